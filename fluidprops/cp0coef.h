@@ -1,0 +1,29 @@
+// Ideal-gas coefficients of every component slot (filled by the ideal-gas block reader).
+#pragma once
+
+#include <array>
+
+#include "libstate.h"
+
+namespace veltrix {
+
+inline constexpr int kCp0Model = 101;  // heat-capacity form
+inline constexpr int kPh0Model = 102;  // Helmholtz form
+inline constexpr int kMaxCp0Terms = 20;
+
+struct Cp0coefArea {
+    PerSlot<int> kcp0mod{};
+    PerSlot<double> tredcp0{}, credCp0{}, credCp0std{}, credCp0file{}, rcp0{};
+    PerSlot<int> ncp0poly{}, ncp0exp{}, ncp0cosh{}, ncp0sinh{};
+    PerSlot<std::array<double, kMaxCp0Terms + 1>> acp0{}, ticp0{}, ccp0{}, qcp0{}, mcp0{};
+    PerSlot<int> nph0log{}, nph0pow{}, nph0pe{}, nph0cosh{}, nph0sinh{};
+    PerSlot<std::array<double, kMaxCp0Terms + 1>> aph0{}, tph0{};
+
+    int heatCapacityTerms(int i) const { return ncp0poly[i] + ncp0exp[i] + ncp0cosh[i] + ncp0sinh[i]; }
+    int helmholtzTerms(int i) const {
+        return nph0log[i] + nph0pow[i] + nph0pe[i] + nph0cosh[i] + nph0sinh[i];
+    }
+};
+inline Cp0coefArea CP0COEF;
+
+}  // namespace veltrix

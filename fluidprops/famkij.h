@@ -1,0 +1,11 @@
+// Estimated Peng-Robinson pair parameter from the two fluids' families.
+#pragma once
+
+#include <string>
+
+namespace veltrix {
+
+// errcode -117 with kij 0 when the families have no entry (nothing recorded).
+void FAMKIJ(int i, int j, int unusedflag, double& kij, int& errcode, std::string& errmsg);
+
+}  // namespace veltrix

@@ -1,0 +1,55 @@
+// The small layer standing in for the Windows services the programs were written against:
+// case-insensitive "\"-separated paths, the console pause, child programs, known folders.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+// Two directory entries differ only in case and neither is spelled exactly as asked.
+class AmbiguousPath : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Resolves a path written with "\" or "/" in any case, component by component, under base
+// (the current folder when base is empty). Absolute paths resolve from the root.
+// Returns nothing when some component does not exist; throws AmbiguousPath when a component
+// matches two entries case-insensitively and none exactly.
+std::optional<fs::path> resolve_existing(std::string_view path, const fs::path& base = {});
+
+// The path a new file should be created at: existing components (any case) are reused,
+// missing ones keep the given spelling. Missing directories are not created.
+fs::path resolve_for_create(std::string_view path, const fs::path& base = {});
+
+bool file_exists(std::string_view path);
+// Deletes the file when it exists; true when a file was deleted.
+bool delete_file(std::string_view path);
+
+// Writes the prompt, reads one line; false at end of input (the caller just carries on).
+bool pause(std::string_view prompt, std::istream& in, std::ostream& out);
+bool pause(std::string_view prompt = "Press ENTER to continue");
+
+// Starts program with the argument vector (no shell), its standard input at end of file,
+// optional standard input/output files (for redirected children), and waits.
+// Returns the exit status, or -1 when the program could not be started.
+struct ChildIo {
+    std::optional<fs::path> stdin_file;
+    std::optional<fs::path> stdout_file;
+};
+int run_child(const fs::path& program, const std::vector<std::string>& args, const ChildIo& io = {});
+
+// XDG_DOCUMENTS_DIR, else $HOME/Documents; created when missing.
+fs::path documents_folder();
+// The folder holding the running program file.
+fs::path program_folder();
+
+}  // namespace platform

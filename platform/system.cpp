@@ -1,0 +1,50 @@
+// Console pause and the known folders.
+#include "platform.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace platform {
+
+bool pause(std::string_view prompt, std::istream& in, std::ostream& out) {
+    out << prompt << '\n';
+    out.flush();
+    // Once the stream has failed, getline returns at once, so unattended runs never hang.
+    std::string line;
+    return static_cast<bool>(std::getline(in, line));
+}
+
+bool pause(std::string_view prompt) { return pause(prompt, std::cin, std::cout); }
+
+namespace {
+
+fs::path home_folder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    // Services and cron jobs may run without HOME.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* result = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result &&
+        result->pw_dir && *result->pw_dir)
+        return result->pw_dir;
+    throw std::runtime_error("cannot find the home folder: HOME is not set");
+}
+
+}  // namespace
+
+fs::path documents_folder() {
+    fs::path folder;
+    if (const char* docs = std::getenv("XDG_DOCUMENTS_DIR"); docs && *docs)
+        folder = docs;
+    else
+        folder = home_folder() / "Documents";
+    fs::create_directories(folder);
+    return folder;
+}
+
+fs::path program_folder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+}  // namespace platform

@@ -1,0 +1,305 @@
+// Sequential record files and list-directed input.
+#include "recio_detail.h"
+
+#include <platform.h>
+
+#include <climits>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+namespace recio {
+
+namespace {
+
+using detail::Conv;
+using detail::Slot;
+
+RecordError endOfFile(const InFile& f) { return RecordError(f.name(), f.recordNo() + 1, 0, "end of file"); }
+
+RecordError notOpen(const std::string& name) {
+    return RecordError(name.empty() ? "<file>" : name, 0, 0, "the file is not open");
+}
+
+struct FileSource : detail::RecordSource {
+    InFile& in;
+    explicit FileSource(InFile& f) : in(f) { file = f.name(); }
+    void next() override {
+        if (!in.readRecord(record)) throw endOfFile(in);
+        recordNo = in.recordNo();
+    }
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool endsValue(char c) { return isBlank(c) || c == ',' || c == '/'; }
+
+// Values of a list-directed read, one at a time, across as many records as it takes.
+// A null value (",," or "r*") leaves its target as it was; "/" ends the read early.
+class ListScanner {
+public:
+    struct Value {
+        enum Kind { Given, Null, End } kind = End;
+        std::string text;
+        bool quoted = false;
+        long record = 0;
+        int column = 0;
+    };
+
+    ListScanner(InFile& in, std::string first) : in_(in), rec_(std::move(first)) {}
+
+    Value next() {
+        if (repeats_ > 0) {
+            --repeats_;
+            return repeated_;
+        }
+        if (ended_) return {};
+        while (true) {
+            while (p_ < rec_.size() && isBlank(rec_[p_])) ++p_;
+            if (p_ >= rec_.size()) {
+                if (!in_.readRecord(rec_)) throw endOfFile(in_);
+                p_ = 0;
+                continue;
+            }
+            if (rec_[p_] == ',') {
+                ++p_;
+                if (separatorOpen_) {
+                    separatorOpen_ = false;
+                    continue;
+                }
+                return here(Value::Null);
+            }
+            if (rec_[p_] == '/') {
+                ended_ = true;
+                return {};
+            }
+            break;
+        }
+        separatorOpen_ = true;
+        std::size_t q = p_;
+        while (q < rec_.size() && rec_[q] >= '0' && rec_[q] <= '9') ++q;
+        long count = 1;
+        if (q > p_ && q < rec_.size() && rec_[q] == '*') {
+            long long n = 0;
+            if (detail::toInteger(std::string_view(rec_).substr(p_, q - p_), n) != Conv::Ok || n < 1 ||
+                n > LONG_MAX) {
+                throw RecordError(in_.name(), in_.recordNo(), static_cast<int>(p_) + 1, "invalid repeat count");
+            }
+            count = static_cast<long>(n);
+            p_ = q + 1;
+        }
+        Value v = here(Value::Given);
+        if (p_ >= rec_.size() || endsValue(rec_[p_])) {
+            v.kind = Value::Null;  // "r*"
+        } else if (rec_[p_] == '\'' || rec_[p_] == '"') {
+            quoted(v);
+        } else {
+            while (p_ < rec_.size() && !endsValue(rec_[p_])) v.text += rec_[p_++];
+        }
+        if (count > 1) {
+            repeats_ = count - 1;
+            repeated_ = v;
+        }
+        return v;
+    }
+
+private:
+    InFile& in_;
+    std::string rec_;
+    std::size_t p_ = 0;
+    bool separatorOpen_ = false;  // a value was read and its comma may still follow
+    bool ended_ = false;
+    long repeats_ = 0;
+    Value repeated_;
+
+    Value here(Value::Kind k) const {
+        Value v;
+        v.kind = k;
+        v.record = in_.recordNo();
+        v.column = static_cast<int>(p_) + 1;
+        return v;
+    }
+
+    void quoted(Value& v) {
+        char q = rec_[p_++];
+        v.quoted = true;
+        while (true) {
+            if (p_ >= rec_.size()) throw RecordError(in_.name(), v.record, v.column, "unterminated string");
+            char c = rec_[p_++];
+            if (c != q) {
+                v.text += c;
+            } else if (p_ < rec_.size() && rec_[p_] == q) {
+                v.text += q;
+                ++p_;
+            } else {
+                break;
+            }
+        }
+        if (p_ < rec_.size() && !endsValue(rec_[p_])) {
+            throw RecordError(in_.name(), v.record, static_cast<int>(p_) + 1, "expected a separator after the string");
+        }
+    }
+};
+
+void store(const ListScanner::Value& v, const Slot& target, const std::string& file) {
+    auto fail = [&](const std::string& problem) { return RecordError(file, v.record, v.column, problem); };
+    if (auto* s = std::get_if<std::string*>(&target)) {
+        **s = v.text;
+        return;
+    }
+    bool integer = std::holds_alternative<int*>(target) || std::holds_alternative<long long*>(target);
+    if (v.quoted) throw fail(std::string("a text given for ") + (integer ? "an integer" : "a real"));
+    if (integer) {
+        long long n = 0;
+        Conv c = detail::toInteger(v.text, n);
+        if (c == Conv::Bad) throw fail("invalid integer '" + v.text + "'");
+        if (int* const* ip = std::get_if<int*>(&target)) {
+            if (c == Conv::Range || n < INT_MIN || n > INT_MAX) throw fail("integer out of range '" + v.text + "'");
+            **ip = static_cast<int>(n);
+        } else {
+            if (c == Conv::Range) throw fail("integer out of range '" + v.text + "'");
+            *std::get<long long*>(target) = n;
+        }
+        return;
+    }
+    double x = 0;
+    Conv c = detail::toReal(v.text, 0, 0, x);
+    if (c == Conv::Bad) throw fail("invalid number '" + v.text + "'");
+    if (float* const* fp = std::get_if<float*>(&target)) {
+        if (c == Conv::Range || std::fabs(x) > std::numeric_limits<float>::max())
+            throw fail("number out of range '" + v.text + "'");
+        **fp = static_cast<float>(x);
+    } else {
+        if (c == Conv::Range) throw fail("number out of range '" + v.text + "'");
+        *std::get<double*>(target) = x;
+    }
+}
+
+}  // namespace
+
+// ---- InFile
+
+bool InFile::open(std::string_view path) {
+    close();
+    std::optional<platform::fs::path> found = platform::resolve_existing(path);
+    if (!found) return false;
+    std::error_code ec;
+    if (platform::fs::is_directory(*found, ec)) return false;
+    auto f = std::make_unique<std::ifstream>(*found, std::ios::binary);
+    if (!*f) return false;
+    own_ = std::move(f);
+    in_ = own_.get();
+    name_ = std::string(path);
+    return true;
+}
+
+void InFile::attach(std::istream& in, std::string name) {
+    close();
+    in_ = &in;
+    name_ = std::move(name);
+}
+
+bool InFile::isOpen() const { return in_ != nullptr; }
+
+void InFile::close() {
+    own_.reset();
+    in_ = nullptr;
+    name_.clear();
+    recno_ = 0;
+    history_.clear();
+    pos_ = 0;
+}
+
+bool InFile::readRecord(std::string& line) {
+    if (!in_) return false;
+    if (pos_ < static_cast<long>(history_.size())) {
+        line = history_[static_cast<std::size_t>(pos_++)];
+        recno_ = pos_;
+        return true;
+    }
+    std::string s;
+    if (!std::getline(*in_, s)) return false;
+    detail::stripCr(s);
+    history_.push_back(s);
+    line = std::move(s);
+    recno_ = ++pos_;
+    return true;
+}
+
+void InFile::backspace() {
+    if (pos_ > 0) recno_ = --pos_;
+}
+
+bool InFile::tryRead(const Format& fmt, std::initializer_list<In> targets) {
+    if (!in_) throw notOpen(name_);
+    FileSource src(*this);
+    if (!readRecord(src.record)) return false;
+    src.recordNo = recno_;
+    detail::readFormatted(fmt, detail::slots(targets), src);
+    return true;
+}
+
+void InFile::read(const Format& fmt, std::initializer_list<In> targets) {
+    if (!tryRead(fmt, targets)) throw endOfFile(*this);
+}
+
+bool InFile::tryReadList(std::initializer_list<In> targets) {
+    if (!in_) throw notOpen(name_);
+    std::string first;
+    if (!readRecord(first)) return false;
+    ListScanner scan(*this, std::move(first));
+    for (const Slot& target : detail::slots(targets)) {
+        ListScanner::Value v = scan.next();
+        if (v.kind == ListScanner::Value::End) break;
+        if (v.kind == ListScanner::Value::Given) store(v, target, name_);
+    }
+    return true;
+}
+
+void InFile::readList(std::initializer_list<In> targets) {
+    if (!tryReadList(targets)) throw endOfFile(*this);
+}
+
+// ---- OutFile
+
+bool OutFile::open(std::string_view path, bool append, bool crlf) {
+    close();
+    platform::fs::path where = platform::resolve_for_create(path);
+    auto f = std::make_unique<std::ofstream>(where, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    if (!*f) return false;
+    own_ = std::move(f);
+    out_ = own_.get();
+    name_ = std::string(path);
+    crlf_ = crlf;
+    return true;
+}
+
+void OutFile::attach(std::ostream& out, std::string name) {
+    close();
+    out_ = &out;
+    name_ = std::move(name);
+}
+
+bool OutFile::isOpen() const { return out_ != nullptr; }
+
+void OutFile::close() {
+    if (out_) out_->flush();
+    own_.reset();
+    out_ = nullptr;
+    name_.clear();
+    crlf_ = false;
+}
+
+void OutFile::writeRecord(std::string_view line) {
+    if (!out_) throw notOpen(name_);
+    out_->write(line.data(), static_cast<std::streamsize>(line.size()));
+    *out_ << (crlf_ ? "\r\n" : "\n");
+}
+
+void OutFile::write(const Format& fmt, std::initializer_list<Out> values) {
+    for (const std::string& r : format(fmt, values)) writeRecord(r);
+}
+
+void OutFile::writeFree(std::initializer_list<Out> values) { writeRecord(formatFree(values)); }
+
+}  // namespace recio

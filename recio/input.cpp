@@ -1,0 +1,231 @@
+// Formatted input by columns, and the number conversions shared with list-directed input.
+#include "recio_detail.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <type_traits>
+
+namespace recio {
+namespace detail {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t digitsAt(std::string_view s, std::size_t i) {
+    std::size_t j = i;
+    while (j < s.size() && isDigit(s[j])) ++j;
+    return j;
+}
+
+}  // namespace
+
+Conv toInteger(std::string_view s, long long& out) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (digitsAt(s, i) != s.size() || i == s.size()) return Conv::Bad;
+    unsigned long long limit = negative ? static_cast<unsigned long long>(LLONG_MAX) + 1
+                                        : static_cast<unsigned long long>(LLONG_MAX);
+    unsigned long long v = 0;
+    for (; i < s.size(); ++i) {
+        unsigned digit = static_cast<unsigned>(s[i] - '0');
+        if (v > (limit - digit) / 10) return Conv::Range;
+        v = v * 10 + digit;
+    }
+    out = negative ? static_cast<long long>(0ull - v) : static_cast<long long>(v);
+    return Conv::Ok;
+}
+
+Conv toReal(std::string_view s, int implied, int scale, double& out) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::size_t intEnd = digitsAt(s, i);
+    std::string digits(s.substr(i, intEnd - i));
+    i = intEnd;
+    bool point = false;
+    long long fraction = 0;
+    if (i < s.size() && s[i] == '.') {
+        point = true;
+        std::size_t fracEnd = digitsAt(s, i + 1);
+        digits.append(s.substr(i + 1, fracEnd - i - 1));
+        fraction = static_cast<long long>(fracEnd - i - 1);
+        i = fracEnd;
+    }
+    if (digits.empty()) return Conv::Bad;
+    bool hasExponent = false;
+    long long exponent = 0;
+    if (i < s.size()) {
+        char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
+        if (c == 'E' || c == 'D' || c == 'Q') ++i;
+        else if (c != '+' && c != '-') return Conv::Bad;
+        bool expNegative = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) expNegative = s[i++] == '-';
+        std::size_t expEnd = digitsAt(s, i);
+        if (expEnd == i || expEnd != s.size()) return Conv::Bad;
+        for (; i < expEnd; ++i) exponent = std::min(exponent * 10 + (s[i] - '0'), 1000000000LL);
+        if (expNegative) exponent = -exponent;
+        hasExponent = true;
+    }
+    long long e10 = exponent - (point ? fraction : implied) - (hasExponent ? 0 : scale);
+    // Integer digits and an exponent: no decimal point, so the C locale does not matter.
+    std::string text = (negative ? "-" : "") + digits + "e" + std::to_string(e10);
+    double v = std::strtod(text.c_str(), nullptr);
+    if (std::isinf(v)) return Conv::Range;
+    out = v;
+    return Conv::Ok;
+}
+
+std::vector<Slot> slots(std::initializer_list<In> targets) {
+    std::vector<Slot> out;
+    for (const In& in : targets) {
+        std::visit(
+            [&out](auto t) {
+                using T = decltype(t);
+                if constexpr (std::is_pointer_v<T>) {
+                    out.emplace_back(t);
+                } else {
+                    for (auto& e : t) out.emplace_back(&e);
+                }
+            },
+            in.t);
+    }
+    return out;
+}
+
+namespace {
+
+std::string withoutBlanks(std::string_view f) {
+    std::string s;
+    for (char c : f)
+        if (c != ' ' && c != '\t') s += c;
+    return s;
+}
+
+const char* kindName(Kind k) {
+    switch (k) {
+    case Kind::Int: return "an I";
+    case Kind::Fixed: return "an F";
+    case Kind::Exp: return "an E";
+    case Kind::DExp: return "a D";
+    default: return "an A";
+    }
+}
+
+const char* targetName(const Slot& t) {
+    if (std::holds_alternative<std::string*>(t)) return "a text";
+    if (std::holds_alternative<double*>(t) || std::holds_alternative<float*>(t)) return "a real";
+    return "an integer";
+}
+
+void readField(const Format::Item& op, const Slot& target, int scale, RecordSource& src) {
+    int column = static_cast<int>(src.pos) + 1;
+    auto fail = [&](std::string problem) -> RecordError {
+        return RecordError(src.file, src.recordNo, column, std::move(problem));
+    };
+    bool textTarget = std::holds_alternative<std::string*>(target);
+    bool realTarget = std::holds_alternative<double*>(target) || std::holds_alternative<float*>(target);
+    bool fits = op.kind == Kind::Alpha ? textTarget : op.kind == Kind::Int ? !textTarget && !realTarget
+                                                                           : realTarget;
+    if (!fits) throw fail(std::string(kindName(op.kind)) + " field cannot be read into " + targetName(target));
+
+    std::size_t width = op.w >= 0 ? static_cast<std::size_t>(op.w)
+                                  : (src.pos < src.record.size() ? src.record.size() - src.pos : 0);
+    std::string f = src.pos < src.record.size() ? src.record.substr(src.pos, width) : std::string();
+    f.resize(width, ' ');
+    src.pos += width;
+
+    if (textTarget) {
+        *std::get<std::string*>(target) = std::move(f);
+        return;
+    }
+    std::string s = withoutBlanks(f);
+    if (op.kind == Kind::Int) {
+        long long v = 0;
+        Conv c = s.empty() ? Conv::Ok : toInteger(s, v);
+        if (c == Conv::Bad) throw fail("invalid integer '" + f + "'");
+        if (int* const* ip = std::get_if<int*>(&target)) {
+            if (c == Conv::Ok && (v < INT_MIN || v > INT_MAX)) c = Conv::Range;
+            if (c == Conv::Range) throw fail("integer out of range '" + f + "'");
+            **ip = static_cast<int>(v);
+        } else {
+            if (c == Conv::Range) throw fail("integer out of range '" + f + "'");
+            *std::get<long long*>(target) = v;
+        }
+        return;
+    }
+    double v = 0;
+    Conv c = s.empty() ? Conv::Ok : toReal(s, op.d, scale, v);
+    if (c == Conv::Bad) throw fail("invalid number '" + f + "'");
+    if (float* const* fp = std::get_if<float*>(&target)) {
+        if (c == Conv::Ok && std::fabs(v) > std::numeric_limits<float>::max()) c = Conv::Range;
+        if (c == Conv::Range) throw fail("number out of range '" + f + "'");
+        **fp = static_cast<float>(v);
+    } else {
+        if (c == Conv::Range) throw fail("number out of range '" + f + "'");
+        *std::get<double*>(target) = v;
+    }
+}
+
+struct OneRecord : RecordSource {
+    void next() override {
+        throw RecordError(file, recordNo, static_cast<int>(pos) + 1, "the layout needs another record");
+    }
+};
+
+}  // namespace
+
+void readFormatted(const Format& fmt, const std::vector<Slot>& targets, RecordSource& src) {
+    Program prog = unroll(fmt);
+    int scale = 0;
+    std::size_t i = 0, t = 0;
+    bool usedTarget = false;
+    auto nextRecord = [&] {
+        src.next();
+        src.pos = 0;
+    };
+    while (true) {
+        if (i == prog.ops.size()) {
+            if (t == targets.size()) return;
+            if (!usedTarget) {
+                throw RecordError("<format>", 0, 0, "the layout has no edit descriptor for the targets");
+            }
+            nextRecord();
+            i = prog.revert;
+            usedTarget = false;
+            continue;
+        }
+        const Format::Item& op = *prog.ops[i++];
+        switch (op.kind) {
+        case Kind::Skip: src.pos += static_cast<std::size_t>(op.w); break;
+        case Kind::Literal: src.pos += op.text.size(); break;
+        case Kind::Tab: src.pos = static_cast<std::size_t>(op.w) - 1; break;
+        case Kind::Scale: scale = op.w; break;
+        case Kind::Slash: nextRecord(); break;
+        default:
+            if (t == targets.size()) return;
+            readField(op, targets[t++], scale, src);
+            usedTarget = true;
+        }
+    }
+}
+
+}  // namespace detail
+
+void parse(const Format& fmt, std::string_view record, std::initializer_list<In> targets,
+           std::string_view fileName, long recordNo) {
+    detail::OneRecord src;
+    src.record = std::string(record);
+    detail::stripCr(src.record);
+    src.file = std::string(fileName);
+    src.recordNo = recordNo;
+    detail::readFormatted(fmt, detail::slots(targets), src);
+}
+
+}  // namespace recio

@@ -1,0 +1,158 @@
+// Fortran-style record I/O: fixed layouts by edit descriptors and list-directed (free) format.
+// Every fixed-format file of the programs is read and written through this library.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace recio {
+
+// A malformed record or layout. what() reads "<file>: record <n>, column <c>: <problem>".
+class RecordError : public std::runtime_error {
+public:
+    RecordError(std::string file, long record, int column, std::string problem);
+    const std::string& file() const { return file_; }
+    long record() const { return record_; }
+    int column() const { return column_; }
+    const std::string& problem() const { return problem_; }
+private:
+    std::string file_;
+    long record_;
+    int column_;
+    std::string problem_;
+};
+
+// A compiled layout such as "(1X,I5,2F10.3,/,A)" (the outer parentheses are optional).
+// Supports Iw, Fw.d, Ew.d, Dw.d, kP scale, Aw, A, nX, Tn, "/", repeat counts,
+// parenthesised groups and quoted literals ('...' or "...").
+class Format {
+public:
+    explicit Format(std::string_view spec);  // throws RecordError (file "<format>") on a bad layout
+    struct Item;                              // internal
+    const std::vector<Item>& items() const;
+    ~Format();
+    Format(const Format&);
+    Format& operator=(const Format&);
+private:
+    std::shared_ptr<const std::vector<Item>> items_;
+};
+
+// One output value.
+using OutValue = std::variant<long long, double, std::string>;
+struct Out {
+    OutValue v;
+    Out(int x) : v(static_cast<long long>(x)) {}
+    Out(long x) : v(static_cast<long long>(x)) {}
+    Out(long long x) : v(x) {}
+    // Unsigned counts (sizes) would otherwise be ambiguous between the signed and real forms.
+    Out(unsigned x) : v(static_cast<long long>(x)) {}
+    Out(unsigned long x) : v(static_cast<long long>(x)) {}
+    Out(unsigned long long x) : v(static_cast<long long>(x)) {}
+    Out(double x) : v(x) {}
+    Out(float x) : v(static_cast<double>(x)) {}
+    Out(const char* s) : v(std::string(s)) {}
+    Out(std::string s) : v(std::move(s)) {}
+    Out(std::string_view s) : v(std::string(s)) {}
+};
+
+// One input target: a scalar or an array of values filled in order.
+using InTarget = std::variant<int*, long long*, double*, float*, std::string*,
+                              std::span<int>, std::span<double>, std::span<float>>;
+struct In {
+    InTarget t;
+    In(int& x) : t(&x) {}
+    In(long long& x) : t(&x) {}
+    In(double& x) : t(&x) {}
+    In(float& x) : t(&x) {}
+    In(std::string& x) : t(&x) {}
+    In(std::span<int> x) : t(x) {}
+    In(std::span<double> x) : t(x) {}
+    In(std::span<float> x) : t(x) {}
+    // A container does not reach the span forms by itself (two user conversions).
+    In(std::vector<int>& x) : t(std::span<int>(x)) {}
+    In(std::vector<double>& x) : t(std::span<double>(x)) {}
+    In(std::vector<float>& x) : t(std::span<float>(x)) {}
+};
+
+// Output: the records (one per "/" plus the last) that the layout makes from the values.
+// Values too wide for their field give a field of asterisks. When the values outlast the
+// layout, the layout is reused from its last outermost group (new record), as Fortran does.
+std::vector<std::string> format(const Format& fmt, std::initializer_list<Out> values);
+std::vector<std::string> format(const Format& fmt, const std::vector<Out>& values);
+// Free-format output: one record beginning with a blank, items separated by one blank.
+// Integers are written plainly, reals as %.9G (".0" added when that looks like an integer,
+// so a real stays a real when read back), strings as they stand.
+std::string formatFree(std::initializer_list<Out> values);
+std::string formatFree(const std::vector<Out>& values);
+
+// Input of one record by a layout (the layout must not need a second record).
+// fileName/recordNo are for error messages only.
+void parse(const Format& fmt, std::string_view record, std::initializer_list<In> targets,
+           std::string_view fileName = "<record>", long recordNo = 1);
+
+// A sequential input file. Records are read with their trailing CR stripped.
+class InFile {
+public:
+    InFile() = default;
+    // Opens an existing file (path resolved case-insensitively, "\" or "/"); false when missing.
+    // platform::AmbiguousPath from the resolution is passed on.
+    bool open(std::string_view path);
+    // Reads from a stream (console input, tests); name is used in messages.
+    void attach(std::istream& in, std::string name);
+    bool isOpen() const;
+    void close();
+    const std::string& name() const { return name_; }
+    long recordNo() const { return recno_; }   // number of the last record read (1-based)
+
+    // Next record; false at end of file.
+    bool readRecord(std::string& line);
+    // Steps back one record (the next read returns the last record again).
+    void backspace();
+    // Formatted read of the next record(s) ("/" moves on to the next record).
+    // Throws RecordError naming the file, record and column on a malformed field
+    // or on end of file.
+    void read(const Format& fmt, std::initializer_list<In> targets);
+    // List-directed read: values separated by commas or blanks; a record with too few values
+    // continues on the next; surplus values on the last record used are ignored; quoted strings.
+    void readList(std::initializer_list<In> targets);
+    // Like read/readList but false at end of file before anything was read (no throw).
+    bool tryRead(const Format& fmt, std::initializer_list<In> targets);
+    bool tryReadList(std::initializer_list<In> targets);
+
+private:
+    std::unique_ptr<std::ifstream> own_;
+    std::istream* in_ = nullptr;
+    std::string name_;
+    long recno_ = 0;
+    std::vector<std::string> history_;  // records read, for backspace
+    long pos_ = 0;                      // index into history_ of the next record
+};
+
+// A sequential output file with CRLF or LF record ends (LF unless crlf is set).
+class OutFile {
+public:
+    // mode: truncate or append. Path resolved for creation (existing entry of any case reused).
+    bool open(std::string_view path, bool append = false, bool crlf = false);
+    void attach(std::ostream& out, std::string name);
+    bool isOpen() const;
+    void close();
+    const std::string& name() const { return name_; }
+    void writeRecord(std::string_view line);
+    void write(const Format& fmt, std::initializer_list<Out> values);
+    void writeFree(std::initializer_list<Out> values);
+private:
+    std::unique_ptr<std::ofstream> own_;
+    std::ostream* out_ = nullptr;
+    std::string name_;
+    bool crlf_ = false;
+};
+
+}  // namespace recio

@@ -1,0 +1,68 @@
+// Internals shared by the recio sources.
+#pragma once
+
+#include "recio.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace recio {
+
+struct Format::Item {
+    enum class Kind { Int, Fixed, Exp, DExp, Alpha, Skip, Tab, Slash, Scale, Literal, Group };
+    Kind kind = Kind::Literal;
+    int repeat = 1;
+    int w = 0;        // width; count for X, column for T, factor for P; -1 for A without width
+    int d = 0;        // decimals; minimum digits for I (-1 when not given)
+    int column = 0;   // 1-based position in the layout string
+    std::string text; // literal
+    std::vector<Item> group;
+};
+
+namespace detail {
+
+using Kind = Format::Item::Kind;
+
+inline bool isData(Kind k) {
+    return k == Kind::Int || k == Kind::Fixed || k == Kind::Exp || k == Kind::DExp ||
+           k == Kind::Alpha;
+}
+
+// The layout unrolled into the order the items are used in one pass; revert is where a
+// pass restarts when the list outlasts the layout (start of the last outermost group).
+struct Program {
+    std::vector<const Format::Item*> ops;
+    std::size_t revert = 0;
+};
+Program unroll(const Format& fmt);
+
+// One scalar input target.
+using Slot = std::variant<int*, long long*, double*, float*, std::string*>;
+std::vector<Slot> slots(std::initializer_list<In> targets);
+
+// Where formatted input takes its records from.
+struct RecordSource {
+    std::string record;
+    std::size_t pos = 0;
+    std::string file;
+    long recordNo = 0;
+    virtual void next() = 0;   // moves to the next record or throws RecordError
+    virtual ~RecordSource() = default;
+};
+void readFormatted(const Format& fmt, const std::vector<Slot>& targets, RecordSource& src);
+
+enum class Conv { Ok, Bad, Range };
+// s has no blanks. Without a decimal point the digits carry `implied` decimals; without an
+// exponent the value is divided by 10^scale.
+Conv toReal(std::string_view s, int implied, int scale, double& out);
+Conv toInteger(std::string_view s, long long& out);
+
+inline void stripCr(std::string& s) {
+    if (!s.empty() && s.back() == '\r') s.pop_back();
+}
+
+}  // namespace detail
+}  // namespace recio

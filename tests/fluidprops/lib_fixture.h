@@ -1,0 +1,39 @@
+// Puts the library's shared state back to its start-of-run values around each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "aga8.h"
+#include "cp0coef.h"
+#include "cubick.h"
+#include "errors.h"
+#include "flags.h"
+#include "libstate.h"
+#include "prmodel.h"
+#include "refstate.h"
+#include "setup.h"
+
+namespace veltrix::testing {
+
+inline void resetLibraryState() {
+    ERRSTATE = {};
+    LIBFLAGS = {};
+    FLUIDK = {};
+    MIXSEL = {};
+    MODCODES = {};
+    SETUPSTATUS = {};
+    SETUPAREA = {};
+    AGA8STATE = {};
+    CP0COEF = {};
+    CUBICK = {};
+    REFSTATE = {};
+    PRSWITCH = {};
+}
+
+class LibTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetLibraryState(); }
+    void TearDown() override { resetLibraryState(); }
+};
+
+}  // namespace veltrix::testing

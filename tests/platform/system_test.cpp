@@ -1,0 +1,146 @@
+#include "platform.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sets an environment variable for the scope, restoring the previous value.
+class EnvVar {
+public:
+    EnvVar(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) saved_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    EnvVar(const EnvVar&) = delete;
+    EnvVar& operator=(const EnvVar&) = delete;
+    ~EnvVar() {
+        if (saved_)
+            ::setenv(name_, saved_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+TEST(Pause, WritesPromptAndConsumesOneLine) {
+    std::istringstream in("first\nlast");
+    std::ostringstream out;
+    EXPECT_TRUE(platform::pause("Go on", in, out));
+    EXPECT_EQ(out.str(), "Go on\n");
+    EXPECT_TRUE(platform::pause("Go on", in, out));  // a last line without newline still counts
+    EXPECT_FALSE(platform::pause("Go on", in, out));
+    EXPECT_FALSE(platform::pause("Go on", in, out));
+    EXPECT_EQ(out.str(), "Go on\nGo on\nGo on\nGo on\n");
+}
+
+TEST(Pause, EndOfInputReturnsFalse) {
+    std::istringstream in("");
+    std::ostringstream out;
+    EXPECT_FALSE(platform::pause("Press ENTER to continue", in, out));
+    EXPECT_EQ(out.str(), "Press ENTER to continue\n");
+}
+
+TEST(RunChild, ReturnsExitStatus) {
+    struct Case {
+        std::string script;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"exit 0", 0},
+        {"exit 3", 3},
+        {"kill -9 $$", 128 + 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(platform::run_child("/bin/sh", {"-c", c.script}), c.expected);
+    }
+}
+
+TEST(RunChild, ArgumentsAreNotInterpretedByAShell) {
+    TempDir tmp;
+    const fs::path out = tmp.path() / "out.txt";
+    platform::ChildIo io;
+    io.stdout_file = out;
+    EXPECT_EQ(platform::run_child("/bin/echo", {"a b", "$HOME", "*"}, io), 0);
+    EXPECT_EQ(read_file(out), "a b $HOME *\n");
+}
+
+TEST(RunChild, StandardInputIsAtEndOfFile) {
+    TempDir tmp;
+    const fs::path out = tmp.path() / "out.txt";
+    platform::ChildIo io;
+    io.stdout_file = out;
+    // cat copying our own standard input would block or copy something.
+    EXPECT_EQ(platform::run_child("/bin/cat", {}, io), 0);
+    EXPECT_EQ(read_file(out), "");
+}
+
+TEST(RunChild, RedirectsStandardInputAndOutput) {
+    TempDir tmp;
+    platform::ChildIo io;
+    io.stdin_file = tmp.write("in.txt", "line one\nline two\n");
+    io.stdout_file = tmp.write("out.txt", "old content that must go away\n");
+    EXPECT_EQ(platform::run_child("/bin/cat", {}, io), 0);
+    EXPECT_EQ(read_file(*io.stdout_file), "line one\nline two\n");
+}
+
+TEST(RunChild, RelativeProgramResolvesIgnoringCase) {
+    TempDir tmp;
+    fs::path tool = tmp.write("Tools/Run.sh", "#!/bin/sh\nexit 5\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    CurrentFolder here(tmp.path());
+    EXPECT_EQ(platform::run_child("TOOLS/RUN.SH", {}), 5);
+}
+
+TEST(RunChild, ProgramThatCannotStartGivesMinusOne) {
+    TempDir tmp;
+    fs::path not_executable = tmp.write("plain.txt", "not a program\n");
+    CurrentFolder here(tmp.path());
+    EXPECT_EQ(platform::run_child(tmp.path() / "missing", {}), -1);  // exec fails
+    EXPECT_EQ(platform::run_child("missing", {}), -1);               // resolution fails
+    EXPECT_EQ(platform::run_child(not_executable, {}), -1);
+    platform::ChildIo io;
+    io.stdin_file = tmp.path() / "no-input.txt";
+    EXPECT_EQ(platform::run_child("/bin/true", {}, io), -1);
+}
+
+TEST(KnownFolders, DocumentsFolderFromXdgIsCreated) {
+    TempDir tmp;
+    const fs::path docs = tmp.path() / "My Docs" / "Deeper";
+    EnvVar xdg("XDG_DOCUMENTS_DIR", docs.string());
+    EXPECT_EQ(platform::documents_folder(), docs);
+    EXPECT_TRUE(fs::is_directory(docs));
+}
+
+TEST(KnownFolders, DocumentsFolderFallsBackToHome) {
+    TempDir tmp;
+    EnvVar xdg("XDG_DOCUMENTS_DIR", "");
+    EnvVar home("HOME", tmp.path().string());
+    EXPECT_EQ(platform::documents_folder(), tmp.path() / "Documents");
+    EXPECT_TRUE(fs::is_directory(tmp.path() / "Documents"));
+}
+
+TEST(KnownFolders, ProgramFolderHoldsThisTest) {
+    EXPECT_TRUE(fs::is_regular_file(platform::program_folder() / "test_platform"));
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "recio.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using recio::Format;
+using recio::InFile;
+using recio::OutFile;
+using recio::RecordError;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// An InFile over in-memory text.
+struct Text {
+    std::istringstream stream;
+    InFile in;
+    explicit Text(const std::string& s) : stream(s) { in.attach(stream, "input.dat"); }
+};
+
+TEST(ListInput, SeparatorsAndContinuation) {
+    Text t("1, 2.5 'abc'\n  7,8 , 9\n10\t11\n12 13 14\n15\n");
+    int i = 0;
+    double d = 0;
+    std::string s;
+    t.in.readList({i, d, s});
+    EXPECT_EQ(i, 1);
+    EXPECT_DOUBLE_EQ(d, 2.5);
+    EXPECT_EQ(s, "abc");
+
+    int a = 0, b = 0, c = 0, e = 0;
+    t.in.readList({a, b, c, e});  // runs on into the next record
+    EXPECT_EQ(a, 7);
+    EXPECT_EQ(b, 8);
+    EXPECT_EQ(c, 9);
+    EXPECT_EQ(e, 10);
+    EXPECT_EQ(t.in.recordNo(), 3);
+
+    t.in.readList({a});  // 14 is surplus: the next read starts on the next record
+    EXPECT_EQ(a, 12);
+    t.in.readList({a});
+    EXPECT_EQ(a, 15);
+    EXPECT_FALSE(t.in.tryReadList({a}));
+}
+
+TEST(ListInput, ValueForms) {
+    Text t("3 3. .5 1e3 1d3 -2.5E-01\n'it''s here', \"q\" plain\n1,,3 2*4\n3*0.5\n5 /\n");
+    std::vector<double> r(6);
+    t.in.readList({r});
+    EXPECT_EQ(r, (std::vector<double>{3, 3, 0.5, 1000, 1000, -0.25}));
+
+    std::string s1, s2, s3;
+    t.in.readList({s1, s2, s3});
+    EXPECT_EQ(s1, "it's here");
+    EXPECT_EQ(s2, "q");
+    EXPECT_EQ(s3, "plain");
+
+    // A null value leaves its target alone; r*c repeats c.
+    std::vector<int> n{9, 9, 9, 9, 9};
+    t.in.readList({n});
+    EXPECT_EQ(n, (std::vector<int>{1, 9, 3, 4, 4}));
+
+    std::vector<float> f(3);
+    t.in.readList({f});
+    EXPECT_EQ(f, (std::vector<float>{0.5f, 0.5f, 0.5f}));
+
+    // "/" ends the list.
+    int x = 0, y = 42;
+    t.in.readList({x, y});
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 42);
+}
+
+struct BadList {
+    const char* text;
+    long record;
+    int column;
+    bool real;
+};
+
+class BadListTable : public ::testing::TestWithParam<BadList> {};
+
+TEST_P(BadListTable, NamesRecordAndColumn) {
+    const BadList& c = GetParam();
+    Text t(c.text);
+    int i1 = 0, i2 = 0;
+    double r1 = 0, r2 = 0;
+    try {
+        if (c.real) t.in.readList({r1, r2});
+        else t.in.readList({i1, i2});
+        FAIL() << c.text << " was accepted";
+    } catch (const RecordError& e) {
+        EXPECT_EQ(e.file(), "input.dat");
+        EXPECT_EQ(e.record(), c.record) << e.what();
+        EXPECT_EQ(e.column(), c.column) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BadListTable, ::testing::Values(
+    BadList{"1 3.0", 1, 3, false},
+    BadList{"1\n  abc", 2, 3, false},
+    BadList{"1 'x'", 1, 3, false},
+    BadList{"1 99999999999", 1, 3, false},
+    BadList{"1.5 1.5.1", 1, 5, true},
+    BadList{"1.5 e3", 1, 5, true},
+    BadList{"1.5 'open", 1, 5, true}));
+
+TEST(RecordFile, EndOfFile) {
+    Text t("1\n");
+    int a = 0, b = 0;
+    try {
+        t.in.readList({a, b});
+        FAIL();
+    } catch (const RecordError& e) {
+        EXPECT_NE(std::string(e.what()).find("input.dat"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("end of file"), std::string::npos);
+    }
+    EXPECT_FALSE(t.in.tryRead(Format("(I3)"), {a}));
+    EXPECT_THROW(t.in.read(Format("(I3)"), {a}), RecordError);
+    EXPECT_THROW(t.in.readList({a}), RecordError);
+
+    Text two("  1\n");
+    EXPECT_THROW(two.in.read(Format("(I3/I3)"), {a, b}), RecordError);
+}
+
+TEST(RecordFile, FormattedReadsAndBackspace) {
+    Text t("  1  2\r\n  3\n  4\n  5\nname\n");
+    int a = 0, b = 0, c = 0;
+    t.in.read(Format("(2I3/I3)"), {a, b, c});
+    EXPECT_EQ(a + b * 10 + c * 100, 321);
+    EXPECT_EQ(t.in.recordNo(), 2);
+
+    // The layout is used again from the start on a new record.
+    t.in.read(Format("(I3)"), {a, b});
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(b, 5);
+
+    t.in.backspace();
+    t.in.backspace();
+    EXPECT_EQ(t.in.recordNo(), 3);
+    std::string line;
+    ASSERT_TRUE(t.in.readRecord(line));
+    EXPECT_EQ(line, "  4");
+    t.in.read(Format("(I3)"), {a});
+    EXPECT_EQ(a, 5);
+
+    try {
+        t.in.read(Format("(I3)"), {a});
+        FAIL();
+    } catch (const RecordError& e) {
+        EXPECT_EQ(e.record(), 6);
+        EXPECT_EQ(e.column(), 1);
+    }
+    t.in.backspace();
+    std::string name;
+    EXPECT_TRUE(t.in.tryRead(Format("(A)"), {name}));
+    EXPECT_EQ(name, "name");
+}
+
+class TempDir : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("recio_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    static std::string slurp(const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+};
+
+TEST_F(TempDir, RoundTrip) {
+    fs::path file = dir / "Coil.DAT";
+    OutFile out;
+    ASSERT_TRUE(out.open(file.string(), false, true));
+    out.write(Format("(A4,I5,F8.3)"), {"abc", 12, -1.5});
+    out.writeFree({1, 2.5});
+    out.close();
+    EXPECT_EQ(slurp(file), " abc   12  -1.500\r\n 1 2.5\r\n");
+
+    ASSERT_TRUE(out.open(file.string(), true));
+    out.writeRecord("last");
+    out.close();
+
+    InFile in;
+    // Resolved whatever the case of the name.
+    ASSERT_TRUE(in.open((dir / "coil.dat").string()));
+    std::string s;
+    int i = 0;
+    double d = 0, e = 0;
+    in.read(Format("(A4,I5,F8.3)"), {s, i, d});
+    EXPECT_EQ(s, " abc");
+    EXPECT_EQ(i, 12);
+    EXPECT_DOUBLE_EQ(d, -1.5);
+    in.readList({i, e});
+    EXPECT_EQ(i, 1);
+    EXPECT_DOUBLE_EQ(e, 2.5);
+    ASSERT_TRUE(in.readRecord(s));
+    EXPECT_EQ(s, "last");
+    EXPECT_FALSE(in.readRecord(s));
+
+    EXPECT_FALSE(in.open((dir / "missing.dat").string()));
+    EXPECT_FALSE(in.isOpen());
+}
+
+}  // namespace
