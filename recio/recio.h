@@ -95,6 +95,7 @@ std::string formatFree(const std::vector<Out>& values);
 
 // Input of one record by a layout (the layout must not need a second record).
 // fileName/recordNo are for error messages only.
+// On input A without a width takes the rest of the record, and a literal skips its own width.
 void parse(const Format& fmt, std::string_view record, std::initializer_list<In> targets,
            std::string_view fileName = "<record>", long recordNo = 1);
 
@@ -139,7 +140,8 @@ private:
 // A sequential output file with CRLF or LF record ends (LF unless crlf is set).
 class OutFile {
 public:
-    // mode: truncate or append. Path resolved for creation (existing entry of any case reused).
+    // mode: truncate or append. Path resolved for creation (existing entry of any case reused);
+    // platform::AmbiguousPath from the resolution is passed on.
     bool open(std::string_view path, bool append = false, bool crlf = false);
     void attach(std::ostream& out, std::string name);
     bool isOpen() const;

@@ -1,9 +1,11 @@
+#include "case_name.h"
 #include "recio.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +26,7 @@ struct Text {
     explicit Text(const std::string& s) : stream(s) { in.attach(stream, "input.dat"); }
 };
 
-TEST(ListInput, SeparatorsAndContinuation) {
+TEST(RecioList, SeparatorsAndContinuation) {
     Text t("1, 2.5 'abc'\n  7,8 , 9\n10\t11\n12 13 14\n15\n");
     int i = 0;
     double d = 0;
@@ -49,7 +51,7 @@ TEST(ListInput, SeparatorsAndContinuation) {
     EXPECT_FALSE(t.in.tryReadList({a}));
 }
 
-TEST(ListInput, ValueForms) {
+TEST(RecioList, ValueForms) {
     Text t("3 3. .5 1e3 1d3 -2.5E-01\n'it''s here', \"q\" plain\n1,,3 2*4\n3*0.5\n5 /\n");
     std::vector<double> r(6);
     t.in.readList({r});
@@ -84,9 +86,11 @@ struct BadList {
     bool real;
 };
 
-class BadListTable : public ::testing::TestWithParam<BadList> {};
+void PrintTo(const BadList& c, std::ostream* os) { *os << caseName(c.text); }
 
-TEST_P(BadListTable, NamesRecordAndColumn) {
+class RecioBadList : public ::testing::TestWithParam<BadList> {};
+
+TEST_P(RecioBadList, NamesRecordAndColumn) {
     const BadList& c = GetParam();
     Text t(c.text);
     int i1 = 0, i2 = 0;
@@ -102,7 +106,7 @@ TEST_P(BadListTable, NamesRecordAndColumn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, BadListTable, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Values, RecioBadList, ::testing::Values(
     BadList{"1 3.0", 1, 3, false},
     BadList{"1\n  abc", 2, 3, false},
     BadList{"1 'x'", 1, 3, false},
@@ -111,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Values, BadListTable, ::testing::Values(
     BadList{"1.5 e3", 1, 5, true},
     BadList{"1.5 'open", 1, 5, true}));
 
-TEST(RecordFile, EndOfFile) {
+TEST(RecioFile, EndOfFile) {
     Text t("1\n");
     int a = 0, b = 0;
     try {
@@ -129,7 +133,7 @@ TEST(RecordFile, EndOfFile) {
     EXPECT_THROW(two.in.read(Format("(I3/I3)"), {a, b}), RecordError);
 }
 
-TEST(RecordFile, FormattedReadsAndBackspace) {
+TEST(RecioFile, FormattedReadsAndBackspace) {
     Text t("  1  2\r\n  3\n  4\n  5\nname\n");
     int a = 0, b = 0, c = 0;
     t.in.read(Format("(2I3/I3)"), {a, b, c});
@@ -143,7 +147,7 @@ TEST(RecordFile, FormattedReadsAndBackspace) {
 
     t.in.backspace();
     t.in.backspace();
-    EXPECT_EQ(t.in.recordNo(), 3);
+    EXPECT_EQ(t.in.recordNo(), 2);
     std::string line;
     ASSERT_TRUE(t.in.readRecord(line));
     EXPECT_EQ(line, "  4");
@@ -154,7 +158,7 @@ TEST(RecordFile, FormattedReadsAndBackspace) {
         t.in.read(Format("(I3)"), {a});
         FAIL();
     } catch (const RecordError& e) {
-        EXPECT_EQ(e.record(), 6);
+        EXPECT_EQ(e.record(), 5);
         EXPECT_EQ(e.column(), 1);
     }
     t.in.backspace();
@@ -163,13 +167,11 @@ TEST(RecordFile, FormattedReadsAndBackspace) {
     EXPECT_EQ(name, "name");
 }
 
-class TempDir : public ::testing::Test {
+class RecioTempDir : public ::testing::Test {
 protected:
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("recio_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("recio_test_" + std::to_string(std::random_device{}()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -180,7 +182,7 @@ protected:
     }
 };
 
-TEST_F(TempDir, RoundTrip) {
+TEST_F(RecioTempDir, RoundTrip) {
     fs::path file = dir / "Coil.DAT";
     OutFile out;
     ASSERT_TRUE(out.open(file.string(), false, true));

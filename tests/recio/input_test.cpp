@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "recio.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,11 @@ struct RealCase {
     std::vector<double> values;
 };
 
-class RealInput : public ::testing::TestWithParam<RealCase> {};
+void PrintTo(const RealCase& c, std::ostream* os) { *os << caseName(std::string(c.layout) + " " + c.record); }
 
-TEST_P(RealInput, ReadsByColumns) {
+class RecioRealInput : public ::testing::TestWithParam<RealCase> {};
+
+TEST_P(RecioRealInput, ReadsByColumns) {
     const RealCase& c = GetParam();
     std::vector<double> got(c.values.size(), -99.0);
     recio::parse(Format(c.layout), c.record, {got});
@@ -29,7 +32,7 @@ TEST_P(RealInput, ReadsByColumns) {
         EXPECT_DOUBLE_EQ(got[i], c.values[i]) << c.layout << " '" << c.record << "' item " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, RealInput, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Fields, RecioRealInput, ::testing::Values(
     RealCase{"(F10.3)", "", {0.0}},
     RealCase{"(F6.2)", "  1.5", {1.5}},
     RealCase{"(F6.2)", "   150", {1.5}},
@@ -41,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, RealInput, ::testing::Values(
     RealCase{"(D10.2)", "1.5E+03", {1500.0}},
     RealCase{"(E10.2)", "1.5E-2", {0.015}},
     RealCase{"(E10.2)", "20E1", {2.0}},
-    RealCase{"(2F6.3)", "  1.500-2.250", {1.5, -2.25}},
+    RealCase{"(F7.3,F6.3)", "  1.500-2.250", {1.5, -2.25}},
+    RealCase{"(2F6.3)", " 1.500-2.250", {1.5, -2.25}},
     RealCase{"(2F5.1)", "  1.5  2.5\r", {1.5, 2.5}},
     RealCase{"(T5,F4.1,3X,F3.1)", "xxxx 2.5abc1.5", {2.5, 1.5}},
     RealCase{"('ab',F3.1)", "xx1.5", {1.5}},
@@ -54,16 +58,18 @@ struct IntCase {
     std::vector<int> values;
 };
 
-class IntInput : public ::testing::TestWithParam<IntCase> {};
+void PrintTo(const IntCase& c, std::ostream* os) { *os << caseName(std::string(c.layout) + " " + c.record); }
 
-TEST_P(IntInput, ReadsByColumns) {
+class RecioIntInput : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(RecioIntInput, ReadsByColumns) {
     const IntCase& c = GetParam();
     std::vector<int> got(c.values.size(), -99);
     recio::parse(Format(c.layout), c.record, {got});
     EXPECT_EQ(got, c.values) << c.layout << " '" << c.record << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, IntInput, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Fields, RecioIntInput, ::testing::Values(
     IntCase{"(I5)", "   42", {42}},
     IntCase{"(I5)", "", {0}},
     IntCase{"(2I3)", "1 2  3", {12, 3}},
@@ -71,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, IntInput, ::testing::Values(
     IntCase{"(3I2)", "+1-2\t3", {1, -2, 3}},
     IntCase{"(I11)", "-2147483648", {std::numeric_limits<int>::min()}}));
 
-TEST(Input, TextAndMixedTargets) {
+TEST(RecioInput, TextAndMixedTargets) {
     std::string a, b, c;
     recio::parse(Format("(A5,A3,A)"), "ab", {a, b, c});
     EXPECT_EQ(a, "ab   ");
@@ -98,9 +104,11 @@ struct BadField {
     enum Target { Int, Real, Text } target;
 };
 
-class BadFieldTable : public ::testing::TestWithParam<BadField> {};
+void PrintTo(const BadField& c, std::ostream* os) { *os << caseName(std::string(c.layout) + " " + c.record); }
 
-TEST_P(BadFieldTable, NamesFileRecordAndColumn) {
+class RecioBadField : public ::testing::TestWithParam<BadField> {};
+
+TEST_P(RecioBadField, NamesFileRecordAndColumn) {
     const BadField& c = GetParam();
     int i1 = 0, i2 = 0;
     double r1 = 0, r2 = 0;
@@ -121,7 +129,7 @@ TEST_P(BadFieldTable, NamesFileRecordAndColumn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, BadFieldTable, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Fields, RecioBadField, ::testing::Values(
     BadField{"(I5,I5)", "  4x2", 1, BadField::Int},
     BadField{"(2I3)", "  1 x2", 4, BadField::Int},
     BadField{"(2I3)", "  1  -", 4, BadField::Int},
