@@ -182,6 +182,7 @@ void LINSOLVE(int n, int lda, double* a, double* b, int& errcode, std::string& e
 
     if (errcode != -191) {
         clearErr(errcode, errmsg);
+        NUMWORK.nreplaced = 0;
         std::array<double, kPivotLen> scale{};
         for (int i = 1; i <= n; ++i) {
             p[i - 1] = i;
@@ -212,7 +213,10 @@ void LINSOLVE(int n, int lda, double* a, double* b, int& errcode, std::string& e
             PIVOTROW(n, lda, k, a, scale.data());
             const int pk = p[k - 1];
             // Only column 1 refuses a zero pivot; later ones are replaced so the solve goes on.
-            if (A(pk, k) == 0.0) A(pk, k) = kBigPivot;
+            if (A(pk, k) == 0.0) {
+                A(pk, k) = kBigPivot;
+                ++NUMWORK.nreplaced;
+            }
             for (int j = k + 1; j <= n; ++j) {
                 double s = A(pk, j);
                 for (int m = 1; m < k; ++m) s -= A(pk, m) * A(p[m - 1], j);
@@ -223,7 +227,11 @@ void LINSOLVE(int n, int lda, double* a, double* b, int& errcode, std::string& e
             const int pn = p[n - 1];
             double s = A(pn, n);
             for (int m = 1; m < n; ++m) s -= A(pn, m) * A(p[m - 1], n);
-            A(pn, n) = s == 0.0 ? kBigPivot : s;
+            if (s == 0.0) {
+                s = kBigPivot;
+                ++NUMWORK.nreplaced;
+            }
+            A(pn, n) = s;
         }
     }
 

@@ -28,6 +28,9 @@ struct NumWorkArea {
         for (int i = 0; i < kPivotLen; ++i) p[i] = i + 1;
         return p;
     }();
+    // Zero pivots that the last factorisation replaced by a huge value: errcode stays 0 for a
+    // singular matrix, so this is the only sign that the solution is not to be trusted.
+    int nreplaced = 0;
 };
 inline NumWorkArea NUMWORK;
 

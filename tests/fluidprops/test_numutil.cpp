@@ -222,8 +222,14 @@ TEST_F(NumUtil, LinearSolveSingularReplacesLaterPivot) {
     LINSOLVE(2, 2, a.data(), b, errcode, errmsg);
     EXPECT_EQ(errcode, 0);
     EXPECT_EQ(matAt(a.data(), 2, 2, 2), 1.0000000200408773e20);
+    EXPECT_EQ(NUMWORK.nreplaced, 1);  // the only sign of a singular matrix
     EXPECT_DOUBLE_EQ(b[0], 1.0);
     EXPECT_DOUBLE_EQ(b[1], 0.0);
+
+    auto good = byColumns({{2, 1}, {1, 3}}, 2);
+    double b2[] = {1, 1};
+    LINSOLVE(2, 2, good.data(), b2, errcode, errmsg);
+    EXPECT_EQ(NUMWORK.nreplaced, 0);
 }
 
 TEST_F(NumUtil, MinEigen) {
