@@ -1,5 +1,7 @@
+#include "cp0coef.h"
 #include "errors.h"
 #include "flags.h"
+#include "fldsearch.h"
 #include "libstate.h"
 #include "prmodel.h"
 #include "setup.h"
@@ -15,6 +17,8 @@ void CLRSTATE(int level) {
     MIXSEL.mixtyp = 0;
     LIBFLAGS.itrnflag = 0;
     FLUIDK.r = kRDefault;
+    FLDPATH.hfldpath = blankText();
+    CP0CACHE = {};
 
     if (level >= 1) LIBFLAGS.isplineuse = 0;
 

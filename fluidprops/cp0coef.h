@@ -26,4 +26,12 @@ struct Cp0coefArea {
 };
 inline Cp0coefArea CP0COEF;
 
+// Last ideal-gas evaluation of each slot. A key of 0 never matches a valid state, so clearing
+// the keys forces the next evaluation to recompute.
+struct Cp0cacheArea {
+    PerSlot<double> cp0tlast{}, cp0val{}, cp0hint{}, cp0sint{}, cp0tdcp{};
+    PerSlot<double> ph0tlast{}, ph0dlast{}, ph0a00{}, ph0a10{}, ph0a20{}, ph0a30{};
+};
+inline Cp0cacheArea CP0CACHE;
+
 }  // namespace veltrix

@@ -4,10 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "aga8.h"
+#include "ancblock.h"
 #include "cp0coef.h"
 #include "cubick.h"
+#include "ecsblock.h"
 #include "errors.h"
+#include "feqcoef.h"
 #include "flags.h"
+#include "fldident.h"
+#include "fldinfo.h"
+#include "fldreader.h"
+#include "fldsearch.h"
 #include "libstate.h"
 #include "prmodel.h"
 #include "refstate.h"
@@ -25,9 +32,17 @@ inline void resetLibraryState() {
     SETUPAREA = {};
     AGA8STATE = {};
     CP0COEF = {};
+    CP0CACHE = {};
+    ANCCOEF = {};
     CUBICK = {};
     REFSTATE = {};
     PRSWITCH = {};
+    FLDPATH = {};  // the VXprefix cache lives for the process: tests reset VXPREFIX themselves
+    FLDIDENT = {};
+    FEQCOEF = {};
+    ECSCOEF = {};
+    FLDINFO = {};
+    FLDREAD = {};
 }
 
 class LibTest : public ::testing::Test {
