@@ -3,9 +3,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "ecsblock.h"
 #include "fldinfo.h"
+#include "block_file.h"
 #include "lib_fixture.h"
 
 namespace veltrix {
@@ -55,20 +57,14 @@ protected:
     }
     void TearDown() override {
         FLDINFO.hname[kComp].clear();
-        unit.close();
-        fs::remove(path);
+        block.reset();
         LibTest::TearDown();
     }
     void rdecs(const std::string& text) {
-        unit.close();
-        std::ofstream(path, std::ios::binary) << text;
-        ASSERT_TRUE(unit.open(path.string()));
-        RDECS(unit, kComp, reffile, refmodel, code, msg);
+        block = std::make_unique<testing::BlockFile>(text);
+        RDECS(block->unit, kComp, reffile, refmodel, code, msg);
     }
-    fs::path path = fs::temp_directory_path() /
-                    ("korvex_ecs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                     ".fld");
-    recio::InFile unit;
+    std::unique_ptr<testing::BlockFile> block;
     std::string reffile, refmodel, msg;
     int code = -1;
     const EcscoefArea& c = ECSCOEF;

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <tuple>
 
 #include "feqblock.h"
 #include "fldinfo.h"
+#include "block_file.h"
 #include "lib_fixture.h"
 
 namespace veltrix {
@@ -49,28 +51,22 @@ protected:
     }
     void TearDown() override {
         FLDINFO.hname[kSlot].clear();
-        unit.close();
-        fs::remove(path);
+        block.reset();
         LibTest::TearDown();
     }
     void open(const std::string& text) {
-        unit.close();
-        std::ofstream(path, std::ios::binary) << text;
-        ASSERT_TRUE(unit.open(path.string()));
+        block = std::make_unique<testing::BlockFile>(text);
     }
     void setfeq(const std::string& text, int slot = kSlot) {
         open(text);
-        SETFEQ(unit, slot, code, msg);
+        SETFEQ(block->unit, slot, code, msg);
     }
     void rdbwr32(const std::string& text) {
         open(text);
-        RDBWR32(unit, kSlot, code, msg);
+        RDBWR32(block->unit, kSlot, code, msg);
     }
     const FeqcoefArea& q = FEQCOEF;
-    fs::path path = fs::temp_directory_path() /
-                    ("korvex_feq_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                     ".fld");
-    recio::InFile unit;
+    std::unique_ptr<testing::BlockFile> block;
     int code = -1;
     std::string msg;
 };
