@@ -1,10 +1,18 @@
+#include <array>
+
+#include "arfeq.h"
 #include "cp0coef.h"
+#include "derivbuf.h"
 #include "errors.h"
 #include "flags.h"
 #include "fldsearch.h"
+#include "idealgas.h"
 #include "libstate.h"
 #include "prmodel.h"
+#include "refstate.h"
+#include "satcache.h"
 #include "setup.h"
+#include "trpsat.h"
 
 namespace veltrix {
 
@@ -15,10 +23,17 @@ void CLRSTATE(int level) {
     if (e.ierrdepth > -100 && e.ierrdepth < 100) e.ierrdepth = 0;
     MIXSEL.ipure = 0;
     MIXSEL.mixtyp = 0;
+    clearFeqCache();
+    clearCp0Cache();
+    clearSatState();   // saturation cache and the solvers' re-entry words
+    clearTrpsatCache();
+    DERIVBUF = {};
+    // The next reference-state call at a mixture composition or an "OT" point is made anew.
+    REFSTATE.xreflast = {};
+    REFSTATE.t0last = 0;
     LIBFLAGS.itrnflag = 0;
     FLUIDK.r = kRDefault;
     FLDPATH.hfldpath = blankText();
-    CP0CACHE = {};
 
     if (level >= 1) LIBFLAGS.isplineuse = 0;
 
@@ -42,6 +57,11 @@ void CLRSTATE(int level) {
             MODFAM(PRSWITCH.hsavemix);
             PRSWITCH.hsavemix.clear();
             LASTSETUP.refcode = "   ";
+            std::array<double, kMaxComp + 1> x;
+            x.fill(1);
+            int code = 0;
+            std::string msg;
+            SETREF("DEF", 1, x.data(), 0, 0, 300, 0, code, msg);
         }
     }
 }

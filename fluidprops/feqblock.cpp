@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "arfeq.h"
 #include "errors.h"
 #include "feqcoef.h"
 #include "fldinfo.h"
@@ -206,6 +207,7 @@ void runReader(int slot, int& errcode, std::string& errmsg, Body body) {
 }  // namespace
 
 void SETFEQ(recio::InFile& unit, int slot, int& errcode, std::string& errmsg) {
+    clearFeqCache();
     runReader(slot, errcode, errmsg, [&] { readHelmholtz(unit, slot); });
 }
 

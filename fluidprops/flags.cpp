@@ -59,8 +59,10 @@ void fixedReferenceValues() {
     for (int i = 1; i <= kMaxComp; ++i) {
         REFSTATE.tref[i] = 300;
         REFSTATE.pref[i] = 0.001;
-        REFSTATE.href[i] = 0;
-        REFSTATE.sref[i] = 0;
+        REFSTATE.hoff[i] = 0;
+        REFSTATE.soff[i] = 0;
+        // The ideal-gas part divides by the reference density: keep it usable.
+        if (REFSTATE.dref[i] <= 0) REFSTATE.dref[i] = 0.001;
     }
     REFSTATE.ldone = 0;
     REFSTATE.irefopt = -1;

@@ -1,5 +1,6 @@
 #include "prmodel.h"
 
+#include "refstate.h"
 #include "setup.h"
 
 namespace veltrix {
@@ -36,8 +37,13 @@ void PRSWTCH(int& value) {
         MODFAM(PRSWITCH.hsavemix);
         PRSWITCH.hsavemix.clear();
     }
-    // The reference state is set anew by the reference-state routines once they are loaded.
+    // The enthalpy and entropy offsets belong to the old models: refer them anew.
     LASTSETUP.refcode = "   ";
+    PerComp<double> xref{};
+    for (int i = 1; i <= kMaxComp; ++i) xref[i] = 1;
+    int errcode = 0;
+    std::string errmsg;
+    SETREF("DEF", 1, xref.data(), 0, 0, 300, 0, errcode, errmsg);
 }
 
 }  // namespace veltrix

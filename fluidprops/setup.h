@@ -19,9 +19,17 @@ struct SetupArea {
 };
 inline SetupArea SETUPAREA;
 
+// files[i-1] names the file of component i.
 // nc = -1: version query (errcode 100000, errmsg "10.0"); nc = -2: number of loaded components.
 void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfile,
            std::string_view refcode, int& errcode, std::string& errmsg);
+// names: up to 10000 characters holding the file names, separated by any of ";*#|".
+void SETUP0(int nc, std::string_view names, std::string_view bncfile, std::string_view refcode,
+            int& errcode, std::string& errmsg);
+// Stores a model request for the next SETUP; compcodes[i-1] is the code of component i.
+void SETMOD(int nc, std::string_view kind, std::string_view mixcode,
+            const std::vector<std::string>& compcodes, int& errcode, std::string& errmsg);
+void MODQUERY(int comp, std::string_view kind, std::string& code, std::string& text);
 void NCSET(int nc);
 void SELPURE(int comp);
 void GERG08(int onoff, int& errcode, std::string& errmsg);

@@ -4,6 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "aga8.h"
+#include "arfeq.h"
+#include "derivbuf.h"
+#include "trnlims.h"
+#include "idealgas.h"
+#include "rangework.h"
+#include "rootfind.h"
+#include "satcache.h"
+#include "satguess.h"
+#include "satstate.h"
+#include "tprho.h"
+#include "trpsat.h"
 #include "ancblock.h"
 #include "cp0coef.h"
 #include "cubick.h"
@@ -43,6 +54,19 @@ inline void resetLibraryState() {
     ECSCOEF = {};
     FLDINFO = {};
     FLDREAD = {};
+    FEQCACHE = {};
+    DERIVBUF = {};
+    TRNLIMS = {};
+    CP0KEYS = {};
+    MODLIMSWK = {};
+    RANGECHKWK = {};
+    ROOTFINDWK = {};
+    SATCACHE = {};
+    SATSTATE = {};
+    TPRHOWK = {};
+    KVALESTWK = {};
+    KSATESTWK = {};
+    D72CACHE = {};
 }
 
 class LibTest : public ::testing::Test {

@@ -1,0 +1,125 @@
+// Cost of the property functions at given temperature and density: PRESTD, PROPTD and HOFTD
+// for R134A at a vapour and a liquid state, with the state moving a little on every call (so
+// the residual and ideal-gas caches cannot answer) and at one repeated state (the caches' best
+// case). Usage: bench_props [data folder] [calls per figure].
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "fldreader.h"
+#include "libstate.h"
+#include "pressure.h"
+#include "refstate.h"
+#include "tdprops.h"
+#include "vxtypes.h"
+
+using namespace veltrix;
+
+namespace {
+
+// One-component system from data/fluids/<file>.FLD in slot 1, without a setup.
+int loadFluid(const std::string& file) {
+    FLDFILES = {};
+    MIXSEL.numcomp = 1;
+    MODFAM("ZRF");
+    MIXSEL.hmxeta = MIXSEL.hmxtcx = MIXSEL.hmxstn = MIXSEL.hmxde = "ZRF";
+    ModcodesArea& c = MODCODES;
+    for (int i = 0; i <= kMaxSlot; ++i) {
+        c.eos[i] = c.cp0[i] = c.eta[i] = c.tcx[i] = "ZRF";
+        FLDFILES.hfldname[i] = fixlen("NUL");
+    }
+    for (int i = 0; i <= kMaxComp; ++i) c.stn[i] = c.de[i] = "ZRF";
+    FLDFILES.hfldname[1] = fixlen("fluids\\" + file + ".FLD");
+    int code = -1;
+    std::string msg;
+    SETFLD(1, FLDFILES.hfldname, 0, code, msg);
+    MODFAM(MODCODES.eos[1]);
+    REFSTATE.tref[1] = 298.15;
+    REFSTATE.dref[1] = 0.001;
+    return code;
+}
+
+double x[kMaxComp + 1] = {0, 1};
+volatile double sink = 0;  // keeps the results alive
+
+// Runs fn(t, d) n times, the state stepping by up to +-1e-6 relative when vary is set.
+template <class F> double timeCalls(F fn, double t0, double d0, long n, bool vary) {
+    const auto start = std::chrono::steady_clock::now();
+    double acc = 0;
+    for (long i = 0; i < n; ++i) {
+        double t = t0, d = d0;
+        if (vary) {
+            const double f = 1e-6 * static_cast<double>((i % 2001) - 1000) / 1000.0;
+            t = t0 * (1 + f);
+            d = d0 * (1 - 0.7 * f);
+        }
+        acc += fn(t, d);
+    }
+    const auto stop = std::chrono::steady_clock::now();
+    sink = sink + acc;
+    return std::chrono::duration<double>(stop - start).count();
+}
+
+double callPrestd(double t, double d) {
+    double p = 0;
+    PRESTD(t, d, x, p);
+    return p;
+}
+double callProptd(double t, double d) {
+    double p = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, hjt = 0;
+    PROPTD(t, d, x, p, e, h, s, cv, cp, w, hjt);
+    return p + h + cv + cp + w;
+}
+double callHoftd(double t, double d) {
+    double h = 0;
+    HOFTD(t, d, x, h);
+    return h;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const std::string dataDir = argc > 1 ? argv[1] : KORVEX_DATA_DIR;
+    const long n = argc > 2 ? std::atol(argv[2]) : 200000;
+    std::error_code ec;
+    fs::current_path(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot enter data folder %s\n", dataDir.c_str());
+        return 1;
+    }
+    const int code = loadFluid("R134A");
+    if (code > 0) {
+        std::fprintf(stderr, "R134A did not load (code %d)\n", code);
+        return 1;
+    }
+
+    struct State {
+        const char* name;
+        double t, d;
+    };
+    const State states[] = {{"vapour 300 K, 0.1 mol/L", 300.0, 0.1},
+                            {"liquid 250 K, 13 mol/L", 250.0, 13.0}};
+    struct Routine {
+        const char* name;
+        double (*fn)(double, double);
+    };
+    const Routine routines[] = {{"PRESTD", callPrestd}, {"PROPTD", callProptd},
+                                {"HOFTD", callHoftd}};
+
+    std::printf("R134A, %ld calls per figure\n", n);
+    std::printf("%-8s %-26s %-10s %14s %10s\n", "routine", "state", "mode", "calls/s", "us/call");
+    for (const State& st : states) {
+        for (const Routine& rt : routines) {
+            for (bool vary : {true, false}) {
+                timeCalls(rt.fn, st.t, st.d, n / 20 + 1, vary);  // warm-up
+                const double sec = timeCalls(rt.fn, st.t, st.d, n, vary);
+                std::printf("%-8s %-26s %-10s %14.0f %10.3f\n", rt.name, st.name,
+                            vary ? "varying" : "repeated", n / sec, 1e6 * sec / n);
+            }
+        }
+    }
+    return 0;
+}

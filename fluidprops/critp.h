@@ -1,0 +1,24 @@
+// Critical parameters and the top of the two-phase region of the current fluid system.
+// Compositions are 1-based (z[1..numcomp]).
+#pragma once
+
+#include <string>
+
+namespace veltrix {
+
+// Critical temperature (K), pressure (kPa) and density (mol/L) of the composition.
+void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
+           std::string& errmsg);
+
+// Mole-fraction mixed constants. sel 1 (also 0 and >= 5): linear densities; 2 mass-weighted;
+// 3 volume rule; 4 mass-volume rule; negative: triple-point constants.
+void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode,
+            std::string& errmsg);
+
+// The point of highest temperature / highest pressure of the phase boundary.
+void MAXT(const double* z, double& tm, double& pm, double& dm, int& errcode,
+          std::string& errmsg);
+void MAXP(const double* z, double& tm, double& pm, double& dm, int& errcode,
+          std::string& errmsg);
+
+}  // namespace veltrix

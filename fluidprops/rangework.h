@@ -1,0 +1,31 @@
+// Storage kept between calls by the model-limit and range-check routines (ranges.h).
+#pragma once
+
+#include <string>
+
+#include "libstate.h"
+#include "vxtypes.h"
+
+namespace veltrix {
+
+// Per-component limits of the last mixture evaluation of MODLIMS. A model kind that fills
+// only some of them (the triple-point density kind fills only dmax) leaves the others as the
+// previous call left them.
+struct ModlimsArea {
+    PerComp<double> tmin{}, tmax{}, dmax{}, pmax{};
+    // Position (1 or 2) of ammonia in a water-ammonia pair, 0 otherwise. The mixing rules own
+    // this word; until they set it, the water-ammonia freezing line never applies.
+    int ispecial = 0;
+};
+inline ModlimsArea MODLIMSWK;
+
+// The worded partial results of the last RANGECHK: temperature, density, pressure and
+// composition texts (255 characters each) and the composition list shown in the last one.
+struct RangechkArea {
+    std::string htemp = blankText(), hdens = blankText(), hpres = blankText(),
+                hcomp = blankText();
+    std::string hxlist = blankText();
+};
+inline RangechkArea RANGECHKWK;
+
+}  // namespace veltrix

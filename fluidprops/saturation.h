@@ -1,0 +1,25 @@
+// Saturated states of the current fluid at given temperature or pressure.
+// kph 1 bubble point, 2 dew point, 3 melting line, 4 sublimation line. Compositions 1-based.
+#pragma once
+
+#include <string>
+
+namespace veltrix {
+
+void SATT(double t, const double* z, int kph, double& p, double& dl, double& dv, double* x,
+          double* y, int& errcode, std::string& errmsg);
+void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
+          double* y, int& errcode, std::string& errmsg);
+
+// The saturation core under every vapour-liquid equilibrium of the library. iflash (sign
+// ignored): 0 two-phase split at (T, P), 1 bubble and 2 dew point at T, 3 bubble and 4 dew
+// point at P. kstart 0: everything estimated here; 1 (or more): T or P, Dl, Dv, x, y are
+// start values; 2: as 1 without the maximum checks and the spline start; negative: passed on
+// as the density start flags. d is the bulk density, q the molar vapour fraction.
+// A single component (or a cubic mixing model) is answered by SATT, SATP or TPFLSH.
+// errcode 0, negative a warning, 100 or more a failure (141 above the maximum pressure).
+void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d,
+           double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg);
+
+}  // namespace veltrix

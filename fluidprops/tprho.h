@@ -1,0 +1,37 @@
+// Density from temperature and pressure on a requested side of the phase diagram, and the
+// bracket search and bounded Newton solver that go with it. Compositions are 1-based.
+#pragma once
+
+#include <string>
+
+#include "rootstep.h"
+
+namespace veltrix {
+
+// The solver's history records: kept between calls, reset at the start of every call.
+struct TprhoArea {
+    RootStepWork work;
+};
+inline TprhoArea TPRHOWK;
+
+// kph 1 liquid, 2 vapour (where the side is open), -1/-2 that side forced; other values need
+// a given density (kstart not 0) to choose the side. kstart 1: d holds a start value.
+// errcode 0, 201 (no side), 202 (liquid failure), 203 (vapour failure) or a negative warning
+// of the state check.
+void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, int& errcode,
+           std::string& errmsg);
+// The form without a start value (kstart 0).
+void TPRHO(double t, double p, const double* x, int kph, double& d, int& errcode,
+           std::string& errmsg);
+
+// Five-try bracket search for side j (1 liquid, 2 vapour) on records in the layout of
+// ROOTSTEP; b (= -ln D) becomes the middle of the first bracket found and is left unchanged
+// when none is found; nothing happens when both flags are already set.
+void RHOBRACK(double t, double p, const double* x, int j, double* xrec, double* frec,
+              double& b, double tc, double dc, bool& negknown, bool& posknown);
+
+// Newton steps kept inside [dlow, dhigh] (either order). errcode 0 or 151; errmsg blank.
+void TPRHOB(double t, double p, double dlow, double dhigh, const double* x, double& d,
+            int& errcode, std::string& errmsg);
+
+}  // namespace veltrix

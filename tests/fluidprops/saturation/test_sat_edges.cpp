@@ -1,0 +1,393 @@
+// Input limits, the critical point, the result cache, the saturation core's pure-fluid
+// answers, the missing solid lines and the triple-point states, on R134A.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "errors.h"
+#include "flags.h"
+#include "ranges.h"
+#include "sat_support.h"
+#include "satstate.h"
+
+namespace veltrix::testing {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool startsWith(const std::string& s, const std::string& head) { return s.rfind(head, 0) == 0; }
+
+class R134aSaturation : public SatTest {
+protected:
+    void SetUp() override {
+        SatTest::SetUp();
+        load("R134A");
+    }
+};
+
+TEST_F(R134aSaturation, TemperatureInputLimits) {
+    struct Case {
+        const char* what;
+        double t;
+        int code;
+        const char* head;
+    };
+    const double t0 = tc();
+    const Case cases[] = {
+        {"just below Tc", t0 - 0.5e-8, 0, ""},
+        {"just above Tc", t0 + 0.5e-8, 0, ""},
+        {"above Tc", t0 + 2e-8, 121, "[SATT error 121] Temperature input is greater"},
+        {"zero", 0.0, 121, "[SATT error 121]"},
+        {"negative", -5.0, 121, "[SATT error 121]"},
+        {"NaN", kNaN, 121, "[SATT error 121]"},
+        {"below the triple point", 150.0, 1, "[SATT error 1] One or more inputs are out of range"},
+    };
+    for (const Case& c : cases) {
+        for (int kph : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", kph " + std::to_string(kph));
+            const SatState s = satT(c.t, kph);
+            EXPECT_EQ(s.code, c.code) << s.msg;
+            EXPECT_TRUE(startsWith(s.msg, c.head)) << s.msg;
+            if (c.code == 0) {
+                EXPECT_EQ(s.p, pc());
+                EXPECT_EQ(s.dl, dc());
+                EXPECT_EQ(s.dv, dc());
+                EXPECT_EQ(s.x[1], 1.0);
+                EXPECT_EQ(s.y[1], 1.0);
+            }
+        }
+    }
+    EXPECT_EQ(ERRSTATE.ierrdepth, 0);
+}
+
+TEST_F(R134aSaturation, PressureInputLimits) {
+    struct Case {
+        const char* what;
+        double p;
+        int code;
+    };
+    const Case cases[] = {
+        {"critical pressure", pc(), 141},  {"above pc", pc() + 1, 141},
+        {"just below pc", pc() - 0.5e-4, 0}, {"zero", 0.0, 141},
+        {"negative", -1.0, 141},           {"NaN", kNaN, 141},
+    };
+    for (const Case& c : cases) {
+        for (int kph : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", kph " + std::to_string(kph));
+            const SatState s = satP(c.p, kph);
+            EXPECT_EQ(s.code, c.code) << s.msg;
+            if (c.code == 141) {
+                EXPECT_TRUE(startsWith(s.msg, "[SATP error 141] Pressure input")) << s.msg;
+            } else {
+                EXPECT_EQ(s.t, tc());
+                EXPECT_EQ(s.dl, dc());
+                EXPECT_EQ(s.dv, dc());
+            }
+        }
+    }
+    // Below the triple-point pressure the state is found and flagged by the range check.
+    const SatState low = satP(0.1);
+    EXPECT_EQ(low.code, 1);
+    EXPECT_LT(low.t, FLUIDK.ttpn[1]);
+}
+
+TEST_F(R134aSaturation, RepeatedTemperatureIsAnsweredFromCache) {
+    const SatState first = satT(250.0);
+    ASSERT_EQ(first.code, 0);
+    // A marked cache entry shows whether a call was answered from it.
+    SATCACHE.satpres[1] = 123.0;
+    const SatState again = satT(250.0 + 0.5e-9);
+    EXPECT_EQ(again.p, 123.0);
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.dl, first.dl);
+    EXPECT_TRUE(isblank(again.msg));
+
+    EXPECT_NE(satT(250.0 + 2e-9).p, 123.0);  // outside the key's 1e-9 K
+    SATCACHE.satpres[1] = 123.0;
+    SATCACHE.sattemp[1] = kNaN;
+    EXPECT_NE(satT(250.0).p, 123.0);  // a NaN key matches nothing
+    SATCACHE.sattemp[1] = 250.0;
+    SATCACHE.satpres[1] = 123.0;
+    EXPECT_EQ(satT(kNaN).code, 121);  // nor does a NaN input
+
+    SATCACHE.satpres[1] = 123.0;
+    EXPECT_NE(satT(250.0, 2).p, 123.0);  // the dew point is a kind of its own
+    LIBFLAGS.lcache2 = 0;
+    SATCACHE.satpres[1] = 123.0;
+    EXPECT_NE(satT(250.0).p, 123.0);
+}
+
+TEST_F(R134aSaturation, RepeatedPressureIsAnsweredFromCache) {
+    const SatState first = satP(500.0, 2);
+    ASSERT_EQ(first.code, 0);
+    SATCACHE.sattemp[4] = 123.0;
+    EXPECT_EQ(satP(500.0, 2).t, 123.0);
+    EXPECT_NE(satP(500.0, 1).t, 123.0);
+    SATCACHE.sattemp[4] = 123.0;
+    EXPECT_EQ(satP(kNaN, 2).code, 141);
+}
+
+// The core hands a single component to SATT, SATP or TPFLSH and returns their answer.
+TEST_F(R134aSaturation, CoreAnswersPureFluidThroughFallBack) {
+    const PureX c;
+    struct Case {
+        int iflash;
+        double t, p;
+    };
+    const SatState bub = satT(280.0, 1), dew = satT(280.0, 2);
+    const SatState pbub = satP(800.0, 1), pdew = satP(800.0, 2);
+    resetSaturationState();
+    for (const Case& k : {Case{1, 280.0, 0.0}, Case{2, 280.0, 0.0}, Case{3, 0.0, 800.0},
+                          Case{-3, 0.0, 800.0}, Case{4, 0.0, 800.0}}) {
+        SCOPED_TRACE("iflash " + std::to_string(k.iflash));
+        const int kind = std::abs(k.iflash);
+        const SatState& ref = kind == 1 ? bub : kind == 2 ? dew : kind == 3 ? pbub : pdew;
+        for (int kstart : {0, 1}) {
+            double t = k.t, p = k.p, d = 0, dl = 0, dv = 0, q = -1, x[kMaxComp + 1] = {},
+                   y[kMaxComp + 1] = {};
+            int code = -1;
+            std::string msg;
+            SATTP(t, p, c.x, k.iflash, kstart, d, dl, dv, x, y, q, code, msg);
+            EXPECT_EQ(code, 0) << msg;
+            if (kind <= 2) EXPECT_NEAR(p, ref.p, 1e-9 * ref.p);
+            else EXPECT_NEAR(t, ref.t, 1e-8);
+            EXPECT_NEAR(dl, ref.dl, 1e-9 * ref.dl);
+            EXPECT_NEAR(dv, ref.dv, 1e-9 * ref.dv);
+            EXPECT_EQ(q, kind % 2 == 1 ? 0.0 : 1.0);
+            EXPECT_EQ(d, kind % 2 == 1 ? dl : dv);
+            EXPECT_EQ(SATSTATE.satcore, 0);
+            EXPECT_EQ(ERRSTATE.ierrdepth, 0);
+        }
+    }
+}
+
+TEST_F(R134aSaturation, CoreNeverReturnsItsInternalMark) {
+    const PureX c;
+    struct Case {
+        const char* what;
+        int iflash;
+        int satnest, flshnest;
+        int code;
+        const char* head;
+    };
+    const Case cases[] = {
+        {"kind 0 goes to the flash", 0, 0, 0, 175, "[TPFLSH error 175]"},
+        {"kind 0 with the flash blocked", 0, 0, 1, 151, "[SATTP error 151]"},
+        {"kind 1 with SATT blocked", 1, 1, 0, 151, "[SATTP error 151]"},
+        {"kind 4 with SATP blocked", 4, 1, 0, 151, "[SATTP error 151]"},
+        {"kind 5", 5, 0, 0, 159, "[SATTP error 159] Wrong input value for iFlash."},
+        {"most negative kind", INT_MIN, 0, 0, 159, "[SATTP error 159]"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SATSTATE.satnest = k.satnest;
+        SATSTATE.FLSHNEST = k.flshnest;
+        double t = 280, p = 800, d = 0, dl = 0, dv = 0, q = 0, x[kMaxComp + 1] = {},
+               y[kMaxComp + 1] = {};
+        int code = -1;
+        std::string msg;
+        SATTP(t, p, c.x, k.iflash, 0, d, dl, dv, x, y, q, code, msg);
+        EXPECT_EQ(code, k.code);
+        EXPECT_TRUE(startsWith(msg, k.head)) << msg;
+        EXPECT_EQ(SATSTATE.satcore, 0);
+    }
+}
+
+TEST_F(R134aSaturation, CoreUsesCacheButNotForNaN) {
+    const PureX c;
+    ASSERT_EQ(satT(260.0).code, 0);
+    SATCACHE.satpres[1] = 123.0;
+    double t = 260, p = 0, d = 0, dl = 0, dv = 0, q = -1, x[kMaxComp + 1] = {},
+           y[kMaxComp + 1] = {};
+    int code = -1;
+    std::string msg;
+    SATTP(t, p, c.x, 1, 0, d, dl, dv, x, y, q, code, msg);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(p, 123.0);
+    EXPECT_EQ(q, 0.0);
+    t = kNaN;
+    SATTP(t, p, c.x, 1, 0, d, dl, dv, x, y, q, code, msg);
+    EXPECT_EQ(code, 121);
+    EXPECT_EQ(SATCACHE.satvalid[1] & 1, 0);  // the failure leaves no entry of its kind
+}
+
+TEST_F(R134aSaturation, NestedCallsReturnUntouched) {
+    SATSTATE.satnest = 1;
+    const PureX c;
+    double p = -7, dl = -7, dv = -7, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+    x[1] = y[1] = -7;
+    int code = -7;
+    std::string msg = "kept";
+    SATT(250, c.x, 1, p, dl, dv, x, y, code, msg);
+    SATP(500, c.x, 1, p, dl, dv, x, y, code, msg);
+    EXPECT_EQ(p, -7);
+    EXPECT_EQ(dl, -7);
+    EXPECT_EQ(dv, -7);
+    EXPECT_EQ(y[1], -7);
+    EXPECT_EQ(code, -7);
+    EXPECT_EQ(msg, "kept");
+    EXPECT_EQ(ERRSTATE.ierrdepth, 0);
+}
+
+TEST_F(R134aSaturation, InnerCallsLeaveTheMessageToTheOutermost) {
+    ++ERRSTATE.ierrdepth;
+    SatState s = satT(tc() + 5);
+    EXPECT_EQ(s.code, 121);
+    EXPECT_TRUE(isblank(s.msg));
+    --ERRSTATE.ierrdepth;
+    EXPECT_EQ(ERRSTATE.ierrnum, 121);
+}
+
+TEST_F(R134aSaturation, MissingSolidLines) {
+    // Without lines in the file, the line kinds report the missing equation.
+    const SatState melt = satT(250.0, 3);
+    EXPECT_EQ(melt.code, 501);
+    EXPECT_EQ(melt.dl, 0);
+    EXPECT_EQ(melt.dv, 0);
+    EXPECT_EQ(satT(250.0, 4).code, 501);
+    EXPECT_EQ(satP(500.0, 3).code, 501);
+
+    // At given pressure the sublimation kind falls back on the triple point, as a warning.
+    const SatState sub = satP(0.1, 4);
+    EXPECT_EQ(sub.code, -501);
+    EXPECT_TRUE(rtrim(sub.msg).ends_with("Equation not available; triple-point vapor density returned."))
+        << sub.msg;
+    EXPECT_EQ(sub.t, FLUIDK.tmeos[1]);
+    EXPECT_GT(sub.dv, 0);
+    EXPECT_EQ(sub.dl, sub.dv);
+    EXPECT_EQ(sub.dv, FLUIDK.dtpv[1]);
+    EXPECT_NEAR(sub.dv, satT(FLUIDK.tmeos[1], 2).dv, 1e-12 * sub.dv);
+}
+
+TEST_F(R134aSaturation, SwitchedOffLinesGiveVapourLiquidStates) {
+    const SatState bub = satT(250.0, 1), dew = satT(250.0, 2);
+    for (int which : {0, 1}) {
+        SCOPED_TRACE(which == 0 ? "IGNORE BOUNDS" : "line switch");
+        resetSaturationState();
+        if (which == 0) LIBFLAGS.lignorebnd = -1;
+        else SATSTATE.satlinesw = 1;
+        const SatState melt = satT(250.0, 3), sub = satT(250.0, 4);
+        EXPECT_EQ(melt.code, 0) << melt.msg;
+        EXPECT_EQ(sub.code, 0) << sub.msg;
+        EXPECT_NEAR(melt.p, bub.p, 1e-10 * bub.p);
+        EXPECT_NEAR(sub.dv, dew.dv, 1e-10 * dew.dv);
+        LIBFLAGS.lignorebnd = 0;
+        SATSTATE.satlinesw = 0;
+    }
+}
+
+TEST_F(R134aSaturation, TriplePointStatesComputedOnce) {
+    const PureX c;
+    ASSERT_EQ(FLUIDK.dtpv[1], 0);  // the file gives none
+    const SatState dew = satT(FLUIDK.tmeos[1], 2);
+    resetSaturationState();
+    double t = 0, p = 0, dl = 0, dv = 0;
+    int code = -1;
+    std::string msg;
+    TRPSAT(1, 1, c.x, t, p, dl, dv, code, msg);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(t, FLUIDK.tmeos[1]);
+    EXPECT_NEAR(dv, dew.dv, 1e-12 * dew.dv);
+    EXPECT_NEAR(dl, dew.dl, 1e-12 * dew.dl);
+    EXPECT_NEAR(p, dew.p, 1e-12 * dew.p);
+    EXPECT_EQ(FLUIDK.dtpv[1], dv);
+    EXPECT_EQ(FLUIDK.dtpn[1], dl);
+    EXPECT_EQ(FLUIDK.ptpn[1], p);
+
+    // Known states are returned without a saturation call (which the nesting word would
+    // turn into zeros).
+    SATSTATE.satnest = 1;
+    double t2 = 0, p2 = 0, dl2 = 0, dv2 = 0;
+    TRPSAT(1, 1, c.x, t2, p2, dl2, dv2, code, msg);
+    EXPECT_EQ(dv2, dv);
+    EXPECT_EQ(dl2, dl);
+    EXPECT_EQ(p2, p);
+
+    // A mixture's call of the component part gives only the lowest temperature.
+    t2 = p2 = dl2 = dv2 = -1;
+    TRPSAT(1, 0, c.x, t2, p2, dl2, dv2, code, msg);
+    double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+    MODLIMS("EOS", c.x, tmin, tmax, dmax, pmax);
+    EXPECT_EQ(t2, tmin);
+    EXPECT_EQ(p2, -1);
+    EXPECT_EQ(dv2, -1);
+}
+
+TEST_F(R134aSaturation, FailedTriplePointIsNotRetried) {
+    const PureX c;
+    const double ptp = FLUIDK.ptpn[1], dtp = FLUIDK.dtpn[1];
+    FLUIDK.tmeos[1] = tc() + 10;  // no saturated vapour there
+    double t = 0, p = 0, dl = 0, dv = 0;
+    int code = -1;
+    std::string msg;
+    TRPSAT(1, 1, c.x, t, p, dl, dv, code, msg);
+    EXPECT_EQ(code, 121);
+    EXPECT_EQ(dv, 1e-10);
+    EXPECT_EQ(p, ptp);
+    EXPECT_EQ(dl, dtp);
+    TRPSAT(1, 1, c.x, t, p, dl, dv, code, msg);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(dv, 1e-10);
+}
+
+TEST_F(R134aSaturation, BubblePointAt072TcIsCached) {
+    const PureX c;
+    const SatState ref = satT(0.72 * tc());
+    double t = 0, p = 0, dl = 0, dv = 0;
+    int code = -1;
+    std::string msg;
+    TRPSAT(2, 1, c.x, t, p, dl, dv, code, msg);
+    EXPECT_EQ(code, 0);
+    EXPECT_NEAR(t, 0.72 * tc(), 1e-12 * tc());
+    EXPECT_NEAR(p, ref.p, 1e-12 * ref.p);
+    EXPECT_NEAR(dl, ref.dl, 1e-12 * ref.dl);
+    EXPECT_NEAR(dv, ref.dv, 1e-12 * ref.dv);
+
+    double p2 = -1, dl2 = 0, dv2 = 0;
+    TRPSAT(2, 1, c.x, t, p2, dl2, dv2, code, msg);
+    EXPECT_EQ(p2, 0);  // no calculation
+    EXPECT_EQ(dl2, dl);
+    EXPECT_EQ(dv2, dv);
+
+    clearTrpsatCache();
+    TRPSAT(2, 1, c.x, t, p2, dl2, dv2, code, msg);
+    EXPECT_NEAR(p2, ref.p, 1e-12 * ref.p);
+}
+
+}  // namespace
+}  // namespace veltrix::testing
+
+namespace veltrix::testing {
+namespace {
+
+// Mixtures are not solved yet: they must say so, not return a made-up state or an internal
+// code.
+TEST_F(R134aSaturation, MixturesReportMethodNotAvailable) {
+    MIXSEL.numcomp = 2;
+    FluidkArea& f = FLUIDK;
+    f.tcrit[2] = f.tcrit[1];
+    f.pcrit[2] = f.pcrit[1];
+    f.dcrit[2] = f.dcrit[1];
+    f.accen[2] = f.accen[1];
+    f.wmas[2] = f.wmas[1];
+    f.reos[2] = f.reos[1];
+    double z[kMaxComp + 1] = {0, 0.5, 0.5}, p = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {},
+           y[kMaxComp + 1] = {};
+    int code = 0;
+    std::string msg;
+    SATT(250, z, 1, p, dl, dv, x, y, code, msg);
+    EXPECT_EQ(code, 175);
+    EXPECT_TRUE(startsWith(msg, "[SATT error 175] Method not yet implemented for mixtures")) << msg;
+    double tt = 250, pp = 500, d = 0, q = 0;
+    SATTP(tt, pp, z, 1, 0, d, dl, dv, x, y, q, code, msg);
+    EXPECT_EQ(code, 175);
+    EXPECT_EQ(SATSTATE.satnest, 0);
+    EXPECT_EQ(SATSTATE.satcore, 0);
+    EXPECT_EQ(ERRSTATE.ierrdepth, 0);
+}
+
+}  // namespace
+}  // namespace veltrix::testing

@@ -1,0 +1,235 @@
+#include <cmath>
+#include <functional>
+
+#include "setup_fixture.h"
+#include "tdprops.h"
+
+namespace veltrix {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::kBnc;
+using testing::SetupTest;
+
+class BundledFluid : public SetupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BundledFluid, LoadsWithoutReferenceState) {
+    const std::string fluid = GetParam();
+    ASSERT_EQ(setup({fluid}, "NA"), 0) << msg();
+    EXPECT_TRUE(isblank(msg_));
+    EXPECT_EQ(MIXSEL.numcomp, 1);
+    EXPECT_EQ(MIXSEL.kfammix, kFamFEQ);
+    EXPECT_EQ(MIXSEL.kfamk[1], kFamFEQ);
+    EXPECT_GT(FLUIDK.wmas[1], 0);
+    EXPECT_EQ(SETUPSTATUS.setupstat, -1);
+    EXPECT_EQ(SETUPSTATUS.needsetup, 0);
+    EXPECT_EQ(REFSTATE.ldone, 1);
+    EXPECT_EQ(REFSTATE.hoff[1], 0);
+    EXPECT_EQ(REFSTATE.soff[1], 0);
+    EXPECT_EQ(LASTSETUP.refcode, "NA ");
+    EXPECT_EQ(std::string(rtrim(LASTSETUP.files[1])), fileName(fluid));
+    int n = 0;
+    SETUP(-2, {}, "", "", n, msg_);
+    EXPECT_EQ(n, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fluids, BundledFluid,
+                         ::testing::Values("R134A", "R32", "R125", "R22", "R143A", "R152A", "R1234YF",
+                                           "PROPANE", "ISOBUTAN", "CO2", "AMMONIA", "NITROGEN"));
+
+// An unchanged system is not read again; a new reference-state code only moves the reference.
+TEST_F(SetupTest, SecondIdenticalSetupOpensNoFile) {
+    useScratch();
+    copyWithDefault("R134A", {"ZRF"});
+    ASSERT_EQ(setup({"R134A"}, "NA"), 0) << msg();
+    fs::remove(fs::path("fluids") / "R134A.FLD");
+
+    EXPECT_EQ(setup({"R134A"}, "NA"), 0) << msg();
+    EXPECT_EQ(MIXSEL.numcomp, 1);
+    EXPECT_EQ(MIXSEL.kfamk[1], kFamFEQ);
+    EXPECT_EQ(SETUPSTATUS.setupstat, -1);
+
+    // The file's default "ZRF": h = s = 0 at 298.15 K and 0.001 mol/L.
+    ASSERT_EQ(setup({"R134A"}, "DEF"), 0) << msg();
+    EXPECT_EQ(LASTSETUP.refcode, "DEF");
+    EXPECT_NE(REFSTATE.hoff[1], 0);
+    const auto x = pure(1);
+    double p = 0, e = 0, h = 1, s = 1, g = 0;
+    PEHSG(298.15, 0.001, x.data(), p, e, h, s, g);
+    EXPECT_NEAR(h, 0, 1e-8);
+    EXPECT_NEAR(s, 0, 1e-10);
+
+    // A model request forces the reload, which now misses the file.
+    std::string m;
+    SETMOD(1, "EOS", "FEQ", {"FEQ"}, code_, m);
+    EXPECT_EQ(code_, -912);
+    EXPECT_EQ(setup({"R134A"}, "NA"), 101);
+    expectEmpty();
+}
+
+// Every way a setup can stop while loading leaves nothing loaded, after a loaded system.
+struct FailCase {
+    const char* name;
+    int nc;
+    std::vector<std::string> files;
+    std::string bnc;
+    std::function<void()> before;
+    int code;
+    const char* text;
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class SetupFailure : public SetupTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(SetupFailure, LeavesNothingLoaded) {
+    const FailCase& c = GetParam();
+    ASSERT_EQ(setup({"R134A"}, "NA"), 0) << msg();
+    if (c.before) c.before();
+    SETUP(c.nc, c.files, c.bnc, "NA", code_, msg_);
+    EXPECT_EQ(code_, c.code);
+    EXPECT_NE(msg().find(c.text), std::string::npos) << msg();
+    expectEmpty();
+    EXPECT_EQ(SETUPSTATUS.setupstat, 0);
+    // The next setup loads again.
+    EXPECT_EQ(setup({"R134A"}, "NA"), 0) << msg();
+    EXPECT_EQ(MIXSEL.kfamk[1], kFamFEQ);
+}
+
+const std::string kR134a = "fluids\\R134A.FLD";
+const std::string kLongName = "fluids\\" + std::string(250, 'X') + ".FLD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetupFailure,
+    ::testing::Values(
+        FailCase{"MissingFile", 1, {"fluids\\NOSUCH.FLD"}, kBnc, nullptr, 101,
+                 "[SETUP error 101] Error in opening file for component 1: filename = NOSUCH.FLD"},
+        FailCase{"NoComponents", 0, {}, kBnc, nullptr, 113,
+                 "[SETUP error 113] Number of components out of bounds."},
+        FailCase{"TooManyComponents", 21, std::vector<std::string>(21, kR134a), kBnc, nullptr, 113,
+                 "error 113"},
+        FailCase{"FileNameTooLong", 1, {kLongName}, kBnc, nullptr, 101,
+                 "[SETUP error 101] Error in opening file for component 1: filename = fluids\\XXX"},
+        FailCase{"BncNameTooLong", 1, {kR134a}, "fluids\\" + std::string(260, 'B'), nullptr, 101,
+                 "[SETUP error 101] Error in opening mixture file: fluids\\BBB"},
+        FailCase{"CountDiffersFromRequest", 3, {kR134a, kR134a, kR134a}, kBnc,
+                 [] {
+                     int e = 0;
+                     std::string m;
+                     SETMOD(2, "EOS", "HMX", {"FEQ", "FEQ"}, e, m);
+                 },
+                 114, "[SETUP error 114] Number of components does not match value sent to SETMOD."},
+        FailCase{"MixtureWithoutMixingRules", 2, {kR134a, "fluids\\R32.FLD"}, kBnc, nullptr, 175,
+                 "[SETHMX error 175] Method not yet implemented for mixtures"}),
+    [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SetupTest, SetmodRequestAndUnknownKind) {
+    std::string m;
+    SETMOD(0, "EOS", "HMX", {}, code_, m);
+    EXPECT_EQ(code_, 113);
+    EXPECT_EQ(std::string(rtrim(m)), "[SETUP error 113] Number of components out of bounds.");
+
+    SETMOD(1, "eos", "hmx", {"pr"}, code_, m);
+    EXPECT_EQ(code_, -912);
+    EXPECT_EQ(MODCODES.eos[1], "PR ");
+    EXPECT_EQ(MODCODES.eos[2], "ZRF");
+    EXPECT_EQ(MIXSEL.kfammix, kFamPR);  // one component: its own code is the mixture's
+    EXPECT_EQ(MODREQ.nc, 1);
+    EXPECT_EQ(SETUPSTATUS.needsetup, 1);
+    EXPECT_EQ(SETUPSTATUS.lmodreset, 0);
+
+    // A second request adds to the first instead of resetting it.
+    SETMOD(1, "TCX", "", {"TC1"}, code_, m);
+    EXPECT_EQ(MODCODES.eos[1], "PR ");
+    EXPECT_EQ(MODCODES.tcx[1], "TC1");
+    EXPECT_EQ(MIXSEL.hmxtcx, "TC1");
+
+    SETUPSTATUS.lmodreset = -1;
+    SETMOD(1, "XYZ", "HMX", {"FEQ"}, code_, m);
+    EXPECT_EQ(code_, 504);
+    EXPECT_EQ(std::string(rtrim(m)), "[SETMOD error 504] Unknown model type specified: XYZ");
+    EXPECT_EQ(MODCODES.eos[1], "ZRF");  // the reset step ran
+    EXPECT_EQ(MODCODES.tcx[1], "ZRF");
+    EXPECT_EQ(MODCODES.etaci[1], "NUL");
+    EXPECT_EQ(MODCODES.etaci[21], "ZRF");
+}
+
+TEST_F(SetupTest, Setup0SplitsNames) {
+    const std::string names = "fluids\\R134A.FLD; fluids\\R32.FLD|fluids\\R125.FLD";
+    // Three names reach the setup: all three files are read before the mixing rules refuse.
+    SETUP0(0, names, kBnc, "NA", code_, msg_);
+    EXPECT_EQ(code_, 175);
+    EXPECT_EQ(std::string(rtrim(LASTSETUP.files[2])), "fluids\\R32.FLD");
+    EXPECT_EQ(std::string(rtrim(LASTSETUP.files[3])), "fluids\\R125.FLD");
+    EXPECT_EQ(std::string(rtrim(FLDINFO.hname[3])), "R125");
+
+    SETUP0(2, names, kBnc, "NA", code_, msg_);
+    EXPECT_EQ(code_, 109);
+    EXPECT_EQ(msg(), "[SETUP0 error 109] Too many fluid names; additional text sent to routine: "
+                     "fluids\\R125.FLD");
+    SETUP0(4, names, kBnc, "NA", code_, msg_);
+    EXPECT_EQ(code_, 109);
+    EXPECT_EQ(msg(), "[SETUP0 error 109] Insufficient fluid names; n=3.");
+
+    SETUP0(1, "fluids\\R32.FLD", kBnc, "NA", code_, msg_);
+    EXPECT_EQ(code_, 0) << msg();
+    EXPECT_EQ(MIXSEL.numcomp, 1);
+    SETUP0(-1, "", kBnc, "", code_, msg_);
+    EXPECT_EQ(code_, kVersionCode);
+
+    // A name longer than a table entry is refused, not cut.
+    SETUP0(1, "fluids\\" + std::string(300, 'N') + ".FLD", kBnc, "NA", code_, msg_);
+    EXPECT_EQ(code_, 101);
+    EXPECT_EQ(MIXSEL.numcomp, 0);
+}
+
+// "OTH" cannot come through the setup: the default reference state is used instead.
+TEST_F(SetupTest, OthReferenceFallsBackToDefault) {
+    useScratch();
+    copyWithDefault("R32", {"NA"});
+    EXPECT_EQ(setup({"R32"}, "OTH"), -105);
+    EXPECT_EQ(msg(), "[SETUP warning -105] Must use routine SETREF for (OTH) reference state "
+                     "choice; default (DEF) will be used.");
+    EXPECT_EQ(LASTSETUP.refcode, "DEF");
+    EXPECT_EQ(REFSTATE.hoff[1], 0);
+    EXPECT_EQ(SETUPSTATUS.setupstat, -1);
+}
+
+// A file default "OT0" puts the ideal gas at the file's T0 and P0 at its H0 and S0.
+TEST_F(SetupTest, FileDefaultIdealGasReference) {
+    useScratch();
+    copyWithDefault("PROPANE", {"OT0", "300.0 100.0 1000.0 5.0"});
+    ASSERT_EQ(setup({"PROPANE"}, "DEF"), 0) << msg();
+    EXPECT_EQ(REFSTATE.hrefcode[1], "OT0");
+    const auto x = pure(1);
+    const double d = 100.0 / (FLUIDK.reos[1] * 300.0);
+    double p = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, a = 0, g = 0;
+    IGPROPS(300.0, d, x.data(), p, e, h, s, cv, cp, w, a, g);
+    EXPECT_NEAR(h, 1000.0, 1e-7);
+    EXPECT_NEAR(s, 5.0, 1e-9);
+}
+
+TEST_F(SetupTest, ModqueryAnswersModelTexts) {
+    ASSERT_EQ(setup({"R134A"}, "NA"), 0) << msg();
+    std::string code, text;
+    MODQUERY(1, "eos", code, text);
+    EXPECT_EQ(code, "FEQ");
+    EXPECT_EQ(text.size(), kTextLen);
+    EXPECT_EQ(text.rfind("FEQ  Helmholtz equation of state for R-134a", 0), 0u) << text;
+    std::string eta, vis;
+    MODQUERY(1, "ETA", code, eta);
+    MODQUERY(1, "VIS", code, vis);
+    EXPECT_EQ(eta, vis);
+    MODQUERY(1, "DE", code, text);
+    EXPECT_FALSE(isblank(text));
+    MODQUERY(2, "EOS", code, text);  // not loaded
+    EXPECT_EQ(code, "NUL");
+    for (auto [comp, kind] : {std::pair{0, "EOS"}, {21, "EOS"}, {1, "XYZ"}}) {
+        MODQUERY(comp, kind, code, text);
+        EXPECT_EQ(code, "   ");
+        EXPECT_TRUE(isblank(text)) << comp << kind;
+    }
+}
+
+}  // namespace
+}  // namespace veltrix
