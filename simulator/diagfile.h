@@ -1,11 +1,33 @@
-// The diagnostics file "diag\diag.res": one message per record, appended in order.
+// The diagnostics file "diag\diag.res": one message per record, appended in order. The start-up
+// creates it and keeps it open for the whole run; the front end shows it to the user.
 #pragma once
 
+#include <recio.h>
+
+#include <fstream>
 #include <string>
 
 namespace frimo {
 
-// Appends one record; a file that cannot be opened loses the message (it is advisory).
+inline constexpr const char* kDiagFile = "diag\\diag.res";
+inline constexpr const char* kDiagFirstRecord = "This simulation encountered problems.";
+
+struct DiagfileArea {
+    std::ofstream stream;  // flushed after every record, so a crash keeps what was written
+    recio::OutFile unit;
+};
+inline DiagfileArea DIAGFILE;
+
+// Removes every earlier diagnostics file (in any case of its name), creates a new one and
+// writes its first record. A diagnostics file that cannot be created ends the program (Stop 2).
+void DIAGOPEN();
+// Appends one record. Before the start-up has opened the file (readers used on their own), the
+// record is appended to the file on disk; a file that cannot be opened loses the message.
 void DIAGWRITE(const std::string& record);
+// One record "Diagnostic note: " followed by the text as 255 characters.
+void DIAGNOTE(const std::string& text);
+void DIAGCLOSE();
+// End of an interactive run: closes the file and deletes it when it holds only its first record.
+void DIAGTIDY();
 
 }  // namespace frimo

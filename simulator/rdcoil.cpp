@@ -1,6 +1,7 @@
 // Coil file reader: geometry, circuitry and air velocity profile of one coil.
 #include "coildat.h"
 
+#include "diagfile.h"
 #include "runctl.h"
 
 #include <platform.h>
@@ -53,10 +54,12 @@ void writeConsole(const std::vector<std::string>& records) {
     stopAfterPause("coil file missing");
 }
 
-// The reader's one read-error message; it names the file by its first 12 characters only.
+// The reader's one read-error message; it names the file by its first 12 characters only,
+// so the diagnostics file keeps where it went wrong.
 [[noreturn]] void readError(const std::string& name30, const std::string& why) {
     static const recio::Format fmt("(' ',5X,'Error in reading file',A12,'.  Execution is terminanted.',/)");
     writeConsole(recio::format(fmt, {name30.substr(0, 12)}));
+    if (RUNCTL.IDIAG == 1) DIAGWRITE(why);
     stopAfterPause(why);
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -308,6 +309,10 @@ TEST_F(RdcoilTest, UnreadableTrailerValueStopsWithTheReadErrorMessage) {
         auto lines = consoleLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0], kReadError);
+        std::ifstream diag("diag/diag.res");
+        const std::string text(std::istreambuf_iterator<char>(diag), {});
+        EXPECT_NE(text.find("HX\\FRIMO.DAT: record " + std::to_string(record) + ", column 40"), std::string::npos)
+            << text;
     }
 }
 

@@ -1,0 +1,16 @@
+// The simulator program: start-up, the run, and the end of the program.
+#pragma once
+
+namespace frimo {
+
+// Steps of the start-up up to the run: stale result and diagnostics files, the diagnostics
+// file, the property table and its switch, the fluid set-up, composition and critical point.
+void STARTUP(int iquiet);
+// The interactive build's closing banner and wait for Enter.
+void ENDBANR();
+// The whole program; always ends with frimo::Stop.
+[[noreturn]] void SIMMAIN(int iquiet);
+// SIMMAIN with every way out turned into an exit status, the files closed on the way.
+int runProgram(int iquiet);
+
+}  // namespace frimo
