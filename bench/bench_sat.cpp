@@ -1,7 +1,8 @@
 // Cost of the saturation routines and of the density solver for R134A: SATT and SATP with the
 // input moving a little on every call (so the saturation cache cannot answer) and repeated
 // (the cache's answer), and TPRHO for a liquid and a vapour state.
-// Usage: bench_sat [data folder] [calls per figure].
+// Usage: bench_sat [data folder] [calls per figure] [case number, 1-based; all when absent].
+// One case alone suits an instruction count: valgrind --tool=callgrind bench_sat DIR 2000 1.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const std::string dataDir = argc > 1 ? argv[1] : KORVEX_DATA_DIR;
     const long n = argc > 2 ? std::atol(argv[2]) : 20000;
+    const int only = argc > 3 ? std::atoi(argv[3]) : 0;
     std::error_code ec;
     fs::current_path(dataDir, ec);
     if (ec) {
@@ -127,7 +129,9 @@ int main(int argc, char** argv) {
 
     std::printf("R134A, %ld calls per figure\n", n);
     std::printf("%-6s %-24s %-10s %14s %10s\n", "routine", "state", "mode", "calls/s", "us/call");
+    int number = 0;
     for (const Case& c : cases) {
+        if (++number != only && only > 0) continue;
         for (bool vary : {true, false}) {
             if (!vary && !c.cached) continue;
             timeCalls(c.fn, c.v0, n / 20 + 1, vary);  // warm-up

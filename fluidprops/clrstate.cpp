@@ -11,6 +11,7 @@
 #include "prmodel.h"
 #include "refstate.h"
 #include "satcache.h"
+#include "sath.h"
 #include "setup.h"
 #include "trpsat.h"
 
@@ -27,6 +28,7 @@ void CLRSTATE(int level) {
     clearCp0Cache();
     clearSatState();   // saturation cache and the solvers' re-entry words
     clearTrpsatCache();
+    clearSathMax();
     DERIVBUF = {};
     // The next reference-state call at a mixture composition or an "OT" point is made anew.
     REFSTATE.xreflast = {};

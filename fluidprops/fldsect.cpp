@@ -1,5 +1,7 @@
 // Information lines and the blocks of the ideal-gas, transport, surface-tension and
 // dielectric models.
+#include <cmath>
+
 #include "ancblock.h"
 #include "cp0block.h"
 #include "cp0coef.h"
@@ -8,6 +10,7 @@
 #include "fldreader.h"
 #include "fldsearch.h"
 #include "textutil.h"
+#include "trncoef.h"
 
 namespace veltrix {
 
@@ -142,7 +145,24 @@ void idealGasBlock(recio::InFile& unit, int slot, std::string& model, const std:
         read(model == "PX0" ? kCp0BlockPx0 : kCp0BlockPh0);
         st.iph0state = 1;
     }
-    // "CI" blocks (collision integrals, RDCINT) and "TK" blocks (critical enhancement, RDTCXC) go here.
+}
+
+// Collision-integral and critical-enhancement blocks of the transport models in force.
+void transportAuxBlock(recio::InFile& unit, int slot, const std::string& model,
+                       const std::string& text, int& errcode, std::string& errmsg) {
+    const bool read = !FLDREAD.nofile;
+    ModcodesArea& c = MODCODES;
+    if (startsWith(model, "CI")) {
+        if ((isCode(c.etaci[slot], model) || isCode(c.tcxci[slot], model)) && read)
+            RDCINT(unit, slot, model, errcode, errmsg);
+        return;
+    }
+    const bool ecsTk6 = model == "TK6" && isCode(ECSTRN.s[slot].tkecs, model);
+    const bool inForce = startsWith(model, "TK") && isCode(c.tcxtk[slot], model);
+    const bool firstTk3 = model == "TK3" && std::abs(TKCOEF.s[slot].tktmin) < 1e-10;
+    if (!ecsTk6 && !inForce && !firstTk3) return;
+    if (read) RDTCXC(unit, slot, model, errcode, errmsg);
+    transportText(c.ttkk, c.ttkkRef, slot) = text;
 }
 
 void unknownModel(int slot, const std::string& model, int& errcode, std::string& errmsg) {
@@ -169,7 +189,7 @@ void RDSECT(recio::InFile& unit, int slot, std::string_view marker, std::string_
         else trnfb1 = trnfb2 = model;
         if (slot > kMaxSlot) return;
         if (model == "ECS" && !(isCode(MIXSEL.hmxeta, "NUL") && isCode(MIXSEL.hmxtcx, "NUL"))) {
-            // RDECSM (the transport ECS block) reads hreffile and FLDREAD.hrefecsmod here.
+            if (!st.nofile) RDECSM(unit, slot, hreffile, st.hrefecsmod, errcode, errmsg);
             for (std::string* t : {&transportText(c.teta, c.tetaRef, slot),
                                    &transportText(c.ttcx, c.ttcxRef, slot)})
                 if (sameText(*t, "NUL")) *t = text;
@@ -189,16 +209,19 @@ void RDSECT(recio::InFile& unit, int slot, std::string_view marker, std::string_
     if (slot > kMaxSlot) return;
 
     if (k == "AUX") {
-        idealGasBlock(unit, slot, model, text, errcode, errmsg);
+        if (startsWith(model, "CI") || startsWith(model, "TK"))
+            transportAuxBlock(unit, slot, model, text, errcode, errmsg);
+        else
+            idealGasBlock(unit, slot, model, text, errcode, errmsg);
     } else if (k == "ETA" || k == "VIS") {
         if (startsWith(model, "VS") && isCode(c.eta[slot], model)) {
-            // RDETAM (the viscosity block) goes here.
+            if (!st.nofile) RDETAM(unit, slot, model, errcode, errmsg);
             st.letaread = true;
             transportText(c.teta, c.tetaRef, slot) = text;
         }
     } else if (k == "TCX") {
         if (startsWith(model, "TC") && isCode(c.tcx[slot], model)) {
-            // RDTCXM (the thermal-conductivity block) goes here.
+            if (!st.nofile) RDTCXM(unit, slot, model, errcode, errmsg);
             st.ltcxread = true;
             transportText(c.ttcx, c.ttcxRef, slot) = text;
         }

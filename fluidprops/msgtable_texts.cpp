@@ -249,6 +249,10 @@ constexpr MainRow kMain[] = {
                       "conductivity is infinite."},
     {561, anyInsert, "[TRNPRP error 561] Pure fluid correlation produced an erroneous value for "
                      "either viscosity or thermal conductivity."},
+    {557, anyInsert, "[TRNECS error 557] Corresponding-states transport calls nested too deeply; "
+                     "no value was computed."},
+    {-562, anyInsert, "[TRNECS warning -562] The critical enhancement of the mixture was below "
+                      "zero and has been set to zero."},
     {601, anyInsert, "[{NAME} error 601] Invalid input: {EXTRA}"},
     {610, anyInsert, "[UNITCONV error 610] Requested unit is not available or array indices are "
                      "out of bounds."},

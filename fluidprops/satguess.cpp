@@ -20,6 +20,7 @@
 #include "tdderivs.h"
 #include "tdprops.h"
 #include "tprho.h"
+#include "trpsat.h"
 
 namespace veltrix {
 
@@ -77,9 +78,16 @@ void repairComposition(double* w, int& errcode) {
     for (int i = 1; i <= n; ++i) w[i] = std::fabs(w[i]) / NZONE(sum);
 }
 
-// The densities kept for method 13 (bubble point at 0.72 Tc of the current mixture) come
-// with the triple-point routine, which is not built yet: none are kept.
-void d72Densities(double& dl, double& dv) { dl = dv = 0; }
+// A blank message in place: the text keeps its buffer, so the success path allocates nothing.
+void blank(std::string& s) { s.assign(kTextLen, ' '); }
+
+// The densities of the bubble point at 0.72 Tc that the triple-point routine keeps for the
+// current composition. They are read, not computed: a caller that needs them has TRPSAT make
+// them first, and without them method 13 reports that (332).
+void d72Densities(double& dl, double& dv) {
+    dl = D72CACHE.d72l;
+    dv = D72CACHE.d72v;
+}
 
 void ksatestBody(int kind, double& t, double& p, const double* z, double* x, double* y,
                  int& errcode, std::string& errmsg) {
@@ -334,7 +342,7 @@ void KVALEST(int mode, double t, double p, double b, const double* z, double& f,
 void KSATEST(int kind, double& t, double& p, const double* z, double* x, double* y,
              int& errcode, std::string& errmsg) {
     errcode = 0;
-    errmsg = blankText();
+    blank(errmsg);
     for (int i = 1; i <= ncomp(); ++i) x[i] = y[i] = z[i];
     if (kind < 1 || kind > 4) {
         errcode = 999;
@@ -347,7 +355,7 @@ void KSATESTD(int kind, double& t, double& p, const double* z, double* x, double
               int& errcode, std::string& errmsg) {
     (void)kind;
     errcode = 0;
-    errmsg = blankText();
+    blank(errmsg);
     for (int i = 1; i <= ncomp(); ++i) x[i] = y[i] = z[i];
     ksatestBody(4, t, p, z, x, y, errcode, errmsg);
 }
@@ -358,7 +366,7 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
     (void)spare;
     if (input == 1 && t < 1) return;
     errcode = 0;
-    errmsg = blankText();
+    blank(errmsg);
     const int n = ncomp();
     int icomp = 0;
     {
@@ -369,7 +377,7 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
         if (side == 2 && input == 1) kind = 2;
         if (side == 2 && input == 2) kind = 4;
 
-        std::string scratch = blankText();
+        std::string scratch;  // only the callees' codes are read; each blanks it or words into it
         if (input == 101) {
             // No spline fit has been made: no composition matches it.
             double sum = 0;
@@ -519,7 +527,11 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
         if (!(di >= 0 && di <= 100)) di = 0.1;
         if (icomp == 0 && n > 1) repairComposition(wi, errcode);
     }
-    ERRTEXT(errcode, errmsg);
+    // What ERRTEXT makes of code 0 at the outermost level, without a new buffer.
+    if (errcode == 0 && ERRSTATE.ierrdepth <= 0)
+        blank(errmsg);
+    else
+        ERRTEXT(errcode, errmsg);
 }
 
 }  // namespace veltrix

@@ -3,6 +3,7 @@
 
 #include "aga8.h"
 #include "ancinverse.h"
+#include "ardispatch.h"
 #include "bounding.h"
 #include "composition.h"
 #include "critp.h"
@@ -39,12 +40,51 @@ constexpr double kKeep = 0.8999999761581421, kMove = 0.10000000149011612;
 
 double limited(double s, double cap) { return std::fabs(s) > cap ? std::copysign(cap, s) : s; }
 
+// A blank message in place: the text keeps its buffer, so the success path allocates nothing.
+void blank(std::string& s) { s.assign(kTextLen, ' '); }
+
+// One phase's residual parts at (t, d): g = G_r / (R T) = alpha_r + alpha_r,delta and
+// s = S_r / R = alpha_r,tau - alpha_r, with the gas constant r the evaluation left.
+struct PhaseParts {
+    double g = 0, s = 0, r = 0;
+};
+
+PhaseParts residualParts(double t, double d, const double* z) {
+    SETRGAS(z);
+    double tred = 0, dred = 0;
+    REDPAR(z, tred, dred);
+    const double tau = tred / t, delta = d / dred;
+    const double a00 = ARDERV(0, 0, tau, delta, z);
+    const double a01 = ARDERV(0, 1, tau, delta, z);
+    const double a10 = ARDERV(1, 0, tau, delta, z);
+    return {a00 + a01, a10 - a00, FLUIDK.r};
+}
+
+// Gl - Gv and Sl - Sv at one temperature. The ideal-gas parts of the two phases differ only
+// through ln D: by R T ln(Dl/Dv) in G and by -R ln(Dl/Dv) in S, so no ideal-gas evaluation is
+// needed and the large ideal-gas terms never cancel.
+void phaseDifferences(double t, double dl, double dv, const PhaseParts& l, const PhaseParts& v,
+                      const double* z, double& dg, double& ds) {
+    if (!(dl > 1e-40) || !(dv > 1e-40)) {
+        // Densities at which G and S are undefined keep their sentinel arithmetic.
+        double pl = 0, el = 0, hl = 0, sl = 0, gl = 0, pv = 0, ev = 0, hv = 0, sv = 0, gv = 0;
+        PEHSG(t, dl, z, pl, el, hl, sl, gl);
+        PEHSG(t, dv, z, pv, ev, hv, sv, gv);
+        dg = gl - gv;
+        ds = sl - sv;
+        return;
+    }
+    const double lnr = std::log(dl / dv);
+    dg = v.r * t * (lnr + l.g - v.g);
+    ds = v.r * (l.s - v.s - lnr);
+}
+
 // Newton steps on T from the equality of the Gibbs energies (dG/dT = -S at constant P);
 // then a secant search over SATT just below the bounding temperature.
 Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double db, double f,
                int ks, double& t, double& dl, double& dv, double* x, double* y) {
     const FluidkArea& fk = FLUIDK;
-    std::string m = blankText();
+    std::string m;  // every callee blanks it
     double tol = 1e-10;
     for (int n = 1; n <= 35; ++n) {
         int e = 0;
@@ -55,6 +95,9 @@ Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double d
             if (n > 14) t *= 0.95;
             ks = 0;
         } else {
+            // Each phase's residual parts right after its density: near the critical point
+            // the density call's state check has just left that state in the residual core.
+            const PhaseParts liq = residualParts(t, dl, z);
             TPRHO(t, p, z, 2, ks, dv, e, m);
             if (e > 0 || dv <= 0 || dv > db / f) {
                 t = kKeep * t + kMove * tb;
@@ -63,11 +106,11 @@ Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double d
                 ks = 0;
             } else {
                 ks = 1;
-                double pl = 0, el = 0, hl = 0, sl = 0, gl = 0, pv = 0, ev = 0, hv = 0, sv = 0, gv = 0;
-                PEHSG(t, dl, z, pl, el, hl, sl, gl);
-                PEHSG(t, dv, z, pv, ev, hv, sv, gv);
-                if (std::fabs(sl - sv) < 1e-8) break;
-                const double dt = limited((gl - gv) / (sl - sv), 0.2 * t);
+                const PhaseParts vap = residualParts(t, dv, z);
+                double dg = 0, ds = 0;
+                phaseDifferences(t, dl, dv, liq, vap, z, dg, ds);
+                if (std::fabs(ds) < 1e-8) break;
+                const double dt = limited(dg / ds, 0.2 * t);
                 t += dt;
                 TOLRELAX(tol, n, 15, 20, 0, 0, 0);
                 if (std::fabs(dt / t) < tol && t <= tb) {
@@ -138,7 +181,7 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
           double* x, double* y, int& errcode, std::string& errmsg) {
     const int n = ncomp();
     const int icomp = PURECMP(z);
-    std::string m = blankText();
+    std::string m;  // every callee blanks it
 
     if (kph == 3) {
         dl = 0;
@@ -191,8 +234,8 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         int e = 0;
         CRITLKUP(icomp, z, tb, pb, db, e, m);
     }
-    double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
-    MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
+    // The highest density of the equation of state (MODLIMS) is read by the mixture
+    // substitution iteration only; nothing before it needs the limits.
     if (icomp > 0 || MIXSEL.mixtyp <= 1) {
         // A single component has no saturated state from its critical pressure on.
         const bool above = icomp > 0 ? p >= pb : p > pb + 1e-4;
@@ -207,7 +250,8 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
             return Exit::Checked;
         }
     }
-    clearErr(errcode, errmsg);
+    errcode = 0;
+    blank(errmsg);
     {
         double d = 0, q = 0;
         int hit = 0;
@@ -243,7 +287,8 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         const double f = r < 0.95 ? 1.3 : r < 0.99 ? 1.1 : 1.0;
         if (pureSatP(p, z, icomp, kv, tb, db, f, ks, t, dl, dv, x, y) == Solve::Found) {
             for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
-            clearErr(errcode, errmsg);
+            errcode = 0;
+            blank(errmsg);
             store();
         } else {
             RECERR(144, 0, kName, " ", p / 1000, 0, 0, errcode, errmsg);
@@ -268,7 +313,8 @@ void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv,
           double* y, int& errcode, std::string& errmsg) {
     if (SATSTATE.satnest > 0) return;
     ++ERRSTATE.ierrdepth;
-    clearErr(errcode, errmsg);
+    errcode = 0;
+    blank(errmsg);
     const bool aga = AGA8STATE.laga8 != 0;
     if (aga) MODFAM(MIXSEL.hsavedmix);
     const bool startT = t < 0 && t > -10000;
@@ -295,7 +341,11 @@ void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv,
         extendSublimationText(errmsg);
         return;
     }
-    ERRTEXT(errcode, errmsg);
+    // What ERRTEXT makes of code 0 at the outermost level, without a new buffer.
+    if (errcode == 0)
+        blank(errmsg);
+    else
+        ERRTEXT(errcode, errmsg);
 }
 
 }  // namespace veltrix

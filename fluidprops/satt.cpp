@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "aga8.h"
+#include "ardispatch.h"
 #include "bounding.h"
 #include "composition.h"
 #include "critp.h"
@@ -39,17 +40,45 @@ enum class Solve { Found, Failed, Recorded };
 
 double limited(double s, double cap) { return std::fabs(s) > cap ? std::copysign(cap, s) : s; }
 
+// A blank message in place: the text keeps its buffer, so the success path allocates nothing.
+void blank(std::string& s) { s.assign(kTextLen, ' '); }
+
 double gibbs(double t, double d, const double* z) {
     double a = 0, g = 0;
     HELMGIB(t, d, z, a, g);
     return g;
 }
 
+// Residual part of G / (R T) at (t, d): alpha_r + alpha_r,delta. rt returns R T with the gas
+// constant the evaluation left.
+double residualGibbs(double t, double d, const double* z, double& rt) {
+    SETRGAS(z);
+    double tred = 0, dred = 0;
+    REDPAR(z, tred, dred);
+    const double tau = tred / t, delta = d / dred;
+    const double g = ARDERV(0, 0, tau, delta, z) + ARDERV(0, 1, tau, delta, z);
+    rt = FLUIDK.r * t;
+    return g;
+}
+
+// Gl - Gv at one temperature. The ideal-gas parts of the two phases differ only by
+// R T ln(Dl/Dv), so no ideal-gas evaluation is needed and the large ideal-gas terms never
+// cancel. The vapour goes first: the liquid is then the state the residual core holds when
+// the next pass (or the final pair) starts its liquid density from it.
+double gibbsDifference(double t, double dl, double dv, const double* z) {
+    // Densities at which the Gibbs energy is undefined keep its sentinel arithmetic.
+    if (!(dl > 1e-40) || !(dv > 1e-40)) return gibbs(t, dl, z) - gibbs(t, dv, z);
+    double rt = 0;
+    const double gv = residualGibbs(t, dv, z, rt);
+    const double gl = residualGibbs(t, dl, z, rt);
+    return rt * (std::log(dl / dv) + gl - gv);
+}
+
 // Newton steps on P from the equality of the Gibbs energies, below 0.99 of the bounding
 // temperature. tol comes back as the iteration left it. ks: density start flag.
 bool newtonOnP(double t, const double* z, double tb, double pb, double db, double f, int ks,
                double& tol, double& p, double& dl, double& dv) {
-    std::string m = blankText();
+    std::string m;  // TPRHO blanks it
     const int nmax = t / tb < 0.5 ? 50 : 25;
     double sprev = 1e6;
     for (int n = 1; n <= nmax; ++n) {
@@ -73,15 +102,17 @@ bool newtonOnP(double t, const double* z, double tb, double pb, double db, doubl
         }
         ks = 1;
         if (std::fabs(dl - dv) < 1e-8) return false;
-        const double s = limited((gibbs(t, dl, z) - gibbs(t, dv, z)) / (1 / dl - 1 / dv), 0.4 * p);
+        const double s = limited(gibbsDifference(t, dl, dv, z) / (1 / dl - 1 / dv), 0.4 * p);
         p -= s;
         const bool lowP = p < 1e-5;
         TOLRELAX(tol, n, 15, 20, lowP ? 18 : 0, lowP ? 23 : 0, 0);
         // The previous step may be of either sign: compare with its magnitude.
         if (std::fabs(s / p) < tol || std::fabs(s - sprev) / std::fabs(sprev) < 1e-11) {
+            // The liquid first: its start is the state the residual core still holds (the two
+            // calls are independent).
             int ev = 0, el = 0;
-            TPRHO(t, p, z, 2, 1, dv, ev, m);
             TPRHO(t, p, z, 1, 1, dl, el, m);
+            TPRHO(t, p, z, 2, 1, dv, ev, m);
             // The vapour's pressure settles the last digits: the liquid's, a small difference
             // of large terms, is too noisy for that at any subcritical pressure (about 1e-11 of
             // D R T, which at a few kPa is 1e-8 of P).
@@ -100,7 +131,7 @@ bool newtonOnP(double t, const double* z, double tb, double pb, double db, doubl
 // each phase's root is unique.
 bool spinodalNewton(double t, const double* z, double tb, double db, double tol, double& p,
                     double& dl, double& dv) {
-    std::string m = blankText();
+    std::string m;  // every callee blanks it
     double dsl = 0, dsv = 0;
     int e1 = 0, e2 = 0;
     LIQSPNDL(t, z, dsl, e1, m);
@@ -125,7 +156,7 @@ bool spinodalNewton(double t, const double* z, double tb, double db, double tol,
         TPRHOB(t, p, dsl, dlh, z, dl, e, m);
         double s = p / 10;
         if (e <= 0 && dl > 0 && std::fabs(1 / dl - 1 / dv) > 1e-20)
-            s = limited((gibbs(t, dl, z) - gibbs(t, dv, z)) / (1 / dl - 1 / dv), 0.5 * p);
+            s = limited(gibbsDifference(t, dl, dv, z) / (1 / dl - 1 / dv), 0.5 * p);
         p = std::fabs(p - s);
         if (100 * std::fabs(s / p) < tol) return true;
         // Near the critical point the Gibbs difference of two nearly equal phases carries
@@ -182,7 +213,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     double tb = 0, pb = 0, db = 0;
     {
         int e = 0;
-        std::string m = blankText();
+        std::string m;
         CRITLKUP(icomp, z, tb, pb, db, e, m);
     }
     if (!(t > 0)) {  // NaN included
@@ -254,7 +285,8 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
             return Exit::Checked;
         }
     }
-    clearErr(errcode, errmsg);
+    errcode = 0;
+    blank(errmsg);
     {
         double d = 0, q = 0;
         int hit = 0;
@@ -265,7 +297,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     {
         double tg = t, h = 0, s = 0;
         int e = 0;
-        std::string m = blankText();
+        std::string m;  // SATGUESS blanks it (t >= 1 here)
         SATGUESS(kv, 1, 0, 0, z, tg, p, dl, h, s, dv, x, e, m);
         if (e > 0) ks = 0;
         if (kv == 2) SWAPD(dl, dv);
@@ -306,7 +338,8 @@ void SATT(double t, const double* z, int kph, double& p, double& dl, double& dv,
           double* y, int& errcode, std::string& errmsg) {
     if (SATSTATE.satnest > 0) return;
     ++ERRSTATE.ierrdepth;
-    clearErr(errcode, errmsg);
+    errcode = 0;
+    blank(errmsg);
     dl = dv = 0;
     for (int i = 1; i <= ncomp(); ++i) y[i] = z[i];
     const bool aga = AGA8STATE.laga8 != 0;
@@ -327,7 +360,11 @@ void SATT(double t, const double* z, int kph, double& p, double& dl, double& dv,
     if (kph > 0 && ex != Exit::Unchecked)
         FLSHCHK("S1", t, (k == 2 || k == 4) ? dv : dl, p, z, errcode, errmsg);
     if (ERRSTATE.ierrdepth > 0 || ex == Exit::Cached) return;
-    ERRTEXT(errcode, errmsg);
+    // What ERRTEXT makes of code 0 at the outermost level, without a new buffer.
+    if (errcode == 0)
+        blank(errmsg);
+    else
+        ERRTEXT(errcode, errmsg);
 }
 
 }  // namespace veltrix

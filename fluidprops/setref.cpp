@@ -247,7 +247,7 @@ MixPoint mixturePoint(const Call& c, const Comp& xr, int& e, std::string& m) {
         } else if (c.code == "ASH" || mix == "ASH") {
             pt.t = kAshT;
         } else {
-            pt.t = 300;  // start of the bubble-point search
+            pt.t = -300;  // negative: a start value for the bubble-point search
             int ie = 0;
             std::string im;
             SATP(kPatm, xr.data(), 1, pt.t, dl, dv, x.data(), y.data(), ie, im);

@@ -15,10 +15,13 @@
 #include "fldreader.h"
 #include "fldsearch.h"
 #include "hmxsetup.h"
+#include "idealgas.h"
 #include "libstate.h"
 #include "prmodel.h"
 #include "refstate.h"
 #include "textutil.h"
+#include "trncoef.h"
+#include "trnprp.h"
 #include "trnlims.h"
 
 namespace veltrix {
@@ -42,6 +45,9 @@ bool matches(std::string_view recorded, std::string_view now) {
 void abandonSetup() {
     MIXSEL.numcomp = 0;
     MIXSEL.kfamk.fill(0);
+    // The ideal-gas part too: a slot read in full before the failing one would still answer.
+    CP0COEF.kcp0mod.fill(0);
+    clearCp0Cache();
     MODFAM(kZrf);
     REFSTATE.ldone = 0;
     LASTSETUP.heos = "   ";
@@ -121,6 +127,8 @@ void blankIdentification() {
 // Everything a slot's fluid file fills is emptied, so a slot never keeps data of a file of
 // an earlier setup.
 void resetSystem() {
+    clearTrnCoef();
+    TRNPARTS = {};
     const PerSlot<double> rfile = FLUIDK.rfile;  // the last value each slot's block stated
     FLUIDK = FluidkArea{};
     FLUIDK.rfile = rfile;

@@ -21,6 +21,9 @@ namespace {
 
 constexpr const char* kName = "TPRHO";
 
+// A blank message in place: the text keeps its buffer, so the success path allocates nothing.
+void blank(std::string& s) { s.assign(kTextLen, ' '); }
+
 // The five tries around the base density, by region and side.
 double tryDensity(int i, double db, bool super, bool liquid) {
     static constexpr double kSuper[5] = {0.5, 2.0, 3.0, 1.0 / 3.0, 0.2};
@@ -62,7 +65,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
               double& tc, double& dc, int& errcode, std::string& errmsg) {
     const double rgas = FLUIDK.r;
     const int icomp = PURECMP(x);
-    std::string scratch = blankText();
+    std::string scratch;  // each callee blanks it before use
     int ic = 0;
     double pc = 0;
     CRITP(x, tc, pc, dc, ic, scratch);
@@ -240,7 +243,7 @@ void fail(bool liquid, double t, double p, double dc, double& d, int& errcode,
 void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, int& errcode,
            std::string& errmsg) {
     errcode = 0;
-    errmsg = blankText();
+    blank(errmsg);
     if (!fixedGasConstant()) SETRGAS(x);
 
     const bool liquidAsked = kph == 1 || kph == -1;
@@ -251,7 +254,7 @@ void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, 
         if (liquidAsked) {
             double tc = 0, pc = 0, dc = 0;
             int ic = 0;
-            std::string scratch = blankText();
+            std::string scratch;
             ErrQuiet quiet;
             CRITP(x, tc, pc, dc, ic, scratch);
             solveLiquid = t < tc;
@@ -279,7 +282,7 @@ void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, 
                 if (t < 1.2 * tc && h > 0.2 * dc && h < 2 * dc) {
                     int code = 0;
                     double est = 0;
-                    std::string scratch = blankText();
+                    std::string scratch;
                     CHECKSTATE(0, 0, t, d, x, est, code, scratch);
                     if (code >= 100) {
                         failed = true;
@@ -292,7 +295,8 @@ void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, 
         }
         if (failed) fail(liquid, t, p, dc, d, errcode, errmsg);
     }
-    ERRTEXT(errcode, errmsg);
+    // Without a code the message is the blank set on entry: nothing to word.
+    if (errcode != 0) ERRTEXT(errcode, errmsg);
 }
 
 void TPRHO(double t, double p, const double* x, int kph, double& d, int& errcode,
@@ -309,7 +313,7 @@ void RHOBRACK(double t, double p, const double* x, int j, double* xrec, double* 
 void TPRHOB(double t, double p, double dlow, double dhigh, const double* x, double& d,
             int& errcode, std::string& errmsg) {
     errcode = 0;
-    errmsg = blankText();
+    blank(errmsg);
     if (dlow > dhigh) SWAPD(dlow, dhigh);
     d = (dlow + dhigh) / 2;
     double tol = 1e-9;

@@ -573,12 +573,546 @@ def write_fluid(fl, src, man, bib, outdir):
             "!(coefficients as published, see data/fluids/README.md and LICENSE.sources)."]
     out += eos_block(fl, d, eos, bib, tnbp, dmax)
     out += ideal_block(fl, eos, bib)
+    out += transport_blocks(fl, d, eos, bib, dmax)
     for kind in ("PS", "DL", "DV"):
         out += anc_block(kind, fl, d, eos, bib)
     out += stn_block(fl, d, bib)
     out += ["", "", "#END   !---end of the fluid file---", "END  end of the fluid file", "!"]
     with open(os.path.join(outdir, fl[0] + ".FLD"), "w", newline="\n") as f:
         f.write("\n".join(out) + "\n")
+
+
+# --------------------------------------------------------------------------- transport
+# The published transport forms of the JSON, their mapping onto the library's blocks (VS1
+# viscosity, TC1 conductivity, TK3 or NH3 enhancement, CI1 collision integral, ECS), and the
+# evaluation of both, so that --check can show the blocks equal the published forms.
+
+NA = Decimal("6.02214129e23")       # Avogadro constant (CODATA 2010) in N_A sigma^3
+KT_CONST = Decimal("0.026692")      # Chapman-Enskog constant, uPa s nm^2 / sqrt(g/mol K)
+ECS_DEFAULT_REF = "R134A"           # reference fluid where the source has no ECS data
+REF_FILES = {"Propane": "PROPANE", "n-Propane": "PROPANE", "R134a": "R134A"}  # JSON -> file
+
+
+def fl_(x):
+    """Floats of a JSON subtree (Decimal leaves)."""
+    if isinstance(x, dict):
+        return {k: fl_(v) for k, v in x.items()}
+    if isinstance(x, list):
+        return [fl_(v) for v in x]
+    return float(x) if isinstance(x, Decimal) else x
+
+
+def hardcoded(x):
+    return isinstance(x, dict) and ("hardcoded" in x or any(hardcoded(v) for v in x.values()))
+
+
+def viscosity_entries(d):
+    v = d["TRANSPORT"]["viscosity"]
+    return v if isinstance(v, list) else [v]
+
+
+def own_viscosity(d):
+    """The fluid's own viscosity correlation when the source gives all its coefficients."""
+    for v in viscosity_entries(d):
+        if "higher_order" in v and "dilute" in v and not hardcoded(v):
+            return v
+    return None
+
+
+def ecs_viscosity(d):
+    return next((v for v in viscosity_entries(d) if v.get("type") == "ECS"), None)
+
+
+def own_conductivity(d):
+    c = d["TRANSPORT"]["conductivity"]
+    if c.get("type") == "ECS" or hardcoded(c.get("dilute")) or hardcoded(c.get("residual")):
+        return None
+    return c
+
+
+def ecs_conductivity(d):
+    c = d["TRANSPORT"]["conductivity"]
+    return c if c.get("type") == "ECS" else None
+
+
+def eos_molar_mass(eos):
+    return dec(eos["molar_mass"]) * K
+
+
+# ---- published forms, evaluated directly (T in K, D in mol/L, uPa s, W/(m K))
+
+def json_omega(dil, Ts):
+    if dil["type"] == "collision_integral":
+        return math.exp(sum(a * math.log(Ts) ** t for a, t in zip(dil["a"], dil["t"])))
+    return 1.16145 / Ts ** 0.14874 + 0.52487 * math.exp(-0.7732 * Ts) + 2.16178 * math.exp(-2.43787 * Ts)
+
+
+def json_eta(v, M, T, D):
+    """(eta0, eta0 B D, etar) of the published viscosity form."""
+    v = fl_(v)
+    sig, eps = v["sigma_eta"] * 1e9, v["epsilon_over_k"]
+    dil = v["dilute"]
+    Ts = T / eps
+    if dil["type"] == "collision_integral":
+        e0 = dil["C"] * 1e6 * math.sqrt(dil["molar_mass"] * 1000 * T) / (sig ** 2 * json_omega(dil, Ts))
+    else:   # kinetic theory with the Neufeld Omega(2,2)
+        e0 = float(KT_CONST) * math.sqrt(M * T) / (sig ** 2 * json_omega(dil, Ts))
+    e1 = 0.0
+    if "initial_density" in v:
+        i = v["initial_density"]
+        B = float(NA) * (sig * 1e-9) ** 3 * 1000 * sum(b * Ts ** t for b, t in zip(i["b"], i["t"]))
+        e1 = e0 * B * D
+    h = v["higher_order"]
+    tau, de = h["T_reduce"] / T, D * 1000 / h["rhomolar_reduce"]
+    s = sum(a * de ** d1_ * tau ** t1 * math.exp(g * de ** l)
+            for a, d1_, t1, g, l in zip(h["a"], h["d1"], h["t1"], h["gamma"], h["l"]))
+    F = sum(f * de ** d2 * tau ** t2 for f, d2, t2 in zip(h["f"], h["d2"], h["t2"]))
+    if F:
+        d0 = sum(g * tau ** hh for g, hh in zip(h["g"], h["h"])) / sum(p * tau ** q for p, q in zip(h["p"], h["q"]))
+        s += F * (1 / (d0 - de) - 1 / d0)
+    return e0, e1, s * 1e6
+
+
+def json_tcx(c, eos, eta0, T, D):
+    """(dilute, residual) of the published conductivity form; eta0 the dilute viscosity."""
+    c = fl_(c)
+    M = float(eos_molar_mass(eos))
+    red = fl_(eos["STATES"]["reducing"])
+    dil, res = c["dilute"], c["residual"]
+    if dil["type"] == "ratio_of_polynomials":
+        x = T / dil["T_reducing"]
+        l0 = sum(a * x ** n for a, n in zip(dil["A"], dil["n"])) / sum(b * x ** m for b, m in zip(dil["B"], dil["m"]))
+    else:   # eta0_and_poly: A0 eta0 + sum A_i (Tr/T)^t_i
+        l0 = dil["A"][0] * eta0 + sum(a * (red["T"] / T) ** t for a, t in zip(dil["A"][1:], dil["t"][1:]))
+    if res["type"] == "polynomial":
+        tau, de = res["T_reducing"] / T, D * M / res["rhomass_reducing"]
+        lr = sum(b * tau ** t * de ** dd for b, t, dd in zip(res["B"], res["t"], res["d"]))
+    else:   # polynomial_and_exponential, reduced by the equation's reducing state
+        tau, de = red["T"] / T, D * 1000 / red["rhomolar"]
+        lr = sum(a * tau ** t * de ** dd * math.exp(-g * de ** l)
+                 for a, t, dd, g, l in zip(res["A"], res["t"], res["d"], res["gamma"], res["l"]))
+    return l0, lr
+
+
+def json_ecs_poly(p, D, dcrit):
+    """psi or chi of the source: sum a_i (D/rho_red)^t_i."""
+    p = fl_(p)
+    de = D * 1000 / p["rhomolar_reducing"]
+    return sum(a * de ** t for a, t in zip(p["a"], p["t"]))
+
+
+def json_fint(c, T):
+    f = fl_(c["f_int"])
+    return sum(a * (T / f["T_reducing"]) ** t for a, t in zip(f["a"], f["t"]))
+
+
+# ---- the mapping onto block rows
+
+def eta_model(d, eos):
+    """VS1 content of the fluid's own viscosity correlation: a dict of the block's groups."""
+    v = own_viscosity(d)
+    M = eos_molar_mass(eos)
+    sig = dec(v["sigma_eta"]) * Decimal("1e9")
+    eps = dec(v["epsilon_over_k"])
+    dil = v["dilute"]
+    if dil["type"] == "collision_integral":
+        # eta0 = C sqrt(M T) / (sigma^2 Omega): the coefficient takes sqrt(M) and the unit
+        a1 = dec(dil["C"]) * Decimal(10) ** 6 * (dec(dil["molar_mass"]) * K).sqrt()
+        ci = [(dec(a), int(t)) for a, t in zip(dil["a"], dil["t"])]
+        if any(not is_int(t) for t in dil["t"]):
+            raise SystemExit("collision-integral powers must be integers")
+        cicode = "CI1"
+    elif dil["type"] == "kinetic_theory":
+        a1, ci, cicode = KT_CONST * M.sqrt(), None, "CI0"
+    else:
+        raise SystemExit("dilute viscosity %s has no block form" % dil["type"])
+    m = {"sigma": sig, "eps": eps, "a1": a1, "ci": ci, "cicode": cicode, "Bterms": [], "bred": None}
+    if "initial_density" in v:
+        i = v["initial_density"]
+        m["bred"] = NA * (sig * Decimal("1e-9")) ** 3 * K     # N_A sigma^3 in L/mol
+        m["Bterms"] = [(dec(b), dec(t)) for b, t in zip(i["b"], i["t"])]
+    h = v["higher_order"]
+    if h["type"] != "modified_Batschinski_Hildebrand":
+        raise SystemExit("residual viscosity %s has no block form" % h["type"])
+    mu = Decimal(10) ** 6   # Pa s -> uPa s
+    m["tred"], m["dred"] = dec(h["T_reduce"]), dec(h["rhomolar_reduce"]) / K
+    # tau = Tred/T of the source is (T/Tred)^-1 in the block
+    sums = []
+    for a, d1_, t1, g, l in zip(h["a"], h["d1"], h["t1"], h["gamma"], h["l"]):
+        if g not in (0, -1) or (g == 0 and l != 0 and False):
+            raise SystemExit("exponential factor exp(%s delta^%s) has no block form" % (g, l))
+        sums.append((dec(a) * mu, -dec(t1), dec(d1_), 0, int(l) if g == -1 else 0))
+    poly, num_, den = [], [], []
+    if any(f != 0 for f in h["f"]):
+        # f delta^d2 tau^t2 (1/(delta0 - delta) - 1/delta0) = f delta^(d2+1) tau^t2 / (X^2 - X delta)
+        num_ = [(dec(f) * mu, -dec(t2), dec(d2) + 1, 0, 0) for f, d2, t2 in zip(h["f"], h["d2"], h["t2"])]
+        den = [(Decimal(1), 0, 0, 2, 0), (Decimal(-1), 0, 1, 1, 0)]
+        g, hh, p, q = h["g"], h["h"], h["p"], h["q"]
+        if len(p) == 1 and p[0] == 1 and q[0] == 0:          # delta0 = sum g tau^h
+            poly = [(dec(gi), -dec(hi)) for gi, hi in zip(g, hh)]
+            npoly = len(poly)
+        elif len(g) == 1 and hh[0] == 0 and p[0] == 1 and q[0] == 0:   # g / (1 + sum p tau^q)
+            poly = [(dec(g[0]), 0)] + [(dec(pi), -dec(qi)) for pi, qi in zip(p[1:], q[1:])]
+            npoly = -len(poly)
+        else:
+            raise SystemExit("close-packed density of this form has no block form")
+    else:
+        npoly = 0
+    for r in sums:
+        if not is_int(r[4]):
+            raise SystemExit("non-integral l")
+    m.update(poly=poly, npoly=npoly, sums=sums, num=num_, den=den)
+    return m
+
+
+def tcx_model(d, eos):
+    """TC1 content of the fluid's own conductivity correlation."""
+    c = own_conductivity(d)
+    M = eos_molar_mass(eos)
+    red = eos["STATES"]["reducing"]
+    dil, res = c["dilute"], c["residual"]
+    if dil["type"] == "ratio_of_polynomials":
+        t0 = dec(dil["T_reducing"])
+        dnum = [(dec(a), dec(n)) for a, n in zip(dil["A"], dil["n"])]
+        dden = [(dec(b), dec(mm)) for b, mm in zip(dil["B"], dil["m"])]
+    elif dil["type"] == "eta0_and_poly":
+        # A0 eta0 is the marker row -97 (the dilute viscosity times the coefficient)
+        t0 = dec(red["T"])
+        dnum = [(dec(dil["A"][0]), Decimal(-97))] + [(dec(a), -dec(t)) for a, t in zip(dil["A"][1:], dil["t"][1:])]
+        dden = []
+    else:
+        raise SystemExit("dilute conductivity %s has no block form" % dil["type"])
+    if res["type"] == "polynomial":
+        tb, db = dec(res["T_reducing"]), dec(res["rhomass_reducing"]) / M
+        bg = [(dec(b), -dec(t), dec(dd), 0) for b, t, dd in zip(res["B"], res["t"], res["d"])]
+    elif res["type"] == "polynomial_and_exponential":
+        tb, db = dec(red["T"]), dec(red["rhomolar"]) / K
+        bg = []
+        for a, t, dd, g, l in zip(res["A"], res["t"], res["d"], res["gamma"], res["l"]):
+            if g not in (0, 1) or (g == 0 and l != 0) or (g == 1 and l == 0):
+                raise SystemExit("residual factor exp(-%s delta^%s) has no block form" % (g, l))
+            bg.append((dec(a), -dec(t), dec(dd), int(l)))
+    else:
+        raise SystemExit("residual conductivity %s has no block form" % res["type"])
+    cr = c.get("critical", {})
+    if cr.get("type") == "simplified_Olchowy_Sengers":
+        tk = "TK3"
+    elif cr.get("hardcoded") == "Ammonia":
+        tk = "NH3"
+    else:
+        raise SystemExit("critical enhancement %s has no block form" % cr)
+    return {"t0": t0, "dnum": dnum, "dden": dden, "tb": tb, "db": db, "bg": bg, "tk": tk}
+
+
+def tk3_rows(d, eos):
+    """The nine TK3 values (nu, gamma, R0, -, -, xi0, Gamma, 1/qD, Tref) and their source."""
+    c = d["TRANSPORT"]["conductivity"]
+    cr = c.get("critical", {})
+    tred = dec(eos["STATES"]["reducing"]["T"])
+    if cr.get("type") == "simplified_Olchowy_Sengers":
+        qd = dec(cr["qD"])
+        rows = [dec(cr.get("nu", Decimal("0.63"))), dec(cr["gamma"]), dec(cr["R0"]), 0, 0,
+                dec(cr["zeta0"]), dec(cr["GAMMA"]), 1 / qd, dec(cr.get("T_ref", Decimal("1.5") * tred))]
+        return rows, "published"
+    # the generic crossover values; the source's cutoff wave number where it gives one
+    qd = dec(c["q_D"]) if "q_D" in c else Decimal("2e9")
+    rows = [Decimal("0.63"), Decimal("1.239"), Decimal("1.03"), 0, 0, Decimal("1.94e-10"),
+            Decimal("0.0496"), 1 / qd, Decimal("1.5") * tred]
+    return rows, "generic"
+
+
+def ecs_model(fl, d, eos):
+    """Content of the ECS block: reference fluid, Lennard-Jones values, fint, psi and chi."""
+    ve, ce = ecs_viscosity(d), ecs_conductivity(d)
+    refs = {REF_FILES[e["reference_fluid"]] for e in (ve, ce) if e}
+    if len(refs) > 1:
+        raise SystemExit("%s: two reference fluids %s" % (fl[0], refs))
+    ref = refs.pop() if refs else ECS_DEFAULT_REF
+    lj = ve or own_viscosity(d) or next((v for v in viscosity_entries(d) if "sigma_eta" in v), None)
+    if lj is None:
+        raise SystemExit("%s: no Lennard-Jones values in the source" % fl[0])
+    dcrit = dec(d["STATES"]["critical"]["rhomolar"])
+
+    def poly(p):
+        # sum a (D/rho_red)^t = sum a (dcrit/rho_red)^t (D/dcrit)^t
+        ratio = dcrit / dec(p["rhomolar_reducing"])
+        rows = [(dec(a) * ratio ** int(t), 0, dec(t)) for a, t in zip(p["a"], p["t"]) if True]
+        if any(not is_int(t) for t in p["t"]):
+            raise SystemExit("non-integral density exponent in psi/chi")
+        return rows
+    fint = []
+    if ce:
+        tr = dec(ce["f_int"]["T_reducing"])
+        fint = [(dec(a) / tr ** int(t), dec(t)) for a, t in zip(ce["f_int"]["a"], ce["f_int"]["t"])]
+    return {"ref": ref, "sigma": dec(lj["sigma_eta"]) * Decimal("1e9"), "eps": dec(lj["epsilon_over_k"]),
+            "psi": poly(ve["psi"]) if ve else [], "chi": poly(ce["psi"]) if ce else [], "fint": fint,
+            "visc_src": ve, "cond_src": ce}
+
+
+# ---- evaluation of the blocks by the meaning the library gives their columns
+
+def file_collint(cicode, ci, T, eps):
+    Ts = T / eps
+    if cicode == "CI1":
+        y = math.log(Ts)
+        return math.exp(sum(b * y ** int(n) for b, n in ci))
+    return 1.16145 / Ts ** 0.14874 + 0.52487 * math.exp(-0.7732 * Ts) + 2.16178 * math.exp(-2.43787 * Ts)
+
+
+def file_eta(b, ci, T, D):
+    """(eta0, eta0 B D, etar) of a VS1 block: one collision-integral term, the initial-density
+    sum and the residual groups."""
+    a1 = b["terms"][0][0]
+    om = file_collint(b["cicode"], ci, T, b["eps"])
+    e0 = a1 * math.sqrt(T / b["tred"]) / (b["sigma"] ** 2 * om) * b["vred"]
+    B = 0.0
+    if b["nb"]:
+        B = b["bred"] * sum(a * (T / b["tredb"]) ** t for a, t in b["terms"][1:1 + b["nb"]])
+    npoly, nsum, nnum, nden = b["res"][:4]
+    rows = b["terms"][1 + b["nb"]:]
+    tr, de = T / b["tredr"], D / b["dredr"]
+    poly, rows = rows[:abs(npoly)], rows[abs(npoly):]
+    if npoly < 0:
+        X = poly[0][0] / (1 + sum(a * tr ** t for a, t in poly[1:]))
+    elif npoly > 0:
+        X = sum(a * tr ** t for a, t in poly)
+    else:
+        X = 1.0
+
+    def u(r):
+        a, t, dd, p, l = r
+        return a * tr ** t * de ** dd * X ** p * (math.exp(-de ** int(l)) if int(l) > 0 else 1)
+    s = sum(u(r) for r in rows[:nsum])
+    N = sum(u(r) for r in rows[nsum:nsum + nnum]) if nnum else 1.0
+    Dn = sum(u(r) for r in rows[nsum + nnum:nsum + nnum + nden]) if nden else 1.0
+    if nnum + nden:
+        s += N / Dn
+    return e0, e0 * B * D, s * b["vredr"]
+
+
+def file_tcx(b, eta0, T, D):
+    """(dilute, background) of a TC1 block."""
+    n0, d0 = b["n0"], b["d0"]
+    tau = T / b["t0"] if n0 + d0 else 1.0
+    S = 0.0
+    for c, e in b["rows"][:n0]:
+        if e >= -90:
+            S += c * tau ** e
+        elif abs(e + 97) < 1e-6:
+            S += c * eta0
+        else:
+            raise SystemExit("marker %s not evaluated here" % e)
+    Q = sum(c * tau ** e for c, e in b["rows"][n0:n0 + d0]) if d0 else 1.0
+    l0 = S / Q * b["l0"]
+    tau, de = T / b["tb"], D / b["db"]
+    S = 0.0
+    for c, t, dd, l in b["bg"][:b["bn"]]:
+        S += c * tau ** t * de ** dd * (math.exp(-de ** l) if abs(l) > 1e-20 else 1)
+    return l0, S * b["lb"]
+
+
+def file_psi(rows, n, x, y):
+    if n < 1:
+        return 1.0
+    return sum(c * x ** t * y ** dd for c, t, dd, _ in rows[:n])
+
+
+# ---- blocks
+
+def source_cite(bib, key):
+    """Citation of a BibTeX key; keys the bibliography lacks are named as they stand."""
+    if key in bib:
+        return cite(bib, key)
+    return key, key, ""
+
+
+def trn_limits(eos, dmax, what):
+    return [line(num(eos["Ttriple"]), "lower temperature limit [K] (the equation of state's)"),
+            line(num(eos["T_max"]), "upper temperature limit [K]"),
+            line(num(dec(eos["p_max"]) / K), "upper pressure limit [kPa]"),
+            line(num(dmax), "maximum density [mol/L]")]
+
+
+def eta_block(fl, d, eos, bib, dmax):
+    v = own_viscosity(d)
+    m = eta_model(d, eos)
+    short, full, doi = source_cite(bib, v["BibTeX"])
+    notes = ["Source: " + full,
+             "eta = eta0 + eta0 B rho + eta_r [uPa s]; eta0 = a1 sqrt(T) / (sigma^2 Omega*), with",
+             "a1 = C sqrt(M) of the source; B = N_A sigma^3 B*(T/(epsilon/k)) (N_A = %s);" % NA,
+             "eta_r: the source's terms a delta^d1 tau^t1 exp(-delta^l) with tau = Tred/T written",
+             "as (T/Tred)^-t1, and its term f delta^d2 tau^t2 (1/(delta0 - delta) - 1/delta0)",
+             "as f delta^(d2+1) tau^t2 / (delta0^2 - delta0 delta), delta0 the close-packed",
+             "density; Pa s scaled to uPa s in the coefficients.",
+             "Limits are those of the equation of state (the source gives none)."]
+    if m["cicode"] == "CI0":
+        notes.insert(2, "Dilute gas by kinetic theory with the Neufeld Omega(2,2)* (model CI0),")
+        notes.insert(3, "a1 = %s sqrt(M)." % KT_CONST)
+    out = block_head("ETA", "Viscosity", "VS1", "pure fluid viscosity model of %s for %s." % (short, fl[6]),
+                     doi, notes)
+    out += trn_limits(eos, dmax, "viscosity")
+    out += [line("1", "number of terms in the dilute-gas part (collision-integral form)"),
+            line(m["cicode"], "collision-integral model"),
+            line(num(m["sigma"]), "Lennard-Jones size sigma [nm]"),
+            line(num(m["eps"]), "Lennard-Jones energy epsilon/k [K]"),
+            line("1.0 1.0", "reducing temperature [K], reducing viscosity [uPa s]"),
+            line("%s 0.5" % num(m["a1"]), "Chapman-Enskog term: coefficient, exponent of T (fixed 0.5)"),
+            line(str(len(m["Bterms"])), "number of initial-density terms")]
+    if m["Bterms"]:
+        out.append(line("%s %s" % (num(m["eps"]), num(m["bred"])),
+                        "reducing temperature (epsilon/k) [K], N_A sigma^3 [L/mol]"))
+        out += ["%24s %9s" % (num(b), num(t)) for b, t in m["Bterms"]]
+    counts = (m["npoly"], len(m["sums"]), len(m["num"]), len(m["den"]), 0, 0)
+    out.append(line("%d %d %d %d %d %d" % counts,
+                    "residual: close-packed terms (negative: quotient form), sum, numerator, denominator, 0, 0"))
+    out.append(line("%s %s 1.0" % (num(m["tred"]), num(m["dred"])),
+                    "reducing temperature [K], density [mol/L], viscosity [uPa s]"))
+    out += [line("%24s %9s" % (num(a), num(t)), "close-packed density term") for a, t in m["poly"]]
+    for group, note in ((m["sums"], "sum"), (m["num"], "numerator"), (m["den"], "denominator")):
+        out += [line("%24s %9s %4s %2s %2s" % tuple(num(x) for x in r), note) for r in group]
+    out.append(line("NUL", "no fluid-specific residual code"))
+    return out
+
+
+def ci_block(fl, d, eos, bib):
+    v = own_viscosity(d)
+    m = eta_model(d, eos)
+    if m["cicode"] != "CI1":
+        return []
+    short, full, doi = source_cite(bib, v["BibTeX"])
+    out = block_head("AUX", "Collision integral", "CI1",
+                     "collision integral of %s for %s: ln Omega* = sum b (ln T*)^n." % (short, fl[6]),
+                     doi, ["Source: " + full, "T* = T / (epsilon/k) of the viscosity block."])
+    out += [line(num(eos["Ttriple"]), "lower temperature limit [K] (not read)"),
+            line(num(eos["T_max"]), "upper temperature limit [K] (not read)"),
+            line("0.0", "(not read)"), line("0.0", "(not read)"),
+            line(str(len(m["ci"])), "number of terms")]
+    return out + ["%24s %3d" % (num(b), n) for b, n in m["ci"]]
+
+
+def tcx_block(fl, d, eos, bib, dmax):
+    c = own_conductivity(d)
+    m = tcx_model(d, eos)
+    short, full, doi = source_cite(bib, c["BibTeX"])
+    notes = ["Source: " + full,
+             "lambda = lambda0 + lambda_r + lambda_c [W/(m K)]; the source's tau = Tred/T is",
+             "written as (T/Tred)^-t, its mass density reduced through the molar mass %s g/mol."
+             % num(eos_molar_mass(eos)),
+             "Limits are those of the equation of state (the source gives none)."]
+    if c["dilute"]["type"] == "eta0_and_poly":
+        notes.insert(2, "Exponent -97 marks the term A0 eta0 (eta0: the dilute-gas viscosity, uPa s).")
+    if m["tk"] == "NH3":
+        notes.append("Critical enhancement: the library's ammonia form (NH3) of the same publication.")
+    out = block_head("TCX", "Thermal conductivity", "TC1",
+                     "pure fluid thermal conductivity model of %s for %s." % (short, fl[6]), doi, notes)
+    out += trn_limits(eos, dmax, "conductivity")
+    out += [line("%d %d" % (len(m["dnum"]), len(m["dden"])), "dilute-gas numerator, denominator terms"),
+            line("%s 1.0" % num(m["t0"]), "reducing temperature [K], conductivity [W/(m K)]")]
+    out += [line("%24s %9s" % (num(a), num(t)), "dilute numerator") for a, t in m["dnum"]]
+    out += [line("%24s %9s" % (num(a), num(t)), "dilute denominator") for a, t in m["dden"]]
+    out += [line("%d 0" % len(m["bg"]), "background numerator, denominator terms"),
+            line("%s %s 1.0" % (num(m["tb"]), num(m["db"])),
+                 "reducing temperature [K], density [mol/L], conductivity [W/(m K)]")]
+    out += ["%24s %9s %4s %2s" % tuple(num(x) for x in r) for r in m["bg"]]
+    return out + [line(m["tk"], "critical enhancement model")]
+
+
+TK3_NAMES = ["nu (critical exponent)", "gamma (critical exponent)", "R0 (amplitude)", "(not used)",
+             "(not used)", "xi0 (correlation length amplitude) [m]", "Gamma (susceptibility amplitude)",
+             "1/qD (inverse cutoff wave number) [m]", "Tref (reference temperature) [K]"]
+
+
+def tk_block(fl, d, eos, bib, dmax):
+    rows, kind = tk3_rows(d, eos)
+    c = d["TRANSPORT"]["conductivity"]
+    short, full, doi = source_cite(bib, c["BibTeX"])
+    if kind == "published":
+        desc = "simplified crossover critical enhancement of %s for %s." % (short, fl[6])
+        notes = ["Source: " + full]
+        if "T_ref" not in c["critical"]:
+            notes.append("Tref = 1.5 times the reducing temperature of the equation of state.")
+        if "nu" not in c["critical"]:
+            notes.append("nu = 0.63 (the source gives none).")
+    else:
+        desc = "generic simplified crossover critical enhancement for %s (ECS use)." % fl[6]
+        doi = ""
+        notes = ["The source has no crossover parameters for this fluid: the generic values,",
+                 "Tref = 1.5 Tred" + (", and the cutoff wave number of the ECS conductivity of" if "q_D" in c
+                                       else "."),
+                 (full + ".") if "q_D" in c else "Used by the corresponding-states conductivity."]
+    out = block_head("AUX", "Thermal conductivity critical enhancement", "TK3", desc, doi, notes)
+    out += trn_limits(eos, dmax, "enhancement")
+    out += [line("9 0 0", "number of terms"),
+            line("1.0 1.0 1.0", "reducing temperature [K], density [mol/L], conductivity [W/(m K)]")]
+    return out + [line(num(r), n) for r, n in zip(rows, TK3_NAMES)]
+
+
+def ecs_block(fl, d, eos, bib, dmax):
+    m = ecs_model(fl, d, eos)
+    ve, ce = m["visc_src"], m["cond_src"]
+    keys = [e["BibTeX"] for e in (ve, ce) if e]
+    keys = list(dict.fromkeys(keys))
+    notes = []
+    doi = ""
+    for e in (ve, ce):
+        if not e or e["BibTeX"] not in keys:
+            continue
+        keys.remove(e["BibTeX"])
+        what = "viscosity" if e is ve else "conductivity"
+        if e is ve and ce and ce["BibTeX"] == ve["BibTeX"]:
+            what = "viscosity and conductivity"
+        if e["BibTeX"] in bib:
+            _, full, kdoi = cite(bib, e["BibTeX"])
+            notes.append("Source of the %s correction: %s" % (what, full))
+            doi = doi or kdoi
+        else:   # a personal communication: the source's own note says what it rests on
+            notes.append("Source of the %s correction: %s (not in the bibliography)." % (what, e["BibTeX"]))
+            if e.get("_note"):
+                notes.append(e["_note"] + ".")
+    keys = [e["BibTeX"] for e in (ve, ce) if e]
+    if not keys:
+        short, full, doi = source_cite(bib, "Huber-IECR-2003")
+        notes = ["Method: " + full + ".",
+                 "The source collection has no corresponding-states data for %s: reference fluid" % fl[6],
+                 "%s with no correction (psi = chi = 1, default internal-conductivity factor)." % m["ref"]]
+    else:
+        if not ve:
+            notes.append("No viscosity correction in the source: psi = 1.")
+        if not ce:
+            notes.append("No conductivity correction in the source: chi = 1, default internal factor.")
+    notes += ["Line after the limits: equation-of-state model and file of the reference fluid.",
+              "psi and chi rows: coefficient, exponent of T/Tc, exponent of D/Dc (the source's",
+              "reducing density converted exactly); fint rows: coefficient, exponent of T [K].",
+              "Lennard-Jones values: those of the source's viscosity model."]
+    tk = "TK3"
+    out = block_head("TRN", "ECS Transport", "ECS",
+                     "extended corresponding states model (%s reference) for %s." % (m["ref"], fl[6]), doi, notes)
+    out += trn_limits(eos, dmax, "ECS")
+    out += ["FEQ %s.FLD" % m["ref"],   # the rest of this line is the file name: no comment
+            line("VS1", "viscosity model of the reference fluid"),
+            line("TC1", "thermal conductivity model of the reference fluid"),
+            line("NUL", "dilute-gas viscosity factor: none (factor 1)"),
+            line("1", "Lennard-Jones parameters: 1 = the values below"),
+            line(num(m["sigma"]), "Lennard-Jones size sigma [nm]"),
+            line(num(m["eps"]), "Lennard-Jones energy epsilon/k [K]"),
+            line(str(len(m["fint"])), "internal-conductivity factor terms")]
+    out += [line("%24s %9s 0.0 0.0" % (num(a), num(t)), "a, exponent of T") for a, t in m["fint"]]
+    for rows, what in ((m["psi"], "viscosity"), (m["chi"], "conductivity")):
+        out.append(line("%d 0 0" % len(rows), "%s correction terms" % what))
+        out += [line("%24s %4s %4s 0.0" % tuple(num(x) for x in r), "coefficient, T/Tc, D/Dc exponents")
+                for r in rows]
+    return out + [line(tk, "critical enhancement for ECS")]
+
+
+def transport_blocks(fl, d, eos, bib, dmax):
+    out = []
+    if own_viscosity(d):
+        out += eta_block(fl, d, eos, bib, dmax) + ci_block(fl, d, eos, bib)
+    if own_conductivity(d):
+        out += tcx_block(fl, d, eos, bib, dmax)
+    out += tk_block(fl, d, eos, bib, dmax)
+    out += ecs_block(fl, d, eos, bib, dmax)
+    return out
 
 
 # --------------------------------------------------------------------------- reading back
@@ -635,9 +1169,9 @@ def read_fluid(path):
             pos += 1
         if kind == "END":
             break
-        blocks[kind] = dict(marker=marker, code=code, desc=desc, info=info,
-                            **BODY[kind](lines, pos))
-        pos = blocks[kind].pop("pos")
+        key = block_key(kind, code)
+        blocks[key] = dict(marker=marker, code=code, desc=desc, info=info, **BODY[key](lines, pos))
+        pos = blocks[key].pop("pos")
         # a body must end where its counts say: only blank or comment lines may follow
         while pos < len(lines) and lines[pos][:1] not in ("#", "@"):
             if lines[pos].strip() and not lines[pos].startswith("!"):
@@ -705,8 +1239,129 @@ def body_stn(lines, p):
     return {"rows": rows, "pos": p}
 
 
+def body_eta(lines, p):
+    b = {}
+    for k in ("tmin", "tmax", "pmax", "dmax"):
+        (b[k],), p = values(lines, p, 1)
+    (ndg,), p = values(lines, p, 1)
+    b["terms"] = []
+    if ndg > 0:
+        b["cicode"], p = lines[p].strip()[:3], p + 1
+        (b["sigma"],), p = values(lines, p, 1)
+        (b["eps"],), p = values(lines, p, 1)
+        (b["tred"], b["vred"]), p = values(lines, p, 2)
+    for _ in range(int(ndg)):
+        r, p = values(lines, p, 2)
+        b["terms"].append(tuple(r))
+    (nb,), p = values(lines, p, 1)
+    b["nb"] = int(nb)
+    if nb > 0:
+        (b["tredb"], b["bred"]), p = values(lines, p, 2)
+    for _ in range(int(nb)):
+        r, p = values(lines, p, 2)
+        b["terms"].append(tuple(r))
+    res, p = values(lines, p, 6)
+    b["res"] = [int(x) for x in res]
+    (b["tredr"], b["dredr"], b["vredr"]), p = values(lines, p, 3)
+    for _ in range(abs(b["res"][0])):
+        r, p = values(lines, p, 2)
+        b["terms"].append(tuple(r))
+    for _ in range(sum(b["res"][1:4])):
+        r, p = values(lines, p, 5)
+        b["terms"].append(tuple(r))
+    b["crcode"], p = lines[p].strip()[:3], p + 1
+    b["pos"] = p
+    return b
+
+
+def body_tcx(lines, p):
+    b = {}
+    for k in ("tmin", "tmax", "pmax", "dmax"):
+        (b[k],), p = values(lines, p, 1)
+    (n0, d0), p = values(lines, p, 2)
+    b["n0"], b["d0"], b["t0"], b["l0"] = int(n0), int(d0), 1.0, 1.0
+    if n0 >= 1:
+        (b["t0"], b["l0"]), p = values(lines, p, 2)
+    b["rows"] = []
+    for _ in range(b["n0"] + b["d0"]):
+        r, p = values(lines, p, 2)
+        b["rows"].append(tuple(r))
+    (bn, bd), p = values(lines, p, 2)
+    b["bn"], b["bd"] = int(bn), int(bd)
+    b["bg"] = []
+    if bn + bd >= 1:
+        (b["tb"], b["db"], b["lb"]), p = values(lines, p, 3)
+    for _ in range(b["bn"] + b["bd"]):
+        r, p = values(lines, p, 4)
+        b["bg"].append(tuple(r))
+    b["tk"], p = lines[p].strip()[:3], p + 1
+    b["pos"] = p
+    return b
+
+
+def body_ci(lines, p):
+    p += 4
+    (n,), p = values(lines, p, 1)
+    rows = []
+    for _ in range(int(n)):
+        r, p = values(lines, p, 2)
+        rows.append(tuple(r))
+    return {"rows": rows, "pos": p}
+
+
+def body_tk(lines, p):
+    b = {}
+    for k in ("tmin", "tmax", "pmax", "dmax"):
+        (b[k],), p = values(lines, p, 1)
+    cnt, p = values(lines, p, 3)
+    b["rows"] = []
+    if cnt[0] >= 1:
+        (b["tr"], b["dr"], b["lr"]), p = values(lines, p, 3)
+    for _ in range(int(cnt[0])):
+        (r,), p = values(lines, p, 1)
+        b["rows"].append(r)
+    b["pos"] = p
+    return b
+
+
+def body_trn(lines, p):
+    b = {}
+    for k in ("tmin", "tmax", "pmax", "dmax"):
+        (b[k],), p = values(lines, p, 1)
+    ref, p = lines[p].split("!")[0].strip(), p + 1
+    b["refcode"], b["reffile"] = ref[:3], ref[4:].strip()
+    b["eta"], b["tcx"], b["dil"] = (lines[p + i].strip()[:3] for i in range(3))
+    p += 3
+    if b["dil"] not in ("ZRF", "NUL"):
+        (b["dilfac"],), p = values(lines, p, 1)
+    (b["lj"],), p = values(lines, p, 1)
+    (b["sigma"],), p = values(lines, p, 1)
+    (b["eps"],), p = values(lines, p, 1)
+    (nf,), p = values(lines, p, 1)
+    b["fint"] = []
+    for _ in range(int(nf)):
+        r, p = values(lines, p, 4)
+        b["fint"].append(tuple(r))
+    for key in ("psi", "chi"):
+        cnt, p = values(lines, p, 3)
+        rows = []
+        for _ in range(int(max(cnt[0], 0) + max(cnt[1], 0))):
+            r, p = values(lines, p, 4)
+            rows.append(tuple(r))
+        b[key], b["n" + key] = rows, int(cnt[0])
+    b["tkecs"], p = lines[p].strip()[:3], p + 1
+    b["pos"] = p
+    return b
+
+
 BODY = {"EOS": body_eos, "AUX": body_ph0, "PS": body_anc, "DL": body_anc, "DV": body_anc,
-        "STN": body_stn}
+        "STN": body_stn, "ETA": body_eta, "TCX": body_tcx, "AUX CI1": body_ci, "AUX TK3": body_tk,
+        "TRN": body_trn}
+
+
+def block_key(kind, code):
+    """Blocks by kind; the auxiliary blocks other than the ideal-gas part by kind and code."""
+    return kind if kind != "AUX" or code == "PH0" else "AUX " + code
 
 
 # --------------------------------------------------------------------------- evaluating the file
@@ -776,6 +1431,148 @@ def rel(a, b):
     return abs(a - b) / max(abs(a), abs(b)) if a != b else 0.0
 
 
+class FileProps:
+    """cp, cv (J/(mol K)) and dp/dD (kPa L/mol) from the file's Helmholtz rows, for the
+    enhancement: complex-step first derivatives, central differences of them for the second."""
+
+    def __init__(self, e, ph0):
+        self.e, self.ph0 = e, ph0
+
+    def at(self, T, D):
+        e, h = self.e, 1e-5
+        tau, de = e["tz"] / T, D / e["rhoz"]
+        ar = lambda t, x: file_alphar(e, t, x)
+        a0 = lambda t, x: file_alpha0(self.ph0, t, x, e["rhoz"])
+        dd = lambda f, t, x: d1(lambda y: f(t, y), x)[1]
+        dt = lambda f, t, x: d1(lambda y: f(y, x), t)[1]
+        ard = dd(ar, tau, de)
+        ardd = (dd(ar, tau, de * (1 + h)) - dd(ar, tau, de * (1 - h))) / (2 * h * de)
+        artt = (dt(ar, tau * (1 + h), de) - dt(ar, tau * (1 - h), de)) / (2 * h * tau)
+        a0tt = (dt(a0, tau * (1 + h), de) - dt(a0, tau * (1 - h), de)) / (2 * h * tau)
+        ardt = (dd(ar, tau * (1 + h), de) - dd(ar, tau * (1 - h), de)) / (2 * h * tau)
+        R = e["R"]
+        cv = -R * tau ** 2 * (artt + a0tt)
+        dpdd = R * T * (1 + 2 * de * ard + de ** 2 * ardd)
+        dpdt = D * R * (1 + de * ard - de * tau * ardt)
+        return cv + T * dpdt ** 2 / (D ** 2 * dpdd), cv, dpdd
+
+
+def file_tk3(rows, props, eta, crit, T, D):
+    """The crossover enhancement as the library's TK3 form evaluates it (Lr = 1)."""
+    nu, gam, R0, _, _, xi0, Gam, iqd, tref = rows
+    Tc, Pc, Dc = crit
+    if T > tref or D < 1e-6:
+        return 0.0
+    cp, cv, pd = props.at(T, D)
+    pdr = props.at(tref, D)[2]
+    dchi = Pc * D / Dc ** 2 * (1 / pd - tref / (T * pdr))
+    if dchi <= 0.01 and D > 1.5 * Dc:
+        dchi = 0.01 * 2 ** (dchi - 0.01)
+    if dchi <= 0:
+        return 0.0
+    qd = 1 / iqd
+    xi = xi0 * (dchi / Gam) ** (nu / gam)
+    y = qd * xi
+    E0 = math.exp(-1 / (1 / y + (y * Dc / D) ** 2 / 3))
+    om = 2 / math.pi * ((cp - cv) / cp * math.atan(y) + cv / cp * y)
+    om0 = 2 / math.pi * (1 - E0)
+    return 1.380648509796223e-23 * cp * T * D * R0 * (om - om0) * 1e9 / (6 * math.pi * eta * xi)
+
+
+def file_nh3(M, Dc, T, D):
+    """The library's ammonia enhancement form."""
+    rho, dT = M * D, abs(T - 405.4) / 405.4
+    eps = 0.002 if 404.4 < T < 406.5 and (D < 9.6 or D > 18) else dT
+    P = (2.18 - 0.12 / math.exp(17.8 * dT)) * 1e5
+    A = ((1 + 1.429 * math.sqrt(dT)) * (7.008171835725627e-32 * P ** 2 * T ** 2 / eps ** 1.24)
+         / ((1 + math.sqrt(dT)) * ((2.6 + 1.6 * dT) * 2.525840493486194e-14 / eps ** 0.63)) * math.exp(-36 * dT ** 2))
+    u = 16.5 * math.log(eps) + 143.35
+    if D / Dc < 0.6:
+        return rho ** 2 * A * u ** 2 / (u ** 2 + 7157.159999999999) / 19881
+    return A * u ** 2 / (u ** 2 + (rho - 225.6) ** 2)
+
+
+def check_transport(fl, d, eos, h, blk, refdir, states, bad):
+    """Deviations of the transport blocks from the published forms (and the reference tables)."""
+    dev = {}
+    M = float(eos_molar_mass(eos))
+    tc, dc = h["tcrit"], h["dcrit"]
+    eta = blk.get("ETA")
+    if own_viscosity(d):
+        if not eta or eta["cicode"] != eta_model(d, eos)["cicode"]:
+            bad.append("viscosity block missing or with another collision integral")
+        ci = blk.get("AUX CI1", {"rows": []})["rows"]
+        v = own_viscosity(d)
+        worst = 0.0
+        for T, D in states:
+            jp, fp = json_eta(v, M, T, D), file_eta(eta, ci, T, D)
+            worst = max([worst, rel(sum(jp), sum(fp))] + [abs(a - b) / sum(jp) for a, b in zip(jp, fp)])
+        dev["eta"] = worst
+    elif eta:
+        bad.append("viscosity block without a source correlation")
+    tcx = blk.get("TCX")
+    if own_conductivity(d):
+        c = own_conductivity(d)
+        m = tcx_model(d, eos)
+        if not tcx or tcx["tk"] != m["tk"]:
+            bad.append("conductivity block missing or with another enhancement code")
+        worst = 0.0
+        for T, D in states:
+            e0 = json_eta(own_viscosity(d), M, T, D)[0] if own_viscosity(d) else 0.0
+            jp, fp = json_tcx(c, eos, e0, T, D), file_tcx(tcx, e0, T, D)
+            worst = max([worst, rel(sum(jp), sum(fp))] + [abs(a - b) / sum(jp) for a, b in zip(jp, fp)])
+        dev["tcx"] = worst
+    elif tcx:
+        bad.append("conductivity block without a source correlation")
+    tk = blk.get("AUX TK3")
+    want, _ = tk3_rows(d, eos)
+    if not tk or [float(x) for x in want] != tk["rows"]:
+        bad.append("TK3 rows differ from the source")
+
+    # ECS block: a bundled reference fluid, its models, and the corrections against the source
+    trn = blk["TRN"]
+    m = ecs_model(fl, d, eos)
+    files = {f[0] + ".FLD" for f in FLUIDS}
+    if trn["reffile"] not in files or trn["reffile"] != m["ref"] + ".FLD":
+        bad.append("ECS reference %s is not the bundled %s.FLD" % (trn["reffile"], m["ref"]))
+    worst = 0.0
+    for T, D in states:
+        x, y = T / tc, D / dc
+        pairs = [(file_psi(trn["psi"], trn["npsi"], x, y),
+                  json_ecs_poly(m["visc_src"]["psi"], D, dc) if m["visc_src"] else 1.0),
+                 (file_psi(trn["chi"], trn["nchi"], x, y),
+                  json_ecs_poly(m["cond_src"]["psi"], D, dc) if m["cond_src"] else 1.0),
+                 (sum(a * T ** b for a, b, _, _ in trn["fint"]) if trn["fint"] else 0.00132,
+                  json_fint(m["cond_src"], T) if m["cond_src"] else 0.00132)]
+        worst = max([worst] + [rel(a, b) for a, b in pairs])
+    dev["ecs"] = worst
+    if abs(trn["sigma"] - float(m["sigma"])) > 0 or trn["eps"] != float(m["eps"]):
+        bad.append("ECS Lennard-Jones values differ from the source")
+
+    if refdir:
+        with open(os.path.join(refdir, "fluids.csv")) as f:
+            kinds = {r["fluid"]: r for r in csv.DictReader(f)}[fl[1]]
+        with open(os.path.join(refdir, fl[1] + "_single.csv")) as f:
+            rows = list(csv.DictReader(f))
+        own_eta = own_viscosity(d) and kinds["viscosity_kind"] == "fluid-specific"
+        if own_eta:
+            dev["ref_eta"] = max(rel(sum(file_eta(eta, ci, float(r["T_K"]), float(r["D_mol_per_L"]))),
+                                     float(r["visc_uPa_s"])) for r in rows)
+        if own_eta and own_conductivity(d) and kinds["conductivity_kind"] == "fluid-specific":
+            props = FileProps(blk["EOS"], blk["AUX"])
+            crit = (h["tcrit"], h["pcrit"], h["dcrit"])
+            worst = 0.0
+            for r in rows:
+                T, D = float(r["T_K"]), float(r["D_mol_per_L"])
+                e = file_eta(eta, ci, T, D)
+                l0, lr = file_tcx(tcx, e[0], T, D)
+                lc = (file_nh3(M, dc, T, D) if tcx["tk"] == "NH3"
+                      else file_tk3(tk["rows"], props, sum(e), crit, T, D))
+                worst = max(worst, rel(l0 + lr + lc, float(r["cond_W_per_m_K"])))
+            dev["ref_tcx"] = worst
+    return dev
+
+
 def check_fluid(fl, src, man, path, refdir):
     d, eos = load_fluid(src, man, fl[1])
     h, keys, blk = read_fluid(path)
@@ -837,6 +1634,12 @@ def check_fluid(fl, src, man, path, refdir):
     if max(dev.values()) > 1e-12:
         bad.append("Helmholtz terms differ by %.1e" % max(dev.values()))
 
+    # transport blocks at the same states
+    dev.update(check_transport(fl, d, eos, h, blk, refdir, [(T, rho / 1000) for T, rho in states], bad))
+    for k, tol in (("eta", 1e-12), ("tcx", 1e-12), ("ecs", 1e-12), ("ref_eta", 1e-10), ("ref_tcx", 1e-3)):
+        if dev.get(k, 0) > tol:
+            bad.append("%s deviation %.1e above %.0e" % (k, dev[k], tol))
+
     # ancillaries and surface tension at three temperatures
     lo, hi = float(A["pS"]["Tmin"]), float(A["pS"]["T_r"])
     temps = [lo + 0.1 * (hi - lo), 0.5 * (lo + hi), lo + 0.97 * (hi - lo)]
@@ -880,14 +1683,21 @@ README = """# Fluid files
 Written by `python3 tools/mkfluids.py SOURCES data/fluids` from the published coefficients of
 the fluid-source collection (JSON files with a BibTeX library); do not edit by hand.
 `python3 tools/mkfluids.py --check SOURCES data/fluids` reads the files back and compares the
-Helmholtz terms (values and first derivatives), the ancillary equations, the surface tension
-and the constants with the JSON, and, when the reference tables lie beside SOURCES, the
-pressure, the enthalpy change and the surface tension with those tables.
+Helmholtz terms (values and first derivatives), the ancillary equations, the surface tension,
+the transport blocks (evaluated as the library reads them, against the published forms
+evaluated from the JSON: columns eta, tcx, ecs) and the constants with the JSON, and, when the
+reference tables lie beside SOURCES, the pressure, the enthalpy change, the surface tension,
+the viscosity and the thermal conductivity with those tables.
 
 Each file holds the header, the equation of state (`#EOS FEQ`), its ideal-gas part in
-Helmholtz form (`#AUX PH0`), the vapour-pressure, saturated-liquid and saturated-vapour
-density ancillaries (`#PS`, `#DL`, `#DV`) and the surface tension (`#STN ST1`).  Units: K,
-kPa, mol/L, J/mol, N/m.
+Helmholtz form (`#AUX PH0`), the transport models, the vapour-pressure, saturated-liquid and
+saturated-vapour density ancillaries (`#PS`, `#DL`, `#DV`) and the surface tension
+(`#STN ST1`).  Transport: the fluid's own viscosity (`#ETA VS1`, with its collision integral
+`#AUX CI1` where it has one) and thermal conductivity (`#TCX TC1`) where the source gives
+them, the crossover critical enhancement (`#AUX TK3`), and in every file the extended
+corresponding-states block (`#TRN ECS`), which supplies a property the fluid has no model
+for (and any state outside its own model's range).  Units: K, kPa, mol/L, J/mol, N/m, uPa s,
+W/(m K).
 
 | file | fluid | equation of state and ideal-gas part | surface tension |
 |---|---|---|---|
@@ -895,6 +1705,10 @@ kPa, mol/L, J/mol, N/m.
 
 The ancillary equations were fitted to each equation of state for the source collection:
 %s.
+
+| file | viscosity | thermal conductivity | ECS block: reference fluid, corrections |
+|---|---|---|---|
+%s
 
 ## Notes
 
@@ -913,6 +1727,31 @@ The ancillary equations were fitted to each equation of state for the source col
   ammonia 405.4 K), so for these fluids the file differs from the correlation as published,
   most near the critical point.
 - No DOI is recorded for the ammonia equation of state in the collection's bibliography.
+- Transport blocks map the published forms term by term: the viscosity's dilute part
+  C sqrt(M T)/(sigma^2 Omega*) with C sqrt(M) as one coefficient (kinetic theory with the
+  constant 0.026692 where the source names that form, R-125), its initial-density part with
+  N_A sigma^3 (N_A = 6.02214129e23, CODATA 2010) and its residual terms with tau = Tred/T
+  written as powers of T/Tred; the source's term f (1/(delta0 - delta) - 1/delta0) becomes a
+  quotient of rows.  Coefficients in Pa s are scaled exactly to uPa s.  The conductivity's
+  mass density is reduced through the equation's molar mass.  The transport limits are those
+  of the equation of state (the source gives none).
+- Where the source gives a model without all its coefficients (carbon dioxide: viscosity and
+  dilute-gas conductivity "hardcoded"), or in a form the blocks do not have (the
+  entropy-scaling viscosities of R-32, R-22, R-152a and R-1234yf), the fluid's own model is
+  not written: the ECS block supplies that property (R-152a has its published viscosity
+  correlation as well, which is used).
+- The crossover enhancement takes Tref = 1.5 times the equation's reducing temperature and
+  nu = 0.63 where the source gives none.  Fluids without crossover parameters (R-32, R-22,
+  R-143a, ammonia) carry the generic values (with the source's cutoff wave number where its
+  ECS conductivity gives one) for the corresponding-states enhancement; ammonia's own
+  enhancement is the library's ammonia form (NH3).
+- Where the source has no corresponding-states data the ECS block uses the reference fluid
+  R134A with no correction (psi = chi = 1, the default internal-conductivity factor) and the
+  Lennard-Jones values of the fluid's viscosity model; every reference fluid named is a
+  bundled file.
+- Against the reference tables the conductivity differs by up to 1e-3: the library's
+  crossover form reduces with the fluid's critical density (R-134a's equation reduces with
+  another one) and keeps a floor on the susceptibility difference in the dense liquid.
 
 ## Licence
 
@@ -921,16 +1760,36 @@ The numbers derive from the CoolProp fluid collection, MIT licence, reproduced i
 """
 
 
+def transport_md(fl, d, eos, bib):
+    v, c = own_viscosity(d), own_conductivity(d)
+    m = ecs_model(fl, d, eos)
+    ecs = lambda x: (ref_md(bib, x["BibTeX"]) if x["BibTeX"] in bib
+                     else x["BibTeX"] + " (not in the bibliography)")
+    eta = ref_md(bib, v["BibTeX"]) if v else "ECS"
+    tcx = (ref_md(bib, c["BibTeX"]) + (" (enhancement NH3)" if tcx_model(d, eos)["tk"] == "NH3" else "")
+           if c else "ECS")
+    parts = []
+    ve, ce = m["visc_src"], m["cond_src"]
+    if ve and ce and ve["BibTeX"] == ce["BibTeX"]:
+        parts.append("viscosity and conductivity: " + ecs(ve))
+    else:
+        parts += ["viscosity: " + ecs(ve)] if ve else []
+        parts += ["conductivity: " + ecs(ce)] if ce else []
+    return "| %s.FLD | %s | %s | %s, %s |" % (fl[0], eta, tcx, m["ref"],
+                                             "; ".join(parts) if parts else "no correction")
+
+
 def write_readme(src, man, bib, outdir):
-    rows = []
+    rows, trows = [], []
     for fl in FLUIDS:
         d, eos = load_fluid(src, man, fl[1])
         keys = [eos["BibTeX_EOS"]] + ([eos["BibTeX_CP0"]] if eos["BibTeX_CP0"] else [])
         rows.append("| %s.FLD | %s | %s | %s |" % (
             fl[0], fl[6], "; ".join(ref_md(bib, k) for k in keys),
             ref_md(bib, d["ANCILLARIES"]["surface_tension"]["BibTeX"])))
+        trows.append(transport_md(fl, d, eos, bib))
     with open(os.path.join(outdir, "README.md"), "w") as f:
-        f.write(README % ("\n".join(rows), ref_md(bib, COLLECTION)))
+        f.write(README % ("\n".join(rows), ref_md(bib, COLLECTION), "\n".join(trows)))
     with open(os.path.join(src, "LICENSE.CoolProp")) as f, \
             open(os.path.join(outdir, "LICENSE.sources"), "w") as g:
         g.write(f.read())
@@ -958,15 +1817,15 @@ def main(argv):
         return 0
     refdir = os.path.join(os.path.dirname(os.path.abspath(src)), "reference")
     refdir = refdir if os.path.isdir(refdir) else None
-    cols = ["ar", "ar_t", "ar_d", "a0", "a0_t", "a0_d", "PS", "DL", "DV", "STN"] + \
-           (["ref_p", "ref_dh", "ref_stn"] if refdir else [])
+    cols = ["ar", "ar_t", "ar_d", "a0", "a0_t", "a0_d", "PS", "DL", "DV", "STN", "eta", "tcx", "ecs"] + \
+           (["ref_p", "ref_dh", "ref_stn", "ref_eta", "ref_tcx"] if refdir else [])
     print("max relative difference, file rows against the JSON terms" +
           (" (ref_*: file against the reference tables)" if refdir else ""))
     print("%-9s" % "file" + "".join("%9s" % c for c in cols))
     failed, read = False, []
     for fl in FLUIDS:
         dev, bad = check_fluid(fl, src, man, os.path.join(outdir, fl[0] + ".FLD"), refdir)
-        print("%-9s" % fl[0] + "".join("%9.1e" % dev[c] for c in cols))
+        print("%-9s" % fl[0] + "".join("%9.1e" % dev[c] if c in dev else "%9s" % "-" for c in cols))
         for b in bad:
             print("    ", b)
         failed |= bool(bad)
@@ -976,7 +1835,8 @@ def main(argv):
     print("%-9s %9s %9s %10s %11s %8s %9s %12s %-9s %s" % ("file", "M", "Tc", "pc", "rhoc", "Ttp",
                                                        "Tred", "rhored", "R", "terms"))
     print("\n".join(read))
-    print("constants (M, Tc, pc, rhoc, triple point, reducing values, R, limits, term counts):",
+    print("constants (M, Tc, pc, rhoc, triple point, reducing values, R, limits, term counts)"
+          " and transport blocks:",
           "FAILED" if failed else "equal to the source")
     return 1 if failed else 0
 

@@ -7,6 +7,16 @@
 #include "arfeq.h"
 #include "derivbuf.h"
 #include "trnlims.h"
+#include "trncoef.h"
+#include "surften.h"
+#include "abfl1.h"
+#include "flshtpd.h"
+#include "sath.h"
+#include "tpflsh.h"
+#include "conftd.h"
+#include "tcxpure.h"
+#include "trnecs.h"
+#include "trnprp.h"
 #include "idealgas.h"
 #include "rangework.h"
 #include "rootfind.h"
@@ -67,6 +77,22 @@ inline void resetLibraryState() {
     KVALESTWK = {};
     KSATESTWK = {};
     D72CACHE = {};
+    clearTrnCoef();
+    STNPAIRS = {};
+    STNWK = {};
+    SATHMAX = {};
+    ENERGYSW = {};
+    ABFL1WK = {};
+    TPFLSHWK = {};
+    TPFL2WK = {};
+    TPDFLSHWK = {};
+    TRNPARTS = {};
+    TRNSWITCH = {};
+    TRNPAIRS = {};
+    ECSWORK = {};
+    ENHVISC = {};
+    CONFSTATE = {};
+    TCX5LAST = {};
 }
 
 class LibTest : public ::testing::Test {

@@ -303,7 +303,9 @@ TEST_F(FldReader, UnreadableHeaderNumberIsError102) {
 
 TEST_F(FldReader, TransportDefaultsBecomeTheFallbackCodes) {
     const std::string trn = "@TRN               !alternative transport\n"
-                            "ECS  extended corresponding states\n!``\n";
+                            "ECS  extended corresponding states\n!``\n"
+                            "100.0\n500.0\n10000.0\n20.0\nFEQ TRN.FLD\nVS1\nTC1\nNUL\n"
+                            "1\n0.5\n300.0\n0\n0 0 0\n0 0 0\nTK3\n";
     ASSERT_EQ(load(1, "TRN.FLD", fileWith(eosBlock("#", "FEQ") + kCpp + trn)), 0)
         << message();
     EXPECT_EQ(MODCODES.eta[1], "ECS");

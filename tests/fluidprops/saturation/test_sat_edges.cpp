@@ -174,7 +174,7 @@ TEST_F(R134aSaturation, CoreNeverReturnsItsInternalMark) {
         const char* head;
     };
     const Case cases[] = {
-        {"kind 0 goes to the flash", 0, 0, 0, 175, "[TPFLSH error 175]"},
+        {"kind 0 at a single-phase state", 0, 0, 0, 151, "[SATTP error 151]"},
         {"kind 0 with the flash blocked", 0, 0, 1, 151, "[SATTP error 151]"},
         {"kind 1 with SATT blocked", 1, 1, 0, 151, "[SATTP error 151]"},
         {"kind 4 with SATP blocked", 4, 1, 0, 151, "[SATTP error 151]"},

@@ -53,8 +53,15 @@ protected:
     }
 
     // Copies a bundled file into the scratch folder with its default reference-state line
-    // (line 14) replaced by the given lines.
+    // (line 14) replaced by the given lines. The transport reference fluids the bundled
+    // files name come along, so the copy loads without a missing-file warning.
     static void copyWithDefault(const std::string& fluid, const std::vector<std::string>& refLines) {
+        for (const char* ref : {"R134A", "PROPANE"}) {
+            if (fluid != ref)
+                fs::copy_file(fs::path(KORVEX_DATA_DIR) / "fluids" / (std::string(ref) + ".FLD"),
+                              fs::path("fluids") / (std::string(ref) + ".FLD"),
+                              fs::copy_options::overwrite_existing);
+        }
         std::ifstream in(fs::path(KORVEX_DATA_DIR) / "fluids" / (fluid + ".FLD"));
         std::ofstream out(fs::path("fluids") / (fluid + ".FLD"));
         std::string line;

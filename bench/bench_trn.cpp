@@ -1,0 +1,116 @@
+// Cost of the transport driver TRNPRP (viscosity and thermal conductivity together) for
+// R134A at a vapour and a liquid state, with the state moving a little on every call (so the
+// property caches cannot answer) and at one repeated state.
+// Usage: bench_trn [data folder] [calls per figure].
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "fldreader.h"
+#include "libstate.h"
+#include "refstate.h"
+#include "trnprp.h"
+#include "vxtypes.h"
+
+using namespace veltrix;
+
+namespace {
+
+// One-component system from data/fluids/<file>.FLD in slot 1, without a setup.
+int loadFluid(const std::string& file) {
+    FLDFILES = {};
+    MIXSEL.numcomp = 1;
+    MODFAM("ZRF");
+    MIXSEL.hmxeta = MIXSEL.hmxtcx = MIXSEL.hmxstn = MIXSEL.hmxde = "ZRF";
+    ModcodesArea& c = MODCODES;
+    for (int i = 0; i <= kMaxSlot; ++i) {
+        c.eos[i] = c.cp0[i] = c.eta[i] = c.tcx[i] = "ZRF";
+        FLDFILES.hfldname[i] = fixlen("NUL");
+    }
+    for (int i = 0; i <= kMaxComp; ++i) c.stn[i] = c.de[i] = "ZRF";
+    FLDFILES.hfldname[1] = fixlen("fluids\\" + file + ".FLD");
+    int code = -1;
+    std::string msg;
+    SETFLD(1, FLDFILES.hfldname, 0, code, msg);
+    MODFAM(MODCODES.eos[1]);
+    REFSTATE.tref[1] = 298.15;
+    REFSTATE.dref[1] = 0.001;
+    return code;
+}
+
+double x[kMaxComp + 1] = {0, 1};
+volatile double sink = 0;  // keeps the results alive
+
+double callTrnprp(double t, double d) {
+    double eta = 0, tcx = 0;
+    int ec = 0;
+    std::string em;
+    TRNPRP(t, d, x, eta, tcx, ec, em);
+    return eta + tcx;
+}
+
+// Runs TRNPRP n times, the state stepping by up to +-1e-6 relative when vary is set.
+double timeCalls(double t0, double d0, long n, bool vary) {
+    const auto start = std::chrono::steady_clock::now();
+    double acc = 0;
+    for (long i = 0; i < n; ++i) {
+        double t = t0, d = d0;
+        if (vary) {
+            const double f = 1e-6 * static_cast<double>((i % 2001) - 1000) / 1000.0;
+            t = t0 * (1 + f);
+            d = d0 * (1 - 0.7 * f);
+        }
+        acc += callTrnprp(t, d);
+    }
+    const auto stop = std::chrono::steady_clock::now();
+    sink = sink + acc;
+    return std::chrono::duration<double>(stop - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const std::string dataDir = argc > 1 ? argv[1] : KORVEX_DATA_DIR;
+    const long n = argc > 2 ? std::atol(argv[2]) : 50000;
+    std::error_code ec;
+    fs::current_path(dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot enter data folder %s\n", dataDir.c_str());
+        return 1;
+    }
+    const int code = loadFluid("R134A");
+    if (code > 0) {
+        std::fprintf(stderr, "R134A did not load (code %d)\n", code);
+        return 1;
+    }
+
+    struct State {
+        const char* name;
+        double t, d;
+    };
+    const State states[] = {{"vapour 300 K, 0.1 mol/L", 300.0, 0.1},
+                            {"liquid 250 K, 13 mol/L", 250.0, 13.0}};
+
+    std::printf("R134A, %ld calls per figure\n", n);
+    std::printf("%-26s %-10s %14s %10s  %s\n", "state", "mode", "calls/s", "us/call", "result");
+    for (const State& st : states) {
+        double eta = 0, tcx = 0;
+        int err = 0;
+        std::string msg;
+        TRNPRP(st.t, st.d, x, eta, tcx, err, msg);
+        if (err > 0) {
+            std::printf("%-26s TRNPRP fails here: %s\n", st.name, std::string(rtrim(msg)).c_str());
+            continue;
+        }
+        for (bool vary : {true, false}) {
+            timeCalls(st.t, st.d, n / 20 + 1, vary);  // warm-up
+            const double sec = timeCalls(st.t, st.d, n, vary);
+            std::printf("%-26s %-10s %14.0f %10.3f  eta %.6g uPa s, tcx %.6g W/(m K)\n", st.name,
+                        vary ? "varying" : "repeated", n / sec, 1e6 * sec / n, eta, tcx);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,18 @@
+// Critical enhancement of the thermal conductivity. Units: K, mol/L, W/(m K), µPa·s.
+#pragma once
+
+#include <string>
+
+namespace veltrix {
+
+// Enhancement of component slot k (1..20) by its critical-enhancement model code
+// (MODCODES.tcxtk): TK1, TK2, TK3 (with a water variant), TK4, TK6, NH3, CH4, NUL.
+// "TK7" answers 501 (not available); any other code 502 with tcxc = 0.
+void TCXKC(int k, double t, double d, double& tcxc, int& errcode, std::string& errmsg);
+
+// Mixed crossover enhancement of the composition z (1-based) treated as one fluid, with the
+// viscosity that corresponding states left in ENHVISC. At exactly the stored critical point
+// of a pure fluid: warning -560 and a finite value.
+double TCXM1C(double t, double d, const double* z, int& errcode, std::string& errmsg);
+
+}  // namespace veltrix
