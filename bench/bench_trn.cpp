@@ -8,9 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "fldreader.h"
+#include "bench_load.h"
 #include "libstate.h"
-#include "refstate.h"
 #include "trnprp.h"
 #include "vxtypes.h"
 
@@ -18,27 +17,7 @@ using namespace veltrix;
 
 namespace {
 
-// One-component system from data/fluids/<file>.FLD in slot 1, without a setup.
-int loadFluid(const std::string& file) {
-    FLDFILES = {};
-    MIXSEL.numcomp = 1;
-    MODFAM("ZRF");
-    MIXSEL.hmxeta = MIXSEL.hmxtcx = MIXSEL.hmxstn = MIXSEL.hmxde = "ZRF";
-    ModcodesArea& c = MODCODES;
-    for (int i = 0; i <= kMaxSlot; ++i) {
-        c.eos[i] = c.cp0[i] = c.eta[i] = c.tcx[i] = "ZRF";
-        FLDFILES.hfldname[i] = fixlen("NUL");
-    }
-    for (int i = 0; i <= kMaxComp; ++i) c.stn[i] = c.de[i] = "ZRF";
-    FLDFILES.hfldname[1] = fixlen("fluids\\" + file + ".FLD");
-    int code = -1;
-    std::string msg;
-    SETFLD(1, FLDFILES.hfldname, 0, code, msg);
-    MODFAM(MODCODES.eos[1]);
-    REFSTATE.tref[1] = 298.15;
-    REFSTATE.dref[1] = 0.001;
-    return code;
-}
+using bench::loadFluid;
 
 double x[kMaxComp + 1] = {0, 1};
 volatile double sink = 0;  // keeps the results alive

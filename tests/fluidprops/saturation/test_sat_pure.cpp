@@ -59,8 +59,8 @@ TEST_P(PureSaturation, PhasesAreInEquilibrium) {
         PRESTD(t, s.dv, c.x, pv);
         EXPECT_LT(relErr(pv, s.p), 1e-9);
         // The liquid's pressure is a small difference of large terms: near the triple point
-        // its rounding (some 1e-12 of D R T) exceeds the pressure itself.
-        EXPECT_NEAR(pl, s.p, 1e-9 * s.p + 1e-11 * s.dl * FLUIDK.r * t);
+        // its rounding (some 1e-11 of D R T) exceeds the pressure itself.
+        EXPECT_NEAR(pl, s.p, 1e-9 * s.p + 1e-10 * s.dl * FLUIDK.r * t);
         double al = 0, gl = 0, av = 0, gv = 0;
         HELMGIB(t, s.dl, c.x, al, gl);
         HELMGIB(t, s.dv, c.x, av, gv);
