@@ -118,6 +118,13 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
 
     const int ic = PURECMP(z);
     const Prop kind = classify(code, iprop);
+    // An input no evaluation can answer would otherwise run every pass and end as a
+    // convergence failure; it is reported as the invalid input it is, at once.
+    if (kind == Prop::bad) {
+        RECERR(601, 0, "ROOTFIND", code, 0, 0, 0, errcode, errmsg, 8,
+               static_cast<int>(code.size()));
+        return;
+    }
 
     double tc = 0, pc = 0, dc = 0;
     twoPhaseBounds(ic, z, tc, pc, dc);
@@ -282,9 +289,7 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
                 else v = dd;
                 break;
             }
-            case Prop::bad:
-                RECERR(601, 0, "ROOTFIND", code, 0, 0, 0, errcode, errmsg, 8,
-                       static_cast<int>(code.size()));
+            case Prop::bad:  // refused before the passes
                 break;
         }
         return v;

@@ -123,19 +123,17 @@ TEST_F(RootFindTest, AncillaryInversions) {
     EXPECT_NEAR(d, dl, 1e-9);
 }
 
-TEST_F(RootFindTest, UnknownCode) {
-    // The pass goes on with the value left as it was; a value that already meets the target
-    // ends the search at once with 601.
-    double t = 300, d = 1;
-    value = 5;
-    EXPECT_EQ(find("XYZ", 0, 5, 0, 1, 0, 0, 0, t, d), 601);
-    EXPECT_EQ(rtrim(msg), "[ROOTFIND error 601] Invalid input: XYZ");
-    // Otherwise nothing moves the residual and the search fails after 50 passes.
-    t = 280;
-    value = 1;
-    EXPECT_EQ(find("Q", 0, 5, 0, 1, 0, 0, 0, t, d), 151);
-    EXPECT_EQ(t, 300);
-    EXPECT_EQ(rtrim(msg), "[ROOTFIND error 151] Iteration failed to converge.");
+TEST_F(RootFindTest, UnknownCodeIsRefusedAtOnce) {
+    // Whatever value and state the caller passes, the search does not start.
+    for (const char* bad : {"XYZ", "Q"}) {
+        SCOPED_TRACE(bad);
+        double t = 280, d = 1;
+        value = 5;
+        EXPECT_EQ(find(bad, 0, 5, 0, 1, 0, 0, 0, t, d), 601);
+        EXPECT_EQ(rtrim(msg), std::string("[ROOTFIND error 601] Invalid input: ") + bad);
+        EXPECT_EQ(t, 280);
+        EXPECT_EQ(d, 1);
+    }
 }
 
 TEST_F(RootFindTest, UnreachableTargetFails) {
