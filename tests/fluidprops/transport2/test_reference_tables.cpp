@@ -2,11 +2,12 @@
 // tables (saturated liquid and vapour, single-phase states), at the tables' (T, D).
 //
 // Where a fluid file carries the same published correlation as the table, the coded forms
-// must reproduce it: viscosity to 1e-6. The conductivity's dilute and background parts are
-// held to the same 1e-6; its critical enhancement is reduced with the fluid's critical point
-// (the table's oracle reduces it with the equation's reducing point) and below dchi = 0.01 at
-// liquid densities keeps a small floor where the oracle has none, so the enhancement itself is
-// held to 2 % of its size, and to its size at densities above 1.5 Dc.
+// must reproduce it: viscosity and conductivity to 1e-6. Two known departures of the
+// crossover enhancement are allowed for: it is reduced with the fluid's critical density
+// where the table's oracle uses the equation's reducing density (they differ for R-134a, by
+// 0.8 %: 2 % of the enhancement), and below dchi = 0.01 at densities above 1.5 Dc it keeps
+// a small floor where the oracle has none (the whole enhancement there). The ammonia form
+// is held to 2 % of its enhancement.
 // Where the file's model is corresponding states and the table's is the same corresponding-
 // states model (same reference fluid and shape corrections), the oracle's evaluation of the
 // method differs from this one in its details (mostly at gas densities); those are held to
@@ -101,12 +102,13 @@ Result evaluate(double t, double d) {
 struct SameCase {
     const char* file;
     const char* table;
+    double share;  // allowed conductivity difference, as a fraction of the enhancement
 };
 
 // Files whose viscosity and conductivity are the tables' own correlations.
-const SameCase kSameCases[] = {{"R134A", "R134a"},      {"R125", "R125"},
-                               {"PROPANE", "n-Propane"}, {"ISOBUTAN", "IsoButane"},
-                               {"AMMONIA", "Ammonia"},   {"NITROGEN", "Nitrogen"}};
+const SameCase kSameCases[] = {{"R134A", "R134a", 0.02},     {"R125", "R125", 0},
+                               {"PROPANE", "n-Propane", 0},  {"ISOBUTAN", "IsoButane", 0},
+                               {"AMMONIA", "Ammonia", 0.02}, {"NITROGEN", "Nitrogen", 0}};
 
 class SameCorrelation : public TrnTest, public ::testing::WithParamInterface<SameCase> {};
 
@@ -120,7 +122,7 @@ TEST_P(SameCorrelation, ReproducesTheTable) {
                      " D=" + std::to_string(p.d));
         EXPECT_EQ(r.code, 0);
         EXPECT_NEAR(r.eta / p.eta, 1, 1e-6);
-        const double share = p.d > 1.5 * dc ? 1.0 : 0.02;
+        const double share = p.d > 1.5 * dc ? 1.0 : c.share;
         EXPECT_LE(std::fabs(r.tcx - p.tcx), 1e-6 * p.tcx + share * r.enh)
             << "tcx " << r.tcx << " table " << p.tcx << " enhancement " << r.enh;
     }
