@@ -2,7 +2,9 @@
 // Heck two-phase gradient, return bends and acceleration.
 #include "refdp.h"
 
+#include "compqual.h"
 #include "hxareas.h"
+#include "lookuphp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,14 @@
 #include <string>
 
 namespace frimo {
+
+// The program's look-ups; a test may put its own in their place.
+[[maybe_unused]] const bool kLookupsConnected = [] {
+    REFDPLOOKUP.HPINTB = HPINTB;
+    REFDPLOOKUP.TPVTB = TPVTB;
+    REFDPLOOKUP.TRNTB = TRNTB;
+    return true;
+}();
 
 namespace {
 
@@ -47,20 +57,6 @@ double rifledRatio(double D) {
     return std::pow(D / Dr, 1.25);
 }
 
-// Stand-ins until the composition helpers are shared: molar mass of a phase and the mass
-// quality of a molar quality.
-double sumxy(const MoleFractions& a, const MoleFractions& b) {
-    double s = 0.0;
-    for (int i = 1; i <= REFMIX.NCOMP; ++i) s += a[i] * b[i];
-    return s;
-}
-
-double qmomas(double Q, const MoleFractions& X, const MoleFractions& Y) {
-    if (Q < 1e-5 || Q > 0.99999) return Q;
-    const double Ml = sumxy(X, REFMIX.WMCOMP), Mv = sumxy(Y, REFMIX.WMCOMP);
-    return Mv * Q / ((1.0 - Q) * Ml + Mv * Q);
-}
-
 template <class F> const F& connected(const F& f, const char* name) {
     if (!f) throw std::logic_error(std::string("property look-up ") + name + " is not connected");
     return f;
@@ -80,7 +76,7 @@ double viscosity(double T, double P, double V, const MoleFractions& Z, int IPH, 
 // Two-phase friction gradient over L, before any surface factor.
 double mullerSteinhagenHeck(double G, const MoleFractions& MI, const MoleFractions& XL, const MoleFractions& XV,
                             double P, double T, double x, double VL, double VV, double D, double L, int kode) {
-    const double ML = sumxy(XL, MI), MV = sumxy(XV, MI);
+    const double ML = SUMXY(XL, MI), MV = SUMXY(XV, MI);
     const double rhoL = ML / VL, rhoV = MV / VV;
     double eta = 0.0, tcx = 0.0;
     const double muL = viscosity(T, P, VL, XL, 0, eta, tcx);
@@ -161,7 +157,7 @@ void DP2PH(int, int ITUBE, double G, double D, double PB, int ISUR, const PerTub
         }
     }
 
-    const double X = qmomas(xm, XL, XV);
+    const double X = QMOMAS(xm, XL, XV);
     double out1 = 0.0, out2 = 0.0;
     PHI2PH(X, G, mix.WMCOMP, mix.XMOLE, XL, XV, MMOL, P, T, VM, VL, VV, out1, out2, D, PB, kbend, DP);
 }
@@ -277,7 +273,7 @@ double PHIXTT(double P, double X, double T, const MoleFractions& XL, const MoleF
     double eta = 0.0, tcx = 0.0;
     const double muL = viscosity(T, P, VL, XL, 0, eta, tcx);
     const double muV = viscosity(T, P, VV, XV, 1, eta, tcx);
-    const double ML = sumxy(XL, REFMIX.WMCOMP), MV = sumxy(XV, REFMIX.WMCOMP);
+    const double ML = SUMXY(XL, REFMIX.WMCOMP), MV = SUMXY(XV, REFMIX.WMCOMP);
     XTT = std::pow((1.0 - X) / X, 0.9) * std::sqrt((VL / ML) / (VV / MV)) * std::pow(muL / muV, 0.1);
     const double z = std::pow(1.0 / XTT, 0.25);
     const double e = std::exp(1.4733 * z - 0.321168 * z * z * z + 0.668583 * z * z + 0.0408167 / XTT - 0.418956);

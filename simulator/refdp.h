@@ -23,8 +23,8 @@ inline FricselArea FRICSEL;
 
 // The refrigerant property look-ups these routines consult (state at pressure and molar
 // enthalpy, phase volumes at temperature and pressure, transport at temperature and
-// pressure), connected by the owner of the look-up routines. Calling one that is not
-// connected throws std::logic_error.
+// pressure), connected to the program's look-up routines at start; tests may replace them.
+// Calling one that is not connected throws std::logic_error.
 struct RefdpLookupArea {
     std::function<void(double P, double H, const MoleFractions& Z, double& T, double& Q, MoleFractions& X,
                        MoleFractions& Y, double& VL, double& VV, double& HL, double& HV)>
