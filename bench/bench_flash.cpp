@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "bench_load.h"
@@ -17,8 +16,6 @@
 using namespace veltrix;
 
 namespace {
-
-using bench::loadFluid;
 
 double z[kMaxComp + 1] = {0, 1};
 volatile double sink = 0;  // keeps the results alive
@@ -67,20 +64,8 @@ double twoPhase(double f) { return pqflsh(500 * f, 0.5); }
 }  // namespace
 
 int main(int argc, char** argv) {
-    namespace fs = std::filesystem;
-    const std::string dataDir = argc > 1 ? argv[1] : KORVEX_DATA_DIR;
     const long n = argc > 2 ? std::atol(argv[2]) : 20000;
-    std::error_code ec;
-    fs::current_path(dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "cannot enter data folder %s\n", dataDir.c_str());
-        return 1;
-    }
-    const int code = loadFluid("R134A");
-    if (code > 0) {
-        std::fprintf(stderr, "R134A did not load (code %d)\n", code);
-        return 1;
-    }
+    if (!bench::startR134a(argc, argv)) return 1;
 
     struct Case {
         const char* routine;
