@@ -3,6 +3,9 @@
 #include "diagfile.h"
 #include "iterstep.h"
 #include "libwrap.h"
+#include "lookuphp.h"
+#include "lookupsat.h"
+#include "runctl.h"
 #include "simfiles.h"
 
 #include <recio.h>
@@ -338,6 +341,193 @@ void TSSRCH(double S, double T, const MoleFractions& Z, double P0, double V0, do
         prevR = r;
     }
     console({" STIN did not converge, S,T =" + recio::format(recio::Format("(1P2E12.4)"), {S, T}).at(0)});
+}
+
+void PXQWIN(double P, double QW, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
+            double& V, double& VL, double& VV, double& HL, double& HV) {
+    const Sat b = bubble(P, Z);
+    HL = enthalpy(b.T, b.VL, Z);
+    const Sat d = dew(P, Z);
+    HV = enthalpy(d.T, d.VV, Z);
+    double h = HL + QW * (HV - HL), hPrev = 0, rPrev = 0, r = 0, q = 0;
+    bool settled = false;
+    for (int n = 1; n <= 20; ++n) {
+        double hl = 0, hv = 0, qm = 0, vlm = 0, vvm = 0;
+        PHSTAT(h, P, Z, T, q, X, Y, VL, VV, hl, hv);
+        QBASIS(REFMIX.WMCOMP, q, Z, X, Y, VL, VV, qm, vlm, vvm);
+        r = qm - QW;
+        if (std::abs(r) < 1e-4) {
+            settled = true;
+            break;
+        }
+        const double next = n == 1 ? h * (1.0 - r) : h - (h - hPrev) * r / (r - rPrev);
+        hPrev = h;
+        rPrev = r;
+        h = next;
+    }
+    if (!settled) DIAGWRITE(recio::formatFree({"PXQWIN; loop 100 did not converge, dxq1=", r}));
+    H = h;
+    V = VL + q * (VV - VL);
+}
+
+namespace {
+
+struct SatT {
+    double P = 0, VL = 0, VV = 0;
+    MoleFractions X{}, Y{};
+};
+
+// Bubble point of liquid x, dew point of vapour y, at T.
+SatT bubbleAtT(double T, const MoleFractions& x) {
+    SatT s;
+    s.X = x;
+    int ierr = 0;
+    SATTW(T, s.X, s.Y, s.P, s.VL, s.VV, true, ierr);
+    return s;
+}
+SatT dewAtT(double T, const MoleFractions& y) {
+    SatT s;
+    s.Y = y;
+    int ierr = 0;
+    SATTW(T, s.X, s.Y, s.P, s.VL, s.VV, false, ierr);
+    return s;
+}
+
+}  // namespace
+
+void STIN(double S, double T, const MoleFractions& Z, double& P, double& H, double& V, double& Q, MoleFractions& X,
+          MoleFractions& Y, double& VL, double& VV, double& SL, double& SV) {
+    const SatT b = bubbleAtT(T, Z);
+    if (b.P < 10.0) {
+        console({recio::formatFree({"STIN called with a too low temperature"}), recio::formatFree({"T, PBUB =", T, b.P})});
+        throw Stop(0, "STIN below its temperature range");
+    }
+    X = b.X;
+    Y = b.Y;
+    VL = b.VL;
+    VV = b.VV;
+    SL = TVENT(T, VL, Z);
+    if (REFMIX.NCOMP <= 1) {
+        P = b.P;
+        SV = TVENT(T, VV, Z);
+        Q = (S - SL) / (SV - SL);
+        X = Y = MoleFractions{};
+        X[1] = Y[1] = 1.0;
+    } else {
+        const SatT d = dewAtT(T, Z);
+        X = d.X;
+        Y = d.Y;
+        VL = d.VL;
+        VV = d.VV;
+        SV = TVENT(T, VV, Z);
+        Q = (S - SL) / (SV - SL);
+        P = Q * d.P + (1.0 - Q) * b.P;
+        if (std::abs(d.P - b.P) >= 0.05) {
+            const double Pstart = P;
+            const double pmin = std::min(d.P, b.P), pmax = std::max(d.P, b.P);
+            double prevP = d.P, prevR = S - SV;
+            bool settled = false;
+            for (int n = 1; n <= 20; ++n) {
+                int nc = 0;
+                TPFLW(P, T, Z, X, Y, Q, nc, VL, VV);
+                SV = TVENT(T, VV, Y);
+                SL = TVENT(T, VL, X);
+                const double r = S - Q * SV - (1.0 - Q) * SL;
+                if (std::abs(r) < 1e-6) {
+                    settled = true;
+                    break;
+                }
+                const double next = prevR != 0.0 ? std::clamp(P - (prevP - P) * r / prevR, pmin, pmax) : P;
+                prevP = P;
+                prevR = r;
+                P = next;
+            }
+            if (!settled) {
+                console({recio::formatFree({"ROUTINE STIN DID NOT CONVERGE;"}), recio::formatFree({"S,T,X,DS2:"})});
+                P = Pstart;
+            }
+        }
+    }
+    const double hv = enthalpy(T, VV, Y), hl = enthalpy(T, VL, X);
+    H = hl + Q * (hv - hl);
+    V = Q * VV + (1.0 - Q) * VL;
+}
+
+void STIN2(double S, double T, const MoleFractions& Z, double& P, double& H, double& V, double& Q, MoleFractions& X,
+           MoleFractions& Y, double& VL, double& VV, double& SL, double& SV) {
+    if (!(T < REFMIX.TCRIT - 10.0)) {
+        console({recio::formatFree({"Error in calling STIN2"}), recio::formatFree({"TCRIT, T=", REFMIX.TCRIT, T})});
+        throw Stop(0, "STIN2 too near the critical temperature");
+    }
+    const SatT d = dewAtT(T, Z);
+    const double Sd = TVENT(T, d.VV, Z);
+    if (S > Sd) {
+        V = d.VV;
+        TSSRCH(S, T, Z, d.P, d.VV, Sd, P, V, H);
+        Q = 1.0;
+        X = d.X;
+        Y = Z;
+        VL = d.VL;
+        VV = V;
+        SV = Sd;
+        return;
+    }
+    const SatT b = bubbleAtT(T, Z);
+    const double Sb = TVENT(T, b.VL, Z);
+    if (S < Sb) {
+        V = b.VL;
+        TSSRCH(S, T, Z, b.P, b.VL, Sb, P, V, H);
+        Q = -1.0;
+        X = Z;
+        Y = b.Y;
+        VL = V;
+        VV = b.VV;
+        SL = Sb;
+        SV = Sd;
+        return;
+    }
+    STIN(S, T, Z, P, H, V, Q, X, Y, VL, VV, SL, SV);
+}
+
+void VOLQTB(double T, double P, double& QW, const MoleFractions& Z, const MoleFractions& WM, double WMIX, double& H,
+            double& VVS, double& VLS) {
+    MoleFractions X{}, Y{};
+    double h = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+    if (QW > 1e-4) {
+        MoleFractions xb = Z, yb = Z, xd = Z, yd = Z;
+        double tb = 0, td = 0, vlb = 0, vvb = 0, vld = 0, vvd = 0, t = 0;
+        int ierr = 0;
+        BBLPTB(P, xb, yb, tb, vlb, vvb, true, ierr);
+        BBLPTB(P, xd, yd, td, vld, vvd, false, ierr);
+        PXQWTB(P, QW, Z, WMIX, h, t, X, Y, V, VL, VV, HL, HV);
+        if (td - tb > 0.5) {
+            VLS = VL / SUMXY(X, WM);
+            VVS = VV / SUMXY(Y, WM);
+        } else {
+            VLS = vlb / WMIX;
+            VVS = vvd / WMIX;
+        }
+    } else {
+        TPINTB(T, P, Z, QW, X, Y, V, VL, VV, h, HL, HV);
+        VLS = VL / WMIX;
+        VVS = 0.0;
+    }
+    H = h / WMIX;
+}
+
+void SPHTB(double P, double H, double& S) {
+    const MoleFractions& Z = REFMIX.XMOLE;
+    double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+    MoleFractions X{}, Y{};
+    HPINTB(P, H * REFMIX.WMMIX, Z, T, Q, X, Y, VL, VV, HL, HV);
+    double s = 0;
+    if (Q > kQHigh)
+        s = TVENT(T, VV, Y);
+    else if (Q < kQLow)
+        s = TVENT(T, VL, X);
+    else
+        s = (1.0 - Q) * TVENT(T, VL, X) + Q * TVENT(T, VV, Y);
+    S = s / REFMIX.WMMIX;
 }
 
 }  // namespace frimo

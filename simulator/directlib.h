@@ -42,4 +42,27 @@ void TRNTP(double spare1, double T, double P, double spare2, const MoleFractions
 void TSSRCH(double S, double T, const MoleFractions& Z, double P0, double V0, double S0, double& P, double& V,
             double& H);
 
+// The states below are used by no run.
+
+// State at P and mass quality QW, by secant steps on the pressure-enthalpy state.
+void PXQWIN(double P, double QW, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
+            double& V, double& VL, double& VV, double& HL, double& HV);
+
+// Two-phase state at entropy S (J/(mol K)) and temperature T; SL, SV the phase entropies.
+// Stops the program when the bubble pressure at T is below 10 kPa.
+void STIN(double S, double T, const MoleFractions& Z, double& P, double& H, double& V, double& Q, MoleFractions& X,
+          MoleFractions& Y, double& VL, double& VV, double& SL, double& SV);
+// The same in any phase: a single-phase S is answered by the pressure search (Q 1 superheated,
+// -1 subcooled, as PHIN marks them). Stops the program unless T < TCRIT - 10 K.
+void STIN2(double S, double T, const MoleFractions& Z, double& P, double& H, double& V, double& Q, MoleFractions& X,
+           MoleFractions& Y, double& VL, double& VV, double& SL, double& SV);
+
+// Specific enthalpy (per g/mol of WM) and specific vapour and liquid volumes at T, P and mass
+// quality QW; at QW <= 1e-4 the state at T and P, whose quality then replaces QW.
+void VOLQTB(double T, double P, double& QW, const MoleFractions& Z, const MoleFractions& WM, double WMIX, double& H,
+            double& VVS, double& VLS);
+
+// Specific entropy (kJ/(kg K)) of the run's refrigerant at P and specific enthalpy H (kJ/kg).
+void SPHTB(double P, double H, double& S);
+
 }  // namespace frimo

@@ -2,7 +2,10 @@
 
 #include <critp.h>
 #include <pflash.h>
+#include <pressure.h>
+#include <qflash.h>
 #include <saturation.h>
+#include <surften.h>
 #include <tdprops.h>
 #include <tpflsh.h>
 #include <tprho.h>
@@ -304,6 +307,75 @@ void PHTBIS(double P, double H, double& Q, double& T, double& V, double& VL, dou
         cap(Y[i]);
     }
     F1 = F2 = F3 = F4 = 999.0;
+}
+
+void TPPROP(int KPH, double T, double& P, const MoleFractions& X, double& H, double& S, double& CV, double& CP,
+            double& W) {
+    const Comp z = prepared(X, 5);
+    if (KPH == 1 || KPH == 2) {
+        double D = 0, E = 0, HJT = 0;
+        int code = 0;
+        std::string msg;
+        veltrix::TPRHO(T, P, z.data(), KPH, 0, D, code, msg);
+        veltrix::PROPTD(T, D, z.data(), P, E, H, S, CV, CP, W, HJT);
+        return;
+    }
+    const Flash f = tpflash(T, P, z);
+    H = f.h;
+    S = f.s;
+    CV = f.cv;
+    CP = f.cp;
+    W = f.w;
+}
+
+double TVPRES(double T, double V, const MoleFractions& X) {
+    const Comp z = prepared(X, 5);
+    double p = 0.0;
+    veltrix::PRESTD(T, 1.0 / V, z.data(), p);
+    return p;
+}
+
+void TPDEN(double Pbar, double& D, double T, const MoleFractions& X, int KPH, int& IERR) {
+    const Comp z = prepared(X, 20, false);
+    const double P = 100.0 * Pbar;
+    if (KPH == 1 || KPH == 2) {
+        std::string msg;
+        veltrix::TPRHO(T, P, z.data(), KPH, 0, D, IERR, msg);
+        return;
+    }
+    const Flash f = tpflash(T, P, z);
+    D = f.d;
+    IERR = f.code;
+}
+
+void PQSTAT(double P, double Q, const MoleFractions& Z, int KQ, double& T, double& D, double& DL, double& DV,
+            MoleFractions& X, MoleFractions& Y, double& E, double& S, double& H, double& HL, double& HV, double& CV,
+            double& CVL, double& CVV, double& CP, double& CPL, double& CPV, double& ETA, double& ETAL, double& ETAV,
+            double& TCX, double& TCXL, double& TCXV, double& SIGMA, double& W, int& IERR, std::string& MSG) {
+    int code = 0;
+    std::string msg;
+    if (Q > 0.0 && Q < 1.0) {
+        const double q = (Q < 0.01 && Z[1] > 0.0) ? 0.01 : Q;
+        veltrix::PQFLSH(P, q, Z.data(), KQ, T, D, DL, DV, X.data(), Y.data(), E, H, S, CV, CP, W, IERR, MSG);
+        veltrix::TRNPRP(T, DL, X.data(), ETAL, TCXL, code, msg);
+        veltrix::TRNPRP(T, DV, Y.data(), ETAV, TCXV, code, msg);
+        veltrix::HOFTD(T, DL, X.data(), HL);
+        veltrix::HOFTD(T, DV, Y.data(), HV);
+        veltrix::HCAPTD(T, DL, X.data(), CVL, CPL);
+        veltrix::HCAPTD(T, DV, Y.data(), CVV, CPV);
+        double dl = DL;  // the library may replace it by the saturated-liquid density
+        veltrix::STNTD(T, dl, X.data(), SIGMA, code, msg);
+        ETA = TCX = 0.0;
+        return;
+    }
+    veltrix::SATP(P, Z.data(), 0, T, DL, DV, X.data(), Y.data(), code, msg);
+    veltrix::HOFTD(T, DL, Z.data(), HL);
+    veltrix::HOFTD(T, DV, Z.data(), HV);
+    H = HL + Q * (HV - HL);
+    double q = 0.0;
+    veltrix::PHFLSH(P, H, Z.data(), T, D, DL, DV, X.data(), Y.data(), q, E, S, CV, CP, W, IERR, MSG);
+    veltrix::TRNPRP(T, D, Z.data(), ETA, TCX, code, msg);
+    veltrix::HCAPTD(T, D, Z.data(), CV, CP);
 }
 
 }  // namespace frimo

@@ -62,4 +62,22 @@ void CRITW(const MoleFractions& X, double& TC, double& PC, double& VC);
 void PHTBIS(double P, double H, double& Q, double& T, double& V, double& VL, double& VV, MoleFractions& X,
             MoleFractions& Y, double& CV, double& CP, double& F1, double& F2, double& F3, double& F4, int& IERR);
 
+// Properties at T and P on the liquid (KPH 1) or vapour (KPH 2) root, P then being the
+// pressure of the root's state; any other KPH: the flash at T and P.
+void TPPROP(int KPH, double T, double& P, const MoleFractions& X, double& H, double& S, double& CV, double& CP,
+            double& W);
+// Pressure at T and molar volume V.
+double TVPRES(double T, double V, const MoleFractions& X);
+// The density part of TPTRN (P in bar); IERR the library's own code.
+void TPDEN(double Pbar, double& D, double T, const MoleFractions& X, int KPH, int& IERR);
+
+// Every property at P and molar (KQ 1) or mass (KQ 2) quality Q of Z, passed as given. Inside
+// the dome (0 < Q < 1; Q raised to 0.01 below it) the phase properties come per phase and
+// ETA, TCX are 0, a two-phase state having no single value; otherwise the state at P and the
+// enthalpy extrapolated from the saturated ones. IERR and MSG: the flash's code and text.
+void PQSTAT(double P, double Q, const MoleFractions& Z, int KQ, double& T, double& D, double& DL, double& DV,
+            MoleFractions& X, MoleFractions& Y, double& E, double& S, double& H, double& HL, double& HV, double& CV,
+            double& CVL, double& CVV, double& CP, double& CPL, double& CPV, double& ETA, double& ETAL, double& ETAV,
+            double& TCX, double& TCXL, double& TCXV, double& SIGMA, double& W, int& IERR, std::string& MSG);
+
 }  // namespace frimo

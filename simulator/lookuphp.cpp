@@ -7,6 +7,7 @@
 #include <abfl1.h>
 #include <pflash.h>
 #include <saturation.h>
+#include <tdprops.h>
 #include <tpflsh.h>
 
 #include <algorithm>
@@ -415,6 +416,96 @@ void TRNTB(double, double T, double P, double, const MoleFractions& Z, double& E
         fromLibrary();
         TRNTP(0.0, T, P, 0.0, Z, scratch, TCX, IPH);
     }
+}
+
+namespace {
+
+// Table values of the slot pair around T at each of the two levels, then between the levels,
+// as the phase-volume look-up does; false when a level has no usable pair.
+bool aroundTemperature(double T, int i, double fp, std::initializer_list<const SlotLevel*> fields,
+                       std::initializer_list<double*> out) {
+    const PtableArea& t = tab();
+    int k[2] = {0, 0};
+    double f[2] = {0, 0};
+    for (int m = 0; m < 2; ++m) {
+        const int l = i + m;
+        int s = 2;
+        while (s <= t.NENTH && t.TTAB[s][l] < T) ++s;
+        while (s <= t.NENTH && t.QTAB[s][l] >= kMark) ++s;
+        if (s > t.NENTH || t.QTAB[s - 1][l] >= kMark) return false;
+        const double dT = t.TTAB[s][l] - t.TTAB[s - 1][l];
+        k[m] = s;
+        f[m] = dT != 0.0 ? (T - t.TTAB[s - 1][l]) / dT : 0.0;
+    }
+    auto o = out.begin();
+    for (const SlotLevel* a : fields) {
+        double v[2];
+        for (int m = 0; m < 2; ++m) {
+            const int l = i + m;
+            v[m] = (*a)[k[m] - 1][l] + f[m] * ((*a)[k[m]][l] - (*a)[k[m] - 1][l]);
+        }
+        **o++ = v[0] + fp * (v[1] - v[0]);
+    }
+    return true;
+}
+
+double heatCapacity(double T, double V, const MoleFractions& Z) {
+    const MoleFractions z = libraryComposition(Z, 20);
+    double cv = 0, cp = 0;
+    veltrix::HCAPTD(T, 1.0 / V, z.data(), cv, cp);
+    return cp;
+}
+
+}  // namespace
+
+void TPCPTB(double P, double T, const MoleFractions& Z, double& VL, double& VV, double& CP) {
+    const double pc = refreshCritical(Z);
+    const PtableArea& t = tab();
+    int i = 0;
+    double fp = 0;
+    if (tableCovers(P) && tableLevels(P, pc, true, i, fp) && temperatureInRange(T, i) &&
+        aroundTemperature(T, i, fp, {&t.VLTAB, &t.VVTAB, &t.CPTAB}, {&VL, &VV, &CP}))
+        return;
+    fromLibrary();
+    VL = volume(T, P, Z, true);
+    VV = volume(T, P, Z, false);
+    MoleFractions x = Z, y = Z;
+    double tb = 0, td = 0, vl = 0, vv = 0;
+    int ierr = 0;
+    SATPW(P, x, y, tb, vl, vv, true, ierr);
+    if (ierr != 0 || T <= tb) {
+        CP = heatCapacity(T, VL, Z);
+        return;
+    }
+    x = y = Z;
+    SATPW(P, x, y, td, vl, vv, false, ierr);
+    CP = T >= td ? heatCapacity(T, VV, Z) : 0.0;
+}
+
+void TPFLTB(double P, double T, const MoleFractions& Z, double& V, double& CP) {
+    const double pc = refreshCritical(Z);
+    const PtableArea& t = tab();
+    int i = 0;
+    double fp = 0;
+    if (tableCovers(P) && tableLevels(P, pc, true, i, fp) && temperatureInRange(T, i) &&
+        aroundTemperature(T, i, fp, {&t.VLTAB, &t.CPTAB}, {&V, &CP}))
+        return;
+    fromLibrary();
+    const MoleFractions z = libraryComposition(Z, 20);
+    MoleFractions x{}, y{};
+    double tb = 0, dl = 0, dv = 0;
+    int code = 0;
+    std::string msg;
+    veltrix::SATP(P, z.data(), 1, tb, dl, dv, x.data(), y.data(), code, msg);
+    const Flash f = tpflash(T, P, Z);
+    CP = f.q > 0.0 && f.q < 1.0 ? 0.0 : f.cp;  // as the table holds a two-phase state
+    // Above the critical pressure there is no bubble point and the flash's state is the fluid's.
+    if (code != 0 || T < tb)
+        V = 1.0 / f.d;
+    else if (f.q <= 1.0)
+        V = 1.0 / f.dl;
+    else
+        V = 1.0 / dl;
 }
 
 }  // namespace frimo

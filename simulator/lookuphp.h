@@ -25,4 +25,11 @@ void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV);
 void TRNTB(double spare1, double T, double P, double spare2, const MoleFractions& Z, double& ETA, double& TCX,
            int IPH);
 
+// Liquid and vapour molar volumes and the isobaric heat capacity (J/(mol K)) at T and P; in
+// the two-phase band outside the table CP is 0, as the table holds it. No run uses it.
+void TPCPTB(double P, double T, const MoleFractions& Z, double& VL, double& VV, double& CP);
+// The liquid-phase molar volume (the saturated liquid's once T reaches the bubble point) and
+// the isobaric heat capacity at T and P. No run uses it.
+void TPFLTB(double P, double T, const MoleFractions& Z, double& V, double& CP);
+
 }  // namespace frimo
