@@ -13,14 +13,6 @@
 
 namespace frimo {
 
-// The program's look-ups; a test may put its own in their place.
-[[maybe_unused]] const bool kLookupsConnected = [] {
-    REFDPLOOKUP.HPINTB = HPINTB;
-    REFDPLOOKUP.TPVTB = TPVTB;
-    REFDPLOOKUP.TRNTB = TRNTB;
-    return true;
-}();
-
 namespace {
 
 constexpr double kPi = 3.1415927;

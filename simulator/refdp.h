@@ -21,19 +21,27 @@ struct FricselArea {
 };
 inline FricselArea FRICSEL;
 
+// The program's look-ups (declared with the table look-ups, which need this header's types).
+void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, MoleFractions& X,
+            MoleFractions& Y, double& VL, double& VV, double& HL, double& HV);
+void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV);
+void TRNTB(double spare1, double T, double P, double spare2, const MoleFractions& Z, double& ETA,
+           double& TCX, int IPH);
+
 // The refrigerant property look-ups these routines consult (state at pressure and molar
 // enthalpy, phase volumes at temperature and pressure, transport at temperature and
-// pressure), connected to the program's look-up routines at start; tests may replace them.
-// Calling one that is not connected throws std::logic_error.
+// pressure): the program's own unless a test puts others in their place; a fresh area holds
+// the program's. Calling one that has been emptied throws std::logic_error.
 struct RefdpLookupArea {
     std::function<void(double P, double H, const MoleFractions& Z, double& T, double& Q, MoleFractions& X,
                        MoleFractions& Y, double& VL, double& VV, double& HL, double& HV)>
-        HPINTB;
-    std::function<void(double P, double T, const MoleFractions& Z, double& VL, double& VV)> TPVTB;
+        HPINTB = frimo::HPINTB;
+    std::function<void(double P, double T, const MoleFractions& Z, double& VL, double& VV)> TPVTB =
+        frimo::TPVTB;
     // spare1 and V are not used by the look-up; IPH 0 liquid, otherwise vapour. Pa s, kW/(m K).
     std::function<void(double spare1, double T, double P, double V, const MoleFractions& Z, double& ETA,
                        double& TCX, int IPH)>
-        TRNTB;
+        TRNTB = frimo::TRNTB;
 };
 inline RefdpLookupArea REFDPLOOKUP;
 

@@ -384,6 +384,9 @@ TEST_F(TwoPhase, RoutinesNoRunCallsUseTheSameLookUps) {
 }
 
 TEST_F(RefSide, LookUpsMustBeConnected) {
+    REFDPLOOKUP.HPINTB = nullptr;
+    REFDPLOOKUP.TPVTB = nullptr;
+    REFDPLOOKUP.TRNTB = nullptr;
     PerTube<int> icirc{};
     double dp = 0;
     EXPECT_THROW(DP2PH(1, 1, 300.0, kD, 0.0254, 1, icirc, 1, 300.0, 200.0, dp), std::logic_error);
