@@ -1,5 +1,6 @@
 // The property routines no run reaches, against the fluid library, with a small R134a table
 // computed here (heat capacities included) where a routine reads the table.
+#include "r134a_table.h"
 #include "sim_fixture.h"
 
 #include <compqual.h>
@@ -24,37 +25,11 @@
 #include <tuple>
 
 using namespace frimo;
+using namespace frimo::tabletest;
 
 namespace {
 
-// 17 levels 200..600 kPa by 25 kPa, 100 enthalpies 3000..32700 J/mol by 300: subcooled liquid
-// from about 253 K, the dome and some 60 K of superheat.
-constexpr double kPlow = 200.0, kPstep = 25.0;
-constexpr int kNp = 17, kNh = 100;
-constexpr double kHlow = 3000.0, kHstep = 300.0;
-constexpr double kWm = 102.032;
-
-MoleFractions pureZ() {
-    MoleFractions z{};
-    z[1] = 1.0;
-    return z;
-}
-
-struct State {
-    double T = 0, d = 0, dl = 0, dv = 0, q = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
-};
-
-State phflash(double p, double h) {
-    MoleFractions z = pureZ(), x{}, y{};
-    State r;
-    r.h = h;
-    double e = 0;
-    int code = 0;
-    std::string msg;
-    veltrix::PHFLSH(p, h, z.data(), r.T, r.d, r.dl, r.dv, x.data(), y.data(), r.q, e, r.s, r.cv, r.cp, r.w, code,
-                    msg);
-    return r;
-}
+using State = LibState;
 
 State tpflash(double T, double p) {
     MoleFractions z = pureZ(), x{}, y{};
@@ -66,20 +41,6 @@ State tpflash(double T, double p) {
     veltrix::TPFLSH(T, p, z.data(), r.d, r.dl, r.dv, x.data(), y.data(), r.q, e, r.h, r.s, r.cv, r.cp, r.w, code,
                     msg);
     return r;
-}
-
-// Saturated liquid (kph 1) or vapour (kph 2) at p, with its enthalpy and entropy.
-State saturated(double p, int kph) {
-    MoleFractions z = pureZ(), x{}, y{};
-    State s;
-    int code = 0;
-    std::string msg;
-    veltrix::SATP(p, z.data(), kph, s.T, s.dl, s.dv, x.data(), y.data(), code, msg);
-    s.d = kph == 1 ? s.dl : s.dv;
-    veltrix::HOFTD(s.T, s.d, z.data(), s.h);
-    veltrix::SOFTD(s.T, s.d, z.data(), s.s);
-    veltrix::HCAPTD(s.T, s.d, z.data(), s.cv, s.cp);
-    return s;
 }
 
 double rootDensity(double T, double p, int kph) {
@@ -98,36 +59,6 @@ double cpAt(double T, double d) {
     return cp;
 }
 
-void putEntry(int k, int i, double p, double h, const State& bub, const State& dew) {
-    PtableArea& t = PTABLE;
-    const double q = (h - bub.h) / (dew.h - bub.h);
-    State s;
-    if (k == t.IBUB || k == t.IDEW) {
-        s = k == t.IBUB ? bub : dew;
-        s.dl = bub.dl;
-        s.dv = dew.dv;
-    } else {
-        s = phflash(p, h);
-        if (q < 0) s.dl = s.d, s.dv = dew.dv;
-        if (q > 1) s.dv = s.d, s.dl = bub.dl;
-        if (q >= 0 && q <= 1) s.cp = 0.0;  // a two-phase state has no heat capacity of its own
-    }
-    t.PRES[i] = p;
-    t.QTAB[k][i] = k == t.IBUB ? 0.0 : k == t.IDEW ? 1.0 : q;
-    t.HTAB[k][i] = h;
-    t.TTAB[k][i] = s.T;
-    t.VLTAB[k][i] = 1.0 / s.dl;
-    t.VVTAB[k][i] = 1.0 / s.dv;
-    t.XLTAB[k][i][1] = t.XVTAB[k][i][1] = 1.0;
-    t.VTAB[k][i] = 1.0 / s.d;
-    t.CPTAB[k][i] = s.cp;
-}
-
-struct SavedTable {
-    PtableArea table;
-    RefmixArea mix;
-};
-
 }  // namespace
 
 class LookupExtra : public ::testing::Test {
@@ -136,39 +67,9 @@ protected:
     static inline SavedTable* saved = nullptr;
 
     static void SetUpTestSuite() {
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(KORVEX_DATA_DIR);
-        int ierr = -1;
-        std::string herr;
-        veltrix::SETUP(1, {"fluids\\R134A.FLD"}, "fluids\\HMX.BNC", "ASH", ierr, herr);
-        std::filesystem::current_path(here);
-        loaded = ierr == 0;
+        loaded = buildR134aTable();
         if (!loaded) return;
-        PTABLE = PtableArea{};
-        REFMIX = RefmixArea{};
-        REFMIX.NCOMP = 1;
-        REFMIX.XMOLE[1] = 1.0;
-        REFMIX.WMCOMP[1] = REFMIX.WMMIX = kWm;
         REFMIX.TCRIT = 374.21;
-        PtableArea& t = PTABLE;
-        t.PLOWER = kPlow;
-        t.PUPPER = kPlow + (kNp - 1) * kPstep;
-        t.PSTEP = kPstep;
-        t.NPRES = kNp;
-        t.NENTH = kNh;
-        t.HLOWER = kHlow;
-        t.HUPPER = kHlow + (kNh - 1) * kHstep;
-        t.HSTEP = kHstep;
-        t.IBUB = kNh + 1;
-        t.IDEW = kNh + 2;
-        t.ITABLE = 1;
-        for (int i = 1; i <= kNp; ++i) {
-            const double p = kPlow + (i - 1) * kPstep;
-            const State bub = saturated(p, 1), dew = saturated(p, 2);
-            for (int k = 1; k <= kNh; ++k) putEntry(k, i, p, kHlow + (k - 1) * kHstep, bub, dew);
-            putEntry(t.IBUB, i, p, bub.h, bub, dew);
-            putEntry(t.IDEW, i, p, dew.h, bub, dew);
-        }
         saved = new SavedTable{PTABLE, REFMIX};
     }
     static void TearDownTestSuite() {

@@ -1,5 +1,6 @@
 // The property look-ups against a small R134a table computed here from the fluid library, and
 // their library fall-backs.
+#include "r134a_table.h"
 #include "sim_fixture.h"
 
 #include <compqual.h>
@@ -23,93 +24,10 @@
 #include <random>
 
 using namespace frimo;
+using namespace frimo::tabletest;
 
-namespace {
-
-// Grid of the table: 17 levels 200..600 kPa by 25 kPa, 100 enthalpies 3000..32700 J/mol by 300
-// (subcooled liquid, the dome and up to some 60 K of superheat).
-constexpr double kPlow = 200.0, kPup = 600.0, kPstep = 25.0;
-constexpr int kNp = 17, kNh = 100;
-constexpr double kHlow = 3000.0, kHstep = 300.0;
-constexpr double kHup = kHlow + (kNh - 1) * kHstep;
-
-struct Lib {
-    double T = 0, d = 0, dl = 0, dv = 0, q = 0, cv = 0, cp = 0, w = 0;
-};
-
-MoleFractions pureZ() {
-    MoleFractions z{};
-    z[1] = 1.0;
-    return z;
-}
-
-Lib phflash(double p, double h) {
-    MoleFractions z = pureZ(), x{}, y{};
-    Lib r;
-    double e = 0, s = 0;
-    int code = 0;
-    std::string msg;
-    veltrix::PHFLSH(p, h, z.data(), r.T, r.d, r.dl, r.dv, x.data(), y.data(), r.q, e, s, r.cv, r.cp, r.w, code, msg);
-    return r;
-}
-
-struct SatState {
-    double T = 0, dl = 0, dv = 0, h = 0;
-};
-
-SatState saturated(double p, int kph) {
-    MoleFractions z = pureZ(), x{}, y{};
-    SatState s;
-    int code = 0;
-    std::string msg;
-    veltrix::SATP(p, z.data(), kph, s.T, s.dl, s.dv, x.data(), y.data(), code, msg);
-    veltrix::HOFTD(s.T, kph == 1 ? s.dl : s.dv, z.data(), s.h);
-    return s;
-}
-
-void transport(double T, double d, double& eta, double& tcx) {
-    MoleFractions z = pureZ();
-    int code = 0;
-    std::string msg;
-    veltrix::TRNPRP(T, d, z.data(), eta, tcx, code, msg);
-    eta *= 1e-6;
-    tcx *= 1e-3;
-}
-
-// One table entry: the level's pressure, quality (extrapolated outside the dome), state.
-void putEntry(int k, int i, double p, double h, const SatState& bub, const SatState& dew) {
-    PtableArea& t = PTABLE;
-    const double q = (h - bub.h) / (dew.h - bub.h);
-    Lib s;
-    if (k == t.IBUB || k == t.IDEW) {
-        const SatState& b = k == t.IBUB ? bub : dew;
-        s.T = b.T;
-        s.d = k == t.IBUB ? b.dl : b.dv;
-        s.dl = bub.dl;
-        s.dv = dew.dv;
-    } else {
-        s = phflash(p, h);
-        if (q < 0) s.dl = s.d, s.dv = dew.dv;
-        if (q > 1) s.dv = s.d, s.dl = bub.dl;
-    }
-    t.PRES[i] = p;
-    t.QTAB[k][i] = k == t.IBUB ? 0.0 : k == t.IDEW ? 1.0 : q;
-    t.HTAB[k][i] = h;
-    t.TTAB[k][i] = s.T;
-    t.VLTAB[k][i] = 1.0 / s.dl;
-    t.VVTAB[k][i] = 1.0 / s.dv;
-    t.XLTAB[k][i][1] = t.XVTAB[k][i][1] = 1.0;
-    t.VTAB[k][i] = 1.0 / s.d;
-    transport(s.T, s.dl, t.ETALTAB[k][i], t.TCXLTAB[k][i]);
-    transport(s.T, s.dv, t.ETAVTAB[k][i], t.TCXVTAB[k][i]);
-}
-
-struct SavedTable {
-    PtableArea table;
-    RefmixArea mix;
-};
-
-}  // namespace
+using Lib = LibState;
+using SatState = LibState;
 
 class Lookup : public ::testing::Test {
 protected:
@@ -117,38 +35,8 @@ protected:
     static inline SavedTable* saved = nullptr;
 
     static void SetUpTestSuite() {
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(KORVEX_DATA_DIR);
-        int ierr = -1;
-        std::string herr;
-        veltrix::SETUP(1, {"fluids\\R134A.FLD"}, "fluids\\HMX.BNC", "ASH", ierr, herr);
-        std::filesystem::current_path(here);
-        loaded = ierr == 0;
+        loaded = buildR134aTable();
         if (!loaded) return;
-        PTABLE = PtableArea{};
-        REFMIX = RefmixArea{};
-        REFMIX.NCOMP = 1;
-        REFMIX.XMOLE[1] = 1.0;
-        REFMIX.WMCOMP[1] = REFMIX.WMMIX = 102.032;
-        PtableArea& t = PTABLE;
-        t.PLOWER = kPlow;
-        t.PUPPER = kPup;
-        t.PSTEP = kPstep;
-        t.NPRES = kNp;
-        t.NENTH = kNh;
-        t.HLOWER = kHlow;
-        t.HUPPER = kHup;
-        t.HSTEP = kHstep;
-        t.IBUB = kNh + 1;
-        t.IDEW = kNh + 2;
-        t.ITABLE = 1;
-        for (int i = 1; i <= kNp; ++i) {
-            const double p = kPlow + (i - 1) * kPstep;
-            const SatState bub = saturated(p, 1), dew = saturated(p, 2);
-            for (int k = 1; k <= kNh; ++k) putEntry(k, i, p, kHlow + (k - 1) * kHstep, bub, dew);
-            putEntry(t.IBUB, i, p, bub.h, bub, dew);
-            putEntry(t.IDEW, i, p, dew.h, bub, dew);
-        }
         saved = new SavedTable{PTABLE, REFMIX};
     }
     static void TearDownTestSuite() {
