@@ -7,6 +7,7 @@
 #include "ancblock.h"
 #include "ancillary.h"
 #include "ardispatch.h"
+#include "bncpairs.h"
 #include "composition.h"
 #include "errors.h"
 #include "flags.h"
@@ -150,7 +151,8 @@ void mixtureLimits(const std::string& code, const double* z, double& tmin, doubl
     if (tmax < 0) tmax = 300;
     dmax = c * dr;
     pmax = p;
-    if (w.ispecial > 0 && MIXSEL.numcomp == 2) tmin = waterAmmoniaFreezing(z[w.ispecial]);
+    if (BNCPAIRS.ispecial > 0 && MIXSEL.numcomp == 2)
+        tmin = waterAmmoniaFreezing(z[BNCPAIRS.ispecial]);
     if (code != "STN") {
         for (int i = 1; i <= ncomp(); ++i) {
             if (z[i] > 0 && (w.pmax[i] <= 0 || w.dmax[i] <= 0)) {

@@ -13,9 +13,6 @@ namespace veltrix {
 // previous call left them.
 struct ModlimsArea {
     PerComp<double> tmin{}, tmax{}, dmax{}, pmax{};
-    // Position (1 or 2) of ammonia in a water-ammonia pair, 0 otherwise. The mixing rules own
-    // this word; until they set it, the water-ammonia freezing line never applies.
-    int ispecial = 0;
 };
 inline ModlimsArea MODLIMSWK;
 

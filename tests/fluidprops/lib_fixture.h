@@ -40,6 +40,7 @@
 #include "prmodel.h"
 #include "refstate.h"
 #include "setup.h"
+#include "bncpairs.h"
 
 namespace veltrix::testing {
 
@@ -93,6 +94,7 @@ inline void resetLibraryState() {
     ENHVISC = {};
     CONFSTATE = {};
     TCX5LAST = {};
+    resetBncpairs();
 }
 
 class LibTest : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "ancblock.h"
 #include "flags.h"
 #include "ranges.h"
+#include "bncpairs.h"
 #include "ranges_fixture.h"
 #include "trnlims.h"
 
@@ -191,7 +192,7 @@ TEST_F(RangesMixture, WaterAmmoniaFreezingLine) {
     z[1] = 0.5;
     z[2] = 0.5;
     z[3] = 0;
-    MODLIMSWK.ispecial = 2;
+    BNCPAIRS.ispecial = 2;
     MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
     EXPECT_DOUBLE_EQ(tmin, 193.549);
 }
