@@ -18,13 +18,15 @@ void REDPAR(const double* x, double& tred, double& dred);
 void SETRGAS(const double* x);
 void RMIXGAS(const double* x, double& rgas);
 
-// Cores of the models that come with the mixture, AGA8 and corresponding-states work; until
-// a core is loaded it answers kNoModel, the value of a residual part no model provides.
+// Multi-fluid mixture model (arhmx.cpp).
 double ARHMX(int itau, int idel, double tau, double delta, const double* x);
+// Cores of the AGA8 and corresponding-states work; until a core is loaded it answers kNoModel,
+// the value of a residual part no model provides.
 double ARAGA8(int itau, int idel, double tau, double delta, const double* x);
 double ARECS(int icomp, int itau, int idel, double tau, double delta);
-// Reducing values of the multi-fluid model; i1..i3 select special modes (0: plain).
-void RDXHMX(int i1, int i2, int i3, const double* x, double& tred, double& dred, int& errcode,
+// Reducing values of the multi-fluid model (mode 0: T_r, rho_r) or their composition
+// derivatives (modes 1, 2, 11 in x_k and x_l); see arhmx.h.
+void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode,
             std::string& errmsg);
 
 }  // namespace veltrix

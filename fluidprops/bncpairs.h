@@ -53,6 +53,7 @@ struct BncpairsArea {
     int ihmxmxm = 0;        // model definitions loaded
     int nbncrec = 0;        // pair records stored
     double bncversion = 0;  // file version (below 3 stored as 2)
+    std::string hbncloaded;  // name of the file the contents came from (255); another name reloads
     std::array<BncRecord, kMaxBncRec + 1> rec{};  // 1..nbncrec
     int nmxm = 0;
     std::array<MxmModel, kMaxMxm + 1> mxm{};      // 1..nmxm

@@ -1,6 +1,9 @@
 #include <array>
 
 #include "arfeq.h"
+#include "arhmx.h"
+#include "satmix.h"
+#include "phiderv.h"
 #include "cp0coef.h"
 #include "derivbuf.h"
 #include "errors.h"
@@ -25,6 +28,9 @@ void CLRSTATE(int level) {
     MIXSEL.ipure = 0;
     MIXSEL.mixtyp = 0;
     clearFeqCache();
+    clearFijCache();
+    resetDerivbufMore();
+    resetSatmix();
     clearCp0Cache();
     clearSatState();   // saturation cache and the solvers' re-entry words
     clearTrpsatCache();

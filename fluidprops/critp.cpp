@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "composition.h"
+#include "crthmx.h"
 #include "errors.h"
 #include "guarded.h"
 #include "libstate.h"
@@ -10,14 +11,6 @@
 namespace veltrix {
 
 namespace {
-
-// The mixture critical point comes with the mixture models; until it is built a mixture has
-// no critical point of its own and the caller's fallback values apply.
-void mixtureCriticalPoint(const double*, double& tc, double& pc, double& dc, int& errcode,
-                          std::string& errmsg) {
-    tc = pc = dc = 0;
-    RECERR(175, 0, "CRTHMX", "mixtures", 0, 0, 0, errcode, errmsg);
-}
 
 // The phase-boundary splines of mixtures are not fitted yet: no stored extreme points.
 bool splinesAvailable() { return false; }
@@ -52,7 +45,7 @@ void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
         pc = FLUIDK.pcrit[i];
         dc = FLUIDK.dcrit[i];
     } else {
-        mixtureCriticalPoint(z, tc, pc, dc, errcode, errmsg);
+        CRTHMX(z, tc, pc, dc, errcode, errmsg);
         // An estimated mixture critical point is usable: a warning, not a failure.
         if (errcode >= 313 && errcode <= 330) errcode = -errcode;
     }

@@ -5,7 +5,8 @@
 
 namespace veltrix {
 
-// errcode -117 with kij 0 when the families have no entry (nothing recorded).
+// unusedflag is not read. errcode -117 with kij 0 when the families have no entry (nothing
+// recorded, errmsg blank).
 void FAMKIJ(int i, int j, int unusedflag, double& kij, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

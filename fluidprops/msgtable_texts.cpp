@@ -216,6 +216,8 @@ constexpr MainRow kMain[] = {
                       "predefined *.MIX file. If new pure fluid or mixture models are used other "
                       "than those from the installed program, the values will not be consistent "
                       "with those models."},
+    {321, insertIs(1), "[{NAME} error 321] No solution: compressibility factor not positive, "
+                       "Z = {V1}."},
     {321, anyInsert, "[{NAME} error 321] No solution."},
     {331, anyInsert, "[{NAME} error 331] Splines not available for saturation calculations."},
     {332, anyInsert, "[SATGUESS error 332] Initialize variable d72l first before calling SATGUESS."},

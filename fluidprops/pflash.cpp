@@ -7,6 +7,7 @@
 #include "bounding.h"
 #include "critp.h"
 #include "errors.h"
+#include "fl2core.h"
 #include "flashutil.h"
 #include "getinputs.h"
 #include "guarded.h"
@@ -115,8 +116,6 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     std::string flshName = hab;
     flshName += "FLSH";
-    std::string fl2Name = hab;
-    fl2Name += "FL2";
     const int letter = hab[1] == 'S' ? kInS : hab[1] == 'E' ? kInE : kInH;
     t = 300;
     d = letter == kInS ? 1e-6 : 0;
@@ -266,7 +265,10 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
             } else if (ppf) {
                 RECERR(175, 0, flshName, "pseudo-pure fluids", 0, 0, 0, errcode, errmsg);
             } else {
-                RECERR(175, 0, fl2Name, "mixtures", 0, 0, 0, errcode, errmsg);
+                // The dew vapour density stays the search's fall-back while Dv is iterated.
+                double dvd = dv, pbs = 0, pds = 0, pp = p;
+                FL2CORE(hab, p, b, z, 1, 1, tb, td, pbs, pds, dlb, dvd, ybub.data(),
+                        xdew.data(), t, pp, dl, dv, x, y, q, errcode, errmsg);
             }
             break;
         case Route::End:

@@ -6,6 +6,7 @@
 #include "bounding.h"
 #include "composition.h"
 #include "errors.h"
+#include "fl2core.h"
 #include "flashutil.h"
 #include "guarded.h"
 #include "libstate.h"
@@ -19,8 +20,8 @@ namespace {
 
 // The saturated state(s) behind the quality; errcode as the inner calls leave it.
 void saturated(double& t, double& p, double q, const double* z, int icomp, int kb, int kd,
-               const char* name, double& dl, double& dv, double* x, double* y, int& errcode,
-               std::string& errmsg) {
+               const char* code, int qbasis, const char* name, double& dl, double& dv,
+               double* x, double* y, int& errcode, std::string& errmsg) {
     double dscratch = 0, qscratch = 0;
     if (q <= 1e-8) {
         SATTP(t, p, z, kb, 0, dscratch, dl, dv, x, y, qscratch, errcode, errmsg);
@@ -35,7 +36,12 @@ void saturated(double& t, double& p, double q, const double* z, int icomp, int k
             RECERR(175, 0, name, "pseudo-pure fluids", 0, 0, 0, errcode, errmsg);
         }
     } else {
-        RECERR(175, 0, name, "mixtures", 0, 0, 0, errcode, errmsg);
+        // A mixture's state between its bubble and dew lines.
+        PerComp<double> yb{}, xd{};
+        double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0, qq = 0;
+        const double given = kb == 1 ? t : p;
+        FL2CORE(code, given, q, z, qbasis, 0, tb, td, pb, pd, dlb, dvd, yb.data(), xd.data(), t,
+                p, dl, dv, x, y, qq, errcode, errmsg);
     }
 }
 
@@ -84,7 +90,8 @@ void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbas
         RECERR(19, 0, code, " ", q, 0, 0, errcode, errmsg);
         ok = false;
     }
-    if (ok) saturated(t, p, q, z, icomp, kb, kd, name, dl, dv, x, y, errcode, errmsg);
+    if (ok)
+        saturated(t, p, q, z, icomp, kb, kd, code, qbasis, name, dl, dv, x, y, errcode, errmsg);
 
     qout = q;
     if (qbasis == 2) {

@@ -14,6 +14,7 @@
 #include "ranges.h"
 #include "satcache.h"
 #include "satguess.h"
+#include "satmix.h"
 #include "saturation.h"
 #include "satstate.h"
 #include "tdprops.h"
@@ -34,6 +35,9 @@ int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxCo
 enum class Exit { Checked, Unchecked, Cached, Sublimation };
 
 enum class Solve { Found, Failed, Recorded };
+
+// Maximum-pressure failure mark of the phase-boundary spline fit: no fit is made yet.
+int pmaxFailMark() { return 0; }
 
 // The single-precision constants of the retreat toward the bounding temperature.
 constexpr double kKeep = 0.8999999761581421, kMove = 0.10000000149011612;
@@ -153,9 +157,10 @@ Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double d
     return Solve::Failed;
 }
 
-// Mixtures: the saturation core, then (to come) the substitution iteration of its own.
-Solve mixtureSatP(double p, const double* z, int kv, double pb, double& t, double& dl,
-                  double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
+// Mixtures: the saturation core, then the substitution iteration of our own.
+Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb,
+                  double db, double& t, double& dl, double& dv, double* x, double* y,
+                  int& errcode, std::string& errmsg) {
     if (splinesFitted() == 1) {
         double tm = 0, pm = 0, dm = 0;
         int e = 0;
@@ -170,10 +175,24 @@ Solve mixtureSatP(double p, const double* z, int kv, double pb, double& t, doubl
         double pp = p, d = 0, q = 0;
         ++SATSTATE.satnest;
         SATTP(t, pp, z, kv + 2, 0, d, dl, dv, x, y, q, errcode, errmsg);
+        if (pmaxFailMark() > 0 && kv == 1 && p > 50000 && errcode >= 100) {
+            pp = p;
+            SATTP(t, pp, z, kv + 3, 0, d, dl, dv, x, y, q, errcode, errmsg);
+            if (errcode >= 100) {
+                --SATSTATE.satnest;
+                return Solve::Recorded;
+            }
+        }
         --SATSTATE.satnest;
         if (errcode <= 0) return Solve::Found;
     }
-    RECERR(175, 0, kName, "mixtures", 0, 0, 0, errcode, errmsg);
+    const int code = satPMixture(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y);
+    if (code == 0) {
+        errcode = 0;
+        blank(errmsg);
+        return Solve::Found;
+    }
+    RECERR(code, 0, kName, " ", p / 1000, code == 141 ? pb / 1000 : 0, 0, errcode, errmsg);
     return Solve::Recorded;
 }
 
@@ -232,7 +251,10 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
     double tb = 0, pb = 0, db = 0;
     {
         int e = 0;
-        CRITLKUP(icomp, z, tb, pb, db, e, m);
+        if (icomp > 0)
+            CRITLKUP(icomp, z, tb, pb, db, e, m);
+        else
+            satBound(icomp, z, tb, pb, db);
     }
     // The highest density of the equation of state (MODLIMS) is read by the mixture
     // substitution iteration only; nothing before it needs the limits.
@@ -295,7 +317,8 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         }
         return Exit::Checked;
     }
-    if (mixtureSatP(p, z, kv, pb, t, dl, dv, x, y, errcode, errmsg) == Solve::Found) store();
+    if (mixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg) == Solve::Found)
+        store();
     return Exit::Checked;
 }
 

@@ -16,6 +16,7 @@
 #include "ranges.h"
 #include "satcache.h"
 #include "satguess.h"
+#include "satmix.h"
 #include "saturation.h"
 #include "satstate.h"
 #include "spinodal.h"
@@ -174,9 +175,10 @@ Solve pureSatT(double t, const double* z, double tb, double pb, double db, doubl
     return spinodalNewton(t, z, tb, db, tol, p, dl, dv) ? Solve::Found : Solve::Failed;
 }
 
-// Mixtures: the saturation core, then (to come) the substitution iteration of its own.
-Solve mixtureSatT(double t, const double* z, int k, double tb, double& p, double& dl,
-                  double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
+// Mixtures: the saturation core, then the substitution iteration of our own.
+Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double pb, double db,
+                  double& p, double& dl, double& dv, double* x, double* y, int& errcode,
+                  std::string& errmsg) {
     if (splinesFitted() == 1) {
         double tm = 0, pm = 0, dm = 0;
         int e = 0;
@@ -192,12 +194,22 @@ Solve mixtureSatT(double t, const double* z, int k, double tb, double& p, double
         ++SATSTATE.satnest;
         SATTP(tt, p, z, k, 0, d, dl, dv, x, y, q, errcode, errmsg);
         --SATSTATE.satnest;
-        // A dew point whose liquid is hardly denser than its vapour is not trusted; the
-        // dedicated dew-point search that should then take over is not available yet.
+        // A dew point whose liquid is hardly denser than its vapour is not trusted. The
+        // general saturation solver, which would be asked next, is not in the library yet:
+        // the iteration below takes over.
         if (errcode < 0 || (errcode == 0 && !(k == 2 && 0.8 * dv > dl))) return Solve::Found;
     }
-    RECERR(175, 0, kName, "mixtures", 0, 0, 0, errcode, errmsg);
-    return Solve::Recorded;
+    const int code = satTMixture(t, z, kph, k, tb, pb, db, p, dl, dv, x, y);
+    if (code == 0) {
+        errcode = 0;
+        blank(errmsg);
+        return Solve::Found;
+    }
+    if (code == 121) {
+        RECERR(121, 0, kName, " ", t, tb, 0, errcode, errmsg);
+        return Solve::Recorded;
+    }
+    return Solve::Failed;
 }
 
 Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv, double* x,
@@ -214,7 +226,10 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     {
         int e = 0;
         std::string m;
-        CRITLKUP(icomp, z, tb, pb, db, e, m);
+        if (icomp > 0)
+            CRITLKUP(icomp, z, tb, pb, db, e, m);
+        else
+            satBound(icomp, z, tb, pb, db);
     }
     if (!(t > 0)) {  // NaN included
         RECERR(121, 0, kName, " ", t, tb, 0, errcode, errmsg);
@@ -320,7 +335,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
         if (res == Solve::Found)
             for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
     } else {
-        res = mixtureSatT(t, z, kv, tb, p, dl, dv, x, y, errcode, errmsg);
+        res = mixtureSatT(t, z, kph, kv, tb, pb, db, p, dl, dv, x, y, errcode, errmsg);
     }
     if (res == Solve::Found) {
         int hit = 0;

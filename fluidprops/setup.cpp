@@ -146,6 +146,7 @@ void resetSystem() {
     ECSCOEF = EcscoefArea{};
     CUBICK.kij = {};
     CUBICK.fprkij = {};
+    clearPairRules();
     TRNLIMS = TrnlimsArea{};
     blankIdentification();
     FLDFILES.hdir.fill(blankText());

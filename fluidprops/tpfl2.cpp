@@ -5,6 +5,7 @@
 #include "composition.h"
 #include "errors.h"
 #include "flashutil.h"
+#include "fugacity.h"
 #include "libstate.h"
 #include "pressure.h"
 #include "ranges.h"
@@ -22,16 +23,23 @@ constexpr double kFugNotAvailable = -9999970.0;
 
 int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
-// Phase fugacities (kPa) at (T, D, x). A single component needs no composition derivatives;
-// a mixture does, and the routine that provides them is not part of this build.
-bool phaseFugacities(double t, double d, const double* x, double* f) {
+// Phase fugacities (kPa) at (T, D, x); kFugNotAvailable where none can be formed.
+void phaseFugacities(double t, double d, const double* x, double* f) {
     const int icomp = PURECMP(x);
-    if (icomp == 0) return false;
     const int n = ncomp();
+    if (icomp == 0) {
+        int code = 0;
+        std::string msg = blankText();
+        FUGTD(t, d, x, f, code, msg);
+        // Above 151 the numerical fugacities stood in for the analytic ones and are usable.
+        if (code == 151)
+            for (int i = 1; i <= n; ++i) f[i] = kFugNotAvailable;
+        return;
+    }
     for (int i = 1; i <= n; ++i) f[i] = 0;
     if (!(d > 0) || !(t > 0)) {
         f[icomp] = kFugNotAvailable;
-        return true;
+        return;
     }
     double tr = 0, dr = 0;
     REDPAR(x, tr, dr);
@@ -39,7 +47,6 @@ bool phaseFugacities(double t, double d, const double* x, double* f) {
     const double a0 = ARDERV(0, 0, tau, delta, x), a1 = ARDERV(0, 1, tau, delta, x);
     f[icomp] = (a0 <= kNoModel || a1 <= kNoModel) ? kFugNotAvailable
                                                  : d * FLUIDK.r * t * std::exp(a0 + a1);
-    return true;
 }
 
 // A converged split whose two phases are the same phase: equal densities (0.1 %) with equal
@@ -153,11 +160,8 @@ struct Split {
                 std::swap(dl, dv);
                 for (int i = 1; i <= n; ++i) std::swap(x[i], y[i]);
             }
-            if (!phaseFugacities(t, dl, x, w.fl.data()) ||
-                !phaseFugacities(t, dv, y, w.fv.data())) {
-                RECERR(175, 0, kName, "mixtures", 0, 0, 0, errcode, errmsg);
-                return Result::Failed;
-            }
+            phaseFugacities(t, dl, x, w.fl.data());
+            phaseFugacities(t, dv, y, w.fv.data());
             for (int i = 1; i <= n; ++i) {
                 if (w.fl[i] == kFugNotAvailable || w.fv[i] == kFugNotAvailable) {
                     fail(226);

@@ -41,6 +41,9 @@
 #include "refstate.h"
 #include "setup.h"
 #include "bncpairs.h"
+#include "arhmx.h"
+#include "satmix.h"
+#include "phiderv.h"
 
 namespace veltrix::testing {
 
@@ -95,6 +98,9 @@ inline void resetLibraryState() {
     CONFSTATE = {};
     TCX5LAST = {};
     resetBncpairs();
+    clearFijCache();
+    resetDerivbufMore();
+    resetSatmix();
 }
 
 class LibTest : public ::testing::Test {

@@ -81,11 +81,7 @@ TEST_F(DispatchTest, ReducingValues) {
     EXPECT_EQ(tred, 300);
     EXPECT_EQ(dred, 1);
     EXPECT_EQ(FLUIDK.r, 1);
-    // The multi-fluid reducing core is not loaded: the fall-backs stand.
     MIXSEL.kfammix = kFamHMX;
-    REDPAR(x, tred, dred);
-    EXPECT_EQ(tred, 300);
-    EXPECT_EQ(dred, 1);
     // One mole fraction of 1 within 1e-12 is that pure component, with its gas constant.
     const double xp[kMaxComp + 1] = {0, 0, 1 - 5e-13, 0};
     REDPAR(xp, tred, dred);
@@ -119,7 +115,7 @@ TEST_F(DispatchTest, FamiliesWithoutCoreGiveTheSentinel) {
     }
     // The multi-fluid branch sets r by the rule before its core, unless the constant is fixed.
     MIXSEL.kfammix = kFamHMX;
-    EXPECT_EQ(ARDERV(0, 1, 1.2, 0.5, x), kNoModel);
+    ARDERV(0, 1, 1.2, 0.5, x);
     EXPECT_DOUBLE_EQ(FLUIDK.r, 0.2 * 8.31 + 0.3 * 8.32 + 0.5 * 8.33);
     FLUIDK.r = 1;
     LIBFLAGS.lrall = -1;

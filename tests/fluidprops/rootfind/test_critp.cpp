@@ -44,13 +44,13 @@ TEST_F(CritTest, PureComponentReturnsStoredConstants) {
     EXPECT_EQ(dc, 1);
 }
 
+// Without critical-line coefficients the estimate mixes linearly and says so with a warning.
 TEST_F(CritTest, MixtureWithoutCriticalLineFallsBack) {
     CRITP(half, tc, pc, dc, err, msg);
-    EXPECT_EQ(err, 175);
-    EXPECT_NE(msg.find("[CRTHMX error 175]"), std::string::npos);
-    EXPECT_EQ(tc, 100);
-    EXPECT_EQ(pc, 1);
-    EXPECT_EQ(dc, 1);
+    EXPECT_EQ(err, -313);
+    EXPECT_DOUBLE_EQ(tc, 350);
+    EXPECT_DOUBLE_EQ(pc, 5000);
+    EXPECT_NEAR(dc, 1 / (0.5 / 4 + 0.5 / 8), 1e-12);
 }
 
 TEST_F(CritTest, AveragingRules) {

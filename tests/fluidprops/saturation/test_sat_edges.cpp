@@ -359,35 +359,3 @@ TEST_F(R134aSaturation, BubblePointAt072TcIsCached) {
 
 }  // namespace
 }  // namespace veltrix::testing
-
-namespace veltrix::testing {
-namespace {
-
-// Mixtures are not solved yet: they must say so, not return a made-up state or an internal
-// code.
-TEST_F(R134aSaturation, MixturesReportMethodNotAvailable) {
-    MIXSEL.numcomp = 2;
-    FluidkArea& f = FLUIDK;
-    f.tcrit[2] = f.tcrit[1];
-    f.pcrit[2] = f.pcrit[1];
-    f.dcrit[2] = f.dcrit[1];
-    f.accen[2] = f.accen[1];
-    f.wmas[2] = f.wmas[1];
-    f.reos[2] = f.reos[1];
-    double z[kMaxComp + 1] = {0, 0.5, 0.5}, p = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {},
-           y[kMaxComp + 1] = {};
-    int code = 0;
-    std::string msg;
-    SATT(250, z, 1, p, dl, dv, x, y, code, msg);
-    EXPECT_EQ(code, 175);
-    EXPECT_TRUE(startsWith(msg, "[SATT error 175] Method not yet implemented for mixtures")) << msg;
-    double tt = 250, pp = 500, d = 0, q = 0;
-    SATTP(tt, pp, z, 1, 0, d, dl, dv, x, y, q, code, msg);
-    EXPECT_EQ(code, 175);
-    EXPECT_EQ(SATSTATE.satnest, 0);
-    EXPECT_EQ(SATSTATE.satcore, 0);
-    EXPECT_EQ(ERRSTATE.ierrdepth, 0);
-}
-
-}  // namespace
-}  // namespace veltrix::testing

@@ -20,7 +20,7 @@ namespace veltrix::testing {
 
 namespace fs = std::filesystem;
 
-inline constexpr const char* kBnc = "fluids\\HMX.BNC";  // absent; one component never reads it
+inline constexpr const char* kBnc = "fluids\\HMX.BNC";
 
 class SetupTest : public LibTest {
 protected:

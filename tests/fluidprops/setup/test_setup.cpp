@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                      SETMOD(2, "EOS", "HMX", {"FEQ", "FEQ"}, e, m);
                  },
                  114, "[SETUP error 114] Number of components does not match value sent to SETMOD."},
-        FailCase{"MixtureWithoutMixingRules", 2, {kR134a, "fluids\\R32.FLD"}, kBnc, nullptr, 175,
-                 "[SETHMX error 175] Method not yet implemented for mixtures"}),
+        FailCase{"MixtureWithoutPairFile", 2, {kR134a, "fluids\\R32.FLD"}, "fluids\\NOSUCH.BNC", nullptr,
+                 101, "[SETHMX error 101] Error in opening mixture file: fluids\\NOSUCH.BNC"}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SetupTest, SetmodRequestAndUnknownKind) {
@@ -156,9 +156,10 @@ TEST_F(SetupTest, SetmodRequestAndUnknownKind) {
 
 TEST_F(SetupTest, Setup0SplitsNames) {
     const std::string names = "fluids\\R134A.FLD; fluids\\R32.FLD|fluids\\R125.FLD";
-    // Three names reach the setup: all three files are read before the mixing rules refuse.
+    // Three names reach the setup as one mixture.
     SETUP0(0, names, kBnc, "NA", code_, msg_);
-    EXPECT_EQ(code_, 175);
+    EXPECT_EQ(code_, 0) << msg();
+    EXPECT_EQ(MIXSEL.numcomp, 3);
     EXPECT_EQ(std::string(rtrim(LASTSETUP.files[2])), "fluids\\R32.FLD");
     EXPECT_EQ(std::string(rtrim(LASTSETUP.files[3])), "fluids\\R125.FLD");
     EXPECT_EQ(std::string(rtrim(FLDINFO.hname[3])), "R125");
