@@ -2,6 +2,7 @@
 
 #include "arfeq.h"
 #include "arhmx.h"
+#include "fl2core.h"
 #include "satmix.h"
 #include "phiderv.h"
 #include "cp0coef.h"
@@ -31,6 +32,7 @@ void CLRSTATE(int level) {
     clearFijCache();
     resetDerivbufMore();
     resetSatmix();
+    resetFl2core();
     clearCp0Cache();
     clearSatState();   // saturation cache and the solvers' re-entry words
     clearTrpsatCache();

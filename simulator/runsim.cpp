@@ -1,10 +1,22 @@
 #include "runsim.h"
 
+#include "airdist.h"
+#include "cirset.h"
 #include "coildat.h"
 #include "diagfile.h"
+#include "frimohx.h"
+#include "ht2ph.h"
 #include "hxareas.h"
+#include "lookupsat.h"
+#include "ptable.h"
 #include "runctl.h"
+#include "runev18.h"
+#include "runev2.h"
+#include "runev3.h"
+#include "runev46.h"
+#include "runev7.h"
 #include "simfiles.h"
+#include "summary.h"
 #include "writers.h"
 
 #include <platform.h>
@@ -53,6 +65,60 @@ std::string name12(std::string_view name) {
     console(recio::format(fmt, {name12(kOpcFile)}));
     if (RUNCTL.IDIAG == 1) DIAGWRITE(detail);
     pauseAndStop(detail);
+}
+
+// Run type 5 fixes the inlet pressure: with air colder than the refrigerant there the coil
+// would heat the air, which the model does not cover.
+[[noreturn]] void airColderThanRefrigerant() {
+    static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant ','saturation temperature',/,"
+                                   "'  corresponding to ','specified pressure at the evaporator inlet.',/)");
+    static const recio::Format prompt("(' ',2(/),55X,'Press ENTER to continue')");
+    console(recio::format(msg, {}));
+    console({recio::formatFree({" This simulation will be terminated."})});
+    std::vector<std::string> p = recio::format(prompt, {});
+    const std::string last = p.back();
+    p.pop_back();
+    console(p);
+    platform::pause(last);
+    throw Stop(kStopStatus, "run type 5: air inlet colder than the refrigerant inlet");
+}
+
+// One coil-model pass at the inlet pressure and quality of the operating-conditions file.
+void runType5() {
+    const int ic = RUNCTL.ICOIL;
+    const double x1 = RUNIN.VALUE[6];
+    double h = 0, t = 0, v = 0, vl = 0, vv = 0, hl = 0, hv = 0;
+    MoleFractions x{}, y{};
+    PXQWTB(HXRES.p1, x1, REFMIX.XMOLE, REFMIX.WMMIX, h, t, x, y, v, vl, vv, hl, hv);
+    HXRES.T1 = t;
+    if (HXRES.T1 > RUNIN.TAI) airColderThanRefrigerant();
+    double h1 = h / REFMIX.WMMIX;
+    double X1 = x1;
+    double pdist = 0;  // read by the model only in run type 7
+    double h2 = 0, X2 = 0;
+    RUNCTL.NCALL = 1;
+    FRIMOHX(ic, RUNIN.XMSLAB, HXRES.T1, HXRES.p1, h1, X1, pdist, RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI, HXRES.T2,
+            HXRES.p2, h2, X2);
+}
+
+// The interactive build's files of a completed run.
+void writeResults() {
+    const int ic = RUNCTL.ICOIL;
+    RUNIN.XMCOIL = RUNIN.XMSLAB * COILDAT.NSLAB[ic];
+    recio::OutFile unit;
+    openForWrite(unit, "results\\SI.RES");
+    RUNCTL.IUNITS = 1;
+    WRSUMM(unit, ic, RUNIN.XMCOIL);
+    unit.close();
+    openForWrite(unit, "results\\BT.RES");
+    RUNCTL.IUNITS = 0;
+    WRSUMM(unit, ic, RUNIN.XMCOIL);
+    unit.close();
+    RUNCTL.IUNITS = 1;
+    openForWrite(unit, "results\\FRIMO.RES");
+    WRRES(unit, 1, RUNIN.XMSLAB);
+    unit.close();
+    DIAGTIDY();
 }
 
 [[noreturn]] void notAvailable(int irun) {
@@ -171,27 +237,57 @@ void RUNSIM() {
 
     RUNCTL.NCALL = 0;
     RUNCTL.ICOIL = 1;
-    // The circuitry, air distribution, edge-fin and pool-boiling set-ups join here and after
-    // the placeholders with the coil model.
+    const int ic = RUNCTL.ICOIL;
+    CIRSET(ic);
+    DISTR4(ic);
+    EDGFIN(ic);
     WRPLACE();
+    POOLBL();
 
     if (RUNCTL.IQUIET == 0) {
         static const recio::Format progress("(' ',40(/),' ',1X,'Simulation is in progress.')");
         console(recio::format(progress, {}));
     }
-    const int ic = RUNCTL.ICOIL;
     for (int t = 1; t <= COILDAT.NTOT[ic]; ++t) COILDAT.DPFAC[t] = 1.0;
 
-    // The run drivers and the single coil-model pass of run type 5 come with the coil model.
+    // The run drivers of the other run types join here as they are built.
     switch (RUNCTL.IRUN) {
-    case 6: RUNCTL.NCALL = 1; break;
+    case 1:
+        RUNEV1(REFMIX.XMOLE, REFMIX.WMMIX, HXRES.p1, RUNIN.VALUE[7], RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
+               HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
+        break;
+    case 2:
+        RUNEV2(REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.VALUE[7], RUNIN.VALUE[5], RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
+               HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
+        break;
+    case 3:
+        RUNEV3(REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.VALUE[7], RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
+               HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
+        break;
+    case 4:
+        RUNEV4(REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.VALUE[7], RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
+               HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
+        break;
+    case 5: runType5(); break;
+    case 6:
+        RUNCTL.NCALL = 1;
+        RUNEV6(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
+               HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
+        break;
     case 7:
         DISTDAT.DDIA = static_cast<double>(0.002794f);
         DISTDAT.DLEN = static_cast<double>(0.508f);
+        RUNEV7(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.TREF7, RUNIN.VALUE[8],
+               RUNIN.XMSLAB, RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI);
         break;
-    default: break;
+    case 8:
+        RUNEV8(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.VALUE[7], RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.XMSLAB,
+               RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
+        break;
+    default: notAvailable(RUNCTL.IRUN);
     }
-    notAvailable(RUNCTL.IRUN);
+    if (RUNCTL.IQUIET != 0) return;
+    writeResults();
 }
 
 }  // namespace frimo

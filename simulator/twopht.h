@@ -4,6 +4,7 @@
 #pragma once
 
 #include "compqual.h"
+#include "flowmap.h"
 
 #include <functional>
 #include <string>
@@ -12,17 +13,18 @@ namespace frimo {
 
 inline constexpr double kDryoutQuality = 0.8;
 
-// The flow-pattern boiling coefficient (correlation switch 2), connected where it is built:
+// The flow-pattern boiling coefficient (correlation switch 2):
 // quality, pressure, phase compositions, mass flux, heat flux (kW/m2), phase molar enthalpies,
 // phase molar densities, viscosities (micropascal s), conductivities (W/(m K)), phase Cp
 // (J/(mol K)), surface tension; out the flow pattern, G_wavy, G_mist, G_strat, G_bubbly, x_max,
-// x_min and the coefficient (kW/(m2 K)). Calling it unconnected throws std::logic_error.
+// x_min and the coefficient (kW/(m2 K)). A fresh area holds FBHTC of flowmap.h; tests may put a
+// stand-in there. Calling it cleared throws std::logic_error.
 struct TwophtLinkArea {
     std::function<void(double X, double P, const MoleFractions& XL, const MoleFractions& XV, double G, double Q,
                        double HL, double HV, double DL, double DV, double ETAL, double ETAV, double TCXL,
                        double TCXV, double CPL, double CPV, double SIGMA, std::string& PATTERN, double& GWAVY,
                        double& GMIST, double& GSTRAT, double& GBUB, double& XMAX, double& XMIN, double& H)>
-        FBHTC;
+        FBHTC = ::frimo::FBHTC;
 };
 inline TwophtLinkArea TWOPHTLINK;
 

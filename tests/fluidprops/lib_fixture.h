@@ -42,6 +42,7 @@
 #include "setup.h"
 #include "bncpairs.h"
 #include "arhmx.h"
+#include "fl2core.h"
 #include "satmix.h"
 #include "phiderv.h"
 
@@ -101,6 +102,7 @@ inline void resetLibraryState() {
     clearFijCache();
     resetDerivbufMore();
     resetSatmix();
+    resetFl2core();
 }
 
 class LibTest : public ::testing::Test {

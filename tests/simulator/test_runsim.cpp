@@ -201,27 +201,4 @@ TEST_F(RunsimTest, PlaceholdersReplaceEarlierFiles) {
     EXPECT_NE(o.err.find("results\\SI.RES"), std::string::npos) << o.err;
 }
 
-// The whole routine on the example coil: each run type gets as far as its driver, which this
-// build does not have, and says so.
-TEST_F(RunsimTest, DispatchNamesTheRunTypeItCannotRun) {
-    putExample("FRIMO.DAT");
-    for (int irun = 1; irun <= 8; ++irun) {
-        SCOPED_TRACE(irun);
-        RUNCTL.IQUIET = 1;
-        DIAGOPEN();
-        put("HX/FRIMO.OPC", opc(irun, {26.7, 101.3, 0.5, 7.0, 5.0, 0.2, 100.0, 0.0}));
-        Outcome o = run(RUNSIM);
-        EXPECT_EQ(o.stop, 3);
-        const std::string message = " Run type " + std::to_string(irun) + " is not available in this build.";
-        EXPECT_EQ(o.out, message + "\n");
-        EXPECT_EQ(diag(), std::string(kDiagFirstRecord) + "\n" + message + "\n");
-        EXPECT_EQ(COILDAT.NTOT[1], 36);
-        EXPECT_EQ(COILDAT.DPFAC[36], 1.0);
-        EXPECT_EQ(RUNCTL.NCALL, irun == 6 ? 1 : 0);
-        EXPECT_EQ(fileText(dir.path() / "Results" / "BT.RES"), kPlaceholderSummary);
-    }
-    EXPECT_EQ(DISTDAT.DDIA, static_cast<double>(0.002794f));
-    EXPECT_EQ(DISTDAT.DLEN, static_cast<double>(0.508f));
-}
-
 }  // namespace

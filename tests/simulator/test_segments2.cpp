@@ -207,8 +207,10 @@ TEST_F(Segments, InletAtTheOnsetQualityRunsTheWetZoneFirst) {
     EXPECT_GT(std::abs(asked[1] - asked[0]), 1e-4);
 }
 
+// A test that clears the flow-pattern hook gets an error, never a made-up coefficient.
 TEST_F(Segments, UnconnectedFlowPatternCoefficientIsAnError) {
     SIMSW.IHTC = 2;
+    TWOPHTLINK.FBHTC = nullptr;
     double hs = 0, Ts = 0;
     atQuality(kP, 0.5, hs, Ts);
     Out o;

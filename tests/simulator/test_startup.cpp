@@ -205,8 +205,8 @@ TEST(Programs, EmptyDataFolderEndsAtTheMissingTable) {
     }
 }
 
-// With every input in place the run gets as far as the dispatch, and neither build waits.
-TEST(Programs, ExampleRunReachesTheDispatch) {
+// With every input in place the example runs to its end in both builds, and neither waits.
+TEST(Programs, ExampleRunCompletes) {
     for (const char* program : {FRIMO_PROGRAM, IFRIMO_PROGRAM}) {
         SCOPED_TRACE(program);
         TempDir dir;
@@ -215,17 +215,21 @@ TEST(Programs, ExampleRunReachesTheDispatch) {
         for (const char* f : {"FRIMO.DAT", "FRIMO.OPC", "evset.txt"})
             fs::copy_file(fs::path(KORVEX_DATA_DIR) / "examples" / f, data / "HX" / f);
         fs::copy_file(fs::path(KORVEX_DATA_DIR) / "fluids" / "R134A.FLD", data / "fluids" / "R134A.FLD");
-        std::ofstream(data / "Table" / "Table.evp") << lines(tableFile({"R134A"}, {1.0}));
+        std::ofstream(data / "Table" / "Table.evp")
+            << "R134A.ev\n" << fileText(fs::path(KORVEX_DATA_DIR) / "table" / "R134A.ev");
+        std::ofstream(data / "Table" / "usetable.txt") << " 1\n";
 
         ProgramRun r = start(program, data);
-        EXPECT_EQ(r.status, 3);
-        const std::string message = " Run type 3 is not available in this build.\n";
+        EXPECT_EQ(r.status, 0) << r.out;
         const bool quiet = std::string(program) == IFRIMO_PROGRAM;
-        EXPECT_EQ(r.out, quiet ? message : std::string(" \n") + std::string(39, '\n') +
-                                               "  Simulation is in progress.\n" + message);
-        EXPECT_NE(fileText(data / "Diag" / "diag.res").find(message), std::string::npos);
-        EXPECT_EQ(fileText(data / "Results" / "SI.RES"),
-                  " \n  --- Simulation has not been completed succesfully ---\n");
+        if (quiet) {
+            EXPECT_EQ(r.out, "  Another evaporator circuitry design; capacity =    4.97 kW\n");
+            EXPECT_EQ(fileText(data / "capa.txt"), "    4.9697E+00\n");
+        } else {
+            EXPECT_NE(r.out.find("  Simulation completed."), std::string::npos) << r.out;
+            EXPECT_EQ(fileText(data / "Results" / "SI.RES").find("Simulation has not been completed"), std::string::npos);
+            EXPECT_FALSE(fs::exists(data / "capa.txt"));
+        }
     }
 }
 
