@@ -3,6 +3,9 @@
 #include "arfeq.h"
 #include "arhmx.h"
 #include "fl2core.h"
+#include "fl2any.h"
+#include "fl2td.h"
+#include "satgv.h"
 #include "satmix.h"
 #include "phiderv.h"
 #include "cp0coef.h"
@@ -33,6 +36,9 @@ void CLRSTATE(int level) {
     resetDerivbufMore();
     resetSatmix();
     resetFl2core();
+    resetFl2dens();
+    resetTdfl2();
+    resetSatgv();
     clearCp0Cache();
     clearSatState();   // saturation cache and the solvers' re-entry words
     clearTrpsatCache();

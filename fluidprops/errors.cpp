@@ -56,7 +56,7 @@ void RECERR(int number, int intInsert, std::string_view name, std::string_view e
     e.isavedout = 0;
     if (number == 0) {
         errcode = 0;
-        errmsg = blankText();
+        errmsg.assign(kTextLen, ' ');
         e.ierrnum = 0;
         return;
     }

@@ -51,9 +51,10 @@ public:
 };
 
 // Sets errcode 0 and errmsg blank, as every public routine does on entry.
+// Filled in place: a caller that keeps its message buffer pays no allocation per call.
 inline void clearErr(int& errcode, std::string& errmsg) {
     errcode = 0;
-    errmsg = blankText();
+    errmsg.assign(kTextLen, ' ');
 }
 
 }  // namespace veltrix

@@ -1,5 +1,7 @@
 #include "fl2core.h"
 
+#include "fl2any.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -172,10 +174,19 @@ bool Core::saturationEnds() {
 void Core::run() {
     tin = t;
     pin = p;
+    const double ain = a, bin = b;
     std::string h1 = " ", h2 = " ";
     double tg = 300, pg = 0;
     GETINPUTS(hin, hab, h1, h2, ka, kb, a, b, a2, b2, tg, dgiven, pg, errcode, errmsg);
     if (errcode > 0) return;
+    if (ka != kInT && ka != kInP) {
+        // Density inputs: the split at given density has its own search.
+        t = tin;
+        p = pin;
+        FL2DENS(hin, ain, bin, z, qbasis, satgiven, tb, td, pb, pd, dlb, dvd, yb, xd, t, p, dl, dv,
+                x, y, q, errcode, errmsg);
+        return;
+    }
     name = hab + "FL2";
     if (kb == kInQ) q = b2;
     if (ka == kInT) t = tg;
@@ -202,12 +213,6 @@ void Core::run() {
 }
 
 void Core::body() {
-    if (ka != kInT && ka != kInP) {
-        // Density inputs need the two-phase split at given temperature and density.
-        RECERR(175, 0, name, icomp == 0 ? "mixtures" : "pure fluids", 0, 0, 0, errcode,
-               errmsg);
-        return;
-    }
     if (satgiven != 1 && !saturationEnds()) return;
 
     // C. Start values.
@@ -459,7 +464,12 @@ void Core::finish() {
     --ERRSTATE.ierrdepth;
     PHASEFLG(t, p, dgiven, tcb, pcb, dcb, q);
     double qq = q, pp = p, qout = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, ww = 0;
+    // The mixer only supplies the bulk density for the phase flag; whatever its property
+    // calls record must not displace this routine's own error, which is worded below or by
+    // the caller.
+    const ErrStateArea kept = ERRSTATE;
     MIX2PH(2, errcode, qq, t, pp, dgiven, dl, dv, z, x, y, qout, e, h, s, cv, cp, ww);
+    ERRSTATE = kept;
     PHASEFLG(t, p, dgiven, tcb, pcb, dcb, q);
     ERRTEXT(errcode, errmsg);
 }

@@ -7,6 +7,8 @@
 #include "bounding.h"
 #include "critp.h"
 #include "errors.h"
+#include "fl2any.h"
+#include "fl2td.h"
 #include "flashutil.h"
 #include "getinputs.h"
 #include "libstate.h"
@@ -84,8 +86,9 @@ struct TdpFlash {
     int c0 = 0, id = 0, ib = 0;
     bool nearCrit = false;
     // A single-phase result that stands whatever the check says: the verdict of the mixture
-    // two-phase flash, which is not part of this build.
+    // two-phase flash.
     bool accepted = false;
+    bool singleChecked = false;
     bool twoPhase = false;
 
     const char* flshName() const { return mode == 1 ? "TDFLSH" : "PDFLSH"; }
@@ -236,14 +239,32 @@ Step TdpFlash::twoPhaseStep() {
     q = 0.5;
     twoPhase = true;
     if (icomp > 0) return Step::Completion;
-    // The two-phase flash of a mixture at given T-D or P-D is not part of this build.
-    RECERR(175, 0, flshName(), "mixtures", 0, 0, 0, errcode, errmsg);
-    return Step::Finish;
+    double dlb = dl, dvd = dv, tt = t, pp = p;
+    const int satgiven = (!fitted && (id > 100 || ib > 100)) ? 0 : 1;
+    if (mode == 1) {
+        TDFL2(t, d, z, pp, dl, dv, x, y, q, errcode, errmsg);
+    } else {
+        FL2DENS("DP", d, p, z, 1, satgiven, t1, t2, p1, p2, dlb, dvd, wk.yb.data(),
+                wk.xd.data(), tt, pp, dl, dv, x, y, q, errcode, errmsg);
+    }
+    if (errcode == 999 || (errcode > 100 && pp > 0.9 * pcb)) {
+        accepted = true;
+        return Step::Single;
+    }
+    if (mode == 1) p = pp;
+    else t = tt;
+    if (nearCrit && errcode > 100) errcode = 121;
+    if (errcode == 121 && !singleChecked) {
+        accepted = true;
+        return Step::Single;
+    }
+    return Step::Completion;
 }
 
 Step TdpFlash::singleStep() {
     errcode = 0;
     twoPhase = false;
+    singleChecked = true;
     if (mode == 1) {
         PRESTD(t, d, z, p);
     } else if (!isochoreTemperature(d, p, z, t)) {

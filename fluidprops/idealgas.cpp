@@ -186,10 +186,12 @@ Ph0Values helmholtzSums(int i, double t, double d) {
     }
     for (int k = nlog + 1; k <= npow; ++k) {
         const double tk = b[k];
-        s0 += a[k] * std::pow(tau, tk);
-        s1 += a[k] * tk * std::pow(tau, tk - 1);
-        s2 += a[k] * tk * (tk - 1) * std::pow(tau, tk - 2);
-        s3 += a[k] * tk * (tk - 1) * (tk - 2) * std::pow(tau, tk - 3);
+        // The lower powers follow from tau^tk by division: one power per term.
+        const double p0 = std::pow(tau, tk), p1 = p0 / tau, p2 = p1 / tau, p3 = p2 / tau;
+        s0 += a[k] * p0;
+        s1 += a[k] * tk * p1;
+        s2 += a[k] * tk * (tk - 1) * p2;
+        s3 += a[k] * tk * (tk - 1) * (tk - 2) * p3;
     }
     for (int k = npow + 1; k <= npe; ++k) {
         const double e = std::exp(b[k] * tau);

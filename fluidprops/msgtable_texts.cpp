@@ -168,6 +168,8 @@ constexpr MainRow kMain[] = {
     {223, anyInsert, "[{NAME} error 223] Bubble point calculation did not converge; {EXTRA}"},
     {224, anyInsert, "[{NAME} error 224] Dew point calculation did not converge; {EXTRA}"},
     {226, anyInsert, "[{NAME} error 226] 2-phase iteration did not converge."},
+    {-226, anyInsert, "[{NAME} warning -226] 2-phase iteration did not converge; the state "
+                      "returned lies next to a phase boundary and is approximate."},
     {-235, anyInsert, "[{NAME} warning -235] Saturation state routine failed to converge and thus "
                       "the phase is unknown; however, the state appears to be either single "
                       "phase or metastable.  Additional analysis is needed."},

@@ -7,6 +7,7 @@
 #include "bounding.h"
 #include "composition.h"
 #include "errors.h"
+#include "fl2core.h"
 #include "getinputs.h"
 #include "guarded.h"
 #include "libstate.h"
@@ -179,10 +180,12 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
                     leverRule = true;
                     for (int i = 1; i <= n; ++i) x[i] = y[i] = i == icomp ? 1.0 : 0.0;
                 } else {
-                    std::string fl2 = hab;
-                    fl2 += "FL2";
-                    RECERR(175, 0, fl2, ppf ? "pseudo-pure fluids" : "mixtures", 0, 0, 0,
-                           errcode, errmsg);
+                    PerComp<double> yb{}, xd{};
+                    double tb2 = t, td2 = t, pb2 = 0, pd2 = 0, dlb = 0, dvd = 0, tt = t;
+                    FL2CORE(hab, t, b, z, 1, 0, tb2, td2, pb2, pd2, dlb, dvd, yb.data(),
+                            xd.data(), tt, p, dl, dv, x, y, q, errcode, errmsg);
+                    // The bulk density follows from the two phases.
+                    leverRule = errcode < 100;
                 }
             }
         }

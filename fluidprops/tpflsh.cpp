@@ -13,6 +13,7 @@
 #include "mix2ph.h"
 #include "msgtable.h"
 #include "ranges.h"
+#include "sat0est.h"
 #include "satguess.h"
 #include "saturation.h"
 #include "satstate.h"
@@ -290,10 +291,16 @@ void Flash::twoPhase(bool fromCheck) {
     } else {
         q = q0;
     }
-    // No zero-order composition estimate exists for this system: the trial compositions
-    // interpolate between the feed and the incipient phases.
-    const bool sat0 = false;
-    TRIALXY(1, 0, q, z, wk.xw.data(), wk.yw.data(), x, y);
+    // The zero-order estimate first; otherwise the trial compositions interpolate between the
+    // feed and the incipient phases.
+    bool sat0 = false;
+    if (icomp == 0) {
+        int ce = 0;
+        std::string me = blankText();
+        SAT0EST(t, p, z, x, y, ce, me);
+        sat0 = ce < 100;
+    }
+    if (!sat0) TRIALXY(1, 0, q, z, wk.xw.data(), wk.yw.data(), x, y);
     int code = 0;
     TPFL2(t, p, z, dl, dv, x, y, q, code, wk.herr);
     if (code == 2) code = 0;

@@ -43,6 +43,9 @@
 #include "bncpairs.h"
 #include "arhmx.h"
 #include "fl2core.h"
+#include "fl2any.h"
+#include "fl2td.h"
+#include "satgv.h"
 #include "satmix.h"
 #include "phiderv.h"
 
@@ -103,6 +106,9 @@ inline void resetLibraryState() {
     resetDerivbufMore();
     resetSatmix();
     resetFl2core();
+    resetFl2dens();
+    resetTdfl2();
+    resetSatgv();
 }
 
 class LibTest : public ::testing::Test {
