@@ -241,8 +241,7 @@ void CRITW(const MoleFractions& X, double& TC, double& PC, double& VC) {
     const Comp z = prepared(X, kMaxComp);
     double dc = 0;
     int code = 0;
-    std::string msg;
-    veltrix::CRITP(z.data(), TC, PC, dc, code, msg);
+    veltrix::CRITP(z.data(), TC, PC, dc, code, LIBWRAP.critText);
     VC = 1.0 / dc;
 }
 

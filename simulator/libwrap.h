@@ -11,10 +11,12 @@
 namespace frimo {
 
 // Last library codes of the saturation and flash wrappers, and the composition FIXPRP hands to
-// TPDENW.
+// TPDENW. critText is the message buffer of CRITW, kept so that the call every table look-up
+// makes does not allocate one each time; its contents are never read.
 struct LibwrapArea {
     int IERSATT = 0, IERSATP = 0, IERPH = 0, IERPS = 0;
     MoleFractions fixComp{};
+    std::string critText;
 };
 inline LibwrapArea LIBWRAP;
 

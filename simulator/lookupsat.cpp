@@ -192,8 +192,10 @@ bool qualityBracket(int l, double Q, int& lo, int& up, double& f) {
         if (q(a) < 0.0) a = t.IBUB;
         if (q(b) > 1.0 && q(b) < 100.0) b = t.IDEW;
     };
+    // Only the last bracket holding Q decides, so the search runs down from the top and stops
+    // at the first one.
     bool found = false, ok = false;
-    for (int k = 2; k <= nh; ++k) {
+    for (int k = nh; k >= 2; --k) {
         if (!(q(k - 1) <= Q && Q <= q(k))) continue;
         found = true;
         int a = k - 1, b = k;
@@ -212,6 +214,7 @@ bool qualityBracket(int l, double Q, int& lo, int& up, double& f) {
             lo = a;
             up = b;
         }
+        break;
     }
     if (!found || !ok) return false;
     const double dq = q(up) - q(lo);

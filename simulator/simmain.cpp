@@ -1,6 +1,7 @@
 #include "simmain.h"
 
 #include "diagfile.h"
+#include "libwrap.h"
 #include "ptable.h"
 #include "runctl.h"
 #include "runsim.h"
@@ -33,25 +34,29 @@ void flushDenormalsToZero() {
 #endif
 }
 
-void clearMixture() {
+}  // namespace
+
+void clearMixture(bool keepMolarMasses) {
     RefmixArea& m = REFMIX;
     m.ICOMP = {};
     m.XMASS = {};
     m.XMOLE = {};
-    m.WMCOMP = {};
     m.WMCOPY = 0;
     m.XMCOPY = {};
     m.PCCOPY = 0;
+    if (keepMolarMasses) return;
+    m.WMCOMP = {};
+    LIBWRAP.fixComp = {};
 }
 
-void readTable() {
+bool readTableFiles() {
     PTABLE.ITABLE = -1;
     PTABLE.TABFILE = "table\\TABLE.EVP";
     recio::InFile probe;
     if (!openOld(probe, PTABLE.TABFILE)) {
         console({" Error in opening the look-up table.", " Program is terminated."});
         platform::pause();
-        throw Stop(kStopStatus, "look-up table missing");
+        return false;
     }
     probe.close();
     RDTABLE(1);
@@ -62,6 +67,7 @@ void readTable() {
         sw.readList({PTABLE.ITABLE});  // empty or not an integer: an input error
         sw.close();
     }
+    return true;
 }
 
 // Component names reach this point only after the table reader has limited them to what a
@@ -98,15 +104,13 @@ void setUpFluids() {
     m.PCCOPY = m.PCRIT;
 }
 
-}  // namespace
-
 void STARTUP(int iquiet) {
     deleteAnyCase("FRIMO.RES");
     RUNCTL.IQUIET = iquiet;
     RUNCTL.IDIAG = 1;
     DIAGOPEN();
-    clearMixture();
-    readTable();
+    clearMixture(false);
+    if (!readTableFiles()) throw Stop(kStopStatus, "look-up table missing");
     setUpFluids();
 }
 

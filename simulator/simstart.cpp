@@ -7,12 +7,8 @@
 #include "simfiles.h"
 #include "simmain.h"
 
-#include <composition.h>
-#include <critp.h>
-#include <errors.h>
 #include <platform.h>
 #include <recio.h>
-#include <setup.h>
 #include <vxtypes.h>
 
 #include <string>
@@ -20,81 +16,12 @@
 
 namespace frimo {
 
-namespace {
-
-// WMCOMP is deliberately not cleared: a caller may set up the fluids before the run.
-void clearMixtureKeepingMolarMasses() {
-    RefmixArea& m = REFMIX;
-    m.ICOMP = {};
-    m.XMASS = {};
-    m.XMOLE = {};
-    m.WMCOPY = 0;
-    m.XMCOPY = {};
-    m.PCCOPY = 0;
-}
-
-// False when the table selector file is missing (message and pause given).
-bool readTable() {
-    PTABLE.ITABLE = -1;
-    PTABLE.TABFILE = "table\\TABLE.EVP";
-    recio::InFile probe;
-    if (!openOld(probe, PTABLE.TABFILE)) {
-        console({" Error in opening the look-up table.", " Program is terminated."});
-        platform::pause();
-        return false;
-    }
-    probe.close();
-    RDTABLE(1);
-
-    PTABLE.ITABLE = 1;
-    recio::InFile sw;
-    if (openOld(sw, "table\\usetable.txt")) {
-        sw.readList({PTABLE.ITABLE});
-        sw.close();
-    }
-    return true;
-}
-
-void setUpFluids() {
-    RefmixArea& m = REFMIX;
-    std::vector<std::string> files;
-    for (int i = 1; i <= m.NCOMP; ++i) {
-        m.ICOMP[i] = i;
-        m.FLDPATH[i] = veltrix::fixlen("fluids\\" + std::string(veltrix::rtrim(m.CNAME[i])) + ".fld", 255);
-        files.push_back(m.FLDPATH[i]);
-    }
-    m.MIXPATH = veltrix::fixlen("fluids\\HMX.bnc", 255);
-    m.REFST = "ASH";
-
-    int ierr = 0;
-    std::string herr;
-    veltrix::SETUP(m.NCOMP, files, m.MIXPATH, m.REFST, ierr, herr);
-    if (ierr != 0) DIAGNOTE(herr);
-
-    veltrix::MAS2MOL(m.XMASS.data(), m.XMOLE.data(), m.WMMIX);
-    m.WMCOPY = m.WMMIX;
-    for (int i = 1; i <= m.NCOMP; ++i) {
-        m.XMCOPY[i] = m.XMOLE[i];
-        double wmm, ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas;
-        veltrix::CMPINFO(i, wmm, ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas);
-        m.WMCOMP[i] = wmm;
-    }
-
-    double dc = 0;
-    veltrix::CRITP(m.XMOLE.data(), m.TCRIT, m.PCRIT, dc, ierr, herr);
-    veltrix::ERRTEXT(ierr, herr);
-    m.VCRIT = 1 / dc;
-    m.PCCOPY = m.PCRIT;
-}
-
-}  // namespace
-
 void SIMSTART(int iquiet) {
     RUNCTL.IQUIET = iquiet;
     RUNCTL.IDIAG = 1;
     DIAGOPEN();
-    clearMixtureKeepingMolarMasses();
-    if (!readTable()) return;
+    clearMixture(true);
+    if (!readTableFiles()) return;
     setUpFluids();
     RUNSIM();
     if (RUNCTL.IQUIET == 0) ENDBANR();
