@@ -32,6 +32,8 @@ enum class Form { Mixture, Pure };
 struct Stretch {
     double xm = 0, dx = 0, G = 0, Bo = 0, q = 0;
     double rhoL = 0, rhoV = 0, muL = 0, muV = 0, kL = 0, kV = 0, cpL = 0, PrL = 0, ReLo = 0, Xtt = 0;
+    // Logarithms of the density ratio, of Pr_l and of Xtt: each enters more than one power.
+    double lnRho = 0, lnPr = 0, lnXtt = 0;
     MoleFractions X{}, Y{};
 };
 
@@ -55,11 +57,13 @@ Stretch stretchState(double T, double P, double X1, double X2, double M, double 
     s.cpL = cp / ML;
     // A pure fluid's transport follows its own saturation temperature; a glide uses the mean.
     const double Ttr = form == Form::Pure ? Tsat : T;
-    TRNTB(0.0, Ttr, P, 0.0, s.X, s.muL, s.kL, 0);
-    TRNTB(0.0, Ttr, P, 0.0, s.Y, s.muV, s.kV, 1);
+    TRNTB2(Ttr, P, s.X, s.Y, s.muL, s.kL, s.muV, s.kV);
     s.PrL = s.cpL * s.muL / s.kL;
     s.ReLo = s.G * DI / s.muL;
-    s.Xtt = std::pow((1.0 - s.xm) / s.xm, 0.9) * std::pow(s.rhoV / s.rhoL, 0.5) * std::pow(s.muL / s.muV, 0.1);
+    s.lnRho = std::log(s.rhoV / s.rhoL);
+    s.lnPr = std::log(s.PrL);
+    s.Xtt = std::exp(0.9 * std::log((1.0 - s.xm) / s.xm) + 0.5 * s.lnRho + 0.1 * std::log(s.muL / s.muV));
+    s.lnXtt = std::log(s.Xtt);
     return s;
 }
 
@@ -83,17 +87,20 @@ double boilingCoefficient(double T, double P, double X1, double X2, double M, do
         return h * surfaceFactor(s, ISUR);
     }
     const double ReL = s.G * (1.0 - s.xm) * DI / s.muL;
-    const double hc =
-        0.023 * 2.37 * std::pow(ReL, 0.8) * std::pow(s.PrL, 0.4) * std::pow(0.29 + 1.0 / s.Xtt, 0.85) * (s.kL / DI);
-    const double N = s.Xtt < 1.0 ? 4048.0 * std::pow(s.Xtt, 1.22) * std::pow(s.Bo, 1.13)
-                                 : 2.0 - 0.1 * std::pow(s.Xtt, -0.28) * std::pow(s.Bo, -0.33);
+    // Products of powers as one exponential of the summed logarithms.
+    const double hc = 0.023 * 2.37 *
+                      std::exp(0.8 * std::log(ReL) + 0.4 * s.lnPr + 0.85 * std::log(0.29 + 1.0 / s.Xtt)) *
+                      (s.kL / DI);
+    const double lnBo = std::log(s.Bo);
+    const double N = s.Xtt < 1.0 ? 4048.0 * std::exp(1.22 * s.lnXtt + 1.13 * lnBo)
+                                 : 2.0 - 0.1 * std::exp(-0.28 * s.lnXtt - 0.33 * lnBo);
 
     if (form == Form::Pure) {
         double sigma = 0;
         SIGCS(T, REFMIX.TCRIT, REFMIX.VCRIT, sigma);
         const double db = bubbleDiameter(sigma, s.rhoL, s.rhoV);
-        h = hc + N * 207.0 * (s.kL / db) * std::pow(s.q * db / (s.kL * T), 0.745) *
-                     std::pow(s.rhoV / s.rhoL, 0.581) * std::pow(s.PrL, 0.533);
+        h = hc + N * 207.0 * (s.kL / db) *
+                     std::exp(0.745 * std::log(s.q * db / (s.kL * T)) + 0.581 * s.lnRho + 0.533 * s.lnPr);
         return h * surfaceFactor(s, ISUR);
     }
 

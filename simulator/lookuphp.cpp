@@ -373,40 +373,69 @@ void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV) {
     VV = vv[0] + fp * (vv[1] - vv[0]);
 }
 
-void TRNTB(double, double T, double P, double, const MoleFractions& Z, double& ETA, double& TCX, int IPH) {
-    const double pc = refreshCritical(Z);
-    const PtableArea& t = tab();
-    auto library = [&] {
-        fromLibrary();
-        TRNTP(0.0, T, P, 0.0, Z, ETA, TCX, IPH);
-    };
+namespace {
+
+// Where the transport look-up at T and P interpolates: the level pair and, at each level, the
+// slots and the weight. The same for both phases, whose tables share the grid.
+struct TransportScan {
+    bool ok = false;
     int i = 0;
     double fp = 0;
-    if (!tableCovers(P) || !tableLevels(P, pc, true, i, fp) || !temperatureInRange(T, i)) return library();
+    int lo[2] = {0, 0}, up[2] = {0, 0};
+    double f[2] = {0, 0};
+};
+
+TransportScan transportScan(double T, double P, double pc) {
+    const PtableArea& t = tab();
+    TransportScan r;
+    if (!tableCovers(P) || !tableLevels(P, pc, true, r.i, r.fp) || !temperatureInRange(T, r.i)) return r;
+    const int nh = t.NENTH;
+    for (int m = 0; m < 2; ++m) {
+        const int l = r.i + m;
+        // The first slot not below T that holds a state...
+        int k = 2;
+        while (k <= nh && (t.TTAB[k][l] < T || t.QTAB[k][l] >= kMark)) ++k;
+        if (k > nh) return r;
+        // ...and below it its neighbour, or past a marked neighbour the last slot below T
+        // with a state.
+        int lo = k - 1;
+        if (t.QTAB[lo][l] >= kMark) {
+            lo = 0;
+            for (int b = k - 1; b >= 2; --b)
+                if (t.TTAB[b][l] < T && t.QTAB[b][l] < 999.0) {
+                    lo = b;
+                    break;
+                }
+        }
+        if (lo == 0) return r;
+        const double dT = t.TTAB[k][l] - t.TTAB[lo][l];
+        r.lo[m] = lo;
+        r.up[m] = k;
+        r.f[m] = dT != 0.0 ? (T - t.TTAB[lo][l]) / dT : 0.0;
+    }
+    r.ok = true;
+    return r;
+}
+
+// One phase's values at the scan's place, the library answering where the table cannot.
+void transportAt(const TransportScan& sc, double T, double P, const MoleFractions& Z, double& ETA, double& TCX,
+                 int IPH) {
+    if (!sc.ok) {
+        fromLibrary();
+        TRNTP(0.0, T, P, 0.0, Z, ETA, TCX, IPH);
+        return;
+    }
+    const PtableArea& t = tab();
     const SlotLevel& eta = IPH == 0 ? t.ETALTAB : t.ETAVTAB;
     const SlotLevel& tcx = IPH == 0 ? t.TCXLTAB : t.TCXVTAB;
     double e[2] = {0, 0}, c[2] = {0, 0};
     for (int m = 0; m < 2; ++m) {
-        const int l = i + m;
-        int last = 0, lo = 0, up = 0;
-        for (int k = 2; k <= t.NENTH; ++k) {
-            if (t.TTAB[k][l] < T) {
-                if (t.QTAB[k][l] < 999.0) last = k;
-                continue;
-            }
-            if (t.QTAB[k][l] >= kMark) continue;
-            lo = t.QTAB[k - 1][l] >= kMark ? last : k - 1;
-            up = k;
-            break;
-        }
-        if (lo == 0 || up == 0) return library();
-        const double dT = t.TTAB[up][l] - t.TTAB[lo][l];
-        const double f = dT != 0.0 ? (T - t.TTAB[lo][l]) / dT : 0.0;
-        e[m] = eta[lo][l] + f * (eta[up][l] - eta[lo][l]);
-        c[m] = tcx[lo][l] + f * (tcx[up][l] - tcx[lo][l]);
+        const int l = sc.i + m, lo = sc.lo[m], up = sc.up[m];
+        e[m] = eta[lo][l] + sc.f[m] * (eta[up][l] - eta[lo][l]);
+        c[m] = tcx[lo][l] + sc.f[m] * (tcx[up][l] - tcx[lo][l]);
     }
-    ETA = e[0] + fp * (e[1] - e[0]);
-    TCX = c[0] + fp * (c[1] - c[0]);
+    ETA = e[0] + sc.fp * (e[1] - e[0]);
+    TCX = c[0] + sc.fp * (c[1] - c[0]);
     double scratch = 0;
     if (ETA < 1e-10) {
         fromLibrary();
@@ -416,6 +445,22 @@ void TRNTB(double, double T, double P, double, const MoleFractions& Z, double& E
         fromLibrary();
         TRNTP(0.0, T, P, 0.0, Z, scratch, TCX, IPH);
     }
+}
+
+}  // namespace
+
+void TRNTB(double, double T, double P, double, const MoleFractions& Z, double& ETA, double& TCX, int IPH) {
+    const double pc = refreshCritical(Z);
+    transportAt(transportScan(T, P, pc), T, P, Z, ETA, TCX, IPH);
+}
+
+void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& TCXL,
+            double& ETAV, double& TCXV) {
+    const double pcl = refreshCritical(X);
+    const TransportScan sc = transportScan(T, P, pcl);
+    transportAt(sc, T, P, X, ETAL, TCXL, 0);
+    const double pcv = refreshCritical(Y);
+    transportAt(pcv == pcl ? sc : transportScan(T, P, pcv), T, P, Y, ETAV, TCXV, 1);
 }
 
 namespace {

@@ -24,6 +24,11 @@ void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV);
 // (otherwise). The first and fourth arguments are not used.
 void TRNTB(double spare1, double T, double P, double spare2, const MoleFractions& Z, double& ETA, double& TCX,
            int IPH);
+// TRNTB for the liquid X and then the vapour Y at one T and P, with the same results and the
+// same effects as the two calls; the table is searched once when both compositions have the
+// same critical pressure.
+void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& TCXL,
+            double& ETAV, double& TCXV);
 
 // Liquid and vapour molar volumes and the isobaric heat capacity (J/(mol K)) at T and P; in
 // the two-phase band outside the table CP is 0, as the table holds it. No run uses it.

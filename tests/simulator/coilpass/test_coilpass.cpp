@@ -279,3 +279,17 @@ TEST(CoilPassPrograms, AirColderThanTheRefrigerantEndsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The quiet build hands the pass's capacity to the optimiser in the capacity file.
+TEST_F(CoilPass, QuietPassWritesItsCapacity) {
+    Outcome o = runIn(1, {}, opc5(26.7, 0.5, 380.0, 0.2, 100.0));
+    ASSERT_FALSE(o.error.has_value()) << *o.error;
+    ASSERT_EQ(ICONVG, 1);
+    const std::string capa = fileText(dir.path() / "capa.txt");
+    ASSERT_EQ(capa.size(), 15u) << capa;
+    EXPECT_NEAR(std::stod(capa), HXRES.QTOT, 5e-3 * HXRES.QTOT);
+}
+
+}  // namespace
