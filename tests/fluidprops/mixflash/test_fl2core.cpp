@@ -105,11 +105,19 @@ TEST_F(Fl2Core, UnservedInputsAreErrors) {
     Envelope e;
     double pb = 0, pd = 0;
     Flash f;
+    // Density inputs are handed to the split at given density, with the same answer.
     FL2CORE("DH", 5, 20000, z, 1, 0, e.tb, e.td, pb, pd, e.dlb, e.dvd, e.yb, e.xd, f.t, f.p, f.dl,
             f.dv, f.x, f.y, f.q, f.code, f.msg);
-    EXPECT_EQ(f.code, 175);
-    EXPECT_TRUE(startsWith(f.text(), "[DHFL2 error 175] Method not yet implemented for mixtures"))
-        << f.text();
+    {
+        Envelope e2;
+        double pb2 = 0, pd2 = 0;
+        Flash g;
+        FL2DENS("DH", 5, 20000, z, 1, 0, e2.tb, e2.td, pb2, pd2, e2.dlb, e2.dvd, e2.yb, e2.xd, g.t,
+                g.p, g.dl, g.dv, g.x, g.y, g.q, g.code, g.msg);
+        EXPECT_EQ(f.code, g.code);
+        EXPECT_EQ(f.t, g.t);
+        EXPECT_EQ(f.q, g.q);
+    }
     // No bubble point exists above the critical region.
     PQFL2(20000, 0.5, z, 1, 0, e.tb, e.td, e.dlb, e.dvd, e.yb, e.xd, f.t, f.dl, f.dv, f.x, f.y,
           f.code, f.msg);
