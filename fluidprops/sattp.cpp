@@ -13,6 +13,7 @@
 #include "libstate.h"
 #include "numutil.h"
 #include "phiderv.h"
+#include "pressure.h"
 #include "ranges.h"
 #include "satcache.h"
 #include "satguess.h"
@@ -77,6 +78,10 @@ Order componentOrder(const double* z) {
 struct PhaseDerivs {
     std::array<double, kMaxComp + 1> lnf{}, dt{}, dp{};
     std::array<std::array<double, kMaxComp + 1>, kMaxComp + 1> m{};
+    // Difference-derivative path only: d ln f / dD at fixed T and x, d ln f / dT at fixed D
+    // and x, and the pressure derivatives at the phase's state.
+    std::array<double, kMaxComp + 1> byDens{}, byTemp{};
+    double dpdd = 0, dpdt = 0;
 };
 
 // Row a, column b: d ln f(c_a) / d w(c_b) with w(c_n) = 1 - the others, at fixed T and P.
@@ -89,7 +94,7 @@ void copyPhase(const Order& o, const double* w, bool vapour, PhaseDerivs& ph) {
         ph.dt[a] = DERIVBUF.dphidt[ca];
         ph.dp[a] = DERIVBUF.dphidp[ca];
         for (int b = 1; b <= n; ++b) {
-            double v = DERIVBUF.dphidxj[ca][o.c[b]] - DERIVBUFMORE.dlnphiidxj[ca][cn];
+            double v = DERIVBUF.dphidxj[o.c[b]][ca] - DERIVBUFMORE.dlnphiidxj[cn][ca];
             if (a == n && lastPresent) v -= 1 / w[cn];
             ph.m[a][b] = v;
         }
@@ -108,8 +113,10 @@ private:
     void startBubbleDew(bool restart);
     void startSplit();
     bool vapourDensity();
-    bool numericPhase(const double* w, double dens, int phase, PhaseDerivs& ph);
+    bool numericBase(const double* w, double dens, PhaseDerivs& ph);
+    bool numericDerivs(const double* w, double dens, int phase, PhaseDerivs& ph);
     bool liquidDensity();
+    bool polishDensity(const double* w, double& dens) const;
     Iter finalChecks(int code);
     bool applyStep(std::array<double, kLd + 1>& d);
 
@@ -117,6 +124,9 @@ private:
     const Order& o_;
     const int n_, m_;
     int fl_ = 0, fv_ = 0;  // density start flags
+    // The mixing rule gives no composition derivatives (code 191): difference derivatives,
+    // and no further asking.
+    bool numV_ = false, numL_ = false;
     double dlw_ = 0, dvw_ = 0;
     PhaseDerivs vap_, liq_;
     std::string scratch_ = blankText();
@@ -217,29 +227,38 @@ void Newton::startSplit() {
     repair(x);
 }
 
-// The phase's derivatives by central differences of ln(w_i phi_i) at fixed T and P, for a
-// mixing rule whose reducing functions give no composition derivatives (code 191 of the
-// full derivative set). Each perturbed state gets its own density at (T, P).
-bool Newton::numericPhase(const double* w, double dens, int phase, PhaseDerivs& ph) {
+// The difference-derivative path, for a mixing rule whose reducing functions give no
+// composition derivatives (code 191 of the full derivative set). First ln(w_i phi_i) of the
+// phase with its exact density and temperature derivatives (all the convergence test needs),
+// then, for a step, the derivatives at fixed T and P: those in composition by central
+// differences at the phase's own density, carried to fixed pressure through the pressure
+// derivatives, (d/dw)_P = (d/dw)_D - (dP/dw)_D / (dP/dD) (d/dD); no density solve per
+// perturbed state.
+bool Newton::numericBase(const double* w, double dens, PhaseDerivs& ph) {
+    const int n = n_;
+    const bool byT = c_.k == 3 || c_.k == 4;
+    PerComp<double> lnf{}, dd{}, dt{};
+    mixLnFugacity(c_.t, dens, w, lnf.data(), dd.data(), byT ? dt.data() : nullptr);
+    const double lnp = std::log(c_.p);
+    for (int a = 1; a <= n; ++a) {
+        const int ca = o_.c[a];
+        ph.lnf[a] = lnf[ca] - lnp;
+        ph.byDens[a] = dd[ca];
+        ph.byTemp[a] = dt[ca];
+    }
+    DPDRHO(c_.t, dens, w, ph.dpdd);
+    if (!(ph.dpdd > 0) || !std::isfinite(ph.dpdd)) return false;  // no root of its own here
+    if (byT) DPDTEMP(c_.t, dens, w, ph.dpdt);
+    return true;
+}
+
+bool Newton::numericDerivs(const double* w, double dens, int phase, PhaseDerivs& ph) {
     const int n = n_, cn = o_.c[n], nc = ncomp();
-    using Row = std::array<double, kMaxComp + 1>;
-    PerComp<double> lnf{};
-    auto lnxphi = [&](double t, double p, const double* comp, bool solve, Row& out) {
-        double d = dens;
-        int e = 0;
-        if (solve) {
-            TPRHO(t, p, comp, phase, 1, d, e, scratch_);
-            if (e > 0 || !(d > 0)) return false;
-        }
-        mixLnFugacity(t, d, comp, lnf.data());
-        for (int a = 1; a <= n; ++a) out[a] = lnf[o_.c[a]] - std::log(p);
-        return true;
-    };
-    Row base{}, plus{}, minus{};
-    if (!lnxphi(c_.t, c_.p, w, false, base)) return false;
-    for (int a = 1; a <= n; ++a) ph.lnf[a] = base[a];
-    PerComp<double> wp{}, wm{};
-    for (int b = 1; b < n; ++b) {
+    // The phase whose composition is given (the liquid of a bubble point, the vapour of a dew
+    // point) enters the system through its pressure or temperature derivative only.
+    const bool given = ((c_.k == 1 || c_.k == 3) && phase == 1) || ((c_.k == 2 || c_.k == 4) && phase == 2);
+    PerComp<double> wp{}, wm{}, lp{}, lm{};
+    for (int b = 1; b < n && !given; ++b) {
         const int cb = o_.c[b];
         const double h = std::min({1e-5, 0.5 * w[cb], 0.5 * w[cn]});
         if (!(h > 0)) return false;
@@ -248,21 +267,20 @@ bool Newton::numericPhase(const double* w, double dens, int phase, PhaseDerivs& 
         wp[cn] -= h;
         wm[cb] -= h;
         wm[cn] += h;
-        if (!lnxphi(c_.t, c_.p, wp.data(), true, plus) ||
-            !lnxphi(c_.t, c_.p, wm.data(), true, minus))
-            return false;
-        for (int a = 1; a <= n; ++a) ph.m[a][b] = (plus[a] - minus[a]) / (2 * h);
+        double pp = 0, pm = 0;
+        mixLnFugacity(c_.t, dens, wp.data(), lp.data(), nullptr, nullptr, &pp);
+        mixLnFugacity(c_.t, dens, wm.data(), lm.data(), nullptr, nullptr, &pm);
+        const double ddens = -(pp - pm) / (2 * h) / ph.dpdd;
+        for (int a = 1; a <= n; ++a) {
+            const int ca = o_.c[a];
+            ph.m[a][b] = (lp[ca] - lm[ca]) / (2 * h) + ph.byDens[a] * ddens;
+        }
     }
     if (c_.k == 1 || c_.k == 2) {
-        const double h = 1e-6 * c_.p;
-        if (!lnxphi(c_.t, c_.p + h, w, true, plus) || !lnxphi(c_.t, c_.p - h, w, true, minus))
-            return false;
-        for (int a = 1; a <= n; ++a) ph.dp[a] = (plus[a] - minus[a]) / (2 * h);
+        for (int a = 1; a <= n; ++a) ph.dp[a] = ph.byDens[a] / ph.dpdd - 1 / c_.p;
     } else if (c_.k == 3 || c_.k == 4) {
-        const double h = 1e-6 * c_.t;
-        if (!lnxphi(c_.t + h, c_.p, w, true, plus) || !lnxphi(c_.t - h, c_.p, w, true, minus))
-            return false;
-        for (int a = 1; a <= n; ++a) ph.dt[a] = (plus[a] - minus[a]) / (2 * h);
+        const double ddens = -ph.dpdt / ph.dpdd;
+        for (int a = 1; a <= n; ++a) ph.dt[a] = ph.byTemp[a] + ph.byDens[a] * ddens;
     }
     return true;
 }
@@ -312,6 +330,26 @@ bool Newton::liquidDensity() {
     c_.p = p0;
     TPRHO(c_.t, c_.p, c_.x, 2, 0, dlw_, e, scratch_);
     return e <= 0;
+}
+
+// Newton steps in D on P(T, D, w) = P from a density already close to the root; false (dens
+// unchanged) unless they settle within three steps on the stable side of the isotherm.
+bool Newton::polishDensity(const double* w, double& dens) const {
+    double dn = dens;
+    for (int i = 0; i < 3; ++i) {
+        double p = 0, dpdd = 0;
+        PRESTD(c_.t, dn, w, p);
+        DPDRHO(c_.t, dn, w, dpdd);
+        if (!(dpdd > 0) || !std::isfinite(p)) return false;
+        const double step = (p - c_.p) / dpdd;
+        if (!(std::fabs(step) < 1e-6 * dn)) return false;  // not close: leave it to the solver
+        dn -= step;
+        if (std::fabs(step) <= 1e-13 * dn) {
+            dens = dn;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The iteration's result, or the failure that a callee's positive code means.
@@ -408,8 +446,17 @@ bool Newton::applyStep(std::array<double, kLd + 1>& d) {
                     SWAPX(c_.x, c_.y);
                     for (int j = 1; j < n; ++j) std::swap(d[j], d[n - 1 + j]);
                 }
-                const int c1 = o_.c[1];
-                q = SDIVONE5(z[c1] - xn[c1], yn[c1] - xn[c1]);
+                // The lever rule over all components (least squares): the most abundant
+                // component alone can have nearly equal fractions in the two phases, and its
+                // quotient is then meaningless (taken as 1 when the phases differ by < 1e-5).
+                double num = 0, den = 0;
+                for (int a = 1; a <= n; ++a) {
+                    const int ca = o_.c[a];
+                    const double dxy = yn[ca] - xn[ca];
+                    num += (z[ca] - xn[ca]) * dxy;
+                    den += dxy * dxy;
+                }
+                q = std::sqrt(den) > 1e-5 ? num / den : 1.0;
                 if (q > 1 || q < 0) reject = true;
             }
         }
@@ -464,7 +511,8 @@ Iter Newton::run(int kstart, int kst) {
     bool restarted = false;
     int rising = 0;
     double sprev = 0;
-    std::array<double, kLd * kLd> jac{};
+    // Only the leading m x m block is used: it alone is cleared on each pass.
+    std::array<double, kLd * kLd> jac;
     std::array<double, kLd + 1> d{};
     std::array<double, kLd> rhs{};
     PerComp<double> dadn{}, dnadn{};
@@ -472,24 +520,22 @@ Iter Newton::run(int kstart, int kst) {
         if (p > 30) return finalChecks(151);
         if (!vapourDensity()) return finalChecks(151);
         int e = 0;
-        PHIDERV(2, c_.t, dvw_, c_.y, dadn.data(), dnadn.data(), e, scratch_);
-        if (e == 191) {
-            if (!numericPhase(c_.y, dvw_, 2, vap_)) return finalChecks(151);
-        } else if (e > 0) {
-            return finalChecks(e);
-        } else {
-            copyPhase(o_, c_.y, true, vap_);
+        if (!numV_) {
+            PHIDERV(2, c_.t, dvw_, c_.y, dadn.data(), dnadn.data(), e, scratch_);
+            if (e == 191) numV_ = true;
+            else if (e > 0) return finalChecks(e);
+            else copyPhase(o_, c_.y, true, vap_);
         }
+        if (numV_ && !numericBase(c_.y, dvw_, vap_)) return finalChecks(151);
         fv_ = 1;
         if (!liquidDensity()) return finalChecks(151);
-        PHIDERV(2, c_.t, dlw_, c_.x, dadn.data(), dnadn.data(), e, scratch_);
-        if (e == 191) {
-            if (!numericPhase(c_.x, dlw_, 1, liq_)) return finalChecks(151);
-        } else if (e > 0) {
-            return finalChecks(e);
-        } else {
-            copyPhase(o_, c_.x, false, liq_);
+        if (!numL_) {
+            PHIDERV(2, c_.t, dlw_, c_.x, dadn.data(), dnadn.data(), e, scratch_);
+            if (e == 191) numL_ = true;
+            else if (e > 0) return finalChecks(e);
+            else copyPhase(o_, c_.x, false, liq_);
         }
+        if (numL_ && !numericBase(c_.x, dlw_, liq_)) return finalChecks(151);
         fl_ = 1;
 
         // Residuals: fugacity rows, then (split) the lever rows.
@@ -508,14 +554,20 @@ Iter Newton::run(int kstart, int kst) {
                 const double g = quot(c_.y[r] - c_.z[r], c_.y[ck] - c_.z[ck]) -
                                  quot(c_.x[r] - c_.z[r], c_.x[ck] - c_.z[ck]);
                 rhs[n + kk - 1] = -g;
+                // Equal fugacities alone leave the tie-line free: the split has converged
+                // only when it also passes through the feed.
+                fmax = std::max(fmax, std::fabs(g));
             }
         }
         TOLRELAX(tol1, p, 8, 12, 16, 20, 0);
         TOLRELAX(tol2, p, 8, 12, 16, 20, 0);
         if (fmax < tol1 && p > 1) return finalChecks(0);
+        if (numV_ && !numericDerivs(c_.y, dvw_, 2, vap_)) return finalChecks(151);
+        if (numL_ && !numericDerivs(c_.x, dlw_, 1, liq_)) return finalChecks(151);
 
-        jac.fill(0);
         auto J = [&](int i, int j) -> double& { return matAt(jac.data(), kLd, i, j); };
+        for (int j = 1; j <= m_; ++j)
+            for (int i = 1; i <= m_; ++i) J(i, j) = 0;
         for (int a = 1; a <= n; ++a) {
             for (int b = 1; b < n; ++b) {
                 if (k == 0) {
@@ -576,12 +628,14 @@ Iter Newton::run(int kstart, int kst) {
 
         if (!applyStep(d)) return finalChecks(151);
         if (s < tol2 || c_.p <= 0) {
-            // The densities of the state returned, not of the one before the last step.
+            // The densities of the state returned, not of the one before the last step. The
+            // step was below 1e-10, so Newton steps on the pressure from the last densities
+            // reach the roots at once; the density solver answers when they do not.
             if (c_.p > 0) {
                 int el = 0, ev = 0;
                 double dl = dlw_, dv = dvw_;
-                TPRHO(c_.t, c_.p, c_.x, 1, 1, dl, el, scratch_);
-                TPRHO(c_.t, c_.p, c_.y, 2, 1, dv, ev, scratch_);
+                if (!polishDensity(c_.x, dl)) TPRHO(c_.t, c_.p, c_.x, 1, 1, dl, el, scratch_);
+                if (!polishDensity(c_.y, dv)) TPRHO(c_.t, c_.p, c_.y, 2, 1, dv, ev, scratch_);
                 if (el <= 0 && ev <= 0) {
                     dlw_ = dl;
                     dvw_ = dv;

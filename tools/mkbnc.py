@@ -6,15 +6,24 @@ coefficients of the fluid-source collection, and check the written file against 
     python3 tools/mkbnc.py --check [--sources DIR] [--file F]   re-read it (or F), compare
 
 DIR holds mixtures/*.json, fluids/*.json, MANIFEST.tsv and CoolPropBibTeXLibrary.bib; the
-default is $KORVEX_FLUID_SOURCES, else /work/shared/data/fluid-sources.
+default is $KORVEX_FLUID_SOURCES, else ../shared/data/fluid-sources beside the checkout, else
+/work/shared/data/fluid-sources.
 
 Pairs are written for the fluids bundled in data/fluids (matched by CAS number).  Every
 published form is mapped term by term onto a form the library evaluates exactly:
   - Kunz-Wagner (GERG-2008) reducing functions (betaT, gammaT, betaV, gammaV, F) onto the
     "KW" rule (with a departure function) or "XR0" (without), parameters in that order;
-  - the Lemmon-Jacobsen (2004) linear cross terms xi [K] and zeta [m3/mol] onto the "LJ" rule:
-    xi, zeta in l/mol (scaled in decimal arithmetic, so correctly rounded), F, and the
-    exponents of x_i and x_j (1: the source gives the plain product x_i x_j);
+  - the Lemmon-Jacobsen (2004) linear cross terms xi [K] and zeta [m3/mol] onto the "KW" rule
+    with beta = 1: on every composition whose mole fractions sum to 1,
+    T_r = sum x_i T_i + sum(i<j) x_i x_j xi equals sum_i sum_j x_i x_j gamma_ij T_ij with
+    gamma_T = (xi + T_i + T_j) / (2 sqrt(T_i T_j)), and likewise v_r with
+    gamma_v = (zeta + v_i + v_j) / (2 v_ij), v_ij = (v_i^(1/3) + v_j^(1/3))^3 / 8 (the same
+    rewriting the mixing-rule setup applies to a linear pair without departure function).
+    Values, and derivatives in mole numbers, are the same; the quadratic form has the
+    analytic composition derivatives the linear rule lacks. The "LJ6" definition (the
+    generalised HFC departure function) stays in the file for the estimation of missing pairs;
+  - the critical-line coefficients (TC, VC lines) from tools/critlines.txt, fitted to the
+    mixture model's critical points by tools/fitcrit;
   - departure terms: n tau^t delta^d exp(-delta^l) (integral l) as power rows (n t d l), the
     GERG-2008 exponential terms as exponential rows (n t d eta epsilon beta gamma).
 A pair whose form has no exact representation is left out, with the reason in the file.
@@ -50,6 +59,9 @@ FIRST = [("R32", "R125"), ("R32", "R134A"), ("R125", "R134A"), ("R125", "R143A")
          ("R134A", "R143A"), ("R32", "R143A"), ("R32", "R1234YF"), ("R125", "R1234YF"),
          ("R134A", "R1234YF")]
 VERSION = "10.0"
+# Codes of the departure functions of the Lemmon-Jacobsen pairs (quadratic form).
+LINEAR_CODES = {"R32-R125": "KW1", "R32-R134a": "KW2", "GeneralizedHFC": "KW6"}
+CRITLINES = os.path.join(HERE, "critlines.txt")
 TOL = 1e-12
 MAXROWS, MAXCOLS, MAXPOW = 20, 12, 23   # term table of a model; delta powers tabulated
 LOG2E = 1.4426950408889634
@@ -60,7 +72,10 @@ LOG2E = 1.4426950408889634
 def sources_dir(argv):
     if "--sources" in argv:
         return argv[argv.index("--sources") + 1]
-    return os.environ.get("KORVEX_FLUID_SOURCES", DEFAULT_SOURCES)
+    if "KORVEX_FLUID_SOURCES" in os.environ:
+        return os.environ["KORVEX_FLUID_SOURCES"]
+    beside = os.path.join(os.path.dirname(ROOT), "shared", "data", "fluid-sources")
+    return beside if os.path.isdir(beside) else DEFAULT_SOURCES
 
 
 def load_bib(path):
@@ -205,7 +220,7 @@ def plan(pairs, funcs, fluids):
                               BUNDLED.index(min(r[0], r[1], key=BUNDLED.index)),
                               BUNDLED.index(max(r[0], r[1], key=BUNDLED.index))))
     models = {}          # function name -> model definition
-    lj_next, kw_next = iter("12345789ABCDEFGH"), iter("ABCDEFGHIJKLMNPQRSTUVWXYZ")
+    lj_next, kw_next = iter("345789ABCDEFGH"), iter("ABCDEFGHIJKLMNPQRSTUVWXYZ")
     records, left = [], []
     for a, b, p in found:
         q = p["_dec"]
@@ -215,8 +230,15 @@ def plan(pairs, funcs, fluids):
             if "xi" in p:
                 if any(k in p for k in ("betaT", "gammaT", "betaV", "gammaV")):
                     raise Unmappable("both linear and quadratic reducing parameters")
-                kind = "LJ"
-                par = [q["xi"], q["zeta"] * 1000, q["F"], Decimal(1), Decimal(1), Decimal(0)]
+                kind = "KW"
+                fa, fb = fluids[a], fluids[b]
+                ti, tj = fa["tz"], fb["tz"]
+                vi, vj = 1 / fa["rhoz"], 1 / fb["rhoz"]
+                vij = 0.125 * (fa["rhoz"] ** (-1 / 3) + fb["rhoz"] ** (-1 / 3)) ** 3
+                gt = (float(q["xi"]) + ti + tj) / (2 * math.sqrt(ti * tj))
+                gv = (float(q["zeta"] * 1000) + vi + vj) / (2 * vij)
+                par = [Decimal(1), Decimal(repr(gt)), Decimal(1), Decimal(repr(gv)), q["F"], Decimal(0)]
+                p["_linear"] = (q["xi"], q["zeta"] * 1000)
             else:
                 kind = "KW" if fname else "XR"
                 par = [q["betaT"], q["gammaT"], q["betaV"], q["gammaV"], q["F"], Decimal(0)]
@@ -231,8 +253,8 @@ def plan(pairs, funcs, fluids):
             m = models.get((kind, fname))
             if m is None:
                 aliases = [s for s in funcs[fname].get("aliases", []) if s[:2] == kind and len(s) == 3]
-                if kind == "LJ" and fname == "GeneralizedHFC":
-                    code = "LJ6"        # the definition the estimation of missing pairs uses
+                if fname in LINEAR_CODES and "xi" in p:
+                    code = LINEAR_CODES[fname]
                 elif aliases:
                     code = aliases[0]
                 else:
@@ -242,6 +264,10 @@ def plan(pairs, funcs, fluids):
             code = m["code"]
         records.append({"a": a, "b": b, "src": p, "code": code, "par": par,
                         "fn": funcs[fname] if fname else None})
+    # The estimation of missing pairs takes the generalised HFC function under "LJ6".
+    if "GeneralizedHFC" in funcs:
+        models[("LJ", "GeneralizedHFC")] = {"code": "LJ6", "kind": "LJ", "fn": funcs["GeneralizedHFC"],
+                                           "rows": departure_rows(funcs["GeneralizedHFC"])}
     codes = [m["code"] for m in models.values()]
     if len(set(codes)) != len(codes) or "XR0" in codes:
         raise SystemExit("model codes collide: %s" % codes)
@@ -308,7 +334,7 @@ def xr0_block():
             ""]
 
 
-def record_lines(r, fluids, bib):
+def record_lines(r, fluids, bib, crit):
     p = r["src"]
     a, b = r["a"], r["b"]
     head, title = cite(bib, p["BibTeX"])
@@ -320,9 +346,30 @@ def record_lines(r, fluids, bib):
         out.append("?with its departure function %s" % r["fn"]["Name"])
     else:
         out.append("?no departure function")
+    if "_linear" in p:
+        xi, zeta = p["_linear"]
+        out.append("?linear reducing rule xi = %s K, zeta = %s l/mol in its quadratic form (beta 1)"
+                   % (num(xi), num(zeta)))
     out.append("%s/%s" % (fluids[a]["cas"], fluids[b]["cas"]))
     out.append("%-4s %s" % (r["code"], " ".join(num(v) for v in r["par"])))
+    out += crit.get((fluids[a]["cas"], fluids[b]["cas"]), [])
     out.append("!")
+    return out
+
+
+def read_critlines():
+    """TC/VC lines per pair (CAS numbers as written in the record header)."""
+    out, key = {}, None
+    if not os.path.exists(CRITLINES):
+        return out
+    for ln in open(CRITLINES).read().splitlines():
+        if not ln.strip() or ln.startswith("!"):
+            continue
+        if "/" in ln:
+            key = tuple(ln.strip().split("/"))
+            out[key] = []
+        elif key and ln[:2] in ("TC", "VC"):
+            out[key].append(ln.rstrip())
     return out
 
 
@@ -345,13 +392,13 @@ def write_file(src):
     out += ["#BNC              !binary pairs",
             "BNC",
             "?Header line: the CAS numbers of the two fluids; then the model line: code and",
-            "?  six parameters (LJ: xi [K], zeta [l/mol], F, exponents of x_i and x_j;",
-            "?  KW and XR: beta_T, gamma_T, beta_v, gamma_v, F, unused).",
-            "?LJ exponents are 1: the source's cross terms are the plain products x_i x_j.",
+            "?  six parameters (KW and XR: beta_T, gamma_T, beta_v, gamma_v, F, unused);",
+            "?  then the critical-line lines TC and VC (fitted: mark 2; no continuous line: 7).",
             "!",
             ""]
+    crit = read_critlines()
     for r in records:
-        out += record_lines(r, fluids, bib)
+        out += record_lines(r, fluids, bib, crit)
         out.append("")
     for m in models:
         out += model_block(m, bib)
@@ -823,7 +870,7 @@ def main(argv):
     src = sources_dir(argv)
     if not os.path.isdir(os.path.join(src, "mixtures")):
         print("fluid-source collection not found at %s (set KORVEX_FLUID_SOURCES or --sources)" % src)
-        return 2
+        return 77  # the test suite counts this as skipped, not passed
     if "--check" in argv:
         return check(src, argv[argv.index("--file") + 1] if "--file" in argv else None)
     return write_file(src)

@@ -331,7 +331,7 @@ TEST_P(MixDerivBundled, IdentitiesAndDifferences) {
 
 INSTANTIATE_TEST_SUITE_P(Blends, MixDerivBundled,
                          ::testing::Values(BundledCase{"R32_R1234YF", "R1234YF", comp({0.4, 0.6}), true},
-                                           BundledCase{"R32_R125", "R125", comp({0.7, 0.3}), false}),
+                                           BundledCase{"R32_R125", "R125", comp({0.7, 0.3}), true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
