@@ -314,9 +314,10 @@ void TPINTB(double T, double P, const MoleFractions& Z, double& Q, MoleFractions
         VL = 1.0 / f.dl;
         VV = 1.0 / f.dv;
     }
-    // Without the upper level's quality the table has no interpolated one: use the flash's.
-    if (!both) qScratch = f.q;
-    Q = qScratch;
+    // The levels' interpolated quality says nothing about a point between a superheated and
+    // a subcooled level: the flash's quality stands (the interpolated one would turn a
+    // single-phase state into a two-phase one, thousands of J/mol off).
+    Q = f.q;
     const int side = enthalpies();
     if (side == 1) {
         H = enthalpy(T, VL, Z);

@@ -326,8 +326,7 @@ TEST_F(Lookup, TemperaturePressureLookUps) {
 }
 
 // Between the saturation temperatures of the two levels one level is superheated and the other
-// subcooled: the library's flash decides, and the table's interpolated quality with PXQTB gives
-// the state.
+// subcooled: the library's flash decides, and its state stands (single-phase here).
 TEST_F(Lookup, TemperaturePressureStateBetweenTwoLevelsThatDisagree) {
     const double p = 412.5;
     const double T = 0.5 * (PTABLE.TTAB[PTABLE.IBUB][9] + PTABLE.TTAB[PTABLE.IBUB][10]);
@@ -335,13 +334,14 @@ TEST_F(Lookup, TemperaturePressureStateBetweenTwoLevelsThatDisagree) {
     MoleFractions X{}, Y{};
     TPINTB(T, p, z, Q, X, Y, V, VL, VV, H, HL, HV);
     EXPECT_GE(LOOKUPCNT.LIBRARY, 1);
-    ASSERT_GT(Q, 1e-5);
-    ASSERT_LT(Q, 0.99999);
-    double Hq = 0, Tq = 0, Vq = 0, VLq = 0, VVq = 0, HLq = 0, HVq = 0;
-    MoleFractions Xq{}, Yq{};
-    PXQTB(p, Q, z, Hq, Tq, Xq, Yq, Vq, VLq, VVq, HLq, HVq);
-    EXPECT_DOUBLE_EQ(H, Hq);
-    EXPECT_DOUBLE_EQ(V, Vq);
+    EXPECT_TRUE(Q <= 0 || Q >= 1) << Q;
+    // The library alone gives the same state.
+    PTABLE.ITABLE = 0;
+    double Ql = 0, Vl = 0, VLl = 0, VVl = 0, Hl = 0, HLl = 0, HVl = 0;
+    MoleFractions Xl{}, Yl{};
+    TPINTB(T, p, z, Ql, Xl, Yl, Vl, VLl, VVl, Hl, HLl, HVl);
+    EXPECT_NEAR(H, Hl, 1e-9 * std::abs(Hl));
+    EXPECT_EQ(Q < 0.5, Ql < 0.5);
 }
 
 TEST_F(Lookup, DirectStatesOutsideTheTable) {
