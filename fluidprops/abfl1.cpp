@@ -360,7 +360,11 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
         const double hcrit = ehs(i2, tc, dc, z);
         const bool caloricEH = i2 == kInE || i2 == kInH;
         bool ideal = false;
-        const bool idealCase = p < pc / 20 && val2 > hcrit && caloricEH;
+        // A mixture's vapour-side state below the critical pressure starts from the ideal gas
+        // too: the fixed start Dc/5 can lie inside the dome at moderate pressures (its vapour
+        // density is below Dc/5), and the search then drifts to the liquid side.
+        const bool mixVapour = icomp == 0 && kph == 2 && p < pc;
+        const bool idealCase = (p < pc / 20 || mixVapour) && val2 > hcrit && caloricEH;
         if (idealCase && (kguess != 1 || kph == 2)) {
             t = 300;
             double d0 = 0, v = 0;

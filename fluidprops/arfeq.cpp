@@ -329,6 +329,25 @@ constexpr std::array<SumFn, 16> sumTable(std::integer_sequence<int, K...>) {
 }
 constexpr std::array<SumFn, 16> kSums = sumTable(std::make_integer_sequence<int, 16>{});
 
+// The delta-derivative sums of orders 1, 2 and 3 over terms k0..k1 in one pass, each formed
+// exactly as separableSum forms it alone (the same partial sums in the same order; the tau
+// factor of order 0 is 1).
+void deltaSums(const FeqTermWork* w, int k0, int k1, double (&out)[3]) {
+    double s0[3] = {0, 0, 0}, s1[3] = {0, 0, 0};
+    auto add = [](const FeqTermWork& t, double (&acc)[3]) {
+        acc[0] += t.v * logFactor(1, t.ud0, t.ud1, t.ud2);
+        acc[1] += t.v * logFactor(2, t.ud0, t.ud1, t.ud2);
+        acc[2] += t.v * logFactor(3, t.ud0, t.ud1, t.ud2);
+    };
+    int k = k0;
+    for (; k + 1 <= k1; k += 2) {
+        add(w[k], s0);
+        add(w[k + 1], s1);
+    }
+    if (k <= k1) add(w[k], s0);
+    for (int n = 0; n < 3; ++n) out[n] = s0[n] + s1[n];
+}
+
 double derivative(int s, FeqcacheSlot& c, const Ranges& rg, int i, int j) {
     const FeqTermWork* w = c.term.data();
     double sum = kSums[i + 4 * j](w, rg);
@@ -341,33 +360,9 @@ double derivative(int s, FeqcacheSlot& c, const Ranges& rg, int i, int j) {
     return sum;
 }
 
-}  // namespace
-
-void clearFeqCache(int slot) {
-    auto clear = [](FeqcacheSlot& c) {
-        c.taulast = c.dellast = 0;
-        c.valid.fill(false);
-        c.jetp = c.jetq = -1;
-    };
-    if (slot < 0) {
-        for (FeqcacheSlot& c : FEQCACHE.slot) clear(c);
-    } else if (slot <= kMaxSlot) {
-        clear(FEQCACHE.slot[slot]);
-    }
-}
-
-double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
-    if (!(delta > 1e-20)) return 0;
-    if (delta > 1e10) return 0;
-    if (!(tau >= 1e-10)) return 0;
-    if (icomp < 0 || icomp > kMaxSlot || itau < 0 || itau > 3 || idel < 0 || idel > 3) return 0;
-
-    FeqcacheSlot& c = FEQCACHE.slot[icomp];
-    const int id = itau + 4 * idel;
-    // With lcache1 off a state is only the held one when it is exactly equal, so no call is
-    // ever served values of a neighbouring state.
-    const bool keep = LIBFLAGS.lcache1 != 0;
-    bool tauch, delch;
+// Which of tau and delta differ from the state c holds (both for an empty slot).
+inline void stateTest(const FeqcacheSlot& c, bool keep, double tau, double delta, bool& tauch,
+                      bool& delch) {
     if (c.taulast == 0) {
         // Empty slot: a tiny delta would otherwise pass the absolute delta test against 0.
         tauch = delch = true;
@@ -378,6 +373,38 @@ double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
         tauch = tau != c.taulast;
         delch = delta != c.dellast;
     }
+}
+
+}  // namespace
+
+void clearFeqCache(int slot) {
+    auto clear = [](FeqcacheSlot& c) {
+        c.taulast = c.dellast = 0;
+        c.valid.fill(false);
+        c.jetp = c.jetq = -1;
+    };
+    if (slot < 0) {
+        for (FeqcacheSlot& c : FEQCACHE.slot) clear(c);
+        for (FeqcacheSlot& c : FEQCACHE.light) clear(c);
+    } else if (slot <= kMaxSlot) {
+        clear(FEQCACHE.slot[slot]);
+        clear(FEQCACHE.light[slot]);
+    }
+}
+
+double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
+    if (!(delta > 1e-20)) return 0;
+    if (delta > 1e10) return 0;
+    if (!(tau >= 1e-10)) return 0;
+    if (icomp < 0 || icomp > kMaxSlot || itau < 0 || itau > 3 || idel < 0 || idel > 3) return 0;
+
+    FeqcacheSlot& c = delta >= 1 ? FEQCACHE.slot[icomp] : FEQCACHE.light[icomp];
+    const int id = itau + 4 * idel;
+    // With lcache1 off a state is only the held one when it is exactly equal, so no call is
+    // ever served values of a neighbouring state.
+    const bool keep = LIBFLAGS.lcache1 != 0;
+    bool tauch, delch;
+    stateTest(c, keep, tau, delta, tauch, delch);
     if (!tauch && !delch && c.valid[id]) return c.result[id];
 
     const Ranges rg = slotRanges(icomp);
@@ -415,6 +442,18 @@ double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
         return c.result[0];
     }
 
+    if (itau == 0 && idel > 0 && keep && rg.nn == 0) {
+        // The density solvers ask for all three delta derivatives at every iterate.
+        const FeqTermWork* w = c.term.data();
+        double a[3], b[3];
+        deltaSums(w, 1, rg.np + rg.ng, a);
+        deltaSums(w, rg.nt - rg.nr + 1, rg.nt, b);
+        for (int n = 0; n < 3; ++n) {
+            c.result[4 * (n + 1)] = a[n] + b[n];
+            c.valid[4 * (n + 1)] = true;
+        }
+        return c.result[id];
+    }
     const double a = derivative(icomp, c, rg, itau, idel);
     c.result[id] = a;
     if (keep) c.valid[id] = true;

@@ -43,8 +43,13 @@ struct FeqcacheSlot {
     std::vector<FeqTermWork> term;  // index 1..ntermf
     std::vector<FeqNonanWork> nonan;  // index 0..nnonanf-1
 };
+// Two held states per slot: slot for delta >= 1, light for delta < 1. The saturation and
+// flash routines alternate between a liquid and a vapour state at one temperature and ask
+// for each again right after the other; with one held state each return would be evaluated
+// anew. Each keeps its own state test; both are emptied together.
 struct FeqcacheArea {
     PerSlot<FeqcacheSlot> slot;
+    PerSlot<FeqcacheSlot> light;
 };
 inline FeqcacheArea FEQCACHE;
 

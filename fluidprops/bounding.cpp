@@ -23,7 +23,7 @@ void CRITLKUP(int icomp, const double* z, double& tb, double& pb, double& db, in
     }
     if (tb == 300.0 && (pb <= 0 || db <= 0)) CRTAVG(1, z, tb, pb, db, ic, scratch);
     errcode = 0;
-    errmsg = blankText();
+    errmsg.assign(kTextLen, ' ');  // in place: the caller's buffer is kept
 }
 
 }  // namespace veltrix

@@ -31,6 +31,9 @@ inline Cp0coefArea CP0COEF;
 struct Cp0cacheArea {
     PerSlot<double> cp0tlast{}, cp0val{}, cp0hint{}, cp0sint{}, cp0tdcp{};
     PerSlot<double> ph0tlast{}, ph0dlast{}, ph0a00{}, ph0a10{}, ph0a20{}, ph0a30{};
+    // alpha0_00 of the held temperature without its density term: a new density at the held
+    // temperature only adds its own logarithm (keyed on ph0tlast as the other values are).
+    PerSlot<double> ph0s0{};
 };
 inline Cp0cacheArea CP0CACHE;
 

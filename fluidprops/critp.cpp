@@ -23,8 +23,7 @@ void maxPoint(const double* z, const char* name, int warning, double& tm, double
     dm = 0;
     errcode = 0;
     if (PURECMP(z) != 0) {
-        errmsg = blankText();
-        CRITP(z, tm, pm, dm, errcode, errmsg);
+        CRITP(z, tm, pm, dm, errcode, errmsg);  // blanks errmsg in place
         return;
     }
     if (!splinesAvailable()) {

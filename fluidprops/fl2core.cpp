@@ -76,6 +76,29 @@ struct Core {
     double tol = 1e-9, scale = 1;
     bool tInput = false;
     bool fallbackBubble = false;  // the bubble point is an estimate: not registered
+    // A mixture at given T or P is two-phase between its bubble and dew ends. An iterate
+    // outside them whose inner flash fails is moved into the bracket and flashed again at
+    // once: counted as a failure it would unsettle the search (and the search could end on a
+    // residual accepted only after the tolerance was relaxed).
+    bool bracketed = false;
+    double lowEnd = 0, highEnd = 0;
+    void retryInside(int& code) {
+        double& v = var();
+        if (code < 100 || !bracketed || (v > lowEnd && v < highEnd)) return;
+        const RootStepWork& rw = FL2COREWK.work;
+        double in = rw.negknown && rw.posknown ? (rw.x[3] + rw.x[4]) / 2 : v;
+        if (!(in > lowEnd && in < highEnd)) in = (lowEnd + highEnd) / 2;
+        v = in;
+        // The failed flash left no usable phases: start from the ends' incipient phases,
+        // weighted by the place in the bracket.
+        double qs = (in - lowEnd) / (highEnd - lowEnd);
+        if (tInput) qs = 1 - qs;  // the bubble end is the high pressure
+        q = qs;
+        TRIALXY(1, 0, q, z, xd, yb, x, y);
+        dl = dlb;
+        dv = dvd;
+        split(code);
+    }
     std::string inner = blankText();
 
     // The value of the iteration variable (P for T input, T otherwise).
@@ -305,6 +328,9 @@ void Core::body() {
             return;
         }
     }
+    bracketed = !fallbackBubble;
+    lowEnd = std::min(x0, x1);
+    highEnd = std::max(x0, x1);
     iterate(rw.x[1]);
 }
 
@@ -321,6 +347,7 @@ void Core::iterate(double xstart) {
         var() = rw.x[1];
         if (nfail <= 0 && k > 1) {
             split(code);
+            retryInside(code);
         } else {
             if (m > 0) {
                 const double d = (qstar < 0.1 ? 0.02 : 0.002) * (m % 2 == 1 ? 1 : -1);
@@ -371,6 +398,7 @@ void Core::iterate(double xstart) {
             dl = 1 / ((1 - q) / dl1 + q / dl2);
             nfail = 0;
             split(code);
+            retryInside(code);
         }
 
         if (q > -1e-6 && q < 0) q = std::fabs(q);

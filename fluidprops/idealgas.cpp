@@ -163,7 +163,15 @@ Cp0Sums cachedHeatCapacity(int i, double t) {
 
 struct Ph0Values {
     double a00 = 0, a10 = 0, a20 = 0, a30 = 0;
+    double s0 = 0;  // a00 without the density term
 };
+
+// alpha0_00 from the temperature sums s0 and the density term.
+double withDensityTerm(int i, double s0, double d) {
+    const double rhoz = FLUIDK.rhoz[i];
+    const double dd = std::max(d, 1e-40);
+    return s0 + std::log(rhoz > 0 ? dd / rhoz : dd);
+}
 
 Ph0Values helmholtzSums(int i, double t, double d) {
     const Cp0coefArea& c = CP0COEF;
@@ -186,8 +194,10 @@ Ph0Values helmholtzSums(int i, double t, double d) {
     }
     for (int k = nlog + 1; k <= npow; ++k) {
         const double tk = b[k];
-        // The lower powers follow from tau^tk by division: one power per term.
-        const double p0 = std::pow(tau, tk), p1 = p0 / tau, p2 = p1 / tau, p3 = p2 / tau;
+        // The lower powers follow from tau^tk by division: one power per term. The constant
+        // and tau-linear terms (the reference-state rows) need none; their values are exact.
+        const double p0 = tk == 0 ? 1.0 : tk == 1 ? tau : std::pow(tau, tk);
+        const double p1 = p0 / tau, p2 = p1 / tau, p3 = p2 / tau;
         s0 += a[k] * p0;
         s1 += a[k] * tk * p1;
         s2 += a[k] * tk * (tk - 1) * p2;
@@ -221,10 +231,9 @@ Ph0Values helmholtzSums(int i, double t, double d) {
         }
     }
 
-    const double rhoz = fk.rhoz[i];
-    const double dd = std::max(d, 1e-40);
     Ph0Values v;
-    v.a00 = s0 + std::log(rhoz > 0 ? dd / rhoz : dd);
+    v.s0 = s0;
+    v.a00 = withDensityTerm(i, s0, d);
     v.a10 = tau * s1;
     v.a20 = tau * tau * s2;
     v.a30 = tau * tau * tau * s3;
@@ -236,11 +245,16 @@ Ph0Values cachedHelmholtz(int i, double t, double d) {
     Cp0keysArea& k = CP0KEYS;
     const FluidkArea& fk = FLUIDK;
     if (cacheOn() && c.ph0tlast[i] > 0 && std::fabs(t - c.ph0tlast[i]) < 1e-16 &&
-        std::fabs(d - c.ph0dlast[i]) < 1e-16 && k.ph0tz[i] == fk.tz[i] &&
-        k.ph0rhoz[i] == fk.rhoz[i]) {
-        return {c.ph0a00[i], c.ph0a10[i], c.ph0a20[i], c.ph0a30[i]};
+        k.ph0tz[i] == fk.tz[i] && k.ph0rhoz[i] == fk.rhoz[i]) {
+        // The temperature sums hold; a liquid and a vapour at one temperature share them.
+        if (!(std::fabs(d - c.ph0dlast[i]) < 1e-16)) {
+            c.ph0a00[i] = withDensityTerm(i, c.ph0s0[i], d);
+            c.ph0dlast[i] = d;
+        }
+        return {c.ph0a00[i], c.ph0a10[i], c.ph0a20[i], c.ph0a30[i], c.ph0s0[i]};
     }
     const Ph0Values v = helmholtzSums(i, t, d);
+    c.ph0s0[i] = v.s0;
     c.ph0a00[i] = v.a00;
     c.ph0a10[i] = v.a10;
     c.ph0a20[i] = v.a20;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "arfeq.h"
 #include "feqcoef.h"
 
 namespace veltrix {
@@ -74,6 +75,7 @@ bool appendChain(TermList& list, double c, double t, double d, double g) {
 }  // namespace
 
 bool convertMbwr32(int slot, const std::array<double, 33>& b, double rhog) {
+    clearFeqCache();  // the slot's terms are about to change under any held state
     FeqcoefArea& q = FEQCOEF;
     const FluidkArea& fk = FLUIDK;
     const double tc = fk.tcrit[slot], dc = fk.dcrit[slot], r = fk.reos[slot];

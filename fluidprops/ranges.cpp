@@ -40,8 +40,18 @@ int checkedSlot(const double* z) {
     return s;
 }
 
-// The first three characters of a caller's code: cut at a NUL, blank-padded.
-std::string code3(std::string_view code) { return fixlen(CUTNUL(code), 3); }
+// The first three characters of a caller's code: cut at a NUL, blank-padded. Formed from the
+// three characters alone: the checks run after every flash, and a 255-character text per call
+// would cost more than the comparisons.
+std::string code3(std::string_view code) { return fixlen(code.substr(0, code.find('\0')), 3); }
+
+// The same, upper-cased.
+std::string upperCode3(std::string_view code) {
+    std::string c = code3(code);
+    for (char& ch : c)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return c;
+}
 
 bool isCode(std::string_view code, std::string_view want) {
     return fixlen(code, 3) == fixlen(want, 3);
@@ -196,7 +206,7 @@ void MODLIMS(std::string_view code, const double* z, double& tmin, double& tmax,
              double& pmax) {
     tmin = tmax = dmax = pmax = 0;
     const int s = checkedSlot(z);
-    const std::string c = fixlen(TRIMUP(code), 3);
+    const std::string c = upperCode3(code);
     if (s != 0)
         singleLimits(c, s, tmin, tmax, dmax, pmax);
     else
@@ -209,7 +219,8 @@ void RANGECHK(std::string_view code, double t, double d, double p, const double*
     RangechkArea& wk = RANGECHKWK;
     const FluidkArea& f = FLUIDK;
     clearErr(errcode, errmsg);
-    wk.htemp = wk.hdens = wk.hpres = wk.hcomp = blankText();
+    // Blanked in place: the parts keep their buffers.
+    for (std::string* part : {&wk.htemp, &wk.hdens, &wk.hpres, &wk.hcomp}) part->assign(kTextLen, ' ');
     int itemp = 0, idens = 0, ipres = 0, icomp = 0;
     const int s = checkedSlot(z);
     const std::string c = code3(code);
@@ -326,7 +337,7 @@ void FLSHCHK(std::string_view input, double t, double d, double p, const double*
         return;
     }
     int r = 0;
-    std::string rtext;
+    std::string& rtext = RANGECHKWK.hflsh;
     double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
     RANGECHK("EOS", t, d, p, z, tmin, tmax, dmax, pmax, r, rtext);
     if (errcode == 0 && r == 0) return;

@@ -22,6 +22,8 @@ struct RangechkArea {
     std::string htemp = blankText(), hdens = blankText(), hpres = blankText(),
                 hcomp = blankText();
     std::string hxlist = blankText();
+    // FLSHCHK's range result text: RANGECHK blanks it on every call; it keeps its buffer.
+    std::string hflsh = blankText();
 };
 inline RangechkArea RANGECHKWK;
 

@@ -265,7 +265,10 @@ void SatgvRun::run() {
         // Columns the model cannot give analytically come from one-sided differences of the
         // residuals: all of them without composition derivatives, else the temperature and
         // density columns of the fugacity rows in density mode 2.
-        const bool analytic = px.analytic && py.analytic;
+        // With T or P as unknowns the analytic matrix, although it agrees with the differences
+        // entry by entry, left the dew-point search of a blend unconverged where the
+        // difference matrix converges: that mode takes the differences until it is understood.
+        const bool analytic = px.analytic && py.analytic && i1 != 1;
         if (!analytic || i1 == 2) {
             if (!analytic) {
                 for (int i = 1; i <= m; ++i)

@@ -35,27 +35,56 @@ int feedPhase(int kph) { return std::abs(kph) > 2 ? std::abs(kph) : -kph; }
 
 void resetSatmix() { SATMIXWK = {}; }
 
-void mixLnFugacity(double t, double d, const double* x, double* lnf) {
+void mixLnFugacity(double t, double d, const double* x, double* lnf, double* dd, double* dt,
+                   double* p) {
     const int n = ncomp();
-    // n alphar of one mole plus h moles of component i in the same volume.
+    double tr0 = 0, dr0 = 0;
+    REDPAR(x, tr0, dr0);
+    const double tau = tr0 / t, del = d / dr0;
+    // n alphar = (1 + h) alphar(tau(h), delta(h), x(h)) for h moles of component i added to
+    // one mole in the same volume; its h-derivative splits into the tau and delta parts, taken
+    // exactly at the state, and the change of alphar with x at fixed tau and delta, which the
+    // models evaluate from the terms they already hold for that state. The D and T
+    // derivatives follow the same split one order up.
+    const double a00 = ARDERV(0, 0, tau, del, x);
+    const double a10 = ARDERV(1, 0, tau, del, x);
+    const double a01 = ARDERV(0, 1, tau, del, x);
+    const double a11 = dd || dt ? ARDERV(1, 1, tau, del, x) : 0;
+    const double a02 = dd ? ARDERV(0, 2, tau, del, x) : 0;
+    const double a20 = dt ? ARDERV(2, 0, tau, del, x) : 0;
     PerComp<double> xh{};
-    auto nar = [&](int i, double h) {
+    struct Moved {
+        double tr, dr, a00, a01, a10;
+    };
+    auto moved = [&](int i, double h) {
         for (int j = 1; j <= n; ++j) xh[j] = x[j] / (1 + h);
         xh[i] = (x[i] + h) / (1 + h);
-        double tr = 0, dr = 0;
-        REDPAR(xh.data(), tr, dr);
-        return (1 + h) * ARDERV(0, 0, tr / t, d * (1 + h) / dr, xh.data());
+        Moved m{0, 0, 0, 0, 0};
+        REDPAR(xh.data(), m.tr, m.dr);
+        m.a00 = ARDERV(0, 0, tau, del, xh.data());
+        if (dd) m.a01 = ARDERV(0, 1, tau, del, xh.data());
+        if (dt) m.a10 = ARDERV(1, 0, tau, del, xh.data());
+        return m;
     };
     SETRGAS(x);
     const double rt = FLUIDK.r * t;
+    if (p) *p = d * rt * (1 + a01);
     for (int i = 1; i <= n; ++i) {
         lnf[i] = 0;
+        if (dd) dd[i] = 0;
+        if (dt) dt[i] = 0;
         if (!(x[i] > 0)) continue;
         const double h = std::min({1e-3, 0.5 * x[i], 0.5 * (1 - x[i])});
         if (!(h > 0)) continue;
-        const double c1 = (nar(i, h) - nar(i, -h)) / (2 * h);
-        const double c2 = (nar(i, h / 2) - nar(i, -h / 2)) / h;
-        lnf[i] = std::log(x[i] * d * rt) + (4 * c2 - c1) / 3;
+        const Moved p1 = moved(i, h), m1 = moved(i, -h), p2 = moved(i, h / 2), m2 = moved(i, -h / 2);
+        auto rich = [&](double Moved::*f) {
+            const double c1 = (p1.*f - m1.*f) / (2 * h), c2 = (p2.*f - m2.*f) / h;
+            return (4 * c2 - c1) / 3;
+        };
+        const double g = rich(&Moved::tr) / tr0, k = 1 - rich(&Moved::dr) / dr0;
+        lnf[i] = std::log(x[i] * d * rt) + a00 + a10 * g + a01 * k + rich(&Moved::a00);
+        if (dd) dd[i] = (1 + a01 + a11 * g + (a01 + a02) * k + rich(&Moved::a01)) / d;
+        if (dt) dt[i] = (1 - (a10 + (a10 + a20) * g + a11 * k + rich(&Moved::a10))) / t;
     }
     SETRGAS(x);
 }

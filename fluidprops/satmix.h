@@ -33,11 +33,15 @@ void KSUBST(double* y, const double* ffeed, const double* finc, double tol, doub
 void SATDPAIR(double t, const double* x1, const double* x2, double& p, double& d1, double& d2,
               int& errcode, std::string& errmsg);
 
-// ln f_i (f in kPa) at (t, d, x) from differences of n alphar in each mole number at fixed
-// T and V, extrapolated to fourth order (about 1e-12 absolute). The saturation iterations use
-// it where the mixing rule gives no composition derivatives of its reducing functions.
-// Components with x_i <= 0 get 0.
-void mixLnFugacity(double t, double d, const double* x, double* lnf);
+// ln f_i (f in kPa) at (t, d, x) from the derivative of n alphar in each mole number at fixed
+// T and V: the tau and delta derivatives of alphar exactly, the mole-number derivatives of the
+// reducing values and of alphar at fixed tau and delta by differences extrapolated to fourth
+// order (about 1e-12 absolute). The saturation iterations use it where the mixing rule gives
+// no composition derivatives of its reducing functions. Components with x_i <= 0 get 0.
+// When given, dd and dt receive d ln f_i / dD at fixed T and x and d ln f_i / dT at fixed D
+// and x (exact in tau and delta, the rest as above), and p the pressure at (t, d, x).
+void mixLnFugacity(double t, double d, const double* x, double* lnf, double* dd = nullptr,
+                   double* dt = nullptr, double* p = nullptr);
 
 // The bounding point of a saturation iteration; for a mixture whose critical point is not
 // available the mole-fraction mixed constants stand in.

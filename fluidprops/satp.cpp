@@ -282,7 +282,9 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
     }
     for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
     int ks = 0;
-    if (!startT) {
+    // A mixture's estimates would go unused: the saturation core starts from its own
+    // (kstart 0), and so does the fall-back iteration.
+    if (!startT && icomp > 0) {
         double pg = p, h = 0, s = 0;
         int e = 0;
         SATGUESS(kv, 2, 0, 0, z, t, pg, dv, h, s, dl, x, e, m);

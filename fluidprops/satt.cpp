@@ -309,7 +309,11 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
         if (hit != 0) return Exit::Cached;
     }
     int ks = 1;
-    {
+    // A mixture's estimates would go unused: the saturation core starts from its own
+    // (kstart 0), and so does the fall-back iteration.
+    if (icomp == 0)
+        for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
+    if (icomp > 0) {
         double tg = t, h = 0, s = 0;
         int e = 0;
         std::string m;  // SATGUESS blanks it (t >= 1 here)

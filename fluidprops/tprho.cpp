@@ -65,7 +65,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
               double& tc, double& dc, int& errcode, std::string& errmsg) {
     const double rgas = FLUIDK.r;
     const int icomp = PURECMP(x);
-    std::string scratch;  // each callee blanks it before use
+    std::string& scratch = TPRHOWK.scratch;  // each callee blanks it before use
     int ic = 0;
     double pc = 0;
     CRITP(x, tc, pc, dc, ic, scratch);

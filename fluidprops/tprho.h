@@ -8,9 +8,12 @@
 
 namespace veltrix {
 
-// The solver's history records: kept between calls, reset at the start of every call.
+// The solver's history records: kept between calls, reset at the start of every call. scratch
+// receives the messages of the inner calls (critical point, saturation estimate), which blank
+// it before use and of which only the numbers count; it keeps its buffer between calls.
 struct TprhoArea {
     RootStepWork work;
+    std::string scratch;
 };
 inline TprhoArea TPRHOWK;
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -47,18 +48,19 @@ Conv toReal(std::string_view s, int implied, int scale, double& out) {
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     std::size_t intEnd = digitsAt(s, i);
-    std::string digits(s.substr(i, intEnd - i));
+    const std::string_view intDigits = s.substr(i, intEnd - i);
+    std::string_view fracDigits;
     i = intEnd;
     bool point = false;
     long long fraction = 0;
     if (i < s.size() && s[i] == '.') {
         point = true;
         std::size_t fracEnd = digitsAt(s, i + 1);
-        digits.append(s.substr(i + 1, fracEnd - i - 1));
+        fracDigits = s.substr(i + 1, fracEnd - i - 1);
         fraction = static_cast<long long>(fracEnd - i - 1);
         i = fracEnd;
     }
-    if (digits.empty()) return Conv::Bad;
+    if (intDigits.empty() && fracDigits.empty()) return Conv::Bad;
     bool hasExponent = false;
     long long exponent = 0;
     if (i < s.size()) {
@@ -74,9 +76,24 @@ Conv toReal(std::string_view s, int implied, int scale, double& out) {
         hasExponent = true;
     }
     long long e10 = exponent - (point ? fraction : implied) - (hasExponent ? 0 : scale);
-    // Integer digits and an exponent: no decimal point, so the C locale does not matter.
-    std::string text = (negative ? "-" : "") + digits + "e" + std::to_string(e10);
-    double v = std::strtod(text.c_str(), nullptr);
+    // Integer digits and an exponent: no decimal point, so the C locale does not matter. The
+    // text is built on the stack unless the digits are unusually many.
+    char small[96];
+    std::string large;
+    const std::size_t need = 1 + intDigits.size() + fracDigits.size() + 1 + 24;
+    char* text = small;
+    if (need > sizeof small) {
+        large.resize(need);
+        text = large.data();
+    }
+    char* end = text;
+    if (negative) *end++ = '-';
+    end = std::copy(intDigits.begin(), intDigits.end(), end);
+    end = std::copy(fracDigits.begin(), fracDigits.end(), end);
+    *end++ = 'e';
+    end = std::to_chars(end, text + need - 1, e10).ptr;
+    *end = '\0';
+    double v = std::strtod(text, nullptr);
     if (std::isinf(v)) return Conv::Range;
     out = v;
     return Conv::Ok;

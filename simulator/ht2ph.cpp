@@ -32,7 +32,7 @@ enum class Form { Mixture, Pure };
 struct Stretch {
     double xm = 0, dx = 0, G = 0, Bo = 0, q = 0;
     double rhoL = 0, rhoV = 0, muL = 0, muV = 0, kL = 0, kV = 0, cpL = 0, PrL = 0, ReLo = 0, Xtt = 0;
-    // Logarithms of the density ratio, of Pr_l and of Xtt: each enters more than one power.
+    // Logarithms of rho_v/rho_l, Pr_l and Xtt, shared by the products of powers below.
     double lnRho = 0, lnPr = 0, lnXtt = 0;
     MoleFractions X{}, Y{};
 };

@@ -238,10 +238,22 @@ void TPDENW(double T, double P, double, double, double& V, bool LLIQ, int& IERR)
 }
 
 void CRITW(const MoleFractions& X, double& TC, double& PC, double& VC) {
-    const Comp z = prepared(X, kMaxComp);
+    // Every table look-up comes here: a pure fluid's composition is the constant one rather
+    // than one built on each call.
+    static const Comp kPure = [] {
+        Comp c{};
+        c[1] = 1.0;
+        return c;
+    }();
+    Comp z;
+    const double* zp = kPure.data();
+    if (REFMIX.NCOMP > 1) {
+        z = prepared(X, kMaxComp);
+        zp = z.data();
+    }
     double dc = 0;
     int code = 0;
-    veltrix::CRITP(z.data(), TC, PC, dc, code, LIBWRAP.critText);
+    veltrix::CRITP(zp, TC, PC, dc, code, LIBWRAP.critText);
     VC = 1.0 / dc;
 }
 

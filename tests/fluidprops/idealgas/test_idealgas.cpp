@@ -407,6 +407,23 @@ TEST_F(IdealGasTest, CacheServesRepeatsOnlyWhileOn) {
     }
 }
 
+// A liquid and a vapour at one temperature share the temperature sums; each density still
+// gets its own alpha0_00, exactly as from a cleared cache, and the tau orders stay put.
+TEST_F(IdealGasTest, NewDensityAtHeldTemperatureGetsItsOwnValue) {
+    ASSERT_EQ(testing::loadPureFluid("R134A"), 0);
+    const double t = 280;
+    const double densities[] = {12.5, 0.2, 12.5, 1e-3, 0.2};
+    for (double d : densities) {
+        std::vector<double> held, fresh;
+        for (int o = 0; o <= 3; ++o) held.push_back(A0PH0(1, o, 0, t, d));
+        for (int o = 0; o <= 3; ++o) {
+            clearCp0Cache();
+            fresh.push_back(A0PH0(1, o, 0, t, d));
+        }
+        EXPECT_EQ(held, fresh) << d;
+    }
+}
+
 // Every path that changes what a cached ideal-gas value stands for: after it, the values
 // served must be those a cleared cache computes.
 TEST_F(IdealGasTest, NoStaleValueAfterSwitchOrReferenceChange) {
