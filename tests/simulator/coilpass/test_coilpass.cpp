@@ -19,39 +19,7 @@ using namespace simtest;
 
 const fs::path kData = KORVEX_DATA_DIR;
 
-// A coil of two rows of five tubes: an inlet in row 2 that splits into two branches ending in
-// row 1, a second circuit with a crossover from row 2 to row 1, and one unconnected tube.
-const std::vector<std::string> kTwoRowCoil = {
-    "Two-row test coil",
-    "8.92, 9.52, 25.4, 22.0, 400.0, 127.0, 12.7",
-    "2.12, 0.115, 0.204, 0.386",
-    "2, 1",
-    "1",
-    "5, 5, 0, 0, 0",
-    "8, 9, 10, 3, 999, 0, 6, 7, 7, 0",
-    "999, 999, 999, 999, 999, 999, 999, 999, 999, 999",
-    "999, 999, 999, 999, 999, 999, 999, 999, 999, 999",
-    "999, 999, 999, 999, 999, 999, 999, 999, 999, 999",
-    "999, 999, 999, 999, 999, 999, 999, 999, 999, 999",
-    "999, 999, 999, 999, 999, 999, 999, 999, 999, 999",
-    "999, 999, 999, 999, 999, 999, 999, 999, 999, 999",
-    "999, 999, 999, 999, 999, 999, 999, 999, 999, 999",
-    "999, 999, 999, 999, 999, 999, 999, 999, 999, 999",
-    "999, 999, 999, 999, 999, 999, 999, 999, 999, 999",
-    "999, 999, 999, 999, 999, 999, 999, 999, 999, 999",
-    "999, 999, 999, 999, 999, 999, 999, 999, 999, 999",
-    "999, 999, 999, 999, 999, 999, 999, 999, 999, 999",
-    "2",
-    "0.0, 127.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0",
-    "0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0",
-    "2.0, 2.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0",
-    "0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0",
-    "Refrigerant HTC multiplier               0.10000000E+01",
-    "Refrigerant pressure drop multiplier     0.10000000E+01",
-    "Air-side HTC multiplier                  0.10000000E+01",
-    "Air volume flow rate [m3/min]            0.60000000E+01",
-    "Fan power [W]                            0.15000000E+02",
-};
+const std::vector<std::string>& kTwoRowCoil = kTwoRowTestCoil;
 
 // Run type 5: air temperature (C), humidity, inlet pressure (kPa), inlet quality, flow (kg/h).
 std::vector<std::string> opc5(double tair, double rh, double p1, double x1, double flow) {
