@@ -44,6 +44,9 @@ import re
 import sys
 from decimal import Decimal, getcontext
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import mkfluids  # noqa: E402  (the shared BibTeX reader)
+
 getcontext().prec = 40
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -79,23 +82,7 @@ def sources_dir(argv):
 
 
 def load_bib(path):
-    txt = open(path, encoding="utf-8", errors="replace").read()
-    bib = {}
-    for m in re.finditer(r"@\w+\s*\{\s*([^,\s]+)\s*,", txt):
-        body, depth, k = m.end(), 1, m.end()
-        while depth:
-            depth += {"{": 1, "}": -1}.get(txt[k], 0)
-            k += 1
-        fields = {}
-        for fm in re.finditer(r"(\w+)\s*=\s*\{", txt[body:k - 1]):
-            s = e = body + fm.end()
-            d = 1
-            while d:
-                d += {"{": 1, "}": -1}.get(txt[e], 0)
-                e += 1
-            fields.setdefault(fm.group(1).lower(), detex(txt[s:e - 1]))
-        bib[m.group(1)] = fields
-    return bib
+    return mkfluids.load_bib(path, detex)  # umlauts spelt out in the citations
 
 
 def detex(s):

@@ -79,7 +79,10 @@ def load_fluid(src, man, jname):
     return d, eos[0]
 
 
-def load_bib(path):
+def load_bib(path, clean=None):
+    """BibTeX entries by key, each a dict of lower-case field names; clean turns a field's
+    TeX into text (detex unless given)."""
+    clean = clean or detex
     txt = open(path, encoding="utf-8", errors="replace").read()
     bib = {}
     for m in re.finditer(r"@\w+\s*\{\s*([^,\s]+)\s*,", txt):
@@ -94,7 +97,7 @@ def load_bib(path):
             while d:
                 d += {"{": 1, "}": -1}.get(txt[e], 0)
                 e += 1
-            fields.setdefault(fm.group(1).lower(), detex(txt[s:e - 1]))
+            fields.setdefault(fm.group(1).lower(), clean(txt[s:e - 1]))
         bib[m.group(1)] = fields
     return bib
 
