@@ -3,6 +3,8 @@
 // Compositions are 1-based.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 #include <string_view>
 
@@ -46,8 +48,6 @@ void DBFL1(double d, double b, const double* z, std::string_view code, double& t
 void HSSPFL(double h, double s, const double* z, double dmin, double dmax, double& t,
             double& d, int& errcode, std::string& errmsg);
 void PDSPFL(double p, double d, const double* z, double& t, int& errcode, std::string& errmsg);
-void PHSPFL(double p, double h, const double* z, int kph, double& t, double& d, int& errcode,
-            std::string& errmsg);
 void PSSPFL(double p, double s, const double* z, int kph, double& t, double& d, int& errcode,
             std::string& errmsg);
 void PESPFL(double p, double e, const double* z, int kph, double& t, double& d, int& errcode,

@@ -4,10 +4,10 @@
 #include "aga8.h"
 #include "arfeq.h"
 #include "composition.h"
-#include "flags.h"
+#include "libflags.h"
 #include "libstate.h"
 #include "prmodel.h"
-#include "setup.h"
+#include "setupstate.h"
 #include "vxtypes.h"
 
 namespace veltrix {

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <utility>
 
-#include "flags.h"
+#include "libflags.h"
 
 namespace veltrix {
 

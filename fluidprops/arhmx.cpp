@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "errors.h"
-#include "flags.h"
+#include "libflags.h"
 #include "guarded.h"
 #include "libstate.h"
 

@@ -11,7 +11,7 @@
 #include "cp0coef.h"
 #include "derivbuf.h"
 #include "errors.h"
-#include "flags.h"
+#include "libflags.h"
 #include "fldsearch.h"
 #include "idealgas.h"
 #include "libstate.h"

@@ -2,6 +2,8 @@
 // Compositions are 1-based: x[1..numcomp] (x[0] unused), as every per-component table.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 
 namespace veltrix {
@@ -9,10 +11,6 @@ namespace veltrix {
 int PURECMP(const double* x);
 double MIXMM(const double* x);
 double CMPMM(int icomp);
-void CMPINFO(int icomp, double& wmm, double& ttrp, double& tnbpt, double& tc, double& pc,
-             double& dc, double& zc, double& acf, double& dip, double& rgas);
-void MOL2MAS(const double* x, double* xmass, double& wmix);
-void MAS2MOL(const double* xmass, double* x, double& wmix);
 void QMASS(double qmol, const double* xl, const double* xv, double& qkg, double* xlkg,
            double* xvkg, double& wliq, double& wvap, int& errcode, std::string& errmsg);
 void QMOLE(double qkg, const double* xlkg, const double* xvkg, double& qmol, double* xl,

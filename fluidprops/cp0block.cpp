@@ -7,9 +7,9 @@
 #include "cp0coef.h"
 #include "errors.h"
 #include "feqcoef.h"
-#include "flags.h"
+#include "libflags.h"
 #include "libstate.h"
-#include "setup.h"
+#include "setupstate.h"
 
 namespace veltrix {
 

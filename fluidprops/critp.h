@@ -2,13 +2,11 @@
 // Compositions are 1-based (z[1..numcomp]).
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 
 namespace veltrix {
-
-// Critical temperature (K), pressure (kPa) and density (mol/L) of the composition.
-void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
-           std::string& errmsg);
 
 // Mole-fraction mixed constants. sel 1 (also 0 and >= 5): linear densities; 2 mass-weighted;
 // 3 volume rule; 4 mass-volume rule; negative: triple-point constants.

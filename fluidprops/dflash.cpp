@@ -11,7 +11,6 @@
 #include "composition.h"
 #include "fl2any.h"
 #include "errors.h"
-#include "flags.h"
 #include "getinputs.h"
 #include "guarded.h"
 #include "libstate.h"

@@ -3,6 +3,8 @@
 // Compositions are 1-based.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 #include <string_view>
 
@@ -25,15 +27,5 @@ void SATDPURE(double d, const double* z, int kph, int& kr, double& t, double& p,
 void DXFLSH(double d, double b, const double* z, std::string_view code, double& t, double& p,
             double& dl, double& dv, double* x, double* y, double& q, double& e, double& h,
             double& s, double& cv, double& cp, double& w, int& errcode, std::string& errmsg);
-
-void DHFLSH(double d, double h, const double* z, double& t, double& p, double& dl, double& dv,
-            double* x, double* y, double& q, double& e, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg);
-void DSFLSH(double d, double s, const double* z, double& t, double& p, double& dl, double& dv,
-            double* x, double* y, double& q, double& e, double& h, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg);
-void DEFLSH(double d, double e, const double* z, double& t, double& p, double& dl, double& dv,
-            double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "flags.h"
+#include "libflags.h"
 #include "msgtable.h"
 #include "platform.h"
 

@@ -2,6 +2,8 @@
 // worded by ERRTEXT through the message table.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 #include <string_view>
 
@@ -38,7 +40,6 @@ void RECERR(int number, int intInsert, std::string_view name, std::string_view e
 void RECERR(int number, int intInsert, std::string_view name, std::string_view extra,
             double v1, double v2, double v3, int& errcode, std::string& errmsg);
 
-void ERRTEXT(int& errcode, std::string& errmsg);
 void KEEPERR(int& kept, int& pending, std::string& keptText, std::string& pendingText);
 
 // Raises the suppression depth for the lifetime of the guard (inner errors are handled by the caller).

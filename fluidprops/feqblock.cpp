@@ -8,7 +8,7 @@
 #include "errors.h"
 #include "feqcoef.h"
 #include "fldinfo.h"
-#include "flags.h"
+#include "libflags.h"
 #include "mbwr.h"
 #include "textutil.h"
 

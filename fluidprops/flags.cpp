@@ -1,4 +1,5 @@
 #include "flags.h"
+#include "libflags.h"
 
 #include <cmath>
 
@@ -14,15 +15,10 @@
 #include "prmodel.h"
 #include "refstate.h"
 #include "setup.h"
+#include "setupstate.h"
 #include "textutil.h"
 
 namespace veltrix {
-
-void registerLogFile(const std::string& path) {
-    for (const std::string& p : LIBFLAGS.logsCreated)
-        if (p == path) return;
-    LIBFLAGS.logsCreated.push_back(path);
-}
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "flags.h"
+#include "libflags.h"
 #include "platform.h"
 
 namespace veltrix {

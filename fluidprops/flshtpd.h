@@ -2,6 +2,8 @@
 // Compositions 1-based.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 
 #include "libstate.h"
@@ -23,13 +25,5 @@ inline TpdflshArea TPDFLSHWK;
 void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double& dl,
              double& dv, double* x, double* y, double& q, double& e, double& h, double& s,
              double& cv, double& cp, double& w, int& errcode, std::string& errmsg);
-
-// Mode 1 and mode 3 entries.
-void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& dv, double* x,
-            double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg);
-void PDFLSH(double p, double d, const double* z, double& t, double& dl, double& dv, double* x,
-            double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -1,6 +1,8 @@
 // Full state from enthalpy (or internal energy) and entropy. Compositions are 1-based.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 
 namespace veltrix {
@@ -13,11 +15,5 @@ namespace veltrix {
 void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& d, double& dl,
              double& dv, double* x, double* y, double& q, double& e, double& cv, double& cp,
              double& w, int& errcode, std::string& errmsg);
-
-// The public entry: turns the energy-input switch on for its duration, so its first input is
-// always read as internal energy.
-void HSFLSH(double h, double s, const double* z, double& t, double& p, double& d, double& dl,
-            double& dv, double* x, double* y, double& q, double& e, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

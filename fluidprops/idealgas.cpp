@@ -6,7 +6,7 @@
 #include "ardispatch.h"
 #include "composition.h"
 #include "cp0coef.h"
-#include "flags.h"
+#include "libflags.h"
 #include "guarded.h"
 #include "libstate.h"
 #include "refstate.h"

@@ -2,6 +2,8 @@
 // or two-phase. Compositions are 1-based.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,15 +17,5 @@ namespace veltrix {
 void PXFLSH(double p, double b, const double* z, std::string_view code, double& t, double& d,
             double& dl, double& dv, double* x, double* y, double& q, double& e, double& h,
             double& s, double& cv, double& cp, double& w, int& errcode, std::string& errmsg);
-
-void PHFLSH(double p, double h, const double* z, double& t, double& d, double& dl, double& dv,
-            double* x, double* y, double& q, double& e, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg);
-void PSFLSH(double p, double s, const double* z, double& t, double& d, double& dl, double& dv,
-            double* x, double* y, double& q, double& e, double& h, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg);
-void PEFLSH(double p, double e, const double* z, double& t, double& d, double& dl, double& dv,
-            double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -1,6 +1,8 @@
 // Two-phase state at given vapour quality and temperature or pressure. Compositions 1-based.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 
 namespace veltrix {
@@ -12,12 +14,5 @@ namespace veltrix {
 void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbasis, double& d,
             double& dl, double& dv, double* x, double* y, double& e, double& h, double& s,
             double& cv, double& cp, double& w, double& qout, int& errcode, std::string& errmsg);
-
-void TQFLSH(double t, double q, const double* z, int qbasis, double& p, double& d, double& dl,
-            double& dv, double* x, double* y, double& e, double& h, double& s, double& cv,
-            double& cp, double& w, int& errcode, std::string& errmsg);
-void PQFLSH(double p, double q, const double* z, int qbasis, double& t, double& d, double& dl,
-            double& dv, double* x, double* y, double& e, double& h, double& s, double& cv,
-            double& cp, double& w, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -10,7 +10,7 @@
 #include "bncpairs.h"
 #include "composition.h"
 #include "errors.h"
-#include "flags.h"
+#include "libflags.h"
 #include "libstate.h"
 #include "meltsubl.h"
 #include "rangework.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flags.h"
+#include "libflags.h"
 
 namespace veltrix {
 

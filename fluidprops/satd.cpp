@@ -9,7 +9,7 @@
 #include "bounding.h"
 #include "composition.h"
 #include "errors.h"
-#include "flags.h"
+#include "libflags.h"
 #include "flashutil.h"
 #include "getinputs.h"
 #include "guarded.h"

@@ -1,6 +1,8 @@
 // Saturated states at given enthalpy or internal energy. Compositions are 1-based.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 
 namespace veltrix {
@@ -20,19 +22,6 @@ struct SathmaxArea {
 inline SathmaxArea SATHMAX;
 inline void clearSathMax() { SATHMAX = {}; }
 
-// The saturated states whose enthalpy (internal energy while the energy-input switch is on)
-// equals h, at most two. kph 1 or 2 (or less): all roots, the liquid-side branch first;
-// 3: on the melting line, 4: on the sublimation line (pure fluids; a mixture returns at once
-// with nroot 0). Root i: phase ki (1 liquid, 2 vapour, or 3/4 as asked), Ti, Pi, Di.
-// errcode 54 (below the triple-point liquid value), 55 (above the maximum), 56 (kph 4, above
-// the triple-point vapour value), 181 (no convergence), 175 (mixtures).
-void SATH(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
-          double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
-          std::string& errmsg);
-// The same for internal energy; messages name SATE and "e =".
-void SATE(double e, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
-          double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
-          std::string& errmsg);
 // The form the flashes use: SATH's results and codes.
 void SATHE(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
            double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,

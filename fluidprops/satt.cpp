@@ -7,7 +7,7 @@
 #include "composition.h"
 #include "critp.h"
 #include "errors.h"
-#include "flags.h"
+#include "libflags.h"
 #include "flashutil.h"
 #include "guarded.h"
 #include "libstate.h"

@@ -20,7 +20,7 @@
 #include "satmix.h"
 #include "saturation.h"
 #include "satstate.h"
-#include "tpflsh.h"
+#include "veltrix.h"
 #include "tprho.h"
 
 namespace veltrix {

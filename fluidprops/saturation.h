@@ -2,14 +2,11 @@
 // kph 1 bubble point, 2 dew point, 3 melting line, 4 sublimation line. Compositions 1-based.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 
 namespace veltrix {
-
-void SATT(double t, const double* z, int kph, double& p, double& dl, double& dv, double* x,
-          double* y, int& errcode, std::string& errmsg);
-void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
-          double* y, int& errcode, std::string& errmsg);
 
 // The saturation core under every vapour-liquid equilibrium of the library. iflash (sign
 // ignored): 0 two-phase split at (T, P), 1 bubble and 2 dew point at T, 3 bubble and 4 dew

@@ -1,4 +1,5 @@
 #include "setup.h"
+#include "setupstate.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +12,7 @@
 #include "errors.h"
 #include "feqcoef.h"
 #include "flags.h"
+#include "libflags.h"
 #include "fldinfo.h"
 #include "fldreader.h"
 #include "fldsearch.h"

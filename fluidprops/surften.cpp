@@ -6,7 +6,7 @@
 #include "composition.h"
 #include "critp.h"
 #include "errors.h"
-#include "flags.h"
+#include "libflags.h"
 #include "guarded.h"
 #include "saturation.h"
 #include "satguess.h"

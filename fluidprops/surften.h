@@ -1,6 +1,8 @@
 // Surface tension of pure fluids ("ST1" equations) and mixtures (parachor model "PAR").
 #pragma once
 
+#include "veltrix.h"
+
 #include <array>
 #include <string>
 
@@ -21,13 +23,6 @@ struct StnWorkArea {
 };
 inline StnWorkArea STNWK;
 
-// Surface tension (N/m) at T (K) from the liquid and vapour densities (mol/L) and phase
-// compositions. For a mixture with dl or dv not above 1e-20 they (and y) are filled from the
-// bubble point at T. sigma -9999990 on error.
-void SURFT(double t, double& dl, double& dv, const double* x, double* y, double& sigma,
-           int& errcode, std::string& errmsg);
-// Surface tension of the liquid x at T; for a mixture d returns the saturated-liquid density.
-void STNTD(double t, double& d, const double* x, double& sigma, int& errcode, std::string& errmsg);
 // The common core; for a mixture dl, dv and y must be given.
 void STNCALC(double t, double dl, double dv, const double* x, const double* y, double& sigma,
              int& errcode, std::string& errmsg);

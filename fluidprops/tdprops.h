@@ -1,19 +1,15 @@
 // Thermodynamic properties of the current system at given temperature and density.
 #pragma once
 
+#include "veltrix.h"
+
 namespace veltrix {
 
 inline constexpr double kUndefined = -9999960.0;     // undefined at the state
 inline constexpr double kNotComputed = -9999990.0;   // not computed or not available
 
-void PROPTD(double t, double d, const double* x, double& p, double& e, double& h, double& s,
-            double& cv, double& cp, double& w, double& hjt);
 void PEHSG(double t, double d, const double* x, double& p, double& e, double& h, double& s,
            double& g);
-void HOFTD(double t, double d, const double* x, double& h);
-void SOFTD(double t, double d, const double* x, double& s);
-void EOFTD(double t, double d, const double* x, double& e);
-void HCAPTD(double t, double d, const double* x, double& cv, double& cp);
 void HELMGIB(double t, double d, const double* x, double& a, double& g);
 void IGPROPS(double t, double d, const double* x, double& p0, double& e0, double& h0,
              double& s0, double& cv0, double& cp0, double& w0, double& a0, double& g0);

@@ -2,6 +2,8 @@
 // or two-phase. Compositions are 1-based.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 #include <string_view>
 
@@ -27,15 +29,5 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
             double& d, double& dl, double& dv, double* x, double* y, double& q, double& e,
             double& h, double& s, double& cv, double& cp, double& w, int& errcode,
             std::string& errmsg);
-
-void THFLSH(double t, double h, const double* z, int kph, double& p, double& d, double& dl,
-            double& dv, double* x, double* y, double& q, double& e, double& s, double& cv,
-            double& cp, double& w, int& errcode, std::string& errmsg);
-void TSFLSH(double t, double s, const double* z, int kph, double& p, double& d, double& dl,
-            double& dv, double* x, double* y, double& q, double& e, double& h, double& cv,
-            double& cp, double& w, int& errcode, std::string& errmsg);
-void TEFLSH(double t, double e, const double* z, int kph, double& p, double& d, double& dl,
-            double& dv, double* x, double* y, double& q, double& h, double& s, double& cv,
-            double& cp, double& w, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -2,6 +2,8 @@
 // pressure that it ends in. Compositions 1-based.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 
 #include "libstate.h"
@@ -26,19 +28,6 @@ struct Tpfl2Area {
     RootStepWork work;
 };
 inline Tpfl2Area TPFL2WK;
-
-// Outputs: D bulk, Dl, Dv phase densities, x, y phase compositions, q molar vapour quality
-// (0..1 two-phase; 999, 998, -998 single-phase flags), e, h, s, Cv, Cp, w. Returns at once,
-// touching nothing, while FLSHNEST > 0. errcode 143, 213, 215, 224 or that of TPFL2.
-void TPFLSH(double t, double p, const double* z, double& d, double& dl, double& dv, double* x,
-            double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg);
-
-// Two-phase split of z at (T, P). Dl, Dv, x, y, q are start values on entry and results on
-// return. errcode 0 (or negative) success; 2 from the saturation core also counts as success;
-// 213 (liquid composition pushed out of range), 226 (no split), or an inner code.
-void TPFL2(double t, double p, const double* z, double& dl, double& dv, double* x, double* y,
-           double& q, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix
 

@@ -2,6 +2,8 @@
 // bracket search and bounded Newton solver that go with it. Compositions are 1-based.
 #pragma once
 
+#include "veltrix.h"
+
 #include <string>
 
 #include "rootstep.h"
@@ -16,16 +18,6 @@ struct TprhoArea {
     std::string scratch;
 };
 inline TprhoArea TPRHOWK;
-
-// kph 1 liquid, 2 vapour (where the side is open), -1/-2 that side forced; other values need
-// a given density (kstart not 0) to choose the side. kstart 1: d holds a start value.
-// errcode 0, 201 (no side), 202 (liquid failure), 203 (vapour failure) or a negative warning
-// of the state check.
-void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, int& errcode,
-           std::string& errmsg);
-// The form without a start value (kstart 0).
-void TPRHO(double t, double p, const double* x, int kph, double& d, int& errcode,
-           std::string& errmsg);
 
 // Five-try bracket search for side j (1 liquid, 2 vapour) on records in the layout of
 // ROOTSTEP; b (= -ln D) becomes the middle of the first bracket found and is left unchanged

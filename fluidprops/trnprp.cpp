@@ -7,7 +7,7 @@
 #include "composition.h"
 #include "errors.h"
 #include "etapure.h"
-#include "flags.h"
+#include "libflags.h"
 #include "ranges.h"
 #include "tcxpure.h"
 #include "tdprops.h"

@@ -3,6 +3,8 @@
 // (1-based). The pure-fluid models leave the terms of their sums in TRNPARTS.
 #pragma once
 
+#include "veltrix.h"
+
 #include <array>
 #include <string>
 
@@ -34,9 +36,6 @@ struct TrnpairsArea {
     int mixversion = 0;    // mixture-model version of the binary-parameter file
 };
 inline TrnpairsArea TRNPAIRS;
-
-void TRNPRP(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
-            std::string& errmsg);
 
 // mode 0 before the calculation (availability, mixture parameters, range gate and the
 // switches), mode 1 after it (merging the step errors and the range results). k is the

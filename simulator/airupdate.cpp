@@ -1,7 +1,7 @@
 #include "airupdate.h"
 
 #include "airdist.h"
-#include "cirset.h"
+#include "airrow.h"
 #include "mixair.h"
 #include "moistair.h"
 #include "runctl.h"

@@ -1,11 +1,12 @@
 #include "balfl.h"
 
+#include "circdat.h"
 #include "diagfile.h"
 #include "flowsplit.h"
 #include "hxareas.h"
 #include "ludec.h"
 #include "runctl.h"
-#include "runsim.h"
+#include "runin.h"
 #include "simfiles.h"
 
 #include <platform.h>

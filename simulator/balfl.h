@@ -4,7 +4,7 @@
 // re-split, which also seeds the secants.
 #pragma once
 
-#include "cirset.h"
+#include "circdat.h"
 #include "coildat.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "benddp.h"
 
-#include "cirset.h"
+#include "circdat.h"
 #include "coildat.h"
 #include "compqual.h"
 #include "hxareas.h"

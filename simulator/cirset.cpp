@@ -1,6 +1,7 @@
 // Circuitry set-up: the lists of CIRCDAT and the first flow shares from the circuitry values.
 #include "cirset.h"
 
+#include "circdat.h"
 #include "diagfile.h"
 #include "flowsplit.h"
 #include "runctl.h"

@@ -1,6 +1,6 @@
 #include "distrib.h"
 
-#include "cirset.h"
+#include "circdat.h"
 #include "diagfile.h"
 #include "hxareas.h"
 #include "lookuphp.h"

@@ -1,7 +1,7 @@
 // Fin conduction between neighbouring tubes.
 #include "finconduct.h"
 
-#include "cirset.h"
+#include "circdat.h"
 
 #include <cmath>
 

@@ -1,6 +1,8 @@
 // Flow shares of parallel refrigerant paths from their resistances.
 #include "flowsplit.h"
 
+#include "circdat.h"
+#include "cirset.h"
 #include "hxareas.h"
 #include "runctl.h"
 #include "simfiles.h"

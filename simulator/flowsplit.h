@@ -3,7 +3,7 @@
 // of resistance R and share m as R m^1.75.
 #pragma once
 
-#include "cirset.h"
+#include "circdat.h"
 #include "coildat.h"
 
 #include <array>

@@ -2,19 +2,21 @@
 
 #include "airdist.h"
 #include "airhtc.h"
+#include "airrow.h"
 #include "airupdate.h"
-#include "cirset.h"
+#include "circdat.h"
 #include "compqual.h"
 #include "diagfile.h"
 #include "finconduct.h"
 #include "flowsplit.h"
 #include "hxareas.h"
+#include "hxcall.h"
 #include "lookuphp.h"
 #include "lookupsat.h"
 #include "moistair.h"
 #include "ptable.h"
 #include "runctl.h"
-#include "runsim.h"
+#include "runin.h"
 #include "simfiles.h"
 #include "tubemarch.h"
 
@@ -179,33 +181,6 @@ void notConverged(double dP, double h1, double h2) {
 }
 
 }  // namespace
-
-void WRCAPA(double q) {
-    deleteAnyCase("capa.txt");
-    recio::OutFile out;
-    openForWrite(out, "capa.txt");
-    out.write(recio::Format("(1PE14.4)"), {q});
-    out.close();
-}
-
-void PNEGSTOP() {
-    const std::string l1 = "  Calculated refrigerant pressure in evaporator < 0";
-    const std::string l2 = "  Probable reason: too high mass flow rate.";
-    if (RUNCTL.IQUIET == 0) {
-        console({l1, l2, "  This simulation will be terminated.", " ", ""});
-        platform::pause(std::string(55, ' ') + "Press ENTER to continue");
-    }
-    if (RUNCTL.IDIAG == 1) {
-        DIAGWRITE("");
-        DIAGWRITE(l1);
-        DIAGWRITE(l2);
-    }
-    if (RUNCTL.IQUIET == 1) {
-        console({"    Simulation aborted due to excessive pressure drop"});
-        WRCAPA(HXCALL.QSP);
-    }
-    throw Stop(kStopStatus, "refrigerant pressure below zero");
-}
 
 void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, const double& h1, double& X1,
              const double& PDIST, const double& TAI, const double& PAIR, const double& RHI, double& T2, double& p2,

@@ -1,6 +1,6 @@
 #include "runev18.h"
 
-#include "cirset.h"
+#include "circdat.h"
 #include "diagfile.h"
 #include "frimohx.h"
 #include "ht2ph.h"

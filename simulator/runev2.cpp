@@ -9,7 +9,7 @@
 #include "lookuphp.h"
 #include "lookupsat.h"
 #include "runctl.h"
-#include "runsim.h"
+#include "runin.h"
 #include "simfiles.h"
 
 #include <platform.h>

@@ -1,5 +1,7 @@
 #include "runev7.h"
 
+#include "circdat.h"
+#include "hxcall.h"
 #include "runev3.h"
 
 #include "balfl.h"

@@ -15,6 +15,7 @@
 #include "runev3.h"
 #include "runev46.h"
 #include "runev7.h"
+#include "runin.h"
 #include "simfiles.h"
 #include "summary.h"
 #include "writers.h"

@@ -70,4 +70,12 @@ void ioError(const std::string& what) {
     throw Stop(kInputErrorStatus, what);
 }
 
+void WRCAPA(double q) {
+    deleteAnyCase("capa.txt");
+    recio::OutFile out;
+    openForWrite(out, "capa.txt");
+    out.write(recio::Format("(1PE14.4)"), {q});
+    out.close();
+}
+
 }  // namespace frimo

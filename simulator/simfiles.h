@@ -28,6 +28,9 @@ bool openOld(recio::InFile& in, std::string_view path);
 // as an input/output error naming it (Stop 2).
 void openForWrite(recio::OutFile& out, std::string_view path);
 
+// The capacity file of the quiet build: "capa.txt" holding the one value q (kW).
+void WRCAPA(double q);
+
 // Console records, flushed so that they precede a pause or a stop.
 void console(const std::vector<std::string>& records);
 void console(std::initializer_list<std::string> records);

@@ -1,6 +1,6 @@
 #include "summary.h"
 
-#include "cirset.h"
+#include "circdat.h"
 #include "coildat.h"
 #include "hxareas.h"
 #include "moistair.h"

@@ -2,6 +2,7 @@
 // quantities that close it.
 #pragma once
 
+
 #include <recio.h>
 
 #include <array>

@@ -1,7 +1,7 @@
 // The condenser summary page: the evaporator page's layout with the condenser's own lines.
+#include "circdat.h"
 #include "summary.h"
 
-#include "cirset.h"
 #include "coildat.h"
 #include "hxareas.h"
 #include "ptable.h"

@@ -1,6 +1,8 @@
 #include "tubeair.h"
 
-#include "cirset.h"
+#include "airrow.h"
+#include "airupdate.h"
+#include "circdat.h"
 #include "moistair.h"
 #include "runctl.h"
 #include "simfiles.h"

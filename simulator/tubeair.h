@@ -2,7 +2,7 @@
 // deposits on the tube and its fins, the sensible/latent split and the leaving air state.
 #pragma once
 
-#include "airupdate.h"
+#include "airrow.h"
 
 namespace frimo {
 

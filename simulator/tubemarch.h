@@ -3,6 +3,7 @@
 // TUBERES and SEGCOM; units kPa, K, kJ/kg, kg/s, kW.
 #pragma once
 
+
 namespace frimo {
 
 // Refrigerant state at a tube end: mass quality, specific phase volumes (m3/kg).

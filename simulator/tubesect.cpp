@@ -4,24 +4,51 @@
 #include "coildat.h"
 #include "compqual.h"
 #include "diagfile.h"
-#include "frimohx.h"
 #include "hxareas.h"
+#include "hxcall.h"
 #include "libwrap.h"
 #include "lookuphp.h"
 #include "lookupsat.h"
 #include "ptable.h"
 #include "refdp.h"
 #include "runctl.h"
+#include "simfiles.h"
 #include "subht.h"
 #include "supht.h"
 #include "twopht.h"
 
+#include <platform.h>
 #include <recio.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace frimo::march {
+
+namespace {
+
+// A refrigerant pressure below zero in the march: the messages of the build, in the quiet build
+// the capacity file with the heat of the last single-phase part, then Stop.
+[[noreturn]] void PNEGSTOP() {
+    const std::string l1 = "  Calculated refrigerant pressure in evaporator < 0";
+    const std::string l2 = "  Probable reason: too high mass flow rate.";
+    if (RUNCTL.IQUIET == 0) {
+        console({l1, l2, "  This simulation will be terminated.", " ", ""});
+        platform::pause(std::string(55, ' ') + "Press ENTER to continue");
+    }
+    if (RUNCTL.IDIAG == 1) {
+        DIAGWRITE("");
+        DIAGWRITE(l1);
+        DIAGWRITE(l2);
+    }
+    if (RUNCTL.IQUIET == 1) {
+        console({"    Simulation aborted due to excessive pressure drop"});
+        WRCAPA(HXCALL.QSP);
+    }
+    throw Stop(kStopStatus, "refrigerant pressure below zero");
+}
+
+}  // namespace
 
 namespace {
 

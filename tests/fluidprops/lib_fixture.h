@@ -48,6 +48,8 @@
 #include "satgv.h"
 #include "satmix.h"
 #include "phiderv.h"
+#include "libflags.h"
+#include "setupstate.h"
 
 namespace veltrix::testing {
 

@@ -11,6 +11,8 @@
 #include "fldinfo.h"
 #include "lib_fixture.h"
 #include "setup.h"
+#include "libflags.h"
+#include "setupstate.h"
 
 namespace veltrix {
 namespace {

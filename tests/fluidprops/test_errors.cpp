@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lib_fixture.h"
+#include "libflags.h"
 
 namespace veltrix {
 namespace {

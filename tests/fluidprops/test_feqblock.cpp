@@ -12,6 +12,7 @@
 #include "fldinfo.h"
 #include "block_file.h"
 #include "lib_fixture.h"
+#include "libflags.h"
 
 namespace veltrix {
 namespace {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "lib_fixture.h"
+#include "libflags.h"
 
 namespace veltrix {
 namespace {

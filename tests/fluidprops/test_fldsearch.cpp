@@ -5,6 +5,7 @@
 
 #include "fldsearch.h"
 #include "lib_fixture.h"
+#include "libflags.h"
 
 namespace veltrix {
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lib_fixture.h"
+#include "setupstate.h"
 
 namespace veltrix {
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "../platform/temp_dir.h"
+#include "runin.h"
 
 #include <coildat.h>
 #include <diagfile.h>

@@ -1,5 +1,6 @@
 // Circuitry set-up, the resistance share rule and the re-split from tube pressures.
 #include "sim_fixture.h"
+#include "circdat.h"
 
 #include <cirset.h>
 #include <flowsplit.h>

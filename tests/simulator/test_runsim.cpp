@@ -1,5 +1,6 @@
 // The main run routine: its input files, debug traces, placeholders and the dispatch.
 #include "sim_fixture.h"
+#include "runin.h"
 
 #include <writers.h>
 

@@ -1,6 +1,7 @@
 // Single-phase segments, return-bend crossovers and the default flow-boiling coefficient, with
 // R134a (and a blend where the pool constants matter) answered by the library.
 #include "sim_fixture.h"
+#include "circdat.h"
 
 #include <airdist.h>
 #include <benddp.h>

@@ -8,6 +8,7 @@
 #include "errors.h"
 #include "flags.h"
 #include "prmodel.h"
+#include "libflags.h"
 
 namespace veltrix::testing {
 namespace {

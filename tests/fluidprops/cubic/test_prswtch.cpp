@@ -5,6 +5,7 @@
 #include "flags.h"
 #include "prmodel.h"
 #include "refstate.h"
+#include "libflags.h"
 
 namespace veltrix::testing {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "density_support.h"
 #include "flags.h"
+#include "libflags.h"
 
 namespace veltrix::testing {
 namespace {

@@ -11,6 +11,8 @@
 #include "lib_fixture.h"
 #include "libstate.h"
 #include "setup.h"
+#include "libflags.h"
+#include "setupstate.h"
 
 namespace veltrix {
 namespace {

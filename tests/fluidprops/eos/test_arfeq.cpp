@@ -13,6 +13,7 @@
 #include "flags.h"
 #include "fluid_loader.h"
 #include "lib_fixture.h"
+#include "libflags.h"
 
 namespace veltrix {
 namespace {

@@ -11,6 +11,7 @@
 #include "flash_support.h"
 #include "pressure.h"
 #include "tdprops.h"
+#include "libflags.h"
 
 namespace veltrix::testing {
 namespace {

@@ -6,6 +6,8 @@
 #include "setup.h"
 #include "surften.h"
 #include "trnprp.h"
+#include "libflags.h"
+#include "setupstate.h"
 
 namespace veltrix {
 namespace {

@@ -18,6 +18,7 @@
 #include "flags.h"
 #include "lib_fixture.h"
 #include "phiderv.h"
+#include "libflags.h"
 
 namespace veltrix::testing {
 

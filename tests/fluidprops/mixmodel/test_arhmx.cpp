@@ -12,6 +12,7 @@
 #include "flags.h"
 #include "mixmodel_fixture.h"
 #include "pressure.h"
+#include "libflags.h"
 
 namespace veltrix::testing {
 namespace {

@@ -8,6 +8,7 @@
 #include "bncpairs.h"
 #include "ranges_fixture.h"
 #include "trnlims.h"
+#include "libflags.h"
 
 namespace veltrix {
 namespace {

@@ -12,6 +12,7 @@
 #include "ranges.h"
 #include "sat_support.h"
 #include "satstate.h"
+#include "libflags.h"
 
 namespace veltrix::testing {
 namespace {

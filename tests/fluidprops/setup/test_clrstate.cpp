@@ -2,6 +2,7 @@
 #include "cp0coef.h"
 #include "derivbuf.h"
 #include "setup_fixture.h"
+#include "libflags.h"
 
 namespace veltrix {
 namespace {

@@ -1,5 +1,6 @@
 #include "setup_fixture.h"
 #include "tdprops.h"
+#include "libflags.h"
 
 namespace veltrix {
 namespace {

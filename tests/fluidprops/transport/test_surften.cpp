@@ -14,6 +14,7 @@
 #include "surften.h"
 #include "tdprops.h"
 #include "trn_fixture.h"
+#include "libflags.h"
 
 namespace veltrix::testing {
 namespace {

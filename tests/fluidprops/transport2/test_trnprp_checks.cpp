@@ -9,6 +9,7 @@
 #include "tcxpure.h"
 #include "tdprops.h"
 #include "trn_support.h"
+#include "libflags.h"
 
 namespace veltrix::testing {
 namespace {

@@ -1,6 +1,8 @@
 // The air side of the coil model: tube balance, row layers, row relaxation, tube inlet air
 // and the air-flow correction, on a small two-row, four-tube coil.
 #include "../sim_fixture.h"
+#include "circdat.h"
+#include "airrow.h"
 
 #include <airdist.h>
 #include <airupdate.h>

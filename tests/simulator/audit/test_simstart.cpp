@@ -1,5 +1,6 @@
 // The start-up as a returning routine, and the opening banner.
 #include "../sim_fixture.h"
+#include "circdat.h"
 
 #include <cirset.h>
 #include <libwrap.h>

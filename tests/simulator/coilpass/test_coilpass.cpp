@@ -1,6 +1,8 @@
 // The coil model pass of run type 5, run in-process through the start-up and the run routine,
 // and the two programs on its fatal paths.
 #include "../sim_fixture.h"
+#include "circdat.h"
+#include "hxcall.h"
 
 #include <airupdate.h>
 #include <cirset.h>

@@ -1,6 +1,7 @@
 // Shared areas reset per test and the records a writer produces, captured as text.
 #pragma once
 
+#include "circdat.h"
 #include <cirset.h>
 #include <coildat.h>
 #include <hxareas.h>

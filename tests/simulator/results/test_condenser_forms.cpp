@@ -1,5 +1,6 @@
 // The writers no run calls: the condenser result file and page, and the short listing.
 #include "results_fixture.h"
+#include "circdat.h"
 
 #include <summary.h>
 #include <writers.h>

@@ -2,6 +2,7 @@
 #include "results_fixture.h"
 
 #include "../r134a_table.h"
+#include "circdat.h"
 
 #include <writers.h>
 

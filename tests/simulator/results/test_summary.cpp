@@ -1,5 +1,6 @@
 // The summary page in SI and British units and the material quantities that close it.
 #include "results_fixture.h"
+#include "circdat.h"
 
 #include <moistair.h>
 #include <summary.h>

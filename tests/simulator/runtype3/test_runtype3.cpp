@@ -2,6 +2,9 @@
 // and superheat: run type 3 through the start-up and the run routine, the two other versions
 // called on the set-up that run leaves, and the quiet program's capacity file.
 #include "../sim_fixture.h"
+#include "circdat.h"
+#include "hxcall.h"
+#include "runin.h"
 
 #include <frimohx.h>
 #include <lookupsat.h>

@@ -1,6 +1,10 @@
 // Run type 7: the flow balancing of the circuits, the distributor tube and the driver on a
 // two-circuit coil (data/examples/runtype7).
 #include "../sim_fixture.h"
+#include "circdat.h"
+#include "hxcall.h"
+#include "runin.h"
+#include "simfiles.h"
 
 #include <airdist.h>
 #include <balfl.h>

@@ -1,6 +1,9 @@
 // The run drivers of run types 1, 2, 4, 6 and 8, run in-process through the start-up and the
 // run routine on the example coil with R134a.
 #include "../sim_fixture.h"
+#include "circdat.h"
+#include "hxcall.h"
+#include "runin.h"
 
 #include <cirset.h>
 #include <frimohx.h>
