@@ -18,16 +18,16 @@
 #include <string>
 #include <vector>
 
-#include "critp.h"
-#include "flags.h"
-#include "libstate.h"
-#include "pflash.h"
-#include "pressure.h"
-#include "saturation.h"
-#include "setup.h"
-#include "tdprops.h"
-#include "tpflsh.h"
-#include "tprho.h"
+#include "saturation/critp.h"
+#include "setup/flags.h"
+#include "core/libstate.h"
+#include "flash/pflash.h"
+#include "eos/pressure.h"
+#include "saturation/saturation.h"
+#include "setup/setup.h"
+#include "eos/tdprops.h"
+#include "flash/tpflsh.h"
+#include "saturation/tprho.h"
 #include "vxtypes.h"
 
 using namespace veltrix;

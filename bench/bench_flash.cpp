@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench_load.h"
-#include "libstate.h"
-#include "qflash.h"
-#include "tpflsh.h"
+#include "core/libstate.h"
+#include "flash/qflash.h"
+#include "flash/tpflsh.h"
 #include "vxtypes.h"
 
 using namespace veltrix;

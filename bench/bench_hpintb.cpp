@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench_load.h"
-#include "lookuphp.h"
-#include "lookupsat.h"
-#include "ptable.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+#include "areas/ptable.h"
 
 using namespace frimo;
 

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "runctl.h"
-#include "simmain.h"
+#include "areas/runctl.h"
+#include "program/simmain.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "setup.h"
+#include "setup/setup.h"
 
 namespace bench {
 

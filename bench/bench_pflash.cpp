@@ -9,11 +9,11 @@
 #include <string>
 
 #include "bench_load.h"
-#include "libstate.h"
-#include "pflash.h"
-#include "saturation.h"
-#include "tdprops.h"
-#include "tprho.h"
+#include "core/libstate.h"
+#include "flash/pflash.h"
+#include "saturation/saturation.h"
+#include "eos/tdprops.h"
+#include "saturation/tprho.h"
 #include "vxtypes.h"
 
 using namespace veltrix;

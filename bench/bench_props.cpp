@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench_load.h"
-#include "libstate.h"
-#include "pressure.h"
-#include "tdprops.h"
+#include "core/libstate.h"
+#include "eos/pressure.h"
+#include "eos/tdprops.h"
 #include "vxtypes.h"
 
 using namespace veltrix;

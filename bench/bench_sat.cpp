@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bench_load.h"
-#include "libstate.h"
-#include "saturation.h"
-#include "tprho.h"
+#include "core/libstate.h"
+#include "saturation/saturation.h"
+#include "saturation/tprho.h"
 #include "vxtypes.h"
 
 using namespace veltrix;

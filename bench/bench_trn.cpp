@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench_load.h"
-#include "libstate.h"
-#include "trnprp.h"
+#include "core/libstate.h"
+#include "transport/trnprp.h"
 #include "vxtypes.h"
 
 using namespace veltrix;

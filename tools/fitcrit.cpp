@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "crtpnt.h"
-#include "libstate.h"
-#include "setup.h"
+#include "saturation/crtpnt.h"
+#include "core/libstate.h"
+#include "setup/setup.h"
 
 #ifndef KORVEX_DATA_DIR
 #define KORVEX_DATA_DIR "data"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "setup.h"
+#include "setup/setup.h"
 
 int main() {
     int errcode = 0;

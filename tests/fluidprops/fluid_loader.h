@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "fldreader.h"
-#include "lib_fixture.h"
+#include "fluidfile/fldreader.h"
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {
 

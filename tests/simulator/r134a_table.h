@@ -3,13 +3,13 @@
 // from about 253 K, the dome and some 60 K of superheat), every column filled.
 #pragma once
 
-#include <lookuphp.h>
-#include <pflash.h>
-#include <ptable.h>
-#include <saturation.h>
-#include <setup.h>
-#include <tdprops.h>
-#include <trnprp.h>
+#include "properties/lookuphp.h"
+#include "flash/pflash.h"
+#include "areas/ptable.h"
+#include "saturation/saturation.h"
+#include "setup/setup.h"
+#include "eos/tdprops.h"
+#include "transport/trnprp.h"
 
 #include <filesystem>
 #include <string>

@@ -1,16 +1,16 @@
 // A data folder for the simulator's start-up and run routine, with the files written here.
 #pragma once
 
-#include "../platform/temp_dir.h"
-#include "runin.h"
+#include "platform/temp_dir.h"
+#include "areas/runin.h"
 
-#include <coildat.h>
-#include <diagfile.h>
-#include <hxareas.h>
-#include <ptable.h>
+#include "areas/coildat.h"
+#include "support/diagfile.h"
+#include "areas/hxareas.h"
+#include "areas/ptable.h"
 #include <recio.h>
-#include <runctl.h>
-#include <runsim.h>
+#include "areas/runctl.h"
+#include "run/runsim.h"
 
 #include <gtest/gtest.h>
 

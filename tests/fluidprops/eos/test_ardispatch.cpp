@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "aga8.h"
-#include "ardispatch.h"
-#include "arfeq.h"
-#include "flags.h"
-#include "fluid_loader.h"
-#include "lib_fixture.h"
-#include "libstate.h"
-#include "setup.h"
-#include "libflags.h"
-#include "setupstate.h"
+#include "eos/aga8.h"
+#include "eos/ardispatch.h"
+#include "eos/arfeq.h"
+#include "setup/flags.h"
+#include "fluidprops/fluid_loader.h"
+#include "fluidprops/lib_fixture.h"
+#include "core/libstate.h"
+#include "setup/setup.h"
+#include "core/libflags.h"
+#include "core/setupstate.h"
 
 namespace veltrix {
 namespace {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "arfeq.h"
-#include "block_file.h"
-#include "feqblock.h"
-#include "feqcoef.h"
-#include "flags.h"
-#include "fluid_loader.h"
-#include "lib_fixture.h"
-#include "libflags.h"
+#include "eos/arfeq.h"
+#include "fluidprops/block_file.h"
+#include "fluidfile/feqblock.h"
+#include "core/feqcoef.h"
+#include "setup/flags.h"
+#include "fluidprops/fluid_loader.h"
+#include "fluidprops/lib_fixture.h"
+#include "core/libflags.h"
 
 namespace veltrix {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "arfeq.h"
-#include "feqcoef.h"
-#include "flags.h"
-#include "fluid_loader.h"
-#include "lib_fixture.h"
-#include "libstate.h"
-#include "pressure.h"
+#include "eos/arfeq.h"
+#include "core/feqcoef.h"
+#include "setup/flags.h"
+#include "fluidprops/fluid_loader.h"
+#include "fluidprops/lib_fixture.h"
+#include "core/libstate.h"
+#include "eos/pressure.h"
 
 namespace veltrix {
 namespace {

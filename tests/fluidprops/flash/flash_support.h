@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "flshtpd.h"
-#include "mix2ph.h"
-#include "qflash.h"
-#include "saturation/sat_support.h"
-#include "tpflsh.h"
+#include "flash/flshtpd.h"
+#include "flash/mix2ph.h"
+#include "flash/qflash.h"
+#include "fluidprops/saturation/sat_support.h"
+#include "flash/tpflsh.h"
 
 namespace veltrix::testing {
 

@@ -8,14 +8,14 @@
 #include <limits>
 #include <string>
 
-#include "bounding.h"
-#include "composition.h"
-#include "errors.h"
-#include "flash_support.h"
-#include "pressure.h"
-#include "satstate.h"
-#include "tdprops.h"
-#include "trialxy.h"
+#include "saturation/bounding.h"
+#include "core/composition.h"
+#include "core/errors.h"
+#include "fluidprops/flash/flash_support.h"
+#include "eos/pressure.h"
+#include "core/satstate.h"
+#include "eos/tdprops.h"
+#include "saturation/trialxy.h"
 
 namespace veltrix::testing {
 namespace {

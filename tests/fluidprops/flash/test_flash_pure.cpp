@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "flash_support.h"
-#include "pressure.h"
-#include "tdprops.h"
-#include "libflags.h"
+#include "fluidprops/flash/flash_support.h"
+#include "eos/pressure.h"
+#include "eos/tdprops.h"
+#include "core/libflags.h"
 
 namespace veltrix::testing {
 namespace {

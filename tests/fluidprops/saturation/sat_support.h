@@ -8,13 +8,13 @@
 #include <cmath>
 #include <string>
 
-#include "flags.h"
-#include "fluid_loader.h"
-#include "libstate.h"
-#include "props/props_support.h"
-#include "satcache.h"
-#include "saturation.h"
-#include "trpsat.h"
+#include "setup/flags.h"
+#include "fluidprops/fluid_loader.h"
+#include "core/libstate.h"
+#include "fluidprops/eos/props/props_support.h"
+#include "saturation/satcache.h"
+#include "saturation/saturation.h"
+#include "saturation/trpsat.h"
 
 namespace veltrix::testing {
 

@@ -7,12 +7,12 @@
 #include <limits>
 #include <string>
 
-#include "errors.h"
-#include "flags.h"
-#include "ranges.h"
-#include "sat_support.h"
-#include "satstate.h"
-#include "libflags.h"
+#include "core/errors.h"
+#include "setup/flags.h"
+#include "saturation/ranges.h"
+#include "fluidprops/saturation/sat_support.h"
+#include "core/satstate.h"
+#include "core/libflags.h"
 
 namespace veltrix::testing {
 namespace {

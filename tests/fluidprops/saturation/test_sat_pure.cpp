@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "pressure.h"
-#include "sat_support.h"
-#include "tdprops.h"
+#include "eos/pressure.h"
+#include "fluidprops/saturation/sat_support.h"
+#include "eos/tdprops.h"
 
 namespace veltrix::testing {
 namespace {

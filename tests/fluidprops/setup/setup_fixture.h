@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ardispatch.h"
-#include "lib_fixture.h"
-#include "refstate.h"
-#include "setup.h"
+#include "eos/ardispatch.h"
+#include "fluidprops/lib_fixture.h"
+#include "core/refstate.h"
+#include "setup/setup.h"
 
 namespace veltrix::testing {
 

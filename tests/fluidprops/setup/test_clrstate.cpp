@@ -1,8 +1,8 @@
-#include "arfeq.h"
-#include "cp0coef.h"
-#include "derivbuf.h"
-#include "setup_fixture.h"
-#include "libflags.h"
+#include "eos/arfeq.h"
+#include "core/cp0coef.h"
+#include "core/derivbuf.h"
+#include "fluidprops/setup/setup_fixture.h"
+#include "core/libflags.h"
 
 namespace veltrix {
 namespace {

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "flags.h"
-#include "idealgas.h"
-#include "props/props_support.h"
-#include "saturation.h"
-#include "setup_fixture.h"
-#include "tdprops.h"
-#include "tpflsh.h"
+#include "setup/flags.h"
+#include "eos/idealgas.h"
+#include "fluidprops/eos/props/props_support.h"
+#include "saturation/saturation.h"
+#include "fluidprops/setup/setup_fixture.h"
+#include "eos/tdprops.h"
+#include "flash/tpflsh.h"
 
 namespace veltrix::testing {
 void PrintTo(const BundledFluid& f, std::ostream* os) { *os << f.file; }

@@ -1,6 +1,6 @@
-#include "setup_fixture.h"
-#include "tdprops.h"
-#include "libflags.h"
+#include "fluidprops/setup/setup_fixture.h"
+#include "eos/tdprops.h"
+#include "core/libflags.h"
 
 namespace veltrix {
 namespace {

@@ -1,8 +1,8 @@
 #include <cmath>
 #include <functional>
 
-#include "setup_fixture.h"
-#include "tdprops.h"
+#include "fluidprops/setup/setup_fixture.h"
+#include "eos/tdprops.h"
 
 namespace veltrix {
 namespace {

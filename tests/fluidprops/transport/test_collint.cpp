@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "collint.h"
-#include "trn_fixture.h"
+#include "transport/collint.h"
+#include "fluidprops/transport/trn_fixture.h"
 
 namespace veltrix::testing {
 namespace {

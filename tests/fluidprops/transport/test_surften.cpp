@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "fluid_loader.h"
-#include "saturation.h"
-#include "surften.h"
-#include "tdprops.h"
-#include "trn_fixture.h"
-#include "libflags.h"
+#include "fluidprops/fluid_loader.h"
+#include "saturation/saturation.h"
+#include "transport/surften.h"
+#include "eos/tdprops.h"
+#include "fluidprops/transport/trn_fixture.h"
+#include "core/libflags.h"
 
 namespace veltrix::testing {
 namespace {

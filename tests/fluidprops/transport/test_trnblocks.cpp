@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "block_file.h"
-#include "fldinfo.h"
-#include "trn_fixture.h"
-#include "trnlims.h"
+#include "fluidprops/block_file.h"
+#include "core/fldinfo.h"
+#include "fluidprops/transport/trn_fixture.h"
+#include "core/trnlims.h"
 
 namespace veltrix::testing {
 namespace {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "fldinfo.h"
-#include "setup/setup_fixture.h"
-#include "trn_fixture.h"
-#include "trnlims.h"
+#include "core/fldinfo.h"
+#include "fluidprops/setup/setup_fixture.h"
+#include "fluidprops/transport/trn_fixture.h"
+#include "core/trnlims.h"
 
 namespace veltrix::testing {
 namespace {

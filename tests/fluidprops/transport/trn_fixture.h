@@ -1,10 +1,10 @@
 // Shared-state reset for the transport-data tests.
 #pragma once
 
-#include "lib_fixture.h"
-#include "surften.h"
-#include "trncoef.h"
-#include "trnprp.h"
+#include "fluidprops/lib_fixture.h"
+#include "transport/surften.h"
+#include "fluidfile/trncoef.h"
+#include "transport/trnprp.h"
 
 namespace veltrix::testing {
 

@@ -1,0 +1,334 @@
+#include "core/rootstep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/guarded.h"
+
+namespace veltrix {
+
+namespace {
+
+double signOf(double mag, double s) { return std::copysign(std::fabs(mag), s); }
+
+double stallTolerance(int variant) {
+    switch (variant) {
+        case 20: return 1.0;
+        case 21: return 0.1;
+        case 22: return 0.01;
+        default: return 10.0;
+    }
+}
+
+// The last six residuals hardly differ from each other: the search is creeping.
+bool stalled(const double* F, int variant) {
+    const double t = stallTolerance(variant);
+    const double r[6] = {F[1], F[10], F[11], F[12], F[13], F[14]};
+    int score = 0;
+    for (int j = 0; j < 6; ++j) {
+        if (std::fabs(r[j]) <= 1e-10) continue;
+        if (std::fabs(r[j]) < 1e-4) score -= 2;
+        for (int m = j + 1; m < 6; ++m) {
+            const double small = std::fabs(r[m]) > std::fabs(r[j]) ? r[j] : r[m];
+            const double q = std::fabs((r[j] - r[m]) / NZONE(small));
+            if (q < t) ++score;
+            else if (q > t) --score;
+        }
+    }
+    return score > 0;
+}
+
+// Fractions of the way from the first to the second end, probed in turn.
+constexpr double kProbe[11] = {0,          2.0 / 3,  1.0 / 3,   5.0 / 6,  1.0 / 6, 11.0 / 12,
+                               1.0 / 12, 23.0 / 24, 1.0 / 24, 99.0 / 100, 1.0 / 100};
+
+struct Pt {
+    double x, f;
+};
+
+// Natural cubic spline of x as a function of f through points sorted by f; returns the
+// second derivatives.
+std::vector<double> splineCurvatures(const std::vector<Pt>& pts) {
+    const std::size_t n = pts.size();
+    std::vector<double> m(n, 0.0);
+    if (n < 3) return m;
+    const std::size_t k = n - 2;  // interior unknowns 1..n-2
+    std::vector<double> diag(k), lower(k), upper(k), rhs(k);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const double h0 = pts[i].f - pts[i - 1].f, h1 = pts[i + 1].f - pts[i].f;
+        const double dx0 = pts[i].x - pts[i - 1].x, dx1 = pts[i + 1].x - pts[i].x;
+        diag[i - 1] = 2 * (h0 + h1);
+        lower[i - 1] = h0;
+        upper[i - 1] = h1;
+        rhs[i - 1] = (h0 == 0 || h1 == 0) ? 0.0 : 6 * (dx1 / h1 - dx0 / h0);
+    }
+    for (std::size_t i = 1; i < k; ++i) {
+        if (diag[i - 1] == 0) continue;
+        const double w = lower[i] / diag[i - 1];
+        diag[i] -= w * upper[i - 1];
+        rhs[i] -= w * rhs[i - 1];
+    }
+    for (std::size_t i = k; i-- > 0;) {
+        if (diag[i] == 0) continue;
+        const double next = (i + 1 < k) ? m[i + 2] : 0.0;
+        m[i + 1] = (rhs[i] - upper[i] * next) / diag[i];
+    }
+    return m;
+}
+
+// x at f = 0 on the straight line through two points (the first point's x when flat).
+double lineZero(const Pt& a, const Pt& b) {
+    const double df = b.f - a.f;
+    return df == 0 ? a.x : a.x - a.f * (b.x - a.x) / df;
+}
+
+void splineStep(const double* X, const double* F, double& p) {
+    std::vector<Pt> pts;
+    const int order[6] = {9, 10, 11, 12, 3, 4};
+    for (int e : order) {
+        if (X[e] == 0) continue;
+        bool distinct = true;
+        for (const Pt& q : pts)
+            if (std::fabs(q.x - X[e]) < 1e-8) distinct = false;
+        if (distinct) pts.push_back({X[e], F[e]});
+    }
+    if (pts.size() < 4) return;
+    std::stable_sort(pts.begin(), pts.end(), [](const Pt& a, const Pt& b) { return a.f < b.f; });
+    const std::size_t n = pts.size();
+    const bool allPos = pts.front().f > 0, allNeg = pts.back().f < 0;
+
+    double s;
+    if (allPos) {
+        s = lineZero(pts[0], pts[1]);
+    } else if (allNeg) {
+        s = lineZero(pts[n - 2], pts[n - 1]);
+    } else {
+        const std::vector<double> m = splineCurvatures(pts);
+        const bool firstNeg = pts[0].f < 0;
+        std::size_t k = 1;
+        while (k < n && (pts[k].f < 0) == firstNeg) ++k;
+        k = std::clamp<std::size_t>(k, 2, n - 1);
+        const Pt& a = pts[k - 1];
+        const Pt& b = pts[k];
+        const double h = b.f - a.f;
+        if (h == 0) {
+            s = a.x;
+        } else {
+            const double u = b.f, v = -a.f;  // distances of f = 0 from the two ends
+            s = m[k - 1] * u * u * u / (6 * h) + m[k] * v * v * v / (6 * h) +
+                (a.x / h - m[k - 1] * h / 6) * u + (b.x / h - m[k] * h / 6) * v;
+        }
+    }
+
+    const double lo = std::min(X[3], X[4]), hi = std::max(X[3], X[4]);
+    const double d = std::min(std::fabs(X[3] - p), std::fabs(X[4] - p));
+    if (s > lo && s < hi) {
+        p = s;
+    } else if (s < lo && lo - s < d) {
+        p = lo + (d + lo - s) / 2;
+    } else if (s > hi && s - hi < d) {
+        p = hi - (s - hi + d) / 2;
+    } else {
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            if ((pts[i].f < 0) != (pts[i + 1].f < 0)) {
+                p = lineZero(pts[i], pts[i + 1]);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass,
+              int& count, bool& negknown, bool& posknown) {
+    if (mode == 0) {
+        std::fill(X, X + kRootWorkLen, 0.0);
+        std::fill(F, F + kRootWorkLen, 0.0);
+        F[3] = -1e20;
+        F[4] = 1e20;
+        F[7] = -1e20;
+        F[8] = 100;
+        count = 0;
+        negknown = posknown = false;
+        return;
+    }
+    bool flag[10] = {};
+    if (mode >= 1 && mode <= 9) flag[mode] = true;
+    if (mode == 1234) flag[1] = flag[2] = flag[3] = flag[4] = true;
+    const double xin = x;
+    double p = x;
+    bool fallbackOn = false;  // switched on by stages 1 to 4 in this call
+    auto switchFallback = [&] {
+        flag[6] = true;
+        fallbackOn = true;
+    };
+
+    if (flag[1]) {
+        for (int e = 18; e >= 10; --e) {
+            X[e] = X[e - 1];
+            F[e] = F[e - 1];
+        }
+        X[9] = X[1];
+        F[9] = F[1];
+        if (F[19] >= 1) {
+            F[19] += 1;
+            if (F[19] >= 6) F[19] = 0;
+        }
+        const double fk = F[1];
+        if (fk < 0 && fk > F[3]) {
+            negknown = true;
+            X[3] = X[1];
+            F[3] = fk;
+            if (mode == 1) {
+                X[7] = X[1];
+                F[7] = fk;
+            }
+        } else if (fk > 0 && fk < F[4]) {
+            X[4] = X[1];
+            F[4] = fk;
+            posknown = true;
+            if (mode == 1) {
+                X[8] = X[1];
+                F[8] = fk;
+            }
+        }
+        if (pass > 20 && mode > 1 && variant != 25 && F[19] == 0 && std::fabs(fk) > 1e-5 &&
+            std::fabs(F[0]) > 1e-5 && stalled(F, variant)) {
+            F[19] = 1;
+            if (fk > 0 && F[8] < 1e19) {
+                X[4] = X[8];
+                F[4] = F[8];
+            }
+            if (fk < 0 && F[7] > -1e19) {
+                X[3] = X[7];
+                F[3] = F[7];
+            }
+            switchFallback();
+        }
+    }
+
+    if (flag[2]) {
+        const double df = F[1] - F[0];
+        bool bail = false;
+        if (std::fabs(df) < 1e-12) {
+            bail = true;
+        } else if (X[1] > 0 && X[1] < 0.1 && X[0] > 0 && X[0] < 0.1) {
+            const double l = SLOG(X[1]);
+            double s = F[1] * SLOG(X[1] / X[0]) / df;
+            if (std::fabs(s) > std::fabs(l) / 2) s = signOf(l / 2, s);
+            const double ln = l - s;
+            if (ln >= 10) {
+                bail = true;
+            } else {
+                p = SEXP9(ln);
+                if (std::fabs(p) < 1e-20) p = X[1] + (X[1] - X[0]) / 2;
+            }
+        } else if (std::fabs(X[1]) > 1e-20) {
+            const double dx = X[1] - X[0];
+            double s = -F[1] * dx / df;
+            if (std::fabs(s) > 0.5 && std::fabs(s) > 2 * std::fabs(dx)) s = signOf(2 * dx, s);
+            if (std::fabs(s / X[1]) < 0.75) s *= 0.75;
+            p = X[1] + s;
+            if (p < 0 && allowneg == 0) p = 0.8 * X[1];
+        }
+        if (bail) {
+            flag[3] = false;
+            switchFallback();
+        }
+    }
+
+    if (flag[3] && negknown && posknown) {
+        const double a = X[4], b = X[3];
+        const bool usable = (a > 0 && b > 0) || allowneg == 1;
+        if (usable && (p < std::min(a, b) || p > std::max(a, b))) {
+            const double dF = F[4] - F[3];
+            if (std::fabs(dF) < 1e-12) {
+                p = a + (a - b) / 2;
+            } else if (std::fabs(X[1]) < 1 && a > 0 && a < 1 && b > 0 && b < 1e-19) {
+                p = SEXP9(SLOG(a) - F[4] * SLOG(a / b) / dF);
+            } else {
+                p = a - F[4] * (a - b) / dF;
+            }
+            if (std::fabs(xin - p) < 1e-8) switchFallback();
+        }
+    }
+
+    if (flag[4] && std::fabs(X[5] - X[6]) > 1e-10) {
+        const double lo = X[5], hi = X[6];
+        const bool both = negknown && posknown;
+        const double m = both ? std::min(X[3], X[4]) : lo;
+        const double M = both ? std::max(X[3], X[4]) : hi;
+        if (p > hi) {
+            p = std::fabs(M - hi) < 1e-5 ? (m + M) / 2 : (M + hi) / 2;
+            count = std::abs(count) + 1;
+            if (count > 3) switchFallback();
+        } else if (p < lo) {
+            p = std::fabs(m - lo) < 1e-5 ? (m + M) / 2 : (lo + m) / 2;
+        }
+        if (std::fabs(p - X[1]) < 1e-12 && std::fabs(p) > 1e-7 && variant != 11)
+            switchFallback();
+    }
+
+    if (flag[5] || flag[6] || flag[7]) {
+        const bool range = std::fabs(X[5] - X[6]) >= 1e-10;
+        const bool both = negknown && posknown;
+        bool proceed = flag[6] || flag[7];
+        if (!proceed)
+            proceed = both && std::fabs(F[1]) > 0.01 && (F[1] < 1.001 * F[3] || F[1] > 1.001 * F[4]);
+        if (proceed) {
+            if (!range && !both) {
+                int n = count == 0 ? -1 : count;
+                n = -(n + (n > 0 ? 1 : -1));
+                if (std::abs(n) > 20) n = 0;
+                count = n;
+                p *= 1 - n / 100.0;
+            } else {
+                double a, b;
+                if (range && (flag[7] || !both)) {
+                    a = X[5];
+                    b = X[6];
+                } else {
+                    a = X[4];
+                    b = X[3];
+                }
+                const bool logs = a > 0 && b > 0;
+                if (logs) {
+                    a = std::log(a);
+                    b = std::log(b);
+                }
+                int n = std::abs(count) + 1;
+                if (n > 10) n = 1;
+                count = n;
+                p = a + kProbe[n] * (b - a);
+                if (logs) p = std::exp(p);
+            }
+        }
+    }
+
+    if (flag[8] && pass >= 5 && negknown && posknown) splineStep(X, F, p);
+
+    if (mode == 11) {
+        const double g = xin;
+        const double sgn = X[4] > X[3] ? -1.0 : 1.0;
+        if (negknown) {
+            F[3] *= g;
+            X[3] += sgn * std::fabs(g * X[3] / 1000);
+        }
+        if (posknown) {
+            F[4] *= g;
+            X[4] -= sgn * std::fabs(g * X[4] / 1000);
+        }
+    }
+
+    if (flag[1] || fallbackOn) {
+        X[2] = X[0];
+        X[0] = X[1];
+        F[2] = F[0];
+        F[0] = F[1];
+    }
+    x = p;
+}
+
+}  // namespace veltrix

@@ -1,0 +1,102 @@
+// Residual Helmholtz energy dispatch by model family, reducing values and the gas constant.
+#include "eos/ardispatch.h"
+
+#include "eos/aga8.h"
+#include "eos/arfeq.h"
+#include "core/composition.h"
+#include "core/libflags.h"
+#include "core/libstate.h"
+#include "eos/prmodel.h"
+#include "core/setupstate.h"
+#include "vxtypes.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr double kRGerg = 8.314472;  // GERG-2008 and AGA8 are tied to this constant
+
+bool gergOrAga8() { return SETUPAREA.lgerg08 != 0 || AGA8STATE.laga8 != 0; }
+
+}  // namespace
+
+bool fixedGasConstant() { return LIBFLAGS.lrcommon != 0 && LIBFLAGS.lrall != 0; }
+
+double ARCOMP(int icomp, int itau, int idel, double tau, double delta) {
+    if (icomp < 0 || icomp > kMaxSlot) return kNoModel;
+    switch (MIXSEL.kfamk[icomp]) {
+    case kFamFEQ: return ARFEQ(icomp, itau, idel, tau, delta);
+    case kFamPR:
+    case kFamPR3: return ARPRK(icomp, itau, idel, tau, delta);
+    case kFamECS: return ARECS(icomp, itau, idel, tau, delta);
+    default: return kNoModel;
+    }
+}
+
+double ARDERV(int itau, int idel, double tau, double delta, const double* x) {
+    const int icomp = PURECMP(x);
+    if (icomp != 0) return ARCOMP(icomp, itau, idel, tau, delta);
+    const int fam = MIXSEL.kfammix;
+    if (fam == kFamHMX) {
+        if (!fixedGasConstant()) SETRGAS(x);
+        return ARHMX(itau, idel, tau, delta, x);
+    }
+    if (AGA8STATE.laga8 != 0) return ARAGA8(itau, idel, tau, delta, x);
+    if (fam == kFamPR3 || fam == kFamPR) return ARPRMX(itau, idel, tau, delta, x);
+    return kNoModel;
+}
+
+void SETRGAS(const double* x) {
+    FluidkArea& fk = FLUIDK;
+    const MixselArea& ms = MIXSEL;
+    if (gergOrAga8()) {
+        fk.r = kRGerg;
+    } else if (fixedGasConstant()) {
+        fk.r = kRDefault;
+    } else if (ms.numcomp <= 1) {
+        fk.r = fk.reos[1];
+    } else if (ms.ipure > 0 && ms.ipure <= kMaxComp) {
+        fk.r = fk.reos[ms.ipure];
+    } else {
+        double sum = 0;
+        const int nc = ms.numcomp < kMaxComp ? ms.numcomp : kMaxComp;
+        for (int i = 1; i <= nc; ++i) sum += x[i] * fk.reos[i];
+        fk.r = sum < 1e-10 ? kRDefault : sum;
+    }
+}
+
+void RMIXGAS(const double* x, double& rgas) {
+    SETRGAS(x);
+    rgas = FLUIDK.r;
+}
+
+void REDPAR(const double* x, double& tred, double& dred) {
+    FluidkArea& fk = FLUIDK;
+    const int icomp = PURECMP(x);
+    if (icomp != 0) {
+        tred = fk.tz[icomp];
+        dred = fk.rhoz[icomp];
+    } else {
+        tred = 300;
+        dred = 1;
+        const int fam = MIXSEL.kfammix;
+        if (fam == kFamHMX || AGA8STATE.laga8 != 0) {
+            int ierr = 0;
+            std::string herr = blankText();
+            RDXHMX(0, 0, 0, x, tred, dred, ierr, herr);
+        } else if (fam == kFamPR3 || fam == kFamPR) {
+            REDPR(x, tred, dred);
+        }
+    }
+    if (!(tred > 0)) tred = 300;
+    if (!(dred > 0)) dred = 1;
+    if (gergOrAga8()) {
+        fk.r = kRGerg;
+    } else if (fixedGasConstant()) {
+        fk.r = kRDefault;
+    } else if (icomp != 0) {
+        fk.r = fk.reos[icomp];
+    }
+}
+
+}  // namespace veltrix

@@ -1,0 +1,463 @@
+// Residual Helmholtz energy of a Helmholtz-equation slot and its derivatives to third order
+// in tau and delta.
+//
+// Every separable term n f(tau) h(delta) is held as the log2 magnitudes of its factors and
+// their logarithmic derivatives; any derivative factor tau^i f^(i)/f then follows from those
+// three numbers without a power. A state change costs one log2 of tau and/or delta, table
+// powers of delta and one exp2 per term. The non-analytic terms do not factor: they keep
+// bivariate Taylor jets of the term, built lazily to the orders asked for, so that every
+// derivative of them is exact.
+#include "eos/arfeq.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/libflags.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr double kLog2e = 1.4426950408889634;
+constexpr double kFact[4] = {1, 1, 2, 6};
+
+// tau^n f^(n)/f from u = D ln f, u1 = D u, u2 = D^2 u, with D = tau d/dtau.
+inline double logFactor(int n, double u, double u1, double u2) {
+    switch (n) {
+    case 0: return 1;
+    case 1: return u;
+    case 2: return u * (u - 1) + u1;
+    default: {
+        const double w2 = u * (u - 1) + u1;
+        return w2 * (u - 2) + (2 * u - 1) * u1 + u2;
+    }
+    }
+}
+
+inline double ipow(double x, int n) {
+    double r = 1;
+    for (; n > 0; --n) r *= x;
+    return r;
+}
+
+// Q = c e^m of an exponent, e = z - z0, with A1 = z Q', A2 = z^2 Q'', A3 = z^3 Q'''.
+// Integral m takes integer powers, others real ones.
+double expoParts(double e, double z, double c, double m, double& a1, double& a2, double& a3) {
+    double p[4];
+    const double mi = std::floor(m);
+    if (mi == m && std::fabs(m) <= 64) {
+        const int n = static_cast<int>(mi);
+        for (int k = 0; k < 4; ++k) {
+            const int nk = n - k;
+            // A vanishing falling factorial multiplies the negative powers of e.
+            p[k] = nk >= 0 ? ipow(e, nk) : (n >= 0 ? 0.0 : 1.0 / ipow(e, -nk));
+        }
+    } else {
+        for (int k = 0; k < 4; ++k) p[k] = std::pow(e, m - k);
+    }
+    a1 = m * c * z * p[1];
+    a2 = m * (m - 1) * c * z * z * p[2];
+    a3 = m * (m - 1) * (m - 2) * c * z * z * z * p[3];
+    return c * p[0];
+}
+
+inline double clampedExp2(double x) { return std::exp2(std::min(std::max(x, -100.0), 100.0)); }
+
+// Guarded delta' or tau': never closer to 0 than 1e-10, keeping its side.
+inline double guardOff(double x) {
+    if (std::fabs(x) < 1e-10) return x < 0 ? -1e-10 : 1e-10;
+    return x;
+}
+
+struct Ranges {
+    int nt, np, ng, nn, nr;  // total, power, Gaussian, non-analytic, reciprocal-Gaussian
+};
+
+Ranges slotRanges(int s) {
+    const FeqcoefArea& q = FEQCOEF;
+    auto clampTo = [](int v, int hi) { return std::min(std::max(v, 0), std::max(hi, 0)); };
+    Ranges r{};
+    r.nt = clampTo(q.ntermf[s], kMaxFeqTerms);
+    r.np = clampTo(q.npowf[s], r.nt);
+    r.nr = clampTo(q.nrgaussf[s], r.nt - r.np);
+    r.nn = clampTo(q.nnonanf[s], r.nt - r.np - r.nr);
+    r.ng = clampTo(q.ngaussf[s], r.nt - r.np - r.nr - r.nn);
+    return r;
+}
+
+void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau) {
+    const FeqcoefArea& q = FEQCOEF;
+    const double lt2 = std::log2(tau);
+    c.lt2 = lt2;
+    FeqTermWork* w = c.term.data();
+    const auto& ti = q.tifeq[s];
+    for (int k = 1; k <= rg.np; ++k) {
+        w[k].xt = ti[k] * lt2;
+        w[k].ut0 = ti[k];
+        w[k].ut1 = w[k].ut2 = 0;
+    }
+    const bool gen = q.lgenfeq[s];
+    const int g1 = rg.np + rg.ng;
+    for (int k = rg.np + 1; k <= g1; ++k) {
+        const double e = tau - q.gammafeq[s][k];
+        const double beta = q.betafeq[s][k];
+        double a1, a2, a3, r;
+        if (!gen) {
+            r = beta * e * e;
+            a1 = 2 * beta * tau * e;
+            a2 = 2 * beta * tau * tau;
+            a3 = 0;
+        } else {
+            r = expoParts(e, tau, beta, q.tlifeq[s][k], a1, a2, a3);
+        }
+        w[k].xt = ti[k] * lt2 + kLog2e * r;
+        w[k].ut0 = ti[k] + a1;
+        w[k].ut1 = a1 + a2;
+        w[k].ut2 = a1 + 3 * a2 + a3;
+    }
+    for (int k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) {
+        const double e = tau - q.gammafeq[s][k];
+        const double beta = q.betafeq[s][k];
+        const double sd = beta * e * e + q.x1feq[s][k];
+        const double r = 1 / sd;
+        const double r2 = r * r, r3 = r2 * r;
+        const double be = beta * e;
+        const double rp = -2 * be * r2;
+        const double rpp = -2 * beta * r2 + 8 * be * be * r3;
+        const double rppp = 24 * beta * be * r3 - 48 * be * be * be * r3 * r;
+        const double a1 = tau * rp, a2 = tau * tau * rpp, a3 = tau * tau * tau * rppp;
+        w[k].xt = ti[k] * lt2 + kLog2e * r;
+        w[k].ut0 = ti[k] + a1;
+        w[k].ut1 = a1 + a2;
+        w[k].ut2 = a1 + 3 * a2 + a3;
+    }
+}
+
+void deltaParts(int s, FeqcacheSlot& c, const Ranges& rg, double delta) {
+    const FeqcoefArea& q = FEQCOEF;
+    const double ld2 = std::log2(delta);
+    c.ld2 = ld2;
+    const int maxl = std::min(std::max(q.maxlfeq[s], 0), kMaxFeqDeltaPow);
+    c.dpow[0] = 0;  // l = 0: no exponential factor at all
+    double p = 1;
+    for (int k = 1; k <= maxl; ++k) c.dpow[k] = (p *= delta);
+    FeqTermWork* w = c.term.data();
+    const auto& di = q.difeq[s];
+    for (int k = 1; k <= rg.np; ++k) {
+        const int l = std::min(std::max(q.ilfeq[s][k], 0), maxl);
+        const double gdl = q.gfeq[s][k] * c.dpow[l];
+        const double ll = l * gdl;
+        w[k].xd = di[k] * ld2 - kLog2e * gdl;
+        w[k].ud0 = di[k] - ll;
+        w[k].ud1 = -l * ll;
+        w[k].ud2 = -l * l * ll;
+    }
+    const bool gen = q.lgenfeq[s];
+    auto gauss = [&](int k, bool general) {
+        const double e = delta - q.deltafeq[s][k];
+        const double alpha = q.alphafeq[s][k];
+        double a1, a2, a3, r;
+        if (!general) {
+            r = alpha * e * e;
+            a1 = 2 * alpha * delta * e;
+            a2 = 2 * alpha * delta * delta;
+            a3 = 0;
+        } else {
+            r = expoParts(e, delta, alpha, q.ilfeq[s][k], a1, a2, a3);
+        }
+        w[k].xd = di[k] * ld2 + kLog2e * r;
+        w[k].ud0 = di[k] + a1;
+        w[k].ud1 = a1 + a2;
+        w[k].ud2 = a1 + 3 * a2 + a3;
+    };
+    for (int k = rg.np + 1; k <= rg.np + rg.ng; ++k) gauss(k, gen);
+    for (int k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) gauss(k, false);
+}
+
+// Values of the non-analytic terms at the held state; their jets are built on demand.
+void nonanParts(int s, FeqcacheSlot& c, const Ranges& rg) {
+    const FeqcoefArea& q = FEQCOEF;
+    const double tau = c.taulast, delta = c.dellast;
+    const int k0 = rg.np + rg.ng + 1;
+    for (int j = 0; j < rg.nn; ++j) {
+        const int k = k0 + j;
+        FeqNonanWork& w = c.nonan[j];
+        w.dp = guardOff(delta - 1);
+        w.tp = guardOff(1 - tau);
+        w.sg = w.dp < 0 ? -1 : 1;
+        w.m = std::fabs(w.dp);
+        w.mk = std::exp2(std::log2(w.m) / q.betafeq[s][k]);
+        w.theta = w.tp + q.gammafeq[s][k] * w.mk;
+        const double m6 = ipow(w.m, 6);
+        const double pb = q.x3feq[s][k] == 3 ? m6 : m6 * w.m;
+        w.dlt = w.theta * w.theta + q.x2feq[s][k] * pb;
+        const double e = -q.deltafeq[s][k] * w.dp * w.dp - q.x1feq[s][k] * w.tp * w.tp;
+        const double x = q.tifeq[s][k] * c.lt2 + q.difeq[s][k] * c.ld2 +
+                         q.alphafeq[s][k] * std::log2(w.dlt) + kLog2e * e;
+        c.term[k].v = q.afeq[s][k] * clampedExp2(x);
+    }
+    c.jetp = c.jetq = -1;
+}
+
+// Jets of the non-analytic terms in the relative steps s, r, extended to orders (pmax, qmax).
+// Delta is quadratic in tau; its delta-derivatives are closed forms. ln Delta and the
+// exponential follow from the usual power-series recurrences, taken along tau where p > 0.
+void buildJets(int s, FeqcacheSlot& c, const Ranges& rg, int pmax, int qmax) {
+    const FeqcoefArea& q = FEQCOEF;
+    const int oldp = c.jetp, oldq = c.jetq;
+    const int np = std::max(pmax, oldp), nq = std::max(qmax, oldq);
+    const double tau = c.taulast, delta = c.dellast;
+    const int k0 = rg.np + rg.ng + 1;
+    for (int j = 0; j < rg.nn; ++j) {
+        const int k = k0 + j;
+        FeqNonanWork& w = c.nonan[j];
+        const double b = q.alphafeq[s][k];
+        const double t = q.tifeq[s][k], d = q.difeq[s][k];
+        const double cc = q.deltafeq[s][k], dd = q.x1feq[s][k];
+        auto& dj = w.djet;
+        auto& lj = w.ljet;
+        auto& fj = w.fjet;
+        auto& ej = w.ejet;
+        if (oldp < 0) {
+            const double a = q.gammafeq[s][k], bb = q.x2feq[s][k];
+            const double k1 = 1 / q.betafeq[s][k];
+            const double m = w.m, sg = w.sg, th = w.theta;
+            const double mk1 = w.mk / m, mk2 = mk1 / m, mk3 = mk2 / m;
+            const double th1 = a * k1 * sg * mk1;
+            const double th2 = a * k1 * (k1 - 1) * mk2;
+            const double th3 = a * k1 * (k1 - 1) * (k1 - 2) * sg * mk3;
+            double p1, p2, p3;
+            if (q.x3feq[s][k] == 3) {
+                const double m3 = m * m * m;
+                p3 = 120 * sg * m3;
+                p2 = 30 * m3 * m;
+                p1 = 6 * sg * m3 * m * m;
+            } else {
+                const double m4 = m * m * m * m;
+                p3 = 210 * sg * m4;
+                p2 = 42 * m4 * m;
+                p1 = 7 * sg * m4 * m * m;
+            }
+            const double d2 = delta * delta;
+            const double t2 = tau * tau;
+            dj.fill(0);
+            dj[0] = w.dlt;
+            dj[4] = (2 * th * th1 + bb * p1) * delta;
+            dj[8] = (2 * th1 * th1 + 2 * th * th2 + bb * p2) * d2 / 2;
+            dj[12] = (6 * th1 * th2 + 2 * th * th3 + bb * p3) * d2 * delta / 6;
+            dj[1] = -2 * th * tau;
+            dj[5] = -2 * th1 * tau * delta;
+            dj[9] = -2 * th2 * tau * d2 / 2;
+            dj[13] = -2 * th3 * tau * d2 * delta / 6;
+            dj[2] = 2 * t2 / 2;
+            lj[0] = 0;
+            ej[0] = 1;
+        }
+        // The guarded offsets enter as the base values of delta' and tau'.
+        auto separable = [&](int p, int qq) -> double {
+            if (qq == 0) {
+                if (p == 1) return t + 2 * dd * w.tp * tau;
+                if (p == 2) return -t / 2 - dd * tau * tau;
+                return t / 3;
+            }
+            if (p == 0) {
+                if (qq == 1) return d - 2 * cc * w.dp * delta;
+                if (qq == 2) return -d / 2 - cc * delta * delta;
+                return d / 3;
+            }
+            return 0;
+        };
+        // Each new entry needs only entries of lower or equal orders in both variables.
+        for (int p = 0; p <= np; ++p) {
+            for (int qq = 0; qq <= nq; ++qq) {
+                if (p == 0 && qq == 0) continue;
+                if (p <= oldp && qq <= oldq) continue;
+                const int id = p + 4 * qq;
+                double sl, se = 0;
+                if (p > 0) {
+                    sl = p * dj[id];
+                    for (int a = 1; a <= p; ++a)
+                        for (int mm = 0; mm <= qq; ++mm)
+                            if (a != p || mm != qq) sl -= a * lj[a + 4 * mm] * dj[(p - a) + 4 * (qq - mm)];
+                    lj[id] = sl / (p * dj[0]);
+                    fj[id] = b * lj[id] + separable(p, qq);
+                    for (int a = 1; a <= p; ++a)
+                        for (int mm = 0; mm <= qq; ++mm)
+                            se += a * fj[a + 4 * mm] * ej[(p - a) + 4 * (qq - mm)];
+                    ej[id] = se / p;
+                } else {
+                    sl = qq * dj[id];
+                    for (int mm = 1; mm < qq; ++mm) sl -= mm * lj[4 * mm] * dj[4 * (qq - mm)];
+                    lj[id] = sl / (qq * dj[0]);
+                    fj[id] = b * lj[id] + separable(0, qq);
+                    for (int mm = 1; mm <= qq; ++mm) se += mm * fj[4 * mm] * ej[4 * (qq - mm)];
+                    ej[id] = se / qq;
+                }
+            }
+        }
+    }
+    c.jetp = np;
+    c.jetq = nq;
+}
+
+template <int I, int J>
+double separableSum(const FeqTermWork* w, int k0, int k1) {
+    // Two partial sums halve the dependency chain of the additions.
+    double s0 = 0, s1 = 0;
+    int k = k0;
+    for (; k + 1 <= k1; k += 2) {
+        s0 += w[k].v * logFactor(I, w[k].ut0, w[k].ut1, w[k].ut2) *
+              logFactor(J, w[k].ud0, w[k].ud1, w[k].ud2);
+        s1 += w[k + 1].v * logFactor(I, w[k + 1].ut0, w[k + 1].ut1, w[k + 1].ut2) *
+              logFactor(J, w[k + 1].ud0, w[k + 1].ud1, w[k + 1].ud2);
+    }
+    if (k <= k1) s0 += w[k].v * logFactor(I, w[k].ut0, w[k].ut1, w[k].ut2) *
+                       logFactor(J, w[k].ud0, w[k].ud1, w[k].ud2);
+    return s0 + s1;
+}
+
+template <int I, int J>
+double separableSums(const FeqTermWork* w, const Ranges& rg) {
+    return separableSum<I, J>(w, 1, rg.np + rg.ng) + separableSum<I, J>(w, rg.nt - rg.nr + 1, rg.nt);
+}
+
+using SumFn = double (*)(const FeqTermWork*, const Ranges&);
+template <int... K>
+constexpr std::array<SumFn, 16> sumTable(std::integer_sequence<int, K...>) {
+    return {&separableSums<K % 4, K / 4>...};
+}
+constexpr std::array<SumFn, 16> kSums = sumTable(std::make_integer_sequence<int, 16>{});
+
+// The delta-derivative sums of orders 1, 2 and 3 over terms k0..k1 in one pass, each formed
+// exactly as separableSum forms it alone (the same partial sums in the same order; the tau
+// factor of order 0 is 1).
+void deltaSums(const FeqTermWork* w, int k0, int k1, double (&out)[3]) {
+    double s0[3] = {0, 0, 0}, s1[3] = {0, 0, 0};
+    auto add = [](const FeqTermWork& t, double (&acc)[3]) {
+        acc[0] += t.v * logFactor(1, t.ud0, t.ud1, t.ud2);
+        acc[1] += t.v * logFactor(2, t.ud0, t.ud1, t.ud2);
+        acc[2] += t.v * logFactor(3, t.ud0, t.ud1, t.ud2);
+    };
+    int k = k0;
+    for (; k + 1 <= k1; k += 2) {
+        add(w[k], s0);
+        add(w[k + 1], s1);
+    }
+    if (k <= k1) add(w[k], s0);
+    for (int n = 0; n < 3; ++n) out[n] = s0[n] + s1[n];
+}
+
+double derivative(int s, FeqcacheSlot& c, const Ranges& rg, int i, int j) {
+    const FeqTermWork* w = c.term.data();
+    double sum = kSums[i + 4 * j](w, rg);
+    if (rg.nn > 0) {
+        if (c.jetp < i || c.jetq < j) buildJets(s, c, rg, i, j);
+        const double f = kFact[i] * kFact[j];
+        const int k0 = rg.np + rg.ng + 1;
+        for (int n = 0; n < rg.nn; ++n) sum += w[k0 + n].v * f * c.nonan[n].ejet[i + 4 * j];
+    }
+    return sum;
+}
+
+// Which of tau and delta differ from the state c holds (both for an empty slot).
+inline void stateTest(const FeqcacheSlot& c, bool keep, double tau, double delta, bool& tauch,
+                      bool& delch) {
+    if (c.taulast == 0) {
+        // Empty slot: a tiny delta would otherwise pass the absolute delta test against 0.
+        tauch = delch = true;
+    } else if (keep) {
+        tauch = !(std::fabs(tau - c.taulast) < 1e-12);
+        delch = !(std::fabs(delta - c.dellast) < 1e-16);
+    } else {
+        tauch = tau != c.taulast;
+        delch = delta != c.dellast;
+    }
+}
+
+}  // namespace
+
+void clearFeqCache(int slot) {
+    auto clear = [](FeqcacheSlot& c) {
+        c.taulast = c.dellast = 0;
+        c.valid.fill(false);
+        c.jetp = c.jetq = -1;
+    };
+    if (slot < 0) {
+        for (FeqcacheSlot& c : FEQCACHE.slot) clear(c);
+        for (FeqcacheSlot& c : FEQCACHE.light) clear(c);
+    } else if (slot <= kMaxSlot) {
+        clear(FEQCACHE.slot[slot]);
+        clear(FEQCACHE.light[slot]);
+    }
+}
+
+double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
+    if (!(delta > 1e-20)) return 0;
+    if (delta > 1e10) return 0;
+    if (!(tau >= 1e-10)) return 0;
+    if (icomp < 0 || icomp > kMaxSlot || itau < 0 || itau > 3 || idel < 0 || idel > 3) return 0;
+
+    FeqcacheSlot& c = delta >= 1 ? FEQCACHE.slot[icomp] : FEQCACHE.light[icomp];
+    const int id = itau + 4 * idel;
+    // With lcache1 off a state is only the held one when it is exactly equal, so no call is
+    // ever served values of a neighbouring state.
+    const bool keep = LIBFLAGS.lcache1 != 0;
+    bool tauch, delch;
+    stateTest(c, keep, tau, delta, tauch, delch);
+    if (!tauch && !delch && c.valid[id]) return c.result[id];
+
+    const Ranges rg = slotRanges(icomp);
+    if (tauch || delch) {
+        c.valid.fill(false);
+        if (c.term.size() != static_cast<size_t>(rg.nt + 1) ||
+            c.nonan.size() != static_cast<size_t>(rg.nn)) {
+            c.term.assign(rg.nt + 1, FeqTermWork{});
+            c.nonan.assign(rg.nn, FeqNonanWork{});
+            tauch = delch = true;
+        }
+        if (tauch) {
+            tauParts(icomp, c, rg, tau);
+            c.taulast = tau;
+        }
+        if (delch) {
+            deltaParts(icomp, c, rg, delta);
+            c.dellast = delta;
+        }
+        const auto& n = FEQCOEF.afeq[icomp];
+        FeqTermWork* w = c.term.data();
+        const int g1 = rg.np + rg.ng;
+        double a00 = 0;
+        for (int k = 1; k <= g1; ++k) a00 += (w[k].v = n[k] * clampedExp2(w[k].xt + w[k].xd));
+        for (int k = rg.nt - rg.nr + 1; k <= rg.nt; ++k)
+            a00 += (w[k].v = n[k] * clampedExp2(w[k].xt + w[k].xd));
+        if (rg.nn > 0) {
+            nonanParts(icomp, c, rg);
+            for (int k = g1 + 1; k <= g1 + rg.nn; ++k) a00 += w[k].v;
+        }
+        c.result[0] = a00;
+        c.valid[0] = true;
+        if (id == 0) return a00;
+    } else if (id == 0) {
+        return c.result[0];
+    }
+
+    if (itau == 0 && idel > 0 && keep && rg.nn == 0) {
+        // The density solvers ask for all three delta derivatives at every iterate.
+        const FeqTermWork* w = c.term.data();
+        double a[3], b[3];
+        deltaSums(w, 1, rg.np + rg.ng, a);
+        deltaSums(w, rg.nt - rg.nr + 1, rg.nt, b);
+        for (int n = 0; n < 3; ++n) {
+            c.result[4 * (n + 1)] = a[n] + b[n];
+            c.valid[4 * (n + 1)] = true;
+        }
+        return c.result[id];
+    }
+    const double a = derivative(icomp, c, rg, itau, idel);
+    c.result[id] = a;
+    if (keep) c.valid[id] = true;
+    return a;
+}
+
+}  // namespace veltrix

@@ -1,0 +1,62 @@
+// Residual Helmholtz energy of a slot whose equation of state is a Helmholtz equation.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "core/feqcoef.h"
+#include "core/libstate.h"
+
+namespace veltrix {
+
+// Work values of one term at the held state. A separable term is f(tau) h(delta); for each
+// factor the log2 magnitude and the logarithmic derivatives u = D ln f, u1 = D u, u2 = D^2 u
+// (D = tau d/dtau, resp. delta d/ddelta) fix every derivative factor of orders 0..3.
+struct FeqTermWork {
+    double xt = 0, xd = 0;          // log2 of the tau and delta factors (without n)
+    double v = 0;                   // term value
+    double ut0 = 0, ut1 = 0, ut2 = 0;
+    double ud0 = 0, ud1 = 0, ud2 = 0;
+};
+
+// A non-analytic term does not factor; it keeps its bivariate Taylor jets in the relative
+// steps s (tau = tau0 (1 + s)) and r (delta = delta0 (1 + r)), index p + 4 q for s^p r^q.
+struct FeqNonanWork {
+    double tp = 0, dp = 0;          // guarded tau' = 1 - tau and delta' = delta - 1
+    double sg = 1;                  // sign of delta'
+    double m = 0, mk = 0;           // |delta'| and |delta'|^(1/beta)
+    double theta = 0, dlt = 0;      // theta and Delta
+    // Delta, ln Delta, ln of the term, the term over its value.
+    std::array<double, 16> djet{}, ljet{}, fjet{}, ejet{};
+};
+
+// Per-slot cache of the held state's work values and results. taulast/dellast are the state
+// the work values describe; 0 never matches an admissible state, so zeroing them invalidates
+// the slot.
+struct FeqcacheSlot {
+    double taulast = 0, dellast = 0;
+    std::array<double, 16> result{};
+    std::array<bool, 16> valid{};
+    double lt2 = 0, ld2 = 0;        // log2 of the held tau and delta
+    int jetp = -1, jetq = -1;       // orders the non-analytic jets are built to; -1 none
+    std::array<double, kMaxFeqDeltaPow + 1> dpow{};  // 0, delta, delta^2, ...
+    std::vector<FeqTermWork> term;  // index 1..ntermf
+    std::vector<FeqNonanWork> nonan;  // index 0..nnonanf-1
+};
+// Two held states per slot: slot for delta >= 1, light for delta < 1. The saturation and
+// flash routines alternate between a liquid and a vapour state at one temperature and ask
+// for each again right after the other; with one held state each return would be evaluated
+// anew. Each keeps its own state test; both are emptied together.
+struct FeqcacheArea {
+    PerSlot<FeqcacheSlot> slot;
+    PerSlot<FeqcacheSlot> light;
+};
+inline FeqcacheArea FEQCACHE;
+
+// Invalidates every slot (or one slot when slot >= 0).
+void clearFeqCache(int slot = -1);
+
+// alpha_ij = tau^i delta^j d^(i+j) alphar / dtau^i ddelta^j of the slot, i, j = 0..3.
+double ARFEQ(int icomp, int itau, int idel, double tau, double delta);
+
+}  // namespace veltrix

@@ -1,0 +1,312 @@
+// Multi-fluid mixture model: component residual parts, pair departure functions and the
+// reducing functions of the mixture.
+#include "eos/arhmx.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/errors.h"
+#include "core/libflags.h"
+#include "core/guarded.h"
+#include "core/libstate.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr double kLog2e = 1.4426950408889634;
+
+int compCount() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
+
+bool quadraticRule(int rule) { return rule == 3000 || rule == 4000 || rule == 5000; }
+
+// The whole-number exponent l of a power term; a wild column value must not overflow the cast.
+int powerExponent(double c4) { return c4 > 0 ? static_cast<int>(std::min(c4, 1e6)) : 0; }
+
+// Evaluates every term of the pair's departure function at (tau, delta) into the slot.
+double fillTerms(int i, int j, FijSlot& s, double tau, double delta) {
+    const BncpairsArea& bp = BNCPAIRS;
+    FijcacheArea& fc = FIJCACHE;
+    const TermTable& tt = bp.term[i][j];
+    const int n1 = std::max(bp.n1[i][j], 0);
+    const int n12 = n1 + std::max(bp.n2[i][j], 0);
+    const int nt = std::min(n12 + std::max(bp.n3[i][j], 0), kTermRows);
+
+    const double ltau = std::log(tau) * kLog2e;
+    const double ldel = std::log(delta) * kLog2e;
+    const int lm = std::clamp(bp.lmax[i][j], 1, kMaxDeltaPow);
+    fc.dpow[0] = 0;
+    fc.dpow[1] = delta;
+    for (int k = 2; k <= lm; ++k) fc.dpow[k] = fc.dpow[k - 1] * delta;
+
+    double sum = 0;
+    for (int k = 1; k <= nt; ++k) {
+        const auto& row = tt[k];
+        double e = row[2] * ltau + row[3] * ldel;
+        if (k <= n1) {
+            // A power beyond the table (a pair whose lmax understates its exponents) is formed
+            // directly rather than read past the table's end.
+            const int l = powerExponent(row[4]);
+            double dk = 0;
+            if (l > lm) dk = std::pow(delta, l);
+            else if (l > 0) dk = fc.dpow[l];
+            s.dl[k] = dk;
+            e -= dk * kLog2e;
+        } else if (k <= n12) {
+            const double de = delta - row[5];
+            e -= (row[4] * de * de + row[6] * (delta - row[7])) * kLog2e;
+        } else {
+            const double de = delta - row[9];
+            const double dt = tau - row[8];
+            e += (row[6] * de * de + row[7] * dt * dt) * kLog2e;
+        }
+        e = std::clamp(e, -100.0, 100.0);
+        s.term[k] = row[1] * std::exp2(e);
+        sum += s.term[k];
+    }
+    return sum;
+}
+
+// Sum over the stored terms of term value times the exact reduced-derivative factor.
+double formOrder(int i, int j, const FijSlot& s, int itau, int idel, double tau, double delta) {
+    const BncpairsArea& bp = BNCPAIRS;
+    const TermTable& tt = bp.term[i][j];
+    const int n1 = std::max(bp.n1[i][j], 0);
+    const int n12 = n1 + std::max(bp.n2[i][j], 0);
+    const int nt = std::min(n12 + std::max(bp.n3[i][j], 0), kTermRows);
+    const double d2 = delta * delta, t2 = tau * tau;
+
+    double sum = 0;
+    for (int k = 1; k <= nt; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        double a = d, b = t, fd = 1, ft = 1;
+        bool gauss = false;
+        if (k <= n1) {
+            const double l = powerExponent(row[4]);
+            const double dk = s.dl[k];
+            a = d - l * dk;
+            if (idel == 1) fd = a;
+            else if (idel == 2) fd = a * (a - 1) - l * l * dk;
+            else if (idel == 3) fd = a * (a - 1) * (a - 2) - l * l * dk * (3 * a - 3 + l);
+        } else if (k <= n12) {
+            const double eta = row[4], eps = row[5], beta = row[6];
+            a = d - delta * (2 * eta * (delta - eps) + beta);
+            if (idel == 1) fd = a;
+            else if (idel == 2) fd = a * a - d - 2 * eta * d2;
+            else if (idel == 3) fd = a * a * a - 3 * a * (d + 2 * eta * d2) + 2 * d;
+        } else {
+            gauss = true;
+            const double eta = row[6], beta = row[7], gam = row[8], eps = row[9];
+            a = d + 2 * eta * delta * (delta - eps);
+            b = t + 2 * beta * tau * (tau - gam);
+            if (idel == 1) fd = a;
+            else if (idel == 2) fd = a * a - d + 2 * eta * d2;
+            else if (idel == 3) fd = a * a * a - 3 * a * (d - 2 * eta * d2) + 2 * d;
+            if (itau == 1) ft = b;
+            else if (itau == 2) ft = b * b - t + 2 * beta * t2;
+            else if (itau == 3) ft = b * b * b - 3 * b * (t - 2 * beta * t2) + 2 * t;
+        }
+        if (!gauss) {
+            if (itau == 1) ft = t;
+            else if (itau == 2) ft = t * (t - 1);
+            else if (itau == 3) ft = t * (t - 1) * (t - 2);
+        }
+        sum += s.term[k] * ft * fd;
+    }
+    return sum;
+}
+
+// The water-ammonia departure function, formed afresh on every call.
+double waterAmmonia(int i, int j, int itau, int idel, double tau, double delta, const double* x) {
+    const BncpairsArea& bp = BNCPAIRS;
+    const int m = bp.ispecial;
+    if (m < 1 || m > compCount()) return 0;
+    const double xm = x[m];
+    const TermTable& tt = bp.term[i][j];
+    double sum = 0;
+    for (int k = 1; k <= 14; ++k) {
+        const auto& row = tt[k];
+        const double n = row[1], t = row[2], d = row[3], l = row[4];
+        const double dk = l > 0 ? SPOW(delta, l) : 0;
+        const double ek = l > 0 ? SEXP6(-dk) : 1;
+        const double ld = l * dk;
+        double g = 0;
+        if (itau == 0 && idel == 0) g = 1;
+        else if (itau == 0 && idel == 1) g = d - ld;
+        else if (itau == 0 && idel == 2) g = d * (d - 1) - ld * (l - 1 + 2 * d - ld);
+        else if (itau == 0 && idel == 3)
+            g = d * (d - 1) * (d - 2) -
+                ld * (3 * (d * (d - 2 + l) - (d - 1 + l) * ld) + (l - 1) * (l - 2) + ld * ld);
+        else if (itau == 1 && idel == 0) g = t;
+        else if (itau == 1 && idel == 1) g = t * (d - ld);
+        else if (itau == 2 && idel == 0) g = t * (t - 1);
+        else if (itau == 3 && idel == 0) g = t * (t - 1) * (t - 2);
+        const double f = k <= 6 ? 1 : (k <= 13 ? xm : xm * xm);
+        sum += f * n * SPOW(tau, t) * SPOW(delta, d) * ek * g;
+    }
+    return sum * (1 - SPOW(xm, bp.p[i][j][5])) * xm;
+}
+
+}  // namespace
+
+void clearFijCache() {
+    FijcacheArea& fc = FIJCACHE;
+    for (FijSlot& s : fc.slot) {
+        s.tlast = s.dlast = 0;
+        s.lstate = 0;
+        for (auto& r : s.val) r.fill(0);
+        for (auto& r : s.mark) r.fill(' ');
+        s.term.fill(0);
+        s.dl.fill(0);
+    }
+    fc.dpow.fill(0);
+}
+
+double ARHMX(int itau, int idel, double tau, double delta, const double* x) {
+    if (delta <= 1e-20 || tau <= 0) return 0;
+    const int nc = compCount();
+    double sum = 0;
+    for (int i = 1; i <= nc; ++i)
+        if (x[i] > 1e-12) sum += x[i] * ARCOMP(i, itau, idel, tau, delta);
+    for (int i = 1; i < nc; ++i) {
+        if (!(x[i] > 1e-12)) continue;
+        for (int j = i + 1; j <= nc; ++j)
+            if (x[j] > 1e-12) sum += ARFIJ(i, j, itau, idel, tau, delta, x);
+    }
+    return sum;
+}
+
+double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const double* x) {
+    if (i > j) std::swap(i, j);
+    if (i < 1 || j > kMaxComp || i == j) return 0;
+    const BncpairsArea& bp = BNCPAIRS;
+    const int u = bp.islot[i][j];
+    if (u > kFijSlots || delta <= 1e-20 || tau <= 0 || u <= 0) return 0;
+    if (!fixedGasConstant()) SETRGAS(x);
+    const int rule = bp.idepr[i][j];
+    if (rule == 3) return waterAmmonia(i, j, itau, idel, tau, delta, x);
+    if (itau < 0 || itau > 3 || idel < 0 || idel > 3) return 0;
+    const double f = (rule == 3000 || rule == 5000) ? bp.p[i][j][5] : bp.p[i][j][3];
+    const double xx = x[i] * x[j] * f;
+
+    FijSlot& s = FIJCACHE.slot[u];
+    const bool same = s.lstate != 0 && std::fabs(tau - s.tlast) < 1e-12 &&
+                      std::fabs(delta - s.dlast) < 1e-12;
+    if (same && s.mark[itau][idel] == '1') return xx * s.val[itau][idel];
+    if (!same) {
+        for (auto& r : s.mark) r.fill('0');
+        s.val[0][0] = fillTerms(i, j, s, tau, delta);
+        s.mark[0][0] = '1';
+        // With the cache switch off the stored terms are never matched to a later call.
+        if (LIBFLAGS.lcache1 != 0) {
+            s.tlast = tau;
+            s.dlast = delta;
+            s.lstate = 1;
+        } else {
+            s.lstate = 0;
+        }
+        if (itau == 0 && idel == 0) return xx * s.val[0][0];
+    }
+    s.val[itau][idel] = formOrder(i, j, s, itau, idel, tau, delta);
+    s.mark[itau][idel] = '1';
+    return xx * s.val[itau][idel];
+}
+
+void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode,
+            std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    const FluidkArea& fk = FLUIDK;
+    const BncpairsArea& bp = BNCPAIRS;
+    const int nc = compCount();
+    auto vred = [&](int i) { return SDIVBIG(1.0, fk.rhoz[i]); };
+
+    if (mode == 0) {
+        double tr = 0, vr = 0;
+        for (int i = 1; i <= nc; ++i) {
+            if (x[i] > 0) {
+                tr += x[i] * fk.tz[i];
+                vr += x[i] * vred(i);
+            }
+        }
+        for (int i = 1; i < nc; ++i) {
+            if (!(x[i] > 0)) continue;
+            for (int j = i + 1; j <= nc; ++j) {
+                if (!(x[j] > 0)) continue;
+                const double xi = x[i], xj = x[j], xij = xi * xj;
+                const double tsum = fk.tz[i] + fk.tz[j], vsum = vred(i) + vred(j);
+                const Six& p = bp.p[i][j];
+                const int rule = bp.irule[i][j];
+                if (quadraticRule(rule)) {
+                    tr += bp.kt[i][j] * SDIVBIG(xij * (xi + xj), bp.p1sq[i][j] * xi + bp.r1sq[i][j] * xj) -
+                          xij * tsum;
+                    vr += bp.kv[i][j] * SDIVBIG(xij * (xi + xj), bp.p3sq[i][j] * xi + bp.r3sq[i][j] * xj) -
+                          xij * vsum;
+                } else if (rule == 1000) {
+                    tr += p[1] * SPOW(xi, p[4]) * SPOW(xj, p[5]);
+                    vr += p[2] * xij;
+                } else if (rule == 3) {
+                    const double lx = bp.ispecial == 2 ? xj : xi;
+                    tr += ((1 - SPOW(lx, p[3])) * p[1] * lx - xij) * tsum;
+                    vr += ((1 - SPOW(lx, p[4])) * p[2] * lx - xij) * vsum;
+                } else {
+                    RECERR(301, 0, "RDXHMX", "", 0, 0, 0, errcode, errmsg);
+                }
+            }
+        }
+        out1 = tr;
+        out2 = SDIVBIG(1.0, vr);
+        if (tr <= 0) out1 = 300;
+        return;
+    }
+
+    const int fam = MIXSEL.kfammix;
+    if (fam == kFamPR || fam == kFamPR3 || (mode != 1 && mode != 2 && mode != 11)) {
+        RECERR(191, 0, "RDXHMX", "", 0, 0, 0, errcode, errmsg);
+        return;
+    }
+    if (k < 1 || k > nc || !(x[k] > 0)) {
+        out1 = out2 = 0;
+        return;
+    }
+    const double xk = x[k];
+    double st = 0, sv = 0;
+    for (int i = 1; i <= nc; ++i) {
+        if (!(x[i] > 0)) continue;
+        if (i == k) {
+            if (mode == 1) {
+                st += 2 * xk * fk.tz[k];
+                sv += 2 * xk * vred(k);
+            } else if (mode == 2) {
+                st += 2 * fk.tz[k];
+                sv += 2 * vred(k);
+            }
+            continue;
+        }
+        const int a = std::min(i, k), b = std::max(i, k);
+        if (!quadraticRule(bp.irule[a][b])) {
+            RECERR(191, 0, "RDXHMX", "", 0, 0, 0, errcode, errmsg);
+            return;
+        }
+        // A vanishing partner contributes nothing; the derivative itself is available.
+        if (!(x[i] > 1e-20)) continue;
+        const double xi = x[i];
+        const double fsum = xi + xk;
+        // One reducing function of the pair: K and the squared parameters of the x_a and x_b terms.
+        auto part = [&](double kk, double ca, double cb) {
+            const double ck = k == a ? ca : cb, ci = k == a ? cb : ca;
+            const double den = ca * x[a] + cb * x[b];
+            const double h = SDIVBIG(ck, den), e = SDIVBIG(ci, den), hh = 1 - h * fsum;
+            if (mode == 1) return kk * SDIVBIG(xi * (fsum + hh * xk), den);
+            if (mode == 2) return kk * SDIVBIG(xi * hh * (2 - 2 * h * xk), den);
+            if (i != l) return 0.0;
+            return kk * SDIVBIG((hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum + xi * (1 - e * fsum), den);
+        };
+        st += part(bp.kt[a][b], bp.p1sq[a][b], bp.r1sq[a][b]);
+        sv += part(bp.kv[a][b], bp.p3sq[a][b], bp.r3sq[a][b]);
+    }
+    out1 = st;
+    out2 = sv;
+}
+
+}  // namespace veltrix

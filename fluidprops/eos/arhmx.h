@@ -1,0 +1,51 @@
+// Multi-fluid mixture model: residual part of the mixture (ARHMX), the departure function of
+// one pair with its cache (ARFIJ, FIJCACHE) and the reducing functions with their composition
+// derivatives (RDXHMX, declared with the dispatch in ardispatch.h).
+// Compositions are 1-based (x[1..numcomp]).
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "eos/ardispatch.h"
+#include "core/bncpairs.h"
+#include "vxtypes.h"
+
+namespace veltrix {
+
+// Every pair a 20-component system can have gets its own departure slot.
+inline constexpr int kFijSlots = kMaxPairs;  // 190
+// Highest power of delta the shared table holds; a pair's lmax above it is bounded.
+inline constexpr int kMaxDeltaPow = 23;
+
+// Cached departure-function state of one slot.
+struct FijSlot {
+    double tlast = 0, dlast = 0;                     // state the term values belong to
+    int lstate = 0;                                  // 1 while tlast/dlast describe the stored terms
+    std::array<std::array<double, 4>, 4> val{};      // [itau][idel] reduced derivatives
+    std::array<std::array<char, 4>, 4> mark{};       // '1' valid, '0' not yet computed, else invalid
+    std::array<double, kTermRows + 1> term{};        // term values without derivative factor, 1..N
+    std::array<double, kTermRows + 1> dl{};          // delta^l of each power term, 1..n1
+};
+
+struct FijcacheArea {
+    std::array<FijSlot, kFijSlots + 1> slot{};       // 1..kFijSlots
+    std::array<double, kMaxDeltaPow + 1> dpow{};     // delta^k, k = 0..lmax; entry 0 is 0
+};
+inline FijcacheArea FIJCACHE;
+
+// Invalidates every slot: last tau and delta 0, marks blank, cached values cleared. Called by
+// the mixing-rule setup and by the library reset.
+void clearFijCache();
+
+double ARHMX(int itau, int idel, double tau, double delta, const double* x);
+
+// x_i x_j F_ij times the reduced derivative of order (itau, idel) of the departure function
+// of the pair (i, j), i < j. May set the current gas constant.
+double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const double* x);
+
+// RDXHMX(mode, k, l, x, out1, out2, errcode, errmsg): mode 0 T_r and rho_r; mode 1 dT_r/dx_k
+// and dv_r/dx_k; mode 2 the second derivatives in x_k; mode 11 the cross derivatives in x_k
+// and x_l (v_r = 1/rho_r, the other mole fractions held). Declared in ardispatch.h.
+
+}  // namespace veltrix

@@ -1,0 +1,36 @@
+// Ideal-gas part of the reduced Helmholtz energy and the ideal-gas heat capacity.
+// Orders follow the residual convention: alpha0_ij = tau^i delta^j d^(i+j) alpha0.
+#pragma once
+
+#include "core/libstate.h"
+
+namespace veltrix {
+
+// What the cached ideal-gas values of a slot depend on besides the state keys of CP0CACHE.
+// A cached value is served only while these still match, so a new reference temperature, a
+// swapped reducing heat capacity or new reducing values can never be answered from the cache.
+// Consulted only together with a non-zero state key, so clearing CP0CACHE alone invalidates.
+struct Cp0keysArea {
+    PerSlot<double> cp0tref{}, cp0cred{}, cp0tred{};  // heat-capacity form
+    PerSlot<double> ph0tz{}, ph0rhoz{};               // Helmholtz form
+};
+inline Cp0keysArea CP0KEYS;
+
+// Empties the ideal-gas cache of every slot; the next evaluation recomputes.
+void clearCp0Cache();
+
+double A0DERV(int itau, int idel, double t, double d, const double* x);
+double A0DERVK(int icomp, int itau, int idel, double t, double d);
+// Heat-capacity form of a component (slots 1..20) with the current gas constant r.
+double A0CPP(int icomp, int itau, int idel, double t, double d);
+// Helmholtz form; the reference-state offsets of slots 1..20 enter alpha0_00 and alpha0_10
+// (h - hoff, s - soff) exactly as in the heat-capacity form.
+double A0PH0(int icomp, int itau, int idel, double t, double d);
+// Heat-capacity form at t: cp0, integral of cp0 dT and of cp0/T dT from tref, and T dcp0/dT.
+// Slots beyond the components (no reference state) integrate from 298.15 K; a reference
+// temperature not above 0 gives integrals of 0.
+void CP0INT(int icomp, double t, double& cp0, double& hint, double& sint, double& tdcp);
+double CPIDK(int icomp, double t);
+double CP0MIX(double t, const double* x);
+
+}  // namespace veltrix

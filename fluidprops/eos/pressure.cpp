@@ -1,0 +1,76 @@
+// Pressure of the current system and its density and temperature derivatives, from the
+// residual derivatives of the dispatch.
+#include "eos/pressure.h"
+
+#include "eos/ardispatch.h"
+#include "core/libstate.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr double kDlim = 1e-8;  // density of the zero-density limits (mol/L)
+
+struct Reduced {
+    double tau, delta;
+};
+
+Reduced reduce(double t, double d, const double* x) {
+    double tred = 0, dred = 0;
+    REDPAR(x, tred, dred);
+    return {tred / t, d / dred};
+}
+
+// alpha_01 at the limit density, divided by it: the second virial coefficient.
+double virialB(double t, const double* x) {
+    const Reduced z = reduce(t, kDlim, x);
+    return ARDERV(0, 1, z.tau, z.delta, x) / kDlim;
+}
+
+}  // namespace
+
+void PRESTD(double t, double d, const double* x, double& p) {
+    if (!(t > 0) || d < 0) return;
+    const Reduced z = reduce(t, d, x);
+    const double a01 = ARDERV(0, 1, z.tau, z.delta, x);
+    p = d * FLUIDK.r * t * (1 + a01);
+}
+
+void DPDRHO(double t, double d, const double* x, double& dpdd) {
+    if (!(t > 0) || d < 0) return;
+    const Reduced z = reduce(t, d, x);
+    const double a01 = ARDERV(0, 1, z.tau, z.delta, x);
+    const double a02 = ARDERV(0, 2, z.tau, z.delta, x);
+    dpdd = FLUIDK.r * t * (1 + 2 * a01 + a02);
+}
+
+void D2PDRHO2(double t, double d, const double* x, double& d2pdd2) {
+    if (!(t > 0) || d < 0) return;
+    if (d <= kDlim) {
+        const double b = virialB(t, x);
+        d2pdd2 = 2 * FLUIDK.r * t * b;
+        return;
+    }
+    const Reduced z = reduce(t, d, x);
+    const double a01 = ARDERV(0, 1, z.tau, z.delta, x);
+    const double a02 = ARDERV(0, 2, z.tau, z.delta, x);
+    const double a03 = ARDERV(0, 3, z.tau, z.delta, x);
+    d2pdd2 = FLUIDK.r * t / d * (2 * a01 + 4 * a02 + a03);
+}
+
+void DPDTEMP(double t, double d, const double* x, double& dpdt) {
+    dpdt = 0;
+    if (!(t > 0) || d < 0) return;
+    const Reduced z = reduce(t, d, x);
+    const double a01 = ARDERV(0, 1, z.tau, z.delta, x);
+    const double a11 = ARDERV(1, 1, z.tau, z.delta, x);
+    dpdt = d * FLUIDK.r * (1 + a01 - a11);
+}
+
+void B2VIR(double t, const double* x, double& b) {
+    b = 0;
+    if (!(t > 0)) return;
+    b = virialB(t, x);
+}
+
+}  // namespace veltrix

@@ -1,0 +1,359 @@
+#include "flash/flshtpd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "eos/ardispatch.h"
+#include "saturation/bounding.h"
+#include "saturation/critp.h"
+#include "core/errors.h"
+#include "flash/fl2any.h"
+#include "flash/fl2td.h"
+#include "saturation/flashutil.h"
+#include "saturation/getinputs.h"
+#include "core/libstate.h"
+#include "flash/mix2ph.h"
+#include "eos/pressure.h"
+#include "saturation/ranges.h"
+#include "saturation/satguess.h"
+#include "saturation/saturation.h"
+#include "core/satstate.h"
+#include "flash/tpflsh.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr const char* kName = "TPDFLSH";
+
+int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
+
+bool typeOnePresent() {
+    for (int i = 1; i <= ncomp(); ++i)
+        if (FLUIDK.ifluidid[i] == 1) return true;
+    return false;
+}
+
+// Temperature of the single-phase state at (D, P). Along an isochore P rises with T wherever
+// the equation is physical; a falling or flat P(T) marks the cold extrapolation, which is
+// treated as "too cold". Newton steps, at most a fifth of T, stay inside the bracket that
+// the signs of P(T) - P build up.
+bool isochoreTemperature(double d, double p, const double* z, double& t) {
+    double lo = 0, hi = 0;  // hi 0: no upper end yet
+    for (int k = 1; k <= 100; ++k) {
+        double pt = 0, dpdt = 0;
+        PRESTD(t, d, z, pt);
+        DPDTEMP(t, d, z, dpdt);
+        const double f = pt - p;
+        if (!std::isfinite(f) || !std::isfinite(dpdt)) return false;
+        if (dpdt > 0 && std::fabs(f / dpdt) <= 1e-12 * t) return true;
+        if (f < 0 || dpdt <= 0)
+            lo = t;
+        else
+            hi = t;
+        double tn = dpdt > 0 ? t - std::clamp(f / dpdt, -0.2 * t, 0.2 * t) : 1.2 * t;
+        if (!(tn > lo && (hi == 0 || tn < hi))) tn = hi == 0 ? 1.2 * t : (lo + hi) / 2;
+        if (hi > 0 && hi - lo <= 1e-13 * hi) return true;
+        t = tn;
+        if (t > 1e5) return false;
+    }
+    return false;
+}
+
+enum class Step { TwoPhase, Single, Completion, Finish };
+
+struct TdpFlash {
+    double& t;
+    double& p;
+    double& d;
+    const double* z;
+    int mode;
+    double& dl;
+    double& dv;
+    double* x;
+    double* y;
+    double& q;
+    int& errcode;
+    std::string& errmsg;
+
+    TpdflshArea& wk = TPDFLSHWK;
+    int icomp = 0;
+    bool ppf = false;
+    bool fitted = false;
+    double tc = 0;                       // critical temperature
+    double tcb = 0, pcb = 0, dcb = 0;    // bounding point
+    double t1 = 0, p1 = 0, t2 = 0, p2 = 0;
+    int c0 = 0, id = 0, ib = 0;
+    bool nearCrit = false;
+    // A single-phase result that stands whatever the check says: the verdict of the mixture
+    // two-phase flash.
+    bool accepted = false;
+    bool singleChecked = false;
+    bool twoPhase = false;
+
+    const char* flshName() const { return mode == 1 ? "TDFLSH" : "PDFLSH"; }
+
+    Step start();
+    Step saturationTest(double margin);
+    Step rigorous();
+    Step twoPhaseStep();
+    Step singleStep();
+    void completion();
+    void run();
+};
+
+Step TdpFlash::start() {
+    XYINIT(icomp, z, x, y);
+    ppf = icomp > 0 && MIXSEL.lppf[icomp] != 0;
+    fitted = splinesFitted() != 0;
+    {
+        int e = 0;
+        std::string m = blankText();
+        double pc = 0, dc = 0;
+        CRITP(z, tc, pc, dc, e, m);
+        CRITLKUP(icomp, z, tcb, pcb, dcb, e, m);
+    }
+    dl = dv = 0;
+    q = 999;
+    errcode = 0;
+    wk.herr = blankText();
+    double r = 0;
+    RMIXGAS(z, r);
+
+    if (mode == 1) {
+        if (!(t > 0) || d < 0) {
+            p = 0;
+            RECERR(143, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+            return Step::Finish;
+        }
+        p = r * t * d;
+        if (d < 1e-10) return Step::Finish;
+        if ((icomp > 0 && t > tcb) || (fitted && t >= tcb + 1)) return Step::Single;
+        double est = 0;
+        std::string m = blankText();
+        CHECKSTATE(0, 0, t, d, z, est, c0, m);
+        if (c0 > 700 && d < 2 * dcb && icomp == 0) return Step::TwoPhase;
+        if (!fitted && c0 == 0 && t > tcb && !typeOnePresent()) return Step::Single;
+        t1 = t2 = t;
+        p1 = p2 = p;
+        return saturationTest(0.01);
+    }
+
+    if (d <= 0 || p == 0) {
+        t = 300;
+        RECERR(207, 0, kName, " ", p, 0, 0, errcode, errmsg);
+        return Step::Finish;
+    }
+    if (p < 0) {
+        t = 300;
+        return Step::Single;
+    }
+    if (p < 1e-10) {
+        t = 300;
+        return Step::Completion;
+    }
+    if (d < 1e-10) {
+        t = 300;
+        return Step::Finish;
+    }
+    double t0 = (d < 1 && p < 1) ? p / (r * d) : 300;
+    t0 = std::max(t0, 200.0);
+    if (icomp > 0) t0 = std::max(t0, FLUIDK.tmeos[icomp]);
+    t = (t0 > tcb && tcb > 50) ? std::trunc(tcb - 10) : t0;
+    if (icomp > 0 && p > pcb) return Step::Single;
+    if (fitted && p >= pcb + 10) return Step::Single;
+    t1 = t2 = t;
+    p1 = p2 = p;
+    return saturationTest(0.02);
+}
+
+Step TdpFlash::saturationTest(double margin) {
+    if (icomp == 0 && !fitted) return rigorous();
+    const int input = mode == 1 ? 1 : 2;
+    double h = 0, s = 0;
+    int e1 = 0, e2 = 0;
+    std::string m = blankText();
+    SATGUESS(1, input, 0, 0, z, t1, p1, dl, h, s, dv, wk.yb.data(), e1, m);
+    if (icomp == 0 || ppf) {
+        double di = 0;
+        SATGUESS(2, input, 0, 0, z, t2, p2, dv, h, s, di, wk.xd.data(), e2, m);
+    }
+    if (e1 < 100 && e2 < 100) {
+        double dd = margin;
+        if (ppf) dd = 0;
+        if (fitted) dd = 0.05;
+        const bool away = mode == 1 ? dd / 10 < (tcb - t) / tcb : dd < (pcb - p) / pcb;
+        if (away && dl > 0 && dv > 0 && ((d - dl) / dl > dd || (dv - d) / dv > dd))
+            return Step::Single;
+        if (ppf) {
+            RECERR(142, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+            return Step::Finish;
+        }
+        if (icomp == 0 && away && dl > 0 && dv > 0 && (dl - d) / dl > dd && (d - dv) / dv > dd)
+            return Step::TwoPhase;
+    }
+    return rigorous();
+}
+
+Step TdpFlash::rigorous() {
+    double dd = 0, qq = 0;
+    std::string m = blankText();
+    const int keep = SATSTATE.satlinesw;
+    SATSTATE.satlinesw = 1;
+    SATTP(t2, p2, z, mode == 1 ? 2 : 4, 0, dd, dl, dv, wk.xd.data(), wk.yb.data(), qq, id, m);
+    SATSTATE.satlinesw = keep;
+    if (mode == 1)
+        p = p2;
+    else
+        t = t2;
+    bool missing = false;
+    if (id >= 100) {
+        if (icomp > 0) {
+            const std::string extra = innerText(id, m);
+            RECERR(224, 0, flshName(), extra, 0, 0, 0, errcode, errmsg);
+            return Step::Finish;
+        }
+        if (mode == 3 || t < tcb - 5) {
+            p2 = 0;
+            missing = true;
+        }
+    }
+    if (d <= dv + 1e-12 && !missing) return Step::Single;
+    if (icomp == 0) {
+        PerComp<double> xs{};
+        double dvb = 0;
+        ib = 0;
+        SATSTATE.satlinesw = 1;
+        SATTP(t1, p1, z, mode == 1 ? 1 : 3, 0, dd, dl, dvb, xs.data(), wk.yb.data(), qq, ib, m);
+        SATSTATE.satlinesw = keep;
+        nearCrit = std::fabs(dl - dvb) < 0.05 * dl && id == 124 && ib == 0;
+    }
+    if (ib < 100) return d >= dl - 1e-12 ? Step::Single : Step::TwoPhase;
+    if (mode == 3 && p > pcb) return Step::Single;
+    if (mode == 1 && t > tc && c0 == 0 && !typeOnePresent()) return Step::Single;
+    return Step::TwoPhase;
+}
+
+Step TdpFlash::twoPhaseStep() {
+    errcode = 0;
+    q = 0.5;
+    twoPhase = true;
+    if (icomp > 0) return Step::Completion;
+    double dlb = dl, dvd = dv, tt = t, pp = p;
+    const int satgiven = (!fitted && (id > 100 || ib > 100)) ? 0 : 1;
+    if (mode == 1) {
+        TDFL2(t, d, z, pp, dl, dv, x, y, q, errcode, errmsg);
+    } else {
+        FL2DENS("DP", d, p, z, 1, satgiven, t1, t2, p1, p2, dlb, dvd, wk.yb.data(),
+                wk.xd.data(), tt, pp, dl, dv, x, y, q, errcode, errmsg);
+    }
+    if (errcode == 999 || (errcode > 100 && pp > 0.9 * pcb)) {
+        accepted = true;
+        return Step::Single;
+    }
+    if (mode == 1) p = pp;
+    else t = tt;
+    if (nearCrit && errcode > 100) errcode = 121;
+    if (errcode == 121 && !singleChecked) {
+        accepted = true;
+        return Step::Single;
+    }
+    return Step::Completion;
+}
+
+Step TdpFlash::singleStep() {
+    errcode = 0;
+    twoPhase = false;
+    singleChecked = true;
+    if (mode == 1) {
+        PRESTD(t, d, z, p);
+    } else if (!isochoreTemperature(d, p, z, t)) {
+        RECERR(p > pcb ? 215 : 213, 0, flshName(), wk.herr, 0, 0, 0, errcode, errmsg);
+        t = 300;
+        return Step::Finish;
+    }
+    int c1 = 0;
+    double est = 0;
+    std::string m = blankText();
+    CHECKSTATE(0, 0, t, d, z, est, c1, m);
+    if (c1 >= 100 && !accepted) return Step::TwoPhase;
+    if (t < tcb) QUALSAT(2, t, p, d, tcb, pcb, dcb, d, dl, dv, q);
+    if (q > 0 && q < 1e-6) q = 0;
+    if (q > 0.999999 && q < 1) q = 1;
+    if (q > 0 && q < 1) q = 999;
+    return Step::Completion;
+}
+
+// Only a two-phase state of a pure fluid takes its quality from the saturated densities here;
+// a single-phase quality was settled by its own rules.
+void TdpFlash::completion() {
+    if (icomp > 0 && twoPhase) QUALSAT(2, t, p, d, tcb, pcb, dcb, d, dl, dv, q);
+    if (ppf && std::fabs(p1 - p2) > 1e-12) {
+        q = 1 - (p - p2) / (p1 - p2);
+        if (mode == 3 && q > 0 && q < 1) {
+            t = (1 - q) * t1 + q * t2;
+            RECERR(175, 0, flshName(), "pseudo-pure fluids", 0, 0, 0, errcode, errmsg);
+        }
+    }
+    if (errcode != 0 && isblank(errmsg)) errmsg = wk.herr;
+}
+
+void TdpFlash::run() {
+    Step s = start();
+    for (int guard = 0; guard < 8; ++guard) {
+        switch (s) {
+            case Step::TwoPhase:
+                s = twoPhaseStep();
+                break;
+            case Step::Single:
+                s = singleStep();
+                break;
+            case Step::Completion:
+                completion();
+                return;
+            case Step::Finish:
+                return;
+        }
+    }
+}
+
+}  // namespace
+
+void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double& dl,
+             double& dv, double* x, double* y, double& q, double& e, double& h, double& s,
+             double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
+    if (mode == 2) {
+        TPFLSH(t, p, z, d, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
+        return;
+    }
+    ++ERRSTATE.ierrdepth;
+    clearErr(errcode, errmsg);
+    TdpFlash fl{t, p, d, z, mode, dl, dv, x, y, q, errcode, errmsg};
+    if (mode == 1 || mode == 3) {
+        fl.run();
+    } else {
+        q = 999;
+        RECERR(159, 0, kName, "mode", 0, 0, 0, errcode, errmsg);
+    }
+    --ERRSTATE.ierrdepth;
+    if (ERRSTATE.ierrdepth <= 0) FLSHCHK(mode == 1 ? "TD" : "PD", t, d, p, z, errcode, errmsg);
+    PHASEFLG(t, p, d, fl.tcb, fl.pcb, fl.dcb, q);
+    double qout = 0;
+    MIX2PH(2, errcode, q, t, p, d, dl, dv, z, x, y, qout, e, h, s, cv, cp, w);
+}
+
+void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& dv, double* x,
+            double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
+            double& w, int& errcode, std::string& errmsg) {
+    double tt = t, dd = d;
+    TPDFLSH(tt, p, dd, z, 1, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
+}
+
+void PDFLSH(double p, double d, const double* z, double& t, double& dl, double& dv, double* x,
+            double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
+            double& w, int& errcode, std::string& errmsg) {
+    double pp = p, dd = d;
+    TPDFLSH(t, pp, dd, z, 3, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
+}
+
+}  // namespace veltrix

@@ -1,0 +1,319 @@
+#include "flash/pflash.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flash/abfl1.h"
+#include "saturation/bounding.h"
+#include "saturation/critp.h"
+#include "core/errors.h"
+#include "flash/fl2core.h"
+#include "saturation/flashutil.h"
+#include "saturation/getinputs.h"
+#include "core/guarded.h"
+#include "core/libstate.h"
+#include "saturation/meltsubl.h"
+#include "flash/mix2ph.h"
+#include "eos/prmodel.h"
+#include "saturation/ranges.h"
+#include "saturation/rootfind.h"
+#include "saturation/satguess.h"
+#include "saturation/saturation.h"
+#include "saturation/tprho.h"
+#include "vxtypes.h"
+
+namespace veltrix {
+
+namespace {
+
+double prop(int letter, double t, double d, const double* z) {
+    if (t <= 0) return 0;
+    double v = 0;
+    EHSVAL(letter, t, d, z, v);
+    return v;
+}
+
+// Where the phase decision sends the state.
+enum class Route { Single, TwoPhasePure, TwoPhaseMix, End };
+
+// Lowest property value reachable at the pressure-independent low end: the 1000 kPa liquid at
+// the lowest temperature where it exists, the triple-point liquid, and for an entropy below
+// those the melting line.
+double lowestValue(int letter, double b, int icomp, const double* z, double tmin, double tmax) {
+    // The triple-point liquid is a close start for the first solve (the liquid root is the
+    // same with or without it).
+    double tl = tmin, dl1 = icomp > 0 ? FLUIDK.dtpn[icomp] : 0;
+    int ec = 0;
+    std::string em = blankText();
+    TPRHO(tl, 1000, z, 1, dl1 > 0 ? 1 : 0, dl1, ec, em);
+    while (ec >= 100 && tl <= tmax) {
+        tl += 5;
+        TPRHO(tl, 1000, z, 1, 0, dl1, ec, em);
+    }
+    double bmin = tl > 0 ? prop(letter, tl, dl1, z) : 0;
+    const FluidkArea& k = FLUIDK;
+    if (icomp > 0) {
+        const double v = prop(letter, tl, k.dtpn[icomp], z);
+        if (std::fabs(v) > 1e-20) bmin = std::fmin(bmin, v);
+        if (letter == kInS && b < bmin) {
+            // A compressed liquid on the melting line may reach lower entropies.
+            double ttp = k.ttpn[icomp], pm = 0;
+            MELTT(ttp, z, pm, ec, em);
+            if (pm > 0 && ec == 0) {
+                const int type = k.ifluidid[icomp];
+                double tm = ttp, dm = 0;
+                int em2 = 0;
+                if (type == 1 || type == 3) {
+                    double ph = 0, pl = 0;
+                    tm = ttp;
+                    if (type == 1) ICEH2O(tm, ph, pl);
+                    else ICED2O(tm, ph, pl);
+                    pm = ph;
+                } else if (type == 10) {
+                    MELTT(ttp, z, pm, em2, em);
+                } else {
+                    tm = ttp + 5;
+                    double v2 = 0;
+                    ROOTFIND("ML", 0, kInS, b, z, 0, 0, 1, 0, 0, 0, tm, dm, v2, em2, em);
+                    if (em2 < 100) MELTT(tm, z, pm, em2, em);
+                }
+                if (em2 == 0 && pm > 0) {
+                    TPRHO(tm, pm, z, 1, 0, dm, em2, em);
+                    const double sm = prop(letter, tm, dm, z);
+                    if (em2 == 0 && std::fabs(sm) > 1e-20 && sm < bmin) bmin = sm;
+                }
+            }
+        }
+    }
+    if (b < bmin) {
+        // Walk up the 1000 kPa liquid while the property does not increase.
+        double tw = tl, dw = dl1, last = bmin, rise = 0;
+        while (true) {
+            tw += 1;
+            if (tw > tmax) break;
+            int ew = 0;
+            TPRHO(tw, 1000, z, 1, 1, dw, ew, em);
+            if (ew != 0) break;
+            const double v = prop(letter, tw, dw, z);
+            if (v > last) break;
+            rise = v - last;
+            last = v;
+        }
+        bmin = last;
+        if (tw - tl > 1.1) bmin -= 2 * std::fabs(rise);
+    }
+    return bmin;
+}
+
+}  // namespace
+
+void PXFLSH(double p, double b, const double* z, std::string_view code, double& t, double& d,
+            double& dl, double& dv, double* x, double* y, double& q, double& e, double& h,
+            double& s, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    std::string hab = fixlen(code.substr(0, std::min<std::size_t>(code.size(), 2)), 2);
+    for (char& c : hab)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::string flshName = hab;
+    flshName += "FLSH";
+    const int letter = hab[1] == 'S' ? kInS : hab[1] == 'E' ? kInE : kInH;
+    t = 300;
+    d = letter == kInS ? 1e-6 : 0;
+    q = 999;
+    int cd = 0, cb = 0;
+    ++ERRSTATE.ierrdepth;
+
+    int icomp = 0;
+    XYINIT(icomp, z, x, y);
+    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    double tc = 0, pc = 0, dc = 0, tm = 0, pm = 0, dm = 0;
+    {
+        int ec = 0;
+        std::string em = blankText();
+        CRITP(z, tc, pc, dc, ec, em);
+        CRITLKUP(icomp, z, tm, pm, dm, ec, em);
+    }
+    double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+    MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
+    const bool ppf = icomp > 0 && MIXSEL.lppf[icomp] != 0;
+
+    const double bmax = 1.5 * tmax > 0 ? prop(letter, 1.5 * tmax, d, z) : 0;
+    const double bmin = lowestValue(letter, b, icomp, z, tmin, tmax);
+    if (icomp > 0) d = FLUIDK.dtpn[icomp];
+
+    PerComp<double> xdew{}, ybub{}, scratch{};
+    double td = 0, tb = 0, dlb = 0, dvb = 0, vdew = 0, vliq = 0, vbub = 0;
+    int j = 0, f = 0;
+    Route route = Route::Single;
+    std::string inner = blankText();
+
+    auto bubbleStep = [&]() -> Route {
+        SATP(p, z, 1, tb, dlb, dvb, scratch.data(), ybub.data(), cb, inner);
+        vbub = prop(letter, tb, dlb, z);
+        QUALSAT(3, tb, p, d, tm, pm, dm, b, vbub, vdew, q);
+        d = dlb;
+        f = 0;
+        j = 1;
+        if (b < vbub + std::fabs(vbub) / 1e8 && cb < 100) return Route::Single;
+        // The switch that would keep this branch for spline-fitted mixtures is never set here.
+        if (p > 1.05 * pc) return Route::Single;
+        if (p < 1e-6 && cb >= 100) return Route::Single;
+        if (cd < 100 && cb < 100) return Route::TwoPhaseMix;
+        if (p > 0.5 * pc) return Route::Single;
+        if (cb < 100) {
+            RECERR(224, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
+            return Route::End;
+        }
+        if (p < pc / 20 && prop(letter, tc, dc, z) < b) {
+            double ts = 0, ps = p, df = 0, hs = 0, ss = 0, di = 0;
+            int eg = 0;
+            std::string mg;
+            SATGUESS(1, 2, 0, 0, z, ts, ps, df, hs, ss, di, ybub.data(), eg, mg);
+            tb = ts;
+            dlb = df;
+            return Route::TwoPhaseMix;
+        }
+        RECERR(223, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
+        return Route::End;
+    };
+
+    if (p >= pm || p < 1e-12) {
+        route = Route::Single;
+    } else {
+        j = 2;
+        double dvm = p / (FLUIDK.r * tm);  // the ideal gas starts the vapour-side solve
+        int em = 0;
+        TPRHO(tm, p, z, 2, 1, dvm, em, inner);
+        const double vm = prop(letter, tm, dvm, z);
+        if (b > vm && em < 100) {
+            route = Route::Single;
+        } else {
+            const int kind = (icomp > 0 && p < FLUIDK.ptpn[icomp]) ? 4 : 2;
+            SATP(p, z, kind, td, dl, dv, xdew.data(), scratch.data(), cd, inner);
+            if (MIXSEL.kfammix == kFamPR3 && cd > 100) {
+                int mode = 0;
+                PRSWTCH(mode);
+                SATP(p, z, kind, td, dl, dv, xdew.data(), scratch.data(), cd, inner);
+                mode = 3;
+                PRSWTCH(mode);
+                int ec = 0;
+                TPRHO(td, p, z, 2, 1, dv, ec, inner);
+            }
+            vdew = td > 0 ? prop(letter, td, dv, z) : 0;
+            if (kind == 4 && b < vdew) {
+                RECERR(66, 0, hab, " ", b, vdew, 0, errcode, errmsg);
+                route = Route::End;
+            } else {
+                d = dv;
+                t = td > 0 ? td : t;
+                f = 1;
+                if (cd >= 100) {
+                    route = bubbleStep();
+                } else if (icomp > 0 && !ppf) {
+                    vliq = prop(letter, td, dl, z);
+                    QUALSAT(3, td, p, d, tm, pm, dm, b, vliq, vdew, q);
+                    if (b > vdew - std::fabs(vdew) / 1e7) {
+                        route = Route::Single;
+                    } else {
+                        j = 1;
+                        d = dl;
+                        route = b < vliq + std::fabs(vliq) / 1e7 ? Route::Single
+                                                                 : Route::TwoPhasePure;
+                    }
+                } else {
+                    if (q == 999) {
+                        const double m = (bmin + vdew) / 2;
+                        q = SDIVBIG(b - m, vdew - m);
+                        if (std::fabs(1 - q) < 1e-6) q = 1 - std::fabs(1 - q);
+                    }
+                    route = b > vdew - std::fabs(vdew) / 1e7 ? Route::Single : bubbleStep();
+                }
+            }
+        }
+    }
+
+    bool boundsCheck = true;
+    switch (route) {
+        case Route::Single: {
+            double pp = p;
+            ABFL1(hab, p, b, z, j, f, 1, 1, t, pp, d, errcode, errmsg);
+            if (q > 0 && q < 1e-8) q = 0;
+            if (q > 0.999999 && q < 1) q = 1;
+            if (q > 0 && q < 1) q = 999;
+            if (errcode == 0 && (cd >= 100 || cb >= 100)) {
+                double est = 0;
+                int cs = 0;
+                std::string cm;
+                CHECKSTATE(0, 0, t, d, z, est, cs, cm);
+                if (cs < 100) RECERR(-235, 0, flshName, " ", 0, 0, 0, errcode, errmsg);
+                else if (cb < 100) RECERR(224, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
+                else RECERR(223, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
+                boundsCheck = cs < 100;
+            }
+            break;
+        }
+        case Route::TwoPhasePure:
+            t = td;
+            break;
+        case Route::TwoPhaseMix:
+            if (icomp > 0 && !ppf) {
+                // Only the bubble point of a pure fluid succeeded: it is the saturated state.
+                t = tb;
+                dl = dlb;
+                dv = dvb;
+                route = Route::TwoPhasePure;
+            } else if (ppf) {
+                RECERR(175, 0, flshName, "pseudo-pure fluids", 0, 0, 0, errcode, errmsg);
+            } else {
+                // The dew vapour density stays the search's fall-back while Dv is iterated.
+                double dvd = dv, pbs = 0, pds = 0, pp = p;
+                FL2CORE(hab, p, b, z, 1, 1, tb, td, pbs, pds, dlb, dvd, ybub.data(),
+                        xdew.data(), t, pp, dl, dv, x, y, q, errcode, errmsg);
+            }
+            break;
+        case Route::End:
+            boundsCheck = false;
+            break;
+    }
+    if (boundsCheck && errcode < 100 &&
+        (b < bmin - 1e-6 * std::fabs(bmin) || b > bmax + 1e-6 * std::fabs(bmax))) {
+        const std::string letterText(1, hab[1]);
+        RECERR(17, 0, hab, letterText, b, bmin, bmax, errcode, errmsg);
+    }
+
+    --ERRSTATE.ierrdepth;
+    if (ERRSTATE.ierrdepth == 0) FLSHCHK(hab, t, d, p, z, errcode, errmsg);
+    if (std::fabs(q) >= 100) {
+        if (p >= pm) q = t >= tm ? 999 : -998;
+        else if (t >= tm) q = 998;
+        else q = d >= dm ? -998 : 998;
+    }
+    if (route == Route::TwoPhasePure) {
+        for (int i = 1; i <= n; ++i) x[i] = y[i] = i == icomp ? 1.0 : 0.0;
+    }
+    double qout = 0, pp = p;
+    MIX2PH(2, errcode, q, t, pp, d, dl, dv, z, x, y, qout, e, h, s, cv, cp, w);
+}
+
+void PHFLSH(double p, double h, const double* z, double& t, double& d, double& dl, double& dv,
+            double* x, double* y, double& q, double& e, double& s, double& cv, double& cp,
+            double& w, int& errcode, std::string& errmsg) {
+    double hs = 0;
+    PXFLSH(p, h, z, "PH", t, d, dl, dv, x, y, q, e, hs, s, cv, cp, w, errcode, errmsg);
+}
+
+void PSFLSH(double p, double s, const double* z, double& t, double& d, double& dl, double& dv,
+            double* x, double* y, double& q, double& e, double& h, double& cv, double& cp,
+            double& w, int& errcode, std::string& errmsg) {
+    double ss = 0;
+    PXFLSH(p, s, z, "PS", t, d, dl, dv, x, y, q, e, h, ss, cv, cp, w, errcode, errmsg);
+}
+
+void PEFLSH(double p, double e, const double* z, double& t, double& d, double& dl, double& dv,
+            double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
+            double& w, int& errcode, std::string& errmsg) {
+    double es = 0;
+    PXFLSH(p, e, z, "PE", t, d, dl, dv, x, y, q, es, h, s, cv, cp, w, errcode, errmsg);
+}
+
+}  // namespace veltrix

@@ -1,0 +1,126 @@
+#include "flash/qflash.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "saturation/bounding.h"
+#include "core/composition.h"
+#include "core/errors.h"
+#include "flash/fl2core.h"
+#include "saturation/flashutil.h"
+#include "core/guarded.h"
+#include "core/libstate.h"
+#include "flash/mix2ph.h"
+#include "saturation/ranges.h"
+#include "saturation/saturation.h"
+
+namespace veltrix {
+
+namespace {
+
+// The saturated state(s) behind the quality; errcode as the inner calls leave it.
+void saturated(double& t, double& p, double q, const double* z, int icomp, int kb, int kd,
+               const char* code, int qbasis, const char* name, double& dl, double& dv,
+               double* x, double* y, int& errcode, std::string& errmsg) {
+    double dscratch = 0, qscratch = 0;
+    if (q <= 1e-8) {
+        SATTP(t, p, z, kb, 0, dscratch, dl, dv, x, y, qscratch, errcode, errmsg);
+    } else if (1 - q <= 1e-8) {
+        SATTP(t, p, z, kd, 0, dscratch, dl, dv, x, y, qscratch, errcode, errmsg);
+    } else if (icomp > 0) {
+        // One component: the bubble point carries both saturated phases.
+        SATTP(t, p, z, kb, 0, dscratch, dl, dv, x, y, qscratch, errcode, errmsg);
+        if (errcode < 100 && MIXSEL.lppf[icomp] != 0) {
+            // A pseudo-pure fluid's two-phase states lie between its own bubble and dew
+            // lines; the state between them is not available in this build.
+            RECERR(175, 0, name, "pseudo-pure fluids", 0, 0, 0, errcode, errmsg);
+        }
+    } else {
+        // A mixture's state between its bubble and dew lines.
+        PerComp<double> yb{}, xd{};
+        double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0, qq = 0;
+        const double given = kb == 1 ? t : p;
+        FL2CORE(code, given, q, z, qbasis, 0, tb, td, pb, pd, dlb, dvd, yb.data(), xd.data(), t,
+                p, dl, dv, x, y, qq, errcode, errmsg);
+    }
+}
+
+}  // namespace
+
+void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbasis, double& d,
+            double& dl, double& dv, double* x, double* y, double& e, double& h, double& s,
+            double& cv, double& cp, double& w, double& qout, int& errcode, std::string& errmsg) {
+    ++ERRSTATE.ierrdepth;
+    clearErr(errcode, errmsg);
+    int icomp = 0;
+    XYINIT(icomp, z, x, y);
+    double tb = 0, pb = 0, db = 0;
+    {
+        int ec = 0;
+        std::string m = blankText();
+        CRITLKUP(icomp, z, tb, pb, db, ec, m);
+    }
+    d = 0;
+    dl = dv = 0;
+
+    const char* code = iflag == 1 ? "TQ" : "PQ";
+    const char* name = iflag == 1 ? "TQFLSH" : "PQFLSH";
+    bool ok = true;
+    int kb = 1, kd = 2;
+    if (iflag == 1) {
+        p = 0;
+        if (!(t <= tb + 1e-8)) {
+            RECERR(121, 0, name, " ", t, tb, 0, errcode, errmsg);
+            ok = false;
+        }
+    } else if (iflag == 2) {
+        t = 300;
+        kb = 3;
+        kd = 4;
+        if (!(p <= pb + 1e-6) || p <= 0) {
+            RECERR(141, 0, name, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
+            ok = false;
+        }
+    } else {
+        code = "AQ";
+        RECERR(159, 0, "AQFLSH", "iFlag", 0, 0, 0, errcode, errmsg);
+        ok = false;
+    }
+    if (ok && !(q >= 0 && q <= 1)) {
+        RECERR(19, 0, code, " ", q, 0, 0, errcode, errmsg);
+        ok = false;
+    }
+    if (ok)
+        saturated(t, p, q, z, icomp, kb, kd, code, qbasis, name, dl, dv, x, y, errcode, errmsg);
+
+    qout = q;
+    if (qbasis == 2) {
+        const double mx = MIXMM(x), my = MIXMM(y);
+        if (mx > 0 && my > 0) {
+            const double den = q / my + (1 - q) / mx;
+            if (NONZERO(den)) qout = (q / my) / den;
+        }
+    }
+    --ERRSTATE.ierrdepth;
+    if (ERRSTATE.ierrdepth <= 0) FLSHCHK(code, t, d, p, z, errcode, errmsg);
+    if (std::fabs(qout) < 1e-12) qout = 0;
+    if (std::fabs(qout - 1) < 1e-12) qout = 1;
+    double pp = p, qmix = 0;
+    MIX2PH(2, errcode, qout, t, pp, d, dl, dv, z, x, y, qmix, e, h, s, cv, cp, w);
+}
+
+void TQFLSH(double t, double q, const double* z, int qbasis, double& p, double& d, double& dl,
+            double& dv, double* x, double* y, double& e, double& h, double& s, double& cv,
+            double& cp, double& w, int& errcode, std::string& errmsg) {
+    double tt = t, qout = 0;
+    AQFLSH(tt, p, q, z, 1, qbasis, d, dl, dv, x, y, e, h, s, cv, cp, w, qout, errcode, errmsg);
+}
+
+void PQFLSH(double p, double q, const double* z, int qbasis, double& t, double& d, double& dl,
+            double& dv, double* x, double* y, double& e, double& h, double& s, double& cv,
+            double& cp, double& w, int& errcode, std::string& errmsg) {
+    double pp = p, qout = 0;
+    AQFLSH(t, pp, q, z, 2, qbasis, d, dl, dv, x, y, e, h, s, cv, cp, w, qout, errcode, errmsg);
+}
+
+}  // namespace veltrix

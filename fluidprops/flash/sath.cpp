@@ -1,0 +1,293 @@
+#include "flash/sath.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flash/abfl1.h"
+#include "saturation/bounding.h"
+#include "core/composition.h"
+#include "flash/dflash.h"
+#include "core/errors.h"
+#include "saturation/flashutil.h"
+#include "saturation/getinputs.h"
+#include "core/libstate.h"
+#include "saturation/ranges.h"
+#include "core/rootstep.h"
+#include "saturation/saturation.h"
+#include "saturation/trpsat.h"
+#include "vxtypes.h"
+
+namespace veltrix {
+
+namespace {
+
+double prop(int letter, double t, double d, const double* z) {
+    double v = 0;
+    EHSVAL(letter, t, d, z, v);
+    return v;
+}
+
+// The maximum of the property along the dew line, searched on the temperature difference
+// of the property between T + 0.1 and T - 0.1. errcode: that of the last dew point.
+void searchMaximum(int letter, double tx, const double* z, double& tm, double& vm, double& dm,
+                   bool& found, int& errcode) {
+    RootStepWork rw;
+    double xs = 0;
+    ROOTSTEP(0, 0, 0, rw, xs, 0);
+    double t = 0.9 * tx, tlast = 0.9 * tx, thighest = 0;
+    double f = 1e20, vp = 0, vmn = 0, dvp = 0, dvm = 0;
+    int fails = 0;
+    bool anyOk = false;
+    PerComp<double> x{}, y{};
+    std::string em = blankText();
+    errcode = 0;
+    for (int pass = 1; pass <= 40; ++pass) {
+        if ((pass == 20 || pass == 25 || pass == 30) && !(rw.negknown && rw.posknown))
+            t = (thighest + tx) / 2;
+        double pp = 0, dl = 0;
+        int e1 = 0, e2 = 0;
+        SATT(t + 0.1, z, 2, pp, dl, dvp, x.data(), y.data(), e1, em);
+        SATT(t - 0.1, z, 2, pp, dl, dvm, x.data(), y.data(), e2, em);
+        if (e1 >= 100 || e2 >= 100) {
+            errcode = std::max(e1, e2);
+            ++fails;
+            t = fails % 2 == 0 ? tlast * (1 + 0.01 * fails) : tlast * (1 - 0.02 * fails);
+            if (t > tx) t -= 50;
+            continue;
+        }
+        errcode = std::max(e1, e2);
+        vp = prop(letter, t + 0.1, dvp, z);
+        vmn = prop(letter, t - 0.1, dvm, z);
+        f = vp - vmn;
+        thighest = std::max(thighest, t);
+        tlast = t;
+        fails = 0;
+        if (std::fabs(f) < 1e-5 && f != 0) break;
+        rw.x[1] = t;
+        rw.f[1] = f;
+        ROOTSTEP(anyOk ? 1234 : 1, 0, 0, rw, t, pass);
+        if (!anyOk) t += tx / 100;
+        anyOk = true;
+    }
+    found = errcode <= 0 && std::fabs(f) < 0.001;
+    if (found) {
+        tm = tlast;
+        vm = 0.500005 * (vp + vmn);
+        dm = (dvp + dvm) / 2;
+    }
+}
+
+void sathBody(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
+              double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
+              std::string& errmsg) {
+    const int letter = ENERGYSW.ieflag == 1 ? kInE : kInH;
+    const int idx = letter == kInE ? 1 : 0;
+    ++ERRSTATE.ierrdepth;
+    clearErr(errcode, errmsg);
+    nroot = k1 = k2 = 0;
+    t1 = p1 = d1 = t2 = p2 = d2 = 0;
+    const int icomp = PURECMP(z);
+    double tx = 0, px = 0, dx = 0;
+    {
+        int ec = 0;
+        std::string em;
+        CRITLKUP(icomp, z, tx, px, dx, ec, em);
+    }
+    double tmin = 0, tmax = 0, dmaxe = 0, pmaxe = 0;
+    MODLIMS("EOS", z, tmin, tmax, dmaxe, pmaxe);
+    const FluidkArea& k = FLUIDK;
+    if (icomp > 0) {
+        double tt = 0, pt = 0, dlt = 0, dvt = 0;
+        int ec = 0;
+        std::string em;
+        TRPSAT(1, icomp, z, tt, pt, dlt, dvt, ec, em);
+        if (k.ifluidid[icomp] == 1 || k.ifluidid[icomp] == 3) tmin = k.ttpn[icomp];
+    }
+    const int cap = icomp > 0 ? 30 : 20;
+    int s = kph <= 2 ? 1 : kph;
+    bool computed = false;
+    double tl = 0, pl = 0, dlast = 0;
+
+    auto finish = [&] {
+        --ERRSTATE.ierrdepth;
+        if (ERRSTATE.ierrdepth != 0) return;
+        if (computed) FLSHCHK("S4", tl, dlast, pl, z, errcode, errmsg);
+        else if (errcode != 0) ERRTEXT(errcode, errmsg);
+    };
+
+    if (icomp == 0) {
+        if (kph <= 2) RECERR(175, 0, "SATH", "mixtures", 0, 0, 0, errcode, errmsg);
+        finish();
+        return;
+    }
+    if (MIXSEL.lppf[icomp] != 0) {
+        RECERR(175, 0, "SATH", "pseudo-pure fluids", 0, 0, 0, errcode, errmsg);
+        finish();
+        return;
+    }
+
+    // The maximum, kept for the next call of the same property on the same system (the key
+    // is the bounding point and the property's value there).
+    SathmaxArea& c = SATHMAX;
+    const double keyValue = prop(letter, tx, dx, z);
+    double tm = 0, vmax = 0, dmaxv = 0;
+    const bool cached = std::fabs(c.vmax[idx]) > 1e-15 && c.keyt[idx] == tx &&
+                        c.keyd[idx] == dx && c.keyv[idx] == keyValue;
+    if (cached) {
+        tm = c.tmax[idx];
+        vmax = c.vmax[idx];
+        dmaxv = c.dmax[idx];
+    } else {
+        bool found = false;
+        int ec = 0;
+        searchMaximum(letter, tx, z, tm, vmax, dmaxv, found, ec);
+        if (found) {
+            c.tmax[idx] = tm;
+            c.vmax[idx] = vmax;
+            c.dmax[idx] = dmaxv;
+            c.keyt[idx] = tx;
+            c.keyd[idx] = dx;
+            c.keyv[idx] = keyValue;
+        } else {
+            vmax = dmaxv = 0;
+        }
+        if (ec >= 100) {
+            errcode = ec;
+            finish();
+            return;
+        }
+    }
+
+    if (h > vmax && s != 3) {
+        RECERR(55, 0, " ", " ", h, vmax, 0, errcode, errmsg);
+        finish();
+        return;
+    }
+    const double dl0 = k.dtpn[icomp], dv0 = k.dtpv[icomp];
+    const double vl0 = prop(letter, tmin, dl0, z), vv0 = prop(letter, tmin, dv0, z);
+    if (s == 4 && h > vv0) {
+        RECERR(56, 0, " ", " ", h, vv0, 0, errcode, errmsg);
+        finish();
+        return;
+    }
+    if (s != 4 && vl0 > h) {
+        RECERR(54, 0, " ", " ", h, vl0, 0, errcode, errmsg);
+        finish();
+        return;
+    }
+
+    bool pending = false;
+    PerComp<double> x{}, y{};
+    while (true) {
+        RootStepWork rw;
+        double xs = 0;
+        ROOTSTEP(0, 0, 0, rw, xs, 0);
+        rw.x[1] = (s == 1 || s == 3) ? dl0 : dv0;
+        rw.f[1] = ((s == 1 || s == 3) ? vl0 : vv0) - h;
+        xs = rw.x[1];
+        ROOTSTEP(1, 0, 0, rw, xs, 0);
+        if (s <= 2) {
+            rw.x[1] = dmaxv;
+            rw.f[1] = vmax - h;
+            xs = dmaxv;
+            ROOTSTEP(1, 0, 0, rw, xs, 0);
+        }
+        double d = s == 1 ? (dx + dl0) / 2 : s == 2 ? dmaxv / 2 : s == 3 ? 1.1 * dl0 : 0.8 * dv0;
+        double tol = 1e-6;
+        bool conv = false;
+        double t = 0, p = 0, deval = 0;
+        for (int pass = 1; pass <= cap; ++pass) {
+            TOLRELAX(tol, pass, 10, 15, 18, 0, 0);
+            int kr = 0, ec = 0;
+            double dls = 0, dvs = 0;
+            std::string em = blankText();
+            SATDPURE(d, z, 0, kr, t, p, dls, dvs, x.data(), y.data(), ec, em);
+            if (ec >= 100) {
+                d *= 0.9;
+                continue;
+            }
+            deval = d;
+            computed = true;
+            tl = t;
+            pl = p;
+            dlast = d;
+            const double f = prop(letter, t, d, z) - h;
+            if (std::fabs(f) < tol ||
+                (pass > 10 && std::fabs(t - tx) < 1e-6 && std::fabs(d - dx) < 1)) {
+                conv = true;
+                break;
+            }
+            rw.x[1] = d;
+            rw.f[1] = f;
+            ROOTSTEP(1234, 0, 0, rw, d, pass);
+        }
+        if (!conv) {
+            if (std::fabs(rw.x[3] - rw.x[4]) < 0.1 && std::fabs(t - tx) < 0.01) {
+                conv = true;
+            } else if (s >= 3) {
+                RECERR(181, 0, " ", " ", h, 0, 0, errcode, errmsg);
+                break;
+            } else {
+                pending = true;
+            }
+        }
+        if (conv) {
+            ++nroot;
+            if (nroot == 1) {
+                t1 = t;
+                p1 = p;
+                d1 = deval;
+                k1 = s >= 3 ? s : (deval < dx ? 2 : 1);
+                if (s >= 3) break;
+            } else {
+                t2 = t;
+                p2 = p;
+                d2 = deval;
+                k2 = s;
+            }
+        }
+        if (s == 1 && h > vv0) {
+            s = 2;
+            continue;
+        }
+        break;
+    }
+    if (pending) RECERR(181, 0, " ", " ", h, 0, 0, errcode, errmsg);
+    finish();
+}
+
+// The first occurrence of what in text replaced by with.
+void replaceFirst(std::string& text, std::string_view what, std::string_view with) {
+    const std::size_t at = text.find(what);
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+}
+
+}  // namespace
+
+void SATH(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
+          double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
+          std::string& errmsg) {
+    sathBody(h, z, kph, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
+}
+
+void SATHE(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
+           double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
+           std::string& errmsg) {
+    sathBody(h, z, kph, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
+}
+
+void SATE(double e, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
+          double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
+          std::string& errmsg) {
+    ENERGYSW.ieflag = 1;
+    sathBody(e, z, kph, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
+    ENERGYSW.ieflag = 0;
+    if (errcode != 0) {
+        replaceFirst(errmsg, "SATH", "SATE");
+        replaceFirst(errmsg, "h =", "e =");
+        replaceFirst(errmsg, "enthalpy", "energy");
+        errmsg = fixlen(errmsg);
+    }
+}
+
+}  // namespace veltrix

@@ -1,0 +1,299 @@
+#include "fluidfile/bncread.h"
+
+#include <span>
+#include <sstream>
+
+#include "core/bncpairs.h"
+#include "core/errors.h"
+#include "fluidfile/fldident.h"
+#include "core/libstate.h"
+#include "core/textutil.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr int kMaxDataLines = 20;     // data lines of one pair record
+constexpr int kMaxQuestion = 1000;    // "?" lines in front of a model definition
+constexpr int kMaxMixLines = 50000;   // lines of the model-definition section
+constexpr double kDeltaPowLimit = 24; // the departure evaluation tabulates delta^0..delta^23
+constexpr std::string_view kKeptRun = "                     ";  // 21 blanks end the kept text
+
+enum class Got { All, Short, Bad };
+
+// Free-format numbers of one line: All (or ended by "/"), Short when the line ends first,
+// Bad at a value that cannot be converted; values converted before stay in out.
+Got readValues(std::string_view text, std::span<double> out) {
+    std::istringstream in{std::string(text)};
+    recio::InFile f;
+    f.attach(in, "<line>");
+    try {
+        if (!f.tryReadList({out})) return Got::Short;
+    } catch (const recio::RecordError& e) {
+        return e.problem() == "end of file" ? Got::Short : Got::Bad;
+    }
+    return Got::All;
+}
+
+// Values m = 1..n of a 1-based array.
+template <std::size_t N> std::span<double> from1(std::array<double, N>& a, std::size_t n) {
+    return std::span<double>(a.data() + 1, n);
+}
+
+bool readLine(recio::InFile& unit, std::string& line) {
+    std::string rec;
+    if (!unit.readRecord(rec)) return false;
+    line = fixlen(rec);
+    return true;
+}
+
+void fail(int number, const char* name, int& errcode, std::string& errmsg, int insert = 0) {
+    RECERR(number, insert, name, "", 0, 0, 0, errcode, errmsg);
+}
+
+// A comment line joins the pending reference text on a new line.
+void addComment(std::string& pending, const std::string& line) {
+    const std::string body = line.substr(1);
+    if (isblank(pending)) {
+        pending = fixlen(body);
+        return;
+    }
+    const std::size_t run = pending.find(kKeptRun);
+    const std::string kept = run == std::string::npos ? std::string() : pending.substr(0, run);
+    pending = fixlen(kept + "\r\n" + body);
+}
+
+// Up to the line after the "BNC" model line of the "#BNC" section.
+bool openPairSection(recio::InFile& unit, int& errcode, std::string& errmsg) {
+    std::string line, next;
+    while (true) {
+        if (!readLine(unit, line)) break;
+        if (line[0] != '#' && line[0] != '@') continue;
+        const std::string kind = line.substr(1, 3);
+        if (kind == "END" || kind == "end") break;
+        if (!readLine(unit, next)) break;
+        const std::string code = next.substr(0, 3);
+        bool ok = true;
+        do {
+            ok = readLine(unit, next);
+        } while (ok && next[0] == '?');
+        if (!ok) break;
+        if (kind == "BNC" && code == "BNC") return true;
+    }
+    fail(118, "RDBNC", errcode, errmsg);
+    return false;
+}
+
+// One data line of a record; false after an error.
+bool dataLine(BncRecord& r, const std::string& raw, int& errcode, std::string& errmsg) {
+    const std::string t = TRIMLEFT(raw);
+    const std::string code = t.substr(0, 3);
+    const std::string two = code.substr(0, 2);
+    const std::string_view nums = std::string_view(t).substr(3);
+    auto take = [&](std::span<double> out, Got& got) {
+        got = readValues(nums, out);
+        if (got != Got::Short) return true;
+        fail(118, "RDBNC", errcode, errmsg);
+        return false;
+    };
+    Got got = Got::All;
+    if (two == "TC" || two == "VC") {
+        const bool tc = two == "TC";
+        if (!take(from1(tc ? r.tc : r.vc, 6), got)) return false;
+        if (got == Got::All) (tc ? r.itcmark : r.ivcmark) = code[2] - '0';
+        return true;
+    }
+    if (two == "PR") return take(from1(r.pr, 1), got);
+    if (two == "ST") return take(from1(r.st, 6), got);
+    if (code == "TRN") return take(from1(r.trn, 9), got);
+    if (two == "GE") {
+        fail(907, "RDBNC", errcode, errmsg);
+        return false;
+    }
+    r.hmodel = fixlen(code);
+    r.m1 = r.m2 = 0;
+    int rule = 0;
+    if (two == "KW") rule = 3000;
+    else if (two == "XR") rule = 4000;
+    else if (two == "GG") {
+        if (!take(from1(r.gpar, 6), got)) return false;
+        if (got == Got::All) {
+            r.igergvar = static_cast<unsigned char>(code[2]);
+            r.m3 = r.m4 = 3000;
+        }
+    } else if (code[0] == 'B') rule = 5000;
+    else if (two == "LJ") rule = 1000;
+    else if (two == "TR") rule = 3;
+    else if (two == "i=") rule = 2;
+    r.m1 = r.m2 = rule;
+    return take(from1(r.par, 6), got);
+}
+
+// The header line of record r and its data lines; false after an error.
+bool readRecord(recio::InFile& unit, BncRecord& r, const std::string& header, int& errcode,
+                std::string& errmsg) {
+    const std::size_t slash = header.find('/');
+    const std::string first = TRIMLEFT(header.substr(0, slash)).substr(0, 15);
+    const std::string after = TRIMLEFT(header.substr(slash + 1));
+    const std::size_t b = after.find(' ');
+    const std::string second = after.substr(0, b == std::string::npos ? after.size() : b + 1).substr(0, 15);
+    r.f1 = CASPARSE(fixlen(first, 15), 15);
+    r.f2 = CASPARSE(fixlen(second, 15), 15);
+
+    std::string line = b == std::string::npos ? std::string() : after.substr(b);
+    if (isblank(line)) {
+        if (!readLine(unit, line) || isblank(line)) {
+            fail(118, "RDBNC", errcode, errmsg);
+            return false;
+        }
+    }
+    for (int n = 1;; ++n) {
+        if (!dataLine(r, line, errcode, errmsg)) return false;
+        std::string next;
+        if (!readLine(unit, next)) {
+            fail(118, "RDBNC", errcode, errmsg);
+            return false;
+        }
+        // A record ends at a blank or comment line; a line beyond the last data line is dropped.
+        if (isblank(next) || TRIMLEFT(next)[0] == '!' || n == kMaxDataLines) return true;
+        line = next;
+    }
+}
+
+}  // namespace
+
+void RDBNC(recio::InFile& unit, int& errcode, std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    if (MIXSEL.ihmxbnc == 1) return;
+    BncpairsArea& b = BNCPAIRS;
+    for (BncRecord& r : b.rec) {
+        r.tc = r.vc = r.pr = r.st = {};
+        r.trn = {};
+        r.itcmark = r.ivcmark = 0;
+        r.igergvar = 0;
+    }
+    b.ixr0 = b.ilj6 = 0;
+    if (!openPairSection(unit, errcode, errmsg)) return;
+
+    std::string line, pending;
+    for (int k = 0;;) {
+        pending = blankText();
+        while (true) {
+            if (!readLine(unit, line)) {
+                fail(118, "RDBNC", errcode, errmsg);
+                return;
+            }
+            if (line.compare(0, 4, "#MXM") == 0) {
+                b.nbncrec = k;
+                unit.backspace();
+                MIXSEL.ihmxbnc = 1;
+                return;
+            }
+            if (line[0] == '?') {
+                if (line[1] != '#') addComment(pending, line);
+                continue;
+            }
+            if (line[0] == '!' || isblank(line)) continue;
+            if (line.find('/') != std::string::npos) break;
+        }
+        if (k == kMaxBncRec) {
+            fail(118, "RDBNC", errcode, errmsg);
+            return;
+        }
+        BncRecord& r = b.rec[++k];
+        // Nothing of the slot's earlier contents (an earlier file) may stay with the record.
+        r = BncRecord{};
+        r.hmodel = blankText();
+        r.href = pending;
+        if (!readRecord(unit, r, line, errcode, errmsg)) return;
+    }
+}
+
+void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    BncpairsArea& b = BNCPAIRS;
+    if (b.ihmxmxm == 1) return;
+    for (MxmModel& d : b.mxm) {
+        d.term = {};
+        d.n1 = d.k1 = d.kflag = d.n2 = d.k2 = d.n3 = d.k3 = 0;
+    }
+    int m = 0;
+    std::string line;
+    for (int n = 0; n < kMaxMixLines; ++n) {
+        if (!readLine(unit, line)) {
+            fail(118, "RDMIX", errcode, errmsg);
+            return;
+        }
+        const std::string code = line.substr(1, 3);
+        if ((line[0] == '#' || line[0] == '@') && code == "MXM") {
+            if (m == kMaxMxm) {
+                fail(118, "RDMIX", errcode, errmsg);
+                return;
+            }
+            MxmModel& d = b.mxm[++m];
+            bool ok = readLine(unit, line);
+            if (ok) {
+                d.hcode = line.substr(0, 3);
+                d.htext = fixlen(d.hcode + line.substr(3, 251));
+            }
+            for (int q = 0; ok && q < kMaxQuestion; ++q) {
+                ok = readLine(unit, line);
+                if (ok && line[0] != '?') break;
+            }
+            if (ok) ok = readLine(unit, line);
+            if (!ok) {
+                fail(118, "RDMIX", errcode, errmsg);
+                return;
+            }
+            for (int k = 1; k <= 6; ++k) d.hpname[k] = line.substr(static_cast<std::size_t>(9 * (k - 1)), 8);
+            std::array<int, 7> c{};
+            try {
+                unit.readList({from1(d.pdef, 6)});
+                unit.readList({std::span<int>(c)});
+            } catch (const recio::RecordError&) {
+                fail(102, "RDMIX", errcode, errmsg, 102);
+                return;
+            }
+            if (c[2] == 1) ++c[1];
+            const int nrow = c[0] + c[3] + c[5];
+            // A model beyond the term table is refused, not read past its end.
+            bool fits = nrow <= kTermRows;
+            for (int k : {0, 3, 5})
+                fits = fits && c[k] >= 0 && (c[k] == 0 || (c[k + 1] >= 0 && c[k + 1] <= kTermCols));
+            if (!fits) {
+                fail(118, "RDMIX", errcode, errmsg);
+                return;
+            }
+            d.n1 = c[0];
+            d.k1 = c[1];
+            d.kflag = c[2];
+            d.n2 = c[3];
+            d.k2 = c[4];
+            d.n3 = c[5];
+            d.k3 = c[6];
+            try {
+                for (int r = 1; r <= nrow; ++r) {
+                    const int k = r <= d.n1 ? d.k1 : r <= d.n1 + d.n2 ? d.k2 : d.k3;
+                    unit.readList({std::span<double>(d.term[r].data() + 1, static_cast<std::size_t>(k))});
+                }
+            } catch (const recio::RecordError&) {
+                fail(102, "RDMIX", errcode, errmsg, 102);
+                return;
+            }
+            for (int r = 1; r <= nrow; ++r) {
+                if (!(d.term[r][4] < kDeltaPowLimit)) {
+                    fail(118, "RDMIX", errcode, errmsg);
+                    return;
+                }
+            }
+            if (d.hcode == "XR0") b.ixr0 = m;
+            if (d.hcode == "LJ6") b.ilj6 = m;
+            continue;
+        }
+        if (code == "END") break;
+    }
+    b.nmxm = m;
+    b.ihmxmxm = 1;
+}
+
+}  // namespace veltrix

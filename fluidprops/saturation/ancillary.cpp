@@ -1,0 +1,199 @@
+#include "saturation/ancillary.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fluidfile/ancblock.h"
+#include "core/composition.h"
+#include "saturation/critp.h"
+#include "core/errors.h"
+#include "core/guarded.h"
+#include "core/libstate.h"
+
+namespace veltrix {
+
+namespace {
+
+enum class Kind { Pressure, Liquid, Vapour };
+
+struct Block {
+    const AncEquation* eq = nullptr;   // nullptr: no such equation for the slot
+    const char* name = "";
+};
+
+int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
+
+bool validComp(int c) { return c >= 1 && c <= kMaxComp; }
+
+// The block a component routine reads; PSATK takes the liquid line for a negative number of a
+// pseudo-pure component.
+Block block(Kind kind, int icomp, const char* name) {
+    const int c = std::abs(icomp);
+    Block b;
+    b.name = name;
+    if (!validComp(c)) return b;
+    const AnccoefArea& a = ANCCOEF;
+    const ModcodesArea& m = MODCODES;
+    switch (kind) {
+    case Kind::Pressure:
+        if (icomp < 0 && MIXSEL.lppf[c] != 0) {
+            if (!ancAbsent(m.pl[c])) b.eq = &a.pl[c];
+        } else if (!ancAbsent(m.ps[c])) {
+            b.eq = &a.ps[c];
+        }
+        break;
+    case Kind::Liquid:
+        if (!ancAbsent(m.dl[c])) b.eq = &a.dl[c];
+        break;
+    case Kind::Vapour:
+        if (!ancAbsent(m.dv[c])) b.eq = &a.dv[c];
+        break;
+    }
+    return b;
+}
+
+// The input checks shared by all component routines; true when the equation may be used.
+bool inputsUsable(const Block& b, int c, double t, int& errcode, std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    if (b.eq == nullptr) {
+        RECERR(501, 0, b.name, "", 0, 0, 0, errcode, errmsg);
+    } else if (t > FLUIDK.tcrit[c] + 1e-8) {
+        RECERR(121, 0, b.name, "", t, FLUIDK.tcrit[c], 0, errcode, errmsg);
+    }
+    if (t <= 0) RECERR(143, 0, b.name, "", t, 0, 0, errcode, errmsg);
+    return errcode <= 0;
+}
+
+int terms(const AncEquation& q) { return std::clamp(q.n1, 0, kMaxAncTerms); }
+
+double componentValue(Kind kind, int icomp, double t, int& errcode, std::string& errmsg) {
+    static constexpr const char* kNames[] = {"PSATK", "DLSATK", "DVSATK"};
+    const int c = std::abs(icomp);
+    const Block b = block(kind, icomp, kNames[static_cast<int>(kind)]);
+    const FluidkArea& f = FLUIDK;
+    const int cs = validComp(c) ? c : 0;
+    double value = kind == Kind::Pressure ? f.pcrit[cs] : f.dcrit[cs];
+    if (!inputsUsable(b, cs, t, errcode, errmsg)) return value;
+
+    const AncEquation& q = *b.eq;
+    const double theta = std::fabs(1 - t / q.tr);
+    if (!(theta > 0)) return value;
+    const int type = q.ieqtype;
+    const bool odd = type % 2 != 0;
+    double x = theta;
+    if (!odd) x = kind == Kind::Pressure ? std::sqrt(theta) : std::cbrt(theta);
+    const double lx = SLOG(x);
+    double s = 0;
+    for (int k = 1; k <= terms(q); ++k) s += q.coef[k] * std::exp(q.expo[k] * lx);
+
+    const bool expForm = type == 5 || type == 6;
+    if (type > 2 && !(kind == Kind::Pressure && expForm)) {
+        const double cap = kind == Kind::Pressure ? 10.0 : kind == Kind::Vapour ? 100.0 : HUGE_VAL;
+        s = std::min(s, cap);
+    }
+    double r = s;
+    if (type == 1 || type == 2) {
+        r = 1 + s;
+    } else if (type == 3 || type == 4) {
+        r = kind == Kind::Pressure ? SEXP12(s) : kind == Kind::Liquid ? SEXP6(s) : std::exp(s);
+    } else if (expForm) {
+        const double e = q.tr / t * s;
+        r = kind == Kind::Pressure ? std::exp(std::min(10.0, e)) : SEXP6(e);
+    }
+    return r * q.xr;
+}
+
+void mixtureValue(Kind kind, double t, const double* x, double& result, int& errcode,
+                  std::string& errmsg) {
+    result = 0;
+    errcode = 0;
+    const int k = PURECMP(x);
+    if (k != 0) {
+        result = componentValue(kind, k, t, errcode, errmsg);
+        return;
+    }
+    double tc = 0, pc = 0, dc = 0;
+    CRTAVG(1, x, tc, pc, dc, errcode, errmsg);
+    const FluidkArea& f = FLUIDK;
+    double sum = 0;
+    for (int i = 1; i <= ncomp(); ++i) {
+        const double v = componentValue(kind, i, t * f.tcrit[i] / tc, errcode, errmsg);
+        if (errcode > 0) break;
+        sum += x[i] * v / (kind == Kind::Pressure ? f.pcrit[i] : f.dcrit[i]);
+    }
+    result = errcode > 0 ? 0.0 : sum * (kind == Kind::Pressure ? pc : dc);
+}
+
+}  // namespace
+
+void PSATK(int icomp, double t, double& p, int& errcode, std::string& errmsg) {
+    p = componentValue(Kind::Pressure, icomp, t, errcode, errmsg);
+}
+
+void DLSATK(int icomp, double t, double& d, int& errcode, std::string& errmsg) {
+    d = componentValue(Kind::Liquid, icomp, t, errcode, errmsg);
+}
+
+void DVSATK(int icomp, double t, double& d, int& errcode, std::string& errmsg) {
+    d = componentValue(Kind::Vapour, icomp, t, errcode, errmsg);
+}
+
+void DPxSATK(int icomp, double t, double& dpdt, int& errcode, std::string& errmsg) {
+    dpdt = 0;
+    const int c = std::abs(icomp);
+    // The vapour-pressure block whatever the sign: the sign asks for the second derivative.
+    const Block b = block(Kind::Pressure, c, "DPxSATK");
+    if (!inputsUsable(b, validComp(c) ? c : 0, t, errcode, errmsg)) return;
+
+    const AncEquation& q = *b.eq;
+    const double tr = q.tr;
+    const double theta = std::max(0.0, 1 - t / tr);
+    const int type = q.ieqtype;
+    const bool odd = type % 2 != 0;
+    const double x = odd ? theta : std::sqrt(theta);
+    double s = 0, s1 = 0, s2 = 0;
+    for (int k = 1; k <= terms(q); ++k) {
+        const double n = q.coef[k], e = q.expo[k];
+        s += n * std::pow(x, e);
+        if (odd) {
+            s1 -= n * e * SPOW(x, e - 1) / tr;
+            s2 += n * e * (e - 1) * SPOW(x, e - 2) / (tr * tr);
+        } else {
+            s1 -= 0.5 * n * e * SPOW(x, e - 2) / tr;
+            s2 += 0.25 * n * e * (e - 2) * SPOW(x, e - 4) / (tr * tr);
+        }
+    }
+    const double er = tr / t;
+    double r = s;
+    if (icomp > 0) {
+        if (type == 1 || type == 2)
+            r = s1;
+        else if (type == 3 || type == 4)
+            r = SEXP12(s) * s1;
+        else if (type == 5 || type == 6)
+            r = SEXP12(er * s) * er * (s1 - s / t);
+    } else {
+        const double w = er * (s1 - s / t);
+        if (type == 1 || type == 2)
+            r = s2;
+        else if (type == 3 || type == 4)
+            r = SEXP12(s) * (s1 * s1 + s2);
+        else if (type == 5 || type == 6)
+            r = SEXP12(er * s) * (w * w - 2 * er * s1 / t + er * s2 + 2 * er * s / (t * t));
+    }
+    dpdt = r * q.xr;
+}
+
+void PSATMIX(double t, const double* x, double& p, int& errcode, std::string& errmsg) {
+    mixtureValue(Kind::Pressure, t, x, p, errcode, errmsg);
+}
+
+void DLSATMIX(double t, const double* x, double& d, int& errcode, std::string& errmsg) {
+    mixtureValue(Kind::Liquid, t, x, d, errcode, errmsg);
+}
+
+void DVSATMIX(double t, const double* x, double& d, int& errcode, std::string& errmsg) {
+    mixtureValue(Kind::Vapour, t, x, d, errcode, errmsg);
+}
+
+}  // namespace veltrix

@@ -1,0 +1,124 @@
+#include "saturation/critp.h"
+
+#include <cmath>
+
+#include "core/composition.h"
+#include "saturation/crthmx.h"
+#include "core/errors.h"
+#include "core/guarded.h"
+#include "core/libstate.h"
+
+namespace veltrix {
+
+namespace {
+
+// The phase-boundary splines of mixtures are not fitted yet: no stored extreme points.
+bool splinesAvailable() { return false; }
+
+// Shared by MAXT and MAXP; the splines would supply the stored point and its status.
+void maxPoint(const double* z, const char* name, int warning, double& tm, double& pm,
+              double& dm, int& errcode, std::string& errmsg) {
+    tm = 300;
+    pm = 0;
+    dm = 0;
+    errcode = 0;
+    if (PURECMP(z) != 0) {
+        CRITP(z, tm, pm, dm, errcode, errmsg);  // blanks errmsg in place
+        return;
+    }
+    if (!splinesAvailable()) {
+        RECERR(331, 0, name, "", 0, 0, 0, errcode, errmsg);
+        return;
+    }
+    if (dm < 0.01 && errcode == 0) RECERR(warning, 0, "", "", 0, 0, 0, errcode, errmsg);
+}
+
+}  // namespace
+
+void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
+           std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    const int i = PURECMP(z);
+    if (i != 0) {
+        tc = FLUIDK.tcrit[i];
+        pc = FLUIDK.pcrit[i];
+        dc = FLUIDK.dcrit[i];
+    } else {
+        CRTHMX(z, tc, pc, dc, errcode, errmsg);
+        // An estimated mixture critical point is usable: a warning, not a failure.
+        if (errcode >= 313 && errcode <= 330) errcode = -errcode;
+    }
+    if (tc <= 0) tc = 100;
+    if (pc <= 0) pc = 1;
+    if (dc <= 0) dc = 1;
+}
+
+void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode,
+            std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    tc = 300;
+    pc = 1000;
+    dc = 1;
+    const int nc = MIXSEL.numcomp;
+    if (nc < 1) return;
+    const FluidkArea& k = FLUIDK;
+    const int i = PURECMP(z);
+    if (i != 0) {
+        if (sel < 0) {
+            tc = k.ttpn[i];
+            pc = k.ptpn[i];
+            dc = k.dtpn[i];
+        } else {
+            tc = k.tcrit[i];
+            pc = k.pcrit[i];
+            dc = k.dcrit[i];
+        }
+    } else if (sel < 0) {
+        double t = 0, lp = 0, d = 0;
+        for (int j = 1; j <= nc; ++j) {
+            t += z[j] * k.ttpn[j];
+            lp += z[j] * SLOG(k.ptpn[j]);
+            d += z[j] * k.dtpn[j];
+        }
+        tc = t;
+        pc = SEXP12(lp);
+        dc = d;
+        if (tc <= 0) errcode = 999;
+    } else {
+        double t = 0, p = 0, dlin = 0, zm = 0, zmd = 0, vol = 0, volm = 0;
+        for (int j = 1; j <= nc; ++j) {
+            t += z[j] * k.tcrit[j];
+            p += z[j] * k.pcrit[j];
+            dlin += z[j] * k.dcrit[j];
+            zm += z[j] * k.wmas[j];
+            zmd += z[j] * k.wmas[j] * k.dcrit[j];
+            if (z[j] > 0) {
+                vol += SDIVBIG(z[j], k.dcrit[j]);
+                volm += SDIVBIG(z[j], k.dcrit[j] * k.wmas[j]);
+            }
+        }
+        tc = t;
+        pc = p;
+        switch (sel) {
+            case 2: dc = SDIVBIG(zmd, zm); break;
+            case 3: dc = SDIVBIG(1, vol); break;
+            case 4: dc = SDIVBIG(1, zm * volm); break;
+            default: dc = dlin; break;
+        }
+    }
+    if (NEARZERO(tc)) tc = 300;
+    if (NEARZERO(dc)) dc = 1;
+    if (NEARZERO(pc)) pc = 1000;
+}
+
+void MAXT(const double* z, double& tm, double& pm, double& dm, int& errcode,
+          std::string& errmsg) {
+    maxPoint(z, "MAXT", -361, tm, pm, dm, errcode, errmsg);
+}
+
+void MAXP(const double* z, double& tm, double& pm, double& dm, int& errcode,
+          std::string& errmsg) {
+    maxPoint(z, "MAXP", -362, tm, pm, dm, errcode, errmsg);
+}
+
+}  // namespace veltrix

@@ -1,0 +1,115 @@
+// Mixture critical point: phase-boundary result, predefined mixture, or the estimate from the
+// pairs' critical-line fits around linear mixing of the components' critical constants.
+#include "saturation/crthmx.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/bncpairs.h"
+#include "core/composition.h"
+#include "saturation/critp.h"
+#include "core/errors.h"
+#include "core/guarded.h"
+#include "core/libstate.h"
+#include "eos/pressure.h"
+#include "core/satstate.h"
+
+namespace veltrix {
+
+namespace {
+
+// Critical-line estimate over every pair present; false (errcode set) when a pair has no fit.
+bool criticalLine(const double* x, int nc, double& tc, double& dc, int& errcode,
+                  std::string& errmsg) {
+    const FluidkArea& fk = FLUIDK;
+    const BncpairsArea& bp = BNCPAIRS;
+    double st = 0, sv = 0, w = 0;
+    for (int i = 1; i < nc; ++i) {
+        if (!(x[i] > 0)) continue;
+        for (int k = i + 1; k <= nc; ++k) {
+            if (!(x[k] > 0)) continue;
+            const auto& c = bp.tcl[i][k];
+            const auto& d = bp.vcl[i][k];
+            const int mark = bp.itcmark[i][k];
+            if (mark == 0 || std::fabs(c[1]) <= 1e-10) {
+                RECERR(mark == 7 ? 318 : 313, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+                return false;
+            }
+            const int a = bp.iorder[i][k] == 1 ? k : i;
+            const int b = a == i ? k : i;
+            const double g = (1 + x[a] - x[b]) / 2, h = (1 - x[a] + x[b]) / 2;
+            const double g2h = g * g * h;
+            const double tab = fk.tcrit[a] * g + fk.tcrit[b] * h + c[1] * g * h +
+                               (c[2] + g * (c[3] + g * (c[4] + g * (c[5] + g * c[6])))) * g2h;
+            const double vab = SDIVBIG(g, fk.dcrit[a]) + SDIVBIG(h, fk.dcrit[b]) + d[1] * g * h +
+                               (d[2] + g * (d[3] + g * (d[4] + g * (d[5] + g * d[6])))) * g2h;
+            const double xx = x[i] * x[k];
+            st += xx * tab;
+            sv += xx * vab;
+            w += xx;
+        }
+    }
+    if (sv < 1e-12) {
+        sv = 0;
+        for (int i = 1; i <= nc; ++i) sv += SDIVBIG(x[i], fk.dcrit[i]);
+    }
+    if (w < 1e-12) w = 1;
+    tc = st / w;
+    dc = SDIVBIG(w, sv);
+    return true;
+}
+
+// The phase-boundary fit keeps no critical point of its own yet: there is no stored point
+// to prefer, whatever the entry errcode asks.
+bool splineCriticalPoint(bool useSplines) { return useSplines && splinesFitted() != 0; }
+
+void estimate(const double* x, bool useSplines, double& tc, double& pc, double& dc, int& errcode,
+              std::string& errmsg) {
+    const FluidkArea& fk = FLUIDK;
+    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int ip = PURECMP(x);
+    if (ip != 0) {
+        tc = fk.tcrit[ip];
+        pc = fk.pcrit[ip];
+        dc = fk.dcrit[ip];
+        return;
+    }
+    double sum = 0;
+    for (int i = 1; i <= nc; ++i) sum += x[i];
+    if (sum < 1e-12) {
+        RECERR(312, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+    } else {
+        {
+            int e = 0;
+            std::string m = blankText();
+            CRTAVG(3, x, tc, pc, dc, e, m);
+        }
+        if (splineCriticalPoint(useSplines)) return;
+        if (criticalLine(x, nc, tc, dc, errcode, errmsg)) {
+            if (std::fabs(sum - 1) > 1e-4)
+                RECERR(805, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+            else if (errcode == 0)
+                RECERR(-316, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+        }
+    }
+    PRESTD(tc, dc, x, pc);
+    if (pc < 0) {
+        double p = 0;
+        for (int i = 1; i <= nc; ++i) p += x[i] * fk.pcrit[i];
+        pc = std::fabs(p);
+    }
+}
+
+}  // namespace
+
+void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode,
+            std::string& errmsg) {
+    const bool useSplines = errcode != kCrtSkipSplines;
+    ++ERRSTATE.ierrdepth;
+    clearErr(errcode, errmsg);
+    estimate(x, useSplines, tc, pc, dc, errcode, errmsg);
+    --ERRSTATE.ierrdepth;
+    ERRTEXT(errcode, errmsg);
+}
+
+}  // namespace veltrix

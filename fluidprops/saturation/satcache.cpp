@@ -1,0 +1,74 @@
+#include "saturation/satcache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/libflags.h"
+
+namespace veltrix {
+
+namespace {
+
+int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
+
+// A NaN difference fails the test, so a NaN input or stored value never gives a hit.
+bool near(double a, double b) { return std::fabs(a - b) <= 1e-9; }
+
+}  // namespace
+
+void SatcacheArea::operator()(int mode, int key, int kind, double& t, double& p, double& d,
+                              double& dl, double& dv, double& q, double* x, double* y,
+                              const double* z, int errcode, int& hit) {
+    hit = 0;
+    if ((LIBFLAGS.lcache2 & 1) == 0) return;
+    if (kind < 1 || kind > 4) return;
+    // Key 0 (a mixture) reads the flag word of slot 0, which is never set.
+    if (key < 0 || key > kMaxComp || MIXSEL.lppf[key] != 0) return;
+    const int n = ncomp();
+    if (errcode > 0) {
+        // A failed calculation leaves no usable entry of its kind, even through a store.
+        satvalid[kind] = 0;
+        return;
+    }
+    if (mode == 2) {
+        satkey[kind] = key;
+        sattemp[kind] = t;
+        satpres[kind] = p;
+        satdliq[kind] = dl;
+        satdvap[kind] = dv;
+        for (int i = 1; i <= n; ++i) {
+            satxliq[kind][i] = x[i];
+            satyvap[kind][i] = y[i];
+            satzfeed[kind][i] = z[i];
+        }
+        satvalid[kind] = -1;
+        return;
+    }
+    if ((satvalid[kind] & 1) == 0 || satkey[kind] != key) return;
+    const bool givenT = kind <= 2;
+    if (!near(givenT ? t : p, givenT ? sattemp[kind] : satpres[kind])) return;
+    if (key == 0) {
+        for (int i = 1; i <= n; ++i)
+            if (!near(z[i], satzfeed[kind][i])) return;
+    }
+    if (givenT)
+        p = satpres[kind];
+    else
+        t = sattemp[kind];
+    q = (kind == 2 || kind == 4) ? 1.0 : 0.0;
+    dl = satdliq[kind];
+    dv = satdvap[kind];
+    d = q == 1.0 ? dv : dl;
+    for (int i = 1; i <= n; ++i) {
+        x[i] = satxliq[kind][i];
+        y[i] = satyvap[kind][i];
+    }
+    hit = 1;
+}
+
+void clearSatState() {
+    SATCACHE.satvalid.fill(0);
+    SATSTATE = {};
+}
+
+}  // namespace veltrix

@@ -1,0 +1,376 @@
+#include <cmath>
+#include <cstdlib>
+
+#include "eos/aga8.h"
+#include "saturation/ancinverse.h"
+#include "eos/ardispatch.h"
+#include "saturation/bounding.h"
+#include "core/composition.h"
+#include "saturation/critp.h"
+#include "core/errors.h"
+#include "saturation/flashutil.h"
+#include "core/guarded.h"
+#include "core/libstate.h"
+#include "saturation/ranges.h"
+#include "saturation/satcache.h"
+#include "saturation/satguess.h"
+#include "saturation/satmix.h"
+#include "saturation/saturation.h"
+#include "core/satstate.h"
+#include "eos/tdprops.h"
+#include "saturation/tprho.h"
+#include "saturation/trpsat.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr const char* kName = "SATP";
+
+int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
+
+// Checked: with the range check; Unchecked: without it; Cached: a cache hit (range check,
+// no message of its own); Sublimation: the triple point in place of a missing sublimation
+// line, its message extended at the outermost level.
+enum class Exit { Checked, Unchecked, Cached, Sublimation };
+
+enum class Solve { Found, Failed, Recorded };
+
+// Maximum-pressure failure mark of the phase-boundary spline fit: no fit is made yet.
+int pmaxFailMark() { return 0; }
+
+// The single-precision constants of the retreat toward the bounding temperature.
+constexpr double kKeep = 0.8999999761581421, kMove = 0.10000000149011612;
+
+double limited(double s, double cap) { return std::fabs(s) > cap ? std::copysign(cap, s) : s; }
+
+// A blank message in place: the text keeps its buffer, so the success path allocates nothing.
+void blank(std::string& s) { s.assign(kTextLen, ' '); }
+
+// One phase's residual parts at (t, d): g = G_r / (R T) = alpha_r + alpha_r,delta and
+// s = S_r / R = alpha_r,tau - alpha_r, with the gas constant r the evaluation left.
+struct PhaseParts {
+    double g = 0, s = 0, r = 0;
+};
+
+PhaseParts residualParts(double t, double d, const double* z) {
+    SETRGAS(z);
+    double tred = 0, dred = 0;
+    REDPAR(z, tred, dred);
+    const double tau = tred / t, delta = d / dred;
+    const double a00 = ARDERV(0, 0, tau, delta, z);
+    const double a01 = ARDERV(0, 1, tau, delta, z);
+    const double a10 = ARDERV(1, 0, tau, delta, z);
+    return {a00 + a01, a10 - a00, FLUIDK.r};
+}
+
+// Gl - Gv and Sl - Sv at one temperature. The ideal-gas parts of the two phases differ only
+// through ln D: by R T ln(Dl/Dv) in G and by -R ln(Dl/Dv) in S, so no ideal-gas evaluation is
+// needed and the large ideal-gas terms never cancel.
+void phaseDifferences(double t, double dl, double dv, const PhaseParts& l, const PhaseParts& v,
+                      const double* z, double& dg, double& ds) {
+    if (!(dl > 1e-40) || !(dv > 1e-40)) {
+        // Densities at which G and S are undefined keep their sentinel arithmetic.
+        double pl = 0, el = 0, hl = 0, sl = 0, gl = 0, pv = 0, ev = 0, hv = 0, sv = 0, gv = 0;
+        PEHSG(t, dl, z, pl, el, hl, sl, gl);
+        PEHSG(t, dv, z, pv, ev, hv, sv, gv);
+        dg = gl - gv;
+        ds = sl - sv;
+        return;
+    }
+    const double lnr = std::log(dl / dv);
+    dg = v.r * t * (lnr + l.g - v.g);
+    ds = v.r * (l.s - v.s - lnr);
+}
+
+// Newton steps on T from the equality of the Gibbs energies (dG/dT = -S at constant P);
+// then a secant search over SATT just below the bounding temperature.
+Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double db, double f,
+               int ks, double& t, double& dl, double& dv, double* x, double* y) {
+    const FluidkArea& fk = FLUIDK;
+    std::string m;  // every callee blanks it
+    double tol = 1e-10;
+    for (int n = 1; n <= 35; ++n) {
+        int e = 0;
+        TPRHO(t, p, z, 1, ks, dl, e, m);
+        if (e > 0 || dl <= f * db) {
+            t *= 0.995;
+            if (n > 7) t *= 0.99;
+            if (n > 14) t *= 0.95;
+            ks = 0;
+        } else {
+            // Each phase's residual parts right after its density: near the critical point
+            // the density call's state check has just left that state in the residual core.
+            const PhaseParts liq = residualParts(t, dl, z);
+            TPRHO(t, p, z, 2, ks, dv, e, m);
+            if (e > 0 || dv <= 0 || dv > db / f) {
+                t = kKeep * t + kMove * tb;
+                if (n > 7) t = kKeep * t + kMove * tb;
+                if (n > 14) t = kKeep * t + kMove * tb;
+                ks = 0;
+            } else {
+                ks = 1;
+                const PhaseParts vap = residualParts(t, dv, z);
+                double dg = 0, ds = 0;
+                phaseDifferences(t, dl, dv, liq, vap, z, dg, ds);
+                if (std::fabs(ds) < 1e-8) break;
+                const double dt = limited(dg / ds, 0.2 * t);
+                t += dt;
+                TOLRELAX(tol, n, 15, 20, 0, 0, 0);
+                if (std::fabs(dt / t) < tol && t <= tb) {
+                    int e1 = 0, e2 = 0;
+                    TPRHO(t, p, z, 2, 1, dv, e1, m);
+                    TPRHO(t, p, z, 1, 1, dl, e2, m);
+                    if (e1 <= 0 && e2 <= 0 && dv <= db && dl >= db) return Solve::Found;
+                    break;
+                }
+            }
+        }
+        if (t > 1e5) break;
+        if (t > tb) t = 0.95 * tb;
+        if (t < fk.ttpn[icomp] && p > fk.ptpn[icomp]) t = 0.2 * tb + 0.8 * fk.ttpn[icomp];
+    }
+
+    // Close to the critical point the pressure is a smooth function of T: secant steps.
+    double t1 = 0.999 * tb, p1 = 0, p2 = 0;
+    int e = 0;
+    SATT(t1, z, kv, p1, dl, dv, x, y, e, m);
+    double t2 = 0.9995 * tb;
+    for (int n = 1; n <= 20; ++n) {
+        SATT(t2, z, kv, p2, dl, dv, x, y, e, m);
+        if (std::fabs(p2 - p) / p < tol && e <= 0) {
+            t = t2;
+            return Solve::Found;
+        }
+        if (std::fabs(p2 - p1) < 1e-12) return Solve::Failed;
+        double tn = t1 - (p1 - p) * (t2 - t1) / (p2 - p1);
+        if (tn > tb) {
+            if (t2 > t1 && (tb + t2) / 2 <= tb)
+                tn = (tb + t2) / 2;
+            else if (t1 > t2)
+                tn = (t1 + tb) / 2;
+        }
+        t1 = t2;
+        p1 = p2;
+        t2 = tn;
+    }
+    return Solve::Failed;
+}
+
+// Mixtures: the saturation core, then the substitution iteration of our own.
+Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb,
+                  double db, double& t, double& dl, double& dv, double* x, double* y,
+                  int& errcode, std::string& errmsg) {
+    if (splinesFitted() == 1) {
+        double tm = 0, pm = 0, dm = 0;
+        int e = 0;
+        std::string m = blankText();
+        MAXP(z, tm, pm, dm, e, m);
+        if (e == 0 && p > pm + 10 && MIXSEL.mixtyp <= 1) {
+            RECERR(141, 0, kName, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
+            return Solve::Recorded;
+        }
+    }
+    if (SATSTATE.satcore == 0) {
+        double pp = p, d = 0, q = 0;
+        ++SATSTATE.satnest;
+        SATTP(t, pp, z, kv + 2, 0, d, dl, dv, x, y, q, errcode, errmsg);
+        if (pmaxFailMark() > 0 && kv == 1 && p > 50000 && errcode >= 100) {
+            pp = p;
+            SATTP(t, pp, z, kv + 3, 0, d, dl, dv, x, y, q, errcode, errmsg);
+            if (errcode >= 100) {
+                --SATSTATE.satnest;
+                return Solve::Recorded;
+            }
+        }
+        --SATSTATE.satnest;
+        if (errcode <= 0) return Solve::Found;
+    }
+    const int code = satPMixture(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y);
+    if (code == 0) {
+        errcode = 0;
+        blank(errmsg);
+        return Solve::Found;
+    }
+    RECERR(code, 0, kName, " ", p / 1000, code == 141 ? pb / 1000 : 0, 0, errcode, errmsg);
+    return Solve::Recorded;
+}
+
+Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl, double& dv,
+          double* x, double* y, int& errcode, std::string& errmsg) {
+    const int n = ncomp();
+    const int icomp = PURECMP(z);
+    std::string m;  // every callee blanks it
+
+    if (kph == 3) {
+        dl = 0;
+        MELTP(p, z, t, errcode, errmsg);
+        if (errcode <= 0) {
+            int e = 0;
+            TPRHO(t, p, z, 1, 0, dl, e, m);
+            if (e > 0) {
+                errcode = e;
+                dl = 0;
+            }
+        }
+        dv = dl;
+        return Exit::Checked;
+    }
+    if (kph == 4) {
+        dv = 0;
+        SUBLP(p, z, t, errcode, errmsg);
+        if (errcode <= 0) {
+            int e = 0;
+            TPRHO(t, p, z, 2, 0, dv, e, m);
+            if (e > 0) errcode = e;
+            dl = dv;
+            return errcode >= 1 ? Exit::Checked : Exit::Unchecked;
+        }
+        if (icomp > 0) {
+            // The triple point stands in for the missing line; its own calculation must not
+            // replace the line's error, which the message reports.
+            const ErrStateArea kept = ERRSTATE;
+            double ptp = 0;
+            int e = 0;
+            TRPSAT(1, icomp, z, t, ptp, dl, dv, e, m);
+            ERRSTATE = kept;
+        }
+        errcode = -errcode;
+        dl = dv;
+        return Exit::Sublimation;
+    }
+
+    // Vapour-liquid equilibrium (negative kinds 3 and 4 included, by parity).
+    const long kabs = std::labs(static_cast<long>(kph));
+    if (kabs > 4) {
+        RECERR(159, 0, kName, "kph", 0, 0, 0, errcode, errmsg);
+        return Exit::Checked;
+    }
+    const int kv = (kabs == 2 || kabs == 4) ? 2 : 1;
+    errcode = 0;
+    double tb = 0, pb = 0, db = 0;
+    {
+        int e = 0;
+        if (icomp > 0)
+            CRITLKUP(icomp, z, tb, pb, db, e, m);
+        else
+            satBound(icomp, z, tb, pb, db);
+    }
+    // The highest density of the equation of state (MODLIMS) is read by the mixture
+    // substitution iteration only; nothing before it needs the limits.
+    if (icomp > 0 || MIXSEL.mixtyp <= 1) {
+        // A single component has no saturated state from its critical pressure on.
+        const bool above = icomp > 0 ? p >= pb : p > pb + 1e-4;
+        if (!(p > 0) || above) {
+            RECERR(141, 0, kName, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
+            return Exit::Checked;
+        }
+        if (icomp > 0 && p > pb - 1e-4) {
+            t = tb;
+            dl = dv = db;
+            for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
+            return Exit::Checked;
+        }
+    }
+    errcode = 0;
+    blank(errmsg);
+    {
+        double d = 0, q = 0;
+        int hit = 0;
+        SATCACHE(1, icomp, kv + 2, t, p, d, dl, dv, q, x, y, z, 0, hit);
+        if (hit != 0) return Exit::Cached;
+    }
+    for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
+    int ks = 0;
+    // A mixture's estimates would go unused: the saturation core starts from its own
+    // (kstart 0), and so does the fall-back iteration.
+    if (!startT && icomp > 0) {
+        double pg = p, h = 0, s = 0;
+        int e = 0;
+        SATGUESS(kv, 2, 0, 0, z, t, pg, dv, h, s, dl, x, e, m);
+        ks = e > 0 ? 0 : 1;
+        if (kv == 1) SWAPD(dl, dv);
+        for (int i = 1; i <= n; ++i) y[i] = x[i];
+    }
+    const auto store = [&]() {
+        int hit = 0;
+        double q = kv == 2 ? 1 : 0, d = kv == 2 ? dv : dl;
+        SATCACHE(2, icomp, kv + 2, t, p, d, dl, dv, q, x, y, z, errcode, hit);
+    };
+
+    if (icomp > 0) {
+        if (MIXSEL.lppf[icomp] != 0) {
+            // Pseudo-pure fluids: the estimate is the saturation temperature.
+            int e = 0;
+            TPRHO(t, p, z, kv, 0, dl, e, m);
+            dv = dl;
+            store();
+            return Exit::Checked;
+        }
+        const double r = p / pb;
+        const double f = r < 0.95 ? 1.3 : r < 0.99 ? 1.1 : 1.0;
+        if (pureSatP(p, z, icomp, kv, tb, db, f, ks, t, dl, dv, x, y) == Solve::Found) {
+            for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
+            errcode = 0;
+            blank(errmsg);
+            store();
+        } else {
+            RECERR(144, 0, kName, " ", p / 1000, 0, 0, errcode, errmsg);
+        }
+        return Exit::Checked;
+    }
+    if (mixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg) == Solve::Found)
+        store();
+    return Exit::Checked;
+}
+
+// "<text>. <blanks>" becomes "<text>; triple-point vapor density returned."
+void extendSublimationText(std::string& msg) {
+    std::size_t cut = msg.find(". " + std::string(10, ' '));
+    if (cut == std::string::npos) cut = msg.find(std::string(11, ' '));
+    if (cut == std::string::npos) cut = rtrim(msg).size();
+    msg = fixlen(msg.substr(0, cut) + "; triple-point vapor density returned.");
+}
+
+}  // namespace
+
+void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
+          double* y, int& errcode, std::string& errmsg) {
+    if (SATSTATE.satnest > 0) return;
+    ++ERRSTATE.ierrdepth;
+    errcode = 0;
+    blank(errmsg);
+    const bool aga = AGA8STATE.laga8 != 0;
+    if (aga) MODFAM(MIXSEL.hsavedmix);
+    const bool startT = t < 0 && t > -10000;
+    if (startT) t = -t;
+
+    const Exit ex = body(p, z, kph, startT, t, dl, dv, x, y, errcode, errmsg);
+
+    if (aga) {
+        MODFAM("AGA");
+        if (errcode <= 0) {
+            int e = 0;
+            std::string m = blankText();
+            TPRHO(t, p, y, 2, 1, dv, e, m);
+        }
+    }
+    --ERRSTATE.ierrdepth;
+    const long k = std::labs(static_cast<long>(kph));
+    if (kph > 0 && ex != Exit::Unchecked && ex != Exit::Sublimation)
+        FLSHCHK("S2", t, (k == 2 || k == 4) ? dv : dl, p, z, errcode, errmsg);
+    if (ERRSTATE.ierrdepth > 0 || ex == Exit::Cached) return;
+    if (ex == Exit::Sublimation) {
+        int c = -errcode;
+        ERRTEXT(c, errmsg);
+        extendSublimationText(errmsg);
+        return;
+    }
+    // What ERRTEXT makes of code 0 at the outermost level, without a new buffer.
+    if (errcode == 0)
+        blank(errmsg);
+    else
+        ERRTEXT(errcode, errmsg);
+}
+
+}  // namespace veltrix

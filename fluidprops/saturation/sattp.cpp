@@ -1,0 +1,786 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/composition.h"
+#include "saturation/critp.h"
+#include "core/derivbuf.h"
+#include "core/errors.h"
+#include "saturation/flashutil.h"
+#include "saturation/getinputs.h"
+#include "core/guarded.h"
+#include "core/libstate.h"
+#include "core/numutil.h"
+#include "eos/phiderv.h"
+#include "eos/pressure.h"
+#include "saturation/ranges.h"
+#include "saturation/satcache.h"
+#include "saturation/satguess.h"
+#include "saturation/satmix.h"
+#include "saturation/saturation.h"
+#include "core/satstate.h"
+#include "veltrix.h"
+#include "saturation/tprho.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr const char* kName = "SATTP";
+// Internal mark of a result that is not to be trusted; never returned.
+constexpr int kPoor = 999;
+// The Newton system is held in a fixed array of this leading dimension.
+constexpr int kLd = 50;
+
+// Maximum-pressure failure mark of the phase-boundary spline fit: no fit is made yet.
+int pmaxFail() { return 0; }
+
+int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
+
+struct Core {
+    double& t;
+    double& p;
+    const double* z;
+    int k;
+    double& d;
+    double& dl;
+    double& dv;
+    double* x;
+    double* y;
+    double& q;
+    int& errcode;
+    std::string& errmsg;
+    int icomp = 0;
+    double tc = 0, pc = 0, dc = 0;
+};
+
+void fail151(Core& c) { RECERR(151, 0, kName, " ", 0, 0, 0, c.errcode, c.errmsg); }
+
+// Components by decreasing overall fraction (ties in slot order). Only the present ones
+// carry unknowns: an absent component's fugacity row and column would be identically zero
+// and leave the Newton system singular. The last entry is the dependent component.
+struct Order {
+    int n = 0;
+    std::array<int, kMaxComp + 1> c{};
+};
+
+Order componentOrder(const double* z) {
+    Order o;
+    for (int i = 1; i <= ncomp(); ++i)
+        if (z[i] > 0) o.c[++o.n] = i;
+    std::stable_sort(o.c.begin() + 1, o.c.begin() + 1 + o.n,
+                     [z](int a, int b) { return z[a] > z[b]; });
+    return o;
+}
+
+// What the iteration needs of one phase, in component order (1..n).
+struct PhaseDerivs {
+    std::array<double, kMaxComp + 1> lnf{}, dt{}, dp{};
+    std::array<std::array<double, kMaxComp + 1>, kMaxComp + 1> m{};
+    // Difference-derivative path only: d ln f / dD at fixed T and x, d ln f / dT at fixed D
+    // and x, and the pressure derivatives at the phase's state.
+    std::array<double, kMaxComp + 1> byDens{}, byTemp{};
+    double dpdd = 0, dpdt = 0;
+};
+
+// Row a, column b: d ln f(c_a) / d w(c_b) with w(c_n) = 1 - the others, at fixed T and P.
+void copyPhase(const Order& o, const double* w, bool vapour, PhaseDerivs& ph) {
+    const int n = o.n, cn = o.c[n];
+    const bool lastPresent = vapour ? w[cn] > 1e-50 : w[cn] > 0;
+    for (int a = 1; a <= n; ++a) {
+        const int ca = o.c[a];
+        ph.lnf[a] = DERIVBUFMORE.xlnfi[ca];
+        ph.dt[a] = DERIVBUF.dphidt[ca];
+        ph.dp[a] = DERIVBUF.dphidp[ca];
+        for (int b = 1; b <= n; ++b) {
+            double v = DERIVBUF.dphidxj[o.c[b]][ca] - DERIVBUFMORE.dlnphiidxj[cn][ca];
+            if (a == n && lastPresent) v -= 1 / w[cn];
+            ph.m[a][b] = v;
+        }
+    }
+}
+
+// The outcome of the Newton iteration: a state, or a failure (error 151 recorded).
+enum class Iter { Converged, Failed };
+
+class Newton {
+public:
+    Newton(Core& c, const Order& o) : c_(c), o_(o), n_(o.n), m_(c.k == 0 ? 2 * o.n - 2 : o.n) {}
+    Iter run(int kstart, int kst);
+
+private:
+    void startBubbleDew(bool restart);
+    void startSplit();
+    bool vapourDensity();
+    bool numericBase(const double* w, double dens, PhaseDerivs& ph);
+    bool numericDerivs(const double* w, double dens, int phase, PhaseDerivs& ph);
+    bool liquidDensity();
+    bool polishDensity(const double* w, double& dens) const;
+    Iter finalChecks(int code);
+    bool applyStep(std::array<double, kLd + 1>& d);
+
+    Core& c_;
+    const Order& o_;
+    const int n_, m_;
+    int fl_ = 0, fv_ = 0;  // density start flags
+    // The mixing rule gives no composition derivatives (code 191): difference derivatives,
+    // and no further asking.
+    bool numV_ = false, numL_ = false;
+    double dlw_ = 0, dvw_ = 0;
+    PhaseDerivs vap_, liq_;
+    std::string scratch_ = blankText();
+};
+
+void Newton::startBubbleDew(bool restart) {
+    const int k = c_.k;
+    c_.dl = c_.dv = c_.dc;
+    if (k >= 3) c_.t = 300;
+    int e = 0;
+    KSATEST(k, c_.t, c_.p, c_.z, c_.x, c_.y, e, scratch_);
+    if (!restart) return;
+    // A diverged first attempt: push the incipient phase away from the feed.
+    double* w = (k == 2 || k == 4) ? c_.x : c_.y;
+    double big = 0;
+    for (int a = 1; a <= n_; ++a) big = std::max(big, w[o_.c[a]]);
+    for (int a = 1; a <= n_; ++a) {
+        double& v = w[o_.c[a]];
+        if (v > 0.99 * big) v = (k == 2 || k == 4) ? 10 * v : v + 0.9 * (1 - v);
+    }
+    double sum = 0;
+    for (int a = 1; a <= n_; ++a) sum += w[o_.c[a]];
+    for (int a = 1; a <= n_; ++a) w[o_.c[a]] /= NZONE(sum);
+}
+
+void Newton::startSplit() {
+    const int nc = ncomp();
+    const double* z = c_.z;
+    double* x = c_.x;
+    double* y = c_.y;
+    c_.dl = c_.dv = c_.dc;
+    c_.errmsg = blankText();
+    c_.errcode = 0;
+    int e = 0;
+    double t = c_.t, p1 = c_.p, p2 = c_.p, t1 = 300, t2 = 300, p = c_.p;
+    KSATEST(1, t, p1, z, x, y, e, scratch_);
+    t = c_.t;
+    KSATEST(2, t, p2, z, x, y, e, scratch_);
+    KSATEST(3, t1, p, z, x, y, e, scratch_);
+    p = c_.p;
+    KSATESTD(4, t2, p, z, x, y, e, scratch_);
+    for (int i = 1; i <= nc; ++i) x[i] = y[i] = z[i];
+    const double T = c_.t, P = c_.p;
+    if ((T - t1) * (T - t2) > 0 || (P - p2) * (P - p1) > 0) {
+        // Outside the estimated two-phase region: the iteration starts from z itself.
+        RECERR(321, 0, "SAT0EST", " ", 0, 0, 0, c_.errcode, c_.errmsg);
+        return;
+    }
+    PerComp<double> w{};
+    auto resid = [&](double b) {
+        double f = 0;
+        KVALEST(4, T, P, b, z, f, w.data(), e, scratch_);
+        return f;
+    };
+    double hi = 0.999999999, lo = 0, fhi = resid(hi), b = 0.5;
+    for (int r = 1; r <= 5; ++r) {
+        const double fb = resid(b);
+        if (fhi * fb > 0) {
+            hi = b;
+            fhi = fb;
+            if (r == 1) lo = 0;
+        } else {
+            lo = b;
+        }
+        b = (lo + hi) / 2;
+    }
+    double f = resid(b);
+    bool done = false;
+    for (int it = 1; it <= 100 && !done; ++it) {
+        const double bold = b;
+        double dummy = 0;
+        KVALEST(-1, T, P, b, z, dummy, w.data(), e, scratch_);
+        double fp = 0;
+        for (int i = 1; i <= nc; ++i) {
+            const double ki = w[i] / P;
+            const double dv = b * ki + 1 - b;
+            if (dv != 0) fp += z[i] * (ki - 1) / (dv * dv);
+        }
+        if (NONZERO(fp)) b = bold - f / fp;
+        if (b > 1) b = (bold + 1) / 2;
+        f = resid(b);
+        done = std::fabs(f) < 1e-8 && 100 * std::fabs(bold - b) / bold < 1;
+    }
+    if (!done) c_.errcode = kPoor;  // the iteration clears it
+    double dummy = 0;
+    KVALEST(6, T, P, b, z, dummy, x, e, scratch_);
+    for (int i = 1; i <= nc; ++i) y[i] = (z[i] - (1 - b) * x[i]) / b;
+    auto repair = [&](double* v) {
+        bool bad = false;
+        for (int i = 1; i <= nc; ++i)
+            if (z[i] > 0 && ((v[i] != 0 && v[i] < 1e-50) || v[i] > 1)) bad = true;
+        if (!bad) return;
+        double s = 0;
+        for (int i = 1; i <= nc; ++i) s += std::fabs(v[i]);
+        for (int i = 1; i <= nc; ++i) v[i] = std::fabs(v[i]) / NZONE(s);
+    };
+    repair(y);
+    repair(x);
+}
+
+// The difference-derivative path, for a mixing rule whose reducing functions give no
+// composition derivatives (code 191 of the full derivative set). First ln(w_i phi_i) of the
+// phase with its exact density and temperature derivatives (all the convergence test needs),
+// then, for a step, the derivatives at fixed T and P: those in composition by central
+// differences at the phase's own density, carried to fixed pressure through the pressure
+// derivatives, (d/dw)_P = (d/dw)_D - (dP/dw)_D / (dP/dD) (d/dD); no density solve per
+// perturbed state.
+bool Newton::numericBase(const double* w, double dens, PhaseDerivs& ph) {
+    const int n = n_;
+    const bool byT = c_.k == 3 || c_.k == 4;
+    PerComp<double> lnf{}, dd{}, dt{};
+    mixLnFugacity(c_.t, dens, w, lnf.data(), dd.data(), byT ? dt.data() : nullptr);
+    const double lnp = std::log(c_.p);
+    for (int a = 1; a <= n; ++a) {
+        const int ca = o_.c[a];
+        ph.lnf[a] = lnf[ca] - lnp;
+        ph.byDens[a] = dd[ca];
+        ph.byTemp[a] = dt[ca];
+    }
+    DPDRHO(c_.t, dens, w, ph.dpdd);
+    if (!(ph.dpdd > 0) || !std::isfinite(ph.dpdd)) return false;  // no root of its own here
+    if (byT) DPDTEMP(c_.t, dens, w, ph.dpdt);
+    return true;
+}
+
+bool Newton::numericDerivs(const double* w, double dens, int phase, PhaseDerivs& ph) {
+    const int n = n_, cn = o_.c[n], nc = ncomp();
+    // The phase whose composition is given (the liquid of a bubble point, the vapour of a dew
+    // point) enters the system through its pressure or temperature derivative only.
+    const bool given = ((c_.k == 1 || c_.k == 3) && phase == 1) || ((c_.k == 2 || c_.k == 4) && phase == 2);
+    PerComp<double> wp{}, wm{}, lp{}, lm{};
+    for (int b = 1; b < n && !given; ++b) {
+        const int cb = o_.c[b];
+        const double h = std::min({1e-5, 0.5 * w[cb], 0.5 * w[cn]});
+        if (!(h > 0)) return false;
+        for (int i = 1; i <= nc; ++i) wp[i] = wm[i] = w[i];
+        wp[cb] += h;
+        wp[cn] -= h;
+        wm[cb] -= h;
+        wm[cn] += h;
+        double pp = 0, pm = 0;
+        mixLnFugacity(c_.t, dens, wp.data(), lp.data(), nullptr, nullptr, &pp);
+        mixLnFugacity(c_.t, dens, wm.data(), lm.data(), nullptr, nullptr, &pm);
+        const double ddens = -(pp - pm) / (2 * h) / ph.dpdd;
+        for (int a = 1; a <= n; ++a) {
+            const int ca = o_.c[a];
+            ph.m[a][b] = (lp[ca] - lm[ca]) / (2 * h) + ph.byDens[a] * ddens;
+        }
+    }
+    if (c_.k == 1 || c_.k == 2) {
+        for (int a = 1; a <= n; ++a) ph.dp[a] = ph.byDens[a] / ph.dpdd - 1 / c_.p;
+    } else if (c_.k == 3 || c_.k == 4) {
+        const double ddens = -ph.dpdt / ph.dpdd;
+        for (int a = 1; a <= n; ++a) ph.dt[a] = ph.byTemp[a] + ph.byDens[a] * ddens;
+    }
+    return true;
+}
+
+// The vapour density at (T, P, y). A failure moves the state away from the two-phase region
+// and retries; the last resort is the liquid-like root.
+bool Newton::vapourDensity() {
+    int e = 0;
+    TPRHO(c_.t, c_.p, c_.y, 2, fv_, dvw_, e, scratch_);
+    if (e <= 0) return true;
+    const double t0 = c_.t, p0 = c_.p;
+    for (int a = 1; a <= 5; ++a) {
+        const int moves = static_cast<int>(0.5 * a - 0.1) + 1;
+        for (int j = 0; j < moves; ++j) {
+            if (c_.k == 1 || c_.k == 2) c_.p /= 1.2;
+            if (c_.k == 3 || c_.k == 4) c_.t += 2;
+        }
+        TPRHO(c_.t, c_.p, c_.y, 2, fv_, dvw_, e, scratch_);
+        if (a == 3) fv_ = 0;
+        if (e <= 0 && dvw_ <= dlw_) return true;
+    }
+    if (e <= 0) return true;
+    c_.t = t0;
+    c_.p = p0;
+    TPRHO(c_.t, c_.p, c_.y, 1, 0, dvw_, e, scratch_);
+    return e <= 0;
+}
+
+bool Newton::liquidDensity() {
+    int e = 0;
+    TPRHO(c_.t, c_.p, c_.x, 1, fl_, dlw_, e, scratch_);
+    if (e <= 0 && dlw_ < c_.dc / 10) TPRHO(c_.t, c_.p, c_.x, 1, 0, dlw_, e, scratch_);
+    if (e <= 0) return true;
+    const double t0 = c_.t, p0 = c_.p;
+    for (int a = 1; a <= 10; ++a) {
+        const int moves = static_cast<int>(0.5 * a - 0.1) + 1;
+        for (int j = 0; j < moves; ++j) {
+            if (c_.k == 1 || c_.k == 2) c_.p *= 1.2;
+            if (c_.k == 3 || c_.k == 4) c_.t -= 2;
+        }
+        TPRHO(c_.t, c_.p, c_.x, 1, fl_, dlw_, e, scratch_);
+        if (a == 3) fl_ = 0;
+        if (e <= 0 && dvw_ <= dlw_) return true;
+    }
+    if (e <= 0) return true;
+    c_.t = t0;
+    c_.p = p0;
+    TPRHO(c_.t, c_.p, c_.x, 2, 0, dlw_, e, scratch_);
+    return e <= 0;
+}
+
+// Newton steps in D on P(T, D, w) = P from a density already close to the root; false (dens
+// unchanged) unless they settle within three steps on the stable side of the isotherm.
+bool Newton::polishDensity(const double* w, double& dens) const {
+    double dn = dens;
+    for (int i = 0; i < 3; ++i) {
+        double p = 0, dpdd = 0;
+        PRESTD(c_.t, dn, w, p);
+        DPDRHO(c_.t, dn, w, dpdd);
+        if (!(dpdd > 0) || !std::isfinite(p)) return false;
+        const double step = (p - c_.p) / dpdd;
+        if (!(std::fabs(step) < 1e-6 * dn)) return false;  // not close: leave it to the solver
+        dn -= step;
+        if (std::fabs(step) <= 1e-13 * dn) {
+            dens = dn;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The iteration's result, or the failure that a callee's positive code means.
+Iter Newton::finalChecks(int code) {
+    c_.dl = dlw_;
+    c_.dv = dvw_;
+    switch (c_.k) {
+        case 1: case 3: c_.q = 0; c_.d = c_.dl; break;
+        case 2: case 4: c_.q = 1; c_.d = c_.dv; break;
+        default:
+            if (c_.dl > 0 && c_.dv > 0) c_.d = 1 / ((1 - c_.q) / c_.dl + c_.q / c_.dv);
+            break;
+    }
+    if (code <= 0) {
+        if (c_.dv <= 0 || c_.dl <= 0 || c_.p <= 0) code = 151;
+        const double gap = std::fabs(c_.dl - c_.dv), off = std::fabs(c_.dl - c_.dc);
+        if (c_.p >= 20000 ? (gap < 1e-6 && off > 0.1) : (gap < 0.1 && off > 0.1)) code = 151;
+    }
+    if (code <= 0) {
+        double est = 0;
+        int e1 = 0, e2 = 0;
+        CHECKSTATE(0, 0, c_.t, c_.dl, c_.x, est, e1, scratch_);
+        CHECKSTATE(0, 0, c_.t, c_.dv, c_.y, est, e2, scratch_);
+        if (e1 > 0 || e2 > 0) code = 151;
+    }
+    if (code > 0) {
+        c_.errcode = 0;
+        fail151(c_);
+        return Iter::Failed;
+    }
+    c_.errcode = 0;
+    c_.errmsg = blankText();
+    return Iter::Converged;
+}
+
+// Applies the Newton step d (1..m), halving it until every new fraction is admissible.
+// false: the step shrank below 1e-10 without becoming admissible.
+bool Newton::applyStep(std::array<double, kLd + 1>& d) {
+    const int k = c_.k, n = n_, cn = o_.c[n];
+    const double* z = c_.z;
+    auto largest = [&] {
+        double s = 0;
+        for (int i = 1; i <= m_; ++i) s = std::max(s, std::fabs(d[i]));
+        return s;
+    };
+    PerComp<double> xn{}, yn{};
+    for (;;) {
+        for (int i = 1; i <= ncomp(); ++i) {
+            xn[i] = c_.x[i];
+            yn[i] = c_.y[i];
+        }
+        double xbig = 0, xsmall = 0, ybig = 0, ysmall = 0;
+        for (int j = 1; j < n; ++j) {
+            const int cj = o_.c[j];
+            yn[cj] = c_.y[cj] + d[j];
+            xn[cj] = c_.x[cj] + (k == 0 ? d[n - 1 + j] : d[j]);
+            (yn[cj] >= 1e-10 ? ybig : ysmall) += yn[cj];
+            (xn[cj] >= 1e-10 ? xbig : xsmall) += xn[cj];
+        }
+        xn[cn] = (1 - xbig) - xsmall;
+        yn[cn] = (1 - ybig) - ysmall;
+        if (yn[cn] < 0 && std::fabs(c_.y[cn]) < 1e-12) yn[cn] = c_.y[cn];
+        const double dn = k == 0 ? 0 : d[n];
+        const double tn = c_.t + dn, pn = c_.p + dn;
+        const double dmax = largest();
+        bool reject = k != 0 && std::fabs(dn) > c_.p / 50 && c_.p > 10000;
+        // The unknown itself must stay positive (the pressure of kinds 1, 2, the temperature
+        // of kinds 3, 4).
+        if ((k == 1 || k == 2) && pn < 0) reject = true;
+        if ((k == 3 || k == 4) && tn < 0) reject = true;
+        for (int a = 1; a <= n && !reject; ++a) {
+            const int ca = o_.c[a];
+            const double xa = xn[ca], ya = yn[ca];
+            if (k == 1 || k == 3)
+                reject = ya <= 0 || ya >= 1 || std::fabs(ya - c_.y[ca]) >= 0.03;
+            else if (k == 2 || k == 4)
+                reject = xa <= 0 || xa >= 1 || std::fabs(xa - c_.x[ca]) >= 0.03;
+            else
+                reject = ((xa - z[ca]) * (ya - z[ca]) > 0 && dmax > 0.01) || xa <= 0 || xa >= 1 ||
+                         ya <= 0 || ya >= 1;
+        }
+        double q = 0;
+        if (!reject) {
+            if (dlw_ <= 0) dlw_ = 3 * c_.dc;
+            if (dvw_ <= 0) dvw_ = c_.dc / 3;
+            c_.dl = dlw_;
+            c_.dv = dvw_;
+            if (k == 0) {
+                if (dlw_ < dvw_) {
+                    // The phases changed places: so do their compositions and steps.
+                    SWAPD(dlw_, dvw_);
+                    SWAPD(c_.dl, c_.dv);
+                    std::swap(xn, yn);
+                    SWAPX(c_.x, c_.y);
+                    for (int j = 1; j < n; ++j) std::swap(d[j], d[n - 1 + j]);
+                }
+                // The lever rule over all components (least squares): the most abundant
+                // component alone can have nearly equal fractions in the two phases, and its
+                // quotient is then meaningless (taken as 1 when the phases differ by < 1e-5).
+                double num = 0, den = 0;
+                for (int a = 1; a <= n; ++a) {
+                    const int ca = o_.c[a];
+                    const double dxy = yn[ca] - xn[ca];
+                    num += (z[ca] - xn[ca]) * dxy;
+                    den += dxy * dxy;
+                }
+                q = std::sqrt(den) > 1e-5 ? num / den : 1.0;
+                if (q > 1 || q < 0) reject = true;
+            }
+        }
+        if (reject) {
+            for (int i = 1; i <= m_; ++i) d[i] *= 0.5;
+            if (largest() < 1e-10) return false;
+            continue;
+        }
+        switch (k) {
+            case 0:
+                for (int i = 1; i <= ncomp(); ++i) {
+                    c_.x[i] = xn[i];
+                    c_.y[i] = yn[i];
+                }
+                c_.q = q;
+                c_.d = 1 / ((1 - q) / c_.dl + q / c_.dv);
+                break;
+            case 1: case 3:
+                for (int i = 1; i <= ncomp(); ++i) c_.y[i] = yn[i];
+                (k == 1 ? c_.p : c_.t) = k == 1 ? pn : tn;
+                c_.q = 0;
+                c_.d = c_.dl;
+                break;
+            default:
+                for (int i = 1; i <= ncomp(); ++i) c_.x[i] = xn[i];
+                (k == 2 ? c_.p : c_.t) = k == 2 ? pn : tn;
+                c_.q = 1;
+                c_.d = c_.dv;
+                break;
+        }
+        return true;
+    }
+}
+
+Iter Newton::run(int kstart, int kst) {
+    const int k = c_.k, n = n_;
+    fl_ = kstart < 0 ? kstart : kst;
+    fv_ = fl_;
+    if (c_.dl < 1e-100) fl_ = 0;
+    if (c_.dv < 1e-100) fv_ = 0;
+    if (kst == 0) {
+        if (k == 0)
+            startSplit();
+        else
+            startBubbleDew(false);
+    }
+    double tol1 = 1e-12, tol2 = 1e-10;
+    c_.errcode = 0;
+    c_.errmsg = blankText();
+    dlw_ = c_.dl;
+    dvw_ = c_.dv;
+    bool restarted = false;
+    int rising = 0;
+    double sprev = 0;
+    // Only the leading m x m block is used: it alone is cleared on each pass.
+    std::array<double, kLd * kLd> jac;
+    std::array<double, kLd + 1> d{};
+    std::array<double, kLd> rhs{};
+    PerComp<double> dadn{}, dnadn{};
+    for (int p = 1;; ++p) {
+        if (p > 30) return finalChecks(151);
+        if (!vapourDensity()) return finalChecks(151);
+        int e = 0;
+        if (!numV_) {
+            PHIDERV(2, c_.t, dvw_, c_.y, dadn.data(), dnadn.data(), e, scratch_);
+            if (e == 191) numV_ = true;
+            else if (e > 0) return finalChecks(e);
+            else copyPhase(o_, c_.y, true, vap_);
+        }
+        if (numV_ && !numericBase(c_.y, dvw_, vap_)) return finalChecks(151);
+        fv_ = 1;
+        if (!liquidDensity()) return finalChecks(151);
+        if (!numL_) {
+            PHIDERV(2, c_.t, dlw_, c_.x, dadn.data(), dnadn.data(), e, scratch_);
+            if (e == 191) numL_ = true;
+            else if (e > 0) return finalChecks(e);
+            else copyPhase(o_, c_.x, false, liq_);
+        }
+        if (numL_ && !numericBase(c_.x, dlw_, liq_)) return finalChecks(151);
+        fl_ = 1;
+
+        // Residuals: fugacity rows, then (split) the lever rows.
+        rhs.fill(0);
+        double fmax = 0;
+        for (int a = 1; a <= n; ++a) {
+            const double f = vap_.lnf[a] - liq_.lnf[a];
+            rhs[a - 1] = -f;
+            fmax = std::max(fmax, std::fabs(f));
+        }
+        const int r = n >= 2 ? o_.c[n - 1] : 0;
+        auto quot = [](double a, double b) { return b == 0 ? 0.0 : a / b; };
+        if (k == 0) {
+            for (int kk = 1; kk <= n - 2; ++kk) {
+                const int ck = o_.c[kk];
+                const double g = quot(c_.y[r] - c_.z[r], c_.y[ck] - c_.z[ck]) -
+                                 quot(c_.x[r] - c_.z[r], c_.x[ck] - c_.z[ck]);
+                rhs[n + kk - 1] = -g;
+                // Equal fugacities alone leave the tie-line free: the split has converged
+                // only when it also passes through the feed.
+                fmax = std::max(fmax, std::fabs(g));
+            }
+        }
+        TOLRELAX(tol1, p, 8, 12, 16, 20, 0);
+        TOLRELAX(tol2, p, 8, 12, 16, 20, 0);
+        if (fmax < tol1 && p > 1) return finalChecks(0);
+        if (numV_ && !numericDerivs(c_.y, dvw_, 2, vap_)) return finalChecks(151);
+        if (numL_ && !numericDerivs(c_.x, dlw_, 1, liq_)) return finalChecks(151);
+
+        auto J = [&](int i, int j) -> double& { return matAt(jac.data(), kLd, i, j); };
+        for (int j = 1; j <= m_; ++j)
+            for (int i = 1; i <= m_; ++i) J(i, j) = 0;
+        for (int a = 1; a <= n; ++a) {
+            for (int b = 1; b < n; ++b) {
+                if (k == 0) {
+                    J(a, b) = vap_.m[a][b];
+                    J(a, n - 1 + b) = -liq_.m[a][b];
+                } else if (k == 1 || k == 3) {
+                    J(a, b) = vap_.m[a][b];
+                } else {
+                    J(a, b) = -liq_.m[a][b];
+                }
+            }
+            if (k == 1 || k == 2) J(a, n) = vap_.dp[a] - liq_.dp[a];
+            if (k == 3 || k == 4) J(a, n) = vap_.dt[a] - liq_.dt[a];
+        }
+        if (k == 0) {
+            for (int kk = 1; kk <= n - 2; ++kk) {
+                const int ck = o_.c[kk], row = n + kk;
+                const double dy = c_.y[ck] - c_.z[ck], dx = c_.x[ck] - c_.z[ck];
+                if (dy != 0) {
+                    J(row, kk) = -(c_.y[r] - c_.z[r]) / (dy * dy);
+                    J(row, n - 1) = 1 / dy;
+                }
+                if (dx != 0) {
+                    J(row, n - 1 + kk) = (c_.x[r] - c_.z[r]) / (dx * dx);
+                    J(row, 2 * n - 2) = -1 / dx;
+                }
+            }
+        }
+        e = 0;
+        LINSOLVE(m_, kLd, jac.data(), rhs.data(), e, scratch_);
+        if (e > 0) return finalChecks(151);
+        double s = 0;
+        for (int i = 1; i <= m_; ++i) {
+            d[i] = rhs[i - 1];
+            s = std::max(s, std::fabs(d[i]));
+        }
+        if (!std::isfinite(s)) return finalChecks(151);
+
+        // Divergence watch: one restart from perturbed estimates.
+        if (p > 1) {
+            if (s > sprev) {
+                ++rising;
+                if (rising > 4 && !restarted && k != 0 && (s / tol2 > 1000 || rising > 10)) {
+                    restarted = true;
+                    rising = 0;
+                    sprev = 0;
+                    startBubbleDew(true);
+                    dlw_ = c_.dl;
+                    dvw_ = c_.dv;
+                    fl_ = fv_ = 0;  // the estimates carry no densities
+                    continue;
+                }
+            } else if (s < sprev) {
+                rising = 0;
+            }
+        }
+        sprev = s;
+
+        if (!applyStep(d)) return finalChecks(151);
+        if (s < tol2 || c_.p <= 0) {
+            // The densities of the state returned, not of the one before the last step. The
+            // step was below 1e-10, so Newton steps on the pressure from the last densities
+            // reach the roots at once; the density solver answers when they do not.
+            if (c_.p > 0) {
+                int el = 0, ev = 0;
+                double dl = dlw_, dv = dvw_;
+                if (!polishDensity(c_.x, dl)) TPRHO(c_.t, c_.p, c_.x, 1, 1, dl, el, scratch_);
+                if (!polishDensity(c_.y, dv)) TPRHO(c_.t, c_.p, c_.y, 2, 1, dv, ev, scratch_);
+                if (el <= 0 && ev <= 0) {
+                    dlw_ = dl;
+                    dvw_ = dv;
+                }
+            }
+            return finalChecks(0);
+        }
+        if (c_.t > 1e10 || p + 1 > 30) return finalChecks(151);
+    }
+}
+
+// The answer of SATT, SATP or TPFLSH, and the plausibility checks of what they return.
+void fallBack(Core& c) {
+    SatstateArea& st = SATSTATE;
+    if (c.k == 1 || c.k == 2) {
+        st.satcore = 1;
+        c.p = std::fabs(c.p);
+        if (st.satnest <= 0) SATT(c.t, c.z, c.k, c.p, c.dl, c.dv, c.x, c.y, c.errcode, c.errmsg);
+    } else if (c.k == 3 || c.k == 4) {
+        st.satcore = 1;
+        c.t = std::fabs(c.t);
+        if (st.satnest <= 0)
+            SATP(c.p, c.z, c.k - 2, c.t, c.dl, c.dv, c.x, c.y, c.errcode, c.errmsg);
+    } else if (st.FLSHNEST <= 0) {
+        st.satcore = 1;
+        double e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+        TPFLSH(c.t, c.p, c.z, c.d, c.dl, c.dv, c.x, c.y, c.q, e, h, s, cv, cp, w, c.errcode,
+               c.errmsg);
+        st.satcore = 0;
+    }
+    if (c.k == 1 || c.k == 3) {
+        c.q = 0;
+        c.d = c.dl;
+    } else if (c.k == 2 || c.k == 4) {
+        c.q = 1;
+        c.d = c.dv;
+    }
+
+    if (c.errcode <= 0) {
+        if (MIXSEL.lppf[c.icomp] != 0) return;  // icomp 0 reads the (never set) slot 0
+        const bool alike = std::fabs(c.dl - c.dv) < 0.1 && std::fabs(c.dl - c.dc) > 0.1;
+        if (alike || c.dl + c.dv < c.dc) {
+            c.errcode = kPoor;
+            fail151(c);
+        }
+    } else if (c.errcode == 151 || c.errcode >= 700) {
+        fail151(c);
+    }
+}
+
+void solve(Core& c, int kstart) {
+    const int n = ncomp();
+    int kst = std::min(kstart, 1);
+    {
+        int e = 0;
+        std::string m = blankText();
+        CRITP(c.z, c.tc, c.pc, c.dc, e, m);
+    }
+    if (kst == 0) {
+        if (c.k == 1 || c.k == 2) c.p = c.pc;
+        if (c.k == 3 || c.k == 4) c.t = 300;
+    }
+    SATSTATE.satcore = 0;
+    if (c.k > 4) {
+        RECERR(159, 0, kName, "iFlash", 0, 0, 0, c.errcode, c.errmsg);
+        return;
+    }
+
+    bool recorded = false;  // an error recorded here, to be left to the fall-back
+    if (splinesFitted() == 1 && c.k >= 1 && kstart != 2) {
+        double tm = 0, pm = 0, dm = 0;
+        int et = 0, ep = 0;
+        std::string m = blankText();
+        MAXT(c.z, tm, pm, dm, et, m);
+        double tx = 0, px = 0, dx = 0;
+        MAXP(c.z, tx, px, dx, ep, m);
+        if ((c.k == 1 || c.k == 2) && et == 0 && c.t > tm + 1 && MIXSEL.mixtyp <= 1) {
+            RECERR(121, 0, kName, " ", c.t, tm, 0, c.errcode, c.errmsg);
+            recorded = true;
+        } else if ((c.k == 3 || c.k == 4) && ep == 0 && c.p > px + 10 && MIXSEL.mixtyp <= 1) {
+            RECERR(141, 0, kName, " ", c.p / 1000, px / 1000, 0, c.errcode, c.errmsg);
+            recorded = true;
+        } else {
+            // Start from the fitted phase boundary.
+            for (int i = 1; i <= n; ++i) c.x[i] = c.y[i] = c.z[i];
+            const int input = c.k <= 2 ? 1 : 2;
+            double h = 0, s = 0;
+            int e = 0;
+            if (c.k == 1 || c.k == 3)
+                SATGUESS(1, input, 0, 0, c.x, c.t, c.p, c.dl, h, s, c.dv, c.y, e, m);
+            else
+                SATGUESS(2, input, 0, 0, c.y, c.t, c.p, c.dv, h, s, c.dl, c.x, e, m);
+            if (c.k == 3 && pmaxFail() > 0 && c.dl <= c.dv) {
+                RECERR(156, 0, kName, " ", c.p / 1000, 0, 0, c.errcode, c.errmsg);
+                recorded = true;
+            }
+            kst = 1;
+        }
+    }
+
+    if (!recorded) {
+        if (c.icomp > 0 || MIXSEL.kfammix == kFamPR || MIXSEL.kfammix == kFamPR3) {
+            // Single components and the cubic mixing models are answered by the fall-back.
+            if (c.errcode < 100) c.errcode = kPoor;
+            fallBack(c);
+            return;
+        }
+        const Order o = componentOrder(c.z);
+        Iter res = Iter::Failed;
+        if (o.n >= 2) {
+            Newton nw(c, o);
+            res = nw.run(kstart, kst);
+        } else {
+            fail151(c);
+        }
+        if (res == Iter::Converged) return;
+    }
+    if (SATSTATE.splnbusy != 0) {
+        // The spline fit handles its own failures.
+        fail151(c);
+        return;
+    }
+    fallBack(c);
+}
+
+}  // namespace
+
+void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d,
+           double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg) {
+    ++ERRSTATE.ierrdepth;
+    clearErr(errcode, errmsg);
+    const long kabs = std::labs(static_cast<long>(iflash));
+    Core c{t, p, z, static_cast<int>(std::min(kabs, 5L)), d, dl, dv, x, y, q, errcode, errmsg};
+    c.icomp = PURECMP(z);
+
+    int hit = 0;
+    SATCACHE(1, c.icomp, c.k, t, p, d, dl, dv, q, x, y, z, 0, hit);
+    if (hit == 0) solve(c, kstart);
+
+    SATSTATE.satcore = 0;
+    if (errcode == kPoor) fail151(c);
+    SATCACHE(2, c.icomp, c.k, t, p, d, dl, dv, q, x, y, z, errcode, hit);
+    --ERRSTATE.ierrdepth;
+    if (ERRSTATE.ierrdepth <= 0) FLSHCHK("S6", t, d, p, z, errcode, errmsg);
+}
+
+}  // namespace veltrix

@@ -1,0 +1,78 @@
+#include "saturation/trpsat.h"
+
+
+#include "saturation/critp.h"
+#include "core/errors.h"
+#include "core/libstate.h"
+#include "saturation/ranges.h"
+#include "saturation/saturation.h"
+
+namespace veltrix {
+
+namespace {
+
+// A stored triple-point vapour density at least this large counts as known.
+constexpr double kKnown = 1e-15;
+// Marks a failed computation so that it is not repeated.
+constexpr double kFailed = 1e-10;
+
+bool pseudoPure(int icomp) { return icomp >= 0 && icomp <= kMaxComp && MIXSEL.lppf[icomp] != 0; }
+
+}  // namespace
+
+void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& dl,
+            double& dv, int& errcode, std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    const bool comp = icomp >= 1 && icomp <= kMaxComp;
+    if (comp) {
+        t = FLUIDK.ttpn[icomp];
+    } else {
+        double tmax = 0, dmax = 0, pmax = 0;
+        MODLIMS("EOS", z, t, tmax, dmax, pmax);
+    }
+    PerComp<double> x{}, y{};
+
+    if (mode == 0 || mode == 2) {
+        p = 0;
+        D72CacheArea& c = D72CACHE;
+        if (!(c.d72l >= 1e-8)) {
+            double tc = 0, pc = 0, dc = 0;
+            int ic = 0;
+            std::string scratch = blankText();
+            CRITP(z, tc, pc, dc, ic, scratch);
+            t = 0.72 * tc;
+            double d1 = 0, d2 = 0;
+            SATT(t, z, 1, p, d1, d2, x.data(), y.data(), errcode, errmsg);
+            if (errcode <= 0) c.d72l = d1;
+            if (pseudoPure(icomp)) {
+                double pd = 0;
+                SATT(t, z, 2, pd, d1, d2, x.data(), y.data(), errcode, errmsg);
+            }
+            if (errcode <= 0) c.d72v = d2;
+        }
+        dl = c.d72l;
+        dv = c.d72v;
+    }
+
+    if ((mode == 0 || mode == 1) && comp) {
+        FluidkArea& f = FLUIDK;
+        t = f.tmeos[icomp];
+        if (!(f.dtpv[icomp] >= kKnown)) {
+            double d1 = 0, d2 = 0, pt = 0;
+            SATT(t, z, 2, pt, d1, d2, x.data(), y.data(), errcode, errmsg);
+            if (errcode > 0) {
+                f.dtpv[icomp] = kFailed;
+            } else {
+                f.dtpv[icomp] = d2;
+                if (pseudoPure(icomp)) SATT(t, z, 1, pt, d1, d2, x.data(), y.data(), errcode, errmsg);
+                f.dtpn[icomp] = d1;
+                f.ptpn[icomp] = pt;
+            }
+        }
+        p = f.ptpn[icomp];
+        dl = f.dtpn[icomp];
+        dv = f.dtpv[icomp];
+    }
+}
+
+}  // namespace veltrix

@@ -1,0 +1,85 @@
+#include <array>
+
+#include "eos/arfeq.h"
+#include "eos/arhmx.h"
+#include "flash/fl2core.h"
+#include "flash/fl2any.h"
+#include "flash/fl2td.h"
+#include "saturation/satgv.h"
+#include "saturation/satmix.h"
+#include "eos/phiderv.h"
+#include "core/cp0coef.h"
+#include "core/derivbuf.h"
+#include "core/errors.h"
+#include "core/libflags.h"
+#include "fluidfile/fldsearch.h"
+#include "eos/idealgas.h"
+#include "core/libstate.h"
+#include "eos/prmodel.h"
+#include "core/refstate.h"
+#include "saturation/satcache.h"
+#include "flash/sath.h"
+#include "setup/setup.h"
+#include "saturation/trpsat.h"
+
+namespace veltrix {
+
+// Every cache that can go stale with a model change is cleared here; the caches of the
+// property, saturation and search routines register their reset in this one place.
+void CLRSTATE(int level) {
+    ErrStateArea& e = ERRSTATE;
+    if (e.ierrdepth > -100 && e.ierrdepth < 100) e.ierrdepth = 0;
+    MIXSEL.ipure = 0;
+    MIXSEL.mixtyp = 0;
+    clearFeqCache();
+    clearFijCache();
+    resetDerivbufMore();
+    resetSatmix();
+    resetFl2core();
+    resetFl2dens();
+    resetTdfl2();
+    resetSatgv();
+    clearCp0Cache();
+    clearSatState();   // saturation cache and the solvers' re-entry words
+    clearTrpsatCache();
+    clearSathMax();
+    DERIVBUF = {};
+    // The next reference-state call at a mixture composition or an "OT" point is made anew.
+    REFSTATE.xreflast = {};
+    REFSTATE.t0last = 0;
+    LIBFLAGS.itrnflag = 0;
+    FLUIDK.r = kRDefault;
+    FLDPATH.hfldpath = blankText();
+
+    if (level >= 1) LIBFLAGS.isplineuse = 0;
+
+    if (level >= 2) {
+        LibflagsArea& f = LIBFLAGS;
+        f.lerrswt = 0;
+        f.lskipref = f.lskipecs = f.idirsearch = f.lignorebnd = f.idebug = f.ipx0 = 0;
+        f.ikijzero = f.iwriteerr = f.imixref = f.itrnflag = 0;
+        e.ierrdepth = 0;
+        f.lcache1 = f.lcache2 = -1;
+        SETUPSTATUS.needsetup = 1;
+        if (!isblank(PRSWITCH.hsavemix)) {
+            CLRSTATE(0);
+            for (int i = 1; i <= kMaxComp; ++i) {
+                if (!isblank(PRSWITCH.hsaveeos[i])) {
+                    MODCODES.eos[i] = PRSWITCH.hsaveeos[i];
+                    MODFAMK(i, MODCODES.eos[i]);
+                }
+                PRSWITCH.hsaveeos[i].clear();
+            }
+            MODFAM(PRSWITCH.hsavemix);
+            PRSWITCH.hsavemix.clear();
+            LASTSETUP.refcode = "   ";
+            std::array<double, kMaxComp + 1> x;
+            x.fill(1);
+            int code = 0;
+            std::string msg;
+            SETREF("DEF", 1, x.data(), 0, 0, 300, 0, code, msg);
+        }
+    }
+}
+
+}  // namespace veltrix

@@ -1,0 +1,296 @@
+// Conformal states, correction polynomials and mixing rules of corresponding-states
+// transport.
+#include "transport/conftd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "eos/ardispatch.h"
+#include "saturation/critp.h"
+#include "core/errors.h"
+#include "transport/etapure.h"
+#include "core/guarded.h"
+#include "saturation/ranges.h"
+#include "transport/tcxpure.h"
+#include "fluidfile/trncoef.h"
+#include "core/trnlims.h"
+#include "transport/trnprp.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr double kR = 8.3144598;
+constexpr int kMaxPasses = 201;
+
+double sgn(double v) { return v < 0 ? -1.0 : 1.0; }
+
+void record558(int r, int& errcode, std::string& errmsg) {
+    RECERR(-558, r, "CONFTD", "", 0, 0, 0, errcode, errmsg);
+}
+
+double polynomial(const EcsCorrTable& tb, double x, double y) {
+    if (tb.n < 1) return 1;
+    const int n = std::min(tb.n, kMaxEcsRows);
+    const int last = std::min(tb.n + tb.m, kMaxEcsRows);
+    auto row = [&](int j, bool withDensity) {
+        const auto& r = tb.rows[j];
+        double v = r[0] * std::pow(x, r[1]);
+        if (withDensity) v *= std::pow(y, r[2]);
+        return v;
+    };
+    if (tb.m >= 2 && n + 1 <= kMaxEcsRows &&
+        (x < tb.rows[n + 1][0] || y < tb.rows[n + 1][1])) {
+        double s = 0;
+        for (int j = n + 2; j <= last; ++j) s += row(j, true);
+        return s;
+    }
+    double s = 0;
+    for (int j = 1; j <= n; ++j) s += row(j, y > 0);
+    return s;
+}
+
+// Takes a private status into the caller's pair while the caller's is still 0.
+void takeIfClear(int st, const std::string& msg, int& errcode, std::string& errmsg) {
+    if (errcode == 0 && st != 0) {
+        errcode = st;
+        errmsg = msg;
+    }
+}
+
+}  // namespace
+
+void CONFTD(int r, int flag, double art, double zt, double t, double d, double& t0,
+            double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
+            int& errcode, std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    ConftdArea& last = CONFSTATE;
+    if (r < 1 || r > kMaxSlot) return;
+    const FluidkArea& fk = FLUIDK;
+    auto finish = [&]() {
+        if (errcode == 0) {
+            last.t0 = t0;
+            last.rho0 = rho0;
+            return;
+        }
+        if (std::fabs(d1) < 1e-10 || std::fabs(d2) < 1e-10 || std::fabs((out1 - d1) / d1) > 0.1 ||
+            std::fabs((out2 - d2) / d2) > 0.1 || t0 < 1) {
+            record558(r, errcode, errmsg);
+            return;
+        }
+        last.t0 = t0;
+        last.rho0 = rho0;
+    };
+    if (t < 1 || d < 0) {
+        finish();
+        return;
+    }
+    // A gas-like state needs no iteration: the defaults are close enough.
+    if (zt > 0.3 && 1.1 * fk.pcrit[r] > kR * zt * t0 * rho0 && rho0 < fk.dcrit[r]) {
+        out1 = d1;
+        out2 = d2;
+        finish();
+        return;
+    }
+    const double tz = fk.tz[r], rhoz = NZONE(fk.rhoz[r]);
+    double tau = tz / t0, delta = rho0 / rhoz;
+    bool converged = false;
+    for (int pass = 1; pass <= kMaxPasses && !converged; ++pass) {
+        const double a00 = ARCOMP(r, 0, 0, tau, delta);
+        const double a01 = ARCOMP(r, 0, 1, tau, delta);
+        const double a02 = ARCOMP(r, 0, 2, tau, delta);
+        if (1 + 2 * a01 + a02 < 0) {
+            if (rhoz * delta > fk.dcrit[r])
+                delta *= 1.04;
+            else
+                tau *= 0.96;
+            continue;
+        }
+        const double r1 = art - a00, r2 = zt - 1 - a01;
+        if (std::fabs(r1) + std::fabs(r2) < 1e-7) {
+            converged = true;
+            break;
+        }
+        const double a10 = ARCOMP(r, 1, 0, tau, delta);
+        const double a11 = ARCOMP(r, 1, 1, tau, delta);
+        if (NEARZERO(tau) || NEARZERO(delta)) {
+            record558(r, errcode, errmsg);
+            return;
+        }
+        const double j11 = a10 / tau, j12 = a01 / delta, j21 = a11 / tau, j22 = (a01 + a02) / delta;
+        const double det = j11 * j22 - j12 * j21;
+        double dtau = 0, ddelta = 0;
+        if (std::fabs(det) < 1e-16) {
+            dtau = 0.05 * tau;
+            ddelta = -0.05 * delta;
+        } else {
+            dtau = (j22 * r1 - j12 * r2) / det;
+            ddelta = (j11 * r2 - j21 * r1) / det;
+        }
+        tau += sgn(dtau) * std::min(std::fabs(dtau), 0.2 * tau);
+        delta += sgn(ddelta) * std::min(std::fabs(ddelta), 0.2 * delta);
+        if (std::fabs(dtau) + std::fabs(ddelta) < 1e-12) converged = true;
+    }
+    if (!converged) record558(r, errcode, errmsg);
+    t0 = tz / tau;
+    rho0 = rhoz * delta;
+    // A reference slot without corresponding-states limits of its own has nothing to test.
+    const double tmax = TRNLIMS.ecs[r].tmax;
+    if (tmax > 0 && t0 > 2 * (1.1 * tmax)) record558(r, errcode, errmsg);
+    if (flag == 0) {
+        out1 = t / t0;
+        out2 = rho0 / d;
+    } else {
+        out1 = t0 * b / t;
+        out2 = d * c / rho0;
+    }
+    finish();
+}
+
+void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, double& lamr,
+            int& errcode, std::string& errmsg, int r, double& t0, double& rho0, double& ar,
+            double& z, double& f, double& h) {
+    clearErr(errcode, errmsg);
+    double w[kMaxComp + 1] = {};
+    if (mode == 1) {
+        for (int i = 1; i <= kMaxComp; ++i) w[i] = x[i];
+    } else if (k >= 1 && k <= kMaxComp) {
+        w[k] = 1;
+    }
+    const FluidkArea& fk = FLUIDK;
+    double tc = 0, pc = 0, dc = 0;
+    {
+        int ec = 0;
+        std::string em;
+        CRTAVG(1, w, tc, pc, dc, ec, em);
+    }
+    double tred = 0, dred = 0;
+    REDPAR(w, tred, dred);
+    const double tau = tred / t, delta = d / dred;
+    ar = ARDERV(0, 0, tau, delta, w);
+    z = 1 + ARDERV(0, 1, tau, delta, w);
+    if (std::fabs(ar) > 1e10 || std::fabs(z) > 1e10) {
+        errcode = 555;
+        return;
+    }
+    t0 = t * fk.tcrit[r] / tc;
+    rho0 = d * fk.dcrit[r] / dc;
+    CONFTD(r, 0, ar, z, t, d, t0, rho0, f, h, 0, 0, tc / fk.tcrit[r], fk.dcrit[r] / dc, errcode,
+           errmsg);
+    if (std::fabs(f) > 1e20 || mode == 1) return;
+    if (k < 1 || k > kMaxComp) return;
+
+    ConftdArea& cs = CONFSTATE;
+    {
+        int st = 0;
+        std::string sm;
+        double tk0 = t * fk.tcrit[k] / tc, rk0 = d * fk.dcrit[k] / dc;
+        CONFTD(k, 1, ar, z, t, d, tk0, rk0, cs.fk, cs.hk, f, h, f * fk.tcrit[k] / tc,
+               h * dc / fk.dcrit[k], st, sm);
+        takeIfClear(st, sm, errcode, errmsg);
+    }
+    double tl = 0, tu = 0, du = 0, pu = 0;
+    {
+        int st = 0;
+        std::string sm;
+        CMPRANGE("ETA", r, 300, 0, 0, tl, tu, du, pu, st, sm);
+        takeIfClear(st, sm, errcode, errmsg);
+    }
+    const double q = fk.wmas[k] / NZONE(fk.wmas[kMaxComp + k]);
+    double flam = 0, feta = 0;
+    if (NONZERO(cs.hk) && NONZERO(q)) {
+        const double h23 = std::pow(cs.hk, 2.0 / 3.0);
+        flam = SSQRT(cs.fk / q) / h23;
+        feta = SSQRT(q * cs.fk) / h23;
+    }
+    const double t0c = NONZERO(cs.fk) ? t / cs.fk : t;
+    const double dr = NONZERO(cs.hk) ? d * h / (cs.hk * fk.dcrit[k]) : 0;
+    const int rk = kMaxComp + k;
+    double lam0 = 0, eta0 = 0;
+    {
+        int st = 0;
+        std::string sm;
+        const double chi = ECSCHI(k, t0c, dr);
+        TCXKB(rk, t0c, d * h * chi, lam0, st, sm);
+        takeIfClear(st, sm, errcode, errmsg);
+    }
+    {
+        int st = 0;
+        std::string sm;
+        const double psi = ECSPSI(k, t0c, dr);
+        ETAKEX(rk, std::max(tl, t0c), std::min(du, d * h * psi), eta0, st, sm);
+        takeIfClear(st, sm, errcode, errmsg);
+    }
+    etar = feta * eta0;
+    lamr = flam * lam0;
+}
+
+double ECSPSI(int i, double x, double y) {
+    if (i < 1 || i > kMaxSlot) return 1;
+    return polynomial(ECSTRN.s[i].visc, x, y);
+}
+
+double ECSCHI(int i, double x, double y) {
+    if (i < 1 || i > kMaxSlot) return 1;
+    return polynomial(ECSTRN.s[i].cond, x, y);
+}
+
+double ECSFINT(int i, double t) {
+    if (i < 1 || i > kMaxSlot) return 0.00132;
+    const EcsTransport& e = ECSTRN.s[i];
+    if (e.nfint < 1) return 0.00132;
+    double s = 0;
+    for (int j = 1; j <= e.nfint && j <= kMaxEcsRows; ++j) s += e.fint[j][0] * std::pow(t, e.fint[j][1]);
+    return s;
+}
+
+void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, const double* f,
+            const double* h, double& p2, const double* eta0, const double* lamtr,
+            const double* lamint, double& s, double& lam0) {
+    const FluidkArea& fk = FLUIDK;
+    if (mode == 3) {
+        if (i < 1 || i > kMaxComp) return;
+        const int id = fk.ifluidid[i];
+        const double dr = dk / fk.dcrit[i];
+        if ((id == 10 || id == 11 || id == 12 || id == 14) && dr <= 1)
+            p2 = 1 + (1 - std::pow(1 - dr, 5.86)) * (p2 - 1);
+        wmstar[i] = fk.wmas[r] * p2 * p2;
+        return;
+    }
+    s = 0;
+    lam0 = 0;
+    const int n = std::clamp(MIXSEL.numcomp, 1, kMaxComp);
+    const TrnpairsArea& tp = TRNPAIRS;
+    const int tk = mode == 1 ? 3 : 6, tl = mode == 1 ? 4 : 7;
+    for (int a = 1; a <= n; ++a) {
+        if (!(x[a] > 0)) continue;
+        double phisum = 0;
+        for (int b = 1; b <= n; ++b) {
+            if (!(x[b] > 0)) continue;
+            double fij = f[a], hij = h[a], mij = wmstar[a], phi = 1;
+            if (b != a) {
+                mij = 2 * wmstar[a] * wmstar[b] / NZONE(wmstar[a] + wmstar[b]);
+                hij = (1 - tp.kij[tl][b][a]) * std::pow(std::cbrt(h[a]) + std::cbrt(h[b]), 3) / 8;
+                fij = std::sqrt(f[a] * f[b]) * (1 - tp.kij[tk][b][a]);
+            }
+            const double h43 = std::pow(hij, 4.0 / 3.0);
+            if (mode == 1) {
+                s += x[a] * x[b] * std::sqrt(fij * mij) * h43;
+            } else {
+                s += x[a] * x[b] * std::sqrt(fij / NZONE(mij)) * h43;
+                if (b != a) {
+                    const double ma = fk.wmas[a], mb = fk.wmas[b];
+                    const double t5 = tp.kij[5][a][b];
+                    double m = mb / ma;
+                    if (tp.mixversion < 3 && std::fabs(t5) > 0.001) m = ma / mb;
+                    const double root = 1 + std::sqrt(SDIVBIG(eta0[a], eta0[b]) * std::sqrt(m));
+                    phi = root * root * (1 - t5) / std::sqrt(8 * (1 + ma / mb));
+                }
+                phisum += x[b] * phi;
+            }
+        }
+        if (mode == 2 && phisum != 0) lam0 += x[a] * (lamtr[a] + lamint[a]) / phisum;
+    }
+}
+
+}  // namespace veltrix

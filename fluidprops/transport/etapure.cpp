@@ -1,0 +1,558 @@
+// Viscosity of one slot by its own coded model.
+#include "transport/etapure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "saturation/ancillary.h"
+#include "eos/ardispatch.h"
+#include "transport/collint.h"
+#include "core/errors.h"
+#include "core/fldinfo.h"
+#include "core/guarded.h"
+#include "eos/idealgas.h"
+#include "core/libstate.h"
+#include "eos/pressure.h"
+#include "saturation/saturation.h"
+#include "eos/tdprops.h"
+#include "fluidfile/trncoef.h"
+#include "transport/trnprp.h"
+
+namespace veltrix {
+
+namespace {
+
+bool isComponentSlot(int k) { return k >= 1 && k <= kMaxComp; }
+bool isSlot(int k) { return k >= 1 && k <= kMaxSlot; }
+
+std::string code3(const std::string& s) { return fixlen(s, 3); }
+
+// The slot's gas constant for a reference slot, as CPIDK takes it.
+double slotR(int k) { return fixedGasConstant() ? kRDefault : FLUIDK.reos[k]; }
+
+struct PureComp {
+    double x[kMaxComp + 1] = {};
+    explicit PureComp(int k) {
+        if (isComponentSlot(k)) x[k] = 1;
+    }
+};
+
+// Residual derivatives of a reference slot at (T, D).
+struct SlotAr {
+    double a01 = 0, a02 = 0, a11 = 0, a20 = 0;
+    SlotAr(int k, double t, double d) {
+        const double tau = FLUIDK.tz[k] / t, delta = d / NZONE(FLUIDK.rhoz[k]);
+        a01 = ARCOMP(k, 0, 1, tau, delta);
+        a02 = ARCOMP(k, 0, 2, tau, delta);
+        a11 = ARCOMP(k, 1, 1, tau, delta);
+        a20 = ARCOMP(k, 2, 0, tau, delta);
+    }
+};
+
+void setPureGas(const PureComp& pc) {
+    if (!fixedGasConstant()) SETRGAS(pc.x);
+}
+
+// Term j of the slot's viscosity table: a_j T^t_j.
+double termT(const EtaModel& m, int j, double tr) { return m.etacoef[j] * std::pow(tr, m.etatexp[j]); }
+
+bool validTerm(int j) { return j >= 1 && j <= kMaxEtaTerms; }
+
+// Sum of a_j Tr^t_j over terms first..last (a range starting at 0 starts at 1).
+double termSum(const EtaModel& m, int first, int last, double tr) {
+    double s = 0;
+    for (int j = std::max(first, 1); j <= last; ++j)
+        if (validTerm(j)) s += termT(m, j, tr);
+    return s;
+}
+
+// The fluid-specific correlations and the equation language are not part of this build:
+// their model codes answer "not available".
+void notAvailable(std::string_view name, int& errcode, std::string& errmsg) {
+    RECERR(501, 0, name, "", 0, 0, 0, errcode, errmsg);
+}
+
+bool isEcsCode(const std::string& code) { return code.compare(0, 2, "EC") == 0; }
+
+// Friction theory ("VS4").
+double frictionTheory(int k, double t, double d) {
+    if (t <= 0 || d < 0) return 0;
+    const EtaModel& m = ETACOEF.s[k];
+    auto f = [&](int v, int i) { return m.etafric[v][i]; };
+    const FluidkArea& fk = FLUIDK;
+    const PureComp pc(k);
+    const double tc = fk.tcrit[k];
+    const double pbar = trnSlotP(k, t, d) / 100;
+    const int id = fk.ifluidid[k];
+
+    if (id == 11 || id == 12) {
+        const double tt = t / tc;
+        const double psi1 = SEXP100(1 / tt - 1) - 1;
+        const double psi2 = SEXP100(1 / (tt * tt) - 1) - 1;
+        const double psi3 = SEXP100(1 / (tt * tt * tt) - 1) - 1;
+        const double w = 1 / tt - 1;
+        double kk[8] = {};
+        for (int v : {1, 2, 4, 5, 7}) {
+            kk[v] = f(v, 0) + f(v, 1) * psi1 + f(v, 2) * psi2 + f(v, 3) * psi3 + f(v, 4) * w;
+            kk[v] /= (v == 7) ? tt * tt * tt : tt;
+        }
+        const double c2 = (id == 12 ? 9.750655931493327e-11 : 3.847822062975274e-9) * psi2 /
+                          (tt * tt * tt);
+        const double j = t / 30.41;
+        const double dhs = 2.74725e-10 * (1 + 0.4378142 * j + 0.009951898 * j * j) /
+                           (1 + 0.4745558 * j + 0.01338717 * j * j);
+        const double xi = 6.022140857e23 * dhs * dhs * dhs * 3141.592653589793 * d / 6;
+        const double omx = 1 - xi;
+        const double prep =
+            ((1 + xi + xi * xi - xi * xi * xi) / (omx * omx * omx) +
+             2.8112034347406113e-33 * xi * (1 + xi - 0.5 * xi * xi) /
+                 std::sqrt(2.9035398573925705e-49 * t) / (omx * omx * omx * omx) / (100 * dhs)) *
+            0.083144598 * t * d;
+        const double dp = pbar - prep;
+        return ((kk[4] + c2 * dp) * dp + kk[1]) * dp + (kk[5] + kk[7] * prep) * prep * prep +
+               kk[2] * (prep - 0.083144598 * t * d);
+    }
+
+    const double gam = tc / t;
+    const double psi1 = SEXP100(gam) - 1, psi2 = SEXP100(gam * gam) - 1;
+    const double g = std::pow(gam, -0.25);
+    const bool newer = FLDINFO.hfileversion[k] > 8;
+    double kk[7] = {};
+    for (int v = 1; v <= 6; ++v) {
+        const double pw = v <= 3 ? gam : gam * gam * gam;
+        kk[v] = pw * (f(v, 0) + f(v, 1) * psi1 + f(v, 2) * psi2);
+        if (newer) kk[v] += f(v, 3) * g * pw;
+    }
+    auto eval = [&](double p, double rho) {
+        const double pr = t * trnSlotDpdt(k, t, rho) / 100;
+        const double pid = 0.083144598 * rho * t;
+        const double pa = p - pr, dr = pr - pid;
+        double e = (kk[1] + kk[4] * pa) * pa + (kk[2] + kk[5] * dr) * dr +
+                   (kk[3] + kk[6] * pid) * pid + f(7, 0) * gam * gam * pr * pr * pr;
+        if (newer && id != 101)
+            e += pr * pr * pr * std::pow(gam, f(7, 4)) *
+                     (f(7, 0) + f(7, 1) * psi1 + f(7, 2) * psi2 + f(7, 3) * g) +
+                 pa * pa * pa * std::pow(gam, f(8, 4)) * (f(8, 0) + f(8, 1) * psi1 + f(8, 2) * psi2);
+        return e;
+    };
+
+    double eta = 0;
+    bool twoPhase = false;
+    // The phase test needs the saturation line of a component; a reference slot has none.
+    if (tc > t && isComponentSlot(k)) {
+        double ps = 0, dl = 0, dv = 0;
+        int e1 = 0, e2 = 0, e3 = 0;
+        std::string m1, m2, m3;
+        PSATK(k, t, ps, e1, m1);
+        DLSATK(k, t, dl, e2, m2);
+        DVSATK(k, t, dv, e3, m3);
+        if (e1 > 0 || e2 > 0 || e3 > 0) {
+            double xl[kMaxComp + 1] = {}, yv[kMaxComp + 1] = {};
+            int ec = 0;
+            std::string em;
+            SATT(t, pc.x, 1, ps, dl, dv, xl, yv, ec, em);
+        }
+        if (dv < d && d < dl) {
+            twoPhase = true;
+            const double el = eval(ps / 100, dl), ev = eval(ps / 100, dv);
+            eta = el - (el - ev) * (dl - d) / (dl - dv);
+        }
+    }
+    if (!twoPhase) eta = eval(pbar, d);
+    return eta * 1000;
+}
+
+// Chung dense-fluid residual (VS5) at D > 0.
+double chungResidual(int k, double t, double d) {
+    static constexpr double kc[10][4] = {
+        {6.32402, 50.4119, -51.6801, 1189.02},      {0.0012102, -0.0011536, -0.0062571, 0.037283},
+        {5.28346, 254.209, -168.481, 3898.27},      {6.62263, 38.0957, -8.46414, 31.4178},
+        {19.7454, 7.63034, -14.3544, 31.5267},      {-1.89992, -12.5367, 4.98529, -18.1507},
+        {24.2745, 3.44945, -11.2913, 69.3466},      {0.79716, 1.11764, 0.012348, -4.11661},
+        {-0.23816, 0.067695, -0.8163, 4.02528},     {0.068629, 0.34793, 0.59256, -0.72663}};
+    const ChungParams& c = ETACOEF.s[k].chungrows[1];
+    const double mw = FLUIDK.wmas[k];
+    const double vc = std::pow(10 * c.sigma / 0.809, 3);
+    const double y = d * vc / 6000;
+    const double g1 = (1 - 0.5 * y) / std::pow(1 - y, 3);
+    const double ts = SDIVBIG(t, c.eps);
+    const double omega = CINEUF(2, 2, ts);
+    const double mr4 = std::pow(c.mur, 4);
+    double e[11] = {};
+    for (int i = 1; i <= 10; ++i)
+        e[i] = kc[i - 1][0] + kc[i - 1][1] * c.omega + kc[i - 1][2] * mr4 + kc[i - 1][3] * c.kappa;
+    const double g2 = (e[1] * (1 - SEXP100(-e[4] * y)) / y + (e[2] * SEXP100(e[5] * y) + e[3]) * g1) /
+                      (e[1] * e[4] + e[2] + e[3]);
+    const double fc = 1 - 0.2756 * c.omega + c.kappa + 0.059035 * mr4;
+    const double vc23 = std::pow(vc, 2.0 / 3.0);
+    const double etak = 4.0785e-5 * std::sqrt(t * mw) * fc / (vc23 * omega);
+    const double etap = e[7] * y * y * g2 * SEXP100(e[8] + e[9] / ts + e[10] / (ts * ts)) * 3.6344e-5 *
+                        std::sqrt(1.2593 * mw * c.eps) / vc23;
+    return (etak * (1 / g2 + e[6] * y) - etak + etap) * 100000;
+}
+
+}  // namespace
+
+double trnSlotP(int k, double t, double d) {
+    if (!(t > 0) || d < 0 || !isSlot(k)) return 0;
+    if (isComponentSlot(k)) {
+        const PureComp pc(k);
+        setPureGas(pc);
+        double p = 0;
+        PRESTD(t, d, pc.x, p);
+        return p;
+    }
+    const SlotAr a(k, t, d);
+    return d * slotR(k) * t * (1 + a.a01);
+}
+
+double trnSlotDpdd(int k, double t, double d) {
+    if (!(t > 0) || d < 0 || !isSlot(k)) return 0;
+    if (isComponentSlot(k)) {
+        const PureComp pc(k);
+        setPureGas(pc);
+        double v = 0;
+        DPDRHO(t, d, pc.x, v);
+        return v;
+    }
+    const SlotAr a(k, t, d);
+    return slotR(k) * t * (1 + 2 * a.a01 + a.a02);
+}
+
+double trnSlotDpdt(int k, double t, double d) {
+    if (!(t > 0) || d < 0 || !isSlot(k)) return 0;
+    if (isComponentSlot(k)) {
+        const PureComp pc(k);
+        setPureGas(pc);
+        double v = 0;
+        DPDTEMP(t, d, pc.x, v);
+        return v;
+    }
+    const SlotAr a(k, t, d);
+    return d * slotR(k) * (1 + a.a01 - a.a11);
+}
+
+void trnSlotCvCp(int k, double t, double d, double& cv, double& cp) {
+    cv = cp = 0;
+    if (!(t > 0) || d < 0 || !isSlot(k)) return;
+    if (isComponentSlot(k)) {
+        const PureComp pc(k);
+        double p = 0, e = 0, h = 0, s = 0, w = 0, hjt = 0;
+        PROPTD(t, d, pc.x, p, e, h, s, cv, cp, w, hjt);
+        return;
+    }
+    const double r = slotR(k);
+    const double cp0 = CPIDK(k, t);
+    const SlotAr a(k, t, d);
+    cv = cp0 - r - r * a.a20;
+    const double num = 1 + a.a01 - a.a11, den = 1 + 2 * a.a01 + a.a02;
+    cp = cv + r * SDIVBIG(num * num, den);
+}
+
+// ---------------------------------------------------------------------------------------
+
+void ETAKSUM(int k, double t, double d, double& eta, int& errcode, std::string& errmsg) {
+    double eta0 = 0, b = 0, etar = 0;
+    ETAK0(k, t, eta0, errcode, errmsg);
+    ETAK1(k, t, b, errcode, errmsg);
+    ETAKR(k, t, d, etar, errcode, errmsg);
+    eta = (1 + b * d) * eta0 + etar;
+    if (k >= 1 && k <= kMaxComp) {
+        TrnpartsArea& tp = TRNPARTS;
+        tp.eta0[k] = eta0;
+        tp.etab[k] = eta0 * b * d;
+        tp.etar[k] = etar;
+        tp.etac[k] = 0;
+    }
+}
+
+void ETAK0(int k, double t, double& eta0, int& errcode, std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    eta0 = 0;
+    if (k <= 0 || k > kMaxSlot) return;
+    const std::string c = code3(MODCODES.eta[k]);
+    if (isEcsCode(c)) eta0 = ETADGAS(k, 0, 0, t);
+    else if (c == "VS1") eta0 = ETADGAS(k, 1, 1, t);
+    else if (c == "VS2") eta0 = ETADGAS(k, 2, 0, t);
+    else if (c == "VS3") eta0 = ETADGAS(k, 3, 0, t);
+    else if (c == "VS4") eta0 = ETADGAS(k, 4, 2, t);
+    else if (c == "VS5") eta0 = ETADGAS(k, 5, 0, t);
+    else if (c == "VS6") eta0 = ETADGAS(k, 6, 1, t);
+    else if (c == "VS0" || c == "VS7") notAvailable("ETAK0", errcode, errmsg);
+    else RECERR(502, 0, "ETAK0", c, 0, 0, 0, errcode, errmsg);
+}
+
+void ETAK1(int k, double t, double& b, int& errcode, std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    b = 0;
+    if (k <= 0 || k > kMaxSlot) return;
+    const std::string c = code3(MODCODES.eta[k]);
+    const EtaModel& m = ETACOEF.s[k];
+    if (c == "VS0" || c == "VS2" || c == "VS5") return;
+    if (c == "VS1" || c == "VS3" || c == "VS4" || c == "VS6") {
+        if (t <= 0 || m.nbterms <= 0) return;
+        const int s = m.ndgci + m.ndgmul + m.ndgdiv;
+        b = m.etabred * termSum(m, s + 1, s + m.nbterms, SDIVBIG(t, m.etatredb));
+    } else if (c == "VS7") {
+        notAvailable("ETAK1", errcode, errmsg);
+    } else if (c == "ECS") {
+        errcode = 999;
+    } else {
+        RECERR(502, 0, "ETAK1", c, 0, 0, 0, errcode, errmsg);
+    }
+}
+
+void ETAKR(int k, double t, double d, double& etar, int& errcode, std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    etar = 0;
+    if (k <= 0 || k > kMaxSlot) return;
+    const std::string c = code3(MODCODES.eta[k]);
+    if (c == "VS1" || c == "VS2" || c == "VS3" || c == "VS5" || c == "VS6")
+        etar = ETARES(k, t, d);
+    else if (c == "VS4")
+        etar = frictionTheory(k, t, d);
+    else if (c == "VS0" || c == "VS7")
+        notAvailable("ETAKR", errcode, errmsg);
+    else if (c == "ECS")
+        errcode = 999;
+    else
+        RECERR(502, 0, "ETAKR", c, 0, 0, 0, errcode, errmsg);
+}
+
+double ETARES(int k, double t, double d) {
+    if (t <= 0 || d < 0 || !isSlot(k)) return 0;
+    const EtaModel& m = ETACOEF.s[k];
+    const auto& a = m.etacoef;
+    if (m.vs2flag == 1) {
+        const double x = SLOG(t / a[5]);
+        const double g = a[2] + a[3] * (a[4] - x) * (a[4] - x);
+        const double theta = (d - a[13]) / a[13];
+        const double e = a[6] + a[7] / t + std::pow(d, 0.1) * (a[8] + a[9] / std::pow(t, 1.5)) +
+                         theta * std::sqrt(d) * (a[10] + a[11] / t + a[12] / (t * t));
+        return g * d + SEXP100(e) - SEXP100(a[6] + a[7] / t);
+    }
+
+    const int npoly = std::abs(m.nrpoly);
+    double tr = 1, delta = 1, deltac = 1;
+    if (npoly != 0 || m.nrsum != 0 || m.nrnum != 0 || m.nrden != 0 || m.nrxnum != 0 || m.nrxden != 0) {
+        tr = SDIVBIG(t, m.etatredr);
+        delta = SDIVBIG(d, m.etadredr);
+        deltac = std::fabs(m.etadredr - 1) < 0.001 ? SDIVBIG(d, FLUIDK.dcrit[k]) : delta;
+    }
+    int j = m.ndgci + m.nbterms + m.ndgchung + m.ndgmul + m.ndgdiv;
+
+    // Close-packed quantity from the polynomial terms.
+    double xcp = 1;
+    if (m.nrpoly < 0) {
+        const int first = j + 1;
+        double den = 1;
+        for (int i = first + 1; i <= j + npoly; ++i)
+            if (validTerm(i)) den += termT(m, i, tr);
+        xcp = validTerm(first) ? m.etacoef[first] / den : 0;
+    } else if (m.nrpoly > 0) {
+        xcp = termSum(m, j + 1, j + npoly, tr);
+    }
+    j += npoly;
+
+    auto tdTerm = [&](int i) {
+        return m.etacoef[i] * std::pow(tr, m.etatexp[i]) * SPOW(delta, m.etadexp[i]);
+    };
+    double n6 = 1, d7 = 1;
+    if (m.nrxnum > 0) {
+        n6 = 0;
+        for (int i = j + 1; i <= j + m.nrxnum; ++i)
+            if (validTerm(i)) n6 += tdTerm(i);
+    }
+    j += m.nrxnum;
+    if (m.nrxden > 0) {
+        d7 = 0;
+        for (int i = j + 1; i <= j + m.nrxden; ++i)
+            if (validTerm(i)) d7 += tdTerm(i);
+    }
+    j += m.nrxden;
+
+    auto uTerm = [&](int i) { return tdTerm(i) * std::pow(xcp, m.etapexp[i]); };
+    auto eFactor = [&](int i) {
+        return m.etalexp[i] > 0 ? SEXP100(-std::pow(deltac, m.etalexp[i])) : 1.0;
+    };
+    double sum = 0;
+    for (int i = j + 1; i <= j + m.nrsum; ++i)
+        if (validTerm(i)) sum += uTerm(i) * eFactor(i);
+    j += m.nrsum;
+    double num = 1, den = 1;
+    if (m.nrnum > 0) {
+        num = 0;
+        for (int i = j + 1; i <= j + m.nrnum; ++i)
+            if (validTerm(i)) num = (num + uTerm(i)) * eFactor(i);
+    }
+    j += m.nrnum;
+    if (m.nrden > 0) {
+        den = 0;
+        for (int i = j + 1; i <= j + m.nrden; ++i)
+            if (validTerm(i)) den = (den + uTerm(i)) * eFactor(i);
+        if (std::fabs(den) < 1e-20) den = 1;
+    }
+    if (m.nrnum + m.nrden > 0) sum += num / den;
+    if (m.nrxnum + m.nrxden > 0) sum += SEXP100(n6 / d7);
+
+    if (m.chungflag == 1 && d > 0) sum = chungResidual(k, t, d);
+    return sum * m.etavredr;
+}
+
+double ETADGAS(int k, int i1, int i2, double t) {
+    if (t <= 0 || t > 1e8 || !isSlot(k)) return 0;
+    const double mw = FLUIDK.wmas[k];
+    if (i1 == 0) {
+        const EcsTransport& e = ECSTRN.s[k];
+        if (std::fabs(e.epsk) < 1e-20 || std::fabs(e.sigma) < 1e-20) return 0;
+        return 0.026692 * std::sqrt(mw * t) * e.dilfac /
+               (e.sigma * e.sigma * CINEUF(2, 2, t / e.epsk));
+    }
+    const EtaModel& m = ETACOEF.s[k];
+    const std::string& ci = MODCODES.etaci[k];
+    if (i1 == 2) {
+        const double om = COLLINT(k, t, m.etaeps, ci);
+        return m.etacoef[1] * std::pow(t, m.etatexp[1]) / (om * m.etasigma * m.etasigma) * m.etavred;
+    }
+
+    int c = 0;
+    double chung = 0;
+    if (m.ndgchung >= 1) {
+        const ChungParams& cp = m.etachung;
+        const double ts = SDIVBIG(t, cp.eps);
+        const double om = CINEUF(2, 2, ts);
+        const double vc = std::pow(cp.sigma / 8.09, 3);
+        double p = 4.0785e-4 * std::sqrt(mw * t) / (std::pow(vc, 2.0 / 3.0) * om);
+        if (m.ndgchung >= 2) {
+            for (int j = 1; j <= m.ndgchung; ++j)
+                if (validTerm(j)) p += m.etacoef[j] * std::pow(ts, m.etatexp[j]);
+            c = m.ndgchung;
+        }
+        const double fc = 1 - 0.2756 * cp.omega + cp.kappa + 0.059035 * std::pow(cp.mur, 4);
+        chung = fc * m.etavred * p;
+    }
+    const double tr = SDIVBIG(t, m.etatred);
+    double s = 0;
+    if (m.ndgci >= 1) {
+        const double om = COLLINT(k, t, m.etaeps, ci);
+        s = SDIVBIG(m.etacoef[1] * std::sqrt(tr), m.etasigma * m.etasigma * om);
+        if (m.ndgci >= 2) {
+            s += termSum(m, c + i2, c + m.ndgci, tr);
+            c += m.ndgci;
+        } else {
+            c += 1;
+        }
+    }
+    if (m.ndgmul >= 1) {
+        if (s == 0) s = 1;
+        s *= termSum(m, c + 1, c + m.ndgmul, tr);
+        c += m.ndgmul;
+    }
+    if (m.ndgdiv >= 1) {
+        s = SDIVBIG(s, termSum(m, c + 1, c + m.ndgdiv, tr));
+        c += m.ndgdiv;
+    }
+    return chung + s * m.etavred;
+}
+
+void ETAKDG(int k, double t, double& eta, int& errcode, std::string& errmsg) {
+    ETAK0(k, t, eta, errcode, errmsg);
+    if (eta <= 0) ETAKR(k, t, 0, eta, errcode, errmsg);
+}
+
+void ETAKEX(int k, double t, double d, double& eta, int& errcode, std::string& errmsg) {
+    double eta0 = 0, b = 0, etar = 0;
+    ETAK0(k, t, eta0, errcode, errmsg);
+    ETAK1(k, t, b, errcode, errmsg);
+    ETAKR(k, t, d, etar, errcode, errmsg);
+    if (eta0 > 0) {
+        eta = eta0 * b * d + etar;
+    } else {
+        double etar0 = 0;
+        ETAKR(k, t, 0, etar0, errcode, errmsg);
+        eta = etar - etar0;
+    }
+}
+
+double ETAMIX0(double t, const double* x) {
+    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const FluidkArea& fk = FLUIDK;
+    const TrnpairsArea& tp = TRNPAIRS;
+    double h[kMaxComp + 1][kMaxComp + 2];
+    for (auto& row : h)
+        for (double& v : row) v = 1;
+    double mij[kMaxComp + 1][kMaxComp + 1] = {}, eij[kMaxComp + 1][kMaxComp + 1] = {},
+           sij[kMaxComp + 1][kMaxComp + 1] = {};
+    double etaKin[kMaxComp + 1] = {};
+    auto present = [&](int i) { return x[i] > 0; };
+
+    for (int i = 1; i <= n; ++i) {
+        if (!present(i)) continue;
+        for (int j = 1; j <= n; ++j) {
+            if (!present(j)) continue;
+            const double mi = fk.wmas[i], mj = fk.wmas[j];
+            mij[i][j] = 2 * mi * mj / (mi + mj);
+            eij[i][j] = std::sqrt(ECSTRN.s[i].epsk * ECSTRN.s[j].epsk) * (1 - tp.kij[2][i][j]);
+            sij[i][j] = (ECSTRN.s[i].sigma + ECSTRN.s[j].sigma) / 2 * (1 - tp.kij[1][i][j]);
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (!present(i)) continue;
+        for (int j = 1; j <= n; ++j) {
+            if (!present(j)) continue;
+            double s = 0;
+            for (int l = 1; l <= n; ++l) {
+                if (!present(l)) continue;
+                if (std::fabs(eij[i][l]) < 1e-20) return 0;
+                const double root = std::sqrt(mij[i][l] * t);
+                const double sg2 = sij[i][l] * sij[i][l];
+                const double etail = 0.026692 * root / (sg2 * CINEUF(2, 2, t / eij[i][l]));
+                const double ail = 0.3203 * root / (sg2 * CINEUF(1, 1, t / eij[i][l]));
+                if (l == i) etaKin[i] = etail;
+                const double dij = i == j ? 1 : 0, djl = j == l ? 1 : 0;
+                s += x[l] * mij[i][l] * mij[i][l] *
+                     ((dij + djl) / (2 * etail) + (fk.wmas[j] / fk.wmas[l]) * (dij - djl) / ail);
+            }
+            h[i][j] = s / (fk.wmas[i] * fk.wmas[j]);
+        }
+    }
+    // Gauss-Jordan elimination over the present components, right-hand side in column 21.
+    for (int i = 1; i <= n; ++i) h[i][kMaxComp + 1] = 1;
+    for (int p = 1; p <= n; ++p) {
+        if (!present(p)) continue;
+        const double piv = h[p][p];
+        for (int j = 1; j <= kMaxComp + 1; ++j)
+            if (j == kMaxComp + 1 || present(j)) h[p][j] /= piv;
+        for (int i = 1; i <= n; ++i) {
+            if (i == p || !present(i)) continue;
+            const double f = h[i][p];
+            for (int j = 1; j <= kMaxComp + 1; ++j)
+                if (j == kMaxComp + 1 || present(j)) h[i][j] -= f * h[p][j];
+        }
+    }
+    double b[kMaxComp + 1] = {};
+    for (int j = 1; j <= n; ++j) b[j] = h[j][kMaxComp + 1];
+    if (tp.mixversion < 3) {
+        for (int j = 1; j <= n; ++j) {
+            if (!present(j)) continue;
+            for (int i = 1; i <= n; ++i) {
+                if (i == j || !present(i)) continue;
+                const double xs = x[i] + x[j];
+                b[j] *= 1 + (x[i] * x[j] / xs) * (tp.kij[8][j][i] - tp.kij[9][j][i] * x[j] / xs);
+            }
+        }
+    }
+    double eta = 0;
+    for (int j = 1; j <= n; ++j) {
+        if (!present(j)) continue;
+        int ec = 0;
+        std::string em;
+        double e0 = 0;
+        ETAKDG(j, t, e0, ec, em);
+        const double g = (ec > 0 || etaKin[j] == 0) ? 1.0 : e0 / etaKin[j];
+        eta += x[j] * b[j] * g;
+    }
+    return eta;
+}
+
+}  // namespace veltrix

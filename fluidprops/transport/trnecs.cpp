@@ -1,0 +1,408 @@
+// Extended corresponding states transport.
+#include "transport/trnecs.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/composition.h"
+#include "transport/conftd.h"
+#include "saturation/critp.h"
+#include "core/errors.h"
+#include "transport/etapure.h"
+#include "core/guarded.h"
+#include "eos/idealgas.h"
+#include "saturation/ranges.h"
+#include "transport/tcxcrit.h"
+#include "transport/tcxpure.h"
+#include "eos/tdprops.h"
+#include "fluidfile/trncoef.h"
+#include "core/trnlims.h"
+#include "transport/trnprp.h"
+
+namespace veltrix {
+
+namespace {
+
+// A status with the inserts of its record, so that it can be worded after the inner
+// messages were suppressed.
+struct Status {
+    int num = 0;
+    bool recorded = false;
+    int ins = 0, nname = 0, nextra = 0;
+    std::string name, extra;
+    double v1 = 0, v2 = 0, v3 = 0;
+};
+
+Status capture(int num) {
+    Status s;
+    s.num = num;
+    const ErrStateArea& e = ERRSTATE;
+    if (num != 0 && e.ierrnum == num) {
+        s.recorded = true;
+        s.ins = e.ierrint;
+        s.name = e.herrname;
+        s.extra = e.herrextra;
+        s.nname = e.nerrname;
+        s.nextra = e.nerrextra;
+        s.v1 = e.errval1;
+        s.v2 = e.errval2;
+        s.v3 = e.errval3;
+    }
+    return s;
+}
+
+Status record(int num, int ins, std::string_view name) {
+    int ec = 0;
+    std::string em;
+    RECERR(num, ins, name, "", 0, 0, 0, ec, em);
+    return capture(num);
+}
+
+void word(const Status& s, int& errcode, std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    if (s.num == 0) return;
+    if (s.recorded)
+        RECERR(s.num, s.ins, s.name, s.extra, s.v1, s.v2, s.v3, errcode, errmsg, s.nname, s.nextra);
+    else
+        errcode = s.num;
+}
+
+bool startsEc(const std::string& code) { return code.compare(0, 2, "EC") == 0; }
+
+std::string code3(const std::string& s) { return fixlen(s, 3); }
+
+// Lennard-Jones parameter of the reference fluid: its corresponding-states block, or its
+// viscosity block when it has none of its own.
+double refSigma(int r) {
+    const double s = ECSTRN.s[r].sigma;
+    return s != 0 ? s : ETACOEF.s[r].etasigma;
+}
+double refEps(int r) {
+    const double e = ECSTRN.s[r].epsk;
+    return e != 0 ? e : ETACOEF.s[r].etaeps;
+}
+
+struct Outcome {
+    double eta = kNotComputed, tcx = kNotComputed;
+    Status st;
+};
+
+// The method itself; runs with inner messages suppressed.
+Outcome compute(double t, double d, const double* x) {
+    Outcome out;
+    const int k = PURECMP(x);
+    const int n = std::clamp(MIXSEL.numcomp, 1, kMaxComp);
+    const FluidkArea& fk = FLUIDK;
+    EcsworkArea& w = ECSWORK;
+    TrnpartsArea& tp = TRNPARTS;
+    const TrnswitchArea& sw = TRNSWITCH;
+
+    auto rangeCheck = [&]() {
+        if (k <= 0) return;
+        const ModelLimits& lim = TRNLIMS.ecs[k];
+        if (t < lim.tmin || t > 1.5 * lim.tmax || d > lim.dmax) out.st = record(73, 0, " ");
+    };
+    auto failureF = [&]() {
+        out.st = record(-558, 0, "TRNECS");
+        rangeCheck();
+        return out;
+    };
+
+    if (t < 0 || d < 0) {
+        rangeCheck();
+        return out;
+    }
+    for (int i = 1; i <= kMaxComp; ++i) w.f[i] = w.h[i] = w.wmstar[i] = 0;
+
+    const int r = (k > 0 && MIXSEL.numcomp > 1) ? k + kMaxComp : kMaxSlot;
+    if (fk.wmas[r] == 0) {
+        out.st = record(512, 0, "TRNECS");
+        return out;
+    }
+    for (int i = 1; i <= std::clamp(MIXSEL.numcomp, 0, kMaxComp); ++i) {
+        if (!sw.leta) tp.eta0[i] = tp.etab[i] = tp.etar[i] = tp.etac[i] = 0;
+        if (!sw.ltcx) tp.tcx0[i] = tp.tcxr[i] = tp.tcxc[i] = 0;
+    }
+
+    // System mapping.
+    double t0 = 0, rho0 = 0, ar = 0, z = 0, f = 0, h = 0, dummy1 = 0, dummy2 = 0;
+    Status smap;
+    {
+        int st = 0;
+        std::string sm;
+        ECSMAP(1, k, t, d, x, dummy1, dummy2, st, sm, r, t0, rho0, ar, z, f, h);
+        if (st == 555) return failureF();
+        if (std::fabs(t0) > 1e6) smap = capture(st);
+    }
+    if (std::fabs(t0) < 0.01 || std::fabs(t0) > 1e50 || std::fabs(f) > 1e50) return failureF();
+
+    double tr = 0, dr = 0;
+    if (k > 0) {
+        w.f[k] = f;
+        w.h[k] = h;
+        tr = t / fk.tcrit[k];
+        dr = d / fk.dcrit[k];
+        rho0 *= ECSPSI(k, tr, dr);
+    } else {
+        double tcx = 0, pcx = 0, dcx = 0;
+        int ec = 0;
+        std::string em;
+        CRTAVG(1, x, tcx, pcx, dcx, ec, em);
+        for (int i = 1; i <= n; ++i) {
+            if (!(x[i] > 0)) continue;
+            double t0i = t * fk.tcrit[i] / tcx, rho0i = d * fk.dcrit[i] / dcx;
+            const double fd = f * fk.tcrit[i] / tcx, hd = h * dcx / fk.dcrit[i];
+            int st = 0;
+            std::string sm;
+            CONFTD(i, 1, ar, z, t, d, t0i, rho0i, w.f[i], w.h[i], f, h, fd, hd, st, sm);
+            if (t0i < 0.1) return failureF();
+            if (z > 0.3 && t > tcx) {
+                if (t > 1000) {
+                    w.f[i] = fd;
+                    w.h[i] = hd;
+                } else {
+                    w.f[i] = fd + (fd - w.f[i]) * (t - 1000) / (1000 - tcx);
+                    w.h[i] = hd + (hd - w.h[i]) * (t - 1000) / (1000 - tcx);
+                }
+                smap = Status{};
+            }
+        }
+    }
+
+    // Lennard-Jones parameters of the components, by their modes.
+    const double sigr = refSigma(r), epsr = refEps(r);
+    for (int i = 1; i <= n; ++i) {
+        if (!(x[i] > 0) && i != k) continue;
+        EcsTransport& e = ECSTRN.s[i];
+        if (e.ljmode == 0) {
+            e.epsk = epsr * fk.tcrit[i] / fk.tcrit[r];
+            e.sigma = sigr * std::cbrt(fk.dcrit[r] / fk.dcrit[i]);
+        } else if (e.ljmode == 2) {
+            e.epsk = epsr * w.f[i];
+            e.sigma = sigr * std::cbrt(w.h[i]);
+        }
+    }
+
+    // Residual viscosity of the reference fluid.
+    Status seta;
+    double etaR = 0;
+    {
+        int st = 0;
+        std::string sm;
+        ETAKEX(r, t0, rho0, etaR, st, sm);
+        if (st != 0) seta = capture(st);
+        if (etaR <= -1000) {
+            if (seta.num == 0) seta = record(-508, 0, " ");
+            etaR = 0;
+        }
+    }
+
+    const double mr = fk.wmas[r];
+    double eta0k = 0;
+    if (k > 0) {
+        const double mk = fk.wmas[k];
+        const double feta = std::sqrt(w.f[k] * mk / mr) / std::pow(w.h[k], 2.0 / 3.0);
+        eta0k = ETADGAS(k, 0, 0, t);
+        w.eta0[k] = eta0k;
+        out.eta = eta0k + feta * etaR;
+        ENHVISC.eta = out.eta;
+        if (!sw.leta && k <= kMaxComp) {
+            tp.eta0[k] = eta0k;
+            tp.etab[k] = 0;
+            tp.etar[k] = feta * etaR;
+            tp.etac[k] = 0;
+        }
+    } else {
+        double p2 = 0, sdum = 0, ldum = 0;
+        for (int i = 1; i <= n; ++i) {
+            if (!(x[i] > 0)) continue;
+            if (f <= 0 || w.h[i] <= 0) return failureF();
+            const double ti = t * w.f[i] / f, di = h * d / w.h[i];
+            double etaRi = 0;
+            int st = 0;
+            std::string sm;
+            auto take = [&]() {
+                if (st > 0 || (st < 0 && seta.num == 0)) seta = capture(st);
+            };
+            if (startsEc(code3(MODCODES.eta[i]))) {
+                const double tri = SDIVBIG(t * w.f[i], f * fk.tcrit[i]);
+                const double dri = SDIVBIG(h * d, w.h[i] * fk.dcrit[i]);
+                const double psi = ECSPSI(i, tri, dri);
+                const ModelLimits& lr = TRNLIMS.ecs[r];
+                const ModelLimits& li = TRNLIMS.ecs[i];
+                t0 = std::max({lr.tmin, li.tmin, t0});
+                double probe = 0;
+                ETAKEX(r, t0, std::min({lr.dmax, li.dmax, h * d * psi}), probe, st, sm);
+                take();
+                double lamdum = 0, fd = 0, hd = 0;
+                ECSMAP(0, i, ti, di, x, etaRi, lamdum, st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
+                if (st == 555) return failureF();
+            } else {
+                double tl = 0, tu = 0, du = 0, pu = 0;
+                int rs = 0;
+                std::string rm;
+                CMPRANGE("ETA", i, ti, di, 0, tl, tu, du, pu, rs, rm);
+                ETAKEX(i, std::max(ti, tl), std::min(di, du), etaRi, st, sm);
+                take();
+            }
+            if (std::fabs(etaR) < 1e-20 && d > 1e-4) return failureF();
+            etaRi = std::max(1e-12, etaRi);
+            etaR = std::max(1e-6, etaR);
+            p2 = std::pow(w.h[i], 2.0 / 3.0) / std::sqrt(w.f[i]) * etaRi / etaR;
+            ECSMIX(3, r, i, di, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(),
+                   w.lamtr.data(), w.lamint.data(), sdum, ldum);
+        }
+        double s = 0, lam0 = 0;
+        ECSMIX(1, r, 0, 0, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(),
+               w.lamtr.data(), w.lamint.data(), s, lam0);
+        const double feta = s / (h * h * std::sqrt(mr));
+        const double eta0 = ETAMIX0(t, x);
+        if (std::fabs(eta0) < 1e-20) return failureF();
+        t0 = t / f;
+        out.eta = eta0 + feta * etaR;
+        ENHVISC.eta = out.eta;
+        rho0 = h * d;
+    }
+
+    // Thermal conductivity. A reference fluid without a conductivity model of its own gives
+    // no conductivity at all, not just the dilute-gas part.
+    Status stcx;
+    auto refBackground = [&](double tt, double dd) {
+        int st = 0;
+        std::string sm;
+        double v = 0;
+        TCXKB(r, tt, dd, v, st, sm);
+        if (st > 0) stcx = capture(st);
+        return v;
+    };
+    if (k > 0) {
+        const double mk = fk.wmas[k];
+        rho0 = ECSCHI(k, tr, dr) * d * w.h[k];
+        const double lamR = refBackground(t0, rho0);
+        const double fint = ECSFINT(k, t);
+        const double cp0 = CPIDK(k, t);
+        const double lambda0 = 0.03117922425 * eta0k / mk + fint * eta0k / mk * (cp0 - 20.7861495);
+        const double flam = std::sqrt(w.f[k] * mr / mk) / std::pow(w.h[k], 2.0 / 3.0);
+        out.tcx = lambda0 + flam * lamR;
+        if (!sw.ltcx && k <= kMaxComp) {
+            tp.tcx0[k] = lambda0;
+            tp.tcxr[k] = flam * lamR;
+        }
+    } else {
+        const double lamR = std::max(1e-16, refBackground(t0, rho0));
+        double p2 = 0, sdum = 0, ldum = 0;
+        for (int i = 1; i <= n; ++i) {
+            if (!(x[i] > 0)) continue;
+            if (f <= 0 || w.h[i] <= 0) return failureF();
+            const double ti = t * w.f[i] / f, di = h * d / w.h[i];
+            const double mi = fk.wmas[i];
+            w.eta0[i] = ETADGAS(i, 0, 0, t);
+            const double fint = ECSFINT(i, t);
+            w.lamint[i] = (CPIDK(i, t) - 20.7861495) * fint * w.eta0[i] / mi;
+            double lamRi = 0;
+            int st = 0;
+            std::string sm;
+            if (startsEc(code3(MODCODES.tcx[i]))) {
+                w.lamtr[i] = 0.124716897 * w.eta0[i] / (4 * mi);
+                double etadum = 0, fd = 0, hd = 0;
+                ECSMAP(0, i, ti, di, x, etadum, lamRi, st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
+                if (st == 555) return failureF();
+            } else {
+                double l0 = 0;
+                TCXK0(i, t, l0, st, sm);
+                w.lamtr[i] = l0 - w.lamint[i];
+                TCXKB(i, ti, di, lamRi, st, sm);
+            }
+            lamRi = std::max(1e-16, lamRi);
+            p2 = lamR / lamRi * std::sqrt(w.f[i]) / std::pow(w.h[i], 2.0 / 3.0);
+            ECSMIX(3, r, i, di, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(),
+                   w.lamtr.data(), w.lamint.data(), sdum, ldum);
+        }
+        double s = 0, lam0 = 0;
+        ECSMIX(2, r, 0, 0, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(),
+               w.lamtr.data(), w.lamint.data(), s, lam0);
+        out.tcx = std::sqrt(mr) * lamR * s / (h * h) + lam0;
+    }
+
+    // Critical enhancement.
+    int ec = 0;
+    std::string em;
+    double lamC = TCXM1C(t, d, x, ec, em);
+    Status st13 = capture(ec);
+    if (k == 0) {
+        // The blend towards a component's own enhancement can turn negative away from its
+        // pure-fluid end; an enhancement below 0 has no meaning.
+        bool clipped = false;
+        if (lamC < 0) {
+            lamC = 0;
+            clipped = true;
+        }
+        for (int i = 1; i <= n; ++i) {
+            const std::string c = code3(MODCODES.tcxtk[i]);
+            if (c == "NUL" || c == "TK3" || c == "TK6" || c == "TK7") continue;
+            int st = 0;
+            std::string sm;
+            double u = 0;
+            TCXKC(i, t, d, u, st, sm);
+            if (st > 0) continue;
+            lamC = 100 * ((x[i] - 0.99) * u + lamC * (1 - x[i]));
+            if (lamC < 0) {
+                lamC = 0;
+                clipped = true;
+            }
+        }
+        if (clipped && ec == 0) {
+            ec = -562;
+            st13 = record(-562, 0, "TRNECS");
+        }
+    }
+    lamC = std::min(out.tcx, lamC);
+    if (k > 0 && !sw.ltcx && k <= kMaxComp) tp.tcxc[k] = lamC;
+    if (ec == -560)
+        out.tcx = kNotComputed;
+    else
+        out.tcx += lamC;
+    out.st = st13;
+
+    if (seta.num != 0) {
+        out.st = seta;
+        out.eta = kNotComputed;
+    }
+    if (stcx.num > 0) {
+        out.tcx = kNotComputed;
+        if (out.st.num <= 0) out.st = stcx;
+    }
+    if (smap.num != 0) {
+        out.st = smap;
+        out.eta = out.tcx = kNotComputed;
+    }
+    rangeCheck();
+    return out;
+}
+
+}  // namespace
+
+void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
+            std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    eta = tcx = kNotComputed;
+    EcsworkArea& w = ECSWORK;
+    // The enhancement routines come back here for their viscosity; a chain that keeps
+    // coming back would never end.
+    if (w.depth >= kMaxEcsDepth) {
+        RECERR(557, 0, "TRNECS", "", 0, 0, 0, errcode, errmsg);
+        return;
+    }
+    Outcome out;
+    ++w.depth;
+    {
+        ErrQuiet quiet;
+        out = compute(t, d, x);
+    }
+    --w.depth;
+    eta = out.eta;
+    tcx = out.tcx;
+    word(out.st, errcode, errmsg);
+}
+
+}  // namespace veltrix

@@ -1,0 +1,100 @@
+// Fin efficiency, effectiveness-NTU relations and series conductances of a tube segment.
+#include "air/fins.h"
+
+#include "areas/hxareas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace frimo {
+
+double FINEFF(double PTE, double Pl, double OD, double t, double KFIN, double HAIR) {
+    const double XM = PTE / 2.0;
+    const double XL = std::sqrt(Pl * Pl + XM * XM) / 2.0;
+    const double r = OD / 2.0;
+    const double S = std::min(XM, XL), B = std::max(XM, XL);
+    const double R = 1.27 * (S / r) * std::sqrt(B / S - 0.3);
+    const double phi = (R - 1.0) * (1.0 + 0.35 * std::log(R));
+    const double m = std::sqrt(2.0 * HAIR / (KFIN * t));
+    const double x = m * r * phi;
+    // No air-side coefficient (or no fin beyond the tube): the fin is all at tube temperature.
+    if (x == 0.0) return 1.0;
+    return std::tanh(x) / x;
+}
+
+void EPSNTU(int ICODE, double CP1, double CP2, double M1, double M2, double UA, double& CMIN, double& EPS) {
+    const double C1 = CP1 * M1, C2 = CP2 * M2;
+    if (ICODE == 2) {
+        if (C2 < C1) {
+            CMIN = C2;
+            const double Cr = C2 / C1, NTU = UA / C2;
+            EPS = (1.0 - std::exp(-Cr * (1.0 - std::exp(-NTU)))) / Cr;
+        } else {
+            CMIN = C1;
+            const double Cr = C1 / C2, NTU = UA / C1;
+            EPS = 1.0 - std::exp(-(1.0 - std::exp(-Cr * NTU)) / Cr);
+        }
+    } else if (ICODE == 3) {
+        CMIN = C2 < C1 ? C2 : C1;
+        const double Cr = CMIN / std::max(C1, C2), NTU = UA / CMIN;
+        EPS = 1.0 / (1.0 / (1.0 - std::exp(-NTU)) + Cr / (1.0 - std::exp(-Cr * NTU)) - 1.0 / NTU);
+    } else {
+        CMIN = C2;
+        EPS = 1.0 - std::exp(-UA / C2);
+    }
+}
+
+void UACALC(double A1, double A2, double A3, double A4, double HI, double C1, double C2, double C3, double C4,
+            double C5, double& UA1, double& UA2, double& UA3, double& UA4, double& UA) {
+    const double Ri = 1.0 / (HI * A2), Rd = 1.0 / (C1 * A2), Rw = 1.0 / (C2 * A3);
+    const double Rc = 1.0 / (C3 * A4), Rl = 1.0 / (C4 * A1), Ra = 1.0 / (C5 * A1);
+    UA1 = 1.0 / (Ri + Rd);
+    UA2 = 1.0 / (Ri + Rd + Rw);
+    UA3 = 1.0 / (Ri + Rd + Rw + Rc);
+    UA4 = 1.0 / (Ri + Rd + Rw + Rc + Rl);
+    UA = 1.0 / (Ri + Rd + Rw + Rc + Rl + Ra);
+}
+
+void UACALR(double A1, double A2, double A3, double A4, double HI, double C1, double C2, double C3, double C4,
+            double C5, double& UA1, double& UA2, double& UA3, double& UA4, double& UA) {
+    UACALC(A1, A2, A3, A4, HI, C1, C2, C3, C4, C5, UA1, UA2, UA3, UA4, UA);
+    const int t = SEGCOM.ITCUR;
+    if (t < 1 || t > kMaxTubes) return;
+    // Per unit of air-side surface, in the order the result file prints them.
+    const std::array<double, 6> r = {0.0, A1 / (HI * A2) + A1 / (C1 * A2), A1 / (C2 * A3), A1 / (C3 * A4), 1.0 / C4,
+                                     1.0 / C5};
+    UacalrArea& sv = UACALRSV;
+    const double frac = SEGCOM.FRPART;
+    if (t != sv.lastTube || frac >= 1.0) {
+        for (int k = 1; k <= 5; ++k) {
+            TUBERES.RTUB[k][t] = r[k];
+            sv.saved[k] = 0.0;
+        }
+        sv.lastTube = t;
+        return;
+    }
+    for (int k = 1; k <= 5; ++k) {
+        const double part = frac * r[k];
+        TUBERES.RTUB[k][t] += part - sv.saved[k];
+        sv.saved[k] = part;
+    }
+}
+
+void AVGTUB(int MODE, int ITUBE, double VALUE, double& RESULT) {
+    AvgtubArea& sv = AVGTUBSV;
+    if (MODE == 1) {
+        sv.current[ITUBE] = sv.previous[ITUBE] = 1e11;
+        RESULT = VALUE;
+        return;
+    }
+    if (MODE < 3) {
+        RESULT = VALUE;
+        return;
+    }
+    const double former = sv.current[ITUBE];
+    sv.previous[ITUBE] = former;
+    sv.current[ITUBE] = VALUE;
+    RESULT = MODE == 3 ? VALUE : 0.5 * (VALUE + former);
+}
+
+}  // namespace frimo

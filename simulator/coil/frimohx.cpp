@@ -1,0 +1,334 @@
+#include "coil/frimohx.h"
+
+#include "air/airdist.h"
+#include "air/airhtc.h"
+#include "areas/airrow.h"
+#include "tube/airupdate.h"
+#include "areas/circdat.h"
+#include "support/compqual.h"
+#include "support/diagfile.h"
+#include "air/finconduct.h"
+#include "coil/flowsplit.h"
+#include "areas/hxareas.h"
+#include "areas/hxcall.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+#include "air/moistair.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+#include "areas/runin.h"
+#include "support/simfiles.h"
+#include "tube/tubemarch.h"
+
+#include <platform.h>
+#include <recio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace frimo {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Tube constants of the coil shared with the segment models.
+void tubeConstants(int ic) {
+    const CoildatArea& cd = COILDAT;
+    SegcomArea& sg = SEGCOM;
+    sg.DTUBE = cd.DI[ic];
+    sg.LTUBE = cd.TLEN[ic];
+    sg.AIN = kPi * sg.DTUBE * sg.LTUBE;
+    sg.AWALL = 0.5 * (sg.AIN + kPi * cd.DO[ic] * sg.LTUBE);
+    sg.ABARE = kPi * cd.DO[ic] * sg.LTUBE * (cd.FPITCH[ic] - cd.FTHK[ic]) / cd.FPITCH[ic];
+    const double fin = 0.5 * kPi * (cd.DEQ[ic] + cd.DO[ic]) * (cd.DEQ[ic] - cd.DO[ic]) * sg.LTUBE / cd.FPITCH[ic];
+    sg.AOUT = sg.ABARE + fin;
+    sg.ISUR = cd.ISUR[ic];
+    sg.HCONT = 1.0e11;
+    sg.KWALL = 2 * cd.TUBEK[ic] / (cd.DO[ic] - cd.DI[ic]);
+    sg.HFIN = 1.0e5;
+    DICOPY = cd.DI[ic];
+    HXRES.NROW = cd.NROWS[ic];
+}
+
+// Twisted-tape geometry; only a coil with a positive twist ratio and tape thickness has one.
+void twistedTape(int ic) {
+    const double A = COILDAT.ISGEOA[ic], B = COILDAT.ISGEOB[ic], D = COILDAT.DI[ic];
+    if (!(A > 0 && B > 0)) return;
+    const double pi = 3.1415927;
+    IsurgmArea& g = ISURGM;
+    g.GA = A;
+    g.GB = B;
+    g.GPERIM = D * (pi * D - 4 * B) / (pi * D + 2 * (D - B));
+    g.GAREA = D * (0.785398175 * D - B);
+    g.GRAT = 2 * B / D;
+    g.GF1 = pi / (pi - 2 * g.GRAT);
+    g.GF2 = (5.1415927 - g.GRAT) / (pi - 2 * g.GRAT);
+    g.GF3 = std::sqrt(4 * A * A + 9.8696047) / (2 * A);
+    g.GF4 = std::max(1.2, 5.12 / std::pow(A, 0.509));
+    const double m = std::sqrt(50000 / (0.2 * B)), x = 0.5 * D * m;
+    g.GF5 = 1 + 0.636619763 * (std::tanh(x) / (m * D) - B / D);
+    g.GF6 = 0.2;
+}
+
+// First guess of the air through the coil: each row takes an equal part of 75 % of the change
+// that would bring the air to the refrigerant inlet temperature and saturation there.
+void airGuess(int ic, double tai, double pair, double rhi, double t1) {
+    const CoildatArea& cd = COILDAT;
+    TuberesArea& tr = TUBERES;
+    HxcallArea& hc = HXCALL;
+    double rh = rhi, win = 0, wsat = 0, cp = 0, rg = 0, mu = 0, k = 0;
+    AIRPRP(1, tai, pair, rh, win, cp, rg, mu, k);
+    double one = 1.0;
+    AIRPRP(1, t1, pair, one, wsat, cp, rg, mu, k);
+    const int nrow = HXRES.NROW;
+    const double dT = std::max(0.0, 0.75 * (tai - t1) / nrow);
+    const double dW = std::max(0.0, 0.75 * (win - wsat) / nrow);
+    for (int t = 1; t <= kMaxTubes; ++t) tr.MAIRT[t] = cd.AIRM[ic] * AIRDIST.AIRSH[ic][t];
+    const int nt1 = cd.NT[ic][1], ntot = cd.NTOT[ic];
+    for (int t = 1; t <= nt1; ++t) {
+        tr.TAT[ic][1][t] = tai;
+        tr.TAT[ic][2][t] = tai - dT;
+        tr.WAT[ic][1][t] = win;
+        tr.WAT[ic][2][t] = win - dW;
+    }
+    for (int t = nt1 + 1; t <= ntot; ++t) {
+        const int f = CIRCDAT.IFRONT[ic][t];
+        tr.TAT[ic][1][t] = tr.TAT[ic][2][f];
+        tr.WAT[ic][1][t] = tr.WAT[ic][2][f];
+        tr.TAT[ic][2][t] = tr.TAT[ic][1][t] - dT;
+        tr.WAT[ic][2][t] = tr.WAT[ic][1][t] - dW;
+    }
+    tr.WROW[1][0] = tr.WROW[2][0] = win;
+    hc.air.TROW[1][0] = tai;
+    for (int r = 1; r <= nrow; ++r) {
+        tr.WROW[1][r] = tr.WROW[2][r] = win - r * dW;
+        hc.air.TROW[1][r] = tai - r * dT;
+    }
+}
+
+void clearCall(int ic) {
+    HxcallArea& hc = HXCALL;
+    hc.DTT = {};
+    hc.DPT = {};
+    hc.DHT = {};
+    hc.DXT = {};
+    hc.AIRUSE = {};
+    hc.air = AirrowArea{};
+    hc.DPMAX = {};
+    hc.H2 = {};
+    hc.DH2 = {};
+    hc.FAVG = {};
+    hc.FSAVE = {};
+    hc.PEND = {};
+    hc.NPEND = hc.NTAKEN = 0;
+    FINCOND.QFIN = {};
+    hc.ISPL = {};
+    for (int i = 1; i <= CIRCDAT.NSPLT[ic]; ++i) hc.ISPL[CIRCDAT.ISPLT[ic][i]] = 1;
+}
+
+struct Outlet {
+    double h2 = 0, p2 = 0, dpmax = 0;
+};
+
+// Flow-weighted outlet state over the outlet tubes of the sweep just marched.
+Outlet outletState(int ic) {
+    const CircdatArea& cc = CIRCDAT;
+    const TuberesArea& tr = TUBERES;
+    Outlet o;
+    double s = 0, hs = 0, ps = 0;
+    for (int i = 1; i <= cc.NOUTL[ic]; ++i) {
+        const int t = cc.IOUTL[ic][i];
+        s += cc.FRAC[ic][t];
+        hs += tr.HT[2][t] * cc.FRAC[ic][t];
+        ps += cc.FRAC[ic][t] * tr.PRT[ic][2][t];
+    }
+    if (cc.NOUTL[ic] == 0 || s == 0) return o;
+    o.h2 = COILDAT.MULT[ic] * hs / s;
+    o.p2 = ps / s;
+    for (int i = 1; i <= cc.NOUTL[ic]; ++i)
+        o.dpmax = std::max(o.dpmax, std::abs(tr.PRT[ic][2][cc.IOUTL[ic][i]] - o.p2));
+    return o;
+}
+
+void resplit(int ic, int k, int navg) {
+    HxcallArea& hc = HXCALL;
+    auto& frac = CIRCDAT.FRAC[ic];
+    if (RUNCTL.IRUN == 7) {
+        if (!FRIMOHXLINK.BALFL5) throw std::logic_error("flow balancing is not connected");
+        FRIMOHXLINK.BALFL5(k, ic);
+    } else {
+        SPLIT5(ic);
+    }
+    if (k == 18) hc.FSAVE = frac;
+    if (k == 19) {
+        for (int t = 1; t <= kMaxTubes; ++t) frac[t] = navg < 3 ? 0.5 * (frac[t] + hc.FSAVE[t]) : hc.FAVG[t];
+    }
+}
+
+void notConverged(double dP, double h1, double h2) {
+    const HxcallArea& hc = HXCALL;
+    if (RUNCTL.IDIAG != 1) return;
+    static const recio::Format values("('Non-convergence: dPmax, H2PH2, 0.5%dP, 0.03%dH =',4F8.4)");
+    static const recio::Format calls("('Call to FRIMOHX number:',I3)");
+    DIAGWRITE("FRIMOHX DID NOT CONVERGE.");
+    DIAGWRITE(recio::format(values, {hc.DPMAX[kMaxSweeps], hc.DH2[kMaxSweeps], 0.005 * dP, 0.003 * (h2 - h1)}).at(0));
+    DIAGWRITE(recio::format(calls, {RUNCTL.NCALL}).at(0));
+    DIAGWRITE("");
+}
+
+}  // namespace
+
+void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, const double& h1, double& X1,
+             const double& PDIST, const double& TAI, const double& PAIR, const double& RHI, double& T2, double& p2,
+             double& h2, double& X2) {
+    const int ic = ICOIL;
+    const CoildatArea& cd = COILDAT;
+    const CircdatArea& cc = CIRCDAT;
+    TuberesArea& tr = TUBERES;
+    HxcallArea& hc = HXCALL;
+    const double M = REFMIX.WMMIX;
+
+    // Set-up.
+    clearCall(ic);
+    hc.DH = HYDDIA(ic);
+    tubeConstants(ic);
+    if (cd.ISUR[ic] == 3) twistedTape(ic);
+    airGuess(ic, TAI, PAIR, RHI, T1);
+    {
+        double q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
+        MoleFractions x{}, y{};
+        HPINTB(p1, h1 * M, REFMIX.XMOLE, T1, q, x, y, vl, vv, hl, hv);
+        X1 = QMOMAS(q, x, y);
+        hc.VL1 = vl / M;
+        hc.VV1 = vv / M;
+    }
+    hc.T1 = T1;
+    hc.P1 = p1;
+    hc.H1 = h1;
+    hc.X1 = X1;
+    hc.PDIST = PDIST;
+    hc.AMREF = AMREF;
+    hc.TAI = TAI;
+    hc.PAIR = PAIR;
+
+    const int nrow = HXRES.NROW;
+    int navg = 0;
+    double h2prev = 0, dP = 0;
+    bool converged = false;
+    for (int k = 1; k <= kMaxSweeps; ++k) {
+        hc.ISWEEP = k;
+        ROWCLR(hc.air);
+        hc.AIRMC = AFCOR(ic, hc.air, TAI, PAIR) * cd.AIRM[ic];
+        MARCH(ic);
+
+        const Outlet o = outletState(ic);
+        h2 = o.h2;
+        p2 = o.p2;
+        dP = p1 - p2;
+        const double dh2 = h2prev - h2;
+        const double toldh = 0.003 * (h2 - h1);
+        hc.DPMAX[k] = o.dpmax;
+        hc.H2[k] = h2;
+        hc.DH2[k] = dh2;
+        h2prev = h2;
+        const double toldp = std::max(0.005 * dP, 0.6);
+        if (RUNCTL.IDEBUG == 1 && TRACEFILES.unit100.isOpen()) {
+            static const recio::Format trace("(' ','#, h2, h2ph2, toldh, dpmax, toldp: ',I2,2F9.3,F6.3,2F8.3)");
+            TRACEFILES.unit100.write(trace, {k, h2, dh2, toldh, o.dpmax, toldp});
+        }
+        if (k >= kFirstConvergenceSweep && hc.DPMAX[k - 1] <= 2 && hc.DPMAX[k] <= toldp &&
+            std::abs(hc.DH2[k - 1]) < 1 && std::abs(dh2) < std::max(toldh, 0.2)) {
+            converged = true;
+            break;
+        }
+        if (SIMSW.IFINC[ic] == 1) FINCND(ic);
+        if (hc.DPMAX[k] < 0.05 && k >= 3) {
+            ++navg;
+            const double a = static_cast<float>(navg - 1), b = static_cast<float>(navg);
+            for (int t = 1; t <= kMaxTubes; ++t) hc.FAVG[t] = (a * hc.FAVG[t] + cc.FRAC[ic][t]) / b;
+        }
+        if (k >= 2 && k <= 19) resplit(ic, k, navg);
+        AIRUPD(ic, k, hc.AIRMC, TAI, PAIR, hc.air);
+    }
+    ICONVG = converged ? 1 : 0;
+    if (!converged) notConverged(dP, h1, h2);
+
+    // Outputs of the last sweep.
+    p2 = 0;
+    for (int i = 1; i <= cc.NOUTL[ic]; ++i) {
+        const int t = cc.IOUTL[ic][i];
+        p2 += tr.PRT[ic][2][t] * cc.FRAC[ic][t];
+    }
+    p2 *= cd.MULT[ic];
+    double tsup = 0;
+    {
+        double q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
+        MoleFractions x{}, y{};
+        HPINTB(p2, h2 * M, REFMIX.XMOLE, T2, q, x, y, vl, vv, hl, hv);
+        X2 = q;
+        if (X2 >= 0.999) {
+            X2 = 1;
+            MoleFractions bx = REFMIX.XMOLE, by = REFMIX.XMOLE;
+            double tdew = 0;
+            int ierr = 0;
+            BBLPTB(p2, bx, by, tdew, vl, vv, false, ierr);
+            tsup = T2 - tdew;
+        }
+    }
+    HxresArea& hx = HXRES;
+    hx.QTOT = (h2 - h1) * AMREF;
+    hx.QLAT = (hc.AIRMC + cd.AIRM[ic]) * 0.5 * hc.air.HLAT * (tr.WROW[1][0] - tr.WROW[1][nrow]);
+    hx.QSENS = hx.QTOT - hx.QLAT;
+    hx.QFAN = hx.QTOT - cd.FANPW[ic] / 1000;
+    tr.SUMLAT = tr.SUMSEN = tr.SUMTOT = 0;
+    for (int t = 1; t <= cd.NTOT[ic]; ++t) {
+        tr.SUMLAT += tr.QLATT[t];
+        tr.SUMSEN += tr.QSENT[t];
+        tr.SUMTOT += tr.QTOTT[t];
+    }
+    if (RUNCTL.IRUN == 7 && cc.NINLT[ic] > 0) {
+        double s = 0;
+        for (int i = 1; i <= cc.NINLT[ic]; ++i) s += tr.PRT[ic][1][cc.IINLT[ic][i]];
+        p1 = s / cc.NINLT[ic];
+        double q = 0, vl = 0, vv = 0, hl = 0, hv = 0, vlm = 0, vvm = 0;
+        MoleFractions x{}, y{};
+        HPINTB(p1, h1 * M, REFMIX.XMOLE, T1, q, x, y, vl, vv, hl, hv);
+        QBASIS(REFMIX.WMCOMP, q, REFMIX.XMOLE, x, y, vl, vv, X1, vlm, vvm);
+    }
+    hx.T1 = T1;
+    hx.p1 = p1;
+    hx.X1 = X1;
+    hx.T2 = T2;
+    hx.p2 = p2;
+    hx.X2 = X2;
+    hx.Tsup = tsup;
+    hx.WAO = tr.WROW[1][nrow];
+    for (int r = 0; r <= kMaxRows; ++r) {
+        hx.TROWH[r][1] = hc.air.TROW[1][r];
+        hx.TROWH[r][2] = hc.air.TROW[2][r];
+    }
+    hx.TAI = TAI;
+    // Rows whose tubes leave superheated pass their air at the tubes' own leaving temperature.
+    for (int r = 1; r <= nrow; ++r) {
+        const float n = static_cast<float>(cd.NT[ic][r]), ns = static_cast<float>(hc.air.NSUP[r]);
+        if (n == 0) continue;
+        const double share = static_cast<float>((n - ns) / n);
+        hx.TROWH[r][1] = hc.air.TSUP[r] / n + share * hx.TROWH[r][1];
+    }
+    {
+        double rh = 0, w = hx.WAO, cp = 0, rg = 0, mu = 0, k = 0;
+        AIRPRP(2, hx.TROWH[nrow][1], PAIR, rh, w, cp, rg, mu, k);
+        const double slabs = static_cast<float>(cd.NSLAB[ic] * 1000);
+        hx.TAFAN = hx.TROWH[nrow][1] + cd.FANPW[ic] / (hc.AIRMC * cp) / slabs;
+    }
+    if (RUNCTL.IQUIET == 0 && RUNCTL.IRUN != 5 && RUNCTL.IRUN != 6) {
+        static const recio::Format line("('  Frimo run ',I3)");
+        console(recio::format(line, {RUNCTL.NCALL}));
+    }
+}
+
+}  // namespace frimo

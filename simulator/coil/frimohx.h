@@ -1,0 +1,22 @@
+// The evaporator coil model: one slab of the finned-tube coil for a given refrigerant flow and
+// inlet state, sweep by sweep until the outlet state and the tube pressures settle. Units: kg/s,
+// K, kPa, kJ/kg (mass basis), kW.
+#pragma once
+
+#include "areas/coildat.h"
+
+namespace frimo {
+
+inline constexpr int kFirstConvergenceSweep = 10;
+
+// Runs the model for coil ICOIL. In: AMREF the refrigerant flow of one slab, T1 an estimate of
+// the inlet temperature (it only shapes the first air guess), p1 and h1 the inlet state, PDIST
+// the pressure in front of the distributor (run type 7 only), the air inlet TAI, PAIR, RHI.
+// Out: T1 and X1 (mass basis) at the inlet, in run type 7 also p1 (mean inlet-tube pressure);
+// T2, p2, h2 and X2 (molar basis, 1 from 0.999 on) at the outlet; HXRES, TUBERES and ICONVG.
+// A negative refrigerant pressure ends the program (Stop) after its messages.
+void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, const double& h1, double& X1,
+             const double& PDIST, const double& TAI, const double& PAIR, const double& RHI, double& T2, double& p2,
+             double& h2, double& X2);
+
+}  // namespace frimo

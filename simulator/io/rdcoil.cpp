@@ -1,0 +1,193 @@
+// Coil file reader: geometry, circuitry and air velocity profile of one coil.
+#include "areas/coildat.h"
+
+#include "support/diagfile.h"
+#include "areas/runctl.h"
+
+#include <platform.h>
+#include <recio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace frimo {
+
+namespace {
+
+constexpr int kNameWidth = 30;
+// The reader's constants are single-precision values widened to double.
+const double kPi = static_cast<double>(3.14159f);
+const double kNudge = static_cast<double>(0.1f);
+const double kAirDensity = static_cast<double>(1.199782f);  // kg/m3
+
+std::string fixedWidth(std::string_view s, std::size_t width) {
+    std::string out(s.substr(0, std::min(s.size(), width)));
+    out.resize(width, ' ');
+    return out;
+}
+
+std::string trimmed(std::string_view s) {
+    std::size_t end = s.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1));
+}
+
+void writeConsole(const std::vector<std::string>& records) {
+    for (const std::string& r : records) std::cout << r << '\n';
+    std::cout.flush();
+}
+
+[[noreturn]] void stopAfterPause(const std::string& why) {
+    platform::pause();
+    throw Stop(0, why);
+}
+
+[[noreturn]] void missingFile(const std::string& name30) {
+    static const recio::Format fmt(
+        "(' ',30(/),' ','Attempted to read a heat exchager data file.',/,"
+        "' ','File ',A30,' does not exist.',/,'This execution is terminated.',/)");
+    writeConsole(recio::format(fmt, {name30}));
+    stopAfterPause("coil file missing");
+}
+
+// The reader's one read-error message; it names the file by its first 12 characters only,
+// so the diagnostics file keeps where it went wrong.
+[[noreturn]] void readError(const std::string& name30, const std::string& why) {
+    static const recio::Format fmt("(' ',5X,'Error in reading file',A12,'.  Execution is terminanted.',/)");
+    writeConsole(recio::format(fmt, {name30.substr(0, 12)}));
+    if (RUNCTL.IDIAG == 1) DIAGWRITE(why);
+    stopAfterPause(why);
+}
+
+// A code outside what the coil model implements would otherwise pick a zero coefficient or
+// read geometry that nothing supplies, far from the file that caused it.
+[[noreturn]] void badCode(const recio::InFile& in, const std::string& what, int value,
+                          const std::string& allowed) {
+    std::string rec = "      Error in reading file " + in.name() + ", record " + std::to_string(in.recordNo()) +
+                      ": " + what + " " + std::to_string(value) + " is not " + allowed +
+                      ".  Execution is terminated.";
+    writeConsole({rec, ""});
+    stopAfterPause("coil file: " + what + " " + std::to_string(value));
+}
+
+// The profile the air distribution interpolates: it starts at 0, ascends (a third equal point
+// stays equal to the second) and reaches the face height, which loses a 3 mm margin at each edge.
+void cleanProfile(CoildatArea& c, int ic, int n) {
+    double& hface = c.HFACE[ic];
+    hface -= 6;
+    c.OFFS[ic] -= 3;
+    auto& loc = c.PLOC[ic];
+    auto& vel = c.PVEL[ic];
+    for (int k = 1; k <= n; ++k) loc[k] = std::max(0.1, loc[k] - 3);
+    for (int k = 2; k <= n; ++k) {
+        if (!(loc[k] - loc[k - 1] >= kNudge)) loc[k] += kNudge;
+        loc[k] = std::min(loc[k], hface);
+    }
+    if (loc[1] > 0) {
+        for (int k = n; k >= 1; --k) {
+            loc[k + 1] = loc[k];
+            vel[k + 1] = vel[k];
+        }
+        loc[1] = 0;
+        vel[1] = vel[2];
+        ++n;
+    }
+    if (loc[n] < hface) {
+        ++n;
+        loc[n] = hface;
+        vel[n] = vel[n - 1];
+    }
+    c.NPROF[ic] = n;
+}
+
+void toMetres(CoildatArea& c, int ic) {
+    for (double* v : {&c.DI[ic], &c.HFACE[ic], &c.OFFS[ic], &c.DO[ic], &c.DEQ[ic], &c.PT[ic], &c.PL[ic],
+                      &c.TLEN[ic], &c.FPITCH[ic], &c.FTHK[ic]})
+        *v /= 1000;
+    for (int k = 1; k <= c.NPROF[ic]; ++k) c.PLOC[ic][k] /= 1000;
+}
+
+}  // namespace
+
+void RDCOIL(std::string_view fileName, int icoil) {
+    if (icoil < 1 || icoil > kCoils) throw std::out_of_range("RDCOIL: coil index " + std::to_string(icoil));
+    CoildatArea& c = COILDAT;
+    const int ic = icoil;
+    const std::string name30 = fixedWidth(fileName, kNameWidth);
+
+    recio::InFile in;
+    if (!in.open(trimmed(name30))) missingFile(name30);
+
+    static const recio::Format titleFmt("(A50)");
+    std::string& title = c.TITLE[ic == 1 ? 2 : 3];
+    in.read(titleFmt, {title});
+    c.STITLE = title.substr(0, 45);
+
+    in.readList({c.DI[ic], c.DO[ic], c.PT[ic], c.PL[ic], c.TLEN[ic], c.HFACE[ic], c.OFFS[ic]});
+    c.DEQ[ic] = 2 * std::sqrt(c.PT[ic] * c.PL[ic] / kPi);
+
+    in.readList({c.FPITCH[ic], c.FTHK[ic], c.FINK[ic], c.TUBEK[ic]});
+    in.readList({c.IFIN[ic], c.ISUR[ic]});
+    if (c.IFIN[ic] < 1 || c.IFIN[ic] > 4) badCode(in, "fin type", c.IFIN[ic], "1 to 4");
+    if (c.ISUR[ic] < 1 || c.ISUR[ic] > 2) badCode(in, "tube inner surface", c.ISUR[ic], "1 or 2");
+    c.MULT[ic] = 1;
+
+    in.readList({c.NSLAB[ic]});
+    if (c.NSLAB[ic] < 1) readError(name30, "coil file: slab count " + std::to_string(c.NSLAB[ic]));
+
+    auto& nt = c.NT[ic];
+    in.readList({std::span<int>(nt).subspan(1)});
+    // Sum in wide arithmetic so that absurd counts cannot overflow before they are rejected.
+    long long ntot = 0;
+    bool rowsOk = nt[1] >= 1;
+    for (int k = 1; k <= kMaxRows; ++k) {
+        rowsOk = rowsOk && nt[k] >= 0;
+        ntot += nt[k];
+    }
+    if (!rowsOk || ntot > kMaxTubes) readError(name30, "coil file: tube rows out of range");
+    c.NTOT[ic] = static_cast<int>(ntot);
+    int rows = 0;
+    while (rows < kMaxRows && nt[rows + 1] != 0) ++rows;
+    c.NROWS[ic] = rows;
+    c.NTR1[ic] = c.MULT[ic] * nt[1];
+
+    for (int first = 1; first <= kMaxTubes; first += 10)
+        in.readList({std::span<int>(c.ICIRC[ic]).subspan(static_cast<std::size_t>(first), 10)});
+
+    int n = 0;
+    in.readList({n});
+    if (n < 1 || n > kMaxProfFile) readError(name30, "coil file: profile count " + std::to_string(n));
+    c.NPROF[ic] = n;
+
+    auto& loc = c.PLOC[ic];
+    auto& vel = c.PVEL[ic];
+    in.readList({std::span<double>(loc).subspan(1, 8)});
+    in.readList({std::span<double>(loc).subspan(9, 8)});
+    in.readList({std::span<double>(vel).subspan(1, 8)});
+    in.readList({std::span<double>(vel).subspan(9, 8)});
+
+    // Trailer records: a missing record keeps the value it had (the air flow then counts as 0).
+    static const recio::Format valueFmt("(A39,E16.8)");
+    double airflow = 0;  // m3/min
+    for (double* value : {&c.FRHTC[ic], &c.FRDP[ic], &c.FAHTC[ic], &airflow, &c.FANPW[ic]}) {
+        std::string rec;
+        if (!in.readRecord(rec)) continue;
+        std::string caption;
+        try {
+            recio::parse(valueFmt, rec, {caption, *value}, in.name(), in.recordNo());
+        } catch (const recio::RecordError& e) {
+            readError(name30, e.what());
+        }
+    }
+    in.close();
+
+    cleanProfile(c, ic, n);
+    c.AIRM[ic] = airflow * kAirDensity / (static_cast<double>(c.NSLAB[ic]) * 60);
+    toMetres(c, ic);
+}
+
+}  // namespace frimo

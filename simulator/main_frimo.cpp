@@ -1,4 +1,0 @@
-// Frimo5.0: the interactive build, started by the front end.
-#include "simmain.h"
-
-int main() { return frimo::runProgram(0); }

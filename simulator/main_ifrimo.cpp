@@ -1,4 +1,0 @@
-// ifrimo: the quiet build, started by the optimiser once per design.
-#include "simmain.h"
-
-int main() { return frimo::runProgram(1); }

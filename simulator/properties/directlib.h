@@ -1,0 +1,68 @@
+// Refrigerant states built from the fluid-property library through the wrappers, for states the
+// property table does not hold: state at a pressure and quality, phase and state at a
+// temperature and pressure, transport at a temperature and pressure, and the pressure at an
+// entropy and temperature. Library units (K, kPa, J/mol, J/(mol K), L/mol), molar qualities.
+#pragma once
+
+#include "support/compqual.h"
+
+namespace frimo {
+
+// Settings of the searches: pass limit (PHIN refines in SRCHIT / 2 passes), entropy tolerance
+// in J/(mol K), and the mole fraction below which PHIN counts a component as absent.
+struct SrchsetArea {
+    int SRCHIT = 20;
+    double SRCHTL = 1e-4;
+    double SRCHXM = 1e-6;
+};
+inline SrchsetArea SRCHSET;
+
+// State at P and molar quality Q; below quality 0.001 the bubble point (HV not set), above
+// 0.999 the dew point.
+void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
+           double& V, double& VL, double& VV, double& HL, double& HV);
+
+// Phase of (T, P): IPHASE 2 at or above the critical temperature, 1 superheated, -1
+// subcooled, 0 two-phase (a mixture's split refined in SRCHIT / 2 passes).
+void PHIN(double T, double P, const MoleFractions& Z, int& IPHASE, double& Q, MoleFractions& X, MoleFractions& Y,
+          double& VL, double& VV);
+
+// State at T and P. Subcooled: Q = -1e-5 with VL, HL, X, Y set; superheated: Q = 1.00001 with
+// VV, HV, X, Y set; the outputs a path does not set keep their values.
+void TPIN(double T, double P, const MoleFractions& Z, double& Q, MoleFractions& X, MoleFractions& Y, double& V,
+          double& VL, double& VV, double& H, double& HL, double& HV);
+
+// Viscosity (Pa s) and conductivity (kW/(m K)) at T and P; IPH 0 liquid root, 1 vapour root,
+// otherwise the flash decides. The first and fourth arguments are not used.
+void TRNTP(double spare1, double T, double P, double spare2, const MoleFractions& Z, double& ETA, double& TCX,
+           int IPH);
+
+// Pressure (and the enthalpy there) at entropy S and temperature T, by a secant search from
+// (P0, V0, S0); on failure a console message and P, H unchanged.
+void TSSRCH(double S, double T, const MoleFractions& Z, double P0, double V0, double S0, double& P, double& V,
+            double& H);
+
+// The states below are used by no run.
+
+// State at P and mass quality QW, by secant steps on the pressure-enthalpy state.
+void PXQWIN(double P, double QW, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
+            double& V, double& VL, double& VV, double& HL, double& HV);
+
+// Two-phase state at entropy S (J/(mol K)) and temperature T; SL, SV the phase entropies.
+// Stops the program when the bubble pressure at T is below 10 kPa.
+void STIN(double S, double T, const MoleFractions& Z, double& P, double& H, double& V, double& Q, MoleFractions& X,
+          MoleFractions& Y, double& VL, double& VV, double& SL, double& SV);
+// The same in any phase: a single-phase S is answered by the pressure search (Q 1 superheated,
+// -1 subcooled, as PHIN marks them). Stops the program unless T < TCRIT - 10 K.
+void STIN2(double S, double T, const MoleFractions& Z, double& P, double& H, double& V, double& Q, MoleFractions& X,
+           MoleFractions& Y, double& VL, double& VV, double& SL, double& SV);
+
+// Specific enthalpy (per g/mol of WM) and specific vapour and liquid volumes at T, P and mass
+// quality QW; at QW <= 1e-4 the state at T and P, whose quality then replaces QW.
+void VOLQTB(double T, double P, double& QW, const MoleFractions& Z, const MoleFractions& WM, double WMIX, double& H,
+            double& VVS, double& VLS);
+
+// Specific entropy (kJ/(kg K)) of the run's refrigerant at P and specific enthalpy H (kJ/kg).
+void SPHTB(double P, double H, double& S);
+
+}  // namespace frimo

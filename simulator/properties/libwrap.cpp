@@ -1,0 +1,383 @@
+#include "properties/libwrap.h"
+
+#include <veltrix.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace frimo {
+
+MoleFractions libraryComposition(const MoleFractions& x, int limit, bool pureRule) {
+    MoleFractions c{};
+    const int n = REFMIX.NCOMP;
+    if (pureRule && n <= 1) {
+        c[1] = 1.0;
+        return c;
+    }
+    for (int i = 1; i <= std::min(n, limit); ++i) c[i] = x[i];
+    return c;
+}
+
+namespace {
+
+using Comp = std::array<double, kMaxComp + 1>;
+
+Comp prepared(const MoleFractions& x, int limit, bool pureRule = true) { return libraryComposition(x, limit, pureRule); }
+
+int flag(int code) { return code != 0 ? -1 : 0; }
+
+void copyBack(MoleFractions& to, const Comp& from, int limit) {
+    for (int i = 1; i <= std::min(REFMIX.NCOMP, limit); ++i) to[i] = from[i];
+}
+
+double inv(double d) { return 1.0 / d; }
+
+struct Flash {
+    double d = 0, dl = 0, dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+    Comp x{}, y{};
+    int code = 0;
+};
+
+Flash tpflash(double T, double P, const Comp& z) {
+    Flash f;
+    std::string msg;
+    veltrix::TPFLSH(T, P, z.data(), f.d, f.dl, f.dv, f.x.data(), f.y.data(), f.q, f.e, f.h, f.s, f.cv, f.cp, f.w,
+                    f.code, msg);
+    return f;
+}
+
+void saturation(bool atT, double TP, MoleFractions& X, MoleFractions& Y, double& out, double& VL, double& VV,
+                bool LBUBL, int& IERR, int dewLimit, int& slot) {
+    const Comp z = prepared(LBUBL ? X : Y, LBUBL ? 20 : dewLimit);
+    Comp x{}, y{};
+    double dl = 0, dv = 0;
+    int code = 0;
+    std::string msg;
+    if (atT)
+        veltrix::SATT(TP, z.data(), LBUBL ? 1 : 2, out, dl, dv, x.data(), y.data(), code, msg);
+    else
+        veltrix::SATP(TP, z.data(), LBUBL ? 1 : 2, out, dl, dv, x.data(), y.data(), code, msg);
+    VL = inv(dl);
+    VV = inv(dv);
+    copyBack(X, x, 20);
+    copyBack(Y, y, 20);
+    slot = code;
+    IERR = flag(code);
+}
+
+}  // namespace
+
+void SATTW(double T, MoleFractions& X, MoleFractions& Y, double& P, double& VL, double& VV, bool LBUBL, int& IERR) {
+    saturation(true, T, X, Y, P, VL, VV, LBUBL, IERR, 20, LIBWRAP.IERSATT);
+}
+
+void SATPW(double P, MoleFractions& X, MoleFractions& Y, double& T, double& VL, double& VV, bool LBUBL, int& IERR) {
+    saturation(false, P, X, Y, T, VL, VV, LBUBL, IERR, 5, LIBWRAP.IERSATP);
+}
+
+void TVPROP(int MODE, double T, double V, const MoleFractions& X, double& H, double& CV, double& CP, double& W) {
+    const Comp z = prepared(X, 5);
+    const double D = 1.0 / V;
+    if (MODE == 1) {
+        veltrix::HOFTD(T, D, z.data(), H);
+        CV = CP = W = 0.0;
+        return;
+    }
+    double P = 0, E = 0, S = 0, HJT = 0;
+    veltrix::PROPTD(T, D, z.data(), P, E, H, S, CV, CP, W, HJT);
+    if (CV < 0.0 || CP < 0.0) {
+        const Flash f = tpflash(T, P, z);
+        H = f.h;
+        CV = f.cv;
+        CP = f.cp;
+        W = f.w;
+    }
+}
+
+double TVENT(double T, double V, const MoleFractions& X) {
+    const Comp z = prepared(X, 20);
+    double s = 0.0;
+    veltrix::SOFTD(T, 1.0 / V, z.data(), s);
+    return s;
+}
+
+namespace {
+
+// The phase the flash at (P, H or S) did not give, from the saturation of the bulk at P.
+void completePhases(double P, const Comp& z, double q, double& dl, double& dv, Comp& x, Comp& y, int& code) {
+    double ts = 0, dls = 0, dvs = 0;
+    Comp xs{}, ys{};
+    int c = 0;
+    std::string msg;
+    if (q > -998.0 && q < 0.0) {
+        veltrix::SATP(P, z.data(), 1, ts, dls, dvs, xs.data(), ys.data(), c, msg);
+        dv = dvs;
+        y = ys;
+    } else if (q > 1.0 && q < 999.0) {
+        veltrix::SATP(P, z.data(), 2, ts, dls, dvs, xs.data(), ys.data(), c, msg);
+        dl = dls;
+        x = xs;
+    } else {
+        return;
+    }
+    if (code != 0) code = c;
+}
+
+}  // namespace
+
+void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+            double& VL, double& VV, double& HL, double& HV) {
+    const Comp z = prepared(Z, 20);
+    Flash f;
+    if (REFMIX.NCOMP <= 1) f.x[1] = f.y[1] = 1.0;
+    std::string msg;
+    veltrix::PHFLSH(P, H, z.data(), T, f.d, f.dl, f.dv, f.x.data(), f.y.data(), f.q, f.e, f.s, f.cv, f.cp, f.w,
+                    f.code, msg);
+    LIBWRAP.IERPH = f.code;
+    if (T < 100.0 || f.code >= 240) {
+        double v = 0, cv = 0, cp = 0, f1 = 0, f2 = 0, f3 = 0, f4 = 0;
+        PHTBIS(P, H, Q, T, v, VL, VV, X, Y, cv, cp, f1, f2, f3, f4, LIBWRAP.IERPH);
+        return;
+    }
+    int keep = 0;  // the saturation's code is not kept for the pressure-enthalpy flash
+    completePhases(P, z, f.q, f.dl, f.dv, f.x, f.y, keep);
+    veltrix::HOFTD(T, f.dv, f.y.data(), HV);
+    veltrix::HOFTD(T, f.dl, f.x.data(), HL);
+    copyBack(X, f.x, 5);
+    copyBack(Y, f.y, 5);
+    VL = inv(f.dl);
+    VV = inv(f.dv);
+    Q = f.q;
+}
+
+void PSSTAT(double S, double P, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+            double& VL, double& VV, double& SL, double& SV) {
+    const Comp z = prepared(Z, 5);
+    Flash f;
+    if (REFMIX.NCOMP <= 1) f.x[1] = f.y[1] = 1.0;
+    std::string msg;
+    veltrix::PSFLSH(P, S, z.data(), T, f.d, f.dl, f.dv, f.x.data(), f.y.data(), f.q, f.e, f.h, f.cv, f.cp, f.w,
+                    f.code, msg);
+    LIBWRAP.IERPS = f.code;
+    completePhases(P, z, f.q, f.dl, f.dv, f.x, f.y, LIBWRAP.IERPS);
+    veltrix::SOFTD(T, f.dv, f.y.data(), SV);
+    veltrix::SOFTD(T, f.dl, f.x.data(), SL);
+    copyBack(X, f.x, 5);
+    copyBack(Y, f.y, 5);
+    VL = inv(f.dl);
+    VV = inv(f.dv);
+    Q = f.q;
+}
+
+void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, double& TCX, int KPH) {
+    const Comp z = prepared(X, 20, false);
+    const double P = 100.0 * Pbar;
+    int code = 0;
+    std::string msg;
+    if (KPH == 1 || KPH == 2) {
+        veltrix::TPRHO(T, P, z.data(), KPH, 0, D, code, msg);
+    } else {
+        const Flash f = tpflash(T, P, z);
+        D = f.d;
+        if (f.q > 0.0 && f.q < 1.0) {
+            // A two-phase state has no single viscosity or conductivity.
+            ETA = TCX = 0.0;
+            return;
+        }
+    }
+    veltrix::TRNPRP(T, D, z.data(), ETA, TCX, code, msg);
+}
+
+void TPFLW(double P, double T, const MoleFractions& Z, MoleFractions& X, MoleFractions& Y, double& Q, int& NC,
+           double& VL, double& VV) {
+    NC = REFMIX.NCOMP;
+    const Flash f = tpflash(T, P, prepared(Z, 5, false));
+    copyBack(X, f.x, 5);
+    copyBack(Y, f.y, 5);
+    Q = f.q;
+    VL = inv(f.dl);
+    VV = f.dv > 1e-20 ? inv(f.dv) : 0.0;
+}
+
+void FIXPRP(double, double, const MoleFractions& X, double& A, double& B) {
+    LIBWRAP.fixComp = prepared(X, 5);
+    A = 0.2;
+    B = 1000.0;
+}
+
+void TPDENW(double T, double P, double, double, double& V, bool LLIQ, int& IERR) {
+    const int n = std::min(REFMIX.NCOMP, 20);
+    Comp z{};
+    double sum = 0.0;
+    bool ok = true;
+    for (int i = 1; i <= std::max(n, 1); ++i) {
+        z[i] = LIBWRAP.fixComp[i];
+        sum += z[i];
+        if (z[i] < -1e-8 || z[i] > 1.00000001) ok = false;
+    }
+    if (!ok || std::abs(1.0 - sum) > 1e-8) {
+        IERR = -1;
+        V = 0.0;
+        return;
+    }
+    double D = V > 0.0 ? 1.0 / V : 0.0;
+    int code = 0;
+    std::string msg;
+    veltrix::TPRHO(T, P, z.data(), LLIQ ? 1 : 2, V > 0.0 ? 1 : 0, D, code, msg);
+    if (D > 1e-20) V = 1.0 / D;
+    IERR = flag(code);
+}
+
+void CRITW(const MoleFractions& X, double& TC, double& PC, double& VC) {
+    // Every table look-up comes here: a pure fluid's composition is the constant one rather
+    // than one built on each call.
+    static const Comp kPure = [] {
+        Comp c{};
+        c[1] = 1.0;
+        return c;
+    }();
+    Comp z;
+    const double* zp = kPure.data();
+    if (REFMIX.NCOMP > 1) {
+        z = prepared(X, kMaxComp);
+        zp = z.data();
+    }
+    double dc = 0;
+    int code = 0;
+    veltrix::CRITP(zp, TC, PC, dc, code, LIBWRAP.critText);
+    VC = 1.0 / dc;
+}
+
+void PHTBIS(double P, double H, double& Q, double& T, double& V, double& VL, double& VV, MoleFractions& X,
+            MoleFractions& Y, double& CV, double& CP, double& F1, double& F2, double& F3, double& F4, int& IERR) {
+    MoleFractions xm = REFMIX.XMOLE;
+    double Tc = 0, pc = 0, vc = 0;
+    CRITW(xm, Tc, pc, vc);
+    double Tlo = 200.0, Thi = static_cast<double>(1.35f) * Tc;
+    double HB = 0, HD = 0;
+    if (P < pc) {
+        MoleFractions x = xm, y = xm;
+        double td = 0, tb = 0, vl = 0, vv = 0, cv = 0, cp = 0, w = 0;
+        int ierr = 0;
+        SATPW(P, x, y, td, vl, vv, false, ierr);
+        TVPROP(1, td, vv, xm, HD, cv, cp, w);
+        x = xm;
+        SATPW(P, x, y, tb, vl, vv, true, ierr);
+        TVPROP(1, tb, vl, xm, HB, cv, cp, w);
+        if (H <= HB) Thi = tb;
+        if (H >= HD) Tlo = td;
+    }
+    const Comp z = prepared(xm, kMaxComp);
+    T = 0.5 * (Tlo + Thi);
+    Flash f;
+    int retries = 0;
+    for (int pass = 1; pass <= 50; ++pass) {
+        f = tpflash(T, P, z);
+        if (f.code > 200) {
+            while (f.code > 200 && retries < 40) {
+                T -= static_cast<double>(0.001f);
+                f = tpflash(T, P, z);
+                ++retries;
+            }
+            break;
+        }
+        if (std::abs(f.h - H) <= static_cast<double>(0.05f)) break;
+        // A two-phase enthalpy has no single temperature in this bisection.
+        if (P < pc && HB <= H && H <= HD) break;
+        if (f.h < H)
+            Tlo = T;
+        else
+            Thi = T;
+        T = 0.5 * (Tlo + Thi);
+    }
+    IERR = f.code;
+    V = inv(f.d);
+    VL = inv(f.dl);
+    VV = inv(f.dv);
+    Q = f.q;
+    CV = f.cv;
+    CP = f.cp;
+    copyBack(X, f.x, kMaxComp);
+    copyBack(Y, f.y, kMaxComp);
+    if (f.code > 200 || f.code == -1 || retries >= 40) Q = 999.0;
+    auto cap = [](double& v) {
+        if (!(std::abs(v) <= 1e7)) v = 999.0;
+    };
+    for (double* v : {&Q, &T, &V, &VL, &VV, &CV, &CP}) cap(*v);
+    for (int i = 1; i <= REFMIX.NCOMP; ++i) {
+        cap(X[i]);
+        cap(Y[i]);
+    }
+    F1 = F2 = F3 = F4 = 999.0;
+}
+
+void TPPROP(int KPH, double T, double& P, const MoleFractions& X, double& H, double& S, double& CV, double& CP,
+            double& W) {
+    const Comp z = prepared(X, 5);
+    if (KPH == 1 || KPH == 2) {
+        double D = 0, E = 0, HJT = 0;
+        int code = 0;
+        std::string msg;
+        veltrix::TPRHO(T, P, z.data(), KPH, 0, D, code, msg);
+        veltrix::PROPTD(T, D, z.data(), P, E, H, S, CV, CP, W, HJT);
+        return;
+    }
+    const Flash f = tpflash(T, P, z);
+    H = f.h;
+    S = f.s;
+    CV = f.cv;
+    CP = f.cp;
+    W = f.w;
+}
+
+double TVPRES(double T, double V, const MoleFractions& X) {
+    const Comp z = prepared(X, 5);
+    double p = 0.0;
+    veltrix::PRESTD(T, 1.0 / V, z.data(), p);
+    return p;
+}
+
+void TPDEN(double Pbar, double& D, double T, const MoleFractions& X, int KPH, int& IERR) {
+    const Comp z = prepared(X, 20, false);
+    const double P = 100.0 * Pbar;
+    if (KPH == 1 || KPH == 2) {
+        std::string msg;
+        veltrix::TPRHO(T, P, z.data(), KPH, 0, D, IERR, msg);
+        return;
+    }
+    const Flash f = tpflash(T, P, z);
+    D = f.d;
+    IERR = f.code;
+}
+
+void PQSTAT(double P, double Q, const MoleFractions& Z, int KQ, double& T, double& D, double& DL, double& DV,
+            MoleFractions& X, MoleFractions& Y, double& E, double& S, double& H, double& HL, double& HV, double& CV,
+            double& CVL, double& CVV, double& CP, double& CPL, double& CPV, double& ETA, double& ETAL, double& ETAV,
+            double& TCX, double& TCXL, double& TCXV, double& SIGMA, double& W, int& IERR, std::string& MSG) {
+    int code = 0;
+    std::string msg;
+    if (Q > 0.0 && Q < 1.0) {
+        const double q = (Q < 0.01 && Z[1] > 0.0) ? 0.01 : Q;
+        veltrix::PQFLSH(P, q, Z.data(), KQ, T, D, DL, DV, X.data(), Y.data(), E, H, S, CV, CP, W, IERR, MSG);
+        veltrix::TRNPRP(T, DL, X.data(), ETAL, TCXL, code, msg);
+        veltrix::TRNPRP(T, DV, Y.data(), ETAV, TCXV, code, msg);
+        veltrix::HOFTD(T, DL, X.data(), HL);
+        veltrix::HOFTD(T, DV, Y.data(), HV);
+        veltrix::HCAPTD(T, DL, X.data(), CVL, CPL);
+        veltrix::HCAPTD(T, DV, Y.data(), CVV, CPV);
+        double dl = DL;  // the library may replace it by the saturated-liquid density
+        veltrix::STNTD(T, dl, X.data(), SIGMA, code, msg);
+        ETA = TCX = 0.0;
+        return;
+    }
+    veltrix::SATP(P, Z.data(), 0, T, DL, DV, X.data(), Y.data(), code, msg);
+    veltrix::HOFTD(T, DL, Z.data(), HL);
+    veltrix::HOFTD(T, DV, Z.data(), HV);
+    H = HL + Q * (HV - HL);
+    double q = 0.0;
+    veltrix::PHFLSH(P, H, Z.data(), T, D, DL, DV, X.data(), Y.data(), q, E, S, CV, CP, W, IERR, MSG);
+    veltrix::TRNPRP(T, D, Z.data(), ETA, TCX, code, msg);
+    veltrix::HCAPTD(T, D, Z.data(), CV, CP);
+}
+
+}  // namespace frimo

@@ -1,0 +1,85 @@
+// Wrappers between the simulator and the fluid-property library: each prepares the composition
+// in the library's form, turns densities into molar volumes (L/mol), copies phase compositions
+// back and reduces the library's error code to a flag (-1 for any non-zero code, 0 otherwise).
+// No wrapper writes the library's message. Units: K, kPa, J/mol, J/(mol K), m/s.
+#pragma once
+
+#include "support/compqual.h"
+
+#include <string>
+
+namespace frimo {
+
+// Last library codes of the saturation and flash wrappers, and the composition FIXPRP hands to
+// TPDENW. critText is the message buffer of CRITW, kept so that the call every table look-up
+// makes does not allocate one each time; its contents are never read.
+struct LibwrapArea {
+    int IERSATT = 0, IERSATP = 0, IERPH = 0, IERPS = 0;
+    MoleFractions fixComp{};
+    std::string critText;
+};
+inline LibwrapArea LIBWRAP;
+
+// The library's form of a composition: the first min(NCOMP, limit) fractions, or the single
+// value 1 for a pure fluid unless the caller's first fraction is to be used as it is.
+MoleFractions libraryComposition(const MoleFractions& x, int limit, bool pureRule = true);
+
+// Saturation at T or at P. LBUBL true: bubble point of X; false: dew point of Y. Both phase
+// compositions are copied back.
+void SATTW(double T, MoleFractions& X, MoleFractions& Y, double& P, double& VL, double& VV, bool LBUBL, int& IERR);
+void SATPW(double P, MoleFractions& X, MoleFractions& Y, double& T, double& VL, double& VV, bool LBUBL, int& IERR);
+
+// Caloric properties at T and molar volume V. MODE 1: enthalpy only (CV = CP = W = 0). A state
+// inside the unstable two-phase region is answered by the flash at T and its pressure.
+void TVPROP(int MODE, double T, double V, const MoleFractions& X, double& H, double& CV, double& CP, double& W);
+double TVENT(double T, double V, const MoleFractions& X);
+
+// State at P and H: quality (molar; below 0 subcooled, above 1 superheated), phase compositions
+// and volumes, and the phase enthalpies at the state's temperature. A failed flash is handed to
+// PHTBIS, and HL and HV then keep their entry values.
+void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+            double& VL, double& VV, double& HL, double& HV);
+void PSSTAT(double S, double P, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+            double& VL, double& VV, double& SL, double& SV);
+
+// Density, viscosity (micropascal seconds) and conductivity (W/(m K)) at P in bar. KPH 1 liquid
+// root, 2 vapour root, otherwise the flash decides; a two-phase flash gives ETA = TCX = 0.
+void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, double& TCX, int KPH);
+
+// Flash at T and P. VV is 0 when the library has no vapour density.
+void TPFLW(double P, double T, const MoleFractions& Z, MoleFractions& X, MoleFractions& Y, double& Q, int& NC,
+           double& VL, double& VV);
+
+// Always a pair: FIXPRP stores the composition, TPDENW finds the liquid (LLIQ) or vapour root
+// at T and P, starting from V when it is positive. A composition outside its bounds gives
+// IERR -1 and V = 0.
+void FIXPRP(double spare1, double spare2, const MoleFractions& X, double& A, double& B);
+void TPDENW(double T, double P, double spare1, double spare2, double& V, bool LLIQ, int& IERR);
+
+// Critical point; VC the critical molar volume. The library's code is ignored.
+void CRITW(const MoleFractions& X, double& TC, double& PC, double& VC);
+
+// Temperature at P and H of the mixture XMOLE by bisection on flashes at given T and P; Q 999
+// marks a failure. F1..F4 are always 999.
+void PHTBIS(double P, double H, double& Q, double& T, double& V, double& VL, double& VV, MoleFractions& X,
+            MoleFractions& Y, double& CV, double& CP, double& F1, double& F2, double& F3, double& F4, int& IERR);
+
+// Properties at T and P on the liquid (KPH 1) or vapour (KPH 2) root, P then being the
+// pressure of the root's state; any other KPH: the flash at T and P.
+void TPPROP(int KPH, double T, double& P, const MoleFractions& X, double& H, double& S, double& CV, double& CP,
+            double& W);
+// Pressure at T and molar volume V.
+double TVPRES(double T, double V, const MoleFractions& X);
+// The density part of TPTRN (P in bar); IERR the library's own code.
+void TPDEN(double Pbar, double& D, double T, const MoleFractions& X, int KPH, int& IERR);
+
+// Every property at P and molar (KQ 1) or mass (KQ 2) quality Q of Z, passed as given. Inside
+// the dome (0 < Q < 1; Q raised to 0.01 below it) the phase properties come per phase and
+// ETA, TCX are 0, a two-phase state having no single value; otherwise the state at P and the
+// enthalpy extrapolated from the saturated ones. IERR and MSG: the flash's code and text.
+void PQSTAT(double P, double Q, const MoleFractions& Z, int KQ, double& T, double& D, double& DL, double& DV,
+            MoleFractions& X, MoleFractions& Y, double& E, double& S, double& H, double& HL, double& HV, double& CV,
+            double& CVL, double& CVV, double& CP, double& CPL, double& CPV, double& ETA, double& ETAL, double& ETAV,
+            double& TCX, double& TCXL, double& TCXV, double& SIGMA, double& W, int& IERR, std::string& MSG);
+
+}  // namespace frimo

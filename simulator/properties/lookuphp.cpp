@@ -1,0 +1,553 @@
+#include "properties/lookuphp.h"
+
+#include "properties/directlib.h"
+#include "properties/libwrap.h"
+#include "properties/lookupsat.h"
+
+#include <veltrix.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace frimo {
+
+namespace {
+
+constexpr double kMark = 998.0;
+
+const PtableArea& tab() { return PTABLE; }
+
+void fromLibrary() { ++LOOKUPCNT.LIBRARY; }
+
+double enthalpy(double T, double V, const MoleFractions& x) {
+    double h = 0, cv = 0, cp = 0, w = 0;
+    TVPROP(1, T, V, x, h, cv, cp, w);
+    return h;
+}
+
+struct Flash {
+    double d = 0, dl = 0, dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+    MoleFractions x{}, y{};
+    int code = 0;
+};
+
+Flash tpflash(double T, double P, const MoleFractions& Z) {
+    const MoleFractions z = libraryComposition(Z, 20);
+    Flash f;
+    std::string msg;
+    veltrix::TPFLSH(T, P, z.data(), f.d, f.dl, f.dv, f.x.data(), f.y.data(), f.q, f.e, f.h, f.s, f.cv, f.cp, f.w,
+                    f.code, msg);
+    return f;
+}
+
+void copy5(MoleFractions& to, const MoleFractions& from) {
+    for (int j = 1; j <= 5; ++j) to[j] = from[j];
+}
+
+double volume(double T, double P, const MoleFractions& Z, bool liquid) {
+    double a = 0, b = 0, v = 0;
+    int ierr = 0;
+    FIXPRP(0.0, 0.0, Z, a, b);
+    TPDENW(T, P, a, b, v, liquid, ierr);
+    return v;
+}
+
+// The temperature range of the grid at both levels of the pair.
+bool temperatureInRange(double T, int i) {
+    const PtableArea& t = tab();
+    for (int l = i; l <= i + 1; ++l)
+        if (!(t.TTAB[1][l] <= T && T <= t.TTAB[t.NENTH][l])) return false;
+    return true;
+}
+
+}  // namespace
+
+void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+            double& VL, double& VV, double& HL, double& HV) {
+    const double pc = refreshCritical(Z);
+    const PtableArea& t = tab();
+    auto belowCritical = [&] {
+        PHSTAT(H, P, Z, T, Q, X, Y, VL, VV, HL, HV);
+        if (Q > 1.0) Q = 1.0;
+    };
+    auto flashAbove = [&] {
+        const MoleFractions z = libraryComposition(Z, 20);
+        Flash f;
+        std::string msg;
+        veltrix::PHFLSH(P, H, z.data(), T, f.d, f.dl, f.dv, f.x.data(), f.y.data(), f.q, f.e, f.s, f.cv, f.cp,
+                        f.w, f.code, msg);
+        copy5(X, f.x);
+        copy5(Y, f.y);
+        VL = VV = 1.0 / f.d;
+        HL = HV = H;
+        Q = 1.0;
+    };
+    auto singlePhaseAbove = [&] {
+        const MoleFractions z = libraryComposition(Z, 20);
+        double d = 0;
+        int code = 0;
+        std::string msg;
+        veltrix::PHSPFL(P, H, z.data(), 2, T, d, code, msg);
+        copy5(X, Z);
+        copy5(Y, Z);
+        VL = VV = 1.0 / d;
+        HL = HV = H;
+        Q = 1.0;
+    };
+    int i = 0;
+    double fp = 0;
+    if (!tableCovers(P) || !tableLevels(P, pc, true, i, fp)) {
+        fromLibrary();
+        return P < pc ? belowCritical() : flashAbove();
+    }
+    const int nh = t.NENTH;
+    auto outside = [&] {
+        fromLibrary();
+        P < pc ? belowCritical() : singlePhaseAbove();
+    };
+    for (int l = i; l <= i + 1; ++l)
+        if (!(t.HTAB[1][l] <= H && H <= t.HTAB[nh][l])) return outside();
+    const int j = static_cast<int>((H - t.HLOWER) / t.HSTEP);
+    int lo = j + 1, up = j + 2;
+    // H on the last grid point: the pair below it, never the saturated-liquid slot.
+    if (up > nh) {
+        up = nh;
+        lo = nh - 1;
+    }
+    if (lo < 1) return outside();
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int l = i; l <= i + 1; ++l) {
+            if (t.QTAB[lo][l] > kMark) --lo, changed = true;
+            if (lo < 1) return outside();
+        }
+        for (int l = i; l <= i + 1; ++l) {
+            if (t.QTAB[up][l] > kMark) ++up, changed = true;
+            if (up > nh) return outside();
+        }
+    }
+    const double fh = (H - t.HTAB[lo][i]) / ((up - lo) * t.HSTEP);
+    if (P < pc) {
+        HL = betweenLevels(t.HTAB, t.IBUB, i, fp);
+        HV = betweenLevels(t.HTAB, t.IDEW, i, fp);
+        Q = std::clamp((H - HL) / (HV - HL), 0.0, 1.0);
+    } else {
+        Q = 1.0;
+    }
+    auto bil = [&](const SlotLevel& a) {
+        const double a0 = a[lo][i] + fh * (a[up][i] - a[lo][i]);
+        const double a1 = a[lo][i + 1] + fh * (a[up][i + 1] - a[lo][i + 1]);
+        return a0 + fp * (a1 - a0);
+    };
+    auto bilc = [&](const SlotLevelComp& a, int c) {
+        const double a0 = a[lo][i][c] + fh * (a[up][i][c] - a[lo][i][c]);
+        const double a1 = a[lo][i + 1][c] + fh * (a[up][i + 1][c] - a[lo][i + 1][c]);
+        return a0 + fp * (a1 - a0);
+    };
+    T = bil(t.TTAB);
+    VL = bil(t.VLTAB);
+    VV = bil(t.VVTAB);
+    double sx = 0, sy = 0;
+    for (int c = 1; c <= 5; ++c) {
+        X[c] = bilc(t.XLTAB, c);
+        Y[c] = bilc(t.XVTAB, c);
+        sx += X[c];
+        sy += Y[c];
+    }
+    X[6] = 1.0 - sx;
+    Y[6] = 1.0 - sy;
+    if (Q > static_cast<double>(0.95f) && Q < 1.0) {
+        MoleFractions y = Z;
+        double Td = 0;
+        int ierr = 0;
+        BBLPTB(P, X, y, Td, VL, VV, false, ierr);
+        T = std::min(T, Td);
+    } else if (Q > 0.0 && Q < static_cast<double>(0.05f)) {
+        MoleFractions x = Z;
+        double Tb = 0, vl = 0, vv = 0;
+        int ierr = 0;
+        BBLPTB(P, x, Y, Tb, vl, vv, true, ierr);
+        T = std::max(T, Tb);
+    }
+}
+
+void TPINTB(double T, double P, const MoleFractions& Z, double& Q, MoleFractions& X, MoleFractions& Y, double& V,
+            double& VL, double& VV, double& H, double& HL, double& HV) {
+    const double pc = refreshCritical(Z);
+    const PtableArea& t = tab();
+    auto snap = [&] {
+        if (Q < 1e-4)
+            H = HL;
+        else if (Q > 0.9999)
+            H = HV;
+    };
+    // Phase enthalpies at T from the volumes, for the quality Q.
+    auto enthalpies = [&] {
+        if (Q < 1e-5) return 1;
+        if (Q < 0.99999) {
+            HL = enthalpy(T, VL, Z);
+            HV = enthalpy(T, VV, Z);
+            H = HL + Q * (HV - HL);
+            return 0;
+        }
+        HV = enthalpy(T, VV, Z);
+        return 2;
+    };
+    auto flashAbove = [&] {
+        const Flash f = tpflash(T, P, Z);
+        copy5(X, f.x);
+        copy5(Y, f.y);
+        H = f.h;
+        VL = VV = 1.0 / f.d;
+        HL = HV = H;
+        Q = 1.0;
+    };
+    int i = 0;
+    double fp = 0;
+    if (!tableCovers(P) || !tableLevels(P, pc, true, i, fp)) {
+        fromLibrary();
+        if (P < pc) {
+            TPIN(T, P, Z, Q, X, Y, V, VL, VV, H, HL, HV);
+            snap();
+        } else {
+            flashAbove();
+        }
+        return;
+    }
+    if (!temperatureInRange(T, i)) {
+        fromLibrary();
+        if (P < pc) {
+            int iph = 0;
+            PHIN(T, P, Z, iph, Q, X, Y, VL, VV);
+            TPIN(T, P, Z, Q, X, Y, V, VL, VV, H, HL, HV);
+            snap();
+            if (enthalpies() == 1) HL = enthalpy(T, VL, Z);
+        } else {
+            const MoleFractions z = libraryComposition(Z, 20);
+            double dl = 0, dv = 0, q = 0;
+            MoleFractions x{}, y{};
+            int code = 0;
+            std::string msg;
+            veltrix::TPFL2(T, P, z.data(), dl, dv, x.data(), y.data(), q, code, msg);
+            VV = 1.0 / dv;
+            H = enthalpy(T, VV, Z);
+            HL = HV = H;
+            VL = VV;
+            copy5(X, Z);
+            copy5(Y, Z);
+            Q = 1.0;
+        }
+        return;
+    }
+    HL = betweenLevels(t.HTAB, t.IBUB, i, fp);
+    HV = betweenLevels(t.HTAB, t.IDEW, i, fp);
+    struct LevelState {
+        bool ok = false;
+        double q = 0, h = 0, vl = 0, vv = 0;
+        MoleFractions x{}, y{};
+    } lev[2];
+    for (int m = 0; m < 2; ++m) {
+        const int l = i + m;
+        for (int k = 2; k <= t.NENTH; ++k) {
+            if (!(t.TTAB[k][l] >= T && t.QTAB[k][l] < kMark && t.QTAB[k - 1][l] < kMark)) continue;
+            const double dT = t.TTAB[k][l] - t.TTAB[k - 1][l];
+            const double f = dT != 0.0 ? (T - t.TTAB[k - 1][l]) / dT : 0.0;
+            auto in = [&](const SlotLevel& a) { return a[k - 1][l] + f * (a[k][l] - a[k - 1][l]); };
+            LevelState& s = lev[m];
+            s.ok = true;
+            s.q = in(t.QTAB);
+            s.h = in(t.HTAB);
+            s.vl = in(t.VLTAB);
+            s.vv = in(t.VVTAB);
+            for (int c = 1; c <= kTabComp; ++c) {
+                s.x[c] = t.XLTAB[k - 1][l][c] + f * (t.XLTAB[k][l][c] - t.XLTAB[k - 1][l][c]);
+                s.y[c] = t.XVTAB[k - 1][l][c] + f * (t.XVTAB[k][l][c] - t.XVTAB[k - 1][l][c]);
+            }
+            break;
+        }
+    }
+    const bool both = lev[0].ok && lev[1].ok;
+    const double dq = lev[1].q - lev[0].q;
+    double qScratch = lev[0].q + fp * dq;
+    if (both && std::abs(dq) <= 0.5) {
+        auto mix = [&](double a, double b) { return a + fp * (b - a); };
+        Q = qScratch;
+        VL = mix(lev[0].vl, lev[1].vl);
+        VV = mix(lev[0].vv, lev[1].vv);
+        H = mix(lev[0].h, lev[1].h);
+        if (std::abs(lev[1].h - lev[0].h) <= 1000.0) {
+            V = (1.0 - Q) * VL + Q * VV;
+            for (int c = 1; c <= kTabComp; ++c) {
+                X[c] = mix(lev[0].x[c], lev[1].x[c]);
+                Y[c] = mix(lev[0].y[c], lev[1].y[c]);
+            }
+            return;
+        }
+    }
+    // The levels disagree about the phase (or one has no usable slots): the library decides.
+    fromLibrary();
+    const Flash f = tpflash(T, P, Z);
+    if (P >= pc) {
+        VV = 1.0 / f.dv;
+        H = enthalpy(T, VV, Z);
+        HL = HV = H;
+        VL = VV;
+        copy5(X, Z);
+        copy5(Y, Z);
+        Q = 1.0;
+        return;
+    }
+    copy5(X, f.x);
+    copy5(Y, f.y);
+    Q = f.q;
+    H = f.h;
+    if (Q < 0.0) {
+        VL = 1.0 / f.d;
+    } else if (Q > 1.0) {
+        VV = 1.0 / f.d;
+    } else {
+        VL = 1.0 / f.dl;
+        VV = 1.0 / f.dv;
+    }
+    // The levels' interpolated quality says nothing about a point between a superheated and
+    // a subcooled level: the flash's quality stands (the interpolated one would turn a
+    // single-phase state into a two-phase one, thousands of J/mol off).
+    Q = f.q;
+    const int side = enthalpies();
+    if (side == 1) {
+        H = enthalpy(T, VL, Z);
+    } else if (side == 0) {
+        double Tq = 0;
+        PXQTB(P, Q, Z, H, Tq, X, Y, V, VL, VV, HL, HV);
+    }
+}
+
+void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV) {
+    const double pc = refreshCritical(Z);
+    const PtableArea& t = tab();
+    auto library = [&] {
+        fromLibrary();
+        VL = volume(T, P, Z, true);
+        VV = volume(T, P, Z, false);
+    };
+    int i = 0;
+    double fp = 0;
+    if (!tableCovers(P) || !tableLevels(P, pc, true, i, fp)) return library();
+    if (!temperatureInRange(T, i)) {
+        fromLibrary();
+        const MoleFractions z = libraryComposition(Z, 20);
+        MoleFractions x{}, y{};
+        double tb = 0, td = 0, dl = 0, dv = 0;
+        int code = 0;
+        std::string msg;
+        veltrix::SATP(P, z.data(), 1, tb, dl, dv, x.data(), y.data(), code, msg);
+        if (code == 141) {
+            const Flash f = tpflash(T, P, Z);
+            VL = 1.0 / f.dl;
+            VV = 1.0 / f.dv;
+            return;
+        }
+        veltrix::SATP(P, z.data(), 2, td, dl, dv, x.data(), y.data(), code, msg);
+        const double margin = static_cast<double>(0.2f);
+        if (T < td + margin) VL = volume(T, P, Z, true);
+        if (T > tb - margin) VV = volume(T, P, Z, false);
+        return;
+    }
+    double vl[2] = {0, 0}, vv[2] = {0, 0};
+    for (int m = 0; m < 2; ++m) {
+        const int l = i + m;
+        int k = 2;
+        while (k <= t.NENTH && t.TTAB[k][l] < T) ++k;
+        while (k <= t.NENTH && t.QTAB[k][l] >= kMark) ++k;
+        if (k > t.NENTH || t.QTAB[k - 1][l] >= kMark) return library();
+        const double dT = t.TTAB[k][l] - t.TTAB[k - 1][l];
+        const double f = dT != 0.0 ? (T - t.TTAB[k - 1][l]) / dT : 0.0;
+        vl[m] = t.VLTAB[k - 1][l] + f * (t.VLTAB[k][l] - t.VLTAB[k - 1][l]);
+        vv[m] = t.VVTAB[k - 1][l] + f * (t.VVTAB[k][l] - t.VVTAB[k - 1][l]);
+    }
+    VL = vl[0] + fp * (vl[1] - vl[0]);
+    VV = vv[0] + fp * (vv[1] - vv[0]);
+}
+
+namespace {
+
+// Where the transport look-up at T and P interpolates: the level pair and, at each level, the
+// slots and the weight. The same for both phases, whose tables share the grid.
+struct TransportScan {
+    bool ok = false;
+    int i = 0;
+    double fp = 0;
+    int lo[2] = {0, 0}, up[2] = {0, 0};
+    double f[2] = {0, 0};
+};
+
+TransportScan transportScan(double T, double P, double pc) {
+    const PtableArea& t = tab();
+    TransportScan r;
+    if (!tableCovers(P) || !tableLevels(P, pc, true, r.i, r.fp) || !temperatureInRange(T, r.i)) return r;
+    const int nh = t.NENTH;
+    for (int m = 0; m < 2; ++m) {
+        const int l = r.i + m;
+        // The first slot not below T that holds a state...
+        int k = 2;
+        while (k <= nh && (t.TTAB[k][l] < T || t.QTAB[k][l] >= kMark)) ++k;
+        if (k > nh) return r;
+        // ...and below it its neighbour, or past a marked neighbour the last slot below T
+        // with a state.
+        int lo = k - 1;
+        if (t.QTAB[lo][l] >= kMark) {
+            lo = 0;
+            for (int b = k - 1; b >= 2; --b)
+                if (t.TTAB[b][l] < T && t.QTAB[b][l] < 999.0) {
+                    lo = b;
+                    break;
+                }
+        }
+        if (lo == 0) return r;
+        const double dT = t.TTAB[k][l] - t.TTAB[lo][l];
+        r.lo[m] = lo;
+        r.up[m] = k;
+        r.f[m] = dT != 0.0 ? (T - t.TTAB[lo][l]) / dT : 0.0;
+    }
+    r.ok = true;
+    return r;
+}
+
+// One phase's values at the scan's place, the library answering where the table cannot.
+void transportAt(const TransportScan& sc, double T, double P, const MoleFractions& Z, double& ETA, double& TCX,
+                 int IPH) {
+    if (!sc.ok) {
+        fromLibrary();
+        TRNTP(0.0, T, P, 0.0, Z, ETA, TCX, IPH);
+        return;
+    }
+    const PtableArea& t = tab();
+    const SlotLevel& eta = IPH == 0 ? t.ETALTAB : t.ETAVTAB;
+    const SlotLevel& tcx = IPH == 0 ? t.TCXLTAB : t.TCXVTAB;
+    double e[2] = {0, 0}, c[2] = {0, 0};
+    for (int m = 0; m < 2; ++m) {
+        const int l = sc.i + m, lo = sc.lo[m], up = sc.up[m];
+        e[m] = eta[lo][l] + sc.f[m] * (eta[up][l] - eta[lo][l]);
+        c[m] = tcx[lo][l] + sc.f[m] * (tcx[up][l] - tcx[lo][l]);
+    }
+    ETA = e[0] + sc.fp * (e[1] - e[0]);
+    TCX = c[0] + sc.fp * (c[1] - c[0]);
+    double scratch = 0;
+    if (ETA < 1e-10) {
+        fromLibrary();
+        TRNTP(0.0, T, P, 0.0, Z, ETA, scratch, IPH);
+    }
+    if (TCX < 1e-10) {
+        fromLibrary();
+        TRNTP(0.0, T, P, 0.0, Z, scratch, TCX, IPH);
+    }
+}
+
+}  // namespace
+
+void TRNTB(double, double T, double P, double, const MoleFractions& Z, double& ETA, double& TCX, int IPH) {
+    const double pc = refreshCritical(Z);
+    transportAt(transportScan(T, P, pc), T, P, Z, ETA, TCX, IPH);
+}
+
+void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& TCXL,
+            double& ETAV, double& TCXV) {
+    const double pcl = refreshCritical(X);
+    const TransportScan sc = transportScan(T, P, pcl);
+    transportAt(sc, T, P, X, ETAL, TCXL, 0);
+    const double pcv = refreshCritical(Y);
+    transportAt(pcv == pcl ? sc : transportScan(T, P, pcv), T, P, Y, ETAV, TCXV, 1);
+}
+
+namespace {
+
+// Table values of the slot pair around T at each of the two levels, then between the levels,
+// as the phase-volume look-up does; false when a level has no usable pair.
+bool aroundTemperature(double T, int i, double fp, std::initializer_list<const SlotLevel*> fields,
+                       std::initializer_list<double*> out) {
+    const PtableArea& t = tab();
+    int k[2] = {0, 0};
+    double f[2] = {0, 0};
+    for (int m = 0; m < 2; ++m) {
+        const int l = i + m;
+        int s = 2;
+        while (s <= t.NENTH && t.TTAB[s][l] < T) ++s;
+        while (s <= t.NENTH && t.QTAB[s][l] >= kMark) ++s;
+        if (s > t.NENTH || t.QTAB[s - 1][l] >= kMark) return false;
+        const double dT = t.TTAB[s][l] - t.TTAB[s - 1][l];
+        k[m] = s;
+        f[m] = dT != 0.0 ? (T - t.TTAB[s - 1][l]) / dT : 0.0;
+    }
+    auto o = out.begin();
+    for (const SlotLevel* a : fields) {
+        double v[2];
+        for (int m = 0; m < 2; ++m) {
+            const int l = i + m;
+            v[m] = (*a)[k[m] - 1][l] + f[m] * ((*a)[k[m]][l] - (*a)[k[m] - 1][l]);
+        }
+        **o++ = v[0] + fp * (v[1] - v[0]);
+    }
+    return true;
+}
+
+double heatCapacity(double T, double V, const MoleFractions& Z) {
+    const MoleFractions z = libraryComposition(Z, 20);
+    double cv = 0, cp = 0;
+    veltrix::HCAPTD(T, 1.0 / V, z.data(), cv, cp);
+    return cp;
+}
+
+}  // namespace
+
+void TPCPTB(double P, double T, const MoleFractions& Z, double& VL, double& VV, double& CP) {
+    const double pc = refreshCritical(Z);
+    const PtableArea& t = tab();
+    int i = 0;
+    double fp = 0;
+    if (tableCovers(P) && tableLevels(P, pc, true, i, fp) && temperatureInRange(T, i) &&
+        aroundTemperature(T, i, fp, {&t.VLTAB, &t.VVTAB, &t.CPTAB}, {&VL, &VV, &CP}))
+        return;
+    fromLibrary();
+    VL = volume(T, P, Z, true);
+    VV = volume(T, P, Z, false);
+    MoleFractions x = Z, y = Z;
+    double tb = 0, td = 0, vl = 0, vv = 0;
+    int ierr = 0;
+    SATPW(P, x, y, tb, vl, vv, true, ierr);
+    if (ierr != 0 || T <= tb) {
+        CP = heatCapacity(T, VL, Z);
+        return;
+    }
+    x = y = Z;
+    SATPW(P, x, y, td, vl, vv, false, ierr);
+    CP = T >= td ? heatCapacity(T, VV, Z) : 0.0;
+}
+
+void TPFLTB(double P, double T, const MoleFractions& Z, double& V, double& CP) {
+    const double pc = refreshCritical(Z);
+    const PtableArea& t = tab();
+    int i = 0;
+    double fp = 0;
+    if (tableCovers(P) && tableLevels(P, pc, true, i, fp) && temperatureInRange(T, i) &&
+        aroundTemperature(T, i, fp, {&t.VLTAB, &t.CPTAB}, {&V, &CP}))
+        return;
+    fromLibrary();
+    const MoleFractions z = libraryComposition(Z, 20);
+    MoleFractions x{}, y{};
+    double tb = 0, dl = 0, dv = 0;
+    int code = 0;
+    std::string msg;
+    veltrix::SATP(P, z.data(), 1, tb, dl, dv, x.data(), y.data(), code, msg);
+    const Flash f = tpflash(T, P, Z);
+    CP = f.q > 0.0 && f.q < 1.0 ? 0.0 : f.cp;  // as the table holds a two-phase state
+    // Above the critical pressure there is no bubble point and the flash's state is the fluid's.
+    if (code != 0 || T < tb)
+        V = 1.0 / f.d;
+    else if (f.q <= 1.0)
+        V = 1.0 / f.dl;
+    else
+        V = 1.0 / dl;
+}
+
+}  // namespace frimo

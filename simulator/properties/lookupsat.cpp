@@ -1,0 +1,341 @@
+#include "properties/lookupsat.h"
+
+#include "support/diagfile.h"
+#include "properties/directlib.h"
+#include "support/iterstep.h"
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "areas/runctl.h"
+#include "support/simfiles.h"
+
+#include <platform.h>
+#include <veltrix.h>
+#include <recio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace frimo {
+
+namespace {
+
+constexpr double kMark = 998.0;  // qualities from here on mark entries without a state
+
+const PtableArea& tab() { return PTABLE; }
+
+double levelRatio(double P) {
+    const PtableArea& t = tab();
+    return t.LOGSTEP == 0 ? (P - t.PLOWER) / t.PSTEP : (std::log(P) - std::log(t.PLOWER)) / t.PSTEP;
+}
+
+// Output unit 10 of the original layout goes to the diagnostics file.
+void unit10(const std::string& text) { DIAGWRITE(recio::formatFree({text})); }
+
+void fromLibrary() { ++LOOKUPCNT.LIBRARY; }
+
+}  // namespace
+
+double refreshCritical(const MoleFractions& Z) {
+    double tc = 0, pc = 0, vc = 0;
+    CRITW(Z, tc, pc, vc);
+    PTABLE.PCTAB = pc;
+    return pc;
+}
+
+bool tableCovers(double P) { return tab().ITABLE == 1 && tab().PLOWER <= P && P <= tab().PUPPER; }
+
+bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp) {
+    const PtableArea& t = tab();
+    const int np = t.NPRES;
+    if (np < 2 || t.PSTEP <= 0.0) return false;
+    if (P < pc) {
+        const double r = levelRatio(P);
+        if (!(r >= 0.0) || r > np) return false;
+        i = static_cast<int>(r) + 1;
+    } else {
+        if (!allowAbove) return false;
+        int j = std::max(static_cast<int>(levelRatio(pc)) - 1, 2);
+        bool found = false;
+        for (; j <= np; ++j)
+            if (t.PRES[j - 1] <= P && P <= t.PRES[j]) {
+                found = true;
+                break;
+            }
+        if (!found) return false;
+        i = j - 1;
+    }
+    // At P = PUPPER the index names the last level; its pair is the level below it.
+    if (i >= np) i = np - 1;
+    if (i > 1 && P < t.PRES[i]) --i;  // rounding of the index
+    if (i + 2 <= np && P > t.PRES[i + 1]) ++i;
+    if (i < 1 || !(t.PRES[i] <= P && P <= t.PRES[i + 1])) return false;
+    const double dp = t.PRES[i + 1] - t.PRES[i];
+    fp = dp != 0.0 ? (P - t.PRES[i]) / dp : 0.0;
+    return true;
+}
+
+double betweenLevels(const SlotLevel& a, int k, int i, double fp) { return a[k][i] + fp * (a[k][i + 1] - a[k][i]); }
+
+void TSATTB(double T, MoleFractions& X, MoleFractions& Y, double& P, double& VL, double& VV, bool LBUBL, int& IERR) {
+    const double pc = refreshCritical(LBUBL ? X : Y);
+    const PtableArea& t = tab();
+    const int c = LBUBL ? t.IBUB : t.IDEW;
+    int nsub = 0;  // only levels below the critical pressure hold saturated states
+    while (nsub < t.NPRES && t.PRES[nsub + 1] < pc) ++nsub;
+    auto library = [&] {
+        fromLibrary();
+        IERR = 0;
+        SATTW(T, X, Y, P, VL, VV, LBUBL, IERR);
+    };
+    if (t.ITABLE != 1 || nsub < 1 || c < 1 || c > kMaxSlots || !(t.TTAB[c][1] <= T && T <= t.TTAB[c][nsub]))
+        return library();
+    int i = 1;
+    while (i < nsub && t.TTAB[c][i] < T) ++i;
+    int lo = std::max(i - 1, 1), up = i;
+    while (up <= nsub && t.QTAB[c][up] >= kMark) ++up;
+    while (lo >= 1 && t.QTAB[c][lo] >= kMark) --lo;
+    if (lo < 1 || up > nsub) return library();
+    const double dT = t.TTAB[c][up] - t.TTAB[c][lo];
+    const double f = dT != 0.0 ? (T - t.TTAB[c][lo]) / dT : 0.0;
+    auto at = [&](const SlotLevel& a) { return a[c][lo] + f * (a[c][up] - a[c][lo]); };
+    P = t.PRES[lo] + f * (t.PRES[up] - t.PRES[lo]);
+    VL = at(t.VLTAB);
+    VV = at(t.VVTAB);
+    const SlotLevelComp& inc = LBUBL ? t.XVTAB : t.XLTAB;
+    MoleFractions& out = LBUBL ? Y : X;
+    for (int j = 1; j <= kTabComp; ++j) out[j] = inc[c][lo][j] + f * (inc[c][up][j] - inc[c][lo][j]);
+}
+
+namespace {
+
+// Table path of the saturation at P: false when the table does not hold the state.
+bool saturatedAtP(double P, double pc, bool LBUBL, MoleFractions& X, MoleFractions& Y, double& T, double* H,
+                  double& VL, double& VV) {
+    const PtableArea& t = tab();
+    int i = 0;
+    double fp = 0;
+    if (!tableCovers(P) || !tableLevels(P, pc, false, i, fp)) return false;
+    const int c = LBUBL ? t.IBUB : t.IDEW;
+    if (c < 1 || c > kMaxSlots || t.QTAB[c][i] >= kMark || t.QTAB[c][i + 1] >= kMark) return false;
+    const SlotLevelComp& inc = LBUBL ? t.XVTAB : t.XLTAB;
+    MoleFractions& out = LBUBL ? Y : X;
+    for (int j = 1; j <= kTabComp; ++j) out[j] = inc[c][i][j] + fp * (inc[c][i + 1][j] - inc[c][i][j]);
+    T = betweenLevels(t.TTAB, c, i, fp);
+    VL = betweenLevels(t.VLTAB, c, i, fp);
+    VV = betweenLevels(t.VVTAB, c, i, fp);
+    if (H) *H = betweenLevels(t.HTAB, c, i, fp);
+    return true;
+}
+
+}  // namespace
+
+void BBLPTB(double P, MoleFractions& X, MoleFractions& Y, double& T, double& VL, double& VV, bool LBUBL, int& IERR) {
+    const double pc = refreshCritical(REFMIX.XMOLE);
+    const bool above = P - 1e-8 - pc > 0.0;
+    if (above) {
+        const std::string text = "Error in calling BBLPTB, P>Pcrit";
+        unit10(text);
+        console({recio::formatFree({text})});
+        if (RUNCTL.IQUIET == 0) {
+            platform::pause();
+            throw Stop(0, "BBLPTB above the critical pressure");
+        }
+    }
+    if (!above && saturatedAtP(P, pc, LBUBL, X, Y, T, nullptr, VL, VV)) return;
+    fromLibrary();
+    IERR = 0;
+    SATPW(P, X, Y, T, VL, VV, LBUBL, IERR);
+    if (above) IERR = -1;
+}
+
+void BBLPTH(double P, MoleFractions& X, MoleFractions& Y, double& T, double& H, double& VL, double& VV, bool LBUBL) {
+    const double pc = refreshCritical(REFMIX.XMOLE);
+    if (P - 1e-8 - pc > 0.0) {
+        if (RUNCTL.IQUIET == 0) {
+            const std::string text = "Error in calling BBLPTh, P>Pcrit";
+            unit10(text);
+            console({recio::formatFree({text}), " ", std::string(56, ' ') + "Press ENTER to continue"});
+            std::string line;
+            std::getline(std::cin, line);
+        }
+        throw Stop(0, "BBLPTH above the critical pressure");
+    }
+    if (saturatedAtP(P, pc, LBUBL, X, Y, T, &H, VL, VV)) return;
+    fromLibrary();
+    std::array<double, kMaxComp + 1> z{}, x{}, y{};
+    const MoleFractions& given = LBUBL ? X : Y;
+    if (REFMIX.NCOMP <= 1)
+        z[1] = 1.0;
+    else
+        for (int j = 1; j <= std::min(REFMIX.NCOMP, kMaxComp); ++j) z[j] = given[j];
+    double d = 0, dl = 0, dv = 0, e = 0, s = 0, cv = 0, cp = 0, w = 0;
+    int code = 0;
+    std::string msg;
+    veltrix::PQFLSH(P, LBUBL ? 0.0 : 1.0, z.data(), 1, T, d, dl, dv, x.data(), y.data(), e, H, s, cv, cp, w, code,
+                    msg);
+    VL = 1.0 / dl;
+    VV = 1.0 / dv;
+}
+
+namespace {
+
+// Slots lo and up around Q at level l and the weight; false when the sentinel skipping of the
+// chosen bracket would leave the stored slots.
+bool qualityBracket(int l, double Q, int& lo, int& up, double& f) {
+    const PtableArea& t = tab();
+    const int nh = t.NENTH;
+    auto q = [&](int k) { return t.QTAB[k][l]; };
+    auto substitute = [&](int& a, int& b) {
+        if (q(a) < 0.0) a = t.IBUB;
+        if (q(b) > 1.0 && q(b) < 100.0) b = t.IDEW;
+    };
+    // Only the last bracket holding Q decides, so the search runs down from the top and stops
+    // at the first one.
+    bool found = false, ok = false;
+    for (int k = nh; k >= 2; --k) {
+        if (!(q(k - 1) <= Q && Q <= q(k))) continue;
+        found = true;
+        int a = k - 1, b = k;
+        substitute(a, b);
+        ok = true;
+        for (int guard = 0; q(a) >= kMark || q(b) >= kMark; ++guard) {
+            if (q(a) >= kMark) --a;
+            if (q(b) >= kMark) ++b;
+            if (a < 1 || b > nh + 2 || guard > 2 * (nh + 2)) {
+                ok = false;
+                break;
+            }
+            substitute(a, b);
+        }
+        if (ok) {
+            lo = a;
+            up = b;
+        }
+        break;
+    }
+    if (!found || !ok) return false;
+    const double dq = q(up) - q(lo);
+    f = dq != 0.0 ? (Q - q(lo)) / dq : 0.0;
+    return true;
+}
+
+}  // namespace
+
+void PXQTB(double P, double Q, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
+           double& V, double& VL, double& VV, double& HL, double& HV) {
+    ++LOOKUPCNT.PXQTB;
+    const double pc = refreshCritical(Z);
+    const PtableArea& t = tab();
+    auto library = [&] {
+        fromLibrary();
+        PXQIN(P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV);
+    };
+    int i = 0;
+    double fp = 0;
+    if (!tableCovers(P) || !tableLevels(P, pc, true, i, fp)) return library();
+    const int nh = t.NENTH;
+    int lo[2] = {0, 0}, up[2] = {0, 0};
+    double f[2] = {0, 0};
+    for (int m = 0; m < 2; ++m) {
+        const int l = i + m;
+        if (!(t.QTAB[1][l] <= Q && Q <= t.QTAB[nh][l])) return library();
+        if (!qualityBracket(l, Q, lo[m], up[m], f[m])) return library();
+    }
+    auto bil = [&](const SlotLevel& a) {
+        const double a0 = a[lo[0]][i] + f[0] * (a[up[0]][i] - a[lo[0]][i]);
+        const double a1 = a[lo[1]][i + 1] + f[1] * (a[up[1]][i + 1] - a[lo[1]][i + 1]);
+        return a0 + fp * (a1 - a0);
+    };
+    auto bilc = [&](const SlotLevelComp& a, int j) {
+        const double a0 = a[lo[0]][i][j] + f[0] * (a[up[0]][i][j] - a[lo[0]][i][j]);
+        const double a1 = a[lo[1]][i + 1][j] + f[1] * (a[up[1]][i + 1][j] - a[lo[1]][i + 1][j]);
+        return a0 + fp * (a1 - a0);
+    };
+    H = bil(t.HTAB);
+    T = bil(t.TTAB);
+    VL = bil(t.VLTAB);
+    VV = bil(t.VVTAB);
+    double sx = 0, sy = 0;
+    for (int j = 1; j <= 5; ++j) {
+        X[j] = bilc(t.XLTAB, j);
+        Y[j] = bilc(t.XVTAB, j);
+        sx += X[j];
+        sy += Y[j];
+    }
+    X[6] = 1.0 - sx;
+    Y[6] = 1.0 - sy;
+    V = (1.0 - Q) * VL + Q * VV;
+    HL = betweenLevels(t.HTAB, t.IBUB, i, fp);
+    HV = betweenLevels(t.HTAB, t.IDEW, i, fp);
+}
+
+void PXQWTB(double P, double QW, const MoleFractions& Z, double, double& H, double& T, MoleFractions& X,
+            MoleFractions& Y, double& V, double& VL, double& VV, double& HL, double& HV) {
+    double qm = QW;
+    for (int n = 1;; ++n) {
+        PXQTB(P, qm, Z, H, T, X, Y, V, VL, VV, HL, HV);
+        if (Z[1] > 0.9999 || qm > 0.9999 || qm < 1e-4) return;
+        const double Mv = SUMXY(Y, REFMIX.WMCOMP), Ml = SUMXY(X, REFMIX.WMCOMP);
+        const double g = QW - qm * Mv / ((1.0 - qm) * Ml + qm * Mv);
+        if (std::abs(g) < 1e-6) return;
+        double next = qm;
+        bool konv = true, pinch = false;
+        ITER2A(n, g, 1e-5, 0.99999, qm, g, 1e-5, next, konv, pinch);
+        qm = next;
+        if (!konv || pinch) {
+            std::vector<std::string> lines;
+            if (!konv) lines.push_back(" PXQWTB did not converge, KONV=.FALSE.");
+            if (pinch) lines.push_back(" PXQWTB did not converge, LPINCH=.TRUE.");
+            lines.push_back(" Leaving PXQWTB now");
+            console(lines);
+            return;
+        }
+        if (n + 1 > 15) {
+            console({" ROUTINE PXQWTB DID NOT CONVERGE"});
+            return;
+        }
+    }
+}
+
+void PXQWTT(double P, double QW, const MoleFractions& Z, double, double& H, double& T, MoleFractions& X,
+            MoleFractions& Y, double& V, double& VL, double& VV, double& HL, double& HV) {
+    const double q0 = std::clamp(QW, 1e-6, 0.999999);
+    double hl = 0, hv = 0, t = 0, v = 0, vl = 0, vv = 0, sl = 0, sv = 0;
+    MoleFractions x{}, y{};
+    PXQTB(P, 1e-6, Z, hl, t, x, y, v, vl, vv, sl, sv);
+    PXQTB(P, 0.999999, Z, hv, t, x, y, v, vl, vv, sl, sv);
+    // The quality residual becomes an enthalpy step over the dome's width.
+    const double width = hv - hl;
+    double h = hl + q0 * width;
+    for (int n = 1;; ++n) {
+        double q = 0;
+        HPINTB(P, h, Z, T, q, X, Y, VL, VV, HL, HV);
+        H = h;
+        V = (1.0 - q) * VL + q * VV;
+        const double Mv = SUMXY(Y, REFMIX.WMCOMP), Ml = SUMXY(X, REFMIX.WMCOMP);
+        const double den = (1.0 - q) * Ml + q * Mv;
+        const double g = QW - (den != 0.0 ? q * Mv / den : q);
+        if (std::abs(g) < 1e-6) return;
+        double next = h;
+        bool konv = true, pinch = false;
+        ITER2A(n, g * width, 0.99 * hl, 1.01 * hv, h, g, 1e-5 * std::abs(width), next, konv, pinch);
+        h = next;
+        if (!konv || pinch) {
+            std::vector<std::string> lines;
+            if (!konv) lines.push_back(" PXQWTT did not converge, KONV=.FALSE.");
+            if (pinch) lines.push_back(" PXQWTT did not converge, LPINCH=.TRUE.");
+            lines.push_back(" Leaving PXQWTT now");
+            console(lines);
+            return;
+        }
+        if (n + 1 > 15) {
+            console({" ROUTINE PXQWTT DID NOT CONVERGE"});
+            return;
+        }
+    }
+}
+
+}  // namespace frimo

@@ -1,0 +1,48 @@
+// Refrigerant states from the property table, with the fluid-property library answering where
+// the table cannot: saturation at a temperature or pressure, and states at a pressure and a
+// quality. Library units (K, kPa, J/mol, L/mol), molar qualities except PXQWTB's input. Also
+// the rules the pressure-enthalpy and temperature-pressure look-ups share.
+#pragma once
+
+#include "support/compqual.h"
+
+namespace frimo {
+
+// Calls that reached PXQTB and look-ups answered by the library, for following the paths.
+struct LookupCountArea {
+    long PXQTB = 0;
+    long LIBRARY = 0;
+};
+inline LookupCountArea LOOKUPCNT;
+
+// Critical pressure of Z into PCTAB; returns it.
+double refreshCritical(const MoleFractions& Z);
+// The table may answer at P: switch on and P within the limits (both ends included).
+bool tableCovers(double P);
+// Levels i and i + 1 with P(i) <= P <= P(i + 1) and the pressure weight. False when the grid
+// holds no such pair (the caller then asks the library). allowAbove: P may be at or above pc.
+bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp);
+// a(k, i) + fp (a(k, i + 1) - a(k, i)).
+double betweenLevels(const SlotLevel& a, int k, int i, double fp);
+
+// Saturation at T. LBUBL true: bubble point of X (Y gets the incipient vapour); false: dew
+// point of Y. IERR 0 or the library wrapper's flag.
+void TSATTB(double T, MoleFractions& X, MoleFractions& Y, double& P, double& VL, double& VV, bool LBUBL, int& IERR);
+// Bubble or dew point of XMOLE at P. Above the critical pressure the interactive build stops
+// after its message; the quiet build answers from the library with IERR -1.
+void BBLPTB(double P, MoleFractions& X, MoleFractions& Y, double& T, double& VL, double& VV, bool LBUBL, int& IERR);
+// The same with the saturated enthalpy; above the critical pressure both builds stop.
+void BBLPTH(double P, MoleFractions& X, MoleFractions& Y, double& T, double& H, double& VL, double& VV, bool LBUBL);
+
+// State at P and molar quality Q of bulk Z; HL, HV the saturated enthalpies at P.
+void PXQTB(double P, double Q, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
+           double& V, double& VL, double& VV, double& HL, double& HV);
+// The same at mass quality QW (the fourth argument is not used).
+void PXQWTB(double P, double QW, const MoleFractions& Z, double spare, double& H, double& T, MoleFractions& X,
+            MoleFractions& Y, double& V, double& VL, double& VV, double& HL, double& HV);
+
+// The same by iterating the enthalpy of the pressure-enthalpy look-up; no run uses it.
+void PXQWTT(double P, double QW, const MoleFractions& Z, double spare, double& H, double& T, MoleFractions& X,
+            MoleFractions& Y, double& V, double& VL, double& VV, double& HL, double& HV);
+
+}  // namespace frimo

@@ -1,0 +1,226 @@
+// Readers of the property table file.
+#include "support/diagfile.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include <platform.h>
+#include <recio.h>
+
+#include <array>
+#include <cctype>
+#include <iostream>
+#include <span>
+#include <string>
+
+namespace frimo {
+
+namespace {
+
+// What sets the two readers apart.
+struct Layout {
+    bool selector;    // a selector line and a title record first (else one short record)
+    bool trailer;     // names, fractions and title after the body
+    bool pauses;      // a pause before the stop
+    bool eofMessage;  // end of file in the body has its own message
+};
+constexpr Layout kSelectorFile{true, true, true, true};
+constexpr Layout kGeneratorFile{false, false, false, false};
+
+[[noreturn]] void stopWith(const std::string& message, const std::string& detail, const Layout& lay) {
+    std::cout << message << '\n';
+    // The console message names only the file; the diagnostics file keeps where it went wrong.
+    if (!detail.empty() && RUNCTL.IDIAG == 1) DIAGWRITE(detail);
+    if (lay.pauses) platform::pause();
+    throw Stop(0, message);
+}
+
+std::string readErrorMessage() { return " Error reading " + PTABLE.TABFILE + ".  Execution terminated."; }
+
+// A malformed record where the reader has no message of its own: the file layer's error.
+[[noreturn]] void inputError(const recio::RecordError& e) {
+    std::cout.flush();
+    std::cerr << " Input error: " << e.what() << '\n';
+    throw Stop(2, e.what());
+}
+
+std::string at(const recio::InFile& in, long record) {
+    return in.name() + ": record " + std::to_string(record) + ": ";
+}
+
+std::span<double> five(std::array<double, 6>& row) { return std::span<double>(row).subspan(1, 5); }
+
+void readHeader(recio::InFile& in, const Layout& lay) {
+    static const recio::Format title("(A80)"), first("(A6)"), count("(I5)"), list("(5(I5,1X))"),
+        reals("(5(D23.16,1X))"), pline("(5(D23.16,1X),I5)"), hline("(3(D23.16,1X),I5)"),
+        slots("(I5,1X,I5)"), units("(I2,1X,A1)");
+    std::string scratch, tunit;
+    if (lay.selector) {
+        in.read(title, {PTABLE.TABTITLE});
+        in.read(title, {PTABLE.TABTITLE});
+    } else {
+        in.read(first, {scratch});
+    }
+    in.read(count, {REFMIX.NCOMP});
+    in.read(list, {std::span<int>(REFMIX.ICOMP).subspan(1, 5)});
+    in.read(reals, {std::span<double>(REFMIX.XMASS).subspan(1, 5)});
+    for (int r = 1; r <= 5; ++r) in.read(reals, {five(REFMIX.CMAT1[r])});
+    for (int r = 1; r <= 5; ++r) in.read(reals, {five(REFMIX.CMAT2[r])});
+    PtableArea& t = PTABLE;
+    in.read(pline, {t.PUPPER, t.PLOWER, t.PSTEP, t.TUPPER, t.TLOWER, t.NPRES});
+    in.read(hline, {t.HLOWER, t.HUPPER, t.HSTEP, t.NENTH});
+    in.read(slots, {t.IBUB, t.IDEW});
+    in.read(units, {RUNCTL.IUNITS, tunit});
+    RUNCTL.TUNIT = tunit[0];
+}
+
+// The counts size every loop over the fixed storage, so a file outside it is unreadable.
+std::string badCount(const recio::InFile& in, const Layout& lay) {
+    auto outside = [](int v, int lo, int hi) { return v < lo || v > hi; };
+    const PtableArea& t = PTABLE;
+    long base = lay.selector ? 1 : 0;  // record numbers of the property table records
+    auto report = [&](long record, const std::string& what, int v, int lo, int hi) {
+        return at(in, record + base) + what + " = " + std::to_string(v) + " outside " + std::to_string(lo) +
+               ".." + std::to_string(hi);
+    };
+    if (outside(REFMIX.NCOMP, 1, kMaxTableComp)) return report(2, "NCOMP", REFMIX.NCOMP, 1, kMaxTableComp);
+    if (outside(t.NPRES, 1, kMaxPres)) return report(15, "NPRES", t.NPRES, 1, kMaxPres);
+    if (outside(t.NENTH, 1, kMaxEnth)) return report(16, "NENTH", t.NENTH, 1, kMaxEnth);
+    if (outside(t.IBUB, 1, t.NENTH + 2)) return report(17, "IBUB", t.IBUB, 1, t.NENTH + 2);
+    if (outside(t.IDEW, 1, t.NENTH + 2)) return report(17, "IDEW", t.IDEW, 1, t.NENTH + 2);
+    return {};
+}
+
+void clearTable() {
+    PtableArea& t = PTABLE;
+    for (int i = 1; i <= t.NPRES; ++i) {
+        t.PRES[i] = 0;
+        for (int j = 1; j <= t.NENTH + 2; ++j) {
+            for (SlotLevel* a : {&t.QTAB, &t.HTAB, &t.TTAB, &t.VLTAB, &t.VVTAB, &t.VTAB, &t.CVTAB, &t.CPTAB,
+                                 &t.WTAB, &t.ETALTAB, &t.TCXLTAB, &t.ETAVTAB, &t.TCXVTAB})
+                (*a)[j][i] = 0;
+            t.XLTAB[j][i] = {};
+            t.XVTAB[j][i] = {};
+        }
+    }
+}
+
+void store(int j, int i, const std::array<double, 22>& a, const std::array<double, 4>& b) {
+    PtableArea& t = PTABLE;
+    t.PRES[i] = a[0];
+    t.QTAB[j][i] = a[1];
+    t.HTAB[j][i] = a[2];
+    t.TTAB[j][i] = a[3];
+    t.VLTAB[j][i] = a[4];
+    t.VVTAB[j][i] = a[5];
+    for (int k = 1; k <= kTabComp; ++k) {
+        t.XLTAB[j][i][k] = a[5 + k];
+        t.XVTAB[j][i][k] = a[11 + k];
+    }
+    t.VTAB[j][i] = a[18];
+    t.CVTAB[j][i] = a[19];
+    t.CPTAB[j][i] = a[20];
+    t.WTAB[j][i] = a[21];
+    t.ETALTAB[j][i] = b[0];
+    t.TCXLTAB[j][i] = b[1];
+    t.ETAVTAB[j][i] = b[2];
+    t.TCXVTAB[j][i] = b[3];
+}
+
+void readBody(recio::InFile& in, const Layout& lay) {
+    static const recio::Format line1("(22D23.16)"), line2("(4D23.16)");
+    std::array<double, 22> a{};
+    std::array<double, 4> b{};
+    for (int i = 1; i <= PTABLE.NPRES; ++i) {
+        for (int j = 1; j <= PTABLE.NENTH + 2; ++j) {
+            bool complete = false;
+            try {
+                complete = in.tryRead(line1, {std::span<double>(a)}) && in.tryRead(line2, {std::span<double>(b)});
+            } catch (const recio::RecordError& e) {
+                if (!lay.eofMessage) inputError(e);
+                stopWith(readErrorMessage(), e.what(), lay);
+            }
+            if (!complete) {
+                std::string detail = at(in, in.recordNo() + 1) + "end of file inside the entry of level " +
+                                     std::to_string(i) + ", slot " + std::to_string(j);
+                stopWith(lay.eofMessage ? " End of " + PTABLE.TABFILE + " reached.  Execution terminated."
+                                        : readErrorMessage(),
+                         detail, lay);
+            }
+            store(j, i, a, b);
+        }
+    }
+}
+
+// Names become fluid file paths, so nothing that could leave the fluids folder gets through.
+bool fitsFileName(const std::string& name) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '.' && c != '_' && c != '-' && c != '(' && c != ')') return false;
+    return true;
+}
+
+void readNames(recio::InFile& in) {
+    std::array<std::string, kMaxTableComp> n{};
+    switch (REFMIX.NCOMP) {
+    case 1: in.readList({n[0]}); break;
+    case 2: in.readList({n[0], n[1]}); break;
+    case 3: in.readList({n[0], n[1], n[2]}); break;
+    case 4: in.readList({n[0], n[1], n[2], n[3]}); break;
+    default: in.readList({n[0], n[1], n[2], n[3], n[4]}); break;
+    }
+    for (int k = 1; k <= REFMIX.NCOMP; ++k) {
+        std::string name = n[k - 1].substr(0, 10);
+        if (!fitsFileName(name))
+            stopWith(readErrorMessage(), at(in, in.recordNo()) + "component name '" + n[k - 1] + "' not usable",
+                     kSelectorFile);
+        name.resize(10, ' ');
+        REFMIX.CNAME[k] = name;
+    }
+}
+
+void readTrailer(recio::InFile& in) {
+    static const recio::Format reals("(5(D23.16,1X))"), title("(A80)");
+    try {
+        in.readList({PTABLE.LOGSTEP});
+        readNames(in);
+        in.read(reals, {std::span<double>(REFMIX.XMASS).subspan(1, static_cast<std::size_t>(REFMIX.NCOMP))});
+        in.read(title, {PTABLE.TABTITLE});
+    } catch (const recio::RecordError& e) {
+        inputError(e);
+    }
+}
+
+void readTable(int MODE, const Layout& lay) {
+    recio::InFile in;
+    bool opened = false;
+    try {
+        opened = in.open(PTABLE.TABFILE);
+    } catch (const platform::AmbiguousPath&) {
+        opened = false;
+    }
+    if (!opened) stopWith(" File " + PTABLE.TABFILE + " does not exist. Execution terminated.", {}, lay);
+
+    for (int k = 1; k <= 10; ++k) REFMIX.XMASS[k] = 0;
+    try {
+        readHeader(in, lay);
+    } catch (const recio::RecordError& e) {
+        inputError(e);
+    }
+    if (std::string detail = badCount(in, lay); !detail.empty()) stopWith(readErrorMessage(), detail, lay);
+    clearTable();
+    if (MODE == 0) return;
+
+    readBody(in, lay);
+    if (lay.trailer) {
+        readTrailer(in);
+        for (int k = 1; k <= REFMIX.NCOMP; ++k) REFMIX.ICOMP[k] = k;
+    }
+}
+
+}  // namespace
+
+void RDTABLE(int MODE) { readTable(MODE, kSelectorFile); }
+
+void RDTABL0(int MODE) { readTable(MODE, kGeneratorFile); }
+
+}  // namespace frimo

@@ -1,0 +1,159 @@
+#include "run/runev18.h"
+
+#include "areas/circdat.h"
+#include "support/diagfile.h"
+#include "coil/frimohx.h"
+#include "tube/ht2ph.h"
+#include "areas/hxareas.h"
+#include "support/iterstep.h"
+#include "areas/runctl.h"
+#include "run/runev2.h"
+#include "run/runev3.h"
+#include "support/simfiles.h"
+
+#include <platform.h>
+#include <recio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace frimo {
+
+using namespace runev;
+
+namespace {
+
+[[noreturn]] void airColderThanDewPoint() {
+    static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant dew-point ','temperature',/,"
+                                   "'  corresponding to ','specified pressure at the evaporator exit.',/)");
+    static const recio::Format prompt("(2(/),55X,'Press ENTER to continue')");
+    console(recio::format(msg, {}));
+    console({recio::formatFree({" This simulation will be terminated."})});
+    std::vector<std::string> p = recio::format(prompt, {});
+    const std::string last = p.back();
+    p.pop_back();
+    console(p);
+    platform::pause(last);
+    throw Stop(kStopStatus, "run type 1: air inlet colder than the exit dew point");
+}
+
+// Least superheat over the circuit outlets, with the warning of a negative one.
+double minimumOutletSuperheat(int ic) {
+    const CircdatArea& cc = CIRCDAT;
+    double smin = 1000;
+    for (int k = 1; k <= cc.NOUTL[ic]; ++k) {
+        const int t = cc.IOUTL[ic][k];
+        const double sup = TUBERES.TRT[ic][2][t] - dewTemperature(TUBERES.PRT[ic][2][t]);
+        smin = std::min(smin, sup);
+        if (smin < 0 && RUNCTL.IDIAG == 1) {
+            const std::string w = recio::formatFree({"RUNEV8 warning, tsup=", smin});
+            console({w});
+            DIAGWRITE(w);
+            DIAGWRITE(recio::format(recio::Format("(' ',5X,'FRIMO run ',I3)"), {RUNCTL.NCALL}).at(0));
+            if (RUNCTL.IQUIET == 0) platform::pause();
+        }
+    }
+    return smin;
+}
+
+double minimumOutletQuality(int ic) {
+    const CircdatArea& cc = CIRCDAT;
+    double q = 1e30;
+    for (int k = 1; k <= cc.NOUTL[ic]; ++k) q = std::min(q, TUBERES.XRT[ic][2][cc.IOUTL[ic][k]]);
+    return q;
+}
+
+}  // namespace
+
+void RUNEV1(const MoleFractions& XMOLE, const double& WM, const double& P2X, const double& X1, const double& TSUPX,
+            double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q) {
+    POOLBL();
+    const double tdew = dewTemperature(P2X);
+    if (tdew > TAI) airColderThanDewPoint();
+    RUNEV3X(XMOLE, WM, X1, tdew, TSUPX, AMREF, TAI, PAIR, RHI, Q);
+}
+
+void RUNEV8(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, const double& X1, const double& TX,
+            const double& SHMIN, double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q) {
+    const int ic = ICOIL;
+    double& m = AMREF;
+    if (RUNCTL.IQUIET == 0)
+        console({"  (Evaporator simulation runs iterate refrigerant mass flow rate and inlet",
+                 "  pressure to converge on target exit sat. temperature and minimum superheat",
+                 "  in any of the circuitry branches.)", ""});
+    const double p2x = dewPressure(TX);
+    const double h2x = enthalpyAtTP(TX + SHMIN, p2x, XMOLE, WM);
+    double p1 = dewPressure(TX + 3.5);
+    int n4 = 0;
+    double first4 = 0;
+
+    double t1 = 0, h1 = 0, t2 = 0, p2 = 0, h2 = 0, x2 = 0;
+    double dp = 0, dTs = 0, smin = 0;
+    const double pdist = 0;  // read by the model only in run type 7
+    bool converged = false;
+    for (int j = 1; j <= 15 && !converged; ++j) {
+        int n3 = 0;
+        for (int i = 1; i <= 10; ++i) {
+            stateAtQuality(p1, X1, XMOLE, WM, t1, h1);
+            HXRES.T1 = t1;
+            traceLine(recio::formatFree({"I,II=", i, j}));
+            for (int pass = 1; pass <= 10; ++pass) {
+                ++RUNCTL.NCALL;
+                double x1 = X1;
+                FRIMOHX(ic, m, HXRES.T1, p1, h1, x1, pdist, TAI, PAIR, RHI, t2, p2, h2, x2);
+                traceRecord(i, j, p1, p2, x2, HXRES.Tsup, HXRES.T1, TAI, m);
+                if (minimumOutletQuality(ic) > 0.9999) break;
+                m = std::clamp(0.95 * m * (h2 - h1) / (h2x - h1), 0.8 * m, 1.2 * m);
+                n3 = 0;
+                if (pass == 10) report("RUNEV8 did not converge in the wet-outlet loop");
+            }
+            smin = minimumOutletSuperheat(ic);
+            dp = p2x - p2;
+            dTs = smin - SHMIN;
+            Q = m * (h2 - h1);
+            if (std::abs(dp) < 0.5) {
+                if (std::abs(dTs) < 0.5) converged = true;
+                break;
+            }
+            ++n3;
+            double next = p1;
+            bool konv = true, bracket = false;
+            ITER3A(n3, std::abs(dp) / 2, 100.0, 10000.0, p1, dp, 0.5, next, konv, bracket);
+            p1 = next;
+            if (i == 10) report("RUNEV8 did not converge in the pressure loop.");
+        }
+        if (converged) break;
+        if (TAI - t2 < 1) {
+            m *= 1.25;
+            continue;
+        }
+        double next = m;
+        if (n4 == 0) {
+            next = std::clamp(m * (h2 - h1) / (h2x - h1), 0.85 * m, 1.15 * m);
+            first4 = std::abs(next - m);
+        }
+        ++n4;
+        bool konv = true, bracket = false;
+        ITER4A(n4, first4, 1e-4, 0.5, m, dTs, 1e-4, next, konv, bracket);
+        m = std::clamp(next, 0.9 * m, 1.1 * m);
+    }
+    if (!converged) {
+        const std::string r =
+            recio::format(recio::Format("('RUNEV8 did not converge on superheat. Tdiff=',F5.1)"), {SHMIN - smin}).at(0);
+        console({r});
+        if (RUNCTL.IDIAG == 1) DIAGWRITE(r);
+        Q = 0;
+        quietCapacity(Q);
+        return;
+    }
+    Q = m * (h2 - h1);
+    quietCapacity(Q);
+    if (RUNCTL.IQUIET == 1) return;
+    static const recio::Format tsat("(/,'  ''Target Tsat,exit'' - ''Obtained Tsat,exit'' =',F5.1,' (C)')");
+    static const recio::Format tsup("('  ''Target exit superheat'' - ''Obtained exit superheat'' =',F5.1,' (C)')");
+    console(recio::format(tsat, {TX - (t2 - HXRES.Tsup)}));
+    console(recio::format(tsup, {SHMIN - smin}));
+}
+
+}  // namespace frimo

@@ -1,0 +1,209 @@
+#include "run/runev2.h"
+
+#include "support/diagfile.h"
+#include "coil/frimohx.h"
+#include "tube/ht2ph.h"
+#include "areas/hxareas.h"
+#include "support/iterstep.h"
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+#include "areas/runctl.h"
+#include "areas/runin.h"
+#include "support/simfiles.h"
+
+#include <platform.h>
+#include <recio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace frimo {
+
+namespace runev {
+
+double dewPressure(double T) {
+    MoleFractions x = REFMIX.XMOLE, y = REFMIX.XMOLE;
+    double p = 0, vl = 0, vv = 0;
+    int ierr = 0;
+    TSATTB(T, x, y, p, vl, vv, false, ierr);
+    return p;
+}
+
+double bubblePressure(double T) {
+    MoleFractions x = REFMIX.XMOLE, y = REFMIX.XMOLE;
+    double p = 0, vl = 0, vv = 0;
+    int ierr = 0;
+    TSATTB(T, x, y, p, vl, vv, true, ierr);
+    return p;
+}
+
+double dewTemperature(double P) {
+    MoleFractions x = REFMIX.XMOLE, y = REFMIX.XMOLE;
+    double t = 0, vl = 0, vv = 0;
+    int ierr = 0;
+    BBLPTB(P, x, y, t, vl, vv, false, ierr);
+    return t;
+}
+
+void stateAtQuality(double P, double QW, const MoleFractions& Z, double WM, double& T, double& h) {
+    MoleFractions x{}, y{};
+    double hm = 0, v = 0, vl = 0, vv = 0, hl = 0, hv = 0;
+    PXQWTB(P, QW, Z, WM, hm, T, x, y, v, vl, vv, hl, hv);
+    h = hm / WM;
+}
+
+double enthalpyAtTP(double T, double P, const MoleFractions& Z, double WM) {
+    MoleFractions x{}, y{};
+    double q = 0, v = 0, vl = 0, vv = 0, h = 0, hl = 0, hv = 0;
+    TPINTB(T, P, Z, q, x, y, v, vl, vv, h, hl, hv);
+    double cv = 0, cp = 0, w = 0;
+    TVPROP(1, T, v, Z, h, cv, cp, w);
+    return h / WM;
+}
+
+void report(const std::string& text) {
+    const std::string record = recio::formatFree({text});
+    console({record});
+    if (RUNCTL.IDIAG == 1) DIAGWRITE(record);
+}
+
+void traceRecord(int i, int a, double p1, double p2, double X2, double Tsup, double T1, double TAI, double m) {
+    if (RUNCTL.IDEBUG != 1 || !TRACEFILES.unit82.isOpen()) return;
+    static const recio::Format fmt("(' ','FRIMOHX #',2I3,2F7.1,1X,F5.2,2X,F5.2,2X,2F7.1,F8.5)");
+    TRACEFILES.unit82.write(fmt, {i, a, p1, p2, X2, Tsup, T1, TAI, m});
+}
+
+void traceLine(const std::string& record) {
+    if (RUNCTL.IDEBUG != 1 || !TRACEFILES.unit82.isOpen()) return;
+    TRACEFILES.unit82.writeRecord(record);
+}
+
+void quietCapacity(double q) {
+    if (RUNCTL.IQUIET == 1) WRCAPA(q);
+}
+
+}  // namespace runev
+
+namespace {
+
+using namespace runev;
+
+// Model passes with a dry exit before the driver gives up raising the mass flow.
+constexpr int kDryExitPasses = 20;
+
+[[noreturn]] void airColderThanExit() {
+    static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant ','temperature corresponding to ',/,"
+                                   "'  the pressure specified at the evaporator exit.',/)");
+    static const recio::Format prompt("(2(/),55X,'Press ENTER to continue')");
+    console(recio::format(msg, {}));
+    console({recio::formatFree({" This simulation will be terminated."})});
+    std::vector<std::string> p = recio::format(prompt, {});
+    const std::string last = p.back();
+    p.pop_back();
+    console(p);
+    platform::pause(last);
+    throw Stop(kStopStatus, "run type 2: air inlet colder than the refrigerant at the exit");
+}
+
+// fromTemperature: the target exit pressure stands for an exit saturation temperature (run
+// type 4).
+void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, const double& WM, const double& X1,
+                            const double& P2X, const double& X2X, double& AMREF, const double& TAI,
+                            const double& PAIR, const double& RHI, double& Q) {
+    const int ic = RUNCTL.ICOIL;
+    double& m = AMREF;
+    POOLBL();
+    double t2x = 0, h2x = 0;
+    stateAtQuality(P2X, X2X, XMOLE, WM, t2x, h2x);
+    if (!fromTemperature && t2x > TAI) airColderThanExit();
+    double p1 = dewPressure(fromTemperature ? t2x + 3.5 : std::min(t2x + 3.5, TAI));
+
+    if (RUNCTL.IQUIET == 0) {
+        const std::string target =
+            fromTemperature ? "target exit saturation temperature and quality)" : "target exit pressure and quality)";
+        console({"  (Evaporator simulation runs iterate refrigerant mass flow rate and inlet",
+                 "  pressure to converge on " + target, ""});
+    }
+
+    double t1 = 0, h1 = 0, t2 = 0, p2 = 0, h2 = 0, x2 = 0;
+    double dp = 0, dX = 0;
+    const double pdist = 0;  // read by the model only in run type 7
+    int n4 = 0;
+    bool converged = false;
+    for (int a = 1; a <= 15 && !converged; ++a) {
+        int n3 = 0;
+        for (int i = 1; i <= 10; ++i) {
+            stateAtQuality(p1, X1, XMOLE, WM, t1, h1);
+            HXRES.T1 = t1;
+            traceLine(recio::formatFree({"II,I=", a, i}));
+            for (int pass = 1;; ++pass) {
+                ++RUNCTL.NCALL;
+                double x1 = X1;
+                FRIMOHX(ic, m, HXRES.T1, p1, h1, x1, pdist, TAI, PAIR, RHI, t2, p2, h2, x2);
+                traceRecord(i, a, p1, p2, x2, HXRES.Tsup, HXRES.T1, TAI, m);
+                if (x2 <= 0.99999) break;
+                if (pass == kDryExitPasses) {
+                    // The exit stays dry: the pressure step works on from this pass.
+                    report("RUNEV2 did not converge in the dry-exit loop");
+                    break;
+                }
+                m = std::clamp(1.05 * m * (h2 - h1) / (h2x - h1), 0.8 * m, 1.2 * m);
+                n3 = 0;
+            }
+            dp = P2X - p2;
+            dX = X2X - x2;
+            Q = m * (h2 - h1);
+            if (std::abs(dp) < 0.5) {
+                if (std::abs(dX) < 0.0005) converged = true;
+                break;
+            }
+            ++n3;
+            double next = p1;
+            bool konv = true, bracket = false;
+            ITER3A(n3, std::abs(dp) / 2, 100.0, 10000.0, p1, dp, 0.5, next, konv, bracket);
+            p1 = next;
+            if (i == 10) report("RUNEV2 did not converge in the pressure loop");
+        }
+        if (converged) break;
+        const double g = std::clamp(m * (h2 - h1) / (h2x - h1), 0.7 * m, 1.3 * m);
+        ++n4;
+        double next = m;
+        bool konv = true, bracket = false;
+        ITER4A(n4, std::abs(g - m), 1e-4, 0.5, m, dX, 1e-4, next, konv, bracket);
+        m = std::clamp(next, 0.8 * m, 1.2 * m);
+    }
+    if (!converged) {
+        report("RUNEV2 did not converge in the superheat loop");
+        Q = 0;
+        quietCapacity(Q);
+        return;
+    }
+    Q = m * (h2 - h1);
+    quietCapacity(Q);
+    if (RUNCTL.IQUIET == 1) return;
+    // Run type 4 states its target as a saturation temperature: the exit temperature reached
+    // against the temperature of the target exit state.
+    static const recio::Format pressure("(/,'  ''Target exit pressure'' - ''Obtained exit pressure'' =',F7.1,' (kPa)')");
+    static const recio::Format temperature(
+        "(/,'  ''Target exit sat. temperature'' - ''Obtained exit sat. temperature'' =',F5.1,' (C)')");
+    static const recio::Format quality(
+        "('  ''Target exit quality'' - '' - ''Obtained exit quality'' =',F5.1,' (fraction)')");
+    console(fromTemperature ? recio::format(temperature, {t2x - t2}) : recio::format(pressure, {dp}));
+    console(recio::format(quality, {dX}));
+}
+
+}  // namespace
+
+void RUNEV2(const MoleFractions& XMOLE, const double& WM, const double& X1, const double& P2X, const double& X2X,
+            double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q) {
+    exitPressureAndQuality(false, XMOLE, WM, X1, P2X, X2X, AMREF, TAI, PAIR, RHI, Q);
+}
+
+void RUNEV2T(const MoleFractions& XMOLE, const double& WM, const double& X1, const double& P2X, const double& X2X,
+             double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q) {
+    exitPressureAndQuality(true, XMOLE, WM, X1, P2X, X2X, AMREF, TAI, PAIR, RHI, Q);
+}
+
+}  // namespace frimo

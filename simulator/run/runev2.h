@@ -1,0 +1,48 @@
+// Run type 2 (exit pressure and exit quality given) and its variant behind run type 4: the
+// drivers find the refrigerant mass flow of one slab and the coil inlet pressure that give the
+// target exit state. Also the property helpers the drivers of run types 1, 2, 4, 6 and 8 share.
+// Units: K, kPa, kJ/kg, kg/s, kW; qualities on mass basis.
+#pragma once
+
+#include "support/compqual.h"
+
+#include <string>
+
+namespace frimo {
+
+// Composition XMOLE, molar mass WM (g/mol), inlet quality X1, target exit pressure P2X and exit
+// quality X2X, the mass flow of one slab AMREF (start value in, last value out), the air inlet
+// TAI, PAIR, RHI; Q out, the capacity (0 when the exit-quality loop did not converge). Air
+// colder than the refrigerant at the exit state ends the program after its message.
+void RUNEV2(const MoleFractions& XMOLE, const double& WM, const double& X1, const double& P2X, const double& X2X,
+            double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q);
+// The same for a target exit pressure derived from an exit saturation temperature: no check
+// against the air temperature, no limit of the start pressure at it.
+void RUNEV2T(const MoleFractions& XMOLE, const double& WM, const double& X1, const double& P2X, const double& X2X,
+             double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q);
+
+namespace runev {
+
+// Dew-point pressure (kPa) of the bulk composition XMOLE at T (K).
+double dewPressure(double T);
+// Bubble-point pressure (kPa) at T (K).
+double bubblePressure(double T);
+// Dew-point temperature (K) at P (kPa).
+double dewTemperature(double P);
+// Temperature (K) and enthalpy (kJ/kg) at P and mass quality QW.
+void stateAtQuality(double P, double QW, const MoleFractions& Z, double WM, double& T, double& h);
+// Enthalpy (kJ/kg) at T and P from the state's molar volume.
+double enthalpyAtTP(double T, double P, const MoleFractions& Z, double WM);
+// A message of a driver in free format on the console and, while the diagnostics flag is 1,
+// in the diagnostics file.
+void report(const std::string& text);
+// Debug trace record after a model pass (debug trace file of the drivers), when it is open.
+void traceRecord(int i, int a, double p1, double p2, double X2, double Tsup, double T1, double TAI, double m);
+// A free-format record on the same trace file.
+void traceLine(const std::string& record);
+// The capacity file of the quiet build; nothing in the interactive build.
+void quietCapacity(double q);
+
+}  // namespace runev
+
+}  // namespace frimo

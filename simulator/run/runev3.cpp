@@ -1,0 +1,339 @@
+#include "run/runev3.h"
+
+#include "support/diagfile.h"
+#include "coil/frimohx.h"
+#include "areas/hxareas.h"
+#include "support/iterstep.h"
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+#include "areas/runctl.h"
+#include "support/simfiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace frimo {
+
+namespace {
+
+enum class Kind { Run3, Run3X, Run3D };
+
+// What tells the three versions apart.
+struct Variant {
+    const char* name;
+    Kind kind;
+    int superheatPasses;
+    double superheatTol;  // K
+};
+
+constexpr Variant kRun3{"RUNEV3", Kind::Run3, 25, 0.5};
+constexpr Variant kRun3X{"RUNEV3X", Kind::Run3X, 25, 1.0};
+constexpr Variant kRun3D{"RUNEV3D", Kind::Run3D, 30, 0.5};
+
+constexpr int kPressurePasses = 20;
+constexpr int kWetExitPasses = 20;
+constexpr double kPressureTol = 0.5;  // kPa
+constexpr double kPressureLow = 100;  // kPa
+constexpr double kFlowTol = 1e-4;     // kg/s
+
+void toConsole(const std::vector<std::string>& records) { console(records); }
+
+void toDiag(const std::vector<std::string>& records) {
+    if (RUNCTL.IDIAG != 1) return;
+    for (const std::string& r : records) DIAGWRITE(r);
+}
+
+class Driver {
+public:
+    Driver(const Variant& v, const MoleFractions& z, double M, double x1, double tsatx, double tsupx, double m,
+           double tai, double pair, double rhi)
+        : v_(v), z_(z), M_(M), x1in_(x1), tsatx_(tsatx), tsupx_(tsupx), m_(m), tai_(tai), pair_(pair), rhi_(rhi) {}
+
+    // The whole iteration; returns the capacity and leaves the last mass flow in massFlow().
+    double run();
+    double massFlow() const { return m_; }
+
+private:
+    const Variant& v_;
+    const MoleFractions z_;
+    const double M_, x1in_, tsatx_, tsupx_;
+    double m_;
+    double mPass_ = 0;  // the mass flow of the last model pass
+    const double tai_, pair_, rhi_;
+
+    double pmax_ = 0, p2x_ = 0, h2x_ = 0;
+    double p1_ = 0, T1_ = 0, h1_ = 0, X1_ = 0;
+    double T2_ = 0, p2_ = 0, h2_ = 0, X2_ = 0;
+    double dp_ = 0, dTs_ = 0, Q_ = 0, lastStep_ = 0;
+    int a_ = 0, i_ = 0, n3_ = 0, n4_ = 0;
+    double lower_ = 0, upper_ = 0;  // mass-flow bounds of RUNEV3
+
+    bool isRun3() const { return v_.kind == Kind::Run3; }
+    double dewPressure(double T) const;
+    double targetEnthalpy() const;
+    void inletState();
+    void modelPass();
+    void wetExitLoop();
+    bool pressureLoop();
+    void massFlowStep();
+    void banner() const;
+    void closingRecords(bool toConsoleToo, bool toDiagToo) const;
+    void finish(bool converged);
+};
+
+double Driver::dewPressure(double T) const {
+    MoleFractions x{}, y = z_;
+    double p = 0, vl = 0, vv = 0;
+    int ierr = 0;
+    TSATTB(T, x, y, p, vl, vv, false, ierr);
+    return p;
+}
+
+double Driver::targetEnthalpy() const {
+    const double t = tsatx_ + tsupx_;
+    double q = 0, v = 0, vl = 0, vv = 0, h = 0, hl = 0, hv = 0;
+    MoleFractions x{}, y{};
+    TPINTB(t, p2x_, z_, q, x, y, v, vl, vv, h, hl, hv);
+    double H = 0, cv = 0, cp = 0, w = 0;
+    TVPROP(1, t, v, z_, H, cv, cp, w);
+    return H / M_;
+}
+
+void Driver::inletState() {
+    X1_ = x1in_;
+    double h = 0, t = 0, v = 0, vl = 0, vv = 0, hl = 0, hv = 0;
+    MoleFractions x{}, y{};
+    PXQWTB(p1_, X1_, z_, M_, h, t, x, y, v, vl, vv, hl, hv);
+    T1_ = t;
+    h1_ = h / M_;
+    HXRES.T1 = T1_;
+}
+
+void Driver::modelPass() {
+    ++RUNCTL.NCALL;
+    mPass_ = m_;
+    const int icoil = 1;
+    const double pdist = 0;  // read by the model only in run type 7
+    FRIMOHX(icoil, m_, T1_, p1_, h1_, X1_, pdist, tai_, pair_, rhi_, T2_, p2_, h2_, X2_);
+    const double tsup = HXRES.Tsup;
+    if (RUNCTL.IDEBUG == 1) {
+        if (v_.kind != Kind::Run3D) {
+            static const recio::Format fmt("(1X,'FRIMOHX #',2I3,2F10.4,1X,F8.5,3F6.1,F8.5)");
+            const std::vector<std::string> r =
+                recio::format(fmt, {i_, a_, p1_, p2_, X2_, tsup, T1_, tai_, m_});
+            if (isRun3()) toConsole(r);
+            else for (const std::string& s : r) RUN3TRACE.unit85.writeRecord(s);
+        }
+    }
+    dp_ = p2x_ - p2_;
+    dTs_ = tsup - tsupx_;
+    Q_ = m_ * (h2_ - h1_);
+    if (RUNCTL.IDEBUG == 1) {
+        static const recio::Format fmt("(1X,'rms,p1,p2,dp,dts=',2I4,1PE12.3,2E18.9,3E11.2)");
+        RUN3TRACE.unit85.write(fmt, {a_, i_, m_, p1_, p2_, dp_, dTs_, lastStep_});
+    }
+}
+
+// A wet exit cannot show a superheat: lower the flow until the coil dries the refrigerant out.
+void Driver::wetExitLoop() {
+    for (int j = 1; j <= kWetExitPasses; ++j) {
+        modelPass();
+        const bool dry = isRun3() ? X2_ > 0.9999 : X2_ >= 1.0;
+        if (dry) return;
+        const double g = 0.95 * m_ * (h2_ - h1_) / (h2x_ - h1_);
+        double mnew = 0;
+        if (isRun3()) {
+            mnew = std::max(g, 0.8 * m_);
+            if (mnew > m_) mnew = 0.95 * m_;
+        } else {
+            mnew = std::clamp(g, 0.8 * m_, 1.2 * m_);
+        }
+        m_ = mnew;
+        n3_ = 0;
+    }
+    const std::string text = recio::formatFree({std::string(v_.name) + " did not converge in the wet-exit loop"});
+    static const recio::Format fmt("('Reached X2 = ',F7.4,4X,'Mass flow (kg/s) = ',1PE11.4,/)");
+    if (RUNCTL.IQUIET == 0) toConsole({text});
+    toDiag({text});
+    toDiag(recio::format(fmt, {X2_, m_}));
+}
+
+// True when the exit pressure met its target.
+bool Driver::pressureLoop() {
+    n3_ = 0;
+    for (i_ = 1; i_ <= kPressurePasses; ++i_) {
+        inletState();
+        if (RUNCTL.IDEBUG == 1 && v_.kind != Kind::Run3D) toConsole({recio::formatFree({"I,II=", i_, a_})});
+        wetExitLoop();
+        if (std::abs(dp_) < kPressureTol) return true;
+        ++n3_;
+        double pnew = p1_;
+        bool konv = true, bracket = false;
+        const double first = std::abs(dp_) / 4;
+        ITER3A(n3_, first, kPressureLow, pmax_, p1_, dp_, kPressureTol, pnew, konv, bracket);
+        lastStep_ = p1_ - pnew;
+        p1_ = pnew;
+    }
+    i_ = kPressurePasses;
+    const std::string named = recio::formatFree({std::string(v_.name) + " did not converge in the pressure loop"});
+    static const recio::Format fmt("('Reached p2  (kPa) = ',F5.1,4X,'Target p2x (kPa) = ',F5.1,/,"
+                                   "'Difference (reached - target) (kPa) =',F5.1,/)");
+    if (RUNCTL.IQUIET == 0) toConsole({named});
+    toDiag({named});
+    toDiag(recio::format(fmt, {p2_, p2x_, p2_ - p2x_}));
+    return false;
+}
+
+void Driver::massFlowStep() {
+    if (isRun3()) {
+        if (tai_ - T2_ < 1) {
+            lower_ = m_;
+            m_ *= 1.25;
+            return;
+        }
+        const double g = m_ * (h2_ - h1_) / (h2x_ - h1_);
+        ++n4_;
+        double mnew = m_;
+        bool konv = true, bracket = false;
+        ITER4A(n4_, std::abs(g - m_), lower_, upper_, m_, dTs_, kFlowTol, mnew, konv, bracket);
+        m_ = std::max(0.95 * g, std::min(1.05 * g, mnew));
+        return;
+    }
+    if (tai_ - T2_ < 1) {
+        m_ *= 1.25;
+        return;
+    }
+    // A coil whose pressure drop exceeds half the exit pressure gets small steps only.
+    const double f = 2 * (p1_ - p2_) > p2_ ? 0.05 : 0.25;
+    const double lo = m_ * (1 - f), hi = m_ * (1 + f);
+    const double g = std::clamp(m_ * (h2_ - h1_) / (h2x_ - h1_), lo, hi);
+    ++n4_;
+    double mnew = m_;
+    bool konv = true, bracket = false;
+    ITER4A(n4_, std::abs(g - m_), 1e-4, 0.5, m_, dTs_, kFlowTol, mnew, konv, bracket);
+    m_ = std::clamp(mnew, lo, hi);
+}
+
+void Driver::banner() const {
+    if (v_.kind == Kind::Run3D || RUNCTL.IQUIET != 0) return;
+    const char* target = isRun3() ? "target exit sat. temperature and superheat)" : "target exit pressure and superheat)";
+    toConsole({std::string(" ") + " (Evaporator simulation runs iterate refrigerant" + " mass flow rate and inlet",
+               std::string("  pressure to converge on ") + target, ""});
+}
+
+// The remaining differences from the targets.
+void Driver::closingRecords(bool toConsoleToo, bool toDiagToo) const {
+    const double tsup = HXRES.Tsup;
+    std::vector<std::string> r;
+    if (isRun3()) {
+        static const recio::Format fmt("(/,2X,\"'Target Tsat,exit' - 'Obtained Tsat,exit' =\",F5.1,' (C)')");
+        r = recio::format(fmt, {tsatx_ - (T2_ - tsup)});
+    } else {
+        static const recio::Format fmt("(/,2X,\"'Target exit pressure' - 'Obtained exit pressure' =\",F7.1,' (kPa)')");
+        r = recio::format(fmt, {p2x_ - p2_});
+    }
+    static const recio::Format sh("(2X,\"'Target exit superheat' - 'Obtained exit superheat' =\",F5.1,' (C)')");
+    const std::vector<std::string> s = recio::format(sh, {tsupx_ - tsup});
+    r.insert(r.end(), s.begin(), s.end());
+    if (toConsoleToo) toConsole(r);
+    if (toDiagToo) toDiag(r);
+}
+
+void Driver::finish(bool converged) {
+    const bool quiet = RUNCTL.IQUIET == 1;
+    if (converged) {
+        Q_ = m_ * (h2_ - h1_);
+    } else {
+        // The quiet build says so too: the optimiser's log is all that shows a design that failed.
+        const std::string text = isRun3() ? " RUNEV3 did not converge in the superheat loop"
+                                          : std::string(v_.name) + " did not converge in the superheat loop";
+        const std::string rec = recio::formatFree({text});
+        toConsole({rec});
+        toDiag({rec});
+        if (isRun3()) {
+            closingRecords(false, true);
+        } else {
+            static const recio::Format fmt("('Target Tsup (K) = ',F5.1,4X,'Reached Tsup (K) = ',F5.1,/,"
+                                           "'Difference (reached - target) (K) =',F5.1,/)");
+            toDiag(recio::format(fmt, {tsupx_, HXRES.Tsup, HXRES.Tsup - tsupx_}));
+        }
+        // The flow and capacity handed back are those of the pass HXRES holds, not a step
+        // that was never tried.
+        m_ = mPass_;
+        Q_ = quiet ? 0.0 : m_ * (h2_ - h1_);
+    }
+    if (quiet) {
+        WRCAPA(Q_);
+        if (isRun3()) {
+            static const recio::Format fmt("(1X,' Another evaporator circuitry design; ','capacity =',F8.2,' kW')");
+            toConsole(recio::format(fmt, {Q_}));
+        }
+    } else if (v_.kind != Kind::Run3D) {
+        closingRecords(true, false);
+    }
+}
+
+double Driver::run() {
+    if (RUNCTL.IDEBUG == 1) {
+        RUN3TRACE.unit85.close();
+        deleteAnyCase(kRunTraceFile);
+        openForWrite(RUN3TRACE.unit85, kRunTraceFile);
+    }
+    pmax_ = dewPressure(tai_);
+    p2x_ = dewPressure(tsatx_);
+    h2x_ = targetEnthalpy();
+    p1_ = dewPressure(v_.kind == Kind::Run3X ? std::min(tsatx_ + 3.5, tai_) : tsatx_ + 3.5);
+    banner();
+    lower_ = 0;
+    upper_ = 100000;
+    n4_ = 0;
+    lastStep_ = 0;
+    for (a_ = 1; a_ <= v_.superheatPasses; ++a_) {
+        if (pressureLoop()) {
+            if (std::abs(dTs_) < v_.superheatTol) {
+                finish(true);
+                return Q_;
+            }
+            if (isRun3() && ICONVG == 1) {
+                if (dTs_ > 0) lower_ = std::max(lower_, m_);
+                if (dTs_ < 0 && HXRES.Tsup > 0) upper_ = std::min(upper_, m_);
+            }
+        }
+        massFlowStep();
+    }
+    a_ = v_.superheatPasses;
+    finish(false);
+    return Q_;
+}
+
+void drive(const Variant& v, const MoleFractions& XMOLE, const double& WMMIX, const double& X1, const double& TSATX,
+           const double& TSUPX, double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q) {
+    Driver d(v, XMOLE, WMMIX, X1, TSATX, TSUPX, AMREF, TAI, PAIR, RHI);
+    const double q = d.run();
+    AMREF = d.massFlow();
+    Q = q;
+}
+
+}  // namespace
+
+void RUNEV3(const MoleFractions& XMOLE, const double& WMMIX, const double& X1, const double& TSATX,
+            const double& TSUPX, double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q) {
+    drive(kRun3, XMOLE, WMMIX, X1, TSATX, TSUPX, AMREF, TAI, PAIR, RHI, Q);
+}
+
+void RUNEV3X(const MoleFractions& XMOLE, const double& WMMIX, const double& X1, const double& TSATX,
+             const double& TSUPX, double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q) {
+    drive(kRun3X, XMOLE, WMMIX, X1, TSATX, TSUPX, AMREF, TAI, PAIR, RHI, Q);
+}
+
+void RUNEV3D(const MoleFractions& XMOLE, const double& WMMIX, const double& X1, const double& TSATX,
+             const double& TSUPX, double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q) {
+    drive(kRun3D, XMOLE, WMMIX, X1, TSATX, TSUPX, AMREF, TAI, PAIR, RHI, Q);
+}
+
+void RUN3TRACECLOSE() { RUN3TRACE.unit85.close(); }
+
+}  // namespace frimo

@@ -1,0 +1,218 @@
+#include "run/runev7.h"
+
+#include "areas/circdat.h"
+#include "areas/hxcall.h"
+#include "run/runev3.h"
+
+#include "coil/balfl.h"
+#include "coil/cirset.h"
+#include "support/diagfile.h"
+#include "coil/distrib.h"
+#include "coil/frimohx.h"
+#include "areas/hxareas.h"
+#include "support/iterstep.h"
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+#include "support/ludec.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+#include "support/simfiles.h"
+
+#include <recio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace frimo {
+
+namespace {
+
+constexpr int kNewtonPasses = 40;
+constexpr double kTdewTol = 0.1;   // K
+constexpr double kSuperTol = 1.0;  // K
+
+double dewPressure(double T, const MoleFractions& Z) {
+    MoleFractions x = Z, y = Z;
+    double P = 0, vl = 0, vv = 0;
+    int ierr = 0;
+    TSATTB(T, x, y, P, vl, vv, false, ierr);
+    return P;
+}
+
+double dewPoint(double P, const MoleFractions& Z) {
+    MoleFractions x = Z, y = Z;
+    double T = 0, vl = 0, vv = 0;
+    int ierr = 0;
+    BBLPTB(P, x, y, T, vl, vv, false, ierr);
+    return T;
+}
+
+// Temperature and mass quality at P and h (kJ/kg); a liquid state has quality 0.
+void stateAt(double P, double h, const MoleFractions& Z, double M, double& T, double& X) {
+    double q = 0, vl = 0, vv = 0, hl = 0, hv = 0, vlm = 0, vvm = 0;
+    MoleFractions x{}, y{};
+    HPINTB(P, h * M, Z, T, q, x, y, vl, vv, hl, hv);
+    QBASIS(REFMIX.WMCOMP, q, Z, x, y, vl, vv, X, vlm, vvm);
+    X = std::max(X, 0.0);
+}
+
+std::string f51(double v) { return recio::format(recio::Format("(F5.1)"), {v}).at(0); }
+
+// The two closing records of the run type 3 drivers.
+void closingRecords(double dTsat, double dSuper) {
+    console({"", "  'Target Tsat,exit' - 'Obtained Tsat,exit' =" + f51(dTsat) + " (C)",
+             "  'Target exit superheat' - 'Obtained exit superheat' =" + f51(dSuper) + " (C)"});
+}
+
+struct Pass {
+    double T2 = 0, p2 = 0, h2 = 0, X2 = 0;
+};
+
+}  // namespace
+
+void connectDistributorRun() {
+    FRIMOHXLINK.PDROP = [](int itube, double pdist, double h1, double m) {
+        double upper = 0, lower = 0;  // read only in mode 0
+        PDROP(1, itube, REFMIX.WMCOMP, REFMIX.WMMIX, REFMIX.XMOLE, upper, pdist, lower, h1, m);
+    };
+    FRIMOHXLINK.BALFL5 = [](int isweep, int icoil) { BALFL5(isweep, icoil); };
+}
+
+void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const double& Tb, const double& subcool,
+            const double& Tx, const double& SH, double& m, const double& TAI, const double& PAIR, const double& RH) {
+    connectDistributorRun();
+    Runev7Area& st = RUNEV7AREA;
+    st = Runev7Area{};
+    const int ic = icoil;
+    const MoleFractions Z = Zin;
+
+    if (RUNCTL.IQUIET == 0)
+        console({"  (Evaporator simulation runs iterate refrigerant mass flow rate to converge",
+                 "  on target exit sat. temperature and superheat. Simulations include ",
+                 "  pressure drop in the refrigerant distributor.)", ""});
+
+    const double p2x = dewPressure(Tx, Z);
+    double h2x = 0, pc = 0, h1 = 0;
+    {
+        double q = 0, V = 0, vl = 0, vv = 0, H = 0, hl = 0, hv = 0;
+        MoleFractions x{}, y{};
+        TPINTB(Tx + SH, p2x, Z, q, x, y, V, vl, vv, H, hl, hv);
+        h2x = H / M;
+        MoleFractions bx = Z, by = Z;
+        int ierr = 0;
+        TSATTB(Tb, bx, by, pc, vl, vv, true, ierr);
+        q = -1e-5;  // the liquid hint
+        TPINTB(Tb - subcool, pc, Z, q, x, y, V, vl, vv, H, hl, hv);
+        h1 = H / M;
+    }
+    st.h1 = h1;
+
+    HXRES.p1 = p2x + 20;
+    double T1 = 0, X1 = 0;
+    stateAt(HXRES.p1, h1, Z, M, T1, X1);
+
+    double qFirst = 0;
+    RUNCTL.IRUN = 3;
+    if (RUNEV7LINK.RUNEV3D)
+        RUNEV7LINK.RUNEV3D(Z, M, X1, Tx, SH, m, TAI, PAIR, RH, qFirst);
+    else
+        RUNEV3D(Z, M, X1, Tx, SH, m, TAI, PAIR, RH, qFirst);
+    RUNCTL.IRUN = 7;
+    // The first solution's capacity belongs to a coil without distributor; a stop on the way
+    // must not leave it behind as this design's capacity.
+    if (RUNCTL.IQUIET == 1) WRCAPA(0);
+
+    DISTRD(ic, REFMIX.WMCOMP, M, Z, h1, HXRES.p1, pc, m);
+
+    double Pd = HXRES.p1 + 40;
+    DISTDAT.DPDIST.fill(0);
+    for (int k = 1; k <= CIRCDAT.NINLT[ic]; ++k) DISTDAT.DPDIST[CIRCDAT.IINLT[ic][k]] = 100;
+    CIRSET(ic);
+
+    double Tdew = HXRES.p2 > 0 ? dewPoint(HXRES.p2, Z) : Tx;
+    double qBase = 0;
+    double p1 = 0;
+    // One coil-model pass at distributor pressure pd and mass flow mf, from the inlet state of
+    // this Newton pass.
+    auto modelPass = [&](double pd, double mf) {
+        Pass r;
+        double t1 = T1, pp1 = p1, x1 = X1;
+        ++RUNCTL.NCALL;
+        FRIMOHX(ic, mf, t1, pp1, h1, x1, pd, TAI, PAIR, RH, r.T2, r.p2, r.h2, r.X2);
+        return r;
+    };
+
+    for (int n = 1; n <= kNewtonPasses; ++n) {
+        st.passes = n;
+        const double Pp = 1.03 * Pd;
+        double dmin = 1e10;
+        for (int k = 1; k <= CIRCDAT.NINLT[ic]; ++k) {
+            const int t = CIRCDAT.IINLT[ic][k];
+            const double mc = CIRCDAT.FRAC[ic][t] * m;
+            double upper = 0, lower = 0;
+            PDROP(1, t, REFMIX.WMCOMP, M, Z, upper, Pp, lower, h1, mc);
+            dmin = std::min(dmin, DISTDAT.DPDIST[t]);
+        }
+        if (CIRCDAT.NINLT[ic] == 0) dmin = 0;
+        p1 = Pp - dmin;
+        stateAt(p1, h1, Z, M, T1, X1);
+        if (T1 > TAI - 1) {
+            Pd *= 0.98;
+            m *= 1.02;
+            continue;
+        }
+
+        const Pass base = modelPass(Pd, m);
+        Tdew = dewPoint(base.p2, Z);
+        HXRES.Tsup = base.T2 - Tdew;
+        const double dT = Tdew - Tx, dh = base.h2 - h2x;
+        if (std::abs(dT) < kTdewTol && std::abs(HXRES.Tsup - SH) < kSuperTol) {
+            st.converged = true;
+            qBase = m * (base.h2 - h1);
+            break;
+        }
+        const double f = std::abs(dT) < kTdewTol ? 0.5 : 1.0;
+
+        const double s = std::abs(0.03 * f * Pd) * (Tdew > Tx ? -1.0 : 1.0);
+        const double Pd1 = Pd + s;
+        const Pass byP = modelPass(Pd1, m);
+        const double Tdew1 = dewPoint(byP.p2, Z);
+
+        const double u = base.h2 < h2x ? -0.05 : 0.05;
+        const double m2 = (1 + f * u) * m;
+        const Pass byM = modelPass(Pd, m2);
+        const double Tdew2 = dewPoint(byM.p2, Z);
+        HXRES.Tsup = byM.T2 - Tdew2;
+
+        double J[4] = {(Tdew1 - Tdew) / (Pd1 - Pd), (byP.h2 - base.h2) / (Pd1 - Pd), (Tdew2 - Tdew) / (m2 - m),
+                       (byM.h2 - base.h2) / (m2 - m)};
+        int indx[3] = {0, 0, 0};
+        double b[3] = {0, -dT, -dh};
+        double parity = 0;
+        LUDEC(J, 2, 2, indx, parity);
+        LUSOL(J, 2, 2, indx, b);
+        double dPd = std::isfinite(b[1]) ? b[1] : 0.0, dm = std::isfinite(b[2]) ? b[2] : 0.0;
+        dPd = std::copysign(std::min(std::abs(dPd), 0.1 * Pd), dPd);
+        dm = std::copysign(std::min(std::abs(dm), 0.2 * m), dm);
+        Pd += dPd;
+        m += dm;
+    }
+    st.Pd = Pd;
+    st.Tdew = Tdew;
+
+    if (!st.converged) {
+        console({recio::formatFree({"RUNEV7 did not converge"})});
+        if (RUNCTL.IDIAG == 1) DIAGWRITE("RUNEV7; Loop 100 did not converge");
+    }
+    // Only a converged base pass gives this design's capacity; the last pass of an unconverged
+    // loop may be a perturbation pass at another flow.
+    st.Q = st.converged ? qBase : 0.0;
+    if (RUNCTL.IQUIET == 0)
+        closingRecords(Tx - Tdew, SH - HXRES.Tsup);
+    else
+        WRCAPA(st.Q);
+}
+
+}  // namespace frimo

@@ -1,0 +1,296 @@
+#include "run/runsim.h"
+
+#include "air/airdist.h"
+#include "coil/cirset.h"
+#include "areas/coildat.h"
+#include "support/diagfile.h"
+#include "coil/frimohx.h"
+#include "tube/ht2ph.h"
+#include "areas/hxareas.h"
+#include "properties/lookupsat.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+#include "run/runev18.h"
+#include "run/runev2.h"
+#include "run/runev3.h"
+#include "run/runev46.h"
+#include "run/runev7.h"
+#include "areas/runin.h"
+#include "support/simfiles.h"
+#include "io/summary.h"
+#include "io/writers.h"
+
+#include <platform.h>
+
+#include <string>
+
+namespace frimo {
+
+namespace {
+
+// The last value record each run type reads; it holds the refrigerant mass flow.
+int lastRecord(int irun) {
+    switch (irun) {
+    case 5:
+    case 6: return 7;
+    case 7: return 9;
+    default: return 8;
+    }
+}
+
+bool recordFiveIsTemperature(int irun) { return irun == 3 || irun == 4 || irun >= 6; }
+
+std::string name12(std::string_view name) {
+    std::string s(name.substr(0, 12));
+    s.resize(12, ' ');
+    return s;
+}
+
+[[noreturn]] void pauseAndStop(const std::string& why) {
+    platform::pause();
+    throw Stop(kStopStatus, why);
+}
+
+[[noreturn]] void opcMissing() {
+    static const recio::Format fmt("(' ','File ',A12,' does not exist.',' Execution is terminanted.')");
+    console(recio::format(fmt, {name12(kOpcFile)}));
+    pauseAndStop("operating-conditions file missing");
+}
+
+// The placeholders go out first: the run ends here, and the front end must not take an earlier
+// run's result file for this one's.
+[[noreturn]] void opcReadError(recio::InFile& in, const std::string& detail) {
+    in.close();
+    WRPLACE();
+    static const recio::Format fmt("(' ',5X,'Error in reading file',A12,'.  Execution is terminanted.',/)");
+    console(recio::format(fmt, {name12(kOpcFile)}));
+    if (RUNCTL.IDIAG == 1) DIAGWRITE(detail);
+    pauseAndStop(detail);
+}
+
+// Run type 5 fixes the inlet pressure: with air colder than the refrigerant there the coil
+// would heat the air, which the model does not cover.
+[[noreturn]] void airColderThanRefrigerant() {
+    static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant ','saturation temperature',/,"
+                                   "'  corresponding to ','specified pressure at the evaporator inlet.',/)");
+    static const recio::Format prompt("(' ',2(/),55X,'Press ENTER to continue')");
+    console(recio::format(msg, {}));
+    console({recio::formatFree({" This simulation will be terminated."})});
+    std::vector<std::string> p = recio::format(prompt, {});
+    const std::string last = p.back();
+    p.pop_back();
+    console(p);
+    platform::pause(last);
+    throw Stop(kStopStatus, "run type 5: air inlet colder than the refrigerant inlet");
+}
+
+// One coil-model pass at the inlet pressure and quality of the operating-conditions file.
+void runType5() {
+    const int ic = RUNCTL.ICOIL;
+    const double x1 = RUNIN.VALUE[6];
+    double h = 0, t = 0, v = 0, vl = 0, vv = 0, hl = 0, hv = 0;
+    MoleFractions x{}, y{};
+    PXQWTB(HXRES.p1, x1, REFMIX.XMOLE, REFMIX.WMMIX, h, t, x, y, v, vl, vv, hl, hv);
+    HXRES.T1 = t;
+    if (HXRES.T1 > RUNIN.TAI) airColderThanRefrigerant();
+    double h1 = h / REFMIX.WMMIX;
+    double X1 = x1;
+    double pdist = 0;  // read by the model only in run type 7
+    double h2 = 0, X2 = 0;
+    RUNCTL.NCALL = 1;
+    FRIMOHX(ic, RUNIN.XMSLAB, HXRES.T1, HXRES.p1, h1, X1, pdist, RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI, HXRES.T2,
+            HXRES.p2, h2, X2);
+    // The optimiser scores a quiet run by its capacity file: an unconverged pass scores 0.
+    if (RUNCTL.IQUIET == 1) WRCAPA(ICONVG == 1 ? RUNIN.XMSLAB * (h2 - h1) : 0.0);
+}
+
+// The interactive build's files of a completed run.
+void writeResults() {
+    const int ic = RUNCTL.ICOIL;
+    RUNIN.XMCOIL = RUNIN.XMSLAB * COILDAT.NSLAB[ic];
+    recio::OutFile unit;
+    openForWrite(unit, "results\\SI.RES");
+    RUNCTL.IUNITS = 1;
+    WRSUMM(unit, ic, RUNIN.XMCOIL);
+    unit.close();
+    openForWrite(unit, "results\\BT.RES");
+    RUNCTL.IUNITS = 0;
+    WRSUMM(unit, ic, RUNIN.XMCOIL);
+    unit.close();
+    RUNCTL.IUNITS = 1;
+    openForWrite(unit, "results\\FRIMO.RES");
+    WRRES(unit, 1, RUNIN.XMSLAB);
+    unit.close();
+    DIAGTIDY();
+}
+
+[[noreturn]] void notAvailable(int irun) {
+    const std::string text = " Run type " + std::to_string(irun) + " is not available in this build.";
+    console({text});
+    if (RUNCTL.IDIAG == 1) DIAGWRITE(text);
+    throw Stop(kNotAvailableStatus, text);
+}
+
+}  // namespace
+
+double refrigerantKelvin(double celsius) { return celsius + static_cast<double>(273.15f); }
+
+void RDOPC() {
+    recio::InFile in;
+    if (!openOld(in, kOpcFile)) opcMissing();
+    static const recio::Format runType("(I2)"), value("(A32,E16.8)");
+    RUNCTL.IRUN = 0;
+    RUNIN.VALUE = {};
+    const std::string where = std::string(kOpcFile) + ": record ";
+    try {
+        if (!in.tryRead(runType, {RUNCTL.IRUN})) opcReadError(in, where + "1: end of file");
+        const int irun = RUNCTL.IRUN;
+        if (irun < 1 || irun > 8)
+            opcReadError(in, where + "1: run type " + std::to_string(irun) + " is not 1 to 8");
+        std::string caption;
+        for (int r = 2; r <= lastRecord(irun); ++r)
+            if (!in.tryRead(value, {caption, RUNIN.VALUE[r]}))
+                opcReadError(in, where + std::to_string(r) + ": end of file (run type " + std::to_string(irun) +
+                                     " reads records 1 to " + std::to_string(lastRecord(irun)) + ")");
+    } catch (const recio::RecordError& e) {
+        opcReadError(in, e.what());
+    }
+    in.close();
+
+    const int irun = RUNCTL.IRUN;
+    const auto& v = RUNIN.VALUE;
+    RUNIN.TAI = v[2] + 273.15;
+    HXRES.PAIR = v[3];
+    RUNIN.RHAI = v[4];
+    if (irun <= 6) HXRES.p1 = v[5];
+    if (irun <= 4) HXRES.T1 = v[6];
+    RUNIN.TREF5 = recordFiveIsTemperature(irun) ? refrigerantKelvin(v[5]) : 0;
+    RUNIN.TREF7 = irun == 7 ? refrigerantKelvin(v[7]) : 0;
+    RUNIN.XMCOIL = v[lastRecord(irun)] / 3600;
+    RUNIN.XMSLAB = RUNIN.XMCOIL / COILDAT.NSLAB[RUNCTL.ICOIL];
+}
+
+void RDSIMSW() {
+    const int ic = RUNCTL.ICOIL;
+    SimswArea& s = SIMSW;
+    // A missing file or record leaves these.
+    s.IHTC = 1;
+    s.IAFADJ[ic] = 0;
+    s.NSECT[ic] = 1;
+    s.ISW4 = 0;
+    for (int& f : s.IFINC) f = 0;
+
+    recio::InFile in;
+    if (!openOld(in, kSimswFile)) return;
+    static const recio::Format one("(A32,I1)"), two("(A32,I2)");
+    std::string caption;
+    // A malformed record is an input error naming the file and record (recio::RecordError).
+    if (in.tryRead(one, {caption, s.IHTC}) && in.tryRead(one, {caption, s.IAFADJ[ic]}) &&
+        in.tryRead(two, {caption, s.NSECT[ic]}))
+        in.tryRead(one, {caption, s.ISW4});
+    in.close();
+}
+
+void RDDEBUG() {
+    RUNCTL.IDEBUG = 0;
+    recio::InFile in;
+    if (openOld(in, kDebugSwitchFile)) {
+        static const recio::Format fmt("(A48,I1)");
+        std::string title;
+        in.read(fmt, {title, RUNCTL.IDEBUG});  // empty or malformed: an input error
+        in.close();
+    }
+    if (RUNCTL.IDEBUG != 1) return;
+    TracefilesArea& t = TRACEFILES;
+    recio::OutFile* units[3] = {&t.unit82, &t.unit95, &t.unit100};
+    for (int k = 0; k < 3; ++k) {
+        units[k]->close();
+        deleteAnyCase(kTraceFiles[k]);
+        openForWrite(*units[k], kTraceFiles[k]);
+    }
+}
+
+void WRPLACE() {
+    recio::OutFile unit;
+    for (const char* summary : {"results\\SI.RES", "results\\BT.RES"}) {
+        openForWrite(unit, summary);
+        WRFAIL(unit);
+        unit.close();
+    }
+    openForWrite(unit, "results\\FRIMO.RES");
+    WRRES0(unit, 1);
+    unit.close();
+}
+
+void CLOSERUN() {
+    TRACEFILES.unit82.close();
+    TRACEFILES.unit95.close();
+    TRACEFILES.unit100.close();
+    DIAGCLOSE();
+}
+
+void RUNSIM() {
+    std::string coilName(kCoilFile);
+    coilName.resize(30, ' ');
+    RDCOIL(coilName, 1);
+    RUNCTL.ICOIL = 1;
+    RDOPC();
+    RDSIMSW();
+    RDDEBUG();
+
+    RUNCTL.NCALL = 0;
+    RUNCTL.ICOIL = 1;
+    const int ic = RUNCTL.ICOIL;
+    CIRSET(ic);
+    DISTR4(ic);
+    EDGFIN(ic);
+    WRPLACE();
+    POOLBL();
+
+    if (RUNCTL.IQUIET == 0) {
+        static const recio::Format progress("(' ',40(/),' ',1X,'Simulation is in progress.')");
+        console(recio::format(progress, {}));
+    }
+    for (int t = 1; t <= COILDAT.NTOT[ic]; ++t) COILDAT.DPFAC[t] = 1.0;
+
+    // The run drivers of the other run types join here as they are built.
+    switch (RUNCTL.IRUN) {
+    case 1:
+        RUNEV1(REFMIX.XMOLE, REFMIX.WMMIX, HXRES.p1, RUNIN.VALUE[7], RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
+               HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
+        break;
+    case 2:
+        RUNEV2(REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.VALUE[7], RUNIN.VALUE[5], RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
+               HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
+        break;
+    case 3:
+        RUNEV3(REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.VALUE[7], RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
+               HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
+        break;
+    case 4:
+        RUNEV4(REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.VALUE[7], RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
+               HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
+        break;
+    case 5: runType5(); break;
+    case 6:
+        RUNCTL.NCALL = 1;
+        RUNEV6(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
+               HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
+        break;
+    case 7:
+        DISTDAT.DDIA = static_cast<double>(0.002794f);
+        DISTDAT.DLEN = static_cast<double>(0.508f);
+        RUNEV7(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.TREF7, RUNIN.VALUE[8],
+               RUNIN.XMSLAB, RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI);
+        break;
+    case 8:
+        RUNEV8(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.VALUE[7], RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.XMSLAB,
+               RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
+        break;
+    default: notAvailable(RUNCTL.IRUN);
+    }
+    if (RUNCTL.IQUIET != 0) return;
+    writeResults();
+}
+
+}  // namespace frimo

@@ -1,0 +1,81 @@
+#include "support/simfiles.h"
+
+#include "areas/runctl.h"
+
+#include <platform.h>
+
+#include <cctype>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+namespace frimo {
+
+namespace {
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void deleteAnyCase(std::string_view path) {
+    namespace fs = std::filesystem;
+    const std::size_t cut = path.find_last_of("\\/");
+    const std::string_view folder = cut == std::string_view::npos ? std::string_view() : path.substr(0, cut);
+    const std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
+    std::optional<fs::path> dir = folder.empty() ? std::optional<fs::path>(fs::current_path())
+                                                 : platform::resolve_existing(folder);
+    if (!dir) return;
+    std::error_code ec;
+    std::vector<fs::path> doomed;
+    for (fs::directory_iterator it(*dir, ec), end; !ec && it != end; it.increment(ec))
+        if (sameIgnoringCase(it->path().filename().string(), name) && !it->is_directory(ec))
+            doomed.push_back(it->path());
+    for (const fs::path& p : doomed) fs::remove(p, ec);
+}
+
+bool openOld(recio::InFile& in, std::string_view path) {
+    try {
+        return in.open(path);
+    } catch (const platform::AmbiguousPath& e) {
+        ioError(e.what());
+    }
+}
+
+void openForWrite(recio::OutFile& out, std::string_view path) {
+    bool opened = false;
+    try {
+        opened = out.open(path);
+    } catch (const platform::AmbiguousPath& e) {
+        ioError(e.what());
+    }
+    if (!opened) ioError("cannot create " + std::string(path));
+}
+
+void console(const std::vector<std::string>& records) {
+    for (const std::string& r : records) std::cout << r << '\n';
+    std::cout.flush();
+}
+
+void console(std::initializer_list<std::string> records) { console(std::vector<std::string>(records)); }
+
+void ioError(const std::string& what) {
+    std::cout.flush();
+    std::cerr << " Input/output error: " << what << '\n';
+    throw Stop(kInputErrorStatus, what);
+}
+
+void WRCAPA(double q) {
+    deleteAnyCase("capa.txt");
+    recio::OutFile out;
+    openForWrite(out, "capa.txt");
+    out.write(recio::Format("(1PE14.4)"), {q});
+    out.close();
+}
+
+}  // namespace frimo

@@ -1,0 +1,112 @@
+// Property table generator: sets up the library for one refrigerant and runs the table
+// configuration dialog answered from the standard input, so that a table is one command.
+//   tblgen NAME OUTFILE [FOLDER [COMPONENT MASSFRACTION ...]]
+// FOLDER holds the folder "fluids" (default the current one). Without a component list NAME is
+// a pure fluid (its file fluids\NAME.fld); with one, NAME is the blend's title and its
+// components are set up with the mixing parameters of fluids\HMX.bnc, as the start-up does.
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+#include "support/simfiles.h"
+#include "tblgen/tblgen.h"
+
+#include <veltrix.h>
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool parseFraction(const std::string& text, double& v) {
+    try {
+        std::size_t used = 0;
+        v = std::stod(text, &used);
+        return used == text.size() && v > 0 && v <= 1;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace frimo;
+    if (argc < 3 || (argc > 4 && argc % 2 != 0)) {
+        std::cerr << "usage: tblgen NAME OUTFILE [FOLDER [COMPONENT MASSFRACTION ...]]\n";
+        return 2;
+    }
+    const std::string name = argv[1];
+    const std::filesystem::path outfile = std::filesystem::absolute(argv[2]);
+    std::vector<std::string> comps;
+    std::vector<double> fractions;
+    for (int a = 4; a + 1 < argc; a += 2) {
+        double w = 0;
+        if (!parseFraction(argv[a + 1], w)) {
+            std::cerr << " Bad mass fraction for " << argv[a] << ": " << argv[a + 1] << '\n';
+            return 2;
+        }
+        comps.emplace_back(argv[a]);
+        fractions.push_back(w);
+    }
+    if (comps.empty()) {
+        comps.push_back(name);
+        fractions.push_back(1.0);
+    }
+    if (static_cast<int>(comps.size()) > kMaxTableComp) {
+        std::cerr << " A table serves at most " << kMaxTableComp << " components\n";
+        return 2;
+    }
+    double sum = 0;
+    for (double w : fractions) sum += w;
+    if (std::abs(sum - 1) > 1e-9) {
+        std::cerr << " The mass fractions add up to " << sum << ", not 1\n";
+        return 2;
+    }
+    try {
+        if (argc >= 4) std::filesystem::current_path(argv[3]);
+        RefmixArea& m = REFMIX;
+        m.NCOMP = static_cast<int>(comps.size());
+        std::vector<std::string> files;
+        for (int k = 1; k <= m.NCOMP; ++k) {
+            m.ICOMP[k] = k;
+            m.XMASS[k] = fractions[k - 1];
+            m.CNAME[k] = comps[k - 1].substr(0, 10);
+            m.CNAME[k].resize(10, ' ');
+            m.FLDPATH[k] = veltrix::fixlen("fluids\\" + comps[k - 1] + ".fld", 255);
+            files.push_back(m.FLDPATH[k]);
+        }
+        m.MIXPATH = veltrix::fixlen(m.NCOMP > 1 ? "fluids\\HMX.bnc" : "", 255);
+        m.REFST = "ASH";
+        int ierr = 0;
+        std::string herr;
+        veltrix::SETUP(m.NCOMP, files, m.MIXPATH, m.REFST, ierr, herr);
+        if (ierr > 0) {
+            std::cerr << " Fluid set-up failed: " << veltrix::rtrim(herr) << '\n';
+            return 2;
+        }
+        if (m.NCOMP == 1) {
+            m.XMOLE[1] = 1;
+        } else {
+            veltrix::MAS2MOL(m.XMASS.data(), m.XMOLE.data(), m.WMMIX);
+        }
+        for (int k = 1; k <= m.NCOMP; ++k) {
+            double wmm, ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas;
+            veltrix::CMPINFO(k, wmm, ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas);
+            m.WMCOMP[k] = wmm;
+        }
+        RUNCTL.IUNITS = 1;
+        RUNCTL.TUNIT = 'C';
+        PTABLE.ITABLE = 0;
+        TBLGEN.OUTFILE = outfile.string();
+        TBLGEN.TITLE = name;
+        TBLDLG();
+    } catch (const Stop& s) {
+        return s.status();
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::cerr << " " << e.what() << '\n';
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,189 @@
+#include "tube/airupdate.h"
+
+#include "air/airdist.h"
+#include "areas/airrow.h"
+#include "air/mixair.h"
+#include "air/moistair.h"
+#include "areas/runctl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace frimo {
+
+namespace {
+
+constexpr double kNoLayer = 1.0e30;
+constexpr double kPStd = 101.325;  // kPa; the mixing of two tubes' air works at it
+
+// Inlet air density relative to the reference state the coil's air flow is quoted at.
+double densityRatio(double tai, double pair) { return (299.82 / tai) * (pair / kPStd); }
+
+double saturationHumidity(double t, double pair) {
+    double rh = 1.0, w = 0, cp = 0, r = 0, mu = 0, k = 0;
+    AIRPRP(1, t, pair, rh, w, cp, r, mu, k);
+    return w;
+}
+
+void clearLayer(AirrowArea& st, int ir) {
+    st.HL[ir] = kNoLayer;
+    st.CW[ir] = 0;
+    st.D[ir] = 0;
+}
+
+}  // namespace
+
+void RLXFAC(const int& isweep, double& s, double& f) {
+    float sf = 1.0f - 0.047333333f * static_cast<float>(std::max(isweep - 1, 0));
+    float ff = 1.0f - sf;
+    if (ff > 1.0f) {
+        ff = 1.0f;
+        sf = 0.0f;
+    }
+    s = sf;
+    f = ff;
+}
+
+double AFCOR(const int& icoil, const AirrowArea& st, const double& tai, const double& pair) {
+    double afcor = 1.0;
+    if (SIMSW.IAFADJ[icoil] == 1) {
+        const double g = COILDAT.FPITCH[icoil] - COILDAT.FTHK[icoil];
+        double x = 0;
+        for (int r = 1; r <= COILDAT.NROWS[icoil]; ++r) x = std::max(x, g - 2.0 * st.D[r]);
+        // A coil without a fin gap has nothing for a layer to block.
+        const double blockage = g > 0 ? std::pow(std::fabs(x / g), 1.33) : 1.0;
+        afcor = blockage * std::pow(std::fabs(densityRatio(tai, pair)), 0.64);
+    }
+    HXRES.AFCOR = afcor;
+    return afcor;
+}
+
+double LAYVEL(const int& icoil, const double& dlayer, const double& airmc, const double& tai, const double& pair) {
+    const CoildatArea& c = COILDAT;
+    const double free = ((c.FPITCH[icoil] - c.FTHK[icoil] - 2.0 * dlayer) / c.FPITCH[icoil]) * c.TLEN[icoil] *
+                        c.NTR1[icoil] * (c.PT[icoil] - c.DO[icoil]);
+    const double flowDensity = free * 1.204 * densityRatio(tai, pair);
+    // Only the frost density depends on the velocity; a degenerate face gives it no flow.
+    if (!(flowDensity > 0) || !std::isfinite(flowDensity)) return 0.0;
+    return airmc / flowDensity;
+}
+
+void ROWCLR(AirrowArea& st) {
+    st.NTUB.fill(0);
+    st.NSUP.fill(0);
+    st.TSUP.fill(0.0);
+}
+
+void ROWLYR(const int& icoil, const int& isweep, const int& ir, const double& s, const double& f,
+            const double& airmc, const double& tai, const double& pair, AirrowArea& st) {
+    auto& wrow = TUBERES.WROW;
+    const double win = wrow[1][ir - 1];
+    const double tar = st.TROW[1][ir - 1];
+    st.TROW[2][ir] = 0;
+
+    if (isweep == 1) {
+        st.TS1P[ir] = st.TS1[ir];
+        st.TS2P[ir] = st.TS2[ir];
+    }
+    // No tube of the row has left two-phase yet in this call: no surface temperature to go by.
+    if (st.TS1P[ir] < 1 && st.TS1[ir] < 1) {
+        wrow[1][ir] = win;
+        clearLayer(st, ir);
+        return;
+    }
+    const double t1 = f * st.TS1P[ir] + s * st.TS1[ir];
+    const double t2 = f * st.TS2P[ir] + s * st.TS2[ir];
+    st.TS1P[ir] = t1;
+    st.TS2P[ir] = t2;
+
+    const double ws = saturationHumidity(t1, pair);
+    const double v = LAYVEL(icoil, st.D[ir], airmc, tai, pair);
+    double rho = 0, k = 0, mu = 0, hlat = 0, cpw = 0;
+    WATPRP(t1, t2, v, win, rho, k, mu, hlat, cpw);
+    st.HLAT = hlat;
+
+    if (ws > win) {  // surface above the dew point of the entering air
+        clearLayer(st, ir);
+        return;
+    }
+    if (win < wrow[1][ir]) {  // the air would gain water in the row
+        wrow[1][ir] = win;
+        clearLayer(st, ir);
+        return;
+    }
+
+    const double mc = (win - wrow[1][ir]) * airmc;  // deposit, kg/s
+    double rh = 0, w = win, cp = 0, r = 0, mua = 0, ka = 0;
+    AIRPRP(2, st.TROW[1][ir], pair, rh, w, cp, r, mua, ka);
+    // Air entering no warmer than the surface drives no sensible exchange to scale against.
+    const double dt = tar - t1;
+    double cw = dt > 0 ? (win - ws) * hlat / (cp * 0.85 * dt) : 0.0;
+
+    const CoildatArea& c = COILDAT;
+    const double dmax = 0.4 * (c.FPITCH[icoil] - c.FTHK[icoil]);
+    const double aout = SEGCOM.AOUT;
+    double d = 0;
+    if (t1 < 273.15) {
+        const double den = rho * aout * c.NTR1[icoil];
+        d = den > 0 ? mc * 600.0 / den : 0.0;
+    } else if (aout > 0 && rho > 0) {
+        d = 1.082 * std::pow(mc / (aout / c.PT[icoil]) * mu / (rho * rho) / 9.81, 1.0 / 3.0);
+    }
+    if (d >= dmax) d = 0.8 * dmax;
+    // A row whose deposit is nil has no layer rather than an infinite conductance.
+    double hl = d > 0 ? k / d : kNoLayer;
+    st.HL[ir] = hl < 0 ? 0.0 : hl;
+    st.D[ir] = d < 0 ? 0.0 : d;
+    st.CW[ir] = cw < 0 ? 0.0 : cw;
+
+    WATPRP(t1, t2, v, win, rho, k, mu, hlat, cpw);
+    st.HLAT = hlat;
+}
+
+void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const double& tai, const double& pair,
+            AirrowArea& st) {
+    double s = 0, f = 0;
+    RLXFAC(isweep, s, f);
+    auto& wrow = TUBERES.WROW;
+    const int nrow = HXRES.NROW;
+
+    for (int r = 1; r <= nrow; ++r) {
+        wrow[1][r] = f * wrow[1][r] + s * wrow[2][r];
+        st.TROW[1][r] = s * st.TROW[2][r] + f * st.TROW[1][r];
+        wrow[2][r] = 0;
+    }
+    for (int r = 1; r <= nrow; ++r) ROWLYR(icoil, isweep, r, s, f, airmc, tai, pair, st);
+
+    auto& tat = TUBERES.TAT[icoil];
+    auto& wat = TUBERES.WAT[icoil];
+    const AirdistArea& ad = AIRDIST;
+    const int nfront = COILDAT.NT[icoil][1];
+    for (int i = 1; i <= COILDAT.NTOT[icoil]; ++i) {
+        if (i <= nfront) {
+            tat[1][i] = tai;
+            wat[1][i] = wrow[1][0];
+            TUBERES.MAIRT[i] = airmc * ad.AIRSH[icoil][i];
+            continue;
+        }
+        const int ia = ad.IUPA[icoil][i], ib = ad.IUPB[icoil][i];
+        const double wa = ad.WUPA[icoil][i], wb = ad.WUPB[icoil][i];
+        if (wa > 0.99 && wb < 0.01) {
+            tat[1][i] = f * tat[1][i] + s * tat[2][ia];
+            wat[1][i] = f * wat[1][i] + s * wat[2][ia];
+            TUBERES.MAIRT[i] = airmc * ad.AIRSH[icoil][i];
+        } else if (ib != 0) {
+            const double m1 = wa * airmc * ad.AIRSH[icoil][ia];
+            const double m2 = wb * airmc * ad.AIRSH[icoil][ib];
+            double m = 0, t = 0, w = 0, mc = 0;
+            MIXAIR(kPStd, m1, tat[2][ia], wat[2][ia], m2, tat[2][ib], wat[2][ib], m, t, w, mc);
+            TUBERES.MAIRT[i] = m;
+            tat[1][i] = f * tat[1][i] + s * t;
+            wat[1][i] = f * wat[1][i] + s * w;
+        } else {
+            tat[1][i] = f * tat[1][i] + s * tat[2][ia];
+            wat[1][i] = f * wat[1][i] + s * wat[2][ia];
+        }
+    }
+}
+
+}  // namespace frimo

@@ -1,0 +1,247 @@
+#include "tube/tubesect.h"
+
+#include "air/airdist.h"
+#include "areas/coildat.h"
+#include "support/compqual.h"
+#include "support/diagfile.h"
+#include "areas/hxareas.h"
+#include "areas/hxcall.h"
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+#include "areas/ptable.h"
+#include "tube/refdp.h"
+#include "areas/runctl.h"
+#include "support/simfiles.h"
+#include "tube/subht.h"
+#include "tube/supht.h"
+#include "tube/twopht.h"
+
+#include <platform.h>
+#include <recio.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace frimo::march {
+
+namespace {
+
+// A refrigerant pressure below zero in the march: the messages of the build, in the quiet build
+// the capacity file with the heat of the last single-phase part, then Stop.
+[[noreturn]] void PNEGSTOP() {
+    const std::string l1 = "  Calculated refrigerant pressure in evaporator < 0";
+    const std::string l2 = "  Probable reason: too high mass flow rate.";
+    if (RUNCTL.IQUIET == 0) {
+        console({l1, l2, "  This simulation will be terminated.", " ", ""});
+        platform::pause(std::string(55, ' ') + "Press ENTER to continue");
+    }
+    if (RUNCTL.IDIAG == 1) {
+        DIAGWRITE("");
+        DIAGWRITE(l1);
+        DIAGWRITE(l2);
+    }
+    if (RUNCTL.IQUIET == 1) {
+        console({"    Simulation aborted due to excessive pressure drop"});
+        WRCAPA(HXCALL.QSP);
+    }
+    throw Stop(kStopStatus, "refrigerant pressure below zero");
+}
+
+}  // namespace
+
+namespace {
+
+constexpr double kSubcooledTol = 0.003;  // kJ/kg between iterations
+constexpr int kSubcooledIter = 5;
+
+// Liquid that reaches saturation inside a part: the share of the tube length it needs, by the
+// effectiveness of a refrigerant stream heated against the part's air.
+double saturationShare(const Tube& tb, double f, double pm, double tm, double tin, double hb, double ua,
+                       double& vlLast) {
+    const double M = REFMIX.WMMIX;
+    double vl = 0, vv = 0;
+    TPVTB(pm, tm, REFMIX.XMOLE, vl, vv);
+    vlLast = vl;
+    double hh = 0, cv = 0, cpm = 0, w = 0;
+    TVPROP(5, tm, vl, REFMIX.XMOLE, hh, cv, cpm, w);
+    const double cr = tb.m * cpm / M;
+    const double ca = tb.cp * TUBERES.MAIRT[tb.t];
+    const double dT = tb.tain - tin;
+    const double arg = 1 - tb.m * (hb - SEGCOM.HSECIN) / (cr * dT);
+    const double fs = -std::log(arg) * cr / (ca * (1 - std::exp(-ua / ca)));
+    // The law and the part model differ in their effectiveness, so the share may fall outside
+    // the section (or be undefined); the liquid saturates inside the section in any case.
+    if (!std::isfinite(fs)) return f;
+    return std::clamp(fs, 0.0, f);
+}
+
+// Subcooled part of a section of share f from inlet a; pe the estimated outlet pressure, te the
+// estimated outlet temperature. Returns the share fs; b the part's outlet; saturated when the
+// liquid reached its bubble point (b then at Tb and hb).
+double subcooledPart(Tube& tb, double f, const Point& a, double pe, double te, Point& b, bool& saturated) {
+    const SegcomArea& sg = SEGCOM;
+    const CoildatArea& cd = COILDAT;
+    HxcallArea& hc = HXCALL;
+    const double M = REFMIX.WMMIX;
+    const double pm = 0.5 * (a.p + pe);
+    double tb0 = 0, hb = 0;
+    {
+        MoleFractions x = REFMIX.XMOLE, y = REFMIX.XMOLE;
+        double vl = 0, vv = 0;
+        int ierr = 0;
+        BBLPTB(pm, x, y, tb0, vl, vv, true, ierr);
+        double h = 0, t = 0, v = 0, hl = 0, hv = 0;
+        PXQWTB(pm, 0.0, REFMIX.XMOLE, M, h, t, x, y, v, vl, vv, hl, hv);
+        hb = h / M;
+    }
+    double fs = f, tcur = te, hout = a.h, hprev = a.h, q = 0, mu = 0, vlLast = 0;
+    double uap = 0, ua1 = 0, ua2 = 0, ua3 = 0, ua4 = 0, ua = 0;
+    saturated = false;
+    bool settled = false;
+    for (int i = 1; i <= kSubcooledIter; ++i) {
+        const double tm = 0.5 * (a.T + tcur);
+        const double mair = fs * TUBERES.MAIRT[tb.t];
+        SUBHT(tb.ic, tb.r, tb.t, sg.LTUBE, fs, sg.DTUBE, sg.ISUR, tb.m, a.x, pm, tm, sg.HSECIN, a.T, sg.AOUT,
+              sg.AIN, sg.AWALL, sg.ABARE, sg.HCONT, sg.KWALL, sg.HFIN, hc.air.HL[tb.r], tb.tain, tb.cp, mair, uap,
+              mu, hout, q, ua1, ua2, ua3, ua4, ua);
+        hc.QSP = q;
+        if (hout > hb) {
+            fs = saturationShare(tb, f, pm, tm, a.T, hb, ua, vlLast);
+            hout = hb;
+            saturated = true;
+            break;
+        }
+        const Hp s = hpAt(pe, hout);
+        tcur = s.T;
+        vlLast = s.VL;
+        if (i >= 2 && std::abs(hout - hprev) < kSubcooledTol) {
+            settled = true;
+            break;
+        }
+        if (i < kSubcooledIter) hprev = hout;
+    }
+    if (!saturated && !settled && RUNCTL.IDIAG == 1) {
+        static const recio::Format fmt("(' IAIR,I,ICT,XRI, HDIF=',3I4,F5.2,F10.5)");
+        DIAGWRITE(" Evaporator tube does not converge");
+        DIAGWRITE(recio::format(fmt, {hc.ISWEEP, tb.t, tb.r, TUBERES.XRT[tb.ic][1][tb.t], hout - hprev}).at(0));
+    }
+    tb.qsum += q;
+    tb.c2 += fs * ua2;
+    tb.c4 += fs * ua4;
+    tb.c5 += fs * ua;
+    double dp = 0;
+    DPFRIC(tb.G, fs * sg.LTUBE, sg.DTUBE, mu, vlLast, M, sg.ISUR, dp);
+    b.p = a.p - dp * cd.FRDP[tb.ic];
+    checkPressure(b.p);
+    b.h = hout;
+    const Hp s = hpAt(b.p, b.h);
+    b.x = massQuality(s);
+    b.T = saturated ? tb0 : s.T;
+    return fs;
+}
+
+}  // namespace
+
+Point section(Tube& tb, double f, const Point& a, double& f2sum) {
+    SegcomArea& sg = SEGCOM;
+    const CoildatArea& cd = COILDAT;
+    HxcallArea& hc = HXCALL;
+    const int ic = tb.ic, t = tb.t;
+    const double n = SIMSW.NSECT[ic];
+    double fs = 0, f2 = 0, f3 = 0;
+    sg.HSECIN = a.h;
+    const double te = a.T + hc.DTT[t] / n;
+    const double pe = a.p + hc.DPT[t] / n;
+    Point out{pe, a.h + hc.DHT[t] / n, te, a.x + hc.DXT[t] / n};
+    checkPressure(pe);
+
+    Point part = a;  // inlet of the current part
+    bool twoPhase = a.x >= kLiquidBelow && a.x < kVapourFrom;
+    bool done = false;
+    if (a.x < kLiquidBelow) {
+        bool saturated = false;
+        Point b;
+        fs = subcooledPart(tb, f, a, pe, te, b, saturated);
+        out = b;
+        if (fs > 0.999 * f) {
+            done = true;
+        } else {
+            part = b;  // saturated liquid: the bubble point, hb, quality 0
+            part.x = 0;
+            sg.HSECIN = b.h;
+            twoPhase = true;
+        }
+    }
+    if (!done && twoPhase) {
+        sg.FRPART = f - fs;
+        sg.HLAYR = hc.air.HL[tb.r];
+        const double fr = sg.FRPART;
+        double q = 0, pout = 0, hout = 0, tout = 0, xout = 0, used = 0, dpf = 0;
+        double ua1 = 0, ua2 = 0, ua3 = 0, ua4 = 0, ua = 0;
+        TWOPHT(ic, t, part.p, sg.HSECIN, part.T, part.x, tb.m, out.p, part.T, cd.FRHTC[ic], cd.FRDP[ic], tb.tain,
+               tb.cp, TUBERES.MAIRT[t], sg.FRPART, fr, q, pout, hout, tout, xout, used, ua1, ua2, ua3, ua4, ua, dpf);
+        checkPressure(pout);
+        tb.qsum += q;
+        tb.c2 += ua2;
+        tb.c4 += ua4;
+        tb.c5 += ua;
+        f2 = used;
+        out = {pout, hout, tout, xout};
+        if (f - fs - f2 < 0.001) {
+            done = true;
+        } else {
+            part = out;
+            sg.HSECIN = out.h;
+        }
+    }
+    if (!done) {
+        f3 = f - fs - f2;
+        if (f3 >= 1e-5) {
+            sg.FRPART = f3;
+            sg.HLAYR = hc.air.HL[tb.r];
+            const double fr = sg.FRPART;
+            const double touts = std::min(part.T + 1, tb.tain);
+            double q = 0, pout = 0, hout = 0, tout = 0, xout = 0, amum = 0, used = 0, dpf = 0;
+            double ua1 = 0, ua2 = 0, ua3 = 0, ua4 = 0, ua = 0;
+            SUPHT(ic, t, part.p, sg.HSECIN, part.T, part.x, tb.m, out.p, touts, cd.FRHTC[ic], cd.FRDP[ic], tb.tain,
+                  tb.cp, TUBERES.MAIRT[t], sg.FRPART, fr, q, pout, hout, tout, xout, amum, used, ua1, ua2, ua3, ua4,
+                  ua, dpf, RUNCTL.NCALL, hc.ISWEEP, 0);
+            tb.qsum += q;
+            hc.QSP = q;
+            tb.c2 += ua2;
+            tb.c4 += ua4;
+            tb.c5 += ua;
+            out = {pout, hout, tout, xout};
+        }
+    }
+    f2sum += f2;
+    checkPressure(out.p);
+
+    // Acceleration between the section's inlet and outlet.
+    const Hp si = hpAt(a.p, a.h);
+    double xm = 0, vlm = 0, vvm = 0;
+    QBASIS(REFMIX.WMCOMP, si.q, REFMIX.XMOLE, si.X, si.Y, si.VL, si.VV, xm, vlm, vvm);
+    const double v = xm * vvm + (1 - xm) * vlm;
+    const Hp so = hpAt(out.p, out.h);
+    double dp = 0;
+    DPACC(tb.G, v, REFMIX.WMMIX, so.q, so.VL, so.VV, dp);
+    out.p -= dp;
+    checkPressure(out.p);
+    out.x = massQuality(hpAt(out.p, out.h));
+    return out;
+}
+
+Hp hpAt(double p, double h) {
+    Hp s;
+    HPINTB(p, h * REFMIX.WMMIX, REFMIX.XMOLE, s.T, s.q, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
+    return s;
+}
+
+double massQuality(const Hp& s) { return std::min(1.0, QMOMAS(s.q, s.X, s.Y)); }
+
+void checkPressure(double p) {
+    if (p < 0) PNEGSTOP();
+}
+
+}  // namespace frimo::march

@@ -1,0 +1,47 @@
+// Two-phase part of a tube section: the evaporating refrigerant heated by the tube's air, in a
+// wet zone up to the dry-out onset quality and a dry-out zone up to saturated vapour, each by
+// effectiveness-NTU. Units: kPa, K, kJ/kg (mass basis), kg/s, kW, kW/K; mass qualities.
+#pragma once
+
+#include "support/compqual.h"
+#include "tube/flowmap.h"
+
+#include <functional>
+#include <string>
+
+namespace frimo {
+
+inline constexpr double kDryoutQuality = 0.8;
+
+// The flow-pattern boiling coefficient (correlation switch 2):
+// quality, pressure, phase compositions, mass flux, heat flux (kW/m2), phase molar enthalpies,
+// phase molar densities, viscosities (micropascal s), conductivities (W/(m K)), phase Cp
+// (J/(mol K)), surface tension; out the flow pattern, G_wavy, G_mist, G_strat, G_bubbly, x_max,
+// x_min and the coefficient (kW/(m2 K)). A fresh area holds FBHTC of flowmap.h; tests may put a
+// stand-in there. Calling it cleared throws std::logic_error.
+struct TwophtLinkArea {
+    std::function<void(double X, double P, const MoleFractions& XL, const MoleFractions& XV, double G, double Q,
+                       double HL, double HV, double DL, double DV, double ETAL, double ETAV, double TCXL,
+                       double TCXV, double CPL, double CPV, double SIGMA, std::string& PATTERN, double& GWAVY,
+                       double& GMIST, double& GSTRAT, double& GBUB, double& XMAX, double& XMIN, double& H)>
+        FBHTC = ::frimo::FBHTC;
+};
+inline TwophtLinkArea TWOPHTLINK;
+
+// Two-phase part of tube ITUBE. POUTE is the outlet-pressure estimate used for every property
+// call, TOUTS a start value of the outlet temperature, FROFF (and its copy FROFF2, which scales
+// the wet zone's air flow) the share of the tube length offered. Out: heat Q, outlet state,
+// FRUSED the share of the tube length the refrigerant stays two-phase in (at most FROFF), the
+// five series conductances of UACALC weighted by zone length, and the friction drop DPF.
+// With no air flow (below 1e-10 kg/s) no heat is booked and the conductances are 0.
+void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& HIN, const double& TIN,
+            const double& XIN, const double& AMREF, const double& POUTE, const double& TOUTS, const double& HFACT,
+            const double& DPFACT, const double& TAIR, const double& CPAIR, const double& AMAIR,
+            const double& FROFF, const double& FROFF2, double& Q, double& POUT, double& HOUT, double& TOUT,
+            double& XOUT, double& FRUSED, double& UA1, double& UA2, double& UA3, double& UA4, double& UA,
+            double& DPF);
+
+// Distributor pressure-drop factor of every tube to 1.
+void SETFAC();
+
+}  // namespace frimo

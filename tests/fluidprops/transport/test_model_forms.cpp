@@ -1,0 +1,165 @@
+// The coded viscosity and conductivity forms: dispatch on the model code, the grouping of
+// the residual terms, and the TC5 background's independence of earlier calls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "transport/etapure.h"
+#include "core/guarded.h"
+#include "transport/tcxpure.h"
+#include "eos/tdprops.h"
+#include "fluidprops/transport/trn_support.h"
+
+namespace veltrix::testing {
+namespace {
+
+class ModelForms : public TrnTest {
+protected:
+    void SetUp() override {
+        TrnTest::SetUp();
+        loadSelfReferenced(true);
+    }
+};
+
+TEST_F(ModelForms, ViscosityCodeDispatch) {
+    struct Row {
+        const char* code;
+        int e0, e1, er;  // errcode of ETAK0, ETAK1, ETAKR
+    };
+    for (const Row& r : {Row{"VS0", 501, 0, 501}, Row{"VS7", 501, 501, 501},
+                         Row{"ECS", 0, 999, 999}, Row{"VSX", 502, 502, 502},
+                         Row{"NUL", 502, 502, 502}}) {
+        MODCODES.eta[1] = r.code;
+        double v = 0;
+        int ec = 0;
+        std::string em;
+        ETAK0(1, 300, v, ec, em);
+        EXPECT_EQ(ec, r.e0) << r.code;
+        ETAK1(1, 300, v, ec, em);
+        EXPECT_EQ(ec, r.e1) << r.code;
+        EXPECT_EQ(v, 0);
+        ETAKR(1, 300, 10, v, ec, em);
+        EXPECT_EQ(ec, r.er) << r.code;
+        EXPECT_EQ(v, 0);
+    }
+    MODCODES.eta[1] = "VSX";
+    double v = 0;
+    int ec = 0;
+    std::string em;
+    ETAKR(1, 300, 10, v, ec, em);
+    EXPECT_EQ(trimmed(em), "[ETAKR error 502] Unknown model specified: VSX");
+}
+
+TEST_F(ModelForms, DiluteGasLimits) {
+    EXPECT_EQ(ETADGAS(1, 1, 1, 0), 0);
+    EXPECT_EQ(ETADGAS(1, 1, 1, 2e8), 0);
+    // Corresponding states without Lennard-Jones parameters: no dilute part, and the
+    // zero-density viscosity falls back to a residual that "ECS" does not have.
+    MODCODES.eta[1] = "ECS";
+    ECSTRN.s[1].sigma = 0;
+    EXPECT_EQ(ETADGAS(1, 0, 0, 300), 0);
+    double v = 1;
+    int ec = 0;
+    std::string em;
+    ETAKDG(1, 300, v, ec, em);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(ec, 999);
+}
+
+TEST_F(ModelForms, KineticTheoryOfOneComponentIsItsDiluteViscosity) {
+    PureX z;
+    double eta0 = 0;
+    int ec = 0;
+    std::string em;
+    ETAK0(1, 320, eta0, ec, em);
+    EXPECT_NEAR(ETAMIX0(320, z.x) / eta0, 1, 1e-12);
+}
+
+// Residual groups by their counts: a close-packed polynomial of three terms (nrpoly = -3)
+// feeding one summed term, and a rational part with a denominator only.
+TEST_F(ModelForms, ResidualTermGroups) {
+    EtaModel& m = ETACOEF.s[1];
+    m = EtaModel{};
+    m.etatredr = 300;
+    m.etadredr = 10;
+    m.etavredr = 2;
+    m.nrpoly = -3;
+    m.etacoef[1] = 1.5;                       // X numerator
+    m.etacoef[2] = 0.2, m.etatexp[2] = 1;     // X denominator terms
+    m.etacoef[3] = -0.1, m.etatexp[3] = 2;
+    m.nrsum = 1;
+    m.etacoef[4] = 3, m.etatexp[4] = -1, m.etadexp[4] = 2, m.etapexp[4] = 1;
+    m.nrden = 1;
+    m.etacoef[5] = 4, m.etatexp[5] = 0, m.etadexp[5] = 1, m.etalexp[5] = 2;
+    const double t = 330, d = 7;
+    const double tr = t / 300, delta = d / 10;
+    const double x = 1.5 / (1 + 0.2 * tr - 0.1 * tr * tr);
+    const double sum = 3 / tr * delta * delta * x;
+    // With etadredr != 1 the damping uses the reduced density itself.
+    const double den = 4 * delta * std::exp(-delta * delta);
+    EXPECT_NEAR(ETARES(1, t, d), (sum + 1 / den) * 2, 1e-12);
+
+    // No residual counts at all: nothing.
+    m = EtaModel{};
+    m.etavredr = 1;
+    EXPECT_EQ(ETARES(1, t, d), 0);
+}
+
+TEST_F(ModelForms, ConductivityCodeDispatch) {
+    struct Row {
+        const char* code;
+        int sum;    // TCXKSUM
+        int dil;    // TCXK0
+        int back;   // TCXKB
+    };
+    for (const Row& r : {Row{"NUL", 501, 999, 502}, Row{"ZRF", 501, 999, 502}, Row{"   ", 501, 502, 502},
+                         Row{"ECS", 501, 999, 502}, Row{"TC0", 501, 501, 501},
+                         Row{"TC7", 501, 501, 501}, Row{"TC4", 502, 502, 502}}) {
+        MODCODES.tcx[1] = r.code;
+        TRNPARTS.tcx0[1] = TRNPARTS.tcxr[1] = TRNPARTS.tcxc[1] = 7;
+        double v = 0;
+        int ec = 0;
+        std::string em;
+        TCXKSUM(1, 300, 10, v, ec, em);
+        EXPECT_EQ(ec, r.sum) << r.code;
+        EXPECT_EQ(v, kNotComputed) << r.code;
+        EXPECT_EQ(TRNPARTS.tcx0[1], 7) << r.code;  // nothing stored
+        TCXK0(1, 300, v, ec, em);
+        EXPECT_EQ(ec, r.dil) << r.code;
+        EXPECT_EQ(v, 0);
+        TCXKB(1, 300, 10, v, ec, em);
+        EXPECT_EQ(ec, r.back) << r.code;
+        EXPECT_EQ(v, 0);
+    }
+}
+
+// The TC5 background subtracts the dilute value of its own slot and temperature, whatever
+// was evaluated before it.
+TEST_F(ModelForms, Tc5BackgroundDoesNotDependOnEarlierCalls) {
+    auto tc5 = [](int s, double eps, double omega, double sigma) {
+        MODCODES.tcx[s] = "TC5";
+        TcxModel& m = TCXCOEF.s[s];
+        m.tc5sig = sigma;
+        m.tc5eps = eps;
+        m.tc5omega = omega;
+        m.tc5set[1] = Tc5Set{sigma, eps, omega, 0, 0};
+    };
+    tc5(kMaxSlot, kEps, 0.327, kSigma);
+    tc5(1, 250, 0.2, 0.4);
+    double fresh = 0, later = 0, dil = 0;
+    int ec = 0;
+    std::string em;
+    TCXKB(kMaxSlot, 320, 9, fresh, ec, em);
+    TCXK0(1, 250, dil, ec, em);  // another slot at another temperature
+    TCXKB(kMaxSlot, 320, 9, later, ec, em);
+    EXPECT_EQ(later, fresh);
+    EXPECT_NE(fresh, 0);
+
+    double sum = 0, dil41 = 0;
+    TCXK0(kMaxSlot, 320, dil41, ec, em);
+    TCXKSUM(kMaxSlot, 320, 9, sum, ec, em);
+    EXPECT_NEAR(sum, dil41 + fresh, 1e-15);
+}
+
+}  // namespace
+}  // namespace veltrix::testing

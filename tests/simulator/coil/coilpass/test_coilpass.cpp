@@ -1,0 +1,265 @@
+// The coil model pass of run type 5, run in-process through the start-up and the run routine,
+// and the two programs on its fatal paths.
+#include "simulator/sim_fixture.h"
+#include "areas/circdat.h"
+#include "areas/hxcall.h"
+
+#include "tube/airupdate.h"
+#include "coil/cirset.h"
+#include "coil/frimohx.h"
+#include "program/simmain.h"
+
+#include <platform.h>
+
+#include <cmath>
+#include <iomanip>
+
+namespace {
+
+using namespace frimo;
+using namespace simtest;
+
+const fs::path kData = KORVEX_DATA_DIR;
+
+const std::vector<std::string>& kTwoRowCoil = kTwoRowTestCoil;
+
+// Run type 5: air temperature (C), humidity, inlet pressure (kPa), inlet quality, flow (kg/h).
+std::vector<std::string> opc5(double tair, double rh, double p1, double x1, double flow) {
+    return {" 5",
+            opcValue("Inlet air temperature [C]", tair),
+            opcValue("Inlet air pressure [kPa]", 101.325),
+            opcValue("Inlet air relative humidity [-]", rh),
+            opcValue("Inlet pressure [kPa]", p1),
+            opcValue("Inlet quality [-]", x1),
+            opcValue("Refrigerant mass flow [kg/h]", flow)};
+}
+
+// A run folder: the fluids, the R134a table behind its selector line, the simulation control of
+// the example and the given coil and operating conditions.
+void layFolder(const fs::path& d, const std::vector<std::string>& coil, const std::vector<std::string>& opc) {
+    for (const char* sub : {"HX", "Table", "Results", "Diag", "fluids"}) fs::create_directories(d / sub);
+    for (const auto& f : fs::directory_iterator(kData / "fluids"))
+        fs::copy_file(f.path(), d / "fluids" / f.path().filename(), fs::copy_options::overwrite_existing);
+    std::ofstream(d / "Table" / "Table.evp") << "R134A.ev\n" << fileText(kData / "table" / "R134A.ev");
+    std::ofstream(d / "Table" / "usetable.txt") << " 1\n";
+    fs::copy_file(kData / "examples" / "evset.txt", d / "HX" / "evset.txt", fs::copy_options::overwrite_existing);
+    if (coil.empty())
+        fs::copy_file(kData / "examples" / "FRIMO.DAT", d / "HX" / "FRIMO.DAT", fs::copy_options::overwrite_existing);
+    else
+        std::ofstream(d / "HX" / "FRIMO.DAT") << lines(coil);
+    std::ofstream(d / "HX" / "FRIMO.OPC") << lines(opc);
+}
+
+// The simulation control of the example with another number of sections per tube.
+void putSections(const fs::path& d, int nsect) {
+    std::ofstream(d / "HX" / "evset.txt") << "Boiling HTC correlation (1, 2)  1\n"
+                                          << "Air flow adjustment (0, 1)      0\n"
+                                          << "Sections per tube               " << std::setw(2) << nsect << "\n"
+                                          << "Reserved                        0\n";
+}
+
+class CoilPass : public DataFolder {
+protected:
+    void SetUp() override {
+        DataFolder::SetUp();
+        TUBERES = TuberesArea{};
+        CIRCDAT = CircdatArea{};
+        ICONVG = -1;
+    }
+    // The start-up and the run routine of the given build.
+    Outcome runIn(int iquiet, const std::vector<std::string>& coil, const std::vector<std::string>& opc,
+                  int nsect = 10) {
+        layFolder(dir.path(), coil, opc);
+        if (nsect != 10) putSections(dir.path(), nsect);
+        Outcome o = run([&] {
+            STARTUP(iquiet);
+            RUNSIM();
+        });
+        CLOSERUN();
+        return o;
+    }
+};
+
+struct BalanceCase {
+    const char* name;
+    bool twoRow;
+    double rh, x1, flow;
+    int nsect;
+    bool wet;
+};
+
+
+// The pass must settle, book the refrigerant heat tube by tube and hand it to the air.
+TEST_F(CoilPass, ConvergedPassBalancesHeatAndCoolsTheAir) {
+    const BalanceCase cases[] = {
+        {"example, humid air", false, 0.5, 0.2, 100.0, 10, true},
+        {"example, dry air", false, 0.05, 0.2, 100.0, 10, false},
+        {"example, saturated liquid at the inlet", false, 0.5, 0.0, 100.0, 10, true},
+        {"example, one section per tube", false, 0.5, 0.2, 100.0, 1, true},
+        {"two rows, split and crossover", true, 0.7, 0.2, 30.0, 3, true},
+    };
+    for (const BalanceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome o = runIn(0, c.twoRow ? kTwoRowCoil : std::vector<std::string>{}, opc5(26.7, c.rh, 380.0, c.x1, c.flow),
+                          c.nsect);
+        ASSERT_FALSE(o.stop.has_value()) << o.out;
+        ASSERT_FALSE(o.error.has_value()) << *o.error;
+        EXPECT_EQ(ICONVG, 1);
+        EXPECT_GE(HXCALL.ISWEEP, kFirstConvergenceSweep);
+        const HxresArea& h = HXRES;
+        EXPECT_GT(h.QTOT, 0.0);
+        EXPECT_NEAR(h.QTOT, h.QSENS + h.QLAT, 1e-12);
+        const int ntot = COILDAT.NTOT[1];
+        double qref = 0;
+        for (int t = 1; t <= ntot; ++t) qref += TUBERES.QREFT[t];
+        EXPECT_NEAR(qref, h.QTOT, 0.005 * h.QTOT);
+        EXPECT_NEAR(TUBERES.SUMTOT, h.QTOT, 0.005 * h.QTOT);
+        EXPECT_NEAR(TUBERES.SUMSEN + TUBERES.SUMLAT, TUBERES.SUMTOT, 1e-9);
+        EXPECT_EQ(SIMSW.NSECT[1], c.nsect);
+        // An outlet from quality 0.999 on counts as vapour with its superheat over the dew point.
+        if (h.X2 < 0.999) EXPECT_EQ(h.Tsup, 0.0);
+        else EXPECT_EQ(h.X2, 1.0);
+        for (int r = 1; r <= h.NROW; ++r) EXPECT_LT(h.TROWH[r][1], h.TROWH[r - 1][1]) << "row " << r;
+        for (int t = 1; t <= ntot; ++t) {
+            if (COILDAT.ICIRC[1][t] == 999) continue;
+            EXPECT_LT(TUBERES.TAT[1][2][t], TUBERES.TAT[1][1][t]) << "tube " << t;
+            EXPECT_FALSE(std::isnan(TUBERES.PRT[1][2][t])) << "tube " << t;
+        }
+        if (c.wet) {
+            EXPECT_GT(h.QLAT, 0.0);
+            EXPECT_GT(TUBERES.SUMLAT, 0.0);
+        } else {
+            // The relaxed humidity behind the rows keeps the face value up to rounding.
+            EXPECT_NEAR(h.QLAT, 0.0, 1e-12);
+            EXPECT_EQ(TUBERES.SUMLAT, 0.0);
+        }
+        for (const char* f : {"FRIMO.RES", "SI.RES", "BT.RES"}) {
+            const std::string text = fileText(dir.path() / "Results" / f);
+            EXPECT_EQ(text.find("****"), std::string::npos) << f << "\n" << text;
+            EXPECT_EQ(text.find("not been completed"), std::string::npos) << f;
+        }
+        // Nothing went wrong, so the interactive run leaves no diagnostics file.
+        EXPECT_FALSE(fs::exists(dir.path() / "Diag" / "diag.res"));
+    }
+}
+
+TEST_F(CoilPass, TwoRowCoilWalksBothBranchesAndPassesAirOfTheUnconnectedTube) {
+    put("Diag/manage.txt", {std::string(48, ' ') + "1"});
+    Outcome o = runIn(1, kTwoRowCoil, opc5(26.7, 0.5, 380.0, 0.2, 30.0));
+    ASSERT_FALSE(o.stop.has_value()) << o.out;
+    // The debug trace holds one record per sweep, the last one that of the converged sweep.
+    const std::string trace = fileText(dir.path() / "Diag" / "iter.txt");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), HXCALL.ISWEEP);
+    EXPECT_EQ(trace.substr(0, 38), " #, h2, h2ph2, toldh, dpmax, toldp:  1");
+    const auto& frac = CIRCDAT.FRAC[1];
+    // Branch shares add up at the split and all outlets carry the whole flow.
+    EXPECT_NEAR(frac[8] + frac[9], frac[7], 1e-12);
+    EXPECT_NEAR(frac[1] + frac[2] + frac[4], 1.0, 1e-9);
+    // Both branches start from the split tube's outlet state.
+    EXPECT_EQ(TUBERES.HT[1][8], TUBERES.HT[2][7]);
+    EXPECT_EQ(TUBERES.HT[1][9], TUBERES.HT[2][7]);
+    // The crossover from tube 10 to tube 3 costs extra pressure; the neighbour bend does not.
+    EXPECT_LT(TUBERES.PRT[1][1][3], TUBERES.PRT[1][2][10]);
+    EXPECT_EQ(TUBERES.PRT[1][1][4], TUBERES.PRT[1][2][3]);
+    EXPECT_EQ(TUBERES.TAT[1][2][5], TUBERES.TAT[1][1][5]);
+    EXPECT_EQ(TUBERES.WAT[1][2][5], TUBERES.WAT[1][1][5]);
+    EXPECT_EQ(TUBERES.QREFT[5], 0.0);
+    // The quiet build leaves the result files as placeholders and writes nothing after the run.
+    EXPECT_NE(fileText(dir.path() / "Results" / "SI.RES").find("not been completed"), std::string::npos);
+    EXPECT_EQ(o.out, "");
+}
+
+TEST_F(CoilPass, RepeatedRunGivesIdenticalResults) {
+    std::vector<std::string> first;
+    for (int pass = 0; pass < 2; ++pass) {
+        Outcome o = runIn(0, {}, opc5(26.7, 0.5, 380.0, 0.2, 100.0));
+        ASSERT_FALSE(o.stop.has_value()) << o.out;
+        std::vector<std::string> files;
+        for (const char* f : {"FRIMO.RES", "SI.RES", "BT.RES"}) files.push_back(fileText(dir.path() / "Results" / f));
+        if (pass == 0) first = files;
+        else EXPECT_EQ(files, first);
+    }
+}
+
+// The programs on their fatal paths: both end with status 0.
+struct ProgramRun {
+    int status;
+    std::string out;
+};
+
+ProgramRun start(const char* program, const fs::path& folder) {
+    CurrentFolder in(folder);
+    const fs::path out = folder.parent_path() / (folder.filename().string() + ".out");
+    ProgramRun r;
+    r.status = platform::run_child(program, {}, {std::nullopt, out});
+    r.out = fileText(out);
+    fs::remove(out);
+    return r;
+}
+
+TEST(CoilPassPrograms, TooLargeFlowDrivesThePressureBelowZero) {
+    for (const char* program : {FRIMO_PROGRAM, IFRIMO_PROGRAM}) {
+        SCOPED_TRACE(program);
+        const bool quiet = std::string(program) == IFRIMO_PROGRAM;
+        TempDir dir;
+        const fs::path data = dir.path() / "data";
+        layFolder(data, {}, opc5(26.7, 0.5, 380.0, 0.2, 3000.0));
+        ProgramRun r = start(program, data);
+        EXPECT_EQ(r.status, 0);
+        const std::string lines1 = "  Calculated refrigerant pressure in evaporator < 0\n"
+                                   "  Probable reason: too high mass flow rate.\n";
+        if (quiet) {
+            EXPECT_EQ(r.out, "    Simulation aborted due to excessive pressure drop\n");
+            EXPECT_EQ(fileText(data / "capa.txt"), "    0.0000E+00\n");
+        } else {
+            EXPECT_NE(r.out.find(lines1 + "  This simulation will be terminated.\n \n\n" + std::string(55, ' ') +
+                                 "Press ENTER to continue\n"),
+                      std::string::npos)
+                << r.out;
+            EXPECT_EQ(r.out.find("Simulation completed."), std::string::npos);
+            EXPECT_FALSE(fs::exists(data / "capa.txt"));
+        }
+        EXPECT_NE(fileText(data / "Diag" / "diag.res").find("\n\n" + lines1), std::string::npos);
+        EXPECT_NE(fileText(data / "Results" / "SI.RES").find("not been completed"), std::string::npos);
+    }
+}
+
+TEST(CoilPassPrograms, AirColderThanTheRefrigerantEndsTheRun) {
+    for (const char* program : {FRIMO_PROGRAM, IFRIMO_PROGRAM}) {
+        SCOPED_TRACE(program);
+        const bool quiet = std::string(program) == IFRIMO_PROGRAM;
+        TempDir dir;
+        const fs::path data = dir.path() / "data";
+        layFolder(data, {}, opc5(0.0, 0.5, 380.0, 0.2, 100.0));
+        ProgramRun r = start(program, data);
+        EXPECT_EQ(r.status, 0);
+        const std::string message = "\n"
+                                    "  Inlet air temperature < refrigerant saturation temperature\n"
+                                    "  corresponding to specified pressure at the evaporator inlet.\n"
+                                    "\n"
+                                    "  This simulation will be terminated.\n"
+                                    " \n"
+                                    "\n" +
+                                    std::string(55, ' ') + "Press ENTER to continue\n";
+        const std::string progress = std::string(" \n") + std::string(39, '\n') + "  Simulation is in progress.\n";
+        EXPECT_EQ(r.out, quiet ? message : progress + message);
+        EXPECT_NE(fileText(data / "Results" / "FRIMO.RES").find("0.000000  0.000000"), std::string::npos);
+        EXPECT_FALSE(fs::exists(data / "capa.txt"));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The quiet build hands the pass's capacity to the optimiser in the capacity file.
+TEST_F(CoilPass, QuietPassWritesItsCapacity) {
+    Outcome o = runIn(1, {}, opc5(26.7, 0.5, 380.0, 0.2, 100.0));
+    ASSERT_FALSE(o.error.has_value()) << *o.error;
+    ASSERT_EQ(ICONVG, 1);
+    const std::string capa = fileText(dir.path() / "capa.txt");
+    ASSERT_EQ(capa.size(), 15u) << capa;
+    EXPECT_NEAR(std::stod(capa), HXRES.QTOT, 5e-3 * HXRES.QTOT);
+}
+
+}  // namespace

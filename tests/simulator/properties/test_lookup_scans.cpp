@@ -1,0 +1,140 @@
+// The slot searches of the transport and quality look-ups: the two-phase transport look-up
+// against two single ones, a marked neighbour of the bracket, and an early bracket that also
+// holds the quality.
+#include "simulator/r134a_table.h"
+#include "simulator/sim_fixture.h"
+
+#include "support/compqual.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+
+#include <gtest/gtest.h>
+
+using namespace frimo;
+using namespace frimo::tabletest;
+
+namespace {
+
+class LookupScans : public ::testing::Test {
+protected:
+    static inline bool loaded = false;
+    static inline SavedTable* saved = nullptr;
+
+    static void SetUpTestSuite() {
+        loaded = buildR134aTable();
+        if (loaded) saved = new SavedTable{PTABLE, REFMIX};
+    }
+    static void TearDownTestSuite() {
+        delete saved;
+        saved = nullptr;
+        PTABLE = PtableArea{};
+        REFMIX = RefmixArea{};
+    }
+    void SetUp() override {
+        ASSERT_TRUE(loaded) << "R134a did not load";
+        PTABLE = saved->table;
+        REFMIX = saved->mix;
+        LOOKUPCNT = LookupCountArea{};
+    }
+
+    const MoleFractions z = pureZ();
+};
+
+struct Transport {
+    double etal = 0, tcxl = 0, etav = 0, tcxv = 0, pctab = 0;
+    long library = 0;
+};
+
+// The first grid slot from 2 on whose temperature at the level is not below T.
+int slotAtOrAbove(double T, int level) {
+    int k = 2;
+    while (k <= PTABLE.NENTH && PTABLE.TTAB[k][level] < T) ++k;
+    return k;
+}
+
+}  // namespace
+
+TEST_F(LookupScans, TransportPairGivesWhatTwoSingleLookUpsGive) {
+    struct Case {
+        const char* what;
+        double T, p;
+        int markBelow;  // marks the slot below the bracket at both levels (0: none)
+        int library;    // library answers the two single look-ups take
+    };
+    const double tsat = PTABLE.TTAB[PTABLE.IDEW][9];
+    const Case cases[] = {
+        {"subcooled (no vapour values in the table)", 250.0, 412.5, 0, 2},
+        {"saturated", tsat, 400.0, 0, 0},
+        {"superheated", 320.0, 412.5, 0, 0},
+        {"superheated, marked neighbour", 320.0, 412.5, 1, 0},
+        {"pressure above the table", 300.0, 700.0, 0, 2},
+        {"temperature below the grid", 150.0, 412.5, 0, 2},
+    };
+    for (const Case& c : cases) {
+        PTABLE = saved->table;
+        if (c.markBelow) {
+            for (int l = 9; l <= 10; ++l) PTABLE.QTAB[slotAtOrAbove(c.T, l) - 1][l] = 999.0;
+        }
+        Transport one, pair;
+        LOOKUPCNT = LookupCountArea{};
+        TRNTB(0.0, c.T, c.p, 0.0, z, one.etal, one.tcxl, 0);
+        TRNTB(0.0, c.T, c.p, 0.0, z, one.etav, one.tcxv, 1);
+        one.library = LOOKUPCNT.LIBRARY;
+        one.pctab = PTABLE.PCTAB;
+        PTABLE.PCTAB = 0.0;
+        LOOKUPCNT = LookupCountArea{};
+        TRNTB2(c.T, c.p, z, z, pair.etal, pair.tcxl, pair.etav, pair.tcxv);
+        pair.library = LOOKUPCNT.LIBRARY;
+        pair.pctab = PTABLE.PCTAB;
+        EXPECT_EQ(pair.etal, one.etal) << c.what;
+        EXPECT_EQ(pair.tcxl, one.tcxl) << c.what;
+        EXPECT_EQ(pair.etav, one.etav) << c.what;
+        EXPECT_EQ(pair.tcxv, one.tcxv) << c.what;
+        EXPECT_EQ(pair.library, one.library) << c.what;
+        EXPECT_EQ(pair.pctab, one.pctab) << c.what;
+        EXPECT_GT(one.pctab, 0.0) << c.what;
+        EXPECT_EQ(one.library, c.library) << c.what;
+    }
+}
+
+// A neighbour without a state widens the bracket down to the last slot below T that holds one.
+TEST_F(LookupScans, MarkedNeighbourWidensTheTransportBracket) {
+    const double T = 320.0, p = 400.0;  // on level 9
+    const int up = slotAtOrAbove(T, 9);
+    ASSERT_GT(up, 3);
+    const int lo = up - 2;
+    PTABLE.QTAB[up - 1][9] = 999.0;
+    double eta = 0, tcx = 0;
+    TRNTB(0.0, T, p, 0.0, z, eta, tcx, 1);
+    const PtableArea& t = PTABLE;
+    const double f = (T - t.TTAB[lo][9]) / (t.TTAB[up][9] - t.TTAB[lo][9]);
+    EXPECT_DOUBLE_EQ(eta, t.ETAVTAB[lo][9] + f * (t.ETAVTAB[up][9] - t.ETAVTAB[lo][9]));
+    EXPECT_DOUBLE_EQ(tcx, t.TCXVTAB[lo][9] + f * (t.TCXVTAB[up][9] - t.TCXVTAB[lo][9]));
+    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+
+    // Every slot below T marked: no lower slot, the library answers.
+    for (int k = 1; k < up; ++k) PTABLE.QTAB[k][9] = 999.0;
+    LOOKUPCNT = LookupCountArea{};
+    TRNTB(0.0, T, p, 0.0, z, eta, tcx, 1);
+    EXPECT_EQ(LOOKUPCNT.LIBRARY, 1);
+}
+
+// Of two slot pairs holding the quality, the upper one decides.
+TEST_F(LookupScans, UpperQualityBracketDecides) {
+    const double p = 412.5, Q = 0.3;
+    auto lookUp = [&](double& H, double& T) {
+        MoleFractions X{}, Y{};
+        double V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        PXQTB(p, Q, z, H, T, X, Y, V, VL, VV, HL, HV);
+    };
+    double H0 = 0, T0 = 0;
+    lookUp(H0, T0);
+    ASSERT_LT(PTABLE.QTAB[2][9], Q);
+    ASSERT_LT(PTABLE.QTAB[2][10], Q);
+    PTABLE.QTAB[3][9] = PTABLE.QTAB[3][10] = 0.5;  // the pair (2, 3) now holds Q as well
+    double H = 0, T = 0;
+    lookUp(H, T);
+    EXPECT_EQ(H, H0);
+    EXPECT_EQ(T, T0);
+    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+}

@@ -1,0 +1,337 @@
+// The run drivers of run types 1, 2, 4, 6 and 8, run in-process through the start-up and the
+// run routine on the example coil with R134a.
+#include "simulator/sim_fixture.h"
+#include "areas/circdat.h"
+#include "areas/hxcall.h"
+#include "areas/runin.h"
+
+#include "coil/cirset.h"
+#include "coil/frimohx.h"
+#include "run/runev2.h"
+#include "program/simmain.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace frimo;
+using namespace simtest;
+
+const fs::path kData = KORVEX_DATA_DIR;
+
+struct Value {
+    const char* caption;
+    double v;
+};
+
+// Run type, then the refrigerant records 5 on; the air of the example (26.7 C, 101.325 kPa, 50 %).
+std::vector<std::string> opc(int irun, const std::vector<Value>& refrigerant) {
+    std::vector<std::string> r = {rec("(I2)", {irun}), opcValue("Inlet air temperature [C]", 26.7),
+                                  opcValue("Inlet air pressure [kPa]", 101.325),
+                                  opcValue("Inlet air relative humidity [-]", 0.5)};
+    for (const Value& v : refrigerant) r.push_back(opcValue(v.caption, v.v));
+    return r;
+}
+
+// The example coil with its 36 tubes in one circuit from tube 1 to tube 36.
+std::vector<std::string> singleCircuitCoil() {
+    std::vector<std::string> coil;
+    std::ifstream in(kData / "examples" / "FRIMO.DAT");
+    for (std::string line; std::getline(in, line);) coil.push_back(line);
+    for (int r = 0; r < 13; ++r) {
+        std::string line;
+        for (int k = 1; k <= 10; ++k) {
+            const int t = 10 * r + k;
+            line += (k > 1 ? ", " : "") + std::to_string(t == 1 ? 0 : t <= 36 ? t - 1 : 999);
+        }
+        coil.at(6 + r) = line;
+    }
+    return coil;
+}
+
+class RunTypes : public DataFolder {
+protected:
+    void SetUp() override {
+        DataFolder::SetUp();
+        TUBERES = TuberesArea{};
+        CIRCDAT = CircdatArea{};
+    }
+    Outcome runIn(int iquiet, const std::vector<std::string>& opcFile, const std::vector<std::string>& coil = {}) {
+        for (const auto& f : fs::directory_iterator(kData / "fluids"))
+            fs::copy_file(f.path(), dir.path() / "fluids" / f.path().filename(), fs::copy_options::overwrite_existing);
+        std::ofstream(dir.path() / "Table" / "Table.evp") << "R134A.ev\n" << fileText(kData / "table" / "R134A.ev");
+        std::ofstream(dir.path() / "Table" / "usetable.txt") << " 1\n";
+        putExample("evset.txt");
+        if (coil.empty()) putExample("FRIMO.DAT");
+        else put("HX/FRIMO.DAT", coil);
+        put("HX/FRIMO.OPC", opcFile);
+        fs::remove(dir.path() / "capa.txt");
+        Outcome o = run([&] {
+            STARTUP(iquiet);
+            RUNSIM();
+        });
+        CLOSERUN();
+        return o;
+    }
+    std::optional<double> capa() const {
+        const fs::path f = dir.path() / "capa.txt";
+        if (!fs::exists(f)) return std::nullopt;
+        const std::string text = fileText(f);
+        EXPECT_EQ(text.size(), 15u) << text;  // one E14.4 record
+        return std::stod(text);
+    }
+    bool placeholders() const {
+        return fileText(dir.path() / "Results" / "SI.RES").find("not been completed") != std::string::npos;
+    }
+};
+
+double kelvin(double c) { return c + static_cast<double>(273.15f); }
+
+double minimumOutletSuperheat() {
+    double s = 1e30;
+    for (int k = 1; k <= CIRCDAT.NOUTL[1]; ++k) {
+        const int t = CIRCDAT.IOUTL[1][k];
+        s = std::min(s, TUBERES.TRT[1][2][t] - runev::dewTemperature(TUBERES.PRT[1][2][t]));
+    }
+    return s;
+}
+
+// Each driver must leave the coil at its target exit state, with the capacity of that pass.
+TEST_F(RunTypes, DriversMeetTheirExitTargets) {
+    struct Case {
+        const char* name;
+        int irun;
+        std::vector<Value> values;
+        std::function<void()> check;
+        const char* closing;
+    };
+    const Case cases[] = {
+        {"2: exit pressure and quality", 2,
+         {{"Exit pressure", 370.0}, {"Exit quality", 0.9}, {"Inlet quality", 0.2}, {"Mass flow", 100.0}},
+         [] {
+             EXPECT_NEAR(HXRES.p2, 370.0, 0.5);
+             EXPECT_NEAR(HXRES.X2, 0.9, 0.0005);
+         },
+         "  'Target exit quality' - ' - 'Obtained exit quality' ="},
+        {"4: exit saturation temperature and quality", 4,
+         {{"Exit sat. temperature", 7.2}, {"Exit quality", 0.85}, {"Inlet quality", 0.25}, {"Mass flow", 100.0}},
+         [] {
+             double t = 0, h = 0;
+             runev::stateAtQuality(HXRES.p2, 0.85, REFMIX.XMOLE, REFMIX.WMMIX, t, h);
+             EXPECT_NEAR(t, kelvin(7.2), 0.05);  // 0.5 kPa of exit pressure
+             EXPECT_NEAR(HXRES.X2, 0.85, 0.0005);
+         },
+         "  'Target exit sat. temperature' - 'Obtained exit sat. temperature' ="},
+        {"8: exit saturation temperature and minimum superheat", 8,
+         {{"Exit sat. temperature", 7.2}, {"Minimum superheat", 3.0}, {"Inlet quality", 0.2}, {"Mass flow", 100.0}},
+         [] {
+             EXPECT_NEAR(HXRES.p2, runev::dewPressure(kelvin(7.2)), 0.5);
+             EXPECT_NEAR(minimumOutletSuperheat(), 3.0, 0.5);
+             // The mixed exit is warmer than the least superheated circuit.
+             EXPECT_GT(HXRES.Tsup, 3.0);
+         },
+         "  'Target exit superheat' - 'Obtained exit superheat' ="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome o = runIn(0, opc(c.irun, c.values));
+        ASSERT_FALSE(o.stop.has_value()) << o.out;
+        ASSERT_FALSE(o.error.has_value()) << *o.error;
+        c.check();
+        EXPECT_NEAR(RUNIN.CAPAC, HXRES.QTOT, 1e-9);
+        EXPECT_GT(RUNIN.CAPAC, 1.0);
+        EXPECT_EQ(o.out.find("did not converge"), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find(c.closing), std::string::npos) << o.out;
+        EXPECT_FALSE(placeholders());
+        EXPECT_FALSE(fs::exists(dir.path() / "capa.txt"));  // interactive build
+    }
+}
+
+// Run type 1 at the dew pressure of an exit saturation temperature is run type 3 at that
+// temperature; its superheat tolerance is 1 K instead of 0.5 K.
+TEST_F(RunTypes, RunType1AgreesWithRunType3) {
+    Outcome o3 = runIn(1, opc(3, {{"Tsat", 7.2}, {"Superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 100.0}}));
+    ASSERT_FALSE(o3.stop.has_value()) << o3.out;
+    const double q3 = RUNIN.CAPAC, m3 = RUNIN.XMSLAB, tsup3 = HXRES.Tsup;
+    const double p2x = runev::dewPressure(kelvin(7.2));
+    Outcome o1 = runIn(1, opc(1, {{"Exit pressure", p2x}, {"Superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 100.0}}));
+    ASSERT_FALSE(o1.stop.has_value()) << o1.out;
+    EXPECT_NEAR(HXRES.p2, p2x, 0.5);
+    EXPECT_NEAR(HXRES.Tsup, 5.0, 1.0);
+    EXPECT_NEAR(RUNIN.CAPAC, q3, 0.02 * q3);
+    EXPECT_NEAR(RUNIN.XMSLAB, m3, 0.03 * m3);
+    EXPECT_NEAR(HXRES.Tsup, tsup3, 1.5);
+    // The quiet build scores the design through the capacity file.
+    EXPECT_NEAR(capa().value_or(-1), RUNIN.CAPAC, 1e-4 * RUNIN.CAPAC);
+}
+
+// With one circuit the least superheated outlet is the coil exit: run type 8 is run type 3.
+TEST_F(RunTypes, RunType8WithOneCircuitAgreesWithRunType3) {
+    const std::vector<std::string> coil = singleCircuitCoil();
+    Outcome o3 = runIn(0, opc(3, {{"Tsat", 7.2}, {"Superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 40.0}}), coil);
+    ASSERT_FALSE(o3.stop.has_value()) << o3.out;
+    ASSERT_EQ(CIRCDAT.NOUTL[1], 1);
+    const double q3 = RUNIN.CAPAC, m3 = RUNIN.XMSLAB;
+    Outcome o8 = runIn(0, opc(8, {{"Tsat", 7.2}, {"Minimum superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 40.0}}),
+                       coil);
+    ASSERT_FALSE(o8.stop.has_value()) << o8.out;
+    EXPECT_EQ(o8.out.find("did not converge"), std::string::npos) << o8.out;
+    EXPECT_NEAR(minimumOutletSuperheat(), HXRES.Tsup, 1e-6);
+    EXPECT_NEAR(RUNIN.CAPAC, q3, 0.02 * q3);
+    EXPECT_NEAR(RUNIN.XMSLAB, m3, 0.03 * m3);
+}
+
+// For a pure refrigerant the inlet pressure is the saturation pressure: one model pass.
+TEST_F(RunTypes, RunType6WithAPureFluidMakesOnePass) {
+    for (int iquiet : {0, 1}) {
+        SCOPED_TRACE(iquiet);
+        RUNIN.CAPAC = -7;
+        Outcome o = runIn(iquiet, opc(6, {{"Inlet sat. temperature", 10.0}, {"Inlet quality", 0.2}, {"Flow", 100.0}}));
+        ASSERT_FALSE(o.stop.has_value()) << o.out;
+        EXPECT_EQ(RUNCTL.NCALL, 1);
+        EXPECT_EQ(HXCALL.ISWEEP >= kFirstConvergenceSweep, true);
+        EXPECT_EQ(HXRES.p1, runev::bubblePressure(kelvin(10.0)));
+        EXPECT_NEAR(HXRES.T1, kelvin(10.0), 0.01);
+        EXPECT_NEAR(HXRES.X1, 0.2, 1e-6);
+        EXPECT_EQ(RUNIN.CAPAC, -7);  // the driver leaves the capacity argument alone
+        EXPECT_EQ(o.out.find("Frimo run"), std::string::npos);
+        if (iquiet == 1) EXPECT_NEAR(capa().value_or(-1), HXRES.QTOT, 1e-4 * HXRES.QTOT);
+        else EXPECT_FALSE(placeholders());
+    }
+}
+
+// A zeotropic blend (R32/R134a from the library, no table): the inlet pressure lies between the
+// bubble and dew pressures at the inlet saturation temperature, found so that the inlet
+// quality has that temperature; the temperature argument carries the value reached. A flow far
+// too high for the coil ends the model pass in its first tube, so the library answers little.
+TEST_F(RunTypes, RunType6WithABlendIteratesTheInletPressure) {
+    for (const auto& f : fs::directory_iterator(kData / "fluids"))
+        fs::copy_file(f.path(), dir.path() / "fluids" / f.path().filename(), fs::copy_options::overwrite_existing);
+    put("Table/Table.evp", tableFile({"R32", "R134A"}, {0.3, 0.7}));
+    std::ofstream(dir.path() / "Table" / "usetable.txt") << " 0\n";
+    putExample("FRIMO.DAT");
+    putExample("evset.txt");
+    put("HX/FRIMO.OPC", opc(6, {{"Inlet sat. temperature", 5.0}, {"Inlet quality", 0.3}, {"Flow", 1e6}}));
+    Outcome o = run([&] {
+        STARTUP(1);
+        RUNSIM();
+    });
+    CLOSERUN();
+    ASSERT_EQ(o.stop, std::optional<int>(0)) << o.out;
+    EXPECT_NE(o.out.find("Simulation aborted due to excessive pressure drop"), std::string::npos) << o.out;
+    ASSERT_EQ(REFMIX.NCOMP, 2);
+    const double tin = kelvin(5.0);
+    const double pb = runev::bubblePressure(tin), pd = runev::dewPressure(tin);
+    ASSERT_GT(pb - pd, 1.0);  // a glide
+    EXPECT_LT(HXRES.p1, pb);
+    EXPECT_GT(HXRES.p1, pd);
+    double t = 0, h = 0;
+    runev::stateAtQuality(HXRES.p1, 0.3, REFMIX.XMOLE, REFMIX.WMMIX, t, h);
+    EXPECT_NEAR(t, tin, 0.05);
+    EXPECT_EQ(RUNIN.TREF5, t);
+    EXPECT_EQ(RUNCTL.NCALL, 1);
+    EXPECT_EQ(o.out.find("RUNEV6"), std::string::npos) << o.out;
+}
+
+// The quiet build writes the capacity file after every run type, 0 when the driver gave up.
+TEST_F(RunTypes, QuietBuildWritesTheCapacityFile) {
+    struct Case {
+        const char* name;
+        int irun;
+        std::vector<Value> values;
+        const char* failure;  // message of a run that cannot converge, or null
+    };
+    const Case cases[] = {
+        {"2 converged", 2, {{"p2", 370.0}, {"X2", 0.9}, {"X1", 0.2}, {"Flow", 100.0}}, nullptr},
+        {"4 converged", 4, {{"T2", 7.2}, {"X2", 0.9}, {"X1", 0.2}, {"Flow", 100.0}}, nullptr},
+        {"8 converged", 8, {{"T2", 7.2}, {"SH", 3.0}, {"X1", 0.2}, {"Flow", 100.0}}, nullptr},
+        // An exit quality from 0.999 on is reported as 1, so 0.9995 can never be met.
+        {"2 unreachable exit quality", 2, {{"p2", 370.0}, {"X2", 0.9995}, {"X1", 0.2}, {"Flow", 100.0}},
+         " RUNEV2 did not converge in the superheat loop"},
+        // A superheat that would take the refrigerant above the air temperature.
+        {"8 unreachable superheat", 8, {{"T2", 7.2}, {"SH", 25.0}, {"X1", 0.2}, {"Flow", 100.0}},
+         "RUNEV8 did not converge on superheat. Tdiff="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome o = runIn(1, opc(c.irun, c.values));
+        ASSERT_FALSE(o.stop.has_value()) << o.out;
+        const std::optional<double> q = capa();
+        ASSERT_TRUE(q.has_value());
+        if (c.failure) {
+            EXPECT_EQ(*q, 0.0);
+            EXPECT_EQ(RUNIN.CAPAC, 0.0);
+            EXPECT_NE(o.out.find(c.failure), std::string::npos) << o.out;
+            EXPECT_NE(diag().find(c.failure), std::string::npos);
+        } else {
+            EXPECT_NEAR(*q, RUNIN.CAPAC, 1e-4 * RUNIN.CAPAC);
+            EXPECT_GT(*q, 1.0);
+            EXPECT_EQ(o.out, "");  // no banner or closing records in the quiet build
+        }
+        EXPECT_TRUE(placeholders());
+    }
+}
+
+// Air colder than the refrigerant at the given exit state: message, wait, stop with status 0.
+TEST_F(RunTypes, AirColderThanTheExitStateStops) {
+    struct Case {
+        int irun;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, "  Inlet air temperature < refrigerant dew-point temperature"},
+        {2, "  Inlet air temperature < refrigerant temperature corresponding to "},
+    };
+    for (int iquiet : {0, 1})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.irun) + (iquiet ? " quiet" : " interactive"));
+            // The dew point of R134a at 900 kPa is about 35 C, above the 26.7 C of the air.
+            Outcome o = runIn(iquiet, opc(c.irun, {{"p2", 900.0}, {"second", c.irun == 1 ? 5.0 : 0.9},
+                                                   {"X1", 0.2}, {"Flow", 100.0}}));
+            ASSERT_EQ(o.stop, std::optional<int>(0)) << o.out;
+            EXPECT_EQ(RUNCTL.NCALL, 0);
+            const std::string tail = std::string(c.line) + "\n";
+            EXPECT_NE(o.out.find(tail), std::string::npos) << o.out;
+            EXPECT_NE(o.out.find("\n  This simulation will be terminated.\n\n\n" + std::string(55, ' ') +
+                                 "Press ENTER to continue"),
+                      std::string::npos)
+                << o.out;
+            EXPECT_TRUE(placeholders());
+            EXPECT_FALSE(fs::exists(dir.path() / "capa.txt"));
+        }
+}
+
+// A start far below the flow the exit needs: the dry-exit loop gives up after its pass limit
+// with a message and the run still reaches its targets; the debug trace follows every pass.
+TEST_F(RunTypes, DryExitLoopHasAPassLimit) {
+    put("Diag/manage.txt", {std::string(48, ' ') + "1"});
+    Outcome o = runIn(0, opc(2, {{"p2", 370.0}, {"X2", 0.9}, {"X1", 0.2}, {"Flow", 0.1}}));
+    ASSERT_FALSE(o.stop.has_value()) << o.out;
+    const std::string msg = " RUNEV2 did not converge in the dry-exit loop\n";
+    EXPECT_NE(o.out.find(msg), std::string::npos) << o.out;
+    EXPECT_NE(diag().find(msg), std::string::npos);
+    EXPECT_NEAR(HXRES.p2, 370.0, 0.5);
+    EXPECT_NEAR(HXRES.X2, 0.9, 0.0005);
+    const std::string trace = fileText(dir.path() / "Diag" / "diag82.txt");
+    EXPECT_EQ(trace.substr(0, 14), " II,I= 1 1\n FR");
+    EXPECT_EQ(static_cast<int>(std::count(trace.begin(), trace.end(), '#')), RUNCTL.NCALL);
+    // A pass record: passes, pressures, exit quality and superheat, temperatures, flow.
+    const std::string first = trace.substr(11, trace.find('\n', 11) - 11);
+    EXPECT_EQ(first.size(), 1u + 9 + 6 + 14 + 1 + 7 + 7 + 14 + 8) << first;
+}
+
+// A circuit of one tube next to one of 35: the short circuit draws so much of the flow that it
+// stays wet while the wet-outlet loop lowers the flow; the loop gives up after its pass limit.
+TEST_F(RunTypes, WetOutletLoopOfRunType8HasAPassLimit) {
+    std::vector<std::string> coil = singleCircuitCoil();
+    coil.at(6 + 3).replace(coil[6 + 3].find("35"), 2, "0");
+    Outcome o = runIn(0, opc(8, {{"T2", 7.2}, {"SH", 3.0}, {"X1", 0.2}, {"Flow", 100.0}}), coil);
+    ASSERT_FALSE(o.stop.has_value()) << o.out;
+    ASSERT_EQ(CIRCDAT.NOUTL[1], 2);
+    const std::string msg = " RUNEV8 did not converge in the wet-outlet loop\n";
+    EXPECT_NE(o.out.find(msg), std::string::npos) << o.out;
+    EXPECT_NE(diag().find(msg), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The main run routine: its input files, debug traces, placeholders and the dispatch.
+#include "simulator/sim_fixture.h"
+#include "areas/runin.h"
+
+#include "io/writers.h"
+
+using namespace simtest;
+using namespace frimo;
+
+namespace {
+
+const std::string kPlaceholderSummary = " \n  --- Simulation has not been completed succesfully ---\n";
+
+std::vector<std::string> opc(int irun, const std::vector<double>& values) {
+    std::vector<std::string> r = {rec("(I2)", {irun})};
+    for (double v : values) r.push_back(opcValue("value", v));
+    return r;
+}
+
+class RunsimTest : public DataFolder {
+protected:
+    void SetUp() override {
+        DataFolder::SetUp();
+        COILDAT.NSLAB[1] = 1;
+        COILDAT.NTOT[1] = 2;
+    }
+};
+
+TEST_F(RunsimTest, OperatingConditionsAsTheDriversGetThem) {
+    COILDAT.NSLAB[1] = 2;
+    put("HX/FRIMO.OPC", opc(3, {5.0, 101.3, 0.5, 5.0, 4.0, 0.2, 72.0}));
+    Outcome o = run(RDOPC);
+    ASSERT_FALSE(o.stop || o.error) << o.out;
+    EXPECT_EQ(RUNCTL.IRUN, 3);
+    EXPECT_EQ(RUNIN.TAI, 278.15);
+    EXPECT_EQ(RUNIN.TREF5, 278.149993896484375);  // single-precision 273.15, added in double
+    EXPECT_EQ(HXRES.PAIR, 101.3);
+    EXPECT_EQ(RUNIN.RHAI, 0.5);
+    EXPECT_EQ(HXRES.p1, 5.0);
+    EXPECT_EQ(HXRES.T1, 4.0);
+    EXPECT_DOUBLE_EQ(RUNIN.XMCOIL, 0.02);
+    EXPECT_DOUBLE_EQ(RUNIN.XMSLAB, 0.01);
+
+    // Run type 7 has two refrigerant temperatures and its mass flow in record 9; neither p1
+    // nor T1 is set.
+    HXRES = HxresArea{};
+    std::vector<std::string> r = opc(7, {20.0, 100.0, 0.4, 45.0, 5.0, 7.0, 6.0, 36.0});
+    r[2] = opcValue("air pressure, no decimal point", "20");
+    put("HX/FRIMO.OPC", r);
+    ASSERT_FALSE(run(RDOPC).stop);
+    EXPECT_EQ(HXRES.PAIR, 20e-8);  // eight implied decimals
+    EXPECT_EQ(RUNIN.TREF5, 45.0 + 273.149993896484375);
+    EXPECT_EQ(RUNIN.TREF7, 7.0 + 273.149993896484375);
+    EXPECT_DOUBLE_EQ(RUNIN.XMCOIL, 0.01);
+    EXPECT_EQ(HXRES.p1, 0.0);
+    EXPECT_EQ(HXRES.T1, 0.0);
+}
+
+// Every fault of the file ends the run with the read-error message and a pause; the
+// placeholders are in place and the diagnostics file says where the file went wrong.
+TEST_F(RunsimTest, OperatingConditionsFaults) {
+    const std::string readError = "      Error in reading filehx\\FRIMO.OPC.  Execution is terminanted.\n\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> file;
+        const char* detail;
+    };
+    std::vector<std::string> letter = opc(3, {26.7, 101.3, 0.5, 7.0, 5.0, 0.2, 100.0});
+    letter[3][40] = 'x';
+    const std::vector<Case> cases = {
+        {"ends before the mass flow", opc(3, {26.7, 101.3, 0.5, 7.0, 5.0, 0.2}),
+         "hx\\FRIMO.OPC: record 8: end of file"},
+        {"run type 7 without record 9", opc(7, {26.7, 101.3, 0.5, 45.0, 5.0, 7.0, 6.0}),
+         "hx\\FRIMO.OPC: record 9: end of file"},
+        {"empty", {}, "hx\\FRIMO.OPC: record 1: end of file"},
+        {"run type 9", opc(9, {26.7, 101.3, 0.5}), "hx\\FRIMO.OPC: record 1: run type 9 is not 1 to 8"},
+        {"run type 0", opc(0, {26.7, 101.3, 0.5}), "run type 0 is not 1 to 8"},
+        {"letter in a value", letter, "hx\\FRIMO.OPC: record 4, column 33: invalid number"},
+        {"letter in the run type", {"3a"}, "hx\\FRIMO.OPC: record 1, column 1: invalid integer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir.path() / "Results" / "SI.RES");
+        DIAGOPEN();
+        put("HX/FRIMO.OPC", c.file);
+        Outcome o = run(RDOPC);
+        EXPECT_EQ(o.stop, 0);
+        EXPECT_EQ(o.out.substr(0, readError.size()), readError);
+        EXPECT_GT(o.out.size(), readError.size());  // the pause's prompt
+        EXPECT_NE(diag().find(c.detail), std::string::npos) << diag();
+        EXPECT_EQ(fileText(dir.path() / "Results" / "SI.RES"), kPlaceholderSummary);
+    }
+}
+
+TEST_F(RunsimTest, OperatingConditionsFileMissing) {
+    Outcome o = run(RDOPC);
+    EXPECT_EQ(o.stop, 0);
+    EXPECT_EQ(o.out.substr(0, 61), " File hx\\FRIMO.OPC does not exist. Execution is terminanted.\n");
+}
+
+TEST_F(RunsimTest, SimulationControlFile) {
+    auto line = [](const char* value) { return opcValue("caption", "").substr(0, 32) + value; };
+    struct Case {
+        const char* name;
+        std::optional<std::vector<std::string>> file;
+        int ihtc, iafadj, nsect, isw4;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"no file", std::nullopt, 1, 0, 1, 0, nullptr},
+        {"all four", std::vector{line("2"), line("1"), line("12"), line("1")}, 2, 1, 12, 1, nullptr},
+        {"ends after two", std::vector{line("2"), line("1")}, 2, 1, 1, 0, nullptr},
+        {"empty", std::vector<std::string>{}, 1, 0, 1, 0, nullptr},
+        {"letter in the sections", std::vector{line("2"), line("1"), line("1x"), line("1")}, 0, 0, 0, 0,
+         "hx\\evset.txt: record 3, column 33"},
+        {"letter in the correlation", std::vector{line("a")}, 0, 0, 0, 0, "hx\\evset.txt: record 1, column 33"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir.path() / "HX" / "evset.txt");
+        if (c.file) put("HX/evset.txt", *c.file);
+        SIMSW.IFINC[1] = SIMSW.IFINC[2] = 1;
+        Outcome o = run(RDSIMSW);
+        if (c.error) {
+            ASSERT_TRUE(o.error);
+            EXPECT_EQ(o.error->substr(0, std::string(c.error).size()), c.error) << *o.error;
+            continue;
+        }
+        ASSERT_FALSE(o.error) << *o.error;
+        EXPECT_EQ(SIMSW.IHTC, c.ihtc);
+        EXPECT_EQ(SIMSW.IAFADJ[1], c.iafadj);
+        EXPECT_EQ(SIMSW.NSECT[1], c.nsect);
+        EXPECT_EQ(SIMSW.ISW4, c.isw4);
+        EXPECT_EQ(SIMSW.IFINC[1], 0);
+        EXPECT_EQ(SIMSW.IFINC[2], 0);
+    }
+}
+
+TEST_F(RunsimTest, DebugSwitchOpensTheTraceFiles) {
+    const std::string title(48, 't');
+    const fs::path traces[] = {dir.path() / "Diag" / "diag82.txt", dir.path() / "Diag" / "place.txt",
+                               dir.path() / "Diag" / "iter.txt"};
+    dir.write("Diag/PLACE.TXT", "stale trace\n");
+    struct Case {
+        std::optional<std::string> record;
+        int idebug;
+        const char* error;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0, nullptr},
+        {title + "0", 0, nullptr},
+        {"short title", 0, nullptr},
+        {title + "1", 1, nullptr},
+        {title + "x", 0, "diag\\manage.txt: record 1, column 49"},
+        {std::string(), 0, "diag\\manage.txt: record 1: end of file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record.value_or("(no file)"));
+        fs::remove(dir.path() / "Diag" / "manage.txt");
+        if (c.record) dir.write("Diag/manage.txt", c.record->empty() ? "" : *c.record + "\n");
+        Outcome o = run(RDDEBUG);
+        if (c.error) {
+            ASSERT_TRUE(o.error);
+            EXPECT_EQ(o.error->substr(0, std::string(c.error).size()), c.error) << *o.error;
+            continue;
+        }
+        ASSERT_FALSE(o.error) << *o.error;
+        EXPECT_EQ(RUNCTL.IDEBUG, c.idebug);
+        for (const fs::path& t : traces) EXPECT_EQ(fs::exists(t), c.idebug == 1) << t;
+    }
+    EXPECT_TRUE(TRACEFILES.unit82.isOpen() && TRACEFILES.unit95.isOpen() && TRACEFILES.unit100.isOpen());
+    for (const fs::path& t : traces) EXPECT_EQ(fileText(t), "");
+    EXPECT_FALSE(fs::exists(dir.path() / "Diag" / "PLACE.TXT"));
+}
+
+TEST_F(RunsimTest, PlaceholdersReplaceEarlierFiles) {
+    for (const char* f : {"SI.RES", "BT.RES", "FRIMO.RES"}) dir.write(fs::path("Results") / f, std::string(5000, 'x'));
+    Outcome o = run(WRPLACE);
+    ASSERT_FALSE(o.stop || o.error);
+    EXPECT_EQ(fileText(dir.path() / "Results" / "SI.RES"), kPlaceholderSummary);
+    EXPECT_EQ(fileText(dir.path() / "Results" / "BT.RES"), kPlaceholderSummary);
+    EXPECT_EQ(fileText(dir.path() / "Results" / "FRIMO.RES"),
+              " CAPACITY;TOTAL,SENSIBLE,LATENT;Mref,T2sat,Tsup (kW,kW,kW,kg/h,C,C)\n"
+              "      0.000000  0.000000  0.000000     0.0000    0.00    0.00\n"
+              "\n"
+              "  REFRIGERANT SIDE DATA\n"
+              "    1   0.0   0.0 0.00 0.00    0.0  0.00    0.0 0.000 0.0000  0.000\n"
+              "    2   0.0   0.0 0.00 0.00    0.0  0.00    0.0 0.000 0.0000  0.000\n"
+              "\n"
+              "  AIR SIDE DATA\n"
+              "    1   0.0   0.0\n"
+              "    2   0.0   0.0\n"
+              "\n"
+              "  HEAT TRANSFER RESISTANCES (K/kW)\n"
+              "  refrigerant, tube material, tube-to-fin contact,condensate, air, condensate+air\n"
+              "    1    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000\n"
+              "    2    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000\n");
+
+    fs::remove_all(dir.path() / "Results");
+    o = run(WRPLACE);
+    EXPECT_EQ(o.stop, 2);
+    EXPECT_NE(o.err.find("results\\SI.RES"), std::string::npos) << o.err;
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+#include "simulator/sim_fixture.h"
+
+#include "support/simfiles.h"
+#include "tblgen/tblgen.h"
+
+#include "flash/pflash.h"
+#include "saturation/saturation.h"
+#include "setup/setup.h"
+#include "eos/tdprops.h"
+#include "vxtypes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using frimo::PTABLE;
+using frimo::REFMIX;
+
+// A data folder with R134A loaded into the library as the start-up loads it.
+class TableGen : public simtest::DataFolder {
+protected:
+    void SetUp() override {
+        DataFolder::SetUp();
+        putFluid("R134A.FLD");
+        REFMIX = frimo::RefmixArea{};
+        PTABLE = frimo::PtableArea{};
+        PTABLE.ITABLE = 0;  // no table yet: the dialog starts with the limits
+        REFMIX.NCOMP = 1;
+        REFMIX.ICOMP[1] = 1;
+        REFMIX.XMASS[1] = REFMIX.XMOLE[1] = 1;
+        REFMIX.CNAME[1] = "R134A     ";
+        int ierr = 0;
+        std::string herr;
+        veltrix::SETUP(1, {veltrix::fixlen("fluids\\R134A.fld", 255)}, veltrix::fixlen("", 255), "ASH", ierr, herr);
+        ASSERT_LE(ierr, 0) << herr;
+        frimo::TBLGEN.OUTFILE = (dir.path() / "Table" / "R134A.ev").string();
+        frimo::TBLGEN.TITLE = "R134A";
+    }
+
+    // Runs a dialog routine with the given console answers.
+    simtest::Outcome answer(const std::string& input, const std::function<void()>& routine) {
+        std::istringstream in(input);
+        std::streambuf* saved = std::cin.rdbuf(in.rdbuf());
+        simtest::Outcome o;
+        {
+            std::ostringstream out, err;
+            std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
+            std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
+            try {
+                routine();
+            } catch (const frimo::Stop& s) {
+                o.stop = s.status();
+            }
+            std::cout.rdbuf(savedOut);
+            std::cerr.rdbuf(savedErr);
+            o.out = out.str();
+            o.err = err.str();
+        }
+        std::cin.rdbuf(saved);
+        std::cin.clear();
+        return o;
+    }
+
+    // The generated table behind a selector line, read back as the start-up reads it.
+    void readBack() {
+        put("Table/TABLE.EVP", {"R134A.ev"});
+        std::ofstream(dir.path() / "Table" / "TABLE.EVP", std::ios::app) << simtest::fileText(frimo::TBLGEN.OUTFILE);
+        PTABLE = frimo::PtableArea{};
+        REFMIX.CNAME = {};
+        PTABLE.TABFILE = "table\\TABLE.EVP";
+        simtest::Outcome r = run([] { frimo::RDTABLE(1); });
+        ASSERT_FALSE(r.stop) << r.out << diag() << simtest::fileText(dir.path() / "Table" / "TABLE.EVP").substr(0, 3000);
+    }
+};
+
+struct Flash {
+    double t = 0, q = 0;
+    int ierr = 0;
+};
+Flash phflash(double p, double h) {
+    std::array<double, 21> z{}, x{}, y{};
+    z[1] = 1;
+    Flash f;
+    double d, dl, dv, e, s, cv, cp, w;
+    std::string herr;
+    veltrix::PHFLSH(p, h, z.data(), f.t, d, dl, dv, x.data(), y.data(), f.q, e, s, cv, cp, w, f.ierr, herr);
+    return f;
+}
+// Saturated-liquid (kph 1) or -vapour (kph 2) temperature and enthalpy at p.
+std::pair<double, double> saturated(double p, int kph) {
+    std::array<double, 21> z{}, x{}, y{};
+    z[1] = 1;
+    double t, dl, dv, h;
+    int ierr;
+    std::string herr;
+    veltrix::SATP(p, z.data(), kph, t, dl, dv, x.data(), y.data(), ierr, herr);
+    veltrix::HOFTD(t, kph == 1 ? dl : dv, z.data(), h);
+    return {t, h};
+}
+
+TEST_F(TableGen, GeneratedTableReadsBackAndMatchesTheLibrary) {
+    simtest::Outcome o = answer("50\n3000\n5\nY\n", [] { frimo::TBLDLG(); });
+    ASSERT_FALSE(o.stop) << o.out;
+    EXPECT_EQ(PTABLE.ITABLE, 1) << o.out;
+    EXPECT_NE(o.out.find(" Executing...\n   Pressure level:   0.50000E+02  kPa\n"), std::string::npos) << o.out;
+    readBack();
+
+    EXPECT_EQ(PTABLE.TABTITLE.substr(0, 6), "R134A ");
+    EXPECT_EQ(REFMIX.NCOMP, 1);
+    EXPECT_EQ(REFMIX.CNAME[1], "R134A     ");
+    EXPECT_DOUBLE_EQ(REFMIX.XMASS[1], 1);
+    EXPECT_EQ(PTABLE.LOGSTEP, 0);
+    EXPECT_EQ(PTABLE.NPRES, 5);
+    EXPECT_EQ(PTABLE.NENTH, 24);
+    EXPECT_EQ(PTABLE.IBUB, 25);
+    EXPECT_EQ(PTABLE.IDEW, 26);
+    EXPECT_DOUBLE_EQ(PTABLE.PRES[1], 50);
+    EXPECT_DOUBLE_EQ(PTABLE.PRES[5], 3000);
+    EXPECT_DOUBLE_EQ(PTABLE.PSTEP, 737.5);
+
+    // Table edges: the lowest grid enthalpy is the saturated liquid at the lowest pressure.
+    const auto [tb1, hl1] = saturated(50, 1);
+    EXPECT_NEAR(PTABLE.HLOWER, hl1, 1e-9);
+    EXPECT_NEAR(PTABLE.HTAB[PTABLE.IBUB][1], hl1, 1e-9);
+    EXPECT_NEAR(PTABLE.TTAB[PTABLE.IBUB][1], tb1, 1e-9);
+    const auto [td5, hv5] = saturated(3000, 2);
+    EXPECT_NEAR(PTABLE.HTAB[PTABLE.IDEW][5], hv5, 1e-9);
+    EXPECT_NEAR(PTABLE.TTAB[PTABLE.IDEW][5], td5, 1e-9);
+    EXPECT_DOUBLE_EQ(PTABLE.QTAB[PTABLE.IBUB][3], 0);
+    EXPECT_DOUBLE_EQ(PTABLE.QTAB[PTABLE.IDEW][3], 1);
+    // Enthalpy basis: saturated liquid at -40 C is the zero, about 0.57 kJ/kg below it at 50 kPa.
+    const auto [t40, h40] = saturated(51.209, 1);
+    EXPECT_NEAR(t40, 233.15, 0.02);
+    EXPECT_NEAR(h40, 0, 5);
+    EXPECT_LT(hl1, 0);
+    EXPECT_GT(PTABLE.HUPPER, hv5);
+
+    // Grid entries against the pressure-enthalpy flash, one of each phase at least.
+    int seen[3] = {0, 0, 0};
+    for (int i = 1; i <= 5; ++i) {
+        const double hl = PTABLE.HTAB[PTABLE.IBUB][i], hv = PTABLE.HTAB[PTABLE.IDEW][i];
+        for (int j : {2, 8, 12, 20, 24}) {
+            const double h = PTABLE.HTAB[j][i];
+            ASSERT_DOUBLE_EQ(h, PTABLE.HLOWER + (j - 1) * PTABLE.HSTEP);
+            const Flash f = phflash(PTABLE.PRES[i], h);
+            ASSERT_EQ(f.ierr, 0);
+            EXPECT_NEAR(PTABLE.TTAB[j][i], f.t, 1e-9) << i << "," << j;
+            const double q = PTABLE.QTAB[j][i];
+            if (h < hl) {
+                EXPECT_NEAR(q, (h - hl) / (hv - hl), 1e-12);
+                EXPECT_DOUBLE_EQ(PTABLE.VTAB[j][i], PTABLE.VLTAB[j][i]);
+                EXPECT_GT(PTABLE.CPTAB[j][i], 0);
+                ++seen[0];
+            } else if (h < hv) {
+                EXPECT_NEAR(q, f.q, 1e-12);
+                EXPECT_DOUBLE_EQ(PTABLE.CPTAB[j][i], 0);
+                ++seen[1];
+            } else {
+                EXPECT_NEAR(q, 1 + (h - hv) / (hv - hl), 1e-12);
+                EXPECT_DOUBLE_EQ(PTABLE.VTAB[j][i], PTABLE.VVTAB[j][i]);
+                ++seen[2];
+            }
+            EXPECT_DOUBLE_EQ(PTABLE.XLTAB[j][i][1] + PTABLE.XVTAB[j][i][1], 2);
+            if (h < hv) {
+                EXPECT_GT(PTABLE.ETALTAB[j][i], 2 * PTABLE.ETAVTAB[j][i]);
+            }
+            EXPECT_LT(PTABLE.ETALTAB[j][i], 1e-2);
+        }
+    }
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
+    // Slot 1 of level 1 sits exactly on the saturated liquid: it carries the saturated values.
+    EXPECT_DOUBLE_EQ(PTABLE.QTAB[1][1], 0);
+    EXPECT_DOUBLE_EQ(PTABLE.TTAB[1][1], PTABLE.TTAB[PTABLE.IBUB][1]);
+}
+
+TEST_F(TableGen, DialogAnswers) {
+    struct Case {
+        const char* what;
+        int units, show;
+        const char* input;
+        double plower, pupper;
+        int npres, nenth;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"kept limits, 0 points", 1, 1, "n\n0\n", 100, 900, 25, 30, "  Do you wish to change look-up"},
+        {"re-asked limits and counts", 1, 0, "3000\n50\n50\n3000\n-3\n1\n60\nY\n", 50, 3000, 49, 24,
+         "Upper limit is less then lower limit. Try again.\n"},
+        {"British units", 0, 0, "10\n100\n5\nN\n", 68.94757, 689.4757, 5, 48, " Select lower limit pressure [psia]: "},
+    };
+    for (const Case& c : cases) {
+        PTABLE.PLOWER = 100;
+        PTABLE.PUPPER = 900;
+        PTABLE.NENTH = 30;
+        frimo::RUNCTL.IUNITS = c.units;
+        simtest::Outcome o = answer(c.input, [&] { frimo::TBLCFG(c.show); });
+        EXPECT_FALSE(o.stop) << c.what;
+        EXPECT_NEAR(PTABLE.PLOWER, c.plower, 1e-9) << c.what;
+        EXPECT_NEAR(PTABLE.PUPPER, c.pupper, 1e-9) << c.what;
+        EXPECT_EQ(PTABLE.NPRES, c.npres) << c.what;
+        EXPECT_EQ(PTABLE.NENTH, c.nenth) << c.what;
+        EXPECT_NEAR(PTABLE.PSTEP, (c.pupper - c.plower) / (c.npres - 1), 1e-9) << c.what;
+        EXPECT_NE(o.out.find(c.said), std::string::npos) << c.what << "\n" << o.out;
+        EXPECT_GT(PTABLE.PCCONF, 4000) << c.what;
+    }
+    EXPECT_EQ(PTABLE.IBUB, 49);  // the last case chose the fine grid
+    EXPECT_FALSE(fs::exists(frimo::TBLGEN.OUTFILE));
+
+    // Input that ends in the middle of the dialog ends the program.
+    simtest::Outcome o = answer("50\n", [] { frimo::TBLCFG(0); });
+    EXPECT_EQ(o.stop, frimo::kInputErrorStatus);
+}
+
+TEST_F(TableGen, CriticalPressureInsideTheLimitsAddsALevel) {
+    simtest::Outcome o = answer("1000\n5000\n3\nY\n", [] { frimo::TBLDLG(); });
+    ASSERT_FALSE(o.stop) << o.out;
+    const double pc = PTABLE.PCCONF;
+    readBack();
+    ASSERT_EQ(PTABLE.NPRES, 4);
+    EXPECT_DOUBLE_EQ(PTABLE.PRES[1], 1000);
+    EXPECT_DOUBLE_EQ(PTABLE.PRES[2], 3000);
+    EXPECT_DOUBLE_EQ(PTABLE.PRES[3], pc);
+    EXPECT_DOUBLE_EQ(PTABLE.PRES[4], 5000);
+    for (int j = 1; j <= PTABLE.NENTH + 2; ++j) {
+        // Above the critical pressure the last two slots continue the grid.
+        EXPECT_DOUBLE_EQ(PTABLE.HTAB[j][4], PTABLE.HLOWER + (j - 1) * PTABLE.HSTEP);
+        EXPECT_DOUBLE_EQ(PTABLE.QTAB[j][4], 1);
+        const Flash f = phflash(5000, PTABLE.HTAB[j][4]);
+        EXPECT_NEAR(PTABLE.TTAB[j][4], f.t, 1e-9);
+        // At the critical pressure the bisection settles within 0.05 J/mol of the grid.
+        if (PTABLE.QTAB[j][3] == 1) {
+            EXPECT_NEAR(PTABLE.HTAB[j][3], PTABLE.HLOWER + (j - 1) * PTABLE.HSTEP, 0.05);
+        }
+    }
+    int settled = 0;
+    for (int j = 1; j <= PTABLE.NENTH + 2; ++j) settled += PTABLE.QTAB[j][3] == 1;
+    EXPECT_GT(settled, PTABLE.NENTH / 2);
+}
+
+}  // namespace
