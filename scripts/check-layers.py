@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header of a higher layer.
+
+The library and the simulator are built in layer folders; a file may include headers of its own
+folder and of the folders ranked below it, never above or beside it. The simulator sees the
+library only through its public header. Usage: check-layers.py [ROOT] (default: the checkout).
+"""
+import os
+import re
+import sys
+
+# Rank of each layer folder; folders of equal rank may not include each other.
+LAYERS = {
+    "fluidprops": {"include": 0, "core": 1, "eos": 2, "fluidfile": 3, "saturation": 4,
+                   "flash": 5, "transport": 5, "setup": 6},
+    "simulator": {"areas": 0, "support": 1, "properties": 2, "air": 2, "tube": 3, "io": 3,
+                  "coil": 4, "run": 5, "program": 6, "tblgen": 6},
+}
+PUBLIC = {"veltrix.h", "vxtypes.h"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+
+
+def check(root):
+    faults = []
+    lib_headers = set()
+    for dp, _, files in os.walk(os.path.join(root, "fluidprops")):
+        lib_headers.update(f for f in files if f.endswith(".h"))
+    for tree, ranks in LAYERS.items():
+        base = os.path.join(root, tree)
+        if not os.path.isdir(base):
+            faults.append(f"{tree}/: missing")
+            continue
+        for dp, _, files in os.walk(base):
+            rel = os.path.relpath(dp, base)
+            if rel == ".":
+                continue
+            layer = rel.split(os.sep)[0]
+            for f in sorted(files):
+                if not f.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(dp, f)
+                shown = os.path.relpath(path, root)
+                if layer not in ranks:
+                    faults.append(f"{shown}: folder '{layer}' is not a layer of {tree}/")
+                    continue
+                with open(path, encoding="utf-8", errors="replace") as src:
+                    for no, line in enumerate(src, 1):
+                        m = INCLUDE.match(line)
+                        if not m:
+                            continue
+                        name = m.group(1)
+                        first = name.split("/")[0]
+                        if tree == "simulator" and os.path.basename(name) in lib_headers \
+                                and name not in PUBLIC:
+                            faults.append(f"{shown}:{no}: includes the library's private "
+                                          f"header {name}; the simulator sees only veltrix.h")
+                        elif "/" in name and first in ranks and first != layer \
+                                and ranks[first] >= ranks[layer]:
+                            faults.append(f"{shown}:{no}: layer {layer} includes {name} "
+                                          f"of layer {first}")
+                        elif "/" not in name and name.endswith(".h") and tree == "fluidprops" \
+                                and name in lib_headers and name not in PUBLIC:
+                            faults.append(f"{shown}:{no}: includes {name} without its layer")
+    return faults
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    faults = check(os.path.abspath(root))
+    for f in faults:
+        print(f)
+    print(f"layer check: {len(faults)} fault(s)")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,3 @@
+#pragma once
+#include "areas/runctl.h"
+#include <veltrix.h>
