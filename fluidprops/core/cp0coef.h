@@ -1,6 +1,8 @@
 // Ideal-gas coefficients of every component slot (filled by the ideal-gas block reader).
 #pragma once
 
+#include <cstdint>
+
 #include <array>
 
 #include "core/libstate.h"
@@ -34,6 +36,7 @@ struct Cp0cacheArea {
     // alpha0_00 of the held temperature without its density term: a new density at the held
     // temperature only adds its own logarithm (keyed on ph0tlast as the other values are).
     PerSlot<double> ph0s0{};
+    std::uint64_t gen = 0;  // generation the held values belong to
 };
 inline Cp0cacheArea CP0CACHE;
 

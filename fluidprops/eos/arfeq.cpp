@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/libflags.h"
+#include "core/libgen.h"
 
 namespace veltrix {
 
@@ -398,6 +399,7 @@ double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
     if (!(tau >= 1e-10)) return 0;
     if (icomp < 0 || icomp > kMaxSlot || itau < 0 || itau > 3 || idel < 0 || idel > 3) return 0;
 
+    keepGeneration(FEQCACHE.gen, [] { clearFeqCache(); });
     FeqcacheSlot& c = delta >= 1 ? FEQCACHE.slot[icomp] : FEQCACHE.light[icomp];
     const int id = itau + 4 * idel;
     // With lcache1 off a state is only the held one when it is exactly equal, so no call is

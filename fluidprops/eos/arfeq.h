@@ -1,6 +1,8 @@
 // Residual Helmholtz energy of a slot whose equation of state is a Helmholtz equation.
 #pragma once
 
+#include <cstdint>
+
 #include <array>
 #include <vector>
 
@@ -50,6 +52,7 @@ struct FeqcacheSlot {
 struct FeqcacheArea {
     PerSlot<FeqcacheSlot> slot;
     PerSlot<FeqcacheSlot> light;
+    std::uint64_t gen = 0;          // generation the held states belong to
 };
 inline FeqcacheArea FEQCACHE;
 

@@ -9,6 +9,7 @@
 #include "core/libflags.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
+#include "core/libgen.h"
 
 namespace veltrix {
 
@@ -190,6 +191,7 @@ double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const d
     const double f = (rule == 3000 || rule == 5000) ? bp.p[i][j][5] : bp.p[i][j][3];
     const double xx = x[i] * x[j] * f;
 
+    keepGeneration(FIJCACHE.gen, [] { clearFijCache(); });
     FijSlot& s = FIJCACHE.slot[u];
     const bool same = s.lstate != 0 && std::fabs(tau - s.tlast) < 1e-12 &&
                       std::fabs(delta - s.dlast) < 1e-12;

@@ -4,6 +4,8 @@
 // Compositions are 1-based (x[1..numcomp]).
 #pragma once
 
+#include <cstdint>
+
 #include <array>
 #include <string>
 
@@ -31,6 +33,7 @@ struct FijSlot {
 struct FijcacheArea {
     std::array<FijSlot, kFijSlots + 1> slot{};       // 1..kFijSlots
     std::array<double, kMaxDeltaPow + 1> dpow{};     // delta^k, k = 0..lmax; entry 0 is 0
+    std::uint64_t gen = 0;                           // generation the slots belong to
 };
 inline FijcacheArea FIJCACHE;
 

@@ -10,6 +10,7 @@
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/refstate.h"
+#include "core/libgen.h"
 
 namespace veltrix {
 
@@ -140,6 +141,7 @@ Cp0Sums heatCapacitySums(int i, double t) {
 
 // The heat-capacity form's values at t, from the cache when its keys still describe them.
 Cp0Sums cachedHeatCapacity(int i, double t) {
+    keepGeneration(CP0CACHE.gen, [] { clearCp0Cache(); });
     Cp0cacheArea& c = CP0CACHE;
     Cp0keysArea& k = CP0KEYS;
     const Cp0coefArea& cf = CP0COEF;
@@ -241,6 +243,7 @@ Ph0Values helmholtzSums(int i, double t, double d) {
 }
 
 Ph0Values cachedHelmholtz(int i, double t, double d) {
+    keepGeneration(CP0CACHE.gen, [] { clearCp0Cache(); });
     Cp0cacheArea& c = CP0CACHE;
     Cp0keysArea& k = CP0KEYS;
     const FluidkArea& fk = FLUIDK;

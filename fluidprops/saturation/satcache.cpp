@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/libflags.h"
+#include "core/libgen.h"
 
 namespace veltrix {
 
@@ -20,6 +21,7 @@ void SatcacheArea::operator()(int mode, int key, int kind, double& t, double& p,
                               double& dl, double& dv, double& q, double* x, double* y,
                               const double* z, int errcode, int& hit) {
     hit = 0;
+    keepGeneration(gen, [this] { satvalid = {}; });
     if ((LIBFLAGS.lcache2 & 1) == 0) return;
     if (kind < 1 || kind > 4) return;
     // Key 0 (a mixture) reads the flag word of slot 0, which is never set.

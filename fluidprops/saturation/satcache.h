@@ -3,6 +3,8 @@
 // 2 dew point at T, 3 bubble point at P, 4 dew point at P. Compositions are 1-based.
 #pragma once
 
+#include <cstdint>
+
 #include "core/libstate.h"
 #include "core/satstate.h"
 
@@ -15,6 +17,7 @@ struct SatcacheArea {
     std::array<int, 5> satvalid{};    // -1 holds a stored state; only bit 0 is tested
     std::array<double, 5> sattemp{}, satpres{}, satdliq{}, satdvap{};
     std::array<PerComp<double>, 5> satzfeed{}, satxliq{}, satyvap{};
+    std::uint64_t gen = 0;            // generation the stored states belong to
 
     // mode 2 stores (Dl, Dv, x, y, z, T, P); any other mode looks up: a hit (hit = 1) returns
     // P (kinds 1, 2) or T (kinds 3, 4), q, D, Dl, Dv, x, y; a miss changes nothing but hit.

@@ -21,6 +21,7 @@
 #include "eos/tdprops.h"
 #include "saturation/tprho.h"
 #include "saturation/trpsat.h"
+#include "core/libgen.h"
 
 namespace veltrix {
 
@@ -85,6 +86,7 @@ void blank(std::string& s) { s.assign(kTextLen, ' '); }
 // current composition. They are read, not computed: a caller that needs them has TRPSAT make
 // them first, and without them method 13 reports that (332).
 void d72Densities(double& dl, double& dv) {
+    keepGeneration(D72CACHE.gen, [] { clearTrpsatCache(); });
     dl = D72CACHE.d72l;
     dv = D72CACHE.d72v;
 }

@@ -6,6 +6,7 @@
 #include "core/libstate.h"
 #include "saturation/ranges.h"
 #include "saturation/saturation.h"
+#include "core/libgen.h"
 
 namespace veltrix {
 
@@ -34,6 +35,7 @@ void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& 
 
     if (mode == 0 || mode == 2) {
         p = 0;
+        keepGeneration(D72CACHE.gen, [] { clearTrpsatCache(); });
         D72CacheArea& c = D72CACHE;
         if (!(c.d72l >= 1e-8)) {
             double tc = 0, pc = 0, dc = 0;

@@ -3,6 +3,8 @@
 // point of the current composition at 0.72 Tc. Compositions are 1-based.
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 namespace veltrix {
@@ -12,6 +14,7 @@ namespace veltrix {
 struct D72CacheArea {
     double d72l = 0;  // saturated-liquid density
     double d72v = 0;  // vapour density (of the dew point for a pseudo-pure component)
+    std::uint64_t gen = 0;  // generation the point belongs to
 };
 inline D72CacheArea D72CACHE;
 

@@ -21,12 +21,14 @@
 #include "flash/sath.h"
 #include "setup/setup.h"
 #include "saturation/trpsat.h"
+#include "core/libgen.h"
 
 namespace veltrix {
 
 // Every cache that can go stale with a model change is cleared here; the caches of the
 // property, saturation and search routines register their reset in this one place.
 void CLRSTATE(int level) {
+    newGeneration();
     ErrStateArea& e = ERRSTATE;
     if (e.ierrdepth > -100 && e.ierrdepth < 100) e.ierrdepth = 0;
     MIXSEL.ipure = 0;

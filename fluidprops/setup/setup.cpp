@@ -25,6 +25,7 @@
 #include "fluidfile/trncoef.h"
 #include "transport/trnprp.h"
 #include "core/trnlims.h"
+#include "core/libgen.h"
 
 namespace veltrix {
 
@@ -266,6 +267,7 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
         errcode = MIXSEL.numcomp;
         return;
     }
+    newGeneration();
     SetupStatusArea& st = SETUPSTATUS;
     SetupArea& a = SETUPAREA;
     clearErr(errcode, errmsg);

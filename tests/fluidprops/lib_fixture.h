@@ -53,7 +53,10 @@
 
 namespace veltrix::testing {
 
+// A fresh process's state: the loaded fluid system and the switches are reset here; every
+// cache and saved solver state goes with CLRSTATE, whose generation no cache outlives.
 inline void resetLibraryState() {
+    // What a setup loads, and the switches.
     ERRSTATE = {};
     LIBFLAGS = {};
     FLUIDK = {};
@@ -63,7 +66,6 @@ inline void resetLibraryState() {
     SETUPAREA = {};
     AGA8STATE = {};
     CP0COEF = {};
-    CP0CACHE = {};
     ANCCOEF = {};
     CUBICK = {};
     REFSTATE = {};
@@ -74,43 +76,21 @@ inline void resetLibraryState() {
     ECSCOEF = {};
     FLDINFO = {};
     FLDREAD = {};
-    FEQCACHE = {};
-    DERIVBUF = {};
     TRNLIMS = {};
-    CP0KEYS = {};
-    MODLIMSWK = {};
-    RANGECHKWK = {};
-    ROOTFINDWK = {};
-    SATCACHE = {};
-    SATSTATE = {};
-    TPRHOWK = {};
-    KVALESTWK = {};
-    KSATESTWK = {};
-    D72CACHE = {};
     clearTrnCoef();
     STNPAIRS = {};
-    STNWK = {};
-    SATHMAX = {};
     ENERGYSW = {};
-    ABFL1WK = {};
-    TPFLSHWK = {};
-    TPFL2WK = {};
-    TPDFLSHWK = {};
-    TRNPARTS = {};
     TRNSWITCH = {};
     TRNPAIRS = {};
-    ECSWORK = {};
-    ENHVISC = {};
+    resetBncpairs();
+    // Values the routines keep from one call for the next by design (limits of the last
+    // composition, the last conformal state, ...): a test starts without a previous call.
+    MODLIMSWK = {};
+    RANGECHKWK = {};
     CONFSTATE = {};
     TCX5LAST = {};
-    resetBncpairs();
-    clearFijCache();
-    resetDerivbufMore();
-    resetSatmix();
-    resetFl2core();
-    resetFl2dens();
-    resetTdfl2();
-    resetSatgv();
+    ENHVISC = {};
+    CLRSTATE(2);
 }
 
 class LibTest : public ::testing::Test {

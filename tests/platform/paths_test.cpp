@@ -1,5 +1,5 @@
 #include "platform.h"
-#include "temp_dir.h"
+#include "platform/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "case_name.h"
+#include "recio/case_name.h"
 #include "recio.h"
 
 #include <gtest/gtest.h>

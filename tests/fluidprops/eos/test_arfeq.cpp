@@ -14,6 +14,7 @@
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
 #include "core/libflags.h"
+#include "core/libgen.h"
 
 namespace veltrix {
 namespace {
@@ -240,6 +241,18 @@ TEST_F(ArfeqTest, NearbyStateIsServedFromTheCacheOnlyWhenCaching) {
     ARFEQ(1, 0, 0, tau, del);
     EXPECT_EQ(ARFEQ(1, 0, 0, tau2, del), fresh2);
     EXPECT_EQ(ARFEQ(1, 1, 2, tau2, del), fresh2d);
+}
+
+// Coefficients changed behind the cache's back (no clear) are seen once the generation moves
+// on, as after any SETUP or CLRSTATE.
+TEST_F(ArfeqTest, HeldStateOfAnEarlierGenerationIsNotServed) {
+    ASSERT_EQ(loadPureFluid("R134A"), 0);
+    const double tau = 1.2, del = 2.1;
+    const double a = ARFEQ(1, 0, 0, tau, del);
+    FEQCOEF.afeq[1][1] *= 2;
+    EXPECT_EQ(ARFEQ(1, 0, 0, tau, del), a);
+    newGeneration();
+    EXPECT_NE(ARFEQ(1, 0, 0, tau, del), a);
 }
 
 // Changes of tau alone, delta alone and both keep the held parts correctly: every call equals

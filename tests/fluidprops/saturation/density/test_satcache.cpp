@@ -8,6 +8,7 @@
 #include "fluidprops/saturation/density/density_support.h"
 #include "setup/flags.h"
 #include "core/libflags.h"
+#include "core/libgen.h"
 
 namespace veltrix::testing {
 namespace {
@@ -68,6 +69,16 @@ TEST_F(SatCache, HitsWithinTheTolerance) {
     EXPECT_EQ(dew.q, 1);
     EXPECT_EQ(dew.d, 0.5);
     EXPECT_EQ(dew.dv, 0.5);
+}
+
+// An entry of an earlier generation is never served, even where no reset cleared the cache.
+TEST_F(SatCache, EntriesOfAnEarlierGenerationMiss) {
+    store(1, 0);
+    EXPECT_EQ(look(1, 0, 300).hit, 1);
+    newGeneration();
+    EXPECT_EQ(look(1, 0, 300).hit, 0);
+    store(1, 0);
+    EXPECT_EQ(look(1, 0, 300).hit, 1);
 }
 
 TEST_F(SatCache, MissesLeaveOutputsAlone) {
