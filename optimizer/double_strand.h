@@ -9,3 +9,13 @@ namespace orvik {
 bool build_double_strand(int s1, int e1, int s2, int e2, int side);
 
 }  // namespace orvik
+
+namespace orvik {
+
+// Bounded search for the two strands (either end for either start); true when found.
+bool search_double_strand(int s1, int e1, int s2, int e2, int side, long step_limit = 200000);
+// Both strands from s1 and s2 cover every tube once, end at e1 and e2 (in either order) and,
+// when the tube count allows it, hold tube counts of the side flag's parity.
+bool double_strand_complete(int s1, int e1, int s2, int e2, int side);
+
+}  // namespace orvik

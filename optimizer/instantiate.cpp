@@ -150,13 +150,15 @@ int instantiate_design(std::vector<int>& inl, std::vector<int>& outl, const std:
                        int incnt, int nsplits, int mode, int member) {
     const int n = PARAMS.NUMBEROFTUBES;
     if (outbp < 1 || incnt < 1 || incnt > outbp || nsplits != outbp - incnt) return 0;
+    // The split list is read only when several roots carry further strands.
+    const int nspls = incnt >= 2 ? outbp - incnt : 0;
     if (static_cast<int>(inl.size()) < outbp || static_cast<int>(outl.size()) < outbp ||
-        static_cast<int>(spls.size()) < outbp - incnt)
+        static_cast<int>(spls.size()) < nspls)
         return 0;
     if (member < 0 || member >= static_cast<int>(ORVIK.population.size())) return 0;
     for (int k = 0; k < outbp; ++k)
         if (inl[k] < 0 || inl[k] >= n || outl[k] < 0 || outl[k] >= n) return 0;
-    for (int k = 0; k < outbp - incnt; ++k)
+    for (int k = 0; k < nspls; ++k)
         if (spls[k] < 0 || spls[k] >= n) return 0;
     if (static_cast<int>(ORVIK.current.size()) < n) return 0;
     try {
