@@ -2,6 +2,7 @@
 #include "single_strand.h"
 
 #include "linking.h"
+#include "grid_moves.h"
 #include "orvik_state.h"
 
 #include <algorithm>
@@ -32,64 +33,20 @@ bool strand_complete(int a, int b) {
 namespace {
 
 struct Search {
-    int n, rows, w, a, b;
+    int n, a, b;
     long budget;
     std::uint32_t salt;  // tie-break of equal scores, varied between restarts
+    GridMoves& g;
     std::vector<char> used;
     std::vector<int> path;
+    int unvisited;
 
-    // Moves from t: orthogonal neighbours, then diagonal ones, then jumps over one tube.
-    void moves(int t, std::vector<std::pair<int, int>>& out) const {
-        static const int steps[12][3] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0},
-                                         {1, 1, 1}, {1, -1, 1}, {-1, 1, 1}, {-1, -1, 1},
-                                         {0, 2, 2}, {0, -2, 2}, {2, 0, 2}, {-2, 0, 2}};
-        const int r = t / w, c = t % w;
-        for (const auto& s : steps) {
-            const int rr = r + s[0], cc = c + s[1];
-            if (rr < 0 || rr >= rows || cc < 0 || cc >= w) continue;
-            out.push_back({rr * w + cc, s[2]});
-        }
-    }
-
-    int free_degree(int t) const {
-        std::vector<std::pair<int, int>> m;
-        moves(t, m);
-        int k = 0;
-        for (auto [u, kind] : m)
-            if (!used[u] && kind < 2) ++k;
-        return k;
-    }
-
-    // Every unvisited tube can still be reached from t through unvisited tubes, and no
-    // unvisited tube other than b is left with fewer than two ways (in and out).
-    bool viable(int t) const {
-        std::vector<char> seen(n, 0);
-        std::vector<int> stack{t};
-        seen[t] = 1;
-        int reached = 0;
-        std::vector<std::pair<int, int>> m;
-        while (!stack.empty()) {
-            const int x = stack.back();
-            stack.pop_back();
-            m.clear();
-            moves(x, m);
-            for (auto [u, kind] : m) {
-                if (used[u] || seen[u]) continue;
-                seen[u] = 1;
-                ++reached;
-                stack.push_back(u);
-            }
-        }
-        if (reached != n - static_cast<int>(path.size())) return false;
-        for (int u = 0; u < n; ++u) {
-            if (used[u] || u == b) continue;
-            m.clear();
-            moves(u, m);
-            int ways = 0;
-            for (auto [v, kind] : m)
-                if (!used[v] || v == t) ++ways;
-            if (ways < 2) return false;
-        }
+    // Every unvisited tube can still be reached from t through unvisited tubes, and every
+    // unvisited tube other than b keeps two ways (in and out).
+    bool viable(int t) {
+        if (g.reach(used, t) != unvisited) return false;
+        for (int u = 0; u < n; ++u)
+            if (!used[u] && u != b && g.ways(u, t, used) < 2) return false;
         return true;
     }
 
@@ -97,22 +54,24 @@ struct Search {
         if (static_cast<int>(path.size()) == n) return t == b;
         if (--budget < 0) return false;
         if (!viable(t)) return false;
-        std::vector<std::pair<int, int>> m;
-        moves(t, m);
-        std::vector<std::array<int, 3>> order;  // score, tube
-        for (auto [u, kind] : m) {
+        std::array<std::array<int, 2>, 12> order;
+        int m = 0;
+        for (int i = 0; i < g.count[t]; ++i) {
+            const auto [u, kind] = g.moves[t][i];
             if (used[u]) continue;
             if (u == b && static_cast<int>(path.size()) != n - 1) continue;
             const int tie = static_cast<int>(((static_cast<std::uint32_t>(u) + 1) * 2654435761u ^ salt) >> 28);
-            order.push_back({kind * 1000 + free_degree(u) * 40 + (kind == 1) * 20 + (salt ? tie : 0), u, 0});
+            order[m++] = {kind * 1000 + g.free_degree(u, used) * 40 + (kind == 1) * 20 + (salt ? tie : 0), u};
         }
-        std::sort(order.begin(), order.end());
-        for (const auto& o : order) {
-            const int u = o[1];
+        std::sort(order.begin(), order.begin() + m);
+        for (int i = 0; i < m; ++i) {
+            const int u = order[i][1];
             used[u] = 1;
+            --unvisited;
             path.push_back(u);
             if (run(u)) return true;
             path.pop_back();
+            ++unvisited;
             used[u] = 0;
             if (budget < 0) return false;
         }
@@ -129,9 +88,10 @@ bool search_single_strand(int a, int b, long step_limit) {
     if (w <= 0 || w * rows != n) return false;
     // A few restarts with other tie-breaks do better than one long search.
     constexpr int kRestarts = 8;
+    GridMoves moves(rows, w);
     for (int k = 0; k < kRestarts; ++k) {
-        Search s{n, rows, w, a, b, step_limit / kRestarts, static_cast<std::uint32_t>(k) * 0x9e3779b9u,
-                 std::vector<char>(n, 0), {}};
+        Search s{n, a, b, step_limit / kRestarts, static_cast<std::uint32_t>(k) * 0x9e3779b9u, moves,
+                 std::vector<char>(n, 0), {}, n - 1};
         s.used[a] = 1;
         s.path.push_back(a);
         if (!s.run(a)) continue;

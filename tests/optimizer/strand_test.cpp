@@ -147,35 +147,30 @@ TEST(SingleStrand, MiddleRowEndInAnotherColumnLaysOnlyTheEndMarks) {
     EXPECT_TRUE(strand_complete(12, 8));
 }
 
-TEST(SingleStrand, EveryPairOfEndsGivesAStrandOrAFailure) {
-    int searched = 0, failed = 0, pairs = 0;
-    for (int rows = 2; rows <= 6; ++rows) {
-        for (int w = 1; w <= 8; ++w) {
-            const int n = rows * w;
-            for (int a = 0; a < n; ++a) {
-                for (int b = 0; b < n; ++b) {
-                    if (a == b) continue;
-                    fresh_state(n, rows);
-                    ORVIK.random.seed(static_cast<unsigned>(a * 131 + b));
-                    clear_links();
-                    lay_single_strand(a, b);
-                    const bool told = strand_complete(a, b);
-                    clear_links();
-                    ORVIK.random.seed(static_cast<unsigned>(a * 131 + b));
-                    const bool ok = build_single_strand(a, b);
-                    ASSERT_EQ(ok, strand_complete(a, b)) << rows << "x" << w << " " << a << "->" << b;
-                    ++pairs;
-                    searched += !told;
-                    failed += !ok;
-                }
+// Every pair of ends on grids of 1 to 8 columns, one test per row count.
+class EveryPairOfEnds : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryPairOfEnds, GivesAStrandOrAFailure) {
+    const int rows = GetParam();
+    int failed = 0;
+    for (int w = 1; w <= 8; ++w) {
+        const int n = rows * w;
+        for (int a = 0; a < n; ++a) {
+            for (int b = 0; b < n; ++b) {
+                if (a == b) continue;
+                fresh_state(n, rows);
+                ORVIK.random.seed(static_cast<unsigned>(a * 131 + b));
+                clear_links();
+                const bool ok = build_single_strand(a, b);
+                ASSERT_EQ(ok, strand_complete(a, b)) << rows << "x" << w << " " << a << "->" << b;
+                failed += !ok;
             }
         }
     }
-    RecordProperty("pairs", pairs);
-    RecordProperty("searched", searched);
-    RecordProperty("failed", failed);
-    std::cout << pairs << " pairs, " << searched << " searched, " << failed << " without a strand\n";
+    EXPECT_EQ(failed, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, EveryPairOfEnds, ::testing::Range(2, 7));
 
 TEST(Timer, ExpiredOnlyWhenArmedAndPastTheLimit) {
     TIMER t;
