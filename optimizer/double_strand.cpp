@@ -167,7 +167,10 @@ bool build_double_strand(int t, int u, int v, int w, int s) {
     const int cL = left % W, cR = right % W;
     const int end_row = PARAMS.condenser_mode ? R - 1 : 0;
     const bool ends_in_row = u / W == end_row && w / W == end_row;
-    if (cL != cR && cL < b && a < cR && ends_in_row) {
+    if (cL == cR && ends_in_row) {
+        if (lay_same_column_double(left, right, a, b, s) && double_strand_complete(t, u, v, w, 0)) return true;
+        clear();
+    } else if (cL < b && a < cR && ends_in_row) {
         // The bands' parity is what their rules give (with some widths no split meets it).
         two_bands(left, right, a, b, s);
         if (double_strand_complete(t, u, v, w, 0)) return true;

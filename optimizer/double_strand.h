@@ -17,5 +17,7 @@ bool search_double_strand(int s1, int e1, int s2, int e2, int side, long step_li
 // Both strands from s1 and s2 cover every tube once, end at e1 and e2 (in either order) and,
 // when the tube count allows it, hold tube counts of the side flag's parity.
 bool double_strand_complete(int s1, int e1, int s2, int e2, int side);
+// The told constructions for two starts in one column; false where none is told.
+bool lay_same_column_double(int lower, int upper, int a, int b, int side);
 
 }  // namespace orvik

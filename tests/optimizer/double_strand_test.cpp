@@ -50,6 +50,46 @@ TEST(DoubleStrand, TwoBandSplitColumnAndFixUp) {
     EXPECT_EQ(end_of(10), 5);
 }
 
+TEST(DoubleStrand, SameColumnCases) {
+    struct Case { const char* name; int rows, width, t, u, v, w, side, len_t, len_v; };
+    const Case cases[] = {
+        {"2x6 both sides", 2, 6, 3, 0, 9, 5, 0, 7, 5},
+        {"2x6 both sides s=+1", 2, 6, 2, 0, 8, 4, 1, 6, 6},
+        {"3x2 first column", 3, 2, 2, 0, 4, 1, 0, 2, 4},
+        {"5x2 s=+1", 5, 2, 2, 0, 4, 1, 1, 2, 8},
+        {"5x2 s=-1", 5, 2, 2, 0, 4, 1, -1, 3, 7},
+        {"5x2 starts swapped", 5, 2, 4, 1, 2, 0, -1, 7, 3},
+    };
+    for (const auto& c : cases) {
+        fresh_state(c.rows * c.width, c.rows);
+        for (int j = 0; j < c.rows * c.width; ++j) ORVIK.current[j] = TUBE{-1, -1, 0, 0, -1};
+        const int W = c.width;
+        const int lower = c.t < c.v ? c.t : c.v, upper = c.t < c.v ? c.v : c.t;
+        ASSERT_TRUE(lay_same_column_double(lower, upper, std::min(c.u % W, c.w % W), std::max(c.u % W, c.w % W),
+                                           c.side)) << c.name;
+        EXPECT_TRUE(double_strand_complete(c.t, c.u, c.v, c.w, 0)) << c.name;
+        EXPECT_EQ(strand_length(c.t), c.len_t) << c.name;
+        EXPECT_EQ(strand_length(c.v), c.len_v) << c.name;
+        EXPECT_EQ(end_of(c.t), c.u) << c.name;
+        // The whole construction gives the same strands.
+        fresh_state(c.rows * c.width, c.rows);
+        ASSERT_TRUE(build_double_strand(c.t, c.u, c.v, c.w, c.side)) << c.name;
+        EXPECT_EQ(strand_length(c.t), c.len_t) << c.name;
+    }
+    // The condenser's row mirror, with the first-column exception's own leg order.
+    fresh_state(6, 3);
+    PARAMS.condenser_mode = 1;
+    ASSERT_TRUE(build_double_strand(2, 4, 0, 5, 0));
+    EXPECT_EQ(strand_length(2), 2);
+    EXPECT_EQ(strand_length(0), 4);
+    EXPECT_EQ(end_of(0), 5);
+    // 2 x 6 with s = +1: (0, 3) goes between (0, 2) and (0, 1).
+    fresh_state(12, 2);
+    build_double_strand(2, 0, 8, 4, 1);
+    EXPECT_EQ(ORVIK.current[3].pred, 2);
+    EXPECT_EQ(ORVIK.current[1].pred, 3);
+}
+
 TEST(DoubleStrand, StartAndEndOrderDoNotMatter) {
     fresh_state(18, 3);
     ORVIK.random.seed(4);
