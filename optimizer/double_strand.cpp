@@ -170,7 +170,10 @@ bool build_double_strand(int t, int u, int v, int w, int s) {
     if (cL == cR && ends_in_row) {
         if (lay_same_column_double(left, right, a, b, s) && double_strand_complete(t, u, v, w, 0)) return true;
         clear();
-    } else if (cL < b && a < cR && ends_in_row) {
+    } else if (!(cL < b && a < cR) && ends_in_row) {
+        if (lay_one_side_double(left, right, a, b, s) && double_strand_complete(t, u, v, w, 0)) return true;
+        clear();
+    } else if (ends_in_row) {
         // The bands' parity is what their rules give (with some widths no split meets it).
         two_bands(left, right, a, b, s);
         if (double_strand_complete(t, u, v, w, 0)) return true;

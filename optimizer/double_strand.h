@@ -19,5 +19,7 @@ bool search_double_strand(int s1, int e1, int s2, int e2, int side, long step_li
 bool double_strand_complete(int s1, int e1, int s2, int e2, int side);
 // The told constructions for two starts in one column; false where none is told.
 bool lay_same_column_double(int lower, int upper, int a, int b, int side);
+// The told constructions for both end columns on one side of both starts.
+bool lay_one_side_double(int left, int right, int a, int b, int side);
 
 }  // namespace orvik

@@ -90,6 +90,35 @@ TEST(DoubleStrand, SameColumnCases) {
     EXPECT_EQ(ORVIK.current[1].pred, 3);
 }
 
+TEST(DoubleStrand, OneSideCases) {
+    struct Case { const char* name; int rows, width, condenser, t, u, v, w, side, len_t, len_v; };
+    const Case cases[] = {
+        {"6x4 A s=0", 6, 4, 0, 20, 1, 21, 2, 0, 7, 17},
+        {"6x4 A s=-1", 6, 4, 0, 20, 1, 21, 2, -1, 7, 17},
+        {"6x4 A s=+1", 6, 4, 0, 20, 1, 21, 2, 1, 8, 16},
+        {"4x9 A s=0", 4, 9, 0, 27, 1, 28, 8, 0, 5, 31},
+        {"4x9 A s=+1", 4, 9, 0, 27, 1, 28, 8, 1, 6, 30},
+        {"2x6 B", 2, 6, 0, 7, 2, 8, 3, 0, 5, 7},
+        {"4x6 condenser D", 4, 6, 1, 7, 22, 2, 23, -1, 17, 7},
+        {"4x6 first-row D", 4, 6, 0, 13, 4, 20, 5, -1, 17, 7},
+    };
+    for (const auto& c : cases) {
+        fresh_state(c.rows * c.width, c.rows);
+        PARAMS.condenser_mode = c.condenser;
+        const int W = c.width;
+        const bool t_left = c.t % W < c.v % W;
+        ASSERT_TRUE(lay_one_side_double(t_left ? c.t : c.v, t_left ? c.v : c.t, std::min(c.u % W, c.w % W),
+                                        std::max(c.u % W, c.w % W), c.side)) << c.name;
+        EXPECT_TRUE(double_strand_complete(c.t, c.u, c.v, c.w, 0)) << c.name;
+        EXPECT_EQ(strand_length(c.t), c.len_t) << c.name;
+        EXPECT_EQ(strand_length(c.v), c.len_v) << c.name;
+        fresh_state(c.rows * c.width, c.rows);
+        PARAMS.condenser_mode = c.condenser;
+        ASSERT_TRUE(build_double_strand(c.t, c.u, c.v, c.w, c.side)) << c.name;
+        EXPECT_EQ(strand_length(c.t), c.len_t) << c.name;
+    }
+}
+
 TEST(DoubleStrand, StartAndEndOrderDoNotMatter) {
     fresh_state(18, 3);
     ORVIK.random.seed(4);
