@@ -147,17 +147,23 @@ TEST(SingleStrand, MiddleRowEndInAnotherColumnLaysOnlyTheEndMarks) {
     EXPECT_TRUE(strand_complete(12, 8));
 }
 
-// Every pair of ends on grids of 1 to 8 columns, one test per row count.
+// Every pair of ends on grids of 1 to 8 columns, one test per row count. The sanitizer build
+// takes every fifth pair of the six-row grids, whose searches dominate its run time.
 class EveryPairOfEnds : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryPairOfEnds, GivesAStrandOrAFailure) {
     const int rows = GetParam();
-    int failed = 0;
+#ifdef NDEBUG
+    const int stride = 1;
+#else
+    const int stride = rows == 6 ? 5 : 1;
+#endif
+    int failed = 0, k = 0;
     for (int w = 1; w <= 8; ++w) {
         const int n = rows * w;
         for (int a = 0; a < n; ++a) {
             for (int b = 0; b < n; ++b) {
-                if (a == b) continue;
+                if (a == b || k++ % stride != 0) continue;
                 fresh_state(n, rows);
                 ORVIK.random.seed(static_cast<unsigned>(a * 131 + b));
                 clear_links();
