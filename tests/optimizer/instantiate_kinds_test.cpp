@@ -30,6 +30,12 @@ TEST(InstantiateKinds, Table) {
          "/* generating double-strand design from inlet tubes 25 and 32\n   to outlet tubes "},
         {"shared split tube", 4, 8, 0, 1, {24, 31, 7, 20, 9}, {0, 2, 3, 5, 6}, {7, 7, 9}, 5, 2, true,
          "/* generating double-strand design from inlet tubes 25 and 32\n   to outlet tubes "},
+        {"double strand condenser", 4, 8, 1, 0, {0, 7}, {25, 30}, {}, 2, 2, true,
+         "/* generating double strand design from inlet tubes 26 and 31\n   to outlet tubes 1 and 8 */\n"},
+        {"single root condenser", 4, 8, 1, 1, {0, 2, 5, 7}, {25, 27, 29, 31}, {}, 4, 1, true,
+         "/* generating merging design from tubes "},
+        {"two roots, two merges", 4, 8, 1, 1, {0, 7, 2, 5}, {25, 27, 29, 31}, {2, 5}, 4, 2, true,
+         "/* generating double-strand design from inlet tubes "},
         {"more split tubes than roots", 3, 6, 0, 1, {12, 17, 7, 14, 9}, {0, 1, 2, 4, 5}, {7, 14, 9}, 5, 2, false, ""},
     };
     for (const auto& k : kinds) {
@@ -61,6 +67,12 @@ TEST(InstantiateKinds, Table) {
         EXPECT_EQ(trace.substr(last, std::string(k.trace_start).size()), k.trace_start) << k.name << "\n" << trace;
         if (k.incnt == 1) {
             EXPECT_EQ(ORVIK.current[k.inl[1]].nsucc, k.outbp) << k.name;  // its own branch, the crossing's and the further strands
+        }
+        if (std::string(k.name) == "two roots, two merges") {
+            EXPECT_NE(trace.find("   to outlet tubes 1 and 8, with merges at tubes 3 and 6 */\n"), std::string::npos) << trace;
+        }
+        if (std::string(k.name) == "single root condenser") {
+            EXPECT_NE(trace.find(" to tube 1, merging before tube 3 */\n"), std::string::npos) << trace;
         }
         if (std::string(k.name) == "shared split tube") {
             EXPECT_EQ(ORVIK.current[20].pred, 7);  // strand incnt + 1 hangs directly on tube 7
