@@ -192,6 +192,8 @@ TEST(DoubleStrand, InstantiationOfDoubleAndSingleRootDesigns) {
         EXPECT_EQ(count_roots(), c.incnt);
         EXPECT_EQ(count_leaves(), 2);
         if (c.incnt == 2) {
+            // The side flag is SINGLE_SIDED_MANIFOLD: even strands split the grid at column 4.
+            EXPECT_EQ(strand_length(13), c.ssm ? 12 : 9);
             EXPECT_EQ(trace, "/* generating double strand design from inlet tubes 14 and 11\n"
                              "   to outlet tubes 3 and 6 */\n");
         } else {

@@ -76,6 +76,8 @@ TEST(InstantiateKinds, Table) {
         }
         if (std::string(k.name) == "shared split tube") {
             EXPECT_EQ(ORVIK.current[20].pred, 7);  // strand incnt + 1 hangs directly on tube 7
+            EXPECT_EQ(ORVIK.current[7].nsucc, 3);  // a multisplit
+            EXPECT_EQ(ORVIK.current[9].nsucc, 2);
             EXPECT_NE(trace.find("with splits after tubes 8 and 10 */\n"), std::string::npos) << trace;
         }
     }
