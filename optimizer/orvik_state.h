@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvik {
@@ -103,6 +104,19 @@ inline ParamsArea PARAMS;
 // a child program started in between never finds it half written.
 class TraceLog {
 public:
+    TraceLog() = default;
+    TraceLog(const TraceLog&) = delete;
+    TraceLog& operator=(const TraceLog&) = delete;
+    TraceLog(TraceLog&& o) noexcept : f_(o.f_), path_(std::move(o.path_)) { o.f_ = nullptr; }
+    TraceLog& operator=(TraceLog&& o) noexcept {
+        if (this != &o) {
+            close();
+            f_ = o.f_;
+            path_ = std::move(o.path_);
+            o.f_ = nullptr;
+        }
+        return *this;
+    }
     ~TraceLog() { close(); }
     bool open_new(const std::string& path);
     void close();
