@@ -1,6 +1,7 @@
 // Instantiation of every design kind: the counts after packing, the split tubes and the traces.
 #include "fixture.h"
 
+#include <double_strand.h>
 #include <instantiate.h>
 
 namespace {
@@ -80,6 +81,35 @@ TEST(InstantiateKinds, Table) {
             EXPECT_EQ(ORVIK.current[9].nsucc, 2);
             EXPECT_NE(trace.find("with splits after tubes 8 and 10 */\n"), std::string::npos) << trace;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace orvik_test;
+
+// A random side flag is the one draw the instantiation adds to those of its constructions.
+TEST(InstantiateKinds, OnlyRandomSideFlagsDraw) {
+    struct Case { int ssm, incnt; long extra; };
+    for (const Case c : {Case{1, 2, 0}, Case{0, 2, 0}, Case{1, 1, 0}, Case{0, 1, 1}}) {
+        fresh_state(18, 3);
+        PARAMS.SINGLE_SIDED_MANIFOLD = c.ssm;
+        ORVIK.random.seed(9);
+        int side = c.incnt == 2 ? c.ssm : 1;
+        if (c.extra) side = 2 * (ORVIK.random.next() % 2) - 1;
+        const long before = ORVIK.random.draws();
+        ASSERT_TRUE(build_double_strand(13, 2, 10, 5, c.incnt == 2 ? side : -side));
+        const long direct = ORVIK.random.draws() - before + c.extra;
+
+        fresh_state(18, 3);
+        PARAMS.SINGLE_SIDED_MANIFOLD = c.ssm;
+        ORVIK.random.seed(9);
+        std::vector<int> inl{13, 10}, outl{2, 5};
+        const long start = ORVIK.random.draws();
+        ASSERT_NE(instantiate_design(inl, outl, {}, 2, c.incnt, 2 - c.incnt, 1, 0), 0);
+        EXPECT_EQ(ORVIK.random.draws() - start, direct) << c.ssm << " " << c.incnt;
     }
 }
 
