@@ -1,0 +1,7 @@
+#include "discretize.h"
+
+namespace lum {
+
+void apply_discretization() {}
+
+}  // namespace lum

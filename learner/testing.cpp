@@ -1,0 +1,13 @@
+#include "testing.h"
+
+#include "out.h"
+#include "state.h"
+
+namespace lum {
+
+void testevents() {
+  pf("Testing of rules is not available in this build of the learner.\n");
+  lum_exit(3);
+}
+
+}  // namespace lum
