@@ -1,11 +1,22 @@
-// The learning driver.
+// The learning driver: every class of every level, incremental learning from input rules,
+// truncation of the rule sets.
 #pragma once
 
 #include "state.h"
 
 namespace lum {
 
-// Learns the rules of every class of the concept list for the current run.
-void learnrun(Concept* concepts);
+void learnrun(Concept* list);
+void learnlevel(Concept* list);
+void learnincremental(Concept* list);
+void addrulerefs(Concept* list);
+Node* eventpositives(Concept* c, Concept* list);
+Node* eventnegatives(Concept* c, Concept* list);
+Node* positiveset(Concept* c, Concept* list);
+Node* negativeset(Concept* c, Concept* list);
+Node* filterpositives(Node* list, Node* others);
+Node* uncoveredevents(Node* list);
+void storelearned(Concept* c, Node* rules);
+bool truncate_rules(Concept* list);
 
 }  // namespace lum

@@ -128,6 +128,7 @@ struct Concept {
   Concept* subs = nullptr;
   Concept* next = nullptr;
   std::string name;
+  int qP = 0, qN = 0;  // class weights of this class's last covering, for q
 };
 
 struct ClassRec {
@@ -260,6 +261,10 @@ struct State {
   Concept* curconcept = nullptr;
   Concept* level = nullptr;     // concepts of the current level
   int P = 0, N = 0;             // class weights of the class learned last
+  // covering state
+  Node* curpos = nullptr;       // current positives
+  Node* possnap = nullptr;      // positive and negative snapshots
+  Node* negsnap = nullptr;
   const CritTable* critlist = nullptr;
 
   // node pool

@@ -1,7 +1,6 @@
 #include "testing.h"
 
 #include "out.h"
-#include "state.h"
 
 namespace lum {
 
@@ -9,5 +8,7 @@ void testevents() {
   pf("Testing of rules is not available in this build of the learner.\n");
   lum_exit(3);
 }
+
+bool trunc(Concept*, Concept*) { return false; }
 
 }  // namespace lum

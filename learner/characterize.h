@@ -1,0 +1,10 @@
+// Single-class characterization.
+#pragma once
+
+#include "state.h"
+
+namespace lum {
+
+void uniclass(Concept* c);
+
+}  // namespace lum
