@@ -72,8 +72,9 @@ struct Lister {
   }
   void close(int L, int count, const std::string& name) {
     if (count == 2) {
-      std::string t = ", " + name + std::to_string(L);
-      ps(t);
+      ps(", ");
+      ps(name);
+      pf("%d", L);
     } else if (count > 2) {
       pf("..%d", L);
     } else {
@@ -98,12 +99,12 @@ void list_concept(Lister& l, const Concept* k, const std::string& name, bool has
       if (!key.empty() && static_cast<unsigned char>(key[0]) > ' ')
         l.item(key);
       else
-        l.item((hashmark ? std::string("#") : name) + std::to_string(num));
+        l.item((hashmark ? std::string("#") : name).append(std::to_string(num)));
       continue;
     }
     if (q) {
       if (!open) {
-        l.item(name + std::to_string(num));
+        l.item(std::string(name).append(std::to_string(num)));
         open = true;
         start = last = num;
       } else {
@@ -129,7 +130,7 @@ void prtevents(const Node* rule) {
     l.prefix = kinds[kind];
     for (const Concept* k = s.level; k; k = k->next) {
       if ((kind == 0) != (k == s.curconcept)) continue;
-      std::string name = kind == 0 ? "" : shortname(k->name) + ":";
+      std::string name = kind == 0 ? std::string() : shortname(k->name).append(":");
       list_concept(l, k, name, kind == 0, [&](const Node* e, int) {
         if (!covers(e->v, rule->v)) return false;
         if (kind == 1) return e->conflict;

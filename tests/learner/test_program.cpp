@@ -35,8 +35,12 @@ TEST(Program, TestGivenRulesTakesTheTestEventsAsTraining) {
   (void)r;
 }
 
-TEST(Program, LearningNotYetBuiltEndsWithAMessage) {
+TEST(Program, EchoComesBeforeTheRules) {
   auto r = run(std::string(kBase) + "ExamplesToTrain\nx1 x2 x3 x4 Class\na 1 a 1 Pos\nb 1 a 1 Neg\n");
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.out.find("\n  TableOfAttributes\n"), std::string::npos);  // the echo came first
+  EXPECT_EQ(r.status, 0);
+  size_t echo = r.out.find("\n  TableOfAttributes\n"), rules = r.out.find("  Class is Pos if:\n");
+  ASSERT_NE(echo, std::string::npos);
+  ASSERT_NE(rules, std::string::npos);
+  EXPECT_LT(echo, rules);
+  EXPECT_NE(r.out.find("\n\n/* This learning used:\n     System time: "), std::string::npos);
 }
