@@ -99,7 +99,9 @@ void list_concept(Lister& l, const Concept* k, const std::string& name, bool has
       if (!key.empty() && static_cast<unsigned char>(key[0]) > ' ')
         l.item(key);
       else
-        l.item((hashmark ? std::string("#") : name).append(std::to_string(num)));
+        std::string text = hashmark ? std::string("#") : name;
+        text += std::to_string(num);
+        l.item(text);
       continue;
     }
     if (q) {
