@@ -96,12 +96,13 @@ void list_concept(Lister& l, const Concept* k, const std::string& name, bool has
     if (keys) {
       if (!q) continue;
       const std::string& key = r->ev->key;
-      if (!key.empty() && static_cast<unsigned char>(key[0]) > ' ')
+      if (!key.empty() && static_cast<unsigned char>(key[0]) > ' ') {
         l.item(key);
-      else
+      } else {
         std::string text = hashmark ? std::string("#") : name;
         text += std::to_string(num);
         l.item(text);
+      }
       continue;
     }
     if (q) {
