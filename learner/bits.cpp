@@ -38,6 +38,20 @@ void domAlloc() {
     if (n > 0) V += n;
   }
   s.start[A] = V;
+  s.fbyte.assign(A, 0);
+  s.lbyte.assign(A, -1);
+  s.fmask.assign(A, 0);
+  s.lmask.assign(A, 0);
+  for (int i = 0; i < A; ++i) {
+    int n = attrsize(i);
+    if (n <= 0) continue;
+    int b0 = s.start[i], b1 = b0 + n - 1;
+    s.fbyte[i] = b0 / 8;
+    s.lbyte[i] = b1 / 8;
+    s.fmask[i] = uint8_t(0xFF >> (b0 % 8));
+    s.lmask[i] = uint8_t(0xFF << (7 - b1 % 8));
+    if (s.fbyte[i] == s.lbyte[i]) s.fmask[i] = s.lmask[i] = uint8_t(s.fmask[i] & s.lmask[i]);
+  }
   s.V = V;
   s.L = V / 8 + (V % 8 ? 1 : 0);
   s.U = 8 * s.L - V;
@@ -118,14 +132,24 @@ int a_count(const Bits& a, int i) {
   return c;
 }
 bool a_none(const Bits& a, int i) {
-  bool r = true;
-  each_byte(i, [&](int by, uint8_t m) { return r = !(a[by] & m); });
-  return r;
+  const State& s = st();
+  int f = s.fbyte[i], l = s.lbyte[i];
+  if (l < f) return true;
+  if (f == l) return !(a[f] & s.fmask[i]);
+  if (a[f] & s.fmask[i]) return false;
+  for (int b = f + 1; b < l; ++b)
+    if (a[b]) return false;
+  return !(a[l] & s.lmask[i]);
 }
 bool a_all(const Bits& a, int i) {
-  bool r = true;
-  each_byte(i, [&](int by, uint8_t m) { return r = (a[by] & m) == m; });
-  return r;
+  const State& s = st();
+  int f = s.fbyte[i], l = s.lbyte[i];
+  if (l < f) return true;
+  if (f == l) return (a[f] & s.fmask[i]) == s.fmask[i];
+  if ((a[f] & s.fmask[i]) != s.fmask[i]) return false;
+  for (int b = f + 1; b < l; ++b)
+    if (a[b] != 0xFF) return false;
+  return (a[l] & s.lmask[i]) == s.lmask[i];
 }
 void a_copy(const Bits& a, Bits& b, int i) {
   each_byte(i, [&](int by, uint8_t m) {

@@ -1,5 +1,8 @@
 #include "learn.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "bits.h"
 #include "characterize.h"
 #include "cover.h"
@@ -32,15 +35,24 @@ Node* ign_copy(const Node* e) {
   return c;
 }
 
-// The first event of the concept equal to v once both carry every ign value.
-const Node* find_equal(const Concept* k, const Bits& v) {
-  Bits& w = st().work[6];
-  for (const EventRef* r = k->trhead; r; r = r->next) {
-    b_or3(r->ev->v, st().ignored, w);
-    if (w == v) return r->ev;
+// The first event of each distinct vector (every ign value set) among some concepts' events.
+class EqualIndex {
+ public:
+  void add(const Concept* k) {
+    for (const EventRef* r = k->trhead; r; r = r->next) {
+      Bits w;
+      b_or3(r->ev->v, st().ignored, w);
+      first_.emplace(std::string(w.begin(), w.end()), r->ev);
+    }
   }
-  return nullptr;
-}
+  const Node* find(const Bits& v) const {
+    auto it = first_.find(std::string(v.begin(), v.end()));
+    return it == first_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, const Node*> first_;
+};
 
 void append_copies(const Node* list, bool asevent, Node*& head, Node*& tail) {
   for (; list; list = list->next) {
@@ -68,12 +80,13 @@ Node* eventpositives(Concept* c, Concept* list) {
   const int mode = ir_mode(st().run->InconsistencyResolve, true);
   Node *head = nullptr, *tail = nullptr;
   c->conflicts = 0;
+  EqualIndex others;
+  if (mode != 0)
+    for (Concept* o = list; o; o = o->next)
+      if (o != c) others.add(o);
   for (EventRef* r = c->trhead; r; r = r->next) {
     Node* cand = ign_copy(r->ev);
-    const Node* found = nullptr;
-    if (mode != 0)
-      for (Concept* o = list; o && !found; o = o->next)
-        if (o != c) found = find_equal(o, cand->v);
+    const Node* found = mode != 0 ? others.find(cand->v) : nullptr;
     if (found) ++c->conflicts;
     if (!found || (mode < 3 && eventweight(r->ev) > eventweight(found)))
       appendnode(cand, head, tail);
@@ -89,6 +102,19 @@ Node* eventnegatives(Concept* c, Concept* list) {
   const std::string& irel = s.run->InterruleRel;
   const int cpos = position(list, c);
   Node *head = nullptr, *tail = nullptr;
+  EqualIndex own;
+  std::vector<EqualIndex> each;
+  std::vector<const Concept*> order;
+  if (mode != 0) {
+    own.add(c);
+    if (mode == 2)
+      for (Concept* o = list; o; o = o->next) {
+        order.push_back(o);
+        each.emplace_back();
+        each.back().add(o);
+      }
+  }
+  std::unordered_map<std::string, int> kept_vectors;
   int dpos = 0;
   for (Concept* d = list; d; d = d->next, ++dpos) {
     if (d == c) continue;
@@ -100,12 +126,11 @@ Node* eventnegatives(Concept* c, Concept* list) {
     for (EventRef* r = d->trhead; r; r = r->next) {
       Node* f = r->ev;
       Node* cand = ign_copy(f);
-      const Node* e = mode != 0 ? find_equal(c, cand->v) : nullptr;
+      const Node* e = mode != 0 ? own.find(cand->v) : nullptr;
       f->conflict = e != nullptr;
       bool keep = true;
       if (e) {
-        bool dup = false;
-        for (Node* n = head; n && !dup; n = n->next) dup = n->v == cand->v;
+        bool dup = kept_vectors.count(std::string(cand->v.begin(), cand->v.end())) > 0;
         if (mode == 3 || dup) {
           keep = false;
         } else if (mode == 1) {
@@ -121,16 +146,18 @@ Node* eventnegatives(Concept* c, Concept* list) {
             }
           };
           take(eventweight(f));
-          for (Concept* o = list; o; o = o->next)
-            if (o != c && o != d)
-              if (const Node* g = find_equal(o, cand->v)) take(eventweight(g));
+          for (size_t k = 0; k < order.size(); ++k)
+            if (order[k] != c && order[k] != d)
+              if (const Node* g = each[k].find(cand->v)) take(eventweight(g));
           keep = rest < best;
         }
       }
-      if (keep)
+      if (keep) {
+        if (mode != 0) kept_vectors.emplace(std::string(cand->v.begin(), cand->v.end()), 1);
         appendnode(cand, head, tail);
-      else
+      } else {
         freenode(cand);
+      }
     }
   }
   return head;

@@ -211,6 +211,9 @@ struct State {
   bool laidout = false;
   int V = 0, L = 0, U = 0;
   std::vector<int> start;
+  // per attribute: first and last byte of its bits and their masks
+  std::vector<int> fbyte, lbyte;
+  std::vector<uint8_t> fmask, lmask;
   Bits ignored;
   std::vector<Bits> work;
 
