@@ -6,6 +6,7 @@
 #include "attrsel.h"
 #include "bits.h"
 #include "cells.h"
+#include "discretize.h"
 #include "nodes.h"
 #include "records.h"
 #include "syntax.h"
@@ -414,6 +415,8 @@ void applycell(int code) {
       ++s.ntrainex;
       s.curevent = newevent();
       s.curevclass = nullptr;
+      s.pendingreals.clear();
+      s.pendingattrs.clear();
       break;
     case 32:
       s.curevent = newevent();
@@ -427,6 +430,7 @@ void applycell(int code) {
     case 35:
       if (s.curevent && s.curcolattr >= 0) {
         setexamplecell(t, s.curevent->v, s.curcolattr, code);
+        if (code == 29) collect_real(s.curcolattr, t);
         if (code == 29 || code == 35) {
           s.curevent->rtext.resize(s.attrs.size());
           s.curevent->rtext[s.curcolattr] = t.substr(0, 26);
@@ -456,6 +460,11 @@ void applycell(int code) {
       if (!s.curevent) break;
       ClassRec* k = topclass(t);
       s.have_train = true;
+      {
+        int pos = 0;
+        for (ClassRec* q = s.classes; q && q != k; q = q->next) ++pos;
+        collect_class(pos);
+      }
       add_event_to_class(k, s.curevent, false);
       s.curevclass = k;
       break;

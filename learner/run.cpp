@@ -33,9 +33,9 @@ void timing(const char* what, double ms0, std::time_t t0, bool testing) {
 }
 
 void body() {
-  State& s = st();
   clock_ms();
-  read_input(s.input);
+  read_input(st().input);
+  State& s = st();  // reading may have begun the state afresh
   s.input.clear();
   s.input.shrink_to_fit();
   Run* run1 = s.runs;

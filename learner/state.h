@@ -254,9 +254,15 @@ struct State {
   int ntrainex = 0;
   int curcolattr = -1;
 
-  // continuous attributes
-  std::vector<RealCollection> reals;
+  // continuous attributes: values collected by the first pass, cut points for the second
+  std::vector<RealCollection> reals;  // by attribute index
+  std::vector<RealValue> pendingreals;
+  std::vector<int> pendingattrs;
   bool prepass = false;
+  bool reals_started = false;
+  std::vector<std::vector<double>> cuts;  // by attribute index; applied at the layout
+  std::vector<bool> hascuts;
+  std::vector<int> cutwidth;
 
   // printing
   std::vector<Bits> groups;

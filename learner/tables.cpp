@@ -301,9 +301,28 @@ void readtables() {
   finish_reading();
 }
 
-void read_input(const std::string& text) {
+void read_input(const std::string& input) {
+  const std::string text = input;  // the caller's text may live in the state
+  // A first pass collects the values of continuous attributes; when some need intervals, the
+  // input is read again with its final layout.
   State& s = st();
+  void* sink = s.sink;
   s.input = text;
+  s.prepass = true;
+  lexinit();
+  readtables();
+  s.prepass = false;
+  if (!compute_cuts()) return;
+  std::vector<std::vector<double>> cuts = std::move(s.cuts);
+  std::vector<bool> hascuts = std::move(s.hascuts);
+  std::vector<int> widths = std::move(s.cutwidth);
+  reset_state();
+  State& t = st();
+  t.sink = sink;
+  t.input = text;
+  t.cuts = std::move(cuts);
+  t.hascuts = std::move(hascuts);
+  t.cutwidth = std::move(widths);
   lexinit();
   readtables();
 }
