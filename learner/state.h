@@ -225,7 +225,7 @@ struct State {
   std::vector<uint8_t> selected;
   bool attrselect_on = false;
   AttrSelect attrsel;
-  std::vector<double> promise;
+  std::vector<float> promise;
 
   // automatic parameters still automatic
   bool auto_ir = true, auto_irel = true, auto_scope = true, auto_gen = true, auto_noisy = true,
