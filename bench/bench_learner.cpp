@@ -112,8 +112,9 @@ int bin_of(const std::vector<double>& cuts, double x) {
 }
 
 struct Fold {
-  double accuracy = 0;
-  double seconds = 0;
+  double seconds = 0;   // the whole run
+  double learning = 0;  // as the learner reports it
+  std::vector<std::pair<std::string, int>> methods;  // correct test events per testing method
 };
 
 Fold run_fold(const Data& d, const std::vector<int>& train, const std::vector<int>& test, bool con) {
@@ -129,8 +130,10 @@ Fold run_fold(const Data& d, const std::vector<int>& train, const std::vector<in
       vals += " " + v;
     }
   }
-  std::string in = "ParametersTable\nExperiment InputToPrint PrintTrainTime RemoveFlexRules" + cols +
-                   "\n1 0 no no" + vals + "\n\n";
+  // LUM_TEST: the testing methods (default e FlexMatch, f Weighted FlexMatch, m Rform).
+  const char* methods = std::getenv("LUM_TEST") ? std::getenv("LUM_TEST") : "efm";
+  std::string in = "ParametersTable\nExperiment InputToPrint PrintTrainTime RemoveFlexRules TestingInstructions" +
+                   cols + "\n1 0 yes no " + methods + vals + "\n\n";
   in += "TableOfAttributes\nAttributeNo AttributeName AttributeType AttrDomainSize\n";
   for (int a = 0; a < A; ++a) {
     const Attr& at = d.attrs[a];
@@ -161,63 +164,37 @@ Fold run_fold(const Data& d, const std::vector<int>& train, const std::vector<in
     for (int a = 0; a < A; ++a) in += cell(r, a) + " ";
     in += "c" + std::to_string(index_of(d.attrs[A], d.rows[r][A])) + "\n";
   }
+  in += "\nExamplesToTest\n";
+  for (int a = 0; a < A; ++a) in += "a" + std::to_string(a) + " ";
+  in += "Class\n";
+  for (int r : test) {
+    for (int a = 0; a < A; ++a) in += cell(r, a) + " ";
+    in += "c" + std::to_string(index_of(d.attrs[A], d.rows[r][A])) + "\n";
+  }
   lum::reset_state();
   auto t0 = std::chrono::steady_clock::now();
   int status = lum::run_learner(in, nullptr);
   auto t1 = std::chrono::steady_clock::now();
   Fold f;
   f.seconds = std::chrono::duration<double>(t1 - t0).count();
+  const std::string& out = lum::st().out;
   if (status != 0) {
-    std::fprintf(stderr, "learner status %d\n%s\n", status, lum::st().out.substr(0, 2000).c_str());
+    std::fprintf(stderr, "learner status %d\n%s\n", status, out.substr(0, 2000).c_str());
     return f;
   }
-  // Classify each test example: strict match first (ties by the heavier rule), else the rule
-  // with the largest share of satisfied conditions.
-  lum::State& s = lum::st();
-  int correct = 0;
-  for (int r : test) {
-    lum::Bits v;
-    lum::b_fill(v);
-    for (int a = 0; a < A; ++a) {
-      std::string c = cell(r, a);
-      if (c == "?") continue;
-      int val;
-      if (d.attrs[a].numeric && con) {
-        val = 0;
-        double x = std::stod(c);
-        for (const lum::ValueEntry* e = s.attrs[a].dom->values; e; e = e->next)
-          if (e->num < x) ++val;
-        val = std::min(val, lum::attrsize(a) - 1);
-      } else {
-        val = std::stoi(c);
-      }
-      lum::a_clear(v, a);
-      lum::a_setvalue(v, a, val);
-    }
-    std::string best;
-    double bestscore = -1;
-    int bestt = -1;
-    for (lum::Concept* k = s.concepts; k; k = k->next)
-      for (lum::Node* rule = k->lrhead; rule; rule = rule->next) {
-        int conds = 0, met = 0;
-        for (int a = 0; a < A; ++a) {
-          if (lum::a_all(rule->v, a)) continue;
-          ++conds;
-          if (lum::a_all(v, a) || lum::a_subset(v, rule->v, a)) ++met;  // unknown: no evidence against
-        }
-        double score = conds ? double(met) / conds : 1.0;
-        if (score > bestscore || (score == bestscore && rule->t > bestt)) {
-          bestscore = score;
-          bestt = rule->t;
-          best = k->name;
-        }
-      }
-    if (best == "c" + std::to_string(index_of(d.attrs[A], d.rows[r][A]))) ++correct;
+  // The learner's own timing line of the learning, and one summary per testing method.
+  size_t p = out.find("/* This learning used:\n     System time:");
+  if (p != std::string::npos) f.learning = std::strtod(out.c_str() + p + 41, nullptr);
+  for (p = out.find("Testing Summary ("); p != std::string::npos; p = out.find("Testing Summary (", p + 1)) {
+    std::string name = out.substr(p + 17, out.find(')', p) - p - 17);
+    size_t q = out.find(" # Events Correct:", p);
+    if (q == std::string::npos) break;
+    int correct = 0, wrong = 0;
+    std::sscanf(out.c_str() + q, " # Events Correct: %d  # Events Incorrect:%d", &correct, &wrong);
+    f.methods.push_back({name, correct});
   }
-  f.accuracy = test.empty() ? 0 : double(correct) / test.size();
   return f;
 }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,18 +214,24 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
     std::mt19937 rng(12345);
     std::shuffle(order.begin(), order.end(), rng);
-    double acc = 0, secs = 0;
-    size_t tested = 0;
+    double secs = 0, learning = 0;
+    std::vector<std::pair<std::string, int>> correct;
     for (int fold = 0; fold < 10; ++fold) {
       std::vector<int> train, test;
       for (size_t k = 0; k < order.size(); ++k) (k % 10 == static_cast<size_t>(fold) ? test : train).push_back(order[k]);
       Fold f = run_fold(d, train, test, con);
-      acc += f.accuracy * test.size();
-      tested += test.size();
       secs += f.seconds;
+      learning += f.learning;
+      for (size_t m = 0; m < f.methods.size(); ++m) {
+        if (correct.size() <= m) correct.push_back({f.methods[m].first, 0});
+        correct[m].second += f.methods[m].second;
+      }
     }
-    std::printf("%-40s %5zu examples  10-fold accuracy %6.2f %%  learning %8.3f s per cross-validation\n",
-                path.c_str(), d.rows.size(), 100.0 * acc / tested, secs);
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    std::printf("%-14s %4zu examples  learning %7.3f s, whole runs %7.3f s per 10-fold cross-validation\n",
+                name.c_str(), d.rows.size(), learning, secs);
+    for (auto& [m, c] : correct)
+      std::printf("    %-20s accuracy %6.2f %%\n", m.c_str(), 100.0 * c / d.rows.size());
   }
   return 0;
 }
