@@ -406,6 +406,21 @@ Node* coverclass(Node* start, Node* pos, Node* neg) {
     if (r->RulesBeforeQuit != 0 && poor >= r->RulesBeforeQuit) break;
     s.curpos = pos;
     Node* seed = heaviestevent(pos);
+    bool separable = false;
+    for (const Node* n = neg; n && !separable; n = n->next) separable = attrdistance(seed, n) > 0;
+    if (!separable) {
+      // No negative can be told apart from this seed (its values are unknown where they
+      // differ): a rule for it would cover every negative. The seed goes without a rule and
+      // the negatives stay for the other seeds.
+      Node* prev = nullptr;
+      for (Node* e = pos; e; prev = e, e = e->next)
+        if (e == seed) {
+          Node* cur = e;
+          freenode(unlinknode(pos, prev, cur));
+          break;
+        }
+      continue;
+    }
     Node* star = newcpx();
     copynode(star, start, false);
     star = growcpxset(star, seed, neg);

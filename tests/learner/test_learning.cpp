@@ -414,3 +414,16 @@ TEST(Printing, OptimiserReadsThePosRules) {
     EXPECT_GT(std::stoi(line.substr(p + 3)), 0) << line;
   }
 }
+
+TEST(Covering, SeedThatNoNegativeDiffersFromGetsNoRule) {
+  // The last positive is unknown everywhere: a rule for it would be the universal rule, which
+  // would then make every other rule of the class redundant.
+  auto r = run(
+      "ParametersTable\nExperiment InputToPrint PrintTrainTime RemoveFlexRules\n1 0 no no\n\n"
+      "TableOfAttributes\nAttributeNo AttributeName AttributeType AttrDomainSize\n1 a nom 3\n2 b nom 2\n\n"
+      "ExamplesToTrain\na b Class\n0 0 P\n0 1 P\n? ? P\n2 1 N\n2 0 N\n1 1 N\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  std::vector<std::string> p = rule_rows(r.out, "P");
+  ASSERT_EQ(p.size(), 1u) << r.out;
+  EXPECT_EQ(p[0].substr(0, 14), "    1   [a=0] ");
+}
