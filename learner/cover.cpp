@@ -385,8 +385,7 @@ Node* coverclass(Node* start, Node* pos, Node* neg) {
   const Run* r = s.run;
   s.P = total_weight(pos);
   s.N = total_weight(neg);
-  int poor = 0;
-  double bestq = 0.0;
+  QualityStop stop;
   freelist(s.possnap);
   freelist(s.negsnap);
   s.possnap = s.negsnap = nullptr;
@@ -403,7 +402,7 @@ Node* coverclass(Node* start, Node* pos, Node* neg) {
     return rules;
   }
   while (pos) {
-    if (r->RulesBeforeQuit != 0 && poor >= r->RulesBeforeQuit) break;
+    if (stop.done(r->RulesBeforeQuit)) break;
     s.curpos = pos;
     Node* seed = heaviestevent(pos);
     bool separable = false;
@@ -427,17 +426,7 @@ Node* coverclass(Node* start, Node* pos, Node* neg) {
     if (!star) break;  // nothing can cover the seed: keep the rules found so far
     Node* rule = pickbestcpx(star, neg);
     if (!rule) break;
-    if (r->RulesBeforeQuit > 0) {
-      double q = rulequality(rule->v, pos);
-      if (q > bestq) {
-        bestq = q;
-        poor = 0;
-      } else if (bestq * r->tolfactor > q) {
-        ++poor;
-      } else {
-        poor = 0;
-      }
-    }
+    if (r->RulesBeforeQuit > 0) stop.add(rulequality(rule->v, pos), r->tolfactor);
     appendnode(rule, rules, tail);
     int before = listlength(pos);
     pos = dropcovered(pos, rule);

@@ -221,6 +221,21 @@ Node* uncoveredevents(Node* list) {
   return out;
 }
 
+Node* droplowrules(Node* rules, const Node* covered, int count) {
+  Node *kept = nullptr, *tail = nullptr;
+  while (rules) {
+    Node* r = popnode(rules);
+    r->t = 0;
+    for (const Node* e = covered; e; e = e->next)
+      if (covers(e->v, r->v)) ++r->t;
+    if (r->t * 100 >= count * 70)
+      appendnode(r, kept, tail);
+    else
+      freenode(r);
+  }
+  return kept;
+}
+
 void storelearned(Concept* c, Node* rules) {
   freelist(c->lrhead);
   c->lrhead = rules;
@@ -262,17 +277,8 @@ void learnincremental(Concept* list) {
         Node* start = newcpx();
         copynode(start, R, false);
         int count = listlength(own);
-        Node* rules = coverclass(start, copylist(own, true), negs);
-        while (rules) {
-          Node* r = popnode(rules);
-          r->t = 0;
-          for (Node* e = own; e; e = e->next)
-            if (covers(e->v, r->v)) ++r->t;
-          if (r->t * 100 >= count * 70)
-            appendnode(r, revised, rtail);
-          else
-            freenode(r);
-        }
+        Node* rules = droplowrules(coverclass(start, copylist(own, true), negs), own, count);
+        while (rules) appendnode(popnode(rules), revised, rtail);
         c->qP = s.P;
         c->qN = s.N;
       }

@@ -17,6 +17,8 @@ Node* negativeset(Concept* c, Concept* list);
 Node* filterpositives(Node* list, Node* others);
 Node* uncoveredevents(Node* list);
 void storelearned(Concept* c, Node* rules);
+// Keeps the rules that cover at least 70 % of the count of own events (t set from covered).
+Node* droplowrules(Node* rules, const Node* covered, int count);
 bool truncate_rules(Concept* list);
 
 }  // namespace lum

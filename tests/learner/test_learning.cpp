@@ -427,3 +427,51 @@ TEST(Covering, SeedThatNoNegativeDiffersFromGetsNoRule) {
   ASSERT_EQ(p.size(), 1u) << r.out;
   EXPECT_EQ(p[0].substr(0, 14), "    1   [a=0] ");
 }
+
+TEST(Covering, QualityStopRule) {
+  struct Case {
+    std::vector<double> q;
+    int stops_after;  // 0: never
+  } cases[] = {
+      {{0.5, 0.3, 0.35, 0.6}, 3},
+      {{0.5, 0.3, 0.45, 0.3}, 0},  // 0.45 is within the tolerance: the count starts again
+      {{0.5, 0.5, 0.3, 0.3}, 4},   // an equal quality resets the count
+  };
+  for (const Case& c : cases) {
+    QualityStop stop;
+    int after = 0;
+    for (size_t k = 0; k < c.q.size(); ++k) {
+      stop.add(c.q[k], 0.8);
+      if (stop.done(2)) {
+        after = static_cast<int>(k) + 1;
+        break;
+      }
+    }
+    EXPECT_EQ(after, c.stops_after);
+  }
+  QualityStop many;
+  many.poor = 5;
+  EXPECT_FALSE(many.done(0));  // no stop rule
+}
+
+TEST(Learning, RevisedRulesBelowSeventyPercentAreDropped) {
+  parse("TableOfAttributes\nAttributeNo AttrDomainSize\n1 10\n");
+  Node *own = nullptr, *otail = nullptr;
+  for (int v = 0; v < 10; ++v) {
+    Node* e = newevent();
+    a_clear(e->v, 0);
+    a_setvalue(e->v, 0, v);
+    appendnode(e, own, otail);
+  }
+  Node *rules = nullptr, *rtail = nullptr;
+  for (int top : {6, 5, 9}) {  // rules covering 7, 6 and 10 of the 10 events
+    Node* r = newcpx();
+    a_clear(r->v, 0);
+    setrange(r->v, 0, 0, top);
+    appendnode(r, rules, rtail);
+  }
+  Node* kept = droplowrules(rules, own, 10);
+  std::vector<int> t;
+  for (Node* r = kept; r; r = r->next) t.push_back(r->t);
+  EXPECT_EQ(t, (std::vector<int>{7, 10}));
+}
