@@ -83,3 +83,12 @@ TEST(Testing, InputRulesWithExamplesAndTruncation) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("  Class is Pos if:\n"), std::string::npos);
 }
+
+TEST(Testing, WeatherData) {
+  // A small data set from outside: the rules classify their own training examples.
+  auto r = run(data("weather.lum"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, lumtest::golden("weather.out", r.out));
+  EXPECT_NE(r.out.find("    1   [outlook=sunny] & [humidity=high]   (t:3, u:3, q:0.6)\n"), std::string::npos);
+  EXPECT_NE(r.out.find("Accuracy: 100%"), std::string::npos);
+}
