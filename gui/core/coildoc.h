@@ -153,8 +153,20 @@ public:
     bool WriteOptimizerParams(const fs::path& folder);
     bool ReadOptimizerParams(const fs::path& folder);
 
+    // --- simulator runs ---
+    // refrigerant: the main frame's m_strRefrigerant (the stem of its table files).
+    void OnRunExecute(const std::string& refrigerant);
+    void RunEvaporator(const std::string& refrigerant);
+    void RunCondenser(const std::string& refrigerant);
+    void OfferDiagnostics();
+    // True when every line the tube count asks for was read.
+    bool ReadResultFile(std::string_view name);
+    // A table selector file in folder: the table's name, CR LF, the table's text.
+    bool WriteTableSelector(const fs::path& folder, std::string_view selector, const std::string& tableName);
+
 private:
     Messages* m_messages;
+    void runSimulator(bool condenser, const std::string& refrigerant);
     fs::path resolveUnder(const fs::path& base, std::string_view path) const;
     bool readOpc(const fs::path& file);
     bool writeOpcLayout(const fs::path& file, int layout);

@@ -15,6 +15,12 @@ public:
     virtual void show(std::string_view text) = 0;
     // A Yes/No box; true for Yes.
     virtual bool ask(std::string_view text) = 0;
+    // The diagnostics dialog with a file's text, unchanged.
+    virtual void showDiagnostics(std::string_view text) { (void)text; }
+    // The toolbar's refrigerant name.
+    virtual void showRefrigerant(std::string_view name) { (void)name; }
+    // Every view of the document redraws.
+    virtual void updateViews() {}
 };
 
 // Keeps every message; answers questions with a fixed reply.
@@ -25,8 +31,14 @@ public:
         asked.emplace_back(text);
         return reply;
     }
+    void showDiagnostics(std::string_view text) override { diagnostics.emplace_back(text); }
+    void showRefrigerant(std::string_view name) override { refrigerant = name; }
+    void updateViews() override { ++views; }
     std::vector<std::string> shown;
     std::vector<std::string> asked;
+    std::vector<std::string> diagnostics;
+    std::string refrigerant;
+    int views = 0;
     bool reply = false;
 };
 
