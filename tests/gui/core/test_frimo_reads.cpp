@@ -41,11 +41,25 @@ TEST_F(DocTest, SimulatorReadsTheFrontEndsCoilFile) {
     EXPECT_EQ(doc->m_upstream[36], 998);
     ASSERT_TRUE(doc->ReadSimControlFile("evset.txt"));
     EXPECT_EQ(doc->m_dlgAdvSim.m_nSections, 10);
-    ASSERT_TRUE(doc->SaveCoilAs("FRIMO.DAT"));
-    ASSERT_TRUE(doc->WriteOpcFile("FRIMO.OPC"));
     ASSERT_TRUE(doc->WriteSimControlFile("evset.txt"));
     EXPECT_FALSE(fs::exists(kExamples / "FRIMO.vel"));
-    runFrimo(data);
+    fs::copy_file(fs::path(KORVEX_DATA_DIR) / "table" / "R134A.ev", data / "Table" / "R134A.ev");
+    fs::create_symlink(FRIMO_PROGRAM, tmp.path() / "exe" / "Frimo5.0");
+    doc->OnRunExecute("R134A");
+    ASSERT_TRUE(msgs.shown.empty()) << msgs.shown.front();
+    ASSERT_EQ(doc->m_bResultsValid, 1);
+
+    // The block holds what the summary reports (the result file's totals include the fan's heat).
+    const std::string si = fileText(data / "Results" / "SI.RES");
+    auto reported = [&](const std::string& caption) {
+        std::size_t at = si.find(caption);
+        return at == std::string::npos ? -1.0f : std::stof(si.substr(at + caption.size()));
+    };
+    const float capacity = reported("Total capacity with fan heat:");
+    EXPECT_GT(capacity, 4.0f);
+    EXPECT_NEAR(doc->m_results[1560], capacity, 0.0005f);
+    EXPECT_NEAR(doc->m_results[1561], reported("Sensible capacity with fan heat:"), 0.0005f);
+    EXPECT_GT(doc->m_results[10 * 35 + 7], 0.0f);
 
     // The document derives the face height and first-tube offset from the rows (the example
     // carries its own); with those two values the bundled example gives the same capacity.

@@ -139,30 +139,5 @@ TEST_F(RunTest, BritishResultsAfterTheRun) {
     EXPECT_EQ(fileText(data / "Results" / "BT-mycoil.res"), "bt\n");
 }
 
-// The real simulator on the bundled example: the block holds the capacity of the summary.
-TEST_F(DocTest, RealSimulatorOnTheExample) {
-    for (const char* sub : {"fluids"}) fs::create_directories(data / sub);
-    fs::copy_file(fs::path(KORVEX_DATA_DIR) / "fluids" / "R134A.FLD", data / "fluids" / "R134A.FLD");
-    fs::copy_file(fs::path(KORVEX_DATA_DIR) / "table" / "R134A.ev", data / "Table" / "R134A.ev");
-    writeText(data / "Table" / "usetable.txt", " 1\n");
-    fs::copy_file(fs::path(KORVEX_DATA_DIR) / "examples" / "evset.txt", data / "HX" / "evset.txt");
-    fs::create_symlink(FRIMO_PROGRAM, tmp.path() / "exe" / "Frimo5.0");
-    ASSERT_TRUE(doc->OnOpenDocument(fs::path(KORVEX_DATA_DIR) / "examples" / "FRIMO.DAT"));
-    doc->OnRunExecute("R134A");
-    EXPECT_TRUE(msgs.shown.empty()) << msgs.shown.front();
-    ASSERT_EQ(doc->m_bResultsValid, 1);
-    // The result file's totals are the capacities with the fan's heat.
-    const std::string si = fileText(data / "Results" / "SI.RES");
-    auto reported = [&](const std::string& caption) {
-        std::size_t at = si.find(caption);
-        return at == std::string::npos ? -1.0f : std::stof(si.substr(at + caption.size()));
-    };
-    const float capacity = reported("Total capacity with fan heat:");
-    EXPECT_GT(capacity, 4.0f);
-    EXPECT_NEAR(doc->m_results[1560], capacity, 0.0005f);
-    EXPECT_NEAR(doc->m_results[1561], reported("Sensible capacity with fan heat:"), 0.0005f);
-    EXPECT_GT(doc->m_results[10 * 35 + 7], 0.0f);
-}
-
 }  // namespace
 }  // namespace guitest
