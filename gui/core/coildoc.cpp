@@ -10,16 +10,6 @@ namespace korvex {
 
 GuiGlobals GUI;
 
-void Orvik_ParamsDlg::CopyFrom(const Orvik_ParamsDlg& o) {
-    std::string minCaption = m_strMinCaption, maxCaption = m_strMaxCaption, fedCaption = m_strFedCaption,
-                pattern = m_strPatternPath;
-    *this = o;
-    m_strMinCaption = minCaption;
-    m_strMaxCaption = maxCaption;
-    m_strFedCaption = fedCaption;
-    m_strPatternPath = pattern;
-}
-
 fs::path ChooseDataFolder(const fs::path& exeDir, const fs::path& documentsDir) {
     if (!exeDir.empty() && findPath("HX\\evset.txt", exeDir)) return exeDir;
     if (documentsDir.empty()) return {};

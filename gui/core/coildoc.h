@@ -164,6 +164,22 @@ public:
     // A table selector file in folder: the table's name, CR LF, the table's text.
     bool WriteTableSelector(const fs::path& folder, std::string_view selector, const std::string& tableName);
 
+    // --- optimisation ---
+    std::string WriteCoilHead();
+    std::string WriteCoilTail();
+    bool WriteOptimizerTemplates();
+    bool WriteOptTableEvaporator(const fs::path& folder, const std::string& refrigerant);
+    bool WriteOptTableCondenser(const fs::path& folder, const std::string& refrigerant);
+    bool IsValidHairpinPattern() const;
+    void MakeCleanHairpinLayout();
+    // The user's inlet and outlet marks against the working parameters; the stop message.
+    bool CheckUserInOut(const Orvik_ParamsDlg& working, std::string& message) const;
+    void OnOptControlParameters();
+    void OnOptOptimize(const std::string& refrigerant);
+    // The capacity the optimiser reported: the trace log's "Best capacity found", else the
+    // first "Capacity=" of its log.
+    static std::optional<float> ReadBestCapacity(const fs::path& optimizerFolder);
+
 private:
     Messages* m_messages;
     void runSimulator(bool condenser, const std::string& refrigerant);

@@ -8,6 +8,8 @@
 
 namespace korvex {
 
+struct Orvik_ParamsDlg;
+
 class Messages {
 public:
     virtual ~Messages() = default;
@@ -21,6 +23,14 @@ public:
     virtual void showRefrigerant(std::string_view name) { (void)name; }
     // Every view of the document redraws.
     virtual void updateViews() {}
+    // The optimiser's control-parameter dialog on a working copy; true for OK. The dialog
+    // closes with OK only when the parameters pass their checks.
+    virtual bool editOptimizerParams(Orvik_ParamsDlg& working) {
+        (void)working;
+        return true;
+    }
+    // The framework's Save As: the path chosen, or empty when cancelled.
+    virtual std::string chooseSavePath() { return {}; }
 };
 
 // Keeps every message; answers questions with a fixed reply.
@@ -34,6 +44,12 @@ public:
     void showDiagnostics(std::string_view text) override { diagnostics.emplace_back(text); }
     void showRefrigerant(std::string_view name) override { refrigerant = name; }
     void updateViews() override { ++views; }
+    bool editOptimizerParams(Orvik_ParamsDlg& working) override;
+    std::string chooseSavePath() override { return savePath; }
+    // Applied to the working copy when the parameter dialog is shown; its answer.
+    void (*editParams)(Orvik_ParamsDlg&) = nullptr;
+    bool paramsOk = true;
+    std::string savePath;
     std::vector<std::string> shown;
     std::vector<std::string> asked;
     std::vector<std::string> diagnostics;

@@ -39,6 +39,14 @@ struct Orvik_ParamsDlg {
     double m_dDualWeight = 0.7;
 
     void CopyFrom(const Orvik_ParamsDlg& other);
+    // The checks of the dialog's exchange, in order: the first failure's message (empty when
+    // all pass, or when a check fails for a type that is neither 3 nor 12).
+    bool Check(std::string& message) const;
+    // Bound captions by heat-exchanger type; false for a type that is neither.
+    bool LabelBounds();
+    // One chosen hairpin option: the first whose member is 0, in the caller's order.
+    void NormaliseHairpins();
+    std::string WindowCaption() const;
 };
 
 }  // namespace korvex
