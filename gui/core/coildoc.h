@@ -164,7 +164,15 @@ public:
     // A table selector file in folder: the table's name, CR LF, the table's text.
     bool WriteTableSelector(const fs::path& folder, std::string_view selector, const std::string& tableName);
 
+    // --- mode change with the conditions dialog ---
+    void SetOpcMode(int mode);
+    void SetDualOpcMode(int evaporatorMode, int condenserMode);
+
     // --- optimisation ---
+    void OnOptSelectEvaporator();
+    void OnOptSelectCondenser();
+    void OnOptDualConditions();
+    void OnOptSeedDesigns();
     std::string WriteCoilHead();
     std::string WriteCoilTail();
     bool WriteOptimizerTemplates();

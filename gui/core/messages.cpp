@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include "opcdata.h"
 #include "optparams.h"
 
 namespace korvex {
@@ -7,6 +8,11 @@ namespace korvex {
 bool RecordedMessages::editOptimizerParams(Orvik_ParamsDlg& working) {
     if (editParams) editParams(working);
     return paramsOk;
+}
+
+bool RecordedMessages::editConditions(EditOpc& opc) {
+    if (editOpc) editOpc(opc);
+    return opcOk;
 }
 
 }  // namespace korvex

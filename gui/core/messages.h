@@ -9,6 +9,8 @@
 namespace korvex {
 
 struct Orvik_ParamsDlg;
+struct EditOpc;
+struct EditOpcDual;
 
 class Messages {
 public:
@@ -29,6 +31,21 @@ public:
         (void)working;
         return true;
     }
+    // The conditions dialogs shown on the document's own members; true for OK.
+    virtual bool editConditions(EditOpc& opc) {
+        (void)opc;
+        return true;
+    }
+    virtual bool editDualConditions(EditOpcDual& dual) {
+        (void)dual;
+        return true;
+    }
+    // The seed dialog: the chosen coil files, in order; false when it ends without "Done".
+    virtual bool chooseSeeds(const Orvik_ParamsDlg& params, std::vector<std::string>& seeds) {
+        (void)params;
+        (void)seeds;
+        return false;
+    }
     // The framework's Save As: the path chosen, or empty when cancelled.
     virtual std::string chooseSavePath() { return {}; }
 };
@@ -46,6 +63,16 @@ public:
     void updateViews() override { ++views; }
     bool editOptimizerParams(Orvik_ParamsDlg& working) override;
     std::string chooseSavePath() override { return savePath; }
+    bool editConditions(EditOpc& opc) override;
+    bool chooseSeeds(const Orvik_ParamsDlg& params, std::vector<std::string>& chosen) override {
+        (void)params;
+        chosen = seeds;
+        return seedsDone;
+    }
+    void (*editOpc)(EditOpc&) = nullptr;
+    bool opcOk = true;
+    std::vector<std::string> seeds;
+    bool seedsDone = false;
     // Applied to the working copy when the parameter dialog is shown; its answer.
     void (*editParams)(Orvik_ParamsDlg&) = nullptr;
     bool paramsOk = true;

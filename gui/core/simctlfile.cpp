@@ -27,12 +27,15 @@ bool CCoilDoc::WriteSimControlFile(std::string_view name) {
         messages().show("Could Not Open Advanced Simulation File");
         return false;
     }
-    // The optimiser's copy; its folders may not exist yet, which is not reported.
-    std::string copyTo = "Orvik\\COILS\\HX\\" + std::string(name);
-    fs::path target = Resolve(copyTo);
-    std::error_code ec;
-    if (!target.empty() && fs::is_directory(target.parent_path(), ec))
-        fs::copy_file(ResolveIn("HX", name), target, fs::copy_options::overwrite_existing, ec);
+    // The optimiser's copies, one where its quiet simulator of that kind reads it; folders that
+    // do not exist yet are not reported.
+    const std::string quiet = evaporator ? "Orvik\\COILS\\FRIMO\\HX\\" : "Orvik\\COILS\\TORVO\\HX\\";
+    for (const std::string& folder : {std::string("Orvik\\COILS\\HX\\"), quiet}) {
+        fs::path target = Resolve(folder + std::string(name));
+        std::error_code ec;
+        if (!target.empty() && fs::is_directory(target.parent_path(), ec))
+            fs::copy_file(ResolveIn("HX", name), target, fs::copy_options::overwrite_existing, ec);
+    }
     return true;
 }
 

@@ -296,3 +296,67 @@ TEST(Seeds, FolderListingAndSeedFile) {
 
 }  // namespace
 }  // namespace guitest
+
+namespace guitest {
+namespace {
+
+TEST_F(OptTest, ExchangerTypeWritesTheOptimizersModeFiles) {
+    doc->m_dlgOpc.SetMode(1);
+    doc->m_dlgOpc.m_fAirInletTemp = 27.0f;
+    doc->m_dlgOpc.m_fRef3 = 90.0f;
+    doc->m_dlgOpc.Accept();
+    ASSERT_TRUE(doc->OnSaveDocument(tmp.path() / "coil.dat"));
+    // Whatever is typed for the optimiser, the document keeps its own conditions.
+    msgs.editOpc = [](korvex::EditOpc& c) {
+        c.m_fAirInletTemp = 35.0f;
+        c.m_fRef1 = 8.0f;
+    };
+    doc->OnOptSelectEvaporator();
+    EXPECT_EQ(doc->m_nOptHxType, 3);
+    for (const fs::path f : {o / "COILS" / "frimo" / "HX" / "FRIMO.opc", o / "COILS" / "HX" / "FRIMO.opc",
+                             o / "COILS" / "frimo.opc"}) {
+        std::string text = fileText(f);
+        EXPECT_EQ(text.substr(0, 3), "3\r\n") << f;
+        EXPECT_NE(text.find("Air inlet temperature (C)      ,35.000000"), std::string::npos) << f;
+    }
+    EXPECT_FLOAT_EQ(doc->m_dlgOpc.m_fAirInletTemp, 27.0f);
+    EXPECT_EQ(doc->m_dlgOpc.m_nMode, 1);
+    EXPECT_EQ(fileText(tmp.path() / "coil.opc").substr(0, 3), "1\r\n");
+
+    doc->OnOptSelectCondenser();
+    EXPECT_EQ(doc->m_nOptHxType, 12);
+    EXPECT_EQ(fileText(o / "COILS" / "torvo" / "HX" / "FRIMO.opc").substr(0, 4), "12\r\n");
+    EXPECT_EQ(fileText(o / "COILS" / "frimo.opc").substr(0, 4), "12\r\n");
+
+    // The advanced options reach the quiet simulator's own folder.
+    fs::create_directories(o / "COILS" / "FRIMO" / "HX");
+    ASSERT_TRUE(doc->WriteSimControlFile("evset.txt"));
+    EXPECT_EQ(fileText(o / "COILS" / "FRIMO" / "HX" / "evset.txt"), fileText(data / "HX" / "evset.txt"));
+    EXPECT_EQ(fileText(o / "COILS" / "HX" / "evset.txt"), fileText(data / "HX" / "evset.txt"));
+}
+
+TEST_F(OptTest, SeedCommand) {
+    writeText(o / "seeds.txt", "old\r\n");
+    msgs.reply = false;
+    doc->OnOptSeedDesigns();
+    EXPECT_FALSE(fs::exists(o / "seeds.txt"));
+
+    doc->m_dlgOptParams.m_nTubes = 8;
+    doc->m_dlgOptParams.m_nRows = 2;
+    ASSERT_TRUE(doc->OnSaveDocument(tmp.path() / "seed.dat"));
+    msgs.reply = true;
+    msgs.seedsDone = true;
+    msgs.seeds = {(tmp.path() / "seed.dat").string()};
+    doc->OnOptSeedDesigns();
+    EXPECT_EQ(fileText(o / "seeds.txt"), "0 1 2 3 4 5 6 7:1\r\n");
+    msgs.seedsDone = false;
+    doc->OnOptSeedDesigns();
+    EXPECT_FALSE(fs::exists(o / "seeds.txt"));
+
+    fs::remove_all(o);
+    doc->OnOptSeedDesigns();
+    EXPECT_EQ(msgs.shown.back(), "Orvik directory not found");
+}
+
+}  // namespace
+}  // namespace guitest
