@@ -45,7 +45,7 @@ bool pause(std::string_view prompt = "Press ENTER to continue");
 struct ChildIo {
     std::optional<fs::path> stdin_file;
     std::optional<fs::path> stdout_file;
-    std::optional<fs::path> working_dir;
+    std::optional<fs::path> working_dir = std::nullopt;
 };
 int run_child(const fs::path& program, const std::vector<std::string>& args, const ChildIo& io = {});
 

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 namespace korvex {
 
@@ -69,8 +70,15 @@ void PropertyTableList::Reset() {
 // The table's record 15 carries the upper and lower pressure limits and, at its end, the
 // number of pressure levels, as the simulator's table reader takes them ("(5(D23.16,1X),I5)").
 std::optional<PropertyTableList::Header> PropertyTableList::ReadHeader(const fs::path& file, std::string& error) {
-    auto lines = readLines(file);
-    if (!lines) return std::nullopt;
+    // Only the header is needed of a table of several megabytes.
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<std::string> header;
+    for (std::string l; header.size() < 15 && std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        header.push_back(l);
+    }
+    const std::vector<std::string>* lines = &header;
     Header h;
     const std::string where = file.filename().string() + ", line ";
     if (lines->empty()) {

@@ -24,11 +24,13 @@ std::string capacityLine(const fs::path& d) {
     return si.substr(at, si.find('\n', at) - at);
 }
 
+#ifdef NDEBUG
 void runFrimo(const fs::path& d) {
     CurrentFolder here(d);
     int status = platform::run_child(FRIMO_PROGRAM, {}, {std::nullopt, d / "console.txt"});
     ASSERT_EQ(status, 0) << fileText(d / "console.txt");
 }
+#endif
 
 TEST_F(DocTest, SimulatorReadsTheFrontEndsCoilFile) {
     // The same coil, conditions and options written by the document.
@@ -47,6 +49,7 @@ TEST_F(DocTest, SimulatorReadsTheFrontEndsCoilFile) {
     fs::create_symlink(FRIMO_PROGRAM, tmp.path() / "exe" / "Frimo5.0");
     doc->OnRunExecute("R134A");
     ASSERT_TRUE(msgs.shown.empty()) << msgs.shown.front();
+    EXPECT_EQ(capacityLine(data).find("no capacity"), std::string::npos);
     ASSERT_EQ(doc->m_bResultsValid, 1);
 
     // The block holds what the summary reports (the result file's totals include the fan's heat).
@@ -61,6 +64,7 @@ TEST_F(DocTest, SimulatorReadsTheFrontEndsCoilFile) {
     EXPECT_NEAR(doc->m_results[1561], reported("Sensible capacity with fan heat:"), 0.0005f);
     EXPECT_GT(doc->m_results[10 * 35 + 7], 0.0f);
 
+#ifdef NDEBUG
     // The document derives the face height and first-tube offset from the rows (the example
     // carries its own); with those two values the bundled example gives the same capacity.
     const korvex::EditData& c = doc->m_dlgCoilData;
@@ -76,6 +80,7 @@ TEST_F(DocTest, SimulatorReadsTheFrontEndsCoilFile) {
     const std::string want = capacityLine(direct);
     ASSERT_EQ(want.find("no capacity"), std::string::npos) << want;
     EXPECT_EQ(capacityLine(data), want);
+#endif
     EXPECT_EQ(fileText(data / "Results" / "SI.RES").find("Simulation has not been completed"), std::string::npos);
 }
 

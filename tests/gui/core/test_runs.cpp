@@ -139,5 +139,25 @@ TEST_F(RunTest, BritishResultsAfterTheRun) {
     EXPECT_EQ(fileText(data / "Results" / "BT-mycoil.res"), "bt\n");
 }
 
+// Condenser results put totals 5 and 6 in their own slots; the result table shows the block.
+TEST_F(RunTest, CondenserTotalsAndResultTable) {
+    writeText(data / "Results" / "TORVO.res", resultFile(8));
+    doc->m_dlgOpc.m_nRunMode = 12;
+    ASSERT_TRUE(doc->ReadResultFile("TORVO.res"));
+    EXPECT_FLOAT_EQ(doc->m_results[1564], 7.2f);
+    EXPECT_FLOAT_EQ(doc->m_results[1565], 5.0f);
+    EXPECT_FLOAT_EQ(doc->m_results[1566], 0.0f);
+    const std::string table = doc->WriteResultTable();
+    EXPECT_EQ(table.substr(0, 40), " Results of the run\r\n   4.9700   3.1000 ");
+    EXPECT_NE(table.find("\r\n\r\nRefrigerant Side Data\r\n  1  1.5  8.0 0.20 0.30  350.0 1.50  220.0 0.600 0.9000 11.000\r\n"),
+              std::string::npos);
+    EXPECT_NE(table.find("\r\nAir Side Data\r\n  1  26.1  20.0\r\n"), std::string::npos);
+    // A file cut inside the air lines is not complete.
+    std::string cut = resultFile(8);
+    writeText(data / "Results" / "TORVO.res", cut.substr(0, cut.rfind("8 26.8")));
+    EXPECT_FALSE(doc->ReadResultFile("TORVO.res"));
+    EXPECT_EQ(msgs.shown.back(), "Error in res-file air-line:\n(end of file)");
+}
+
 }  // namespace
 }  // namespace guitest
