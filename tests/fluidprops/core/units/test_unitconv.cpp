@@ -118,3 +118,40 @@ TEST_F(Unitconv, SetsTheCalorieWhenUnset) {
 
 }  // namespace
 }  // namespace veltrix
+
+namespace veltrix {
+namespace {
+
+// The two conversions hold their sizes in separate tables: every code that UNITCONV also
+// knows by its text must convert to the same internal value.
+TEST_F(Unitconv, AgreesWithTheCodeTables) {
+    struct Range {
+        int first, last;
+        const char *kind, *internal;
+    } ranges[] = {{101, 104, "T", "K"},        {151, 162, "P", "KPA"},
+                  {201, 261, "D", "MOL/DM^3"}, {301, 309, "H", "J/MOL"},
+                  {351, 360, "S", "J/MOL/K"},  {401, 405, "W", "M/S"},
+                  {501, 510, "U", "UPA-S"},    {551, 559, "K", "W/M/K"},
+                  {601, 604, "N", "N/M"}};
+    int compared = 0;
+    for (const units::UnitCodeDef& d : units::unitCodeDefs()) {
+        for (const Range& r : ranges) {
+            if (d.code < r.first || d.code > r.last) continue;
+            std::string name(d.text);
+            if (d.code == 505) name = "CENTIPOISE";
+            if (d.code == 510) name = "LBF-S/FT^2";
+            for (double x : {2.5, 730.0}) {
+                std::string unit;
+                const double want = CNVUNIT(x, -2, d.code, z_.data(), unit, 20, code_, msg_);
+                const double got = conv(x, r.kind, name, r.internal);
+                ASSERT_EQ(code_, 0) << d.code << " " << name;
+                EXPECT_NEAR(got, want, 1e-12 * std::fabs(want)) << d.code << " " << name;
+            }
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 4 + 12 + 22 + 9 + 10 + 5 + 10 + 9 + 4);
+}
+
+}  // namespace
+}  // namespace veltrix
