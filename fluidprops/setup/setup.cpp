@@ -25,6 +25,7 @@
 #include "fluidfile/trncoef.h"
 #include "transport/trnprp.h"
 #include "core/trnlims.h"
+#include "core/unittables.h"
 #include "core/libgen.h"
 
 namespace veltrix {
@@ -333,6 +334,8 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
         std::string m;
         FLAGS("Calorie", 0, result, e, m);
     }
+    // The first setup of the process fills the unit tables; later ones keep user systems.
+    if (UNITTABLES.UNITCODES[0] == 0) UNITINI();
     mixingModel(n);
     mixtureTransport(n);
     setNames(n, names);
