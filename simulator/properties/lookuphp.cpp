@@ -168,11 +168,11 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
     }
     Anchors an[2];
     for (int m = 0; m < 2; ++m) {
+        const int l = i + m;
         an[m] = Anchors{lo, up, fh, false};
-        if (hasSaturatedSlots(i + m, pc)) {
-            const Anchors s = saturationAnchors(lo, up, i + m, t.HTAB, H);
-            if (s.moved) an[m] = s;
-        }
+        if (!hasSaturatedSlots(l, pc)) continue;
+        const Anchors s = saturationAnchors(lo, up, l, t.HTAB, H);
+        if (s.moved) an[m] = s;
     }
     auto bil = [&](const SlotLevel& a) {
         const double a0 = a[an[0].a][i] + an[0].f * (a[an[0].b][i] - a[an[0].a][i]);

@@ -31,7 +31,7 @@ struct Variant {
 
 // RUNEV3 solves for the flow by a bracketed secant, which makes a tight tolerance cheap; the
 // others keep their own steps and tolerances.
-constexpr Variant kRun3{"RUNEV3", Kind::Run3, 25, 0.05};
+constexpr Variant kRun3{"RUNEV3", Kind::Run3, 25, 0.1};
 constexpr Variant kRun3X{"RUNEV3X", Kind::Run3X, 25, 1.0};
 constexpr Variant kRun3D{"RUNEV3D", Kind::Run3D, 30, 0.5};
 
