@@ -247,6 +247,7 @@ void Driver::finish(bool converged) {
     if (converged) {
         Q_ = m_ * (h2_ - h1_);
     } else {
+        RUNCTL.NOCONV = 1;
         // The quiet build says so too: the optimiser's log is all that shows a design that failed.
         const std::string text = isRun3() ? " RUNEV3 did not converge in the superheat loop"
                                           : std::string(v_.name) + " did not converge in the superheat loop";

@@ -60,6 +60,7 @@ void RUNEV6(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, doub
             p = next;
             if (n == 30) {
                 settled = false;
+                RUNCTL.NOCONV = 1;
                 const std::string l1 = recio::formatFree({"RUNEV6: could note iterate the inlet pressure."});
                 if (RUNCTL.IDIAG == 1) {
                     DIAGWRITE(l1);
@@ -68,7 +69,7 @@ void RUNEV6(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, doub
                 console({l1, recio::formatFree({"This run will be terminated."})});
                 if (RUNCTL.IQUIET == 0) {
                     platform::pause();
-                    throw Stop(kStopStatus, "run type 6: inlet pressure did not settle");
+                    throw Stop(Ending::NotConverged, "run type 6: inlet pressure did not settle");
                 }
             }
         }

@@ -203,6 +203,7 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
     st.Tdew = Tdew;
 
     if (!st.converged) {
+        RUNCTL.NOCONV = 1;
         console({recio::formatFree({"RUNEV7 did not converge"})});
         if (RUNCTL.IDIAG == 1) DIAGWRITE("RUNEV7; Loop 100 did not converge");
     }
