@@ -13,7 +13,7 @@ struct RunctlArea {
     int IUNITS = 1;   // summary units: 1 SI, 0 British
     char TUNIT = 'C';
     int ICOIL = 1;
-    int NOCONV = 0;   // 1 once a driver ended its iteration without meeting its targets
+    int NOCONV = 0;   // 1 when the driver that finished last did not meet its targets
 };
 inline RunctlArea RUNCTL;
 

@@ -161,14 +161,6 @@ int runProgram(int iquiet) {
         status = exitStatus(Ending::InputError);
     }
     CLOSERUN();
-    // The optimiser scores the design by the capacity file: a run that stopped scores 0, not the
-    // capacity an earlier design left there.
-    if (iquiet == 1 && status != exitStatus(Ending::Completed)) {
-        try {
-            WRCAPA(0);
-        } catch (const Stop&) {
-        }
-    }
     std::cout.flush();
     return status;
 }

@@ -138,8 +138,8 @@ void RUNEV8(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, cons
         ITER4A(n4, first4, 1e-4, 0.5, m, dTs, 1e-4, next, konv, bracket);
         m = std::clamp(next, 0.9 * m, 1.1 * m);
     }
+    RUNCTL.NOCONV = converged ? 0 : 1;
     if (!converged) {
-        RUNCTL.NOCONV = 1;
         const std::string r =
             recio::format(recio::Format("('RUNEV8 did not converge on superheat. Tdiff=',F5.1)"), {SHMIN - smin}).at(0);
         console({r});

@@ -174,8 +174,8 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
         ITER4A(n4, std::abs(g - m), 1e-4, 0.5, m, dX, 1e-4, next, konv, bracket);
         m = std::clamp(next, 0.8 * m, 1.2 * m);
     }
+    RUNCTL.NOCONV = converged ? 0 : 1;
     if (!converged) {
-        RUNCTL.NOCONV = 1;
         report("RUNEV2 did not converge in the superheat loop");
         Q = 0;
         quietCapacity(Q);

@@ -244,10 +244,10 @@ void Driver::closingRecords(bool toConsoleToo, bool toDiagToo) const {
 
 void Driver::finish(bool converged) {
     const bool quiet = RUNCTL.IQUIET == 1;
+    RUNCTL.NOCONV = converged ? 0 : 1;  // the last driver to finish decides
     if (converged) {
         Q_ = m_ * (h2_ - h1_);
     } else {
-        RUNCTL.NOCONV = 1;
         // The quiet build says so too: the optimiser's log is all that shows a design that failed.
         const std::string text = isRun3() ? " RUNEV3 did not converge in the superheat loop"
                                           : std::string(v_.name) + " did not converge in the superheat loop";

@@ -60,7 +60,6 @@ void RUNEV6(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, doub
             p = next;
             if (n == 30) {
                 settled = false;
-                RUNCTL.NOCONV = 1;
                 const std::string l1 = recio::formatFree({"RUNEV6: could note iterate the inlet pressure."});
                 if (RUNCTL.IDIAG == 1) {
                     DIAGWRITE(l1);
@@ -82,6 +81,7 @@ void RUNEV6(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, doub
     FRIMOHX(ICOIL, AMREF, HXRES.T1, HXRES.p1, h1, x1, pdist, TAI, PAIR, RHI, HXRES.T2, HXRES.p2, h2, x2);
     // The quiet build scores the design like the other run types; an inlet state that was not
     // found scores nothing.
+    RUNCTL.NOCONV = settled ? 0 : 1;
     quietCapacity(settled ? AMREF * (h2 - h1) : 0.0);
 }
 

@@ -104,7 +104,7 @@ void runType5() {
     FRIMOHX(ic, RUNIN.XMSLAB, HXRES.T1, HXRES.p1, h1, X1, pdist, RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI, HXRES.T2,
             HXRES.p2, h2, X2);
     // The optimiser scores a quiet run by its capacity file: an unconverged pass scores 0.
-    if (ICONVG != 1) RUNCTL.NOCONV = 1;
+    RUNCTL.NOCONV = ICONVG == 1 ? 0 : 1;
     if (RUNCTL.IQUIET == 1) WRCAPA(ICONVG == 1 ? RUNIN.XMSLAB * (h2 - h1) : 0.0);
 }
 

@@ -266,12 +266,12 @@ TEST_F(RdcoilTest, ImplausibleGeometryAndTrailerValuesAreInputErrors) {
         {2, "9.52 8.92 25.4 22.0 400.0 300.0 12.7", "record 2: tube inner diameter (mm) 9.52 is not below the outer diameter"},
         {2, "0.00892 0.00952 0.0254 0.022 0.4 0.3 0.0127", "record 2: tube outer diameter (mm) 0.00952 is outside 3 to 50"},
         {2, "8.92 9.52 25.4 22.0 0.4 300.0 12.7", "record 2: tube length (mm) 0.4 is outside 50 to 10000"},
-        {2, "8.92 9.52 9.0 22.0 400.0 300.0 12.7", "record 2: tube pitch (mm) 9 is outside 5 to 200"},
+        {2, "8.92 9.52 9.0 22.0 400.0 300.0 12.7", "record 2: tube pitch (mm) 9 is not above the outer diameter"},
         {3, "2.0, 2.5, 0.2, 0.39", "record 3: fin thickness (mm) 2.5 is outside 0.03 to 1"},
         {3, "0.0, 0.12, 0.2, 0.39", "record 3: fin pitch (mm) 0 is outside 0.5 to 25"},
         {25, valueRecord("Refrigerant HTC multiplier", "0.10000000E+0"), "record 25: refrigerant heat-transfer multiplier 0.1 is outside 0.2 to 5"},
         {28, valueRecord("Air volume flow rate", "0.00000000E+00"), "record 28: air volume flow rate (m3/min) 0 is not above 0"},
-        {28, valueRecord("Air volume flow rate", "0.60000000E+01"), "record 28: air volume flow rate (m3/min) 6 is outside face velocities"},
+        {28, valueRecord("Air volume flow rate", "0.60000000E+00"), "record 28: air volume flow rate (m3/min) 0.6 is outside face velocities"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.expect);

@@ -59,10 +59,10 @@ TEST_F(RunsimTest, OperatingConditionsAsTheDriversGetThem) {
     // which the check of the conditions refuses.
     r[2] = opcValue("air pressure, no decimal point", "20");
     put("HX/FRIMO.OPC", r);
-    Outcome o = run(RDOPC);
+    Outcome bad = run(RDOPC);
     EXPECT_EQ(HXRES.PAIR, 20e-8);
-    EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
-    EXPECT_EQ(o.out.rfind(" Error in file hx\\FRIMO.OPC, record 3: air inlet pressure (kPa) 2e-07 is outside 50 to 200.\n", 0), 0u) << o.out;
+    EXPECT_EQ(bad.stop, exitStatus(Ending::InputError));
+    EXPECT_EQ(bad.out.rfind(" Error in file hx\\FRIMO.OPC, record 3: air inlet pressure (kPa) 2e-07 is outside 50 to 200.\n", 0), 0u) << bad.out;
 }
 
 // Every fault of the file ends the run with the read-error message and a pause; the
@@ -210,7 +210,7 @@ TEST_F(RunsimTest, PlaceholdersReplaceEarlierFiles) {
 
     fs::remove_all(dir.path() / "Results");
     o = run(WRPLACE);
-    EXPECT_EQ(o.stop, 2);
+    EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
     EXPECT_NE(o.err.find("results\\SI.RES"), std::string::npos) << o.err;
 }
 
