@@ -291,6 +291,7 @@ void Driver::closingRecords(bool toConsoleToo, bool toDiagToo) const {
 
 void Driver::finish(bool converged) {
     const bool quiet = RUNCTL.IQUIET == 1;
+    RUNCTL.NOCONV = converged ? 0 : 1;  // the last driver to finish decides
     if (converged) {
         Q_ = m_ * (h2_ - h1_);
     } else {

@@ -260,7 +260,7 @@ TEST_F(DistAirMixingFailure, QuietBuildStopsWithNoCapacity) {
     put("CAPA.TXT", {"    1.2346E+00"});
     const simtest::Outcome o = run(hopeless);
     ASSERT_TRUE(o.stop.has_value());
-    EXPECT_EQ(*o.stop, 0);
+    EXPECT_EQ(*o.stop, exitStatus(Ending::RunFailed));
     EXPECT_EQ(o.out, " MIXAIR, Loop MIX50 did not converge. Run is terminated.\n");
     EXPECT_EQ(simtest::fileText(dir.path() / "capa.txt"), "    0.0000E+00\n");
     EXPECT_FALSE(fs::exists(dir.path() / "CAPA.TXT"));

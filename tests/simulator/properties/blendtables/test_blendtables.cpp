@@ -7,6 +7,7 @@
 #include "properties/lookupsat.h"
 #include "areas/ptable.h"
 #include "areas/runctl.h"
+#include "support/stops.h"
 #include "tblgen/tblgen.h"
 
 #include "core/composition.h"

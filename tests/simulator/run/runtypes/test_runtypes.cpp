@@ -218,7 +218,7 @@ TEST_F(RunTypes, RunType6WithABlendIteratesTheInletPressure) {
         RUNSIM();
     });
     CLOSERUN();
-    ASSERT_EQ(o.stop, std::optional<int>(0)) << o.out;
+    ASSERT_EQ(o.stop, std::optional<int>(exitStatus(Ending::RunFailed))) << o.out;
     EXPECT_NE(o.out.find("Simulation aborted due to excessive pressure drop"), std::string::npos) << o.out;
     ASSERT_EQ(REFMIX.NCOMP, 2);
     const double tin = kelvin(5.0);
@@ -289,7 +289,7 @@ TEST_F(RunTypes, AirColderThanTheExitStateStops) {
             // The dew point of R134a at 900 kPa is about 35 C, above the 26.7 C of the air.
             Outcome o = runIn(iquiet, opc(c.irun, {{"p2", 900.0}, {"second", c.irun == 1 ? 5.0 : 0.9},
                                                    {"X1", 0.2}, {"Flow", 100.0}}));
-            ASSERT_EQ(o.stop, std::optional<int>(0)) << o.out;
+            ASSERT_EQ(o.stop, std::optional<int>(exitStatus(Ending::InputError))) << o.out;
             EXPECT_EQ(RUNCTL.NCALL, 0);
             const std::string tail = std::string(c.line) + "\n";
             EXPECT_NE(o.out.find(tail), std::string::npos) << o.out;
