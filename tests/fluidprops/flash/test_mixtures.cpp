@@ -14,7 +14,7 @@
 namespace veltrix::testing {
 namespace {
 
-class ZeroOrderEstimate : public FlashTest {};
+class ZeroOrderEstimate : public PairFlashTest {};
 
 TEST_F(ZeroOrderEstimate, PureFluidHasNoTwoPhaseRegionOffItsLine) {
     load("R134A");
@@ -65,7 +65,7 @@ TEST_F(ZeroOrderEstimate, SplitsABinaryByMaterialBalance) {
 
 // Until the mixture solvers exist, the saturation routines at given enthalpy and density say
 // so for a true mixture (a melting-line request has nothing to return).
-class MixtureWithoutSolvers : public FlashTest {};
+class MixtureWithoutSolvers : public PairFlashTest {};
 
 TEST_F(MixtureWithoutSolvers, SaturationRoutinesReportTheMissingMethod) {
     MIXSEL.numcomp = 2;
