@@ -54,7 +54,7 @@ protected:
     ScratchFolder folder;
 };
 
-const std::string kPar = "POPULATIONSIZE 5\nNUMGENS 3\nTRACE 1\nRANDOM_SEED 7\nINITPOPFILE SEEDS.TXT\n";
+const std::string kPar = "ORVIKPERSIST 20\nPOPULATIONSIZE 5\nNUMGENS 3\nTRACE 1\nRANDOM_SEED 7\nINITPOPFILE SEEDS.TXT\n";
 
 std::string without_date(std::string s) {
     const auto p = s.find("/* Run on ");
@@ -156,6 +156,34 @@ TEST(Selection, AllZeroFitnessPicksTheLastMember) {
     auto& pop = orvik::ORVIK.population;
     EXPECT_NE(pop[1].packed, pop[3].packed);  // a draw of 0 picks member 0
     EXPECT_EQ(pop[2].packed, pop[3].packed);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace orvik_test;
+namespace fs = std::filesystem;
+
+// A simulator that writes nothing must give 0, never the capacity an earlier design left;
+// a coil file that cannot be written gives 0 without a run.
+TEST(Evaluation, StaleOrUnwritableGivesZero) {
+    ScratchFolder folder;
+    fresh_state();
+    orvik::PARAMS.program_folder = (folder.dir() / "prog").string() + "/";
+    folder.write("prog/COILS/FRIMO/IFRIMO", "#!/bin/sh\necho run >> ../../runs.txt\n");
+    ::chmod((folder.dir() / "prog/COILS/FRIMO/IFRIMO").c_str(), 0755);
+    folder.write("COILS/FRIMO/HX/keep", "");
+    folder.write("COILS/FRIMO/capa.txt", "7.0000E+00\n");
+    set_design(chains(48, {{0, 1, 2}}));
+    orvik::Member m;
+    EXPECT_EQ(orvik::evaluate_member(m), 0);
+    EXPECT_FALSE(fs::exists(folder.dir() / "COILS/FRIMO/capa.txt"));
+    EXPECT_EQ(folder.read("runs.txt"), "run\n");
+    fs::remove_all(folder.dir() / "COILS/FRIMO/HX");
+    folder.write("COILS/FRIMO/capa.txt", "7.0000E+00\n");
+    EXPECT_EQ(orvik::evaluate_member(m), 0);
+    EXPECT_EQ(folder.read("runs.txt"), "run\n");
 }
 
 }  // namespace
