@@ -119,7 +119,9 @@ bool next_line(std::istream& in, std::string& line) {
 
 void detect_mode() {
     if (PARAMS.DUAL_MODE != 0) { PARAMS.condenser_mode = 1; return; }
-    const auto path = platform::resolve_existing("COILS\\frimo.opc");
+    // The front end may leave the mode file only beside the coil file.
+    auto path = platform::resolve_existing("COILS\\frimo.opc");
+    if (!path) path = platform::resolve_existing("COILS\\HX\\FRIMO.opc");
     if (!path) return;
     std::ifstream f(*path, std::ios::binary);
     std::string line;
