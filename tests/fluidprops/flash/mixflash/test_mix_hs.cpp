@@ -115,7 +115,10 @@ TEST_F(BlendEnthalpySaturation, ValuesOffTheLineAndMeltingSidesAreReported) {
 }
 
 // The public entry works on energy and entropy: a two-phase state from the quality flash
-// comes back with its temperature and quality, never as a single-phase answer.
+// comes back with its temperature and quality, never as a single-phase answer. The quality
+// flash of this near-azeotrope holds its quality only to about 3e-6 against its own split,
+// and inside the dome an energy error moves the state along the isentrope: the reference
+// temperature is good to some 1e-4 K, its quality to 1e-6.
 TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
     for (double p : {300.0, 1500.0}) {
         for (double q : {0.05, 0.5, 0.9}) {
@@ -126,16 +129,26 @@ TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
             HSFLSH(ref.e, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp,
                    f.w, f.code, f.msg);
             ASSERT_EQ(f.code, 0) << f.text();
-            EXPECT_NEAR(f.t, ref.t, 1e-6);
+            EXPECT_NEAR(f.t, ref.t, 1e-4);
             EXPECT_NEAR(f.q, q, 1e-6);
-            EXPECT_LT(std::fabs(f.p - p) / p, 1e-7);
-            EXPECT_NEAR(f.e, ref.h, 1e-4);  // the energy entry returns the enthalpy here
+            EXPECT_LT(std::fabs(f.p - p) / p, 1e-5);
+            EXPECT_NEAR(f.e, ref.h, 1e-2);  // the energy entry returns the enthalpy here
             Flash g;
             HSFLSHX(ref.h, ref.s, z(), g.t, g.p, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.cv,
                     g.cp, g.w, g.code, g.msg);
             ASSERT_EQ(g.code, 0) << g.text();
-            EXPECT_NEAR(g.t, ref.t, 1e-6);
+            EXPECT_NEAR(g.t, ref.t, 1e-4);
             EXPECT_NEAR(g.q, q, 1e-6);
+            // A state of the split at given T and P is consistent to rounding: T to 1e-6.
+            const Flash tp = tpFlash(ref.t, p, z());
+            ASSERT_EQ(tp.code, 0) << tp.text();
+            Flash c;
+            HSFLSH(tp.e, tp.s, z(), c.t, c.p, c.d, c.dl, c.dv, c.x, c.y, c.q, c.e, c.cv, c.cp,
+                   c.w, c.code, c.msg);
+            ASSERT_EQ(c.code, 0) << c.text();
+            EXPECT_NEAR(c.t, ref.t, 1e-6);
+            EXPECT_NEAR(c.q, tp.q, 1e-6);
+            EXPECT_LT(std::fabs(c.p - p) / p, 1e-8);
         }
     }
     EXPECT_EQ(ENERGYSW.ieflag, 0);
