@@ -121,7 +121,7 @@ TEST_F(BlendEnthalpySaturation, ValuesOffTheLineAndMeltingSidesAreReported) {
 // temperature is good to some 1e-4 K, its quality to 1e-6.
 TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
     for (double p : {300.0, 1500.0}) {
-        for (double q : {0.05, 0.9}) {
+        for (double q : {0.05, 0.5, 0.9}) {
             SCOPED_TRACE("p=" + std::to_string(p) + " q=" + std::to_string(q));
             const Flash ref = pq(p, q);
             ASSERT_EQ(ref.code, 0) << ref.text();
