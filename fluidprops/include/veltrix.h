@@ -85,7 +85,7 @@ void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, dou
 // 3: on the melting line, 4: on the sublimation line (pure fluids; a mixture returns at once
 // with nroot 0). Root i: phase ki (1 liquid, 2 vapour, or 3/4 as asked), Ti, Pi, Di.
 // errcode 54 (below the triple-point liquid value), 55 (above the maximum), 56 (kph 4, above
-// the triple-point vapour value), 181 (no convergence), 175 (mixtures).
+// the triple-point vapour value), 181 (no convergence).
 void SATH(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
           double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
           std::string& errmsg);
