@@ -13,8 +13,8 @@ for cfg in Release Debug; do
 done
 
 # A short run of each reader's fuzz target (clang's libFuzzer; six targets of FUZZ_SECONDS each,
-# three minutes in all by default; FUZZ_SECONDS=0 skips them).
-fuzz_seconds="${FUZZ_SECONDS:-30}"
+# off unless FUZZ_SECONDS is set: building them with clang doubles the run on two cores).
+fuzz_seconds="${FUZZ_SECONDS:-0}"
 if [ "$fuzz_seconds" -gt 0 ]; then
   FUZZ_JOBS="$jobs" bash scripts/fuzz.sh "$fuzz_seconds"
 fi
