@@ -1,5 +1,6 @@
 #include "program/simmain.h"
 
+#include "support/datafolder.h"
 #include "support/diagfile.h"
 #include "properties/libwrap.h"
 #include "areas/ptable.h"
@@ -160,6 +161,8 @@ int runProgram(int iquiet) {
         std::cerr << " Input/output error: " << e.what() << '\n';
         status = exitStatus(Ending::InputError);
     }
+    // Started in the wrong folder, the first message names only the first file missed.
+    if (status == exitStatus(Ending::InputError)) console(dataFolderHint());
     CLOSERUN();
     std::cout.flush();
     return status;

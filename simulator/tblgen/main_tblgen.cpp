@@ -2,12 +2,16 @@
 // configuration dialog answered from the standard input, so that a table is one command.
 //   tblgen NAME OUTFILE [FOLDER [COMPONENT MASSFRACTION ...]]
 // FOLDER holds the folder "fluids" (default the current one). Without a component list NAME is
-// a pure fluid (its file fluids\NAME.fld); with one, NAME is the blend's title and its
+// a pure fluid (its file fluids\NAME.fld, or the file whose header gives NAME as its short
+// name, full name or synonym: R290, R600a, R717 ...); with one, NAME is the blend's title and its
 // components are set up with the mixing parameters of fluids\HMX.bnc, as the start-up does.
 #include "areas/ptable.h"
 #include "areas/runctl.h"
 #include "support/simfiles.h"
+#include "tblgen/fluidnames.h"
 #include "tblgen/tblgen.h"
+
+#include <platform.h>
 
 #include <veltrix.h>
 
@@ -66,6 +70,25 @@ int main(int argc, char** argv) {
     }
     try {
         if (argc >= 4) std::filesystem::current_path(argv[3]);
+        const auto folder = platform::resolve_existing("fluids");
+        if (!folder || !std::filesystem::is_directory(*folder)) {
+            std::cerr << " tblgen needs the folder fluids (the fluid files *.FLD and, for blends, HMX.BNC) in "
+                      << std::filesystem::current_path().string() << '\n';
+            return 2;
+        }
+        for (std::string& c : comps) {
+            const auto stem = fluidStem(c, *folder);
+            if (!stem) {
+                std::cerr << " Unknown fluid " << c << ". The bundled fluids are:\n";
+                for (const BundledFluid& f : bundledFluids(*folder)) {
+                    std::string names;
+                    for (const std::string& n : f.names) names += (names.empty() ? "" : ", ") + n;
+                    std::cerr << "   " << f.stem << (names.empty() ? "" : " (" + names + ")") << '\n';
+                }
+                return 2;
+            }
+            c = *stem;
+        }
         RefmixArea& m = REFMIX;
         m.NCOMP = static_cast<int>(comps.size());
         std::vector<std::string> files;

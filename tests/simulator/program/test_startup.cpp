@@ -205,6 +205,10 @@ TEST(Programs, EmptyDataFolderEndsAtTheMissingTable) {
         EXPECT_EQ(r.status, exitStatus(Ending::InputError));
         EXPECT_EQ(r.out.substr(0, 61), " Error in opening the look-up table.\n Program is terminated.\n");
         EXPECT_EQ(fileText(dir.path() / "data" / "diag" / "diag.res"), kFirst);
+        // What a data folder holds, and what this one lacks.
+        for (const char* what : {"HX\\ ", "Table\\ ", "Diag\\ ", "Results\\ ", "fluids\\ ", "FRIMO.DAT", "Table.evp"})
+            EXPECT_NE(r.out.find(what), std::string::npos) << what << "\n" << r.out;
+        EXPECT_NE(r.out.find(":" + std::string(" HX\\ Table\\ Results\\ fluids\\\n")), std::string::npos) << r.out;
     }
 }
 
