@@ -137,28 +137,7 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         fromLibrary();
         P < pc ? belowCritical() : singlePhaseAbove();
     };
-    for (int l = i; l <= i + 1; ++l)
-        if (!(t.HTAB[1][l] <= H && H <= t.HTAB[nh][l])) return outside();
-    const int j = static_cast<int>((H - t.HLOWER) / t.HSTEP);
-    int lo = j + 1, up = j + 2;
-    // H on the last grid point: the pair below it, never the saturated-liquid slot.
-    if (up > nh) {
-        up = nh;
-        lo = nh - 1;
-    }
-    if (lo < 1) return outside();
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int l = i; l <= i + 1; ++l) {
-            if (t.QTAB[lo][l] > kMark) --lo, changed = true;
-            if (lo < 1) return outside();
-        }
-        for (int l = i; l <= i + 1; ++l) {
-            if (t.QTAB[up][l] > kMark) ++up, changed = true;
-            if (up > nh) return outside();
-        }
-    }
-    const double fh = (H - t.HTAB[lo][i]) / ((up - lo) * t.HSTEP);
+    const bool dome = P < pc && hasSaturatedSlots(i, pc) && hasSaturatedSlots(i + 1, pc);
     if (P < pc) {
         HL = betweenLevels(t.HTAB, t.IBUB, i, fp);
         HV = betweenLevels(t.HTAB, t.IDEW, i, fp);
@@ -166,13 +145,48 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
     } else {
         Q = 1.0;
     }
+    // The enthalpy each level is read at. At one enthalpy the two levels of a pair can lie on
+    // either side of a saturation line, and the pair then mixes a saturated with a superheated
+    // (or subcooled) temperature. Read each level at the same place relative to its own dome
+    // instead: the same quality inside it, the same distance from its dew or bubble line outside.
+    auto levelEnthalpy = [&](int l, bool relative) {
+        if (!relative) return H;
+        const double hl = t.HTAB[t.IBUB][l], hv = t.HTAB[t.IDEW][l];
+        if (H >= HV) return hv + (H - HV);
+        if (H <= HL) return hl + (H - HL);
+        return hl + (H - HL) / (HV - HL) * (hv - hl);
+    };
+    // The pair of slots of level l around h, with the saturated slot on the near side of a line.
+    auto pairAt = [&](int l, double h, Anchors& an) {
+        if (!(t.HTAB[1][l] <= h && h <= t.HTAB[nh][l])) return false;
+        const int j = static_cast<int>((h - t.HLOWER) / t.HSTEP);
+        int lo = j + 1, up = j + 2;
+        // On the last grid point: the pair below it, never the saturated-liquid slot.
+        if (up > nh) {
+            up = nh;
+            lo = nh - 1;
+        }
+        while (lo >= 1 && t.QTAB[lo][l] > kMark) --lo;
+        while (up <= nh && t.QTAB[up][l] > kMark) ++up;
+        if (lo < 1 || up > nh) return false;
+        an = Anchors{lo, up, (h - t.HTAB[lo][l]) / ((up - lo) * t.HSTEP), false};
+        if (hasSaturatedSlots(l, pc)) {
+            const Anchors sat = saturationAnchors(lo, up, l, t.HTAB, h);
+            if (sat.moved) an = sat;
+        }
+        return true;
+    };
     Anchors an[2];
-    for (int m = 0; m < 2; ++m) {
-        const int l = i + m;
-        an[m] = Anchors{lo, up, fh, false};
-        if (!hasSaturatedSlots(l, pc)) continue;
-        const Anchors s = saturationAnchors(lo, up, l, t.HTAB, H);
-        if (s.moved) an[m] = s;
+    auto pairs = [&](bool relative) {
+        return pairAt(i, levelEnthalpy(i, relative), an[0]) && pairAt(i + 1, levelEnthalpy(i + 1, relative), an[1]);
+    };
+    // Near the table's edges the shifted enthalpy may leave a level that H itself is on; read
+    // there at H, unless the two levels then lie on different sides of a saturation line.
+    auto side = [&](int l) { return H < t.HTAB[t.IBUB][l] ? 0 : H > t.HTAB[t.IDEW][l] ? 2 : 1; };
+    const bool relative = dome && pairs(true);
+    if (!relative) {
+        if (dome && side(i) != side(i + 1)) return outside();
+        if (!pairs(false)) return outside();
     }
     auto bil = [&](const SlotLevel& a) {
         const double a0 = a[an[0].a][i] + an[0].f * (a[an[0].b][i] - a[an[0].a][i]);
@@ -185,6 +199,24 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         return a0 + fp * (a1 - a0);
     };
     T = bil(t.TTAB);
+    if (relative) {
+        // Saturation temperatures follow ln p ~ -1/T far better than a line in p, which is off by
+        // over a kelvin between the widest-spaced levels at low pressure. Inside the dome and on
+        // its lines T takes that form; away from the lines the correction fades out within a
+        // quarter of a grid step, beyond which the line's curvature in p no longer describes T
+        // at one enthalpy (measured on the installed R134A table: single-phase errors fall from
+        // 3.5 to 0.4 K below 200 kPa, two-phase from 2.1 to 0.07 K).
+        double ref[2];
+        for (int m = 0; m < 2; ++m) {
+            const int l = i + m;
+            ref[m] = H >= HV   ? t.TTAB[t.IDEW][l]
+                     : H <= HL ? t.TTAB[t.IBUB][l]
+                               : t.TTAB[an[m].a][l] + an[m].f * (t.TTAB[an[m].b][l] - t.TTAB[an[m].a][l]);
+        }
+        const double away = H >= HV ? H - HV : H <= HL ? HL - H : 0.0;
+        const double weight = std::max(0.0, 1.0 - away / (0.25 * t.HSTEP));
+        T += weight * (saturationBetweenLevels(ref[0], ref[1], i, P) - (ref[0] + fp * (ref[1] - ref[0])));
+    }
     VL = bil(t.VLTAB);
     VV = bil(t.VVTAB);
     double sx = 0, sy = 0;

@@ -79,6 +79,20 @@ bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp) {
 
 double betweenLevels(const SlotLevel& a, int k, int i, double fp) { return a[k][i] + fp * (a[k][i + 1] - a[k][i]); }
 
+// A line in p is off by over a kelvin between the widest-spaced levels at low pressure.
+double saturationBetweenLevels(double t0, double t1, int i, double P) {
+    const PtableArea& t = tab();
+    if (!(t0 > 0 && t1 > 0 && P > 0 && t.PRES[i] > 0 && t.PRES[i + 1] > t.PRES[i])) return t0;
+    const double w = std::log(P / t.PRES[i]) / std::log(t.PRES[i + 1] / t.PRES[i]);
+    return 1.0 / ((1.0 - w) / t0 + w / t1);
+}
+
+double saturationPressureBetween(double p0, double p1, double t0, double t1, double T) {
+    if (!(p0 > 0 && p1 > 0 && t0 > 0 && t1 > 0 && T > 0) || t0 == t1) return p0;
+    const double w = (1.0 / T - 1.0 / t0) / (1.0 / t1 - 1.0 / t0);
+    return p0 * std::exp(w * std::log(p1 / p0));
+}
+
 void TSATTB(double T, MoleFractions& X, MoleFractions& Y, double& P, double& VL, double& VV, bool LBUBL, int& IERR) {
     const double pc = refreshCritical(LBUBL ? X : Y);
     const PtableArea& t = tab();
@@ -101,7 +115,7 @@ void TSATTB(double T, MoleFractions& X, MoleFractions& Y, double& P, double& VL,
     const double dT = t.TTAB[c][up] - t.TTAB[c][lo];
     const double f = dT != 0.0 ? (T - t.TTAB[c][lo]) / dT : 0.0;
     auto at = [&](const SlotLevel& a) { return a[c][lo] + f * (a[c][up] - a[c][lo]); };
-    P = t.PRES[lo] + f * (t.PRES[up] - t.PRES[lo]);
+    P = saturationPressureBetween(t.PRES[lo], t.PRES[up], t.TTAB[c][lo], t.TTAB[c][up], T);
     VL = at(t.VLTAB);
     VV = at(t.VVTAB);
     const SlotLevelComp& inc = LBUBL ? t.XVTAB : t.XLTAB;
@@ -123,7 +137,7 @@ bool saturatedAtP(double P, double pc, bool LBUBL, MoleFractions& X, MoleFractio
     const SlotLevelComp& inc = LBUBL ? t.XVTAB : t.XLTAB;
     MoleFractions& out = LBUBL ? Y : X;
     for (int j = 1; j <= kTabComp; ++j) out[j] = inc[c][i][j] + fp * (inc[c][i + 1][j] - inc[c][i][j]);
-    T = betweenLevels(t.TTAB, c, i, fp);
+    T = saturationBetweenLevels(t.TTAB[c][i], t.TTAB[c][i + 1], i, P);
     VL = betweenLevels(t.VLTAB, c, i, fp);
     VV = betweenLevels(t.VVTAB, c, i, fp);
     if (H) *H = betweenLevels(t.HTAB, c, i, fp);
@@ -256,6 +270,11 @@ void PXQTB(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
     };
     H = bil(t.HTAB);
     T = bil(t.TTAB);
+    if (P < pc && t.PRES[i + 1] < pc && Q >= 0.0 && Q <= 1.0) {
+        const double t0 = t.TTAB[lo[0]][i] + f[0] * (t.TTAB[up[0]][i] - t.TTAB[lo[0]][i]);
+        const double t1 = t.TTAB[lo[1]][i + 1] + f[1] * (t.TTAB[up[1]][i + 1] - t.TTAB[lo[1]][i + 1]);
+        T = saturationBetweenLevels(t0, t1, i, P);
+    }
     VL = bil(t.VLTAB);
     VV = bil(t.VVTAB);
     double sx = 0, sy = 0;

@@ -24,6 +24,11 @@ bool tableCovers(double P);
 bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp);
 // a(k, i) + fp (a(k, i + 1) - a(k, i)).
 double betweenLevels(const SlotLevel& a, int k, int i, double fp);
+// Saturation temperatures t0, t1 of levels i and i + 1 carried to P, and the inverse: the
+// pressure between the two levels at which the saturation temperature is T. Both take
+// ln p linear in 1/T, as saturation lines nearly are.
+double saturationBetweenLevels(double t0, double t1, int i, double P);
+double saturationPressureBetween(double p0, double p1, double t0, double t1, double T);
 
 // Saturation at T. LBUBL true: bubble point of X (Y gets the incipient vapour); false: dew
 // point of Y. IERR 0 or the library wrapper's flag.

@@ -368,10 +368,9 @@ TEST_F(BlendTable, TemperatureInsideTheGlideBetweenLevels) {
 
 // The installed tables of R134a and of the blends, at and a few kJ/kg either side of the dew and
 // the bubble line: the uniform enthalpy grid straddles each line, and a cell interpolated across
-// the kink of T(h) there was off by up to a grid step's rise (2.2 K). The saturated slots anchor
-// those cells; what remains within a few kJ/kg of a line is the kink along p, where the two
-// levels put the point on different sides of the line (up to about 1 K at 55 kPa per level).
-// Six kJ/kg and more away the grid's own bound holds: below 0.2 K above 200 kPa.
+// the kink of T(h) there was off by up to a grid step's rise (2.2 K); so was a pair of levels
+// that put the point on different sides of the line (up to 1 K at 55 kPa per level). What is
+// left is the curvature of the saturation temperature between two levels, below 0.1 K.
 TEST_F(BlendTable, InstalledTablesAgreeWithTheLibraryAcrossTheSaturationLines) {
     struct Case {
         const char* table;
@@ -416,7 +415,7 @@ TEST_F(BlendTable, InstalledTablesAgreeWithTheLibraryAcrossTheSaturationLines) {
                     MoleFractions x{}, y{};
                     frimo::HPINTB(p, h, m.XMOLE, T, Q, x, y, vl, vv, hl, hv);
                     const Lib lib = phflash(p, h);
-                    EXPECT_NEAR(T, lib.T, std::abs(dh) >= 6.0 ? 0.2 : 1.1) << p << " kPa, " << (kph == 1 ? "bubble" : "dew") << " " << dh;
+                    EXPECT_NEAR(T, lib.T, 0.15) << p << " kPa, " << (kph == 1 ? "bubble" : "dew") << " " << dh;
                 }
             }
         }
