@@ -16,7 +16,7 @@ ex="$src/data/examples"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# name  coil-folder  operating-conditions  table
+# name  coil-folder  operating-conditions  table  [usetable: 0 = every state from the library]
 list() {
   cat <<'LIST'
 runtype1 . FRIMO1.OPC R134A
@@ -31,11 +31,12 @@ louvered4 louvered4 FRIMO.OPC R134A
 R410A . FRIMO.OPC R410A
 R407C . FRIMO.OPC R407C
 R404A . FRIMO.OPC R404A
+library . FRIMO.OPC R134A 0
 LIST
 }
 
 status=0
-while read -r name coil opc table; do
+while read -r name coil opc table usetable; do
   if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
   run="$work/$name"
   bash "$src/scripts/make-datafolder.sh" "$run" >/dev/null
@@ -45,6 +46,7 @@ while read -r name coil opc table; do
   cp "$ex/$coil/$opc" "$run/HX/FRIMO.OPC"
   cp "$ex/$coil/evset.txt" "$run/HX/evset.txt"
   { echo "$table.ev"; cat "$src/data/table/$table.ev"; } > "$run/Table/Table.evp"
+  echo " ${usetable:-1}" > "$run/Table/usetable.txt"
   rc=0
   (cd "$run" && "$program" < /dev/null > console.txt) || rc=$?
   if [ "$rc" -ne 0 ]; then

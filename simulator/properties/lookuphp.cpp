@@ -247,7 +247,11 @@ void TPINTB(double T, double P, const MoleFractions& Z, double& Q, MoleFractions
             double& VL, double& VV, double& H, double& HL, double& HV) {
     const double pc = refreshCritical(Z);
     const PtableArea& t = tab();
+    // The library's single-phase answers leave V alone, and callers take the state's enthalpy
+    // from V (the run drivers' target exit enthalpy): at V = 0 that is the ideal gas, 8 kJ/kg off.
     auto snap = [&] {
+        if (Q < 0.0) V = VL;
+        if (Q > 1.0) V = VV;
         if (Q < 1e-4)
             H = HL;
         else if (Q > 0.9999)
