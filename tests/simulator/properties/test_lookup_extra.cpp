@@ -341,3 +341,18 @@ TEST_F(LookupExtra, DirectStatesAtEntropyAndMassQuality) {
         EXPECT_NEAR(s, phflash(P, hm).s / kWm, 2e-3);
     }
 }
+
+// Without the table the look-up answers from the library, and a single-phase state carries its
+// own volume: callers compute its enthalpy from V (at V = 0 that is the ideal gas's).
+TEST_F(LookupExtra, TemperaturePressureStateWithoutTheTableCarriesItsVolume) {
+    PTABLE.ITABLE = 0;
+    for (const auto& [T, p] : {std::pair{285.35, 377.0}, std::pair{260.0, 800.0}}) {
+        const State lib = tpflash(T, p);
+        double Q = 0, V = 0, VL = 0, VV = 0, H = 0, HL = 0, HV = 0;
+        MoleFractions X{}, Y{};
+        TPINTB(T, p, z, Q, X, Y, V, VL, VV, H, HL, HV);
+        EXPECT_NEAR(V, 1.0 / lib.d, 1e-9 / lib.d) << T << " K, " << p << " kPa";
+        EXPECT_NEAR(H, lib.h, 1e-6) << T << " K, " << p << " kPa";
+    }
+    EXPECT_GT(LOOKUPCNT.LIBRARY, 0);
+}
