@@ -5,7 +5,8 @@ collection, and check the written files against those coefficients.
     python3 tools/mkfluids.py SOURCES OUTDIR           write OUTDIR/*.FLD and OUTDIR/*.PPF
     python3 tools/mkfluids.py --check SOURCES OUTDIR   re-read them and compare
 
-SOURCES holds fluids/*.json, fluids_pseudo_pure_blends/*.json (the .PPF files), MANIFEST.tsv and CoolPropBibTeXLibrary.bib.  JSON units are SI
+SOURCES holds fluids/*.json, fluids_pseudo_pure_blends/*.json (the .PPF files), MANIFEST.tsv
+and CoolPropBibTeXLibrary.bib.  JSON units are SI
 molar (Pa, mol/m3); files are in K, kPa, mol/L, J/mol.  Unit scaling is done in decimal
 arithmetic on the JSON's own digits, so a scaled value is the correctly rounded double of
 the exact one.  Python 3 standard library only.
@@ -1845,7 +1846,9 @@ def ppf_eta_model(d):
             "tred": dec(h["T_reduce"]), "dred": dec(h["rhomolar_reduce"]) / K,
             "sums": [(dec(a) * mu, -dec(t1), dec(d1_), 0, 0)
                      for a, d1_, t1 in zip(h["a"], h["d1"], h["t1"])],
-            "sigma": dec(v["sigma_eta"]), "eps": dec(v["epsilon_over_k"])}
+            # the source has no Lennard-Jones values (placeholders 1e99, which would make the
+            # collision integral vanish): unit values keep the zero term zero
+            "sigma": Decimal(1), "eps": Decimal(1)}
 
 
 def ppf_eta_block(p, d, eos, bib, dmax):
@@ -1855,15 +1858,15 @@ def ppf_eta_block(p, d, eos, bib, dmax):
     out = block_head("ETA", "Viscosity", "VS1", "viscosity model of %s for %s." % (short, p[3]), doi,
                      ["Source: " + full,
                       "eta = eta0 + eta_r [uPa s]; eta0 = sum a T^t (the source's powers of T), written",
-                      "after a collision-integral term of coefficient 0 (the Lennard-Jones values are",
-                      "the source's placeholders and do not enter); eta_r = sum a delta^d tau^t with",
+                      "after a collision-integral term of coefficient 0 (the source gives no",
+                      "Lennard-Jones values: unit values, which do not enter); eta_r = sum a delta^d tau^t with",
                       "tau = Tred/T written as (T/Tred)^-t; Pa s scaled to uPa s in the coefficients.",
                       "Limits are those of the equation of state (the source gives none)."])
     out += trn_limits(eos, dmax, "viscosity")
     out += [line(str(1 + len(m["dterms"])), "number of terms in the dilute-gas part"),
             line("CI0", "collision-integral model"),
-            line(num(m["sigma"]), "Lennard-Jones size sigma [nm] (placeholder)"),
-            line(num(m["eps"]), "Lennard-Jones energy epsilon/k [K] (placeholder)"),
+            line(num(m["sigma"]), "Lennard-Jones size sigma [nm] (not used)"),
+            line(num(m["eps"]), "Lennard-Jones energy epsilon/k [K] (not used)"),
             line("1.0 1.0", "reducing temperature [K], reducing viscosity [uPa s]"),
             line("0.0 0.5", "collision-integral term: coefficient 0")]
     out += [line("%24s %9s" % (num(a), num(t)), "dilute gas: a T^t") for a, t in m["dterms"]]
