@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flash/hsflash.h"
 #include "fluidprops/flash/mixflash/mixflash_support.h"
 #include "saturation/ancinverse.h"
 #include "saturation/critp.h"
@@ -130,7 +131,8 @@ TEST_F(PseudoPure, QualityEndsAreTheBubbleAndDewTemperatures) {
 }
 
 // Every input pair that reaches the two-phase states returns the state of the quality flash:
-// pressure with enthalpy, entropy or energy, temperature with pressure, enthalpy or quality.
+// pressure with enthalpy, entropy or energy, temperature with pressure or enthalpy, density
+// with enthalpy, enthalpy with entropy.
 TEST_F(PseudoPure, OtherInputPairsReturnTheQualityState) {
     for (double p : {250.0, 1500.0}) {
         for (double q : {0.1, 0.5, 0.9}) {
@@ -161,6 +163,12 @@ TEST_F(PseudoPure, OtherInputPairsReturnTheQualityState) {
             THFLSH(f.t, f.h, z_, 1, pp, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w,
                    g.code, g.msg);
             outs.push_back({"TH", f.t, pp, g.q, f.h, g.code < 0 ? 0 : g.code, g.text()});
+            DHFLSH(f.d, f.h, z_, g.t, pp, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w,
+                   g.code, g.msg);
+            outs.push_back({"DH", g.t, pp, g.q, f.h, g.code, g.text()});
+            HSFLSHX(f.h, f.s, z_, g.t, pp, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.cv, g.cp, g.w,
+                    g.code, g.msg);
+            outs.push_back({"HS", g.t, pp, g.q, f.h, g.code, g.text()});
             for (const Out& o : outs) {
                 EXPECT_EQ(o.code, 0) << o.pair << ": " << o.msg;
                 EXPECT_NEAR(o.t, f.t, 1e-6) << o.pair;
