@@ -248,3 +248,42 @@ TEST_F(PseudoPure, SaturationAgreesWithTheMixture) {
 
 }  // namespace
 }  // namespace veltrix::testing
+
+namespace veltrix::testing {
+namespace {
+
+// Each bundled pseudo-pure file sets up and settles a state inside its dome, from a near
+// azeotrope (R507A) to a glide of several kelvin (R407C).
+class EveryPseudoPureFile : public MixFlashTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryPseudoPureFile, SetsUpAndSettlesTheDome) {
+    std::vector<std::string> files = {std::string("fluids\\") + GetParam() + ".PPF"};
+    SETUP(1, files, "fluids\\HMX.BNC", "ASH", code_, msg_);
+    ASSERT_EQ(code_, 0) << rtrim(msg_);
+    resetSat();
+    double z[kMaxComp + 1] = {};
+    z[1] = 1;
+    for (double p : {300.0, 1500.0}) {
+        Flash b, d, f, g;
+        PQFLSH(p, 0, z, 1, b.t, b.d, b.dl, b.dv, b.x, b.y, b.e, b.h, b.s, b.cv, b.cp, b.w, b.code,
+               b.msg);
+        PQFLSH(p, 1, z, 1, d.t, d.d, d.dl, d.dv, d.x, d.y, d.e, d.h, d.s, d.cv, d.cp, d.w, d.code,
+               d.msg);
+        PQFLSH(p, 0.4, z, 1, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w,
+               f.code, f.msg);
+        ASSERT_EQ(b.code + d.code + f.code, 0) << b.text() << d.text() << f.text();
+        EXPECT_LT(b.t, f.t);
+        EXPECT_LT(f.t, d.t);
+        PHFLSH(p, f.h, z, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w, g.code,
+               g.msg);
+        EXPECT_EQ(g.code, 0) << g.text();
+        EXPECT_NEAR(g.t, f.t, 1e-6) << p;
+        EXPECT_NEAR(g.q, 0.4, 1e-6) << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blends, EveryPseudoPureFile,
+                         ::testing::Values("R404A", "R407C", "R410A", "R507A"));
+
+}  // namespace
+}  // namespace veltrix::testing
