@@ -72,18 +72,19 @@ TEST_F(PseudoPure, SetupReadsTheFileWithItsOwnBubbleAndDewLines) {
     EXPECT_GT(pb, pd);  // the glide
     EXPECT_LT(pb - pd, 0.01 * pb);
     EXPECT_GT(dl, 10 * dv);
-    // The blend's own transport correlations: liquid and vapour at 280 K.
-    double eta = 0, tcx = 0;
-    TRNPRP(280, dl, z_, eta, tcx, code, msg);
-    EXPECT_EQ(code, 0) << rtrim(msg);
-    EXPECT_GT(eta, 100);
-    EXPECT_LT(eta, 200);
-    EXPECT_GT(tcx, 0.08);
-    EXPECT_LT(tcx, 0.12);
-    TRNPRP(280, dv, z_, eta, tcx, code, msg);
-    EXPECT_EQ(code, 0) << rtrim(msg);
-    EXPECT_GT(eta, 10);
-    EXPECT_LT(eta, 16);
+    // The blend's own transport correlations as published (evaluated from the source's
+    // terms at 280 K): compressed liquid and vapour.
+    struct Case {
+        double d, eta, tcx;
+    };
+    for (const Case& c : {Case{15.0, 128.73500822158516, 0.09093653556066969},
+                          Case{0.5, 12.426231875202664, 0.013163982908411972}}) {
+        double eta = 0, tcx = 0;
+        TRNPRP(280, c.d, z_, eta, tcx, code, msg);
+        EXPECT_EQ(code, 0) << rtrim(msg);
+        EXPECT_NEAR(eta, c.eta, 1e-9 * c.eta) << c.d;
+        EXPECT_NEAR(tcx, c.tcx, 1e-9 * c.tcx) << c.d;
+    }
 }
 
 // At a given pressure the quality places the state between the lines: at its temperature the
