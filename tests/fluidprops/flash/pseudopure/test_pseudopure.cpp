@@ -221,8 +221,8 @@ TEST_F(PseudoPure, DensityInputsInsideTheDomeAreRefused) {
     EXPECT_EQ(g.code, 142) << g.text();
 }
 
-// The file's lines against the R32/R125 mixture: within the stated accuracy of the bubble and
-// dew pressure equations (5 %).
+// The file's lines against the R32/R125 mixture: well within the stated accuracy of the bubble
+// and dew pressure equations (5 %); they agree to about 1e-4.
 TEST_F(PseudoPure, SaturationAgreesWithTheMixture) {
     const std::vector<double> temps = {240, 280, 320};
     std::vector<double> ppf;
@@ -242,7 +242,7 @@ TEST_F(PseudoPure, SaturationAgreesWithTheMixture) {
             const Blend b = blendOf("R410A");
             SATT(t, b.z.data(), kph, p, dl, dv, x, y, code, msg);
             ASSERT_LT(code, 100) << rtrim(msg);
-            EXPECT_NEAR(ppf[k], p, 0.05 * p) << t << " " << kph;
+            EXPECT_NEAR(ppf[k], p, 1e-3 * p) << t << " " << kph;
             ++k;
         }
 }
