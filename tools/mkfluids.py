@@ -2,10 +2,11 @@
 """Write the Veltrix fluid files (.FLD) from the published coefficients of the fluid-source
 collection, and check the written files against those coefficients.
 
-    python3 tools/mkfluids.py SOURCES OUTDIR           write OUTDIR/*.FLD
-    python3 tools/mkfluids.py --check SOURCES OUTDIR   re-read OUTDIR/*.FLD and compare
+    python3 tools/mkfluids.py SOURCES OUTDIR           write OUTDIR/*.FLD and OUTDIR/*.PPF
+    python3 tools/mkfluids.py --check SOURCES OUTDIR   re-read them and compare
 
-SOURCES holds fluids/*.json, MANIFEST.tsv and CoolPropBibTeXLibrary.bib.  JSON units are SI
+SOURCES holds fluids/*.json, fluids_pseudo_pure_blends/*.json (the .PPF files), MANIFEST.tsv
+and CoolPropBibTeXLibrary.bib.  JSON units are SI
 molar (Pa, mol/m3); files are in K, kPa, mol/L, J/mol.  Unit scaling is done in decimal
 arithmetic on the JSON's own digits, so a scaled value is the correctly rounded double of
 the exact one.  Python 3 standard library only.
@@ -802,6 +803,8 @@ def tcx_model(d, eos):
         tk = "TK3"
     elif cr.get("hardcoded") == "Ammonia":
         tk = "NH3"
+    elif cr.get("hardcoded") == "None":     # the source has no enhancement (the blends)
+        tk = "NUL"
     else:
         raise SystemExit("critical enhancement %s has no block form" % cr)
     return {"t0": t0, "dnum": dnum, "dden": dden, "tb": tb, "db": db, "bg": bg, "tk": tk}
@@ -1681,6 +1684,358 @@ def check_fluid(fl, src, man, path, refdir):
     return dev, bad
 
 
+# --------------------------------------------------------------------------- pseudo-pure fluids
+# A blend described as one fluid (".PPF"): the same blocks as a fluid file, with the bubble
+# line as the liquid-pressure ancillary (#PL) beside the dew line (#PS), and the transport
+# correlations of the blend itself.
+
+# file, JSON file, composition (mass %, ASHRAE 34), display name
+PPFS = [
+    ("R404A", "R404A", "R-125/143a/134a (44.0/52.0/4.0)", "R-404A"),
+    ("R407C", "R407C", "R-32/125/134a (23.0/25.0/52.0)", "R-407C"),
+    ("R410A", "R410A", "R-32/125 (50.0/50.0)", "R-410A"),
+    ("R507A", "R507A", "R-125/143a (50.0/50.0)", "R-507A"),
+]
+PPF_ANC = {"PS": "pV", "PL": "pL", "DL": "rhoL", "DV": "rhoV"}
+BODY["PL"] = body_anc
+
+
+def ppf_load(src, name):
+    with open(os.path.join(src, "fluids_pseudo_pure_blends", name + ".json")) as f:
+        d = json.load(f, parse_float=Decimal)
+    if len(d["EOS"]) != 1 or not d["EOS"][0].get("pseudo_pure"):
+        raise SystemExit("%s: not one pseudo-pure equation of state" % name)
+    return d, d["EOS"][0]
+
+
+def ppf_fl(p):
+    """The fluid tuple of the shared block writers (they read the display name)."""
+    code, _, comp, disp = p
+    return (code, p[1], code, disp + " (pseudo-pure fluid)", comp, disp, disp, "IIR")
+
+
+PPF_README = """
+## Pseudo-pure fluids
+
+`R404A.PPF`, `R407C.PPF`, `R410A.PPF` and `R507A.PPF` describe each blend as one fluid of fixed
+composition (from `fluids_pseudo_pure_blends/` of the collection, written and checked by the
+same tool). Beside the blocks of a fluid file they carry the bubble line as a liquid-pressure
+ancillary (`#PL`) and the dew line as the vapour pressure (`#PS`); the library takes a
+two-phase state of such a fluid from these lines. The equation of state holds for the blend's
+single phases; bubble and dew pressures come from the ancillaries within their stated accuracy.
+Transport: the blend's own viscosity (its dilute part a polynomial in T, behind a
+collision-integral term of coefficient 0) and thermal conductivity (no critical enhancement in
+the source); no corresponding-states block. The header's triple point is the equation's lowest
+temperature, its normal boiling point the bubble point of the liquid-pressure ancillary at
+101.325 kPa.
+
+| file | composition, mass %% | equation of state | viscosity; thermal conductivity |
+|---|---|---|---|
+%s
+"""
+
+
+def ppf_bib(bib):
+    """The bibliography with conference papers given their proceedings as the journal."""
+    out = {}
+    for k, r in bib.items():
+        r = dict(r)
+        r.setdefault("journal", r.get("booktitle", ""))
+        out[k] = r
+    return out
+
+
+def ppf_cite(bib, key):
+    """cite(), for conference papers too (booktitle in place of a journal)."""
+    r = dict(bib[key])
+    r.setdefault("journal", r.get("booktitle", ""))
+    return cite({key: r}, key)
+
+
+def ppf_bubble_nbp(d):
+    """Temperature of the liquid-pressure (bubble-line) ancillary at 101.325 kPa, by bisection."""
+    a = d["ANCILLARIES"]["pL"]
+    lo, hi = float(a["Tmin"]), float(a["T_r"])
+    if json_anc(a, lo) > 101.325:
+        return lo, "bubble line above 101.325 kPa at the lowest temperature: that temperature"
+    for _ in range(200):
+        mid = 0.5 * (lo + hi)
+        lo, hi = (mid, hi) if json_anc(a, mid) < 101.325 else (lo, mid)
+    return round(hi, 6), "bubble point of the liquid-pressure ancillary at 101.325 kPa"
+
+
+def ppf_header(p, d, eos, tnbp):
+    code, _, comp, disp = p
+    st, env = d["STATES"], d["INFO"].get("ENVIRONMENTAL", {})
+    out = [line(code, "short name"),
+           line(d["INFO"]["CAS"], "CAS number (a blend has none: the file name)"),
+           line(disp + " (pseudo-pure fluid)", "full name"),
+           line(comp, "composition, mass % (ASHRAE 34)"),
+           line(disp, "synonym"),
+           line(num(dec(eos["molar_mass"]) * K), "molar mass [g/mol]"),
+           line(num(st["triple_liquid"]["T"]), "lowest temperature of the equation [K] (a blend has no triple point)"),
+           line(num(tnbp[0]), "normal boiling point [K], " + tnbp[1]),
+           line(num(st["critical"]["T"]), "critical temperature [K]"),
+           line(num(dec(st["critical"]["p"]) / K), "critical pressure [kPa]"),
+           line(num(dec(st["critical"]["rhomolar"]) / K), "critical density [mol/L]"),
+           line(num(eos["acentric"]), "acentric factor"),
+           line("0.0", "dipole moment [debye]: not in the source collection"),
+           line("IIR", "default reference state"),
+           line("10.0", "file layout version")]
+    keys = []
+    if env.get("ASHRAE34", "UNKNOWN") != "UNKNOWN":
+        keys.append((env["ASHRAE34"], "Safety", "safety group (ASHRAE 34)"))
+    if env.get("GWP100", -1) > 0:
+        keys.append((num(env["GWP100"]), "GWP", "global warming potential, 100 years"))
+    if env.get("ODP", -1) >= 0:
+        keys.append((num(env["ODP"]), "ODP", "ozone depletion potential"))
+    return out + ["%-37s :%s: %s" % k for k in keys] + [""]
+
+
+def ppf_anc_block(kind, p, d, eos, bib):
+    a = d["ANCILLARIES"][PPF_ANC[kind]]
+    what = {"PS": "Dew-point (vapour) pressure", "PL": "Bubble-point (liquid) pressure",
+            "DL": "Saturated liquid density", "DV": "Saturated vapour density"}[kind]
+    ty = anc_type("PS" if kind == "PL" else kind, a)
+    short, full, doi = ppf_cite(bib, eos["BibTeX_EOS"])
+    unit = "kPa" if kind in ("PS", "PL") else "mol/L"
+    side = {"PS": "dew line", "PL": "bubble line", "DL": "bubble line", "DV": "dew line"}[kind]
+    out = block_head(kind, what, "%s%d" % (kind, ty),
+                     "%s ancillary equation for %s (%s)." % (what.lower(), p[3], side), doi,
+                     ["Goes with the pseudo-pure equation of state of " + full + ".",
+                      "JSON %s: %s (largest deviation %s %% as the source states)." % (PPF_ANC[kind], a["description"],
+                                                               num(a["max_abserror_percentage"]))])
+    out += [line(num(a["Tmin"]), "lower temperature limit [K]"),
+            line(num(a["Tmax"]), "upper temperature limit [K]"),
+            line("0.0", "(not read)"), line("0.0", "(not read)"),
+            line("%s %s" % (num(a["T_r"]), num(dec(a["reducing_value"]) / K)),
+                 "reducing parameters: T [K], value [%s]" % unit),
+            line("%d 0 0" % len(a["n"]), "number of terms")]
+    return out + ["%24s %12s" % (num(n), num(t)) for n, t in zip(a["n"], a["t"])]
+
+
+def ppf_stn_block(p, d, bib):
+    s = d["ANCILLARIES"]["surface_tension"]
+    short, full, doi = ppf_cite(bib, s["BibTeX"])
+    tc = d["STATES"]["critical"]["T"]
+    notes = ["Source: " + full, "sigma = sum a_i (1 - T/Tc)^n_i [N/m]."]
+    if float(s["Tc"]) != float(tc):
+        notes.append("Published with Tc = %s K; the library reduces with the fluid's Tc = %s K."
+                     % (num(s["Tc"]), num(tc)))
+    out = block_head("STN", "Surface tension", "ST1", "surface tension of %s for %s." % (short, p[3]),
+                     doi, notes)
+    out += [line(num(d["ANCILLARIES"]["pV"]["Tmin"]), "lower temperature limit [K]"),
+            line(num(tc), "upper temperature limit [K]"),
+            line("0.0", "(not read)"), line("0.0", "(not read)"),
+            line(str(len(s["a"])), "number of terms"),
+            line(num(s["Tc"]), "critical temperature of the correlation [K] (not read)")]
+    return out + ["%24s %12s" % (num(a), num(n)) for a, n in zip(s["a"], s["n"])]
+
+
+def ppf_eta_model(d):
+    """VS1 rows of the blend viscosity: a dilute part that is a polynomial in T (the
+    collision-integral term is there with coefficient 0) and a residual polynomial."""
+    v = d["TRANSPORT"]["viscosity"]
+    dil, h = v["dilute"], v["higher_order"]
+    if dil["type"] != "powers_of_T" or h["type"] != "modified_Batschinski_Hildebrand":
+        raise SystemExit("blend viscosity %s/%s has no block form" % (dil["type"], h["type"]))
+    if any(f != 0 for f in h["f"]) or any(g != 0 for g in h["gamma"]):
+        raise SystemExit("blend viscosity with close-packed or exponential terms")
+    mu = Decimal(10) ** 6
+    return {"dterms": [(dec(a) * mu, dec(t)) for a, t in zip(dil["a"], dil["t"])],
+            "tred": dec(h["T_reduce"]), "dred": dec(h["rhomolar_reduce"]) / K,
+            "sums": [(dec(a) * mu, -dec(t1), dec(d1_), 0, 0)
+                     for a, d1_, t1 in zip(h["a"], h["d1"], h["t1"])],
+            # the source has no Lennard-Jones values (placeholders 1e99, which would make the
+            # collision integral vanish): unit values keep the zero term zero
+            "sigma": Decimal(1), "eps": Decimal(1)}
+
+
+def ppf_eta_block(p, d, eos, bib, dmax):
+    v = d["TRANSPORT"]["viscosity"]
+    m = ppf_eta_model(d)
+    short, full, doi = ppf_cite(bib, v["BibTeX"])
+    out = block_head("ETA", "Viscosity", "VS1", "viscosity model of %s for %s." % (short, p[3]), doi,
+                     ["Source: " + full,
+                      "eta = eta0 + eta_r [uPa s]; eta0 = sum a T^t (the source's powers of T), written",
+                      "after a collision-integral term of coefficient 0 (the source gives no",
+                      "Lennard-Jones values: unit values, which do not enter); eta_r = sum a delta^d tau^t with",
+                      "tau = Tred/T written as (T/Tred)^-t; Pa s scaled to uPa s in the coefficients.",
+                      "Limits are those of the equation of state (the source gives none)."])
+    out += trn_limits(eos, dmax, "viscosity")
+    out += [line(str(1 + len(m["dterms"])), "number of terms in the dilute-gas part"),
+            line("CI0", "collision-integral model"),
+            line(num(m["sigma"]), "Lennard-Jones size sigma [nm] (not used)"),
+            line(num(m["eps"]), "Lennard-Jones energy epsilon/k [K] (not used)"),
+            line("1.0 1.0", "reducing temperature [K], reducing viscosity [uPa s]"),
+            line("0.0 0.5", "collision-integral term: coefficient 0")]
+    out += [line("%24s %9s" % (num(a), num(t)), "dilute gas: a T^t") for a, t in m["dterms"]]
+    out.append(line("0", "number of initial-density terms"))
+    out.append(line("0 %d 0 0 0 0" % len(m["sums"]),
+                    "residual: close-packed terms, sum, numerator, denominator, 0, 0"))
+    out.append(line("%s %s 1.0" % (num(m["tred"]), num(m["dred"])),
+                    "reducing temperature [K], density [mol/L], viscosity [uPa s]"))
+    out += [line("%24s %9s %4s %2s %2s" % tuple(num(x) for x in r), "sum") for r in m["sums"]]
+    out.append(line("NUL", "no fluid-specific residual code"))
+    return out
+
+
+def ppf_json_eta(d, T, D):
+    """(eta0, eta_r) of the published blend form, uPa s."""
+    v = fl_(d["TRANSPORT"]["viscosity"])
+    dil, h = v["dilute"], v["higher_order"]
+    e0 = sum(a * T ** t for a, t in zip(dil["a"], dil["t"]))
+    tau, de = h["T_reduce"] / T, D * 1000 / h["rhomolar_reduce"]
+    er = sum(a * de ** d1_ * tau ** t1 for a, d1_, t1 in zip(h["a"], h["d1"], h["t1"]))
+    return e0 * 1e6, er * 1e6
+
+
+def ppf_file_eta(b, T, D):
+    """(eta0, eta_r) of a VS1 block whose dilute part is the zero collision-integral term
+    followed by powers of T/Tred, and whose residual is a sum group only."""
+    tr = T / b["tred"]
+    ndg = len(b["terms"]) - sum(b["res"][:4])
+    e0 = sum(a * tr ** t for a, t in b["terms"][1:ndg]) * b["vred"]
+    if b["terms"][0][0] != 0 or b["res"][0] or b["res"][2] or b["res"][3]:
+        raise SystemExit("blend viscosity block of another form")
+    tr, de = T / b["tredr"], D / b["dredr"]
+    er = sum(a * tr ** t * de ** dd * X ** pp for a, t, dd, pp, _ in b["terms"][ndg:] for X in (1.0,))
+    return e0, er * b["vredr"]
+
+
+def write_ppf(p, src, bib, outdir):
+    d, eos = ppf_load(src, p[1])
+    fl = ppf_fl(p)
+    tnbp = ppf_bubble_nbp(d)
+    dmax = max_density(eos, float(d["STATES"]["triple_liquid"]["T"]),
+                       float(d["STATES"]["triple_liquid"]["rhomolar"])) / 1000
+    dmax = math.ceil(dmax * 1000) / 1000
+    c = d["TRANSPORT"]["conductivity"]
+    if c.get("critical") != {"hardcoded": "None"}:
+        raise SystemExit("%s: blend conductivity with a critical enhancement" % p[0])
+    out = ppf_header(p, d, eos, tnbp)
+    out += ["!Written by tools/mkfluids.py from fluids_pseudo_pure_blends/%s.json of the" % p[1],
+            "!fluid-source collection (coefficients as published, see data/fluids/README.md)."]
+    out += eos_block(fl, d, eos, bib, tnbp, dmax)
+    out += ideal_block(fl, eos, bib)
+    out += ppf_eta_block(p, d, eos, bib, dmax)
+    out += tcx_block(fl, d, eos, bib, dmax)
+    for kind in ("PS", "PL", "DL", "DV"):
+        out += ppf_anc_block(kind, p, d, eos, bib)
+    out += ppf_stn_block(p, d, bib)
+    out += ["", "", "#END   !---end of the fluid file---", "END  end of the fluid file", "!"]
+    with open(os.path.join(outdir, p[0] + ".PPF"), "w", newline="\n") as f:
+        f.write("\n".join(out) + "\n")
+
+
+def check_ppf(p, src, path):
+    """Deviations of a pseudo-pure file from its JSON, and the list of what is wrong."""
+    d, eos = ppf_load(src, p[1])
+    h, keys, blk = read_fluid(path)
+    e, ph0 = blk["EOS"], blk["AUX"]
+    bad = []
+    st, red = d["STATES"], eos["STATES"]["reducing"]
+    want = {"wmas": float(dec(eos["molar_mass"]) * K), "tcrit": float(st["critical"]["T"]),
+            "pcrit": float(dec(st["critical"]["p"]) / K), "dcrit": float(dec(st["critical"]["rhomolar"]) / K),
+            "ttpn": float(st["triple_liquid"]["T"]), "ptpn": float(dec(st["triple_liquid"]["p"]) / K),
+            "dtpn": float(dec(st["triple_liquid"]["rhomolar"]) / K), "tz": float(red["T"]),
+            "rhoz": float(dec(red["rhomolar"]) / K), "R": float(eos["gas_constant"]),
+            "tmeos": float(eos["Ttriple"]), "txeos": float(eos["T_max"]),
+            "pxeos": float(dec(eos["p_max"]) / K), "accen": float(eos["acentric"])}
+    for k, v in want.items():
+        if e[k] != v or (k in h and h[k] != v):
+            bad.append("%s %r != %r" % (k, e[k], v))
+    pw_, ga, na, rg = residual_rows(eos)
+    counts = (len(e["pow"]), len(e["gauss"]), len(e["na"]), len(e["rg"]))
+    if counts != (len(pw_), len(ga), len(na), len(rg)):
+        bad.append("term counts %s" % (counts,))
+    if h["cas"] != d["INFO"]["CAS"] or e["cp0code"] != "PH0":
+        bad.append("CAS / ideal-gas code")
+    A = d["ANCILLARIES"]
+    Tc, rc = want["tcrit"], float(st["critical"]["rhomolar"])
+    T7, T1 = 0.7 * Tc, float(eos["Ttriple"]) + 1
+    states = [(T7, json_anc(A["rhoL"], T7) * 1000), (T7, json_anc(A["rhoV"], T7) * 1000),
+              (T1, json_anc(A["rhoL"], T1) * 1000), (1.001 * Tc, 1.02 * rc), (0.999 * Tc, 0.98 * rc),
+              (1.5 * Tc, 0.5 * rc), (float(eos["T_max"]), 1e-3 * rc)]
+    dev = {k: 0.0 for k in ("ar", "ar_t", "ar_d", "a0", "a0_t", "a0_d")}
+    for T, rho in states:
+        tj, dj = float(red["T"]) / T, rho / float(red["rhomolar"])
+        tf, df = e["tz"] / T, rho / 1000 / e["rhoz"]
+        for name, fj, ff in (("ar", lambda t, x: json_alphar(eos, t, x), lambda t, x: file_alphar(e, t, x)),
+                             ("a0", lambda t, x: json_alpha0(eos, t, x),
+                              lambda t, x: file_alpha0(ph0, t, x, e["rhoz"]))):
+            vj, dtj = d1(lambda t: fj(t, dj), tj)
+            vf, dtf = d1(lambda t: ff(t, df), tf)
+            _, ddj = d1(lambda x: fj(tj, x), dj)
+            _, ddf = d1(lambda x: ff(tf, x), df)
+            dev[name] = max(dev[name], rel(vj, vf))
+            dev[name + "_t"] = max(dev[name + "_t"], rel(dtj, dtf))
+            dev[name + "_d"] = max(dev[name + "_d"], rel(ddj, ddf))
+    if max(dev.values()) > 1e-12:
+        bad.append("Helmholtz terms differ by %.1e" % max(dev.values()))
+    lo, hi = float(A["pV"]["Tmin"]), float(A["pV"]["T_r"])
+    temps = [lo + 0.1 * (hi - lo), 0.5 * (lo + hi), lo + 0.97 * (hi - lo)]
+    for kind, key in PPF_ANC.items():
+        if kind not in blk:
+            bad.append("no %s block" % kind)
+            continue
+        form = "PS" if kind == "PL" else kind     # the liquid pressure has the vapour pressure's form
+        dev[kind] = max(rel(json_anc(A[key], T), file_anc(form, blk[kind], blk[kind]["code"], T))
+                        for T in temps)
+    dev["STN"] = max(rel(json_stn(A["surface_tension"], T), file_stn(blk["STN"], h["tcrit"], T)) for T in temps)
+    # transport at the same states, the conductivity's dilute part from the file's own terms
+    c = d["TRANSPORT"]["conductivity"]
+    eta, tcx = blk.get("ETA"), blk.get("TCX")
+    if not eta or not tcx or tcx["tk"] != "NUL" or "TRN" in blk or "AUX TK3" in blk:
+        bad.append("transport blocks: VS1 and TC1 without enhancement, no ECS block")
+    else:
+        we = wt = 0.0
+        for T, rho in states:
+            D = rho / 1000
+            jp, fp = ppf_json_eta(d, T, D), ppf_file_eta(eta, T, D)
+            we = max(we, rel(sum(jp), sum(fp)), *(abs(a - b) / abs(sum(jp)) for a, b in zip(jp, fp)))
+            jt, ft = json_tcx(c, eos, 0.0, T, D), file_tcx(tcx, 0.0, T, D)
+            wt = max(wt, rel(sum(jt), sum(ft)), *(abs(a - b) / abs(sum(jt)) for a, b in zip(jt, ft)))
+        dev["eta"], dev["tcx"] = we, wt
+    for k in ("PS", "PL", "DL", "DV", "eta", "tcx"):   # STN: reduced with the fluid's Tc
+        if dev.get(k, 0) > 1e-12:
+            bad.append("%s deviation %.1e" % (k, dev[k]))
+    return dev, bad
+
+
+def ppf_main(src, outdir, check):
+    """Write or check the pseudo-pure files; True when a check failed."""
+    _, bib = load_sources(src)
+    if not check:
+        rows = []
+        for p in PPFS:
+            write_ppf(p, src, bib, outdir)
+            print("wrote", os.path.join(outdir, p[0] + ".PPF"))
+            d, eos = ppf_load(src, p[1])
+            v, c = d["TRANSPORT"]["viscosity"], d["TRANSPORT"]["conductivity"]
+            rows.append("| %s.PPF | %s | %s | %s; %s |" % (
+                p[0], p[2], ref_md(ppf_bib(bib), eos["BibTeX_EOS"]), ref_md(ppf_bib(bib), v["BibTeX"]),
+                ref_md(ppf_bib(bib), c["BibTeX"])))
+        path = os.path.join(outdir, "README.md")
+        with open(path) as f:
+            text = f.read()
+        with open(path, "w") as f:    # the section goes before the licence
+            f.write(text.replace("\n## Licence", PPF_README % "\n".join(rows) + "\n## Licence", 1))
+        return False
+    cols = ["ar", "ar_t", "ar_d", "a0", "a0_t", "a0_d", "PS", "PL", "DL", "DV", "STN", "eta", "tcx"]
+    print("\npseudo-pure files, max relative difference against the JSON terms")
+    print("%-9s" % "file" + "".join("%9s" % c for c in cols))
+    failed = False
+    for p in PPFS:
+        dev, bad = check_ppf(p, src, os.path.join(outdir, p[0] + ".PPF"))
+        print("%-9s" % p[0] + "".join("%9.1e" % dev[c] if c in dev else "%9s" % "-" for c in cols))
+        for b in bad:
+            print("    ", b)
+        failed |= bool(bad)
+    print("pseudo-pure files:", "FAILED" if failed else "equal to the source")
+    return failed
+
+
 README = """# Fluid files
 
 Written by `python3 tools/mkfluids.py SOURCES data/fluids` from the published coefficients of
@@ -1816,6 +2171,7 @@ def main(argv):
             write_fluid(fl, src, man, bib, outdir)
             print("wrote", os.path.join(outdir, fl[0] + ".FLD"))
         write_readme(src, man, bib, outdir)
+        ppf_main(src, outdir, False)
         print("wrote README.md, LICENSE.sources")
         return 0
     refdir = os.path.join(os.path.dirname(os.path.abspath(src)), "reference")
@@ -1841,6 +2197,7 @@ def main(argv):
     print("constants (M, Tc, pc, rhoc, triple point, reducing values, R, limits, term counts)"
           " and transport blocks:",
           "FAILED" if failed else "equal to the source")
+    failed |= ppf_main(src, outdir, True)
     return 1 if failed else 0
 
 

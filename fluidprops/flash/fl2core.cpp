@@ -12,6 +12,7 @@
 #include "core/errors.h"
 #include "saturation/flashutil.h"
 #include "saturation/getinputs.h"
+#include "saturation/ppf2ph.h"
 #include "core/guarded.h"
 #include "flash/mix2ph.h"
 #include "saturation/ranges.h"
@@ -140,6 +141,11 @@ struct Core {
         if (code != 0) inner = m;
     }
 
+    // A blend read as one fluid: its bubble and dew lines are its own, so its ends differ like
+    // a mixture's and its two-phase state lies between them.
+    bool pseudoPure() const { return icomp > 0 && MIXSEL.lppf[icomp] != 0; }
+    void pseudoPureState();
+
     bool saturationEnds();
     void run();
     void body();
@@ -160,7 +166,7 @@ bool Core::saturationEnds() {
             RECERR(223, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
             return false;
         }
-        if (icomp == 0) {
+        if (icomp == 0 || pseudoPure()) {
             SATT(t, z, 2, pd, dscr, dvd, xd, s1.data(), code, inner);
             if (code > 0) {
                 RECERR(224, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
@@ -184,7 +190,7 @@ bool Core::saturationEnds() {
         RECERR(223, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
         return false;
     }
-    if (icomp == 0) {
+    if (icomp == 0 || pseudoPure()) {
         SATP(p, z, 2, td, dscr, dvd, xd, s2.data(), code, inner);
         if (code > 100) {
             RECERR(224, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
@@ -192,6 +198,17 @@ bool Core::saturationEnds() {
         }
     }
     return true;
+}
+
+// At given T the pressure follows the quality between the bubble and dew pressures; at given
+// P the temperature is settled on the two lines, from the quality-weighted start.
+void Core::pseudoPureState() {
+    if (tInput) {
+        p = (1 - q) * pb + q * pd;
+        return;
+    }
+    t = q * td + (1 - q) * tb;
+    PP2PHASE(t, p, q, b2, kb, dl, dv);
 }
 
 void Core::run() {
@@ -291,9 +308,9 @@ void Core::body() {
     if (icomp > 0) {
         // One component: the saturation state is the answer.
         if (!tInput) t = tb;
-        if (MIXSEL.lppf[icomp] != 0) {
-            if (tInput) p = (1 - q) * pb + q * pd;
-            else RECERR(175, 0, name, "pseudo-pure fluids", 0, 0, 0, errcode, errmsg);
+        if (pseudoPure()) {
+            pseudoPureState();
+            return;
         }
         if (kb != kInQ && std::fabs(f2) < tol) q = 1;
         else if (kb != kInQ && std::fabs(f1) < tol) q = 0;

@@ -11,6 +11,7 @@
 #include "flash/fl2td.h"
 #include "saturation/flashutil.h"
 #include "saturation/getinputs.h"
+#include "saturation/ppf2ph.h"
 #include "core/libstate.h"
 #include "flash/mix2ph.h"
 #include "eos/pressure.h"
@@ -99,6 +100,7 @@ struct TdpFlash {
     Step twoPhaseStep();
     Step singleStep();
     void completion();
+    void pseudoPureState();
     void run();
 };
 
@@ -288,14 +290,20 @@ Step TdpFlash::singleStep() {
 // a single-phase quality was settled by its own rules.
 void TdpFlash::completion() {
     if (icomp > 0 && twoPhase) QUALSAT(2, t, p, d, tcb, pcb, dcb, d, dl, dv, q);
-    if (ppf && std::fabs(p1 - p2) > 1e-12) {
-        q = 1 - (p - p2) / (p1 - p2);
-        if (mode == 3 && q > 0 && q < 1) {
-            t = (1 - q) * t1 + q * t2;
-            RECERR(175, 0, flshName(), "pseudo-pure fluids", 0, 0, 0, errcode, errmsg);
-        }
-    }
+    if (ppf && twoPhase) pseudoPureState();
     if (errcode != 0 && isblank(errmsg)) errmsg = wk.herr;
+}
+
+// The quality of a pseudo-pure fluid follows the pressure between its bubble (p1) and dew
+// (p2) pressures; at given P the temperature is settled on its two lines, its quality by the
+// given density.
+void TdpFlash::pseudoPureState() {
+    if (!(std::fabs(p1 - p2) > 1e-12)) return;
+    q = 1 - (p - p2) / (p1 - p2);
+    if (mode == 3 && q > 0 && q < 1) {
+        t = (1 - q) * t1 + q * t2;
+        PP2PHASE(t, p, q, d, kInD, dl, dv);
+    }
 }
 
 void TdpFlash::run() {

@@ -13,6 +13,7 @@
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "saturation/meltsubl.h"
+#include "saturation/ppf2ph.h"
 #include "flash/mix2ph.h"
 #include "eos/prmodel.h"
 #include "saturation/ranges.h"
@@ -103,6 +104,17 @@ double lowestValue(int letter, double b, int icomp, const double* z, double tmin
         if (tw - tl > 1.1) bmin -= 2 * std::fabs(rise);
     }
     return bmin;
+}
+
+// A pseudo-pure fluid between its bubble (tb, vbub) and dew (td, vdew) ends at pressure p:
+// the quality of the property b starts the temperature, which its own two lines then settle.
+void pseudoPureState(int letter, double p, double b, double tb, double td, double vbub,
+                     double vdew, double tm, double pm, double dm, double d, double& t,
+                     double& q, double& dl, double& dv) {
+    QUALSAT(3, tb, p, d, tm, pm, dm, b, vbub, vdew, q);
+    if (!(q >= 0 && q <= 1)) q = 0.5;
+    t = q * td + (1 - q) * tb;
+    PP2PHASE(t, p, q, b, letter, dl, dv);
 }
 
 }  // namespace
@@ -263,7 +275,8 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
                 dv = dvb;
                 route = Route::TwoPhasePure;
             } else if (ppf) {
-                RECERR(175, 0, flshName, "pseudo-pure fluids", 0, 0, 0, errcode, errmsg);
+                pseudoPureState(letter, p, b, tb, td, vbub, vdew, tm, pm, dm, d, t, q, dl, dv);
+                route = Route::TwoPhasePure;
             } else {
                 // The dew vapour density stays the search's fall-back while Dv is iterated.
                 double dvd = dv, pbs = 0, pds = 0, pp = p;

@@ -11,12 +11,30 @@
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "flash/mix2ph.h"
+#include "saturation/getinputs.h"
+#include "saturation/ppf2ph.h"
 #include "saturation/ranges.h"
 #include "saturation/saturation.h"
 
 namespace veltrix {
 
 namespace {
+
+// A pseudo-pure fluid lies between its own bubble line (given: t, p, dl) and dew line: at
+// given T the pressure, at given P the temperature follows the quality between them.
+void pseudoPure(double& t, double& p, double q, const double* z, int kb, int kd, double& dl,
+                double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
+    double td = t, pd = p, dscratch = 0, qscratch = 0, dld = 0;
+    SATTP(td, pd, z, kd, 0, dscratch, dld, dv, x, y, qscratch, errcode, errmsg);
+    if (errcode >= 100) return;
+    if (kb == 1) {
+        p = q * pd + (1 - q) * p;
+        return;
+    }
+    t = q * td + (1 - q) * t;
+    double qq = q;
+    PP2PHASE(t, p, qq, 0, kInQ, dl, dv);
+}
 
 // The saturated state(s) behind the quality; errcode as the inner calls leave it.
 void saturated(double& t, double& p, double q, const double* z, int icomp, int kb, int kd,
@@ -30,11 +48,8 @@ void saturated(double& t, double& p, double q, const double* z, int icomp, int k
     } else if (icomp > 0) {
         // One component: the bubble point carries both saturated phases.
         SATTP(t, p, z, kb, 0, dscratch, dl, dv, x, y, qscratch, errcode, errmsg);
-        if (errcode < 100 && MIXSEL.lppf[icomp] != 0) {
-            // A pseudo-pure fluid's two-phase states lie between its own bubble and dew
-            // lines; the state between them is not available in this build.
-            RECERR(175, 0, name, "pseudo-pure fluids", 0, 0, 0, errcode, errmsg);
-        }
+        if (errcode < 100 && MIXSEL.lppf[icomp] != 0)
+            pseudoPure(t, p, q, z, kb, kd, dl, dv, x, y, errcode, errmsg);
     } else {
         // A mixture's state between its bubble and dew lines.
         PerComp<double> yb{}, xd{};

@@ -66,6 +66,7 @@ struct Flash {
     void singlePhase(int j, double dstart, bool afterRetry);
     void singleResult(int check);
     void twoPhase(bool fromCheck);
+    void pseudoPureSplit();
 };
 
 void Flash::run() {
@@ -280,7 +281,31 @@ void Flash::singleResult(int check) {
     if (q > 0 && q < 1) q = 999;
 }
 
+// A blend read as one fluid has no split of its own equation to find: between its bubble
+// and dew pressures at T the quality follows the pressure, and the phases are the saturated
+// liquid of the bubble line and the saturated vapour of the dew line.
+void Flash::pseudoPureSplit() {
+    double pl = 0, pv = 0, scratch = 0;
+    int cb = 0, cd = 0;
+    std::string mb = blankText(), md = blankText();
+    SATT(t, z, 1, pl, dl, scratch, wk.xw.data(), wk.yw.data(), cb, mb);
+    SATT(t, z, 2, pv, scratch, dv, wk.xw.data(), wk.yw.data(), cd, md);
+    if (cb >= 100 || cd >= 100) {
+        errcode = cb >= 100 ? cb : cd;
+        wk.herr = cb >= 100 ? mb : md;
+        record(cb >= 100 ? 223 : 224);
+        q = 999;
+        return;
+    }
+    q = pl - pv > 1e-12 ? (pl - p) / (pl - pv) : 0.5;  // coinciding lines: on both
+    errcode = 0;
+}
+
 void Flash::twoPhase(bool fromCheck) {
+    if (ppf) {
+        pseudoPureSplit();
+        return;
+    }
     const int n = ncomp();
     double q0 = std::fabs(pb - pd) > 1e-6 ? 1 - (p - pd) / (pb - pd) : 0.5;
     if (std::fabs(tb - td) > 1e-6) q0 = 1 - (t - td) / (tb - td);

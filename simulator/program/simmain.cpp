@@ -74,7 +74,7 @@ void setUpFluids() {
     std::vector<std::string> files;
     for (int i = 1; i <= m.NCOMP; ++i) {
         m.ICOMP[i] = i;
-        m.FLDPATH[i] = veltrix::fixlen("fluids\\" + std::string(veltrix::rtrim(m.CNAME[i])) + ".fld", 255);
+        m.FLDPATH[i] = veltrix::fixlen("fluids\\" + fluidFileName(m.CNAME[i]), 255);
         files.push_back(m.FLDPATH[i]);
     }
     m.MIXPATH = veltrix::fixlen("fluids\\HMX.bnc", 255);

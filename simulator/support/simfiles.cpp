@@ -98,6 +98,12 @@ void notANumber(std::string_view routine, std::string_view quantity) {
     throw Stop(Ending::RunFailed, text);
 }
 
+std::string fluidFileName(std::string_view cname) {
+    std::string name(cname.substr(0, cname.find_last_not_of(' ') + 1)), up = name;
+    for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return up.find(".PPF") != std::string::npos ? name : name + ".fld";
+}
+
 void WRCAPA(double q) {
     // The optimiser ranks designs by this value: an unconverged or unphysical result scores 0.
     if (!std::isfinite(q) || q < 0 || RUNCTL.NOCONV == 1) q = 0;

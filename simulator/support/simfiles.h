@@ -24,6 +24,10 @@ bool openOld(recio::InFile& in, std::string_view path);
 // as an input/output error naming it (Stop 2).
 void openForWrite(recio::OutFile& out, std::string_view path);
 
+// A component's fluid file in the fluids folder: its name with ".fld", or, for a blend read as
+// one fluid, the pseudo-pure fluid file that the name already is ("R410A.PPF").
+std::string fluidFileName(std::string_view cname);
+
 // The capacity file of the quiet build: "capa.txt" holding the one value q (kW).
 void WRCAPA(double q);
 

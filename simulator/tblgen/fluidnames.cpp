@@ -52,6 +52,13 @@ std::vector<BundledFluid> bundledFluids(const std::filesystem::path& folder) {
 }
 
 std::optional<std::string> fluidStem(const std::string& name, const std::filesystem::path& folder) {
+    // A pseudo-pure fluid is named by its file, extension and all.
+    if (upper(name).find(".PPF") != std::string::npos) {
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+            if (upper(e.path().filename().string()) == upper(name)) return e.path().filename().string();
+        return std::nullopt;
+    }
     const std::vector<BundledFluid> all = bundledFluids(folder);
     for (const BundledFluid& f : all)
         if (upper(f.stem) == upper(name)) return f.stem;

@@ -17,7 +17,8 @@ struct BundledFluid {
 std::vector<BundledFluid> bundledFluids(const std::filesystem::path& folder);
 
 // The file stem for `name`: the file itself, else a header name matched in any case with
-// blanks and hyphens ignored ("R290" finds "R-290", "r600a" finds "R-600a").
+// blanks and hyphens ignored ("R290" finds "R-290", "r600a" finds "R-600a"). A pseudo-pure
+// fluid file ("R410A.PPF") is found by its file name and returned with its extension.
 std::optional<std::string> fluidStem(const std::string& name, const std::filesystem::path& folder);
 
 }  // namespace frimo

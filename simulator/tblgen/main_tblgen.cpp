@@ -3,8 +3,9 @@
 //   tblgen NAME OUTFILE [FOLDER [COMPONENT MASSFRACTION ...]]
 // FOLDER holds the folder "fluids" (default the current one). Without a component list NAME is
 // a pure fluid (its file fluids\NAME.fld, or the file whose header gives NAME as its short
-// name, full name or synonym: R290, R600a, R717 ...); with one, NAME is the blend's title and its
-// components are set up with the mixing parameters of fluids\HMX.bnc, as the start-up does.
+// name, full name or synonym: R290, R600a, R717 ...; a pseudo-pure fluid file is named as it
+// is, as in R410A.PPF); with one, NAME is the blend's title and its components are set up with
+// the mixing parameters of fluids\HMX.bnc, as the start-up does.
 #include "areas/ptable.h"
 #include "areas/runctl.h"
 #include "support/simfiles.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
             m.XMASS[k] = fractions[k - 1];
             m.CNAME[k] = comps[k - 1].substr(0, 10);
             m.CNAME[k].resize(10, ' ');
-            m.FLDPATH[k] = veltrix::fixlen("fluids\\" + comps[k - 1] + ".fld", 255);
+            m.FLDPATH[k] = veltrix::fixlen("fluids\\" + fluidFileName(comps[k - 1]), 255);
             files.push_back(m.FLDPATH[k]);
         }
         m.MIXPATH = veltrix::fixlen(m.NCOMP > 1 ? "fluids\\HMX.bnc" : "", 255);

@@ -65,6 +65,21 @@ TEST_F(StartupTest, SetsUpR134a) {
     }
 }
 
+// A table naming a pseudo-pure fluid file: that file, as named, is the one component.
+TEST_F(StartupTest, SetsUpAPseudoPureBlendByItsFileName) {
+    putTable({"R410A.PPF"}, {1.0});
+    putFluid("R410A.PPF");
+    Outcome o = run([] { STARTUP(1); });
+    ASSERT_FALSE(o.stop || o.error) << o.out << o.err << o.error.value_or("");
+    const RefmixArea& m = REFMIX;
+    EXPECT_EQ(m.NCOMP, 1);
+    EXPECT_EQ(m.FLDPATH[1], veltrix::fixlen("fluids\\R410A.PPF", 255));
+    EXPECT_DOUBLE_EQ(m.WMMIX, 72.5854);
+    EXPECT_DOUBLE_EQ(m.TCRIT, 344.494);
+    EXPECT_DOUBLE_EQ(m.PCRIT, 4901.2);
+    EXPECT_EQ(diag(), kFirst);  // nothing to note: the set-up succeeded
+}
+
 // One fluid file per component of the table, in the table's order.
 TEST_F(StartupTest, ThreeComponents) {
     putTable({"R32", "R125", "R134A"}, {0.25, 0.25, 0.5});
