@@ -1,0 +1,176 @@
+// Virial coefficients (term sums against evaluations at small densities and differences),
+// characteristic curves at their returned points, formulas and heating values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/errors.h"
+#include "core/fldinfo.h"
+#include "eos/ardispatch.h"
+#include "eos/virial.h"
+#include "fluidprops/fluid_loader.h"
+#include "veltrix.h"
+
+namespace veltrix::testing {
+namespace {
+
+class Derived : public LibTest {};
+
+double x1[kMaxComp + 1] = {0, 1};
+
+// Coefficients as the numeric way evaluates them (the model code hidden from the analytic way).
+VirialSet numericSet(double t) {
+    const int fam = MIXSEL.kfamk[1];
+    MIXSEL.kfamk[1] = 0;
+    VirialSet n;
+    n.b = 0;
+    VIRCNUM(t, x1, n.c);
+    VIRDNUM(t, x1, n.d);
+    MIXSEL.kfamk[1] = fam;
+    double tr = 0, dr = 0;
+    REDPAR(x1, tr, dr);
+    n.b = ARDERV(0, 1, tr / t, 1e-8 / dr, x1) / 1e-8;
+    return n;
+}
+
+TEST_F(Derived, VirialSumsMatchSmallDensityValuesAndDifferences) {
+    for (const char* fluid : {"PROPANE", "AMMONIA", "R125", "CO2"}) {
+        SCOPED_TRACE(fluid);
+        ASSERT_LE(loadPureFluid(fluid), 0);
+        for (double t : {250.0, 350.0, 500.0}) {
+            SCOPED_TRACE(t);
+            VirialSet a;
+            VIRSET(t, x1, a);
+            const VirialSet n = numericSet(t);
+            EXPECT_NEAR(a.b, n.b, 1e-6 * std::fabs(n.b));
+            EXPECT_NEAR(a.c, n.c, 1e-4 * std::fabs(n.c));
+            EXPECT_NEAR(a.d, n.d, 1e-3 * std::fabs(n.d) + 1e-9);
+            const double h = 1e-3;
+            VirialSet up, dn;
+            VIRSET(t + h, x1, up);
+            VIRSET(t - h, x1, dn);
+            EXPECT_NEAR(a.dbdt, (up.b - dn.b) / (2 * h), 1e-6 * std::fabs(a.dbdt) + 1e-12);
+            EXPECT_NEAR(a.dcdt, (up.c - dn.c) / (2 * h), 1e-5 * std::fabs(a.dcdt) + 1e-12);
+            EXPECT_NEAR(a.dddt, (up.d - dn.d) / (2 * h), 1e-5 * std::fabs(a.dddt) + 1e-12);
+            EXPECT_NEAR(a.d2bdt2, (up.dbdt - dn.dbdt) / (2 * h), 1e-5 * std::fabs(a.d2bdt2));
+            EXPECT_NEAR(a.d2ddt2, (up.dddt - dn.dddt) / (2 * h), 1e-4 * std::fabs(a.d2ddt2) + 1e-12);
+            EXPECT_EQ(a.e, 0);
+        }
+    }
+}
+
+TEST_F(Derived, AcousticVirialIsTheLowDensitySlopeOfTheSquaredSoundSpeed) {
+    ASSERT_LE(loadPureFluid("PROPANE"), 0);
+    const double t = 350;
+    VirialSet a;
+    VIRSET(t, x1, a);
+    auto w2 = [&](double d) {
+        double p, e, h, s, cv, cp, w, hjt;
+        PROPTD(t, d, x1, p, e, h, s, cv, cp, w, hjt);
+        return w * w;
+    };
+    const double d = 1e-4, w0 = w2(1e-9);
+    EXPECT_NEAR((w2(d) / w0 - 1) / d, a.ba, 1e-3 * std::fabs(a.ba));
+}
+
+TEST_F(Derived, PropaneSecondVirialCoefficient) {
+    // B of propane at 300 K is about -0.38 L/mol (Dymond-Smith compilation range -0.37..-0.39).
+    ASSERT_LE(loadPureFluid("PROPANE"), 0);
+    double b, c, d, e;
+    VIRBCD(300, x1, b, c, d, e);
+    EXPECT_NEAR(b, -0.382, 0.01);
+}
+
+TEST_F(Derived, CharacteristicCurvesHoldTheirIdentities) {
+    ASSERT_LE(loadPureFluid("NITROGEN"), 0);
+    double tr = 0, dr = 0;
+    REDPAR(x1, tr, dr);
+    auto a = [&](int i, int j, double t, double d) { return ARDERV(i, j, tr / t, d / dr, x1); };
+    const double d = 2;
+    int code = 0;
+    std::string msg;
+    double t = 0;
+    BLCRV(d, x1, t, code, msg);
+    ASSERT_EQ(code, 0);
+    EXPECT_NEAR(a(0, 1, t, d) + a(0, 2, t, d), 0, 1e-7);
+    t = 0;
+    JTCRV(d, x1, t, code, msg);
+    ASSERT_EQ(code, 0);
+    EXPECT_NEAR(a(0, 1, t, d) + a(0, 2, t, d) + a(1, 1, t, d), 0, 1e-7);
+    t = 0;
+    JICRV(d, x1, t, code, msg);
+    ASSERT_EQ(code, 0);
+    EXPECT_NEAR(a(1, 1, t, d), 0, 1e-7);
+    t = 0;
+    IDCRV(d, x1, t, code, msg);
+    ASSERT_EQ(code, 0);
+    EXPECT_NEAR(a(0, 1, t, d), 0, 1e-7);
+    // The Boyle curve at vanishing density meets B = 0.
+    t = 0;
+    BLCRV(1e-8, x1, t, code, msg);
+    ASSERT_EQ(code, 0);
+    double b, c, dd, e;
+    VIRBCD(t, x1, b, c, dd, e);
+    EXPECT_NEAR(b, 0, 1e-6);
+    // No root with a vanishing slope: error 151 and T = 300.
+    t = 100;
+    IDCRV(0, x1, t, code, msg);
+    EXPECT_EQ(code, 151);
+    EXPECT_EQ(t, 300);
+    EXPECT_NE(std::string(msg).find("[IDCRV error 151]"), std::string::npos);
+}
+
+TEST_F(Derived, FormulasParse) {
+    struct Case {
+        const char* formula;
+        int code;
+        double c, h, o, cl;
+    };
+    for (const Case& k : {Case{"CO2", 0, 1, 0, 2, 0}, Case{"CH4", 0, 1, 4, 0, 0},
+                          Case{"Cl2", 0, 0, 0, 0, 2}, Case{"C4H10", 0, 4, 10, 0, 0},
+                          Case{"CH3CH3", 665, 1, 3, 0, 0}, Case{"ch4", 664, 0, 0, 0, 0}}) {
+        SCOPED_TRACE(k.formula);
+        double c, h, o, n, s, he, ar, cl, f;
+        int code = -1;
+        std::string msg;
+        SPECIES(1, k.formula, c, h, o, n, s, he, ar, cl, f, code, msg);
+        EXPECT_EQ(code, k.code);
+        EXPECT_EQ(c, k.c);
+        EXPECT_EQ(h, k.h);
+        EXPECT_EQ(o, k.o);
+        EXPECT_EQ(cl, k.cl);
+    }
+    EXPECT_NEAR(SPECIESH(1, 298.15, -1) - SPECIESH(0, 298.15, -1), 44014, 30);
+    EXPECT_EQ(SPECIESH(0, 650, 300), 0);
+}
+
+TEST_F(Derived, HeatingValuesOfTheBundledFiles) {
+    ASSERT_LE(loadPureFluid("PROPANE"), 0);
+    double hg = 0, hn = 0, hf = 0;
+    int code = -1;
+    std::string msg;
+    HEAT(298.15, 0, x1, hg, hn, code, msg);
+    ASSERT_EQ(code, 0);
+    EXPECT_NEAR(hg, 2219170, 1e-6);
+    EXPECT_NEAR(hg - hn, 4 * 44014, 4 * 30);
+    HEATFRM(298.15, 0, x1, hf, code, msg);
+    EXPECT_EQ(code, 0);
+    EXPECT_NEAR(hf, 2219170 - 3 * 393511 - 8 * 142915, 1e-6);  // about -104.7 kJ/mol
+    // Methane by its published heat of combustion: -74.5 kJ/mol of formation.
+    FLDINFO.hcombust[1] = 890630;
+    FLDINFO.hformula[1] = fixlen("CH4");
+    HEATFRM(298.15, 0, x1, hf, code, msg);
+    EXPECT_NEAR(hf, -74.5e3, 100);
+    // A fluid without a heating value.
+    ASSERT_LE(loadPureFluid("R32"), 0);
+    HEAT(300, 0, x1, hg, hn, code, msg);
+    EXPECT_EQ(code, 662);
+    EXPECT_EQ(hg, 0);
+    HEATFRM(300, 0, x1, hf, code, msg);
+    EXPECT_EQ(code, 662);
+    EXPECT_EQ(hf, -9999990);
+}
+
+}  // namespace
+}  // namespace veltrix::testing
