@@ -39,11 +39,13 @@ bool pause(std::string_view prompt, std::istream& in, std::ostream& out);
 bool pause(std::string_view prompt = "Press ENTER to continue");
 
 // Starts program with the argument vector (no shell), its standard input at end of file,
-// optional standard input/output files (for redirected children), and waits.
+// optional standard input/output files (for redirected children), optionally in its own
+// working folder (the parent's stays as it is), and waits.
 // Returns the exit status, or -1 when the program could not be started.
 struct ChildIo {
     std::optional<fs::path> stdin_file;
     std::optional<fs::path> stdout_file;
+    std::optional<fs::path> working_dir = std::nullopt;
 };
 int run_child(const fs::path& program, const std::vector<std::string>& args, const ChildIo& io = {});
 

@@ -83,7 +83,10 @@ int run_child(const fs::path& program, const std::vector<std::string>& args, con
     if (report_read.get() < 0 || report_write.get() < 0) return -1;
 
     // Everything the child needs is built before fork: only async-signal-safe calls after it.
+    // A relative program is found from the parent's folder, not the child's.
+    if (io.working_dir && exe.is_relative()) exe = fs::absolute(exe);
     std::string exe_string = exe.string();
+    std::string dir_string = io.working_dir ? io.working_dir->string() : std::string();
     std::vector<char*> argv;
     argv.reserve(args.size() + 2);
     argv.push_back(exe_string.data());
@@ -101,6 +104,7 @@ int run_child(const fs::path& program, const std::vector<std::string>& args, con
         int error = 0;
         if (::dup2(in.get(), STDIN_FILENO) < 0) error = errno;
         if (!error && out.get() >= 0 && ::dup2(out.get(), STDOUT_FILENO) < 0) error = errno;
+        if (!error && !dir_string.empty() && ::chdir(dir_string.c_str()) < 0) error = errno;
         if (!error) {
             ::execv(argv[0], argv.data());
             error = errno;

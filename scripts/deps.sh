@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what a fresh machine of this kind lacks (Debian packages).
+# Installs what a fresh machine of this kind lacks (Debian packages; clang for the fuzz targets).
 set -euo pipefail
-pkgs=(cmake g++ libgtest-dev)
+pkgs=(cmake g++ libgtest-dev clang)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -31,6 +31,10 @@ struct LibflagsArea {
 };
 inline LibflagsArea LIBFLAGS;
 
+// The CALORIE switch: 0 the thermochemical calorie (4.184 J), 1 the international one
+// (4.1868 J), any other value keeps it; the Btu (kJ) always follows the calorie.
+void setCalorie(int v);
+
 // The debug-log writers register each file they create, so DEBUG never deletes a user's file.
 void registerLogFile(const std::string& path);
 

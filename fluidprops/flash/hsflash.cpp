@@ -13,9 +13,48 @@
 #include "saturation/ranges.h"
 #include "flash/sath.h"
 #include "eos/tdprops.h"
+#include "flash/tpflsh.h"
 #include "vxtypes.h"
 
 namespace veltrix {
+
+namespace {
+
+// The pressure-input flash of a near-azeotropic blend settles its quality only to its own
+// tolerance, which leaves energies a few hundredths of a J/mol off; along an isentrope inside
+// the dome that moves the pressure by tenths of a kPa. Newton steps on (T, P) with the
+// two-phase split at given T and P, which is smooth there, bring (h, s) home. True when
+// converged; t, p then hold the state.
+bool polishTwoPhase(double h, double s, const double* z, bool energy, double& t, double& p) {
+    auto eval = [&](double tt, double pp, double& fh, double& fs) {
+        double d = 0, dl = 0, dv = 0, q = 0, e = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
+        PerComp<double> x{}, y{};
+        int ec = 0;
+        std::string em = blankText();
+        TPFLSH(tt, pp, z, d, dl, dv, x.data(), y.data(), q, e, hh, ss, cv, cp, w, ec, em);
+        fh = (energy ? e : hh) - h;
+        fs = ss - s;
+        return ec < 100 && q > 0 && q < 1;
+    };
+    for (int pass = 1; pass <= 12; ++pass) {
+        double fh = 0, fs = 0, ah = 0, as = 0, bh = 0, bs = 0;
+        if (!eval(t, p, fh, fs)) return false;
+        if (std::fabs(fh) < 1e-7 && std::fabs(fs) < 1e-10) return true;
+        const double dt = 1e-6, dp = 1e-7 * p;
+        if (!eval(t + dt, p, ah, as) || !eval(t, p + dp, bh, bs)) return false;
+        const double j11 = (ah - fh) / dt, j12 = (bh - fh) / dp;
+        const double j21 = (as - fs) / dt, j22 = (bs - fs) / dp;
+        const double det = j11 * j22 - j12 * j21;
+        if (det == 0 || !std::isfinite(det)) return false;
+        const double st = (fh * j22 - fs * j12) / det, sp = (j11 * fs - j21 * fh) / det;
+        t -= std::clamp(st, -0.5, 0.5);
+        p -= std::clamp(sp, -0.05 * p, 0.05 * p);
+        if (std::fabs(st) < 1e-10 && std::fabs(sp) < 1e-10 * p) return eval(t, p, fh, fs);
+    }
+    return false;
+}
+
+}  // namespace
 
 void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& d, double& dl,
              double& dv, double* x, double* y, double& q, double& e, double& cv, double& cp,
@@ -73,6 +112,16 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
             pprev = pn;
             hprev = hc;
             pn = next;
+        }
+        if (icomp == 0 && errcode < 100 && q > 0 && q < 1) {
+            double tp = t, pp = p;
+            if (polishTwoPhase(h, s, z, energy, tp, pp)) {
+                double ee = 0, hh = 0, ss = 0, cvv = 0, cpp = 0, ww = 0;
+                TPFLSH(tp, pp, z, d, dl, dv, x, y, q, ee, hh, ss, cvv, cpp, ww, errcode, errmsg);
+                t = tp;
+                p = pp;
+                done = errcode < 100;
+            }
         }
         if (!done) RECERR(260, 0, "HSFLSH", " ", 0, 0, 0, errcode, errmsg);
     }

@@ -15,6 +15,7 @@
 #include "core/rootstep.h"
 #include "saturation/saturation.h"
 #include "saturation/trpsat.h"
+#include "core/satstate.h"
 #include "vxtypes.h"
 
 namespace veltrix {
@@ -29,8 +30,8 @@ double prop(int letter, double t, double d, const double* z) {
 
 // The maximum of the property along the dew line, searched on the temperature difference
 // of the property between T + 0.1 and T - 0.1. errcode: that of the last dew point.
-void searchMaximum(int letter, double tx, const double* z, double& tm, double& vm, double& dm,
-                   bool& found, int& errcode) {
+void searchMaximum(int letter, double tx, bool mixture, const double* z, double& tm, double& vm,
+                   double& dm, bool& found, int& errcode) {
     RootStepWork rw;
     double xs = 0;
     ROOTSTEP(0, 0, 0, rw, xs, 0);
@@ -52,7 +53,7 @@ void searchMaximum(int letter, double tx, const double* z, double& tm, double& v
             errcode = std::max(e1, e2);
             ++fails;
             t = fails % 2 == 0 ? tlast * (1 + 0.01 * fails) : tlast * (1 - 0.02 * fails);
-            if (t > tx) t -= 50;
+            if (t > (mixture ? tx + 50 : tx)) t -= 50;
             continue;
         }
         errcode = std::max(e1, e2);
@@ -77,9 +78,47 @@ void searchMaximum(int letter, double tx, const double* z, double& tm, double& v
     }
 }
 
-void sathBody(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
-              double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
-              std::string& errmsg) {
+// The low-temperature ends of the saturation line of a mixture or a pseudo-pure fluid:
+// bubble and dew points from tmin upward, each side that fails moving toward tx.
+void lowEnds(double tmin, double tx, const double* z, double& tl, double& dl0, double& tv,
+             double& dv0) {
+    tl = tv = tmin;
+    dl0 = dv0 = 0;
+    bool liq = false, vap = false;
+    PerComp<double> x{}, y{};
+    for (int pass = 1; pass <= 11 && !(liq && vap) && tl < tx && tv < tx; ++pass) {
+        double d = 0, q = 0, p = 0, dl = 0, dv = 0;
+        int ec = 0;
+        std::string em = blankText();
+        if (!liq) {
+            double t = tl;
+            SATTP(t, p, z, 1, 0, d, dl, dv, x.data(), y.data(), q, ec, em);
+            if (ec < 100 && dl > 0) {
+                liq = true;
+                dl0 = dl;
+            } else {
+                tl += (tx - tl) / 20;
+            }
+        }
+        if (!vap) {
+            double t = tv;
+            ec = 0;
+            SATTP(t, p, z, 2, 0, d, dl, dv, x.data(), y.data(), q, ec, em);
+            if (ec < 100 && dv > 0) {
+                vap = true;
+                dv0 = dv;
+            } else {
+                tv += (tx - tv) / 10;
+            }
+        }
+    }
+}
+
+// sathRules: the bounding point of SATH and SATE, whose mixture temperature and pressure are
+// raised by half while no phase-boundary splines are fitted; SATHE keeps CRITLKUP's.
+void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, int& k1,
+              double& t1, double& p1, double& d1, int& k2, double& t2, double& p2, double& d2,
+              int& errcode, std::string& errmsg) {
     const int letter = ENERGYSW.ieflag == 1 ? kInE : kInH;
     const int idx = letter == kInE ? 1 : 0;
     ++ERRSTATE.ierrdepth;
@@ -87,23 +126,31 @@ void sathBody(double h, const double* z, int kph, int& nroot, int& k1, double& t
     nroot = k1 = k2 = 0;
     t1 = p1 = d1 = t2 = p2 = d2 = 0;
     const int icomp = PURECMP(z);
+    const bool mixture = icomp == 0;
+    const bool ppf = !mixture && MIXSEL.lppf[icomp] != 0;
     double tx = 0, px = 0, dx = 0;
     {
         int ec = 0;
         std::string em;
         CRITLKUP(icomp, z, tx, px, dx, ec, em);
     }
+    // The cache key stays CRITLKUP's point, so that SATH and SATHE share one maximum.
+    const double tkey = tx;
+    if (sathRules && mixture && splinesFitted() == 0) {
+        tx *= 1.5;
+        px *= 1.5;
+    }
     double tmin = 0, tmax = 0, dmaxe = 0, pmaxe = 0;
     MODLIMS("EOS", z, tmin, tmax, dmaxe, pmaxe);
     const FluidkArea& k = FLUIDK;
-    if (icomp > 0) {
+    if (!mixture) {
         double tt = 0, pt = 0, dlt = 0, dvt = 0;
         int ec = 0;
         std::string em;
         TRPSAT(1, icomp, z, tt, pt, dlt, dvt, ec, em);
         if (k.ifluidid[icomp] == 1 || k.ifluidid[icomp] == 3) tmin = k.ttpn[icomp];
     }
-    const int cap = icomp > 0 ? 30 : 20;
+    const int cap = mixture ? 20 : 30;
     int s = kph <= 2 ? 1 : kph;
     bool computed = false;
     double tl = 0, pl = 0, dlast = 0;
@@ -115,13 +162,8 @@ void sathBody(double h, const double* z, int kph, int& nroot, int& k1, double& t
         else if (errcode != 0) ERRTEXT(errcode, errmsg);
     };
 
-    if (icomp == 0) {
-        if (kph <= 2) RECERR(175, 0, "SATH", "mixtures", 0, 0, 0, errcode, errmsg);
-        finish();
-        return;
-    }
-    if (MIXSEL.lppf[icomp] != 0) {
-        RECERR(175, 0, "SATH", "pseudo-pure fluids", 0, 0, 0, errcode, errmsg);
+    // The melting and sublimation sides belong to a single fluid only.
+    if (mixture && kph > 2) {
         finish();
         return;
     }
@@ -129,9 +171,9 @@ void sathBody(double h, const double* z, int kph, int& nroot, int& k1, double& t
     // The maximum, kept for the next call of the same property on the same system (the key
     // is the bounding point and the property's value there).
     SathmaxArea& c = SATHMAX;
-    const double keyValue = prop(letter, tx, dx, z);
+    const double keyValue = prop(letter, tkey, dx, z);
     double tm = 0, vmax = 0, dmaxv = 0;
-    const bool cached = std::fabs(c.vmax[idx]) > 1e-15 && c.keyt[idx] == tx &&
+    const bool cached = std::fabs(c.vmax[idx]) > 1e-15 && c.keyt[idx] == tkey &&
                         c.keyd[idx] == dx && c.keyv[idx] == keyValue;
     if (cached) {
         tm = c.tmax[idx];
@@ -140,12 +182,12 @@ void sathBody(double h, const double* z, int kph, int& nroot, int& k1, double& t
     } else {
         bool found = false;
         int ec = 0;
-        searchMaximum(letter, tx, z, tm, vmax, dmaxv, found, ec);
+        searchMaximum(letter, tx, mixture, z, tm, vmax, dmaxv, found, ec);
         if (found) {
             c.tmax[idx] = tm;
             c.vmax[idx] = vmax;
             c.dmax[idx] = dmaxv;
-            c.keyt[idx] = tx;
+            c.keyt[idx] = tkey;
             c.keyd[idx] = dx;
             c.keyv[idx] = keyValue;
         } else {
@@ -163,8 +205,15 @@ void sathBody(double h, const double* z, int kph, int& nroot, int& k1, double& t
         finish();
         return;
     }
-    const double dl0 = k.dtpn[icomp], dv0 = k.dtpv[icomp];
-    const double vl0 = prop(letter, tmin, dl0, z), vv0 = prop(letter, tmin, dv0, z);
+    // A pseudo-pure fluid has bubble and dew lines of its own down to its lowest temperature,
+    // like a mixture.
+    double tl0 = tmin, tv0 = tmin, dl0 = 0, dv0 = 0;
+    if (mixture || ppf) lowEnds(tmin, tx, z, tl0, dl0, tv0, dv0);
+    else {
+        dl0 = k.dtpn[icomp];
+        dv0 = k.dtpv[icomp];
+    }
+    const double vl0 = prop(letter, tl0, dl0, z), vv0 = prop(letter, tv0, dv0, z);
     if (s == 4 && h > vv0) {
         RECERR(56, 0, " ", " ", h, vv0, 0, errcode, errmsg);
         finish();
@@ -192,7 +241,10 @@ void sathBody(double h, const double* z, int kph, int& nroot, int& k1, double& t
             xs = dmaxv;
             ROOTSTEP(1, 0, 0, rw, xs, 0);
         }
-        double d = s == 1 ? (dx + dl0) / 2 : s == 2 ? dmaxv / 2 : s == 3 ? 1.1 * dl0 : 0.8 * dv0;
+        double d = s == 1   ? (dx + dl0) / 2
+                   : s == 2 ? dmaxv / 2
+                   : s == 3 ? 1.1 * k.dtpn[icomp]
+                            : 0.8 * k.dtpv[icomp];
         double tol = 1e-6;
         bool conv = false;
         double t = 0, p = 0, deval = 0;
@@ -201,7 +253,7 @@ void sathBody(double h, const double* z, int kph, int& nroot, int& k1, double& t
             int kr = 0, ec = 0;
             double dls = 0, dvs = 0;
             std::string em = blankText();
-            SATDPURE(d, z, 0, kr, t, p, dls, dvs, x.data(), y.data(), ec, em);
+            SATD(d, z, 0, kr, t, p, dls, dvs, x.data(), y.data(), ec, em);
             if (ec >= 100) {
                 d *= 0.9;
                 continue;
@@ -212,8 +264,8 @@ void sathBody(double h, const double* z, int kph, int& nroot, int& k1, double& t
             pl = p;
             dlast = d;
             const double f = prop(letter, t, d, z) - h;
-            if (std::fabs(f) < tol ||
-                (pass > 10 && std::fabs(t - tx) < 1e-6 && std::fabs(d - dx) < 1)) {
+            if (std::fabs(f) < tol || (!mixture && pass > 10 && std::fabs(t - tx) < 1e-6 &&
+                                       std::fabs(d - dx) < 1)) {
                 conv = true;
                 break;
             }
@@ -222,7 +274,7 @@ void sathBody(double h, const double* z, int kph, int& nroot, int& k1, double& t
             ROOTSTEP(1234, 0, 0, rw, d, pass);
         }
         if (!conv) {
-            if (std::fabs(rw.x[3] - rw.x[4]) < 0.1 && std::fabs(t - tx) < 0.01) {
+            if (!mixture && std::fabs(rw.x[3] - rw.x[4]) < 0.1 && std::fabs(t - tx) < 0.01) {
                 conv = true;
             } else if (s >= 3) {
                 RECERR(181, 0, " ", " ", h, 0, 0, errcode, errmsg);
@@ -267,20 +319,20 @@ void replaceFirst(std::string& text, std::string_view what, std::string_view wit
 void SATH(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
           double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
           std::string& errmsg) {
-    sathBody(h, z, kph, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
+    sathBody(h, z, kph, true, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
 }
 
 void SATHE(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
            double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
            std::string& errmsg) {
-    sathBody(h, z, kph, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
+    sathBody(h, z, kph, false, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
 }
 
 void SATE(double e, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
           double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
           std::string& errmsg) {
     ENERGYSW.ieflag = 1;
-    sathBody(e, z, kph, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
+    sathBody(e, z, kph, true, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
     ENERGYSW.ieflag = 0;
     if (errcode != 0) {
         replaceFirst(errmsg, "SATH", "SATE");

@@ -84,6 +84,10 @@ std::size_t trustedLead(std::string_view name) {
     for (std::string_view d : {std::string_view(FLDPATH.hfldpath), std::string_view(FLDPATH.hpath)})
         folders.push_back(slashed(rtrim(d.substr(0, d.find('\0')))));
     for (std::string_view d : kInstallDirs) folders.push_back(withSep(d, '/'));
+    for (const std::string& c : FLDPATH.callerNames) {
+        const std::size_t p = lastSepPos(c);
+        if (p > 1) folders.push_back(slashed(c.substr(0, p - 1)));
+    }
     for (std::string f : folders) {
         while (!f.empty() && isSep(f.back())) f.pop_back();
         if (f.empty() || !startsWithNoCase(n, f) || n.size() == f.size()) continue;
@@ -94,6 +98,8 @@ std::size_t trustedLead(std::string_view name) {
 
 bool acceptableName(std::string_view name) {
     if (name.size() > kTextLen) return false;
+    for (const std::string& c : FLDPATH.callerNames)
+        if (c == name) return true;
     const std::size_t lead = trustedLead(name);
     if (lead == 0) return staysInside(name);
     return !hasParentStep(name.substr(lead));

@@ -16,6 +16,10 @@ struct FldpathArea {
     std::string hfldpath = blankText();  // fluid directory: ADDPATH puts it before companion files
     std::string hpath = blankText();     // folder of the PATH command, tried before bare names
     std::string altname = blankText();   // second spelling of the current file name (from FLDALIAS)
+    // Names the calling program gave SETUP (component files, binary-parameter file). The caller
+    // is trusted: these, and companions in their folders, may be absolute or lead elsewhere;
+    // names read from file contents stay below the folders they are put into.
+    std::vector<std::string> callerNames;
 };
 inline FldpathArea FLDPATH;
 

@@ -130,7 +130,7 @@ void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, dou
 // 3: on the melting line, 4: on the sublimation line (pure fluids; a mixture returns at once
 // with nroot 0). Root i: phase ki (1 liquid, 2 vapour, or 3/4 as asked), Ti, Pi, Di.
 // errcode 54 (below the triple-point liquid value), 55 (above the maximum), 56 (kph 4, above
-// the triple-point vapour value), 181 (no convergence), 175 (mixtures).
+// the triple-point vapour value), 181 (no convergence).
 void SATH(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
           double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
           std::string& errmsg);
@@ -239,5 +239,34 @@ void SURFT(double t, double& dl, double& dv, const double* x, double* y, double&
            int& errcode, std::string& errmsg);
 // Surface tension of the liquid x at T; for a mixture d returns the saturated-liquid density.
 void STNTD(double t, double& d, const double* x, double& sigma, int& errcode, std::string& errmsg);
+
+// Units of the high-level interface. Unit systems 0..40 (0 DEFAULT = the internal units), unit
+// kinds 1..40, unit codes 100..1000; the tables are filled by the first SETUP.
+// Output texts are fixed-length fields of the length the caller passes (negative counts as 0).
+
+// Fills the unit tables; a second call writes the same contents (USER and USER2 revert to
+// MASS SI).
+void UNITINI();
+// mode 0 any list, 1 unit systems, 2 properties, 3 fluid-information keys. number is
+// -9999970 when nothing matched (error 811; a blank text reports nothing).
+void GETENUM(int mode, std::string_view text, int& number, int& errcode, std::string& errmsg);
+// sys <= 0 converts from system |sys| into internal units, sys > 0 out of them. kind is a unit
+// kind (0 or less counts as 1, 5 as 6) or a unit code of 100 or more. z gives the molar mass
+// of mass-based units. Error 610 leaves the value unchanged.
+double CNVUNIT(double value, int sys, int kind, const double* z, std::string& unit, int unitLen,
+               int& errcode, std::string& errmsg);
+// Converts an output out of internal units into system sys by its dimension code. textflag
+// > 0 composes the unit text and the label (label holds the property name on entry; index > 0
+// is appended in parentheses), < 0 the unit text only, 0 neither.
+void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std::string& label,
+             int labelLen, double value, double& converted, std::string& unit, int unitLen,
+             int& errcode, std::string& errmsg);
+// Converts value between two units written as text (kJ/(kg-K), psi_g, ft^3/lbm ...) of the
+// quantity kind names (T, P, D, H, S, W, U/VIS, K/TCX, JT, L, A, V, M, F, E, Q, N/STN);
+// wm is the molar mass (g/mol). On success errmsg holds the normalised to-unit text.
+// Errors: 610 (unknown kind or unit: the value comes back unchanged), 611 (result beyond
+// 1e+-50 or not finite: the result comes back).
+double UNITCONV(double value, std::string_view kind, std::string_view from, std::string_view to,
+                double wm, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -131,9 +131,7 @@ void lastGroup(const std::string& hn, int v, int& k, int& errcode, std::string& 
     }
     if (all || hn == "CALORIE") {
         k = 0;
-        if (v == 0 || all) f.calorie = 4.184;
-        else if (v == 1) f.calorie = 4.1868;
-        f.btu = f.calorie * 0.25199576111111116;
+        setCalorie(all ? 0 : v);
         if (std::fabs(f.calorie - 4.1868) <= 1e-10) k = 1;
     }
     if (all) {

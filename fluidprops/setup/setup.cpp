@@ -25,6 +25,7 @@
 #include "fluidfile/trncoef.h"
 #include "transport/trnprp.h"
 #include "core/trnlims.h"
+#include "core/unittables.h"
 #include "core/libgen.h"
 
 namespace veltrix {
@@ -285,6 +286,10 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
     names.fill(blankText());
     for (int i = 1; i <= n && i <= static_cast<int>(files.size()); ++i) names[i] = fixlen(given(files[i - 1]));
     std::string bnc = fixlen(given(bncfile));
+    FLDPATH.callerNames.clear();
+    for (int i = 1; i <= n; ++i)
+        if (!isblank(names[i])) FLDPATH.callerNames.emplace_back(rtrim(names[i]));
+    if (!isblank(bnc)) FLDPATH.callerNames.emplace_back(rtrim(bnc));
 
     if (st.lnoreuse == 0 && nc == MIXSEL.numcomp && nc != 0 && sameSystem(n, names, bnc) &&
         shortcut(xref.data(), errcode, errmsg)) {
@@ -329,6 +334,8 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
         std::string m;
         FLAGS("Calorie", 0, result, e, m);
     }
+    // The first setup of the process fills the unit tables; later ones keep user systems.
+    if (UNITTABLES.UNITCODES[0] == 0) UNITINI();
     mixingModel(n);
     mixtureTransport(n);
     setNames(n, names);

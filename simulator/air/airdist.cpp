@@ -150,10 +150,23 @@ void DISTR4(const int& icoil) {
         }
     }
 
-    for (int t = n1 + 1; t <= n; ++t) {
-        double share = ad.WUPA[ic][t] * ad.AIRSH[ic][ad.IUPA[ic][t]];
-        if (ad.IUPB[ic][t] != 0) share += ad.WUPB[ic][t] * ad.AIRSH[ic][ad.IUPB[ic][t]];
-        ad.AIRSH[ic][t] = share;
+    // The edge weights of the deeper rows, and a last first-row band reaching past the
+    // profile, do not make a row's shares add up to one: air is conserved, so every row is
+    // scaled to carry the coil's whole flow.
+    auto normalise = [&](int from, int to) {
+        double sum = 0;
+        for (int t = from; t <= to; ++t) sum += ad.AIRSH[ic][t];
+        if (!(sum > 0)) return;
+        for (int t = from; t <= to; ++t) ad.AIRSH[ic][t] /= sum;
+    };
+    normalise(1, n1);
+    for (int r = 2, first = n1 + 1; r <= rows; first += nt[r], ++r) {
+        for (int t = first; t < first + nt[r]; ++t) {
+            double share = ad.WUPA[ic][t] * ad.AIRSH[ic][ad.IUPA[ic][t]];
+            if (ad.IUPB[ic][t] != 0) share += ad.WUPB[ic][t] * ad.AIRSH[ic][ad.IUPB[ic][t]];
+            ad.AIRSH[ic][t] = share;
+        }
+        normalise(first, first + nt[r] - 1);
     }
 
     int longest = 0;

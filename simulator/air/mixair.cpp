@@ -45,6 +45,7 @@ struct Mix {
 };
 
 Mix mix(double p, double m1, double t1, double w1, double m2, double t2, double w2) {
+    for (double v : {p, m1, t1, w1, m2, t2, w2}) requireFinite(v, "MIXAIR", "an air stream's state");
     const double ppsi = p / kKpaPerPsi;
     const double t1f = fahrenheit(t1), t2f = fahrenheit(t2);
     const double a1 = kLbPerKg * m1 / (1 + w1), a2 = kLbPerKg * m2 / (1 + w2);
@@ -75,7 +76,7 @@ Mix mix(double p, double m1, double t1, double w1, double m2, double t2, double 
     if (RUNCTL.IQUIET != 0) {
         console({" MIXAIR, Loop MIX50 did not converge. Run is terminated."});
         noCapacity();
-        throw Stop(kStopStatus, "MIXAIR did not converge");
+        throw Stop(Ending::RunFailed, "MIXAIR did not converge");
     }
     console({recio::formatFree({" MIXAIR, Loop MIX50 did not converge;", e, "   ", h})});
     return {a * (1 + wsi), ti, wsi, b};

@@ -1,8 +1,6 @@
 // Run control of the simulator: flags, counters and switches every routine reads.
 #pragma once
 
-#include <stdexcept>
-#include <string>
 
 namespace frimo {
 
@@ -15,6 +13,7 @@ struct RunctlArea {
     int IUNITS = 1;   // summary units: 1 SI, 0 British
     char TUNIT = 'C';
     int ICOIL = 1;
+    int NOCONV = 0;   // 1 when the driver that finished last did not meet its targets
 };
 inline RunctlArea RUNCTL;
 
@@ -26,16 +25,5 @@ struct SimswArea {
     int ISW4 = 0;
 };
 inline SimswArea SIMSW;
-
-// A stop of the program: every path ends the process with this status (0 for the stops the
-// program takes itself, non-zero for an input error). Thrown so files close on the way out.
-class Stop : public std::runtime_error {
-public:
-    explicit Stop(int status = 0, const std::string& why = "stop")
-        : std::runtime_error(why), status_(status) {}
-    int status() const { return status_; }
-private:
-    int status_;
-};
 
 }  // namespace frimo

@@ -33,7 +33,7 @@ struct Form {
 [[noreturn]] void circuitryError(const Form& f) {
     console({std::string(f.name) + ": error in refrigerant cricuitry", "Run will be terminated"});
     if (f.pathDrops) platform::pause("");
-    throw Stop(kStopStatus, "circuitry walk");
+    throw Stop(Ending::InputError, "circuitry walk");
 }
 
 // Calls fn for every tube that feeds outlet tube o, up to its inlet tube.
@@ -85,7 +85,7 @@ void balance(const Form& f, int k, int ic) {
                                 " outlet tubes; the flow balancing takes at most " + std::to_string(kMaxBalancedOutlets);
         console({why, "Run will be terminated"});
         if (RUNCTL.IDIAG == 1) DIAGWRITE(why);
-        throw Stop(kStopStatus, "too many outlets to balance");
+        throw Stop(Ending::InputError, "too many outlets to balance");
     }
     if (k == 4) {
         reseed(f, ic);

@@ -35,7 +35,7 @@ std::string tube(int t) { return "tube " + std::to_string(t); }
              " This execution is terminated.", ""});
     if (RUNCTL.IDIAG == 1) DIAGWRITE(" Error in the refrigerant circuitry of the coil file: " + what + ".");
     platform::pause();
-    throw Stop(kStopStatus, "circuitry: " + what);
+    throw Stop(Ending::InputError, "circuitry: " + what);
 }
 
 void tooMany(int count, const std::string& what, int limit) {

@@ -43,7 +43,7 @@ Phase stateAt(double P, double h, const MoleFractions& WMCOMP, double M, const M
 [[noreturn]] void tooRestrictive() {
     console({" Refrigerant distributor too restrictive for", " the specified refrigerant mass flow rate.",
              " The run is terminated."});
-    throw Stop(kStopStatus, "distributor too restrictive");
+    throw Stop(Ending::RunFailed, "distributor too restrictive");
 }
 
 // One evaluation; check(p) is asked after the entrance, along the tube and at the outlet and
@@ -86,7 +86,7 @@ bool evaluate(DistDrop& r, double P0, double h, double mc, double D, double L, c
         if (std::abs(dPf - prev) < kSettle) break;
         if (k == kFrictionPasses) {
             console({recio::formatFree({"PDROP did not converge. Program will terminate."})});
-            throw Stop(kStopStatus, "distributor friction loop");
+            throw Stop(Ending::RunFailed, "distributor friction loop");
         }
         prev = dPf;
         Pe = P - dPf;

@@ -281,7 +281,13 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
     }
     HxresArea& hx = HXRES;
     hx.QTOT = (h2 - h1) * AMREF;
-    hx.QLAT = (hc.AIRMC + cd.AIRM[ic]) * 0.5 * hc.air.HLAT * (tr.WROW[1][0] - tr.WROW[1][nrow]);
+    // A NaN out of the pass would steer the driver's next step.
+    requireFinite(hx.QTOT, "FRIMOHX", "coil capacity");
+    requireFinite(T2, "FRIMOHX", "outlet temperature");
+    requireFinite(p2, "FRIMOHX", "outlet pressure");
+    // Dry air (the flows are moist air at the inlet humidity) times the drop of the humidity ratio.
+    hx.QLAT = (hc.AIRMC + cd.AIRM[ic]) * 0.5 / (1.0 + tr.WROW[1][0]) * hc.air.HLAT *
+              (tr.WROW[1][0] - tr.WROW[1][nrow]);
     hx.QSENS = hx.QTOT - hx.QLAT;
     hx.QFAN = hx.QTOT - cd.FANPW[ic] / 1000;
     tr.SUMLAT = tr.SUMSEN = tr.SUMTOT = 0;

@@ -1,13 +1,17 @@
 // Coil file reader: geometry, circuitry and air velocity profile of one coil.
 #include "areas/coildat.h"
+#include "support/stops.h"
 
 #include "support/diagfile.h"
 #include "areas/runctl.h"
+#include "support/simfiles.h"
 
 #include <platform.h>
 #include <recio.h>
 
 #include <algorithm>
+#include <cctype>
+#include <sstream>
 #include <cmath>
 #include <iostream>
 #include <span>
@@ -43,7 +47,7 @@ void writeConsole(const std::vector<std::string>& records) {
 
 [[noreturn]] void stopAfterPause(const std::string& why) {
     platform::pause();
-    throw Stop(0, why);
+    throw Stop(Ending::InputError, why);
 }
 
 [[noreturn]] void missingFile(const std::string& name30) {
@@ -57,7 +61,7 @@ void writeConsole(const std::vector<std::string>& records) {
 // The reader's one read-error message; it names the file by its first 12 characters only,
 // so the diagnostics file keeps where it went wrong.
 [[noreturn]] void readError(const std::string& name30, const std::string& why) {
-    static const recio::Format fmt("(' ',5X,'Error in reading file',A12,'.  Execution is terminanted.',/)");
+    static const recio::Format fmt("(' ',5X,'Error in reading file ',A12,'.  Execution is terminanted.',/)");
     writeConsole(recio::format(fmt, {name30.substr(0, 12)}));
     if (RUNCTL.IDIAG == 1) DIAGWRITE(why);
     stopAfterPause(why);
@@ -111,6 +115,69 @@ void toMetres(CoildatArea& c, int ic) {
     for (int k = 1; k <= c.NPROF[ic]; ++k) c.PLOC[ic][k] /= 1000;
 }
 
+// Plausible bounds of the geometry as the file gives it (mm): a coil written in metres, two
+// values swapped or a value one column off runs for minutes to a result that looks right.
+struct Range {
+    const char* field;
+    double lo, hi;
+};
+
+void inRange(std::string_view file, int record, const Range& r, double v) {
+    if (!(v >= r.lo && v <= r.hi)) {
+        std::ostringstream e;
+        e << "outside " << r.lo << " to " << r.hi;
+        valueError(file, record, r.field, v, e.str());
+    }
+}
+
+void checkGeometry(std::string_view file, int rec2, int rec3, const CoildatArea& c, int ic) {
+    inRange(file, rec2, {"tube outer diameter (mm)", 3, 50}, c.DO[ic]);
+    inRange(file, rec2, {"tube inner diameter (mm)", 1, 50}, c.DI[ic]);
+    if (!(c.DI[ic] < c.DO[ic]))
+        valueError(file, rec2, "tube inner diameter (mm)", c.DI[ic], "not below the outer diameter");
+    inRange(file, rec2, {"tube pitch (mm)", 5, 200}, c.PT[ic]);
+    if (!(c.PT[ic] > c.DO[ic])) valueError(file, rec2, "tube pitch (mm)", c.PT[ic], "not above the outer diameter");
+    inRange(file, rec2, {"depth-row pitch (mm)", 3, 200}, c.PL[ic]);
+    inRange(file, rec2, {"tube length (mm)", 50, 10000}, c.TLEN[ic]);
+    inRange(file, rec2, {"face height (mm)", 10, 10000}, c.HFACE[ic]);
+    inRange(file, rec2, {"first-tube offset (mm)", 0, c.HFACE[ic]}, c.OFFS[ic]);
+    inRange(file, rec3, {"fin pitch (mm)", 0.5, 25}, c.FPITCH[ic]);
+    inRange(file, rec3, {"fin thickness (mm)", 0.03, 1}, c.FTHK[ic]);
+    if (!(c.FTHK[ic] < c.FPITCH[ic])) valueError(file, rec3, "fin thickness (mm)", c.FTHK[ic], "not below the fin pitch");
+    inRange(file, rec3, {"fin conductivity (kW/(m K))", 0.001, 1}, c.FINK[ic]);
+    inRange(file, rec3, {"tube conductivity (kW/(m K))", 0.001, 1}, c.TUBEK[ic]);
+}
+
+// The trailer records by position: what each holds, the words its caption names it by, and the
+// range of its value. A missing record shifts the ones after it, so a caption that names no
+// part of its own record is the sign.
+struct Trailer {
+    const char* what;
+    std::vector<const char*> words;  // all of these, in any case
+    std::vector<const char*> anyOf;  // and one of these
+    double lo, hi;  // range of the multipliers
+};
+
+const Trailer kTrailers[5] = {
+    {"refrigerant heat-transfer multiplier", {"refrigerant"}, {"htc", "heat"}, 0.2, 5},
+    {"refrigerant pressure-drop multiplier", {"refrigerant"}, {"pressure", "dp"}, 0, 5},
+    {"air-side heat-transfer multiplier", {"air"}, {"htc", "heat"}, 0.2, 5},
+    {"air volume flow rate (m3/min)", {"air"}, {"flow", "volume"}, 0, 0},
+    {"fan power (W)", {"fan"}, {"power", "fan"}, 0, 0},
+};
+
+bool hasWord(const std::string& lower, const char* w) { return lower.find(w) != std::string::npos; }
+
+bool captionFits(const Trailer& t, std::string caption) {
+    for (char& ch : caption) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (caption.find_first_not_of(' ') == std::string::npos) return true;  // no caption, nothing to tell
+    for (const char* w : t.words)
+        if (!hasWord(caption, w)) return false;
+    for (const char* w : t.anyOf)
+        if (hasWord(caption, w)) return true;
+    return false;
+}
+
 }  // namespace
 
 void RDCOIL(std::string_view fileName, int icoil) {
@@ -128,9 +195,11 @@ void RDCOIL(std::string_view fileName, int icoil) {
     c.STITLE = title.substr(0, 45);
 
     in.readList({c.DI[ic], c.DO[ic], c.PT[ic], c.PL[ic], c.TLEN[ic], c.HFACE[ic], c.OFFS[ic]});
+    const int rec2 = in.recordNo();
     c.DEQ[ic] = 2 * std::sqrt(c.PT[ic] * c.PL[ic] / kPi);
 
     in.readList({c.FPITCH[ic], c.FTHK[ic], c.FINK[ic], c.TUBEK[ic]});
+    checkGeometry(in.name(), rec2, in.recordNo(), c, ic);
     in.readList({c.IFIN[ic], c.ISUR[ic]});
     if (c.IFIN[ic] < 1 || c.IFIN[ic] > 4) badCode(in, "fin type", c.IFIN[ic], "1 to 4");
     if (c.ISUR[ic] < 1 || c.ISUR[ic] > 2) badCode(in, "tube inner surface", c.ISUR[ic], "1 or 2");
@@ -171,16 +240,36 @@ void RDCOIL(std::string_view fileName, int icoil) {
     in.readList({std::span<double>(vel).subspan(9, 8)});
 
     // Trailer records: a missing record keeps the value it had (the air flow then counts as 0).
+    // A value without a record is an input error: the model would run on a zero multiplier or air flow.
     static const recio::Format valueFmt("(A39,E16.8)");
     double airflow = 0;  // m3/min
-    for (double* value : {&c.FRHTC[ic], &c.FRDP[ic], &c.FAHTC[ic], &airflow, &c.FANPW[ic]}) {
+    double* values[5] = {&c.FRHTC[ic], &c.FRDP[ic], &c.FAHTC[ic], &airflow, &c.FANPW[ic]};
+    for (int k = 0; k < 5; ++k) {
+        const Trailer& t = kTrailers[k];
         std::string rec;
-        if (!in.readRecord(rec)) continue;
+        if (!in.readRecord(rec)) recordError(in.name(), in.recordNo() + 1, std::string(t.what) + " missing");
         std::string caption;
         try {
-            recio::parse(valueFmt, rec, {caption, *value}, in.name(), in.recordNo());
+            recio::parse(valueFmt, rec, {caption, *values[k]}, in.name(), in.recordNo());
         } catch (const recio::RecordError& e) {
             readError(name30, e.what());
+        }
+        if (!captionFits(t, caption))
+            recordError(in.name(), in.recordNo(),
+                        "caption \"" + trimmed(caption) + "\" where the " + t.what + " is expected");
+        const int r = static_cast<int>(in.recordNo());
+        const double v = *values[k];
+        if (k < 3) {
+            inRange(in.name(), r, {t.what, t.lo, t.hi}, v);
+        } else if (k == 3) {
+            if (!(v > 0)) valueError(in.name(), r, t.what, v, "not above 0");
+            // Face velocity of one slab: a flow one column off or in other units is far outside.
+            const double face = c.TLEN[ic] * c.HFACE[ic] * 1e-6;  // m2
+            const double velocity = v / 60 / c.NSLAB[ic] / face;
+            if (!(velocity >= 0.25 && velocity <= 10))
+                valueError(in.name(), r, t.what, v, "outside face velocities of 0.25 to 10 m/s on this coil");
+        } else if (!(v >= 0 && v < 1e6)) {
+            valueError(in.name(), r, t.what, v, "outside 0 to 1e+06");
         }
     }
     in.close();

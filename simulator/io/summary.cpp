@@ -142,7 +142,7 @@ void WRSUMM(recio::OutFile& unit, int icoil, double mref, bool isConsole) {
     for (int k = 1; k <= npos; ++k) {
         double rh = 0, w = TUBERES.WROW[1][k - 1], cp, r, mu, kk;
         AIRPRP(2, hx.TROWH[k - 1][1], hx.PAIR, rh, w, cp, r, mu, kk);
-        rhs.emplace_back(rh);
+        rhs.emplace_back(100.0 * rh);
         temps.emplace_back(u.temp(hx.TROWH[k - 1][1]));
     }
     const double qs = hx.QSENS * s, ql = hx.QLAT * s, qt = qs + ql;
@@ -189,8 +189,9 @@ void WRSUMM(recio::OutFile& unit, int icoil, double mref, bool isConsole) {
     for (const std::string& rec : recio::format(distLine, dist)) unit.writeRecord(rec);
     static const recio::Format fanAirLine("(2X,'Air temperature downstream fan [',A1,']:',T40,F6.1)");
     unit.write(fanAirLine, {u.letter, u.temp(hx.TAFAN)});
-    // The repeated group carries the values after the fourth onto further records.
-    static const recio::Format rhLine("(2X,'Air rel. humidity distribution [%]:',5X,4(1X,F4.3))");
+    // Percent, as the caption says; the repeated group carries the values after the fourth
+    // onto further records.
+    static const recio::Format rhLine("(2X,'Air rel. humidity distribution [%]:',5X,4(1X,F5.1))");
     for (const std::string& rec : recio::format(rhLine, rhs)) unit.writeRecord(rec);
     static const recio::Format corLine("(2X,'Flow rate correction multiplier (temp., pressure & blockage): ',F6.3)");
     unit.write(corLine, {hx.AFCOR});

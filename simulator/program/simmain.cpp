@@ -83,6 +83,15 @@ void setUpFluids() {
     std::string herr;
     veltrix::SETUP(m.NCOMP, files, m.MIXPATH, m.REFST, ierr, herr);
     if (ierr != 0) DIAGNOTE(herr);
+    if (ierr > 0) {
+        // Nothing after this can be right: every property call would answer from a fluid that
+        // was not loaded, and the run would only end, much later, on a consequence. A warning
+        // (negative number) is only noted.
+        console({" Error in setting up the refrigerant: " + std::string(veltrix::rtrim(herr)),
+                 " Program is terminated."});
+        platform::pause();
+        throw Stop(Ending::InputError, "fluid set-up: " + std::string(veltrix::rtrim(herr)));
+    }
 
     veltrix::MAS2MOL(m.XMASS.data(), m.XMOLE.data(), m.WMMIX);
     m.WMCOPY = m.WMMIX;
@@ -105,17 +114,23 @@ void STARTUP(int iquiet) {
     RUNCTL.IQUIET = iquiet;
     RUNCTL.IDIAG = 1;
     DIAGOPEN();
+    // Before any input is read: a run that stops on a missing or bad file must not leave an
+    // earlier run's results in place. Without a results folder there are none to hide.
+    if (platform::resolve_existing("results")) WRPLACE();
     clearMixture(false);
-    if (!readTableFiles()) throw Stop(kStopStatus, "look-up table missing");
+    if (!readTableFiles()) throw Stop(Ending::InputError, "look-up table missing");
     setUpFluids();
 }
 
 void ENDBANR() {
     static const recio::Format banner(
         "(' ',1X,'Simulation completed.',' ',19X,'FRIMO - Version of September 11, 2020')");
+    // An unconverged run must not close like a good one.
+    static const recio::Format unconverged(
+        "(' ',1X,'Simulation NOT converged: the results are those of the last iteration.')");
     static const recio::Format prompt("(' ',55X,'Press ENTER to continue')");
     console({""});
-    console(recio::format(banner, {}));
+    console(recio::format(RUNCTL.NOCONV == 1 ? unconverged : banner, {}));
     console({" " + std::string(78, '-')});
     platform::pause(recio::format(prompt, {}).at(0));
 }
@@ -125,11 +140,12 @@ void SIMMAIN(int iquiet) {
     STARTUP(iquiet);
     RUNSIM();
     if (RUNCTL.IQUIET == 0) ENDBANR();
-    throw Stop(kStopStatus, "end of run");
+    if (RUNCTL.NOCONV == 1) throw Stop(Ending::NotConverged, "end of run, not converged");
+    throw Stop(Ending::Completed, "end of run");
 }
 
 int runProgram(int iquiet) {
-    int status = kStopStatus;
+    int status = exitStatus(Ending::Completed);
     try {
         SIMMAIN(iquiet);
     } catch (const Stop& s) {
@@ -138,11 +154,11 @@ int runProgram(int iquiet) {
         std::cout.flush();
         std::cerr << " Input error: " << e.what() << '\n';
         DIAGWRITE(std::string(" Input error: ") + e.what());
-        status = kInputErrorStatus;
+        status = exitStatus(Ending::InputError);
     } catch (const platform::AmbiguousPath& e) {
         std::cout.flush();
         std::cerr << " Input/output error: " << e.what() << '\n';
-        status = kInputErrorStatus;
+        status = exitStatus(Ending::InputError);
     }
     CLOSERUN();
     std::cout.flush();

@@ -400,7 +400,7 @@ void STIN(double S, double T, const MoleFractions& Z, double& P, double& H, doub
     const SatT b = bubbleAtT(T, Z);
     if (b.P < 10.0) {
         console({recio::formatFree({"STIN called with a too low temperature"}), recio::formatFree({"T, PBUB =", T, b.P})});
-        throw Stop(0, "STIN below its temperature range");
+        throw Stop(Ending::RunFailed, "STIN below its temperature range");
     }
     X = b.X;
     Y = b.Y;
@@ -457,7 +457,7 @@ void STIN2(double S, double T, const MoleFractions& Z, double& P, double& H, dou
            MoleFractions& Y, double& VL, double& VV, double& SL, double& SV) {
     if (!(T < REFMIX.TCRIT - 10.0)) {
         console({recio::formatFree({"Error in calling STIN2"}), recio::formatFree({"TCRIT, T=", REFMIX.TCRIT, T})});
-        throw Stop(0, "STIN2 too near the critical temperature");
+        throw Stop(Ending::RunFailed, "STIN2 too near the critical temperature");
     }
     const SatT d = dewAtT(T, Z);
     const double Sd = TVENT(T, d.VV, Z);

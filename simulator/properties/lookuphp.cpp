@@ -61,6 +61,37 @@ bool temperatureInRange(double T, int i) {
     return true;
 }
 
+// A level's saturated slots hold the kinks of its temperature (and phase) curve, which the
+// uniform grid straddles: a pair of slots on either side of a saturation line interpolates
+// across the kink. The saturated slot then replaces the slot on the far side of the line.
+// key is the table array the pair is ordered by (enthalpy or temperature), x the value sought.
+struct Anchors {
+    int a = 0, b = 0;
+    double f = 0;
+    bool moved = false;
+};
+
+Anchors saturationAnchors(int lo, int up, int l, const SlotLevel& key, double x) {
+    const PtableArea& t = tab();
+    Anchors r{lo, up, 0.0, false};
+    for (int sat : {t.IBUB, t.IDEW}) {
+        const double hs = t.HTAB[sat][l];
+        if (!(t.HTAB[r.a][l] < hs && hs < t.HTAB[r.b][l])) continue;
+        if (x >= key[sat][l])
+            r.a = sat;
+        else
+            r.b = sat;
+        r.moved = true;
+    }
+    const double d = key[r.b][l] - key[r.a][l];
+    r.f = d != 0.0 ? (x - key[r.a][l]) / d : 0.0;
+    return r;
+}
+
+// Levels below the critical pressure hold their saturation states in the saturated slots; at
+// and above it those slots continue the grid.
+bool hasSaturatedSlots(int l, double pc) { return PTABLE.PRES[l] < pc; }
+
 }  // namespace
 
 void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
@@ -135,14 +166,22 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
     } else {
         Q = 1.0;
     }
+    Anchors an[2];
+    for (int m = 0; m < 2; ++m) {
+        const int l = i + m;
+        an[m] = Anchors{lo, up, fh, false};
+        if (!hasSaturatedSlots(l, pc)) continue;
+        const Anchors s = saturationAnchors(lo, up, l, t.HTAB, H);
+        if (s.moved) an[m] = s;
+    }
     auto bil = [&](const SlotLevel& a) {
-        const double a0 = a[lo][i] + fh * (a[up][i] - a[lo][i]);
-        const double a1 = a[lo][i + 1] + fh * (a[up][i + 1] - a[lo][i + 1]);
+        const double a0 = a[an[0].a][i] + an[0].f * (a[an[0].b][i] - a[an[0].a][i]);
+        const double a1 = a[an[1].a][i + 1] + an[1].f * (a[an[1].b][i + 1] - a[an[1].a][i + 1]);
         return a0 + fp * (a1 - a0);
     };
     auto bilc = [&](const SlotLevelComp& a, int c) {
-        const double a0 = a[lo][i][c] + fh * (a[up][i][c] - a[lo][i][c]);
-        const double a1 = a[lo][i + 1][c] + fh * (a[up][i + 1][c] - a[lo][i + 1][c]);
+        const double a0 = a[an[0].a][i][c] + an[0].f * (a[an[0].b][i][c] - a[an[0].a][i][c]);
+        const double a1 = a[an[1].a][i + 1][c] + an[1].f * (a[an[1].b][i + 1][c] - a[an[1].a][i + 1][c]);
         return a0 + fp * (a1 - a0);
     };
     T = bil(t.TTAB);
@@ -233,7 +272,7 @@ void TPINTB(double T, double P, const MoleFractions& Z, double& Q, MoleFractions
             VV = 1.0 / dv;
             H = enthalpy(T, VV, Z);
             HL = HV = H;
-            VL = VV;
+            VL = V = VV;
             copy5(X, Z);
             copy5(Y, Z);
             Q = 1.0;
@@ -252,8 +291,14 @@ void TPINTB(double T, double P, const MoleFractions& Z, double& Q, MoleFractions
         for (int k = 2; k <= t.NENTH; ++k) {
             if (!(t.TTAB[k][l] >= T && t.QTAB[k][l] < kMark && t.QTAB[k - 1][l] < kMark)) continue;
             const double dT = t.TTAB[k][l] - t.TTAB[k - 1][l];
-            const double f = dT != 0.0 ? (T - t.TTAB[k - 1][l]) / dT : 0.0;
-            auto in = [&](const SlotLevel& a) { return a[k - 1][l] + f * (a[k][l] - a[k - 1][l]); };
+            Anchors an{k - 1, k, dT != 0.0 ? (T - t.TTAB[k - 1][l]) / dT : 0.0, false};
+            if (hasSaturatedSlots(l, pc)) {
+                const Anchors s = saturationAnchors(k - 1, k, l, t.TTAB, T);
+                if (s.moved) an = s;
+            }
+            const int a = an.a, b = an.b;
+            const double f = an.f;
+            auto in = [&](const SlotLevel& v) { return v[a][l] + f * (v[b][l] - v[a][l]); };
             LevelState& s = lev[m];
             s.ok = true;
             s.q = in(t.QTAB);
@@ -261,8 +306,8 @@ void TPINTB(double T, double P, const MoleFractions& Z, double& Q, MoleFractions
             s.vl = in(t.VLTAB);
             s.vv = in(t.VVTAB);
             for (int c = 1; c <= kTabComp; ++c) {
-                s.x[c] = t.XLTAB[k - 1][l][c] + f * (t.XLTAB[k][l][c] - t.XLTAB[k - 1][l][c]);
-                s.y[c] = t.XVTAB[k - 1][l][c] + f * (t.XVTAB[k][l][c] - t.XVTAB[k - 1][l][c]);
+                s.x[c] = t.XLTAB[a][l][c] + f * (t.XLTAB[b][l][c] - t.XLTAB[a][l][c]);
+                s.y[c] = t.XVTAB[a][l][c] + f * (t.XVTAB[b][l][c] - t.XVTAB[a][l][c]);
             }
             break;
         }
@@ -292,7 +337,7 @@ void TPINTB(double T, double P, const MoleFractions& Z, double& Q, MoleFractions
         VV = 1.0 / f.dv;
         H = enthalpy(T, VV, Z);
         HL = HV = H;
-        VL = VV;
+        VL = V = VV;
         copy5(X, Z);
         copy5(Y, Z);
         Q = 1.0;
@@ -302,6 +347,9 @@ void TPINTB(double T, double P, const MoleFractions& Z, double& Q, MoleFractions
     copy5(Y, f.y);
     Q = f.q;
     H = f.h;
+    // The state's own volume: callers take its enthalpy from it (the run drivers' target exit
+    // enthalpy), and the table path's volume of an earlier call would stand otherwise.
+    V = 1.0 / f.d;
     if (Q < 0.0) {
         VL = 1.0 / f.d;
     } else if (Q > 1.0) {

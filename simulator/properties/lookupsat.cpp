@@ -141,7 +141,7 @@ void BBLPTB(double P, MoleFractions& X, MoleFractions& Y, double& T, double& VL,
         console({recio::formatFree({text})});
         if (RUNCTL.IQUIET == 0) {
             platform::pause();
-            throw Stop(0, "BBLPTB above the critical pressure");
+            throw Stop(Ending::RunFailed, "BBLPTB above the critical pressure");
         }
     }
     if (!above && saturatedAtP(P, pc, LBUBL, X, Y, T, nullptr, VL, VV)) return;
@@ -161,7 +161,7 @@ void BBLPTH(double P, MoleFractions& X, MoleFractions& Y, double& T, double& H, 
             std::string line;
             std::getline(std::cin, line);
         }
-        throw Stop(0, "BBLPTH above the critical pressure");
+        throw Stop(Ending::RunFailed, "BBLPTH above the critical pressure");
     }
     if (saturatedAtP(P, pc, LBUBL, X, Y, T, &H, VL, VV)) return;
     fromLibrary();

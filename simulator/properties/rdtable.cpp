@@ -1,5 +1,6 @@
 // Readers of the property table file.
 #include "support/diagfile.h"
+#include "support/stops.h"
 #include "areas/ptable.h"
 #include "areas/runctl.h"
 
@@ -31,7 +32,7 @@ constexpr Layout kGeneratorFile{false, false, false, false};
     // The console message names only the file; the diagnostics file keeps where it went wrong.
     if (!detail.empty() && RUNCTL.IDIAG == 1) DIAGWRITE(detail);
     if (lay.pauses) platform::pause();
-    throw Stop(0, message);
+    throw Stop(Ending::InputError, message);
 }
 
 std::string readErrorMessage() { return " Error reading " + PTABLE.TABFILE + ".  Execution terminated."; }
@@ -40,7 +41,7 @@ std::string readErrorMessage() { return " Error reading " + PTABLE.TABFILE + ". 
 [[noreturn]] void inputError(const recio::RecordError& e) {
     std::cout.flush();
     std::cerr << " Input error: " << e.what() << '\n';
-    throw Stop(2, e.what());
+    throw Stop(Ending::InputError, e.what());
 }
 
 std::string at(const recio::InFile& in, long record) {

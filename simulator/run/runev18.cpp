@@ -35,7 +35,7 @@ namespace {
     p.pop_back();
     console(p);
     platform::pause(last);
-    throw Stop(kStopStatus, "run type 1: air inlet colder than the exit dew point");
+    throw Stop(Ending::InputError, "run type 1: air inlet colder than the exit dew point");
 }
 
 // Least superheat over the circuit outlets, with the warning of a negative one.
@@ -138,6 +138,7 @@ void RUNEV8(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, cons
         ITER4A(n4, first4, 1e-4, 0.5, m, dTs, 1e-4, next, konv, bracket);
         m = std::clamp(next, 0.9 * m, 1.1 * m);
     }
+    RUNCTL.NOCONV = converged ? 0 : 1;
     if (!converged) {
         const std::string r =
             recio::format(recio::Format("('RUNEV8 did not converge on superheat. Tdiff=',F5.1)"), {SHMIN - smin}).at(0);

@@ -104,7 +104,7 @@ constexpr int kDryExitPasses = 20;
     p.pop_back();
     console(p);
     platform::pause(last);
-    throw Stop(kStopStatus, "run type 2: air inlet colder than the refrigerant at the exit");
+    throw Stop(Ending::InputError, "run type 2: air inlet colder than the refrigerant at the exit");
 }
 
 // fromTemperature: the target exit pressure stands for an exit saturation temperature (run
@@ -174,6 +174,7 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
         ITER4A(n4, std::abs(g - m), 1e-4, 0.5, m, dX, 1e-4, next, konv, bracket);
         m = std::clamp(next, 0.8 * m, 1.2 * m);
     }
+    RUNCTL.NOCONV = converged ? 0 : 1;
     if (!converged) {
         report("RUNEV2 did not converge in the superheat loop");
         Q = 0;

@@ -29,7 +29,9 @@ struct Variant {
     double superheatTol;  // K
 };
 
-constexpr Variant kRun3{"RUNEV3", Kind::Run3, 25, 0.5};
+// RUNEV3 solves for the flow by a bracketed secant, which makes a tight tolerance cheap; the
+// others keep their own steps and tolerances.
+constexpr Variant kRun3{"RUNEV3", Kind::Run3, 25, 0.1};
 constexpr Variant kRun3X{"RUNEV3X", Kind::Run3X, 25, 1.0};
 constexpr Variant kRun3D{"RUNEV3D", Kind::Run3D, 30, 0.5};
 
@@ -70,6 +72,9 @@ private:
     double dp_ = 0, dTs_ = 0, Q_ = 0, lastStep_ = 0;
     int a_ = 0, i_ = 0, n3_ = 0, n4_ = 0;
     double lower_ = 0, upper_ = 0;  // mass-flow bounds of RUNEV3
+    // RUNEV3's secant: the residuals at its bounds and the last converged point.
+    double dLower_ = 0, dUpper_ = 0, mLast_ = 0, dLast_ = 0;
+    bool haveLower_ = false, haveUpper_ = false, haveLast_ = false;
 
     bool isRun3() const { return v_.kind == Kind::Run3; }
     double dewPressure(double T) const;
@@ -79,6 +84,8 @@ private:
     void wetExitLoop();
     bool pressureLoop();
     void massFlowStep();
+    void bracketedSecant();
+    void recordPoint();
     void banner() const;
     void closingRecords(bool toConsoleToo, bool toDiagToo) const;
     void finish(bool converged);
@@ -187,19 +194,59 @@ bool Driver::pressureLoop() {
     return false;
 }
 
+// A converged pass at pressure closes the bracket from its side: too much superheat means too
+// little flow. A wet exit (no superheat) is an upper end whose residual says only its sign.
+void Driver::recordPoint() {
+    if (ICONVG != 1) return;
+    if (dTs_ > 0 && (!haveLower_ || m_ > lower_)) {
+        lower_ = m_;
+        dLower_ = dTs_;
+        haveLower_ = true;
+    } else if (dTs_ < 0 && (!haveUpper_ || m_ < upper_)) {
+        upper_ = m_;
+        dUpper_ = dTs_;
+        haveUpper_ = true;
+    }
+}
+
+// The superheat falls steeply and unevenly with the flow near a dry exit, where a step limited
+// to the enthalpy estimate creeps: once the flow is bracketed a secant on the superheat
+// residual (bisection when it leaves the bracket or stalls) converges for every reachable
+// target.
+void Driver::bracketedSecant() {
+    const double g = m_ * (h2_ - h1_) / (h2x_ - h1_);
+    const double mPrev = m_;
+    double mnew = g;
+    if (haveLast_ && mLast_ != mPrev && dLast_ != dTs_ && HXRES.Tsup > 0)
+        mnew = mPrev - dTs_ * (mPrev - mLast_) / (dTs_ - dLast_);
+    else if (haveLower_ && haveUpper_)
+        mnew = lower_ + dLower_ * (upper_ - lower_) / (dLower_ - dUpper_);
+    if (haveLower_ && haveUpper_) {
+        const double w = upper_ - lower_;
+        if (!(mnew > lower_ + 0.01 * w && mnew < upper_ - 0.01 * w)) mnew = 0.5 * (lower_ + upper_);
+    } else {
+        // Not yet bracketed: no step beyond what the enthalpy estimate allows.
+        mnew = std::clamp(mnew, 0.95 * g, 1.05 * g);
+    }
+    if (HXRES.Tsup > 0) {
+        mLast_ = mPrev;
+        dLast_ = dTs_;
+        haveLast_ = true;
+    }
+    m_ = mnew;
+}
+
 void Driver::massFlowStep() {
     if (isRun3()) {
         if (tai_ - T2_ < 1) {
             lower_ = m_;
+            dLower_ = std::max(dTs_, 0.0);
+            haveLower_ = true;
             m_ *= 1.25;
             return;
         }
-        const double g = m_ * (h2_ - h1_) / (h2x_ - h1_);
         ++n4_;
-        double mnew = m_;
-        bool konv = true, bracket = false;
-        ITER4A(n4_, std::abs(g - m_), lower_, upper_, m_, dTs_, kFlowTol, mnew, konv, bracket);
-        m_ = std::max(0.95 * g, std::min(1.05 * g, mnew));
+        bracketedSecant();
         return;
     }
     if (tai_ - T2_ < 1) {
@@ -244,6 +291,7 @@ void Driver::closingRecords(bool toConsoleToo, bool toDiagToo) const {
 
 void Driver::finish(bool converged) {
     const bool quiet = RUNCTL.IQUIET == 1;
+    RUNCTL.NOCONV = converged ? 0 : 1;  // the last driver to finish decides
     if (converged) {
         Q_ = m_ * (h2_ - h1_);
     } else {
@@ -297,10 +345,7 @@ double Driver::run() {
                 finish(true);
                 return Q_;
             }
-            if (isRun3() && ICONVG == 1) {
-                if (dTs_ > 0) lower_ = std::max(lower_, m_);
-                if (dTs_ < 0 && HXRES.Tsup > 0) upper_ = std::min(upper_, m_);
-            }
+            if (isRun3()) recordPoint();
         }
         massFlowStep();
     }

@@ -68,7 +68,7 @@ void RUNEV6(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, doub
                 console({l1, recio::formatFree({"This run will be terminated."})});
                 if (RUNCTL.IQUIET == 0) {
                     platform::pause();
-                    throw Stop(kStopStatus, "run type 6: inlet pressure did not settle");
+                    throw Stop(Ending::NotConverged, "run type 6: inlet pressure did not settle");
                 }
             }
         }
@@ -81,6 +81,7 @@ void RUNEV6(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, doub
     FRIMOHX(ICOIL, AMREF, HXRES.T1, HXRES.p1, h1, x1, pdist, TAI, PAIR, RHI, HXRES.T2, HXRES.p2, h2, x2);
     // The quiet build scores the design like the other run types; an inlet state that was not
     // found scores nothing.
+    RUNCTL.NOCONV = settled ? 0 : 1;
     quietCapacity(settled ? AMREF * (h2 - h1) : 0.0);
 }
 

@@ -202,6 +202,7 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
     st.Pd = Pd;
     st.Tdew = Tdew;
 
+    RUNCTL.NOCONV = st.converged ? 0 : 1;
     if (!st.converged) {
         console({recio::formatFree({"RUNEV7 did not converge"})});
         if (RUNCTL.IDIAG == 1) DIAGWRITE("RUNEV7; Loop 100 did not converge");

@@ -48,7 +48,7 @@ std::string name12(std::string_view name) {
 
 [[noreturn]] void pauseAndStop(const std::string& why) {
     platform::pause();
-    throw Stop(kStopStatus, why);
+    throw Stop(Ending::InputError, why);
 }
 
 [[noreturn]] void opcMissing() {
@@ -62,8 +62,11 @@ std::string name12(std::string_view name) {
 [[noreturn]] void opcReadError(recio::InFile& in, const std::string& detail) {
     in.close();
     WRPLACE();
-    static const recio::Format fmt("(' ',5X,'Error in reading file',A12,'.  Execution is terminanted.',/)");
-    console(recio::format(fmt, {name12(kOpcFile)}));
+    static const recio::Format fmt("(' ',5X,'Error in reading file ',A12,'.  Execution is terminanted.',/)");
+    // The console says what went wrong too, as the diagnostics file does.
+    std::vector<std::string> text = recio::format(fmt, {name12(kOpcFile)});
+    text.insert(text.end() - 1, " " + detail);
+    console(text);
     if (RUNCTL.IDIAG == 1) DIAGWRITE(detail);
     pauseAndStop(detail);
 }
@@ -81,7 +84,7 @@ std::string name12(std::string_view name) {
     p.pop_back();
     console(p);
     platform::pause(last);
-    throw Stop(kStopStatus, "run type 5: air inlet colder than the refrigerant inlet");
+    throw Stop(Ending::InputError, "run type 5: air inlet colder than the refrigerant inlet");
 }
 
 // One coil-model pass at the inlet pressure and quality of the operating-conditions file.
@@ -101,7 +104,16 @@ void runType5() {
     FRIMOHX(ic, RUNIN.XMSLAB, HXRES.T1, HXRES.p1, h1, X1, pdist, RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI, HXRES.T2,
             HXRES.p2, h2, X2);
     // The optimiser scores a quiet run by its capacity file: an unconverged pass scores 0.
+    RUNCTL.NOCONV = ICONVG == 1 ? 0 : 1;
     if (RUNCTL.IQUIET == 1) WRCAPA(ICONVG == 1 ? RUNIN.XMSLAB * (h2 - h1) : 0.0);
+}
+
+// A summary of a run that did not meet its targets says so after its last record, where a
+// reader of the page's fixed lines does not meet it.
+void notConvergedNote(recio::OutFile& unit) {
+    if (RUNCTL.NOCONV != 1) return;
+    unit.writeRecord(" ");
+    unit.writeRecord("  --- Simulation did NOT converge: the results above are those of the last iteration ---");
 }
 
 // The interactive build's files of a completed run.
@@ -112,10 +124,12 @@ void writeResults() {
     openForWrite(unit, "results\\SI.RES");
     RUNCTL.IUNITS = 1;
     WRSUMM(unit, ic, RUNIN.XMCOIL);
+    notConvergedNote(unit);
     unit.close();
     openForWrite(unit, "results\\BT.RES");
     RUNCTL.IUNITS = 0;
     WRSUMM(unit, ic, RUNIN.XMCOIL);
+    notConvergedNote(unit);
     unit.close();
     RUNCTL.IUNITS = 1;
     openForWrite(unit, "results\\FRIMO.RES");
@@ -128,7 +142,7 @@ void writeResults() {
     const std::string text = " Run type " + std::to_string(irun) + " is not available in this build.";
     console({text});
     if (RUNCTL.IDIAG == 1) DIAGWRITE(text);
-    throw Stop(kNotAvailableStatus, text);
+    throw Stop(Ending::InputError, text);
 }
 
 }  // namespace
@@ -168,6 +182,7 @@ void RDOPC() {
     RUNIN.TREF7 = irun == 7 ? refrigerantKelvin(v[7]) : 0;
     RUNIN.XMCOIL = v[lastRecord(irun)] / 3600;
     RUNIN.XMSLAB = RUNIN.XMCOIL / COILDAT.NSLAB[RUNCTL.ICOIL];
+    CHKOPC();
 }
 
 void RDSIMSW() {
@@ -189,6 +204,8 @@ void RDSIMSW() {
         in.tryRead(two, {caption, s.NSECT[ic]}))
         in.tryRead(one, {caption, s.ISW4});
     in.close();
+    // Fewer than one section leaves the tubes unmarched: a zero capacity that looks like a result.
+    if (s.NSECT[ic] < 1) valueError(kSimswFile, 3, "sections per tube", s.NSECT[ic], "below 1");
 }
 
 void RDDEBUG() {
@@ -230,6 +247,7 @@ void CLOSERUN() {
 }
 
 void RUNSIM() {
+    RUNCTL.NOCONV = 0;
     std::string coilName(kCoilFile);
     coilName.resize(30, ' ');
     RDCOIL(coilName, 1);

@@ -14,6 +14,9 @@ void RUNSIM();
 // The steps of RUNSIM, in the order it takes them.
 // Operating-conditions file: IRUN, the values, HXRES.PAIR/p1/T1, RUNIN. Needs the coil read.
 void RDOPC();
+// The operating conditions' physical sense (RDOPC calls it): an input-error stop naming the
+// record and field of the first value that has none.
+void CHKOPC();
 // Simulation-control file into SIMSW, with its defaults when the file or a record is missing.
 void RDSIMSW();
 // Diagnostic switch file into IDEBUG; opens the three trace files when it is 1.

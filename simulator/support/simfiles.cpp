@@ -1,12 +1,16 @@
 #include "support/simfiles.h"
 
 #include "areas/runctl.h"
+#include "support/diagfile.h"
 
 #include <platform.h>
 
 #include <cctype>
+#include <cmath>
 #include <filesystem>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <system_error>
 
 namespace frimo {
@@ -67,10 +71,36 @@ void console(std::initializer_list<std::string> records) { console(std::vector<s
 void ioError(const std::string& what) {
     std::cout.flush();
     std::cerr << " Input/output error: " << what << '\n';
-    throw Stop(kInputErrorStatus, what);
+    throw Stop(Ending::InputError, what);
+}
+
+void recordError(std::string_view file, int record, std::string_view what) {
+    const std::string text = " Error in file " + std::string(file) + ", record " + std::to_string(record) + ": " +
+                             std::string(what) + ".";
+    console({text, " Execution is terminated."});
+    if (RUNCTL.IDIAG == 1) DIAGWRITE(text);
+    platform::pause();
+    throw Stop(Ending::InputError, text);
+}
+
+void valueError(std::string_view file, int record, std::string_view field, double value, std::string_view expected) {
+    std::ostringstream v;
+    v << std::setprecision(6) << value;
+    recordError(file, record, std::string(field) + " " + v.str() + " is " + std::string(expected));
+}
+
+void notANumber(std::string_view routine, std::string_view quantity) {
+    const std::string text = " " + std::string(routine) + ": " + std::string(quantity) +
+                             " is not a number (a property call or correlation failed). Run is terminated.";
+    console({text});
+    if (RUNCTL.IDIAG == 1) DIAGWRITE(text);
+    if (RUNCTL.IQUIET == 1) WRCAPA(0);
+    throw Stop(Ending::RunFailed, text);
 }
 
 void WRCAPA(double q) {
+    // The optimiser ranks designs by this value: an unconverged or unphysical result scores 0.
+    if (!std::isfinite(q) || q < 0 || RUNCTL.NOCONV == 1) q = 0;
     deleteAnyCase("capa.txt");
     recio::OutFile out;
     openForWrite(out, "capa.txt");

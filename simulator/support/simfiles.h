@@ -1,6 +1,8 @@
 // File and console services shared by the simulator's start-up, run routine and writers.
 #pragma once
 
+#include "support/stops.h"
+
 #include <recio.h>
 
 #include <initializer_list>
@@ -9,12 +11,6 @@
 #include <vector>
 
 namespace frimo {
-
-// Exit statuses: the program's own stops, input or file errors, and a run type this build
-// cannot run yet.
-inline constexpr int kStopStatus = 0;
-inline constexpr int kInputErrorStatus = 2;
-inline constexpr int kNotAvailableStatus = 3;
 
 // Deletes every file of the folder whose name equals the path's last component in any case;
 // on a case-sensitive file system several may exist where the original system knew only one.
@@ -35,7 +31,22 @@ void WRCAPA(double q);
 void console(const std::vector<std::string>& records);
 void console(std::initializer_list<std::string> records);
 
-// Input/output failure outside the record layer: message on the error stream, Stop 2.
+// Input/output failure outside the record layer: message on the error stream, an input-error stop.
 [[noreturn]] void ioError(const std::string& what);
+
+// A value that was read but makes no physical sense (or is not a number): names the file, the
+// record and the field on the console and in the diagnostics file, pauses, and stops with an
+// input error. `expected` completes "... is ", e.g. "not above 0".
+[[noreturn]] void valueError(std::string_view file, int record, std::string_view field, double value,
+                             std::string_view expected);
+// A NaN or infinity out of a property call or a correlation: iterating on it only hides where it
+// came from. Console and diagnostics name the routine and the quantity; the run stops failed.
+[[noreturn]] void notANumber(std::string_view routine, std::string_view quantity);
+inline void requireFinite(double v, std::string_view routine, std::string_view quantity) {
+    if (!(v - v == 0)) notANumber(routine, quantity);  // false for NaN and both infinities
+}
+
+// The same for a fault that is not one value (a record that is missing or misplaced).
+[[noreturn]] void recordError(std::string_view file, int record, std::string_view what);
 
 }  // namespace frimo

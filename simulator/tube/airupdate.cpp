@@ -112,7 +112,7 @@ void ROWLYR(const int& icoil, const int& isweep, const int& ir, const double& s,
         return;
     }
 
-    const double mc = (win - wrow[1][ir]) * airmc;  // deposit, kg/s
+    const double mc = (win - wrow[1][ir]) * airmc / (1.0 + wrow[1][0]);  // deposit of the dry air's water, kg/s
     double rh = 0, w = win, cp = 0, r = 0, mua = 0, ka = 0;
     AIRPRP(2, st.TROW[1][ir], pair, rh, w, cp, r, mua, ka);
     // Air entering no warmer than the surface drives no sensible exchange to scale against.
@@ -176,7 +176,8 @@ void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const doub
             const double m2 = wb * airmc * ad.AIRSH[icoil][ib];
             double m = 0, t = 0, w = 0, mc = 0;
             MIXAIR(kPStd, m1, tat[2][ia], wat[2][ia], m2, tat[2][ib], wat[2][ib], m, t, w, mc);
-            TUBERES.MAIRT[i] = m;
+            // The weights set the mix; the row's shares, scaled to the coil's air, set the flow.
+            TUBERES.MAIRT[i] = airmc * ad.AIRSH[icoil][i];
             tat[1][i] = f * tat[1][i] + s * t;
             wat[1][i] = f * wat[1][i] + s * w;
         } else {

@@ -80,7 +80,11 @@ double boilingCoefficient(double T, double P, double X1, double X2, double M, do
                           Form form) {
     const Stretch s = stretchState(T, P, X1, X2, M, DI, L, form);
     double h = 0;
-    if (s.dx < 0.001) {
+    // "No evaporation" is judged on the quality change the stretch's heat flux would make over
+    // a whole tube: a section's own change shrinks as the tube is divided more finely, and the
+    // coefficient would then depend on the section length.
+    const double tube = SEGCOM.LTUBE > L ? SEGCOM.LTUBE : L;
+    if (s.dx * tube / L < 0.001) {
         // No evaporation over the stretch: convection alone.
         h = 0.023 * 3.22 * std::pow(s.ReLo, 0.8) * std::pow(s.PrL, 0.4) * (s.kL / DI) / std::pow(s.Xtt, 0.3);
         return h * surfaceFactor(s, ISUR);

@@ -1,5 +1,7 @@
 #include "tube/supht.h"
 
+#include "support/simfiles.h"
+
 #include "air/airdist.h"
 #include "support/compqual.h"
 #include "support/diagfile.h"
@@ -54,6 +56,8 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
            const double& FRSURF, const double& FRAIR, double& Q, double& POUT, double& HOUT, double& TOUT,
            double& XOUT, double& AMUM, double& FRUSED, double& UA1, double& UA2, double& UA3, double& UA4,
            double& UA, double& DPF, const int& /*NCALL*/, const int& /*NSWEEP*/, const int& ITRACE) {
+    requireFinite(TIN, "SUPHT", "inlet temperature");
+    requireFinite(PIN, "SUPHT", "inlet pressure");
     const SegcomArea& sg = SEGCOM;
     const double ain = sg.AIN * FRSURF, awall = sg.AWALL * FRSURF, abare = sg.ABARE * FRSURF,
                  aout = sg.AOUT * FRSURF;
@@ -118,11 +122,14 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
         return;
     }
 
+    requireFinite(TOUT, "SUPHT", "outlet temperature estimate");
+    requireFinite(cpIn, "SUPHT", "inlet specific heat");
     double cpRun = 0, cp = 0, hprev = -999.0, hdif = 0, cmin = 0;
     bool converged = false;
     for (int r = 1; r <= 400; ++r) {
         trace(ITRACE, {"I enter loop 46"});
         fracUsed = 1.0;
+        requireFinite(TOUT, "SUPHT", "outlet temperature");
         const int n = superheatPoints(TIN - TOUT, POUTE > pc);
         const double step = (TIN - TOUT) / n;
         double cpSum = cpIn, muSum = etaIn, kSum = tcxIn;

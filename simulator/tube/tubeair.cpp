@@ -68,6 +68,10 @@ void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp
 
     double wout = win, hlat = 0, touta = 0, dtlat = 0;
     const bool noAir = ma < 1e-10;
+    // The coil's air flow is moist air at the inlet state; humidity ratios count per kg of dry
+    // air, so the water terms take the dry air it carries. cp x ma (moist air) equals the humid
+    // heat per kg of dry air times the dry air, so the sensible terms need no change.
+    const double mdry = ma / (1.0 + tr.WROW[1][0]);
     const double td = noAir ? tain : tain - q / (ma * cp);
 
     if (noAir) {
@@ -94,7 +98,9 @@ void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp
                 ts2 = twi + 0.5 * p * (two - twi);
 
                 const double ws1 = saturationHumidity(ts1, pair);
-                const double den = cp * cp * c * ma;
+                // Mass transfer by the heat-transfer analogy (Lewis number 1): h / (cp c) per
+                // unit surface, over the air's heat-capacity flow.
+                const double den = cp * c * ma;
                 auto transfer = [den](double ha) {
                     if (!(ha > 0)) return 0.0;
                     return den > 0 ? 1.0 - std::exp(-ha / den) : 1.0;
@@ -132,20 +138,20 @@ void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp
         double rho = 0, k = 0, mu = 0, cpw = 0;
         WATPRP(ts1, ts2, v, win, rho, k, mu, hlat, cpw);
         st.HLAT = hlat;
-        const double ql = ma * hlat * (win - wout);
+        const double ql = mdry * hlat * (win - wout);
         dtlat = ql / (cp * ma);
         touta = td + dtlat;
     }
     st.DTLAT[it] = dtlat;
 
     const double qs = cp * (tain - touta) * ma;
-    const double ql = hlat * (win - wout) * ma;
+    const double ql = hlat * (win - wout) * mdry;
     const double qt = qs + ql;
     const bool haveQ = std::fabs(q) > 1e-15;
     // A tube without heat has no imbalance; the last sweep's figure would otherwise stand.
     tr.IMBT[it] = haveQ ? 100.0 * (qt - q) / q : 0.0;
     if (touta > tain) {
-        wout = hlat > 0 ? win - q / (ma * hlat) : win;
+        wout = hlat > 0 ? win - q / (mdry * hlat) : win;
         touta = tain;
         tr.QLATT[it] = q;
         tr.QTOTT[it] = q;

@@ -45,7 +45,7 @@ namespace {
         console({"    Simulation aborted due to excessive pressure drop"});
         WRCAPA(HXCALL.QSP);
     }
-    throw Stop(kStopStatus, "refrigerant pressure below zero");
+    throw Stop(Ending::RunFailed, "refrigerant pressure below zero");
 }
 
 }  // namespace

@@ -50,6 +50,7 @@
 #include "eos/phiderv.h"
 #include "core/libflags.h"
 #include "core/setupstate.h"
+#include "core/unittables.h"
 
 namespace veltrix::testing {
 
@@ -83,6 +84,7 @@ inline void resetLibraryState() {
     TRNSWITCH = {};
     TRNPAIRS = {};
     resetBncpairs();
+    UNITTABLES = {};  // empty as in a fresh process: the next setup fills them
     // Values the routines keep from one call for the next by design (limits of the last
     // composition, the last conformal state, ...): a test starts without a previous call.
     MODLIMSWK = {};

@@ -111,6 +111,20 @@ TEST(RunChild, RelativeProgramResolvesIgnoringCase) {
     EXPECT_EQ(platform::run_child("TOOLS/RUN.SH", {}), 5);
 }
 
+TEST(RunChild, WorkingFolderIsTheChildsOnly) {
+    TempDir tmp;
+    fs::create_directories(tmp.path() / "work");
+    const fs::path before = fs::current_path();
+    platform::ChildIo io;
+    io.stdout_file = tmp.path() / "out.txt";
+    io.working_dir = tmp.path() / "work";
+    EXPECT_EQ(platform::run_child("/bin/pwd", {}, io), 0);
+    EXPECT_EQ(read_file(*io.stdout_file), fs::canonical(tmp.path() / "work").string() + "\n");
+    EXPECT_EQ(fs::current_path(), before);
+    io.working_dir = tmp.path() / "missing";
+    EXPECT_EQ(platform::run_child("/bin/pwd", {}, io), -1);
+}
+
 TEST(RunChild, ProgramThatCannotStartGivesMinusOne) {
     TempDir tmp;
     fs::path not_executable = tmp.write("plain.txt", "not a program\n");

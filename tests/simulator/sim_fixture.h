@@ -10,6 +10,7 @@
 #include "areas/ptable.h"
 #include <recio.h>
 #include "areas/runctl.h"
+#include "support/stops.h"
 #include "run/runsim.h"
 
 #include <gtest/gtest.h>

@@ -32,7 +32,7 @@ inline void resetFlashState() {
     clearSathMax();
 }
 
-class FlashTest : public LibTest {
+class PairFlashTest : public LibTest {
 protected:
     void SetUp() override {
         LibTest::SetUp();

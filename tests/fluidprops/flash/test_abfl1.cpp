@@ -11,10 +11,10 @@
 namespace veltrix::testing {
 namespace {
 
-class SinglePhaseFlash : public FlashTest {
+class SinglePhaseFlash : public PairFlashTest {
 protected:
     void SetUp() override {
-        FlashTest::SetUp();
+        PairFlashTest::SetUp();
         load("R134A");
     }
     struct Out {

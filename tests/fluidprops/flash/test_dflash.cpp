@@ -33,10 +33,10 @@ Flash dflash(char letter, double d, double b) {
     return f;
 }
 
-class DensityFlash : public FlashTest, public ::testing::WithParamInterface<BundledFluid> {
+class DensityFlash : public PairFlashTest, public ::testing::WithParamInterface<BundledFluid> {
 protected:
     void SetUp() override {
-        FlashTest::SetUp();
+        PairFlashTest::SetUp();
         load(GetParam().file);
     }
 };
@@ -83,10 +83,10 @@ TEST_P(DensityFlash, FindsTwoPhaseStatesBetweenTheSaturatedDensities) {
 INSTANTIATE_TEST_SUITE_P(Bundled, DensityFlash, ::testing::ValuesIn(kBundled),
                          [](const auto& info) { return std::string(info.param.file); });
 
-class DensityFlashEdges : public FlashTest {
+class DensityFlashEdges : public PairFlashTest {
 protected:
     void SetUp() override {
-        FlashTest::SetUp();
+        PairFlashTest::SetUp();
         load("R134A");
     }
 };

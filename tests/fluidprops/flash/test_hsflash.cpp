@@ -19,10 +19,10 @@ struct Roots {
     std::string text() const { return std::string(rtrim(msg)); }
 };
 
-class EnthalpySaturation : public FlashTest {
+class EnthalpySaturation : public PairFlashTest {
 protected:
     void SetUp() override {
-        FlashTest::SetUp();
+        PairFlashTest::SetUp();
         load("R134A");
     }
     Roots sath(double h, int kph = 1, bool energy = false) {
@@ -87,10 +87,10 @@ TEST_F(EnthalpySaturation, ValuesOutsideTheLineAreReported) {
     EXPECT_EQ(ENERGYSW.ieflag, 0);
 }
 
-class EnthalpyEntropyFlash : public FlashTest {
+class EnthalpyEntropyFlash : public PairFlashTest {
 protected:
     void SetUp() override {
-        FlashTest::SetUp();
+        PairFlashTest::SetUp();
         load("R134A");
     }
     Flash hs(double h, double s, bool publicEntry = false) {

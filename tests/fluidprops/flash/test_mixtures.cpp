@@ -14,7 +14,7 @@
 namespace veltrix::testing {
 namespace {
 
-class ZeroOrderEstimate : public FlashTest {};
+class ZeroOrderEstimate : public PairFlashTest {};
 
 TEST_F(ZeroOrderEstimate, PureFluidHasNoTwoPhaseRegionOffItsLine) {
     load("R134A");
@@ -65,7 +65,7 @@ TEST_F(ZeroOrderEstimate, SplitsABinaryByMaterialBalance) {
 
 // Until the mixture solvers exist, the saturation routines at given enthalpy and density say
 // so for a true mixture (a melting-line request has nothing to return).
-class MixtureWithoutSolvers : public FlashTest {};
+class MixtureWithoutSolvers : public PairFlashTest {};
 
 TEST_F(MixtureWithoutSolvers, SaturationRoutinesReportTheMissingMethod) {
     MIXSEL.numcomp = 2;
@@ -76,10 +76,7 @@ TEST_F(MixtureWithoutSolvers, SaturationRoutinesReportTheMissingMethod) {
     int n = -1, k1 = 0, k2 = 0, code = -1;
     double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
     std::string msg;
-    SATH(20000, zf, 1, n, k1, t1, p1, d1, k2, t2, p2, d2, code, msg);
-    EXPECT_EQ(code, 175);
-    EXPECT_EQ(n, 0);
-    EXPECT_EQ(std::string(rtrim(msg)), "[SATH error 175] Method not yet implemented for mixtures");
+    // SATH serves mixtures now (see the blend tests); its melting side is a single fluid's.
     SATH(20000, zf, 3, n, k1, t1, p1, d1, k2, t2, p2, d2, code, msg);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(n, 0);

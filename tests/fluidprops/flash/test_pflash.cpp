@@ -42,10 +42,10 @@ double valueOf(char letter, const State& st) {
     return letter == 'H' ? st.h : letter == 'S' ? st.s : st.e;
 }
 
-class PressureFlash : public FlashTest, public ::testing::WithParamInterface<BundledFluid> {
+class PressureFlash : public PairFlashTest, public ::testing::WithParamInterface<BundledFluid> {
 protected:
     void SetUp() override {
-        FlashTest::SetUp();
+        PairFlashTest::SetUp();
         load(GetParam().file);
     }
 };
@@ -135,10 +135,10 @@ TEST_P(PressureFlash, AgreesWithReferenceTable) {
 INSTANTIATE_TEST_SUITE_P(Bundled, PressureFlash, ::testing::ValuesIn(kBundled),
                          [](const auto& info) { return std::string(info.param.file); });
 
-class PressureFlashEdges : public FlashTest {
+class PressureFlashEdges : public PairFlashTest {
 protected:
     void SetUp() override {
-        FlashTest::SetUp();
+        PairFlashTest::SetUp();
         load("R134A");
     }
 };

@@ -33,10 +33,10 @@ Flash tflash(char letter, double t, double b, int kph = 1) {
     return f;
 }
 
-class TemperatureFlash : public FlashTest, public ::testing::WithParamInterface<BundledFluid> {
+class TemperatureFlash : public PairFlashTest, public ::testing::WithParamInterface<BundledFluid> {
 protected:
     void SetUp() override {
-        FlashTest::SetUp();
+        PairFlashTest::SetUp();
         load(GetParam().file);
     }
 };
@@ -102,10 +102,10 @@ TEST_P(TemperatureFlash, UsesTheLeverRuleInsideTheDome) {
 INSTANTIATE_TEST_SUITE_P(Bundled, TemperatureFlash, ::testing::ValuesIn(kBundled),
                          [](const auto& info) { return std::string(info.param.file); });
 
-class TemperatureFlashEdges : public FlashTest {
+class TemperatureFlashEdges : public PairFlashTest {
 protected:
     void SetUp() override {
-        FlashTest::SetUp();
+        PairFlashTest::SetUp();
         load("R134A");
     }
 };

@@ -154,6 +154,19 @@ TEST_F(SetupTest, SetmodRequestAndUnknownKind) {
     EXPECT_EQ(MODCODES.etaci[21], "ZRF");
 }
 
+// The calling program is trusted with its own names: an absolute path loads, and the
+// binary-parameter file is found beside it; a bare name from elsewhere stays refused.
+TEST_F(SetupTest, CallerNamesMayBeAbsolute) {
+    useScratch();  // nothing to find in the working folder
+    const std::string dir = fs::path(KORVEX_DATA_DIR).append("fluids").string();
+    int err = 0;
+    SETUP(2, {dir + "/R32.FLD", dir + "/R125.FLD"}, "HMX.BNC", "DEF", err, msg_);
+    EXPECT_EQ(err, 0) << msg();
+    EXPECT_EQ(MIXSEL.numcomp, 2);
+    SETUP(1, {"R134A"}, "HMX.BNC", "DEF", err, msg_);
+    EXPECT_EQ(err, 101) << msg();
+}
+
 TEST_F(SetupTest, Setup0SplitsNames) {
     const std::string names = "fluids\\R134A.FLD; fluids\\R32.FLD|fluids\\R125.FLD";
     // Three names reach the setup as one mixture.

@@ -10,7 +10,7 @@
 namespace veltrix::testing {
 namespace {
 
-class CollisionIntegrals : public TrnTest {};
+class CollisionIntegrals : public TrnBlockTest {};
 
 // Omega(2,2)* of the 12-6 potential as tabulated. The three-term form carries no correction
 // term: it stays within 0.5% from T* = 1 up, and drifts to 2.2% at T* = 0.3.

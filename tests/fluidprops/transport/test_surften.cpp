@@ -19,7 +19,7 @@
 namespace veltrix::testing {
 namespace {
 
-class SurfaceTension : public TrnTest {
+class SurfaceTension : public TrnBlockTest {
 protected:
     using Comp = std::array<double, kMaxComp + 1>;
     static Comp pure(int i) {

@@ -11,10 +11,10 @@
 namespace veltrix::testing {
 namespace {
 
-class TrnBlocks : public TrnTest {
+class TrnBlocks : public TrnBlockTest {
 protected:
     void SetUp() override {
-        TrnTest::SetUp();
+        TrnBlockTest::SetUp();
         FLDINFO.hname[kSlot] = fixlen("testfluid");
         FLDINFO.hfileversion[kSlot] = 10.0;
     }

@@ -15,7 +15,7 @@ inline void resetTransportData() {
     TRNPAIRS = {};
 }
 
-class TrnTest : public LibTest {
+class TrnBlockTest : public LibTest {
 protected:
     void SetUp() override {
         LibTest::SetUp();

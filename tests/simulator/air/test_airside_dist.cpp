@@ -95,13 +95,14 @@ TEST_F(DistAirShares, BandsThatTheProfileDoesNotCover) {
         const char* message;
     };
     const Case cases[] = {
-        // One tube whose band [0, 0.0325] reaches above a 0.02 m face: the last velocity holds.
-        {"band above the profile", 0.02, {{0, 1}, {0.02, 1}}, 1.625, " BAD INPUT COIL DATA, MESSAGE FROM DISTR4, LOOP 20\n"},
-        // Seven intervals under one band: only the upper five count.
+        // One tube whose band [0, 0.0325] reaches above a 0.02 m face: the last velocity holds,
+        // and the row, scaled to the coil's air, carries all of it.
+        {"band above the profile", 0.02, {{0, 1}, {0.02, 1}}, 1.0, " BAD INPUT COIL DATA, MESSAGE FROM DISTR4, LOOP 20\n"},
+        // Seven intervals under one band: only the upper five count, before the row is scaled.
         {"more than five intervals",
          0.0075,
          {{0, 1}, {0.005, 1}, {0.01, 1}, {0.012, 1}, {0.014, 1}, {0.016, 1}, {0.018, 1}, {0.02, 1}},
-         0.5,
+         1.0,
          " ERROR IN DISTR4, LOOP 25, IIO,ITUBE= 1 1\n"},
     };
     for (const Case& k : cases) {
@@ -135,9 +136,34 @@ TEST_F(DistAirShares, DeeperRowsTakeTheAirOfTheRowInFront) {
     EXPECT_EQ(a.IUPA[kIc][20], 10);
     EXPECT_NEAR(a.WUPA[kIc][20], g1 / (kPt / 2 + g1), 1e-12);
     EXPECT_EQ(a.IUPB[kIc][20], 0);
-    EXPECT_NEAR(share(11), share(1) + 0.5 * share(2), 1e-15);
-    EXPECT_NEAR(share(20), a.WUPA[kIc][20] * share(10), 1e-15);
+    // Row 2 is scaled as a whole to the coil's air: the weights fix only the proportions.
+    const double f = share(20) / (a.WUPA[kIc][20] * share(10));
+    EXPECT_NEAR(share(11), f * (share(1) + 0.5 * share(2)), 1e-15);
+    EXPECT_NEAR(share(12), f * 0.5 * (share(2) + share(3)), 1e-15);
+    EXPECT_NEAR(rowSum(11, 20), 1.0, 1e-12);
     EXPECT_EQ(COILDAT.NTR1[kIc], 10);
+}
+
+TEST_F(DistAirShares, EveryRowCarriesTheCoilsAir) {
+    // Edge weights alone would lose or gain air from row to row; offsets that put the last
+    // tube of a staggered row beyond the face included.
+    struct Case {
+        const char* what;
+        std::vector<int> rows;
+        double e;
+    };
+    const Case cases[] = {
+        {"five rows", {10, 10, 10, 10, 10}, 0.3 * kPt},
+        {"last tube of row 2 beyond the face", {10, 10, 10}, 0.6 * kPt},
+        {"uneven rows", {10, 9, 10, 9}, kPt / 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        airCoil(k.rows, kPt, k.e, 0.25, {{0, 1}, {0.1, 1.5}, {0.25, 2}});
+        DISTR4(kIc);
+        for (int r = 0, first = 1; r < static_cast<int>(k.rows.size()); first += k.rows[r], ++r)
+            EXPECT_NEAR(rowSum(first, first + k.rows[r] - 1), 1.0, 1e-12) << "row " << r + 1;
+    }
 }
 
 TEST_F(DistAirShares, RowsOfDifferentLengthsStayInTheRowInFront) {
@@ -234,7 +260,7 @@ TEST_F(DistAirMixingFailure, QuietBuildStopsWithNoCapacity) {
     put("CAPA.TXT", {"    1.2346E+00"});
     const simtest::Outcome o = run(hopeless);
     ASSERT_TRUE(o.stop.has_value());
-    EXPECT_EQ(*o.stop, 0);
+    EXPECT_EQ(*o.stop, exitStatus(Ending::RunFailed));
     EXPECT_EQ(o.out, " MIXAIR, Loop MIX50 did not converge. Run is terminated.\n");
     EXPECT_EQ(simtest::fileText(dir.path() / "capa.txt"), "    0.0000E+00\n");
     EXPECT_FALSE(fs::exists(dir.path() / "CAPA.TXT"));

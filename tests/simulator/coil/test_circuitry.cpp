@@ -255,7 +255,7 @@ TEST_F(CircuitrySetup, CircuitryTheListsCannotHoldIsRejected) {
         RUNCTL.IRUN = k.irun;
         const simtest::Outcome o = run([] { CIRSET(kIc); });
         ASSERT_TRUE(o.stop.has_value());
-        EXPECT_EQ(*o.stop, 0);
+        EXPECT_EQ(*o.stop, frimo::exitStatus(frimo::Ending::InputError));
         const std::string expected = k.message;
         EXPECT_NE(o.out.find(expected), std::string::npos) << o.out;
         EXPECT_NE(o.out.find("This execution is terminated."), std::string::npos);

@@ -1,6 +1,7 @@
 // Coil file reader: derived values, the cleaned velocity profile, and the ways a bad file ends.
 #include "areas/coildat.h"
 #include "areas/runctl.h"
+#include "support/stops.h"
 
 #include <recio.h>
 
@@ -118,7 +119,7 @@ private:
     std::streambuf* oldOut_ = nullptr;
 };
 
-const std::string kReadError = "      Error in reading fileHX\\FRIMO.DAT.  Execution is terminanted.";
+const std::string kReadError = "      Error in reading file HX\\FRIMO.DAT.  Execution is terminanted.";
 
 TEST_F(RdcoilTest, DerivedValuesAreTheSameWithLfAndCrlf) {
     for (const char* eol : {"\n", "\r\n"}) {
@@ -224,22 +225,70 @@ TEST_F(RdcoilTest, VelocityProfileIsCleanedToSpanTheFace) {
     }
 }
 
-TEST_F(RdcoilTest, FileEndingAfterTheProfileLeavesTrailerValuesAtZero) {
-    auto recs = smallCoil();
-    recs.resize(24);
-    writeCoil(recs);
-    RDCOIL(kName, 1);
-    EXPECT_EQ(COILDAT.FRHTC[1], 0);
-    EXPECT_EQ(COILDAT.FRDP[1], 0);
-    EXPECT_EQ(COILDAT.FAHTC[1], 0);
-    EXPECT_EQ(COILDAT.FANPW[1], 0);
-    EXPECT_EQ(COILDAT.AIRM[1], 0);
-    EXPECT_EQ(COILDAT.NPROF[1], 4);
-    EXPECT_TRUE(console_.str().empty());
+// A trailer value the file does not hold would be a zero multiplier or air flow: an input error
+// naming the record, like a record whose caption names another one.
+TEST_F(RdcoilTest, MissingOrMisplacedTrailerRecordIsAnInputError) {
+    struct Case {
+        std::size_t keep;   // records kept (0: all)
+        int drop;           // record removed (0: none)
+        std::string expect;
+    };
+    const Case cases[] = {
+        {24, 0, "HX\\FRIMO.DAT, record 25: refrigerant heat-transfer multiplier missing."},
+        {28, 0, "HX\\FRIMO.DAT, record 29: fan power (W) missing."},
+        {0, 28, "HX\\FRIMO.DAT, record 28: caption \"Fan power\" where the air volume flow rate (m3/min) is expected."},
+        {0, 25, "HX\\FRIMO.DAT, record 25: caption \"Refrigerant DP multiplier\" where the refrigerant heat-transfer multiplier is expected."},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expect);
+        console_.str("");
+        auto recs = smallCoil();
+        if (k.keep) recs.resize(k.keep);
+        if (k.drop) recs.erase(recs.begin() + (k.drop - 1));
+        writeCoil(recs);
+        EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), frimo::exitStatus(frimo::Ending::InputError));
+        auto lines = consoleLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], " Error in file " + k.expect);
+        EXPECT_EQ(lines[1], " Execution is terminated.");
+    }
+}
+
+// Values without physical sense stop where they are read, naming file, record and field: a coil
+// given in metres, diameters swapped, a multiplier or air flow one column off.
+TEST_F(RdcoilTest, ImplausibleGeometryAndTrailerValuesAreInputErrors) {
+    struct Case {
+        int record;
+        std::string text;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {2, "9.52 8.92 25.4 22.0 400.0 300.0 12.7", "record 2: tube inner diameter (mm) 9.52 is not below the outer diameter"},
+        {2, "0.00892 0.00952 0.0254 0.022 0.4 0.3 0.0127", "record 2: tube outer diameter (mm) 0.00952 is outside 3 to 50"},
+        {2, "8.92 9.52 25.4 22.0 0.4 300.0 12.7", "record 2: tube length (mm) 0.4 is outside 50 to 10000"},
+        {2, "8.92 9.52 9.0 22.0 400.0 300.0 12.7", "record 2: tube pitch (mm) 9 is not above the outer diameter"},
+        {3, "2.0, 2.5, 0.2, 0.39", "record 3: fin thickness (mm) 2.5 is outside 0.03 to 1"},
+        {3, "0.0, 0.12, 0.2, 0.39", "record 3: fin pitch (mm) 0 is outside 0.5 to 25"},
+        {25, valueRecord("Refrigerant HTC multiplier", "0.10000000E+0"), "record 25: refrigerant heat-transfer multiplier 0.1 is outside 0.2 to 5"},
+        {28, valueRecord("Air volume flow rate", "0.00000000E+00"), "record 28: air volume flow rate (m3/min) 0 is not above 0"},
+        {28, valueRecord("Air volume flow rate", "0.60000000E+00"), "record 28: air volume flow rate (m3/min) 0.6 is outside face velocities"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expect);
+        console_.str("");
+        writeCoil(with(smallCoil(), k.record, k.text));
+        EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), frimo::exitStatus(frimo::Ending::InputError));
+        auto lines = consoleLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].rfind(" Error in file HX\\FRIMO.DAT, " + k.expect, 0), 0u) << lines[0];
+        std::ifstream diag("diag/diag.res");
+        const std::string text(std::istreambuf_iterator<char>(diag), {});
+        EXPECT_NE(text.find(k.expect), std::string::npos) << text;
+    }
 }
 
 TEST_F(RdcoilTest, MissingFileStopsAfterItsMessage) {
-    EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), 0);
+    EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), frimo::exitStatus(frimo::Ending::InputError));
     auto lines = consoleLines();
     ASSERT_EQ(lines.size(), 35u);
     EXPECT_EQ(lines[0], " ");
@@ -259,7 +308,7 @@ TEST_F(RdcoilTest, CountsBeyondTheArraysStopWithTheReadErrorMessage) {
         SCOPED_TRACE(std::to_string(k.record) + ": " + k.text);
         console_.str("");
         writeCoil(with(smallCoil(), k.record, k.text));
-        EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), 0);
+        EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), frimo::exitStatus(frimo::Ending::InputError));
         auto lines = consoleLines();
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(lines[0], kReadError);
@@ -275,7 +324,7 @@ TEST_F(RdcoilTest, UnsupportedFinTypeOrInnerSurfaceIsRejected) {
         SCOPED_TRACE(k.text);
         console_.str("");
         writeCoil(with(smallCoil(), 4, k.text));
-        EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), 0);
+        EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), frimo::exitStatus(frimo::Ending::InputError));
         auto lines = consoleLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines[0].find("HX\\FRIMO.DAT, record 4: " + k.expect + " is not"), std::string::npos)
@@ -305,7 +354,7 @@ TEST_F(RdcoilTest, UnreadableTrailerValueStopsWithTheReadErrorMessage) {
         SCOPED_TRACE(record);
         console_.str("");
         writeCoil(with(smallCoil(), record, valueRecord("Some caption", "0.6OOOOOOOE+02")));
-        EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), 0);
+        EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), frimo::exitStatus(frimo::Ending::InputError));
         auto lines = consoleLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines[0], kReadError);

@@ -68,6 +68,7 @@ TEST_F(StartupTest, SetsUpR134a) {
 // One fluid file per component of the table, in the table's order.
 TEST_F(StartupTest, ThreeComponents) {
     putTable({"R32", "R125", "R134A"}, {0.25, 0.25, 0.5});
+    for (const char* f : {"R32.FLD", "R125.FLD", "R134A.FLD", "HMX.BNC"}) putFluid(f);
     Outcome o = run([] { STARTUP(0); });
     ASSERT_FALSE(o.stop || o.error) << o.out << o.err;
     const RefmixArea& m = REFMIX;
@@ -81,12 +82,14 @@ TEST_F(StartupTest, ThreeComponents) {
     EXPECT_EQ(m.XMASS[3], 0.5);
 }
 
-// A fluid the library cannot load is noted, padded to 255 characters, and the start-up goes on.
-TEST_F(StartupTest, SetupErrorIsANoteOnly) {
+// A fluid the library cannot load is noted, padded to 255 characters, and stops the start-up
+// with the library's message on the console: nothing after it could be right.
+TEST_F(StartupTest, SetupErrorStopsTheRun) {
     putTable({"NOFLUID"}, {1.0});
     Outcome o = run([] { STARTUP(0); });
-    ASSERT_FALSE(o.stop || o.error) << o.out << o.err;
-    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.stop, exitStatus(Ending::InputError)) << o.out << o.err;
+    EXPECT_NE(o.out.find(" Error in setting up the refrigerant: [SETUP"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("NOFLUID"), std::string::npos) << o.out;
     const std::string d = diag();
     ASSERT_EQ(d.substr(0, kFirst.size()), kFirst);
     const std::string note = d.substr(kFirst.size());
@@ -100,7 +103,7 @@ TEST_F(StartupTest, SetupErrorIsANoteOnly) {
 TEST_F(StartupTest, UnsafeComponentNameStopsBeforeTheSetup) {
     putTable({"..\\R134A"}, {1.0});
     Outcome o = run([] { STARTUP(0); });
-    EXPECT_EQ(o.stop, 0);
+    EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
     EXPECT_EQ(REFMIX.FLDPATH[1], "");
     EXPECT_NE(diag().find("component name '..\\R134A'"), std::string::npos) << diag();
 }
@@ -143,7 +146,7 @@ TEST_F(StartupTest, StaleResultAndDiagnosticsFilesGo) {
     dir.write("Diag/DIAG.RES", "old\nmessages\n");
     dir.write("Diag/Diag.res", "old\n");
     Outcome o = run([] { STARTUP(0); });
-    EXPECT_EQ(o.stop, 0);  // no table
+    EXPECT_EQ(o.stop, exitStatus(Ending::InputError));  // no table
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
     for (const auto& e : fs::directory_iterator(dir.path() / "Diag")) left.push_back(e.path().filename().string());
@@ -155,7 +158,7 @@ TEST_F(StartupTest, StaleResultAndDiagnosticsFilesGo) {
 TEST_F(StartupTest, NoDiagnosticsFolderIsAnInputOutputError) {
     fs::remove(dir.path() / "Diag");
     Outcome o = run([] { STARTUP(0); });
-    EXPECT_EQ(o.stop, 2);
+    EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
     EXPECT_NE(o.err.find("diag\\diag.res"), std::string::npos) << o.err;
 }
 
@@ -199,7 +202,7 @@ TEST(Programs, EmptyDataFolderEndsAtTheMissingTable) {
         TempDir dir;
         fs::create_directories(dir.path() / "data" / "diag");
         ProgramRun r = start(program, dir.path() / "data");
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.status, exitStatus(Ending::InputError));
         EXPECT_EQ(r.out.substr(0, 61), " Error in opening the look-up table.\n Program is terminated.\n");
         EXPECT_EQ(fileText(dir.path() / "data" / "diag" / "diag.res"), kFirst);
     }
@@ -224,7 +227,7 @@ TEST(Programs, ExampleRunCompletes) {
         const bool quiet = std::string(program) == IFRIMO_PROGRAM;
         if (quiet) {
             EXPECT_EQ(r.out, "  Another evaporator circuitry design; capacity =    4.97 kW\n");
-            EXPECT_EQ(fileText(data / "capa.txt"), "    4.9697E+00\n");
+            EXPECT_EQ(fileText(data / "capa.txt"), "    4.9664E+00\n");
         } else {
             EXPECT_NE(r.out.find("  Simulation completed."), std::string::npos) << r.out;
             EXPECT_EQ(fileText(data / "Results" / "SI.RES").find("Simulation has not been completed"), std::string::npos);

@@ -290,7 +290,7 @@ TEST_F(Lookup, BubblePointAboveTheCriticalPressure) {
         BBLPTB(5000.0, X, Y, T, VL, VV, true, ierr);
         ADD_FAILURE() << "the interactive build goes on";
     } catch (const Stop& s) {
-        EXPECT_EQ(s.status(), 0);
+        EXPECT_EQ(s.status(), frimo::exitStatus(frimo::Ending::RunFailed));
     }
     EXPECT_NE(c.out.str().find(" Error in calling BBLPTB, P>Pcrit"), std::string::npos);
 }

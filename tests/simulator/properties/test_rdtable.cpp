@@ -4,6 +4,7 @@
 #include "areas/ptable.h"
 #include <recio.h>
 #include "areas/runctl.h"
+#include "support/stops.h"
 
 #include <gtest/gtest.h>
 
@@ -282,7 +283,7 @@ TEST_F(RdtableTest, ReportedFaultsPauseAndStop) {
             c.edit(r);
             write(r, eol);
             Outcome o = run([] { RDTABLE(1); });
-            EXPECT_EQ(o.stop, 0);
+            EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
             EXPECT_EQ(firstRecord(o.out), c.console);  // the pause's prompt follows
             EXPECT_TRUE(o.paused);
             EXPECT_NE(diag().find(c.diag), std::string::npos) << diag();
@@ -310,7 +311,7 @@ TEST_F(RdtableTest, HeaderAndTrailerFaultsAreInputErrors) {
         c.edit(r);
         write(r);
         Outcome o = run([] { RDTABLE(1); });
-        EXPECT_EQ(o.stop, 2);
+        EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
         EXPECT_EQ(o.out, "");
         EXPECT_NE(o.err.find("table\\TABLE.EVP: " + std::string(c.where)), std::string::npos) << o.err;
         EXPECT_FALSE(o.paused);
@@ -320,12 +321,12 @@ TEST_F(RdtableTest, HeaderAndTrailerFaultsAreInputErrors) {
 TEST_F(RdtableTest, MissingFile) {
     const std::string message = " File table\\TABLE.EVP does not exist. Execution terminated.\n";
     Outcome o = run([] { RDTABLE(1); });
-    EXPECT_EQ(o.stop, 0);
+    EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
     EXPECT_EQ(firstRecord(o.out), message);
     EXPECT_TRUE(o.paused);
 
     o = run([] { RDTABL0(1); });
-    EXPECT_EQ(o.stop, 0);
+    EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
     EXPECT_EQ(o.out, message);
     EXPECT_FALSE(o.paused);
 }
@@ -349,7 +350,7 @@ TEST_F(RdtableTest, GeneratorLayout) {
     r.resize(tf.body(2, 2, 1));
     write(r);
     o = run([] { RDTABL0(1); });
-    EXPECT_EQ(o.stop, 0);
+    EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
     EXPECT_EQ(o.out, " Error reading table\\TABLE.EVP.  Execution terminated.\n");
     EXPECT_FALSE(o.paused);
 
@@ -357,7 +358,7 @@ TEST_F(RdtableTest, GeneratorLayout) {
     r[tf.body(1, 2, 1)][40] = 'q';
     write(r);
     o = run([] { RDTABL0(1); });
-    EXPECT_EQ(o.stop, 2);
+    EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
     EXPECT_NE(o.err.find("table\\TABLE.EVP: record 22, column 24"), std::string::npos) << o.err;
     EXPECT_FALSE(o.paused);
 }

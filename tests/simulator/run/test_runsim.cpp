@@ -4,6 +4,8 @@
 
 #include "io/writers.h"
 
+#include <cstring>
+
 using namespace simtest;
 using namespace frimo;
 
@@ -45,21 +47,28 @@ TEST_F(RunsimTest, OperatingConditionsAsTheDriversGetThem) {
     // nor T1 is set.
     HXRES = HxresArea{};
     std::vector<std::string> r = opc(7, {20.0, 100.0, 0.4, 45.0, 5.0, 7.0, 6.0, 36.0});
-    r[2] = opcValue("air pressure, no decimal point", "20");
     put("HX/FRIMO.OPC", r);
     ASSERT_FALSE(run(RDOPC).stop);
-    EXPECT_EQ(HXRES.PAIR, 20e-8);  // eight implied decimals
     EXPECT_EQ(RUNIN.TREF5, 45.0 + 273.149993896484375);
     EXPECT_EQ(RUNIN.TREF7, 7.0 + 273.149993896484375);
     EXPECT_DOUBLE_EQ(RUNIN.XMCOIL, 0.01);
     EXPECT_EQ(HXRES.p1, 0.0);
     EXPECT_EQ(HXRES.T1, 0.0);
+
+    // A field without a decimal point has eight implied decimals: an air pressure of 2e-7 kPa,
+    // which the check of the conditions refuses.
+    r[2] = opcValue("air pressure, no decimal point", "20");
+    put("HX/FRIMO.OPC", r);
+    Outcome bad = run(RDOPC);
+    EXPECT_EQ(HXRES.PAIR, 20e-8);
+    EXPECT_EQ(bad.stop, exitStatus(Ending::InputError));
+    EXPECT_EQ(bad.out.rfind(" Error in file hx\\FRIMO.OPC, record 3: air inlet pressure (kPa) 2e-07 is outside 50 to 200.\n", 0), 0u) << bad.out;
 }
 
 // Every fault of the file ends the run with the read-error message and a pause; the
 // placeholders are in place and the diagnostics file says where the file went wrong.
 TEST_F(RunsimTest, OperatingConditionsFaults) {
-    const std::string readError = "      Error in reading filehx\\FRIMO.OPC.  Execution is terminanted.\n\n";
+    const std::string readError = "      Error in reading file hx\\FRIMO.OPC.  Execution is terminanted.\n";
     struct Case {
         const char* name;
         std::vector<std::string> file;
@@ -84,9 +93,12 @@ TEST_F(RunsimTest, OperatingConditionsFaults) {
         DIAGOPEN();
         put("HX/FRIMO.OPC", c.file);
         Outcome o = run(RDOPC);
-        EXPECT_EQ(o.stop, 0);
+        EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
         EXPECT_EQ(o.out.substr(0, readError.size()), readError);
-        EXPECT_GT(o.out.size(), readError.size());  // the pause's prompt
+        // The console says what the diagnostics file says, then the pause's prompt.
+        EXPECT_EQ(o.out.substr(readError.size(), 15), " hx\\FRIMO.OPC: ") << o.out;
+        EXPECT_NE(o.out.find(c.detail, readError.size()), std::string::npos) << o.out;
+        EXPECT_GT(o.out.size(), readError.size() + std::strlen(c.detail) + 3);
         EXPECT_NE(diag().find(c.detail), std::string::npos) << diag();
         EXPECT_EQ(fileText(dir.path() / "Results" / "SI.RES"), kPlaceholderSummary);
     }
@@ -94,7 +106,7 @@ TEST_F(RunsimTest, OperatingConditionsFaults) {
 
 TEST_F(RunsimTest, OperatingConditionsFileMissing) {
     Outcome o = run(RDOPC);
-    EXPECT_EQ(o.stop, 0);
+    EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
     EXPECT_EQ(o.out.substr(0, 61), " File hx\\FRIMO.OPC does not exist. Execution is terminanted.\n");
 }
 
@@ -198,7 +210,7 @@ TEST_F(RunsimTest, PlaceholdersReplaceEarlierFiles) {
 
     fs::remove_all(dir.path() / "Results");
     o = run(WRPLACE);
-    EXPECT_EQ(o.stop, 2);
+    EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
     EXPECT_NE(o.err.find("results\\SI.RES"), std::string::npos) << o.err;
 }
 

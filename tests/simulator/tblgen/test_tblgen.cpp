@@ -217,7 +217,7 @@ TEST_F(TableGen, DialogAnswers) {
 
     // Input that ends in the middle of the dialog ends the program.
     simtest::Outcome o = answer("50\n", [] { frimo::TBLCFG(0); });
-    EXPECT_EQ(o.stop, frimo::kInputErrorStatus);
+    EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
 }
 
 TEST_F(TableGen, CriticalPressureInsideTheLimitsAddsALevel) {

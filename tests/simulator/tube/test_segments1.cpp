@@ -250,6 +250,32 @@ TEST_F(Boiling, ConvectionOnlyIgnoresLengthAndQualityChange) {
     EXPECT_GT(full.h(), a.h());  // with evaporation the nucleate term joins in
 }
 
+// In a tube divided into sections the coefficient follows the heat flux, not the section
+// length: a section a tenth as long, with a tenth of the quality change, has the same flux and
+// the same coefficient, though its own change is below the 0.001 that marks no evaporation.
+TEST_F(Boiling, SectionsOfOneTubeWithTheSameHeatFluxShareTheCoefficient) {
+    const SegcomArea saved = SEGCOM;
+    SEGCOM.LTUBE = 0.5;
+    Stretch whole = base();
+    whole.l = 0.5;
+    whole.x1 = 0.2975;
+    whole.x2 = 0.3025;
+    Stretch tenth = whole;
+    tenth.l = 0.05;
+    tenth.x1 = 0.29975;
+    tenth.x2 = 0.30025;
+    Stretch none = whole;
+    none.l = 0.05;
+    none.x1 = none.x2 = 0.3;
+    const double hw = whole.h(), ht = tenth.h(), hn = none.h();
+    SEGCOM = saved;
+    EXPECT_NEAR(ht, hw, 1e-9 * hw);
+    EXPECT_NEAR(hw, pureReference(whole), 1e-9 * hw);
+    Stretch conv = none;
+    conv.l = 0.5;
+    EXPECT_NEAR(hn, pureReference(conv), 1e-9 * hn);  // no evaporation stays convection alone
+}
+
 TEST_F(Boiling, SurfaceCodeFactors) {
     Stretch s = base();
     const double smooth = s.h();

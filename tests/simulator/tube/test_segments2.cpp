@@ -8,6 +8,7 @@
 #include "areas/ptable.h"
 #include "tube/refdp.h"
 #include "areas/runctl.h"
+#include "support/stops.h"
 #include "tube/supht.h"
 #include "tube/twopht.h"
 

@@ -16,10 +16,10 @@
 namespace veltrix::testing {
 namespace {
 
-class PureDensitySat : public FlashTest {
+class PureDensitySat : public PairFlashTest {
 protected:
     void SetUp() override {
-        FlashTest::SetUp();
+        PairFlashTest::SetUp();
         resetTdfl2();
         resetFl2dens();
         resetSatgv();
@@ -29,7 +29,7 @@ protected:
         resetTdfl2();
         resetFl2dens();
         resetSatgv();
-        FlashTest::TearDown();
+        PairFlashTest::TearDown();
     }
     struct Sat {
         int kr = 0, code = -1;

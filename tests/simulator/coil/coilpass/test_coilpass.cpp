@@ -205,7 +205,7 @@ TEST(CoilPassPrograms, TooLargeFlowDrivesThePressureBelowZero) {
         const fs::path data = dir.path() / "data";
         layFolder(data, {}, opc5(26.7, 0.5, 380.0, 0.2, 3000.0));
         ProgramRun r = start(program, data);
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.status, frimo::exitStatus(frimo::Ending::RunFailed));
         const std::string lines1 = "  Calculated refrigerant pressure in evaporator < 0\n"
                                    "  Probable reason: too high mass flow rate.\n";
         if (quiet) {
@@ -232,7 +232,7 @@ TEST(CoilPassPrograms, AirColderThanTheRefrigerantEndsTheRun) {
         const fs::path data = dir.path() / "data";
         layFolder(data, {}, opc5(0.0, 0.5, 380.0, 0.2, 100.0));
         ProgramRun r = start(program, data);
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.status, frimo::exitStatus(frimo::Ending::InputError));
         const std::string message = "\n"
                                     "  Inlet air temperature < refrigerant saturation temperature\n"
                                     "  corresponding to specified pressure at the evaporator inlet.\n"

@@ -97,8 +97,8 @@ protected:
 };
 
 TEST_F(Summary, SiPageRecordByRecord) {
-    const std::string rhs = fmt(" %4.3f", rh(0)).replace(1, 1, "") + fmt(" %4.3f", rh(1)).replace(1, 1, "") +
-                            fmt(" %4.3f", rh(2)).replace(1, 1, "");
+    const std::string rhs = fmt(" %5.1f", 100 * rh(0)) + fmt(" %5.1f", 100 * rh(1)) +
+                            fmt(" %5.1f", 100 * rh(2));
     const std::vector<std::string> expected = {
         " ",
         "  -----------------------EVAPORATOR SIMULATION SUMMARY------------------------",
@@ -185,9 +185,9 @@ TEST_F(Summary, HumiditiesContinueOnANewRecord) {
     frimo::TUBERES.WROW[1][5] = 0.05;
     const std::vector<std::string> p = page(1);
     std::string first = "  Air rel. humidity distribution [%]:     ";
-    for (int k = 0; k < 4; ++k) first += fmt(" %4.3f", rh(k)).replace(1, 1, "");
+    for (int k = 0; k < 4; ++k) first += fmt(" %5.1f", 100 * rh(k));
     EXPECT_EQ(p.at(23), first);
-    EXPECT_EQ(p.at(24), fmt(" %4.3f", rh(4)).replace(1, 1, "") + " ****");
+    EXPECT_EQ(p.at(24), fmt(" %5.1f", 100 * rh(4)) + fmt(" %5.1f", 100 * rh(5)));
     EXPECT_EQ(p.at(25).substr(0, 33), "  Flow rate correction multiplier");
     EXPECT_EQ(p.at(21), "  Air temperature distribution   [C]:    26.9  25.9  24.9  23.9  22.9  21.9");
 }

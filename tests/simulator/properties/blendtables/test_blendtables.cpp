@@ -7,6 +7,7 @@
 #include "properties/lookupsat.h"
 #include "areas/ptable.h"
 #include "areas/runctl.h"
+#include "support/stops.h"
 #include "tblgen/tblgen.h"
 
 #include "core/composition.h"
@@ -364,3 +365,60 @@ TEST_F(BlendTable, TemperatureInsideTheGlideBetweenLevels) {
 }
 
 }  // namespace
+
+// The installed tables of R134a and of the blends, at and a few kJ/kg either side of the dew and
+// the bubble line: the uniform enthalpy grid straddles each line, and a cell interpolated across
+// the kink of T(h) there was off by up to a grid step's rise (2.2 K). The saturated slots anchor
+// those cells; what remains within a few kJ/kg of a line is the kink along p, where the two
+// levels put the point on different sides of the line (up to about 1 K at 55 kPa per level).
+// Six kJ/kg and more away the grid's own bound holds: below 0.2 K above 200 kPa.
+TEST_F(BlendTable, InstalledTablesAgreeWithTheLibraryAcrossTheSaturationLines) {
+    struct Case {
+        const char* table;
+        std::vector<std::pair<const char*, double>> comps;
+        std::vector<double> pressures;  // kPa
+    };
+    const Case cases[] = {
+        {"R134A", {{"R134A", 1.0}}, {340, 378, 420, 700}},
+        {"R410A", {{"R32", 0.5}, {"R125", 0.5}}, {600, 800, 1200}},
+        {"R407C", {{"R32", 0.23}, {"R125", 0.25}, {"R134A", 0.52}}, {350, 450, 700}},
+        {"R404A", {{"R125", 0.44}, {"R143A", 0.52}, {"R134A", 0.04}}, {400, 550, 800}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        frimo::RefmixArea& m = REFMIX;
+        m = frimo::RefmixArea{};
+        m.NCOMP = static_cast<int>(c.comps.size());
+        std::vector<std::string> files;
+        for (int k = 1; k <= m.NCOMP; ++k) {
+            putFluid((std::string(c.comps[k - 1].first) + ".FLD").c_str());
+            m.ICOMP[k] = k;
+            m.XMASS[k] = c.comps[k - 1].second;
+            m.CNAME[k] = veltrix::fixlen(c.comps[k - 1].first, 10);
+            m.FLDPATH[k] = veltrix::fixlen(std::string("fluids\\") + c.comps[k - 1].first + ".fld", 255);
+            files.push_back(m.FLDPATH[k]);
+        }
+        m.MIXPATH = veltrix::fixlen(m.NCOMP > 1 ? "fluids\\HMX.bnc" : "", 255);
+        m.REFST = "ASH";
+        int ierr = 0;
+        std::string herr;
+        veltrix::SETUP(m.NCOMP, files, m.MIXPATH, m.REFST, ierr, herr);
+        ASSERT_LE(ierr, 0) << herr;
+        veltrix::MAS2MOL(m.XMASS.data(), m.XMOLE.data(), m.WMMIX);
+        readTable(fs::path(KORVEX_DATA_DIR) / "table" / (std::string(c.table) + ".ev"));
+        for (const double p : c.pressures) {
+            for (const int kph : {1, 2}) {
+                const Lib sat = saturated(p, kph);
+                for (const double dh : {-6.0, -3.0, -1.0, 0.0, 1.0, 3.0, 6.0, 10.0}) {
+                    // Enthalpies within the dome's edge, exactly on it and just outside, kJ/kg.
+                    const double h = sat.h + dh * m.WMMIX;
+                    double T = 0, Q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
+                    MoleFractions x{}, y{};
+                    frimo::HPINTB(p, h, m.XMOLE, T, Q, x, y, vl, vv, hl, hv);
+                    const Lib lib = phflash(p, h);
+                    EXPECT_NEAR(T, lib.T, std::abs(dh) >= 6.0 ? 0.2 : 1.1) << p << " kPa, " << (kph == 1 ? "bubble" : "dew") << " " << dh;
+                }
+            }
+        }
+    }
+}

@@ -199,6 +199,23 @@ TEST_F(RunType3, LoopsThatRunOutOfPassesSaySo) {
     }
 }
 
+// Every superheat the coil can reach is met to the driver's tolerance, the low ones near a dry
+// exit included, where the superheat falls steeply with the flow.
+TEST_F(RunType3, ReachableSuperheatTargetsConverge) {
+    for (const double tsup : {2.0, 3.0, 5.0, 8.0}) {
+        SCOPED_TRACE(tsup);
+        Targets t;
+        t.tsup = tsup;
+        t.flow = 30.0;
+        Outcome o = runIn(1, kSmallCoil, t, 4);
+        ASSERT_FALSE(o.stop.has_value()) << o.out;
+        EXPECT_EQ(o.out.find("did not converge"), std::string::npos) << o.out;
+        EXPECT_NEAR(HXRES.Tsup, tsup, 0.1);
+        EXPECT_LT(std::abs(dewPressure(refrigerantKelvin(7.2)) - HXRES.p2), 0.5);
+        EXPECT_GT(RUNIN.CAPAC, 0.0);
+    }
+}
+
 // With the debug switch the traces come out in the quiet build too, and the run trace holds one
 // record per model pass.
 TEST_F(RunType3, DebugTracesFollowEveryPass) {

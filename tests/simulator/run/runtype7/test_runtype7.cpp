@@ -462,7 +462,6 @@ TEST(RunType7Programs, ExampleRunsInBothBuilds) {
             status = platform::run_child(program, {}, {std::nullopt, out});
         }
         const std::string text = fileText(out);
-        if (status == kNotAvailableStatus) GTEST_SKIP() << "the run routine does not run type 7 yet: " << text;
         EXPECT_EQ(status, 0) << text;
         EXPECT_EQ(text.find("RUNEV7 did not converge"), std::string::npos) << text;
         if (quiet) {

@@ -218,7 +218,7 @@ TEST_F(RunTypes, RunType6WithABlendIteratesTheInletPressure) {
         RUNSIM();
     });
     CLOSERUN();
-    ASSERT_EQ(o.stop, std::optional<int>(0)) << o.out;
+    ASSERT_EQ(o.stop, std::optional<int>(exitStatus(Ending::RunFailed))) << o.out;
     EXPECT_NE(o.out.find("Simulation aborted due to excessive pressure drop"), std::string::npos) << o.out;
     ASSERT_EQ(REFMIX.NCOMP, 2);
     const double tin = kelvin(5.0);
@@ -289,7 +289,7 @@ TEST_F(RunTypes, AirColderThanTheExitStateStops) {
             // The dew point of R134a at 900 kPa is about 35 C, above the 26.7 C of the air.
             Outcome o = runIn(iquiet, opc(c.irun, {{"p2", 900.0}, {"second", c.irun == 1 ? 5.0 : 0.9},
                                                    {"X1", 0.2}, {"Flow", 100.0}}));
-            ASSERT_EQ(o.stop, std::optional<int>(0)) << o.out;
+            ASSERT_EQ(o.stop, std::optional<int>(exitStatus(Ending::InputError))) << o.out;
             EXPECT_EQ(RUNCTL.NCALL, 0);
             const std::string tail = std::string(c.line) + "\n";
             EXPECT_NE(o.out.find(tail), std::string::npos) << o.out;
@@ -335,3 +335,42 @@ TEST_F(RunTypes, WetOutletLoopOfRunType8HasAPassLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moist-air enthalpy per kg of dry air (ASHRAE), kJ/kg; t in K, w in kg/kg of dry air.
+double moistEnthalpy(double t, double w) {
+    const double c = t - 273.15;
+    return 1.006 * c + w * (2501 + 1.86 * c);
+}
+
+}  // namespace
+
+// The air side of the example at a fixed inlet state (run type 5): what every tube books is the
+// enthalpy drop of the dry air it passes less the enthalpy of the water it leaves behind, and
+// every depth row passes the coil's whole air flow.
+TEST_F(RunTypes, AirSideOfTheExampleBalancesOnMoistAirEnthalpies) {
+    Outcome o = runIn(1, opc(5, {{"Inlet pressure", 387.7}, {"Inlet quality", 0.2}, {"Flow", 113.3}}));
+    ASSERT_FALSE(o.stop.has_value()) << o.out;
+    const int ic = 1;
+    const TuberesArea& tr = TUBERES;
+    const double w0 = tr.WROW[1][0];
+    double booked = 0, ashrae = 0, latent = 0;
+    std::vector<double> rowAir(kMaxRows + 1, 0.0);
+    for (int t = 1; t <= COILDAT.NTOT[ic]; ++t) {
+        const double mdry = tr.MAIRT[t] / (1 + w0);
+        const double win = tr.WAT[ic][1][t], wout = tr.WAT[ic][2][t];
+        // The condensate leaves near the refrigerant temperature; its enthalpy is a small term.
+        const double tw = 0.5 * (tr.TRT[ic][1][t] + tr.TRT[ic][2][t]) - 273.15;
+        ashrae += mdry * (moistEnthalpy(tr.TAT[ic][1][t], win) - moistEnthalpy(tr.TAT[ic][2][t], wout) -
+                          (win - wout) * 4.186 * tw);
+        booked += tr.QTOTT[t];
+        latent += tr.QLATT[t];
+        rowAir[CIRCDAT.IROW[ic][t]] += tr.MAIRT[t];
+    }
+    EXPECT_GT(latent, 0.05 * booked);  // the example's coil runs wet
+    // The air properties' dry-air cp fit (1.003 kJ/(kg K) at 27 C against 1.006) and the latent
+    // heat taken at the surface temperature keep the booking about 0.4 % below.
+    EXPECT_NEAR(booked, ashrae, 0.005 * ashrae);
+    for (int r = 1; r <= COILDAT.NROWS[ic]; ++r) EXPECT_NEAR(rowAir[r], HXCALL.AIRMC, 1e-9 * HXCALL.AIRMC) << r;
+}

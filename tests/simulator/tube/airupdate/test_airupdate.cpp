@@ -232,7 +232,7 @@ TEST_F(AirSide, WetFinCases) {
     tube(1, 0.5, 278.15, 278.3);
     Balance b = balance(1, 300.0, 0.012, 1.0);
     const double ws1 = wsat(b.ts1);
-    const double den = 1.02 * 1.02 * 0.9 * 0.15;
+    const double den = 1.02 * 0.9 * 0.15;  // h / (cp c) over the heat-capacity flow
     const double afin = (0.0268 - 0.00952) * 0.7853975 * (0.00952 + 0.0268) * 2 * 0.5 / 0.0021;
     const double dwt = (0.012 - ws1) * (1 - std::exp(-0.0142 * 0.06 / den));
     const double dwf = (0.012 - ws1) * (1 - std::exp(-0.06 * afin / den));
@@ -395,7 +395,8 @@ TEST_F(RowLayer, CondensateFilm) {
     const double v = LAYVEL(kC, 1e-5, kAirm, kTai, kP);
     WATPRP(280.0, 279.0, v, 0.010, rho, k, mu, L, cpw);
     const double d = st.D[1];
-    EXPECT_NEAR(d, 1.082 * std::cbrt(0.002 * kAirm / (0.246 / 0.0254) * mu / (rho * rho) / 9.81), 1e-12 * d);
+    // The deposit is the dry air's water: the flow is moist air at the inlet humidity.
+    EXPECT_NEAR(d, 1.082 * std::cbrt(0.002 * kAirm / 1.010 / (0.246 / 0.0254) * mu / (rho * rho) / 9.81), 1e-12 * d);
     EXPECT_NEAR(st.HL[1], k / d, 1e-9 * st.HL[1]);
     EXPECT_NEAR(st.CW[1], (0.010 - wsat(280.0)) * L / (airCp(292.0, 0.010) * 0.85 * 20.0), 1e-12);
     EXPECT_EQ(TUBERES.WROW[1][1], 0.008);  // the relaxed humidity stands
@@ -412,7 +413,7 @@ TEST_F(RowLayer, FrostLayer) {
     const double d = st.D[1];
     double rho = 0, k = 0, mu = 0, L = 0, cpw = 0;
     WATPRP(265.0, 264.0, LAYVEL(kC, 1e-5, kAirm, kTai, kP), 0.004, rho, k, mu, L, cpw);
-    EXPECT_NEAR(d, 0.00001 * kAirm * 600 / (rho * 0.246 * 2), 1e-9 * d);  // 600 s of deposit
+    EXPECT_NEAR(d, 0.00001 * kAirm / 1.004 * 600 / (rho * 0.246 * 2), 1e-9 * d);  // 600 s of deposit
     EXPECT_GT(L, 2800.0);
     // At or above 0.4 of the fin gap the layer becomes 0.32 of it.
     const double gap = 0.0021 - 0.00011;

@@ -1,0 +1,88 @@
+// What the model needs of the window layer: message boxes. The Qt layer implements it; tests
+// use a recorder.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvex {
+
+struct Orvik_ParamsDlg;
+struct EditOpc;
+struct EditOpcDual;
+
+class Messages {
+public:
+    virtual ~Messages() = default;
+    // An OK box.
+    virtual void show(std::string_view text) = 0;
+    // A Yes/No box; true for Yes.
+    virtual bool ask(std::string_view text) = 0;
+    // The diagnostics dialog with a file's text, unchanged.
+    virtual void showDiagnostics(std::string_view text) { (void)text; }
+    // The toolbar's refrigerant name.
+    virtual void showRefrigerant(std::string_view name) { (void)name; }
+    // Every view of the document redraws.
+    virtual void updateViews() {}
+    // The optimiser's control-parameter dialog on a working copy; true for OK. The dialog
+    // closes with OK only when the parameters pass their checks.
+    virtual bool editOptimizerParams(Orvik_ParamsDlg& working) {
+        (void)working;
+        return true;
+    }
+    // The conditions dialogs shown on the document's own members; true for OK.
+    virtual bool editConditions(EditOpc& opc) {
+        (void)opc;
+        return true;
+    }
+    virtual bool editDualConditions(EditOpcDual& dual) {
+        (void)dual;
+        return true;
+    }
+    // The seed dialog: the chosen coil files, in order; false when it ends without "Done".
+    virtual bool chooseSeeds(const Orvik_ParamsDlg& params, std::vector<std::string>& seeds) {
+        (void)params;
+        (void)seeds;
+        return false;
+    }
+    // The framework's Save As: the path chosen, or empty when cancelled.
+    virtual std::string chooseSavePath() { return {}; }
+};
+
+// Keeps every message; answers questions with a fixed reply.
+class RecordedMessages : public Messages {
+public:
+    void show(std::string_view text) override { shown.emplace_back(text); }
+    bool ask(std::string_view text) override {
+        asked.emplace_back(text);
+        return reply;
+    }
+    void showDiagnostics(std::string_view text) override { diagnostics.emplace_back(text); }
+    void showRefrigerant(std::string_view name) override { refrigerant = name; }
+    void updateViews() override { ++views; }
+    bool editOptimizerParams(Orvik_ParamsDlg& working) override;
+    std::string chooseSavePath() override { return savePath; }
+    bool editConditions(EditOpc& opc) override;
+    bool chooseSeeds(const Orvik_ParamsDlg& params, std::vector<std::string>& chosen) override {
+        (void)params;
+        chosen = seeds;
+        return seedsDone;
+    }
+    void (*editOpc)(EditOpc&) = nullptr;
+    bool opcOk = true;
+    std::vector<std::string> seeds;
+    bool seedsDone = false;
+    // Applied to the working copy when the parameter dialog is shown; its answer.
+    void (*editParams)(Orvik_ParamsDlg&) = nullptr;
+    bool paramsOk = true;
+    std::string savePath;
+    std::vector<std::string> shown;
+    std::vector<std::string> asked;
+    std::vector<std::string> diagnostics;
+    std::string refrigerant;
+    int views = 0;
+    bool reply = false;
+};
+
+}  // namespace korvex

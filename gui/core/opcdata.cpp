@@ -1,0 +1,385 @@
+#include "opcdata.h"
+
+#include "guistate.h"
+
+namespace korvex {
+
+namespace {
+
+using VC = ValueClass;
+
+constexpr ModeRow kZero{"Superheat", VC::TempDifference, "Superheat", VC::TempDifference, nullptr, nullptr, VC::None};
+
+constexpr ModeRow kModes[14] = {
+    kZero,
+    {"Outlet pressure", VC::Pressure, "Superheat", VC::TempDifference, "Mass flow rate (estimate)", "Inlet quality",
+     VC::Fraction},
+    {"Outlet pressure", VC::Pressure, "Outlet quality", VC::Fraction, "Mass flow rate (estimate)", "Inlet quality",
+     VC::Fraction},
+    {"Outlet sat. temp.", VC::Temperature, "Superheat", VC::TempDifference, "Mass flow rate (estimate)",
+     "Inlet quality", VC::Fraction},
+    {"Outlet sat. temp.", VC::Temperature, "Outlet quality", VC::Fraction, "Mass flow rate (estimate)",
+     "Inlet quality", VC::Fraction},
+    {"Inlet pressure", VC::Pressure, "Inlet quality", VC::Fraction, "Mass flow rate", nullptr, VC::None},
+    {"Inlet sat. temp.", VC::Temperature, "Inlet quality", VC::Fraction, "Mass flow rate", nullptr, VC::None},
+    {"Cond. bubble p-t", VC::Temperature, "Evap. sat. temp.", VC::Temperature, "Mass flow rate (estimate)",
+     "Cond. subcool. & evap. superheat", VC::TempDifference},
+    {"Outlet sat. temp.", VC::Temperature, "Min. superheat", VC::TempDifference, "Mass flow rate (estimate)",
+     "Inlet quality", VC::Fraction},
+    kZero,
+    kZero,
+    {"Inlet pressure", VC::Pressure, "Inlet temperature", VC::Temperature, "Mass flow rate", "Subcooling",
+     VC::TempDifference},
+    {"Inlet sat. temp.", VC::Temperature, "Superheat", VC::TempDifference, "Mass flow rate", "Subcooling",
+     VC::TempDifference},
+    kZero,
+};
+
+const std::string& unitOf(const OpcConditions& c, ValueClass k) {
+    switch (k) {
+    case VC::Pressure: return c.m_strPressureUnit;
+    case VC::Temperature:
+    case VC::TempDifference: return c.m_strTempUnit;
+    case VC::MassFlow: return c.m_strMassFlowUnit;
+    case VC::VolumeFlow: return c.m_strVolFlowUnit;
+    default: return c.m_strFractionUnit;
+    }
+}
+
+void setUnitTexts(OpcConditions& c, bool british) {
+    c.m_strPressureUnit = UnitText(VC::Pressure, british);
+    c.m_strMassFlowUnit = UnitText(VC::MassFlow, british);
+    c.m_strTempUnit = UnitText(VC::Temperature, british);
+    c.m_strVolFlowUnit = UnitText(VC::VolumeFlow, british);
+    c.m_strFractionUnit = UnitText(VC::Fraction, british);
+}
+
+// Every value with its saved copy, converted by f.
+template <class F>
+void convertAll(OpcConditions& c, const ModeRow& row, F f) {
+    auto both = [&](float& v, float& saved, VC k) {
+        v = f(k, v);
+        saved = f(k, saved);
+    };
+    both(c.m_fRef3, c.m_fSavedRef3, VC::MassFlow);
+    both(c.m_fAirInletTemp, c.m_fSavedAirTemp, VC::Temperature);
+    both(c.m_fAirInletPressure, c.m_fSavedAirPressure, VC::Pressure);
+    c.m_fAirFlow = f(VC::VolumeFlow, c.m_fAirFlow);
+    both(c.m_fRef1, c.m_fSavedRef1, row.class1);
+    both(c.m_fRef2, c.m_fSavedRef2, row.class2);
+    if (row.class4 == VC::TempDifference) both(c.m_fRef4, c.m_fSavedRef4, VC::TempDifference);
+}
+
+}  // namespace
+
+const ModeRow& ModeTableRow(int mode) { return mode >= 0 && mode <= 13 ? kModes[mode] : kModes[0]; }
+
+bool IsCondenserMode(int mode) { return mode == 11 || mode == 12; }
+
+const char* ModeMenuText(int mode) {
+    switch (mode) {
+    case 1: return "Outlet pressure and superheat";
+    case 2: return "Outlet pressure and quality";
+    case 3: return "Outlet sat. temp. and superheat";
+    case 4: return "Outlet sat. temp. and quality";
+    case 5: return "Inlet pressure and quality";
+    case 6: return "Inlet sat. temp. and quality";
+    case 7: return "Cond. bubble pt. and evap. sat. temp.";
+    case 8: return "Outlet sat. temp. and min. superheat";
+    case 11: return "Inlet pressure and temperature";
+    case 12: return "Inlet sat. temp. and superheat";
+    default: return "";
+    }
+}
+
+float ToBritish(ValueClass c, float v) {
+    switch (c) {
+    case VC::Pressure: return v * 0.145038f;
+    case VC::Temperature: return v * 1.8f + 32.0f;
+    case VC::TempDifference: return v * 1.8f;
+    case VC::MassFlow: return v * 2.204622f;
+    case VC::VolumeFlow: return v * 35.316f;
+    default: return v;
+    }
+}
+
+float ToSi(ValueClass c, float v) {
+    switch (c) {
+    case VC::Pressure: return v / 0.145038f;
+    case VC::Temperature: return (v - 32.0f) * 5.0f / 9.0f;
+    case VC::TempDifference: return v * 5.0f / 9.0f;
+    case VC::MassFlow: return v / 2.204622f;
+    case VC::VolumeFlow: return v / 35.316f;
+    default: return v;
+    }
+}
+
+const char* UnitText(ValueClass c, bool british) {
+    switch (c) {
+    case VC::Pressure: return british ? " (psia)" : " (kPa)";
+    case VC::Temperature:
+    case VC::TempDifference: return british ? " (F)" : " (C)";
+    case VC::MassFlow: return british ? " (lb/h)" : " (kg/h)";
+    case VC::VolumeFlow: return british ? " (ft\u00b3/min)" : " (m\u00b3/min)";
+    default: return " (fraction)";
+    }
+}
+
+void OpcConditions::SetLabels(int mode, int iterateSubcooling) {
+    const ModeRow& row = ModeTableRow(mode);
+    m_strRefCaption1 = row.caption1;
+    m_strRefUnit1 = unitOf(*this, row.class1);
+    m_strRefCaption2 = row.caption2;
+    m_strRefUnit2 = unitOf(*this, row.class2);
+    if (row.caption4) {
+        m_strRefCaption4 = row.caption4;
+        m_strRefUnit4 = unitOf(*this, row.class4);
+    } else {
+        m_strRefCaption4.clear();
+        m_strRefUnit4.clear();
+    }
+    if (row.caption3) {
+        m_strRefCaption3 = row.caption3;
+        if (std::string(row.caption3) == "Mass flow rate (estimate)") m_bMassFlowGiven = !iterateSubcooling;
+    }
+    if (IsCondenserMode(mode)) {
+        if (iterateSubcooling) {
+            m_strRefCaption3 = "Mass flow rate (estimate)";
+            m_bMassFlowGiven = !iterateSubcooling;
+        } else {
+            m_strRefCaption3 = "Mass flow rate";
+        }
+    }
+}
+
+void OpcConditions::ConvertToBritish(int mode, int iterateSubcooling) {
+    if (m_nUnitsHeld == 0) return;
+    m_nUnitsHeld = 0;
+    convertAll(*this, ModeTableRow(mode), ToBritish);
+    setUnitTexts(*this, true);
+    SetLabels(mode, iterateSubcooling);
+}
+
+void OpcConditions::ConvertToSi(int mode, int iterateSubcooling) {
+    if (m_nUnitsHeld == 1) return;
+    m_nUnitsHeld = 1;
+    convertAll(*this, ModeTableRow(mode), ToSi);
+    setUnitTexts(*this, false);
+    SetLabels(mode, iterateSubcooling);
+}
+
+void OpcConditions::ApplyUnitChoice(int mode, int iterateSubcooling) {
+    if (m_bSiUnits == m_nUnitsHeld) return;
+    if (m_bSiUnits == 1)
+        ConvertToSi(mode, iterateSubcooling);
+    else
+        ConvertToBritish(mode, iterateSubcooling);
+    m_nUnitsHeld = m_bSiUnits;
+    m_bBritishUnits = !m_bSiUnits;
+}
+
+void OpcConditions::SaveCopies() {
+    m_fSavedRef1 = m_fRef1;
+    m_fSavedRef2 = m_fRef2;
+    m_fSavedRef3 = m_fRef3;
+    m_fSavedRef4 = m_fRef4;
+    m_fSavedAirTemp = m_fAirInletTemp;
+    m_fSavedAirPressure = m_fAirInletPressure;
+    m_fSavedAirRh = m_fAirInletRh;
+}
+
+void OpcConditions::RestoreRefFromCopies() {
+    m_fRef1 = m_fSavedRef1;
+    m_fRef2 = m_fSavedRef2;
+    m_fRef3 = m_fSavedRef3;
+    m_fRef4 = m_fSavedRef4;
+}
+
+void OpcConditions::RestoreAllFromCopies() {
+    RestoreRefFromCopies();
+    m_fAirInletTemp = m_fSavedAirTemp;
+    m_fAirInletPressure = m_fSavedAirPressure;
+    m_fAirInletRh = m_fSavedAirRh;
+}
+
+void EditOpc::SetMode(int mode) {
+    m_nMode = mode;
+    SetLabels();
+}
+
+void EditOpc::ToggleUnits() {
+    int was = m_bSiUnits;
+    m_bSiUnits = !was;
+    m_bBritishUnits = was;
+    ApplyUnitChoice();
+}
+
+void EditOpc::OnIterateSubcooling() {
+    m_bIterateSubcooling = 1;
+    m_bMassFlowGiven = 0;
+    if (IsCondenserMode(m_nMode)) m_strRefCaption3 = "Mass flow rate (estimate)";
+}
+
+void EditOpc::OnMassFlowGiven() {
+    m_bIterateSubcooling = 0;
+    m_bMassFlowGiven = 1;
+    if (IsCondenserMode(m_nMode)) m_strRefCaption3 = "Mass flow rate";
+}
+
+void EditOpc::BeginModal() {
+    m_bChanged = 0;
+    if (m_nMode != m_nPrevMode) RestoreRefFromCopies();
+}
+
+void EditOpc::Cancel() {
+    RestoreAllFromCopies();
+    m_nMode = m_nPrevMode;
+}
+
+void EditOpc::Accept() {
+    m_nPrevMode = m_nMode;
+    SaveCopies();
+}
+
+std::string EditOpc::WindowCaption() const {
+    bool evaporator = m_nMode >= 0 && m_nMode <= 9;
+    std::string c = evaporator ? "Evaporator Operating Conditions" : "Condenser Operating Conditions";
+    return m_bOptSelecting ? "Orvik " + c : c;
+}
+
+void EditOpc7::ConvertToBritish() {
+    if (m_nUnitsHeld == 0) return;
+    m_nUnitsHeld = 0;
+    auto both = [](float& v, float& s, VC k) {
+        v = korvex::ToBritish(k, v);
+        s = korvex::ToBritish(k, s);
+    };
+    both(m_fAirInletTemp, m_fSavedAirTemp, VC::Temperature);
+    both(m_fAirInletPressure, m_fSavedAirPressure, VC::Pressure);
+    both(m_fCondBubbleTemp, m_fSavedCondBubbleTemp, VC::Temperature);
+    both(m_fCondSubcooling, m_fSavedCondSubcooling, VC::TempDifference);
+    both(m_fEvapSatTemp, m_fSavedEvapSatTemp, VC::Temperature);
+    both(m_fEvapSuperheat, m_fSavedEvapSuperheat, VC::TempDifference);
+    both(m_fMassFlowEstimate, m_fSavedMassFlowEstimate, VC::MassFlow);
+    m_strPressureUnit = UnitText(VC::Pressure, true);
+    m_strTempUnit = m_strBubbleUnit = m_strSubcoolUnit = m_strSatUnit = m_strSuperheatUnit =
+        UnitText(VC::Temperature, true);
+    m_strMassFlowUnit = m_strMassUnit = UnitText(VC::MassFlow, true);
+    m_strVolFlowUnit = UnitText(VC::VolumeFlow, true);
+}
+
+void EditOpc7::ConvertToSi() {
+    if (m_nUnitsHeld == 1) return;
+    m_nUnitsHeld = 1;
+    auto both = [](float& v, float& s, VC k) {
+        v = korvex::ToSi(k, v);
+        s = korvex::ToSi(k, s);
+    };
+    both(m_fAirInletTemp, m_fSavedAirTemp, VC::Temperature);
+    both(m_fAirInletPressure, m_fSavedAirPressure, VC::Pressure);
+    both(m_fCondBubbleTemp, m_fSavedCondBubbleTemp, VC::Temperature);
+    both(m_fCondSubcooling, m_fSavedCondSubcooling, VC::TempDifference);
+    both(m_fEvapSatTemp, m_fSavedEvapSatTemp, VC::Temperature);
+    both(m_fEvapSuperheat, m_fSavedEvapSuperheat, VC::TempDifference);
+    both(m_fMassFlowEstimate, m_fSavedMassFlowEstimate, VC::MassFlow);
+    m_strPressureUnit = UnitText(VC::Pressure, false);
+    m_strTempUnit = m_strBubbleUnit = m_strSubcoolUnit = m_strSatUnit = m_strSuperheatUnit =
+        UnitText(VC::Temperature, false);
+    m_strMassFlowUnit = m_strMassUnit = UnitText(VC::MassFlow, false);
+    m_strVolFlowUnit = UnitText(VC::VolumeFlow, false);
+}
+
+void EditOpc7::ApplyUnitChoice() {
+    if (m_bSiUnits == m_nUnitsHeld) return;
+    if (m_bSiUnits == 1)
+        ConvertToSi();
+    else
+        ConvertToBritish();
+    m_nUnitsHeld = m_bSiUnits;
+    m_bBritishUnits = !m_bSiUnits;
+}
+
+void EditOpc7::ToggleUnits() {
+    int was = m_bSiUnits;
+    m_bSiUnits = !was;
+    m_bBritishUnits = was;
+    ApplyUnitChoice();
+}
+
+void EditOpc7::SaveCopies() {
+    m_fSavedAirTemp = m_fAirInletTemp;
+    m_fSavedAirPressure = m_fAirInletPressure;
+    m_fSavedAirRh = m_fAirInletRh;
+    m_fSavedCondBubbleTemp = m_fCondBubbleTemp;
+    m_fSavedCondSubcooling = m_fCondSubcooling;
+    m_fSavedEvapSatTemp = m_fEvapSatTemp;
+    m_fSavedEvapSuperheat = m_fEvapSuperheat;
+    m_fSavedMassFlowEstimate = m_fMassFlowEstimate;
+}
+
+void EditOpc7::BeginModal() {
+    m_bChanged = 0;
+    if (m_nMode != m_nPrevMode)
+        m_fCondBubbleTemp = m_fCondSubcooling = m_fEvapSatTemp = m_fEvapSuperheat = m_fMassFlowEstimate = 0;
+}
+
+void EditOpc7::Cancel() {
+    m_fAirInletTemp = m_fSavedAirTemp;
+    m_fAirInletPressure = m_fSavedAirPressure;
+    m_fAirInletRh = m_fSavedAirRh;
+    m_fCondBubbleTemp = m_fSavedCondBubbleTemp;
+    m_fCondSubcooling = m_fSavedCondSubcooling;
+    m_fEvapSatTemp = m_fSavedEvapSatTemp;
+    m_fEvapSuperheat = m_fSavedEvapSuperheat;
+    m_fMassFlowEstimate = m_fSavedMassFlowEstimate;
+    m_nMode = m_nPrevMode;
+}
+
+void EditOpc7::Accept() {
+    m_nPrevMode = m_nMode;
+    SaveCopies();
+}
+
+OpcConditions& EditOpcDual::Half() { return GUI.g_bDualCondenserPass ? m_cond : m_evap; }
+
+void EditOpcDual::SetMode(int mode) {
+    m_nMode = mode;
+    SetLabels();
+}
+
+void EditOpcDual::SetLabels() {
+    // The iterate choice belongs to the condenser half; the evaporator half's radios are hidden.
+    Half().SetLabels(m_nMode, GUI.g_bDualCondenserPass ? m_bIterateSubcooling : 0);
+}
+
+void EditOpcDual::ConvertToBritish() {
+    Half().ConvertToBritish(m_nMode, GUI.g_bDualCondenserPass ? m_bIterateSubcooling : 0);
+}
+
+void EditOpcDual::ConvertToSi() { Half().ConvertToSi(m_nMode, GUI.g_bDualCondenserPass ? m_bIterateSubcooling : 0); }
+
+void EditOpcDual::ApplyUnitChoice() {
+    Half().ApplyUnitChoice(m_nMode, GUI.g_bDualCondenserPass ? m_bIterateSubcooling : 0);
+}
+
+void EditOpcDual::BeginModal() {
+    m_bChanged = 0;
+    if (m_nMode != m_nPrevMode) {
+        m_evap.RestoreRefFromCopies();
+        m_cond.RestoreRefFromCopies();
+    }
+}
+
+void EditOpcDual::Cancel() {
+    m_evap.RestoreAllFromCopies();
+    m_cond.RestoreAllFromCopies();
+    m_nMode = m_nPrevMode;
+}
+
+void EditOpcDual::Accept() {
+    m_nPrevMode = m_nMode;
+    m_evap.SaveCopies();
+    m_cond.SaveCopies();
+}
+
+}  // namespace korvex

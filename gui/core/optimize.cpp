@@ -1,0 +1,299 @@
+// The optimisation commands: the optimiser's input files, the checks before a run, the launch
+// and the report.
+#include "coildoc.h"
+
+#include "guistate.h"
+#include "textfile.h"
+
+#include <platform.h>
+
+#include <cstdio>
+
+namespace korvex {
+
+namespace {
+
+// Lines first..last (1-based) of a coil file, each with its CR LF.
+std::string coilLines(const std::string& coil, int first, int last) {
+    std::string out;
+    std::size_t pos = 0;
+    for (int line = 1; line <= last && pos < coil.size(); ++line) {
+        std::size_t end = coil.find("\r\n", pos);
+        end = end == std::string::npos ? coil.size() : end + 2;
+        if (line >= first) out += coil.substr(pos, end - pos);
+        pos = end;
+    }
+    return out;
+}
+
+const char* const kNotValidPattern154 =
+    "User-defined hairpins are enabled. Please draw the hairpin pattern using the Korvex interface. \n"
+    "- Every tube needs to be connected to exactly one neighboring tube to form hairpins. \n"
+    "- Intersections of hairpins are not allowed. \n"
+    "- Only hairpin pattern should be drawn, no other connections are allowed.\n"
+    "Please refer to HELP for details and examples of hairpin patterns.\n\n"
+    "Current layout is not valid, would you like to start with a clean layout?";
+const char* const kNotValidPattern156 =
+    "User-defined hairpins are enabled. Please draw the hairpin pattern using the Korvex interface. All tubes need "
+    "to be connected in pairs to neighboring tubes. Intersection of hairpins are not allowed. Only hairpin pattern "
+    "should be drawn, no other connections are allowed.Current layout is not valid, would you like to start with a "
+    "clean layout?NOTE: This will overwrite current document.";
+
+void deleteIn(const fs::path& folder, const std::string& name) {
+    if (auto f = findPath(name, folder)) {
+        std::error_code ec;
+        fs::remove(*f, ec);
+    }
+}
+
+}  // namespace
+
+std::string CCoilDoc::WriteCoilHead() { return coilLines(WriteCoilData(), 1, 5); }
+
+std::string CCoilDoc::WriteCoilTail() { return coilLines(WriteCoilData(), 20, 29); }
+
+bool CCoilDoc::WriteOptimizerTemplates() {
+    auto o = findPath("Orvik", m_szDataDir);
+    bool ok = o && writeBytes(pathForCreate("tubeset.dt1", *o), WriteCoilHead()) &&
+              writeBytes(pathForCreate("tubeset.dt3", *o), WriteCoilTail());
+    if (!ok) messages().show("Could Not Open .dat File");
+    return ok;
+}
+
+bool CCoilDoc::WriteOptTableEvaporator(const fs::path& folder, const std::string& r) {
+    return WriteTableSelector(folder, "Table.evp", r + ".ev") && WriteTableSelector(folder, "Table.cnd", r + ".cd");
+}
+
+bool CCoilDoc::WriteOptTableCondenser(const fs::path& folder, const std::string& r) {
+    return WriteTableSelector(folder, "Table.cnd", r + ".cd");
+}
+
+bool CCoilDoc::IsValidHairpinPattern() const {
+    const int N = std::min(m_dlgOptParams.m_nTubes, static_cast<int>(m_upstream.size()));
+    const int R = m_dlgOptParams.m_nRows;
+    if (N <= 0 || R <= 0 || N / R == 0) return false;
+    const int W = N / R;
+    auto up = [&](int t) { return t >= 0 && t < N ? m_upstream[static_cast<std::size_t>(t)] : kNotConnected; };
+    std::vector<bool> flag(static_cast<std::size_t>(N), false);
+    for (int i = 0; i < N; ++i) {
+        const int p = up(i);
+        if (p == -1) continue;
+        if (p < 0 || p >= N) return false;  // not connected, or no tube of this coil
+        if (up(p) != -1) continue;
+        flag[static_cast<std::size_t>(p)] = !flag[static_cast<std::size_t>(p)];
+        flag[static_cast<std::size_t>(i)] = !flag[static_cast<std::size_t>(i)];
+        const int ci = i % W, cp = p % W, ri = i / W, rp = p / W;
+        const int d2 = (ci - cp) * (ci - cp) + (ri - rp) * (ri - rp);
+        if (d2 > 2) return false;
+        if (d2 == 2) {
+            if (cp < ci && ((i - 1 >= 0 && up(i - 1) == p + 1) || (p + 1 < N && up(p + 1) == i - 1))) return false;
+            if (cp > ci && ((i + 1 < N && up(i + 1) == p - 1) || (p - 1 >= 0 && up(p - 1) == i + 1))) return false;
+        }
+    }
+    for (bool f : flag)
+        if (!f) return false;
+    return true;
+}
+
+void CCoilDoc::MakeCleanHairpinLayout() {
+    const int N = std::min(m_dlgOptParams.m_nTubes, kTubeSlots);
+    if (m_upstream.size() < kTubeSlots) m_upstream.resize(kTubeSlots, kNotConnected);
+    for (int t = 0; t < N; ++t) m_upstream[static_cast<std::size_t>(t)] = kNotConnected;
+    m_bModified = true;
+    std::string path = messages().chooseSavePath();
+    if (!path.empty()) OnSaveDocument(path);
+    if (auto o = EnsureOptimizerFolders("")) {
+        deleteIn(*o, "seeds.txt");
+        WriteOptimizerParams(*o);
+    }
+    messages().updateViews();
+}
+
+bool CCoilDoc::CheckUserInOut(const Orvik_ParamsDlg& w, std::string& message) const {
+    if (!m_bUserInOut) return true;
+    const int N = w.m_nTubes;
+    const int W = w.m_nRows > 0 ? N / w.m_nRows : N;
+    auto mark = [&](int t) {
+        auto it = m_userInOut.find(t);
+        return it == m_userInOut.end() ? 0 : it->second;
+    };
+    int inlets = 0, outlets = 0;
+    for (int k = 0; k < N; ++k) {
+        if (mark(k) == 1) {
+            ++inlets;
+            if (w.m_nInletExitApart == 0) {
+                bool beside = (k + W < N && mark(k + W) == 2) || (k >= W && mark(k - W) == 2) ||
+                              (k + 1 < N && mark(k + 1) == 2) || (k >= 1 && mark(k - 1) == 2);
+                if (beside) {
+                    message = "Inlet and exit tubes must not be adjacent.";
+                    return false;
+                }
+            }
+        } else if (mark(k) == 2) {
+            ++outlets;
+            if (w.m_nHxType != 3 && w.m_nExitFront == 0 && k >= W) {
+                message = "All exit tubes must be in the first depth row.";
+                return false;
+            }
+        }
+    }
+    if (inlets > 0 && inlets < w.m_nMinInlets)
+        message = "Number of user selected inlets are less than minimum bound.";
+    else if (inlets > w.m_nMaxInlets)
+        message = "Number of user selected inlets are more than maximum bound.";
+    else if (outlets > 0 && outlets < w.m_nMinInlets)
+        message = "Number of user selected outlets are less than minimum bound.";
+    return message.empty();
+}
+
+void CCoilDoc::OnOptControlParameters() {
+    auto o = EnsureOptimizerFolders("");
+    if (!o) return;
+    ReadOptimizerParams(*o);
+    deleteIn(*o, "seeds.txt");
+
+    Orvik_ParamsDlg working;
+    working.CopyFrom(m_dlgOptParams);
+    working.m_nTubes = m_dlgCoilData.TotalTubes();
+    working.m_nRows = m_dlgCoilData.m_nDepthRows;
+    // The rules and captions follow the exchanger the optimisation is for.
+    working.m_nHxType = m_nOptHxType;
+    if (!working.LabelBounds()) {
+        messages().show("Error copying Orvik parameters");
+        return;
+    }
+    working.NormaliseHairpins();
+    if (messages().editOptimizerParams(working)) {
+        std::string stop;
+        if (!CheckUserInOut(working, stop)) {
+            messages().show(stop);
+            return;
+        }
+        if (working.m_nTubes != m_dlgOptParams.m_nTubes || working.m_nRows != m_dlgOptParams.m_nRows)
+            deleteIn(*o, "seeds.txt");
+        m_dlgOptParams.CopyFrom(working);
+        WriteOptimizerParams(*o);
+        if (m_dlgOptParams.m_nUserPattern == 0) {
+            if (IsValidHairpinPattern())
+                messages().show(
+                    "User-defined hairpins are enabled. The current layout is a valid hairpin pattern and will be used.");
+            else if (messages().ask(kNotValidPattern154))
+                MakeCleanHairpinLayout();
+            else
+                messages().updateViews();
+        }
+    }
+    m_bOptParamsSet = 1;
+}
+
+std::optional<float> CCoilDoc::ReadBestCapacity(const fs::path& o) {
+    if (auto trace = findPath("orviktrace.log", o)) {
+        for (const std::string& l : readLines(*trace).value_or(std::vector<std::string>{})) {
+            std::size_t at = l.find("Best capacity found");
+            if (at == std::string::npos) continue;
+            float v = 0;
+            if (std::sscanf(l.c_str() + at, "Best capacity found: %f", &v) == 1) return v;
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    // No trace (output level 0): the log lists the best designs, the best first.
+    if (auto log = findPath("orvik.log", o)) {
+        for (const std::string& l : readLines(*log).value_or(std::vector<std::string>{})) {
+            std::size_t at = l.find("Capacity=");
+            if (at == std::string::npos) continue;
+            if (auto v = scanFloat(l, at + 9)) return v;
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
+    const Orvik_ParamsDlg& p = m_dlgOptParams;
+    if (p.m_nUserPattern == 0) {
+        if (!IsValidHairpinPattern()) {
+            if (messages().ask(kNotValidPattern156)) {
+                const int N = std::min(p.m_nTubes, static_cast<int>(m_upstream.size()));
+                for (int t = 0; t < N; ++t) m_upstream[static_cast<std::size_t>(t)] = kNotConnected;
+            }
+            return;
+        }
+        if (m_bModified) {
+            messages().show("Please save the file first.");
+            return;
+        }
+    }
+    auto o = EnsureOptimizerFolders("");
+    if (!o) return;
+    // Without the templates the optimiser would build its coils from another coil's lines.
+    if (!WriteOptimizerTemplates()) return;
+
+    const fs::path programs = m_szExeDir / "Orvik";
+    std::error_code ec;
+    auto exists = [&](const fs::path& folder, const char* name) {
+        auto f = findPath(name, folder);
+        return f && fs::is_regular_file(*f, ec);
+    };
+    const bool evaporator = m_nOptHxType == 3 || GUI.g_nDualMode == 1;
+    const bool condenser = m_nOptHxType == 12 || GUI.g_nDualMode == 1;
+    if (evaporator && !exists(programs, "COILS/FRIMO/ifrimo")) {
+        messages().show("COILS\\FRIMO\\IFRIMO.exe(version 5.0) not found");
+        return;
+    }
+    if (condenser && !exists(programs, "COILS/TORVO/itorvo")) {
+        messages().show("COILS\\TORVO\\ITORVO.exe(version 5.0) not found");
+        return;
+    }
+    if (condenser && !exists(*o, "COILS/TORVO/HX/frimo.opc")) {
+        messages().show("COILS\\HX\\TORVO\\frimo.opc not found");
+        return;
+    }
+    const fs::path orvik = programs / "Orvik";
+    if (!exists(programs, "Orvik")) {
+        messages().show("Orvik.exe not found\n" + orvik.string());
+        return;
+    }
+
+    if (m_nOptHxType == 3) {
+        fs::path t = pathForCreate("COILS/FRIMO/Table", *o);
+        fs::create_directories(t, ec);
+        if (!WriteOptTableEvaporator(t, refrigerant)) return;
+    } else if (m_nOptHxType == 12) {
+        fs::path t = pathForCreate("COILS/TORVO/Table", *o);
+        fs::create_directories(t, ec);
+        if (!WriteOptTableCondenser(t, refrigerant)) return;
+    } else {
+        return;
+    }
+
+    if (auto best = findPath("ORVIKR", *o)) {
+        for (int n = 1; n <= 10; ++n)
+            for (const char* pattern : {"best%d.dat", "best%d.opc", "best%d.vel", "best%d_simplified.dat",
+                                        "best%d_simplified.opc"})
+                deleteIn(*best, strprintf(pattern, n));
+    }
+    // A trace left by an earlier run must not be reported as this one's.
+    deleteIn(*o, "orviktrace.log");
+
+    platform::ChildIo io;
+    io.working_dir = *o;
+    if (platform::run_child(orvik, {}, io) < 0) {
+        messages().show("Orvik.exe not found\n" + orvik.string());
+        return;
+    }
+
+    auto capacity = ReadBestCapacity(*o);
+    if (!findPath("ORVIKR/best1.dat", *o))
+        messages().show(
+            "Orvik was unable to find enough valid designs.  Please try again with a higher number of generations or "
+            "designs per generation.");
+    else if (!capacity)
+        messages().show("Orvik has completed its simulations, but there were errors.");
+    else
+        messages().show(strprintf("Orvik has completed its simulations.  The best capacity found was %.2f kW.\r\n",
+                                  static_cast<double>(*capacity)) +
+                        "Note: The capacity does not include the heat generated by fan.\r\n");
+}
+
+}  // namespace korvex

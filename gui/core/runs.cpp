@@ -1,0 +1,171 @@
+// Running the simulators and reading their results back into the document.
+#include "coildoc.h"
+
+#include "textfile.h"
+
+#include <platform.h>
+
+#include <cstdio>
+
+namespace korvex {
+
+namespace {
+
+struct RunFiles {
+    const char* coil;
+    const char* opc;
+    const char* vel;
+    const char* program;
+    const char* missing;
+    const char* result;
+};
+constexpr RunFiles kEvaporator{"FRIMO.dat", "FRIMO.opc", "FRIMO.vel", "Frimo5.0", "Frimo5.0.exe not found", "FRIMO.res"};
+constexpr RunFiles kCondenser{"TORVO.dat", "TORVO.opc", "TORVO.vel", "Torvo5.0", "Torvo5.0.exe not found", "TORVO.res"};
+
+}  // namespace
+
+bool CCoilDoc::WriteTableSelector(const fs::path& folder, std::string_view selector, const std::string& tableName) {
+    std::string out = tableName + "\r\n";
+    if (auto table = findPath(tableName, folder); table && !tableName.empty()) {
+        if (auto bytes = readBytes(*table)) {
+            // The text ends at a NUL byte, as a C string would.
+            std::size_t nul = bytes->find('\0');
+            out += bytes->substr(0, nul);
+        }
+    }
+    fs::path file = pathForCreate(selector, folder);
+    if (!writeBytes(file, out)) {
+        messages().show("Could Not Open " + std::string(selector) + " File");
+        return false;
+    }
+    return true;
+}
+
+void CCoilDoc::OnRunExecute(const std::string& refrigerant) {
+    if (m_bModified) {
+        messages().show("Please save the file first.");
+        return;
+    }
+    const int mode = m_dlgOpc.m_nMode;
+    if (mode >= 1 && mode <= 8)
+        RunEvaporator(refrigerant);
+    else if (IsCondenserMode(mode))
+        RunCondenser(refrigerant);
+}
+
+void CCoilDoc::RunEvaporator(const std::string& refrigerant) { runSimulator(false, refrigerant); }
+
+void CCoilDoc::RunCondenser(const std::string& refrigerant) { runSimulator(true, refrigerant); }
+
+void CCoilDoc::runSimulator(bool condenser, const std::string& refrigerant) {
+    const RunFiles& f = condenser ? kCondenser : kEvaporator;
+    // A run on inputs that were not written would simulate stale files; each writer has said why.
+    if (!SaveCoilAs(f.coil)) return;
+    if (!WriteOpcFile(f.opc)) return;
+    if (!WriteVelocityFile(f.vel)) return;
+
+    const fs::path table = Resolve("Table");
+    messages().showRefrigerant(refrigerant);
+    if (!condenser && !WriteTableSelector(table, "Table.evp", refrigerant + ".ev")) return;
+    if (!WriteTableSelector(table, "Table.cnd", refrigerant + ".cd")) return;
+
+    auto program = findPath(f.program, m_szExeDir);
+    std::error_code ec;
+    if (m_szExeDir.empty() || !program || !fs::is_regular_file(*program, ec)) {
+        messages().show(f.missing);
+        return;
+    }
+    // Results a simulator that never ran could leave behind must not be read as this run's.
+    std::string result = std::string("Results\\") + f.result;
+    while (auto old = findPath(result, m_szDataDir)) {
+        if (!fs::remove(*old, ec)) break;
+    }
+
+    platform::ChildIo io;
+    io.working_dir = m_szDataDir;
+    platform::run_child(*program, {}, io);
+
+    OfferDiagnostics();
+    m_bRunDone = 1;
+    m_dlgOpc.m_nRunMode = m_dlgOpc.m_nPrevMode;
+    m_dlgOpc.SetMode(m_dlgOpc.m_nPrevMode);
+    m_bResultsValid = ReadResultFile(f.result) ? 1 : 0;
+    m_nResultItem = -1;
+    messages().updateViews();
+}
+
+void CCoilDoc::OfferDiagnostics() {
+    auto diag = findPath("Diag\\DIAG.res", m_szDataDir);
+    if (!diag) return;
+    if (!messages().ask("The simulation program generated diagnostic messages.\nDo you want to read them?")) return;
+    std::string text;
+    ReadWholeFile("Diag\\DIAG.res", text);
+    messages().showDiagnostics(text);
+}
+
+bool CCoilDoc::ReadResultFile(std::string_view name) {
+    auto file = findPath("Results\\" + std::string(name), m_szDataDir);
+    auto lines = file ? readLines(*file) : std::nullopt;
+    if (!lines) {
+        messages().show("Could Not Open Results File");
+        return false;
+    }
+    // What is read is SI; the block is in SI while it is filled, and back in the wanted units after.
+    ConvertResultsToSi();
+    struct Restore {
+        CCoilDoc& d;
+        ~Restore() { d.SwitchResultUnits(); }
+    } restore{*this};
+    const auto& L = *lines;
+    auto line = [&](std::size_t k) { return k < L.size() ? L[k] : std::string(); };
+    m_strResLine1 = line(0);
+    m_strResLine2 = line(1);
+    ResultBlock& r = m_results;
+    const bool cond = IsCondenserMode(m_dlgOpc.m_nRunMode);
+    float t[6] = {r[1560], r[1561], r[1562], r[1563], r[cond ? 1564 : 1566], r[cond ? 1565 : 1567]};
+    std::sscanf(m_strResLine2.c_str(), "%f %f %f %f %f %f", &t[0], &t[1], &t[2], &t[3], &t[4], &t[5]);
+    for (int k = 0; k < 4; ++k) r[1560 + k] = t[k];
+    r[cond ? 1564 : 1566] = t[4];
+    r[cond ? 1565 : 1567] = t[5];
+
+    const int n = std::min(TubeCount(), kTubeSlots);
+    std::size_t next = 4;
+    auto lineText = [&](std::size_t k) { return k < L.size() ? L[k] : std::string("(end of file)"); };
+    for (int i = 0; i < n; ++i, ++next) {
+        const std::string l = line(next);
+        int tube = 0;
+        float* v = &r.v[static_cast<std::size_t>(10 * i)];
+        int got = std::sscanf(l.c_str(), "%d %f %f %f %f %f %f %f %f %f %f", &tube, &v[0], &v[1], &v[2], &v[3], &v[4],
+                              &v[5], &v[6], &v[7], &v[8], &v[9]);
+        if (got != 11 || tube != i + 1) {
+            messages().show("Error in res-file refrigerant-line:\n" + lineText(next));
+            return false;
+        }
+    }
+    next += 2;
+    for (int i = 0; i < n; ++i, ++next) {
+        const std::string l = line(next);
+        int tube = 0;
+        int got = std::sscanf(l.c_str(), "%d %f %f", &tube, &r.v[static_cast<std::size_t>(1300 + 2 * i)],
+                              &r.v[static_cast<std::size_t>(1301 + 2 * i)]);
+        if (got != 3 || tube != i + 1) {
+            messages().show("Error in res-file air-line:\n" + lineText(next));
+            return false;
+        }
+    }
+
+    if (!m_strResPath.empty()) {
+        // Per-document copies of the summaries, beside the run's own in Results.
+        const std::string stem = fs::path(m_strResPath).filename().string();
+        std::error_code ec;
+        for (const char* s : {"BT", "SI"}) {
+            auto from = findPath(std::string("Results\\") + s + ".RES", m_szDataDir);
+            if (!from) continue;
+            fs::copy_file(*from, Resolve(std::string("Results\\") + s + "-" + stem),
+                          fs::copy_options::overwrite_existing, ec);
+        }
+    }
+    return true;
+}
+
+}  // namespace korvex

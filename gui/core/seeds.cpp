@@ -1,0 +1,129 @@
+#include "seeds.h"
+
+#include "messages.h"
+#include "optparams.h"
+#include "textfile.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace korvex {
+
+namespace fs = std::filesystem;
+
+std::string SeedMarker(const Orvik_ParamsDlg& p) {
+    std::string m = "\r\n";
+    const int perRow = p.m_nRows > 0 ? p.m_nTubes / p.m_nRows : 0;
+    for (int row = 0; row < 5; ++row) {
+        if (row) m += ",";
+        m += std::to_string(row < p.m_nRows ? perRow : 0);
+    }
+    return m + "\r\n";
+}
+
+bool SeedCoilMatches(const std::string& coilText, const std::string& marker) {
+    std::size_t at = coilText.substr(0, 1024).find(marker);
+    return at != std::string::npos && at > 0;
+}
+
+std::vector<std::string> ListMatchingCoils(const fs::path& folder, const std::string& marker) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        std::string ext = e.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext != ".dat" || !e.is_regular_file(ec)) continue;
+        auto text = readBytes(e.path());
+        if (text && SeedCoilMatches(*text, marker)) out.push_back(e.path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string SeedLine(const std::string& coilText, const std::string& marker, int tubes, bool& unconnected) {
+    unconnected = false;
+    std::size_t at = coilText.find(marker);
+    if (at == std::string::npos) return {};
+    std::size_t start = at + marker.size(), end = start;
+    for (int k = 0; k < 13; ++k) {
+        end = coilText.find("\r\n", end);
+        if (end == std::string::npos) return {};
+        end += 2;
+    }
+    // The block's values in slot order; only the coil's own tubes stand in the line, so a tube
+    // that is not connected keeps its place (its 999) and later tubes do not shift.
+    std::vector<std::string> tokens;
+    std::string token;
+    for (char c : coilText.substr(start, end - start)) {
+        if (c == ',' || c == '\r' || c == '\n' || c == ' ' || c == '\t') {
+            if (!token.empty()) tokens.push_back(token);
+            token.clear();
+        } else {
+            token += c;
+        }
+    }
+    if (!token.empty()) tokens.push_back(token);
+    if (static_cast<int>(tokens.size()) > tubes) tokens.resize(static_cast<std::size_t>(std::max(tubes, 0)));
+    std::string line;
+    for (const std::string& t : tokens) {
+        if (t == "999") unconnected = true;
+        line += t + " ";
+    }
+    // Inlets: " 0 " becomes " I ", left to right without overlap; a 0 opening the line stays.
+    std::string out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line.compare(i, 3, " 0 ") == 0) {
+            out += " I ";
+            i += 3;
+        } else {
+            out += line[i++];
+        }
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+    return out + ":1";
+}
+
+void AddSeeds(std::vector<std::string>& seeds, const std::vector<std::string>& candidates, int population,
+              Messages& messages) {
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    for (const std::string& c : candidates) {
+        const std::string lc = lower(c);
+        bool listed = std::any_of(seeds.begin(), seeds.end(),
+                                  [&](const std::string& s) { return lower(s).rfind(lc, 0) == 0; });
+        if (listed) continue;
+        if (static_cast<int>(seeds.size()) >= population) {
+            messages.show("Stopped adding due to the popluation size limit");
+            return;
+        }
+        seeds.push_back(c);
+    }
+}
+
+bool WriteSeedFile(const fs::path& folder, const std::vector<std::string>& seeds, const Orvik_ParamsDlg& params,
+                   Messages& messages) {
+    const std::string marker = SeedMarker(params);
+    std::string out;
+    for (const std::string& seed : seeds) {
+        auto text = readBytes(seed);
+        bool unconnected = false;
+        std::string line = text ? SeedLine(*text, marker, params.m_nTubes, unconnected) : std::string();
+        if (line.empty()) {
+            messages.show("The seed coil " + seed + " no longer has the layout of this coil; it is left out.");
+            continue;
+        }
+        if (unconnected)
+            messages.show("The seed coil " + seed + " has tubes that are not connected.");
+        out += line + "\r\n";
+    }
+    if (!writeBytes(pathForCreate("seeds.txt", folder), out)) {
+        messages.show("Could Not Save seeds.txt File");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace korvex

@@ -1,0 +1,330 @@
+#include "tables.h"
+
+#include "attrsel.h"
+#include "bits.h"
+#include "cells.h"
+#include "discretize.h"
+#include "lexer.h"
+#include "nodes.h"
+#include "records.h"
+#include "state.h"
+#include "syntax.h"
+
+namespace lum {
+
+namespace {
+
+constexpr int kNumTables = 21;
+constexpr int kNumColumns = 92;
+
+struct ColReg {
+  const char* name;
+  int table, code, type;
+};
+
+const ColReg kColumns[] = {
+    {"", 1, 1, IT_ROW}, {"#", 1, 2, IT_INT}, {"JobDescription", 1, 3, IT_TEXT},
+    {"", 2, 39, IT_ROW}, {"Experiment", 2, 40, IT_INT}, {"InconsistencyResolve", 2, 41, IT_TEXT},
+    {"CriteriaTable", 2, 42, IT_TEXT}, {"InputToPrint", 2, 43, IT_TEXT}, {"PrettyPrint", 2, 44, IT_TEXT},
+    {"ScopeOfSearch", 2, 46, IT_INT}, {"InterruleRel", 2, 47, IT_TEXT}, {"NegsBeforeQuit", 2, 48, IT_INT},
+    {"NoisyData", 2, 49, IT_TEXT}, {"RulesBeforeQuit", 2, 51, IT_INT}, {"RuleQualityTolerance", 2, 53, IT_INT},
+    {"TestingInstructions", 2, 54, IT_TEXT}, {"TestGivenRules", 2, 55, IT_TEXT}, {"GenLevel", 2, 58, IT_TEXT},
+    {"RemoveFlexRules", 2, 59, IT_TEXT}, {"PrintTrainTime", 2, 60, IT_TEXT}, {"RuleWtsToPrint", 2, 61, IT_TEXT},
+    {"", 3, 4, IT_ROW}, {"AttrDomName", 3, 5, IT_TEXT}, {"AttributeCost", 3, 6, IT_REAL},
+    {"AttributeType", 3, 7, IT_TEXT}, {"AttrDomainSize", 3, 8, IT_INT}, {"DiscretizationScope", 3, 9, IT_TEXT},
+    {"", 4, 10, IT_ROW}, {"AttributeNo", 4, 2, IT_INT}, {"AttributeName", 4, 11, IT_TEXT},
+    {"AttributeCost", 4, 12, IT_REAL}, {"AttributeType", 4, 13, IT_TEXT}, {"AttrDomainSize", 4, 14, IT_INT},
+    {"DiscretizationScope", 4, 15, IT_TEXT},
+    {"", 5, 16, IT_ROW}, {"AttrValueNo", 5, 17, IT_INT}, {"AttrValueName", 5, 18, IT_TEXT},
+    {"", 6, 19, IT_ROW}, {"ValueParent", 6, 20, IT_TEXT}, {"ParentValueRank", 6, 21, IT_INT},
+    {"SubvalueList", 6, 22, IT_LIST},
+    {"", 7, 23, IT_ROW}, {"#", 7, 2, IT_INT}, {"CriterionName", 7, 24, IT_TEXT},
+    {"CriterionTolerance", 7, 25, IT_TEXT},
+    {"", 8, 26, IT_ROW}, {"ExampleNo", 8, 2, IT_INT}, {" int", 8, 27, IT_TEXT}, {" char", 8, 28, IT_TEXT},
+    {" real", 8, 29, IT_TEXT}, {"ExampleKey", 8, 30, IT_TEXT}, {"ExampleRepetitions", 8, 31, IT_INT},
+    {"Class", 8, 68, IT_TEXT},
+    {"", 9, 32, IT_ROW}, {"ExampleNo", 9, 2, IT_INT}, {" int", 9, 33, IT_TEXT}, {" char", 9, 34, IT_TEXT},
+    {" real", 9, 35, IT_TEXT}, {"ExampleKey", 9, 36, IT_TEXT}, {"ExampleRepetitions", 9, 37, IT_INT},
+    {"Class", 9, 69, IT_TEXT},
+    {"", 10, 62, IT_ROW}, {"RuleNo", 10, 2, IT_INT}, {"Rule", 10, 63, IT_RULE},
+    {"", 12, 62, IT_ROW}, {"RuleNo", 12, 2, IT_INT}, {"Rule", 12, 63, IT_RULE},
+    {"", 11, 65, IT_ROW}, {"Subclass", 11, 66, IT_TEXT}, {"Examples", 11, 67, IT_LIST},
+    {"", 14, 75, IT_ROW}, {"#", 14, 2, IT_INT}, {"aexpr", 14, 76, IT_AEXPR},
+    {"", 15, 78, IT_ROW}, {"#", 15, 2, IT_INT}, {"lexpr", 15, 79, IT_LEXPR},
+    {"", 16, 80, IT_ROW}, {"#", 16, 2, IT_INT}, {"tcpx", 16, 81, IT_TCPX},
+    {"", 17, 87, IT_ROW}, {"Criterion", 17, 85, IT_TEXT}, {"SelThreshold", 17, 86, IT_TEXT},
+};
+
+const char* const kTables[] = {"JobName", "ParametersTable", "GeneralDomains", "TableOfAttributes",
+                               "ValueNames", "AttrStructure", "CriteriaList", "ExamplesToTrain",
+                               "ExamplesToTest", "InputRuleset", "Children", "LearnedRuleset",
+                               "on", "arules", "lrules", "inghypo", "AttrSelectCriteria"};
+
+void register_keywords() {
+  State& s = st();
+  s.tabledefs.clear();
+  s.coldefs.clear();
+  for (int i = 0; i < 17; ++i) addtable(kTables[i], i + 1);
+  addtable(" the end", 0);
+  for (const ColReg& c : kColumns) addcolumn(c.name, c.table, c.code, c.type);
+  addcolumn(" the end", 0, 0, 0);
+}
+
+int rowstart_of(int table) {
+  const State& s = st();
+  for (size_t k = 0; k < s.coldefs.size(); ++k)
+    if (s.coldefs[k].table == table && s.coldefs[k].type == IT_ROW) return static_cast<int>(k);
+  return -1;
+}
+
+int column_named(int table, const std::string& name) {
+  const State& s = st();
+  for (size_t k = 0; k < s.coldefs.size(); ++k)
+    if (s.coldefs[k].table == table && s.coldefs[k].type != IT_ROW && s.coldefs[k].name == name)
+      return static_cast<int>(k);
+  return -1;
+}
+
+void auto_off(const std::string& name) {
+  State& s = st();
+  if (name == "InconsistencyResolve") s.auto_ir = false;
+  if (name == "InterruleRel") s.auto_irel = false;
+  if (name == "ScopeOfSearch") s.auto_scope = false;
+  if (name == "GenLevel") s.auto_gen = false;
+  if (name == "NoisyData") s.auto_noisy = false;
+  if (name == "RulesBeforeQuit") s.auto_rbq = false;
+  if (name == "NegsBeforeQuit") s.auto_nbq = false;
+  if (name == "RuleQualityTolerance") s.auto_rqt = false;
+}
+
+void layout_value_space() {
+  State& s = st();
+  if (s.laidout) return;
+  apply_discretization();
+  domAlloc();
+}
+
+void read_column_header() {
+  State& s = st();
+  s.layout.assign(1, rowstart_of(s.curtable));
+  s.layout_attr.assign(1, -1);
+  bool example = s.curtable == 8 || s.curtable == 9;
+  for (;;) {
+    readitem(IT_TEXT);
+    const Item& it = s.item;
+    if (lex_eoi() && it.text.empty()) break;
+    // A single name on the line would give a table without data columns.
+    if (it.endtable && s.layout.size() == 1) syntaxerror(15, 0, it.text);
+    int col = -1, attr = -1;
+    if (example && it.text != "ExampleNo" && it.text != "Class" && it.text != "ExampleKey" &&
+        it.text != "ExampleRepetitions") {
+      bool found = false;
+      attr = findattr(it.text, &found);
+      if (!found) syntaxerror(15, 0, it.text);
+      const Domain* d = s.attrs[attr].dom;
+      col = column_named(s.curtable, "");  // placeholder, replaced below
+      const char* kind = d->type == CON ? " real" : (d->values ? " char" : " int");
+      for (size_t k = 0; k < s.coldefs.size(); ++k)
+        if (s.coldefs[k].table == s.curtable && s.coldefs[k].name == kind) col = static_cast<int>(k);
+    } else {
+      col = column_named(s.curtable, it.text);
+      if (col < 0) syntaxerror(15, 0, it.text);
+      if (s.curtable == 2) auto_off(it.text);
+    }
+    s.layout.push_back(col);
+    s.layout_attr.push_back(attr);
+    if (it.lineend) break;
+  }
+  s.rowcount = 0;
+}
+
+void finish_reading() {
+  State& s = st();
+  if (s.have_train && s.have_rules) s.both = true;
+  s.layout.clear();
+  s.layout_attr.clear();
+  layout_value_space();
+  build_selection();
+  for (size_t i = 0; i < s.attrs.size(); ++i)
+    if (s.attrs[i].dom->type == IGN) a_set(s.ignored, static_cast<int>(i));
+  autoparams();
+}
+
+}  // namespace
+
+void addtable(const std::string& name, int id) {
+  State& s = st();
+  if (static_cast<int>(s.tabledefs.size()) >= kNumTables) syntaxerror(41);
+  s.tabledefs.push_back({name.substr(0, 23), id, 0, 0});
+}
+
+void addcolumn(const std::string& name, int table, int code, int type) {
+  State& s = st();
+  if (static_cast<int>(s.coldefs.size()) >= kNumColumns) syntaxerror(42);
+  s.coldefs.push_back({name.substr(0, 23), table, code, type});
+}
+
+void readheader() {
+  State& s = st();
+  const std::string text = s.item.text;
+  std::string prefix, keyword;
+  size_t dash = text.find('-');
+  if (dash == std::string::npos) {
+    keyword = text.substr(0, 20);
+    prefix = keyword;
+  } else {
+    prefix = text.substr(0, std::min<size_t>(dash, 20));
+    keyword = text.substr(dash + 1, 20);
+  }
+  int id = -1;
+  for (const ColumnDef& t : s.tabledefs)
+    if (t.table != 0 && t.name == keyword) id = t.table;
+  if (id < 0) syntaxerror(7, 0, keyword);
+
+  if (id == 13) return;  // "on": the rows go on with the layout in force
+  s.curtable = id;
+  switch (id) {
+    case 1:
+      s.jobs = nullptr;
+      break;
+    case 3:
+      s.domains = nullptr;
+      break;
+    case 5:
+    case 6: {
+      Domain* d = domain_named(prefix);
+      if (!d) syntaxerror(5, 0, prefix);
+      s.curdom = d;
+      if (id == 5) {
+        d->values = nullptr;
+        ValueEntry* tail = nullptr;
+        int last = d->type == CON ? d->maxidx - 1 : d->maxidx;
+        for (int i = 0; i <= last; ++i) {
+          s.valuestore.emplace_back();
+          ValueEntry* e = &s.valuestore.back();
+          if (d->type == CON) {
+            e->kind = 0;
+          } else {
+            e->kind = 1;
+            e->name = std::to_string(i);
+            e->name.insert(e->name.begin(), 'x');
+          }
+          if (tail)
+            tail->next = e;
+          else
+            d->values = e;
+          tail = e;
+        }
+      }
+      break;
+    }
+    case 7:
+      s.curcrit = criteria_named(prefix);
+      if (!s.curcrit) syntaxerror(6, 0, prefix);
+      break;
+    case 8:
+    case 9:
+      layout_value_space();
+      break;
+    case 10:
+    case 12:
+    case 16: {
+      if (id == 16)
+        s.have_inghypo = true;
+      else
+        s.have_rules = true;
+      layout_value_space();
+      ClassRec* top = nullptr;
+      Concept* c = lookup_concept(prefix, &top);
+      if (!c) {
+        top = topclass(prefix);
+        c = top->cpt;
+      }
+      s.tableclass = top;
+      s.tableconcept = c;
+      break;
+    }
+    case 11: {
+      ClassRec* top = nullptr;
+      Concept* c = lookup_concept(prefix, &top);
+      if (!c) syntaxerror(19, 0, prefix);
+      s.tableclass = top;
+      s.tableconcept = c;
+      break;
+    }
+    default:
+      break;
+  }
+  read_column_header();
+}
+
+void readtables() {
+  State& s = st();
+  register_keywords();
+  s.runs = nullptr;
+  s.currun = newrun(true, 1);
+  s.curtable = 1;
+  s.layout = {rowstart_of(1), column_named(1, "#"), column_named(1, "JobDescription")};
+  s.layout_attr = {-1, -1, -1};
+  for (;;) {
+    s.item.endtable = false;
+    int pending = 0;
+    bool readable = false;
+    for (int c : s.layout)
+      if (c >= 0 && s.coldefs[c].type != IT_ROW && s.coldefs[c].type != IT_TCPX &&
+          s.coldefs[c].type != IT_AEXPR && s.coldefs[c].type != IT_LEXPR)
+        readable = true;
+    if (!readable) {
+      // A table without a readable column: only the end of the input can follow it.
+      if (lex_eoi()) break;
+      syntaxerror(15, 0, s.item.text);
+    }
+    for (size_t k = 0;; k = (k + 1) % s.layout.size()) {
+      const ColumnDef& c = s.coldefs[s.layout[k]];
+      if (c.type == IT_ROW) {
+        pending = c.code;
+        continue;
+      }
+      bool example_attr = s.layout_attr[k] >= 0;
+      readitem(example_attr ? IT_TEXT : c.type);
+      if (s.item.endtable) break;
+      if (pending) {
+        applycell(pending);
+        pending = 0;
+      }
+      s.curcolattr = s.layout_attr[k];
+      if (!s.item.missing) applycell(c.code);
+    }
+    if (lex_eoi() && s.item.text.empty()) break;
+    readheader();
+  }
+  finish_reading();
+}
+
+void read_input(const std::string& input) {
+  const std::string text = input;  // the caller's text may live in the state
+  // A first pass collects the values of continuous attributes; when some need intervals, the
+  // input is read again with its final layout.
+  State& s = st();
+  void* sink = s.sink;
+  s.input = text;
+  s.prepass = true;
+  lexinit();
+  readtables();
+  s.prepass = false;
+  if (!compute_cuts()) return;
+  std::vector<std::vector<double>> cuts = std::move(s.cuts);
+  std::vector<bool> hascuts = std::move(s.hascuts);
+  std::vector<int> widths = std::move(s.cutwidth);
+  reset_state();
+  State& t = st();
+  t.sink = sink;
+  t.input = text;
+  t.cuts = std::move(cuts);
+  t.hascuts = std::move(hascuts);
+  t.cutwidth = std::move(widths);
+  lexinit();
+  readtables();
+}
+
+}  // namespace lum

@@ -1,0 +1,295 @@
+#include "evaluation.h"
+
+#include "design.h"
+#include "operators.h"
+#include "random.h"
+
+#include <platform.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace orvik {
+
+namespace {
+
+bool evaporator_runs() { return PARAMS.condenser_mode == 0 || PARAMS.DUAL_MODE == 1; }
+bool condenser_runs() { return PARAMS.condenser_mode != 0; }
+
+fs::path create_path(const std::string& name) { return platform::resolve_for_create(name); }
+
+// Copies a template's lines; a final line without a line end is dropped unless it is the only one.
+void copy_template(const std::string& name, std::FILE* out, bool keep_lone_line) {
+    const auto path = platform::resolve_existing(name);
+    if (!path) return;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) return;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t end = text.rfind('\n');
+    if (end == std::string::npos) {
+        if (keep_lone_line) std::fputs(text.c_str(), out);
+        return;
+    }
+    std::fwrite(text.data(), 1, end + 1, out);
+}
+
+// Runs one quiet simulator in its folder and reads its capacity; the old capacity file goes first
+// so that a child that fails to run can never hand over an earlier design's capacity.
+double run_simulator(const std::string& folder, const std::string& program) {
+    const auto dir = platform::resolve_existing(folder);
+    if (!dir) return 0;
+    platform::delete_file((dir->string() + "/capa.txt"));
+    fs::path prog = fs::path(PARAMS.program_folder) / program;
+    if (auto p = platform::resolve_existing(program, PARAMS.program_folder)) prog = *p;
+    platform::ChildIo io;
+    io.working_dir = *dir;
+    platform::run_child(prog, {"-vanilla"}, io);
+    return read_capacity(*dir / "capa.txt");
+}
+
+}  // namespace
+
+double read_capacity(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return 0;
+    std::string line;
+    std::getline(in, line);
+    in.close();
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (line.size() > 49) line.resize(49);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
+        line.pop_back();
+    if (line.empty()) return 0;
+    char* end = nullptr;
+    const double v = std::strtod(line.c_str(), &end);
+    if (end == line.c_str()) return 0;
+    return v;
+}
+
+void write_coil_file(std::FILE* out) {
+    copy_template(PARAMS.DT1_FILE, out, true);
+    const int n = PARAMS.NUMBEROFTUBES, r = PARAMS.NUMBEROFROWS;
+    std::string s;
+    for (int i = 0; i < 5; ++i) {
+        s += i < r ? std::to_string(r > 0 ? n / r : 0) : std::string("0");
+        s += i < 4 ? "," : "\n";
+    }
+    for (int m = 0; m < kMaxTubes; ++m) {
+        s += m < n ? std::to_string(ORVIK.current[m].pred + 1) : std::string("999");
+        s += (m % 10 == 9) ? "\n" : ",";
+    }
+    std::fputs(s.c_str(), out);
+    copy_template(PARAMS.DT3_FILE, out, false);
+}
+
+bool write_coil_file(const std::string& name) {
+    std::FILE* f = std::fopen(create_path(name).c_str(), "wb");
+    if (!f) return false;
+    write_coil_file(f);
+    return std::fclose(f) == 0;
+}
+
+int store_simulator_file() {
+    ++PARAMS.evaluation_count;
+    if (PARAMS.STORE_SIMULATOR_FILES == 0) return 0;
+    const std::string src = evaporator_runs() ? "COILS\\FRIMO\\HX\\frimo.dat" : "COILS\\TORVO\\HX\\frimo.dat";
+    const auto from = platform::resolve_existing(src);
+    if (!from) return 1;
+    std::error_code ec;
+    fs::copy_file(*from, create_path("COILS\\HX\\HIST\\frimo" + std::to_string(PARAMS.evaluation_count) + ".dat"),
+                  fs::copy_options::overwrite_existing, ec);
+    return 1;
+}
+
+int copy_best_opc() {
+    auto from = platform::resolve_existing("COILS\\Frimo.opc");
+    if (!from) from = platform::resolve_existing("COILS\\HX\\FRIMO.opc");
+    if (!from) return 1;
+    for (int k = 1; k <= 10; ++k) {
+        std::error_code ec;
+        fs::copy_file(*from, create_path("ORVIKR\\best" + std::to_string(k) + ".opc"), fs::copy_options::overwrite_existing,
+                      ec);
+    }
+    return 1;
+}
+
+static std::string fmt_g(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+
+std::string design_line(double f, double e, double c) {
+    std::string s;
+    const char* root = PARAMS.condenser_mode ? "O" : "I";
+    for (int t = 0; t < PARAMS.NUMBEROFTUBES; ++t) {
+        if (t) s += ' ';
+        s += ORVIK.current[t].pred < 0 ? std::string(root) : std::to_string(ORVIK.current[t].pred + 1);
+    }
+    if (PARAMS.DUAL_MODE == 1)
+        s += ":  Capacity=" + fmt_g(f) + " (" + fmt_g(e) + ", " + fmt_g(c) + ") \n\n";
+    else
+        s += ":  Capacity=" + fmt_g(f) + "\n\n";
+    return s;
+}
+
+void print_design(double f, double e, double c, TraceLog& log) { log.write(design_line(f, e, c)); }
+
+std::string banner_text() {
+    std::string s;
+    s += "Orvik - circuitry optimiser for finned-tube coils\n";
+    s += "Part of the Korvex coil design package\n";
+    s += "Evolutionary search with design-modifying operators\n";
+    s += "and learned design rules\n";
+    s += "Developed by the Korvex team\n\n";
+    s += "DISCLAIMER\n";
+    s += "This software is provided as is, without warranty of any kind,\n";
+    s += "express or implied, including but not limited to the warranties\n";
+    s += "of merchantability and fitness for a particular purpose.\n";
+    s += "In no event shall the authors be liable for any claim, damages\n";
+    s += "or other liability arising from the use of this software.\n";
+    s += "Results must be checked by a qualified engineer before\n";
+    s += "they are used to size equipment.\n\n";
+    s += std::string(69, '=') + "\n";
+    return s;
+}
+
+void print_banner(std::FILE* out) { std::fputs(banner_text().c_str(), out); }
+
+void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2]) {
+    auto& best = RUN.best;
+    for (int k = 0; k < 10; ++k) {
+        if (!(best[k].fitness < f)) continue;
+        if (k == 0) RUN.best_generation = RUN.generation;
+        for (int j = 0; j < k; ++j)
+            if (!best[j].packed.empty() && same_design(best[j].packed.data(), d.data())) return;
+        for (int i = 9; i > k; --i) {
+            best[i].fitness = best[i - 1].fitness;
+            best[i].capacity[0] = best[i - 1].capacity[0];
+            best[i].capacity[1] = best[i - 1].capacity[1];
+            if (best[i - 1].fitness > 0) best[i].packed = best[i - 1].packed;
+        }
+        best[k].packed = d;
+        best[k].fitness = f;
+        best[k].capacity[0] = c[0];
+        best[k].capacity[1] = c[1];
+        return;
+    }
+}
+
+double fitness_of(double e, double c, Member& m) {
+    if (PARAMS.DUAL_MODE == 1) {
+        m.capacity[0] = e;
+        m.capacity[1] = c;
+        return PARAMS.DUAL_MODE_CONDENSER_W * c + (1 - PARAMS.DUAL_MODE_CONDENSER_W) * e;
+    }
+    return PARAMS.condenser_mode ? c : e;
+}
+
+double evaluate_member(Member& m) {
+    bool torvo_ok = true, frimo_ok = true;
+    if (condenser_runs()) torvo_ok = write_coil_file("COILS\\TORVO\\HX\\frimo.dat");
+    if (evaporator_runs()) frimo_ok = write_coil_file("COILS\\FRIMO\\HX\\frimo.dat");
+    store_simulator_file();
+    double e = 0, c = 0;
+    // A coil file that could not be written would leave the previous design's file to be run.
+    if (condenser_runs() && torvo_ok) c = run_simulator("COILS\\TORVO", "COILS\\TORVO\\ITORVO");
+    if (evaporator_runs() && frimo_ok) e = run_simulator("COILS\\FRIMO", "COILS\\FRIMO\\IFRIMO");
+    m.fitness = fitness_of(e, c, m);
+    return m.fitness;
+}
+
+void select_population() {
+    auto& pop = ORVIK.population;
+    const int n = static_cast<int>(pop.size());
+    ORVIK.trace.write("Selected designs  \n");
+    double total = 0;
+    for (const auto& m : pop) total += m.fitness;
+    std::vector<int> threshold(n, 32767);
+    double s = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        if (total > 0) s += pop[i].fitness / total * 32767;
+        threshold[i] = static_cast<int>(s);
+    }
+    std::vector<std::vector<std::uint8_t>> chosen(n);
+    chosen[0] = RUN.best[0].packed;
+    std::string t = std::to_string(RUN.best_member + 1);
+    for (int i = 1; i < n; ++i) {
+        const int r = ORVIK.random.next();
+        int j = 0;
+        while (j < n - 1 && threshold[j] < r) ++j;
+        chosen[i] = pop[j].packed;
+        t += ", " + std::to_string(j + 1);
+    }
+    ORVIK.trace.write(t + "\n");
+    ORVIK.trace.cycle();
+    for (int i = 0; i < n; ++i) {
+        pop[i].packed = chosen[i];
+        unpack_design(pop[i].packed);
+        count_member_ends(i);
+    }
+}
+
+double probing_generation() {
+    auto& pop = ORVIK.population;
+    select_population();
+    ORVIK.trace.write("\nDesign modifying operators applied to the selected designs:\n");
+    for (int m = 0; m < static_cast<int>(pop.size()); ++m) modify_member(m, pop[m].packed.data());
+    const int g = RUN.generation;
+    ORVIK.trace.write("\nGeneration " + std::to_string(g) + ":\n\n");
+    ORVIK.trace.write("Best so far (from Generation " + std::to_string(RUN.best_generation) + "):\n");
+    if (!RUN.best[0].packed.empty()) {
+        unpack_design(RUN.best[0].packed);
+        print_design(RUN.best[0].fitness, RUN.best[0].capacity[0], RUN.best[0].capacity[1], ORVIK.trace);
+        ORVIK.trace.cycle();
+    }
+    ORVIK.trace.write("Design " + std::to_string(g) + ".1, obtained from applying " + ORVIK.member0_text +
+                      " to the best so far:\n");
+    double sum = 0;
+    RUN.best_member = 0;
+    for (int m = 0; m < static_cast<int>(pop.size()); ++m) {
+        unpack_design(pop[m].packed);
+        RUN.progress.write("Generation " + std::to_string(g) + ", Member " + std::to_string(m + 1) + "\n");
+        RUN.progress.cycle();
+        evaluate_member(pop[m]);
+        // evaluation may not change the current design, but the packed copy is the member's truth
+        sum += pop[m].fitness;
+        if (pop[RUN.best_member].fitness < pop[m].fitness) RUN.best_member = m;
+        update_best(pop[m].packed, pop[m].fitness, pop[m].capacity);
+        if (m == 1) ORVIK.trace.write("Designs obtained by applying DM operators to other members of the population:\n\n");
+        if (m > 0) ORVIK.trace.write("Design " + std::to_string(g) + "." + std::to_string(m + 1) + ":\n");
+        print_design(pop[m].fitness, pop[m].capacity[0], pop[m].capacity[1], ORVIK.trace);
+        ORVIK.trace.cycle();
+    }
+    return pop.empty() ? 0 : sum / static_cast<double>(pop.size());
+}
+
+void write_best_files() {
+    for (int k = 1; k <= 10; ++k) {
+        const std::string name = "ORVIKR\\best" + std::to_string(k) + ".dat";
+        const auto& e = RUN.best[k - 1];
+        if (e.fitness > 0 && !e.packed.empty()) {
+            unpack_design(e.packed);
+            write_coil_file(name);
+        } else {
+            platform::delete_file(name);
+        }
+    }
+}
+
+std::string improvement_text(double b, double f) {
+    if (b == 0) return "-";
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%f", (f - b) * 100 / b + 0.05);
+    std::string s = buf;
+    const auto dot = s.find('.');
+    if (dot != std::string::npos && dot + 2 <= s.size()) s.resize(dot + 2);
+    return s;
+}
+
+}  // namespace orvik

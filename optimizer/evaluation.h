@@ -1,0 +1,48 @@
+// Evaluation of designs by the quiet simulators, the best list and the probing generation.
+#pragma once
+
+#include "orvik_state.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace orvik {
+
+struct BestEntry {
+    std::vector<std::uint8_t> packed;
+    double fitness = 0;
+    double capacity[2] = {0, 0};
+};
+
+// Run state of the main program that evaluation and the generations share.
+struct RunArea {
+    int generation = 0;
+    int best_member = -1;
+    int best_generation = 0;
+    double best_initial = 0;
+    std::array<BestEntry, 10> best;
+    TraceLog progress;
+};
+
+inline RunArea RUN;
+
+double read_capacity(const std::filesystem::path& file);
+void write_coil_file(std::FILE* out);
+bool write_coil_file(const std::string& name);
+int store_simulator_file();
+int copy_best_opc();
+std::string design_line(double f, double e, double c);
+void print_design(double f, double e, double c, TraceLog& log);
+void print_banner(std::FILE* out);
+std::string banner_text();
+void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2]);
+// Writes the member's coil files, runs the simulators of the mode and sets its fitness.
+double evaluate_member(Member& m);
+double fitness_of(double evaporator, double condenser, Member& m);
+void select_population();
+double probing_generation();
+void write_best_files();
+std::string improvement_text(double best_initial, double best);
+
+}  // namespace orvik

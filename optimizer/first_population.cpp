@@ -1,0 +1,242 @@
+#include "first_population.h"
+
+#include "design.h"
+#include "evaluation.h"
+#include "hairpin_hooks.h"
+#include "instantiate.h"
+#include "random.h"
+
+#include <platform.h>
+
+#include <cctype>
+#include <fstream>
+#include <iostream>
+
+namespace orvik {
+
+namespace {
+
+void progress_line(int m) {
+    RUN.progress.write("Initial Population, Member " + std::to_string(m + 1) + "\n");
+    RUN.progress.cycle();
+}
+
+// Seed members; returns the next free member.
+int seed_members() {
+    const std::string& name = PARAMS.INITPOPFILE;
+    if (name.empty() || name == "none") return 0;
+    const auto path = platform::resolve_existing(name);
+    if (!path) return 0;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) return 0;
+    const int pop = static_cast<int>(ORVIK.population.size());
+    int m = 0, lineno = 0;
+    std::string line;
+    while (m < pop && std::getline(in, line)) {
+        ++lineno;
+        // a last line without a line end is not used
+        if (in.eof()) break;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) {
+            if (lineno == 1) break;
+            continue;
+        }
+        std::string why;
+        if (!parse_seed_line(line, why)) {
+            std::cout << "Seed file " << name << ", line " << lineno << ": " << why << "; line skipped" << std::endl;
+            continue;
+        }
+        Member& mem = ORVIK.population[m];
+        pack_design(mem.packed);
+        unpack_design(mem.packed);
+        count_member_ends(m);
+        bool ok = true;
+        if (PARAMS.ENABLE_HAIRPIN_DESIGN || PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN)
+            for (int t = 0; t < PARAMS.NUMBEROFTUBES && ok; ++t)
+                if (ORVIK.current[t].pred < 0) ok = hairpin_hooks().hairpin_chain_ok(t, 0) != 0;
+        if (!ok) continue;
+        progress_line(m);
+        evaluate_member(mem);
+        ++m;
+    }
+    return m;
+}
+
+bool draw_leaves(int L, std::vector<int>& outl) {
+    const int n = PARAMS.NUMBEROFTUBES, w = grid_width();
+    outl.assign(L, 0);
+    for (int k = 0; k < L; ++k) {
+        int t = 0, tries = 0;
+        bool fresh = false;
+        while (!fresh && tries <= 10000) {
+            t = random_below(w);
+            if (PARAMS.condenser_mode) t += (PARAMS.NUMBEROFROWS - 1) * w;
+            fresh = true;
+            for (int j = 0; j < k; ++j) fresh = fresh && outl[j] != t;
+            ++tries;
+        }
+        outl[k] = t;
+    }
+    (void)n;
+    return true;
+}
+
+bool draw_roots(int I, int L, const std::vector<int>& outl, std::vector<int>& inl) {
+    const int n = PARAMS.NUMBEROFTUBES, w = grid_width();
+    inl.assign(L, 0);
+    for (int k = 0; k < L; ++k) {
+        bool found = false;
+        for (int tries = 0; tries < 10000 && !found; ++tries) {
+            int t;
+            bool ok = true;
+            if (k < I) {
+                t = (PARAMS.condenser_mode && !PARAMS.TORVO_EXIT_FRONT) ? random_below(n) : random_below(w);
+                if (!PARAMS.condenser_mode) t = random_below(w);
+                for (int j = 0; j < L && ok; ++j) ok = tube_distance(t, outl[j]) > 1.5 * PARAMS.INLET_EXIT_ADJACENT;
+            } else {
+                t = random_below(n);
+                for (int j = 0; j < L && ok; ++j) ok = outl[j] != t;
+            }
+            for (int j = 0; j < k && ok; ++j) ok = inl[j] != t;
+            if (ok) {
+                inl[k] = t;
+                found = true;
+            }
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parse_seed_line(const std::string& line, std::string& why) {
+    const int n = PARAMS.NUMBEROFTUBES;
+    std::size_t p = 0;
+    auto skip = [&] {
+        while (p < line.size() && !std::isdigit(static_cast<unsigned char>(line[p])) && line[p] != 'I' && line[p] != 'O') ++p;
+    };
+    for (int t = 0; t < n; ++t) {
+        skip();
+        if (p >= line.size()) {
+            why = "fewer than " + std::to_string(n) + " tube entries";
+            return false;
+        }
+        if (line[p] == 'I' || line[p] == 'O') {
+            ORVIK.current[t].pred = -1;
+            ++p;
+            continue;
+        }
+        long v = 0;
+        while (p < line.size() && std::isdigit(static_cast<unsigned char>(line[p])) && v < 100000) v = v * 10 + (line[p++] - '0');
+        if (v < 1 || v > n || v - 1 == t) {
+            why = "tube " + std::to_string(t + 1) + " is fed by " + std::to_string(v) + ", outside 1 to " + std::to_string(n);
+            return false;
+        }
+        ORVIK.current[t].pred = static_cast<int>(v - 1);
+    }
+    std::vector<std::uint8_t> buf;
+    pack_design(buf);
+    unpack_design(buf);
+    for (int t = 0; t < n; ++t)
+        if (has_loop(t)) {
+            why = "the circuit through tube " + std::to_string(t + 1) + " is a loop";
+            return false;
+        }
+    if (count_roots() == 0) {
+        why = "no inlet";
+        return false;
+    }
+    return true;
+}
+
+double first_population() {
+    auto& pop = ORVIK.population;
+    const int size = static_cast<int>(pop.size());
+    const int n = PARAMS.NUMBEROFTUBES, w = grid_width();
+    int m = seed_members();
+    int last_with_buffer = m - 1;
+    if (m < size) {
+        ORVIK.trace.write("\nGenerated Initial Population Design Specifications:\n");
+        int I = PARAMS.MIN_INLETS, E = 0, C = PARAMS.condenser_mode ? 0 : -1;
+        int tries = 0;
+        for (int pass = 0; pass < 10000 && m < size; ++pass) {
+            last_with_buffer = m;
+            bool accept = (PARAMS.condenser_mode || E <= I) && I + E <= w && (E == 0 || PARAMS.MAX_FED >= 2);
+            if (ORVIK.tube_count_odd && E == 0 && !(PARAMS.SINGLE_SIDED_MANIFOLD == 0 && I % 2 == 1)) accept = false;
+            if (accept) {
+                Member& mem = pop[m];
+                mem.root_count = I;
+                int L = I + E;
+                if (PARAMS.condenser_mode) L = std::min(L, I * PARAMS.MAX_FED);
+                progress_line(m);
+                tries = 0;
+                mem.fitness = 0;
+                const int limit = PARAMS.ENABLE_HAIRPIN_DESIGN ? 100 : 10;
+                while (mem.fitness == 0 && tries < limit) {
+                    std::vector<int> outl, inl;
+                    draw_leaves(L, outl);
+                    if (!draw_roots(I, L, outl, inl)) { ++tries; continue; }
+                    std::vector<int> spls;
+                    for (int j = 0; j < L - I; ++j) spls.push_back(inl[I + j]);
+                    if (PARAMS.condenser_mode && I < L - I && I > 0) {
+                        const int groups = I, base = L / I - 1, extra = L % I;
+                        int j = 0;
+                        for (int g = 0; g < groups; ++g) {
+                            const int len = base + (g < extra ? 1 : 0);
+                            const int tube = j < L - I ? inl[I + j] : 0;
+                            for (int k = 0; k < len && j < L - I; ++k) spls[j++] = tube;
+                        }
+                    }
+                    const int ok = E == 0 ? instantiate_design(inl, outl, {}, I, I, 0, 1, m)
+                                          : instantiate_design(inl, outl, spls, L, I, L - I, 1, m);
+                    pack_design(mem.packed);
+                    unpack_design(mem.packed);
+                    if (!ok) { ++tries; continue; }
+                    count_member_ends(m);
+                    evaluate_member(mem);
+                    if (PARAMS.DUAL_MODE == 1 && (mem.capacity[0] == 0 || mem.capacity[1] == 0)) {
+                        mem.fitness = 0;
+                        mem.capacity[0] = mem.capacity[1] = 0;
+                    }
+                    if (mem.fitness == 0) ++tries;
+                }
+                ++m;
+                ORVIK.trace.cycle();
+            }
+            if (I < PARAMS.MAX_INLETS) {
+                ++I;
+            } else {
+                I = PARAMS.MIN_INLETS;
+                if (PARAMS.condenser_mode) {
+                    if (C < (PARAMS.MAX_FED - 1) * PARAMS.MAX_INLETS) E = ++C; else C = E = 0;
+                } else {
+                    if (C < PARAMS.MAX_INLETS) E = ++C; else { C = -1; E = 0; }
+                }
+            }
+        }
+        if (last_with_buffer < 0) {
+            ORVIK.trace.write("\nERROR: No designs created. Exiting program!\n");
+            return -1;
+        }
+        for (int k = m; k < size; ++k) pop[k].packed = pop[last_with_buffer].packed;
+    }
+    (void)n;
+    double sum = 0;
+    for (int k = 0; k < size; ++k) {
+        Member& mem = pop[k];
+        sum += mem.fitness;
+        if (mem.fitness > RUN.best[0].fitness) {
+            RUN.best_member = k;
+            RUN.best_initial = mem.fitness;
+        }
+        update_best(mem.packed, mem.fitness, mem.capacity);
+        ORVIK.trace.write("Design 0." + std::to_string(k + 1) + ":\n");
+        unpack_design(mem.packed);
+        print_design(mem.fitness, mem.capacity[0], mem.capacity[1], ORVIK.trace);
+        ORVIK.trace.cycle();
+    }
+    return sum;
+}
+
+}  // namespace orvik

@@ -1,0 +1,286 @@
+#include "params.h"
+
+#include "orvik_state.h"
+
+#include <platform.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string_view>
+
+namespace orvik {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// The first two blank-separated words of a line.
+void split_key_value(const std::string& line, std::string& key, std::string& value) {
+    key.clear();
+    value.clear();
+    std::size_t i = 0;
+    auto word = [&](std::string& out) {
+        while (i < line.size() && is_blank(line[i])) ++i;
+        while (i < line.size() && !is_blank(line[i])) out += line[i++];
+    };
+    word(key);
+    word(value);
+}
+
+int to_int(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);  // truncation toward zero
+}
+
+// Text after the line's first double quote: up to the next one, or to the line end.
+bool quoted_text(const std::string& line, std::string& out) {
+    const auto q = line.find('"');
+    if (q == std::string::npos) return false;
+    const auto e = line.find('"', q + 1);
+    out = line.substr(q + 1, e == std::string::npos ? std::string::npos : e - q - 1);
+    return true;
+}
+
+// Runs of digits from position `from` on, as numbers; at most `cap` of them are kept.
+std::vector<int> digit_runs(std::string_view s, std::size_t from, std::size_t cap) {
+    std::vector<int> out;
+    std::size_t i = from;
+    while (i < s.size()) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; continue; }
+        long long v = 0;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            if (v < INT_MAX) v = v * 10 + (s[i] - '0');
+            ++i;
+        }
+        if (out.size() < cap) out.push_back(static_cast<int>(std::min<long long>(v, INT_MAX)));
+    }
+    return out;
+}
+
+void read_tube_list(const std::string& line, std::array<int, kMaxTubes>& list) {
+    const auto q = line.find('"');
+    if (q == std::string::npos) return;  // not a list: the line is ignored
+    list.fill(-1);
+    const auto nums = digit_runs(line, q + 1, kMaxTubes);
+    std::copy(nums.begin(), nums.end(), list.begin());
+}
+
+void apply_line(const std::string& line) {
+    std::string key, word;
+    split_key_value(line, key, word);
+    if (key.empty()) return;
+    const double v = word.empty() ? 0.0 : std::strtod(word.c_str(), nullptr);
+    const int iv = to_int(v);
+    ParamsArea& p = PARAMS;
+    struct IntKey { const char* name; int* field; };
+    const IntKey ints[] = {
+        {"NUMBEROFTUBES", &p.NUMBEROFTUBES}, {"NUMBEROFROWS", &p.NUMBEROFROWS},
+        {"DUAL_MODE", &p.DUAL_MODE}, {"POPULATIONSIZE", &p.POPULATIONSIZE},
+        {"NUM-OPTRIES", &p.NUM_OPTRIES}, {"NUMGENS", &p.NUMGENS}, {"TRACE", &p.TRACE},
+        {"P_PROBE", &p.P_PROBE}, {"GA_PROBE", &p.P_PROBE}, {"L_PROBE", &p.L_PROBE},
+        {"SL_PROBE", &p.L_PROBE}, {"ORVIKPERSIST", &p.ORVIKPERSIST},
+        {"MIN_INLETS", &p.MIN_INLETS}, {"MAX_INLETS", &p.MAX_INLETS}, {"MAX_FED", &p.MAX_FED},
+        {"ENABLE_HAIRPIN_DESIGN", &p.ENABLE_HAIRPIN_DESIGN},
+        {"ENABLE_HAIRPIN_PATTERN_DESIGN", &p.ENABLE_HAIRPIN_PATTERN_DESIGN},
+        {"ENABLE_USER_DESIGNED_PATTERN", &p.ENABLE_USER_DESIGNED_PATTERN},
+        {"STORE_SIMULATOR_FILES", &p.STORE_SIMULATOR_FILES}, {"RANDOM_SEED", &p.RANDOM_SEED},
+        {"TORVO_EXIT_FRONT", &p.TORVO_EXIT_FRONT},
+        {"PREDECESSOR_EXIT_ADJACENT", &p.PREDECESSOR_EXIT_ADJACENT},
+        {"INLET_EXIT_ADJACENT", &p.INLET_EXIT_ADJACENT},
+        {"SINGLE_SIDED_MANIFOLD", &p.SINGLE_SIDED_MANIFOLD},
+        {"TORVO_EXIT_ADJACENT", &p.TORVO_EXIT_ADJACENT},
+        {"ENABLE_USER_DESIGNED_IN_OUT", &p.ENABLE_USER_DESIGNED_IN_OUT},
+    };
+    for (const auto& k : ints)
+        if (key == k.name) { *k.field = iv; return; }
+    if (key == "DUAL_MODE_CONDENSER_W") { p.DUAL_MODE_CONDENSER_W = v; return; }
+    if (key == "MAX_DIST") { p.MAX_DIST = v; return; }
+    if (key == "DT1_FILE") { p.DT1_FILE = word; return; }
+    if (key == "DT3_FILE") { p.DT3_FILE = word; return; }
+    if (key == "INITPOPFILE") { p.INITPOPFILE = word; return; }
+    if (key == "USER_DESIGN_PATTERN") { quoted_text(line, p.USER_DESIGN_PATTERN); return; }
+    if (key == "USER_DESIGNED_INLETS") { read_tube_list(line, p.USER_DESIGNED_INLETS); return; }
+    if (key == "USER_DESIGNED_OUTLETS") { read_tube_list(line, p.USER_DESIGNED_OUTLETS); return; }
+}
+
+// Whole lines of any length; a last line without a line end counts like any other.
+bool next_line(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+void detect_mode() {
+    if (PARAMS.DUAL_MODE != 0) { PARAMS.condenser_mode = 1; return; }
+    // The front end may leave the mode file only beside the coil file.
+    auto path = platform::resolve_existing("COILS\\frimo.opc");
+    if (!path) path = platform::resolve_existing("COILS\\HX\\FRIMO.opc");
+    if (!path) return;
+    std::ifstream f(*path, std::ios::binary);
+    std::string line;
+    if (!std::getline(f, line)) return;
+    const char c0 = line.size() > 0 ? line[0] : '\n';
+    const char c1 = line.size() > 1 ? line[1] : '\n';  // the line end counts as a character below '0'
+    if (c0 >= '1' && c0 <= '9') {
+        if (c1 >= '0' && c1 <= '9') PARAMS.condenser_mode = 1;
+        else if (c1 < '0') PARAMS.condenser_mode = 0;
+    }
+}
+
+int read_user_pattern() {
+    ParamsArea& p = PARAMS;
+    const int n = p.NUMBEROFTUBES;
+    if (p.USER_DESIGN_PATTERN.empty() || p.USER_DESIGN_PATTERN == "none") return 4;
+    const auto path = platform::resolve_existing(p.USER_DESIGN_PATTERN);
+    if (!path) return 4;
+    std::ifstream f(*path, std::ios::binary);
+    if (!f) return 4;
+    const int npairs = n / 2 + n % 2;
+    p.pattern_pairs.assign(npairs, {-1, -1});
+    p.pattern_second_tubes.assign(npairs, -1);
+    std::vector<int> pred(n, -1);
+    std::string line;
+    for (int i = 0; i < 6 && next_line(f, line); ++i) {}
+    int filled = 0;
+    for (int i = 0; i < 13 && next_line(f, line); ++i) {
+        for (int v : digit_runs(line, 0, kMaxTubes)) {
+            if (filled >= n) break;
+            pred[filled++] = v - 1;
+        }
+    }
+    const int w = p.NUMBEROFROWS > 0 ? n / p.NUMBEROFROWS : 0;
+    if (w <= 0) return 5;
+    int count = 0;
+    for (int e = 0; e < n; ++e) {
+        const int q = pred[e];
+        if (q < 0 || q >= n) continue;  // a root or "no link"
+        if (count >= npairs) return 5;  // more links than pairs: no hairpin design
+        std::array<int, 2> pair = e > q ? std::array<int, 2>{q, e} : std::array<int, 2>{e, q};
+        p.pattern_pairs[count] = pair;
+        p.pattern_second_tubes[count] = pair[1];
+        ++count;
+    }
+    int faults = 0;
+    for (int i = 0; i < count; ++i) {
+        const int f1 = p.pattern_pairs[i][0], g = p.pattern_pairs[i][1];
+        const int dr = std::abs(f1 / w - g / w), dc = std::abs(f1 % w - g % w);
+        if (dr > 1 || dc > 1 || f1 == g) { ++faults; continue; }
+        if (dr == 1 && dc == 1) {
+            const std::array<int, 2> cross{(f1 / w) * w + g % w, (g / w) * w + f1 % w};
+            for (int j = 0; j < count; ++j)
+                if (p.pattern_pairs[j] == cross) ++faults;
+        }
+    }
+    return faults ? 5 : 0;
+}
+
+int list_count(const std::array<int, kMaxTubes>& list) {
+    int k = 0;
+    while (k < kMaxTubes && list[k] != -1) ++k;
+    return k;
+}
+
+}  // namespace
+
+int read_parameters() {
+    ParamsArea& p = PARAMS;
+    // Start-up values that the defaults below leave as they were.
+    const int dual = p.DUAL_MODE, user_pattern = p.ENABLE_USER_DESIGNED_PATTERN;
+    const int user_io = p.ENABLE_USER_DESIGNED_IN_OUT;
+    const double dual_w = p.DUAL_MODE_CONDENSER_W;
+    const std::string pattern = p.USER_DESIGN_PATTERN;
+    p = ParamsArea{};
+    p.DUAL_MODE = dual;
+    p.ENABLE_USER_DESIGNED_PATTERN = user_pattern;
+    p.ENABLE_USER_DESIGNED_IN_OUT = user_io;
+    p.DUAL_MODE_CONDENSER_W = dual_w;
+    p.USER_DESIGN_PATTERN = pattern;
+    p.USER_DESIGNED_INLETS.fill(-1);
+    p.USER_DESIGNED_OUTLETS.fill(-1);
+    p.work_inlets.fill(-1);
+    p.work_outlets.fill(-1);
+
+    std::string folder = platform::program_folder().string();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    p.program_folder = folder;
+    p.evaporator_command = "\"" + folder + "COILS\\FRIMO\\IFRIMO\" -vanilla";
+    p.condenser_command = "\"" + folder + "COILS\\TORVO\\ITORVO\" -vanilla";
+    p.learner_command = "\"" + folder + "lum\" < orviklum.in > orviklum.out";
+
+    const auto par = platform::resolve_existing("orvik.par");
+    std::ifstream f;
+    if (par) f.open(*par, std::ios::binary);
+    if (!par || !f) {
+        std::cout << "Cannot find orvik.par!" << std::endl;
+    } else {
+        std::string line;
+        while (next_line(f, line)) apply_line(line);
+    }
+
+    detect_mode();
+
+    if (p.NUMBEROFTUBES > kMaxTubes) return 1;
+    if (p.NUMBEROFTUBES % 2 != 0 && (p.ENABLE_HAIRPIN_PATTERN_DESIGN == 1 || p.ENABLE_HAIRPIN_DESIGN == 1) &&
+        p.ENABLE_USER_DESIGNED_PATTERN != 1)
+        return 2;
+    if (p.NUMBEROFROWS == 1) return 3;
+
+    if (p.ENABLE_HAIRPIN_PATTERN_DESIGN) p.ENABLE_HAIRPIN_DESIGN = 0;
+    if (p.ENABLE_USER_DESIGNED_PATTERN) p.ENABLE_HAIRPIN_DESIGN = p.ENABLE_HAIRPIN_PATTERN_DESIGN = 0;
+    p.full_tube_count = p.NUMBEROFTUBES;
+    p.full_row_count = p.NUMBEROFROWS;
+    p.construction_tube_count = p.NUMBEROFTUBES;
+
+    if (p.ENABLE_USER_DESIGNED_PATTERN) {
+        if (const int code = read_user_pattern()) return code;
+    }
+
+    if (!p.ENABLE_USER_DESIGNED_IN_OUT) return 0;
+    const int ni = list_count(p.USER_DESIGNED_INLETS), no = list_count(p.USER_DESIGNED_OUTLETS);
+    if (ni < p.MIN_INLETS) return 6;
+    p.MAX_INLETS = std::min(p.MAX_INLETS, ni);
+    if (no < p.MIN_INLETS) return 6;
+    p.MAX_INLETS = std::min(p.MAX_INLETS, no);
+    const int w = p.NUMBEROFROWS > 0 ? p.NUMBEROFTUBES / p.NUMBEROFROWS : 0;
+    auto row = [&](int t) { return w > 0 ? t / w : -1; };
+    bool front = false;
+    for (int k = 0; k < ni; ++k) front = front || row(p.USER_DESIGNED_INLETS[k]) == 0 || row(p.USER_DESIGNED_INLETS[k]) == 1;
+    if (!front) return 6;
+    if (p.condenser_mode) {
+        bool ok = false;
+        for (int k = 0; k < no; ++k) {
+            const int r = row(p.USER_DESIGNED_OUTLETS[k]);
+            ok = ok || r == 0 || r == 1 || r == p.NUMBEROFROWS - 1;
+        }
+        if (!ok) return 7;
+    }
+    p.work_inlets = p.USER_DESIGNED_INLETS;
+    p.work_outlets = p.USER_DESIGNED_OUTLETS;
+    p.user_inlet_count = ni;
+    p.user_outlet_count = no;
+    p.current_inlet_count = ni;
+    p.MAX_INLETS = std::min(p.MAX_INLETS, ni);
+    return 0;
+}
+
+std::string parameter_message(int code) {
+    switch (code) {
+    case 1: return "The size of Exchanger should be less than or equal to 130!";
+    case 2: return "The number of total Tubes should be even when choose hairpin design!";
+    case 3: return "The designer does not support this design!";
+    case 4: return "The file of user designed pattern is wrong!";
+    case 5: return "The specified pattern is not a hairpin design!";
+    case 6: return "For condenser, the user specified inlets are not satisfied design constrains!";
+    case 7: return "The user specified outlets are not satisfied design constrains!";
+    default: return {};
+    }
+}
+
+}  // namespace orvik

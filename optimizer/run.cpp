@@ -1,0 +1,170 @@
+#include "run.h"
+
+#include "design.h"
+#include "evaluation.h"
+#include "first_population.h"
+#include "params.h"
+#include "random.h"
+
+#include <platform.h>
+
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
+namespace fs = std::filesystem;
+
+namespace orvik {
+
+namespace {
+
+std::string fmt(const char* f, double v) {
+    char b[128];
+    std::snprintf(b, sizeof b, f, v);
+    return b;
+}
+
+std::string head_text(const std::string& when) {
+    const ParamsArea& p = PARAMS;
+    std::string s = banner_text();
+    s += "/* Run on " + when + " */\n\n";
+    s += "Parameters:\n";
+    s += p.DUAL_MODE == 1 ? "Dual Evaporator/Condenser" : p.condenser_mode ? "Condenser" : "Evaporator";
+    s += " Size: " + std::to_string(p.NUMBEROFROWS > 0 ? p.NUMBEROFTUBES / p.NUMBEROFROWS : 0) + " x " +
+         std::to_string(p.NUMBEROFROWS) + "\n";
+    if (p.DUAL_MODE == 1) s += fmt("Condenser weight in dual mode: %f \n", p.DUAL_MODE_CONDENSER_W);
+    s += "Population Size: " + std::to_string(p.POPULATIONSIZE) + "      Number of Generations: " + std::to_string(p.NUMGENS) + "\n";
+    s += "DM Operator Probe: " + std::to_string(p.NUM_OPTRIES) + "      Design Probe: " + std::to_string(p.ORVIKPERSIST) + "\n";
+    s += "Mode Probe Sizes --   Probing Probe: " + std::to_string(p.P_PROBE) + "   Learning Probe: " + std::to_string(p.L_PROBE) + "\n";
+    s += "TRACE: " + std::to_string(p.TRACE) + "\n";
+    s += "RANDOM SEED: " + std::to_string(p.RANDOM_SEED) + "\n\n";
+    return s;
+}
+
+std::string best_listing() {
+    std::string s;
+    for (const auto& e : RUN.best) {
+        if (!(e.fitness > 0) || e.packed.empty()) continue;
+        unpack_design(e.packed);
+        s += design_line(e.fitness, e.capacity[0], e.capacity[1]);
+    }
+    return s;
+}
+
+std::string circuitry_listing() {
+    std::string s;
+    for (int i = 0; i < kMaxTubes; ++i) {
+        s += i < PARAMS.NUMBEROFTUBES ? std::to_string(ORVIK.current[i].pred + 1) : std::string("999");
+        s += i % 10 == 9 ? "\n" : ",";
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string find_data_folder() {
+    if (platform::resolve_existing("orvik.par")) return fs::current_path().string();
+    const fs::path docs = platform::documents_folder();
+    if (docs.empty()) return {};
+    if (auto p = platform::resolve_existing("Quentara\\Korvex\\Orvik", docs)) return p->string();
+    return {};
+}
+
+int orvik_run(const std::string& program_folder) {
+    RUN = RunArea{};
+    ORVIK.trace.close();
+    platform::delete_file("orviklum.out");
+    const int code = read_parameters();
+    if (!program_folder.empty()) {
+        PARAMS.program_folder = program_folder;
+        if (PARAMS.program_folder.back() != '/') PARAMS.program_folder += '/';
+    }
+    seed_random();
+    RUN.progress.open_new(platform::resolve_for_create("progress.txt").string());
+    std::cout << "Orvik is running. Optimization may take long time depending on parameters used." << std::endl;
+    char when[64];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(when, sizeof when, "%m/%d/%y %H:%M", std::localtime(&now));
+    if (PARAMS.TRACE) {
+        ORVIK.trace.open_new(platform::resolve_for_create("orviktrace.log").string());
+        ORVIK.trace.write(head_text(when));
+        ORVIK.trace.cycle();
+    }
+    if (code != 0) {
+        const std::string msg = parameter_message(code);
+        std::cout << msg << "\n\n"
+                  << (code == 1 || code == 6 || code == 7 ? "Press ENTER to close the program..." : "Press ENTER to clcose the program...")
+                  << std::endl;
+        ORVIK.trace.write(std::string(69, '=') + "\n\n" + msg + "\n");
+        ORVIK.trace.close();
+        RUN.progress.close();
+        // Only an operator at a terminal is asked; a parent with no input must not hang.
+        if (isatty(0)) std::cin.get();
+        return 1;
+    }
+    size_design_arrays(PARAMS.NUMBEROFTUBES);
+    ORVIK.tube_count_odd = PARAMS.NUMBEROFTUBES % 2;
+    ORVIK.population.assign(PARAMS.POPULATIONSIZE, Member{});
+    for (auto& m : ORVIK.population) m.packed.assign(ORVIK.packed_length, 0);
+    ORVIK.trace.write("\nInitial population:\n\n");
+    RUN.best_member = -1;
+    RUN.generation = 0;
+    const double sum = first_population();
+    if (sum < 0) return 1;
+    double prev_mean = sum / PARAMS.POPULATIONSIZE;
+    double best_so_far = RUN.best[0].fitness;
+    if (sum == 0) {
+        ORVIK.trace.write("\n No Feasible individuals in starting population. Terminating program. \n\n");
+        ORVIK.trace.close();
+        return 1;
+    }
+    copy_best_opc();
+    int counter = 0;
+    for (int g = 1; g <= PARAMS.NUMGENS; ++g) {
+        RUN.generation = g;
+        // Learning generations are not built yet: every generation probes.
+        const double m = probing_generation();
+        const double bm = RUN.best_member >= 0 ? ORVIK.population[RUN.best_member].fitness : 0;
+        if (prev_mean < m || best_so_far < bm) {
+            counter = 0;
+            prev_mean = m;
+            if (bm > best_so_far) best_so_far = bm;
+        } else {
+            ++counter;
+        }
+        if (PARAMS.TRACE && g % 50 == 0 && g < PARAMS.NUMGENS) {
+            ORVIK.trace.write("\nBest performers so far:\n" + best_listing());
+            ORVIK.trace.cycle();
+        }
+        best_so_far = RUN.best[0].fitness;
+        write_best_files();
+    }
+    if (PARAMS.ENABLE_USER_DESIGNED_IN_OUT || PARAMS.ENABLE_USER_DESIGNED_PATTERN) write_best_files();
+    const std::string improvement = improvement_text(RUN.best_initial, RUN.best[0].fitness);
+    ORVIK.trace.write("\nBest performers:\n");
+    RUN.progress.close();
+    const std::string listing = best_listing();
+    if (std::FILE* f = std::fopen(platform::resolve_for_create("orvik.log").c_str(), "w")) {
+        print_banner(f);
+        std::fputs(listing.c_str(), f);
+        std::fclose(f);
+    }
+    if (PARAMS.TRACE) {
+        ORVIK.trace.write(listing);
+        ORVIK.trace.write("\nBest initial capacity: " + fmt("%g", RUN.best_initial) + "\n");
+        ORVIK.trace.write("\nBest capacity found: " + fmt("%g", RUN.best[0].fitness) + "\n");
+        ORVIK.trace.write("\nImprovement: " + improvement + "%\n\n");
+        for (const auto& e : RUN.best) {
+            if (!(e.fitness > 0) || e.packed.empty()) continue;
+            unpack_design(e.packed);
+            ORVIK.trace.write("\n" + circuitry_listing());
+            ORVIK.trace.cycle();
+        }
+        ORVIK.trace.close();
+    }
+    return 0;
+}
+
+}  // namespace orvik

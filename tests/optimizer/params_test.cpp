@@ -1,0 +1,218 @@
+// Reading "orvik.par" over the defaults, the mode detection and the validity codes.
+#include "fixture.h"
+
+#include <params.h>
+#include <random.h>
+
+namespace {
+
+using namespace orvik_test;
+
+class Params : public ::testing::Test {
+protected:
+    void SetUp() override { fresh_state(); }
+    int read(const std::string& par) {
+        folder.write("orvik.par", par);
+        return read_parameters();
+    }
+    ScratchFolder folder;
+};
+
+TEST_F(Params, EmptyFileGivesTheDefaults) {
+    EXPECT_EQ(read(""), 0);
+    const ParamsArea& p = PARAMS;
+    EXPECT_EQ(p.NUMBEROFTUBES, 48);
+    EXPECT_EQ(p.NUMBEROFROWS, 3);
+    EXPECT_EQ(p.POPULATIONSIZE, 50);
+    EXPECT_EQ(p.NUM_OPTRIES, 5);
+    EXPECT_EQ(p.NUMGENS, 200);
+    EXPECT_EQ(p.P_PROBE, 2);
+    EXPECT_EQ(p.L_PROBE, 1);
+    EXPECT_EQ(p.DT1_FILE, "tubeset.dt1");
+    EXPECT_EQ(p.DT3_FILE, "tubeset.dt3");
+    EXPECT_EQ(p.INITPOPFILE, "SEEDS.TXT");
+    EXPECT_EQ(p.ORVIKPERSIST, 500);
+    EXPECT_DOUBLE_EQ(p.MAX_DIST, 5);
+    EXPECT_EQ(p.MIN_INLETS, 1);
+    EXPECT_EQ(p.MAX_INLETS, 3);
+    EXPECT_EQ(p.MAX_FED, 2);
+    EXPECT_EQ(p.PREDECESSOR_EXIT_ADJACENT, 1);
+    EXPECT_EQ(p.INLET_EXIT_ADJACENT, 1);
+    EXPECT_EQ(p.SINGLE_SIDED_MANIFOLD, 1);
+    EXPECT_EQ(p.condenser_mode, 0);
+    EXPECT_EQ(p.hairpin_orientation, -1);
+    EXPECT_EQ(p.full_tube_count, 48);
+    EXPECT_EQ(p.construction_tube_count, 48);
+    EXPECT_EQ(p.USER_DESIGNED_INLETS[0], -1);
+    EXPECT_NE(p.evaporator_command.find("COILS\\FRIMO\\IFRIMO\" -vanilla"), std::string::npos);
+    EXPECT_NE(p.learner_command.find("lum\" < orviklum.in > orviklum.out"), std::string::npos);
+}
+
+TEST_F(Params, ValuesAreConvertedAsDoublesAndTruncated) {
+    struct Case { const char* line; int ParamsArea::*field; int expected; };
+    const Case cases[] = {
+        {"NUMBEROFTUBES 48.9\n", &ParamsArea::NUMBEROFTUBES, 48},
+        {"TRACE -0.5\n", &ParamsArea::TRACE, 0},
+        {"TRACE abc\n", &ParamsArea::TRACE, 0},
+        {"TRACE\n", &ParamsArea::TRACE, 0},
+        {"GA_PROBE 4\n", &ParamsArea::P_PROBE, 4},
+        {"P_PROBE 4\nGA_PROBE 7\n", &ParamsArea::P_PROBE, 7},
+        {"SL_PROBE 3\n", &ParamsArea::L_PROBE, 3},
+        {"NUM-OPTRIES 9\r\n", &ParamsArea::NUM_OPTRIES, 9},
+        {"numberoftubes 20\n", &ParamsArea::NUMBEROFTUBES, 48},  // keys are case-sensitive
+        {"RANDOM_SEED 1e30\n", &ParamsArea::RANDOM_SEED, 2147483647},
+    };
+    for (const auto& c : cases) {
+        fresh_state();
+        EXPECT_EQ(read(c.line), 0) << c.line;
+        EXPECT_EQ(PARAMS.*c.field, c.expected) << c.line;
+    }
+    fresh_state();
+    read("MAX_DIST 2.5\nDT1_FILE my_head.dt1\nINITPOPFILE none\n");
+    EXPECT_DOUBLE_EQ(PARAMS.MAX_DIST, 2.5);
+    EXPECT_EQ(PARAMS.DT1_FILE, "my_head.dt1");
+    EXPECT_EQ(PARAMS.INITPOPFILE, "none");
+}
+
+TEST_F(Params, LastLineWithoutLineEndAndLongLinesAreRead) {
+    EXPECT_EQ(read("NUMGENS 10\nTRACE 1"), 0);
+    EXPECT_EQ(PARAMS.TRACE, 1);
+    fresh_state();
+    // A long value does not spill into a line of its own.
+    const std::string name(600, 'x');
+    EXPECT_EQ(read("INITPOPFILE " + name + "\nNUMGENS 7\n"), 0);
+    EXPECT_EQ(PARAMS.INITPOPFILE, name);
+    EXPECT_EQ(PARAMS.NUMGENS, 7);
+}
+
+TEST_F(Params, ValidityCodes) {
+    struct Case { const char* par; int code; };
+    const Case cases[] = {
+        {"NUMBEROFTUBES 131\n", 1},
+        {"NUMBEROFTUBES 130\n", 0},
+        {"NUMBEROFTUBES 47\nENABLE_HAIRPIN_DESIGN 1\n", 2},
+        {"NUMBEROFTUBES 47\nENABLE_HAIRPIN_PATTERN_DESIGN 1\n", 2},
+        {"NUMBEROFTUBES 47\nENABLE_HAIRPIN_DESIGN 1\nENABLE_USER_DESIGNED_PATTERN 1\n", 4},
+        {"NUMBEROFROWS 1\n", 3},
+        {"ENABLE_USER_DESIGNED_PATTERN 1\nUSER_DESIGN_PATTERN \"none\"\n", 4},
+        {"ENABLE_USER_DESIGNED_PATTERN 1\nUSER_DESIGN_PATTERN \"missing.dat\"\n", 4},
+    };
+    for (const auto& c : cases) {
+        fresh_state();
+        EXPECT_EQ(read(c.par), c.code) << c.par;
+    }
+    EXPECT_EQ(parameter_message(1), "The size of Exchanger should be less than or equal to 130!");
+    EXPECT_EQ(parameter_message(7), "The user specified outlets are not satisfied design constrains!");
+    EXPECT_EQ(parameter_message(0), "");
+}
+
+TEST_F(Params, HairpinSwitchesAreResolved) {
+    read("ENABLE_HAIRPIN_DESIGN 1\nENABLE_HAIRPIN_PATTERN_DESIGN 1\n");
+    EXPECT_EQ(PARAMS.ENABLE_HAIRPIN_DESIGN, 0);
+    EXPECT_EQ(PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN, 1);
+}
+
+TEST_F(Params, ModeFromTheOperatingConditionsFile) {
+    struct Case { const char* first_line; int dual; int condenser; };
+    const Case cases[] = {
+        {"11\r\n", 0, 1}, {"12 condenser\n", 0, 1}, {"1\r\n", 0, 0}, {"1", 0, 0},
+        {"3,\n", 0, 0}, {"05\n", 0, 0}, {"x1\n", 0, 0}, {"1\n", 1, 1},
+    };
+    for (const auto& c : cases) {
+        fresh_state();
+        folder.write("COILS/frimo.opc", c.first_line);
+        read(c.dual ? "DUAL_MODE 1\n" : "");
+        EXPECT_EQ(PARAMS.condenser_mode, c.condenser) << c.first_line;
+    }
+    fresh_state();
+    std::filesystem::remove(folder.dir() / "COILS/frimo.opc");
+    read("");
+    EXPECT_EQ(PARAMS.condenser_mode, 0);
+}
+
+TEST_F(Params, UserDesignatedLists) {
+    EXPECT_EQ(read("USER_DESIGNED_INLETS \"3, 17,40\"\nUSER_DESIGNED_OUTLETS \" \"\n"), 0);
+    EXPECT_EQ(PARAMS.USER_DESIGNED_INLETS[0], 3);
+    EXPECT_EQ(PARAMS.USER_DESIGNED_INLETS[1], 17);
+    EXPECT_EQ(PARAMS.USER_DESIGNED_INLETS[2], 40);
+    EXPECT_EQ(PARAMS.USER_DESIGNED_INLETS[3], -1);
+    EXPECT_EQ(PARAMS.USER_DESIGNED_OUTLETS[0], -1);
+
+    // Three inlets lower MAX_INLETS from 5 to 3; the working copies and counts are set.
+    fresh_state();
+    EXPECT_EQ(read("ENABLE_USER_DESIGNED_IN_OUT 1\nMAX_INLETS 5\nUSER_DESIGNED_INLETS \"3, 17,40\"\n"
+                   "USER_DESIGNED_OUTLETS \"1 2 5 6\"\n"), 0);
+    EXPECT_EQ(PARAMS.MAX_INLETS, 3);
+    EXPECT_EQ(PARAMS.user_inlet_count, 3);
+    EXPECT_EQ(PARAMS.user_outlet_count, 4);
+    EXPECT_EQ(PARAMS.work_inlets[1], 17);
+
+    // A list longer than the grid can hold keeps its first 130 numbers.
+    fresh_state();
+    std::string many = "USER_DESIGNED_INLETS \"";
+    for (int k = 0; k < 400; ++k) many += std::to_string(k) + ",";
+    EXPECT_EQ(read(many + "\"\n"), 0);
+    EXPECT_EQ(PARAMS.USER_DESIGNED_INLETS[129], 129);
+
+    struct Case { const char* par; int code; };
+    const Case cases[] = {
+        {"ENABLE_USER_DESIGNED_IN_OUT 1\nUSER_DESIGNED_OUTLETS \"1\"\n", 6},
+        {"ENABLE_USER_DESIGNED_IN_OUT 1\nUSER_DESIGNED_INLETS \"1\"\n", 6},
+        {"ENABLE_USER_DESIGNED_IN_OUT 1\nUSER_DESIGNED_INLETS \"40\"\nUSER_DESIGNED_OUTLETS \"1\"\n", 6},
+        {"ENABLE_USER_DESIGNED_IN_OUT 1\nNUMBEROFROWS 4\nDUAL_MODE 1\nUSER_DESIGNED_INLETS \"2\"\nUSER_DESIGNED_OUTLETS \"30\"\n", 7},
+        {"ENABLE_USER_DESIGNED_IN_OUT 1\nNUMBEROFROWS 4\nDUAL_MODE 1\nUSER_DESIGNED_INLETS \"2\"\nUSER_DESIGNED_OUTLETS \"40\"\n", 0},
+    };
+    for (const auto& c : cases) {
+        fresh_state();
+        EXPECT_EQ(read(c.par), c.code) << c.par;
+    }
+}
+
+TEST_F(Params, UserPatternMustBeAHairpinDesign) {
+    // 6 head lines, then the circuitry block: value = pred + 1, 0 for a root, 999 no link.
+    auto pattern = [](const std::vector<int>& values) {
+        std::string s = "1\n2\n3\n4\n5\n6\n";
+        for (int line = 0; line < 13; ++line) {
+            for (int j = 0; j < 10; ++j) {
+                const int k = line * 10 + j;
+                s += std::to_string(k < static_cast<int>(values.size()) ? values[k] : 999) + (j < 9 ? "," : "\n");
+            }
+        }
+        return s;
+    };
+    const std::string par = "NUMBEROFTUBES 8\nNUMBEROFROWS 2\nENABLE_USER_DESIGNED_PATTERN 1\n"
+                            "USER_DESIGN_PATTERN \"pattern file.dat\"\n";
+    // Pairs (0,1), (2,3), (4,5), (6,7) along the rows of a 2 x 4 grid.
+    folder.write("pattern file.dat", pattern({0, 1, 0, 3, 0, 5, 0, 7}));
+    EXPECT_EQ(read(par), 0);
+    ASSERT_EQ(PARAMS.pattern_pairs.size(), 4u);
+    EXPECT_EQ(PARAMS.pattern_pairs[1], (std::array<int, 2>{2, 3}));
+    EXPECT_EQ(PARAMS.pattern_second_tubes[3], 7);
+    // A pair two columns apart.
+    fresh_state();
+    folder.write("pattern file.dat", pattern({0, 0, 1, 0, 0, 5, 0, 7}));
+    EXPECT_EQ(read(par), 5);
+    // Crossing diagonals (0,5) and (1,4).
+    fresh_state();
+    folder.write("pattern file.dat", pattern({0, 0, 0, 3, 2, 1, 0, 7}));
+    EXPECT_EQ(read(par), 5);
+}
+
+TEST(RandomSource, SeedOneGivesTheKnownSequence) {
+    orvik_test::fresh_state();
+    ORVIK.random.seed(1);
+    EXPECT_EQ(ORVIK.random.next(), 41);
+    EXPECT_EQ(ORVIK.random.next(), 18467);
+    EXPECT_EQ(ORVIK.random.next(), 6334);
+    PARAMS.RANDOM_SEED = 1;
+    seed_random();
+    EXPECT_EQ(random_below(100), 41);
+    const long before = ORVIK.random.draws();
+    EXPECT_EQ(random_below(0), 0);
+    EXPECT_EQ(ORVIK.random.draws(), before);
+    PARAMS.RANDOM_SEED = 0;
+    seed_random();
+    EXPECT_NE(PARAMS.RANDOM_SEED, 0);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The optimiser's run through a stand-in quiet simulator whose capacity is a fixed function of
+// the coil file, so two runs with one seed must write the same files.
+#include "../fixture.h"
+
+#include <evaluation.h>
+#include <run.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace orvik_test;
+namespace fs = std::filesystem;
+
+// Capacity 1..10 from the circuitry lines; 0 for the design whose first tube is fed by tube 2,
+// so that some designs are infeasible.
+const char* kFakeSimulator =
+    "#!/bin/sh\n"
+    "[ -f HX/frimo.dat ] || exit 1\n"
+    "sum=$(sed -n '3,15p' HX/frimo.dat | cksum | cut -d' ' -f1)\n"
+    "printf '%d.%04dE+00\\n' $((sum % 9 + 1)) $((sum % 10000)) > capa.txt\n";
+
+std::string seeds() {
+    // 48 tubes: three circuits of 16 running along the rows, in varied orders.
+    std::string s;
+    auto line = [&](int shift) {
+        std::string l;
+        for (int t = 0; t < 48; ++t) {
+            const int pos = t % 16;
+            l += (pos == 0 ? std::string("I") : std::to_string(t)) + " ";
+        }
+        (void)shift;
+        return l + ":1\n";
+    };
+    for (int k = 0; k < 5; ++k) s += line(k);
+    return s;
+}
+
+class OrvikRun : public ::testing::Test {
+protected:
+    void lay_out(const std::string& par) {
+        folder.write("orvik.par", par);
+        folder.write("tubeset.dt1", "Example coil head\n1,2,3\n");
+        folder.write("tubeset.dt3", "0\n");
+        folder.write("SEEDS.TXT", seeds());
+        folder.write("COILS/FRIMO/HX/keep", "");
+        folder.write("COILS/HX/HIST/keep", "");
+        folder.write("COILS/Frimo.opc", "1 \n");
+        folder.write("ORVIKR/keep", "");
+        folder.write("prog/COILS/FRIMO/IFRIMO", kFakeSimulator);
+        ::chmod((folder.dir() / "prog/COILS/FRIMO/IFRIMO").c_str(), 0755);
+    }
+    int run() { return orvik::orvik_run((folder.dir() / "prog").string()); }
+    ScratchFolder folder;
+};
+
+const std::string kPar = "ORVIKPERSIST 20\nPOPULATIONSIZE 5\nNUMGENS 3\nTRACE 1\nRANDOM_SEED 7\nINITPOPFILE SEEDS.TXT\n";
+
+std::string without_date(std::string s) {
+    const auto p = s.find("/* Run on ");
+    if (p != std::string::npos) s.erase(p, s.find('\n', p) - p);
+    return s;
+}
+
+TEST_F(OrvikRun, TwoRunsWithOneSeedWriteTheSameFiles) {
+    lay_out(kPar);
+    ASSERT_EQ(run(), 0);
+    const std::string progress = folder.read("progress.txt"), log = folder.read("orvik.log");
+    const std::string trace = without_date(folder.read("orviktrace.log")), best = folder.read("ORVIKR/best1.dat");
+    EXPECT_NE(progress.find("Initial Population, Member 5\n"), std::string::npos);
+    EXPECT_NE(progress.find("Generation 3, Member 5\n"), std::string::npos);
+    EXPECT_NE(trace.find("Best capacity found: "), std::string::npos);
+    ASSERT_FALSE(best.empty());
+    EXPECT_EQ(best.rfind("Example coil head\n1,2,3\n16,16,16,0,0\n", 0), 0u);
+    EXPECT_EQ(best.substr(best.size() - 2), "0\n");
+    int lines = 0;
+    for (char c : best) lines += c == '\n';
+    EXPECT_EQ(lines, 2 + 1 + 13 + 1);
+    EXPECT_TRUE(fs::exists(folder.dir() / "ORVIKR/best1.opc"));
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(folder.read("progress.txt"), progress);
+    EXPECT_EQ(folder.read("orvik.log"), log);
+    EXPECT_EQ(without_date(folder.read("orviktrace.log")), trace);
+    EXPECT_EQ(folder.read("ORVIKR/best1.dat"), best);
+}
+
+TEST_F(OrvikRun, NoGenerationsEndsAfterTheFirstPopulation) {
+    lay_out("POPULATIONSIZE 5\nNUMGENS 0\nTRACE 0\nRANDOM_SEED 7\n");
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(folder.read("progress.txt").find("Generation"), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder.dir() / "ORVIKR/best1.dat"));
+    EXPECT_FALSE(fs::exists(folder.dir() / "orviktrace.log"));
+    EXPECT_NE(folder.read("orvik.log").find("Capacity="), std::string::npos);
+}
+
+TEST_F(OrvikRun, ParameterErrorExitsAtOnce) {
+    lay_out("NUMBEROFTUBES 200\n");
+    EXPECT_NE(run(), 0);
+    EXPECT_FALSE(fs::exists(folder.dir() / "orvik.log"));
+}
+
+TEST(Capacity, FileIsReadByItsNumberAndDeleted) {
+    ScratchFolder folder;
+    const std::vector<std::pair<std::string, double>> cases = {
+        {"4.532\n", 4.532}, {"4.532", 4.532}, {"  4.5320E+00\r\n", 4.532}, {"x\n", 0}, {"", 0}};
+    for (const auto& [text, want] : cases) {
+        folder.write("capa.txt", text);
+        EXPECT_DOUBLE_EQ(orvik::read_capacity("capa.txt"), want) << text;
+        EXPECT_FALSE(fs::exists("capa.txt"));
+    }
+    EXPECT_EQ(orvik::read_capacity("capa.txt"), 0);
+}
+
+TEST(Fitness, DualModeWeightsAndPrintsBothCapacities) {
+    fresh_state();
+    orvik::PARAMS.DUAL_MODE = 1;
+    orvik::PARAMS.condenser_mode = 1;
+    orvik::PARAMS.DUAL_MODE_CONDENSER_W = 0.5;
+    orvik::Member m;
+    EXPECT_DOUBLE_EQ(orvik::fitness_of(4, 6, m), 5);
+    set_design(chains(48, {{0, 1, 2}}));
+    const std::string line = orvik::design_line(5, m.capacity[0], m.capacity[1]);
+    EXPECT_NE(line.find(":  Capacity=5 (4, 6) \n\n"), std::string::npos);
+    orvik::PARAMS.DUAL_MODE = 2;
+    EXPECT_DOUBLE_EQ(orvik::fitness_of(4, 6, m), 6);
+}
+
+TEST(Improvement, RoundsHalfUpToOneDecimal) {
+    EXPECT_EQ(orvik::improvement_text(10, 11.26), "12.6");
+    EXPECT_EQ(orvik::improvement_text(0, 5), "-");
+}
+
+TEST(BestList, EqualFitnessDoesNotDisplace) {
+    fresh_state();
+    orvik::RUN = orvik::RunArea{};
+    const double c[2] = {0, 0};
+    std::vector<std::uint8_t> a(orvik::ORVIK.packed_length, 1), b(orvik::ORVIK.packed_length, 2);
+    orvik::update_best(a, 5, c);
+    orvik::update_best(b, 5, c);
+    EXPECT_EQ(orvik::RUN.best[0].packed, a);
+    EXPECT_EQ(orvik::RUN.best[1].packed, b);
+    orvik::update_best(a, 5, c);  // already held with that fitness
+    EXPECT_EQ(orvik::RUN.best[2].fitness, 0);
+}
+
+TEST(Selection, AllZeroFitnessPicksTheLastMember) {
+    fresh_state();
+    orvik::RUN = orvik::RunArea{};
+    orvik::RUN.best[0].packed.assign(orvik::ORVIK.packed_length, 0);
+    set_design(chains(48, {{0, 1, 2}}));
+    for (auto& m : orvik::ORVIK.population) pack_design(m.packed);
+    set_design(chains(48, {{3, 4}}));
+    pack_design(orvik::ORVIK.population.back().packed);
+    orvik::ORVIK.random.queue({0, 5, 32767});
+    orvik::select_population();
+    auto& pop = orvik::ORVIK.population;
+    EXPECT_NE(pop[1].packed, pop[3].packed);  // a draw of 0 picks member 0
+    EXPECT_EQ(pop[2].packed, pop[3].packed);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace orvik_test;
+namespace fs = std::filesystem;
+
+// A simulator that writes nothing must give 0, never the capacity an earlier design left;
+// a coil file that cannot be written gives 0 without a run.
+TEST(Evaluation, StaleOrUnwritableGivesZero) {
+    ScratchFolder folder;
+    fresh_state();
+    orvik::PARAMS.program_folder = (folder.dir() / "prog").string() + "/";
+    folder.write("prog/COILS/FRIMO/IFRIMO", "#!/bin/sh\necho run >> ../../runs.txt\n");
+    ::chmod((folder.dir() / "prog/COILS/FRIMO/IFRIMO").c_str(), 0755);
+    folder.write("COILS/FRIMO/HX/keep", "");
+    folder.write("COILS/FRIMO/capa.txt", "7.0000E+00\n");
+    set_design(chains(48, {{0, 1, 2}}));
+    orvik::Member m;
+    EXPECT_EQ(orvik::evaluate_member(m), 0);
+    EXPECT_FALSE(fs::exists(folder.dir() / "COILS/FRIMO/capa.txt"));
+    EXPECT_EQ(folder.read("runs.txt"), "run\n");
+    fs::remove_all(folder.dir() / "COILS/FRIMO/HX");
+    folder.write("COILS/FRIMO/capa.txt", "7.0000E+00\n");
+    EXPECT_EQ(orvik::evaluate_member(m), 0);
+    EXPECT_EQ(folder.read("runs.txt"), "run\n");
+}
+
+}  // namespace
