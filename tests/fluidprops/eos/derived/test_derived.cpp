@@ -7,7 +7,9 @@
 
 #include "core/errors.h"
 #include "core/fldinfo.h"
+#include "core/feqcoef.h"
 #include "eos/ardispatch.h"
+#include "eos/arfeq.h"
 #include "eos/virial.h"
 #include "fluidprops/fluid_loader.h"
 #include "veltrix.h"
@@ -19,44 +21,94 @@ class Derived : public LibTest {};
 
 double x1[kMaxComp + 1] = {0, 1};
 
-// Coefficients as the numeric way evaluates them (the model code hidden from the analytic way).
+// Coefficients as the numeric way evaluates them: the single-value routines never sum terms.
 VirialSet numericSet(double t) {
-    const int fam = MIXSEL.kfamk[1];
-    MIXSEL.kfamk[1] = 0;
     VirialSet n;
-    n.b = 0;
     VIRCNUM(t, x1, n.c);
     VIRDNUM(t, x1, n.d);
-    MIXSEL.kfamk[1] = fam;
     double tr = 0, dr = 0;
     REDPAR(x1, tr, dr);
     n.b = ARDERV(0, 1, tr / t, 1e-8 / dr, x1) / 1e-8;
     return n;
 }
 
+// The O(rho) truncation of the numeric D at 1e-4 mol/L, estimated from its value at twice
+// that density: near the triple point the fifth coefficient makes it the larger error.
+double numericDTruncation(double t) {
+    double tr = 0, dr = 0;
+    REDPAR(x1, tr, dr);
+    const double at2 = 0.5 * ARDERV(0, 3, tr / t, 2e-4 / dr, x1) / 8e-12;
+    double at1 = 0;
+    VIRDNUM(t, x1, at1);
+    return std::fabs(at2 - at1);
+}
+
+void expectSumsMatchNumeric(double t) {
+    VirialSet a;
+    VIRSET(t, x1, a);
+    const VirialSet n = numericSet(t);
+    EXPECT_NEAR(a.b, n.b, 1e-6 * std::fabs(n.b));
+    EXPECT_NEAR(a.c, n.c, 1e-4 * std::fabs(n.c));
+    EXPECT_NEAR(a.d, n.d, 1e-3 * std::fabs(n.d) + numericDTruncation(t));
+}
+
 TEST_F(Derived, VirialSumsMatchSmallDensityValuesAndDifferences) {
-    for (const char* fluid : {"PROPANE", "AMMONIA", "R125", "CO2"}) {
+    // Power terms only (R125 has Gaussian rows too), Gaussian rows, reciprocal-Gaussian rows
+    // (ammonia) and non-analytic rows (carbon dioxide).
+    for (const char* fluid : {"PROPANE", "AMMONIA", "R125", "CO2", "NITROGEN"}) {
         SCOPED_TRACE(fluid);
         ASSERT_LE(loadPureFluid(fluid), 0);
         for (double t : {250.0, 350.0, 500.0}) {
             SCOPED_TRACE(t);
-            VirialSet a;
+            expectSumsMatchNumeric(t);
+            VirialSet a, up, dn;
             VIRSET(t, x1, a);
-            const VirialSet n = numericSet(t);
-            EXPECT_NEAR(a.b, n.b, 1e-6 * std::fabs(n.b));
-            EXPECT_NEAR(a.c, n.c, 1e-4 * std::fabs(n.c));
-            EXPECT_NEAR(a.d, n.d, 1e-3 * std::fabs(n.d) + 1e-9);
             const double h = 1e-3;
-            VirialSet up, dn;
             VIRSET(t + h, x1, up);
             VIRSET(t - h, x1, dn);
-            EXPECT_NEAR(a.dbdt, (up.b - dn.b) / (2 * h), 1e-6 * std::fabs(a.dbdt) + 1e-12);
-            EXPECT_NEAR(a.dcdt, (up.c - dn.c) / (2 * h), 1e-5 * std::fabs(a.dcdt) + 1e-12);
-            EXPECT_NEAR(a.dddt, (up.d - dn.d) / (2 * h), 1e-5 * std::fabs(a.dddt) + 1e-12);
-            EXPECT_NEAR(a.d2bdt2, (up.dbdt - dn.dbdt) / (2 * h), 1e-5 * std::fabs(a.d2bdt2));
-            EXPECT_NEAR(a.d2ddt2, (up.dddt - dn.dddt) / (2 * h), 1e-4 * std::fabs(a.d2ddt2) + 1e-12);
+            auto diff = [&](double VirialSet::*f) { return (up.*f - dn.*f) / (2 * h); };
+            EXPECT_NEAR(a.dbdt, diff(&VirialSet::b), 1e-6 * std::fabs(a.dbdt) + 1e-12);
+            EXPECT_NEAR(a.dcdt, diff(&VirialSet::c), 1e-5 * std::fabs(a.dcdt) + 1e-12);
+            EXPECT_NEAR(a.dddt, diff(&VirialSet::d), 1e-5 * std::fabs(a.dddt) + 1e-12);
+            EXPECT_NEAR(a.d2bdt2, diff(&VirialSet::dbdt), 1e-5 * std::fabs(a.d2bdt2));
+            EXPECT_NEAR(a.d2cdt2, diff(&VirialSet::dcdt), 1e-4 * std::fabs(a.d2cdt2) + 1e-12);
+            EXPECT_NEAR(a.d2ddt2, diff(&VirialSet::dddt), 1e-4 * std::fabs(a.d2ddt2) + 1e-12);
+            // The numeric single-value routines agree with the sums' derivatives.
+            double d2b = 0, dc = 0;
+            VIRD2BT(t, x1, d2b);
+            VIRDCT(t, x1, dc);
+            EXPECT_NEAR(d2b, a.d2bdt2, 1e-4 * std::fabs(a.d2bdt2));
+            EXPECT_NEAR(dc, a.dcdt, 1e-3 * std::fabs(a.dcdt));
             EXPECT_EQ(a.e, 0);
         }
+    }
+}
+
+TEST_F(Derived, ReciprocalGaussianRowsFollowTheWholeCriticalGroup) {
+    // Carbon dioxide's critical group ends in non-analytic rows; with a reciprocal-Gaussian
+    // row after them (ammonia's), the last non-analytic row must stay out of that group.
+    ASSERT_LE(loadPureFluid("CO2"), 0);
+    FeqcoefArea& q = FEQCOEF;
+    ASSERT_GT(q.nnonanf[1], 0);
+    const int i = ++q.ntermf[1];
+    q.nrgaussf[1] = 1;
+    q.afeq[1][i] = -1.6909858;
+    q.tifeq[1][i] = 4.3315;
+    q.difeq[1][i] = 1;
+    q.dlifeq[1][i] = 2;
+    q.ilfeq[1][i] = 2;
+    q.tlifeq[1][i] = 2;
+    q.gfeq[1][i] = 0;
+    q.alphafeq[1][i] = -2.8452;
+    q.betafeq[1][i] = 0.3696;
+    q.gammafeq[1][i] = 1.108;
+    q.deltafeq[1][i] = 0.4478;
+    q.x1feq[1][i] = 1.244;
+    q.x2feq[1][i] = q.x3feq[1][i] = 0;
+    clearFeqCache(1);
+    for (double t : {250.0, 400.0}) {
+        SCOPED_TRACE(t);
+        expectSumsMatchNumeric(t);
     }
 }
 
@@ -106,13 +158,17 @@ TEST_F(Derived, CharacteristicCurvesHoldTheirIdentities) {
     IDCRV(d, x1, t, code, msg);
     ASSERT_EQ(code, 0);
     EXPECT_NEAR(a(0, 1, t, d), 0, 1e-7);
-    // The Boyle curve at vanishing density meets B = 0.
-    t = 0;
-    BLCRV(1e-8, x1, t, code, msg);
-    ASSERT_EQ(code, 0);
-    double b, c, dd, e;
-    VIRBCD(t, x1, b, c, dd, e);
-    EXPECT_NEAR(b, 0, 1e-6);
+    // Towards zero density the Boyle curve meets B = 0: F / delta = rhor (B + 2 C D + 3 D D^2).
+    for (double dd : {1e-2, 1e-3}) {
+        SCOPED_TRACE(dd);
+        t = 0;
+        BLCRV(dd, x1, t, code, msg);
+        ASSERT_EQ(code, 0);
+        double b, c, d3, e;
+        VIRBCD(t, x1, b, c, d3, e);
+        EXPECT_NEAR(b + 2 * c * dd + 3 * d3 * dd * dd, 0, 1e-7);
+        EXPECT_NEAR(b, 0, 3 * std::fabs(c) * dd);
+    }
     // No root with a vanishing slope: error 151 and T = 300.
     t = 100;
     IDCRV(0, x1, t, code, msg);
