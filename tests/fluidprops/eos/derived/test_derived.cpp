@@ -177,6 +177,35 @@ TEST_F(Derived, CharacteristicCurvesHoldTheirIdentities) {
     EXPECT_NE(std::string(msg).find("[IDCRV error 151]"), std::string::npos);
 }
 
+TEST_F(Derived, CurvatureGuardsAndTheVirialSlope) {
+    ASSERT_LE(loadPureFluid("PROPANE"), 0);
+    double rc = 0;
+    RIEMCRV(300, 1e-8, x1, rc);
+    EXPECT_NE(rc, -9999990);
+    EXPECT_TRUE(std::isfinite(rc));
+    for (auto [t, d] : {std::pair{300.0, 0.99e-8}, {0.0, 1.0}, {-5.0, 1.0}}) {
+        RIEMCRV(t, d, x1, rc);
+        EXPECT_EQ(rc, -9999990);
+    }
+    // Along a vapour isotherm the curvature changes smoothly.
+    double r1 = 0, r2 = 0, r3 = 0;
+    RIEMCRV(300, 0.10, x1, r1);
+    RIEMCRV(300, 0.11, x1, r2);
+    RIEMCRV(300, 0.12, x1, r3);
+    EXPECT_NEAR(r2, (r1 + r3) / 2, 0.01 * std::fabs(r3 - r1) + 1e-12 * std::fabs(r2));
+    // dB/dT at 1e-8 mol/L is the term sums' slope; 0 at T <= 0.
+    for (double t : {250.0, 400.0}) {
+        VirialSet a;
+        VIRSET(t, x1, a);
+        double dbdt = 0;
+        DBDTEMP(t, x1, dbdt);
+        EXPECT_NEAR(dbdt, a.dbdt, 1e-6 * std::fabs(a.dbdt));
+    }
+    double dbdt = 1;
+    DBDTEMP(0, x1, dbdt);
+    EXPECT_EQ(dbdt, 0);
+}
+
 TEST_F(Derived, FormulasParse) {
     struct Case {
         const char* formula;
