@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,11 +53,12 @@ protected:
             double p = 0, dl = 0, dv = 0, xl[kMaxComp + 1], xv[kMaxComp + 1];
             int code = -1;
             std::string msg;
-            SATT(x.t, z, 1, p, dl, dv, xl, xv, code, msg);
+            // A mixture's liquid root is a bubble point, its vapour root a dew point.
+            SATT(x.t, z, x.k, p, dl, dv, xl, xv, code, msg);
             ASSERT_LT(code, 100);
             EXPECT_NEAR(x.d, x.k == 1 ? dl : dv, 1e-6 * x.d);
             EXPECT_NEAR(x.p, p, 1e-6 * p);
-            EXPECT_EQ(x.k, x.d >= FLUIDK.dcrit[1] ? 1 : 2);
+            if (MIXSEL.numcomp == 1) EXPECT_EQ(x.k, x.d >= FLUIDK.dcrit[1] ? 1 : 2);
         }
     }
 };
@@ -97,6 +99,28 @@ TEST_F(Sats, EveryRootOfADryFluid) {
     // The extremes were kept: the calls above found them unchanged.
     EXPECT_EQ(SATSMAX.t[1], m.t[1]);
     EXPECT_EQ(SATSMAX.s[2], m.s[2]);
+}
+
+// A propane-isobutane blend: bubble and dew points, with the dew line's two extremes.
+TEST_F(Sats, EveryRootOfABlend) {
+    std::filesystem::current_path(KORVEX_DATA_DIR);
+    int code = -1;
+    std::string msg;
+    SETUP(2, {"fluids\\PROPANE.FLD", "fluids\\ISOBUTAN.FLD"}, "fluids\\HMX.BNC", "DEF", code,
+          msg);
+    ASSERT_LE(code, 0) << msg;
+    z[1] = z[2] = 0.5;
+    SATSEXTR(z, code, msg);
+    ASSERT_EQ(code, 0);
+    const double s1 = SATSMAX.s[1] / 1.00001, s2 = SATSMAX.s[2] / 0.99999;
+    ASSERT_GT(s1, s2);
+    for (auto [s, n] : {std::pair{s2 - 60, 1u}, {(s1 + s2) / 2, 3u}, {s1 + 10, 1u}}) {
+        SCOPED_TRACE(s);
+        const Result r = sats(s);
+        EXPECT_EQ(r.code, 0) << r.msg;
+        ASSERT_EQ(r.roots.size(), n);
+        expectSaturatedRoots(r, s);
+    }
 }
 
 TEST_F(Sats, OneRootOfAWetFluidAndTheRangeLimits) {
