@@ -447,6 +447,20 @@ def element_counts(hill):
     return re.sub(r"([A-Z][a-z]?)1(?![0-9])", r"\1", hill)
 
 
+def formula_line(formula, hill):
+    """The structural formula with, in braces, the element counts the library reads."""
+    return line("%s {%s}" % (formula, element_counts(hill)),
+                "chemical formula; in braces the element counts (%s in the source)" % hill)
+
+
+def heating_keys(code):
+    """The header key of the gross heat of combustion, when the cited table has the fluid."""
+    if code not in HEATING:
+        return []
+    return [(HEATING[code], "Heat",
+             "gross heat of combustion at 298.15 K [kJ/mol], %s" % HEATING_TABLE)]
+
+
 def header(fl, d, eos, tnbp):
     code, _, short, full, formula, syn, _, ref = fl
     st = d["STATES"]
@@ -454,8 +468,7 @@ def header(fl, d, eos, tnbp):
     out = [line(short, "short name"),
            line(d["INFO"]["CAS"], "CAS number"),
            line(full, "full name"),
-           line("%s {%s}" % (formula, element_counts(hill)),
-                "chemical formula; in braces the element counts (%s in the source)" % hill),
+           formula_line(formula, hill),
            line(syn, "synonym"),
            line(num(dec(eos["molar_mass"]) * K), "molar mass [g/mol]"),
            line(num(st["triple_liquid"]["T"]), "triple point temperature [K]"),
@@ -475,9 +488,7 @@ def header(fl, d, eos, tnbp):
         keys.append((num(env["GWP100"]), "GWP", "global warming potential, 100 years"))
     if env.get("ODP", -1) >= 0:
         keys.append((num(env["ODP"]), "ODP", "ozone depletion potential"))
-    if code in HEATING:
-        keys.append((HEATING[code], "Heat",
-                     "gross heat of combustion at 298.15 K [kJ/mol], %s" % HEATING_TABLE))
+    keys += heating_keys(code)
     keys.append((d["INFO"]["INCHI_STRING"], "InChI", "standard InChI"))
     keys.append((d["INFO"]["INCHI_KEY"], "InChIKey", "standard InChI key"))
     out += ["%-37s :%s: %s" % k for k in keys]

@@ -124,6 +124,15 @@ TEST_F(Derived, AcousticVirialIsTheLowDensitySlopeOfTheSquaredSoundSpeed) {
     };
     const double d = 1e-4, w0 = w2(1e-9);
     EXPECT_NEAR((w2(d) / w0 - 1) / d, a.ba, 1e-3 * std::fabs(a.ba));
+    // The second-order term from a central difference of w^2 at 1e-2 mol/L.
+    const double h = 1e-2;
+    EXPECT_NEAR((w2(2 * h) - 2 * w2(h) + w0) / (2 * w0 * h * h), a.ca, 0.02 * std::fabs(a.ca));
+    // The numeric way of the single-value routines.
+    double ba = 0, ca = 0;
+    VIRACB(t, x1, ba);
+    VIRACC(t, x1, ca);
+    EXPECT_NEAR(ba, a.ba, 1e-5 * std::fabs(a.ba));
+    EXPECT_NEAR(ca, a.ca, 1e-3 * std::fabs(a.ca));
 }
 
 TEST_F(Derived, PropaneSecondVirialCoefficient) {
