@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "fluidprops/flash/flash_support.h"
@@ -119,6 +120,26 @@ TEST_F(CritFlow, FailuresAndGuards) {
     EXPECT_EQ(f.g, 0);
     EXPECT_EQ(f.cs, 0);
     EXPECT_NE(f.msg.find("[MASSFLUX error 151]"), std::string::npos) << f.msg;
+}
+
+// A blend takes its critical values from the mixture estimate; its ideal-gas limit is that of
+// the blend's heat-capacity ratio.
+TEST_F(CritFlow, BlendOfPropaneAndIsobutane) {
+    std::filesystem::current_path(KORVEX_DATA_DIR);
+    int code = -1;
+    std::string msg;
+    SETUP(2, {"fluids\\PROPANE.FLD", "fluids\\ISOBUTAN.FLD"}, "fluids\\HMX.BNC", "DEF", code,
+          msg);
+    ASSERT_LE(code, 0) << msg;
+    z[1] = z[2] = 0.5;
+    const Throat th = cstar(400, 0.01);
+    ASSERT_LE(th.code, 0) << th.msg;
+    double cv = 0, cp = 0;
+    HCAPTD((400 + th.t) / 2, 1e-10, z, cv, cp);
+    EXPECT_NEAR(th.cs, idealGasCstar(cp / cv), 2e-4);
+    const Throat dense = cstar(400, 2000);
+    ASSERT_LE(dense.code, 0) << dense.msg;
+    EXPECT_GT(dense.cs, th.cs);
 }
 
 // The mass flux from pipe data approaches that of the stagnation state as the approach
