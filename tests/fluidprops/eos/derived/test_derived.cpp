@@ -152,21 +152,28 @@ TEST_F(Derived, CharacteristicCurvesHoldTheirIdentities) {
     int code = 0;
     std::string msg;
     double t = 0;
+    // The returned point lies one Newton step beyond the last one with |F| < 1e-8: with the
+    // true slope the identity then holds far closer than that.
     BLCRV(d, x1, t, code, msg);
     ASSERT_EQ(code, 0);
-    EXPECT_NEAR(a(0, 1, t, d) + a(0, 2, t, d), 0, 1e-7);
+    EXPECT_NEAR(a(0, 1, t, d) + a(0, 2, t, d), 0, 1e-12);
     t = 0;
     JTCRV(d, x1, t, code, msg);
     ASSERT_EQ(code, 0);
-    EXPECT_NEAR(a(0, 1, t, d) + a(0, 2, t, d) + a(1, 1, t, d), 0, 1e-7);
+    EXPECT_NEAR(a(0, 1, t, d) + a(0, 2, t, d) + a(1, 1, t, d), 0, 1e-12);
     t = 0;
     JICRV(d, x1, t, code, msg);
     ASSERT_EQ(code, 0);
-    EXPECT_NEAR(a(1, 1, t, d), 0, 1e-7);
+    EXPECT_NEAR(a(1, 1, t, d), 0, 1e-12);
     t = 0;
     IDCRV(d, x1, t, code, msg);
     ASSERT_EQ(code, 0);
-    EXPECT_NEAR(a(0, 1, t, d), 0, 1e-7);
+    EXPECT_NEAR(a(0, 1, t, d), 0, 1e-12);
+    // A negative start is used as it stands: no root from there.
+    t = -100;
+    JTCRV(d, x1, t, code, msg);
+    EXPECT_EQ(code, 151);
+    EXPECT_EQ(t, 300);
     // Towards zero density the Boyle curve meets B = 0: F / delta = rhor (B + 2 C D + 3 D D^2).
     for (double dd : {1e-2, 1e-3}) {
         SCOPED_TRACE(dd);
