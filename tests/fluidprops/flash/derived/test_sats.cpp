@@ -143,6 +143,16 @@ TEST_F(Sats, OneRootOfAWetFluidAndTheRangeLimits) {
     EXPECT_TRUE(r.roots.empty());
     EXPECT_NE(r.msg.find("[SATS error 67] Entropy greater than maximum entropy"), std::string::npos)
         << r.msg;
+    // The sublimation side lies above the triple-point vapour entropy, the melting side above
+    // the triple-point liquid entropy.
+    const Result sub = sats(svtp - 1, 4);
+    EXPECT_EQ(sub.code, 68);
+    EXPECT_TRUE(sub.roots.empty());
+    EXPECT_NE(sub.msg.find("[SATS error 68]"), std::string::npos) << sub.msg;
+    const Result melt = sats(entropy(tt, FLUIDK.dtpn[1]) - 1, 3);
+    EXPECT_EQ(melt.code, 66);
+    EXPECT_NE(melt.msg.find("[SATS error 66] Entropy below minimum entropy"), std::string::npos)
+        << melt.msg;
 }
 
 TEST_F(Sats, ExtremesAreKeptUntilTheStateReset) {
