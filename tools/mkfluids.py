@@ -39,6 +39,13 @@ FLUIDS = [
     ("AMMONIA", "Ammonia", "ammonia", "ammonia", "NH3", "R-717", "ammonia", "IIR"),
     ("NITROGEN", "Nitrogen", "nitrogen", "nitrogen", "N2", "R-728", "nitrogen", "NBP"),
 ]
+# Gross (superior) heat of combustion of the ideal gas at 25 C, kJ/mol, water formed as liquid:
+# ISO 6976:1995, Natural gas - Calculation of calorific values, density, relative density and
+# Wobbe index from composition, Table 3.  Non-combustible gases carry 0; fluids the table does
+# not list carry none (the library then reports the heating value as not available).
+HEATING_TABLE = "ISO 6976:1995, Table 3"
+HEATING = {"PROPANE": "2219.17", "ISOBUTAN": "2868.20", "AMMONIA": "382.81",
+           "CO2": "0", "NITROGEN": "0"}
 COLLECTION = "Bell-IECR-2014"    # the source collection; its ancillary fits are cited to it
 
 
@@ -436,6 +443,25 @@ def block_head(kind, what, code, desc, doi, notes):
     return out
 
 
+def element_counts(hill):
+    """C1O2 -> CO2: the source's element order, counts of 1 left out."""
+    return re.sub(r"([A-Z][a-z]?)1(?![0-9])", r"\1", hill)
+
+
+def formula_line(formula, hill):
+    """The structural formula with, in braces, the element counts the library reads."""
+    return line("%s {%s}" % (formula, element_counts(hill)),
+                "chemical formula; in braces the element counts (%s in the source)" % hill)
+
+
+def heating_keys(code):
+    """The header key of the gross heat of combustion, when the cited table has the fluid."""
+    if code not in HEATING:
+        return []
+    return [(HEATING[code], "Heat",
+             "gross heat of combustion at 298.15 K [kJ/mol], %s" % HEATING_TABLE)]
+
+
 def header(fl, d, eos, tnbp):
     code, _, short, full, formula, syn, _, ref = fl
     st = d["STATES"]
@@ -443,7 +469,7 @@ def header(fl, d, eos, tnbp):
     out = [line(short, "short name"),
            line(d["INFO"]["CAS"], "CAS number"),
            line(full, "full name"),
-           line(formula, "chemical formula (%s in the source)" % hill),
+           formula_line(formula, hill),
            line(syn, "synonym"),
            line(num(dec(eos["molar_mass"]) * K), "molar mass [g/mol]"),
            line(num(st["triple_liquid"]["T"]), "triple point temperature [K]"),
@@ -463,6 +489,7 @@ def header(fl, d, eos, tnbp):
         keys.append((num(env["GWP100"]), "GWP", "global warming potential, 100 years"))
     if env.get("ODP", -1) >= 0:
         keys.append((num(env["ODP"]), "ODP", "ozone depletion potential"))
+    keys += heating_keys(code)
     keys.append((d["INFO"]["INCHI_STRING"], "InChI", "standard InChI"))
     keys.append((d["INFO"]["INCHI_KEY"], "InChIKey", "standard InChI key"))
     out += ["%-37s :%s: %s" % k for k in keys]
@@ -2076,6 +2103,13 @@ The ancillary equations were fitted to each equation of state for the source col
   is above that, carries its triple-point temperature instead); the maximum density is the
   equation's liquid density at the triple-point temperature and the upper pressure limit.
 - The dipole moment is 0: the collection gives none.
+- The chemical formula line keeps the structural formula and, in braces, the element counts
+  of the source's formula, which the heating-value routines read.  The gross heat of
+  combustion (key `Heat`, kJ/mol, ideal gas at 298.15 K, water formed as liquid) is that of
+  ISO 6976:1995 (Natural gas - Calculation of calorific values, density, relative density
+  and Wobbe index from composition), Table 3: propane, isobutane and ammonia; carbon dioxide
+  and nitrogen carry 0.  The halogenated refrigerants carry none (not in that table): their
+  heating values are reported as not available.
 - Ideal-gas terms written in heat-capacity or absolute-temperature form are converted exactly
   into terms in tau; the collection's enthalpy/entropy offsets are kept as constant and
   tau-linear terms, which only move the reference state (the library's own reference state

@@ -78,6 +78,38 @@ void searchMaximum(int letter, double tx, bool mixture, const double* z, double&
     }
 }
 
+}  // namespace
+
+bool sathMaximum(int letter, double tx, bool mixture, double tkey, double dkey, const double* z,
+                 double& tm, double& vm, double& dm, int& errcode) {
+    errcode = 0;
+    const int idx = letter == kInE ? 1 : 0;
+    SathmaxArea& c = SATHMAX;
+    const double keyValue = prop(letter, tkey, dkey, z);
+    if (std::fabs(c.vmax[idx]) > 1e-15 && c.keyt[idx] == tkey && c.keyd[idx] == dkey &&
+        c.keyv[idx] == keyValue) {
+        tm = c.tmax[idx];
+        vm = c.vmax[idx];
+        dm = c.dmax[idx];
+        return true;
+    }
+    bool found = false;
+    searchMaximum(letter, tx, mixture, z, tm, vm, dm, found, errcode);
+    if (!found) {
+        vm = dm = 0;
+        return false;
+    }
+    c.tmax[idx] = tm;
+    c.vmax[idx] = vm;
+    c.dmax[idx] = dm;
+    c.keyt[idx] = tkey;
+    c.keyd[idx] = dkey;
+    c.keyv[idx] = keyValue;
+    return true;
+}
+
+namespace {
+
 // The low-temperature ends of the saturation line of a mixture or a pseudo-pure fluid:
 // bubble and dew points from tmin upward, each side that fails moving toward tx.
 void lowEnds(double tmin, double tx, const double* z, double& tl, double& dl0, double& tv,
@@ -120,7 +152,6 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
               double& t1, double& p1, double& d1, int& k2, double& t2, double& p2, double& d2,
               int& errcode, std::string& errmsg) {
     const int letter = ENERGYSW.ieflag == 1 ? kInE : kInH;
-    const int idx = letter == kInE ? 1 : 0;
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
     nroot = k1 = k2 = 0;
@@ -168,31 +199,10 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
         return;
     }
 
-    // The maximum, kept for the next call of the same property on the same system (the key
-    // is the bounding point and the property's value there).
-    SathmaxArea& c = SATHMAX;
-    const double keyValue = prop(letter, tkey, dx, z);
     double tm = 0, vmax = 0, dmaxv = 0;
-    const bool cached = std::fabs(c.vmax[idx]) > 1e-15 && c.keyt[idx] == tkey &&
-                        c.keyd[idx] == dx && c.keyv[idx] == keyValue;
-    if (cached) {
-        tm = c.tmax[idx];
-        vmax = c.vmax[idx];
-        dmaxv = c.dmax[idx];
-    } else {
-        bool found = false;
+    {
         int ec = 0;
-        searchMaximum(letter, tx, mixture, z, tm, vmax, dmaxv, found, ec);
-        if (found) {
-            c.tmax[idx] = tm;
-            c.vmax[idx] = vmax;
-            c.dmax[idx] = dmaxv;
-            c.keyt[idx] = tkey;
-            c.keyd[idx] = dx;
-            c.keyv[idx] = keyValue;
-        } else {
-            vmax = dmaxv = 0;
-        }
+        sathMaximum(letter, tx, mixture, tkey, dx, z, tm, vmax, dmaxv, ec);
         if (ec >= 100) {
             errcode = ec;
             finish();

@@ -22,6 +22,13 @@ struct SathmaxArea {
 inline SathmaxArea SATHMAX;
 inline void clearSathMax() { SATHMAX = {}; }
 
+// The maximum of the saturated-vapour enthalpy (letter H) or energy (E) along the dew line:
+// from SATHMAX when its entry's key (tkey, dkey and the value there) matches, else searched
+// from 0.9 tx (a mixture may go 50 K above tx) and stored. false: no maximum found (vm = dm =
+// 0); errcode is that of the search's last dew point.
+bool sathMaximum(int letter, double tx, bool mixture, double tkey, double dkey, const double* z,
+                 double& tm, double& vm, double& dm, int& errcode);
+
 // The form the flashes use: SATH's results and codes.
 void SATHE(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
            double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,

@@ -48,6 +48,51 @@ void SOFTD(double t, double d, const double* x, double& s);
 void EOFTD(double t, double d, const double* x, double& e);
 void HCAPTD(double t, double d, const double* x, double& cv, double& cp);
 
+// Derived properties at given temperature (and density).
+// Supercompressibility factor sqrt(Zbase / Z) against the base state 288.7056 K, 101.55977
+// kPa (the base state alone when P or D is not positive); 0 when no base density is found.
+void SUPCMP(double t, double d, double p, const double* x, double& fpv);
+// Thermodynamic curvature scalar; -9999990 below 1e-8 mol/L or at T <= 0.
+void RIEMCRV(double t, double d, const double* x, double& rc);
+// dB/dT (L/(mol K)) of the second virial coefficient.
+void DBDTEMP(double t, const double* x, double& dbdt);
+// Virial coefficients B (L/mol), C (L/mol)^2, D (L/mol)^3 and E (always 0): summed from the
+// terms of a pure Helmholtz fluid, else evaluated at small fixed densities.
+void VIRBCD(double t, const double* x, double& b, double& c, double& d, double& e);
+// As VIRBCD with the first and second temperature derivatives of B, C and D (those of D only
+// for a pure Helmholtz fluid, else 0) and the acoustic coefficients BA and CA.
+void VIRSET(double t, const double* x, double& b, double& c, double& d, double& e, double& dbdt,
+            double& d2bdt2, double& dcdt, double& d2cdt2, double& dddt, double& d2ddt2,
+            double& ba, double& ca);
+// Single values at fixed small densities.
+void VIRCNUM(double t, const double* x, double& c);
+void VIRDNUM(double t, const double* x, double& d);
+void VIRDCT(double t, const double* x, double& dcdt);
+void VIRD2CT(double t, const double* x, double& d2cdt2);
+void VIRD2BT(double t, const double* x, double& d2bdt2);
+void VIRACB(double t, const double* x, double& ba);
+void VIRACC(double t, const double* x, double& ca);
+// Temperature (in: start value, out: result, 300 on failure with error 151) at density d on
+// the ideal curve (Z = 1), the Boyle curve, the Joule-Thomson and the Joule inversion curve.
+void IDCRV(double d, const double* x, double& t, int& errcode, std::string& errmsg);
+void BLCRV(double d, const double* x, double& t, int& errcode, std::string& errmsg);
+void JTCRV(double d, const double* x, double& t, int& errcode, std::string& errmsg);
+void JICRV(double d, const double* x, double& t, int& errcode, std::string& errmsg);
+// Gross and net heating values (J/mol) at T from each component's heat of combustion at
+// 298.15 K and formula; d is not used. errcode 662 (a component without heating value), or
+// 664/665 of the formula.
+void HEAT(double t, double d, const double* x, double& hg, double& hn, int& errcode,
+          std::string& errmsg);
+// Heat of formation (J/mol) of hydrocarbons (C, H, S); -9999990 with error 662 otherwise.
+void HEATFRM(double t, double d, const double* x, double& hf, int& errcode, std::string& errmsg);
+// Element counts of a chemical formula (component i's own when formula is blank).
+void SPECIES(int i, std::string_view formula, double& nc, double& nh, double& no, double& nn,
+             double& ns, double& nhe, double& nar, double& ncl, double& nf, int& errcode,
+             std::string& errmsg);
+// Enthalpy difference h(T1) - h(T2) (J/mol) of species k: 0 liquid water, 1 water vapour,
+// 2 oxygen, 3 carbon dioxide, 4 nitrogen, 5 sulfur dioxide; T2 < 0 the absolute value at T1.
+double SPECIESH(int k, double t1, double t2);
+
 // Critical point, density and saturation.
 // Critical temperature (K), pressure (kPa) and density (mol/L) of the composition.
 void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
@@ -154,6 +199,35 @@ void PQFLSH(double p, double q, const double* z, int qbasis, double& t, double& 
             double& cp, double& w, int& errcode, std::string& errmsg);
 void PHSPFL(double p, double h, const double* z, int kph, double& t, double& d, int& errcode,
             std::string& errmsg);
+
+// Critical (choked) flow through a nozzle from the stagnation state (T0, P0) and approach
+// velocity u0 (m/s): critical flow factor cs and the throat's T, D, P and speed of sound.
+// errcode 151, or a flash's code.
+void CSTAR(double t0, double p0, double u0, const double* x, double& cs, double& ts, double& ds,
+           double& ps, double& ws, int& errcode, std::string& errmsg);
+// Mass flux (kg/(m2 s)) per throat area from the measured upstream T0, P0, the diameter ratio
+// beta and the thermometer's recovery factor rf; with the critical flow factor, stagnation
+// T and P, upstream Mach number and velocity, throat T and P. errcode 151.
+void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, double& g,
+              double& cs, double& tt, double& pt, double& ma, double& v, double& tthr,
+              double& pthr, int& errcode, std::string& errmsg);
+// Excess volume, energy, enthalpy, entropy, Helmholtz and Gibbs energy of the mixture at
+// (T, P); kph 0 full flash, 1 liquid, 2 vapour. d: a negative input marks |d| as the start
+// density of the density search; out, the mixture density.
+void EXCPROP(double t, double p, const double* x, int kph, double& d, double& ve, double& ee,
+             double& he, double& se, double& ae, double& ge, int& errcode, std::string& errmsg);
+// Every saturated state (at most three) whose entropy is s; see SATH for kph 1, 3, 4. Root i:
+// phase ki (1 liquid, 2 vapour, 3 melting, 4 sublimation side), Ti, Pi, Di. errcode 66, 67,
+// 68 (s out of range), 192 (no root or one did not converge).
+void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
+          double& d1, int& k2, double& t2, double& p2, double& d2, int& k3, double& t3,
+          double& p3, double& d3, int& errcode, std::string& errmsg);
+// Finds (once per fluid system) the extremes of the saturated-vapour entropy.
+void SATSEXTR(const double* z, int& errcode, std::string& errmsg);
+// Maximum of the saturated-vapour enthalpy (mode 0) or energy (mode 1) with its T and vapour
+// density; hmax 0, T 300, D 0 when none is found.
+void SATHEXTR(const double* z, int mode, double& hmax, double& t, double& d, int& errcode,
+              std::string& errmsg);
 
 // Transport properties and surface tension.
 void TRNPRP(double t, double d, const double* x, double& eta, double& tcx, int& errcode,

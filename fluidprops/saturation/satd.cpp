@@ -135,6 +135,10 @@ bool SatdRun::direct() {
         int ec = 0;
         std::string em = blankText();
         TPRHO(t, p, z, 3 - kr, 0, d2, ec, em);
+        // No other root at this pressure (beyond the other phase's spinodal): the density the
+        // search left is no phase at all, and equal Gibbs energies with it would be a false
+        // saturation state. The temperature search along SATT takes over.
+        if (ec >= 100) return false;
         if (std::fabs(d2 - d) < 1e-7) {
             if (t > tb) t = tb - std::fabs(tb - t);
             ec = 0;

@@ -19,6 +19,7 @@
 #include "core/refstate.h"
 #include "saturation/satcache.h"
 #include "flash/sath.h"
+#include "flash/sats.h"
 #include "setup/setup.h"
 #include "saturation/trpsat.h"
 #include "core/libgen.h"
@@ -45,6 +46,7 @@ void CLRSTATE(int level) {
     clearSatState();   // saturation cache and the solvers' re-entry words
     clearTrpsatCache();
     clearSathMax();
+    clearSatsMax();
     DERIVBUF = {};
     // The next reference-state call at a mixture composition or an "OT" point is made anew.
     REFSTATE.xreflast = {};

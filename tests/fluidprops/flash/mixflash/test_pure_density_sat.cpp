@@ -68,6 +68,20 @@ TEST_F(PureDensitySat, FindsTheSaturationTemperatureOfEitherDensity) {
     }
 }
 
+// Liquid densities whose first temperature estimate lies in the compressed liquid, where the
+// vapour root at the same pressure does not exist: every result is the saturated liquid.
+TEST_F(PureDensitySat, LiquidDensitiesWithoutAVapourRootAtTheEstimate) {
+    for (double d = 9.50; d <= 9.55; d += 0.0025) {
+        SCOPED_TRACE(d);
+        const Sat liq = satd(d);
+        ASSERT_EQ(liq.code, 0) << liq.msg;
+        const SatPair sp = saturatedAt(liq.t);
+        EXPECT_LT(relErr(sp.dl, d), 1e-7);
+        EXPECT_LT(relErr(liq.p, sp.p), 1e-7);
+        EXPECT_LT(relErr(liq.dv, sp.dv), 1e-6);
+    }
+}
+
 TEST_F(PureDensitySat, BoundingDensityAndZeroDensity) {
     // Within 0.001 mol/L of the critical density: the critical point, no iteration.
     const Sat c = satd(dc() + 0.0005);

@@ -1,0 +1,36 @@
+// The maximum of the saturated-vapour enthalpy (or internal energy) along the dew line, the
+// same search and the same SATHMAX entry as the saturation at given enthalpy.
+#include <string>
+
+#include "core/composition.h"
+#include "core/errors.h"
+#include "flash/sath.h"
+#include "saturation/bounding.h"
+#include "saturation/getinputs.h"
+#include "vxtypes.h"
+
+namespace veltrix {
+
+void SATHEXTR(const double* z, int mode, double& hmax, double& t, double& d, int& errcode,
+              std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    hmax = 0;
+    t = 300;
+    d = 0;
+    const int icomp = PURECMP(z);
+    double tb = 0, pb = 0, db = 0;
+    {
+        int ec = 0;
+        std::string em;
+        CRITLKUP(icomp, z, tb, pb, db, ec, em);
+    }
+    double tm = 0, vm = 0, dm = 0;
+    int ec = 0;
+    if (sathMaximum(mode == 1 ? kInE : kInH, tb, icomp == 0, tb, db, z, tm, vm, dm, ec)) {
+        hmax = vm;
+        t = tm;
+        d = dm;
+    }
+}
+
+}  // namespace veltrix

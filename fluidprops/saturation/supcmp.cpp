@@ -1,0 +1,30 @@
+// Supercompressibility factor of gas metering: the compressibility at the fixed base state
+// against that at the given state.
+#include <cmath>
+#include <string>
+
+#include "core/errors.h"
+#include "core/libstate.h"
+#include "veltrix.h"
+
+namespace veltrix {
+
+void SUPCMP(double t, double d, double p, const double* x, double& fpv) {
+    constexpr double tb = 288.705555555556, pb = 101.55977492837;
+    double db = 0;
+    int ec = 0;
+    std::string em;
+    // The vapour root first; a fluid that is liquid at the base state gets the liquid one.
+    TPRHO(tb, pb, x, 2, 0, db, ec, em);
+    if (ec > 0) TPRHO(tb, pb, x, 1, 0, db, ec, em);
+    if (ec > 0) {
+        fpv = 0;
+        return;
+    }
+    if (p > 0 && d > 0)
+        fpv = std::sqrt((pb / (tb * db)) * (d * t / p));
+    else
+        fpv = std::sqrt(pb / (tb * db * FLUIDK.r));
+}
+
+}  // namespace veltrix
