@@ -191,11 +191,15 @@ double fitness_of(double e, double c, Member& m) {
     return PARAMS.condenser_mode ? c : e;
 }
 
-double evaluate_member(Member& m) {
+double evaluate_member(Member& m, const std::string& progress) {
     bool torvo_ok = true, frimo_ok = true;
     if (condenser_runs()) torvo_ok = write_coil_file("COILS\\TORVO\\HX\\frimo.dat");
     if (evaporator_runs()) frimo_ok = write_coil_file("COILS\\FRIMO\\HX\\frimo.dat");
     store_simulator_file();
+    if (!progress.empty()) {
+        RUN.progress.write(progress);
+        RUN.progress.cycle();
+    }
     double e = 0, c = 0;
     // A coil file that could not be written would leave the previous design's file to be run.
     if (condenser_runs() && torvo_ok) c = run_simulator("COILS\\TORVO", "COILS\\TORVO\\ITORVO");
@@ -254,9 +258,7 @@ double probing_generation() {
     RUN.best_member = 0;
     for (int m = 0; m < static_cast<int>(pop.size()); ++m) {
         unpack_design(pop[m].packed);
-        RUN.progress.write("Generation " + std::to_string(g) + ", Member " + std::to_string(m + 1) + "\n");
-        RUN.progress.cycle();
-        evaluate_member(pop[m]);
+        evaluate_member(pop[m], "Generation " + std::to_string(g) + ", Member " + std::to_string(m + 1) + "\n");
         // evaluation may not change the current design, but the packed copy is the member's truth
         sum += pop[m].fitness;
         if (pop[RUN.best_member].fitness < pop[m].fitness) RUN.best_member = m;

@@ -3,6 +3,8 @@
 #include "design.h"
 #include "evaluation.h"
 #include "first_population.h"
+#include "learner_input.h"
+#include "learning.h"
 #include "params.h"
 #include "random.h"
 
@@ -62,6 +64,72 @@ std::string circuitry_listing() {
     return s;
 }
 
+// The mode state of the generation loop: probing or learning, and the counts that switch it.
+struct ModeState {
+    double prev_mean = 0;
+    double best_so_far = 0;
+    bool learning = false;
+    int counter = 0;
+};
+
+void improvement_test(ModeState& s, double m) {
+    const double bm = RUN.best_member >= 0 ? ORVIK.population[RUN.best_member].fitness : 0;
+    if (s.prev_mean < m || s.best_so_far < bm) {
+        s.counter = 0;
+        s.prev_mean = m;
+        if (bm > s.best_so_far) s.best_so_far = bm;
+    } else {
+        ++s.counter;
+    }
+}
+
+void generation_line(int g) { ORVIK.trace.write("\nGeneration " + std::to_string(g) + ":\n"); }
+
+void switch_back(ModeState& s) {
+    ORVIK.trace.write("\n                 /* SWITCHING TO PROBING MODE */\n\n");
+    s.prev_mean = probing_generation();
+    s.counter = 0;
+    s.learning = false;
+}
+
+// One generation of the loop: probing, a switch attempt, learning, or a switch back.
+void run_generation(int g, ModeState& s) {
+    if (!s.learning) {
+        if (s.counter < PARAMS.P_PROBE || g == 1) {
+            improvement_test(s, probing_generation());
+            return;
+        }
+        ORVIK.trace.write("\n                  /* SWITCHING TO LEARNING MODE */\n\n");
+        const int no_spread = prepare_learner_input();
+        generation_line(g);
+        if (no_spread) {
+            improvement_test(s, probing_generation());
+            return;
+        }
+        const double m = learning_generation(g);
+        if (m > 0) {
+            s.learning = true;
+            s.prev_mean = m;
+            s.counter = 0;
+        } else {
+            switch_back(s);
+        }
+        return;
+    }
+    if (s.counter < PARAMS.L_PROBE) {
+        double m = 0;
+        if (prepare_learner_input() == 0) {
+            generation_line(g);
+            m = learning_generation(g);
+        }
+        if (m > 0) {
+            improvement_test(s, m);
+            return;
+        }
+    }
+    switch_back(s);
+}
+
 }  // namespace
 
 std::string find_data_folder() {
@@ -106,6 +174,7 @@ int orvik_run(const std::string& program_folder) {
     }
     size_design_arrays(PARAMS.NUMBEROFTUBES);
     ORVIK.tube_count_odd = PARAMS.NUMBEROFTUBES % 2;
+    write_learner_head();
     ORVIK.population.assign(PARAMS.POPULATIONSIZE, Member{});
     for (auto& m : ORVIK.population) m.packed.assign(ORVIK.packed_length, 0);
     ORVIK.trace.write("\nInitial population:\n\n");
@@ -121,24 +190,15 @@ int orvik_run(const std::string& program_folder) {
         return 1;
     }
     copy_best_opc();
-    int counter = 0;
+    ModeState mode{prev_mean, best_so_far};
     for (int g = 1; g <= PARAMS.NUMGENS; ++g) {
         RUN.generation = g;
-        // Learning generations are not built yet: every generation probes.
-        const double m = probing_generation();
-        const double bm = RUN.best_member >= 0 ? ORVIK.population[RUN.best_member].fitness : 0;
-        if (prev_mean < m || best_so_far < bm) {
-            counter = 0;
-            prev_mean = m;
-            if (bm > best_so_far) best_so_far = bm;
-        } else {
-            ++counter;
-        }
+        run_generation(g, mode);
         if (PARAMS.TRACE && g % 50 == 0 && g < PARAMS.NUMGENS) {
             ORVIK.trace.write("\nBest performers so far:\n" + best_listing());
             ORVIK.trace.cycle();
         }
-        best_so_far = RUN.best[0].fitness;
+        mode.best_so_far = RUN.best[0].fitness;
         write_best_files();
     }
     if (PARAMS.ENABLE_USER_DESIGNED_IN_OUT || PARAMS.ENABLE_USER_DESIGNED_PATTERN) write_best_files();
