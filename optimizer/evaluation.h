@@ -29,6 +29,11 @@ struct RunArea {
 inline RunArea RUN;
 
 double read_capacity(const std::filesystem::path& file);
+// The expanded design of the current one as the coil file and the printouts need it: hairpin
+// pairs expanded, user-designated ends imposed.
+void build_expanded_design();
+// The user pattern's re-expansion of the current design, packed back into the member.
+void reexpand_by_pattern(Member& m);
 void write_coil_file(std::FILE* out);
 bool write_coil_file(const std::string& name);
 int store_simulator_file();

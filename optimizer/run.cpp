@@ -3,6 +3,8 @@
 #include "design.h"
 #include "evaluation.h"
 #include "first_population.h"
+#include "hairpin.h"
+#include "hairpin_setup.h"
 #include "learner_input.h"
 #include "learning.h"
 #include "params.h"
@@ -55,10 +57,21 @@ std::string best_listing() {
     return s;
 }
 
+// The circuitry block's values of the current design; a hairpin design is expanded over the
+// full tube count first.
 std::string circuitry_listing() {
+    const bool hp = PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN != 0;
+    if (hp) {
+        copy_tubes(ORVIK.work, ORVIK.current);
+        ORVIK.work_roots = ORVIK.current_roots;
+        clear_expanded();
+        if (!PARAMS.ENABLE_USER_DESIGNED_PATTERN) expand_work_copy();
+    }
+    const TubeArray& d = hp ? ORVIK.expanded : ORVIK.current;
+    const int n = hp ? std::min<int>(PARAMS.full_tube_count, static_cast<int>(d.size())) : PARAMS.NUMBEROFTUBES;
     std::string s;
     for (int i = 0; i < kMaxTubes; ++i) {
-        s += i < PARAMS.NUMBEROFTUBES ? std::to_string(ORVIK.current[i].pred + 1) : std::string("999");
+        s += i < n ? std::to_string(d[i].pred + 1) : std::string("999");
         s += i % 10 == 9 ? "\n" : ",";
     }
     return s;
@@ -172,8 +185,15 @@ int orvik_run(const std::string& program_folder) {
         if (isatty(0)) std::cin.get();
         return 1;
     }
+    ORVIK.expanded.assign(PARAMS.full_tube_count, TUBE{});
+    if (hairpin_and_user_setup() != 0) {
+        ORVIK.trace.close();
+        RUN.progress.close();
+        return 1;
+    }
     size_design_arrays(PARAMS.NUMBEROFTUBES);
     ORVIK.tube_count_odd = PARAMS.NUMBEROFTUBES % 2;
+    install_hairpin_checks();
     write_learner_head();
     ORVIK.population.assign(PARAMS.POPULATIONSIZE, Member{});
     for (auto& m : ORVIK.population) m.packed.assign(ORVIK.packed_length, 0);
@@ -181,7 +201,10 @@ int orvik_run(const std::string& program_folder) {
     RUN.best_member = -1;
     RUN.generation = 0;
     const double sum = first_population();
-    if (sum < 0) return 1;
+    if (sum < 0) {
+        ORVIK.trace.close();
+        return 1;
+    }
     double prev_mean = sum / PARAMS.POPULATIONSIZE;
     double best_so_far = RUN.best[0].fitness;
     if (sum == 0) {
@@ -219,7 +242,8 @@ int orvik_run(const std::string& program_folder) {
         for (const auto& e : RUN.best) {
             if (!(e.fitness > 0) || e.packed.empty()) continue;
             unpack_design(e.packed);
-            ORVIK.trace.write("\n" + circuitry_listing());
+            ORVIK.trace.write("\n");
+            ORVIK.trace.write(circuitry_listing());
             ORVIK.trace.cycle();
         }
         ORVIK.trace.close();
