@@ -154,8 +154,11 @@ std::string find_data_folder() {
 }
 
 int orvik_run(const std::string& program_folder) {
+    // A run starts from the program's start-up state, whatever an earlier run left.
     RUN = RunArea{};
+    PARAMS = ParamsArea{};
     ORVIK.trace.close();
+    ORVIK.hairpin = nullptr;
     platform::delete_file("orviklum.out");
     const int code = read_parameters();
     if (!program_folder.empty()) {
