@@ -215,3 +215,31 @@ TEST(UserEnds, CrossRowEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace orvik_test;
+
+// The last hairpin of a circuit is turned round so that the designated outlet ends it, when
+// the design has no more circuit ends than designated outlets.
+TEST(UserEnds, OutletsTurnTheLastHairpin) {
+    for (const bool both : {false, true}) {
+        fresh_state(6, 2);
+        PARAMS.full_tube_count = 6;
+        PARAMS.full_row_count = 2;
+        PARAMS.current_inlet_count = 2;
+        PARAMS.USER_DESIGNED_OUTLETS[0] = PARAMS.work_outlets[0] = 1;
+        if (both) PARAMS.USER_DESIGNED_OUTLETS[1] = PARAMS.work_outlets[1] = 4;
+        PARAMS.work_outlet_count = both ? 2 : 1;
+        ORVIK.expanded.assign(6, TUBE{});
+        const std::vector<int> p = chains(6, {{0, 1, 2}, {3, 4, 5}});
+        for (int t = 0; t < 6; ++t) ORVIK.expanded[t].pred = p[t];
+        relink(ORVIK.expanded, 6);
+        EXPECT_EQ(impose_user_outlets(), 2);
+        std::vector<int> got;
+        for (int t = 0; t < 6; ++t) got.push_back(ORVIK.expanded[t].pred);
+        EXPECT_EQ(got, both ? chains(6, {{0, 2, 1}, {3, 5, 4}}) : p) << both;
+    }
+}
+
+}  // namespace

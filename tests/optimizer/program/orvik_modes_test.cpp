@@ -83,17 +83,24 @@ TEST_F(OrvikModes, LearningGenerationsFeedTheRulesBack) {
     EXPECT_LT(count_of(progress, "Generation 4, Member"), 6);
 }
 
+// A learner that prints rules on its first run only: the second learning generation must not
+// build from the first run's output, and the run switches back to probing in that generation.
 TEST_F(OrvikModes, ALearnerThatPrintsNothingSwitchesBackToProbing) {
-    lay_out("POPULATIONSIZE 5\nNUMGENS 3\nTRACE 1\nRANDOM_SEED 3\nP_PROBE 0\nL_PROBE 5\n", seed_line() + ":1\n",
-            "#!/bin/sh\ncat > /dev/null\n");
-    folder.write("orviklum.out", "  Class is Pos if:\n RuleNo  Rule\n    1   [no_inlets=1]   (t:3, u:3)\n\n");
+    lay_out("POPULATIONSIZE 5\nNUMGENS 3\nTRACE 1\nRANDOM_SEED 3\nP_PROBE 0\nL_PROBE 5\nMIN_INLETS 2\n",
+            seed_line() + ":1\n",
+            "#!/bin/sh\ncat > /dev/null\n"
+            "[ -f lum-runs.txt ] || printf '  Class is Pos if:\\n RuleNo  Rule\\n"
+            "    1   [no_inlets=2..3] & [no_outlets=2..4]   (t:3, u:3, q:1)\\n\\n'\n"
+            "echo run >> lum-runs.txt\n");
     ASSERT_EQ(run(), 0);
     const std::string trace = folder.read("orviktrace.log");
-    // Each learning attempt finds no rules and the same generation probes instead.
-    EXPECT_EQ(count_of(trace, "/* SWITCHING TO LEARNING MODE */"), 2) << trace;
-    EXPECT_EQ(count_of(trace, "/* SWITCHING TO PROBING MODE */"), 2);
-    EXPECT_EQ(trace.find("Ruleset-generated designs:"), std::string::npos);
-    EXPECT_EQ(trace.find("[no_inlets=1]"), std::string::npos);  // an old output is never read
+    EXPECT_EQ(count_of(folder.read("lum-runs.txt"), "run"), 2);
+    EXPECT_EQ(count_of(trace, "/* SWITCHING TO LEARNING MODE */"), 1) << trace;
+    EXPECT_EQ(count_of(trace, "Ruleset-generated designs:"), 1);
+    EXPECT_NE(folder.read("orviklum.in").find("Pos-LearnedRuleset"), std::string::npos);
+    const auto back = trace.find("/* SWITCHING TO PROBING MODE */");
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_GT(back, trace.find("\nGeneration 3:\n"));
     EXPECT_NE(folder.read("progress.txt").find("Generation 3, Member 5\n"), std::string::npos);
 }
 
@@ -176,8 +183,11 @@ TEST_F(OrvikModes, DesignatedEndsAreImposedOnTheCoilFiles) {
         else ++fed[pred[t]];
     }
     for (int r : roots) EXPECT_TRUE(r == 0 || r == 16 || r == 32) << r;
-    for (int t = 0; t < 48; ++t)
-        if (fed[t] == 0) EXPECT_TRUE(t == 15 || t == 31 || t == 47) << t;
+    for (int t = 0; t < 48; ++t) {
+        if (fed[t] == 0) {
+            EXPECT_TRUE(t == 15 || t == 31 || t == 47) << t;
+        }
+    }
 }
 
 #ifdef NDEBUG
