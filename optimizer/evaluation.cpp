@@ -1,7 +1,9 @@
 #include "evaluation.h"
 
 #include "design.h"
+#include "hairpin.h"
 #include "operators.h"
+#include "user_ends.h"
 #include "random.h"
 
 #include <platform.h>
@@ -71,16 +73,41 @@ double read_capacity(const fs::path& file) {
     return v;
 }
 
+void build_expanded_design() {
+    const ParamsArea& p = PARAMS;
+    const bool hp = p.ENABLE_HAIRPIN_PATTERN_DESIGN != 0, ud = p.ENABLE_USER_DESIGNED_IN_OUT != 0;
+    copy_tubes(ORVIK.work, ORVIK.current);
+    ORVIK.work_roots = ORVIK.current_roots;
+    clear_expanded();
+    if (hp && ud) impose_user_inlets();
+    if (hp && !p.ENABLE_USER_DESIGNED_PATTERN) {
+        expand_work_copy();
+    } else if (ud) {
+        impose_user_inlets();
+        for (int t = 0; t < p.NUMBEROFTUBES && t < static_cast<int>(ORVIK.expanded.size()); ++t)
+            ORVIK.expanded[t] = ORVIK.work[t];
+    }
+    if (hp && ud) {
+        rebuild_successor_lists();
+        impose_user_outlets();
+    }
+}
+
 void write_coil_file(std::FILE* out) {
+    const ParamsArea& p = PARAMS;
+    const bool expanded = p.ENABLE_HAIRPIN_PATTERN_DESIGN || p.ENABLE_USER_DESIGNED_IN_OUT;
+    if (expanded || p.ENABLE_USER_DESIGNED_PATTERN) build_expanded_design();
     copy_template(PARAMS.DT1_FILE, out, true);
-    const int n = PARAMS.NUMBEROFTUBES, r = PARAMS.NUMBEROFROWS;
+    const int n = expanded ? p.full_tube_count : p.NUMBEROFTUBES;
+    const int r = expanded ? p.full_row_count : p.NUMBEROFROWS;
+    const TubeArray& d = expanded ? ORVIK.expanded : ORVIK.current;
     std::string s;
     for (int i = 0; i < 5; ++i) {
         s += i < r ? std::to_string(r > 0 ? n / r : 0) : std::string("0");
         s += i < 4 ? "," : "\n";
     }
     for (int m = 0; m < kMaxTubes; ++m) {
-        s += m < n ? std::to_string(ORVIK.current[m].pred + 1) : std::string("999");
+        s += m < n && m < static_cast<int>(d.size()) ? std::to_string(d[m].pred + 1) : std::string("999");
         s += (m % 10 == 9) ? "\n" : ",";
     }
     std::fputs(s.c_str(), out);
@@ -127,9 +154,13 @@ static std::string fmt_g(double v) {
 std::string design_line(double f, double e, double c) {
     std::string s;
     const char* root = PARAMS.condenser_mode ? "O" : "I";
-    for (int t = 0; t < PARAMS.NUMBEROFTUBES; ++t) {
+    const bool hp = PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN != 0;
+    if (hp) build_expanded_design();
+    const TubeArray& d = hp ? ORVIK.expanded : ORVIK.current;
+    const int n = hp ? std::min<int>(PARAMS.full_tube_count, static_cast<int>(d.size())) : PARAMS.NUMBEROFTUBES;
+    for (int t = 0; t < n; ++t) {
         if (t) s += ' ';
-        s += ORVIK.current[t].pred < 0 ? std::string(root) : std::to_string(ORVIK.current[t].pred + 1);
+        s += d[t].pred < 0 ? std::string(root) : std::to_string(d[t].pred + 1);
     }
     if (PARAMS.DUAL_MODE == 1)
         s += ":  Capacity=" + fmt_g(f) + " (" + fmt_g(e) + ", " + fmt_g(c) + ") \n\n";
@@ -191,17 +222,33 @@ double fitness_of(double e, double c, Member& m) {
     return PARAMS.condenser_mode ? c : e;
 }
 
-double evaluate_member(Member& m) {
+double evaluate_member(Member& m, const std::string& progress) {
     bool torvo_ok = true, frimo_ok = true;
     if (condenser_runs()) torvo_ok = write_coil_file("COILS\\TORVO\\HX\\frimo.dat");
     if (evaporator_runs()) frimo_ok = write_coil_file("COILS\\FRIMO\\HX\\frimo.dat");
     store_simulator_file();
+    if (!progress.empty()) {
+        RUN.progress.write(progress);
+        RUN.progress.cycle();
+    }
     double e = 0, c = 0;
     // A coil file that could not be written would leave the previous design's file to be run.
     if (condenser_runs() && torvo_ok) c = run_simulator("COILS\\TORVO", "COILS\\TORVO\\ITORVO");
     if (evaporator_runs() && frimo_ok) e = run_simulator("COILS\\FRIMO", "COILS\\FRIMO\\IFRIMO");
     m.fitness = fitness_of(e, c, m);
     return m.fitness;
+}
+
+void reexpand_by_pattern(Member& m) {
+    copy_tubes(ORVIK.work, ORVIK.current);
+    ORVIK.work_roots = ORVIK.current_roots;
+    clear_expanded();
+    drop_pattern_gaps();
+    for (int a = 0; a < PARAMS.NUMBEROFTUBES; ++a)
+        if (ORVIK.work[a].pred == -1) expand_pairs_pattern(a, 0);
+    for (int t = 0; t < PARAMS.NUMBEROFTUBES; ++t) ORVIK.current[t] = ORVIK.expanded[t];
+    pack_design(m.packed);
+    unpack_design(m.packed);
 }
 
 void select_population() {
@@ -254,9 +301,14 @@ double probing_generation() {
     RUN.best_member = 0;
     for (int m = 0; m < static_cast<int>(pop.size()); ++m) {
         unpack_design(pop[m].packed);
-        RUN.progress.write("Generation " + std::to_string(g) + ", Member " + std::to_string(m + 1) + "\n");
-        RUN.progress.cycle();
-        evaluate_member(pop[m]);
+        if (PARAMS.ENABLE_USER_DESIGNED_PATTERN) reexpand_by_pattern(pop[m]);
+        if ((PARAMS.ENABLE_USER_DESIGNED_IN_OUT && !meets_user_ends()) ||
+            (PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN && !cross_row_ends_ok())) {
+            pop[m].fitness = 0;
+            pop[m].capacity[0] = pop[m].capacity[1] = 0;
+            continue;
+        }
+        evaluate_member(pop[m], "Generation " + std::to_string(g) + ", Member " + std::to_string(m + 1) + "\n");
         // evaluation may not change the current design, but the packed copy is the member's truth
         sum += pop[m].fitness;
         if (pop[RUN.best_member].fitness < pop[m].fitness) RUN.best_member = m;

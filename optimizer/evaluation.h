@@ -21,6 +21,7 @@ struct RunArea {
     int best_member = -1;
     int best_generation = 0;
     double best_initial = 0;
+    int propagated = 0;  // members 0 to propagated - 1 a learning generation keeps unchanged
     std::array<BestEntry, 10> best;
     TraceLog progress;
 };
@@ -28,6 +29,11 @@ struct RunArea {
 inline RunArea RUN;
 
 double read_capacity(const std::filesystem::path& file);
+// The expanded design of the current one as the coil file and the printouts need it: hairpin
+// pairs expanded, user-designated ends imposed.
+void build_expanded_design();
+// The user pattern's re-expansion of the current design, packed back into the member.
+void reexpand_by_pattern(Member& m);
 void write_coil_file(std::FILE* out);
 bool write_coil_file(const std::string& name);
 int store_simulator_file();
@@ -38,7 +44,8 @@ void print_banner(std::FILE* out);
 std::string banner_text();
 void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2]);
 // Writes the member's coil files, runs the simulators of the mode and sets its fitness.
-double evaluate_member(Member& m);
+// The progress line, when given, is written after the history copy, before the simulators run.
+double evaluate_member(Member& m, const std::string& progress = {});
 double fitness_of(double evaporator, double condenser, Member& m);
 void select_population();
 double probing_generation();

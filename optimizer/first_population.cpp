@@ -2,9 +2,12 @@
 
 #include "design.h"
 #include "evaluation.h"
+#include "hairpin.h"
 #include "hairpin_hooks.h"
 #include "instantiate.h"
 #include "random.h"
+#include "timer.h"
+#include "user_ends.h"
 
 #include <platform.h>
 
@@ -20,6 +23,8 @@ void progress_line(int m) {
     RUN.progress.write("Initial Population, Member " + std::to_string(m + 1) + "\n");
     RUN.progress.cycle();
 }
+
+bool read_hairpin_seed(const std::string& line, std::string& why);
 
 // Seed members; returns the next free member.
 int seed_members() {
@@ -42,14 +47,25 @@ int seed_members() {
             continue;
         }
         std::string why;
-        if (!parse_seed_line(line, why)) {
+        bool usable = true;
+        if (PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN) {
+            usable = read_hairpin_seed(line, why);
+            if (!usable && why.empty()) continue;  // not made of hairpins: skipped silently
+        }
+        if (usable && !parse_seed_line(line, why, !PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN)) usable = false;
+        if (!usable) {
             std::cout << "Seed file " << name << ", line " << lineno << ": " << why << "; line skipped" << std::endl;
             continue;
         }
         Member& mem = ORVIK.population[m];
-        pack_design(mem.packed);
-        unpack_design(mem.packed);
-        count_member_ends(m);
+        try {
+            pack_design(mem.packed);
+            unpack_design(mem.packed);
+            count_member_ends(m);
+        } catch (int) {
+            INSTANTIATION_TIMER.reset();
+            continue;
+        }
         bool ok = true;
         if (PARAMS.ENABLE_HAIRPIN_DESIGN || PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN)
             for (int t = 0; t < PARAMS.NUMBEROFTUBES && ok; ++t)
@@ -65,6 +81,16 @@ int seed_members() {
 bool draw_leaves(int L, std::vector<int>& outl) {
     const int n = PARAMS.NUMBEROFTUBES, w = grid_width();
     outl.assign(L, 0);
+    if (PARAMS.ENABLE_USER_DESIGNED_IN_OUT) {
+        std::vector<int> left(PARAMS.work_outlets.begin(), PARAMS.work_outlets.begin() + PARAMS.work_outlet_count);
+        for (int k = 0; k < L; ++k) {
+            if (left.empty()) return false;
+            const int at = random_below(static_cast<int>(left.size()));
+            outl[k] = left[at];
+            left.erase(left.begin() + at);
+        }
+        return true;
+    }
     for (int k = 0; k < L; ++k) {
         int t = 0, tries = 0;
         bool fresh = false;
@@ -81,6 +107,41 @@ bool draw_leaves(int L, std::vector<int>& outl) {
     return true;
 }
 
+// The working inlet list shuffled by 1000 swaps among its first entries; the first I are the roots.
+void shuffled_user_inlets(int I, std::vector<int>& inl) {
+    const int c = PARAMS.current_inlet_count;
+    auto list = PARAMS.work_inlets;
+    for (int k = 0; k < 1000 && c > 0; ++k) {
+        const int a = random_below(c), b = random_below(c);
+        std::swap(list[a], list[b]);
+    }
+    for (int k = 0; k < I && k < kMaxTubes; ++k) inl[k] = list[k];
+}
+
+// A seed line over the full tube count, kept when its pairs are hairpins and reduced to the pair
+// design. False with an empty reason when the line is not made of hairpins.
+bool read_hairpin_seed(const std::string& line, std::string& why) {
+    const int full = PARAMS.full_tube_count;
+    std::vector<int> preds;
+    if (!read_seed_tokens(line, full, preds)) {
+        why = "fewer than " + std::to_string(full) + " tube entries";
+        return false;
+    }
+    for (int t = 0; t < full; ++t)
+        if (preds[t] < -1 || preds[t] >= full || preds[t] == t) {
+            why = "tube " + std::to_string(t + 1) + " is fed by " + std::to_string(preds[t] + 1) + ", outside 1 to " +
+                  std::to_string(full);
+            return false;
+        }
+    clear_expanded();
+    for (int t = 0; t < full; ++t) ORVIK.expanded[t].pred = preds[t];
+    // The orientation-1 end pairs read their pred from the pair design.
+    for (auto& w : ORVIK.work) w = TUBE{};
+    if (!pairs_consistent()) return false;
+    reduce_to_pairs();
+    return true;
+}
+
 bool draw_roots(int I, int L, const std::vector<int>& outl, std::vector<int>& inl) {
     const int n = PARAMS.NUMBEROFTUBES, w = grid_width();
     inl.assign(L, 0);
@@ -89,9 +150,13 @@ bool draw_roots(int I, int L, const std::vector<int>& outl, std::vector<int>& in
         for (int tries = 0; tries < 10000 && !found; ++tries) {
             int t;
             bool ok = true;
+            if (k < I && PARAMS.ENABLE_USER_DESIGNED_IN_OUT) {
+                shuffled_user_inlets(I, inl);
+                found = true;
+                break;
+            }
             if (k < I) {
-                t = (PARAMS.condenser_mode && !PARAMS.TORVO_EXIT_FRONT) ? random_below(n) : random_below(w);
-                if (!PARAMS.condenser_mode) t = random_below(w);
+                t = (PARAMS.condenser_mode && PARAMS.TORVO_EXIT_FRONT) ? random_below(w) : random_below(n);
                 for (int j = 0; j < L && ok; ++j) ok = tube_distance(t, outl[j]) > 1.5 * PARAMS.INLET_EXIT_ADJACENT;
             } else {
                 t = random_below(n);
@@ -110,9 +175,10 @@ bool draw_roots(int I, int L, const std::vector<int>& outl, std::vector<int>& in
 
 }  // namespace
 
-bool parse_seed_line(const std::string& line, std::string& why) {
+bool parse_seed_line(const std::string& line, std::string& why, bool read_tokens) {
     const int n = PARAMS.NUMBEROFTUBES;
     std::size_t p = 0;
+    if (!read_tokens) return design_checks(why);
     auto skip = [&] {
         while (p < line.size() && !std::isdigit(static_cast<unsigned char>(line[p])) && line[p] != 'I' && line[p] != 'O') ++p;
     };
@@ -135,6 +201,11 @@ bool parse_seed_line(const std::string& line, std::string& why) {
         }
         ORVIK.current[t].pred = static_cast<int>(v - 1);
     }
+    return design_checks(why);
+}
+
+bool design_checks(std::string& why) {
+    const int n = PARAMS.NUMBEROFTUBES;
     std::vector<std::uint8_t> buf;
     pack_design(buf);
     unpack_design(buf);
@@ -169,14 +240,15 @@ double first_population() {
                 mem.root_count = I;
                 int L = I + E;
                 if (PARAMS.condenser_mode) L = std::min(L, I * PARAMS.MAX_FED);
+                if (PARAMS.ENABLE_USER_DESIGNED_IN_OUT && L > PARAMS.work_outlet_count) L = PARAMS.user_outlet_count;
                 progress_line(m);
                 tries = 0;
                 mem.fitness = 0;
                 const int limit = PARAMS.ENABLE_HAIRPIN_DESIGN ? 100 : 10;
                 while (mem.fitness == 0 && tries < limit) {
+                  try {
                     std::vector<int> outl, inl;
-                    draw_leaves(L, outl);
-                    if (!draw_roots(I, L, outl, inl)) { ++tries; continue; }
+                    if (!draw_leaves(L, outl) || !draw_roots(I, L, outl, inl)) { ++tries; continue; }
                     std::vector<int> spls;
                     for (int j = 0; j < L - I; ++j) spls.push_back(inl[I + j]);
                     if (PARAMS.condenser_mode && I < L - I && I > 0) {
@@ -188,11 +260,32 @@ double first_population() {
                             for (int k = 0; k < len && j < L - I; ++k) spls[j++] = tube;
                         }
                     }
-                    const int ok = E == 0 ? instantiate_design(inl, outl, {}, I, I, 0, 1, m)
-                                          : instantiate_design(inl, outl, spls, L, I, L - I, 1, m);
+                    int ok = 0;
+                    if (E == 0) {
+                        ok = instantiate_design(inl, outl, {}, I, I, 0, 1, m);
+                        if (ok && PARAMS.ENABLE_USER_DESIGNED_IN_OUT) {
+                            pack_design(mem.packed);
+                            unpack_design(mem.packed);
+                            ok = meets_user_ends();
+                        }
+                        if (ok && PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN && !cross_row_ends_ok()) {
+                            pack_design(mem.packed);
+                            unpack_design(mem.packed);
+                            ok = cross_row_ends_ok();
+                        }
+                    } else {
+                        try {
+                            ok = instantiate_design(inl, outl, spls, L, I, L - I, 1, m);
+                        } catch (const IE&) {
+                            std::cout << "[ERROR]: Couldn't instantiate (inl, outl, spls, outbp, incnt, outbp - incnt, 1, i)"
+                                      << std::endl;
+                            return -2;
+                        }
+                    }
                     pack_design(mem.packed);
                     unpack_design(mem.packed);
                     if (!ok) { ++tries; continue; }
+                    if (PARAMS.ENABLE_USER_DESIGNED_PATTERN) reexpand_by_pattern(mem);
                     count_member_ends(m);
                     evaluate_member(mem);
                     if (PARAMS.DUAL_MODE == 1 && (mem.capacity[0] == 0 || mem.capacity[1] == 0)) {
@@ -200,6 +293,10 @@ double first_population() {
                         mem.capacity[0] = mem.capacity[1] = 0;
                     }
                     if (mem.fitness == 0) ++tries;
+                  } catch (int) {
+                    INSTANTIATION_TIMER.reset();
+                    break;
+                  }
                 }
                 ++m;
                 ORVIK.trace.cycle();

@@ -1,5 +1,6 @@
 // The two hairpin checks the operators and design instantiation ask in hairpin mode.
-// The hairpin-design code provides them; until then a stand-in answers.
+// The run installs the hairpin-design checks (install_hairpin_checks); without them a
+// stand-in answers, as the unit tests of the operators use it.
 #pragma once
 
 namespace orvik {

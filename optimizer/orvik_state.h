@@ -92,7 +92,7 @@ struct ParamsArea {
     int evaluation_count = 0;
     // User-designated lists as working copies, with their counts (Part of the user designation).
     std::array<int, kMaxTubes> work_inlets{}, work_outlets{};
-    int user_inlet_count = 0, user_outlet_count = 0, current_inlet_count = 0;
+    int user_inlet_count = 0, user_outlet_count = 0, current_inlet_count = 0, work_outlet_count = 0;
     // User pattern pairs: (first tube, second tube), -1 when unused, and the second tubes.
     std::vector<std::array<int, 2>> pattern_pairs;
     std::vector<int> pattern_second_tubes;
@@ -152,6 +152,8 @@ struct OrvikArea {
     TraceLog trace;
     Random15 random;
     HairpinHooks* hairpin = nullptr;  // nullptr: the stand-in
+    // Per pair of the expansion under way: 0 not fixed, 1 first -> second, 2 second -> first.
+    std::vector<int> pair_direction;
 };
 
 inline OrvikArea ORVIK;

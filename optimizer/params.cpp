@@ -266,6 +266,7 @@ int read_parameters() {
     p.user_inlet_count = ni;
     p.user_outlet_count = no;
     p.current_inlet_count = ni;
+    p.work_outlet_count = no;
     p.MAX_INLETS = std::min(p.MAX_INLETS, ni);
     return 0;
 }

@@ -3,6 +3,10 @@
 #include "design.h"
 #include "evaluation.h"
 #include "first_population.h"
+#include "hairpin.h"
+#include "hairpin_setup.h"
+#include "learner_input.h"
+#include "learning.h"
 #include "params.h"
 #include "random.h"
 
@@ -53,13 +57,90 @@ std::string best_listing() {
     return s;
 }
 
+// The circuitry block's values of the current design; a hairpin design is expanded over the
+// full tube count first.
 std::string circuitry_listing() {
+    const bool hp = PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN != 0;
+    if (hp) {
+        copy_tubes(ORVIK.work, ORVIK.current);
+        ORVIK.work_roots = ORVIK.current_roots;
+        clear_expanded();
+        if (!PARAMS.ENABLE_USER_DESIGNED_PATTERN) expand_work_copy();
+    }
+    const TubeArray& d = hp ? ORVIK.expanded : ORVIK.current;
+    const int n = hp ? std::min<int>(PARAMS.full_tube_count, static_cast<int>(d.size())) : PARAMS.NUMBEROFTUBES;
     std::string s;
     for (int i = 0; i < kMaxTubes; ++i) {
-        s += i < PARAMS.NUMBEROFTUBES ? std::to_string(ORVIK.current[i].pred + 1) : std::string("999");
+        s += i < n ? std::to_string(d[i].pred + 1) : std::string("999");
         s += i % 10 == 9 ? "\n" : ",";
     }
     return s;
+}
+
+// The mode state of the generation loop: probing or learning, and the counts that switch it.
+struct ModeState {
+    double prev_mean = 0;
+    double best_so_far = 0;
+    bool learning = false;
+    int counter = 0;
+};
+
+void improvement_test(ModeState& s, double m) {
+    const double bm = RUN.best_member >= 0 ? ORVIK.population[RUN.best_member].fitness : 0;
+    if (s.prev_mean < m || s.best_so_far < bm) {
+        s.counter = 0;
+        s.prev_mean = m;
+        if (bm > s.best_so_far) s.best_so_far = bm;
+    } else {
+        ++s.counter;
+    }
+}
+
+void generation_line(int g) { ORVIK.trace.write("\nGeneration " + std::to_string(g) + ":\n"); }
+
+void switch_back(ModeState& s) {
+    ORVIK.trace.write("\n                 /* SWITCHING TO PROBING MODE */\n\n");
+    s.prev_mean = probing_generation();
+    s.counter = 0;
+    s.learning = false;
+}
+
+// One generation of the loop: probing, a switch attempt, learning, or a switch back.
+void run_generation(int g, ModeState& s) {
+    if (!s.learning) {
+        if (s.counter < PARAMS.P_PROBE || g == 1) {
+            improvement_test(s, probing_generation());
+            return;
+        }
+        ORVIK.trace.write("\n                  /* SWITCHING TO LEARNING MODE */\n\n");
+        const int no_spread = prepare_learner_input();
+        generation_line(g);
+        if (no_spread) {
+            improvement_test(s, probing_generation());
+            return;
+        }
+        const double m = learning_generation(g);
+        if (m > 0) {
+            s.learning = true;
+            s.prev_mean = m;
+            s.counter = 0;
+        } else {
+            switch_back(s);
+        }
+        return;
+    }
+    if (s.counter < PARAMS.L_PROBE) {
+        double m = 0;
+        if (prepare_learner_input() == 0) {
+            generation_line(g);
+            m = learning_generation(g);
+        }
+        if (m > 0) {
+            improvement_test(s, m);
+            return;
+        }
+    }
+    switch_back(s);
 }
 
 }  // namespace
@@ -73,8 +154,11 @@ std::string find_data_folder() {
 }
 
 int orvik_run(const std::string& program_folder) {
+    // A run starts from the program's start-up state, whatever an earlier run left.
     RUN = RunArea{};
+    PARAMS = ParamsArea{};
     ORVIK.trace.close();
+    ORVIK.hairpin = nullptr;
     platform::delete_file("orviklum.out");
     const int code = read_parameters();
     if (!program_folder.empty()) {
@@ -104,15 +188,26 @@ int orvik_run(const std::string& program_folder) {
         if (isatty(0)) std::cin.get();
         return 1;
     }
+    ORVIK.expanded.assign(PARAMS.full_tube_count, TUBE{});
+    if (hairpin_and_user_setup() != 0) {
+        ORVIK.trace.close();
+        RUN.progress.close();
+        return 1;
+    }
     size_design_arrays(PARAMS.NUMBEROFTUBES);
     ORVIK.tube_count_odd = PARAMS.NUMBEROFTUBES % 2;
+    install_hairpin_checks();
+    write_learner_head();
     ORVIK.population.assign(PARAMS.POPULATIONSIZE, Member{});
     for (auto& m : ORVIK.population) m.packed.assign(ORVIK.packed_length, 0);
     ORVIK.trace.write("\nInitial population:\n\n");
     RUN.best_member = -1;
     RUN.generation = 0;
     const double sum = first_population();
-    if (sum < 0) return 1;
+    if (sum < 0) {
+        ORVIK.trace.close();
+        return 1;
+    }
     double prev_mean = sum / PARAMS.POPULATIONSIZE;
     double best_so_far = RUN.best[0].fitness;
     if (sum == 0) {
@@ -121,24 +216,15 @@ int orvik_run(const std::string& program_folder) {
         return 1;
     }
     copy_best_opc();
-    int counter = 0;
+    ModeState mode{prev_mean, best_so_far};
     for (int g = 1; g <= PARAMS.NUMGENS; ++g) {
         RUN.generation = g;
-        // Learning generations are not built yet: every generation probes.
-        const double m = probing_generation();
-        const double bm = RUN.best_member >= 0 ? ORVIK.population[RUN.best_member].fitness : 0;
-        if (prev_mean < m || best_so_far < bm) {
-            counter = 0;
-            prev_mean = m;
-            if (bm > best_so_far) best_so_far = bm;
-        } else {
-            ++counter;
-        }
+        run_generation(g, mode);
         if (PARAMS.TRACE && g % 50 == 0 && g < PARAMS.NUMGENS) {
             ORVIK.trace.write("\nBest performers so far:\n" + best_listing());
             ORVIK.trace.cycle();
         }
-        best_so_far = RUN.best[0].fitness;
+        mode.best_so_far = RUN.best[0].fitness;
         write_best_files();
     }
     if (PARAMS.ENABLE_USER_DESIGNED_IN_OUT || PARAMS.ENABLE_USER_DESIGNED_PATTERN) write_best_files();
@@ -159,7 +245,8 @@ int orvik_run(const std::string& program_folder) {
         for (const auto& e : RUN.best) {
             if (!(e.fitness > 0) || e.packed.empty()) continue;
             unpack_design(e.packed);
-            ORVIK.trace.write("\n" + circuitry_listing());
+            ORVIK.trace.write("\n");
+            ORVIK.trace.write(circuitry_listing());
             ORVIK.trace.cycle();
         }
         ORVIK.trace.close();

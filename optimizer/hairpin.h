@@ -1,0 +1,55 @@
+// Hairpin designs: the pair grids of the three orientations and of a user pattern, the
+// expansion of a pair-level design into the real tubes, the splicing and reduction services,
+// the hairpin checks and the first seed line's orientation.
+#pragma once
+
+#include "orvik_state.h"
+
+#include <string>
+#include <vector>
+
+namespace orvik {
+
+// Pair arithmetic under the current arrangement (PARAMS.hairpin_orientation, or the user
+// pattern when ENABLE_USER_DESIGNED_PATTERN is on). In orientation 1 the end pair of a row
+// reads its pred from the pair-level design in the work copy.
+int pair_first_tube(int p);
+int pair_second_tube(int p);
+int tube_to_pair(int t);
+int tube_to_pair(int t, int orientation, int full_width);
+
+// Expansion of the chain of root pair a (the work copy) into the expanded design.
+void expand_pairs_consecutive(int a, int depth);
+void expand_pairs_in_row(int a, int depth);
+void expand_pairs_cross_row(int a, int depth);
+void expand_pairs_pattern(int a, int depth);
+// The expanded design cleared over the full tube count.
+void clear_expanded();
+// Expands every root pair of the work copy by the current arrangement.
+void expand_work_copy();
+
+void drop_row_end_pairs();
+void drop_pattern_gaps();
+void rebuild_successor_lists();
+int reduce_to_pairs();
+int pairs_consistent();
+
+int even_depth(int t);
+int hairpin_adjacent(int x, int y);
+int hairpin_chain_ok(int t, int d);
+int chain_adjacent(int t);
+
+// The first seed line's pred values over `count` tubes (empty when there is no usable seed
+// file) and the orientation it shows: 1, 2, or -1 without a usable seed.
+int read_first_seed(int count, std::vector<int>* preds = nullptr);
+// Pred values of one seed line's tokens over `count` tubes; false when the line holds fewer.
+bool read_seed_tokens(const std::string& line, int count, std::vector<int>& preds);
+
+// Rebuilds succ, sibling and nsucc of the first n records from their pred values (successor
+// lists in ascending tube order); returns the head of the root list.
+int relink(TubeArray& d, int n);
+
+// The checks of the hairpin design in force for operators and design instantiation.
+void install_hairpin_checks();
+
+}  // namespace orvik

@@ -1,0 +1,213 @@
+#include "learner_input.h"
+
+#include "design.h"
+#include "evaluation.h"
+
+#include <platform.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+namespace fs = std::filesystem;
+
+namespace orvik {
+
+namespace {
+
+bool condenser() { return PARAMS.condenser_mode != 0; }
+
+// The row of one example: its end counts and one word per tube.
+std::string example_row(int m, const char* cls) {
+    const int n = PARAMS.NUMBEROFTUBES;
+    const Member& mem = ORVIK.population[m];
+    std::string s = condenser() ? std::to_string(mem.leaf_count) + " " + std::to_string(mem.root_count) + " "
+                                : std::to_string(mem.root_count) + " " + std::to_string(mem.leaf_count) + " ";
+    for (int t = 0; t < n; ++t) {
+        const TUBE& x = ORVIK.current[t];
+        if (x.pred < 0) s += condenser() ? "outlet " : "inlet ";
+        else if (x.nsucc == 0) s += condenser() ? "inlet " : "outlet ";
+        else if (x.nsucc == 2) s += condenser() ? "merge " : "split ";
+        else if (x.nsucc > 2) s += condenser() ? "multimerge " : "multisplit ";
+        else s += "regular ";
+        if (t % 20 == 19) s += "\\\n";
+    }
+    return s + cls + "\n";
+}
+
+// The line's text from its third character starts the Pos rules.
+bool opens_pos_rules(const std::string& line) { return line.size() >= 2 && line.compare(2, 14, "Class is Pos i") == 0; }
+
+void take_member(Member& to, const Member& from) { to = from; }
+
+// Member m becomes best-list entry 0 (design, fitness, capacities and its end counts).
+void member_from_best(int m) {
+    Member& mem = ORVIK.population[m];
+    const BestEntry& b = RUN.best[0];
+    mem.packed = b.packed;
+    mem.fitness = b.fitness;
+    mem.capacity[0] = b.capacity[0];
+    mem.capacity[1] = b.capacity[1];
+    unpack_design(mem.packed);
+    count_member_ends(m);
+}
+
+}  // namespace
+
+std::string learner_head_text() {
+    const int n = PARAMS.NUMBEROFTUBES;
+    std::string s;
+    s += "ParametersTable\n";
+    s += "InterruleRel GenLevel InputToPrint PrintTrainTime InconsistencyResolve CriteriaTable RemoveFlexRules\n";
+    s += "ic spec 0 no pos default no\n\n";
+    s += "GeneralDomains\n";
+    s += "AttributeType AttrDomainSize AttributeCost AttrDomName\n";
+    s += "nom 5 1.00 tube\n\n";
+    s += "lin 30 1.00 count\n\n";
+    s += "TableOfAttributes\n";
+    s += "AttributeNo AttributeName\n";
+    s += "1  no_inlets.count\n2  no_outlets.count\n";
+    for (int i = 1; i <= n; ++i) s += std::to_string(i) + "  x" + std::to_string(i) + ".tube\n";
+    s += "\n";
+    s += "tube-ValueNames\nAttrValueNo  AttrValueName\n0  inlet\n1  outlet\n";
+    s += condenser() ? "2  merge\n" : "2  split\n";
+    s += "3  regular\n";
+    s += condenser() ? "4  multimerge\n" : "4  multisplit\n";
+    s += "\n";
+    s += "count-ValueNames\nAttrValueNo  AttrValueName\n";
+    for (int v = 0; v < 30; ++v) s += std::to_string(v) + (v < 10 ? "  " : " ") + std::to_string(v + 1) + "\n";
+    s += "\n";
+    return s;
+}
+
+void write_learner_head() {
+    if (std::FILE* f = std::fopen(platform::resolve_for_create(kLearnerHead).c_str(), "wb")) {
+        const std::string s = learner_head_text();
+        std::fwrite(s.data(), 1, s.size(), f);
+        std::fclose(f);
+    }
+}
+
+int write_learner_examples(std::FILE* file) {
+    auto& pop = ORVIK.population;
+    const int size = static_cast<int>(pop.size());
+    // The lowest fitness starts above any value, so that a population whose every fitness lies
+    // above 1000 is still split into its top and bottom.
+    double hi = 0, lo = std::numeric_limits<double>::infinity();
+    bool any_zero = false, any_positive = false;
+    for (const Member& m : pop) {
+        if (m.fitness > 0) {
+            any_positive = true;
+            if (m.fitness > hi) hi = m.fitness;
+            if (m.fitness < lo) lo = m.fitness;
+        } else {
+            any_zero = true;
+        }
+    }
+    if (!any_positive) return 1;
+    const double d = (hi - lo) * 0.25;
+    hi -= d;
+    lo += d;
+    if (hi == 0 || (!any_zero && d == 0)) return 1;
+
+    const int n = PARAMS.NUMBEROFTUBES;
+    std::string s = "ExamplesToTrain\nno_inlets  no_outlets  ";
+    for (int i = 1; i <= n; ++i) {
+        s += 'x';
+        s += std::to_string(i);
+        s += "  ";
+        if (i % 20 == 0) s += "\\\n";
+    }
+    s += "Class\n";
+    int& pc = RUN.propagated;
+    pc = 0;
+    bool best_found = false;
+    std::string pos_list, neg_list;
+    for (int i = 0; i < size; ++i) {
+        const double f = pop[i].fitness;
+        if (f >= hi) {
+            unpack_design(pop[i].packed);
+            count_member_ends(i);
+            s += example_row(i, "Pos");
+            pos_list += pos_list.empty() ? "  " : ", ";
+            pos_list += std::to_string(i + 1);
+            if (!best_found && !RUN.best[0].packed.empty() && same_design(pop[i].packed.data(), RUN.best[0].packed.data())) {
+                best_found = true;
+                if (pc > 0) {
+                    take_member(pop[i], pop[0]);
+                    member_from_best(0);
+                }
+            }
+            if (i > pc) take_member(pop[pc], pop[i]);
+            ++pc;
+        } else if (f <= lo) {
+            unpack_design(pop[i].packed);
+            count_member_ends(i);
+            s += example_row(i, "Neg");
+            neg_list += neg_list.empty() ? "  " : ", ";
+            neg_list += std::to_string(i + 1);
+        }
+    }
+    const bool best_added = !best_found && !RUN.best[0].packed.empty();
+    if (best_added) {
+        if (pc < size) {
+            take_member(pop[pc], pop[0]);
+            ++pc;
+        }
+        member_from_best(0);
+        s += example_row(0, "Pos");
+    }
+    s += "\n";
+    if (auto out = platform::resolve_existing(kLearnerOutput)) {
+        std::ifstream in(*out, std::ios::binary);
+        std::string line;
+        bool found = false;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (opens_pos_rules(line)) { found = true; break; }
+        }
+        if (found) {
+            s += "Pos-LearnedRuleset\n";
+            while (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                if (line.size() < 5) break;
+                s += line + "\n";
+            }
+        }
+    }
+    std::fwrite(s.data(), 1, s.size(), file);
+    if (PARAMS.TRACE) {
+        std::string t = "\nTraining data partition (fitness-based method, 25% vs. 25%)\n";
+        t += "Positive cases:" + pos_list;
+        if (best_added) t += std::string(pos_list.empty() ? "" : ", and") + " the previous best design";
+        t += "\nNegative cases:" + neg_list + "\n\n";
+        ORVIK.trace.write(t);
+        ORVIK.trace.cycle();
+    }
+    return 0;
+}
+
+int prepare_learner_input() {
+    std::error_code ec;
+    const auto head = platform::resolve_existing(kLearnerHead);
+    const fs::path in = platform::resolve_for_create(kLearnerInput);
+    if (head) fs::copy_file(*head, in, fs::copy_options::overwrite_existing, ec);
+    std::FILE* f = std::fopen(in.c_str(), "ab");
+    if (!f) return 1;
+    const int r = write_learner_examples(f);
+    std::fclose(f);
+    return r;
+}
+
+void run_learner() {
+    platform::delete_file(kLearnerOutput);
+    fs::path prog = fs::path(PARAMS.program_folder) / "lum";
+    if (auto p = platform::resolve_existing("lum", PARAMS.program_folder)) prog = *p;
+    platform::ChildIo io;
+    io.stdin_file = platform::resolve_for_create(kLearnerInput);
+    io.stdout_file = platform::resolve_for_create(kLearnerOutput);
+    platform::run_child(prog, {}, io);
+}
+
+}  // namespace orvik

@@ -1,0 +1,26 @@
+// The learner's input: the head written once per run, the example designs labelled from the
+// population's fitness, and the rules of the previous learner run fed back.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace orvik {
+
+inline constexpr const char* kLearnerHead = "head.lum";
+inline constexpr const char* kLearnerInput = "orviklum.in";
+inline constexpr const char* kLearnerOutput = "orviklum.out";
+
+// The head's text for the current tube count and mode.
+std::string learner_head_text();
+void write_learner_head();
+// Appends the examples and the previous rules; 1 when the fitness has no spread (nothing
+// written), else 0. Sets the propagated count and moves the good designs to the front.
+int write_learner_examples(std::FILE* file);
+// Copies the head to the learner input and appends the examples: 0 when prepared.
+int prepare_learner_input();
+// Runs the learner on the prepared input; its old output goes first, so that a learner that
+// fails can never hand over the previous run's rules.
+void run_learner();
+
+}  // namespace orvik
