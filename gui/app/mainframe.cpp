@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -92,7 +95,7 @@ CMainFrame::CMainFrame(const fs::path& exeDir, const fs::path& documentsDir)
 
     // The toolbar follows the command states while the program is idle.
     auto* idle = new QTimer(this);
-    connect(idle, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    connect(idle, &QTimer::timeout, this, [this] { UpdateCommandStates(true); });
     idle->start(300);
     // The list is loaded once the message loop runs, after the first document exists.
     QTimer::singleShot(0, this, &CMainFrame::OnLoadRefrigerants);
@@ -114,6 +117,16 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
     settings.setValue("Settings/geometry", saveGeometry());
     settings.setValue("Settings/state", saveState());
     e->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* e) {
+    for (const QUrl& url : e->mimeData()->urls())
+        if (url.isLocalFile()) OpenDocumentFile(url.toLocalFile());
+    e->acceptProposedAction();
 }
 
 void CMainFrame::readTableSelector() {
@@ -159,7 +172,7 @@ QAction* CMainFrame::makeAction(int id, const QString& text, const QString& stat
 
 void CMainFrame::buildMenus() {
     QMenuBar* bar = menuBar();
-    auto watch = [this](QMenu* m) { connect(m, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates); };
+    auto watch = [this](QMenu* m) { connect(m, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); }); };
 
     makeAction(cmd::New, "&New\tCtrl+N", "Create a new document\nNew", QKeySequence("Ctrl+N"));
     makeAction(cmd::Open, "&Open...\tCtrl+O", "Open an existing document\nOpen", QKeySequence("Ctrl+O"));
@@ -335,9 +348,11 @@ CmdUI CMainFrame::CommandState(int id) {
     return UpdateCommandUI(d->doc(), id);
 }
 
-void CMainFrame::UpdateCommandStates() {
+void CMainFrame::UpdateCommandStates(bool idle) {
     for (auto it = m_actions.begin(); it != m_actions.end(); ++it) {
         const int id = std::abs(it.key());
+        // The mode entries' rules run when their menu opens (their m_nLastMode follows the menu).
+        if (idle && (ModeOfCommand(id) || id == cmd::OpcCommon)) continue;
         const CmdUI ui = CommandState(id);
         it.value()->setEnabled(ui.enabled);
         if (it.value()->isCheckable()) it.value()->setChecked(ui.checked);
@@ -345,7 +360,9 @@ void CMainFrame::UpdateCommandStates() {
 }
 
 void CMainFrame::refreshMenus() {
-    const bool open = ActiveDocument() != nullptr;
+    CoilDocument* active = ActiveDocument();
+    const bool open = active != nullptr;
+    setWindowTitle(open ? "Korvex 5.0 - " + active->title() : QString("Korvex 5.0"));
     for (QMenu* m : m_docMenus) m->menuAction()->setVisible(open);
     for (QAction* a : m_docOnlyFileActions) a->setVisible(open);
     UpdateCommandStates();

@@ -87,7 +87,8 @@ public:
     bool OnCommand(int id);
     // The command's state for the active document (disabled without one for document commands).
     CmdUI CommandState(int id);
-    void UpdateCommandStates();
+    // idle: the refresh while idle, which leaves the menu-only rules alone.
+    void UpdateCommandStates(bool idle = false);
     QAction* action(int id) const { return m_actions.value(id); }
 
     // --- recent files (the profile store keeps four) ---
@@ -99,6 +100,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     QMdiArea* m_mdi;

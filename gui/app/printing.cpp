@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -48,6 +49,9 @@ void OnFilePrint(CCoilView& view, QPrinter& printer, QWidget* parent) {
 
 void OnFilePrintPreview(CCoilView& view, QPrinter& printer, QWidget* parent) {
     QPrintPreviewDialog dlg(&printer, parent);
+    // Two pages side by side unless there is only one.
+    if (view.OnPreparePrinting() > 1)
+        if (auto* w = dlg.findChild<QPrintPreviewWidget*>()) w->setViewMode(QPrintPreviewWidget::FacingPagesView);
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&view](QPrinter* pr) { PrintCoilView(view, *pr); });
     dlg.exec();
 }

@@ -172,6 +172,7 @@ void CCoilView::OnDraw(Painter& dc) {
             dc.setFont(ViewFont(dc, FontUse::LegendLines));
             const bool ready = d.IsValidHairpinPattern();
             dc.setTextColor(ready ? Rgb{0, 255, 0} : Rgb{255, 0, 0});
+            dc.setTextAlign(Align::Center);
             dc.textOut(W - u, T + 30,
                        ready ? "user-designed hairpins enabled (ready)" : "user-designed hairpins enabled (not ready)");
             dc.setTextColor({0, 0, 0});
