@@ -111,7 +111,7 @@ std::optional<PropertyTableList::Header> PropertyTableList::ReadHeader(const fs:
     return h;
 }
 
-void PropertyTableList::Load(const fs::path& dataDir, Messages& messages) {
+void PropertyTableList::Load(const fs::path& dataDir, Messages& messages, LoadProgress* progress) {
     Reset();
     for (const fs::path& ev : evaporatorTables(dataDir)) {
         std::string error;
@@ -120,6 +120,7 @@ void PropertyTableList::Load(const fs::path& dataDir, Messages& messages) {
             if (!error.empty()) messages.show("Error reading settings data.");
             return;
         }
+        if (progress) progress->SetLabel(evap->name);
         m_names.push_back(evap->name);
         m_evapPoints.push_back(evap->points);
         m_evapLower.push_back(evap->lower);
@@ -145,6 +146,7 @@ void PropertyTableList::Load(const fs::path& dataDir, Messages& messages) {
                 return;
             }
         }
+        if (progress) progress->StepIt();
     }
 }
 

@@ -15,6 +15,14 @@ class Messages;
 // sign is neither "+" nor "-" or a part is missing.
 std::optional<double> ParseDNumber(std::string_view text);
 
+// The loading dialog's side of the list's loading: each table's name, then one step per table.
+class LoadProgress {
+public:
+    virtual ~LoadProgress() = default;
+    virtual void SetLabel(const std::string& name) { (void)name; }
+    virtual void StepIt() {}
+};
+
 class PropertyTableList {
 public:
     std::vector<std::string> m_names;
@@ -28,7 +36,7 @@ public:
     void Reset();
     // Fills the list from the tables, in the order of their sorted file names.
     // A malformed table shows "Error reading settings data." once and stops the loading.
-    void Load(const std::filesystem::path& dataDir, Messages& messages);
+    void Load(const std::filesystem::path& dataDir, Messages& messages, LoadProgress* progress = nullptr);
 
     struct Header {
         std::string name;

@@ -1,0 +1,52 @@
+#include "coildocument.h"
+
+#include "coilviewwidget.h"
+#include "mainframe.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace korvex {
+
+CoilDocument::CoilDocument(CMainFrame* frame, const fs::path& exeDir, const fs::path& documentsDir)
+    : m_frame(frame), m_dialogs(frame) {
+    m_messages = frame->makeMessages(this);
+    m_doc = std::make_unique<CCoilDoc>(*m_messages, exeDir, documentsDir);
+    m_dialogs.save = [this] { return Save(); };
+}
+
+QString CoilDocument::title() const {
+    if (path.isEmpty()) return QString("Coil%1").arg(untitledNumber);
+    return QFileInfo(path).fileName();
+}
+
+void CoilDocument::UpdateAllViews() {
+    for (CChildFrame* f : frames) {
+        f->viewWidget()->updateSize();
+        f->viewWidget()->update();
+        f->setWindowTitle(title() + (m_doc->m_bModified ? " *" : ""));
+    }
+}
+
+bool CoilDocument::Save() {
+    if (path.isEmpty()) return SaveAs();
+    if (!m_doc->OnSaveDocument(path.toStdString())) return false;
+    m_doc->m_bModified = false;
+    UpdateAllViews();
+    return true;
+}
+
+bool CoilDocument::SaveAs() {
+    QString chosen = m_frame->PromptSaveName(title());
+    if (chosen.isEmpty()) return false;
+    if (!m_doc->OnSaveDocument(chosen.toStdString())) return false;
+    path = chosen;
+    m_doc->m_bModified = false;
+    m_frame->AddRecentFile(path);
+    UpdateAllViews();
+    return true;
+}
+
+bool CoilDocument::SaveModified() { return m_dialogs.saveModified(*m_doc); }
+
+}  // namespace korvex

@@ -1,0 +1,163 @@
+// The main frame on the offscreen platform: the Open dialog, the refrigerant list's loading,
+// command states and routing, and message boxes kept out of the paint.
+#include "coilapp.h"
+#include "coilviewwidget.h"
+#include "commands.h"
+#include "guistate.h"
+#include "mainframe.h"
+#include "messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+
+using namespace korvex;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FrameFixture {
+    QTemporaryDir tmp;
+    fs::path root{tmp.path().toStdString()}, data = root / "docs" / "Quentara" / "Korvex";
+    RecordedMessages* last = nullptr;
+    std::unique_ptr<CMainFrame> frame;
+
+    explicit FrameFixture(bool tables = false) {
+        GUI = {};
+        for (const char* sub : {"HX", "Table", "Results", "Diag"}) fs::create_directories(data / sub);
+        fs::create_directories(root / "exe");
+        if (tables) {
+            for (const char* t : {"R134A", "R22", "R32"})
+                fs::copy_file(fs::path(KORVEX_DATA_DIR) / "table" / (std::string(t) + ".ev"),
+                              data / "Table" / (std::string(t) + ".ev"));
+            std::ofstream(data / "Table" / "Table.evp") << "R22.ev\r\nR22\r\n 1\r\n";
+        }
+        frame = std::make_unique<CMainFrame>(root / "exe", root / "docs");
+        frame->makeMessages = [this](CoilDocument*) {
+            auto m = std::make_unique<RecordedMessages>();
+            last = m.get();
+            return m;
+        };
+    }
+};
+
+}  // namespace
+
+class FrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void openDialogFiltersAndFolder();
+    void loadingStepsOncePerTable();
+    void commandStatesFollowTheActiveDocument();
+    void executeOnAModifiedDocument();
+    void paintMessagesShownAfterThePaint();
+    void exampleCoilOpensAndDraws();
+};
+
+void FrameTest::openDialogFiltersAndFolder() {
+    FrameFixture f;
+    auto dlg = CCoilApp::MakeCoilFileDialog(f.frame.get(), f.root / "docs", true);
+    QCOMPARE(dlg->windowTitle(), QString("Open coil file"));
+    QCOMPARE(dlg->nameFilters(), (QStringList{"Coil files (*.dat)", "All files (*.*)"}));
+    QCOMPARE(QDir(dlg->directory()).absolutePath(), QDir(QString::fromStdString((f.data / "HX").string())).absolutePath());
+    QCOMPARE(dlg->fileMode(), QFileDialog::ExistingFile);
+}
+
+void FrameTest::loadingStepsOncePerTable() {
+    FrameFixture f(true);
+    QCOMPARE(f.frame->m_strRefrigerant, std::string("R22"));
+    QCOMPARE(f.frame->m_toolBar->m_editRefrigerant->text(), QString("R22"));
+    f.frame->OnLoadRefrigerants();
+    QCOMPARE(f.frame->m_nLastLoadSteps, 3);
+    QCOMPARE(f.frame->m_tables.m_names, (std::vector<std::string>{"R134A", "R22", "R32"}));
+    QCOMPARE(f.frame->m_tables.m_condPoints.size(), std::size_t(3));
+    // No tables: nothing loaded, the list stays empty.
+    FrameFixture g;
+    g.frame->OnLoadRefrigerants();
+    QCOMPARE(g.frame->m_nLastLoadSteps, 0);
+    QVERIFY(g.frame->m_tables.m_names.empty());
+    QVERIFY(g.frame->m_strRefrigerant.empty());
+}
+
+void FrameTest::commandStatesFollowTheActiveDocument() {
+    FrameFixture f;
+    QVERIFY(!f.frame->CommandState(cmd::CoilDesign).enabled);
+    QVERIFY(f.frame->CommandState(cmd::New).enabled);
+    QVERIFY(!f.frame->OnCommand(cmd::ClearCircuitry));
+    CoilDocument* doc = f.frame->NewDocument();
+    QVERIFY(doc);
+    QCOMPARE(f.frame->ActiveDocument(), doc);
+    QVERIFY(f.frame->CommandState(cmd::CoilDesign).enabled);
+    QVERIFY(f.frame->CommandState(cmd::Refrigerant).enabled);
+    QVERIFY(!f.frame->CommandState(cmd::Execute).enabled);
+    QVERIFY(!f.frame->CommandState(cmd::Save).enabled);
+    f.frame->UpdateCommandStates();
+    QVERIFY(!f.frame->action(cmd::Save)->isEnabled());
+    QVERIFY(f.frame->action(cmd::CoilDesign)->isEnabled());
+    // A disabled command does not run from its key either.
+    QVERIFY(!f.frame->OnCommand(cmd::ClearCircuitry));
+}
+
+void FrameTest::executeOnAModifiedDocument() {
+    FrameFixture f;
+    CoilDocument* doc = f.frame->NewDocument();
+    CCoilDoc& d = doc->doc();
+    d.m_dlgCoilData.m_nTubesRow1 = 4;
+    d.m_bCoilDefined = 1;
+    d.InitTubeLayout();
+    d.m_dlgOpc.m_nMode = 3;
+    d.m_bModified = true;
+    QVERIFY(f.frame->OnCommand(cmd::Execute));
+    QCOMPARE(f.last->shown, (std::vector<std::string>{"Please save the file first."}));
+}
+
+void FrameTest::paintMessagesShownAfterThePaint() {
+    FrameFixture f;
+    CoilDocument* doc = f.frame->NewDocument();
+    CCoilDoc& d = doc->doc();
+    d.m_dlgCoilData.m_nTubesRow1 = 4;
+    d.m_bCoilDefined = 1;
+    d.InitTubeLayout();
+    d.m_nTubeOffsetPx = 500;
+    CoilViewWidget* w = f.frame->ActiveFrame()->viewWidget();
+    w->render();
+    QVERIFY(f.last->shown.empty());  // not from inside the paint
+    QCoreApplication::processEvents();
+    QCOMPARE(f.last->shown, (std::vector<std::string>{"Margin too small for BSPACE"}));
+    w->render();
+    w->render();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.last->shown.size(), std::size_t(1));
+}
+
+void FrameTest::exampleCoilOpensAndDraws() {
+    FrameFixture f;
+    const QString example = QString::fromStdString((fs::path(KORVEX_DATA_DIR) / "examples" / "FRIMO.DAT").string());
+    CoilDocument* doc = f.frame->OpenDocumentFile(example);
+    QVERIFY(doc);
+    QCOMPARE(doc->doc().TubeCount(), 36);
+    QCOMPARE(f.frame->OpenDocumentFile(example), doc);  // open already: activated
+    QCOMPARE(f.frame->Documents().size(), std::size_t(1));
+    QVERIFY(f.frame->CommandState(cmd::Execute).enabled);
+    QVERIFY(f.frame->CommandState(cmd::ShiftTubes).enabled);
+    QImage img = f.frame->ActiveFrame()->viewWidget()->render();
+    int red = 0, blue = 0;
+    for (int y = 0; y < img.height(); y += 1)
+        for (int x = 0; x < std::min(img.width(), 700); x += 1) {
+            const QColor c = img.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            blue += c.blue() > 200 && c.red() < 80 && c.green() < 80;
+        }
+    QVERIFY(red > 100);
+    QVERIFY(blue > 100);
+    QVERIFY(f.last->shown.empty());
+}
+
+QTEST_MAIN(FrameTest)
+#include "test_frame.moc"
