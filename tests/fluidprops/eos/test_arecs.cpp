@@ -113,8 +113,8 @@ TEST_F(Arecs, Guards) {
         for (int j = 0; i + j <= 2; ++j) EXPECT_EQ(ARECS(kComp, i, j, 1.2, 0.5), 0);
 }
 
-// R-152a by corresponding states on R-134a with the generalized shape factors alone stays
-// within a few percent of its own equation; the properties at (T, D) go through the ECS
+// R-152a by corresponding states on R-134a (generalized shape factors and one density term)
+// stays within a few percent of its own equation in liquid, vapour and supercritical states; the properties at (T, D) go through the ECS
 // model when it is on.
 TEST(ArecsFluid, R152aOnR134aAgainstItsOwnEquation) {
     resetLibraryState();
@@ -126,7 +126,7 @@ TEST(ArecsFluid, R152aOnR134aAgainstItsOwnEquation) {
     struct State {
         double t, p;
         int kph;
-    } states[] = {{230, 200, 1}, {300, 2000, 1}, {340, 500, 2}, {420, 6000, 2}, {360, 300, 2}};
+    } states[] = {{230, 200, 1}, {300, 2000, 1}, {340, 500, 2}, {450, 3000, 2}, {360, 300, 2}, {250, 20000, 1}};
     struct Props {
         double d, cp, w;
     };
@@ -154,8 +154,8 @@ TEST(ArecsFluid, R152aOnR134aAgainstItsOwnEquation) {
     for (std::size_t n = 0; n < own.size(); ++n) {
         const State& s = states[n];
         EXPECT_NEAR(byEcs[n].d / own[n].d, 1, 0.03) << s.t << " K " << s.p << " kPa";
-        EXPECT_NEAR(byEcs[n].cp / own[n].cp, 1, 0.06) << s.t << " K " << s.p << " kPa";
-        EXPECT_NEAR(byEcs[n].w / own[n].w, 1, 0.06) << s.t << " K " << s.p << " kPa";
+        EXPECT_NEAR(byEcs[n].cp / own[n].cp, 1, 0.03) << s.t << " K " << s.p << " kPa";
+        EXPECT_NEAR(byEcs[n].w / own[n].w, 1, 0.03) << s.t << " K " << s.p << " kPa";
     }
     fs::current_path(home);
     resetLibraryState();
