@@ -108,7 +108,12 @@ TEST_F(RpnEval, MemoryCellsKeepTheirValues) {
     fn("7 =V3 8 =C4");
     // Another slot, another call: the cells are shared.
     clearEqnProg(kSlot);
-    EXPECT_EQ(fn("V3 C4 +"), 15);
+    BlockFile f("$FN V3 C4 +\n$CF\n");
+    int e = 0;
+    std::string m;
+    RPNEQN(1, 2, f.unit, e, m);
+    EXPECT_EQ(RPNEQN(0, 2, 11, 300, 1, nullptr, 0, e, m), 15);
+    EXPECT_EQ(e, 0) << m;
 }
 
 TEST_F(RpnEval, Jumps) {
