@@ -20,9 +20,13 @@ void RMIXGAS(const double* x, double& rgas);
 
 // Multi-fluid mixture model (arhmx.cpp).
 double ARHMX(int itau, int idel, double tau, double delta, const double* x);
-// Cores of the AGA8 and corresponding-states work; until a core is loaded it answers kNoModel,
-// the value of a residual part no model provides.
+// AGA8 core; until it is loaded it answers kNoModel, the value of a residual part no model
+// provides.
 double ARAGA8(int itau, int idel, double tau, double delta, const double* x);
+// Extended corresponding states (arecs.cpp): component icomp through the Helmholtz equation
+// of its reference in slot icomp + 20. Every order of total itau + idel <= 3 is exact; higher
+// orders give kNoModel. 0 outside the guards (delta <= 1e-10, tau > 1000, a reference that is
+// no Helmholtz equation, a non-positive conformal state).
 double ARECS(int icomp, int itau, int idel, double tau, double delta);
 // Reducing values of the multi-fluid model (mode 0: T_r, rho_r) or their composition
 // derivatives (modes 1, 2, 11 in x_k and x_l); see arhmx.h.

@@ -5,23 +5,11 @@
 #include <array>
 #include <string>
 
+#include "core/ecscoef.h"
 #include "core/libstate.h"
 #include "recio.h"
 
 namespace veltrix {
-
-inline constexpr int kMaxEcsTerms = 4;  // terms per shape-factor group
-
-template <class T> using PerEcsTerm = PerComp<std::array<T, kMaxEcsTerms + 1>>;  // terms 1..4
-
-struct EcscoefArea {
-    PerComp<double> accenref{}, zcref{}, accenecs{};
-    PerComp<int> nthetat{}, nthetad{}, nphit{}, nphid{};
-    // Temperature terms 1 and 2 of each function are the coefficients of its logarithmic part.
-    PerEcsTerm<double> athetat{}, tthetat{}, athetad{}, tthetad{};
-    PerEcsTerm<double> aphit{}, tphit{}, aphid{}, tphid{};
-};
-inline EcscoefArea ECSCOEF;
 
 // Reads the block after its model-code line into component slot icomp (1..20). Returns the
 // reference fluid's file name (255 characters) and model code (3 characters).

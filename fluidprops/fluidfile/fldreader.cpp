@@ -6,6 +6,7 @@
 #include "core/cp0coef.h"
 #include "core/cubick.h"
 #include "fluidfile/ecsblock.h"
+#include "core/eqnprog.h"
 #include "core/errors.h"
 #include "fluidfile/feqblock.h"
 #include "fluidfile/fldident.h"
@@ -41,6 +42,7 @@ struct Run {
 
 void startRead(int slot, bool nofile) {
     FLDREAD = {};
+    EQNPROG.ncoefused = 0;  // the equation blocks of one file number their lines together
     FldreadArea& st = FLDREAD;
     st.trnfb1 = st.trnfb2 = "NUL";
     st.hrefecs = blankText();
@@ -289,7 +291,7 @@ bool afterBlocks(recio::InFile& unit, Run& r) {
         // No GERG-2008 block: the file's own Helmholtz equation instead. The transport checks
         // wait for the second reading, which must find the codes as the first one did.
         MODCODES.eos[slot] = "FEQ";
-        // The equation-language counters are cleared here once that area exists.
+        clearEqnProg(slot);
         return true;
     }
     int e = 0;

@@ -8,6 +8,7 @@
 #include "core/fldinfo.h"
 #include "core/textutil.h"
 #include "core/trnlims.h"
+#include "fluidfile/rpncompile.h"
 
 namespace veltrix {
 
@@ -25,12 +26,17 @@ namespace {
 // the end of the file. The reader records 102 and stops.
 struct BadBlock {};
 
-// The equation language has no compiler in this library: its blocks are refused.
-struct NoEquations {};
-
 class Block {
 public:
-    explicit Block(recio::InFile& unit) : unit_(unit) {}
+    Block(recio::InFile& unit, int k, int& errcode, std::string& errmsg)
+        : unit_(unit), k_(k), errcode_(errcode), errmsg_(errmsg) {}
+
+    // The equation-language program that follows, compiled for the slot in the given mode;
+    // false when the compile failed (error 691 in the reader's error pair).
+    bool equations(int mode) {
+        RPNEQN(mode, k_, unit_, errcode_, errmsg_);
+        return errcode_ <= 0;
+    }
 
     // One list-directed read (a record with too few values continues on the next).
     template <class... T> void line(T&... v) { unit_.readList({recio::In(v)...}); }
@@ -65,6 +71,9 @@ public:
 
 private:
     recio::InFile& unit_;
+    int k_;
+    int& errcode_;
+    std::string& errmsg_;
 };
 
 char layout(std::string_view code) { return code.size() >= 3 ? code[2] : ' '; }
@@ -81,14 +90,12 @@ void guarded(recio::InFile& unit, int k, int& errcode, std::string& errmsg, F bo
         return;
     }
     try {
-        Block b(unit);
+        Block b(unit, k, errcode, errmsg);
         body(b);
     } catch (const recio::RecordError&) {
         recordBlockError(k, errcode, errmsg);
     } catch (const BadBlock&) {
         recordBlockError(k, errcode, errmsg);
-    } catch (const NoEquations&) {
-        RECERR(691, k, "equation-language blocks are not supported", "", 0, 0, 0, errcode, errmsg);
     }
 }
 
@@ -119,7 +126,8 @@ public:
                 b_.line(m_.etatred, m_.etavred);
                 b_.line(m_.etacea, m_.etacet);
             }
-            throw NoEquations{};
+            b_.equations(-1);
+            return;
         }
         if (form_ == '2') vs2Terms();
         counts();
@@ -299,7 +307,8 @@ public:
         switch (form) {
         case '7':
             MODCODES.tcxci[k_] = "   ";
-            throw NoEquations{};
+            if (b_.equations(-2)) tk = b_.code();
+            return;
         case '0': fluidSpecific(); break;
         case '2': kineticTheory(); return;
         case '3': collisionPolynomial(); break;
@@ -408,7 +417,10 @@ void readEnhancement(Block& b, int k, std::string_view code) {
         for (int j = 1; j <= mcount; ++j) m.tk6val[j] = b.real();
         return;
     }
-    if (c == "TK7") throw NoEquations{};
+    if (c == "TK7") {
+        b.equations(-3);
+        return;
+    }
     int n[3] = {};
     m.ntka = m.ntkb = m.ntkc = 0;
     b.line(n[0], n[1], n[2]);

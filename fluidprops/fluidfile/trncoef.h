@@ -151,7 +151,9 @@ void clearTrnCoef();
 // model and information lines); a closed unit returns at once with errcode 0. A line that
 // cannot be read as the values asked for, a count beyond the capacity above or an end of
 // file inside the block ends the reader with error 102 (slot number and the slot's fluid
-// name); values read before stay. Limits go into TRNLIMS.
+// name); values read before stay. Limits go into TRNLIMS. The equation-language programs of
+// "VS7", "TC7" and "TK7" blocks are compiled by RPNEQN (rpncompile.h) into EQNPROG; its
+// failures are error 691.
 
 // "ETA"/"VIS" block, codes VS0..VS7.
 void RDETAM(recio::InFile& unit, int k, std::string_view code, int& errcode, std::string& errmsg);

@@ -8,6 +8,7 @@
 #include "fluidfile/ancblock.h"
 #include "core/cp0coef.h"
 #include "core/cubick.h"
+#include "core/eqnprog.h"
 #include "fluidfile/ecsblock.h"
 #include "core/errors.h"
 #include "core/feqcoef.h"
@@ -148,6 +149,7 @@ void resetSystem() {
         n->fill(0);
     ANCCOEF = AnccoefArea{};
     ECSCOEF = EcscoefArea{};
+    clearEqnProg();
     CUBICK.kij = {};
     CUBICK.fprkij = {};
     clearPairRules();

@@ -7,6 +7,7 @@
 #include "saturation/ancillary.h"
 #include "eos/ardispatch.h"
 #include "transport/collint.h"
+#include "transport/rpneqn.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
@@ -70,6 +71,16 @@ double termSum(const EtaModel& m, int first, int last, double tr) {
 // their model codes answer "not available".
 void notAvailable(std::string_view name, int& errcode, std::string& errmsg) {
     RECERR(501, 0, name, "", 0, 0, 0, errcode, errmsg);
+}
+
+// "VS7" residual: sections 4 and 5; the first error is the one reported.
+double equationResidual(int k, double t, double d, int& errcode, std::string& errmsg) {
+    const double r = RPNPURE(k, 4, t, d, 0, errcode, errmsg);
+    int e = 0;
+    std::string m;
+    const double c = RPNPURE(k, 5, t, d, 0, e, m);
+    if (errcode == 0 && e != 0) errcode = e, errmsg = m;
+    return r + c;
 }
 
 bool isEcsCode(const std::string& code) { return code.compare(0, 2, "EC") == 0; }
@@ -278,7 +289,8 @@ void ETAK0(int k, double t, double& eta0, int& errcode, std::string& errmsg) {
     else if (c == "VS4") eta0 = ETADGAS(k, 4, 2, t);
     else if (c == "VS5") eta0 = ETADGAS(k, 5, 0, t);
     else if (c == "VS6") eta0 = ETADGAS(k, 6, 1, t);
-    else if (c == "VS0" || c == "VS7") notAvailable("ETAK0", errcode, errmsg);
+    else if (c == "VS7") eta0 = RPNPURE(k, 2, t, 0, 0, errcode, errmsg);
+    else if (c == "VS0") notAvailable("ETAK0", errcode, errmsg);
     else RECERR(502, 0, "ETAK0", c, 0, 0, 0, errcode, errmsg);
 }
 
@@ -294,7 +306,7 @@ void ETAK1(int k, double t, double& b, int& errcode, std::string& errmsg) {
         const int s = m.ndgci + m.ndgmul + m.ndgdiv;
         b = m.etabred * termSum(m, s + 1, s + m.nbterms, SDIVBIG(t, m.etatredb));
     } else if (c == "VS7") {
-        notAvailable("ETAK1", errcode, errmsg);
+        b = RPNPURE(k, 3, t, 0, 0, errcode, errmsg);
     } else if (c == "ECS") {
         errcode = 999;
     } else {
@@ -311,7 +323,9 @@ void ETAKR(int k, double t, double d, double& etar, int& errcode, std::string& e
         etar = ETARES(k, t, d);
     else if (c == "VS4")
         etar = frictionTheory(k, t, d);
-    else if (c == "VS0" || c == "VS7")
+    else if (c == "VS7")
+        etar = equationResidual(k, t, d, errcode, errmsg);
+    else if (c == "VS0")
         notAvailable("ETAKR", errcode, errmsg);
     else if (c == "ECS")
         errcode = 999;

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "transport/collint.h"
+#include "transport/rpneqn.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/eqnprog.h"
 #include "core/errors.h"
 #include "transport/etapure.h"
 #include "core/guarded.h"
@@ -340,7 +342,12 @@ void TCXKC(int k, double t, double d, double& tcxc, int& errcode, std::string& e
         const Comp z = pureOf(k);
         tcxc = mixedCrossover(t, d, z.x, errcode, errmsg);
     } else if (c == "TK7") {
-        RECERR(501, 0, "TCXKC", "", 0, 0, 0, errcode, errmsg);
+        double eta = 0;
+        if (EQNPROG.letaeqn != 0) ETAKSUM(k, t, d, eta, errcode, errmsg);
+        int e = 0;
+        std::string m;
+        tcxc = RPNPURE(k, 10, t, d, eta, e, m);
+        if (errcode == 0 && e != 0) errcode = e, errmsg = m;
     } else if (c == "TK1") {
         tcxc = generalForm(k, t, d);
     } else if (c == "TK2") {

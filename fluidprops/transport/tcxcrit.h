@@ -6,8 +6,9 @@
 namespace veltrix {
 
 // Enhancement of component slot k (1..20) by its critical-enhancement model code
-// (MODCODES.tcxtk): TK1, TK2, TK3 (with a water variant), TK4, TK6, NH3, CH4, NUL.
-// "TK7" answers 501 (not available); any other code 502 with tcxc = 0.
+// (MODCODES.tcxtk): TK1, TK2, TK3 (with a water variant), TK4, TK6, NH3, CH4, NUL, and
+// TK7, section 10 of the slot's equation-language program (given the viscosity when a
+// program uses "ETA"); any other code 502 with tcxc = 0.
 void TCXKC(int k, double t, double d, double& tcxc, int& errcode, std::string& errmsg);
 
 // Mixed crossover enhancement of the composition z (1-based) treated as one fluid, with the

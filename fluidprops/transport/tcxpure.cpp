@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "transport/collint.h"
+#include "transport/rpneqn.h"
+#include "core/eqnprog.h"
 #include "core/errors.h"
 #include "transport/etapure.h"
 #include "core/guarded.h"
@@ -105,6 +107,11 @@ double diluteForm(int model, int k, double t) {
     case 2: return dilute2(k, t);
     case 3: return dilute3(k, t);
     case 5: return dilute5(k, t);
+    case 7: {
+        int e = 0;
+        std::string m;
+        return RPNPURE(k, 7, t, 0, 0, e, m);
+    }
     default: return 0;
     }
 }
@@ -211,13 +218,28 @@ double background5(int k, double t, double d) {
     return 0.0312 * eta0 * psi / mw * (1 / g2 + b[6] * y) + q * b[7] * y * y * std::sqrt(tr) * g2 - own0;
 }
 
-// The model number of a coded form (1, 2, 3, 5; 0 for TC0 and TC7, -1 for anything else).
+// "TC7" background: sections 8 and 9, given the viscosity when a program asks for it; the
+// first error is the one reported.
+double background7(int k, double t, double d, int& errcode, std::string& errmsg) {
+    double eta = 0;
+    if (EQNPROG.letaeqn != 0) ETAKSUM(k, t, d, eta, errcode, errmsg);
+    int e = 0;
+    std::string m;
+    double v = RPNPURE(k, 8, t, d, eta, e, m);
+    if (errcode == 0 && e != 0) errcode = e, errmsg = m;
+    v += RPNPURE(k, 9, t, d, eta, e, m);
+    if (errcode == 0 && e != 0) errcode = e, errmsg = m;
+    return v;
+}
+
+// The model number of a coded form (1, 2, 3, 5, 7; 0 for TC0, -1 for anything else).
 int modelNumber(const std::string& c) {
     if (c == "TC1") return 1;
     if (c == "TC2") return 2;
     if (c == "TC3") return 3;
     if (c == "TC5") return 5;
-    if (c == "TC0" || c == "TC7") return 0;
+    if (c == "TC7") return 7;
+    if (c == "TC0") return 0;
     return -1;
 }
 
@@ -256,6 +278,7 @@ void TCXKB(int k, double t, double d, double& tcxr, int& errcode, std::string& e
     case 2: tcxr = background2(k, t, d); break;
     case 3: tcxr = background3(k, t, d); break;
     case 5: tcxr = background5(k, t, d); break;
+    case 7: tcxr = background7(k, t, d, errcode, errmsg); break;
     case 0: RECERR(501, 0, "TCXKB", "", 0, 0, 0, errcode, errmsg); break;
     default: RECERR(502, 0, "TCXKB", c, 0, 0, 0, errcode, errmsg); break;
     }

@@ -6,6 +6,7 @@
 #include "eos/aga8.h"
 #include "eos/arfeq.h"
 #include "core/derivbuf.h"
+#include "core/eqnprog.h"
 #include "core/trnlims.h"
 #include "fluidfile/trncoef.h"
 #include "transport/surften.h"
@@ -79,6 +80,8 @@ inline void resetLibraryState() {
     FLDREAD = {};
     TRNLIMS = {};
     clearTrnCoef();
+    clearEqnProg();
+    EQNCELLS = {};
     STNPAIRS = {};
     ENERGYSW = {};
     TRNSWITCH = {};

@@ -106,10 +106,13 @@ TEST_F(DispatchTest, ReducingValues) {
 }
 
 TEST_F(DispatchTest, FamiliesWithoutCoreGiveTheSentinel) {
-    for (int fam : {0, kFamHMX, kFamBWR, kFamAGA, kFamECS, kFamZRF, 99}) {
+    for (int fam : {0, kFamHMX, kFamBWR, kFamAGA, kFamZRF, 99}) {
         MIXSEL.kfamk[1] = fam;
         EXPECT_EQ(ARCOMP(1, 0, 1, 1.2, 0.5), kNoModel) << fam;
     }
+    // Corresponding states has its core: without a Helmholtz reference it gives 0.
+    MIXSEL.kfamk[1] = kFamECS;
+    EXPECT_EQ(ARCOMP(1, 0, 1, 1.2, 0.5), 0);
     EXPECT_EQ(ARCOMP(-1, 0, 1, 1.2, 0.5), kNoModel);
     for (int fam : {0, kFamFEQ, kFamECS}) {
         MIXSEL.kfammix = fam;

@@ -105,7 +105,7 @@ TEST_F(Enhancement, UnknownOrUnavailableEnhancementModels) {
     };
     for (const Row& r : {Row{"   ", 502, "[TCXKC error 502] Unknown model specified:"},
                          Row{"TKX", 502, "[TCXKC error 502] Unknown model specified: TKX"},
-                         Row{"TK7", 501, "[TCXKC error 501] Equation not available."},
+                         Row{"TK7", 0, ""},  // no program: nothing
                          Row{"NUL", 0, ""}}) {
         MODCODES.tcxtk[1] = r.code;
         double v = 1;
