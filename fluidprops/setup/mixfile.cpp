@@ -127,6 +127,9 @@ void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view ref
     SETUP(mix.n, mix.files, bncfile, refcode, errcode, errmsg);
     KEEPERR(errcode, kept, errmsg, keptText);
     if (errcode > 0) return;
+    // The setup blanks every slot's names; the mixture's stay with the loaded system.
+    FLDINFO.hname[0] = fixlen(mix.name);
+    FLDINFO.hfullname[0] = fixlen(mix.name);
     PredefmixArea& p = PREDEFMIX;
     p.count = mix.n;
     p.tc = mix.tc;
