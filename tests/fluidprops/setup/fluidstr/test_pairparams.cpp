@@ -120,6 +120,13 @@ TEST_F(PairParamsTest, TrivialPairAndModelDefinitions) {
     EXPECT_EQ(g.code, "i=j");
     EXPECT_EQ(g.p, (std::array<double, 6>{1, 1, 1, 1, 0, 0}));
     EXPECT_EQ(ERRSTATE.ierrnum, 301);
+    // An index outside the loaded system answers at once, reading no pair table.
+    for (auto [i, j] : {std::pair{0, 2}, std::pair{1, 3}, std::pair{-4, 99}}) {
+        ERRSTATE.ierrnum = 0;
+        const Got out = getktv(i, j);
+        EXPECT_EQ(out.p, (std::array<double, 6>{1, 1, 1, 1, 0, 0}));
+        EXPECT_EQ(ERRSTATE.ierrnum, 301);
+    }
 
     std::array<double, 6> p{};
     std::array<std::string, 6> names;
