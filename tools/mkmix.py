@@ -2,20 +2,23 @@
 """Write the Veltrix predefined-mixture files (.MIX) of the refrigerant blends whose
 components are bundled fluid files, and check the written files.
 
-    python3 tools/mkmix.py [--sources DIR]            write data/mixtures/*.MIX
-    python3 tools/mkmix.py --check [--sources DIR]    re-read them and compare
+    python3 tools/mkmix.py [--sources DIR] [--crit BIN]           write data/mixtures/*.MIX
+    python3 tools/mkmix.py --check [--sources DIR] [--crit BIN]   re-read them and compare
 
 DIR is the fluid-source collection (default as for tools/mkbnc.py).  Compositions are the
 ASHRAE mass fractions of mixtures/ASHRAE_predefined_2026.tsv turned into mole fractions with
 the molar masses of the bundled fluid files; the check compares them with the mole fractions
 of mixtures/predefined_mixtures.json as well.  The critical point on line 2 is that of the
-blend's published pseudo-pure equation (fluids_pseudo_pure_blends); a blend without one is
-not written (the library would otherwise return an invented critical point for it).
+blend's published pseudo-pure equation (fluids_pseudo_pure_blends); for a blend without one,
+BIN (the tools/mixcrit program of the build) computes it with the library's mixture model from
+the bundled fluid files and HMX.BNC.  A blend whose critical point is neither published nor
+found is not written (the library would otherwise return an invented critical point for it).
 Python 3 standard library only.
 """
 import json
 import os
 import re
+import subprocess
 import sys
 from decimal import Decimal, getcontext
 
@@ -80,9 +83,6 @@ def blends(src):
         if None in files:
             continue
         pp = pseudo_pure(src, name)
-        if pp is None:
-            left.append((name, "no published critical point"))
-            continue
         total = sum(w for _, w in comps)
         if abs(total - 100) > Decimal("0.01"):
             raise SystemExit("%s: mass fractions sum to %s" % (name, total))
@@ -90,15 +90,43 @@ def blends(src):
         M = [molar_mass(f) for f in files]
         moles = [wi / mi for wi, mi in zip(w, M)]
         x = [m / sum(moles) for m in moles]
+        b = {"name": name, "files": files, "w": w, "x": x, "M": 1 / sum(moles),
+             "designation": "R-" + "/".join(c for c, _ in comps),
+             "mass": "/".join(str(f) for _, f in comps)}
+        if pp is None:
+            left.append(b)
+            continue
         crit = pp["STATES"]["critical"]
         key = pp["EOS"][0]["BibTeX_EOS"]
-        todo.append({"name": name, "files": files, "w": w, "x": x,
-                     "M": 1 / sum(moles), "Tc": crit["T"], "pc": crit["p"] / 1000,
+        todo.append({**b, "Tc": crit["T"], "pc": crit["p"] / 1000,
                      "Dc": crit["rhomolar"] / 1000, "crit_src": mkbnc.cite(bib, key),
                      "designation": "R-" + "/".join(c for c, _ in comps),
                      "mass": "/".join(str(f) for _, f in comps)})
-    todo += collection_only(src, bib, {b["name"] for b in todo} | {n for n, _ in left})
+    todo += collection_only(src, bib, {b["name"] for b in todo} | {b["name"] for b in left})
     return todo, left
+
+
+def computed(left, crit):
+    """The blends of left whose critical point the mixcrit program finds, and the rest."""
+    if not crit or not left:
+        return [], left
+    text = "".join("%s %d %s %s\n" % (b["name"], len(b["files"]), " ".join(f + ".FLD" for f in b["files"]),
+                                      " ".join(num(v) for v in b["x"])) for b in left)
+    out = subprocess.run([crit], input=text, capture_output=True, text=True, check=True).stdout
+    found = {}
+    for ln in out.splitlines():
+        name, code, t, p, d = ln.split()
+        if int(code) <= 0 and float(t) > 0 and float(p) > 0 and float(d) > 0:
+            found[name] = (float(t), float(p), float(d))
+    done, rest = [], []
+    for b in left:
+        if b["name"] in found:
+            t, p, d = found[b["name"]]
+            done.append({**b, "Tc": t, "pc": p, "Dc": d, "crit_src": None,
+                         "designation": b.get("designation"), "mass": b.get("mass")})
+        else:
+            rest.append(b)
+    return done, rest
 
 
 def collection_only(src, bib, known):
@@ -138,8 +166,18 @@ def composition_note(b):
             "!with the molar masses of the bundled fluid files."]
 
 
-def write(src):
+def crit_note(b):
+    if b["crit_src"] is None:
+        return ["!Critical point: computed by tools/mixcrit with the library's mixture model",
+                "!(CRTPNT) from the bundled fluid files and HMX.BNC; no published value."]
+    return ["!Critical point: that of the blend's pseudo-pure equation:",
+            "!" + b["crit_src"][0], "!" + b["crit_src"][1].strip()]
+
+
+def write(src, crit):
     todo, left = blends(src)
+    done, left = computed(left, crit)
+    todo += done
     os.makedirs(OUTDIR, exist_ok=True)
     for b in todo:
         out = [b["name"],
@@ -151,15 +189,12 @@ def write(src):
                 "!Molar mass [g/mol], critical temperature [K], pressure [kPa], density [mol/L];",
                 "!component count, fluid files, mole fractions, and 0 (no parameters of its own).",
                 "!Written by tools/mkmix.py; do not edit by hand.",
-] + composition_note(b) + [
-                "!Critical point: that of the blend's pseudo-pure equation:",
-                "!" + b["crit_src"][0],
-                "!" + b["crit_src"][1].strip()]
+] + composition_note(b) + crit_note(b)
         with open(os.path.join(OUTDIR, b["name"] + ".MIX"), "w", newline="\n") as f:
             f.write("\n".join(out) + "\n")
         print("wrote", os.path.join(OUTDIR, b["name"] + ".MIX"))
-    for name, why in left:
-        print("left out %s: %s" % (name, why))
+    for b in left:
+        print("left out %s: no published critical point%s" % (b["name"], ", none found" if crit else ""))
     return 0
 
 
@@ -185,13 +220,17 @@ def read_mix(path):
     return {"name": name, "head": head, "n": n, "files": files, "x": x, "flag": flag}
 
 
-def check(src):
-    todo, _ = blends(src)
+def check(src, crit):
+    todo, left = blends(src)
+    done, _ = computed(left, crit)
+    todo += done
     with open(os.path.join(src, "mixtures", "predefined_mixtures.json")) as f:
         pre = {m["name"]: m for m in json.load(f)}
     bad = False
     print("%-7s %-28s %9s %9s %9s %s" % ("blend", "files", "Tc", "pc", "Dc", "|x - source| (mole)"))
     written = {os.path.splitext(f)[0] for f in os.listdir(OUTDIR) if f.endswith(".MIX")}
+    if not crit:   # without the program the computed ones are checked as they stand
+        todo += [dict(b, crit_src=None, Tc=0, pc=0, Dc=0) for b in left if b["name"] in written]
     if written != {b["name"] for b in todo}:
         print("files differ from the blends to write:", sorted(written ^ {b["name"] for b in todo}))
         bad = True
@@ -200,7 +239,9 @@ def check(src):
         faults = []
         if r["name"] != b["name"] or r["files"] != [f + ".FLD" for f in b["files"]] or r["flag"] != 0:
             faults.append("name, files or flag")
-        if r["head"] != [float(b[k]) for k in ("M", "Tc", "pc", "Dc")]:
+        if b["crit_src"] is None and not crit:
+            pass
+        elif r["head"] != [float(b[k]) for k in ("M", "Tc", "pc", "Dc")]:
             faults.append("line 2")
         if r["x"] != [float(v) for v in b["x"]] or abs(sum(r["x"]) - 1) > 1e-12:
             faults.append("mole fractions")
@@ -228,7 +269,8 @@ def check(src):
 
 def main(argv):
     src = mkbnc.sources_dir(argv)
-    return check(src) if "--check" in argv else write(src)
+    crit = argv[argv.index("--crit") + 1] if "--crit" in argv else None
+    return check(src, crit) if "--check" in argv else write(src, crit)
 
 
 if __name__ == "__main__":
