@@ -38,6 +38,14 @@ COMPONENTS = {"32": "R32", "125": "R125", "134a": "R134A", "143a": "R143A", "22"
               "170": "ETHANE", "50": "METHANE", "601": "PENTANE", "740": "ARGON",
               "702": "HYDROGEN"}
 TABLE = "ASHRAE_predefined_2026.tsv"
+# Other spellings of the bundled fluids in predefined_mixtures.json.
+SPELLINGS = {"R290": "PROPANE", "R600A": "ISOBUTAN", "R600": "BUTANE", "R744": "CO2",
+             "R717": "AMMONIA", "R170": "ETHANE", "R50": "METHANE", "R728": "NITROGEN"}
+
+
+def bundled_name(name):
+    u = name.upper()
+    return SPELLINGS.get(u, u)
 
 
 def molar_mass(name):
@@ -250,7 +258,7 @@ def check(src, crit):
         dev = "-"
         if b["name"] in pre:
             p = pre[b["name"]]
-            ref = dict(zip(p["fluids"], p["mole_fractions"]))
+            ref = dict(zip((bundled_name(f) for f in p["fluids"]), p["mole_fractions"]))
             if set(ref) != set(b["files"]):
                 faults.append("components differ from predefined_mixtures.json")
             else:
