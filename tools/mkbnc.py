@@ -57,6 +57,10 @@ DEFAULT_SOURCES = "/work/shared/data/fluid-sources"
 
 BUNDLED = ["R134A", "R32", "R125", "R22", "R143A", "R152A", "R1234YF", "PROPANE", "ISOBUTAN",
            "CO2", "AMMONIA", "NITROGEN"]
+# The natural-gas components, whose pairs are written after those of the refrigerants.
+NATURAL_GAS = ["METHANE", "ETHANE", "BUTANE", "PENTANE", "HEXANE", "OCTANE", "NONANE", "DECANE",
+               "HYDROGEN", "ARGON"]
+BUNDLED += NATURAL_GAS
 # The refrigerant pairs the blends need, written first.
 FIRST = [("R32", "R125"), ("R32", "R134A"), ("R125", "R134A"), ("R125", "R143A"),
          ("R134A", "R143A"), ("R32", "R143A"), ("R32", "R1234YF"), ("R125", "R1234YF"),
@@ -203,7 +207,8 @@ def plan(pairs, funcs, fluids):
         seen.add(key)
         found.append((a, b, p))
     order = {frozenset(k): i for i, k in enumerate(FIRST)}
-    found.sort(key=lambda r: (order.get(frozenset((r[0], r[1])), len(FIRST)),
+    found.sort(key=lambda r: (r[0] in NATURAL_GAS or r[1] in NATURAL_GAS,
+                              order.get(frozenset((r[0], r[1])), len(FIRST)),
                               BUNDLED.index(min(r[0], r[1], key=BUNDLED.index)),
                               BUNDLED.index(max(r[0], r[1], key=BUNDLED.index))))
     models = {}          # function name -> model definition
@@ -239,7 +244,9 @@ def plan(pairs, funcs, fluids):
         else:
             m = models.get((kind, fname))
             if m is None:
-                aliases = [s for s in funcs[fname].get("aliases", []) if s[:2] == kind and len(s) == 3]
+                used = {mm["code"] for mm in models.values()} | set(LINEAR_CODES.values())
+                aliases = [s for s in funcs[fname].get("aliases", [])
+                           if s[:2] == kind and len(s) == 3 and s not in used]
                 if fname in LINEAR_CODES and "xi" in p:
                     code = LINEAR_CODES[fname]
                 elif aliases:
@@ -266,7 +273,9 @@ def plan(pairs, funcs, fluids):
 DISPLAY = {"R134A": "R-134a", "R32": "R-32", "R125": "R-125", "R22": "R-22", "R143A": "R-143a",
            "R152A": "R-152a", "R1234YF": "R-1234yf", "PROPANE": "propane",
            "ISOBUTAN": "isobutane", "CO2": "carbon dioxide", "AMMONIA": "ammonia",
-           "NITROGEN": "nitrogen"}
+           "NITROGEN": "nitrogen", "METHANE": "methane", "ETHANE": "ethane", "BUTANE": "n-butane",
+           "PENTANE": "n-pentane", "HEXANE": "n-hexane", "OCTANE": "n-octane", "NONANE": "n-nonane",
+           "DECANE": "n-decane", "HYDROGEN": "hydrogen", "ARGON": "argon"}
 
 
 def names_line(names):
@@ -338,6 +347,8 @@ def record_lines(r, fluids, bib, crit):
         out.append("?linear reducing rule xi = %s K, zeta = %s l/mol in its quadratic form (beta 1)"
                    % (num(xi), num(zeta)))
     out.append("%s/%s" % (fluids[a]["cas"], fluids[b]["cas"]))
+    if r.get("gg"):     # before the model line, which sets the pair's own rule after it
+        out.append("%-4s %s" % (r["gg"]["code"], " ".join(num(v) for v in r["gg"]["par"])))
     out.append("%-4s %s" % (r["code"], " ".join(num(v) for v in r["par"])))
     out += crit.get((fluids[a]["cas"], fluids[b]["cas"]), [])
     out.append("!")
@@ -363,6 +374,7 @@ def read_critlines():
 def write_file(src):
     pairs, funcs, bib, fluids = load_sources(src)
     records, models, left = plan(pairs, funcs, fluids)
+    gg_models, gg_missing = gerg_lines(records, fluids, src)
     out = ["HMX               !mixing model",
            VERSION + "              !file version",
            "!Binary parameters of the multi-fluid mixture model for the bundled fluids.",
@@ -381,13 +393,16 @@ def write_file(src):
             "?Header line: the CAS numbers of the two fluids; then the model line: code and",
             "?  six parameters (KW and XR: beta_T, gamma_T, beta_v, gamma_v, F, unused);",
             "?  then the critical-line lines TC and VC (fitted: mark 2; no continuous line: 7).",
+            "?A GG line before the model line holds the pair's GERG-2008 parameters (same order),",
+            "?  used while the GERG-2008 model is on; its third character names its departure",
+            "?  function (GG0: none).",
             "!",
             ""]
     crit = read_critlines()
     for r in records:
         out += record_lines(r, fluids, bib, crit)
         out.append("")
-    for m in models:
+    for m in models + gg_models:
         out += model_block(m, bib)
     out += xr0_block()
     out.append("#END")
@@ -399,7 +414,112 @@ def write_file(src):
         f.write(text)
     print("wrote %s: %d pairs, %d departure functions, %d left out"
           % (OUTFILE, len(records), len(models), len(left)))
+    print("GERG-2008: %d GG lines, %d departure functions; pairs of bundled components without a"
+          " record: %s" % (sum(1 for r in records if r.get("gg")), len(gg_models),
+                           ", ".join(gg_missing) or "none"))
     return 0
+
+
+# --------------------------------------------------------------------------- GERG-2008 lines
+
+GG_LETTERS = "ABCDEFGHIJKLMNPQRSTUVWXYZ"
+
+
+def load_gerg(src):
+    with open(os.path.join(src, "gerg2008", "gerg2008.json")) as f:
+        return json.load(f, parse_float=Decimal)
+
+
+def gerg_function(g, name):
+    """A GERG-2008 departure function in the collection's GERG-2008 form."""
+    d = g["departure_functions"][name]
+    npow = sum(1 for k in range(len(d["n"]))
+               if d["eta"][k] == 0 and d["epsilon"][k] == 0 and d["beta"][k] == 0 and d["gamma"][k] == 0)
+    if any(d["eta"][k] == 0 and d["beta"][k] == 0 for k in range(npow, len(d["n"]))):
+        raise SystemExit("GERG-2008 function %s: polynomial terms after exponential ones" % name)
+    return {"Name": "GERG-2008 " + name, "type": "GERG-2008", "Npower": npow, "BibTeX": "Kunz-JCED-2012",
+            "n": d["n"], "t": d["t"], "d": d["d"], "eta": d["eta"], "epsilon": d["epsilon"],
+            "beta": d["beta"], "gamma": d["gamma"]}
+
+
+def gerg_pair(g, cas_a, cas_b):
+    """(betaT, gammaT, betaV, gammaV, F, function name) of GERG-2008 for the pair taken in the
+    order (a, b); None when either is no GERG-2008 component."""
+    for p in g["binary_pairs"]:
+        if p["CAS"] == [cas_a, cas_b]:
+            return p["betaT"], p["gammaT"], p["betaV"], p["gammaV"], p["F"], p.get("departure")
+        if p["CAS"] == [cas_b, cas_a]:
+            return 1 / p["betaT"], p["gammaT"], 1 / p["betaV"], p["gammaV"], p["F"], p.get("departure")
+    return None
+
+
+def gerg_lines(records, fluids, src):
+    """Puts the GG line into every record of two GERG-2008 components (record["gg"]) and
+    returns the model definitions of the departure functions those lines name, and the pairs
+    of bundled GERG-2008 components that have no record to carry a line."""
+    g = load_gerg(src)
+    codes, models = {}, []
+    for r in records:
+        pr = gerg_pair(g, fluids[r["a"]]["cas"], fluids[r["b"]]["cas"])
+        if pr is None:
+            continue
+        *par, fname = pr
+        if fname and par[4] != 0:
+            if fname not in codes:
+                codes[fname] = "GG" + GG_LETTERS[len(codes)]
+                fn = gerg_function(g, fname)
+                models.append({"code": codes[fname], "kind": "KW", "fn": fn, "rows": departure_rows(fn)})
+            code = codes[fname]
+        else:
+            code = "GG0"
+        # A reversed pair's betas are the reciprocals, rounded once to the nearest double.
+        r["gg"] = {"code": code, "par": [float(v) for v in par] + [0.0], "function": fname}
+    gas = {fluids[n]["cas"]: n for n in fluids}
+    have = {frozenset((r["a"], r["b"])) for r in records}
+    missing = []
+    for p in g["binary_pairs"]:
+        a, b = gas.get(p["CAS"][0]), gas.get(p["CAS"][1])
+        if a and b and frozenset((a, b)) not in have:
+            missing.append("%s/%s" % (a, b))
+    return models, missing
+
+
+def check_gerg(data, fluids, src):
+    """The GG lines against GERG-2008: parameters in the record's order, and the departure
+    functions they name, term by term.  Returns (comparisons, faults)."""
+    g = load_gerg(src)
+    bycas = {f["cas"].replace("-", ""): f["cas"] for f in fluids.values()}
+    faults, n = [], 0
+    for rec in data["records"]:
+        ca, cb = bycas.get(rec["f1"]), bycas.get(rec["f2"])
+        pr = gerg_pair(g, ca, cb) if ca and cb else None
+        if pr is None:
+            if rec["ggvar"]:
+                faults.append("%s/%s: GG line for a pair outside GERG-2008" % (ca, cb))
+            continue
+        if not rec["ggvar"]:
+            faults.append("%s/%s: no GG line" % (ca, cb))
+            continue
+        *par, fname = pr
+        for k, want in enumerate(list(par) + [0]):
+            n += 1
+            if abs(rec["gpar"][k] - float(want)) > TOL * max(1.0, abs(float(want))):
+                faults.append("%s/%s GG parameter %d: %r against %r" % (ca, cb, k + 1, rec["gpar"][k], float(want)))
+        code = "GG" + chr(rec["ggvar"])
+        if fname and float(par[4]) != 0:
+            m = data["models"].get(code)
+            if m is None:
+                faults.append("%s/%s: model %s missing" % (ca, cb, code))
+                continue
+            power, expo = departure_rows(gerg_function(g, fname))
+            rows = [[float(v) for v in r] for r in power + expo]
+            got = [r[:len(w)] for r, w in zip(m["rows"], rows)]
+            n += 1
+            if got != rows or m["n1"] != len(power) or m["n2"] != len(expo):
+                faults.append("%s/%s: model %s differs from GERG-2008 %s" % (ca, cb, code, fname))
+        elif code != "GG0":
+            faults.append("%s/%s: %s for a pair without a departure function" % (ca, cb, code))
+    return n, faults
 
 
 # --------------------------------------------------------------------------- reading
@@ -846,6 +966,9 @@ def check(src, argv_file=None):
         ptr, pdr = pub_reducing(names, x, src_pairs, fluids)
         cmp("%s T_r" % blend, tr, ptr)
         cmp("%s rho_r" % blend, dr, pdr)
+    ngg, ggfails = check_gerg(data, fluids, src)
+    ncmp += ngg
+    fails += ggfails
     for f in fails:
         print("FAIL " + f)
     print("%s: %d pair records, %d model definitions, %d comparisons, %d failures"

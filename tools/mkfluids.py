@@ -38,6 +38,16 @@ FLUIDS = [
     ("CO2", "CarbonDioxide", "CO2", "carbon dioxide", "CO2", "R-744", "carbon dioxide", "IIR"),
     ("AMMONIA", "Ammonia", "ammonia", "ammonia", "NH3", "R-717", "ammonia", "IIR"),
     ("NITROGEN", "Nitrogen", "nitrogen", "nitrogen", "N2", "R-728", "nitrogen", "NBP"),
+    ("METHANE", "Methane", "methane", "methane", "CH4", "R-50", "methane", "NBP"),
+    ("ETHANE", "Ethane", "ethane", "ethane", "CH3CH3", "R-170", "ethane", "NBP"),
+    ("BUTANE", "n-Butane", "butane", "n-butane", "CH3-2(CH2)-CH3", "R-600", "n-butane", "IIR"),
+    ("PENTANE", "n-Pentane", "pentane", "n-pentane", "CH3-3(CH2)-CH3", "R-601", "n-pentane", "NBP"),
+    ("HEXANE", "n-Hexane", "hexane", "n-hexane", "CH3-4(CH2)-CH3", "n-hexane", "n-hexane", "NBP"),
+    ("OCTANE", "n-Octane", "octane", "n-octane", "CH3-6(CH2)-CH3", "n-octane", "n-octane", "NBP"),
+    ("NONANE", "n-Nonane", "nonane", "n-nonane", "CH3-7(CH2)-CH3", "n-nonane", "n-nonane", "NBP"),
+    ("DECANE", "n-Decane", "decane", "n-decane", "CH3-8(CH2)-CH3", "n-decane", "n-decane", "NBP"),
+    ("HYDROGEN", "Hydrogen", "hydrogen", "hydrogen (normal)", "H2", "R-702", "hydrogen", "NBP"),
+    ("ARGON", "Argon", "argon", "argon", "Ar", "R-740", "argon", "NBP"),
 ]
 # Gross (superior) heat of combustion of the ideal gas at 25 C, kJ/mol, water formed as liquid:
 # ISO 6976:1995, Natural gas - Calculation of calorific values, density, relative density and
@@ -608,9 +618,145 @@ def write_fluid(fl, src, man, bib, outdir):
     for kind in ("PS", "DL", "DV"):
         out += anc_block(kind, fl, d, eos, bib)
     out += stn_block(fl, d, bib)
+    out += gerg_blocks(fl, d, eos, src, bib, tnbp, dmax)
     out += ["", "", "#END   !---end of the fluid file---", "END  end of the fluid file", "!"]
     with open(os.path.join(outdir, fl[0] + ".FLD"), "w", newline="\n") as f:
         f.write("\n".join(out) + "\n")
+
+
+# --------------------------------------------------------------------------- GERG-2008 blocks
+# Every fluid that is a GERG-2008 component gets that model's pure-fluid equation as an "@EOS"
+# block "FEK" (read only while GERG-2008 is switched on) with its ideal-gas part "@AUX PHK".
+
+GERG_FACTOR = Decimal("8.314510") / Decimal("8.314472")   # R*/R of the ideal-gas part
+GERG_KEY = "Kunz-JCED-2012"
+
+
+def gerg_component(src, jname):
+    """The GERG-2008 component whose reference equation is fluids/jname.json; None if none."""
+    path = os.path.join(src, "gerg2008", "gerg2008.json")
+    if not os.path.exists(path):
+        return None, None
+    with open(path) as f:
+        g = json.load(f, parse_float=Decimal)
+    for c in g["components"]:
+        if c["collection_fluid_file"] == "fluids/%s.json" % jname:
+            return g, c
+    return g, None
+
+
+def gerg_rows(c):
+    """Residual rows [n, t, d, l] and ideal-gas rows (log, power, PE, cosh, sinh) in tau = Tc/T."""
+    r = c["residual"]
+    res = [[n, t, d, l] for n, d, t, l in zip(r["n"], r["d"], r["t"], r["c"])]
+    n0, th = c["ideal_gas"]["n0"], c["ideal_gas"]["theta0"]
+    f = GERG_FACTOR
+    lg = [[f * n0[2], 1, "n3 ln tau"]]
+    po = [[f * n0[0], 0, "n1"], [f * n0[1], 1, "n2 tau"]]
+    ch = [[-f * n0[k], th[k - 3], "-n%d ln cosh" % (k + 1)] for k in (4, 6) if n0[k] != 0]
+    sh = [[f * n0[k], th[k - 3], "n%d ln sinh" % (k + 1)] for k in (3, 5) if n0[k] != 0]
+    return res, (lg, po, [], ch, sh)
+
+
+def gerg_pc(c, R):
+    """Pressure of the GERG-2008 equation at its reducing point (kPa)."""
+    r = c["residual"]
+    e = math.exp(-1)
+    ad = sum(float(n) * (float(d) - float(l)) * (e if l else 1)
+             for n, d, l in zip(r["n"], r["d"], r["c"]))
+    return float(dec(c["rhoc_mol_per_dm3"])) * R * float(c["Tc_K"]) * (1 + ad)
+
+
+def gerg_blocks(fl, d, eos, src, bib, tnbp, dmax):
+    g, c = gerg_component(src, fl[1])
+    if c is None:
+        return []
+    short, full, doi = cite(bib, GERG_KEY)
+    R = float(g["gas_constant"]["R"])
+    st = d["STATES"]
+    res, (lg, po, pe, ch, sh) = gerg_rows(c)
+    out = ["", "", "@EOS    !---GERG-2008 equation of state---",
+           "FEK  pure-fluid equation of GERG-2008 for %s of %s." % (fl[6], short)]
+    if doi:
+        out.append(":DOI: %s" % doi)
+    out += ["?Source: " + full,
+            "?The pure-fluid equation of %s within GERG-2008, used while the GERG-2008 model is on;" % fl[6],
+            "?residual terms n delta^d tau^t exp(-delta^c) with the model's reducing values.",
+            "?Limits, triple point, normal boiling point and acentric factor: those of the fluid's",
+            "?own equation. Critical pressure: this equation's pressure at its reducing point.",
+            "!"]
+    out += [line(num(eos["Ttriple"]), "lower temperature limit [K]"),
+            line(num(eos["T_max"]), "upper temperature limit [K]"),
+            line(num(dec(eos["p_max"]) / K), "upper pressure limit [kPa]"),
+            line(num(dmax), "maximum density [mol/L]"),
+            line("PHK", "ideal-gas model"),
+            line(num(c["M_g_per_mol"]), "molar mass [g/mol]"),
+            line(num(st["triple_liquid"]["T"]), "triple point temperature [K]"),
+            line(num(dec(st["triple_liquid"]["p"]) / K), "pressure at the triple point [kPa]"),
+            line(num(dec(st["triple_liquid"]["rhomolar"]) / K), "liquid density at the triple point [mol/L]"),
+            line(num(tnbp[0]), "normal boiling point temperature [K]"),
+            line(num(eos["acentric"]), "acentric factor"),
+            line("%s %s %s" % (num(c["Tc_K"]), num(round(gerg_pc(c, R), 6)), num(c["rhoc_mol_per_dm3"])),
+                 "Tc [K], pc [kPa], rhoc [mol/L]"),
+            line("%s %s" % (num(c["Tc_K"]), num(c["rhoc_mol_per_dm3"])), "reducing parameters: T [K], rho [mol/L]"),
+            line(num(g["gas_constant"]["R"]), "gas constant [J/(mol K)]"),
+            line("%d 4 0 12 0" % len(res),
+                 "power terms, values per row, critical rows, (unused), reciprocal-Gaussian rows")]
+    out += ["%24s %9s %3s %3s" % tuple(num(x) for x in row) for row in res]
+    out += ["", "", "@AUX    !---GERG-2008 ideal-gas part---",
+            "PHK  Helmholtz energy ideal-gas part of GERG-2008 for %s of %s." % (fl[6], short)]
+    if doi:
+        out.append(":DOI: %s" % doi)
+    out += ["?Source: " + full,
+            "?alpha0 = ln delta + (R*/R) [n1 + n2 tau + n3 ln tau + sum n ln sinh(theta tau)",
+            "?- sum n ln cosh(theta tau)] in tau = %s K/T; R*/R = 8.314510/8.314472 is taken" % num(c["Tc_K"]),
+            "?into the coefficients. n1, n2 only set the reference state.",
+            "!"]
+    out += [line(num(eos["Ttriple"]), "lower temperature limit [K]"),
+            line(num(eos["T_max"]), "upper temperature limit [K]"),
+            line(num(dec(eos["p_max"]) / K), "upper pressure limit [kPa] (not read)"),
+            line("0.0", "(not read)"),
+            line("%d %d %d %d %d" % (len(lg), len(po), len(pe), len(ch), len(sh)),
+                 "log(tau), tau^t, Planck-Einstein, cosh, sinh terms")]
+    return out + [line("%24s %24s" % (num(a), num(b)), note) for a, b, note in lg + po + pe + ch + sh]
+
+
+def check_gerg(fl, src, blk, bad):
+    """The FEK and PHK blocks as read against the GERG-2008 coefficients and the check values
+    of the gerg2008 folder (p, cv, cp, w at their states); {} for a fluid outside GERG-2008."""
+    g, c = gerg_component(src, fl[1])
+    if c is None:
+        if "EOS FEK" in blk:
+            bad.append("FEK block for a fluid that is no GERG-2008 component")
+        return {}
+    e, ph = blk.get("EOS FEK"), blk.get("AUX PHK")
+    if not e or not ph:
+        bad.append("GERG-2008 blocks missing")
+        return {}
+    res, ideal = gerg_rows(c)
+    rows = [[float(x) for x in r] + [1.0] for r in res]
+    if e["pow"] != rows or e["tz"] != float(c["Tc_K"]) or e["rhoz"] != float(c["rhoc_mol_per_dm3"]) \
+            or e["wmas"] != float(c["M_g_per_mol"]) or e["R"] != float(g["gas_constant"]["R"]):
+        bad.append("FEK rows or constants differ from GERG-2008")
+    want = [[float(a), float(b)] for part in ideal for a, b, _ in part]
+    if ph["rows"] != want or ph["counts"] != [len(p) for p in ideal]:
+        bad.append("PHK rows differ from GERG-2008")
+    props = FileProps(e, ph)
+    worst = 0.0
+    with open(os.path.join(src, "gerg2008", "check-values.csv")) as f:
+        for r in csv.DictReader(f):
+            if r["component"] != c["name"]:
+                continue
+            T, D = float(r["T_K"]), float(r["rho_mol_per_dm3"])
+            cp, cv, dpdd = props.at(T, D)
+            pr = Props(lambda t, x: file_alphar(e, t, x), e["R"], e["tz"], e["rhoz"])
+            w = math.sqrt(cp / cv * dpdd * 1000 / e["wmas"])
+            for got, ref in ((pr.p(T, D), r["p_kPa"]), (cv, r["cv_J_per_molK"]),
+                             (cp, r["cp_J_per_molK"]), (w, r["w_m_per_s"])):
+                worst = max(worst, rel(got, float(ref)))
+    if worst > 5e-7:   # the check values carry 8 significant digits
+        bad.append("GERG-2008 check values differ by %.1e" % worst)
+    return {"gerg": worst}
 
 
 # --------------------------------------------------------------------------- transport
@@ -645,9 +791,15 @@ def viscosity_entries(d):
 def own_viscosity(d):
     """The fluid's own viscosity correlation when the source gives all its coefficients."""
     for v in viscosity_entries(d):
-        if "higher_order" in v and "dilute" in v and not hardcoded(v):
+        if "higher_order" in v and "dilute" in v and not hardcoded(v) and block_form(v):
             return v
     return None
+
+
+def block_form(v):
+    """A published viscosity the VS1 block can hold; the ECS block supplies any other."""
+    return (v["dilute"].get("type") in ("collision_integral", "kinetic_theory")
+            and v["higher_order"].get("type") == "modified_Batschinski_Hildebrand")
 
 
 def ecs_viscosity(d):
@@ -657,6 +809,8 @@ def ecs_viscosity(d):
 def own_conductivity(d):
     c = d["TRANSPORT"]["conductivity"]
     if c.get("type") == "ECS" or hardcoded(c.get("dilute")) or hardcoded(c.get("residual")):
+        return None
+    if "hardcoded" in c:   # the whole correlation lives in another program's code
         return None
     return c
 
@@ -1389,11 +1543,14 @@ def body_trn(lines, p):
 
 BODY = {"EOS": body_eos, "AUX": body_ph0, "PS": body_anc, "DL": body_anc, "DV": body_anc,
         "STN": body_stn, "ETA": body_eta, "TCX": body_tcx, "AUX CI1": body_ci, "AUX TK3": body_tk,
-        "TRN": body_trn}
+        "TRN": body_trn, "EOS FEK": body_eos, "AUX PHK": body_ph0}
 
 
 def block_key(kind, code):
-    """Blocks by kind; the auxiliary blocks other than the ideal-gas part by kind and code."""
+    """Blocks by kind; the auxiliary blocks other than the ideal-gas part, and the GERG-2008
+    equation of state, by kind and code."""
+    if kind == "EOS" and code == "FEK":
+        return "EOS FEK"
     return kind if kind != "AUX" or code == "PH0" else "AUX " + code
 
 
@@ -1705,6 +1862,7 @@ def check_fluid(fl, src, man, path, refdir):
         worst_s = max(rel(file_stn(blk["STN"], h["tcrit"], float(r["T_K"])),
                           float(r["surface_tension_N_per_m"])) for r in sat)
         dev.update(ref_p=worst_p, ref_dh=worst_h, ref_stn=worst_s)
+    dev.update(check_gerg(fl, src, blk, bad))
     dev["read"] = "%-9s %9s %9s %10s %11s %8s %9s %12s %-9s %s" % (
         fl[0], num(e["wmas"]), num(e["tcrit"]), num(e["pcrit"]), num(e["dcrit"]), num(e["ttpn"]),
         num(e["tz"]), num(e["rhoz"]), num(e["R"]), "%d/%d/%d/%d" % counts)
@@ -2192,6 +2350,14 @@ def ref_md(bib, key):
     return full + (", doi:%s" % doi if doi else "")
 
 
+def tables_for(refdir, fl):
+    """The reference-table folder when it holds tables of this fluid, else None."""
+    if not refdir:
+        return None
+    with open(os.path.join(refdir, "fluids.csv")) as f:
+        return refdir if any(r["fluid"] == fl[1] for r in csv.DictReader(f)) else None
+
+
 def main(argv):
     check = "--check" in argv
     args = [a for a in argv if a != "--check"]
@@ -2210,14 +2376,14 @@ def main(argv):
         return 0
     refdir = os.path.join(os.path.dirname(os.path.abspath(src)), "reference")
     refdir = refdir if os.path.isdir(refdir) else None
-    cols = ["ar", "ar_t", "ar_d", "a0", "a0_t", "a0_d", "PS", "DL", "DV", "STN", "eta", "tcx", "ecs"] + \
+    cols = ["ar", "ar_t", "ar_d", "a0", "a0_t", "a0_d", "PS", "DL", "DV", "STN", "eta", "tcx", "ecs", "gerg"] + \
            (["ref_p", "ref_dh", "ref_stn", "ref_eta", "ref_tcx"] if refdir else [])
     print("max relative difference, file rows against the JSON terms" +
           (" (ref_*: file against the reference tables)" if refdir else ""))
     print("%-9s" % "file" + "".join("%9s" % c for c in cols))
     failed, read = False, []
     for fl in FLUIDS:
-        dev, bad = check_fluid(fl, src, man, os.path.join(outdir, fl[0] + ".FLD"), refdir)
+        dev, bad = check_fluid(fl, src, man, os.path.join(outdir, fl[0] + ".FLD"), tables_for(refdir, fl))
         print("%-9s" % fl[0] + "".join("%9.1e" % dev[c] if c in dev else "%9s" % "-" for c in cols))
         for b in bad:
             print("    ", b)

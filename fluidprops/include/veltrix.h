@@ -4,6 +4,7 @@
 // and errmsg, a text that opens with the routine's name and the number in square brackets.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,41 @@ void SETMOD(int nc, std::string_view kind, std::string_view mixcode,
             const std::vector<std::string>& compcodes, int& errcode, std::string& errmsg);
 
 void SELPURE(int comp);
+
+// Fluid strings and predefined mixtures.
+// Names separated by any of ";*#|", set up with "HMX.BNC" and the default reference state.
+void SETFLUIDS(std::string_view fluidstr, int& errcode);
+// Reads a predefined-mixture file (".MIX", searched also in "mixtures") and sets it up.
+// bncfile may be put into the components' directory; files and x (x[1..count]) as read, x
+// normalised when its sum is off 1 (error 805); -102 when the file's flag is set.
+void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view refcode, int& count,
+            std::vector<std::string>& files, double* x, int& errcode, std::string& errmsg);
+// SETMIX with "HMX.BNC" (".mix" appended to a name without ".MIX"), then the mixture
+// reference state when the MIXTURE REFERENCE switch is on.
+void SETMIXTURE(std::string_view mixname, double* x, int& errcode);
+// Parses "name;name|x1;x2", "name;x1;name;x2", a single name or a mixture file name; "MASS"
+// marks mass fractions. names: 10000 characters; newflag -1 when nothing needs a new setup.
+void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massflag,
+                     int& mixfileflag, int& newflag, int& ncomp, double* x, int& errcode,
+                     std::string& errmsg);
+// Parses and sets up a fluid string; basis of x 0 molar, 1 mass; z the mole fractions.
+void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, double* x,
+              int& errcode, std::string& errmsg);
+
+// One pair's mixing rule by hand (code "RST": every pair back to its file or estimated values);
+// params[0..5]. Errors 902, 903, 904.
+void SETKTV(int comp1, int comp2, std::string_view paircode, const double* params,
+            std::string_view bncfile, int& errcode, std::string& errmsg);
+// The rule of a pair, its parameters (params[0..5], in the file's order of the pair), names,
+// source, reference and model texts. Error 301 is recorded in the error state only.
+void GETKTV(int comp1, int comp2, std::string& paircode, double* params, std::string& bncfile,
+            std::array<std::string, 6>& paramnames, std::string& reftext, std::string& modeltext);
+// A model definition of the binary-parameter file; 301 (error state only) leaves the outputs.
+void GETFIJ(std::string_view modelcode, double* params, std::array<std::string, 6>& paramnames,
+            std::string& modeltext);
+// order 1 when the file lists the pair as (comp1, comp2) or comp1 = comp2, else 0.
+void PAIRORDER(int comp1, int comp2, std::string& hash1, std::string& hash2, int& order,
+               int& errcode, std::string& errmsg);
 
 // Resets caches and saved states; level 2 and above also the switches.
 void CLRSTATE(int level);

@@ -12,6 +12,7 @@
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "eos/pressure.h"
+#include "core/predefmix.h"
 #include "core/satstate.h"
 
 namespace veltrix {
@@ -63,6 +64,21 @@ bool criticalLine(const double* x, int nc, double& tc, double& dc, int& errcode,
 // to prefer, whatever the entry errcode asks.
 bool splineCriticalPoint(bool useSplines) { return useSplines && splinesFitted() != 0; }
 
+// The critical point stored with a loaded predefined mixture, at that mixture's composition.
+bool predefinedPoint(const double* x, int nc, double& tc, double& pc, double& dc, int& errcode,
+                     std::string& errmsg) {
+    const PredefmixArea& pm = PREDEFMIX;
+    if (pm.count <= 0) return false;
+    double d = 0;
+    for (int i = 1; i <= nc; ++i) d += std::fabs(x[i] - pm.x[i]);
+    if (!NEARZERO(d)) return false;
+    tc = pm.tc;
+    pc = pm.pc;
+    dc = pm.dc;
+    RECERR(-319, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+    return true;
+}
+
 void estimate(const double* x, bool useSplines, double& tc, double& pc, double& dc, int& errcode,
               std::string& errmsg) {
     const FluidkArea& fk = FLUIDK;
@@ -85,6 +101,7 @@ void estimate(const double* x, bool useSplines, double& tc, double& pc, double& 
             CRTAVG(3, x, tc, pc, dc, e, m);
         }
         if (splineCriticalPoint(useSplines)) return;
+        if (predefinedPoint(x, nc, tc, pc, dc, errcode, errmsg)) return;
         if (criticalLine(x, nc, tc, dc, errcode, errmsg)) {
             if (std::fabs(sum - 1) > 1e-4)
                 RECERR(805, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);

@@ -16,6 +16,7 @@
 #include "eos/idealgas.h"
 #include "core/libstate.h"
 #include "eos/prmodel.h"
+#include "core/predefmix.h"
 #include "core/refstate.h"
 #include "saturation/satcache.h"
 #include "flash/sath.h"
@@ -64,6 +65,7 @@ void CLRSTATE(int level) {
         f.ikijzero = f.iwriteerr = f.imixref = f.itrnflag = 0;
         e.ierrdepth = 0;
         f.lcache1 = f.lcache2 = -1;
+        STRPATH.hrefcode = "DEF";
         SETUPSTATUS.needsetup = 1;
         if (!isblank(PRSWITCH.hsavemix)) {
             CLRSTATE(0);

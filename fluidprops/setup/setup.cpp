@@ -21,6 +21,7 @@
 #include "eos/idealgas.h"
 #include "core/libstate.h"
 #include "eos/prmodel.h"
+#include "core/predefmix.h"
 #include "core/refstate.h"
 #include "core/textutil.h"
 #include "fluidfile/trncoef.h"
@@ -159,6 +160,7 @@ void resetSystem() {
     LIBFLAGS.isplineuse = 0;
     LIBFLAGS.lrcommon = LIBFLAGS.lrall = -1;
     AGA8STATE.lrefresh = 0;
+    resetPredefmix();
     MIXSEL.lppf.fill(0);
     MIXSEL.kfamk.fill(0);
     REFSTATE.ldone = 0;
@@ -416,6 +418,7 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
         KEEPERR(errcode, e, errmsg, m);
     }
     st.needsetup = 0;
+    STRPATH.lastbasis = -1;
     st.setupstat = finish(errcode);
 }
 

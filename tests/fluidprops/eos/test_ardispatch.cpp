@@ -126,9 +126,10 @@ TEST_F(DispatchTest, FamiliesWithoutCoreGiveTheSentinel) {
     LIBFLAGS.lrall = -1;
     ARDERV(0, 1, 1.2, 0.5, x);
     EXPECT_EQ(FLUIDK.r, 1);
+    // The AGA8 core answers for a mixture while the model is on.
     MIXSEL.kfammix = kFamFEQ;
     AGA8STATE.laga8 = 1;
-    EXPECT_EQ(ARDERV(0, 1, 1.2, 0.5, x), kNoModel);
+    EXPECT_NE(ARDERV(0, 1, 1.2, 0.5, x), kNoModel);
 }
 
 TEST_F(DispatchTest, PureCompositionReachesTheComponentCore) {

@@ -83,9 +83,15 @@ protected:
 // estimation; and the pairs the blends need are all there.
 TEST_F(MixData, PairRecordsNameTheBundledFluids) {
     std::map<int, std::string> idOf;
-    for (const auto& f : testing::kBundled) {
-        ASSERT_EQ(testing::loadPureFluid(f.file), 0) << f.file;
-        idOf[FLDINFO.ihashnum[1]] = f.file;
+    std::vector<std::string> files;
+    for (const auto& f : testing::kBundled) files.emplace_back(f.file);
+    // The natural-gas components have no reference tables, but pairs in the file.
+    for (const char* f : {"METHANE", "ETHANE", "BUTANE", "PENTANE", "HEXANE", "OCTANE", "NONANE",
+                          "DECANE", "HYDROGEN", "ARGON"})
+        files.emplace_back(f);
+    for (const std::string& f : files) {
+        ASSERT_EQ(testing::loadPureFluid(f), 0) << f;
+        idOf[FLDINFO.ihashnum[1]] = f;
     }
     std::ifstream in(std::string(KORVEX_DATA_DIR) + "/fluids/HMX.BNC");
     ASSERT_TRUE(in) << "data/fluids/HMX.BNC missing";
