@@ -7,6 +7,7 @@
 // Usage: bench_blend [data folder] [calls per figure] [case number, 1-based; all when absent;
 // 0 timing only, -1 sweep only] [pressure levels] [enthalpies per level] [blend of the sweep:
 // 1 R410A, 2 R407C, 3 R404A; all when absent].
+// [splines: 1 fits the phase-boundary splines after each setup].
 // One case alone suits an instruction count: valgrind --tool=callgrind bench_blend DIR 200 1.
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "eos/tdprops.h"
 #include "flash/tpflsh.h"
 #include "saturation/tprho.h"
+#include "veltrix.h"
 #include "vxtypes.h"
 
 using namespace veltrix;
@@ -36,6 +38,7 @@ namespace {
 
 volatile double sink = 0;  // keeps the results alive
 int timingFailures = 0;
+bool withSplines = false;
 
 struct Blend {
     const char* name;
@@ -63,6 +66,13 @@ bool setBlend(const Blend& b) {
     }
     std::fill(std::begin(z), std::end(z), 0.0);
     for (std::size_t i = 0; i < b.z.size(); ++i) z[i + 1] = b.z[i];
+    if (withSplines) {
+        const auto start = std::chrono::steady_clock::now();
+        SATSPLN(z, code, msg);
+        const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s: splines fitted in %.3f s (code %d)\n", b.name, sec, code);
+        if (code > 0) return false;
+    }
     return true;
 }
 
@@ -281,6 +291,7 @@ int main(int argc, char** argv) {
     const int np = argc > 4 ? std::atoi(argv[4]) : 60;
     const int nh = argc > 5 ? std::atoi(argv[5]) : 80;
     const int blend = argc > 6 ? std::atoi(argv[6]) : 0;
+    withSplines = argc > 7 && std::atoi(argv[7]) == 1;
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
     if (ec) {
