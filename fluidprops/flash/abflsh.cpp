@@ -114,7 +114,8 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
         } else if (k == "DB") {
             DBFL1(d, b2, z, k0, t, p, errcode, errmsg);
         } else {
-            double dmin = 0, dmax = 0;
+            // The liquid root has no upper bound of its own: ABFL1's default (100 mol/L).
+            double dmin = 0, dmax = B == 1 ? -1.0 : 0.0;
             if (tFirst) {
                 double tg = t, pg = 0, dg = 0, hg = 0, sg = 0, di = 0;
                 Comp wi{};
