@@ -1,5 +1,6 @@
 // The phase-boundary trace of real blends, and what the saturation routines make of it.
 #include <cmath>
+#include <utility>
 #include <string>
 
 #include "core/libstate.h"
@@ -200,6 +201,18 @@ TEST_F(SatsplnTest, SolversAgreeWithTheFitAndStopAboveItsMaxima) {
     MAXP(z_.data(), tp, pp, dp, code_, msg_);
     SATP(pp + 100, z_.data(), 2, t, dl, dv, x, y, code_, msg_);
     EXPECT_GE(code_, 100);
+
+    // Saturation at given density tells the side of the given density.
+    SATT(300, z_.data(), 2, p, dl, dv, x, y, code_, msg_);
+    ASSERT_EQ(code_, 0) << msg_;
+    for (const auto& [dens, side] : {std::pair{dv, 2}, std::pair{dl, 1}}) {
+        int kr = 0;
+        double ts = 0, ps = 0, dls = 0, dvs = 0;
+        SATD(dens, z_.data(), 0, kr, ts, ps, dls, dvs, x, y, code_, msg_);
+        EXPECT_EQ(code_, 0) << msg_;
+        EXPECT_EQ(kr, side) << dens;
+        EXPECT_GE(dls, dvs);
+    }
 
     // The bounding point of the flashes comes from the fit.
     double tb = 0, pb = 0, db = 0;
