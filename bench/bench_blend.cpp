@@ -6,7 +6,8 @@
 // failures and checking every result.
 // Usage: bench_blend [data folder] [calls per figure] [case number, 1-based; all when absent;
 // 0 timing only, -1 sweep only] [pressure levels] [enthalpies per level] [blend of the sweep:
-// 1 R410A, 2 R407C, 3 R404A; all when absent].
+// 1 R410A, 2 R407C, 3 R404A; all when absent; also the fluid of the timing figures, 4 pure R32].
+// [splines: 1 fits the phase-boundary splines after each setup].
 // One case alone suits an instruction count: valgrind --tool=callgrind bench_blend DIR 200 1.
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,7 @@
 #include "eos/tdprops.h"
 #include "flash/tpflsh.h"
 #include "saturation/tprho.h"
+#include "veltrix.h"
 #include "vxtypes.h"
 
 using namespace veltrix;
@@ -36,6 +38,7 @@ namespace {
 
 volatile double sink = 0;  // keeps the results alive
 int timingFailures = 0;
+bool withSplines = false;
 
 struct Blend {
     const char* name;
@@ -47,6 +50,7 @@ const Blend kBlends[] = {
     {"R410A", {"R32", "R125"}, {0.697615, 0.302385}},
     {"R407C", {"R32", "R125", "R134A"}, {0.38110941995399333, 0.17955888866201603, 0.4393316913839906}},
     {"R404A", {"R125", "R143A", "R134A"}, {0.35781678402631834, 0.6039192209326105, 0.038263995041071225}},
+    {"R32", {"R32"}, {1.0}},  // the pure-fluid yardstick of the timing figures (blend 4)
 };
 
 double z[kMaxComp + 1];
@@ -63,6 +67,13 @@ bool setBlend(const Blend& b) {
     }
     std::fill(std::begin(z), std::end(z), 0.0);
     for (std::size_t i = 0; i < b.z.size(); ++i) z[i + 1] = b.z[i];
+    if (withSplines) {
+        const auto start = std::chrono::steady_clock::now();
+        SATSPLN(z, code, msg);
+        const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("%s: splines fitted in %.3f s (code %d)\n", b.name, sec, code);
+        if (code > 0) return false;
+    }
     return true;
 }
 
@@ -281,6 +292,7 @@ int main(int argc, char** argv) {
     const int np = argc > 4 ? std::atoi(argv[4]) : 60;
     const int nh = argc > 5 ? std::atoi(argv[5]) : 80;
     const int blend = argc > 6 ? std::atoi(argv[6]) : 0;
+    withSplines = argc > 7 && std::atoi(argv[7]) == 1;
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
     if (ec) {
@@ -288,9 +300,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (only != -1) {
-        if (!setBlend(kBlends[0])) return 1;
+        const Blend& tb = kBlends[blend >= 1 && blend <= 4 ? blend - 1 : 0];
+        if (!setBlend(tb)) return 1;
         const std::vector<Case> cs = timingCases();
-        std::printf("R410A (R32/R125 %.6f/%.6f), %ld calls per figure\n", z[1], z[2], n);
+        std::printf("%s, %ld calls per figure\n", tb.name, n);
         std::printf("%-7s %-32s %12s %10s\n", "routine", "state", "calls/s", "us/call");
         for (std::size_t i = 0; i < cs.size(); ++i) {
             if (only > 0 && static_cast<int>(i) + 1 != only) continue;

@@ -26,7 +26,6 @@ struct LibflagsArea {
     int lrcommon = -1;    // GAS CONSTANT: on unless each equation's own constant was chosen
     int lrall = 0;        // on while every slot uses the standard constant
     int lerrswt = 0;
-    int isplineuse = 0;   // phase-boundary splines in use (reported by SPLINES OFF)
     std::vector<std::string> logsCreated;  // debug logs this library wrote (DEBUG may delete them)
 };
 inline LibflagsArea LIBFLAGS;

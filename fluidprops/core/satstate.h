@@ -3,6 +3,8 @@
 // calls from recursing. All are cleared by the state reset (clearSatState in satcache.h).
 #pragma once
 
+#include "core/splnstate.h"
+
 namespace veltrix {
 
 struct SatstateArea {
@@ -18,9 +20,11 @@ inline SatstateArea SATSTATE;
 
 namespace veltrix {
 
-// Words of the phase-boundary spline fit, answered here as "no splines fitted" until the fit
-// exists: splnset 0, critfail 0.
-inline int splinesFitted() { return 0; }
-inline int splineCritFail() { return 0; }
+// Words of the phase-boundary spline fit read by the solvers: splnset (1 while splines of the
+// current mixture are fitted), critfail and pmaxfail (the statuses of the critical and the
+// maximum-pressure point; 0 when found or when nothing is fitted).
+inline int splinesFitted() { return SPLNDATA.iavail; }
+inline int splineCritFail() { return SPLNDATA.crit.status; }
+inline int splinePmaxFail() { return SPLNDATA.pmax.status; }
 
 }  // namespace veltrix

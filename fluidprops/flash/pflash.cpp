@@ -8,6 +8,7 @@
 #include "saturation/critp.h"
 #include "core/errors.h"
 #include "flash/fl2core.h"
+#include "flash/isobar.h"
 #include "saturation/flashutil.h"
 #include "saturation/getinputs.h"
 #include "core/guarded.h"
@@ -156,6 +157,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     PerComp<double> xdew{}, ybub{}, scratch{};
     double td = 0, tb = 0, dlb = 0, dvb = 0, vdew = 0, vliq = 0, vbub = 0;
     int j = 0, f = 0;
+    double tsat = 0, dsat = 0;  // the saturated state next to a single-phase mixture state
     Route route = Route::Single;
     std::string inner = blankText();
 
@@ -166,7 +168,11 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         d = dlb;
         f = 0;
         j = 1;
-        if (b < vbub + std::fabs(vbub) / 1e8 && cb < 100) return Route::Single;
+        if (b < vbub + std::fabs(vbub) / 1e8 && cb < 100) {
+            tsat = tb;
+            dsat = dlb;
+            return Route::Single;
+        }
         // The switch that would keep this branch for spline-fitted mixtures is never set here.
         if (p > 1.05 * pc) return Route::Single;
         if (p < 1e-6 && cb >= 100) return Route::Single;
@@ -238,7 +244,13 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
                         q = SDIVBIG(b - m, vdew - m);
                         if (std::fabs(1 - q) < 1e-6) q = 1 - std::fabs(1 - q);
                     }
-                    route = b > vdew - std::fabs(vdew) / 1e7 ? Route::Single : bubbleStep();
+                    if (b > vdew - std::fabs(vdew) / 1e7) {
+                        tsat = td;
+                        dsat = dv;
+                        route = Route::Single;
+                    } else {
+                        route = bubbleStep();
+                    }
                 }
             }
         }
@@ -248,7 +260,10 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     switch (route) {
         case Route::Single: {
             double pp = p;
-            ABFL1(hab, p, b, z, j, f, 1, 1, t, pp, d, errcode, errmsg);
+            // A mixture state beside a solved saturated state: Newton steps along the isobar
+            // settle it far sooner than the general search.
+            if (!(icomp == 0 && ISOBARNEWTON(letter, p, b, z, j, tsat, dsat, t, d)))
+                ABFL1(hab, p, b, z, j, f, 1, 1, t, pp, d, errcode, errmsg);
             if (q > 0 && q < 1e-8) q = 0;
             if (q > 0.999999 && q < 1) q = 1;
             if (q > 0 && q < 1) q = 999;

@@ -138,6 +138,10 @@ void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
 // (error 151, or the code of a failed density/fugacity evaluation at the base point).
 // A single component returns its stored critical constants.
 void CRTPNT(const double* z, double& t, double& p, double& d, int& errcode, std::string& errmsg);
+// Traces the whole phase boundary of the mixture z and fits the splines that the saturation
+// routines, CRITP, MAXT and MAXP then use; a pure fluid, or the composition already fitted,
+// returns at once. errcode 312 (sum of z below 1e-5), 355 (the trace failed), 805.
+void SATSPLN(const double* z, int& errcode, std::string& errmsg);
 // kph 1 liquid, 2 vapour (where the side is open), -1/-2 that side forced; other values need
 // a given density (kstart not 0) to choose the side. kstart 1: d holds a start value.
 // errcode 0, 201 (no side), 202 (liquid failure), 203 (vapour failure) or a negative warning
@@ -170,6 +174,28 @@ void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, dou
 void SATH(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
           double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
           std::string& errmsg);
+// Saturation-line properties. HVAPZTN: kind 2 at the given pressure (the liquid at the bubble
+// and the vapour at the dew temperature), any other kind at the given temperature; hvap =
+// H(vapour) - H(liquid), hzero = H(ideal gas) - H(liquid). errcode 151 when a saturation call
+// fails; errcode is not cleared on entry.
+void HVAPZTN(double t, double p, const double* z, int kind, double& hvap, double& hzero,
+             int& errcode, std::string& errmsg);
+// Component k alone at T: kph 1 the liquid, 2 the vapour side; P and D of that saturated
+// state, csat the heat capacity along the saturation line, dpdts dP/dT of the line.
+// errcode 151 (no saturated state, or at the critical point: P = D = 0).
+void CSATK(int k, double t, int kph, double& p, double& d, double& csat, int& errcode,
+           std::string& errmsg);
+void DPTSATK(int k, double t, int kph, double& p, double& d, double& csat, double& dpdts,
+             int& errcode, std::string& errmsg);
+// Isochoric heat capacity of component k two-phase at T and overall density D (D <= 0 takes
+// the saturated-liquid density and returns it). errcode 151.
+void CV2PK(int k, double t, double& d, double& cv2p, double& csat, int& errcode,
+           std::string& errmsg);
+// Critical point of the equation of state itself (inflection of zero slope); no error is
+// recorded, a failed search leaves the last values (P unset).
+void CRTEOS(const double* z, double& d, double& p, double& t, int& errcode, std::string& errmsg);
+// Density of the inflection of the isotherm T, searched from d (at most 30 steps).
+double DINFLEX(const double* z, double t, double& d);
 // The same for internal energy; messages name SATE and "e =".
 void SATE(double e, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
           double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
@@ -234,6 +260,15 @@ void PQFLSH(double p, double q, const double* z, int qbasis, double& t, double& 
             double& dv, double* x, double* y, double& e, double& h, double& s, double& cv,
             double& cp, double& w, int& errcode, std::string& errmsg);
 void PHSPFL(double p, double h, const double* z, int kph, double& t, double& d, int& errcode,
+            std::string& errmsg);
+// Flash for any pair of "TPDEHSQ" (hab in any order and case; a, b the values of its letters).
+// iflag = 100 A + 10 B + C: A root selector; B 1 liquid, 2 vapour single-phase root, 3 two-phase
+// only, other any state; C 1 or 2 mass basis (g/L, J/kg, mass quality). With TQ and PQ a
+// quality of -99 gives the state on the melting line, -98 on the sublimation line.
+// errcode 601 (unusable pair, or SQ), or the code of the routine that serves the pair.
+void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag, double& t,
+            double& p, double& d, double& dl, double& dv, double* x, double* y, double& q,
+            double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode,
             std::string& errmsg);
 
 // Critical (choked) flow through a nozzle from the stagnation state (T0, P0) and approach

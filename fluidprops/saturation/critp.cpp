@@ -7,17 +7,17 @@
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
+#include "core/splnstate.h"
 
 namespace veltrix {
 
 namespace {
 
-// The phase-boundary splines of mixtures are not fitted yet: no stored extreme points.
-bool splinesAvailable() { return false; }
+bool splinesAvailable() { return SPLNDATA.iavail != 0; }
 
-// Shared by MAXT and MAXP; the splines would supply the stored point and its status.
-void maxPoint(const double* z, const char* name, int warning, double& tm, double& pm,
-              double& dm, int& errcode, std::string& errmsg) {
+// Shared by MAXT and MAXP: the point stored by the spline fit, for its own composition only.
+void maxPoint(const double* z, const SplnPoint& stored, const char* name, int warning,
+              double& tm, double& pm, double& dm, int& errcode, std::string& errmsg) {
     tm = 300;
     pm = 0;
     dm = 0;
@@ -29,6 +29,14 @@ void maxPoint(const double* z, const char* name, int warning, double& tm, double
     if (!splinesAvailable()) {
         RECERR(331, 0, name, "", 0, 0, 0, errcode, errmsg);
         return;
+    }
+    double diff = 0;
+    for (int i = 1; i <= MIXSEL.numcomp && i <= kMaxComp; ++i)
+        diff += std::fabs(z[i] - SPLNDATA.zfit[i]);
+    if (stored.status == 0 && NEARZERO(diff)) {
+        tm = stored.t;
+        pm = stored.p;
+        dm = stored.d;
     }
     if (dm < 0.01 && errcode == 0) RECERR(warning, 0, "", "", 0, 0, 0, errcode, errmsg);
 }
@@ -113,12 +121,12 @@ void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& e
 
 void MAXT(const double* z, double& tm, double& pm, double& dm, int& errcode,
           std::string& errmsg) {
-    maxPoint(z, "MAXT", -361, tm, pm, dm, errcode, errmsg);
+    maxPoint(z, SPLNDATA.tmax, "MAXT", -361, tm, pm, dm, errcode, errmsg);
 }
 
 void MAXP(const double* z, double& tm, double& pm, double& dm, int& errcode,
           std::string& errmsg) {
-    maxPoint(z, "MAXP", -362, tm, pm, dm, errcode, errmsg);
+    maxPoint(z, SPLNDATA.pmax, "MAXP", -362, tm, pm, dm, errcode, errmsg);
 }
 
 }  // namespace veltrix

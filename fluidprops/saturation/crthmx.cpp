@@ -14,6 +14,7 @@
 #include "eos/pressure.h"
 #include "core/predefmix.h"
 #include "core/satstate.h"
+#include "core/splnstate.h"
 
 namespace veltrix {
 
@@ -60,9 +61,39 @@ bool criticalLine(const double* x, int nc, double& tc, double& dc, int& errcode,
     return true;
 }
 
-// The phase-boundary fit keeps no critical point of its own yet: there is no stored point
-// to prefer, whatever the entry errcode asks.
-bool splineCriticalPoint(bool useSplines) { return useSplines && splinesFitted() != 0; }
+// The phase-boundary splines' answer: true when it stands (tc, pc, dc and errcode set);
+// false to go on with the estimate (errcode 311 when the fit belongs to another composition).
+bool splineCriticalPoint(const double* x, int nc, bool useSplines, double& tc, double& pc,
+                         double& dc, int& errcode, std::string& errmsg) {
+    const SplndataArea& sd = SPLNDATA;
+    if (!useSplines || sd.iavail == 0) return false;
+    if (sd.crit.status != 0 && sd.pmax.status != 0) {
+        if (sd.tmax.status == 0) {
+            tc = sd.tmax.t;
+            pc = sd.tmax.p;
+            dc = sd.tmax.d;
+            RECERR(315, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+            return true;
+        }
+        if (sd.nnodes > 50) {
+            tc = 1000;
+            pc = 100000;
+            dc = 1;
+            RECERR(317, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+            return true;
+        }
+    }
+    double diff = 0;
+    for (int i = 1; i <= nc; ++i) diff += std::fabs(x[i] - sd.zfit[i]);
+    if (NEARZERO(diff)) {
+        tc = sd.crit.t;
+        pc = sd.crit.p;
+        dc = sd.crit.d;
+        return true;
+    }
+    RECERR(311, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+    return false;
+}
 
 // The critical point stored with a loaded predefined mixture, at that mixture's composition.
 bool predefinedPoint(const double* x, int nc, double& tc, double& pc, double& dc, int& errcode,
@@ -100,7 +131,7 @@ void estimate(const double* x, bool useSplines, double& tc, double& pc, double& 
             std::string m = blankText();
             CRTAVG(3, x, tc, pc, dc, e, m);
         }
-        if (splineCriticalPoint(useSplines)) return;
+        if (splineCriticalPoint(x, nc, useSplines, tc, pc, dc, errcode, errmsg)) return;
         if (predefinedPoint(x, nc, tc, pc, dc, errcode, errmsg)) return;
         if (criticalLine(x, nc, tc, dc, errcode, errmsg)) {
             if (std::fabs(sum - 1) > 1e-4)

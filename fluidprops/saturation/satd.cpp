@@ -463,11 +463,13 @@ void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, dou
     if (PURECMP(z) == 0 && splinesFitted() != 0) {
         SATGV(t, p, z, 0, d, 1, 6, 1, dl, dv, x, y, errcode, errmsg);
         if (errcode <= 100) {
-            kr = d >= dl ? 1 : 2;
             if (dv > dl) {
                 std::swap(dl, dv);
                 for (int i = 1; i <= n; ++i) std::swap(x[i], y[i]);
             }
+            // The given density is the phase whose density it matches, whichever phase the
+            // solver put the feed in.
+            kr = std::fabs(d - dl) <= std::fabs(d - dv) ? 1 : 2;
             return;
         }
     }

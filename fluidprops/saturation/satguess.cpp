@@ -16,6 +16,7 @@
 #include "eos/pressure.h"
 #include "saturation/ranges.h"
 #include "saturation/rootfind.h"
+#include "saturation/splines.h"
 #include "core/satstate.h"
 #include "eos/tdderivs.h"
 #include "eos/tdprops.h"
@@ -362,6 +363,106 @@ void KSATESTD(int kind, double& t, double& p, const double* z, double* x, double
     ksatestBody(4, t, p, z, x, y, errcode, errmsg);
 }
 
+// Start values from the fitted phase-boundary splines of the mixture. critcode: the code
+// of the critical-point call made before (stands in when no extremum search is made).
+void splinePath(const Guess& g, int critcode, double& t, double& p, double& df, double& h,
+                double& s, double& di, double* wi, int& errcode) {
+    const int n = ncomp();
+    const int side = g.side, input = g.input;
+    const SplndataArea& sd = SPLNDATA;
+    const double* z = g.z;
+    std::string m = blankText();
+    int e = 0;
+    auto eval = [&](int j, int mode, double d) {
+        double v = 300;
+        int ev = 0;
+        SPLNEVAL(j, mode, z, d, v, ev, m);
+        return v;
+    };
+    if (input >= 11 && input <= 24) {
+        // Density derivatives of the boundary at the default density.
+        const int j = input <= 14 ? n + input - 10 : n + input - 20;
+        if ((input >= 11 && input <= 14) || (input >= 21 && input <= 24))
+            di = eval(j, input <= 14 ? 1 : 2, df);
+        return;
+    }
+    // The boundary density Df of the given value; false when the path ends without one.
+    auto search = [&]() {
+        const double gval = input == 1 ? t : input == 2 ? p : input == 5 ? s : h;
+        const int j = std::abs(input) + n;
+        const double d1 = sd.dtmax, d2 = sd.dtmin;
+        double dmax = eval(n, -2, 0);
+        double start = 0;
+        bool startFound = false;
+        int extCode = critcode;
+        if (input == 1) {
+            if (d2 > 0) dmax = d2;
+            if (d1 > 0) {
+                start = (side == 1 && d2 > 0 && d1 < d2) ? 0.9 * d2 : d1;
+                startFound = true;
+            }
+        }
+        if (!startFound) {
+            start = dmax / 3;
+            SPLNROOT(j, 1, z, 0, start, e, m);
+            extCode = e;
+            if (e > 0) start = 1;
+            if (input < 0) {
+                df = start;
+                return true;
+            }
+        }
+        if (start <= 0) start = 1;
+        df = side == 1 ? (start + dmax) / 2 : start / 10;
+        SPLNROOT(j, 0, z, gval, df, e, m);
+        if (e > 0 || (side == 1 && df < g.dc / 10)) {
+            if (e <= 0) e = 999;
+            dmax = eval(n, -2, 0);
+            df = std::max(2 * dmax / 3, d2 > 0 ? (dmax + d2) / 2 : 0.0);
+            SPLNROOT(j, 0, z, gval, df, e, m);
+        }
+        if (side == 1 && df < start && e > 0) {
+            df = dmax;
+            SPLNROOT(j, 1, z, 0, df, e, m);
+        }
+        if (e > 0) {
+            if (side == 1 && start > g.dc) {
+                df = 0.95 * start;
+                SPLNROOT(j, 0, z, gval, df, e, m);
+                if (e > 0 || df <= 1.5 * g.dc) {
+                    errcode = 999;
+                    return false;
+                }
+            } else {
+                errcode = e;
+                return false;
+            }
+        } else if (extCode <= 0) {
+            if (side == 1 && df < start) {
+                df = 1.1 * start;
+                SPLNROOT(j, 0, z, gval, df, e, m);
+            } else if (side == 2 && df > start) {
+                df = 0.9 * start;
+                SPLNROOT(j, 0, z, gval, df, e, m);
+            }
+        }
+        return true;
+    };
+    if (input != 3 && !search()) return;
+    if (input != 1) t = eval(n + 1, 0, df);
+    if (input != 2) p = eval(n + 2, 0, df);
+    if (input != 4 && input != 6) h = eval(n + 4, 0, df);
+    if (input != 5) s = eval(n + 5, 0, df);
+    di = eval(n + 3, 0, df);
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        wi[i] = z[i] > 0 ? eval(i, 0, df) : 0.0;
+        sum += wi[i];
+    }
+    sum = NZONE(sum);
+    for (int i = 1; i <= n; ++i) wi[i] /= sum;
+}
+
 void SATGUESS(int side, int input, int method, int spare, const double* z, double& t,
               double& p, double& df, double& h, double& s, double& di, double* wi,
               int& errcode, std::string& errmsg) {
@@ -381,9 +482,8 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
 
         std::string scratch;  // only the callees' codes are read; each blanks it or words into it
         if (input == 101) {
-            // No spline fit has been made: no composition matches it.
             double sum = 0;
-            for (int i = 1; i <= n; ++i) sum += std::fabs(z[i]);
+            for (int i = 1; i <= n; ++i) sum += std::fabs(z[i] - SPLNDATA.zfit[i]);
             if (!NEARZERO(sum)) RECERR(-311, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         } else {
             icomp = PURECMP(z);
@@ -501,7 +601,9 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
             } else if (method == 13) {
                 toMethod13 = true;
             } else if (icomp == 0) {
-                if (splinesFitted() == 0) {
+                if (splinesFitted() != 0) {
+                    splinePath(g, critcode, t, p, df, h, s, di, wi, errcode);
+                } else {
                     PerComp<double> xk{};
                     int code = 0;
                     if (kind == -1) {

@@ -36,8 +36,6 @@ enum class Exit { Checked, Unchecked, Cached, Sublimation };
 
 enum class Solve { Found, Failed, Recorded };
 
-// Maximum-pressure failure mark of the phase-boundary spline fit: no fit is made yet.
-int pmaxFailMark() { return 0; }
 
 // The single-precision constants of the retreat toward the bounding temperature.
 constexpr double kKeep = 0.8999999761581421, kMove = 0.10000000149011612;
@@ -175,7 +173,7 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
         double pp = p, d = 0, q = 0;
         ++SATSTATE.satnest;
         SATTP(t, pp, z, kv + 2, 0, d, dl, dv, x, y, q, errcode, errmsg);
-        if (pmaxFailMark() > 0 && kv == 1 && p > 50000 && errcode >= 100) {
+        if (splinePmaxFail() > 0 && kv == 1 && p > 50000 && errcode >= 100) {
             pp = p;
             SATTP(t, pp, z, kv + 3, 0, d, dl, dv, x, y, q, errcode, errmsg);
             if (errcode >= 100) {

@@ -33,8 +33,6 @@ constexpr int kPoor = 999;
 // The Newton system is held in a fixed array of this leading dimension.
 constexpr int kLd = 50;
 
-// Maximum-pressure failure mark of the phase-boundary spline fit: no fit is made yet.
-int pmaxFail() { return 0; }
 
 int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
 
@@ -728,7 +726,7 @@ void solve(Core& c, int kstart) {
                 SATGUESS(1, input, 0, 0, c.x, c.t, c.p, c.dl, h, s, c.dv, c.y, e, m);
             else
                 SATGUESS(2, input, 0, 0, c.y, c.t, c.p, c.dv, h, s, c.dl, c.x, e, m);
-            if (c.k == 3 && pmaxFail() > 0 && c.dl <= c.dv) {
+            if (c.k == 3 && splinePmaxFail() > 0 && c.dl <= c.dv) {
                 RECERR(156, 0, kName, " ", c.p / 1000, 0, 0, c.errcode, c.errmsg);
                 recorded = true;
             }

@@ -8,6 +8,7 @@
 #include "saturation/satgv.h"
 #include "saturation/satmix.h"
 #include "eos/phiderv.h"
+#include "core/splnstate.h"
 #include "core/cp0coef.h"
 #include "core/derivbuf.h"
 #include "core/errors.h"
@@ -56,7 +57,7 @@ void CLRSTATE(int level) {
     FLUIDK.r = kRDefault;
     FLDPATH.hfldpath = blankText();
 
-    if (level >= 1) LIBFLAGS.isplineuse = 0;
+    if (level >= 1) clearSplndata();  // the phase-boundary splines
 
     if (level >= 2) {
         LibflagsArea& f = LIBFLAGS;

@@ -1,4 +1,5 @@
 #include "setup/flags.h"
+#include "core/splnstate.h"
 #include "core/libflags.h"
 
 #include <cmath>
@@ -201,7 +202,7 @@ void FLAGS(std::string_view name, int value, int& result, int& errcode, std::str
         k = f.lskipecs != 0 ? 1 : 0;
     } else if (hn == "SPLINES OFF") {
         if (v == 1) CLRSTATE(1);
-        k = f.isplineuse != 0 ? 1 : 0;
+        k = SPLNDATA.iavail != 0 ? 1 : 0;
     } else if (hn == "IGNORE BOUNDS" || hn == "BOUNDS") {
         if (v >= 0) f.lignorebnd = v;
         k = f.lignorebnd;

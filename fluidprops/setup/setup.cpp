@@ -1,4 +1,5 @@
 #include "setup/setup.h"
+#include "core/splnstate.h"
 #include "core/setupstate.h"
 
 #include <algorithm>
@@ -157,7 +158,7 @@ void resetSystem() {
     TRNLIMS = TrnlimsArea{};
     blankIdentification();
     FLDFILES.hdir.fill(blankText());
-    LIBFLAGS.isplineuse = 0;
+    clearSplndata();
     LIBFLAGS.lrcommon = LIBFLAGS.lrall = -1;
     AGA8STATE.lrefresh = 0;
     resetPredefmix();

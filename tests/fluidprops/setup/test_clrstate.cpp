@@ -3,6 +3,7 @@
 #include "core/derivbuf.h"
 #include "fluidprops/setup/setup_fixture.h"
 #include "core/libflags.h"
+#include "core/splnstate.h"
 
 namespace veltrix {
 namespace {
@@ -25,7 +26,9 @@ protected:
         REFSTATE.xreflast[1] = 1;
         FLUIDK.r = 8.0;
         LIBFLAGS.itrnflag = 1;
-        LIBFLAGS.isplineuse = 1;
+        SPLNDATA.iavail = 1;
+        SPLNDATA.nnodes = 30;
+        SPLNDATA.zfit[1] = 0.5;
         LIBFLAGS.lskipref = LIBFLAGS.ipx0 = LIBFLAGS.iwriteerr = -1;
         LIBFLAGS.lcache1 = LIBFLAGS.lcache2 = 0;
         PATHSET("fluids");
@@ -48,12 +51,14 @@ TEST_F(Clrstate, LevelsClearWhatTheyOwn) {
     EXPECT_EQ(FLUIDK.r, kRDefault);
     EXPECT_EQ(LIBFLAGS.itrnflag, 0);
     EXPECT_TRUE(isblank(FLDPATH.hfldpath));
-    EXPECT_EQ(LIBFLAGS.isplineuse, 1);  // level 1 and above
+    EXPECT_EQ(SPLNDATA.iavail, 1);  // level 1 and above
     EXPECT_EQ(LIBFLAGS.lskipref, -1);   // level 2 and above
 
     dirty();
     CLRSTATE(1);
-    EXPECT_EQ(LIBFLAGS.isplineuse, 0);
+    EXPECT_EQ(SPLNDATA.iavail, 0);
+    EXPECT_EQ(SPLNDATA.nnodes, 0);
+    EXPECT_EQ(SPLNDATA.zfit[1], 0);
     EXPECT_EQ(LIBFLAGS.ipx0, -1);
 
     dirty();

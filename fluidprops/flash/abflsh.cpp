@@ -1,0 +1,238 @@
+// The flash for any input pair: canonical code, phase restriction and root selection decoded
+// from iflag, the pair handed to the routine that serves it, the full state completed.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "core/composition.h"
+#include "core/errors.h"
+#include "core/guarded.h"
+#include "core/textutil.h"
+#include "core/libstate.h"
+#include "flash/abfl1.h"
+#include "flash/dflash.h"
+#include "flash/fl2any.h"
+#include "flash/fl2core.h"
+#include "flash/fl2td.h"
+#include "flash/flshtpd.h"
+#include "flash/hsflash.h"
+#include "flash/mix2ph.h"
+#include "flash/pflash.h"
+#include "flash/qflash.h"
+#include "flash/sath.h"
+#include "flash/tflash.h"
+#include "flash/tpflsh.h"
+#include "saturation/ancinverse.h"
+#include "saturation/critp.h"
+#include "saturation/flashutil.h"
+#include "saturation/getinputs.h"
+#include "saturation/meltsubl.h"
+#include "saturation/satguess.h"
+#include "veltrix.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr double kUnset = -9999990.0;
+constexpr int kMeltQ = -99, kSublQ = -98;
+
+using Comp = std::array<double, kMaxComp + 1>;
+
+int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
+
+bool caloric(int letter) { return letter == kInE || letter == kInH || letter == kInS; }
+
+// Roots of SATH / SATE: the first, or the second when b = 1 and there are two.
+void satRoot(bool energy, double v, double b, const double* z, double& t, double& p, double& d,
+             int& errcode, std::string& errmsg) {
+    int nroot = 0, k1 = 0, k2 = 0;
+    double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
+    if (energy)
+        SATE(v, z, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
+    else
+        SATH(v, z, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
+    const bool second = NEARZERO(b - 1) && nroot >= 2;
+    t = second ? t2 : t1;
+    p = second ? p2 : p1;
+    d = second ? d2 : d1;
+}
+
+}  // namespace
+
+void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag, double& t,
+            double& p, double& d, double& dl, double& dv, double* x, double* y, double& q,
+            double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode,
+            std::string& errmsg) {
+    const int n = ncomp();
+    t = p = d = dl = dv = q = 0;
+    for (int i = 1; i <= kMaxComp; ++i) x[i] = y[i] = 0;
+
+    std::string k, h1, h2;
+    int i1 = 0, i2 = 0;
+    double a2 = 0, b2 = 0;
+    GETINPUTS(hab, k, h1, h2, i1, i2, a, b, a2, b2, t, d, p, errcode, errmsg);
+    if (errcode > 0) return;
+
+    const std::string k0 = k;
+    if (caloric(i2) && k != "SH" && k != "SE") k[1] = 'B';
+    Comp wx{}, wy{};
+    for (int i = 1; i <= n; ++i) x[i] = y[i] = wx[i] = wy[i] = z[i];
+    q = kUnset;
+    const int A = (iflag / 100) % 10, B = (iflag / 10) % 10, C = iflag % 10;
+    const int kq = A <= 2 ? A : 0, kr = A > 2 ? A - 2 : 0;
+    const bool mass = C == 1 || C == 2;
+    const double wm = mass ? MIXMM(z) : 1;
+    if (mass) {
+        // Densities in g/L, energies per kg and a mass quality on the mass basis.
+        auto toMolar = [&](int letter, double& v) {
+            if (letter == kInD) v /= wm;
+            if (caloric(letter)) v *= wm / 1000;
+            if (letter == kInQ && v >= 0 && v <= 1) {
+                double qm = 0, wl = 0, wv = 0;
+                int ec = 0;
+                std::string em;
+                QMOLE(v, z, z, qm, wx.data(), wy.data(), wl, wv, ec, em);
+                v = qm;
+            }
+        };
+        toMolar(i1, a2);
+        toMolar(i2, b2);
+        if (i1 == kInD) d = a2;
+        if (i2 == kInD) d = b2;
+    }
+    clearErr(errcode, errmsg);
+
+    const bool tFirst = h1 == "T";
+    if (B == 1 || B == 2) {
+        if (k == "TD") {
+            PRESTD(t, d, z, p);
+        } else if (k == "TP") {
+            TPRHO(t, p, z, B, 0, d, errcode, errmsg);
+        } else if (k == "DP") {
+            DBFL1(d, p, z, "DP", t, p, errcode, errmsg);
+        } else if (k == "DB") {
+            DBFL1(d, b2, z, k0, t, p, errcode, errmsg);
+        } else {
+            // The liquid root has no upper bound of its own: ABFL1's default (100 mol/L).
+            double dmin = 0, dmax = B == 1 ? -1.0 : 0.0;
+            if (tFirst) {
+                double tg = t, pg = 0, dg = 0, hg = 0, sg = 0, di = 0;
+                Comp wi{};
+                int ec = 0;
+                std::string em;
+                SATGUESS(B, 1, 0, 0, z, tg, pg, dg, hg, sg, di, wi.data(), ec, em);
+                if (B == 1) dmin = dg / 1.02;
+                if (B == 2) dmax = 1.02 * dg;
+            }
+            ABFL1(k0, a2, b2, z, B, 0, dmin, dmax, t, p, d, errcode, errmsg);
+        }
+        double tc = 0, pc = 0, dc = 0;
+        int ec = 0;
+        std::string em;
+        CRITP(z, tc, pc, dc, ec, em);
+        PHASEFLG(t, p, d, tc, pc, dc, q);
+    } else if (B == 3) {
+        if (k == "TP") {
+            TPFL2(t, p, z, dl, dv, x, y, q, errcode, errmsg);
+            MIX2PH(2, errcode, q, t, p, d, dl, dv, z, x, y, q, e, h, s, cv, cp, w);
+        } else if (k == "TD") {
+            TDFL2(t, d, z, p, dl, dv, x, y, q, errcode, errmsg);
+            MIX2PH(0, errcode, q, t, p, d, dl, dv, z, x, y, q, e, h, s, cv, cp, w);
+        } else {
+            double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0;
+            if (h1 == "D" || h2 == "D")
+                FL2DENS(k0, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t,
+                        p, dl, dv, x, y, q, errcode, errmsg);
+            else
+                FL2CORE(k0, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t,
+                        p, dl, dv, x, y, q, errcode, errmsg);
+            (void)kq;
+            MIX2PH(2, errcode, q, t, p, d, dl, dv, z, x, y, q, e, h, s, cv, cp, w);
+        }
+    } else if (k == "TD") {
+        TPDFLSH(t, p, d, z, 1, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
+    } else if (k == "TP") {
+        TPFLSH(t, p, z, d, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
+    } else if (k == "DP") {
+        TPDFLSH(t, p, d, z, 3, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
+    } else if (k == "TB") {
+        TXFLSH(t, b2, z, k0, kr, p, d, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
+    } else if (k == "PB") {
+        PXFLSH(p, b2, z, k0, t, d, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
+    } else if (k == "DB") {
+        DXFLSH(d, b2, z, k0, t, p, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
+    } else if (k == "SH" || k == "SE") {
+        if (k == "SE") ENERGYSW.ieflag = 1;
+        HSFLSHX(b2, a2, z, t, p, d, dl, dv, x, y, q, e, cv, cp, w, errcode, errmsg);
+        ENERGYSW.ieflag = 0;
+    } else if (k == "TQ" || k == "PQ") {
+        q = b2;
+        const bool tgiven = k == "TQ";
+        if (NEARZERO(b2 - kMeltQ) || NEARZERO(b2 - kSublQ)) {
+            const bool melt = NEARZERO(b2 - kMeltQ);
+            int e2 = 0;
+            std::string m2 = blankText();
+            if (tgiven) {
+                if (melt) MELTT(t, z, p, errcode, errmsg);
+                else SUBLMIX(t, z, p, errcode, errmsg);
+            } else {
+                if (melt) MELTP(p, z, t, errcode, errmsg);
+                else SUBLP(p, z, t, errcode, errmsg);
+            }
+            TPRHO(t, p, z, melt ? 1 : 2, 0, d, e2, m2);
+            KEEPERR(errcode, e2, errmsg, m2);
+        } else {
+            double qout = 0;
+            AQFLSH(t, p, b2, z, tgiven ? 1 : 2, 1, d, dl, dv, x, y, e, h, s, cv, cp, w, qout,
+                   errcode, errmsg);
+            q = qout;
+        }
+    } else if (k == "DQ") {
+        if (NEARZERO(b2) || NEARZERO(b2 - 1)) {
+            int kr2 = 0;
+            SATD(d, z, 0, kr2, t, p, dl, dv, x, y, errcode, errmsg);
+            q = b2;
+        } else {
+            double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0;
+            FL2DENS(k, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t, p, dl,
+                    dv, x, y, q, errcode, errmsg);
+        }
+    } else if (k == "HQ" || k == "EQ") {
+        satRoot(k == "EQ", a2, b2, z, t, p, d, errcode, errmsg);
+    } else {
+        // Also "SQ": saturation at given entropy is not provided by this library.
+        RECERR(601, 0, "ABFLSH", std::string(hab.substr(0, 2)), 0, 0, 0, errcode, errmsg);
+    }
+
+    if (errcode == 0) errmsg.assign(kTextLen, ' ');
+    MIX2PH(0, errcode, q, t, p, d, dl, dv, z, x, y, q, e, h, s, cv, cp, w);
+
+    if (mass) {
+        double wout = wm;
+        if (q > 0 && q < 1) {
+            double qk = 0, wl = 0, wv = 0;
+            int ec = 0;
+            std::string em;
+            Comp xk{}, yk{};
+            QMASS(q, x, y, qk, xk.data(), yk.data(), wl, wv, ec, em);
+            wout = (1 - q) * wl + q * wv;
+            q = qk;
+            for (int i = 1; i <= n; ++i) {
+                x[i] = xk[i];
+                y[i] = yk[i];
+            }
+        }
+        d *= wout;
+        dl *= wout;
+        dv *= wout;
+        const double f = 1000 / wout;
+        e *= f;
+        h *= f;
+        s *= f;
+        if (cv > kTwoPhaseCap + 1) cv *= f;
+        if (cp > kTwoPhaseCap + 1) cp *= f;
+    }
+}
+
+}  // namespace veltrix

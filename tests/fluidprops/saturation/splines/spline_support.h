@@ -1,0 +1,60 @@
+// Blends set up from the bundled files for the phase-boundary spline tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fluidprops/lib_fixture.h"
+#include "setup/setup.h"
+#include "vxtypes.h"
+
+namespace veltrix::testing {
+
+struct SplBlend {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<double> z;
+};
+
+inline const std::vector<SplBlend>& bundledBlends() {
+    static const std::vector<SplBlend> b = {
+        {"R410A", {"R32", "R125"}, {0.697615, 0.302385}},
+        {"R407C", {"R32", "R125", "R134A"}, {0.38110941995399333, 0.17955888866201603, 0.4393316913839906}},
+        {"R404A", {"R125", "R143A", "R134A"}, {0.35781678402631834, 0.6039192209326105, 0.038263995041071225}},
+    };
+    return b;
+}
+
+class SplineTest : public LibTest {
+protected:
+    void SetUp() override {
+        LibTest::SetUp();
+        home_ = std::filesystem::current_path();
+        std::filesystem::current_path(KORVEX_DATA_DIR);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(home_);
+        LibTest::TearDown();
+    }
+    // Sets up the files with the bundled binary-parameter file; z receives the composition.
+    void load(const std::vector<std::string>& files, const std::vector<double>& comp) {
+        std::vector<std::string> names;
+        for (const std::string& f : files) names.push_back("fluids\\" + f + ".FLD");
+        int code = 0;
+        std::string msg;
+        SETUP(static_cast<int>(names.size()), names, "fluids\\HMX.BNC", "DEF", code, msg);
+        ASSERT_LE(code, 0) << msg;
+        z_.fill(0);
+        for (std::size_t i = 0; i < comp.size(); ++i) z_[i + 1] = comp[i];
+    }
+    void load(const SplBlend& b) { load(b.files, b.z); }
+
+    std::array<double, kMaxComp + 1> z_{};
+    std::filesystem::path home_;
+};
+
+}  // namespace veltrix::testing
