@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "veltrix.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/predefmix.h"
+#include "core/splnstate.h"
 #include "core/textutil.h"
 #include "setup/flags.h"
 #include "setup/mixfile.h"
@@ -257,8 +259,15 @@ void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, d
         sp.keptpr = prstate;
     }
     if (splineflag == 1) {
-        // The phase-boundary splines are fitted here (SATSPLN with z, its result folded in
-        // with KEEPERR) once the library has the fit; until then a request fits nothing.
+        const SplndataArea& sd = SPLNDATA;
+        double fitted = 0;
+        for (int i = 1; i <= std::clamp(MIXSEL.numcomp, 0, kMaxComp); ++i) fitted += sd.zfit[i];
+        if (!isblank(fluidstr) || fitted == 0) {
+            int e = 0;
+            std::string m = blankText();
+            SATSPLN(z, e, m);
+            KEEPERR(errcode, e, errmsg, m);
+        }
     }
 }
 

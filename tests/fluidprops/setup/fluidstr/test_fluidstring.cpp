@@ -167,5 +167,17 @@ TEST_F(FluidStringTest, BlendNameResolvesThroughItsMixtureFile) {
     EXPECT_EQ(PREDEFMIX.count, 0);
 }
 
+// With the spline flag the blend's phase boundary is fitted for its composition, once.
+TEST_F(FluidStringTest, BlendNameWithSplinesFitsThePhaseBoundary) {
+    SETUPSTR("R410A", 0, 1, z_, x_, code_, msg_);
+    ASSERT_LE(code_, 0) << msg();
+    EXPECT_EQ(SPLNDATA.iavail, 1);
+    EXPECT_GE(SPLNDATA.nnodes, 20);
+    EXPECT_NEAR(SPLNDATA.zfit[1], z_[1], 1e-15);
+    const int nodes = SPLNDATA.nnodes;
+    SETUPSTR("", 0, 1, z_, x_, code_, msg_);  // already fitted: nothing is traced again
+    EXPECT_EQ(SPLNDATA.nnodes, nodes);
+}
+
 }  // namespace
 }  // namespace veltrix
