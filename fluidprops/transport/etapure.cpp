@@ -7,6 +7,7 @@
 #include "saturation/ancillary.h"
 #include "eos/ardispatch.h"
 #include "transport/collint.h"
+#include "transport/etahc.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
@@ -66,8 +67,7 @@ double termSum(const EtaModel& m, int first, int last, double tr) {
     return s;
 }
 
-// The fluid-specific correlations and the equation language are not part of this build:
-// their model codes answer "not available".
+// The equation language is not part of this build: its model code answers "not available".
 void notAvailable(std::string_view name, int& errcode, std::string& errmsg) {
     RECERR(501, 0, name, "", 0, 0, 0, errcode, errmsg);
 }
@@ -278,7 +278,8 @@ void ETAK0(int k, double t, double& eta0, int& errcode, std::string& errmsg) {
     else if (c == "VS4") eta0 = ETADGAS(k, 4, 2, t);
     else if (c == "VS5") eta0 = ETADGAS(k, 5, 0, t);
     else if (c == "VS6") eta0 = ETADGAS(k, 6, 1, t);
-    else if (c == "VS0" || c == "VS7") notAvailable("ETAK0", errcode, errmsg);
+    else if (c == "VS0") eta0 = ETA0HC(k, t, 0, errcode, errmsg);
+    else if (c == "VS7") notAvailable("ETAK0", errcode, errmsg);
     else RECERR(502, 0, "ETAK0", c, 0, 0, 0, errcode, errmsg);
 }
 
@@ -311,7 +312,10 @@ void ETAKR(int k, double t, double d, double& etar, int& errcode, std::string& e
         etar = ETARES(k, t, d);
     else if (c == "VS4")
         etar = frictionTheory(k, t, d);
-    else if (c == "VS0" || c == "VS7")
+    else if (c == "VS0") {
+        const double all = ETA0HC(k, t, d, errcode, errmsg);
+        if (errcode == 0) etar = all - ETA0HC(k, t, 0, errcode, errmsg);
+    } else if (c == "VS7")
         notAvailable("ETAKR", errcode, errmsg);
     else if (c == "ECS")
         errcode = 999;

@@ -10,6 +10,7 @@
 #include "eos/idealgas.h"
 #include "core/libstate.h"
 #include "transport/tcxcrit.h"
+#include "transport/tcxhc.h"
 #include "eos/tdprops.h"
 #include "fluidfile/trncoef.h"
 #include "transport/trnprp.h"
@@ -239,6 +240,8 @@ void TCXK0(int k, double t, double& tcx0, int& errcode, std::string& errmsg) {
     const int n = modelNumber(c);
     if (n > 0)
         tcx0 = diluteForm(n, k, t);
+    else if (c == "TC0")
+        tcx0 = TCX0HC(k, t, 0, errcode, errmsg);
     else if (n == 0)
         RECERR(501, 0, "TCXK0", "", 0, 0, 0, errcode, errmsg);
     else
@@ -256,7 +259,14 @@ void TCXKB(int k, double t, double d, double& tcxr, int& errcode, std::string& e
     case 2: tcxr = background2(k, t, d); break;
     case 3: tcxr = background3(k, t, d); break;
     case 5: tcxr = background5(k, t, d); break;
-    case 0: RECERR(501, 0, "TCXKB", "", 0, 0, 0, errcode, errmsg); break;
+    case 0:
+        if (c == "TC0") {
+            const double all = TCX0HC(k, t, d, errcode, errmsg);
+            if (errcode == 0) tcxr = all - TCX0HC(k, t, 0, errcode, errmsg);
+        } else {
+            RECERR(501, 0, "TCXKB", "", 0, 0, 0, errcode, errmsg);
+        }
+        break;
     default: RECERR(502, 0, "TCXKB", c, 0, 0, 0, errcode, errmsg); break;
     }
 }
@@ -272,7 +282,7 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
     const int n = modelNumber(c);
     // A slot without a usable model must not pass its enhancement alone off as its
     // conductivity.
-    if (noOwnModel(c) || n == 0) {
+    if (noOwnModel(c) || (n == 0 && c != "TC0")) {
         RECERR(501, 0, "TCXKSUM", "", 0, 0, 0, errcode, errmsg);
         return;
     }
@@ -280,7 +290,13 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
         RECERR(502, 0, "TCXKSUM", c, 0, 0, 0, errcode, errmsg);
         return;
     }
-    const double tcx0 = diluteForm(n, k, t);
+    double tcx0 = 0;
+    if (c == "TC0") {
+        tcx0 = TCX0HC(k, t, 0, errcode, errmsg);
+        if (errcode != 0) return;  // an unknown fluid code: nothing to add up
+    } else {
+        tcx0 = diluteForm(n, k, t);
+    }
     double tcxr = 0, tcxc = 0;
     TCXKB(k, t, d, tcxr, errcode, errmsg);
     TCXKC(k, t, d, tcxc, errcode, errmsg);
