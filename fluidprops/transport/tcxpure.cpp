@@ -204,12 +204,15 @@ double background5(int k, double t, double d) {
     const double tcp = 1.2593 * p.eps;
     const double tr = t / tcp;
     const double z = 2 + 10.5 * tr * tr;
-    const double psi = 1 + alpha * (0.215 + 0.28288 * alpha - 1.061 * beta + 0.26665 * z) /
+    const double psi = 1 + alpha * (0.215 + 0.2828800082206726 * alpha - 1.061 * beta + 0.26665 * z) /
                                (0.6366 + beta * z + 1.061 * alpha * beta);
     const double q = 0.003586 * std::sqrt(tcp / (mw / 1000)) / std::pow(vc, 2.0 / 3.0);
     // The dilute value subtracted is this slot's at this temperature, whatever ran before.
     const double own0 = dilute5(k, t);
-    return 0.0312 * eta0 * psi / mw * (1 / g2 + b[6] * y) + q * b[7] * y * y * std::sqrt(tr) * g2 - own0;
+    // The dense form's leading constant is the dilute form's 3.75 R (published rounded to
+    // 31.2), so that the background vanishes as D -> 0.
+    return 0.03117922425 * eta0 * psi / mw * (1 / g2 + b[6] * y) + q * b[7] * y * y * std::sqrt(tr) * g2 -
+           own0;
 }
 
 // The model number of a coded form (1, 2, 3, 5; 0 for TC0 and TC7, -1 for anything else).

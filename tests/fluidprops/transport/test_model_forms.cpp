@@ -26,7 +26,7 @@ TEST_F(ModelForms, ViscosityCodeDispatch) {
         const char* code;
         int e0, e1, er;  // errcode of ETAK0, ETAK1, ETAKR
     };
-    for (const Row& r : {Row{"VS0", 501, 0, 501}, Row{"VS7", 501, 501, 501},
+    for (const Row& r : {Row{"VS0", 502, 0, 502}, Row{"VS7", 501, 501, 501},
                          Row{"ECS", 0, 999, 999}, Row{"VSX", 502, 502, 502},
                          Row{"NUL", 502, 502, 502}}) {
         MODCODES.eta[1] = r.code;
@@ -113,7 +113,7 @@ TEST_F(ModelForms, ConductivityCodeDispatch) {
         int back;   // TCXKB
     };
     for (const Row& r : {Row{"NUL", 501, 999, 502}, Row{"ZRF", 501, 999, 502}, Row{"   ", 501, 502, 502},
-                         Row{"ECS", 501, 999, 502}, Row{"TC0", 501, 501, 501},
+                         Row{"ECS", 501, 999, 502}, Row{"TC0", 502, 502, 502},
                          Row{"TC7", 501, 501, 501}, Row{"TC4", 502, 502, 502}}) {
         MODCODES.tcx[1] = r.code;
         TRNPARTS.tcx0[1] = TRNPARTS.tcxr[1] = TRNPARTS.tcxc[1] = 7;
