@@ -50,7 +50,7 @@ TEST_F(Water, ViscosityCheckTables2008) {
                            Point{647.35, 422, 49.436256}}) {
         double eta = 0, tcx = 0;
         driver(p.t, p.rho, eta, tcx);
-        EXPECT_NEAR(eta / p.value, 1, 2e-8) << p.t << " K " << p.rho << " kg/m3";
+        EXPECT_NEAR(eta, p.value, 6e-7) << p.t << " K " << p.rho << " kg/m3";  // six decimals
     }
 }
 
@@ -59,7 +59,7 @@ TEST_F(Water, ConductivityCheckTables2011) {
                            Point{298.15, 1200, 799.038144}, Point{873.15, 0, 79.1034659}}) {
         int ec = 0;
         std::string em;
-        EXPECT_NEAR(TCX0HC(1, p.t, p.rho / kM, ec, em) * 1000 / p.value, 1, 2e-9) << p.t << " " << p.rho;
+        EXPECT_NEAR(TCX0HC(1, p.t, p.rho / kM, ec, em) * 1000, p.value, 6e-7) << p.t << " " << p.rho;
     }
     // Near the critical point the formulation's own enhancement (the crossover block) adds in.
     for (const Point& p : {Point{647.35, 1, 51.9298924}, Point{647.35, 122, 130.922885},
