@@ -41,6 +41,7 @@ FLUIDS = [
     ("HYDROGEN", "Hydrogen", "hydrogen", "hydrogen (normal)", "H2", "R-702", "hydrogen", "NBP"),
     ("PARAHYD", "ParaHydrogen", "parahydrogen", "parahydrogen", "H2", "R-702p", "parahydrogen", "NBP"),
     ("HELIUM", "Helium", "helium", "helium-4", "He", "R-704", "helium", "NBP"),
+    ("METHANOL", "Methanol", "methanol", "methanol", "CH3OH", "methyl alcohol", "methanol", "NBP"),
 ]
 COLLECTION = "Bell-IECR-2014"    # the source collection; its ancillary fits are cited to it
 
@@ -169,6 +170,12 @@ def residual_rows(eos):
             elif ty == "ResidualHelmholtzNonAnalytic":
                 na.append([g["n"], 0, 1, 2, 2, g["b"], g["beta"], g["A"], g["C"], g["D"],
                            g["B"], g["a"]])
+            elif ty == "ResidualHelmholtzExponential":
+                # n tau^t delta^d exp(-g delta^l): a power row with its factor g (5 values)
+                pw_.append([g["n"], g["t"], g["d"], g["l"], g["g"] if g["l"] else Decimal(1)])
+            elif ty == "ResidualHelmholtzDoubleExponential":
+                # exp(-gd delta^ld - gt tau^lt): the general Gaussian row about delta = tau = 0
+                ga.append([g["n"], g["t"], g["d"], g["ld"], g["lt"], -g["gd"], -g["gt"], 0, 0, 0, 0, 0])
             elif ty == "ResidualHelmholtzGaoB":
                 # exp(eta (delta-eps)^2 + 1/(beta (tau-gamma)^2 + b)); eta is negative
                 rg.append([g["n"], g["t"], g["d"], 2, 2, g["eta"], g["beta"], g["gamma"],
@@ -284,6 +291,10 @@ def json_alphar(eos, tau, delta):
                 e = -g["eta"] * (delta - g["epsilon"]) ** 2 - g["beta"] * (tau - g["gamma"]) ** 2
             elif ty == "ResidualHelmholtzGaoB":
                 e = g["eta"] * (delta - g["epsilon"]) ** 2 + 1 / (g["beta"] * (tau - g["gamma"]) ** 2 + g["b"])
+            elif ty == "ResidualHelmholtzExponential":
+                e = -g["g"] * pw(delta, g["l"]) if g["l"] else 0
+            elif ty == "ResidualHelmholtzDoubleExponential":
+                e = -g["gd"] * pw(delta, g["ld"]) - g["gt"] * pw(tau, g["lt"])
             s += v * cmath.exp(e)
     return s
 
@@ -513,11 +524,21 @@ def eos_block(fl, d, eos, bib, tnbp, dmax):
             line("%s %s" % (num(red["T"]), num(dec(red["rhomolar"]) / K)),
                  "reducing parameters: T [K], rho [mol/L]"),
             line(num(eos["gas_constant"]), "gas constant [J/(mol K)]"),
-            line("%d 4 %d 12 %d" % (len(pw_), len(ga) + len(na), len(rg)),
+            line("%d %d %d 12 %d" % (len(pw_), power_row_len(pw_), len(ga) + len(na), len(rg)),
                  "power terms, values per row, critical rows, (unused), reciprocal-Gaussian rows")]
-    out += ["%24s %9s %3s %3s" % tuple(num(x) for x in row) for row in pw_]
+    out += [power_row(row, power_row_len(pw_)) for row in pw_]
     out += [" ".join("%s" % num(x) for x in row) for row in ga + na + rg]
     return out
+
+
+def power_row_len(rows):
+    """4 values per power row; 5 when a row carries a factor g of exp(-g delta^l)."""
+    return 5 if any(len(r) == 5 and r[4] != 1 for r in rows) else 4
+
+
+def power_row(row, n):
+    vals = (list(row) + [Decimal(1)])[:n] if n == 5 else list(row[:4])
+    return ("%24s %9s %3s %3s" + " %s" * (n - 4)) % tuple(num(x) for x in vals)
 
 
 def ideal_block(fl, eos, bib):
@@ -828,7 +849,7 @@ def tk3_rows(d, eos):
     tred = dec(eos["STATES"]["reducing"]["T"])
     if cr.get("type") == "simplified_Olchowy_Sengers":
         qd = dec(cr["qD"])
-        rows = [dec(cr.get("nu", Decimal("0.63"))), dec(cr["gamma"]), dec(cr["R0"]), 0, 0,
+        rows = [dec(cr.get("nu", Decimal("0.63"))), dec(cr.get("gamma", Decimal("1.239"))), dec(cr["R0"]), 0, 0,
                 dec(cr["zeta0"]), dec(cr["GAMMA"]), 1 / qd, dec(cr.get("T_ref", Decimal("1.5") * tred))]
         return rows, "published"
     # the generic crossover values; the source's cutoff wave number where it gives one
@@ -1050,6 +1071,8 @@ def tk_block(fl, d, eos, bib, dmax):
             notes.append("Tref = 1.5 times the reducing temperature of the equation of state.")
         if "nu" not in c["critical"]:
             notes.append("nu = 0.63 (the source gives none).")
+        if "gamma" not in c["critical"]:
+            notes.append("gamma = 1.239 (the source gives none).")
     else:
         desc = "generic simplified crossover critical enhancement for %s (ECS use)." % fl[6]
         doi = ""
@@ -1750,8 +1773,9 @@ FLUID_SPECIFIC = {
     "HYDROGEN": {"eta": ("H2A", "Muzny-JCED-2013"), "tcx": "TC1"},
     "PARAHYD": {"eta": ("H2A", "Muzny-JCED-2013"), "tcx": "TC1"},
     "HELIUM": {"eta": ("HE", "Arp-TN-1998"), "tcx": None},
+    "METHANOL": {"eta": ("MEO", "Xiang-JPCRD-2006"), "tcx": "TC1"},
 }
-FS_NAMES = {"H2O": "water", "H2A": "hydrogen, second form", "HE": "helium-4"}
+FS_NAMES = {"H2O": "water", "H2A": "hydrogen, second form", "HE": "helium-4", "MEO": "methanol"}
 
 
 def water_dred():
@@ -1998,9 +2022,9 @@ The ancillary equations were fitted to each equation of state for the source col
   into terms in tau; the collection's enthalpy/entropy offsets are kept as constant and
   tau-linear terms, which only move the reference state (the library's own reference state
   replaces them).
-- The surface-tension correlation is reduced with the fluid's critical temperature.  Three
+- The surface-tension correlation is reduced with the fluid's critical temperature.  Four
   correlations were published with another one (isobutane 407.81 K, carbon dioxide 304.128 K,
-  ammonia 405.4 K), so for these fluids the file differs from the correlation as published,
+  ammonia 405.4 K, methanol 513.38 K), so for these fluids the file differs from the correlation as published,
   most near the critical point.
 - No DOI is recorded for the ammonia equation of state in the collection's bibliography.
 - Transport blocks map the published forms term by term: the viscosity's dilute part
@@ -2025,6 +2049,13 @@ The ancillary equations were fitted to each equation of state for the source col
   R134A with no correction (psi = chi = 1, the default internal-conductivity factor) and the
   Lennard-Jones values of the fluid's viscosity model; every reference fluid named is a
   bundled file.
+- Water, hydrogen, parahydrogen, helium and methanol name the library's fluid-specific correlations
+  (`#ETA VS0` with a fluid code; water also `#TCX TC0` and the crossover block in its water
+  form) and carry no ECS block.  The collection marks these correlations "hardcoded" and
+  gives no numbers: the water coefficients are the formulations' own, and --check evaluates
+  the blocks at the check points the formulations print.  Hydrogen, parahydrogen and methanol
+  take the published conductivity of the collection (`#TCX TC1`); helium has no conductivity model
+  (its correlation's coefficients are not in the collection).
 - Against the reference tables the conductivity differs by up to 1e-3: the library's
   crossover form reduces with the fluid's critical density (R-134a's equation reduces with
   another one) and keeps a floor on the susceptibility difference in the dense liquid.

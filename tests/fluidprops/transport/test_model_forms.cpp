@@ -159,6 +159,13 @@ TEST_F(ModelForms, Tc5BackgroundDoesNotDependOnEarlierCalls) {
     TCXK0(kMaxSlot, 320, dil41, ec, em);
     TCXKSUM(kMaxSlot, 320, 9, sum, ec, em);
     EXPECT_NEAR(sum, dil41 + fresh, 1e-15);
+
+    // The dense form reduces to the dilute one as the density goes to zero, so the
+    // background it leaves vanishes there rather than keeping a fixed fraction of the gas.
+    for (double d : {1e-6, 1e-9}) {
+        TCXKB(kMaxSlot, 320, d, later, ec, em);
+        EXPECT_LT(std::fabs(later), 1e-9 * dil41) << d;
+    }
 }
 
 }  // namespace
