@@ -188,7 +188,6 @@ double background5(int k, double t, double d) {
         {81.171, 114.158, -60.841, 466.775}};
     const Tc5Set& p = TCXCOEF.s[k].tc5set[1];
     const double mw = FLUIDK.wmas[k];
-    const double cp0 = CPIDK(k, t);
     const double eta0 = dilViscosity(k, t);
     const double vc = std::pow(10 * p.sigma / 0.809, 3);
     const double y = d * vc / 6000;
@@ -197,9 +196,13 @@ double background5(int k, double t, double d) {
     for (int i = 1; i <= 7; ++i)
         b[i] = ka[i - 1][0] + ka[i - 1][1] * p.omega + ka[i - 1][2] * m4 + ka[i - 1][3] * p.kappa;
     const double g1 = (1 - 0.5 * y) / std::pow(1 - y, 3);
-    const double g2 = ((b[2] * SEXP100(b[5] * y) + b[3]) * g1 + (1 - SEXP100(-b[4] * y)) * b[1] / y) /
+    // expm1: at small y the quotient would otherwise carry the rounding of 1 - exp(-b4 y).
+    const double g2 = ((b[2] * SEXP100(b[5] * y) + b[3]) * g1 + -std::expm1(-b[4] * y) * b[1] / y) /
                       (b[1] * b[4] + b[2] + b[3]);
-    const double alpha = (cp0 - kR) / kR - 1.5;
+    // The same ideal-gas heat capacity as the dilute form, so the two meet at D = 0.
+    double cv0 = 0, cp0d = 0;
+    trnSlotCvCp(k, t, 0, cv0, cp0d);
+    const double alpha = cv0 / kR - 1.5;
     const double beta = 0.7862 - 0.7109 * p.omega + 1.3168 * p.omega * p.omega;
     const double tcp = 1.2593 * p.eps;
     const double tr = t / tcp;

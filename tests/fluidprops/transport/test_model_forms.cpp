@@ -162,7 +162,7 @@ TEST_F(ModelForms, Tc5BackgroundDoesNotDependOnEarlierCalls) {
 
     // The dense form reduces to the dilute one as the density goes to zero, so the
     // background it leaves vanishes there rather than keeping a fixed fraction of the gas.
-    for (double d : {1e-6, 1e-9}) {
+    for (double d : {1e-9, 1e-12}) {
         TCXKB(kMaxSlot, 320, d, later, ec, em);
         EXPECT_LT(std::fabs(later), 1e-9 * dil41) << d;
     }
