@@ -184,6 +184,35 @@ TEST_F(FluidCodes, HydrogenConductivityBlend) {
     EXPECT_NEAR(tcx("T2 ", 300, 0) * 1.7320508075688772, tcx("H2 ", 300, 0), 1e-15);
 }
 
+TEST_F(FluidCodes, OtherConductivityForms) {
+    // Ethylene at D = 0: the dilute sum alone, about 20.5 mW/(m K) at 300 K.
+    const double g[9] = {-290342.3528, 468062.4952, -189547.83215, -4826.2235392, 22434.09372,
+                         -6620.6354818, 899.37717078, -60.559143718, 1.6370306422};
+    double l0 = 0;
+    for (int i = 0; i < 9; ++i) l0 += g[i] * std::pow(300.0, (i - 3) / 3.0);
+    FLUIDK.wmas[1] = 28.054;
+    EXPECT_NEAR(tcx("ETY", 300, 0) / (l0 / 1000), 1, 1e-11);
+    EXPECT_NEAR(tcx("ETY", 300, 0), 0.0205, 0.001);
+    // Trifluoromethane: evaluated up to 1000 K, 0 above.
+    TcxModel& m = TCXCOEF.s[1];
+    m = TcxModel{};
+    m.tcxtb = 300, m.tcxdb = 7.5;
+    m.tcxn[1] = 20, m.tcxn[2] = -8, m.tcxn[3] = 0.06, m.tcxn[4] = 1.5;
+    EXPECT_NEAR(tcx("R23", 1000, 0), (-8 + 0.06 * 1000) / 1000, 1e-15);
+    EXPECT_EQ(tcx("R23", 1000.000001, 0), 0);
+    // Heavy water at D = 0 keeps its dilute sum and its critical term at Dr = 0.
+    m = TcxModel{};
+    m.tcxtb = 643.847, m.tcxdb = 17.87, m.tcxlb = 1;
+    m.ntcx0n = 1, m.tcxn[1] = 0.01, m.tcxt[1] = 1;
+    m.tcxn[2 + 1] = 0.001;  // A1: vanishes at D = 0 with 1 - exp(A0 Dr)
+    m.tcxn[2 + 2] = 0.002;  // A2: the critical amplitude
+    m.tcxn[2 + 10] = 0.5;   // A10: the liquid term, 0 at D = 0
+    const double tr = 700 / 643.847, tau = tr / (1.1 + std::fabs(tr - 1.1)) - 1;
+    const double ff = 1.0 + 0;  // F = exp(A6 (0 - 1)^2) + A7 ... with A6 = A7 = 0
+    const double lc = 0.002 * ff * (1 + ff * ff * (3.5 * ff / (1 + std::exp(100 * tau + 15))));
+    EXPECT_NEAR(tcx("D2O", 700, 0), 0.01 * tr + lc, 1e-15);
+}
+
 TEST_F(FluidCodes, HeliumConductivityBlock) {
     TcxModel& m = TCXCOEF.s[1];
     m = TcxModel{};
