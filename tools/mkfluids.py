@@ -48,6 +48,10 @@ FLUIDS = [
     ("DECANE", "n-Decane", "decane", "n-decane", "CH3-8(CH2)-CH3", "n-decane", "n-decane", "NBP"),
     ("HYDROGEN", "Hydrogen", "hydrogen", "hydrogen (normal)", "H2", "R-702", "hydrogen", "NBP"),
     ("ARGON", "Argon", "argon", "argon", "Ar", "R-740", "argon", "NBP"),
+    ("WATER", "Water", "water", "water", "H2O", "R-718", "water", "NBP"),
+    ("PARAHYD", "ParaHydrogen", "parahydrogen", "parahydrogen", "H2", "R-702p", "parahydrogen", "NBP"),
+    ("HELIUM", "Helium", "helium", "helium-4", "He", "R-704", "helium", "NBP"),
+    ("METHANOL", "Methanol", "methanol", "methanol", "CH3OH", "methyl alcohol", "methanol", "NBP"),
 ]
 # Gross (superior) heat of combustion of the ideal gas at 25 C, kJ/mol, water formed as liquid:
 # ISO 6976:1995, Natural gas - Calculation of calorific values, density, relative density and
@@ -133,11 +137,19 @@ def surnames(ref):
     return " and ".join(last)
 
 
+def venue(r):
+    """Journal of an article; title and kind of a report or an unpublished work."""
+    if r.get("journal"):
+        return r["journal"]
+    kind = "unpublished" if r.get("note", "").lower().startswith("unpublished") else "report"
+    return "%s, %s" % (r.get("title", ""), kind)
+
+
 def cite(bib, key):
     """(short 'Author (year)', full citation text, DOI or '') of a BibTeX key."""
     r = bib[key]
     names = [" ".join(reversed(a.split(", ", 1))) for a in r["author"].split(" and ")]
-    full = "%s; %s" % (", ".join(names), r["journal"])
+    full = "%s; %s" % (", ".join(names), venue(r))
     if r.get("volume"):
         full += " %s" % r["volume"]
     if r.get("pages"):
@@ -175,6 +187,12 @@ def residual_rows(eos):
             elif ty == "ResidualHelmholtzNonAnalytic":
                 na.append([g["n"], 0, 1, 2, 2, g["b"], g["beta"], g["A"], g["C"], g["D"],
                            g["B"], g["a"]])
+            elif ty == "ResidualHelmholtzExponential":
+                # n tau^t delta^d exp(-g delta^l): a power row with its factor g (5 values)
+                pw_.append([g["n"], g["t"], g["d"], g["l"], g["g"] if g["l"] else Decimal(1)])
+            elif ty == "ResidualHelmholtzDoubleExponential":
+                # exp(-gd delta^ld - gt tau^lt): the general Gaussian row about delta = tau = 0
+                ga.append([g["n"], g["t"], g["d"], g["ld"], g["lt"], -g["gd"], -g["gt"], 0, 0, 0, 0, 0])
             elif ty == "ResidualHelmholtzGaoB":
                 # exp(eta (delta-eps)^2 + 1/(beta (tau-gamma)^2 + b)); eta is negative
                 rg.append([g["n"], g["t"], g["d"], 2, 2, g["eta"], g["beta"], g["gamma"],
@@ -290,6 +308,10 @@ def json_alphar(eos, tau, delta):
                 e = -g["eta"] * (delta - g["epsilon"]) ** 2 - g["beta"] * (tau - g["gamma"]) ** 2
             elif ty == "ResidualHelmholtzGaoB":
                 e = g["eta"] * (delta - g["epsilon"]) ** 2 + 1 / (g["beta"] * (tau - g["gamma"]) ** 2 + g["b"])
+            elif ty == "ResidualHelmholtzExponential":
+                e = -g["g"] * pw(delta, g["l"]) if g["l"] else 0
+            elif ty == "ResidualHelmholtzDoubleExponential":
+                e = -g["gd"] * pw(delta, g["ld"]) - g["gt"] * pw(tau, g["lt"])
             s += v * cmath.exp(e)
     return s
 
@@ -475,7 +497,7 @@ def heating_keys(code):
 def header(fl, d, eos, tnbp):
     code, _, short, full, formula, syn, _, ref = fl
     st = d["STATES"]
-    hill = re.sub(r"_\{(\d+)\}", r"\1", d["INFO"]["FORMULA"])
+    hill = re.sub(r"_\{(\d+)\}", r"\1", d["INFO"].get("FORMULA", formula))
     out = [line(short, "short name"),
            line(d["INFO"]["CAS"], "CAS number"),
            line(full, "full name"),
@@ -500,8 +522,10 @@ def header(fl, d, eos, tnbp):
     if env.get("ODP", -1) >= 0:
         keys.append((num(env["ODP"]), "ODP", "ozone depletion potential"))
     keys += heating_keys(code)
-    keys.append((d["INFO"]["INCHI_STRING"], "InChI", "standard InChI"))
-    keys.append((d["INFO"]["INCHI_KEY"], "InChIKey", "standard InChI key"))
+    for k, name, what in (("INCHI_STRING", "InChI", "standard InChI"),
+                          ("INCHI_KEY", "InChIKey", "standard InChI key")):
+        if k in d["INFO"]:
+            keys.append((d["INFO"][k], name, what))
     out += ["%-37s :%s: %s" % k for k in keys]
     return out + [""]
 
@@ -537,11 +561,21 @@ def eos_block(fl, d, eos, bib, tnbp, dmax):
             line("%s %s" % (num(red["T"]), num(dec(red["rhomolar"]) / K)),
                  "reducing parameters: T [K], rho [mol/L]"),
             line(num(eos["gas_constant"]), "gas constant [J/(mol K)]"),
-            line("%d 4 %d 12 %d" % (len(pw_), len(ga) + len(na), len(rg)),
+            line("%d %d %d 12 %d" % (len(pw_), power_row_len(pw_), len(ga) + len(na), len(rg)),
                  "power terms, values per row, critical rows, (unused), reciprocal-Gaussian rows")]
-    out += ["%24s %9s %3s %3s" % tuple(num(x) for x in row) for row in pw_]
+    out += [power_row(row, power_row_len(pw_)) for row in pw_]
     out += [" ".join("%s" % num(x) for x in row) for row in ga + na + rg]
     return out
+
+
+def power_row_len(rows):
+    """4 values per power row; 5 when a row carries a factor g of exp(-g delta^l)."""
+    return 5 if any(len(r) == 5 and r[4] != 1 for r in rows) else 4
+
+
+def power_row(row, n):
+    vals = (list(row) + [Decimal(1)])[:n] if n == 5 else list(row[:4])
+    return ("%24s %9s %3s %3s" + " %s" * (n - 4)) % tuple(num(x) for x in vals)
 
 
 def ideal_block(fl, eos, bib):
@@ -998,7 +1032,7 @@ def tk3_rows(d, eos):
     tred = dec(eos["STATES"]["reducing"]["T"])
     if cr.get("type") == "simplified_Olchowy_Sengers":
         qd = dec(cr["qD"])
-        rows = [dec(cr.get("nu", Decimal("0.63"))), dec(cr["gamma"]), dec(cr["R0"]), 0, 0,
+        rows = [dec(cr.get("nu", Decimal("0.63"))), dec(cr.get("gamma", Decimal("1.239"))), dec(cr["R0"]), 0, 0,
                 dec(cr["zeta0"]), dec(cr["GAMMA"]), 1 / qd, dec(cr.get("T_ref", Decimal("1.5") * tred))]
         return rows, "published"
     # the generic crossover values; the source's cutoff wave number where it gives one
@@ -1220,6 +1254,8 @@ def tk_block(fl, d, eos, bib, dmax):
             notes.append("Tref = 1.5 times the reducing temperature of the equation of state.")
         if "nu" not in c["critical"]:
             notes.append("nu = 0.63 (the source gives none).")
+        if "gamma" not in c["critical"]:
+            notes.append("gamma = 1.239 (the source gives none).")
     else:
         desc = "generic simplified crossover critical enhancement for %s (ECS use)." % fl[6]
         doi = ""
@@ -1292,6 +1328,8 @@ def ecs_block(fl, d, eos, bib, dmax):
 
 
 def transport_blocks(fl, d, eos, bib, dmax):
+    if fl[0] in FLUID_SPECIFIC:
+        return fluid_specific_blocks(fl, d, eos, bib, dmax)
     out = []
     if own_viscosity(d):
         out += eta_block(fl, d, eos, bib, dmax) + ci_block(fl, d, eos, bib)
@@ -1547,10 +1585,12 @@ BODY = {"EOS": body_eos, "AUX": body_ph0, "PS": body_anc, "DL": body_anc, "DV": 
 
 
 def block_key(kind, code):
-    """Blocks by kind; the auxiliary blocks other than the ideal-gas part, and the GERG-2008
-    equation of state, by kind and code."""
+    """Blocks by kind; the auxiliary blocks other than the ideal-gas part, the GERG-2008
+    equation of state and the fluid-code transport blocks by kind and code."""
     if kind == "EOS" and code == "FEK":
         return "EOS FEK"
+    if (kind, code) in (("ETA", "VS0"), ("TCX", "TC0")):
+        return kind + " " + code
     return kind if kind != "AUX" or code == "PH0" else "AUX " + code
 
 
@@ -1684,6 +1724,8 @@ def file_nh3(M, Dc, T, D):
 
 def check_transport(fl, d, eos, h, blk, refdir, states, bad):
     """Deviations of the transport blocks from the published forms (and the reference tables)."""
+    if fl[0] in FLUID_SPECIFIC:
+        return check_fluid_specific(fl, d, eos, blk, states, bad)
     dev = {}
     M = float(eos_molar_mass(eos))
     tc, dc = h["tcrit"], h["dcrit"]
@@ -1768,6 +1810,8 @@ def check_fluid(fl, src, man, path, refdir):
     h, keys, blk = read_fluid(path)
     e, ph0 = blk["EOS"], blk["AUX"]
     bad = []
+    if refdir and not has_reference(refdir, fl[1]):
+        refdir = None
 
     # constants as read against the source
     st, red = d["STATES"], eos["STATES"]["reducing"]
@@ -2221,6 +2265,258 @@ def ppf_main(src, outdir, check):
     return failed
 
 
+# --------------------------------------------------------------------------- fluid-specific transport
+# Fluids whose transport correlation the library holds by a fluid code ("VS0" viscosity,
+# "TC0" conductivity blocks). Where the collection marks a correlation "hardcoded" it gives
+# no numbers: the coefficients below are the publication's own, and --check evaluates the
+# blocks as the library reads them at the check points the publication prints.
+
+# IAPWS 2008 viscosity (Huber et al. 2009): dilute H_i (i = 0..3) and residual H_ij.
+WATER_ETA_H0 = ["1.67752", "2.20462", "0.6366564", "-0.241605"]
+WATER_ETA_H1 = [
+    (0, 0, "5.20094e-1"), (1, 0, "8.50895e-2"), (2, 0, "-1.08374"), (3, 0, "-2.89555e-1"),
+    (0, 1, "2.22531e-1"), (1, 1, "9.99115e-1"), (2, 1, "1.88797"), (3, 1, "1.26613"),
+    (5, 1, "1.20573e-1"), (0, 2, "-2.81378e-1"), (1, 2, "-9.06851e-1"), (2, 2, "-7.72479e-1"),
+    (3, 2, "-4.89837e-1"), (4, 2, "-2.57040e-1"), (0, 3, "1.61913e-1"), (1, 3, "2.57399e-1"),
+    (0, 4, "-3.25372e-2"), (3, 4, "6.98452e-2"), (4, 5, "8.72102e-3"), (3, 6, "-4.35673e-3"),
+    (5, 6, "-5.93264e-4")]
+# Its check table with the enhancement factor 1: T [K], rho [kg/m3], viscosity [uPa s].
+WATER_ETA_CHECK = [(298.15, 998, 889.735100), (298.15, 1200, 1437.649467), (373.15, 1000, 307.883622),
+                   (433.15, 1, 14.538324), (433.15, 1000, 217.685358), (873.15, 1, 32.619287),
+                   (873.15, 100, 35.802262), (873.15, 600, 77.430195), (1173.15, 1, 44.217245),
+                   (1173.15, 100, 47.640433), (1173.15, 400, 64.154608)]
+# IAPWS 2011 thermal conductivity (Huber et al. 2012): dilute L_k (k = 0..4), residual L_ij.
+WATER_TCX_L0 = ["2.443221e-3", "1.323095e-2", "6.770357e-3", "-3.454586e-3", "4.096266e-4"]
+WATER_TCX_L1 = [
+    ["1.60397357", "-0.646013523", "0.111443906", "0.102997357", "-0.0504123634", "0.00609859258"],
+    ["2.33771842", "-2.78843778", "1.53616167", "-0.463045512", "0.0832827019", "-0.00719201245"],
+    ["2.19650529", "-4.54580785", "3.55777244", "-1.40944978", "0.275418278", "-0.0205938816"],
+    ["-1.21051378", "1.60812989", "-0.621178141", "0.0716373224", "0", "0"],
+    ["-2.7203370", "4.57586331", "-3.18369245", "1.1168348", "-0.19268305", "0.012913842"]]
+# Its check table without the critical enhancement: T [K], rho [kg/m3], lambda [mW/(m K)].
+WATER_TCX_CHECK = [(298.15, 0, 18.4341883), (298.15, 998, 607.712868), (298.15, 1200, 799.038144),
+                   (873.15, 0, 79.1034659)]
+# Its critical enhancement in the crossover block's rows (nu, gamma, R_D, -, -, xi0, Gamma0,
+# 1/qD, Tref = 1.5 Tc).
+WATER_TK3 = ["0.63", "1.239", "1.01", "0", "0", "1.3e-10", "0.06", "4.0e-10", "970.644"]
+WATER_RHOC = Decimal(322)    # kg/m3, the formulations' reducing density
+
+# The second hydrogen viscosity form ("H2A", Muzny et al. 2013) is complete in the library;
+# these are the numbers it holds, compared with the collection's copy of the publication.
+H2A_LIBRARY = {"C": 2.1357e-08, "a": [0.20963, -0.455274, 0.143602, -0.0335325, 0.00276981],
+               "epsilon_over_k": 30.41, "sigma_eta": 2.97e-10,
+               "b": [-0.187, 2.4871, 3.7151, -11.0972, 9.0965, -3.8292, 0.5166]}
+
+FLUID_SPECIFIC = {
+    "WATER": {"eta": ("H2O", "Huber-JPCRD-2009"), "tcx": ("H2O", "Huber-JPCRD-2012")},
+    "HYDROGEN": {"eta": ("H2A", "Muzny-JCED-2013"), "tcx": "TC1"},
+    "PARAHYD": {"eta": ("H2A", "Muzny-JCED-2013"), "tcx": "TC1"},
+    "HELIUM": {"eta": ("HE", "Arp-TN-1998"), "tcx": None},
+    "METHANOL": {"eta": ("MEO", "Xiang-JPCRD-2006"), "tcx": "TC1"},
+}
+FS_NAMES = {"H2O": "water", "H2A": "hydrogen, second form", "HE": "helium-4", "MEO": "methanol"}
+
+
+def water_dred():
+    return WATER_RHOC / Decimal("18.015268")     # mol/L
+
+
+def vs0_block(fl, eos, bib, dmax, code, key):
+    short, full, doi = cite(bib, key)
+    notes = ["Source: " + full,
+             "Fluid code %s: the library's %s correlation." % (code, FS_NAMES[code])]
+    out = []
+    if code == "H2O":
+        notes += ["eta = Ered sqrt(Tr) / sum H_i Tr^-i * exp(Dr sum H_ij (1/Tr - 1)^i (Dr - 1)^j) * E2,",
+                  "reduced by 647.096 K and 322 kg/m3; E2 the critical enhancement I08 of the same",
+                  "formulation (the last line of the block)."]
+    else:
+        notes.append("Every coefficient is the library's; the block names the correlation only.")
+    notes.append("Limits are those of the equation of state.")
+    out = block_head("ETA", "Viscosity", "VS0", "fluid-specific viscosity of %s for %s." % (short, fl[6]),
+                     doi, notes)
+    out += trn_limits(eos, dmax, "viscosity")
+    out.append(line(code, "fluid code of the correlation"))
+    if code != "H2O":
+        out.append(line("0 0 0 0 0 0 0 0", "no terms in the file"))
+        return out + [line("NUL", "no enhancement code")]
+    out += [line("0 0 %d %d 0 0 0 0" % (len(WATER_ETA_H0), len(WATER_ETA_H1)),
+                 "terms: 0, 0, dilute, residual, enhancement, 0, 0, 0"),
+            line("647.096 %s 100.0" % num(water_dred()),
+                 "reducing temperature [K], density [mol/L], viscosity [uPa s]")]
+    out += [line("%24s %3d" % (num(dec(h)), i), "dilute H_%d, exponent of 1/Tr" % i)
+            for i, h in enumerate(WATER_ETA_H0)]
+    out += [line("%24s %3d %3d 0 0" % (num(dec(h)), i, j), "H_%d%d" % (i, j)) for i, j, h in WATER_ETA_H1]
+    return out + [line("I08", "critical enhancement of the 2008 formulation")]
+
+
+def tc0_water_block(fl, eos, bib, dmax):
+    short, full, doi = cite(bib, "Huber-JPCRD-2012")
+    rows = [(dec(l), k, 0) for k, l in enumerate(WATER_TCX_L0)]
+    res = [(dec(v), i, j) for i, r in enumerate(WATER_TCX_L1) for j, v in enumerate(r) if dec(v) != 0]
+    out = block_head("TCX", "Thermal conductivity", "TC0",
+                     "fluid-specific thermal conductivity of %s for %s." % (short, fl[6]), doi,
+                     ["Source: " + full,
+                      "lambda = Lred sqrt(Tr) / sum L_k Tr^-k * exp(Dr sum L_ij (1/Tr - 1)^i (Dr - 1)^j),",
+                      "reduced by 647.096 K and 322 kg/m3; the critical enhancement of the same",
+                      "formulation is the crossover block below (model TK3, water form).",
+                      "Limits are those of the equation of state."])
+    out += trn_limits(eos, dmax, "conductivity")
+    out += [line("H2O", "fluid code of the correlation"),
+            line("%d 0 %d 0" % (len(rows), len(res)), "dilute terms, 0, residual terms, 0"),
+            line("647.096 %s 0.001" % num(water_dred()),
+                 "reducing temperature [K], density [mol/L], conductivity [W/(m K)]")]
+    out += [line("%24s %3d %3d 0 0" % (num(c), i, j), "L_%d" % i if n < len(rows) else "L_%d%d" % (i, j))
+            for n, (c, i, j) in enumerate(rows + res)]
+    out.append(line("TK3", "critical enhancement model"))
+    out += block_head("AUX", "Thermal conductivity critical enhancement", "TK3",
+                      "critical enhancement of %s for %s." % (short, fl[6]), doi,
+                      ["Source: " + full, "The library evaluates the formulation's own form for water;",
+                       "the rows give its cutoff wave number and reference temperature."])
+    out += trn_limits(eos, dmax, "enhancement")
+    out += [line("9 0 0", "number of terms"),
+            line("1.0 1.0 1.0", "reducing temperature [K], density [mol/L], conductivity [W/(m K)]")]
+    return out + [line(r, n) for r, n in zip(WATER_TK3, TK3_NAMES)]
+
+
+def fluid_specific_blocks(fl, d, eos, bib, dmax):
+    spec = FLUID_SPECIFIC[fl[0]]
+    out = vs0_block(fl, eos, bib, dmax, *spec["eta"])
+    if spec["tcx"] == "TC1":
+        out += tcx_block(fl, d, eos, bib, dmax) + tk_block(fl, d, eos, bib, dmax)
+    elif spec["tcx"]:
+        out += tc0_water_block(fl, eos, bib, dmax)
+    return out
+
+
+def body_eta0(lines, p):
+    b = {}
+    for k in ("tmin", "tmax", "pmax", "dmax"):
+        (b[k],), p = values(lines, p, 1)
+    b["fcode"], p = lines[p].split("!")[0].strip(), p + 1
+    cnt, p = values(lines, p, 8)
+    b["counts"] = [int(x) for x in cnt]
+    if sum(b["counts"][2:6]):
+        (b["tred"], b["dred"], b["ered"]), p = values(lines, p, 3)
+    b["terms"] = []
+    for _ in range(b["counts"][2]):
+        r, p = values(lines, p, 2)
+        b["terms"].append(tuple(r) + (0.0,))
+    for _ in range(sum(b["counts"][3:6])):
+        r, p = values(lines, p, 5)
+        b["terms"].append(tuple(r[:3]))
+    b["crcode"], p = lines[p].strip()[:3], p + 1
+    b["pos"] = p
+    return b
+
+
+def body_tcx0(lines, p):
+    b = {}
+    for k in ("tmin", "tmax", "pmax", "dmax"):
+        (b[k],), p = values(lines, p, 1)
+    b["fcode"], p = lines[p].split("!")[0].strip(), p + 1
+    cnt, p = values(lines, p, 4)
+    b["counts"] = [int(x) for x in cnt]
+    b["rows"] = []
+    if sum(b["counts"]):
+        (b["tred"], b["dred"], b["lred"]), p = values(lines, p, 3)
+    for _ in range(sum(b["counts"])):
+        r, p = values(lines, p, 5)
+        b["rows"].append(tuple(r))
+    b["tk"], p = lines[p].strip()[:3], p + 1
+    b["pos"] = p
+    return b
+
+
+BODY.update({"ETA VS0": body_eta0, "TCX TC0": body_tcx0})
+
+
+def file_water_sum(tred, dred, lred, dil, res, T, D):
+    """The water form as the library reads a VS0 or TC0 "H2O" block, enhancement left out."""
+    tr, dr = T / tred, D / dred
+    f, g = 1 / tr - 1, dr - 1
+    f, g = (1e-12 if abs(f) < 1e-12 else f), (1e-12 if abs(g) < 1e-12 else g)
+    s0 = sum(c / tr ** t for c, t, *_ in dil)
+    s1 = sum(c * f ** int(t) * g ** int(dd) for c, t, dd, *_ in res)
+    return math.sqrt(tr) / s0 * lred * math.exp(dr * s1)
+
+
+def check_fluid_specific(fl, d, eos, blk, states, bad):
+    spec, dev = FLUID_SPECIFIC[fl[0]], {}
+    eta = blk.get("ETA VS0")
+    code, key = spec["eta"]
+    if not eta or eta["fcode"] != code:
+        bad.append("viscosity block missing or with another fluid code")
+        return dev
+    if code == "H2O":
+        n0 = eta["counts"][2]
+        M = float(eos_molar_mass(eos))
+        dev["eta"] = max(rel(file_water_sum(eta["tred"], eta["dred"], eta["ered"], eta["terms"][:n0],
+                                            eta["terms"][n0:], T, rho / M), ref)
+                         for T, rho, ref in WATER_ETA_CHECK)
+        tcx = blk.get("TCX TC0")
+        if not tcx or tcx["fcode"] != "H2O" or tcx["tk"] != "TK3":
+            bad.append("water conductivity block missing or with another code")
+            return dev
+        n0 = tcx["counts"][0]
+        dev["tcx"] = max(rel(1000 * file_water_sum(tcx["tred"], tcx["dred"], tcx["lred"], tcx["rows"][:n0],
+                                                   tcx["rows"][n0:], T, rho / M), ref)
+                         for T, rho, ref in WATER_TCX_CHECK)
+        tk = blk.get("AUX TK3")
+        if not tk or tk["rows"] != [float(x) for x in WATER_TK3]:
+            bad.append("TK3 rows differ from the formulation")
+        # the check tables are printed to nine digits
+        for k in ("eta", "tcx"):
+            if dev[k] > 5e-8:
+                bad.append("%s differs from the published check table by %.1e" % (k, dev[k]))
+            dev[k] = 0.0
+        return dev
+    if code == "H2A":
+        v = fl_(own_viscosity_entry(d))
+        got = {"C": v["dilute"]["C"], "a": v["dilute"]["a"], "epsilon_over_k": v["epsilon_over_k"],
+               "sigma_eta": v["sigma_eta"], "b": v["initial_density"]["b"]}
+        if got != H2A_LIBRARY:
+            bad.append("the library's H2A numbers differ from the source")
+        dev["eta"] = 0.0
+    if spec["tcx"] == "TC1":
+        c, tcx = own_conductivity(d), blk.get("TCX")
+        m = tcx_model(d, eos)
+        if not tcx or tcx["tk"] != m["tk"]:
+            bad.append("conductivity block missing or with another enhancement code")
+            return dev
+        dev["tcx"] = max(max(rel(sum(json_tcx(c, eos, 0.0, T, D)), sum(file_tcx(tcx, 0.0, T, D))),
+                             *(abs(a - b) / sum(json_tcx(c, eos, 0.0, T, D))
+                               for a, b in zip(json_tcx(c, eos, 0.0, T, D), file_tcx(tcx, 0.0, T, D))))
+                         for T, D in states)
+        want, _ = tk3_rows(d, eos)
+        tk = blk.get("AUX TK3")
+        if not tk or [float(x) for x in want] != tk["rows"]:
+            bad.append("TK3 rows differ from the source")
+    return dev
+
+
+def own_viscosity_entry(d):
+    return viscosity_entries(d)[0]
+
+
+def fluid_specific_md(fl, d, eos, bib):
+    spec = FLUID_SPECIFIC[fl[0]]
+    code, key = spec["eta"]
+    eta = "%s (VS0 %s)" % (ref_md(bib, key), code)
+    if spec["tcx"] == "TC1":
+        tcx = ref_md(bib, own_conductivity(d)["BibTeX"])
+    elif spec["tcx"]:
+        tcx = "%s (TC0 %s, enhancement TK3)" % (ref_md(bib, spec["tcx"][1]), spec["tcx"][0])
+    else:
+        tcx = "none"
+    return "| %s.FLD | %s | %s | no ECS block |" % (fl[0], eta, tcx)
+
+
+def has_reference(refdir, jname):
+    with open(os.path.join(refdir, "fluids.csv")) as f:
+        return any(r["fluid"] == jname for r in csv.DictReader(f))
+
+
 README = """# Fluid files
 
 Written by `python3 tools/mkfluids.py SOURCES data/fluids` from the published coefficients of
@@ -2272,9 +2568,9 @@ The ancillary equations were fitted to each equation of state for the source col
   into terms in tau; the collection's enthalpy/entropy offsets are kept as constant and
   tau-linear terms, which only move the reference state (the library's own reference state
   replaces them).
-- The surface-tension correlation is reduced with the fluid's critical temperature.  Three
+- The surface-tension correlation is reduced with the fluid's critical temperature.  Four
   correlations were published with another one (isobutane 407.81 K, carbon dioxide 304.128 K,
-  ammonia 405.4 K), so for these fluids the file differs from the correlation as published,
+  ammonia 405.4 K, methanol 513.38 K), so for these fluids the file differs from the correlation as published,
   most near the critical point.
 - No DOI is recorded for the ammonia equation of state in the collection's bibliography.
 - Transport blocks map the published forms term by term: the viscosity's dilute part
@@ -2299,6 +2595,13 @@ The ancillary equations were fitted to each equation of state for the source col
   R134A with no correction (psi = chi = 1, the default internal-conductivity factor) and the
   Lennard-Jones values of the fluid's viscosity model; every reference fluid named is a
   bundled file.
+- Water, hydrogen, parahydrogen, helium and methanol name the library's fluid-specific correlations
+  (`#ETA VS0` with a fluid code; water also `#TCX TC0` and the crossover block in its water
+  form) and carry no ECS block.  The collection marks these correlations "hardcoded" and
+  gives no numbers: the water coefficients are the formulations' own, and --check evaluates
+  the blocks at the check points the formulations print.  Hydrogen, parahydrogen and methanol
+  take the published conductivity of the collection (`#TCX TC1`); helium has no conductivity model
+  (its correlation's coefficients are not in the collection).
 - Against the reference tables the conductivity differs by up to 1e-3: the library's
   crossover form reduces with the fluid's critical density (R-134a's equation reduces with
   another one) and keeps a floor on the susceptibility difference in the dense liquid.
@@ -2311,6 +2614,8 @@ The numbers derive from the CoolProp fluid collection, MIT licence, reproduced i
 
 
 def transport_md(fl, d, eos, bib):
+    if fl[0] in FLUID_SPECIFIC:
+        return fluid_specific_md(fl, d, eos, bib)
     v, c = own_viscosity(d), own_conductivity(d)
     m = ecs_model(fl, d, eos)
     ecs = lambda x: (ref_md(bib, x["BibTeX"]) if x["BibTeX"] in bib

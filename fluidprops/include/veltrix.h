@@ -311,6 +311,14 @@ void SURFT(double t, double& dl, double& dv, const double* x, double* y, double&
 // Surface tension of the liquid x at T; for a mixture d returns the saturated-liquid density.
 void STNTD(double t, double& d, const double* x, double& sigma, int& errcode, std::string& errmsg);
 
+// Static dielectric constant of component icomp at T (K) and D (mol/L), from its dielectric
+// block; 1 at D below 1e-12 or T not above 0. eps -9999990 on failure (501 when the component
+// has no dielectric model, no report otherwise).
+void DEK(int icomp, double t, double d, double& eps, int& errcode, std::string& errmsg);
+// Mixture value by the volume-fraction rule of the mixture dielectric model; -9999990 on any
+// failure (no error output).
+void DEKMIX(double t, double d, const double* x, double& eps);
+
 // Units of the high-level interface. Unit systems 0..40 (0 DEFAULT = the internal units), unit
 // kinds 1..40, unit codes 100..1000; the tables are filled by the first SETUP.
 // Output texts are fixed-length fields of the length the caller passes (negative counts as 0).

@@ -41,10 +41,18 @@ double lineSum(const AncEquation& q, double theta, bool melting) {
     return w;
 }
 
-// The density at the lowest point of an ice line, for the special input that asks for it.
-double lowestPointDensity(double t, double p) {
-    double x[kMaxComp + 1];
-    std::fill(std::begin(x), std::end(x), 1.0);
+// The component whose melting line is the ice line of that code; the first one if none is.
+int iceComponent(std::string_view code) {
+    for (int i = 1; i <= ncomp(); ++i)
+        if (fixlen(MODCODES.mlt[i], 3) == code) return i;
+    return 1;
+}
+
+// The density at the lowest point of an ice line, for the special input that asks for it:
+// that of the water (or heavy-water) component alone.
+double lowestPointDensity(double t, double p, std::string_view code) {
+    double x[kMaxComp + 1] = {};
+    x[iceComponent(code)] = 1;
     double d = 0;
     int e = 0;
     std::string m;
@@ -52,12 +60,13 @@ double lowestPointDensity(double t, double p) {
     return d;
 }
 
-bool specialInput(double& t, double& phigh, double& plow, double tlow, double plowest) {
+bool specialInput(double& t, double& phigh, double& plow, double tlow, double plowest,
+                  std::string_view code) {
     if (t != kIceLowest && t != kIceLowestDensity) return false;
     const bool density = t == kIceLowestDensity;
     t = tlow;
     phigh = plowest;
-    plow = density ? lowestPointDensity(tlow, plowest) : 0.0;
+    plow = density ? lowestPointDensity(tlow, plowest, code) : 0.0;
     return true;
 }
 
@@ -75,7 +84,7 @@ double iceVIIBracket(double theta) {
 }  // namespace
 
 void ICEH2O(double& t, double& phigh, double& plow) {
-    if (specialInput(t, phigh, plow, kIceH2OTmin, 208566)) return;
+    if (specialInput(t, phigh, plow, kIceH2OTmin, 208566, "MLW")) return;
     plow = 0;
     if (t > kIceH2OTmin && t <= 273.1600000001) {
         const double th = t / 273.16;
@@ -98,7 +107,7 @@ void ICEH2O(double& t, double& phigh, double& plow) {
 }
 
 void ICED2O(double& t, double& phigh, double& plow) {
-    if (specialInput(t, phigh, plow, kIceD2OTmin, 220160)) return;
+    if (specialInput(t, phigh, plow, kIceD2OTmin, 220160, "MLH")) return;
     plow = 0;
     if (t > kIceD2OTmin && t <= 276.9690000001) {
         const double th = t / 276.969;

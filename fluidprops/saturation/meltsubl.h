@@ -33,7 +33,8 @@ void SUBLMIX(double t, const double* x, double& p, int& errcode, std::string& er
 // Built-in melting lines of water and heavy water: the highest (ice III/V/VI/VII) and the
 // lowest (ice Ih, up to the triple point) melting pressure at t; equal above the triple
 // point, both 0 below the lowest temperature. t = kIceLowest / kIceLowestDensity sets t to
-// the lowest temperature, phigh to its pressure and plow to 0 / the liquid density there.
+// the lowest temperature, phigh to its pressure and plow to 0 / the liquid density there of
+// the component whose melting line is that ice line ("MLW" / "MLH"; the first otherwise) alone.
 void ICEH2O(double& t, double& phigh, double& plow);
 void ICED2O(double& t, double& phigh, double& plow);
 

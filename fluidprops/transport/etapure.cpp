@@ -7,6 +7,7 @@
 #include "saturation/ancillary.h"
 #include "eos/ardispatch.h"
 #include "transport/collint.h"
+#include "transport/etahc.h"
 #include "transport/rpneqn.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
@@ -67,8 +68,7 @@ double termSum(const EtaModel& m, int first, int last, double tr) {
     return s;
 }
 
-// The fluid-specific correlations and the equation language are not part of this build:
-// their model codes answer "not available".
+// The equation language is not part of this build: its model code answers "not available".
 void notAvailable(std::string_view name, int& errcode, std::string& errmsg) {
     RECERR(501, 0, name, "", 0, 0, 0, errcode, errmsg);
 }
@@ -290,7 +290,7 @@ void ETAK0(int k, double t, double& eta0, int& errcode, std::string& errmsg) {
     else if (c == "VS5") eta0 = ETADGAS(k, 5, 0, t);
     else if (c == "VS6") eta0 = ETADGAS(k, 6, 1, t);
     else if (c == "VS7") eta0 = RPNPURE(k, 2, t, 0, 0, errcode, errmsg);
-    else if (c == "VS0") notAvailable("ETAK0", errcode, errmsg);
+    else if (c == "VS0") eta0 = ETA0HC(k, t, 0, errcode, errmsg);
     else RECERR(502, 0, "ETAK0", c, 0, 0, 0, errcode, errmsg);
 }
 
@@ -325,9 +325,10 @@ void ETAKR(int k, double t, double d, double& etar, int& errcode, std::string& e
         etar = frictionTheory(k, t, d);
     else if (c == "VS7")
         etar = equationResidual(k, t, d, errcode, errmsg);
-    else if (c == "VS0")
-        notAvailable("ETAKR", errcode, errmsg);
-    else if (c == "ECS")
+    else if (c == "VS0") {
+        const double all = ETA0HC(k, t, d, errcode, errmsg);
+        if (errcode == 0) etar = all - ETA0HC(k, t, 0, errcode, errmsg);
+    } else if (c == "ECS")
         errcode = 999;
     else
         RECERR(502, 0, "ETAKR", c, 0, 0, 0, errcode, errmsg);

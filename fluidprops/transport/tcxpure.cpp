@@ -12,6 +12,7 @@
 #include "eos/idealgas.h"
 #include "core/libstate.h"
 #include "transport/tcxcrit.h"
+#include "transport/tcxhc.h"
 #include "eos/tdprops.h"
 #include "fluidfile/trncoef.h"
 #include "transport/trnprp.h"
@@ -194,7 +195,6 @@ double background5(int k, double t, double d) {
         {81.171, 114.158, -60.841, 466.775}};
     const Tc5Set& p = TCXCOEF.s[k].tc5set[1];
     const double mw = FLUIDK.wmas[k];
-    const double cp0 = CPIDK(k, t);
     const double eta0 = dilViscosity(k, t);
     const double vc = std::pow(10 * p.sigma / 0.809, 3);
     const double y = d * vc / 6000;
@@ -203,19 +203,26 @@ double background5(int k, double t, double d) {
     for (int i = 1; i <= 7; ++i)
         b[i] = ka[i - 1][0] + ka[i - 1][1] * p.omega + ka[i - 1][2] * m4 + ka[i - 1][3] * p.kappa;
     const double g1 = (1 - 0.5 * y) / std::pow(1 - y, 3);
-    const double g2 = ((b[2] * SEXP100(b[5] * y) + b[3]) * g1 + (1 - SEXP100(-b[4] * y)) * b[1] / y) /
+    // expm1: at small y the quotient would otherwise carry the rounding of 1 - exp(-b4 y).
+    const double g2 = ((b[2] * SEXP100(b[5] * y) + b[3]) * g1 + -std::expm1(-b[4] * y) * b[1] / y) /
                       (b[1] * b[4] + b[2] + b[3]);
-    const double alpha = (cp0 - kR) / kR - 1.5;
+    // The same ideal-gas heat capacity as the dilute form, so the two meet at D = 0.
+    double cv0 = 0, cp0d = 0;
+    trnSlotCvCp(k, t, 0, cv0, cp0d);
+    const double alpha = cv0 / kR - 1.5;
     const double beta = 0.7862 - 0.7109 * p.omega + 1.3168 * p.omega * p.omega;
     const double tcp = 1.2593 * p.eps;
     const double tr = t / tcp;
     const double z = 2 + 10.5 * tr * tr;
-    const double psi = 1 + alpha * (0.215 + 0.28288 * alpha - 1.061 * beta + 0.26665 * z) /
+    const double psi = 1 + alpha * (0.215 + 0.2828800082206726 * alpha - 1.061 * beta + 0.26665 * z) /
                                (0.6366 + beta * z + 1.061 * alpha * beta);
     const double q = 0.003586 * std::sqrt(tcp / (mw / 1000)) / std::pow(vc, 2.0 / 3.0);
     // The dilute value subtracted is this slot's at this temperature, whatever ran before.
     const double own0 = dilute5(k, t);
-    return 0.0312 * eta0 * psi / mw * (1 / g2 + b[6] * y) + q * b[7] * y * y * std::sqrt(tr) * g2 - own0;
+    // The dense form's leading constant is the dilute form's 3.75 R (published rounded to
+    // 31.2), so that the background vanishes as D -> 0.
+    return 0.03117922425 * eta0 * psi / mw * (1 / g2 + b[6] * y) + q * b[7] * y * y * std::sqrt(tr) * g2 -
+           own0;
 }
 
 // "TC7" background: sections 8 and 9, given the viscosity when a program asks for it; the
@@ -261,6 +268,8 @@ void TCXK0(int k, double t, double& tcx0, int& errcode, std::string& errmsg) {
     const int n = modelNumber(c);
     if (n > 0)
         tcx0 = diluteForm(n, k, t);
+    else if (c == "TC0")
+        tcx0 = TCX0HC(k, t, 0, errcode, errmsg);
     else if (n == 0)
         RECERR(501, 0, "TCXK0", "", 0, 0, 0, errcode, errmsg);
     else
@@ -279,7 +288,11 @@ void TCXKB(int k, double t, double d, double& tcxr, int& errcode, std::string& e
     case 3: tcxr = background3(k, t, d); break;
     case 5: tcxr = background5(k, t, d); break;
     case 7: tcxr = background7(k, t, d, errcode, errmsg); break;
-    case 0: RECERR(501, 0, "TCXKB", "", 0, 0, 0, errcode, errmsg); break;
+    case 0: {
+        const double all = TCX0HC(k, t, d, errcode, errmsg);
+        if (errcode == 0) tcxr = all - TCX0HC(k, t, 0, errcode, errmsg);
+        break;
+    }
     default: RECERR(502, 0, "TCXKB", c, 0, 0, 0, errcode, errmsg); break;
     }
 }
@@ -295,7 +308,7 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
     const int n = modelNumber(c);
     // A slot without a usable model must not pass its enhancement alone off as its
     // conductivity.
-    if (noOwnModel(c) || n == 0) {
+    if (noOwnModel(c) || (n == 0 && c != "TC0")) {
         RECERR(501, 0, "TCXKSUM", "", 0, 0, 0, errcode, errmsg);
         return;
     }
@@ -303,7 +316,13 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
         RECERR(502, 0, "TCXKSUM", c, 0, 0, 0, errcode, errmsg);
         return;
     }
-    const double tcx0 = diluteForm(n, k, t);
+    double tcx0 = 0;
+    if (c == "TC0") {
+        tcx0 = TCX0HC(k, t, 0, errcode, errmsg);
+        if (errcode != 0) return;  // an unknown fluid code: nothing to add up
+    } else {
+        tcx0 = diluteForm(n, k, t);
+    }
     double tcxr = 0, tcxc = 0;
     TCXKB(k, t, d, tcxr, errcode, errmsg);
     TCXKC(k, t, d, tcxc, errcode, errmsg);

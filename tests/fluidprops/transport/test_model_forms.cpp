@@ -26,7 +26,7 @@ TEST_F(ModelForms, ViscosityCodeDispatch) {
         const char* code;
         int e0, e1, er;  // errcode of ETAK0, ETAK1, ETAKR
     };
-    for (const Row& r : {Row{"VS0", 501, 0, 501}, Row{"VS7", 0, 0, 0},
+    for (const Row& r : {Row{"VS0", 502, 0, 502}, Row{"VS7", 0, 0, 0},
                          Row{"ECS", 0, 999, 999}, Row{"VSX", 502, 502, 502},
                          Row{"NUL", 502, 502, 502}}) {
         MODCODES.eta[1] = r.code;
@@ -113,7 +113,7 @@ TEST_F(ModelForms, ConductivityCodeDispatch) {
         int back;   // TCXKB
     };
     for (const Row& r : {Row{"NUL", 501, 999, 502}, Row{"ZRF", 501, 999, 502}, Row{"   ", 501, 502, 502},
-                         Row{"ECS", 501, 999, 502}, Row{"TC0", 501, 501, 501},
+                         Row{"ECS", 501, 999, 502}, Row{"TC0", 502, 502, 502},
                          Row{"TC4", 502, 502, 502}}) {
         MODCODES.tcx[1] = r.code;
         TRNPARTS.tcx0[1] = TRNPARTS.tcxr[1] = TRNPARTS.tcxc[1] = 7;
@@ -159,6 +159,13 @@ TEST_F(ModelForms, Tc5BackgroundDoesNotDependOnEarlierCalls) {
     TCXK0(kMaxSlot, 320, dil41, ec, em);
     TCXKSUM(kMaxSlot, 320, 9, sum, ec, em);
     EXPECT_NEAR(sum, dil41 + fresh, 1e-15);
+
+    // The dense form reduces to the dilute one as the density goes to zero, so the
+    // background it leaves vanishes there rather than keeping a fixed fraction of the gas.
+    for (double d : {1e-9, 1e-12}) {
+        TCXKB(kMaxSlot, 320, d, later, ec, em);
+        EXPECT_LT(std::fabs(later), 1e-9 * dil41) << d;
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "fluidfile/ancblock.h"
 #include "saturation/ancinverse.h"
 #include "saturation/meltsubl.h"
+#include "fluidprops/fluid_loader.h"
 #include "fluidprops/saturation/ranges/ranges_fixture.h"
+#include "veltrix.h"
 
 namespace veltrix {
 namespace {
@@ -237,6 +239,26 @@ TEST_F(PhaseLines, InverseLines) {
     SUBLP(5, x, t, e, msg);
     EXPECT_EQ(e, 501);
     EXPECT_EQ(t, 90);
+}
+
+// The density asked for at the lowest point of the ice line is that of the water component
+// alone, wherever it sits among the components.
+TEST_F(PhaseLines, IceLineLowestDensityOfTheWaterComponent) {
+    ASSERT_LE(testing::loadPureFluid("WATER"), 0);
+    double pure[kMaxComp + 1] = {0, 1};
+    double want = 0;
+    int ec = 0;
+    std::string em;
+    TPRHO(251.165, 208566, pure, 1, 0, want, ec, em);
+    ASSERT_EQ(ec, 0) << em;
+    MODCODES.mlt[1] = "MLW";
+    MIXSEL.numcomp = 2;   // a second slot, never read for the pure water state
+    double t = kIceLowestDensity, ph = 0, pl = 0;
+    ICEH2O(t, ph, pl);
+    EXPECT_EQ(t, 251.165);
+    EXPECT_EQ(ph, 208566);
+    EXPECT_NEAR(pl, want, 1e-9 * want);
+    EXPECT_GT(pl, 55);    // compressed liquid water, about 1.1 g/cm3
 }
 
 }  // namespace
