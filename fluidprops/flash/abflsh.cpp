@@ -58,6 +58,19 @@ void satRoot(bool energy, double v, double b, const double* z, double& t, double
     d = second ? d2 : d1;
 }
 
+// "SQ": the first saturated state of entropy v, the second for b = 1, the third for b = 2.
+void entropyRoot(double v, double b, const double* z, double& t, double& p, double& d, int& errcode,
+                 std::string& errmsg) {
+    int nroot = 0, k[3] = {0, 0, 0};
+    double ts[3] = {0, 0, 0}, ps[3] = {0, 0, 0}, ds[3] = {0, 0, 0};
+    SATS(v, z, 0, nroot, k[0], ts[0], ps[0], ds[0], k[1], ts[1], ps[1], ds[1], k[2], ts[2], ps[2], ds[2], errcode,
+         errmsg);
+    const int i = NEARZERO(b - 1) && nroot >= 2 ? 1 : NEARZERO(b - 2) && nroot >= 3 ? 2 : 0;
+    t = ts[i];
+    p = ps[i];
+    d = ds[i];
+}
+
 }  // namespace
 
 void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag, double& t,
@@ -200,8 +213,9 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
         }
     } else if (k == "HQ" || k == "EQ") {
         satRoot(k == "EQ", a2, b2, z, t, p, d, errcode, errmsg);
+    } else if (k == "SQ") {
+        entropyRoot(a2, b2, z, t, p, d, errcode, errmsg);
     } else {
-        // Also "SQ": saturation at given entropy is not provided by this library.
         RECERR(601, 0, "ABFLSH", std::string(hab.substr(0, 2)), 0, 0, 0, errcode, errmsg);
     }
 

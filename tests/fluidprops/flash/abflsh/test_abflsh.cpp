@@ -86,6 +86,11 @@ TEST_F(AbflshTest, PhaseRestrictionsAndQualities) {
     EXPECT_NEAR(pq.d, pq.dv, 1e-9);
     const State hq = flash("HQ", tq.h, 0);
     EXPECT_EQ(hq.code, 0) << hq.msg;
+    // Saturation at given entropy: the dew point's entropy gives back its temperature.
+    const State dewp = flash("PQ", tp.p, 1);
+    const State sq = flash("SQ", dewp.s, 0);
+    EXPECT_EQ(sq.code, 0) << sq.msg;
+    EXPECT_NEAR(sq.t, dewp.t, 1e-4) << sq.msg;
 }
 
 TEST_F(AbflshTest, SpecialQualitiesAndBadCodes) {
