@@ -597,6 +597,17 @@ def ideal_block(fl, eos, bib):
     return out + [line("%24s %24s" % (num(a), num(b)), note) for a, b, note in lg + po + pe + ch + sh]
 
 
+def anc_rows(a, unit):
+    """The limits, reducing parameters and terms of an ancillary block."""
+    return [line(num(a["Tmin"]), "lower temperature limit [K]"),
+            line(num(a["Tmax"]), "upper temperature limit [K]"),
+            line("0.0", "(not read)"), line("0.0", "(not read)"),
+            line("%s %s" % (num(a["T_r"]), num(dec(a["reducing_value"]) / K)),
+                 "reducing parameters: T [K], value [%s]" % unit),
+            line("%d 0 0" % len(a["n"]), "number of terms")] + \
+        ["%24s %12s" % (num(n), num(t)) for n, t in zip(a["n"], a["t"])]
+
+
 def anc_block(kind, fl, d, eos, bib):
     a = d["ANCILLARIES"][{"PS": "pS", "DL": "rhoL", "DV": "rhoV"}[kind]]
     what = {"PS": "Vapour pressure", "DL": "Saturated liquid density", "DV": "Saturated vapour density"}[kind]
@@ -610,13 +621,7 @@ def anc_block(kind, fl, d, eos, bib):
                      ["Fitted to the equation of state of %s for the source collection of" % short,
                       cfull + ".",
                       "JSON: %s" % a["description"]])
-    out += [line(num(a["Tmin"]), "lower temperature limit [K]"),
-            line(num(a["Tmax"]), "upper temperature limit [K]"),
-            line("0.0", "(not read)"), line("0.0", "(not read)"),
-            line("%s %s" % (num(a["T_r"]), num(dec(a["reducing_value"]) / K)),
-                 "reducing parameters: T [K], value [%s]" % unit),
-            line("%d 0 0" % len(a["n"]), "number of terms")]
-    return out + ["%24s %12s" % (num(n), num(t)) for n, t in zip(a["n"], a["t"])]
+    return out + anc_rows(a, unit)
 
 
 def stn_block(fl, d, bib):
@@ -2034,13 +2039,7 @@ def ppf_anc_block(kind, p, d, eos, bib):
                      ["Goes with the pseudo-pure equation of state of " + full + ".",
                       "JSON %s: %s (largest deviation %s %% as the source states)." % (PPF_ANC[kind], a["description"],
                                                                num(a["max_abserror_percentage"]))])
-    out += [line(num(a["Tmin"]), "lower temperature limit [K]"),
-            line(num(a["Tmax"]), "upper temperature limit [K]"),
-            line("0.0", "(not read)"), line("0.0", "(not read)"),
-            line("%s %s" % (num(a["T_r"]), num(dec(a["reducing_value"]) / K)),
-                 "reducing parameters: T [K], value [%s]" % unit),
-            line("%d 0 0" % len(a["n"]), "number of terms")]
-    return out + ["%24s %12s" % (num(n), num(t)) for n, t in zip(a["n"], a["t"])]
+    return out + anc_rows(a, unit)
 
 
 def ppf_stn_block(p, d, bib):
