@@ -38,7 +38,7 @@ void pseudoPure(double& t, double& p, double q, const double* z, int kb, int kd,
 
 // The saturated state(s) behind the quality; errcode as the inner calls leave it.
 void saturated(double& t, double& p, double q, const double* z, int icomp, int kb, int kd,
-               const char* code, int qbasis, const char* name, double& dl, double& dv,
+               const char* code, int qbasis, double& dl, double& dv,
                double* x, double* y, int& errcode, std::string& errmsg) {
     double dscratch = 0, qscratch = 0;
     if (q <= 1e-8) {
@@ -106,7 +106,7 @@ void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbas
         ok = false;
     }
     if (ok)
-        saturated(t, p, q, z, icomp, kb, kd, code, qbasis, name, dl, dv, x, y, errcode, errmsg);
+        saturated(t, p, q, z, icomp, kb, kd, code, qbasis, dl, dv, x, y, errcode, errmsg);
 
     qout = q;
     if (qbasis == 2) {
