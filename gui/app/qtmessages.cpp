@@ -1,5 +1,7 @@
 #include "qtmessages.h"
 
+#include "opcdialog.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -40,6 +42,14 @@ void QtMessages::showDiagnostics(std::string_view text) {
 std::string QtMessages::chooseSavePath() {
     return QFileDialog::getSaveFileName(m_parent, "Save As", QString(), "Coil files (*.dat);;All files (*.*)")
         .toStdString();
+}
+
+bool QtMessages::editConditions(EditOpc& opc) {
+    if (opc.m_nMode == 7) return Messages::editConditions(opc);
+    QWidget* parent = m_parent;
+    return EditConditionsModal(parent, opc, [parent](const QString& text) {
+        QMessageBox::warning(parent, kMessageTitle, text);
+    });
 }
 
 }  // namespace korvex

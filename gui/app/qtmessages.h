@@ -25,6 +25,8 @@ public:
         if (onUpdateViews) onUpdateViews();
     }
     std::string chooseSavePath() override;
+    // Modes other than 7; mode 7 keeps the model's answer until its own dialog is built.
+    bool editConditions(EditOpc& opc) override;
 
     std::function<void()> onUpdateViews;
     std::function<void(const std::string&)> onRefrigerant;
