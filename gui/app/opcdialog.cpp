@@ -191,3 +191,127 @@ bool EditConditionsModal(QWidget* parent, EditOpc& data, const MessageFn& messag
 }
 
 }  // namespace korvex
+
+namespace korvex {
+
+Opc7Dialog::Opc7Dialog(QWidget* parent, EditOpc7& data, MessageFn message)
+    : QDialog(parent), m_d(data), m_message(std::move(message)) {
+    setWindowTitle("Evaporator Operating Conditions");
+    bubbleTemp = edit(this, "edit1069", false);
+    subcooling = edit(this, "edit1077", false);
+    satTemp = edit(this, "edit1078", false);
+    superheat = edit(this, "edit1079", false);
+    massFlow = edit(this, "edit1080", false);
+    unitBubble = edit(this, "unit1068", true);
+    unitSubcool = edit(this, "unit1070", true);
+    unitSat = edit(this, "unit1072", true);
+    unitSuperheat = edit(this, "unit1074", true);
+    unitMass = edit(this, "unit1076", true);
+    airTemp = edit(this, "edit1005", false);
+    airPressure = edit(this, "edit1010", false);
+    airRh = edit(this, "edit1012", false);
+    unitTemp = edit(this, "unit1034", true);
+    unitPressure = edit(this, "unit1035", true);
+    unitFraction = edit(this, "unit1043", true);
+    siUnits = new QCheckBox("SI Units", this);
+    siUnits->setObjectName("check1013");
+    britishUnits = new QCheckBox("British Units", this);
+    britishUnits->setObjectName("check1018");
+
+    auto* ref = new QGroupBox("Refrigerant");
+    auto* rg = new QGridLayout(ref);
+    const char* labels[5] = {"Cond. bubble p-t", "Cond. subcooling", "Evap. sat. temp.", "Evap. superheat",
+                             "Mass flow rate (estimate)"};
+    QLineEdit* values[5] = {bubbleTemp, subcooling, satTemp, superheat, massFlow};
+    QLineEdit* units[5] = {unitBubble, unitSubcool, unitSat, unitSuperheat, unitMass};
+    for (int i = 0; i < 5; ++i) {
+        rg->addWidget(new QLabel(labels[i]), i, 0);
+        rg->addWidget(values[i], i, 1);
+        rg->addWidget(units[i], i, 2);
+    }
+    auto* air = new QGroupBox("Air");
+    auto* ag = new QGridLayout(air);
+    const char* airLabels[3] = {"Inlet temperature", "Inlet pressure", "Inlet relative humidity"};
+    QLineEdit* airValues[3] = {airTemp, airPressure, airRh};
+    QLineEdit* airUnits[3] = {unitTemp, unitPressure, unitFraction};
+    for (int i = 0; i < 3; ++i) {
+        ag->addWidget(new QLabel(airLabels[i]), i, 0);
+        ag->addWidget(airValues[i], i, 1);
+        ag->addWidget(airUnits[i], i, 2);
+    }
+    auto* unitBox = new QGroupBox("Units");
+    auto* ul = new QVBoxLayout(unitBox);
+    ul->addWidget(siUnits);
+    ul->addWidget(britishUnits);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(ref);
+    top->addWidget(air);
+    top->addWidget(unitBox);
+    top->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &Opc7Dialog::onOk);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(siUnits, &QCheckBox::clicked, this, &Opc7Dialog::onUnitsToggle);
+    connect(britishUnits, &QCheckBox::clicked, this, &Opc7Dialog::onUnitsToggle);
+    for (QLineEdit* e : {bubbleTemp, subcooling, satTemp, superheat, massFlow, airTemp, airPressure, airRh})
+        connect(e, &QLineEdit::textEdited, this, [this] { m_d.m_bChanged = 1; });
+    exchange(false);
+}
+
+bool Opc7Dialog::exchange(bool save) {
+    DataExchange dx(save);
+    EditOpc7& d = m_d;
+    dx.number(airTemp, d.m_fAirInletTemp);
+    dx.number(airPressure, d.m_fAirInletPressure);
+    dx.number(airRh, d.m_fAirInletRh);
+    dx.number(bubbleTemp, d.m_fCondBubbleTemp);
+    dx.number(subcooling, d.m_fCondSubcooling);
+    dx.number(satTemp, d.m_fEvapSatTemp);
+    dx.number(superheat, d.m_fEvapSuperheat);
+    dx.number(massFlow, d.m_fMassFlowEstimate);
+    dx.caption(unitPressure, d.m_strPressureUnit);
+    dx.caption(unitTemp, d.m_strTempUnit);
+    dx.caption(unitFraction, d.m_strFractionUnit);
+    dx.caption(unitBubble, d.m_strBubbleUnit);
+    dx.caption(unitSubcool, d.m_strSubcoolUnit);
+    dx.caption(unitSat, d.m_strSatUnit);
+    dx.caption(unitSuperheat, d.m_strSuperheatUnit);
+    dx.caption(unitMass, d.m_strMassUnit);
+    dx.check(siUnits, d.m_bSiUnits);
+    dx.check(britishUnits, d.m_bBritishUnits);
+    if (dx.failed()) {
+        m_message(dx.message());
+        dx.failedControl()->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void Opc7Dialog::onUnitsToggle() {
+    const int was = m_d.m_bSiUnits;
+    if (!exchange(true)) {
+        exchange(false);
+        return;
+    }
+    m_d.m_bSiUnits = was;
+    m_d.ToggleUnits();
+    exchange(false);
+}
+
+void Opc7Dialog::onOk() {
+    if (exchange(true)) accept();
+}
+
+bool EditConditions7Modal(QWidget* parent, EditOpc7& data, const MessageFn& message) {
+    data.BeginModal();
+    Opc7Dialog dlg(parent, data, message);
+    if (dlg.exec() != QDialog::Accepted) {
+        data.Cancel();
+        return false;
+    }
+    data.Accept();
+    return true;
+}
+
+}  // namespace korvex

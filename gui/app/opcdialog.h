@@ -42,3 +42,32 @@ private:
 bool EditConditionsModal(QWidget* parent, EditOpc& data, const MessageFn& message);
 
 }  // namespace korvex
+
+namespace korvex {
+
+// Mode 7: condenser bubble point and evaporator saturation, five refrigerant values.
+class Opc7Dialog : public QDialog {
+    Q_OBJECT
+public:
+    Opc7Dialog(QWidget* parent, EditOpc7& data, MessageFn message);
+
+    QLineEdit *bubbleTemp, *subcooling, *satTemp, *superheat, *massFlow;
+    QLineEdit *unitBubble, *unitSubcool, *unitSat, *unitSuperheat, *unitMass;
+    QLineEdit *airTemp, *airPressure, *airRh, *unitTemp, *unitPressure, *unitFraction;
+    QCheckBox *siUnits, *britishUnits;
+
+    bool exchange(bool save);
+
+public slots:
+    void onUnitsToggle();
+    void onOk();
+
+private:
+    EditOpc7& m_d;
+    MessageFn m_message;
+};
+
+// The whole showing: restores on Cancel, keeps the saved copies on OK; true for OK.
+bool EditConditions7Modal(QWidget* parent, EditOpc7& data, const MessageFn& message);
+
+}  // namespace korvex

@@ -45,11 +45,10 @@ std::string QtMessages::chooseSavePath() {
 }
 
 bool QtMessages::editConditions(EditOpc& opc) {
-    if (opc.m_nMode == 7) return Messages::editConditions(opc);
     QWidget* parent = m_parent;
-    return EditConditionsModal(parent, opc, [parent](const QString& text) {
-        QMessageBox::warning(parent, kMessageTitle, text);
-    });
+    auto message = [parent](const QString& text) { QMessageBox::warning(parent, kMessageTitle, text); };
+    if (opc.m_nMode == 7) return opc7 ? EditConditions7Modal(parent, *opc7, message) : false;
+    return EditConditionsModal(parent, opc, message);
 }
 
 }  // namespace korvex

@@ -11,6 +11,8 @@
 
 namespace korvex {
 
+struct EditOpc7;
+
 class QtMessages : public Messages {
 public:
     explicit QtMessages(QWidget* parent) : m_parent(parent) {}
@@ -25,11 +27,12 @@ public:
         if (onUpdateViews) onUpdateViews();
     }
     std::string chooseSavePath() override;
-    // Modes other than 7; mode 7 keeps the model's answer until its own dialog is built.
+    // Mode 7 edits the document's mode-7 conditions.
     bool editConditions(EditOpc& opc) override;
 
     std::function<void()> onUpdateViews;
     std::function<void(const std::string&)> onRefrigerant;
+    EditOpc7* opc7 = nullptr;
 
 private:
     QPointer<QWidget> m_parent;

@@ -36,6 +36,7 @@ private slots:
     void modeElevenFollowsTheRadios();
     void modeOneSwitchesToBritish();
     void okKeepsAndCancelRestores();
+    void modeSevenStartsAtZeroAndConverts();
 };
 
 void OpcDialogTest::modeFiveHasNoFourthRow() {
@@ -131,6 +132,47 @@ void OpcDialogTest::okKeepsAndCancelRestores() {
     QVERIFY(qAbs(o.m_fRef2 - 18.0f) < 1e-4f);
     QVERIFY(qAbs(o.m_fAirInletTemp - 80.6f) < 1e-3f);
     QCOMPARE(o.m_bChanged, 0);
+}
+
+void OpcDialogTest::modeSevenStartsAtZeroAndConverts() {
+    // First showing in a new document (previous mode 0): the five values read 0.
+    EditOpc7 o;
+    o.m_fCondBubbleTemp = 45.0f;
+    o.m_fMassFlowEstimate = 60.0f;
+    QString first;
+    {
+        ModalScript s({[&](QDialog* d) {
+            auto* w = qobject_cast<Opc7Dialog*>(d);
+            first = w->bubbleTemp->text() + "," + w->massFlow->text();
+            w->bubbleTemp->setText("40");
+            w->subcooling->setText("5");
+            w->massFlow->setText("100");
+            w->onOk();
+        }});
+        QVERIFY(EditConditions7Modal(nullptr, o, quiet));
+    }
+    QCOMPARE(first, QString("0,0"));
+    QCOMPARE(o.m_fCondBubbleTemp, 40.0f);
+    QCOMPARE(o.m_fSavedMassFlowEstimate, 100.0f);
+    // British: temperatures, differences and the mass flow by their class; Cancel restores.
+    QString bubble, subcool, mass, unit;
+    ModalScript s({[&](QDialog* d) {
+        auto* w = qobject_cast<Opc7Dialog*>(d);
+        w->britishUnits->click();
+        bubble = w->bubbleTemp->text();
+        subcool = w->subcooling->text();
+        mass = w->massFlow->text();
+        unit = w->unitMass->text();
+        w->bubbleTemp->setText("1");
+        d->reject();
+    }});
+    QVERIFY(!EditConditions7Modal(nullptr, o, quiet));
+    QCOMPARE(bubble, QString("104"));
+    QCOMPARE(subcool, QString("9"));
+    QCOMPARE(mass, QString("220.462"));
+    QCOMPARE(unit, QString(" (lb/h)"));
+    QCOMPARE(o.m_nUnitsHeld, 0);
+    QVERIFY(qAbs(o.m_fCondBubbleTemp - 104.0f) < 1e-3f);
 }
 
 QTEST_MAIN(OpcDialogTest)
