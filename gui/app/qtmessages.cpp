@@ -1,6 +1,7 @@
 #include "qtmessages.h"
 
 #include "opcdialog.h"
+#include "opcdualdialog.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -49,6 +50,13 @@ bool QtMessages::editConditions(EditOpc& opc) {
     auto message = [parent](const QString& text) { QMessageBox::warning(parent, kMessageTitle, text); };
     if (opc.m_nMode == 7) return opc7 ? EditConditions7Modal(parent, *opc7, message) : false;
     return EditConditionsModal(parent, opc, message);
+}
+
+bool QtMessages::editDualConditions(EditOpcDual& dual) {
+    QWidget* parent = m_parent;
+    return EditDualConditionsModal(parent, dual, [parent](const QString& text) {
+        QMessageBox::warning(parent, kMessageTitle, text);
+    });
 }
 
 }  // namespace korvex

@@ -29,6 +29,7 @@ public:
     std::string chooseSavePath() override;
     // Mode 7 edits the document's mode-7 conditions.
     bool editConditions(EditOpc& opc) override;
+    bool editDualConditions(EditOpcDual& dual) override;
 
     std::function<void()> onUpdateViews;
     std::function<void(const std::string&)> onRefrigerant;
