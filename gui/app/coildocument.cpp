@@ -2,6 +2,7 @@
 
 #include "coilviewwidget.h"
 #include "mainframe.h"
+#include "qtmessages.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +13,7 @@ CoilDocument::CoilDocument(CMainFrame* frame, const fs::path& exeDir, const fs::
     : m_frame(frame), m_dialogs(frame) {
     m_messages = frame->makeMessages(this);
     m_doc = std::make_unique<CCoilDoc>(*m_messages, exeDir, documentsDir);
+    if (auto* q = dynamic_cast<QtMessages*>(m_messages.get())) q->opc7 = &m_doc->m_dlgOpc7;
     m_dialogs.save = [this] { return Save(); };
 }
 

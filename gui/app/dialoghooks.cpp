@@ -1,5 +1,6 @@
 #include "dialoghooks.h"
 
+#include "coildatadialog.h"
 #include "qtmessages.h"
 
 #include <QMessageBox>
@@ -17,6 +18,15 @@ bool QtDocDialogs::saveModified(CCoilDoc& doc) {
 
 bool SelectRefrigerantDialog(QWidget*, std::string&) { return false; }
 
-bool CorrectionDialog(QWidget*, CCorrection&) { return false; }
+bool QtDocDialogs::editCoilData(EditData& coil) {
+    QWidget* parent = m_parent;
+    return EditCoilDataModal(parent, coil, [parent](const QString& text) { ShowMessage(parent, text); });
+}
+
+void ShowMessage(QWidget* parent, const QString& text) { QMessageBox::warning(parent, kMessageTitle, text); }
+
+bool CorrectionDialog(QWidget* parent, CCorrection& correction) {
+    return EditCorrectionModal(parent, correction, [parent](const QString& text) { ShowMessage(parent, text); });
+}
 
 }  // namespace korvex

@@ -1,11 +1,13 @@
-// Where the document's and the view's commands open their dialogs. Each hook answers Cancel
-// (nothing changed) until its dialog is built on the document's member it edits.
+// Where the document's and the view's commands open their dialogs, each on the document's
+// member it edits. A hook whose dialog is not built yet answers Cancel (nothing changed).
 #pragma once
 
 #include "commands.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <QString>
 
 #include <string>
 
@@ -16,12 +18,16 @@ public:
     explicit QtDocDialogs(QWidget* parent) : m_parent(parent) {}
     // The framework's save-modified question; false for Cancel.
     bool saveModified(CCoilDoc& doc) override;
+    bool editCoilData(EditData& coil) override;
     // Set by the frame: saves the document (Save, or Save As for one never saved).
     std::function<bool()> save;
 
 private:
     QPointer<QWidget> m_parent;
 };
+
+// A message box of the front end over parent.
+void ShowMessage(QWidget* parent, const QString& text);
 
 // The refrigerant-selection and correction-parameter dialogs of the view.
 bool SelectRefrigerantDialog(QWidget* parent, std::string& name);

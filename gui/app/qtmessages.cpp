@@ -1,5 +1,8 @@
 #include "qtmessages.h"
 
+#include "opcdialog.h"
+#include "opcdualdialog.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -40,6 +43,20 @@ void QtMessages::showDiagnostics(std::string_view text) {
 std::string QtMessages::chooseSavePath() {
     return QFileDialog::getSaveFileName(m_parent, "Save As", QString(), "Coil files (*.dat);;All files (*.*)")
         .toStdString();
+}
+
+bool QtMessages::editConditions(EditOpc& opc) {
+    QWidget* parent = m_parent;
+    auto message = [parent](const QString& text) { QMessageBox::warning(parent, kMessageTitle, text); };
+    if (opc.m_nMode == 7) return opc7 ? EditConditions7Modal(parent, *opc7, message) : false;
+    return EditConditionsModal(parent, opc, message);
+}
+
+bool QtMessages::editDualConditions(EditOpcDual& dual) {
+    QWidget* parent = m_parent;
+    return EditDualConditionsModal(parent, dual, [parent](const QString& text) {
+        QMessageBox::warning(parent, kMessageTitle, text);
+    });
 }
 
 }  // namespace korvex

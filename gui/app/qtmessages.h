@@ -11,6 +11,8 @@
 
 namespace korvex {
 
+struct EditOpc7;
+
 class QtMessages : public Messages {
 public:
     explicit QtMessages(QWidget* parent) : m_parent(parent) {}
@@ -25,9 +27,13 @@ public:
         if (onUpdateViews) onUpdateViews();
     }
     std::string chooseSavePath() override;
+    // Mode 7 edits the document's mode-7 conditions.
+    bool editConditions(EditOpc& opc) override;
+    bool editDualConditions(EditOpcDual& dual) override;
 
     std::function<void()> onUpdateViews;
     std::function<void(const std::string&)> onRefrigerant;
+    EditOpc7* opc7 = nullptr;
 
 private:
     QPointer<QWidget> m_parent;

@@ -1,0 +1,69 @@
+#include "dataexchange.h"
+
+namespace korvex {
+
+void DataExchange::fail(QWidget* control, const QString& message) {
+    if (failed()) return;
+    m_failedControl = control;
+    m_message = message;
+}
+
+void DataExchange::text(QLineEdit* edit, std::string& value) {
+    if (failed()) return;
+    if (m_save)
+        value = edit->text().toStdString();
+    else
+        edit->setText(QString::fromStdString(value));
+}
+
+void DataExchange::caption(QLabel* label, const std::string& value) {
+    if (!m_save) label->setText(QString::fromStdString(value));
+}
+
+void DataExchange::caption(QLineEdit* edit, const std::string& value) {
+    if (!m_save) edit->setText(QString::fromStdString(value));
+}
+
+void DataExchange::integer(QLineEdit* edit, int& value) {
+    if (failed()) return;
+    if (!m_save) {
+        edit->setText(QString::number(value));
+        return;
+    }
+    bool ok = false;
+    const int v = edit->text().trimmed().toInt(&ok);
+    if (!ok) return fail(edit, "Please enter an integer.");
+    value = v;
+}
+
+void DataExchange::number(QLineEdit* edit, float& value) {
+    if (failed()) return;
+    if (!m_save) {
+        edit->setText(FormatNumber(value));
+        return;
+    }
+    bool ok = false;
+    const double v = edit->text().trimmed().toDouble(&ok);
+    if (!ok) return fail(edit, "Please enter a number.");
+    value = static_cast<float>(v);
+}
+
+void DataExchange::check(QAbstractButton* box, int& value) {
+    if (failed()) return;
+    if (m_save)
+        value = box->isChecked() ? 1 : 0;
+    else
+        box->setChecked(value != 0);
+}
+
+void DataExchange::listText(QComboBox* list, std::string& value) {
+    if (failed()) return;
+    if (m_save)
+        value = list->currentIndex() < 0 ? std::string() : list->currentText().toStdString();
+    else
+        list->setCurrentIndex(list->findText(QString::fromStdString(value)));
+}
+
+QString FormatNumber(float value) { return QString::number(static_cast<double>(value), 'g', 6); }
+
+}  // namespace korvex
