@@ -226,6 +226,9 @@ void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
     }
     auto o = EnsureOptimizerFolders("");
     if (!o) return;
+    // An Orvik folder laid out by hand may lack the results folder; without it the optimiser's
+    // best designs would be lost and the run reported as one without valid designs.
+    if (!EnsureOptimizerFolders("ORVIKR")) return;
     // Without the templates the optimiser would build its coils from another coil's lines.
     if (!WriteOptimizerTemplates()) return;
 

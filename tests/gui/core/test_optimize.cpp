@@ -188,6 +188,8 @@ TEST_F(OptTest, OptimizeReportsTheTrace) {
     EXPECT_EQ(msgs.shown.back(),
               "Orvik was unable to find enough valid designs.  Please try again with a higher number of generations "
               "or designs per generation.");
+    // The results folder is made again when it is missing.
+    fs::remove_all(o / "ORVIKR");
     fakeOrvik("touch ORVIKR/best1.dat");
     doc->OnOptOptimize("R410A");
     EXPECT_EQ(msgs.shown.back(), "Orvik has completed its simulations, but there were errors.");
