@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "core/composition.h"
+#include "core/libflags.h"
 #include "saturation/crthmx.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
+#include "core/critmemo.h"
 #include "core/splnstate.h"
 
 namespace veltrix {
@@ -59,6 +61,17 @@ void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
     if (tc <= 0) tc = 100;
     if (pc <= 0) pc = 1;
     if (dc <= 0) dc = 1;
+}
+
+void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode) {
+    std::string& text = CRITMEMO.scratch;
+    if (LIBFLAGS.iwriteerr != 0) {
+        CRITP(z, tc, pc, dc, errcode, text);
+        return;
+    }
+    // Raised suppression: the errors are recorded with their inserts but never worded.
+    ErrQuiet quiet;
+    CRITP(z, tc, pc, dc, errcode, text);
 }
 
 void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode,
