@@ -1,4 +1,5 @@
 #include "core/libstate.h"
+#include "core/libgen.h"
 
 namespace veltrix {
 
@@ -21,15 +22,18 @@ int modelFamily(std::string_view name) {
 }
 
 void MODFAM(std::string_view name) {
+    const int before = MIXSEL.kfammix;
     MIXSEL.heos = code3(name);
     MIXSEL.kfammix = modelFamily(name);
     if (MIXSEL.heos != "AGA") MIXSEL.hsavedmix = MIXSEL.heos;
+    if (MIXSEL.kfammix != before) newGeneration();
 }
 
 void MODFAMK(int slot, std::string_view name) {
     if (slot < 0 || slot > kMaxSlot) return;
-    MIXSEL.kfamk[slot] = 0;
+    const int before = MIXSEL.kfamk[slot];
     MIXSEL.kfamk[slot] = modelFamily(name);
+    if (MIXSEL.kfamk[slot] != before) newGeneration();
 }
 
 }  // namespace veltrix

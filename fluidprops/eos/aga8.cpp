@@ -1,4 +1,5 @@
 #include "eos/aga8.h"
+#include "core/libgen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -252,6 +253,7 @@ PerComp<double> xtest{};
 
 void SETAGA(int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
+    newGeneration();
     Aga8stateArea& st = AGA8STATE;
     Aga8workArea& w = AGA8WORK;
     const int n = ncomp();

@@ -133,6 +133,9 @@ double SPECIESH(int k, double t1, double t2);
 // Critical temperature (K), pressure (kPa) and density (mol/L) of the composition.
 void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
            std::string& errmsg);
+// The same for a caller that reads only the code: no text is worded unless the WRITE ERRORS
+// echo is on, which then shows it as the form above does.
+void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode);
 // t (K), p (kPa), d (mol/L): a first estimate on entry (CRITP's values are taken when
 // t <= 0 or t > 5000), the critical point on return, or the last iterate after a failure
 // (error 151, or the code of a failed density/fugacity evaluation at the base point).

@@ -1,8 +1,12 @@
 #include "saturation/critp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/composition.h"
+#include "core/critmemo.h"
+#include "core/libflags.h"
+#include "core/libgen.h"
 #include "saturation/crthmx.h"
 #include "core/errors.h"
 #include "core/guarded.h"
@@ -41,6 +45,89 @@ void maxPoint(const double* z, const SplnPoint& stored, const char* name, int wa
     if (dm < 0.01 && errcode == 0) RECERR(warning, 0, "", "", 0, 0, 0, errcode, errmsg);
 }
 
+void computeMixture(const double* z, double& tc, double& pc, double& dc, int& errcode,
+                    std::string& errmsg) {
+    CRTHMX(z, tc, pc, dc, errcode, errmsg);
+    // An estimated mixture critical point is usable: a warning, not a failure.
+    if (errcode >= 313 && errcode <= 330) errcode = -errcode;
+}
+
+// The table look-ups and flashes ask again and again for the same few compositions; the
+// answer, its code, its text and the error words it left are replayed for an exact match.
+// With the WRITE ERRORS echo on every call goes through, so each shows its message.
+void mixturePoint(const double* z, double& tc, double& pc, double& dc, int& errcode,
+                  std::string& errmsg) {
+    if (LIBFLAGS.iwriteerr != 0) {
+        computeMixture(z, tc, pc, dc, errcode, errmsg);
+        return;
+    }
+    CritmemoArea& m = CRITMEMO;
+    keepGeneration(m.gen, [&m] {
+        for (CritmemoEntry& e : m.e) e.used = 0;
+    });
+    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    // Outside suppression the text is worded, and an entry made without one cannot serve.
+    const bool wording = ERRSTATE.ierrdepth <= 0;
+    CritmemoEntry* victim = &m.e[0];
+    for (CritmemoEntry& e : m.e) {
+        if (e.used < victim->used) victim = &e;
+        if (e.used == 0 || e.nc != nc) continue;
+        bool same = true;
+        for (int i = 1; i <= nc && same; ++i) same = e.z[i] == z[i];
+        if (!same) continue;
+        if (wording && !e.worded && e.errcode != 0) {
+            victim = &e;
+            break;
+        }
+        e.used = ++m.clock;
+        ++m.hits;
+        tc = e.tc;
+        pc = e.pc;
+        dc = e.dc;
+        errcode = e.errcode;
+        if (e.errcode != 0) {
+            ErrStateArea& r = ERRSTATE;
+            r.ierrnum = e.ierrnum;
+            r.ierrint = e.ierrint;
+            r.nerrname = e.nerrname;
+            r.nerrextra = e.nerrextra;
+            r.errval1 = e.errval1;
+            r.errval2 = e.errval2;
+            r.errval3 = e.errval3;
+            r.herrname = e.herrname;
+            r.herrextra = e.herrextra;
+            r.isavedout = 0;
+            if (wording) errmsg = e.errmsg;
+        }
+        return;
+    }
+    ++m.misses;
+    computeMixture(z, tc, pc, dc, errcode, errmsg);
+    CritmemoEntry& e = *victim;
+    e.nc = nc;
+    e.z = {};
+    for (int i = 1; i <= nc; ++i) e.z[i] = z[i];
+    e.tc = tc;
+    e.pc = pc;
+    e.dc = dc;
+    e.errcode = errcode;
+    e.worded = wording;
+    if (errcode != 0) {
+        const ErrStateArea& r = ERRSTATE;
+        e.ierrnum = r.ierrnum;
+        e.ierrint = r.ierrint;
+        e.nerrname = r.nerrname;
+        e.nerrextra = r.nerrextra;
+        e.errval1 = r.errval1;
+        e.errval2 = r.errval2;
+        e.errval3 = r.errval3;
+        e.herrname = r.herrname;
+        e.herrextra = r.herrextra;
+        if (wording) e.errmsg = errmsg;
+    }
+    e.used = ++m.clock;
+}
+
 }  // namespace
 
 void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
@@ -52,13 +139,22 @@ void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
         pc = FLUIDK.pcrit[i];
         dc = FLUIDK.dcrit[i];
     } else {
-        CRTHMX(z, tc, pc, dc, errcode, errmsg);
-        // An estimated mixture critical point is usable: a warning, not a failure.
-        if (errcode >= 313 && errcode <= 330) errcode = -errcode;
+        mixturePoint(z, tc, pc, dc, errcode, errmsg);
     }
     if (tc <= 0) tc = 100;
     if (pc <= 0) pc = 1;
     if (dc <= 0) dc = 1;
+}
+
+void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode) {
+    std::string& text = CRITMEMO.scratch;
+    if (LIBFLAGS.iwriteerr != 0) {
+        CRITP(z, tc, pc, dc, errcode, text);
+        return;
+    }
+    // Raised suppression: the errors are recorded with their inserts but never worded.
+    ErrQuiet quiet;
+    CRITP(z, tc, pc, dc, errcode, text);
 }
 
 void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode,

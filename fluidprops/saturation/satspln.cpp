@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/bncpairs.h"
+#include "core/libgen.h"
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/guarded.h"
@@ -632,6 +633,7 @@ void SPLNTRACE(int flag, double p0, double dstep, double dlim, double plim, cons
     clearErr(errcode, errmsg);
     clearSplndata();
     MIXSEL.mixtyp = 0;
+    newGeneration();  // the critical point of a mixture follows its fitted boundary
     if (PURECMP(z) != 0) return;
     ++ERRSTATE.ierrdepth;
     SATSTATE.splnbusy = 1;
@@ -639,6 +641,7 @@ void SPLNTRACE(int flag, double p0, double dstep, double dlim, double plim, cons
     tr.run(errcode, errmsg);
     if (SPLNDATA.iavail == 0) clearSplndata();  // a failed trace leaves nothing behind
     SATSTATE.splnbusy = 0;
+    newGeneration();
     --ERRSTATE.ierrdepth;
     ERRTEXT(errcode, errmsg);
 }

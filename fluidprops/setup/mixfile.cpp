@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/libgen.h"
 #include "core/fldinfo.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
@@ -131,6 +132,7 @@ void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view ref
     FLDINFO.hname[0] = fixlen(mix.name);
     FLDINFO.hfullname[0] = fixlen(mix.name);
     PredefmixArea& p = PREDEFMIX;
+    newGeneration();
     p.count = mix.n;
     p.tc = mix.tc;
     p.pc = mix.pc;

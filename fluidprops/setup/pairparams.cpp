@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/bncpairs.h"
+#include "core/libgen.h"
 #include "core/cubick.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
@@ -81,6 +82,7 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
             std::string_view bncfile, int& errcode, std::string& errmsg) {
     (void)bncfile;
     clearErr(errcode, errmsg);
+    newGeneration();  // new pair parameters: nothing computed with the old ones stands
     const int a = std::min(comp1, comp2), b = std::max(comp1, comp2);
     const int n = ncomp();
     if (n < 2) {

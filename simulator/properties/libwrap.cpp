@@ -244,7 +244,7 @@ void CRITW(const MoleFractions& X, double& TC, double& PC, double& VC) {
     }
     double dc = 0;
     int code = 0;
-    veltrix::CRITP(zp, TC, PC, dc, code, LIBWRAP.critText);
+    veltrix::CRITP(zp, TC, PC, dc, code);
     VC = 1.0 / dc;
 }
 

@@ -11,12 +11,10 @@
 namespace frimo {
 
 // Last library codes of the saturation and flash wrappers, and the composition FIXPRP hands to
-// TPDENW. critText is the message buffer of CRITW, kept so that the call every table look-up
-// makes does not allocate one each time; its contents are never read.
+// TPDENW.
 struct LibwrapArea {
     int IERSATT = 0, IERSATP = 0, IERPH = 0, IERPS = 0;
     MoleFractions fixComp{};
-    std::string critText;
 };
 inline LibwrapArea LIBWRAP;
 
