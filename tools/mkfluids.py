@@ -1217,7 +1217,9 @@ def physical_lower_limit(d, eos, what, tnbp):
         v = value(T)
         ok = v is not None
         if ok and what == "eta":
-            ok = prev is None or v < prev
+            # where the density ancillary itself rises with T (near some triple points) the
+            # viscosity may too: no fault of the correlation
+            ok = prev is None or v < prev or sat_liquid_density(d, T) > sat_liquid_density(d, T - RANGE_STEP)
             s = slope(T) if T - 0.5 > t0 else None
             if T < tnbp and s is not None and enb is not None and enb > 0 and s > ARRHENIUS_FACTOR * enb:
                 ok = False
@@ -1946,7 +1948,8 @@ def check_range_ends(fl, d, eos, h, blk, bad):
             vals.append(v)
             if not (math.isfinite(v) and v > 0):
                 bad.append("%s at %g K, %g mol/L: %r" % (what, T, D, v))
-        if lib == "eta" and all(math.isfinite(v) for v in vals[:2]) and not vals[1] < vals[0]:
+        if (lib == "eta" and all(math.isfinite(v) for v in vals[:2]) and not vals[1] < vals[0]
+                and states[1][1] < states[0][1]):
             bad.append("saturated-liquid viscosity rises above the lower limit %g K" % lo)
 
 
