@@ -32,12 +32,13 @@ TEST_F(TrnRanges, R152aSaturatedLiquidViscosityFromTriplePointToNearCritical) {
     const double tmin = TRNLIMS.eta[1].tmin;
     EXPECT_GT(tmin, 217.0);
     EXPECT_LE(tmin, 240.0);
-    double x[20] = {1.0};
+    const auto z = pure(1);
+    const double* x = z.data();
     double prevOwn = 0, prevEcs = 0;
     int nOwn = 0;
     for (double t = FLUIDK.ttpn[1]; t <= 0.95 * FLUIDK.tcrit[1]; t += 1.0) {
         SCOPED_TRACE(t);
-        double p = 0, dl = 0, dv = 0, xl[20], xv[20];
+        double p = 0, dl = 0, dv = 0, xl[kMaxComp + 1] = {}, xv[kMaxComp + 1] = {};
         int ec = 0;
         std::string em;
         SATT(t, x, 1, p, dl, dv, xl, xv, ec, em);
