@@ -1152,6 +1152,113 @@ def source_cite(bib, key):
     return key, key, ""
 
 
+# ---- correlation ranges
+#
+# The source collection gives no validity range for its transport correlations, so the lower
+# limit of a fluid's own viscosity or conductivity block is the lowest temperature from which the
+# correlation stays physical on the saturated liquid up to 0.95 Tc: positive and finite, and for
+# the viscosity falling with temperature with an Arrhenius slope d ln(eta)/d(1/T) at most twice
+# its value at the normal boiling point below that point (a close-packed pole of the residual term makes that
+# slope diverge well before the value turns negative).  Below it the library's range check sends
+# the property to the corresponding-states block.  The upper limit stays the equation of state's.
+
+RANGE_STEP = 1.0        # K, scan step
+ARRHENIUS_FACTOR = 2.0
+
+
+def sat_liquid_density(d, T):
+    return json_anc(d["ANCILLARIES"]["rhoL"], T)
+
+
+def sat_liquid_eta(d, eos, T):
+    return sum(json_eta(own_viscosity(d), float(eos_molar_mass(eos)), T, sat_liquid_density(d, T)))
+
+
+def sat_liquid_tcx(d, eos, T):
+    c = own_conductivity(d)
+    D = sat_liquid_density(d, T)
+    e0 = json_eta(own_viscosity(d), float(eos_molar_mass(eos)), T, D)[0] if own_viscosity(d) else 0.0
+    return sum(json_tcx(c, eos, e0, T, D))
+
+
+def dilute_eta(d, eos, T):
+    return json_eta(own_viscosity(d), float(eos_molar_mass(eos)), T, 0.0)[0]
+
+
+def dilute_tcx(d, eos, T):
+    c = own_conductivity(d)
+    e0 = dilute_eta(d, eos, T) if own_viscosity(d) else 0.0
+    return sum(json_tcx(c, eos, e0, T, 0.0))
+
+
+def physical_lower_limit(d, eos, what, tnbp):
+    """Lowest temperature (a whole multiple of 5 K, not below the equation of state's limit)
+    from which the correlation stays physical on the saturated liquid up to 0.95 Tc."""
+    t0 = float(eos["Ttriple"])
+    t1 = 0.95 * float(d["STATES"]["critical"]["T"])
+    f = sat_liquid_eta if what == "eta" else sat_liquid_tcx
+
+    g = dilute_eta if what == "eta" else dilute_tcx
+
+    def value(T):
+        try:
+            v, v0 = f(d, eos, T), g(d, eos, T)
+        except (ValueError, OverflowError, ZeroDivisionError):
+            return None
+        return v if all(math.isfinite(x) and x > 0 for x in (v, v0)) else None
+
+    def slope(T):
+        a, b = value(T - 0.5), value(T + 0.5)
+        if a is None or b is None:
+            return None
+        return math.log(a / b) / (1 / (T - 0.5) - 1 / (T + 0.5))
+
+    enb = slope(min(max(tnbp, t0 + 1), t1 - 1)) if what == "eta" else None
+    n = int((t1 - t0) / RANGE_STEP)
+    grid = [t0 + i * RANGE_STEP for i in range(n + 1)] + [t1]
+    bad = None
+    prev = None
+    for T in grid:
+        v = value(T)
+        ok = v is not None
+        if ok and what == "eta":
+            # where the density ancillary itself rises with T (near some triple points) the
+            # viscosity may too: no fault of the correlation
+            ok = prev is None or v < prev or sat_liquid_density(d, T) > sat_liquid_density(d, T - RANGE_STEP)
+            s = slope(T) if T - 0.5 > t0 else None
+            if T < tnbp and s is not None and enb is not None and enb > 0 and s > ARRHENIUS_FACTOR * enb:
+                ok = False
+        if not ok:
+            bad = T
+        prev = v
+    if bad is None:
+        return t0, False
+    return max(t0, 5 * math.ceil((bad + RANGE_STEP) / 5)), True
+
+
+def has_sat_liquid(d):
+    a = d.get("ANCILLARIES", {})
+    return "rhoL" in a and "pS" in a
+
+
+def range_note(d):
+    if not has_sat_liquid(d):
+        return ["Limits are those of the equation of state (the source gives none)."]
+    return ["The source gives no range: lower limit where the correlation stays physical on the",
+            "saturated liquid and the dilute gas (data/fluids/README.md), upper ones the EOS's."]
+
+
+def own_trn_limits(d, eos, dmax, what):
+    if not has_sat_liquid(d):   # a pseudo-pure blend: no saturated liquid of its own to scan
+        return trn_limits(eos, dmax, what)
+    tmin, raised = physical_lower_limit(d, eos, what, normal_boiling_point(d, eos)[0])
+    why = ("where the correlation stays physical" if raised else "the equation of state's")
+    return [line(num(tmin), "lower temperature limit [K] (%s)" % why),
+            line(num(eos["T_max"]), "upper temperature limit [K] (the equation of state's)"),
+            line(num(dec(eos["p_max"]) / K), "upper pressure limit [kPa]"),
+            line(num(dmax), "maximum density [mol/L]")]
+
+
 def trn_limits(eos, dmax, what):
     return [line(num(eos["Ttriple"]), "lower temperature limit [K] (the equation of state's)"),
             line(num(eos["T_max"]), "upper temperature limit [K]"),
@@ -1170,13 +1277,13 @@ def eta_block(fl, d, eos, bib, dmax):
              "as (T/Tred)^-t1, and its term f delta^d2 tau^t2 (1/(delta0 - delta) - 1/delta0)",
              "as f delta^(d2+1) tau^t2 / (delta0^2 - delta0 delta), delta0 the close-packed",
              "density; Pa s scaled to uPa s in the coefficients.",
-             "Limits are those of the equation of state (the source gives none)."]
+             *range_note(d)]
     if m["cicode"] == "CI0":
         notes.insert(2, "Dilute gas by kinetic theory with the Neufeld Omega(2,2)* (model CI0),")
         notes.insert(3, "a1 = %s sqrt(M)." % KT_CONST)
     out = block_head("ETA", "Viscosity", "VS1", "pure fluid viscosity model of %s for %s." % (short, fl[6]),
                      doi, notes)
-    out += trn_limits(eos, dmax, "viscosity")
+    out += own_trn_limits(d, eos, dmax, "eta")
     out += [line("1", "number of terms in the dilute-gas part (collision-integral form)"),
             line(m["cicode"], "collision-integral model"),
             line(num(m["sigma"]), "Lennard-Jones size sigma [nm]"),
@@ -1224,14 +1331,14 @@ def tcx_block(fl, d, eos, bib, dmax):
              "lambda = lambda0 + lambda_r + lambda_c [W/(m K)]; the source's tau = Tred/T is",
              "written as (T/Tred)^-t, its mass density reduced through the molar mass %s g/mol."
              % num(eos_molar_mass(eos)),
-             "Limits are those of the equation of state (the source gives none)."]
+             *range_note(d)]
     if c["dilute"]["type"] == "eta0_and_poly":
         notes.insert(2, "Exponent -97 marks the term A0 eta0 (eta0: the dilute-gas viscosity, uPa s).")
     if m["tk"] == "NH3":
         notes.append("Critical enhancement: the library's ammonia form (NH3) of the same publication.")
     out = block_head("TCX", "Thermal conductivity", "TC1",
                      "pure fluid thermal conductivity model of %s for %s." % (short, fl[6]), doi, notes)
-    out += trn_limits(eos, dmax, "conductivity")
+    out += own_trn_limits(d, eos, dmax, "tcx")
     out += [line("%d %d" % (len(m["dnum"]), len(m["dden"])), "dilute-gas numerator, denominator terms"),
             line("%s 1.0" % num(m["t0"]), "reducing temperature [K], conductivity [W/(m K)]")]
     out += [line("%24s %9s" % (num(a), num(t)), "dilute numerator") for a, t in m["dnum"]]
@@ -1810,6 +1917,47 @@ def check_transport(fl, d, eos, h, blk, refdir, states, bad):
     return dev
 
 
+def check_range_ends(fl, d, eos, h, blk, bad):
+    """The fluid's own viscosity and conductivity blocks, as read, at the ends of their ranges:
+    positive and finite on the saturated liquid at the lower limit (and just above it, falling
+    with temperature for the viscosity), and in the dilute gas and at the critical density at
+    the upper limit."""
+    if fl[0] in FLUID_SPECIFIC:
+        return
+    ci = blk.get("AUX CI1", {"rows": []})["rows"]
+    eta, tcx = blk.get("ETA"), blk.get("TCX")
+    tnbp = normal_boiling_point(d, eos)[0]
+
+    def etas(T, D):
+        return sum(file_eta(eta, ci, T, D))
+
+    def tcxs(T, D):
+        e0 = file_eta(eta, ci, T, D)[0] if eta else 0.0
+        return sum(file_tcx(tcx, e0, T, D))
+
+    for b, f, what, lib in ((eta, etas, "viscosity", "eta"), (tcx, tcxs, "conductivity", "tcx")):
+        if not b or not (own_viscosity(d) if lib == "eta" else own_conductivity(d)):
+            continue
+        want, _ = physical_lower_limit(d, eos, lib, tnbp)
+        if abs(b["tmin"] - want) > 1e-9:
+            bad.append("%s lower limit %g, the correlation's physical limit %g" % (what, b["tmin"], want))
+        lo, hi = b["tmin"], b["tmax"]
+        states = [(lo, sat_liquid_density(d, lo)), (lo + 1, sat_liquid_density(d, lo + 1)),
+                  (lo, 1e-6), (hi, 1e-6), (hi, h["dcrit"])]
+        vals = []
+        for T, D in states:
+            try:
+                v = f(T, D)
+            except (ValueError, OverflowError, ZeroDivisionError):
+                v = float("nan")
+            vals.append(v)
+            if not (math.isfinite(v) and v > 0):
+                bad.append("%s at %g K, %g mol/L: %r" % (what, T, D, v))
+        if (lib == "eta" and all(math.isfinite(v) for v in vals[:2]) and not vals[1] < vals[0]
+                and states[1][1] < states[0][1]):
+            bad.append("saturated-liquid viscosity rises above the lower limit %g K" % lo)
+
+
 def check_fluid(fl, src, man, path, refdir):
     d, eos = load_fluid(src, man, fl[1])
     h, keys, blk = read_fluid(path)
@@ -1875,6 +2023,7 @@ def check_fluid(fl, src, man, path, refdir):
 
     # transport blocks at the same states
     dev.update(check_transport(fl, d, eos, h, blk, refdir, [(T, rho / 1000) for T, rho in states], bad))
+    check_range_ends(fl, d, eos, h, blk, bad)
     for k, tol in (("eta", 1e-12), ("tcx", 1e-12), ("ecs", 1e-12), ("ref_eta", 1e-10), ("ref_tcx", 1e-3)):
         if dev.get(k, 0) > tol:
             bad.append("%s deviation %.1e above %.0e" % (k, dev[k], tol))
@@ -2642,11 +2791,55 @@ def write_readme(src, man, bib, outdir):
             fl[0], fl[6], "; ".join(ref_md(bib, k) for k in keys),
             ref_md(bib, d["ANCILLARIES"]["surface_tension"]["BibTeX"])))
         trows.append(transport_md(fl, d, eos, bib))
+    text = README % ("\n".join(rows), ref_md(bib, COLLECTION), "\n".join(trows))
     with open(os.path.join(outdir, "README.md"), "w") as f:
-        f.write(README % ("\n".join(rows), ref_md(bib, COLLECTION), "\n".join(trows)))
+        f.write(text.replace("\n## Notes", ranges_md(src, man) + "\n## Notes", 1))
     with open(os.path.join(src, "LICENSE.CoolProp")) as f, \
             open(os.path.join(outdir, "LICENSE.sources"), "w") as g:
         g.write(f.read())
+
+
+RANGES_README = """
+## Correlation ranges
+
+The source collection gives no validity range for any transport correlation, and the
+publications' own ranges are not part of it.  So the lower temperature limit of a fluid's own
+viscosity (`#ETA`) and conductivity (`#TCX`) block is the lowest temperature, a whole multiple of
+5 K, from which the correlation stays physical up to 0.95 Tc: positive and finite on the
+saturated liquid (the saturated-liquid density ancillary) and in the dilute gas, and, for the
+viscosity, falling with temperature on the saturated liquid with an Arrhenius slope
+d ln(eta)/d(1/T) no more than %s times its value at the normal boiling point (below that
+point).  A close-packed-density pole in a residual viscosity makes that slope diverge before
+the value turns negative.  Where the correlation passes from the equation of state's lower
+limit on, that limit stays; upper temperature and pressure limits are the equation of
+state's.  Outside a block's range the library's range check warns, and below the lower limit
+(a hard violation) the property comes from the corresponding-states block with error 75 or 76.
+`--check` evaluates each block as read at both ends of its range.  Limits raised:
+
+| file | block | lower limit [K] | equation of state's [K] | what fails below |
+|---|---|---|---|---|
+%s
+"""
+
+
+def ranges_md(src, man):
+    rows = []
+    for fl in FLUIDS:
+        if fl[0] in FLUID_SPECIFIC:
+            continue
+        d, eos = load_fluid(src, man, fl[1])
+        tnbp = normal_boiling_point(d, eos)[0]
+        for what, have in (("eta", own_viscosity(d)), ("tcx", own_conductivity(d))):
+            if not have:
+                continue
+            tmin, raised = physical_lower_limit(d, eos, what, tnbp)
+            if raised:
+                why = ("saturated-liquid viscosity not falling with temperature or its Arrhenius slope"
+                       " above the limit (pole of the residual term)" if what == "eta"
+                       else "conductivity not positive (dilute gas or saturated liquid)")
+                rows.append("| %s.FLD | %s | %s | %s | %s |" % (
+                    fl[0], "#ETA" if what == "eta" else "#TCX", num(tmin), num(eos["Ttriple"]), why))
+    return RANGES_README % (num(ARRHENIUS_FACTOR), "\n".join(rows))
 
 
 def ref_md(bib, key):
