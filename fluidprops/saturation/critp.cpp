@@ -6,7 +6,6 @@
 #include "core/composition.h"
 #include "core/critmemo.h"
 #include "core/libflags.h"
-#include "core/libgen.h"
 #include "saturation/crthmx.h"
 #include "core/errors.h"
 #include "core/guarded.h"
@@ -52,80 +51,11 @@ void computeMixture(const double* z, double& tc, double& pc, double& dc, int& er
     if (errcode >= 313 && errcode <= 330) errcode = -errcode;
 }
 
-// The table look-ups and flashes ask again and again for the same few compositions; the
-// answer, its code, its text and the error words it left are replayed for an exact match.
-// With the WRITE ERRORS echo on every call goes through, so each shows its message.
+// No memo of the answer: CRTHMX's answer for a composition depends on the fits of earlier
+// calls (its Type III warning), so a replayed answer can differ from a computed one.
 void mixturePoint(const double* z, double& tc, double& pc, double& dc, int& errcode,
                   std::string& errmsg) {
-    if (LIBFLAGS.iwriteerr != 0) {
-        computeMixture(z, tc, pc, dc, errcode, errmsg);
-        return;
-    }
-    CritmemoArea& m = CRITMEMO;
-    keepGeneration(m.gen, [&m] {
-        for (CritmemoEntry& e : m.e) e.used = 0;
-    });
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
-    // Outside suppression the text is worded, and an entry made without one cannot serve.
-    const bool wording = ERRSTATE.ierrdepth <= 0;
-    CritmemoEntry* victim = &m.e[0];
-    for (CritmemoEntry& e : m.e) {
-        if (e.used < victim->used) victim = &e;
-        if (e.used == 0 || e.nc != nc) continue;
-        bool same = true;
-        for (int i = 1; i <= nc && same; ++i) same = e.z[i] == z[i];
-        if (!same) continue;
-        if (wording && !e.worded && e.errcode != 0) {
-            victim = &e;
-            break;
-        }
-        e.used = ++m.clock;
-        ++m.hits;
-        tc = e.tc;
-        pc = e.pc;
-        dc = e.dc;
-        errcode = e.errcode;
-        if (e.errcode != 0) {
-            ErrStateArea& r = ERRSTATE;
-            r.ierrnum = e.ierrnum;
-            r.ierrint = e.ierrint;
-            r.nerrname = e.nerrname;
-            r.nerrextra = e.nerrextra;
-            r.errval1 = e.errval1;
-            r.errval2 = e.errval2;
-            r.errval3 = e.errval3;
-            r.herrname = e.herrname;
-            r.herrextra = e.herrextra;
-            r.isavedout = 0;
-            if (wording) errmsg = e.errmsg;
-        }
-        return;
-    }
-    ++m.misses;
     computeMixture(z, tc, pc, dc, errcode, errmsg);
-    CritmemoEntry& e = *victim;
-    e.nc = nc;
-    e.z = {};
-    for (int i = 1; i <= nc; ++i) e.z[i] = z[i];
-    e.tc = tc;
-    e.pc = pc;
-    e.dc = dc;
-    e.errcode = errcode;
-    e.worded = wording;
-    if (errcode != 0) {
-        const ErrStateArea& r = ERRSTATE;
-        e.ierrnum = r.ierrnum;
-        e.ierrint = r.ierrint;
-        e.nerrname = r.nerrname;
-        e.nerrextra = r.nerrextra;
-        e.errval1 = r.errval1;
-        e.errval2 = r.errval2;
-        e.errval3 = r.errval3;
-        e.herrname = r.herrname;
-        e.herrextra = r.herrextra;
-        if (wording) e.errmsg = errmsg;
-    }
-    e.used = ++m.clock;
 }
 
 }  // namespace
