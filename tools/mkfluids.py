@@ -1958,6 +1958,26 @@ def check_range_ends(fl, d, eos, h, blk, bad):
             bad.append("saturated-liquid viscosity rises above the lower limit %g K" % lo)
 
 
+def helmholtz_dev(eos, red, e, ph0, states):
+    """Largest relative differences of the residual and ideal parts and their first derivatives,
+    file rows against the JSON terms, at the states (T, rho in mol/m3)."""
+    dev = {k: 0.0 for k in ("ar", "ar_t", "ar_d", "a0", "a0_t", "a0_d")}
+    for T, rho in states:
+        tj, dj = float(red["T"]) / T, rho / float(red["rhomolar"])
+        tf, df = e["tz"] / T, rho / 1000 / e["rhoz"]
+        for name, fj, ff in (("ar", lambda t, x: json_alphar(eos, t, x), lambda t, x: file_alphar(e, t, x)),
+                             ("a0", lambda t, x: json_alpha0(eos, t, x),
+                              lambda t, x: file_alpha0(ph0, t, x, e["rhoz"]))):
+            vj, dtj = d1(lambda t: fj(t, dj), tj)
+            vf, dtf = d1(lambda t: ff(t, df), tf)
+            _, ddj = d1(lambda x: fj(tj, x), dj)
+            _, ddf = d1(lambda x: ff(tf, x), df)
+            dev[name] = max(dev[name], rel(vj, vf))
+            dev[name + "_t"] = max(dev[name + "_t"], rel(dtj, dtf))
+            dev[name + "_d"] = max(dev[name + "_d"], rel(ddj, ddf))
+    return dev
+
+
 def check_fluid(fl, src, man, path, refdir):
     d, eos = load_fluid(src, man, fl[1])
     h, keys, blk = read_fluid(path)
@@ -2004,20 +2024,7 @@ def check_fluid(fl, src, man, path, refdir):
               (float(eos["Ttriple"]) + 1, json_anc(A["rhoL"], float(eos["Ttriple"]) + 1) * 1000),
               (1.001 * Tc, 1.02 * rc), (0.999 * Tc, 0.98 * rc), (1.0001 * Tc, 0.995 * rc),
               (1.5 * Tc, 0.5 * rc), (float(eos["T_max"]), 1e-3 * rc)]
-    dev = {k: 0.0 for k in ("ar", "ar_t", "ar_d", "a0", "a0_t", "a0_d")}
-    for T, rho in states:
-        tj, dj = float(red["T"]) / T, rho / float(red["rhomolar"])
-        tf, df = e["tz"] / T, rho / 1000 / e["rhoz"]
-        for name, fj, ff in (("ar", lambda t, x: json_alphar(eos, t, x), lambda t, x: file_alphar(e, t, x)),
-                             ("a0", lambda t, x: json_alpha0(eos, t, x),
-                              lambda t, x: file_alpha0(ph0, t, x, e["rhoz"]))):
-            vj, dtj = d1(lambda t: fj(t, dj), tj)
-            vf, dtf = d1(lambda t: ff(t, df), tf)
-            _, ddj = d1(lambda x: fj(tj, x), dj)
-            _, ddf = d1(lambda x: ff(tf, x), df)
-            dev[name] = max(dev[name], rel(vj, vf))
-            dev[name + "_t"] = max(dev[name + "_t"], rel(dtj, dtf))
-            dev[name + "_d"] = max(dev[name + "_d"], rel(ddj, ddf))
+    dev = helmholtz_dev(eos, red, e, ph0, states)
     if max(dev.values()) > 1e-12:
         bad.append("Helmholtz terms differ by %.1e" % max(dev.values()))
 
@@ -2334,20 +2341,7 @@ def check_ppf(p, src, path):
     states = [(T7, json_anc(A["rhoL"], T7) * 1000), (T7, json_anc(A["rhoV"], T7) * 1000),
               (T1, json_anc(A["rhoL"], T1) * 1000), (1.001 * Tc, 1.02 * rc), (0.999 * Tc, 0.98 * rc),
               (1.5 * Tc, 0.5 * rc), (float(eos["T_max"]), 1e-3 * rc)]
-    dev = {k: 0.0 for k in ("ar", "ar_t", "ar_d", "a0", "a0_t", "a0_d")}
-    for T, rho in states:
-        tj, dj = float(red["T"]) / T, rho / float(red["rhomolar"])
-        tf, df = e["tz"] / T, rho / 1000 / e["rhoz"]
-        for name, fj, ff in (("ar", lambda t, x: json_alphar(eos, t, x), lambda t, x: file_alphar(e, t, x)),
-                             ("a0", lambda t, x: json_alpha0(eos, t, x),
-                              lambda t, x: file_alpha0(ph0, t, x, e["rhoz"]))):
-            vj, dtj = d1(lambda t: fj(t, dj), tj)
-            vf, dtf = d1(lambda t: ff(t, df), tf)
-            _, ddj = d1(lambda x: fj(tj, x), dj)
-            _, ddf = d1(lambda x: ff(tf, x), df)
-            dev[name] = max(dev[name], rel(vj, vf))
-            dev[name + "_t"] = max(dev[name + "_t"], rel(dtj, dtf))
-            dev[name + "_d"] = max(dev[name + "_d"], rel(ddj, ddf))
+    dev = helmholtz_dev(eos, red, e, ph0, states)
     if max(dev.values()) > 1e-12:
         bad.append("Helmholtz terms differ by %.1e" % max(dev.values()))
     lo, hi = float(A["pV"]["Tmin"]), float(A["pV"]["T_r"])
