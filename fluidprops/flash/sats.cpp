@@ -37,6 +37,23 @@ bool waterLike(int icomp) {
     return icomp > 0 && (FLUIDK.ifluidid[icomp] == 1 || FLUIDK.ifluidid[icomp] == 3);
 }
 
+// The ends of the saturation line both searches walk: the bounding point (its errors are the
+// searches' business, not the caller's) and the equation of state's lowest temperature.
+struct LineEnds {
+    double tb = 0, db = 0, tmin = 0;
+};
+
+LineEnds lineEnds(int icomp, const double* z) {
+    LineEnds r;
+    double pb = 0;
+    int ec = 0;
+    std::string em;
+    CRITLKUP(icomp, z, r.tb, pb, r.db, ec, em);
+    double tmaxe = 0, dmaxe = 0, pmaxe = 0;
+    MODLIMS("EOS", z, r.tmin, tmaxe, dmaxe, pmaxe);
+    return r;
+}
+
 // The extremes search of SATSEXTR: kind 0 the melting-line liquid, 1 the vapour extreme near
 // the bounding point, 2 a second vapour extreme at lower temperature.
 void findExtremes(const double* z) {
@@ -44,14 +61,8 @@ void findExtremes(const double* z) {
     if (c.t[1] != 0) return;
     SATSTATE.satcore = 0;
     const int icomp = PURECMP(z);
-    double tb = 0, pb = 0, db = 0;
-    {
-        int ec = 0;
-        std::string em;
-        CRITLKUP(icomp, z, tb, pb, db, ec, em);
-    }
-    double tmin = 0, tmaxe = 0, dmaxe = 0, pmaxe = 0;
-    MODLIMS("EOS", z, tmin, tmaxe, dmaxe, pmaxe);
+    const LineEnds ends = lineEnds(icomp, z);
+    const double tb = ends.tb, tmin = ends.tmin;
     PerComp<double> x{}, y{};
     std::string em = blankText();
     int first = 1;
@@ -139,14 +150,8 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
     SATSTATE.satcore = 0;
     const int icomp = PURECMP(z);
     int cap = icomp > 0 ? 30 : 20;
-    double tb = 0, pb = 0, db = 0;
-    {
-        int ec = 0;
-        std::string em;
-        CRITLKUP(icomp, z, tb, pb, db, ec, em);
-    }
-    double tmin = 0, tmaxe = 0, dmaxe = 0, pmaxe = 0;
-    MODLIMS("EOS", z, tmin, tmaxe, dmaxe, pmaxe);
+    const LineEnds ends = lineEnds(icomp, z);
+    const double tb = ends.tb, db = ends.db, tmin = ends.tmin;
     PerComp<double> x{}, y{};
     std::string em = blankText();
     const FluidkArea& fk = FLUIDK;
