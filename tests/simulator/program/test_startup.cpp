@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "build_kind.h"
 
 using namespace simtest;
 using namespace frimo;
@@ -229,6 +230,7 @@ TEST(Programs, EmptyDataFolderEndsAtTheMissingTable) {
 
 // With every input in place the example runs to its end in both builds, and neither waits.
 TEST(Programs, ExampleRunCompletes) {
+    RELEASE_ONLY();
     for (const char* program : {FRIMO_PROGRAM, IFRIMO_PROGRAM}) {
         SCOPED_TRACE(program);
         TempDir dir;

@@ -15,6 +15,7 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include "build_kind.h"
 
 namespace {
 
@@ -159,6 +160,8 @@ std::vector<Case> cases() {
 
 TEST(BadInput, EachMistakeEndsWithItsMessageStatusAndPlaceholders) {
     for (const Case& c : cases()) {
+        // An unconverged run goes to its pass limit: minutes under the sanitizers.
+        if (!kReleaseBuild && c.ending == Ending::NotConverged) continue;
         SCOPED_TRACE(c.name);
         TempDir dir;
         const fs::path data = dir.path() / "data";

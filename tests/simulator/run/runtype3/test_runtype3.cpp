@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <regex>
+#include "build_kind.h"
 
 namespace {
 
@@ -143,6 +144,7 @@ TEST_F(RunType3, ExampleMeetsItsExitTargets) {
 // Targets the coil cannot reach, and a start that leaves the exit wet: every loop that runs out
 // of passes says which driver and loop, and the quiet build hands on a capacity of 0.
 TEST_F(RunType3, LoopsThatRunOutOfPassesSaySo) {
+    RELEASE_ONLY();
     struct Case {
         const char* name;
         int iquiet;
@@ -235,6 +237,7 @@ TEST_F(RunType3, DebugTracesFollowEveryPass) {
 
 // The run type 1 and run type 7 versions on the coil set up by a run of type 3.
 TEST_F(RunType3, OtherVersionsMeetTheTargetsAndLimitTheWetExitLoop) {
+    RELEASE_ONLY();
     struct Case {
         const char* name;
         void (*driver)(const MoleFractions&, const double&, const double&, const double&, const double&, double&,

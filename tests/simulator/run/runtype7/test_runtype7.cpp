@@ -20,6 +20,7 @@
 #include <platform.h>
 
 #include <cmath>
+#include "build_kind.h"
 
 namespace {
 
@@ -418,6 +419,7 @@ TEST_F(RunType7, TwoCircuitCoilConverges) {
 // than the capacity of whatever pass came last (a perturbation pass at another flow). A
 // superheat of 30 K cannot be reached with air at 26.7 C; the first solution is given.
 TEST_F(RunType7, UnconvergedRunLeavesCapacityZero) {
+    RELEASE_ONLY();
     int firstCalls = 0;
     double mFirst = 0;
     Outcome o = run([&] {

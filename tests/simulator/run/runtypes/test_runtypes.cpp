@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "build_kind.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ double minimumOutletSuperheat() {
 
 // Each driver must leave the coil at its target exit state, with the capacity of that pass.
 TEST_F(RunTypes, DriversMeetTheirExitTargets) {
+    RELEASE_ONLY();
     struct Case {
         const char* name;
         int irun;
@@ -151,6 +153,7 @@ TEST_F(RunTypes, DriversMeetTheirExitTargets) {
 // Run type 1 at the dew pressure of an exit saturation temperature is run type 3 at that
 // temperature; its superheat tolerance is 1 K instead of 0.5 K.
 TEST_F(RunTypes, RunType1AgreesWithRunType3) {
+    RELEASE_ONLY();
     Outcome o3 = runIn(1, opc(3, {{"Tsat", 7.2}, {"Superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 100.0}}));
     ASSERT_FALSE(o3.stop.has_value()) << o3.out;
     const double q3 = RUNIN.CAPAC, m3 = RUNIN.XMSLAB, tsup3 = HXRES.Tsup;
@@ -168,6 +171,7 @@ TEST_F(RunTypes, RunType1AgreesWithRunType3) {
 
 // With one circuit the least superheated outlet is the coil exit: run type 8 is run type 3.
 TEST_F(RunTypes, RunType8WithOneCircuitAgreesWithRunType3) {
+    RELEASE_ONLY();
     const std::vector<std::string> coil = singleCircuitCoil();
     Outcome o3 = runIn(0, opc(3, {{"Tsat", 7.2}, {"Superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 40.0}}), coil);
     ASSERT_FALSE(o3.stop.has_value()) << o3.out;
@@ -236,6 +240,7 @@ TEST_F(RunTypes, RunType6WithABlendIteratesTheInletPressure) {
 
 // The quiet build writes the capacity file after every run type, 0 when the driver gave up.
 TEST_F(RunTypes, QuietBuildWritesTheCapacityFile) {
+    RELEASE_ONLY();
     struct Case {
         const char* name;
         int irun;
@@ -305,6 +310,7 @@ TEST_F(RunTypes, AirColderThanTheExitStateStops) {
 // A start far below the flow the exit needs: the dry-exit loop gives up after its pass limit
 // with a message and the run still reaches its targets; the debug trace follows every pass.
 TEST_F(RunTypes, DryExitLoopHasAPassLimit) {
+    RELEASE_ONLY();
     put("Diag/manage.txt", {std::string(48, ' ') + "1"});
     Outcome o = runIn(0, opc(2, {{"p2", 370.0}, {"X2", 0.9}, {"X1", 0.2}, {"Flow", 0.1}}));
     ASSERT_FALSE(o.stop.has_value()) << o.out;
@@ -324,6 +330,7 @@ TEST_F(RunTypes, DryExitLoopHasAPassLimit) {
 // A circuit of one tube next to one of 35: the short circuit draws so much of the flow that it
 // stays wet while the wet-outlet loop lowers the flow; the loop gives up after its pass limit.
 TEST_F(RunTypes, WetOutletLoopOfRunType8HasAPassLimit) {
+    RELEASE_ONLY();
     std::vector<std::string> coil = singleCircuitCoil();
     coil.at(6 + 3).replace(coil[6 + 3].find("35"), 2, "0");
     Outcome o = runIn(0, opc(8, {{"T2", 7.2}, {"SH", 3.0}, {"X1", 0.2}, {"Flow", 100.0}}), coil);
