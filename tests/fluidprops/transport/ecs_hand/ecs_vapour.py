@@ -17,8 +17,12 @@ import json
 import math
 import sys
 
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The source collection (the folder tools/mkfluids.py reads) and the reference tables.
 SRC = sys.argv[1] if len(sys.argv) > 1 else "/work/shared/data/fluid-sources"
-REF = sys.argv[2] if len(sys.argv) > 2 else "/work/shared/data/reference"
+REF = sys.argv[2] if len(sys.argv) > 2 else os.path.join(HERE, "..", "..", "..", "reference")
 RGAS = 8.3144598  # the library's constant of the gas-like test
 
 
