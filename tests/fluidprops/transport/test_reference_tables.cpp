@@ -9,10 +9,21 @@
 // a small floor where the oracle has none (the whole enhancement there). The ammonia form
 // is held to 2 % of its enhancement.
 // Where the file's model is corresponding states and the table's is the same corresponding-
-// states model (same reference fluid and shape corrections), the oracle's evaluation of the
-// method differs from this one in its details (mostly at gas densities); those are held to
-// the few percent such models are quoted at (see kEcsCases). Files whose model differs from
-// the table's correlation are not compared.
+// states model (same reference fluid and shape corrections), the tables' oracle evaluates the
+// method on another basis in two respects (demonstrated by tests/fluidprops/transport/ecs_hand):
+// - at gas-like states (Z > 0.3, below the reference's critical density and 1.1 times its
+//   critical pressure) it solves equal Z and residual Helmholtz energy by Newton, where that
+//   pair degenerates to one equation (B(T) rho = B0(T0) rho0) and the "solution" wanders (R-143a
+//   saturated vapour at 197.7 K maps to T0 = 604 K), instead of keeping the critical-ratio defaults; R-143a vapour
+//   viscosity differs by up to 4 %, conductivity by up to 0.8 %;
+// - for, whose oracle viscosity is another correlation, its dilute gas takes
+//   Lennard-Jones parameters estimated from the critical point (0.0809 Vc^(1/3) nm, Tc/1.2593),
+//   not those of the ECS block: 5.5 % and 8.3 % in the dilute-gas viscosity, which enters the
+//   dilute-gas conductivity and the enhancement.
+// Where both sides solve the conformal state by Newton (densities above the fluid's critical
+// one) and use the same dilute gas (R-143a), they agree to the oracle's solver tolerance; the
+// rest is held to the few percent such models are quoted at (see kEcsCases). Files whose model
+// differs from the table's correlation are not compared.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -73,18 +84,6 @@ std::vector<Point> points(const std::string& fluid) {
     return p;
 }
 
-// The fluid in slot 1 and the transport reference fluid its ECS block names in slot 41.
-void loadWithReference(const std::string& file) {
-    ASSERT_LE(loadPureFluid(file), 0);
-    const std::string ref(rtrim(FLDREAD.hrefecs));
-    ASSERT_FALSE(ref.empty()) << file;
-    FLDFILES.hfldname[kMaxSlot] = fixlen("fluids\\" + ref);
-    int code = 0;
-    std::string msg;
-    SETFLD(kMaxSlot, FLDFILES.hfldname, 0, code, msg);
-    ASSERT_LE(code, 0) << msg;
-}
-
 struct Result {
     double eta, tcx, enh;
     int code;
@@ -134,31 +133,34 @@ INSTANTIATE_TEST_SUITE_P(Fluids, SameCorrelation, ::testing::ValuesIn(kSameCases
 struct EcsCase {
     const char* file;
     const char* table;
-    bool eta, tcx;  // properties whose table correlation is this corresponding-states model
-    double tol;     // relative
+    bool eta, tcx;    // properties whose table correlation is this corresponding-states model
+    double tol;       // relative
+    double denseTol;  // relative, above the fluid's critical density
 };
 
 // Corresponding-states models shared with the tables (the same reference fluid and shape
 // corrections): R-143a (viscosity and conductivity), R-22 and R-32 (conductivity).
-const EcsCase kEcsCases[] = {{"R143A", "R143a", true, true, 0.05},
-                             {"R22", "R22", false, true, 0.10},
-                             {"R32", "R32", false, true, 0.15}};
+const EcsCase kEcsCases[] = {{"R143A", "R143a", true, true, 0.05, 1e-6},
+                             {"R22", "R22", false, true, 0.10, 0.10},
+                             {"R32", "R32", false, true, 0.15, 0.15}};
 
 class SameEcsModel : public TrnTest, public ::testing::WithParamInterface<EcsCase> {};
 
 TEST_P(SameEcsModel, AgreesWithinAFewPercent) {
     const EcsCase c = GetParam();
     loadWithReference(c.file);
+    const double dc = FLUIDK.dcrit[1];
     for (const Point& p : points(c.table)) {
         const Result r = evaluate(p.t, p.d);
         SCOPED_TRACE(std::string(c.file) + " " + p.where + " T=" + std::to_string(p.t) +
                      " D=" + std::to_string(p.d));
         EXPECT_LE(r.code, 0);
+        const double tol = p.d >= dc ? c.denseTol : c.tol;
         if (c.eta && !std::isnan(p.eta)) {
-            EXPECT_NEAR(r.eta / p.eta, 1, c.tol);
+            EXPECT_NEAR(r.eta / p.eta, 1, tol);
         }
         if (c.tcx && !std::isnan(p.tcx)) {
-            EXPECT_NEAR(r.tcx / p.tcx, 1, c.tol);
+            EXPECT_NEAR(r.tcx / p.tcx, 1, tol);
         }
     }
 }

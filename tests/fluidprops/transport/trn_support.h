@@ -167,4 +167,16 @@ struct PureX {
 
 inline std::string trimmed(const std::string& s) { return std::string(rtrim(s)); }
 
+// A bundled fluid in slot 1 and the transport reference fluid its ECS block names in slot 41.
+inline void loadWithReference(const std::string& file) {
+    ASSERT_LE(loadPureFluid(file), 0);
+    const std::string ref(rtrim(FLDREAD.hrefecs));
+    ASSERT_FALSE(ref.empty()) << file;
+    FLDFILES.hfldname[kMaxSlot] = fixlen("fluids\\" + ref);
+    int code = 0;
+    std::string msg;
+    SETFLD(kMaxSlot, FLDFILES.hfldname, 0, code, msg);
+    ASSERT_LE(code, 0) << msg;
+}
+
 }  // namespace veltrix::testing
