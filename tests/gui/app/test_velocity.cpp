@@ -1,12 +1,15 @@
 // The velocity profile dialog, the rows-and-columns prompt and the two-dimensional grid, on
 // their own and through the document's commands.
+#include "coilviewwidget.h"
 #include "dialoghooks.h"
+#include "mainframe.h"
 #include "modal_script.h"
 #include "profiledialog.h"
 #include "qt_fixture.h"
 #include "velocitygrid.h"
 
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace korvex;
@@ -58,6 +61,7 @@ VelocityProfile editedProfile(float specified, float integrated) {
 class VelocityTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void typedCharactersAreVerified();
     void cornerCellIsNotEditable();
     void okNeedsEveryCell();
@@ -69,6 +73,7 @@ private slots:
     void rowColPromptOpensAtTheCounts();
     void twoDimensionalCommandScalesTheGrid();
     void profileCommandOpensTheModelessDialog();
+    void frameCommandsReachTheDialogs();
 };
 
 void VelocityTest::typedCharactersAreVerified() {
@@ -413,6 +418,40 @@ void VelocityTest::profileCommandOpensTheModelessDialog() {
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!dlg);
+}
+
+void VelocityTest::frameCommandsReachTheDialogs() {
+    QTemporaryDir tmp;
+    const fs::path root = tmp.path().toStdString();
+    for (const char* sub : {"HX", "Table", "Results", "Diag"}) fs::create_directories(root / "docs" / "Quentara" / "Korvex" / sub);
+    fs::create_directories(root / "exe");
+    CMainFrame frame(root / "exe", root / "docs");
+    RecordedMessages* msgs = nullptr;
+    frame.makeMessages = [&](CoilDocument*) {
+        auto m = std::make_unique<RecordedMessages>();
+        msgs = m.get();
+        return m;
+    };
+    CoilDocument* doc =
+        frame.OpenDocumentFile(QString::fromStdString((fs::path(KORVEX_DATA_DIR) / "examples" / "FRIMO.DAT").string()));
+    QVERIFY(doc);
+    QVERIFY(frame.OnCommand(cmd::VelocityProfile));
+    VelocityProfileDialog* dlg = doc->dialogs().profileDialog();
+    QVERIFY(dlg && dlg->isVisible());
+    // The view's paint refreshes the open dialog.
+    doc->doc().m_dlgProfile.m_strLocation = " 120 mm";
+    frame.ActiveFrame()->viewWidget()->render();
+    QCOMPARE(dlg->location->text(), QString(" 120 mm"));
+    QVERIFY(!dlg->flowIntegrated->text().isEmpty());
+    dlg->reject();
+
+    ModalScript s({[](QDialog* d) {
+        QVERIFY(qobject_cast<RowColPromptDialog*>(d));
+        d->reject();
+    }});
+    QVERIFY(frame.OnCommand(cmd::Velocity2D));
+    QCOMPARE(s.done(), 1);
+    QVERIFY(msgs && msgs->shown.empty());
 }
 
 QTEST_MAIN(VelocityTest)
