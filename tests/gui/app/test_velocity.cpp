@@ -203,6 +203,11 @@ void VelocityTest::setupShowsDistancesAndKeepsTheData() {
     QVERIFY(closed);
     QVERIFY(g.m_grid == before);
     QCOMPARE(g.m_bRowsChanged, 0);
+    // Sorting (no command asks for it): numbers by value, empty cells last either way.
+    const QTableWidgetItem two("2"), ten("10"), none("");
+    QVERIFY(MyCug::OnSortEvaluate(&two, &ten, false) < 0);
+    QVERIFY(MyCug::OnSortEvaluate(&two, &ten, true) > 0);
+    QVERIFY(MyCug::OnSortEvaluate(&none, &two, false) > 0 && MyCug::OnSortEvaluate(&none, &two, true) > 0);
     QCOMPARE(g.m_bColsChanged, 0);
 }
 
@@ -356,40 +361,51 @@ void VelocityTest::rowColPromptOpensAtTheCounts() {
 }
 
 void VelocityTest::twoDimensionalCommandScalesTheGrid() {
-    Fixture f;
-    f.coil(4, 4);
-    QtDocDialogs dialogs(nullptr);
-    CCoilDoc& d = *f.doc;
-    d.m_dlgRowCol.m_nGridRows = 1;
-    d.m_dlgRowCol.m_nGridCols = 1;
-    d.m_dlgVel2D.m_nGridRows = d.m_dlgVel2D.m_nGridCols = 1;
-    float integrated = 0, perSlab = 0;
-    ModalScript s({[](QDialog* dlg) {
-                       auto* p = qobject_cast<RowColPromptDialog*>(dlg);
-                       p->rows->setCurrentIndex(1);
-                       p->cols->setCurrentIndex(1);
-                       dlg->accept();
-                   },
-                   [](QDialog* dlg) {
-                       auto* g = qobject_cast<VelocityInput2DDialog*>(dlg);
-                       QCOMPARE(g->grid->rowCount(), 3);
-                       fillVelocities(g->grid, "2");
-                       g->OnOkClicked();
-                   },
-                   [&](QDialog* dlg) {
-                       auto* p = qobject_cast<VelocityProfileDialog*>(dlg);
-                       QVERIFY(!p->readout->isVisible());
-                       integrated = d.m_dlgProfile.m_fFlowIntegrated;
-                       perSlab = d.m_dlgProfile.m_fFlowPerSlab;
-                       p->useSpecified->click();
-                       p->OnOK();
-                   }});
-    OnEditVelocity2D(d, dialogs);
-    QCOMPARE(s.done(), 3);
-    QCOMPARE(d.m_dlgVel2D.m_nGridRows, 2);
-    QVERIFY(integrated > 0);
-    QVERIFY(qAbs(d.m_dlgVel2D.m_grid[2][2] - 2.0f * perSlab / integrated) < 1e-5f);
-    QVERIFY(f.msgs.shown.empty());
+    // Velocities of 2 scale to the specified flow; velocities of 0 integrate to no flow, and
+    // the scaling is refused with a message.
+    for (const char* velocity : {"2", "0"}) {
+        Fixture f;
+        f.coil(4, 4);
+        QtDocDialogs dialogs(nullptr);
+        CCoilDoc& d = *f.doc;
+        d.m_dlgRowCol.m_nGridRows = 1;
+        d.m_dlgRowCol.m_nGridCols = 1;
+        d.m_dlgVel2D.m_nGridRows = d.m_dlgVel2D.m_nGridCols = 1;
+        float integrated = -1, perSlab = 0;
+        ModalScript s({[](QDialog* dlg) {
+                           auto* p = qobject_cast<RowColPromptDialog*>(dlg);
+                           p->rows->setCurrentIndex(1);
+                           p->cols->setCurrentIndex(1);
+                           dlg->accept();
+                       },
+                       [&](QDialog* dlg) {
+                           auto* g = qobject_cast<VelocityInput2DDialog*>(dlg);
+                           QCOMPARE(g->grid->rowCount(), 3);
+                           fillVelocities(g->grid, velocity);
+                           g->OnOkClicked();
+                       },
+                       [&](QDialog* dlg) {
+                           auto* p = qobject_cast<VelocityProfileDialog*>(dlg);
+                           QVERIFY(!p->readout->isVisible());
+                           integrated = d.m_dlgProfile.m_fFlowIntegrated;
+                           perSlab = d.m_dlgProfile.m_fFlowPerSlab;
+                           p->useSpecified->click();
+                           p->OnOK();
+                       }});
+        OnEditVelocity2D(d, dialogs);
+        QCOMPARE(s.done(), 3);
+        QCOMPARE(d.m_dlgVel2D.m_nGridRows, 2);
+        const float v = d.m_dlgVel2D.m_grid[2][2];
+        if (velocity == std::string("2")) {
+            QVERIFY(integrated > 0);
+            QVERIFY(qAbs(v - 2.0f * perSlab / integrated) < 1e-5f);
+            QVERIFY(f.msgs.shown.empty());
+        } else {
+            QCOMPARE(integrated, 0.0f);
+            QCOMPARE(v, 0.0f);
+            QCOMPARE(f.msgs.shown.size(), std::size_t(1));
+        }
+    }
 }
 
 void VelocityTest::profileCommandOpensTheModelessDialog() {
