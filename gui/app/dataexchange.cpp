@@ -21,7 +21,12 @@ void DataExchange::caption(QLabel* label, const std::string& value) {
 }
 
 void DataExchange::caption(QLineEdit* edit, const std::string& value) {
-    if (!m_save) edit->setText(QString::fromStdString(value));
+    if (m_save) return;
+    edit->setText(QString::fromStdString(value));
+    // A caption field is as wide as the longest text it has shown, so no caption is clipped
+    // when the units switch; the frame and text margins add a few pixels.
+    const int wanted = edit->fontMetrics().horizontalAdvance(edit->text()) + 12;
+    if (wanted > edit->minimumWidth()) edit->setMinimumWidth(wanted);
 }
 
 void DataExchange::integer(QLineEdit* edit, int& value) {

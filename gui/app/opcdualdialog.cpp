@@ -22,6 +22,8 @@ QLineEdit* edit(QWidget* parent, int id, const char* kind, bool readOnly) {
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         e->setFrame(false);
+    } else {
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance("00000.0000"));
     }
     return e;
 }
