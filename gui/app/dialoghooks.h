@@ -3,6 +3,7 @@
 #pragma once
 
 #include "commands.h"
+#include "tablelist.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -19,6 +20,7 @@ public:
     // The framework's save-modified question; false for Cancel.
     bool saveModified(CCoilDoc& doc) override;
     bool editCoilData(EditData& coil) override;
+    bool editAdvancedOptions(AdvSimParams& options) override;
     // Set by the frame: saves the document (Save, or Save As for one never saved).
     std::function<bool()> save;
 
@@ -30,7 +32,7 @@ private:
 void ShowMessage(QWidget* parent, const QString& text);
 
 // The refrigerant-selection and correction-parameter dialogs of the view.
-bool SelectRefrigerantDialog(QWidget* parent, std::string& name);
+bool SelectRefrigerantDialog(QWidget* parent, const PropertyTableList& tables, std::string& name);
 bool CorrectionDialog(QWidget* parent, CCorrection& correction);
 
 }  // namespace korvex
