@@ -2,6 +2,7 @@
 #include "advsimdialog.h"
 #include "dialoghooks.h"
 #include "diagdialog.h"
+#include "mainframe.h"
 #include "modal_script.h"
 #include "qt_fixture.h"
 #include "qtmessages.h"
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace korvex;
@@ -53,11 +55,13 @@ QMessageBox* asBox(QDialog* d) { return qobject_cast<QMessageBox*>(d); }
 class OptionsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void advancedOptionsFollowTheProgram();
     void advancedOptionsStoreTheSelection();
     void advancedOptionsWrittenOnlyAfterOk();
     void refrigerantListSortedWithMatchingValues();
     void refrigerantOkReturnsTheName();
+    void refrigerantCommandReachesTheFrame();
     void diagnosticsShownOnlyWhenTheFileExists();
 };
 
@@ -188,6 +192,33 @@ void OptionsTest::refrigerantOkReturnsTheName() {
     }});
     QVERIFY(!SelectRefrigerantModal(nullptr, t, name));
     QCOMPARE(name, std::string("R22"));
+}
+
+void OptionsTest::refrigerantCommandReachesTheFrame() {
+    Fixture f;
+    const fs::path root = f.data.parent_path().parent_path().parent_path();
+    CMainFrame frame(root / "exe", root / "docs");
+    frame.makeMessages = [](CoilDocument*) { return std::make_unique<RecordedMessages>(); };
+    QCoreApplication::processEvents();  // the frame's own loading of the (empty) table folder
+    frame.m_tables = tables();
+    frame.m_strRefrigerant = "R22";
+    QVERIFY(frame.NewDocument());
+    QString selected;
+    ModalScript s({[&](QDialog* dlg) {
+                       auto* d = qobject_cast<SettingsDialog*>(dlg);
+                       selected = d->m_lbRefrigerants->currentItem()->text();
+                       d->m_lbRefrigerants->setCurrentRow(2);
+                       d->OnOK();
+                   },
+                   [](QDialog* d) { d->reject(); }});
+    QVERIFY(frame.OnCommand(cmd::Refrigerant));
+    QCOMPARE(selected, QString("R22"));
+    QCOMPARE(frame.m_strRefrigerant, std::string("R410A"));
+    QCOMPARE(frame.m_toolBar->m_editRefrigerant->text(), QString("R410A"));
+    // Cancel keeps the refrigerant.
+    QVERIFY(frame.OnCommand(cmd::Refrigerant));
+    QCOMPARE(frame.m_strRefrigerant, std::string("R410A"));
+    QCOMPARE(s.done(), 2);
 }
 
 void OptionsTest::diagnosticsShownOnlyWhenTheFileExists() {
