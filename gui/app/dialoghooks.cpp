@@ -3,6 +3,7 @@
 #include "advsimdialog.h"
 #include "coildatadialog.h"
 #include "settingsdialog.h"
+#include "velocitygrid.h"
 #include "qtmessages.h"
 
 #include <QMessageBox>
@@ -27,6 +28,36 @@ bool QtDocDialogs::editAdvancedOptions(AdvSimParams& options) { return EditAdvan
 bool QtDocDialogs::editCoilData(EditData& coil) {
     QWidget* parent = m_parent;
     return EditCoilDataModal(parent, coil, [parent](const QString& text) { ShowMessage(parent, text); });
+}
+
+QtDocDialogs::~QtDocDialogs() { delete m_profile; }
+
+bool QtDocDialogs::editRowCol(RowColPrompt& prompt) { return EditRowColModal(m_parent, prompt); }
+
+bool QtDocDialogs::editVelocity2D(VelocityInput2D& grid) {
+    QWidget* parent = m_parent;
+    return EditVelocity2DModal(parent, grid, [parent](const QString& text) { ShowMessage(parent, text); });
+}
+
+bool QtDocDialogs::editProfileModal(VelocityProfile& profile) {
+    QWidget* parent = m_parent;
+    return EditProfileModal(parent, profile, [parent](const QString& text) { ShowMessage(parent, text); });
+}
+
+void QtDocDialogs::openProfileDialog(CCoilDoc& doc) {
+    if (!m_profile) {
+        QWidget* parent = m_parent;
+        m_profile = new VelocityProfileDialog(
+            parent, doc.m_dlgProfile, [parent](const QString& text) { ShowMessage(parent, text); },
+            [&doc] { doc.messages().updateViews(); });
+        m_profile->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_profile->DoDataExchange(false);
+    m_profile->show();
+}
+
+void QtDocDialogs::refreshProfileDialog(CCoilDoc& doc) {
+    if (m_profile && &m_profile->data() == &doc.m_dlgProfile) m_profile->DoDataExchange(false);
 }
 
 void ShowMessage(QWidget* parent, const QString& text) { QMessageBox::warning(parent, kMessageTitle, text); }

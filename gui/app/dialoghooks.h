@@ -3,6 +3,7 @@
 #pragma once
 
 #include "commands.h"
+#include "profiledialog.h"
 #include "tablelist.h"
 
 #include <QPointer>
@@ -17,15 +18,24 @@ namespace korvex {
 class QtDocDialogs : public DocDialogs {
 public:
     explicit QtDocDialogs(QWidget* parent) : m_parent(parent) {}
+    ~QtDocDialogs() override;
     // The framework's save-modified question; false for Cancel.
     bool saveModified(CCoilDoc& doc) override;
     bool editCoilData(EditData& coil) override;
     bool editAdvancedOptions(AdvSimParams& options) override;
+    bool editRowCol(RowColPrompt& prompt) override;
+    bool editVelocity2D(VelocityInput2D& grid) override;
+    bool editProfileModal(VelocityProfile& profile) override;
+    void openProfileDialog(CCoilDoc& doc) override;
+    void refreshProfileDialog(CCoilDoc& doc) override;
+    // The open modeless profile dialog, or nullptr.
+    VelocityProfileDialog* profileDialog() const { return m_profile; }
     // Set by the frame: saves the document (Save, or Save As for one never saved).
     std::function<bool()> save;
 
 private:
     QPointer<QWidget> m_parent;
+    QPointer<VelocityProfileDialog> m_profile;
 };
 
 // A message box of the front end over parent.

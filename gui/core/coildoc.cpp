@@ -245,6 +245,7 @@ void CCoilDoc::ConvertResultsToBritish() {
         r[b + 6] *= 0.4299228f;
         r[b + 7] *= 3412.8f;
         r[b + 8] *= 0.238846f;
+        r[b + 9] *= 2.204622f;  // kg/h to lb/h, as the total
         r[res::kAirBase + 2 * t] = temp(r[res::kAirBase + 2 * t]);
         r[res::kAirBase + 2 * t + 1] = temp(r[res::kAirBase + 2 * t + 1]);
     }
@@ -273,6 +274,7 @@ void CCoilDoc::ConvertResultsToSi() {
         r[b + 6] /= 0.4299228f;
         r[b + 7] /= 3412.8f;
         r[b + 8] /= 0.238846f;
+        r[b + 9] /= 2.204622f;
         r[res::kAirBase + 2 * t] = temp(r[res::kAirBase + 2 * t]);
         r[res::kAirBase + 2 * t + 1] = temp(r[res::kAirBase + 2 * t + 1]);
     }

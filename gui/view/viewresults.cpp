@@ -24,7 +24,8 @@ const Item kItems[12] = {
     {"Refrigerant Inlet Enthalpy %s", "(kJ/kg)", "(Btu/lb)", "%.1f"},
     {"Refrigerant Capacity %s", "(kW)", "(Btu/h)", "%.3f"},
     {"Refrigerant Entropy %s", "(kJ/(kg.C))", "(Btu/(lb.F))", "%0.4f"},
-    {"Refrigerant Mass Flow Rate %s", "(fraction)", "(fraction)", "%.3f"},
+    // The unit of the result file's per-tube mass flow.
+    {"Refrigerant Mass Flow Rate %s", "(kg/h)", "(lb/h)", "%.3f"},
     {"Air Inlet Temperature %s", "(C)", "(F)", "%.1f"},
     {"Air Outlet Temperature %s", "(C)", "(F)", "%.1f"},
 };

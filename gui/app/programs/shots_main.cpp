@@ -1,6 +1,6 @@
 // Opens a coil in the front end, runs it and saves what a person would look at: the main
 // window before and after the run, the whole coil view with per-tube results, the summary
-// dialog, and the print-out as PDF and as page images.
+// dialog, the print-out as PDF and as page images, and each dialog filled from the coil.
 //
 // usage: korvex-shots FOLDER COIL OUTDIR [ITEM]
 //   FOLDER: a program folder laid out as a data folder (HX\evset.txt, Table, Results, Diag)
@@ -10,6 +10,7 @@
 #include "commands.h"
 #include "mainframe.h"
 #include "printing.h"
+#include "shots_dialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,5 +112,6 @@ int main(int argc, char** argv) {
     const int pages = view->view().OnPreparePrinting();
     for (int p = 1; p <= pages; ++p)
         ok = save(korvex::RenderPrintPage(view->view(), p, pages, 150), out + QString("/print-page-%1.png").arg(p)) && ok;
+    ok = korvex::SaveDialogShots(&frame, *doc, out) && ok;
     return ok ? 0 : 1;
 }

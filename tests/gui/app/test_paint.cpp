@@ -40,6 +40,7 @@ private slots:
     void condenserLegend();
     void britishResultsColumnMovesRight();
     void capacityFormatFollowsUnits();
+    void massFlowCaptionHasItsUnit();
     void loopsAndBadLinksDoNotHangThePaint();
     void paintMessagesOncePerChange();
     void tubeRowAndOnePointProfile();
@@ -200,6 +201,32 @@ void PaintTest::capacityFormatFollowsUnits() {
     f.view->OnDraw(rec);
     QVERIFY(rec.findText("  1"));
     QVERIFY(!rec.findText("1.235"));
+}
+
+void PaintTest::massFlowCaptionHasItsUnit() {
+    // Held in SI as the result file gives it, then shown in the chosen units.
+    struct Case {
+        int wanted;
+        const char* value;
+        const char* caption;
+    } cases[] = {{1, "10.000", "Simulation Results: Refrigerant Mass Flow Rate (kg/h)"},
+                 {0, "22.046", "Simulation Results: Refrigerant Mass Flow Rate (lb/h)"}};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.coil(4, 4);
+        results(f, 3);
+        for (int t = 0; t < f.doc->TubeCount(); ++t) f.doc->m_results[10 * t + 9] = 10.0f;
+        f.doc->m_results.m_nUnitsHeld = 1;
+        f.doc->m_nUnitsWanted = c.wanted;
+        f.doc->SwitchResultUnits();
+        f.doc->m_nResultItem = 9;
+        RecordingPainter rec;
+        f.view->OnDraw(rec);
+        QVERIFY2(rec.findText(std::string(c.caption) + std::string(21, ' ')), c.caption);
+        int values = 0;
+        for (const Op& op : rec.texts()) values += op.text == c.value;
+        QCOMPARE(values, 8);
+    }
 }
 
 void PaintTest::loopsAndBadLinksDoNotHangThePaint() {

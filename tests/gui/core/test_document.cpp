@@ -109,6 +109,8 @@ TEST_F(DocTest, ResultUnitsRoundTrip) {
     EXPECT_FLOAT_EQ(r[0], 1.5f * 1.8f + 32.0f);
     EXPECT_FLOAT_EQ(r[2], before[2]);
     EXPECT_FLOAT_EQ(r[7], 8.5f * 3412.8f);
+    EXPECT_FLOAT_EQ(r[9], 10.5f * 2.204622f);  // per-tube mass flow in lb/h like the total
+    EXPECT_FLOAT_EQ(r[19], 20.5f * 2.204622f);
     EXPECT_FLOAT_EQ(r[1300], 20.0f * 1.8f + 32.0f);
     EXPECT_FLOAT_EQ(r[1563], 6.25f * 2.204622f);
     EXPECT_FLOAT_EQ(r[1566], 9.25f * 1.8f + 32.0f);
