@@ -223,6 +223,8 @@ bool OptParamsDialog::DoDataExchange(bool save) {
     dx.caption(edit(1120), v.m_strMinCaption);
     dx.caption(edit(1121), v.m_strMaxCaption);
     dx.caption(edit(1122), v.m_strFedCaption);
+    for (int id : {1120, 1121, 1122})
+        edit(id)->setMinimumWidth(edit(id)->fontMetrics().horizontalAdvance(edit(id)->text()) + 16);
     radioIndex({1130, 1131}, v.m_nDualMode, save);
     real(dx, edit(1108), v.m_dDualWeight);
 

@@ -162,6 +162,7 @@ void SeedsDialog::OnInitDialog() {
         }
     }
     for (QTreeWidgetItem* item : path) item->setExpanded(true);
+    m_tree->scrollToItem(path.back());
     m_strMarker = SeedMarker(m_params);
     UpdateButtons();
 }

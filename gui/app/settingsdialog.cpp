@@ -38,7 +38,6 @@ SettingsDialog::SettingsDialog(QWidget* parent, const PropertyTableList& tables)
     setWindowTitle("Refrigerant Selection");
     m_lbRefrigerants = new QListWidget(this);
     m_lbRefrigerants->setObjectName("list1057");
-    m_lbRefrigerants->setSortingEnabled(true);
     evapPoints = shown(this, "edit32864");
     evapLower = shown(this, "edit32865");
     evapUpper = shown(this, "edit32866");
@@ -80,7 +79,13 @@ void SettingsDialog::valuesOf(const QString& name) {
 
 void SettingsDialog::DoDataExchange() {
     if (!m_bListFilled) {
-        for (const std::string& n : m_tables.m_names) m_lbRefrigerants->addItem(QString::fromStdString(n));
+        // A sorted list box: without regard to case, as the system's list boxes sort.
+        QStringList names;
+        for (const std::string& n : m_tables.m_names) names << QString::fromStdString(n);
+        std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+        m_lbRefrigerants->addItems(names);
         const QString current = QString::fromStdString(m_strRefrigerantName);
         // A name the list does not hold selects nothing; the values then stay 0.
         const auto found = m_lbRefrigerants->findItems(current, Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -159,6 +159,12 @@ void OptionsTest::refrigerantListSortedWithMatchingValues() {
     QVERIFY(d.evapPoints->isReadOnly() && d.condUpper->isReadOnly());
     d.OnOK();
     QCOMPARE(d.m_strRefrigerantName, std::string("R134A"));
+    // Sorted without regard to case, as a sorted list box sorts.
+    PropertyTableList mixed;
+    mixed.m_names = {"r407c", "R41", "R404A"};
+    SettingsDialog m(nullptr, mixed);
+    m.DoDataExchange();
+    QCOMPARE(items(m.m_lbRefrigerants), (QStringList{"R404A", "r407c", "R41"}));
 }
 
 void OptionsTest::refrigerantOkReturnsTheName() {
