@@ -41,6 +41,8 @@ QString withSeparator(QString folder) {
 SeedsDialog::SeedsDialog(QWidget* parent, const Orvik_ParamsDlg& params, const fs::path& current, MessageFn message)
     : QDialog(parent), m_current(QString::fromStdString(current.string())), m_message(std::move(message)) {
     setWindowTitle("Selecting Orvik Seeds");
+    // Every item has the one image: looked up once, not per folder.
+    m_folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
     m_params.CopyFrom(params);
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName("tree1099");
@@ -118,7 +120,7 @@ QString SeedsDialog::CurrentFolder() const { return withSeparator(m_current); }
 
 QTreeWidgetItem* SeedsDialog::makeItem(const QString& text) {
     auto* item = new QTreeWidgetItem(QStringList{text});
-    item->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    item->setIcon(0, m_folderIcon);
     return item;
 }
 

@@ -7,6 +7,7 @@
 #include "optparams.h"
 
 #include <QDialog>
+#include <QIcon>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -52,6 +53,7 @@ private:
     void addChildren(QTreeWidgetItem* item, const QString& folder);
     QTreeWidgetItem* makeItem(const QString& text);
     QString m_current;
+    QIcon m_folderIcon;
     MessageFn m_message;
 };
 
