@@ -188,18 +188,17 @@ void OptParamsDialog::radioIndex(const std::vector<int>& buttons, int& value, bo
             }
         return;
     }
-    // Each button is set on its own, as the member says; an exclusive group would refuse to
-    // clear its checked button.
-    QButtonGroup* g = m_radios.at(buttons.front())->group();
-    if (g) g->setExclusive(false);
     for (std::size_t k = 0; k < buttons.size(); ++k)
         m_radios.at(buttons[k])->setChecked(static_cast<int>(k) == value);
-    if (g) g->setExclusive(true);
 }
 
 bool OptParamsDialog::DoDataExchange(bool save) {
     Orvik_ParamsDlg v = m_d;
     DataExchange dx(save);
+    // Each button is set on its own, as its members say: an exclusive group would refuse to
+    // clear its checked button. The groups are exclusive again for the user's clicks.
+    if (!save)
+        for (auto& [first, g] : m_groups) g->setExclusive(false);
     real(dx, edit(1100), v.m_dMaxDist);
     dx.integer(edit(1101), v.m_nPopulation);
     dx.integer(edit(1102), v.m_nGenerations);
@@ -227,6 +226,8 @@ bool OptParamsDialog::DoDataExchange(bool save) {
         edit(id)->setMinimumWidth(edit(id)->fontMetrics().horizontalAdvance(edit(id)->text()) + 16);
     radioIndex({1130, 1131}, v.m_nDualMode, save);
     real(dx, edit(1108), v.m_dDualWeight);
+    if (!save)
+        for (auto& [first, g] : m_groups) g->setExclusive(true);
 
     if (save) {
         // The first failure in exchange order: an entry that does not parse, or a check on a

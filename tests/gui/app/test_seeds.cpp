@@ -175,12 +175,16 @@ void SeedsTest::doneWritesTheSeedFile() {
             if (done) d->doneButton->click(); else d->cancelButton->click();
         };
     };
-    ModalScript s({answerYes, choose(true), answerYes, choose(false)});
+    auto doneAtOnce = [](QDialog* d) { qobject_cast<SeedsDialog*>(d)->doneButton->click(); };
+    ModalScript s({answerYes, choose(true), answerYes, choose(false), answerYes, doneAtOnce});
     doc.OnOptSeedDesigns();
     QCOMPARE(QString::fromStdString(readBytes(o / "seeds.txt").value_or("missing")), QString("0 1 2 3 4 5 6 7:1\r\n"));
     doc.OnOptSeedDesigns();
     QVERIFY(!fs::exists(o / "seeds.txt"));
-    QCOMPARE(s.done(), 4);
+    // "Done" with no seeds: an empty seed file.
+    doc.OnOptSeedDesigns();
+    QCOMPARE(QString::fromStdString(readBytes(o / "seeds.txt").value_or("missing")), QString());
+    QCOMPARE(s.done(), 6);
 }
 
 void SeedsTest::noDepthRowsRefused() {
