@@ -196,7 +196,8 @@ void SeedsDialog::OnFolderChanged() {
 void SeedsDialog::OnAdd() {
     std::vector<std::string> candidates;
     for (int k = 0; k < m_lbFiles->count(); ++k)
-        if (m_lbFiles->item(k)->isSelected()) candidates.push_back((m_strFolder + m_lbFiles->item(k)->text()).toStdString());
+        if (m_lbFiles->item(k)->isSelected())
+            candidates.push_back((m_strFolder + m_lbFiles->item(k)->text()).toStdString());
     std::vector<std::string> seeds = Seeds();
     MessageRelay relay(m_message);
     AddSeeds(seeds, candidates, m_params.m_nPopulation, relay);

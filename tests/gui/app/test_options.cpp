@@ -125,7 +125,10 @@ void OptionsTest::advancedOptionsWrittenOnlyAfterOk() {
         return [n](QDialog* dlg) {
             auto* d = qobject_cast<AdvSimDialog*>(dlg);
             d->m_cbSections->setCurrentIndex(n - 1);
-            if (n == 10) d->accept(); else d->reject();
+            if (n == 10)
+                d->accept();
+            else
+                d->reject();
         };
     };
     ModalScript s({sections(10), sections(3)});
@@ -184,7 +187,8 @@ void OptionsTest::refrigerantOkReturnsTheName() {
         std::string name = c.received;
         ModalScript s({[&](QDialog* dlg) {
             auto* d = qobject_cast<SettingsDialog*>(dlg);
-            if (*c.chosen) d->m_lbRefrigerants->setCurrentItem(d->m_lbRefrigerants->findItems(c.chosen, Qt::MatchExactly).front());
+            if (*c.chosen)
+                d->m_lbRefrigerants->setCurrentItem(d->m_lbRefrigerants->findItems(c.chosen, Qt::MatchExactly).front());
             d->OnOK();
         }});
         QVERIFY(SelectRefrigerantModal(nullptr, t, name));

@@ -84,36 +84,51 @@ void OptParamsTest::hairpinMembersAreRadioIndices() {
 
 void OptParamsTest::checksSpeakOfInletsOrOutlets() {
     struct Case {
-        int tubes, rows, hx;
+        int tubes, rows, hx, focus;                        // focus 0: the dialog closes
         std::vector<std::pair<int, const char*>> entries;  // edit, text
         std::vector<int> no;                               // Yes/No pairs answered No
         const char* message;                               // "" passes
-        int focus;
     } cases[] = {
-        {48, 3, 3, {{1111, "17"}, {1112, "17"}}, {}, "The minimum number of inlets must be less than or equal to the number of tubes per row.", 1111},
-        {48, 3, 12, {{1111, "17"}, {1112, "17"}}, {}, "The minimum number of outlets must be less than or equal to the number of tubes per row.", 1111},
-        {48, 3, 3, {{1111, "16"}, {1112, "16"}, {1113, "1"}}, {1114}, "", 0},
-        {48, 3, 3, {{1112, "13"}}, {}, "The maximum number of inlets must be less than or equal to one-fourth of the total number of tubes when all three input restrictions are turned on.", 1112},
-        {48, 3, 3, {{1112, "12"}}, {}, "", 0},
-        {48, 3, 3, {{1112, "13"}}, {1118}, "", 0},
-        {48, 3, 12, {{1112, "0"}}, {}, "The maximum number of outlets must be greater than or equal to the minimum number of outlets.", 1112},
-        {48, 3, 3, {{1113, "9"}}, {}, "The maximum number of tubes fed must be an integer between 1 and 8 (inclusive).", 1113},
-        {48, 3, 12, {{1113, "9"}}, {}, "The maximum number of tubes merged must be an integer between 1 and 8 (inclusive).", 1113},
-        {20, 2, 3, {{1111, "2"}, {1113, "8"}}, {}, "The maximum number of tubes fed must be smaller to satisfy the constraint that all exit tubes are in the first row and inlet and outlet tubes are not adjacent.", 1113},
-        {20, 2, 3, {{1111, "2"}, {1113, "7"}}, {}, "", 0},
-        {12, 2, 12, {{1113, "1"}}, {}, "The maximum number of tubes merged must be smaller to satisfy the constraint that all exit tubes are in the first row and inlet and outlet tubes are not adjacent.", 1113},
-        {47, 1, 3, {{1113, "1"}}, {}, "With a single-sided manifold and an odd number of tubes, the maximum number of tubes fed must be 2 or more.", 1113},
-        {47, 1, 12, {{1113, "1"}}, {}, "With a single-sided manifold and an odd number of tubes, the maximum number of tubes merged must be 2 or more.", 1113},
+        {48, 3, 3, 1111, {{1111, "17"}, {1112, "17"}}, {},
+         "The minimum number of inlets must be less than or equal to the number of tubes per row."},
+        {48, 3, 12, 1111, {{1111, "17"}, {1112, "17"}}, {},
+         "The minimum number of outlets must be less than or equal to the number of tubes per row."},
+        {48, 3, 3, 0, {{1111, "16"}, {1112, "16"}, {1113, "1"}}, {1114}, ""},
+        {48, 3, 3, 1112, {{1112, "13"}}, {},
+         "The maximum number of inlets must be less than or equal to one-fourth of the total number of tubes when "
+         "all three input restrictions are turned on."},
+        {48, 3, 3, 0, {{1112, "12"}}, {}, ""},
+        {48, 3, 3, 0, {{1112, "13"}}, {1118}, ""},
+        {48, 3, 12, 1112, {{1112, "0"}}, {},
+         "The maximum number of outlets must be greater than or equal to the minimum number of outlets."},
+        {48, 3, 3, 1113, {{1113, "9"}}, {},
+         "The maximum number of tubes fed must be an integer between 1 and 8 (inclusive)."},
+        {48, 3, 12, 1113, {{1113, "9"}}, {},
+         "The maximum number of tubes merged must be an integer between 1 and 8 (inclusive)."},
+        {20, 2, 3, 1113, {{1111, "2"}, {1113, "8"}}, {},
+         "The maximum number of tubes fed must be smaller to satisfy the constraint that all exit tubes are in the "
+         "first row and inlet and outlet tubes are not adjacent."},
+        {20, 2, 3, 0, {{1111, "2"}, {1113, "7"}}, {}, ""},
+        {12, 2, 12, 1113, {{1113, "1"}}, {},
+         "The maximum number of tubes merged must be smaller to satisfy the constraint that all exit tubes are in "
+         "the first row and inlet and outlet tubes are not adjacent."},
+        {47, 1, 3, 1113, {{1113, "1"}}, {},
+         "With a single-sided manifold and an odd number of tubes, the maximum number of tubes fed must be 2 or "
+         "more."},
+        {47, 1, 12, 1113, {{1113, "1"}}, {},
+         "With a single-sided manifold and an odd number of tubes, the maximum number of tubes merged must be 2 or "
+         "more."},
         // No depth rows: refused with a message, never divided by.
-        {48, 0, 3, {}, {}, kNoDepthRows, 1112},
-        {48, 3, 3, {{1102, "0"}}, {}, "The number of generations must be an integer greater than 0.", 1102},
-        {48, 3, 3, {{1104, "3"}}, {}, "The output level of detail must be 0, 1, or 2.", 1104},
-        {48, 3, 3, {{1102, "many"}}, {}, "Please enter an integer.", 1102},
+        {48, 0, 3, 1112, {}, {}, kNoDepthRows},
+        {48, 3, 3, 1102, {{1102, "0"}}, {}, "The number of generations must be an integer greater than 0."},
+        {48, 3, 3, 1104, {{1104, "3"}}, {}, "The output level of detail must be 0, 1, or 2."},
+        {48, 3, 3, 1102, {{1102, "many"}}, {}, "Please enter an integer."},
         // The first failure in exchange order: the generations' check before a later entry.
-        {48, 3, 3, {{1102, "0"}, {1104, "x"}}, {}, "The number of generations must be an integer greater than 0.", 1102},
-        {48, 3, 3, {{1100, "far"}, {1102, "0"}}, {}, "Please enter a number.", 1100},
+        {48, 3, 3, 1102, {{1102, "0"}, {1104, "x"}}, {},
+         "The number of generations must be an integer greater than 0."},
+        {48, 3, 3, 1100, {{1100, "far"}, {1102, "0"}}, {}, "Please enter a number."},
         // Neither exchanger: refused without a message.
-        {48, 3, 5, {{1111, "0"}}, {}, "", 1111},
+        {48, 3, 5, 1111, {{1111, "0"}}, {}, ""},
     };
     for (const Case& c : cases) {
         Orvik_ParamsDlg p = params(c.tubes, c.rows, c.hx);
@@ -228,7 +243,10 @@ void OptParamsTest::commandWorksOnACopy() {
             minCaption = d->edit(1120)->text();
             d->edit(1101)->setText(population);
             d->radio(1146)->click();
-            if (ok) d->OnOkClicked(); else d->OnCancelClicked();
+            if (ok)
+                d->OnOkClicked();
+            else
+                d->OnCancelClicked();
         };
     };
     ModalScript s({edit("33", true), edit("44", false)});
