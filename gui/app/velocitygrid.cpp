@@ -113,7 +113,7 @@ MyCug::MyCug(VelocityInput2D& data, QWidget* parent) : QTableWidget(parent), m_d
     m_delegate = new GridDelegate(this);
     setItemDelegate(m_delegate);
     setItemPrototype(new GridItem);
-    // A typed character opens the cell with it; a click opens it on release.
+    // OnCharDown: a character typed on a cell not being edited opens it with that character.
     setEditTriggers(QAbstractItemView::AnyKeyPressed);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
@@ -122,7 +122,7 @@ MyCug::MyCug(VelocityInput2D& data, QWidget* parent) : QTableWidget(parent), m_d
     setPalette(pal);
     horizontalHeader()->setDefaultSectionSize(64);
     verticalHeader()->setDefaultSectionSize(22);
-    connect(this, &QTableWidget::clicked, this, [this](const QModelIndex& i) { startEditing(i.column(), i.row()); });
+    connect(this, &QTableWidget::clicked, this, [this](const QModelIndex& i) { OnLClicked(i.column(), i.row()); });
 }
 
 QString MyCug::cellText(int col, int row) const {
@@ -173,6 +173,8 @@ void MyCug::OnSetup() {
             setItem(r, c, it);
         }
 }
+
+void MyCug::OnLClicked(int col, long row) { startEditing(col, static_cast<int>(row)); }
 
 bool MyCug::OnEditStart(int col, long row) const { return !(col == 0 && row == 0); }
 

@@ -34,6 +34,8 @@ public:
 
     // The kit's notifications, under their names.
     void OnSetup();
+    // A left click, on the button's release: edits the clicked cell.
+    void OnLClicked(int col, long row);
     bool OnEditStart(int col, long row) const;
     // True when the typed character is kept: digits, ".", the blank and control keys.
     static bool OnEditVerify(QChar ch);
