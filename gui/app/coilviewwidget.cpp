@@ -155,7 +155,9 @@ void CoilViewWidget::setRefrigerant(const std::string& name) {
     m_frame->m_strRefrigerant = name;
 }
 
-bool CoilViewWidget::selectRefrigerant(std::string& name) { return SelectRefrigerantDialog(this, name); }
+bool CoilViewWidget::selectRefrigerant(std::string& name) {
+    return m_frame && SelectRefrigerantDialog(this, m_frame->m_tables, name);
+}
 
 bool CoilViewWidget::editCorrection(CCorrection& correction) { return CorrectionDialog(this, correction); }
 

@@ -1,6 +1,8 @@
 #include "dialoghooks.h"
 
+#include "advsimdialog.h"
 #include "coildatadialog.h"
+#include "settingsdialog.h"
 #include "velocitygrid.h"
 #include "qtmessages.h"
 
@@ -17,7 +19,11 @@ bool QtDocDialogs::saveModified(CCoilDoc& doc) {
     return true;
 }
 
-bool SelectRefrigerantDialog(QWidget*, std::string&) { return false; }
+bool SelectRefrigerantDialog(QWidget* parent, const PropertyTableList& tables, std::string& name) {
+    return SelectRefrigerantModal(parent, tables, name);
+}
+
+bool QtDocDialogs::editAdvancedOptions(AdvSimParams& options) { return EditAdvancedOptionsModal(m_parent, options); }
 
 bool QtDocDialogs::editCoilData(EditData& coil) {
     QWidget* parent = m_parent;

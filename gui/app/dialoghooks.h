@@ -4,6 +4,7 @@
 
 #include "commands.h"
 #include "profiledialog.h"
+#include "tablelist.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +22,7 @@ public:
     // The framework's save-modified question; false for Cancel.
     bool saveModified(CCoilDoc& doc) override;
     bool editCoilData(EditData& coil) override;
+    bool editAdvancedOptions(AdvSimParams& options) override;
     bool editRowCol(RowColPrompt& prompt) override;
     bool editVelocity2D(VelocityInput2D& grid) override;
     bool editProfileModal(VelocityProfile& profile) override;
@@ -40,7 +42,7 @@ private:
 void ShowMessage(QWidget* parent, const QString& text);
 
 // The refrigerant-selection and correction-parameter dialogs of the view.
-bool SelectRefrigerantDialog(QWidget* parent, std::string& name);
+bool SelectRefrigerantDialog(QWidget* parent, const PropertyTableList& tables, std::string& name);
 bool CorrectionDialog(QWidget* parent, CCorrection& correction);
 
 }  // namespace korvex

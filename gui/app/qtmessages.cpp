@@ -1,15 +1,13 @@
 #include "qtmessages.h"
 
+#include "diagdialog.h"
 #include "opcdialog.h"
 #include "opcdualdialog.h"
+#include "optparamsdialog.h"
+#include "seedsdialog.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFont>
 #include <QMessageBox>
-#include <QPlainTextEdit>
-#include <QVBoxLayout>
 
 namespace korvex {
 
@@ -25,18 +23,9 @@ bool QtMessages::ask(std::string_view text) {
 }
 
 void QtMessages::showDiagnostics(std::string_view text) {
-    // The simulator's diagnostics, unchanged, in a read-only text.
-    QDialog dlg(m_parent);
-    dlg.setWindowTitle("Diagnostics");
-    auto* edit = new QPlainTextEdit(qs(text), &dlg);
-    edit->setReadOnly(true);
-    edit->setFont(QFont("Courier New", 9));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    auto* layout = new QVBoxLayout(&dlg);
-    layout->addWidget(edit);
-    layout->addWidget(buttons);
-    dlg.resize(640, 480);
+    CDiag dlg(m_parent);
+    dlg.m_strDiagText = qs(text);
+    dlg.DoDataExchange();
     dlg.exec();
 }
 
@@ -57,6 +46,21 @@ bool QtMessages::editDualConditions(EditOpcDual& dual) {
     return EditDualConditionsModal(parent, dual, [parent](const QString& text) {
         QMessageBox::warning(parent, kMessageTitle, text);
     });
+}
+
+bool QtMessages::editOptimizerParams(Orvik_ParamsDlg& working) {
+    QWidget* parent = m_parent;
+    return EditOptimizerParamsModal(parent, working, [parent](const QString& text) {
+        QMessageBox::warning(parent, kMessageTitle, text);
+    });
+}
+
+bool QtMessages::chooseSeeds(const Orvik_ParamsDlg& params, const std::filesystem::path& folder,
+                             std::vector<std::string>& seeds) {
+    QWidget* parent = m_parent;
+    return ChooseSeedsModal(
+        parent, params, folder, [parent](const QString& text) { QMessageBox::warning(parent, kMessageTitle, text); },
+        seeds);
 }
 
 }  // namespace korvex

@@ -30,6 +30,9 @@ public:
     // Mode 7 edits the document's mode-7 conditions.
     bool editConditions(EditOpc& opc) override;
     bool editDualConditions(EditOpcDual& dual) override;
+    bool editOptimizerParams(Orvik_ParamsDlg& working) override;
+    bool chooseSeeds(const Orvik_ParamsDlg& params, const std::filesystem::path& folder,
+                     std::vector<std::string>& seeds) override;
 
     std::function<void()> onUpdateViews;
     std::function<void(const std::string&)> onRefrigerant;

@@ -2,6 +2,7 @@
 // use a recorder.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,12 @@ public:
         (void)dual;
         return true;
     }
-    // The seed dialog: the chosen coil files, in order; false when it ends without "Done".
-    virtual bool chooseSeeds(const Orvik_ParamsDlg& params, std::vector<std::string>& seeds) {
+    // The seed dialog, its tree opened at folder (the optimiser's data folder): the chosen coil
+    // files, in order; false when it ends without "Done".
+    virtual bool chooseSeeds(const Orvik_ParamsDlg& params, const std::filesystem::path& folder,
+                             std::vector<std::string>& seeds) {
         (void)params;
+        (void)folder;
         (void)seeds;
         return false;
     }
@@ -64,8 +68,10 @@ public:
     bool editOptimizerParams(Orvik_ParamsDlg& working) override;
     std::string chooseSavePath() override { return savePath; }
     bool editConditions(EditOpc& opc) override;
-    bool chooseSeeds(const Orvik_ParamsDlg& params, std::vector<std::string>& chosen) override {
+    bool chooseSeeds(const Orvik_ParamsDlg& params, const std::filesystem::path& folder,
+                     std::vector<std::string>& chosen) override {
         (void)params;
+        (void)folder;
         chosen = seeds;
         return seedsDone;
     }

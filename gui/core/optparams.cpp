@@ -45,33 +45,39 @@ std::string Orvik_ParamsDlg::WindowCaption() const {
     return m_nHxType == 3 ? "Orvik Control Parameters - Evaporator" : "Orvik Control Parameters - Condenser";
 }
 
-bool Orvik_ParamsDlg::Check(std::string& message) const {
+bool Orvik_ParamsDlg::Check(std::string& message, int* control) const {
     message.clear();
+    int at = 0;
     auto fail = [&](const char* inlet, const char* outlet) {
         message = m_nHxType == 3 ? inlet : m_nHxType == 12 ? outlet : "";
+        if (control) *control = at;
         return false;
     };
-    if (m_nGenerations < 1 || m_nGenerations > 100000000) {
-        message = "The number of generations must be an integer greater than 0.";
+    // These two speak of neither inlets nor outlets: their message stands for every type.
+    auto failAll = [&](const char* text, int edit) {
+        message = text;
+        if (control) *control = edit;
         return false;
-    }
-    if (m_nTrace < 0 || m_nTrace > 2) {
-        message = "The output level of detail must be 0, 1, or 2.";
-        return false;
-    }
+    };
+    if (m_nGenerations < 1 || m_nGenerations > 100000000)
+        return failAll("The number of generations must be an integer greater than 0.", 1102);
+    if (m_nTrace < 0 || m_nTrace > 2) return failAll("The output level of detail must be 0, 1, or 2.", 1104);
     const int T = m_nTubes, R = m_nRows;
-    // No rows: nothing to divide by; the bounds that need a row length pass.
     const int perRow = R > 0 ? T / R : 0;
+    at = 1111;
     if (m_nMinInlets < 1)
         return fail("The minimum number of inlets must be greater than or equal to 1.",
                     "The minimum number of outlets must be greater than or equal to 1.");
     if (R > 0 && m_nMinInlets > perRow)
         return fail("The minimum number of inlets must be less than or equal to the number of tubes per row.",
                     "The minimum number of outlets must be less than or equal to the number of tubes per row.");
+    at = 1112;
     if (m_nMaxInlets < m_nMinInlets)
         return fail("The maximum number of inlets must be greater than or equal to the minimum number of inlets.",
                     "The maximum number of outlets must be greater than or equal to the minimum number of outlets.");
-    if (R > 0 && m_nMaxInlets > perRow)
+    // Without rows there is no row length to bound the inlets by.
+    if (R <= 0) return fail(kNoDepthRows, kNoDepthRows);
+    if (m_nMaxInlets > perRow)
         return fail("The maximum number of inlets must be less than or equal to the number of tubes per row.",
                     "The maximum number of outlets must be less than or equal to the number of tubes per row.");
     if (m_nPredecessorAdjacent == 0 && m_nInletExitApart == 0 && m_nSingleSided == 0 && m_nMaxInlets > T / 4)
@@ -79,10 +85,11 @@ bool Orvik_ParamsDlg::Check(std::string& message) const {
                     "tubes when all three input restrictions are turned on.",
                     "The maximum number of outlets must be less than or equal to one-fourth of the total number of "
                     "tubes when all three input restrictions are turned on.");
+    at = 1113;
     if (m_nMaxFed < 1 || m_nMaxFed > 8)
         return fail("The maximum number of tubes fed must be an integer between 1 and 8 (inclusive).",
                     "The maximum number of tubes merged must be an integer between 1 and 8 (inclusive).");
-    if (R > 0 && m_nMaxFed > perRow - m_nMinInlets + 1)
+    if (m_nMaxFed > perRow - m_nMinInlets + 1)
         return fail("The maximum number of tubes fed must be less than or equal to one plus the number of tubes per "
                     "row minus the minimum number of inlets.",
                     "The maximum number of tubes merged must be less than or equal to one plus the number of tubes "

@@ -5,6 +5,9 @@
 
 namespace korvex {
 
+// The per-row bounds and the seed marker need the coil's depth rows.
+inline constexpr const char* kNoDepthRows = "The coil has no depth rows. Please define the coil first.";
+
 struct Orvik_ParamsDlg {
     int m_nTubes = 130;
     int m_nRows = 5;
@@ -40,8 +43,9 @@ struct Orvik_ParamsDlg {
 
     void CopyFrom(const Orvik_ParamsDlg& other);
     // The checks of the dialog's exchange, in order: the first failure's message (empty when
-    // all pass, or when a check fails for a type that is neither 3 nor 12).
-    bool Check(std::string& message) const;
+    // all pass, or when a check fails for a type that is neither 3 nor 12) and the edit it
+    // concerns (1102 generations, 1104 output level, 1111, 1112, 1113 the three bounds).
+    bool Check(std::string& message, int* control = nullptr) const;
     // Bound captions by heat-exchanger type; false for a type that is neither.
     bool LabelBounds();
     // One chosen hairpin option: the first whose member is 0, in the caller's order.

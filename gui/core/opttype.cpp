@@ -152,8 +152,11 @@ void CCoilDoc::OnOptSeedDesigns() {
         return;
     }
     std::vector<std::string> chosen;
-    bool done = messages().ask("Would you like to seed the initial population of the Orvik run?") &&
-                messages().chooseSeeds(m_dlgOptParams, chosen);
+    // The marker of the seed coils' layout is the tubes per row: no rows, no seeds.
+    const bool rows = m_dlgOptParams.m_nRows > 0;
+    if (!rows) messages().show(kNoDepthRows);
+    bool done = rows && messages().ask("Would you like to seed the initial population of the Orvik run?") &&
+                messages().chooseSeeds(m_dlgOptParams, *o, chosen);
     if (done && WriteSeedFile(*o, chosen, m_dlgOptParams, messages())) return;
     if (auto seeds = findPath("seeds.txt", *o)) fs::remove(*seeds, ec);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 
 namespace korvex {
 
@@ -26,6 +27,18 @@ bool SeedCoilMatches(const std::string& coilText, const std::string& marker) {
     return at != std::string::npos && at > 0;
 }
 
+std::optional<std::string> ReadCoilFile(const fs::path& file, std::size_t limit) {
+    if (limit == 0) return readBytes(file);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text(limit, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(limit));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
 std::vector<std::string> ListMatchingCoils(const fs::path& folder, const std::string& marker) {
     std::vector<std::string> out;
     std::error_code ec;
@@ -33,7 +46,8 @@ std::vector<std::string> ListMatchingCoils(const fs::path& folder, const std::st
         std::string ext = e.path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
         if (ext != ".dat" || !e.is_regular_file(ec)) continue;
-        auto text = readBytes(e.path());
+        // Only the head counts: a large data file is not read whole.
+        auto text = ReadCoilFile(e.path(), 1024);
         if (text && SeedCoilMatches(*text, marker)) out.push_back(e.path().filename().string());
     }
     std::sort(out.begin(), out.end());

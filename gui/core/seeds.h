@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct Orvik_ParamsDlg;
 std::string SeedMarker(const Orvik_ParamsDlg& params);
 // The coil text (its first 1024 bytes count) has the marker after its first character.
 bool SeedCoilMatches(const std::string& coilText, const std::string& marker);
+// The file's first limit bytes (all of it when limit is 0 or beyond its length); nothing when it
+// cannot be read.
+std::optional<std::string> ReadCoilFile(const std::filesystem::path& file, std::size_t limit);
 // The coil files in folder whose layout matches, file names only, sorted.
 std::vector<std::string> ListMatchingCoils(const std::filesystem::path& folder, const std::string& marker);
 

@@ -1,10 +1,16 @@
 #include "shots_dialogs.h"
 
+#include "advsimdialog.h"
 #include "coildatadialog.h"
+#include "diagdialog.h"
 #include "guistate.h"
+#include "mainframe.h"
 #include "opcdialog.h"
 #include "opcdualdialog.h"
+#include "optparamsdialog.h"
 #include "profiledialog.h"
+#include "seedsdialog.h"
+#include "settingsdialog.h"
 #include "velocitygrid.h"
 
 #include <QApplication>
@@ -120,14 +126,93 @@ bool velocityGrid(const Shot& s) {
     return saveDialog(dlg, s, "dialog-velocity-grid.png");
 }
 
+// The advanced options as command 170 shows them: from the simulation-control file of the
+// coil's program.
+bool advancedOptions(const Shot& s) {
+    const AdvSimParams kept = s.doc.m_dlgAdvSim;
+    const int mode = s.doc.m_dlgOpc.m_nMode;
+    const bool evaporator = mode >= 1 && mode <= 8;
+    s.doc.m_dlgAdvSim.m_bEvaporatorFile = evaporator ? 1 : 0;
+    s.doc.ReadSimControlFile(evaporator ? "evset.txt" : "cdset.txt");
+    AdvSimParams data = s.doc.m_dlgAdvSim;
+    s.doc.m_dlgAdvSim = kept;
+    AdvSimDialog dlg(s.parent, data);
+    return saveDialog(dlg, s, "dialog-advanced-options.png");
+}
+
+// The main window's refrigerant list with its current refrigerant selected.
+bool refrigerant(const Shot& s) {
+    auto* frame = qobject_cast<CMainFrame*>(s.parent);
+    if (!frame) return true;
+    SettingsDialog dlg(s.parent, frame->m_tables);
+    dlg.m_strRefrigerantName = frame->m_strRefrigerant;
+    dlg.DoDataExchange();
+    return saveDialog(dlg, s, "dialog-refrigerant.png");
+}
+
+// The run's diagnostics file; a run without messages leaves none, and then there is no dialog.
+bool diagnostics(const Shot& s) {
+    if (!s.doc.FileExists("Diag\\DIAG.res")) {
+        std::cout << "no diagnostics from the run: no dialog-diagnostics.png\n";
+        return true;
+    }
+    std::string text;
+    s.doc.ReadWholeFile("Diag\\DIAG.res", text);
+    CDiag dlg(s.parent);
+    dlg.m_strDiagText = QString::fromStdString(text);
+    dlg.DoDataExchange();
+    return saveDialog(dlg, s, "dialog-diagnostics.png");
+}
+
+// The optimiser's parameters prepared as command 154 does for an evaporator.
+Orvik_ParamsDlg workingParams(const CCoilDoc& doc) {
+    Orvik_ParamsDlg p;
+    p.CopyFrom(doc.m_dlgOptParams);
+    p.m_nTubes = doc.m_dlgCoilData.TotalTubes();
+    p.m_nRows = doc.m_dlgCoilData.m_nDepthRows;
+    p.m_nHxType = doc.m_nOptHxType == 12 ? 12 : 3;
+    p.LabelBounds();
+    p.NormaliseHairpins();
+    return p;
+}
+
+bool optimizerParams(const Shot& s) {
+    Orvik_ParamsDlg data = workingParams(s.doc);
+    OptParamsDialog dlg(s.parent, data, quiet);
+    return saveDialog(dlg, s, "dialog-optimizer-parameters.png");
+}
+
+// The tree opened at the example coil's folder, that folder selected and its coil chosen.
+bool seeds(const Shot& s, const QString& coilPath) {
+    const Orvik_ParamsDlg params = workingParams(s.doc);
+    if (params.m_nRows <= 0) return true;
+    const fs::path folder = fs::absolute(coilPath.toStdString()).parent_path();
+    SeedsDialog dlg(s.parent, params, folder, quiet);
+    // The path to the folder is the chain of expanded items; the folder's own is the last.
+    QTreeWidgetItem* at = dlg.m_tree->topLevelItem(0);
+    for (QTreeWidgetItem* next = at; next;) {
+        at = next;
+        next = nullptr;
+        for (int k = 0; k < at->childCount() && !next; ++k)
+            if (at->child(k)->isExpanded()) next = at->child(k);
+    }
+    if (at) at->setSelected(true);
+    dlg.m_lbFiles->selectAll();
+    dlg.OnAdd();
+    dlg.m_lbFiles->clearSelection();
+    return saveDialog(dlg, s, "dialog-seeds.png");
+}
+
 }  // namespace
 
 bool SaveDialogShots(QWidget* parent, CoilDocument& doc, const QString& out) {
     const Shot s{parent, doc.doc(), out};
     bool ok = true;
     for (bool (*shot)(const Shot&) :
-         {coilData, correction, conditions, dualConditions, velocityProfile, rowsColumns, velocityGrid})
+         {coilData, correction, conditions, dualConditions, velocityProfile, rowsColumns, velocityGrid,
+          advancedOptions, refrigerant, diagnostics, optimizerParams})
         ok = shot(s) && ok;
+    ok = seeds(s, doc.path) && ok;
     return ok;
 }
 

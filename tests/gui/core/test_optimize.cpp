@@ -62,7 +62,9 @@ TEST(OptimizerParams, Checks) {
         {20, 2, 2, 3, 7, 0, 3, ""},
         {48, 3, 0, 3, 2, 1, 12, "The minimum number of outlets must be greater than or equal to 1."},
         {48, 3, 0, 3, 2, 1, -1, ""},
-        {48, 0, 1, 3, 2, 1, 3, ""},
+        // No depth rows: refused, never divided by; the minimum bound alone passes.
+        {48, 0, 1, 3, 2, 1, 3, korvex::kNoDepthRows},
+        {48, 0, 0, 3, 2, 1, 3, "The minimum number of inlets must be greater than or equal to 1."},
     };
     for (const Case& c : cases) {
         Orvik_ParamsDlg p;
@@ -353,6 +355,16 @@ TEST_F(OptTest, SeedCommand) {
     EXPECT_EQ(fileText(o / "seeds.txt"), "0 1 2 3 4 5 6 7:1\r\n");
     msgs.seedsDone = false;
     doc->OnOptSeedDesigns();
+    EXPECT_FALSE(fs::exists(o / "seeds.txt"));
+
+    // No depth rows: no marker to match the seed coils by; refused before the question.
+    writeText(o / "seeds.txt", "old\r\n");
+    doc->m_dlgOptParams.m_nRows = 0;
+    msgs.asked.clear();
+    msgs.seedsDone = true;
+    doc->OnOptSeedDesigns();
+    EXPECT_EQ(msgs.shown.back(), korvex::kNoDepthRows);
+    EXPECT_TRUE(msgs.asked.empty());
     EXPECT_FALSE(fs::exists(o / "seeds.txt"));
 
     fs::remove_all(o);
