@@ -39,6 +39,10 @@ void SPCLCMD(std::string_view hFld, int iUnits, int mode, double a, double b, do
 void SPCLINP(int mode, int iMass, const double* x, const double* y, const double* x3, double& q,
              double* Output, std::string& hUnits, int& errcode, std::string& errmsg);
 
+// The second stage of SPCLINP on its own (the text outputs); status and errcode are SPCLINP's.
+void specialOutputs(int iMass, const double* x, const double* y, double q, double* Output,
+                    std::string& hUnits, int& errcode, std::string& errmsg);
+
 // Texts of component slot i (|i| <= 41; i < 0: the long name is the loaded file's name without
 // its folder; 1001..1041: the short name is the hash of component i - 1000). Short name and CAS
 // number 12 characters, long name 80; "not defined" where nothing applies.
