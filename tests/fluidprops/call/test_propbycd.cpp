@@ -1,6 +1,8 @@
 // Property evaluation by number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -10,7 +12,15 @@
 #include "call/pbcwork.h"
 #include "call/propbycd.h"
 #include "core/vxcall.h"
+#include "core/composition.h"
+#include "eos/ardispatch.h"
+#include "eos/fugacity.h"
+#include "eos/idealgas.h"
+#include "eos/tdderivs.h"
+#include "eos/tdprops.h"
 #include "eos/virial.h"
+#include "saturation/ancillary.h"
+#include "saturation/ranges.h"
 #include "core/fldinfo.h"
 #include "fluidprops/call/call_fixture.h"
 #include "saturation/crthmx.h"
@@ -220,6 +230,208 @@ TEST_F(PropbycdTest, FijmixComponentOfADouble) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v);
         EXPECT_EQ(componentFromDouble(c.v, c.n), c.k);
+    }
+}
+
+}  // namespace
+}  // namespace veltrix::testing
+
+namespace veltrix::testing {
+namespace {
+
+// Each code against the routine that serves it, called directly at the same state. All
+// codes go through one call, so the routines shared by several codes are shared there.
+using Direct = std::function<double(double t, double d, const double* z)>;
+
+struct Basic {
+    double p = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, jt = 0;
+};
+Basic basicOf(double t, double d, const double* z) {
+    Basic b;
+    PROPTD(t, d, z, b.p, b.e, b.h, b.s, b.cv, b.cp, b.w, b.jt);
+    return b;
+}
+std::array<double, 10> kapbetOf(double t, double d, const double* z) {
+    std::array<double, 10> o{};
+    KAPBET(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9]);
+    return o;
+}
+std::array<double, 15> difpdtOf(double t, double d, const double* z) {
+    std::array<double, 15> o{};
+    DIFPDT(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11],
+           o[12], o[13], o[14]);
+    return o;
+}
+std::array<double, 9> idealOf(double t, double d, const double* z) {
+    std::array<double, 9> o{};
+    IGPROPS(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]);
+    return o;
+}
+std::array<double, 8> residualOf(double t, double d, const double* z) {
+    std::array<double, 8> o{};
+    RESPROP(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+    return o;
+}
+std::array<double, 2> transportOf(double t, double d, const double* z) {
+    double eta = 0, tcx = 0;
+    int e = 0;
+    std::string m;
+    TRNPRP(t, d, z, eta, tcx, e, m);
+    return {eta, tcx};
+}
+double componentArray(int which, int k, double t, double d, const double* z) {
+    Comp out{};
+    int e = 0;
+    std::string m;
+    if (which == 0) FUGTD(t, d, z, out.data(), e, m);
+    else FCOEFS(t, d, z, out.data(), e, m);
+    return out[static_cast<std::size_t>(k)];
+}
+
+const struct {
+    int code;
+    const char* name;
+    Direct direct;
+} kCodes[] = {
+    {2, "P", [](double t, double d, const double* z) { return basicOf(t, d, z).p; }},
+    {5, "E", [](double t, double d, const double* z) { return basicOf(t, d, z).e; }},
+    {6, "H", [](double t, double d, const double* z) { return basicOf(t, d, z).h; }},
+    {7, "S", [](double t, double d, const double* z) { return basicOf(t, d, z).s; }},
+    {11, "CV", [](double t, double d, const double* z) { return basicOf(t, d, z).cv; }},
+    {12, "CP", [](double t, double d, const double* z) { return basicOf(t, d, z).cp; }},
+    {13, "CP/CV", [](double t, double d, const double* z) {
+         const Basic b = basicOf(t, d, z);
+         return b.cp / b.cv;
+     }},
+    {14, "W", [](double t, double d, const double* z) { return basicOf(t, d, z).w; }},
+    {20, "JT", [](double t, double d, const double* z) { return basicOf(t, d, z).jt; }},
+    {17, "G", [](double t, double d, const double* z) {
+         double a = 0, g = 0;
+         HELMGIB(t, d, z, a, g);
+         return g;
+     }},
+    {41, "KAPPA", [](double t, double d, const double* z) { return kapbetOf(t, d, z)[0]; }},
+    {48, "THROTT", [](double t, double d, const double* z) { return kapbetOf(t, d, z)[7]; }},
+    {49, "SPHT", [](double t, double d, const double* z) { return kapbetOf(t, d, z)[9]; }},
+    {384, "PINT", [](double t, double d, const double* z) { return kapbetOf(t, d, z)[8]; }},
+    {62, "DPDT", [](double t, double d, const double* z) { return difpdtOf(t, d, z)[1]; }},
+    {63, "DDDP", [](double t, double d, const double* z) { return difpdtOf(t, d, z)[5]; }},
+    {65, "DTDP", [](double t, double d, const double* z) { return difpdtOf(t, d, z)[10]; }},
+    {69, "D2PDTD", [](double t, double d, const double* z) { return difpdtOf(t, d, z)[4]; }},
+    {75, "D2TDPD", [](double t, double d, const double* z) { return difpdtOf(t, d, z)[14]; }},
+    {92, "DHDT_P", [](double t, double d, const double* z) {
+         double o[6];
+         DHDERV(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5]);
+         return o[1];
+     }},
+    {103, "DSDD_T", [](double t, double d, const double* z) {
+         double o[6];
+         DSDERV(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5]);
+         return o[2];
+     }},
+    {121, "BVIR", [](double t, double, const double* z) {
+         VirialSet v;
+         VIRSET(t, z, v);
+         return v.b;
+     }},
+    {125, "DBVIRDT", [](double t, double, const double* z) {
+         VirialSet v;
+         VIRSET(t, z, v);
+         return v.dbdt;
+     }},
+    {167, "CP0", [](double t, double d, const double* z) { return idealOf(t, d, z)[5]; }},
+    {169, "W0", [](double t, double d, const double* z) { return idealOf(t, d, z)[6]; }},
+    {172, "P-P0", [](double t, double d, const double* z) {
+         return basicOf(t, d, z).p - idealOf(t, d, z)[0];
+     }},
+    {183, "HR", [](double t, double d, const double* z) { return residualOf(t, d, z)[2]; }},
+    {208, "PHIG11", [](double t, double d, const double* z) { return A0DERV(1, 1, t, d, z); }},
+    {231, "PHIR21", [](double t, double d, const double* z) {
+         double tr = 0, dr = 0;
+         REDPAR(z, tr, dr);
+         return ARDERV(2, 1, tr / t, d / dr, z);
+     }},
+    {254, "DRED", [](double, double, const double* z) {
+         double tr = 0, dr = 0;
+         REDPAR(z, tr, dr);
+         return dr;
+     }},
+    {241, "TC", [](double, double, const double* z) {
+         double tc = 0, pc = 0, dc = 0;
+         int e = 0;
+         std::string m;
+         CRTHMX(z, tc, pc, dc, e, m);
+         return tc;
+     }},
+    {272, "TMAX", [](double, double, const double* z) {
+         double o[4];
+         MODLIMS("EOS", z, o[0], o[1], o[2], o[3]);
+         return o[1];
+     }},
+    {281, "ETA", [](double t, double d, const double* z) { return transportOf(t, d, z)[0]; }},
+    {282, "TCX", [](double t, double d, const double* z) { return transportOf(t, d, z)[1]; }},
+    {283, "PRANDTL", [](double t, double d, const double* z) {
+         const auto tr = transportOf(t, d, z);
+         return tr[0] * basicOf(t, d, z).cp / (tr[1] * 1000 * MIXMM(z));
+     }},
+    {285, "KV", [](double t, double d, const double* z) {
+         return transportOf(t, d, z)[0] / (100 * d * MIXMM(z));
+     }},
+    {301, "ANC-TP", [](double t, double, const double* z) {
+         double p = 0;
+         int e = 0;
+         std::string m;
+         PSATMIX(t, z, p, e, m);
+         return p;
+     }},
+    {321, "GRUN", [](double t, double d, const double* z) {
+         return difpdtOf(t, d, z)[1] / (d * basicOf(t, d, z).cv);
+     }},
+    {325, "P*V", [](double t, double d, const double* z) { return basicOf(t, d, z).p / d; }},
+    {391, "FPV", [](double t, double d, const double* z) {
+         double f = 0;
+         SUPCMP(t, d, basicOf(t, d, z).p, z, f);
+         return f;
+     }},
+    {394, "RDH2O", [](double, double d, const double* z) {
+         return d * MIXMM(z) / 999.102621466559;
+     }},
+    {10421, "TCRIT(1)", [](double, double, const double*) { return FLUIDK.tcrit[1]; }},
+    {431, "MM", [](double, double, const double*) { return FLUIDK.wmas[1]; }},
+    {449, "F(1)", [](double t, double d, const double* z) { return componentArray(0, 1, t, d, z); }},
+    {450, "FC(1)", [](double t, double d, const double* z) { return componentArray(1, 1, t, d, z); }},
+};
+
+class PropbycdLibraryTest : public CallTest {};
+
+TEST_F(PropbycdLibraryTest, EveryCodeIsItsRoutinesValue) {
+    const struct {
+        const char* fluid;
+        double t, d;
+    } states[] = {
+        {"R134A", 250, 13},     // liquid
+        {"R134A", 330, 0.2},    // vapour
+        {"R410A", 280, 0.5},    // the blend, through its mixture file
+        {"METHANE;ETHANE;PROPANE;NITROGEN;CO2|0.90;0.05;0.02;0.02;0.01", 280, 3},
+    };
+    for (const auto& st : states) {
+        SCOPED_TRACE(st.fluid);
+        load(st.fluid);
+        std::vector<int> codes;
+        for (const auto& c : kCodes) codes.push_back(c.code);
+        std::vector<double> v(codes.size(), kUntouched);
+        int code = 0;
+        std::string msg;
+        PROPBYCD(static_cast<int>(codes.size()), codes.data(), 0, st.t, st.d, z.data(), v.data(),
+                 code, msg);
+        // The gas's pairs have no critical-line fits (313 of TC); everything else succeeds.
+        EXPECT_TRUE(code <= 0 || code == 313) << rtrim(msg);
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            SCOPED_TRACE(kCodes[i].name);
+            const double want = kCodes[i].direct(st.t, st.d, z.data());
+            EXPECT_TRUE(std::isfinite(want));
+            EXPECT_NEAR(v[i], want, 1e-12 * std::fabs(want));
+        }
     }
 }
 
