@@ -20,6 +20,7 @@
 #include "eos/tdprops.h"
 #include "eos/virial.h"
 #include "saturation/ancillary.h"
+#include "saturation/ancinverse.h"
 #include "saturation/ranges.h"
 #include "core/fldinfo.h"
 #include "fluidprops/call/call_fixture.h"
@@ -179,6 +180,30 @@ TEST_F(PropbycdTest, OnceEvaluatedRoutinesKeepTheirOutputs) {
     EXPECT_NEAR(v[0], hn * p / (FLUIDK.r * t) / 1000, 1e-12 * std::fabs(v[0]));
     EXPECT_NE(v[3], kUntouched);
     EXPECT_EQ(v[4], 1 / d);
+}
+
+TEST_F(PropbycdTest, CodesThatReadTheStateOtherwise) {
+    load("R134A");
+    // ANC-PT takes the density argument as the pressure, whatever T is.
+    std::vector<double> v = eval({304, 387, 388, 328}, 123, 101.325);
+    double tsat = 0;
+    int e = 0;
+    std::string m;
+    TSATP(101.325, z.data(), tsat, e, m);
+    EXPECT_EQ(v[0], tsat);
+    EXPECT_NEAR(tsat, 247.08, 0.1);
+    // At zero density: exergies undefined without a flash, the curvature not available.
+    v = eval({387, 388, 328}, 300, 0);
+    EXPECT_EQ(code_, 0);
+    EXPECT_EQ(v[0], kVxUndefined);
+    EXPECT_EQ(v[1], kVxUndefined);
+    EXPECT_EQ(v[2], kVxNotSet);
+    // A vapour state: exergy against the dead state, curvature scaled by 1e24.
+    v = eval({387, 328}, 330, 0.2);
+    double rc = 0;
+    RIEMCRV(330, 0.2, z.data(), rc);
+    EXPECT_NE(v[0], kVxUndefined);
+    EXPECT_EQ(v[1], rc * 1e24);
 }
 
 TEST_F(PropbycdTest, JoinOfMessages) {
