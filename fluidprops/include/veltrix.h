@@ -322,6 +322,12 @@ void DEK(int icomp, double t, double d, double& eps, int& errcode, std::string& 
 // failure (no error output).
 void DEKMIX(double t, double d, const double* x, double& eps);
 
+// One output of the string-driven call's list evaluated at a given state: list as for the
+// string-driven call's outputs (its first name counts), iUnits the unit system of the result,
+// and, above 1, also of T and D; z mole fractions (1-based). c the value (-9999990 when none).
+void ONEPROP(std::string_view list, int iUnits, double t, double d, const double* z, double& c,
+             int& errcode, std::string& errmsg);
+
 // Units of the high-level interface. Unit systems 0..40 (0 DEFAULT = the internal units), unit
 // kinds 1..40, unit codes 100..1000; the tables are filled by the first SETUP.
 // Output texts are fixed-length fields of the length the caller passes (negative counts as 0).
