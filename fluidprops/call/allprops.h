@@ -23,6 +23,9 @@ struct AllpropsList {
 };
 inline AllpropsList ALLPROPSLIST;
 
+// Whether the last parse pass found no output that needs a state.
+inline bool allpropsNoState() { return ALLPROPSLIST.noState != 0; }
+
 // list: up to 10000 characters. iUnits: its magnitude is the unit system of the results; above
 // 1 T and D are given in that system too. basis > 0: z holds mass fractions (1-based,
 // z[1..nc]). unitMode -1 string-driven call, 0 single call, 2 units only.
