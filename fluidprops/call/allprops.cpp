@@ -13,13 +13,14 @@
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
+#include "core/textutil.h"
 #include "core/unittables.h"
 
 namespace veltrix {
 
 namespace {
 
-constexpr int kUnitTextLen = 50;
+constexpr int kOutTextLen = 50;
 constexpr int kPerComp = 420;     // numbers above stand for one value per component
 constexpr int kTextFirst = 471;   // text outputs 471..509
 constexpr int kTextLast = 509;
@@ -59,8 +60,8 @@ bool readIndex(std::string_view t, int& value) {
 }
 
 void setUnitText(std::string& place, std::string_view text) {
-    place.assign(text.substr(0, std::min<std::size_t>(text.size(), kUnitTextLen)));
-    place.resize(kUnitTextLen, ' ');
+    place.assign(text.substr(0, std::min<std::size_t>(text.size(), kOutTextLen)));
+    place.resize(kOutTextLen, ' ');
 }
 
 bool blankRest(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
@@ -154,7 +155,7 @@ struct Run {
         if (kept && a >= kTextFirst && a <= kTextLast) {
             request[u] = 0;
             values[u] = kVxTextOutput;
-            const int k = pl.comp[u] == 0 ? 1 : pl.comp[u];
+            const int k = (n == 1 || pl.comp[u] == 0) ? 1 : pl.comp[u];
             if (!textOutput(a, k, u)) return;
         }
         message(u);
@@ -354,7 +355,7 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
         int e = 0;
         std::string m, unit;
         CNVGAGE(sys, dimCodes[i], flag, pl.comp[static_cast<std::size_t>(i)], zm.data(), unitTexts[i],
-                kUnitTextLen, values[i], converted, unit, kUnitTextLen, e, m);
+                kOutTextLen, values[i], converted, unit, kOutTextLen, e, m);
         values[i] = converted;
         setUnitText(unitTexts[i], unit);
     }

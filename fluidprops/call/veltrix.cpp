@@ -14,6 +14,7 @@
 #include "core/libflags.h"
 #include "core/libstate.h"
 #include "core/refstate.h"
+#include "core/units.h"
 #include "saturation/ranges.h"
 #include "flash/mix2ph.h"
 #include "veltrix.h"
@@ -66,6 +67,7 @@ struct Call {
     double *x, *y, *x3;
     double& q;
     double dl = 0, dv = 0;
+    std::string cacheMsg = std::string();  // the cache's message is not passed on
 
     VxmainArea& m = VXMAIN;
     VxcallArea& vx = VXCALL;
@@ -126,7 +128,8 @@ struct Call {
         if (stops(m.slot[8])) return dispatch();
         if (iMass == 1 && vx.flashOpt < 100) vx.flashOpt += 200;
 
-        LASTCALL(1, iUnits, iMass, iFlag, x, y, x3, q, dl, dv, m.slot[11].code, m.slot[11].msg);
+        int ce = 0;
+        LASTCALL(1, iUnits, iMass, iFlag, x, y, x3, q, dl, dv, ce, cacheMsg);
         if (isblank(vx.hin) || vx.cacheValid == 1) return Next::Outputs;
 
         double e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
@@ -137,35 +140,13 @@ struct Call {
         FLSHCHK(std::string_view(vx.hin).substr(0, 2), vx.t, vx.d, vx.p, vx.z.data(),
                 m.slot[2].code, m.slot[2].msg);
         if (m.slot[2].code >= 100) return Next::FinalUnits;
-        int ce = 0;
-        LASTCALL(2, iUnits, iMass, iFlag, x, y, x3, q, dl, dv, ce, m.slot[11].msg);
-        m.slot[11].msg.assign(kTextLen, ' ');
+        LASTCALL(2, iUnits, iMass, iFlag, x, y, x3, q, dl, dv, ce, cacheMsg);
         return Next::Outputs;
     }
 
-    // The property number of an input letter (GETENUM's list of property names).
+    // The property number of an input letter (the list of property names).
     static int letterNumber(char c) {
-        switch (c) {
-        case 'T': return 1;
-        case 'P': return 2;
-        case 'D': return 3;
-        case 'V': return 4;
-        case 'E': return 5;
-        case 'H': return 6;
-        case 'S': return 7;
-        case 'Q': return 8;
-        case 'A': return 16;
-        case 'G': return 17;
-        case 'R': return 18;
-        case 'M': return 19;
-        case 'W': return 14;
-        case 'Z': return 15;
-        default: break;
-        }
-        int number = 0, e = 0;
-        std::string msg;
-        GETENUM(2, std::string_view(&c, 1), number, e, msg);
-        return number;
+        return units::findEnum(units::propertyNames(), std::string_view(&c, c == ' ' ? 0 : 1));
     }
 
     // Step 20: the second stage of the special inputs, the two-phase values and the passes.
