@@ -295,11 +295,13 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
             if (noProperty) gerr = 0;
             const int a = std::abs(number);
             int comp = 0;
-            if (a > kPerComp && a < 100000) {
+            if (a > kPerComp && a < 100000 && a != 475 && a != 489 && a != 490) {
                 comp = pending;
                 pending = 0;
             }
-            const int span = (a > kPerComp && a < 100000 && comp == 0) ? n : 1;
+            // The phase text and the phase fluid strings describe the state, not a component.
+            const bool perComp = a > kPerComp && a < 100000 && a != 475 && a != 489 && a != 490;
+            const int span = (perComp && comp == 0) ? n : 1;
             if (span > 1 && mark == 0) pl.lineUp = 1;
             if (u + span > kVxMaxOut) overflow = true;
             const int last = std::min(u + span, kVxMaxOut);

@@ -97,8 +97,10 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
         }
     }
     if (!sp.remembered.empty() && str == sp.remembered && SETUPSTATUS.needsetup == 0) return;
-    sp.remembered = str;
+    // A blank string keeps the loaded fluid: it must not replace the remembered one, or the
+    // next call with the loaded fluid's string would load it again.
     if (isblank(str)) return;
+    sp.remembered = str;
 
     newflag = 1;
     ncomp = 0;
