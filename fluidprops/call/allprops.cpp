@@ -15,6 +15,7 @@
 #include "core/libstate.h"
 #include "core/textutil.h"
 #include "core/unittables.h"
+#include "core/units.h"
 
 namespace veltrix {
 
@@ -283,8 +284,10 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
             int gerr = 0;
             std::string gmsg;
             if (!noProperty) {
-                int num = 0;
-                GETENUM(2, name, num, gerr, gmsg);
+                // Most names are property names: the list's own look-up first, GETENUM (with
+                // its message) only for the others.
+                int num = units::findEnum(units::propertyNames(), rtrim(name));
+                if (num == units::kNotFound) GETENUM(2, name, num, gerr, gmsg);
                 if (gerr == 0) {
                     number = num;
                 } else {
