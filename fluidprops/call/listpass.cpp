@@ -15,7 +15,7 @@ void listPass(std::string_view list, int sys, int unitMode, double t, double d, 
 #ifdef VX_HAVE_ALLPROPS
     ALLPROPS(list, sys, 0, unitMode, t, d, VXCALL.z.data(), Output, unitTexts, dimCodes, errcode,
              errmsg);
-    noState = allpropsNoState();
+    noState = ALLPROPSLIST.noState != 0;
 #else
     (void)list, (void)sys, (void)unitMode, (void)t, (void)d, (void)Output, (void)unitTexts;
     (void)dimCodes, (void)errcode, (void)errmsg;

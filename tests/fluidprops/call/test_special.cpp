@@ -338,10 +338,12 @@ TEST_F(SpecialTest, NoCommandPresetsTheOutputsOnly) {
 }
 
 TEST_F(SpecialTest, PathStopsAtANul) {
+    const auto gen = LIBGEN.gen;
     strings("PATH", "");
     command(1, std::string("fluids/own\0rest of it", 21));
     EXPECT_EQ(VXCALL.status, kVxFinished);
     EXPECT_EQ(FLDPATH.hpath, fixlen("fluids/own"));
+    EXPECT_GT(LIBGEN.gen, gen);
 }
 
 TEST_F(SpecialTest, FlagsAsksOrSetsASwitch) {
