@@ -670,5 +670,35 @@ TEST_F(SpecialCallTest, TextOutputsOfAFlashedState) {
     EXPECT_EQ(units_, "Two-p");
 }
 
+TEST_F(SpecialCallTest, StateChangingCommandsSpoilThePreviousCall) {
+    // Each command between two equal calls makes the second one flash again.
+    const struct {
+        const char* hin;
+        const char* hout;
+        int iFlag;
+    } commands[] = {
+        {"FLAGS", "CACHE", 0},
+        {"SETREF", "NBP", 0},
+        {"SETREFOFF", "", 0},
+        {"PATH", "", 0},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.hin);
+        call("R32", "TP", "D", 2, 0, 0, 300, 1);
+        call("R32", "TP", "D", 2, 0, 0, 300, 1);
+        ASSERT_EQ(code_, 0) << msg_;
+        EXPECT_EQ(VXCALL.cacheValid, 1);  // the repeated call took the previous state
+        call(std::string(c.hin) == "PATH" ? " " : "", c.hin, c.hout, 2, 0, c.iFlag);
+        call("R32", "TP", "D", 2, 0, 0, 300, 1);
+        EXPECT_EQ(code_, 0) << msg_;
+        EXPECT_EQ(VXCALL.cacheValid, 0);
+    }
+    // Asking for a switch changes nothing.
+    call("R32", "TP", "D", 2, 0, 0, 300, 1);
+    call("", "FLAGS", "CACHE", 2, 0, -999);
+    call("R32", "TP", "D", 2, 0, 0, 300, 1);
+    EXPECT_EQ(VXCALL.cacheValid, 1);
+}
+
 }  // namespace
 }  // namespace veltrix::testing
