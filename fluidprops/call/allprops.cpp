@@ -348,6 +348,7 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
 
     bool needsState = false;
     const int sys = std::abs(iUnits);
+    std::string cm, unit;  // kept across the places: CNVGAGE refills them in place
     for (int i = 0; i < vx.nOut; ++i) {
         const int number = pl.number[static_cast<std::size_t>(i)];
         const int a = std::abs(number);
@@ -358,9 +359,8 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
         const int flag = (i == 0 && unitMode != 0) ? 1 : (unitMode == -1 ? 0 : std::abs(unitMode));
         double converted = 0;
         int e = 0;
-        std::string m, unit;
         CNVGAGE(sys, dimCodes[i], flag, pl.comp[static_cast<std::size_t>(i)], zm.data(), unitTexts[i],
-                kOutTextLen, values[i], converted, unit, kOutTextLen, e, m);
+                kOutTextLen, values[i], converted, unit, kOutTextLen, e, cm);
         values[i] = converted;
         setUnitText(unitTexts[i], unit);
     }

@@ -12,6 +12,7 @@
 #include "call/spclparts.h"
 #include "core/guarded.h"
 #include "core/libflags.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
 #include "core/predefmix.h"
 #include "core/refstate.h"
@@ -46,6 +47,7 @@ bool inputCommand(std::string_view hFld, int L, double* Output, int& iUnit, int&
     if (L == 4 || L == 5) {
         if (sameText(v.hin, "PATH")) {
             setPathText(hFld);
+            newGeneration();  // the previous call's state came from the files of the old folder
             v.status = kVxFinished;
             return true;
         }

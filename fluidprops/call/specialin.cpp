@@ -10,6 +10,7 @@
 #include "core/vxcall.h"
 #include "saturation/crthmx.h"
 #include "saturation/ranges.h"
+#include "veltrix.h"
 #include "vxtypes.h"
 
 namespace veltrix {

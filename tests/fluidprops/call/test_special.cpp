@@ -338,10 +338,12 @@ TEST_F(SpecialTest, NoCommandPresetsTheOutputsOnly) {
 }
 
 TEST_F(SpecialTest, PathStopsAtANul) {
+    const auto gen = LIBGEN.gen;
     strings("PATH", "");
     command(1, std::string("fluids/own\0rest of it", 21));
     EXPECT_EQ(VXCALL.status, kVxFinished);
     EXPECT_EQ(FLDPATH.hpath, fixlen("fluids/own"));
+    EXPECT_GT(LIBGEN.gen, gen);
 }
 
 TEST_F(SpecialTest, FlagsAsksOrSetsASwitch) {
@@ -473,6 +475,31 @@ TEST_F(SpecialTest, UnitSystemNumberOfAName) {
     }
 }
 
+TEST_F(SpecialTest, UnitStringListsTheUnitsOfProperties) {
+    load({"fluids\\R32.FLD"}, {1});
+    // A blank name keeps the call's system; a named one is looked up.
+    const struct {
+        const char* hfld;
+        int iUnits;
+        const char* unit;
+        int system;
+    } cases[] = {{"", 2, "K", 2}, {"SI WITH C", 2, "C", 3}, {"english", 0, "F", 5},
+                 {"NO SUCH", 3, "K", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hfld);
+        strings("T;P", "UNITSTRING");
+        command(1, c.hfld, c.iUnits);
+        EXPECT_EQ(VXCALL.status, kVxUnitsDone);
+        EXPECT_EQ(iUnit_, c.system);
+        EXPECT_EQ(rtrim(units_), c.unit);
+        EXPECT_EQ(code_, 0);  // the list pass resets the message of the name
+    }
+    strings("T;P", "UNITS");  // any other text beginning with UNIT lists the units too
+    command(1, "MASS SI", 0);
+    EXPECT_EQ(VXCALL.status, kVxUnitsDone);
+    EXPECT_EQ(rtrim(units_), "K");
+}
+
 TEST_F(SpecialTest, UnitStringWithoutPropertiesIsInvalid) {
     for (const char* hfld : {"", "MASS SI"}) {
         strings("", "UNITSTRING");
@@ -528,6 +555,28 @@ TEST_F(SpecialTest, SetrefStoresTheMixtureReference) {
     EXPECT_GT(LIBGEN.gen, gen);
 }
 
+TEST_F(SpecialTest, ParsePassEndsACallThatNeedsNoState) {
+    load({"fluids\\R32.FLD"}, {1});
+    const struct {
+        const char* hout;
+        int status;
+    } cases[] = {{"NAME", kVxFinished}, {"T", kVxGoOn}, {"NAME;P", kVxGoOn}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hout);
+        strings("TP", c.hout);
+        VXCALL.t = 300;
+        VXCALL.d = 100;
+        command(2, "", 2, 300, 100);
+        EXPECT_EQ(VXCALL.status, c.status);
+        EXPECT_EQ(code_, 0) << msg_;
+    }
+    // A text output: its text is the unit text of the call.
+    strings("TP", "NAME");
+    command(2, "", 2, 300, 100);
+    EXPECT_EQ(out_[0], kVxTextOutput);
+    EXPECT_EQ(rtrim(units_), "R32");
+}
+
 TEST_F(SpecialTest, EosmaxReturnsOneLimitWithAWarning) {
     load({"fluids\\R32.FLD"}, {1});
     double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
@@ -551,6 +600,104 @@ TEST_F(SpecialTest, EosmaxReturnsOneLimitWithAWarning) {
         EXPECT_DOUBLE_EQ(VXCALL.d, dmax);
         EXPECT_TRUE(isblank(units_));
     }
+}
+
+// ---- Through the call ------------------------------------------------------------------
+
+class SpecialCallTest : public SpecialTest {
+protected:
+    void call(const std::string& hfld, const std::string& hin, const std::string& hout,
+              int iUnits = 2, int iMass = 0, int iFlag = 0, double a = 0, double b = 0,
+              int hUnitsLen = 255) {
+        Veltrix(hfld, hin, hout, iUnits, iMass, iFlag, a, b, z_.data(), out_.data(), units_,
+                iUnit_, x_.data(), y_.data(), x3_.data(), q_, code_, msg_, hUnitsLen);
+    }
+    std::array<double, kVxMaxComp + 1> z_{};
+};
+
+TEST_F(SpecialCallTest, CommandsEndTheCallWithTheirMessages) {
+    call("R32", "", "");
+    ASSERT_EQ(code_, 0) << msg_;
+    const struct {
+        const char* hfld;
+        const char* hin;
+        const char* hout;
+        int iFlag;
+        int code;
+    } cases[] = {
+        {"", "FLAGS", "CACHE", -999, 0},
+        {"R32", "FLAGS", "CACHE", -999, -808},
+        {"", "EOSMAX", "T", 0, -803},
+        {"", "EOSMAX", "Q", 0, -803},
+        {"", "", "UNITSTRING", 0, 801},
+        {"", "0;999", "UNITUSER", 0, 801},
+        {"", "SETREF", "OTH;0;0;x;1", 0, 801},
+        {"", "", "DLL#", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.hin) + " / " + c.hout);
+        call(c.hfld, c.hin, c.hout, 2, 0, c.iFlag);
+        EXPECT_EQ(code_, c.code) << msg_;
+        if (c.code == 801) {
+            EXPECT_EQ(rtrim(msg_), "[Veltrix error 801] Invalid input.");
+        } else if (c.code == 0) {
+            EXPECT_TRUE(isblank(msg_)) << msg_;
+        }
+    }
+}
+
+TEST_F(SpecialCallTest, TextOutputsOfAFlashedState) {
+    call("R32;R125", "TQ", "LIQUIDFLUIDSTRING", 2, 0, 0, 250, 0.5);
+    z_[1] = 0.7, z_[2] = 0.3;
+    call("R32;R125", "TQ", "LIQUIDFLUIDSTRING", 2, 0, 0, 250, 0.5);
+    // No error; the fractions that passed through the message slot are no message.
+    ASSERT_LE(code_, 0) << msg_;
+    EXPECT_EQ(msg_.find("0.7"), std::string::npos) << msg_;
+    EXPECT_EQ(out_[0], kVxTextOutput);
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "R32;R125|%.9f;%.9f", x_[1], x_[2]);
+    EXPECT_EQ(rtrim(units_), expected);
+
+    call("", "TQ", "PHASE", 2, 0, 0, 250, 0.5);
+    EXPECT_EQ(rtrim(units_), "Two-phase");
+    call("", "TP", "PHASE", 2, 0, 0, 350, 0.1);
+    EXPECT_EQ(rtrim(units_), "Superheated gas");
+    // A state fixed directly has no quality code.
+    call("", "TD&", "PHASE", 0, 0, 0, 300, 10);
+    EXPECT_EQ(rtrim(units_), "Error code missing:  -9999990");
+    // The text is cut to the length the caller passes.
+    call("", "TQ", "PHASE", 2, 0, 0, 250, 0.5, 5);
+    EXPECT_EQ(units_, "Two-p");
+}
+
+TEST_F(SpecialCallTest, StateChangingCommandsSpoilThePreviousCall) {
+    // Each command between two equal calls makes the second one flash again.
+    const struct {
+        const char* hin;
+        const char* hout;
+        int iFlag;
+    } commands[] = {
+        {"FLAGS", "CACHE", 0},
+        {"SETREF", "NBP", 0},
+        {"SETREFOFF", "", 0},
+        {"PATH", "", 0},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.hin);
+        call("R32", "TP", "D", 2, 0, 0, 300, 1);
+        call("R32", "TP", "D", 2, 0, 0, 300, 1);
+        ASSERT_EQ(code_, 0) << msg_;
+        EXPECT_EQ(VXCALL.cacheValid, 1);  // the repeated call took the previous state
+        call(std::string(c.hin) == "PATH" ? " " : "", c.hin, c.hout, 2, 0, c.iFlag);
+        call("R32", "TP", "D", 2, 0, 0, 300, 1);
+        EXPECT_EQ(code_, 0) << msg_;
+        EXPECT_EQ(VXCALL.cacheValid, 0);
+    }
+    // Asking for a switch changes nothing.
+    call("R32", "TP", "D", 2, 0, 0, 300, 1);
+    call("", "FLAGS", "CACHE", 2, 0, -999);
+    call("R32", "TP", "D", 2, 0, 0, 300, 1);
+    EXPECT_EQ(VXCALL.cacheValid, 1);
 }
 
 }  // namespace
