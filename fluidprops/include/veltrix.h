@@ -323,6 +323,35 @@ void DEK(int icomp, double t, double d, double& eps, int& errcode, std::string& 
 // failure (no error output).
 void DEKMIX(double t, double d, const double* x, double& eps);
 
+// One output of the string-driven call's list evaluated at a given state: list as for the
+// string-driven call's outputs (its first name counts), iUnits the unit system of the result,
+// and, above 1, also of T and D; z mole fractions (1-based). c the value (-9999990 when none).
+void ONEPROP(std::string_view list, int iUnits, double t, double d, const double* z, double& c,
+             int& errcode, std::string& errmsg);
+
+// The string-driven call: a fluid string (blank keeps the loaded fluid), an input pair with
+// an optional third character or a special input, an output list or a special command, a unit
+// system; iMass 1 for mass-based compositions and quality. z, x, y, x3 are 1-based (z[1..20]);
+// Output[0..199] the outputs in the order of hOut; hUnits the unit text of the first output
+// and iUnit its dimension code. hUnits and errmsg come back cut or blank-padded to
+// hUnitsLen and errmsgLen characters (negative counts as 0). errcode: the first error of the
+// call's steps, else the first warning.
+void Veltrix(std::string_view hFld, std::string_view hIn, std::string_view hOut, int iUnits,
+             int iMass, int iFlag, double a, double b, double* z, double* Output,
+             std::string& hUnits, int& iUnit, double* x, double* y, double* x3, double& q,
+             int& errcode, std::string& errmsg, int hUnitsLen = 255, int errmsgLen = 255);
+// The loaded fluid, one output c; on success errmsg holds the unit text of c.
+void VXSINGLE(std::string_view hIn, std::string_view hOut, int iUnits, int iMass, double a,
+              double b, double* z, double& c, double& q, int& errcode, std::string& errmsg,
+              int errmsgLen = 255);
+// Molar basis; on success errmsg holds the unit text of Output[0].
+void VXSHORT(std::string_view hFld, std::string_view hIn, std::string_view hOut, int iUnits,
+             int iFlag, double a, double b, double* z, double* Output, double& q, int& errcode,
+             std::string& errmsg, int errmsgLen = 255);
+// The phase text of a quality or phase code q ("Two-phase", "Subcooled liquid" ...), in
+// textLen characters.
+void PHASETXT(double q, std::string& text, int textLen = 255);
+
 // Units of the high-level interface. Unit systems 0..40 (0 DEFAULT = the internal units), unit
 // kinds 1..40, unit codes 100..1000; the tables are filled by the first SETUP.
 // Output texts are fixed-length fields of the length the caller passes (negative counts as 0).
