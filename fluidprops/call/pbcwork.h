@@ -59,6 +59,11 @@ int pbcTransSat(int c, PbcWork& w, double* value);     // 281..349
 int pbcEnergy(int c, PbcWork& w, double* value);       // 351..419
 int pbcComponent(int c, int k, PbcWork& w, double* value);  // 420..469
 
+// Joins a code's message m (its text the current errmsg) into the kept one: the first error
+// wins, except that an error above 100 displaces a kept one of 100 or below; a warning is
+// kept only while nothing is.
+void PBCJOIN(int m, const std::string& errmsg, int& kept, std::string& keptText);
+
 // Division with the -9999960 marker for a divisor of (almost) zero.
 double pbcQuot(double a, double b);
 

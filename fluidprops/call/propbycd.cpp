@@ -31,16 +31,6 @@ struct PbcmsgArea {
 };
 PbcmsgArea PBCMSG;
 
-void joinMessage(int m, const std::string& errmsg) {
-    PbcmsgArea& k = PBCMSG;
-    bool take = false;
-    if (m > 0) take = k.kept <= 0 || (m > 100 && k.kept <= 100);
-    else if (m < 0) take = k.kept == 0;
-    if (!take) return;
-    k.kept = m;
-    k.text = fixlen(errmsg, kNoteLen);
-}
-
 // Codes below 40: the basic set and the constants.
 int basicCode(int c, PbcWork& w, double* value) {
     int m = 0;
@@ -94,6 +84,15 @@ int evaluate(int c, int k, PbcWork& w, double* value) {
 }  // namespace
 
 double pbcQuot(double a, double b) { return SDIVFLAG(a, b); }
+
+void PBCJOIN(int m, const std::string& errmsg, int& kept, std::string& keptText) {
+    bool take = false;
+    if (m > 0) take = kept <= 0 || (m > 100 && kept <= 100);
+    else if (m < 0) take = kept == 0;
+    if (!take) return;
+    kept = m;
+    keptText = fixlen(errmsg, kNoteLen);
+}
 
 void PbcWork::basic() {
     if (basicDone) return;
@@ -181,7 +180,7 @@ void PROPBYCD(int n, const int* codes, int /*unused*/, double t, double d, const
         }
         if (c == 0 || c >= 470) continue;
         const int m = evaluate(static_cast<int>(c), static_cast<int>(k), w, &values[i]);
-        joinMessage(m, errmsg);
+        PBCJOIN(m, errmsg, PBCMSG.kept, PBCMSG.text);
     }
     errcode = PBCMSG.kept;
     if (errcode != 0) errmsg = PBCMSG.text;

@@ -325,9 +325,10 @@ void DEKMIX(double t, double d, const double* x, double& eps);
 
 // One output of the string-driven call's list evaluated at a given state: list as for the
 // string-driven call's outputs (its first name counts), iUnits the unit system of the result,
-// and, above 1, also of T and D; z mole fractions (1-based). c the value (-9999990 when none).
+// and, above 1, also of T and D; z mole fractions (1-based). c the value (-9999990 when none);
+// errmsg in errmsgLen characters.
 void ONEPROP(std::string_view list, int iUnits, double t, double d, const double* z, double& c,
-             int& errcode, std::string& errmsg);
+             int& errcode, std::string& errmsg, int errmsgLen = 255);
 
 // The string-driven call: a fluid string (blank keeps the loaded fluid), an input pair with
 // an optional third character or a special input, an output list or a special command, a unit
