@@ -7,7 +7,10 @@
 
 #include "veltrix.h"
 
+#include "call/vxcache.h"
 #include "core/libgen.h"
+#include "core/vxcall.h"
+#include "fluidprops/call/call_fixture.h"
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
 
@@ -455,6 +458,50 @@ TEST_F(Passcmn, ChangedCoefficientsReachThePropertyCalls) {
     l.set("dlifeq");
     PRESTD(300, 1, x.data(), p2);
     EXPECT_EQ(p2, p0);
+}
+
+// The previous string-driven call's state must not outlive a changed variable; a get, or a
+// set refused before anything was stored, leaves it usable.
+class PasscmnCache : public testing::CallTest {};
+
+TEST_F(PasscmnCache, ASetSpoilsThePreviousCallsState) {
+    load("R32;R125|0.7;0.3");
+    struct Step {
+        const char* what;
+        int iset, icomp;
+        const char* name;
+        bool hit;
+    };
+    const Step steps[] = {
+        {"get", 0, 1, "tcrit", true},
+        {"set of the value it holds", 1, 1, "tcrit", false},
+        {"set refused by its index", 1, 30, "tcrit", true},
+        {"set of an unknown name", 1, 1, "nosuch", false},
+        {"get of a cache switch", 0, 1, "lcache2", false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        VxcallArea& v = VXCALL;
+        v.in1 = 300;
+        v.in2 = 500;
+        v.flashOpt = 0;
+        v.hin = fixlen("TP");
+        v.z = z;
+        v.t = 300, v.p = 500, v.d = 0.2;
+        testing::Comp x{}, y{}, x3{};
+        double q = 0.5, dl = 12, dv = 0.2;
+        int code = 0;
+        std::string msg;
+        LASTCALL(2, 2, 0, 0, x.data(), y.data(), x3.data(), q, dl, dv, code, msg);
+
+        Pass p;
+        p.dval = FLUIDK.tcrit[1];
+        PASSCMN(s.name, s.iset, s.icomp, 0, p.hval, p.ival, p.dval, p.darr, p.errcode, p.errmsg);
+
+        v.cacheValid = 1;
+        LASTCALL(1, 2, 0, 0, x.data(), y.data(), x3.data(), q, dl, dv, code, msg);
+        EXPECT_EQ(v.cacheValid == 1, s.hit);
+    }
 }
 
 }  // namespace
