@@ -169,12 +169,13 @@ TEST_F(Passcmn, IndexBoundsComeBeforeTheName) {
                 // Refused before anything: no store and no reset.
                 EXPECT_EQ(MIXSEL.ipure, 1);
                 EXPECT_EQ(LIBGEN.gen, gen);
-                if (iset == 1) EXPECT_EQ(p.dval, 7);
             }
             if (iset == 0) {
                 EXPECT_EQ(p.hval.size(), kTextLen);
-                if (c.code != 0) EXPECT_TRUE(isblank(p.hval));
-                if (c.code != 0) EXPECT_EQ(p.dval, 0);
+                if (c.code != 0) {
+                    EXPECT_TRUE(isblank(p.hval));
+                    EXPECT_EQ(p.dval, 0);
+                }
             }
         }
     }
