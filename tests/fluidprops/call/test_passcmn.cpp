@@ -212,6 +212,12 @@ TEST_F(Passcmn, UnknownNamesGive601AndASetStillResets) {
     Pass p;
     p.get("");
     EXPECT_EQ(p.errmsg.substr(0, 36), "[PASSCMN error 601] Invalid input:  ");
+    // While the library suppresses messages only the numbers come back.
+    ERRSTATE.ierrdepth = 1;
+    EXPECT_EQ(p.get("nosuch").errcode, 601);
+    EXPECT_EQ(p.errmsg, blankText());
+    EXPECT_EQ(p.get("tcrit", 21).errcode, 113);
+    EXPECT_EQ(p.errmsg, blankText());
 }
 
 TEST_F(Passcmn, OnlyIsetOneWrites) {
