@@ -35,7 +35,7 @@ struct VxcallArea {
     int flashOpt = 0;         // option handed to the flash
     std::string hin;          // upper-cased input string (255 characters)
     std::string hout;         // upper-cased output string (255 characters)
-    std::array<double, kVxMaxComp> z{};  // internal composition (mole fractions)
+    std::array<double, kVxMaxComp + 1> z{};  // internal composition (mole fractions), z[1..20]
     std::array<int, kVxMaxOut> phaseMark{};  // per output: 0 bulk, 1 liquid, 2 vapour
     int nOut = 0;
     // Two-phase values set after the flash for the output evaluation.

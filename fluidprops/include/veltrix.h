@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -322,6 +323,36 @@ void DEK(int icomp, double t, double d, double& eps, int& errcode, std::string& 
 // failure (no error output).
 void DEKMIX(double t, double d, const double* x, double& eps);
 
+// One output of the string-driven call's list evaluated at a given state: list as for the
+// string-driven call's outputs (its first name counts), iUnits the unit system of the result,
+// and, above 1, also of T and D; z mole fractions (1-based). c the value (-9999990 when none);
+// errmsg in errmsgLen characters.
+void ONEPROP(std::string_view list, int iUnits, double t, double d, const double* z, double& c,
+             int& errcode, std::string& errmsg, int errmsgLen = 255);
+
+// The string-driven call: a fluid string (blank keeps the loaded fluid), an input pair with
+// an optional third character or a special input, an output list or a special command, a unit
+// system; iMass 1 for mass-based compositions and quality. z, x, y, x3 are 1-based (z[1..20]);
+// Output[0..199] the outputs in the order of hOut; hUnits the unit text of the first output
+// and iUnit its dimension code. hUnits and errmsg come back cut or blank-padded to
+// hUnitsLen and errmsgLen characters (negative counts as 0). errcode: the first error of the
+// call's steps, else the first warning.
+void Veltrix(std::string_view hFld, std::string_view hIn, std::string_view hOut, int iUnits,
+             int iMass, int iFlag, double a, double b, double* z, double* Output,
+             std::string& hUnits, int& iUnit, double* x, double* y, double* x3, double& q,
+             int& errcode, std::string& errmsg, int hUnitsLen = 255, int errmsgLen = 255);
+// The loaded fluid, one output c; on success errmsg holds the unit text of c.
+void VXSINGLE(std::string_view hIn, std::string_view hOut, int iUnits, int iMass, double a,
+              double b, double* z, double& c, double& q, int& errcode, std::string& errmsg,
+              int errmsgLen = 255);
+// Molar basis; on success errmsg holds the unit text of Output[0].
+void VXSHORT(std::string_view hFld, std::string_view hIn, std::string_view hOut, int iUnits,
+             int iFlag, double a, double b, double* z, double* Output, double& q, int& errcode,
+             std::string& errmsg, int errmsgLen = 255);
+// The phase text of a quality or phase code q ("Two-phase", "Subcooled liquid" ...), in
+// textLen characters.
+void PHASETXT(double q, std::string& text, int textLen = 255);
+
 // Units of the high-level interface. Unit systems 0..40 (0 DEFAULT = the internal units), unit
 // kinds 1..40, unit codes 100..1000; the tables are filled by the first SETUP.
 // Output texts are fixed-length fields of the length the caller passes (negative counts as 0).
@@ -350,5 +381,17 @@ void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std
 // 1e+-50 or not finite: the result comes back).
 double UNITCONV(double value, std::string_view kind, std::string_view from, std::string_view to,
                 double wm, int& errcode, std::string& errmsg);
+
+// Library variables by name, in internal units. iset 1 writes the variable named hvar (any
+// case; cut at a blank or NUL after its first character), any other value reads it: texts
+// through hval (255 characters; heos 3), integers and switches through ival (a switch reads
+// 1 or 0), reals through dval, arrays through darr (darr[0] the first value; room for the
+// variable's length, at most 56). icomp: the slot (1..20; hdir 1..41), the first slot of a
+// pair or the column of a matrix; jcomp: the other slot of a pair. A get clears hval, ival
+// and dval first. Every set not refused with 113, and every get of lcache1, lcache2 or
+// lerrswt, ends with CLRSTATE(0). errcode 113 (an index out of range, a count that would take
+// an array row beyond its room, darr too short; nothing stored, no reset), 601 (unknown name).
+void PASSCMN(std::string_view hvar, int iset, int icomp, int jcomp, std::string& hval, int& ival,
+             double& dval, std::span<double> darr, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

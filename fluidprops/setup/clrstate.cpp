@@ -25,6 +25,8 @@
 #include "setup/setup.h"
 #include "saturation/trpsat.h"
 #include "core/libgen.h"
+#include "core/vxcache.h"
+#include "core/vxcall.h"
 
 namespace veltrix {
 
@@ -56,6 +58,9 @@ void CLRSTATE(int level) {
     LIBFLAGS.itrnflag = 0;
     FLUIDK.r = kRDefault;
     FLDPATH.hfldpath = blankText();
+    VXCALL.phaseSide = 0;
+    VXCALL.twoPhase = false;
+    VXCACHE.iUnits = kVxNoUnits;  // the previous call's state no longer stands
 
     if (level >= 1) clearSplndata();  // the phase-boundary splines
 

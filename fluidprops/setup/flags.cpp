@@ -1,6 +1,7 @@
 #include "setup/flags.h"
 #include "core/splnstate.h"
 #include "core/libflags.h"
+#include "core/libgen.h"
 
 #include <cmath>
 
@@ -147,6 +148,8 @@ void lastGroup(const std::string& hn, int v, int& k, int& errcode, std::string& 
 void FLAGS(std::string_view name, int value, int& result, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     result = -999;
+    // A switch set may change any result: nothing cached before it stands. -999 only asks.
+    if (value != -999) newGeneration();
     const std::string hn255 = TRIMUP(name);
     const std::string hn(rtrim(hn255));
     const int v = value;

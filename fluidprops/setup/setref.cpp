@@ -11,6 +11,7 @@
 #include "core/cp0coef.h"
 #include "core/errors.h"
 #include "core/libflags.h"
+#include "core/libgen.h"
 #include "core/fldinfo.h"
 #include "core/libstate.h"
 #include "saturation/ranges.h"
@@ -311,6 +312,7 @@ void setReference(std::string_view refcode, int mixflag, const double* xref, dou
     }
     SETUPSTATUS.setupstat = 0;
     r.refstat = 0;
+    newGeneration();  // new offsets: no cached state or property of the old ones stands
     if (isblank(c.code)) c.code = fixlen(LASTSETUP.refcode, 3);
     if (c.code == "ZRF") c.code = "DEF";
     c.mixflag = variant ? 1 : mixflag;

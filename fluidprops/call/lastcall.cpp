@@ -1,0 +1,116 @@
+// LASTCALL: one entry keyed by the flash's inputs, so that a repeated call skips the flash.
+#include "call/vxcache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/errors.h"
+#include "core/guarded.h"
+#include "core/libgen.h"
+#include "core/libstate.h"
+#include "core/vxcall.h"
+
+namespace veltrix {
+
+namespace {
+
+// Inputs within 1e-10 in internal units are the same input. The relative bound keeps a
+// small value from matching one several times its size (1e-9 against 1.5e-9 mol/L is another
+// state, not the same one).
+bool sameInput(double a, double b) {
+    const double diff = std::fabs(a - b);
+    return NEAREQ(a, b) && diff <= 1e-10 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// The 255-character comparison of the input strings, without building the padded copy.
+bool sameInputString(const std::string& given, const std::string& stored) {
+    for (std::size_t i = 0; i < kTextLen; ++i) {
+        const char a = i < given.size() ? given[i] : ' ';
+        const char b = i < stored.size() ? stored[i] : ' ';
+        if (a != b) return false;
+    }
+    return true;
+}
+
+int loadedComponents() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
+
+void lookUp(int iUnits, int iMass, int iFlag, double* x, double* y, double* x3, double& q,
+            double& dl, double& dv, int& errcode, std::string& errmsg) {
+    VxcallArea& v = VXCALL;
+    const VxcacheArea& c = VXCACHE;
+    const int n = loadedComponents();
+    if (n == 0 || c.gen != LIBGEN.gen) v.cacheValid = 0;
+    if (iUnits != c.iUnits || iMass != c.iMass || iFlag != c.iFlag || v.flashOpt != c.flashOpt ||
+        !sameInput(v.in1, c.in1))
+        v.cacheValid = 0;
+    if (!sameInput(v.in2, c.in2)) {
+        v.cacheValid = 0;
+        return;
+    }
+    if (v.cacheValid == 0) return;
+    if (!sameInputString(v.hin, c.hin)) v.cacheValid = 0;
+    if (n > 1) {
+        for (int i = 1; i <= n; ++i)
+            if (!NEAREQ(v.z[static_cast<std::size_t>(i)], c.z[static_cast<std::size_t>(i)]))
+                v.cacheValid = 0;
+    }
+    if (v.cacheValid != 1) return;
+    v.t = c.t;
+    v.p = c.p;
+    v.d = c.d;
+    dl = c.dl;
+    dv = c.dv;
+    q = c.q;
+    errcode = c.errcode;
+    errmsg = c.errmsg;
+    for (int i = 1; i <= n; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        x[i] = c.x[k];
+        y[i] = c.y[k];
+        x3[i] = c.x3[k];
+    }
+}
+
+void store(int iUnits, int iMass, int iFlag, const double* x, const double* y,
+           const double* x3, double q, double dl, double dv, const std::string& errmsg) {
+    const VxcallArea& v = VXCALL;
+    VxcacheArea& c = VXCACHE;
+    const int n = loadedComponents();
+    if (n == 0) return;
+    c.hin = fixlen(v.hin);
+    c.flashOpt = v.flashOpt;
+    c.iUnits = iUnits;
+    c.iMass = iMass;
+    c.iFlag = iFlag;
+    c.in1 = v.in1;
+    c.in2 = v.in2;
+    c.z = v.z;
+    c.gen = LIBGEN.gen;
+    c.t = v.t;
+    c.p = v.p;
+    c.d = v.d;
+    c.dl = dl;
+    c.dv = dv;
+    c.q = q;
+    for (int i = 1; i <= n; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        c.x[k] = x[i];
+        c.y[k] = y[i];
+        c.x3[k] = x3[i];
+    }
+    c.errcode = 0;
+    c.errmsg = fixlen(errmsg);
+}
+
+}  // namespace
+
+void LASTCALL(int mode, int iUnits, int iMass, int iFlag, double* x, double* y, double* x3,
+              double& q, double& dl, double& dv, int& errcode, std::string& errmsg) {
+    errcode = 0;
+    if (mode == 1)
+        lookUp(iUnits, iMass, iFlag, x, y, x3, q, dl, dv, errcode, errmsg);
+    else if (mode == 2)
+        store(iUnits, iMass, iFlag, x, y, x3, q, dl, dv, errmsg);
+}
+
+}  // namespace veltrix
