@@ -577,6 +577,16 @@ TEST_F(SpecialTest, ParsePassEndsACallThatNeedsNoState) {
     EXPECT_EQ(rtrim(units_), "R32");
 }
 
+TEST_F(SpecialTest, SatsplnFitsTheBoundaryOfTheComposition) {
+    load({"fluids\\R32.FLD", "fluids\\R125.FLD"}, {0.7, 0.3});
+    strings("SATSPLN", "T");
+    command(2, "");
+    EXPECT_EQ(VXCALL.status, kVxFinished);
+    EXPECT_EQ(code_, 0) << msg_;
+    EXPECT_EQ(SPLNDATA.iavail, 1);
+    EXPECT_DOUBLE_EQ(SPLNDATA.zfit[1], 0.7);
+}
+
 TEST_F(SpecialTest, EosmaxReturnsOneLimitWithAWarning) {
     load({"fluids\\R32.FLD"}, {1});
     double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
