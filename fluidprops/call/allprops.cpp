@@ -15,6 +15,7 @@
 #include "core/libstate.h"
 #include "core/textutil.h"
 #include "core/unittables.h"
+#include "core/units.h"
 
 namespace veltrix {
 
@@ -283,8 +284,10 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
             int gerr = 0;
             std::string gmsg;
             if (!noProperty) {
-                int num = 0;
-                GETENUM(2, name, num, gerr, gmsg);
+                // Most names are property names: the list's own look-up first, GETENUM (with
+                // its message) only for the others.
+                int num = units::findEnum(units::propertyNames(), rtrim(name));
+                if (num == units::kNotFound) GETENUM(2, name, num, gerr, gmsg);
                 if (gerr == 0) {
                     number = num;
                 } else {
@@ -295,11 +298,13 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
             if (noProperty) gerr = 0;
             const int a = std::abs(number);
             int comp = 0;
-            if (a > kPerComp && a < 100000) {
+            if (a > kPerComp && a < 100000 && a != 475 && a != 489 && a != 490) {
                 comp = pending;
                 pending = 0;
             }
-            const int span = (a > kPerComp && a < 100000 && comp == 0) ? n : 1;
+            // The phase text and the phase fluid strings describe the state, not a component.
+            const bool perComp = a > kPerComp && a < 100000 && a != 475 && a != 489 && a != 490;
+            const int span = (perComp && comp == 0) ? n : 1;
             if (span > 1 && mark == 0) pl.lineUp = 1;
             if (u + span > kVxMaxOut) overflow = true;
             const int last = std::min(u + span, kVxMaxOut);
@@ -343,6 +348,7 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
 
     bool needsState = false;
     const int sys = std::abs(iUnits);
+    std::string cm, unit;  // kept across the places: CNVGAGE refills them in place
     for (int i = 0; i < vx.nOut; ++i) {
         const int number = pl.number[static_cast<std::size_t>(i)];
         const int a = std::abs(number);
@@ -353,9 +359,8 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
         const int flag = (i == 0 && unitMode != 0) ? 1 : (unitMode == -1 ? 0 : std::abs(unitMode));
         double converted = 0;
         int e = 0;
-        std::string m, unit;
         CNVGAGE(sys, dimCodes[i], flag, pl.comp[static_cast<std::size_t>(i)], zm.data(), unitTexts[i],
-                kOutTextLen, values[i], converted, unit, kOutTextLen, e, m);
+                kOutTextLen, values[i], converted, unit, kOutTextLen, e, cm);
         values[i] = converted;
         setUnitText(unitTexts[i], unit);
     }

@@ -22,6 +22,16 @@ bool sameInput(double a, double b) {
     return NEAREQ(a, b) && diff <= 1e-10 * std::max(std::fabs(a), std::fabs(b));
 }
 
+// The 255-character comparison of the input strings, without building the padded copy.
+bool sameInputString(const std::string& given, const std::string& stored) {
+    for (std::size_t i = 0; i < kTextLen; ++i) {
+        const char a = i < given.size() ? given[i] : ' ';
+        const char b = i < stored.size() ? stored[i] : ' ';
+        if (a != b) return false;
+    }
+    return true;
+}
+
 int loadedComponents() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
 void lookUp(int iUnits, int iMass, int iFlag, double* x, double* y, double* x3, double& q,
@@ -38,7 +48,7 @@ void lookUp(int iUnits, int iMass, int iFlag, double* x, double* y, double* x3, 
         return;
     }
     if (v.cacheValid == 0) return;
-    if (fixlen(v.hin) != c.hin) v.cacheValid = 0;
+    if (!sameInputString(v.hin, c.hin)) v.cacheValid = 0;
     if (n > 1) {
         for (int i = 1; i <= n; ++i)
             if (!NEAREQ(v.z[static_cast<std::size_t>(i)], c.z[static_cast<std::size_t>(i)]))

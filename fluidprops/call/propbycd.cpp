@@ -22,7 +22,7 @@ namespace veltrix {
 namespace {
 
 constexpr double kAirMM = 28.96546;
-constexpr int kNoteLen = 255;
+constexpr std::size_t kNoteLen = kTextLen;
 
 // The kept message of the current call.
 struct PbcmsgArea {
@@ -91,7 +91,8 @@ void PBCJOIN(int m, const std::string& errmsg, int& kept, std::string& keptText)
     else if (m < 0) take = kept == 0;
     if (!take) return;
     kept = m;
-    keptText = fixlen(errmsg, kNoteLen);
+    keptText.assign(errmsg, 0, kNoteLen);
+    keptText.resize(kNoteLen, ' ');
 }
 
 void PbcWork::basic() {
@@ -156,7 +157,8 @@ int componentFromDouble(double v, int n) {
 
 void PROPBYCD(int n, const int* codes, int /*unused*/, double t, double d, const double* z,
               double* values, int& errcode, std::string& errmsg) {
-    PBCMSG = {};
+    PBCMSG.kept = 0;
+    PBCMSG.text.assign(kNoteLen, ' ');  // in place: no allocation per call
     PbcWork w;
     w.t = t;
     w.d = d;

@@ -52,7 +52,8 @@ void vxFluid(std::string_view hFld, int iMass, int iFlag, double* z, VxSlot& s4)
     s4.msg.assign(kTextLen, ' ');
     if (iMass != sp.lastbasis && sp.lastbasis != -1) SETUPSTATUS.needsetup = 1;
     sp.lastbasis = iMass;
-    const int p0 = prSwitch(-999);
+    // The setting FLAGS("PR", -999) reports, read without the switch table's name search.
+    const int p0 = MIXSEL.kfammix == kFamPR ? 2 : MIXSEL.kfammix == kFamPR3 ? 3 : 0;
 
     std::string& names = VXMAIN.fileList;
     int m = 0, k = 0, fresh = 0, nc = 0;

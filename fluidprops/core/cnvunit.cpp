@@ -147,7 +147,7 @@ void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std
              int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     converted = value;
-    unit = blankText(fieldLen(unitLen));
+    unit.assign(fieldLen(unitLen), ' ');
     if (!systemInRange(sys)) {
         unitError(errcode, errmsg);
         return;
@@ -182,13 +182,16 @@ void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std
             const int pcode = psys == 162 ? 158 : psys;
             const int kinds[4] = {tcode, pcode, 3, 6};
             double f[4];
+            // Each factor is CNVUNIT(1.0, -s, kind): the size of the system's unit in internal
+            // units. Done here without the unit texts, since every output converts through it.
+            const units::UnitEnv env = units::unitEnv(1, MIXMM(z));
             for (int i = 0; i < 4; ++i) {
-                int e = 0;
-                std::string m, u;
-                f[i] = CNVUNIT(1.0, -s, kinds[i], z, u, 0, e, m);
-                if (e != 0 && errcode == 0) {
-                    errcode = e;
-                    errmsg = m;
+                const int u = kinds[i] >= 100 ? kinds[i] : unitCode(s, kinds[i]);
+                if (u < 1 || u > kUnitCodeMax) {
+                    f[i] = 1.0;
+                    if (errcode == 0) unitError(errcode, errmsg);
+                } else {
+                    f[i] = units::convertByCode(units::findUnitCode(u), 1.0, env);
                 }
             }
             if (dimcode == 1 && tsys == 102) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "veltrix.h"
@@ -61,6 +62,13 @@ std::size_t valueSeparator(std::string_view s) { return std::min(s.find(';'), s.
 
 bool blankRest(std::string_view s) { return isblank(s); }
 
+// Whether the 10000-character text long holds s followed by blanks only.
+bool sameLongText(const std::string& lng, std::string_view s) {
+    static const std::string blanks(kLongTextLen, ' ');
+    return lng.size() == kLongTextLen && lng.compare(0, s.size(), s) == 0 &&
+           std::memcmp(lng.data() + s.size(), blanks.data(), kLongTextLen - s.size()) == 0;
+}
+
 }  // namespace
 
 void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massflag,
@@ -68,18 +76,25 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
                      std::string& errmsg) {
     clearErr(errcode, errmsg);
     StrpathArea& sp = STRPATH;
-    const std::string str = fixlen(given(fluidstr), kLongTextLen);
+    // The string without its trailing blanks: the padded 10000-character form is compared
+    // and stored only where needed, since the call repeats the same or a blank string.
+    const std::string_view given0 = given(fluidstr);
+    const std::string_view str = rtrim(given0.substr(0, std::min(given0.size(), kLongTextLen)));
+    const bool blank = isblank(str);
     massflag = 0;
     newflag = -1;
     ncomp = MIXSEL.numcomp;
     mixfileflag = 0;
-    names = str;
+    if (!sameLongText(names, str)) {
+        names.assign(str);
+        names.resize(kLongTextLen, ' ');
+    }
     sp.parsed.fill(0);
     const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
 
     const PredefmixArea& pm = PREDEFMIX;
-    if (pm.count != 0 && pm.count == MIXSEL.numcomp && !isblank(str)) {
-        std::string u = upper(rtrim(str));
+    if (pm.count != 0 && pm.count == MIXSEL.numcomp && !blank) {
+        std::string u = upper(str);
         const std::size_t cut = u.find(".MIX");
         if (cut != std::string::npos) u.erase(cut);
         if (rtrim(u) == pm.name) {
@@ -96,9 +111,12 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
                 for (int i = 1; i <= nc; ++i) x[i] = pm.x[i];
         }
     }
-    if (!sp.remembered.empty() && str == sp.remembered && SETUPSTATUS.needsetup == 0) return;
-    sp.remembered = str;
-    if (isblank(str)) return;
+    if (!sp.remembered.empty() && sameLongText(sp.remembered, str) && SETUPSTATUS.needsetup == 0)
+        return;
+    // A blank string keeps the loaded fluid: it must not replace the remembered one, or the
+    // next call with the loaded fluid's string would load it again.
+    if (blank) return;
+    sp.remembered = names;
 
     newflag = 1;
     ncomp = 0;
