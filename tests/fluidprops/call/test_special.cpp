@@ -689,7 +689,7 @@ TEST_F(SpecialCallTest, StateChangingCommandsSpoilThePreviousCall) {
     } commands[] = {
         {"FLAGS", "CACHE", 0},
         {"SETREF", "NBP", 0},
-        {"SETREFOFF", "", 0},
+        {"SETREFOFF", "-", 0},  // a second-stage command needs an output string to run at all
         {"PATH", "", 0},
     };
     for (const auto& c : commands) {
