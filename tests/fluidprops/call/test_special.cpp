@@ -660,9 +660,8 @@ TEST_F(SpecialCallTest, TextOutputsOfAFlashedState) {
     call("R32;R125", "TQ", "LIQUIDFLUIDSTRING", 2, 0, 0, 250, 0.5);
     z_[1] = 0.7, z_[2] = 0.3;
     call("R32;R125", "TQ", "LIQUIDFLUIDSTRING", 2, 0, 0, 250, 0.5);
-    // No error; the fractions that passed through the message slot are no message.
-    ASSERT_LE(code_, 0) << msg_;
-    EXPECT_EQ(msg_.find("0.7"), std::string::npos) << msg_;
+    ASSERT_EQ(code_, 0) << msg_;
+    EXPECT_TRUE(isblank(msg_)) << msg_;  // the fractions that passed through the slot are no message
     EXPECT_EQ(out_[0], kVxTextOutput);
     char expected[96];
     std::snprintf(expected, sizeof expected, "R32;R125|%.9f;%.9f", x_[1], x_[2]);
