@@ -17,7 +17,6 @@
 #include "core/predefmix.h"
 #include "core/refstate.h"
 #include "core/splnstate.h"
-#include "core/textutil.h"
 #include "core/unittables.h"
 #include "core/vxcall.h"
 #include "fluidfile/fldsearch.h"
