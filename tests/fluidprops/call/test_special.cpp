@@ -679,7 +679,7 @@ TEST_F(SpecialCallTest, StateChangingCommandsSpoilThePreviousCall) {
     } commands[] = {
         {"FLAGS", "CACHE", 0},
         {"SETREF", "NBP", 0},
-        {"SETREFOFF", "", 0},
+        {"SETREFOFF", "D", 0},  // with a blank output string the call stops at -806
         {"PATH", "", 0},
     };
     for (const auto& c : commands) {
