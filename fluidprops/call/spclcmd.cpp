@@ -17,7 +17,6 @@
 #include "core/predefmix.h"
 #include "core/refstate.h"
 #include "core/splnstate.h"
-#include "core/textutil.h"
 #include "core/unittables.h"
 #include "core/vxcall.h"
 #include "fluidfile/fldsearch.h"
@@ -38,7 +37,8 @@ int wordLength(std::string_view s) {
     return p == std::string_view::npos ? -1 : static_cast<int>(p);
 }
 
-bool isBlankText(std::string_view s) { return isblank(s); }
+// A fluid string counts as blank up to its first NUL, as the fluid-string reader takes it.
+bool isBlankText(std::string_view s) { return isblank(s.substr(0, s.find('\0'))); }
 
 // Stage 1, input-string commands; true when one was carried out.
 bool inputCommand(std::string_view hFld, int L, double* Output, int& iUnit, int& errcode,

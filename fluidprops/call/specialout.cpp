@@ -122,8 +122,8 @@ void CMPTEXTS(int i, std::string& shortName, std::string& longName, std::string&
     shortName = "not defined ";
     cas = "not defined ";
     longName = fixlen("not defined", kNameLen);
-    const int k = i < 0 ? -i : i;
-    if (k <= kMaxSlot) {
+    if (i >= -kMaxSlot && i <= kMaxSlot) {
+        const int k = i < 0 ? -i : i;
         const FldinfoArea& f = FLDINFO;
         shortName = fixlen(f.hname[k], 12);
         cas = fixlen(f.hcas[k], 12);

@@ -123,7 +123,7 @@ void unitCommand(std::string_view hFld, int iUnits, double a, double b, double* 
         v.status = setUserUnits(u, codes) ? kVxFinished : kVxInvalid;
         return;
     }
-    if (!sameText(hout, "UNITSTRING") || !isblank(hFld)) {
+    if (!sameText(hout, "UNITSTRING") || !isblank(given)) {
         int number = 0;
         GETENUM(1, TRIMUP(hFld), number, errcode, errmsg);
         iUnit = std::abs(number) > kUnknownSystem ? kMassSi : number;

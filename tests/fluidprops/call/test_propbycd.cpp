@@ -457,6 +457,44 @@ TEST_F(PropbycdLibraryTest, EveryCodeIsItsRoutinesValue) {
             EXPECT_TRUE(std::isfinite(want));
             EXPECT_NEAR(v[i], want, 1e-12 * std::fabs(want));
         }
+        // The single-output form by name, in internal units.
+        for (const char* name : {"CP", "ETA", "DPDT", "TCRIT(1)"}) {
+            SCOPED_TRACE(name);
+            double c = 0;
+            ONEPROP(name, 0, st.t, st.d, z.data(), c, code, msg);
+            EXPECT_EQ(code, 0) << rtrim(msg);
+            const int at = static_cast<int>(
+                std::find_if(std::begin(kCodes), std::end(kCodes),
+                             [&](const auto& k) { return k.name == std::string(name); }) -
+                std::begin(kCodes));
+            EXPECT_NEAR(c, v[static_cast<std::size_t>(at)], 1e-12 * std::fabs(c));
+        }
+    }
+}
+
+
+// ONEPROP's errors come from the output evaluation; the value place keeps the marker.
+TEST_F(PropbycdLibraryTest, SingleOutputErrorsAndLengths) {
+    load("R134A");
+    const struct {
+        const char* list;
+        int code;
+        double c;
+    } cases[] = {
+        {"NOSUCHNAME", 811, kVxNotSet},
+        {"Q", 812, kVxNotSet},
+        {"QMOLE", -998, kVxNotSet},
+        {"T", 0, 250},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        double v = 0;
+        int code = 0;
+        std::string msg;
+        ONEPROP(c.list, 0, 250, 13, z.data(), v, code, msg, 40);
+        EXPECT_EQ(code, c.code) << msg;
+        EXPECT_EQ(v, c.c);
+        EXPECT_EQ(msg.size(), 40u);
     }
 }
 

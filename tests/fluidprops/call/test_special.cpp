@@ -577,6 +577,16 @@ TEST_F(SpecialTest, ParsePassEndsACallThatNeedsNoState) {
     EXPECT_EQ(rtrim(units_), "R32");
 }
 
+TEST_F(SpecialTest, SatsplnFitsTheBoundaryOfTheComposition) {
+    load({"fluids\\R32.FLD", "fluids\\R125.FLD"}, {0.7, 0.3});
+    strings("SATSPLN", "T");
+    command(2, "");
+    EXPECT_EQ(VXCALL.status, kVxFinished);
+    EXPECT_EQ(code_, 0) << msg_;
+    EXPECT_EQ(SPLNDATA.iavail, 1);
+    EXPECT_DOUBLE_EQ(SPLNDATA.zfit[1], 0.7);
+}
+
 TEST_F(SpecialTest, EosmaxReturnsOneLimitWithAWarning) {
     load({"fluids\\R32.FLD"}, {1});
     double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
@@ -650,9 +660,8 @@ TEST_F(SpecialCallTest, TextOutputsOfAFlashedState) {
     call("R32;R125", "TQ", "LIQUIDFLUIDSTRING", 2, 0, 0, 250, 0.5);
     z_[1] = 0.7, z_[2] = 0.3;
     call("R32;R125", "TQ", "LIQUIDFLUIDSTRING", 2, 0, 0, 250, 0.5);
-    // No error; the fractions that passed through the message slot are no message.
-    ASSERT_LE(code_, 0) << msg_;
-    EXPECT_EQ(msg_.find("0.7"), std::string::npos) << msg_;
+    ASSERT_EQ(code_, 0) << msg_;
+    EXPECT_TRUE(isblank(msg_)) << msg_;  // the fractions that passed through the slot are no message
     EXPECT_EQ(out_[0], kVxTextOutput);
     char expected[96];
     std::snprintf(expected, sizeof expected, "R32;R125|%.9f;%.9f", x_[1], x_[2]);
@@ -679,7 +688,7 @@ TEST_F(SpecialCallTest, StateChangingCommandsSpoilThePreviousCall) {
     } commands[] = {
         {"FLAGS", "CACHE", 0},
         {"SETREF", "NBP", 0},
-        {"SETREFOFF", "D", 0},  // with a blank output string the call stops at -806
+        {"SETREFOFF", "-", 0},  // a second-stage command needs an output string to run at all
         {"PATH", "", 0},
     };
     for (const auto& c : commands) {
