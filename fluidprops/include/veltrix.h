@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -380,5 +381,17 @@ void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std
 // 1e+-50 or not finite: the result comes back).
 double UNITCONV(double value, std::string_view kind, std::string_view from, std::string_view to,
                 double wm, int& errcode, std::string& errmsg);
+
+// Library variables by name, in internal units. iset 1 writes the variable named hvar (any
+// case; cut at a blank or NUL after its first character), any other value reads it: texts
+// through hval (255 characters; heos 3), integers and switches through ival (a switch reads
+// 1 or 0), reals through dval, arrays through darr (darr[0] the first value; room for the
+// variable's length, at most 56). icomp: the slot (1..20; hdir 1..41), the first slot of a
+// pair or the column of a matrix; jcomp: the other slot of a pair. A get clears hval, ival
+// and dval first. Every set not refused with 113, and every get of lcache1, lcache2 or
+// lerrswt, ends with CLRSTATE(0). errcode 113 (an index out of range, a count that would take
+// an array row beyond its room, darr too short; nothing stored, no reset), 601 (unknown name).
+void PASSCMN(std::string_view hvar, int iset, int icomp, int jcomp, std::string& hval, int& ival,
+             double& dval, std::span<double> darr, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

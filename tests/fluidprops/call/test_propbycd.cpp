@@ -206,6 +206,28 @@ TEST_F(PropbycdTest, CodesThatReadTheStateOtherwise) {
     EXPECT_EQ(v[1], rc * 1e24);
 }
 
+// The heats of vaporization report HVAPZTN's message, those built on the heating values also
+// HEAT's (the bundled files have no heats of combustion: error 662).
+TEST_F(PropbycdTest, HeatsOfVaporizationAndTheirMessages) {
+    load("R134A");
+    const double t = 250, d = 13;
+    double p = 0, hv = 0, hx = 0;
+    PRESTD(t, d, z.data(), p);
+    int e = 0;
+    std::string m;
+    HVAPZTN(t, p, z.data(), 1, hv, hx, e, m);
+    ASSERT_EQ(e, 0);
+    std::vector<double> v = eval({361, 362}, t, d);
+    EXPECT_EQ(code_, 0) << msg();
+    EXPECT_EQ(v[0], hv);
+    EXPECT_EQ(v[1], hv);
+    v = eval({364, 366, 361}, t, d);
+    EXPECT_EQ(code_, 662);
+    EXPECT_EQ(msg().substr(0, 16), "[HEAT error 662]");
+    EXPECT_EQ(v[0], -hx);  // HEAT leaves 0 on its error
+    EXPECT_EQ(v[2], hv);
+}
+
 TEST_F(PropbycdTest, JoinOfMessages) {
     const struct {
         std::vector<int> m;
