@@ -144,7 +144,8 @@ struct Run {
                     std::string m;
                     RECERR(812, 0, "", "", 0, 0, 0, e, m);
                     KEEPERR(errcode, e, errmsg, m);
-                } else if (a < 410 || a > 420) {
+                } else if ((a < 410 || a > 420) && a < kTextFirst) {
+                    // (The state texts PHASE and the phase fluid strings hold in two phases too.)
                     int e = 0;
                     std::string m;
                     if (onlyOne) RECERR(810, 0, "error 810", "", 0, 0, 0, e, m);
