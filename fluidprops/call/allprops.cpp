@@ -26,8 +26,9 @@ constexpr int kPerComp = 420;     // numbers above stand for one value per compo
 constexpr int kTextFirst = 471;   // text outputs 471..509
 constexpr int kTextLast = 509;
 
+// The list upper-cased, without its trailing blanks (the blank padding means nothing here).
 std::string upperList(std::string_view s) {
-    std::string u(s.substr(0, std::min(s.size(), kLongTextLen)));
+    std::string u(rtrim(s.substr(0, std::min(s.size(), kLongTextLen))));
     for (char& c : u)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return u;
