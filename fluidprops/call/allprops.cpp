@@ -26,8 +26,9 @@ constexpr int kPerComp = 420;     // numbers above stand for one value per compo
 constexpr int kTextFirst = 471;   // text outputs 471..509
 constexpr int kTextLast = 509;
 
+// The list upper-cased, without its trailing blanks (the blank padding means nothing here).
 std::string upperList(std::string_view s) {
-    std::string u(s.substr(0, std::min(s.size(), kLongTextLen)));
+    std::string u(rtrim(s.substr(0, std::min(s.size(), kLongTextLen))));
     for (char& c : u)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return u;
@@ -144,7 +145,8 @@ struct Run {
                     std::string m;
                     RECERR(812, 0, "", "", 0, 0, 0, e, m);
                     KEEPERR(errcode, e, errmsg, m);
-                } else if (a < 410 || a > 420) {
+                } else if ((a < 410 || a > 420) && a < kTextFirst) {
+                    // (The state texts PHASE and the phase fluid strings hold in two phases too.)
                     int e = 0;
                     std::string m;
                     if (onlyOne) RECERR(810, 0, "error 810", "", 0, 0, 0, e, m);

@@ -182,7 +182,8 @@ struct Call {
         vx.twoPhase = false;
         if (stops(m.slot[3])) return dispatch();
         hUnits.assign(kTextLen, ' ');
-        hUnits.replace(0, 50, m.unitTexts[0], 0, 50);
+        const std::string& first = m.unitTexts[0];
+        std::copy_n(first.begin(), std::min<std::size_t>(first.size(), 50), hUnits.begin());
         iUnit = m.dimCodes[0];
 
         const bool marked = std::any_of(vx.phaseMark.begin(), vx.phaseMark.begin() + vx.nOut,

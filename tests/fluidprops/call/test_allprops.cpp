@@ -152,6 +152,7 @@ TEST_F(AllpropsTest, TwoPhaseBulkPass) {
         {"QMOLE,QMASS", 0.5, 0, {0.5, 0.4}},
         {"QMOLE", 0, 0, {0}},
         {"Q", 0.5, 812, {kVxNotSet}},
+        {"T,PHASE", 0.5, 0, {300, kVxTextOutput}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);

@@ -307,8 +307,8 @@ TEST_F(VeltrixTest, ValuesEqualTheDirectRoutinesInEveryUnitSystem) {
         {"R410A", 300, 500},
         {"METHANE;ETHANE;PROPANE;NITROGEN;CO2|0.90;0.05;0.02;0.02;0.01", 290, 5000},
     };
-    const char* list = "T,P,D,V,E,H,S,CV,CP,W,Z,JT,ETA,TCX,M,A,G";
-    const std::vector<int> numbers = {1, 2, 3, 4, 5, 6, 7, 11, 12, 14, 15, 20, 281, 282, 19, 16, 17};
+    const char* list = "T,P,D,V,E,H,S,CV,CP,W,Z,JT,ETA,TCX,M,A,G,DPDD,DPDT,CP/CV";
+    const std::vector<int> numbers = {1, 2, 3, 4, 5, 6, 7, 11, 12, 14, 15, 20, 281, 282, 19, 16, 17, 61, 62, 13};
     const int systems[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 20, 21};
     for (const Fluid& f : fluids) {
         resetCall();
@@ -343,7 +343,11 @@ TEST_F(VeltrixTest, ValuesEqualTheDirectRoutinesInEveryUnitSystem) {
             const double mm = MIXMM(zm.data());
             SETRGAS(zm.data());
             const double zf = pp / (d * FLUIDK.r * t);
-            const std::vector<double> direct = {t, pp, d, 1 / d, e2, h2, s2, cv2, cp2, w2, zf, jt, eta, tcx, mm, ah, gg};
+            double dpdd = 0, dpdt = 0;
+            DPDRHO(t, d, zm.data(), dpdd);
+            DPDTEMP(t, d, zm.data(), dpdt);
+            const std::vector<double> direct = {t,  pp,  d,   1 / d, e2, h2, s2,   cv2,  cp2,      w2,
+                                                zf, jt, eta, tcx,   mm, ah, gg, dpdd, dpdt, cp2 / cv2};
             for (std::size_t i = 0; i < numbers.size(); ++i) {
                 SCOPED_TRACE(numbers[i]);
                 std::string label, unit;
