@@ -48,10 +48,27 @@ static int show(const char* title, const std::vector<std::string>& names, const 
     return 0;
 }
 
+// The string-driven call with a predefined mixture: PATH names the folder above fluids/, so
+// both fluids/ and mixtures/ of the installed tree are found.
+int byName() {
+    double z[vx::kMaxComp + 1] = {}, x[vx::kMaxComp + 1], y[vx::kMaxComp + 1];
+    double x3[vx::kMaxComp + 1], out[200], q = 0;
+    int iUnit = 0, err = 0;
+    std::string units, msg;
+    const std::string data = std::string(VELTRIX_FLUIDS_DIR) + "/..";
+    vx::Veltrix(data, "PATH", "", 0, 0, 0, 0, 0, z, out, units, iUnit, x, y, x3, q, err, msg);
+    vx::Veltrix("R410A", "TQ", "P", 0, 0, 0, 273.15, 0, z, out, units, iUnit, x, y, x3, q, err,
+                msg);
+    if (err > 0) return std::printf("R410A by name: %s\n", std::string(vx::rtrim(msg)).c_str()), 1;
+    std::printf("R410A by name: bubble point at 273.15 K: P = %.3f kPa\n", out[0]);
+    return 0;
+}
+
 int main() {
     const double pure[vx::kMaxComp + 1] = {0, 1.0};
     const double r410a[vx::kMaxComp + 1] = {0, 0.5, 0.5};
     int bad = show("R134A", {"R134A"}, pure);
     bad += show("R410A", {"R32", "R125"}, r410a);
+    bad += byName();
     return bad == 0 ? 0 : 1;
 }
