@@ -7,6 +7,7 @@
 
 #include "core/bncpairs.h"
 #include "core/composition.h"
+#include "core/critmemo.h"
 #include "saturation/critp.h"
 #include "core/errors.h"
 #include "core/guarded.h"
@@ -128,8 +129,7 @@ void estimate(const double* x, bool useSplines, double& tc, double& pc, double& 
     } else {
         {
             int e = 0;
-            std::string m = blankText();
-            CRTAVG(3, x, tc, pc, dc, e, m);
+            CRTAVG(3, x, tc, pc, dc, e, CRITMEMO.average);
         }
         if (splineCriticalPoint(x, nc, useSplines, tc, pc, dc, errcode, errmsg)) return;
         if (predefinedPoint(x, nc, tc, pc, dc, errcode, errmsg)) return;
