@@ -1,4 +1,5 @@
-// The message buffer of CRITP's no-text form, kept so that no text is allocated per call.
+// Message buffers of the critical-point routines, kept so that no text is allocated per call:
+// CRITP's no-text form and the linear estimate CRTHMX starts from (whose text it drops).
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@ namespace veltrix {
 
 struct CritmemoArea {
     std::string scratch;
+    std::string average;
 };
 inline CritmemoArea CRITMEMO;
 

@@ -16,6 +16,13 @@ std::string_view head(std::string_view s, int len) {
     return s.substr(0, static_cast<std::size_t>(len));
 }
 
+// The insert texts are filled in place: at raised depth an error is recorded on every call of
+// some inner routines and worded rarely, so recording makes no new text.
+void keepFixed(std::string& to, std::string_view s) {
+    to.assign(s.substr(0, kTextLen));
+    to.resize(kTextLen, ' ');
+}
+
 // Words the last recorded error into errmsg from the inserts kept in ERRSTATE.
 void wordLast(int number, std::string& errmsg) {
     const ErrStateArea& e = ERRSTATE;
@@ -68,8 +75,8 @@ void RECERR(int number, int intInsert, std::string_view name, std::string_view e
     e.errval3 = v3;
     e.nerrname = nameLen;
     e.nerrextra = extraLen;
-    e.herrname = fixlen(head(name, nameLen));
-    e.herrextra = fixlen(head(extra, extraLen));
+    keepFixed(e.herrname, head(name, nameLen));
+    keepFixed(e.herrextra, head(extra, extraLen));
 
     if (v3 == kErrReissue && number == e.ierrsaved && intInsert == e.ierrsavedint) {
         e.errval3 = 0;

@@ -1,9 +1,12 @@
 // Residual Helmholtz energy dispatch by model family, reducing values and the gas constant.
 #include "eos/ardispatch.h"
 
+#include <algorithm>
+
 #include "eos/aga8.h"
 #include "eos/arfeq.h"
 #include "core/composition.h"
+#include "core/libgen.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
 #include "eos/prmodel.h"
@@ -17,6 +20,34 @@ namespace {
 constexpr double kRGerg = 8.314472;  // GERG-2008 and AGA8 are tied to this constant
 
 bool gergOrAga8() { return SETUPAREA.lgerg08 != 0 || AGA8STATE.laga8 != 0; }
+
+// The multi-fluid (or AGA8) reducing values of x, from the entry when it is x's.
+void mixtureReducing(const double* x, double& tred, double& dred) {
+    RedparcacheArea& c = REDPARCACHE;
+    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);  // as RDXHMX counts them
+    const int fam = MIXSEL.kfammix, laga8 = AGA8STATE.laga8;
+    bool same = c.gen == LIBGEN.gen && c.nc == nc && c.fam == fam && c.laga8 == laga8;
+    for (int i = 1; same && i <= nc; ++i) same = c.x[i] == x[i];
+    if (same) {
+        tred = c.tred;
+        dred = c.dred;
+        return;
+    }
+    int ierr = 0;
+    RDXHMX(0, 0, 0, x, tred, dred, ierr, c.herr);
+    // An unknown mixing rule records its error on every call, as before: no entry.
+    if (ierr != 0) {
+        c.gen = 0;
+        return;
+    }
+    c.gen = LIBGEN.gen;
+    c.nc = nc;
+    c.fam = fam;
+    c.laga8 = laga8;
+    for (int i = 1; i <= nc; ++i) c.x[i] = x[i];
+    c.tred = tred;
+    c.dred = dred;
+}
 
 }  // namespace
 
@@ -81,9 +112,7 @@ void REDPAR(const double* x, double& tred, double& dred) {
         dred = 1;
         const int fam = MIXSEL.kfammix;
         if (fam == kFamHMX || AGA8STATE.laga8 != 0) {
-            int ierr = 0;
-            std::string herr = blankText();
-            RDXHMX(0, 0, 0, x, tred, dred, ierr, herr);
+            mixtureReducing(x, tred, dred);
         } else if (fam == kFamPR3 || fam == kFamPR) {
             REDPR(x, tred, dred);
         }

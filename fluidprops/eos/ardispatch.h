@@ -2,9 +2,26 @@
 // Compositions are 1-based (x[1..numcomp]).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
+#include "vxtypes.h"
+
 namespace veltrix {
+
+// The multi-fluid reducing values of the last mixture composition REDPAR was asked for: every
+// Helmholtz evaluation asks again, mostly for the same composition. An entry stands for its
+// exact fractions, its component count and model switches, within one library generation
+// (every setup, pair-parameter change, model switch and CLRSTATE starts a new one).
+struct RedparcacheArea {
+    std::uint64_t gen = 0;     // generation of the entry; 0: none
+    int nc = 0, fam = 0, laga8 = 0;
+    std::array<double, kMaxComp + 1> x{};
+    double tred = 0, dred = 0;
+    std::string herr;          // message buffer of RDXHMX, kept so that none is made per call
+};
+inline RedparcacheArea REDPARCACHE;
 
 inline constexpr double kNoModel = -9.99e99;   // residual part that no model provides
 

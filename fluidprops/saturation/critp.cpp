@@ -58,6 +58,20 @@ void mixturePoint(const double* z, double& tc, double& pc, double& dc, int& errc
     computeMixture(z, tc, pc, dc, errcode, errmsg);
 }
 
+// Non-positive results are replaced by values no caller divides by zero with.
+void usablePoint(double& tc, double& pc, double& dc) {
+    if (tc <= 0) tc = 100;
+    if (pc <= 0) pc = 1;
+    if (dc <= 0) dc = 1;
+}
+
+void storedPoint(int i, double& tc, double& pc, double& dc) {
+    tc = FLUIDK.tcrit[i];
+    pc = FLUIDK.pcrit[i];
+    dc = FLUIDK.dcrit[i];
+    usablePoint(tc, pc, dc);
+}
+
 }  // namespace
 
 void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
@@ -65,26 +79,31 @@ void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
     clearErr(errcode, errmsg);
     const int i = PURECMP(z);
     if (i != 0) {
-        tc = FLUIDK.tcrit[i];
-        pc = FLUIDK.pcrit[i];
-        dc = FLUIDK.dcrit[i];
-    } else {
-        mixturePoint(z, tc, pc, dc, errcode, errmsg);
+        storedPoint(i, tc, pc, dc);
+        return;
     }
-    if (tc <= 0) tc = 100;
-    if (pc <= 0) pc = 1;
-    if (dc <= 0) dc = 1;
+    mixturePoint(z, tc, pc, dc, errcode, errmsg);
+    usablePoint(tc, pc, dc);
 }
 
 void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode) {
-    std::string& text = CRITMEMO.scratch;
-    if (LIBFLAGS.iwriteerr != 0) {
-        CRITP(z, tc, pc, dc, errcode, text);
+    // A pure fluid's point is stored and records nothing: no text to blank (every table
+    // look-up of a pure refrigerant comes here).
+    if (const int i = PURECMP(z); i != 0) {
+        errcode = 0;
+        storedPoint(i, tc, pc, dc);
         return;
     }
-    // Raised suppression: the errors are recorded with their inserts but never worded.
-    ErrQuiet quiet;
-    CRITP(z, tc, pc, dc, errcode, text);
+    std::string& text = CRITMEMO.scratch;
+    clearErr(errcode, text);
+    if (LIBFLAGS.iwriteerr != 0) {
+        mixturePoint(z, tc, pc, dc, errcode, text);
+    } else {
+        // Raised suppression: the errors are recorded with their inserts but never worded.
+        ErrQuiet quiet;
+        mixturePoint(z, tc, pc, dc, errcode, text);
+    }
+    usablePoint(tc, pc, dc);
 }
 
 void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode,

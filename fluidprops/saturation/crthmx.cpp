@@ -7,6 +7,7 @@
 
 #include "core/bncpairs.h"
 #include "core/composition.h"
+#include "core/critmemo.h"
 #include "saturation/critp.h"
 #include "core/errors.h"
 #include "core/guarded.h"
@@ -126,11 +127,6 @@ void estimate(const double* x, bool useSplines, double& tc, double& pc, double& 
     if (sum < 1e-12) {
         RECERR(312, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
     } else {
-        {
-            int e = 0;
-            std::string m = blankText();
-            CRTAVG(3, x, tc, pc, dc, e, m);
-        }
         if (splineCriticalPoint(x, nc, useSplines, tc, pc, dc, errcode, errmsg)) return;
         if (predefinedPoint(x, nc, tc, pc, dc, errcode, errmsg)) return;
         if (criticalLine(x, nc, tc, dc, errcode, errmsg)) {
@@ -138,6 +134,11 @@ void estimate(const double* x, bool useSplines, double& tc, double& pc, double& 
                 RECERR(805, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
             else if (errcode == 0)
                 RECERR(-316, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+        } else {
+            // A pair without a fit: linear mixing of the critical constants stands. Made only
+            // here, where it is read; every other way above sets the whole point itself.
+            int e = 0;
+            CRTAVG(3, x, tc, pc, dc, e, CRITMEMO.average);
         }
     }
     PRESTD(tc, dc, x, pc);

@@ -9,6 +9,7 @@
 #include "core/cubick.h"
 #include "core/errors.h"
 #include "eos/estbnc.h"
+#include "core/libgen.h"
 #include "eos/famkij.h"
 #include "core/libflags.h"
 #include "fluidfile/fldident.h"
@@ -294,6 +295,7 @@ void PAIRCONST() {
         }
     }
     b.nslot = slot;
+    newGeneration();  // new pair constants: nothing computed with the old ones stands
 }
 
 void SETHMX(std::string_view bncfile, int& errcode, std::string& errmsg) {

@@ -1,6 +1,6 @@
 // The refrigerant property look-up table and the refrigerant mixture, with their reader.
 // Every array is indexed from 1 as in the table file (slot 0 unused); table arrays are
-// [slot][level] and the composition arrays [slot][level][composition slot].
+// read [slot][level] and the composition arrays [slot][level][composition slot].
 #pragma once
 
 #include <array>
@@ -16,8 +16,34 @@ inline constexpr int kMaxTableComp = 5;    // components a table serves (header 
 inline constexpr int kMaxComp = 20;        // composition arrays of the mixture
 
 template <class T> using PerLevel = std::array<T, kMaxPres + 1>;
-using SlotLevel = std::array<PerLevel<double>, kMaxSlots + 1>;
-using SlotLevelComp = std::array<PerLevel<std::array<double, kTabComp + 1>>, kMaxSlots + 1>;
+
+// A table array, read as a[slot][level] and stored level by level with the slot fastest: the
+// look-ups scan the slots of one level, which then lie side by side in memory.
+template <class V>
+class SlotLevelTable {
+    using Levels = std::array<std::array<V, kMaxSlots + 1>, kMaxPres + 1>;
+
+public:
+    // One slot across the levels: a[k][l].
+    template <class Table, class Ref>
+    class Slot {
+    public:
+        Slot(Table& t, int k) : t_(t), k_(k) {}
+        Ref operator[](int l) const { return t_.d_[l][k_]; }
+
+    private:
+        Table& t_;
+        int k_;
+    };
+    Slot<SlotLevelTable, V&> operator[](int k) { return {*this, k}; }
+    Slot<const SlotLevelTable, const V&> operator[](int k) const { return {*this, k}; }
+    bool operator==(const SlotLevelTable&) const = default;
+
+private:
+    Levels d_{};
+};
+using SlotLevel = SlotLevelTable<double>;
+using SlotLevelComp = SlotLevelTable<std::array<double, kTabComp + 1>>;
 
 struct PtableArea {
     double PCTAB = 0;    // critical pressure of the latest look-up (kPa)

@@ -408,7 +408,6 @@ void TPINTB(double T, double P, const MoleFractions& Z, double& Q, MoleFractions
 }
 
 void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV) {
-    const double pc = refreshCritical(Z);
     const PtableArea& t = tab();
     auto library = [&] {
         fromLibrary();
@@ -417,7 +416,7 @@ void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV) {
     };
     int i = 0;
     double fp = 0;
-    if (!tableCovers(P) || !tableLevels(P, pc, true, i, fp)) return library();
+    if (!tableCovers(P) || !tableLevelsAt(P, Z, i, fp)) return library();
     if (!temperatureInRange(T, i)) {
         fromLibrary();
         const MoleFractions z = libraryComposition(Z, 20);
@@ -466,10 +465,13 @@ struct TransportScan {
     double f[2] = {0, 0};
 };
 
-TransportScan transportScan(double T, double P, double pc) {
+// The slots around T at levels i and i + 1 (located by the caller).
+TransportScan transportScan(double T, int i, double fp) {
     const PtableArea& t = tab();
     TransportScan r;
-    if (!tableCovers(P) || !tableLevels(P, pc, true, r.i, r.fp) || !temperatureInRange(T, r.i)) return r;
+    r.i = i;
+    r.fp = fp;
+    if (!temperatureInRange(T, i)) return r;
     const int nh = t.NENTH;
     for (int m = 0; m < 2; ++m) {
         const int l = r.i + m;
@@ -528,15 +530,37 @@ void transportAt(const TransportScan& sc, double T, double P, const MoleFraction
     }
 }
 
+TransportScan transportScan(double T, double P, const MoleFractions& Z) {
+    int i = 0;
+    double fp = 0;
+    if (!tableCovers(P) || !tableLevelsAt(P, Z, i, fp)) return TransportScan{};
+    return transportScan(T, i, fp);
+}
+
+TransportScan transportScan(double T, double P, double pc) {
+    int i = 0;
+    double fp = 0;
+    if (!tableCovers(P) || !tableLevels(P, pc, true, i, fp)) return TransportScan{};
+    return transportScan(T, i, fp);
+}
+
 }  // namespace
 
 void TRNTB(double, double T, double P, double, const MoleFractions& Z, double& ETA, double& TCX, int IPH) {
-    const double pc = refreshCritical(Z);
-    transportAt(transportScan(T, P, pc), T, P, Z, ETA, TCX, IPH);
+    transportAt(transportScan(T, P, Z), T, P, Z, ETA, TCX, IPH);
 }
 
 void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& TCXL,
             double& ETAV, double& TCXV) {
+    // Mostly P lies where the phases' critical pressures do not move the levels: one scan for both.
+    int i = 0;
+    double fp = 0;
+    if (!tableCovers(P) || (mixtureCriticalCostly() && levelsForAnyCritical(P, i, fp))) {
+        const TransportScan sc = transportScan(T, P, X);
+        transportAt(sc, T, P, X, ETAL, TCXL, 0);
+        transportAt(sc, T, P, Y, ETAV, TCXV, 1);
+        return;
+    }
     const double pcl = refreshCritical(X);
     const TransportScan sc = transportScan(T, P, pcl);
     transportAt(sc, T, P, X, ETAL, TCXL, 0);
@@ -585,11 +609,10 @@ double heatCapacity(double T, double V, const MoleFractions& Z) {
 }  // namespace
 
 void TPCPTB(double P, double T, const MoleFractions& Z, double& VL, double& VV, double& CP) {
-    const double pc = refreshCritical(Z);
     const PtableArea& t = tab();
     int i = 0;
     double fp = 0;
-    if (tableCovers(P) && tableLevels(P, pc, true, i, fp) && temperatureInRange(T, i) &&
+    if (tableCovers(P) && tableLevelsAt(P, Z, i, fp) && temperatureInRange(T, i) &&
         aroundTemperature(T, i, fp, {&t.VLTAB, &t.VVTAB, &t.CPTAB}, {&VL, &VV, &CP}))
         return;
     fromLibrary();
@@ -609,11 +632,10 @@ void TPCPTB(double P, double T, const MoleFractions& Z, double& VL, double& VV, 
 }
 
 void TPFLTB(double P, double T, const MoleFractions& Z, double& V, double& CP) {
-    const double pc = refreshCritical(Z);
     const PtableArea& t = tab();
     int i = 0;
     double fp = 0;
-    if (tableCovers(P) && tableLevels(P, pc, true, i, fp) && temperatureInRange(T, i) &&
+    if (tableCovers(P) && tableLevelsAt(P, Z, i, fp) && temperatureInRange(T, i) &&
         aroundTemperature(T, i, fp, {&t.VLTAB, &t.CPTAB}, {&V, &CP}))
         return;
     fromLibrary();

@@ -77,6 +77,27 @@ bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp) {
     return true;
 }
 
+bool levelsForAnyCritical(double P, int& i, double& fp) {
+    const PtableArea& t = tab();
+    // The grid index's pair, as for any pc above P.
+    if (!tableLevels(P, HUGE_VAL, false, i, fp)) return false;
+    // On a level the two ways may name different pairs (weight 1 against weight 0).
+    if (!(t.PRES[i] < P && P < t.PRES[i + 1])) return false;
+    // Any pc at or below P starts the upward search at or below P's own start; when the search
+    // from level 2 (that of pc = PLOWER) meets this pair first, every such start does.
+    const int start = std::max(static_cast<int>(levelRatio(P)) - 1, 2);
+    int j = 0;
+    double g = 0;
+    return start <= i + 1 && tableLevels(P, t.PLOWER, true, j, g) && j == i;
+}
+
+bool mixtureCriticalCostly() { return REFMIX.NCOMP > 1; }
+
+bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp) {
+    return (mixtureCriticalCostly() && levelsForAnyCritical(P, i, fp)) ||
+           tableLevels(P, refreshCritical(Z), true, i, fp);
+}
+
 double betweenLevels(const SlotLevel& a, int k, int i, double fp) { return a[k][i] + fp * (a[k][i + 1] - a[k][i]); }
 
 // A line in p is off by over a kelvin between the widest-spaced levels at low pressure.

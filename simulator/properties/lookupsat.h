@@ -15,13 +15,22 @@ struct LookupCountArea {
 };
 inline LookupCountArea LOOKUPCNT;
 
-// Critical pressure of Z into PCTAB; returns it.
+// Critical pressure of Z into PCTAB; returns it. Called only where the pc is read, so PCTAB
+// holds that of the latest look-up that needed one.
 double refreshCritical(const MoleFractions& Z);
 // The table may answer at P: switch on and P within the limits (both ends included).
 bool tableCovers(double P);
 // Levels i and i + 1 with P(i) <= P <= P(i + 1) and the pressure weight. False when the grid
 // holds no such pair (the caller then asks the library). allowAbove: P may be at or above pc.
 bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp);
+// The same pair for every critical pressure (P strictly between two levels that both the grid
+// index below pc and the search above it find): true when the caller needs no pc to locate P.
+bool levelsForAnyCritical(double P, int& i, double& fp);
+// tableLevels with allowAbove for a caller that reads pc nowhere else: Z's critical point only
+// when the pair depends on it. Spares a mixture critical point on most transport look-ups.
+bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp);
+// A mixture's critical point is a computation; a pure fluid's is stored, cheaper than the test.
+bool mixtureCriticalCostly();
 // a(k, i) + fp (a(k, i + 1) - a(k, i)).
 double betweenLevels(const SlotLevel& a, int k, int i, double fp);
 // Saturation temperatures t0, t1 of levels i and i + 1 carried to P, and the inverse: the

@@ -92,9 +92,40 @@ TEST_F(LookupScans, TransportPairGivesWhatTwoSingleLookUpsGive) {
         EXPECT_EQ(pair.tcxv, one.tcxv) << c.what;
         EXPECT_EQ(pair.library, one.library) << c.what;
         EXPECT_EQ(pair.pctab, one.pctab) << c.what;
-        EXPECT_GT(one.pctab, 0.0) << c.what;
         EXPECT_EQ(one.library, c.library) << c.what;
     }
+}
+
+// Where the level location claims to need no critical pressure, every pc gives its pair and
+// weight; on a level and past the grid's limits it makes no such claim.
+TEST_F(LookupScans, LevelsForAnyCriticalMatchEveryCriticalPressure) {
+    const PtableArea& t = PTABLE;
+    const double pcs[] = {1.0, t.PLOWER, t.PRES[5], 0.5 * (t.PRES[9] + t.PRES[10]), t.PUPPER, 4059.0, 1e6};
+    int claimed = 0;
+    for (int l = 1; l < t.NPRES; ++l) {
+        for (double w : {0.0, 1e-9, 0.3, 0.5, 0.999999}) {
+            const double P = t.PRES[l] + w * (t.PRES[l + 1] - t.PRES[l]);
+            int i = 0;
+            double fp = 0;
+            if (!levelsForAnyCritical(P, i, fp)) continue;
+            ++claimed;
+            EXPECT_NE(w, 0.0) << "on level " << l;
+            for (double pc : pcs) {
+                int j = 0;
+                double gp = 0;
+                ASSERT_TRUE(tableLevels(P, pc, true, j, gp)) << P << " pc " << pc;
+                EXPECT_EQ(j, i) << P << " pc " << pc;
+                EXPECT_EQ(gp, fp) << P << " pc " << pc;
+            }
+        }
+    }
+    EXPECT_GT(claimed, 3 * (t.NPRES - 1));
+    int i = 0;
+    double fp = 0;
+    EXPECT_FALSE(levelsForAnyCritical(t.PLOWER, i, fp));
+    EXPECT_FALSE(levelsForAnyCritical(t.PUPPER, i, fp));
+    EXPECT_FALSE(levelsForAnyCritical(0.5 * t.PLOWER, i, fp));
+    EXPECT_FALSE(levelsForAnyCritical(2.0 * t.PUPPER, i, fp));
 }
 
 // A neighbour without a state widens the bracket down to the last slot below T that holds one.

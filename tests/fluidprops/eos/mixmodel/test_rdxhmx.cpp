@@ -8,6 +8,8 @@
 #include "eos/ardispatch.h"
 #include "eos/arhmx.h"
 #include "core/errors.h"
+#include "core/libstate.h"
+#include "setup/hmxsetup.h"
 #include "fluidprops/eos/mixmodel/mixmodel_fixture.h"
 
 namespace veltrix::testing {
@@ -206,6 +208,31 @@ TEST_F(RdxhmxTest, LimitsAndRefusals) {
     EXPECT_EQ(std::string(rtrim(msg_)), "[RDXHMX error 301] Mixing rule not found for i,j.");
     const double linearT = 0.2 * 0.5 * (tz(1) + tz(2));  // the cross term's linear part stays out
     EXPECT_NEAR(o1, tq + linearT, 1e-10 * tq);
+}
+
+// REDPAR keeps the last mixture's reducing values: every answer is RDXHMX's own, through a new
+// composition, a return to the first, new pair constants and a model switch and back.
+TEST_F(RdxhmxTest, ReducingValuesFollowCompositionParametersAndModel) {
+    loadTernary();
+    auto check = [&](const Comp& x, const char* what) {
+        double t = 0, d = 0, tf = 0, df = 0;
+        REDPAR(x.data(), t, d);
+        rdx(0, 0, 0, x, tf, df);
+        EXPECT_EQ(t, tf) << what;
+        EXPECT_EQ(d, df) << what;
+        return t;
+    };
+    const Comp& a = kMixes[0];
+    const double t1 = check(a, "first");
+    EXPECT_NE(check(kMixes[1], "second composition"), t1);
+    EXPECT_EQ(check(a, "first again"), t1);
+    setRule(1, 2, 3000, {0.9, 1.1, 1.01, 0.99, 0.7, 0});
+    PAIRCONST();
+    EXPECT_NE(check(a, "new pair constants"), t1);
+    const double t2 = check(a, "new pair constants again");
+    MODFAM("PR");
+    MODFAM("HMX");
+    EXPECT_EQ(check(a, "after a model switch"), t2);
 }
 
 }  // namespace
