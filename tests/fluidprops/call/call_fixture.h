@@ -9,33 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/predefmix.h"
-#include "fluidprops/lib_fixture.h"
+#include "fluidprops/setup/fluidstr/fluidstr_fixture.h"
 
 namespace veltrix::testing {
 
 using Comp = std::array<double, kMaxComp + 1>;  // 1-based
 
-class CallTest : public LibTest {
+class CallTest : public DataFolderTest {
 protected:
-    void SetUp() override {
-        LibTest::SetUp();
-        clear();
-        here_ = std::filesystem::current_path();
-        std::filesystem::current_path(KORVEX_DATA_DIR);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(here_);
-        clear();
-        LibTest::TearDown();
-    }
-    static void clear() {
-        FLDFILES = {};
-        MODREQ = {};
-        LASTSETUP = {};
-        PREDEFMIX = {};
-        STRPATH = {};
-    }
     // A fluid string as the string-driven call reads it ("R134A", "R410A", "A;B|x1;x2").
     void load(const std::string& fluid) {
         int code = 0;
@@ -49,9 +30,6 @@ protected:
         load("METHANE;ETHANE;PROPANE;NITROGEN;CO2|0.90;0.05;0.02;0.02;0.01");
     }
     Comp z{};
-
-private:
-    std::filesystem::path here_;
 };
 
 }  // namespace veltrix::testing

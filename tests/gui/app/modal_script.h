@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -32,4 +33,12 @@ private:
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
     QTimer m_timer;
+};
+
+// Stands in for the message box of a dialog: keeps every message it would have shown.
+struct Recorder {
+    QStringList shown;
+    std::function<void(const QString&)> fn() {
+        return [this](const QString& m) { shown << m; };
+    }
 };

@@ -37,13 +37,6 @@ void setRows(CoilDataDialog* d, const std::vector<int>& rows) {
     for (int i = 0; i < 5; ++i) d->tubesRow[i]->setText(QString::number(rows[static_cast<std::size_t>(i)]));
 }
 
-struct Recorder {
-    QStringList shown;
-    MessageFn fn() {
-        return [this](const QString& m) { shown << m; };
-    }
-};
-
 }  // namespace
 
 class CoilDataTest : public QObject {

@@ -12,13 +12,6 @@ using namespace korvex;
 
 namespace {
 
-struct Recorder {
-    QStringList shown;
-    MessageFn fn() {
-        return [this](const QString& m) { shown << m; };
-    }
-};
-
 Orvik_ParamsDlg params(int tubes, int rows, int hx) {
     Orvik_ParamsDlg p;
     p.m_nTubes = tubes;

@@ -16,13 +16,6 @@ using namespace korvex;
 
 namespace {
 
-struct Recorder {
-    QStringList shown;
-    MessageFn fn() {
-        return [this](const QString& m) { shown << m; };
-    }
-};
-
 Orvik_ParamsDlg params(int tubes, int rows, int population = 20) {
     Orvik_ParamsDlg p;
     p.m_nTubes = tubes;

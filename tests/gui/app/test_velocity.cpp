@@ -16,13 +16,6 @@ using namespace korvex;
 
 namespace {
 
-struct Recorder {
-    QStringList shown;
-    MessageFn fn() {
-        return [this](const QString& m) { shown << m; };
-    }
-};
-
 // A grid of R rows and C columns with its default distances on a face H high, tubes T long.
 VelocityInput2D gridOf(int rows, int cols, float faceHeight = 400.0f, float tubeLength = 600.0f) {
     VelocityInput2D g;

@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include "build_kind.h"
 
 #include "flash/dflash.h"
 #include "flash/fl2any.h"
@@ -126,7 +129,10 @@ TEST_F(R410aDensityFlash, TemperatureDensityStatesRoundTripThroughTheSplit) {
 
 TEST_F(R410aDensityFlash, DensityEnthalpyAndDensityPressureStatesRoundTrip) {
     if (!ready()) GTEST_SKIP() << skipReason_;
-    for (double t : {240.0, 290.0, 325.0}) {
+    // Seconds per blend flash under the sanitizers: Debug checks the middle temperature.
+    const std::vector<double> temps =
+        kReleaseBuild ? std::vector<double>{240.0, 290.0, 325.0} : std::vector<double>{290.0};
+    for (double t : temps) {
         for (double f : {0.25, 0.75}) {
             SCOPED_TRACE("T = " + std::to_string(t) + ", f = " + std::to_string(f));
             const Split ref = splitAt(t, f);

@@ -2,6 +2,9 @@
 // inside its two-phase region.
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include "build_kind.h"
 
 #include "flash/abfl1.h"
 #include "flash/hsflash.h"
@@ -120,7 +123,10 @@ TEST_F(BlendEnthalpySaturation, ValuesOffTheLineAndMeltingSidesAreReported) {
 // and inside the dome an energy error moves the state along the isentrope: the reference
 // temperature is good to some 1e-4 K, its quality to 1e-6.
 TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
-    for (double p : {300.0, 1500.0}) {
+    // Each blend HS flash takes seconds under the sanitizers: Debug checks the low pressure.
+    const std::vector<double> pressures =
+        kReleaseBuild ? std::vector<double>{300.0, 1500.0} : std::vector<double>{300.0};
+    for (double p : pressures) {
         for (double q : {0.05, 0.5, 0.9}) {
             SCOPED_TRACE("p=" + std::to_string(p) + " q=" + std::to_string(q));
             const Flash ref = pq(p, q);
