@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "call/special.h"
+#include "call/extras.h"
 #include "call/vxmain.h"
 #include "veltrix.h"
 

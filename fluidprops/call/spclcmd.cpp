@@ -1,7 +1,7 @@
 // Special commands: words in the input and output strings of the string-driven call that ask
 // for a library action (folder, switches, spline nodes, reference state, spline fit, model
 // limits) or for units and the version, instead of a state.
-#include "call/special.h"
+#include "call/extras.h"
 
 #include <algorithm>
 #include <array>

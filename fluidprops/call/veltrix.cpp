@@ -5,7 +5,7 @@
 #include <string>
 
 #include "call/allprops.h"
-#include "call/special.h"
+#include "call/extras.h"
 #include "call/vxcache.h"
 #include "call/vxmain.h"
 #include "core/composition.h"

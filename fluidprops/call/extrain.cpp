@@ -1,6 +1,6 @@
 // Special inputs: input strings that fix the state directly, name a saturation, melting or
 // sublimation state by a word, or choose a root by a third character.
-#include "call/special.h"
+#include "call/extras.h"
 
 #include <string>
 

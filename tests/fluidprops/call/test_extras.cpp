@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "call/special.h"
+#include "call/extras.h"
 #include "core/libflags.h"
 #include "core/libgen.h"
 #include "core/libstate.h"

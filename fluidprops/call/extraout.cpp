@@ -1,6 +1,6 @@
 // Special outputs: output strings answered by a text instead of values (the phase of the
 // state, the fluid string of one phase), and the component texts they are made of.
-#include "call/special.h"
+#include "call/extras.h"
 
 #include <array>
 #include <cmath>
