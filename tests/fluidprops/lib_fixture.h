@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "veltrix.h"
+
 #include "eos/aga8.h"
 #include "eos/arfeq.h"
 #include "core/derivbuf.h"
@@ -103,5 +109,17 @@ protected:
     void SetUp() override { resetLibraryState(); }
     void TearDown() override { resetLibraryState(); }
 };
+
+// SETUP of bundled fluid files by name (as in data/fluids, without extension) with the bundled
+// pair file; the data folder becomes the working folder, as the relative names expect.
+inline int setupBundled(const std::vector<std::string>& fluids) {
+    std::filesystem::current_path(KORVEX_DATA_DIR);
+    std::vector<std::string> files;
+    for (const std::string& f : fluids) files.push_back("fluids\\" + f + ".FLD");
+    int code = 0;
+    std::string msg;
+    SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "DEF", code, msg);
+    return code;
+}
 
 }  // namespace veltrix::testing

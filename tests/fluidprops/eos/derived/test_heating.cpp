@@ -15,15 +15,7 @@ namespace {
 
 class Heating : public LibTest {
 protected:
-    int setup(const std::vector<std::string>& fluids) {
-        std::filesystem::current_path(KORVEX_DATA_DIR);
-        std::vector<std::string> files;
-        for (const std::string& f : fluids) files.push_back("fluids\\" + f + ".FLD");
-        int code = 0;
-        std::string msg;
-        SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "DEF", code, msg);
-        return code;
-    }
+    static int setup(const std::vector<std::string>& fluids) { return setupBundled(fluids); }
     struct Hv {
         double g = 0, n = 0;
         int code = -1;

@@ -17,15 +17,7 @@ namespace {
 
 class Excess : public LibTest {
 protected:
-    int setup(const std::vector<std::string>& fluids) {
-        std::filesystem::current_path(KORVEX_DATA_DIR);
-        std::vector<std::string> files;
-        for (const std::string& f : fluids) files.push_back("fluids\\" + f + ".FLD");
-        int code = 0;
-        std::string msg;
-        SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "DEF", code, msg);
-        return code;
-    }
+    static int setup(const std::vector<std::string>& fluids) { return setupBundled(fluids); }
     struct Ex {
         double d = 0, ve = 0, ee = 0, he = 0, se = 0, ae = 0, ge = 0;
         int code = -1;
