@@ -21,10 +21,29 @@ double stallTolerance(int variant) {
     }
 }
 
+// The history is a ring of ten slots from element 9 on; X[19] holds the slot the next record
+// goes to (0 after initialisation), so recording moves no data.
+constexpr int kHistFirst = 9, kHistLen = 10, kHistNext = 19;
+
+int nextSlot(const double* X) {
+    const double h = X[kHistNext];
+    return h >= 1 && h < kHistLen ? static_cast<int>(h) : 0;
+}
+
+// Element of the record made age calls ago (0 the newest).
+int histElement(const double* X, int age) {
+    return kHistFirst + (nextSlot(X) + 2 * kHistLen - 1 - age) % kHistLen;
+}
+
 // The last six residuals hardly differ from each other: the search is creeping.
-bool stalled(const double* F, int variant) {
+bool stalled(const double* X, const double* F, int variant) {
     const double t = stallTolerance(variant);
-    const double r[6] = {F[1], F[10], F[11], F[12], F[13], F[14]};
+    const double r[6] = {F[1],
+                         F[histElement(X, 1)],
+                         F[histElement(X, 2)],
+                         F[histElement(X, 3)],
+                         F[histElement(X, 4)],
+                         F[histElement(X, 5)]};
     int score = 0;
     for (int j = 0; j < 6; ++j) {
         if (std::fabs(r[j]) <= 1e-10) continue;
@@ -85,7 +104,8 @@ double lineZero(const Pt& a, const Pt& b) {
 
 void splineStep(const double* X, const double* F, double& p) {
     std::vector<Pt> pts;
-    const int order[6] = {9, 10, 11, 12, 3, 4};
+    const int order[6] = {histElement(X, 0), histElement(X, 1), histElement(X, 2),
+                          histElement(X, 3), 3, 4};
     for (int e : order) {
         if (X[e] == 0) continue;
         bool distinct = true;
@@ -166,12 +186,10 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
     };
 
     if (flag[1]) {
-        for (int e = 18; e >= 10; --e) {
-            X[e] = X[e - 1];
-            F[e] = F[e - 1];
-        }
-        X[9] = X[1];
-        F[9] = F[1];
+        const int slot = nextSlot(X);
+        X[kHistFirst + slot] = X[1];
+        F[kHistFirst + slot] = F[1];
+        X[kHistNext] = (slot + 1) % kHistLen;
         if (F[19] >= 1) {
             F[19] += 1;
             if (F[19] >= 6) F[19] = 0;
@@ -195,7 +213,7 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
             }
         }
         if (pass > 20 && mode > 1 && variant != 25 && F[19] == 0 && std::fabs(fk) > 1e-5 &&
-            std::fabs(F[0]) > 1e-5 && stalled(F, variant)) {
+            std::fabs(F[0]) > 1e-5 && stalled(X, F, variant)) {
             F[19] = 1;
             if (fk > 0 && F[8] < 1e19) {
                 X[4] = X[8];

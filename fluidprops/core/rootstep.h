@@ -12,7 +12,8 @@ namespace veltrix {
 //  2 point before the previous, 3 negative end of the bracket, 4 positive end,
 //  5/6 lower/upper limit of the allowed range (off while they differ by <= 1e-10),
 //  7/8 negative/positive end as recorded by mode-1 calls only,
-//  9..18 history of the last ten recorded points (newest in 9),
+//  9..18 history of the last ten recorded points, a ring whose next slot X[19] holds
+//  (the first record after initialisation goes to 9),
 //  F[19] cool-down counter of the stall test.
 inline constexpr int kRootWorkLen = 20;
 

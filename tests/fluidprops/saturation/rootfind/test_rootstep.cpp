@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -196,6 +198,97 @@ TEST(RootStep, ConvergesOnTypicalFunctions) {
         const int passes = solve(c.f, c.x0, x);
         EXPECT_GT(passes, 0);
         EXPECT_NEAR(x, c.root, c.tol);
+    }
+}
+
+
+// Every proposal of a caller's loop, and the records the caller may read, folded into one
+// 64-bit digest of their bit patterns: any change of a single step shows.
+struct Digest {
+    std::uint64_t h = 1469598103934665603ull;
+    void add(double v) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        for (int i = 0; i < 8; ++i) {
+            h ^= (b >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    }
+    void add(const RootStepWork& w) {
+        for (int e = 0; e <= 8; ++e) {
+            add(w.x[e]);
+            add(w.f[e]);
+        }
+        add(w.f[19]);
+        add(static_cast<double>(w.count));
+        add(w.negknown ? 1.0 : 0.0);
+        add(w.posknown ? 1.0 : 0.0);
+    }
+};
+
+// A fixed number of passes of the usual loop (no convergence test, so late passes run the
+// fallbacks on a residual that no longer moves); spline steps from pass spline on.
+std::uint64_t stepDigest(const std::function<double(double)>& f, double x0, int passes,
+                         int variant, int allowneg, double lo, double hi, int spline) {
+    RootStepWork w;
+    double x = 0;
+    ROOTSTEP(0, 0, 0, w, x, 0);
+    w.x[5] = lo;
+    w.x[6] = hi;
+    Digest d;
+    x = x0;
+    for (int n = 1; n <= passes; ++n) {
+        w.x[1] = x;
+        w.f[1] = f(x);
+        ROOTSTEP(n == 1 ? 1 : 1234, allowneg, variant, w.x.data(), w.f.data(), x, n, w.count,
+                 w.negknown, w.posknown);
+        if (n == 1) x *= 1.01;
+        if (spline > 0 && n >= spline) ROOTSTEP(8, allowneg, variant, w, x, n);
+        if (n % 7 == 0) {
+            double g = 0.5;
+            ROOTSTEP(11, allowneg, variant, w, g, n);
+        }
+        d.add(x);
+        d.add(w);
+    }
+    return d.h;
+}
+
+TEST(RootStep, SameStepsOverRootProblems) {
+    struct Case {
+        const char* name;
+        std::function<double(double)> f;
+        double x0;
+        int passes, variant, allowneg;
+        double lo, hi;
+        int spline;
+        std::uint64_t digest;
+    };
+    const auto cubic = [](double x) { return (x - 2) * (x * x + 1); };
+    const auto wave = [](double x) { return 2 + std::sin(3 * x); };  // no root: the stall test acts
+    const auto kink = [](double x) { return std::cbrt(x - 3); };
+    const auto tiny = [](double x) { return std::log(x / 1e-3); };
+    const Case cases[] = {
+        // History lengths around the ten records kept: 9, 10, 11 and many wraps.
+        {"cubic, 9 records", cubic, 5.0, 9, 22, 0, 0, 0, 0, 0x51583f6fe910c8a0},
+        {"cubic, 10 records", cubic, 5.0, 10, 22, 0, 0, 0, 0, 0xea9b3e529657c29c},
+        {"cubic, 11 records", cubic, 5.0, 11, 22, 0, 0, 0, 0, 0xb5a2e668c625babb},
+        {"cubic, 45 records", cubic, 5.0, 45, 22, 0, 0, 0, 0, 0xa5f2f28e2bf087e3},
+        {"wave, variant 20", wave, 2.0, 40, 20, 0, 0, 0, 0, 0x5426f61e520845da},
+        {"wave, variant 21", wave, 2.0, 40, 21, 0, 0, 0, 0, 0x8dbeb0f9e483cae6},
+        {"wave, variant 22", wave, 2.0, 40, 22, 0, 0, 0, 0, 0x8dbeb0f9e483cae6},
+        {"wave, variant 25", wave, 2.0, 40, 25, 0, 0, 0, 0, 0x8dbeb0f9e483cae6},
+        {"wave, tolerance 10", wave, 2.0, 40, 0, 0, 0, 0, 0, 0xba91f87f5e3e321f},
+        {"kink, early bracket, spline from pass 5", kink, 2.5, 30, 22, 0, 0, 0, 5, 0xda53838ce58ea718},
+        {"kink, spline from pass 20", kink, 1.0, 30, 22, 1, 0, 0, 20, 0x91a9c0efe4604dde},
+        {"kink, range", kink, 1.0, 30, 22, 0, 0.5, 3.5, 0, 0x4e12479d98eb51b9},
+        {"small root, log secant", tiny, 0.05, 30, 22, 0, 0, 0, 5, 0xcb2ad14ff3a9a157},
+        {"small root, range", tiny, 0.05, 30, 11, 0, 1e-6, 0.09, 0, 0x36ff38cc1b4d9477},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t got =
+            stepDigest(c.f, c.x0, c.passes, c.variant, c.allowneg, c.lo, c.hi, c.spline);
+        EXPECT_EQ(got, c.digest) << c.name;
     }
 }
 
