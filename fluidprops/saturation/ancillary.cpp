@@ -14,26 +14,47 @@ namespace veltrix {
 
 namespace {
 
-enum class Kind { Pressure, Liquid, Vapour };
-
-struct Block {
-    const AncEquation* eq = nullptr;   // nullptr: no such equation for the slot
-    const char* name = "";
-};
+using Kind = AncKind;
 
 int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
 bool validComp(int c) { return c >= 1 && c <= kMaxComp; }
 
-// The block a component routine reads; PSATK takes the liquid line for a negative number of a
-// pseudo-pure component.
-Block block(Kind kind, int icomp, const char* name) {
+// The input checks shared by all component routines, after the caller's clearing; true when
+// the equation may be used.
+bool inputsUsable(const AncLine& b, double t, int& errcode, std::string& errmsg) {
+    if (b.eq == nullptr) {
+        RECERR(501, 0, b.name, "", 0, 0, 0, errcode, errmsg);
+    } else if (t > FLUIDK.tcrit[b.slot] + 1e-8) {
+        RECERR(121, 0, b.name, "", t, FLUIDK.tcrit[b.slot], 0, errcode, errmsg);
+    }
+    if (t <= 0) RECERR(143, 0, b.name, "", t, 0, 0, errcode, errmsg);
+    return errcode <= 0;
+}
+
+int terms(const AncEquation& q) { return std::clamp(q.n1, 0, kMaxAncTerms); }
+
+AncLine lineOf(AncKind kind, int icomp);
+
+double componentValue(Kind kind, int icomp, double t, int& errcode, std::string& errmsg) {
+    const AncLine line = lineOf(kind, icomp);
+    clearErr(errcode, errmsg);
+    return ancValue(line, t, errcode, errmsg);
+}
+
+inline AncLine lineOf(AncKind kind, int icomp) {
+    static constexpr const char* kNames[] = {"PSATK", "DLSATK", "DVSATK"};
     const int c = std::abs(icomp);
-    Block b;
-    b.name = name;
+    AncLine b;
+    b.kind = kind;
+    b.name = kNames[static_cast<int>(kind)];
+    b.slot = validComp(c) ? c : 0;
+    const FluidkArea& f = FLUIDK;
+    b.critical = kind == Kind::Pressure ? f.pcrit[b.slot] : f.dcrit[b.slot];
     if (!validComp(c)) return b;
     const AnccoefArea& a = ANCCOEF;
     const ModcodesArea& m = MODCODES;
+    // PSATK takes the liquid line for a negative number of a pseudo-pure component.
     switch (kind) {
     case Kind::Pressure:
         if (icomp < 0 && MIXSEL.lppf[c] != 0) {
@@ -52,28 +73,14 @@ Block block(Kind kind, int icomp, const char* name) {
     return b;
 }
 
-// The input checks shared by all component routines; true when the equation may be used.
-bool inputsUsable(const Block& b, int c, double t, int& errcode, std::string& errmsg) {
-    clearErr(errcode, errmsg);
-    if (b.eq == nullptr) {
-        RECERR(501, 0, b.name, "", 0, 0, 0, errcode, errmsg);
-    } else if (t > FLUIDK.tcrit[c] + 1e-8) {
-        RECERR(121, 0, b.name, "", t, FLUIDK.tcrit[c], 0, errcode, errmsg);
-    }
-    if (t <= 0) RECERR(143, 0, b.name, "", t, 0, 0, errcode, errmsg);
-    return errcode <= 0;
-}
+}  // namespace
 
-int terms(const AncEquation& q) { return std::clamp(q.n1, 0, kMaxAncTerms); }
+AncLine ancLine(AncKind kind, int icomp) { return lineOf(kind, icomp); }
 
-double componentValue(Kind kind, int icomp, double t, int& errcode, std::string& errmsg) {
-    static constexpr const char* kNames[] = {"PSATK", "DLSATK", "DVSATK"};
-    const int c = std::abs(icomp);
-    const Block b = block(kind, icomp, kNames[static_cast<int>(kind)]);
-    const FluidkArea& f = FLUIDK;
-    const int cs = validComp(c) ? c : 0;
-    double value = kind == Kind::Pressure ? f.pcrit[cs] : f.dcrit[cs];
-    if (!inputsUsable(b, cs, t, errcode, errmsg)) return value;
+double ancValue(const AncLine& b, double t, int& errcode, std::string& errmsg) {
+    const Kind kind = b.kind;
+    const double value = b.critical;
+    if (!inputsUsable(b, t, errcode, errmsg)) return value;
 
     const AncEquation& q = *b.eq;
     const double theta = std::fabs(1 - t / q.tr);
@@ -102,6 +109,8 @@ double componentValue(Kind kind, int icomp, double t, int& errcode, std::string&
     }
     return r * q.xr;
 }
+
+namespace {
 
 void mixtureValue(Kind kind, double t, const double* x, double& result, int& errcode,
                   std::string& errmsg) {
@@ -142,8 +151,10 @@ void DPxSATK(int icomp, double t, double& dpdt, int& errcode, std::string& errms
     dpdt = 0;
     const int c = std::abs(icomp);
     // The vapour-pressure block whatever the sign: the sign asks for the second derivative.
-    const Block b = block(Kind::Pressure, c, "DPxSATK");
-    if (!inputsUsable(b, validComp(c) ? c : 0, t, errcode, errmsg)) return;
+    AncLine b = lineOf(Kind::Pressure, c);
+    b.name = "DPxSATK";
+    clearErr(errcode, errmsg);
+    if (!inputsUsable(b, t, errcode, errmsg)) return;
 
     const AncEquation& q = *b.eq;
     const double tr = q.tr;

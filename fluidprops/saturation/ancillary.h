@@ -28,6 +28,22 @@ void DVSATK(int icomp, double t, double& d, int& errcode, std::string& errmsg);
 // error.
 void DPxSATK(int icomp, double t, double& dpdt, int& errcode, std::string& errmsg);
 
+// One component's ancillary line, looked up once for repeated evaluation (the inverse
+// routines' root searches): ancValue gives what PSATK (DLSATK, DVSATK) gives for the same
+// component number, with the same codes and messages, but leaves clearing errcode and errmsg
+// to its caller.
+enum class AncKind { Pressure, Liquid, Vapour };
+struct AncEquation;
+struct AncLine {
+    AncKind kind = AncKind::Pressure;
+    const AncEquation* eq = nullptr;  // nullptr: no such equation for the slot
+    const char* name = "";            // routine name of the reports
+    int slot = 0;                     // component slot, 0 for an invalid number
+    double critical = 0;              // result after an error or at T = Tr
+};
+AncLine ancLine(AncKind kind, int icomp);
+double ancValue(const AncLine& line, double t, int& errcode, std::string& errmsg);
+
 // Mixture forms: each component evaluated at T Tc_i/Tc and summed in reduced form. A
 // component error stops the sum and gives 0 with that error.
 void PSATMIX(double t, const double* x, double& p, int& errcode, std::string& errmsg);

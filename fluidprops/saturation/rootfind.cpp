@@ -127,15 +127,22 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
     }
 
     double tc = 0, pc = 0, dc = 0;
-    twoPhaseBounds(ic, z, tc, pc, dc);
     const std::string_view c3 = rtrim(code.substr(0, std::min<std::size_t>(code.size(), 3)));
-    if (iprop == 0 && c3.size() == 3 && c3[2] == 'A') {
+    const bool ancCode = iprop == 0 && c3.size() == 3 && c3[2] == 'A';
+    // A single component's two-phase bounds are its stored critical point, read without a
+    // trace: when the averaged point replaces them there is nothing to compute.
+    if (!ancCode || ic == 0) twoPhaseBounds(ic, z, tc, pc, dc);
+    if (ancCode) {
         int ec = 0;
         std::string em;
         CRTAVG(1, z, tc, pc, dc, ec, em);
     }
-    double tlow = 0, tmax = 0, dmax = 0, pmax = 0;
-    MODLIMS("EOS", z, tlow, tmax, dmax, pmax);
+    // Only the melting and sublimation searches read the lowest temperature of the equation.
+    double tlow = 0;
+    if (start == 3 || start == 4 || kind == Prop::pma) {
+        double tmax = 0, dmax = 0, pmax = 0;
+        MODLIMS("EOS", z, tlow, tmax, dmax, pmax);
+    }
 
     RootStepWork& w = ROOTFINDWK.work;
     double* X = w.x.data();
@@ -243,8 +250,29 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
         mode = 1234;
     }
 
+    // A single component's ancillary line is looked up once, not on every evaluation. The
+    // component routine clears the codes before it reports; here they are blank whenever
+    // errcode is 0 (only these evaluations touch them after the seeds below kind 3), so only a
+    // reported error needs clearing.
+    AncLine line;
+    bool direct = false;
+    if (ic > 0 && start != 3 && start != 4) {
+        direct = true;
+        switch (kind) {
+            case Prop::pva: line = ancLine(AncKind::Pressure, ic); break;
+            case Prop::pla: line = ancLine(AncKind::Pressure, -ic); break;
+            case Prop::dla: line = ancLine(AncKind::Liquid, ic); break;
+            case Prop::dva: line = ancLine(AncKind::Vapour, ic); break;
+            default: direct = false; break;
+        }
+    }
+
     // The property of the code at a (perturbed) state; D-codes take the caller's T.
     auto evaluate = [&](double tt, double& dd) -> double {
+        if (direct) {
+            if (errcode != 0) clearErr(errcode, errmsg);
+            return ancValue(line, tt, errcode, errmsg);
+        }
         double v = value;
         const double te = variesDensity(kind) ? t : tt;
         double pr = 0, e = 0, h = 0, s = 0, g = 0;
