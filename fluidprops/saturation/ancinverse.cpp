@@ -33,10 +33,11 @@ void solveT(const Solve& s, double target, const double* x, double& t, int& errc
     solveT(s, 0, target, x, t, work, errcode, errmsg);
 }
 
-void critical(const double* x, double& tc, double& pc, double& dc) {
+// Rule 1 records nothing and blanks the text it is given: callers hand in their cleared
+// message, which keeps its buffer.
+void critical(const double* x, double& tc, double& pc, double& dc, std::string& blankmsg) {
     int e = 0;
-    std::string m;
-    CRTAVG(1, x, tc, pc, dc, e, m);
+    CRTAVG(1, x, tc, pc, dc, e, blankmsg);
 }
 
 double eosTmin(const double* x) {
@@ -84,7 +85,7 @@ void TSATP(double p, const double* x, double& t, int& errcode, std::string& errm
     clearErr(errcode, errmsg);
     const int c = PURECMP(x);
     double tc = 0, pc = 0, dc = 0;
-    critical(x, tc, pc, dc);
+    critical(x, tc, pc, dc, errmsg);
     const double pa = std::fabs(p);
     if (std::fabs(pa - pc) < 1e-6) {
         t = tc;
@@ -100,7 +101,7 @@ void DSATINV(double d, const double* x, double& t, int& errcode, std::string& er
     clearErr(errcode, errmsg);
     const int c = PURECMP(x);
     double tc = 0, pc = 0, dc = 0;
-    critical(x, tc, pc, dc);
+    critical(x, tc, pc, dc, errmsg);
     t = 0.8 * tc;
     const bool liquid = d >= dc;
     if (liquid)
@@ -137,7 +138,7 @@ void TSATEHS(int kind, double value, const double* x, double& t, double& aux, in
              std::string& errmsg) {
     clearErr(errcode, errmsg);
     double tc = 0, pc = 0, dc = 0;
-    critical(x, tc, pc, dc);
+    critical(x, tc, pc, dc, errmsg);
     t = 0.8 * tc;
     const char* code = kind == 5 ? "ELA" : kind == 8 ? "HLA" : kind == 19 ? "SLA" : "   ";
     solveT({code, 21, 0, 0}, kind, value, x, t, aux, errcode, errmsg);

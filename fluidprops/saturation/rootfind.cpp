@@ -133,9 +133,9 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
     // trace: when the averaged point replaces them there is nothing to compute.
     if (!ancCode || ic == 0) twoPhaseBounds(ic, z, tc, pc, dc);
     if (ancCode) {
+        // Rule 1 records nothing and blanks the text it is given: the cleared message serves.
         int ec = 0;
-        std::string em;
-        CRTAVG(1, z, tc, pc, dc, ec, em);
+        CRTAVG(1, z, tc, pc, dc, ec, errmsg);
     }
     // Only the melting and sublimation searches read the lowest temperature of the equation.
     double tlow = 0;

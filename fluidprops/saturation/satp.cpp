@@ -83,10 +83,10 @@ void phaseDifferences(double t, double dl, double dv, const PhaseParts& l, const
 
 // Newton steps on T from the equality of the Gibbs energies (dG/dT = -S at constant P);
 // then a secant search over SATT just below the bounding temperature.
+// m: message text of the callees, each of which blanks it before use; never read.
 Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double db, double f,
-               int ks, double& t, double& dl, double& dv, double* x, double* y) {
+               int ks, double& t, double& dl, double& dv, double* x, double* y, std::string& m) {
     const FluidkArea& fk = FLUIDK;
-    std::string m;  // every callee blanks it
     double tol = 1e-10;
     for (int n = 1; n <= 35; ++n) {
         int e = 0;
@@ -249,8 +249,10 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
     double tb = 0, pb = 0, db = 0;
     {
         int e = 0;
+        // The look-up blanks the text it is given, and the message is blank here: its buffer
+        // serves.
         if (icomp > 0)
-            CRITLKUP(icomp, z, tb, pb, db, e, m);
+            CRITLKUP(icomp, z, tb, pb, db, e, errmsg);
         else
             satBound(icomp, z, tb, pb, db);
     }
@@ -307,7 +309,7 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         }
         const double r = p / pb;
         const double f = r < 0.95 ? 1.3 : r < 0.99 ? 1.1 : 1.0;
-        if (pureSatP(p, z, icomp, kv, tb, db, f, ks, t, dl, dv, x, y) == Solve::Found) {
+        if (pureSatP(p, z, icomp, kv, tb, db, f, ks, t, dl, dv, x, y, m) == Solve::Found) {
             for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
             errcode = 0;
             blank(errmsg);

@@ -78,8 +78,7 @@ double gibbsDifference(double t, double dl, double dv, const double* z) {
 // Newton steps on P from the equality of the Gibbs energies, below 0.99 of the bounding
 // temperature. tol comes back as the iteration left it. ks: density start flag.
 bool newtonOnP(double t, const double* z, double tb, double pb, double db, double f, int ks,
-               double& tol, double& p, double& dl, double& dv) {
-    std::string m;  // TPRHO blanks it
+               double& tol, double& p, double& dl, double& dv, std::string& m) {
     const int nmax = t / tb < 0.5 ? 50 : 25;
     double sprev = 1e6;
     for (int n = 1; n <= nmax; ++n) {
@@ -131,8 +130,7 @@ bool newtonOnP(double t, const double* z, double tb, double pb, double db, doubl
 // Close to the bounding temperature: both densities are held between the spinodals, where
 // each phase's root is unique.
 bool spinodalNewton(double t, const double* z, double tb, double db, double tol, double& p,
-                    double& dl, double& dv) {
-    std::string m;  // every callee blanks it
+                    double& dl, double& dv, std::string& m) {
     double dsl = 0, dsv = 0;
     int e1 = 0, e2 = 0;
     LIQSPNDL(t, z, dsl, e1, m);
@@ -168,11 +166,13 @@ bool spinodalNewton(double t, const double* z, double tb, double db, double tol,
     return false;
 }
 
+// scratch: message text of the callees, each of which blanks it before use; never read.
 Solve pureSatT(double t, const double* z, double tb, double pb, double db, double f, int ks,
-               double& p, double& dl, double& dv) {
+               double& p, double& dl, double& dv, std::string& scratch) {
     double tol = 1e-10;
-    if (t <= 0.99 * tb && newtonOnP(t, z, tb, pb, db, f, ks, tol, p, dl, dv)) return Solve::Found;
-    return spinodalNewton(t, z, tb, db, tol, p, dl, dv) ? Solve::Found : Solve::Failed;
+    if (t <= 0.99 * tb && newtonOnP(t, z, tb, pb, db, f, ks, tol, p, dl, dv, scratch))
+        return Solve::Found;
+    return spinodalNewton(t, z, tb, db, tol, p, dl, dv, scratch) ? Solve::Found : Solve::Failed;
 }
 
 // Mixtures: the saturation core, then the substitution iteration of our own.
@@ -223,13 +223,13 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     int k = static_cast<int>(kabs);
     const int icomp = PURECMP(z);
     double tb = 0, pb = 0, db = 0;
-    {
+    if (icomp > 0) {
+        // The look-up blanks the text it is given, and the message is blank here: its buffer
+        // serves.
         int e = 0;
-        std::string m;
-        if (icomp > 0)
-            CRITLKUP(icomp, z, tb, pb, db, e, m);
-        else
-            satBound(icomp, z, tb, pb, db);
+        CRITLKUP(icomp, z, tb, pb, db, e, errmsg);
+    } else {
+        satBound(icomp, z, tb, pb, db);
     }
     if (!(t > 0)) {  // NaN included
         RECERR(121, 0, kName, " ", t, tb, 0, errcode, errmsg);
@@ -309,6 +309,9 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
         if (hit != 0) return Exit::Cached;
     }
     int ks = 1;
+    // The pure-fluid callees' texts: each blanks it before use and only their codes are read,
+    // so one buffer serves them all.
+    std::string scratch;
     // A mixture's estimates would go unused: the saturation core starts from its own
     // (kstart 0), and so does the fall-back iteration.
     if (icomp == 0)
@@ -316,8 +319,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     if (icomp > 0) {
         double tg = t, h = 0, s = 0;
         int e = 0;
-        std::string m;  // SATGUESS blanks it (t >= 1 here)
-        SATGUESS(kv, 1, 0, 0, z, tg, p, dl, h, s, dv, x, e, m);
+        SATGUESS(kv, 1, 0, 0, z, tg, p, dl, h, s, dv, x, e, scratch);  // t >= 1: blanked
         if (e > 0) ks = 0;
         if (kv == 2) SWAPD(dl, dv);
         for (int i = 1; i <= n; ++i) y[i] = x[i];
@@ -335,7 +337,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
 
     Solve res;
     if (icomp > 0) {
-        res = pureSatT(t, z, tb, pb, db, f, ks, p, dl, dv);
+        res = pureSatT(t, z, tb, pb, db, f, ks, p, dl, dv, scratch);
         if (res == Solve::Found)
             for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
     } else {
