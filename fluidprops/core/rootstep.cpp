@@ -32,11 +32,12 @@ int nextSlot(const double* X) {
 
 // Element of the record made age calls ago (0 the newest).
 int histElement(const double* X, int age) {
-    return kHistFirst + (nextSlot(X) + 2 * kHistLen - 1 - age) % kHistLen;
+    const int k = nextSlot(X) - 1 - age;
+    return kHistFirst + (k < 0 ? k + kHistLen : k);
 }
 
 // The last six residuals hardly differ from each other: the search is creeping.
-bool stalled(const double* X, const double* F, int variant) {
+[[gnu::noinline]] bool stalled(const double* X, const double* F, int variant) {
     const double t = stallTolerance(variant);
     const double r[6] = {F[1],
                          F[histElement(X, 1)],
@@ -102,7 +103,8 @@ double lineZero(const Pt& a, const Pt& b) {
     return df == 0 ? a.x : a.x - a.f * (b.x - a.x) / df;
 }
 
-void splineStep(const double* X, const double* F, double& p) {
+// Rare and large: kept out of line so the common stages stay cheap to enter.
+[[gnu::noinline]] void splineStep(const double* X, const double* F, double& p) {
     std::vector<Pt> pts;
     const int order[6] = {histElement(X, 0), histElement(X, 1), histElement(X, 2),
                           histElement(X, 3), 3, 4};
@@ -189,7 +191,7 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
         const int slot = nextSlot(X);
         X[kHistFirst + slot] = X[1];
         F[kHistFirst + slot] = F[1];
-        X[kHistNext] = (slot + 1) % kHistLen;
+        X[kHistNext] = slot + 1 < kHistLen ? slot + 1 : 0;
         if (F[19] >= 1) {
             F[19] += 1;
             if (F[19] >= 6) F[19] = 0;

@@ -91,7 +91,8 @@ double ancValue(const AncLine& b, double t, int& errcode, std::string& errmsg) {
     if (!odd) x = kind == Kind::Pressure ? std::sqrt(theta) : std::cbrt(theta);
     const double lx = SLOG(x);
     double s = 0;
-    for (int k = 1; k <= terms(q); ++k) s += q.coef[k] * std::exp(q.expo[k] * lx);
+    const int n = terms(q);
+    for (int k = 1; k <= n; ++k) s += q.coef[k] * std::exp(q.expo[k] * lx);
 
     const bool expForm = type == 5 || type == 6;
     if (type > 2 && !(kind == Kind::Pressure && expForm)) {
