@@ -30,11 +30,7 @@ int nextSlot(const double* X) {
     return h >= 1 && h < kHistLen ? static_cast<int>(h) : 0;
 }
 
-// Element of the record made age calls ago (0 the newest).
-int histElement(const double* X, int age) {
-    const int k = nextSlot(X) - 1 - age;
-    return kHistFirst + (k < 0 ? k + kHistLen : k);
-}
+int histElement(const double* X, int age) { return rootHistElement(X, age); }
 
 // The last six residuals hardly differ from each other: the search is creeping.
 [[gnu::noinline]] bool stalled(const double* X, const double* F, int variant) {

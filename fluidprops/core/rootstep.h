@@ -17,6 +17,15 @@ namespace veltrix {
 //  F[19] cool-down counter of the stall test.
 inline constexpr int kRootWorkLen = 20;
 
+// Element of the x and f records that holds the point recorded age calls ago (0 the newest,
+// at most 9); a slot not yet written holds 0.
+inline int rootHistElement(const double* X, int age) {
+    const double h = X[19];
+    const int next = h >= 1 && h < 10 ? static_cast<int>(h) : 0;
+    const int k = next - 1 - age;
+    return 9 + (k < 0 ? k + 10 : k);
+}
+
 // A caller's search state: records, probe counter and the two bracket flags. Any storage of
 // 20 doubles serves; this is a convenience for callers that keep one search.
 struct RootStepWork {

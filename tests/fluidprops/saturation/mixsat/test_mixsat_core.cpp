@@ -7,6 +7,7 @@
 
 #include "core/bncpairs.h"
 #include "core/errors.h"
+#include "core/rootstep.h"
 #include "setup/hmxsetup.h"
 #include "fluidprops/saturation/mixsat/mixsat_support.h"
 #include "eos/pressure.h"
@@ -171,12 +172,13 @@ TEST_F(MixSatTest, FallBackStepsThePressureTowardTheResult) {
         const Sat s = satT(c.t, b.z.data(), c.kph);
         SATSTATE.satcore = 0;
         ASSERT_EQ(s.code, 0) << s.msg;
-        const auto& hist = SATMIXWK.satt.x;
-        int oldest = 9;
-        while (oldest < 18 && hist[oldest + 1] != 0) ++oldest;
-        ASSERT_LT(oldest, 18) << "ten or more pressure steps";
-        ASSERT_GT(oldest, 9);
-        const double p0 = hist[oldest], p1 = hist[oldest - 1];
+        const double* hx = SATMIXWK.satt.x.data();
+        auto hist = [hx](int age) { return hx[rootHistElement(hx, age)]; };
+        int oldest = 0;
+        while (oldest < 9 && hist(oldest + 1) != 0) ++oldest;
+        ASSERT_LT(oldest, 9) << "ten or more pressure steps";
+        ASSERT_GT(oldest, 0);
+        const double p0 = hist(oldest), p1 = hist(oldest - 1);
         EXPECT_GT((p1 - p0) * (s.p - p0), 0) << p0 << " -> " << p1 << ", result " << s.p;
     }
 }
