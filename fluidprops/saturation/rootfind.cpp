@@ -137,9 +137,11 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
         int ec = 0;
         CRTAVG(1, z, tc, pc, dc, ec, errmsg);
     }
-    // Only the melting and sublimation searches read the lowest temperature of the equation.
+    // Only the melting and sublimation searches read the lowest temperature of the equation;
+    // a single component's limits are read without a trace, a mixture's leave the reducing
+    // values behind, so those are always asked for.
     double tlow = 0;
-    if (start == 3 || start == 4 || kind == Prop::pma) {
+    if (start == 3 || start == 4 || kind == Prop::pma || ic == 0) {
         double tmax = 0, dmax = 0, pmax = 0;
         MODLIMS("EOS", z, tlow, tmax, dmax, pmax);
     }
