@@ -199,32 +199,19 @@ void clearFijCache() {
     fc.dpow.fill(0);
 }
 
-double ARHMX(int itau, int idel, double tau, double delta, const double* x) {
-    if (delta <= 1e-20 || tau <= 0) return 0;
-    const int nc = compCount();
-    double sum = 0;
-    const MixselArea& ms = MIXSEL;
-    for (int i = 1; i <= nc; ++i) {
-        // The per-slot dispatch, its common case taken directly.
-        if (x[i] > 1e-12)
-            sum += x[i] * (ms.kfamk[i] == kFamFEQ ? ARFEQ(i, itau, idel, tau, delta)
-                                                  : ARCOMP(i, itau, idel, tau, delta));
-    }
-    for (int i = 1; i < nc; ++i) {
-        if (!(x[i] > 1e-12)) continue;
-        for (int j = i + 1; j <= nc; ++j)
-            if (x[j] > 1e-12) sum += ARFIJ(i, j, itau, idel, tau, delta, x);
-    }
-    return sum;
-}
+namespace {
 
-double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const double* x) {
-    if (i > j) std::swap(i, j);
-    if (i < 1 || j > kMaxComp || i == j) return 0;
+// ARFIJ for a pair i < j. The gas constant it sets depends on x alone and no departure term
+// changes it, so within one sum of pairs it is set once: gasSet tells that it has been.
+double pairDeparture(int i, int j, int itau, int idel, double tau, double delta, const double* x,
+                     bool& gasSet) {
     const BncpairsArea& bp = BNCPAIRS;
     const int u = bp.islot[i][j];
     if (u > kFijSlots || delta <= 1e-20 || tau <= 0 || u <= 0) return 0;
-    if (!fixedGasConstant()) SETRGAS(x);
+    if (!gasSet) {
+        if (!fixedGasConstant()) SETRGAS(x);
+        gasSet = true;
+    }
     const int rule = bp.idepr[i][j];
     if (rule == 3) return waterAmmonia(i, j, itau, idel, tau, delta, x);
     if (itau < 0 || itau > 3 || idel < 0 || idel > 3) return 0;
@@ -253,6 +240,35 @@ double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const d
     s.val[itau][idel] = formOrder(i, j, s, itau, idel, tau, delta);
     s.mark[itau][idel] = '1';
     return xx * s.val[itau][idel];
+}
+
+}  // namespace
+
+double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const double* x) {
+    if (i > j) std::swap(i, j);
+    if (i < 1 || j > kMaxComp || i == j) return 0;
+    bool gasSet = false;
+    return pairDeparture(i, j, itau, idel, tau, delta, x, gasSet);
+}
+
+double ARHMX(int itau, int idel, double tau, double delta, const double* x) {
+    if (delta <= 1e-20 || tau <= 0) return 0;
+    const int nc = compCount();
+    double sum = 0;
+    const MixselArea& ms = MIXSEL;
+    for (int i = 1; i <= nc; ++i) {
+        // The per-slot dispatch, its common case taken directly.
+        if (x[i] > 1e-12)
+            sum += x[i] * (ms.kfamk[i] == kFamFEQ ? ARFEQ(i, itau, idel, tau, delta)
+                                                  : ARCOMP(i, itau, idel, tau, delta));
+    }
+    bool gasSet = false;
+    for (int i = 1; i < nc; ++i) {
+        if (!(x[i] > 1e-12)) continue;
+        for (int j = i + 1; j <= nc; ++j)
+            if (x[j] > 1e-12) sum += pairDeparture(i, j, itau, idel, tau, delta, x, gasSet);
+    }
+    return sum;
 }
 
 void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode,
