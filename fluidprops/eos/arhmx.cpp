@@ -53,6 +53,7 @@ double fillTerms(int i, int j, FijSlot& s, double tau, double delta) {
             if (l > lm) dk = std::pow(delta, l);
             else if (l > 0) dk = fc.dpow[l];
             s.dl[k] = dk;
+            s.lexp[k] = l;
             e -= dk * kLog2e;
         } else if (k <= n12) {
             const double de = delta - row[5];
@@ -87,7 +88,7 @@ double formOrder(const TermTable& tt, const FijSlot& s, int n1, int n12, int nt,
     for (int k = 1; k <= n1; ++k) {
         const auto& row = tt[k];
         const double t = row[2], d = row[3];
-        const double l = powerExponent(row[4]);
+        const double l = s.lexp[k];
         const double dk = s.dl[k];
         const double a = d - l * dk;
         double fd = 1;
@@ -195,6 +196,7 @@ void clearFijCache() {
         for (auto& r : s.mark) r.fill(' ');
         s.term.fill(0);
         s.dl.fill(0);
+        s.lexp.fill(0);
     }
     fc.dpow.fill(0);
 }
