@@ -28,7 +28,7 @@ void keepFixed(std::string& to, std::string_view s) {
         return;
     }
     // Overwritten where it stands (s may lie within it).
-    std::memmove(to.data(), s.data(), n);
+    if (n > 0) std::memmove(to.data(), s.data(), n);
     std::memset(to.data() + n, ' ', kTextLen - n);
 }
 
