@@ -1,6 +1,8 @@
 #include "core/errors.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "core/libflags.h"
@@ -19,8 +21,15 @@ std::string_view head(std::string_view s, int len) {
 // The insert texts are filled in place: at raised depth an error is recorded on every call of
 // some inner routines and worded rarely, so recording makes no new text.
 void keepFixed(std::string& to, std::string_view s) {
-    to.assign(s.substr(0, kTextLen));
-    to.resize(kTextLen, ' ');
+    const std::size_t n = std::min(s.size(), kTextLen);
+    if (to.size() != kTextLen) {
+        to.assign(s.substr(0, n));
+        to.resize(kTextLen, ' ');
+        return;
+    }
+    // Overwritten where it stands (s may lie within it).
+    if (n > 0) std::memmove(to.data(), s.data(), n);
+    std::memset(to.data() + n, ' ', kTextLen - n);
 }
 
 // Words the last recorded error into errmsg from the inserts kept in ERRSTATE.

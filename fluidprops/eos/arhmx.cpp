@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/errors.h"
+#include "eos/arfeq.h"
 #include "core/libflags.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -52,6 +53,7 @@ double fillTerms(int i, int j, FijSlot& s, double tau, double delta) {
             if (l > lm) dk = std::pow(delta, l);
             else if (l > 0) dk = fc.dpow[l];
             s.dl[k] = dk;
+            s.lexp[k] = l;
             e -= dk * kLog2e;
         } else if (k <= n12) {
             const double de = delta - row[5];
@@ -68,54 +70,88 @@ double fillTerms(int i, int j, FijSlot& s, double tau, double delta) {
     return sum;
 }
 
-// Sum over the stored terms of term value times the exact reduced-derivative factor.
+// The tau factor of a term whose logarithm is linear in ln tau.
+template <int IT> double tauFactor(double t) {
+    if constexpr (IT == 1) return t;
+    else if constexpr (IT == 2) return t * (t - 1);
+    else if constexpr (IT == 3) return t * (t - 1) * (t - 2);
+    else return 1;
+}
+
+// Sum over the stored terms of term value times the exact reduced-derivative factor, one
+// instance per order so the loops carry no order tests; the terms are summed in table order.
+template <int IT, int ID>
+double formOrder(const TermTable& tt, const FijSlot& s, int n1, int n12, int nt, double tau,
+                 double delta) {
+    const double d2 = delta * delta, t2 = tau * tau;
+    double sum = 0;
+    for (int k = 1; k <= n1; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        const double l = s.lexp[k];
+        const double dk = s.dl[k];
+        const double a = d - l * dk;
+        double fd = 1;
+        if constexpr (ID == 1) fd = a;
+        else if constexpr (ID == 2) fd = a * (a - 1) - l * l * dk;
+        else if constexpr (ID == 3) fd = a * (a - 1) * (a - 2) - l * l * dk * (3 * a - 3 + l);
+        sum += s.term[k] * tauFactor<IT>(t) * fd;
+    }
+    for (int k = n1 + 1; k <= n12 && k <= nt; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        const double eta = row[4], eps = row[5], beta = row[6];
+        const double a = d - delta * (2 * eta * (delta - eps) + beta);
+        double fd = 1;
+        if constexpr (ID == 1) fd = a;
+        else if constexpr (ID == 2) fd = a * a - d - 2 * eta * d2;
+        else if constexpr (ID == 3) fd = a * a * a - 3 * a * (d + 2 * eta * d2) + 2 * d;
+        sum += s.term[k] * tauFactor<IT>(t) * fd;
+    }
+    for (int k = std::max(n12, n1) + 1; k <= nt; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        const double eta = row[6], beta = row[7], gam = row[8], eps = row[9];
+        const double a = d + 2 * eta * delta * (delta - eps);
+        const double b = t + 2 * beta * tau * (tau - gam);
+        double fd = 1, ft = 1;
+        if constexpr (ID == 1) fd = a;
+        else if constexpr (ID == 2) fd = a * a - d + 2 * eta * d2;
+        else if constexpr (ID == 3) fd = a * a * a - 3 * a * (d - 2 * eta * d2) + 2 * d;
+        if constexpr (IT == 1) ft = b;
+        else if constexpr (IT == 2) ft = b * b - t + 2 * beta * t2;
+        else if constexpr (IT == 3) ft = b * b * b - 3 * b * (t - 2 * beta * t2) + 2 * t;
+        sum += s.term[k] * ft * fd;
+    }
+    return sum;
+}
+
 double formOrder(int i, int j, const FijSlot& s, int itau, int idel, double tau, double delta) {
     const BncpairsArea& bp = BNCPAIRS;
     const TermTable& tt = bp.term[i][j];
     const int n1 = std::max(bp.n1[i][j], 0);
     const int n12 = n1 + std::max(bp.n2[i][j], 0);
     const int nt = std::min(n12 + std::max(bp.n3[i][j], 0), kTermRows);
-    const double d2 = delta * delta, t2 = tau * tau;
-
-    double sum = 0;
-    for (int k = 1; k <= nt; ++k) {
-        const auto& row = tt[k];
-        const double t = row[2], d = row[3];
-        double a = d, b = t, fd = 1, ft = 1;
-        bool gauss = false;
-        if (k <= n1) {
-            const double l = powerExponent(row[4]);
-            const double dk = s.dl[k];
-            a = d - l * dk;
-            if (idel == 1) fd = a;
-            else if (idel == 2) fd = a * (a - 1) - l * l * dk;
-            else if (idel == 3) fd = a * (a - 1) * (a - 2) - l * l * dk * (3 * a - 3 + l);
-        } else if (k <= n12) {
-            const double eta = row[4], eps = row[5], beta = row[6];
-            a = d - delta * (2 * eta * (delta - eps) + beta);
-            if (idel == 1) fd = a;
-            else if (idel == 2) fd = a * a - d - 2 * eta * d2;
-            else if (idel == 3) fd = a * a * a - 3 * a * (d + 2 * eta * d2) + 2 * d;
-        } else {
-            gauss = true;
-            const double eta = row[6], beta = row[7], gam = row[8], eps = row[9];
-            a = d + 2 * eta * delta * (delta - eps);
-            b = t + 2 * beta * tau * (tau - gam);
-            if (idel == 1) fd = a;
-            else if (idel == 2) fd = a * a - d + 2 * eta * d2;
-            else if (idel == 3) fd = a * a * a - 3 * a * (d - 2 * eta * d2) + 2 * d;
-            if (itau == 1) ft = b;
-            else if (itau == 2) ft = b * b - t + 2 * beta * t2;
-            else if (itau == 3) ft = b * b * b - 3 * b * (t - 2 * beta * t2) + 2 * t;
-        }
-        if (!gauss) {
-            if (itau == 1) ft = t;
-            else if (itau == 2) ft = t * (t - 1);
-            else if (itau == 3) ft = t * (t - 1) * (t - 2);
-        }
-        sum += s.term[k] * ft * fd;
+    // Power terms past the table's last row are not evaluated, as in the fill.
+    const int np = std::min(n1, nt);
+    switch (itau * 4 + idel) {
+        case 0: return formOrder<0, 0>(tt, s, np, n12, nt, tau, delta);
+        case 1: return formOrder<0, 1>(tt, s, np, n12, nt, tau, delta);
+        case 2: return formOrder<0, 2>(tt, s, np, n12, nt, tau, delta);
+        case 3: return formOrder<0, 3>(tt, s, np, n12, nt, tau, delta);
+        case 4: return formOrder<1, 0>(tt, s, np, n12, nt, tau, delta);
+        case 5: return formOrder<1, 1>(tt, s, np, n12, nt, tau, delta);
+        case 6: return formOrder<1, 2>(tt, s, np, n12, nt, tau, delta);
+        case 7: return formOrder<1, 3>(tt, s, np, n12, nt, tau, delta);
+        case 8: return formOrder<2, 0>(tt, s, np, n12, nt, tau, delta);
+        case 9: return formOrder<2, 1>(tt, s, np, n12, nt, tau, delta);
+        case 10: return formOrder<2, 2>(tt, s, np, n12, nt, tau, delta);
+        case 11: return formOrder<2, 3>(tt, s, np, n12, nt, tau, delta);
+        case 12: return formOrder<3, 0>(tt, s, np, n12, nt, tau, delta);
+        case 13: return formOrder<3, 1>(tt, s, np, n12, nt, tau, delta);
+        case 14: return formOrder<3, 2>(tt, s, np, n12, nt, tau, delta);
+        default: return formOrder<3, 3>(tt, s, np, n12, nt, tau, delta);
     }
-    return sum;
 }
 
 // The water-ammonia departure function, formed afresh on every call.
@@ -160,31 +196,24 @@ void clearFijCache() {
         for (auto& r : s.mark) r.fill(' ');
         s.term.fill(0);
         s.dl.fill(0);
+        s.lexp.fill(0);
     }
     fc.dpow.fill(0);
 }
 
-double ARHMX(int itau, int idel, double tau, double delta, const double* x) {
-    if (delta <= 1e-20 || tau <= 0) return 0;
-    const int nc = compCount();
-    double sum = 0;
-    for (int i = 1; i <= nc; ++i)
-        if (x[i] > 1e-12) sum += x[i] * ARCOMP(i, itau, idel, tau, delta);
-    for (int i = 1; i < nc; ++i) {
-        if (!(x[i] > 1e-12)) continue;
-        for (int j = i + 1; j <= nc; ++j)
-            if (x[j] > 1e-12) sum += ARFIJ(i, j, itau, idel, tau, delta, x);
-    }
-    return sum;
-}
+namespace {
 
-double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const double* x) {
-    if (i > j) std::swap(i, j);
-    if (i < 1 || j > kMaxComp || i == j) return 0;
+// ARFIJ for a pair i < j. The gas constant it sets depends on x alone and no departure term
+// changes it, so within one sum of pairs it is set once: gasSet tells that it has been.
+double pairDeparture(int i, int j, int itau, int idel, double tau, double delta, const double* x,
+                     bool& gasSet) {
     const BncpairsArea& bp = BNCPAIRS;
     const int u = bp.islot[i][j];
     if (u > kFijSlots || delta <= 1e-20 || tau <= 0 || u <= 0) return 0;
-    if (!fixedGasConstant()) SETRGAS(x);
+    if (!gasSet) {
+        if (!fixedGasConstant()) SETRGAS(x);
+        gasSet = true;
+    }
     const int rule = bp.idepr[i][j];
     if (rule == 3) return waterAmmonia(i, j, itau, idel, tau, delta, x);
     if (itau < 0 || itau > 3 || idel < 0 || idel > 3) return 0;
@@ -213,6 +242,35 @@ double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const d
     s.val[itau][idel] = formOrder(i, j, s, itau, idel, tau, delta);
     s.mark[itau][idel] = '1';
     return xx * s.val[itau][idel];
+}
+
+}  // namespace
+
+double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const double* x) {
+    if (i > j) std::swap(i, j);
+    if (i < 1 || j > kMaxComp || i == j) return 0;
+    bool gasSet = false;
+    return pairDeparture(i, j, itau, idel, tau, delta, x, gasSet);
+}
+
+double ARHMX(int itau, int idel, double tau, double delta, const double* x) {
+    if (delta <= 1e-20 || tau <= 0) return 0;
+    const int nc = compCount();
+    double sum = 0;
+    const MixselArea& ms = MIXSEL;
+    for (int i = 1; i <= nc; ++i) {
+        // The per-slot dispatch, its common case taken directly.
+        if (x[i] > 1e-12)
+            sum += x[i] * (ms.kfamk[i] == kFamFEQ ? ARFEQ(i, itau, idel, tau, delta)
+                                                  : ARCOMP(i, itau, idel, tau, delta));
+    }
+    bool gasSet = false;
+    for (int i = 1; i < nc; ++i) {
+        if (!(x[i] > 1e-12)) continue;
+        for (int j = i + 1; j <= nc; ++j)
+            if (x[j] > 1e-12) sum += pairDeparture(i, j, itau, idel, tau, delta, x, gasSet);
+    }
+    return sum;
 }
 
 void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode,

@@ -28,6 +28,7 @@ struct FijSlot {
     std::array<std::array<char, 4>, 4> mark{};       // '1' valid, '0' not yet computed, else invalid
     std::array<double, kTermRows + 1> term{};        // term values without derivative factor, 1..N
     std::array<double, kTermRows + 1> dl{};          // delta^l of each power term, 1..n1
+    std::array<double, kTermRows + 1> lexp{};        // its whole-number exponent l
 };
 
 struct FijcacheArea {

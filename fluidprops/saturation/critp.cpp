@@ -76,12 +76,14 @@ void storedPoint(int i, double& tc, double& pc, double& dc) {
 
 void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
            std::string& errmsg) {
-    clearErr(errcode, errmsg);
     const int i = PURECMP(z);
     if (i != 0) {
+        clearErr(errcode, errmsg);
         storedPoint(i, tc, pc, dc);
         return;
     }
+    // CRTHMX blanks the text itself; a cleared code lets it use the splines.
+    errcode = 0;
     mixturePoint(z, tc, pc, dc, errcode, errmsg);
     usablePoint(tc, pc, dc);
 }

@@ -38,41 +38,70 @@ int interval(const SplndataArea& sd, int m, double a) {
     return m - 1;
 }
 
+// The spline of quantity j at abscissa a: the checks of SPLNGET passed (m >= 1, j valid).
+double splineAt(const SplndataArea& sd, int m, int j, double a) {
+    if (m == 1) return sd.node[1][j];
+    const auto x = [&](int i) { return sd.node[i][0]; };
+    const auto y = [&](int i) { return sd.node[i][j]; };
+    if ((a > x(1) && x(1) > x(2)) || (a < x(1) && x(1) < x(2)))
+        return y(1) - (x(1) - a) * (y(1) - y(2)) / (x(1) - x(2));
+    if ((a > x(m) && x(m) > x(m - 1)) || (a < x(m) && x(m) < x(m - 1)))
+        return y(m) - (x(m) - a) * (y(m) - y(m - 1)) / (x(m) - x(m - 1));
+    const int i = interval(sd, m, a);
+    const double h = x(i + 1) - x(i);
+    if (h == 0) return 0;
+    const double p = a - x(i), q = x(i + 1) - a;
+    const double c1 = sd.y2[i + 1][j], c0 = sd.y2[i][j];
+    return c1 * p * p * p / (6 * h) + (y(i + 1) / h - c1 * h / 6) * p + c0 * q * q * q / (6 * h) +
+           (y(i) / h - c0 * h / 6) * q;
+}
+
+bool validQuantity(int j) { return j >= 0 && j < kSplnQty; }
+
+// SPLNEVAL's value (mode 0) or derivative (modes 1, 2) with at least two nodes and j valid,
+// where no error can arise: the searches evaluate it without handling message texts.
+double evalQuantity(const SplndataArea& sd, int m, int j, int mode, double d) {
+    const bool lg = logQuantity(j);
+    if (mode == 0) {
+        if (d <= 0) return 300;
+        const double g = splineAt(sd, m, j, std::log(d));
+        return lg ? SEXP9(g) : g;
+    }
+    double gp = 0, g0 = 0, gm = 0;
+    // The centre value enters the second derivative only.
+    if (d - 0.001 > 0) {
+        gp = splineAt(sd, m, j, std::log(d + 0.001));
+        if (mode == 2) g0 = splineAt(sd, m, j, std::log(d));
+        gm = splineAt(sd, m, j, std::log(d - 0.001));
+    } else if (d > 0) {
+        gp = splineAt(sd, m, j, std::log(d + 0.002));
+        if (mode == 2) g0 = splineAt(sd, m, j, std::log(d + 0.001));
+        gm = splineAt(sd, m, j, std::log(d));
+    } else {
+        return 300;
+    }
+    if (lg) {
+        gp = SEXP12(gp);
+        if (mode == 2) g0 = SEXP12(g0);
+        gm = SEXP12(gm);
+    }
+    if (mode == 1) return (gp - gm) / 0.002;
+    if (mode == 2) return (gp + gm - 2 * g0) / 1e-6;
+    return 300;
+}
+
 }  // namespace
 
 void SPLNGET(int j, double a, double& v, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     const SplndataArea& sd = SPLNDATA;
     const int m = std::min(sd.nnodes, kSplnRows);
-    if (m < 1 || j < 0 || j >= kSplnQty) {
+    if (m < 1 || !validQuantity(j)) {
         v = 0;
         RECERR(631, 0, "", "", 0, 0, 0, errcode, errmsg);
         return;
     }
-    if (m == 1) {
-        v = sd.node[1][j];
-        return;
-    }
-    const auto x = [&](int i) { return sd.node[i][0]; };
-    const auto y = [&](int i) { return sd.node[i][j]; };
-    if ((a > x(1) && x(1) > x(2)) || (a < x(1) && x(1) < x(2))) {
-        v = y(1) - (x(1) - a) * (y(1) - y(2)) / (x(1) - x(2));
-        return;
-    }
-    if ((a > x(m) && x(m) > x(m - 1)) || (a < x(m) && x(m) < x(m - 1))) {
-        v = y(m) - (x(m) - a) * (y(m) - y(m - 1)) / (x(m) - x(m - 1));
-        return;
-    }
-    const int i = interval(sd, m, a);
-    const double h = x(i + 1) - x(i);
-    if (h == 0) {
-        v = 0;
-        return;
-    }
-    const double p = a - x(i), q = x(i + 1) - a;
-    const double c1 = sd.y2[i + 1][j], c0 = sd.y2[i][j];
-    v = c1 * p * p * p / (6 * h) + (y(i + 1) / h - c1 * h / 6) * p + c0 * q * q * q / (6 * h) +
-        (y(i) / h - c0 * h / 6) * q;
+    v = splineAt(sd, m, j, a);
 }
 
 void SPLNEVAL(int j, int mode, const double* z, double d, double& v, int& errcode,
@@ -91,6 +120,11 @@ void SPLNEVAL(int j, int mode, const double* z, double d, double& v, int& errcod
         v = mode == -1 ? std::min(d1, dm) : std::max(d1, dm);
         return;
     }
+    if (validQuantity(j)) {
+        v = evalQuantity(sd, m, j, mode, d);
+        return;
+    }
+    // A quantity outside the store: every look-up records its error.
     v = 300;
     const bool lg = logQuantity(j);
     if (mode == 0) {
@@ -132,9 +166,15 @@ void SPLNROOT(int j, int mode, const double* z, double target, double& d, int& e
     SPLNEVAL(j, -2, z, d, dhi, errcode, errmsg);
     if (errcode > 0) return;
     const double dstart = d;
+    // The store holds at least two nodes here (the bounds above needed them); a valid
+    // quantity's evaluation leaves errcode 0 and the message blank, as SPLNEVAL would.
+    const SplndataArea& sd = SPLNDATA;
+    const int m = std::min(sd.nnodes, kSplnRows);
+    const bool direct = validQuantity(j) && mode >= 0 && mode <= 2;
     auto F = [&](double x) {
         double v = 0;
-        SPLNEVAL(j, mode, z, x, v, errcode, errmsg);
+        if (direct) v = evalQuantity(sd, m, j, mode, x);
+        else SPLNEVAL(j, mode, z, x, v, errcode, errmsg);
         return v - target;
     };
     double dprev = d, fprev = F(d), x = d + 0.1;

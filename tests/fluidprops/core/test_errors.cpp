@@ -178,5 +178,23 @@ TEST_F(Errors, LongInsertsAreCutAt255) {
     EXPECT_EQ(ERRSTATE.herrextra.size(), kTextLen);
 }
 
+TEST_F(Errors, InsertsRecordedInPlaceLeaveNothingOfTheLastOnes) {
+    int code = 0;
+    {
+        ErrQuiet quiet;
+        rec(124, 0, "SATTPLONGNAME", "an extra text", 400, 0, 0, &code);
+        rec(124, 0, "SATT", "", 401, 0, 0, &code);
+    }
+    EXPECT_EQ(ERRSTATE.herrname, fixlen("SATT"));
+    EXPECT_EQ(ERRSTATE.herrextra, blankText());
+    // An insert handed in from the stored one itself.
+    const std::string_view own(ERRSTATE.herrname.data(), 4);
+    std::string msg;
+    RECERR(124, 0, own, "", 402, 0, 0, code, msg);
+    EXPECT_EQ(ERRSTATE.herrname, fixlen("SATT"));
+    EXPECT_EQ(std::string(rtrim(msg)),
+              "[SATT error 124] Iteration for saturation state did not converge for T = 402.000 K.");
+}
+
 }  // namespace
 }  // namespace veltrix
