@@ -36,9 +36,7 @@ protected:
         LibTest::TearDown();
     }
     int setup(const std::vector<std::string>& fluids) {
-        std::vector<std::string> files;
-        for (const std::string& f : fluids) files.push_back("fluids\\" + f + ".FLD");
-        SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "DEF", code_, msg_);
+        testing::setupNamed(fluids, code_, msg_);
         // Pairs the binary-parameter file lacks (117) still give a loaded system.
         return code_ == 117 ? 0 : code_;
     }

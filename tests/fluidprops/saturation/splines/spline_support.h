@@ -42,11 +42,9 @@ protected:
     }
     // Sets up the files with the bundled binary-parameter file; z receives the composition.
     void load(const std::vector<std::string>& files, const std::vector<double>& comp) {
-        std::vector<std::string> names;
-        for (const std::string& f : files) names.push_back("fluids\\" + f + ".FLD");
         int code = 0;
         std::string msg;
-        SETUP(static_cast<int>(names.size()), names, "fluids\\HMX.BNC", "DEF", code, msg);
+        setupNamed(files, code, msg);
         ASSERT_LE(code, 0) << msg;
         z_.fill(0);
         for (std::size_t i = 0; i < comp.size(); ++i) z_[i + 1] = comp[i];
