@@ -57,4 +57,16 @@ inline int loadPureFluid(const std::string& file) {
     return readPureFile("fluids\\" + file + ".FLD", msg);
 }
 
+// The same, evaluated with the gas constant of the fluid's own equation; reset runs between
+// the load and the switch, for the caller's own areas.
+inline void loadWithOwnGasConstant(const std::string& file, void (*reset)()) {
+    ASSERT_LE(loadPureFluid(file), 0);
+    reset();
+    int setting = 0, code = 0;
+    std::string msg;
+    FLAGS("GAS CONSTANT", 2, setting, code, msg);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(setting, 2);
+}
+
 }  // namespace veltrix::testing
