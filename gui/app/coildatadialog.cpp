@@ -182,25 +182,14 @@ bool CoilDataDialog::exchange(bool save, bool validate) {
             dx.fail(at, QString::fromStdString(range));
         }
     }
-    if (dx.failed()) {
-        m_message(dx.message());
-        dx.failedControl()->setFocus();
+    if (!exchangeDone(dx, m_message)) {
         if (auto* e = qobject_cast<QLineEdit*>(dx.failedControl())) e->selectAll();
         return false;
     }
     return true;
 }
 
-void CoilDataDialog::onUnitsToggle() {
-    const int was = m_d.m_bSiUnits;
-    if (!exchange(true)) {
-        exchange(false);
-        return;
-    }
-    m_d.m_bSiUnits = was;
-    m_d.ToggleUnits();
-    exchange(false);
-}
+void CoilDataDialog::onUnitsToggle() { toggleUnits(*this, m_d); }
 
 void CoilDataDialog::onMaterial(int index, float& conductivity) {
     if (index != kAluminum && index != kCopper) return;
@@ -254,11 +243,7 @@ bool CorrectionDialogBox::exchange(bool save) {
     dx.number(refHtc, v.m_fRefHtcFactor);
     dx.number(refDp, v.m_fRefDpFactor);
     dx.number(airHtc, v.m_fAirHtcFactor);
-    if (dx.failed()) {
-        m_message(dx.message());
-        dx.failedControl()->setFocus();
-        return false;
-    }
+    if (!exchangeDone(dx, m_message)) return false;
     if (save) m_d = v;
     return true;
 }

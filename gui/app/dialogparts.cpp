@@ -40,4 +40,11 @@ QGroupBox* unitsBox(QCheckBox* si, QCheckBox* british) {
     return box;
 }
 
+bool exchangeDone(const DataExchange& dx, const std::function<void(const QString&)>& message) {
+    if (!dx.failed()) return true;
+    message(dx.message());
+    dx.failedControl()->setFocus();
+    return false;
+}
+
 }  // namespace korvex

@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QString>
 
+#include <functional>
+
+#include "dataexchange.h"
+
 namespace korvex {
 
 // A value edit, or (readOnly) a caption that shows its member and never takes the focus.
@@ -36,6 +40,24 @@ QDialogButtonBox* okCancelButtons(Dialog* dialog, Slot onOk) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, onOk);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
+}
+
+// The end of an exchange pass: true when it went through; otherwise the message shows and the
+// control that refused its entry takes the focus.
+bool exchangeDone(const DataExchange& dx, const std::function<void(const QString&)>& message);
+
+// A click on either units check: the entries are read first (a refused one shows again as it
+// was); the data then toggle from the units held before the click and show converted.
+template <class Dialog, class Data>
+void toggleUnits(Dialog& dialog, Data& data) {
+    const int was = data.m_bSiUnits;
+    if (!dialog.exchange(true)) {
+        dialog.exchange(false);
+        return;
+    }
+    data.m_bSiUnits = was;
+    data.ToggleUnits();
+    dialog.exchange(false);
 }
 
 }  // namespace korvex

@@ -104,12 +104,7 @@ bool OpcDialog::exchange(bool save) {
     dx.check(iterateSubcooling, d.m_bIterateSubcooling);
     dx.check(massFlowGiven, d.m_bMassFlowGiven);
     showRowsOfMode();
-    if (dx.failed()) {
-        m_message(dx.message());
-        dx.failedControl()->setFocus();
-        return false;
-    }
-    return true;
+    return exchangeDone(dx, m_message);
 }
 
 void OpcDialog::showRowsOfMode() {
@@ -124,16 +119,7 @@ void OpcDialog::showRowsOfMode() {
     for (QLineEdit* e : {refCaption[3], refUnit[3], refValue[3]}) e->setEnabled(rowInUse);
 }
 
-void OpcDialog::onUnitsToggle() {
-    const int was = m_d.m_bSiUnits;
-    if (!exchange(true)) {
-        exchange(false);
-        return;
-    }
-    m_d.m_bSiUnits = was;
-    m_d.ToggleUnits();
-    exchange(false);
-}
+void OpcDialog::onUnitsToggle() { toggleUnits(*this, m_d); }
 
 void OpcDialog::onIterateSubcooling() {
     if (!exchange(true)) return;
@@ -229,24 +215,10 @@ bool Opc7Dialog::exchange(bool save) {
     dx.caption(unitMass, d.m_strMassUnit);
     dx.check(siUnits, d.m_bSiUnits);
     dx.check(britishUnits, d.m_bBritishUnits);
-    if (dx.failed()) {
-        m_message(dx.message());
-        dx.failedControl()->setFocus();
-        return false;
-    }
-    return true;
+    return exchangeDone(dx, m_message);
 }
 
-void Opc7Dialog::onUnitsToggle() {
-    const int was = m_d.m_bSiUnits;
-    if (!exchange(true)) {
-        exchange(false);
-        return;
-    }
-    m_d.m_bSiUnits = was;
-    m_d.ToggleUnits();
-    exchange(false);
-}
+void Opc7Dialog::onUnitsToggle() { toggleUnits(*this, m_d); }
 
 void Opc7Dialog::onOk() {
     if (exchange(true)) accept();

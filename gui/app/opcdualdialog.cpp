@@ -138,12 +138,7 @@ bool OpcDualDialog::exchange(bool save) {
         for (QLineEdit* e : {cond.refCaption[3], cond.refUnit[3], cond.refValue[3]})
             e->setEnabled(m_d.m_bIterateSubcooling != 0);
     }
-    if (dx.failed()) {
-        m_message(dx.message());
-        dx.failedControl()->setFocus();
-        return false;
-    }
-    return true;
+    return exchangeDone(dx, m_message);
 }
 
 void OpcDualDialog::toggle(bool condenser) {
