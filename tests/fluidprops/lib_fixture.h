@@ -111,6 +111,24 @@ protected:
     void TearDown() override { resetLibraryState(); }
 };
 
+// A LibTest run from the data folder, as the relative names of the bundled files expect; the
+// working folder comes back after the test.
+class InDataFolderTest : public LibTest {
+protected:
+    void SetUp() override {
+        LibTest::SetUp();
+        home_ = std::filesystem::current_path();
+        std::filesystem::current_path(KORVEX_DATA_DIR);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(home_);
+        LibTest::TearDown();
+    }
+
+private:
+    std::filesystem::path home_;
+};
+
 // SETUP of bundled fluid files by name (as in data/fluids, without extension) with the pair file
 // given (the bundled one by default), from a working folder that is the data folder; the
 // setup's code and message in code and msg.

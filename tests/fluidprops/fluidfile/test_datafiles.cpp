@@ -38,24 +38,17 @@ std::map<std::string, std::map<std::string, std::string>> referenceConstants() {
     return rows;
 }
 
-class DataFiles : public testing::LibTest {
+class DataFiles : public testing::InDataFolderTest {
 protected:
-    void SetUp() override {
-        LibTest::SetUp();
-        old = fs::current_path();
-        fs::current_path(KORVEX_DATA_DIR);
-    }
     // The state a component file is read in at setup: every model code at its default.
     void freshSlot() {
         testing::resetLibraryState();
         testing::freshSlots(1, "ZRF");
     }
     void TearDown() override {
-        fs::current_path(old);
         FLDFILES = {};
-        LibTest::TearDown();
+        InDataFolderTest::TearDown();
     }
-    fs::path old;
 };
 
 TEST_F(DataFiles, EveryFileLoadsWithItsPublishedConstants) {

@@ -36,17 +36,8 @@ using testing::blendOf;
 using testing::kRefGasConstant;
 constexpr double kTol = 1e-7;
 
-class MixData : public testing::LibTest {
+class MixData : public testing::InDataFolderTest {
 protected:
-    void SetUp() override {
-        LibTest::SetUp();
-        home_ = fs::current_path();
-        fs::current_path(KORVEX_DATA_DIR);
-    }
-    void TearDown() override {
-        fs::current_path(home_);
-        LibTest::TearDown();
-    }
 
     // Sets the blend up from the bundled file; code and message of the setup.
     int setupBlend(const Blend& b) {
@@ -56,7 +47,6 @@ protected:
 
     int code_ = 0;
     std::string msg_;
-    fs::path home_;
 };
 
 // Every pair record names its fluids by CAS numbers that the library turns into the bundled

@@ -22,17 +22,8 @@ namespace veltrix::testing {
 
 using Comp = std::array<double, kMaxComp + 1>;
 
-class MixCritTest : public LibTest {
+class MixCritTest : public InDataFolderTest {
 protected:
-    void SetUp() override {
-        LibTest::SetUp();
-        home_ = std::filesystem::current_path();
-        std::filesystem::current_path(KORVEX_DATA_DIR);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(home_);
-        LibTest::TearDown();
-    }
     // The files with the bundled binary-parameter file (or the one named); false (with
     // skipReason_) when the mixture does not set up.
     bool setupFiles(const std::vector<std::string>& files,
@@ -57,7 +48,6 @@ protected:
 
     int code_ = 0;
     std::string msg_, skipReason_;
-    std::filesystem::path home_;
 };
 
 }  // namespace veltrix::testing

@@ -24,18 +24,15 @@
 
 namespace veltrix::testing {
 
-class MixSatTest : public LibTest {
+class MixSatTest : public InDataFolderTest {
 protected:
     void SetUp() override {
-        LibTest::SetUp();
+        InDataFolderTest::SetUp();
         resetSat();
-        home_ = std::filesystem::current_path();
-        std::filesystem::current_path(KORVEX_DATA_DIR);
     }
     void TearDown() override {
-        std::filesystem::current_path(home_);
         resetSat();
-        LibTest::TearDown();
+        InDataFolderTest::TearDown();
     }
     static void resetSat() {
         clearSatState();
@@ -73,7 +70,6 @@ protected:
 
     int code_ = 0;
     std::string msg_, skipReason_;
-    std::filesystem::path home_;
 };
 
 }  // namespace veltrix::testing

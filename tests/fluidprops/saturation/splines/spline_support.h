@@ -29,17 +29,8 @@ inline const std::vector<SplBlend>& bundledBlends() {
     return b;
 }
 
-class SplineTest : public LibTest {
+class SplineTest : public InDataFolderTest {
 protected:
-    void SetUp() override {
-        LibTest::SetUp();
-        home_ = std::filesystem::current_path();
-        std::filesystem::current_path(KORVEX_DATA_DIR);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(home_);
-        LibTest::TearDown();
-    }
     // Sets up the files with the bundled binary-parameter file; z receives the composition.
     void load(const std::vector<std::string>& files, const std::vector<double>& comp) {
         int code = 0;
@@ -52,7 +43,6 @@ protected:
     void load(const SplBlend& b) { load(b.files, b.z); }
 
     std::array<double, kMaxComp + 1> z_{};
-    std::filesystem::path home_;
 };
 
 }  // namespace veltrix::testing
