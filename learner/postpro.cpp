@@ -27,6 +27,12 @@ void countrule(Concept* c) {
           }
       }
   }
+  countunique(c);
+}
+
+// Each event covered by exactly one rule adds its weight to that rule's unique weight; the
+// events' counts of covering rules start again from 0.
+void countunique(Concept* c) {
   for (EventRef* e = c->trhead; e; e = e->next) {
     if (e->count == 1)
       for (Node* r = c->lrhead; r; r = r->next)

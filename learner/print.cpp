@@ -158,6 +158,15 @@ void prtsel(const Bits& v, int attr, const std::vector<uint8_t>* group) {
     ps(firstitem ? "=" : joiner);
     firstitem = false;
   };
+  // The values k..e, or the one value k.
+  auto item = [&](int k, int e) {
+    lead();
+    prtvalue(k, attr);
+    if (e > k) {
+      ps("..");
+      prtvalue(e, attr);
+    }
+  };
   // Maximal runs of consecutive values from k on; returns the run's last value.
   auto run_end = [&](int k) {
     while (has(k + 1)) ++k;
@@ -169,12 +178,7 @@ void prtsel(const Bits& v, int attr, const std::vector<uint8_t>* group) {
       for (int k = 0; k < n; ++k) {
         if (!has(k)) continue;
         int e = run_end(k);
-        lead();
-        prtvalue(k, attr);
-        if (e > k) {
-          ps("..");
-          prtvalue(e, attr);
-        }
+        item(k, e);
         k = e;
       }
       break;
@@ -195,12 +199,7 @@ void prtsel(const Bits& v, int attr, const std::vector<uint8_t>* group) {
         if (!has(k)) continue;
         int e = k;
         while (e + 1 <= upto && has(e + 1)) ++e;
-        lead();
-        prtvalue(k, attr);
-        if (e > k) {
-          ps("..");
-          prtvalue(e, attr);
-        }
+        item(k, e);
         k = e;
       }
       break;

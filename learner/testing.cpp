@@ -9,6 +9,7 @@
 #include "bits.h"
 #include "nodes.h"
 #include "out.h"
+#include "postpro.h"
 #include "print.h"
 
 namespace lum {
@@ -509,15 +510,7 @@ void recount(Concept* list) {
         }
       r->u = 0;
     }
-    for (EventRef* e = c->trhead; e; e = e->next) {
-      if (e->count == 1)
-        for (Node* r = c->lrhead; r; r = r->next)
-          if (covers(e->ev->v, r->v)) {
-            r->u += eventweight(e->ev);
-            break;
-          }
-      e->count = 0;
-    }
+    countunique(c);
     recount(c->subs);
   }
 }

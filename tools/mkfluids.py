@@ -494,6 +494,18 @@ def heating_keys(code):
              "gross heat of combustion at 298.15 K [kJ/mol], %s" % HEATING_TABLE)]
 
 
+def environment_keys(env):
+    """The header keys of the safety group, GWP and ODP that the source gives."""
+    keys = []
+    if env.get("ASHRAE34", "UNKNOWN") != "UNKNOWN":
+        keys.append((env["ASHRAE34"], "Safety", "safety group (ASHRAE 34)"))
+    if env.get("GWP100", -1) > 0:
+        keys.append((num(env["GWP100"]), "GWP", "global warming potential, 100 years"))
+    if env.get("ODP", -1) >= 0:
+        keys.append((num(env["ODP"]), "ODP", "ozone depletion potential"))
+    return keys
+
+
 def header(fl, d, eos, tnbp):
     code, _, short, full, formula, syn, _, ref = fl
     st = d["STATES"]
@@ -513,15 +525,7 @@ def header(fl, d, eos, tnbp):
            line("0.0", "dipole moment [debye]: not in the source collection"),
            line(ref, "default reference state"),
            line("10.0", "file layout version")]
-    env = d["INFO"].get("ENVIRONMENTAL", {})
-    keys = []
-    if env.get("ASHRAE34", "UNKNOWN") != "UNKNOWN":
-        keys.append((env["ASHRAE34"], "Safety", "safety group (ASHRAE 34)"))
-    if env.get("GWP100", -1) > 0:
-        keys.append((num(env["GWP100"]), "GWP", "global warming potential, 100 years"))
-    if env.get("ODP", -1) >= 0:
-        keys.append((num(env["ODP"]), "ODP", "ozone depletion potential"))
-    keys += heating_keys(code)
+    keys = environment_keys(d["INFO"].get("ENVIRONMENTAL", {})) + heating_keys(code)
     for k, name, what in (("INCHI_STRING", "InChI", "standard InChI"),
                           ("INCHI_KEY", "InChIKey", "standard InChI key")):
         if k in d["INFO"]:
@@ -624,9 +628,10 @@ def anc_block(kind, fl, d, eos, bib):
     return out + anc_rows(a, unit)
 
 
-def stn_block(fl, d, bib):
+def stn_block(fl, d, bib, citation=cite, pressure="pS"):
+    """The surface tension; its lower limit is that of the vapour-pressure ancillary named."""
     s = d["ANCILLARIES"]["surface_tension"]
-    short, full, doi = cite(bib, s["BibTeX"])
+    short, full, doi = citation(bib, s["BibTeX"])
     tc = d["STATES"]["critical"]["T"]
     notes = ["Source: " + full, "sigma = sum a_i (1 - T/Tc)^n_i [N/m]."]
     if float(s["Tc"]) != float(tc):
@@ -634,7 +639,7 @@ def stn_block(fl, d, bib):
                      % (num(s["Tc"]), num(tc)))
     out = block_head("STN", "Surface tension", "ST1",
                      "surface tension of %s for %s." % (short, fl[6]), doi, notes)
-    out += [line(num(d["ANCILLARIES"]["pS"]["Tmin"]), "lower temperature limit [K]"),
+    out += [line(num(d["ANCILLARIES"][pressure]["Tmin"]), "lower temperature limit [K]"),
             line(num(tc), "upper temperature limit [K]"),
             line("0.0", "(not read)"), line("0.0", "(not read)"),
             line(str(len(s["a"])), "number of terms"),
@@ -642,12 +647,24 @@ def stn_block(fl, d, bib):
     return out + ["%24s %12s" % (num(a), num(n)) for a, n in zip(s["a"], s["n"])]
 
 
+def limit_density(d, eos):
+    """The blocks' maximum density [mol/L]: the triple-point liquid's, rounded up."""
+    dmax = max_density(eos, float(d["STATES"]["triple_liquid"]["T"]),
+                       float(d["STATES"]["triple_liquid"]["rhomolar"])) / 1000
+    return math.ceil(dmax * 1000) / 1000
+
+
+def write_blocks(path, out):
+    """The file: the lines written, then the end block."""
+    out = out + ["", "", "#END   !---end of the fluid file---", "END  end of the fluid file", "!"]
+    with open(path, "w", newline="\n") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def write_fluid(fl, src, man, bib, outdir):
     d, eos = load_fluid(src, man, fl[1])
     tnbp = normal_boiling_point(d, eos)
-    dmax = max_density(eos, float(d["STATES"]["triple_liquid"]["T"]),
-                       float(d["STATES"]["triple_liquid"]["rhomolar"])) / 1000
-    dmax = math.ceil(dmax * 1000) / 1000
+    dmax = limit_density(d, eos)
     out = header(fl, d, eos, tnbp)
     out += ["!Written by tools/mkfluids.py from %s.json of the fluid-source collection" % fl[1],
             "!(coefficients as published, see data/fluids/README.md and LICENSE.sources)."]
@@ -658,9 +675,7 @@ def write_fluid(fl, src, man, bib, outdir):
         out += anc_block(kind, fl, d, eos, bib)
     out += stn_block(fl, d, bib)
     out += gerg_blocks(fl, d, eos, src, bib, tnbp, dmax)
-    out += ["", "", "#END   !---end of the fluid file---", "END  end of the fluid file", "!"]
-    with open(os.path.join(outdir, fl[0] + ".FLD"), "w", newline="\n") as f:
-        f.write("\n".join(out) + "\n")
+    write_blocks(os.path.join(outdir, fl[0] + ".FLD"), out)
 
 
 # --------------------------------------------------------------------------- GERG-2008 blocks
@@ -1295,16 +1310,21 @@ def eta_block(fl, d, eos, bib, dmax):
         out.append(line("%s %s" % (num(m["eps"]), num(m["bred"])),
                         "reducing temperature (epsilon/k) [K], N_A sigma^3 [L/mol]"))
         out += ["%24s %9s" % (num(b), num(t)) for b, t in m["Bterms"]]
+    return out + vs1_residual(m, "residual: close-packed terms (negative: quotient form), sum, numerator, "
+                                 "denominator, 0, 0")
+
+
+def vs1_residual(m, counts_note):
+    """The residual part of a VS1 block: close-packed density terms, then the sum, numerator and
+    denominator groups of a delta^d tau^t form."""
     counts = (m["npoly"], len(m["sums"]), len(m["num"]), len(m["den"]), 0, 0)
-    out.append(line("%d %d %d %d %d %d" % counts,
-                    "residual: close-packed terms (negative: quotient form), sum, numerator, denominator, 0, 0"))
-    out.append(line("%s %s 1.0" % (num(m["tred"]), num(m["dred"])),
-                    "reducing temperature [K], density [mol/L], viscosity [uPa s]"))
+    out = [line("%d %d %d %d %d %d" % counts, counts_note),
+           line("%s %s 1.0" % (num(m["tred"]), num(m["dred"])),
+                "reducing temperature [K], density [mol/L], viscosity [uPa s]")]
     out += [line("%24s %9s" % (num(a), num(t)), "close-packed density term") for a, t in m["poly"]]
     for group, note in ((m["sums"], "sum"), (m["num"], "numerator"), (m["den"], "denominator")):
         out += [line("%24s %9s %4s %2s %2s" % tuple(num(x) for x in r), note) for r in group]
-    out.append(line("NUL", "no fluid-specific residual code"))
-    return out
+    return out + [line("NUL", "no fluid-specific residual code")]
 
 
 def ci_block(fl, d, eos, bib):
@@ -1375,11 +1395,16 @@ def tk_block(fl, d, eos, bib, dmax):
                  "Tref = 1.5 Tred" + (", and the cutoff wave number of the ECS conductivity of" if "q_D" in c
                                        else "."),
                  (full + ".") if "q_D" in c else "Used by the corresponding-states conductivity."]
+    return tk3_block(eos, dmax, desc, doi, notes, [num(r) for r in rows])
+
+
+def tk3_block(eos, dmax, desc, doi, notes, rows):
+    """A crossover critical enhancement block of the nine rows named in TK3_NAMES."""
     out = block_head("AUX", "Thermal conductivity critical enhancement", "TK3", desc, doi, notes)
     out += trn_limits(eos, dmax, "enhancement")
     out += [line("9 0 0", "number of terms"),
             line("1.0 1.0 1.0", "reducing temperature [K], density [mol/L], conductivity [W/(m K)]")]
-    return out + [line(num(r), n) for r, n in zip(rows, TK3_NAMES)]
+    return out + [line(r, n) for r, n in zip(rows, TK3_NAMES)]
 
 
 def ecs_block(fl, d, eos, bib, dmax):
@@ -1517,6 +1542,23 @@ def read_fluid(path):
     return h, keys, blocks
 
 
+def body_limits(lines, p):
+    """The four limit lines that open a transport block's body."""
+    b = {}
+    for k in ("tmin", "tmax", "pmax", "dmax"):
+        (b[k],), p = values(lines, p, 1)
+    return b, p
+
+
+def rows_of(lines, p, count, n, row=tuple):
+    """count rows of n values each; returns (rows, next pos)."""
+    rows = []
+    for _ in range(int(count)):
+        r, p = values(lines, p, n)
+        rows.append(row(r))
+    return rows, p
+
+
 def body_eos(lines, p):
     b = {}
     for k in ("tmeos", "txeos", "pxeos", "dxeos"):
@@ -1547,10 +1589,7 @@ def body_eos(lines, p):
 def body_ph0(lines, p):
     p += 4
     cnt, p = values(lines, p, 5)
-    rows = []
-    for _ in range(int(sum(cnt))):
-        r, p = values(lines, p, 2)
-        rows.append(r)
+    rows, p = rows_of(lines, p, sum(cnt), 2, list)
     return {"counts": [int(c) for c in cnt], "rows": rows, "pos": p}
 
 
@@ -1558,10 +1597,7 @@ def body_anc(lines, p):
     p += 4
     (tr, xr), p = values(lines, p, 2)
     cnt, p = values(lines, p, 3)
-    rows = []
-    for _ in range(int(cnt[0])):
-        r, p = values(lines, p, 2)
-        rows.append(r)
+    rows, p = rows_of(lines, p, cnt[0], 2, list)
     return {"Tr": tr, "Xr": xr, "rows": rows, "pos": p}
 
 
@@ -1569,68 +1605,48 @@ def body_stn(lines, p):
     p += 4
     (n,), p = values(lines, p, 1)
     p += 1
-    rows = []
-    for _ in range(int(n)):
-        r, p = values(lines, p, 2)
-        rows.append(r)
+    rows, p = rows_of(lines, p, n, 2, list)
     return {"rows": rows, "pos": p}
 
 
 def body_eta(lines, p):
-    b = {}
-    for k in ("tmin", "tmax", "pmax", "dmax"):
-        (b[k],), p = values(lines, p, 1)
+    b, p = body_limits(lines, p)
     (ndg,), p = values(lines, p, 1)
-    b["terms"] = []
     if ndg > 0:
         b["cicode"], p = lines[p].strip()[:3], p + 1
         (b["sigma"],), p = values(lines, p, 1)
         (b["eps"],), p = values(lines, p, 1)
         (b["tred"], b["vred"]), p = values(lines, p, 2)
-    for _ in range(int(ndg)):
-        r, p = values(lines, p, 2)
-        b["terms"].append(tuple(r))
+    b["terms"], p = rows_of(lines, p, ndg, 2)
     (nb,), p = values(lines, p, 1)
     b["nb"] = int(nb)
     if nb > 0:
         (b["tredb"], b["bred"]), p = values(lines, p, 2)
-    for _ in range(int(nb)):
-        r, p = values(lines, p, 2)
-        b["terms"].append(tuple(r))
+    rows, p = rows_of(lines, p, nb, 2)
+    b["terms"] += rows
     res, p = values(lines, p, 6)
     b["res"] = [int(x) for x in res]
     (b["tredr"], b["dredr"], b["vredr"]), p = values(lines, p, 3)
-    for _ in range(abs(b["res"][0])):
-        r, p = values(lines, p, 2)
-        b["terms"].append(tuple(r))
-    for _ in range(sum(b["res"][1:4])):
-        r, p = values(lines, p, 5)
-        b["terms"].append(tuple(r))
+    for count, n in ((abs(b["res"][0]), 2), (sum(b["res"][1:4]), 5)):
+        rows, p = rows_of(lines, p, count, n)
+        b["terms"] += rows
     b["crcode"], p = lines[p].strip()[:3], p + 1
     b["pos"] = p
     return b
 
 
 def body_tcx(lines, p):
-    b = {}
-    for k in ("tmin", "tmax", "pmax", "dmax"):
-        (b[k],), p = values(lines, p, 1)
+    b, p = body_limits(lines, p)
     (n0, d0), p = values(lines, p, 2)
     b["n0"], b["d0"], b["t0"], b["l0"] = int(n0), int(d0), 1.0, 1.0
     if n0 >= 1:
         (b["t0"], b["l0"]), p = values(lines, p, 2)
-    b["rows"] = []
-    for _ in range(b["n0"] + b["d0"]):
-        r, p = values(lines, p, 2)
-        b["rows"].append(tuple(r))
+    b["rows"], p = rows_of(lines, p, b["n0"] + b["d0"], 2)
     (bn, bd), p = values(lines, p, 2)
     b["bn"], b["bd"] = int(bn), int(bd)
-    b["bg"] = []
     if bn + bd >= 1:
         (b["tb"], b["db"], b["lb"]), p = values(lines, p, 3)
-    for _ in range(b["bn"] + b["bd"]):
-        r, p = values(lines, p, 4)
-        b["bg"].append(tuple(r))
+    b["bg"], p = rows_of(lines, p, b["bn"] + b["bd"], 4)
     b["tk"], p = lines[p].strip()[:3], p + 1
     b["pos"] = p
     return b
@@ -1639,17 +1655,12 @@ def body_tcx(lines, p):
 def body_ci(lines, p):
     p += 4
     (n,), p = values(lines, p, 1)
-    rows = []
-    for _ in range(int(n)):
-        r, p = values(lines, p, 2)
-        rows.append(tuple(r))
+    rows, p = rows_of(lines, p, n, 2)
     return {"rows": rows, "pos": p}
 
 
 def body_tk(lines, p):
-    b = {}
-    for k in ("tmin", "tmax", "pmax", "dmax"):
-        (b[k],), p = values(lines, p, 1)
+    b, p = body_limits(lines, p)
     cnt, p = values(lines, p, 3)
     b["rows"] = []
     if cnt[0] >= 1:
@@ -1662,9 +1673,7 @@ def body_tk(lines, p):
 
 
 def body_trn(lines, p):
-    b = {}
-    for k in ("tmin", "tmax", "pmax", "dmax"):
-        (b[k],), p = values(lines, p, 1)
+    b, p = body_limits(lines, p)
     ref, p = lines[p].split("!")[0].strip(), p + 1
     b["refcode"], b["reffile"] = ref[:3], ref[4:].strip()
     b["eta"], b["tcx"], b["dil"] = (lines[p + i].strip()[:3] for i in range(3))
@@ -1675,16 +1684,10 @@ def body_trn(lines, p):
     (b["sigma"],), p = values(lines, p, 1)
     (b["eps"],), p = values(lines, p, 1)
     (nf,), p = values(lines, p, 1)
-    b["fint"] = []
-    for _ in range(int(nf)):
-        r, p = values(lines, p, 4)
-        b["fint"].append(tuple(r))
+    b["fint"], p = rows_of(lines, p, nf, 4)
     for key in ("psi", "chi"):
         cnt, p = values(lines, p, 3)
-        rows = []
-        for _ in range(int(max(cnt[0], 0) + max(cnt[1], 0))):
-            r, p = values(lines, p, 4)
-            rows.append(tuple(r))
+        rows, p = rows_of(lines, p, max(cnt[0], 0) + max(cnt[1], 0), 4)
         b[key], b["n" + key] = rows, int(cnt[0])
     b["tkecs"], p = lines[p].strip()[:3], p + 1
     b["pos"] = p
@@ -1978,6 +1981,27 @@ def helmholtz_dev(eos, red, e, ph0, states):
     return dev
 
 
+def check_constants(d, eos, h, e, bad):
+    """The header's and the EOS block's constants and term counts against the source; returns
+    the constants wanted and the block's term counts."""
+    st, red = d["STATES"], eos["STATES"]["reducing"]
+    want = {"wmas": float(dec(eos["molar_mass"]) * K), "tcrit": float(st["critical"]["T"]),
+            "pcrit": float(dec(st["critical"]["p"]) / K), "dcrit": float(dec(st["critical"]["rhomolar"]) / K),
+            "ttpn": float(st["triple_liquid"]["T"]), "ptpn": float(dec(st["triple_liquid"]["p"]) / K),
+            "dtpn": float(dec(st["triple_liquid"]["rhomolar"]) / K), "tz": float(red["T"]),
+            "rhoz": float(dec(red["rhomolar"]) / K), "R": float(eos["gas_constant"]),
+            "tmeos": float(eos["Ttriple"]), "txeos": float(eos["T_max"]),
+            "pxeos": float(dec(eos["p_max"]) / K), "accen": float(eos["acentric"])}
+    for k, v in want.items():
+        if e[k] != v or (k in h and h[k] != v):
+            bad.append("%s %r != %r" % (k, e[k], v))
+    pw_, ga, na, rg = residual_rows(eos)
+    counts = (len(e["pow"]), len(e["gauss"]), len(e["na"]), len(e["rg"]))
+    if counts != (len(pw_), len(ga), len(na), len(rg)):
+        bad.append("term counts %s" % (counts,))
+    return want, counts
+
+
 def check_fluid(fl, src, man, path, refdir):
     d, eos = load_fluid(src, man, fl[1])
     h, keys, blk = read_fluid(path)
@@ -1988,21 +2012,7 @@ def check_fluid(fl, src, man, path, refdir):
 
     # constants as read against the source
     st, red = d["STATES"], eos["STATES"]["reducing"]
-    pw_, ga, na, rg = residual_rows(eos)
-    want = {"wmas": float(dec(eos["molar_mass"]) * K), "tcrit": float(st["critical"]["T"]),
-            "pcrit": float(dec(st["critical"]["p"]) / K), "dcrit": float(dec(st["critical"]["rhomolar"]) / K),
-            "ttpn": float(st["triple_liquid"]["T"]), "ptpn": float(dec(st["triple_liquid"]["p"]) / K),
-            "dtpn": float(dec(st["triple_liquid"]["rhomolar"]) / K), "tz": float(red["T"]),
-            "rhoz": float(dec(red["rhomolar"]) / K), "R": float(eos["gas_constant"]),
-            "tmeos": float(eos["Ttriple"]), "txeos": float(eos["T_max"]),
-            "pxeos": float(dec(eos["p_max"]) / K), "accen": float(eos["acentric"])}
-    for k, v in want.items():
-        got = e[k]
-        if got != v or (k in h and h[k] != v):
-            bad.append("%s %r != %r" % (k, got, v))
-    counts = (len(e["pow"]), len(e["gauss"]), len(e["na"]), len(e["rg"]))
-    if counts != (len(pw_), len(ga), len(na), len(rg)):
-        bad.append("term counts %s" % (counts,))
+    want, counts = check_constants(d, eos, h, e, bad)
     if h["cas"] != d["INFO"]["CAS"] or e["cp0code"] != "PH0" or abs(h["tnbp"] - e["tnbp"]) > 0:
         bad.append("CAS / ideal-gas code / tnbp")
     if refdir:
@@ -2172,14 +2182,7 @@ def ppf_header(p, d, eos, tnbp):
            line("0.0", "dipole moment [debye]: not in the source collection"),
            line("IIR", "default reference state"),
            line("10.0", "file layout version")]
-    keys = []
-    if env.get("ASHRAE34", "UNKNOWN") != "UNKNOWN":
-        keys.append((env["ASHRAE34"], "Safety", "safety group (ASHRAE 34)"))
-    if env.get("GWP100", -1) > 0:
-        keys.append((num(env["GWP100"]), "GWP", "global warming potential, 100 years"))
-    if env.get("ODP", -1) >= 0:
-        keys.append((num(env["ODP"]), "ODP", "ozone depletion potential"))
-    return out + ["%-37s :%s: %s" % k for k in keys] + [""]
+    return out + ["%-37s :%s: %s" % k for k in environment_keys(env)] + [""]
 
 
 def ppf_anc_block(kind, p, d, eos, bib):
@@ -2198,24 +2201,6 @@ def ppf_anc_block(kind, p, d, eos, bib):
     return out + anc_rows(a, unit)
 
 
-def ppf_stn_block(p, d, bib):
-    s = d["ANCILLARIES"]["surface_tension"]
-    short, full, doi = ppf_cite(bib, s["BibTeX"])
-    tc = d["STATES"]["critical"]["T"]
-    notes = ["Source: " + full, "sigma = sum a_i (1 - T/Tc)^n_i [N/m]."]
-    if float(s["Tc"]) != float(tc):
-        notes.append("Published with Tc = %s K; the library reduces with the fluid's Tc = %s K."
-                     % (num(s["Tc"]), num(tc)))
-    out = block_head("STN", "Surface tension", "ST1", "surface tension of %s for %s." % (short, p[3]),
-                     doi, notes)
-    out += [line(num(d["ANCILLARIES"]["pV"]["Tmin"]), "lower temperature limit [K]"),
-            line(num(tc), "upper temperature limit [K]"),
-            line("0.0", "(not read)"), line("0.0", "(not read)"),
-            line(str(len(s["a"])), "number of terms"),
-            line(num(s["Tc"]), "critical temperature of the correlation [K] (not read)")]
-    return out + ["%24s %12s" % (num(a), num(n)) for a, n in zip(s["a"], s["n"])]
-
-
 def ppf_eta_model(d):
     """VS1 rows of the blend viscosity: a dilute part that is a polynomial in T (the
     collision-integral term is there with coefficient 0) and a residual polynomial."""
@@ -2230,6 +2215,7 @@ def ppf_eta_model(d):
             "tred": dec(h["T_reduce"]), "dred": dec(h["rhomolar_reduce"]) / K,
             "sums": [(dec(a) * mu, -dec(t1), dec(d1_), 0, 0)
                      for a, d1_, t1 in zip(h["a"], h["d1"], h["t1"])],
+            "npoly": 0, "poly": [], "num": [], "den": [],
             # the source has no Lennard-Jones values (placeholders 1e99, which would make the
             # collision integral vanish): unit values keep the zero term zero
             "sigma": Decimal(1), "eps": Decimal(1)}
@@ -2255,13 +2241,7 @@ def ppf_eta_block(p, d, eos, bib, dmax):
             line("0.0 0.5", "collision-integral term: coefficient 0")]
     out += [line("%24s %9s" % (num(a), num(t)), "dilute gas: a T^t") for a, t in m["dterms"]]
     out.append(line("0", "number of initial-density terms"))
-    out.append(line("0 %d 0 0 0 0" % len(m["sums"]),
-                    "residual: close-packed terms, sum, numerator, denominator, 0, 0"))
-    out.append(line("%s %s 1.0" % (num(m["tred"]), num(m["dred"])),
-                    "reducing temperature [K], density [mol/L], viscosity [uPa s]"))
-    out += [line("%24s %9s %4s %2s %2s" % tuple(num(x) for x in r), "sum") for r in m["sums"]]
-    out.append(line("NUL", "no fluid-specific residual code"))
-    return out
+    return out + vs1_residual(m, "residual: close-packed terms, sum, numerator, denominator, 0, 0")
 
 
 def ppf_json_eta(d, T, D):
@@ -2291,9 +2271,7 @@ def write_ppf(p, src, bib, outdir):
     d, eos = ppf_load(src, p[1])
     fl = ppf_fl(p)
     tnbp = ppf_bubble_nbp(d)
-    dmax = max_density(eos, float(d["STATES"]["triple_liquid"]["T"]),
-                       float(d["STATES"]["triple_liquid"]["rhomolar"])) / 1000
-    dmax = math.ceil(dmax * 1000) / 1000
+    dmax = limit_density(d, eos)
     c = d["TRANSPORT"]["conductivity"]
     if c.get("critical") != {"hardcoded": "None"}:
         raise SystemExit("%s: blend conductivity with a critical enhancement" % p[0])
@@ -2306,10 +2284,8 @@ def write_ppf(p, src, bib, outdir):
     out += tcx_block(fl, d, eos, bib, dmax)
     for kind in ("PS", "PL", "DL", "DV"):
         out += ppf_anc_block(kind, p, d, eos, bib)
-    out += ppf_stn_block(p, d, bib)
-    out += ["", "", "#END   !---end of the fluid file---", "END  end of the fluid file", "!"]
-    with open(os.path.join(outdir, p[0] + ".PPF"), "w", newline="\n") as f:
-        f.write("\n".join(out) + "\n")
+    out += stn_block(fl, d, bib, ppf_cite, "pV")
+    write_blocks(os.path.join(outdir, p[0] + ".PPF"), out)
 
 
 def check_ppf(p, src, path):
@@ -2319,20 +2295,7 @@ def check_ppf(p, src, path):
     e, ph0 = blk["EOS"], blk["AUX"]
     bad = []
     st, red = d["STATES"], eos["STATES"]["reducing"]
-    want = {"wmas": float(dec(eos["molar_mass"]) * K), "tcrit": float(st["critical"]["T"]),
-            "pcrit": float(dec(st["critical"]["p"]) / K), "dcrit": float(dec(st["critical"]["rhomolar"]) / K),
-            "ttpn": float(st["triple_liquid"]["T"]), "ptpn": float(dec(st["triple_liquid"]["p"]) / K),
-            "dtpn": float(dec(st["triple_liquid"]["rhomolar"]) / K), "tz": float(red["T"]),
-            "rhoz": float(dec(red["rhomolar"]) / K), "R": float(eos["gas_constant"]),
-            "tmeos": float(eos["Ttriple"]), "txeos": float(eos["T_max"]),
-            "pxeos": float(dec(eos["p_max"]) / K), "accen": float(eos["acentric"])}
-    for k, v in want.items():
-        if e[k] != v or (k in h and h[k] != v):
-            bad.append("%s %r != %r" % (k, e[k], v))
-    pw_, ga, na, rg = residual_rows(eos)
-    counts = (len(e["pow"]), len(e["gauss"]), len(e["na"]), len(e["rg"]))
-    if counts != (len(pw_), len(ga), len(na), len(rg)):
-        bad.append("term counts %s" % (counts,))
+    want, counts = check_constants(d, eos, h, e, bad)
     if h["cas"] != d["INFO"]["CAS"] or e["cp0code"] != "PH0":
         bad.append("CAS / ideal-gas code")
     A = d["ANCILLARIES"]
@@ -2511,14 +2474,9 @@ def tc0_water_block(fl, eos, bib, dmax):
     out += [line("%24s %3d %3d 0 0" % (num(c), i, j), "L_%d" % i if n < len(rows) else "L_%d%d" % (i, j))
             for n, (c, i, j) in enumerate(rows + res)]
     out.append(line("TK3", "critical enhancement model"))
-    out += block_head("AUX", "Thermal conductivity critical enhancement", "TK3",
-                      "critical enhancement of %s for %s." % (short, fl[6]), doi,
-                      ["Source: " + full, "The library evaluates the formulation's own form for water;",
-                       "the rows give its cutoff wave number and reference temperature."])
-    out += trn_limits(eos, dmax, "enhancement")
-    out += [line("9 0 0", "number of terms"),
-            line("1.0 1.0 1.0", "reducing temperature [K], density [mol/L], conductivity [W/(m K)]")]
-    return out + [line(r, n) for r, n in zip(WATER_TK3, TK3_NAMES)]
+    return out + tk3_block(eos, dmax, "critical enhancement of %s for %s." % (short, fl[6]), doi,
+                           ["Source: " + full, "The library evaluates the formulation's own form for water;",
+                            "the rows give its cutoff wave number and reference temperature."], WATER_TK3)
 
 
 def fluid_specific_blocks(fl, d, eos, bib, dmax):
@@ -2532,9 +2490,7 @@ def fluid_specific_blocks(fl, d, eos, bib, dmax):
 
 
 def body_eta0(lines, p):
-    b = {}
-    for k in ("tmin", "tmax", "pmax", "dmax"):
-        (b[k],), p = values(lines, p, 1)
+    b, p = body_limits(lines, p)
     b["fcode"], p = lines[p].split("!")[0].strip(), p + 1
     cnt, p = values(lines, p, 8)
     b["counts"] = [int(x) for x in cnt]
@@ -2553,18 +2509,13 @@ def body_eta0(lines, p):
 
 
 def body_tcx0(lines, p):
-    b = {}
-    for k in ("tmin", "tmax", "pmax", "dmax"):
-        (b[k],), p = values(lines, p, 1)
+    b, p = body_limits(lines, p)
     b["fcode"], p = lines[p].split("!")[0].strip(), p + 1
     cnt, p = values(lines, p, 4)
     b["counts"] = [int(x) for x in cnt]
-    b["rows"] = []
     if sum(b["counts"]):
         (b["tred"], b["dred"], b["lred"]), p = values(lines, p, 3)
-    for _ in range(sum(b["counts"])):
-        r, p = values(lines, p, 5)
-        b["rows"].append(tuple(r))
+    b["rows"], p = rows_of(lines, p, sum(b["counts"]), 5)
     b["tk"], p = lines[p].strip()[:3], p + 1
     b["pos"] = p
     return b

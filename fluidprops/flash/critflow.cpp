@@ -29,6 +29,19 @@ Throat tsState(double t, double s, const double* x, int kph, int& errcode, std::
     return r;
 }
 
+// Secant steps on x toward r(x) = 0: the first step, and one from two residuals too close to
+// tell apart, go 0.1 up.
+struct Secant {
+    double xprev = 0, rprev = 0;
+    void step(bool first, double r, double& x) {
+        const double xold = x;
+        if (first || std::fabs(rprev - r) <= 1e-10) x += 0.1;
+        else x -= r * (xprev - x) / (rprev - r);
+        xprev = xold;
+        rprev = r;
+    }
+};
+
 void critical(const double* x, double& tc, double& pc, double& dc, int& errcode,
               std::string& errmsg) {
     const int k = PURECMP(x);
@@ -166,7 +179,7 @@ void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, dou
         if (tthr > 1e10) break;
         // Throat: the temperature at which the isentropic expansion reaches sonic speed.
         bool out = false;
-        double tprev = 0, rprev = 0;
+        Secant throat;
         for (int i = 1;; ++i) {
             if (tthr < 0.01) {
                 out = true;
@@ -177,11 +190,7 @@ void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, dou
             dthr = th.d;
             wthr = th.w;
             const double r = (th.h - ht) / m + 0.5 * wthr * wthr / 1000;
-            const double told = tthr;
-            if (i == 1 || std::fabs(rprev - r) <= 1e-10) tthr += 0.1;
-            else tthr -= r * (tprev - tthr) / (rprev - r);
-            tprev = told;
-            rprev = r;
+            throat.step(i == 1, r, tthr);
             const bool stop = (std::fabs(r) <= 1e-10 && i > 1) || (std::fabs(r) > 1e-10 && i == 20);
             if (tthr > 1e10) {
                 out = true;
@@ -193,7 +202,7 @@ void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, dou
         staticState();
         if (tt > 1e10) break;
         // Stagnation: the state whose enthalpy is the static enthalpy plus the kinetic energy.
-        double tsprev = 0, rsprev = 0;
+        Secant stagnation;
         for (int j = 1;; ++j) {
             if (tt < 0.01) {
                 out = true;
@@ -206,11 +215,7 @@ void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, dou
             v = d0 > 0 ? dthr * wthr * beta * beta / d0 : 0;
             const double kin = 0.5 * v * v / 1000;
             rs = (kin + (h0 - ht) / m) / (kin + h0 / m);
-            const double told = tt;
-            if (j == 1 || std::fabs(rsprev - rs) <= 1e-10) tt += 0.1;
-            else tt -= rs * (tsprev - tt) / (rsprev - rs);
-            tsprev = told;
-            rsprev = rs;
+            stagnation.step(j == 1, rs, tt);
             if (tt > 1e10 || tt < 0.01) {
                 out = true;
                 break;

@@ -1,8 +1,8 @@
 #include "advsimdialog.h"
 
-#include <QDialogButtonBox>
+#include "dialogparts.h"
+
 #include <QFormLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace korvex {
@@ -30,10 +30,7 @@ AdvSimDialog::AdvSimDialog(QWidget* parent, AdvSimParams& options) : QDialog(par
     form->addRow(m_stCorrelationLabel, m_cbCorrelation);
     form->addRow("Airflow adjustment", m_cbAirflow);
     form->addRow("Number of sections in a tube", m_cbSections);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = okCancelButtons(this, &QDialog::accept);
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     top->addWidget(buttons);

@@ -1,13 +1,9 @@
 #include "coildatadialog.h"
 
 #include "dataexchange.h"
+#include "dialogparts.h"
 
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -15,28 +11,12 @@ namespace korvex {
 
 namespace {
 
-QLineEdit* valueEdit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
+QLineEdit* valueEdit(QWidget* parent, const char* name) { return lineEdit(parent, name, false); }
 
 QLineEdit* unitCaption(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setFrame(false);
+    QLineEdit* e = lineEdit(parent, name, true);
     e->setMaximumWidth(110);
     return e;
-}
-
-// A row of label, value and unit caption in a grid.
-void addRow(QGridLayout* grid, const char* label, QLineEdit* value, QLineEdit* unit = nullptr) {
-    const int r = grid->rowCount();
-    grid->addWidget(new QLabel(label), r, 0);
-    grid->addWidget(value, r, 1);
-    if (unit) grid->addWidget(unit, r, 2);
 }
 
 }  // namespace
@@ -98,64 +78,39 @@ void CoilDataDialog::build() {
     finMaterial = new QComboBox(this);
     finMaterial->setObjectName("list1141");
     finMaterial->addItems({"Aluminum", "Copper", "Custom"});
-    siUnits = new QCheckBox("SI Units", this);
-    siUnits->setObjectName("check1013");
-    britishUnits = new QCheckBox("British Units", this);
-    britishUnits->setObjectName("check1016");
+    unitChecks(this, "check1016", siUnits, britishUnits);
 
     auto* section = new QGroupBox("Data for a section");
     auto* sg = new QGridLayout(section);
-    addRow(sg, "No. of tubes in depth row #1:", tubesRow[0]);
-    addRow(sg, "No. of tubes in depth row #2:", tubesRow[1]);
-    addRow(sg, "No. of tubes in depth row #3:", tubesRow[2]);
-    addRow(sg, "No. of tubes in depth row #4:", tubesRow[3]);
-    addRow(sg, "No. of tubes in depth row #5:", tubesRow[4]);
-    addRow(sg, "Number of slabs", slabs);
+    appendRow(sg, "No. of tubes in depth row #1:", tubesRow[0]);
+    appendRow(sg, "No. of tubes in depth row #2:", tubesRow[1]);
+    appendRow(sg, "No. of tubes in depth row #3:", tubesRow[2]);
+    appendRow(sg, "No. of tubes in depth row #4:", tubesRow[3]);
+    appendRow(sg, "No. of tubes in depth row #5:", tubesRow[4]);
+    appendRow(sg, "Number of slabs", slabs);
     auto* tube = new QGroupBox("Tube data");
     auto* tg = new QGridLayout(tube);
-    {
-        const int r = tg->rowCount();
-        tg->addWidget(new QLabel("Inner surface"), r, 0);
-        tg->addWidget(surface, r, 1);
-    }
-    addRow(tg, "Inner diameter ", innerDia, unitInnerDia);
-    addRow(tg, "Outer diameter ", outerDia, unitOuterDia);
-    addRow(tg, "Tube pitch ", tubePitch, unitTubePitch);
-    addRow(tg, "Depth row pitch  ", rowPitch, unitRowPitch);
-    addRow(tg, "Tube length", tubeLength, unitTubeLength);
-    {
-        const int r = tg->rowCount();
-        tg->addWidget(new QLabel("Material"), r, 0);
-        tg->addWidget(tubeMaterial, r, 1);
-    }
-    addRow(tg, "Thermal conductivity ", tubeK, unitTubeK);
+    appendRow(tg, "Inner surface", surface);
+    appendRow(tg, "Inner diameter ", innerDia, unitInnerDia);
+    appendRow(tg, "Outer diameter ", outerDia, unitOuterDia);
+    appendRow(tg, "Tube pitch ", tubePitch, unitTubePitch);
+    appendRow(tg, "Depth row pitch  ", rowPitch, unitRowPitch);
+    appendRow(tg, "Tube length", tubeLength, unitTubeLength);
+    appendRow(tg, "Material", tubeMaterial);
+    appendRow(tg, "Thermal conductivity ", tubeK, unitTubeK);
     auto* fin = new QGroupBox("Fin data");
     auto* fg = new QGridLayout(fin);
-    {
-        const int r = fg->rowCount();
-        fg->addWidget(new QLabel("Type"), r, 0);
-        fg->addWidget(finType, r, 1);
-    }
-    addRow(fg, "Thickness ", finThickness, unitFinThickness);
-    addRow(fg, "Pitch ", finPitch, unitFinPitch);
-    {
-        const int r = fg->rowCount();
-        fg->addWidget(new QLabel("Material"), r, 0);
-        fg->addWidget(finMaterial, r, 1);
-    }
-    addRow(fg, "Thermal conductivity ", finK, unitFinK);
+    appendRow(fg, "Type", finType);
+    appendRow(fg, "Thickness ", finThickness, unitFinThickness);
+    appendRow(fg, "Pitch ", finPitch, unitFinPitch);
+    appendRow(fg, "Material", finMaterial);
+    appendRow(fg, "Thermal conductivity ", finK, unitFinK);
     auto* air = new QGridLayout;
-    addRow(air, "Volumetric flow rate", airFlow, unitAirFlow);
-    addRow(air, "Fan power", fanPower, unitFanPower);
-    auto* units = new QGroupBox("Units");
-    auto* ul = new QVBoxLayout(units);
-    ul->addWidget(siUnits);
-    ul->addWidget(britishUnits);
+    appendRow(air, "Volumetric flow rate", airFlow, unitAirFlow);
+    appendRow(air, "Fan power", fanPower, unitFanPower);
+    auto* units = unitsBox(siUnits, britishUnits);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CoilDataDialog::onOkClicked);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = okCancelButtons(this, &CoilDataDialog::onOkClicked);
     connect(siUnits, &QCheckBox::clicked, this, &CoilDataDialog::onUnitsToggle);
     connect(britishUnits, &QCheckBox::clicked, this, &CoilDataDialog::onUnitsToggle);
     connect(tubeMaterial, &QComboBox::activated, this, &CoilDataDialog::onTubeMaterial);
@@ -227,25 +182,14 @@ bool CoilDataDialog::exchange(bool save, bool validate) {
             dx.fail(at, QString::fromStdString(range));
         }
     }
-    if (dx.failed()) {
-        m_message(dx.message());
-        dx.failedControl()->setFocus();
+    if (!exchangeDone(dx, m_message)) {
         if (auto* e = qobject_cast<QLineEdit*>(dx.failedControl())) e->selectAll();
         return false;
     }
     return true;
 }
 
-void CoilDataDialog::onUnitsToggle() {
-    const int was = m_d.m_bSiUnits;
-    if (!exchange(true)) {
-        exchange(false);
-        return;
-    }
-    m_d.m_bSiUnits = was;
-    m_d.ToggleUnits();
-    exchange(false);
-}
+void CoilDataDialog::onUnitsToggle() { toggleUnits(*this, m_d); }
 
 void CoilDataDialog::onMaterial(int index, float& conductivity) {
     if (index != kAluminum && index != kCopper) return;
@@ -282,13 +226,10 @@ CorrectionDialogBox::CorrectionDialogBox(QWidget* parent, CCorrection& data, Mes
     refDp = valueEdit(this, "edit1001");
     airHtc = valueEdit(this, "edit1002");
     auto* grid = new QGridLayout;
-    addRow(grid, "Refrigerant heat transfer coefficient", refHtc);
-    addRow(grid, "Refrigerant pressure drop", refDp);
-    addRow(grid, "Air-side heat transfer coefficient", airHtc);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CorrectionDialogBox::onOk);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    appendRow(grid, "Refrigerant heat transfer coefficient", refHtc);
+    appendRow(grid, "Refrigerant pressure drop", refDp);
+    appendRow(grid, "Air-side heat transfer coefficient", airHtc);
+    auto* buttons = okCancelButtons(this, &CorrectionDialogBox::onOk);
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);
     top->addWidget(buttons);
@@ -302,11 +243,7 @@ bool CorrectionDialogBox::exchange(bool save) {
     dx.number(refHtc, v.m_fRefHtcFactor);
     dx.number(refDp, v.m_fRefDpFactor);
     dx.number(airHtc, v.m_fAirHtcFactor);
-    if (dx.failed()) {
-        m_message(dx.message());
-        dx.failedControl()->setFocus();
-        return false;
-    }
+    if (!exchangeDone(dx, m_message)) return false;
     if (save) m_d = v;
     return true;
 }

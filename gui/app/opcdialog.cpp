@@ -1,32 +1,13 @@
 #include "opcdialog.h"
 
 #include "dataexchange.h"
+#include "dialogparts.h"
 
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cstring>
 
 namespace korvex {
-
-namespace {
-
-QLineEdit* edit(QWidget* parent, const QString& name, bool readOnly) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->setFrame(false);
-    }
-    return e;
-}
-
-}  // namespace
 
 OpcDialog::OpcDialog(QWidget* parent, EditOpc& data, MessageFn message)
     : QDialog(parent), m_d(data), m_message(std::move(message)) {
@@ -39,22 +20,19 @@ void OpcDialog::build() {
     const int captions[4] = {1062, 1063, 1064, 1065}, values[4] = {1000, 1001, 1002, 1045},
               unitIds[4] = {1029, 1041, 1032, 1039};
     for (int i = 0; i < 4; ++i) {
-        refCaption[i] = edit(this, QString("caption%1").arg(captions[i]), true);
-        refValue[i] = edit(this, QString("edit%1").arg(values[i]), false);
-        refUnit[i] = edit(this, QString("unit%1").arg(unitIds[i]), true);
+        refCaption[i] = lineEdit(this, QString("caption%1").arg(captions[i]), true);
+        refValue[i] = lineEdit(this, QString("edit%1").arg(values[i]), false);
+        refUnit[i] = lineEdit(this, QString("unit%1").arg(unitIds[i]), true);
     }
-    airTemp = edit(this, "edit1005", false);
-    airPressure = edit(this, "edit1010", false);
-    airRh = edit(this, "edit1012", false);
-    airFlow = edit(this, "edit1015", false);
-    unitTemp = edit(this, "unit1034", true);
-    unitPressure = edit(this, "unit1035", true);
-    unitFraction = edit(this, "unit1043", true);
-    unitVolFlow = edit(this, "unit1037", true);
-    siUnits = new QCheckBox("SI Units", this);
-    siUnits->setObjectName("check1013");
-    britishUnits = new QCheckBox("British Units", this);
-    britishUnits->setObjectName("check1018");
+    airTemp = lineEdit(this, "edit1005", false);
+    airPressure = lineEdit(this, "edit1010", false);
+    airRh = lineEdit(this, "edit1012", false);
+    airFlow = lineEdit(this, "edit1015", false);
+    unitTemp = lineEdit(this, "unit1034", true);
+    unitPressure = lineEdit(this, "unit1035", true);
+    unitFraction = lineEdit(this, "unit1043", true);
+    unitVolFlow = lineEdit(this, "unit1037", true);
+    unitChecks(this, "check1018", siUnits, britishUnits);
     // Each radio shows its own member; the handlers keep the two complementary.
     iterateSubcooling = new QRadioButton(this);
     iterateSubcooling->setObjectName("radio1060");
@@ -65,11 +43,7 @@ void OpcDialog::build() {
 
     auto* ref = new QGroupBox("Refrigerant");
     auto* rg = new QGridLayout(ref);
-    for (int i = 0; i < 4; ++i) {
-        rg->addWidget(refCaption[i], i, 0);
-        rg->addWidget(refValue[i], i, 1);
-        rg->addWidget(refUnit[i], i, 2);
-    }
+    for (int i = 0; i < 4; ++i) gridRow(rg, i, refCaption[i], refValue[i], refUnit[i]);
     rg->addWidget(massFlowGiven, 2, 3);
     rg->addWidget(iterateSubcooling, 3, 3);
     auto* air = new QGroupBox("Air");
@@ -80,27 +54,19 @@ void OpcDialog::build() {
                                 "Volumetric flow rate"};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(airLabels[i]);
-        ag->addWidget(label, i, 0);
-        ag->addWidget(airValues[i], i, 1);
-        ag->addWidget(airUnits[i], i, 2);
+        gridRow(ag, i, label, airValues[i], airUnits[i]);
         if (i == 3) label->hide();
     }
     airFlow->hide();
     unitVolFlow->hide();
-    auto* units = new QGroupBox("Units");
-    auto* ul = new QVBoxLayout(units);
-    ul->addWidget(siUnits);
-    ul->addWidget(britishUnits);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    auto* units = unitsBox(siUnits, britishUnits);
+    auto* buttons = okCancelButtons(this, &OpcDialog::onOk);
     auto* top = new QVBoxLayout(this);
     top->addWidget(ref);
     top->addWidget(air);
     top->addWidget(units);
     top->addWidget(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &OpcDialog::onOk);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(siUnits, &QCheckBox::clicked, this, &OpcDialog::onUnitsToggle);
     connect(britishUnits, &QCheckBox::clicked, this, &OpcDialog::onUnitsToggle);
     connect(iterateSubcooling, &QRadioButton::clicked, this, &OpcDialog::onIterateSubcooling);
@@ -138,12 +104,7 @@ bool OpcDialog::exchange(bool save) {
     dx.check(iterateSubcooling, d.m_bIterateSubcooling);
     dx.check(massFlowGiven, d.m_bMassFlowGiven);
     showRowsOfMode();
-    if (dx.failed()) {
-        m_message(dx.message());
-        dx.failedControl()->setFocus();
-        return false;
-    }
-    return true;
+    return exchangeDone(dx, m_message);
 }
 
 void OpcDialog::showRowsOfMode() {
@@ -158,16 +119,7 @@ void OpcDialog::showRowsOfMode() {
     for (QLineEdit* e : {refCaption[3], refUnit[3], refValue[3]}) e->setEnabled(rowInUse);
 }
 
-void OpcDialog::onUnitsToggle() {
-    const int was = m_d.m_bSiUnits;
-    if (!exchange(true)) {
-        exchange(false);
-        return;
-    }
-    m_d.m_bSiUnits = was;
-    m_d.ToggleUnits();
-    exchange(false);
-}
+void OpcDialog::onUnitsToggle() { toggleUnits(*this, m_d); }
 
 void OpcDialog::onIterateSubcooling() {
     if (!exchange(true)) return;
@@ -197,26 +149,23 @@ namespace korvex {
 Opc7Dialog::Opc7Dialog(QWidget* parent, EditOpc7& data, MessageFn message)
     : QDialog(parent), m_d(data), m_message(std::move(message)) {
     setWindowTitle("Evaporator Operating Conditions");
-    bubbleTemp = edit(this, "edit1069", false);
-    subcooling = edit(this, "edit1077", false);
-    satTemp = edit(this, "edit1078", false);
-    superheat = edit(this, "edit1079", false);
-    massFlow = edit(this, "edit1080", false);
-    unitBubble = edit(this, "unit1068", true);
-    unitSubcool = edit(this, "unit1070", true);
-    unitSat = edit(this, "unit1072", true);
-    unitSuperheat = edit(this, "unit1074", true);
-    unitMass = edit(this, "unit1076", true);
-    airTemp = edit(this, "edit1005", false);
-    airPressure = edit(this, "edit1010", false);
-    airRh = edit(this, "edit1012", false);
-    unitTemp = edit(this, "unit1034", true);
-    unitPressure = edit(this, "unit1035", true);
-    unitFraction = edit(this, "unit1043", true);
-    siUnits = new QCheckBox("SI Units", this);
-    siUnits->setObjectName("check1013");
-    britishUnits = new QCheckBox("British Units", this);
-    britishUnits->setObjectName("check1018");
+    bubbleTemp = lineEdit(this, "edit1069", false);
+    subcooling = lineEdit(this, "edit1077", false);
+    satTemp = lineEdit(this, "edit1078", false);
+    superheat = lineEdit(this, "edit1079", false);
+    massFlow = lineEdit(this, "edit1080", false);
+    unitBubble = lineEdit(this, "unit1068", true);
+    unitSubcool = lineEdit(this, "unit1070", true);
+    unitSat = lineEdit(this, "unit1072", true);
+    unitSuperheat = lineEdit(this, "unit1074", true);
+    unitMass = lineEdit(this, "unit1076", true);
+    airTemp = lineEdit(this, "edit1005", false);
+    airPressure = lineEdit(this, "edit1010", false);
+    airRh = lineEdit(this, "edit1012", false);
+    unitTemp = lineEdit(this, "unit1034", true);
+    unitPressure = lineEdit(this, "unit1035", true);
+    unitFraction = lineEdit(this, "unit1043", true);
+    unitChecks(this, "check1018", siUnits, britishUnits);
 
     auto* ref = new QGroupBox("Refrigerant");
     auto* rg = new QGridLayout(ref);
@@ -224,34 +173,20 @@ Opc7Dialog::Opc7Dialog(QWidget* parent, EditOpc7& data, MessageFn message)
                              "Mass flow rate (estimate)"};
     QLineEdit* values[5] = {bubbleTemp, subcooling, satTemp, superheat, massFlow};
     QLineEdit* units[5] = {unitBubble, unitSubcool, unitSat, unitSuperheat, unitMass};
-    for (int i = 0; i < 5; ++i) {
-        rg->addWidget(new QLabel(labels[i]), i, 0);
-        rg->addWidget(values[i], i, 1);
-        rg->addWidget(units[i], i, 2);
-    }
+    for (int i = 0; i < 5; ++i) gridRow(rg, i, new QLabel(labels[i]), values[i], units[i]);
     auto* air = new QGroupBox("Air");
     auto* ag = new QGridLayout(air);
     const char* airLabels[3] = {"Inlet temperature", "Inlet pressure", "Inlet relative humidity"};
     QLineEdit* airValues[3] = {airTemp, airPressure, airRh};
     QLineEdit* airUnits[3] = {unitTemp, unitPressure, unitFraction};
-    for (int i = 0; i < 3; ++i) {
-        ag->addWidget(new QLabel(airLabels[i]), i, 0);
-        ag->addWidget(airValues[i], i, 1);
-        ag->addWidget(airUnits[i], i, 2);
-    }
-    auto* unitBox = new QGroupBox("Units");
-    auto* ul = new QVBoxLayout(unitBox);
-    ul->addWidget(siUnits);
-    ul->addWidget(britishUnits);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    for (int i = 0; i < 3; ++i) gridRow(ag, i, new QLabel(airLabels[i]), airValues[i], airUnits[i]);
+    auto* unitBox = unitsBox(siUnits, britishUnits);
+    auto* buttons = okCancelButtons(this, &Opc7Dialog::onOk);
     auto* top = new QVBoxLayout(this);
     top->addWidget(ref);
     top->addWidget(air);
     top->addWidget(unitBox);
     top->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &Opc7Dialog::onOk);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(siUnits, &QCheckBox::clicked, this, &Opc7Dialog::onUnitsToggle);
     connect(britishUnits, &QCheckBox::clicked, this, &Opc7Dialog::onUnitsToggle);
     for (QLineEdit* e : {bubbleTemp, subcooling, satTemp, superheat, massFlow, airTemp, airPressure, airRh})
@@ -280,24 +215,10 @@ bool Opc7Dialog::exchange(bool save) {
     dx.caption(unitMass, d.m_strMassUnit);
     dx.check(siUnits, d.m_bSiUnits);
     dx.check(britishUnits, d.m_bBritishUnits);
-    if (dx.failed()) {
-        m_message(dx.message());
-        dx.failedControl()->setFocus();
-        return false;
-    }
-    return true;
+    return exchangeDone(dx, m_message);
 }
 
-void Opc7Dialog::onUnitsToggle() {
-    const int was = m_d.m_bSiUnits;
-    if (!exchange(true)) {
-        exchange(false);
-        return;
-    }
-    m_d.m_bSiUnits = was;
-    m_d.ToggleUnits();
-    exchange(false);
-}
+void Opc7Dialog::onUnitsToggle() { toggleUnits(*this, m_d); }
 
 void Opc7Dialog::onOk() {
     if (exchange(true)) accept();

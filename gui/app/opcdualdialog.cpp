@@ -1,12 +1,10 @@
 #include "opcdualdialog.h"
 
 #include "dataexchange.h"
+#include "dialogparts.h"
 #include "guistate.h"
 
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -16,15 +14,8 @@ namespace korvex {
 namespace {
 
 QLineEdit* edit(QWidget* parent, int id, const char* kind, bool readOnly) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString("%1%2").arg(kind).arg(id));
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->setFrame(false);
-    } else {
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance("00000.0000"));
-    }
+    QLineEdit* e = lineEdit(parent, QString("%1%2").arg(kind).arg(id), readOnly);
+    if (!readOnly) e->setMinimumWidth(e->fontMetrics().horizontalAdvance("00000.0000"));
     return e;
 }
 
@@ -60,11 +51,7 @@ OpcDualDialog::OpcDualDialog(QWidget* parent, EditOpcDual& data, MessageFn messa
     auto* top = new QVBoxLayout(this);
     top->addWidget(buildBlock(evap, false));
     top->addWidget(buildBlock(cond, true));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    top->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &OpcDualDialog::onOk);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    top->addWidget(okCancelButtons(this, &OpcDualDialog::onOk));
     connect(evap.siUnits, &QCheckBox::clicked, this, &OpcDualDialog::onUnitsSi);
     connect(evap.britishUnits, &QCheckBox::clicked, this, &OpcDualDialog::onUnitsSi);
     connect(cond.siUnits, &QCheckBox::clicked, this, &OpcDualDialog::onUnitsBritishCondenser);
@@ -113,11 +100,7 @@ QGroupBox* OpcDualDialog::buildBlock(Block& b, bool c) {
 
     auto* ref = new QGroupBox("Refrigerant");
     auto* rg = new QGridLayout(ref);
-    for (int i = 0; i < 4; ++i) {
-        rg->addWidget(b.refCaption[i], i, 0);
-        rg->addWidget(b.refValue[i], i, 1);
-        rg->addWidget(b.refUnit[i], i, 2);
-    }
+    for (int i = 0; i < 4; ++i) gridRow(rg, i, b.refCaption[i], b.refValue[i], b.refUnit[i]);
     rg->addWidget(b.massFlowGiven, 2, 3);
     rg->addWidget(b.iterate, 3, 3);
     auto* air = new QGroupBox("Air");
@@ -125,17 +108,10 @@ QGroupBox* OpcDualDialog::buildBlock(Block& b, bool c) {
     const char* labels[3] = {"Inlet temperature", "Inlet pressure", "Inlet relative humidity"};
     QLineEdit* airValues[3] = {b.airTemp, b.airPressure, b.airRh};
     QLineEdit* airUnits[3] = {b.unitTemp, b.unitPressure, b.unitFraction};
-    for (int i = 0; i < 3; ++i) {
-        ag->addWidget(new QLabel(labels[i]), i, 0);
-        ag->addWidget(airValues[i], i, 1);
-        ag->addWidget(airUnits[i], i, 2);
-    }
+    for (int i = 0; i < 3; ++i) gridRow(ag, i, new QLabel(labels[i]), airValues[i], airUnits[i]);
     b.airFlow->hide();
     b.unitVolFlow->hide();
-    auto* unitBox = new QGroupBox("Units");
-    auto* ul = new QVBoxLayout(unitBox);
-    ul->addWidget(b.siUnits);
-    ul->addWidget(b.britishUnits);
+    auto* unitBox = unitsBox(b.siUnits, b.britishUnits);
     auto* row = new QHBoxLayout(b.group);
     row->addWidget(ref);
     row->addWidget(air);
@@ -162,12 +138,7 @@ bool OpcDualDialog::exchange(bool save) {
         for (QLineEdit* e : {cond.refCaption[3], cond.refUnit[3], cond.refValue[3]})
             e->setEnabled(m_d.m_bIterateSubcooling != 0);
     }
-    if (dx.failed()) {
-        m_message(dx.message());
-        dx.failedControl()->setFocus();
-        return false;
-    }
-    return true;
+    return exchangeDone(dx, m_message);
 }
 
 void OpcDualDialog::toggle(bool condenser) {

@@ -1,10 +1,9 @@
 #include "profiledialog.h"
 
 #include "dataexchange.h"
+#include "dialogparts.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,16 +39,12 @@ VelocityProfileDialog::VelocityProfileDialog(QWidget* parent, VelocityProfile& d
 
     auto* upper = new QGridLayout;
     upper->addWidget(useSpecified, 0, 0, 1, 2);
-    upper->addWidget(new QLabel("Specified vol. flow rate"), 1, 0);
-    upper->addWidget(flowSpecified, 1, 1);
-    upper->addWidget(new QLabel("Average face velocity"), 2, 0);
-    upper->addWidget(velSpecified, 2, 1);
+    gridRow(upper, 1, new QLabel("Specified vol. flow rate"), flowSpecified);
+    gridRow(upper, 2, new QLabel("Average face velocity"), velSpecified);
     auto* lower = new QGridLayout;
     lower->addWidget(useIntegrated, 0, 0, 1, 2);
-    lower->addWidget(new QLabel("Integrated vol. flow rate"), 1, 0);
-    lower->addWidget(flowIntegrated, 1, 1);
-    lower->addWidget(new QLabel("Average face velocity"), 2, 0);
-    lower->addWidget(velIntegrated, 2, 1);
+    gridRow(lower, 1, new QLabel("Integrated vol. flow rate"), flowIntegrated);
+    gridRow(lower, 2, new QLabel("Average face velocity"), velIntegrated);
 
     readout = new QGroupBox(this);
     readout->setObjectName("group1137");
@@ -63,10 +58,7 @@ VelocityProfileDialog::VelocityProfileDialog(QWidget* parent, VelocityProfile& d
     rg->addWidget(locationLabel, 1, 0);
     rg->addWidget(location, 1, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &VelocityProfileDialog::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &VelocityProfileDialog::reject);
+    auto* buttons = okCancelButtons(this, &VelocityProfileDialog::OnOK);
     connect(useSpecified, &QCheckBox::clicked, this, &VelocityProfileDialog::OnUseSpecified);
     connect(useIntegrated, &QCheckBox::clicked, this, &VelocityProfileDialog::OnUseIntegrated);
 
@@ -144,14 +136,9 @@ RowColPromptDialog::RowColPromptDialog(QWidget* parent, RowColPrompt& data) : QD
     }
     auto* group = new QGroupBox("Velocity Area Division", this);
     auto* g = new QGridLayout(group);
-    g->addWidget(new QLabel("Number of Rows:"), 0, 0);
-    g->addWidget(rows, 0, 1);
-    g->addWidget(new QLabel("Number of Columns:"), 1, 0);
-    g->addWidget(cols, 1, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    gridRow(g, 0, new QLabel("Number of Rows:"), rows);
+    gridRow(g, 1, new QLabel("Number of Columns:"), cols);
+    auto* buttons = okCancelButtons(this, &QDialog::accept);
     auto* top = new QVBoxLayout(this);
     top->addWidget(group);
     top->addWidget(buttons);

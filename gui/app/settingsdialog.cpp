@@ -1,10 +1,10 @@
 #include "settingsdialog.h"
 
-#include <QDialogButtonBox>
+#include "dialogparts.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,10 +54,7 @@ SettingsDialog::SettingsDialog(QWidget* parent, const PropertyTableList& tables)
     auto* columns = new QHBoxLayout;
     columns->addWidget(select);
     columns->addWidget(tablesBox);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &SettingsDialog::OnOK);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = okCancelButtons(this, &SettingsDialog::OnOK);
     auto* top = new QVBoxLayout(this);
     top->addLayout(columns);
     top->addWidget(buttons);

@@ -247,46 +247,42 @@ std::string EditOpc::WindowCaption() const {
     return m_bOptSelecting ? "Orvik " + c : c;
 }
 
+namespace {
+
+// The mode-7 values with their saved copies converted by f, and the unit texts of the system
+// converted to.
+template <class F>
+void convertOpc7(EditOpc7& o, F f, bool british) {
+    auto both = [&](float& v, float& s, VC k) {
+        v = f(k, v);
+        s = f(k, s);
+    };
+    both(o.m_fAirInletTemp, o.m_fSavedAirTemp, VC::Temperature);
+    both(o.m_fAirInletPressure, o.m_fSavedAirPressure, VC::Pressure);
+    both(o.m_fCondBubbleTemp, o.m_fSavedCondBubbleTemp, VC::Temperature);
+    both(o.m_fCondSubcooling, o.m_fSavedCondSubcooling, VC::TempDifference);
+    both(o.m_fEvapSatTemp, o.m_fSavedEvapSatTemp, VC::Temperature);
+    both(o.m_fEvapSuperheat, o.m_fSavedEvapSuperheat, VC::TempDifference);
+    both(o.m_fMassFlowEstimate, o.m_fSavedMassFlowEstimate, VC::MassFlow);
+    o.m_strPressureUnit = UnitText(VC::Pressure, british);
+    o.m_strTempUnit = o.m_strBubbleUnit = o.m_strSubcoolUnit = o.m_strSatUnit = o.m_strSuperheatUnit =
+        UnitText(VC::Temperature, british);
+    o.m_strMassFlowUnit = o.m_strMassUnit = UnitText(VC::MassFlow, british);
+    o.m_strVolFlowUnit = UnitText(VC::VolumeFlow, british);
+}
+
+}  // namespace
+
 void EditOpc7::ConvertToBritish() {
     if (m_nUnitsHeld == 0) return;
     m_nUnitsHeld = 0;
-    auto both = [](float& v, float& s, VC k) {
-        v = korvex::ToBritish(k, v);
-        s = korvex::ToBritish(k, s);
-    };
-    both(m_fAirInletTemp, m_fSavedAirTemp, VC::Temperature);
-    both(m_fAirInletPressure, m_fSavedAirPressure, VC::Pressure);
-    both(m_fCondBubbleTemp, m_fSavedCondBubbleTemp, VC::Temperature);
-    both(m_fCondSubcooling, m_fSavedCondSubcooling, VC::TempDifference);
-    both(m_fEvapSatTemp, m_fSavedEvapSatTemp, VC::Temperature);
-    both(m_fEvapSuperheat, m_fSavedEvapSuperheat, VC::TempDifference);
-    both(m_fMassFlowEstimate, m_fSavedMassFlowEstimate, VC::MassFlow);
-    m_strPressureUnit = UnitText(VC::Pressure, true);
-    m_strTempUnit = m_strBubbleUnit = m_strSubcoolUnit = m_strSatUnit = m_strSuperheatUnit =
-        UnitText(VC::Temperature, true);
-    m_strMassFlowUnit = m_strMassUnit = UnitText(VC::MassFlow, true);
-    m_strVolFlowUnit = UnitText(VC::VolumeFlow, true);
+    convertOpc7(*this, ToBritish, true);
 }
 
 void EditOpc7::ConvertToSi() {
     if (m_nUnitsHeld == 1) return;
     m_nUnitsHeld = 1;
-    auto both = [](float& v, float& s, VC k) {
-        v = korvex::ToSi(k, v);
-        s = korvex::ToSi(k, s);
-    };
-    both(m_fAirInletTemp, m_fSavedAirTemp, VC::Temperature);
-    both(m_fAirInletPressure, m_fSavedAirPressure, VC::Pressure);
-    both(m_fCondBubbleTemp, m_fSavedCondBubbleTemp, VC::Temperature);
-    both(m_fCondSubcooling, m_fSavedCondSubcooling, VC::TempDifference);
-    both(m_fEvapSatTemp, m_fSavedEvapSatTemp, VC::Temperature);
-    both(m_fEvapSuperheat, m_fSavedEvapSuperheat, VC::TempDifference);
-    both(m_fMassFlowEstimate, m_fSavedMassFlowEstimate, VC::MassFlow);
-    m_strPressureUnit = UnitText(VC::Pressure, false);
-    m_strTempUnit = m_strBubbleUnit = m_strSubcoolUnit = m_strSatUnit = m_strSuperheatUnit =
-        UnitText(VC::Temperature, false);
-    m_strMassFlowUnit = m_strMassUnit = UnitText(VC::MassFlow, false);
-    m_strVolFlowUnit = UnitText(VC::VolumeFlow, false);
+    convertOpc7(*this, ToSi, false);
 }
 
 void EditOpc7::ApplyUnitChoice() {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "veltrix.h"
@@ -110,15 +111,41 @@ protected:
     void TearDown() override { resetLibraryState(); }
 };
 
-// SETUP of bundled fluid files by name (as in data/fluids, without extension) with the bundled
-// pair file; the data folder becomes the working folder, as the relative names expect.
-inline int setupBundled(const std::vector<std::string>& fluids) {
-    std::filesystem::current_path(KORVEX_DATA_DIR);
+// A LibTest run from the data folder, as the relative names of the bundled files expect; the
+// working folder comes back after the test.
+class InDataFolderTest : public LibTest {
+protected:
+    void SetUp() override {
+        LibTest::SetUp();
+        home_ = std::filesystem::current_path();
+        std::filesystem::current_path(KORVEX_DATA_DIR);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(home_);
+        LibTest::TearDown();
+    }
+
+private:
+    std::filesystem::path home_;
+};
+
+// SETUP of bundled fluid files by name (as in data/fluids, without extension) with the pair file
+// given (the bundled one by default), from a working folder that is the data folder; the
+// setup's code and message in code and msg.
+inline void setupNamed(const std::vector<std::string>& fluids, int& code, std::string& msg,
+                       std::string_view bnc = "fluids\\HMX.BNC", std::string_view ref = "DEF") {
     std::vector<std::string> files;
     for (const std::string& f : fluids) files.push_back("fluids\\" + f + ".FLD");
+    SETUP(static_cast<int>(files.size()), files, bnc, ref, code, msg);
+}
+
+// The same with the bundled pair file; the data folder becomes the working folder, as the
+// relative names expect.
+inline int setupBundled(const std::vector<std::string>& fluids) {
+    std::filesystem::current_path(KORVEX_DATA_DIR);
     int code = 0;
     std::string msg;
-    SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "DEF", code, msg);
+    setupNamed(fluids, code, msg);
     return code;
 }
 

@@ -101,16 +101,22 @@ struct SavedTable {
     RefmixArea mix;
 };
 
-// Sets R134A up in the library ("ASH") and fills PTABLE and REFMIX with the table; false when
-// the fluid did not load.
-inline bool buildR134aTable() {
+// Sets R134A up in the library with the "ASH" reference state, from the data folder and back
+// in the caller's; the setup's code.
+inline int setupR134a() {
     const std::filesystem::path here = std::filesystem::current_path();
     std::filesystem::current_path(KORVEX_DATA_DIR);
     int ierr = -1;
     std::string herr;
     veltrix::SETUP(1, {"fluids\\R134A.FLD"}, "fluids\\HMX.BNC", "ASH", ierr, herr);
     std::filesystem::current_path(here);
-    if (ierr != 0) return false;
+    return ierr;
+}
+
+// Sets R134A up (setupR134a) and fills PTABLE and REFMIX with the table; false when the fluid
+// did not load.
+inline bool buildR134aTable() {
+    if (setupR134a() != 0) return false;
     PTABLE = PtableArea{};
     REFMIX = RefmixArea{};
     REFMIX.NCOMP = 1;

@@ -8,6 +8,7 @@
 #include "support/diagfile.h"
 #include "areas/hxareas.h"
 #include "areas/ptable.h"
+#include <platform.h>
 #include <recio.h>
 #include "areas/runctl.h"
 #include "support/stops.h"
@@ -130,6 +131,23 @@ struct Console {
         std::cin.clear();
     }
 };
+
+// A program started in the folder as the front end and the optimiser start it (input at its
+// end, output to a file beside the folder): its exit status and output.
+struct ProgramRun {
+    int status;
+    std::string out;
+};
+
+inline ProgramRun runProgram(const char* program, const fs::path& folder) {
+    CurrentFolder in(folder);
+    const fs::path out = folder.parent_path() / (folder.filename().string() + ".out");
+    ProgramRun r;
+    r.status = platform::run_child(program, {}, {std::nullopt, out});
+    r.out = fileText(out);
+    fs::remove(out);
+    return r;
+}
 
 struct Outcome {
     std::optional<int> stop;            // status, when the routine stopped

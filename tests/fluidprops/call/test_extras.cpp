@@ -28,21 +28,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SpecialTest : public LibTest {
+class SpecialTest : public InDataFolderTest {
 protected:
     void SetUp() override {
-        LibTest::SetUp();
-        home_ = fs::current_path();
-        fs::current_path(KORVEX_DATA_DIR);
+        InDataFolderTest::SetUp();
         VXCALL = {};
         STRPATH = {};
         out_.fill(kVxNotSet);
     }
     void TearDown() override {
-        fs::current_path(home_);
         VXCALL = {};
         STRPATH = {};
-        LibTest::TearDown();
+        InDataFolderTest::TearDown();
     }
 
     void load(const std::vector<std::string>& files, std::vector<double> z) {
@@ -71,7 +68,6 @@ protected:
         SPCLCMD(hfld, iUnits, mode, a, b, out_.data(), units_, iUnit_, texts_.data(), code_, msg_);
     }
 
-    fs::path home_;
     std::array<double, kVxMaxComp + 1> x_{}, y_{}, x3_{};
     std::array<double, kVxMaxOut> out_{};
     std::array<std::string, kVxMaxOut> texts_;

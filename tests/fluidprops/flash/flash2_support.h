@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flash/abfl1.h"
+#include "fluidprops/flash/flash_call.h"
 #include "setup/flags.h"
 #include "fluidprops/fluid_loader.h"
 #include "core/libstate.h"
@@ -43,13 +44,7 @@ protected:
         LibTest::TearDown();
     }
     void load(const std::string& file) {
-        ASSERT_LE(loadPureFluid(file), 0);
-        resetFlashState();
-        int setting = 0, code = 0;
-        std::string msg;
-        FLAGS("GAS CONSTANT", 2, setting, code, msg);
-        ASSERT_EQ(code, 0);
-        ASSERT_EQ(setting, 2);
+        loadWithOwnGasConstant(file, resetFlashState);
     }
     double tc() const { return FLUIDK.tcrit[1]; }
     double pc() const { return FLUIDK.pcrit[1]; }
@@ -61,14 +56,13 @@ private:
     PureX pure_;
 };
 
-// The outputs of one flash call.
-struct Flash {
-    double t = 0, p = 0, d = 0, dl = 0, dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0,
-           w = 0;
-    double x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
-    int code = -1;
-    std::string msg;
-    std::string text() const { return std::string(rtrim(msg)); }
+// The fixture over the bundled fluid of the test's parameter, loaded as load() loads it.
+class BundledFlashTest : public PairFlashTest, public ::testing::WithParamInterface<BundledFluid> {
+protected:
+    void SetUp() override {
+        PairFlashTest::SetUp();
+        load(GetParam().file);
+    }
 };
 
 inline double relErr(double a, double b) { return std::fabs(a - b) / std::fabs(b); }

@@ -33,13 +33,7 @@ Flash dflash(char letter, double d, double b) {
     return f;
 }
 
-class DensityFlash : public PairFlashTest, public ::testing::WithParamInterface<BundledFluid> {
-protected:
-    void SetUp() override {
-        PairFlashTest::SetUp();
-        load(GetParam().file);
-    }
-};
+class DensityFlash : public BundledFlashTest {};
 
 TEST_P(DensityFlash, RecoversSinglePhaseStates) {
     for (const State& st : singlePhaseGrid()) {

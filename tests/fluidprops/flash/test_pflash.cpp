@@ -42,13 +42,7 @@ double valueOf(char letter, const State& st) {
     return letter == 'H' ? st.h : letter == 'S' ? st.s : st.e;
 }
 
-class PressureFlash : public PairFlashTest, public ::testing::WithParamInterface<BundledFluid> {
-protected:
-    void SetUp() override {
-        PairFlashTest::SetUp();
-        load(GetParam().file);
-    }
-};
+class PressureFlash : public BundledFlashTest {};
 
 TEST_P(PressureFlash, RecoversSinglePhaseStates) {
     for (const State& st : singlePhaseGrid()) {

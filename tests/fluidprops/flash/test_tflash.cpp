@@ -33,13 +33,7 @@ Flash tflash(char letter, double t, double b, int kph = 1) {
     return f;
 }
 
-class TemperatureFlash : public PairFlashTest, public ::testing::WithParamInterface<BundledFluid> {
-protected:
-    void SetUp() override {
-        PairFlashTest::SetUp();
-        load(GetParam().file);
-    }
-};
+class TemperatureFlash : public BundledFlashTest {};
 
 // Below Tc a compressed liquid whose energy or enthalpy lies above that of the saturated
 // liquid shares it with a two-phase state of the same isotherm: kph 2 asks for the denser

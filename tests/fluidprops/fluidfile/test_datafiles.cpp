@@ -11,6 +11,7 @@
 #include "core/cp0coef.h"
 #include "core/feqcoef.h"
 #include "fluidfile/fldreader.h"
+#include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
@@ -37,33 +38,17 @@ std::map<std::string, std::map<std::string, std::string>> referenceConstants() {
     return rows;
 }
 
-class DataFiles : public testing::LibTest {
+class DataFiles : public testing::InDataFolderTest {
 protected:
-    void SetUp() override {
-        LibTest::SetUp();
-        old = fs::current_path();
-        fs::current_path(KORVEX_DATA_DIR);
-    }
     // The state a component file is read in at setup: every model code at its default.
     void freshSlot() {
         testing::resetLibraryState();
-        FLDFILES = {};
-        MIXSEL.numcomp = 1;
-        MODFAM("ZRF");
-        MIXSEL.hmxeta = MIXSEL.hmxtcx = MIXSEL.hmxstn = MIXSEL.hmxde = "ZRF";
-        ModcodesArea& c = MODCODES;
-        for (int i = 0; i <= kMaxSlot; ++i) {
-            c.eos[i] = c.cp0[i] = c.eta[i] = c.tcx[i] = "ZRF";
-            FLDFILES.hfldname[i] = fixlen("NUL");
-        }
-        for (int i = 0; i <= kMaxComp; ++i) c.stn[i] = c.de[i] = "ZRF";
+        testing::freshSlots(1, "ZRF");
     }
     void TearDown() override {
-        fs::current_path(old);
         FLDFILES = {};
-        LibTest::TearDown();
+        InDataFolderTest::TearDown();
     }
-    fs::path old;
 };
 
 TEST_F(DataFiles, EveryFileLoadsWithItsPublishedConstants) {

@@ -36,13 +36,7 @@ protected:
     }
     // The fluid in slot 1, evaluated with the gas constant of its own equation.
     void load(const std::string& file) {
-        ASSERT_LE(loadPureFluid(file), 0);
-        resetSaturationState();
-        int setting = 0, code = 0;
-        std::string msg;
-        FLAGS("GAS CONSTANT", 2, setting, code, msg);
-        ASSERT_EQ(code, 0);
-        ASSERT_EQ(setting, 2);
+        loadWithOwnGasConstant(file, resetSaturationState);
     }
     double tc() const { return FLUIDK.tcrit[1]; }
     double pc() const { return FLUIDK.pcrit[1]; }

@@ -26,26 +26,12 @@ int loadFixture(const std::string& name) {
     EXPECT_EQ(loadPureFluid("R134A"), 0);  // the system of one component and its codes
     resetLibraryState();
     resetTransport();
-    FLDFILES = {};
-    MIXSEL.numcomp = 1;
-    MODFAM("ZRF");
-    MIXSEL.hmxeta = MIXSEL.hmxtcx = MIXSEL.hmxstn = MIXSEL.hmxde = "ZRF";
-    ModcodesArea& c = MODCODES;
-    for (int i = 0; i <= kMaxSlot; ++i) {
-        c.eos[i] = c.cp0[i] = c.eta[i] = c.tcx[i] = "ZRF";
-        FLDFILES.hfldname[i] = fixlen("NUL");
-    }
-    for (int i = 0; i <= kMaxComp; ++i) c.stn[i] = c.de[i] = "ZRF";
+    freshSlots(1, "ZRF");
     const std::string path = (std::filesystem::path(KORVEX_REFERENCE_DIR) / "eqnfluids" / (name + ".FLD")).string();
     FLDPATH.callerNames = {path};  // a name the calling program gave, as the setup trusts it
-    FLDFILES.hfldname[1] = fixlen(path);
-    int code = -1;
     std::string msg;
-    SETFLD(1, FLDFILES.hfldname, 0, code, msg);
+    const int code = readPureFile(path, msg);
     EXPECT_EQ(code, 0) << msg;
-    MODFAM(MODCODES.eos[1]);
-    REFSTATE.tref[1] = 298.15;
-    REFSTATE.dref[1] = 0.001;
     return code;
 }
 

@@ -12,17 +12,7 @@
 namespace veltrix::testing {
 namespace {
 
-class TrnFiles : public SetupTest {
-protected:
-    void SetUp() override {
-        SetupTest::SetUp();
-        resetTransportData();
-    }
-    void TearDown() override {
-        resetTransportData();
-        SetupTest::TearDown();
-    }
-};
+class TrnFiles : public TransportDataTest<SetupTest> {};
 
 struct Expected {
     const char* fluid;

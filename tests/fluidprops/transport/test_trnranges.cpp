@@ -13,17 +13,7 @@
 namespace veltrix::testing {
 namespace {
 
-class TrnRanges : public SetupTest {
-protected:
-    void SetUp() override {
-        SetupTest::SetUp();
-        resetTransportData();
-    }
-    void TearDown() override {
-        resetTransportData();
-        SetupTest::TearDown();
-    }
-};
+class TrnRanges : public TransportDataTest<SetupTest> {};
 
 // R-152a's viscosity has a close-packed pole in its residual term near 217 K on the saturated
 // liquid: below it the value turned negative (561), just above it grew without bound.

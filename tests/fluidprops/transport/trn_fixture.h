@@ -15,16 +15,20 @@ inline void resetTransportData() {
     TRNPAIRS = {};
 }
 
-class TrnBlockTest : public LibTest {
+// The base fixture with the transport data reset around each test.
+template <class Base>
+class TransportDataTest : public Base {
 protected:
     void SetUp() override {
-        LibTest::SetUp();
+        Base::SetUp();
         resetTransportData();
     }
     void TearDown() override {
         resetTransportData();
-        LibTest::TearDown();
+        Base::TearDown();
     }
 };
+
+class TrnBlockTest : public TransportDataTest<LibTest> {};
 
 }  // namespace veltrix::testing

@@ -197,27 +197,13 @@ TEST(Banner, InteractiveEnd) {
 }
 
 // The programs themselves, started as the front end and the optimiser start them.
-struct ProgramRun {
-    int status;
-    std::string out;
-};
-
-ProgramRun start(const char* program, const fs::path& folder) {
-    CurrentFolder in(folder);
-    const fs::path out = folder.parent_path() / (folder.filename().string() + ".out");
-    ProgramRun r;
-    r.status = platform::run_child(program, {}, {std::nullopt, out});
-    r.out = fileText(out);
-    fs::remove(out);
-    return r;
-}
 
 TEST(Programs, EmptyDataFolderEndsAtTheMissingTable) {
     for (const char* program : {FRIMO_PROGRAM, IFRIMO_PROGRAM}) {
         SCOPED_TRACE(program);
         TempDir dir;
         fs::create_directories(dir.path() / "data" / "diag");
-        ProgramRun r = start(program, dir.path() / "data");
+        ProgramRun r = runProgram(program, dir.path() / "data");
         EXPECT_EQ(r.status, exitStatus(Ending::InputError));
         EXPECT_EQ(r.out.substr(0, 61), " Error in opening the look-up table.\n Program is terminated.\n");
         EXPECT_EQ(fileText(dir.path() / "data" / "diag" / "diag.res"), kFirst);
@@ -243,7 +229,7 @@ TEST(Programs, ExampleRunCompletes) {
             << "R134A.ev\n" << fileText(fs::path(KORVEX_DATA_DIR) / "table" / "R134A.ev");
         std::ofstream(data / "Table" / "usetable.txt") << " 1\n";
 
-        ProgramRun r = start(program, data);
+        ProgramRun r = runProgram(program, data);
         EXPECT_EQ(r.status, 0) << r.out;
         const bool quiet = std::string(program) == IFRIMO_PROGRAM;
         if (quiet) {

@@ -8,6 +8,7 @@
 
 #include "saturation/saturation.h"
 #include "setup/setup.h"
+#include "simulator/r134a_table.h"
 #include "eos/tdprops.h"
 
 #include <cmath>
@@ -231,15 +232,7 @@ class TwoPhase : public RefSide {
 protected:
     static inline bool loaded = false;
 
-    static void SetUpTestSuite() {
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(KORVEX_DATA_DIR);
-        int ierr = -1;
-        std::string herr;
-        veltrix::SETUP(1, {"fluids\\R134A.FLD"}, "fluids\\HMX.BNC", "ASH", ierr, herr);
-        std::filesystem::current_path(here);
-        loaded = ierr == 0;
-    }
+    static void SetUpTestSuite() { loaded = tabletest::setupR134a() == 0; }
     void SetUp() override {
         RefSide::SetUp();
         ASSERT_TRUE(loaded) << "R134a did not load";

@@ -13,6 +13,7 @@
 #include "tube/twopht.h"
 
 #include "setup/setup.h"
+#include "simulator/r134a_table.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,7 @@ class Segments : public ::testing::Test {
 protected:
     static inline bool loaded = false;
 
-    static void SetUpTestSuite() {
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(KORVEX_DATA_DIR);
-        int ierr = -1;
-        std::string herr;
-        veltrix::SETUP(1, {"fluids\\R134A.FLD"}, "fluids\\HMX.BNC", "ASH", ierr, herr);
-        std::filesystem::current_path(here);
-        loaded = ierr == 0;
-    }
+    static void SetUpTestSuite() { loaded = tabletest::setupR134a() == 0; }
 
     void SetUp() override {
         ASSERT_TRUE(loaded) << "R134a did not load";

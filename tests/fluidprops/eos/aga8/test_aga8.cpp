@@ -18,27 +18,22 @@ namespace {
 constexpr int kIds[21] = {101, 16, 31, 102, 103, 140, 104, 150, 105, 106, 107,
                           108, 109, 110, 12,  20, 17, 1,   32,  10,  19};
 
-class Aga8Test : public testing::LibTest {
+class Aga8Test : public testing::InDataFolderTest {
 protected:
     void SetUp() override {
-        LibTest::SetUp();
+        InDataFolderTest::SetUp();
         FLDFILES = {};
         MODREQ = {};
         LASTSETUP = {};
-        here_ = std::filesystem::current_path();
-        std::filesystem::current_path(KORVEX_DATA_DIR);
     }
     void TearDown() override {
-        std::filesystem::current_path(here_);
         AGA8SAVED = {};
         AGA8WORK = {};
         FLDFILES = {};
-        LibTest::TearDown();
+        InDataFolderTest::TearDown();
     }
     int setup(const std::vector<std::string>& fluids) {
-        std::vector<std::string> files;
-        for (const std::string& f : fluids) files.push_back("fluids\\" + f + ".FLD");
-        SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "DEF", code_, msg_);
+        testing::setupNamed(fluids, code_, msg_);
         // Pairs the binary-parameter file lacks (117) still give a loaded system.
         return code_ == 117 ? 0 : code_;
     }
@@ -55,7 +50,6 @@ protected:
     std::string msg() const { return std::string(rtrim(msg_)); }
     int code_ = 0;
     std::string msg_;
-    std::filesystem::path here_;
 };
 
 // The residual part alone, over a system of the 21 components that only names them.

@@ -15,6 +15,7 @@
 #include "core/bncpairs.h"
 #include "core/cubick.h"
 #include "fluidfile/fldreader.h"
+#include "fluidprops/fluid_loader.h"
 #include "setup/flags.h"
 #include "fluidprops/lib_fixture.h"
 #include "eos/phiderv.h"
@@ -59,14 +60,7 @@ public:
     // Fluid files into slots 1..n and the multi-fluid model over them.
     static int loadFluids(const std::vector<std::string>& files) {
         namespace fs = std::filesystem;
-        FLDFILES = {};
-        ModcodesArea& c = MODCODES;
-        for (int i = 0; i <= kMaxSlot; ++i) {
-            c.eos[i] = c.cp0[i] = c.eta[i] = c.tcx[i] = "ZRF";
-            FLDFILES.hfldname[i] = fixlen("NUL");
-        }
-        for (int i = 0; i <= kMaxComp; ++i) c.stn[i] = c.de[i] = "ZRF";
-        MIXSEL.hmxeta = MIXSEL.hmxtcx = MIXSEL.hmxstn = MIXSEL.hmxde = "ZRF";
+        defaultSlots();
         fs::current_path(KORVEX_DATA_DIR);
         const int n = static_cast<int>(files.size());
         MIXSEL.numcomp = n;

@@ -13,6 +13,7 @@
 #include "eos/arhmx.h"
 #include "core/bncpairs.h"
 #include "fluidfile/fldreader.h"
+#include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
 #include "core/libstate.h"
 
@@ -51,17 +52,8 @@ protected:
     static void loadFluids(const std::vector<std::string>& files) {
         resetLibraryState();
         clearFijCache();
-        FLDFILES = {};
         const int n = static_cast<int>(files.size());
-        MIXSEL.numcomp = n;
-        MODFAM("HMX");
-        MIXSEL.hmxeta = MIXSEL.hmxtcx = MIXSEL.hmxstn = MIXSEL.hmxde = "ZRF";
-        ModcodesArea& c = MODCODES;
-        for (int i = 0; i <= kMaxSlot; ++i) {
-            c.eos[i] = c.cp0[i] = c.eta[i] = c.tcx[i] = "ZRF";
-            FLDFILES.hfldname[i] = fixlen("NUL");
-        }
-        for (int i = 0; i <= kMaxComp; ++i) c.stn[i] = c.de[i] = "ZRF";
+        freshSlots(n, "HMX");
         std::filesystem::current_path(KORVEX_DATA_DIR);
         for (int i = 1; i <= n; ++i) {
             FLDFILES.hfldname[i] = fixlen("fluids\\" + files[static_cast<std::size_t>(i - 1)] + ".FLD");

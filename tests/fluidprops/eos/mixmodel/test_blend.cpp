@@ -20,21 +20,14 @@ namespace {
 
 constexpr double kRefGasConstant = 8.31446261815324;  // the tables' mixture constant
 
-class BlendTest : public LibTest {
+class BlendTest : public InDataFolderTest {
 protected:
     void SetUp() override {
-        LibTest::SetUp();
-        home_ = std::filesystem::current_path();
-        std::filesystem::current_path(KORVEX_DATA_DIR);
+        InDataFolderTest::SetUp();
         FLDFILES = {};
         MODREQ = {};
         LASTSETUP = {};
     }
-    void TearDown() override {
-        std::filesystem::current_path(home_);
-        LibTest::TearDown();
-    }
-    std::filesystem::path home_;
 };
 
 // First row of the table whose phase column is "liquid": T, D, P.

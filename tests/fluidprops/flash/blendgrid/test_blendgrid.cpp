@@ -37,9 +37,7 @@ class BlendGrid : public MixFlashTest {
 protected:
     bool setUpBlend(const std::string& name) {
         blend_ = blendOf(name);
-        std::vector<std::string> names;
-        for (const std::string& f : blend_.files) names.push_back("fluids\\" + f + ".FLD");
-        SETUP(static_cast<int>(names.size()), names, "fluids\\HMX.BNC", "DEF", code_, msg_);
+        setupNamed(blend_.files, code_, msg_);
         resetSat();
         resetFlash();
         return code_ <= 0;

@@ -9,21 +9,13 @@
 
 #include "flash/abfl1.h"
 #include "flash/fl2core.h"
+#include "fluidprops/flash/flash_call.h"
 #include "fluidprops/saturation/mixsat/mixsat_support.h"
 #include "flash/sath.h"
 #include "saturation/saturation.h"
 #include "flash/tpflsh.h"
 
 namespace veltrix::testing {
-
-struct Flash {
-    double t = 0, p = 0, d = 0, dl = 0, dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0,
-           w = 0;
-    double x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
-    int code = -1;
-    std::string msg;
-    std::string text() const { return std::string(rtrim(msg)); }
-};
 
 struct Envelope {
     double tb = 0, td = 0, dlb = 0, dvb = 0, dld = 0, dvd = 0;

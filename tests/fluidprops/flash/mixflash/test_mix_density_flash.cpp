@@ -13,6 +13,7 @@
 #include "flash/fl2any.h"
 #include "flash/fl2td.h"
 #include "flash/flshtpd.h"
+#include "fluidprops/flash/flash_call.h"
 #include "fluidprops/saturation/mixsat/mixsat_support.h"
 #include "saturation/satd.h"
 #include "saturation/satgv.h"
@@ -24,13 +25,7 @@ namespace {
 
 double rel(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
 
-struct Split {
-    double t = 0, p = 0, d = 0, dl = 0, dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0,
-           w = 0;
-    double x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
-    int code = -1;
-    std::string msg;
-};
+using Split = Flash;
 
 struct Sat {
     double t = 0, p = 0, dl = 0, dv = 0;

@@ -16,6 +16,7 @@
 #include "fluidfile/fldident.h"
 #include "core/fldinfo.h"
 #include "fluidprops/eos/props/props_support.h"
+#include "fluidprops/ref_blends.h"
 #include "setup/setup.h"
 #include "eos/tdprops.h"
 
@@ -27,55 +28,25 @@ using testing::CsvTable;
 using testing::referencePath;
 
 constexpr const char* kBncFile = "fluids\\HMX.BNC";
+using testing::Blend;
+using testing::blendOf;
 // The reference tables take the residual part of the mixture and the ideal-gas pressure with
-// this one constant (CODATA 2018) and each component's ideal-gas heat capacity with its own
+// one constant, kRefGasConstant, and each component's ideal-gas heat capacity with its own
 // equation's constant (their cv differs from the one-constant form by exactly that).
-constexpr double kRefGasConstant = 8.31446261815324;
+using testing::kRefGasConstant;
 constexpr double kTol = 1e-7;
 
-// Fluid file of each component name used in the reference tables.
-const std::map<std::string, std::string> kFileOf = {
-    {"R32", "R32"}, {"R125", "R125"}, {"R134a", "R134A"}, {"R143a", "R143A"}};
-
-struct Blend {
-    std::vector<std::string> files;
-    std::array<double, kMaxComp + 1> x{};
-};
-
-Blend blendOf(const std::string& name) {
-    const CsvTable comp(referencePath("compositions.csv"));
-    Blend b;
-    for (std::size_t i = 0; i < comp.size(); ++i) {
-        if (comp.text(i, "mixture") != name) continue;
-        b.files.push_back(kFileOf.at(comp.text(i, "component")));
-        b.x[b.files.size()] = comp.num(i, "mole_fraction");
-    }
-    return b;
-}
-
-class MixData : public testing::LibTest {
+class MixData : public testing::InDataFolderTest {
 protected:
-    void SetUp() override {
-        LibTest::SetUp();
-        home_ = fs::current_path();
-        fs::current_path(KORVEX_DATA_DIR);
-    }
-    void TearDown() override {
-        fs::current_path(home_);
-        LibTest::TearDown();
-    }
 
     // Sets the blend up from the bundled file; code and message of the setup.
     int setupBlend(const Blend& b) {
-        std::vector<std::string> names;
-        for (const std::string& f : b.files) names.push_back("fluids\\" + f + ".FLD");
-        SETUP(static_cast<int>(names.size()), names, kBncFile, "DEF", code_, msg_);
+        testing::setupNamed(b.files, code_, msg_, kBncFile);
         return code_;
     }
 
     int code_ = 0;
     std::string msg_;
-    fs::path home_;
 };
 
 // Every pair record names its fluids by CAS numbers that the library turns into the bundled
@@ -142,7 +113,7 @@ TEST_F(MixData, BlendsMatchReferenceTables) {
         std::string msg;
         FLAGS("GAS CONSTANT", 1, setting, code, msg);
         double rlib = 0;
-        RMIXGAS(b.x.data(), rlib);
+        RMIXGAS(b.z.data(), rlib);
         ASSERT_GT(rlib, 8.3);
         const double ratio = kRefGasConstant / rlib;
         const auto idealCv = [&](double t, double d, double& mix, double& own) {
@@ -152,12 +123,12 @@ TEST_F(MixData, BlendsMatchReferenceTables) {
                 e[i] = 1;
                 double p0 = 0, e0 = 0, h0 = 0, s0 = 0, cv0 = 0, cp0 = 0, w0 = 0, a0 = 0, g0 = 0;
                 IGPROPS(t, d, e.data(), p0, e0, h0, s0, cv0, cp0, w0, a0, g0);
-                mix += b.x[i] * cv0;
+                mix += b.z[i] * cv0;
                 // The tables evaluate a component's ideal part at tau = Tc/T (critical, not
                 // reducing temperature: they differ for R-134a), the library's at tz/T; cv0
                 // depends on tau alone, so the tables' value is the library's at T tz/Tc.
                 IGPROPS(t * FLUIDK.tz[i] / FLUIDK.tcrit[i], d, e.data(), p0, e0, h0, s0, cv0, cp0, w0, a0, g0);
-                own += b.x[i] * cv0 * FLUIDK.rfile[i] / rlib;
+                own += b.z[i] * cv0 * FLUIDK.rfile[i] / rlib;
             }
         };
 
@@ -167,7 +138,7 @@ TEST_F(MixData, BlendsMatchReferenceTables) {
             const double t = ref.num(r, "T_K"), d = ref.num(r, "D_mol_per_L");
             SCOPED_TRACE("T=" + std::to_string(t) + " D=" + std::to_string(d) + " " + ref.text(r, "phase"));
             double p = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, hjt = 0;
-            PROPTD(t, d, b.x.data(), p, e, h, s, cv, cp, w, hjt);
+            PROPTD(t, d, b.z.data(), p, e, h, s, cv, cp, w, hjt);
             double cv0 = 0, cv0own = 0;
             idealCv(t, d, cv0, cv0own);
             const double cvt = (cv - cv0) * ratio + cv0own;

@@ -29,24 +29,13 @@ inline const std::vector<SplBlend>& bundledBlends() {
     return b;
 }
 
-class SplineTest : public LibTest {
+class SplineTest : public InDataFolderTest {
 protected:
-    void SetUp() override {
-        LibTest::SetUp();
-        home_ = std::filesystem::current_path();
-        std::filesystem::current_path(KORVEX_DATA_DIR);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(home_);
-        LibTest::TearDown();
-    }
     // Sets up the files with the bundled binary-parameter file; z receives the composition.
     void load(const std::vector<std::string>& files, const std::vector<double>& comp) {
-        std::vector<std::string> names;
-        for (const std::string& f : files) names.push_back("fluids\\" + f + ".FLD");
         int code = 0;
         std::string msg;
-        SETUP(static_cast<int>(names.size()), names, "fluids\\HMX.BNC", "DEF", code, msg);
+        setupNamed(files, code, msg);
         ASSERT_LE(code, 0) << msg;
         z_.fill(0);
         for (std::size_t i = 0; i < comp.size(); ++i) z_[i + 1] = comp[i];
@@ -54,7 +43,6 @@ protected:
     void load(const SplBlend& b) { load(b.files, b.z); }
 
     std::array<double, kMaxComp + 1> z_{};
-    std::filesystem::path home_;
 };
 
 }  // namespace veltrix::testing

@@ -9,18 +9,15 @@
 
 namespace veltrix::testing {
 
-class DataFolderTest : public LibTest {
+class DataFolderTest : public InDataFolderTest {
 protected:
     void SetUp() override {
-        LibTest::SetUp();
+        InDataFolderTest::SetUp();
         clear();
-        here_ = std::filesystem::current_path();
-        std::filesystem::current_path(KORVEX_DATA_DIR);
     }
     void TearDown() override {
-        std::filesystem::current_path(here_);
         clear();
-        LibTest::TearDown();
+        InDataFolderTest::TearDown();
     }
     static void clear() {
         FLDFILES = {};
@@ -33,9 +30,6 @@ protected:
     int code_ = 0;
     std::string msg_;
     double x_[21] = {}, z_[21] = {};
-
-private:
-    std::filesystem::path here_;
 };
 
 }  // namespace veltrix::testing

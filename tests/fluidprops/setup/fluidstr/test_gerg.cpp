@@ -12,9 +12,7 @@ namespace {
 class GergTest : public testing::DataFolderTest {
 protected:
     int setup(const std::vector<std::string>& fluids) {
-        std::vector<std::string> files;
-        for (const std::string& f : fluids) files.push_back("fluids\\" + f + ".FLD");
-        SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "DEF", code_, msg_);
+        testing::setupNamed(fluids, code_, msg_);
         return code_;
     }
     double pressure(double t, double d, const double* x) {

@@ -17,9 +17,7 @@ protected:
         setup({"R32", "R143A"});
     }
     int setup(const std::vector<std::string>& fluids) {
-        std::vector<std::string> files;
-        for (const std::string& f : fluids) files.push_back("fluids\\" + f + ".FLD");
-        SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "DEF", code_, msg_);
+        testing::setupNamed(fluids, code_, msg_);
         EXPECT_LE(code_, 0) << msg();
         return code_;
     }

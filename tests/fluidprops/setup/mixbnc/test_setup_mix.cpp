@@ -32,9 +32,7 @@ protected:
         BncTest::TearDown();
     }
     int setup(const std::vector<std::string>& fluids, const std::string& bnc = "T.BNC") {
-        std::vector<std::string> files;
-        for (const std::string& f : fluids) files.push_back("fluids\\" + f + ".FLD");
-        SETUP(static_cast<int>(files.size()), files, bnc, "NA", code_, msg_);
+        testing::setupNamed(fluids, code_, msg_, bnc, "NA");
         return code_;
     }
 };

@@ -182,20 +182,6 @@ TEST_F(CoilPass, RepeatedRunGivesIdenticalResults) {
 }
 
 // The programs on their fatal paths: both end with status 0.
-struct ProgramRun {
-    int status;
-    std::string out;
-};
-
-ProgramRun start(const char* program, const fs::path& folder) {
-    CurrentFolder in(folder);
-    const fs::path out = folder.parent_path() / (folder.filename().string() + ".out");
-    ProgramRun r;
-    r.status = platform::run_child(program, {}, {std::nullopt, out});
-    r.out = fileText(out);
-    fs::remove(out);
-    return r;
-}
 
 TEST(CoilPassPrograms, TooLargeFlowDrivesThePressureBelowZero) {
     for (const char* program : {FRIMO_PROGRAM, IFRIMO_PROGRAM}) {
@@ -204,7 +190,7 @@ TEST(CoilPassPrograms, TooLargeFlowDrivesThePressureBelowZero) {
         TempDir dir;
         const fs::path data = dir.path() / "data";
         layFolder(data, {}, opc5(26.7, 0.5, 380.0, 0.2, 3000.0));
-        ProgramRun r = start(program, data);
+        ProgramRun r = runProgram(program, data);
         EXPECT_EQ(r.status, frimo::exitStatus(frimo::Ending::RunFailed));
         const std::string lines1 = "  Calculated refrigerant pressure in evaporator < 0\n"
                                    "  Probable reason: too high mass flow rate.\n";
@@ -231,7 +217,7 @@ TEST(CoilPassPrograms, AirColderThanTheRefrigerantEndsTheRun) {
         TempDir dir;
         const fs::path data = dir.path() / "data";
         layFolder(data, {}, opc5(0.0, 0.5, 380.0, 0.2, 100.0));
-        ProgramRun r = start(program, data);
+        ProgramRun r = runProgram(program, data);
         EXPECT_EQ(r.status, frimo::exitStatus(frimo::Ending::InputError));
         const std::string message = "\n"
                                     "  Inlet air temperature < refrigerant saturation temperature\n"
