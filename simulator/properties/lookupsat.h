@@ -90,7 +90,18 @@ inline void compositionBetween(const SlotLevelComp& a, int i, const int lo[2], c
                                double fp, MoleFractions& out) {
     const std::array<double, kTabComp + 1>*a0 = a.level(i), *a1 = a.level(i + 1);
     const double *l0 = a0[lo[0]].data(), *u0 = a0[up[0]].data(), *l1 = a1[lo[1]].data(), *u1 = a1[up[1]].data();
-    for (int c = 1; c <= 5; ++c) {
+    int c = 1;
+#if defined(__SSE2__)
+    // Two slots a step, each lane the scalar form's operations in its order.
+    const __m128d g0 = _mm_set1_pd(f[0]), g1 = _mm_set1_pd(f[1]), gp = _mm_set1_pd(fp);
+    for (; c + 1 <= 5; c += 2) {
+        const __m128d x0 = _mm_loadu_pd(l0 + c), x1 = _mm_loadu_pd(l1 + c);
+        const __m128d v0 = _mm_add_pd(x0, _mm_mul_pd(g0, _mm_sub_pd(_mm_loadu_pd(u0 + c), x0)));
+        const __m128d v1 = _mm_add_pd(x1, _mm_mul_pd(g1, _mm_sub_pd(_mm_loadu_pd(u1 + c), x1)));
+        _mm_storeu_pd(&out[c], _mm_add_pd(v0, _mm_mul_pd(gp, _mm_sub_pd(v1, v0))));
+    }
+#endif
+    for (; c <= 5; ++c) {
         const double v0 = l0[c] + f[0] * (u0[c] - l0[c]);
         const double v1 = l1[c] + f[1] * (u1[c] - l1[c]);
         out[c] = v0 + fp * (v1 - v0);
