@@ -100,8 +100,15 @@ bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp) {
 // A line in p is off by over a kelvin between the widest-spaced levels at low pressure.
 namespace {
 
-double lnRatio(double a, double b, LookupLogArea::Entry& e) {
-    if (!(a == e.a && b == e.b)) e = {a, b, std::log(a / b)};
+double lnRatio(double a, double b, LookupLogArea::Pair& m) {
+    for (int k = 0; k < 2; ++k)
+        if (a == m.e[k].a && b == m.e[k].b) {
+            m.older = 1 - k;
+            return m.e[k].value;
+        }
+    LookupLogArea::Entry& e = m.e[m.older];
+    e = {a, b, std::log(a / b)};
+    m.older = 1 - m.older;
     return e.value;
 }
 

@@ -22,13 +22,17 @@ struct LookupCountArea {
 inline LookupCountArea LOOKUPCNT;
 
 // ln(a / b) of the latest look-ups, keyed on the exact operands: the look-ups of a march mostly
-// stay at one pressure and between one pair of levels. One entry per use (the pressure over its
-// lower level; the upper level over the lower).
+// stay between one pair of levels, at the pressures of a segment's two ends. Per use (the
+// pressure over its lower level; the upper level over the lower) the two latest operand pairs.
 struct LookupLogArea {
     struct Entry {
         double a = std::numeric_limits<double>::quiet_NaN(), b = a, value = 0;
     };
-    Entry atLevel, levelPair;
+    struct Pair {
+        Entry e[2];
+        int older = 0;
+    };
+    Pair atLevel, levelPair;
 };
 inline LookupLogArea LOOKUPLOG;
 
