@@ -76,15 +76,17 @@ Anchors saturationAnchors(int lo, int up, int l, const SlotLevel& key, double x)
     const double* h = t.HTAB.level(l);
     const double* k = key.level(l);
     Anchors r{lo, up, 0.0, false};
-    for (int sat : {t.IBUB, t.IDEW}) {
+    auto consider = [&](int sat) {
         const double hs = h[sat];
-        if (!(h[r.a] < hs && hs < h[r.b])) continue;
+        if (!(h[r.a] < hs && hs < h[r.b])) return;
         if (x >= k[sat])
             r.a = sat;
         else
             r.b = sat;
         r.moved = true;
-    }
+    };
+    consider(t.IBUB);
+    consider(t.IDEW);
     const double d = k[r.b] - k[r.a];
     r.f = d != 0.0 ? (x - k[r.a]) / d : 0.0;
     return r;
