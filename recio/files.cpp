@@ -235,6 +235,7 @@ bool InFile::tryRead(const Format& fmt, std::initializer_list<In> targets) {
     FileSource src(*this);
     if (!readRecord(src.record)) return false;
     src.recordNo = recno_;
+    if (detail::readPlain(fmt, targets, src.record)) return true;
     detail::readFormatted(fmt, detail::slots(targets), src);
     return true;
 }

@@ -93,7 +93,11 @@ Conv toReal(std::string_view s, int implied, int scale, double& out) {
     *end++ = 'e';
     end = std::to_chars(end, text + need - 1, e10).ptr;
     *end = '\0';
-    double v = std::strtod(text, nullptr);
+    // from_chars rounds correctly, as strtod does, at a fraction of the cost; it refuses the
+    // values beyond the range (overflow, underflow) that strtod answers with inf, 0 or a
+    // denormal, so those go on to strtod.
+    double v = 0;
+    if (std::from_chars(text, end, v).ec != std::errc{}) v = std::strtod(text, nullptr);
     if (std::isinf(v)) return Conv::Range;
     out = v;
     return Conv::Ok;
@@ -233,6 +237,71 @@ void readFormatted(const Format& fmt, const std::vector<Slot>& targets, RecordSo
     }
 }
 
+namespace {
+
+// The common written form of a real (a sign, digits with a decimal point, an exponent after E or
+// D), blanks dropped, straight through from_chars: the decimal toReal would convert, rounded as
+// toReal rounds it. False for anything else (implied decimals, a Q or a bare sign for the
+// exponent, a leading '+', values beyond the range, no valid number), which toReal then reads.
+// from_chars takes exactly [-](d[.d]|.d)[e[+-]d] once the first character is a digit or a point.
+bool directReal(std::string_view field, double& v) {
+    char text[64];
+    std::size_t n = 0;
+    bool point = false;
+    for (char c : field) {
+        if (c == ' ' || c == '\t') continue;
+        point |= c == '.';
+        text[n++] = (c | 0x20) == 'd' ? 'e' : c;
+    }
+    if (n == 0) {
+        v = 0;
+        return true;
+    }
+    const std::size_t i = text[0] == '-' ? 1 : 0;
+    if (!point || i == n || !(isDigit(text[i]) || text[i] == '.')) return false;
+    double x = 0;
+    const auto r = std::from_chars(text, text + n, x);
+    if (r.ec != std::errc{} || r.ptr != text + n) return false;
+    v = x;
+    return true;
+}
+
+}  // namespace
+
+bool readPlain(const Format& fmt, std::initializer_list<In> targets, std::string_view record) {
+    const Format::Plain* plain = fmt.plain();
+    if (!plain) return false;
+    std::size_t k = 0;
+    // One field into v as readField reads it; false where readField would fail.
+    auto field = [&](double& v) {
+        const Format::Plain::Field& f = plain->fields[k++];
+        const std::string_view text =
+            f.pos < record.size() ? record.substr(f.pos, static_cast<std::size_t>(f.w)) : std::string_view();
+        if (directReal(text, v)) return true;
+        const std::string s = withoutBlanks(text);
+        return toReal(s, f.d, 0, v) == Conv::Ok;
+    };
+    std::size_t count = 0;
+    for (const In& in : targets) {
+        if (const std::span<double>* a = std::get_if<std::span<double>>(&in.t))
+            count += a->size();
+        else if (std::holds_alternative<double*>(in.t))
+            ++count;
+        else
+            return false;
+    }
+    if (count > plain->fields.size()) return false;
+    for (const In& in : targets) {
+        if (const std::span<double>* a = std::get_if<std::span<double>>(&in.t)) {
+            for (double& v : *a)
+                if (!field(v)) return false;
+        } else if (!field(*std::get<double*>(in.t))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace detail
 
 void parse(const Format& fmt, std::string_view record, std::initializer_list<In> targets,
@@ -242,6 +311,7 @@ void parse(const Format& fmt, std::string_view record, std::initializer_list<In>
     detail::stripCr(src.record);
     src.file = std::string(fileName);
     src.recordNo = recordNo;
+    if (detail::readPlain(fmt, targets, src.record)) return;
     detail::readFormatted(fmt, detail::slots(targets), src);
 }
 

@@ -232,14 +232,27 @@ void unrollInto(const std::vector<Item>& items, detail::Program& prog, bool top)
     }
 }
 
+// Items of one pass, counted up to a little past limit.
+std::size_t opCount(const std::vector<Item>& items, std::size_t limit) {
+    std::size_t n = 0;
+    for (const Item& it : items) {
+        const std::size_t one = it.kind == Kind::Group ? opCount(it.group, limit) : 1;
+        for (int r = 0; r < it.repeat && n <= limit; ++r) n += one;
+        if (n > limit) return n;
+    }
+    return n;
+}
+
 }  // namespace
 
 Format::Format(std::string_view spec)
-    : items_(std::make_shared<const std::vector<Item>>(LayoutParser(spec).run())) {}
+    : items_(std::make_shared<const std::vector<Item>>(LayoutParser(spec).run())),
+      plain_(detail::plainForm(*items_)) {}
 Format::~Format() = default;
 Format::Format(const Format&) = default;
 Format& Format::operator=(const Format&) = default;
 const std::vector<Format::Item>& Format::items() const { return *items_; }
+const Format::Plain* Format::plain() const { return plain_.get(); }
 
 namespace detail {
 
@@ -247,6 +260,35 @@ Program unroll(const Format& fmt) {
     Program prog;
     unrollInto(fmt.items(), prog, true);
     return prog;
+}
+
+std::shared_ptr<const Format::Plain> plainForm(const std::vector<Format::Item>& items) {
+    // Wide fields are rare enough to leave to the general reader (the fast one copies a field
+    // to the stack).
+    constexpr int kMaxWidth = 64;
+    constexpr std::size_t kMaxFields = 4096;
+    if (opCount(items, kMaxFields) > kMaxFields) return nullptr;
+    Program prog;
+    unrollInto(items, prog, true);
+    auto plain = std::make_shared<Format::Plain>();
+    std::size_t pos = 0;
+    for (const Item* op : prog.ops) {
+        switch (op->kind) {
+        case Kind::Skip: pos += static_cast<std::size_t>(op->w); break;
+        case Kind::Literal: pos += op->text.size(); break;
+        case Kind::Tab: pos = static_cast<std::size_t>(op->w) - 1; break;
+        case Kind::Fixed:
+        case Kind::Exp:
+        case Kind::DExp:
+            if (op->w > kMaxWidth) return nullptr;
+            plain->fields.push_back({pos, op->w, op->d});
+            pos += static_cast<std::size_t>(op->w);
+            break;
+        default: return nullptr;
+        }
+    }
+    if (plain->fields.empty()) return nullptr;
+    return plain;
 }
 
 }  // namespace detail

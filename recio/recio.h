@@ -37,12 +37,15 @@ class Format {
 public:
     explicit Format(std::string_view spec);  // throws RecordError (file "<format>") on a bad layout
     struct Item;                              // internal
+    struct Plain;                             // internal
     const std::vector<Item>& items() const;
+    const Plain* plain() const;               // null unless the layout is only real fields
     ~Format();
     Format(const Format&);
     Format& operator=(const Format&);
 private:
     std::shared_ptr<const std::vector<Item>> items_;
+    std::shared_ptr<const Plain> plain_;
 };
 
 // One output value.

@@ -22,6 +22,16 @@ struct Format::Item {
     std::vector<Item> group;
 };
 
+// A layout that reads real fields at fixed columns of one record and does nothing else (no
+// scale factor, no other data, no second record): the form of the table files' body records.
+struct Format::Plain {
+    struct Field {
+        std::size_t pos;  // 0-based column
+        int w, d;
+    };
+    std::vector<Field> fields;
+};
+
 namespace detail {
 
 using Kind = Format::Item::Kind;
@@ -53,6 +63,12 @@ struct RecordSource {
     virtual ~RecordSource() = default;
 };
 void readFormatted(const Format& fmt, const std::vector<Slot>& targets, RecordSource& src);
+// readFormatted's result for a plain layout (Format::plain) and double targets no more than its
+// fields, read straight from the record. False, with targets possibly written, when it does not
+// apply or a field does not convert: readFormatted then gives the same values or the error.
+bool readPlain(const Format& fmt, std::initializer_list<In> targets, std::string_view record);
+// The plain form of a layout, or null.
+std::shared_ptr<const Format::Plain> plainForm(const std::vector<Format::Item>& items);
 
 enum class Conv { Ok, Bad, Range };
 // s has no blanks. Without a decimal point the digits carry `implied` decimals; without an

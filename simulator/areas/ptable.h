@@ -37,6 +37,8 @@ public:
     };
     Slot<SlotLevelTable, V&> operator[](int k) { return {*this, k}; }
     Slot<const SlotLevelTable, const V&> operator[](int k) const { return {*this, k}; }
+    // The slots of level l side by side: level(l)[k] is a[k][l].
+    const V* level(int l) const { return d_[l].data(); }
     bool operator==(const SlotLevelTable&) const = default;
 
 private:

@@ -73,18 +73,22 @@ struct Anchors {
 
 Anchors saturationAnchors(int lo, int up, int l, const SlotLevel& key, double x) {
     const PtableArea& t = tab();
+    const double* h = t.HTAB.level(l);
+    const double* k = key.level(l);
     Anchors r{lo, up, 0.0, false};
-    for (int sat : {t.IBUB, t.IDEW}) {
-        const double hs = t.HTAB[sat][l];
-        if (!(t.HTAB[r.a][l] < hs && hs < t.HTAB[r.b][l])) continue;
-        if (x >= key[sat][l])
+    auto consider = [&](int sat) {
+        const double hs = h[sat];
+        if (!(h[r.a] < hs && hs < h[r.b])) return;
+        if (x >= k[sat])
             r.a = sat;
         else
             r.b = sat;
         r.moved = true;
-    }
-    const double d = key[r.b][l] - key[r.a][l];
-    r.f = d != 0.0 ? (x - key[r.a][l]) / d : 0.0;
+    };
+    consider(t.IBUB);
+    consider(t.IDEW);
+    const double d = k[r.b] - k[r.a];
+    r.f = d != 0.0 ? (x - k[r.a]) / d : 0.0;
     return r;
 }
 
@@ -158,7 +162,9 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
     };
     // The pair of slots of level l around h, with the saturated slot on the near side of a line.
     auto pairAt = [&](int l, double h, Anchors& an) {
-        if (!(t.HTAB[1][l] <= h && h <= t.HTAB[nh][l])) return false;
+        const double* hl = t.HTAB.level(l);
+        const double* q = t.QTAB.level(l);
+        if (!(hl[1] <= h && h <= hl[nh])) return false;
         const int j = static_cast<int>((h - t.HLOWER) / t.HSTEP);
         int lo = j + 1, up = j + 2;
         // On the last grid point: the pair below it, never the saturated-liquid slot.
@@ -166,10 +172,10 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
             up = nh;
             lo = nh - 1;
         }
-        while (lo >= 1 && t.QTAB[lo][l] > kMark) --lo;
-        while (up <= nh && t.QTAB[up][l] > kMark) ++up;
+        while (lo >= 1 && q[lo] > kMark) --lo;
+        while (up <= nh && q[up] > kMark) ++up;
         if (lo < 1 || up > nh) return false;
-        an = Anchors{lo, up, (h - t.HTAB[lo][l]) / ((up - lo) * t.HSTEP), false};
+        an = Anchors{lo, up, (h - hl[lo]) / ((up - lo) * t.HSTEP), false};
         if (hasSaturatedSlots(l, pc)) {
             const Anchors sat = saturationAnchors(lo, up, l, t.HTAB, h);
             if (sat.moved) an = sat;
@@ -188,17 +194,16 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         if (dome && side(i) != side(i + 1)) return outside();
         if (!pairs(false)) return outside();
     }
+    auto within = [&](const SlotLevel& a, int m) {
+        const double* v = a.level(i + m);
+        return v[an[m].a] + an[m].f * (v[an[m].b] - v[an[m].a]);
+    };
     auto bil = [&](const SlotLevel& a) {
-        const double a0 = a[an[0].a][i] + an[0].f * (a[an[0].b][i] - a[an[0].a][i]);
-        const double a1 = a[an[1].a][i + 1] + an[1].f * (a[an[1].b][i + 1] - a[an[1].a][i + 1]);
+        const double a0 = within(a, 0), a1 = within(a, 1);
         return a0 + fp * (a1 - a0);
     };
-    auto bilc = [&](const SlotLevelComp& a, int c) {
-        const double a0 = a[an[0].a][i][c] + an[0].f * (a[an[0].b][i][c] - a[an[0].a][i][c]);
-        const double a1 = a[an[1].a][i + 1][c] + an[1].f * (a[an[1].b][i + 1][c] - a[an[1].a][i + 1][c]);
-        return a0 + fp * (a1 - a0);
-    };
-    T = bil(t.TTAB);
+    const double t0 = within(t.TTAB, 0), t1 = within(t.TTAB, 1);
+    T = t0 + fp * (t1 - t0);
     if (relative) {
         // Saturation temperatures follow ln p ~ -1/T far better than a line in p, which is off by
         // over a kelvin between the widest-spaced levels at low pressure. Inside the dome and on
@@ -206,28 +211,22 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         // quarter of a grid step, beyond which the line's curvature in p no longer describes T
         // at one enthalpy (measured on the installed R134A table: single-phase errors fall from
         // 3.5 to 0.4 K below 200 kPa, two-phase from 2.1 to 0.07 K).
-        double ref[2];
-        for (int m = 0; m < 2; ++m) {
-            const int l = i + m;
-            ref[m] = H >= HV   ? t.TTAB[t.IDEW][l]
-                     : H <= HL ? t.TTAB[t.IBUB][l]
-                               : t.TTAB[an[m].a][l] + an[m].f * (t.TTAB[an[m].b][l] - t.TTAB[an[m].a][l]);
-        }
+        const double ref[2] = {H >= HV ? t.TTAB[t.IDEW][i] : H <= HL ? t.TTAB[t.IBUB][i] : t0,
+                               H >= HV ? t.TTAB[t.IDEW][i + 1] : H <= HL ? t.TTAB[t.IBUB][i + 1] : t1};
         const double away = H >= HV ? H - HV : H <= HL ? HL - H : 0.0;
         const double weight = std::max(0.0, 1.0 - away / (0.25 * t.HSTEP));
-        T += weight * (saturationBetweenLevels(ref[0], ref[1], i, P) - (ref[0] + fp * (ref[1] - ref[0])));
+        // A zero weight leaves T as it is when the correction is finite, as it is for
+        // temperatures and pressures of any sensible size.
+        const bool finite = std::abs(ref[0]) < 1e100 && std::abs(ref[1]) < 1e100 && t.PRES[i + 1] < 1e100;
+        if (weight != 0.0 || !finite || T == 0.0)
+            T += weight * (saturationBetweenLevels(ref[0], ref[1], i, P) - (ref[0] + fp * (ref[1] - ref[0])));
     }
     VL = bil(t.VLTAB);
     VV = bil(t.VVTAB);
-    double sx = 0, sy = 0;
-    for (int c = 1; c <= 5; ++c) {
-        X[c] = bilc(t.XLTAB, c);
-        Y[c] = bilc(t.XVTAB, c);
-        sx += X[c];
-        sy += Y[c];
-    }
-    X[6] = 1.0 - sx;
-    Y[6] = 1.0 - sy;
+    const int lo[2] = {an[0].a, an[1].a}, up[2] = {an[0].b, an[1].b};
+    const double f[2] = {an[0].f, an[1].f};
+    compositionBetween(t.XLTAB, i, lo, up, f, fp, X);
+    compositionBetween(t.XVTAB, i, lo, up, f, fp, Y);
     if (Q > static_cast<double>(0.95f) && Q < 1.0) {
         MoleFractions y = Z;
         double Td = 0;
@@ -440,14 +439,15 @@ void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV) {
     double vl[2] = {0, 0}, vv[2] = {0, 0};
     for (int m = 0; m < 2; ++m) {
         const int l = i + m;
-        int k = 2;
-        while (k <= t.NENTH && t.TTAB[k][l] < T) ++k;
-        while (k <= t.NENTH && t.QTAB[k][l] >= kMark) ++k;
-        if (k > t.NENTH || t.QTAB[k - 1][l] >= kMark) return library();
-        const double dT = t.TTAB[k][l] - t.TTAB[k - 1][l];
-        const double f = dT != 0.0 ? (T - t.TTAB[k - 1][l]) / dT : 0.0;
-        vl[m] = t.VLTAB[k - 1][l] + f * (t.VLTAB[k][l] - t.VLTAB[k - 1][l]);
-        vv[m] = t.VVTAB[k - 1][l] + f * (t.VVTAB[k][l] - t.VVTAB[k - 1][l]);
+        const double *tt = t.TTAB.level(l), *q = t.QTAB.level(l);
+        int k = firstNotBelow(tt, 2, t.NENTH, T);
+        while (k <= t.NENTH && q[k] >= kMark) ++k;
+        if (k > t.NENTH || q[k - 1] >= kMark) return library();
+        const double dT = tt[k] - tt[k - 1];
+        const double f = dT != 0.0 ? (T - tt[k - 1]) / dT : 0.0;
+        const double *a = t.VLTAB.level(l), *b = t.VVTAB.level(l);
+        vl[m] = a[k - 1] + f * (a[k] - a[k - 1]);
+        vv[m] = b[k - 1] + f * (b[k] - b[k - 1]);
     }
     VL = vl[0] + fp * (vl[1] - vl[0]);
     VV = vv[0] + fp * (vv[1] - vv[0]);
@@ -475,26 +475,27 @@ TransportScan transportScan(double T, int i, double fp) {
     const int nh = t.NENTH;
     for (int m = 0; m < 2; ++m) {
         const int l = r.i + m;
+        const double *tt = t.TTAB.level(l), *q = t.QTAB.level(l);
         // The first slot not below T that holds a state...
-        int k = 2;
-        while (k <= nh && (t.TTAB[k][l] < T || t.QTAB[k][l] >= kMark)) ++k;
+        int k = firstNotBelow(tt, 2, nh, T);
+        while (k <= nh && q[k] >= kMark) k = firstNotBelow(tt, k + 1, nh, T);
         if (k > nh) return r;
         // ...and below it its neighbour, or past a marked neighbour the last slot below T
         // with a state.
         int lo = k - 1;
-        if (t.QTAB[lo][l] >= kMark) {
+        if (q[lo] >= kMark) {
             lo = 0;
             for (int b = k - 1; b >= 2; --b)
-                if (t.TTAB[b][l] < T && t.QTAB[b][l] < 999.0) {
+                if (tt[b] < T && q[b] < 999.0) {
                     lo = b;
                     break;
                 }
         }
         if (lo == 0) return r;
-        const double dT = t.TTAB[k][l] - t.TTAB[lo][l];
+        const double dT = tt[k] - tt[lo];
         r.lo[m] = lo;
         r.up[m] = k;
-        r.f[m] = dT != 0.0 ? (T - t.TTAB[lo][l]) / dT : 0.0;
+        r.f[m] = dT != 0.0 ? (T - tt[lo]) / dT : 0.0;
     }
     r.ok = true;
     return r;

@@ -45,8 +45,6 @@ double refreshCritical(const MoleFractions& Z) {
     return pc;
 }
 
-bool tableCovers(double P) { return tab().ITABLE == 1 && tab().PLOWER <= P && P <= tab().PUPPER; }
-
 bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp) {
     const PtableArea& t = tab();
     const int np = t.NPRES;
@@ -98,13 +96,29 @@ bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp) {
            tableLevels(P, refreshCritical(Z), true, i, fp);
 }
 
-double betweenLevels(const SlotLevel& a, int k, int i, double fp) { return a[k][i] + fp * (a[k][i + 1] - a[k][i]); }
 
 // A line in p is off by over a kelvin between the widest-spaced levels at low pressure.
+namespace {
+
+double lnRatio(double a, double b, LookupLogArea::Pair& m) {
+    for (int k = 0; k < 2; ++k)
+        if (a == m.e[k].a && b == m.e[k].b) {
+            m.older = 1 - k;
+            return m.e[k].value;
+        }
+    LookupLogArea::Entry& e = m.e[m.older];
+    e = {a, b, std::log(a / b)};
+    m.older = 1 - m.older;
+    return e.value;
+}
+
+}  // namespace
+
 double saturationBetweenLevels(double t0, double t1, int i, double P) {
     const PtableArea& t = tab();
     if (!(t0 > 0 && t1 > 0 && P > 0 && t.PRES[i] > 0 && t.PRES[i + 1] > t.PRES[i])) return t0;
-    const double w = std::log(P / t.PRES[i]) / std::log(t.PRES[i + 1] / t.PRES[i]);
+    const double w =
+        lnRatio(P, t.PRES[i], LOOKUPLOG.atLevel) / lnRatio(t.PRES[i + 1], t.PRES[i], LOOKUPLOG.levelPair);
     return 1.0 / ((1.0 - w) / t0 + w / t1);
 }
 
@@ -222,38 +236,32 @@ namespace {
 bool qualityBracket(int l, double Q, int& lo, int& up, double& f) {
     const PtableArea& t = tab();
     const int nh = t.NENTH;
-    auto q = [&](int k) { return t.QTAB[k][l]; };
+    const double* q = t.QTAB.level(l);
     auto substitute = [&](int& a, int& b) {
-        if (q(a) < 0.0) a = t.IBUB;
-        if (q(b) > 1.0 && q(b) < 100.0) b = t.IDEW;
+        if (q[a] < 0.0) a = t.IBUB;
+        if (q[b] > 1.0 && q[b] < 100.0) b = t.IDEW;
     };
     // Only the last bracket holding Q decides, so the search runs down from the top and stops
     // at the first one.
-    bool found = false, ok = false;
-    for (int k = nh; k >= 2; --k) {
-        if (!(q(k - 1) <= Q && Q <= q(k))) continue;
-        found = true;
-        int a = k - 1, b = k;
-        substitute(a, b);
-        ok = true;
-        for (int guard = 0; q(a) >= kMark || q(b) >= kMark; ++guard) {
-            if (q(a) >= kMark) --a;
-            if (q(b) >= kMark) ++b;
-            if (a < 1 || b > nh + 2 || guard > 2 * (nh + 2)) {
-                ok = false;
-                break;
-            }
-            substitute(a, b);
-        }
-        if (ok) {
-            lo = a;
-            up = b;
-        }
-        break;
+    int k = nh;
+    for (;; --k) {
+        // A bracket holds Q only where its lower quality is not above it.
+        k = lastNotAbove(q, k - 1, 1, Q) + 1;
+        if (k < 2) return false;
+        if (q[k - 1] <= Q && Q <= q[k]) break;
     }
-    if (!found || !ok) return false;
-    const double dq = q(up) - q(lo);
-    f = dq != 0.0 ? (Q - q(lo)) / dq : 0.0;
+    int a = k - 1, b = k;
+    substitute(a, b);
+    for (int guard = 0; q[a] >= kMark || q[b] >= kMark; ++guard) {
+        if (q[a] >= kMark) --a;
+        if (q[b] >= kMark) ++b;
+        if (a < 1 || b > nh + 2 || guard > 2 * (nh + 2)) return false;
+        substitute(a, b);
+    }
+    lo = a;
+    up = b;
+    const double dq = q[up] - q[lo];
+    f = dq != 0.0 ? (Q - q[lo]) / dq : 0.0;
     return true;
 }
 
@@ -279,34 +287,23 @@ void PXQTB(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
         if (!(t.QTAB[1][l] <= Q && Q <= t.QTAB[nh][l])) return library();
         if (!qualityBracket(l, Q, lo[m], up[m], f[m])) return library();
     }
+    // Each level's value at its bracket, then between the levels.
+    auto within = [&](const SlotLevel& a, int m) {
+        const double* v = a.level(i + m);
+        return v[lo[m]] + f[m] * (v[up[m]] - v[lo[m]]);
+    };
     auto bil = [&](const SlotLevel& a) {
-        const double a0 = a[lo[0]][i] + f[0] * (a[up[0]][i] - a[lo[0]][i]);
-        const double a1 = a[lo[1]][i + 1] + f[1] * (a[up[1]][i + 1] - a[lo[1]][i + 1]);
+        const double a0 = within(a, 0), a1 = within(a, 1);
         return a0 + fp * (a1 - a0);
     };
-    auto bilc = [&](const SlotLevelComp& a, int j) {
-        const double a0 = a[lo[0]][i][j] + f[0] * (a[up[0]][i][j] - a[lo[0]][i][j]);
-        const double a1 = a[lo[1]][i + 1][j] + f[1] * (a[up[1]][i + 1][j] - a[lo[1]][i + 1][j]);
-        return a0 + fp * (a1 - a0);
-    };
+    const double t0 = within(t.TTAB, 0), t1 = within(t.TTAB, 1);
     H = bil(t.HTAB);
-    T = bil(t.TTAB);
-    if (P < pc && t.PRES[i + 1] < pc && Q >= 0.0 && Q <= 1.0) {
-        const double t0 = t.TTAB[lo[0]][i] + f[0] * (t.TTAB[up[0]][i] - t.TTAB[lo[0]][i]);
-        const double t1 = t.TTAB[lo[1]][i + 1] + f[1] * (t.TTAB[up[1]][i + 1] - t.TTAB[lo[1]][i + 1]);
-        T = saturationBetweenLevels(t0, t1, i, P);
-    }
+    T = t0 + fp * (t1 - t0);
+    if (P < pc && t.PRES[i + 1] < pc && Q >= 0.0 && Q <= 1.0) T = saturationBetweenLevels(t0, t1, i, P);
     VL = bil(t.VLTAB);
     VV = bil(t.VVTAB);
-    double sx = 0, sy = 0;
-    for (int j = 1; j <= 5; ++j) {
-        X[j] = bilc(t.XLTAB, j);
-        Y[j] = bilc(t.XVTAB, j);
-        sx += X[j];
-        sy += Y[j];
-    }
-    X[6] = 1.0 - sx;
-    Y[6] = 1.0 - sy;
+    compositionBetween(t.XLTAB, i, lo, up, f, fp, X);
+    compositionBetween(t.XVTAB, i, lo, up, f, fp, Y);
     V = (1.0 - Q) * VL + Q * VV;
     HL = betweenLevels(t.HTAB, t.IBUB, i, fp);
     HV = betweenLevels(t.HTAB, t.IDEW, i, fp);

@@ -6,6 +6,12 @@
 
 #include "support/compqual.h"
 
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace frimo {
 
 // Calls that reached PXQTB and look-ups answered by the library, for following the paths.
@@ -15,11 +21,58 @@ struct LookupCountArea {
 };
 inline LookupCountArea LOOKUPCNT;
 
+// ln(a / b) of the latest look-ups, keyed on the exact operands: the look-ups of a march mostly
+// stay between one pair of levels, at the pressures of a segment's two ends. Per use (the
+// pressure over its lower level; the upper level over the lower) the two latest operand pairs.
+struct LookupLogArea {
+    struct Entry {
+        double a = std::numeric_limits<double>::quiet_NaN(), b = a, value = 0;
+    };
+    struct Pair {
+        Entry e[2];
+        int older = 0;
+    };
+    Pair atLevel, levelPair;
+};
+inline LookupLogArea LOOKUPLOG;
+
+// Searches over the slots of one level, which mostly pass many slots: four at a step while all
+// four pass. firstNotBelow: from `from` up to `to`, the first k where row[k] < x does not hold
+// (to + 1 when none); lastNotAbove: from `from` down to `to`, the first k where row[k] > x does
+// not hold (to - 1 when none).
+// The packed comparisons are ordered, as the scalar ones: a NaN passes neither test.
+inline int firstNotBelow(const double* row, int from, int to, double x) {
+    int k = from;
+#if defined(__SSE2__)
+    const __m128d v = _mm_set1_pd(x);
+    while (k + 3 <= to && _mm_movemask_pd(_mm_and_pd(_mm_cmplt_pd(_mm_loadu_pd(row + k), v),
+                                                     _mm_cmplt_pd(_mm_loadu_pd(row + k + 2), v))) == 3)
+        k += 4;
+#else
+    while (k + 3 <= to && (row[k] < x) & (row[k + 1] < x) & (row[k + 2] < x) & (row[k + 3] < x)) k += 4;
+#endif
+    while (k <= to && row[k] < x) ++k;
+    return k;
+}
+inline int lastNotAbove(const double* row, int from, int to, double x) {
+    int k = from;
+#if defined(__SSE2__)
+    const __m128d v = _mm_set1_pd(x);
+    while (k - 3 >= to && _mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(_mm_loadu_pd(row + k - 3), v),
+                                                     _mm_cmpgt_pd(_mm_loadu_pd(row + k - 1), v))) == 3)
+        k -= 4;
+#else
+    while (k - 3 >= to && (row[k] > x) & (row[k - 1] > x) & (row[k - 2] > x) & (row[k - 3] > x)) k -= 4;
+#endif
+    while (k >= to && row[k] > x) --k;
+    return k;
+}
+
 // Critical pressure of Z into PCTAB; returns it. Called only where the pc is read, so PCTAB
 // holds that of the latest look-up that needed one.
 double refreshCritical(const MoleFractions& Z);
 // The table may answer at P: switch on and P within the limits (both ends included).
-bool tableCovers(double P);
+inline bool tableCovers(double P) { return PTABLE.ITABLE == 1 && PTABLE.PLOWER <= P && P <= PTABLE.PUPPER; }
 // Levels i and i + 1 with P(i) <= P <= P(i + 1) and the pressure weight. False when the grid
 // holds no such pair (the caller then asks the library). allowAbove: P may be at or above pc.
 bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp);
@@ -32,7 +85,35 @@ bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp);
 // A mixture's critical point is a computation; a pure fluid's is stored, cheaper than the test.
 bool mixtureCriticalCostly();
 // a(k, i) + fp (a(k, i + 1) - a(k, i)).
-double betweenLevels(const SlotLevel& a, int k, int i, double fp);
+inline double betweenLevels(const SlotLevel& a, int k, int i, double fp) {
+    return a[k][i] + fp * (a[k][i + 1] - a[k][i]);
+}
+// The composition slots of a bilinear look-up: slots 1..5 within each level between its slots
+// lo and up by its weight, then between the levels by fp; slot 6 closes the sum of the five.
+inline void compositionBetween(const SlotLevelComp& a, int i, const int lo[2], const int up[2], const double f[2],
+                               double fp, MoleFractions& out) {
+    const std::array<double, kTabComp + 1>*a0 = a.level(i), *a1 = a.level(i + 1);
+    const double *l0 = a0[lo[0]].data(), *u0 = a0[up[0]].data(), *l1 = a1[lo[1]].data(), *u1 = a1[up[1]].data();
+    int c = 1;
+#if defined(__SSE2__)
+    // Two slots a step, each lane the scalar form's operations in its order.
+    const __m128d g0 = _mm_set1_pd(f[0]), g1 = _mm_set1_pd(f[1]), gp = _mm_set1_pd(fp);
+    for (; c + 1 <= 5; c += 2) {
+        const __m128d x0 = _mm_loadu_pd(l0 + c), x1 = _mm_loadu_pd(l1 + c);
+        const __m128d v0 = _mm_add_pd(x0, _mm_mul_pd(g0, _mm_sub_pd(_mm_loadu_pd(u0 + c), x0)));
+        const __m128d v1 = _mm_add_pd(x1, _mm_mul_pd(g1, _mm_sub_pd(_mm_loadu_pd(u1 + c), x1)));
+        _mm_storeu_pd(&out[c], _mm_add_pd(v0, _mm_mul_pd(gp, _mm_sub_pd(v1, v0))));
+    }
+#endif
+    for (; c <= 5; ++c) {
+        const double v0 = l0[c] + f[0] * (u0[c] - l0[c]);
+        const double v1 = l1[c] + f[1] * (u1[c] - l1[c]);
+        out[c] = v0 + fp * (v1 - v0);
+    }
+    double sum = 0;
+    for (int c = 1; c <= 5; ++c) sum += out[c];
+    out[6] = 1.0 - sum;
+}
 // Saturation temperatures t0, t1 of levels i and i + 1 carried to P, and the inverse: the
 // pressure between the two levels at which the saturation temperature is T. Both take
 // ln p linear in 1/T, as saturation lines nearly are.

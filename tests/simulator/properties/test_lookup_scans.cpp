@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 using namespace frimo;
 using namespace frimo::tabletest;
 
@@ -169,3 +172,35 @@ TEST_F(LookupScans, UpperQualityBracketDecides) {
     EXPECT_EQ(T, T0);
     EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
 }
+
+namespace {
+
+// The four-at-a-step searches against one slot at a time, on rows that cross the steps, hold
+// ties, a NaN (which passes neither test) and too few slots for a step.
+TEST(LookupSlotSearch, StepsFindWhatSingleSlotsFind) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<double>> rows = {
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+        {0, 5, 5, 5, 5, 5, 5, 5, 5, 9},
+        {0, 1, 2, nan, 4, 5, 6, 7, 8},
+        {0, 9, 1, 8, 2, 7, 3, 6, 4, 5},
+        {0, 2, 1},
+        {0, 999, 999, 3, 999, 999, 999, 999, 8, 9, 1},
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const double* row = rows[r].data();
+        const int n = static_cast<int>(rows[r].size()) - 1;
+        for (double x : {-1.0, 0.5, 1.0, 2.5, 5.0, 5.5, 8.0, 20.0, nan}) {
+            for (int from = 1; from <= n; ++from) {
+                int up = from;
+                while (up <= n && row[up] < x) ++up;
+                EXPECT_EQ(firstNotBelow(row, from, n, x), up) << "row " << r << " from " << from << " x " << x;
+                int down = from;
+                while (down >= 1 && row[down] > x) --down;
+                EXPECT_EQ(lastNotAbove(row, from, 1, x), down) << "row " << r << " from " << from << " x " << x;
+            }
+        }
+    }
+}
+
+}  // namespace
