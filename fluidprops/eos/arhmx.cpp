@@ -178,6 +178,25 @@ double ARHMX(int itau, int idel, double tau, double delta, const double* x) {
     return sum;
 }
 
+void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out) {
+    for (int id : ids) out[id] = 0;
+    if (delta <= 1e-20 || tau <= 0) return;
+    const int nc = compCount();
+    double v[16];
+    for (int i = 1; i <= nc; ++i) {
+        if (!(x[i] > 1e-12)) continue;
+        ARCOMPSET(i, ids, tau, delta, v);
+        for (int id : ids) out[id] += x[i] * v[id];
+    }
+    for (int id : ids) {
+        for (int i = 1; i < nc; ++i) {
+            if (!(x[i] > 1e-12)) continue;
+            for (int j = i + 1; j <= nc; ++j)
+                if (x[j] > 1e-12) out[id] += ARFIJ(i, j, id % 4, id / 4, tau, delta, x);
+        }
+    }
+}
+
 double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const double* x) {
     if (i > j) std::swap(i, j);
     if (i < 1 || j > kMaxComp || i == j) return 0;
