@@ -77,6 +77,36 @@ double ARDERV(int itau, int idel, double tau, double delta, const double* x) {
     return kNoModel;
 }
 
+void ARCOMPSET(int icomp, OrderIds ids, double tau, double delta, double* out) {
+    if (icomp >= 0 && icomp <= kMaxSlot && MIXSEL.kfamk[icomp] == kFamFEQ) {
+        unsigned mask = 0;
+        for (int id : ids) mask |= 1u << id;
+        ARFEQSET(icomp, mask, tau, delta, out);
+        return;
+    }
+    for (int id : ids) out[id] = ARCOMP(icomp, id % 4, id / 4, tau, delta);
+}
+
+void ARDERVSET(OrderIds ids, double tau, double delta, const double* x, double* out) {
+    const int icomp = PURECMP(x);
+    if (icomp != 0) {
+        ARCOMPSET(icomp, ids, tau, delta, out);
+        return;
+    }
+    if (MIXSEL.kfammix == kFamHMX) {
+        // Components of other families keep their one-by-one order of calls.
+        bool feq = true;
+        const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        for (int i = 1; feq && i <= nc; ++i) feq = !(x[i] > 1e-12) || MIXSEL.kfamk[i] == kFamFEQ;
+        if (feq) {
+            if (!fixedGasConstant()) SETRGAS(x);
+            ARHMXSET(ids, tau, delta, x, out);
+            return;
+        }
+    }
+    for (int id : ids) out[id] = ARDERV(id % 4, id / 4, tau, delta, x);
+}
+
 void SETRGAS(const double* x) {
     FluidkArea& fk = FLUIDK;
     const MixselArea& ms = MIXSEL;

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 
 #include "vxtypes.h"
@@ -31,12 +33,27 @@ bool fixedGasConstant();
 
 double ARCOMP(int icomp, int itau, int idel, double tau, double delta);
 double ARDERV(int itau, int idel, double tau, double delta, const double* x);
+
+// A property set asks for several orders of one state at once: order (itau, idel) has the id
+// itau + 4 idel, and its value goes to out[id] (out holds 16). Every value equals the single
+// routine's for that order; where no model forms a set the orders are asked one by one, in
+// the order given. The ids of a set are distinct.
+constexpr int ordId(int itau, int idel) { return itau + 4 * idel; }
+using OrderIds = std::span<const int>;
+void ARCOMPSET(int icomp, OrderIds ids, double tau, double delta, double* out);
+void ARDERVSET(OrderIds ids, double tau, double delta, const double* x, double* out);
+inline void ARDERVSET(std::initializer_list<int> ids, double tau, double delta, const double* x,
+                      double* out) {
+    ARDERVSET(OrderIds(ids.begin(), ids.size()), tau, delta, x, out);
+}
 void REDPAR(const double* x, double& tred, double& dred);
 void SETRGAS(const double* x);
 void RMIXGAS(const double* x, double& rgas);
 
 // Multi-fluid mixture model (arhmx.cpp).
 double ARHMX(int itau, int idel, double tau, double delta, const double* x);
+// ARHMX for every order of ids, the components' parts through ARCOMPSET (arhmx.cpp).
+void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out);
 // AGA8 core; until it is loaded it answers kNoModel, the value of a residual part no model
 // provides.
 double ARAGA8(int itau, int idel, double tau, double delta, const double* x);

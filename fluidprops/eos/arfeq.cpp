@@ -54,6 +54,10 @@ double expoParts(double e, double z, double c, double m, double& a1, double& a2,
             // A vanishing falling factorial multiplies the negative powers of e.
             p[k] = nk >= 0 ? ipow(e, nk) : (n >= 0 ? 0.0 : 1.0 / ipow(e, -nk));
         }
+    } else if (e != 0) {
+        // The lower powers by division: one power instead of four.
+        p[0] = std::pow(e, m);
+        for (int k = 1; k < 4; ++k) p[k] = p[k - 1] / e;
     } else {
         for (int k = 0; k < 4; ++k) p[k] = std::pow(e, m - k);
     }
@@ -361,6 +365,113 @@ double derivative(int s, FeqcacheSlot& c, const Ranges& rg, int i, int j) {
     return sum;
 }
 
+// Orders of a set, in increasing id (itau + 4 idel).
+struct OrderList {
+    int n = 0, maxi = 0, maxj = 0;
+    int i[16], j[16], id[16];
+};
+
+OrderList ordersOf(unsigned mask) {
+    OrderList o;
+    for (int id = 0; id < 16; ++id) {
+        if (!(mask & (1u << id))) continue;
+        o.i[o.n] = id % 4;
+        o.j[o.n] = id / 4;
+        o.id[o.n++] = id;
+        o.maxi = std::max(o.maxi, id % 4);
+        o.maxj = std::max(o.maxj, id / 4);
+    }
+    return o;
+}
+
+constexpr unsigned bitOf(int itau, int idel) { return 1u << (itau + 4 * idel); }
+// The sets the property routines ask for: the caloric set with the density solvers' delta
+// orders, and every order of total 1 to 3 without the mixed ones of third order in delta.
+constexpr unsigned kDeltaSet = bitOf(0, 1) | bitOf(0, 2) | bitOf(0, 3);
+constexpr unsigned kCaloricSet = bitOf(1, 0) | bitOf(2, 0) | bitOf(1, 1) | bitOf(0, 1) |
+                                 bitOf(0, 2) | bitOf(0, 3);
+constexpr unsigned kStabilitySet = kCaloricSet | bitOf(3, 0) | bitOf(2, 1) | bitOf(1, 2);
+
+constexpr int maxOrder(unsigned m, bool tau) {
+    int r = 0;
+    for (int id = 0; id < 16; ++id)
+        if (m & (1u << id)) r = std::max(r, tau ? id % 4 : id / 4);
+    return r;
+}
+
+template <unsigned M, int Id>
+inline void addOrder(double v, const double* ft, const double* fd, double* acc) {
+    if constexpr (((M >> Id) & 1u) != 0) acc[Id] += v * ft[Id % 4] * fd[Id / 4];
+}
+
+template <unsigned M, int... Id>
+inline void addTerm(const FeqTermWork& t, double* acc, std::integer_sequence<int, Id...>) {
+    constexpr int mi = maxOrder(M, true), mj = maxOrder(M, false);
+    double ft[4] = {1, 0, 0, 0}, fd[4] = {1, 0, 0, 0};
+    for (int n = 1; n <= mi; ++n) ft[n] = logFactor(n, t.ut0, t.ut1, t.ut2);
+    for (int n = 1; n <= mj; ++n) fd[n] = logFactor(n, t.ud0, t.ud1, t.ud2);
+    (addOrder<M, Id>(t.v, ft, fd, acc), ...);
+}
+
+// The sums of separableSum for every order of M over terms k0..k1 in one pass, into out[id]:
+// per order the same two partial sums, each term's product formed as there (a factor of
+// order 0 is 1).
+template <unsigned M>
+void separableSet(const FeqTermWork* w, int k0, int k1, double* out) {
+    constexpr auto ids = std::make_integer_sequence<int, 16>{};
+    double s0[16] = {}, s1[16] = {};
+    int k = k0;
+    for (; k + 1 <= k1; k += 2) {
+        addTerm<M>(w[k], s0, ids);
+        addTerm<M>(w[k + 1], s1, ids);
+    }
+    if (k <= k1) addTerm<M>(w[k], s0, ids);
+    for (int id = 0; id < 16; ++id)
+        if ((M >> id) & 1u) out[id] = s0[id] + s1[id];
+}
+
+template <unsigned M>
+void separableSets(const FeqTermWork* w, const Ranges& rg, double* out) {
+    double b[16];
+    separableSet<M>(w, 1, rg.np + rg.ng, out);
+    separableSet<M>(w, rg.nt - rg.nr + 1, rg.nt, b);
+    for (int id = 0; id < 16; ++id)
+        if ((M >> id) & 1u) out[id] += b[id];
+}
+
+// derivative() for every order of o, into out[id]; the orders of the set that covers o are
+// formed with them.
+void derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg, OrderList& o, double* out) {
+    const FeqTermWork* w = c.term.data();
+    unsigned want = 0;
+    for (int m = 0; m < o.n; ++m) want |= 1u << o.id[m];
+    if ((want & ~kDeltaSet) == 0) {
+        o = ordersOf(kDeltaSet);
+        double a[3], b[3];
+        deltaSums(w, 1, rg.np + rg.ng, a);
+        deltaSums(w, rg.nt - rg.nr + 1, rg.nt, b);
+        for (int n = 0; n < 3; ++n) out[4 * (n + 1)] = a[n] + b[n];
+    } else if (o.n <= 2) {
+        for (int m = 0; m < o.n; ++m) out[o.id[m]] = kSums[o.id[m]](w, rg);
+    } else if ((want & ~kCaloricSet) == 0) {
+        o = ordersOf(kCaloricSet);
+        separableSets<kCaloricSet>(w, rg, out);
+    } else if ((want & ~kStabilitySet) == 0) {
+        o = ordersOf(kStabilitySet);
+        separableSets<kStabilitySet>(w, rg, out);
+    } else {
+        for (int m = 0; m < o.n; ++m) out[o.id[m]] = kSums[o.id[m]](w, rg);
+    }
+    if (rg.nn == 0) return;
+    if (c.jetp < o.maxi || c.jetq < o.maxj) buildJets(s, c, rg, o.maxi, o.maxj);
+    const int k0 = rg.np + rg.ng + 1;
+    for (int m = 0; m < o.n; ++m) {
+        const double f = kFact[o.i[m]] * kFact[o.j[m]];
+        double& sum = out[o.id[m]];
+        for (int n = 0; n < rg.nn; ++n) sum += w[k0 + n].v * f * c.nonan[n].ejet[o.id[m]];
+    }
+}
+
 // Which of tau and delta differ from the state c holds (both for an empty slot).
 inline void stateTest(const FeqcacheSlot& c, bool keep, double tau, double delta, bool& tauch,
                       bool& delch) {
@@ -393,14 +504,57 @@ void clearFeqCache(int slot) {
     }
 }
 
-double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
-    if (!(delta > 1e-20)) return 0;
-    if (delta > 1e10) return 0;
-    if (!(tau >= 1e-10)) return 0;
-    if (icomp < 0 || icomp > kMaxSlot || itau < 0 || itau > 3 || idel < 0 || idel > 3) return 0;
+namespace {
 
+bool outsideGuards(int icomp, double tau, double delta) {
+    return !(delta > 1e-20) || delta > 1e10 || !(tau >= 1e-10) || icomp < 0 || icomp > kMaxSlot;
+}
+
+FeqcacheSlot& heldSlot(int icomp, double delta) {
     keepGeneration(FEQCACHE.gen, [] { clearFeqCache(); });
-    FeqcacheSlot& c = delta >= 1 ? FEQCACHE.slot[icomp] : FEQCACHE.light[icomp];
+    return delta >= 1 ? FEQCACHE.slot[icomp] : FEQCACHE.light[icomp];
+}
+
+// Brings c to (tau, delta): the work values of what changed, the term values and alpha_00.
+void moveTo(int icomp, FeqcacheSlot& c, const Ranges& rg, double tau, double delta, bool tauch,
+            bool delch) {
+    c.valid.fill(false);
+    if (c.term.size() != static_cast<size_t>(rg.nt + 1) ||
+        c.nonan.size() != static_cast<size_t>(rg.nn)) {
+        c.term.assign(rg.nt + 1, FeqTermWork{});
+        c.nonan.assign(rg.nn, FeqNonanWork{});
+        tauch = delch = true;
+    }
+    if (tauch) {
+        tauParts(icomp, c, rg, tau);
+        c.taulast = tau;
+    }
+    if (delch) {
+        deltaParts(icomp, c, rg, delta);
+        c.dellast = delta;
+    }
+    const auto& n = FEQCOEF.afeq[icomp];
+    FeqTermWork* w = c.term.data();
+    const int g1 = rg.np + rg.ng;
+    double a00 = 0;
+    for (int k = 1; k <= g1; ++k) a00 += (w[k].v = n[k] * clampedExp2(w[k].xt + w[k].xd));
+    for (int k = rg.nt - rg.nr + 1; k <= rg.nt; ++k)
+        a00 += (w[k].v = n[k] * clampedExp2(w[k].xt + w[k].xd));
+    if (rg.nn > 0) {
+        nonanParts(icomp, c, rg);
+        for (int k = g1 + 1; k <= g1 + rg.nn; ++k) a00 += w[k].v;
+    }
+    c.result[0] = a00;
+    c.valid[0] = true;
+}
+
+}  // namespace
+
+double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
+    if (outsideGuards(icomp, tau, delta)) return 0;
+    if (itau < 0 || itau > 3 || idel < 0 || idel > 3) return 0;
+
+    FeqcacheSlot& c = heldSlot(icomp, delta);
     const int id = itau + 4 * idel;
     // With lcache1 off a state is only the held one when it is exactly equal, so no call is
     // ever served values of a neighbouring state.
@@ -410,41 +564,10 @@ double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
     if (!tauch && !delch && c.valid[id]) return c.result[id];
 
     const Ranges rg = slotRanges(icomp);
-    if (tauch || delch) {
-        c.valid.fill(false);
-        if (c.term.size() != static_cast<size_t>(rg.nt + 1) ||
-            c.nonan.size() != static_cast<size_t>(rg.nn)) {
-            c.term.assign(rg.nt + 1, FeqTermWork{});
-            c.nonan.assign(rg.nn, FeqNonanWork{});
-            tauch = delch = true;
-        }
-        if (tauch) {
-            tauParts(icomp, c, rg, tau);
-            c.taulast = tau;
-        }
-        if (delch) {
-            deltaParts(icomp, c, rg, delta);
-            c.dellast = delta;
-        }
-        const auto& n = FEQCOEF.afeq[icomp];
-        FeqTermWork* w = c.term.data();
-        const int g1 = rg.np + rg.ng;
-        double a00 = 0;
-        for (int k = 1; k <= g1; ++k) a00 += (w[k].v = n[k] * clampedExp2(w[k].xt + w[k].xd));
-        for (int k = rg.nt - rg.nr + 1; k <= rg.nt; ++k)
-            a00 += (w[k].v = n[k] * clampedExp2(w[k].xt + w[k].xd));
-        if (rg.nn > 0) {
-            nonanParts(icomp, c, rg);
-            for (int k = g1 + 1; k <= g1 + rg.nn; ++k) a00 += w[k].v;
-        }
-        c.result[0] = a00;
-        c.valid[0] = true;
-        if (id == 0) return a00;
-    } else if (id == 0) {
-        return c.result[0];
-    }
+    if (tauch || delch) moveTo(icomp, c, rg, tau, delta, tauch, delch);
+    if (id == 0) return c.result[0];
 
-    if (itau == 0 && idel > 0 && keep && rg.nn == 0) {
+    if (itau == 0 && keep && rg.nn == 0) {
         // The density solvers ask for all three delta derivatives at every iterate.
         const FeqTermWork* w = c.term.data();
         double a[3], b[3];
@@ -460,6 +583,42 @@ double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
     c.result[id] = a;
     if (keep) c.valid[id] = true;
     return a;
+}
+
+void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
+    mask &= 0xffffu;
+    if (outsideGuards(icomp, tau, delta)) {
+        for (int id = 0; id < 16; ++id)
+            if (mask & (1u << id)) out[id] = 0;
+        return;
+    }
+    FeqcacheSlot& c = heldSlot(icomp, delta);
+    const bool keep = LIBFLAGS.lcache1 != 0;
+    bool tauch, delch;
+    stateTest(c, keep, tau, delta, tauch, delch);
+    unsigned want = mask;
+    if (!tauch && !delch) {
+        for (int id = 0; id < 16; ++id) {
+            if ((want & (1u << id)) && c.valid[id]) {
+                out[id] = c.result[id];
+                want &= ~(1u << id);
+            }
+        }
+        if (want == 0) return;
+    }
+    const Ranges rg = slotRanges(icomp);
+    if (tauch || delch) moveTo(icomp, c, rg, tau, delta, tauch, delch);
+    if (want & 1u) {
+        out[0] = c.result[0];
+        want &= ~1u;
+    }
+    if (want == 0) return;
+    OrderList o = ordersOf(want);
+    derivativeSet(icomp, c, rg, o, out);
+    for (int m = 0; m < o.n; ++m) {
+        c.result[o.id[m]] = out[o.id[m]];
+        if (keep) c.valid[o.id[m]] = true;
+    }
 }
 
 }  // namespace veltrix

@@ -61,5 +61,8 @@ void clearFeqCache(int slot = -1);
 
 // alpha_ij = tau^i delta^j d^(i+j) alphar / dtau^i ddelta^j of the slot, i, j = 0..3.
 double ARFEQ(int icomp, int itau, int idel, double tau, double delta);
+// The orders of mask (bit itau + 4 idel) at one state in one pass over the terms, into
+// out[itau + 4 idel]; each value is the one ARFEQ gives for that order alone.
+void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out);
 
 }  // namespace veltrix

@@ -273,6 +273,27 @@ double ARHMX(int itau, int idel, double tau, double delta, const double* x) {
     return sum;
 }
 
+void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out) {
+    for (int id : ids) out[id] = 0;
+    if (delta <= 1e-20 || tau <= 0) return;
+    const int nc = compCount();
+    double v[16];
+    for (int i = 1; i <= nc; ++i) {
+        if (!(x[i] > 1e-12)) continue;
+        ARCOMPSET(i, ids, tau, delta, v);
+        for (int id : ids) out[id] += x[i] * v[id];
+    }
+    bool gasSet = false;
+    for (int id : ids) {
+        for (int i = 1; i < nc; ++i) {
+            if (!(x[i] > 1e-12)) continue;
+            for (int j = i + 1; j <= nc; ++j)
+                if (x[j] > 1e-12)
+                    out[id] += pairDeparture(i, j, id % 4, id / 4, tau, delta, x, gasSet);
+        }
+    }
+}
+
 void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode,
             std::string& errmsg) {
     clearErr(errcode, errmsg);

@@ -278,6 +278,71 @@ double slotAlpha0(int i, int itau, int idel, double t, double d) {
     }
 }
 
+// slotAlpha0 for each order of ids; the slot's terms are evaluated once.
+void slotAlpha0Set(int i, std::span<const int> ids, double t, double d, double* out) {
+    const int model = CP0COEF.kcp0mod[i];
+    const bool taus = model == kCp0Model ? isComponent(i) && CP0COEF.heatCapacityTerms(i) != 0
+                                         : model == kPh0Model && CP0COEF.helmholtzTerms(i) != 0;
+    if (!taus || !(t > 0) || d < 0) {
+        for (int id : ids) out[id] = slotAlpha0(i, id % 4, id / 4, t, d);
+        return;
+    }
+    const RefstateArea& ref = REFSTATE;
+    const double r = FLUIDK.r;
+    if (model == kCp0Model) {
+        bool sums = false;
+        Cp0Sums s;
+        for (int id : ids) {
+            const int itau = id % 4, idel = id / 4;
+            if (idel >= 1 || itau > 3) {
+                out[id] = idel >= 1 ? deltaOrder(itau, idel) : 0;
+                continue;
+            }
+            if (!sums) s = cachedHeatCapacity(i, t);
+            sums = true;
+            const double rt = r * t;
+            switch (itau) {
+                case 0: {
+                    if (d <= 0) {
+                        out[id] = kUndefinedValue;
+                        break;
+                    }
+                    const double td0 = ref.tref[i] * ref.dref[i];
+                    out[id] = (s.hint - ref.hoff[i]) / rt - 1 + SLOG(SDIVBIG(t * d, td0)) -
+                              (s.sint - ref.soff[i]) / r;
+                    break;
+                }
+                case 1: out[id] = (s.hint - ref.hoff[i]) / rt - 1; break;
+                case 2: out[id] = 1 - s.cp / r; break;
+                default: out[id] = 2 * s.cp / r - 2 + s.tdcp / r; break;
+            }
+        }
+        return;
+    }
+    bool sums = false;
+    Ph0Values v;
+    double hoff = 0, soff = 0;
+    if (isComponent(i)) {
+        hoff = ref.hoff[i];
+        soff = ref.soff[i];
+    }
+    for (int id : ids) {
+        const int itau = id % 4, idel = id / 4;
+        if (idel >= 1 || itau > 3) {
+            out[id] = idel >= 1 ? deltaOrder(itau, idel) : 0;
+            continue;
+        }
+        if (!sums) v = cachedHelmholtz(i, t, d);
+        sums = true;
+        switch (itau) {
+            case 0: out[id] = (hoff != 0 || soff != 0) ? v.a00 - hoff / (r * t) + soff / r : v.a00; break;
+            case 1: out[id] = hoff != 0 ? v.a10 - hoff / (r * t) : v.a10; break;
+            case 2: out[id] = v.a20; break;
+            default: out[id] = v.a30; break;
+        }
+    }
+}
+
 // cp0 of one slot with the gas constant in force.
 double slotCp0(int i, double t) {
     switch (CP0COEF.kcp0mod[i]) {
@@ -372,6 +437,28 @@ double A0DERV(int itau, int idel, double t, double d, const double* x) {
         if (itau == 0 && idel == 0) sum += xk * SLOG(xk);
     }
     return sum;
+}
+
+void A0DERVSET(std::span<const int> ids, double t, double d, const double* x, double* out) {
+    for (int id : ids) out[id] = 0;
+    if (!(t > 0) || d < 0) return;
+    const int icomp = PURECMP(x);
+    setGasConstant(x);
+    if (icomp != 0) {
+        if (isSlot(icomp)) slotAlpha0Set(icomp, ids, t, d, out);
+        return;
+    }
+    const int n = std::min(MIXSEL.numcomp, kMaxComp);
+    double v[16];
+    for (int k = 1; k <= n; ++k) {
+        const double xk = x[k];
+        if (!(xk > 1e-10 && xk <= 1.0000000001)) continue;
+        slotAlpha0Set(k, ids, t, d, v);
+        for (int id : ids) {
+            out[id] += xk * v[id];
+            if (id == 0) out[id] += xk * SLOG(xk);
+        }
+    }
 }
 
 double A0DERVK(int icomp, int itau, int idel, double t, double d) {

@@ -2,6 +2,9 @@
 // Orders follow the residual convention: alpha0_ij = tau^i delta^j d^(i+j) alpha0.
 #pragma once
 
+#include <initializer_list>
+#include <span>
+
 #include "core/libstate.h"
 
 namespace veltrix {
@@ -20,6 +23,13 @@ inline Cp0keysArea CP0KEYS;
 void clearCp0Cache();
 
 double A0DERV(int itau, int idel, double t, double d, const double* x);
+// A0DERV for each (distinct) order id = itau + 4 idel of ids at one (t, d), into out[id], from
+// one evaluation of each component's terms; every value equals A0DERV's for that order.
+void A0DERVSET(std::span<const int> ids, double t, double d, const double* x, double* out);
+inline void A0DERVSET(std::initializer_list<int> ids, double t, double d, const double* x,
+                      double* out) {
+    A0DERVSET(std::span<const int>(ids.begin(), ids.size()), t, d, x, out);
+}
 double A0DERVK(int icomp, int itau, int idel, double t, double d);
 // Heat-capacity form of a component (slots 1..20) with the current gas constant r.
 double A0CPP(int icomp, int itau, int idel, double t, double d);

@@ -39,9 +39,9 @@ void PRESTD(double t, double d, const double* x, double& p) {
 void DPDRHO(double t, double d, const double* x, double& dpdd) {
     if (!(t > 0) || d < 0) return;
     const Reduced z = reduce(t, d, x);
-    const double a01 = ARDERV(0, 1, z.tau, z.delta, x);
-    const double a02 = ARDERV(0, 2, z.tau, z.delta, x);
-    dpdd = FLUIDK.r * t * (1 + 2 * a01 + a02);
+    double a[16];
+    ARDERVSET({ordId(0, 1), ordId(0, 2)}, z.tau, z.delta, x, a);
+    dpdd = FLUIDK.r * t * (1 + 2 * a[ordId(0, 1)] + a[ordId(0, 2)]);
 }
 
 void D2PDRHO2(double t, double d, const double* x, double& d2pdd2) {
@@ -52,19 +52,18 @@ void D2PDRHO2(double t, double d, const double* x, double& d2pdd2) {
         return;
     }
     const Reduced z = reduce(t, d, x);
-    const double a01 = ARDERV(0, 1, z.tau, z.delta, x);
-    const double a02 = ARDERV(0, 2, z.tau, z.delta, x);
-    const double a03 = ARDERV(0, 3, z.tau, z.delta, x);
-    d2pdd2 = FLUIDK.r * t / d * (2 * a01 + 4 * a02 + a03);
+    double a[16];
+    ARDERVSET({ordId(0, 1), ordId(0, 2), ordId(0, 3)}, z.tau, z.delta, x, a);
+    d2pdd2 = FLUIDK.r * t / d * (2 * a[ordId(0, 1)] + 4 * a[ordId(0, 2)] + a[ordId(0, 3)]);
 }
 
 void DPDTEMP(double t, double d, const double* x, double& dpdt) {
     dpdt = 0;
     if (!(t > 0) || d < 0) return;
     const Reduced z = reduce(t, d, x);
-    const double a01 = ARDERV(0, 1, z.tau, z.delta, x);
-    const double a11 = ARDERV(1, 1, z.tau, z.delta, x);
-    dpdt = d * FLUIDK.r * (1 + a01 - a11);
+    double a[16];
+    ARDERVSET({ordId(0, 1), ordId(1, 1)}, z.tau, z.delta, x, a);
+    dpdt = d * FLUIDK.r * (1 + a[ordId(0, 1)] - a[ordId(1, 1)]);
 }
 
 void B2VIR(double t, const double* x, double& b) {

@@ -38,9 +38,10 @@ Virial lowDensity(double t, const double* x, bool withA11) {
     double tred = 0, dred = 0;
     REDPAR(x, tred, dred);
     const double tau = tred / t, delta0 = kLimitDensity / dred;
-    Virial v{ARDERV(0, 1, tau, delta0, x) / kLimitDensity, 0.0};
-    if (withA11) v.a11 = ARDERV(1, 1, tau, delta0, x);
-    return v;
+    if (!withA11) return {ARDERV(0, 1, tau, delta0, x) / kLimitDensity, 0.0};
+    double a[16];
+    ARDERVSET({ordId(0, 1), ordId(1, 1)}, tau, delta0, x, a);
+    return {a[ordId(0, 1)] / kLimitDensity, a[ordId(1, 1)]};
 }
 
 }  // namespace
@@ -51,14 +52,14 @@ void DIFPDT(double t, double d, const double* x, double& dpdd, double& dpdt, dou
             double& d2tdd2, double& d2tdpd) {
     if (!(t > 0) || d < 0) return;
     const Reduced rd = reduce(t, d, x);
-    const double ar01 = ARDERV(0, 1, rd.tau, rd.delta, x);
+    double ar[16];
+    ARDERVSET({ordId(0, 1), ordId(1, 1), ordId(1, 2), ordId(2, 1), ordId(0, 2), ordId(0, 3)},
+              rd.tau, rd.delta, x, ar);
+    const double ar01 = ar[ordId(0, 1)];
     // No model behind the composition, or an overflow: nothing usable to report.
     if (std::fabs(ar01) > 1e50) return;
-    const double ar11 = ARDERV(1, 1, rd.tau, rd.delta, x);
-    const double ar12 = ARDERV(1, 2, rd.tau, rd.delta, x);
-    const double ar21 = ARDERV(2, 1, rd.tau, rd.delta, x);
-    const double ar02 = ARDERV(0, 2, rd.tau, rd.delta, x);
-    const double ar03 = ARDERV(0, 3, rd.tau, rd.delta, x);
+    const double ar11 = ar[ordId(1, 1)], ar12 = ar[ordId(1, 2)], ar21 = ar[ordId(2, 1)];
+    const double ar02 = ar[ordId(0, 2)], ar03 = ar[ordId(0, 3)];
     const double r = FLUIDK.r;
     const double rt = r * t;
 
@@ -101,9 +102,9 @@ void DIFPDT1(double t, double d, const double* x, double& p, double& dpdd, doubl
              double& dddp, double& dddt, double& dtdp, double& dtdd) {
     if (!(t > 0) || d < 0) return;
     const Reduced rd = reduce(t, d, x);
-    const double ar01 = ARDERV(0, 1, rd.tau, rd.delta, x);
-    const double ar02 = ARDERV(0, 2, rd.tau, rd.delta, x);
-    const double ar11 = ARDERV(1, 1, rd.tau, rd.delta, x);
+    double ar[16];
+    ARDERVSET({ordId(0, 1), ordId(0, 2), ordId(1, 1)}, rd.tau, rd.delta, x, ar);
+    const double ar01 = ar[ordId(0, 1)], ar02 = ar[ordId(0, 2)], ar11 = ar[ordId(1, 1)];
     const double r = FLUIDK.r;
     const double rt = r * t;
     const double xx = 1 + 2 * ar01 + ar02;
@@ -131,8 +132,9 @@ void PROPTDX(double t, double d, const double* x, PropTdx& out) {
     if (d > 1e-40) {
         const Reduced rd = reduce(t, d, x);
         const double a000 = A0DERV(0, 0, t, d, x);
-        const double ar00 = ARDERV(0, 0, rd.tau, rd.delta, x);
-        const double ar01 = ARDERV(0, 1, rd.tau, rd.delta, x);
+        double ar[16];
+        ARDERVSET({ordId(0, 0), ordId(0, 1)}, rd.tau, rd.delta, x, ar);
+        const double ar00 = ar[ordId(0, 0)], ar01 = ar[ordId(0, 1)];
         const double rt = FLUIDK.r * t;
         out.a = rt * (a000 + ar00);
         out.g = out.a + rt * (1 + ar01);
@@ -190,12 +192,12 @@ void DHDERV(double t, double d, const double* x, double& dhdt_d, double& dhdt_p,
     if (!(t > 0) || d < 0) return;
     const double df = d < 1e-40 ? 1e-40 : d;
     const Reduced rd = reduce(t, d, x);
-    const double a020 = A0DERV(2, 0, t, d, x);
-    const double a011 = A0DERV(1, 1, t, d, x);
-    const double ar01 = ARDERV(0, 1, rd.tau, rd.delta, x);
-    const double ar11 = ARDERV(1, 1, rd.tau, rd.delta, x);
-    const double ar20 = ARDERV(2, 0, rd.tau, rd.delta, x);
-    const double ar02 = ARDERV(0, 2, rd.tau, rd.delta, x);
+    double a0[16], ar[16];
+    A0DERVSET({ordId(2, 0), ordId(1, 1)}, t, d, x, a0);
+    ARDERVSET({ordId(0, 1), ordId(1, 1), ordId(2, 0), ordId(0, 2)}, rd.tau, rd.delta, x, ar);
+    const double a020 = a0[ordId(2, 0)], a011 = a0[ordId(1, 1)];
+    const double ar01 = ar[ordId(0, 1)], ar11 = ar[ordId(1, 1)], ar20 = ar[ordId(2, 0)];
+    const double ar02 = ar[ordId(0, 2)];
     const double r = FLUIDK.r;
 
     PropTdx q{};
@@ -224,10 +226,10 @@ void DSDERV(double t, double d, const double* x, double& dsdt_d, double& dsdt_p,
     if (!(t > 0) || d < 0) return;
     const Reduced rd = reduce(t, d, x);
     const double a020 = A0DERV(2, 0, t, d, x);
-    const double ar01 = ARDERV(0, 1, rd.tau, rd.delta, x);
-    const double ar11 = ARDERV(1, 1, rd.tau, rd.delta, x);
-    const double ar20 = ARDERV(2, 0, rd.tau, rd.delta, x);
-    const double ar02 = ARDERV(0, 2, rd.tau, rd.delta, x);
+    double ar[16];
+    ARDERVSET({ordId(0, 1), ordId(1, 1), ordId(2, 0), ordId(0, 2)}, rd.tau, rd.delta, x, ar);
+    const double ar01 = ar[ordId(0, 1)], ar11 = ar[ordId(1, 1)], ar20 = ar[ordId(2, 0)];
+    const double ar02 = ar[ordId(0, 2)];
     const double r = FLUIDK.r;
     const double xx = 1 + 2 * ar01 + ar02;
     const double v = 1 + ar01 - ar11;

@@ -41,15 +41,19 @@ void PROPTD(double t, double d, const double* x, double& p, double& e, double& h
     const double dlog = d < kDensityFloor ? kDensityFloor : d;
     const Reduced rd = reduce(t, d, x);
 
-    const double id00 = A0DERV(0, 0, t, dlog, x);
-    const double id10 = A0DERV(1, 0, t, d, x);
-    const double id20 = A0DERV(2, 0, t, d, x);
-    const double re00 = ARDERV(0, 0, rd.tau, rd.delta, x);
-    const double re01 = ARDERV(0, 1, rd.tau, rd.delta, x);
-    const double re10 = ARDERV(1, 0, rd.tau, rd.delta, x);
-    const double re11 = ARDERV(1, 1, rd.tau, rd.delta, x);
-    const double re02 = ARDERV(0, 2, rd.tau, rd.delta, x);
-    const double re20 = ARDERV(2, 0, rd.tau, rd.delta, x);
+    double a0[16], ar[16];
+    if (dlog == d) {
+        A0DERVSET({ordId(0, 0), ordId(1, 0), ordId(2, 0)}, t, d, x, a0);
+    } else {
+        a0[0] = A0DERV(0, 0, t, dlog, x);
+        a0[1] = A0DERV(1, 0, t, d, x);
+        a0[2] = A0DERV(2, 0, t, d, x);
+    }
+    ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)},
+              rd.tau, rd.delta, x, ar);
+    const double id00 = a0[ordId(0, 0)], id10 = a0[ordId(1, 0)], id20 = a0[ordId(2, 0)];
+    const double re00 = ar[ordId(0, 0)], re01 = ar[ordId(0, 1)], re10 = ar[ordId(1, 0)];
+    const double re11 = ar[ordId(1, 1)], re02 = ar[ordId(0, 2)], re20 = ar[ordId(2, 0)];
 
     // r as the dispatch left it (a multi-fluid mixture sets its own).
     const double r = FLUIDK.r;
@@ -78,8 +82,10 @@ void PROPTD(double t, double d, const double* x, double& p, double& e, double& h
     double tred = 0, dred = 0;
     REDPAR(x, tred, dred);
     const double tau = tred / t, delta0 = kLimitDensity / dred;
-    const double b = ARDERV(0, 1, tau, delta0, x) / kLimitDensity;
-    const double dbdt = -ARDERV(1, 1, tau, delta0, x) / kLimitDensity / t;
+    double a[16];
+    ARDERVSET({ordId(0, 1), ordId(1, 1)}, tau, delta0, x, a);
+    const double b = a[ordId(0, 1)] / kLimitDensity;
+    const double dbdt = -a[ordId(1, 1)] / kLimitDensity / t;
     if (cp > 1e-8) hjt = (t * dbdt - b) / cp;
     if (d < kDensityFloor) s = kUndefined;
 }
@@ -89,11 +95,16 @@ void PEHSG(double t, double d, const double* x, double& p, double& e, double& h,
     if (!(t > 0) || d < 0) return;
     const double df = d < kDensityFloor ? kDensityFloor : d;
     const Reduced rd = reduce(t, d, x);
-    const double a000 = A0DERV(0, 0, t, df, x);
-    const double a010 = A0DERV(1, 0, t, d, x);
-    const double ar00 = ARDERV(0, 0, rd.tau, rd.delta, x);
-    const double ar01 = ARDERV(0, 1, rd.tau, rd.delta, x);
-    const double ar10 = ARDERV(1, 0, rd.tau, rd.delta, x);
+    double a0[16], ar[16];
+    if (df == d) {
+        A0DERVSET({ordId(0, 0), ordId(1, 0)}, t, d, x, a0);
+    } else {
+        a0[0] = A0DERV(0, 0, t, df, x);
+        a0[1] = A0DERV(1, 0, t, d, x);
+    }
+    ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0)}, rd.tau, rd.delta, x, ar);
+    const double a000 = a0[ordId(0, 0)], a010 = a0[ordId(1, 0)];
+    const double ar00 = ar[ordId(0, 0)], ar01 = ar[ordId(0, 1)], ar10 = ar[ordId(1, 0)];
     const double r = FLUIDK.r;
     p = d * r * t * (1 + ar01);
     e = r * t * (a010 + ar10);
@@ -133,8 +144,9 @@ void HELMGIB(double t, double d, const double* x, double& a, double& g) {
     if (!(t > 0) || !(d > kDensityFloor)) return;
     const Reduced rd = reduce(t, d, x);
     const double a000 = A0DERV(0, 0, t, d, x);
-    const double ar00 = ARDERV(0, 0, rd.tau, rd.delta, x);
-    const double ar01 = ARDERV(0, 1, rd.tau, rd.delta, x);
+    double ar[16];
+    ARDERVSET({ordId(0, 0), ordId(0, 1)}, rd.tau, rd.delta, x, ar);
+    const double ar00 = ar[ordId(0, 0)], ar01 = ar[ordId(0, 1)];
     const double rt = FLUIDK.r * t;
     a = rt * (a000 + ar00);
     g = a + rt * (1 + ar01);
@@ -144,9 +156,15 @@ void IGPROPS(double t, double d, const double* x, double& p0, double& e0, double
              double& s0, double& cv0, double& cp0, double& w0, double& a0, double& g0) {
     if (!(t > 0) || d < 0) return;
     const double df = d < kDensityFloor ? kDensityFloor : d;
-    const double a000 = A0DERV(0, 0, t, df, x);
-    const double a010 = A0DERV(1, 0, t, d, x);
-    const double a020 = A0DERV(2, 0, t, d, x);
+    double ig[16];
+    if (df == d) {
+        A0DERVSET({ordId(0, 0), ordId(1, 0), ordId(2, 0)}, t, d, x, ig);
+    } else {
+        ig[0] = A0DERV(0, 0, t, df, x);
+        ig[1] = A0DERV(1, 0, t, d, x);
+        ig[2] = A0DERV(2, 0, t, d, x);
+    }
+    const double a000 = ig[ordId(0, 0)], a010 = ig[ordId(1, 0)], a020 = ig[ordId(2, 0)];
     const double r = FLUIDK.r;
     const double rt = r * t;
     p0 = d * rt;
@@ -170,12 +188,11 @@ void RESPROP(double t, double d, const double* x, double& pr, double& er, double
              double& sr, double& cvr, double& cpr, double& ar, double& gr) {
     if (!(t > 0) || d < 0) return;
     const Reduced rd = reduce(t, d, x);
-    const double ar00 = ARDERV(0, 0, rd.tau, rd.delta, x);
-    const double ar01 = ARDERV(0, 1, rd.tau, rd.delta, x);
-    const double ar10 = ARDERV(1, 0, rd.tau, rd.delta, x);
-    const double ar11 = ARDERV(1, 1, rd.tau, rd.delta, x);
-    const double ar02 = ARDERV(0, 2, rd.tau, rd.delta, x);
-    const double ar20 = ARDERV(2, 0, rd.tau, rd.delta, x);
+    double a[16];
+    ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)},
+              rd.tau, rd.delta, x, a);
+    const double ar00 = a[ordId(0, 0)], ar01 = a[ordId(0, 1)], ar10 = a[ordId(1, 0)];
+    const double ar11 = a[ordId(1, 1)], ar02 = a[ordId(0, 2)], ar20 = a[ordId(2, 0)];
     const double r = FLUIDK.r;
     const double rt = r * t;
     pr = d * rt * ar01;
@@ -193,8 +210,9 @@ void RESAMU(double t, double d, const double* x, double& ar, double& mur) {
     if (!(t > 0) || d < 0) return;
     const double df = d < kDensityFloor ? kDensityFloor : d;
     const Reduced rd = reduce(t, d, x);
-    const double ar00 = ARDERV(0, 0, rd.tau, rd.delta, x);
-    const double ar01 = ARDERV(0, 1, rd.tau, rd.delta, x);
+    double a[16];
+    ARDERVSET({ordId(0, 0), ordId(0, 1)}, rd.tau, rd.delta, x, a);
+    const double ar00 = a[ordId(0, 0)], ar01 = a[ordId(0, 1)];
     const double rt = FLUIDK.r * t;
     ar = rt * ar00;
     mur = rt * (1 + ar01 + (SLOG(df) - 1)) + ar;

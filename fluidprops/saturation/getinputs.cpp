@@ -158,10 +158,13 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, do
     double tr = 0, dr = 0;
     REDPAR(z, tr, dr);
     const double tau = tr / t, delta = d / dr;
-    const double a01 = ARDERV(0, 1, tau, delta, z), a02 = ARDERV(0, 2, tau, delta, z);
-    const double a11 = ARDERV(1, 1, tau, delta, z), a12 = ARDERV(1, 2, tau, delta, z);
-    const double a20 = ARDERV(2, 0, tau, delta, z), a30 = ARDERV(3, 0, tau, delta, z);
-    const double a10 = ARDERV(1, 0, tau, delta, z), a21 = ARDERV(2, 1, tau, delta, z);
+    double a[16];
+    ARDERVSET({ordId(0, 1), ordId(0, 2), ordId(1, 1), ordId(1, 2), ordId(2, 0), ordId(3, 0),
+               ordId(1, 0), ordId(2, 1)},
+              tau, delta, z, a);
+    const double a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)], a11 = a[ordId(1, 1)];
+    const double a12 = a[ordId(1, 2)], a20 = a[ordId(2, 0)], a30 = a[ordId(3, 0)];
+    const double a10 = a[ordId(1, 0)], a21 = a[ordId(2, 1)];
     const double r = FLUIDK.r;
     const double g = 1 + 2 * a01 + a02;
     double m = 1 + a01 - a11;

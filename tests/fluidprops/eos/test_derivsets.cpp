@@ -1,0 +1,159 @@
+// Derivative sets of one state against the single-order routines: every value bit for bit,
+// whatever the cache held before and whichever orders are asked together.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "eos/ardispatch.h"
+#include "eos/arfeq.h"
+#include "eos/arhmx.h"
+#include "eos/idealgas.h"
+#include "fluidprops/fluid_loader.h"
+#include "fluidprops/lib_fixture.h"
+#include "core/libflags.h"
+#include "core/libstate.h"
+#include "vxtypes.h"
+
+namespace veltrix {
+namespace {
+
+using testing::LibTest;
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+void clearCaches() {
+    clearFeqCache();
+    clearCp0Cache();
+    clearFijCache();
+}
+
+struct State {
+    double tau, delta;
+};
+
+// Dilute gas, vapour, near the critical point on both sides, liquid, dense liquid.
+const std::vector<State> kStates = {{0.7, 1e-6}, {1.2, 0.05}, {0.99, 0.97},
+                                    {1.01, 1.03}, {1.5, 2.6},  {2.2, 3.1}};
+
+// The sets the property routines ask for, small ones, and one with orders no kernel covers.
+const std::vector<std::vector<int>> kSets = {
+    {0, 4, 1, 5, 8, 2},           // caloric
+    {4, 8, 5, 9, 2, 3, 1, 6},     // state check
+    {4, 5, 9, 6, 8, 12},          // pressure derivatives
+    {4, 8, 12},                   // delta orders
+    {1},                          // one order
+    {0, 4},                       // two orders
+    {7, 10, 13, 15, 0, 1},        // beyond the kernels
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+
+std::string setName(const std::vector<int>& ids) {
+    std::string s;
+    for (int id : ids) s += std::to_string(id) + " ";
+    return s;
+}
+
+unsigned maskOf(const std::vector<int>& ids) {
+    unsigned m = 0;
+    for (int id : ids) m |= 1u << id;
+    return m;
+}
+
+class DerivSetTest : public LibTest {};
+
+// Pure Helmholtz equations: R134A (power terms), R125 (exponentials of tau^m and delta^l),
+// CO2 (Gaussian and non-analytic terms). With the cache on and off, from an empty cache and
+// after single calls that left part of the set held.
+TEST_F(DerivSetTest, ArfeqSetEqualsSingleOrders) {
+    for (const char* fluid : {"R134A", "R125", "CO2"}) {
+        ASSERT_EQ(testing::loadPureFluid(fluid), 0) << fluid;
+        for (int cache : {1, 0}) {
+            LIBFLAGS.lcache1 = cache;
+            for (const State& st : kStates) {
+                for (const auto& ids : kSets) {
+                    double single[16], set[16];
+                    clearCaches();
+                    for (int id : ids) single[id] = ARFEQ(1, id % 4, id / 4, st.tau, st.delta);
+                    clearCaches();
+                    ARFEQSET(1, maskOf(ids), st.tau, st.delta, set);
+                    for (int id : ids)
+                        EXPECT_TRUE(sameBits(set[id], single[id]))
+                            << fluid << " cache " << cache << " tau " << st.tau << " delta "
+                            << st.delta << " set " << setName(ids) << " order " << id << ": "
+                            << set[id] << " vs " << single[id];
+                    // Part of the set held already, and the state's non-analytic jets built to
+                    // other orders.
+                    clearCaches();
+                    ARFEQ(1, 0, 3, st.tau, st.delta);
+                    ARFEQ(1, ids.front() % 4, ids.front() / 4, st.tau, st.delta);
+                    ARFEQSET(1, maskOf(ids), st.tau, st.delta, set);
+                    for (int id : ids)
+                        EXPECT_TRUE(sameBits(set[id], single[id]))
+                            << fluid << " warm, set " << setName(ids) << " order " << id;
+                }
+            }
+        }
+    }
+}
+
+// The ideal part: the one pass over a component's terms gives each order A0DERV gives.
+void expectIdealSets(const double* x, const char* what) {
+    const std::vector<std::vector<int>> sets = {{0, 1, 2}, {0, 1}, {2, 5}, {3, 4, 0, 8}};
+    for (double t : {180.0, 300.0, 450.0}) {
+        for (double d : {0.0, 1e-5, 0.8, 12.0}) {
+            for (const auto& ids : sets) {
+                double single[16], set[16];
+                clearCaches();
+                for (int id : ids) single[id] = A0DERV(id % 4, id / 4, t, d, x);
+                clearCaches();
+                A0DERVSET(OrderIds(ids), t, d, x, set);
+                for (int id : ids)
+                    EXPECT_TRUE(sameBits(set[id], single[id]))
+                        << what << " t " << t << " d " << d << " order " << id << ": " << set[id]
+                        << " vs " << single[id];
+            }
+        }
+    }
+}
+
+// The dispatch: a pure fluid and R410A through the multi-fluid model, its pair's departure
+// function included.
+void expectResidualSets(const double* x, const char* what) {
+    for (const State& st : kStates) {
+        for (const auto& ids : kSets) {
+            double single[16], set[16];
+            clearCaches();
+            for (int id : ids) single[id] = ARDERV(id % 4, id / 4, st.tau, st.delta, x);
+            const double r1 = FLUIDK.r;
+            clearCaches();
+            ARDERVSET(OrderIds(ids), st.tau, st.delta, x, set);
+            EXPECT_TRUE(sameBits(FLUIDK.r, r1)) << what;
+            for (int id : ids)
+                EXPECT_TRUE(sameBits(set[id], single[id]))
+                    << what << " tau " << st.tau << " delta " << st.delta << " set "
+                    << setName(ids) << " order " << id << ": " << set[id] << " vs " << single[id];
+        }
+    }
+}
+
+TEST_F(DerivSetTest, DispatchSetsEqualSingleOrders) {
+    ASSERT_EQ(testing::setupBundled({"R134A"}), 0);
+    double pure[kMaxComp + 1] = {0, 1};
+    expectResidualSets(pure, "R134A");
+    expectIdealSets(pure, "R134A");
+
+    ASSERT_EQ(testing::setupBundled({"R32", "R125"}), 0);
+    ASSERT_EQ(MIXSEL.kfammix, kFamHMX);
+    double blend[kMaxComp + 1] = {0, 0.697614, 0.302386};
+    expectResidualSets(blend, "R410A");
+    expectIdealSets(blend, "R410A");
+    double pureR125[kMaxComp + 1] = {0, 0, 1};
+    expectResidualSets(pureR125, "R125 of the pair");
+}
+
+}  // namespace
+}  // namespace veltrix
