@@ -123,7 +123,8 @@ void Flash::estimatePath() {
         SATGUESS(2, 1, 0, 0, z, tt, pd, dv, h, s, scratch, wk.xw.data(), ed, msg);
         if (std::fabs(dl - dv) < 1e-8) m = 999;
     } else {
-        pd = p;
+        // One line for a pure fluid: its dew and bubble estimates are the same.
+        pd = pb;
     }
     if (std::fabs(pb) <= 1e-10) pb = 1;
     if (std::fabs(pd) <= 1e-10) pd = 1;
@@ -132,9 +133,15 @@ void Flash::estimatePath() {
         return;
     }
     const double tl = ppf ? 0.0 : splinesOff ? 0.05 : 0.01;
-    if ((p - pb) / pb >= tl) {
+    // A pure fluid's estimate decides only where it is known to lie within half the margin
+    // of its equation's saturation line (some vapour-pressure equations are fitted to another
+    // equation of state); the vapour side needs that wherever it applies.
+    const bool above = (p - pb) / pb >= tl, below = (pd - p) / pd >= tl;
+    PsatTrust trust{true, true};
+    if ((above || below) && icomp > 0 && !ppf) trust = psatTrust(icomp, t, tl);
+    if (above && trust.liquid) {
         singlePhase(1, dl, false);
-    } else if ((pd - p) / pd >= tl) {
+    } else if (below && trust.vapour) {
         singlePhase(2, 0, false);
     } else if ((pb - p) / pb > tl && (p - pd) / pd > tl) {
         tb = td = t;
