@@ -41,6 +41,19 @@ std::string flashName(const std::string& hab, const char* tail) {
     return std::string(rtrim(hab)) + tail;
 }
 
+// The property of the letter at the bounding point, kept per composition.
+double boundingValue(int letter, double tc, double dc, const double* z) {
+    KeptValues<BoundingValue>& kept = ABFL1WK.hcrit;
+    const StateKey key = StateKey::current(z);
+    const auto same = [&](const BoundingValue& v) {
+        return v.letter == letter && v.tc == tc && v.dc == dc;
+    };
+    if (const BoundingValue* v = kept.find(key, same)) return v->value;
+    const double value = ehs(letter, tc, dc, z);
+    kept.keep(key, {letter, tc, dc, value});
+    return value;
+}
+
 // The saturated-liquid state whose E, H or S equals value, from the ancillary equations;
 // d <= 0 when there is none.
 void liqest(int letter, double value, const double* z, double& t, double& d) {
@@ -357,7 +370,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
         X[5] = dlow;
         X[6] = dhigh;
     } else if (pFirst) {
-        const double hcrit = ehs(i2, tc, dc, z);
+        const double hcrit = boundingValue(i2, tc, dc, z);
         const bool caloricEH = i2 == kInE || i2 == kInH;
         bool ideal = false;
         // A mixture's vapour-side state below the critical pressure starts from the ideal gas
