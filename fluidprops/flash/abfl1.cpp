@@ -196,8 +196,7 @@ bool newtonPX(double p, double b, int letter, const double* z, int kph, double t
     if (tt < tc && ((kph == 1 && dd < dc) || (kph == 2 && dd >= dc))) return false;
     double est = 0;
     int cs = 0;
-    std::string cm;
-    CHECKSTATE(0, 0, tt, dd, z, est, cs, cm);
+    CHECKSTATE(0, 0, tt, dd, z, est, cs, ABFL1WK.scratch);
     if (cs >= 100) return false;
     t = tt;
     d = dd;
@@ -323,8 +322,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
     double tc = 0, pc = 0, dc = 0;
     {
         int ec = 0;
-        std::string em;
-        CRITLKUP(icomp, z, tc, pc, dc, ec, em);
+        CRITLKUP(icomp, z, tc, pc, dc, ec, wk.scratch);
     }
     double tmin = 0, tmax = 0, dlim = 0, pmax = 0;
     MODLIMS("EOS", z, tmin, tmax, dlim, pmax);

@@ -29,9 +29,10 @@ struct BoundingValue {
 };
 
 // The last canonical input pair of ABFL1 (for messages and the range check), its search
-// records and the bounding-point values it keeps.
+// records and the bounding-point values it keeps; scratch takes the texts of inner calls whose
+// codes alone are read.
 struct Abfl1Area {
-    std::string hab = "  ", h1 = " ", h2 = " ";
+    std::string hab = "  ", h1 = " ", h2 = " ", scratch = blankText();
     RootStepWork work;
     KeptValues<BoundingValue> hcrit;
 };

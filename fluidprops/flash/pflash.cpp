@@ -188,7 +188,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     double tc = 0, pc = 0, dc = 0, tm = 0, pm = 0, dm = 0;
     {
         int ec = 0;
-        std::string em = blankText();
+        std::string& em = PXFLSHWK.scratch;
         CRITP(z, tc, pc, dc, ec, em);
         CRITLKUP(icomp, z, tm, pm, dm, ec, em);
     }

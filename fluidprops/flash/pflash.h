@@ -20,8 +20,10 @@ struct PxBounds {
     double tmin = 0, tmax = 0;  // the equation's limits they were worked out in
     double bmax = 0, tl = 0, dl1 = 0, bmin = 0;
 };
+// scratch takes the texts of inner calls whose codes alone are read.
 struct PxflshArea {
     KeptValues<PxBounds> bounds;
+    std::string scratch = blankText();
 };
 inline PxflshArea PXFLSHWK;
 

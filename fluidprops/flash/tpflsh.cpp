@@ -73,14 +73,13 @@ void Flash::run() {
     XYINIT(icomp, z, x, y);
     ppf = icomp > 0 && MIXSEL.lppf[icomp] != 0;
     f = icomp > 0 ? 1.0 : 1.0000001;
-    wk.herr = blankText();
+    wk.herr.assign(kTextLen, ' ');
     {
         int e = 0;
-        std::string s = blankText();
-        CRITLKUP(icomp, z, tm, pm, dm, e, s);
+        CRITLKUP(icomp, z, tm, pm, dm, e, wk.scratch);
         double tmin = 0, tmax = 0, pmax = 0;
         MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
-        CRITP(z, tc, pc, dc, e, s);
+        CRITP(z, tc, pc, dc, e, wk.scratch);
     }
     // The phase-boundary splines are the only source of precise mixture boundaries; without
     // them ("SPLINES OFF") the wider margins and the pressure-based saturation points apply.
@@ -115,7 +114,7 @@ void Flash::run() {
 void Flash::estimatePath() {
     double tt = t, h = 0, s = 0;
     int eb = 0, ed = 0;
-    std::string msg = blankText();
+    std::string& msg = wk.scratch;
     SATGUESS(1, 1, 0, 0, z, tt, pb, dl, h, s, dv, wk.yw.data(), eb, msg);
     if (icomp == 0 || ppf) {
         double scratch = 0;
@@ -251,8 +250,7 @@ void Flash::singlePhase(int j, double dstart, bool afterRetry) {
     }
     int check = 0;
     double est = 0;
-    std::string cmsg = blankText();
-    CHECKSTATE(0, 0, t, d, z, est, check, cmsg);
+    CHECKSTATE(0, 0, t, d, z, est, check, wk.scratch);
     const bool first = !solvedOnce;
     solvedOnce = true;
     if (!afterRetry && first && check >= 100 && icomp == 0) {
