@@ -95,6 +95,36 @@ PxBounds keptBounds(int letter, int icomp, const double* z, double tmin, double 
     return bd;
 }
 
+// The property of the vapour at the bounding temperature and the given pressure; em the code
+// of its density solve, inner that solve's text.
+double vapourAtBound(int letter, double tm, double p, const double* z, int& em,
+                     std::string& inner) {
+    KeptValues<PxVapour>& kept = PXFLSHWK.vapour;
+    const StateKey key = StateKey::current(z);
+    const auto same = [&](const PxVapour& v) {
+        return v.letter == letter && v.tm == tm && v.p == p;
+    };
+    if (const PxVapour* v = kept.find(key, same)) {
+        // What the solve would have set.
+        if (!fixedGasConstant()) SETRGAS(z);
+        em = 0;
+        inner.assign(kTextLen, ' ');
+        return v->vm;
+    }
+    double dvm = p / (FLUIDK.r * tm);  // the ideal gas starts the vapour-side solve
+    ErrStateArea& e = ERRSTATE;
+    const int num = e.ierrnum, out = e.isavedout;
+    constexpr int kNone = std::numeric_limits<int>::min();
+    e.ierrnum = kNone;
+    TPRHO(tm, p, z, 2, 1, dvm, em, inner);
+    const double vm = prop(letter, tm, dvm, z);
+    if (e.ierrnum == kNone && e.isavedout == out) {
+        e.ierrnum = num;
+        if (em == 0) kept.keep(key, {letter, tm, p, vm});
+    }
+    return vm;
+}
+
 // An input below the low end: for an entropy the melting line may reach lower, and the
 // 1000 kPa liquid is followed up while the property falls.
 double lowerForInput(int letter, double b, int icomp, const double* z, double tmax,
@@ -246,10 +276,8 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         route = Route::Single;
     } else {
         j = 2;
-        double dvm = p / (FLUIDK.r * tm);  // the ideal gas starts the vapour-side solve
         int em = 0;
-        TPRHO(tm, p, z, 2, 1, dvm, em, inner);
-        const double vm = prop(letter, tm, dvm, z);
+        const double vm = vapourAtBound(letter, tm, p, z, em, inner);
         if (b > vm && em < 100) {
             route = Route::Single;
         } else {

@@ -20,9 +20,16 @@ struct PxBounds {
     double tmin = 0, tmax = 0;  // the equation's limits they were worked out in
     double bmax = 0, tl = 0, dl1 = 0, bmin = 0;
 };
+// The property vm of the vapour at the bounding temperature tm and pressure p, kept when its
+// solve succeeded without recording anything.
+struct PxVapour {
+    int letter = 0;
+    double tm = 0, p = 0, vm = 0;
+};
 // scratch takes the texts of inner calls whose codes alone are read.
 struct PxflshArea {
     KeptValues<PxBounds> bounds;
+    KeptValues<PxVapour> vapour;
     std::string scratch = blankText();
 };
 inline PxflshArea PXFLSHWK;
