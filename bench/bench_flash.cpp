@@ -1,7 +1,8 @@
 // Cost of the flashes for R134A: TPFLSH for a liquid, a vapour and a supercritical state and
 // PQFLSH for a saturated liquid and a two-phase state, with the input moving a little on every
 // call (so the saturation cache cannot answer) and repeated (where the cache answers the
-// saturation step). Usage: bench_flash [data folder] [calls per figure].
+// saturation step). Usage: bench_flash [data folder] [calls per figure] [figure number, 1-based;
+// all when absent].
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,7 @@ double twoPhase(double f) { return pqflsh(500 * f, 0.5); }
 
 int main(int argc, char** argv) {
     const long n = argc > 2 ? std::atol(argv[2]) : 20000;
+    const int only = argc > 3 ? std::atoi(argv[3]) : 0;
     if (!bench::startR134a(argc, argv)) return 1;
 
     struct Case {
@@ -80,8 +82,10 @@ int main(int argc, char** argv) {
 
     std::printf("R134A, %ld calls per figure\n", n);
     std::printf("%-7s %-24s %-10s %14s %10s\n", "routine", "state", "mode", "calls/s", "us/call");
+    int number = 0;
     for (const Case& c : cases) {
         for (bool vary : {true, false}) {
+            if (++number != only && only > 0) continue;
             timeCalls(c.fn, n / 20 + 1, vary);  // warm-up
             const double sec = timeCalls(c.fn, n, vary);
             std::printf("%-7s %-24s %-10s %14.0f %10.3f\n", c.routine, c.state,

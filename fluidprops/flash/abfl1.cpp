@@ -41,6 +41,19 @@ std::string flashName(const std::string& hab, const char* tail) {
     return std::string(rtrim(hab)) + tail;
 }
 
+// The property of the letter at the bounding point, kept per composition.
+double boundingValue(int letter, double tc, double dc, const double* z) {
+    KeptValues<BoundingValue>& kept = ABFL1WK.hcrit;
+    const StateKey key = StateKey::current(z);
+    const auto same = [&](const BoundingValue& v) {
+        return v.letter == letter && v.tc == tc && v.dc == dc;
+    };
+    if (const BoundingValue* v = kept.find(key, same)) return v->value;
+    const double value = ehs(letter, tc, dc, z);
+    kept.keep(key, {letter, tc, dc, value});
+    return value;
+}
+
 // The saturated-liquid state whose E, H or S equals value, from the ancillary equations;
 // d <= 0 when there is none.
 void liqest(int letter, double value, const double* z, double& t, double& d) {
@@ -183,8 +196,7 @@ bool newtonPX(double p, double b, int letter, const double* z, int kph, double t
     if (tt < tc && ((kph == 1 && dd < dc) || (kph == 2 && dd >= dc))) return false;
     double est = 0;
     int cs = 0;
-    std::string cm;
-    CHECKSTATE(0, 0, tt, dd, z, est, cs, cm);
+    CHECKSTATE(0, 0, tt, dd, z, est, cs, ABFL1WK.scratch);
     if (cs >= 100) return false;
     t = tt;
     d = dd;
@@ -310,8 +322,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
     double tc = 0, pc = 0, dc = 0;
     {
         int ec = 0;
-        std::string em;
-        CRITLKUP(icomp, z, tc, pc, dc, ec, em);
+        CRITLKUP(icomp, z, tc, pc, dc, ec, wk.scratch);
     }
     double tmin = 0, tmax = 0, dlim = 0, pmax = 0;
     MODLIMS("EOS", z, tmin, tmax, dlim, pmax);
@@ -357,7 +368,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
         X[5] = dlow;
         X[6] = dhigh;
     } else if (pFirst) {
-        const double hcrit = ehs(i2, tc, dc, z);
+        const double hcrit = boundingValue(i2, tc, dc, z);
         const bool caloricEH = i2 == kInE || i2 == kInH;
         bool ideal = false;
         // A mixture's vapour-side state below the critical pressure starts from the ideal gas

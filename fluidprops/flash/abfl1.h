@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/rootstep.h"
+#include "flash/statekey.h"
 
 namespace veltrix {
 
@@ -20,11 +21,20 @@ struct EnergyInputArea {
 };
 inline EnergyInputArea ENERGYSW;
 
-// The last canonical input pair of ABFL1 (for messages and the range check) and its search
-// records.
+// The property of one letter at the bounding point (tc, dc) of a composition, as the
+// pressure-first start of ABFL1 asks for it.
+struct BoundingValue {
+    int letter = 0;
+    double tc = 0, dc = 0, value = 0;
+};
+
+// The last canonical input pair of ABFL1 (for messages and the range check), its search
+// records and the bounding-point values it keeps; scratch takes the texts of inner calls whose
+// codes alone are read.
 struct Abfl1Area {
-    std::string hab = "  ", h1 = " ", h2 = " ";
+    std::string hab = "  ", h1 = " ", h2 = " ", scratch = blankText();
     RootStepWork work;
+    KeptValues<BoundingValue> hcrit;
 };
 inline Abfl1Area ABFL1WK;
 

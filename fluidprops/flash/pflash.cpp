@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "eos/ardispatch.h"
 #include "flash/abfl1.h"
 #include "saturation/bounding.h"
 #include "saturation/critp.h"
@@ -38,10 +40,9 @@ double prop(int letter, double t, double d, const double* z) {
 // Where the phase decision sends the state.
 enum class Route { Single, TwoPhasePure, TwoPhaseMix, End };
 
-// Lowest property value reachable at the pressure-independent low end: the 1000 kPa liquid at
-// the lowest temperature where it exists, the triple-point liquid, and for an entropy below
-// those the melting line.
-double lowestValue(int letter, double b, int icomp, const double* z, double tmin, double tmax) {
+// The low end that holds for every input value: the 1000 kPa liquid at the lowest temperature
+// where it exists and the triple-point liquid.
+void lowLiquid(int letter, int icomp, const double* z, double tmin, double tmax, PxBounds& bd) {
     // The triple-point liquid is a close start for the first solve (the liquid root is the
     // same with or without it).
     double tl = tmin, dl1 = icomp > 0 ? FLUIDK.dtpn[icomp] : 0;
@@ -53,43 +54,118 @@ double lowestValue(int letter, double b, int icomp, const double* z, double tmin
         TPRHO(tl, 1000, z, 1, 0, dl1, ec, em);
     }
     double bmin = tl > 0 ? prop(letter, tl, dl1, z) : 0;
-    const FluidkArea& k = FLUIDK;
     if (icomp > 0) {
-        const double v = prop(letter, tl, k.dtpn[icomp], z);
+        const double v = prop(letter, tl, FLUIDK.dtpn[icomp], z);
         if (std::fabs(v) > 1e-20) bmin = std::fmin(bmin, v);
-        if (letter == kInS && b < bmin) {
-            // A compressed liquid on the melting line may reach lower entropies.
-            double ttp = k.ttpn[icomp], pm = 0;
-            MELTT(ttp, z, pm, ec, em);
-            if (pm > 0 && ec == 0) {
-                const int type = k.ifluidid[icomp];
-                double tm = ttp, dm = 0;
-                int em2 = 0;
-                if (type == 1 || type == 3) {
-                    double ph = 0, pl = 0;
-                    tm = ttp;
-                    if (type == 1) ICEH2O(tm, ph, pl);
-                    else ICED2O(tm, ph, pl);
-                    pm = ph;
-                } else if (type == 10) {
-                    MELTT(ttp, z, pm, em2, em);
-                } else {
-                    tm = ttp + 5;
-                    double v2 = 0;
-                    ROOTFIND("ML", 0, kInS, b, z, 0, 0, 1, 0, 0, 0, tm, dm, v2, em2, em);
-                    if (em2 < 100) MELTT(tm, z, pm, em2, em);
-                }
-                if (em2 == 0 && pm > 0) {
-                    TPRHO(tm, pm, z, 1, 0, dm, em2, em);
-                    const double sm = prop(letter, tm, dm, z);
-                    if (em2 == 0 && std::fabs(sm) > 1e-20 && sm < bmin) bmin = sm;
-                }
+    }
+    bd.tl = tl;
+    bd.dl1 = dl1;
+    bd.bmin = bmin;
+}
+
+// The low end kept for the composition, worked out when there is none. Working it out leaves
+// the error record as the solves left it; only a quiet one (no error recorded) is kept, so a
+// kept one stands for a call that would change nothing there.
+PxBounds keptBounds(int letter, int icomp, const double* z, double tmin, double tmax) {
+    KeptValues<PxBounds>& kept = PXFLSHWK.bounds;
+    const StateKey key = StateKey::current(z);
+    const auto same = [&](const PxBounds& v) {
+        return v.letter == letter && v.tmin == tmin && v.tmax == tmax;
+    };
+    if (const PxBounds* v = kept.find(key, same)) {
+        // What the first solve would have set.
+        if (!fixedGasConstant()) SETRGAS(z);
+        return *v;
+    }
+    PxBounds bd;
+    bd.letter = letter;
+    bd.tmin = tmin;
+    bd.tmax = tmax;
+    const double d0 = letter == kInS ? 1e-6 : 0;
+    bd.bmax = 1.5 * tmax > 0 ? prop(letter, 1.5 * tmax, d0, z) : 0;
+    ErrStateArea& e = ERRSTATE;
+    const int num = e.ierrnum, out = e.isavedout;
+    constexpr int kNone = std::numeric_limits<int>::min();
+    e.ierrnum = kNone;
+    lowLiquid(letter, icomp, z, tmin, tmax, bd);
+    if (e.ierrnum == kNone && e.isavedout == out) {
+        e.ierrnum = num;
+        kept.keep(key, bd);
+    }
+    return bd;
+}
+
+// The property of the vapour at the bounding temperature and the given pressure; em the code
+// of its density solve, inner that solve's text.
+double vapourAtBound(int letter, double tm, double p, const double* z, int& em,
+                     std::string& inner) {
+    KeptValues<PxVapour>& kept = PXFLSHWK.vapour;
+    const StateKey key = StateKey::current(z);
+    const auto same = [&](const PxVapour& v) {
+        return v.letter == letter && v.tm == tm && v.p == p;
+    };
+    if (const PxVapour* v = kept.find(key, same)) {
+        // What the solve would have set.
+        if (!fixedGasConstant()) SETRGAS(z);
+        em = 0;
+        inner.assign(kTextLen, ' ');
+        return v->vm;
+    }
+    double dvm = p / (FLUIDK.r * tm);  // the ideal gas starts the vapour-side solve
+    ErrStateArea& e = ERRSTATE;
+    const int num = e.ierrnum, out = e.isavedout;
+    constexpr int kNone = std::numeric_limits<int>::min();
+    e.ierrnum = kNone;
+    TPRHO(tm, p, z, 2, 1, dvm, em, inner);
+    const double vm = prop(letter, tm, dvm, z);
+    if (e.ierrnum == kNone && e.isavedout == out) {
+        e.ierrnum = num;
+        if (em == 0) kept.keep(key, {letter, tm, p, vm});
+    }
+    return vm;
+}
+
+// An input below the low end: for an entropy the melting line may reach lower, and the
+// 1000 kPa liquid is followed up while the property falls.
+double lowerForInput(int letter, double b, int icomp, const double* z, double tmax,
+                     const PxBounds& bd) {
+    double bmin = bd.bmin;
+    const double tl = bd.tl;
+    int ec = 0;
+    std::string em = blankText();
+    const FluidkArea& k = FLUIDK;
+    if (icomp > 0 && letter == kInS && b < bmin) {
+        // A compressed liquid on the melting line may reach lower entropies.
+        double ttp = k.ttpn[icomp], pm = 0;
+        MELTT(ttp, z, pm, ec, em);
+        if (pm > 0 && ec == 0) {
+            const int type = k.ifluidid[icomp];
+            double tm = ttp, dm = 0;
+            int em2 = 0;
+            if (type == 1 || type == 3) {
+                double ph = 0, pl = 0;
+                tm = ttp;
+                if (type == 1) ICEH2O(tm, ph, pl);
+                else ICED2O(tm, ph, pl);
+                pm = ph;
+            } else if (type == 10) {
+                MELTT(ttp, z, pm, em2, em);
+            } else {
+                tm = ttp + 5;
+                double v2 = 0;
+                ROOTFIND("ML", 0, kInS, b, z, 0, 0, 1, 0, 0, 0, tm, dm, v2, em2, em);
+                if (em2 < 100) MELTT(tm, z, pm, em2, em);
+            }
+            if (em2 == 0 && pm > 0) {
+                TPRHO(tm, pm, z, 1, 0, dm, em2, em);
+                const double sm = prop(letter, tm, dm, z);
+                if (em2 == 0 && std::fabs(sm) > 1e-20 && sm < bmin) bmin = sm;
             }
         }
     }
     if (b < bmin) {
         // Walk up the 1000 kPa liquid while the property does not increase.
-        double tw = tl, dw = dl1, last = bmin, rise = 0;
+        double tw = tl, dw = bd.dl1, last = bmin, rise = 0;
         while (true) {
             tw += 1;
             if (tw > tmax) break;
@@ -142,7 +218,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     double tc = 0, pc = 0, dc = 0, tm = 0, pm = 0, dm = 0;
     {
         int ec = 0;
-        std::string em = blankText();
+        std::string& em = PXFLSHWK.scratch;
         CRITP(z, tc, pc, dc, ec, em);
         CRITLKUP(icomp, z, tm, pm, dm, ec, em);
     }
@@ -150,8 +226,9 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
     const bool ppf = icomp > 0 && MIXSEL.lppf[icomp] != 0;
 
-    const double bmax = 1.5 * tmax > 0 ? prop(letter, 1.5 * tmax, d, z) : 0;
-    const double bmin = lowestValue(letter, b, icomp, z, tmin, tmax);
+    const PxBounds bounds = keptBounds(letter, icomp, z, tmin, tmax);
+    const double bmax = bounds.bmax;
+    const double bmin = lowerForInput(letter, b, icomp, z, tmax, bounds);
     if (icomp > 0) d = FLUIDK.dtpn[icomp];
 
     PerComp<double> xdew{}, ybub{}, scratch{};
@@ -199,10 +276,8 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         route = Route::Single;
     } else {
         j = 2;
-        double dvm = p / (FLUIDK.r * tm);  // the ideal gas starts the vapour-side solve
         int em = 0;
-        TPRHO(tm, p, z, 2, 1, dvm, em, inner);
-        const double vm = prop(letter, tm, dvm, z);
+        const double vm = vapourAtBound(letter, tm, p, z, em, inner);
         if (b > vm && em < 100) {
             route = Route::Single;
         } else {

@@ -7,7 +7,32 @@
 #include <string>
 #include <string_view>
 
+#include "flash/statekey.h"
+
 namespace veltrix {
+
+// PXFLSH's bounds of one property letter for a composition: bmax, and the liquid at 1000 kPa
+// at the lowest temperature tl where it exists (density dl1) with the bound bmin that it and
+// the triple-point liquid give, before an input below it lowers it further. Kept only when
+// working them out recorded no error.
+struct PxBounds {
+    int letter = 0;
+    double tmin = 0, tmax = 0;  // the equation's limits they were worked out in
+    double bmax = 0, tl = 0, dl1 = 0, bmin = 0;
+};
+// The property vm of the vapour at the bounding temperature tm and pressure p, kept when its
+// solve succeeded without recording anything.
+struct PxVapour {
+    int letter = 0;
+    double tm = 0, p = 0, vm = 0;
+};
+// scratch takes the texts of inner calls whose codes alone are read.
+struct PxflshArea {
+    KeptValues<PxBounds> bounds;
+    KeptValues<PxVapour> vapour;
+    std::string scratch = blankText();
+};
+inline PxflshArea PXFLSHWK;
 
 // code "PH", "PS" or "PE"; b the property of its second letter. Outputs: T, bulk D, phase
 // densities Dl, Dv and compositions x, y, quality q (0..1 two-phase; otherwise q < 0 liquid

@@ -73,14 +73,13 @@ void Flash::run() {
     XYINIT(icomp, z, x, y);
     ppf = icomp > 0 && MIXSEL.lppf[icomp] != 0;
     f = icomp > 0 ? 1.0 : 1.0000001;
-    wk.herr = blankText();
+    wk.herr.assign(kTextLen, ' ');
     {
         int e = 0;
-        std::string s = blankText();
-        CRITLKUP(icomp, z, tm, pm, dm, e, s);
+        CRITLKUP(icomp, z, tm, pm, dm, e, wk.scratch);
         double tmin = 0, tmax = 0, pmax = 0;
         MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
-        CRITP(z, tc, pc, dc, e, s);
+        CRITP(z, tc, pc, dc, e, wk.scratch);
     }
     // The phase-boundary splines are the only source of precise mixture boundaries; without
     // them ("SPLINES OFF") the wider margins and the pressure-based saturation points apply.
@@ -115,7 +114,7 @@ void Flash::run() {
 void Flash::estimatePath() {
     double tt = t, h = 0, s = 0;
     int eb = 0, ed = 0;
-    std::string msg = blankText();
+    std::string& msg = wk.scratch;
     SATGUESS(1, 1, 0, 0, z, tt, pb, dl, h, s, dv, wk.yw.data(), eb, msg);
     if (icomp == 0 || ppf) {
         double scratch = 0;
@@ -123,7 +122,8 @@ void Flash::estimatePath() {
         SATGUESS(2, 1, 0, 0, z, tt, pd, dv, h, s, scratch, wk.xw.data(), ed, msg);
         if (std::fabs(dl - dv) < 1e-8) m = 999;
     } else {
-        pd = p;
+        // One line for a pure fluid: its dew and bubble estimates are the same.
+        pd = pb;
     }
     if (std::fabs(pb) <= 1e-10) pb = 1;
     if (std::fabs(pd) <= 1e-10) pd = 1;
@@ -132,9 +132,15 @@ void Flash::estimatePath() {
         return;
     }
     const double tl = ppf ? 0.0 : splinesOff ? 0.05 : 0.01;
-    if ((p - pb) / pb >= tl) {
+    // A pure fluid's estimate decides only where it is known to lie within half the margin
+    // of its equation's saturation line (some vapour-pressure equations are fitted to another
+    // equation of state); the vapour side needs that wherever it applies.
+    const bool above = (p - pb) / pb >= tl, below = (pd - p) / pd >= tl;
+    PsatTrust trust{true, true};
+    if ((above || below) && icomp > 0 && !ppf) trust = psatTrust(icomp, t, tl);
+    if (above && trust.liquid) {
         singlePhase(1, dl, false);
-    } else if ((pd - p) / pd >= tl) {
+    } else if (below && trust.vapour) {
         singlePhase(2, 0, false);
     } else if ((pb - p) / pb > tl && (p - pd) / pd > tl) {
         tb = td = t;
@@ -244,8 +250,7 @@ void Flash::singlePhase(int j, double dstart, bool afterRetry) {
     }
     int check = 0;
     double est = 0;
-    std::string cmsg = blankText();
-    CHECKSTATE(0, 0, t, d, z, est, check, cmsg);
+    CHECKSTATE(0, 0, t, d, z, est, check, wk.scratch);
     const bool first = !solvedOnce;
     solvedOnce = true;
     if (!afterRetry && first && check >= 100 && icomp == 0) {

@@ -8,8 +8,9 @@ namespace veltrix {
 
 void CRITLKUP(int icomp, const double* z, double& tb, double& pb, double& db, int& errcode,
               std::string& errmsg) {
-    // Each look-up's failure only selects the next source; none is passed on.
-    std::string scratch = blankText();
+    // Each look-up's failure only selects the next source; none is passed on. Their texts go
+    // to the caller's buffer, which ends blank anyway.
+    std::string& scratch = errmsg;
     int cp = 0, ct = 0, ic = 0;
     double tp = 0, pp = 0, dp = 0;
     MAXP(z, tp, pp, dp, cp, scratch);

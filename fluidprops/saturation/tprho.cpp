@@ -282,8 +282,7 @@ void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, 
                 if (t < 1.2 * tc && h > 0.2 * dc && h < 2 * dc) {
                     int code = 0;
                     double est = 0;
-                    std::string scratch;
-                    CHECKSTATE(0, 0, t, d, x, est, code, scratch);
+                    CHECKSTATE(0, 0, t, d, x, est, code, TPRHOWK.scratch);
                     if (code >= 100) {
                         failed = true;
                         liquid = std::abs(kph) == 1;

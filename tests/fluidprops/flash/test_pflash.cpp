@@ -9,6 +9,7 @@
 #include "fluidprops/flash/flash2_support.h"
 #include "flash/mix2ph.h"
 #include "flash/pflash.h"
+#include "core/refstate.h"
 
 namespace veltrix::testing {
 namespace {
@@ -180,6 +181,34 @@ TEST_F(PressureFlashEdges, InputsOutsideThePropertyRangeGiveError17) {
         const Flash f = pflash(c.letter, c.p, c.b);
         EXPECT_EQ(f.code, 17);
         EXPECT_FALSE(f.text().empty());
+    }
+}
+
+// The lowest values are kept per composition; a reference-state call moves them without a new
+// setup. Inputs just below the values of the new reference are refused, just above them not.
+TEST_F(PressureFlashEdges, KeptBoundsFollowTheReferenceState) {
+    const State before = stateAt(FLUIDK.tmeos[1], 1000, 1, "");
+    struct Margin {
+        char letter;
+        double db;
+    };
+    const Margin margins[] = {{'H', 100}, {'S', 1}, {'E', 100}};
+    for (const auto [letter, db] : margins)
+        EXPECT_EQ(pflash(letter, 500, valueOf(letter, before) - db).code, 17) << letter;
+    const PureX c;
+    int code = 0;
+    std::string msg;
+    SETREF("NBP", 1, c.x, 0, 0, 0, 0, code, msg);
+    ASSERT_LE(code, 0) << msg;
+    const State cold = stateAt(FLUIDK.tmeos[1], 1000, 1, "");
+    ASSERT_GT(std::fabs(cold.h - before.h), 1000);
+    for (const auto [letter, db] : margins) {
+        SCOPED_TRACE(std::string(1, letter));
+        const double v = valueOf(letter, cold);
+        EXPECT_EQ(pflash(letter, 500, v - db).code, 17);
+        const Flash above = pflash(letter, 500, v + db);
+        ASSERT_EQ(above.code, 0) << above.text();
+        EXPECT_NEAR(above.t, FLUIDK.tmeos[1], 5);
     }
 }
 
