@@ -54,10 +54,6 @@ double expoParts(double e, double z, double c, double m, double& a1, double& a2,
             // A vanishing falling factorial multiplies the negative powers of e.
             p[k] = nk >= 0 ? ipow(e, nk) : (n >= 0 ? 0.0 : 1.0 / ipow(e, -nk));
         }
-    } else if (e != 0) {
-        // The lower powers by division: one power instead of four.
-        p[0] = std::pow(e, m);
-        for (int k = 1; k < 4; ++k) p[k] = p[k - 1] / e;
     } else {
         for (int k = 0; k < 4; ++k) p[k] = std::pow(e, m - k);
     }

@@ -301,55 +301,5 @@ TEST_F(ArfeqTest, ReadingABlockEmptiesEveryCache) {
     EXPECT_DOUBLE_EQ(ARFEQ(2, 0, 1, 1.2, 2.1), 0.5 * 1.2 * 2.1);
 }
 
-// R125's exponentials of tau^m and delta^l (general rows): the tau factors' powers formed by
-// division from one power agree with each power formed directly, within 1e-12 of the sum of
-// the terms' magnitudes.
-TEST_F(ArfeqTest, GeneralExponentialsAgreeWithDirectPowers) {
-    ASSERT_EQ(loadPureFluid("R125"), 0);
-    const FeqcoefArea& q = FEQCOEF;
-    ASSERT_TRUE(q.lgenfeq[1]);
-    ASSERT_GT(q.ngaussf[1], 0);
-    ASSERT_EQ(q.nnonanf[1] + q.nrgaussf[1], 0);
-    const int np = q.npowf[1], nt = q.ntermf[1];
-    for (const State& st : grid({0.6, 0.95, 1.3, 2.4}, {0.01, 0.8, 1.2, 3.0})) {
-        const long double tau = st.tau, del = st.delta;
-        // a00, a10, a20, a01, a11 and the sums of their magnitudes.
-        long double a[5] = {}, mag[5] = {};
-        for (int k = 1; k <= nt; ++k) {
-            const long double n = q.afeq[1][k], t = q.tifeq[1][k], d = q.difeq[1][k];
-            long double v, u, u1, w;
-            if (k <= np) {
-                const int l = q.ilfeq[1][k];
-                const long double gdl = l > 0 ? q.gfeq[1][k] * std::pow(del, l) : 0;
-                v = n * std::pow(tau, t) * std::pow(del, d) * std::exp(-gdl);
-                u = t;
-                u1 = 0;
-                w = d - l * gdl;
-            } else {
-                const long double m = q.tlifeq[1][k], l = q.dlifeq[1][k];
-                const long double al = q.alphafeq[1][k], be = q.betafeq[1][k];
-                const long double et = tau - q.gammafeq[1][k], ed = del - q.deltafeq[1][k];
-                v = n * std::pow(tau, t) * std::pow(del, d) *
-                    std::exp(al * std::pow(ed, l) + be * std::pow(et, m));
-                u = t + be * m * tau * std::pow(et, m - 1);
-                u1 = be * m * tau * std::pow(et, m - 1) + be * m * (m - 1) * tau * tau * std::pow(et, m - 2);
-                w = d + al * l * del * std::pow(ed, l - 1);
-            }
-            const long double f[5] = {v, v * u, v * (u * (u - 1) + u1), v * w, v * u * w};
-            for (int i = 0; i < 5; ++i) {
-                a[i] += f[i];
-                mag[i] += std::fabs(f[i]);
-            }
-        }
-        const int orders[5][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}};
-        for (int i = 0; i < 5; ++i) {
-            const double got = ARFEQ(1, orders[i][0], orders[i][1], st.tau, st.delta);
-            EXPECT_NEAR(got, static_cast<double>(a[i]), 1e-12 * static_cast<double>(mag[i]))
-                << "order " << orders[i][0] << orders[i][1] << " tau " << st.tau << " delta "
-                << st.delta;
-        }
-    }
-}
-
 }  // namespace
 }  // namespace veltrix
