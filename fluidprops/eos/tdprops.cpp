@@ -33,22 +33,28 @@ Reduced reduce(double t, double d, const double* x) {
     return {tred / t, d / dred};
 }
 
+// The ideal part's temperature orders 0 .. n-1 (n 2 or 3) at one state, in one pass; below the
+// density floor only the logarithm's order is taken at the floor.
+void idealOrders(int n, double t, double d, const double* x, double* a0) {
+    static constexpr int kIds[] = {ordId(0, 0), ordId(1, 0), ordId(2, 0)};
+    const double df = d < kDensityFloor ? kDensityFloor : d;
+    if (df == d) {
+        A0DERVSET(OrderIds(kIds, n), t, d, x, a0);
+        return;
+    }
+    a0[0] = A0DERV(0, 0, t, df, x);
+    for (int k = 1; k < n; ++k) a0[k] = A0DERV(k, 0, t, d, x);
+}
+
 }  // namespace
 
 void PROPTD(double t, double d, const double* x, double& p, double& e, double& h, double& s,
             double& cv, double& cp, double& w, double& hjt) {
     if (!(t > 0) || t > 1e15 || d < 0) return;
-    const double dlog = d < kDensityFloor ? kDensityFloor : d;
     const Reduced rd = reduce(t, d, x);
 
     double a0[16], ar[16];
-    if (dlog == d) {
-        A0DERVSET({ordId(0, 0), ordId(1, 0), ordId(2, 0)}, t, d, x, a0);
-    } else {
-        a0[0] = A0DERV(0, 0, t, dlog, x);
-        a0[1] = A0DERV(1, 0, t, d, x);
-        a0[2] = A0DERV(2, 0, t, d, x);
-    }
+    idealOrders(3, t, d, x, a0);
     ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)},
               rd.tau, rd.delta, x, ar);
     const double id00 = a0[ordId(0, 0)], id10 = a0[ordId(1, 0)], id20 = a0[ordId(2, 0)];
@@ -93,15 +99,9 @@ void PROPTD(double t, double d, const double* x, double& p, double& e, double& h
 void PEHSG(double t, double d, const double* x, double& p, double& e, double& h, double& s,
            double& g) {
     if (!(t > 0) || d < 0) return;
-    const double df = d < kDensityFloor ? kDensityFloor : d;
     const Reduced rd = reduce(t, d, x);
     double a0[16], ar[16];
-    if (df == d) {
-        A0DERVSET({ordId(0, 0), ordId(1, 0)}, t, d, x, a0);
-    } else {
-        a0[0] = A0DERV(0, 0, t, df, x);
-        a0[1] = A0DERV(1, 0, t, d, x);
-    }
+    idealOrders(2, t, d, x, a0);
     ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0)}, rd.tau, rd.delta, x, ar);
     const double a000 = a0[ordId(0, 0)], a010 = a0[ordId(1, 0)];
     const double ar00 = ar[ordId(0, 0)], ar01 = ar[ordId(0, 1)], ar10 = ar[ordId(1, 0)];
@@ -155,15 +155,8 @@ void HELMGIB(double t, double d, const double* x, double& a, double& g) {
 void IGPROPS(double t, double d, const double* x, double& p0, double& e0, double& h0,
              double& s0, double& cv0, double& cp0, double& w0, double& a0, double& g0) {
     if (!(t > 0) || d < 0) return;
-    const double df = d < kDensityFloor ? kDensityFloor : d;
     double ig[16];
-    if (df == d) {
-        A0DERVSET({ordId(0, 0), ordId(1, 0), ordId(2, 0)}, t, d, x, ig);
-    } else {
-        ig[0] = A0DERV(0, 0, t, df, x);
-        ig[1] = A0DERV(1, 0, t, d, x);
-        ig[2] = A0DERV(2, 0, t, d, x);
-    }
+    idealOrders(3, t, d, x, ig);
     const double a000 = ig[ordId(0, 0)], a010 = ig[ordId(1, 0)], a020 = ig[ordId(2, 0)];
     const double r = FLUIDK.r;
     const double rt = r * t;
