@@ -65,6 +65,9 @@ void PAIRORDER(int comp1, int comp2, std::string& hash1, std::string& hash2, int
 
 // Resets caches and saved states; level 2 and above also the switches.
 void CLRSTATE(int level);
+// The generation of the library's state, raised by every setup, reset, switch and parameter
+// change: a caller's memo of library answers keys on it.
+unsigned long long libraryGeneration();
 void FLAGS(std::string_view name, int value, int& result, int& errcode, std::string& errmsg);
 void CMPINFO(int icomp, double& wmm, double& ttrp, double& tnbpt, double& tc, double& pc,
              double& dc, double& zc, double& acf, double& dip, double& rgas);

@@ -76,22 +76,38 @@ void SATPW(double P, MoleFractions& X, MoleFractions& Y, double& T, double& VL, 
 }
 
 void TVPROP(int MODE, double T, double V, const MoleFractions& X, double& H, double& CV, double& CP, double& W) {
+    // A stretch asks for the caloric properties of its saturated liquid at one T several times
+    // in a row (the coefficient, then the heat balance): the latest answer stands while every
+    // input and the library's generation do.
+    TvpropMemoArea& m = TVPROPMEMO;
+    const unsigned long long gen = veltrix::libraryGeneration();
+    const int n = std::min(REFMIX.NCOMP, 5);
+    bool same = m.gen == gen && m.mode == MODE && m.T == T && m.V == V && m.n == n;
+    for (int i = 1; same && n > 1 && i <= n; ++i) same = X[i] == m.x[i];
+    if (same) {
+        H = m.h;
+        CV = m.cv;
+        CP = m.cp;
+        W = m.w;
+        return;
+    }
     const Comp z = prepared(X, 5);
     const double D = 1.0 / V;
     if (MODE == 1) {
         veltrix::HOFTD(T, D, z.data(), H);
         CV = CP = W = 0.0;
-        return;
+    } else {
+        double P = 0, E = 0, S = 0, HJT = 0;
+        veltrix::PROPTD(T, D, z.data(), P, E, H, S, CV, CP, W, HJT);
+        if (CV < 0.0 || CP < 0.0) {
+            const Flash f = tpflash(T, P, z);
+            H = f.h;
+            CV = f.cv;
+            CP = f.cp;
+            W = f.w;
+        }
     }
-    double P = 0, E = 0, S = 0, HJT = 0;
-    veltrix::PROPTD(T, D, z.data(), P, E, H, S, CV, CP, W, HJT);
-    if (CV < 0.0 || CP < 0.0) {
-        const Flash f = tpflash(T, P, z);
-        H = f.h;
-        CV = f.cv;
-        CP = f.cp;
-        W = f.w;
-    }
+    m = {gen, MODE, n, T, V, z, H, CV, CP, W};
 }
 
 double TVENT(double T, double V, const MoleFractions& X) {
@@ -229,23 +245,26 @@ void TPDENW(double T, double P, double, double, double& V, bool LLIQ, int& IERR)
 }
 
 void CRITW(const MoleFractions& X, double& TC, double& PC, double& VC) {
-    // Every table look-up comes here: a pure fluid's composition is the constant one rather
-    // than one built on each call.
-    static const Comp kPure = [] {
-        Comp c{};
-        c[1] = 1.0;
-        return c;
-    }();
-    Comp z;
-    const double* zp = kPure.data();
-    if (REFMIX.NCOMP > 1) {
-        z = prepared(X, kMaxComp);
-        zp = z.data();
+    // Every table look-up comes here, mostly for one bulk composition; a pure fluid's is the
+    // constant one whatever X holds.
+    CritwMemoArea& m = CRITWMEMO;
+    const unsigned long long gen = veltrix::libraryGeneration();
+    const int n = std::min(REFMIX.NCOMP, kMaxComp);
+    bool same = m.gen == gen && m.n == n;
+    for (int i = 1; same && n > 1 && i <= n; ++i) same = X[i] == m.z[i];
+    if (!same) {
+        const Comp z = prepared(X, kMaxComp);
+        double dc = 0;
+        int code = 0;
+        veltrix::CRITP(z.data(), m.tc, m.pc, dc, code);
+        m.vc = 1.0 / dc;
+        m.z = z;
+        m.n = n;
+        m.gen = gen;
     }
-    double dc = 0;
-    int code = 0;
-    veltrix::CRITP(zp, TC, PC, dc, code);
-    VC = 1.0 / dc;
+    TC = m.tc;
+    PC = m.pc;
+    VC = m.vc;
 }
 
 void PHTBIS(double P, double H, double& Q, double& T, double& V, double& VL, double& VV, MoleFractions& X,

@@ -18,6 +18,27 @@ struct LibwrapArea {
 };
 inline LibwrapArea LIBWRAP;
 
+// The latest answer of CRITW: the look-ups ask for the critical point of one bulk over and
+// over. It stands while the composition passed to the library and the library's generation do.
+struct CritwMemoArea {
+    unsigned long long gen = 0;  // 0: empty (the library's generations start at 1)
+    int n = 0;                   // REFMIX.NCOMP of the answer; z[1..n] its fractions
+    std::array<double, kMaxComp + 1> z{};
+    double tc = 0, pc = 0, vc = 0;
+};
+inline CritwMemoArea CRITWMEMO;
+
+// The latest answer of TVPROP, under the same rule: every input (x[1..n], n = min(NCOMP, 5))
+// and the library's generation.
+struct TvpropMemoArea {
+    unsigned long long gen = 0;  // 0: empty
+    int mode = 0, n = 0;
+    double T = 0, V = 0;
+    std::array<double, kMaxComp + 1> x{};
+    double h = 0, cv = 0, cp = 0, w = 0;
+};
+inline TvpropMemoArea TVPROPMEMO;
+
 // The library's form of a composition: the first min(NCOMP, limit) fractions, or the single
 // value 1 for a pure fluid unless the caller's first fraction is to be used as it is.
 MoleFractions libraryComposition(const MoleFractions& x, int limit, bool pureRule = true);
