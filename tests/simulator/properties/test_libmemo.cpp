@@ -1,0 +1,102 @@
+// The latest answers CRITW and TVPROP keep: never one of another fluid, composition, state or
+// library generation.
+#include "simulator/sim_fixture.h"
+
+#include "properties/libwrap.h"
+
+#include <veltrix.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace frimo;
+
+namespace {
+
+int loadFluids(const std::vector<std::string>& files) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(KORVEX_DATA_DIR);
+    int ierr = -1;
+    std::string herr;
+    veltrix::SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "ASH", ierr, herr);
+    std::filesystem::current_path(here);
+    return ierr;
+}
+
+void useMix(const std::vector<double>& x) {
+    REFMIX = RefmixArea{};
+    REFMIX.NCOMP = static_cast<int>(x.size());
+    for (size_t i = 0; i < x.size(); ++i) REFMIX.XMOLE[i + 1] = x[i];
+}
+
+struct Direct {
+    double tc = 0, pc = 0, vc = 0, h = 0, cp = 0;
+};
+
+// The library's own answers for REFMIX's composition, and the saturated liquid at T.
+Direct direct(double T, double V) {
+    std::array<double, kMaxComp + 1> z{};
+    if (REFMIX.NCOMP <= 1)
+        z[1] = 1.0;
+    else
+        for (int i = 1; i <= REFMIX.NCOMP; ++i) z[i] = REFMIX.XMOLE[i];
+    Direct d;
+    double dc = 0;
+    int code = 0;
+    veltrix::CRITP(z.data(), d.tc, d.pc, dc, code);
+    d.vc = 1.0 / dc;
+    double p = 0, e = 0, s = 0, cv = 0, w = 0, hjt = 0;
+    veltrix::PROPTD(T, 1.0 / V, z.data(), p, e, d.h, s, cv, d.cp, w, hjt);
+    return d;
+}
+
+void expectKeptMatches(const char* what, double T, double V) {
+    SCOPED_TRACE(what);
+    double tc = 0, pc = 0, vc = 0, h = 0, cv = 0, cp = 0, w = 0;
+    CRITW(REFMIX.XMOLE, tc, pc, vc);
+    TVPROP(5, T, V, REFMIX.XMOLE, h, cv, cp, w);
+    const Direct d = direct(T, V);
+    EXPECT_NEAR(tc, d.tc, 1e-9 * d.tc);
+    EXPECT_NEAR(pc, d.pc, 1e-9 * d.pc);
+    EXPECT_NEAR(vc, d.vc, 1e-9 * d.vc);
+    EXPECT_NEAR(h, d.h, 1e-9 * std::fabs(d.h) + 1e-9);
+    EXPECT_NEAR(cp, d.cp, 1e-9 * d.cp);
+}
+
+TEST(KeptLibraryAnswers, FollowFluidCompositionAndReset) {
+    // Each step asks with the same T, V and composition array as the one before, where it can.
+    const double T = 280.0, V = 10.0;  // a gas for every fluid here
+    ASSERT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
+    useMix({1.0});
+    expectKeptMatches("R134a", T, V);
+    expectKeptMatches("R134a asked again", T, V);
+
+    // The same inputs for another pure fluid: only the new setup tells.
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD"}), 0);
+    expectKeptMatches("R32", T, V);
+
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+    useMix({0.697615, 0.302385});
+    expectKeptMatches("R32/R125 after the setup", T, V);
+    REFMIX.XMOLE[1] = 0.6;
+    REFMIX.XMOLE[2] = 0.4;
+    expectKeptMatches("another composition", T, V);
+    expectKeptMatches("another liquid volume", T, 0.9 * V);
+
+    const unsigned long long before = veltrix::libraryGeneration();
+    veltrix::CLRSTATE(0);
+    EXPECT_NE(veltrix::libraryGeneration(), before);
+    expectKeptMatches("after a reset", T, 0.9 * V);
+    EXPECT_EQ(CRITWMEMO.gen, veltrix::libraryGeneration());
+    EXPECT_EQ(TVPROPMEMO.gen, veltrix::libraryGeneration());
+
+    ASSERT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
+    useMix({1.0});
+    expectKeptMatches("R134a again", T, 0.9 * V);
+}
+
+}  // namespace
