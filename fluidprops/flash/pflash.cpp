@@ -63,35 +63,31 @@ void lowLiquid(int letter, int icomp, const double* z, double tmin, double tmax,
     bd.bmin = bmin;
 }
 
-// The low end kept for the composition, worked out when there is none. Working it out leaves
-// the error record as the solves left it; only a quiet one (no error recorded) is kept, so a
-// kept one stands for a call that would change nothing there.
-PxBounds keptBounds(int letter, int icomp, const double* z, double tmin, double tmax) {
+// The low end kept for the composition, worked out when there is none. A kept one stands for
+// the work in full: the record that working it out left (a blend's critical-line warning) is
+// laid down again.
+const PxBounds& keptBounds(int letter, int icomp, const double* z, double tmin, double tmax) {
     KeptValues<PxBounds>& kept = PXFLSHWK.bounds;
     const StateKey key = StateKey::current(z);
     const auto same = [&](const PxBounds& v) {
-        return v.letter == letter && v.tmin == tmin && v.tmax == tmax;
+        return v.letter == letter && v.tmin == tmin && v.tmax == tmax && recordReplayable(v.record);
     };
     if (const PxBounds* v = kept.find(key, same)) {
         // What the first solve would have set.
         if (!fixedGasConstant()) SETRGAS(z);
+        v->record.apply();
         return *v;
     }
-    PxBounds bd;
+    PxBounds& bd = PXFLSHWK.fresh;
     bd.letter = letter;
     bd.tmin = tmin;
     bd.tmax = tmax;
     const double d0 = letter == kInS ? 1e-6 : 0;
     bd.bmax = 1.5 * tmax > 0 ? prop(letter, 1.5 * tmax, d0, z) : 0;
-    ErrStateArea& e = ERRSTATE;
-    const int num = e.ierrnum, out = e.isavedout;
-    constexpr int kNone = std::numeric_limits<int>::min();
-    e.ierrnum = kNone;
+    RecordWatch watch;
+    watch.begin();
     lowLiquid(letter, icomp, z, tmin, tmax, bd);
-    if (e.ierrnum == kNone && e.isavedout == out) {
-        e.ierrnum = num;
-        kept.keep(key, bd);
-    }
+    if (watch.end(bd.record)) kept.keep(key, bd);
     return bd;
 }
 
@@ -102,25 +98,28 @@ double vapourAtBound(int letter, double tm, double p, const double* z, int& em,
     KeptValues<PxVapour>& kept = PXFLSHWK.vapour;
     const StateKey key = StateKey::current(z);
     const auto same = [&](const PxVapour& v) {
-        return v.letter == letter && v.tm == tm && v.p == p;
+        return v.letter == letter && v.tm == tm && v.p == p && recordReplayable(v.record);
     };
     if (const PxVapour* v = kept.find(key, same)) {
         // What the solve would have set.
         if (!fixedGasConstant()) SETRGAS(z);
+        v->record.apply();
         em = 0;
         inner.assign(kTextLen, ' ');
         return v->vm;
     }
     double dvm = p / (FLUIDK.r * tm);  // the ideal gas starts the vapour-side solve
-    ErrStateArea& e = ERRSTATE;
-    const int num = e.ierrnum, out = e.isavedout;
-    constexpr int kNone = std::numeric_limits<int>::min();
-    e.ierrnum = kNone;
+    RecordWatch watch;
+    watch.begin();
     TPRHO(tm, p, z, 2, 1, dvm, em, inner);
     const double vm = prop(letter, tm, dvm, z);
-    if (e.ierrnum == kNone && e.isavedout == out) {
-        e.ierrnum = num;
-        if (em == 0) kept.keep(key, {letter, tm, p, vm});
+    PxVapour& kv = PXFLSHWK.freshVapour;
+    if (watch.end(kv.record) && em == 0) {
+        kv.letter = letter;
+        kv.tm = tm;
+        kv.p = p;
+        kv.vm = vm;
+        kept.keep(key, kv);
     }
     return vm;
 }
@@ -183,6 +182,16 @@ double lowerForInput(int letter, double b, int icomp, const double* z, double tm
     return bmin;
 }
 
+// True when a dew point at a pressure within 5 % of p put the property b well below the dew
+// vapour's (by a twentieth of the span from the low bound bmin).
+bool wellBelowDew(int letter, double p, double b, double bmin, const StateKey& key) {
+    const auto near = [&](const PxDew& v) {
+        return v.letter == letter && std::fabs(p - v.p) <= 0.05 * v.p;
+    };
+    const PxDew* v = PXFLSHWK.dew.find(key, near);
+    return v != nullptr && v->vdew > bmin && b < v->vdew - 0.05 * (v->vdew - bmin);
+}
+
 // A pseudo-pure fluid between its bubble (tb, vbub) and dew (td, vdew) ends at pressure p:
 // the quality of the property b starts the temperature, which its own two lines then settle.
 void pseudoPureState(int letter, double p, double b, double tb, double td, double vbub,
@@ -226,7 +235,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
     const bool ppf = icomp > 0 && MIXSEL.lppf[icomp] != 0;
 
-    const PxBounds bounds = keptBounds(letter, icomp, z, tmin, tmax);
+    const PxBounds& bounds = keptBounds(letter, icomp, z, tmin, tmax);
     const double bmax = bounds.bmax;
     const double bmin = lowerForInput(letter, b, icomp, z, tmax, bounds);
     if (icomp > 0) d = FLUIDK.dtpn[icomp];
@@ -276,12 +285,8 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         route = Route::Single;
     } else {
         j = 2;
-        int em = 0;
-        const double vm = vapourAtBound(letter, tm, p, z, em, inner);
-        if (b > vm && em < 100) {
-            route = Route::Single;
-        } else {
-            const int kind = (icomp > 0 && p < FLUIDK.ptpn[icomp]) ? 4 : 2;
+        const int kind = (icomp > 0 && p < FLUIDK.ptpn[icomp]) ? 4 : 2;
+        auto dewPoint = [&]() {
             SATP(p, z, kind, td, dl, dv, xdew.data(), scratch.data(), cd, inner);
             if (MIXSEL.kfammix == kFamPR3 && cd > 100) {
                 int mode = 0;
@@ -293,6 +298,46 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
                 TPRHO(td, p, z, 2, 1, dv, ec, inner);
             }
             vdew = td > 0 ? prop(letter, td, dv, z) : 0;
+        };
+        // Below the dew vapour's property the state is below the vapour's at the bounding
+        // temperature too (the property rises along the isobar), so that vapour decides nothing.
+        // A state that lately lay well below the dew point takes the dew point first; when it
+        // is not below it after all, all the dew point changed is undone and the vapour comes
+        // first, as for any other state.
+        const StateKey dewKey = StateKey::current(z);
+        bool dewDone = false;
+        if (kind == 2 && MIXSEL.kfammix != kFamPR3 && wellBelowDew(letter, p, b, bmin, dewKey)) {
+            PxUndo& u = PXFLSHWK.undo;
+            u.err = ERRSTATE;
+            u.sat = SATCACHE;
+            u.r = FLUIDK.r;
+            const double dl0 = dl, dv0 = dv;
+            // What the vapour's solve would have set.
+            if (!fixedGasConstant()) SETRGAS(z);
+            dewPoint();
+            dewDone = cd < 100 && td > 0 && td < tm - 1 && p < 0.9 * pc && b <= vdew;
+            if (!dewDone) {
+                ERRSTATE = u.err;
+                SATCACHE = u.sat;
+                FLUIDK.r = u.r;
+                td = vdew = 0;
+                cd = 0;
+                dl = dl0;
+                dv = dv0;
+            }
+        }
+        bool beyond = false;  // the vapour beyond the bounding temperature
+        if (!dewDone) {
+            int em = 0;
+            const double vm = vapourAtBound(letter, tm, p, z, em, inner);
+            beyond = b > vm && em < 100;
+            if (!beyond) dewPoint();
+        }
+        if (!beyond && kind == 2 && cd < 100 && td > 0)
+            PXFLSHWK.dew.keep(dewKey, {letter, p, vdew});
+        if (beyond) {
+            route = Route::Single;
+        } else {
             if (kind == 4 && b < vdew) {
                 RECERR(66, 0, hab, " ", b, vdew, 0, errcode, errmsg);
                 route = Route::End;
