@@ -19,6 +19,7 @@
 #include "saturation/ppf2ph.h"
 #include "flash/mix2ph.h"
 #include "eos/prmodel.h"
+#include "eos/tdderivs.h"
 #include "saturation/ranges.h"
 #include "saturation/rootfind.h"
 #include "saturation/satguess.h"
@@ -92,8 +93,9 @@ const PxBounds& keptBounds(int letter, int icomp, const double* z, double tmin, 
 }
 
 // The property of the vapour at the bounding temperature and the given pressure; em the code
-// of its density solve, inner that solve's text.
-double vapourAtBound(int letter, double tm, double p, const double* z, int& em,
+// of its density solve, inner that solve's text. For a single component (single) the slope
+// along the isotherm is kept too.
+double vapourAtBound(int letter, double tm, double p, const double* z, bool single, int& em,
                      std::string& inner) {
     KeptValues<PxVapour>& kept = PXFLSHWK.vapour;
     const StateKey key = StateKey::current(z);
@@ -119,9 +121,37 @@ double vapourAtBound(int letter, double tm, double p, const double* z, int& em,
         kv.tm = tm;
         kv.p = p;
         kv.vm = vm;
+        kv.slope = NAN;
+        if (single) {
+            double pp = 0, dpdd = 0, dpdt = 0, dddp = 0, dddt = 0, dtdp = 0, dtdd = 0;
+            DIFPDT1(tm, dvm, z, pp, dpdd, dpdt, dddp, dddt, dtdp, dtdd);
+            const double d2 = dvm * dvm;
+            if (dpdd > 0 && letter == kInH) kv.slope = (dpdd / dvm - tm * dpdt / d2) / dpdd;
+            if (dpdd > 0 && letter == kInS) kv.slope = -dpdt / (d2 * dpdd);
+        }
         kept.keep(key, kv);
     }
     return vm;
+}
+
+// True when the vapour kept at a pressure within 1 % of p puts b below the vapour's property
+// at (tm, p) even after twice its slope over the step and a margin (the isotherm of a vapour
+// well below the bounding pressure bends little over such a step). Lays down what the
+// vapour's own solve would have left.
+bool belowKeptVapour(int letter, double tm, double p, double pm, double b, const double* z) {
+    if (!(p <= 0.9 * pm)) return false;
+    const StateKey key = StateKey::current(z);
+    const auto near = [&](const PxVapour& v) {
+        return v.letter == letter && v.tm == tm && std::fabs(p - v.p) <= 0.01 * v.p &&
+               std::isfinite(v.slope) && recordReplayable(v.record);
+    };
+    const PxVapour* v = PXFLSHWK.vapour.find(key, near);
+    if (v == nullptr) return false;
+    const double low = v->vm - 2 * std::fabs(v->slope * (p - v->p)) - 1e-6 * std::fabs(v->vm);
+    if (!(b < low)) return false;
+    if (!fixedGasConstant()) SETRGAS(z);
+    v->record.apply();
+    return true;
 }
 
 // An input below the low end: for an entropy the melting line may reach lower, and the
@@ -303,10 +333,13 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         // temperature too (the property rises along the isobar), so that vapour decides nothing.
         // A state that lately lay well below the dew point takes the dew point first; when it
         // is not below it after all, all the dew point changed is undone and the vapour comes
-        // first, as for any other state.
+        // first, as for any other state. Only for a single component: a mixture's saturation
+        // answer moves in its last digits with the work done before it.
         const StateKey dewKey = StateKey::current(z);
         bool dewDone = false;
-        if (kind == 2 && MIXSEL.kfammix != kFamPR3 && wellBelowDew(letter, p, b, bmin, dewKey)) {
+        const bool single = icomp > 0 && !ppf;
+        if (single && kind == 2 && MIXSEL.kfammix != kFamPR3 &&
+            wellBelowDew(letter, p, b, bmin, dewKey)) {
             PxUndo& u = PXFLSHWK.undo;
             u.err = ERRSTATE;
             u.sat = SATCACHE;
@@ -328,9 +361,11 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         }
         bool beyond = false;  // the vapour beyond the bounding temperature
         if (!dewDone) {
-            int em = 0;
-            const double vm = vapourAtBound(letter, tm, p, z, em, inner);
-            beyond = b > vm && em < 100;
+            if (!(single && belowKeptVapour(letter, tm, p, pm, b, z))) {
+                int em = 0;
+                const double vm = vapourAtBound(letter, tm, p, z, single, em, inner);
+                beyond = b > vm && em < 100;
+            }
             if (!beyond) dewPoint();
         }
         if (!beyond && kind == 2 && cd < 100 && td > 0)

@@ -24,10 +24,11 @@ struct PxBounds {
     ErrRecord record;  // what working them out recorded
 };
 // The property vm of the vapour at the bounding temperature tm and pressure p, kept when its
-// solve succeeded, with the record it left.
+// solve succeeded, with the record it left and the property's slope along the isotherm
+// (d vm / dP, NaN for energy).
 struct PxVapour {
     int letter = 0;
-    double tm = 0, p = 0, vm = 0;
+    double tm = 0, p = 0, vm = 0, slope = 0;
     ErrRecord record;
 };
 // The dew vapour's property vdew at a recent pressure p: a state well below it is sent to
