@@ -54,7 +54,7 @@ struct KeptValues {
     }
 };
 
-// The error record that a piece of work left at raised depth, where recording words no text:
+// The error record that some work left at raised depth, where recording words no text:
 // its last error sets every field of the record, so the record does not depend on what was
 // there before and can be laid down again in place of the work.
 struct ErrRecord {
@@ -79,7 +79,7 @@ struct ErrRecord {
     }
 };
 
-// Watches the error record over a piece of work: begin() before it, end() after it; end()
+// Watches the error record over some work: begin() before it, end() after it; end()
 // is true when the work's effect on the record is known (nothing, or rec) and leaves the
 // record as the work alone would have.
 class RecordWatch {
