@@ -333,12 +333,14 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         // temperature too (the property rises along the isobar), so that vapour decides nothing.
         // A state that lately lay well below the dew point takes the dew point first; when it
         // is not below it after all, all the dew point changed is undone and the vapour comes
-        // first, as for any other state. Only for a single component: a mixture's saturation
-        // answer moves in its last digits with the work done before it.
+        // first, as for any other state. Not near the critical pressure, where the dew point
+        // cannot settle it: a saturation solve redone at once does not repeat its last digits
+        // (the Helmholtz evaluations reuse states within their tolerance), so undoing is kept
+        // for the rare state that was not below the dew point after all.
         const StateKey dewKey = StateKey::current(z);
         bool dewDone = false;
         const bool single = icomp > 0 && !ppf;
-        if (single && kind == 2 && MIXSEL.kfammix != kFamPR3 &&
+        if (kind == 2 && MIXSEL.kfammix != kFamPR3 && p < 0.9 * pc &&
             wellBelowDew(letter, p, b, bmin, dewKey)) {
             PxUndo& u = PXFLSHWK.undo;
             u.err = ERRSTATE;
