@@ -19,6 +19,7 @@
 #include "saturation/ppf2ph.h"
 #include "flash/mix2ph.h"
 #include "eos/prmodel.h"
+#include "eos/tdderivs.h"
 #include "saturation/ranges.h"
 #include "saturation/rootfind.h"
 #include "saturation/satguess.h"
@@ -63,66 +64,94 @@ void lowLiquid(int letter, int icomp, const double* z, double tmin, double tmax,
     bd.bmin = bmin;
 }
 
-// The low end kept for the composition, worked out when there is none. Working it out leaves
-// the error record as the solves left it; only a quiet one (no error recorded) is kept, so a
-// kept one stands for a call that would change nothing there.
-PxBounds keptBounds(int letter, int icomp, const double* z, double tmin, double tmax) {
+// The low end kept for the composition, worked out when there is none. A kept one stands for
+// the work in full: the record that working it out left (a blend's critical-line warning) is
+// laid down again.
+const PxBounds& keptBounds(int letter, int icomp, const double* z, double tmin, double tmax) {
     KeptValues<PxBounds>& kept = PXFLSHWK.bounds;
     const StateKey key = StateKey::current(z);
     const auto same = [&](const PxBounds& v) {
-        return v.letter == letter && v.tmin == tmin && v.tmax == tmax;
+        return v.letter == letter && v.tmin == tmin && v.tmax == tmax && recordReplayable(v.record);
     };
     if (const PxBounds* v = kept.find(key, same)) {
         // What the first solve would have set.
         if (!fixedGasConstant()) SETRGAS(z);
+        v->record.apply();
         return *v;
     }
-    PxBounds bd;
+    PxBounds& bd = PXFLSHWK.fresh;
     bd.letter = letter;
     bd.tmin = tmin;
     bd.tmax = tmax;
     const double d0 = letter == kInS ? 1e-6 : 0;
     bd.bmax = 1.5 * tmax > 0 ? prop(letter, 1.5 * tmax, d0, z) : 0;
-    ErrStateArea& e = ERRSTATE;
-    const int num = e.ierrnum, out = e.isavedout;
-    constexpr int kNone = std::numeric_limits<int>::min();
-    e.ierrnum = kNone;
+    RecordWatch watch;
+    watch.begin();
     lowLiquid(letter, icomp, z, tmin, tmax, bd);
-    if (e.ierrnum == kNone && e.isavedout == out) {
-        e.ierrnum = num;
-        kept.keep(key, bd);
-    }
+    if (watch.end(bd.record)) kept.keep(key, bd);
     return bd;
 }
 
 // The property of the vapour at the bounding temperature and the given pressure; em the code
-// of its density solve, inner that solve's text.
-double vapourAtBound(int letter, double tm, double p, const double* z, int& em,
+// of its density solve, inner that solve's text. For a single component (single) the slope
+// along the isotherm is kept too.
+double vapourAtBound(int letter, double tm, double p, const double* z, bool single, int& em,
                      std::string& inner) {
     KeptValues<PxVapour>& kept = PXFLSHWK.vapour;
     const StateKey key = StateKey::current(z);
     const auto same = [&](const PxVapour& v) {
-        return v.letter == letter && v.tm == tm && v.p == p;
+        return v.letter == letter && v.tm == tm && v.p == p && recordReplayable(v.record);
     };
     if (const PxVapour* v = kept.find(key, same)) {
         // What the solve would have set.
         if (!fixedGasConstant()) SETRGAS(z);
+        v->record.apply();
         em = 0;
         inner.assign(kTextLen, ' ');
         return v->vm;
     }
     double dvm = p / (FLUIDK.r * tm);  // the ideal gas starts the vapour-side solve
-    ErrStateArea& e = ERRSTATE;
-    const int num = e.ierrnum, out = e.isavedout;
-    constexpr int kNone = std::numeric_limits<int>::min();
-    e.ierrnum = kNone;
+    RecordWatch watch;
+    watch.begin();
     TPRHO(tm, p, z, 2, 1, dvm, em, inner);
     const double vm = prop(letter, tm, dvm, z);
-    if (e.ierrnum == kNone && e.isavedout == out) {
-        e.ierrnum = num;
-        if (em == 0) kept.keep(key, {letter, tm, p, vm});
+    PxVapour& kv = PXFLSHWK.freshVapour;
+    if (watch.end(kv.record) && em == 0) {
+        kv.letter = letter;
+        kv.tm = tm;
+        kv.p = p;
+        kv.vm = vm;
+        kv.slope = NAN;
+        if (single) {
+            double pp = 0, dpdd = 0, dpdt = 0, dddp = 0, dddt = 0, dtdp = 0, dtdd = 0;
+            DIFPDT1(tm, dvm, z, pp, dpdd, dpdt, dddp, dddt, dtdp, dtdd);
+            const double d2 = dvm * dvm;
+            if (dpdd > 0 && letter == kInH) kv.slope = (dpdd / dvm - tm * dpdt / d2) / dpdd;
+            if (dpdd > 0 && letter == kInS) kv.slope = -dpdt / (d2 * dpdd);
+        }
+        kept.keep(key, kv);
     }
     return vm;
+}
+
+// True when the vapour kept at a pressure within 1 % of p puts b below the vapour's property
+// at (tm, p) even after twice its slope over the step and a margin (the isotherm of a vapour
+// well below the bounding pressure bends little over such a step). Lays down what the
+// vapour's own solve would have left.
+bool belowKeptVapour(int letter, double tm, double p, double pm, double b, const double* z) {
+    if (!(p <= 0.9 * pm)) return false;
+    const StateKey key = StateKey::current(z);
+    const auto near = [&](const PxVapour& v) {
+        return v.letter == letter && v.tm == tm && std::fabs(p - v.p) <= 0.01 * v.p &&
+               std::isfinite(v.slope) && recordReplayable(v.record);
+    };
+    const PxVapour* v = PXFLSHWK.vapour.find(key, near);
+    if (v == nullptr) return false;
+    const double low = v->vm - 2 * std::fabs(v->slope * (p - v->p)) - 1e-6 * std::fabs(v->vm);
+    if (!(b < low)) return false;
+    if (!fixedGasConstant()) SETRGAS(z);
+    v->record.apply();
+    return true;
 }
 
 // An input below the low end: for an entropy the melting line may reach lower, and the
@@ -183,6 +212,16 @@ double lowerForInput(int letter, double b, int icomp, const double* z, double tm
     return bmin;
 }
 
+// True when a dew point at a pressure within 5 % of p put the property b well below the dew
+// vapour's (by a twentieth of the span from the low bound bmin).
+bool wellBelowDew(int letter, double p, double b, double bmin, const StateKey& key) {
+    const auto near = [&](const PxDew& v) {
+        return v.letter == letter && std::fabs(p - v.p) <= 0.05 * v.p;
+    };
+    const PxDew* v = PXFLSHWK.dew.find(key, near);
+    return v != nullptr && v->vdew > bmin && b < v->vdew - 0.05 * (v->vdew - bmin);
+}
+
 // A pseudo-pure fluid between its bubble (tb, vbub) and dew (td, vdew) ends at pressure p:
 // the quality of the property b starts the temperature, which its own two lines then settle.
 void pseudoPureState(int letter, double p, double b, double tb, double td, double vbub,
@@ -226,7 +265,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
     const bool ppf = icomp > 0 && MIXSEL.lppf[icomp] != 0;
 
-    const PxBounds bounds = keptBounds(letter, icomp, z, tmin, tmax);
+    const PxBounds& bounds = keptBounds(letter, icomp, z, tmin, tmax);
     const double bmax = bounds.bmax;
     const double bmin = lowerForInput(letter, b, icomp, z, tmax, bounds);
     if (icomp > 0) d = FLUIDK.dtpn[icomp];
@@ -276,12 +315,8 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         route = Route::Single;
     } else {
         j = 2;
-        int em = 0;
-        const double vm = vapourAtBound(letter, tm, p, z, em, inner);
-        if (b > vm && em < 100) {
-            route = Route::Single;
-        } else {
-            const int kind = (icomp > 0 && p < FLUIDK.ptpn[icomp]) ? 4 : 2;
+        const int kind = (icomp > 0 && p < FLUIDK.ptpn[icomp]) ? 4 : 2;
+        auto dewPoint = [&]() {
             SATP(p, z, kind, td, dl, dv, xdew.data(), scratch.data(), cd, inner);
             if (MIXSEL.kfammix == kFamPR3 && cd > 100) {
                 int mode = 0;
@@ -293,6 +328,53 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
                 TPRHO(td, p, z, 2, 1, dv, ec, inner);
             }
             vdew = td > 0 ? prop(letter, td, dv, z) : 0;
+        };
+        // Below the dew vapour's property the state is below the vapour's at the bounding
+        // temperature too (the property rises along the isobar), so that vapour decides nothing.
+        // A state that lately lay well below the dew point takes the dew point first; when it
+        // is not below it after all, all the dew point changed is undone and the vapour comes
+        // first, as for any other state. Not near the critical pressure, where the dew point
+        // cannot settle it: a saturation solve redone at once does not repeat its last digits
+        // (the Helmholtz evaluations reuse states within their tolerance), so undoing is kept
+        // for the rare state that was not below the dew point after all.
+        const StateKey dewKey = StateKey::current(z);
+        bool dewDone = false;
+        const bool single = icomp > 0 && !ppf;
+        if (kind == 2 && MIXSEL.kfammix != kFamPR3 && p < 0.9 * pc &&
+            wellBelowDew(letter, p, b, bmin, dewKey)) {
+            PxUndo& u = PXFLSHWK.undo;
+            u.err = ERRSTATE;
+            u.sat = SATCACHE;
+            u.r = FLUIDK.r;
+            const double dl0 = dl, dv0 = dv;
+            // What the vapour's solve would have set.
+            if (!fixedGasConstant()) SETRGAS(z);
+            dewPoint();
+            dewDone = cd < 100 && td > 0 && td < tm - 1 && p < 0.9 * pc && b <= vdew;
+            if (!dewDone) {
+                ERRSTATE = u.err;
+                SATCACHE = u.sat;
+                FLUIDK.r = u.r;
+                td = vdew = 0;
+                cd = 0;
+                dl = dl0;
+                dv = dv0;
+            }
+        }
+        bool beyond = false;  // the vapour beyond the bounding temperature
+        if (!dewDone) {
+            if (!(single && belowKeptVapour(letter, tm, p, pm, b, z))) {
+                int em = 0;
+                const double vm = vapourAtBound(letter, tm, p, z, single, em, inner);
+                beyond = b > vm && em < 100;
+            }
+            if (!beyond) dewPoint();
+        }
+        if (!beyond && kind == 2 && cd < 100 && td > 0)
+            PXFLSHWK.dew.keep(dewKey, {letter, p, vdew});
+        if (beyond) {
+            route = Route::Single;
+        } else {
             if (kind == 4 && b < vdew) {
                 RECERR(66, 0, hab, " ", b, vdew, 0, errcode, errmsg);
                 route = Route::End;

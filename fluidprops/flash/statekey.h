@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <string>
 
+#include "core/errors.h"
 #include "core/libgen.h"
 #include "core/libstate.h"
 #include "vxtypes.h"
@@ -50,5 +53,83 @@ struct KeptValues {
         next = (next + 1) % N;
     }
 };
+
+// The error record that some work left at raised depth, where recording words no text:
+// its last error sets every field of the record, so the record does not depend on what was
+// there before and can be laid down again in place of the work.
+struct ErrRecord {
+    bool set = false;  // false: the work recorded nothing
+    int num = 0, ins = 0, nname = 0, nextra = 0;
+    double v1 = 0, v2 = 0, v3 = 0;
+    std::string name, extra;
+
+    void apply() const {
+        if (!set) return;
+        ErrStateArea& e = ERRSTATE;
+        e.ierrnum = num;
+        e.ierrint = ins;
+        e.errval1 = v1;
+        e.errval2 = v2;
+        e.errval3 = v3;
+        e.nerrname = nname;
+        e.nerrextra = nextra;
+        e.herrname = name;
+        e.herrextra = extra;
+        e.isavedout = 0;
+    }
+};
+
+// Watches the error record over some work: begin() before it, end() after it; end()
+// is true when the work's effect on the record is known (nothing, or rec) and leaves the
+// record as the work alone would have.
+class RecordWatch {
+public:
+    void begin() {
+        ErrStateArea& e = ERRSTATE;
+        num_ = e.ierrnum;
+        ins_ = e.ierrint;
+        out_ = e.isavedout;
+        saved_ = e.ierrsaved;
+        depth_ = e.ierrdepth;
+        e.ierrnum = kNone;
+        e.ierrint = kNone;
+    }
+    bool end(ErrRecord& rec) {
+        ErrStateArea& e = ERRSTATE;
+        rec.set = false;
+        if (e.ierrnum == kNone && e.ierrint == kNone && e.isavedout == out_) {
+            e.ierrnum = num_;
+            e.ierrint = ins_;
+            return true;
+        }
+        if (e.ierrint == kNone) {
+            // Only a clearing or a hand-out ran: what it left depends on what was there.
+            e.ierrint = ins_;
+            if (e.ierrnum == kNone) e.ierrnum = num_;
+            return false;
+        }
+        if (depth_ <= 0 || e.ierrdepth != depth_ || e.ierrsaved != saved_ || e.isavedout != 0)
+            return false;
+        rec.set = true;
+        rec.num = e.ierrnum;
+        rec.ins = e.ierrint;
+        rec.v1 = e.errval1;
+        rec.v2 = e.errval2;
+        rec.v3 = e.errval3;
+        rec.nname = e.nerrname;
+        rec.nextra = e.nerrextra;
+        rec.name = e.herrname;
+        rec.extra = e.herrextra;
+        return true;
+    }
+
+private:
+    static constexpr int kNone = std::numeric_limits<int>::min();
+    int num_ = 0, ins_ = 0, out_ = 0, saved_ = 0, depth_ = 0;
+};
+
+// A kept value with the record its work left is laid down only where that work would have
+// recorded the same: at raised depth.
+inline bool recordReplayable(const ErrRecord& rec) { return !rec.set || ERRSTATE.ierrdepth > 0; }
 
 }  // namespace veltrix

@@ -212,5 +212,45 @@ TEST_F(PressureFlashEdges, KeptBoundsFollowTheReferenceState) {
     }
 }
 
+// What the pressure flash keeps per fluid (its bounds, the dew points of recent pressures,
+// which send a state lately well below the dew point there first) never shows in an answer:
+// after a run of liquid and two-phase calls nearby, each case answers exactly as the first
+// call after a setup does. The cases reach past the bounding temperature, through the dome
+// and close to the critical pressure, where the dew point cannot settle the decision.
+TEST_F(PressureFlashEdges, AnswersDoNotDependOnEarlierCalls) {
+    const SatPair sp = saturatedAt(280);
+    struct Case {
+        const char* name;
+        double p, h;
+    };
+    const Case cases[] = {
+        {"liquid", 1000, stateAt(250, 1000, 1, "").h},
+        {"two-phase", sp.p, sp.hl + 0.3 * (sp.hv - sp.hl)},
+        {"vapour", 300, stateAt(350, 300, 2, "").h},
+        {"vapour beyond Tc", 300, stateAt(400, 300, 2, "").h},
+        {"liquid near Pc", 0.93 * pc(), stateAt(0.95 * tc(), 0.93 * pc(), 1, "").h},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("R134A");
+        const Flash fresh = pflash('H', c.p, c.h);
+        ASSERT_EQ(fresh.code, 0) << fresh.text();
+        for (double f : {0.985, 0.99, 0.995}) {
+            pflash('H', f * c.p, stateAt(240, f * c.p, 1, "").h);
+            pflash('H', f * c.p, c.h - 0.1 * std::fabs(c.h));
+        }
+        const Flash again = pflash('H', c.p, c.h);
+        EXPECT_EQ(again.code, fresh.code);
+        EXPECT_EQ(again.t, fresh.t);
+        EXPECT_EQ(again.d, fresh.d);
+        EXPECT_EQ(again.dl, fresh.dl);
+        EXPECT_EQ(again.dv, fresh.dv);
+        EXPECT_EQ(again.q, fresh.q);
+        EXPECT_EQ(again.s, fresh.s);
+        EXPECT_EQ(again.cp, fresh.cp);
+        EXPECT_EQ(again.w, fresh.w);
+    }
+}
+
 }  // namespace
 }  // namespace veltrix::testing

@@ -1,0 +1,69 @@
+// What the pressure flash keeps per blend (its bounds, whose working out leaves the blend's
+// critical-line warning on record, and the dew points of recent pressures) never shows: after
+// a run of calls nearby, an answer and the error record it leaves equal the first call's
+// after a setup.
+#include <string>
+
+#include "core/errors.h"
+#include "fluidprops/flash/mixflash/mixflash_support.h"
+#include "flash/pflash.h"
+
+namespace veltrix::testing {
+namespace {
+
+class KeptAnswers : public MixFlashTest {};
+
+struct Answer {
+    Flash f;
+    int num = 0;
+    std::string name;
+};
+
+Answer phFlash(double p, double h, const double* z) {
+    Answer a;
+    Flash& f = a.f;
+    PHFLSH(p, h, z, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w, f.code,
+           f.msg);
+    a.num = ERRSTATE.ierrnum;
+    a.name = ERRSTATE.herrname;
+    return a;
+}
+
+TEST_F(KeptAnswers, PressureFlashOfABlendDoesNotDependOnEarlierCalls) {
+    const Blend b = blendOf("R410A");
+    if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
+    const double* z = b.z.data();
+    Envelope env;
+    if (!envelopeAt(b, 1000, env)) GTEST_SKIP() << skipReason_;
+    const double hb = tpFlash(env.tb - 1e-6, 1000, z).h, hd = tpFlash(env.td + 1e-6, 1000, z).h;
+    struct Case {
+        const char* name;
+        double h;
+    };
+    const Case cases[] = {{"liquid", tpFlash(250, 1000, z).h},
+                          {"two-phase", hb + 0.4 * (hd - hb)},
+                          {"vapour", tpFlash(320, 1000, z).h}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(setupBlend(b)) << skipReason_;
+        const Answer fresh = phFlash(1000, c.h, z);
+        ASSERT_LE(fresh.f.code, 0) << fresh.f.text();
+        for (double f : {0.98, 0.99}) {
+            phFlash(f * 1000, tpFlash(240, f * 1000, z).h, z);
+            phFlash(f * 1000, hb + 0.2 * (hd - hb), z);
+        }
+        const Answer again = phFlash(1000, c.h, z);
+        EXPECT_EQ(again.f.code, fresh.f.code);
+        EXPECT_EQ(again.f.t, fresh.f.t);
+        EXPECT_EQ(again.f.d, fresh.f.d);
+        EXPECT_EQ(again.f.q, fresh.f.q);
+        EXPECT_EQ(again.f.x[1], fresh.f.x[1]);
+        EXPECT_EQ(again.f.s, fresh.f.s);
+        EXPECT_EQ(again.f.w, fresh.f.w);
+        EXPECT_EQ(again.num, fresh.num);
+        EXPECT_EQ(again.name, fresh.name);
+    }
+}
+
+}  // namespace
+}  // namespace veltrix::testing
