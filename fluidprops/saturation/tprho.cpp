@@ -21,6 +21,10 @@ namespace {
 
 constexpr const char* kName = "TPRHO";
 
+// The orders every Newton iterate needs, asked for as one set.
+constexpr int kDeltaOrderIds[] = {ordId(0, 1), ordId(0, 2), ordId(0, 3)};
+constexpr OrderIds kDeltaOrders{kDeltaOrderIds};
+
 // A blank message in place: the text keeps its buffer, so the success path allocates nothing.
 void blank(std::string& s) { s.assign(kTextLen, ' '); }
 
@@ -68,7 +72,12 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
     std::string& scratch = TPRHOWK.scratch;  // each callee blanks it before use
     int ic = 0;
     double pc = 0;
-    CRITP(x, tc, pc, dc, ic, scratch);
+    // A single component's point is its stored constants: the form without a text gives
+    // them without blanking one.
+    if (icomp > 0)
+        CRITP(x, tc, pc, dc, ic);
+    else
+        CRITP(x, tc, pc, dc, ic, scratch);
 
     RootStepWork& w = TPRHOWK.work;
     {
@@ -164,9 +173,9 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
         if (b > 100 || std::isnan(b)) return Outcome::Liquid;
         d = std::exp(-b);
         const double delta = d / dred;
-        const double a01 = ARDERV(0, 1, tau, delta, x);
-        const double a02 = ARDERV(0, 2, tau, delta, x);
-        const double a03 = ARDERV(0, 3, tau, delta, x);
+        double a[16];
+        ARDERVSET(kDeltaOrders, tau, delta, x, a);
+        const double a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)], a03 = a[ordId(0, 3)];
         const double rt = rgas * t;
         const double pd = rt * (1 + a01) * d;
         const double p1 = rt * (1 + 2 * a01 + a02);
