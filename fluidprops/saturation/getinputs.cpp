@@ -152,8 +152,7 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, do
     double tc = 0, pc = 0, dc = 0;
     {
         int ecrt = 0;
-        std::string mcrt;
-        CRTAVG(4, z, tc, pc, dc, ecrt, mcrt);
+        CRTAVG(4, z, tc, pc, dc, ecrt);
     }
     double tr = 0, dr = 0;
     REDPAR(z, tr, dr);
