@@ -16,11 +16,11 @@ inline ScratchTextArea SCRATCHTEXT;
 
 class ScratchText {
 public:
-    ScratchText()
-        : text_(SCRATCHTEXT.used >= 0 && SCRATCHTEXT.used < static_cast<int>(SCRATCHTEXT.text.size())
-                    ? &SCRATCHTEXT.text[SCRATCHTEXT.used]
-                    : &own_) {
-        ++SCRATCHTEXT.used;
+    ScratchText() {
+        ScratchTextArea& a = SCRATCHTEXT;
+        const bool pooled = a.used >= 0 && a.used < static_cast<int>(a.text.size());
+        text_ = pooled ? &a.text[a.used] : &own_;
+        ++a.used;
     }
     ~ScratchText() { --SCRATCHTEXT.used; }
     ScratchText(const ScratchText&) = delete;
@@ -29,7 +29,7 @@ public:
 
 private:
     std::string own_;  // beyond the pool's depth
-    std::string* text_;
+    std::string* text_ = nullptr;
 };
 
 }  // namespace veltrix

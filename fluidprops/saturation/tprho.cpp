@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "eos/ardispatch.h"
-#include "eos/arfeq.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
 #include "core/errors.h"
@@ -26,15 +25,6 @@ constexpr const char* kName = "TPRHO";
 constexpr int kDeltaOrderIds[] = {ordId(0, 1), ordId(0, 2), ordId(0, 3)};
 constexpr OrderIds kDeltaOrders{kDeltaOrderIds};
 constexpr unsigned kDeltaMask = 1u << ordId(0, 1) | 1u << ordId(0, 2) | 1u << ordId(0, 3);
-
-// The set of a Helmholtz-equation component goes to its evaluation directly, as the dispatch
-// would send it, without the dispatch forming the same mask at every iterate.
-void deltaOrders(int icomp, double tau, double delta, const double* x, double* a) {
-    if (icomp > 0 && MIXSEL.kfamk[icomp] == kFamFEQ)
-        ARFEQSET(icomp, kDeltaMask, tau, delta, a);
-    else
-        ARDERVSET(kDeltaOrders, tau, delta, x, a);
-}
 
 // A blank message in place: the text keeps its buffer, so the success path allocates nothing.
 void blank(std::string& s) { s.assign(kTextLen, ' '); }
@@ -185,7 +175,8 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
         d = std::exp(-b);
         const double delta = d / dred;
         double a[16];
-        deltaOrders(icomp, tau, delta, x, a);
+        if (!FEQORDERS(icomp, kDeltaMask, tau, delta, a))
+            ARDERVSET(kDeltaOrders, tau, delta, x, a);
         const double a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)], a03 = a[ordId(0, 3)];
         const double rt = rgas * t;
         const double pd = rt * (1 + a01) * d;
