@@ -5,9 +5,6 @@
 
 #include <string>
 
-#include "core/libstate.h"
-#include "eos/arfeq.h"
-
 namespace veltrix {
 
 // mode 1: lever rule on a property below Tc; 2: on density (vl, vv may be replaced and
@@ -24,16 +21,6 @@ void TOLRELAX(double& tol, int k, int k1, int k2, int k3, int k4, int k5);
 // sum is not positive or above 1e6.
 void SUBSTEP(double* c, const double* a, const double* b, double tol, double& dprev, double& s,
              int& conv, int& errcode, std::string& errmsg);
-// The orders of mask (bit itau + 4 idel) of a Helmholtz-equation component icomp (as PURECMP
-// gives it) at one state, straight from its evaluation, into out[itau + 4 idel]: the values the
-// dispatch would give, without its forming the mask on every call. false, with nothing done,
-// for a mixture or another model family.
-// Inline: the density iterations ask at every step.
-inline bool FEQORDERS(int icomp, unsigned mask, double tau, double delta, double* out) {
-    if (icomp <= 0 || icomp > kMaxComp || MIXSEL.kfamk[icomp] != kFamFEQ) return false;
-    ARFEQSET(icomp, mask, tau, delta, out);
-    return true;
-}
 // Liquid density of x and vapour density of y at T with equal pressure. errcode 0 or 151.
 void EQPDENS(double t, const double* x, const double* y, double& p, double& dl, double& dv,
              int& errcode, std::string& errmsg);

@@ -5,9 +5,9 @@
 
 #include "saturation/ancillary.h"
 #include "eos/ardispatch.h"
+#include "eos/arfeq.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
-#include "saturation/flashutil.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -166,7 +166,12 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, do
         for (int id : kIds) m |= 1u << id;
         return m;
     }();
-    if (!FEQORDERS(ic, kMask, tau, delta, a)) ARDERVSET(OrderIds(kIds), tau, delta, z, a);
+    // A Helmholtz-equation component's set goes to its evaluation directly, as the dispatch
+    // would send it.
+    if (ic > 0 && MIXSEL.kfamk[ic] == kFamFEQ)
+        ARFEQSET(ic, kMask, tau, delta, a);
+    else
+        ARDERVSET(OrderIds(kIds), tau, delta, z, a);
     const double a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)], a11 = a[ordId(1, 1)];
     const double a12 = a[ordId(1, 2)], a20 = a[ordId(2, 0)], a30 = a[ordId(3, 0)];
     const double a10 = a[ordId(1, 0)], a21 = a[ordId(2, 1)];

@@ -57,11 +57,6 @@ PhaseParts residualParts(double t, double d, const double* z) {
     double tred = 0, dred = 0;
     REDPAR(z, tred, dred);
     const double tau = tred / t, delta = d / dred;
-    // A Helmholtz-equation component answers the three orders in one call.
-    constexpr unsigned kMask = 1u << ordId(0, 0) | 1u << ordId(0, 1) | 1u << ordId(1, 0);
-    double a[16];
-    if (FEQORDERS(PURECMP(z), kMask, tau, delta, a))
-        return {a[ordId(0, 0)] + a[ordId(0, 1)], a[ordId(1, 0)] - a[ordId(0, 0)], FLUIDK.r};
     const double a00 = ARDERV(0, 0, tau, delta, z);
     const double a01 = ARDERV(0, 1, tau, delta, z);
     const double a10 = ARDERV(1, 0, tau, delta, z);

@@ -21,11 +21,6 @@ namespace {
 
 constexpr const char* kName = "TPRHO";
 
-// The orders every Newton iterate needs, asked for as one set.
-constexpr int kDeltaOrderIds[] = {ordId(0, 1), ordId(0, 2), ordId(0, 3)};
-constexpr OrderIds kDeltaOrders{kDeltaOrderIds};
-constexpr unsigned kDeltaMask = 1u << ordId(0, 1) | 1u << ordId(0, 2) | 1u << ordId(0, 3);
-
 // A blank message in place: the text keeps its buffer, so the success path allocates nothing.
 void blank(std::string& s) { s.assign(kTextLen, ' '); }
 
@@ -174,10 +169,9 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
         if (b > 100 || std::isnan(b)) return Outcome::Liquid;
         d = std::exp(-b);
         const double delta = d / dred;
-        double a[16];
-        if (!FEQORDERS(icomp, kDeltaMask, tau, delta, a))
-            ARDERVSET(kDeltaOrders, tau, delta, x, a);
-        const double a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)], a03 = a[ordId(0, 3)];
+        const double a01 = ARDERV(0, 1, tau, delta, x);
+        const double a02 = ARDERV(0, 2, tau, delta, x);
+        const double a03 = ARDERV(0, 3, tau, delta, x);
         const double rt = rgas * t;
         const double pd = rt * (1 + a01) * d;
         const double p1 = rt * (1 + 2 * a01 + a02);
