@@ -1,5 +1,6 @@
 #include "saturation/bounding.h"
 
+#include "core/composition.h"
 #include "saturation/critp.h"
 #include "core/satstate.h"
 #include "vxtypes.h"
@@ -13,8 +14,15 @@ void CRITLKUP(int icomp, const double* z, double& tb, double& pb, double& db, in
     std::string& scratch = errmsg;
     int cp = 0, ct = 0, ic = 0;
     double tp = 0, pp = 0, dp = 0;
-    MAXP(z, tp, pp, dp, cp, scratch);
-    MAXT(z, tb, pb, db, ct, scratch);
+    if (PURECMP(z) != 0) {
+        // Both spline points of a single component are its stored critical point, which
+        // records nothing: no text to blank twice.
+        CRITP(z, tp, pp, dp, cp);
+        CRITP(z, tb, pb, db, ct);
+    } else {
+        MAXP(z, tp, pp, dp, cp, scratch);
+        MAXT(z, tb, pb, db, ct, scratch);
+    }
     if (ct > 0) CRITP(z, tb, pb, db, ic, scratch);
     if (cp <= 0 && pp > 0) pb = pp;
     if (splineCritFail() == 0 && cp == 1) pb *= 100;

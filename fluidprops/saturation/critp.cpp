@@ -111,6 +111,11 @@ void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode) {
 void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode,
             std::string& errmsg) {
     clearErr(errcode, errmsg);
+    CRTAVG(sel, z, tc, pc, dc, errcode);
+}
+
+void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode) {
+    errcode = 0;
     tc = 300;
     pc = 1000;
     dc = 1;

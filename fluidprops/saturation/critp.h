@@ -12,6 +12,9 @@ namespace veltrix {
 // 3 volume rule; 4 mass-volume rule; negative: triple-point constants.
 void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode,
             std::string& errmsg);
+// The same without a text: the rules record nothing but the code (999 for a non-positive
+// triple-point temperature), so a caller that reads no text need not blank one.
+void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode);
 
 // The point of highest temperature / highest pressure of the phase boundary.
 void MAXT(const double* z, double& tm, double& pm, double& dm, int& errcode,

@@ -5,6 +5,7 @@
 
 #include "saturation/ancillary.h"
 #include "eos/ardispatch.h"
+#include "eos/arfeq.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
 #include "core/errors.h"
@@ -152,16 +153,25 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, do
     double tc = 0, pc = 0, dc = 0;
     {
         int ecrt = 0;
-        std::string mcrt;
-        CRTAVG(4, z, tc, pc, dc, ecrt, mcrt);
+        CRTAVG(4, z, tc, pc, dc, ecrt);
     }
     double tr = 0, dr = 0;
     REDPAR(z, tr, dr);
     const double tau = tr / t, delta = d / dr;
     double a[16];
-    ARDERVSET({ordId(0, 1), ordId(0, 2), ordId(1, 1), ordId(1, 2), ordId(2, 0), ordId(3, 0),
-               ordId(1, 0), ordId(2, 1)},
-              tau, delta, z, a);
+    static constexpr int kIds[] = {ordId(0, 1), ordId(0, 2), ordId(1, 1), ordId(1, 2),
+                                   ordId(2, 0), ordId(3, 0), ordId(1, 0), ordId(2, 1)};
+    constexpr unsigned kMask = [] {
+        unsigned m = 0;
+        for (int id : kIds) m |= 1u << id;
+        return m;
+    }();
+    // A Helmholtz-equation component's set goes to its evaluation directly, as the dispatch
+    // would send it.
+    if (ic > 0 && MIXSEL.kfamk[ic] == kFamFEQ)
+        ARFEQSET(ic, kMask, tau, delta, a);
+    else
+        ARDERVSET(OrderIds(kIds), tau, delta, z, a);
     const double a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)], a11 = a[ordId(1, 1)];
     const double a12 = a[ordId(1, 2)], a20 = a[ordId(2, 0)], a30 = a[ordId(3, 0)];
     const double a10 = a[ordId(1, 0)], a21 = a[ordId(2, 1)];

@@ -219,8 +219,8 @@ void RANGECHK(std::string_view code, double t, double d, double p, const double*
     RangechkArea& wk = RANGECHKWK;
     const FluidkArea& f = FLUIDK;
     clearErr(errcode, errmsg);
-    // Blanked in place: the parts keep their buffers.
-    for (std::string* part : {&wk.htemp, &wk.hdens, &wk.hpres, &wk.hcomp}) part->assign(kTextLen, ' ');
+    // A part is read only when this call recorded it (recording blanks it first): the parts of
+    // an earlier call are never seen, so none is blanked here.
     int itemp = 0, idens = 0, ipres = 0, icomp = 0;
     const int s = checkedSlot(z);
     const std::string c = code3(code);
@@ -310,9 +310,9 @@ void RANGECHK(std::string_view code, double t, double d, double p, const double*
     errcode = (LIBFLAGS.lignorebnd == 0 && anyError) ? sum : -sum;
 
     std::string text = "One or more inputs are out of range;";
-    text += toSemicolon(wk.htemp);
-    text += toSemicolon(wk.hdens);
-    text += toSemicolon(wk.hpres);
+    if (itemp != 0) text += toSemicolon(wk.htemp);
+    if (idens != 0) text += toSemicolon(wk.hdens);
+    if (ipres != 0) text += toSemicolon(wk.hpres);
     if (icomp == 8) text += wk.hcomp.substr(0, 131);
     errmsg = fixlen(text);
     const std::size_t pos = errmsg.find(";    ");

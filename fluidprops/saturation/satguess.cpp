@@ -16,6 +16,7 @@
 #include "eos/pressure.h"
 #include "saturation/ranges.h"
 #include "saturation/rootfind.h"
+#include "saturation/scratchtext.h"
 #include "saturation/splines.h"
 #include "core/satstate.h"
 #include "eos/tdderivs.h"
@@ -480,7 +481,9 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
         if (side == 2 && input == 1) kind = 2;
         if (side == 2 && input == 2) kind = 4;
 
-        std::string scratch;  // only the callees' codes are read; each blanks it or words into it
+        // Only the callees' codes are read; each blanks it or words into it.
+        ScratchText lease;
+        std::string& scratch = *lease;
         if (input == 101) {
             double sum = 0;
             for (int i = 1; i <= n; ++i) sum += std::fabs(z[i] - SPLNDATA.zfit[i]);

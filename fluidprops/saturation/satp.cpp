@@ -15,6 +15,7 @@
 #include "saturation/satcache.h"
 #include "saturation/satguess.h"
 #include "saturation/satmix.h"
+#include "saturation/scratchtext.h"
 #include "saturation/saturation.h"
 #include "core/satstate.h"
 #include "eos/tdprops.h"
@@ -198,7 +199,8 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
           double* x, double* y, int& errcode, std::string& errmsg) {
     const int n = ncomp();
     const int icomp = PURECMP(z);
-    std::string m;  // every callee blanks it
+    ScratchText lease;
+    std::string& m = *lease;  // every callee blanks it
 
     if (kph == 3) {
         dl = 0;

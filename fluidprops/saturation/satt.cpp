@@ -17,6 +17,7 @@
 #include "saturation/satcache.h"
 #include "saturation/satguess.h"
 #include "saturation/satmix.h"
+#include "saturation/scratchtext.h"
 #include "saturation/saturation.h"
 #include "core/satstate.h"
 #include "saturation/spinodal.h"
@@ -311,7 +312,8 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     int ks = 1;
     // The pure-fluid callees' texts: each blanks it before use and only their codes are read,
     // so one buffer serves them all.
-    std::string scratch;
+    ScratchText lease;
+    std::string& scratch = *lease;
     // A mixture's estimates would go unused: the saturation core starts from its own
     // (kstart 0), and so does the fall-back iteration.
     if (icomp == 0)

@@ -68,7 +68,12 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
     std::string& scratch = TPRHOWK.scratch;  // each callee blanks it before use
     int ic = 0;
     double pc = 0;
-    CRITP(x, tc, pc, dc, ic, scratch);
+    // A single component's point is its stored constants: the form without a text gives
+    // them without blanking one.
+    if (icomp > 0)
+        CRITP(x, tc, pc, dc, ic);
+    else
+        CRITP(x, tc, pc, dc, ic, scratch);
 
     RootStepWork& w = TPRHOWK.work;
     {
