@@ -10,7 +10,9 @@
 #include "eos/arfeq.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <emmintrin.h>
 #include <utility>
 
 #include "core/libflags.h"
@@ -397,63 +399,63 @@ double derivative(int s, FeqcacheSlot& c, const Ranges& rg, int i, int j) {
     return sum;
 }
 
-// Orders of a set, in increasing id (itau + 4 idel).
-struct OrderList {
-    int n = 0, maxi = 0, maxj = 0;
-    int i[16], j[16], id[16];
-};
-
-constexpr OrderList ordersOf(unsigned mask) {
-    OrderList o{};
-    for (int id = 0; id < 16; ++id) {
-        if (!(mask & (1u << id))) continue;
-        o.i[o.n] = id % 4;
-        o.j[o.n] = id / 4;
-        o.id[o.n++] = id;
-        o.maxi = std::max(o.maxi, id % 4);
-        o.maxj = std::max(o.maxj, id / 4);
-    }
-    return o;
-}
-
-// The sets the property routines ask for: the caloric set with the density solvers' delta
-// orders, and every order of total 1 to 3 without the mixed ones of third order in delta.
+// The sets the property routines ask for: the density solvers' delta orders, the temperature
+// orders of a state whose delta orders are held, the property set, the caloric set with the
+// density solvers' delta orders, and every order of total 1 to 3 without the mixed ones of
+// third order in delta.
 constexpr unsigned kDeltaSet = bitOf(0, 1) | bitOf(0, 2) | bitOf(0, 3);
-constexpr unsigned kCaloricSet = bitOf(1, 0) | bitOf(2, 0) | bitOf(1, 1) | bitOf(0, 1) |
-                                 bitOf(0, 2) | bitOf(0, 3);
+constexpr unsigned kTauSet = bitOf(1, 0) | bitOf(2, 0) | bitOf(1, 1);
+constexpr unsigned kPropSet = kTauSet | bitOf(0, 1) | bitOf(0, 2);
+constexpr unsigned kCaloricSet = kPropSet | bitOf(0, 3);
 constexpr unsigned kStabilitySet = kCaloricSet | bitOf(3, 0) | bitOf(2, 1) | bitOf(1, 2);
 
-// derivative() for every order of o, into out[id]; the orders of the set that covers o are
-// formed with them.
-void derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg, OrderList& o, double* out) {
+// derivative() for every order of want (order 0 excluded), into out[id]; returns the orders
+// formed, those of the set that covers want.
+unsigned derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg, unsigned want, double* out) {
     const FeqTermWork& w = c.term;
-    unsigned want = 0;
-    for (int m = 0; m < o.n; ++m) want |= 1u << o.id[m];
+    auto one = [&](unsigned m) {
+        for (; m != 0; m &= m - 1) {
+            const int id = std::countr_zero(m);
+            out[id] = kSums[id](w, rg);
+        }
+    };
+    unsigned done = want;
     if ((want & ~kDeltaSet) == 0) {
-        static constexpr OrderList kList = ordersOf(kDeltaSet);
-        o = kList;
         sumsOf<kDeltaSet>(w, rg, out);
-    } else if (o.n <= 2) {
-        for (int m = 0; m < o.n; ++m) out[o.id[m]] = kSums[o.id[m]](w, rg);
+        done = kDeltaSet;
+    } else if (std::popcount(want) <= 2) {
+        one(want);
+    } else if ((want & ~kTauSet) == 0) {
+        sumsOf<kTauSet>(w, rg, out);
+        done = kTauSet;
+    } else if ((want & ~kPropSet) == 0) {
+        sumsOf<kPropSet>(w, rg, out);
+        done = kPropSet;
     } else if ((want & ~kCaloricSet) == 0) {
-        static constexpr OrderList kList = ordersOf(kCaloricSet);
-        o = kList;
         sumsOf<kCaloricSet>(w, rg, out);
+        done = kCaloricSet;
     } else if ((want & ~kStabilitySet) == 0) {
-        static constexpr OrderList kList = ordersOf(kStabilitySet);
-        o = kList;
         sumsOf<kStabilitySet>(w, rg, out);
+        done = kStabilitySet;
     } else {
-        for (int m = 0; m < o.n; ++m) out[o.id[m]] = kSums[o.id[m]](w, rg);
+        one(want);
     }
-    if (rg.nn == 0) return;
-    if (c.jetp < o.maxi || c.jetq < o.maxj) buildJets(s, c, rg, o.maxi, o.maxj);
+    if (rg.nn == 0) return done;
+    int maxi = 0, maxj = 0;
+    for (unsigned m = done; m != 0; m &= m - 1) {
+        const int id = std::countr_zero(m);
+        maxi = std::max(maxi, id % 4);
+        maxj = std::max(maxj, id / 4);
+    }
+    if (c.jetp < maxi || c.jetq < maxj) buildJets(s, c, rg, maxi, maxj);
     const int k0 = rg.np + rg.ng + 1;
-    for (int m = 0; m < o.n; ++m) {
-        const double f = kFact[o.i[m]] * kFact[o.j[m]];
-        double& sum = out[o.id[m]];
-        for (int n = 0; n < rg.nn; ++n) sum += w.v[k0 + n] * f * c.nonan[n].ejet[o.id[m]];
+    for (unsigned m = done; m != 0; m &= m - 1) {
+        const int id = std::countr_zero(m);
+        const double f = kFact[id % 4] * kFact[id / 4];
+        double& sum = out[id];
+        for (int n = 0; n < rg.nn; ++n) sum += w.v[k0 + n] * f * c.nonan[n].ejet[id];
     }
+    return done;
 }
 
 // Which of tau and delta differ from the state c holds (both for an empty slot).
@@ -523,16 +525,18 @@ void moveTo(int icomp, FeqcacheSlot& c, const Ranges& rg, double tau, double del
     double x[kFeqWork];
     int k = 1;
     for (; k + 1 <= rg.nt; k += 2) {
-        // std::min(std::max(e, lo), hi) on both lanes, NaN passing through as there.
-        const V2 lo = {-100.0, -100.0}, hi = {100.0, 100.0};
-        const V2 e = load2(&w.xt[k]) + load2(&w.xd[k]);
-        const V2 y = e < lo ? lo : e;
-        store2(&x[k], hi < y ? hi : y);
+        // std::min(std::max(e, lo), hi) on both lanes: maxpd(lo, e) is (lo > e) ? lo : e and
+        // minpd(hi, y) is (hi < y) ? hi : y, a NaN passing through as there.
+        const __m128d lo = _mm_set1_pd(-100.0), hi = _mm_set1_pd(100.0);
+        const __m128d e = load2(&w.xt[k]) + load2(&w.xd[k]);
+        store2(&x[k], _mm_min_pd(hi, _mm_max_pd(lo, e)));
     }
     if (k <= rg.nt) x[k] = std::min(std::max(w.xt[k] + w.xd[k], -100.0), 100.0);
+    for (k = 1; k <= g1; ++k) x[k] = std::exp2(x[k]);
+    for (k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) x[k] = std::exp2(x[k]);
     double a00 = 0;
-    for (k = 1; k <= g1; ++k) a00 += (w.v[k] = n[k] * std::exp2(x[k]));
-    for (k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) a00 += (w.v[k] = n[k] * std::exp2(x[k]));
+    for (k = 1; k <= g1; ++k) a00 += (w.v[k] = n[k] * x[k]);
+    for (k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) a00 += (w.v[k] = n[k] * x[k]);
     if (rg.nn > 0) {
         nonanParts(icomp, c, rg);
         for (k = g1 + 1; k <= g1 + rg.nn; ++k) a00 += w.v[k];
@@ -589,8 +593,9 @@ void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
     stateTest(c, keep, tau, delta, tauch, delch);
     unsigned want = mask;
     if (!tauch && !delch) {
-        for (int id = 0; id < 16; ++id) {
-            if ((want & (1u << id)) && c.valid[id]) {
+        for (unsigned m = mask; m != 0; m &= m - 1) {
+            const int id = std::countr_zero(m);
+            if (c.valid[id]) {
                 out[id] = c.result[id];
                 want &= ~(1u << id);
             }
@@ -604,11 +609,11 @@ void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
         want &= ~1u;
     }
     if (want == 0) return;
-    OrderList o = ordersOf(want);
-    derivativeSet(icomp, c, rg, o, out);
-    for (int m = 0; m < o.n; ++m) {
-        c.result[o.id[m]] = out[o.id[m]];
-        if (keep) c.valid[o.id[m]] = true;
+    const unsigned done = derivativeSet(icomp, c, rg, want, out);
+    for (unsigned m = done; m != 0; m &= m - 1) {
+        const int id = std::countr_zero(m);
+        c.result[id] = out[id];
+        if (keep) c.valid[id] = true;
     }
 }
 
