@@ -44,6 +44,8 @@ inline double ipow(double x, int n) {
 
 // Q = c e^m of an exponent, e = z - z0, with A1 = z Q', A2 = z^2 Q'', A3 = z^3 Q'''.
 // Integral m takes integer powers, others real ones.
+// Without full, a non-integral exponent leaves a3 to thirdPart (a3 is 0 then).
+template <bool full = true>
 inline double expoParts(double e, double z, const FeqExpoCoef& q, double& a1, double& a2,
                         double& a3) {
     double p[4];
@@ -64,12 +66,23 @@ inline double expoParts(double e, double z, const FeqExpoCoef& q, double& a1, do
             }
         }
     } else {
-        for (int k = 0; k < 4; ++k) p[k] = std::pow(e, m - k);
+        for (int k = 0; k < (full ? 4 : 3); ++k) p[k] = std::pow(e, m - k);
+        if (!full) {
+            a1 = q.cm * z * p[1];
+            a2 = q.cmm * z * z * p[2];
+            a3 = 0;
+            return q.c * p[0];
+        }
     }
     a1 = q.cm * z * p[1];
     a2 = q.cmm * z * z * p[2];
     a3 = q.cmmm * z * z * z * p[3];
     return q.c * p[0];
+}
+
+// The a3 expoParts leaves out for a non-integral exponent.
+inline double thirdPart(double e, double z, const FeqExpoCoef& q) {
+    return q.cmmm * z * z * z * std::pow(e, q.m - 3);
 }
 
 FeqExpoCoef expoCoef(double c, double m) {
@@ -155,6 +168,7 @@ void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau) {
     if (k <= rg.np) w.xt[k] = ti[k] * lt2;
     const bool gen = q.lgenfeq[s];
     const int g1 = rg.np + rg.ng;
+    c.ut2due = 0;
     for (int k = rg.np + 1; k <= g1; ++k) {
         const double e = tau - q.gammafeq[s][k];
         const double beta = q.betafeq[s][k];
@@ -164,13 +178,17 @@ void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau) {
             a1 = 2 * beta * tau * e;
             a2 = 2 * beta * tau * tau;
             a3 = 0;
+        } else if (!c.prep.et[k].integral) {
+            r = expoParts<false>(e, tau, c.prep.et[k], a1, a2, a3);
+            c.ut2due |= std::uint64_t{1} << k;
         } else {
             r = expoParts(e, tau, c.prep.et[k], a1, a2, a3);
         }
         w.xt[k] = ti[k] * lt2 + kLog2e * r;
         w.ut0[k] = ti[k] + a1;
         w.ut1[k] = a1 + a2;
-        w.ut2[k] = a1 + 3 * a2 + a3;
+        w.ut2[k] = a1 + 3 * a2;
+        if (!(c.ut2due >> k & 1u)) w.ut2[k] += a3;
     }
     for (int k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) {
         const double e = tau - q.gammafeq[s][k];
@@ -188,6 +206,16 @@ void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau) {
         w.ut1[k] = a1 + a2;
         w.ut2[k] = a1 + 3 * a2 + a3;
     }
+}
+
+// Completes the u2 of tau that tauParts left without their third-derivative part.
+void completeUt2(int s, FeqcacheSlot& c) {
+    const double tau = c.taulast;
+    for (std::uint64_t m = c.ut2due; m != 0; m &= m - 1) {
+        const int k = std::countr_zero(m);
+        c.term.ut2[k] += thirdPart(tau - FEQCOEF.gammafeq[s][k], tau, c.prep.et[k]);
+    }
+    c.ut2due = 0;
 }
 
 void deltaParts(int s, FeqcacheSlot& c, const Ranges& rg, double delta) {
@@ -389,6 +417,7 @@ constexpr std::array<SumFn, 16> sumTable(std::integer_sequence<int, K...>) {
 constexpr std::array<SumFn, 16> kSums = sumTable(std::make_integer_sequence<int, 16>{});
 
 double derivative(int s, FeqcacheSlot& c, const Ranges& rg, int i, int j) {
+    if (i == 3 && c.ut2due != 0) completeUt2(s, c);
     double sum = kSums[i + 4 * j](c.term, rg);
     if (rg.nn > 0) {
         if (c.jetp < i || c.jetq < j) buildJets(s, c, rg, i, j);
@@ -413,32 +442,26 @@ constexpr unsigned kStabilitySet = kCaloricSet | bitOf(3, 0) | bitOf(2, 1) | bit
 // formed, those of the set that covers want.
 unsigned derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg, unsigned want, double* out) {
     const FeqTermWork& w = c.term;
-    auto one = [&](unsigned m) {
-        for (; m != 0; m &= m - 1) {
-            const int id = std::countr_zero(m);
-            out[id] = kSums[id](w, rg);
-        }
-    };
     unsigned done = want;
-    if ((want & ~kDeltaSet) == 0) {
-        sumsOf<kDeltaSet>(w, rg, out);
-        done = kDeltaSet;
-    } else if (std::popcount(want) <= 2) {
-        one(want);
-    } else if ((want & ~kTauSet) == 0) {
-        sumsOf<kTauSet>(w, rg, out);
-        done = kTauSet;
-    } else if ((want & ~kPropSet) == 0) {
-        sumsOf<kPropSet>(w, rg, out);
-        done = kPropSet;
-    } else if ((want & ~kCaloricSet) == 0) {
-        sumsOf<kCaloricSet>(w, rg, out);
-        done = kCaloricSet;
-    } else if ((want & ~kStabilitySet) == 0) {
-        sumsOf<kStabilitySet>(w, rg, out);
-        done = kStabilitySet;
-    } else {
-        one(want);
+    if ((want & ~kDeltaSet) == 0) done = kDeltaSet;
+    else if (std::popcount(want) <= 2) done = want;
+    else if ((want & ~kTauSet) == 0) done = kTauSet;
+    else if ((want & ~kPropSet) == 0) done = kPropSet;
+    else if ((want & ~kCaloricSet) == 0) done = kCaloricSet;
+    else if ((want & ~kStabilitySet) == 0) done = kStabilitySet;
+    constexpr unsigned kThirdInTau = 0x8888u;
+    if ((done & kThirdInTau) != 0 && c.ut2due != 0) completeUt2(s, c);
+    switch (done) {
+        case kDeltaSet: sumsOf<kDeltaSet>(w, rg, out); break;
+        case kTauSet: sumsOf<kTauSet>(w, rg, out); break;
+        case kPropSet: sumsOf<kPropSet>(w, rg, out); break;
+        case kCaloricSet: sumsOf<kCaloricSet>(w, rg, out); break;
+        case kStabilitySet: sumsOf<kStabilitySet>(w, rg, out); break;
+        default:
+            for (unsigned m = done; m != 0; m &= m - 1) {
+                const int id = std::countr_zero(m);
+                out[id] = kSums[id](w, rg);
+            }
     }
     if (rg.nn == 0) return done;
     int maxi = 0, maxj = 0;

@@ -62,6 +62,9 @@ struct FeqcacheSlot {
     std::array<double, 16> result{};
     std::array<bool, 16> valid{};
     double lt2 = 0, ld2 = 0;        // log2 of the held tau and delta
+    // General terms (bit k) whose u2 of tau still lacks its third-derivative part: a
+    // non-integral exponent's fourth power is taken only when a third tau order is asked for.
+    std::uint64_t ut2due = 0;
     int jetp = -1, jetq = -1;       // orders the non-analytic jets are built to; -1 none
     std::array<double, kMaxFeqDeltaPow + 1> dpow{};  // 0, delta, delta^2, ...
     FeqTermPrep prep;
