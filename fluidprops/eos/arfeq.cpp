@@ -570,19 +570,13 @@ void moveTo(int icomp, FeqcacheSlot& c, const Ranges& rg, double tau, double del
 
 }  // namespace
 
-double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
-    if (outsideGuards(icomp, tau, delta)) return 0;
-    if (itau < 0 || itau > 3 || idel < 0 || idel > 3) return 0;
+namespace {
 
-    FeqcacheSlot& c = heldSlot(icomp, delta);
+// ARFEQ when the held state lacks the order: the move, then the order (with the density
+// solvers' delta orders together).
+[[gnu::noinline]] double arfeqMiss(int icomp, FeqcacheSlot& c, int itau, int idel, double tau,
+                                   double delta, bool keep, bool tauch, bool delch) {
     const int id = itau + 4 * idel;
-    // With lcache1 off a state is only the held one when it is exactly equal, so no call is
-    // ever served values of a neighbouring state.
-    const bool keep = LIBFLAGS.lcache1 != 0;
-    bool tauch, delch;
-    stateTest(c, keep, tau, delta, tauch, delch);
-    if (!tauch && !delch && c.valid[id]) return c.result[id];
-
     const Ranges rg = slotRanges(icomp);
     if (tauch || delch) moveTo(icomp, c, rg, tau, delta, tauch, delch);
     if (id == 0) return c.result[0];
@@ -601,6 +595,23 @@ double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
     c.result[id] = a;
     if (keep) c.valid[id] = true;
     return a;
+}
+
+}  // namespace
+
+double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
+    if (outsideGuards(icomp, tau, delta)) return 0;
+    if (itau < 0 || itau > 3 || idel < 0 || idel > 3) return 0;
+
+    FeqcacheSlot& c = heldSlot(icomp, delta);
+    const int id = itau + 4 * idel;
+    // With lcache1 off a state is only the held one when it is exactly equal, so no call is
+    // ever served values of a neighbouring state.
+    const bool keep = LIBFLAGS.lcache1 != 0;
+    bool tauch, delch;
+    stateTest(c, keep, tau, delta, tauch, delch);
+    if (!tauch && !delch && c.valid[id]) return c.result[id];
+    return arfeqMiss(icomp, c, itau, idel, tau, delta, keep, tauch, delch);
 }
 
 void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
