@@ -24,10 +24,6 @@ struct FeqTermWork {
     FeqTermColumn ud0{}, ud1{}, ud2{};
 };
 
-// What the moves of a slot take from its term table once: the term counts, the clamped
-// integer exponent l of each power term with -l and -l^2 as doubles, the exponents of the
-// general Gaussian terms, and the tau parts of the power terms that do not depend on tau. Rebuilt whenever the held state is emptied or the
-// counts differ.
 // An exponent Q = c e^m of a Gaussian term with the leading products of its derivatives
 // m c, m (m-1) c and m (m-1) (m-2) c; an integral m (|m| <= 64) goes by integer powers.
 struct FeqExpoCoef {
@@ -35,6 +31,12 @@ struct FeqExpoCoef {
     int n = 0;
     bool integral = false;
 };
+
+// What the moves of a slot take from its term table once: the term counts, the clamped
+// integer exponent l of each power term with -l and -l^2 as doubles, the exponents of the
+// general Gaussian terms, and the tau parts of the power terms that do not depend on tau.
+// Rebuilt whenever the held state is emptied or the counts differ, so coefficients changed
+// behind the library's back are seen once the cache is cleared or the generation moves on.
 struct FeqTermPrep {
     bool ready = false;
     int nt = 0, np = 0, ng = 0, nn = 0, nr = 0, maxl = 0;
