@@ -36,6 +36,8 @@ struct Cp0cacheArea {
     // alpha0_00 of the held temperature without its density term: a new density at the held
     // temperature only adds its own logarithm (keyed on ph0tlast as the other values are).
     PerSlot<double> ph0s0{};
+    // The mixing term's logarithm of the last mole fraction of each component (0: none).
+    PerSlot<double> xlast{}, xslog{};
     std::uint64_t gen = 0;  // generation the held values belong to
 };
 inline Cp0cacheArea CP0CACHE;

@@ -10,31 +10,31 @@
 #include "eos/arfeq.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <emmintrin.h>
 #include <utility>
 
 #include "core/libflags.h"
 #include "core/libgen.h"
+#include "eos/arfeqsums.h"
 
 namespace veltrix {
 
 namespace {
 
+using feqsums::load2;
+using feqsums::store2;
+using feqsums::V2;
+
+// One term as a double or two neighbouring ones as a pair, alike.
+inline V2 load2v(const double* p, V2) { return load2(p); }
+inline double load2v(const double* p, double) { return *p; }
+inline void store2v(double* p, V2 v) { store2(p, v); }
+inline void store2v(double* p, double v) { *p = v; }
+
 constexpr double kLog2e = 1.4426950408889634;
 constexpr double kFact[4] = {1, 1, 2, 6};
-
-// tau^n f^(n)/f from u = D ln f, u1 = D u, u2 = D^2 u, with D = tau d/dtau.
-inline double logFactor(int n, double u, double u1, double u2) {
-    switch (n) {
-    case 0: return 1;
-    case 1: return u;
-    case 2: return u * (u - 1) + u1;
-    default: {
-        const double w2 = u * (u - 1) + u1;
-        return w2 * (u - 2) + (2 * u - 1) * u1 + u2;
-    }
-    }
-}
 
 inline double ipow(double x, int n) {
     double r = 1;
@@ -44,23 +44,58 @@ inline double ipow(double x, int n) {
 
 // Q = c e^m of an exponent, e = z - z0, with A1 = z Q', A2 = z^2 Q'', A3 = z^3 Q'''.
 // Integral m takes integer powers, others real ones.
-double expoParts(double e, double z, double c, double m, double& a1, double& a2, double& a3) {
+// Without full, a non-integral exponent leaves a3 to thirdPart (a3 is 0 then).
+template <bool full = true>
+inline double expoParts(double e, double z, const FeqExpoCoef& q, double& a1, double& a2,
+                        double& a3) {
     double p[4];
-    const double mi = std::floor(m);
-    if (mi == m && std::fabs(m) <= 64) {
-        const int n = static_cast<int>(mi);
-        for (int k = 0; k < 4; ++k) {
-            const int nk = n - k;
-            // A vanishing falling factorial multiplies the negative powers of e.
-            p[k] = nk >= 0 ? ipow(e, nk) : (n >= 0 ? 0.0 : 1.0 / ipow(e, -nk));
+    const double m = q.m;
+    if (q.integral) {
+        const int n = q.n;
+        if (n >= 3) {
+            // ipow forms e^j as e^(j-1) e: each power follows from the next lower one.
+            p[3] = ipow(e, n - 3);
+            p[2] = p[3] * e;
+            p[1] = p[2] * e;
+            p[0] = p[1] * e;
+        } else {
+            for (int k = 0; k < 4; ++k) {
+                const int nk = n - k;
+                // A vanishing falling factorial multiplies the negative powers of e.
+                p[k] = nk >= 0 ? ipow(e, nk) : (n >= 0 ? 0.0 : 1.0 / ipow(e, -nk));
+            }
         }
     } else {
-        for (int k = 0; k < 4; ++k) p[k] = std::pow(e, m - k);
+        for (int k = 0; k < (full ? 4 : 3); ++k) p[k] = std::pow(e, m - k);
+        if (!full) {
+            a1 = q.cm * z * p[1];
+            a2 = q.cmm * z * z * p[2];
+            a3 = 0;
+            return q.c * p[0];
+        }
     }
-    a1 = m * c * z * p[1];
-    a2 = m * (m - 1) * c * z * z * p[2];
-    a3 = m * (m - 1) * (m - 2) * c * z * z * z * p[3];
-    return c * p[0];
+    a1 = q.cm * z * p[1];
+    a2 = q.cmm * z * z * p[2];
+    a3 = q.cmmm * z * z * z * p[3];
+    return q.c * p[0];
+}
+
+// The a3 expoParts leaves out for a non-integral exponent.
+inline double thirdPart(double e, double z, const FeqExpoCoef& q) {
+    return q.cmmm * z * z * z * std::pow(e, q.m - 3);
+}
+
+FeqExpoCoef expoCoef(double c, double m) {
+    FeqExpoCoef k;
+    k.c = c;
+    k.m = m;
+    k.cm = m * c;
+    k.cmm = m * (m - 1) * c;
+    k.cmmm = m * (m - 1) * (m - 2) * c;
+    const double mi = std::floor(m);
+    k.integral = mi == m && std::fabs(m) <= 64;
+    k.n = k.integral ? static_cast<int>(mi) : 0;
+    return k;
 }
 
 inline double clampedExp2(double x) { return std::exp2(std::min(std::max(x, -100.0), 100.0)); }
@@ -87,19 +122,53 @@ Ranges slotRanges(int s) {
     return r;
 }
 
+// The term counts and exponents the moves take from the table, and the tau parts of the power
+// terms (u = t, u1 = u2 = 0), which no state changes.
+void prepare(int s, FeqcacheSlot& c, const Ranges& rg, int maxl) {
+    const FeqcoefArea& q = FEQCOEF;
+    FeqTermPrep& pr = c.prep;
+    pr.nt = rg.nt;
+    pr.np = rg.np;
+    pr.ng = rg.ng;
+    pr.nn = rg.nn;
+    pr.nr = rg.nr;
+    pr.maxl = maxl;
+    c.term = FeqTermWork{};
+    for (int k = 1; k <= rg.np; ++k) {
+        const int l = std::min(std::max(q.ilfeq[s][k], 0), maxl);
+        pr.l[k] = l;
+        pr.dl[k] = l;
+        pr.nl[k] = -l;
+        pr.nll[k] = -l * l;
+        c.term.ut0[k] = q.tifeq[s][k];
+    }
+    for (int k = rg.np + 1; k <= rg.np + rg.ng; ++k) {
+        pr.et[k] = expoCoef(q.betafeq[s][k], q.tlifeq[s][k]);
+        pr.ed[k] = expoCoef(q.alphafeq[s][k], q.ilfeq[s][k]);
+    }
+    c.nonan.assign(rg.nn, FeqNonanWork{});
+    pr.ready = true;
+}
+
+bool prepared(const FeqTermPrep& pr, const Ranges& rg, int maxl) {
+    return pr.ready && pr.nt == rg.nt && pr.np == rg.np && pr.ng == rg.ng && pr.nn == rg.nn &&
+           pr.nr == rg.nr && pr.maxl == maxl;
+}
+
+int slotMaxl(int s) { return std::min(std::max(FEQCOEF.maxlfeq[s], 0), kMaxFeqDeltaPow); }
+
 void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau) {
     const FeqcoefArea& q = FEQCOEF;
     const double lt2 = std::log2(tau);
     c.lt2 = lt2;
-    FeqTermWork* w = c.term.data();
+    FeqTermWork& w = c.term;
     const auto& ti = q.tifeq[s];
-    for (int k = 1; k <= rg.np; ++k) {
-        w[k].xt = ti[k] * lt2;
-        w[k].ut0 = ti[k];
-        w[k].ut1 = w[k].ut2 = 0;
-    }
+    int k = 1;
+    for (; k + 1 <= rg.np; k += 2) store2(&w.xt[k], load2(&ti[k]) * lt2);
+    if (k <= rg.np) w.xt[k] = ti[k] * lt2;
     const bool gen = q.lgenfeq[s];
     const int g1 = rg.np + rg.ng;
+    c.ut2due = 0;
     for (int k = rg.np + 1; k <= g1; ++k) {
         const double e = tau - q.gammafeq[s][k];
         const double beta = q.betafeq[s][k];
@@ -109,13 +178,17 @@ void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau) {
             a1 = 2 * beta * tau * e;
             a2 = 2 * beta * tau * tau;
             a3 = 0;
+        } else if (!c.prep.et[k].integral) {
+            r = expoParts<false>(e, tau, c.prep.et[k], a1, a2, a3);
+            c.ut2due |= std::uint64_t{1} << k;
         } else {
-            r = expoParts(e, tau, beta, q.tlifeq[s][k], a1, a2, a3);
+            r = expoParts(e, tau, c.prep.et[k], a1, a2, a3);
         }
-        w[k].xt = ti[k] * lt2 + kLog2e * r;
-        w[k].ut0 = ti[k] + a1;
-        w[k].ut1 = a1 + a2;
-        w[k].ut2 = a1 + 3 * a2 + a3;
+        w.xt[k] = ti[k] * lt2 + kLog2e * r;
+        w.ut0[k] = ti[k] + a1;
+        w.ut1[k] = a1 + a2;
+        w.ut2[k] = a1 + 3 * a2;
+        if (!(c.ut2due >> k & 1u)) w.ut2[k] += a3;
     }
     for (int k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) {
         const double e = tau - q.gammafeq[s][k];
@@ -128,32 +201,46 @@ void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau) {
         const double rpp = -2 * beta * r2 + 8 * be * be * r3;
         const double rppp = 24 * beta * be * r3 - 48 * be * be * be * r3 * r;
         const double a1 = tau * rp, a2 = tau * tau * rpp, a3 = tau * tau * tau * rppp;
-        w[k].xt = ti[k] * lt2 + kLog2e * r;
-        w[k].ut0 = ti[k] + a1;
-        w[k].ut1 = a1 + a2;
-        w[k].ut2 = a1 + 3 * a2 + a3;
+        w.xt[k] = ti[k] * lt2 + kLog2e * r;
+        w.ut0[k] = ti[k] + a1;
+        w.ut1[k] = a1 + a2;
+        w.ut2[k] = a1 + 3 * a2 + a3;
     }
+}
+
+// Completes the u2 of tau that tauParts left without their third-derivative part.
+void completeUt2(int s, FeqcacheSlot& c) {
+    const double tau = c.taulast;
+    for (std::uint64_t m = c.ut2due; m != 0; m &= m - 1) {
+        const int k = std::countr_zero(m);
+        c.term.ut2[k] += thirdPart(tau - FEQCOEF.gammafeq[s][k], tau, c.prep.et[k]);
+    }
+    c.ut2due = 0;
 }
 
 void deltaParts(int s, FeqcacheSlot& c, const Ranges& rg, double delta) {
     const FeqcoefArea& q = FEQCOEF;
+    const FeqTermPrep& pr = c.prep;
     const double ld2 = std::log2(delta);
     c.ld2 = ld2;
-    const int maxl = std::min(std::max(q.maxlfeq[s], 0), kMaxFeqDeltaPow);
     c.dpow[0] = 0;  // l = 0: no exponential factor at all
     double p = 1;
-    for (int k = 1; k <= maxl; ++k) c.dpow[k] = (p *= delta);
-    FeqTermWork* w = c.term.data();
+    for (int k = 1; k <= pr.maxl; ++k) c.dpow[k] = (p *= delta);
+    FeqTermWork& w = c.term;
     const auto& di = q.difeq[s];
-    for (int k = 1; k <= rg.np; ++k) {
-        const int l = std::min(std::max(q.ilfeq[s][k], 0), maxl);
-        const double gdl = q.gfeq[s][k] * c.dpow[l];
-        const double ll = l * gdl;
-        w[k].xd = di[k] * ld2 - kLog2e * gdl;
-        w[k].ud0 = di[k] - ll;
-        w[k].ud1 = -l * ll;
-        w[k].ud2 = -l * l * ll;
-    }
+    const auto& g = q.gfeq[s];
+    auto power = [&](int k, auto gdl) {
+        const auto ll = load2v(&pr.dl[k], gdl) * gdl;
+        const auto d = load2v(&di[k], gdl);
+        store2v(&w.xd[k], d * ld2 - kLog2e * gdl);
+        store2v(&w.ud0[k], d - ll);
+        store2v(&w.ud1[k], load2v(&pr.nl[k], gdl) * ll);
+        store2v(&w.ud2[k], load2v(&pr.nll[k], gdl) * ll);
+    };
+    int k = 1;
+    for (; k + 1 <= rg.np; k += 2)
+        power(k, V2{g[k] * c.dpow[pr.l[k]], g[k + 1] * c.dpow[pr.l[k + 1]]});
+    if (k <= rg.np) power(k, g[k] * c.dpow[pr.l[k]]);
     const bool gen = q.lgenfeq[s];
     auto gauss = [&](int k, bool general) {
         const double e = delta - q.deltafeq[s][k];
@@ -165,12 +252,12 @@ void deltaParts(int s, FeqcacheSlot& c, const Ranges& rg, double delta) {
             a2 = 2 * alpha * delta * delta;
             a3 = 0;
         } else {
-            r = expoParts(e, delta, alpha, q.ilfeq[s][k], a1, a2, a3);
+            r = expoParts(e, delta, pr.ed[k], a1, a2, a3);
         }
-        w[k].xd = di[k] * ld2 + kLog2e * r;
-        w[k].ud0 = di[k] + a1;
-        w[k].ud1 = a1 + a2;
-        w[k].ud2 = a1 + 3 * a2 + a3;
+        w.xd[k] = di[k] * ld2 + kLog2e * r;
+        w.ud0[k] = di[k] + a1;
+        w.ud1[k] = a1 + a2;
+        w.ud2[k] = a1 + 3 * a2 + a3;
     };
     for (int k = rg.np + 1; k <= rg.np + rg.ng; ++k) gauss(k, gen);
     for (int k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) gauss(k, false);
@@ -196,7 +283,7 @@ void nonanParts(int s, FeqcacheSlot& c, const Ranges& rg) {
         const double e = -q.deltafeq[s][k] * w.dp * w.dp - q.x1feq[s][k] * w.tp * w.tp;
         const double x = q.tifeq[s][k] * c.lt2 + q.difeq[s][k] * c.ld2 +
                          q.alphafeq[s][k] * std::log2(w.dlt) + kLog2e * e;
-        c.term[k].v = q.afeq[s][k] * clampedExp2(x);
+        c.term.v[k] = q.afeq[s][k] * clampedExp2(x);
     }
     c.jetp = c.jetq = -1;
 }
@@ -302,170 +389,96 @@ void buildJets(int s, FeqcacheSlot& c, const Ranges& rg, int pmax, int qmax) {
     c.jetq = nq;
 }
 
+using feqsums::bitOf;
+using feqsums::rangeSums;
+
+template <unsigned M>
+void sumsOf(const FeqTermWork& w, const Ranges& rg, double* out) {
+    rangeSums<M>(w, 1, rg.np + rg.ng, rg.nt - rg.nr + 1, rg.nt, out);
+}
+
+// One order alone: its sum as every set forms it.
 template <int I, int J>
-double separableSum(const FeqTermWork* w, int k0, int k1) {
-    // Two partial sums halve the dependency chain of the additions.
-    double s0 = 0, s1 = 0;
-    int k = k0;
-    for (; k + 1 <= k1; k += 2) {
-        s0 += w[k].v * logFactor(I, w[k].ut0, w[k].ut1, w[k].ut2) *
-              logFactor(J, w[k].ud0, w[k].ud1, w[k].ud2);
-        s1 += w[k + 1].v * logFactor(I, w[k + 1].ut0, w[k + 1].ut1, w[k + 1].ut2) *
-              logFactor(J, w[k + 1].ud0, w[k + 1].ud1, w[k + 1].ud2);
+double separableSums(const FeqTermWork& w, const Ranges& rg) {
+    if constexpr (I + J == 0) {
+        return 0;  // alpha_00 is moveTo's
+    } else {
+        double out[16];
+        sumsOf<bitOf(I, J)>(w, rg, out);
+        return out[I + 4 * J];
     }
-    if (k <= k1) s0 += w[k].v * logFactor(I, w[k].ut0, w[k].ut1, w[k].ut2) *
-                       logFactor(J, w[k].ud0, w[k].ud1, w[k].ud2);
-    return s0 + s1;
 }
 
-template <int I, int J>
-double separableSums(const FeqTermWork* w, const Ranges& rg) {
-    return separableSum<I, J>(w, 1, rg.np + rg.ng) + separableSum<I, J>(w, rg.nt - rg.nr + 1, rg.nt);
-}
-
-using SumFn = double (*)(const FeqTermWork*, const Ranges&);
+using SumFn = double (*)(const FeqTermWork&, const Ranges&);
 template <int... K>
 constexpr std::array<SumFn, 16> sumTable(std::integer_sequence<int, K...>) {
     return {&separableSums<K % 4, K / 4>...};
 }
 constexpr std::array<SumFn, 16> kSums = sumTable(std::make_integer_sequence<int, 16>{});
 
-// The delta-derivative sums of orders 1, 2 and 3 over terms k0..k1 in one pass, each formed
-// exactly as separableSum forms it alone (the same partial sums in the same order; the tau
-// factor of order 0 is 1).
-void deltaSums(const FeqTermWork* w, int k0, int k1, double (&out)[3]) {
-    double s0[3] = {0, 0, 0}, s1[3] = {0, 0, 0};
-    auto add = [](const FeqTermWork& t, double (&acc)[3]) {
-        acc[0] += t.v * logFactor(1, t.ud0, t.ud1, t.ud2);
-        acc[1] += t.v * logFactor(2, t.ud0, t.ud1, t.ud2);
-        acc[2] += t.v * logFactor(3, t.ud0, t.ud1, t.ud2);
-    };
-    int k = k0;
-    for (; k + 1 <= k1; k += 2) {
-        add(w[k], s0);
-        add(w[k + 1], s1);
-    }
-    if (k <= k1) add(w[k], s0);
-    for (int n = 0; n < 3; ++n) out[n] = s0[n] + s1[n];
-}
-
 double derivative(int s, FeqcacheSlot& c, const Ranges& rg, int i, int j) {
-    const FeqTermWork* w = c.term.data();
-    double sum = kSums[i + 4 * j](w, rg);
+    if (i == 3 && c.ut2due != 0) completeUt2(s, c);
+    double sum = kSums[i + 4 * j](c.term, rg);
     if (rg.nn > 0) {
         if (c.jetp < i || c.jetq < j) buildJets(s, c, rg, i, j);
         const double f = kFact[i] * kFact[j];
         const int k0 = rg.np + rg.ng + 1;
-        for (int n = 0; n < rg.nn; ++n) sum += w[k0 + n].v * f * c.nonan[n].ejet[i + 4 * j];
+        for (int n = 0; n < rg.nn; ++n) sum += c.term.v[k0 + n] * f * c.nonan[n].ejet[i + 4 * j];
     }
     return sum;
 }
 
-// Orders of a set, in increasing id (itau + 4 idel).
-struct OrderList {
-    int n = 0, maxi = 0, maxj = 0;
-    int i[16], j[16], id[16];
-};
-
-OrderList ordersOf(unsigned mask) {
-    OrderList o;
-    for (int id = 0; id < 16; ++id) {
-        if (!(mask & (1u << id))) continue;
-        o.i[o.n] = id % 4;
-        o.j[o.n] = id / 4;
-        o.id[o.n++] = id;
-        o.maxi = std::max(o.maxi, id % 4);
-        o.maxj = std::max(o.maxj, id / 4);
-    }
-    return o;
-}
-
-constexpr unsigned bitOf(int itau, int idel) { return 1u << (itau + 4 * idel); }
-// The sets the property routines ask for: the caloric set with the density solvers' delta
-// orders, and every order of total 1 to 3 without the mixed ones of third order in delta.
+// The sets the property routines ask for: the density solvers' delta orders, the temperature
+// orders of a state whose delta orders are held, the property set, the caloric set with the
+// density solvers' delta orders, and every order of total 1 to 3 without the mixed ones of
+// third order in delta.
 constexpr unsigned kDeltaSet = bitOf(0, 1) | bitOf(0, 2) | bitOf(0, 3);
-constexpr unsigned kCaloricSet = bitOf(1, 0) | bitOf(2, 0) | bitOf(1, 1) | bitOf(0, 1) |
-                                 bitOf(0, 2) | bitOf(0, 3);
+constexpr unsigned kTauSet = bitOf(1, 0) | bitOf(2, 0) | bitOf(1, 1);
+constexpr unsigned kPropSet = kTauSet | bitOf(0, 1) | bitOf(0, 2);
+constexpr unsigned kCaloricSet = kPropSet | bitOf(0, 3);
 constexpr unsigned kStabilitySet = kCaloricSet | bitOf(3, 0) | bitOf(2, 1) | bitOf(1, 2);
 
-constexpr int maxOrder(unsigned m, bool tau) {
-    int r = 0;
-    for (int id = 0; id < 16; ++id)
-        if (m & (1u << id)) r = std::max(r, tau ? id % 4 : id / 4);
-    return r;
-}
-
-template <unsigned M, int Id>
-inline void addOrder(double v, const double* ft, const double* fd, double* acc) {
-    if constexpr (((M >> Id) & 1u) != 0) acc[Id] += v * ft[Id % 4] * fd[Id / 4];
-}
-
-template <unsigned M, int... Id>
-inline void addTerm(const FeqTermWork& t, double* acc, std::integer_sequence<int, Id...>) {
-    constexpr int mi = maxOrder(M, true), mj = maxOrder(M, false);
-    double ft[4] = {1, 0, 0, 0}, fd[4] = {1, 0, 0, 0};
-    for (int n = 1; n <= mi; ++n) ft[n] = logFactor(n, t.ut0, t.ut1, t.ut2);
-    for (int n = 1; n <= mj; ++n) fd[n] = logFactor(n, t.ud0, t.ud1, t.ud2);
-    (addOrder<M, Id>(t.v, ft, fd, acc), ...);
-}
-
-// The sums of separableSum for every order of M over terms k0..k1 in one pass, into out[id]:
-// per order the same two partial sums, each term's product formed as there (a factor of
-// order 0 is 1).
-template <unsigned M>
-void separableSet(const FeqTermWork* w, int k0, int k1, double* out) {
-    constexpr auto ids = std::make_integer_sequence<int, 16>{};
-    double s0[16] = {}, s1[16] = {};
-    int k = k0;
-    for (; k + 1 <= k1; k += 2) {
-        addTerm<M>(w[k], s0, ids);
-        addTerm<M>(w[k + 1], s1, ids);
+// derivative() for every order of want (order 0 excluded), into out[id]; returns the orders
+// formed, those of the set that covers want.
+unsigned derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg, unsigned want, double* out) {
+    const FeqTermWork& w = c.term;
+    unsigned done = want;
+    if ((want & ~kDeltaSet) == 0) done = kDeltaSet;
+    else if (std::popcount(want) <= 2) done = want;
+    else if ((want & ~kTauSet) == 0) done = kTauSet;
+    else if ((want & ~kPropSet) == 0) done = kPropSet;
+    else if ((want & ~kCaloricSet) == 0) done = kCaloricSet;
+    else if ((want & ~kStabilitySet) == 0) done = kStabilitySet;
+    constexpr unsigned kThirdInTau = 0x8888u;
+    if ((done & kThirdInTau) != 0 && c.ut2due != 0) completeUt2(s, c);
+    switch (done) {
+        case kDeltaSet: sumsOf<kDeltaSet>(w, rg, out); break;
+        case kTauSet: sumsOf<kTauSet>(w, rg, out); break;
+        case kPropSet: sumsOf<kPropSet>(w, rg, out); break;
+        case kCaloricSet: sumsOf<kCaloricSet>(w, rg, out); break;
+        case kStabilitySet: sumsOf<kStabilitySet>(w, rg, out); break;
+        default:
+            for (unsigned m = done; m != 0; m &= m - 1) {
+                const int id = std::countr_zero(m);
+                out[id] = kSums[id](w, rg);
+            }
     }
-    if (k <= k1) addTerm<M>(w[k], s0, ids);
-    for (int id = 0; id < 16; ++id)
-        if ((M >> id) & 1u) out[id] = s0[id] + s1[id];
-}
-
-template <unsigned M>
-void separableSets(const FeqTermWork* w, const Ranges& rg, double* out) {
-    double b[16];
-    separableSet<M>(w, 1, rg.np + rg.ng, out);
-    separableSet<M>(w, rg.nt - rg.nr + 1, rg.nt, b);
-    for (int id = 0; id < 16; ++id)
-        if ((M >> id) & 1u) out[id] += b[id];
-}
-
-// derivative() for every order of o, into out[id]; the orders of the set that covers o are
-// formed with them.
-void derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg, OrderList& o, double* out) {
-    const FeqTermWork* w = c.term.data();
-    unsigned want = 0;
-    for (int m = 0; m < o.n; ++m) want |= 1u << o.id[m];
-    if ((want & ~kDeltaSet) == 0) {
-        o = ordersOf(kDeltaSet);
-        double a[3], b[3];
-        deltaSums(w, 1, rg.np + rg.ng, a);
-        deltaSums(w, rg.nt - rg.nr + 1, rg.nt, b);
-        for (int n = 0; n < 3; ++n) out[4 * (n + 1)] = a[n] + b[n];
-    } else if (o.n <= 2) {
-        for (int m = 0; m < o.n; ++m) out[o.id[m]] = kSums[o.id[m]](w, rg);
-    } else if ((want & ~kCaloricSet) == 0) {
-        o = ordersOf(kCaloricSet);
-        separableSets<kCaloricSet>(w, rg, out);
-    } else if ((want & ~kStabilitySet) == 0) {
-        o = ordersOf(kStabilitySet);
-        separableSets<kStabilitySet>(w, rg, out);
-    } else {
-        for (int m = 0; m < o.n; ++m) out[o.id[m]] = kSums[o.id[m]](w, rg);
+    if (rg.nn == 0) return done;
+    int maxi = 0, maxj = 0;
+    for (unsigned m = done; m != 0; m &= m - 1) {
+        const int id = std::countr_zero(m);
+        maxi = std::max(maxi, id % 4);
+        maxj = std::max(maxj, id / 4);
     }
-    if (rg.nn == 0) return;
-    if (c.jetp < o.maxi || c.jetq < o.maxj) buildJets(s, c, rg, o.maxi, o.maxj);
+    if (c.jetp < maxi || c.jetq < maxj) buildJets(s, c, rg, maxi, maxj);
     const int k0 = rg.np + rg.ng + 1;
-    for (int m = 0; m < o.n; ++m) {
-        const double f = kFact[o.i[m]] * kFact[o.j[m]];
-        double& sum = out[o.id[m]];
-        for (int n = 0; n < rg.nn; ++n) sum += w[k0 + n].v * f * c.nonan[n].ejet[o.id[m]];
+    for (unsigned m = done; m != 0; m &= m - 1) {
+        const int id = std::countr_zero(m);
+        const double f = kFact[id % 4] * kFact[id / 4];
+        double& sum = out[id];
+        for (int n = 0; n < rg.nn; ++n) sum += w.v[k0 + n] * f * c.nonan[n].ejet[id];
     }
+    return done;
 }
 
 // Which of tau and delta differ from the state c holds (both for an empty slot).
@@ -489,6 +502,7 @@ void clearFeqCache(int slot) {
     auto clear = [](FeqcacheSlot& c) {
         c.taulast = c.dellast = 0;
         c.valid.fill(false);
+        c.prep.ready = false;
         c.jetp = c.jetq = -1;
     };
     if (slot < 0) {
@@ -515,10 +529,9 @@ FeqcacheSlot& heldSlot(int icomp, double delta) {
 void moveTo(int icomp, FeqcacheSlot& c, const Ranges& rg, double tau, double delta, bool tauch,
             bool delch) {
     c.valid.fill(false);
-    if (c.term.size() != static_cast<size_t>(rg.nt + 1) ||
-        c.nonan.size() != static_cast<size_t>(rg.nn)) {
-        c.term.assign(rg.nt + 1, FeqTermWork{});
-        c.nonan.assign(rg.nn, FeqNonanWork{});
+    const int maxl = slotMaxl(icomp);
+    if (!prepared(c.prep, rg, maxl)) {
+        prepare(icomp, c, rg, maxl);
         tauch = delch = true;
     }
     if (tauch) {
@@ -530,18 +543,58 @@ void moveTo(int icomp, FeqcacheSlot& c, const Ranges& rg, double tau, double del
         c.dellast = delta;
     }
     const auto& n = FEQCOEF.afeq[icomp];
-    FeqTermWork* w = c.term.data();
+    FeqTermWork& w = c.term;
     const int g1 = rg.np + rg.ng;
+    double x[kFeqWork];
+    int k = 1;
+    for (; k + 1 <= rg.nt; k += 2) {
+        // std::min(std::max(e, lo), hi) on both lanes: maxpd(lo, e) is (lo > e) ? lo : e and
+        // minpd(hi, y) is (hi < y) ? hi : y, a NaN passing through as there.
+        const __m128d lo = _mm_set1_pd(-100.0), hi = _mm_set1_pd(100.0);
+        const __m128d e = load2(&w.xt[k]) + load2(&w.xd[k]);
+        store2(&x[k], _mm_min_pd(hi, _mm_max_pd(lo, e)));
+    }
+    if (k <= rg.nt) x[k] = std::min(std::max(w.xt[k] + w.xd[k], -100.0), 100.0);
+    for (k = 1; k <= g1; ++k) x[k] = std::exp2(x[k]);
+    for (k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) x[k] = std::exp2(x[k]);
     double a00 = 0;
-    for (int k = 1; k <= g1; ++k) a00 += (w[k].v = n[k] * clampedExp2(w[k].xt + w[k].xd));
-    for (int k = rg.nt - rg.nr + 1; k <= rg.nt; ++k)
-        a00 += (w[k].v = n[k] * clampedExp2(w[k].xt + w[k].xd));
+    for (k = 1; k <= g1; ++k) a00 += (w.v[k] = n[k] * x[k]);
+    for (k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) a00 += (w.v[k] = n[k] * x[k]);
     if (rg.nn > 0) {
         nonanParts(icomp, c, rg);
-        for (int k = g1 + 1; k <= g1 + rg.nn; ++k) a00 += w[k].v;
+        for (k = g1 + 1; k <= g1 + rg.nn; ++k) a00 += w.v[k];
     }
     c.result[0] = a00;
     c.valid[0] = true;
+}
+
+}  // namespace
+
+namespace {
+
+// ARFEQ when the held state lacks the order: the move, then the order (with the density
+// solvers' delta orders together).
+[[gnu::noinline]] double arfeqMiss(int icomp, FeqcacheSlot& c, int itau, int idel, double tau,
+                                   double delta, bool keep, bool tauch, bool delch) {
+    const int id = itau + 4 * idel;
+    const Ranges rg = slotRanges(icomp);
+    if (tauch || delch) moveTo(icomp, c, rg, tau, delta, tauch, delch);
+    if (id == 0) return c.result[0];
+
+    if (itau == 0 && keep && rg.nn == 0) {
+        // The density solvers ask for all three delta derivatives at every iterate.
+        double a[16];
+        sumsOf<kDeltaSet>(c.term, rg, a);
+        for (int n = 1; n <= 3; ++n) {
+            c.result[4 * n] = a[4 * n];
+            c.valid[4 * n] = true;
+        }
+        return c.result[id];
+    }
+    const double a = derivative(icomp, c, rg, itau, idel);
+    c.result[id] = a;
+    if (keep) c.valid[id] = true;
+    return a;
 }
 
 }  // namespace
@@ -558,27 +611,7 @@ double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
     bool tauch, delch;
     stateTest(c, keep, tau, delta, tauch, delch);
     if (!tauch && !delch && c.valid[id]) return c.result[id];
-
-    const Ranges rg = slotRanges(icomp);
-    if (tauch || delch) moveTo(icomp, c, rg, tau, delta, tauch, delch);
-    if (id == 0) return c.result[0];
-
-    if (itau == 0 && keep && rg.nn == 0) {
-        // The density solvers ask for all three delta derivatives at every iterate.
-        const FeqTermWork* w = c.term.data();
-        double a[3], b[3];
-        deltaSums(w, 1, rg.np + rg.ng, a);
-        deltaSums(w, rg.nt - rg.nr + 1, rg.nt, b);
-        for (int n = 0; n < 3; ++n) {
-            c.result[4 * (n + 1)] = a[n] + b[n];
-            c.valid[4 * (n + 1)] = true;
-        }
-        return c.result[id];
-    }
-    const double a = derivative(icomp, c, rg, itau, idel);
-    c.result[id] = a;
-    if (keep) c.valid[id] = true;
-    return a;
+    return arfeqMiss(icomp, c, itau, idel, tau, delta, keep, tauch, delch);
 }
 
 void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
@@ -594,8 +627,9 @@ void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
     stateTest(c, keep, tau, delta, tauch, delch);
     unsigned want = mask;
     if (!tauch && !delch) {
-        for (int id = 0; id < 16; ++id) {
-            if ((want & (1u << id)) && c.valid[id]) {
+        for (unsigned m = mask; m != 0; m &= m - 1) {
+            const int id = std::countr_zero(m);
+            if (c.valid[id]) {
                 out[id] = c.result[id];
                 want &= ~(1u << id);
             }
@@ -609,11 +643,11 @@ void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
         want &= ~1u;
     }
     if (want == 0) return;
-    OrderList o = ordersOf(want);
-    derivativeSet(icomp, c, rg, o, out);
-    for (int m = 0; m < o.n; ++m) {
-        c.result[o.id[m]] = out[o.id[m]];
-        if (keep) c.valid[o.id[m]] = true;
+    const unsigned done = derivativeSet(icomp, c, rg, want, out);
+    for (unsigned m = done; m != 0; m &= m - 1) {
+        const int id = std::countr_zero(m);
+        c.result[id] = out[id];
+        if (keep) c.valid[id] = true;
     }
 }
 

@@ -11,14 +11,38 @@
 
 namespace veltrix {
 
-// Work values of one term at the held state. A separable term is f(tau) h(delta); for each
+// Work values of the terms at the held state, one array per quantity (index 1..ntermf) so that
+// neighbouring terms load and compute together. A separable term is f(tau) h(delta); for each
 // factor the log2 magnitude and the logarithmic derivatives u = D ln f, u1 = D u, u2 = D^2 u
 // (D = tau d/dtau, resp. delta d/ddelta) fix every derivative factor of orders 0..3.
+inline constexpr int kFeqWork = kMaxFeqTerms + 1;
+using FeqTermColumn = std::array<double, kFeqWork>;
 struct FeqTermWork {
-    double xt = 0, xd = 0;          // log2 of the tau and delta factors (without n)
-    double v = 0;                   // term value
-    double ut0 = 0, ut1 = 0, ut2 = 0;
-    double ud0 = 0, ud1 = 0, ud2 = 0;
+    FeqTermColumn xt{}, xd{};       // log2 of the tau and delta factors (without n)
+    FeqTermColumn v{};              // term value
+    FeqTermColumn ut0{}, ut1{}, ut2{};
+    FeqTermColumn ud0{}, ud1{}, ud2{};
+};
+
+// An exponent Q = c e^m of a Gaussian term with the leading products of its derivatives
+// m c, m (m-1) c and m (m-1) (m-2) c; an integral m (|m| <= 64) goes by integer powers.
+struct FeqExpoCoef {
+    double c = 0, m = 0, cm = 0, cmm = 0, cmmm = 0;
+    int n = 0;
+    bool integral = false;
+};
+
+// What the moves of a slot take from its term table once: the term counts, the clamped
+// integer exponent l of each power term with -l and -l^2 as doubles, the exponents of the
+// general Gaussian terms, and the tau parts of the power terms that do not depend on tau.
+// Rebuilt whenever the held state is emptied or the counts differ, so coefficients changed
+// behind the library's back are seen once the cache is cleared or the generation moves on.
+struct FeqTermPrep {
+    bool ready = false;
+    int nt = 0, np = 0, ng = 0, nn = 0, nr = 0, maxl = 0;
+    std::array<int, kFeqWork> l{};
+    FeqTermColumn dl{}, nl{}, nll{};
+    std::array<FeqExpoCoef, kFeqWork> et{}, ed{};  // general Gaussian terms: tau, delta
 };
 
 // A non-analytic term does not factor; it keeps its bivariate Taylor jets in the relative
@@ -40,9 +64,13 @@ struct FeqcacheSlot {
     std::array<double, 16> result{};
     std::array<bool, 16> valid{};
     double lt2 = 0, ld2 = 0;        // log2 of the held tau and delta
+    // General terms (bit k) whose u2 of tau still lacks its third-derivative part: a
+    // non-integral exponent's fourth power is taken only when a third tau order is asked for.
+    std::uint64_t ut2due = 0;
     int jetp = -1, jetq = -1;       // orders the non-analytic jets are built to; -1 none
     std::array<double, kMaxFeqDeltaPow + 1> dpow{};  // 0, delta, delta^2, ...
-    std::vector<FeqTermWork> term;  // index 1..ntermf
+    FeqTermPrep prep;
+    FeqTermWork term;
     std::vector<FeqNonanWork> nonan;  // index 0..nnonanf-1
 };
 // Two held states per slot: slot for delta >= 1, light for delta < 1. The saturation and

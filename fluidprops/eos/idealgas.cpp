@@ -356,6 +356,16 @@ double slotCp0(int i, double t) {
     }
 }
 
+// SLOG(xk), from the last value of component k when xk is the same.
+double mixingLog(int k, double xk) {
+    Cp0cacheArea& c = CP0CACHE;
+    if (c.xlast[k] != xk) {
+        c.xslog[k] = SLOG(xk);
+        c.xlast[k] = xk;
+    }
+    return c.xslog[k];
+}
+
 void setGasConstant(const double* x) {
     if (!fixedGasConstant()) SETRGAS(x);
 }
@@ -456,7 +466,7 @@ void A0DERVSET(std::span<const int> ids, double t, double d, const double* x, do
         slotAlpha0Set(k, ids, t, d, v);
         for (int id : ids) {
             out[id] += xk * v[id];
-            if (id == 0) out[id] += xk * SLOG(xk);
+            if (id == 0) out[id] += xk * mixingLog(k, xk);
         }
     }
 }

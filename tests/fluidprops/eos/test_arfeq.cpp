@@ -256,31 +256,34 @@ TEST_F(ArfeqTest, HeldStateOfAnEarlierGenerationIsNotServed) {
 }
 
 // Changes of tau alone, delta alone and both keep the held parts correctly: every call equals
-// a fresh evaluation, with the cache switch on and off.
+// a fresh evaluation bit for bit, with the cache switch on and off. CO2 carries the
+// non-analytic jets, R125 the general terms whose third tau factor waits for a third order.
 TEST_F(ArfeqTest, EveryCallAnswersItsOwnState) {
-    ASSERT_EQ(loadPureFluid("CO2"), 0);
     const State seq[] = {{1.1, 0.9}, {1.1, 1.2},  {1.3, 1.2}, {1.3, 1.2},  {0.9, 2.0},
                          {0.9, 2.0}, {1.1, 0.9},  {1.1, 2.0}, {1.05, 2.0}, {1.05, 0.98}};
-    for (int cache : {-1, 0}) {
-        LIBFLAGS.lcache1 = cache;
-        std::vector<double> got, want;
-        int order = 0;
-        for (const State& s : seq) {
-            for (int rep = 0; rep < 3; ++rep) {
-                const int k = (order++ * 7) % 16;
-                got.push_back(ARFEQ(1, k % 4, k / 4, s.tau, s.delta));
+    for (const char* fluid : {"CO2", "R125"}) {
+        ASSERT_EQ(loadPureFluid(fluid), 0) << fluid;
+        for (int cache : {-1, 0}) {
+            LIBFLAGS.lcache1 = cache;
+            std::vector<double> got, want;
+            int order = 0;
+            for (const State& s : seq) {
+                for (int rep = 0; rep < 3; ++rep) {
+                    const int k = (order++ * 7) % 16;
+                    got.push_back(ARFEQ(1, k % 4, k / 4, s.tau, s.delta));
+                }
             }
-        }
-        order = 0;
-        for (const State& s : seq) {
-            for (int rep = 0; rep < 3; ++rep) {
-                const int k = (order++ * 7) % 16;
-                clearFeqCache();
-                want.push_back(ARFEQ(1, k % 4, k / 4, s.tau, s.delta));
+            order = 0;
+            for (const State& s : seq) {
+                for (int rep = 0; rep < 3; ++rep) {
+                    const int k = (order++ * 7) % 16;
+                    clearFeqCache();
+                    want.push_back(ARFEQ(1, k % 4, k / 4, s.tau, s.delta));
+                }
             }
+            for (size_t i = 0; i < got.size(); ++i)
+                EXPECT_EQ(got[i], want[i]) << fluid << " cache " << cache << " call " << i;
         }
-        for (size_t i = 0; i < got.size(); ++i)
-            EXPECT_DOUBLE_EQ(got[i], want[i]) << "cache " << cache << " call " << i;
     }
 }
 
