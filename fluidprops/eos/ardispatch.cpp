@@ -100,7 +100,7 @@ void ARDERVSET(OrderIds ids, double tau, double delta, const double* x, double* 
         for (int i = 1; feq && i <= nc; ++i) feq = !(x[i] > 1e-12) || MIXSEL.kfamk[i] == kFamFEQ;
         if (feq) {
             if (!fixedGasConstant()) SETRGAS(x);
-            ARHMXSET(ids, tau, delta, x, out);
+            ARHMXSET(ids, tau, delta, x, out, true);
             return;
         }
     }

@@ -53,7 +53,9 @@ void RMIXGAS(const double* x, double& rgas);
 // Multi-fluid mixture model (arhmx.cpp).
 double ARHMX(int itau, int idel, double tau, double delta, const double* x);
 // ARHMX for every order of ids, the components' parts through ARCOMPSET (arhmx.cpp).
-void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out);
+// gasSet: the caller has just set the gas constant of x, which no component part changes.
+void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out,
+              bool gasSet = false);
 // AGA8 core; until it is loaded it answers kNoModel, the value of a residual part no model
 // provides.
 double ARAGA8(int itau, int idel, double tau, double delta, const double* x);

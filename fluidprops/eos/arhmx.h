@@ -35,6 +35,8 @@ struct FijcacheArea {
     std::array<FijSlot, kFijSlots + 1> slot{};       // 1..kFijSlots
     std::array<double, kMaxDeltaPow + 1> dpow{};     // delta^k, k = 0..lmax; entry 0 is 0
     std::uint64_t gen = 0;                           // generation the slots belong to
+    // log2 of the last tau and delta a fill used, with the exact values they belong to.
+    double logTau = 0, ltau = 0, logDelta = 0, ldel = 0;
 };
 inline FijcacheArea FIJCACHE;
 
