@@ -21,37 +21,49 @@ constexpr double kRGerg = 8.314472;  // GERG-2008 and AGA8 are tied to this cons
 
 bool gergOrAga8() { return SETUPAREA.lgerg08 != 0 || AGA8STATE.laga8 != 0; }
 
-// The multi-fluid (or AGA8) reducing values of x, from the entry when it is x's.
+// The entry of x when REDPAR has formed the multi-fluid (or AGA8) reducing values of x in this
+// generation, under today's component count, pure-component choice and model switches; else
+// null. x is then a mixture composition (PURECMP gives 0 for it).
+const RedparEntry* reducingEntry(const double* x) {
+    RedparcacheArea& c = REDPARCACHE;
+    const MixselArea& ms = MIXSEL;
+    const int nc = std::clamp(ms.numcomp, 0, kMaxComp);
+    for (int k = 0; k < kRedparEntries; ++k) {
+        const int n = (c.last + k) % kRedparEntries;
+        const RedparEntry& e = c.entry[n];
+        bool same = e.gen == LIBGEN.gen && e.numcomp == ms.numcomp && e.ipure == ms.ipure &&
+                    e.fam == ms.kfammix && e.laga8 == AGA8STATE.laga8;
+        for (int i = 1; same && i <= nc; ++i) same = e.x[i] == x[i];
+        if (same) {
+            c.last = n;
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+// The multi-fluid (or AGA8) reducing values of a mixture composition x, kept for later calls.
 void mixtureReducing(const double* x, double& tred, double& dred) {
     RedparcacheArea& c = REDPARCACHE;
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);  // as RDXHMX counts them
-    const int fam = MIXSEL.kfammix, laga8 = AGA8STATE.laga8;
-    bool same = c.gen == LIBGEN.gen && c.nc == nc && c.fam == fam && c.laga8 == laga8;
-    for (int i = 1; same && i <= nc; ++i) same = c.x[i] == x[i];
-    if (same) {
-        tred = c.tred;
-        dred = c.dred;
-        return;
-    }
+    const MixselArea& ms = MIXSEL;
     int ierr = 0;
     RDXHMX(0, 0, 0, x, tred, dred, ierr, c.herr);
     // An unknown mixing rule records its error on every call, as before: no entry.
-    if (ierr != 0) {
-        c.gen = 0;
-        return;
-    }
-    c.gen = LIBGEN.gen;
-    c.nc = nc;
-    c.fam = fam;
-    c.laga8 = laga8;
-    for (int i = 1; i <= nc; ++i) c.x[i] = x[i];
-    c.tred = tred;
-    c.dred = dred;
+    if (ierr != 0) return;
+    c.last = (c.last + 1) % kRedparEntries;
+    RedparEntry& e = c.entry[c.last];
+    e.gen = LIBGEN.gen;
+    e.numcomp = ms.numcomp;
+    e.ipure = ms.ipure;
+    e.fam = ms.kfammix;
+    e.laga8 = AGA8STATE.laga8;
+    const int nc = std::clamp(ms.numcomp, 0, kMaxComp);  // as RDXHMX counts them
+    for (int i = 1; i <= nc; ++i) e.x[i] = x[i];
+    e.tred = tred;
+    e.dred = dred;
 }
 
 }  // namespace
-
-bool fixedGasConstant() { return LIBFLAGS.lrcommon != 0 && LIBFLAGS.lrall != 0; }
 
 double ARCOMP(int icomp, int itau, int idel, double tau, double delta) {
     if (icomp < 0 || icomp > kMaxSlot) return kNoModel;
@@ -70,7 +82,7 @@ double ARDERV(int itau, int idel, double tau, double delta, const double* x) {
     const int fam = MIXSEL.kfammix;
     if (fam == kFamHMX) {
         if (!fixedGasConstant()) SETRGAS(x);
-        return ARHMX(itau, idel, tau, delta, x);
+        return ARHMX(itau, idel, tau, delta, x, true);
     }
     if (AGA8STATE.laga8 != 0) return ARAGA8(itau, idel, tau, delta, x);
     if (fam == kFamPR3 || fam == kFamPR) return ARPRMX(itau, idel, tau, delta, x);
@@ -133,8 +145,14 @@ void RMIXGAS(const double* x, double& rgas) {
 
 void REDPAR(const double* x, double& tred, double& dred) {
     FluidkArea& fk = FLUIDK;
-    const int icomp = PURECMP(x);
-    if (icomp != 0) {
+    // A mixture composition met before: no scan for a single component.
+    const bool mixture = MIXSEL.numcomp >= 2 && MIXSEL.ipure < 1;
+    const RedparEntry* e = mixture ? reducingEntry(x) : nullptr;
+    const int icomp = e != nullptr ? 0 : PURECMP(x);
+    if (e != nullptr) {
+        tred = e->tred;
+        dred = e->dred;
+    } else if (icomp != 0) {
         tred = fk.tz[icomp];
         dred = fk.rhoz[icomp];
     } else {

@@ -389,18 +389,21 @@ double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const d
     return pairDeparture(i, j, itau, idel, tau, delta, x, gasSet);
 }
 
-double ARHMX(int itau, int idel, double tau, double delta, const double* x) {
+double ARHMX(int itau, int idel, double tau, double delta, const double* x, bool gasSet) {
     if (delta <= 1e-20 || tau <= 0) return 0;
     const int nc = compCount();
     double sum = 0;
     const MixselArea& ms = MIXSEL;
     for (int i = 1; i <= nc; ++i) {
         // The per-slot dispatch, its common case taken directly.
-        if (x[i] > 1e-12)
-            sum += x[i] * (ms.kfamk[i] == kFamFEQ ? ARFEQ(i, itau, idel, tau, delta)
-                                                  : ARCOMP(i, itau, idel, tau, delta));
+        if (!(x[i] > 1e-12)) continue;
+        if (ms.kfamk[i] == kFamFEQ) {
+            sum += x[i] * ARFEQ(i, itau, idel, tau, delta);
+        } else {
+            sum += x[i] * ARCOMP(i, itau, idel, tau, delta);
+            gasSet = false;
+        }
     }
-    bool gasSet = false;
     for (int i = 1; i < nc; ++i) {
         if (!(x[i] > 1e-12)) continue;
         for (int j = i + 1; j <= nc; ++j)

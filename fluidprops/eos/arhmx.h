@@ -44,8 +44,6 @@ inline FijcacheArea FIJCACHE;
 // the mixing-rule setup and by the library reset.
 void clearFijCache();
 
-double ARHMX(int itau, int idel, double tau, double delta, const double* x);
-
 // x_i x_j F_ij times the reduced derivative of order (itau, idel) of the departure function
 // of the pair (i, j), i < j. May set the current gas constant.
 double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const double* x);
