@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "core/errors.h"
 #include "eos/arfeq.h"
@@ -228,6 +230,107 @@ void formOrders(int i, int j, const FijSlot& s, const int* its, const int* ids, 
     }
 }
 
+// formOrders for the orders of a fixed set (bit id = itau + 4 idel of Mask), the sums held in
+// registers: the same products in the same order, so the same values.
+constexpr int maxTauOrder(unsigned mask) {
+    int m = 0;
+    for (int id = 0; id < 16; ++id)
+        if (mask & (1u << id)) m = std::max(m, id % 4);
+    return m;
+}
+constexpr int maxDeltaOrder(unsigned mask) {
+    int m = 0;
+    for (int id = 0; id < 16; ++id)
+        if (mask & (1u << id)) m = std::max(m, id / 4);
+    return m;
+}
+
+template <unsigned Mask>
+void formMask(int i, int j, const FijSlot& s, double tau, double delta, double* sums) {
+    constexpr int maxIt = maxTauOrder(Mask), maxId = maxDeltaOrder(Mask);
+    const BncpairsArea& bp = BNCPAIRS;
+    const TermTable& tt = bp.term[i][j];
+    const int n1 = std::max(bp.n1[i][j], 0);
+    const int n12 = n1 + std::max(bp.n2[i][j], 0);
+    const int nt = std::min(n12 + std::max(bp.n3[i][j], 0), kTermRows);
+    const int np = std::min(n1, nt);
+    const double d2 = delta * delta, t2 = tau * tau;
+    double acc[16] = {};
+    double ft[4] = {1, 1, 1, 1}, fd[4] = {1, 1, 1, 1};
+    auto add = [&](double tk) {
+        [&]<int... I>(std::integer_sequence<int, I...>) {
+            ((Mask & (1u << I) ? void(acc[I] += tk * ft[I % 4] * fd[I / 4]) : void()), ...);
+        }(std::make_integer_sequence<int, 16>{});
+    };
+    for (int k = 1; k <= np; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        const double l = s.lexp[k];
+        const double dk = s.dl[k];
+        const double a = d - l * dk;
+        if constexpr (maxId >= 1) fd[1] = a;
+        if constexpr (maxId >= 2) fd[2] = a * (a - 1) - l * l * dk;
+        if constexpr (maxId >= 3) fd[3] = a * (a - 1) * (a - 2) - l * l * dk * (3 * a - 3 + l);
+        if constexpr (maxIt >= 1) ft[1] = tauFactor<1>(t);
+        if constexpr (maxIt >= 2) ft[2] = tauFactor<2>(t);
+        if constexpr (maxIt >= 3) ft[3] = tauFactor<3>(t);
+        add(s.term[k]);
+    }
+    for (int k = np + 1; k <= n12 && k <= nt; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        const double eta = row[4], eps = row[5], beta = row[6];
+        const double a = d - delta * (2 * eta * (delta - eps) + beta);
+        if constexpr (maxId >= 1) fd[1] = a;
+        if constexpr (maxId >= 2) fd[2] = a * a - d - 2 * eta * d2;
+        if constexpr (maxId >= 3) fd[3] = a * a * a - 3 * a * (d + 2 * eta * d2) + 2 * d;
+        if constexpr (maxIt >= 1) ft[1] = tauFactor<1>(t);
+        if constexpr (maxIt >= 2) ft[2] = tauFactor<2>(t);
+        if constexpr (maxIt >= 3) ft[3] = tauFactor<3>(t);
+        add(s.term[k]);
+    }
+    for (int k = std::max(n12, np) + 1; k <= nt; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        const double eta = row[6], beta = row[7], gam = row[8], eps = row[9];
+        const double a = d + 2 * eta * delta * (delta - eps);
+        const double b = t + 2 * beta * tau * (tau - gam);
+        if constexpr (maxId >= 1) fd[1] = a;
+        if constexpr (maxId >= 2) fd[2] = a * a - d + 2 * eta * d2;
+        if constexpr (maxId >= 3) fd[3] = a * a * a - 3 * a * (d - 2 * eta * d2) + 2 * d;
+        if constexpr (maxIt >= 1) ft[1] = b;
+        if constexpr (maxIt >= 2) ft[2] = b * b - t + 2 * beta * t2;
+        if constexpr (maxIt >= 3) ft[3] = b * b * b - 3 * b * (t - 2 * beta * t2) + 2 * t;
+        add(s.term[k]);
+    }
+    for (int id = 0; id < 16; ++id)
+        if (Mask & (1u << id)) sums[id] = acc[id];
+}
+
+// The sets the property routines ask for once the fill has given order (0, 0): the caloric
+// set and the pressure derivatives.
+constexpr unsigned maskOf(std::initializer_list<int> ids) {
+    unsigned m = 0;
+    for (int id : ids) m |= 1u << id;
+    return m;
+}
+constexpr unsigned kCaloricRest = maskOf({4, 1, 5, 8, 2});
+constexpr unsigned kPressure2 = maskOf({4, 8});
+constexpr unsigned kPressure3 = maskOf({4, 8, 12});
+constexpr unsigned kPressureTau = maskOf({4, 5});
+
+// Forms the orders of mask into sums[id] through a fixed-set kernel; false when none fits.
+bool formKnownSet(unsigned mask, int i, int j, const FijSlot& s, double tau, double delta,
+                  double* sums) {
+    switch (mask) {
+        case kCaloricRest: formMask<kCaloricRest>(i, j, s, tau, delta, sums); return true;
+        case kPressure2: formMask<kPressure2>(i, j, s, tau, delta, sums); return true;
+        case kPressure3: formMask<kPressure3>(i, j, s, tau, delta, sums); return true;
+        case kPressureTau: formMask<kPressureTau>(i, j, s, tau, delta, sums); return true;
+        default: return false;
+    }
+}
+
 // The water-ammonia departure function, formed afresh on every call.
 double waterAmmonia(int i, int j, int itau, int idel, double tau, double delta, const double* x) {
     const BncpairsArea& bp = BNCPAIRS;
@@ -358,14 +461,23 @@ void pairDepartureSet(int i, int j, OrderIds ids, double tau, double delta, cons
         }
     }
     int its[16], idl[16], n = 0;
+    unsigned mask = 0;
     for (int id : ids) {
         const int it = id % 4, il = id / 4;
         if (it < 0 || it > 3 || il < 0 || il > 3 || s.mark[it][il] == '1') continue;
         its[n] = it;
         idl[n] = il;
+        mask |= 1u << id;
         ++n;
     }
-    if (n > 0) {
+    double known[16];
+    if (n > 0 && formKnownSet(mask, i, j, s, tau, delta, known)) {
+        for (int m = 0; m < n; ++m) {
+            const int id = its[m] + 4 * idl[m];
+            s.val[its[m]][idl[m]] = known[id];
+            s.mark[its[m]][idl[m]] = '1';
+        }
+    } else if (n > 0) {
         double sums[16];
         formOrders(i, j, s, its, idl, n, tau, delta, sums);
         for (int m = 0; m < n; ++m) {

@@ -46,6 +46,8 @@ const std::vector<std::vector<int>> kSets = {
     {4, 8, 5, 9, 2, 3, 1, 6},     // state check
     {4, 5, 9, 6, 8, 12},          // pressure derivatives
     {4, 8, 12},                   // delta orders
+    {4, 8},                       // pressure and its slope
+    {4, 5},                       // pressure and its tau slope
     {1},                          // one order
     {0, 4},                       // two orders
     {7, 10, 13, 15, 0, 1},        // beyond the kernels
