@@ -27,16 +27,21 @@ bool gergOrAga8() { return SETUPAREA.lgerg08 != 0 || AGA8STATE.laga8 != 0; }
 const RedparEntry* reducingEntry(const double* x) {
     RedparcacheArea& c = REDPARCACHE;
     const MixselArea& ms = MIXSEL;
+    if (c.gen != LIBGEN.gen || c.numcomp != ms.numcomp || c.ipure != ms.ipure ||
+        c.fam != ms.kfammix || c.laga8 != AGA8STATE.laga8)
+        return nullptr;
     const int nc = std::clamp(ms.numcomp, 0, kMaxComp);
-    for (int k = 0; k < kRedparEntries; ++k) {
-        const int n = (c.last + k) % kRedparEntries;
-        const RedparEntry& e = c.entry[n];
-        bool same = e.gen == LIBGEN.gen && e.numcomp == ms.numcomp && e.ipure == ms.ipure &&
-                    e.fam == ms.kfammix && e.laga8 == AGA8STATE.laga8;
-        for (int i = 1; same && i <= nc; ++i) same = e.x[i] == x[i];
-        if (same) {
+    auto holds = [&](const RedparEntry& e) {
+        int i = 1;
+        while (i <= nc && e.x[i] == x[i]) ++i;
+        return i > nc;
+    };
+    if (c.count == 0) return nullptr;
+    if (holds(c.entry[c.last])) return &c.entry[c.last];
+    for (int n = 0; n < c.count; ++n) {
+        if (n != c.last && holds(c.entry[n])) {
             c.last = n;
-            return &e;
+            return &c.entry[n];
         }
     }
     return nullptr;
@@ -50,13 +55,20 @@ void mixtureReducing(const double* x, double& tred, double& dred) {
     RDXHMX(0, 0, 0, x, tred, dred, ierr, c.herr);
     // An unknown mixing rule records its error on every call, as before: no entry.
     if (ierr != 0) return;
-    c.last = (c.last + 1) % kRedparEntries;
+    if (c.gen != LIBGEN.gen || c.numcomp != ms.numcomp || c.ipure != ms.ipure ||
+        c.fam != ms.kfammix || c.laga8 != AGA8STATE.laga8) {
+        c.gen = LIBGEN.gen;
+        c.numcomp = ms.numcomp;
+        c.ipure = ms.ipure;
+        c.fam = ms.kfammix;
+        c.laga8 = AGA8STATE.laga8;
+        c.count = 0;
+        c.next = 0;
+    }
+    c.last = c.next;
+    c.next = (c.next + 1) % kRedparEntries;
+    if (c.count < kRedparEntries) ++c.count;
     RedparEntry& e = c.entry[c.last];
-    e.gen = LIBGEN.gen;
-    e.numcomp = ms.numcomp;
-    e.ipure = ms.ipure;
-    e.fam = ms.kfammix;
-    e.laga8 = AGA8STATE.laga8;
     const int nc = std::clamp(ms.numcomp, 0, kMaxComp);  // as RDXHMX counts them
     for (int i = 1; i <= nc; ++i) e.x[i] = x[i];
     e.tred = tred;
