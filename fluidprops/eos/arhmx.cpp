@@ -3,6 +3,7 @@
 #include "eos/arhmx.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -303,8 +304,7 @@ void formMask(int i, int j, const FijSlot& s, double tau, double delta, double* 
         if constexpr (maxIt >= 3) ft[3] = b * b * b - 3 * b * (t - 2 * beta * t2) + 2 * t;
         add(s.term[k]);
     }
-    for (int id = 0; id < 16; ++id)
-        if (Mask & (1u << id)) sums[id] = acc[id];
+    for (unsigned m = Mask; m != 0; m &= m - 1) sums[std::countr_zero(m)] = acc[std::countr_zero(m)];
 }
 
 // The sets the property routines ask for once the fill has given order (0, 0): the caloric
@@ -460,35 +460,36 @@ void pairDepartureSet(int i, int j, OrderIds ids, double tau, double delta, cons
             s.lstate = 0;
         }
     }
-    int its[16], idl[16], n = 0;
+    // The orders not yet kept (ids outside 0..15 have none and add 0, as one by one).
     unsigned mask = 0;
     for (int id : ids) {
-        const int it = id % 4, il = id / 4;
-        if (it < 0 || it > 3 || il < 0 || il > 3 || s.mark[it][il] == '1') continue;
-        its[n] = it;
-        idl[n] = il;
-        mask |= 1u << id;
-        ++n;
+        const unsigned u = static_cast<unsigned>(id);
+        if (u < 16 && s.mark[u & 3][u >> 2] != '1') mask |= 1u << u;
     }
-    double known[16];
-    if (n > 0 && formKnownSet(mask, i, j, s, tau, delta, known)) {
-        for (int m = 0; m < n; ++m) {
-            const int id = its[m] + 4 * idl[m];
-            s.val[its[m]][idl[m]] = known[id];
-            s.mark[its[m]][idl[m]] = '1';
-        }
-    } else if (n > 0) {
+    if (mask != 0) {
         double sums[16];
-        formOrders(i, j, s, its, idl, n, tau, delta, sums);
-        for (int m = 0; m < n; ++m) {
-            s.val[its[m]][idl[m]] = sums[m];
-            s.mark[its[m]][idl[m]] = '1';
+        if (!formKnownSet(mask, i, j, s, tau, delta, sums)) {
+            int its[16], idl[16], n = 0;
+            for (unsigned m = mask; m != 0; m &= m - 1) {
+                const int id = std::countr_zero(m);
+                its[n] = id % 4;
+                idl[n] = id / 4;
+                ++n;
+            }
+            double part[16];
+            formOrders(i, j, s, its, idl, n, tau, delta, part);
+            for (int m = 0; m < n; ++m) sums[its[m] + 4 * idl[m]] = part[m];
+        }
+        for (unsigned m = mask; m != 0; m &= m - 1) {
+            const int id = std::countr_zero(m);
+            s.val[id % 4][id / 4] = sums[id];
+            s.mark[id % 4][id / 4] = '1';
         }
     }
     for (int id : ids) {
-        const int it = id % 4, il = id / 4;
-        if (it < 0 || it > 3 || il < 0 || il > 3) out[id] += 0.0;
-        else out[id] += xx * s.val[it][il];
+        const unsigned u = static_cast<unsigned>(id);
+        if (u < 16) out[id] += xx * s.val[u & 3][u >> 2];
+        else out[id] += 0.0;
     }
 }
 
