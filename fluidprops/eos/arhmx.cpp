@@ -308,7 +308,7 @@ void formMask(int i, int j, const FijSlot& s, double tau, double delta, double* 
 }
 
 // The sets the property routines ask for once the fill has given order (0, 0): the caloric
-// set and the pressure derivatives.
+// set, the enthalpy's, the pressure derivatives and the second orders of the state checks.
 constexpr unsigned maskOf(std::initializer_list<int> ids) {
     unsigned m = 0;
     for (int id : ids) m |= 1u << id;
@@ -318,6 +318,10 @@ constexpr unsigned kCaloricRest = maskOf({4, 1, 5, 8, 2});
 constexpr unsigned kPressure2 = maskOf({4, 8});
 constexpr unsigned kPressure3 = maskOf({4, 8, 12});
 constexpr unsigned kPressureTau = maskOf({4, 5});
+constexpr unsigned kEnthalpyRest = maskOf({4, 1});
+constexpr unsigned kPressure1 = maskOf({4});
+constexpr unsigned kSecondOrders = maskOf({4, 5, 2, 8});
+constexpr unsigned kSlopes = maskOf({4, 8, 5});
 
 // Forms the orders of mask into sums[id] through a fixed-set kernel; false when none fits.
 bool formKnownSet(unsigned mask, int i, int j, const FijSlot& s, double tau, double delta,
@@ -327,6 +331,10 @@ bool formKnownSet(unsigned mask, int i, int j, const FijSlot& s, double tau, dou
         case kPressure2: formMask<kPressure2>(i, j, s, tau, delta, sums); return true;
         case kPressure3: formMask<kPressure3>(i, j, s, tau, delta, sums); return true;
         case kPressureTau: formMask<kPressureTau>(i, j, s, tau, delta, sums); return true;
+        case kEnthalpyRest: formMask<kEnthalpyRest>(i, j, s, tau, delta, sums); return true;
+        case kPressure1: formMask<kPressure1>(i, j, s, tau, delta, sums); return true;
+        case kSecondOrders: formMask<kSecondOrders>(i, j, s, tau, delta, sums); return true;
+        case kSlopes: formMask<kSlopes>(i, j, s, tau, delta, sums); return true;
         default: return false;
     }
 }

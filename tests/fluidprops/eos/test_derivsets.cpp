@@ -48,6 +48,9 @@ const std::vector<std::vector<int>> kSets = {
     {4, 8, 12},                   // delta orders
     {4, 8},                       // pressure and its slope
     {4, 5},                       // pressure and its tau slope
+    {0, 4, 1},                    // enthalpy
+    {4, 5, 2, 8},                 // second orders
+    {4, 8, 5},                    // slopes
     {1},                          // one order
     {0, 4},                       // two orders
     {7, 10, 13, 15, 0, 1},        // beyond the kernels
