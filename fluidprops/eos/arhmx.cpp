@@ -322,6 +322,7 @@ constexpr unsigned kEnthalpyRest = maskOf({4, 1});
 constexpr unsigned kPressure1 = maskOf({4});
 constexpr unsigned kSecondOrders = maskOf({4, 5, 2, 8});
 constexpr unsigned kSlopes = maskOf({4, 8, 5});
+constexpr unsigned kCurvatures = maskOf({8, 2, 5});
 
 // Forms the orders of mask into sums[id] through a fixed-set kernel; false when none fits.
 bool formKnownSet(unsigned mask, int i, int j, const FijSlot& s, double tau, double delta,
@@ -335,6 +336,7 @@ bool formKnownSet(unsigned mask, int i, int j, const FijSlot& s, double tau, dou
         case kPressure1: formMask<kPressure1>(i, j, s, tau, delta, sums); return true;
         case kSecondOrders: formMask<kSecondOrders>(i, j, s, tau, delta, sums); return true;
         case kSlopes: formMask<kSlopes>(i, j, s, tau, delta, sums); return true;
+        case kCurvatures: formMask<kCurvatures>(i, j, s, tau, delta, sums); return true;
         default: return false;
     }
 }

@@ -51,6 +51,7 @@ const std::vector<std::vector<int>> kSets = {
     {0, 4, 1},                    // enthalpy
     {4, 5, 2, 8},                 // second orders
     {4, 8, 5},                    // slopes
+    {8, 2, 5},                    // curvatures
     {1},                          // one order
     {0, 4},                       // two orders
     {7, 10, 13, 15, 0, 1},        // beyond the kernels
