@@ -541,9 +541,12 @@ void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* o
     if (delta <= 1e-20 || tau <= 0) return;
     const int nc = compCount();
     double v[16];
+    unsigned mask = 0;  // as ARCOMPSET forms it for a Helmholtz equation, once for all
+    for (int id : ids) mask |= 1u << id;
     for (int i = 1; i <= nc; ++i) {
         if (!(x[i] > 1e-12)) continue;
-        ARCOMPSET(i, ids, tau, delta, v);
+        if (MIXSEL.kfamk[i] == kFamFEQ) ARFEQSET(i, mask, tau, delta, v);
+        else ARCOMPSET(i, ids, tau, delta, v);
         for (int id : ids) out[id] += x[i] * v[id];
     }
     // Each order's sum takes the pairs in the same order as the one-order routine's.
