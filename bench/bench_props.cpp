@@ -1,16 +1,19 @@
 // Cost of the property functions at given temperature and density: PRESTD, PROPTD and HOFTD
 // for R134A at a vapour and a liquid state, with the state moving a little on every call (so
 // the residual and ideal-gas caches cannot answer) and at one repeated state (the caches' best
-// case). Usage: bench_props [data folder] [calls per figure].
+// case). Usage: bench_props [data folder] [calls per figure] [blend: R410A or R407C, the
+// mixture model's cost at the same states in place of R134A].
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench_load.h"
 #include "core/libstate.h"
 #include "eos/pressure.h"
 #include "eos/tdprops.h"
+#include "setup/setup.h"
 #include "vxtypes.h"
 
 using namespace veltrix;
@@ -19,6 +22,37 @@ namespace {
 
 double x[kMaxComp + 1] = {0, 1};
 volatile double sink = 0;  // keeps the results alive
+
+struct Blend {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<double> z;  // mole fractions
+};
+const Blend kBlends[] = {
+    {"R410A", {"R32", "R125"}, {0.697615, 0.302385}},
+    {"R407C", {"R32", "R125", "R134A"}, {0.38110941995399333, 0.17955888866201603, 0.4393316913839906}},
+};
+
+// Sets the named blend up and takes its composition; false, with a message, when it fails.
+bool setBlend(const std::string& name) {
+    for (const Blend& b : kBlends) {
+        if (name != b.name) continue;
+        std::vector<std::string> files;
+        for (const std::string& f : b.files) files.push_back("fluids\\" + f + ".FLD");
+        int code = 0;
+        std::string msg;
+        SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "DEF", code, msg);
+        if (code > 0) {
+            std::fprintf(stderr, "%s did not set up (code %d)\n", b.name, code);
+            return false;
+        }
+        for (double& v : x) v = 0;
+        for (std::size_t i = 0; i < b.z.size(); ++i) x[i + 1] = b.z[i];
+        return true;
+    }
+    std::fprintf(stderr, "unknown blend %s\n", name.c_str());
+    return false;
+}
 
 // Runs fn(t, d) n times, the state stepping by up to +-1e-6 relative when vary is set.
 template <class F> double timeCalls(F fn, double t0, double d0, long n, bool vary) {
@@ -59,6 +93,8 @@ double callHoftd(double t, double d) {
 int main(int argc, char** argv) {
     const long n = argc > 2 ? std::atol(argv[2]) : 200000;
     if (!bench::startR134a(argc, argv)) return 1;
+    const std::string fluid = argc > 3 ? argv[3] : "R134A";
+    if (argc > 3 && !setBlend(fluid)) return 1;
 
     struct State {
         const char* name;
@@ -73,7 +109,7 @@ int main(int argc, char** argv) {
     const Routine routines[] = {{"PRESTD", callPrestd}, {"PROPTD", callProptd},
                                 {"HOFTD", callHoftd}};
 
-    std::printf("R134A, %ld calls per figure\n", n);
+    std::printf("%s, %ld calls per figure\n", fluid.c_str(), n);
     std::printf("%-8s %-26s %-10s %14s %10s\n", "routine", "state", "mode", "calls/s", "us/call");
     for (const State& st : states) {
         for (const Routine& rt : routines) {

@@ -20,9 +20,7 @@ void recordQuality(const char* routine, int& errcode, std::string& errmsg) {
 
 }  // namespace
 
-int PURECMP(const double* x) {
-    if (MIXSEL.numcomp < 2) return 1;
-    if (MIXSEL.ipure >= 1) return MIXSEL.ipure;
+int pureComponentScan(const double* x) {
     for (int i = 1; i <= ncomp(); ++i)
         if (std::fabs(x[i] - 1.0) < 1e-12) return i;
     return 0;

@@ -6,9 +6,18 @@
 
 #include <string>
 
+#include "core/libstate.h"
+
 namespace veltrix {
 
-int PURECMP(const double* x);
+// The single component of x, or 0 for a mixture; every property routine asks first, so the
+// component-count and pure-choice answers are taken inline.
+int pureComponentScan(const double* x);
+inline int PURECMP(const double* x) {
+    if (MIXSEL.numcomp < 2) return 1;
+    if (MIXSEL.ipure >= 1) return MIXSEL.ipure;
+    return pureComponentScan(x);
+}
 double MIXMM(const double* x);
 double CMPMM(int icomp);
 void QMASS(double qmol, const double* xl, const double* xv, double& qkg, double* xlkg,

@@ -19,17 +19,21 @@ std::string_view head(std::string_view s, int len) {
 }
 
 // The insert texts are filled in place: at raised depth an error is recorded on every call of
-// some inner routines and worded rarely, so recording makes no new text.
-void keepFixed(std::string& to, std::string_view s) {
+// some inner routines and worded rarely, so recording makes no new text. mark: how far `to`
+// may hold non-blanks (ERRMARK).
+void keepFixed(std::string& to, std::string_view s, std::size_t& mark) {
     const std::size_t n = std::min(s.size(), kTextLen);
     if (to.size() != kTextLen) {
         to.assign(s.substr(0, n));
         to.resize(kTextLen, ' ');
+        mark = std::max(mark, n);
         return;
     }
     // Overwritten where it stands (s may lie within it).
     if (n > 0) std::memmove(to.data(), s.data(), n);
-    std::memset(to.data() + n, ' ', kTextLen - n);
+    const std::size_t end = std::min(mark, kTextLen);
+    if (end > n) std::memset(to.data() + n, ' ', end - n);
+    mark = std::max(mark, n);
 }
 
 // Words the last recorded error into errmsg from the inserts kept in ERRSTATE.
@@ -84,8 +88,8 @@ void RECERR(int number, int intInsert, std::string_view name, std::string_view e
     e.errval3 = v3;
     e.nerrname = nameLen;
     e.nerrextra = extraLen;
-    keepFixed(e.herrname, head(name, nameLen));
-    keepFixed(e.herrextra, head(extra, extraLen));
+    keepFixed(e.herrname, head(name, nameLen), ERRMARK.name);
+    keepFixed(e.herrextra, head(extra, extraLen), ERRMARK.extra);
 
     if (v3 == kErrReissue && number == e.ierrsaved && intInsert == e.ierrsavedint) {
         e.errval3 = 0;

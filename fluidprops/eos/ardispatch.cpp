@@ -21,37 +21,61 @@ constexpr double kRGerg = 8.314472;  // GERG-2008 and AGA8 are tied to this cons
 
 bool gergOrAga8() { return SETUPAREA.lgerg08 != 0 || AGA8STATE.laga8 != 0; }
 
-// The multi-fluid (or AGA8) reducing values of x, from the entry when it is x's.
+// The entry of x when REDPAR has formed the multi-fluid (or AGA8) reducing values of x in this
+// generation, under today's component count, pure-component choice and model switches; else
+// null. x is then a mixture composition (PURECMP gives 0 for it).
+const RedparEntry* reducingEntry(const double* x) {
+    RedparcacheArea& c = REDPARCACHE;
+    const MixselArea& ms = MIXSEL;
+    if (c.gen != LIBGEN.gen || c.numcomp != ms.numcomp || c.ipure != ms.ipure ||
+        c.fam != ms.kfammix || c.laga8 != AGA8STATE.laga8)
+        return nullptr;
+    const int nc = std::clamp(ms.numcomp, 0, kMaxComp);
+    auto holds = [&](const RedparEntry& e) {
+        int i = 1;
+        while (i <= nc && e.x[i] == x[i]) ++i;
+        return i > nc;
+    };
+    if (c.count == 0) return nullptr;
+    if (holds(c.entry[c.last])) return &c.entry[c.last];
+    for (int n = 0; n < c.count; ++n) {
+        if (n != c.last && holds(c.entry[n])) {
+            c.last = n;
+            return &c.entry[n];
+        }
+    }
+    return nullptr;
+}
+
+// The multi-fluid (or AGA8) reducing values of a mixture composition x, kept for later calls.
 void mixtureReducing(const double* x, double& tred, double& dred) {
     RedparcacheArea& c = REDPARCACHE;
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);  // as RDXHMX counts them
-    const int fam = MIXSEL.kfammix, laga8 = AGA8STATE.laga8;
-    bool same = c.gen == LIBGEN.gen && c.nc == nc && c.fam == fam && c.laga8 == laga8;
-    for (int i = 1; same && i <= nc; ++i) same = c.x[i] == x[i];
-    if (same) {
-        tred = c.tred;
-        dred = c.dred;
-        return;
-    }
+    const MixselArea& ms = MIXSEL;
     int ierr = 0;
     RDXHMX(0, 0, 0, x, tred, dred, ierr, c.herr);
     // An unknown mixing rule records its error on every call, as before: no entry.
-    if (ierr != 0) {
-        c.gen = 0;
-        return;
+    if (ierr != 0) return;
+    if (c.gen != LIBGEN.gen || c.numcomp != ms.numcomp || c.ipure != ms.ipure ||
+        c.fam != ms.kfammix || c.laga8 != AGA8STATE.laga8) {
+        c.gen = LIBGEN.gen;
+        c.numcomp = ms.numcomp;
+        c.ipure = ms.ipure;
+        c.fam = ms.kfammix;
+        c.laga8 = AGA8STATE.laga8;
+        c.count = 0;
+        c.next = 0;
     }
-    c.gen = LIBGEN.gen;
-    c.nc = nc;
-    c.fam = fam;
-    c.laga8 = laga8;
-    for (int i = 1; i <= nc; ++i) c.x[i] = x[i];
-    c.tred = tred;
-    c.dred = dred;
+    c.last = c.next;
+    c.next = (c.next + 1) % kRedparEntries;
+    if (c.count < kRedparEntries) ++c.count;
+    RedparEntry& e = c.entry[c.last];
+    const int nc = std::clamp(ms.numcomp, 0, kMaxComp);  // as RDXHMX counts them
+    for (int i = 1; i <= nc; ++i) e.x[i] = x[i];
+    e.tred = tred;
+    e.dred = dred;
 }
 
 }  // namespace
-
-bool fixedGasConstant() { return LIBFLAGS.lrcommon != 0 && LIBFLAGS.lrall != 0; }
 
 double ARCOMP(int icomp, int itau, int idel, double tau, double delta) {
     if (icomp < 0 || icomp > kMaxSlot) return kNoModel;
@@ -70,7 +94,7 @@ double ARDERV(int itau, int idel, double tau, double delta, const double* x) {
     const int fam = MIXSEL.kfammix;
     if (fam == kFamHMX) {
         if (!fixedGasConstant()) SETRGAS(x);
-        return ARHMX(itau, idel, tau, delta, x);
+        return ARHMX(itau, idel, tau, delta, x, true);
     }
     if (AGA8STATE.laga8 != 0) return ARAGA8(itau, idel, tau, delta, x);
     if (fam == kFamPR3 || fam == kFamPR) return ARPRMX(itau, idel, tau, delta, x);
@@ -100,7 +124,7 @@ void ARDERVSET(OrderIds ids, double tau, double delta, const double* x, double* 
         for (int i = 1; feq && i <= nc; ++i) feq = !(x[i] > 1e-12) || MIXSEL.kfamk[i] == kFamFEQ;
         if (feq) {
             if (!fixedGasConstant()) SETRGAS(x);
-            ARHMXSET(ids, tau, delta, x, out);
+            ARHMXSET(ids, tau, delta, x, out, true);
             return;
         }
     }
@@ -133,8 +157,14 @@ void RMIXGAS(const double* x, double& rgas) {
 
 void REDPAR(const double* x, double& tred, double& dred) {
     FluidkArea& fk = FLUIDK;
-    const int icomp = PURECMP(x);
-    if (icomp != 0) {
+    // A mixture composition met before: no scan for a single component.
+    const bool mixture = MIXSEL.numcomp >= 2 && MIXSEL.ipure < 1;
+    const RedparEntry* e = mixture ? reducingEntry(x) : nullptr;
+    const int icomp = e != nullptr ? 0 : PURECMP(x);
+    if (e != nullptr) {
+        tred = e->tred;
+        dred = e->dred;
+    } else if (icomp != 0) {
         tred = fk.tz[icomp];
         dred = fk.rhoz[icomp];
     } else {

@@ -8,19 +8,28 @@
 #include <span>
 #include <string>
 
+#include "core/libflags.h"
 #include "vxtypes.h"
 
 namespace veltrix {
 
-// The multi-fluid reducing values of the last mixture composition REDPAR was asked for: every
-// Helmholtz evaluation asks again, mostly for the same composition. An entry stands for its
-// exact fractions, its component count and model switches, within one library generation
-// (every setup, pair-parameter change, model switch and CLRSTATE starts a new one).
-struct RedparcacheArea {
-    std::uint64_t gen = 0;     // generation of the entry; 0: none
-    int nc = 0, fam = 0, laga8 = 0;
+// The multi-fluid reducing values of the last mixture compositions REDPAR was asked for:
+// every Helmholtz evaluation asks again, mostly for a few compositions in turn (a phase's, the
+// other phase's, the bulk's). An entry stands for its exact fractions, the component count,
+// the pure-component choice and the model switches, within one library generation (every
+// setup, pair-parameter change, model switch and CLRSTATE starts a new one).
+struct RedparEntry {
     std::array<double, kMaxComp + 1> x{};
     double tred = 0, dred = 0;
+};
+inline constexpr int kRedparEntries = 4;
+struct RedparcacheArea {
+    std::uint64_t gen = 0;     // generation of the entries; 0: none
+    int numcomp = 0, ipure = 0, fam = 0, laga8 = 0;  // what every entry was formed under
+    int count = 0;             // entries in use: 0..count-1
+    int last = 0;              // the entry found or made last, looked at first
+    int next = 0;              // the entry the next composition takes
+    std::array<RedparEntry, kRedparEntries> entry{};
     std::string herr;          // message buffer of RDXHMX, kept so that none is made per call
 };
 inline RedparcacheArea REDPARCACHE;
@@ -29,7 +38,7 @@ inline constexpr double kNoModel = -9.99e99;   // residual part that no model pr
 
 // The fixed-gas-constant setting: the GAS CONSTANT switch and "every equation uses the
 // standard constant" are both on.
-bool fixedGasConstant();
+inline bool fixedGasConstant() { return LIBFLAGS.lrcommon != 0 && LIBFLAGS.lrall != 0; }
 
 double ARCOMP(int icomp, int itau, int idel, double tau, double delta);
 double ARDERV(int itau, int idel, double tau, double delta, const double* x);
@@ -50,10 +59,14 @@ void REDPAR(const double* x, double& tred, double& dred);
 void SETRGAS(const double* x);
 void RMIXGAS(const double* x, double& rgas);
 
-// Multi-fluid mixture model (arhmx.cpp).
-double ARHMX(int itau, int idel, double tau, double delta, const double* x);
+// Multi-fluid mixture model (arhmx.cpp). gasSet: the caller has just set the gas constant of
+// x; a component part of another family than the Helmholtz equations may change it, and then
+// the pairs set it again.
+double ARHMX(int itau, int idel, double tau, double delta, const double* x, bool gasSet = false);
 // ARHMX for every order of ids, the components' parts through ARCOMPSET (arhmx.cpp).
-void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out);
+// gasSet: the caller has just set the gas constant of x, which no component part changes.
+void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out,
+              bool gasSet = false);
 // AGA8 core; until it is loaded it answers kNoModel, the value of a residual part no model
 // provides.
 double ARAGA8(int itau, int idel, double tau, double delta, const double* x);

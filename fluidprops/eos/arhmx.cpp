@@ -3,7 +3,10 @@
 #include "eos/arhmx.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "core/errors.h"
 #include "eos/arfeq.h"
@@ -34,8 +37,17 @@ double fillTerms(int i, int j, FijSlot& s, double tau, double delta) {
     const int n12 = n1 + std::max(bp.n2[i][j], 0);
     const int nt = std::min(n12 + std::max(bp.n3[i][j], 0), kTermRows);
 
-    const double ltau = std::log(tau) * kLog2e;
-    const double ldel = std::log(delta) * kLog2e;
+    // Every pair of a state, and the states of a density iteration at one temperature, share
+    // these logarithms: each is kept with the exact value it belongs to.
+    if (!(tau == fc.logTau)) {
+        fc.logTau = tau;
+        fc.ltau = std::log(tau) * kLog2e;
+    }
+    if (!(delta == fc.logDelta)) {
+        fc.logDelta = delta;
+        fc.ldel = std::log(delta) * kLog2e;
+    }
+    const double ltau = fc.ltau, ldel = fc.ldel;
     const int lm = std::clamp(bp.lmax[i][j], 1, kMaxDeltaPow);
     fc.dpow[0] = 0;
     fc.dpow[1] = delta;
@@ -154,6 +166,181 @@ double formOrder(int i, int j, const FijSlot& s, int itau, int idel, double tau,
     }
 }
 
+// Several orders in one pass over the terms: order m is (its[m], ids[m]) and its sum goes to
+// sums[m]. Each sum takes the same products in the same order as formOrder's, so every value
+// equals the single order's.
+void formOrders(int i, int j, const FijSlot& s, const int* its, const int* ids, int n,
+                double tau, double delta, double* sums) {
+    const BncpairsArea& bp = BNCPAIRS;
+    const TermTable& tt = bp.term[i][j];
+    const int n1 = std::max(bp.n1[i][j], 0);
+    const int n12 = n1 + std::max(bp.n2[i][j], 0);
+    const int nt = std::min(n12 + std::max(bp.n3[i][j], 0), kTermRows);
+    const int np = std::min(n1, nt);
+    int maxIt = 0, maxId = 0;
+    for (int m = 0; m < n; ++m) {
+        sums[m] = 0;
+        maxIt = std::max(maxIt, its[m]);
+        maxId = std::max(maxId, ids[m]);
+    }
+    const double d2 = delta * delta, t2 = tau * tau;
+    double ft[4] = {1, 1, 1, 1}, fd[4] = {1, 1, 1, 1};
+    for (int k = 1; k <= np; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        const double l = s.lexp[k];
+        const double dk = s.dl[k];
+        const double a = d - l * dk;
+        if (maxId >= 1) fd[1] = a;
+        if (maxId >= 2) fd[2] = a * (a - 1) - l * l * dk;
+        if (maxId >= 3) fd[3] = a * (a - 1) * (a - 2) - l * l * dk * (3 * a - 3 + l);
+        if (maxIt >= 1) ft[1] = tauFactor<1>(t);
+        if (maxIt >= 2) ft[2] = tauFactor<2>(t);
+        if (maxIt >= 3) ft[3] = tauFactor<3>(t);
+        const double tk = s.term[k];
+        for (int m = 0; m < n; ++m) sums[m] += tk * ft[its[m]] * fd[ids[m]];
+    }
+    for (int k = np + 1; k <= n12 && k <= nt; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        const double eta = row[4], eps = row[5], beta = row[6];
+        const double a = d - delta * (2 * eta * (delta - eps) + beta);
+        if (maxId >= 1) fd[1] = a;
+        if (maxId >= 2) fd[2] = a * a - d - 2 * eta * d2;
+        if (maxId >= 3) fd[3] = a * a * a - 3 * a * (d + 2 * eta * d2) + 2 * d;
+        if (maxIt >= 1) ft[1] = tauFactor<1>(t);
+        if (maxIt >= 2) ft[2] = tauFactor<2>(t);
+        if (maxIt >= 3) ft[3] = tauFactor<3>(t);
+        const double tk = s.term[k];
+        for (int m = 0; m < n; ++m) sums[m] += tk * ft[its[m]] * fd[ids[m]];
+    }
+    for (int k = std::max(n12, np) + 1; k <= nt; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        const double eta = row[6], beta = row[7], gam = row[8], eps = row[9];
+        const double a = d + 2 * eta * delta * (delta - eps);
+        const double b = t + 2 * beta * tau * (tau - gam);
+        if (maxId >= 1) fd[1] = a;
+        if (maxId >= 2) fd[2] = a * a - d + 2 * eta * d2;
+        if (maxId >= 3) fd[3] = a * a * a - 3 * a * (d - 2 * eta * d2) + 2 * d;
+        if (maxIt >= 1) ft[1] = b;
+        if (maxIt >= 2) ft[2] = b * b - t + 2 * beta * t2;
+        if (maxIt >= 3) ft[3] = b * b * b - 3 * b * (t - 2 * beta * t2) + 2 * t;
+        const double tk = s.term[k];
+        for (int m = 0; m < n; ++m) sums[m] += tk * ft[its[m]] * fd[ids[m]];
+    }
+}
+
+// formOrders for the orders of a fixed set (bit id = itau + 4 idel of Mask), the sums held in
+// registers: the same products in the same order, so the same values.
+constexpr int maxTauOrder(unsigned mask) {
+    int m = 0;
+    for (int id = 0; id < 16; ++id)
+        if (mask & (1u << id)) m = std::max(m, id % 4);
+    return m;
+}
+constexpr int maxDeltaOrder(unsigned mask) {
+    int m = 0;
+    for (int id = 0; id < 16; ++id)
+        if (mask & (1u << id)) m = std::max(m, id / 4);
+    return m;
+}
+
+template <unsigned Mask>
+void formMask(int i, int j, const FijSlot& s, double tau, double delta, double* sums) {
+    constexpr int maxIt = maxTauOrder(Mask), maxId = maxDeltaOrder(Mask);
+    const BncpairsArea& bp = BNCPAIRS;
+    const TermTable& tt = bp.term[i][j];
+    const int n1 = std::max(bp.n1[i][j], 0);
+    const int n12 = n1 + std::max(bp.n2[i][j], 0);
+    const int nt = std::min(n12 + std::max(bp.n3[i][j], 0), kTermRows);
+    const int np = std::min(n1, nt);
+    const double d2 = delta * delta, t2 = tau * tau;
+    double acc[16] = {};
+    double ft[4] = {1, 1, 1, 1}, fd[4] = {1, 1, 1, 1};
+    auto add = [&](double tk) {
+        [&]<int... I>(std::integer_sequence<int, I...>) {
+            ((Mask & (1u << I) ? void(acc[I] += tk * ft[I % 4] * fd[I / 4]) : void()), ...);
+        }(std::make_integer_sequence<int, 16>{});
+    };
+    for (int k = 1; k <= np; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        const double l = s.lexp[k];
+        const double dk = s.dl[k];
+        const double a = d - l * dk;
+        if constexpr (maxId >= 1) fd[1] = a;
+        if constexpr (maxId >= 2) fd[2] = a * (a - 1) - l * l * dk;
+        if constexpr (maxId >= 3) fd[3] = a * (a - 1) * (a - 2) - l * l * dk * (3 * a - 3 + l);
+        if constexpr (maxIt >= 1) ft[1] = tauFactor<1>(t);
+        if constexpr (maxIt >= 2) ft[2] = tauFactor<2>(t);
+        if constexpr (maxIt >= 3) ft[3] = tauFactor<3>(t);
+        add(s.term[k]);
+    }
+    for (int k = np + 1; k <= n12 && k <= nt; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        const double eta = row[4], eps = row[5], beta = row[6];
+        const double a = d - delta * (2 * eta * (delta - eps) + beta);
+        if constexpr (maxId >= 1) fd[1] = a;
+        if constexpr (maxId >= 2) fd[2] = a * a - d - 2 * eta * d2;
+        if constexpr (maxId >= 3) fd[3] = a * a * a - 3 * a * (d + 2 * eta * d2) + 2 * d;
+        if constexpr (maxIt >= 1) ft[1] = tauFactor<1>(t);
+        if constexpr (maxIt >= 2) ft[2] = tauFactor<2>(t);
+        if constexpr (maxIt >= 3) ft[3] = tauFactor<3>(t);
+        add(s.term[k]);
+    }
+    for (int k = std::max(n12, np) + 1; k <= nt; ++k) {
+        const auto& row = tt[k];
+        const double t = row[2], d = row[3];
+        const double eta = row[6], beta = row[7], gam = row[8], eps = row[9];
+        const double a = d + 2 * eta * delta * (delta - eps);
+        const double b = t + 2 * beta * tau * (tau - gam);
+        if constexpr (maxId >= 1) fd[1] = a;
+        if constexpr (maxId >= 2) fd[2] = a * a - d + 2 * eta * d2;
+        if constexpr (maxId >= 3) fd[3] = a * a * a - 3 * a * (d - 2 * eta * d2) + 2 * d;
+        if constexpr (maxIt >= 1) ft[1] = b;
+        if constexpr (maxIt >= 2) ft[2] = b * b - t + 2 * beta * t2;
+        if constexpr (maxIt >= 3) ft[3] = b * b * b - 3 * b * (t - 2 * beta * t2) + 2 * t;
+        add(s.term[k]);
+    }
+    for (unsigned m = Mask; m != 0; m &= m - 1) sums[std::countr_zero(m)] = acc[std::countr_zero(m)];
+}
+
+// The sets the property routines ask for once the fill has given order (0, 0): the caloric
+// set, the enthalpy's, the pressure derivatives and the second orders of the state checks.
+constexpr unsigned maskOf(std::initializer_list<int> ids) {
+    unsigned m = 0;
+    for (int id : ids) m |= 1u << id;
+    return m;
+}
+constexpr unsigned kCaloricRest = maskOf({4, 1, 5, 8, 2});
+constexpr unsigned kPressure2 = maskOf({4, 8});
+constexpr unsigned kPressure3 = maskOf({4, 8, 12});
+constexpr unsigned kPressureTau = maskOf({4, 5});
+constexpr unsigned kEnthalpyRest = maskOf({4, 1});
+constexpr unsigned kPressure1 = maskOf({4});
+constexpr unsigned kSecondOrders = maskOf({4, 5, 2, 8});
+constexpr unsigned kSlopes = maskOf({4, 8, 5});
+constexpr unsigned kCurvatures = maskOf({8, 2, 5});
+
+// Forms the orders of mask into sums[id] through a fixed-set kernel; false when none fits.
+bool formKnownSet(unsigned mask, int i, int j, const FijSlot& s, double tau, double delta,
+                  double* sums) {
+    switch (mask) {
+        case kCaloricRest: formMask<kCaloricRest>(i, j, s, tau, delta, sums); return true;
+        case kPressure2: formMask<kPressure2>(i, j, s, tau, delta, sums); return true;
+        case kPressure3: formMask<kPressure3>(i, j, s, tau, delta, sums); return true;
+        case kPressureTau: formMask<kPressureTau>(i, j, s, tau, delta, sums); return true;
+        case kEnthalpyRest: formMask<kEnthalpyRest>(i, j, s, tau, delta, sums); return true;
+        case kPressure1: formMask<kPressure1>(i, j, s, tau, delta, sums); return true;
+        case kSecondOrders: formMask<kSecondOrders>(i, j, s, tau, delta, sums); return true;
+        case kSlopes: formMask<kSlopes>(i, j, s, tau, delta, sums); return true;
+        case kCurvatures: formMask<kCurvatures>(i, j, s, tau, delta, sums); return true;
+        default: return false;
+    }
+}
+
 // The water-ammonia departure function, formed afresh on every call.
 double waterAmmonia(int i, int j, int itau, int idel, double tau, double delta, const double* x) {
     const BncpairsArea& bp = BNCPAIRS;
@@ -244,6 +431,78 @@ double pairDeparture(int i, int j, int itau, int idel, double tau, double delta,
     return xx * s.val[itau][idel];
 }
 
+// pairDeparture for every order of ids at once, each value added to out[id]: the terms are
+// filled once and the orders not yet kept formed in one pass. Every value, and what the slot
+// keeps, equals the one-by-one calls'.
+void pairDepartureSet(int i, int j, OrderIds ids, double tau, double delta, const double* x,
+                      bool& gasSet, double* out) {
+    const BncpairsArea& bp = BNCPAIRS;
+    const int u = bp.islot[i][j];
+    if (u > kFijSlots || delta <= 1e-20 || tau <= 0 || u <= 0) {
+        for (int id : ids) out[id] += 0.0;
+        return;
+    }
+    if (!gasSet) {
+        if (!fixedGasConstant()) SETRGAS(x);
+        gasSet = true;
+    }
+    const int rule = bp.idepr[i][j];
+    if (rule == 3) {
+        for (int id : ids) out[id] += waterAmmonia(i, j, id % 4, id / 4, tau, delta, x);
+        return;
+    }
+    const double f = (rule == 3000 || rule == 5000) ? bp.p[i][j][5] : bp.p[i][j][3];
+    const double xx = x[i] * x[j] * f;
+
+    keepGeneration(FIJCACHE.gen, [] { clearFijCache(); });
+    FijSlot& s = FIJCACHE.slot[u];
+    const bool same = s.lstate != 0 && std::fabs(tau - s.tlast) < 1e-12 &&
+                      std::fabs(delta - s.dlast) < 1e-12;
+    if (!same) {
+        for (auto& r : s.mark) r.fill('0');
+        s.val[0][0] = fillTerms(i, j, s, tau, delta);
+        s.mark[0][0] = '1';
+        if (LIBFLAGS.lcache1 != 0) {
+            s.tlast = tau;
+            s.dlast = delta;
+            s.lstate = 1;
+        } else {
+            s.lstate = 0;
+        }
+    }
+    // The orders not yet kept (ids outside 0..15 have none and add 0, as one by one).
+    unsigned mask = 0;
+    for (int id : ids) {
+        const unsigned u = static_cast<unsigned>(id);
+        if (u < 16 && s.mark[u & 3][u >> 2] != '1') mask |= 1u << u;
+    }
+    if (mask != 0) {
+        double sums[16];
+        if (!formKnownSet(mask, i, j, s, tau, delta, sums)) {
+            int its[16], idl[16], n = 0;
+            for (unsigned m = mask; m != 0; m &= m - 1) {
+                const int id = std::countr_zero(m);
+                its[n] = id % 4;
+                idl[n] = id / 4;
+                ++n;
+            }
+            double part[16];
+            formOrders(i, j, s, its, idl, n, tau, delta, part);
+            for (int m = 0; m < n; ++m) sums[its[m] + 4 * idl[m]] = part[m];
+        }
+        for (unsigned m = mask; m != 0; m &= m - 1) {
+            const int id = std::countr_zero(m);
+            s.val[id % 4][id / 4] = sums[id];
+            s.mark[id % 4][id / 4] = '1';
+        }
+    }
+    for (int id : ids) {
+        const unsigned u = static_cast<unsigned>(id);
+        if (u < 16) out[id] += xx * s.val[u & 3][u >> 2];
+        else out[id] += 0.0;
+    }
+}
+
 }  // namespace
 
 double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const double* x) {
@@ -253,18 +512,21 @@ double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const d
     return pairDeparture(i, j, itau, idel, tau, delta, x, gasSet);
 }
 
-double ARHMX(int itau, int idel, double tau, double delta, const double* x) {
+double ARHMX(int itau, int idel, double tau, double delta, const double* x, bool gasSet) {
     if (delta <= 1e-20 || tau <= 0) return 0;
     const int nc = compCount();
     double sum = 0;
     const MixselArea& ms = MIXSEL;
     for (int i = 1; i <= nc; ++i) {
         // The per-slot dispatch, its common case taken directly.
-        if (x[i] > 1e-12)
-            sum += x[i] * (ms.kfamk[i] == kFamFEQ ? ARFEQ(i, itau, idel, tau, delta)
-                                                  : ARCOMP(i, itau, idel, tau, delta));
+        if (!(x[i] > 1e-12)) continue;
+        if (ms.kfamk[i] == kFamFEQ) {
+            sum += x[i] * ARFEQ(i, itau, idel, tau, delta);
+        } else {
+            sum += x[i] * ARCOMP(i, itau, idel, tau, delta);
+            gasSet = false;
+        }
     }
-    bool gasSet = false;
     for (int i = 1; i < nc; ++i) {
         if (!(x[i] > 1e-12)) continue;
         for (int j = i + 1; j <= nc; ++j)
@@ -273,24 +535,25 @@ double ARHMX(int itau, int idel, double tau, double delta, const double* x) {
     return sum;
 }
 
-void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out) {
+void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out,
+              bool gasSet) {
     for (int id : ids) out[id] = 0;
     if (delta <= 1e-20 || tau <= 0) return;
     const int nc = compCount();
     double v[16];
+    unsigned mask = 0;  // as ARCOMPSET forms it for a Helmholtz equation, once for all
+    for (int id : ids) mask |= 1u << id;
     for (int i = 1; i <= nc; ++i) {
         if (!(x[i] > 1e-12)) continue;
-        ARCOMPSET(i, ids, tau, delta, v);
+        if (MIXSEL.kfamk[i] == kFamFEQ) ARFEQSET(i, mask, tau, delta, v);
+        else ARCOMPSET(i, ids, tau, delta, v);
         for (int id : ids) out[id] += x[i] * v[id];
     }
-    bool gasSet = false;
-    for (int id : ids) {
-        for (int i = 1; i < nc; ++i) {
-            if (!(x[i] > 1e-12)) continue;
-            for (int j = i + 1; j <= nc; ++j)
-                if (x[j] > 1e-12)
-                    out[id] += pairDeparture(i, j, id % 4, id / 4, tau, delta, x, gasSet);
-        }
+    // Each order's sum takes the pairs in the same order as the one-order routine's.
+    for (int i = 1; i < nc; ++i) {
+        if (!(x[i] > 1e-12)) continue;
+        for (int j = i + 1; j <= nc; ++j)
+            if (x[j] > 1e-12) pairDepartureSet(i, j, ids, tau, delta, x, gasSet, out);
     }
 }
 

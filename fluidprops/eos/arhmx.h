@@ -35,14 +35,14 @@ struct FijcacheArea {
     std::array<FijSlot, kFijSlots + 1> slot{};       // 1..kFijSlots
     std::array<double, kMaxDeltaPow + 1> dpow{};     // delta^k, k = 0..lmax; entry 0 is 0
     std::uint64_t gen = 0;                           // generation the slots belong to
+    // log2 of the last tau and delta a fill used, with the exact values they belong to.
+    double logTau = 0, ltau = 0, logDelta = 0, ldel = 0;
 };
 inline FijcacheArea FIJCACHE;
 
 // Invalidates every slot: last tau and delta 0, marks blank, cached values cleared. Called by
 // the mixing-rule setup and by the library reset.
 void clearFijCache();
-
-double ARHMX(int itau, int idel, double tau, double delta, const double* x);
 
 // x_i x_j F_ij times the reduced derivative of order (itau, idel) of the departure function
 // of the pair (i, j), i < j. May set the current gas constant.

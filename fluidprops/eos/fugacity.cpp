@@ -135,8 +135,9 @@ void MUCOMP(double t, double d, const double* x, double* mu, int& errcode, std::
     double tr = 0, rhor = 0;
     REDPAR(x, tr, rhor);
     const double tau = tr / t, delta = d / rhor;
-    const double ar00 = ARDERV(0, 0, tau, delta, x);
-    const double ar01 = ARDERV(0, 1, tau, delta, x);
+    double a[16];
+    ARDERVSET({ordId(0, 0), ordId(0, 1)}, tau, delta, x, a);
+    const double ar00 = a[ordId(0, 0)], ar01 = a[ordId(0, 1)];
     const double a0 = A0DERV(0, 0, t, d, x);
     mu[k] = FLUIDK.r * t * (a0 + ar00 + 1 + ar01);
 }

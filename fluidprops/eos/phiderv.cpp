@@ -98,9 +98,11 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
     double tr = 0, rhor = 0;
     REDPAR(x, tr, rhor);
     const double tau = tr / t, delta = d / rhor;
-    const double ar00 = ARDERV(0, 0, tau, delta, x);
-    double ar01 = ARDERV(0, 1, tau, delta, x);
-    const double ar10 = ARDERV(1, 0, tau, delta, x);
+    double ar[16];
+    ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0)}, tau, delta, x, ar);
+    const double ar00 = ar[ordId(0, 0)];
+    double ar01 = ar[ordId(0, 1)];
+    const double ar10 = ar[ordId(1, 0)];
 
     PhidervWork& w = work();
     auto present = [&](int i) { return x[i] > 0; };
@@ -161,9 +163,10 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
         return;
     }
 
-    const double ar02 = ARDERV(0, 2, tau, delta, x);
-    const double ar20 = ARDERV(2, 0, tau, delta, x);
-    const double ar11 = ARDERV(1, 1, tau, delta, x);
+    ARDERVSET({ordId(0, 2), ordId(2, 0), ordId(1, 1)}, tau, delta, x, ar);
+    const double ar02 = ar[ordId(0, 2)];
+    const double ar20 = ar[ordId(2, 0)];
+    const double ar11 = ar[ordId(1, 1)];
     const double r = FLUIDK.r;
     const double rt = r * t;
     double p = (1 + ar01) * rt * d;

@@ -196,5 +196,23 @@ TEST_F(Errors, InsertsRecordedInPlaceLeaveNothingOfTheLastOnes) {
               "[SATT error 124] Iteration for saturation state did not converge for T = 402.000 K.");
 }
 
+// Routines that keep the error state and put it back after an inner call: a shorter insert
+// recorded after the restore still leaves nothing of the restored one.
+TEST_F(Errors, InsertsRecordedAfterARestoredStateLeaveNothingOfIt) {
+    int code = 0;
+    ErrQuiet quiet;
+    rec(124, 0, "SATTPLONGNAME", "a rather longer extra text", 400, 0, 0, &code);
+    const ErrStateArea kept = ERRSTATE;
+    rec(124, 0, "SAT", "x", 401, 0, 0, &code);
+    ERRSTATE = kept;
+    rec(124, 0, "ST", "", 402, 0, 0, &code);
+    EXPECT_EQ(ERRSTATE.herrname, fixlen("ST"));
+    EXPECT_EQ(ERRSTATE.herrextra, blankText());
+    ERRSTATE = {};
+    rec(124, 0, "S", "e", 403, 0, 0, &code);
+    EXPECT_EQ(ERRSTATE.herrname, fixlen("S"));
+    EXPECT_EQ(ERRSTATE.herrextra, fixlen("e"));
+}
+
 }  // namespace
 }  // namespace veltrix

@@ -46,6 +46,12 @@ const std::vector<std::vector<int>> kSets = {
     {4, 8, 5, 9, 2, 3, 1, 6},     // state check
     {4, 5, 9, 6, 8, 12},          // pressure derivatives
     {4, 8, 12},                   // delta orders
+    {4, 8},                       // pressure and its slope
+    {4, 5},                       // pressure and its tau slope
+    {0, 4, 1},                    // enthalpy
+    {4, 5, 2, 8},                 // second orders
+    {4, 8, 5},                    // slopes
+    {8, 2, 5},                    // curvatures
     {1},                          // one order
     {0, 4},                       // two orders
     {7, 10, 13, 15, 0, 1},        // beyond the kernels
@@ -136,6 +142,21 @@ void expectResidualSets(const double* x, const char* what) {
                 EXPECT_TRUE(sameBits(set[id], single[id]))
                     << what << " tau " << st.tau << " delta " << st.delta << " set "
                     << setName(ids) << " order " << id << ": " << set[id] << " vs " << single[id];
+            // A state within the pair slots' tolerance of the last one keeps its terms and the
+            // orders already formed: the set takes what the single calls take.
+            const double near = st.tau * (1 + 1e-14);
+            for (int warm : {ids.front(), (ids.back() + 5) % 16}) {
+                clearCaches();
+                ARDERV(warm % 4, warm / 4, near, st.delta, x);
+                for (int id : ids) single[id] = ARDERV(id % 4, id / 4, st.tau, st.delta, x);
+                clearCaches();
+                ARDERV(warm % 4, warm / 4, near, st.delta, x);
+                ARDERVSET(OrderIds(ids), st.tau, st.delta, x, set);
+                for (int id : ids)
+                    EXPECT_TRUE(sameBits(set[id], single[id]))
+                        << what << " warm " << warm << " tau " << st.tau << " delta " << st.delta
+                        << " set " << setName(ids) << " order " << id;
+            }
         }
     }
 }
@@ -153,6 +174,15 @@ TEST_F(DerivSetTest, DispatchSetsEqualSingleOrders) {
     expectIdealSets(blend, "R410A");
     double pureR125[kMaxComp + 1] = {0, 0, 1};
     expectResidualSets(pureR125, "R125 of the pair");
+    LIBFLAGS.lcache1 = 0;
+    expectResidualSets(blend, "R410A, cache off");
+    LIBFLAGS.lcache1 = 1;
+
+    // Three pairs, the sums of each order taking them in turn.
+    ASSERT_EQ(testing::setupBundled({"R32", "R125", "R134A"}), 0);
+    ASSERT_EQ(MIXSEL.kfammix, kFamHMX);
+    double r407c[kMaxComp + 1] = {0, 0.381109, 0.179559, 0.439332};
+    expectResidualSets(r407c, "R407C");
 }
 
 }  // namespace

@@ -226,6 +226,16 @@ TEST_F(RdxhmxTest, ReducingValuesFollowCompositionParametersAndModel) {
     const double t1 = check(a, "first");
     EXPECT_NE(check(kMixes[1], "second composition"), t1);
     EXPECT_EQ(check(a, "first again"), t1);
+    // More compositions in turn than are kept, a pure component among them.
+    const Comp pure = comp({0, 1, 0});
+    for (int round = 0; round < 3; ++round) {
+        for (const Comp& x : kMixes) check(x, "in turn");
+        for (double f : {0.31, 0.32, 0.33}) check(comp({f, 0.5, 0.5 - f}), "in turn, new");
+        double t = 0, d = 0;
+        REDPAR(pure.data(), t, d);
+        EXPECT_EQ(t, FLUIDK.tz[2]);
+        EXPECT_EQ(d, FLUIDK.rhoz[2]);
+    }
     setRule(1, 2, 3000, {0.9, 1.1, 1.01, 0.99, 0.7, 0});
     PAIRCONST();
     EXPECT_NE(check(a, "new pair constants"), t1);
