@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_load.h"
 #include "saturation/critp.h"
 #include "setup/flags.h"
 #include "core/libstate.h"
@@ -40,33 +41,18 @@ volatile double sink = 0;  // keeps the results alive
 int timingFailures = 0;
 bool withSplines = false;
 
-struct Blend {
-    const char* name;
-    std::vector<std::string> files;
-    std::vector<double> z;  // mole fractions
-};
-
-const Blend kBlends[] = {
-    {"R410A", {"R32", "R125"}, {0.697615, 0.302385}},
-    {"R407C", {"R32", "R125", "R134A"}, {0.38110941995399333, 0.17955888866201603, 0.4393316913839906}},
-    {"R404A", {"R125", "R143A", "R134A"}, {0.35781678402631834, 0.6039192209326105, 0.038263995041071225}},
-    {"R32", {"R32"}, {1.0}},  // the pure-fluid yardstick of the timing figures (blend 4)
-};
+using bench::Blend;
+using bench::kBlends;
 
 double z[kMaxComp + 1];
 
 bool setBlend(const Blend& b) {
-    std::vector<std::string> names;
-    for (const std::string& f : b.files) names.push_back("fluids\\" + f + ".FLD");
-    int code = 0;
     std::string msg;
-    SETUP(static_cast<int>(names.size()), names, "fluids\\HMX.BNC", "DEF", code, msg);
+    int code = bench::setupBlend(b, z, kMaxComp + 1, msg);
     if (code > 0) {
         std::fprintf(stderr, "%s did not set up (%d): %s\n", b.name, code, std::string(rtrim(msg)).c_str());
         return false;
     }
-    std::fill(std::begin(z), std::end(z), 0.0);
-    for (std::size_t i = 0; i < b.z.size(); ++i) z[i + 1] = b.z[i];
     if (withSplines) {
         const auto start = std::chrono::steady_clock::now();
         SATSPLN(z, code, msg);

@@ -2,9 +2,11 @@
 // reference state, from the data folder (the working folder).
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "setup/setup.h"
 
@@ -33,6 +35,31 @@ inline bool startR134a(int argc, char** argv) {
         return false;
     }
     return true;
+}
+
+// The blends of the figures, with their mole fractions.
+struct Blend {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<double> z;
+};
+inline const std::vector<Blend> kBlends = {
+    {"R410A", {"R32", "R125"}, {0.697615, 0.302385}},
+    {"R407C", {"R32", "R125", "R134A"}, {0.38110941995399333, 0.17955888866201603, 0.4393316913839906}},
+    {"R404A", {"R125", "R143A", "R134A"}, {0.35781678402631834, 0.6039192209326105, 0.038263995041071225}},
+    {"R32", {"R32"}, {1.0}},  // the pure-fluid yardstick of the blend figures
+};
+
+// Sets b's components up (data folder, "DEF" reference state) and puts its fractions in
+// z[1..], zeroing the rest of z[0..nz); the setup's code and message.
+inline int setupBlend(const Blend& b, double* z, int nz, std::string& msg) {
+    std::vector<std::string> names;
+    for (const std::string& f : b.files) names.push_back("fluids\\" + f + ".FLD");
+    int code = 0;
+    veltrix::SETUP(static_cast<int>(names.size()), names, "fluids\\HMX.BNC", "DEF", code, msg);
+    std::fill(z, z + nz, 0.0);
+    for (std::size_t i = 0; i < b.z.size(); ++i) z[i + 1] = b.z[i];
+    return code;
 }
 
 }  // namespace bench

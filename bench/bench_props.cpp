@@ -23,31 +23,16 @@ namespace {
 double x[kMaxComp + 1] = {0, 1};
 volatile double sink = 0;  // keeps the results alive
 
-struct Blend {
-    const char* name;
-    std::vector<std::string> files;
-    std::vector<double> z;  // mole fractions
-};
-const Blend kBlends[] = {
-    {"R410A", {"R32", "R125"}, {0.697615, 0.302385}},
-    {"R407C", {"R32", "R125", "R134A"}, {0.38110941995399333, 0.17955888866201603, 0.4393316913839906}},
-};
-
 // Sets the named blend up and takes its composition; false, with a message, when it fails.
 bool setBlend(const std::string& name) {
-    for (const Blend& b : kBlends) {
+    for (const bench::Blend& b : bench::kBlends) {
         if (name != b.name) continue;
-        std::vector<std::string> files;
-        for (const std::string& f : b.files) files.push_back("fluids\\" + f + ".FLD");
-        int code = 0;
         std::string msg;
-        SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "DEF", code, msg);
+        const int code = bench::setupBlend(b, x, kMaxComp + 1, msg);
         if (code > 0) {
             std::fprintf(stderr, "%s did not set up (code %d)\n", b.name, code);
             return false;
         }
-        for (double& v : x) v = 0;
-        for (std::size_t i = 0; i < b.z.size(); ++i) x[i + 1] = b.z[i];
         return true;
     }
     std::fprintf(stderr, "unknown blend %s\n", name.c_str());

@@ -390,6 +390,21 @@ void clearFijCache() {
 
 namespace {
 
+// The pair's terms at a new (tau, delta): only alpha_00 is formed. With the cache switch off
+// the stored terms are never matched to a later call.
+void refillSlot(int i, int j, FijSlot& s, double tau, double delta) {
+    for (auto& r : s.mark) r.fill('0');
+    s.val[0][0] = fillTerms(i, j, s, tau, delta);
+    s.mark[0][0] = '1';
+    if (LIBFLAGS.lcache1 != 0) {
+        s.tlast = tau;
+        s.dlast = delta;
+        s.lstate = 1;
+    } else {
+        s.lstate = 0;
+    }
+}
+
 // ARFIJ for a pair i < j. The gas constant it sets depends on x alone and no departure term
 // changes it, so within one sum of pairs it is set once: gasSet tells that it has been.
 double pairDeparture(int i, int j, int itau, int idel, double tau, double delta, const double* x,
@@ -413,17 +428,7 @@ double pairDeparture(int i, int j, int itau, int idel, double tau, double delta,
                       std::fabs(delta - s.dlast) < 1e-12;
     if (same && s.mark[itau][idel] == '1') return xx * s.val[itau][idel];
     if (!same) {
-        for (auto& r : s.mark) r.fill('0');
-        s.val[0][0] = fillTerms(i, j, s, tau, delta);
-        s.mark[0][0] = '1';
-        // With the cache switch off the stored terms are never matched to a later call.
-        if (LIBFLAGS.lcache1 != 0) {
-            s.tlast = tau;
-            s.dlast = delta;
-            s.lstate = 1;
-        } else {
-            s.lstate = 0;
-        }
+        refillSlot(i, j, s, tau, delta);
         if (itau == 0 && idel == 0) return xx * s.val[0][0];
     }
     s.val[itau][idel] = formOrder(i, j, s, itau, idel, tau, delta);
@@ -458,18 +463,7 @@ void pairDepartureSet(int i, int j, OrderIds ids, double tau, double delta, cons
     FijSlot& s = FIJCACHE.slot[u];
     const bool same = s.lstate != 0 && std::fabs(tau - s.tlast) < 1e-12 &&
                       std::fabs(delta - s.dlast) < 1e-12;
-    if (!same) {
-        for (auto& r : s.mark) r.fill('0');
-        s.val[0][0] = fillTerms(i, j, s, tau, delta);
-        s.mark[0][0] = '1';
-        if (LIBFLAGS.lcache1 != 0) {
-            s.tlast = tau;
-            s.dlast = delta;
-            s.lstate = 1;
-        } else {
-            s.lstate = 0;
-        }
-    }
+    if (!same) refillSlot(i, j, s, tau, delta);
     // The orders not yet kept (ids outside 0..15 have none and add 0, as one by one).
     unsigned mask = 0;
     for (int id : ids) {

@@ -10,6 +10,7 @@
 #include "areas/ptable.h"
 #include <platform.h>
 #include <recio.h>
+#include <veltrix.h>
 #include "areas/runctl.h"
 #include "support/stops.h"
 #include "run/runsim.h"
@@ -200,5 +201,17 @@ protected:
         return o;
     }
 };
+
+// Sets the fluid files up in the library from the bundled data folder ("ASH" reference
+// state), back in the caller's folder after; the setup's code.
+inline int loadFluids(const std::vector<std::string>& files) {
+    const fs::path here = fs::current_path();
+    fs::current_path(KORVEX_DATA_DIR);
+    int ierr = -1;
+    std::string herr;
+    veltrix::SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "ASH", ierr, herr);
+    fs::current_path(here);
+    return ierr;
+}
 
 }  // namespace simtest

@@ -17,15 +17,7 @@ using namespace frimo;
 
 namespace {
 
-int loadFluids(const std::vector<std::string>& files) {
-    const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(KORVEX_DATA_DIR);
-    int ierr = -1;
-    std::string herr;
-    veltrix::SETUP(static_cast<int>(files.size()), files, "fluids\\HMX.BNC", "ASH", ierr, herr);
-    std::filesystem::current_path(here);
-    return ierr;
-}
+using simtest::loadFluids;
 
 void useMix(const std::vector<double>& x) {
     REFMIX = RefmixArea{};
