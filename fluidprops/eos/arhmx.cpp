@@ -390,6 +390,14 @@ void clearFijCache() {
 
 namespace {
 
+// Slot u of the kept pair terms; same: it holds (tau, delta) within 1e-12.
+FijSlot& heldPair(int u, double tau, double delta, bool& same) {
+    keepGeneration(FIJCACHE.gen, [] { clearFijCache(); });
+    FijSlot& s = FIJCACHE.slot[u];
+    same = s.lstate != 0 && std::fabs(tau - s.tlast) < 1e-12 && std::fabs(delta - s.dlast) < 1e-12;
+    return s;
+}
+
 // The pair's terms at a new (tau, delta): only alpha_00 is formed. With the cache switch off
 // the stored terms are never matched to a later call.
 void refillSlot(int i, int j, FijSlot& s, double tau, double delta) {
@@ -422,10 +430,8 @@ double pairDeparture(int i, int j, int itau, int idel, double tau, double delta,
     const double f = (rule == 3000 || rule == 5000) ? bp.p[i][j][5] : bp.p[i][j][3];
     const double xx = x[i] * x[j] * f;
 
-    keepGeneration(FIJCACHE.gen, [] { clearFijCache(); });
-    FijSlot& s = FIJCACHE.slot[u];
-    const bool same = s.lstate != 0 && std::fabs(tau - s.tlast) < 1e-12 &&
-                      std::fabs(delta - s.dlast) < 1e-12;
+    bool same = false;
+    FijSlot& s = heldPair(u, tau, delta, same);
     if (same && s.mark[itau][idel] == '1') return xx * s.val[itau][idel];
     if (!same) {
         refillSlot(i, j, s, tau, delta);
@@ -459,10 +465,8 @@ void pairDepartureSet(int i, int j, OrderIds ids, double tau, double delta, cons
     const double f = (rule == 3000 || rule == 5000) ? bp.p[i][j][5] : bp.p[i][j][3];
     const double xx = x[i] * x[j] * f;
 
-    keepGeneration(FIJCACHE.gen, [] { clearFijCache(); });
-    FijSlot& s = FIJCACHE.slot[u];
-    const bool same = s.lstate != 0 && std::fabs(tau - s.tlast) < 1e-12 &&
-                      std::fabs(delta - s.dlast) < 1e-12;
+    bool same = false;
+    FijSlot& s = heldPair(u, tau, delta, same);
     if (!same) refillSlot(i, j, s, tau, delta);
     // The orders not yet kept (ids outside 0..15 have none and add 0, as one by one).
     unsigned mask = 0;

@@ -54,13 +54,17 @@ void setUnitTexts(OpcConditions& c, bool british) {
     c.m_strFractionUnit = UnitText(VC::Fraction, british);
 }
 
+// A value and its saved copy converted by f as kind k.
+template <class F>
+void convertPair(F& f, float& v, float& saved, VC k) {
+    v = f(k, v);
+    saved = f(k, saved);
+}
+
 // Every value with its saved copy, converted by f.
 template <class F>
 void convertAll(OpcConditions& c, const ModeRow& row, F f) {
-    auto both = [&](float& v, float& saved, VC k) {
-        v = f(k, v);
-        saved = f(k, saved);
-    };
+    auto both = [&](float& v, float& saved, VC k) { convertPair(f, v, saved, k); };
     both(c.m_fRef3, c.m_fSavedRef3, VC::MassFlow);
     both(c.m_fAirInletTemp, c.m_fSavedAirTemp, VC::Temperature);
     both(c.m_fAirInletPressure, c.m_fSavedAirPressure, VC::Pressure);
@@ -253,10 +257,7 @@ namespace {
 // converted to.
 template <class F>
 void convertOpc7(EditOpc7& o, F f, bool british) {
-    auto both = [&](float& v, float& s, VC k) {
-        v = f(k, v);
-        s = f(k, s);
-    };
+    auto both = [&](float& v, float& s, VC k) { convertPair(f, v, s, k); };
     both(o.m_fAirInletTemp, o.m_fSavedAirTemp, VC::Temperature);
     both(o.m_fAirInletPressure, o.m_fSavedAirPressure, VC::Pressure);
     both(o.m_fCondBubbleTemp, o.m_fSavedCondBubbleTemp, VC::Temperature);
