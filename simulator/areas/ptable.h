@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <type_traits>
 
 namespace frimo {
 
@@ -16,6 +17,34 @@ inline constexpr int kMaxTableComp = 5;    // components a table serves (header 
 inline constexpr int kMaxComp = 20;        // composition arrays of the mixture
 
 template <class T> using PerLevel = std::array<T, kMaxPres + 1>;
+
+// Raised by every access that can change a table array (a writable element, an assignment):
+// answers kept from the table key on it, as on the table's scalars.
+struct TableWritesArea {
+    unsigned long long writes = 0;
+};
+inline TableWritesArea TABWRITES;
+
+// The pressure levels: a fixed array whose writable elements raise TABWRITES.
+class LevelValues {
+public:
+    double operator[](int l) const { return v_[l]; }
+    double& operator[](int l) {
+        ++TABWRITES.writes;
+        return v_[l];
+    }
+    LevelValues() = default;
+    LevelValues(const LevelValues&) = default;
+    LevelValues& operator=(const LevelValues& o) {
+        ++TABWRITES.writes;
+        v_ = o.v_;
+        return *this;
+    }
+    bool operator==(const LevelValues&) const = default;
+
+private:
+    PerLevel<double> v_{};
+};
 
 // A table array, read as a[slot][level] and stored level by level with the slot fastest: the
 // look-ups scan the slots of one level, which then lie side by side in memory.
@@ -29,7 +58,10 @@ public:
     class Slot {
     public:
         Slot(Table& t, int k) : t_(t), k_(k) {}
-        Ref operator[](int l) const { return t_.d_[l][k_]; }
+        Ref operator[](int l) const {
+            if constexpr (!std::is_const_v<std::remove_reference_t<Ref>>) ++TABWRITES.writes;
+            return t_.d_[l][k_];
+        }
 
     private:
         Table& t_;
@@ -39,6 +71,13 @@ public:
     Slot<const SlotLevelTable, const V&> operator[](int k) const { return {*this, k}; }
     // The slots of level l side by side: level(l)[k] is a[k][l].
     const V* level(int l) const { return d_[l].data(); }
+    SlotLevelTable() = default;
+    SlotLevelTable(const SlotLevelTable&) = default;
+    SlotLevelTable& operator=(const SlotLevelTable& o) {
+        ++TABWRITES.writes;
+        d_ = o.d_;
+        return *this;
+    }
     bool operator==(const SlotLevelTable&) const = default;
 
 private:
@@ -58,7 +97,7 @@ struct PtableArea {
     double HLOWER = 0, HUPPER = 0, HSTEP = 0;  // J/mol
     int LOGSTEP = 0;
     int ITABLE = -1;     // 1: look-ups may answer from the table; -1 while it is read
-    PerLevel<double> PRES{};  // kPa, ascending
+    LevelValues PRES{};  // kPa, ascending
     SlotLevel QTAB{}, HTAB{}, TTAB{}, VLTAB{}, VVTAB{};
     SlotLevelComp XLTAB{}, XVTAB{};
     SlotLevel VTAB{}, CVTAB{}, CPTAB{}, WTAB{};

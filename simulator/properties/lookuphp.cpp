@@ -2,6 +2,7 @@
 
 #include "properties/directlib.h"
 #include "properties/libwrap.h"
+#include "properties/lookupmemo.h"
 #include "properties/lookupsat.h"
 
 #include <veltrix.h>
@@ -94,7 +95,7 @@ Anchors saturationAnchors(int lo, int up, int l, const SlotLevel& key, double x)
 
 // Levels below the critical pressure hold their saturation states in the saturated slots; at
 // and above it those slots continue the grid.
-bool hasSaturatedSlots(int l, double pc) { return PTABLE.PRES[l] < pc; }
+bool hasSaturatedSlots(int l, double pc) { return tab().PRES[l] < pc; }
 
 }  // namespace
 
@@ -102,6 +103,22 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
             double& VL, double& VV, double& HL, double& HV) {
     const double pc = refreshCritical(Z);
     const PtableArea& t = tab();
+    auto& memo = LOOKUPMEMO.hp;
+    if (const auto* e = memo.find([&](const LookupMemoArea::Hp& m) {
+            return sameBits(m.H, H) && sameBits(m.P, P) && sameBits(m.pc, pc);
+        })) {
+        T = e->T;
+        Q = e->Q;
+        VL = e->VL;
+        VV = e->VV;
+        if (e->phases) {
+            HL = e->HL;
+            HV = e->HV;
+        }
+        giveComp(e->X, X);
+        giveComp(e->Y, Y);
+        return;
+    }
     auto belowCritical = [&] {
         PHSTAT(H, P, Z, T, Q, X, Y, VL, VV, HL, HV);
         if (Q > 1.0) Q = 1.0;
@@ -239,6 +256,11 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         int ierr = 0;
         BBLPTB(P, x, Y, Tb, vl, vv, true, ierr);
         T = std::max(T, Tb);
+    } else {
+        LookupMemoArea::Hp e{P, H, pc, T, Q, VL, VV, HL, HV, P < pc};
+        keepComp(X, e.X);
+        keepComp(Y, e.Y);
+        memo.put(e);
     }
 }
 
@@ -562,11 +584,33 @@ void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, 
         transportAt(sc, T, P, Y, ETAV, TCXV, 1);
         return;
     }
-    const double pcl = refreshCritical(X);
+    if (mixtureCriticalCostly()) {
+        const double pcl = refreshCritical(X);
+        const TransportScan sc = transportScan(T, P, pcl);
+        transportAt(sc, T, P, X, ETAL, TCXL, 0);
+        const double pcv = refreshCritical(Y);
+        transportAt(pcv == pcl ? sc : transportScan(T, P, pcv), T, P, Y, ETAV, TCXV, 1);
+        return;
+    }
+    // A pure fluid's critical point is one stored value whenever it is asked: both can be read
+    // before the look-up, and a pure fluid's transport at its saturation temperature is asked
+    // for again and again while a zone converges.
+    const double pcl = refreshCritical(X), pcv = refreshCritical(Y);
+    auto& memo = LOOKUPMEMO.tr;
+    if (const auto* e = memo.find([&](const LookupMemoArea::Tr& m) {
+            return sameBits(m.T, T) && sameBits(m.P, P) && sameBits(m.pcl, pcl) && sameBits(m.pcv, pcv);
+        })) {
+        ETAL = e->ETAL;
+        TCXL = e->TCXL;
+        ETAV = e->ETAV;
+        TCXV = e->TCXV;
+        return;
+    }
+    const long library = LOOKUPCNT.LIBRARY;
     const TransportScan sc = transportScan(T, P, pcl);
     transportAt(sc, T, P, X, ETAL, TCXL, 0);
-    const double pcv = refreshCritical(Y);
     transportAt(pcv == pcl ? sc : transportScan(T, P, pcv), T, P, Y, ETAV, TCXV, 1);
+    if (LOOKUPCNT.LIBRARY == library) memo.put({T, P, pcl, pcv, ETAL, TCXL, ETAV, TCXV});
 }
 
 namespace {

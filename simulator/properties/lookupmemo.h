@@ -1,0 +1,86 @@
+// Table answers kept while their inputs and the table stay the same. A march asks for one
+// state again within a few calls (a zone's converging passes, a pure fluid's transport at its
+// saturation temperature). Only answers the table gave wholly are kept: a call that reached
+// the library is redone, so the library sees every call it saw before.
+#pragma once
+
+#include "areas/ptable.h"
+#include "support/compqual.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace frimo {
+
+// Everything of the table a look-up reads besides its arrays' contents, and the count of
+// writes to those arrays.
+struct TableKey {
+    unsigned long long writes = ~0ull;
+    int ITABLE = 0, NPRES = 0, NENTH = 0, LOGSTEP = 0, IBUB = 0, IDEW = 0;
+    double PLOWER = 0, PUPPER = 0, PSTEP = 0, HLOWER = 0, HSTEP = 0;
+    bool operator==(const TableKey&) const = default;
+};
+
+inline TableKey currentTableKey() {
+    const PtableArea& t = PTABLE;
+    return {TABWRITES.writes, t.ITABLE, t.NPRES, t.NENTH, t.LOGSTEP, t.IBUB, t.IDEW,
+            t.PLOWER,         t.PUPPER, t.PSTEP, t.HLOWER, t.HSTEP};
+}
+
+// Inputs match bit for bit: a signed zero is not taken for the other.
+inline bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+using TableComp = std::array<double, kTabComp + 1>;
+
+struct LookupMemoArea {
+    // HPINTB at (P, H) for a bulk of critical pressure pc; HL and HV only below pc.
+    struct Hp {
+        double P = 0, H = 0, pc = 0;
+        double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        bool phases = false;
+        TableComp X{}, Y{};
+    };
+    // TRNTB2 of a pure fluid at (T, P) for phases of critical pressures pcl and pcv.
+    struct Tr {
+        double T = 0, P = 0, pcl = 0, pcv = 0;
+        double ETAL = 0, TCXL = 0, ETAV = 0, TCXV = 0;
+    };
+    // The latest N answers of one table; the table is compared only where an entry would
+    // answer and where one is kept.
+    template <class E, int N> struct Ring {
+        TableKey key;
+        E e[N];
+        int count = 0, next = 0;
+        template <class Match> const E* find(Match match) {
+            for (int i = 0; i < count; ++i)
+                if (match(e[i])) {
+                    if (currentTableKey() == key) return &e[i];
+                    count = next = 0;
+                    return nullptr;
+                }
+            return nullptr;
+        }
+        void put(const E& v) {
+            if (!(currentTableKey() == key)) {
+                key = currentTableKey();
+                count = next = 0;
+            }
+            e[next] = v;
+            next = next + 1 == N ? 0 : next + 1;
+            if (count < N) ++count;
+        }
+    };
+    Ring<Hp, 8> hp;
+    Ring<Tr, 1> tr;
+};
+inline LookupMemoArea LOOKUPMEMO;
+
+inline void keepComp(const MoleFractions& from, TableComp& to) {
+    for (int c = 1; c <= kTabComp; ++c) to[c] = from[c];
+}
+inline void giveComp(const TableComp& from, MoleFractions& to) {
+    for (int c = 1; c <= kTabComp; ++c) to[c] = from[c];
+}
+
+}  // namespace frimo
