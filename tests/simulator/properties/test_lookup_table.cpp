@@ -8,6 +8,7 @@
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
+#include "properties/lookupmemo.h"
 
 #include "flash/pflash.h"
 #include "saturation/saturation.h"
@@ -21,7 +22,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <string>
 
 using namespace frimo;
 using namespace frimo::tabletest;
@@ -110,6 +113,65 @@ TEST_F(Lookup, PressureEnthalpyStatesAgreeWithTheLibraryWithinTheGridBound) {
     }
     EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
     EXPECT_GT(kinks, 0);
+}
+
+// A look-up asked again answers what a fresh one would, whatever changed in the table between
+// the two calls: an entry, a pressure level, a scalar of the grid, the whole table.
+TEST_F(Lookup, KeptAnswersFollowTheTable) {
+    struct Tr {
+        double etal = 0, tcxl = 0, etav = 0, tcxv = 0;
+        bool operator==(const Tr&) const = default;
+    };
+    auto trntb2 = [&](double T, double p) {
+        Tr r;
+        TRNTB2(T, p, z, z, r.etal, r.tcxl, r.etav, r.tcxv);
+        return r;
+    };
+    auto same = [](const Hp& a, const Hp& b) {
+        return a.T == b.T && a.Q == b.Q && a.VL == b.VL && a.VV == b.VV && a.HL == b.HL && a.HV == b.HV &&
+               a.X == b.X && a.Y == b.Y;
+    };
+    const double p = 412.5, hTwoPhase = 0.5 * (PTABLE.HTAB[PTABLE.IBUB][9] + PTABLE.HTAB[PTABLE.IDEW][9]);
+    const double hVapour = PTABLE.HTAB[PTABLE.IDEW][9] + 2000.0, Ttr = 290.0;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;  // the change moves the two-phase temperature
+    };
+    const PtableArea original = PTABLE;
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a temperature entry",
+         [] {
+             for (int k = 1; k <= kMaxSlots; ++k)
+                 for (int l = 9; l <= 10; ++l) PTABLE.TTAB[k][l] += 1.0;
+         },
+         true},
+        {"a pressure level", [] { PTABLE.PRES[10] += 5.0; }, true},
+        {"the enthalpy grid's start", [] { PTABLE.HLOWER += 150.0; }, false},
+        {"the transport entries", [] {
+             for (int k = 1; k <= kMaxSlots; ++k)
+                 for (int l = 1; l <= kNp; ++l) PTABLE.ETALTAB[k][l] *= 2.0;
+         },
+         false},
+        {"the whole table", [&] { PTABLE = original; }, true},
+    };
+    for (const Case& c : cases) {
+        const Hp twoPhase = hpintb(p, hTwoPhase), vapour = hpintb(p, hVapour);
+        const Tr tr = trntb2(Ttr, p);
+        c.change();
+        const Hp twoPhaseKept = hpintb(p, hTwoPhase), vapourKept = hpintb(p, hVapour);
+        const Tr trKept = trntb2(Ttr, p);
+        LOOKUPMEMO = LookupMemoArea{};
+        EXPECT_TRUE(same(twoPhaseKept, hpintb(p, hTwoPhase))) << c.what;
+        EXPECT_TRUE(same(vapourKept, hpintb(p, hVapour))) << c.what;
+        EXPECT_TRUE(trKept == trntb2(Ttr, p)) << c.what;
+        EXPECT_EQ(twoPhaseKept.T != twoPhase.T, c.moves) << c.what;
+        if (std::string(c.what) == "nothing") {
+            EXPECT_TRUE(same(twoPhase, twoPhaseKept) && same(vapour, vapourKept) && tr == trKept);
+        }
+    }
+    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
 }
 
 TEST_F(Lookup, QualityLookUpReturnsATabulatedStateAtItsQuality) {
