@@ -244,27 +244,17 @@ void TPDENW(double T, double P, double, double, double& V, bool LLIQ, int& IERR)
     IERR = flag(code);
 }
 
-void CRITW(const MoleFractions& X, double& TC, double& PC, double& VC) {
-    // Every table look-up comes here, mostly for one bulk composition; a pure fluid's is the
-    // constant one whatever X holds.
+void critwAsk(const MoleFractions& X) {
     CritwMemoArea& m = CRITWMEMO;
     const unsigned long long gen = veltrix::libraryGeneration();
-    const int n = std::min(REFMIX.NCOMP, kMaxComp);
-    bool same = m.gen == gen && m.n == n;
-    for (int i = 1; same && n > 1 && i <= n; ++i) same = X[i] == m.z[i];
-    if (!same) {
-        const Comp z = prepared(X, kMaxComp);
-        double dc = 0;
-        int code = 0;
-        veltrix::CRITP(z.data(), m.tc, m.pc, dc, code);
-        m.vc = 1.0 / dc;
-        m.z = z;
-        m.n = n;
-        m.gen = gen;
-    }
-    TC = m.tc;
-    PC = m.pc;
-    VC = m.vc;
+    const Comp z = prepared(X, kMaxComp);
+    double dc = 0;
+    int code = 0;
+    veltrix::CRITP(z.data(), m.tc, m.pc, dc, code);
+    m.vc = 1.0 / dc;
+    m.z = z;
+    m.n = std::min(REFMIX.NCOMP, kMaxComp);
+    m.gen = gen;
 }
 
 void PHTBIS(double P, double H, double& Q, double& T, double& V, double& VL, double& VV, MoleFractions& X,

@@ -6,6 +6,10 @@
 
 #include "support/compqual.h"
 
+#include <veltrix.h>
+
+#include <algorithm>
+
 #include <string>
 
 namespace frimo {
@@ -75,8 +79,21 @@ void TPFLW(double P, double T, const MoleFractions& Z, MoleFractions& X, MoleFra
 void FIXPRP(double spare1, double spare2, const MoleFractions& X, double& A, double& B);
 void TPDENW(double T, double P, double spare1, double spare2, double& V, bool LLIQ, int& IERR);
 
-// Critical point; VC the critical molar volume. The library's code is ignored.
-void CRITW(const MoleFractions& X, double& TC, double& PC, double& VC);
+// Asks the library for the critical point of X into CRITWMEMO.
+void critwAsk(const MoleFractions& X);
+// Critical point; VC the critical molar volume. The library's code is ignored. Every table
+// look-up asks, mostly for one bulk composition (a pure fluid's is the constant one whatever X
+// holds), so the kept answer's test is inline.
+inline void CRITW(const MoleFractions& X, double& TC, double& PC, double& VC) {
+    const CritwMemoArea& m = CRITWMEMO;
+    const int n = std::min(REFMIX.NCOMP, kMaxComp);
+    bool same = m.gen == veltrix::libraryGeneration() && m.n == n;
+    for (int i = 1; same && n > 1 && i <= n; ++i) same = X[i] == m.z[i];
+    if (!same) critwAsk(X);
+    TC = m.tc;
+    PC = m.pc;
+    VC = m.vc;
+}
 
 // Temperature at P and H of the mixture XMOLE by bisection on flashes at given T and P; Q 999
 // marks a failure. F1..F4 are always 999.
