@@ -30,8 +30,9 @@ constexpr double kDewMarker = 0.9;   // fraction used of a part that ends at the
 
 double layerConductance(double h) { return (h > 0.0 && std::isfinite(h)) ? h : 1e30; }
 
-void trace(int on, std::initializer_list<recio::Out> items) {
-    if (on == 1) DIAGWRITE(recio::formatFree(items));
+// The items are formed only when the trace is on: a text item allocates.
+template <class... Item> void trace(int on, const Item&... items) {
+    if (on == 1) DIAGWRITE(recio::formatFree({recio::Out(items)...}));
 }
 
 // Cp (J/(mol K)) of the bulk at T and molar volume V.
@@ -67,7 +68,7 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
     const double edgf = AIRDIST.EDGF[ICOIL][ITUBE];
     POUT = POUTE;
     HOUT = HIN;
-    trace(ITRACE, {"I am in SUPHT, rms =", m});
+    trace(ITRACE, "I am in SUPHT, rms =", m);
 
     const double pc = refreshCritical(Z);
     const bool noDew = POUTE >= pc - 1.0;
@@ -76,7 +77,7 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
         // Near or above the critical pressure: no dew line, the vapour root throughout.
         TOUT = TAIR + (TIN - TAIR) / 2.0;
     } else {
-        trace(ITRACE, {"I call BBLPTH"});
+        trace(ITRACE, "I call BBLPTH");
         MoleFractions x = Z, y = Z;
         double hmol = 0, vl = 0;
         BBLPTH(POUTE, x, y, Tdew, hmol, vl, vvdew, false);
@@ -88,15 +89,15 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
     double vlIn = 0, vvIn = 0;
     TPVTB(PIN, TIN, Z, vlIn, vvIn);
     double cpIn = cpAt(TIN, vvIn, Z);
-    trace(ITRACE, {"cpri(104) =", cpIn});
+    trace(ITRACE, "cpri(104) =", cpIn);
     if (cpIn < 0.0 && XIN > 0.0) {
-        trace(ITRACE, {"I enter loop 420"});
+        trace(ITRACE, "I enter loop 420");
         bool lastPositive = false;
         for (int k = 1; k <= 10; ++k) {
             double vl = 0;
             TPVTB(PIN, TIN + 0.25 * k, Z, vl, vvIn);
             cpIn = cpAt(TIN + 0.25 * k, vvIn, Z);
-            trace(ITRACE, {"cpri(112) =", cpIn});
+            trace(ITRACE, "cpri(112) =", cpIn);
             if (cpIn > 0.0 && lastPositive) break;
             lastPositive = cpIn > 0.0;
         }
@@ -127,7 +128,7 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
     double cpRun = 0, cp = 0, hprev = -999.0, hdif = 0, cmin = 0;
     bool converged = false;
     for (int r = 1; r <= 400; ++r) {
-        trace(ITRACE, {"I enter loop 46"});
+        trace(ITRACE, "I enter loop 46");
         fracUsed = 1.0;
         requireFinite(TOUT, "SUPHT", "outlet temperature");
         const int n = superheatPoints(TIN - TOUT, POUTE > pc);
@@ -141,9 +142,9 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
             TPVTB(POUTE, Tj, Z, vl, vv);
             const double cpj = cpAt(Tj, vapourRoot ? vv : vl, Z);
             if (vapourRoot)
-                trace(ITRACE, {"Tone, cpree(154) =", Tj, cpj});
+                trace(ITRACE, "Tone, cpree(154) =", Tj, cpj);
             else
-                trace(ITRACE, {"cpree(151) =", cpj});
+                trace(ITRACE, "cpree(151) =", cpj);
             if (cpj < 0.0)
                 ++skipped;
             else
@@ -153,27 +154,27 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
             muSum += eta;
             kSum += tcx;
         }
-        trace(ITRACE, {"(165)cpre = ", cpSum});
-        trace(ITRACE, {"(166)intp,nhigh,nskip=", n + 1, n, skipped});
+        trace(ITRACE, "(165)cpre = ", cpSum);
+        trace(ITRACE, "(166)intp,nhigh,nskip=", n + 1, n, skipped);
         const double cpMean = cpSum / (n + 1 - skipped);
-        trace(ITRACE, {"(167)cpre = ", cpMean});
+        trace(ITRACE, "(167)cpre = ", cpMean);
         amum = muSum / (n + 1);
         const double kMean = kSum / (n + 1);
         cpRun = r <= 10 ? cpMean : ((r - 10) * cpRun + cpMean) / (r - 9);
         cp = cpRun / M;
-        trace(ITRACE, {"(177) Isup,cprm,wmix =", r, cpRun, M});
-        trace(ITRACE, {"(178) cpr,amrf,akr,rms =", cp, amum, kMean, 0.0});
+        trace(ITRACE, "(177) Isup,cprm,wmix =", r, cpRun, M);
+        trace(ITRACE, "(178) cpr,amrf,akr,rms =", cp, amum, kMean, 0.0);
 
         const double hi = HTISUR(cp, amum, kMean, m, Di, L, sg.ISUR) * HFACT;
-        trace(ITRACE, {"(175) hi,hair =", hi, sg.HAIRE});
+        trace(ITRACE, "(175) hi,hair =", hi, sg.HAIRE);
         UACALC(aout, ain, awall, abare, hi, sg.HCONT, sg.KWALL, sg.HFIN, layerConductance(sg.HLAYR), sg.HAIRE, UA1,
                UA2, UA3, UA4, UA);
         UA *= edgf;
-        trace(ITRACE, {"(178) CPA,UAO,CMIN =", CPAIR, UA, cmin});
+        trace(ITRACE, "(178) CPA,UAO,CMIN =", CPAIR, UA, cmin);
         double e = 0;
         EPSNTU(2, cp, CPAIR, m, ma, UA, cmin, e);
         Q = (TAIR - TIN) * cmin * e;
-        trace(ITRACE, {"(181) CPR,EFFX,Q1 =", cp, e, Q});
+        trace(ITRACE, "(181) CPR,EFFX,Q1 =", cp, e, Q);
         const double hnew = HIN + Q / m;
 
         const bool belowDew = hnew < hdew && (PIN < pc - 1.0 || (POUTE < pc - 1.0 && HIN > hdew));
@@ -185,16 +186,16 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
             vvDrop = (vvIn + vvdew) / 2.0;
         } else {
             HOUT = hnew;
-            trace(ITRACE, {"Before calling HPINTB"});
+            trace(ITRACE, "Before calling HPINTB");
             MoleFractions x{}, y{};
             double q = 0, vl = 0, hl = 0, hv = 0;
             HPINTB(POUTE, M * HOUT, Z, TOUT, q, x, y, vl, vvDrop, hl, hv);
             XOUT = QMOMAS(q, x, y);
         }
-        trace(ITRACE, {"pre,hre,tre,xre= ", POUT, HOUT, TOUT, XOUT});
-        trace(ITRACE, {"EFF,CPR,hdew= ", e, cp, hdew});
+        trace(ITRACE, "pre,hre,tre,xre= ", POUT, HOUT, TOUT, XOUT);
+        trace(ITRACE, "EFF,CPR,hdew= ", e, cp, hdew);
         hdif = HOUT - hprev;
-        trace(ITRACE, {"HDIF =", hdif});
+        trace(ITRACE, "HDIF =", hdif);
         if (std::fabs(hdif) < kHConv) {
             converged = true;
             break;
