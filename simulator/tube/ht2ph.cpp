@@ -9,7 +9,9 @@
 #include <veltrix.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace frimo {
@@ -20,6 +22,12 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Keeps a logarithm finite when rounding drives its argument to zero or below.
 double clampedLog(double a) { return std::log(std::max(a, std::numeric_limits<double>::min())); }
+
+// log(a), from the kept one when a is the kept argument bit for bit.
+double keptLog(double a, Ht2phLogArea::Kept& k) {
+    if (std::bit_cast<std::uint64_t>(a) != std::bit_cast<std::uint64_t>(k.a)) k = {a, std::log(a)};
+    return k.value;
+}
 
 double bubbleDiameter(double sigma, double rhoL, double rhoV) {
     return 0.0146 * 35.0 * std::sqrt(2.0 * sigma / ((rhoL - rhoV) * 9.81));
@@ -59,9 +67,10 @@ Stretch stretchState(double T, double P, double X1, double X2, double M, double 
     TRNTB2(Ttr, P, s.X, s.Y, s.muL, s.kL, s.muV, s.kV);
     s.PrL = s.cpL * s.muL / s.kL;
     s.ReLo = s.G * DI / s.muL;
-    s.lnRho = std::log(s.rhoV / s.rhoL);
-    s.lnPr = std::log(s.PrL);
-    s.Xtt = std::exp(0.9 * std::log((1.0 - s.xm) / s.xm) + 0.5 * s.lnRho + 0.1 * std::log(s.muL / s.muV));
+    s.lnRho = keptLog(s.rhoV / s.rhoL, HT2PHLOG.rho);
+    s.lnPr = keptLog(s.PrL, HT2PHLOG.pr);
+    s.Xtt = std::exp(0.9 * std::log((1.0 - s.xm) / s.xm) + 0.5 * s.lnRho +
+                     0.1 * keptLog(s.muL / s.muV, HT2PHLOG.mu));
     s.lnXtt = std::log(s.Xtt);
     return s;
 }

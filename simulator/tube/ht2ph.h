@@ -7,6 +7,7 @@
 #include "support/compqual.h"
 
 #include <array>
+#include <limits>
 
 namespace frimo {
 
@@ -18,6 +19,17 @@ struct PoolcfArea {
     int IMV = 0;       // index of the component with the lowest normal boiling point
 };
 inline PoolcfArea POOLCF;
+
+// Logarithms of the latest arguments of the terms that stay put while a zone converges: a
+// pure fluid's stretch keeps its density and viscosity ratios and its liquid Prandtl number
+// from pass to pass. Keyed on the exact argument.
+struct Ht2phLogArea {
+    struct Kept {
+        double a = std::numeric_limits<double>::quiet_NaN(), value = 0;
+    };
+    Kept rho, pr, mu;
+};
+inline Ht2phLogArea HT2PHLOG;
 
 // Flow-boiling coefficient over a stretch of length L between qualities X1 and X2 (mass
 // basis); T and P the mean state, M the mass flow, ISUR the tube surface code; H out.
