@@ -23,9 +23,15 @@ constexpr double kPi = 3.14159265358979323846;
 // Keeps a logarithm finite when rounding drives its argument to zero or below.
 double clampedLog(double a) { return std::log(std::max(a, std::numeric_limits<double>::min())); }
 
-// log(a), from the kept one when a is the kept argument bit for bit.
-double keptLog(double a, Ht2phLogArea::Kept& k) {
-    if (std::bit_cast<std::uint64_t>(a) != std::bit_cast<std::uint64_t>(k.a)) k = {a, std::log(a)};
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// log(a) and pow(a, b), from the kept one when the arguments are the kept ones bit for bit.
+double keptLog(double a, Ht2phKeptArea::Kept& k) {
+    if (!sameBits(a, k.a)) k = {a, 0.0, std::log(a)};
+    return k.value;
+}
+double keptPow(double a, double b, Ht2phKeptArea::Kept& k) {
+    if (!sameBits(a, k.a) || !sameBits(b, k.b)) k = {a, b, std::pow(a, b)};
     return k.value;
 }
 
@@ -67,10 +73,10 @@ Stretch stretchState(double T, double P, double X1, double X2, double M, double 
     TRNTB2(Ttr, P, s.X, s.Y, s.muL, s.kL, s.muV, s.kV);
     s.PrL = s.cpL * s.muL / s.kL;
     s.ReLo = s.G * DI / s.muL;
-    s.lnRho = keptLog(s.rhoV / s.rhoL, HT2PHLOG.rho);
-    s.lnPr = keptLog(s.PrL, HT2PHLOG.pr);
+    s.lnRho = keptLog(s.rhoV / s.rhoL, HT2PHKEPT.rho);
+    s.lnPr = keptLog(s.PrL, HT2PHKEPT.pr);
     s.Xtt = std::exp(0.9 * std::log((1.0 - s.xm) / s.xm) + 0.5 * s.lnRho +
-                     0.1 * keptLog(s.muL / s.muV, HT2PHLOG.mu));
+                     0.1 * keptLog(s.muL / s.muV, HT2PHKEPT.mu));
     s.lnXtt = std::log(s.Xtt);
     return s;
 }
@@ -194,7 +200,8 @@ void ENHF3(const double& BO, const double& G, const double& DI, const double& MU
 }
 
 void SIGCS(const double& T, const double& TC, const double& VC, double& SIGMA) {
-    SIGMA = 5.7 * 1.381e-23 * TC * std::pow(6.022e26 / VC, 2.0 / 3.0) * std::pow(std::fabs((TC - T) / TC), 1.26);
+    SIGMA = 5.7 * 1.381e-23 * TC * keptPow(6.022e26 / VC, 2.0 / 3.0, HT2PHKEPT.volume) *
+            keptPow(std::fabs((TC - T) / TC), 1.26, HT2PHKEPT.distance);
 }
 
 void TQUAD(const double& T, const double& A, double& F) {

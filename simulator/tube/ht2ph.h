@@ -20,16 +20,17 @@ struct PoolcfArea {
 };
 inline PoolcfArea POOLCF;
 
-// Logarithms of the latest arguments of the terms that stay put while a zone converges: a
-// pure fluid's stretch keeps its density and viscosity ratios and its liquid Prandtl number
-// from pass to pass. Keyed on the exact argument.
-struct Ht2phLogArea {
+// Logarithms and powers of the latest arguments of the terms that stay put while a zone
+// converges: a pure fluid's stretch keeps its density and viscosity ratios, its liquid Prandtl
+// number and mostly its temperature from pass to pass, and the surface tension's volume term
+// is the fluid's. Keyed on the exact argument and exponent.
+struct Ht2phKeptArea {
     struct Kept {
-        double a = std::numeric_limits<double>::quiet_NaN(), value = 0;
+        double a = std::numeric_limits<double>::quiet_NaN(), b = a, value = 0;
     };
-    Kept rho, pr, mu;
+    Kept rho, pr, mu, volume, distance;
 };
-inline Ht2phLogArea HT2PHLOG;
+inline Ht2phKeptArea HT2PHKEPT;
 
 // Flow-boiling coefficient over a stretch of length L between qualities X1 and X2 (mass
 // basis); T and P the mean state, M the mass flow, ISUR the tube surface code; H out.
