@@ -25,33 +25,38 @@ struct TableWritesArea {
 };
 inline TableWritesArea TABWRITES;
 
-// The pressure levels: a fixed array whose writable elements raise TABWRITES.
-class LevelValues {
+// Storage of a table array: assigning it raises TABWRITES.
+template <class Data>
+class CountedStorage {
 public:
-    double operator[](int l) const { return v_[l]; }
-    double& operator[](int l) {
+    CountedStorage() = default;
+    CountedStorage(const CountedStorage&) = default;
+    CountedStorage& operator=(const CountedStorage& o) {
         ++TABWRITES.writes;
-        return v_[l];
-    }
-    LevelValues() = default;
-    LevelValues(const LevelValues&) = default;
-    LevelValues& operator=(const LevelValues& o) {
-        ++TABWRITES.writes;
-        v_ = o.v_;
+        d_ = o.d_;
         return *this;
     }
-    bool operator==(const LevelValues&) const = default;
+    bool operator==(const CountedStorage&) const = default;
 
-private:
-    PerLevel<double> v_{};
+protected:
+    Data d_{};
+};
+
+// The pressure levels: a fixed array whose writable elements raise TABWRITES.
+class LevelValues : public CountedStorage<PerLevel<double>> {
+public:
+    double operator[](int l) const { return d_[l]; }
+    double& operator[](int l) {
+        ++TABWRITES.writes;
+        return d_[l];
+    }
 };
 
 // A table array, read as a[slot][level] and stored level by level with the slot fastest: the
-// look-ups scan the slots of one level, which then lie side by side in memory.
+// look-ups scan the slots of one level, which then lie side by side in memory. Its writable
+// elements raise TABWRITES.
 template <class V>
-class SlotLevelTable {
-    using Levels = std::array<std::array<V, kMaxSlots + 1>, kMaxPres + 1>;
-
+class SlotLevelTable : public CountedStorage<std::array<std::array<V, kMaxSlots + 1>, kMaxPres + 1>> {
 public:
     // One slot across the levels: a[k][l].
     template <class Table, class Ref>
@@ -70,18 +75,7 @@ public:
     Slot<SlotLevelTable, V&> operator[](int k) { return {*this, k}; }
     Slot<const SlotLevelTable, const V&> operator[](int k) const { return {*this, k}; }
     // The slots of level l side by side: level(l)[k] is a[k][l].
-    const V* level(int l) const { return d_[l].data(); }
-    SlotLevelTable() = default;
-    SlotLevelTable(const SlotLevelTable&) = default;
-    SlotLevelTable& operator=(const SlotLevelTable& o) {
-        ++TABWRITES.writes;
-        d_ = o.d_;
-        return *this;
-    }
-    bool operator==(const SlotLevelTable&) const = default;
-
-private:
-    Levels d_{};
+    const V* level(int l) const { return this->d_[l].data(); }
 };
 using SlotLevel = SlotLevelTable<double>;
 using SlotLevelComp = SlotLevelTable<std::array<double, kTabComp + 1>>;
