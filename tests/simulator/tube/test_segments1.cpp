@@ -10,6 +10,7 @@
 #include "tube/ht2ph.h"
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
+#include "properties/lookupmemo.h"
 #include "properties/lookupsat.h"
 #include "tube/refdp.h"
 #include "tube/refhtc.h"
@@ -303,6 +304,48 @@ TEST_F(Boiling, PureFluidDoesNotReadPoolConstants) {
     POOLCF.PCMV = std::numeric_limits<double>::quiet_NaN();
     POOLCF.POOLC.fill(std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(s.h(), h);
+}
+
+// The kept logarithms and powers answer as fresh ones: one sequence of stretches from the same
+// start gives the same coefficients with the kept values and with none. (Without a table the
+// library's answers depend on its earlier calls in their last digits, so both runs start anew.)
+TEST_F(Boiling, KeptLogarithmsAndPowersAnswerAsFreshOnes) {
+    Stretch a = base(), b = base(), c = base(), d = base();
+    b.T += 0.5;  // a new temperature only
+    c.p = 320;   // a new pressure, hence new phase states
+    c.T += 1.0;
+    d.x1 = 0.5;  // new qualities at a's pressure and temperature
+    d.x2 = 0.6;
+    const Stretch order[] = {a, a, b, a, c, d, c, a};
+    auto run = [&](bool keep) {
+        EXPECT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
+        useR134a();
+        LOOKUPMEMO = LookupMemoArea{};
+        TVPROPMEMO = TvpropMemoArea{};
+        HT2PHKEPT = Ht2phKeptArea{};
+        std::vector<double> h;
+        for (const Stretch& s : order) {
+            if (!keep) HT2PHKEPT = Ht2phKeptArea{};
+            h.push_back(s.h());
+        }
+        return h;
+    };
+    EXPECT_EQ(run(true), run(false));
+
+    // The surface tension's powers follow each of its arguments.
+    struct Sigma {
+        double T, tc, vc;
+    };
+    const Sigma sigmas[] = {{273.15, REFMIX.TCRIT, REFMIX.VCRIT}, {260.0, REFMIX.TCRIT, REFMIX.VCRIT},
+                            {260.0, 1.1 * REFMIX.TCRIT, REFMIX.VCRIT}, {260.0, REFMIX.TCRIT, 0.9 * REFMIX.VCRIT},
+                            {273.15, REFMIX.TCRIT, REFMIX.VCRIT}};
+    for (const Sigma& g : sigmas) {
+        double warm = 0, fresh = 0;
+        SIGCS(g.T, g.tc, g.vc, warm);
+        HT2PHKEPT = Ht2phKeptArea{};
+        SIGCS(g.T, g.tc, g.vc, fresh);
+        EXPECT_EQ(warm, fresh) << g.T << " " << g.tc << " " << g.vc;
+    }
 }
 
 TEST_F(Boiling, SmallHelpers) {
