@@ -71,8 +71,17 @@ double mullerSteinhagenHeck(double G, const MoleFractions& MI, const MoleFractio
     const double ML = SUMXY(XL, MI), MV = SUMXY(XV, MI);
     const double rhoL = ML / VL, rhoV = MV / VV;
     double eta = 0.0, tcx = 0.0;
-    const double muL = viscosity(T, P, VL, XL, 0, eta, tcx);
-    const double muV = viscosity(T, P, VV, XV, 1, eta, tcx);
+    double muL = 0.0, muV = 0.0;
+    using Transport = void (*)(double, double, double, double, const MoleFractions&, double&, double&, int);
+    const Transport* own = REFDPLOOKUP.TRNTB.target<Transport>();
+    if (own && *own == &frimo::TRNTB) {
+        // The program's own look-up: both phases at one T and P in one pass over the table.
+        double tcxL = 0.0, tcxV = 0.0;
+        TRNTB2(T, P, XL, XV, muL, tcxL, muV, tcxV);
+    } else {
+        muL = viscosity(T, P, VL, XL, 0, eta, tcx);
+        muV = viscosity(T, P, VV, XV, 1, eta, tcx);
+    }
     const double fL = fanning(kode, G * D / muL), fV = fanning(kode, G * D / muV);
     const double A = 2.0 * fL * G * G / (rhoL * D);
     const double B = 2.0 * fV * G * G / (rhoV * D);
