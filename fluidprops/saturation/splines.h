@@ -9,9 +9,10 @@
 
 namespace veltrix {
 
-// Roots SPLNROOT found lately. A root depends on the stored splines, the quantity, the mode,
-// the target and the start alone; the fit raises the library generation, which every entry
-// keeps. The start-value search asks the same extremum of the same fit at every call.
+// Roots SPLNROOT found lately on a fitted store. A root depends on the stored splines, the
+// quantity, the mode, the target and the start alone; the fit raises the library generation,
+// which every entry keeps, and nothing is kept while it runs. The start-value search asks
+// the same extremum of the same fit at every call.
 struct SplnrootEntry {
     std::uint64_t gen = 0;  // 0: empty
     int j = 0, mode = 0, nc = 0;

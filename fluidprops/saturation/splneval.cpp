@@ -161,6 +161,13 @@ void SPLNEVAL(int j, int mode, const double* z, double d, double& v, int& errcod
 
 namespace {
 
+// Roots are kept for a fitted store only (the fit raises the generation) and for the
+// quantities evaluated directly.
+bool keepable(int j, int mode) {
+    return SPLNDATA.iavail != 0 && SATSTATE.splnbusy == 0 && validQuantity(j) && mode >= 0 &&
+           mode <= 2;
+}
+
 // The root kept for the call's inputs; null when there is none.
 const SplnrootEntry* keptRoot(int j, int mode, double target, double start) {
     for (const SplnrootEntry& e : SPLNROOTWK.entry)
@@ -170,10 +177,8 @@ const SplnrootEntry* keptRoot(int j, int mode, double target, double start) {
     return nullptr;
 }
 
-// Keeps a root found without an error; not while the splines are being fitted, when the
-// store changes under the same generation.
+// Keeps a root found without an error.
 void keepRoot(int j, int mode, double target, double start, double root) {
-    if (SATSTATE.splnbusy != 0) return;
     SplnrootArea& a = SPLNROOTWK;
     a.entry[a.next] = {LIBGEN.gen, j, mode, ncomp(), target, start, root};
     a.next = (a.next + 1) % static_cast<int>(a.entry.size());
@@ -186,7 +191,8 @@ void searchRoot(int j, int mode, const double* z, double target, double& d, int&
 
 void SPLNROOT(int j, int mode, const double* z, double target, double& d, int& errcode,
               std::string& errmsg) {
-    if (SATSTATE.splnbusy == 0 && validQuantity(j) && mode >= 0 && mode <= 2) {
+    const bool keep = keepable(j, mode);
+    if (keep) {
         if (const SplnrootEntry* e = keptRoot(j, mode, target, d)) {
             clearErr(errcode, errmsg);
             d = e->root;
@@ -195,8 +201,7 @@ void SPLNROOT(int j, int mode, const double* z, double target, double& d, int& e
     }
     const double start = d;
     searchRoot(j, mode, z, target, d, errcode, errmsg);
-    if (errcode == 0 && validQuantity(j) && mode >= 0 && mode <= 2)
-        keepRoot(j, mode, target, start, d);
+    if (keep && errcode == 0) keepRoot(j, mode, target, start, d);
 }
 
 namespace {
