@@ -93,9 +93,9 @@ const PxBounds& keptBounds(int letter, int icomp, const double* z, double tmin, 
 }
 
 // The property of the vapour at the bounding temperature and the given pressure; em the code
-// of its density solve, inner that solve's text. For a single component (single) the slope
-// along the isotherm is kept too.
-double vapourAtBound(int letter, double tm, double p, const double* z, bool single, int& em,
+// of its density solve, inner that solve's text. Where the kept vapour may stand in for a
+// later solve (slope) the slope along the isotherm is kept too.
+double vapourAtBound(int letter, double tm, double p, const double* z, bool slope, int& em,
                      std::string& inner) {
     KeptValues<PxVapour>& kept = PXFLSHWK.vapour;
     const StateKey key = StateKey::current(z);
@@ -122,7 +122,7 @@ double vapourAtBound(int letter, double tm, double p, const double* z, bool sing
         kv.p = p;
         kv.vm = vm;
         kv.slope = NAN;
-        if (single) {
+        if (slope) {
             double pp = 0, dpdd = 0, dpdt = 0, dddp = 0, dddt = 0, dtdp = 0, dtdd = 0;
             DIFPDT1(tm, dvm, z, pp, dpdd, dpdt, dddp, dddt, dtdp, dtdd);
             const double d2 = dvm * dvm;
@@ -339,7 +339,10 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         // for the rare state that was not below the dew point after all.
         const StateKey dewKey = StateKey::current(z);
         bool dewDone = false;
+        // A single component, and a mixture but for the switching cubic model, may take the
+        // vapour kept at a nearby pressure in place of its own solve.
         const bool single = icomp > 0 && !ppf;
+        const bool nearby = single || (icomp == 0 && MIXSEL.kfammix != kFamPR3);
         if (kind == 2 && MIXSEL.kfammix != kFamPR3 && p < 0.9 * pc &&
             wellBelowDew(letter, p, b, bmin, dewKey)) {
             PxUndo& u = PXFLSHWK.undo;
@@ -363,9 +366,9 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         }
         bool beyond = false;  // the vapour beyond the bounding temperature
         if (!dewDone) {
-            if (!(single && belowKeptVapour(letter, tm, p, pm, b, z))) {
+            if (!(nearby && belowKeptVapour(letter, tm, p, pm, b, z))) {
                 int em = 0;
-                const double vm = vapourAtBound(letter, tm, p, z, single, em, inner);
+                const double vm = vapourAtBound(letter, tm, p, z, nearby, em, inner);
                 beyond = b > vm && em < 100;
             }
             if (!beyond) dewPoint();

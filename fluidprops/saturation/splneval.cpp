@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/errors.h"
+#include "core/libgen.h"
+#include "core/satstate.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/splnstate.h"
@@ -157,8 +159,55 @@ void SPLNEVAL(int j, int mode, const double* z, double d, double& v, int& errcod
         v = (gp + gm - 2 * g0) / 1e-6;
 }
 
+namespace {
+
+// Roots are kept for a fitted store only (the fit raises the generation) and for the
+// quantities evaluated directly.
+bool keepable(int j, int mode) {
+    return SPLNDATA.iavail != 0 && SATSTATE.splnbusy == 0 && validQuantity(j) && mode >= 0 &&
+           mode <= 2;
+}
+
+// The root kept for the call's inputs; null when there is none.
+const SplnrootEntry* keptRoot(int j, int mode, double target, double start) {
+    for (const SplnrootEntry& e : SPLNROOTWK.entry)
+        if (e.gen == LIBGEN.gen && e.j == j && e.mode == mode && e.nc == ncomp() &&
+            e.target == target && e.start == start)
+            return &e;
+    return nullptr;
+}
+
+// Keeps a root found without an error.
+void keepRoot(int j, int mode, double target, double start, double root) {
+    SplnrootArea& a = SPLNROOTWK;
+    a.entry[a.next] = {LIBGEN.gen, j, mode, ncomp(), target, start, root};
+    a.next = (a.next + 1) % static_cast<int>(a.entry.size());
+}
+
+void searchRoot(int j, int mode, const double* z, double target, double& d, int& errcode,
+                std::string& errmsg);
+
+}  // namespace
+
 void SPLNROOT(int j, int mode, const double* z, double target, double& d, int& errcode,
               std::string& errmsg) {
+    const bool keep = keepable(j, mode);
+    if (keep) {
+        if (const SplnrootEntry* e = keptRoot(j, mode, target, d)) {
+            clearErr(errcode, errmsg);
+            d = e->root;
+            return;
+        }
+    }
+    const double start = d;
+    searchRoot(j, mode, z, target, d, errcode, errmsg);
+    if (keep && errcode == 0) keepRoot(j, mode, target, start, d);
+}
+
+namespace {
+
+void searchRoot(int j, int mode, const double* z, double target, double& d, int& errcode,
+                std::string& errmsg) {
     clearErr(errcode, errmsg);
     double dlo = 0, dhi = 0;
     SPLNEVAL(j, -1, z, d, dlo, errcode, errmsg);
@@ -281,5 +330,7 @@ void SPLNROOT(int j, int mode, const double* z, double target, double& d, int& e
         x = v;
     }
 }
+
+}  // namespace
 
 }  // namespace veltrix

@@ -98,6 +98,42 @@ TEST_F(SatsplnTest, RefitsOnlyForANewComposition) {
     EXPECT_EQ(code_, 311) << msg_;
 }
 
+// The saturation routines start from the splines of the fit in force: after a refit for
+// another composition, bubble and dew points equal those of a library that fitted that
+// composition alone, to the last digit.
+TEST_F(SatsplnTest, SaturationAfterARefitStartsFromTheNewFit) {
+    struct Point {
+        double t = 0, dl = 0, dv = 0;
+        int code = 0;
+    };
+    auto sat = [&](double p, int kph) {
+        Point r;
+        double x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+        SATP(p, z_.data(), kph, r.t, r.dl, r.dv, x, y, r.code, msg_);
+        return r;
+    };
+    const auto blend = testing::bundledBlends()[0];
+    load(blend);
+    fit();
+    for (int kph : {1, 2}) sat(1000, kph);
+    z_[1] = 0.6;
+    z_[2] = 0.4;
+    fit();
+    const Point refitB = sat(1000, 1), refitD = sat(1000, 2);
+    load(blend);
+    z_[1] = 0.6;
+    z_[2] = 0.4;
+    fit();
+    const Point aloneB = sat(1000, 1), aloneD = sat(1000, 2);
+    for (const auto& [a, b] : {std::pair{refitB, aloneB}, std::pair{refitD, aloneD}}) {
+        EXPECT_EQ(a.code, 0);
+        EXPECT_EQ(a.code, b.code);
+        EXPECT_EQ(a.t, b.t);
+        EXPECT_EQ(a.dl, b.dl);
+        EXPECT_EQ(a.dv, b.dv);
+    }
+}
+
 TEST_F(SatsplnTest, InputsThatStopTheFit) {
     load(testing::bundledBlends()[0]);
     // Pure composition: at once, nothing stored.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/libstate.h"
+#include "core/libgen.h"
 #include "core/splnstate.h"
 #include "fluidprops/lib_fixture.h"
 #include "saturation/splines.h"
@@ -157,6 +158,32 @@ TEST_F(SplnTable, RootFindsTargetsAndFailsOutsideTheRange) {
     EXPECT_EQ(code_, 151);
     EXPECT_TRUE(d == lo || d == hi) << d;
     EXPECT_NE(msg_.find("SPLNROOT error 151"), std::string::npos) << msg_;
+}
+
+// The roots found on a fitted store are kept for that fit alone: the same call answers the
+// same, and after a new fit (a new generation) the root is searched again.
+TEST_F(SplnTable, KeptRootsBelongToTheirFit) {
+    auto root = [&](double target) {
+        double d = 1;
+        SPLNROOT(3, 0, z_.data(), target, d, code_, msg_);
+        EXPECT_EQ(code_, 0) << msg_;
+        return d;
+    };
+    const double target = std::exp(5.65);
+    const double direct = root(target);  // a store without a fit keeps nothing
+    SPLNDATA.iavail = 1;
+    newGeneration();
+    EXPECT_EQ(root(target), direct);
+    EXPECT_EQ(root(target), direct);
+    // Another boundary under the same inputs: ln T raised by 0.01 everywhere.
+    for (int i = 1; i <= SPLNDATA.nnodes; ++i) SPLNDATA.node[i][3] += 0.01;
+    fit();
+    newGeneration();
+    const double moved = root(target);
+    SPLNDATA.iavail = 0;
+    EXPECT_EQ(moved, root(target));
+    EXPECT_NE(moved, direct);
+    EXPECT_LT(moved, direct);  // T rises with D at the root: a higher line reaches it sooner
 }
 
 TEST_F(SplnTable, NoNodesGive631) {
