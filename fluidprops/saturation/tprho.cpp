@@ -20,6 +20,7 @@ namespace veltrix {
 namespace {
 
 constexpr const char* kName = "TPRHO";
+constexpr int kDeltaIds[3] = {ordId(0, 1), ordId(0, 2), ordId(0, 3)};
 
 // A blank message in place: the text keeps its buffer, so the success path allocates nothing.
 void blank(std::string& s) { s.assign(kTextLen, ' '); }
@@ -169,9 +170,16 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
         if (b > 100 || std::isnan(b)) return Outcome::Liquid;
         d = std::exp(-b);
         const double delta = d / dred;
-        const double a01 = ARDERV(0, 1, tau, delta, x);
-        const double a02 = ARDERV(0, 2, tau, delta, x);
-        const double a03 = ARDERV(0, 3, tau, delta, x);
+        double a[16];
+        if (icomp > 0) {
+            // One call for the three orders: a single component's equation forms them together.
+            ARCOMPSET(icomp, OrderIds(kDeltaIds), tau, delta, a);
+        } else {
+            a[4] = ARDERV(0, 1, tau, delta, x);
+            a[8] = ARDERV(0, 2, tau, delta, x);
+            a[12] = ARDERV(0, 3, tau, delta, x);
+        }
+        const double a01 = a[4], a02 = a[8], a03 = a[12];
         const double rt = rgas * t;
         const double pd = rt * (1 + a01) * d;
         const double p1 = rt * (1 + 2 * a01 + a02);
