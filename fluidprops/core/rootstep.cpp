@@ -157,6 +157,59 @@ double lineZero(const Pt& a, const Pt& b) {
     }
 }
 
+// Stages 5 to 7, the fallbacks: a probe of the bracket or of the allowed range. Rare: kept
+// out of line so the common stages stay cheap to enter.
+[[gnu::noinline]] void fallbackStep(const double* X, const double* F, double& p, bool six,
+                                    bool seven, int& count, bool negknown, bool posknown) {
+    const bool range = std::fabs(X[5] - X[6]) >= 1e-10;
+    const bool both = negknown && posknown;
+    bool proceed = six || seven;
+    if (!proceed)
+        proceed = both && std::fabs(F[1]) > 0.01 && (F[1] < 1.001 * F[3] || F[1] > 1.001 * F[4]);
+    if (proceed) {
+        if (!range && !both) {
+            int n = count == 0 ? -1 : count;
+            n = -(n + (n > 0 ? 1 : -1));
+            if (std::abs(n) > 20) n = 0;
+            count = n;
+            p *= 1 - n / 100.0;
+        } else {
+            double a, b;
+            if (range && (seven || !both)) {
+                a = X[5];
+                b = X[6];
+            } else {
+                a = X[4];
+                b = X[3];
+            }
+            const bool logs = a > 0 && b > 0;
+            if (logs) {
+                a = std::log(a);
+                b = std::log(b);
+            }
+            int n = std::abs(count) + 1;
+            if (n > 10) n = 1;
+            count = n;
+            p = a + kProbe[n] * (b - a);
+            if (logs) p = std::exp(p);
+        }
+    }
+}
+
+// Mode 11: both known ends move inward by the factor g.
+[[gnu::noinline]] void shrinkBracket(double* X, double* F, double g, bool negknown,
+                                     bool posknown) {
+    const double sgn = X[4] > X[3] ? -1.0 : 1.0;
+    if (negknown) {
+        F[3] *= g;
+        X[3] += sgn * std::fabs(g * X[3] / 1000);
+    }
+    if (posknown) {
+        F[4] *= g;
+        X[4] -= sgn * std::fabs(g * X[4] / 1000);
+    }
+}
+
 }  // namespace
 
 void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass,
@@ -172,18 +225,20 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
         negknown = posknown = false;
         return;
     }
-    bool flag[10] = {};
-    if (mode >= 1 && mode <= 9) flag[mode] = true;
-    if (mode == 1234) flag[1] = flag[2] = flag[3] = flag[4] = true;
+    // The stages to run, bit k for stage k.
+    unsigned flag = 0;
+    if (mode >= 1 && mode <= 9) flag = 1u << mode;
+    if (mode == 1234) flag = 0x1eu;
+    auto on = [&flag](int k) { return (flag >> k & 1u) != 0; };
     const double xin = x;
     double p = x;
     bool fallbackOn = false;  // switched on by stages 1 to 4 in this call
     auto switchFallback = [&] {
-        flag[6] = true;
+        flag |= 1u << 6;
         fallbackOn = true;
     };
 
-    if (flag[1]) {
+    if (on(1)) {
         const int slot = nextSlot(X);
         X[kHistFirst + slot] = X[1];
         F[kHistFirst + slot] = F[1];
@@ -225,7 +280,7 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
         }
     }
 
-    if (flag[2]) {
+    if (on(2)) {
         const double df = F[1] - F[0];
         bool bail = false;
         if (std::fabs(df) < 1e-12) {
@@ -250,12 +305,12 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
             if (p < 0 && allowneg == 0) p = 0.8 * X[1];
         }
         if (bail) {
-            flag[3] = false;
+            flag &= ~(1u << 3);
             switchFallback();
         }
     }
 
-    if (flag[3] && negknown && posknown) {
+    if (on(3) && negknown && posknown) {
         const double a = X[4], b = X[3];
         const bool usable = (a > 0 && b > 0) || allowneg == 1;
         if (usable && (p < std::min(a, b) || p > std::max(a, b))) {
@@ -271,7 +326,7 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
         }
     }
 
-    if (flag[4] && std::fabs(X[5] - X[6]) > 1e-10) {
+    if (on(4) && std::fabs(X[5] - X[6]) > 1e-10) {
         const double lo = X[5], hi = X[6];
         const bool both = negknown && posknown;
         const double m = both ? std::min(X[3], X[4]) : lo;
@@ -287,58 +342,13 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
             switchFallback();
     }
 
-    if (flag[5] || flag[6] || flag[7]) {
-        const bool range = std::fabs(X[5] - X[6]) >= 1e-10;
-        const bool both = negknown && posknown;
-        bool proceed = flag[6] || flag[7];
-        if (!proceed)
-            proceed = both && std::fabs(F[1]) > 0.01 && (F[1] < 1.001 * F[3] || F[1] > 1.001 * F[4]);
-        if (proceed) {
-            if (!range && !both) {
-                int n = count == 0 ? -1 : count;
-                n = -(n + (n > 0 ? 1 : -1));
-                if (std::abs(n) > 20) n = 0;
-                count = n;
-                p *= 1 - n / 100.0;
-            } else {
-                double a, b;
-                if (range && (flag[7] || !both)) {
-                    a = X[5];
-                    b = X[6];
-                } else {
-                    a = X[4];
-                    b = X[3];
-                }
-                const bool logs = a > 0 && b > 0;
-                if (logs) {
-                    a = std::log(a);
-                    b = std::log(b);
-                }
-                int n = std::abs(count) + 1;
-                if (n > 10) n = 1;
-                count = n;
-                p = a + kProbe[n] * (b - a);
-                if (logs) p = std::exp(p);
-            }
-        }
-    }
+    if (flag & 0xe0u) fallbackStep(X, F, p, on(6), on(7), count, negknown, posknown);
 
-    if (flag[8] && pass >= 5 && negknown && posknown) splineStep(X, F, p);
+    if (on(8) && pass >= 5 && negknown && posknown) splineStep(X, F, p);
 
-    if (mode == 11) {
-        const double g = xin;
-        const double sgn = X[4] > X[3] ? -1.0 : 1.0;
-        if (negknown) {
-            F[3] *= g;
-            X[3] += sgn * std::fabs(g * X[3] / 1000);
-        }
-        if (posknown) {
-            F[4] *= g;
-            X[4] -= sgn * std::fabs(g * X[4] / 1000);
-        }
-    }
+    if (mode == 11) shrinkBracket(X, F, xin, negknown, posknown);
 
-    if (flag[1] || fallbackOn) {
+    if (on(1) || fallbackOn) {
         X[2] = X[0];
         X[0] = X[1];
         F[2] = F[0];
