@@ -210,21 +210,49 @@ double lineZero(const Pt& a, const Pt& b) {
     }
 }
 
-}  // namespace
-
-void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass,
-              int& count, bool& negknown, bool& posknown) {
-    if (mode == 0) {
-        std::fill(X, X + kRootWorkLen, 0.0);
-        std::fill(F, F + kRootWorkLen, 0.0);
-        F[3] = -1e20;
-        F[4] = 1e20;
-        F[7] = -1e20;
-        F[8] = 100;
-        count = 0;
-        negknown = posknown = false;
-        return;
+// Stage 1 without the stall test: the point joins the history and may become an end of the
+// bracket; a mode-1 record also keeps it as that end's own record.
+inline void recordPoint(double* X, double* F, bool mode1, bool& negknown, bool& posknown) {
+    const int slot = nextSlot(X);
+    X[kHistFirst + slot] = X[1];
+    F[kHistFirst + slot] = F[1];
+    X[kHistNext] = slot + 1 < kHistLen ? slot + 1 : 0;
+    if (F[19] >= 1) {
+        F[19] += 1;
+        if (F[19] >= 6) F[19] = 0;
     }
+    const double fk = F[1];
+    if (fk < 0 && fk > F[3]) {
+        negknown = true;
+        X[3] = X[1];
+        F[3] = fk;
+        if (mode1) {
+            X[7] = X[1];
+            F[7] = fk;
+        }
+    } else if (fk > 0 && fk < F[4]) {
+        X[4] = X[1];
+        F[4] = fk;
+        posknown = true;
+        if (mode1) {
+            X[8] = X[1];
+            F[8] = fk;
+        }
+    }
+}
+
+// The current point becomes the previous one.
+inline void shiftPoints(double* X, double* F) {
+    X[2] = X[0];
+    X[0] = X[1];
+    F[2] = F[0];
+    F[0] = F[1];
+}
+
+// Every stage the mode asks for (mode > 0).
+[[gnu::noinline]] void allStages(int mode, int allowneg, int variant, double* X, double* F,
+                                 double& x, int pass, int& count, bool& negknown,
+                                 bool& posknown) {
     // The stages to run, bit k for stage k.
     unsigned flag = 0;
     if (mode >= 1 && mode <= 9) flag = 1u << mode;
@@ -239,32 +267,8 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
     };
 
     if (on(1)) {
-        const int slot = nextSlot(X);
-        X[kHistFirst + slot] = X[1];
-        F[kHistFirst + slot] = F[1];
-        X[kHistNext] = slot + 1 < kHistLen ? slot + 1 : 0;
-        if (F[19] >= 1) {
-            F[19] += 1;
-            if (F[19] >= 6) F[19] = 0;
-        }
+        recordPoint(X, F, mode == 1, negknown, posknown);
         const double fk = F[1];
-        if (fk < 0 && fk > F[3]) {
-            negknown = true;
-            X[3] = X[1];
-            F[3] = fk;
-            if (mode == 1) {
-                X[7] = X[1];
-                F[7] = fk;
-            }
-        } else if (fk > 0 && fk < F[4]) {
-            X[4] = X[1];
-            F[4] = fk;
-            posknown = true;
-            if (mode == 1) {
-                X[8] = X[1];
-                F[8] = fk;
-            }
-        }
         if (pass > 20 && mode > 1 && variant != 25 && F[19] == 0 && std::fabs(fk) > 1e-5 &&
             std::fabs(F[0]) > 1e-5 && stalled(X, F, variant)) {
             F[19] = 1;
@@ -348,13 +352,39 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
 
     if (mode == 11) shrinkBracket(X, F, xin, negknown, posknown);
 
-    if (on(1) || fallbackOn) {
-        X[2] = X[0];
-        X[0] = X[1];
-        F[2] = F[0];
-        F[0] = F[1];
-    }
+    if (on(1) || fallbackOn) shiftPoints(X, F);
     x = p;
+}
+
+}  // namespace
+
+void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass,
+              int& count, bool& negknown, bool& posknown) {
+    if (mode == 0) {
+        std::fill(X, X + kRootWorkLen, 0.0);
+        std::fill(F, F + kRootWorkLen, 0.0);
+        F[3] = -1e20;
+        F[4] = 1e20;
+        F[7] = -1e20;
+        F[8] = 100;
+        count = 0;
+        negknown = posknown = false;
+        return;
+    }
+    // The density and root searches record every point (mode 1) and check every step against
+    // the bracket (mode 3); the plain cases leave x as it is, without the general stages.
+    if (mode == 1) {
+        recordPoint(X, F, true, negknown, posknown);
+        shiftPoints(X, F);
+        return;
+    }
+    if (mode == 3) {
+        if (!(negknown && posknown)) return;
+        const double a = X[4], b = X[3];
+        const bool usable = (a > 0 && b > 0) || allowneg == 1;
+        if (!(usable && (x < std::min(a, b) || x > std::max(a, b)))) return;
+    }
+    allStages(mode, allowneg, variant, X, F, x, pass, count, negknown, posknown);
 }
 
 }  // namespace veltrix
