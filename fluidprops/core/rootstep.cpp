@@ -157,59 +157,118 @@ double lineZero(const Pt& a, const Pt& b) {
     }
 }
 
-}  // namespace
-
-void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass,
-              int& count, bool& negknown, bool& posknown) {
-    if (mode == 0) {
-        std::fill(X, X + kRootWorkLen, 0.0);
-        std::fill(F, F + kRootWorkLen, 0.0);
-        F[3] = -1e20;
-        F[4] = 1e20;
-        F[7] = -1e20;
-        F[8] = 100;
-        count = 0;
-        negknown = posknown = false;
-        return;
+// Stages 5 to 7, the fallbacks: a probe of the bracket or of the allowed range. Rare: kept
+// out of line so the common stages stay cheap to enter.
+[[gnu::noinline]] void fallbackStep(const double* X, const double* F, double& p, bool six,
+                                    bool seven, int& count, bool negknown, bool posknown) {
+    const bool range = std::fabs(X[5] - X[6]) >= 1e-10;
+    const bool both = negknown && posknown;
+    bool proceed = six || seven;
+    if (!proceed)
+        proceed = both && std::fabs(F[1]) > 0.01 && (F[1] < 1.001 * F[3] || F[1] > 1.001 * F[4]);
+    if (proceed) {
+        if (!range && !both) {
+            int n = count == 0 ? -1 : count;
+            n = -(n + (n > 0 ? 1 : -1));
+            if (std::abs(n) > 20) n = 0;
+            count = n;
+            p *= 1 - n / 100.0;
+        } else {
+            double a, b;
+            if (range && (seven || !both)) {
+                a = X[5];
+                b = X[6];
+            } else {
+                a = X[4];
+                b = X[3];
+            }
+            const bool logs = a > 0 && b > 0;
+            if (logs) {
+                a = std::log(a);
+                b = std::log(b);
+            }
+            int n = std::abs(count) + 1;
+            if (n > 10) n = 1;
+            count = n;
+            p = a + kProbe[n] * (b - a);
+            if (logs) p = std::exp(p);
+        }
     }
-    bool flag[10] = {};
-    if (mode >= 1 && mode <= 9) flag[mode] = true;
-    if (mode == 1234) flag[1] = flag[2] = flag[3] = flag[4] = true;
+}
+
+// Mode 11: both known ends move inward by the factor g.
+[[gnu::noinline]] void shrinkBracket(double* X, double* F, double g, bool negknown,
+                                     bool posknown) {
+    const double sgn = X[4] > X[3] ? -1.0 : 1.0;
+    if (negknown) {
+        F[3] *= g;
+        X[3] += sgn * std::fabs(g * X[3] / 1000);
+    }
+    if (posknown) {
+        F[4] *= g;
+        X[4] -= sgn * std::fabs(g * X[4] / 1000);
+    }
+}
+
+// Stage 1 without the stall test: the point joins the history and may become an end of the
+// bracket; a mode-1 record also keeps it as that end's own record.
+inline void recordPoint(double* X, double* F, bool mode1, bool& negknown, bool& posknown) {
+    const int slot = nextSlot(X);
+    X[kHistFirst + slot] = X[1];
+    F[kHistFirst + slot] = F[1];
+    X[kHistNext] = slot + 1 < kHistLen ? slot + 1 : 0;
+    if (F[19] >= 1) {
+        F[19] += 1;
+        if (F[19] >= 6) F[19] = 0;
+    }
+    const double fk = F[1];
+    if (fk < 0 && fk > F[3]) {
+        negknown = true;
+        X[3] = X[1];
+        F[3] = fk;
+        if (mode1) {
+            X[7] = X[1];
+            F[7] = fk;
+        }
+    } else if (fk > 0 && fk < F[4]) {
+        X[4] = X[1];
+        F[4] = fk;
+        posknown = true;
+        if (mode1) {
+            X[8] = X[1];
+            F[8] = fk;
+        }
+    }
+}
+
+// The current point becomes the previous one.
+inline void shiftPoints(double* X, double* F) {
+    X[2] = X[0];
+    X[0] = X[1];
+    F[2] = F[0];
+    F[0] = F[1];
+}
+
+// Every stage the mode asks for (mode > 0).
+[[gnu::noinline]] void allStages(int mode, int allowneg, int variant, double* X, double* F,
+                                 double& x, int pass, int& count, bool& negknown,
+                                 bool& posknown) {
+    // The stages to run, bit k for stage k.
+    unsigned flag = 0;
+    if (mode >= 1 && mode <= 9) flag = 1u << mode;
+    if (mode == 1234) flag = 0x1eu;
+    auto on = [&flag](int k) { return (flag >> k & 1u) != 0; };
     const double xin = x;
     double p = x;
     bool fallbackOn = false;  // switched on by stages 1 to 4 in this call
     auto switchFallback = [&] {
-        flag[6] = true;
+        flag |= 1u << 6;
         fallbackOn = true;
     };
 
-    if (flag[1]) {
-        const int slot = nextSlot(X);
-        X[kHistFirst + slot] = X[1];
-        F[kHistFirst + slot] = F[1];
-        X[kHistNext] = slot + 1 < kHistLen ? slot + 1 : 0;
-        if (F[19] >= 1) {
-            F[19] += 1;
-            if (F[19] >= 6) F[19] = 0;
-        }
+    if (on(1)) {
+        recordPoint(X, F, mode == 1, negknown, posknown);
         const double fk = F[1];
-        if (fk < 0 && fk > F[3]) {
-            negknown = true;
-            X[3] = X[1];
-            F[3] = fk;
-            if (mode == 1) {
-                X[7] = X[1];
-                F[7] = fk;
-            }
-        } else if (fk > 0 && fk < F[4]) {
-            X[4] = X[1];
-            F[4] = fk;
-            posknown = true;
-            if (mode == 1) {
-                X[8] = X[1];
-                F[8] = fk;
-            }
-        }
         if (pass > 20 && mode > 1 && variant != 25 && F[19] == 0 && std::fabs(fk) > 1e-5 &&
             std::fabs(F[0]) > 1e-5 && stalled(X, F, variant)) {
             F[19] = 1;
@@ -225,7 +284,7 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
         }
     }
 
-    if (flag[2]) {
+    if (on(2)) {
         const double df = F[1] - F[0];
         bool bail = false;
         if (std::fabs(df) < 1e-12) {
@@ -250,12 +309,12 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
             if (p < 0 && allowneg == 0) p = 0.8 * X[1];
         }
         if (bail) {
-            flag[3] = false;
+            flag &= ~(1u << 3);
             switchFallback();
         }
     }
 
-    if (flag[3] && negknown && posknown) {
+    if (on(3) && negknown && posknown) {
         const double a = X[4], b = X[3];
         const bool usable = (a > 0 && b > 0) || allowneg == 1;
         if (usable && (p < std::min(a, b) || p > std::max(a, b))) {
@@ -271,7 +330,7 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
         }
     }
 
-    if (flag[4] && std::fabs(X[5] - X[6]) > 1e-10) {
+    if (on(4) && std::fabs(X[5] - X[6]) > 1e-10) {
         const double lo = X[5], hi = X[6];
         const bool both = negknown && posknown;
         const double m = both ? std::min(X[3], X[4]) : lo;
@@ -287,64 +346,45 @@ void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double&
             switchFallback();
     }
 
-    if (flag[5] || flag[6] || flag[7]) {
-        const bool range = std::fabs(X[5] - X[6]) >= 1e-10;
-        const bool both = negknown && posknown;
-        bool proceed = flag[6] || flag[7];
-        if (!proceed)
-            proceed = both && std::fabs(F[1]) > 0.01 && (F[1] < 1.001 * F[3] || F[1] > 1.001 * F[4]);
-        if (proceed) {
-            if (!range && !both) {
-                int n = count == 0 ? -1 : count;
-                n = -(n + (n > 0 ? 1 : -1));
-                if (std::abs(n) > 20) n = 0;
-                count = n;
-                p *= 1 - n / 100.0;
-            } else {
-                double a, b;
-                if (range && (flag[7] || !both)) {
-                    a = X[5];
-                    b = X[6];
-                } else {
-                    a = X[4];
-                    b = X[3];
-                }
-                const bool logs = a > 0 && b > 0;
-                if (logs) {
-                    a = std::log(a);
-                    b = std::log(b);
-                }
-                int n = std::abs(count) + 1;
-                if (n > 10) n = 1;
-                count = n;
-                p = a + kProbe[n] * (b - a);
-                if (logs) p = std::exp(p);
-            }
-        }
-    }
+    if (flag & 0xe0u) fallbackStep(X, F, p, on(6), on(7), count, negknown, posknown);
 
-    if (flag[8] && pass >= 5 && negknown && posknown) splineStep(X, F, p);
+    if (on(8) && pass >= 5 && negknown && posknown) splineStep(X, F, p);
 
-    if (mode == 11) {
-        const double g = xin;
-        const double sgn = X[4] > X[3] ? -1.0 : 1.0;
-        if (negknown) {
-            F[3] *= g;
-            X[3] += sgn * std::fabs(g * X[3] / 1000);
-        }
-        if (posknown) {
-            F[4] *= g;
-            X[4] -= sgn * std::fabs(g * X[4] / 1000);
-        }
-    }
+    if (mode == 11) shrinkBracket(X, F, xin, negknown, posknown);
 
-    if (flag[1] || fallbackOn) {
-        X[2] = X[0];
-        X[0] = X[1];
-        F[2] = F[0];
-        F[0] = F[1];
-    }
+    if (on(1) || fallbackOn) shiftPoints(X, F);
     x = p;
+}
+
+}  // namespace
+
+void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass,
+              int& count, bool& negknown, bool& posknown) {
+    if (mode == 0) {
+        std::fill(X, X + kRootWorkLen, 0.0);
+        std::fill(F, F + kRootWorkLen, 0.0);
+        F[3] = -1e20;
+        F[4] = 1e20;
+        F[7] = -1e20;
+        F[8] = 100;
+        count = 0;
+        negknown = posknown = false;
+        return;
+    }
+    // The density and root searches record every point (mode 1) and check every step against
+    // the bracket (mode 3); the plain cases leave x as it is, without the general stages.
+    if (mode == 1) {
+        recordPoint(X, F, true, negknown, posknown);
+        shiftPoints(X, F);
+        return;
+    }
+    if (mode == 3) {
+        if (!(negknown && posknown)) return;
+        const double a = X[4], b = X[3];
+        const bool usable = (a > 0 && b > 0) || allowneg == 1;
+        if (!(usable && (x < std::min(a, b) || x > std::max(a, b)))) return;
+    }
+    allStages(mode, allowneg, variant, X, F, x, pass, count, negknown, posknown);
 }
 
 }  // namespace veltrix

@@ -51,6 +51,7 @@ inline AncLine lineOf(AncKind kind, int icomp) {
     b.slot = validComp(c) ? c : 0;
     const FluidkArea& f = FLUIDK;
     b.critical = kind == Kind::Pressure ? f.pcrit[b.slot] : f.dcrit[b.slot];
+    b.tlimit = f.tcrit[b.slot] + 1e-8;
     if (!validComp(c)) return b;
     const AnccoefArea& a = ANCCOEF;
     const ModcodesArea& m = MODCODES;
@@ -78,17 +79,17 @@ inline AncLine lineOf(AncKind kind, int icomp) {
 AncLine ancLine(AncKind kind, int icomp) { return lineOf(kind, icomp); }
 
 double ancValue(const AncLine& b, double t, int& errcode, std::string& errmsg) {
-    const Kind kind = b.kind;
-    const double value = b.critical;
-    if (!inputsUsable(b, t, errcode, errmsg)) return value;
-
+    // The line's own checks; only a refused input takes the recording path.
+    if (b.eq == nullptr || t > b.tlimit || t <= 0 || errcode > 0) {
+        if (!inputsUsable(b, t, errcode, errmsg)) return b.critical;
+    }
     const AncEquation& q = *b.eq;
     const double theta = std::fabs(1 - t / q.tr);
-    if (!(theta > 0)) return value;
+    if (!(theta > 0)) return b.critical;
     const int type = q.ieqtype;
-    const bool odd = type % 2 != 0;
+    const Kind kind = b.kind;
     double x = theta;
-    if (!odd) x = kind == Kind::Pressure ? std::sqrt(theta) : std::cbrt(theta);
+    if (type % 2 == 0) x = kind == Kind::Pressure ? std::sqrt(theta) : std::cbrt(theta);
     const double lx = SLOG(x);
     double s = 0;
     const int n = terms(q);

@@ -40,6 +40,7 @@ struct AncLine {
     const char* name = "";            // routine name of the reports
     int slot = 0;                     // component slot, 0 for an invalid number
     double critical = 0;              // result after an error or at T = Tr
+    double tlimit = 0;                // highest temperature accepted without error 121
 };
 AncLine ancLine(AncKind kind, int icomp);
 double ancValue(const AncLine& line, double t, int& errcode, std::string& errmsg);

@@ -27,7 +27,9 @@ constexpr double kLogTiny = -57.564627324851145;  // ln 1e-25: sublimation press
 enum class Prop { hla, ela, sla, pva, pla, pma, psa, dla, dva, d1, d2, a, ml, ehs, p, bad };
 
 Prop classify(std::string_view code, int iprop) {
-    const std::string c = fixlen(code.substr(0, std::min<std::size_t>(code.size(), 3)), 3);
+    // The first three characters, blank-padded.
+    char c[3] = {' ', ' ', ' '};
+    for (std::size_t i = 0; i < 3 && i < code.size(); ++i) c[i] = code[i];
     static constexpr struct {
         const char* name;
         Prop prop;
@@ -37,7 +39,7 @@ Prop classify(std::string_view code, int iprop) {
                   {"D1 ", Prop::d1},  {"D2 ", Prop::d2},  {"A  ", Prop::a},
                   {"ML ", Prop::ml}};
     for (const auto& n : kNamed)
-        if (c == n.name) return n.prop;
+        if (c[0] == n.name[0] && c[1] == n.name[1] && c[2] == n.name[2]) return n.prop;
     if (iprop == kLetE || iprop == kLetH || iprop == kLetS) return Prop::ehs;
     if (iprop == kLetP) return Prop::p;
     return Prop::bad;

@@ -46,20 +46,22 @@ double limited(double s, double cap) { return std::fabs(s) > cap ? std::copysign
 // A blank message in place: the text keeps its buffer, so the success path allocates nothing.
 void blank(std::string& s) { s.assign(kTextLen, ' '); }
 
-// One phase's residual parts at (t, d): g = G_r / (R T) = alpha_r + alpha_r,delta and
-// s = S_r / R = alpha_r,tau - alpha_r, with the gas constant r the evaluation left.
+// One phase's residual parts of the single component icomp at (t, d):
+// g = G_r / (R T) = alpha_r + alpha_r,delta and s = S_r / R = alpha_r,tau - alpha_r, with the
+// gas constant r the evaluation left.
 struct PhaseParts {
     double g = 0, s = 0, r = 0;
 };
 
-PhaseParts residualParts(double t, double d, const double* z) {
+PhaseParts residualParts(int icomp, double t, double d, const double* z) {
     SETRGAS(z);
     double tred = 0, dred = 0;
     REDPAR(z, tred, dred);
     const double tau = tred / t, delta = d / dred;
-    const double a00 = ARDERV(0, 0, tau, delta, z);
-    const double a01 = ARDERV(0, 1, tau, delta, z);
-    const double a10 = ARDERV(1, 0, tau, delta, z);
+    static constexpr int kIds[3] = {ordId(0, 0), ordId(0, 1), ordId(1, 0)};
+    double a[16];
+    ARCOMPSET(icomp, OrderIds(kIds), tau, delta, a);
+    const double a00 = a[0], a01 = a[4], a10 = a[1];
     return {a00 + a01, a10 - a00, FLUIDK.r};
 }
 
@@ -100,7 +102,7 @@ Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double d
         } else {
             // Each phase's residual parts right after its density: near the critical point
             // the density call's state check has just left that state in the residual core.
-            const PhaseParts liq = residualParts(t, dl, z);
+            const PhaseParts liq = residualParts(icomp, t, dl, z);
             TPRHO(t, p, z, 2, ks, dv, e, m);
             if (e > 0 || dv <= 0 || dv > db / f) {
                 t = kKeep * t + kMove * tb;
@@ -109,7 +111,7 @@ Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double d
                 ks = 0;
             } else {
                 ks = 1;
-                const PhaseParts vap = residualParts(t, dv, z);
+                const PhaseParts vap = residualParts(icomp, t, dv, z);
                 double dg = 0, ds = 0;
                 phaseDifferences(t, dl, dv, liq, vap, z, dg, ds);
                 if (std::fabs(ds) < 1e-8) break;

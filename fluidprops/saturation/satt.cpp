@@ -58,7 +58,17 @@ double residualGibbs(double t, double d, const double* z, double& rt) {
     double tred = 0, dred = 0;
     REDPAR(z, tred, dred);
     const double tau = tred / t, delta = d / dred;
-    const double g = ARDERV(0, 0, tau, delta, z) + ARDERV(0, 1, tau, delta, z);
+    const int icomp = PURECMP(z);
+    double g = 0;
+    if (icomp > 0) {
+        // Both orders in one call of the component's equation.
+        static constexpr int kIds[2] = {ordId(0, 0), ordId(0, 1)};
+        double a[16];
+        ARCOMPSET(icomp, OrderIds(kIds), tau, delta, a);
+        g = a[0] + a[4];
+    } else {
+        g = ARDERV(0, 0, tau, delta, z) + ARDERV(0, 1, tau, delta, z);
+    }
     rt = FLUIDK.r * t;
     return g;
 }

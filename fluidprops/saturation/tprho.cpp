@@ -20,6 +20,7 @@ namespace veltrix {
 namespace {
 
 constexpr const char* kName = "TPRHO";
+constexpr int kDeltaIds[3] = {ordId(0, 1), ordId(0, 2), ordId(0, 3)};
 
 // A blank message in place: the text keeps its buffer, so the success path allocates nothing.
 void blank(std::string& s) { s.assign(kTextLen, ' '); }
@@ -169,19 +170,14 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
         if (b > 100 || std::isnan(b)) return Outcome::Liquid;
         d = std::exp(-b);
         const double delta = d / dred;
-        double a01, a02, a03;
-        if (icomp == 0) {
-            // A mixture's three orders in one pass over its parts (the same values).
-            double a[16];
-            ARDERVSET({ordId(0, 1), ordId(0, 2), ordId(0, 3)}, tau, delta, x, a);
-            a01 = a[ordId(0, 1)];
-            a02 = a[ordId(0, 2)];
-            a03 = a[ordId(0, 3)];
-        } else {
-            a01 = ARDERV(0, 1, tau, delta, x);
-            a02 = ARDERV(0, 2, tau, delta, x);
-            a03 = ARDERV(0, 3, tau, delta, x);
-        }
+        // The three orders in one call: a single component's equation forms them together, a
+        // mixture's in one pass over its parts (the same values).
+        double a[16];
+        if (icomp > 0)
+            ARCOMPSET(icomp, OrderIds(kDeltaIds), tau, delta, a);
+        else
+            ARDERVSET(OrderIds(kDeltaIds), tau, delta, x, a);
+        const double a01 = a[kDeltaIds[0]], a02 = a[kDeltaIds[1]], a03 = a[kDeltaIds[2]];
         const double rt = rgas * t;
         const double pd = rt * (1 + a01) * d;
         const double p1 = rt * (1 + 2 * a01 + a02);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/rootstep.h"
@@ -130,6 +131,46 @@ TEST(RootStep, FourthClampSwitchesToRangeProbes) {
     // Fallback over the range in logarithms: counter 4 -> |4| + 1 = 5, fraction 11/12.
     EXPECT_NEAR(x, std::exp((std::log(1.0) + 11 * std::log(100.0)) / 12), 1e-9);
     EXPECT_EQ(w.count, 5);
+}
+
+TEST(RootStep, FalsePositionAloneOnlyOutsideAUsableBracket) {
+    // Mode 3 after two records (the density solver's order): the step is replaced by the
+    // bracket's false-position point only when it leaves a bracket both of whose ends are
+    // usable; a replacement within 1e-8 of the step switches to the probes, which shift the
+    // points.
+    struct Case {
+        const char* what;
+        double xneg, fneg, xpos, fpos;
+        int allowneg;
+        double x, expected;
+        bool shifted;
+    };
+    const double cube = std::cbrt(3.0);  // first probe, 2/3 of the way from 3 to 1 in logs
+    const Case cases[] = {
+        {"one end only", 1, -1, 3, -0.5, 0, 5, 5, false},
+        {"inside", 1, -1, 3, 1, 0, 2, 2, false},
+        {"outside", 1, -1, 3, 1, 0, 5, 2, false},
+        {"below", 1, -1, 3, 1, 0, 0.5, 2, false},
+        {"negative end refused", -1, -1, 3, 1, 0, 5, 5, false},
+        {"negative end allowed", -1, -1, 3, 1, 1, 5, 1, false},
+        {"replacement equals the step", 1, -1, 3, 1e-9, 0, 3 + 1e-9, cube, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RootStepWork w;
+        double x = 0;
+        ROOTSTEP(0, c.allowneg, 0, w, x, 0);
+        for (auto [xi, fi] : {std::pair{c.xneg, c.fneg}, std::pair{c.xpos, c.fpos}}) {
+            w.x[1] = xi;
+            w.f[1] = fi;
+            double xr = xi;
+            ROOTSTEP(1, c.allowneg, 0, w, xr, 1);
+        }
+        x = c.x;
+        ROOTSTEP(3, c.allowneg, 0, w, x, 2);
+        EXPECT_NEAR(x, c.expected, 1e-12);
+        EXPECT_EQ(w.x[2], c.shifted ? c.xpos : c.xneg);
+    }
 }
 
 TEST(RootStep, StallTestOnlyLateAndNotWithVariant25) {
