@@ -68,11 +68,6 @@ double termSum(const EtaModel& m, int first, int last, double tr) {
     return s;
 }
 
-// The equation language is not part of this build: its model code answers "not available".
-void notAvailable(std::string_view name, int& errcode, std::string& errmsg) {
-    RECERR(501, 0, name, "", 0, 0, 0, errcode, errmsg);
-}
-
 // "VS7" residual: sections 4 and 5; the first error is the one reported.
 double equationResidual(int k, double t, double d, int& errcode, std::string& errmsg) {
     const double r = RPNPURE(k, 4, t, d, 0, errcode, errmsg);

@@ -242,7 +242,9 @@ TEST_F(PropbycdTest, JoinOfMessages) {
         std::string text = blankText();
         for (int m : c.m) PBCJOIN(m, "text of " + std::to_string(m), kept, text);
         EXPECT_EQ(kept, c.kept);
-        if (kept != 0) EXPECT_EQ(rtrim(text), "text of " + std::to_string(kept));
+        if (kept != 0) {
+            EXPECT_EQ(rtrim(text), "text of " + std::to_string(kept));
+        }
     }
 }
 
