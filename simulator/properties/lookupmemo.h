@@ -6,10 +6,9 @@
 
 #include "areas/ptable.h"
 #include "support/compqual.h"
+#include "support/samebits.h"
 
 #include <array>
-#include <bit>
-#include <cstdint>
 
 namespace frimo {
 
@@ -27,9 +26,6 @@ inline TableKey currentTableKey() {
     return {TABWRITES.writes, t.ITABLE, t.NPRES, t.NENTH, t.LOGSTEP, t.IBUB, t.IDEW,
             t.PLOWER,         t.PUPPER, t.PSTEP, t.HLOWER, t.HSTEP};
 }
-
-// Inputs match bit for bit: a signed zero is not taken for the other.
-inline bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 using TableComp = std::array<double, kTabComp + 1>;
 

@@ -5,13 +5,12 @@
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
+#include "support/samebits.h"
 
 #include <veltrix.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 namespace frimo {
@@ -22,8 +21,6 @@ constexpr double kPi = 3.14159265358979323846;
 
 // Keeps a logarithm finite when rounding drives its argument to zero or below.
 double clampedLog(double a) { return std::log(std::max(a, std::numeric_limits<double>::min())); }
-
-bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // log(a) and pow(a, b), from the kept one when the arguments are the kept ones bit for bit.
 double keptLog(double a, Ht2phKeptArea::Kept& k) {
