@@ -514,6 +514,14 @@ void clearFeqCache(int slot) {
 
 namespace {
 
+// The orders the slot holds, bit id for valid[id], in one compare of the 16 flags.
+inline unsigned validBits(const FeqcacheSlot& c) {
+    static_assert(sizeof(c.valid) == 16 && sizeof(bool) == 1);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.valid.data()));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) &
+           0xffffu;
+}
+
 bool outsideGuards(int icomp, double tau, double delta) {
     return !(delta > 1e-20) || delta > 1e10 || !(tau >= 1e-10) || icomp < 0 || icomp > kMaxSlot;
 }
@@ -627,13 +635,12 @@ void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
     stateTest(c, keep, tau, delta, tauch, delch);
     unsigned want = mask;
     if (!tauch && !delch) {
-        for (unsigned m = mask; m != 0; m &= m - 1) {
+        const unsigned have = mask & validBits(c);
+        for (unsigned m = have; m != 0; m &= m - 1) {
             const int id = std::countr_zero(m);
-            if (c.valid[id]) {
-                out[id] = c.result[id];
-                want &= ~(1u << id);
-            }
+            out[id] = c.result[id];
         }
+        want &= ~have;
         if (want == 0) return;
     }
     const bool fresh = prepared(icomp, c.prep);
