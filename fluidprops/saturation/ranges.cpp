@@ -51,8 +51,9 @@ struct Code3 {
 inline char paddedAt(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : ' '; }
 
 Code3 code3(std::string_view code) {
-    code = code.substr(0, code.find('\0'));
-    return {{paddedAt(code, 0), paddedAt(code, 1), paddedAt(code, 2)}};
+    Code3 c{{' ', ' ', ' '}};
+    for (std::size_t i = 0; i < 3 && i < code.size() && code[i] != '\0'; ++i) c.c[i] = code[i];
+    return c;
 }
 
 // The same, upper-cased.
