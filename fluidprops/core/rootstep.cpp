@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 #include <vector>
 
 #include "core/guarded.h"
@@ -361,8 +362,14 @@ inline void shiftPoints(double* X, double* F) {
 void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass,
               int& count, bool& negknown, bool& posknown) {
     if (mode == 0) {
-        std::fill(X, X + kRootWorkLen, 0.0);
-        std::fill(F, F + kRootWorkLen, 0.0);
+        // Every density and root search starts here: plain paired stores, no string fill.
+        static_assert(kRootWorkLen % 2 == 0);
+        const __m128d zero = _mm_setzero_pd();
+#pragma GCC unroll 10
+        for (int i = 0; i < kRootWorkLen; i += 2) {
+            _mm_storeu_pd(X + i, zero);
+            _mm_storeu_pd(F + i, zero);
+        }
         F[3] = -1e20;
         F[4] = 1e20;
         F[7] = -1e20;

@@ -101,13 +101,7 @@ double ARDERV(int itau, int idel, double tau, double delta, const double* x) {
     return kNoModel;
 }
 
-void ARCOMPSET(int icomp, OrderIds ids, double tau, double delta, double* out) {
-    if (icomp >= 0 && icomp <= kMaxSlot && MIXSEL.kfamk[icomp] == kFamFEQ) {
-        unsigned mask = 0;
-        for (int id : ids) mask |= 1u << id;
-        ARFEQSET(icomp, mask, tau, delta, out);
-        return;
-    }
+void arcompEach(int icomp, OrderIds ids, double tau, double delta, double* out) {
     for (int id : ids) out[id] = ARCOMP(icomp, id % 4, id / 4, tau, delta);
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/libflags.h"
+#include "core/libstate.h"
+#include "eos/arfeq.h"
 #include "vxtypes.h"
 
 namespace veltrix {
@@ -49,7 +51,18 @@ double ARDERV(int itau, int idel, double tau, double delta, const double* x);
 // the order given. The ids of a set are distinct.
 constexpr int ordId(int itau, int idel) { return itau + 4 * idel; }
 using OrderIds = std::span<const int>;
-void ARCOMPSET(int icomp, OrderIds ids, double tau, double delta, double* out);
+// ARCOMPSET for a component no Helmholtz equation describes: order by order.
+void arcompEach(int icomp, OrderIds ids, double tau, double delta, double* out);
+// Inline: the saturation and density solvers ask with fixed ids, whose mask then costs nothing.
+inline void ARCOMPSET(int icomp, OrderIds ids, double tau, double delta, double* out) {
+    if (icomp >= 0 && icomp <= kMaxSlot && MIXSEL.kfamk[icomp] == kFamFEQ) {
+        unsigned mask = 0;
+        for (int id : ids) mask |= 1u << id;
+        ARFEQSET(icomp, mask, tau, delta, out);
+        return;
+    }
+    arcompEach(icomp, ids, tau, delta, out);
+}
 void ARDERVSET(OrderIds ids, double tau, double delta, const double* x, double* out);
 inline void ARDERVSET(std::initializer_list<int> ids, double tau, double delta, const double* x,
                       double* out) {

@@ -106,9 +106,7 @@ inline double guardOff(double x) {
     return x;
 }
 
-struct Ranges {
-    int nt, np, ng, nn, nr;  // total, power, Gaussian, non-analytic, reciprocal-Gaussian
-};
+using Ranges = FeqRanges;
 
 Ranges slotRanges(int s) {
     const FeqcoefArea& q = FEQCOEF;
@@ -124,14 +122,13 @@ Ranges slotRanges(int s) {
 
 // The term counts and exponents the moves take from the table, and the tau parts of the power
 // terms (u = t, u1 = u2 = 0), which no state changes.
-void prepare(int s, FeqcacheSlot& c, const Ranges& rg, int maxl) {
+void prepare(int s, FeqcacheSlot& c) {
     const FeqcoefArea& q = FEQCOEF;
     FeqTermPrep& pr = c.prep;
-    pr.nt = rg.nt;
-    pr.np = rg.np;
-    pr.ng = rg.ng;
-    pr.nn = rg.nn;
-    pr.nr = rg.nr;
+    pr.key = {q.ntermf[s], q.npowf[s], q.nrgaussf[s], q.nnonanf[s], q.ngaussf[s], q.maxlfeq[s]};
+    pr.rg = slotRanges(s);
+    const Ranges& rg = pr.rg;
+    const int maxl = std::min(std::max(q.maxlfeq[s], 0), kMaxFeqDeltaPow);
     pr.maxl = maxl;
     c.term = FeqTermWork{};
     for (int k = 1; k <= rg.np; ++k) {
@@ -150,12 +147,13 @@ void prepare(int s, FeqcacheSlot& c, const Ranges& rg, int maxl) {
     pr.ready = true;
 }
 
-bool prepared(const FeqTermPrep& pr, const Ranges& rg, int maxl) {
-    return pr.ready && pr.nt == rg.nt && pr.np == rg.np && pr.ng == rg.ng && pr.nn == rg.nn &&
-           pr.nr == rg.nr && pr.maxl == maxl;
+// Whether the slot's prepared constants were built from the table's present counts.
+inline bool prepared(int s, const FeqTermPrep& pr) {
+    const FeqcoefArea& q = FEQCOEF;
+    const auto& k = pr.key;
+    return pr.ready && k[0] == q.ntermf[s] && k[1] == q.npowf[s] && k[2] == q.nrgaussf[s] &&
+           k[3] == q.nnonanf[s] && k[4] == q.ngaussf[s] && k[5] == q.maxlfeq[s];
 }
-
-int slotMaxl(int s) { return std::min(std::max(FEQCOEF.maxlfeq[s], 0), kMaxFeqDeltaPow); }
 
 void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau) {
     const FeqcoefArea& q = FEQCOEF;
@@ -516,6 +514,14 @@ void clearFeqCache(int slot) {
 
 namespace {
 
+// The orders the slot holds, bit id for valid[id], in one compare of the 16 flags.
+inline unsigned validBits(const FeqcacheSlot& c) {
+    static_assert(sizeof(c.valid) == 16 && sizeof(bool) == 1);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.valid.data()));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) &
+           0xffffu;
+}
+
 bool outsideGuards(int icomp, double tau, double delta) {
     return !(delta > 1e-20) || delta > 1e10 || !(tau >= 1e-10) || icomp < 0 || icomp > kMaxSlot;
 }
@@ -526,14 +532,15 @@ FeqcacheSlot& heldSlot(int icomp, double delta) {
 }
 
 // Brings c to (tau, delta): the work values of what changed, the term values and alpha_00.
-void moveTo(int icomp, FeqcacheSlot& c, const Ranges& rg, double tau, double delta, bool tauch,
-            bool delch) {
+// fresh: the prepared constants are those of the table's counts (prepared()).
+void moveTo(int icomp, FeqcacheSlot& c, double tau, double delta, bool tauch, bool delch,
+            bool fresh) {
     c.valid.fill(false);
-    const int maxl = slotMaxl(icomp);
-    if (!prepared(c.prep, rg, maxl)) {
-        prepare(icomp, c, rg, maxl);
+    if (!fresh) {
+        prepare(icomp, c);
         tauch = delch = true;
     }
+    const Ranges& rg = c.prep.rg;
     if (tauch) {
         tauParts(icomp, c, rg, tau);
         c.taulast = tau;
@@ -577,8 +584,9 @@ namespace {
 [[gnu::noinline]] double arfeqMiss(int icomp, FeqcacheSlot& c, int itau, int idel, double tau,
                                    double delta, bool keep, bool tauch, bool delch) {
     const int id = itau + 4 * idel;
-    const Ranges rg = slotRanges(icomp);
-    if (tauch || delch) moveTo(icomp, c, rg, tau, delta, tauch, delch);
+    const bool fresh = prepared(icomp, c.prep);
+    if (tauch || delch || !fresh) moveTo(icomp, c, tau, delta, tauch, delch, fresh);
+    const Ranges& rg = c.prep.rg;
     if (id == 0) return c.result[0];
 
     if (itau == 0 && keep && rg.nn == 0) {
@@ -627,17 +635,17 @@ void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
     stateTest(c, keep, tau, delta, tauch, delch);
     unsigned want = mask;
     if (!tauch && !delch) {
-        for (unsigned m = mask; m != 0; m &= m - 1) {
+        const unsigned have = mask & validBits(c);
+        for (unsigned m = have; m != 0; m &= m - 1) {
             const int id = std::countr_zero(m);
-            if (c.valid[id]) {
-                out[id] = c.result[id];
-                want &= ~(1u << id);
-            }
+            out[id] = c.result[id];
         }
+        want &= ~have;
         if (want == 0) return;
     }
-    const Ranges rg = slotRanges(icomp);
-    if (tauch || delch) moveTo(icomp, c, rg, tau, delta, tauch, delch);
+    const bool fresh = prepared(icomp, c.prep);
+    if (tauch || delch || !fresh) moveTo(icomp, c, tau, delta, tauch, delch, fresh);
+    const Ranges& rg = c.prep.rg;
     if (want & 1u) {
         out[0] = c.result[0];
         want &= ~1u;

@@ -35,11 +35,19 @@ struct FeqExpoCoef {
 // What the moves of a slot take from its term table once: the term counts, the clamped
 // integer exponent l of each power term with -l and -l^2 as doubles, the exponents of the
 // general Gaussian terms, and the tau parts of the power terms that do not depend on tau.
-// Rebuilt whenever the held state is emptied or the counts differ, so coefficients changed
-// behind the library's back are seen once the cache is cleared or the generation moves on.
+// Rebuilt whenever the held state is emptied or the table's counts differ from those it was
+// built from (key), so coefficients changed behind the library's back are seen once the cache
+// is cleared or the generation moves on. The clamped counts are kept with it: every call
+// compares the key only.
+struct FeqRanges {
+    int nt = 0, np = 0, ng = 0, nn = 0, nr = 0;  // total, power, Gaussian, non-analytic, reciprocal-Gaussian
+};
 struct FeqTermPrep {
     bool ready = false;
-    int nt = 0, np = 0, ng = 0, nn = 0, nr = 0, maxl = 0;
+    FeqRanges rg;
+    int maxl = 0;
+    // ntermf, npowf, nrgaussf, nnonanf, ngaussf and maxlfeq of the slot as they were read.
+    std::array<int, 6> key{};
     std::array<int, kFeqWork> l{};
     FeqTermColumn dl{}, nl{}, nll{};
     std::array<FeqExpoCoef, kFeqWork> et{}, ed{};  // general Gaussian terms: tau, delta

@@ -40,21 +40,34 @@ int checkedSlot(const double* z) {
     return s;
 }
 
-// The first three characters of a caller's code: cut at a NUL, blank-padded. Formed from the
-// three characters alone: the checks run after every flash, and a 255-character text per call
-// would cost more than the comparisons.
-std::string code3(std::string_view code) { return fixlen(code.substr(0, code.find('\0')), 3); }
+// The first three characters of a caller's code: cut at a NUL, blank-padded. Held as three
+// characters, no text: the checks run after every flash.
+struct Code3 {
+    char c[3];
+    bool operator==(const char (&w)[4]) const { return c[0] == w[0] && c[1] == w[1] && c[2] == w[2]; }
+};
+
+// Character i of text blank-padded beyond its end.
+inline char paddedAt(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : ' '; }
+
+Code3 code3(std::string_view code) {
+    Code3 c{{' ', ' ', ' '}};
+    for (std::size_t i = 0; i < 3 && i < code.size() && code[i] != '\0'; ++i) c.c[i] = code[i];
+    return c;
+}
 
 // The same, upper-cased.
-std::string upperCode3(std::string_view code) {
-    std::string c = code3(code);
-    for (char& ch : c)
+Code3 upperCode3(std::string_view code) {
+    Code3 c = code3(code);
+    for (char& ch : c.c)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     return c;
 }
 
-bool isCode(std::string_view code, std::string_view want) {
-    return fixlen(code, 3) == fixlen(want, 3);
+// The first three characters of code, blank-padded, are want.
+bool isCode(std::string_view code, const char (&want)[4]) {
+    return paddedAt(code, 0) == want[0] && paddedAt(code, 1) == want[1] &&
+           paddedAt(code, 2) == want[2];
 }
 
 void iceLines(int s, double& t, double& phigh, double& plow) {
@@ -72,7 +85,7 @@ const ModelLimits& transportLimits(bool viscosity, int s) {
 
 int stnTerms(int s) { return s >= 1 && s <= kMaxComp ? ANCCOEF.stn[s].n : 0; }
 
-void singleLimits(const std::string& code, int s, double& tmin, double& tmax, double& dmax,
+void singleLimits(const Code3& code, int s, double& tmin, double& tmax, double& dmax,
                   double& pmax) {
     const FluidkArea& f = FLUIDK;
     if (code == "ETA" || code == "TCX") {
@@ -111,7 +124,7 @@ double waterAmmoniaFreezing(double w) {
 
 // Fills the per-component work values for a mixture; false when a component lacks the model
 // (all limits then stay 0).
-bool fillMixtureWork(const std::string& code) {
+bool fillMixtureWork(const Code3& code) {
     ModlimsArea& w = MODLIMSWK;
     const FluidkArea& f = FLUIDK;
     for (int i = 1; i <= ncomp(); ++i) {
@@ -138,7 +151,7 @@ bool fillMixtureWork(const std::string& code) {
     return true;
 }
 
-void mixtureLimits(const std::string& code, const double* z, double& tmin, double& tmax,
+void mixtureLimits(const Code3& code, const double* z, double& tmin, double& tmax,
                    double& dmax, double& pmax) {
     if (!fillMixtureWork(code)) return;
     ModlimsArea& w = MODLIMSWK;
@@ -206,7 +219,7 @@ void MODLIMS(std::string_view code, const double* z, double& tmin, double& tmax,
              double& pmax) {
     tmin = tmax = dmax = pmax = 0;
     const int s = checkedSlot(z);
-    const std::string c = upperCode3(code);
+    const Code3 c = upperCode3(code);
     if (s != 0)
         singleLimits(c, s, tmin, tmax, dmax, pmax);
     else
@@ -223,7 +236,7 @@ void RANGECHK(std::string_view code, double t, double d, double p, const double*
     // an earlier call are never seen, so none is blanked here.
     int itemp = 0, idens = 0, ipres = 0, icomp = 0;
     const int s = checkedSlot(z);
-    const std::string c = code3(code);
+    const Code3 c = code3(code);
 
     double zsum = 0;
     if (s == 0) {

@@ -107,6 +107,46 @@ double residualF(double r, double w, int fform) {
     return r - w;
 }
 
+// The passes of ROOTFIND for a single component's ancillary line in T alone (no derivative,
+// no density): the same steps on the same iterates, without the general evaluation's
+// dispatch and with the variable and residual forms fixed. True on convergence.
+template <int xform, int fform>
+bool ancillaryPasses(const AncLine& line, double target, double shift, double t0, int mode,
+                     double& tol, RootStepWork& w, double& t, double& value, int& errcode,
+                     std::string& errmsg) {
+    double* X = w.x.data();
+    double* F = w.f.data();
+    for (int n = 1; n <= 50; ++n) {
+        if (errcode != 0) clearErr(errcode, errmsg);
+        value = ancValue(line, t, errcode, errmsg);
+        double r = value;
+        double u = t - shift;
+        double wt = target;
+        if (fform == 1) {
+            if (wt <= 1e-100) {
+                wt = 1e-100;
+                if (r <= 1e-100) r = 1e-100;
+            } else if (r <= 1e-100) {
+                r = 1e-100;
+            }
+        }
+        if (u <= 0) u = 300;
+        X[1] = forwardX(u, xform);
+        F[1] = residualF(r, wt, fform);
+        double x = X[1];
+        ROOTSTEP(mode, 0, 22, w, x, n);
+        x = backX(x, xform);
+        if (mode == 1) x *= 1.01;
+        mode = 1234;
+        const double unew = x, measure = F[1];
+        if (unew + shift < 0.1) t = t0 + 5.0 * n * ((n % 2 == 0) ? 1 : -1);
+        else t = unew + shift;
+        relaxTolerance(tol, n);
+        if (unew > 0 && std::fabs(measure / (unew + shift)) < tol) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const double* z,
@@ -269,6 +309,19 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
             case Prop::dva: line = ancLine(AncKind::Vapour, ic); break;
             default: direct = false; break;
         }
+    }
+
+    const bool formsFixed = (xform == 2 && fform == 1) || (xform == 0 && fform == 0);
+    if (direct && nderiv == 0 && tvar == 1 && formsFixed) {
+        const bool done =
+            xform == 2 ? ancillaryPasses<2, 1>(line, target, shift, t0, mode, tol, w, t, value,
+                                               errcode, errmsg)
+                       : ancillaryPasses<0, 0>(line, target, shift, t0, mode, tol, w, t, value,
+                                               errcode, errmsg);
+        if (done) return;
+        RECERR(151, 0, "ROOTFIND", "", 0, 0, 0, errcode, errmsg);
+        t = 300;
+        return;
     }
 
     // The property of the code at a (perturbed) state; D-codes take the caller's T.

@@ -223,6 +223,37 @@ TEST_F(ArfeqTermTest, PowerTermWithoutExponentialAndClampedMagnitude) {
     EXPECT_DOUBLE_EQ(ARFEQ(kSlot, 0, 0, 1.0, 2.0), 0.5 * std::ldexp(1.0, 100));
 }
 
+// A term added to the table after an evaluation (no clear, no new generation) counts in the
+// next order asked at the held state, one order alone or a set: the slot's kept term ranges
+// follow the table's counts.
+TEST_F(ArfeqTermTest, TermAddedAtTheHeldStateIsSeen) {
+    const double tau = 1.3, del = 0.8;
+    struct Case {
+        double a, t, d;
+        int l;
+        double g;
+        bool set;  // asked through ARFEQSET
+    };
+    const Case cases[] = {{-0.4, 0.5, 3, 2, 1.2, false}, {0.25, 2, 1, 1, 0.8, true}};
+    power(0.7, 1.5, 2, 0, 0);
+    for (const Case& c : cases) {
+        clearFeqCache();
+        ARFEQ(kSlot, 0, 0, tau, del);  // held: alpha_00 alone
+        power(c.a, c.t, c.d, c.l, c.g);
+        double got = 0;
+        if (c.set) {
+            double out[16] = {};
+            ARFEQSET(kSlot, (1u << 1) | (1u << 4), tau, del, out);
+            got = out[1] + out[4];
+        } else {
+            got = ARFEQ(kSlot, 1, 0, tau, del) + ARFEQ(kSlot, 0, 1, tau, del);
+        }
+        clearFeqCache();
+        const double expected = ARFEQ(kSlot, 1, 0, tau, del) + ARFEQ(kSlot, 0, 1, tau, del);
+        EXPECT_NEAR(got, expected, 1e-13 * std::fabs(expected)) << "set " << c.set;
+    }
+}
+
 TEST_F(ArfeqTest, NearbyStateIsServedFromTheCacheOnlyWhenCaching) {
     ASSERT_EQ(loadPureFluid("R134A"), 0);
     const double tau = 1.2, del = 2.1, tau2 = tau + 5e-13;
