@@ -107,6 +107,31 @@ double residualF(double r, double w, int fform) {
     return r - w;
 }
 
+// One step of the search on the transformed variable: the floors of the logarithmic residual,
+// the transforms, ROOTSTEP and back. The new u; measure is the residual.
+[[gnu::always_inline]] inline double transformedStep(double u, double r, double target, int xform, int fform,
+                                                     int& mode, RootStepWork& w, int n, double& measure) {
+    double wt = target;
+    if (fform == 1) {
+        if (wt <= 1e-100) {
+            wt = 1e-100;
+            if (r <= 1e-100) r = 1e-100;
+        } else if (r <= 1e-100) {
+            r = 1e-100;
+        }
+    }
+    if (u <= 0) u = 300;
+    w.x[1] = forwardX(u, xform);
+    w.f[1] = residualF(r, wt, fform);
+    double x = w.x[1];
+    ROOTSTEP(mode, 0, 22, w, x, n);
+    x = backX(x, xform);
+    if (mode == 1) x *= 1.01;
+    mode = 1234;
+    measure = w.f[1];
+    return x;
+}
+
 // The passes of ROOTFIND for a single component's ancillary line in T alone (no derivative,
 // no density): the same steps on the same iterates, without the general evaluation's
 // dispatch and with the variable and residual forms fixed. True on convergence.
@@ -114,31 +139,11 @@ template <int xform, int fform>
 bool ancillaryPasses(const AncLine& line, double target, double shift, double t0, int mode,
                      double& tol, RootStepWork& w, double& t, double& value, int& errcode,
                      std::string& errmsg) {
-    double* X = w.x.data();
-    double* F = w.f.data();
     for (int n = 1; n <= 50; ++n) {
         if (errcode != 0) clearErr(errcode, errmsg);
         value = ancValue(line, t, errcode, errmsg);
-        double r = value;
-        double u = t - shift;
-        double wt = target;
-        if (fform == 1) {
-            if (wt <= 1e-100) {
-                wt = 1e-100;
-                if (r <= 1e-100) r = 1e-100;
-            } else if (r <= 1e-100) {
-                r = 1e-100;
-            }
-        }
-        if (u <= 0) u = 300;
-        X[1] = forwardX(u, xform);
-        F[1] = residualF(r, wt, fform);
-        double x = X[1];
-        ROOTSTEP(mode, 0, 22, w, x, n);
-        x = backX(x, xform);
-        if (mode == 1) x *= 1.01;
-        mode = 1234;
-        const double unew = x, measure = F[1];
+        double measure = 0;
+        const double unew = transformedStep(t - shift, value, target, xform, fform, mode, w, n, measure);
         if (unew + shift < 0.1) t = t0 + 5.0 * n * ((n % 2 == 0) ? 1 : -1);
         else t = unew + shift;
         relaxTolerance(tol, n);
@@ -418,25 +423,7 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
             unew = u + s;
             measure = s;
         } else {
-            double wt = target;
-            if (fform == 1) {
-                if (wt <= 1e-100) {
-                    wt = 1e-100;
-                    if (r <= 1e-100) r = 1e-100;
-                } else if (r <= 1e-100) {
-                    r = 1e-100;
-                }
-            }
-            if (u <= 0) u = 300;
-            X[1] = forwardX(u, xform);
-            F[1] = residualF(r, wt, fform);
-            double x = X[1];
-            ROOTSTEP(mode, 0, 22, w, x, n);
-            x = backX(x, xform);
-            if (mode == 1) x *= 1.01;
-            mode = 1234;
-            unew = x;
-            measure = F[1];
+            unew = transformedStep(u, r, target, xform, fform, mode, w, n, measure);
         }
 
         if (tvar == 0) {
