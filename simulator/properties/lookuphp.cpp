@@ -584,33 +584,31 @@ void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, 
         transportAt(sc, T, P, Y, ETAV, TCXV, 1);
         return;
     }
-    if (mixtureCriticalCostly()) {
-        const double pcl = refreshCritical(X);
-        const TransportScan sc = transportScan(T, P, pcl);
-        transportAt(sc, T, P, X, ETAL, TCXL, 0);
-        const double pcv = refreshCritical(Y);
-        transportAt(pcv == pcl ? sc : transportScan(T, P, pcv), T, P, Y, ETAV, TCXV, 1);
-        return;
-    }
-    // A pure fluid's critical point is one stored value whenever it is asked: both can be read
-    // before the look-up, and a pure fluid's transport at its saturation temperature is asked
-    // for again and again while a zone converges.
-    const double pcl = refreshCritical(X), pcv = refreshCritical(Y);
+    // A pure fluid's critical point is one stored value whenever it is asked, so both can be
+    // read before the look-up, and its transport at its saturation temperature is asked for
+    // again and again while a zone converges: its answers are kept. A mixture's vapour critical
+    // point is asked after the liquid's look-up, as before.
+    const bool pure = !mixtureCriticalCostly();
+    const double pcl = refreshCritical(X);
+    double pcv = pure ? refreshCritical(Y) : 0.0;
     auto& memo = LOOKUPMEMO.tr;
-    if (const auto* e = memo.find([&](const LookupMemoArea::Tr& m) {
-            return sameBits(m.T, T) && sameBits(m.P, P) && sameBits(m.pcl, pcl) && sameBits(m.pcv, pcv);
-        })) {
-        ETAL = e->ETAL;
-        TCXL = e->TCXL;
-        ETAV = e->ETAV;
-        TCXV = e->TCXV;
-        return;
+    if (pure) {
+        if (const auto* e = memo.find([&](const LookupMemoArea::Tr& m) {
+                return sameBits(m.T, T) && sameBits(m.P, P) && sameBits(m.pcl, pcl) && sameBits(m.pcv, pcv);
+            })) {
+            ETAL = e->ETAL;
+            TCXL = e->TCXL;
+            ETAV = e->ETAV;
+            TCXV = e->TCXV;
+            return;
+        }
     }
     const long library = LOOKUPCNT.LIBRARY;
     const TransportScan sc = transportScan(T, P, pcl);
     transportAt(sc, T, P, X, ETAL, TCXL, 0);
+    if (!pure) pcv = refreshCritical(Y);
     transportAt(pcv == pcl ? sc : transportScan(T, P, pcv), T, P, Y, ETAV, TCXV, 1);
-    if (LOOKUPCNT.LIBRARY == library) memo.put({T, P, pcl, pcv, ETAL, TCXL, ETAV, TCXV});
+    if (pure && LOOKUPCNT.LIBRARY == library) memo.put({T, P, pcl, pcv, ETAL, TCXL, ETAV, TCXV});
 }
 
 namespace {
