@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -266,6 +268,69 @@ bool directReal(std::string_view field, double& v) {
     return true;
 }
 
+// Eight digit characters at p as their number; false when one of them is no digit.
+bool eightDigits(const char* p, std::uint64_t& out) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+    if ((v & kHigh) != kThrees || ((v + 0x0606060606060606u) & kHigh) != kThrees) return false;
+    // Pairs, then fours, then all eight; the first character is the lowest byte.
+    v = (v & 0x0F0F0F0F0F0F0F0Fu) * 2561 >> 8;
+    v = (v & 0x00FF00FF00FF00FFu) * 6553601 >> 16;
+    out = (v & 0x0000FFFF0000FFFFu) * 42949672960001u >> 32;
+    return true;
+}
+
+// Appends the run of digits at p to m; false when the digits so far exceed 19 (m's range).
+bool digitRun(const char*& p, const char* end, std::uint64_t& m, int& digits) {
+    std::uint64_t eight = 0;
+    while (end - p >= 8 && eightDigits(p, eight)) {
+        if ((digits += 8) > 19) return false;
+        m = m * 100000000u + eight;
+        p += 8;
+    }
+    for (; p < end && isDigit(*p); ++p) {
+        if (++digits > 19) return false;
+        m = m * 10 + static_cast<unsigned>(*p - '0');
+    }
+    return true;
+}
+
+// The shape every table writes, [blanks][-]digits.digits(D|E)sign digits[blanks], read in
+// place: an integer up to 2^53 scaled by a power of ten up to 1e22 is one rounding of exact
+// operands, the correctly rounded value from_chars gives. Anything else is left to it.
+bool scaledReal(std::string_view f, double& v) {
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = f.data();
+    const char* const end = p + f.size();
+    while (p < end && *p == ' ') ++p;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t m = 0;
+    int digits = 0;
+    if (!digitRun(p, end, m, digits) || p == end || *p != '.') return false;
+    const int whole = digits;
+    ++p;
+    if (!digitRun(p, end, m, digits) || digits == 0 || m > (std::uint64_t{1} << 53)) return false;
+    const int fraction = digits - whole;
+    if (p == end || ((*p | 0x20) != 'd' && (*p | 0x20) != 'e')) return false;
+    if (++p == end || (*p != '+' && *p != '-')) return false;
+    const bool down = *p++ == '-';
+    int e = 0, ed = 0;
+    for (; p < end && isDigit(*p) && ed < 4; ++p, ++ed) e = e * 10 + (*p - '0');
+    if (ed == 0 || ed > 3) return false;
+    while (p < end && *p == ' ') ++p;
+    if (p != end) return false;
+    const int k = (down ? -e : e) - fraction;
+    if (k < -22 || k > 22) return false;
+    const double x = static_cast<double>(m);
+    const double a = k < 0 ? x / kPow10[-k] : x * kPow10[k];
+    v = negative ? -a : a;
+    return true;
+}
+
 }  // namespace
 
 bool readPlain(const Format& fmt, std::initializer_list<In> targets, std::string_view record) {
@@ -277,7 +342,7 @@ bool readPlain(const Format& fmt, std::initializer_list<In> targets, std::string
         const Format::Plain::Field& f = plain->fields[k++];
         const std::string_view text =
             f.pos < record.size() ? record.substr(f.pos, static_cast<std::size_t>(f.w)) : std::string_view();
-        if (directReal(text, v)) return true;
+        if (scaledReal(text, v) || directReal(text, v)) return true;
         const std::string s = withoutBlanks(text);
         return toReal(s, f.d, 0, v) == Conv::Ok;
     };

@@ -154,4 +154,33 @@ TEST(RecioPlainLayout, ConversionMatchesStrtod) {
     }
 }
 
+// Fields as the tables write them read in place; each must equal strtod's value bit for bit,
+// on both sides of the exact range (mantissas about 2^53, scales about 1e22) and at zero.
+TEST(RecioPlainLayout, TableFieldsMatchStrtod) {
+    std::mt19937_64 rng(20261216);
+    std::uniform_int_distribution<int> exponent(-30, 30), pick(0, 3);
+    std::uniform_int_distribution<std::uint64_t> digits(0, 9999999999999999ull);
+    const std::uint64_t edges[] = {0, 9007199254740991ull, 9007199254740992ull, 9007199254740993ull,
+                                   9999999999999999ull, 1000000000000000ull};
+    const Format fmt("(3D23.16)");
+    char field[3][40], record[128];
+    for (int n = 0; n < 20000; ++n) {
+        std::string text[3];
+        for (int f = 0; f < 3; ++f) {
+            const std::uint64_t m = pick(rng) == 0 ? edges[n % 6] : digits(rng);
+            std::snprintf(field[f], sizeof field[f], "%s0.%016llu%c%+03d", (n + f) % 2 ? "-" : " ",
+                          static_cast<unsigned long long>(m), "DdEe"[f], exponent(rng));
+            text[f] = field[f];
+            for (char& c : text[f])
+                if (c == 'D' || c == 'd' || c == 'e') c = 'E';
+        }
+        std::snprintf(record, sizeof record, "%23s%23s%23s", field[0], field[1], field[2]);
+        double v[3] = {-99, -99, -99};
+        ASSERT_TRUE(recio::detail::readPlain(fmt, {std::span<double>(v)}, record)) << record;
+        for (int f = 0; f < 3; ++f)
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(v[f]), std::bit_cast<std::uint64_t>(std::strtod(text[f].c_str(), nullptr)))
+                << field[f];
+    }
+}
+
 }  // namespace
