@@ -504,6 +504,14 @@ unsigned derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg, unsigned want, 
     return done;
 }
 
+// The orders of a known set into the held state, with their ids fixed at compile time.
+template <unsigned M>
+inline void keepOrders(FeqcacheSlot& c, const double* out, bool keep) {
+    for (int id : feqsums::Orders<M>::id) c.result[id] = out[id];
+    if (keep)
+        for (int id : feqsums::Orders<M>::id) c.valid[id] = true;
+}
+
 // Which of tau and delta differ from the state c holds (both for an empty slot).
 inline void stateTest(const FeqcacheSlot& c, bool keep, double tau, double delta, bool& tauch,
                       bool& delch) {
@@ -688,10 +696,16 @@ void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
     }
     if (want == 0) return;
     const unsigned done = derivativeSet(icomp, c, rg, want, out);
-    for (unsigned m = done; m != 0; m &= m - 1) {
-        const int id = std::countr_zero(m);
-        c.result[id] = out[id];
-        if (keep) c.valid[id] = true;
+    switch (done) {
+        case kDeltaSet: keepOrders<kDeltaSet>(c, out, keep); break;
+        case kPropSet: keepOrders<kPropSet>(c, out, keep); break;
+        case kCaloricSet: keepOrders<kCaloricSet>(c, out, keep); break;
+        default:
+            for (unsigned m = done; m != 0; m &= m - 1) {
+                const int id = std::countr_zero(m);
+                c.result[id] = out[id];
+                if (keep) c.valid[id] = true;
+            }
     }
 }
 
