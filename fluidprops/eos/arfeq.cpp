@@ -180,6 +180,7 @@ void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau) {
     FeqTermWork& w = c.term;
     const auto& ti = q.tifeq[s];
     int k = 1;
+#pragma GCC unroll 4
     for (; k + 1 <= rg.np; k += 2) store2(&w.xt[k], load2(&ti[k]) * lt2);
     if (k <= rg.np) w.xt[k] = ti[k] * lt2;
     const bool gen = q.lgenfeq[s];
@@ -254,6 +255,7 @@ void deltaParts(int s, FeqcacheSlot& c, const Ranges& rg, double delta) {
         store2v(&w.ud2[k], load2v(&pr.nll[k], gdl) * ll);
     };
     int k = 1;
+#pragma GCC unroll 4
     for (; k + 1 <= pr.n0; k += 2)
         store2(&w.xd[k], load2(&di[k]) * ld2 - load2(&pr.gx0[k]));
     if (k <= pr.n0) {
@@ -587,6 +589,7 @@ void moveTo(int icomp, FeqcacheSlot& c, double tau, double delta, bool tauch, bo
     const int g1 = rg.np + rg.ng;
     double x[kFeqWork];
     int k = 1;
+#pragma GCC unroll 4
     for (; k + 1 <= rg.nt; k += 2) {
         // std::min(std::max(e, lo), hi) on both lanes: maxpd(lo, e) is (lo > e) ? lo : e and
         // minpd(hi, y) is (hi < y) ? hi : y, a NaN passing through as there.
@@ -595,6 +598,7 @@ void moveTo(int icomp, FeqcacheSlot& c, double tau, double delta, bool tauch, bo
         store2(&x[k], _mm_min_pd(hi, _mm_max_pd(lo, e)));
     }
     if (k <= rg.nt) x[k] = std::min(std::max(w.xt[k] + w.xd[k], -100.0), 100.0);
+#pragma GCC unroll 4
     for (k = 1; k + 1 <= g1; k += 2) {
         x[k] = std::exp2(x[k]);
         x[k + 1] = std::exp2(x[k + 1]);
@@ -603,6 +607,7 @@ void moveTo(int icomp, FeqcacheSlot& c, double tau, double delta, bool tauch, bo
     for (k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) x[k] = std::exp2(x[k]);
     // The products two at a time; alpha_00 still adds the terms one by one in order.
     double a00 = 0;
+#pragma GCC unroll 4
     for (k = 1; k + 1 <= g1; k += 2) {
         const V2 v = load2(&n[k]) * load2(&x[k]);
         store2(&w.v[k], v);
