@@ -302,8 +302,10 @@ double slotAlpha0(int i, int itau, int idel, double t, double d) {
     }
 }
 
-// slotAlpha0 for each order of ids; the slot's terms are evaluated once. s0: ids hold order 0.
-void slotAlpha0Set(int i, std::span<const int> ids, bool s0, double t, double d, double* out) {
+// slotAlpha0 for each order of ids; the slot's terms are evaluated once. mask: bit id of each
+// id of ids.
+void slotAlpha0Set(int i, std::span<const int> ids, unsigned mask, double t, double d,
+                   double* out) {
     const int model = CP0COEF.kcp0mod[i];
     const bool taus = model == kCp0Model ? isComponent(i) && CP0COEF.heatCapacityTerms(i) != 0
                                          : model == kPh0Model && CP0COEF.helmholtzTerms(i) != 0;
@@ -343,26 +345,21 @@ void slotAlpha0Set(int i, std::span<const int> ids, bool s0, double t, double d,
         }
         return;
     }
-    bool sums = false;
     Ph0Values v;
+    if (mask & 0xfu) v = cachedHelmholtz(i, t, d, (mask & 1u) != 0);
     double hoff = 0, soff = 0;
     if (isComponent(i)) {
         hoff = ref.hoff[i];
         soff = ref.soff[i];
     }
+    const double hrt = hoff / (r * t);
     for (int id : ids) {
-        const int itau = id % 4, idel = id / 4;
-        if (idel >= 1 || itau > 3) {
-            out[id] = idel >= 1 ? deltaOrder(itau, idel) : 0;
-            continue;
-        }
-        if (!sums) v = cachedHelmholtz(i, t, d, s0);
-        sums = true;
-        switch (itau) {
-            case 0: out[id] = (hoff != 0 || soff != 0) ? v.a00 - hoff / (r * t) + soff / r : v.a00; break;
-            case 1: out[id] = hoff != 0 ? v.a10 - hoff / (r * t) : v.a10; break;
+        switch (id) {
+            case 0: out[id] = (hoff != 0 || soff != 0) ? v.a00 - hrt + soff / r : v.a00; break;
+            case 1: out[id] = hoff != 0 ? v.a10 - hrt : v.a10; break;
             case 2: out[id] = v.a20; break;
-            default: out[id] = v.a30; break;
+            case 3: out[id] = v.a30; break;
+            default: out[id] = deltaOrder(id % 4, id / 4); break;
         }
     }
 }
@@ -474,16 +471,16 @@ double A0DERV(int itau, int idel, double t, double d, const double* x) {
 }
 
 void A0DERVSET(std::span<const int> ids, double t, double d, const double* x, double* out) {
-    bool s0 = false;
+    unsigned mask = 0;
     for (int id : ids) {
         out[id] = 0;
-        s0 |= id == 0;
+        mask |= 1u << id;
     }
     if (!(t > 0) || d < 0) return;
     const int icomp = PURECMP(x);
     setGasConstant(x);
     if (icomp != 0) {
-        if (isSlot(icomp)) slotAlpha0Set(icomp, ids, s0, t, d, out);
+        if (isSlot(icomp)) slotAlpha0Set(icomp, ids, mask, t, d, out);
         return;
     }
     const int n = std::min(MIXSEL.numcomp, kMaxComp);
@@ -491,7 +488,7 @@ void A0DERVSET(std::span<const int> ids, double t, double d, const double* x, do
     for (int k = 1; k <= n; ++k) {
         const double xk = x[k];
         if (!(xk > 1e-10 && xk <= 1.0000000001)) continue;
-        slotAlpha0Set(k, ids, s0, t, d, v);
+        slotAlpha0Set(k, ids, mask, t, d, v);
         for (int id : ids) {
             out[id] += xk * v[id];
             if (id == 0) out[id] += xk * mixingLog(k, xk);
