@@ -105,10 +105,11 @@ void arcompEach(int icomp, OrderIds ids, double tau, double delta, double* out) 
     for (int id : ids) out[id] = ARCOMP(icomp, id % 4, id / 4, tau, delta);
 }
 
-void ARDERVSET(OrderIds ids, double tau, double delta, const double* x, double* out) {
+void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const double* x,
+               double* out) {
     const int icomp = PURECMP(x);
     if (icomp != 0) {
-        ARCOMPSET(icomp, ids, tau, delta, out);
+        ARCOMPSET(icomp, ids, mask, tau, delta, out);
         return;
     }
     if (MIXSEL.kfammix == kFamHMX) {

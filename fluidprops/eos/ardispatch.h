@@ -51,22 +51,41 @@ double ARDERV(int itau, int idel, double tau, double delta, const double* x);
 // the order given. The ids of a set are distinct.
 constexpr int ordId(int itau, int idel) { return itau + 4 * idel; }
 using OrderIds = std::span<const int>;
+// The ids as a mask, bit id for each.
+inline unsigned orderMask(OrderIds ids) {
+    unsigned mask = 0;
+    for (int id : ids) mask |= 1u << id;
+    return mask;
+}
 // ARCOMPSET for a component no Helmholtz equation describes: order by order.
 void arcompEach(int icomp, OrderIds ids, double tau, double delta, double* out);
 // Inline: the saturation and density solvers ask with fixed ids, whose mask then costs nothing.
-inline void ARCOMPSET(int icomp, OrderIds ids, double tau, double delta, double* out) {
+// mask: orderMask(ids), formed by the caller.
+inline void ARCOMPSET(int icomp, OrderIds ids, unsigned mask, double tau, double delta,
+                      double* out) {
     if (icomp >= 0 && icomp <= kMaxSlot && MIXSEL.kfamk[icomp] == kFamFEQ) {
-        unsigned mask = 0;
-        for (int id : ids) mask |= 1u << id;
         ARFEQSET(icomp, mask, tau, delta, out);
         return;
     }
     arcompEach(icomp, ids, tau, delta, out);
 }
-void ARDERVSET(OrderIds ids, double tau, double delta, const double* x, double* out);
+inline void ARCOMPSET(int icomp, OrderIds ids, double tau, double delta, double* out) {
+    if (icomp >= 0 && icomp <= kMaxSlot && MIXSEL.kfamk[icomp] == kFamFEQ) {
+        ARFEQSET(icomp, orderMask(ids), tau, delta, out);
+        return;
+    }
+    arcompEach(icomp, ids, tau, delta, out);
+}
+// mask: orderMask(ids), formed by the caller (inline, fixed ids fold it to a constant).
+void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const double* x,
+               double* out);
+inline void ARDERVSET(OrderIds ids, double tau, double delta, const double* x, double* out) {
+    ARDERVSET(ids, orderMask(ids), tau, delta, x, out);
+}
 inline void ARDERVSET(std::initializer_list<int> ids, double tau, double delta, const double* x,
                       double* out) {
-    ARDERVSET(OrderIds(ids.begin(), ids.size()), tau, delta, x, out);
+    const OrderIds s(ids.begin(), ids.size());
+    ARDERVSET(s, orderMask(s), tau, delta, x, out);
 }
 void REDPAR(const double* x, double& tred, double& dred);
 void SETRGAS(const double* x);

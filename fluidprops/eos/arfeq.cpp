@@ -143,6 +143,24 @@ void prepare(int s, FeqcacheSlot& c) {
         pr.et[k] = expoCoef(q.betafeq[s][k], q.tlifeq[s][k]);
         pr.ed[k] = expoCoef(q.alphafeq[s][k], q.ilfeq[s][k]);
     }
+    // The delta parts deltaParts would form for l = 0, with the operations it uses there.
+    const auto& g = q.gfeq[s];
+    pr.n0 = 0;
+    while (pr.n0 < rg.np && pr.l[pr.n0 + 1] == 0) {
+        const int k = ++pr.n0;
+        const double gdl = g[k] * 0.0;
+        const double ll = pr.dl[k] * gdl;
+        pr.gx0[k] = kLog2e * gdl;
+        c.term.ud0[k] = q.difeq[s][k] - ll;
+        c.term.ud1[k] = pr.nl[k] * ll;
+        c.term.ud2[k] = pr.nll[k] * ll;
+        pr.fd2[k] = feqsums::logFactor<2>(c.term.ud0[k], c.term.ud1[k], c.term.ud2[k]);
+        pr.fd3[k] = feqsums::logFactor<3>(c.term.ud0[k], c.term.ud1[k], c.term.ud2[k]);
+    }
+    for (int k = 1; k <= rg.np; ++k) {
+        pr.ft2[k] = feqsums::logFactor<2>(c.term.ut0[k], c.term.ut1[k], c.term.ut2[k]);
+        pr.ft3[k] = feqsums::logFactor<3>(c.term.ut0[k], c.term.ut1[k], c.term.ut2[k]);
+    }
     c.nonan.assign(rg.nn, FeqNonanWork{});
     pr.ready = true;
 }
@@ -162,6 +180,7 @@ void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau) {
     FeqTermWork& w = c.term;
     const auto& ti = q.tifeq[s];
     int k = 1;
+#pragma GCC unroll 4
     for (; k + 1 <= rg.np; k += 2) store2(&w.xt[k], load2(&ti[k]) * lt2);
     if (k <= rg.np) w.xt[k] = ti[k] * lt2;
     const bool gen = q.lgenfeq[s];
@@ -236,6 +255,13 @@ void deltaParts(int s, FeqcacheSlot& c, const Ranges& rg, double delta) {
         store2v(&w.ud2[k], load2v(&pr.nll[k], gdl) * ll);
     };
     int k = 1;
+#pragma GCC unroll 4
+    for (; k + 1 <= pr.n0; k += 2)
+        store2(&w.xd[k], load2(&di[k]) * ld2 - load2(&pr.gx0[k]));
+    if (k <= pr.n0) {
+        w.xd[k] = di[k] * ld2 - pr.gx0[k];
+        ++k;
+    }
     for (; k + 1 <= rg.np; k += 2)
         power(k, V2{g[k] * c.dpow[pr.l[k]], g[k + 1] * c.dpow[pr.l[k + 1]]});
     if (k <= rg.np) power(k, g[k] * c.dpow[pr.l[k]]);
@@ -391,23 +417,24 @@ using feqsums::bitOf;
 using feqsums::rangeSums;
 
 template <unsigned M>
-void sumsOf(const FeqTermWork& w, const Ranges& rg, double* out) {
-    rangeSums<M>(w, 1, rg.np + rg.ng, rg.nt - rg.nr + 1, rg.nt, out);
+void sumsOf(const FeqTermWork& w, const FeqTermPrep& pr, double* out) {
+    const Ranges& rg = pr.rg;
+    rangeSums<M>(w, pr, 1, rg.np + rg.ng, rg.nt - rg.nr + 1, rg.nt, out);
 }
 
 // One order alone: its sum as every set forms it.
 template <int I, int J>
-double separableSums(const FeqTermWork& w, const Ranges& rg) {
+double separableSums(const FeqTermWork& w, const FeqTermPrep& pr) {
     if constexpr (I + J == 0) {
         return 0;  // alpha_00 is moveTo's
     } else {
         double out[16];
-        sumsOf<bitOf(I, J)>(w, rg, out);
+        sumsOf<bitOf(I, J)>(w, pr, out);
         return out[I + 4 * J];
     }
 }
 
-using SumFn = double (*)(const FeqTermWork&, const Ranges&);
+using SumFn = double (*)(const FeqTermWork&, const FeqTermPrep&);
 template <int... K>
 constexpr std::array<SumFn, 16> sumTable(std::integer_sequence<int, K...>) {
     return {&separableSums<K % 4, K / 4>...};
@@ -416,7 +443,7 @@ constexpr std::array<SumFn, 16> kSums = sumTable(std::make_integer_sequence<int,
 
 double derivative(int s, FeqcacheSlot& c, const Ranges& rg, int i, int j) {
     if (i == 3 && c.ut2due != 0) completeUt2(s, c);
-    double sum = kSums[i + 4 * j](c.term, rg);
+    double sum = kSums[i + 4 * j](c.term, c.prep);
     if (rg.nn > 0) {
         if (c.jetp < i || c.jetq < j) buildJets(s, c, rg, i, j);
         const double f = kFact[i] * kFact[j];
@@ -442,7 +469,7 @@ unsigned derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg, unsigned want, 
     const FeqTermWork& w = c.term;
     unsigned done = want;
     if ((want & ~kDeltaSet) == 0) done = kDeltaSet;
-    else if (std::popcount(want) <= 2) done = want;
+    else if (const unsigned rest = want & (want - 1); (rest & (rest - 1)) == 0) done = want;
     else if ((want & ~kTauSet) == 0) done = kTauSet;
     else if ((want & ~kPropSet) == 0) done = kPropSet;
     else if ((want & ~kCaloricSet) == 0) done = kCaloricSet;
@@ -450,15 +477,15 @@ unsigned derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg, unsigned want, 
     constexpr unsigned kThirdInTau = 0x8888u;
     if ((done & kThirdInTau) != 0 && c.ut2due != 0) completeUt2(s, c);
     switch (done) {
-        case kDeltaSet: sumsOf<kDeltaSet>(w, rg, out); break;
-        case kTauSet: sumsOf<kTauSet>(w, rg, out); break;
-        case kPropSet: sumsOf<kPropSet>(w, rg, out); break;
-        case kCaloricSet: sumsOf<kCaloricSet>(w, rg, out); break;
-        case kStabilitySet: sumsOf<kStabilitySet>(w, rg, out); break;
+        case kDeltaSet: sumsOf<kDeltaSet>(w, c.prep, out); break;
+        case kTauSet: sumsOf<kTauSet>(w, c.prep, out); break;
+        case kPropSet: sumsOf<kPropSet>(w, c.prep, out); break;
+        case kCaloricSet: sumsOf<kCaloricSet>(w, c.prep, out); break;
+        case kStabilitySet: sumsOf<kStabilitySet>(w, c.prep, out); break;
         default:
             for (unsigned m = done; m != 0; m &= m - 1) {
                 const int id = std::countr_zero(m);
-                out[id] = kSums[id](w, rg);
+                out[id] = kSums[id](w, c.prep);
             }
     }
     if (rg.nn == 0) return done;
@@ -477,6 +504,14 @@ unsigned derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg, unsigned want, 
         for (int n = 0; n < rg.nn; ++n) sum += w.v[k0 + n] * f * c.nonan[n].ejet[id];
     }
     return done;
+}
+
+// The orders of a known set into the held state, with their ids fixed at compile time.
+template <unsigned M>
+inline void keepOrders(FeqcacheSlot& c, const double* out, bool keep) {
+    for (int id : feqsums::Orders<M>::id) c.result[id] = out[id];
+    if (keep)
+        for (int id : feqsums::Orders<M>::id) c.valid[id] = true;
 }
 
 // Which of tau and delta differ from the state c holds (both for an empty slot).
@@ -554,6 +589,7 @@ void moveTo(int icomp, FeqcacheSlot& c, double tau, double delta, bool tauch, bo
     const int g1 = rg.np + rg.ng;
     double x[kFeqWork];
     int k = 1;
+#pragma GCC unroll 4
     for (; k + 1 <= rg.nt; k += 2) {
         // std::min(std::max(e, lo), hi) on both lanes: maxpd(lo, e) is (lo > e) ? lo : e and
         // minpd(hi, y) is (hi < y) ? hi : y, a NaN passing through as there.
@@ -562,10 +598,23 @@ void moveTo(int icomp, FeqcacheSlot& c, double tau, double delta, bool tauch, bo
         store2(&x[k], _mm_min_pd(hi, _mm_max_pd(lo, e)));
     }
     if (k <= rg.nt) x[k] = std::min(std::max(w.xt[k] + w.xd[k], -100.0), 100.0);
-    for (k = 1; k <= g1; ++k) x[k] = std::exp2(x[k]);
+#pragma GCC unroll 4
+    for (k = 1; k + 1 <= g1; k += 2) {
+        x[k] = std::exp2(x[k]);
+        x[k + 1] = std::exp2(x[k + 1]);
+    }
+    if (k <= g1) x[k] = std::exp2(x[k]);
     for (k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) x[k] = std::exp2(x[k]);
+    // The products two at a time; alpha_00 still adds the terms one by one in order.
     double a00 = 0;
-    for (k = 1; k <= g1; ++k) a00 += (w.v[k] = n[k] * x[k]);
+#pragma GCC unroll 4
+    for (k = 1; k + 1 <= g1; k += 2) {
+        const V2 v = load2(&n[k]) * load2(&x[k]);
+        store2(&w.v[k], v);
+        a00 += v[0];
+        a00 += v[1];
+    }
+    if (k <= g1) a00 += (w.v[k] = n[k] * x[k]);
     for (k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) a00 += (w.v[k] = n[k] * x[k]);
     if (rg.nn > 0) {
         nonanParts(icomp, c, rg);
@@ -592,7 +641,7 @@ namespace {
     if (itau == 0 && keep && rg.nn == 0) {
         // The density solvers ask for all three delta derivatives at every iterate.
         double a[16];
-        sumsOf<kDeltaSet>(c.term, rg, a);
+        sumsOf<kDeltaSet>(c.term, c.prep, a);
         for (int n = 1; n <= 3; ++n) {
             c.result[4 * n] = a[4 * n];
             c.valid[4 * n] = true;
@@ -652,10 +701,16 @@ void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
     }
     if (want == 0) return;
     const unsigned done = derivativeSet(icomp, c, rg, want, out);
-    for (unsigned m = done; m != 0; m &= m - 1) {
-        const int id = std::countr_zero(m);
-        c.result[id] = out[id];
-        if (keep) c.valid[id] = true;
+    switch (done) {
+        case kDeltaSet: keepOrders<kDeltaSet>(c, out, keep); break;
+        case kPropSet: keepOrders<kPropSet>(c, out, keep); break;
+        case kCaloricSet: keepOrders<kCaloricSet>(c, out, keep); break;
+        default:
+            for (unsigned m = done; m != 0; m &= m - 1) {
+                const int id = std::countr_zero(m);
+                c.result[id] = out[id];
+                if (keep) c.valid[id] = true;
+            }
     }
 }
 

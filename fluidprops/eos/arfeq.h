@@ -51,6 +51,13 @@ struct FeqTermPrep {
     std::array<int, kFeqWork> l{};
     FeqTermColumn dl{}, nl{}, nll{};
     std::array<FeqExpoCoef, kFeqWork> et{}, ed{};  // general Gaussian terms: tau, delta
+    // The leading power terms 1..n0 have l = 0: their exponential factor g delta^0 is fixed,
+    // and with it their delta parts but the log2 magnitude, which takes d log2(delta) - gx0.
+    int n0 = 0;
+    FeqTermColumn gx0{};
+    // The derivative factors of orders 2 and 3 that no state changes: of tau for the power
+    // terms (u1 = u2 = 0), of delta for the terms 1..n0.
+    FeqTermColumn ft2{}, ft3{}, fd2{}, fd3{};
 };
 
 // A non-analytic term does not factor; it keeps its bivariate Taylor jets in the relative

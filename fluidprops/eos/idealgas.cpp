@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "eos/ardispatch.h"
 #include "core/composition.h"
@@ -175,7 +176,10 @@ double withDensityTerm(int i, double s0, double d) {
     return s0 + std::log(rhoz > 0 ? dd / rhoz : dd);
 }
 
-Ph0Values helmholtzSums(int i, double t, double d) {
+// Without S0 the sums of alpha0_00 are left out (s0 and a00 NaN: not formed); every other sum
+// is formed as with them.
+template <bool S0>
+[[gnu::always_inline]] inline Ph0Values helmholtzSums(int i, double t, double d) {
     const Cp0coefArea& c = CP0COEF;
     const FluidkArea& fk = FLUIDK;
     const double tau = fk.tz[i] / t;
@@ -189,7 +193,7 @@ Ph0Values helmholtzSums(int i, double t, double d) {
     double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
 
     for (int k = 1; k <= nlog; ++k) {
-        s0 += a[k] * b[k] * std::log(tau);
+        if constexpr (S0) s0 += a[k] * b[k] * std::log(tau);
         s1 += a[k] * b[k] / tau;
         s2 -= a[k] * b[k] / (tau * tau);
         s3 += 2 * a[k] * b[k] / (tau * tau * tau);
@@ -200,7 +204,7 @@ Ph0Values helmholtzSums(int i, double t, double d) {
         // and tau-linear terms (the reference-state rows) need none; their values are exact.
         const double p0 = tk == 0 ? 1.0 : tk == 1 ? tau : std::pow(tau, tk);
         const double p1 = p0 / tau, p2 = p1 / tau, p3 = p2 / tau;
-        s0 += a[k] * p0;
+        if constexpr (S0) s0 += a[k] * p0;
         s1 += a[k] * tk * p1;
         s2 += a[k] * tk * (tk - 1) * p2;
         s3 += a[k] * tk * (tk - 1) * (tk - 2) * p3;
@@ -209,7 +213,7 @@ Ph0Values helmholtzSums(int i, double t, double d) {
         const double e = std::exp(b[k] * tau);
         const double om = 1 - e;
         if (om == 0) continue;  // a non-decaying term has no value here
-        s0 += a[k] * (om > 0 ? std::log1p(-e) : om);
+        if constexpr (S0) s0 += a[k] * (om > 0 ? std::log1p(-e) : om);
         s1 -= a[k] * b[k] * e / om;
         s2 -= a[k] * b[k] * b[k] * e / (om * om);
         s3 -= a[k] * b[k] * b[k] * b[k] * e * (1 + e) / (om * om * om);
@@ -220,13 +224,13 @@ Ph0Values helmholtzSums(int i, double t, double d) {
         const double bb = b[k];
         if (k <= ncosh) {
             const double ch = std::cosh(z);
-            s0 += a[k] * SLOG(ch);
+            if constexpr (S0) s0 += a[k] * SLOG(ch);
             s1 += a[k] * bb * std::tanh(z);
             s2 += a[k] * bb * bb / (ch * ch);
             s3 -= 2 * a[k] * bb * bb * bb * std::sinh(z) / (ch * ch * ch);
         } else {
             const double sh = std::sinh(z);
-            s0 += a[k] * SLOG(sh);
+            if constexpr (S0) s0 += a[k] * SLOG(sh);
             s1 += a[k] * bb / std::tanh(z);
             s2 -= a[k] * bb * bb / (sh * sh);
             s3 += 2 * a[k] * bb * bb * bb * std::cosh(z) / (sh * sh * sh);
@@ -234,15 +238,22 @@ Ph0Values helmholtzSums(int i, double t, double d) {
     }
 
     Ph0Values v;
-    v.s0 = s0;
-    v.a00 = withDensityTerm(i, s0, d);
+    if constexpr (S0) {
+        v.s0 = s0;
+        v.a00 = withDensityTerm(i, s0, d);
+    } else {
+        v.s0 = v.a00 = std::numeric_limits<double>::quiet_NaN();
+    }
     v.a10 = tau * s1;
     v.a20 = tau * tau * s2;
     v.a30 = tau * tau * tau * s3;
     return v;
 }
 
-Ph0Values cachedHelmholtz(int i, double t, double d) {
+// s0: alpha0_00 is asked for. Without it the sums of alpha0_00 may stay unformed (NaN) until a
+// call asks; they are then formed at the held temperature and density, as if formed with the
+// others, so every answer is the one a cache always forming them gives.
+Ph0Values cachedHelmholtz(int i, double t, double d, bool s0) {
     keepGeneration(CP0CACHE.gen, [] { clearCp0Cache(); });
     Cp0cacheArea& c = CP0CACHE;
     Cp0keysArea& k = CP0KEYS;
@@ -250,13 +261,26 @@ Ph0Values cachedHelmholtz(int i, double t, double d) {
     if (cacheOn() && c.ph0tlast[i] > 0 && std::fabs(t - c.ph0tlast[i]) < 1e-16 &&
         k.ph0tz[i] == fk.tz[i] && k.ph0rhoz[i] == fk.rhoz[i]) {
         // The temperature sums hold; a liquid and a vapour at one temperature share them.
-        if (!(std::fabs(d - c.ph0dlast[i]) < 1e-16)) {
-            c.ph0a00[i] = withDensityTerm(i, c.ph0s0[i], d);
-            c.ph0dlast[i] = d;
+        const bool held = std::fabs(d - c.ph0dlast[i]) < 1e-16;  // density within the key
+        if (!s0) {
+            if (!held) {
+                c.ph0a00[i] = std::numeric_limits<double>::quiet_NaN();
+                c.ph0dlast[i] = d;
+            }
+        } else if (std::isnan(c.ph0s0[i])) {
+            const double dd = held ? c.ph0dlast[i] : d;
+            const Ph0Values v = helmholtzSums<true>(i, c.ph0tlast[i], dd);
+            c.ph0s0[i] = v.s0;
+            c.ph0a00[i] = v.a00;
+            c.ph0dlast[i] = dd;
+        } else if (!held || std::isnan(c.ph0a00[i])) {
+            const double dd = held ? c.ph0dlast[i] : d;
+            c.ph0a00[i] = withDensityTerm(i, c.ph0s0[i], dd);
+            c.ph0dlast[i] = dd;
         }
         return {c.ph0a00[i], c.ph0a10[i], c.ph0a20[i], c.ph0a30[i], c.ph0s0[i]};
     }
-    const Ph0Values v = helmholtzSums(i, t, d);
+    const Ph0Values v = s0 ? helmholtzSums<true>(i, t, d) : helmholtzSums<false>(i, t, d);
     c.ph0s0[i] = v.s0;
     c.ph0a00[i] = v.a00;
     c.ph0a10[i] = v.a10;
@@ -278,8 +302,10 @@ double slotAlpha0(int i, int itau, int idel, double t, double d) {
     }
 }
 
-// slotAlpha0 for each order of ids; the slot's terms are evaluated once.
-void slotAlpha0Set(int i, std::span<const int> ids, double t, double d, double* out) {
+// slotAlpha0 for each order of ids; the slot's terms are evaluated once. mask: bit id of each
+// id of ids.
+void slotAlpha0Set(int i, std::span<const int> ids, unsigned mask, double t, double d,
+                   double* out) {
     const int model = CP0COEF.kcp0mod[i];
     const bool taus = model == kCp0Model ? isComponent(i) && CP0COEF.heatCapacityTerms(i) != 0
                                          : model == kPh0Model && CP0COEF.helmholtzTerms(i) != 0;
@@ -319,26 +345,21 @@ void slotAlpha0Set(int i, std::span<const int> ids, double t, double d, double* 
         }
         return;
     }
-    bool sums = false;
     Ph0Values v;
+    if (mask & 0xfu) v = cachedHelmholtz(i, t, d, (mask & 1u) != 0);
     double hoff = 0, soff = 0;
     if (isComponent(i)) {
         hoff = ref.hoff[i];
         soff = ref.soff[i];
     }
+    const double hrt = hoff / (r * t);
     for (int id : ids) {
-        const int itau = id % 4, idel = id / 4;
-        if (idel >= 1 || itau > 3) {
-            out[id] = idel >= 1 ? deltaOrder(itau, idel) : 0;
-            continue;
-        }
-        if (!sums) v = cachedHelmholtz(i, t, d);
-        sums = true;
-        switch (itau) {
-            case 0: out[id] = (hoff != 0 || soff != 0) ? v.a00 - hoff / (r * t) + soff / r : v.a00; break;
-            case 1: out[id] = hoff != 0 ? v.a10 - hoff / (r * t) : v.a10; break;
+        switch (id) {
+            case 0: out[id] = (hoff != 0 || soff != 0) ? v.a00 - hrt + soff / r : v.a00; break;
+            case 1: out[id] = hoff != 0 ? v.a10 - hrt : v.a10; break;
             case 2: out[id] = v.a20; break;
-            default: out[id] = v.a30; break;
+            case 3: out[id] = v.a30; break;
+            default: out[id] = deltaOrder(id % 4, id / 4); break;
         }
     }
 }
@@ -415,7 +436,7 @@ double A0PH0(int icomp, int itau, int idel, double t, double d) {
     if (CP0COEF.helmholtzTerms(icomp) == 0) return 0;
     if (idel >= 1) return deltaOrder(itau, idel);
 
-    const Ph0Values v = cachedHelmholtz(icomp, t, d);
+    const Ph0Values v = cachedHelmholtz(icomp, t, d, itau == 0);
     // The offsets stay outside the cache: a new reference state is never served stale.
     double hoff = 0, soff = 0;
     if (isComponent(icomp)) {
@@ -450,12 +471,16 @@ double A0DERV(int itau, int idel, double t, double d, const double* x) {
 }
 
 void A0DERVSET(std::span<const int> ids, double t, double d, const double* x, double* out) {
-    for (int id : ids) out[id] = 0;
+    unsigned mask = 0;
+    for (int id : ids) {
+        out[id] = 0;
+        mask |= 1u << id;
+    }
     if (!(t > 0) || d < 0) return;
     const int icomp = PURECMP(x);
     setGasConstant(x);
     if (icomp != 0) {
-        if (isSlot(icomp)) slotAlpha0Set(icomp, ids, t, d, out);
+        if (isSlot(icomp)) slotAlpha0Set(icomp, ids, mask, t, d, out);
         return;
     }
     const int n = std::min(MIXSEL.numcomp, kMaxComp);
@@ -463,7 +488,7 @@ void A0DERVSET(std::span<const int> ids, double t, double d, const double* x, do
     for (int k = 1; k <= n; ++k) {
         const double xk = x[k];
         if (!(xk > 1e-10 && xk <= 1.0000000001)) continue;
-        slotAlpha0Set(k, ids, t, d, v);
+        slotAlpha0Set(k, ids, mask, t, d, v);
         for (int id : ids) {
             out[id] += xk * v[id];
             if (id == 0) out[id] += xk * mixingLog(k, xk);

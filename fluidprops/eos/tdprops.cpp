@@ -34,66 +34,85 @@ Reduced reduce(double t, double d, const double* x) {
 }
 
 // The ideal part's temperature orders 0 .. n-1 (n 2 or 3) at one state, in one pass; below the
-// density floor only the logarithm's order is taken at the floor.
-void idealOrders(int n, double t, double d, const double* x, double* a0) {
+// density floor only the logarithm's order is taken at the floor. Without order 0 (heat
+// capacities) the orders 1 .. n-1 alone.
+void idealOrders(int n, double t, double d, const double* x, double* a0, bool order0 = true) {
     static constexpr int kIds[] = {ordId(0, 0), ordId(1, 0), ordId(2, 0)};
+    const int k0 = order0 ? 0 : 1;
     const double df = d < kDensityFloor ? kDensityFloor : d;
     if (df == d) {
-        A0DERVSET(OrderIds(kIds, n), t, d, x, a0);
+        A0DERVSET(OrderIds(kIds + k0, n - k0), t, d, x, a0);
         return;
     }
-    a0[0] = A0DERV(0, 0, t, df, x);
+    if (order0) a0[0] = A0DERV(0, 0, t, df, x);
     for (int k = 1; k < n; ++k) a0[k] = A0DERV(k, 0, t, d, x);
 }
 
-}  // namespace
-
-void PROPTD(double t, double d, const double* x, double& p, double& e, double& h, double& s,
-            double& cv, double& cp, double& w, double& hjt) {
+// PROPTD; with all false (HCAPTD) only Cv and Cp are formed, from the same calls into the
+// library but the ideal part's order 0, which neither needs.
+template <bool all>
+void propertySet(double t, double d, const double* x, double& p, double& e, double& h, double& s,
+                 double& cv, double& cp, double& w, double& hjt) {
     if (!(t > 0) || t > 1e15 || d < 0) return;
     const Reduced rd = reduce(t, d, x);
 
     double a0[16], ar[16];
-    idealOrders(3, t, d, x, a0);
+    idealOrders(3, t, d, x, a0, all);
     ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)},
               rd.tau, rd.delta, x, ar);
-    const double id00 = a0[ordId(0, 0)], id10 = a0[ordId(1, 0)], id20 = a0[ordId(2, 0)];
-    const double re00 = ar[ordId(0, 0)], re01 = ar[ordId(0, 1)], re10 = ar[ordId(1, 0)];
-    const double re11 = ar[ordId(1, 1)], re02 = ar[ordId(0, 2)], re20 = ar[ordId(2, 0)];
+    const double id20 = a0[ordId(2, 0)];
+    const double re01 = ar[ordId(0, 1)], re11 = ar[ordId(1, 1)], re02 = ar[ordId(0, 2)];
+    const double re20 = ar[ordId(2, 0)];
 
     // r as the dispatch left it (a multi-fluid mixture sets its own).
     const double r = FLUIDK.r;
     const double rt = r * t;
     const double z1 = 1 + re01;
     const double k = 1 + 2 * re01 + re02;
-    p = d * rt * z1;
-    e = rt * (id10 + re10);
-    h = rt * z1 + e;
-    s = r * (id10 + re10 - id00 - re00);
+    if constexpr (all) {
+        const double id00 = a0[ordId(0, 0)], id10 = a0[ordId(1, 0)];
+        const double re00 = ar[ordId(0, 0)], re10 = ar[ordId(1, 0)];
+        p = d * rt * z1;
+        e = rt * (id10 + re10);
+        h = rt * z1 + e;
+        s = r * (id10 + re10 - id00 - re00);
+    }
     cv = -r * (id20 + re20);
     const double vterm = z1 - re11;
     cp = cv + r * vterm * vterm / k;
 
-    w = 0;
-    const double wm = MIXMM(x);
-    const double w2 = cv > 0 ? cp * rt * k / (cv * wm) : 0.0;
-    if (w2 > 0) w = std::sqrt(1000 * w2);
+    if constexpr (all) {
+        w = 0;
+        const double wm = MIXMM(x);
+        const double w2 = cv > 0 ? cp * rt * k / (cv * wm) : 0.0;
+        if (w2 > 0) w = std::sqrt(1000 * w2);
+    }
 
     if (d > kLimitDensity && cp > 1e-8) {
-        hjt = -((re01 + re11 + re02) / k) / (d * cp);
+        if constexpr (all) hjt = -((re01 + re11 + re02) / k) / (d * cp);
         return;
     }
-    // Dilute gas: the coefficient follows from the second virial coefficient.
-    hjt = 0;
+    // Dilute gas: the coefficient follows from the second virial coefficient. The heat
+    // capacities ask as well: the held states of the library stay those PROPTD leaves.
+    if constexpr (all) hjt = 0;
     double tred = 0, dred = 0;
     REDPAR(x, tred, dred);
     const double tau = tred / t, delta0 = kLimitDensity / dred;
     double a[16];
     ARDERVSET({ordId(0, 1), ordId(1, 1)}, tau, delta0, x, a);
-    const double b = a[ordId(0, 1)] / kLimitDensity;
-    const double dbdt = -a[ordId(1, 1)] / kLimitDensity / t;
-    if (cp > 1e-8) hjt = (t * dbdt - b) / cp;
-    if (d < kDensityFloor) s = kUndefined;
+    if constexpr (all) {
+        const double b = a[ordId(0, 1)] / kLimitDensity;
+        const double dbdt = -a[ordId(1, 1)] / kLimitDensity / t;
+        if (cp > 1e-8) hjt = (t * dbdt - b) / cp;
+        if (d < kDensityFloor) s = kUndefined;
+    }
+}
+
+}  // namespace
+
+void PROPTD(double t, double d, const double* x, double& p, double& e, double& h, double& s,
+            double& cv, double& cp, double& w, double& hjt) {
+    propertySet<true>(t, d, x, p, e, h, s, cv, cp, w, hjt);
 }
 
 void PEHSG(double t, double d, const double* x, double& p, double& e, double& h, double& s,
@@ -135,7 +154,7 @@ void EOFTD(double t, double d, const double* x, double& e) {
 
 void HCAPTD(double t, double d, const double* x, double& cv, double& cp) {
     double p = 0, e = 0, h = 0, s = 0, w = 0, hjt = 0;
-    PROPTD(t, d, x, p, e, h, s, cv, cp, w, hjt);
+    propertySet<false>(t, d, x, p, e, h, s, cv, cp, w, hjt);
 }
 
 void HELMGIB(double t, double d, const double* x, double& a, double& g) {

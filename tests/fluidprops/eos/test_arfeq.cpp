@@ -335,5 +335,46 @@ TEST_F(ArfeqTest, ReadingABlockEmptiesEveryCache) {
     EXPECT_DOUBLE_EQ(ARFEQ(2, 0, 1, 1.2, 2.1), 0.5 * 1.2 * 2.1);
 }
 
+// The delta and tau factors of the power terms without an exponential (l = 0, an odd block so
+// that a pair of terms straddles its end) are formed once per table: along moves in tau alone
+// and delta alone every order equals a fresh evaluation bit for bit, and a changed l = 0 row
+// counts from the next generation on.
+TEST_F(ArfeqTermTest, FixedFactorsOfTermsWithoutExponentialFollowTheTable) {
+    power(0.7, 1.5, 2, 0, 5);
+    power(-0.3, 0.25, 1, 0, 0);
+    power(0.2, 2, 3, 0, 0);
+    power(-0.4, 0.5, 3, 2, 1.2);
+    power(0.1, 3, 2, 1, 1);
+    // Moves in delta alone, tau alone and both, on both held states (delta below and above 1).
+    const double states[][2] = {{1.3, 1.7}, {1.3, 2.4}, {0.9, 2.4}, {0.9, 0.4},
+                                {0.9, 0.7}, {1.6, 0.7}, {1.6, 2.5}};
+    constexpr int n = sizeof states / sizeof states[0];
+    // Table 1 differs from table 0 in an l = 0 row's delta exponent.
+    const double d2[2] = {1, 4};
+    double fresh[2][n][16], held[16];
+    for (int table = 0; table < 2; ++table) {
+        FEQCOEF.difeq[kSlot][2] = d2[table];
+        for (int i = 0; i < n; ++i) {
+            clearFeqCache();
+            ARFEQSET(kSlot, 0xffffu, states[i][0], states[i][1], fresh[table][i]);
+        }
+    }
+    FEQCOEF.difeq[kSlot][2] = d2[0];
+    clearFeqCache();
+    for (int table = 0; table < 2; ++table) {
+        if (table == 1) {
+            // The slots still hold table 0's last states: the new generation alone tells.
+            FEQCOEF.difeq[kSlot][2] = d2[1];
+            newGeneration();
+        }
+        for (int i = 0; i < n; ++i) {
+            ARFEQSET(kSlot, 0xffffu, states[i][0], states[i][1], held);
+            for (int id = 0; id < 16; ++id)
+                EXPECT_EQ(held[id], fresh[table][i][id])
+                    << "table " << table << " state " << i << " order " << id;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltrix

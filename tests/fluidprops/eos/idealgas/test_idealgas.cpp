@@ -424,6 +424,46 @@ TEST_F(IdealGasTest, NewDensityAtHeldTemperatureGetsItsOwnValue) {
     }
 }
 
+// Orders asked without alpha0_00 leave it to be formed when asked, at the held temperature and
+// the density the held values stand for (a density within the key's 1e-16 is served the held
+// one): every answer equals the one of a cache that always forms it. Steps at one temperature;
+// order 0 asked (or not) at each density.
+TEST_F(IdealGasTest, Alpha00LeftOutIsFormedWhenAsked) {
+    ASSERT_EQ(testing::loadPureFluid("R134A"), 0);
+    const double t = 280, d1 = 12.5, d2 = 0.2, d2near = 0.2 + 2e-17;
+    struct Step {
+        double d;
+        bool order0;
+        double served;  // the density whose alpha0_00 is the answer
+    };
+    const Step steps[] = {{d1, false, d1}, {d1, true, d1},       {d2, false, d2},
+                          {d2near, true, d2}, {d1, false, d1},   {d2, false, d2},
+                          {d2, true, d2},     {d2near, false, d2}, {d1, true, d1}};
+    double x[kMaxComp + 1] = {0, 1};
+    auto fresh = [&](double d, int id) {
+        clearCp0Cache();
+        double a[16];
+        A0DERVSET({0, 1, 2}, t, d, x, a);
+        return a[id];
+    };
+    std::vector<double> expected0;
+    for (const Step& st : steps) expected0.push_back(fresh(st.served, 0));
+    const double expected1 = fresh(d1, 1), expected2 = fresh(d1, 2);
+    clearCp0Cache();
+    for (std::size_t n = 0; n < std::size(steps); ++n) {
+        const Step& st = steps[n];
+        double a[16];
+        if (st.order0) {
+            A0DERVSET({0, 1, 2}, t, st.d, x, a);
+            EXPECT_EQ(a[0], expected0[n]) << "step " << n;
+        } else {
+            A0DERVSET({1, 2}, t, st.d, x, a);
+        }
+        EXPECT_EQ(a[1], expected1) << "step " << n;
+        EXPECT_EQ(a[2], expected2) << "step " << n;
+    }
+}
+
 // Every path that changes what a cached ideal-gas value stands for: after it, the values
 // served must be those a cleared cache computes.
 TEST_F(IdealGasTest, NoStaleValueAfterSwitchOrReferenceChange) {

@@ -9,6 +9,8 @@
 
 #include "core/composition.h"
 #include "core/libstate.h"
+#include "eos/arfeq.h"
+#include "eos/idealgas.h"
 #include "fluidprops/eos/props/props_support.h"
 
 namespace veltrix::testing {
@@ -268,6 +270,31 @@ TEST_F(PropsR134a, RejectedStatesLeaveOutputsUntouched) {
     HELMGIB(0, 1, x, a, g);
     EXPECT_EQ(a, kUndefined);
     EXPECT_EQ(g, kUndefined);
+}
+
+// HCAPTD forms only Cv and Cp, leaving out what they do not need: they equal PROPTD's bit for
+// bit, from a cleared cache and right after the other routine, down to the dilute gas and
+// below the density floor.
+TEST_F(PropsR134a, HeatCapacitiesAreThoseOfTheFullSet) {
+    auto clearCaches = [] {
+        clearFeqCache();
+        clearCp0Cache();
+    };
+    for (const auto& [t, d] : std::vector<std::pair<double, double>>{
+             {300, 0.1}, {250, 13}, {300, 1e-9}, {300, 1e-45}, {400, 0}}) {
+        for (bool first : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "T " << t << " D " << d << " first " << first);
+            clearCaches();
+            double cv = 0, cp = 0;
+            if (first) HCAPTD(t, d, x, cv, cp);
+            const Props q = proptd(t, d, x);
+            if (!first) HCAPTD(t, d, x, cv, cp);
+            EXPECT_EQ(cv, q.cv);
+            EXPECT_EQ(cp, q.cp);
+            clearCaches();
+            EXPECT_EQ(proptd(t, d, x).s, q.s);
+        }
+    }
 }
 
 // Routines that report the same property must agree; the residual set is the real fluid less
