@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
 #include <vector>
 
 #include "core/guarded.h"
@@ -295,12 +294,10 @@ void rootstep_detail::searchStep(int allowneg, int variant, double* X, double* F
     x = p;
 }
 
-namespace {
-
 // Every stage the mode asks for (mode > 0).
-[[gnu::noinline]] void allStages(int mode, int allowneg, int variant, double* X, double* F,
-                                 double& x, int pass, int& count, bool& negknown,
-                                 bool& posknown) {
+void rootstep_detail::allStages(int mode, int allowneg, int variant, double* X, double* F,
+                                double& x, int pass, int& count, bool& negknown,
+                                bool& posknown) {
     // The stages to run, bit k for stage k.
     unsigned flag = 0;
     if (mode >= 1 && mode <= 9) flag = 1u << mode;
@@ -402,31 +399,6 @@ namespace {
 
     if (on(1) || fallbackOn) shiftPoints(X, F);
     x = p;
-}
-
-}  // namespace
-
-void rootstep_detail::otherStages(int mode, int allowneg, int variant, double* X, double* F,
-                                  double& x, int pass, int& count, bool& negknown,
-                                  bool& posknown) {
-    if (mode == 0) {
-        // Every density and root search starts here: plain paired stores, no string fill.
-        static_assert(kRootWorkLen % 2 == 0);
-        const __m128d zero = _mm_setzero_pd();
-#pragma GCC unroll 10
-        for (int i = 0; i < kRootWorkLen; i += 2) {
-            _mm_storeu_pd(X + i, zero);
-            _mm_storeu_pd(F + i, zero);
-        }
-        F[3] = -1e20;
-        F[4] = 1e20;
-        F[7] = -1e20;
-        F[8] = 100;
-        count = 0;
-        negknown = posknown = false;
-        return;
-    }
-    allStages(mode, allowneg, variant, X, F, x, pass, count, negknown, posknown);
 }
 
 }  // namespace veltrix

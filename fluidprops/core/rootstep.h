@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <emmintrin.h>
 
 namespace veltrix {
 
@@ -88,8 +89,9 @@ inline void shiftPoints(double* X, double* F) {
 // Mode 1234, the step of every pass of the root searches.
 void searchStep(int allowneg, int variant, double* X, double* F, double& x, int pass,
                 int& count, bool& negknown, bool& posknown);
-// Every other mode, and mode 3 once x lies outside a known bracket.
-void otherStages(int mode, int allowneg, int variant, double* X, double* F, double& x,
+// Every stage the mode asks for: the other modes, and mode 3 once x lies outside a known
+// bracket.
+void allStages(int mode, int allowneg, int variant, double* X, double* F, double& x,
                  int pass, int& count, bool& negknown, bool& posknown);
 
 }  // namespace rootstep_detail
@@ -105,6 +107,23 @@ void otherStages(int mode, int allowneg, int variant, double* X, double* F, doub
 inline void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double& x,
                      int pass, int& count, bool& negknown, bool& posknown) {
     using namespace rootstep_detail;
+    if (mode == 0) {
+        // Every density and root search starts here: plain paired stores, no string fill.
+        static_assert(kRootWorkLen % 2 == 0);
+        const __m128d zero = _mm_setzero_pd();
+#pragma GCC unroll 10
+        for (int i = 0; i < kRootWorkLen; i += 2) {
+            _mm_storeu_pd(X + i, zero);
+            _mm_storeu_pd(F + i, zero);
+        }
+        F[3] = -1e20;
+        F[4] = 1e20;
+        F[7] = -1e20;
+        F[8] = 100;
+        count = 0;
+        negknown = posknown = false;
+        return;
+    }
     if (mode == 1) {
         recordPoint(X, F, true, negknown, posknown);
         shiftPoints(X, F);
@@ -120,7 +139,7 @@ inline void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, 
         searchStep(allowneg, variant, X, F, x, pass, count, negknown, posknown);
         return;
     }
-    otherStages(mode, allowneg, variant, X, F, x, pass, count, negknown, posknown);
+    allStages(mode, allowneg, variant, X, F, x, pass, count, negknown, posknown);
 }
 // The same on a RootStepWork.
 inline void ROOTSTEP(int mode, int allowneg, int variant, RootStepWork& w, double& x, int pass) {

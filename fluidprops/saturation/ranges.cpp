@@ -57,12 +57,12 @@ Code3 code3(std::string_view code) {
 }
 
 // The same, upper-cased.
-Code3 upperCode3(std::string_view code) {
-    Code3 c = code3(code);
+Code3 upper(Code3 c) {
     for (char& ch : c.c)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     return c;
 }
+Code3 upperCode3(std::string_view code) { return upper(code3(code)); }
 
 // The first three characters of code, blank-padded, are want.
 bool isCode(std::string_view code, const char (&want)[4]) {
@@ -247,7 +247,12 @@ void RANGECHK(std::string_view code, double t, double d, double p, const double*
         if (zsum < 0.99995 || zsum > 1.00005) icomp = 8;
     }
 
-    MODLIMS(code, z, tmin, tmax, dmax, pmax);
+    // MODLIMS's limits, from the slot and code already in hand.
+    tmin = tmax = dmax = pmax = 0;
+    if (s != 0)
+        singleLimits(upper(c), s, tmin, tmax, dmax, pmax);
+    else
+        mixtureLimits(upper(c), z, tmin, tmax, dmax, pmax);
 
     double pmelt = 0, psubl = 0;
     if (s != 0 && s <= kMaxComp && (c == "EOS" || c == "eos")) {
