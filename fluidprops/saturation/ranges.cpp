@@ -51,6 +51,9 @@ struct Code3 {
 inline char paddedAt(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : ' '; }
 
 Code3 code3(std::string_view code) {
+    // The usual case, three characters and no NUL among them, without the scan.
+    if (code.size() >= 3 && code[0] != '\0' && code[1] != '\0' && code[2] != '\0')
+        return Code3{{code[0], code[1], code[2]}};
     Code3 c{{' ', ' ', ' '}};
     for (std::size_t i = 0; i < 3 && i < code.size() && code[i] != '\0'; ++i) c.c[i] = code[i];
     return c;

@@ -159,7 +159,8 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
         }
     }
 
-    const double lnp = SLOG(p);
+    // ln P serves the vapour branch of the steps only.
+    const double lnp = liquid ? 0.0 : SLOG(p);
     double b = -SLOG(dg);
     const double tau = tred / t;
     double tol = 1e-8;
