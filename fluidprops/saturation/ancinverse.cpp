@@ -82,16 +82,17 @@ void ANCTCHK(int icomp, double t, std::string_view code, std::string_view name, 
 }
 
 void TSATP(double p, const double* x, double& t, int& errcode, std::string& errmsg) {
-    clearErr(errcode, errmsg);
     const int c = PURECMP(x);
     double tc = 0, pc = 0, dc = 0;
     critical(x, tc, pc, dc);
     const double pa = std::fabs(p);
     if (std::fabs(pa - pc) < 1e-6) {
+        clearErr(errcode, errmsg);
         t = tc;
         return;
     }
     t = 0.8 * tc;
+    // The check clears the codes first.
     ANCCHK(c, pa, p > 0 ? 1 : 2, MODCODES.ps[c], "TSATP", errcode, errmsg);
     if (errcode >= 100) return;
     solveT({p > 0 ? "PVA" : "PLA", 1, 2, 1}, pa, x, t, errcode, errmsg);

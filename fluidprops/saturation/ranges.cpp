@@ -88,8 +88,9 @@ const ModelLimits& transportLimits(bool viscosity, int s) {
 
 int stnTerms(int s) { return s >= 1 && s <= kMaxComp ? ANCCOEF.stn[s].n : 0; }
 
-void singleLimits(const Code3& code, int s, double& tmin, double& tmax, double& dmax,
-                  double& pmax) {
+// Inline: RANGECHK runs after every flash and saturation call.
+[[gnu::always_inline]] inline void singleLimits(const Code3& code, int s, double& tmin,
+                                                double& tmax, double& dmax, double& pmax) {
     const FluidkArea& f = FLUIDK;
     if (code == "ETA" || code == "TCX") {
         const ModelLimits& m = transportLimits(code == "ETA", s);
