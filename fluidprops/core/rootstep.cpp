@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <emmintrin.h>
 #include <vector>
 
 #include "core/guarded.h"
 
 namespace veltrix {
+
+using namespace rootstep_detail;
 
 namespace {
 
@@ -20,15 +21,6 @@ double stallTolerance(int variant) {
         case 22: return 0.01;
         default: return 10.0;
     }
-}
-
-// The history is a ring of ten slots from element 9 on; X[19] holds the slot the next record
-// goes to (0 after initialisation), so recording moves no data.
-constexpr int kHistFirst = 9, kHistLen = 10, kHistNext = 19;
-
-int nextSlot(const double* X) {
-    const double h = X[kHistNext];
-    return h >= 1 && h < kHistLen ? static_cast<int>(h) : 0;
 }
 
 int histElement(const double* X, int age) { return rootHistElement(X, age); }
@@ -211,49 +203,101 @@ double lineZero(const Pt& a, const Pt& b) {
     }
 }
 
-// Stage 1 without the stall test: the point joins the history and may become an end of the
-// bracket; a mode-1 record also keeps it as that end's own record.
-inline void recordPoint(double* X, double* F, bool mode1, bool& negknown, bool& posknown) {
-    const int slot = nextSlot(X);
-    X[kHistFirst + slot] = X[1];
-    F[kHistFirst + slot] = F[1];
-    X[kHistNext] = slot + 1 < kHistLen ? slot + 1 : 0;
-    if (F[19] >= 1) {
-        F[19] += 1;
-        if (F[19] >= 6) F[19] = 0;
-    }
-    const double fk = F[1];
-    if (fk < 0 && fk > F[3]) {
-        negknown = true;
-        X[3] = X[1];
-        F[3] = fk;
-        if (mode1) {
-            X[7] = X[1];
-            F[7] = fk;
-        }
-    } else if (fk > 0 && fk < F[4]) {
-        X[4] = X[1];
-        F[4] = fk;
-        posknown = true;
-        if (mode1) {
-            X[8] = X[1];
-            F[8] = fk;
-        }
-    }
-}
+}  // namespace
 
-// The current point becomes the previous one.
-inline void shiftPoints(double* X, double* F) {
-    X[2] = X[0];
-    X[0] = X[1];
-    F[2] = F[0];
-    F[0] = F[1];
+// Stages 1 to 4 in the order of allStages, with the stage switches as plain flags.
+void rootstep_detail::searchStep(int allowneg, int variant, double* X, double* F, double& x,
+                                 int pass, int& count, bool& negknown, bool& posknown) {
+    const double xin = x;
+    double p = x;
+    bool fallback = false, falsePosition = true;
+
+    recordPoint(X, F, false, negknown, posknown);
+    const double fk = F[1];
+    if (pass > 20 && variant != 25 && F[19] == 0 && std::fabs(fk) > 1e-5 &&
+        std::fabs(F[0]) > 1e-5 && stalled(X, F, variant)) {
+        F[19] = 1;
+        if (fk > 0 && F[8] < 1e19) {
+            X[4] = X[8];
+            F[4] = F[8];
+        }
+        if (fk < 0 && F[7] > -1e19) {
+            X[3] = X[7];
+            F[3] = F[7];
+        }
+        fallback = true;
+    }
+
+    {
+        const double df = F[1] - F[0];
+        bool bail = false;
+        if (std::fabs(df) < 1e-12) {
+            bail = true;
+        } else if (X[1] > 0 && X[1] < 0.1 && X[0] > 0 && X[0] < 0.1) {
+            const double l = SLOG(X[1]);
+            double s = F[1] * SLOG(X[1] / X[0]) / df;
+            if (std::fabs(s) > std::fabs(l) / 2) s = signOf(l / 2, s);
+            const double ln = l - s;
+            if (ln >= 10) {
+                bail = true;
+            } else {
+                p = SEXP9(ln);
+                if (std::fabs(p) < 1e-20) p = X[1] + (X[1] - X[0]) / 2;
+            }
+        } else if (std::fabs(X[1]) > 1e-20) {
+            const double dx = X[1] - X[0];
+            double s = -F[1] * dx / df;
+            if (std::fabs(s) > 0.5 && std::fabs(s) > 2 * std::fabs(dx)) s = signOf(2 * dx, s);
+            if (std::fabs(s / X[1]) < 0.75) s *= 0.75;
+            p = X[1] + s;
+            if (p < 0 && allowneg == 0) p = 0.8 * X[1];
+        }
+        if (bail) {
+            falsePosition = false;
+            fallback = true;
+        }
+    }
+
+    if (falsePosition && negknown && posknown) {
+        const double a = X[4], b = X[3];
+        const bool usable = (a > 0 && b > 0) || allowneg == 1;
+        if (usable && (p < std::min(a, b) || p > std::max(a, b))) {
+            const double dF = F[4] - F[3];
+            if (std::fabs(dF) < 1e-12) {
+                p = a + (a - b) / 2;
+            } else if (std::fabs(X[1]) < 1 && a > 0 && a < 1 && b > 0 && b < 1e-19) {
+                p = SEXP9(SLOG(a) - F[4] * SLOG(a / b) / dF);
+            } else {
+                p = a - F[4] * (a - b) / dF;
+            }
+            if (std::fabs(xin - p) < 1e-8) fallback = true;
+        }
+    }
+
+    if (std::fabs(X[5] - X[6]) > 1e-10) {
+        const double lo = X[5], hi = X[6];
+        const bool both = negknown && posknown;
+        const double m = both ? std::min(X[3], X[4]) : lo;
+        const double M = both ? std::max(X[3], X[4]) : hi;
+        if (p > hi) {
+            p = std::fabs(M - hi) < 1e-5 ? (m + M) / 2 : (M + hi) / 2;
+            count = std::abs(count) + 1;
+            if (count > 3) fallback = true;
+        } else if (p < lo) {
+            p = std::fabs(m - lo) < 1e-5 ? (m + M) / 2 : (lo + m) / 2;
+        }
+        if (std::fabs(p - X[1]) < 1e-12 && std::fabs(p) > 1e-7 && variant != 11) fallback = true;
+    }
+
+    if (fallback) fallbackStep(X, F, p, true, false, count, negknown, posknown);
+    shiftPoints(X, F);
+    x = p;
 }
 
 // Every stage the mode asks for (mode > 0).
-[[gnu::noinline]] void allStages(int mode, int allowneg, int variant, double* X, double* F,
-                                 double& x, int pass, int& count, bool& negknown,
-                                 bool& posknown) {
+void rootstep_detail::allStages(int mode, int allowneg, int variant, double* X, double* F,
+                                double& x, int pass, int& count, bool& negknown,
+                                bool& posknown) {
     // The stages to run, bit k for stage k.
     unsigned flag = 0;
     if (mode >= 1 && mode <= 9) flag = 1u << mode;
@@ -355,43 +399,6 @@ inline void shiftPoints(double* X, double* F) {
 
     if (on(1) || fallbackOn) shiftPoints(X, F);
     x = p;
-}
-
-}  // namespace
-
-void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass,
-              int& count, bool& negknown, bool& posknown) {
-    if (mode == 0) {
-        // Every density and root search starts here: plain paired stores, no string fill.
-        static_assert(kRootWorkLen % 2 == 0);
-        const __m128d zero = _mm_setzero_pd();
-#pragma GCC unroll 10
-        for (int i = 0; i < kRootWorkLen; i += 2) {
-            _mm_storeu_pd(X + i, zero);
-            _mm_storeu_pd(F + i, zero);
-        }
-        F[3] = -1e20;
-        F[4] = 1e20;
-        F[7] = -1e20;
-        F[8] = 100;
-        count = 0;
-        negknown = posknown = false;
-        return;
-    }
-    // The density and root searches record every point (mode 1) and check every step against
-    // the bracket (mode 3); the plain cases leave x as it is, without the general stages.
-    if (mode == 1) {
-        recordPoint(X, F, true, negknown, posknown);
-        shiftPoints(X, F);
-        return;
-    }
-    if (mode == 3) {
-        if (!(negknown && posknown)) return;
-        const double a = X[4], b = X[3];
-        const bool usable = (a > 0 && b > 0) || allowneg == 1;
-        if (!(usable && (x < std::min(a, b) || x > std::max(a, b)))) return;
-    }
-    allStages(mode, allowneg, variant, X, F, x, pass, count, negknown, posknown);
 }
 
 }  // namespace veltrix

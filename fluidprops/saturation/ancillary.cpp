@@ -78,38 +78,8 @@ inline AncLine lineOf(AncKind kind, int icomp) {
 
 AncLine ancLine(AncKind kind, int icomp) { return lineOf(kind, icomp); }
 
-double ancValue(const AncLine& b, double t, int& errcode, std::string& errmsg) {
-    // The line's own checks; only a refused input takes the recording path.
-    if (b.eq == nullptr || t > b.tlimit || t <= 0 || errcode > 0) {
-        if (!inputsUsable(b, t, errcode, errmsg)) return b.critical;
-    }
-    const AncEquation& q = *b.eq;
-    const double theta = std::fabs(1 - t / q.tr);
-    if (!(theta > 0)) return b.critical;
-    const int type = q.ieqtype;
-    const Kind kind = b.kind;
-    double x = theta;
-    if (type % 2 == 0) x = kind == Kind::Pressure ? std::sqrt(theta) : std::cbrt(theta);
-    const double lx = SLOG(x);
-    double s = 0;
-    const int n = terms(q);
-    for (int k = 1; k <= n; ++k) s += q.coef[k] * std::exp(q.expo[k] * lx);
-
-    const bool expForm = type == 5 || type == 6;
-    if (type > 2 && !(kind == Kind::Pressure && expForm)) {
-        const double cap = kind == Kind::Pressure ? 10.0 : kind == Kind::Vapour ? 100.0 : HUGE_VAL;
-        s = std::min(s, cap);
-    }
-    double r = s;
-    if (type == 1 || type == 2) {
-        r = 1 + s;
-    } else if (type == 3 || type == 4) {
-        r = kind == Kind::Pressure ? SEXP12(s) : kind == Kind::Liquid ? SEXP6(s) : std::exp(s);
-    } else if (expForm) {
-        const double e = q.tr / t * s;
-        r = kind == Kind::Pressure ? std::exp(std::min(10.0, e)) : SEXP6(e);
-    }
-    return r * q.xr;
+bool ancInputsUsable(const AncLine& b, double t, int& errcode, std::string& errmsg) {
+    return inputsUsable(b, t, errcode, errmsg);
 }
 
 namespace {

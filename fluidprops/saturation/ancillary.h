@@ -4,9 +4,13 @@
 // Temperatures in K, pressures in kPa, densities in mol/L; compositions 1-based.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
+#include "core/guarded.h"
+#include "fluidfile/ancblock.h"
 #include "vxtypes.h"
 
 namespace veltrix {
@@ -33,7 +37,6 @@ void DPxSATK(int icomp, double t, double& dpdt, int& errcode, std::string& errms
 // component number, with the same codes and messages, but leaves clearing errcode and errmsg
 // to its caller.
 enum class AncKind { Pressure, Liquid, Vapour };
-struct AncEquation;
 struct AncLine {
     AncKind kind = AncKind::Pressure;
     const AncEquation* eq = nullptr;  // nullptr: no such equation for the slot
@@ -43,7 +46,48 @@ struct AncLine {
     double tlimit = 0;                // highest temperature accepted without error 121
 };
 AncLine ancLine(AncKind kind, int icomp);
-double ancValue(const AncLine& line, double t, int& errcode, std::string& errmsg);
+// The line's own checks on a refused input (no equation, T above the limit or not positive,
+// or errcode already set): records the error; true when the equation may still be used.
+bool ancInputsUsable(const AncLine& line, double t, int& errcode, std::string& errmsg);
+
+// Inline: the inverse routines' root searches evaluate a line a dozen times a call.
+[[gnu::always_inline]] inline double ancValue(const AncLine& b, double t, int& errcode,
+                                              std::string& errmsg) {
+    // Only a refused input takes the recording path.
+    if (b.eq == nullptr || t > b.tlimit || t <= 0 || errcode > 0) {
+        if (!ancInputsUsable(b, t, errcode, errmsg)) return b.critical;
+    }
+    const AncEquation& q = *b.eq;
+    const double theta = std::fabs(1 - t / q.tr);
+    if (!(theta > 0)) return b.critical;
+    const int type = q.ieqtype;
+    const AncKind kind = b.kind;
+    double x = theta;
+    if (type % 2 == 0) x = kind == AncKind::Pressure ? std::sqrt(theta) : std::cbrt(theta);
+    const double lx = SLOG(x);
+    double s = 0;
+    const int n = std::clamp(q.n1, 0, kMaxAncTerms);
+    for (int k = 1; k <= n; ++k) s += q.coef[k] * std::exp(q.expo[k] * lx);
+
+    const bool expForm = type == 5 || type == 6;
+    if (type > 2 && !(kind == AncKind::Pressure && expForm)) {
+        const double cap =
+            kind == AncKind::Pressure ? 10.0 : kind == AncKind::Vapour ? 100.0 : HUGE_VAL;
+        s = std::min(s, cap);
+    }
+    double r = s;
+    if (type == 1 || type == 2) {
+        r = 1 + s;
+    } else if (type == 3 || type == 4) {
+        r = kind == AncKind::Pressure ? SEXP12(s)
+            : kind == AncKind::Liquid ? SEXP6(s)
+                                      : std::exp(s);
+    } else if (expForm) {
+        const double e = q.tr / t * s;
+        r = kind == AncKind::Pressure ? std::exp(std::min(10.0, e)) : SEXP6(e);
+    }
+    return r * q.xr;
+}
 
 // Mixture forms: each component evaluated at T Tc_i/Tc and summed in reduced form. A
 // component error stops the sum and gives 0 with that error.

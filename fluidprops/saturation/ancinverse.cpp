@@ -33,11 +33,11 @@ void solveT(const Solve& s, double target, const double* x, double& t, int& errc
     solveT(s, 0, target, x, t, work, errcode, errmsg);
 }
 
-// Rule 1 records nothing and blanks the text it is given: callers hand in their cleared
-// message, which keeps its buffer.
-void critical(const double* x, double& tc, double& pc, double& dc, std::string& blankmsg) {
+// Rule 1 records nothing; every caller has just cleared its message, which the text form
+// would only blank again.
+void critical(const double* x, double& tc, double& pc, double& dc) {
     int e = 0;
-    CRTAVG(1, x, tc, pc, dc, e, blankmsg);
+    CRTAVG(1, x, tc, pc, dc, e);
 }
 
 double eosTmin(const double* x) {
@@ -82,16 +82,17 @@ void ANCTCHK(int icomp, double t, std::string_view code, std::string_view name, 
 }
 
 void TSATP(double p, const double* x, double& t, int& errcode, std::string& errmsg) {
-    clearErr(errcode, errmsg);
     const int c = PURECMP(x);
     double tc = 0, pc = 0, dc = 0;
-    critical(x, tc, pc, dc, errmsg);
+    critical(x, tc, pc, dc);
     const double pa = std::fabs(p);
     if (std::fabs(pa - pc) < 1e-6) {
+        clearErr(errcode, errmsg);
         t = tc;
         return;
     }
     t = 0.8 * tc;
+    // The check clears the codes first.
     ANCCHK(c, pa, p > 0 ? 1 : 2, MODCODES.ps[c], "TSATP", errcode, errmsg);
     if (errcode >= 100) return;
     solveT({p > 0 ? "PVA" : "PLA", 1, 2, 1}, pa, x, t, errcode, errmsg);
@@ -101,7 +102,7 @@ void DSATINV(double d, const double* x, double& t, int& errcode, std::string& er
     clearErr(errcode, errmsg);
     const int c = PURECMP(x);
     double tc = 0, pc = 0, dc = 0;
-    critical(x, tc, pc, dc, errmsg);
+    critical(x, tc, pc, dc);
     t = 0.8 * tc;
     const bool liquid = d >= dc;
     if (liquid)
@@ -138,7 +139,7 @@ void TSATEHS(int kind, double value, const double* x, double& t, double& aux, in
              std::string& errmsg) {
     clearErr(errcode, errmsg);
     double tc = 0, pc = 0, dc = 0;
-    critical(x, tc, pc, dc, errmsg);
+    critical(x, tc, pc, dc);
     t = 0.8 * tc;
     const char* code = kind == 5 ? "ELA" : kind == 8 ? "HLA" : kind == 19 ? "SLA" : "   ";
     solveT({code, 21, 0, 0}, kind, value, x, t, aux, errcode, errmsg);

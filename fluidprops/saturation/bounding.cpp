@@ -14,11 +14,11 @@ void CRITLKUP(int icomp, const double* z, double& tb, double& pb, double& db, in
     std::string& scratch = errmsg;
     int cp = 0, ct = 0, ic = 0;
     double tp = 0, pp = 0, dp = 0;
-    if (PURECMP(z) != 0) {
+    if (const int i = PURECMP(z); i != 0) {
         // Both spline points of a single component are its stored critical point, which
         // records nothing: no text to blank twice.
-        CRITP(z, tp, pp, dp, cp);
-        CRITP(z, tb, pb, db, ct);
+        storedCritical(i, tp, pp, dp);
+        storedCritical(i, tb, pb, db);
     } else {
         MAXP(z, tp, pp, dp, cp, scratch);
         MAXT(z, tb, pb, db, ct, scratch);

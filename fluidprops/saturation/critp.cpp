@@ -65,12 +65,6 @@ void usablePoint(double& tc, double& pc, double& dc) {
     if (dc <= 0) dc = 1;
 }
 
-void storedPoint(int i, double& tc, double& pc, double& dc) {
-    tc = FLUIDK.tcrit[i];
-    pc = FLUIDK.pcrit[i];
-    dc = FLUIDK.dcrit[i];
-    usablePoint(tc, pc, dc);
-}
 
 }  // namespace
 
@@ -79,7 +73,7 @@ void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
     const int i = PURECMP(z);
     if (i != 0) {
         clearErr(errcode, errmsg);
-        storedPoint(i, tc, pc, dc);
+        storedCritical(i, tc, pc, dc);
         return;
     }
     // CRTHMX blanks the text itself; a cleared code lets it use the splines.
@@ -93,7 +87,7 @@ void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode) {
     // look-up of a pure refrigerant comes here).
     if (const int i = PURECMP(z); i != 0) {
         errcode = 0;
-        storedPoint(i, tc, pc, dc);
+        storedCritical(i, tc, pc, dc);
         return;
     }
     std::string& text = CRITMEMO.scratch;

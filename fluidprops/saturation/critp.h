@@ -6,7 +6,22 @@
 
 #include <string>
 
+#include "core/libstate.h"
+
 namespace veltrix {
+
+// CRITP's answer for the single component i (PURECMP's answer, not 0): its stored point, with
+// non-positive values replaced by values no caller divides by zero with. Inline: every density
+// search asks.
+inline void storedCritical(int i, double& tc, double& pc, double& dc) {
+    const FluidkArea& k = FLUIDK;
+    tc = k.tcrit[i];
+    pc = k.pcrit[i];
+    dc = k.dcrit[i];
+    if (tc <= 0) tc = 100;
+    if (pc <= 0) pc = 1;
+    if (dc <= 0) dc = 1;
+}
 
 // Mole-fraction mixed constants. sel 1 (also 0 and >= 5): linear densities; 2 mass-weighted;
 // 3 volume rule; 4 mass-volume rule; negative: triple-point constants.

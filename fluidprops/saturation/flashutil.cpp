@@ -69,11 +69,6 @@ void XYINIT(int& icomp, const double* z, double* x, double* y) {
     }
 }
 
-void TOLRELAX(double& tol, int k, int k1, int k2, int k3, int k4, int k5) {
-    for (int kk : {k1, k2, k3, k4, k5})
-        if (kk == k) tol *= 10;
-}
-
 void SUBSTEP(double* c, const double* a, const double* b, double tol, double& dprev, double& s,
              int& conv, int& errcode, std::string& errmsg) {
     errcode = 0;

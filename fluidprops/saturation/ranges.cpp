@@ -51,18 +51,21 @@ struct Code3 {
 inline char paddedAt(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : ' '; }
 
 Code3 code3(std::string_view code) {
+    // The usual case, three characters and no NUL among them, without the scan.
+    if (code.size() >= 3 && code[0] != '\0' && code[1] != '\0' && code[2] != '\0')
+        return Code3{{code[0], code[1], code[2]}};
     Code3 c{{' ', ' ', ' '}};
     for (std::size_t i = 0; i < 3 && i < code.size() && code[i] != '\0'; ++i) c.c[i] = code[i];
     return c;
 }
 
 // The same, upper-cased.
-Code3 upperCode3(std::string_view code) {
-    Code3 c = code3(code);
+Code3 upper(Code3 c) {
     for (char& ch : c.c)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     return c;
 }
+Code3 upperCode3(std::string_view code) { return upper(code3(code)); }
 
 // The first three characters of code, blank-padded, are want.
 bool isCode(std::string_view code, const char (&want)[4]) {
@@ -85,8 +88,9 @@ const ModelLimits& transportLimits(bool viscosity, int s) {
 
 int stnTerms(int s) { return s >= 1 && s <= kMaxComp ? ANCCOEF.stn[s].n : 0; }
 
-void singleLimits(const Code3& code, int s, double& tmin, double& tmax, double& dmax,
-                  double& pmax) {
+// Inline: RANGECHK runs after every flash and saturation call.
+[[gnu::always_inline]] inline void singleLimits(const Code3& code, int s, double& tmin,
+                                                double& tmax, double& dmax, double& pmax) {
     const FluidkArea& f = FLUIDK;
     if (code == "ETA" || code == "TCX") {
         const ModelLimits& m = transportLimits(code == "ETA", s);
@@ -247,7 +251,12 @@ void RANGECHK(std::string_view code, double t, double d, double p, const double*
         if (zsum < 0.99995 || zsum > 1.00005) icomp = 8;
     }
 
-    MODLIMS(code, z, tmin, tmax, dmax, pmax);
+    // MODLIMS's limits, from the slot and code already in hand.
+    tmin = tmax = dmax = pmax = 0;
+    if (s != 0)
+        singleLimits(upper(c), s, tmin, tmax, dmax, pmax);
+    else
+        mixtureLimits(upper(c), z, tmin, tmax, dmax, pmax);
 
     double pmelt = 0, psubl = 0;
     if (s != 0 && s <= kMaxComp && (c == "EOS" || c == "eos")) {

@@ -180,9 +180,9 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
     // trace: when the averaged point replaces them there is nothing to compute.
     if (!ancCode || ic == 0) twoPhaseBounds(ic, z, tc, pc, dc);
     if (ancCode) {
-        // Rule 1 records nothing and blanks the text it is given: the cleared message serves.
+        // Rule 1 records nothing; the message, cleared above, stays blank without its text.
         int ec = 0;
-        CRTAVG(1, z, tc, pc, dc, ec, errmsg);
+        CRTAVG(1, z, tc, pc, dc, ec);
     }
     // Only the melting and sublimation searches read the lowest temperature of the equation;
     // a single component's limits are read without a trace, a mixture's leave the reducing

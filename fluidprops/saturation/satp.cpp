@@ -53,16 +53,26 @@ struct PhaseParts {
     double g = 0, s = 0, r = 0;
 };
 
-PhaseParts residualParts(int icomp, double t, double d, const double* z) {
+// The reducing values of z and the gas constant the evaluation leaves.
+struct Reducing {
+    double tred = 0, dred = 0, r = 0;
+};
+
+Reducing reducingOf(const double* z) {
     SETRGAS(z);
-    double tred = 0, dred = 0;
-    REDPAR(z, tred, dred);
-    const double tau = tred / t, delta = d / dred;
+    Reducing v;
+    REDPAR(z, v.tred, v.dred);
+    v.r = FLUIDK.r;
+    return v;
+}
+
+PhaseParts residualParts(int icomp, double t, double d, const Reducing& red) {
+    const double tau = red.tred / t, delta = d / red.dred;
     static constexpr int kIds[3] = {ordId(0, 0), ordId(0, 1), ordId(1, 0)};
     double a[16];
     ARCOMPSET(icomp, OrderIds(kIds), tau, delta, a);
     const double a00 = a[0], a01 = a[4], a10 = a[1];
-    return {a00 + a01, a10 - a00, FLUIDK.r};
+    return {a00 + a01, a10 - a00, red.r};
 }
 
 // Gl - Gv and Sl - Sv at one temperature. The ideal-gas parts of the two phases differ only
@@ -90,6 +100,21 @@ void phaseDifferences(double t, double dl, double dv, const PhaseParts& l, const
 Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double db, double f,
                int ks, double& t, double& dl, double& dv, double* x, double* y, std::string& m) {
     const FluidkArea& fk = FLUIDK;
+    // A component of a system of its own (no mixture reducing entry behind REDPAR) described by
+    // a Helmholtz equation, which leaves the gas constant alone: its reducing values and gas
+    // constant stay fixed through the search and are formed once, where first needed; every
+    // density call in between sets the same gas constant again.
+    const bool fixedReducing = (MIXSEL.numcomp < 2 || MIXSEL.ipure >= 1) &&
+                               MIXSEL.kfamk[icomp] == kFamFEQ;
+    Reducing red;
+    bool formed = false;
+    const auto parts = [&](double tt, double d) {
+        if (!fixedReducing || !formed) {
+            red = reducingOf(z);
+            formed = true;
+        }
+        return residualParts(icomp, tt, d, red);
+    };
     double tol = 1e-10;
     for (int n = 1; n <= 35; ++n) {
         int e = 0;
@@ -102,7 +127,7 @@ Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double d
         } else {
             // Each phase's residual parts right after its density: near the critical point
             // the density call's state check has just left that state in the residual core.
-            const PhaseParts liq = residualParts(icomp, t, dl, z);
+            const PhaseParts liq = parts(t, dl);
             TPRHO(t, p, z, 2, ks, dv, e, m);
             if (e > 0 || dv <= 0 || dv > db / f) {
                 t = kKeep * t + kMove * tb;
@@ -111,7 +136,7 @@ Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double d
                 ks = 0;
             } else {
                 ks = 1;
-                const PhaseParts vap = residualParts(icomp, t, dv, z);
+                const PhaseParts vap = parts(t, dv);
                 double dg = 0, ds = 0;
                 phaseDifferences(t, dl, dv, liq, vap, z, dg, ds);
                 if (std::fabs(ds) < 1e-8) break;

@@ -67,14 +67,14 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
     const double rgas = FLUIDK.r;
     const int icomp = PURECMP(x);
     std::string& scratch = TPRHOWK.scratch;  // each callee blanks it before use
-    int ic = 0;
     double pc = 0;
-    // A single component's point is its stored constants: the form without a text gives
-    // them without blanking one.
-    if (icomp > 0)
-        CRITP(x, tc, pc, dc, ic);
-    else
+    // A single component's point is its stored constants, read without blanking a text.
+    if (icomp > 0) {
+        storedCritical(icomp, tc, pc, dc);
+    } else {
+        int ic = 0;
         CRITP(x, tc, pc, dc, ic, scratch);
+    }
 
     RootStepWork& w = TPRHOWK.work;
     {
@@ -159,7 +159,8 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
         }
     }
 
-    const double lnp = SLOG(p);
+    // ln P serves the vapour branch of the steps only.
+    const double lnp = liquid ? 0.0 : SLOG(p);
     double b = -SLOG(dg);
     const double tau = tred / t;
     double tol = 1e-8;

@@ -333,5 +333,59 @@ TEST(RootStep, SameStepsOverRootProblems) {
     }
 }
 
+// The every-pass step (mode 1234) has a path of its own beside the staged one; both must
+// leave the same point, records, counter and flags, bit for bit, over searches that meet the
+// bail-outs, the log-secant, the false position, range clamps and (late) the stall test.
+TEST(RootStep, EveryPassStepMatchesTheStagedStages) {
+    struct Case {
+        const char* name;
+        std::function<double(double)> f;
+        std::vector<double> seeds;  // points recorded (mode 1) before the passes
+        double x0, lo, hi;          // lo == hi: no range
+        int allowneg, variant;
+    };
+    const auto flat = [](double x) { return x < 1.5 ? -1.0 : 1.0; };
+    const auto creep = [](double x) { return 1e-3 * std::atan(x - 7) + 1e-5; };
+    const std::vector<Case> cases = {
+        {"smooth root", [](double x) { return x * x - 2; }, {}, 3, 0, 0, 0, 22},
+        {"flat stretch", flat, {}, 3, 0, 0, 0, 22},
+        {"equal residuals outside the bracket", flat, {3, 1}, 0.5, 0, 0, 0, 22},
+        {"small x", [](double x) { return std::log(x / 0.01); }, {0.09}, 0.08, 0, 0, 0, 21},
+        {"range clamp", [](double x) { return x - 50; }, {}, 2, 0.5, 4, 0, 22},
+        {"negative allowed", [](double x) { return x + 3; }, {}, 1, 0, 0, 1, 20},
+        {"slow creep", creep, {}, 1, 0, 0, 0, 22},
+        {"no stall test", creep, {}, 1, 0, 0, 0, 25},
+        {"no move test", [](double x) { return x - 50; }, {}, 2, 0.5, 4, 0, 11},
+    };
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Case& c : cases) {
+        RootStepWork w;
+        double x = c.x0;
+        ROOTSTEP(0, 0, 0, w, x, 0);
+        w.x[5] = c.lo;
+        w.x[6] = c.hi;
+        for (double xs : c.seeds) step(w, 1, xs, c.f(xs));
+        for (int pass = 1; pass <= 40 && std::isfinite(x); ++pass) {
+            w.x[1] = x;
+            w.f[1] = c.f(x);
+            RootStepWork staged = w;
+            double xs = x;
+            rootstep_detail::allStages(1234, c.allowneg, c.variant, staged.x.data(),
+                                       staged.f.data(), xs, pass, staged.count, staged.negknown,
+                                       staged.posknown);
+            ROOTSTEP(1234, c.allowneg, c.variant, w.x.data(), w.f.data(), x, pass, w.count,
+                     w.negknown, w.posknown);
+            ASSERT_TRUE(same(x, xs)) << c.name << " pass " << pass;
+            for (int i = 0; i < kRootWorkLen; ++i) {
+                ASSERT_TRUE(same(w.x[i], staged.x[i])) << c.name << " pass " << pass << " x" << i;
+                ASSERT_TRUE(same(w.f[i], staged.f[i])) << c.name << " pass " << pass << " f" << i;
+            }
+            ASSERT_EQ(w.count, staged.count) << c.name << " pass " << pass;
+            ASSERT_EQ(w.negknown, staged.negknown) << c.name;
+            ASSERT_EQ(w.posknown, staged.posknown) << c.name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltrix
