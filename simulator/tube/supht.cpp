@@ -11,6 +11,7 @@
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
 #include "tube/refdp.h"
+#include "tube/partout.h"
 #include "tube/refhtc.h"
 #include "areas/runctl.h"
 
@@ -244,7 +245,7 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
     if (fracUsed > 0.999) {
         MoleFractions x{}, y{};
         double q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
-        HPINTB(POUT, M * HOUT, Z, TOUT, q, x, y, vl, vv, hl, hv);
+        closingLookup(POUT, M * HOUT, TOUT, q, x, y, vl, vv, hl, hv);
         XOUT = QMOMAS(q, x, y);
     } else {
         MoleFractions x = Z, y = Z;

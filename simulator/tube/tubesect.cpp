@@ -15,6 +15,7 @@
 #include "support/simfiles.h"
 #include "tube/subht.h"
 #include "tube/supht.h"
+#include "tube/partout.h"
 #include "tube/twopht.h"
 #include "support/samebits.h"
 
@@ -254,9 +255,13 @@ Point section(Tube& tb, double f, const Point& a, double& f2sum) {
     else
         inletBasis(hpAt(a.p, a.h));
     const double v = xm * vvm + (1 - xm) * vlm;
-    const Hp so = hpAt(out.p, out.h);
     double dp = 0;
-    DPACC(tb.G, v, REFMIX.WMMIX, so.q, so.VL, so.VV, dp);
+    if (const PartoutArea* k = keptClosing(out.p, out.h * REFMIX.WMMIX)) {
+        DPACC(tb.G, v, REFMIX.WMMIX, k->Q, k->VL, k->VV, dp);
+    } else {
+        const Hp so = hpAt(out.p, out.h);
+        DPACC(tb.G, v, REFMIX.WMMIX, so.q, so.VL, so.VV, dp);
+    }
     out.p -= dp;
     checkPressure(out.p);
     out.x = massQuality(keepOutlet(tb, out.p, out.h));
