@@ -136,9 +136,15 @@ double boilingCoefficient(double T, double P, double X1, double X2, double M, do
                                  : 2.0 - 0.1 * std::exp(-0.28 * s.lnXtt - 0.33 * lnBo);
 
     if (form == Form::Pure) {
-        double sigma = 0;
-        SIGCS(T, REFMIX.TCRIT, REFMIX.VCRIT, sigma);
-        const double db = bubbleDiameter(sigma, s.rhoL, s.rhoV);
+        Ht2phKeptArea::Bubble& kb = HT2PHKEPT.bubble;
+        const double tc = REFMIX.TCRIT, vc = REFMIX.VCRIT;
+        if (!sameBits(T, kb.T) || !sameBits(s.rhoL, kb.rhoL) || !sameBits(s.rhoV, kb.rhoV) || !sameBits(tc, kb.tc) ||
+            !sameBits(vc, kb.vc)) {
+            double sigma = 0;
+            SIGCS(T, tc, vc, sigma);
+            kb = {T, tc, vc, s.rhoL, s.rhoV, bubbleDiameter(sigma, s.rhoL, s.rhoV)};
+        }
+        const double db = kb.db;
         h = hc + N * 207.0 * (s.kL / db) *
                      std::exp(0.745 * std::log(s.q * db / (s.kL * T)) + 0.581 * s.lnRho + 0.533 * s.lnPr);
         return h * surfaceFactor(s, ISUR);

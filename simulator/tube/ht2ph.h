@@ -41,6 +41,12 @@ struct Ht2phKeptArea {
         double ReL = std::numeric_limits<double>::quiet_NaN(), lnPr = ReL, lnSum = ReL;
         double value = 0;
     } hc;
+    // The bubble departure diameter of the pure form by its exact inputs (the surface tension's
+    // temperature and critical point, the phase densities).
+    struct Bubble {
+        double T = std::numeric_limits<double>::quiet_NaN(), tc = T, vc = T, rhoL = T, rhoV = T;
+        double db = 0;
+    } bubble;
     // A pure fluid's phase transport at its saturation temperature: the same (T, P) for every
     // pass of a zone. Kept while the table alone answered and the table and the library's
     // generation stand.
