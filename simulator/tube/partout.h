@@ -17,6 +17,7 @@ struct PartoutArea {
     bool valid = false;
     double P = 0, H = 0;
     unsigned long long gen = 0, writes = 0;
+    int n = 0;  // REFMIX.NCOMP of the bulk; z[1..n] its fractions
     MoleFractions z{};
     double Q = 0, VL = 0, VV = 0;
 };
@@ -33,7 +34,8 @@ inline void closingLookup(double P, double H, double& T, double& Q, MoleFraction
     k.H = H;
     k.gen = veltrix::libraryGeneration();
     k.writes = TABWRITES.writes;
-    k.z = REFMIX.XMOLE;
+    k.n = REFMIX.NCOMP;
+    for (int i = 1; i <= k.n; ++i) k.z[i] = REFMIX.XMOLE[i];
     k.Q = Q;
     k.VL = VL;
     k.VV = VV;
@@ -43,8 +45,8 @@ inline void closingLookup(double P, double H, double& T, double& Q, MoleFraction
 inline const PartoutArea* keptClosing(double P, double H) {
     const PartoutArea& k = PARTOUT;
     bool same = k.valid && sameBits(k.P, P) && sameBits(k.H, H) && k.gen == veltrix::libraryGeneration() &&
-                k.writes == TABWRITES.writes;
-    for (int i = 1; same && i <= REFMIX.NCOMP; ++i) same = sameBits(k.z[i], REFMIX.XMOLE[i]);
+                k.writes == TABWRITES.writes && k.n == REFMIX.NCOMP;
+    for (int i = 1; same && i <= k.n; ++i) same = sameBits(k.z[i], REFMIX.XMOLE[i]);
     return same ? &k : nullptr;
 }
 

@@ -56,8 +56,8 @@ namespace {
 const Hp* keptAt(const Tube& tb, double p, double h) {
     const KeptHp& k = tb.outlet;
     bool same = k.valid && sameBits(k.p, p) && sameBits(k.h, h) && k.gen == veltrix::libraryGeneration() &&
-                k.writes == TABWRITES.writes;
-    for (int i = 1; same && i <= REFMIX.NCOMP; ++i) same = sameBits(k.z[i], REFMIX.XMOLE[i]);
+                k.writes == TABWRITES.writes && k.n == REFMIX.NCOMP;
+    for (int i = 1; same && i <= k.n; ++i) same = sameBits(k.z[i], REFMIX.XMOLE[i]);
     return same ? &k.s : nullptr;
 }
 
@@ -65,14 +65,18 @@ const Hp* keptAt(const Tube& tb, double p, double h) {
 const Hp& keepOutlet(Tube& tb, double p, double h) {
     KeptHp& k = tb.outlet;
     const long library = LOOKUPCNT.LIBRARY;
-    k.s = hpAt(p, h);
+    // In place: as hpAt, into a fresh state.
+    Hp& s = k.s;
+    s = Hp{};
+    HPINTB(p, h * REFMIX.WMMIX, REFMIX.XMOLE, s.T, s.q, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
     k.valid = LOOKUPCNT.LIBRARY == library;
     k.p = p;
     k.h = h;
     k.gen = veltrix::libraryGeneration();
     k.writes = TABWRITES.writes;
-    k.z = REFMIX.XMOLE;
-    return k.s;
+    k.n = REFMIX.NCOMP;
+    for (int i = 1; i <= k.n; ++i) k.z[i] = REFMIX.XMOLE[i];
+    return s;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ struct KeptHp {
     bool valid = false;
     double p = 0, h = 0;
     unsigned long long gen = 0, writes = 0;
+    int n = 0;  // REFMIX.NCOMP of the bulk; z[1..n] its fractions
     MoleFractions z{};
     Hp s;
 };
