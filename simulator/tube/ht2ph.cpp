@@ -127,10 +127,7 @@ double boilingCoefficient(double T, double P, double X1, double X2, double M, do
     }
     const double ReL = s.G * (1.0 - s.xm) * DI / s.muL;
     // Products of powers as one exponential of the summed logarithms.
-    Ht2phKeptArea::Convective& kc = HT2PHKEPT.hc;
-    if (!sameBits(ReL, kc.ReL) || !sameBits(s.lnPr, kc.lnPr) || !sameBits(s.lnSum, kc.lnSum))
-        kc = {ReL, s.lnPr, s.lnSum, std::exp(0.8 * std::log(ReL) + 0.4 * s.lnPr + 0.85 * s.lnSum)};
-    const double hc = 0.023 * 2.37 * kc.value * (s.kL / DI);
+    const double hc = 0.023 * 2.37 * std::exp(0.8 * std::log(ReL) + 0.4 * s.lnPr + 0.85 * s.lnSum) * (s.kL / DI);
     const double lnBo = std::log(s.Bo);
     const double N = s.Xtt < 1.0 ? 4048.0 * std::exp(1.22 * s.lnXtt + 1.13 * lnBo)
                                  : 2.0 - 0.1 * std::exp(-0.28 * s.lnXtt - 0.33 * lnBo);

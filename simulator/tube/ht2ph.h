@@ -36,11 +36,6 @@ struct Ht2phKeptArea {
         double xm = std::numeric_limits<double>::quiet_NaN(), lnRho = xm, lnMu = xm;
         double Xtt = 0, lnXtt = 0, lnSum = 0;
     } xtt;
-    // exp(0.8 ln Re_l + 0.4 ln Pr_l + 0.85 lnSum) of the convective term by its exact operands.
-    struct Convective {
-        double ReL = std::numeric_limits<double>::quiet_NaN(), lnPr = ReL, lnSum = ReL;
-        double value = 0;
-    } hc;
     // The bubble departure diameter of the pure form by its exact inputs (the surface tension's
     // temperature and critical point, the phase densities).
     struct Bubble {
