@@ -3,6 +3,7 @@
 #pragma once
 
 #include "properties/lookuphp.h"
+#include "properties/lookupmemo.h"
 #include "properties/lookupsat.h"
 #include "support/compqual.h"
 #include "support/samebits.h"
@@ -16,7 +17,8 @@ namespace frimo {
 struct PartoutArea {
     bool valid = false;
     double P = 0, H = 0;
-    unsigned long long gen = 0, writes = 0;
+    unsigned long long gen = 0;
+    TableKey table;
     int n = 0;  // REFMIX.NCOMP of the bulk; z[1..n] its fractions
     MoleFractions z{};
     double Q = 0, VL = 0, VV = 0;
@@ -33,7 +35,7 @@ inline void closingLookup(double P, double H, double& T, double& Q, MoleFraction
     k.P = P;
     k.H = H;
     k.gen = veltrix::libraryGeneration();
-    k.writes = TABWRITES.writes;
+    k.table = currentTableKey();
     k.n = REFMIX.NCOMP;
     for (int i = 1; i <= k.n; ++i) k.z[i] = REFMIX.XMOLE[i];
     k.Q = Q;
@@ -45,7 +47,7 @@ inline void closingLookup(double P, double H, double& T, double& Q, MoleFraction
 inline const PartoutArea* keptClosing(double P, double H) {
     const PartoutArea& k = PARTOUT;
     bool same = k.valid && sameBits(k.P, P) && sameBits(k.H, H) && k.gen == veltrix::libraryGeneration() &&
-                k.writes == TABWRITES.writes && k.n == REFMIX.NCOMP;
+                k.table == currentTableKey() && k.n == REFMIX.NCOMP;
     for (int i = 1; same && i <= k.n; ++i) same = sameBits(k.z[i], REFMIX.XMOLE[i]);
     return same ? &k : nullptr;
 }

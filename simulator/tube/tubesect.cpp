@@ -56,7 +56,7 @@ namespace {
 const Hp* keptAt(const Tube& tb, double p, double h) {
     const KeptHp& k = tb.outlet;
     bool same = k.valid && sameBits(k.p, p) && sameBits(k.h, h) && k.gen == veltrix::libraryGeneration() &&
-                k.writes == TABWRITES.writes && k.n == REFMIX.NCOMP;
+                k.table == currentTableKey() && k.n == REFMIX.NCOMP;
     for (int i = 1; same && i <= k.n; ++i) same = sameBits(k.z[i], REFMIX.XMOLE[i]);
     return same ? &k.s : nullptr;
 }
@@ -73,7 +73,7 @@ const Hp& keepOutlet(Tube& tb, double p, double h) {
     k.p = p;
     k.h = h;
     k.gen = veltrix::libraryGeneration();
-    k.writes = TABWRITES.writes;
+    k.table = currentTableKey();
     k.n = REFMIX.NCOMP;
     for (int i = 1; i <= k.n; ++i) k.z[i] = REFMIX.XMOLE[i];
     return s;

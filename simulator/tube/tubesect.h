@@ -2,6 +2,7 @@
 // section with their pressure drops. Shared by the tube march only; units as in tubemarch.h.
 #pragma once
 
+#include "properties/lookupmemo.h"
 #include "support/compqual.h"
 
 namespace frimo::march {
@@ -25,7 +26,8 @@ void checkPressure(double p);
 struct KeptHp {
     bool valid = false;
     double p = 0, h = 0;
-    unsigned long long gen = 0, writes = 0;
+    unsigned long long gen = 0;
+    TableKey table;
     int n = 0;  // REFMIX.NCOMP of the bulk; z[1..n] its fractions
     MoleFractions z{};
     Hp s;

@@ -114,6 +114,11 @@ TEST_F(KeptWithTable, ClosingLookUpStandsOnlyWhileItsInputsDo) {
 
     ++TABWRITES.writes;
     EXPECT_EQ(keptClosing(P, H), nullptr);
+    closingLookup(P, H, T, Q, X, Y, VL, VV, HL, HV);
+    ASSERT_NE(keptClosing(P, H), nullptr);
+    PTABLE.ITABLE = 0;  // the table switched off: the library answers from now on
+    EXPECT_EQ(keptClosing(P, H), nullptr);
+    PTABLE.ITABLE = 1;
 
     closingLookup(P, H, T, Q, X, Y, VL, VV, HL, HV);
     ASSERT_NE(keptClosing(P, H), nullptr);
