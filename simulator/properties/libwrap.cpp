@@ -97,7 +97,17 @@ void tvpropAsk(int MODE, double T, double V, const MoleFractions& X) {
             W = f.w;
         }
     }
-    TVPROPMEMO = {gen, MODE, n, T, V, z, H, CV, CP, W};
+    TvpropMemoArea& m = TVPROPMEMO;
+    m.gen = gen;
+    m.mode = MODE;
+    m.n = n;
+    m.T = T;
+    m.V = V;
+    for (int i = 1; i <= n; ++i) m.x[i] = z[i];  // the test compares x[1..n] only
+    m.h = H;
+    m.cv = CV;
+    m.cp = CP;
+    m.w = W;
 }
 
 double TVENT(double T, double V, const MoleFractions& X) {
