@@ -22,39 +22,6 @@ double FINEFF(double PTE, double Pl, double OD, double t, double KFIN, double HA
     return std::tanh(x) / x;
 }
 
-void EPSNTU(int ICODE, double CP1, double CP2, double M1, double M2, double UA, double& CMIN, double& EPS) {
-    const double C1 = CP1 * M1, C2 = CP2 * M2;
-    if (ICODE == 2) {
-        if (C2 < C1) {
-            CMIN = C2;
-            const double Cr = C2 / C1, NTU = UA / C2;
-            EPS = (1.0 - std::exp(-Cr * (1.0 - std::exp(-NTU)))) / Cr;
-        } else {
-            CMIN = C1;
-            const double Cr = C1 / C2, NTU = UA / C1;
-            EPS = 1.0 - std::exp(-(1.0 - std::exp(-Cr * NTU)) / Cr);
-        }
-    } else if (ICODE == 3) {
-        CMIN = C2 < C1 ? C2 : C1;
-        const double Cr = CMIN / std::max(C1, C2), NTU = UA / CMIN;
-        EPS = 1.0 / (1.0 / (1.0 - std::exp(-NTU)) + Cr / (1.0 - std::exp(-Cr * NTU)) - 1.0 / NTU);
-    } else {
-        CMIN = C2;
-        EPS = 1.0 - std::exp(-UA / C2);
-    }
-}
-
-void UACALC(double A1, double A2, double A3, double A4, double HI, double C1, double C2, double C3, double C4,
-            double C5, double& UA1, double& UA2, double& UA3, double& UA4, double& UA) {
-    const double Ri = 1.0 / (HI * A2), Rd = 1.0 / (C1 * A2), Rw = 1.0 / (C2 * A3);
-    const double Rc = 1.0 / (C3 * A4), Rl = 1.0 / (C4 * A1), Ra = 1.0 / (C5 * A1);
-    UA1 = 1.0 / (Ri + Rd);
-    UA2 = 1.0 / (Ri + Rd + Rw);
-    UA3 = 1.0 / (Ri + Rd + Rw + Rc);
-    UA4 = 1.0 / (Ri + Rd + Rw + Rc + Rl);
-    UA = 1.0 / (Ri + Rd + Rw + Rc + Rl + Ra);
-}
-
 void UACALR(double A1, double A2, double A3, double A4, double HI, double C1, double C2, double C3, double C4,
             double C5, double& UA1, double& UA2, double& UA3, double& UA4, double& UA) {
     UACALC(A1, A2, A3, A4, HI, C1, C2, C3, C4, C5, UA1, UA2, UA3, UA4, UA);

@@ -75,22 +75,12 @@ void SATPW(double P, MoleFractions& X, MoleFractions& Y, double& T, double& VL, 
     saturation(false, P, X, Y, T, VL, VV, LBUBL, IERR, 5, LIBWRAP.IERSATP);
 }
 
-void TVPROP(int MODE, double T, double V, const MoleFractions& X, double& H, double& CV, double& CP, double& W) {
-    // A stretch asks for the caloric properties of its saturated liquid at one T several times
-    // in a row (the coefficient, then the heat balance): the latest answer stands while every
-    // input and the library's generation do.
-    TvpropMemoArea& m = TVPROPMEMO;
+void tvpropAsk(int MODE, double T, double V, const MoleFractions& X) {
+    // The answer stands while every input (x[1..n], n = min(NCOMP, 5)) and the library's
+    // generation do.
     const unsigned long long gen = veltrix::libraryGeneration();
     const int n = std::min(REFMIX.NCOMP, 5);
-    bool same = m.gen == gen && m.mode == MODE && m.T == T && m.V == V && m.n == n;
-    for (int i = 1; same && n > 1 && i <= n; ++i) same = X[i] == m.x[i];
-    if (same) {
-        H = m.h;
-        CV = m.cv;
-        CP = m.cp;
-        W = m.w;
-        return;
-    }
+    double H = 0, CV = 0, CP = 0, W = 0;
     const Comp z = prepared(X, 5);
     const double D = 1.0 / V;
     if (MODE == 1) {
@@ -107,7 +97,17 @@ void TVPROP(int MODE, double T, double V, const MoleFractions& X, double& H, dou
             W = f.w;
         }
     }
-    m = {gen, MODE, n, T, V, z, H, CV, CP, W};
+    TvpropMemoArea& m = TVPROPMEMO;
+    m.gen = gen;
+    m.mode = MODE;
+    m.n = n;
+    m.T = T;
+    m.V = V;
+    for (int i = 1; i <= n; ++i) m.x[i] = z[i];  // the test compares x[1..n] only
+    m.h = H;
+    m.cv = CV;
+    m.cp = CP;
+    m.w = W;
 }
 
 double TVENT(double T, double V, const MoleFractions& X) {

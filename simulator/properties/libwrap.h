@@ -52,9 +52,24 @@ MoleFractions libraryComposition(const MoleFractions& x, int limit, bool pureRul
 void SATTW(double T, MoleFractions& X, MoleFractions& Y, double& P, double& VL, double& VV, bool LBUBL, int& IERR);
 void SATPW(double P, MoleFractions& X, MoleFractions& Y, double& T, double& VL, double& VV, bool LBUBL, int& IERR);
 
+// Asks the library for TVPROP's answer into TVPROPMEMO.
+void tvpropAsk(int MODE, double T, double V, const MoleFractions& X);
 // Caloric properties at T and molar volume V. MODE 1: enthalpy only (CV = CP = W = 0). A state
-// inside the unstable two-phase region is answered by the flash at T and its pressure.
-void TVPROP(int MODE, double T, double V, const MoleFractions& X, double& H, double& CV, double& CP, double& W);
+// inside the unstable two-phase region is answered by the flash at T and its pressure. A
+// stretch asks for its saturated liquid at one T several times in a row (the coefficient,
+// then the heat balance), so the kept answer's test is inline.
+inline void TVPROP(int MODE, double T, double V, const MoleFractions& X, double& H, double& CV, double& CP,
+                   double& W) {
+    const TvpropMemoArea& m = TVPROPMEMO;
+    const int n = std::min(REFMIX.NCOMP, 5);
+    bool same = m.gen == veltrix::libraryGeneration() && m.mode == MODE && m.T == T && m.V == V && m.n == n;
+    for (int i = 1; same && n > 1 && i <= n; ++i) same = X[i] == m.x[i];
+    if (!same) tvpropAsk(MODE, T, V, X);
+    H = m.h;
+    CV = m.cv;
+    CP = m.cp;
+    W = m.w;
+}
 double TVENT(double T, double V, const MoleFractions& X);
 
 // State at P and H: quality (molar; below 0 subcooled, above 1 superheated), phase compositions

@@ -4,12 +4,6 @@
 
 namespace frimo {
 
-double SUMXY(const MoleFractions& A, const MoleFractions& B) {
-    double s = 0.0;
-    for (int i = 1; i <= REFMIX.NCOMP; ++i) s += A[i] * B[i];
-    return s;
-}
-
 void SUMXY(const MoleFractions& A, const MoleFractions& B, double& S) { S = SUMXY(A, B); }
 
 void MASMOL(int N, const MoleFractions& A, MoleFractions& B, double /*spare*/, MoleFractions& C) {
@@ -36,12 +30,6 @@ void QBASIS(const MoleFractions& M, const double& Q, const MoleFractions& Z, con
     VLM = vl / Ml;
     VVM = vv / Mv;
     QM = Mv * q / ((1.0 - q) * Ml + Mv * q);
-}
-
-double QMOMAS(double Q, const MoleFractions& X, const MoleFractions& Y) {
-    if (Q < 1e-5 || Q > 0.99999) return Q;
-    const double Ml = SUMXY(X, REFMIX.WMCOMP), Mv = SUMXY(Y, REFMIX.WMCOMP);
-    return Mv * Q / ((1.0 - Q) * Ml + Mv * Q);
 }
 
 double QMASMO(double W, const MoleFractions& X, const MoleFractions& Y) {

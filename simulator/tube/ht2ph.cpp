@@ -43,9 +43,27 @@ struct Stretch {
     double xm = 0, dx = 0, G = 0, Bo = 0, q = 0;
     double rhoL = 0, rhoV = 0, muL = 0, muV = 0, kL = 0, kV = 0, cpL = 0, PrL = 0, ReLo = 0, Xtt = 0;
     // Logarithms of rho_v/rho_l, Pr_l and Xtt, shared by the products of powers below.
-    double lnRho = 0, lnPr = 0, lnXtt = 0;
+    double lnRho = 0, lnPr = 0, lnXtt = 0, lnSum = 0;  // lnSum: ln(0.29 + 1/Xtt)
     MoleFractions X{}, Y{};
 };
+
+// Phase transport at (T, P); a pure fluid's from the kept answer when it stands.
+void saturatedTransport(double T, double P, Stretch& s) {
+    Ht2phKeptArea::Transport& k = HT2PHKEPT.tr;
+    const bool pure = REFMIX.NCOMP == 1;
+    if (pure && k.valid && sameBits(k.T, T) && sameBits(k.P, P) && k.gen == veltrix::libraryGeneration() &&
+        k.table == currentTableKey()) {
+        s.muL = k.muL;
+        s.kL = k.kL;
+        s.muV = k.muV;
+        s.kV = k.kV;
+        return;
+    }
+    const long library = LOOKUPCNT.LIBRARY;
+    TRNTB2(T, P, s.X, s.Y, s.muL, s.kL, s.muV, s.kV);
+    k = {pure && LOOKUPCNT.LIBRARY == library, T, P, veltrix::libraryGeneration(), currentTableKey(),
+         s.muL, s.kL, s.muV, s.kV};
+}
 
 Stretch stretchState(double T, double P, double X1, double X2, double M, double DI, double L, Form form) {
     Stretch s;
@@ -67,14 +85,20 @@ Stretch stretchState(double T, double P, double X1, double X2, double M, double 
     s.cpL = cp / ML;
     // A pure fluid's transport follows its own saturation temperature; a glide uses the mean.
     const double Ttr = form == Form::Pure ? Tsat : T;
-    TRNTB2(Ttr, P, s.X, s.Y, s.muL, s.kL, s.muV, s.kV);
+    saturatedTransport(Ttr, P, s);
     s.PrL = s.cpL * s.muL / s.kL;
     s.ReLo = s.G * DI / s.muL;
     s.lnRho = keptLog(s.rhoV / s.rhoL, HT2PHKEPT.rho);
     s.lnPr = keptLog(s.PrL, HT2PHKEPT.pr);
-    s.Xtt = std::exp(0.9 * std::log((1.0 - s.xm) / s.xm) + 0.5 * s.lnRho +
-                     0.1 * keptLog(s.muL / s.muV, HT2PHKEPT.mu));
-    s.lnXtt = std::log(s.Xtt);
+    const double lnMu = keptLog(s.muL / s.muV, HT2PHKEPT.mu);
+    Ht2phKeptArea::Martinelli& k = HT2PHKEPT.xtt;
+    if (!sameBits(s.xm, k.xm) || !sameBits(s.lnRho, k.lnRho) || !sameBits(lnMu, k.lnMu)) {
+        const double Xtt = std::exp(0.9 * std::log((1.0 - s.xm) / s.xm) + 0.5 * s.lnRho + 0.1 * lnMu);
+        k = {s.xm, s.lnRho, lnMu, Xtt, std::log(Xtt), std::log(0.29 + 1.0 / Xtt)};
+    }
+    s.Xtt = k.Xtt;
+    s.lnXtt = k.lnXtt;
+    s.lnSum = k.lnSum;
     return s;
 }
 
@@ -103,17 +127,21 @@ double boilingCoefficient(double T, double P, double X1, double X2, double M, do
     }
     const double ReL = s.G * (1.0 - s.xm) * DI / s.muL;
     // Products of powers as one exponential of the summed logarithms.
-    const double hc = 0.023 * 2.37 *
-                      std::exp(0.8 * std::log(ReL) + 0.4 * s.lnPr + 0.85 * std::log(0.29 + 1.0 / s.Xtt)) *
-                      (s.kL / DI);
+    const double hc = 0.023 * 2.37 * std::exp(0.8 * std::log(ReL) + 0.4 * s.lnPr + 0.85 * s.lnSum) * (s.kL / DI);
     const double lnBo = std::log(s.Bo);
     const double N = s.Xtt < 1.0 ? 4048.0 * std::exp(1.22 * s.lnXtt + 1.13 * lnBo)
                                  : 2.0 - 0.1 * std::exp(-0.28 * s.lnXtt - 0.33 * lnBo);
 
     if (form == Form::Pure) {
-        double sigma = 0;
-        SIGCS(T, REFMIX.TCRIT, REFMIX.VCRIT, sigma);
-        const double db = bubbleDiameter(sigma, s.rhoL, s.rhoV);
+        Ht2phKeptArea::Bubble& kb = HT2PHKEPT.bubble;
+        const double tc = REFMIX.TCRIT, vc = REFMIX.VCRIT;
+        if (!sameBits(T, kb.T) || !sameBits(s.rhoL, kb.rhoL) || !sameBits(s.rhoV, kb.rhoV) || !sameBits(tc, kb.tc) ||
+            !sameBits(vc, kb.vc)) {
+            double sigma = 0;
+            SIGCS(T, tc, vc, sigma);
+            kb = {T, tc, vc, s.rhoL, s.rhoV, bubbleDiameter(sigma, s.rhoL, s.rhoV)};
+        }
+        const double db = kb.db;
         h = hc + N * 207.0 * (s.kL / db) *
                      std::exp(0.745 * std::log(s.q * db / (s.kL * T)) + 0.581 * s.lnRho + 0.533 * s.lnPr);
         return h * surfaceFactor(s, ISUR);

@@ -4,6 +4,7 @@
 // Units: K, kPa, kg/s, m, kW/(m2 K).
 #pragma once
 
+#include "properties/lookupmemo.h"
 #include "support/compqual.h"
 
 #include <array>
@@ -29,6 +30,28 @@ struct Ht2phKeptArea {
         double a = std::numeric_limits<double>::quiet_NaN(), b = a, value = 0;
     };
     Kept rho, pr, mu, volume, distance;
+    // The Martinelli parameter, its logarithm and ln(0.29 + 1/Xtt) by the exact mean quality and
+    // logarithms of the density and viscosity ratios: the dry-out zone keeps its mean quality.
+    struct Martinelli {
+        double xm = std::numeric_limits<double>::quiet_NaN(), lnRho = xm, lnMu = xm;
+        double Xtt = 0, lnXtt = 0, lnSum = 0;
+    } xtt;
+    // The bubble departure diameter of the pure form by its exact inputs (the surface tension's
+    // temperature and critical point, the phase densities).
+    struct Bubble {
+        double T = std::numeric_limits<double>::quiet_NaN(), tc = T, vc = T, rhoL = T, rhoV = T;
+        double db = 0;
+    } bubble;
+    // A pure fluid's phase transport at its saturation temperature: the same (T, P) for every
+    // pass of a zone. Kept while the table alone answered and the table and the library's
+    // generation stand.
+    struct Transport {
+        bool valid = false;
+        double T = 0, P = 0;
+        unsigned long long gen = 0;
+        TableKey table;
+        double muL = 0, kL = 0, muV = 0, kV = 0;
+    } tr;
 };
 inline Ht2phKeptArea HT2PHKEPT;
 

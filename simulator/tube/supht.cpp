@@ -11,6 +11,7 @@
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
 #include "tube/refdp.h"
+#include "tube/partout.h"
 #include "tube/refhtc.h"
 #include "areas/runctl.h"
 
@@ -35,9 +36,8 @@ template <class... Item> void trace(int on, const Item&... items) {
     if (on == 1) DIAGWRITE(recio::formatFree({recio::Out(items)...}));
 }
 
-// Cp (J/(mol K)) of the bulk at T and molar volume V.
-double cpAt(double T, double V, const MoleFractions& Z) {
-    const MoleFractions z = libraryComposition(Z, 20);
+// Cp (J/(mol K)) at T and molar volume V of the bulk z in the library's form.
+double cpAt(double T, double V, const MoleFractions& z) {
     double cv = 0, cp = 0;
     veltrix::HCAPTD(T, 1.0 / V, z.data(), cv, cp);
     return cp;
@@ -65,6 +65,7 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
     const double ma = AMAIR * FRAIR;
     const double m = AMREF, Di = sg.DTUBE, L = sg.LTUBE, M = REFMIX.WMMIX;
     const MoleFractions& Z = REFMIX.XMOLE;
+    const MoleFractions zlib = libraryComposition(Z, 20);
     const double edgf = AIRDIST.EDGF[ICOIL][ITUBE];
     POUT = POUTE;
     HOUT = HIN;
@@ -88,7 +89,7 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
 
     double vlIn = 0, vvIn = 0;
     TPVTB(PIN, TIN, Z, vlIn, vvIn);
-    double cpIn = cpAt(TIN, vvIn, Z);
+    double cpIn = cpAt(TIN, vvIn, zlib);
     trace(ITRACE, "cpri(104) =", cpIn);
     if (cpIn < 0.0 && XIN > 0.0) {
         trace(ITRACE, "I enter loop 420");
@@ -96,7 +97,7 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
         for (int k = 1; k <= 10; ++k) {
             double vl = 0;
             TPVTB(PIN, TIN + 0.25 * k, Z, vl, vvIn);
-            cpIn = cpAt(TIN + 0.25 * k, vvIn, Z);
+            cpIn = cpAt(TIN + 0.25 * k, vvIn, zlib);
             trace(ITRACE, "cpri(112) =", cpIn);
             if (cpIn > 0.0 && lastPositive) break;
             lastPositive = cpIn > 0.0;
@@ -140,7 +141,7 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
             const double Tj = TIN - j * step;
             double vl = 0, vv = 0;
             TPVTB(POUTE, Tj, Z, vl, vv);
-            const double cpj = cpAt(Tj, vapourRoot ? vv : vl, Z);
+            const double cpj = cpAt(Tj, vapourRoot ? vv : vl, zlib);
             if (vapourRoot)
                 trace(ITRACE, "Tone, cpree(154) =", Tj, cpj);
             else
@@ -244,7 +245,7 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
     if (fracUsed > 0.999) {
         MoleFractions x{}, y{};
         double q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
-        HPINTB(POUT, M * HOUT, Z, TOUT, q, x, y, vl, vv, hl, hv);
+        closingLookup(POUT, M * HOUT, TOUT, q, x, y, vl, vv, hl, hv);
         XOUT = QMOMAS(q, x, y);
     } else {
         MoleFractions x = Z, y = Z;

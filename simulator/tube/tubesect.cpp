@@ -15,7 +15,11 @@
 #include "support/simfiles.h"
 #include "tube/subht.h"
 #include "tube/supht.h"
+#include "tube/partout.h"
 #include "tube/twopht.h"
+#include "support/samebits.h"
+
+#include <veltrix.h>
 
 #include <platform.h>
 #include <recio.h>
@@ -46,6 +50,33 @@ namespace {
         WRCAPA(HXCALL.QSP);
     }
     throw Stop(Ending::RunFailed, "refrigerant pressure below zero");
+}
+
+// The kept outlet when it answers for the state at (p, h), else null.
+const Hp* keptAt(const Tube& tb, double p, double h) {
+    const KeptHp& k = tb.outlet;
+    bool same = k.valid && sameBits(k.p, p) && sameBits(k.h, h) && k.gen == veltrix::libraryGeneration() &&
+                k.table == currentTableKey() && k.n == REFMIX.NCOMP;
+    for (int i = 1; same && i <= k.n; ++i) same = sameBits(k.z[i], REFMIX.XMOLE[i]);
+    return same ? &k.s : nullptr;
+}
+
+// The outlet state at (p, h), kept when the table alone answered.
+const Hp& keepOutlet(Tube& tb, double p, double h) {
+    KeptHp& k = tb.outlet;
+    const long library = LOOKUPCNT.LIBRARY;
+    // In place: as hpAt, into a fresh state.
+    Hp& s = k.s;
+    s = Hp{};
+    HPINTB(p, h * REFMIX.WMMIX, REFMIX.XMOLE, s.T, s.q, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
+    k.valid = LOOKUPCNT.LIBRARY == library;
+    k.p = p;
+    k.h = h;
+    k.gen = veltrix::libraryGeneration();
+    k.table = currentTableKey();
+    k.n = REFMIX.NCOMP;
+    for (int i = 1; i <= k.n; ++i) k.z[i] = REFMIX.XMOLE[i];
+    return s;
 }
 
 }  // namespace
@@ -219,16 +250,25 @@ Point section(Tube& tb, double f, const Point& a, double& f2sum) {
     checkPressure(out.p);
 
     // Acceleration between the section's inlet and outlet.
-    const Hp si = hpAt(a.p, a.h);
     double xm = 0, vlm = 0, vvm = 0;
-    QBASIS(REFMIX.WMCOMP, si.q, REFMIX.XMOLE, si.X, si.Y, si.VL, si.VV, xm, vlm, vvm);
+    auto inletBasis = [&](const Hp& si) {
+        QBASIS(REFMIX.WMCOMP, si.q, REFMIX.XMOLE, si.X, si.Y, si.VL, si.VV, xm, vlm, vvm);
+    };
+    if (const Hp* kept = keptAt(tb, a.p, a.h))
+        inletBasis(*kept);
+    else
+        inletBasis(hpAt(a.p, a.h));
     const double v = xm * vvm + (1 - xm) * vlm;
-    const Hp so = hpAt(out.p, out.h);
     double dp = 0;
-    DPACC(tb.G, v, REFMIX.WMMIX, so.q, so.VL, so.VV, dp);
+    if (const PartoutArea* k = keptClosing(out.p, out.h * REFMIX.WMMIX)) {
+        DPACC(tb.G, v, REFMIX.WMMIX, k->Q, k->VL, k->VV, dp);
+    } else {
+        const Hp so = hpAt(out.p, out.h);
+        DPACC(tb.G, v, REFMIX.WMMIX, so.q, so.VL, so.VV, dp);
+    }
     out.p -= dp;
     checkPressure(out.p);
-    out.x = massQuality(hpAt(out.p, out.h));
+    out.x = massQuality(keepOutlet(tb, out.p, out.h));
     return out;
 }
 

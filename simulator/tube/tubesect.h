@@ -2,6 +2,7 @@
 // section with their pressure drops. Shared by the tube march only; units as in tubemarch.h.
 #pragma once
 
+#include "properties/lookupmemo.h"
 #include "support/compqual.h"
 
 namespace frimo::march {
@@ -20,6 +21,18 @@ double massQuality(const Hp& s);
 // A negative pressure ends the run (PNEGSTOP).
 void checkPressure(double p);
 
+// A section's outlet state, kept for the next section's inlet. It answers for the same (p, h)
+// while the table alone gave it and the table, the library's generation and the bulk stand.
+struct KeptHp {
+    bool valid = false;
+    double p = 0, h = 0;
+    unsigned long long gen = 0;
+    TableKey table;
+    int n = 0;  // REFMIX.NCOMP of the bulk; z[1..n] its fractions
+    MoleFractions z{};
+    Hp s;
+};
+
 // Working values of the tube being marched.
 struct Tube {
     int ic = 1, t = 0, r = 0;
@@ -27,6 +40,7 @@ struct Tube {
     double tain = 0, taout = 0, win = 0, wout = 0;  // air values used at the tube
     double cp = 0, c = 0, h = 0, e = 0;            // air cp, AIRCOR factor, dry coefficient, fin efficiency
     double qsum = 0, c2 = 0, c4 = 0, c5 = 0;       // heat and conductance sums over the parts
+    KeptHp outlet;                                  // the latest section's outlet
 };
 
 // Section state: pressure, enthalpy, temperature, mass quality.

@@ -5,6 +5,7 @@
 #include "support/diagfile.h"
 #include "air/fins.h"
 #include "tube/ht2ph.h"
+#include "tube/partout.h"
 #include "areas/hxareas.h"
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
@@ -377,7 +378,7 @@ void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double&
     POUT = PIN - DPF;
     XOUT = xout;
     if (POUT < 0.0) return;
-    HPINTB(POUT, M * HOUT, Z, TOUT, qmol, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
+    closingLookup(POUT, M * HOUT, TOUT, qmol, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
     XOUT = QMOMAS(qmol, s.X, s.Y);
     if (haveH) TUBERES.HREFT[ITUBE] = p.lastH;
 }
