@@ -88,8 +88,11 @@ Anchors saturationAnchors(int lo, int up, int l, const SlotLevel& key, double x)
     };
     consider(t.IBUB);
     consider(t.IDEW);
-    const double d = k[r.b] - k[r.a];
-    r.f = d != 0.0 ? (x - k[r.a]) / d : 0.0;
+    // The callers keep their own pair and weight when no saturated slot moved in.
+    if (r.moved) {
+        const double d = k[r.b] - k[r.a];
+        r.f = d != 0.0 ? (x - k[r.a]) / d : 0.0;
+    }
     return r;
 }
 
@@ -192,11 +195,11 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         while (lo >= 1 && q[lo] > kMark) --lo;
         while (up <= nh && q[up] > kMark) ++up;
         if (lo < 1 || up > nh) return false;
-        an = Anchors{lo, up, (h - hl[lo]) / ((up - lo) * t.HSTEP), false};
         if (hasSaturatedSlots(l, pc)) {
-            const Anchors sat = saturationAnchors(lo, up, l, t.HTAB, h);
-            if (sat.moved) an = sat;
+            an = saturationAnchors(lo, up, l, t.HTAB, h);
+            if (an.moved) return true;
         }
+        an = Anchors{lo, up, (h - hl[lo]) / ((up - lo) * t.HSTEP), false};
         return true;
     };
     Anchors an[2];
@@ -257,10 +260,19 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         BBLPTB(P, x, Y, Tb, vl, vv, true, ierr);
         T = std::max(T, Tb);
     } else {
-        LookupMemoArea::Hp e{P, H, pc, T, Q, VL, VV, HL, HV, P < pc};
+        LookupMemoArea::Hp& e = memo.slot();
+        e.P = P;
+        e.H = H;
+        e.pc = pc;
+        e.T = T;
+        e.Q = Q;
+        e.VL = VL;
+        e.VV = VV;
+        e.HL = HL;
+        e.HV = HV;
+        e.phases = P < pc;
         keepComp(X, e.X);
         keepComp(Y, e.Y);
-        memo.put(e);
     }
 }
 

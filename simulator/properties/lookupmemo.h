@@ -57,18 +57,29 @@ struct LookupMemoArea {
                 }
             return nullptr;
         }
-        void put(const E& v) {
+        // The entry to fill in place of the oldest.
+        E& slot() {
             if (!(currentTableKey() == key)) {
                 key = currentTableKey();
                 count = next = 0;
             }
-            e[next] = v;
+            E& s = e[next];
             next = next + 1 == N ? 0 : next + 1;
             if (count < N) ++count;
+            return s;
         }
+        void put(const E& v) { slot() = v; }
     };
     Ring<Hp, 8> hp;
     Ring<Tr, 1> tr;
+    // Per level, the least grid quality from each slot j up to the last slot but one, a NaN
+    // counting as below every quality: a search from the top for the last slot whose quality
+    // is not above Q passes slot j and all above it exactly when least[l][j] > Q.
+    struct QualityFloor {
+        unsigned long long writes = ~0ull;
+        int NPRES = -1, NENTH = -1;
+        std::array<std::array<double, kMaxEnth + 1>, kMaxPres + 1> least{};
+    } qfloor;
 };
 inline LookupMemoArea LOOKUPMEMO;
 

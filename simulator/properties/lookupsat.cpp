@@ -5,6 +5,7 @@
 #include "support/iterstep.h"
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
+#include "properties/lookupmemo.h"
 #include "areas/runctl.h"
 #include "support/simfiles.h"
 
@@ -26,11 +27,6 @@ constexpr double kMark = 998.0;  // qualities from here on mark entries without 
 
 const PtableArea& tab() { return PTABLE; }
 
-double levelRatio(double P) {
-    const PtableArea& t = tab();
-    return t.LOGSTEP == 0 ? (P - t.PLOWER) / t.PSTEP : (std::log(P) - std::log(t.PLOWER)) / t.PSTEP;
-}
-
 // Output unit 10 of the original layout goes to the diagnostics file.
 void unit10(const std::string& text) { DIAGWRITE(recio::formatFree({text})); }
 
@@ -45,34 +41,16 @@ double refreshCritical(const MoleFractions& Z) {
     return pc;
 }
 
-bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp) {
+bool levelAboveCritical(double P, double pc, int& i) {
     const PtableArea& t = tab();
     const int np = t.NPRES;
-    if (np < 2 || t.PSTEP <= 0.0) return false;
-    if (P < pc) {
-        const double r = levelRatio(P);
-        if (!(r >= 0.0) || r > np) return false;
-        i = static_cast<int>(r) + 1;
-    } else {
-        if (!allowAbove) return false;
-        int j = std::max(static_cast<int>(levelRatio(pc)) - 1, 2);
-        bool found = false;
-        for (; j <= np; ++j)
-            if (t.PRES[j - 1] <= P && P <= t.PRES[j]) {
-                found = true;
-                break;
-            }
-        if (!found) return false;
-        i = j - 1;
-    }
-    // At P = PUPPER the index names the last level; its pair is the level below it.
-    if (i >= np) i = np - 1;
-    if (i > 1 && P < t.PRES[i]) --i;  // rounding of the index
-    if (i + 2 <= np && P > t.PRES[i + 1]) ++i;
-    if (i < 1 || !(t.PRES[i] <= P && P <= t.PRES[i + 1])) return false;
-    const double dp = t.PRES[i + 1] - t.PRES[i];
-    fp = dp != 0.0 ? (P - t.PRES[i]) / dp : 0.0;
-    return true;
+    int j = std::max(static_cast<int>(levelRatio(pc)) - 1, 2);
+    for (; j <= np; ++j)
+        if (t.PRES[j - 1] <= P && P <= t.PRES[j]) {
+            i = j - 1;
+            return true;
+        }
+    return false;
 }
 
 bool levelsForAnyCritical(double P, int& i, double& fp) {
@@ -88,8 +66,6 @@ bool levelsForAnyCritical(double P, int& i, double& fp) {
     double g = 0;
     return start <= i + 1 && tableLevels(P, t.PLOWER, true, j, g) && j == i;
 }
-
-bool mixtureCriticalCostly() { return REFMIX.NCOMP > 1; }
 
 bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp) {
     return (mixtureCriticalCostly() && levelsForAnyCritical(P, i, fp)) ||
@@ -231,6 +207,42 @@ void BBLPTH(double P, MoleFractions& X, MoleFractions& Y, double& T, double& H, 
 
 namespace {
 
+// The least qualities of level l's grid, rebuilt when the table has changed.
+const double* qualityFloor(int l) {
+    auto& f = LOOKUPMEMO.qfloor;
+    const PtableArea& t = tab();
+    if (f.writes != TABWRITES.writes || f.NPRES != t.NPRES || f.NENTH != t.NENTH) {
+        f.writes = TABWRITES.writes;
+        f.NPRES = t.NPRES;
+        f.NENTH = t.NENTH;
+        for (int m = 1; m <= std::min(t.NPRES, kMaxPres); ++m) {
+            const double* q = t.QTAB.level(m);
+            double least = HUGE_VAL;
+            for (int j = t.NENTH - 1; j >= 1; --j) {
+                least = std::isnan(q[j]) ? -HUGE_VAL : std::min(q[j], least);
+                f.least[m][j] = least;
+            }
+        }
+    }
+    return f.least[l].data();
+}
+
+// lastNotAbove(q, nh - 1, 1, Q) at level l, searched from the grid slot below the enthalpy of
+// quality Q (qualities run linear in enthalpy across a level) rather than from the top.
+int lastQualityNotAbove(int l, const double* q, int nh, double Q) {
+    const PtableArea& t = tab();
+    if (nh < 2 || nh > kMaxEnth || l < 1 || l > kMaxPres || t.IBUB < 1 || t.IBUB > kMaxSlots || t.IDEW < 1 ||
+        t.IDEW > kMaxSlots || !(t.HSTEP > 0.0))
+        return lastNotAbove(q, nh - 1, 1, Q);
+    const double* least = qualityFloor(l);
+    const double* h = t.HTAB.level(l);
+    const double at = (h[t.IBUB] + Q * (h[t.IDEW] - h[t.IBUB]) - t.HLOWER) / t.HSTEP + 1.0;
+    int g = at >= 1.0 && at < nh - 1 ? static_cast<int>(at) : nh - 1;
+    if (least[g] > Q) return lastNotAbove(q, g - 1, 1, Q);
+    while (g + 1 <= nh - 1 && !(least[g + 1] > Q)) ++g;
+    return g;
+}
+
 // Slots lo and up around Q at level l and the weight; false when the sentinel skipping of the
 // chosen bracket would leave the stored slots.
 bool qualityBracket(int l, double Q, int& lo, int& up, double& f) {
@@ -243,14 +255,16 @@ bool qualityBracket(int l, double Q, int& lo, int& up, double& f) {
     };
     // Only the last bracket holding Q decides, so the search runs down from the top and stops
     // at the first one.
-    int k = nh;
-    for (;; --k) {
-        // A bracket holds Q only where its lower quality is not above it.
-        k = lastNotAbove(q, k - 1, 1, Q) + 1;
+    int a = 0, b = 0;
+    // A bracket holds Q only where its lower quality is not above it.
+    for (int k = lastQualityNotAbove(l, q, nh, Q) + 1;; k = lastNotAbove(q, k - 2, 1, Q) + 1) {
         if (k < 2) return false;
-        if (q[k - 1] <= Q && Q <= q[k]) break;
+        if (q[k - 1] <= Q && Q <= q[k]) {
+            a = k - 1;
+            b = k;
+            break;
+        }
     }
-    int a = k - 1, b = k;
     substitute(a, b);
     for (int guard = 0; q[a] >= kMark || q[b] >= kMark; ++guard) {
         if (q[a] >= kMark) --a;

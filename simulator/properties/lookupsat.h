@@ -6,6 +6,7 @@
 
 #include "support/compqual.h"
 
+#include <cmath>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -73,9 +74,35 @@ inline int lastNotAbove(const double* row, int from, int to, double x) {
 double refreshCritical(const MoleFractions& Z);
 // The table may answer at P: switch on and P within the limits (both ends included).
 inline bool tableCovers(double P) { return PTABLE.ITABLE == 1 && PTABLE.PLOWER <= P && P <= PTABLE.PUPPER; }
+// Where P lies on the level grid, in steps from the lowest level.
+inline double levelRatio(double P) {
+    const PtableArea& t = PTABLE;
+    return t.LOGSTEP == 0 ? (P - t.PLOWER) / t.PSTEP : (std::log(P) - std::log(t.PLOWER)) / t.PSTEP;
+}
+// tableLevels' search at or above pc: the level i below the first pair that holds P.
+bool levelAboveCritical(double P, double pc, int& i);
 // Levels i and i + 1 with P(i) <= P <= P(i + 1) and the pressure weight. False when the grid
 // holds no such pair (the caller then asks the library). allowAbove: P may be at or above pc.
-bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp);
+inline bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp) {
+    const PtableArea& t = PTABLE;
+    const int np = t.NPRES;
+    if (np < 2 || t.PSTEP <= 0.0) return false;
+    if (P < pc) {
+        const double r = levelRatio(P);
+        if (!(r >= 0.0) || r > np) return false;
+        i = static_cast<int>(r) + 1;
+    } else if (!allowAbove || !levelAboveCritical(P, pc, i)) {
+        return false;
+    }
+    // At P = PUPPER the index names the last level; its pair is the level below it.
+    if (i >= np) i = np - 1;
+    if (i > 1 && P < t.PRES[i]) --i;  // rounding of the index
+    if (i + 2 <= np && P > t.PRES[i + 1]) ++i;
+    if (i < 1 || !(t.PRES[i] <= P && P <= t.PRES[i + 1])) return false;
+    const double dp = t.PRES[i + 1] - t.PRES[i];
+    fp = dp != 0.0 ? (P - t.PRES[i]) / dp : 0.0;
+    return true;
+}
 // The same pair for every critical pressure (P strictly between two levels that both the grid
 // index below pc and the search above it find): true when the caller needs no pc to locate P.
 bool levelsForAnyCritical(double P, int& i, double& fp);
@@ -83,7 +110,7 @@ bool levelsForAnyCritical(double P, int& i, double& fp);
 // when the pair depends on it. Spares a mixture critical point on most transport look-ups.
 bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp);
 // A mixture's critical point is a computation; a pure fluid's is stored, cheaper than the test.
-bool mixtureCriticalCostly();
+inline bool mixtureCriticalCostly() { return REFMIX.NCOMP > 1; }
 // a(k, i) + fp (a(k, i + 1) - a(k, i)).
 inline double betweenLevels(const SlotLevel& a, int k, int i, double fp) {
     return a[k][i] + fp * (a[k][i + 1] - a[k][i]);

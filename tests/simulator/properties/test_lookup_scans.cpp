@@ -1,6 +1,6 @@
 // The slot searches of the transport and quality look-ups: the two-phase transport look-up
-// against two single ones, a marked neighbour of the bracket, and an early bracket that also
-// holds the quality.
+// against two single ones, a marked neighbour of the bracket, an early bracket that also holds
+// the quality, and a late one.
 #include "simulator/r134a_table.h"
 #include "simulator/sim_fixture.h"
 
@@ -170,6 +170,38 @@ TEST_F(LookupScans, UpperQualityBracketDecides) {
     lookUp(H, T);
     EXPECT_EQ(H, H0);
     EXPECT_EQ(T, T0);
+    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+}
+
+// The quality search starts near the enthalpy of Q, but the last bracket holding Q still decides:
+// a quality below Q high in the superheated slots takes the bracket there, a NaN there changes
+// nothing, and the search follows each change of the table.
+TEST_F(LookupScans, QualitySearchFollowsTheWholeRow) {
+    const double p = 412.5, Q = 0.3;
+    auto lookUp = [&] {
+        MoleFractions X{}, Y{};
+        double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        PXQTB(p, Q, z, H, T, X, Y, V, VL, VV, HL, HV);
+        return H;
+    };
+    const double H0 = lookUp();
+    const int j = PTABLE.NENTH - 3;
+    ASSERT_GT(PTABLE.QTAB[j][9], 1.0);
+    ASSERT_GT(PTABLE.QTAB[j + 1][10], 1.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    PTABLE.QTAB[j][9] = PTABLE.QTAB[j][10] = nan;
+    EXPECT_EQ(lookUp(), H0);
+    PTABLE.QTAB[j][9] = PTABLE.QTAB[j][10] = 0.2;
+    // Each level between slot j and its dew slot (the superheated neighbour's stand-in).
+    auto level = [&](int l) {
+        const double f = (Q - 0.2) / (PTABLE.QTAB[PTABLE.IDEW][l] - 0.2);
+        return PTABLE.HTAB[j][l] + f * (PTABLE.HTAB[PTABLE.IDEW][l] - PTABLE.HTAB[j][l]);
+    };
+    const double fp = (p - PTABLE.PRES[9]) / (PTABLE.PRES[10] - PTABLE.PRES[9]);
+    const double h9 = level(9), h10 = level(10);
+    EXPECT_EQ(lookUp(), h9 + fp * (h10 - h9));
+    PTABLE.QTAB[j][9] = PTABLE.QTAB[j][10] = nan;
+    EXPECT_EQ(lookUp(), H0);
     EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
 }
 
