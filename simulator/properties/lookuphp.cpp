@@ -107,7 +107,8 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
     const double pc = refreshCritical(Z);
     const PtableArea& t = tab();
     auto& memo = LOOKUPMEMO.hp;
-    if (const auto* e = memo.find([&](const LookupMemoArea::Hp& m) {
+    const unsigned at = memo.place(H, P);
+    if (const auto* e = memo.find(at, [&](const LookupMemoArea::Hp& m) {
             return sameBits(m.H, H) && sameBits(m.P, P) && sameBits(m.pc, pc);
         })) {
         T = e->T;
@@ -245,8 +246,7 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
     VV = bil(t.VVTAB);
     const int lo[2] = {an[0].a, an[1].a}, up[2] = {an[0].b, an[1].b};
     const double f[2] = {an[0].f, an[1].f};
-    compositionBetween(t.XLTAB, i, lo, up, f, fp, X);
-    compositionBetween(t.XVTAB, i, lo, up, f, fp, Y);
+    compositionsBetween(i, lo, up, f, fp, X, Y);
     if (Q > static_cast<double>(0.95f) && Q < 1.0) {
         MoleFractions y = Z;
         double Td = 0;
@@ -260,7 +260,7 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         BBLPTB(P, x, Y, Tb, vl, vv, true, ierr);
         T = std::max(T, Tb);
     } else {
-        LookupMemoArea::Hp& e = memo.slot();
+        LookupMemoArea::Hp& e = memo.slot(at);
         e.P = P;
         e.H = H;
         e.pc = pc;

@@ -9,6 +9,8 @@
 #include "support/samebits.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace frimo {
 
@@ -70,7 +72,34 @@ struct LookupMemoArea {
         }
         void put(const E& v) { slot() = v; }
     };
-    Ring<Hp, 8> hp;
+    // The answers of one table at N places (a power of two) picked by a hash of the inputs: one
+    // place to look at; a newer answer takes the place of the one there. The table is compared
+    // as in Ring.
+    template <class E, int N> struct Hashed {
+        static_assert((N & (N - 1)) == 0);
+        TableKey key;
+        E e[N];
+        bool used[N] = {};
+        static unsigned place(double a, double b) {
+            const std::uint64_t h = std::bit_cast<std::uint64_t>(a) ^ std::rotl(std::bit_cast<std::uint64_t>(b), 29);
+            return static_cast<unsigned>((h * 0x9E3779B97F4A7C15ull) >> 40) & (N - 1);
+        }
+        template <class Match> const E* find(unsigned at, Match match) {
+            if (!used[at] || !match(e[at])) return nullptr;
+            if (currentTableKey() == key) return &e[at];
+            for (bool& u : used) u = false;
+            return nullptr;
+        }
+        E& slot(unsigned at) {
+            if (!(currentTableKey() == key)) {
+                key = currentTableKey();
+                for (bool& u : used) u = false;
+            }
+            used[at] = true;
+            return e[at];
+        }
+    };
+    Hashed<Hp, 128> hp;
     Ring<Tr, 1> tr;
     // Per level, the least grid quality from each slot j up to the last slot but one, a NaN
     // counting as below every quality: a search from the top for the last slot whose quality

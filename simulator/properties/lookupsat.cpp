@@ -73,29 +73,11 @@ bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp) {
 }
 
 
-// A line in p is off by over a kelvin between the widest-spaced levels at low pressure.
-namespace {
-
-double lnRatio(double a, double b, LookupLogArea::Pair& m) {
-    for (int k = 0; k < 2; ++k)
-        if (a == m.e[k].a && b == m.e[k].b) {
-            m.older = 1 - k;
-            return m.e[k].value;
-        }
+double lnRatioMiss(double a, double b, LookupLogArea::Pair& m) {
     LookupLogArea::Entry& e = m.e[m.older];
     e = {a, b, std::log(a / b)};
     m.older = 1 - m.older;
     return e.value;
-}
-
-}  // namespace
-
-double saturationBetweenLevels(double t0, double t1, int i, double P) {
-    const PtableArea& t = tab();
-    if (!(t0 > 0 && t1 > 0 && P > 0 && t.PRES[i] > 0 && t.PRES[i + 1] > t.PRES[i])) return t0;
-    const double w =
-        lnRatio(P, t.PRES[i], LOOKUPLOG.atLevel) / lnRatio(t.PRES[i + 1], t.PRES[i], LOOKUPLOG.levelPair);
-    return 1.0 / ((1.0 - w) / t0 + w / t1);
 }
 
 double saturationPressureBetween(double p0, double p1, double t0, double t1, double T) {
@@ -316,8 +298,7 @@ void PXQTB(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
     if (P < pc && t.PRES[i + 1] < pc && Q >= 0.0 && Q <= 1.0) T = saturationBetweenLevels(t0, t1, i, P);
     VL = bil(t.VLTAB);
     VV = bil(t.VVTAB);
-    compositionBetween(t.XLTAB, i, lo, up, f, fp, X);
-    compositionBetween(t.XVTAB, i, lo, up, f, fp, Y);
+    compositionsBetween(i, lo, up, f, fp, X, Y);
     V = (1.0 - Q) * VL + Q * VV;
     HL = betweenLevels(t.HTAB, t.IBUB, i, fp);
     HV = betweenLevels(t.HTAB, t.IDEW, i, fp);

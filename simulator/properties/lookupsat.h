@@ -115,36 +115,61 @@ inline bool mixtureCriticalCostly() { return REFMIX.NCOMP > 1; }
 inline double betweenLevels(const SlotLevel& a, int k, int i, double fp) {
     return a[k][i] + fp * (a[k][i + 1] - a[k][i]);
 }
-// The composition slots of a bilinear look-up: slots 1..5 within each level between its slots
-// lo and up by its weight, then between the levels by fp; slot 6 closes the sum of the five.
-inline void compositionBetween(const SlotLevelComp& a, int i, const int lo[2], const int up[2], const double f[2],
-                               double fp, MoleFractions& out) {
-    const std::array<double, kTabComp + 1>*a0 = a.level(i), *a1 = a.level(i + 1);
-    const double *l0 = a0[lo[0]].data(), *u0 = a0[up[0]].data(), *l1 = a1[lo[1]].data(), *u1 = a1[up[1]].data();
-    int c = 1;
+// The composition slots of a bilinear look-up, the liquid's (XLTAB) into X and the vapour's
+// (XVTAB) into Y: slots 1..5 within each level between its slots lo and up by its weight, then
+// between the levels by fp; slot 6 closes the sum of the five.
+inline void compositionsBetween(int i, const int lo[2], const int up[2], const double f[2], double fp,
+                                MoleFractions& X, MoleFractions& Y) {
+    const int lo0 = lo[0], up0 = up[0], lo1 = lo[1], up1 = up[1];
+    const double f0 = f[0], f1 = f[1];
+    auto one = [&](const SlotLevelComp& a, MoleFractions& out) {
+        const std::array<double, kTabComp + 1>*a0 = a.level(i), *a1 = a.level(i + 1);
+        const double *l0 = a0[lo0].data(), *u0 = a0[up0].data(), *l1 = a1[lo1].data(), *u1 = a1[up1].data();
 #if defined(__SSE2__)
-    // Two slots a step, each lane the scalar form's operations in its order.
-    const __m128d g0 = _mm_set1_pd(f[0]), g1 = _mm_set1_pd(f[1]), gp = _mm_set1_pd(fp);
-    for (; c + 1 <= 5; c += 2) {
-        const __m128d x0 = _mm_loadu_pd(l0 + c), x1 = _mm_loadu_pd(l1 + c);
-        const __m128d v0 = _mm_add_pd(x0, _mm_mul_pd(g0, _mm_sub_pd(_mm_loadu_pd(u0 + c), x0)));
-        const __m128d v1 = _mm_add_pd(x1, _mm_mul_pd(g1, _mm_sub_pd(_mm_loadu_pd(u1 + c), x1)));
-        _mm_storeu_pd(&out[c], _mm_add_pd(v0, _mm_mul_pd(gp, _mm_sub_pd(v1, v0))));
-    }
+        // Two slots a step, each lane the scalar form's operations in its order; the last
+        // step's second lane is slot 6, set below.
+        const __m128d g0 = _mm_set1_pd(f0), g1 = _mm_set1_pd(f1), gp = _mm_set1_pd(fp);
+        for (int c = 1; c <= 5; c += 2) {
+            const __m128d x0 = _mm_loadu_pd(l0 + c), x1 = _mm_loadu_pd(l1 + c);
+            const __m128d v0 = _mm_add_pd(x0, _mm_mul_pd(g0, _mm_sub_pd(_mm_loadu_pd(u0 + c), x0)));
+            const __m128d v1 = _mm_add_pd(x1, _mm_mul_pd(g1, _mm_sub_pd(_mm_loadu_pd(u1 + c), x1)));
+            _mm_storeu_pd(&out[c], _mm_add_pd(v0, _mm_mul_pd(gp, _mm_sub_pd(v1, v0))));
+        }
+#else
+        for (int c = 1; c <= 5; ++c) {
+            const double v0 = l0[c] + f0 * (u0[c] - l0[c]);
+            const double v1 = l1[c] + f1 * (u1[c] - l1[c]);
+            out[c] = v0 + fp * (v1 - v0);
+        }
 #endif
-    for (; c <= 5; ++c) {
-        const double v0 = l0[c] + f[0] * (u0[c] - l0[c]);
-        const double v1 = l1[c] + f[1] * (u1[c] - l1[c]);
-        out[c] = v0 + fp * (v1 - v0);
-    }
-    double sum = 0;
-    for (int c = 1; c <= 5; ++c) sum += out[c];
-    out[6] = 1.0 - sum;
+        double sum = 0;
+        for (int c = 1; c <= 5; ++c) sum += out[c];
+        out[6] = 1.0 - sum;
+    };
+    one(PTABLE.XLTAB, X);
+    one(PTABLE.XVTAB, Y);
+}
+// ln(a / b) kept in m as its newer entry.
+double lnRatioMiss(double a, double b, LookupLogArea::Pair& m);
+inline double lnRatio(double a, double b, LookupLogArea::Pair& m) {
+    for (int k = 0; k < 2; ++k)
+        if (a == m.e[k].a && b == m.e[k].b) {
+            m.older = 1 - k;
+            return m.e[k].value;
+        }
+    return lnRatioMiss(a, b, m);
 }
 // Saturation temperatures t0, t1 of levels i and i + 1 carried to P, and the inverse: the
 // pressure between the two levels at which the saturation temperature is T. Both take
-// ln p linear in 1/T, as saturation lines nearly are.
-double saturationBetweenLevels(double t0, double t1, int i, double P);
+// ln p linear in 1/T, as saturation lines nearly are (a line in p is off by over a kelvin
+// between the widest-spaced levels at low pressure).
+inline double saturationBetweenLevels(double t0, double t1, int i, double P) {
+    const PtableArea& t = PTABLE;
+    if (!(t0 > 0 && t1 > 0 && P > 0 && t.PRES[i] > 0 && t.PRES[i + 1] > t.PRES[i])) return t0;
+    const double w =
+        lnRatio(P, t.PRES[i], LOOKUPLOG.atLevel) / lnRatio(t.PRES[i + 1], t.PRES[i], LOOKUPLOG.levelPair);
+    return 1.0 / ((1.0 - w) / t0 + w / t1);
+}
 double saturationPressureBetween(double p0, double p1, double t0, double t1, double T);
 
 // Saturation at T. LBUBL true: bubble point of X (Y gets the incipient vapour); false: dew
