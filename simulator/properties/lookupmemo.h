@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace frimo {
 
@@ -103,20 +104,34 @@ struct LookupMemoArea {
     Ring<Tr, 1> tr;
     // Per level, the least grid quality from each slot j up to the last slot but one, a NaN
     // counting as below every quality: a search from the top for the last slot whose quality
-    // is not above Q passes slot j and all above it exactly when least[l][j] > Q.
+    // is not above Q passes slot j and all above it exactly when least[l][j] > Q. And where to
+    // start: the grid's qualities run nearly linear in the slot, slot 1 + (Q - first) * perSlot.
     struct QualityFloor {
         unsigned long long writes = ~0ull;
         int NPRES = -1, NENTH = -1;
+        bool ok = false;  // a grid of 2..kMaxEnth slots on 1..kMaxPres levels
         std::array<std::array<double, kMaxEnth + 1>, kMaxPres + 1> least{};
+        std::array<double, kMaxPres + 1> first{}, perSlot{};
     } qfloor;
+    // Whether each phase has one composition at every slot 1..NENTH + 2 of every level (a pure
+    // fluid's table), and those compositions with their closing slot 6. Between such slots a
+    // look-up with finite weights gives them unchanged: x + f (x - x) is x for a finite x other
+    // than -0.
+    struct OneComposition {
+        unsigned long long writes = ~0ull;
+        int NPRES = -1, NENTH = -1;
+        bool one = false;
+        TableComp XL{}, XV{};
+    } onecomp;
 };
 inline LookupMemoArea LOOKUPMEMO;
 
+// Slots 1..kTabComp; a block copy, as the two arrays never overlap.
 inline void keepComp(const MoleFractions& from, TableComp& to) {
-    for (int c = 1; c <= kTabComp; ++c) to[c] = from[c];
+    std::memcpy(&to[1], &from[1], kTabComp * sizeof(double));
 }
 inline void giveComp(const TableComp& from, MoleFractions& to) {
-    for (int c = 1; c <= kTabComp; ++c) to[c] = from[c];
+    std::memcpy(&to[1], &from[1], kTabComp * sizeof(double));
 }
 
 }  // namespace frimo

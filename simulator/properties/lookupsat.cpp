@@ -189,36 +189,69 @@ void BBLPTH(double P, MoleFractions& X, MoleFractions& Y, double& T, double& H, 
 
 namespace {
 
-// The least qualities of level l's grid, rebuilt when the table has changed.
-const double* qualityFloor(int l) {
+// The least qualities of the grid, rebuilt when the table has changed.
+const LookupMemoArea::QualityFloor& qualityFloor() {
     auto& f = LOOKUPMEMO.qfloor;
     const PtableArea& t = tab();
-    if (f.writes != TABWRITES.writes || f.NPRES != t.NPRES || f.NENTH != t.NENTH) {
-        f.writes = TABWRITES.writes;
-        f.NPRES = t.NPRES;
-        f.NENTH = t.NENTH;
-        for (int m = 1; m <= std::min(t.NPRES, kMaxPres); ++m) {
-            const double* q = t.QTAB.level(m);
-            double least = HUGE_VAL;
-            for (int j = t.NENTH - 1; j >= 1; --j) {
-                least = std::isnan(q[j]) ? -HUGE_VAL : std::min(q[j], least);
-                f.least[m][j] = least;
-            }
+    if (f.writes == TABWRITES.writes && f.NPRES == t.NPRES && f.NENTH == t.NENTH) return f;
+    f.writes = TABWRITES.writes;
+    f.NPRES = t.NPRES;
+    f.NENTH = t.NENTH;
+    const int nh = t.NENTH;
+    f.ok = nh >= 2 && nh <= kMaxEnth && t.NPRES >= 1 && t.NPRES <= kMaxPres;
+    if (!f.ok) return f;
+    for (int m = 1; m <= t.NPRES; ++m) {
+        const double* q = t.QTAB.level(m);
+        double least = HUGE_VAL;
+        for (int j = nh - 1; j >= 1; --j) {
+            least = std::isnan(q[j]) ? -HUGE_VAL : std::min(q[j], least);
+            f.least[m][j] = least;
         }
+        f.first[m] = q[1];
+        f.perSlot[m] = (nh - 1) / (q[nh] - q[1]);
     }
-    return f.least[l].data();
+    return f;
 }
 
-// lastNotAbove(q, nh - 1, 1, Q) at level l, searched from the grid slot below the enthalpy of
-// quality Q (qualities run linear in enthalpy across a level) rather than from the top.
-int lastQualityNotAbove(int l, const double* q, int nh, double Q) {
+}  // namespace
+
+const LookupMemoArea::OneComposition& oneComposition() {
+    auto& o = LOOKUPMEMO.onecomp;
     const PtableArea& t = tab();
-    if (nh < 2 || nh > kMaxEnth || l < 1 || l > kMaxPres || t.IBUB < 1 || t.IBUB > kMaxSlots || t.IDEW < 1 ||
-        t.IDEW > kMaxSlots || !(t.HSTEP > 0.0))
-        return lastNotAbove(q, nh - 1, 1, Q);
-    const double* least = qualityFloor(l);
-    const double* h = t.HTAB.level(l);
-    const double at = (h[t.IBUB] + Q * (h[t.IDEW] - h[t.IBUB]) - t.HLOWER) / t.HSTEP + 1.0;
+    if (o.writes == TABWRITES.writes && o.NPRES == t.NPRES && o.NENTH == t.NENTH) return o;
+    o.writes = TABWRITES.writes;
+    o.NPRES = t.NPRES;
+    o.NENTH = t.NENTH;
+    o.one = t.NPRES >= 2 && t.NPRES <= kMaxPres && t.NENTH >= 1 && t.NENTH + 2 <= kMaxSlots;
+    for (int c = 1; c <= kTabComp; ++c) {
+        o.XL[c] = t.XLTAB[1][1][c];
+        o.XV[c] = t.XVTAB[1][1][c];
+    }
+    // Every slot the composition look-ups read bit for bit the same, each value finite and
+    // not -0.
+    auto usable = [](double x) { return std::isfinite(x) && !(x == 0.0 && std::signbit(x)); };
+    for (int c = 1; c <= 5 && o.one; ++c) o.one = usable(o.XL[c]) && usable(o.XV[c]);
+    for (int l = 1; l <= t.NPRES && o.one; ++l)
+        for (int k = 1; k <= t.NENTH + 2 && o.one; ++k)
+            for (int c = 1; c <= 5 && o.one; ++c)
+                o.one = sameBits(t.XLTAB.level(l)[k][c], o.XL[c]) && sameBits(t.XVTAB.level(l)[k][c], o.XV[c]);
+    // Slot 6 closes the sum as the interpolation does.
+    for (TableComp* x : {&o.XL, &o.XV}) {
+        double sum = 0;
+        for (int c = 1; c <= 5; ++c) sum += (*x)[c];
+        (*x)[6] = 1.0 - sum;
+    }
+    return o;
+}
+
+namespace {
+
+// lastNotAbove(q, nh - 1, 1, Q) at level l, searched from near Q's place rather than from the top.
+int lastQualityNotAbove(int l, const double* q, int nh, double Q) {
+    const LookupMemoArea::QualityFloor& f = qualityFloor();
+    if (!f.ok || l < 1 || l > f.NPRES) return lastNotAbove(q, nh - 1, 1, Q);
+    const double* least = f.least[l].data();
+    const double at = 1.0 + (Q - f.first[l]) * f.perSlot[l];
     int g = at >= 1.0 && at < nh - 1 ? static_cast<int>(at) : nh - 1;
     if (least[g] > Q) return lastNotAbove(q, g - 1, 1, Q);
     while (g + 1 <= nh - 1 && !(least[g + 1] > Q)) ++g;

@@ -4,6 +4,7 @@
 // the rules the pressure-enthalpy and temperature-pressure look-ups share.
 #pragma once
 
+#include "properties/lookupmemo.h"
 #include "support/compqual.h"
 
 #include <cmath>
@@ -118,10 +119,23 @@ inline double betweenLevels(const SlotLevel& a, int k, int i, double fp) {
 // The composition slots of a bilinear look-up, the liquid's (XLTAB) into X and the vapour's
 // (XVTAB) into Y: slots 1..5 within each level between its slots lo and up by its weight, then
 // between the levels by fp; slot 6 closes the sum of the five.
+// The table's one composition of each phase, when it has one (rebuilt as the table changes).
+const LookupMemoArea::OneComposition& oneComposition();
 inline void compositionsBetween(int i, const int lo[2], const int up[2], const double f[2], double fp,
                                 MoleFractions& X, MoleFractions& Y) {
     const int lo0 = lo[0], up0 = up[0], lo1 = lo[1], up1 = up[1];
     const double f0 = f[0], f1 = f[1];
+    const LookupMemoArea::OneComposition& same = oneComposition();
+    if (same.one) {
+        const unsigned top = static_cast<unsigned>(same.NENTH + 2), last = static_cast<unsigned>(same.NPRES);
+        auto slot = [top](int k) { return static_cast<unsigned>(k - 1) < top; };
+        if (slot(lo0) && slot(up0) && slot(lo1) && slot(up1) && static_cast<unsigned>(i - 1) < last - 1 &&
+            std::isfinite(f0) && std::isfinite(f1) && std::isfinite(fp)) {
+            giveComp(same.XL, X);
+            giveComp(same.XV, Y);
+            return;
+        }
+    }
     auto one = [&](const SlotLevelComp& a, MoleFractions& out) {
         const std::array<double, kTabComp + 1>*a0 = a.level(i), *a1 = a.level(i + 1);
         const double *l0 = a0[lo0].data(), *u0 = a0[up0].data(), *l1 = a1[lo1].data(), *u1 = a1[up1].data();

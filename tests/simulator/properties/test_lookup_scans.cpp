@@ -1,6 +1,6 @@
 // The slot searches of the transport and quality look-ups: the two-phase transport look-up
 // against two single ones, a marked neighbour of the bracket, an early bracket that also holds
-// the quality, and a late one.
+// the quality, and a late one; the compositions a table gives.
 #include "simulator/r134a_table.h"
 #include "simulator/sim_fixture.h"
 
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -202,6 +203,39 @@ TEST_F(LookupScans, QualitySearchFollowsTheWholeRow) {
     EXPECT_EQ(lookUp(), h9 + fp * (h10 - h9));
     PTABLE.QTAB[j][9] = PTABLE.QTAB[j][10] = nan;
     EXPECT_EQ(lookUp(), H0);
+    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+}
+
+// A pure fluid's table holds one composition everywhere, which the look-ups then give as it is;
+// a slot holding another composition, or a -0 (which the interpolation turns into +0), brings
+// the interpolation back.
+TEST_F(LookupScans, CompositionsFollowTheTable) {
+    const double p = 412.5, Q = 0.3;
+    auto lookUp = [&](MoleFractions& X, MoleFractions& Y) {
+        double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        PXQTB(p, Q, z, H, T, X, Y, V, VL, VV, HL, HV);
+    };
+    MoleFractions X{}, Y{};
+    lookUp(X, Y);
+    EXPECT_EQ(X[1], 1.0);
+    EXPECT_EQ(Y[1], 1.0);
+    EXPECT_EQ(X[6], 0.0);
+    for (int k = 1; k <= PTABLE.NENTH + 2; ++k)
+        for (int l = 9; l <= 10; ++l) {
+            PTABLE.XLTAB[k][l][1] = 0.75;
+            PTABLE.XLTAB[k][l][2] = 0.25;
+        }
+    lookUp(X, Y);
+    EXPECT_EQ(X[1], 0.75);
+    EXPECT_EQ(X[2], 0.25);
+    EXPECT_EQ(X[6], 0.0);
+    EXPECT_EQ(Y[1], 1.0);
+    PTABLE = saved->table;
+    for (int k = 1; k <= PTABLE.NENTH + 2; ++k)
+        for (int l = 1; l <= PTABLE.NPRES; ++l) PTABLE.XVTAB[k][l][3] = -0.0;
+    lookUp(X, Y);
+    EXPECT_FALSE(std::signbit(Y[3]));
+    EXPECT_EQ(Y[1], 1.0);
     EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
 }
 
