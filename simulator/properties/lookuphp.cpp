@@ -54,6 +54,43 @@ double volume(double T, double P, const MoleFractions& Z, bool liquid) {
     return v;
 }
 
+LookupMemoArea::TemperatureCeiling& temperatureCeiling() {
+    auto& c = LOOKUPMEMO.tceiling;
+    const PtableArea& t = tab();
+    if (c.writes == TABWRITES.writes && c.NPRES == t.NPRES && c.NENTH == t.NENTH) return c;
+    c.writes = TABWRITES.writes;
+    c.NPRES = t.NPRES;
+    c.NENTH = t.NENTH;
+    const int nh = t.NENTH;
+    c.ok = nh >= 2 && nh <= kMaxEnth && t.NPRES >= 1 && t.NPRES <= kMaxPres;
+    if (!c.ok) return c;
+    for (int l = 1; l <= t.NPRES; ++l) {
+        const double* tt = t.TTAB.level(l);
+        double most = -HUGE_VAL;
+        for (int k = 2; k <= nh; ++k) {
+            most = std::isnan(tt[k]) ? HUGE_VAL : std::max(tt[k], most);
+            c.most[l][k] = most;
+        }
+        c.start[l] = 2;
+    }
+    return c;
+}
+
+// firstNotBelow(tt, 2, nh, T) at level l, started where the latest search at the level ended.
+int firstTemperatureNotBelow(int l, const double* tt, int nh, double T) {
+    LookupMemoArea::TemperatureCeiling& c = temperatureCeiling();
+    if (!c.ok || l < 1 || l > c.NPRES) return firstNotBelow(tt, 2, nh, T);
+    const double* most = c.most[l].data();
+    int k = c.start[l];
+    if (most[k] < T) {
+        k = firstNotBelow(tt, k + 1, nh, T);
+    } else {
+        while (k > 2 && !(most[k - 1] < T)) --k;
+    }
+    c.start[l] = std::min(k, nh);
+    return k;
+}
+
 // The temperature range of the grid at both levels of the pair.
 bool temperatureInRange(double T, int i) {
     const PtableArea& t = tab();
@@ -474,7 +511,7 @@ void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV) {
     for (int m = 0; m < 2; ++m) {
         const int l = i + m;
         const double *tt = t.TTAB.level(l), *q = t.QTAB.level(l);
-        int k = firstNotBelow(tt, 2, t.NENTH, T);
+        int k = firstTemperatureNotBelow(l, tt, t.NENTH, T);
         while (k <= t.NENTH && q[k] >= kMark) ++k;
         if (k > t.NENTH || q[k - 1] >= kMark) return library();
         const double dT = tt[k] - tt[k - 1];
@@ -511,7 +548,7 @@ TransportScan transportScan(double T, int i, double fp) {
         const int l = r.i + m;
         const double *tt = t.TTAB.level(l), *q = t.QTAB.level(l);
         // The first slot not below T that holds a state...
-        int k = firstNotBelow(tt, 2, nh, T);
+        int k = firstTemperatureNotBelow(l, tt, nh, T);
         while (k <= nh && q[k] >= kMark) k = firstNotBelow(tt, k + 1, nh, T);
         if (k > nh) return r;
         // ...and below it its neighbour, or past a marked neighbour the last slot below T

@@ -113,6 +113,17 @@ struct LookupMemoArea {
         std::array<std::array<double, kMaxEnth + 1>, kMaxPres + 1> least{};
         std::array<double, kMaxPres + 1> first{}, perSlot{};
     } qfloor;
+    // Per level, the greatest grid temperature from slot 2 up to each slot k, a NaN counting as
+    // above every temperature: a search up from slot 2 for the first slot whose temperature is
+    // not below T passes slot k and all below it exactly when most[l][k] < T. The slot the
+    // latest search at a level found is where the next one starts.
+    struct TemperatureCeiling {
+        unsigned long long writes = ~0ull;
+        int NPRES = -1, NENTH = -1;
+        bool ok = false;  // a grid of 2..kMaxEnth slots on 1..kMaxPres levels
+        std::array<std::array<double, kMaxEnth + 1>, kMaxPres + 1> most{};
+        std::array<int, kMaxPres + 1> start{};
+    } tceiling;
     // Whether each phase has one composition at every slot 1..NENTH + 2 of every level (a pure
     // fluid's table), and those compositions with their closing slot 6. Between such slots a
     // look-up with finite weights gives them unchanged: x + f (x - x) is x for a finite x other

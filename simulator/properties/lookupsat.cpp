@@ -215,10 +215,9 @@ const LookupMemoArea::QualityFloor& qualityFloor() {
 
 }  // namespace
 
-const LookupMemoArea::OneComposition& oneComposition() {
+const LookupMemoArea::OneComposition& rebuildOneComposition() {
     auto& o = LOOKUPMEMO.onecomp;
     const PtableArea& t = tab();
-    if (o.writes == TABWRITES.writes && o.NPRES == t.NPRES && o.NENTH == t.NENTH) return o;
     o.writes = TABWRITES.writes;
     o.NPRES = t.NPRES;
     o.NENTH = t.NENTH;

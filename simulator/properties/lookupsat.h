@@ -120,7 +120,12 @@ inline double betweenLevels(const SlotLevel& a, int k, int i, double fp) {
 // (XVTAB) into Y: slots 1..5 within each level between its slots lo and up by its weight, then
 // between the levels by fp; slot 6 closes the sum of the five.
 // The table's one composition of each phase, when it has one (rebuilt as the table changes).
-const LookupMemoArea::OneComposition& oneComposition();
+const LookupMemoArea::OneComposition& rebuildOneComposition();
+inline const LookupMemoArea::OneComposition& oneComposition() {
+    const auto& o = LOOKUPMEMO.onecomp;
+    if (o.writes == TABWRITES.writes && o.NPRES == PTABLE.NPRES && o.NENTH == PTABLE.NENTH) return o;
+    return rebuildOneComposition();
+}
 inline void compositionsBetween(int i, const int lo[2], const int up[2], const double f[2], double fp,
                                 MoleFractions& X, MoleFractions& Y) {
     const int lo0 = lo[0], up0 = up[0], lo1 = lo[1], up1 = up[1];
@@ -130,7 +135,7 @@ inline void compositionsBetween(int i, const int lo[2], const int up[2], const d
         const unsigned top = static_cast<unsigned>(same.NENTH + 2), last = static_cast<unsigned>(same.NPRES);
         auto slot = [top](int k) { return static_cast<unsigned>(k - 1) < top; };
         if (slot(lo0) && slot(up0) && slot(lo1) && slot(up1) && static_cast<unsigned>(i - 1) < last - 1 &&
-            std::isfinite(f0) && std::isfinite(f1) && std::isfinite(fp)) {
+            ((f0 - f0) + (f1 - f1)) + (fp - fp) == 0.0) {  // all three finite
             giveComp(same.XL, X);
             giveComp(same.XV, Y);
             return;

@@ -1,16 +1,20 @@
 // The slot searches of the transport and quality look-ups: the two-phase transport look-up
 // against two single ones, a marked neighbour of the bracket, an early bracket that also holds
-// the quality, and a late one; the compositions a table gives.
+// the quality, and a late one; temperature searches in any order; the compositions a table
+// gives.
 #include "simulator/r134a_table.h"
 #include "simulator/sim_fixture.h"
 
 #include "support/compqual.h"
 #include "properties/lookuphp.h"
+#include "properties/lookupmemo.h"
 #include "properties/lookupsat.h"
+#include "support/samebits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -97,6 +101,50 @@ TEST_F(LookupScans, TransportPairGivesWhatTwoSingleLookUpsGive) {
         EXPECT_EQ(pair.library, one.library) << c.what;
         EXPECT_EQ(pair.pctab, one.pctab) << c.what;
         EXPECT_EQ(one.library, c.library) << c.what;
+    }
+}
+
+// The temperature searches start where the latest one at the level ended: temperatures up and
+// down the grid, with a NaN and a raised entry in the row, each answer as from the first slot.
+TEST_F(LookupScans, TemperatureSearchesAnswerAsFromTheFirstSlot) {
+    const double p = 412.5;
+    struct Answer {
+        double eta = 0, tcx = 0, vl = 0, vv = 0;
+        long library = 0;
+        bool operator==(const Answer& o) const {  // bit for bit: a NaN answer matches a NaN answer
+            return sameBits(eta, o.eta) && sameBits(tcx, o.tcx) && sameBits(vl, o.vl) && sameBits(vv, o.vv) &&
+                   library == o.library;
+        }
+    };
+    auto lookUp = [&](double T) {
+        Answer a;
+        LOOKUPCNT = LookupCountArea{};
+        TRNTB(0.0, T, p, 0.0, z, a.eta, a.tcx, 1);
+        TPVTB(p, T, z, a.vl, a.vv);
+        a.library = LOOKUPCNT.LIBRARY;
+        return a;
+    };
+    auto fresh = [&](double T) {
+        LOOKUPMEMO = LookupMemoArea{};
+        return lookUp(T);
+    };
+    const double lo = std::max(PTABLE.TTAB[1][9], PTABLE.TTAB[1][10]) + 0.5;
+    const double hi = std::min(PTABLE.TTAB[PTABLE.NENTH][9], PTABLE.TTAB[PTABLE.NENTH][10]) - 0.5;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double Ts[] = {hi, lo, 0.5 * (lo + hi), hi - 1.0, lo + 1.0, 0.3 * lo + 0.7 * hi, lo, hi};
+    for (int change = 0; change < 3; ++change) {
+        PTABLE = saved->table;
+        if (change == 1) PTABLE.TTAB[PTABLE.NENTH / 2][9] = nan;
+        if (change == 2) PTABLE.TTAB[PTABLE.NENTH / 2][10] = hi + 50.0;
+        for (double T : Ts) {
+            const Answer again = lookUp(T);
+            EXPECT_TRUE(again == fresh(T)) << "change " << change << " T " << T;
+        }
+        for (double T : Ts) {
+            LOOKUPMEMO = LookupMemoArea{};
+            lookUp(hi);
+            EXPECT_TRUE(lookUp(T) == fresh(T)) << "change " << change << " T " << T << " after " << hi;
+        }
     }
 }
 
