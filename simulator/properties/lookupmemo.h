@@ -21,7 +21,14 @@ struct TableKey {
     unsigned long long writes = ~0ull;
     int ITABLE = 0, NPRES = 0, NENTH = 0, LOGSTEP = 0, IBUB = 0, IDEW = 0;
     double PLOWER = 0, PUPPER = 0, PSTEP = 0, HLOWER = 0, HSTEP = 0;
-    bool operator==(const TableKey&) const = default;
+    // Bit for bit, without a branch per field: asked wherever an answer is given or kept.
+    bool operator==(const TableKey& o) const {
+        auto d = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) ^ std::bit_cast<std::uint64_t>(b); };
+        const unsigned ints = static_cast<unsigned>((ITABLE ^ o.ITABLE) | (NPRES ^ o.NPRES) | (NENTH ^ o.NENTH) |
+                                                    (LOGSTEP ^ o.LOGSTEP) | (IBUB ^ o.IBUB) | (IDEW ^ o.IDEW));
+        return ((writes ^ o.writes) | d(PLOWER, o.PLOWER) | d(PUPPER, o.PUPPER) | d(PSTEP, o.PSTEP) |
+                d(HLOWER, o.HLOWER) | d(HSTEP, o.HSTEP) | ints) == 0;
+    }
 };
 
 inline TableKey currentTableKey() {

@@ -34,13 +34,6 @@ void fromLibrary() { ++LOOKUPCNT.LIBRARY; }
 
 }  // namespace
 
-double refreshCritical(const MoleFractions& Z) {
-    double tc = 0, pc = 0, vc = 0;
-    CRITW(Z, tc, pc, vc);
-    PTABLE.PCTAB = pc;
-    return pc;
-}
-
 bool levelAboveCritical(double P, double pc, int& i) {
     const PtableArea& t = tab();
     const int np = t.NPRES;

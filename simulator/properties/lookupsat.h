@@ -4,6 +4,7 @@
 // the rules the pressure-enthalpy and temperature-pressure look-ups share.
 #pragma once
 
+#include "properties/libwrap.h"
 #include "properties/lookupmemo.h"
 #include "support/compqual.h"
 
@@ -72,7 +73,12 @@ inline int lastNotAbove(const double* row, int from, int to, double x) {
 
 // Critical pressure of Z into PCTAB; returns it. Called only where the pc is read, so PCTAB
 // holds that of the latest look-up that needed one.
-double refreshCritical(const MoleFractions& Z);
+inline double refreshCritical(const MoleFractions& Z) {
+    double tc = 0, pc = 0, vc = 0;
+    CRITW(Z, tc, pc, vc);
+    PTABLE.PCTAB = pc;
+    return pc;
+}
 // The table may answer at P: switch on and P within the limits (both ends included).
 inline bool tableCovers(double P) { return PTABLE.ITABLE == 1 && PTABLE.PLOWER <= P && P <= PTABLE.PUPPER; }
 // Where P lies on the level grid, in steps from the lowest level.
