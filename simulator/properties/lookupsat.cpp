@@ -60,10 +60,6 @@ bool levelsForAnyCritical(double P, int& i, double& fp) {
     return start <= i + 1 && tableLevels(P, t.PLOWER, true, j, g) && j == i;
 }
 
-bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp) {
-    return (mixtureCriticalCostly() && levelsForAnyCritical(P, i, fp)) ||
-           tableLevels(P, refreshCritical(Z), true, i, fp);
-}
 
 
 double lnRatioMiss(double a, double b, LookupLogArea::Pair& m) {

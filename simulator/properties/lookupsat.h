@@ -115,9 +115,12 @@ inline bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp
 bool levelsForAnyCritical(double P, int& i, double& fp);
 // tableLevels with allowAbove for a caller that reads pc nowhere else: Z's critical point only
 // when the pair depends on it. Spares a mixture critical point on most transport look-ups.
-bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp);
 // A mixture's critical point is a computation; a pure fluid's is stored, cheaper than the test.
 inline bool mixtureCriticalCostly() { return REFMIX.NCOMP > 1; }
+inline bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp) {
+    return (mixtureCriticalCostly() && levelsForAnyCritical(P, i, fp)) ||
+           tableLevels(P, refreshCritical(Z), true, i, fp);
+}
 // a(k, i) + fp (a(k, i + 1) - a(k, i)).
 inline double betweenLevels(const SlotLevel& a, int k, int i, double fp) {
     return a[k][i] + fp * (a[k][i + 1] - a[k][i]);
