@@ -200,10 +200,13 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         P < pc ? belowCritical() : singlePhaseAbove();
     };
     const bool dome = P < pc && hasSaturatedSlots(i, pc) && hasSaturatedSlots(i + 1, pc);
+    // The saturated enthalpies at P and H's place between them, unclamped.
+    double hlP = 0, hvP = 0, place = 0;
     if (P < pc) {
-        HL = betweenLevels(t.HTAB, t.IBUB, i, fp);
-        HV = betweenLevels(t.HTAB, t.IDEW, i, fp);
-        Q = std::clamp((H - HL) / (HV - HL), 0.0, 1.0);
+        HL = hlP = betweenLevels(t.HTAB, t.IBUB, i, fp);
+        HV = hvP = betweenLevels(t.HTAB, t.IDEW, i, fp);
+        place = (H - hlP) / (hvP - hlP);
+        Q = std::clamp(place, 0.0, 1.0);
     } else {
         Q = 1.0;
     }
@@ -214,9 +217,9 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
     auto levelEnthalpy = [&](int l, bool relative) {
         if (!relative) return H;
         const double hl = t.HTAB[t.IBUB][l], hv = t.HTAB[t.IDEW][l];
-        if (H >= HV) return hv + (H - HV);
-        if (H <= HL) return hl + (H - HL);
-        return hl + (H - HL) / (HV - HL) * (hv - hl);
+        if (H >= hvP) return hv + (H - hvP);
+        if (H <= hlP) return hl + (H - hlP);
+        return hl + place * (hv - hl);
     };
     // The pair of slots of level l around h, with the saturated slot on the near side of a line.
     auto pairAt = [&](int l, double h, Anchors& an) {
@@ -269,9 +272,9 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         // quarter of a grid step, beyond which the line's curvature in p no longer describes T
         // at one enthalpy (measured on the installed R134A table: single-phase errors fall from
         // 3.5 to 0.4 K below 200 kPa, two-phase from 2.1 to 0.07 K).
-        const double ref[2] = {H >= HV ? t.TTAB[t.IDEW][i] : H <= HL ? t.TTAB[t.IBUB][i] : t0,
-                               H >= HV ? t.TTAB[t.IDEW][i + 1] : H <= HL ? t.TTAB[t.IBUB][i + 1] : t1};
-        const double away = H >= HV ? H - HV : H <= HL ? HL - H : 0.0;
+        const double ref[2] = {H >= hvP ? t.TTAB[t.IDEW][i] : H <= hlP ? t.TTAB[t.IBUB][i] : t0,
+                               H >= hvP ? t.TTAB[t.IDEW][i + 1] : H <= hlP ? t.TTAB[t.IBUB][i + 1] : t1};
+        const double away = H >= hvP ? H - hvP : H <= hlP ? hlP - H : 0.0;
         const double weight = std::max(0.0, 1.0 - away / (0.25 * t.HSTEP));
         // A zero weight leaves T as it is when the correction is finite, as it is for
         // temperatures and pressures of any sensible size.
