@@ -54,6 +54,43 @@ double volume(double T, double P, const MoleFractions& Z, bool liquid) {
     return v;
 }
 
+LookupMemoArea::TemperatureCeiling& temperatureCeiling() {
+    auto& c = LOOKUPMEMO.tceiling;
+    const PtableArea& t = tab();
+    if (c.writes == TABWRITES.writes && c.NPRES == t.NPRES && c.NENTH == t.NENTH) return c;
+    c.writes = TABWRITES.writes;
+    c.NPRES = t.NPRES;
+    c.NENTH = t.NENTH;
+    const int nh = t.NENTH;
+    c.ok = nh >= 2 && nh <= kMaxEnth && t.NPRES >= 1 && t.NPRES <= kMaxPres;
+    if (!c.ok) return c;
+    for (int l = 1; l <= t.NPRES; ++l) {
+        const double* tt = t.TTAB.level(l);
+        double most = -HUGE_VAL;
+        for (int k = 2; k <= nh; ++k) {
+            most = std::isnan(tt[k]) ? HUGE_VAL : std::max(tt[k], most);
+            c.most[l][k] = most;
+        }
+        c.start[l] = 2;
+    }
+    return c;
+}
+
+// firstNotBelow(tt, 2, nh, T) at level l, started where the latest search at the level ended.
+int firstTemperatureNotBelow(int l, const double* tt, int nh, double T) {
+    LookupMemoArea::TemperatureCeiling& c = temperatureCeiling();
+    if (!c.ok || l < 1 || l > c.NPRES) return firstNotBelow(tt, 2, nh, T);
+    const double* most = c.most[l].data();
+    int k = c.start[l];
+    if (most[k] < T) {
+        k = firstNotBelow(tt, k + 1, nh, T);
+    } else {
+        while (k > 2 && !(most[k - 1] < T)) --k;
+    }
+    c.start[l] = std::min(k, nh);
+    return k;
+}
+
 // The temperature range of the grid at both levels of the pair.
 bool temperatureInRange(double T, int i) {
     const PtableArea& t = tab();
@@ -88,8 +125,11 @@ Anchors saturationAnchors(int lo, int up, int l, const SlotLevel& key, double x)
     };
     consider(t.IBUB);
     consider(t.IDEW);
-    const double d = k[r.b] - k[r.a];
-    r.f = d != 0.0 ? (x - k[r.a]) / d : 0.0;
+    // The callers keep their own pair and weight when no saturated slot moved in.
+    if (r.moved) {
+        const double d = k[r.b] - k[r.a];
+        r.f = d != 0.0 ? (x - k[r.a]) / d : 0.0;
+    }
     return r;
 }
 
@@ -104,7 +144,8 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
     const double pc = refreshCritical(Z);
     const PtableArea& t = tab();
     auto& memo = LOOKUPMEMO.hp;
-    if (const auto* e = memo.find([&](const LookupMemoArea::Hp& m) {
+    const unsigned at = memo.place(H, P);
+    if (const auto* e = memo.find(at, [&](const LookupMemoArea::Hp& m) {
             return sameBits(m.H, H) && sameBits(m.P, P) && sameBits(m.pc, pc);
         })) {
         T = e->T;
@@ -159,10 +200,13 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         P < pc ? belowCritical() : singlePhaseAbove();
     };
     const bool dome = P < pc && hasSaturatedSlots(i, pc) && hasSaturatedSlots(i + 1, pc);
+    // The saturated enthalpies at P and H's place between them, unclamped.
+    double hlP = 0, hvP = 0, place = 0;
     if (P < pc) {
-        HL = betweenLevels(t.HTAB, t.IBUB, i, fp);
-        HV = betweenLevels(t.HTAB, t.IDEW, i, fp);
-        Q = std::clamp((H - HL) / (HV - HL), 0.0, 1.0);
+        HL = hlP = betweenLevels(t.HTAB, t.IBUB, i, fp);
+        HV = hvP = betweenLevels(t.HTAB, t.IDEW, i, fp);
+        place = (H - hlP) / (hvP - hlP);
+        Q = std::clamp(place, 0.0, 1.0);
     } else {
         Q = 1.0;
     }
@@ -173,9 +217,9 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
     auto levelEnthalpy = [&](int l, bool relative) {
         if (!relative) return H;
         const double hl = t.HTAB[t.IBUB][l], hv = t.HTAB[t.IDEW][l];
-        if (H >= HV) return hv + (H - HV);
-        if (H <= HL) return hl + (H - HL);
-        return hl + (H - HL) / (HV - HL) * (hv - hl);
+        if (H >= hvP) return hv + (H - hvP);
+        if (H <= hlP) return hl + (H - hlP);
+        return hl + place * (hv - hl);
     };
     // The pair of slots of level l around h, with the saturated slot on the near side of a line.
     auto pairAt = [&](int l, double h, Anchors& an) {
@@ -192,11 +236,11 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         while (lo >= 1 && q[lo] > kMark) --lo;
         while (up <= nh && q[up] > kMark) ++up;
         if (lo < 1 || up > nh) return false;
-        an = Anchors{lo, up, (h - hl[lo]) / ((up - lo) * t.HSTEP), false};
         if (hasSaturatedSlots(l, pc)) {
-            const Anchors sat = saturationAnchors(lo, up, l, t.HTAB, h);
-            if (sat.moved) an = sat;
+            an = saturationAnchors(lo, up, l, t.HTAB, h);
+            if (an.moved) return true;
         }
+        an = Anchors{lo, up, (h - hl[lo]) / ((up - lo) * t.HSTEP), false};
         return true;
     };
     Anchors an[2];
@@ -228,9 +272,9 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         // quarter of a grid step, beyond which the line's curvature in p no longer describes T
         // at one enthalpy (measured on the installed R134A table: single-phase errors fall from
         // 3.5 to 0.4 K below 200 kPa, two-phase from 2.1 to 0.07 K).
-        const double ref[2] = {H >= HV ? t.TTAB[t.IDEW][i] : H <= HL ? t.TTAB[t.IBUB][i] : t0,
-                               H >= HV ? t.TTAB[t.IDEW][i + 1] : H <= HL ? t.TTAB[t.IBUB][i + 1] : t1};
-        const double away = H >= HV ? H - HV : H <= HL ? HL - H : 0.0;
+        const double ref[2] = {H >= hvP ? t.TTAB[t.IDEW][i] : H <= hlP ? t.TTAB[t.IBUB][i] : t0,
+                               H >= hvP ? t.TTAB[t.IDEW][i + 1] : H <= hlP ? t.TTAB[t.IBUB][i + 1] : t1};
+        const double away = H >= hvP ? H - hvP : H <= hlP ? hlP - H : 0.0;
         const double weight = std::max(0.0, 1.0 - away / (0.25 * t.HSTEP));
         // A zero weight leaves T as it is when the correction is finite, as it is for
         // temperatures and pressures of any sensible size.
@@ -242,8 +286,7 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
     VV = bil(t.VVTAB);
     const int lo[2] = {an[0].a, an[1].a}, up[2] = {an[0].b, an[1].b};
     const double f[2] = {an[0].f, an[1].f};
-    compositionBetween(t.XLTAB, i, lo, up, f, fp, X);
-    compositionBetween(t.XVTAB, i, lo, up, f, fp, Y);
+    compositionsBetween(i, lo, up, f, fp, X, Y);
     if (Q > static_cast<double>(0.95f) && Q < 1.0) {
         MoleFractions y = Z;
         double Td = 0;
@@ -257,10 +300,19 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         BBLPTB(P, x, Y, Tb, vl, vv, true, ierr);
         T = std::max(T, Tb);
     } else {
-        LookupMemoArea::Hp e{P, H, pc, T, Q, VL, VV, HL, HV, P < pc};
+        LookupMemoArea::Hp& e = memo.slot(at);
+        e.P = P;
+        e.H = H;
+        e.pc = pc;
+        e.T = T;
+        e.Q = Q;
+        e.VL = VL;
+        e.VV = VV;
+        e.HL = HL;
+        e.HV = HV;
+        e.phases = P < pc;
         keepComp(X, e.X);
         keepComp(Y, e.Y);
-        memo.put(e);
     }
 }
 
@@ -462,7 +514,7 @@ void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV) {
     for (int m = 0; m < 2; ++m) {
         const int l = i + m;
         const double *tt = t.TTAB.level(l), *q = t.QTAB.level(l);
-        int k = firstNotBelow(tt, 2, t.NENTH, T);
+        int k = firstTemperatureNotBelow(l, tt, t.NENTH, T);
         while (k <= t.NENTH && q[k] >= kMark) ++k;
         if (k > t.NENTH || q[k - 1] >= kMark) return library();
         const double dT = tt[k] - tt[k - 1];
@@ -499,7 +551,7 @@ TransportScan transportScan(double T, int i, double fp) {
         const int l = r.i + m;
         const double *tt = t.TTAB.level(l), *q = t.QTAB.level(l);
         // The first slot not below T that holds a state...
-        int k = firstNotBelow(tt, 2, nh, T);
+        int k = firstTemperatureNotBelow(l, tt, nh, T);
         while (k <= nh && q[k] >= kMark) k = firstNotBelow(tt, k + 1, nh, T);
         if (k > nh) return r;
         // ...and below it its neighbour, or past a marked neighbour the last slot below T

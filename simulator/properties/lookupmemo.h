@@ -9,6 +9,9 @@
 #include "support/samebits.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace frimo {
 
@@ -18,7 +21,14 @@ struct TableKey {
     unsigned long long writes = ~0ull;
     int ITABLE = 0, NPRES = 0, NENTH = 0, LOGSTEP = 0, IBUB = 0, IDEW = 0;
     double PLOWER = 0, PUPPER = 0, PSTEP = 0, HLOWER = 0, HSTEP = 0;
-    bool operator==(const TableKey&) const = default;
+    // Bit for bit, without a branch per field: asked wherever an answer is given or kept.
+    bool operator==(const TableKey& o) const {
+        auto d = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) ^ std::bit_cast<std::uint64_t>(b); };
+        const unsigned ints = static_cast<unsigned>((ITABLE ^ o.ITABLE) | (NPRES ^ o.NPRES) | (NENTH ^ o.NENTH) |
+                                                    (LOGSTEP ^ o.LOGSTEP) | (IBUB ^ o.IBUB) | (IDEW ^ o.IDEW));
+        return ((writes ^ o.writes) | d(PLOWER, o.PLOWER) | d(PUPPER, o.PUPPER) | d(PSTEP, o.PSTEP) |
+                d(HLOWER, o.HLOWER) | d(HSTEP, o.HSTEP) | ints) == 0;
+    }
 };
 
 inline TableKey currentTableKey() {
@@ -57,26 +67,89 @@ struct LookupMemoArea {
                 }
             return nullptr;
         }
-        void put(const E& v) {
+        // The entry to fill in place of the oldest.
+        E& slot() {
             if (!(currentTableKey() == key)) {
                 key = currentTableKey();
                 count = next = 0;
             }
-            e[next] = v;
+            E& s = e[next];
             next = next + 1 == N ? 0 : next + 1;
             if (count < N) ++count;
+            return s;
+        }
+        void put(const E& v) { slot() = v; }
+    };
+    // The answers of one table at N places (a power of two) picked by a hash of the inputs: one
+    // place to look at; a newer answer takes the place of the one there. The table is compared
+    // as in Ring.
+    template <class E, int N> struct Hashed {
+        static_assert((N & (N - 1)) == 0);
+        TableKey key;
+        E e[N];
+        bool used[N] = {};
+        static unsigned place(double a, double b) {
+            const std::uint64_t h = std::bit_cast<std::uint64_t>(a) ^ std::rotl(std::bit_cast<std::uint64_t>(b), 29);
+            return static_cast<unsigned>((h * 0x9E3779B97F4A7C15ull) >> 40) & (N - 1);
+        }
+        template <class Match> const E* find(unsigned at, Match match) {
+            if (!used[at] || !match(e[at])) return nullptr;
+            if (currentTableKey() == key) return &e[at];
+            for (bool& u : used) u = false;
+            return nullptr;
+        }
+        E& slot(unsigned at) {
+            if (!(currentTableKey() == key)) {
+                key = currentTableKey();
+                for (bool& u : used) u = false;
+            }
+            used[at] = true;
+            return e[at];
         }
     };
-    Ring<Hp, 8> hp;
+    Hashed<Hp, 128> hp;
     Ring<Tr, 1> tr;
+    // Per level, the least grid quality from each slot j up to the last slot but one, a NaN
+    // counting as below every quality: a search from the top for the last slot whose quality
+    // is not above Q passes slot j and all above it exactly when least[l][j] > Q. And where to
+    // start: the grid's qualities run nearly linear in the slot, slot 1 + (Q - first) * perSlot.
+    struct QualityFloor {
+        unsigned long long writes = ~0ull;
+        int NPRES = -1, NENTH = -1;
+        bool ok = false;  // a grid of 2..kMaxEnth slots on 1..kMaxPres levels
+        std::array<std::array<double, kMaxEnth + 1>, kMaxPres + 1> least{};
+        std::array<double, kMaxPres + 1> first{}, perSlot{};
+    } qfloor;
+    // Per level, the greatest grid temperature from slot 2 up to each slot k, a NaN counting as
+    // above every temperature: a search up from slot 2 for the first slot whose temperature is
+    // not below T passes slot k and all below it exactly when most[l][k] < T. The slot the
+    // latest search at a level found is where the next one starts.
+    struct TemperatureCeiling {
+        unsigned long long writes = ~0ull;
+        int NPRES = -1, NENTH = -1;
+        bool ok = false;  // a grid of 2..kMaxEnth slots on 1..kMaxPres levels
+        std::array<std::array<double, kMaxEnth + 1>, kMaxPres + 1> most{};
+        std::array<int, kMaxPres + 1> start{};
+    } tceiling;
+    // Whether each phase has one composition at every slot 1..NENTH + 2 of every level (a pure
+    // fluid's table), and those compositions with their closing slot 6. Between such slots a
+    // look-up with finite weights gives them unchanged: x + f (x - x) is x for a finite x other
+    // than -0.
+    struct OneComposition {
+        unsigned long long writes = ~0ull;
+        int NPRES = -1, NENTH = -1;
+        bool one = false;
+        TableComp XL{}, XV{};
+    } onecomp;
 };
 inline LookupMemoArea LOOKUPMEMO;
 
+// Slots 1..kTabComp; a block copy, as the two arrays never overlap.
 inline void keepComp(const MoleFractions& from, TableComp& to) {
-    for (int c = 1; c <= kTabComp; ++c) to[c] = from[c];
+    std::memcpy(&to[1], &from[1], kTabComp * sizeof(double));
 }
 inline void giveComp(const TableComp& from, MoleFractions& to) {
-    for (int c = 1; c <= kTabComp; ++c) to[c] = from[c];
+    std::memcpy(&to[1], &from[1], kTabComp * sizeof(double));
 }
 
 }  // namespace frimo

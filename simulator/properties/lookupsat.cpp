@@ -5,6 +5,7 @@
 #include "support/iterstep.h"
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
+#include "properties/lookupmemo.h"
 #include "areas/runctl.h"
 #include "support/simfiles.h"
 
@@ -26,11 +27,6 @@ constexpr double kMark = 998.0;  // qualities from here on mark entries without 
 
 const PtableArea& tab() { return PTABLE; }
 
-double levelRatio(double P) {
-    const PtableArea& t = tab();
-    return t.LOGSTEP == 0 ? (P - t.PLOWER) / t.PSTEP : (std::log(P) - std::log(t.PLOWER)) / t.PSTEP;
-}
-
 // Output unit 10 of the original layout goes to the diagnostics file.
 void unit10(const std::string& text) { DIAGWRITE(recio::formatFree({text})); }
 
@@ -38,41 +34,16 @@ void fromLibrary() { ++LOOKUPCNT.LIBRARY; }
 
 }  // namespace
 
-double refreshCritical(const MoleFractions& Z) {
-    double tc = 0, pc = 0, vc = 0;
-    CRITW(Z, tc, pc, vc);
-    PTABLE.PCTAB = pc;
-    return pc;
-}
-
-bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp) {
+bool levelAboveCritical(double P, double pc, int& i) {
     const PtableArea& t = tab();
     const int np = t.NPRES;
-    if (np < 2 || t.PSTEP <= 0.0) return false;
-    if (P < pc) {
-        const double r = levelRatio(P);
-        if (!(r >= 0.0) || r > np) return false;
-        i = static_cast<int>(r) + 1;
-    } else {
-        if (!allowAbove) return false;
-        int j = std::max(static_cast<int>(levelRatio(pc)) - 1, 2);
-        bool found = false;
-        for (; j <= np; ++j)
-            if (t.PRES[j - 1] <= P && P <= t.PRES[j]) {
-                found = true;
-                break;
-            }
-        if (!found) return false;
-        i = j - 1;
-    }
-    // At P = PUPPER the index names the last level; its pair is the level below it.
-    if (i >= np) i = np - 1;
-    if (i > 1 && P < t.PRES[i]) --i;  // rounding of the index
-    if (i + 2 <= np && P > t.PRES[i + 1]) ++i;
-    if (i < 1 || !(t.PRES[i] <= P && P <= t.PRES[i + 1])) return false;
-    const double dp = t.PRES[i + 1] - t.PRES[i];
-    fp = dp != 0.0 ? (P - t.PRES[i]) / dp : 0.0;
-    return true;
+    int j = std::max(static_cast<int>(levelRatio(pc)) - 1, 2);
+    for (; j <= np; ++j)
+        if (t.PRES[j - 1] <= P && P <= t.PRES[j]) {
+            i = j - 1;
+            return true;
+        }
+    return false;
 }
 
 bool levelsForAnyCritical(double P, int& i, double& fp) {
@@ -89,37 +60,13 @@ bool levelsForAnyCritical(double P, int& i, double& fp) {
     return start <= i + 1 && tableLevels(P, t.PLOWER, true, j, g) && j == i;
 }
 
-bool mixtureCriticalCostly() { return REFMIX.NCOMP > 1; }
-
-bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp) {
-    return (mixtureCriticalCostly() && levelsForAnyCritical(P, i, fp)) ||
-           tableLevels(P, refreshCritical(Z), true, i, fp);
-}
 
 
-// A line in p is off by over a kelvin between the widest-spaced levels at low pressure.
-namespace {
-
-double lnRatio(double a, double b, LookupLogArea::Pair& m) {
-    for (int k = 0; k < 2; ++k)
-        if (a == m.e[k].a && b == m.e[k].b) {
-            m.older = 1 - k;
-            return m.e[k].value;
-        }
+double lnRatioMiss(double a, double b, LookupLogArea::Pair& m) {
     LookupLogArea::Entry& e = m.e[m.older];
     e = {a, b, std::log(a / b)};
     m.older = 1 - m.older;
     return e.value;
-}
-
-}  // namespace
-
-double saturationBetweenLevels(double t0, double t1, int i, double P) {
-    const PtableArea& t = tab();
-    if (!(t0 > 0 && t1 > 0 && P > 0 && t.PRES[i] > 0 && t.PRES[i + 1] > t.PRES[i])) return t0;
-    const double w =
-        lnRatio(P, t.PRES[i], LOOKUPLOG.atLevel) / lnRatio(t.PRES[i + 1], t.PRES[i], LOOKUPLOG.levelPair);
-    return 1.0 / ((1.0 - w) / t0 + w / t1);
 }
 
 double saturationPressureBetween(double p0, double p1, double t0, double t1, double T) {
@@ -231,6 +178,74 @@ void BBLPTH(double P, MoleFractions& X, MoleFractions& Y, double& T, double& H, 
 
 namespace {
 
+// The least qualities of the grid, rebuilt when the table has changed.
+const LookupMemoArea::QualityFloor& qualityFloor() {
+    auto& f = LOOKUPMEMO.qfloor;
+    const PtableArea& t = tab();
+    if (f.writes == TABWRITES.writes && f.NPRES == t.NPRES && f.NENTH == t.NENTH) return f;
+    f.writes = TABWRITES.writes;
+    f.NPRES = t.NPRES;
+    f.NENTH = t.NENTH;
+    const int nh = t.NENTH;
+    f.ok = nh >= 2 && nh <= kMaxEnth && t.NPRES >= 1 && t.NPRES <= kMaxPres;
+    if (!f.ok) return f;
+    for (int m = 1; m <= t.NPRES; ++m) {
+        const double* q = t.QTAB.level(m);
+        double least = HUGE_VAL;
+        for (int j = nh - 1; j >= 1; --j) {
+            least = std::isnan(q[j]) ? -HUGE_VAL : std::min(q[j], least);
+            f.least[m][j] = least;
+        }
+        f.first[m] = q[1];
+        f.perSlot[m] = (nh - 1) / (q[nh] - q[1]);
+    }
+    return f;
+}
+
+}  // namespace
+
+const LookupMemoArea::OneComposition& rebuildOneComposition() {
+    auto& o = LOOKUPMEMO.onecomp;
+    const PtableArea& t = tab();
+    o.writes = TABWRITES.writes;
+    o.NPRES = t.NPRES;
+    o.NENTH = t.NENTH;
+    o.one = t.NPRES >= 2 && t.NPRES <= kMaxPres && t.NENTH >= 1 && t.NENTH + 2 <= kMaxSlots;
+    for (int c = 1; c <= kTabComp; ++c) {
+        o.XL[c] = t.XLTAB[1][1][c];
+        o.XV[c] = t.XVTAB[1][1][c];
+    }
+    // Every slot the composition look-ups read bit for bit the same, each value finite and
+    // not -0.
+    auto usable = [](double x) { return std::isfinite(x) && !(x == 0.0 && std::signbit(x)); };
+    for (int c = 1; c <= 5 && o.one; ++c) o.one = usable(o.XL[c]) && usable(o.XV[c]);
+    for (int l = 1; l <= t.NPRES && o.one; ++l)
+        for (int k = 1; k <= t.NENTH + 2 && o.one; ++k)
+            for (int c = 1; c <= 5 && o.one; ++c)
+                o.one = sameBits(t.XLTAB.level(l)[k][c], o.XL[c]) && sameBits(t.XVTAB.level(l)[k][c], o.XV[c]);
+    // Slot 6 closes the sum as the interpolation does.
+    for (TableComp* x : {&o.XL, &o.XV}) {
+        double sum = 0;
+        for (int c = 1; c <= 5; ++c) sum += (*x)[c];
+        (*x)[6] = 1.0 - sum;
+    }
+    return o;
+}
+
+namespace {
+
+// lastNotAbove(q, nh - 1, 1, Q) at level l, searched from near Q's place rather than from the top.
+int lastQualityNotAbove(int l, const double* q, int nh, double Q) {
+    const LookupMemoArea::QualityFloor& f = qualityFloor();
+    if (!f.ok || l < 1 || l > f.NPRES) return lastNotAbove(q, nh - 1, 1, Q);
+    const double* least = f.least[l].data();
+    const double at = 1.0 + (Q - f.first[l]) * f.perSlot[l];
+    int g = at >= 1.0 && at < nh - 1 ? static_cast<int>(at) : nh - 1;
+    if (least[g] > Q) return lastNotAbove(q, g - 1, 1, Q);
+    while (g + 1 <= nh - 1 && !(least[g + 1] > Q)) ++g;
+    return g;
+}
+
 // Slots lo and up around Q at level l and the weight; false when the sentinel skipping of the
 // chosen bracket would leave the stored slots.
 bool qualityBracket(int l, double Q, int& lo, int& up, double& f) {
@@ -243,14 +258,16 @@ bool qualityBracket(int l, double Q, int& lo, int& up, double& f) {
     };
     // Only the last bracket holding Q decides, so the search runs down from the top and stops
     // at the first one.
-    int k = nh;
-    for (;; --k) {
-        // A bracket holds Q only where its lower quality is not above it.
-        k = lastNotAbove(q, k - 1, 1, Q) + 1;
+    int a = 0, b = 0;
+    // A bracket holds Q only where its lower quality is not above it.
+    for (int k = lastQualityNotAbove(l, q, nh, Q) + 1;; k = lastNotAbove(q, k - 2, 1, Q) + 1) {
         if (k < 2) return false;
-        if (q[k - 1] <= Q && Q <= q[k]) break;
+        if (q[k - 1] <= Q && Q <= q[k]) {
+            a = k - 1;
+            b = k;
+            break;
+        }
     }
-    int a = k - 1, b = k;
     substitute(a, b);
     for (int guard = 0; q[a] >= kMark || q[b] >= kMark; ++guard) {
         if (q[a] >= kMark) --a;
@@ -302,8 +319,7 @@ void PXQTB(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
     if (P < pc && t.PRES[i + 1] < pc && Q >= 0.0 && Q <= 1.0) T = saturationBetweenLevels(t0, t1, i, P);
     VL = bil(t.VLTAB);
     VV = bil(t.VVTAB);
-    compositionBetween(t.XLTAB, i, lo, up, f, fp, X);
-    compositionBetween(t.XVTAB, i, lo, up, f, fp, Y);
+    compositionsBetween(i, lo, up, f, fp, X, Y);
     V = (1.0 - Q) * VL + Q * VV;
     HL = betweenLevels(t.HTAB, t.IBUB, i, fp);
     HV = betweenLevels(t.HTAB, t.IDEW, i, fp);

@@ -4,8 +4,11 @@
 // the rules the pressure-enthalpy and temperature-pressure look-ups share.
 #pragma once
 
+#include "properties/libwrap.h"
+#include "properties/lookupmemo.h"
 #include "support/compqual.h"
 
+#include <cmath>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -70,54 +73,131 @@ inline int lastNotAbove(const double* row, int from, int to, double x) {
 
 // Critical pressure of Z into PCTAB; returns it. Called only where the pc is read, so PCTAB
 // holds that of the latest look-up that needed one.
-double refreshCritical(const MoleFractions& Z);
+inline double refreshCritical(const MoleFractions& Z) {
+    double tc = 0, pc = 0, vc = 0;
+    CRITW(Z, tc, pc, vc);
+    PTABLE.PCTAB = pc;
+    return pc;
+}
 // The table may answer at P: switch on and P within the limits (both ends included).
 inline bool tableCovers(double P) { return PTABLE.ITABLE == 1 && PTABLE.PLOWER <= P && P <= PTABLE.PUPPER; }
+// Where P lies on the level grid, in steps from the lowest level.
+inline double levelRatio(double P) {
+    const PtableArea& t = PTABLE;
+    return t.LOGSTEP == 0 ? (P - t.PLOWER) / t.PSTEP : (std::log(P) - std::log(t.PLOWER)) / t.PSTEP;
+}
+// tableLevels' search at or above pc: the level i below the first pair that holds P.
+bool levelAboveCritical(double P, double pc, int& i);
 // Levels i and i + 1 with P(i) <= P <= P(i + 1) and the pressure weight. False when the grid
 // holds no such pair (the caller then asks the library). allowAbove: P may be at or above pc.
-bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp);
+inline bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp) {
+    const PtableArea& t = PTABLE;
+    const int np = t.NPRES;
+    if (np < 2 || t.PSTEP <= 0.0) return false;
+    if (P < pc) {
+        const double r = levelRatio(P);
+        if (!(r >= 0.0) || r > np) return false;
+        i = static_cast<int>(r) + 1;
+    } else if (!allowAbove || !levelAboveCritical(P, pc, i)) {
+        return false;
+    }
+    // At P = PUPPER the index names the last level; its pair is the level below it.
+    if (i >= np) i = np - 1;
+    if (i > 1 && P < t.PRES[i]) --i;  // rounding of the index
+    if (i + 2 <= np && P > t.PRES[i + 1]) ++i;
+    if (i < 1 || !(t.PRES[i] <= P && P <= t.PRES[i + 1])) return false;
+    const double dp = t.PRES[i + 1] - t.PRES[i];
+    fp = dp != 0.0 ? (P - t.PRES[i]) / dp : 0.0;
+    return true;
+}
 // The same pair for every critical pressure (P strictly between two levels that both the grid
 // index below pc and the search above it find): true when the caller needs no pc to locate P.
 bool levelsForAnyCritical(double P, int& i, double& fp);
 // tableLevels with allowAbove for a caller that reads pc nowhere else: Z's critical point only
 // when the pair depends on it. Spares a mixture critical point on most transport look-ups.
-bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp);
 // A mixture's critical point is a computation; a pure fluid's is stored, cheaper than the test.
-bool mixtureCriticalCostly();
+inline bool mixtureCriticalCostly() { return REFMIX.NCOMP > 1; }
+inline bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp) {
+    return (mixtureCriticalCostly() && levelsForAnyCritical(P, i, fp)) ||
+           tableLevels(P, refreshCritical(Z), true, i, fp);
+}
 // a(k, i) + fp (a(k, i + 1) - a(k, i)).
 inline double betweenLevels(const SlotLevel& a, int k, int i, double fp) {
     return a[k][i] + fp * (a[k][i + 1] - a[k][i]);
 }
-// The composition slots of a bilinear look-up: slots 1..5 within each level between its slots
-// lo and up by its weight, then between the levels by fp; slot 6 closes the sum of the five.
-inline void compositionBetween(const SlotLevelComp& a, int i, const int lo[2], const int up[2], const double f[2],
-                               double fp, MoleFractions& out) {
-    const std::array<double, kTabComp + 1>*a0 = a.level(i), *a1 = a.level(i + 1);
-    const double *l0 = a0[lo[0]].data(), *u0 = a0[up[0]].data(), *l1 = a1[lo[1]].data(), *u1 = a1[up[1]].data();
-    int c = 1;
+// The composition slots of a bilinear look-up, the liquid's (XLTAB) into X and the vapour's
+// (XVTAB) into Y: slots 1..5 within each level between its slots lo and up by its weight, then
+// between the levels by fp; slot 6 closes the sum of the five.
+// The table's one composition of each phase, when it has one (rebuilt as the table changes).
+const LookupMemoArea::OneComposition& rebuildOneComposition();
+inline const LookupMemoArea::OneComposition& oneComposition() {
+    const auto& o = LOOKUPMEMO.onecomp;
+    if (o.writes == TABWRITES.writes && o.NPRES == PTABLE.NPRES && o.NENTH == PTABLE.NENTH) return o;
+    return rebuildOneComposition();
+}
+inline void compositionsBetween(int i, const int lo[2], const int up[2], const double f[2], double fp,
+                                MoleFractions& X, MoleFractions& Y) {
+    const int lo0 = lo[0], up0 = up[0], lo1 = lo[1], up1 = up[1];
+    const double f0 = f[0], f1 = f[1];
+    const LookupMemoArea::OneComposition& same = oneComposition();
+    if (same.one) {
+        const unsigned top = static_cast<unsigned>(same.NENTH + 2), last = static_cast<unsigned>(same.NPRES);
+        auto slot = [top](int k) { return static_cast<unsigned>(k - 1) < top; };
+        if (slot(lo0) && slot(up0) && slot(lo1) && slot(up1) && static_cast<unsigned>(i - 1) < last - 1 &&
+            ((f0 - f0) + (f1 - f1)) + (fp - fp) == 0.0) {  // all three finite
+            giveComp(same.XL, X);
+            giveComp(same.XV, Y);
+            return;
+        }
+    }
+    auto one = [&](const SlotLevelComp& a, MoleFractions& out) {
+        const std::array<double, kTabComp + 1>*a0 = a.level(i), *a1 = a.level(i + 1);
+        const double *l0 = a0[lo0].data(), *u0 = a0[up0].data(), *l1 = a1[lo1].data(), *u1 = a1[up1].data();
 #if defined(__SSE2__)
-    // Two slots a step, each lane the scalar form's operations in its order.
-    const __m128d g0 = _mm_set1_pd(f[0]), g1 = _mm_set1_pd(f[1]), gp = _mm_set1_pd(fp);
-    for (; c + 1 <= 5; c += 2) {
-        const __m128d x0 = _mm_loadu_pd(l0 + c), x1 = _mm_loadu_pd(l1 + c);
-        const __m128d v0 = _mm_add_pd(x0, _mm_mul_pd(g0, _mm_sub_pd(_mm_loadu_pd(u0 + c), x0)));
-        const __m128d v1 = _mm_add_pd(x1, _mm_mul_pd(g1, _mm_sub_pd(_mm_loadu_pd(u1 + c), x1)));
-        _mm_storeu_pd(&out[c], _mm_add_pd(v0, _mm_mul_pd(gp, _mm_sub_pd(v1, v0))));
-    }
+        // Two slots a step, each lane the scalar form's operations in its order; the last
+        // step's second lane is slot 6, set below.
+        const __m128d g0 = _mm_set1_pd(f0), g1 = _mm_set1_pd(f1), gp = _mm_set1_pd(fp);
+        for (int c = 1; c <= 5; c += 2) {
+            const __m128d x0 = _mm_loadu_pd(l0 + c), x1 = _mm_loadu_pd(l1 + c);
+            const __m128d v0 = _mm_add_pd(x0, _mm_mul_pd(g0, _mm_sub_pd(_mm_loadu_pd(u0 + c), x0)));
+            const __m128d v1 = _mm_add_pd(x1, _mm_mul_pd(g1, _mm_sub_pd(_mm_loadu_pd(u1 + c), x1)));
+            _mm_storeu_pd(&out[c], _mm_add_pd(v0, _mm_mul_pd(gp, _mm_sub_pd(v1, v0))));
+        }
+#else
+        for (int c = 1; c <= 5; ++c) {
+            const double v0 = l0[c] + f0 * (u0[c] - l0[c]);
+            const double v1 = l1[c] + f1 * (u1[c] - l1[c]);
+            out[c] = v0 + fp * (v1 - v0);
+        }
 #endif
-    for (; c <= 5; ++c) {
-        const double v0 = l0[c] + f[0] * (u0[c] - l0[c]);
-        const double v1 = l1[c] + f[1] * (u1[c] - l1[c]);
-        out[c] = v0 + fp * (v1 - v0);
-    }
-    double sum = 0;
-    for (int c = 1; c <= 5; ++c) sum += out[c];
-    out[6] = 1.0 - sum;
+        double sum = 0;
+        for (int c = 1; c <= 5; ++c) sum += out[c];
+        out[6] = 1.0 - sum;
+    };
+    one(PTABLE.XLTAB, X);
+    one(PTABLE.XVTAB, Y);
+}
+// ln(a / b) kept in m as its newer entry.
+double lnRatioMiss(double a, double b, LookupLogArea::Pair& m);
+inline double lnRatio(double a, double b, LookupLogArea::Pair& m) {
+    for (int k = 0; k < 2; ++k)
+        if (a == m.e[k].a && b == m.e[k].b) {
+            m.older = 1 - k;
+            return m.e[k].value;
+        }
+    return lnRatioMiss(a, b, m);
 }
 // Saturation temperatures t0, t1 of levels i and i + 1 carried to P, and the inverse: the
 // pressure between the two levels at which the saturation temperature is T. Both take
-// ln p linear in 1/T, as saturation lines nearly are.
-double saturationBetweenLevels(double t0, double t1, int i, double P);
+// ln p linear in 1/T, as saturation lines nearly are (a line in p is off by over a kelvin
+// between the widest-spaced levels at low pressure).
+inline double saturationBetweenLevels(double t0, double t1, int i, double P) {
+    const PtableArea& t = PTABLE;
+    if (!(t0 > 0 && t1 > 0 && P > 0 && t.PRES[i] > 0 && t.PRES[i + 1] > t.PRES[i])) return t0;
+    const double w =
+        lnRatio(P, t.PRES[i], LOOKUPLOG.atLevel) / lnRatio(t.PRES[i + 1], t.PRES[i], LOOKUPLOG.levelPair);
+    return 1.0 / ((1.0 - w) / t0 + w / t1);
+}
 double saturationPressureBetween(double p0, double p1, double t0, double t1, double T);
 
 // Saturation at T. LBUBL true: bubble point of X (Y gets the incipient vapour); false: dew

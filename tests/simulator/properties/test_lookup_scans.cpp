@@ -1,15 +1,20 @@
 // The slot searches of the transport and quality look-ups: the two-phase transport look-up
-// against two single ones, a marked neighbour of the bracket, and an early bracket that also
-// holds the quality.
+// against two single ones, a marked neighbour of the bracket, an early bracket that also holds
+// the quality, and a late one; temperature searches in any order; the compositions a table
+// gives.
 #include "simulator/r134a_table.h"
 #include "simulator/sim_fixture.h"
 
 #include "support/compqual.h"
 #include "properties/lookuphp.h"
+#include "properties/lookupmemo.h"
 #include "properties/lookupsat.h"
+#include "support/samebits.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -99,6 +104,50 @@ TEST_F(LookupScans, TransportPairGivesWhatTwoSingleLookUpsGive) {
     }
 }
 
+// The temperature searches start where the latest one at the level ended: temperatures up and
+// down the grid, with a NaN and a raised entry in the row, each answer as from the first slot.
+TEST_F(LookupScans, TemperatureSearchesAnswerAsFromTheFirstSlot) {
+    const double p = 412.5;
+    struct Answer {
+        double eta = 0, tcx = 0, vl = 0, vv = 0;
+        long library = 0;
+        bool operator==(const Answer& o) const {  // bit for bit: a NaN answer matches a NaN answer
+            return sameBits(eta, o.eta) && sameBits(tcx, o.tcx) && sameBits(vl, o.vl) && sameBits(vv, o.vv) &&
+                   library == o.library;
+        }
+    };
+    auto lookUp = [&](double T) {
+        Answer a;
+        LOOKUPCNT = LookupCountArea{};
+        TRNTB(0.0, T, p, 0.0, z, a.eta, a.tcx, 1);
+        TPVTB(p, T, z, a.vl, a.vv);
+        a.library = LOOKUPCNT.LIBRARY;
+        return a;
+    };
+    auto fresh = [&](double T) {
+        LOOKUPMEMO = LookupMemoArea{};
+        return lookUp(T);
+    };
+    const double lo = std::max(PTABLE.TTAB[1][9], PTABLE.TTAB[1][10]) + 0.5;
+    const double hi = std::min(PTABLE.TTAB[PTABLE.NENTH][9], PTABLE.TTAB[PTABLE.NENTH][10]) - 0.5;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double Ts[] = {hi, lo, 0.5 * (lo + hi), hi - 1.0, lo + 1.0, 0.3 * lo + 0.7 * hi, lo, hi};
+    for (int change = 0; change < 3; ++change) {
+        PTABLE = saved->table;
+        if (change == 1) PTABLE.TTAB[PTABLE.NENTH / 2][9] = nan;
+        if (change == 2) PTABLE.TTAB[PTABLE.NENTH / 2][10] = hi + 50.0;
+        for (double T : Ts) {
+            const Answer again = lookUp(T);
+            EXPECT_TRUE(again == fresh(T)) << "change " << change << " T " << T;
+        }
+        for (double T : Ts) {
+            LOOKUPMEMO = LookupMemoArea{};
+            lookUp(hi);
+            EXPECT_TRUE(lookUp(T) == fresh(T)) << "change " << change << " T " << T << " after " << hi;
+        }
+    }
+}
+
 // Where the level location claims to need no critical pressure, every pc gives its pair and
 // weight; on a level and past the grid's limits it makes no such claim.
 TEST_F(LookupScans, LevelsForAnyCriticalMatchEveryCriticalPressure) {
@@ -170,6 +219,71 @@ TEST_F(LookupScans, UpperQualityBracketDecides) {
     lookUp(H, T);
     EXPECT_EQ(H, H0);
     EXPECT_EQ(T, T0);
+    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+}
+
+// The quality search starts near the enthalpy of Q, but the last bracket holding Q still decides:
+// a quality below Q high in the superheated slots takes the bracket there, a NaN there changes
+// nothing, and the search follows each change of the table.
+TEST_F(LookupScans, QualitySearchFollowsTheWholeRow) {
+    const double p = 412.5, Q = 0.3;
+    auto lookUp = [&] {
+        MoleFractions X{}, Y{};
+        double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        PXQTB(p, Q, z, H, T, X, Y, V, VL, VV, HL, HV);
+        return H;
+    };
+    const double H0 = lookUp();
+    const int j = PTABLE.NENTH - 3;
+    ASSERT_GT(PTABLE.QTAB[j][9], 1.0);
+    ASSERT_GT(PTABLE.QTAB[j + 1][10], 1.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    PTABLE.QTAB[j][9] = PTABLE.QTAB[j][10] = nan;
+    EXPECT_EQ(lookUp(), H0);
+    PTABLE.QTAB[j][9] = PTABLE.QTAB[j][10] = 0.2;
+    // Each level between slot j and its dew slot (the superheated neighbour's stand-in).
+    auto level = [&](int l) {
+        const double f = (Q - 0.2) / (PTABLE.QTAB[PTABLE.IDEW][l] - 0.2);
+        return PTABLE.HTAB[j][l] + f * (PTABLE.HTAB[PTABLE.IDEW][l] - PTABLE.HTAB[j][l]);
+    };
+    const double fp = (p - PTABLE.PRES[9]) / (PTABLE.PRES[10] - PTABLE.PRES[9]);
+    const double h9 = level(9), h10 = level(10);
+    EXPECT_EQ(lookUp(), h9 + fp * (h10 - h9));
+    PTABLE.QTAB[j][9] = PTABLE.QTAB[j][10] = nan;
+    EXPECT_EQ(lookUp(), H0);
+    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+}
+
+// A pure fluid's table holds one composition everywhere, which the look-ups then give as it is;
+// a slot holding another composition, or a -0 (which the interpolation turns into +0), brings
+// the interpolation back.
+TEST_F(LookupScans, CompositionsFollowTheTable) {
+    const double p = 412.5, Q = 0.3;
+    auto lookUp = [&](MoleFractions& X, MoleFractions& Y) {
+        double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        PXQTB(p, Q, z, H, T, X, Y, V, VL, VV, HL, HV);
+    };
+    MoleFractions X{}, Y{};
+    lookUp(X, Y);
+    EXPECT_EQ(X[1], 1.0);
+    EXPECT_EQ(Y[1], 1.0);
+    EXPECT_EQ(X[6], 0.0);
+    for (int k = 1; k <= PTABLE.NENTH + 2; ++k)
+        for (int l = 9; l <= 10; ++l) {
+            PTABLE.XLTAB[k][l][1] = 0.75;
+            PTABLE.XLTAB[k][l][2] = 0.25;
+        }
+    lookUp(X, Y);
+    EXPECT_EQ(X[1], 0.75);
+    EXPECT_EQ(X[2], 0.25);
+    EXPECT_EQ(X[6], 0.0);
+    EXPECT_EQ(Y[1], 1.0);
+    PTABLE = saved->table;
+    for (int k = 1; k <= PTABLE.NENTH + 2; ++k)
+        for (int l = 1; l <= PTABLE.NPRES; ++l) PTABLE.XVTAB[k][l][3] = -0.0;
+    lookUp(X, Y);
+    EXPECT_FALSE(std::signbit(Y[3]));
+    EXPECT_EQ(Y[1], 1.0);
     EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
 }
 

@@ -174,6 +174,30 @@ TEST_F(Lookup, KeptAnswersFollowTheTable) {
     EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
 }
 
+// Answers kept at one place of the memo, one displacing the other: each call still answers for
+// its own state.
+TEST_F(Lookup, KeptAnswersSharingAPlaceStayApart) {
+    const double p = 412.5, h0 = 0.5 * (PTABLE.HTAB[PTABLE.IBUB][9] + PTABLE.HTAB[PTABLE.IDEW][9]);
+    const unsigned at = LOOKUPMEMO.hp.place(h0, p);
+    double h1 = h0;
+    for (int n = 1; n < 100000 && (h1 == h0 || LOOKUPMEMO.hp.place(h1, p) != at); ++n) h1 = h0 + 0.37 * n;
+    ASSERT_EQ(LOOKUPMEMO.hp.place(h1, p), at);
+    LOOKUPMEMO = LookupMemoArea{};
+    const Hp fresh0 = hpintb(p, h0);
+    LOOKUPMEMO = LookupMemoArea{};
+    const Hp fresh1 = hpintb(p, h1);
+    ASSERT_NE(fresh0.Q, fresh1.Q);
+    for (int n = 0; n < 3; ++n) {
+        const Hp a = hpintb(p, h0), b = hpintb(p, h1), c = hpintb(p, h1);
+        EXPECT_EQ(a.T, fresh0.T);
+        EXPECT_EQ(a.Q, fresh0.Q);
+        EXPECT_EQ(b.Q, fresh1.Q);
+        EXPECT_EQ(c.Q, fresh1.Q);
+        EXPECT_EQ(c.X, fresh1.X);
+    }
+    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+}
+
 TEST_F(Lookup, QualityLookUpReturnsATabulatedStateAtItsQuality) {
     const int i = 9;
     int tested = 0;
