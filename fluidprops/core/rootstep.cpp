@@ -203,6 +203,85 @@ double lineZero(const Pt& a, const Pt& b) {
     }
 }
 
+// The steps of stages 1 to 4, shared by the every-pass step and the staged one; each returns
+// true where it switches the fallback on. Inline, so each caller keeps its own straight code.
+
+// Stage 1's stall test (past pass 20): a creeping search goes back to the ends' own records.
+[[gnu::always_inline]] inline bool stallRestart(int variant, double* X, double* F) {
+    const double fk = F[1];
+    if (!(F[19] == 0 && std::fabs(fk) > 1e-5 && std::fabs(F[0]) > 1e-5 && stalled(X, F, variant)))
+        return false;
+    F[19] = 1;
+    if (fk > 0 && F[8] < 1e19) {
+        X[4] = X[8];
+        F[4] = F[8];
+    }
+    if (fk < 0 && F[7] > -1e19) {
+        X[3] = X[7];
+        F[3] = F[7];
+    }
+    return true;
+}
+
+// Stage 2, the secant step (on log x for small positive x) into p; true where it cannot step.
+[[gnu::always_inline]] inline bool secantStep(int allowneg, const double* X, const double* F, double& p) {
+    const double df = F[1] - F[0];
+    if (std::fabs(df) < 1e-12) return true;
+    if (X[1] > 0 && X[1] < 0.1 && X[0] > 0 && X[0] < 0.1) {
+        const double l = SLOG(X[1]);
+        double s = F[1] * SLOG(X[1] / X[0]) / df;
+        if (std::fabs(s) > std::fabs(l) / 2) s = signOf(l / 2, s);
+        const double ln = l - s;
+        if (ln >= 10) return true;
+        p = SEXP9(ln);
+        if (std::fabs(p) < 1e-20) p = X[1] + (X[1] - X[0]) / 2;
+    } else if (std::fabs(X[1]) > 1e-20) {
+        const double dx = X[1] - X[0];
+        double s = -F[1] * dx / df;
+        if (std::fabs(s) > 0.5 && std::fabs(s) > 2 * std::fabs(dx)) s = signOf(2 * dx, s);
+        if (std::fabs(s / X[1]) < 0.75) s *= 0.75;
+        p = X[1] + s;
+        if (p < 0 && allowneg == 0) p = 0.8 * X[1];
+    }
+    return false;
+}
+
+// Stage 3 with both ends known: a p outside the bracket becomes the false-position point.
+[[gnu::always_inline]] inline bool falsePosition(int allowneg, const double* X, const double* F, double xin,
+                                                 double& p) {
+    const double a = X[4], b = X[3];
+    const bool usable = (a > 0 && b > 0) || allowneg == 1;
+    if (!(usable && (p < std::min(a, b) || p > std::max(a, b)))) return false;
+    const double dF = F[4] - F[3];
+    if (std::fabs(dF) < 1e-12) {
+        p = a + (a - b) / 2;
+    } else if (std::fabs(X[1]) < 1 && a > 0 && a < 1 && b > 0 && b < 1e-19) {
+        p = SEXP9(SLOG(a) - F[4] * SLOG(a / b) / dF);
+    } else {
+        p = a - F[4] * (a - b) / dF;
+    }
+    return std::fabs(xin - p) < 1e-8;
+}
+
+// Stage 4 with a range set: p clamped into it, the count of steps past its top kept.
+[[gnu::always_inline]] inline bool rangeClamp(int variant, const double* X, double& p, int& count,
+                                              bool negknown, bool posknown) {
+    bool fallback = false;
+    const double lo = X[5], hi = X[6];
+    const bool both = negknown && posknown;
+    const double m = both ? std::min(X[3], X[4]) : lo;
+    const double M = both ? std::max(X[3], X[4]) : hi;
+    if (p > hi) {
+        p = std::fabs(M - hi) < 1e-5 ? (m + M) / 2 : (M + hi) / 2;
+        count = std::abs(count) + 1;
+        if (count > 3) fallback = true;
+    } else if (p < lo) {
+        p = std::fabs(m - lo) < 1e-5 ? (m + M) / 2 : (lo + m) / 2;
+    }
+    if (std::fabs(p - X[1]) < 1e-12 && std::fabs(p) > 1e-7 && variant != 11) fallback = true;
+    return fallback;
+}
+
 }  // namespace
 
 // Stages 1 to 4 in the order of allStages, with the stage switches as plain flags.
@@ -210,84 +289,17 @@ void rootstep_detail::searchStep(int allowneg, int variant, double* X, double* F
                                  int pass, int& count, bool& negknown, bool& posknown) {
     const double xin = x;
     double p = x;
-    bool fallback = false, falsePosition = true;
+    bool fallback = false, falsePositionOn = true;
 
     recordPoint(X, F, false, negknown, posknown);
-    const double fk = F[1];
-    if (pass > 20 && variant != 25 && F[19] == 0 && std::fabs(fk) > 1e-5 &&
-        std::fabs(F[0]) > 1e-5 && stalled(X, F, variant)) {
-        F[19] = 1;
-        if (fk > 0 && F[8] < 1e19) {
-            X[4] = X[8];
-            F[4] = F[8];
-        }
-        if (fk < 0 && F[7] > -1e19) {
-            X[3] = X[7];
-            F[3] = F[7];
-        }
+    if (pass > 20 && variant != 25 && stallRestart(variant, X, F)) fallback = true;
+    if (secantStep(allowneg, X, F, p)) {
+        falsePositionOn = false;
         fallback = true;
     }
-
-    {
-        const double df = F[1] - F[0];
-        bool bail = false;
-        if (std::fabs(df) < 1e-12) {
-            bail = true;
-        } else if (X[1] > 0 && X[1] < 0.1 && X[0] > 0 && X[0] < 0.1) {
-            const double l = SLOG(X[1]);
-            double s = F[1] * SLOG(X[1] / X[0]) / df;
-            if (std::fabs(s) > std::fabs(l) / 2) s = signOf(l / 2, s);
-            const double ln = l - s;
-            if (ln >= 10) {
-                bail = true;
-            } else {
-                p = SEXP9(ln);
-                if (std::fabs(p) < 1e-20) p = X[1] + (X[1] - X[0]) / 2;
-            }
-        } else if (std::fabs(X[1]) > 1e-20) {
-            const double dx = X[1] - X[0];
-            double s = -F[1] * dx / df;
-            if (std::fabs(s) > 0.5 && std::fabs(s) > 2 * std::fabs(dx)) s = signOf(2 * dx, s);
-            if (std::fabs(s / X[1]) < 0.75) s *= 0.75;
-            p = X[1] + s;
-            if (p < 0 && allowneg == 0) p = 0.8 * X[1];
-        }
-        if (bail) {
-            falsePosition = false;
-            fallback = true;
-        }
-    }
-
-    if (falsePosition && negknown && posknown) {
-        const double a = X[4], b = X[3];
-        const bool usable = (a > 0 && b > 0) || allowneg == 1;
-        if (usable && (p < std::min(a, b) || p > std::max(a, b))) {
-            const double dF = F[4] - F[3];
-            if (std::fabs(dF) < 1e-12) {
-                p = a + (a - b) / 2;
-            } else if (std::fabs(X[1]) < 1 && a > 0 && a < 1 && b > 0 && b < 1e-19) {
-                p = SEXP9(SLOG(a) - F[4] * SLOG(a / b) / dF);
-            } else {
-                p = a - F[4] * (a - b) / dF;
-            }
-            if (std::fabs(xin - p) < 1e-8) fallback = true;
-        }
-    }
-
-    if (std::fabs(X[5] - X[6]) > 1e-10) {
-        const double lo = X[5], hi = X[6];
-        const bool both = negknown && posknown;
-        const double m = both ? std::min(X[3], X[4]) : lo;
-        const double M = both ? std::max(X[3], X[4]) : hi;
-        if (p > hi) {
-            p = std::fabs(M - hi) < 1e-5 ? (m + M) / 2 : (M + hi) / 2;
-            count = std::abs(count) + 1;
-            if (count > 3) fallback = true;
-        } else if (p < lo) {
-            p = std::fabs(m - lo) < 1e-5 ? (m + M) / 2 : (lo + m) / 2;
-        }
-        if (std::fabs(p - X[1]) < 1e-12 && std::fabs(p) > 1e-7 && variant != 11) fallback = true;
-    }
+    if (falsePositionOn && negknown && posknown && falsePosition(allowneg, X, F, xin, p)) fallback = true;
+    if (std::fabs(X[5] - X[6]) > 1e-10 && rangeClamp(variant, X, p, count, negknown, posknown))
+        fallback = true;
 
     if (fallback) fallbackStep(X, F, p, true, false, count, negknown, posknown);
     shiftPoints(X, F);
@@ -313,83 +325,15 @@ void rootstep_detail::allStages(int mode, int allowneg, int variant, double* X, 
 
     if (on(1)) {
         recordPoint(X, F, mode == 1, negknown, posknown);
-        const double fk = F[1];
-        if (pass > 20 && mode > 1 && variant != 25 && F[19] == 0 && std::fabs(fk) > 1e-5 &&
-            std::fabs(F[0]) > 1e-5 && stalled(X, F, variant)) {
-            F[19] = 1;
-            if (fk > 0 && F[8] < 1e19) {
-                X[4] = X[8];
-                F[4] = F[8];
-            }
-            if (fk < 0 && F[7] > -1e19) {
-                X[3] = X[7];
-                F[3] = F[7];
-            }
-            switchFallback();
-        }
+        if (pass > 20 && mode > 1 && variant != 25 && stallRestart(variant, X, F)) switchFallback();
     }
-
-    if (on(2)) {
-        const double df = F[1] - F[0];
-        bool bail = false;
-        if (std::fabs(df) < 1e-12) {
-            bail = true;
-        } else if (X[1] > 0 && X[1] < 0.1 && X[0] > 0 && X[0] < 0.1) {
-            const double l = SLOG(X[1]);
-            double s = F[1] * SLOG(X[1] / X[0]) / df;
-            if (std::fabs(s) > std::fabs(l) / 2) s = signOf(l / 2, s);
-            const double ln = l - s;
-            if (ln >= 10) {
-                bail = true;
-            } else {
-                p = SEXP9(ln);
-                if (std::fabs(p) < 1e-20) p = X[1] + (X[1] - X[0]) / 2;
-            }
-        } else if (std::fabs(X[1]) > 1e-20) {
-            const double dx = X[1] - X[0];
-            double s = -F[1] * dx / df;
-            if (std::fabs(s) > 0.5 && std::fabs(s) > 2 * std::fabs(dx)) s = signOf(2 * dx, s);
-            if (std::fabs(s / X[1]) < 0.75) s *= 0.75;
-            p = X[1] + s;
-            if (p < 0 && allowneg == 0) p = 0.8 * X[1];
-        }
-        if (bail) {
-            flag &= ~(1u << 3);
-            switchFallback();
-        }
+    if (on(2) && secantStep(allowneg, X, F, p)) {
+        flag &= ~(1u << 3);
+        switchFallback();
     }
-
-    if (on(3) && negknown && posknown) {
-        const double a = X[4], b = X[3];
-        const bool usable = (a > 0 && b > 0) || allowneg == 1;
-        if (usable && (p < std::min(a, b) || p > std::max(a, b))) {
-            const double dF = F[4] - F[3];
-            if (std::fabs(dF) < 1e-12) {
-                p = a + (a - b) / 2;
-            } else if (std::fabs(X[1]) < 1 && a > 0 && a < 1 && b > 0 && b < 1e-19) {
-                p = SEXP9(SLOG(a) - F[4] * SLOG(a / b) / dF);
-            } else {
-                p = a - F[4] * (a - b) / dF;
-            }
-            if (std::fabs(xin - p) < 1e-8) switchFallback();
-        }
-    }
-
-    if (on(4) && std::fabs(X[5] - X[6]) > 1e-10) {
-        const double lo = X[5], hi = X[6];
-        const bool both = negknown && posknown;
-        const double m = both ? std::min(X[3], X[4]) : lo;
-        const double M = both ? std::max(X[3], X[4]) : hi;
-        if (p > hi) {
-            p = std::fabs(M - hi) < 1e-5 ? (m + M) / 2 : (M + hi) / 2;
-            count = std::abs(count) + 1;
-            if (count > 3) switchFallback();
-        } else if (p < lo) {
-            p = std::fabs(m - lo) < 1e-5 ? (m + M) / 2 : (lo + m) / 2;
-        }
-        if (std::fabs(p - X[1]) < 1e-12 && std::fabs(p) > 1e-7 && variant != 11)
-            switchFallback();
-    }
+    if (on(3) && negknown && posknown && falsePosition(allowneg, X, F, xin, p)) switchFallback();
+    if (on(4) && std::fabs(X[5] - X[6]) > 1e-10 && rangeClamp(variant, X, p, count, negknown, posknown))
+        switchFallback();
 
     if (flag & 0xe0u) fallbackStep(X, F, p, on(6), on(7), count, negknown, posknown);
 

@@ -12,15 +12,38 @@
 
 namespace frimo {
 
-// Molar quality and phase volumes of the latest closing look-up at (P, H molar), kept while the
-// table alone answered it and the table, the library's generation and the bulk stand.
-struct PartoutArea {
+// What a kept table answer for the bulk at (P, H) stands on: the exact inputs, the table, the
+// library's generation and the bulk's fractions. It stands only while the table alone gave it,
+// so the library still sees every call it saw before.
+struct BulkStateKey {
     bool valid = false;
     double P = 0, H = 0;
     unsigned long long gen = 0;
     TableKey table;
     int n = 0;  // REFMIX.NCOMP of the bulk; z[1..n] its fractions
     MoleFractions z{};
+
+    // The answer at (p, h) was just formed; tableAlone: without the library.
+    void take(double p, double h, bool tableAlone) {
+        valid = tableAlone;
+        P = p;
+        H = h;
+        gen = veltrix::libraryGeneration();
+        table = currentTableKey();
+        n = REFMIX.NCOMP;
+        for (int i = 1; i <= n; ++i) z[i] = REFMIX.XMOLE[i];
+    }
+    bool answers(double p, double h) const {
+        bool same = valid && sameBits(P, p) && sameBits(H, h) && gen == veltrix::libraryGeneration() &&
+                    table == currentTableKey() && n == REFMIX.NCOMP;
+        for (int i = 1; same && i <= n; ++i) same = sameBits(z[i], REFMIX.XMOLE[i]);
+        return same;
+    }
+};
+
+// Molar quality and phase volumes of the latest closing look-up at (P, H molar).
+struct PartoutArea {
+    BulkStateKey key;
     double Q = 0, VL = 0, VV = 0;
 };
 inline PartoutArea PARTOUT;
@@ -31,13 +54,7 @@ inline void closingLookup(double P, double H, double& T, double& Q, MoleFraction
     PartoutArea& k = PARTOUT;
     const long library = LOOKUPCNT.LIBRARY;
     HPINTB(P, H, REFMIX.XMOLE, T, Q, X, Y, VL, VV, HL, HV);
-    k.valid = LOOKUPCNT.LIBRARY == library;
-    k.P = P;
-    k.H = H;
-    k.gen = veltrix::libraryGeneration();
-    k.table = currentTableKey();
-    k.n = REFMIX.NCOMP;
-    for (int i = 1; i <= k.n; ++i) k.z[i] = REFMIX.XMOLE[i];
+    k.key.take(P, H, LOOKUPCNT.LIBRARY == library);
     k.Q = Q;
     k.VL = VL;
     k.VV = VV;
@@ -45,11 +62,7 @@ inline void closingLookup(double P, double H, double& T, double& Q, MoleFraction
 
 // The kept closing answer when it stands for the bulk at (P, H), else null.
 inline const PartoutArea* keptClosing(double P, double H) {
-    const PartoutArea& k = PARTOUT;
-    bool same = k.valid && sameBits(k.P, P) && sameBits(k.H, H) && k.gen == veltrix::libraryGeneration() &&
-                k.table == currentTableKey() && k.n == REFMIX.NCOMP;
-    for (int i = 1; same && i <= k.n; ++i) same = sameBits(k.z[i], REFMIX.XMOLE[i]);
-    return same ? &k : nullptr;
+    return PARTOUT.key.answers(P, H) ? &PARTOUT : nullptr;
 }
 
 }  // namespace frimo

@@ -54,11 +54,7 @@ namespace {
 
 // The kept outlet when it answers for the state at (p, h), else null.
 const Hp* keptAt(const Tube& tb, double p, double h) {
-    const KeptHp& k = tb.outlet;
-    bool same = k.valid && sameBits(k.p, p) && sameBits(k.h, h) && k.gen == veltrix::libraryGeneration() &&
-                k.table == currentTableKey() && k.n == REFMIX.NCOMP;
-    for (int i = 1; same && i <= k.n; ++i) same = sameBits(k.z[i], REFMIX.XMOLE[i]);
-    return same ? &k.s : nullptr;
+    return tb.outlet.key.answers(p, h) ? &tb.outlet.s : nullptr;
 }
 
 // The outlet state at (p, h), kept when the table alone answered.
@@ -69,13 +65,7 @@ const Hp& keepOutlet(Tube& tb, double p, double h) {
     Hp& s = k.s;
     s = Hp{};
     HPINTB(p, h * REFMIX.WMMIX, REFMIX.XMOLE, s.T, s.q, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
-    k.valid = LOOKUPCNT.LIBRARY == library;
-    k.p = p;
-    k.h = h;
-    k.gen = veltrix::libraryGeneration();
-    k.table = currentTableKey();
-    k.n = REFMIX.NCOMP;
-    for (int i = 1; i <= k.n; ++i) k.z[i] = REFMIX.XMOLE[i];
+    k.key.take(p, h, LOOKUPCNT.LIBRARY == library);
     return s;
 }
 

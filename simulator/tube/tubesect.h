@@ -4,6 +4,7 @@
 
 #include "properties/lookupmemo.h"
 #include "support/compqual.h"
+#include "tube/partout.h"
 
 namespace frimo::march {
 
@@ -21,15 +22,9 @@ double massQuality(const Hp& s);
 // A negative pressure ends the run (PNEGSTOP).
 void checkPressure(double p);
 
-// A section's outlet state, kept for the next section's inlet. It answers for the same (p, h)
-// while the table alone gave it and the table, the library's generation and the bulk stand.
+// A section's outlet state at (p, h), kept for the next section's inlet.
 struct KeptHp {
-    bool valid = false;
-    double p = 0, h = 0;
-    unsigned long long gen = 0;
-    TableKey table;
-    int n = 0;  // REFMIX.NCOMP of the bulk; z[1..n] its fractions
-    MoleFractions z{};
+    BulkStateKey key;
     Hp s;
 };
 
