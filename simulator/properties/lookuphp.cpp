@@ -57,12 +57,10 @@ double volume(double T, double P, const MoleFractions& Z, bool liquid) {
 LookupMemoArea::TemperatureCeiling& temperatureCeiling() {
     auto& c = LOOKUPMEMO.tceiling;
     const PtableArea& t = tab();
-    if (c.writes == TABWRITES.writes && c.NPRES == t.NPRES && c.NENTH == t.NENTH) return c;
-    c.writes = TABWRITES.writes;
-    c.NPRES = t.NPRES;
-    c.NENTH = t.NENTH;
+    if (c.stamp.current()) return c;
+    c.stamp.mark();
     const int nh = t.NENTH;
-    c.ok = nh >= 2 && nh <= kMaxEnth && t.NPRES >= 1 && t.NPRES <= kMaxPres;
+    c.ok = gridFits();
     if (!c.ok) return c;
     for (int l = 1; l <= t.NPRES; ++l) {
         const double* tt = t.TTAB.level(l);
@@ -79,7 +77,7 @@ LookupMemoArea::TemperatureCeiling& temperatureCeiling() {
 // firstNotBelow(tt, 2, nh, T) at level l, started where the latest search at the level ended.
 int firstTemperatureNotBelow(int l, const double* tt, int nh, double T) {
     LookupMemoArea::TemperatureCeiling& c = temperatureCeiling();
-    if (!c.ok || l < 1 || l > c.NPRES) return firstNotBelow(tt, 2, nh, T);
+    if (!c.ok || l < 1 || l > c.stamp.NPRES) return firstNotBelow(tt, 2, nh, T);
     const double* most = c.most[l].data();
     int k = c.start[l];
     if (most[k] < T) {

@@ -39,6 +39,24 @@ inline TableKey currentTableKey() {
 
 using TableComp = std::array<double, kTabComp + 1>;
 
+// The table a grid derived from it was built from: its write count and its counts.
+struct GridStamp {
+    unsigned long long writes = ~0ull;
+    int NPRES = -1, NENTH = -1;
+    bool current() const {
+        return writes == TABWRITES.writes && NPRES == PTABLE.NPRES && NENTH == PTABLE.NENTH;
+    }
+    void mark() {
+        writes = TABWRITES.writes;
+        NPRES = PTABLE.NPRES;
+        NENTH = PTABLE.NENTH;
+    }
+};
+// A grid of 2..kMaxEnth slots on 1..kMaxPres levels, which the derived per-level grids cover.
+inline bool gridFits() {
+    return PTABLE.NENTH >= 2 && PTABLE.NENTH <= kMaxEnth && PTABLE.NPRES >= 1 && PTABLE.NPRES <= kMaxPres;
+}
+
 struct LookupMemoArea {
     // HPINTB at (P, H) for a bulk of critical pressure pc; HL and HV only below pc.
     struct Hp {
@@ -114,9 +132,8 @@ struct LookupMemoArea {
     // is not above Q passes slot j and all above it exactly when least[l][j] > Q. And where to
     // start: the grid's qualities run nearly linear in the slot, slot 1 + (Q - first) * perSlot.
     struct QualityFloor {
-        unsigned long long writes = ~0ull;
-        int NPRES = -1, NENTH = -1;
-        bool ok = false;  // a grid of 2..kMaxEnth slots on 1..kMaxPres levels
+        GridStamp stamp;
+        bool ok = false;  // gridFits()
         std::array<std::array<double, kMaxEnth + 1>, kMaxPres + 1> least{};
         std::array<double, kMaxPres + 1> first{}, perSlot{};
     } qfloor;
@@ -125,9 +142,8 @@ struct LookupMemoArea {
     // not below T passes slot k and all below it exactly when most[l][k] < T. The slot the
     // latest search at a level found is where the next one starts.
     struct TemperatureCeiling {
-        unsigned long long writes = ~0ull;
-        int NPRES = -1, NENTH = -1;
-        bool ok = false;  // a grid of 2..kMaxEnth slots on 1..kMaxPres levels
+        GridStamp stamp;
+        bool ok = false;  // gridFits()
         std::array<std::array<double, kMaxEnth + 1>, kMaxPres + 1> most{};
         std::array<int, kMaxPres + 1> start{};
     } tceiling;
@@ -136,8 +152,7 @@ struct LookupMemoArea {
     // look-up with finite weights gives them unchanged: x + f (x - x) is x for a finite x other
     // than -0.
     struct OneComposition {
-        unsigned long long writes = ~0ull;
-        int NPRES = -1, NENTH = -1;
+        GridStamp stamp;
         bool one = false;
         TableComp XL{}, XV{};
     } onecomp;

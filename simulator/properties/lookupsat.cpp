@@ -182,12 +182,10 @@ namespace {
 const LookupMemoArea::QualityFloor& qualityFloor() {
     auto& f = LOOKUPMEMO.qfloor;
     const PtableArea& t = tab();
-    if (f.writes == TABWRITES.writes && f.NPRES == t.NPRES && f.NENTH == t.NENTH) return f;
-    f.writes = TABWRITES.writes;
-    f.NPRES = t.NPRES;
-    f.NENTH = t.NENTH;
+    if (f.stamp.current()) return f;
+    f.stamp.mark();
     const int nh = t.NENTH;
-    f.ok = nh >= 2 && nh <= kMaxEnth && t.NPRES >= 1 && t.NPRES <= kMaxPres;
+    f.ok = gridFits();
     if (!f.ok) return f;
     for (int m = 1; m <= t.NPRES; ++m) {
         const double* q = t.QTAB.level(m);
@@ -207,9 +205,7 @@ const LookupMemoArea::QualityFloor& qualityFloor() {
 const LookupMemoArea::OneComposition& rebuildOneComposition() {
     auto& o = LOOKUPMEMO.onecomp;
     const PtableArea& t = tab();
-    o.writes = TABWRITES.writes;
-    o.NPRES = t.NPRES;
-    o.NENTH = t.NENTH;
+    o.stamp.mark();
     o.one = t.NPRES >= 2 && t.NPRES <= kMaxPres && t.NENTH >= 1 && t.NENTH + 2 <= kMaxSlots;
     for (int c = 1; c <= kTabComp; ++c) {
         o.XL[c] = t.XLTAB[1][1][c];
@@ -237,7 +233,7 @@ namespace {
 // lastNotAbove(q, nh - 1, 1, Q) at level l, searched from near Q's place rather than from the top.
 int lastQualityNotAbove(int l, const double* q, int nh, double Q) {
     const LookupMemoArea::QualityFloor& f = qualityFloor();
-    if (!f.ok || l < 1 || l > f.NPRES) return lastNotAbove(q, nh - 1, 1, Q);
+    if (!f.ok || l < 1 || l > f.stamp.NPRES) return lastNotAbove(q, nh - 1, 1, Q);
     const double* least = f.least[l].data();
     const double at = 1.0 + (Q - f.first[l]) * f.perSlot[l];
     int g = at >= 1.0 && at < nh - 1 ? static_cast<int>(at) : nh - 1;

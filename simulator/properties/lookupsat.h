@@ -125,23 +125,24 @@ inline bool tableLevelsAt(double P, const MoleFractions& Z, int& i, double& fp) 
 inline double betweenLevels(const SlotLevel& a, int k, int i, double fp) {
     return a[k][i] + fp * (a[k][i + 1] - a[k][i]);
 }
-// The composition slots of a bilinear look-up, the liquid's (XLTAB) into X and the vapour's
-// (XVTAB) into Y: slots 1..5 within each level between its slots lo and up by its weight, then
-// between the levels by fp; slot 6 closes the sum of the five.
 // The table's one composition of each phase, when it has one (rebuilt as the table changes).
 const LookupMemoArea::OneComposition& rebuildOneComposition();
 inline const LookupMemoArea::OneComposition& oneComposition() {
     const auto& o = LOOKUPMEMO.onecomp;
-    if (o.writes == TABWRITES.writes && o.NPRES == PTABLE.NPRES && o.NENTH == PTABLE.NENTH) return o;
+    if (o.stamp.current()) return o;
     return rebuildOneComposition();
 }
+// The composition slots of a bilinear look-up, the liquid's (XLTAB) into X and the vapour's
+// (XVTAB) into Y: slots 1..5 within each level between its slots lo and up by its weight, then
+// between the levels by fp; slot 6 closes the sum of the five.
 inline void compositionsBetween(int i, const int lo[2], const int up[2], const double f[2], double fp,
                                 MoleFractions& X, MoleFractions& Y) {
     const int lo0 = lo[0], up0 = up[0], lo1 = lo[1], up1 = up[1];
     const double f0 = f[0], f1 = f[1];
     const LookupMemoArea::OneComposition& same = oneComposition();
     if (same.one) {
-        const unsigned top = static_cast<unsigned>(same.NENTH + 2), last = static_cast<unsigned>(same.NPRES);
+        const unsigned top = static_cast<unsigned>(same.stamp.NENTH + 2),
+                       last = static_cast<unsigned>(same.stamp.NPRES);
         auto slot = [top](int k) { return static_cast<unsigned>(k - 1) < top; };
         if (slot(lo0) && slot(up0) && slot(lo1) && slot(up1) && static_cast<unsigned>(i - 1) < last - 1 &&
             ((f0 - f0) + (f1 - f1)) + (fp - fp) == 0.0) {  // all three finite
