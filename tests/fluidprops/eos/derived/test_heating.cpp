@@ -61,7 +61,7 @@ TEST_F(Heating, BlendIsTheMoleFractionSum) {
         ASSERT_EQ(b.code, 0) << b.msg;
         EXPECT_NEAR(b.g, 0.3 * a.g + 0.7 * c.g, 1e-6 * b.g);
         EXPECT_NEAR(b.n, 0.3 * a.n + 0.7 * c.n, 1e-6 * b.n);
-        if (t == 298.15) EXPECT_NEAR(b.g, 0.3 * 2219170 + 0.7 * 2868200, 1e-6);
+        if (t == 298.15) { EXPECT_NEAR(b.g, 0.3 * 2219170 + 0.7 * 2868200, 1e-6); }
         if (t == 700) {
             // No liquid water above its critical temperature: isobutane's five water molecules
             // leave with the vapour's absolute enthalpy.

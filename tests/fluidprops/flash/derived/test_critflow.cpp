@@ -55,7 +55,7 @@ TEST_F(CritFlow, LowStagnationPressureTendsToTheIdealGasFactor) {
         SCOPED_TRACE(p0);
         const Throat th = cstar(300, p0);
         ASSERT_EQ(th.code, 0) << th.msg;
-        if (last != 0) EXPECT_LT(std::fabs(th.cs - ideal), std::fabs(last - ideal) + 1e-9);
+        if (last != 0) { EXPECT_LT(std::fabs(th.cs - ideal), std::fabs(last - ideal) + 1e-9); }
         last = th.cs;
         EXPECT_NEAR(th.p / p0, std::pow(2 / (cp / cv + 1), cp / cv / (cp / cv - 1)), 0.01);
     }
@@ -162,7 +162,7 @@ TEST_F(CritFlow, MassFluxFromUpstreamData) {
         EXPECT_NEAR(f.cs, own.cs, 1e-7);
         EXPECT_NEAR(f.tthr, own.t, 1e-3);
         EXPECT_NEAR(f.g, m * own.d * own.w, 1e-6 * f.g);
-        if (beta == 0.01) EXPECT_NEAR(f.g, m * th.d * th.w, 1e-7 * f.g);
+        if (beta == 0.01) { EXPECT_NEAR(f.g, m * th.d * th.w, 1e-7 * f.g); }
     }
 }
 

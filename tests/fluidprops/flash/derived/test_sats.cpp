@@ -58,7 +58,7 @@ protected:
             ASSERT_LT(code, 100);
             EXPECT_NEAR(x.d, x.k == 1 ? dl : dv, 1e-6 * x.d);
             EXPECT_NEAR(x.p, p, 1e-6 * p);
-            if (MIXSEL.numcomp == 1) EXPECT_EQ(x.k, x.d >= FLUIDK.dcrit[1] ? 1 : 2);
+            if (MIXSEL.numcomp == 1) { EXPECT_EQ(x.k, x.d >= FLUIDK.dcrit[1] ? 1 : 2); }
         }
     }
 };

@@ -22,7 +22,11 @@ protected:
 
 std::string manyNames(int n) {
     std::string s;
-    for (int i = 1; i <= n; ++i) s += (i > 1 ? ";" : "") + std::string("F") + std::to_string(i);
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1) s += ';';
+        s += 'F';
+        s += std::to_string(i);
+    }
     return s;
 }
 
@@ -64,14 +68,14 @@ TEST_F(FluidStringTest, Grammar) {
         EXPECT_EQ(mass_, c.mass);
         EXPECT_EQ(mix_, c.mixfile);
         EXPECT_EQ(new_, 1);
-        if (!c.names.empty()) EXPECT_EQ(names(), c.names);
+        if (!c.names.empty()) { EXPECT_EQ(names(), c.names); }
         if (c.x.empty()) {
             EXPECT_EQ(x_[1], 7);
         } else {
             for (std::size_t i = 0; i < c.x.size(); ++i) EXPECT_NEAR(x_[i + 1], c.x[i], 1e-15);
         }
         // A failed parse is never remembered as the system's string.
-        if (c.code > 0) EXPECT_TRUE(isblank(STRPATH.remembered));
+        if (c.code > 0) { EXPECT_TRUE(isblank(STRPATH.remembered)); }
     }
 }
 

@@ -75,7 +75,7 @@ TEST_F(FluidCodes, DiluteValues) {
                          Row{"SF6", 146.0554, t, 0.486 + 17.075 * tau - 1.3976 * tau * tau, 15.2}}) {
         const double v = eta(r.code, r.t, 0, r.m);
         EXPECT_NEAR(v / r.formula, 1, 1e-11) << r.code;  // ETY sums large terms
-        if (r.known > 0) EXPECT_NEAR(v / r.known, 1, 0.03) << r.code;
+        if (r.known > 0) { EXPECT_NEAR(v / r.known, 1, 0.03) << r.code; }
     }
     // Methanol vapour: the kinetic-theory limit, about 13.2 µPa s at 400 K.
     EXPECT_NEAR(eta("MEO", 400, 0, 32.04216) / 13.2, 1, 0.04);
