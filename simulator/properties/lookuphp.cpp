@@ -74,9 +74,9 @@ LookupMemoArea::TemperatureCeiling& temperatureCeiling() {
     return c;
 }
 
-// firstNotBelow(tt, 2, nh, T) at level l, started where the latest search at the level ended.
-int firstTemperatureNotBelow(int l, const double* tt, int nh, double T) {
-    LookupMemoArea::TemperatureCeiling& c = temperatureCeiling();
+// firstNotBelow(tt, 2, nh, T) at level l, started where the latest search at the level ended;
+// c is temperatureCeiling().
+int firstTemperatureNotBelow(LookupMemoArea::TemperatureCeiling& c, int l, const double* tt, int nh, double T) {
     if (!c.ok || l < 1 || l > c.stamp.NPRES) return firstNotBelow(tt, 2, nh, T);
     const double* most = c.most[l].data();
     int k = c.start[l];
@@ -509,10 +509,11 @@ void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV) {
         return;
     }
     double vl[2] = {0, 0}, vv[2] = {0, 0};
+    LookupMemoArea::TemperatureCeiling& ceiling = temperatureCeiling();
     for (int m = 0; m < 2; ++m) {
         const int l = i + m;
         const double *tt = t.TTAB.level(l), *q = t.QTAB.level(l);
-        int k = firstTemperatureNotBelow(l, tt, t.NENTH, T);
+        int k = firstTemperatureNotBelow(ceiling, l, tt, t.NENTH, T);
         while (k <= t.NENTH && q[k] >= kMark) ++k;
         if (k > t.NENTH || q[k - 1] >= kMark) return library();
         const double dT = tt[k] - tt[k - 1];
@@ -545,11 +546,12 @@ TransportScan transportScan(double T, int i, double fp) {
     r.fp = fp;
     if (!temperatureInRange(T, i)) return r;
     const int nh = t.NENTH;
+    LookupMemoArea::TemperatureCeiling& ceiling = temperatureCeiling();
     for (int m = 0; m < 2; ++m) {
         const int l = r.i + m;
         const double *tt = t.TTAB.level(l), *q = t.QTAB.level(l);
         // The first slot not below T that holds a state...
-        int k = firstTemperatureNotBelow(l, tt, nh, T);
+        int k = firstTemperatureNotBelow(ceiling, l, tt, nh, T);
         while (k <= nh && q[k] >= kMark) k = firstNotBelow(tt, k + 1, nh, T);
         if (k > nh) return r;
         // ...and below it its neighbour, or past a marked neighbour the last slot below T

@@ -70,37 +70,27 @@ struct LookupMemoArea {
         double T = 0, P = 0, pcl = 0, pcv = 0;
         double ETAL = 0, TCXL = 0, ETAV = 0, TCXV = 0;
     };
-    // The latest N answers of one table; the table is compared only where an entry would
-    // answer and where one is kept.
-    template <class E, int N> struct Ring {
+    // The latest answer of one table: on a hit the entry is matched, then the table compared;
+    // a new answer takes the table's key as it stands, without comparing it first.
+    template <class E> struct One {
         TableKey key;
-        E e[N];
-        int count = 0, next = 0;
+        E e;
+        bool used = false;
         template <class Match> const E* find(Match match) {
-            for (int i = 0; i < count; ++i)
-                if (match(e[i])) {
-                    if (currentTableKey() == key) return &e[i];
-                    count = next = 0;
-                    return nullptr;
-                }
+            if (!used || !match(e)) return nullptr;
+            if (currentTableKey() == key) return &e;
+            used = false;
             return nullptr;
         }
-        // The entry to fill in place of the oldest.
-        E& slot() {
-            if (!(currentTableKey() == key)) {
-                key = currentTableKey();
-                count = next = 0;
-            }
-            E& s = e[next];
-            next = next + 1 == N ? 0 : next + 1;
-            if (count < N) ++count;
-            return s;
+        void put(const E& v) {
+            key = currentTableKey();
+            e = v;
+            used = true;
         }
-        void put(const E& v) { slot() = v; }
     };
     // The answers of one table at N places (a power of two) picked by a hash of the inputs: one
     // place to look at; a newer answer takes the place of the one there. The table is compared
-    // as in Ring.
+    // only where an entry would answer and where one is kept.
     template <class E, int N> struct Hashed {
         static_assert((N & (N - 1)) == 0);
         TableKey key;
@@ -126,7 +116,7 @@ struct LookupMemoArea {
         }
     };
     Hashed<Hp, 128> hp;
-    Ring<Tr, 1> tr;
+    One<Tr> tr;
     // Per level, the least grid quality from each slot j up to the last slot but one, a NaN
     // counting as below every quality: a search from the top for the last slot whose quality
     // is not above Q passes slot j and all above it exactly when least[l][j] > Q. And where to

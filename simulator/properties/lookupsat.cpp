@@ -118,7 +118,16 @@ bool saturatedAtP(double P, double pc, bool LBUBL, MoleFractions& X, MoleFractio
     if (c < 1 || c > kMaxSlots || t.QTAB[c][i] >= kMark || t.QTAB[c][i + 1] >= kMark) return false;
     const SlotLevelComp& inc = LBUBL ? t.XVTAB : t.XLTAB;
     MoleFractions& out = LBUBL ? Y : X;
-    for (int j = 1; j <= kTabComp; ++j) out[j] = inc[c][i][j] + fp * (inc[c][i + 1][j] - inc[c][i][j]);
+    // A table of one composition gives slots 1..5 unchanged for a finite weight (as in
+    // compositionsBetween); slot 6 is the table's own, read between the levels as before.
+    const LookupMemoArea::OneComposition& same = oneComposition();
+    if (same.one && c <= same.stamp.NENTH + 2 && i + 1 <= same.stamp.NPRES && fp - fp == 0.0) {
+        const TableComp& one = LBUBL ? same.XV : same.XL;
+        for (int j = 1; j <= 5; ++j) out[j] = one[j];
+        out[6] = inc[c][i][6] + fp * (inc[c][i + 1][6] - inc[c][i][6]);
+    } else {
+        for (int j = 1; j <= kTabComp; ++j) out[j] = inc[c][i][j] + fp * (inc[c][i + 1][j] - inc[c][i][j]);
+    }
     T = saturationBetweenLevels(t.TTAB[c][i], t.TTAB[c][i + 1], i, P);
     VL = betweenLevels(t.VLTAB, c, i, fp);
     VV = betweenLevels(t.VVTAB, c, i, fp);
@@ -230,9 +239,9 @@ const LookupMemoArea::OneComposition& rebuildOneComposition() {
 
 namespace {
 
-// lastNotAbove(q, nh - 1, 1, Q) at level l, searched from near Q's place rather than from the top.
-int lastQualityNotAbove(int l, const double* q, int nh, double Q) {
-    const LookupMemoArea::QualityFloor& f = qualityFloor();
+// lastNotAbove(q, nh - 1, 1, Q) at level l, searched from near Q's place rather than from the top;
+// f is qualityFloor().
+int lastQualityNotAbove(const LookupMemoArea::QualityFloor& f, int l, const double* q, int nh, double Q) {
     if (!f.ok || l < 1 || l > f.stamp.NPRES) return lastNotAbove(q, nh - 1, 1, Q);
     const double* least = f.least[l].data();
     const double at = 1.0 + (Q - f.first[l]) * f.perSlot[l];
@@ -244,7 +253,7 @@ int lastQualityNotAbove(int l, const double* q, int nh, double Q) {
 
 // Slots lo and up around Q at level l and the weight; false when the sentinel skipping of the
 // chosen bracket would leave the stored slots.
-bool qualityBracket(int l, double Q, int& lo, int& up, double& f) {
+bool qualityBracket(const LookupMemoArea::QualityFloor& floor, int l, double Q, int& lo, int& up, double& f) {
     const PtableArea& t = tab();
     const int nh = t.NENTH;
     const double* q = t.QTAB.level(l);
@@ -256,7 +265,7 @@ bool qualityBracket(int l, double Q, int& lo, int& up, double& f) {
     // at the first one.
     int a = 0, b = 0;
     // A bracket holds Q only where its lower quality is not above it.
-    for (int k = lastQualityNotAbove(l, q, nh, Q) + 1;; k = lastNotAbove(q, k - 2, 1, Q) + 1) {
+    for (int k = lastQualityNotAbove(floor, l, q, nh, Q) + 1;; k = lastNotAbove(q, k - 2, 1, Q) + 1) {
         if (k < 2) return false;
         if (q[k - 1] <= Q && Q <= q[k]) {
             a = k - 1;
@@ -295,10 +304,11 @@ void PXQTB(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
     const int nh = t.NENTH;
     int lo[2] = {0, 0}, up[2] = {0, 0};
     double f[2] = {0, 0};
+    const LookupMemoArea::QualityFloor& floor = qualityFloor();
     for (int m = 0; m < 2; ++m) {
         const int l = i + m;
         if (!(t.QTAB[1][l] <= Q && Q <= t.QTAB[nh][l])) return library();
-        if (!qualityBracket(l, Q, lo[m], up[m], f[m])) return library();
+        if (!qualityBracket(floor, l, Q, lo[m], up[m], f[m])) return library();
     }
     // Each level's value at its bracket, then between the levels.
     auto within = [&](const SlotLevel& a, int m) {

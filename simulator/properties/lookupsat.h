@@ -8,6 +8,7 @@
 #include "properties/lookupmemo.h"
 #include "support/compqual.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -143,9 +144,12 @@ inline void compositionsBetween(int i, const int lo[2], const int up[2], const d
     if (same.one) {
         const unsigned top = static_cast<unsigned>(same.stamp.NENTH + 2),
                        last = static_cast<unsigned>(same.stamp.NPRES);
-        auto slot = [top](int k) { return static_cast<unsigned>(k - 1) < top; };
-        if (slot(lo0) && slot(up0) && slot(lo1) && slot(up1) && static_cast<unsigned>(i - 1) < last - 1 &&
-            ((f0 - f0) + (f1 - f1)) + (fp - fp) == 0.0) {  // all three finite
+        // Every slot in 1..top, the pair's lower level in 1..last - 1 and all three weights
+        // finite, tested without a branch per test.
+        auto below = [](int k) { return static_cast<unsigned>(k - 1); };
+        const unsigned most = std::max(std::max(below(lo0), below(up0)), std::max(below(lo1), below(up1)));
+        const bool finite = ((f0 - f0) + (f1 - f1)) + (fp - fp) == 0.0;
+        if ((most < top) & (below(i) < last - 1) & finite) {
             giveComp(same.XL, X);
             giveComp(same.XV, Y);
             return;
