@@ -636,17 +636,16 @@ void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, 
         transportAt(sc, T, P, Y, ETAV, TCXV, 1);
         return;
     }
-    // A pure fluid's critical point is one stored value whenever it is asked, so both can be
-    // read before the look-up, and its transport at its saturation temperature is asked for
-    // again and again while a zone converges: its answers are kept. A mixture's vapour critical
-    // point is asked after the liquid's look-up, as before.
+    // A pure fluid's critical point is the stored one of the library generation, and its
+    // transport at its saturation temperature is asked for again and again while a zone
+    // converges: its answers are kept, looked up before the critical point. A mixture's vapour
+    // critical point is asked after the liquid's look-up, as before.
     const bool pure = !mixtureCriticalCostly();
-    const double pcl = refreshCritical(X);
-    double pcv = pure ? refreshCritical(Y) : 0.0;
     auto& memo = LOOKUPMEMO.tr;
+    const unsigned long long gen = veltrix::libraryGeneration();
     if (pure) {
         if (const auto* e = memo.find([&](const LookupMemoArea::Tr& m) {
-                return sameBits(m.T, T) && sameBits(m.P, P) && sameBits(m.pcl, pcl) && sameBits(m.pcv, pcv);
+                return sameBits(m.T, T) && sameBits(m.P, P) && m.gen == gen;
             })) {
             ETAL = e->ETAL;
             TCXL = e->TCXL;
@@ -655,12 +654,14 @@ void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, 
             return;
         }
     }
+    const double pcl = refreshCritical(X);
+    double pcv = pure ? refreshCritical(Y) : 0.0;
     const long library = LOOKUPCNT.LIBRARY;
     const TransportScan sc = transportScan(T, P, pcl);
     transportAt(sc, T, P, X, ETAL, TCXL, 0);
     if (!pure) pcv = refreshCritical(Y);
     transportAt(pcv == pcl ? sc : transportScan(T, P, pcv), T, P, Y, ETAV, TCXV, 1);
-    if (pure && LOOKUPCNT.LIBRARY == library) memo.put({T, P, pcl, pcv, ETAL, TCXL, ETAV, TCXV});
+    if (pure && LOOKUPCNT.LIBRARY == library) memo.put({T, P, gen, ETAL, TCXL, ETAV, TCXV});
 }
 
 namespace {

@@ -66,8 +66,11 @@ struct LookupMemoArea {
         TableComp X{}, Y{};
     };
     // TRNTB2 of a pure fluid at (T, P) for phases of critical pressures pcl and pcv.
+    // TRNTB2 of a pure fluid at (T, P) in one library generation, whose stored critical point
+    // both phases read.
     struct Tr {
-        double T = 0, P = 0, pcl = 0, pcv = 0;
+        double T = 0, P = 0;
+        unsigned long long gen = 0;
         double ETAL = 0, TCXL = 0, ETAV = 0, TCXV = 0;
     };
     // The latest answer of one table: on a hit the entry is matched, then the table compared;

@@ -47,24 +47,6 @@ struct Stretch {
     MoleFractions X{}, Y{};
 };
 
-// Phase transport at (T, P); a pure fluid's from the kept answer when it stands.
-void saturatedTransport(double T, double P, Stretch& s) {
-    Ht2phKeptArea::Transport& k = HT2PHKEPT.tr;
-    const bool pure = REFMIX.NCOMP == 1;
-    if (pure && k.valid && sameBits(k.T, T) && sameBits(k.P, P) && k.gen == veltrix::libraryGeneration() &&
-        k.table == currentTableKey()) {
-        s.muL = k.muL;
-        s.kL = k.kL;
-        s.muV = k.muV;
-        s.kV = k.kV;
-        return;
-    }
-    const long library = LOOKUPCNT.LIBRARY;
-    TRNTB2(T, P, s.X, s.Y, s.muL, s.kL, s.muV, s.kV);
-    k = {pure && LOOKUPCNT.LIBRARY == library, T, P, veltrix::libraryGeneration(), currentTableKey(),
-         s.muL, s.kL, s.muV, s.kV};
-}
-
 Stretch stretchState(double T, double P, double X1, double X2, double M, double DI, double L, Form form) {
     Stretch s;
     s.xm = (X1 + X2) / 2.0;
@@ -85,7 +67,7 @@ Stretch stretchState(double T, double P, double X1, double X2, double M, double 
     s.cpL = cp / ML;
     // A pure fluid's transport follows its own saturation temperature; a glide uses the mean.
     const double Ttr = form == Form::Pure ? Tsat : T;
-    saturatedTransport(Ttr, P, s);
+    TRNTB2(Ttr, P, s.X, s.Y, s.muL, s.kL, s.muV, s.kV);
     s.PrL = s.cpL * s.muL / s.kL;
     s.ReLo = s.G * DI / s.muL;
     s.lnRho = keptLog(s.rhoV / s.rhoL, HT2PHKEPT.rho);

@@ -4,7 +4,6 @@
 // Units: K, kPa, kg/s, m, kW/(m2 K).
 #pragma once
 
-#include "properties/lookupmemo.h"
 #include "support/compqual.h"
 
 #include <array>
@@ -42,16 +41,6 @@ struct Ht2phKeptArea {
         double T = std::numeric_limits<double>::quiet_NaN(), tc = T, vc = T, rhoL = T, rhoV = T;
         double db = 0;
     } bubble;
-    // A pure fluid's phase transport at its saturation temperature: the same (T, P) for every
-    // pass of a zone. Kept while the table alone answered and the table and the library's
-    // generation stand.
-    struct Transport {
-        bool valid = false;
-        double T = 0, P = 0;
-        unsigned long long gen = 0;
-        TableKey table;
-        double muL = 0, kL = 0, muV = 0, kV = 0;
-    } tr;
 };
 inline Ht2phKeptArea HT2PHKEPT;
 
