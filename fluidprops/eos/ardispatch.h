@@ -70,11 +70,7 @@ inline void ARCOMPSET(int icomp, OrderIds ids, unsigned mask, double tau, double
     arcompEach(icomp, ids, tau, delta, out);
 }
 inline void ARCOMPSET(int icomp, OrderIds ids, double tau, double delta, double* out) {
-    if (icomp >= 0 && icomp <= kMaxSlot && MIXSEL.kfamk[icomp] == kFamFEQ) {
-        ARFEQSET(icomp, orderMask(ids), tau, delta, out);
-        return;
-    }
-    arcompEach(icomp, ids, tau, delta, out);
+    ARCOMPSET(icomp, ids, orderMask(ids), tau, delta, out);
 }
 // mask: orderMask(ids), formed by the caller (inline, fixed ids fold it to a constant).
 void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const double* x,

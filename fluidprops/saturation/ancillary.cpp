@@ -32,8 +32,6 @@ bool inputsUsable(const AncLine& b, double t, int& errcode, std::string& errmsg)
     return errcode <= 0;
 }
 
-int terms(const AncEquation& q) { return std::clamp(q.n1, 0, kMaxAncTerms); }
-
 AncLine lineOf(AncKind kind, int icomp);
 
 double componentValue(Kind kind, int icomp, double t, int& errcode, std::string& errmsg) {
@@ -135,7 +133,7 @@ void DPxSATK(int icomp, double t, double& dpdt, int& errcode, std::string& errms
     const bool odd = type % 2 != 0;
     const double x = odd ? theta : std::sqrt(theta);
     double s = 0, s1 = 0, s2 = 0;
-    for (int k = 1; k <= terms(q); ++k) {
+    for (int k = 1; k <= ancTerms(q); ++k) {
         const double n = q.coef[k], e = q.expo[k];
         s += n * std::pow(x, e);
         if (odd) {

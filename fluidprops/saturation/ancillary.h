@@ -50,6 +50,9 @@ AncLine ancLine(AncKind kind, int icomp);
 // or errcode already set): records the error; true when the equation may still be used.
 bool ancInputsUsable(const AncLine& line, double t, int& errcode, std::string& errmsg);
 
+// The terms of an equation that its storage holds.
+inline int ancTerms(const AncEquation& q) { return std::clamp(q.n1, 0, kMaxAncTerms); }
+
 // Inline: the inverse routines' root searches evaluate a line a dozen times a call.
 [[gnu::always_inline]] inline double ancValue(const AncLine& b, double t, int& errcode,
                                               std::string& errmsg) {
@@ -66,7 +69,7 @@ bool ancInputsUsable(const AncLine& line, double t, int& errcode, std::string& e
     if (type % 2 == 0) x = kind == AncKind::Pressure ? std::sqrt(theta) : std::cbrt(theta);
     const double lx = SLOG(x);
     double s = 0;
-    const int n = std::clamp(q.n1, 0, kMaxAncTerms);
+    const int n = ancTerms(q);
     for (int k = 1; k <= n; ++k) s += q.coef[k] * std::exp(q.expo[k] * lx);
 
     const bool expForm = type == 5 || type == 6;

@@ -58,14 +58,6 @@ void mixturePoint(const double* z, double& tc, double& pc, double& dc, int& errc
     computeMixture(z, tc, pc, dc, errcode, errmsg);
 }
 
-// Non-positive results are replaced by values no caller divides by zero with.
-void usablePoint(double& tc, double& pc, double& dc) {
-    if (tc <= 0) tc = 100;
-    if (pc <= 0) pc = 1;
-    if (dc <= 0) dc = 1;
-}
-
-
 }  // namespace
 
 void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,

@@ -10,17 +10,20 @@
 
 namespace veltrix {
 
-// CRITP's answer for the single component i (PURECMP's answer, not 0): its stored point, with
-// non-positive values replaced by values no caller divides by zero with. Inline: every density
-// search asks.
+// Non-positive critical values replaced by values no caller divides by zero with.
+inline void usablePoint(double& tc, double& pc, double& dc) {
+    if (tc <= 0) tc = 100;
+    if (pc <= 0) pc = 1;
+    if (dc <= 0) dc = 1;
+}
+// CRITP's answer for the single component i (PURECMP's answer, not 0): its stored point, made
+// usable. Inline: every density search asks.
 inline void storedCritical(int i, double& tc, double& pc, double& dc) {
     const FluidkArea& k = FLUIDK;
     tc = k.tcrit[i];
     pc = k.pcrit[i];
     dc = k.dcrit[i];
-    if (tc <= 0) tc = 100;
-    if (pc <= 0) pc = 1;
-    if (dc <= 0) dc = 1;
+    usablePoint(tc, pc, dc);
 }
 
 // Mole-fraction mixed constants. sel 1 (also 0 and >= 5): linear densities; 2 mass-weighted;

@@ -60,8 +60,6 @@ bool levelsForAnyCritical(double P, int& i, double& fp) {
     return start <= i + 1 && tableLevels(P, t.PLOWER, true, j, g) && j == i;
 }
 
-
-
 double lnRatioMiss(double a, double b, LookupLogArea::Pair& m) {
     LookupLogArea::Entry& e = m.e[m.older];
     e = {a, b, std::log(a / b)};
