@@ -15,10 +15,17 @@ void clearEqnProg(int slot) {
         s.kexp.fill(0);
     };
     if (slot >= 0) {
-        if (slot <= kMaxSlot) clearSlot(a.s[slot]);
+        if (slot <= kMaxSlot) {
+            clearSlot(a.s[slot]);
+            a.written[slot] = false;
+        }
         return;
     }
-    for (EqnSlot& s : a.s) clearSlot(s);
+    for (int k = 0; k <= kMaxSlot; ++k) {
+        if (!a.written[k]) continue;
+        clearSlot(a.s[k]);
+        a.written[k] = false;
+    }
     a.ncoefused = 0;
     a.letaeqn = 0;
 }

@@ -41,6 +41,9 @@ struct EqnSlot {
 
 struct EqnprogArea {
     PerSlot<EqnSlot> s{};
+    // Slots written since they were last emptied; every writer of s[k] sets written[k]. An
+    // unmarked slot is all zero, so emptying it would only touch megabytes of untouched pages.
+    PerSlot<bool> written{};
     int ncoefused = 0;   // coefficient lines used so far by the fluid file being read
     int letaeqn = 0;     // -1: a compiled program uses "ETA" (the viscosity is passed in)
 };
@@ -52,8 +55,8 @@ struct EqncellsArea {
 };
 inline EqncellsArea EQNCELLS;
 
-// Empties every slot's programs (slot < 0) or one slot's, in place (the area is large), and
-// with slot < 0 also the line counter and the viscosity marker.
+// Empties every written slot's programs (slot < 0) or one slot's, in place (the area is
+// large), and with slot < 0 also the line counter and the viscosity marker.
 void clearEqnProg(int slot = -1);
 
 }  // namespace veltrix

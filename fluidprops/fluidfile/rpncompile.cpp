@@ -156,7 +156,9 @@ std::string uncommented(const std::string& rec) {
 class Compiler {
 public:
     Compiler(int mode, int slot, recio::InFile& unit)
-        : mode_(mode), range_(sectionsOf(mode)), prog_(EQNPROG.s[slot]), unit_(unit) {}
+        : mode_(mode), range_(sectionsOf(mode)), prog_(EQNPROG.s[slot]), unit_(unit) {
+        EQNPROG.written[slot] = true;
+    }
 
     void run() {
         for (int s = range_.first; s <= range_.last; ++s) {

@@ -25,7 +25,10 @@ struct TableWritesArea {
 };
 inline TableWritesArea TABWRITES;
 
-// Storage of a table array: assigning it raises TABWRITES.
+// Storage of a table array: assigning it raises TABWRITES. No member initializer: PTABLE's
+// static storage starts zero, and a constructor writing megabytes of zeros would touch every
+// page of it, where a table fills only its own levels. A table array of a value-initialized
+// area (PtableArea{}) is zero as well.
 template <class Data>
 class CountedStorage {
 public:
@@ -39,7 +42,7 @@ public:
     bool operator==(const CountedStorage&) const = default;
 
 protected:
-    Data d_{};
+    Data d_;
 };
 
 // The pressure levels: a fixed array whose writable elements raise TABWRITES.
@@ -79,6 +82,8 @@ public:
 };
 using SlotLevel = SlotLevelTable<double>;
 using SlotLevelComp = SlotLevelTable<std::array<double, kTabComp + 1>>;
+static_assert(std::is_trivially_default_constructible_v<SlotLevelComp> &&
+              std::is_trivially_default_constructible_v<LevelValues>);
 
 struct PtableArea {
     double PCTAB = 0;    // critical pressure of the latest look-up (kPa)
@@ -91,11 +96,12 @@ struct PtableArea {
     double HLOWER = 0, HUPPER = 0, HSTEP = 0;  // J/mol
     int LOGSTEP = 0;
     int ITABLE = -1;     // 1: look-ups may answer from the table; -1 while it is read
-    LevelValues PRES{};  // kPa, ascending
-    SlotLevel QTAB{}, HTAB{}, TTAB{}, VLTAB{}, VVTAB{};
-    SlotLevelComp XLTAB{}, XVTAB{};
-    SlotLevel VTAB{}, CVTAB{}, CPTAB{}, WTAB{};
-    SlotLevel ETALTAB{}, TCXLTAB{}, ETAVTAB{}, TCXVTAB{};
+    // The tables: no member initializers (see CountedStorage).
+    LevelValues PRES;  // kPa, ascending
+    SlotLevel QTAB, HTAB, TTAB, VLTAB, VVTAB;
+    SlotLevelComp XLTAB, XVTAB;
+    SlotLevel VTAB, CVTAB, CPTAB, WTAB;
+    SlotLevel ETALTAB, TCXLTAB, ETAVTAB, TCXVTAB;
     int IBUB = 0, IDEW = 0;    // saturated-liquid and saturated-vapour slots
     std::string TABFILE;       // file the reader opens, "table\TABLE.EVP"
     std::string TABTITLE;      // 80 characters, blank-padded

@@ -196,6 +196,23 @@ TEST_F(RpnCompile, EndOfFileInTheCoefficientLines) {
     EXPECT_EQ(sec(2).ncmd, 0);
 }
 
+// Emptying every program clears the slot the compiler wrote, and it is found written again
+// when the compiler writes it next.
+TEST_F(RpnCompile, EmptyingAllProgramsClearsACompiledSlot) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const Result r = compile(-1, "$VR RED\n$DG SUM:1\n$CF\n1 300 10 0 0\n2 0.5 0 0 0\n");
+        ASSERT_EQ(r.code, 0) << r.msg;
+        ASSERT_EQ(sec(2).ncmd, 1);
+        clearEqnProg();
+        EXPECT_EQ(sec(1).ncmd, 0);
+        EXPECT_EQ(sec(2).ncmd, 0);
+        EXPECT_EQ(sec(2).code[1], 0);
+        EXPECT_EQ(EQNPROG.s[kSlot].coef[1][0], 0);
+        EXPECT_EQ(EQNPROG.s[kSlot].coef[2][0], 0);
+        EXPECT_EQ(EQNPROG.ncoefused, 0);
+    }
+}
+
 // An unreadable coefficient line empties the first section of the mode.
 TEST_F(RpnCompile, BadCoefficientLineEmptiesTheFirstSection) {
     const Result r = compile(-2, "$VR RED\n$DG SUM:1\n$CF\n1 1 1 0 0\nbad\n");
