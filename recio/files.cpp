@@ -3,6 +3,7 @@
 
 #include <platform.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <istream>
@@ -208,22 +209,57 @@ void InFile::close() {
     recno_ = 0;
     history_.clear();
     pos_ = 0;
+    top_ = 0;
+    first_ = 1;
+    next_.clear();
+    offset_ = 0;
+    marks_.clear();
 }
 
 bool InFile::readRecord(std::string& line) {
     if (!in_) return false;
-    if (pos_ < static_cast<long>(history_.size())) {
-        line = history_[static_cast<std::size_t>(pos_++)];
-        recno_ = pos_;
+    if (pos_ == top_ && !fetch()) return false;
+    if (pos_ + 1 < first_) rewind(pos_ + 1);
+    line = slot(++pos_);
+    recno_ = pos_;
+    return true;
+}
+
+bool InFile::fetch() {
+    if (!own_) {
+        if (!std::getline(*in_, next_)) return false;
+        detail::stripCr(next_);
+        history_.push_back(std::move(next_));
+        ++top_;
         return true;
     }
-    std::string s;
-    if (!std::getline(*in_, s)) return false;
-    detail::stripCr(s);
-    history_.push_back(s);
-    line = std::move(s);
-    recno_ = ++pos_;
+    if (top_ % kWindow == 0 && static_cast<std::size_t>(top_ / kWindow) == marks_.size()) marks_.push_back(offset_);
+    if (!std::getline(*in_, next_)) return false;
+    // The newline getline took is not in the record; a last record may have none.
+    offset_ += static_cast<long long>(next_.size()) + (in_->eof() ? 0 : 1);
+    detail::stripCr(next_);
+    ++top_;
+    std::size_t at = static_cast<std::size_t>((top_ - 1) % kWindow);
+    if (history_.empty()) history_.reserve(kWindow);
+    if (at >= history_.size()) history_.resize(at + 1);
+    // The evicted record's buffer becomes the next read's: no allocation per record.
+    std::swap(history_[at], next_);
+    first_ = std::max(first_, top_ - kWindow + 1);
     return true;
+}
+
+void InFile::rewind(long record) {
+    const long mark = (record - 1) / kWindow;
+    in_->clear();
+    if (!in_->seekg(static_cast<std::streamoff>(marks_[static_cast<std::size_t>(mark)]), std::ios::beg)) {
+        throw RecordError(name_, record, 0, "the file cannot be positioned to read the record again");
+    }
+    top_ = mark * kWindow;
+    first_ = top_ + 1;
+    offset_ = marks_[static_cast<std::size_t>(mark)];
+    while (top_ < record) {
+        if (!fetch()) throw RecordError(name_, top_ + 1, 0, "the file changed while it was read");
+    }
 }
 
 void InFile::backspace() {

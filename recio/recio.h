@@ -118,7 +118,8 @@ public:
 
     // Next record; false at end of file.
     bool readRecord(std::string& line);
-    // Steps back one record (the next read returns the last record again).
+    // Steps back one record (the next read returns the last record again); any number of
+    // steps back are exact.
     void backspace();
     // Formatted read of the next record(s) ("/" moves on to the next record).
     // Throws RecordError naming the file, record and column on a malformed field
@@ -132,12 +133,28 @@ public:
     bool tryReadList(std::initializer_list<In> targets);
 
 private:
+    // An owned file keeps only the latest kWindow records and the byte offset of every
+    // kWindow-th one: stepping back further seeks and reads forward again. An attached stream
+    // cannot seek and keeps every record.
+    static constexpr long kWindow = 64;
+
+    bool fetch();                     // reads record top_ + 1 from the stream
+    void rewind(long record);         // rereads an owned file so that record is in the window
+    std::string& slot(long record) {  // where record (first_ <= record <= top_) is kept
+        return history_[static_cast<std::size_t>(own_ ? (record - 1) % kWindow : record - 1)];
+    }
+
     std::unique_ptr<std::ifstream> own_;
     std::istream* in_ = nullptr;
     std::string name_;
     long recno_ = 0;
-    std::vector<std::string> history_;  // records read, for backspace
-    long pos_ = 0;                      // index into history_ of the next record
+    std::vector<std::string> history_;  // records first_..top_, for backspace
+    long pos_ = 0;                      // records consumed: the next read returns record pos_ + 1
+    long top_ = 0;                      // records taken from the stream, which stands after top_
+    long first_ = 1;                    // oldest record still in history_
+    std::string next_;                  // a record being read (the window is untouched on failure)
+    long long offset_ = 0;              // byte offset of record top_ + 1 (owned file)
+    std::vector<long long> marks_;      // marks_[i]: byte offset of record i * kWindow + 1
 };
 
 // A sequential output file with CRLF or LF record ends (LF unless crlf is set).
