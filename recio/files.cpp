@@ -233,7 +233,9 @@ bool InFile::fetch() {
         ++top_;
         return true;
     }
-    if (top_ % kWindow == 0 && static_cast<std::size_t>(top_ / kWindow) == marks_.size()) marks_.push_back(offset_);
+    if (top_ % kMarkEvery == 0 && static_cast<std::size_t>(top_ / kMarkEvery) == marks_.size()) {
+        marks_.push_back(offset_);
+    }
     if (!std::getline(*in_, next_)) return false;
     // The newline getline took is not in the record; a last record may have none.
     offset_ += static_cast<long long>(next_.size()) + (in_->eof() ? 0 : 1);
@@ -242,19 +244,18 @@ bool InFile::fetch() {
     std::size_t at = static_cast<std::size_t>((top_ - 1) % kWindow);
     if (history_.empty()) history_.reserve(kWindow);
     if (at >= history_.size()) history_.resize(at + 1);
-    // The evicted record's buffer becomes the next read's: no allocation per record.
-    std::swap(history_[at], next_);
+    history_[at] = next_;  // a copy: every buffer keeps its size, so records of mixed lengths allocate nothing
     first_ = std::max(first_, top_ - kWindow + 1);
     return true;
 }
 
 void InFile::rewind(long record) {
-    const long mark = (record - 1) / kWindow;
+    const long mark = (record - 1) / kMarkEvery;
     in_->clear();
     if (!in_->seekg(static_cast<std::streamoff>(marks_[static_cast<std::size_t>(mark)]), std::ios::beg)) {
         throw RecordError(name_, record, 0, "the file cannot be positioned to read the record again");
     }
-    top_ = mark * kWindow;
+    top_ = mark * kMarkEvery;
     first_ = top_ + 1;
     offset_ = marks_[static_cast<std::size_t>(mark)];
     while (top_ < record) {

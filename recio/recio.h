@@ -134,9 +134,11 @@ public:
 
 private:
     // An owned file keeps only the latest kWindow records and the byte offset of every
-    // kWindow-th one: stepping back further seeks and reads forward again. An attached stream
-    // cannot seek and keeps every record.
-    static constexpr long kWindow = 64;
+    // kMarkEvery-th one: stepping back further seeks to a mark and reads forward again. An
+    // attached stream cannot seek and keeps every record. (Callers step back one record; the
+    // window of a table file's long records is a few pages already.)
+    static constexpr long kWindow = 16;
+    static constexpr long kMarkEvery = 64;
 
     bool fetch();                     // reads record top_ + 1 from the stream
     void rewind(long record);         // rereads an owned file so that record is in the window
@@ -154,7 +156,7 @@ private:
     long first_ = 1;                    // oldest record still in history_
     std::string next_;                  // a record being read (the window is untouched on failure)
     long long offset_ = 0;              // byte offset of record top_ + 1 (owned file)
-    std::vector<long long> marks_;      // marks_[i]: byte offset of record i * kWindow + 1
+    std::vector<long long> marks_;      // marks_[i]: byte offset of record i * kMarkEvery + 1
 };
 
 // A sequential output file with CRLF or LF record ends (LF unless crlf is set).

@@ -70,17 +70,19 @@ TEST_P(RecioBackspace, WalkMatchesAFullHistory) {
     whole.attach(stream, "t.dat");
     ASSERT_TRUE(windowed.open(file.string()));
 
+    // Files of up to 200 records; the steps cross the kept records' and the marks' bounds
+    // (16 and 64 records) from both sides.
     const std::vector<Step> walk{
         {1, 0}, {0, 3},           // at record 1, and before it
-        {2, 0}, {0, 1}, {70, 0},  // a window full
-        {0, 69}, {3, 0},          // back to the start of the window's first record
+        {2, 0}, {0, 1}, {70, 0},
+        {0, 69}, {3, 0},          // back to record 2
         {500, 0},                 // to end of file, twice
-        {0, 130}, {40, 0},        // beyond the window, then a little further back
+        {0, 130}, {40, 0},        // beyond the kept records, then a little further back
         {0, 100}, {1, 0}, {0, 2},
         {0, 1000}, {500, 0},      // all the way back, and through again
         {0, 1}, {1, 0},           // the last record again, from a file at its end
-        {0, 60}, {0, 10}, {2, 0}, // inside the window, then just past it
-        {0, 3}, {0, 1}, {0, 1},   // to the oldest record kept, then one before
+        {0, 60}, {0, 10}, {2, 0}, // rereading from a mark, then back among the records kept
+        {0, 3}, {0, 1}, {0, 1},   // to the oldest record kept (a mark's), then one before
         {500, 0},
     };
     std::string a, b;
