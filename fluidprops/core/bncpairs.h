@@ -60,28 +60,33 @@ struct BncpairsArea {
     int ixr0 = 0, ilj6 = 0;  // indices of the "XR0" and "LJ6" definitions; 0 absent
 
     // --- per pair (i, j), i < j unless noted ---
-    PairTab<int> imatch{};     // match kind 0..8
-    PairTab<int> iorder{};     // 1: the file lists the pair as (j, i); all 20 x 20 entries
-    PairTab<int> irule{};      // rule number: 0/2 none, 3 "TR", 1000 "LJ", 3000 "KW"/GG, 4000 "XR", 5000 "B"
-    PairTab<int> idepr{};      // departure rule number
+    // The number tables have no member initializers: the area lives in static storage (zero
+    // already) and resetBncpairs value-initializes it, so constructing it touches none of them.
+    PairTab<int> imatch;       // match kind 0..8
+    PairTab<int> iorder;       // 1: the file lists the pair as (j, i); all 20 x 20 entries
+    PairTab<int> irule;        // rule number: 0/2 none, 3 "TR", 1000 "LJ", 3000 "KW"/GG, 4000 "XR", 5000 "B"
+    PairTab<int> idepr;        // departure rule number
     PairTab<std::string> hmodel;  // model code (255), default "i=j"
-    PairTab<int> idepmod{};    // index of the model definition; 0 none
-    PairTab<Six> p{}, r{};     // P1..P6 for (i, j); R1..R6 for the other order
-    PairTab<int> n1{}, n2{}, n3{};  // term counts of the departure model
-    PairTab<TermTable> term{};      // the departure model's term table
-    PairTab<std::array<double, 12>> tcl{}, vcl{};  // critical-line coefficients, 1..11 (6 used)
-    PairTab<int> itcmark{}, ivcmark{};
-    PairTab<Six> stpar{};      // surface-tension parameters, (i, j) and (j, i) alike
-    PairTab<std::array<double, 10>> trnpar{};  // transport parameters 1..9, (i, j) and (j, i)
+    PairTab<int> idepmod;      // index of the model definition; 0 none
+    PairTab<Six> p, r;         // P1..P6 for (i, j); R1..R6 for the other order
+    PairTab<int> n1, n2, n3;   // term counts of the departure model
+    // The departure model's term table. Every writer of term[i][j] goes through termFor(i, j),
+    // which sets termset[i][j]: the defaults clear only the tables so marked.
+    PairTab<TermTable> term;
+    PairTab<bool> termset;
+    PairTab<std::array<double, 12>> tcl, vcl;  // critical-line coefficients, 1..11 (6 used)
+    PairTab<int> itcmark, ivcmark;
+    PairTab<Six> stpar;        // surface-tension parameters, (i, j) and (j, i) alike
+    PairTab<std::array<double, 10>> trnpar;  // transport parameters 1..9, (i, j) and (j, i)
 
     // --- per pair number p = 0..190 ---
     std::array<std::string, kMaxPairs + 1> hpairref{}, hpairsrc{};
 
     // --- derived pair constants (PAIRCONST), i <= j ---
-    PairTab<double> st{}, sv{}, kt{}, kv{};
-    PairTab<double> p1sq{}, p3sq{}, r1sq{}, r3sq{};
-    PairTab<int> islot{};      // departure slot, i < j; 0 none
-    PairTab<int> lmax{};       // highest delta power the departure evaluation tabulates
+    PairTab<double> st, sv, kt, kv;
+    PairTab<double> p1sq, p3sq, r1sq, r3sq;
+    PairTab<int> islot;        // departure slot, i < j; 0 none
+    PairTab<int> lmax;         // highest delta power the departure evaluation tabulates
     int nslot = 0;             // departure slots in use
 
     // --- special-component words (cleared by every setup) ---
@@ -93,6 +98,12 @@ inline BncpairsArea BNCPAIRS;
 inline void resetBncpairs() {
     BNCPAIRS.~BncpairsArea();
     new (&BNCPAIRS) BncpairsArea();
+}
+
+// The term table of the pair (i, j) for writing (marked, so that the next defaults clear it).
+inline TermTable& termFor(int i, int j) {
+    BNCPAIRS.termset[i][j] = true;
+    return BNCPAIRS.term[i][j];
 }
 
 // Pair number of (i, j), i < j, in a system of n components: (1,2), (1,3), ..., (n-1,n).

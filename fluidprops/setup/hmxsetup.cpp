@@ -37,9 +37,13 @@ void pairDefaults() {
     for (auto& row : b.hmodel) row.fill(fixlen("i=j"));
     for (auto* t : {&b.p, &b.r})
         for (auto& row : *t) row.fill(kUnitPair);
-    // The term tables are large: cleared in place, never through a temporary of the whole table.
-    for (auto& row : b.term)
-        for (TermTable& t : row) t = TermTable{};
+    // The term tables are large: only those written since the last clear are cleared, in place.
+    for (int i = 0; i <= kMaxComp; ++i)
+        for (int j = 0; j <= kMaxComp; ++j)
+            if (b.termset[i][j]) {
+                b.term[i][j] = TermTable{};
+                b.termset[i][j] = false;
+            }
     b.tcl = {};
     b.vcl = {};
     b.stpar = {};
@@ -124,7 +128,8 @@ void loadRecord(int i, int j, int k) {
     // A pair never keeps the terms of the model it had before.
     b.idepmod[i][j] = 0;
     b.n1[i][j] = b.n2[i][j] = b.n3[i][j] = 0;
-    b.term[i][j] = TermTable{};
+    TermTable& term = termFor(i, j);
+    term = TermTable{};
     const int nm = std::clamp(b.nmxm, 0, kMaxMxm);
     for (int m = 1; m <= nm; ++m) {
         const MxmModel& d = b.mxm[m];
@@ -134,7 +139,7 @@ void loadRecord(int i, int j, int k) {
         b.n2[i][j] = d.n2;
         b.n3[i][j] = d.n3;
         const int rows = std::min(d.n1 + d.n2 + d.n3, kTermRows);
-        for (int row = 1; row <= rows; ++row) b.term[i][j][row] = d.term[row];
+        for (int row = 1; row <= rows; ++row) term[row] = d.term[row];
         break;
     }
 }

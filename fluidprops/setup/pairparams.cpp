@@ -47,7 +47,8 @@ void newModel(int a, int b, const std::string& code) {
     bp.irule[a][b] = bp.idepr[a][b] = ruleOf(code);
     bp.idepmod[a][b] = 0;
     bp.n1[a][b] = bp.n2[a][b] = bp.n3[a][b] = 0;
-    bp.term[a][b] = TermTable{};
+    TermTable& term = termFor(a, b);
+    term = TermTable{};
     const int nm = std::clamp(bp.nmxm, 0, kMaxMxm);
     for (int m = 1; m <= nm; ++m) {
         const MxmModel& d = bp.mxm[static_cast<std::size_t>(m)];
@@ -57,7 +58,7 @@ void newModel(int a, int b, const std::string& code) {
         bp.n2[a][b] = d.n2;
         bp.n3[a][b] = d.n3;
         const int rows = std::min(d.n1 + d.n2 + d.n3, kTermRows);
-        for (int row = 1; row <= rows; ++row) bp.term[a][b][row] = d.term[row];
+        for (int row = 1; row <= rows; ++row) term[row] = d.term[row];
         break;
     }
 }

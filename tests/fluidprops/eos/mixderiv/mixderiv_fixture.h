@@ -96,7 +96,7 @@ public:
             bp.irule[i][j] = bp.idepr[i][j] = s.departure ? 3000 : 4000;
             bp.p[i][j] = {0, s.betaT, s.gammaT, s.betaV, s.gammaV, s.f, 0};
             if (s.departure) {
-                TermTable& t = bp.term[i][j];
+                TermTable& t = termFor(i, j);
                 t[1] = {0, -0.12, 1.2, 1, 0};
                 t[2] = {0, 0.05, 2.5, 3, 1};
                 t[3] = {0, 0.03, 1.0, 2, 1.0, 0.5, 1.0, 0.5};

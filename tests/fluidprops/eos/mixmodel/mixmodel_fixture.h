@@ -86,10 +86,11 @@ protected:
         b.n1[i][j] = static_cast<int>(pw.size());
         b.n2[i][j] = static_cast<int>(ex.size());
         b.n3[i][j] = static_cast<int>(ga.size());
-        b.term[i][j] = {};
+        TermTable& tt = termFor(i, j);
+        tt = {};
         int k = 1;
         for (const auto* set : {&pw, &ex, &ga})
-            for (const Term& t : *set) b.term[i][j][static_cast<std::size_t>(k++)] = {0, t.n, t.t, t.d, t.c4, t.c5, t.c6, t.c7, t.c8, t.c9, 0, 0, 0};
+            for (const Term& t : *set) tt[static_cast<std::size_t>(k++)] = {0, t.n, t.t, t.d, t.c4, t.c5, t.c6, t.c7, t.c8, t.c9, 0, 0, 0};
     }
 
     // The derived pair constants, departure slots and lmax as the mixing-rule setup forms them.

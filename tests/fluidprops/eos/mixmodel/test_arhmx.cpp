@@ -200,7 +200,7 @@ TEST_F(ArhmxTest, CacheServesRepeatedStatesAndTermValues) {
     const double a01 = ARFIJ(1, 2, 0, 1, 1.2, 0.9, x_.data());
     // Coefficients changed behind the cache: the same state and order come from the cache,
     // another order at the same state from the stored term values...
-    BNCPAIRS.term[1][2][1][1] *= 3;
+    termFor(1, 2)[1][1] *= 3;
     EXPECT_EQ(ARFIJ(1, 2, 0, 1, 1.2, 0.9 + 1e-13, x_.data()), a01);
     EXPECT_DOUBLE_EQ(ARFIJ(1, 2, 0, 2, 1.2, 0.9, x_.data()), a02);
     // ...and a new state takes the new coefficients.
@@ -208,7 +208,7 @@ TEST_F(ArhmxTest, CacheServesRepeatedStatesAndTermValues) {
     tripled[0].n *= 3;
     EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.95, x_.data()), 0.24 * 0.85 * direct(tripled, kExpo, kGauss, 1.2, 0.95), 1e-14);
     // The mixing-rule setup's clear forgets every state.
-    BNCPAIRS.term[1][2][1][1] /= 3;
+    termFor(1, 2)[1][1] /= 3;
     clearFijCache();
     EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.95, x_.data()), 0.24 * 0.85 * direct(kPower, kExpo, kGauss, 1.2, 0.95), 1e-14);
 }
@@ -225,7 +225,7 @@ TEST_F(ArhmxTest, CacheSwitchOffNeverHandsOutOtherStatesTerms) {
     ARFIJ(1, 2, 0, 0, 1.5, 2.0, x_.data());
     EXPECT_DOUBLE_EQ(ARFIJ(1, 2, 0, 2, 1.2, 0.9, x_.data()), a02);
     // Nothing is kept: changed coefficients show at once.
-    BNCPAIRS.term[1][2][1][1] *= 3;
+    termFor(1, 2)[1][1] *= 3;
     std::vector<Term> tripled = kPower;
     tripled[0].n *= 3;
     EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.9, x_.data()), 0.24 * 0.85 * direct(tripled, kExpo, kGauss, 1.2, 0.9), 1e-14);

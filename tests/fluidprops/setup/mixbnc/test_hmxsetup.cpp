@@ -289,6 +289,34 @@ TEST_F(BncTest, DepartureSlotsInPairOrder) {
     EXPECT_EQ(b.nslot, 2);
 }
 
+// A later setup keeps no term of an earlier one: neither a smaller blend nor the pure fluid's
+// clear of the pair rules.
+TEST_F(BncTest, LaterSetupsLeaveNoDepartureTerms) {
+    auto noTerms = [] {
+        for (const auto& row : BNCPAIRS.term)
+            for (const TermTable& t : row)
+                for (const auto& r : t)
+                    for (double v : r)
+                        if (v != 0) return false;
+        return true;
+    };
+    write("T.BNC", bncFile(lines({"1A000002/1A000004 KW1 1 1 1 1 1 0", "", "1A000001/1A000003 KW0 1 1 1 1 1 0", ""})));
+    mixture({{kA}, {kB}, {kC}, {kD}});
+    ASSERT_EQ(sethmx(), -117) << msg();
+    ASSERT_FALSE(noTerms());
+    mixture({{kA}, {kB}});
+    ASSERT_EQ(sethmx(), -117) << msg();
+    EXPECT_TRUE(noTerms());
+
+    mixture({{kA}, {kB}, {kC}, {kD}});
+    ASSERT_EQ(sethmx(), -117) << msg();
+    EXPECT_EQ(BNCPAIRS.term[1][3][2][4], 3);
+    mixture(std::vector<Comp>{Comp{kA}});
+    clearPairRules();
+    EXPECT_TRUE(noTerms());
+    EXPECT_EQ(BNCPAIRS.n1[1][3], 0);
+}
+
 // Departure slots are numbered on through every pair of 20 components.
 TEST_F(BncTest, SlotsBeyondFiftyFive) {
     auto hash = [](int i) {
