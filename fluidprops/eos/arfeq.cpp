@@ -538,12 +538,17 @@ void clearFeqCache(int slot) {
         c.prep.ready = false;
         c.jetp = c.jetq = -1;
     };
+    FeqcacheArea& f = FEQCACHE;
+    auto clearBoth = [&](std::size_t k) {
+        clear(f.slot[k]);
+        clear(f.light[k]);
+        f.used[k] = false;
+    };
     if (slot < 0) {
-        for (FeqcacheSlot& c : FEQCACHE.slot) clear(c);
-        for (FeqcacheSlot& c : FEQCACHE.light) clear(c);
+        for (std::size_t k = 0; k < f.used.size(); ++k)
+            if (f.used[k]) clearBoth(k);
     } else if (slot <= kMaxSlot) {
-        clear(FEQCACHE.slot[slot]);
-        clear(FEQCACHE.light[slot]);
+        clearBoth(static_cast<std::size_t>(slot));
     }
 }
 
@@ -563,6 +568,7 @@ bool outsideGuards(int icomp, double tau, double delta) {
 
 FeqcacheSlot& heldSlot(int icomp, double delta) {
     keepGeneration(FEQCACHE.gen, [] { clearFeqCache(); });
+    FEQCACHE.used[icomp] = true;
     return delta >= 1 ? FEQCACHE.slot[icomp] : FEQCACHE.light[icomp];
 }
 

@@ -91,10 +91,12 @@ struct FeqcacheSlot {
 // Two held states per slot: slot for delta >= 1, light for delta < 1. The saturation and
 // flash routines alternate between a liquid and a vapour state at one temperature and ask
 // for each again right after the other; with one held state each return would be evaluated
-// anew. Each keeps its own state test; both are emptied together.
+// anew. Each keeps its own state test; both are emptied together. Every writer of slot[k] or
+// light[k] sets used[k]: a clear empties only the slots so marked (the others are empty still).
 struct FeqcacheArea {
     PerSlot<FeqcacheSlot> slot;
     PerSlot<FeqcacheSlot> light;
+    PerSlot<bool> used{};
     std::uint64_t gen = 0;          // generation the held states belong to
 };
 inline FeqcacheArea FEQCACHE;

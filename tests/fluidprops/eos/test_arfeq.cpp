@@ -335,6 +335,26 @@ TEST_F(ArfeqTest, ReadingABlockEmptiesEveryCache) {
     EXPECT_DOUBLE_EQ(ARFEQ(2, 0, 1, 1.2, 2.1), 0.5 * 1.2 * 2.1);
 }
 
+// Every clear empties both held states of a slot used since the one before, not only the first
+// time.
+TEST_F(ArfeqTest, EachClearEmptiesTheStatesUsedSince) {
+    ASSERT_EQ(loadPureFluid("R134A"), 0);
+    for (int round = 0; round < 2; ++round) {
+        const double dense = ARFEQ(1, 0, 1, 1.2, 2.1), light = ARFEQ(1, 0, 1, 1.2, 0.3);
+        ASSERT_NE(FEQCACHE.slot[1].taulast, 0.0);
+        ASSERT_NE(FEQCACHE.light[1].taulast, 0.0);
+        clearFeqCache();
+        for (const FeqcacheSlot* c : {&FEQCACHE.slot[1], &FEQCACHE.light[1]}) {
+            EXPECT_EQ(c->taulast, 0.0) << round;
+            EXPECT_EQ(c->dellast, 0.0) << round;
+            EXPECT_FALSE(c->prep.ready) << round;
+        }
+        EXPECT_EQ(ARFEQ(1, 0, 1, 1.2, 2.1), dense);
+        EXPECT_EQ(ARFEQ(1, 0, 1, 1.2, 0.3), light);
+        clearFeqCache(1);
+    }
+}
+
 // The delta and tau factors of the power terms without an exponential (l = 0, an odd block so
 // that a pair of terms straddles its end) are formed once per table: along moves in tau alone
 // and delta alone every order equals a fresh evaluation bit for bit, and a changed l = 0 row

@@ -17,6 +17,7 @@ protected:
         ERRSTATE.ierrdepth = 5;
         MIXSEL.ipure = 2;
         MIXSEL.mixtyp = 3;
+        FEQCACHE.used[1] = true;
         FEQCACHE.slot[1].taulast = 1.5;
         FEQCACHE.slot[1].dellast = 0.5;
         FEQCACHE.slot[1].valid.fill(true);
