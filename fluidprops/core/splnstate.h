@@ -24,6 +24,8 @@ struct SplnPoint {
 struct SplndataArea {
     int nnodes = 0;  // 0 when no boundary is stored
     int iavail = 0;  // 1 after a successful fit
+    // Every writer of node or y2 sets tables: a clear empties the tables only when it is set.
+    bool tables = false;
     std::array<std::array<double, kSplnQty>, kSplnRows + 1> node{};
     std::array<std::array<double, kSplnQty>, kSplnRows + 1> y2{};  // quantity 0 unused
     std::array<double, kMaxComp + 1> zfit{};                     // 1-based; all 0 when none
@@ -32,6 +34,18 @@ struct SplndataArea {
 };
 inline SplndataArea SPLNDATA;
 
-inline void clearSplndata() { SPLNDATA = {}; }
+// Reset in place: the tables are large, and untouched since the last clear unless marked.
+inline void clearSplndata() {
+    SplndataArea& s = SPLNDATA;
+    if (s.tables) {
+        for (auto& row : s.node) row.fill(0);
+        for (auto& row : s.y2) row.fill(0);
+        s.tables = false;
+    }
+    s.nnodes = s.iavail = 0;
+    s.zfit.fill(0);
+    s.dtmax = s.dtmin = 0;
+    s.crit = s.tmax = s.pmax = SplnPoint{};
+}
 
 }  // namespace veltrix

@@ -112,7 +112,10 @@ private:
     Point last_;  // the last point solved or tried
     std::string scratch_ = blankText();
 
-    SplndataArea& sd() { return SPLNDATA; }
+    SplndataArea& sd() {
+        SPLNDATA.tables = true;
+        return SPLNDATA;
+    }
     int count() const { return SPLNDATA.nnodes; }
     double absc(int i) const { return SPLNDATA.node[i][0]; }
     double dens(int i) const { return SEXP12(SPLNDATA.node[i][0]); }

@@ -370,6 +370,7 @@ TEST_F(SpecialTest, FlagsAsksOrSetsASwitch) {
 TEST_F(SpecialTest, SplineNodesAsValues) {
     MIXSEL.numcomp = 2;
     SPLNDATA.nnodes = 2;
+    SPLNDATA.tables = true;
     auto& row = SPLNDATA.node[2];
     row = {std::log(10.0), std::log(0.4), std::log(0.6), std::log(250.0), std::log(800.0),
            std::log(0.5)};

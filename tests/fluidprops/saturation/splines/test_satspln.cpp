@@ -98,6 +98,24 @@ TEST_F(SatsplnTest, RefitsOnlyForANewComposition) {
     EXPECT_EQ(code_, 311) << msg_;
 }
 
+// Every clear after a fit empties the node and curvature tables, not only the first one.
+TEST_F(SatsplnTest, EachClearAfterAFitEmptiesTheTables) {
+    auto empty = [] {
+        for (const auto* t : {&SPLNDATA.node, &SPLNDATA.y2})
+            for (const auto& row : *t)
+                for (double v : row)
+                    if (v != 0) return false;
+        return SPLNDATA.nnodes == 0 && SPLNDATA.iavail == 0 && SPLNDATA.zfit[1] == 0;
+    };
+    load(testing::bundledBlends()[0]);
+    for (int round = 0; round < 2; ++round) {
+        fit();
+        ASSERT_FALSE(empty());
+        clearSplndata();
+        EXPECT_TRUE(empty()) << round;
+    }
+}
+
 // The saturation routines start from the splines of the fit in force: after a refit for
 // another composition, bubble and dew points equal those of a library that fitted that
 // composition alone, to the last digit.

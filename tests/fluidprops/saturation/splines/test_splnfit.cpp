@@ -69,6 +69,7 @@ protected:
         LibTest::SetUp();
         MIXSEL.numcomp = 2;
         SplndataArea& s = SPLNDATA;
+        s.tables = true;
         s.nnodes = 30;
         for (int i = 1; i <= 30; ++i) {
             const double a = -4 + 0.2 * i;
@@ -85,6 +86,7 @@ protected:
     }
     static void fit() {
         SplndataArea& s = SPLNDATA;
+        s.tables = true;
         std::array<double, kSplnWork> x{}, y{}, y2{};
         for (int q = 1; q <= 7; ++q) {
             for (int i = 1; i <= s.nnodes; ++i) {
