@@ -12,12 +12,29 @@
 
 namespace veltrix {
 
+namespace {
+
+// Slot by slot: a temporary of a whole area would take as many pages of stack as it has.
+template <class Area> void resetSlots(Area& a) {
+    for (auto& m : a.s) m = {};
+}
+
+template <class Area> void resetUsedSlots(Area& a) {
+    for (std::size_t k = 0; k < a.s.size(); ++k)
+        if (a.used[k]) {
+            a.s[k] = {};
+            a.used[k] = false;
+        }
+}
+
+}  // namespace
+
 void clearTrnCoef() {
-    ETACOEF = {};
-    TCXCOEF = {};
-    TKCOEF = {};
-    ECSTRN = {};
-    CICOEF = {};
+    resetSlots(ETACOEF);
+    resetSlots(TCXCOEF);
+    resetUsedSlots(TKCOEF);
+    resetSlots(ECSTRN);
+    resetUsedSlots(CICOEF);
 }
 
 namespace {
@@ -399,6 +416,7 @@ private:
 };
 
 void readEnhancement(Block& b, int k, std::string_view code) {
+    TKCOEF.used[k] = true;
     TkModel& m = TKCOEF.s[k];
     m.tktmin = b.real();
     m.tktmax = b.real();
@@ -503,6 +521,7 @@ void readEcs(Block& b, int s, std::string& reffile, std::string& refcode) {
 }
 
 void readCollision(Block& b, int i, std::string_view code) {
+    CICOEF.used[i] = true;
     CollisionSet& c = CICOEF.s[i];
     b.skip(4);
     const bool ci2 = fixlen(code, 3) == "CI2";

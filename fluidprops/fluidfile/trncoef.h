@@ -99,8 +99,10 @@ struct TkModel {
     std::array<double, kMaxTkRows + 1> tk6val{};  // TK6 values 1..m, in the TK3 row positions
 };
 
+// Every writer of s[k] sets used[k]: the clear empties only the slots so marked.
 struct TkcoefArea {
     PerSlot<TkModel> s;
+    PerSlot<bool> used{};
 };
 inline TkcoefArea TKCOEF;
 
@@ -138,8 +140,10 @@ struct CollisionSet {
     std::array<double, kMaxCiTerms + 1> c{}, c2{};  // c2 stored as 0, unused
 };
 
+// Every writer of s[k] sets used[k]: the clear empties only the slots so marked.
 struct CicoefArea {
     PerSlot<CollisionSet> s;
+    PerSlot<bool> used{};
 };
 inline CicoefArea CICOEF;
 

@@ -43,6 +43,7 @@ TEST_F(CollisionIntegrals, FixedValuesAndSelection) {
 }
 
 TEST_F(CollisionIntegrals, CodedModelsUseTheSlotCoefficients) {
+    CICOEF.used[4] = true;
     CollisionSet& c = CICOEF.s[4];
     c.count1 = 3;
     c.b[1] = 0.355404;

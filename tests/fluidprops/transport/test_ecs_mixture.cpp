@@ -63,6 +63,7 @@ TEST_F(EcsMixture, NegativeEnhancementBlendIsBoundedWithAWarning) {
     ASSERT_EQ(ec, 0) << em;
 
     MODCODES.tcxtk[2] = "TK1";
+    TKCOEF.used[2] = true;
     TkModel& m = TKCOEF.s[2];
     m.ntka = 1;
     m.tktr = m.tkdr = m.tklr = 1;

@@ -256,6 +256,26 @@ TEST_F(TrnBlocks, CollisionIntegralBlocks) {
     EXPECT_EQ(CICOEF.s[kSlot].c2[2], 0);
 }
 
+// Every clear empties the enhancement and collision-integral slots read since the one before.
+TEST_F(TrnBlocks, EachClearEmptiesTheSlotsReadSince) {
+    for (int round = 0; round < 2; ++round) {
+        BlockFile tk("1\n2\n3\n4\n1 0 1\n-1 1 1\n1 2 3 4 5 6\n2 3\n7 8 2 9 3 1\n");
+        RDTCXC(tk.unit, kSlot, "TK1", code_, msg_);
+        ASSERT_EQ(code_, 0) << msg_;
+        BlockFile ci("a\nb\nc\nd\n3\n0.355 0\n-0.464 1\n0.0257 2\n");
+        RDCINT(ci.unit, kSlot + round, "CI1", code_, msg_);
+        ASSERT_EQ(code_, 0) << msg_;
+        clearTrnCoef();
+        for (int k = 0; k <= kMaxSlot; ++k) {
+            const TkModel& t = TKCOEF.s[k];
+            EXPECT_TRUE(t.tktmin == 0 && t.tktr == 0 && t.ntka == 0 && t.ntkc == 0 && t.tkc1[1] == 0 &&
+                        t.tki2[2] == 0) << round << " TK slot " << k;
+            const CollisionSet& c = CICOEF.s[k];
+            EXPECT_TRUE(c.count1 == 0 && c.b[2] == 0 && c.nexp[3] == 0) << round << " CI slot " << k;
+        }
+    }
+}
+
 std::string ecsBlock(bool versionTen, const std::string& dilute) {
     std::string s = "100\n400\n50000\n15\nFEQ R134A.FLD\nVS1\nTC1\n";
     if (versionTen) s += dilute + "\n";
@@ -371,6 +391,7 @@ TEST_F(TrnBlocks, BadBlocksGiveError102) {
 // Counts that were refused are not left standing for the computations to trust.
 TEST_F(TrnBlocks, RefusedCountsAreNotStored) {
     BlockFile f("1\n2\n3\n4\n16\n");
+    CICOEF.used[kSlot] = true;
     CICOEF.s[kSlot].count1 = 2;
     RDCINT(f.unit, kSlot, "CI1", code_, msg_);
     EXPECT_EQ(code_, 102);
