@@ -24,8 +24,10 @@ inline constexpr int kAgaCp0Terms = 5;  // ideal-gas terms the model writes per 
 struct Aga8workArea {
     PerComp<int> index{};                       // AGA8 component index of each position
     PerComp<double> k25{}, e25{}, g{}, q{}, f{};  // K^2.5, E^2.5, G, Q, F
-    std::array<PairTab<double>, 19> bstar{};    // B*_nij, n = 1..18, both orders
-    PairTab<double> k5{}, u5{}, g5{};           // pair parts of K^5, U^5 and G, both orders
+    // No member initializers on the pair tables: the area lives in static storage (zero
+    // already), and its constructor then touches none of their pages.
+    std::array<PairTab<double>, 19> bstar;      // B*_nij, n = 1..18, both orders
+    PairTab<double> k5, u5, g5;                 // pair parts of K^5, U^5 and G, both orders
     PerComp<double> xlast{};                    // composition of the previous refresh
     std::array<double, 19> b{};                 // B_n of the composition, n = 1..18
     double k3 = 0;                              // cube of the mixture size parameter

@@ -376,7 +376,10 @@ double waterAmmonia(int i, int j, int itau, int idel, double tau, double delta, 
 
 void clearFijCache() {
     FijcacheArea& fc = FIJCACHE;
-    for (FijSlot& s : fc.slot) {
+    for (std::size_t u = 0; u < fc.slot.size(); ++u) {
+        if (!fc.used[u]) continue;
+        fc.used[u] = false;
+        FijSlot& s = fc.slot[u];
         s.tlast = s.dlast = 0;
         s.lstate = 0;
         for (auto& r : s.val) r.fill(0);
@@ -393,6 +396,7 @@ namespace {
 // Slot u of the kept pair terms; same: it holds (tau, delta) within 1e-12.
 FijSlot& heldPair(int u, double tau, double delta, bool& same) {
     keepGeneration(FIJCACHE.gen, [] { clearFijCache(); });
+    FIJCACHE.used[static_cast<std::size_t>(u)] = true;
     FijSlot& s = FIJCACHE.slot[u];
     same = s.lstate != 0 && std::fabs(tau - s.tlast) < 1e-12 && std::fabs(delta - s.dlast) < 1e-12;
     return s;

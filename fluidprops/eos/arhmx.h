@@ -31,8 +31,11 @@ struct FijSlot {
     std::array<double, kTermRows + 1> lexp{};        // its whole-number exponent l
 };
 
+// Every writer of slot[u] sets used[u]: a clear resets only the slots so marked (an unused
+// slot holds no state; its marks are blank or zero, neither of them valid).
 struct FijcacheArea {
     std::array<FijSlot, kFijSlots + 1> slot{};       // 1..kFijSlots
+    std::array<bool, kFijSlots + 1> used{};
     std::array<double, kMaxDeltaPow + 1> dpow{};     // delta^k, k = 0..lmax; entry 0 is 0
     std::uint64_t gen = 0;                           // generation the slots belong to
     // log2 of the last tau and delta a fill used, with the exact values they belong to.

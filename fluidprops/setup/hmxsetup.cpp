@@ -50,7 +50,11 @@ void pairDefaults() {
     b.trnpar = {};
     for (auto* t : {&b.st, &b.sv, &b.kt, &b.kv, &b.p1sq, &b.p3sq, &b.r1sq, &b.r3sq}) *t = {};
     b.nslot = 0;
-    TRNPAIRS.kij = {};
+    if (TRNPAIRS.kijset) {
+        for (auto& table : TRNPAIRS.kij)
+            for (auto& row : table) row.fill(0);
+        TRNPAIRS.kijset = false;
+    }
     STNPAIRS.stnkij = {};
 }
 
@@ -158,6 +162,7 @@ void loadBlocks(int i, int j, int k) {
     b.ivcmark[i][j] = r.ivcmark;
     // The surface-tension routines read the first parameter as the pair's k_ij.
     STNPAIRS.stnkij[i][j] = STNPAIRS.stnkij[j][i] = r.st[1];
+    TRNPAIRS.kijset = true;
     for (int m = 1; m <= 9; ++m) {
         b.trnpar[i][j][m] = b.trnpar[j][i][m] = r.trn[m];
         TRNPAIRS.kij[m][i][j] = TRNPAIRS.kij[m][j][i] = r.trn[m];

@@ -30,8 +30,10 @@ inline TrnswitchArea TRNSWITCH;
 // components, filled by the mixture setup. Tables 1..9, element (i, j): 1, 2 scale the
 // Lennard-Jones size and energy of a pair, 3, 4 viscosity, 5 dilute-gas conductivity,
 // 6, 7 conductivity, 8, 9 the composition correction of the ordered pair.
+// Every writer of kij sets kijset: the mixing-rule defaults clear kij only when it is set.
 struct TrnpairsArea {
     std::array<std::array<std::array<double, kMaxComp + 1>, kMaxComp + 1>, 10> kij{};
+    bool kijset = false;
     int iwater = 0, ialcohol = 0;
     int mixversion = 0;    // mixture-model version of the binary-parameter file
 };
