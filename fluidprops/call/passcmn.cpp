@@ -82,6 +82,7 @@ bool setArray(const Var& v, int i, int j, std::span<const double> darr) {
     for (int k = 1; k <= n; ++k) {
         const double value = darr[static_cast<std::size_t>(k - 1)];
         if (v.special == Special::Fprkij) {
+            CUBICK.pairset = true;
             CUBICK.fprkij[k][i][j] = CUBICK.fprkij[k][j][i] = value;
             // Under KIJ ZERO the pair table in use keeps its values.
             if (LIBFLAGS.ikijzero == 0) CUBICK.kij[k][i][j] = CUBICK.kij[k][j][i] = value;

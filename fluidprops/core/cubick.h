@@ -15,8 +15,20 @@ struct CubickArea {
     PerComp<std::array<double, kPrCoef + 1>> prcoef{};  // prcoef[i][1]: volume translation, l/mol
     PerComp<int> ivtrans{};
     // kij[k][i][j], k = 1..6: working pair parameters; fprkij the file values kept to restore them.
+    // Every writer of kij or fprkij sets pairset: clearCubicPairs clears them only when it is set.
     std::array<std::array<std::array<double, kMaxComp + 1>, kMaxComp + 1>, kPrPairPar + 1> kij{}, fprkij{};
+    bool pairset = false;
 };
 inline CubickArea CUBICK;
+
+// kij and fprkij all zero, in place.
+inline void clearCubicPairs() {
+    CubickArea& c = CUBICK;
+    if (!c.pairset) return;
+    for (auto* t : {&c.kij, &c.fprkij})
+        for (auto& table : *t)
+            for (auto& row : table) row.fill(0);
+    c.pairset = false;
+}
 
 }  // namespace veltrix

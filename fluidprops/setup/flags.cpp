@@ -68,6 +68,7 @@ void fixedReferenceValues() {
 
 void kijZero(int v, int& errcode, std::string& errmsg) {
     CubickArea& c = CUBICK;
+    c.pairset = true;
     if (v == 0) {
         c.kij = c.fprkij;
     } else if (v == 1) {

@@ -152,6 +152,7 @@ void loadRecord(int i, int j, int k) {
 void loadBlocks(int i, int j, int k) {
     BncpairsArea& b = BNCPAIRS;
     const BncRecord& r = b.rec[k];
+    CUBICK.pairset = true;
     for (int m = 1; m <= 6; ++m) {
         b.tcl[i][j][m] = r.tc[m];
         b.vcl[i][j][m] = r.vc[m];
@@ -316,8 +317,7 @@ void SETHMX(std::string_view bncfile, int& errcode, std::string& errmsg) {
     for (std::string& s : b.hpairsrc) s = name;
     for (std::string& s : b.hpairref) s = blankText();
     pairDefaults();
-    CUBICK.fprkij = {};
-    CUBICK.kij = {};
+    clearCubicPairs();
     clearFijCache();
 
     const bool otherFile = !b.hbncloaded.empty() && b.hbncloaded != name;
@@ -328,6 +328,7 @@ void SETHMX(std::string_view bncfile, int& errcode, std::string& errmsg) {
 
     LOADPAIRS(errcode, errmsg);
     if (errcode > 0) return;
+    CUBICK.pairset = true;  // the estimates and the working copy below
     int insert = errcode != 0 ? ERRSTATE.ierrint : 0;
 
     const int n = ncomp();

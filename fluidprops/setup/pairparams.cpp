@@ -99,6 +99,7 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
     if (prMixture()) {
         MODFAM(code);
         CubickArea& c = CUBICK;
+        c.pairset = true;
         for (int m = 1; m <= 6; ++m) {
             c.fprkij[m][comp1][comp2] = c.fprkij[m][comp2][comp1] = params[m - 1];
             if (LIBFLAGS.ikijzero == 0) c.kij[m][comp1][comp2] = c.kij[m][comp2][comp1] = params[m - 1];

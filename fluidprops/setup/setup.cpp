@@ -152,8 +152,7 @@ void resetSystem() {
     ANCCOEF = AnccoefArea{};
     ECSCOEF = EcscoefArea{};
     clearEqnProg();
-    CUBICK.kij = {};
-    CUBICK.fprkij = {};
+    clearCubicPairs();
     clearPairRules();
     TRNLIMS = TrnlimsArea{};
     blankIdentification();

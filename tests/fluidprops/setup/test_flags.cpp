@@ -110,6 +110,7 @@ TEST_F(Flags, PengRobinsonSwitchAndRestore) {
 
 TEST_F(Flags, KijZero) {
     MIXSEL.numcomp = 2;
+    CUBICK.pairset = true;
     CUBICK.fprkij[1][1][2] = CUBICK.fprkij[1][2][1] = 0.05;
     EXPECT_EQ(flag("KIJ ZERO", 2), 2);
     EXPECT_EQ(CUBICK.kij[1][1][2], 0);

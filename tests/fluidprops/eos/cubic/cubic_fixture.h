@@ -54,6 +54,7 @@ protected:
             MODCODES.eos[i] = code;
             MODFAMK(i, code);
         }
+        CUBICK.pairset = true;
         CUBICK.kij[1][1][2] = CUBICK.kij[1][2][1] = kKij;
         MIXSEL.numcomp = nc;
         MODFAM(code);

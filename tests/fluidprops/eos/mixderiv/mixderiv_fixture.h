@@ -158,6 +158,7 @@ public:
             MODCODES.eos[i] = "PR ";
             MODFAMK(i, "PR ");
         }
+        CUBICK.pairset = true;
         CUBICK.kij[1][1][2] = CUBICK.kij[1][2][1] = 0.02;
         MIXSEL.numcomp = 2;
         MODFAM("PR ");

@@ -270,6 +270,10 @@ TEST_F(BncTest, PengRobinsonPairParameters) {
         } else {
             EXPECT_EQ(k, (decltype(CUBICK.kij){}));
         }
+        // The next fluid system's setup starts from no pair parameters, after every setup.
+        clearCubicPairs();
+        EXPECT_EQ(f, (decltype(CUBICK.fprkij){})) << kijzero;
+        EXPECT_EQ(k, (decltype(CUBICK.kij){})) << kijzero;
     }
 }
 
