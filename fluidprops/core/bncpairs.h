@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "core/lazyarray.h"
 #include "core/libstate.h"
 #include "vxtypes.h"
 
@@ -54,9 +55,9 @@ struct BncpairsArea {
     int nbncrec = 0;        // pair records stored
     double bncversion = 0;  // file version (below 3 stored as 2)
     std::string hbncloaded;  // name of the file the contents came from (255); another name reloads
-    std::array<BncRecord, kMaxBncRec + 1> rec{};  // 1..nbncrec
+    LazyArray<BncRecord, kMaxBncRec + 1> rec;  // 1..nbncrec
     int nmxm = 0;
-    std::array<MxmModel, kMaxMxm + 1> mxm{};      // 1..nmxm
+    LazyArray<MxmModel, kMaxMxm + 1> mxm;      // 1..nmxm
     int ixr0 = 0, ilj6 = 0;  // indices of the "XR0" and "LJ6" definitions; 0 absent
 
     // --- per pair (i, j), i < j unless noted ---
