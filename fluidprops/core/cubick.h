@@ -21,13 +21,12 @@ struct CubickArea {
 };
 inline CubickArea CUBICK;
 
-// kij and fprkij all zero, in place.
+// kij and fprkij all zero.
 inline void clearCubicPairs() {
     CubickArea& c = CUBICK;
     if (!c.pairset) return;
-    for (auto* t : {&c.kij, &c.fprkij})
-        for (auto& table : *t)
-            for (auto& row : table) row.fill(0);
+    c.kij = {};
+    c.fprkij = {};
     c.pairset = false;
 }
 

@@ -51,8 +51,7 @@ void pairDefaults() {
     for (auto* t : {&b.st, &b.sv, &b.kt, &b.kv, &b.p1sq, &b.p3sq, &b.r1sq, &b.r3sq}) *t = {};
     b.nslot = 0;
     if (TRNPAIRS.kijset) {
-        for (auto& table : TRNPAIRS.kij)
-            for (auto& row : table) row.fill(0);
+        TRNPAIRS.kij = {};
         TRNPAIRS.kijset = false;
     }
     STNPAIRS.stnkij = {};
