@@ -83,28 +83,50 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
     double s1 = -1e20, s2 = 1e20;
     if (nroot > 0) SOFTD(t1, d1, z, s1);
     if (nroot >= 2) SOFTD(t2, d2, z, s2);
-    const bool single = nroot == 0 || s < s1 || (nroot == 2 && s > s2);
+    // A saturation search that did not converge leaves a root out, and the entropies of the
+    // roots found then tell nothing of the phase: the pressure iteration, which serves either
+    // phase, decides.
+    const bool rootsMissing = errcode >= 100 && nroot > 0;
+    const bool single = !rootsMissing && (nroot == 0 || s < s1 || (nroot == 2 && s > s2));
     if (single) {
         clearErr(errcode, errmsg);
         ABFL1(energy ? "SE" : "SH", s, h, z, 0, 0, 0, 0, t, p, d, errcode, errmsg);
     } else {
         // Secant steps on the pressure of the entropy flash until its enthalpy (energy) is h.
         double pn = p1, pprev = 0, hprev = 0;
+        // The closest pressure the steps reached: near its root the entropy flash's enthalpy
+        // carries noise of its own, which can send a secant step far off on the last pass.
+        double pbest = 0, dhbest = HUGE_VAL;
         bool done = false;
+        int good = 0;  // passes whose flash succeeded
         for (int pass = 1; pass <= 25 && !done; ++pass) {
             double ee = 0, hh = 0, ss = 0, cvv = 0, cpp = 0, ww = 0;
             PXFLSH(pn, s, z, "PS", t, d, dl, dv, x, y, q, ee, hh, ss, cvv, cpp, ww, errcode,
                    errmsg);
             p = pn;
-            if (errcode >= 100) break;
+            if (errcode >= 100) {
+                // The first saturated state may lie so close to the critical pressure that the
+                // entropy flash does not converge there: lower the pressure as the first step
+                // would, until a flash succeeds.
+                if (good == 0) {
+                    pn *= 0.95;
+                    continue;
+                }
+                break;
+            }
+            ++good;
             const double hc = energy ? ee : hh;
             const double dh = hc - h;
+            if (std::fabs(dh) < dhbest) {
+                dhbest = std::fabs(dh);
+                pbest = pn;
+            }
             if (std::fabs(dh) < 1e-8) {
                 done = true;
                 break;
             }
             double next = 0.95 * pn;
-            if (pass > 1) {
+            if (good > 1) {
                 const double step =
                     std::fabs(hprev - hc) > 1e-6 ? dh * (pprev - pn) / (hprev - hc) : 10;
                 next = std::max(pn - step, pn / 2);
@@ -115,7 +137,18 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
         }
         if (icomp == 0 && errcode < 100 && q > 0 && q < 1) {
             double tp = t, pp = p;
-            if (polishTwoPhase(h, s, z, energy, tp, pp)) {
+            bool polished = polishTwoPhase(h, s, z, energy, tp, pp);
+            if (!polished && pbest > 0 && pbest != p) {
+                // Again from the closest pressure, with that state's temperature.
+                double ee = 0, hh = 0, ss = 0, cvv = 0, cpp = 0, ww = 0;
+                int ec = 0;
+                std::string em = blankText();
+                PXFLSH(pbest, s, z, "PS", t, d, dl, dv, x, y, q, ee, hh, ss, cvv, cpp, ww, ec, em);
+                tp = t;
+                pp = pbest;
+                polished = ec < 100 && q > 0 && q < 1 && polishTwoPhase(h, s, z, energy, tp, pp);
+            }
+            if (polished) {
                 double ee = 0, hh = 0, ss = 0, cvv = 0, cpp = 0, ww = 0;
                 TPFLSH(tp, pp, z, d, dl, dv, x, y, q, ee, hh, ss, cvv, cpp, ww, errcode, errmsg);
                 t = tp;

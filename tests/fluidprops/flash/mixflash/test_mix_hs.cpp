@@ -160,6 +160,37 @@ TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
     EXPECT_EQ(ENERGYSW.ieflag, 0);
 }
 
+// Two-phase pairs where the saturation search at the given enthalpy misses a root (it ends
+// with 181 near the critical point, so the entropies of the roots it found say nothing of the
+// phase), and one whose only saturated state lies so close to the critical pressure that the
+// entropy flash does not converge there. Each was once a metastable vapour returned without
+// an error, a 601 or a 260.
+TEST_F(BlendEnthalpySaturation, TwoPhasePairsBesideTheSaturationSearch) {
+    struct Case {
+        double p, q;
+    };
+    const std::vector<Case> cases = kReleaseBuild ? std::vector<Case>{{300, 0.8}, {1000, 0.8}, {2200, 0.5}}
+                                                  : std::vector<Case>{{2200, 0.5}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE("p=" + std::to_string(k.p) + " q=" + std::to_string(k.q));
+        const Flash ref = pq(k.p, k.q);
+        ASSERT_EQ(ref.code, 0) << ref.text();
+        for (bool energy : {true, false}) {
+            Flash f;
+            if (energy)
+                HSFLSH(ref.e, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp,
+                       f.w, f.code, f.msg);
+            else
+                HSFLSHX(ref.h, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv,
+                        f.cp, f.w, f.code, f.msg);
+            ASSERT_EQ(f.code, 0) << f.text();
+            EXPECT_NEAR(f.t, ref.t, 1e-4);
+            EXPECT_NEAR(f.q, k.q, 1e-6);
+            EXPECT_LT(std::fabs(f.p - k.p) / k.p, 1e-5);
+        }
+    }
+}
+
 // A pair the flash cannot solve is reported, never returned as a state without an error:
 // energy-entropy input outside the dome (refused by the single-phase flash), and an
 // enthalpy above every saturated state with an entropy inside the dome's range.
@@ -175,3 +206,4 @@ TEST_F(BlendEnthalpySaturation, UnsolvablePairsAreReported) {
 
 }  // namespace
 }  // namespace veltrix::testing
+
