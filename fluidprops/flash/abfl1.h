@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/rootstep.h"
-#include "flash/statekey.h"
+#include "core/statekey.h"
 
 namespace veltrix {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/errors.h"
-#include "flash/statekey.h"
+#include "core/statekey.h"
 #include "saturation/satcache.h"
 
 namespace veltrix {

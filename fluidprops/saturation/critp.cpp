@@ -51,11 +51,35 @@ void computeMixture(const double* z, double& tc, double& pc, double& dc, int& er
     if (errcode >= 313 && errcode <= 330) errcode = -errcode;
 }
 
-// No memo of the answer: CRTHMX's answer for a composition depends on the fits of earlier
-// calls (its Type III warning), so a replayed answer can differ from a computed one.
+// The answer kept for the composition stands for the work in full, the record it left (the
+// critical-line warning) laid down again; only an answer whose record replays is kept.
 void mixturePoint(const double* z, double& tc, double& pc, double& dc, int& errcode,
                   std::string& errmsg) {
+    CritmemoArea& m = CRITMEMO;
+    const StateKey key = StateKey::current(z);
+    if (const CritKept* v = m.kept.find(key, [](const CritKept& v) { return recordReplayable(v.record); })) {
+        tc = v->tc;
+        pc = v->pc;
+        dc = v->dc;
+        errcode = v->code;
+        errmsg = v->text;
+        v->record.apply();
+        return;
+    }
+    RecordWatch watch;
+    watch.begin();
     computeMixture(z, tc, pc, dc, errcode, errmsg);
+    ErrRecord& rec = m.fresh;
+    if (!watch.end(rec)) return;
+    CritKept& k = m.kept.place(key);
+    k.tc = tc;
+    k.pc = pc;
+    k.dc = dc;
+    k.code = errcode;
+    k.text = errmsg;
+    // A record that is not set lays nothing down: its texts are not read.
+    k.record.set = rec.set;
+    if (rec.set) k.record = rec;
 }
 
 }  // namespace

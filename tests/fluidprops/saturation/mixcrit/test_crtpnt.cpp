@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/critmemo.h"
+#include "core/errors.h"
 #include "saturation/critp.h"
 #include "saturation/crtpnt.h"
 #include "fluidprops/saturation/mixcrit/mixcrit_support.h"
@@ -284,6 +286,100 @@ TEST_F(MixCritical, CritpOfABlendIsUsable) {
     EXPECT_NEAR(t, 345.27, 5.0);
     EXPECT_NEAR(p, 3735, 300);
     EXPECT_GT(d, 0);
+}
+
+// CRITP keeps a mixture's critical point per composition within the library generation. A
+// kept answer is told by a mark put into every kept entry (its temperature moved): the same composition comes back
+// with the mark and with the code and error record the computation left; another
+// composition, new pair parameters, a switch of the mixing model and CLRSTATE compute anew.
+TEST_F(MixCritical, CritpKeepsABlendsPointPerComposition) {
+    const Blend b = blendOf("R410A");
+    if (!setupFiles(b.files)) GTEST_SKIP() << skipReason_;
+    struct Answer {
+        double t = 0, p = 0, d = 0;
+        int code = 0, ierrnum = 0;
+        std::string msg, name;
+    };
+    auto critp = [](const Comp& z) {
+        Answer a;
+        {
+            ErrQuiet quiet;  // inside a flash, where the record replays
+            CRITP(z.data(), a.t, a.p, a.d, a.code, a.msg);
+        }
+        a.ierrnum = ERRSTATE.ierrnum;
+        a.name = ERRSTATE.herrname;
+        return a;
+    };
+    auto mark = [] {
+        for (CritKept& v : CRITMEMO.kept.value) v.tc += 1.25;
+    };
+    const Comp z = b.z;
+    auto shifted = [&](double dx) {
+        Comp c = z;
+        c[1] += dx;
+        c[2] -= dx;
+        return c;
+    };
+
+    const Answer first = critp(z);
+    ASSERT_GT(first.t, 0);
+    EXPECT_LT(first.code, 0);  // the critical-line warning
+    ERRSTATE.ierrnum = 0;
+    mark();
+    const Answer again = critp(z);
+    EXPECT_EQ(again.t, first.t + 1.25);
+    EXPECT_EQ(again.code, first.code);
+    EXPECT_EQ(again.msg, first.msg);
+    EXPECT_EQ(again.ierrnum, first.ierrnum);
+    EXPECT_EQ(again.name, first.name);
+    EXPECT_GT(critp(shifted(0.01)).t, 0);
+
+    auto missesAfter = [&](const char* what, auto change) {
+        SCOPED_TRACE(what);
+        critp(z);
+        mark();
+        change();
+        const Answer a = critp(z);
+        EXPECT_EQ(a.t, first.t);
+        EXPECT_EQ(a.code, first.code);
+    };
+    missesAfter("pair parameters", [] {
+        std::string code, file, ref, model;
+        std::array<std::string, 6> names;
+        double k[6] = {};
+        GETKTV(1, 2, code, k, file, names, ref, model);
+        int e = 0;
+        std::string m;
+        SETKTV(1, 2, code, k, file, e, m);
+        ASSERT_LE(e, 0) << m;
+    });
+    missesAfter("mixing model", [] {
+        const std::string model = MIXSEL.heos;
+        MODFAM("PR ");
+        MODFAM(model);
+    });
+    missesAfter("CLRSTATE", [] { CLRSTATE(0); });
+
+    // Four compositions are kept; a fifth takes the place of the one used longest ago.
+    CLRSTATE(0);
+    std::vector<double> computed;
+    for (double dx : {0.0, 0.01, 0.02, 0.03}) computed.push_back(critp(shifted(dx)).t);
+    critp(z);
+    critp(shifted(0.04));
+    mark();
+    EXPECT_EQ(critp(z).t, computed[0] + 1.25);
+    EXPECT_EQ(critp(shifted(0.02)).t, computed[2] + 1.25);
+    EXPECT_EQ(critp(shifted(0.01)).t, computed[1]);
+
+    // Outside any library call the warning's text is worded, and each call computes it.
+    double t = 0, p = 0, d = 0;
+    int c1 = 0, c2 = 0;
+    std::string m1, m2;
+    CRITP(z.data(), t, p, d, c1, m1);
+    CRITP(z.data(), t, p, d, c2, m2);
+    EXPECT_EQ(c1, c2);
+    EXPECT_EQ(m1, m2);
+    EXPECT_NE(rtrim(m1), "");
 }
 
 }  // namespace

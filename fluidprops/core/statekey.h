@@ -1,5 +1,5 @@
-// The key of a value that a flash computes once for a composition and keeps: what the value
-// depends on besides its own inputs. Compositions are 1-based.
+// The key of a value that the library computes once for a composition and keeps: what the
+// value depends on besides its own inputs. Compositions are 1-based.
 #pragma once
 
 #include <algorithm>
@@ -51,6 +51,34 @@ struct KeptValues {
         key[next] = k;
         value[next] = v;
         next = (next + 1) % N;
+    }
+};
+
+// The same with the least recently used entry giving way: a hit counts as a use.
+template <class V, int N = 4>
+struct RecentValues {
+    std::array<StateKey, N> key{};
+    std::array<V, N> value{};
+    std::array<std::uint64_t, N> used{};
+    std::uint64_t clock = 0;
+
+    template <class Same>
+    const V* find(const StateKey& k, Same same) {
+        for (int i = 0; i < N; ++i)
+            if (key[i].gen != 0 && same(value[i]) && key[i] == k) {
+                used[i] = ++clock;
+                return &value[i];
+            }
+        return nullptr;
+    }
+    // The entry for a new value under k, which the caller fills in place.
+    V& place(const StateKey& k) {
+        int oldest = 0;
+        for (int i = 1; i < N; ++i)
+            if (used[i] < used[oldest]) oldest = i;
+        key[oldest] = k;
+        used[oldest] = ++clock;
+        return value[oldest];
     }
 };
 
