@@ -66,7 +66,14 @@ inline double expoParts(double e, double z, const FeqExpoCoef& q, double& a1, do
             }
         }
     } else {
-        for (int k = 0; k < (full ? 4 : 3); ++k) p[k] = std::pow(e, m - k);
+        const int np = full ? 4 : 3;
+        if (e != 0 && std::isfinite(e)) {
+            // One power; the lower ones by division, a few roundings from the powers themselves.
+            p[0] = std::pow(e, m);
+            for (int k = 1; k < np; ++k) p[k] = p[k - 1] / e;
+        } else {
+            for (int k = 0; k < np; ++k) p[k] = std::pow(e, m - k);
+        }
         if (!full) {
             a1 = q.cm * z * p[1];
             a2 = q.cmm * z * z * p[2];
