@@ -57,7 +57,8 @@ void mixturePoint(const double* z, double& tc, double& pc, double& dc, int& errc
                   std::string& errmsg) {
     CritmemoArea& m = CRITMEMO;
     const StateKey key = StateKey::current(z);
-    if (const CritKept* v = m.kept.find(key, [](const CritKept& v) { return recordReplayable(v.record); })) {
+    const auto replays = [](const CritKept& v) { return recordReplayable(v.record); };
+    if (const CritKept* v = m.kept.find(key, replays)) {
         tc = v->tc;
         pc = v->pc;
         dc = v->dc;

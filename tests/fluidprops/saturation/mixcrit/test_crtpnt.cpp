@@ -289,9 +289,10 @@ TEST_F(MixCritical, CritpOfABlendIsUsable) {
 }
 
 // CRITP keeps a mixture's critical point per composition within the library generation. A
-// kept answer is told by a mark put into every kept entry (its temperature moved): the same composition comes back
-// with the mark and with the code and error record the computation left; another
-// composition, new pair parameters, a switch of the mixing model and CLRSTATE compute anew.
+// kept answer is told by a mark put into every kept entry (its temperature moved): the same
+// composition comes back with the mark and with the code and error record the computation
+// left; another composition, new pair parameters, a switch of the mixing model and CLRSTATE
+// compute anew.
 TEST_F(MixCritical, CritpKeepsABlendsPointPerComposition) {
     const Blend b = blendOf("R410A");
     if (!setupFiles(b.files)) GTEST_SKIP() << skipReason_;
