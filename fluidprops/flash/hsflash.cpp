@@ -54,6 +54,32 @@ bool polishTwoPhase(double h, double s, const double* z, bool energy, double& t,
     return false;
 }
 
+// The single-phase flash for a state the saturation search could not place: its answer
+// stands only when the entropy flash at its pressure finds a single phase of the same
+// enthalpy (a metastable state inside the dome would not). True with t, p, d set.
+bool checkedSinglePhase(double h, double s, const double* z, bool energy, double& t, double& p,
+                        double& d, int& errcode, std::string& errmsg) {
+    double tt = 300, pp = 0, dd = 1e-6;
+    int ec = 0;
+    std::string em = blankText();
+    ABFL1(energy ? "SE" : "SH", s, h, z, 0, 0, 0, 0, tt, pp, dd, ec, em);
+    if (ec >= 100 || !(pp > 0)) return false;
+    double tc = 0, dc = 0, dl = 0, dv = 0, q = 0, ee = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
+    PerComp<double> x{}, y{};
+    int ek = 0;
+    std::string mk = blankText();
+    PXFLSH(pp, s, z, "PS", tc, dc, dl, dv, x.data(), y.data(), q, ee, hh, ss, cv, cp, w, ek, mk);
+    const double hc = energy ? ee : hh;
+    if (ek >= 100 || (q > 0 && q < 1) || !(std::fabs(hc - h) <= 1e-6 * std::max(std::fabs(h), 1000.0)))
+        return false;
+    t = tt;
+    p = pp;
+    d = dd;
+    errcode = ec;
+    errmsg = em;
+    return true;
+}
+
 }  // namespace
 
 void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& d, double& dl,
@@ -155,6 +181,11 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
                 p = pp;
                 done = errcode < 100;
             }
+        }
+        if (!done && rootsMissing && checkedSinglePhase(h, s, z, energy, t, p, d, errcode, errmsg)) {
+            for (int i = 1; i <= n; ++i) x[i] = y[i] = icomp > 0 ? (i == icomp ? 1.0 : 0.0) : z[i];
+            q = 999;
+            done = true;
         }
         if (!done) RECERR(260, 0, "HSFLSH", " ", 0, 0, 0, errcode, errmsg);
     }

@@ -160,12 +160,12 @@ TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
     EXPECT_EQ(ENERGYSW.ieflag, 0);
 }
 
-// Two-phase pairs where the saturation search at the given enthalpy misses a root (it ends
-// with 181 near the critical point, so the entropies of the roots it found say nothing of the
-// phase), and one whose only saturated state lies so close to the critical pressure that the
-// entropy flash does not converge there. Each was once a metastable vapour returned without
-// an error, a 601 or a 260.
-TEST_F(BlendEnthalpySaturation, TwoPhasePairsBesideTheSaturationSearch) {
+// Pairs where the saturation search at the given enthalpy misses a root (it ends with 181 near
+// the critical point, so the entropies of the roots it found say nothing of the phase), and
+// one whose only saturated state lies so close to the critical pressure that the entropy
+// flash does not converge there. The two-phase ones were once a metastable vapour returned
+// without an error, a 601 or a 260.
+TEST_F(BlendEnthalpySaturation, PairsBesideTheSaturationSearch) {
     struct Case {
         double p, q;
     };
@@ -189,6 +189,22 @@ TEST_F(BlendEnthalpySaturation, TwoPhasePairsBesideTheSaturationSearch) {
             EXPECT_LT(std::fabs(f.p - k.p) / k.p, 1e-5);
         }
     }
+    if (!kReleaseBuild) return;
+    // A single-phase state of an enthalpy where that search misses its root: the single-phase
+    // answer stands once the entropy flash at its pressure confirms it.
+    const double p = 6000, h = 26500;
+    Flash ref;
+    PHFLSH(p, h, z(), ref.t, ref.d, ref.dl, ref.dv, ref.x, ref.y, ref.q, ref.e, ref.s, ref.cv,
+           ref.cp, ref.w, ref.code, ref.msg);
+    ASSERT_EQ(ref.code, 0) << ref.text();
+    ASSERT_EQ(roots(SATHE, h, 0).code, 181);
+    Flash f;
+    HSFLSHX(h, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp, f.w, f.code,
+            f.msg);
+    ASSERT_EQ(f.code, 0) << f.text();
+    EXPECT_NEAR(f.t, ref.t, 1e-4);
+    EXPECT_LT(std::fabs(f.p - p) / p, 1e-5);
+    EXPECT_GE(std::fabs(f.q), 100);
 }
 
 // A pair the flash cannot solve is reported, never returned as a state without an error:
