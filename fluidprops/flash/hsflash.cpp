@@ -64,11 +64,11 @@ bool checkedSinglePhase(double h, double s, const double* z, bool energy, double
     std::string em = blankText();
     ABFL1(energy ? "SE" : "SH", s, h, z, 0, 0, 0, 0, tt, pp, dd, ec, em);
     if (ec >= 100 || !(pp > 0)) return false;
-    double tc = 0, dc = 0, dl = 0, dv = 0, q = 0, ee = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
+    double tk = 0, dk = 0, dl = 0, dv = 0, q = 0, ee = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
     PerComp<double> x{}, y{};
     int ek = 0;
     std::string mk = blankText();
-    PXFLSH(pp, s, z, "PS", tc, dc, dl, dv, x.data(), y.data(), q, ee, hh, ss, cv, cp, w, ek, mk);
+    PXFLSH(pp, s, z, "PS", tk, dk, dl, dv, x.data(), y.data(), q, ee, hh, ss, cv, cp, w, ek, mk);
     const double hc = energy ? ee : hh;
     if (ek >= 100 || (q > 0 && q < 1) || !(std::fabs(hc - h) <= 1e-6 * std::max(std::fabs(h), 1000.0)))
         return false;
@@ -94,7 +94,11 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
 
     const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
     const int icomp = PURECMP(z);
-    for (int i = 1; i <= n; ++i) x[i] = y[i] = icomp > 0 ? (i == icomp ? 1.0 : 0.0) : z[i];
+    // Both phases of the bulk: the single-phase answer's compositions.
+    auto bulkPhases = [&] {
+        for (int i = 1; i <= n; ++i) x[i] = y[i] = icomp > 0 ? (i == icomp ? 1.0 : 0.0) : z[i];
+    };
+    bulkPhases();
     double tb = 0, pb = 0, db = 0;
     {
         int ec = 0;
@@ -122,7 +126,7 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
         double pn = p1, pprev = 0, hprev = 0;
         // The closest pressure the steps reached: near its root the entropy flash's enthalpy
         // carries noise of its own, which can send a secant step far off on the last pass.
-        double pbest = 0, dhbest = HUGE_VAL;
+        double pbest = 0, tbest = 0, qbest = 0, dhbest = HUGE_VAL;
         bool done = false;
         int good = 0;  // passes whose flash succeeded
         for (int pass = 1; pass <= 25 && !done; ++pass) {
@@ -146,6 +150,8 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
             if (std::fabs(dh) < dhbest) {
                 dhbest = std::fabs(dh);
                 pbest = pn;
+                tbest = t;
+                qbest = q;
             }
             if (std::fabs(dh) < 1e-8) {
                 done = true;
@@ -164,15 +170,11 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
         if (icomp == 0 && errcode < 100 && q > 0 && q < 1) {
             double tp = t, pp = p;
             bool polished = polishTwoPhase(h, s, z, energy, tp, pp);
-            if (!polished && pbest > 0 && pbest != p) {
-                // Again from the closest pressure, with that state's temperature.
-                double ee = 0, hh = 0, ss = 0, cvv = 0, cpp = 0, ww = 0;
-                int ec = 0;
-                std::string em = blankText();
-                PXFLSH(pbest, s, z, "PS", t, d, dl, dv, x, y, q, ee, hh, ss, cvv, cpp, ww, ec, em);
-                tp = t;
+            if (!polished && pbest > 0 && pbest != p && qbest > 0 && qbest < 1) {
+                // Again from the closest pressure, with that pass's temperature.
+                tp = tbest;
                 pp = pbest;
-                polished = ec < 100 && q > 0 && q < 1 && polishTwoPhase(h, s, z, energy, tp, pp);
+                polished = polishTwoPhase(h, s, z, energy, tp, pp);
             }
             if (polished) {
                 double ee = 0, hh = 0, ss = 0, cvv = 0, cpp = 0, ww = 0;
@@ -183,7 +185,7 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
             }
         }
         if (!done && rootsMissing && checkedSinglePhase(h, s, z, energy, t, p, d, errcode, errmsg)) {
-            for (int i = 1; i <= n; ++i) x[i] = y[i] = icomp > 0 ? (i == icomp ? 1.0 : 0.0) : z[i];
+            bulkPhases();
             q = 999;
             done = true;
         }
