@@ -1,6 +1,9 @@
 #include "constraints.h"
 
 #include "design.h"
+#include "user_ends.h"
+
+#include <string>
 
 #include <algorithm>
 
@@ -57,6 +60,43 @@ int check_constraints(int first, int depth, int top, int count, int& side, TubeA
         tubes[t].mark = 0;
     }
     return result;
+}
+
+std::string design_rule_fault() {
+    const ParamsArea& p = PARAMS;
+    const int n = p.NUMBEROFTUBES;
+    TubeArray copy = ORVIK.current;  // the check marks the array it walks
+    int side = p.SINGLE_SIDED_MANIFOLD ? 1 : -1;
+    const int code = check_constraints(ORVIK.current_roots, 0, 1, 0, side, copy);
+    if (code) {
+        static const char* const rules[] = {
+            "",
+            "an end tube not beside its neighbour in the circuit",
+            "an end tube outside its row",
+            "an outlet beside an inlet",
+            "two splits on one path",
+            "a circuit that splits at its inlet",
+            "a circuit of the wrong manifold side",
+            "a tube feeding more than MAX_FED tubes",
+            "a loop",
+        };
+        return std::string(rules[code]) + " (rule " + std::to_string(code) + ")";
+    }
+    int roots = 0;
+    for (int t = 0; t < n; ++t) {
+        const int q = ORVIK.current[t].pred;
+        if (q < 0) {
+            ++roots;
+        } else if (tube_distance(t, q) >= p.MAX_DIST) {
+            return "a link from tube " + std::to_string(q + 1) + " to tube " + std::to_string(t + 1) +
+                   " longer than MAX_DIST";
+        }
+    }
+    if (roots < p.MIN_INLETS || roots > p.MAX_INLETS)
+        return std::to_string(roots) + " circuits, outside MIN_INLETS to MAX_INLETS";
+    if (p.ENABLE_USER_DESIGNED_IN_OUT && !meets_user_ends()) return "ends other than the user-designated ones";
+    if (p.ENABLE_HAIRPIN_PATTERN_DESIGN && !cross_row_ends_ok()) return "hairpin ends that do not meet across the rows";
+    return {};
 }
 
 }  // namespace orvik

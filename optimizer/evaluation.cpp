@@ -9,6 +9,8 @@
 #include <platform.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -39,25 +41,70 @@ void copy_template(const std::string& name, std::FILE* out, bool keep_lone_line)
     std::fwrite(text.data(), 1, end + 1, out);
 }
 
+std::string error_text(int e) { return std::strerror(e); }
+
+// The path a message shows: absolute, with this platform's separators.
+std::string shown_path(const fs::path& p) {
+    std::error_code ec;
+    const fs::path a = fs::absolute(p, ec);
+    return (ec ? p : a).lexically_normal().string();
+}
+
 // Runs one quiet simulator in its folder and reads its capacity; the old capacity file goes first
-// so that a child that fails to run can never hand over an earlier design's capacity.
+// so that a child that fails to run can never hand over an earlier design's capacity. A
+// simulator that cannot run, fails on its input or crashes would fail every design alike, so it
+// ends the run; the endings that belong to one design (not converged, the model stopped) make
+// that design infeasible.
 double run_simulator(const std::string& folder, const std::string& program) {
     const auto dir = platform::resolve_existing(folder);
-    if (!dir) return 0;
+    if (!dir) throw RunStop("The simulator's folder " + shown_path(platform::resolve_for_create(folder)) + " was not found.");
     platform::delete_file((dir->string() + "/capa.txt"));
-    fs::path prog = fs::path(PARAMS.program_folder) / program;
-    if (auto p = platform::resolve_existing(program, PARAMS.program_folder)) prog = *p;
+    const auto prog = platform::resolve_existing(program, PARAMS.program_folder);
+    const std::string name = prog ? shown_path(*prog) : shown_path(platform::resolve_for_create(program, PARAMS.program_folder));
+    std::error_code ec;
+    if (!prog || !fs::is_regular_file(*prog, ec)) throw RunStop("The simulator " + name + " was not found.");
     platform::ChildIo io;
     io.working_dir = *dir;
-    platform::run_child(prog, {"-vanilla"}, io);
-    return read_capacity(*dir / "capa.txt");
+    const int status = platform::run_child(*prog, {"-vanilla"}, io);
+    ++RUN.simulator_runs;
+    const std::string in = " (run in " + shown_path(*dir) + ")";
+    if (status < 0) throw RunStop("The simulator " + name + " could not be started" + in + ".");
+    if (status > 128)
+        throw RunStop("The simulator " + name + " crashed: killed by signal " + std::to_string(status - 128) + " (" +
+                      strsignal(status - 128) + ")" + in + ".");
+    if (status == 1)
+        throw RunStop("The simulator " + name + " failed with exit status 1, an input error" + in +
+                      "; its own message above names the file.");
+    if (status != 0 && status != 2 && status != 3)
+        throw RunStop("The simulator " + name + " failed with exit status " + std::to_string(status) + in + ".");
+    const CapacityReading c = read_capacity_file(*dir / "capa.txt");
+    if (status == 2) {  // not converged: the simulator writes 0
+        ++RUN.not_converged;
+        return 0;
+    }
+    if (status == 3) {
+        ++RUN.model_stopped;
+        ORVIK.trace.write("/* " + name + " could not simulate this design (exit status 3); it counts as infeasible */\n");
+        return 0;
+    }
+    if (!c.present)
+        throw RunStop("The simulator " + name + " ended without writing its capacity file " +
+                      shown_path(*dir / "capa.txt") + ".");
+    if (!c.problem.empty()) {
+        ++RUN.bad_capacities;
+        ORVIK.trace.write("/* " + shown_path(*dir / "capa.txt") + " " + c.problem + "; the design counts as infeasible */\n");
+        return 0;
+    }
+    return c.value;
 }
 
 }  // namespace
 
-double read_capacity(const fs::path& file) {
+CapacityReading read_capacity_file(const fs::path& file) {
+    CapacityReading r;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return 0;
+    if (!in) return r;
+    r.present = true;
     std::string line;
     std::getline(in, line);
     in.close();
@@ -66,12 +113,29 @@ double read_capacity(const fs::path& file) {
     if (line.size() > 49) line.resize(49);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' || line.back() == '\t'))
         line.pop_back();
-    if (line.empty()) return 0;
+    const std::size_t first = line.find_first_not_of(" \t");
+    const std::string text = first == std::string::npos ? std::string() : line.substr(first);
+    if (text.empty()) {
+        r.problem = "is empty";
+        return r;
+    }
     char* end = nullptr;
-    const double v = std::strtod(line.c_str(), &end);
-    if (end == line.c_str()) return 0;
-    return v;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0') {
+        r.problem = "holds \"" + text + "\", not a number";
+    } else if (!std::isfinite(v)) {
+        r.problem = "holds \"" + text + "\", not a finite capacity";
+    } else if (v < 0) {
+        r.problem = "holds a negative capacity, " + text;
+    } else if (v > kCapacityLimit) {
+        r.problem = "holds " + text + " kW, beyond any coil's capacity";
+    } else {
+        r.value = v;
+    }
+    return r;
 }
+
+double read_capacity(const fs::path& file) { return read_capacity_file(file).value; }
 
 void build_expanded_design() {
     const ParamsArea& p = PARAMS;
@@ -118,7 +182,15 @@ bool write_coil_file(const std::string& name) {
     std::FILE* f = std::fopen(create_path(name).c_str(), "wb");
     if (!f) return false;
     write_coil_file(f);
-    return std::fclose(f) == 0;
+    const bool written = std::ferror(f) == 0;
+    return std::fclose(f) == 0 && written;
+}
+
+void write_coil_file_or_stop(const std::string& name) {
+    errno = 0;
+    if (write_coil_file(name)) return;
+    const int e = errno;
+    throw RunStop("Cannot write " + shown_path(create_path(name)) + (e ? ": " + error_text(e) : std::string()) + ".");
 }
 
 int store_simulator_file() {
@@ -137,12 +209,22 @@ int copy_best_opc() {
     auto from = platform::resolve_existing("COILS\\Frimo.opc");
     if (!from) from = platform::resolve_existing("COILS\\HX\\FRIMO.opc");
     if (!from) return 1;
+    make_results_folder();
     for (int k = 1; k <= 10; ++k) {
         std::error_code ec;
-        fs::copy_file(*from, create_path("ORVIKR\\best" + std::to_string(k) + ".opc"), fs::copy_options::overwrite_existing,
-                      ec);
+        const fs::path to = create_path("ORVIKR\\best" + std::to_string(k) + ".opc");
+        fs::copy_file(*from, to, fs::copy_options::overwrite_existing, ec);
+        if (ec) throw RunStop("Cannot copy " + shown_path(*from) + " to " + shown_path(to) + ": " + ec.message() + ".");
     }
     return 1;
+}
+
+void make_results_folder() {
+    if (platform::resolve_existing("ORVIKR")) return;
+    std::error_code ec;
+    const fs::path dir = create_path("ORVIKR");
+    fs::create_directories(dir, ec);
+    if (ec) throw RunStop("Cannot make the results folder " + shown_path(dir) + ": " + ec.message() + ".");
 }
 
 static std::string fmt_g(double v) {
@@ -223,18 +305,17 @@ double fitness_of(double e, double c, Member& m) {
 }
 
 double evaluate_member(Member& m, const std::string& progress) {
-    bool torvo_ok = true, frimo_ok = true;
-    if (condenser_runs()) torvo_ok = write_coil_file("COILS\\TORVO\\HX\\frimo.dat");
-    if (evaporator_runs()) frimo_ok = write_coil_file("COILS\\FRIMO\\HX\\frimo.dat");
+    // A coil file that could not be written would leave the previous design's file to be run.
+    if (condenser_runs()) write_coil_file_or_stop("COILS\\TORVO\\HX\\frimo.dat");
+    if (evaporator_runs()) write_coil_file_or_stop("COILS\\FRIMO\\HX\\frimo.dat");
     store_simulator_file();
     if (!progress.empty()) {
         RUN.progress.write(progress);
         RUN.progress.cycle();
     }
     double e = 0, c = 0;
-    // A coil file that could not be written would leave the previous design's file to be run.
-    if (condenser_runs() && torvo_ok) c = run_simulator("COILS\\TORVO", "COILS\\TORVO\\ITORVO");
-    if (evaporator_runs() && frimo_ok) e = run_simulator("COILS\\FRIMO", "COILS\\FRIMO\\IFRIMO");
+    if (condenser_runs()) c = run_simulator("COILS\\TORVO", "COILS\\TORVO\\itorvo");
+    if (evaporator_runs()) e = run_simulator("COILS\\FRIMO", "COILS\\FRIMO\\ifrimo");
     m.fitness = fitness_of(e, c, m);
     return m.fitness;
 }
@@ -322,12 +403,13 @@ double probing_generation() {
 }
 
 void write_best_files() {
+    make_results_folder();
     for (int k = 1; k <= 10; ++k) {
         const std::string name = "ORVIKR\\best" + std::to_string(k) + ".dat";
         const auto& e = RUN.best[k - 1];
         if (e.fitness > 0 && !e.packed.empty()) {
             unpack_design(e.packed);
-            write_coil_file(name);
+            write_coil_file_or_stop(name);
         } else {
             platform::delete_file(name);
         }

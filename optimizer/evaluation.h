@@ -5,9 +5,28 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace orvik {
+
+// A failure that ends the run (a simulator that cannot run, a file that cannot be written);
+// the text names what failed and where.
+class RunStop : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The largest capacity (kW) taken from a simulator: far above any coil of the optimiser's size,
+// so that a value beyond it is a fault, not a design.
+inline constexpr double kCapacityLimit = 1.0e6;
+
+// A capacity file as read: present or not, and when its text is no capacity, why.
+struct CapacityReading {
+    double value = 0;
+    bool present = false;
+    std::string problem;
+};
 
 struct BestEntry {
     std::vector<std::uint8_t> packed;
@@ -24,10 +43,15 @@ struct RunArea {
     int propagated = 0;  // members 0 to propagated - 1 a learning generation keeps unchanged
     std::array<BestEntry, 10> best;
     TraceLog progress;
+    // How the simulator runs ended, for the message of a run without a feasible design.
+    int simulator_runs = 0, not_converged = 0, model_stopped = 0, bad_capacities = 0;
 };
 
 inline RunArea RUN;
 
+// Reads and deletes a capacity file. A text that is not a finite number from 0 to
+// kCapacityLimit gives 0 and says why.
+CapacityReading read_capacity_file(const std::filesystem::path& file);
 double read_capacity(const std::filesystem::path& file);
 // The expanded design of the current one as the coil file and the printouts need it: hairpin
 // pairs expanded, user-designated ends imposed.
@@ -36,6 +60,10 @@ void build_expanded_design();
 void reexpand_by_pattern(Member& m);
 void write_coil_file(std::FILE* out);
 bool write_coil_file(const std::string& name);
+// The same, throwing RunStop with the path and the reason when the file cannot be written.
+void write_coil_file_or_stop(const std::string& name);
+// Makes "ORVIKR" when it is missing.
+void make_results_folder();
 int store_simulator_file();
 int copy_best_opc();
 std::string design_line(double f, double e, double c);

@@ -11,6 +11,7 @@
 
 #include <platform.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iostream>
@@ -179,12 +180,14 @@ bool parse_seed_line(const std::string& line, std::string& why, bool read_tokens
     const int n = PARAMS.NUMBEROFTUBES;
     std::size_t p = 0;
     if (!read_tokens) return design_checks(why);
+    // The tube entries end at the copy count's colon.
+    const std::size_t end = std::min(line.size(), line.find(':'));
     auto skip = [&] {
-        while (p < line.size() && !std::isdigit(static_cast<unsigned char>(line[p])) && line[p] != 'I' && line[p] != 'O') ++p;
+        while (p < end && !std::isdigit(static_cast<unsigned char>(line[p])) && line[p] != 'I' && line[p] != 'O') ++p;
     };
     for (int t = 0; t < n; ++t) {
         skip();
-        if (p >= line.size()) {
+        if (p >= end) {
             why = "fewer than " + std::to_string(n) + " tube entries";
             return false;
         }
@@ -194,14 +197,62 @@ bool parse_seed_line(const std::string& line, std::string& why, bool read_tokens
             continue;
         }
         long v = 0;
-        while (p < line.size() && std::isdigit(static_cast<unsigned char>(line[p])) && v < 100000) v = v * 10 + (line[p++] - '0');
-        if (v < 1 || v > n || v - 1 == t) {
+        while (p < end && std::isdigit(static_cast<unsigned char>(line[p])) && v < 100000) v = v * 10 + (line[p++] - '0');
+        // A 0 marks an inlet as "I" does (a seed line may open with one).
+        if (v == 0) {
+            ORVIK.current[t].pred = -1;
+            continue;
+        }
+        if (v > n || v - 1 == t) {
             why = "tube " + std::to_string(t + 1) + " is fed by " + std::to_string(v) + ", outside 1 to " + std::to_string(n);
             return false;
         }
         ORVIK.current[t].pred = static_cast<int>(v - 1);
     }
     return design_checks(why);
+}
+
+int seed_tube_entries(const std::string& line) {
+    const std::size_t colon = line.find(':'), end = std::min(line.size(), colon);
+    int entries = 0;
+    for (std::size_t p = 0; p < end;) {
+        const unsigned char c = static_cast<unsigned char>(line[p]);
+        if (c == 'I' || c == 'O') {
+            ++entries;
+            ++p;
+        } else if (std::isdigit(c)) {
+            const std::size_t q = p;
+            while (p < end && std::isdigit(static_cast<unsigned char>(line[p]))) ++p;
+            if (line.compare(q, p - q, "1000") != 0) ++entries;  // a slot beyond the coil's tubes
+        } else {
+            ++p;
+        }
+    }
+    // Without the colon a last number beyond the tubes is the copy count.
+    if (colon == std::string::npos && entries == PARAMS.full_tube_count + 1) --entries;
+    return entries;
+}
+
+std::string seed_coil_mismatch() {
+    const std::string& name = PARAMS.INITPOPFILE;
+    if (name.empty() || name == "none") return {};
+    const auto path = platform::resolve_existing(name);
+    if (!path) return {};
+    std::ifstream in(*path, std::ios::binary);
+    std::string line;
+    for (int lineno = 1; std::getline(in, line) && !in.eof(); ++lineno) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) {
+            if (lineno == 1) break;
+            continue;
+        }
+        const int k = seed_tube_entries(line);
+        if (k != PARAMS.full_tube_count)
+            return "Seed file " + path->string() + ", line " + std::to_string(lineno) + ": a design of " +
+                   std::to_string(k) + " tubes, but NUMBEROFTUBES is " + std::to_string(PARAMS.full_tube_count) +
+                   ": the parameters do not describe the seed designs' coil.";
+    }
+    return {};
 }
 
 bool design_checks(std::string& why) {

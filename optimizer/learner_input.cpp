@@ -6,6 +6,7 @@
 #include <platform.h>
 
 #include <cstring>
+#include <string>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -202,12 +203,25 @@ int prepare_learner_input() {
 
 void run_learner() {
     platform::delete_file(kLearnerOutput);
-    fs::path prog = fs::path(PARAMS.program_folder) / "lum";
-    if (auto p = platform::resolve_existing("lum", PARAMS.program_folder)) prog = *p;
+    const auto prog = platform::resolve_existing("lum", PARAMS.program_folder);
+    std::error_code ec;
+    const std::string name = (prog ? *prog : fs::path(PARAMS.program_folder) / "lum").lexically_normal().string();
+    // Without its learner the run would quietly never learn.
+    if (!prog || !fs::is_regular_file(*prog, ec)) throw RunStop("The rule learner " + name + " was not found.");
     platform::ChildIo io;
     io.stdin_file = platform::resolve_for_create(kLearnerInput);
     io.stdout_file = platform::resolve_for_create(kLearnerOutput);
-    platform::run_child(prog, {}, io);
+    const int status = platform::run_child(*prog, {}, io);
+    if (status < 0) throw RunStop("The rule learner " + name + " could not be started.");
+    if (status > 128)
+        throw RunStop("The rule learner " + name + " crashed: killed by signal " + std::to_string(status - 128) + " (" +
+                      strsignal(status - 128) + ").");
+    // A learner that rejects its input gives no rules: the generation goes on without them.
+    if (status != 0 && PARAMS.TRACE) {
+        ORVIK.trace.write("/* the rule learner ended with exit status " + std::to_string(status) + "; see " +
+                          kLearnerOutput + " */\n");
+        ORVIK.trace.cycle();
+    }
 }
 
 }  // namespace orvik

@@ -1,20 +1,35 @@
 // The optimiser program: finds its data folder and runs one optimisation there.
 #include "run.h"
 
+#include <platform.h>
+
+#include <exception>
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 int main() {
-    const std::string folder = orvik::find_data_folder();
-    if (folder.empty()) {
-        std::cout << "Cannot find the Orvik data folder (Quentara/Korvex/Orvik in the documents folder)." << std::endl;
-        return 1;
+    try {
+        const std::string folder = orvik::find_data_folder();
+        if (folder.empty()) {
+            std::error_code ec;
+            const std::filesystem::path docs = platform::documents_folder();
+            std::cout << "Cannot find the Orvik data folder: there is no orvik.par in "
+                      << std::filesystem::current_path(ec).string() << " and no folder "
+                      << (docs / "Quentara" / "Korvex" / "Orvik").string() << "." << std::endl;
+            return 1;
+        }
+        std::error_code ec;
+        std::filesystem::current_path(folder, ec);
+        if (ec) {
+            std::cout << "Cannot work in " << folder << ": " << ec.message() << std::endl;
+            return 1;
+        }
+        return orvik::orvik_run();
+    } catch (const std::bad_alloc&) {
+        std::cout << "Orvik stopped: not enough memory for the run (see POPULATIONSIZE in orvik.par)." << std::endl;
+    } catch (const std::exception& e) {
+        std::cout << "Orvik stopped: " << e.what() << std::endl;
     }
-    std::error_code ec;
-    std::filesystem::current_path(folder, ec);
-    if (ec) {
-        std::cout << "Cannot work in " << folder << ": " << ec.message() << std::endl;
-        return 1;
-    }
-    return orvik::orvik_run();
+    return 1;
 }

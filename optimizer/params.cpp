@@ -9,9 +9,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string_view>
+#include <tuple>
+
+namespace fs = std::filesystem;
 
 namespace orvik {
 
@@ -72,36 +77,76 @@ void read_tube_list(const std::string& line, std::array<int, kMaxTubes>& list) {
     std::copy(nums.begin(), nums.end(), list.begin());
 }
 
-void apply_line(const std::string& line) {
+// Where each key was last set in the parameter file, as spelled there, for the messages.
+struct KeyPlace {
+    std::string spelled;
+    int line = 0;
+};
+
+struct ReadState {
+    std::string file;  // the parameter file's name as found
+    std::map<std::string, KeyPlace> places;
+    std::string error;  // the first unreadable value
+};
+
+// A value the whole of which is a finite number.
+bool number_of(const std::string& word, double& v) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    v = std::strtod(word.c_str(), &end);
+    return end != word.c_str() && *end == '\0' && std::isfinite(v);
+}
+
+void apply_line(const std::string& line, int lineno, ReadState& rs) {
     std::string key, word;
     split_key_value(line, key, word);
     if (key.empty()) return;
-    const double v = word.empty() ? 0.0 : std::strtod(word.c_str(), nullptr);
-    const int iv = to_int(v);
     ParamsArea& p = PARAMS;
-    struct IntKey { const char* name; int* field; };
+    struct IntKey { const char* name; int* field; const char* canonical; };
     const IntKey ints[] = {
-        {"NUMBEROFTUBES", &p.NUMBEROFTUBES}, {"NUMBEROFROWS", &p.NUMBEROFROWS},
-        {"DUAL_MODE", &p.DUAL_MODE}, {"POPULATIONSIZE", &p.POPULATIONSIZE},
-        {"NUM-OPTRIES", &p.NUM_OPTRIES}, {"NUMGENS", &p.NUMGENS}, {"TRACE", &p.TRACE},
-        {"P_PROBE", &p.P_PROBE}, {"GA_PROBE", &p.P_PROBE}, {"L_PROBE", &p.L_PROBE},
-        {"SL_PROBE", &p.L_PROBE}, {"ORVIKPERSIST", &p.ORVIKPERSIST},
-        {"MIN_INLETS", &p.MIN_INLETS}, {"MAX_INLETS", &p.MAX_INLETS}, {"MAX_FED", &p.MAX_FED},
-        {"ENABLE_HAIRPIN_DESIGN", &p.ENABLE_HAIRPIN_DESIGN},
-        {"ENABLE_HAIRPIN_PATTERN_DESIGN", &p.ENABLE_HAIRPIN_PATTERN_DESIGN},
-        {"ENABLE_USER_DESIGNED_PATTERN", &p.ENABLE_USER_DESIGNED_PATTERN},
-        {"STORE_SIMULATOR_FILES", &p.STORE_SIMULATOR_FILES}, {"RANDOM_SEED", &p.RANDOM_SEED},
-        {"TORVO_EXIT_FRONT", &p.TORVO_EXIT_FRONT},
-        {"PREDECESSOR_EXIT_ADJACENT", &p.PREDECESSOR_EXIT_ADJACENT},
-        {"INLET_EXIT_ADJACENT", &p.INLET_EXIT_ADJACENT},
-        {"SINGLE_SIDED_MANIFOLD", &p.SINGLE_SIDED_MANIFOLD},
-        {"TORVO_EXIT_ADJACENT", &p.TORVO_EXIT_ADJACENT},
-        {"ENABLE_USER_DESIGNED_IN_OUT", &p.ENABLE_USER_DESIGNED_IN_OUT},
+        {"NUMBEROFTUBES", &p.NUMBEROFTUBES, nullptr}, {"NUMBEROFROWS", &p.NUMBEROFROWS, nullptr},
+        {"DUAL_MODE", &p.DUAL_MODE, nullptr}, {"POPULATIONSIZE", &p.POPULATIONSIZE, nullptr},
+        {"NUM-OPTRIES", &p.NUM_OPTRIES, nullptr}, {"NUMGENS", &p.NUMGENS, nullptr}, {"TRACE", &p.TRACE, nullptr},
+        {"P_PROBE", &p.P_PROBE, nullptr}, {"GA_PROBE", &p.P_PROBE, "P_PROBE"}, {"L_PROBE", &p.L_PROBE, nullptr},
+        {"SL_PROBE", &p.L_PROBE, "L_PROBE"}, {"ORVIKPERSIST", &p.ORVIKPERSIST, nullptr},
+        {"MIN_INLETS", &p.MIN_INLETS, nullptr}, {"MAX_INLETS", &p.MAX_INLETS, nullptr},
+        {"MAX_FED", &p.MAX_FED, nullptr},
+        {"ENABLE_HAIRPIN_DESIGN", &p.ENABLE_HAIRPIN_DESIGN, nullptr},
+        {"ENABLE_HAIRPIN_PATTERN_DESIGN", &p.ENABLE_HAIRPIN_PATTERN_DESIGN, nullptr},
+        {"ENABLE_USER_DESIGNED_PATTERN", &p.ENABLE_USER_DESIGNED_PATTERN, nullptr},
+        {"STORE_SIMULATOR_FILES", &p.STORE_SIMULATOR_FILES, nullptr}, {"RANDOM_SEED", &p.RANDOM_SEED, nullptr},
+        {"TORVO_EXIT_FRONT", &p.TORVO_EXIT_FRONT, nullptr},
+        {"PREDECESSOR_EXIT_ADJACENT", &p.PREDECESSOR_EXIT_ADJACENT, nullptr},
+        {"INLET_EXIT_ADJACENT", &p.INLET_EXIT_ADJACENT, nullptr},
+        {"SINGLE_SIDED_MANIFOLD", &p.SINGLE_SIDED_MANIFOLD, nullptr},
+        {"TORVO_EXIT_ADJACENT", &p.TORVO_EXIT_ADJACENT, nullptr},
+        {"ENABLE_USER_DESIGNED_IN_OUT", &p.ENABLE_USER_DESIGNED_IN_OUT, nullptr},
     };
-    for (const auto& k : ints)
-        if (key == k.name) { *k.field = iv; return; }
-    if (key == "DUAL_MODE_CONDENSER_W") { p.DUAL_MODE_CONDENSER_W = v; return; }
-    if (key == "MAX_DIST") { p.MAX_DIST = v; return; }
+    struct RealKey { const char* name; double* field; };
+    const RealKey reals[] = {{"DUAL_MODE_CONDENSER_W", &p.DUAL_MODE_CONDENSER_W}, {"MAX_DIST", &p.MAX_DIST}};
+    // A value that is not a number stops the run: read as 0 it would pass for a setting.
+    auto numeric = [&](double& v) {
+        if (number_of(word, v)) return true;
+        if (rs.error.empty())
+            rs.error = rs.file + ", line " + std::to_string(lineno) + ": " + key +
+                       (word.empty() ? " has no value" : " " + word + " is not a number");
+        return false;
+    };
+    auto place = [&](const char* canonical) { rs.places[canonical ? canonical : key] = {key, lineno}; };
+    for (const auto& k : ints) {
+        if (key != k.name) continue;
+        double v = 0;
+        if (numeric(v)) *k.field = to_int(v);
+        place(k.canonical);
+        return;
+    }
+    for (const auto& k : reals) {
+        if (key != k.name) continue;
+        double v = 0;
+        if (numeric(v)) *k.field = v;
+        place(nullptr);
+        return;
+    }
     if (key == "DT1_FILE") { p.DT1_FILE = word; return; }
     if (key == "DT3_FILE") { p.DT3_FILE = word; return; }
     if (key == "INITPOPFILE") { p.INITPOPFILE = word; return; }
@@ -147,7 +192,17 @@ int read_user_pattern() {
     p.pattern_second_tubes.assign(npairs, -1);
     std::vector<int> pred(n, -1);
     std::string line;
-    for (int i = 0; i < 6 && next_line(f, line); ++i) {}
+    for (int i = 0; i < 6 && next_line(f, line); ++i) {
+        if (i != 5) continue;
+        // Line 6 holds the pattern coil's tubes per row: it must be this coil.
+        int tubes = 0;
+        for (int v : digit_runs(line, 0, 5)) tubes += v;
+        if (tubes != n) {
+            p.parameter_detail = "The pattern file " + path->string() + " is a coil of " + std::to_string(tubes) +
+                                 " tubes (line 6: " + line + "), but NUMBEROFTUBES is " + std::to_string(n) + ".";
+            return 8;
+        }
+    }
     int filled = 0;
     for (int i = 0; i < 13 && next_line(f, line); ++i) {
         for (int v : digit_runs(line, 0, kMaxTubes)) {
@@ -179,6 +234,78 @@ int read_user_pattern() {
         }
     }
     return faults ? 5 : 0;
+}
+
+// The key as the file spells it and its value, marked when it is the default.
+std::string described(const ReadState& rs, const char* key, const std::string& value) {
+    const auto it = rs.places.find(key);
+    return it == rs.places.end() ? std::string(key) + " " + value + " (the default)" : it->second.spelled + " " + value;
+}
+
+std::string where(const ReadState& rs, const char* key) {
+    const auto it = rs.places.find(key);
+    return it == rs.places.end() ? rs.file + ": " : rs.file + ", line " + std::to_string(it->second.line) + ": ";
+}
+
+std::string real_text(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+
+// The settings a run cannot be made with, checked in the order a reader needs them: the grid
+// first, then the counts. Codes 1 to 3 keep their own messages; 8 carries its text.
+int check_values(const ReadState& rs) {
+    ParamsArea& p = PARAMS;
+    const int n = p.NUMBEROFTUBES, r = p.NUMBEROFROWS;
+    auto said = [&](const char* key, int v) { return described(rs, key, std::to_string(v)); };
+    auto fail = [&](const char* key, const std::string& text) {
+        p.parameter_detail = where(rs, key) + text;
+        return 8;
+    };
+    if (n < 1) return fail("NUMBEROFTUBES", said("NUMBEROFTUBES", n) + ": a coil has at least 1 tube.");
+    if (r < 1) return fail("NUMBEROFROWS", said("NUMBEROFROWS", r) + ": a coil has at least 1 row.");
+    if (n > kMaxTubes) {
+        p.parameter_detail = where(rs, "NUMBEROFTUBES") + said("NUMBEROFTUBES", n);
+        return 1;
+    }
+    if (n % r != 0)
+        return fail("NUMBEROFTUBES", said("NUMBEROFTUBES", n) + " is not a multiple of " + said("NUMBEROFROWS", r) +
+                                         ": every row of the coil holds the same number of tubes.");
+    if (n % 2 != 0 && (p.ENABLE_HAIRPIN_PATTERN_DESIGN == 1 || p.ENABLE_HAIRPIN_DESIGN == 1) &&
+        p.ENABLE_USER_DESIGNED_PATTERN != 1) {
+        p.parameter_detail = where(rs, "NUMBEROFTUBES") + said("NUMBEROFTUBES", n);
+        return 2;
+    }
+    if (r == 1) {
+        p.parameter_detail = where(rs, "NUMBEROFROWS") + said("NUMBEROFROWS", r);
+        return 3;
+    }
+    const int w = n / r;
+    struct AtLeast { const char* key; int value; int least; const char* why; };
+    const AtLeast counts[] = {
+        {"POPULATIONSIZE", p.POPULATIONSIZE, 1, "a population holds at least 1 design."},
+        {"NUMGENS", p.NUMGENS, 0, "the number of generations cannot be negative."},
+        {"NUM-OPTRIES", p.NUM_OPTRIES, 1, "an operator is tried at least once."},
+        {"ORVIKPERSIST", p.ORVIKPERSIST, 1, "at least 1 operator is drawn per design."},
+        {"P_PROBE", p.P_PROBE, 0, "a count of generations cannot be negative."},
+        {"L_PROBE", p.L_PROBE, 0, "a count of generations cannot be negative."},
+        {"MIN_INLETS", p.MIN_INLETS, 1, "a design has at least 1 circuit."},
+        {"MAX_FED", p.MAX_FED, 1, "a tube feeds at least 1 tube."},
+    };
+    for (const auto& c : counts)
+        if (c.value < c.least) return fail(c.key, said(c.key, c.value) + ": " + c.why);
+    if (p.MIN_INLETS > w)
+        return fail("MIN_INLETS", said("MIN_INLETS", p.MIN_INLETS) + ": more circuits than the " + std::to_string(w) +
+                                      " tubes of a row.");
+    if (p.MAX_INLETS < p.MIN_INLETS)
+        return fail("MAX_INLETS", said("MAX_INLETS", p.MAX_INLETS) + " is below " + said("MIN_INLETS", p.MIN_INLETS) + ".");
+    if (!(p.MAX_DIST > 0))
+        return fail("MAX_DIST", described(rs, "MAX_DIST", real_text(p.MAX_DIST)) + ": a link must be allowed some length.");
+    if (p.DUAL_MODE == 1 && !(p.DUAL_MODE_CONDENSER_W >= 0 && p.DUAL_MODE_CONDENSER_W <= 1))
+        return fail("DUAL_MODE_CONDENSER_W", described(rs, "DUAL_MODE_CONDENSER_W", real_text(p.DUAL_MODE_CONDENSER_W)) +
+                                                 ": the condenser's weight lies between 0 and 1.");
+    return 0;
 }
 
 int list_count(const std::array<int, kMaxTubes>& list) {
@@ -218,19 +345,23 @@ int read_parameters() {
     std::ifstream f;
     if (par) f.open(*par, std::ios::binary);
     if (!par || !f) {
-        std::cout << "Cannot find orvik.par!" << std::endl;
-    } else {
-        std::string line;
-        while (next_line(f, line)) apply_line(line);
+        // The defaults describe no coil of the user's: a run from them would be meaningless.
+        std::error_code ec;
+        p.parameter_detail = "Cannot find orvik.par in " + fs::current_path(ec).string() + "!";
+        return 8;
     }
+    ReadState rs;
+    rs.file = par->filename().string();
+    std::string line;
+    for (int lineno = 1; next_line(f, line); ++lineno) apply_line(line, lineno, rs);
 
     detect_mode();
 
-    if (p.NUMBEROFTUBES > kMaxTubes) return 1;
-    if (p.NUMBEROFTUBES % 2 != 0 && (p.ENABLE_HAIRPIN_PATTERN_DESIGN == 1 || p.ENABLE_HAIRPIN_DESIGN == 1) &&
-        p.ENABLE_USER_DESIGNED_PATTERN != 1)
-        return 2;
-    if (p.NUMBEROFROWS == 1) return 3;
+    if (!rs.error.empty()) {
+        p.parameter_detail = rs.error;
+        return 8;
+    }
+    if (const int code = check_values(rs)) return code;
 
     if (p.ENABLE_HAIRPIN_PATTERN_DESIGN) p.ENABLE_HAIRPIN_DESIGN = 0;
     if (p.ENABLE_USER_DESIGNED_PATTERN) p.ENABLE_HAIRPIN_DESIGN = p.ENABLE_HAIRPIN_PATTERN_DESIGN = 0;
@@ -244,6 +375,14 @@ int read_parameters() {
 
     if (!p.ENABLE_USER_DESIGNED_IN_OUT) return 0;
     const int ni = list_count(p.USER_DESIGNED_INLETS), no = list_count(p.USER_DESIGNED_OUTLETS);
+    for (const auto& [key, list, count] : {std::tuple{"USER_DESIGNED_INLETS", &p.USER_DESIGNED_INLETS, ni},
+                                           std::tuple{"USER_DESIGNED_OUTLETS", &p.USER_DESIGNED_OUTLETS, no}})
+        for (int k = 0; k < count; ++k)
+            if ((*list)[k] >= p.NUMBEROFTUBES) {
+                p.parameter_detail = std::string(key) + ": tube " + std::to_string((*list)[k]) +
+                                     " is not a tube of the coil (0 to " + std::to_string(p.NUMBEROFTUBES - 1) + ").";
+                return 8;
+            }
     if (ni < p.MIN_INLETS) return 6;
     p.MAX_INLETS = std::min(p.MAX_INLETS, ni);
     if (no < p.MIN_INLETS) return 6;
@@ -280,6 +419,7 @@ std::string parameter_message(int code) {
     case 5: return "The specified pattern is not a hairpin design!";
     case 6: return "For condenser, the user specified inlets are not satisfied design constrains!";
     case 7: return "The user specified outlets are not satisfied design constrains!";
+    case 8: return PARAMS.parameter_detail;
     default: return {};
     }
 }

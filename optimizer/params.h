@@ -5,7 +5,9 @@
 
 namespace orvik {
 
-// Validity code 0 (the run may go on) to 7; reads "orvik.par" of the current folder.
+// Validity code 0 (the run may go on) to 8; reads "orvik.par" of the current folder. Code 8 is
+// a file or value the run cannot be made with (missing file, not a number, a count out of range);
+// PARAMS.parameter_detail then holds its message, and for codes 1 to 8 names the key.
 int read_parameters();
 // The console message of a nonzero validity code; empty for 0 or an unknown code.
 std::string parameter_message(int code);

@@ -1,9 +1,12 @@
 #include "rule_designs.h"
 
+#include "constraints.h"
 #include "design.h"
 #include "evaluation.h"
 #include "instantiate.h"
 #include "random.h"
+
+#include <algorithm>
 
 namespace orvik {
 
@@ -59,10 +62,10 @@ bool assign_roles(const RULE& rule, RoleLists& out) {
         return k;
     };
 
-    // Roots.
-    if (rule.max_roots < rule.min_roots || rule.min_roots < 1) return false;
-    const int R = rule.min_roots == rule.max_roots ? rule.min_roots
-                                                   : rule.min_roots + random_below(rule.max_roots - rule.min_roots + 1);
+    // Roots: the rule's range within the user's bounds on the circuits.
+    const int rmin = std::max(rule.min_roots, PARAMS.MIN_INLETS), rmax = std::min(rule.max_roots, PARAMS.MAX_INLETS);
+    if (rmax < rmin || rmin < 1) return false;
+    const int R = rmin == rmax ? rmin : rmin + random_below(rmax - rmin + 1);
     auto may_root = [](int m) { return m % 2 == 1 && m > 1; };
     while (how_many([](int m) { return m == kRoot; }) < R) {
         const int k = how_many(may_root);
@@ -203,9 +206,15 @@ bool build_from_rule(const RULE& rule, int m) {
             Member& mem = ORVIK.population[m];
             pack_design(mem.packed);
             unpack_design(mem.packed);
-            count_member_ends(m);
-            ORVIK.trace.cycle();
-            return true;
+            // A rule says which roles the tubes take, not that the circuitry meets the design
+            // rules: it is held to the same check as the operators' designs.
+            const std::string fault = design_rule_fault();
+            if (fault.empty()) {
+                count_member_ends(m);
+                ORVIK.trace.cycle();
+                return true;
+            }
+            if (PARAMS.TRACE) ORVIK.trace.write("/* the design has " + fault + "; discarded */\n");
         }
         if (PARAMS.TRACE) ORVIK.trace.write(failure_line(s));
         ORVIK.trace.cycle();

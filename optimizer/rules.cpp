@@ -47,7 +47,7 @@ bool parse_rule_line(const std::string& line, RULE& rule) {
     while (p < size && line[p] != '(') {
         ++p;  // past "["
         std::fill(selected.begin(), selected.end(), 0);
-        int count_attr = 0;  // 1 roots, 2 leaves
+        int count_attr = 0;  // bits: 1 roots, 2 leaves (a condition may name both)
         do {
             ++p;  // past "x" or "n"
             std::string word;
@@ -55,7 +55,7 @@ bool parse_rule_line(const std::string& line, RULE& rule) {
             ++p;  // past the delimiter
             if (!word.empty() && word[0] == 'o') {
                 const char third = word.size() > 2 ? word[2] : '\0';
-                count_attr = third == (condenser() ? 'o' : 'i') ? 1 : 2;
+                count_attr |= third == (condenser() ? 'o' : 'i') ? 1 : 2;
             } else {
                 const int k = to_number(word);
                 if (k >= 1 && k <= n) selected[k - 1] = 1;
@@ -73,8 +73,8 @@ bool parse_rule_line(const std::string& line, RULE& rule) {
                 else if (at(p) == ' ') p += 4;
             }
             if (first >= 0) {
-                if (count_attr == 1) { rule.min_roots = first; rule.max_roots = last; }
-                else { rule.min_leaves = first; rule.max_leaves = last; }
+                if (count_attr & 1) { rule.min_roots = first; rule.max_roots = last; }
+                if (count_attr & 2) { rule.min_leaves = first; rule.max_leaves = last; }
             }
         } else {
             while (p < size && line[p] != ']') {

@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -143,6 +145,121 @@ void run_generation(int g, ModeState& s) {
     switch_back(s);
 }
 
+// How the simulator runs of the first population ended, for the message of a run without a
+// feasible design.
+std::string runs_summary() {
+    const RunArea& r = RUN;
+    std::string s = std::to_string(r.simulator_runs) + " simulator run" + (r.simulator_runs == 1 ? "" : "s");
+    std::string parts;
+    auto part = [&](int k, const char* what) {
+        if (k == 0) return;
+        parts += (parts.empty() ? "" : ", ") + std::to_string(k) + " " + what;
+    };
+    part(r.not_converged, "not converged");
+    part(r.model_stopped, "stopped by the model");
+    part(r.bad_capacities, PARAMS.TRACE ? "without a usable capacity (see orviktrace.log)" : "without a usable capacity");
+    const int zero = r.simulator_runs - r.not_converged - r.model_stopped - r.bad_capacities;
+    part(zero, "with capacity 0");
+    return parts.empty() ? s : s + ": " + parts;
+}
+
+// Ends the run on a failure: the message on the console and in the trace log, exit status 1.
+int stop_run(const std::string& message) {
+    std::cout << message << std::endl;
+    ORVIK.trace.write("\n" + message + "\n");
+    ORVIK.trace.close();
+    RUN.progress.close();
+    return 1;
+}
+
+// The run from the hairpin set-up to the final logs.
+int optimise() {
+    ORVIK.expanded.assign(PARAMS.full_tube_count, TUBE{});
+    if (hairpin_and_user_setup() != 0) {
+        ORVIK.trace.close();
+        RUN.progress.close();
+        return 1;
+    }
+    size_design_arrays(PARAMS.NUMBEROFTUBES);
+    ORVIK.tube_count_odd = PARAMS.NUMBEROFTUBES % 2;
+    install_hairpin_checks();
+    write_learner_head();
+    ORVIK.population.assign(PARAMS.POPULATIONSIZE, Member{});
+    for (auto& m : ORVIK.population) m.packed.assign(ORVIK.packed_length, 0);
+    ORVIK.trace.write("\nInitial population:\n\n");
+    RUN.best_member = -1;
+    RUN.generation = 0;
+    const double sum = first_population();
+    if (sum == -1) {
+        const ParamsArea& p = PARAMS;
+        return stop_run("No design could be created with MIN_INLETS " + std::to_string(p.MIN_INLETS) + ", MAX_INLETS " +
+                        std::to_string(p.MAX_INLETS) + " and MAX_FED " + std::to_string(p.MAX_FED) + " on " +
+                        std::to_string(p.NUMBEROFTUBES) + " tubes in " + std::to_string(p.NUMBEROFROWS) + " rows.");
+    }
+    if (sum < 0) {
+        ORVIK.trace.close();
+        return 1;
+    }
+    double prev_mean = sum / PARAMS.POPULATIONSIZE;
+    double best_so_far = RUN.best[0].fitness;
+    if (sum == 0) {
+        ORVIK.trace.write("\n No Feasible individuals in starting population. Terminating program. \n\n");
+        std::cout << "No feasible design in the first population: " << runs_summary() << "." << std::endl;
+        ORVIK.trace.close();
+        RUN.progress.close();
+        return 1;
+    }
+    copy_best_opc();
+    ModeState mode{prev_mean, best_so_far};
+    for (int g = 1; g <= PARAMS.NUMGENS; ++g) {
+        RUN.generation = g;
+        run_generation(g, mode);
+        if (PARAMS.TRACE && g % 50 == 0 && g < PARAMS.NUMGENS) {
+            ORVIK.trace.write("\nBest performers so far:\n" + best_listing());
+            ORVIK.trace.cycle();
+        }
+        mode.best_so_far = RUN.best[0].fitness;
+        write_best_files();
+    }
+    if (PARAMS.ENABLE_USER_DESIGNED_IN_OUT || PARAMS.ENABLE_USER_DESIGNED_PATTERN) write_best_files();
+    const std::string improvement = improvement_text(RUN.best_initial, RUN.best[0].fitness);
+    ORVIK.trace.write("\nBest performers:\n");
+    RUN.progress.close();
+    const std::string listing = best_listing();
+    int status = 0;
+    const fs::path log = platform::resolve_for_create("orvik.log");
+    std::FILE* f = std::fopen(log.c_str(), "w");
+    const int open_error = errno;
+    if (f) {
+        print_banner(f);
+        std::fputs(listing.c_str(), f);
+        const bool written = std::ferror(f) == 0;
+        if (std::fclose(f) != 0 || !written) {
+            std::cout << "Cannot write " << fs::absolute(log).string() << "." << std::endl;
+            status = 1;
+        }
+    } else {
+        std::cout << "Cannot write " << fs::absolute(log).string() << ": " << std::strerror(open_error) << "." << std::endl;
+        status = 1;
+    }
+    if (PARAMS.TRACE) {
+        ORVIK.trace.write(listing);
+        ORVIK.trace.write("\nBest initial capacity: " + fmt("%g", RUN.best_initial) + "\n");
+        ORVIK.trace.write("\nBest capacity found: " + fmt("%g", RUN.best[0].fitness) + "\n");
+        ORVIK.trace.write("\nImprovement: " + improvement + "%\n\n");
+        for (const auto& e : RUN.best) {
+            if (!(e.fitness > 0) || e.packed.empty()) continue;
+            unpack_design(e.packed);
+            ORVIK.trace.write("\n");
+            ORVIK.trace.write(circuitry_listing());
+            ORVIK.trace.cycle();
+        }
+        ORVIK.trace.close();
+    }
+    return status;
+}
+
+
 }  // namespace
 
 std::string find_data_folder() {
@@ -172,14 +289,21 @@ int orvik_run(const std::string& program_folder) {
     const std::time_t now = std::time(nullptr);
     std::strftime(when, sizeof when, "%m/%d/%y %H:%M", std::localtime(&now));
     if (PARAMS.TRACE) {
-        ORVIK.trace.open_new(platform::resolve_for_create("orviktrace.log").string());
+        const fs::path trace = platform::resolve_for_create("orviktrace.log");
+        // The front end reads the best capacity from the trace: a run without it would be lost.
+        if (!ORVIK.trace.open_new(trace.string())) {
+            const int e = errno;
+            return stop_run("Cannot write " + fs::absolute(trace).string() + ": " + std::strerror(e) + ".");
+        }
         ORVIK.trace.write(head_text(when));
         ORVIK.trace.cycle();
     }
-    if (code != 0) {
-        const std::string msg = parameter_message(code);
+    std::string msg = code != 0 ? parameter_message(code) : seed_coil_mismatch();
+    if (code != 0 && code != 8 && !PARAMS.parameter_detail.empty()) msg += "\n" + PARAMS.parameter_detail;
+    if (!msg.empty()) {
         std::cout << msg << "\n\n"
-                  << (code == 1 || code == 6 || code == 7 ? "Press ENTER to close the program..." : "Press ENTER to clcose the program...")
+                  << (code == 2 || code == 3 || code == 4 || code == 5 ? "Press ENTER to clcose the program..."
+                                                                       : "Press ENTER to close the program...")
                   << std::endl;
         ORVIK.trace.write(std::string(69, '=') + "\n\n" + msg + "\n");
         ORVIK.trace.close();
@@ -188,70 +312,11 @@ int orvik_run(const std::string& program_folder) {
         if (isatty(0)) std::cin.get();
         return 1;
     }
-    ORVIK.expanded.assign(PARAMS.full_tube_count, TUBE{});
-    if (hairpin_and_user_setup() != 0) {
-        ORVIK.trace.close();
-        RUN.progress.close();
-        return 1;
+    try {
+        return optimise();
+    } catch (const RunStop& e) {
+        return stop_run(e.what());
     }
-    size_design_arrays(PARAMS.NUMBEROFTUBES);
-    ORVIK.tube_count_odd = PARAMS.NUMBEROFTUBES % 2;
-    install_hairpin_checks();
-    write_learner_head();
-    ORVIK.population.assign(PARAMS.POPULATIONSIZE, Member{});
-    for (auto& m : ORVIK.population) m.packed.assign(ORVIK.packed_length, 0);
-    ORVIK.trace.write("\nInitial population:\n\n");
-    RUN.best_member = -1;
-    RUN.generation = 0;
-    const double sum = first_population();
-    if (sum < 0) {
-        ORVIK.trace.close();
-        return 1;
-    }
-    double prev_mean = sum / PARAMS.POPULATIONSIZE;
-    double best_so_far = RUN.best[0].fitness;
-    if (sum == 0) {
-        ORVIK.trace.write("\n No Feasible individuals in starting population. Terminating program. \n\n");
-        ORVIK.trace.close();
-        return 1;
-    }
-    copy_best_opc();
-    ModeState mode{prev_mean, best_so_far};
-    for (int g = 1; g <= PARAMS.NUMGENS; ++g) {
-        RUN.generation = g;
-        run_generation(g, mode);
-        if (PARAMS.TRACE && g % 50 == 0 && g < PARAMS.NUMGENS) {
-            ORVIK.trace.write("\nBest performers so far:\n" + best_listing());
-            ORVIK.trace.cycle();
-        }
-        mode.best_so_far = RUN.best[0].fitness;
-        write_best_files();
-    }
-    if (PARAMS.ENABLE_USER_DESIGNED_IN_OUT || PARAMS.ENABLE_USER_DESIGNED_PATTERN) write_best_files();
-    const std::string improvement = improvement_text(RUN.best_initial, RUN.best[0].fitness);
-    ORVIK.trace.write("\nBest performers:\n");
-    RUN.progress.close();
-    const std::string listing = best_listing();
-    if (std::FILE* f = std::fopen(platform::resolve_for_create("orvik.log").c_str(), "w")) {
-        print_banner(f);
-        std::fputs(listing.c_str(), f);
-        std::fclose(f);
-    }
-    if (PARAMS.TRACE) {
-        ORVIK.trace.write(listing);
-        ORVIK.trace.write("\nBest initial capacity: " + fmt("%g", RUN.best_initial) + "\n");
-        ORVIK.trace.write("\nBest capacity found: " + fmt("%g", RUN.best[0].fitness) + "\n");
-        ORVIK.trace.write("\nImprovement: " + improvement + "%\n\n");
-        for (const auto& e : RUN.best) {
-            if (!(e.fitness > 0) || e.packed.empty()) continue;
-            unpack_design(e.packed);
-            ORVIK.trace.write("\n");
-            ORVIK.trace.write(circuitry_listing());
-            ORVIK.trace.cycle();
-        }
-        ORVIK.trace.close();
-    }
-    return 0;
 }
 
 }  // namespace orvik

@@ -53,8 +53,6 @@ TEST_F(Params, ValuesAreConvertedAsDoublesAndTruncated) {
     const Case cases[] = {
         {"NUMBEROFTUBES 48.9\n", &ParamsArea::NUMBEROFTUBES, 48},
         {"TRACE -0.5\n", &ParamsArea::TRACE, 0},
-        {"TRACE abc\n", &ParamsArea::TRACE, 0},
-        {"TRACE\n", &ParamsArea::TRACE, 0},
         {"GA_PROBE 4\n", &ParamsArea::P_PROBE, 4},
         {"P_PROBE 4\nGA_PROBE 7\n", &ParamsArea::P_PROBE, 7},
         {"SL_PROBE 3\n", &ParamsArea::L_PROBE, 3},
@@ -89,10 +87,10 @@ TEST_F(Params, ValidityCodes) {
     struct Case { const char* par; int code; };
     const Case cases[] = {
         {"NUMBEROFTUBES 131\n", 1},
-        {"NUMBEROFTUBES 130\n", 0},
-        {"NUMBEROFTUBES 47\nENABLE_HAIRPIN_DESIGN 1\n", 2},
-        {"NUMBEROFTUBES 47\nENABLE_HAIRPIN_PATTERN_DESIGN 1\n", 2},
-        {"NUMBEROFTUBES 47\nENABLE_HAIRPIN_DESIGN 1\nENABLE_USER_DESIGNED_PATTERN 1\n", 4},
+        {"NUMBEROFTUBES 130\nNUMBEROFROWS 5\n", 0},
+        {"NUMBEROFTUBES 45\nENABLE_HAIRPIN_DESIGN 1\n", 2},
+        {"NUMBEROFTUBES 45\nENABLE_HAIRPIN_PATTERN_DESIGN 1\n", 2},
+        {"NUMBEROFTUBES 45\nENABLE_HAIRPIN_DESIGN 1\nENABLE_USER_DESIGNED_PATTERN 1\n", 4},
         {"NUMBEROFROWS 1\n", 3},
         {"ENABLE_USER_DESIGNED_PATTERN 1\nUSER_DESIGN_PATTERN \"none\"\n", 4},
         {"ENABLE_USER_DESIGNED_PATTERN 1\nUSER_DESIGN_PATTERN \"missing.dat\"\n", 4},
@@ -104,6 +102,56 @@ TEST_F(Params, ValidityCodes) {
     EXPECT_EQ(parameter_message(1), "The size of Exchanger should be less than or equal to 130!");
     EXPECT_EQ(parameter_message(7), "The user specified outlets are not satisfied design constrains!");
     EXPECT_EQ(parameter_message(0), "");
+}
+
+// A value the run cannot be made with stops it with a message naming the key (and its line,
+// or "(the default)"); nothing is read as 0 or clamped silently.
+TEST_F(Params, UnusableValuesAreNamed) {
+    struct Case { const char* par; int code; const char* message; };
+    const Case cases[] = {
+        {"NUMBEROFTUBES -5\n", 8, "orvik.par, line 1: NUMBEROFTUBES -5: a coil has at least 1 tube."},
+        {"NUMBEROFTUBES 0\n", 8, "orvik.par, line 1: NUMBEROFTUBES 0: a coil has at least 1 tube."},
+        {"NUMBEROFTUBES abc\n", 8, "orvik.par, line 1: NUMBEROFTUBES abc is not a number"},
+        {"NUMBEROFTUBES 36x\n", 8, "orvik.par, line 1: NUMBEROFTUBES 36x is not a number"},
+        {"TRACE 1\nTRACE\n", 8, "orvik.par, line 2: TRACE has no value"},
+        {"MAX_DIST nan\n", 8, "orvik.par, line 1: MAX_DIST nan is not a number"},
+        {"MAX_DIST inf\n", 8, "orvik.par, line 1: MAX_DIST inf is not a number"},
+        {"NUMBEROFTUBES 36\nNUMBEROFROWS 0\n", 8, "orvik.par, line 2: NUMBEROFROWS 0: a coil has at least 1 row."},
+        {"NUMBEROFTUBES 37\nNUMBEROFROWS 3\n", 8,
+         "orvik.par, line 1: NUMBEROFTUBES 37 is not a multiple of NUMBEROFROWS 3: every row of the coil holds the same "
+         "number of tubes."},
+        {"NUMBEROFTUBES 200\n", 1, "orvik.par, line 1: NUMBEROFTUBES 200"},
+        {"NUMBEROFROWS 1\n", 3, "orvik.par, line 1: NUMBEROFROWS 1"},
+        {"POPULATIONSIZE -3\n", 8, "orvik.par, line 1: POPULATIONSIZE -3: a population holds at least 1 design."},
+        {"POPULATIONSIZE 0\n", 8, "orvik.par, line 1: POPULATIONSIZE 0: a population holds at least 1 design."},
+        {"NUMGENS -1\n", 8, "orvik.par, line 1: NUMGENS -1: the number of generations cannot be negative."},
+        {"GA_PROBE -1\n", 8, "orvik.par, line 1: GA_PROBE -1: a count of generations cannot be negative."},
+        {"ORVIKPERSIST 0\n", 8, "orvik.par, line 1: ORVIKPERSIST 0: at least 1 operator is drawn per design."},
+        {"MIN_INLETS 5\nMAX_INLETS 2\n", 8, "orvik.par, line 2: MAX_INLETS 2 is below MIN_INLETS 5."},
+        {"MIN_INLETS 4\n", 8, "orvik.par: MAX_INLETS 3 (the default) is below MIN_INLETS 4."},
+        {"MIN_INLETS 0\n", 8, "orvik.par, line 1: MIN_INLETS 0: a design has at least 1 circuit."},
+        {"MIN_INLETS 17\nMAX_INLETS 20\n", 8, "orvik.par, line 1: MIN_INLETS 17: more circuits than the 16 tubes of a row."},
+        {"MAX_FED 0\n", 8, "orvik.par, line 1: MAX_FED 0: a tube feeds at least 1 tube."},
+        {"MAX_DIST 0\n", 8, "orvik.par, line 1: MAX_DIST 0: a link must be allowed some length."},
+        {"DUAL_MODE 1\nDUAL_MODE_CONDENSER_W 1.5\n", 8,
+         "orvik.par, line 2: DUAL_MODE_CONDENSER_W 1.5: the condenser's weight lies between 0 and 1."},
+        {"ENABLE_USER_DESIGNED_IN_OUT 1\nUSER_DESIGNED_INLETS \"1 48\"\nUSER_DESIGNED_OUTLETS \"2\"\n", 8,
+         "USER_DESIGNED_INLETS: tube 48 is not a tube of the coil (0 to 47)."},
+        // Still valid: no generation at all, and a count truncated toward zero.
+        {"NUMGENS 0\n", 0, ""},
+        {"POPULATIONSIZE 1.9\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        fresh_state();
+        EXPECT_EQ(read(c.par), c.code) << c.par;
+        EXPECT_EQ(PARAMS.parameter_detail, c.message) << c.par;
+    }
+    EXPECT_EQ(parameter_message(8), PARAMS.parameter_detail);
+
+    fresh_state();
+    std::filesystem::remove(folder.dir() / "orvik.par");
+    EXPECT_EQ(read_parameters(), 8);
+    EXPECT_EQ(PARAMS.parameter_detail, "Cannot find orvik.par in " + std::filesystem::current_path().string() + "!");
 }
 
 TEST_F(Params, HairpinSwitchesAreResolved) {
@@ -171,7 +219,7 @@ TEST_F(Params, UserDesignatedLists) {
 TEST_F(Params, UserPatternMustBeAHairpinDesign) {
     // 6 head lines, then the circuitry block: value = pred + 1, 0 for a root, 999 no link.
     auto pattern = [](const std::vector<int>& values) {
-        std::string s = "1\n2\n3\n4\n5\n6\n";
+        std::string s = "1\n2\n3\n4\n5\n4,4,0,0,0\n";
         for (int line = 0; line < 13; ++line) {
             for (int j = 0; j < 10; ++j) {
                 const int k = line * 10 + j;
@@ -196,6 +244,15 @@ TEST_F(Params, UserPatternMustBeAHairpinDesign) {
     fresh_state();
     folder.write("pattern file.dat", pattern({0, 0, 0, 3, 2, 1, 0, 7}));
     EXPECT_EQ(read(par), 5);
+    // The pattern of a coil of 12 tubes does not fit these 8.
+    fresh_state();
+    std::string other = pattern({0, 1, 0, 3, 0, 5, 0, 7});
+    other.replace(other.find("4,4,0,0,0"), 9, "6,6,0,0,0");
+    folder.write("pattern file.dat", other);
+    EXPECT_EQ(read(par), 8);
+    EXPECT_NE(PARAMS.parameter_detail.find("is a coil of 12 tubes (line 6: 6,6,0,0,0), but NUMBEROFTUBES is 8."),
+              std::string::npos)
+        << PARAMS.parameter_detail;
 }
 
 TEST(RandomSource, SeedOneGivesTheKnownSequence) {

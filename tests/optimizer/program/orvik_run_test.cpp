@@ -165,25 +165,102 @@ namespace {
 using namespace orvik_test;
 namespace fs = std::filesystem;
 
-// A simulator that writes nothing must give 0, never the capacity an earlier design left;
-// a coil file that cannot be written gives 0 without a run.
-TEST(Evaluation, StaleOrUnwritableGivesZero) {
+// How one simulator run ends: a simulator that cannot run, fails on its input or crashes ends
+// the run with a message naming it; an ending that belongs to the design (not converged, the
+// model stopped, a capacity that is no capacity) makes the design infeasible.
+TEST(Evaluation, SimulatorEndings) {
+    ScratchFolder folder;
+    const std::string prog = (folder.dir() / "prog").string() + "/";
+    const std::string sim = prog + "COILS/FRIMO/IFRIMO", run_dir = (folder.dir() / "COILS/FRIMO").string();
+    struct Case {
+        const char* script;  // nullptr: no simulator at all
+        int mode;            // file mode of the script
+        double capacity;     // when the run goes on
+        const char* message; // the stop's text or the trace line; empty for neither
+    };
+    const Case cases[] = {
+        {nullptr, 0755, 0, "The simulator {prog}COILS/FRIMO/ifrimo was not found."},
+        {"#!/bin/sh\nexit 1\n", 0755, 0,
+         "The simulator {sim} failed with exit status 1, an input error (run in {dir}); its own message above names the file."},
+        {"#!/bin/sh\nkill -SEGV $$\n", 0755, 0,
+         "The simulator {sim} crashed: killed by signal 11 (Segmentation fault) (run in {dir})."},
+        {"#!/bin/sh\nexit 7\n", 0755, 0, "The simulator {sim} failed with exit status 7 (run in {dir})."},
+        {"#!/bin/sh\necho 4.0E+00 > capa.txt\n", 0644, 0, "The simulator {sim} could not be started (run in {dir})."},
+        {"#!/bin/sh\necho run >> ../../runs.txt\n", 0755, 0,
+         "The simulator {sim} ended without writing its capacity file {dir}/capa.txt."},
+        {"#!/bin/sh\necho 0.0000E+00 > capa.txt\nexit 2\n", 0755, 0, ""},
+        {"#!/bin/sh\nexit 3\n", 0755, 0, "/* {sim} could not simulate this design (exit status 3); it counts as infeasible */\n"},
+        {"#!/bin/sh\necho '  4.5320E+00' > capa.txt\n", 0755, 4.532, ""},
+        {"#!/bin/sh\necho nan > capa.txt\n", 0755, 0,
+         "/* {dir}/capa.txt holds \"nan\", not a finite capacity; the design counts as infeasible */\n"},
+        {"#!/bin/sh\necho inf > capa.txt\n", 0755, 0,
+         "/* {dir}/capa.txt holds \"inf\", not a finite capacity; the design counts as infeasible */\n"},
+        {"#!/bin/sh\necho -3.2000E+00 > capa.txt\n", 0755, 0,
+         "/* {dir}/capa.txt holds a negative capacity, -3.2000E+00; the design counts as infeasible */\n"},
+        {"#!/bin/sh\necho 1.0E+300 > capa.txt\n", 0755, 0,
+         "/* {dir}/capa.txt holds 1.0E+300 kW, beyond any coil's capacity; the design counts as infeasible */\n"},
+        {"#!/bin/sh\necho 4.5E+00kW > capa.txt\n", 0755, 0,
+         "/* {dir}/capa.txt holds \"4.5E+00kW\", not a number; the design counts as infeasible */\n"},
+        {"#!/bin/sh\n: > capa.txt\n", 0755, 0, "/* {dir}/capa.txt is empty; the design counts as infeasible */\n"},
+    };
+    auto expand = [&](std::string t) {
+        for (const auto& [key, value] : {std::pair{"{prog}", prog}, {"{sim}", sim}, {"{dir}", run_dir}})
+            for (auto p = t.find(key); p != std::string::npos; p = t.find(key)) t.replace(p, std::string(key).size(), value);
+        return t;
+    };
+    for (const auto& c : cases) {
+        fresh_state();
+        orvik::RUN = orvik::RunArea{};
+        orvik::PARAMS.program_folder = prog;
+        fs::remove_all(folder.dir() / "prog");
+        fs::remove(folder.dir() / "runs.txt");
+        if (c.script) {
+            folder.write("prog/COILS/FRIMO/IFRIMO", c.script);
+            ::chmod(sim.c_str(), c.mode);
+        }
+        folder.write("COILS/FRIMO/HX/keep", "");
+        folder.write("COILS/FRIMO/capa.txt", "7.0000E+00\n");  // an earlier design's: never taken
+        ASSERT_TRUE(orvik::ORVIK.trace.open_new((folder.dir() / "trace.log").string()));
+        set_design(chains(48, {{0, 1, 2}}));
+        orvik::Member m;
+        std::string stop;
+        double got = -1;
+        try {
+            got = orvik::evaluate_member(m);
+        } catch (const orvik::RunStop& e) {
+            stop = e.what();
+        }
+        orvik::ORVIK.trace.close();
+        const std::string want = expand(c.message), trace = folder.read("trace.log");
+        const bool stops = want.rfind("The ", 0) == 0;
+        EXPECT_EQ(stop, stops ? want : std::string()) << c.script;
+        if (!stops) {
+            EXPECT_DOUBLE_EQ(got, c.capacity) << c.script;
+            EXPECT_EQ(trace, want) << c.script;
+        }
+        EXPECT_FALSE(fs::exists(folder.dir() / "COILS/FRIMO/capa.txt")) << c.script;
+    }
+}
+
+// A coil file that cannot be written would leave the previous design's file to be run.
+TEST(Evaluation, UnwritableCoilFileStopsBeforeARun) {
     ScratchFolder folder;
     fresh_state();
     orvik::PARAMS.program_folder = (folder.dir() / "prog").string() + "/";
-    folder.write("prog/COILS/FRIMO/IFRIMO", "#!/bin/sh\necho run >> ../../runs.txt\n");
+    folder.write("prog/COILS/FRIMO/IFRIMO", "#!/bin/sh\necho run >> ../../runs.txt\necho 1.0E+00 > capa.txt\n");
     ::chmod((folder.dir() / "prog/COILS/FRIMO/IFRIMO").c_str(), 0755);
-    folder.write("COILS/FRIMO/HX/keep", "");
-    folder.write("COILS/FRIMO/capa.txt", "7.0000E+00\n");
+    folder.write("COILS/FRIMO/keep", "");
     set_design(chains(48, {{0, 1, 2}}));
     orvik::Member m;
-    EXPECT_EQ(orvik::evaluate_member(m), 0);
-    EXPECT_FALSE(fs::exists(folder.dir() / "COILS/FRIMO/capa.txt"));
-    EXPECT_EQ(folder.read("runs.txt"), "run\n");
-    fs::remove_all(folder.dir() / "COILS/FRIMO/HX");
-    folder.write("COILS/FRIMO/capa.txt", "7.0000E+00\n");
-    EXPECT_EQ(orvik::evaluate_member(m), 0);
-    EXPECT_EQ(folder.read("runs.txt"), "run\n");
+    try {
+        orvik::evaluate_member(m);
+        ADD_FAILURE() << "no stop";
+    } catch (const orvik::RunStop& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Cannot write " + (folder.dir() / "COILS/FRIMO/HX/frimo.dat").string() + ": ", 0),
+                  0u)
+            << e.what();
+    }
+    EXPECT_FALSE(fs::exists(folder.dir() / "runs.txt"));
 }
 
 }  // namespace
