@@ -1,6 +1,7 @@
 // Learning mode: the learner's input, the rules read back and the designs drawn from them.
 #include "fixture.h"
 
+#include <constraints.h>
 #include <evaluation.h>
 #include <learner_input.h>
 #include <rule_designs.h>
@@ -119,6 +120,12 @@ TEST(Rules, ConditionsBecomeMasksAndRanges) {
     EXPECT_EQ(r.min_roots, 3);
     EXPECT_EQ(r.mask[3], 16);
     EXPECT_FALSE(parse_rule_line("   no rule here", r));
+    // One range over both counts limits both.
+    ASSERT_TRUE(parse_rule_line("    4   [no_inlets.no_outlets=2..4]   (t:3, u:3)", r));
+    EXPECT_EQ(r.min_roots, 2);
+    EXPECT_EQ(r.max_roots, 4);
+    EXPECT_EQ(r.min_leaves, 2);
+    EXPECT_EQ(r.max_leaves, 4);
 }
 
 TEST(Rules, ReadFromTheLearnerOutput) {
@@ -169,6 +176,80 @@ TEST(RuleDesigns, RolesFollowTheRule) {
         EXPECT_EQ(std::count(s.leaves.begin(), s.leaves.end(), 15), 1);
         EXPECT_EQ(std::count(s.leaves.begin(), s.leaves.end(), 31), 1);
     }
+}
+
+// Two circuits of 24 tubes snaking from the back row to the front (16 x 3): every rule holds.
+std::vector<int> two_snakes(bool second_from_front = false) {
+    std::vector<std::vector<int>> cs(2);
+    for (int k = 0; k < 2; ++k) {
+        const int c0 = 8 * k;
+        const bool front_first = k == 1 && second_from_front;
+        for (int row : front_first ? std::vector<int>{0, 1, 2} : std::vector<int>{2, 1, 0})
+            for (int j = 0; j < 8; ++j) cs[k].push_back(row * 16 + c0 + (row == 1 ? 7 - j : j));
+    }
+    return chains(48, cs);
+}
+
+TEST(RuleDesigns, TheDesignRuleCheck) {
+    struct Case { bool reversed; double max_dist; int min_inlets, max_inlets; const char* fault; };
+    const Case cases[] = {
+        {false, 5, 1, 3, ""},
+        // The second circuit's inlet (tube 9) lies beside the first's outlet (tube 8), and its
+        // outlet is in the back row.
+        {true, 5, 1, 3, "an outlet beside an inlet (rule 3)"},
+        {false, 1, 1, 3, "a link from tube 17 to tube 1 longer than MAX_DIST"},
+        {false, 5, 3, 3, "2 circuits, outside MIN_INLETS to MAX_INLETS"},
+    };
+    for (const auto& c : cases) {
+        fresh_state();
+        PARAMS.MAX_DIST = c.max_dist;
+        PARAMS.MIN_INLETS = c.min_inlets;
+        PARAMS.MAX_INLETS = c.max_inlets;
+        set_design(two_snakes(c.reversed));
+        EXPECT_EQ(design_rule_fault(), c.fault);
+    }
+}
+
+// Designs drawn from a rule that says little about the circuitry are evaluated only when they
+// meet the design rules and the rule's counts.
+TEST(RuleDesigns, BuiltDesignsMeetTheDesignRules) {
+    ScratchFolder folder;
+    fresh_state();
+    RUN = RunArea{};
+    ORVIK.population.assign(12, Member{});
+    set_design(two_snakes());
+    for (auto& m : ORVIK.population) pack_design(m.packed);
+    RUN.propagated = 1;
+    ORVIK.population[1].packed.assign(ORVIK.packed_length, 0);  // built or repeated, never kept as is
+    ASSERT_TRUE(ORVIK.trace.open_new((folder.dir() / "trace.log").string()));
+    PARAMS.TRACE = 1;
+    // Outlets only in the front row, as learned rules mostly say; nothing else on the circuitry.
+    std::string back = "[x17";
+    for (int t = 18; t <= 48; ++t) back += ".x" + std::to_string(t);
+    back += "=inlet or split or regular]";
+    RULE r;
+    ASSERT_TRUE(parse_rule_line("    1   " + back + " & [no_inlets.no_outlets=2..3]   (t:3, u:3)", r));
+    ASSERT_TRUE(build_rule_designs({r}));
+    ORVIK.trace.close();
+    const std::string trace = folder.read("trace.log");
+    int built = 0;
+    for (std::size_t m = 1; m < ORVIK.population.size(); ++m) {
+        const Member& mem = ORVIK.population[m];
+        unpack_design(mem.packed);
+        if (mem.packed == ORVIK.population[0].packed) continue;  // repeated: no rule design found
+        ++built;
+        EXPECT_EQ(design_rule_fault(), "") << m;
+        int side = 1;
+        TubeArray copy = ORVIK.current;
+        EXPECT_EQ(check_constraints(ORVIK.current_roots, 0, 1, 0, side, copy), 0) << m;
+        EXPECT_GE(mem.root_count, 2);
+        EXPECT_LE(mem.root_count, 3);
+        EXPECT_GE(mem.leaf_count, 2);
+        EXPECT_LE(mem.leaf_count, 3);
+    }
+    EXPECT_GT(built, 0);
+    // Designs the construction made against the rules were seen and thrown away.
+    EXPECT_NE(trace.find("; discarded */"), std::string::npos) << trace.substr(0, 3000);
 }
 
 TEST(RuleDesigns, AnImpossibleRuleEndsWithinTheBound) {

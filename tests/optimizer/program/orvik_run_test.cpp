@@ -3,6 +3,7 @@
 #include "../fixture.h"
 
 #include <evaluation.h>
+#include <first_population.h>
 #include <run.h>
 
 #include <sys/stat.h>
@@ -51,6 +52,13 @@ protected:
         ::chmod((folder.dir() / "prog/COILS/FRIMO/IFRIMO").c_str(), 0755);
     }
     int run() { return orvik::orvik_run((folder.dir() / "prog").string()); }
+    // The run with its console output (the simulator's as well).
+    int run(std::string& console) {
+        ::testing::internal::CaptureStdout();
+        const int status = run();
+        console = ::testing::internal::GetCapturedStdout();
+        return status;
+    }
     ScratchFolder folder;
 };
 
@@ -97,6 +105,86 @@ TEST_F(OrvikRun, ParameterErrorExitsAtOnce) {
     lay_out("NUMBEROFTUBES 200\n");
     EXPECT_NE(run(), 0);
     EXPECT_FALSE(fs::exists(folder.dir() / "orvik.log"));
+}
+
+// Each failure of a run is named on the console and ends it with status 1, before any best
+// design is written.
+TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
+    auto capa = [](const char* text) { return std::string("#!/bin/sh\necho '") + text + "' > capa.txt\n"; };
+    struct Case {
+        std::string par;        // lines after the usual ones
+        std::string simulator;  // empty: the usual stand-in; "none": no simulator
+        std::string message;    // a line of the console output
+        std::string traced;     // in the trace log, when not empty
+    };
+    const std::string prog = (folder.dir() / "prog/COILS/FRIMO").string();
+    const Case cases[] = {
+        {"NUMBEROFTUBES -5\n", "", "orvik.par, line 7: NUMBEROFTUBES -5: a coil has at least 1 tube.", ""},
+        {"POPULATIONSIZE -3\n", "", "orvik.par, line 7: POPULATIONSIZE -3: a population holds at least 1 design.", ""},
+        {"NUMBEROFTUBES abc\n", "", "orvik.par, line 7: NUMBEROFTUBES abc is not a number", ""},
+        {"MIN_INLETS 5\nMAX_INLETS 2\n", "", "orvik.par, line 8: MAX_INLETS 2 is below MIN_INLETS 5.", ""},
+        {"NUMBEROFTUBES 51\n", "",
+         "Seed file " + (folder.dir() / "SEEDS.TXT").string() +
+             ", line 1: a design of 48 tubes, but NUMBEROFTUBES is 51: the parameters do not describe the seed designs' coil.",
+         ""},
+        {"", "none", "The simulator " + prog + "/ifrimo was not found.", ""},
+        {"", "#!/bin/sh\nexit 1\n", "The simulator " + prog + "/IFRIMO failed with exit status 1", ""},
+        {"", "#!/bin/sh\nkill -SEGV $$\n", "The simulator " + prog + "/IFRIMO crashed: killed by signal 11", ""},
+        {"", capa("nan"), "No feasible design in the first population: 5 simulator runs: 5 without a usable capacity",
+         "holds \"nan\", not a finite capacity"},
+        {"", capa("inf"), "No feasible design in the first population: 5 simulator runs: 5 without a usable capacity",
+         "holds \"inf\", not a finite capacity"},
+        {"", capa("-1.5000E+00"), "No feasible design in the first population: 5 simulator runs: 5 without",
+         "holds a negative capacity, -1.5000E+00"},
+        {"", capa("1.0E+300"), "No feasible design in the first population: 5 simulator runs: 5 without",
+         "holds 1.0E+300 kW, beyond any coil's capacity"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& e : fs::directory_iterator(folder.dir())) fs::remove_all(e.path());
+        lay_out(kPar + c.par);
+        if (c.simulator == "none") fs::remove(folder.dir() / "prog/COILS/FRIMO/IFRIMO");
+        else if (!c.simulator.empty()) folder.write("prog/COILS/FRIMO/IFRIMO", c.simulator);
+        std::string console;
+        EXPECT_EQ(run(console), 1) << c.message;
+        EXPECT_NE(console.find(c.message), std::string::npos) << console;
+        EXPECT_NE(folder.read("orviktrace.log").find(c.traced), std::string::npos) << c.message;
+        EXPECT_FALSE(fs::exists(folder.dir() / "ORVIKR/best1.dat")) << c.message;
+        EXPECT_FALSE(fs::exists(folder.dir() / "orvik.log")) << c.message;
+    }
+}
+
+// The results folder is made when it is missing; when it cannot hold the results the run stops.
+TEST_F(OrvikRun, ResultsFolderIsMadeOrItsFailureNamed) {
+    lay_out(kPar);
+    fs::remove_all(folder.dir() / "ORVIKR");
+    ASSERT_EQ(run(), 0);
+    EXPECT_TRUE(fs::exists(folder.dir() / "ORVIKR/best1.dat"));
+    fs::remove_all(folder.dir() / "ORVIKR");
+    folder.write("ORVIKR", "a file in the way\n");
+    std::string console;
+    EXPECT_EQ(run(console), 1);
+    EXPECT_NE(console.find("Cannot copy "), std::string::npos) << console;
+    EXPECT_NE(console.find((folder.dir() / "ORVIKR/best1.opc").string() + ": Not a directory."), std::string::npos) << console;
+}
+
+TEST(SeedLines, TubeEntriesEndAtTheCopyCount) {
+    fresh_state(6, 2);
+    orvik::PARAMS.full_tube_count = 6;
+    struct Case { const char* line; int entries; };
+    const Case cases[] = {
+        {"0 1 2 I 4 5:1", 6},            // an opening 0 is an inlet
+        {"0 1 2 I 4 5 1000 1000:1", 6},  // slots beyond the coil's tubes
+        {"0 1 2 I 4 5 6:1", 7},
+        {"0 1 2 I 4:1", 5},
+        {"0 1 2 I 4 5 1", 6},            // without the colon the seventh number is the count
+        {"0 1 2 I 4 5", 6},
+    };
+    for (const auto& c : cases) EXPECT_EQ(orvik::seed_tube_entries(c.line), c.entries) << c.line;
+    std::string why;
+    ASSERT_TRUE(orvik::parse_seed_line("0 1 2 I 4 5:1", why)) << why;
+    EXPECT_EQ(preds(), (std::vector<int>{-1, 0, 1, -1, 3, 4}));
+    EXPECT_FALSE(orvik::parse_seed_line("0 1 2 I 4:1", why));  // the count is no tube
+    EXPECT_EQ(why, "fewer than 6 tube entries");
 }
 
 TEST(Capacity, FileIsReadByItsNumberAndDeleted) {
