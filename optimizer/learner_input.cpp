@@ -201,13 +201,23 @@ int prepare_learner_input() {
     return r;
 }
 
-void run_learner() {
-    platform::delete_file(kLearnerOutput);
+static std::string learner_name() {
+    const auto prog = platform::resolve_existing("lum", PARAMS.program_folder);
+    return (prog ? *prog : fs::path(PARAMS.program_folder) / "lum").lexically_normal().string();
+}
+
+void require_learner() {
     const auto prog = platform::resolve_existing("lum", PARAMS.program_folder);
     std::error_code ec;
-    const std::string name = (prog ? *prog : fs::path(PARAMS.program_folder) / "lum").lexically_normal().string();
     // Without its learner the run would quietly never learn.
-    if (!prog || !fs::is_regular_file(*prog, ec)) throw RunStop("The rule learner " + name + " was not found.");
+    if (!prog || !fs::is_regular_file(*prog, ec)) throw RunStop("The rule learner " + learner_name() + " was not found.");
+}
+
+void run_learner() {
+    platform::delete_file(kLearnerOutput);
+    require_learner();
+    const auto prog = platform::resolve_existing("lum", PARAMS.program_folder);
+    const std::string name = learner_name();
     platform::ChildIo io;
     io.stdin_file = platform::resolve_for_create(kLearnerInput);
     io.stdout_file = platform::resolve_for_create(kLearnerOutput);

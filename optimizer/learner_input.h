@@ -21,6 +21,11 @@ int write_learner_examples(std::FILE* file);
 int prepare_learner_input();
 // Runs the learner on the prepared input; its old output goes first, so that a learner that
 // fails can never hand over the previous run's rules.
+// Runs the learner on the learner input; a learner that is missing, cannot start or crashes
+// ends the run (RunStop).
 void run_learner();
+// Ends the run (RunStop) when the learner is not beside the optimiser: checked at start, since
+// the first learning generation may come hours later.
+void require_learner();
 
 }  // namespace orvik

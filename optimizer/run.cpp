@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -183,6 +185,8 @@ int optimise() {
     size_design_arrays(PARAMS.NUMBEROFTUBES);
     ORVIK.tube_count_odd = PARAMS.NUMBEROFTUBES % 2;
     install_hairpin_checks();
+    // The first switch to learning can come at generation P_PROBE + 1 (generation 1 always probes).
+    if (PARAMS.NUMGENS >= std::max(2, PARAMS.P_PROBE + 1)) require_learner();
     write_learner_head();
     ORVIK.population.assign(PARAMS.POPULATIONSIZE, Member{});
     for (auto& m : ORVIK.population) m.packed.assign(ORVIK.packed_length, 0);

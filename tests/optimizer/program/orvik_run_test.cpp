@@ -50,6 +50,8 @@ protected:
         folder.write("ORVIKR/keep", "");
         folder.write("prog/COILS/FRIMO/IFRIMO", kFakeSimulator);
         ::chmod((folder.dir() / "prog/COILS/FRIMO/IFRIMO").c_str(), 0755);
+        folder.write("prog/lum", "#!/bin/sh\ncat > /dev/null\n");  // a learner without rules
+        ::chmod((folder.dir() / "prog/lum").c_str(), 0755);
     }
     int run() { return orvik::orvik_run((folder.dir() / "prog").string()); }
     // The run with its console output (the simulator's as well).
@@ -128,6 +130,7 @@ TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
              ", line 1: a design of 48 tubes, but NUMBEROFTUBES is 51: the parameters do not describe the seed designs' coil.",
          ""},
         {"", "none", "The simulator " + prog + "/ifrimo was not found.", ""},
+        {"", "no learner", "The rule learner " + (folder.dir() / "prog/lum").string() + " was not found.", ""},
         {"", "#!/bin/sh\nexit 1\n", "The simulator " + prog + "/IFRIMO failed with exit status 1", ""},
         {"", "#!/bin/sh\nkill -SEGV $$\n", "The simulator " + prog + "/IFRIMO crashed: killed by signal 11", ""},
         {"", capa("nan"), "No feasible design in the first population: 5 simulator runs: 5 without a usable capacity",
@@ -143,6 +146,7 @@ TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
         for (const auto& e : fs::directory_iterator(folder.dir())) fs::remove_all(e.path());
         lay_out(kPar + c.par);
         if (c.simulator == "none") fs::remove(folder.dir() / "prog/COILS/FRIMO/IFRIMO");
+        else if (c.simulator == "no learner") fs::remove(folder.dir() / "prog/lum");
         else if (!c.simulator.empty()) folder.write("prog/COILS/FRIMO/IFRIMO", c.simulator);
         std::string console;
         EXPECT_EQ(run(console), 1) << c.message;
