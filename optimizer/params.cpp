@@ -182,11 +182,20 @@ void detect_mode() {
 int read_user_pattern() {
     ParamsArea& p = PARAMS;
     const int n = p.NUMBEROFTUBES;
-    if (p.USER_DESIGN_PATTERN.empty() || p.USER_DESIGN_PATTERN == "none") return 4;
+    if (p.USER_DESIGN_PATTERN.empty() || p.USER_DESIGN_PATTERN == "none") {
+        p.parameter_detail = "USER_DESIGN_PATTERN names no pattern file.";
+        return 4;
+    }
     const auto path = platform::resolve_existing(p.USER_DESIGN_PATTERN);
-    if (!path) return 4;
-    std::ifstream f(*path, std::ios::binary);
-    if (!f) return 4;
+    std::ifstream f;
+    if (path) f.open(*path, std::ios::binary);
+    if (!path || !f) {
+        std::error_code ec;
+        p.parameter_detail = "Cannot " + std::string(path ? "read " : "find ") +
+                             fs::absolute(path ? *path : platform::resolve_for_create(p.USER_DESIGN_PATTERN), ec).string() +
+                             " (USER_DESIGN_PATTERN).";
+        return 4;
+    }
     const int npairs = n / 2 + n % 2;
     p.pattern_pairs.assign(npairs, {-1, -1});
     p.pattern_second_tubes.assign(npairs, -1);
@@ -408,6 +417,18 @@ int read_parameters() {
     p.work_outlet_count = no;
     p.MAX_INLETS = std::min(p.MAX_INLETS, ni);
     return 0;
+}
+
+std::string missing_template() {
+    const ParamsArea& p = PARAMS;
+    for (const auto& [key, name, what] : {std::tuple{"DT1_FILE", &p.DT1_FILE, "coil head"},
+                                          std::tuple{"DT3_FILE", &p.DT3_FILE, "coil tail"}}) {
+        if (platform::resolve_existing(*name)) continue;
+        std::error_code ec;
+        return "Cannot find the " + std::string(what) + " template " +
+               fs::absolute(platform::resolve_for_create(*name), ec).string() + " (" + key + ").";
+    }
+    return {};
 }
 
 std::string parameter_message(int code) {

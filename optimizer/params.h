@@ -9,6 +9,9 @@ namespace orvik {
 // a file or value the run cannot be made with (missing file, not a number, a count out of range);
 // PARAMS.parameter_detail then holds its message, and for codes 1 to 8 names the key.
 int read_parameters();
+// Without its templates every coil file would lack its geometry and the simulator fail on it:
+// the message naming the first template (DT1_FILE, DT3_FILE) that is not there, else empty.
+std::string missing_template();
 // The console message of a nonzero validity code; empty for 0 or an unknown code.
 std::string parameter_message(int code);
 

@@ -302,7 +302,8 @@ int orvik_run(const std::string& program_folder) {
         ORVIK.trace.write(head_text(when));
         ORVIK.trace.cycle();
     }
-    std::string msg = code != 0 ? parameter_message(code) : seed_coil_mismatch();
+    std::string msg = code != 0 ? parameter_message(code) : missing_template();
+    if (msg.empty()) msg = seed_coil_mismatch();
     if (code != 0 && code != 8 && !PARAMS.parameter_detail.empty()) msg += "\n" + PARAMS.parameter_detail;
     if (!msg.empty()) {
         std::cout << msg << "\n\n"

@@ -99,6 +99,7 @@ TEST_F(Params, ValidityCodes) {
         fresh_state();
         EXPECT_EQ(read(c.par), c.code) << c.par;
     }
+    EXPECT_EQ(PARAMS.parameter_detail, "Cannot find " + (folder.dir() / "missing.dat").string() + " (USER_DESIGN_PATTERN).");
     EXPECT_EQ(parameter_message(1), "The size of Exchanger should be less than or equal to 130!");
     EXPECT_EQ(parameter_message(7), "The user specified outlets are not satisfied design constrains!");
     EXPECT_EQ(parameter_message(0), "");

@@ -130,6 +130,7 @@ TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
              ", line 1: a design of 48 tubes, but NUMBEROFTUBES is 51: the parameters do not describe the seed designs' coil.",
          ""},
         {"", "none", "The simulator " + prog + "/ifrimo was not found.", ""},
+        {"DT3_FILE tail.dt3\n", "", "Cannot find the coil tail template " + (folder.dir() / "tail.dt3").string() + " (DT3_FILE).", ""},
         {"", "no learner", "The rule learner " + (folder.dir() / "prog/lum").string() + " was not found.", ""},
         {"", "#!/bin/sh\nexit 1\n", "The simulator " + prog + "/IFRIMO failed with exit status 1", ""},
         {"", "#!/bin/sh\nkill -SEGV $$\n", "The simulator " + prog + "/IFRIMO crashed: killed by signal 11", ""},
