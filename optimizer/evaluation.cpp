@@ -54,8 +54,9 @@ std::string shown_path(const fs::path& p) {
 // so that a child that fails to run can never hand over an earlier design's capacity. A
 // simulator that cannot run, fails on its input or crashes would fail every design alike, so it
 // ends the run; the endings that belong to one design (not converged, the model stopped) make
-// that design infeasible.
-double run_simulator(const std::string& folder, const std::string& program) {
+// that design infeasible. Only our own simulator's exit statuses are read as such; of the
+// condenser program only its capacity file counts.
+double run_simulator(const std::string& folder, const std::string& program, bool own_statuses) {
     const auto dir = platform::resolve_existing(folder);
     if (!dir) throw RunStop("The simulator's folder " + shown_path(platform::resolve_for_create(folder)) + " was not found.");
     platform::delete_file((dir->string() + "/capa.txt"));
@@ -65,13 +66,14 @@ double run_simulator(const std::string& folder, const std::string& program) {
     if (!prog || !fs::is_regular_file(*prog, ec)) throw RunStop("The simulator " + name + " was not found.");
     platform::ChildIo io;
     io.working_dir = *dir;
-    const int status = platform::run_child(*prog, {"-vanilla"}, io);
+    int status = platform::run_child(*prog, {"-vanilla"}, io);
     ++RUN.simulator_runs;
     const std::string in = " (run in " + shown_path(*dir) + ")";
     if (status < 0) throw RunStop("The simulator " + name + " could not be started" + in + ".");
     if (status > 128)
         throw RunStop("The simulator " + name + " crashed: killed by signal " + std::to_string(status - 128) + " (" +
                       strsignal(status - 128) + ")" + in + ".");
+    if (!own_statuses && status != 0) status = 0;
     if (status == 1)
         throw RunStop("The simulator " + name + " failed with exit status 1, an input error" + in +
                       "; its own message above names the file.");
@@ -314,8 +316,8 @@ double evaluate_member(Member& m, const std::string& progress) {
         RUN.progress.cycle();
     }
     double e = 0, c = 0;
-    if (condenser_runs()) c = run_simulator("COILS\\TORVO", "COILS\\TORVO\\itorvo");
-    if (evaporator_runs()) e = run_simulator("COILS\\FRIMO", "COILS\\FRIMO\\ifrimo");
+    if (condenser_runs()) c = run_simulator("COILS\\TORVO", "COILS\\TORVO\\itorvo", false);
+    if (evaporator_runs()) e = run_simulator("COILS\\FRIMO", "COILS\\FRIMO\\ifrimo", true);
     m.fitness = fitness_of(e, c, m);
     return m.fitness;
 }

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -262,7 +261,6 @@ int optimise() {
     }
     return status;
 }
-
 
 }  // namespace
 
