@@ -81,6 +81,7 @@ void read_tube_list(const std::string& line, std::array<int, kMaxTubes>& list) {
 struct KeyPlace {
     std::string spelled;
     int line = 0;
+    std::string value;  // as written
 };
 
 struct ReadState {
@@ -132,7 +133,7 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
                        (word.empty() ? " has no value" : " " + word + " is not a number");
         return false;
     };
-    auto place = [&](const char* canonical) { rs.places[canonical ? canonical : key] = {key, lineno}; };
+    auto place = [&](const char* canonical) { rs.places[canonical ? canonical : key] = {key, lineno, word}; };
     for (const auto& k : ints) {
         if (key != k.name) continue;
         double v = 0;
@@ -245,10 +246,11 @@ int read_user_pattern() {
     return faults ? 5 : 0;
 }
 
-// The key as the file spells it and its value, marked when it is the default.
+// The key and its value as the file spells them, or the default's value, so marked.
 std::string described(const ReadState& rs, const char* key, const std::string& value) {
     const auto it = rs.places.find(key);
-    return it == rs.places.end() ? std::string(key) + " " + value + " (the default)" : it->second.spelled + " " + value;
+    return it == rs.places.end() ? std::string(key) + " " + value + " (the default)"
+                                 : it->second.spelled + " " + it->second.value;
 }
 
 std::string where(const ReadState& rs, const char* key) {
@@ -261,6 +263,8 @@ std::string real_text(double v) {
     std::snprintf(b, sizeof b, "%g", v);
     return b;
 }
+
+constexpr int kMostDesigns = 100000;
 
 // The settings a run cannot be made with, checked in the order a reader needs them: the grid
 // first, then the counts. Codes 1 to 3 keep their own messages; 8 carries its text.
@@ -309,6 +313,16 @@ int check_values(const ReadState& rs) {
                                       " tubes of a row.");
     if (p.MAX_INLETS < p.MIN_INLETS)
         return fail("MAX_INLETS", said("MAX_INLETS", p.MAX_INLETS) + " is below " + said("MIN_INLETS", p.MIN_INLETS) + ".");
+    if (p.MAX_INLETS > n)
+        return fail("MAX_INLETS", said("MAX_INLETS", p.MAX_INLETS) + ": more circuits than the coil's " +
+                                      std::to_string(n) + " tubes.");
+    if (p.MAX_FED > n - 1 && n > 1)
+        return fail("MAX_FED", said("MAX_FED", p.MAX_FED) + ": more than the coil's other " + std::to_string(n - 1) +
+                                   " tubes.");
+    // Every design is one simulator run: a population beyond this would not end, or not fit in memory.
+    if (p.POPULATIONSIZE > kMostDesigns)
+        return fail("POPULATIONSIZE", said("POPULATIONSIZE", p.POPULATIONSIZE) + ": more than " +
+                                          std::to_string(kMostDesigns) + " designs per generation.");
     if (!(p.MAX_DIST > 0))
         return fail("MAX_DIST", described(rs, "MAX_DIST", real_text(p.MAX_DIST)) + ": a link must be allowed some length.");
     if (p.DUAL_MODE == 1 && !(p.DUAL_MODE_CONDENSER_W >= 0 && p.DUAL_MODE_CONDENSER_W <= 1))
