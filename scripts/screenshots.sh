@@ -13,11 +13,10 @@ cmake --build build/release -j"${JOBS:-3}" --target korvex-shots Frimo5.0
 # The program folder as installation and data folder at once: the simulator beside the data.
 app="$out/app"
 rm -rf "$app"
-bash scripts/make-datafolder.sh "$app" >/dev/null
+# The front end's data folder, with every installed property table for the refrigerant list.
+bash scripts/make-datafolder.sh --front-end "$app" >/dev/null
 ln -s "$(pwd)/build/release/simulator/Frimo5.0" "$app/Frimo5.0"
-# The installed property tables, which the refrigerant list and the run read.
-cp data/table/*.ev "$app/Table/"
-QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" build/release/gui/app/korvex-shots "$app" "$app/HX/FRIMO.DAT" "$out" 7
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" build/release/gui/app/korvex-shots "$app" "$app/HX/example.dat" "$out" 7
 if command -v pdftoppm >/dev/null; then
   pdftoppm -png -r 100 "$out/coil-print.pdf" "$out/pdf-page"
   ls "$out"/pdf-page*.png
