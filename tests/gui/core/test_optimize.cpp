@@ -270,6 +270,29 @@ TEST_F(OptTest, OptimizeStopsBeforeTheLaunch) {
     EXPECT_FALSE(fs::exists(o / "ran.txt"));
 }
 
+TEST_F(OptTest, CleanHairpinLayoutMovesTheDocument) {
+    // The document was opened from its own file; the clean layout is saved as another one.
+    const fs::path first = tmp.path() / "first.dat", hp = tmp.path() / "hp.dat";
+    ASSERT_TRUE(doc->OnSaveDocument(first));
+    const std::string before = fileText(first);
+    doc->m_dlgOptParams.m_nTubes = 8;
+    doc->m_dlgOptParams.m_nRows = 2;
+    msgs.savePath = hp.string();
+    doc->MakeCleanHairpinLayout();
+    EXPECT_EQ(msgs.savedAs, hp.string());
+    EXPECT_EQ(doc->m_strDocPath, hp);
+    EXPECT_EQ(doc->m_strOpcPath, (tmp.path() / "hp.opc").string());
+    EXPECT_EQ(doc->m_upstream[0], korvex::kNotConnected);
+    EXPECT_FALSE(doc->m_bModified);
+    EXPECT_EQ(fileText(first), before);
+    // Cancelled: nothing moves.
+    msgs.savedAs.clear();
+    msgs.savePath.clear();
+    doc->MakeCleanHairpinLayout();
+    EXPECT_TRUE(msgs.savedAs.empty());
+    EXPECT_EQ(doc->m_strDocPath, hp);
+}
+
 TEST(Seeds, LinesAndSelection) {
     Orvik_ParamsDlg p;
     p.m_nTubes = 16;
@@ -300,6 +323,26 @@ TEST(Seeds, LinesAndSelection) {
     EXPECT_TRUE(korvex::SeedCoilMatches(coil({}), marker));
     EXPECT_FALSE(korvex::SeedCoilMatches(std::string(1100, ' ') + coil({}), marker));
     EXPECT_FALSE(korvex::SeedCoilMatches(marker + "rest", marker));
+    // The shipped coils end their lines with LF alone and put a blank after each comma.
+    auto lf = [](std::string text) {
+        std::string out;
+        for (char c : text)
+            if (c != '\r') out += c;
+        return out;
+    };
+    for (const std::string& text : {lf(coil({"0, 1, 2, 3, 4, 5, 6, 7, 8, 9"}, "16, 0, 0, 0, 0")),
+                                    coil({"0, 1, 2, 3, 4, 5, 6, 7, 8, 9"}, "16, 0,0 ,0, 0")}) {
+        EXPECT_TRUE(korvex::SeedCoilMatches(text, marker)) << text;
+        EXPECT_EQ(korvex::SeedLine(text, marker, 16, unconnected), "0 1 2 3 4 5 6 7 8 9 999 999 999 999 999 999:1");
+    }
+    EXPECT_FALSE(korvex::SeedCoilMatches(lf(coil({}, "16, 0, 0, 0")), marker));
+    // The example coil as shipped.
+    Orvik_ParamsDlg example;
+    example.m_nTubes = 36;
+    example.m_nRows = 3;
+    const std::string shipped = fileText(fs::path(KORVEX_DATA_DIR) / "examples" / "FRIMO.DAT");
+    EXPECT_TRUE(korvex::SeedCoilMatches(shipped, korvex::SeedMarker(example)));
+    EXPECT_EQ(korvex::SeedLine(shipped, korvex::SeedMarker(example), 36, unconnected).substr(0, 9), "13 1 2 3 ");
 
     korvex::RecordedMessages msgs;
     std::vector<std::string> seeds = {"/a/one.dat"};
