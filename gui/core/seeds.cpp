@@ -31,19 +31,18 @@ std::string withoutBlanks(std::string_view s) {
     return out;
 }
 
-// Where the line after the marker's line begins: a line after the first whose text, without
-// blanks and line ends, is the marker's counts (coil files come with CR LF or LF and with or
-// without blanks after the commas). Only a line ended within the text counts.
+// Where the line after the marker's line begins: a line whose text, without blanks and line
+// ends, is the marker's counts (coil files come with CR LF or LF, with or without blanks after
+// the commas), ended within the text and not at its very start (line 2 after an empty title).
 std::optional<std::size_t> afterMarker(const std::string& text, const std::string& marker) {
     const std::string counts = withoutBlanks(marker);
     std::size_t pos = text.find('\n');
-    // The first line is the coil's title; a file without one is no coil file.
-    if (pos == std::string::npos || pos == 0 || (pos == 1 && text[0] == '\r')) return std::nullopt;
     while (pos != std::string::npos) {
         const std::size_t start = pos + 1;
         const std::size_t end = text.find('\n', start);
         if (end == std::string::npos) return std::nullopt;
-        if (withoutBlanks(std::string_view(text).substr(start, end - start)) == counts) return end + 1;
+        const bool atStart = start <= 2 && withoutBlanks(std::string_view(text).substr(0, start)).empty();
+        if (!atStart && withoutBlanks(std::string_view(text).substr(start, end - start)) == counts) return end + 1;
         pos = end;
     }
     return std::nullopt;
