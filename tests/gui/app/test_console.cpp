@@ -1,6 +1,7 @@
 // The window a child program runs in, the user guide in Help and the diagnostics dialog, on the
 // offscreen platform.
 #include "childconsole.h"
+#include "commands.h"
 #include "diagdialog.h"
 #include "helpbrowser.h"
 #include "mainframe.h"
@@ -50,11 +51,15 @@ private slots:
 void ConsoleTest::outputShowsAsItComes() {
     QTemporaryDir tmp;
     QWidget parent;
+    fs::create_directories(fs::path(tmp.path().toStdString()) / "exe");
+    CMainFrame frame(fs::path(tmp.path().toStdString()) / "exe", fs::path(tmp.path().toStdString()) / "docs");
+    QVERIFY(frame.CommandState(cmd::New).enabled);
     QStringList seen;
-    bool runningSeen = false;
+    bool runningSeen = false, commandsWait = true;
     ModalScript script({[&](QDialog* dlg) {
         whileOpen(dlg, [&](CChildConsole* c) {
             runningSeen = runningSeen || CChildConsole::Running();
+            commandsWait = commandsWait && !frame.CommandState(cmd::New).enabled;
             const QString text = c->console()->toPlainText();
             // The first line is on show while the child still runs.
             if (text.contains("first") && !text.contains("second")) seen << text;
@@ -69,6 +74,8 @@ void ConsoleTest::outputShowsAsItComes() {
     QCOMPARE(QString::fromStdString(run.output), QDir(tmp.path()).canonicalPath() + "\nfirst\nsecond\n");
     QVERIFY(!seen.isEmpty());
     QVERIFY(runningSeen);
+    QVERIFY(commandsWait);
+    QVERIFY(frame.CommandState(cmd::New).enabled);
     QVERIFY(!CChildConsole::Running());
     QCOMPARE(script.done(), 1);  // it closed by itself
 }

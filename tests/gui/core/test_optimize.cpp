@@ -450,7 +450,7 @@ TEST_F(OptTest, SeedCommand) {
 
     fs::remove_all(o);
     doc->OnOptSeedDesigns();
-    EXPECT_EQ(msgs.shown.back(), "Orvik directory not found");
+    EXPECT_EQ(msgs.shown.back(), "Orvik directory not found\n" + (data / "Orvik").string());
 }
 
 }  // namespace
