@@ -8,8 +8,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <csignal>
-
 namespace korvex {
 
 int CChildConsole::s_running = 0;
@@ -76,12 +74,8 @@ void CChildConsole::append() {
 void CChildConsole::ended(int code, QProcess::ExitStatus status) {
     append();
     m_finished = true;
-    if (status == QProcess::CrashExit && !m_run.stopped) {
-        // QProcess does not name the signal; a crash is reported as the shells' SIGSEGV would be.
-        m_run.status = 128 + SIGSEGV;
-    } else {
-        m_run.status = status == QProcess::CrashExit ? 128 + SIGKILL : code;
-    }
+    // After a crash the code is the signal's number; the status tells it as the shells do.
+    m_run.status = status == QProcess::CrashExit ? 128 + code : code;
     if (m_run.status == 0 && !m_run.stopped) {
         accept();
         return;

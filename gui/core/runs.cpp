@@ -38,20 +38,12 @@ bool samePath(const fs::path& a, const fs::path& b) {
 
 // The last lines of a child's output, for a message box.
 std::string lastLines(const std::string& text, int count) {
-    std::size_t end = text.find_last_not_of("\r\n \t");
+    const std::size_t end = text.find_last_not_of("\r\n \t");
     if (end == std::string::npos) return {};
     std::size_t at = end + 1;
-    for (int k = 0; k < count && at > 0; ++k) {
-        std::size_t nl = text.rfind('\n', at - 1);
-        if (nl == std::string::npos) {
-            at = 0;
-            break;
-        }
-        at = nl;
-        if (k + 1 < count) continue;
-        ++at;
-    }
-    return text.substr(at, end + 1 - at);
+    for (int k = 0; k < count && at != std::string::npos; ++k) at = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+    const std::size_t start = at == std::string::npos ? 0 : at + 1;
+    return text.substr(start, end + 1 - start);
 }
 
 }  // namespace
@@ -65,8 +57,12 @@ std::string ChildFailure(const std::string& name, const ChildRun& run) {
     std::string text;
     if (run.stopped)
         text = name + " was stopped before it ended.";
-    else if (run.status >= 128)
-        text = strprintf("%s ended by signal %d (a crash).", name.c_str(), run.status - 128);
+    else if (run.status > 128) {
+        const int signal = run.status - 128;
+        // SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV: the program failed, it was not ended from outside.
+        const bool crash = signal == 4 || signal == 6 || signal == 7 || signal == 8 || signal == 11;
+        text = strprintf("%s ended by signal %d%s.", name.c_str(), signal, crash ? " (a crash)" : "");
+    }
     else
         text = strprintf("%s ended with exit status %d.", name.c_str(), run.status);
     const std::string tail = lastLines(run.output, 6);

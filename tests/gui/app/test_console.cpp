@@ -107,7 +107,7 @@ void ConsoleTest::failureStaysToBeRead() {
         const char* script;
         int status;
     };
-    for (const Case& k : {Case{"echo bad; exit 3", 3}, Case{"echo bad; kill -SEGV $$", 128 + 11}}) {
+    for (const Case& k : {Case{"echo bad; exit 3", 3}, Case{"echo bad; kill -ABRT $$", 128 + 6}}) {
         bool closeOffered = false;
         ModalScript script({[&](QDialog* dlg) {
             whileOpen(dlg, [&](CChildConsole* c) {
