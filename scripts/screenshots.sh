@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Opens the bundled example coil in the front end, runs it, and saves for a person to look at:
 # the main window with the coil's circuitry, the run's console window, the window with per-tube
-# results, the whole coil view, the summary dialog, the print-out of the coil view as PDF and each printed page as PNG
-# (and the PDF's own pages as PNG when pdftoppm is installed), and each dialog filled from the
-# example coil (dialog-*.png). Runs without a display.
+# results, the whole coil view, the summary dialog, the print-out of the coil view as PDF and
+# each printed page as PNG (and the PDF's own pages as PNG when pdftoppm is installed), and each
+# dialog filled from the example coil (dialog-*.png). Runs without a display.
 # usage: scripts/screenshots.sh [OUTDIR]   (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
