@@ -13,7 +13,8 @@ CDiag::CDiag(QWidget* parent) : QDialog(parent) {
     edit = new QPlainTextEdit(this);
     edit->setObjectName("edit1000");
     edit->setReadOnly(true);
-    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Wrapped: the decisive end of a long message stays in view.
+    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     okButton = new QPushButton("OK", this);
     okButton->setDefault(true);

@@ -1,7 +1,11 @@
 #include "mainframe.h"
 
+#include "childconsole.h"
+#include "helpbrowser.h"
+
 #include "coilapp.h"
 #include "coilviewwidget.h"
+#include "helpbrowser.h"
 #include "printing.h"
 #include "qtmessages.h"
 #include "textfile.h"
@@ -69,10 +73,17 @@ CMainToolBar::CMainToolBar(QWidget* parent) : QToolBar("Toolbar", parent) { setO
 
 CMainFrame::CMainFrame(const fs::path& exeDir, const fs::path& documentsDir)
     : m_exeDir(exeDir), m_documentsDir(documentsDir), m_printer(QPrinter::HighResolution) {
-    m_dataDir = ChooseDataFolder(exeDir, documentsDir);
+    // A first start makes the data folder from what the installation ships for it.
+    m_dataDir = SetUpDataFolder(exeDir, documentsDir);
+    if (m_dataDir.empty()) m_dataDir = ChooseDataFolder(exeDir, documentsDir);
     makeMessages = [this](CoilDocument* doc) {
         auto m = std::make_unique<QtMessages>(this);
         m->onUpdateViews = [doc] { doc->UpdateAllViews(); };
+        m->onSavedAs = [this, doc](const std::string& path) {
+            doc->path = QString::fromStdString(path);
+            AddRecentFile(doc->path);
+            doc->UpdateAllViews();
+        };
         m->onRefrigerant = [this](const std::string& name) { ShowRefrigerant(name); };
         return m;
     };
@@ -342,6 +353,8 @@ bool documentCommand(int id) {
 }  // namespace
 
 CmdUI CMainFrame::CommandState(int id) {
+    // While a child program runs every command waits, as when the program blocked in it.
+    if (CChildConsole::Running()) return {false, false};
     if (!documentCommand(id)) return {};
     CoilDocument* d = ActiveDocument();
     if (!d) return {false, false};
@@ -380,12 +393,8 @@ bool CMainFrame::OnCommand(int id) {
         }
         case cmd::About: CCoilApp::OnHelpAbout(this); return true;
         case cmd::DescribeCircuitry: CCoilApp::OnDescribeCircuitry(this); return true;
-        case cmd::HelpContents:
-        case cmd::HelpOptimizer:
-            QMessageBox::information(this, kMessageTitle,
-                                     QString("The help file %1 is not part of this package.")
-                                         .arg(id == cmd::HelpContents ? "Korvex Help.chm" : "Orvik Help.chm"));
-            return true;
+        case cmd::HelpContents: ShowHelp(this, m_exeDir, "frontend.md"); return true;
+        case cmd::HelpOptimizer: ShowHelp(this, m_exeDir, "frontend.md", "The optimiser from the front end"); return true;
         default: break;
     }
     CChildFrame* f = ActiveFrame();

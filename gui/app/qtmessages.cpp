@@ -1,5 +1,6 @@
 #include "qtmessages.h"
 
+#include "childconsole.h"
 #include "diagdialog.h"
 #include "opcdialog.h"
 #include "opcdualdialog.h"
@@ -32,6 +33,11 @@ void QtMessages::showDiagnostics(std::string_view text) {
 std::string QtMessages::chooseSavePath() {
     return QFileDialog::getSaveFileName(m_parent, "Save As", QString(), "Coil files (*.dat);;All files (*.*)")
         .toStdString();
+}
+
+ChildRun QtMessages::runChild(const std::filesystem::path& program, const std::vector<std::string>& args,
+                              const std::filesystem::path& folder, std::string_view title) {
+    return CChildConsole::Run(m_parent, program, args, folder, qs(title));
 }
 
 bool QtMessages::editConditions(EditOpc& opc) {

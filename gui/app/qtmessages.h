@@ -27,6 +27,12 @@ public:
         if (onUpdateViews) onUpdateViews();
     }
     std::string chooseSavePath() override;
+    void documentSavedAs(const std::string& path) override {
+        if (onSavedAs) onSavedAs(path);
+    }
+    // In the console window, beside the event loop, with a Stop.
+    ChildRun runChild(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& folder, std::string_view title) override;
     // Mode 7 edits the document's mode-7 conditions.
     bool editConditions(EditOpc& opc) override;
     bool editDualConditions(EditOpcDual& dual) override;
@@ -36,6 +42,7 @@ public:
 
     std::function<void()> onUpdateViews;
     std::function<void(const std::string&)> onRefrigerant;
+    std::function<void(const std::string&)> onSavedAs;
     EditOpc7* opc7 = nullptr;
 
 private:

@@ -16,6 +16,26 @@ fs::path ChooseDataFolder(const fs::path& exeDir, const fs::path& documentsDir) 
     return documentsDir / "Quentara" / "Korvex";
 }
 
+fs::path SetUpDataFolder(const fs::path& exeDir, const fs::path& documentsDir) {
+    const fs::path d = ChooseDataFolder(exeDir, documentsDir);
+    std::error_code ec;
+    if (d.empty() || fs::is_directory(d, ec)) return d;
+    const fs::path shipped = exeDir.empty() ? fs::path() : exeDir / "datafolder";
+    if (shipped.empty() || !fs::is_directory(shipped, ec)) return {};
+    fs::create_directories(d.parent_path(), ec);
+    // Copied beside the target and renamed into place, so that a failed copy never leaves a
+    // half-made data folder that would be taken for a complete one.
+    const fs::path part = d.parent_path() / (d.filename().string() + ".part");
+    fs::remove_all(part, ec);
+    fs::copy(shipped, part, fs::copy_options::recursive, ec);
+    if (!ec) fs::rename(part, d, ec);
+    if (ec) {
+        fs::remove_all(part, ec);
+        return {};
+    }
+    return d;
+}
+
 CCoilDoc::CCoilDoc(Messages& messages, const fs::path& exeDir, const fs::path& documentsDir)
     : m_messages(&messages) {
     m_dlgOpc.m_nMode = -1;
@@ -29,7 +49,10 @@ CCoilDoc::CCoilDoc(Messages& messages, const fs::path& exeDir, const fs::path& d
     // A data folder that is not there leaves file work where the program was started.
     if (d.empty() || !fs::is_directory(d, ec)) d = fs::current_path(ec);
     m_szDataDir = d;
+    GUI.g_documents.push_back(this);
 }
+
+CCoilDoc::~CCoilDoc() { std::erase(GUI.g_documents, this); }
 
 // ---------------------------------------------------------------- layout and geometry
 

@@ -50,14 +50,26 @@ struct ResultBlock {
     float operator[](int i) const { return v[static_cast<std::size_t>(i)]; }
 };
 
+// The marks a summary file carries when its run did not complete or did not converge.
+bool SummaryMarksFailure(const std::string& summaryText);
+// How a child program ended, for a message: status or signal, and its last output lines.
+std::string ChildFailure(const std::string& name, const ChildRun& run);
+
 // D: the documents folder + "Quentara/Korvex", or the program folder when "HX\evset.txt" lies
 // there (an installation in the program folder). Empty documents folder: empty D.
 fs::path ChooseDataFolder(const fs::path& exeDir, const fs::path& documentsDir);
+// A data folder D that is not there yet is made as a copy of the program folder's "datafolder"
+// (what the installation ships for it: the example coil, tables, fluid files, simulation
+// control). The data folder there afterwards, or an empty path when it is still missing.
+fs::path SetUpDataFolder(const fs::path& exeDir, const fs::path& documentsDir);
 
 class CCoilDoc {
 public:
     // exeDir: E, the program folder; documentsDir: the user's documents folder.
     CCoilDoc(Messages& messages, const fs::path& exeDir, const fs::path& documentsDir);
+    ~CCoilDoc();
+    CCoilDoc(const CCoilDoc&) = delete;
+    CCoilDoc& operator=(const CCoilDoc&) = delete;
 
     // --- members (the document's data) ---
     int m_nExtentX = 0, m_nExtentY = 0;
@@ -80,6 +92,7 @@ public:
     int m_nUnitsWanted = 1;
     int m_nTubeOffsetPx = 0, m_nFaceHeightPx = 0;
     std::string m_strResPath, m_strOpcPath, m_strVelPath;
+    fs::path m_strDocPath;  // the coil file the document was read from or saved to
     VelocityProfile m_dlgProfile;
     VelocityInput2D m_dlgVel2D;
     RowColPrompt m_dlgRowCol;
@@ -159,6 +172,8 @@ public:
     void RunEvaporator(const std::string& refrigerant);
     void RunCondenser(const std::string& refrigerant);
     void OfferDiagnostics();
+    // The first of the files that is an open document's coil, conditions or velocity file.
+    static std::optional<fs::path> BoundToDocument(const std::vector<fs::path>& files);
     // True when every line the tube count asks for was read.
     bool ReadResultFile(std::string_view name);
     // A table selector file in folder: the table's name, CR LF, the table's text.
@@ -184,6 +199,10 @@ public:
     bool CheckUserInOut(const Orvik_ParamsDlg& working, std::string& message) const;
     void OnOptControlParameters();
     void OnOptOptimize(const std::string& refrigerant);
+    // The quiet simulator's data folder in the optimiser folder o made complete: its folders,
+    // the fluid files, the refrigerant's table beside its selector, the table switch and the
+    // simulation options, copied from the data folder. False after a message naming what is missing.
+    bool PrepareOptimizerSimulator(const fs::path& o, const std::string& refrigerant);
     // The capacity the optimiser reported: the trace log's "Best capacity found", else the
     // first "Capacity=" of its log.
     static std::optional<float> ReadBestCapacity(const fs::path& optimizerFolder);

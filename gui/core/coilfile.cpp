@@ -103,6 +103,7 @@ std::string CCoilDoc::WriteResultTable() {
 
 void CCoilDoc::DeriveCompanionPaths(const fs::path& path) {
     fs::path p = path;
+    m_strDocPath = p;
     m_strResPath = fs::path(p).replace_extension(".res").string();
     m_strOpcPath = fs::path(p).replace_extension(".opc").string();
     m_strVelPath = fs::path(p).replace_extension(".vel").string();

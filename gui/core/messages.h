@@ -13,6 +13,14 @@ struct Orvik_ParamsDlg;
 struct EditOpc;
 struct EditOpcDual;
 
+// How a child program (a simulator, the optimiser) ended.
+struct ChildRun {
+    bool started = false;  // false: the program could not be started
+    bool stopped = false;  // ended by the user's Stop
+    int status = -1;       // exit status; 128 + n after signal n
+    std::string output;    // what it wrote to its standard output
+};
+
 class Messages {
 public:
     virtual ~Messages() = default;
@@ -52,6 +60,12 @@ public:
     }
     // The framework's Save As: the path chosen, or empty when cancelled.
     virtual std::string chooseSavePath() { return {}; }
+    // The document now lives in the file at path, as after the framework's Save As.
+    virtual void documentSavedAs(const std::string& path) { (void)path; }
+    // Runs program in folder with standard input at its end and waits; title names it to the
+    // user. This one blocks; the window layer runs it beside its event loop with a Stop.
+    virtual ChildRun runChild(const std::filesystem::path& program, const std::vector<std::string>& args,
+                              const std::filesystem::path& folder, std::string_view title);
 };
 
 // Keeps every message; answers questions with a fixed reply.
@@ -67,6 +81,7 @@ public:
     void updateViews() override { ++views; }
     bool editOptimizerParams(Orvik_ParamsDlg& working) override;
     std::string chooseSavePath() override { return savePath; }
+    void documentSavedAs(const std::string& path) override { savedAs = path; }
     bool editConditions(EditOpc& opc) override;
     bool chooseSeeds(const Orvik_ParamsDlg& params, const std::filesystem::path& folder,
                      std::vector<std::string>& chosen) override {
@@ -83,6 +98,7 @@ public:
     void (*editParams)(Orvik_ParamsDlg&) = nullptr;
     bool paramsOk = true;
     std::string savePath;
+    std::string savedAs;
     std::vector<std::string> shown;
     std::vector<std::string> asked;
     std::vector<std::string> diagnostics;

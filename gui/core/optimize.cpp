@@ -31,13 +31,14 @@ const char* const kNotValidPattern154 =
     "- Every tube needs to be connected to exactly one neighboring tube to form hairpins. \n"
     "- Intersections of hairpins are not allowed. \n"
     "- Only hairpin pattern should be drawn, no other connections are allowed.\n"
-    "Please refer to HELP for details and examples of hairpin patterns.\n\n"
+    "See Help > Korvex, chapter \"Hairpin patterns\", for details and examples of hairpin patterns.\n\n"
     "Current layout is not valid, would you like to start with a clean layout?";
 const char* const kNotValidPattern156 =
     "User-defined hairpins are enabled. Please draw the hairpin pattern using the Korvex interface. All tubes need "
     "to be connected in pairs to neighboring tubes. Intersection of hairpins are not allowed. Only hairpin pattern "
-    "should be drawn, no other connections are allowed.Current layout is not valid, would you like to start with a "
-    "clean layout?NOTE: This will overwrite current document.";
+    "should be drawn, no other connections are allowed. See Help > Korvex, chapter \"Hairpin patterns\", for details "
+    "and examples. Current layout is not valid, would you like to start with a clean layout? NOTE: This will "
+    "overwrite current document.";
 
 void deleteIn(const fs::path& folder, const std::string& name) {
     if (auto f = findPath(name, folder)) {
@@ -100,8 +101,9 @@ void CCoilDoc::MakeCleanHairpinLayout() {
     if (m_upstream.size() < kTubeSlots) m_upstream.resize(kTubeSlots, kNotConnected);
     for (int t = 0; t < N; ++t) m_upstream[static_cast<std::size_t>(t)] = kNotConnected;
     m_bModified = true;
+    // The document moves to the new file, as with Save As: later saves go there, not to the old one.
     std::string path = messages().chooseSavePath();
-    if (!path.empty()) OnSaveDocument(path);
+    if (!path.empty() && OnSaveDocument(path)) messages().documentSavedAs(path);
     if (auto o = EnsureOptimizerFolders("")) {
         deleteIn(*o, "seeds.txt");
         WriteOptimizerParams(*o);
@@ -209,6 +211,53 @@ std::optional<float> CCoilDoc::ReadBestCapacity(const fs::path& o) {
     return std::nullopt;
 }
 
+bool CCoilDoc::PrepareOptimizerSimulator(const fs::path& o, const std::string& refrigerant) {
+    std::error_code ec;
+    const fs::path sim = pathForCreate("COILS\\FRIMO", o);
+    for (const char* sub : {"HX", "Table", "Results", "Diag", "fluids"}) {
+        const fs::path p = pathForCreate(sub, sim);
+        fs::create_directories(p, ec);
+        if (!fs::is_directory(p, ec)) {
+            messages().show("Cannot create the quiet simulator's folder\n" + p.string());
+            return false;
+        }
+    }
+    // Everything the quiet simulator reads comes from the data folder, so that it simulates with
+    // the fluids, table and options the interactive runs use.
+    auto fluids = findPath("fluids", m_szDataDir);
+    if (!fluids || !fs::is_directory(*fluids, ec)) {
+        messages().show("The fluid files are not found\n" + (m_szDataDir / "fluids").string());
+        return false;
+    }
+    const fs::path simFluids = pathForCreate("fluids", sim);
+    for (const auto& e : fs::directory_iterator(*fluids, ec))
+        if (e.is_regular_file(ec))
+            fs::copy_file(e.path(), simFluids / e.path().filename(), fs::copy_options::update_existing, ec);
+    const std::string tableName = refrigerant + ".ev";
+    auto table = findPath("Table\\" + tableName, m_szDataDir);
+    if (refrigerant.empty() || !table) {
+        messages().show("The property table " + tableName + " is not found\n" +
+                        (m_szDataDir / "Table" / tableName).string());
+        return false;
+    }
+    const fs::path simTable = pathForCreate("Table", sim);
+    const fs::path tableCopy = pathForCreate(tableName, simTable);
+    if (!fs::copy_file(*table, tableCopy, fs::copy_options::update_existing, ec) && ec) {
+        messages().show("Could not copy the property table to\n" + tableCopy.string());
+        return false;
+    }
+    if (auto use = findPath("Table\\usetable.txt", m_szDataDir))
+        fs::copy_file(*use, pathForCreate("usetable.txt", simTable), fs::copy_options::overwrite_existing, ec);
+    else if (!findPath("usetable.txt", simTable))
+        writeBytes(pathForCreate("usetable.txt", simTable), " 1\r\n");
+    // The optimiser's own simulation options, else the data folder's.
+    auto evset = findPath("COILS\\HX\\evset.txt", o);
+    if (!evset) evset = findPath("HX\\evset.txt", m_szDataDir);
+    if (evset)
+        fs::copy_file(*evset, pathForCreate("HX\\evset.txt", sim), fs::copy_options::overwrite_existing, ec);
+    return true;
+}
+
 void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
     const Orvik_ParamsDlg& p = m_dlgOptParams;
     if (p.m_nUserPattern == 0) {
@@ -241,24 +290,26 @@ void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
     const bool evaporator = m_nOptHxType == 3 || GUI.g_nDualMode == 1;
     const bool condenser = m_nOptHxType == 12 || GUI.g_nDualMode == 1;
     if (evaporator && !exists(programs, "COILS/FRIMO/ifrimo")) {
-        messages().show("COILS\\FRIMO\\IFRIMO.exe(version 5.0) not found");
+        messages().show("The quiet simulator ifrimo (version 5.0) not found\n" + (programs / "COILS/FRIMO/ifrimo").string());
         return;
     }
     if (condenser && !exists(programs, "COILS/TORVO/itorvo")) {
-        messages().show("COILS\\TORVO\\ITORVO.exe(version 5.0) not found");
+        messages().show("The quiet condenser simulator itorvo (version 5.0) not found\n" +
+                        (programs / "COILS/TORVO/itorvo").string());
         return;
     }
     if (condenser && !exists(*o, "COILS/TORVO/HX/frimo.opc")) {
-        messages().show("COILS\\HX\\TORVO\\frimo.opc not found");
+        messages().show("The condenser conditions not found\n" + (*o / "COILS/TORVO/HX/frimo.opc").string());
         return;
     }
-    const fs::path orvik = programs / "Orvik";
+    const fs::path orvik = findPath("Orvik", programs).value_or(programs / "Orvik");
     if (!exists(programs, "Orvik")) {
-        messages().show("Orvik.exe not found\n" + orvik.string());
+        messages().show("Orvik not found\n" + orvik.string());
         return;
     }
 
     if (m_nOptHxType == 3) {
+        if (!PrepareOptimizerSimulator(*o, refrigerant)) return;
         fs::path t = pathForCreate("COILS/FRIMO/Table", *o);
         fs::create_directories(t, ec);
         if (!WriteOptTableEvaporator(t, refrigerant)) return;
@@ -276,13 +327,17 @@ void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
                                         "best%d_simplified.opc"})
                 deleteIn(*best, strprintf(pattern, n));
     }
-    // A trace left by an earlier run must not be reported as this one's.
+    // A trace or log left by an earlier run must not be reported as this one's.
     deleteIn(*o, "orviktrace.log");
+    deleteIn(*o, "orvik.log");
 
-    platform::ChildIo io;
-    io.working_dir = *o;
-    if (platform::run_child(orvik, {}, io) < 0) {
-        messages().show("Orvik.exe not found\n" + orvik.string());
+    const ChildRun run = messages().runChild(orvik, {}, *o, "Orvik");
+    if (!run.started) {
+        messages().show("Orvik could not be started\n" + orvik.string());
+        return;
+    }
+    if (run.stopped || run.status != 0) {
+        messages().show("The optimisation failed; no design is reported.\n" + ChildFailure("Orvik", run));
         return;
     }
 

@@ -148,7 +148,7 @@ void CCoilDoc::OnOptSeedDesigns() {
     auto o = findPath("Orvik", m_szDataDir);
     std::error_code ec;
     if (!o || !fs::is_directory(*o, ec)) {
-        messages().show("Orvik directory not found");
+        messages().show("Orvik directory not found\n" + (m_szDataDir / "Orvik").string());
         return;
     }
     std::vector<std::string> chosen;

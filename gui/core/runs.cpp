@@ -1,10 +1,13 @@
 // Running the simulators and reading their results back into the document.
 #include "coildoc.h"
 
+#include "guistate.h"
 #include "textfile.h"
 
 #include <platform.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace korvex {
@@ -16,13 +19,66 @@ struct RunFiles {
     const char* opc;
     const char* vel;
     const char* program;
-    const char* missing;
     const char* result;
 };
-constexpr RunFiles kEvaporator{"FRIMO.dat", "FRIMO.opc", "FRIMO.vel", "Frimo5.0", "Frimo5.0.exe not found", "FRIMO.res"};
-constexpr RunFiles kCondenser{"TORVO.dat", "TORVO.opc", "TORVO.vel", "Torvo5.0", "Torvo5.0.exe not found", "TORVO.res"};
+constexpr RunFiles kEvaporator{"FRIMO.dat", "FRIMO.opc", "FRIMO.vel", "Frimo5.0", "FRIMO.res"};
+constexpr RunFiles kCondenser{"TORVO.dat", "TORVO.opc", "TORVO.vel", "Torvo5.0", "TORVO.res"};
+
+// One file, or one name as the programs match names (in any case) for a file not yet there.
+bool samePath(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    auto folded = [&](const fs::path& p) {
+        std::string s = fs::weakly_canonical(p, ec).lexically_normal().string();
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    return folded(a) == folded(b);
+}
+
+// The last lines of a child's output, for a message box.
+std::string lastLines(const std::string& text, int count) {
+    const std::size_t end = text.find_last_not_of("\r\n \t");
+    if (end == std::string::npos) return {};
+    std::size_t at = end + 1;
+    for (int k = 0; k < count && at != std::string::npos; ++k) at = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+    const std::size_t start = at == std::string::npos ? 0 : at + 1;
+    return text.substr(start, end + 1 - start);
+}
 
 }  // namespace
+
+bool SummaryMarksFailure(const std::string& summary) {
+    return summary.find("not been completed") != std::string::npos ||
+           summary.find("NOT converge") != std::string::npos;
+}
+
+std::string ChildFailure(const std::string& name, const ChildRun& run) {
+    std::string text;
+    if (run.stopped)
+        text = name + " was stopped before it ended.";
+    else if (run.status > 128) {
+        const int signal = run.status - 128;
+        // SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV: the program failed, it was not ended from outside.
+        const bool crash = signal == 4 || signal == 6 || signal == 7 || signal == 8 || signal == 11;
+        text = strprintf("%s ended by signal %d%s.", name.c_str(), signal, crash ? " (a crash)" : "");
+    }
+    else
+        text = strprintf("%s ended with exit status %d.", name.c_str(), run.status);
+    const std::string tail = lastLines(run.output, 6);
+    if (!tail.empty()) text += "\nIts last output:\n" + tail;
+    return text;
+}
+
+std::optional<fs::path> CCoilDoc::BoundToDocument(const std::vector<fs::path>& files) {
+    for (const fs::path& f : files)
+        for (const CCoilDoc* d : GUI.g_documents) {
+            if (d->m_strDocPath.empty()) continue;
+            for (const fs::path& own : {d->m_strDocPath, fs::path(d->m_strOpcPath), fs::path(d->m_strVelPath)})
+                if (samePath(own, f)) return d->m_strDocPath;
+        }
+    return std::nullopt;
+}
 
 bool CCoilDoc::WriteTableSelector(const fs::path& folder, std::string_view selector, const std::string& tableName) {
     std::string out = tableName + "\r\n";
@@ -59,6 +115,14 @@ void CCoilDoc::RunCondenser(const std::string& refrigerant) { runSimulator(true,
 
 void CCoilDoc::runSimulator(bool condenser, const std::string& refrigerant) {
     const RunFiles& f = condenser ? kCondenser : kEvaporator;
+    // The run's inputs are scratch files every run rewrites: never over a file a user opened.
+    if (auto bound = BoundToDocument({ResolveIn("HX", f.coil), ResolveIn("HX", f.opc), ResolveIn("HX", f.vel)})) {
+        messages().show(bound->string() + " is open as a coil document, and the simulator's input files (" +
+                        std::string(f.coil) + ", " + f.opc + ", " + f.vel +
+                        " in the data folder's HX folder), which every run rewrites, would replace it.\n"
+                        "Save the coil under another name or in another folder (File > Save As) and run it there.");
+        return;
+    }
     // A run on inputs that were not written would simulate stale files; each writer has said why.
     if (!SaveCoilAs(f.coil)) return;
     if (!WriteOpcFile(f.opc)) return;
@@ -69,28 +133,53 @@ void CCoilDoc::runSimulator(bool condenser, const std::string& refrigerant) {
     if (!condenser && !WriteTableSelector(table, "Table.evp", refrigerant + ".ev")) return;
     if (!WriteTableSelector(table, "Table.cnd", refrigerant + ".cd")) return;
 
+    const fs::path expected = m_szExeDir / f.program;
     auto program = findPath(f.program, m_szExeDir);
     std::error_code ec;
     if (m_szExeDir.empty() || !program || !fs::is_regular_file(*program, ec)) {
-        messages().show(f.missing);
+        messages().show(std::string(f.program) + " not found\n" + expected.string());
         return;
     }
     // Results a simulator that never ran could leave behind must not be read as this run's.
-    std::string result = std::string("Results\\") + f.result;
-    while (auto old = findPath(result, m_szDataDir)) {
-        if (!fs::remove(*old, ec)) break;
+    for (const std::string& result : {std::string("Results\\") + f.result, std::string("Results\\SI.RES"),
+                                     std::string("Results\\BT.RES"), std::string("Diag\\DIAG.res")}) {
+        while (auto old = findPath(result, m_szDataDir)) {
+            if (!fs::remove(*old, ec)) break;
+        }
     }
 
-    platform::ChildIo io;
-    io.working_dir = m_szDataDir;
-    platform::run_child(*program, {}, io);
+    const ChildRun run = messages().runChild(*program, {}, m_szDataDir, f.program);
+    if (!run.started) {
+        messages().show(std::string(f.program) + " could not be started\n" + program->string());
+        return;
+    }
 
     OfferDiagnostics();
-    m_bRunDone = 1;
     m_dlgOpc.m_nRunMode = m_dlgOpc.m_nPrevMode;
     m_dlgOpc.SetMode(m_dlgOpc.m_nPrevMode);
-    m_bResultsValid = ReadResultFile(f.result) ? 1 : 0;
     m_nResultItem = -1;
+    // Success is the simulator's exit status and its summary's word; a failed run leaves no
+    // result on show, the previous one included.
+    std::string summary;
+    ReadWholeFile("Results\\SI.RES", summary);
+    const bool completed = run.status == 0 && !run.stopped && !summary.empty() && !SummaryMarksFailure(summary);
+    if (!completed) {
+        m_bResultsValid = 0;
+        m_bRunDone = 0;
+        std::string why;
+        if (run.status == 0 && !run.stopped) {
+            why = std::string(f.program) + " ended without completing the simulation (" +
+                  (summary.empty() ? "no summary in Results" : "so says its summary Results/SI.RES") + ").";
+        } else {
+            why = ChildFailure(f.program, run);
+            if (run.status == 2 && !run.stopped) why = "The run did not reach its targets. " + why;
+        }
+        messages().show("The simulation failed; no results are shown.\n" + why);
+        messages().updateViews();
+        return;
+    }
+    m_bRunDone = 1;
+    m_bResultsValid = ReadResultFile(f.result) ? 1 : 0;
     messages().updateViews();
 }
 

@@ -22,9 +22,36 @@ std::string SeedMarker(const Orvik_ParamsDlg& p) {
     return m + "\r\n";
 }
 
+namespace {
+
+std::string withoutBlanks(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') out += c;
+    return out;
+}
+
+// Where the line after the marker's line begins: a line whose text, without blanks and line
+// ends, is the marker's counts (coil files come with CR LF or LF, with or without blanks after
+// the commas), ended within the text and not at its very start (line 2 after an empty title).
+std::optional<std::size_t> afterMarker(const std::string& text, const std::string& marker) {
+    const std::string counts = withoutBlanks(marker);
+    std::size_t pos = text.find('\n');
+    while (pos != std::string::npos) {
+        const std::size_t start = pos + 1;
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) return std::nullopt;
+        const bool atStart = start <= 2 && withoutBlanks(std::string_view(text).substr(0, start)).empty();
+        if (!atStart && withoutBlanks(std::string_view(text).substr(start, end - start)) == counts) return end + 1;
+        pos = end;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool SeedCoilMatches(const std::string& coilText, const std::string& marker) {
-    std::size_t at = coilText.substr(0, 1024).find(marker);
-    return at != std::string::npos && at > 0;
+    return afterMarker(coilText.substr(0, 1024), marker).has_value();
 }
 
 std::optional<std::string> ReadCoilFile(const fs::path& file, std::size_t limit) {
@@ -56,13 +83,13 @@ std::vector<std::string> ListMatchingCoils(const fs::path& folder, const std::st
 
 std::string SeedLine(const std::string& coilText, const std::string& marker, int tubes, bool& unconnected) {
     unconnected = false;
-    std::size_t at = coilText.find(marker);
-    if (at == std::string::npos) return {};
-    std::size_t start = at + marker.size(), end = start;
+    auto after = afterMarker(coilText, marker);
+    if (!after) return {};
+    std::size_t start = *after, end = start;
     for (int k = 0; k < 13; ++k) {
-        end = coilText.find("\r\n", end);
+        end = coilText.find('\n', end);
         if (end == std::string::npos) return {};
-        end += 2;
+        end += 1;
     }
     // The block's values in slot order; only the coil's own tubes stand in the line, so a tube
     // that is not connected keeps its place (its 999) and later tubes do not shift.

@@ -1,10 +1,11 @@
 // Opens a coil in the front end, runs it and saves what a person would look at: the main
-// window before and after the run, the whole coil view with per-tube results, the summary
+// window before and after the run, the console window of the run, the whole coil view with per-tube results, the summary
 // dialog, the print-out as PDF and as page images, and each dialog filled from the coil.
 //
 // usage: korvex-shots FOLDER COIL OUTDIR [ITEM]
 //   FOLDER: a program folder laid out as a data folder (HX\evset.txt, Table, Results, Diag)
 //   holding the simulator Frimo5.0; COIL: the coil file; ITEM: the result item shown (7).
+#include "childconsole.h"
 #include "coilapp.h"
 #include "coilviewwidget.h"
 #include "commands.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -34,7 +36,25 @@ public:
     void updateViews() override {
         if (doc) doc->UpdateAllViews();
     }
+    // In the console window, as the program runs it; the window is grabbed as the output comes
+    // and closed when a failed child leaves it open for reading.
+    korvex::ChildRun runChild(const std::filesystem::path& program, const std::vector<std::string>& args,
+                              const std::filesystem::path& folder, std::string_view title) override {
+        QTimer grabber;
+        QObject::connect(&grabber, &QTimer::timeout, [this] {
+            auto* c = qobject_cast<korvex::CChildConsole*>(QApplication::activeModalWidget());
+            if (!c) return;
+            console = c->grab().toImage();
+            if (c->closeButton()->isEnabled()) c->closeButton()->click();
+        });
+        grabber.start(40);
+        korvex::ChildRun run = korvex::CChildConsole::Run(nullptr, program, args, folder,
+                                                          QString::fromUtf8(title.data(), static_cast<int>(title.size())));
+        std::cerr << run.output;
+        return run;
+    }
     korvex::CoilDocument* doc = nullptr;
+    QImage console;
 };
 
 void settle() {
@@ -64,9 +84,11 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
 
     korvex::CMainFrame frame(folder.toStdString(), {});
-    frame.makeMessages = [](korvex::CoilDocument* doc) {
+    ConsoleMessages* messages = nullptr;
+    frame.makeMessages = [&messages](korvex::CoilDocument* doc) {
         auto m = std::make_unique<ConsoleMessages>();
         m->doc = doc;
+        messages = m.get();
         return m;
     };
     korvex::CCoilApp::SetLandscapeDefault(frame.m_printer);
@@ -89,6 +111,7 @@ int main(int argc, char** argv) {
         std::cerr << "the run gave no results\n";
         return 1;
     }
+    if (messages && !messages->console.isNull()) ok = save(messages->console, out + "/console.png") && ok;
     frame.OnCommand(korvex::cmd::kResultCommands[item]);
     settle();
     ok = save(frame.grab().toImage(), out + "/window-results.png") && ok;

@@ -58,6 +58,8 @@ private slots:
     void executeOnAModifiedDocument();
     void paintMessagesShownAfterThePaint();
     void exampleCoilOpensAndDraws();
+    void firstStartMakesTheDataFolder();
+    void savedAsMovesTheWindowToTheFile();
 };
 
 void FrameTest::openDialogFiltersAndFolder() {
@@ -157,6 +159,37 @@ void FrameTest::exampleCoilOpensAndDraws() {
     QVERIFY(red > 100);
     QVERIFY(blue > 100);
     QVERIFY(f.last->shown.empty());
+}
+
+void FrameTest::firstStartMakesTheDataFolder() {
+    QTemporaryDir tmp;
+    const fs::path root = tmp.path().toStdString(), exe = root / "exe", docs = root / "docs";
+    fs::create_directories(exe / "datafolder" / "HX");
+    fs::create_directories(docs);
+    std::ofstream(exe / "datafolder" / "HX" / "example.dat") << "Example\r\n";
+    CMainFrame frame(exe, docs);
+    QCOMPARE(QString::fromStdString(frame.m_dataDir.string()), QString::fromStdString((docs / "Quentara" / "Korvex").string()));
+    QVERIFY(fs::exists(frame.m_dataDir / "HX" / "example.dat"));
+    // A data folder that is there is the user's: a later start copies nothing over it.
+    std::ofstream(frame.m_dataDir / "HX" / "example.dat") << "Changed\r\n";
+    CMainFrame again(exe, docs);
+    std::ifstream in(again.m_dataDir / "HX" / "example.dat");
+    std::string line;
+    std::getline(in, line);
+    QCOMPARE(QString::fromStdString(line), QString("Changed\r"));
+}
+
+void FrameTest::savedAsMovesTheWindowToTheFile() {
+    QTemporaryDir tmp;
+    const fs::path root = tmp.path().toStdString();
+    fs::create_directories(root / "exe");
+    CMainFrame frame(root / "exe", root / "docs");
+    CoilDocument* doc = frame.NewDocument();
+    const QString hp = QString::fromStdString((root / "hp.dat").string());
+    doc->messages().documentSavedAs(hp.toStdString());
+    QCOMPARE(doc->path, hp);
+    QCOMPARE(doc->title(), QString("hp.dat"));
+    QVERIFY(frame.RecentFiles().contains(hp));
 }
 
 QTEST_MAIN(FrameTest)

@@ -107,6 +107,10 @@ protected:
         orvik = tmp.path() / "exe" / "Orvik";
         writeText(orvik / "COILS" / "FRIMO" / "ifrimo", "");
         o = *doc->EnsureOptimizerFolders("");
+        // What the quiet simulator's folder is completed from.
+        writeText(data / "fluids" / "R410A.FLD", "fluid file\n");
+        writeText(data / "Table" / "R410A.ev", "R410A table\n");
+        writeText(data / "HX" / "evset.txt", "evset\r\n");
     }
     void fakeOrvik(const std::string& body) {
         writeText(orvik / "Orvik", "#!/bin/sh\n" + body + "\n");
@@ -160,8 +164,6 @@ TEST_F(OptTest, ControlParametersChecksUserMarks) {
 TEST_F(OptTest, OptimizeReportsTheTrace) {
     fakeOrvik("pwd > ran.txt; echo 'Best capacity found: 12.3456' > orviktrace.log; touch ORVIKR/best1.dat");
     writeText(o / "ORVIKR" / "best3_simplified.opc", "old");
-    writeText(data / "Table" / "R410A.ev", "not read here");
-    writeText(o / "COILS" / "FRIMO" / "Table" / "R410A.ev", "R410A table\n");
     const fs::path cwd = fs::current_path();
     doc->OnOptOptimize("R410A");
     EXPECT_EQ(fs::current_path(), cwd);
@@ -173,6 +175,13 @@ TEST_F(OptTest, OptimizeReportsTheTrace) {
     EXPECT_FALSE(fs::exists(o / "ORVIKR" / "best3_simplified.opc"));
     EXPECT_EQ(fileText(o / "COILS" / "FRIMO" / "Table" / "Table.evp"), "R410A.ev\r\nR410A table\n");
     EXPECT_EQ(fileText(o / "COILS" / "FRIMO" / "Table" / "Table.cnd"), "R410A.cd\r\n");
+    // The quiet simulator's folder is complete: every folder it writes to and what it reads.
+    const fs::path sim = o / "COILS" / "FRIMO";
+    for (const char* sub : {"HX", "Results", "Diag"}) EXPECT_TRUE(fs::is_directory(sim / sub)) << sub;
+    EXPECT_EQ(fileText(sim / "Table" / "R410A.ev"), "R410A table\n");
+    EXPECT_EQ(fileText(sim / "fluids" / "R410A.FLD"), "fluid file\n");
+    EXPECT_EQ(fileText(sim / "Table" / "usetable.txt"), " 1\r\n");
+    EXPECT_EQ(fileText(sim / "HX" / "evset.txt"), "evset\r\n");
     const std::string coil = doc->WriteCoilData();
     EXPECT_EQ(fileText(o / "tubeset.dt1") + "X", coil.substr(0, coil.find("4,4,0,0,0")) + "X");
     EXPECT_EQ(fileText(o / "tubeset.dt3"), coil.substr(coil.find("\r\n2\r\n") + 2));
@@ -195,6 +204,33 @@ TEST_F(OptTest, OptimizeReportsTheTrace) {
     fakeOrvik("touch ORVIKR/best1.dat");
     doc->OnOptOptimize("R410A");
     EXPECT_EQ(msgs.shown.back(), "Orvik has completed its simulations, but there were errors.");
+
+    // A failed optimiser is named with its status and last words; its best file is not reported.
+    struct Failure {
+        const char* body;
+        const char* says;
+    };
+    for (const Failure& f : std::vector<Failure>{
+             {"echo 'ifrimo not found: /x/ifrimo'; touch ORVIKR/best1.dat; exit 1", "exit status 1.\nIts last output:\nifrimo not found: /x/ifrimo"},
+             {"touch ORVIKR/best1.dat; kill -SEGV $$", "ended by signal 11"},
+         }) {
+        fakeOrvik(f.body);
+        doc->OnOptOptimize("R410A");
+        const std::string& shown = msgs.shown.back();
+        EXPECT_EQ(shown.rfind("The optimisation failed; no design is reported.\nOrvik ", 0), 0u) << shown;
+        EXPECT_NE(shown.find(f.says), std::string::npos) << shown;
+    }
+}
+
+TEST_F(OptTest, OptimizeNamesWhatTheSimulatorLacks) {
+    fakeOrvik("touch ran.txt");
+    fs::remove_all(data / "fluids");
+    doc->OnOptOptimize("R410A");
+    EXPECT_EQ(msgs.shown.back(), "The fluid files are not found\n" + (data / "fluids").string());
+    writeText(data / "fluids" / "R410A.FLD", "fluid file\n");
+    doc->OnOptOptimize("R32");
+    EXPECT_EQ(msgs.shown.back(), "The property table R32.ev is not found\n" + (data / "Table" / "R32.ev").string());
+    EXPECT_FALSE(fs::exists(o / "ran.txt"));
 }
 
 TEST_F(OptTest, OptimizeStopsBeforeTheLaunch) {
@@ -209,15 +245,17 @@ TEST_F(OptTest, OptimizeStopsBeforeTheLaunch) {
     // Only the chosen exchanger's simulator is needed; the condenser's is not part of the package.
     doc->m_nOptHxType = 12;
     doc->OnOptOptimize("R410A");
-    EXPECT_EQ(msgs.shown.back(), "COILS\\TORVO\\ITORVO.exe(version 5.0) not found");
+    EXPECT_EQ(msgs.shown.back(), "The quiet condenser simulator itorvo (version 5.0) not found\n" +
+                                     (orvik / "COILS" / "TORVO" / "itorvo").string());
     doc->m_nOptHxType = 3;
     fs::remove(orvik / "COILS" / "FRIMO" / "ifrimo");
     doc->OnOptOptimize("R410A");
-    EXPECT_EQ(msgs.shown.back(), "COILS\\FRIMO\\IFRIMO.exe(version 5.0) not found");
+    EXPECT_EQ(msgs.shown.back(),
+              "The quiet simulator ifrimo (version 5.0) not found\n" + (orvik / "COILS" / "FRIMO" / "ifrimo").string());
     writeText(orvik / "COILS" / "FRIMO" / "ifrimo", "");
     fs::remove(orvik / "Orvik");
     doc->OnOptOptimize("R410A");
-    EXPECT_EQ(msgs.shown.back(), "Orvik.exe not found\n" + (orvik / "Orvik").string());
+    EXPECT_EQ(msgs.shown.back(), "Orvik not found\n" + (orvik / "Orvik").string());
     EXPECT_FALSE(fs::exists(o / "ran.txt"));
 
     // A user pattern that is not a valid hairpin pattern: the layout may be cleared, no run.
@@ -230,6 +268,29 @@ TEST_F(OptTest, OptimizeStopsBeforeTheLaunch) {
     ASSERT_FALSE(msgs.asked.empty());
     EXPECT_EQ(doc->m_upstream[3], 998);
     EXPECT_FALSE(fs::exists(o / "ran.txt"));
+}
+
+TEST_F(OptTest, CleanHairpinLayoutMovesTheDocument) {
+    // The document was opened from its own file; the clean layout is saved as another one.
+    const fs::path first = tmp.path() / "first.dat", hp = tmp.path() / "hp.dat";
+    ASSERT_TRUE(doc->OnSaveDocument(first));
+    const std::string before = fileText(first);
+    doc->m_dlgOptParams.m_nTubes = 8;
+    doc->m_dlgOptParams.m_nRows = 2;
+    msgs.savePath = hp.string();
+    doc->MakeCleanHairpinLayout();
+    EXPECT_EQ(msgs.savedAs, hp.string());
+    EXPECT_EQ(doc->m_strDocPath, hp);
+    EXPECT_EQ(doc->m_strOpcPath, (tmp.path() / "hp.opc").string());
+    EXPECT_EQ(doc->m_upstream[0], korvex::kNotConnected);
+    EXPECT_FALSE(doc->m_bModified);
+    EXPECT_EQ(fileText(first), before);
+    // Cancelled: nothing moves.
+    msgs.savedAs.clear();
+    msgs.savePath.clear();
+    doc->MakeCleanHairpinLayout();
+    EXPECT_TRUE(msgs.savedAs.empty());
+    EXPECT_EQ(doc->m_strDocPath, hp);
 }
 
 TEST(Seeds, LinesAndSelection) {
@@ -262,6 +323,26 @@ TEST(Seeds, LinesAndSelection) {
     EXPECT_TRUE(korvex::SeedCoilMatches(coil({}), marker));
     EXPECT_FALSE(korvex::SeedCoilMatches(std::string(1100, ' ') + coil({}), marker));
     EXPECT_FALSE(korvex::SeedCoilMatches(marker + "rest", marker));
+    // The shipped coils end their lines with LF alone and put a blank after each comma.
+    auto lf = [](std::string text) {
+        std::string out;
+        for (char c : text)
+            if (c != '\r') out += c;
+        return out;
+    };
+    for (const std::string& text : {lf(coil({"0, 1, 2, 3, 4, 5, 6, 7, 8, 9"}, "16, 0, 0, 0, 0")),
+                                    coil({"0, 1, 2, 3, 4, 5, 6, 7, 8, 9"}, "16, 0,0 ,0, 0")}) {
+        EXPECT_TRUE(korvex::SeedCoilMatches(text, marker)) << text;
+        EXPECT_EQ(korvex::SeedLine(text, marker, 16, unconnected), "0 1 2 3 4 5 6 7 8 9 999 999 999 999 999 999:1");
+    }
+    EXPECT_FALSE(korvex::SeedCoilMatches(lf(coil({}, "16, 0, 0, 0")), marker));
+    // The example coil as shipped.
+    Orvik_ParamsDlg example;
+    example.m_nTubes = 36;
+    example.m_nRows = 3;
+    const std::string shipped = fileText(fs::path(KORVEX_DATA_DIR) / "examples" / "FRIMO.DAT");
+    EXPECT_TRUE(korvex::SeedCoilMatches(shipped, korvex::SeedMarker(example)));
+    EXPECT_EQ(korvex::SeedLine(shipped, korvex::SeedMarker(example), 36, unconnected).substr(0, 9), "13 1 2 3 ");
 
     korvex::RecordedMessages msgs;
     std::vector<std::string> seeds = {"/a/one.dat"};
@@ -369,7 +450,7 @@ TEST_F(OptTest, SeedCommand) {
 
     fs::remove_all(o);
     doc->OnOptSeedDesigns();
-    EXPECT_EQ(msgs.shown.back(), "Orvik directory not found");
+    EXPECT_EQ(msgs.shown.back(), "Orvik directory not found\n" + (data / "Orvik").string());
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(RunTest, EvaporatorRunReadsTheResults) {
-    fakeSimulator("pwd > ran.txt; cp Results/expected.res Results/FRIMO.RES");
+    fakeSimulator("pwd > ran.txt; cp Results/expected.res Results/FRIMO.RES; echo summary > Results/SI.RES");
     const fs::path cwd = fs::current_path();
     doc->OnRunExecute("R410A");
     EXPECT_EQ(fs::current_path(), cwd);
@@ -66,7 +66,7 @@ TEST_F(RunTest, EvaporatorRunReadsTheResults) {
 
 TEST_F(RunTest, TubeOutOfSequenceMarksTheResultsNotValid) {
     writeText(data / "Results" / "expected.res", resultFile(8, 3));
-    fakeSimulator("cp Results/expected.res Results/FRIMO.RES; echo problem > Diag/DIAG.res");
+    fakeSimulator("cp Results/expected.res Results/FRIMO.RES; echo summary > Results/SI.RES; echo problem > Diag/DIAG.res");
     msgs.reply = true;
     doc->OnRunExecute("R410A");
     ASSERT_EQ(msgs.asked.size(), 1u);
@@ -79,13 +79,16 @@ TEST_F(RunTest, TubeOutOfSequenceMarksTheResultsNotValid) {
 }
 
 TEST_F(RunTest, NothingLeftFromAnEarlierRun) {
-    // A simulator that ends at once leaves no result file: the old one is gone.
+    // A simulator that ends at once leaves no result file: the old ones are gone.
     writeText(data / "Results" / "FRIMO.RES", resultFile(8));
+    writeText(data / "Results" / "SI.RES", "old summary\n");
     fakeSimulator("exit 0");
     doc->OnRunExecute("R410A");
     EXPECT_FALSE(fs::exists(data / "Results" / "FRIMO.RES"));
+    EXPECT_FALSE(fs::exists(data / "Results" / "SI.RES"));
     ASSERT_EQ(msgs.shown.size(), 1u);
-    EXPECT_EQ(msgs.shown[0], "Could Not Open Results File");
+    EXPECT_EQ(msgs.shown[0], "The simulation failed; no results are shown.\n"
+                             "Frimo5.0 ended without completing the simulation (no summary in Results).");
     EXPECT_EQ(doc->m_bResultsValid, 0);
 }
 
@@ -110,7 +113,7 @@ TEST_F(RunTest, RunsThatStopBeforeTheLaunch) {
     writeText(data / "Table" / "Table.evp", "previous\r\n");
     doc->m_dlgOpc.SetMode(12);
     doc->OnRunExecute("R410A");
-    EXPECT_EQ(msgs.shown, (std::vector<std::string>{"Torvo5.0.exe not found"}));
+    EXPECT_EQ(msgs.shown, (std::vector<std::string>{"Torvo5.0 not found\n" + (tmp.path() / "exe" / "Torvo5.0").string()}));
     EXPECT_EQ(fileText(data / "Table" / "Table.evp"), "previous\r\n");
     EXPECT_EQ(fileText(data / "Table" / "Table.cnd"), "R410A.cd\r\n");
     EXPECT_TRUE(fs::exists(data / "HX" / "TORVO.dat"));
@@ -124,12 +127,13 @@ TEST_F(RunTest, RunsThatStopBeforeTheLaunch) {
     fs::remove(tmp.path() / "exe" / "Frimo5.0");
     doc->m_dlgOpc.SetMode(3);
     doc->OnRunExecute("");
-    EXPECT_EQ(msgs.shown, (std::vector<std::string>{"Frimo5.0.exe not found"}));
+    EXPECT_EQ(msgs.shown, (std::vector<std::string>{"Frimo5.0 not found\n" + (tmp.path() / "exe" / "Frimo5.0").string()}));
     EXPECT_EQ(fileText(data / "Table" / "Table.evp"), ".ev\r\n");
 }
 
 TEST_F(RunTest, BritishResultsAfterTheRun) {
     fakeSimulator("cp Results/expected.res Results/FRIMO.RES; echo si > Results/SI.RES; echo bt > Results/BT.RES");
+    EXPECT_TRUE(msgs.shown.empty());
     doc->DeriveCompanionPaths(tmp.path() / "mycoil.dat");
     doc->m_nUnitsWanted = 0;
     doc->OnRunExecute("R410A");
@@ -137,6 +141,81 @@ TEST_F(RunTest, BritishResultsAfterTheRun) {
     EXPECT_FLOAT_EQ(doc->m_results[1566], 7.2f * 1.8f + 32.0f);
     EXPECT_EQ(fileText(data / "Results" / "SI-mycoil.res"), "si\n");
     EXPECT_EQ(fileText(data / "Results" / "BT-mycoil.res"), "bt\n");
+}
+
+TEST_F(RunTest, AFailedRunShowsNoResults) {
+    // A good run first: its results are on show until a failed one.
+    const std::string good = "cp Results/expected.res Results/FRIMO.RES; echo summary > Results/SI.RES";
+    // The failures keep a complete-looking result file: only the status and the summary decide.
+    const std::string zeros = "cp Results/expected.res Results/FRIMO.RES; ";
+    struct Case {
+        std::string body;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {zeros + "printf ' \\r\\n  --- Simulation has not been completed succesfully ---\\r\\n' > Results/SI.RES",
+         "Frimo5.0 ended without completing the simulation (so says its summary Results/SI.RES)."},
+        {zeros + "echo summary > Results/SI.RES; echo '--- Simulation did NOT converge ---' >> Results/SI.RES; "
+                 "echo 'NOT converged' ; exit 2",
+         "The run did not reach its targets. Frimo5.0 ended with exit status 2.\nIts last output:\nNOT converged"},
+        {zeros + "echo summary > Results/SI.RES; echo 'Cannot open HX/FRIMO.DAT' >&2; exit 1",
+         "Frimo5.0 ended with exit status 1."},
+        {zeros + "echo summary > Results/SI.RES; kill -SEGV $$", "Frimo5.0 ended by signal 11 (a crash)."},
+    };
+    for (const Case& c : cases) {
+        fakeSimulator(good);
+        msgs.shown.clear();
+        doc->OnRunExecute("R410A");
+        ASSERT_EQ(doc->m_bResultsValid, 1) << msgs.shown.front();
+        fakeSimulator("echo problem > Diag/DIAG.res; " + c.body);
+        msgs.reply = false;
+        msgs.asked.clear();
+        doc->OnRunExecute("R410A");
+        ASSERT_EQ(msgs.shown.size(), 1u) << c.body;
+        EXPECT_EQ(msgs.shown[0], std::string("The simulation failed; no results are shown.\n") + c.says) << c.body;
+        EXPECT_EQ(doc->m_bResultsValid, 0) << c.body;
+        EXPECT_EQ(doc->m_bRunDone, 0) << c.body;
+        // The diagnostics are offered whatever the outcome.
+        EXPECT_EQ(msgs.asked.size(), 1u) << c.body;
+    }
+}
+
+TEST_F(RunTest, ScratchNeverOverAnOpenDocument) {
+    fakeSimulator("cp Results/expected.res Results/FRIMO.RES; echo summary > Results/SI.RES");
+    // Another window holds the coil the scratch name would replace.
+    const std::string mine = "the user's coil\r\n";
+    writeText(data / "HX" / "FRIMO.DAT", mine);
+    korvex::RecordedMessages otherMsgs;
+    korvex::CCoilDoc other(otherMsgs, tmp.path() / "exe", tmp.path() / "docs");
+    other.DeriveCompanionPaths(data / "HX" / "FRIMO.DAT");
+    doc->OnRunExecute("R410A");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.shown[0].rfind((data / "HX" / "FRIMO.DAT").string() + " is open as a coil document", 0), 0u)
+        << msgs.shown[0];
+    EXPECT_EQ(fileText(data / "HX" / "FRIMO.DAT"), mine);
+    EXPECT_FALSE(fs::exists(data / "HX" / "FRIMO.opc"));
+    EXPECT_EQ(doc->m_bRunDone, 0);
+
+    // The same when its conditions file is the scratch one, and when the document itself is bound there.
+    other.DeriveCompanionPaths(data / "HX" / "frimo.dat");
+    other.m_strDocPath = data / "elsewhere.dat";
+    msgs.shown.clear();
+    doc->OnRunExecute("R410A");
+    EXPECT_EQ(msgs.shown.size(), 1u);
+    other.m_strDocPath.clear();
+    doc->DeriveCompanionPaths(data / "HX" / "FRIMO.DAT");
+    msgs.shown.clear();
+    doc->OnRunExecute("R410A");
+    EXPECT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(fileText(data / "HX" / "FRIMO.DAT"), mine);
+
+    // A coil of its own name runs, and the scratch is written.
+    doc->DeriveCompanionPaths(data / "HX" / "example.dat");
+    msgs.shown.clear();
+    doc->OnRunExecute("R410A");
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.shown.front();
+    EXPECT_EQ(doc->m_bResultsValid, 1);
+    EXPECT_NE(fileText(data / "HX" / "FRIMO.DAT"), mine);
 }
 
 // Condenser results put totals 5 and 6 in their own slots; the result table shows the block.
