@@ -7,7 +7,8 @@
 #    inlet relative humidities 0.10 ... 0.80 and coils of 1 to 5 rows of 12 tubes: the number of
 #    runs that end unconverged (exit status not 0).
 # Usage: bench/sweep-continuity.sh BUILD_DIR [JOBS]   (Release, with Frimo5.0 built; JOBS runs
-# at once, default 3). Prints one line a run, then the summary lines.
+# at once, default 3). Prints one line a run (name, exit status, capacity with fan heat in kW,
+# exit superheat in K, unconverged coil-model passes), then the summary lines.
 set -euo pipefail
 if [ $# -lt 1 ]; then
   echo "usage: $0 BUILD_DIR [JOBS]" >&2
@@ -73,7 +74,10 @@ runOne() {
   if [ -f "$dir/Results/FRIMO.RES" ]; then
     read -r cap _ _ _ _ sh < <(sed -n 2p "$dir/Results/FRIMO.RES")
   fi
-  echo "$name $rc $cap $sh"
+  # Coil-model passes that ended unconverged, as the diagnostics file counts them.
+  local passes=0
+  passes="$(cat "$dir"/Diag/* 2>/dev/null | grep -c "FRIMOHX DID NOT CONVERGE" || true)"
+  echo "$name $rc $cap $sh $passes"
   rm -rf "$dir"
 }
 export -f runOne
@@ -123,3 +127,4 @@ for n in 10 99; do
 done
 awk '/^rt3-/ { n++; if ($2 != 0) { bad++; list = list " " $1 } }
   END { printf "run type 3: %d of %d runs unconverged%s\n", bad, n, list }' "$out"
+awk '{ runs++; p += $5; if ($5 > 0) r++ } END { printf "coil-model passes unconverged: %d, in %d of %d runs\n", p, r, runs }' "$out"

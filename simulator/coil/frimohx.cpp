@@ -41,6 +41,45 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kSettledH2 = 0.015;
 constexpr double kSettledH2Before = 0.1;  // and the sweep before less than this
 
+// The air a row takes in settles more slowly than the refrigerant outlet; a pass is not done
+// while the flow-weighted air entering any row still moves by more than these per sweep.
+constexpr double kSettledAirT = 0.015;  // K
+constexpr double kSettledAirW = 1e-5;  // kg/kg
+
+struct RowAir {
+    PerRow0<double> t{}, w{};
+};
+
+// Flow-weighted air at the tubes of every row as the sweep just marched used it.
+RowAir rowInletAir(int ic, int nrow) {
+    const TuberesArea& tr = TUBERES;
+    const HxcallArea& hc = HXCALL;
+    PerRow0<double> m{};
+    RowAir a;
+    for (int t = 1; t <= COILDAT.NTOT[ic]; ++t) {
+        const int r = CIRCDAT.IROW[ic][t];
+        if (r < 1 || r > nrow) continue;
+        const double ma = std::max(tr.MAIRT[t], 0.0);
+        m[r] += ma;
+        a.t[r] += ma * hc.AIRUSE[t][1];
+        a.w[r] += ma * hc.AIRUSE[t][3];
+    }
+    for (int r = 1; r <= nrow; ++r) {
+        if (!(m[r] > 0)) continue;
+        a.t[r] /= m[r];
+        a.w[r] /= m[r];
+    }
+    return a;
+}
+
+bool airSettled(const RowAir& now, const RowAir& before, int nrow) {
+    for (int r = 2; r <= nrow; ++r) {
+        if (std::abs(now.t[r] - before.t[r]) > kSettledAirT || std::abs(now.w[r] - before.w[r]) > kSettledAirW)
+            return false;
+    }
+    return true;
+}
+
 // Leaving air of every row of the last sweep, weighted by each tube's air mass: TROWH(r) and
 // WROW(1, r) for r = 1..NROW.
 void leavingAir(int ic, int nrow) {
@@ -187,7 +226,13 @@ void resplit(int ic, int k, int navg) {
         if (!FRIMOHXLINK.BALFL5) throw std::logic_error("flow balancing is not connected");
         FRIMOHXLINK.BALFL5(k, ic);
     } else {
+        // The resistances follow the shares they were measured at, so the plain re-split can
+        // swing between two divisions for good; it is relaxed as the air is.
+        const PerTube<double> before = frac;
         SPLIT5(ic);
+        double s = 0, f = 0;
+        RLXFAC(k, s, f);
+        for (int t = 1; t <= kMaxTubes; ++t) frac[t] = f * before[t] + s * frac[t];
     }
     if (k == 18) hc.FSAVE = frac;
     if (k == 19) {
@@ -245,6 +290,7 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
     int navg = 0;
     double h2prev = 0, dP = 0;
     bool converged = false;
+    RowAir airBefore;
     for (int k = 1; k <= kMaxSweeps; ++k) {
         hc.ISWEEP = k;
         ROWCLR(hc.air);
@@ -252,6 +298,9 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         MARCH(ic);
 
         const Outlet o = outletState(ic);
+        const RowAir air = rowInletAir(ic, nrow);
+        const bool airStill = airSettled(air, airBefore, nrow);
+        airBefore = air;
         h2 = o.h2;
         p2 = o.p2;
         dP = p1 - p2;
@@ -267,7 +316,7 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
             TRACEFILES.unit100.write(trace, {k, h2, dh2, toldh, o.dpmax, toldp});
         }
         if (k >= kFirstConvergenceSweep && hc.DPMAX[k - 1] <= 2 && hc.DPMAX[k] <= toldp &&
-            std::abs(hc.DH2[k - 1]) < kSettledH2Before && std::abs(dh2) < kSettledH2) {
+            std::abs(hc.DH2[k - 1]) < kSettledH2Before && std::abs(dh2) < kSettledH2 && airStill) {
             converged = true;
             break;
         }
