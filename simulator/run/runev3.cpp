@@ -201,9 +201,11 @@ bool Driver::pressureLoop() {
 }
 
 // A converged pass at pressure closes the bracket from its side: too much superheat means too
-// little flow. A wet exit (no superheat) is an upper end whose residual says only its sign.
+// little flow. A wet exit (no superheat) is an upper end whose residual says only its sign. A
+// pass that did not settle within its sweeps still tells the side; inside a bracket it only
+// narrows it, which keeps a secant that keeps landing on such passes from going round.
 void Driver::recordPoint() {
-    if (ICONVG != 1) return;
+    if (ICONVG != 1 && !(haveLower_ && haveUpper_ && m_ > lower_ && m_ < upper_)) return;
     if (dTs_ > 0 && (!haveLower_ || m_ > lower_)) {
         lower_ = m_;
         dLower_ = dTs_;
