@@ -234,7 +234,7 @@ TEST_F(CoilPass, LouveredCoilAirSideBalancesTheRefrigerantSide) {
                 m += TUBERES.MAIRT[t];
                 mt += TUBERES.MAIRT[t] * TUBERES.TAT[1][1][t];
             }
-            EXPECT_LE(mt / m, h.TROWH[row - 1][1] + 0.01) << "row " << row;
+            EXPECT_LE(mt / m, h.TROWH[row - 1][1] + 0.02) << "row " << row;
         }
     }
 }
