@@ -150,20 +150,28 @@ void DISTR4(const int& icoil) {
         }
     }
 
-    // The edge weights of the deeper rows, and a last first-row band reaching past the
-    // profile, do not make a row's shares add up to one: air is conserved, so every row is
-    // scaled to carry the coil's whole flow.
+    // The edge weights of the deeper rows do not add up to one over the tubes a tube's air
+    // reaches, and a last first-row band may reach past the profile: each tube's air is shared
+    // out in proportion to the weights, so that its mass and its heat go on whole, and every
+    // row is scaled to carry the coil's whole flow (which changes nothing unless a tube's air
+    // reaches no tube behind it).
     auto normalise = [&](int from, int to) {
         double sum = 0;
         for (int t = from; t <= to; ++t) sum += ad.AIRSH[ic][t];
         if (!(sum > 0)) return;
         for (int t = from; t <= to; ++t) ad.AIRSH[ic][t] /= sum;
     };
+    for (int t = 1; t <= n; ++t) ad.WSPR[ic][t] = 0;
+    for (int t = n1 + 1; t <= n; ++t) {
+        ad.WSPR[ic][ad.IUPA[ic][t]] += ad.WUPA[ic][t];
+        if (ad.IUPB[ic][t] != 0) ad.WSPR[ic][ad.IUPB[ic][t]] += ad.WUPB[ic][t];
+    }
     normalise(1, n1);
     for (int r = 2, first = n1 + 1; r <= rows; first += nt[r], ++r) {
         for (int t = first; t < first + nt[r]; ++t) {
-            double share = ad.WUPA[ic][t] * ad.AIRSH[ic][ad.IUPA[ic][t]];
-            if (ad.IUPB[ic][t] != 0) share += ad.WUPB[ic][t] * ad.AIRSH[ic][ad.IUPB[ic][t]];
+            const int ia = ad.IUPA[ic][t], ib = ad.IUPB[ic][t];
+            double share = upstreamPart(ic, ia, ad.WUPA[ic][t]) * ad.AIRSH[ic][ia];
+            if (ib != 0) share += upstreamPart(ic, ib, ad.WUPB[ic][t]) * ad.AIRSH[ic][ib];
             ad.AIRSH[ic][t] = share;
         }
         normalise(first, first + nt[r] - 1);

@@ -116,8 +116,8 @@ void MIXTUB(const int& icoil, int& itube, const int& isweep, const double& p, co
                 s.WIN[ic][t] = c * s.WIN[ic][t] + d * s.WOUT[ic][ia];
             }
         } else if (ib != 0) {
-            const double ma = airm * ad.AIRSH[ic][ia] * ad.WUPA[ic][t];
-            const double mb = airm * ad.AIRSH[ic][ib] * ad.WUPB[ic][t];
+            const double ma = airm * ad.AIRSH[ic][ia] * upstreamPart(ic, ia, ad.WUPA[ic][t]);
+            const double mb = airm * ad.AIRSH[ic][ib] * upstreamPart(ic, ib, ad.WUPB[ic][t]);
             double m = 0, tm = 0, wm = 0, mc = 0;
             MIXAIR(p, ma, s.TOUT[ic][ia], s.WOUT[ic][ia], mb, s.TOUT[ic][ib], s.WOUT[ic][ib], m, tm, wm, mc);
             s.MAIR[ic][t] = m;

@@ -14,6 +14,9 @@ inline constexpr int kMaxTubes = 130;
 inline constexpr int kMaxRows = 5;
 inline constexpr int kMaxProfFile = 16;  // profile points a coil file may give
 inline constexpr int kMaxProf = 18;      // after the start and end points are added
+// Density of the standard air that the coil file's air volume flow is quoted in, kg/m3 (a
+// single-precision figure widened); the air mass flow and every volume flow shown use it.
+inline constexpr double kStdAirDensity = static_cast<double>(1.199782f);
 
 template <class T> using PerCoil = std::array<T, kCoils + 1>;
 template <class T> using PerTube = std::array<T, kMaxTubes + 1>;

@@ -35,6 +35,71 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// A pass has settled when the outlet enthalpy moves less than this between sweeps (kJ/kg):
+// about 0.015 K of superheat, well inside the drivers' own tolerances on superheat (0.1 K)
+// and quality, so that no driver steers on what is left of the sweeps.
+constexpr double kSettledH2 = 0.015;
+constexpr double kSettledH2Before = 0.1;  // and the sweep before less than this
+
+// The air a row takes in settles more slowly than the refrigerant outlet; a pass is not done
+// while the flow-weighted air entering any row still moves by more than these per sweep.
+constexpr double kSettledAirT = 0.015;  // K
+constexpr double kSettledAirW = 1e-5;  // kg/kg
+
+struct RowAir {
+    PerRow0<double> t{}, w{};
+};
+
+// Flow-weighted air at the tubes of every row as the sweep just marched used it.
+RowAir rowInletAir(int ic, int nrow) {
+    const TuberesArea& tr = TUBERES;
+    const HxcallArea& hc = HXCALL;
+    PerRow0<double> m{};
+    RowAir a;
+    for (int t = 1; t <= COILDAT.NTOT[ic]; ++t) {
+        const int r = CIRCDAT.IROW[ic][t];
+        if (r < 1 || r > nrow) continue;
+        const double ma = std::max(tr.MAIRT[t], 0.0);
+        m[r] += ma;
+        a.t[r] += ma * hc.AIRUSE[t][1];
+        a.w[r] += ma * hc.AIRUSE[t][3];
+    }
+    for (int r = 1; r <= nrow; ++r) {
+        if (!(m[r] > 0)) continue;
+        a.t[r] /= m[r];
+        a.w[r] /= m[r];
+    }
+    return a;
+}
+
+bool airSettled(const RowAir& now, const RowAir& before, int nrow) {
+    for (int r = 2; r <= nrow; ++r) {
+        if (std::abs(now.t[r] - before.t[r]) > kSettledAirT || std::abs(now.w[r] - before.w[r]) > kSettledAirW)
+            return false;
+    }
+    return true;
+}
+
+// Leaving air of every row of the last sweep, weighted by each tube's air mass: TROWH(r) and
+// WROW(1, r) for r = 1..NROW.
+void leavingAir(int ic, int nrow) {
+    TuberesArea& tr = TUBERES;
+    PerRow0<double> m{}, mt{}, mw{};
+    for (int t = 1; t <= COILDAT.NTOT[ic]; ++t) {
+        const int r = CIRCDAT.IROW[ic][t];
+        if (r < 1 || r > nrow) continue;
+        const double ma = std::max(tr.MAIRT[t], 0.0);
+        m[r] += ma;
+        mt[r] += ma * tr.TAT[ic][2][t];
+        mw[r] += ma * tr.WAT[ic][2][t];
+    }
+    for (int r = 1; r <= nrow; ++r) {
+        if (!(m[r] > 0)) continue;
+        HXRES.TROWH[r][1] = mt[r] / m[r];
+        tr.WROW[1][r] = mw[r] / m[r];
+    }
+}
+
 // Tube constants of the coil shared with the segment models.
 void tubeConstants(int ic) {
     const CoildatArea& cd = COILDAT;
@@ -161,7 +226,13 @@ void resplit(int ic, int k, int navg) {
         if (!FRIMOHXLINK.BALFL5) throw std::logic_error("flow balancing is not connected");
         FRIMOHXLINK.BALFL5(k, ic);
     } else {
+        // The resistances follow the shares they were measured at, so the plain re-split can
+        // swing between two divisions for good; it is relaxed as the air is.
+        const PerTube<double> before = frac;
         SPLIT5(ic);
+        double s = 0, f = 0;
+        RLXFAC(k, s, f);
+        for (int t = 1; t <= kMaxTubes; ++t) frac[t] = f * before[t] + s * frac[t];
     }
     if (k == 18) hc.FSAVE = frac;
     if (k == 19) {
@@ -219,6 +290,7 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
     int navg = 0;
     double h2prev = 0, dP = 0;
     bool converged = false;
+    RowAir airBefore;
     for (int k = 1; k <= kMaxSweeps; ++k) {
         hc.ISWEEP = k;
         ROWCLR(hc.air);
@@ -226,6 +298,9 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         MARCH(ic);
 
         const Outlet o = outletState(ic);
+        const RowAir air = rowInletAir(ic, nrow);
+        const bool airStill = airSettled(air, airBefore, nrow);
+        airBefore = air;
         h2 = o.h2;
         p2 = o.p2;
         dP = p1 - p2;
@@ -241,7 +316,7 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
             TRACEFILES.unit100.write(trace, {k, h2, dh2, toldh, o.dpmax, toldp});
         }
         if (k >= kFirstConvergenceSweep && hc.DPMAX[k - 1] <= 2 && hc.DPMAX[k] <= toldp &&
-            std::abs(hc.DH2[k - 1]) < 1 && std::abs(dh2) < std::max(toldh, 0.2)) {
+            std::abs(hc.DH2[k - 1]) < kSettledH2Before && std::abs(dh2) < kSettledH2 && airStill) {
             converged = true;
             break;
         }
@@ -285,10 +360,6 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
     requireFinite(hx.QTOT, "FRIMOHX", "coil capacity");
     requireFinite(T2, "FRIMOHX", "outlet temperature");
     requireFinite(p2, "FRIMOHX", "outlet pressure");
-    // Dry air (the flows are moist air at the inlet humidity) times the drop of the humidity ratio.
-    hx.QLAT = (hc.AIRMC + cd.AIRM[ic]) * 0.5 / (1.0 + tr.WROW[1][0]) * hc.air.HLAT *
-              (tr.WROW[1][0] - tr.WROW[1][nrow]);
-    hx.QSENS = hx.QTOT - hx.QLAT;
     hx.QFAN = hx.QTOT - cd.FANPW[ic] / 1000;
     tr.SUMLAT = tr.SUMSEN = tr.SUMTOT = 0;
     for (int t = 1; t <= cd.NTOT[ic]; ++t) {
@@ -312,19 +383,17 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
     hx.p2 = p2;
     hx.X2 = X2;
     hx.Tsup = tsup;
-    hx.WAO = tr.WROW[1][nrow];
     for (int r = 0; r <= kMaxRows; ++r) {
         hx.TROWH[r][1] = hc.air.TROW[1][r];
         hx.TROWH[r][2] = hc.air.TROW[2][r];
     }
+    leavingAir(ic, nrow);
+    hx.WAO = tr.WROW[1][nrow];
     hx.TAI = TAI;
-    // Rows whose tubes leave superheated pass their air at the tubes' own leaving temperature.
-    for (int r = 1; r <= nrow; ++r) {
-        const float n = static_cast<float>(cd.NT[ic][r]), ns = static_cast<float>(hc.air.NSUP[r]);
-        if (n == 0) continue;
-        const double share = static_cast<float>((n - ns) / n);
-        hx.TROWH[r][1] = hc.air.TSUP[r] / n + share * hx.TROWH[r][1];
-    }
+    // Dry air (the flows are moist air at the inlet humidity) times the drop of the humidity ratio.
+    hx.QLAT = (hc.AIRMC + cd.AIRM[ic]) * 0.5 / (1.0 + tr.WROW[1][0]) * hc.air.HLAT *
+              (tr.WROW[1][0] - tr.WROW[1][nrow]);
+    hx.QSENS = hx.QTOT - hx.QLAT;
     {
         double rh = 0, w = hx.WAO, cp = 0, rg = 0, mu = 0, k = 0;
         AIRPRP(2, hx.TROWH[nrow][1], PAIR, rh, w, cp, rg, mu, k);

@@ -27,7 +27,6 @@ constexpr int kNameWidth = 30;
 // The reader's constants are single-precision values widened to double.
 const double kPi = static_cast<double>(3.14159f);
 const double kNudge = static_cast<double>(0.1f);
-const double kAirDensity = static_cast<double>(1.199782f);  // kg/m3
 
 std::string fixedWidth(std::string_view s, std::size_t width) {
     std::string out(s.substr(0, std::min(s.size(), width)));
@@ -275,7 +274,7 @@ void RDCOIL(std::string_view fileName, int icoil) {
     in.close();
 
     cleanProfile(c, ic, n);
-    c.AIRM[ic] = airflow * kAirDensity / (static_cast<double>(c.NSLAB[ic]) * 60);
+    c.AIRM[ic] = airflow * kStdAirDensity / (static_cast<double>(c.NSLAB[ic]) * 60);
     toMetres(c, ic);
 }
 

@@ -18,7 +18,6 @@ namespace frimo {
 namespace {
 
 constexpr double kPi = 3.1415927;
-constexpr double kStdAirDensity = 1.204;  // kg/m3
 
 // Fortran text variables always hold their declared length; recio right-justifies a short text
 // in an A field, so texts are padded on the right before they are written.

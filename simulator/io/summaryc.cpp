@@ -79,7 +79,7 @@ void WRSUMC(int icoil, recio::OutFile& unit) {
     unit.writeRecord(" ");
     unit.writeRecord("  AIR SIDE");
     static const recio::Format airLine("(2X,'Air vol. flow rate (std. air):',T37,F9.1,8X,A10)");
-    unit.write(airLine, {u.airVolume(60.0 * c.AIRM[ic] * s / 1.204), u.airLabel});
+    unit.write(airLine, {u.airVolume(60.0 * c.AIRM[ic] * s / kStdAirDensity), u.airLabel});
     static const recio::Format distLine("(' ',' Air temperature distribution [',A1,']:',4X,7F6.1)");
     std::vector<recio::Out> dist{recio::Out(u.letter)};
     for (int k = 0; k <= std::clamp(cr.NROW, 0, kMaxRows); ++k) dist.emplace_back(u.temp(cr.TROW[k]));

@@ -144,7 +144,7 @@ void WRRESU(recio::OutFile& unit, int iunits, int icoil, double mslab) {
     line("Inlet and outlet pressures:", "2F9.1,3X,A6", {u.press(hx.p1), u.press(hx.p2), u.pressLabel});
     line("Inlet and outlet qualities:", "2F9.3", {hx.X1, hx.X2});
     unit.writeRecord("  AIR SIDE");
-    line("Air vol. flow rate (std. air):", "F9.1,3X,A10", {u.airVolume(60.0 * c.AIRM[ic] * s / 1.204), u.airLabel});
+    line("Air vol. flow rate (std. air):", "F9.1,3X,A10", {u.airVolume(60.0 * c.AIRM[ic] * s / kStdAirDensity), u.airLabel});
     const int npos = std::clamp(hx.NROW + 1, 1, kMaxRows + 1);
     std::vector<recio::Out> temps{recio::Out(u.letter)}, rhs;
     for (int k = 1; k <= npos; ++k) {

@@ -40,6 +40,11 @@ constexpr int kWetExitPasses = 20;
 constexpr double kPressureTol = 0.5;  // kPa
 constexpr double kPressureLow = 100;  // kPa
 constexpr double kFlowTol = 1e-4;     // kg/s
+// RUNEV3's bracket counts as closed when it is this narrow relative to the flow; the superheat
+// then steps across it (a tube's last section changing its regime), and the side nearer the
+// target stands when it is within kStepTol.
+constexpr double kClosedBracket = 1e-4;
+constexpr double kStepTol = 0.25;  // K
 
 void toConsole(const std::vector<std::string>& records) { console(records); }
 
@@ -86,6 +91,7 @@ private:
     void massFlowStep();
     void bracketedSecant();
     void recordPoint();
+    bool settleOnStep();
     void banner() const;
     void closingRecords(bool toConsoleToo, bool toDiagToo) const;
     void finish(bool converged);
@@ -195,9 +201,11 @@ bool Driver::pressureLoop() {
 }
 
 // A converged pass at pressure closes the bracket from its side: too much superheat means too
-// little flow. A wet exit (no superheat) is an upper end whose residual says only its sign.
+// little flow. A wet exit (no superheat) is an upper end whose residual says only its sign. A
+// pass that did not settle within its sweeps still tells the side; inside a bracket it only
+// narrows it, which keeps a secant that keeps landing on such passes from going round.
 void Driver::recordPoint() {
-    if (ICONVG != 1) return;
+    if (ICONVG != 1 && !(haveLower_ && haveUpper_ && m_ > lower_ && m_ < upper_)) return;
     if (dTs_ > 0 && (!haveLower_ || m_ > lower_)) {
         lower_ = m_;
         dLower_ = dTs_;
@@ -234,6 +242,17 @@ void Driver::bracketedSecant() {
         haveLast_ = true;
     }
     m_ = mnew;
+}
+
+// With the bracket closed on a step of the superheat no flow meets the tolerance; the side
+// nearer the target is run once more (so that the shared areas hold its pass) and stands when
+// it is near enough.
+bool Driver::settleOnStep() {
+    if (!(haveLower_ && haveUpper_) || upper_ - lower_ > kClosedBracket * upper_) return false;
+    const bool lowerNearer = std::abs(dLower_) <= std::abs(dUpper_);
+    if (std::abs(lowerNearer ? dLower_ : dUpper_) >= kStepTol) return false;
+    m_ = lowerNearer ? lower_ : upper_;
+    return pressureLoop() && ICONVG == 1 && std::abs(dTs_) < kStepTol;
 }
 
 void Driver::massFlowStep() {
@@ -345,7 +364,13 @@ double Driver::run() {
                 finish(true);
                 return Q_;
             }
-            if (isRun3()) recordPoint();
+            if (isRun3()) {
+                recordPoint();
+                if (settleOnStep()) {
+                    finish(true);
+                    return Q_;
+                }
+            }
         }
         massFlowStep();
     }

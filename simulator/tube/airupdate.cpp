@@ -62,7 +62,7 @@ double LAYVEL(const int& icoil, const double& dlayer, const double& airmc, const
     const CoildatArea& c = COILDAT;
     const double free = ((c.FPITCH[icoil] - c.FTHK[icoil] - 2.0 * dlayer) / c.FPITCH[icoil]) * c.TLEN[icoil] *
                         c.NTR1[icoil] * (c.PT[icoil] - c.DO[icoil]);
-    const double flowDensity = free * 1.204 * densityRatio(tai, pair);
+    const double flowDensity = free * kStdAirDensity * densityRatio(tai, pair);
     // Only the frost density depends on the velocity; a degenerate face gives it no flow.
     if (!(flowDensity > 0) || !std::isfinite(flowDensity)) return 0.0;
     return airmc / flowDensity;
@@ -70,8 +70,10 @@ double LAYVEL(const int& icoil, const double& dlayer, const double& airmc, const
 
 void ROWCLR(AirrowArea& st) {
     st.NTUB.fill(0);
-    st.NSUP.fill(0);
-    st.TSUP.fill(0.0);
+    st.MSUM.fill(0.0);
+    st.F2SUM.fill(0.0);
+    st.TS1SUM.fill(0.0);
+    st.TS2SUM.fill(0.0);
 }
 
 void ROWLYR(const int& icoil, const int& isweep, const int& ir, const double& s, const double& f,
@@ -153,6 +155,8 @@ void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const doub
         wrow[2][r] = 0;
     }
     for (int r = 1; r <= nrow; ++r) ROWLYR(icoil, isweep, r, s, f, airmc, tai, pair, st);
+    // Relaxed as the row's surface is: the wet share feeds back through the tube's heat.
+    for (int i = 1; i <= COILDAT.NTOT[icoil]; ++i) st.WETF[i] = f * st.WETF[i] + s * st.WETS[i];
 
     auto& tat = TUBERES.TAT[icoil];
     auto& wat = TUBERES.WAT[icoil];
@@ -172,11 +176,12 @@ void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const doub
             wat[1][i] = f * wat[1][i] + s * wat[2][ia];
             TUBERES.MAIRT[i] = airmc * ad.AIRSH[icoil][i];
         } else if (ib != 0) {
-            const double m1 = wa * airmc * ad.AIRSH[icoil][ia];
-            const double m2 = wb * airmc * ad.AIRSH[icoil][ib];
+            // The air each upstream tube passes on, in the same parts as the air distribution's
+            // mass shares: the heat the mix carries is the heat the upstream tubes let through.
+            const double m1 = upstreamPart(icoil, ia, wa) * airmc * ad.AIRSH[icoil][ia];
+            const double m2 = upstreamPart(icoil, ib, wb) * airmc * ad.AIRSH[icoil][ib];
             double m = 0, t = 0, w = 0, mc = 0;
             MIXAIR(kPStd, m1, tat[2][ia], wat[2][ia], m2, tat[2][ib], wat[2][ib], m, t, w, mc);
-            // The weights set the mix; the row's shares, scaled to the coil's air, set the flow.
             TUBERES.MAIRT[i] = airmc * ad.AIRSH[icoil][i];
             tat[1][i] = f * tat[1][i] + s * t;
             wat[1][i] = f * wat[1][i] + s * w;

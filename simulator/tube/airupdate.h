@@ -21,7 +21,8 @@ double AFCOR(const int& icoil, const AirrowArea& st, const double& tai, const do
 // air density (tai K, pair kPa); 0 when the geometry leaves no free area.
 double LAYVEL(const int& icoil, const double& dlayer, const double& airmc, const double& tai, const double& pair);
 
-// Clears the per-sweep row counters (NTUB, NSUP, TSUP); call at the start of every sweep.
+// Clears the per-sweep row sums (NTUB, MSUM and the boiling-surface sums); call at the start of
+// every sweep.
 void ROWCLR(AirrowArea& st);
 
 // Layer of row r after sweep isweep (s, f its relaxation weights) at the corrected air mass
@@ -30,9 +31,10 @@ void ROWCLR(AirrowArea& st);
 void ROWLYR(const int& icoil, const int& isweep, const int& ir, const double& s, const double& f,
             const double& airmc, const double& tai, const double& pair, AirrowArea& st);
 
-// Air update between sweeps (not after the converged sweep): relaxes the rows, forms each
-// row's layer and sets TAT/WAT(in) and MAIRT of every tube for sweep isweep + 1. airmc is the
-// corrected air mass flow of sweep isweep, tai/pair the coil's inlet air (K, kPa).
+// Air update between sweeps (not after the converged sweep): relaxes the rows and each tube's
+// wet share (WETF from WETS), forms each row's layer and sets TAT/WAT(in) and MAIRT of every
+// tube for sweep isweep + 1. airmc is the corrected air mass flow of sweep isweep, tai/pair
+// the coil's inlet air (K, kPa).
 void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const double& tai,
             const double& pair, AirrowArea& st);
 

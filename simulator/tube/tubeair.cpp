@@ -37,21 +37,23 @@ double finSurface(double d, double d0, double ltube, double fpitch) {
 }  // namespace
 
 void ROWMEAN(const int& ir, const double& wout, const double& taout, const double& ts1, const double& ts2,
-             const double& xout, const bool& marched, AirrowArea& st) {
-    const int n = st.NTUB[ir];
-    const double a = 1.0 / (n + 1), b = static_cast<double>(n) / (n + 1);
-    TUBERES.WROW[2][ir] = b * TUBERES.WROW[2][ir] + a * wout;
-    st.TROW[2][ir] = b * st.TROW[2][ir] + a * taout;
-    if (marched) {
-        if (xout < 0.99999) {
-            st.TS1[ir] = b * st.TS1[ir] + a * ts1;
-            st.TS2[ir] = b * st.TS2[ir] + a * ts2;
-        } else {
-            st.NSUP[ir] += 1;
-            st.TSUP[ir] += taout;
-        }
+             const double& f2ph, const double& mair, AirrowArea& st) {
+    // Air means by mass: tubes of one row carry very different shares of the air.
+    const double m0 = st.MSUM[ir], m = std::max(mair, 0.0);
+    const double a = m0 + m > 0 ? m / (m0 + m) : 1.0 / (st.NTUB[ir] + 1);
+    TUBERES.WROW[2][ir] = (1 - a) * TUBERES.WROW[2][ir] + a * wout;
+    st.TROW[2][ir] = (1 - a) * st.TROW[2][ir] + a * taout;
+    st.MSUM[ir] = m0 + m;
+    // A tube counts into the boiling surface by the share of its length that boils, so the mean
+    // moves continuously as its dry-out point crosses the tube's end.
+    if (f2ph > 0) {
+        st.F2SUM[ir] += f2ph;
+        st.TS1SUM[ir] += f2ph * ts1;
+        st.TS2SUM[ir] += f2ph * ts2;
+        st.TS1[ir] = st.TS1SUM[ir] / st.F2SUM[ir];
+        st.TS2[ir] = st.TS2SUM[ir] / st.F2SUM[ir];
     }
-    st.NTUB[ir] = n + 1;
+    st.NTUB[ir] += 1;
 }
 
 void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp, const double& tain,
@@ -66,7 +68,7 @@ void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp
     const int ir = CIRCDAT.IROW[icoil][it];
     const double dO = cd.DO[icoil], deq = cd.DEQ[icoil], fpitch = cd.FPITCH[icoil];
 
-    double wout = win, hlat = 0, touta = 0, dtlat = 0;
+    double wout = win, hlat = 0, touta = 0, dtlat = 0, wet = 0;
     const bool noAir = ma < 1e-10;
     // The coil's air flow is moist air at the inlet state; humidity ratios count per kg of dry
     // air, so the water terms take the dry air it carries. cp x ma (moist air) equals the humid
@@ -94,6 +96,7 @@ void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp
             const double wmin = std::min(wsi, wso), wmax = std::max(wsi, wso);
             if (win >= wmin) {
                 const double p = wmax > win ? (win - wmin) / (wmax - wmin) : 1.0;
+                wet = p;
                 ts1 = tsi + 0.5 * p * (tso - tsi);
                 ts2 = twi + 0.5 * p * (two - twi);
 
@@ -143,6 +146,7 @@ void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp
         touta = td + dtlat;
     }
     st.DTLAT[it] = dtlat;
+    st.WETS[it] = wet;
 
     const double qs = cp * (tain - touta) * ma;
     const double ql = hlat * (win - wout) * mdry;
@@ -171,7 +175,7 @@ void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp
 
     tr.TAT[icoil][2][it] = touta;
     tr.WAT[icoil][2][it] = wout;
-    ROWMEAN(ir, wout, touta, ts1, ts2, tr.XRT[icoil][2][it], true, st);
+    ROWMEAN(ir, wout, touta, ts1, ts2, tr.F2PH[icoil][it], ma, st);
 }
 
 }  // namespace frimo

@@ -62,7 +62,9 @@ void airSide(Tube& tb) {
     tb.h = AIRHTC(tb.r, cd.DO[ic], cd.PT[ic], cd.PL[ic], cd.FPITCH[ic], te, sg.LTUBE, hc.DH, HXRES.NROW, cd.IFIN[ic],
                   mair, mu, tb.cp, k, finsf) *
            cd.FAHTC[ic];
-    const double hw = tb.h * (1 + hc.air.CW[tb.r]);
+    // The row's wet-surface factor acts on the wet share of the tube's own surface: a dry tube
+    // of a wet row condenses nothing.
+    const double hw = tb.h * (1 + hc.air.CW[tb.r] * hc.air.WETF[t]);
     tb.e = FINEFF(cd.PT[ic] * finsf, cd.PL[ic], cd.DO[ic], cd.FTHK[ic], cd.FINK[ic], hw);
     double haire = (1 - (1 - tb.e) * (sg.AOUT - sg.ABARE) / sg.AOUT) * hw;
     if (finsf < 1) haire /= std::sqrt(finsf);

@@ -136,10 +136,23 @@ TEST_F(DistAirShares, DeeperRowsTakeTheAirOfTheRowInFront) {
     EXPECT_EQ(a.IUPA[kIc][20], 10);
     EXPECT_NEAR(a.WUPA[kIc][20], g1 / (kPt / 2 + g1), 1e-12);
     EXPECT_EQ(a.IUPB[kIc][20], 0);
-    // Row 2 is scaled as a whole to the coil's air: the weights fix only the proportions.
-    const double f = share(20) / (a.WUPA[kIc][20] * share(10));
-    EXPECT_NEAR(share(11), f * (share(1) + 0.5 * share(2)), 1e-15);
-    EXPECT_NEAR(share(12), f * 0.5 * (share(2) + share(3)), 1e-15);
+    // Each front tube's air is shared out in proportion to the weights naming it: tube 1's
+    // goes to tube 11 alone, tube 10's to tubes 19 and 20.
+    EXPECT_NEAR(a.WSPR[kIc][1], 1.0, 1e-15);
+    EXPECT_NEAR(a.WSPR[kIc][2], 1.0, 1e-15);
+    EXPECT_NEAR(a.WSPR[kIc][10], 0.5 + a.WUPA[kIc][20], 1e-15);
+    EXPECT_NEAR(share(11), share(1) + 0.5 * share(2), 1e-15);
+    EXPECT_NEAR(share(12), 0.5 * (share(2) + share(3)), 1e-15);
+    EXPECT_NEAR(share(20), a.WUPA[kIc][20] / a.WSPR[kIc][10] * share(10), 1e-15);
+    // So every front tube's air goes on whole and the row carries the coil's air unscaled.
+    for (int up = 1; up <= 10; ++up) {
+        double parts = 0;
+        for (int t = 11; t <= 20; ++t) {
+            if (a.IUPA[kIc][t] == up) parts += upstreamPart(kIc, up, a.WUPA[kIc][t]);
+            if (a.IUPB[kIc][t] == up) parts += upstreamPart(kIc, up, a.WUPB[kIc][t]);
+        }
+        EXPECT_NEAR(parts, 1.0, 1e-12) << "tube " << up;
+    }
     EXPECT_NEAR(rowSum(11, 20), 1.0, 1e-12);
     EXPECT_EQ(COILDAT.NTR1[kIc], 10);
 }
@@ -281,9 +294,14 @@ TEST(DistAirMixing, AllTubesAtOnce) {
     MIXTUB(kIc, itube, 1, 101.325, 2.0, 0.25, 0.75);
     EXPECT_EQ(itube, 4);
     EXPECT_DOUBLE_EQ(s.MAIR[kIc][1], 2.0 * share(1));
-    // Tube 3 takes all of tube 1's air and half of tube 2's.
+    // Tube 3 takes tube 1's air and tube 2's in the parts the air distribution gives them.
+    const AirdistArea& a = AIRDIST;
+    ASSERT_EQ(a.IUPA[kIc][3], 1);
+    ASSERT_EQ(a.IUPB[kIc][3], 2);
+    const double m1 = 2.0 * share(1) * upstreamPart(kIc, 1, a.WUPA[kIc][3]);
+    const double m2 = 2.0 * share(2) * upstreamPart(kIc, 2, a.WUPB[kIc][3]);
     double m = 0, t = 0, w = 0, mc = 0;
-    MIXAIR(101.325, 2.0 * share(1), 285, 0.006, 1.0 * share(2), 290, 0.007, m, t, w, mc);
+    MIXAIR(101.325, m1, 285, 0.006, m2, 290, 0.007, m, t, w, mc);
     EXPECT_DOUBLE_EQ(s.MAIR[kIc][3], m);
     EXPECT_DOUBLE_EQ(s.TIN[kIc][3], t);
     EXPECT_DOUBLE_EQ(s.WIN[kIc][3], 0.25 * 0.01 + 0.75 * w);

@@ -7,12 +7,15 @@
 #include "tube/airupdate.h"
 #include "coil/cirset.h"
 #include "coil/frimohx.h"
+#include "air/moistair.h"
+#include "areas/runctl.h"
 #include "program/simmain.h"
 
 #include <platform.h>
 
 #include <cmath>
 #include <iomanip>
+#include <sstream>
 
 namespace {
 
@@ -179,6 +182,100 @@ TEST_F(CoilPass, RepeatedRunGivesIdenticalResults) {
         if (pass == 0) first = files;
         else EXPECT_EQ(files, first);
     }
+}
+
+// A 2-row, 6-tube coil of one counterflow circuit (tube 4 in, tube 1 out).
+std::vector<std::string> serpentineCoil() {
+    std::vector<std::string> c = kTwoRowTestCoil;
+    c[0] = "Six-tube test coil";
+    c[5] = "3, 3, 0, 0, 0";
+    c[6] = "2, 3, 6, 0, 4, 5, 999, 999, 999, 999";
+    return c;
+}
+
+// The data folder's coil file and operating conditions of an example, the humidity replaced.
+std::vector<std::string> fileLines(const fs::path& f) {
+    std::vector<std::string> out;
+    std::istringstream in(fileText(f));
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// Dry and wet louvered coil: the heat the air gives up (its flow times the drop of its
+// enthalpy from the face to the flow-weighted state behind the last row) is the heat the
+// refrigerant takes, and the air entering a row carries what left the row in front.
+TEST_F(CoilPass, LouveredCoilAirSideBalancesTheRefrigerantSide) {
+    struct Case {
+        double rh, tolerance;
+    };
+    const fs::path ex = kData / "examples" / "louvered4";
+    for (const Case& c : {Case{0.10, 0.005}, Case{0.50, 0.01}}) {
+        SCOPED_TRACE(c.rh);
+        std::vector<std::string> opc = fileLines(ex / "FRIMO.OPC");
+        opc[3] = opcValue("Inlet air relative humidity [-]", c.rh);
+        Outcome o = runIn(0, fileLines(ex / "FRIMO.DAT"), opc);
+        ASSERT_FALSE(o.stop.has_value()) << o.out;
+        ASSERT_FALSE(o.error.has_value()) << *o.error;
+        ASSERT_EQ(RUNCTL.NOCONV, 0);
+        const HxresArea& h = HXRES;
+        const int nrow = h.NROW, ntot = COILDAT.NTOT[1];
+        double rh = 0, w = 0.5 * (TUBERES.WROW[1][0] + h.WAO), cp = 0, r = 0, mu = 0, k = 0;
+        AIRPRP(2, 0.5 * (h.TAI + h.TROWH[nrow][1]), h.PAIR, rh, w, cp, r, mu, k);
+        const double air = HXCALL.AIRMC * cp * (h.TAI - h.TROWH[nrow][1]) + h.QLAT;
+        EXPECT_NEAR(air, h.QTOT, c.tolerance * h.QTOT);
+        if (c.rh > 0.2) continue;
+        EXPECT_NEAR(h.QLAT, 0.0, 1e-12);
+        // Dry: across every gap between rows the air's flow-weighted temperature does not rise
+        // (beyond what the pass leaves of its settling).
+        for (int row = 2; row <= nrow; ++row) {
+            double m = 0, mt = 0;
+            for (int t = 1; t <= ntot; ++t) {
+                if (CIRCDAT.IROW[1][t] != row) continue;
+                m += TUBERES.MAIRT[t];
+                mt += TUBERES.MAIRT[t] * TUBERES.TAT[1][1][t];
+            }
+            EXPECT_LE(mt / m, h.TROWH[row - 1][1] + 0.02) << "row " << row;
+        }
+    }
+}
+
+// Raising the flow moves the dry-out point of the six-tube circuit back through the tubes,
+// so that first one tube's exit and then the circuit's outlet pass x = 1: the outlet
+// enthalpy falls evenly and the capacity rises throughout, with no step where a tube leaves
+// the set of superheated exits.
+TEST_F(CoilPass, TubeExitCrossingDryOutMovesTheAnswerSmoothly) {
+    std::vector<double> h2, q;
+    std::vector<int> superheated;
+    for (int i = 0; i <= 16; ++i) {
+        const double flow = 11.8 + 0.2 * i;
+        SCOPED_TRACE(flow);
+        Outcome o = runIn(1, serpentineCoil(), opc5(26.7, 0.5, 380.0, 0.2, flow));
+        ASSERT_FALSE(o.stop.has_value()) << o.out;
+        ASSERT_EQ(ICONVG, 1);
+        int n = 0;
+        for (int t = 1; t <= 6; ++t) n += TUBERES.XRT[1][2][t] >= 0.99999;
+        superheated.push_back(n);
+        h2.push_back(HXCALL.H2[HXCALL.ISWEEP]);
+        q.push_back(HXRES.QTOT);
+    }
+    // The fixture does cross: two superheated exits at the lowest flow, none at the highest.
+    ASSERT_GE(superheated.front(), 2);
+    ASSERT_EQ(superheated.back(), 0);
+    const double mean = (h2.front() - h2.back()) / (h2.size() - 1);
+    int crossings = 0;
+    for (std::size_t i = 1; i < h2.size(); ++i) {
+        SCOPED_TRACE(i);
+        const double step = h2[i - 1] - h2[i];
+        EXPECT_GT(step, 0.0);
+        EXPECT_GT(q[i], q[i - 1]);
+        // Where a tube's exit passes x = 1 the outlet moves as it does elsewhere (the section
+        // march leaves steps of its own of up to about a third of the mean either way).
+        if (superheated[i] != superheated[i - 1]) {
+            ++crossings;
+            EXPECT_LT(step, 1.6 * mean);
+        }
+    }
+    EXPECT_EQ(crossings, 2);
 }
 
 // The programs on their fatal paths: both end with status 0.

@@ -160,7 +160,7 @@ TEST_F(Summary, BritishPageConvertsEveryValue) {
         {14, "  Outlet saturated temp. and superheat:  30.2     10.8   [F]"},
         {15, at("  Inlet and outlet temperatures:", 37, "     23.0     41.0   [F]")},
         {16, at("  Inlet and outlet pressures:", 37, "     36.3     34.8   [psia]")},
-        {20, at("  Air vol. flow rate (std. air):", 37, "    352.0   [ft^3/min]")},
+        {20, at("  Air vol. flow rate (std. air):", 37, "    353.2   [ft^3/min]")},
         {21, "  Air temperature distribution   [F]:    80.6  71.6  62.6"},
         {22, "  Air temperature downstream fan [F]:    44.6"},
         {28, "    #        (-)          (F)           (F)          (-)"},

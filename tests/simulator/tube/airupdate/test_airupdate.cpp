@@ -82,6 +82,8 @@ protected:
         AIRDIST.IUPB[kC][4] = 2;
         AIRDIST.WUPA[kC][4] = 0.5;
         AIRDIST.WUPB[kC][4] = 0.5;
+        AIRDIST.WSPR[kC][1] = 1.5;  // tube 1's air reaches tube 3 (1) and tube 4 (0.5)
+        AIRDIST.WSPR[kC][2] = 0.5;
     }
 
     // A marched tube it with refrigerant heat q and temperatures tin -> tout.
@@ -314,33 +316,49 @@ TEST_F(AirSide, UnbalancedLineFromSweepTwoInInteractiveBuild) {
 }
 
 TEST_F(AirSide, RowMeans) {
-    // Tube 1 two-phase exit, tube 2 superheated exit, an unconnected tube: running means.
-    ROWMEAN(1, 0.010, 290.0, 276.0, 275.0, 0.6, true, st);
-    ROWMEAN(1, 0.008, 294.0, 280.0, 279.0, 1.0, true, st);
-    ROWMEAN(1, 0.009, 299.0, 500.0, 500.0, 0.0, false, st);
-    EXPECT_NEAR(TUBERES.WROW[2][1], 0.009, 1e-15);
-    EXPECT_NEAR(st.TROW[2][1], (290.0 + 294.0 + 299.0) / 3, 1e-12);
-    EXPECT_EQ(st.TS1[1], 276.0);
-    EXPECT_EQ(st.TS2[1], 275.0);
-    EXPECT_EQ(st.NSUP[1], 1);
-    EXPECT_EQ(st.TSUP[1], 294.0);
+    // A tube boiling over its whole length, one boiling over a quarter of it, an unconnected
+    // tube: the air means by air mass, the surface means by the boiling share of length.
+    ROWMEAN(1, 0.010, 290.0, 276.0, 275.0, 1.0, 0.2, st);
+    ROWMEAN(1, 0.008, 294.0, 280.0, 279.0, 0.25, 0.1, st);
+    ROWMEAN(1, 0.009, 299.0, 500.0, 500.0, 0.0, 0.1, st);
+    EXPECT_NEAR(TUBERES.WROW[2][1], (0.2 * 0.010 + 0.1 * 0.008 + 0.1 * 0.009) / 0.4, 1e-15);
+    EXPECT_NEAR(st.TROW[2][1], (0.2 * 290.0 + 0.1 * 294.0 + 0.1 * 299.0) / 0.4, 1e-12);
+    EXPECT_NEAR(st.TS1[1], (276.0 + 0.25 * 280.0) / 1.25, 1e-12);
+    EXPECT_NEAR(st.TS2[1], (275.0 + 0.25 * 279.0) / 1.25, 1e-12);
     EXPECT_EQ(st.NTUB[1], 3);
-    // A new sweep restarts the air means; the surface means of a row whose tubes all leave
-    // superheated in it keep the earlier sweep's value.
+    EXPECT_NEAR(st.MSUM[1], 0.4, 1e-15);
+    // The surface mean moves continuously as the second tube's boiling share goes to 0.
+    {
+        AirrowArea a;
+        ROWMEAN(1, 0.010, 290.0, 276.0, 275.0, 1.0, 0.2, a);
+        ROWMEAN(1, 0.008, 294.0, 280.0, 279.0, 1e-9, 0.1, a);
+        EXPECT_NEAR(a.TS1[1], 276.0, 1e-8);
+    }
+    // A new sweep restarts the air means; the surface means of a row none of whose tubes
+    // boils in it keep the earlier sweep's value.
     ROWCLR(st);
-    ROWMEAN(1, 0.007, 291.0, 999.0, 999.0, 1.0, true, st);
+    ROWMEAN(1, 0.007, 291.0, 999.0, 999.0, 0.0, 0.3, st);
     EXPECT_EQ(TUBERES.WROW[2][1], 0.007);
     EXPECT_EQ(st.TROW[2][1], 291.0);
-    EXPECT_EQ(st.TS1[1], 276.0);
-    EXPECT_EQ(st.NSUP[1], 1);
-    // TUBAIR books its tube into its row.
+    EXPECT_NEAR(st.TS1[1], (276.0 + 0.25 * 280.0) / 1.25, 1e-12);
+    // Tubes without air (none to weight by) count alike.
+    ROWCLR(st);
+    ROWMEAN(2, 0.007, 291.0, 0.0, 0.0, 0.0, 0.0, st);
+    ROWMEAN(2, 0.005, 293.0, 0.0, 0.0, 0.0, 0.0, st);
+    EXPECT_NEAR(st.TROW[2][2], 292.0, 1e-12);
+    EXPECT_NEAR(TUBERES.WROW[2][2], 0.006, 1e-15);
+    // TUBAIR books its tube into its row, by its own air flow and boiling share.
     ROWCLR(st);
     tube(3, 0.5, 278.15, 278.3, 0.15, 1.0);
-    balance(3, 300.0, 0.004);
+    TUBERES.F2PH[kC][3] = 0.5;
+    const double ts1Before = st.TS1[2];
+    const Balance b = balance(3, 300.0, 0.004);
     EXPECT_EQ(st.NTUB[2], 1);
-    EXPECT_EQ(st.NSUP[2], 1);
-    EXPECT_EQ(st.TSUP[2], TUBERES.TAT[kC][2][3]);
+    EXPECT_EQ(st.MSUM[2], 0.15);
+    EXPECT_EQ(st.TROW[2][2], TUBERES.TAT[kC][2][3]);
     EXPECT_EQ(TUBERES.WROW[2][2], 0.004);
+    EXPECT_NE(st.TS1[2], ts1Before);
+    EXPECT_EQ(st.TS1[2], b.ts1);
 }
 
 class RowLayer : public AirSide {
@@ -495,10 +513,11 @@ TEST_F(AirSide, UpdateBetweenSweeps) {
     EXPECT_EQ(tat[1][3], 294.0);
     EXPECT_EQ(wat[1][3], 0.0075);
     EXPECT_EQ(TUBERES.MAIRT[3], airmc * 0.5);
-    // Two streams: the mix of half of each front tube's air.
+    // Two streams: each front tube's air is shared out in proportion to the weights naming
+    // it, so tube 4 takes a third of tube 1's air and all of tube 2's.
     EXPECT_NEAR(TUBERES.MAIRT[4], airmc * 0.5, 1e-12);
-    EXPECT_NEAR(tat[1][4], 292.0, 0.05);
-    EXPECT_NEAR(wat[1][4], 0.00725, 1e-6);
+    EXPECT_NEAR(tat[1][4], (294.0 / 3 + 290.0) / (4.0 / 3), 0.05);
+    EXPECT_NEAR(wat[1][4], (0.0075 / 3 + 0.0070) / (4.0 / 3), 1e-6);
 
     // A later sweep blends old and new; one stream that is not the tube's whole share keeps
     // the tube's air flow.
