@@ -63,6 +63,9 @@ bool readTableFiles() {
     if (openOld(sw, "table\\usetable.txt")) {
         sw.readList({PTABLE.ITABLE});  // empty or not an integer: an input error
         sw.close();
+        // Any other value used to mean the library silently, a run many times as long.
+        if (PTABLE.ITABLE != 0 && PTABLE.ITABLE != 1)
+            valueError("table\\usetable.txt", 1, "table switch", PTABLE.ITABLE, "not 0 (library) or 1 (table)");
     }
     return true;
 }
@@ -113,6 +116,11 @@ void setUpFluids() {
 void STARTUP(int iquiet) {
     deleteAnyCase("FRIMO.RES");
     RUNCTL.IQUIET = iquiet;
+    // The optimiser scores the design by this file: an earlier run's capacity must not survive
+    // a stop before the new one is known.
+    RUNCTL.NCAPA = 0;
+    RUNCTL.QCAPA = 0;
+    if (iquiet == 1) deleteAnyCase("capa.txt");
     RUNCTL.IDIAG = 1;
     DIAGOPEN();
     // Before any input is read: a run that stops on a missing or bad file must not leave an
@@ -163,6 +171,11 @@ int runProgram(int iquiet) {
     }
     // Started in the wrong folder, the first message names only the first file missed.
     if (status == exitStatus(Ending::InputError)) console(dataFolderHint());
+    try {
+        ENDCAPA(status == exitStatus(Ending::Completed));
+    } catch (const Stop& s) {
+        if (status == exitStatus(Ending::Completed)) status = s.status();
+    }
     CLOSERUN();
     std::cout.flush();
     return status;

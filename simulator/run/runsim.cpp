@@ -52,7 +52,7 @@ std::string name12(std::string_view name) {
 }
 
 [[noreturn]] void opcMissing() {
-    static const recio::Format fmt("(' ','File ',A12,' does not exist.',' Execution is terminanted.')");
+    static const recio::Format fmt("(' ','File ',A12,' does not exist.',' Execution is terminated.')");
     console(recio::format(fmt, {name12(kOpcFile)}));
     pauseAndStop("operating-conditions file missing");
 }
@@ -62,7 +62,7 @@ std::string name12(std::string_view name) {
 [[noreturn]] void opcReadError(recio::InFile& in, const std::string& detail) {
     in.close();
     WRPLACE();
-    static const recio::Format fmt("(' ',5X,'Error in reading file ',A12,'.  Execution is terminanted.',/)");
+    static const recio::Format fmt("(' ',5X,'Error in reading file ',A12,'.  Execution is terminated.',/)");
     // The console says what went wrong too, as the diagnostics file does.
     std::vector<std::string> text = recio::format(fmt, {name12(kOpcFile)});
     text.insert(text.end() - 1, " " + detail);
@@ -134,6 +134,7 @@ void writeResults() {
     RUNCTL.IUNITS = 1;
     openForWrite(unit, "results\\FRIMO.RES");
     WRRES(unit, 1, RUNIN.XMSLAB);
+    notConvergedNote(unit);
     unit.close();
     DIAGTIDY();
 }
@@ -236,6 +237,8 @@ void WRPLACE() {
     }
     openForWrite(unit, "results\\FRIMO.RES");
     WRRES0(unit, 1);
+    // Its zeros would otherwise read as a coil that transfers nothing.
+    WRFAIL(unit);
     unit.close();
 }
 
