@@ -22,7 +22,10 @@
 
 #include <platform.h>
 
+#include <array>
+#include <cctype>
 #include <string>
+#include <vector>
 
 namespace frimo {
 
@@ -44,6 +47,14 @@ std::string name12(std::string_view name) {
     std::string s(name.substr(0, 12));
     s.resize(12, ' ');
     return s;
+}
+
+// The value of an operating-conditions record (columns 33 to 48) as typed.
+std::string typedValue(const std::string& rec) {
+    if (rec.size() <= 32) return {};
+    std::string f = rec.substr(32, 16);
+    const std::size_t a = f.find_first_not_of(' '), b = f.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : f.substr(a, b - a + 1);
 }
 
 [[noreturn]] void pauseAndStop(const std::string& why) {
@@ -156,17 +167,22 @@ void RDOPC() {
     static const recio::Format runType("(I2)"), value("(A32,E16.8)");
     RUNCTL.IRUN = 0;
     RUNIN.VALUE = {};
+    std::array<std::string, 10> typed{};
     const std::string where = std::string(kOpcFile) + ": record ";
     try {
         if (!in.tryRead(runType, {RUNCTL.IRUN})) opcReadError(in, where + "1: end of file");
         const int irun = RUNCTL.IRUN;
         if (irun < 1 || irun > 8)
             opcReadError(in, where + "1: run type " + std::to_string(irun) + " is not 1 to 8");
-        std::string caption;
-        for (int r = 2; r <= lastRecord(irun); ++r)
+        std::string caption, rec;
+        for (int r = 2; r <= lastRecord(irun); ++r) {
             if (!in.tryRead(value, {caption, RUNIN.VALUE[r]}))
                 opcReadError(in, where + std::to_string(r) + ": end of file (run type " + std::to_string(irun) +
                                      " reads records 1 to " + std::to_string(lastRecord(irun)) + ")");
+            in.backspace();
+            in.readRecord(rec);
+            typed[static_cast<std::size_t>(r)] = typedValue(rec);
+        }
     } catch (const recio::RecordError& e) {
         opcReadError(in, e.what());
     }
@@ -183,13 +199,13 @@ void RDOPC() {
     RUNIN.TREF7 = irun == 7 ? refrigerantKelvin(v[7]) : 0;
     RUNIN.XMCOIL = v[lastRecord(irun)] / 3600;
     RUNIN.XMSLAB = RUNIN.XMCOIL / COILDAT.NSLAB[RUNCTL.ICOIL];
-    CHKOPC();
+    CHKOPC(typed);
 }
 
 void RDSIMSW() {
     const int ic = RUNCTL.ICOIL;
     SimswArea& s = SIMSW;
-    // A missing file or record leaves these.
+    // Without the file, these.
     s.IHTC = 1;
     s.IAFADJ[ic] = 0;
     s.NSECT[ic] = 1;
@@ -198,15 +214,46 @@ void RDSIMSW() {
 
     recio::InFile in;
     if (!openOld(in, kSimswFile)) return;
+    // A file that is there holds all three settings: a short one is as likely cut off as meant
+    // to give defaults, and a line too many or too few shifts every value after it.
+    struct Setting {
+        const char* what;
+        std::vector<const char*> anyOf;  // a word of the caption, in any case
+        int* value;
+        int lo, hi;
+    };
+    const Setting settings[3] = {
+        {"boiling heat-transfer correlation", {"htc", "correlation", "boiling"}, &s.IHTC, 1, 2},
+        {"air-flow adjustment switch", {"air"}, &s.IAFADJ[ic], 0, 1},
+        {"sections per tube", {"section"}, &s.NSECT[ic], 1, 99},
+    };
     static const recio::Format one("(A32,I1)"), two("(A32,I2)");
     std::string caption;
-    // A malformed record is an input error naming the file and record (recio::RecordError).
-    if (in.tryRead(one, {caption, s.IHTC}) && in.tryRead(one, {caption, s.IAFADJ[ic]}) &&
-        in.tryRead(two, {caption, s.NSECT[ic]}))
-        in.tryRead(one, {caption, s.ISW4});
+    for (int r = 1; r <= 3; ++r) {
+        const Setting& k = settings[r - 1];
+        // A malformed record is an input error naming the file and record (recio::RecordError).
+        if (!in.tryRead(r == 3 ? two : one, {caption, *k.value}))
+            recordError(kSimswFile, r, std::string(k.what) + " missing");
+        std::string lower = caption;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        bool fits = false;
+        for (const char* w : k.anyOf) fits = fits || lower.find(w) != std::string::npos;
+        if (!fits) {
+            const std::size_t e = caption.find_last_not_of(' ');
+            recordError(kSimswFile, r,
+                        "caption \"" + caption.substr(0, e == std::string::npos ? 0 : e + 1) + "\" where the " +
+                            k.what + " is expected");
+        }
+        if (*k.value < k.lo || *k.value > k.hi)
+            valueError(kSimswFile, r, k.what, *k.value,
+                       "outside " + std::to_string(k.lo) + " to " + std::to_string(k.hi));
+    }
+    try {
+        in.tryRead(one, {caption, s.ISW4});  // not used: may be missing, empty or text
+    } catch (const recio::RecordError&) {
+        s.ISW4 = 0;
+    }
     in.close();
-    // Fewer than one section leaves the tubes unmarched: a zero capacity that looks like a result.
-    if (s.NSECT[ic] < 1) valueError(kSimswFile, 3, "sections per tube", s.NSECT[ic], "below 1");
 }
 
 void RDDEBUG() {
@@ -215,8 +262,10 @@ void RDDEBUG() {
     if (openOld(in, kDebugSwitchFile)) {
         static const recio::Format fmt("(A48,I1)");
         std::string title;
-        in.read(fmt, {title, RUNCTL.IDEBUG});  // empty or malformed: an input error
+        in.read(fmt, {title, RUNCTL.IDEBUG});  // present, so empty or malformed is an input error
         in.close();
+        if (RUNCTL.IDEBUG != 0 && RUNCTL.IDEBUG != 1)
+            valueError(kDebugSwitchFile, 1, "debug switch", RUNCTL.IDEBUG, "not 0 or 1");
     }
     if (RUNCTL.IDEBUG != 1) return;
     TracefilesArea& t = TRACEFILES;
