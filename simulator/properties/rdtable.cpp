@@ -131,7 +131,9 @@ std::string badLimits(const recio::InFile& in, const LimitRecords& lim) {
     if (!finite(t.HSTEP) || !(t.HSTEP > 0)) return h(2, "enthalpy step (J/mol)", "not a positive number");
     const double range = t.HUPPER - t.HLOWER;
     if (t.NENTH > 1 && !agrees(t.HLOWER + (t.NENTH - 1) * t.HSTEP, t.HUPPER, range))
-        return h(2, "enthalpy step (J/mol)", "not (maximum - minimum) / (points - 1)");
+        return h(0, "enthalpy minimum (J/mol)",
+                 "not the maximum " + typedReal(lim.htext, 1) + " less " + std::to_string(t.NENTH - 1) +
+                     " steps of " + typedReal(lim.htext, 2));
     return {};
 }
 
