@@ -98,7 +98,6 @@ void setUpFluids() {
         if (m.NCOMP > 1) read += ", " + std::string(veltrix::rtrim(m.MIXPATH));
         console({" Error in setting up the refrigerant: " + std::string(veltrix::rtrim(herr)),
                  " Files read: " + read + ".", " Program is terminated."});
-        if (RUNCTL.IDIAG == 1) DIAGWRITE(" Files read: " + read + ".");
         platform::pause();
         throw Stop(Ending::InputError, "fluid set-up: " + std::string(veltrix::rtrim(herr)));
     }

@@ -137,9 +137,11 @@ std::string badLimits(const recio::InFile& in, const LimitRecords& lim) {
     return {};
 }
 
-// The stored levels against the limits: ascending from the lower to the upper limit, and the
-// enthalpy grid of each level from the minimum in steps of HSTEP.
-std::string badLevels(const recio::InFile& in, const LimitRecords& lim, bool knowsSpacing) {
+// The stored levels: the look-ups find a pressure's pair of levels by their order, and read
+// every level's grid. A level out of order or a value that is no number would answer a state
+// from the wrong levels. (Limits that do not match the levels only send more states to the
+// library: the pair is checked against the levels themselves.)
+std::string badLevels(const recio::InFile& in) {
     const PtableArea& t = PTABLE;
     const std::string where = in.name() + ": ";
     for (int i = 1; i <= t.NPRES; ++i) {
@@ -148,20 +150,10 @@ std::string badLevels(const recio::InFile& in, const LimitRecords& lim, bool kno
         if (i > 1 && !(t.PRES[i] > t.PRES[i - 1]))
             return where + "pressure of level " + std::to_string(i) + " is not above that of level " +
                    std::to_string(i - 1);
-        for (int j = 1; j <= t.NENTH; ++j)
-            if (!finite(t.HTAB[j][i]) || !finite(t.TTAB[j][i]))
-                return where + "level " + std::to_string(i) + ", slot " + std::to_string(j) + " is not a number";
-    }
-    const double span = t.PUPPER - t.PLOWER + t.PUPPER;
-    if (!agrees(t.PRES[1], t.PLOWER, span) || !agrees(t.PRES[t.NPRES], t.PUPPER, span))
-        return in.name() + ", line " + std::to_string(lim.pline) +
-               ": pressure limits are not those of the first and last level";
-    if (knowsSpacing && t.NPRES > 1) {
-        const double last = t.LOGSTEP == 0 ? t.PLOWER + (t.NPRES - 1) * t.PSTEP
-                                           : t.PLOWER * std::exp((t.NPRES - 1) * t.PSTEP);
-        if (!agrees(last, t.PUPPER, span))
-            return in.name() + ", line " + std::to_string(lim.pline) + ": pressure step " + typedReal(lim.ptext, 2) +
-                   " does not lead from the lower to the upper limit in " + std::to_string(t.NPRES - 1) + " steps";
+        for (int j = 1; j <= t.NENTH + 2; ++j)
+            if (!finite(t.HTAB[j][i]) || !finite(t.TTAB[j][i]) || !finite(t.QTAB[j][i]))
+                return where + "level " + std::to_string(i) + ", slot " + std::to_string(j) +
+                       ": quality, enthalpy or temperature is not a number";
     }
     return {};
 }
@@ -310,7 +302,7 @@ void readTable(int MODE, const Layout& lay) {
         readTrailer(in);
         for (int k = 1; k <= REFMIX.NCOMP; ++k) REFMIX.ICOMP[k] = k;
     }
-    if (std::string detail = badLevels(in, lim, lay.trailer); !detail.empty())
+    if (std::string detail = badLevels(in); !detail.empty())
         stopWith(readErrorMessage(), detail, lay);
 }
 
