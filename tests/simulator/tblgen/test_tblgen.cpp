@@ -194,7 +194,7 @@ TEST_F(TableGen, DialogAnswers) {
     const Case cases[] = {
         {"kept limits, 0 points", 1, 1, "n\n0\n", 100, 900, 25, 30, "  Do you wish to change look-up"},
         {"re-asked limits and counts", 1, 0, "3000\n50\n50\n3000\n-3\n1\n60\nY\n", 50, 3000, 49, 24,
-         "Upper limit is less then lower limit. Try again.\n"},
+         "Upper limit is less than lower limit. Try again.\n"},
         {"British units", 0, 0, "10\n100\n5\nN\n", 68.94757, 689.4757, 5, 48, " Select lower limit pressure [psia]: "},
     };
     for (const Case& c : cases) {

@@ -128,7 +128,7 @@ std::vector<Case> cases() {
         {"no coil file", false, [](const fs::path& d) { fs::remove(d / "HX" / "FRIMO.DAT"); },
          " File HX\\FRIMO.DAT                   does not exist."},
         {"no operating conditions", true, [](const fs::path& d) { fs::remove(d / "HX" / "FRIMO.OPC"); },
-         " File hx\\FRIMO.OPC does not exist. Execution is terminanted."},
+         " File hx\\FRIMO.OPC does not exist. Execution is terminated."},
         // A fluid set-up that fails stops at once with the library's message.
         {"no fluid file", false, [](const fs::path& d) { fs::remove(d / "fluids" / "R134A.FLD"); },
          " Error in setting up the refrigerant: [SETUP error 101]"},
