@@ -333,7 +333,7 @@ double triplePointPressure(const Comp& z) {
 }
 
 // Why limits (kPa) would not make a table of an evaporating refrigerant: empty when they do.
-std::string refusedLimits(double lower, double upper, double pc, double ptrip) {
+std::string refusedLimits(double lower, double upper, double ptrip) {
     std::ostringstream m;
     m << std::setprecision(6);
     if (!(lower > 0)) {
@@ -345,9 +345,8 @@ std::string refusedLimits(double lower, double upper, double pc, double ptrip) {
     } else if (lower < ptrip) {
         m << "Lower limit " << lower << " kPa is below the triple-point pressure " << ptrip
           << " kPa of the refrigerant.";
-    } else if (pc > 0 && upper > pc) {
-        m << "Upper limit " << upper << " kPa is above the critical pressure " << pc << " kPa of the refrigerant.";
     }
+    // Limits beyond the critical pressure stay: the generator then adds a level at it.
     return m.str();
 }
 
@@ -363,13 +362,12 @@ void dialog(bool show, bool generate) {
     if (change) {
         console({"", " Define the table configuration.", ""});
         const std::string unit = label.substr(0, label.find_last_not_of(' ') + 1);
-        const Critical c = critical(bulk());
         const double ptrip = triplePointPressure(bulk());
         for (;;) {
             t.PLOWER = askReal(" Select lower limit pressure " + unit + ": ");
             t.PUPPER = askReal(" Select upper limit pressure " + unit + ": ");
             const double toKpa = RUNCTL.IUNITS == 0 ? 6.894757 : 1.0;
-            const std::string why = refusedLimits(t.PLOWER * toKpa, t.PUPPER * toKpa, c.pc, ptrip);
+            const std::string why = refusedLimits(t.PLOWER * toKpa, t.PUPPER * toKpa, ptrip);
             if (why.empty()) break;
             console({why + " Try again."});
         }
