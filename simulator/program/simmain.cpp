@@ -62,7 +62,8 @@ bool readTableFiles() {
     PTABLE.ITABLE = 1;
     recio::InFile sw;
     if (openOld(sw, "table\\usetable.txt")) {
-        sw.readList({PTABLE.ITABLE});  // empty or not an integer: an input error
+        // Present, the file holds its switch: empty is an input error as malformed is.
+        if (!sw.tryReadList({PTABLE.ITABLE})) recordError("table\\usetable.txt", 1, "table switch missing");
         sw.close();
         // Any other value used to mean the library silently, a run many times as long.
         if (PTABLE.ITABLE != 0 && PTABLE.ITABLE != 1)

@@ -262,7 +262,8 @@ void RDDEBUG() {
     if (openOld(in, kDebugSwitchFile)) {
         static const recio::Format fmt("(A48,I1)");
         std::string title;
-        in.read(fmt, {title, RUNCTL.IDEBUG});  // present, so empty or malformed is an input error
+        // Present, the file holds its switch: empty is an input error as malformed is.
+        if (!in.tryRead(fmt, {title, RUNCTL.IDEBUG})) recordError(kDebugSwitchFile, 1, "debug switch missing");
         in.close();
         if (RUNCTL.IDEBUG != 0 && RUNCTL.IDEBUG != 1)
             valueError(kDebugSwitchFile, 1, "debug switch", RUNCTL.IDEBUG, "not 0 or 1");

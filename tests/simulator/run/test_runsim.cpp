@@ -191,13 +191,19 @@ TEST_F(RunsimTest, DebugSwitchOpensTheTraceFiles) {
         {"short title", 0, nullptr},
         {title + "1", 1, nullptr},
         {title + "x", 0, "diag\\manage.txt: record 1, column 49"},
-        {std::string(), 0, "diag\\manage.txt: record 1: end of file"},
+        {std::string(), 0, " Error in file diag\\manage.txt, record 1: debug switch missing."},
+        {title + "2", 0, " Error in file diag\\manage.txt, record 1: debug switch 2 is not 0 or 1."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record.value_or("(no file)"));
         fs::remove(dir.path() / "Diag" / "manage.txt");
         if (c.record) dir.write("Diag/manage.txt", c.record->empty() ? "" : *c.record + "\n");
         Outcome o = run(RDDEBUG);
+        if (c.error && c.error[0] == ' ') {
+            EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
+            EXPECT_EQ(o.out.rfind(std::string(c.error) + "\n", 0), 0u) << o.out;
+            continue;
+        }
         if (c.error) {
             ASSERT_TRUE(o.error);
             EXPECT_EQ(o.error->substr(0, std::string(c.error).size()), c.error) << *o.error;
