@@ -250,7 +250,7 @@ void RDCOIL(std::string_view fileName, int icoil) {
 
     readFields(in, name30, "number of slabs", {c.NSLAB[ic]});
     if (c.NSLAB[ic] < 1 || c.NSLAB[ic] > kMaxSlabs)
-        valueError(in.name(), static_cast<int>(in.recordNo()), "number of slabs", c.NSLAB[ic],
+        valueError(in.name(), static_cast<int>(in.recordNo()), "number of slabs", std::to_string(c.NSLAB[ic]),
                    "outside 1 to " + std::to_string(kMaxSlabs));
 
     auto& nt = c.NT[ic];
@@ -261,12 +261,12 @@ void RDCOIL(std::string_view fileName, int icoil) {
     for (int k = 1; k <= kMaxRows; ++k) {
         const std::string field = "tubes in depth row " + std::to_string(k);
         if (nt[k] < (k == 1 ? 1 : 0) || nt[k] > kMaxTubes)
-            valueError(in.name(), rec6, field, nt[k], "outside " + std::to_string(k == 1 ? 1 : 0) + " to " +
+            valueError(in.name(), rec6, field, std::to_string(nt[k]), "outside " + std::to_string(k == 1 ? 1 : 0) + " to " +
                                                           std::to_string(kMaxTubes));
         ntot += nt[k];
     }
     if (ntot > kMaxTubes)
-        valueError(in.name(), rec6, "total of the tubes in the depth rows", static_cast<double>(ntot),
+        valueError(in.name(), rec6, "total of the tubes in the depth rows", std::to_string(ntot),
                    "above " + std::to_string(kMaxTubes));
     c.NTOT[ic] = static_cast<int>(ntot);
     int rows = 0;
@@ -281,7 +281,7 @@ void RDCOIL(std::string_view fileName, int icoil) {
     int n = 0;
     readFields(in, name30, "number of profile points", {n});
     if (n < 1 || n > kMaxProfFile)
-        valueError(in.name(), static_cast<int>(in.recordNo()), "number of profile points", n,
+        valueError(in.name(), static_cast<int>(in.recordNo()), "number of profile points", std::to_string(n),
                    "outside 1 to " + std::to_string(kMaxProfFile));
     c.NPROF[ic] = n;
 

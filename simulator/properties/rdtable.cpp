@@ -158,6 +158,20 @@ std::string badLevels(const recio::InFile& in) {
     return {};
 }
 
+// The refrigerant's composition, as the library takes it: fractions of a whole.
+std::string badFractions(const recio::InFile& in) {
+    double sum = 0;
+    for (int k = 1; k <= REFMIX.NCOMP; ++k) {
+        const double w = REFMIX.XMASS[k];
+        if (!finite(w) || !(w > 0 && w <= 1))
+            return at(in, in.recordNo() - 1) + "mass fraction of component " + std::to_string(k) +
+                   " is not above 0 to 1";
+        sum += w;
+    }
+    if (!(std::abs(sum - 1) <= 1e-6)) return at(in, in.recordNo() - 1) + "mass fractions do not add up to 1";
+    return {};
+}
+
 // The counts size every loop over the fixed storage, so a file outside it is unreadable.
 std::string badCount(const recio::InFile& in, const Layout& lay) {
     auto outside = [](int v, int lo, int hi) { return v < lo || v > hi; };
@@ -301,6 +315,7 @@ void readTable(int MODE, const Layout& lay) {
     if (lay.trailer) {
         readTrailer(in);
         for (int k = 1; k <= REFMIX.NCOMP; ++k) REFMIX.ICOMP[k] = k;
+        if (std::string detail = badFractions(in); !detail.empty()) stopWith(readErrorMessage(), detail, lay);
     }
     if (std::string detail = badLevels(in); !detail.empty())
         stopWith(readErrorMessage(), detail, lay);

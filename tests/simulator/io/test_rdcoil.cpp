@@ -319,7 +319,7 @@ TEST_F(RdcoilTest, CountsBeyondTheArraysStopNamingRecordAndField) {
                           Case{6, "0 4 0 0 0", "record 6: tubes in depth row 1 0 is outside 1 to 130"},
                           Case{6, "100 31 0 0 0", "record 6: total of the tubes in the depth rows 131 is above 130"},
                           Case{6, "4 -1 0 0 0", "record 6: tubes in depth row 2 -1 is outside 0 to 130"},
-                          Case{6, "2147483647 2147483647 0 0 0", "record 6: tubes in depth row 1 2.14748e+09 is outside 1 to 130"},
+                          Case{6, "2147483647 2147483647 0 0 0", "record 6: tubes in depth row 1 2147483647 is outside 1 to 130"},
                           Case{20, "0", "record 20: number of profile points 0 is outside 1 to 16"},
                           Case{20, "17", "record 20: number of profile points 17 is outside 1 to 16"},
                           Case{20, "-3", "record 20: number of profile points -3 is outside 1 to 16"}}) {

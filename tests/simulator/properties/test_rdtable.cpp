@@ -291,6 +291,11 @@ TEST_F(RdtableTest, ReportedFaultsPauseAndStop) {
          "line 17: enthalpy step (J/mol) 0.0000000000000000D+00 is not a positive number"},
         {"levels out of order", [&](auto& r) { r[tf.body(2, 4)].replace(0, 23, rec("(D23.16)", {50.0})); },
          readError, "pressure of level 2 is not above that of level 1"},
+        // The trailer's composition goes to the library as it stands.
+        {"fractions not adding up to 1", setRecord(45, rec("(5(D23.16,1X))", {0.4, 0.5})), readError,
+         "record 46: mass fractions do not add up to 1"},
+        {"negative fraction", setRecord(45, rec("(5(D23.16,1X))", {-0.4, 1.4})), readError,
+         "record 46: mass fraction of component 1 is not above 0 to 1"},
         {"six components", setRecord(2, "    6 "), readError, "record 3: NCOMP = 6"},
         {"no components", setRecord(2, "    0 "), readError, "NCOMP = 0"},
         {"dew slot past the level", setRecord(17, "    3     5"), readError, "record 18: IDEW = 5"},
