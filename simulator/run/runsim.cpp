@@ -236,7 +236,7 @@ void RDSIMSW() {
             recordError(kSimswFile, r, std::string(k.what) + " missing");
         std::string lower = caption;
         for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        bool fits = false;
+        bool fits = lower.find_first_not_of(' ') == std::string::npos;  // no caption, nothing to tell
         for (const char* w : k.anyOf) fits = fits || lower.find(w) != std::string::npos;
         if (!fits) {
             const std::size_t e = caption.find_last_not_of(' ');

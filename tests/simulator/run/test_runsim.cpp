@@ -130,6 +130,8 @@ TEST_F(RunsimTest, SimulationControlFile) {
                                                    std::string("File evset.txt set control values for the FRIMO")},
          1, 0, 10, 0, nullptr},
         {"ends after three", std::vector{htc + "2", air + "1", sections + "3"}, 2, 1, 3, 0, nullptr},
+        {"without captions", std::vector{std::string(32, ' ') + "2", std::string(32, ' ') + "0", std::string(32, ' ') + " 4"},
+         2, 0, 4, 0, nullptr},
         {"ends after two", std::vector{htc + "2", air + "1"}, 0, 0, 0, 0,
          "record 3: sections per tube missing."},
         {"empty", std::vector<std::string>{}, 0, 0, 0, 0, "record 1: boiling heat-transfer correlation missing."},
