@@ -313,6 +313,10 @@ void RDCOIL(std::string_view fileName, int icoil) {
             readError(name30, std::string(e.what()) + " (" + t.what + ")");
         }
         const std::string typed = typedAt(rec, 39, 16);
+        // A blank field reads as 0, a value for the fan power and the pressure-drop multiplier.
+        if (typed.empty())
+            recordError(in.name(), static_cast<int>(in.recordNo()),
+                        std::string(t.what) + " not given (columns 40 to 55 are blank)");
         if (!captionFits(t, caption))
             recordError(in.name(), in.recordNo(),
                         "caption \"" + trimmed(caption) + "\" where the " + t.what + " is expected");

@@ -182,6 +182,7 @@ void RDOPC() {
             in.backspace();
             in.readRecord(rec);
             typed[static_cast<std::size_t>(r)] = typedValue(rec);
+            if (typed[static_cast<std::size_t>(r)].empty()) typed[static_cast<std::size_t>(r)] = "(blank)";
         }
     } catch (const recio::RecordError& e) {
         opcReadError(in, e.what());

@@ -144,6 +144,12 @@ std::vector<Case> cases() {
         {"letters for the fan power", false,
          coil("Fan power [W]                            0.45000000E+02", "Fan power [W]                            nan"),
          " HX\\FRIMO.DAT: record 29, column 40: invalid number '  nan           ' (fan power (W))"},
+        // A blank field reads as 0, which would pass for no humidity or no fan.
+        {"fan power left blank", false,
+         coil("Fan power [W]                            0.45000000E+02", "Fan power [W]"),
+         " Error in file HX\\FRIMO.DAT, record 29: fan power (W) not given (columns 40 to 55 are blank)."},
+        {"humidity left blank", true, opc("Inlet air relative humidity [-]   0.50000000E+00", "Inlet air relative humidity [-]"),
+         " Error in file hx\\FRIMO.OPC, record 4: air inlet relative humidity not given (columns 33 to 48 are blank)."},
         // Counts and the velocity profile of the coil file.
         {"no slabs", true, coil("\n1\n12, 12, 12", "\n0\n12, 12, 12"),
          " Error in file HX\\FRIMO.DAT, record 5: number of slabs 0 is outside 1 to 20."},
