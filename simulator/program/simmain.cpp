@@ -63,7 +63,13 @@ bool readTableFiles() {
     recio::InFile sw;
     if (openOld(sw, "table\\usetable.txt")) {
         // Present, the file holds its switch: empty is an input error as malformed is.
-        if (!sw.tryReadList({PTABLE.ITABLE})) recordError("table\\usetable.txt", 1, "table switch missing");
+        bool present = false;
+        try {
+            present = sw.tryReadList({PTABLE.ITABLE});
+        } catch (const recio::RecordError& e) {
+            fieldError(e, "table switch");
+        }
+        if (!present) recordError("table\\usetable.txt", 1, "table switch missing");
         sw.close();
         // Any other value used to mean the library silently, a run many times as long.
         if (PTABLE.ITABLE != 0 && PTABLE.ITABLE != 1)

@@ -171,6 +171,16 @@ void RDOPC() {
     const std::string where = std::string(kOpcFile) + ": record ";
     try {
         if (!in.tryRead(runType, {RUNCTL.IRUN})) opcReadError(in, where + "1: end of file");
+        std::string first;
+        in.backspace();
+        in.readRecord(first);
+        // Columns 1-2 hold the run type: " 10" would otherwise be run type 1.
+        if (first.size() > 2 && std::isdigit(static_cast<unsigned char>(first[2])))
+        {
+            const std::size_t from = first.find_first_not_of(' ');
+            opcReadError(in, where + "1: run type " + first.substr(from, first.find_first_of(" \t", 2) - from) +
+                                 " does not fit columns 1-2 (1 to 8)");
+        }
         const int irun = RUNCTL.IRUN;
         if (irun < 1 || irun > 8)
             opcReadError(in, where + "1: run type " + std::to_string(irun) + " is not 1 to 8");
@@ -233,8 +243,13 @@ void RDSIMSW() {
     for (int r = 1; r <= 3; ++r) {
         const Setting& k = settings[r - 1];
         // A malformed record is an input error naming the file and record (recio::RecordError).
-        if (!in.tryRead(r == 3 ? two : one, {caption, *k.value}))
-            recordError(kSimswFile, r, std::string(k.what) + " missing");
+        bool present = false;
+        try {
+            present = in.tryRead(r == 3 ? two : one, {caption, *k.value});
+        } catch (const recio::RecordError& e) {
+            fieldError(e, k.what);
+        }
+        if (!present) recordError(kSimswFile, r, std::string(k.what) + " missing");
         std::string lower = caption;
         for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         bool fits = lower.find_first_not_of(' ') == std::string::npos;  // no caption, nothing to tell
@@ -264,7 +279,13 @@ void RDDEBUG() {
         static const recio::Format fmt("(A48,I1)");
         std::string title;
         // Present, the file holds its switch: empty is an input error as malformed is.
-        if (!in.tryRead(fmt, {title, RUNCTL.IDEBUG})) recordError(kDebugSwitchFile, 1, "debug switch missing");
+        bool present = false;
+        try {
+            present = in.tryRead(fmt, {title, RUNCTL.IDEBUG});
+        } catch (const recio::RecordError& e) {
+            fieldError(e, "debug switch");
+        }
+        if (!present) recordError(kDebugSwitchFile, 1, "debug switch missing");
         in.close();
         if (RUNCTL.IDEBUG != 0 && RUNCTL.IDEBUG != 1)
             valueError(kDebugSwitchFile, 1, "debug switch", RUNCTL.IDEBUG, "not 0 or 1");

@@ -83,6 +83,11 @@ void recordError(std::string_view file, int record, std::string_view what) {
     throw Stop(Ending::InputError, text);
 }
 
+void fieldError(const recio::RecordError& e, std::string_view field) {
+    recordError(e.file(), static_cast<int>(e.record()),
+                std::string(field) + ": " + e.problem() + " in column " + std::to_string(e.column()));
+}
+
 void valueError(std::string_view file, int record, std::string_view field, double value, std::string_view expected) {
     std::ostringstream v;
     v << std::setprecision(6) << value;

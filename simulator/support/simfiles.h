@@ -59,5 +59,7 @@ inline void requireFinite(double v, std::string_view routine, std::string_view q
 
 // The same for a fault that is not one value (a record that is missing or misplaced).
 [[noreturn]] void recordError(std::string_view file, int record, std::string_view what);
+// A record whose text is no value of its field: the record error with the field named.
+[[noreturn]] void fieldError(const recio::RecordError& e, std::string_view field);
 
 }  // namespace frimo

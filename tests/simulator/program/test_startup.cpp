@@ -137,7 +137,7 @@ TEST_F(StartupTest, TableSwitchFile) {
         {"0\n", 0, nullptr},
         {"  1 table on\n", 1, nullptr},
         {"", 0, " Error in file table\\usetable.txt, record 1: table switch missing."},
-        {"on\n", 0, "table\\usetable.txt: record 1, column 1"},
+        {"on\n", 0, " Error in file table\\usetable.txt, record 1: table switch: invalid integer 'on' in column 1."},
         // Any other number used to mean the library, silently and many times slower.
         {"2\n", 0, " Error in file table\\usetable.txt, record 1: table switch 2 is not 0 (library) or 1 (table)."},
         {"-1\n", 0, " Error in file table\\usetable.txt, record 1: table switch -1 is not 0 (library) or 1 (table)."},

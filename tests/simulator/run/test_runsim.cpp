@@ -86,6 +86,9 @@ TEST_F(RunsimTest, OperatingConditionsFaults) {
         {"run type 0", opc(0, {26.7, 101.3, 0.5}), "run type 0 is not 1 to 8"},
         {"letter in a value", letter, "hx\\FRIMO.OPC: record 4, column 33: invalid number"},
         {"letter in the run type", {"3a"}, "hx\\FRIMO.OPC: record 1, column 1: invalid integer"},
+        // Columns 1-2 hold the run type; a third digit would leave run type 1 of " 10".
+        {"run type 10", {" 10", "Inlet air temperature [C]         0.26700000E+02"},
+         "hx\\FRIMO.OPC: record 1: run type 10 does not fit columns 1-2 (1 to 8)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,8 +151,9 @@ TEST_F(RunsimTest, SimulationControlFile) {
         {"negative sections", std::vector{htc + "1", air + "0", sections + "-5"}, 0, 0, 0, 0,
          "record 3: sections per tube -5 is outside 1 to 99."},
         {"letter in the sections", std::vector{htc + "2", air + "1", sections + "1x", std::string("1")}, 0, 0, 0, 0,
-         "hx\\evset.txt: record 3, column 33"},
-        {"letter in the correlation", std::vector{htc + "a"}, 0, 0, 0, 0, "hx\\evset.txt: record 1, column 33"},
+         "record 3: sections per tube: invalid integer '1x' in column 33."},
+        {"letter in the correlation", std::vector{htc + "a"}, 0, 0, 0, 0,
+         "record 1: boiling heat-transfer correlation: invalid integer 'a' in column 33."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,7 +196,7 @@ TEST_F(RunsimTest, DebugSwitchOpensTheTraceFiles) {
         {title + "0", 0, nullptr},
         {"short title", 0, nullptr},
         {title + "1", 1, nullptr},
-        {title + "x", 0, "diag\\manage.txt: record 1, column 49"},
+        {title + "x", 0, " Error in file diag\\manage.txt, record 1: debug switch: invalid integer 'x' in column 49."},
         {std::string(), 0, " Error in file diag\\manage.txt, record 1: debug switch missing."},
         {title + "2", 0, " Error in file diag\\manage.txt, record 1: debug switch 2 is not 0 or 1."},
     };
