@@ -186,6 +186,9 @@ std::string badCount(const recio::InFile& in, const Layout& lay) {
     if (outside(t.NENTH, 1, kMaxEnth)) return report(16, "NENTH", t.NENTH, 1, kMaxEnth);
     if (outside(t.IBUB, 1, t.NENTH + 2)) return report(17, "IBUB", t.IBUB, 1, t.NENTH + 2);
     if (outside(t.IDEW, 1, t.NENTH + 2)) return report(17, "IDEW", t.IDEW, 1, t.NENTH + 2);
+    if (outside(RUNCTL.IUNITS, 0, 1)) return report(18, "IUNITS", RUNCTL.IUNITS, 0, 1);
+    if (RUNCTL.TUNIT != 'C' && RUNCTL.TUNIT != 'F')
+        return at(in, 18 + base) + "temperature unit '" + std::string(1, RUNCTL.TUNIT) + "' is not C or F";
     return {};
 }
 
