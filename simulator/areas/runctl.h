@@ -14,6 +14,8 @@ struct RunctlArea {
     char TUNIT = 'C';
     int ICOIL = 1;
     int NOCONV = 0;   // 1 when the driver that finished last did not meet its targets
+    int NCAPA = 0;    // capacity-file writes of this run
+    double QCAPA = 0; // the value written last (kW)
 };
 inline RunctlArea RUNCTL;
 

@@ -24,6 +24,9 @@ namespace frimo {
 namespace {
 
 constexpr int kNameWidth = 30;
+constexpr int kMaxSlabs = 20;
+constexpr double kMaxFace = 10000;            // mm, the longest face height accepted
+constexpr double kMaxProfileVelocity = 20;    // m/s
 // The reader's constants are single-precision values widened to double.
 const double kPi = static_cast<double>(3.14159f);
 const double kNudge = static_cast<double>(0.1f);
@@ -51,19 +54,29 @@ void writeConsole(const std::vector<std::string>& records) {
 
 [[noreturn]] void missingFile(const std::string& name30) {
     static const recio::Format fmt(
-        "(' ',30(/),' ','Attempted to read a heat exchager data file.',/,"
+        "(' ',30(/),' ','Attempted to read a heat exchanger data file.',/,"
         "' ','File ',A30,' does not exist.',/,'This execution is terminated.',/)");
     writeConsole(recio::format(fmt, {name30}));
     stopAfterPause("coil file missing");
 }
 
-// The reader's one read-error message; it names the file by its first 12 characters only,
-// so the diagnostics file keeps where it went wrong.
+// The reader's one read-error message names the file by its first 12 characters only; the
+// line after it says which record and field, as the diagnostics file does.
 [[noreturn]] void readError(const std::string& name30, const std::string& why) {
-    static const recio::Format fmt("(' ',5X,'Error in reading file ',A12,'.  Execution is terminanted.',/)");
-    writeConsole(recio::format(fmt, {name30.substr(0, 12)}));
+    static const recio::Format fmt("(' ',5X,'Error in reading file ',A12,'.  Execution is terminated.',/)");
+    std::vector<std::string> text = recio::format(fmt, {name30.substr(0, 12)});
+    text.insert(text.end() - 1, " " + why);
+    writeConsole(text);
     if (RUNCTL.IDIAG == 1) DIAGWRITE(why);
     stopAfterPause(why);
+}
+
+// A value as it stands in columns [from, from + width) of a record.
+std::string typedAt(const std::string& rec, std::size_t from, std::size_t width) {
+    if (from >= rec.size()) return {};
+    std::string f = rec.substr(from, width);
+    const std::size_t a = f.find_first_not_of(' '), b = f.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : f.substr(a, b - a + 1);
 }
 
 // A code outside what the coil model implements would otherwise pick a zero coefficient or
@@ -121,12 +134,32 @@ struct Range {
     double lo, hi;
 };
 
+std::string rangeText(double lo, double hi) {
+    std::ostringstream e;
+    e << "outside " << lo << " to " << hi;
+    return e.str();
+}
+
 void inRange(std::string_view file, int record, const Range& r, double v) {
-    if (!(v >= r.lo && v <= r.hi)) {
-        std::ostringstream e;
-        e << "outside " << r.lo << " to " << r.hi;
-        valueError(file, record, r.field, v, e.str());
+    if (!(v >= r.lo && v <= r.hi)) valueError(file, record, r.field, v, rangeText(r.lo, r.hi));
+}
+
+// The profile's first n points: locations across the face from its edge, not descending (two
+// equal ones are separated by the clean-up), and velocities of which the distribution takes
+// the shape. A profile of no air at all would pass for an even one.
+void checkProfile(std::string_view file, int locRec, int velRec, const CoildatArea& c, int ic, int n) {
+    bool anyAir = false;
+    for (int k = 1; k <= n; ++k) {
+        const int lr = k <= 8 ? locRec : locRec + 1, vr = k <= 8 ? velRec : velRec + 1;
+        const std::string point = " of profile point " + std::to_string(k);
+        const double y = c.PLOC[ic][k], v = c.PVEL[ic][k];
+        inRange(file, lr, {("location (mm)" + point).c_str(), 0, kMaxFace}, y);
+        if (k > 1 && !(y >= c.PLOC[ic][k - 1]))
+            valueError(file, lr, "location (mm)" + point, y, "below that of the point before it");
+        inRange(file, vr, {("air velocity (m/s)" + point).c_str(), 0, kMaxProfileVelocity}, v);
+        anyAir = anyAir || v > 0;
     }
+    if (!anyAir) valueError(file, velRec, "air velocity (m/s) of every profile point", 0, "not above 0 anywhere");
 }
 
 void checkGeometry(std::string_view file, int rec2, int rec3, const CoildatArea& c, int ic) {
@@ -138,7 +171,7 @@ void checkGeometry(std::string_view file, int rec2, int rec3, const CoildatArea&
     if (!(c.PT[ic] > c.DO[ic])) valueError(file, rec2, "tube pitch (mm)", c.PT[ic], "not above the outer diameter");
     inRange(file, rec2, {"depth-row pitch (mm)", 3, 200}, c.PL[ic]);
     inRange(file, rec2, {"tube length (mm)", 50, 10000}, c.TLEN[ic]);
-    inRange(file, rec2, {"face height (mm)", 10, 10000}, c.HFACE[ic]);
+    inRange(file, rec2, {"face height (mm)", 10, kMaxFace}, c.HFACE[ic]);
     inRange(file, rec2, {"first-tube offset (mm)", 0, c.HFACE[ic]}, c.OFFS[ic]);
     inRange(file, rec3, {"fin pitch (mm)", 0.5, 25}, c.FPITCH[ic]);
     inRange(file, rec3, {"fin thickness (mm)", 0.03, 1}, c.FTHK[ic]);
@@ -177,6 +210,16 @@ bool captionFits(const Trailer& t, std::string caption) {
     return false;
 }
 
+// A free-format record whose text is no value: the error names the field as well.
+void readFields(recio::InFile& in, const std::string& name30, const std::string& what,
+                std::initializer_list<recio::In> targets) {
+    try {
+        in.readList(targets);
+    } catch (const recio::RecordError& e) {
+        readError(name30, std::string(e.what()) + " (" + what + ")");
+    }
+}
+
 }  // namespace
 
 void RDCOIL(std::string_view fileName, int icoil) {
@@ -193,30 +236,37 @@ void RDCOIL(std::string_view fileName, int icoil) {
     in.read(titleFmt, {title});
     c.STITLE = title.substr(0, 45);
 
-    in.readList({c.DI[ic], c.DO[ic], c.PT[ic], c.PL[ic], c.TLEN[ic], c.HFACE[ic], c.OFFS[ic]});
+    readFields(in, name30, "tube and face dimensions", {c.DI[ic], c.DO[ic], c.PT[ic], c.PL[ic], c.TLEN[ic], c.HFACE[ic], c.OFFS[ic]});
     const int rec2 = in.recordNo();
     c.DEQ[ic] = 2 * std::sqrt(c.PT[ic] * c.PL[ic] / kPi);
 
-    in.readList({c.FPITCH[ic], c.FTHK[ic], c.FINK[ic], c.TUBEK[ic]});
+    readFields(in, name30, "fin pitch, fin thickness and conductivities", {c.FPITCH[ic], c.FTHK[ic], c.FINK[ic], c.TUBEK[ic]});
     checkGeometry(in.name(), rec2, in.recordNo(), c, ic);
-    in.readList({c.IFIN[ic], c.ISUR[ic]});
+    readFields(in, name30, "fin type and tube inner surface", {c.IFIN[ic], c.ISUR[ic]});
     if (c.IFIN[ic] < 1 || c.IFIN[ic] > 4) badCode(in, "fin type", c.IFIN[ic], "1 to 4");
     if (c.ISUR[ic] < 1 || c.ISUR[ic] > 2) badCode(in, "tube inner surface", c.ISUR[ic], "1 or 2");
     c.MULT[ic] = 1;
 
-    in.readList({c.NSLAB[ic]});
-    if (c.NSLAB[ic] < 1) readError(name30, "coil file: slab count " + std::to_string(c.NSLAB[ic]));
+    readFields(in, name30, "number of slabs", {c.NSLAB[ic]});
+    if (c.NSLAB[ic] < 1 || c.NSLAB[ic] > kMaxSlabs)
+        valueError(in.name(), static_cast<int>(in.recordNo()), "number of slabs", std::to_string(c.NSLAB[ic]),
+                   "outside 1 to " + std::to_string(kMaxSlabs));
 
     auto& nt = c.NT[ic];
-    in.readList({std::span<int>(nt).subspan(1)});
+    readFields(in, name30, "tubes in the depth rows", {std::span<int>(nt).subspan(1)});
     // Sum in wide arithmetic so that absurd counts cannot overflow before they are rejected.
+    const int rec6 = static_cast<int>(in.recordNo());
     long long ntot = 0;
-    bool rowsOk = nt[1] >= 1;
     for (int k = 1; k <= kMaxRows; ++k) {
-        rowsOk = rowsOk && nt[k] >= 0;
+        const std::string field = "tubes in depth row " + std::to_string(k);
+        if (nt[k] < (k == 1 ? 1 : 0) || nt[k] > kMaxTubes)
+            valueError(in.name(), rec6, field, std::to_string(nt[k]), "outside " + std::to_string(k == 1 ? 1 : 0) + " to " +
+                                                          std::to_string(kMaxTubes));
         ntot += nt[k];
     }
-    if (!rowsOk || ntot > kMaxTubes) readError(name30, "coil file: tube rows out of range");
+    if (ntot > kMaxTubes)
+        valueError(in.name(), rec6, "total of the tubes in the depth rows", std::to_string(ntot),
+                   "above " + std::to_string(kMaxTubes));
     c.NTOT[ic] = static_cast<int>(ntot);
     int rows = 0;
     while (rows < kMaxRows && nt[rows + 1] != 0) ++rows;
@@ -224,19 +274,27 @@ void RDCOIL(std::string_view fileName, int icoil) {
     c.NTR1[ic] = c.MULT[ic] * nt[1];
 
     for (int first = 1; first <= kMaxTubes; first += 10)
-        in.readList({std::span<int>(c.ICIRC[ic]).subspan(static_cast<std::size_t>(first), 10)});
+        readFields(in, name30, "circuitry of tubes " + std::to_string(first) + " to " + std::to_string(first + 9),
+                   {std::span<int>(c.ICIRC[ic]).subspan(static_cast<std::size_t>(first), 10)});
 
     int n = 0;
-    in.readList({n});
-    if (n < 1 || n > kMaxProfFile) readError(name30, "coil file: profile count " + std::to_string(n));
+    readFields(in, name30, "number of profile points", {n});
+    if (n < 1 || n > kMaxProfFile)
+        valueError(in.name(), static_cast<int>(in.recordNo()), "number of profile points", std::to_string(n),
+                   "outside 1 to " + std::to_string(kMaxProfFile));
     c.NPROF[ic] = n;
 
     auto& loc = c.PLOC[ic];
     auto& vel = c.PVEL[ic];
-    in.readList({std::span<double>(loc).subspan(1, 8)});
-    in.readList({std::span<double>(loc).subspan(9, 8)});
-    in.readList({std::span<double>(vel).subspan(1, 8)});
-    in.readList({std::span<double>(vel).subspan(9, 8)});
+    int profRec[3] = {};  // records of points 1-8, 9-16 of the locations, then of the velocities
+    readFields(in, name30, "profile locations 1 to 8", {std::span<double>(loc).subspan(1, 8)});
+    profRec[0] = static_cast<int>(in.recordNo());
+    readFields(in, name30, "profile locations 9 to 16", {std::span<double>(loc).subspan(9, 8)});
+    profRec[1] = static_cast<int>(in.recordNo());
+    readFields(in, name30, "profile velocities 1 to 8", {std::span<double>(vel).subspan(1, 8)});
+    profRec[2] = static_cast<int>(in.recordNo());
+    readFields(in, name30, "profile velocities 9 to 16", {std::span<double>(vel).subspan(9, 8)});
+    checkProfile(in.name(), profRec[0], profRec[2], c, ic, n);
 
     // Trailer records: a missing record keeps the value it had (the air flow then counts as 0).
     // A value without a record is an input error: the model would run on a zero multiplier or air flow.
@@ -251,24 +309,29 @@ void RDCOIL(std::string_view fileName, int icoil) {
         try {
             recio::parse(valueFmt, rec, {caption, *values[k]}, in.name(), in.recordNo());
         } catch (const recio::RecordError& e) {
-            readError(name30, e.what());
+            readError(name30, std::string(e.what()) + " (" + t.what + ")");
         }
+        const std::string typed = typedAt(rec, 39, 16);
+        // A blank field reads as 0, a value for the fan power and the pressure-drop multiplier.
+        if (typed.empty())
+            recordError(in.name(), static_cast<int>(in.recordNo()),
+                        std::string(t.what) + " not given (columns 40 to 55 are blank)");
         if (!captionFits(t, caption))
             recordError(in.name(), in.recordNo(),
                         "caption \"" + trimmed(caption) + "\" where the " + t.what + " is expected");
         const int r = static_cast<int>(in.recordNo());
         const double v = *values[k];
         if (k < 3) {
-            inRange(in.name(), r, {t.what, t.lo, t.hi}, v);
+            if (!(v >= t.lo && v <= t.hi)) valueError(in.name(), r, t.what, typed, rangeText(t.lo, t.hi));
         } else if (k == 3) {
-            if (!(v > 0)) valueError(in.name(), r, t.what, v, "not above 0");
+            if (!(v > 0)) valueError(in.name(), r, t.what, typed, "not above 0");
             // Face velocity of one slab: a flow one column off or in other units is far outside.
             const double face = c.TLEN[ic] * c.HFACE[ic] * 1e-6;  // m2
             const double velocity = v / 60 / c.NSLAB[ic] / face;
             if (!(velocity >= 0.25 && velocity <= 10))
-                valueError(in.name(), r, t.what, v, "outside face velocities of 0.25 to 10 m/s on this coil");
+                valueError(in.name(), r, t.what, typed, "outside face velocities of 0.25 to 10 m/s on this coil");
         } else if (!(v >= 0 && v < 1e6)) {
-            valueError(in.name(), r, t.what, v, "outside 0 to 1e+06");
+            valueError(in.name(), r, t.what, typed, "outside 0 to 1e+06");
         }
     }
     in.close();

@@ -13,6 +13,7 @@
 #include <recio.h>
 
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,18 @@ bool readTableFiles() {
     PTABLE.ITABLE = 1;
     recio::InFile sw;
     if (openOld(sw, "table\\usetable.txt")) {
-        sw.readList({PTABLE.ITABLE});  // empty or not an integer: an input error
+        // Present, the file holds its switch: empty is an input error as malformed is.
+        bool present = false;
+        try {
+            present = sw.tryReadList({PTABLE.ITABLE});
+        } catch (const recio::RecordError& e) {
+            fieldError(e, "table switch");
+        }
+        if (!present) recordError("table\\usetable.txt", 1, "table switch missing");
         sw.close();
+        // Any other value used to mean the library silently, a run many times as long.
+        if (PTABLE.ITABLE != 0 && PTABLE.ITABLE != 1)
+            valueError("table\\usetable.txt", 1, "table switch", PTABLE.ITABLE, "not 0 (library) or 1 (table)");
     }
     return true;
 }
@@ -84,12 +95,16 @@ void setUpFluids() {
     std::string herr;
     veltrix::SETUP(m.NCOMP, files, m.MIXPATH, m.REFST, ierr, herr);
     if (ierr != 0) DIAGNOTE(herr);
-    if (ierr > 0) {
+    // A reference-state warning says what the library uses instead; it carries a positive number.
+    if (ierr > 0 && !veltrix::rtrim(herr).starts_with("[SETUP warning")) {
         // Nothing after this can be right: every property call would answer from a fluid that
-        // was not loaded, and the run would only end, much later, on a consequence. A warning
-        // (negative number) is only noted.
+        // was not loaded, and the run would only end, much later, on a consequence, reported as
+        // a failed or unconverged run. A warning (negative number) is only noted.
+        std::string read;
+        for (const std::string& f : files) read += (read.empty() ? "" : ", ") + std::string(veltrix::rtrim(f));
+        if (m.NCOMP > 1) read += ", " + std::string(veltrix::rtrim(m.MIXPATH));
         console({" Error in setting up the refrigerant: " + std::string(veltrix::rtrim(herr)),
-                 " Program is terminated."});
+                 " Files read: " + read + ".", " Program is terminated."});
         platform::pause();
         throw Stop(Ending::InputError, "fluid set-up: " + std::string(veltrix::rtrim(herr)));
     }
@@ -101,6 +116,24 @@ void setUpFluids() {
         double wmm, ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas;
         veltrix::CMPINFO(i, wmm, ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas);
         m.WMCOMP[i] = wmm;
+        // Every state divides by these; a file that holds no sensible value is refused here, where
+        // it can be named, not many property calls later as a failed run.
+        const std::string file(veltrix::rtrim(m.FLDPATH[i]));
+        const struct {
+            const char* what;
+            double v, hi;
+        } header[] = {{"molar mass (g/mol)", wmm, 1e4}, {"critical temperature (K)", tc, 1e4},
+                      {"critical pressure (kPa)", pc, 1e6}};
+        for (const auto& h : header)
+            if (!(h.v > 0 && h.v < h.hi)) {
+                std::ostringstream text;
+                text << " Error in setting up the refrigerant: " << h.what << " " << h.v << " of " << file
+                     << " is outside above 0 to " << h.hi << ".";
+                console({text.str(), " Program is terminated."});
+                DIAGWRITE(text.str());
+                platform::pause();
+                throw Stop(Ending::InputError, text.str());
+            }
     }
 
     double dc = 0;
@@ -113,6 +146,11 @@ void setUpFluids() {
 void STARTUP(int iquiet) {
     deleteAnyCase("FRIMO.RES");
     RUNCTL.IQUIET = iquiet;
+    // The optimiser scores the design by this file: an earlier run's capacity must not survive
+    // a stop before the new one is known.
+    RUNCTL.NCAPA = 0;
+    RUNCTL.QCAPA = 0;
+    if (iquiet == 1) deleteAnyCase("capa.txt");
     RUNCTL.IDIAG = 1;
     DIAGOPEN();
     // Before any input is read: a run that stops on a missing or bad file must not leave an
@@ -163,6 +201,11 @@ int runProgram(int iquiet) {
     }
     // Started in the wrong folder, the first message names only the first file missed.
     if (status == exitStatus(Ending::InputError)) console(dataFolderHint());
+    try {
+        ENDCAPA(status == exitStatus(Ending::Completed));
+    } catch (const Stop& s) {
+        if (status == exitStatus(Ending::Completed)) status = s.status();
+    }
     CLOSERUN();
     std::cout.flush();
     return status;

@@ -224,7 +224,7 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         const double* hl = t.HTAB.level(l);
         const double* q = t.QTAB.level(l);
         if (!(hl[1] <= h && h <= hl[nh])) return false;
-        const int j = static_cast<int>((h - t.HLOWER) / t.HSTEP);
+        const int j = gridIndex((h - t.HLOWER) / t.HSTEP, nh);
         int lo = j + 1, up = j + 2;
         // On the last grid point: the pair below it, never the saturated-liquid slot.
         if (up > nh) {

@@ -37,7 +37,7 @@ void fromLibrary() { ++LOOKUPCNT.LIBRARY; }
 bool levelAboveCritical(double P, double pc, int& i) {
     const PtableArea& t = tab();
     const int np = t.NPRES;
-    int j = std::max(static_cast<int>(levelRatio(pc)) - 1, 2);
+    int j = std::max(gridIndex(levelRatio(pc), np + 1) - 1, 2);
     for (; j <= np; ++j)
         if (t.PRES[j - 1] <= P && P <= t.PRES[j]) {
             i = j - 1;
@@ -54,7 +54,7 @@ bool levelsForAnyCritical(double P, int& i, double& fp) {
     if (!(t.PRES[i] < P && P < t.PRES[i + 1])) return false;
     // Any pc at or below P starts the upward search at or below P's own start; when the search
     // from level 2 (that of pc = PLOWER) meets this pair first, every such start does.
-    const int start = std::max(static_cast<int>(levelRatio(P)) - 1, 2);
+    const int start = std::max(gridIndex(levelRatio(P), t.NPRES + 1) - 1, 2);
     int j = 0;
     double g = 0;
     return start <= i + 1 && tableLevels(P, t.PLOWER, true, j, g) && j == i;

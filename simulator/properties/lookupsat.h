@@ -87,6 +87,12 @@ inline double levelRatio(double P) {
     const PtableArea& t = PTABLE;
     return t.LOGSTEP == 0 ? (P - t.PLOWER) / t.PSTEP : (std::log(P) - std::log(t.PLOWER)) / t.PSTEP;
 }
+// A grid position as an index no further out than -1 and hi: a cast of a position far off the
+// grid (or not a number) is undefined and was an index past the stored levels.
+inline int gridIndex(double r, int hi) {
+    if (!(r >= 0.0)) return -1;
+    return r >= hi ? hi : static_cast<int>(r);
+}
 // tableLevels' search at or above pc: the level i below the first pair that holds P.
 bool levelAboveCritical(double P, double pc, int& i);
 // Levels i and i + 1 with P(i) <= P <= P(i + 1) and the pressure weight. False when the grid
@@ -98,7 +104,7 @@ inline bool tableLevels(double P, double pc, bool allowAbove, int& i, double& fp
     if (P < pc) {
         const double r = levelRatio(P);
         if (!(r >= 0.0) || r > np) return false;
-        i = static_cast<int>(r) + 1;
+        i = gridIndex(r, np) + 1;
     } else if (!allowAbove || !levelAboveCritical(P, pc, i)) {
         return false;
     }

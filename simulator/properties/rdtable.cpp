@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <iostream>
 #include <span>
 #include <string>
@@ -29,7 +30,9 @@ constexpr Layout kGeneratorFile{false, false, false, false};
 
 [[noreturn]] void stopWith(const std::string& message, const std::string& detail, const Layout& lay) {
     std::cout << message << '\n';
-    // The console message names only the file; the diagnostics file keeps where it went wrong.
+    // The message of the layout names only the file; the line after it says where and what.
+    if (!detail.empty()) std::cout << ' ' << detail << '\n';
+    std::cout.flush();
     if (!detail.empty() && RUNCTL.IDIAG == 1) DIAGWRITE(detail);
     if (lay.pauses) platform::pause();
     throw Stop(Ending::InputError, message);
@@ -50,7 +53,21 @@ std::string at(const recio::InFile& in, long record) {
 
 std::span<double> five(std::array<double, 6>& row) { return std::span<double>(row).subspan(1, 5); }
 
-void readHeader(recio::InFile& in, const Layout& lay) {
+// The two records of the grid's limits as they stand in the file, for messages that show a
+// value as it was typed.
+struct LimitRecords {
+    long pline = 0, hline = 0;
+    std::string ptext, htext;
+};
+
+void keepLast(recio::InFile& in, long& record, std::string& text) {
+    record = in.recordNo();
+    in.backspace();
+    in.readRecord(text);
+}
+
+LimitRecords readHeader(recio::InFile& in, const Layout& lay) {
+    LimitRecords lim;
     static const recio::Format title("(A80)"), first("(A6)"), count("(I5)"), list("(5(I5,1X))"),
         reals("(5(D23.16,1X))"), pline("(5(D23.16,1X),I5)"), hline("(3(D23.16,1X),I5)"),
         slots("(I5,1X,I5)"), units("(I2,1X,A1)");
@@ -68,10 +85,91 @@ void readHeader(recio::InFile& in, const Layout& lay) {
     for (int r = 1; r <= 5; ++r) in.read(reals, {five(REFMIX.CMAT2[r])});
     PtableArea& t = PTABLE;
     in.read(pline, {t.PUPPER, t.PLOWER, t.PSTEP, t.TUPPER, t.TLOWER, t.NPRES});
+    keepLast(in, lim.pline, lim.ptext);
     in.read(hline, {t.HLOWER, t.HUPPER, t.HSTEP, t.NENTH});
+    keepLast(in, lim.hline, lim.htext);
     in.read(slots, {t.IBUB, t.IDEW});
     in.read(units, {RUNCTL.IUNITS, tunit});
     RUNCTL.TUNIT = tunit[0];
+    return lim;
+}
+
+// Field k (from 0) of a record of 24-column reals, as typed.
+std::string typedReal(const std::string& record, int k) {
+    const std::size_t from = static_cast<std::size_t>(24 * k);
+    if (from >= record.size()) return {};
+    std::string f = record.substr(from, 23);
+    const std::size_t a = f.find_first_not_of(' '), b = f.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : f.substr(a, b - a + 1);
+}
+
+bool finite(double v) { return v - v == 0; }
+
+// Two values the grid computes from the limits agree with the values stored.
+bool agrees(double a, double b, double scale) { return std::abs(a - b) <= 1e-6 * scale; }
+
+// The limits place every look-up on the grid: (h - HLOWER) / HSTEP and (P - PLOWER) / PSTEP are
+// indices, so a limit out of order, not finite or not matching its step would send one past
+// the stored levels or answer from the wrong ones.
+std::string badLimits(const recio::InFile& in, const LimitRecords& lim) {
+    const PtableArea& t = PTABLE;
+    auto field = [&](long record, const std::string& text, int k, const char* what, const std::string& expected) {
+        return in.name() + ", line " + std::to_string(record) + ": " + what + " " + typedReal(text, k) + " is " +
+               expected;
+    };
+    auto p = [&](int k, const char* what, const std::string& e) { return field(lim.pline, lim.ptext, k, what, e); };
+    auto h = [&](int k, const char* what, const std::string& e) { return field(lim.hline, lim.htext, k, what, e); };
+    if (!finite(t.PUPPER) || !(t.PUPPER > 0)) return p(0, "upper pressure limit (kPa)", "not a positive number");
+    if (!finite(t.PLOWER) || !(t.PLOWER > 0)) return p(1, "lower pressure limit (kPa)", "not a positive number");
+    if (t.NPRES > 1 && !(t.PLOWER < t.PUPPER)) return p(1, "lower pressure limit (kPa)", "not below the upper limit");
+    if (t.NPRES > 1 && (!finite(t.PSTEP) || !(t.PSTEP > 0))) return p(2, "pressure step", "not a positive number");
+    if (!finite(t.TUPPER)) return p(3, "upper temperature limit (K)", "not a number");
+    if (!finite(t.TLOWER)) return p(4, "lower temperature limit (K)", "not a number");
+    if (!finite(t.HLOWER)) return h(0, "enthalpy minimum (J/mol)", "not a number");
+    if (!finite(t.HUPPER) || !(t.HUPPER > t.HLOWER))
+        return h(1, "enthalpy maximum (J/mol)", "not a number above the enthalpy minimum");
+    if (!finite(t.HSTEP) || !(t.HSTEP > 0)) return h(2, "enthalpy step (J/mol)", "not a positive number");
+    const double range = t.HUPPER - t.HLOWER;
+    if (t.NENTH > 1 && !agrees(t.HLOWER + (t.NENTH - 1) * t.HSTEP, t.HUPPER, range))
+        return h(0, "enthalpy minimum (J/mol)",
+                 "not the maximum " + typedReal(lim.htext, 1) + " less " + std::to_string(t.NENTH - 1) +
+                     " steps of " + typedReal(lim.htext, 2));
+    return {};
+}
+
+// The stored levels: the look-ups find a pressure's pair of levels by their order, and read
+// every level's grid. A level out of order or a value that is no number would answer a state
+// from the wrong levels. (Limits that do not match the levels only send more states to the
+// library: the pair is checked against the levels themselves.)
+std::string badLevels(const recio::InFile& in) {
+    const PtableArea& t = PTABLE;
+    const std::string where = in.name() + ": ";
+    for (int i = 1; i <= t.NPRES; ++i) {
+        if (!finite(t.PRES[i]) || !(t.PRES[i] > 0))
+            return where + "pressure of level " + std::to_string(i) + " is not a positive number";
+        if (i > 1 && !(t.PRES[i] > t.PRES[i - 1]))
+            return where + "pressure of level " + std::to_string(i) + " is not above that of level " +
+                   std::to_string(i - 1);
+        for (int j = 1; j <= t.NENTH + 2; ++j)
+            if (!finite(t.HTAB[j][i]) || !finite(t.TTAB[j][i]) || !finite(t.QTAB[j][i]))
+                return where + "level " + std::to_string(i) + ", slot " + std::to_string(j) +
+                       ": quality, enthalpy or temperature is not a number";
+    }
+    return {};
+}
+
+// The refrigerant's composition, as the library takes it: fractions of a whole.
+std::string badFractions(const recio::InFile& in) {
+    double sum = 0;
+    for (int k = 1; k <= REFMIX.NCOMP; ++k) {
+        const double w = REFMIX.XMASS[k];
+        if (!finite(w) || !(w > 0 && w <= 1))
+            return at(in, in.recordNo() - 1) + "mass fraction of component " + std::to_string(k) +
+                   " is not above 0 to 1";
+        sum += w;
+    }
+    if (!(std::abs(sum - 1) <= 1e-6)) return at(in, in.recordNo() - 1) + "mass fractions do not add up to 1";
+    return {};
 }
 
 // The counts size every loop over the fixed storage, so a file outside it is unreadable.
@@ -88,6 +186,9 @@ std::string badCount(const recio::InFile& in, const Layout& lay) {
     if (outside(t.NENTH, 1, kMaxEnth)) return report(16, "NENTH", t.NENTH, 1, kMaxEnth);
     if (outside(t.IBUB, 1, t.NENTH + 2)) return report(17, "IBUB", t.IBUB, 1, t.NENTH + 2);
     if (outside(t.IDEW, 1, t.NENTH + 2)) return report(17, "IDEW", t.IDEW, 1, t.NENTH + 2);
+    if (outside(RUNCTL.IUNITS, 0, 1)) return report(18, "IUNITS", RUNCTL.IUNITS, 0, 1);
+    if (RUNCTL.TUNIT != 'C' && RUNCTL.TUNIT != 'F')
+        return at(in, 18 + base) + "temperature unit '" + std::string(1, RUNCTL.TUNIT) + "' is not C or F";
     return {};
 }
 
@@ -202,12 +303,14 @@ void readTable(int MODE, const Layout& lay) {
     if (!opened) stopWith(" File " + PTABLE.TABFILE + " does not exist. Execution terminated.", {}, lay);
 
     for (int k = 1; k <= 10; ++k) REFMIX.XMASS[k] = 0;
+    LimitRecords lim;
     try {
-        readHeader(in, lay);
+        lim = readHeader(in, lay);
     } catch (const recio::RecordError& e) {
         inputError(e);
     }
     if (std::string detail = badCount(in, lay); !detail.empty()) stopWith(readErrorMessage(), detail, lay);
+    if (std::string detail = badLimits(in, lim); !detail.empty()) stopWith(readErrorMessage(), detail, lay);
     clearTable();
     if (MODE == 0) return;
 
@@ -215,7 +318,10 @@ void readTable(int MODE, const Layout& lay) {
     if (lay.trailer) {
         readTrailer(in);
         for (int k = 1; k <= REFMIX.NCOMP; ++k) REFMIX.ICOMP[k] = k;
+        if (std::string detail = badFractions(in); !detail.empty()) stopWith(readErrorMessage(), detail, lay);
     }
+    if (std::string detail = badLevels(in); !detail.empty())
+        stopWith(readErrorMessage(), detail, lay);
 }
 
 }  // namespace

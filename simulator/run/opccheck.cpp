@@ -6,6 +6,7 @@
 #include "areas/runin.h"
 #include "support/simfiles.h"
 
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -50,31 +51,44 @@ std::string range(double lo, double hi) {
     return s.str();
 }
 
-void within(int record, const char* name, double v, double lo, double hi) {
-    if (!(v >= lo && v <= hi)) valueError(kOpcFile, record, name, v, range(lo, hi));
+// Values of the file as typed (by record; empty where unknown): the fixed-width reals have
+// implied decimals, so the number read may not be what was typed.
+using Typed = std::array<std::string, 10>;
+
+[[noreturn]] void refuse(const Typed& typed, int record, const char* name, double v, const std::string& expected) {
+    const std::string& t = typed[static_cast<std::size_t>(record)];
+    if (t.empty()) valueError(kOpcFile, record, name, v, expected);
+    valueError(kOpcFile, record, name, std::string_view(t), expected);
 }
 
-void check(int record, const Field& f, double v, double airC) {
+void within(const Typed& typed, int record, const char* name, double v, double lo, double hi) {
+    if (!(v >= lo && v <= hi)) refuse(typed, record, name, v, range(lo, hi));
+}
+
+void check(const Typed& typed, int record, const Field& f, double v, double airC) {
     switch (f.kind) {
-    case Kind::AirTemperature: within(record, f.name, v, -60, 100); break;
-    case Kind::AirPressure: within(record, f.name, v, 50, 200); break;
-    case Kind::Humidity: within(record, f.name, v, 0, 1); break;
-    case Kind::Pressure: within(record, f.name, v, 1, 20000); break;
-    case Kind::Superheat: within(record, f.name, v, 0, 100); break;
-    case Kind::Quality: within(record, f.name, v, 0, 1); break;
+    case Kind::AirTemperature: within(typed, record, f.name, v, -60, 100); break;
+    case Kind::AirPressure: within(typed, record, f.name, v, 50, 200); break;
+    case Kind::Humidity: within(typed, record, f.name, v, 0, 1); break;
+    case Kind::Pressure: within(typed, record, f.name, v, 1, 20000); break;
+    case Kind::Superheat: within(typed, record, f.name, v, 0, 100); break;
+    case Kind::Quality: within(typed, record, f.name, v, 0, 1); break;
     case Kind::InletQuality:
-        if (!(v >= 0 && v < 1)) valueError(kOpcFile, record, f.name, v, "outside 0 to below 1");
+        if (!(v >= 0 && v < 1)) refuse(typed, record, f.name, v, "outside 0 to below 1");
         break;
     case Kind::MassFlow:
-        if (!(v > 0 && v <= 1e6)) valueError(kOpcFile, record, f.name, v, "outside above 0 to 1e+06");
+        if (!(v > 0 && v <= 1e6)) refuse(typed, record, f.name, v, "outside above 0 to 1e+06");
         break;
     case Kind::Temperature:
-        within(record, f.name, v, -100, 100);
+        within(typed, record, f.name, v, -100, 100);
         // Compared as the drivers receive them (the refrigerant's offset is the single-precision 273.15).
         if (!(RUNIN.TAI > refrigerantKelvin(v))) {
             std::ostringstream air;
-            air << "not below the air inlet temperature " << airC << " C";
-            valueError(kOpcFile, record, f.name, v, air.str());
+            air << "not below the air inlet temperature ";
+            if (typed[2].empty()) air << airC;
+            else air << typed[2];
+            air << " C";
+            refuse(typed, record, f.name, v, air.str());
         }
         break;
     }
@@ -82,16 +96,39 @@ void check(int record, const Field& f, double v, double airC) {
 
 }  // namespace
 
-void CHKOPC() {
+void CHKOPC(const std::array<std::string, 10>& typed) {
     const int irun = RUNCTL.IRUN;
     const auto& v = RUNIN.VALUE;
-    check(2, {"air inlet temperature (C)", Kind::AirTemperature}, v[2], v[2]);
-    check(3, {"air inlet pressure (kPa)", Kind::AirPressure}, v[3], v[2]);
-    check(4, {"air inlet relative humidity", Kind::Humidity}, v[4], v[2]);
+    // A blank field reads as 0, which is a value for some of the fields; it is more likely missing.
+    for (int r = 2; r <= 9; ++r) {
+        const Field* f = nullptr;
+        static const Field air[3] = {{"air inlet temperature (C)", Kind::AirTemperature},
+                                     {"air inlet pressure (kPa)", Kind::AirPressure},
+                                     {"air inlet relative humidity", Kind::Humidity}};
+        if (r <= 4) f = &air[r - 2];
+        else if (irun >= 1 && irun <= 8 && kRecords[irun][r - 5].name) f = &kRecords[irun][r - 5];
+        if (f && typed[static_cast<std::size_t>(r)] == "(blank)")
+            recordError(kOpcFile, r, std::string(f->name) + " not given (columns 33 to 48 are blank)");
+    }
+    check(typed, 2, {"air inlet temperature (C)", Kind::AirTemperature}, v[2], v[2]);
+    check(typed, 3, {"air inlet pressure (kPa)", Kind::AirPressure}, v[3], v[2]);
+    check(typed, 4, {"air inlet relative humidity", Kind::Humidity}, v[4], v[2]);
     if (irun < 1 || irun > 8) return;
     for (int r = 5; r <= 9; ++r) {
         const Field& f = kRecords[irun][r - 5];
-        if (f.name) check(r, f, v[r], v[2]);
+        if (f.name) check(typed, r, f, v[r], v[2]);
+    }
+    // Operating points no coil reaches: the drivers would step the flow for ever towards them.
+    if ((irun == 2 || irun == 4) && !(v[6] > v[7])) {
+        std::ostringstream e;
+        e << "not above the inlet quality " << (typed[7].empty() ? std::to_string(v[7]) : typed[7]);
+        refuse(typed, 6, kRecords[irun][1].name, v[6], e.str());
+    }
+    if (irun == 7 && !(v[5] > v[7])) {
+        std::ostringstream e;
+        e << "not above the evaporator saturation temperature "
+          << (typed[7].empty() ? std::to_string(v[7]) : typed[7]) << " C";
+        refuse(typed, 5, kRecords[7][0].name, v[5], e.str());
     }
 }
 

@@ -22,7 +22,10 @@
 
 #include <platform.h>
 
+#include <array>
+#include <cctype>
 #include <string>
+#include <vector>
 
 namespace frimo {
 
@@ -46,13 +49,21 @@ std::string name12(std::string_view name) {
     return s;
 }
 
+// The value of an operating-conditions record (columns 33 to 48) as typed.
+std::string typedValue(const std::string& rec) {
+    if (rec.size() <= 32) return {};
+    std::string f = rec.substr(32, 16);
+    const std::size_t a = f.find_first_not_of(' '), b = f.find_last_not_of(' ');
+    return a == std::string::npos ? std::string() : f.substr(a, b - a + 1);
+}
+
 [[noreturn]] void pauseAndStop(const std::string& why) {
     platform::pause();
     throw Stop(Ending::InputError, why);
 }
 
 [[noreturn]] void opcMissing() {
-    static const recio::Format fmt("(' ','File ',A12,' does not exist.',' Execution is terminanted.')");
+    static const recio::Format fmt("(' ','File ',A12,' does not exist.',' Execution is terminated.')");
     console(recio::format(fmt, {name12(kOpcFile)}));
     pauseAndStop("operating-conditions file missing");
 }
@@ -62,7 +73,7 @@ std::string name12(std::string_view name) {
 [[noreturn]] void opcReadError(recio::InFile& in, const std::string& detail) {
     in.close();
     WRPLACE();
-    static const recio::Format fmt("(' ',5X,'Error in reading file ',A12,'.  Execution is terminanted.',/)");
+    static const recio::Format fmt("(' ',5X,'Error in reading file ',A12,'.  Execution is terminated.',/)");
     // The console says what went wrong too, as the diagnostics file does.
     std::vector<std::string> text = recio::format(fmt, {name12(kOpcFile)});
     text.insert(text.end() - 1, " " + detail);
@@ -134,6 +145,7 @@ void writeResults() {
     RUNCTL.IUNITS = 1;
     openForWrite(unit, "results\\FRIMO.RES");
     WRRES(unit, 1, RUNIN.XMSLAB);
+    notConvergedNote(unit);
     unit.close();
     DIAGTIDY();
 }
@@ -155,17 +167,33 @@ void RDOPC() {
     static const recio::Format runType("(I2)"), value("(A32,E16.8)");
     RUNCTL.IRUN = 0;
     RUNIN.VALUE = {};
+    std::array<std::string, 10> typed{};
     const std::string where = std::string(kOpcFile) + ": record ";
     try {
         if (!in.tryRead(runType, {RUNCTL.IRUN})) opcReadError(in, where + "1: end of file");
+        std::string first;
+        in.backspace();
+        in.readRecord(first);
+        // Columns 1-2 hold the run type: " 10" would otherwise be run type 1.
+        if (first.size() > 2 && std::isdigit(static_cast<unsigned char>(first[2])))
+        {
+            const std::size_t from = first.find_first_not_of(' ');
+            opcReadError(in, where + "1: run type " + first.substr(from, first.find_first_of(" \t", 2) - from) +
+                                 " does not fit columns 1-2 (1 to 8)");
+        }
         const int irun = RUNCTL.IRUN;
         if (irun < 1 || irun > 8)
             opcReadError(in, where + "1: run type " + std::to_string(irun) + " is not 1 to 8");
-        std::string caption;
-        for (int r = 2; r <= lastRecord(irun); ++r)
+        std::string caption, rec;
+        for (int r = 2; r <= lastRecord(irun); ++r) {
             if (!in.tryRead(value, {caption, RUNIN.VALUE[r]}))
                 opcReadError(in, where + std::to_string(r) + ": end of file (run type " + std::to_string(irun) +
                                      " reads records 1 to " + std::to_string(lastRecord(irun)) + ")");
+            in.backspace();
+            in.readRecord(rec);
+            typed[static_cast<std::size_t>(r)] = typedValue(rec);
+            if (typed[static_cast<std::size_t>(r)].empty()) typed[static_cast<std::size_t>(r)] = "(blank)";
+        }
     } catch (const recio::RecordError& e) {
         opcReadError(in, e.what());
     }
@@ -182,13 +210,13 @@ void RDOPC() {
     RUNIN.TREF7 = irun == 7 ? refrigerantKelvin(v[7]) : 0;
     RUNIN.XMCOIL = v[lastRecord(irun)] / 3600;
     RUNIN.XMSLAB = RUNIN.XMCOIL / COILDAT.NSLAB[RUNCTL.ICOIL];
-    CHKOPC();
+    CHKOPC(typed);
 }
 
 void RDSIMSW() {
     const int ic = RUNCTL.ICOIL;
     SimswArea& s = SIMSW;
-    // A missing file or record leaves these.
+    // Without the file, these.
     s.IHTC = 1;
     s.IAFADJ[ic] = 0;
     s.NSECT[ic] = 1;
@@ -197,15 +225,51 @@ void RDSIMSW() {
 
     recio::InFile in;
     if (!openOld(in, kSimswFile)) return;
+    // A file that is there holds all three settings: a short one is as likely cut off as meant
+    // to give defaults, and a line too many or too few shifts every value after it.
+    struct Setting {
+        const char* what;
+        std::vector<const char*> anyOf;  // a word of the caption, in any case
+        int* value;
+        int lo, hi;
+    };
+    const Setting settings[3] = {
+        {"boiling heat-transfer correlation", {"htc", "correlation", "boiling"}, &s.IHTC, 1, 2},
+        {"air-flow adjustment switch", {"air"}, &s.IAFADJ[ic], 0, 1},
+        {"sections per tube", {"section"}, &s.NSECT[ic], 1, 99},
+    };
     static const recio::Format one("(A32,I1)"), two("(A32,I2)");
     std::string caption;
-    // A malformed record is an input error naming the file and record (recio::RecordError).
-    if (in.tryRead(one, {caption, s.IHTC}) && in.tryRead(one, {caption, s.IAFADJ[ic]}) &&
-        in.tryRead(two, {caption, s.NSECT[ic]}))
-        in.tryRead(one, {caption, s.ISW4});
+    for (int r = 1; r <= 3; ++r) {
+        const Setting& k = settings[r - 1];
+        // A malformed record is an input error naming the file and record (recio::RecordError).
+        bool present = false;
+        try {
+            present = in.tryRead(r == 3 ? two : one, {caption, *k.value});
+        } catch (const recio::RecordError& e) {
+            fieldError(e, k.what);
+        }
+        if (!present) recordError(kSimswFile, r, std::string(k.what) + " missing");
+        std::string lower = caption;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        bool fits = lower.find_first_not_of(' ') == std::string::npos;  // no caption, nothing to tell
+        for (const char* w : k.anyOf) fits = fits || lower.find(w) != std::string::npos;
+        if (!fits) {
+            const std::size_t e = caption.find_last_not_of(' ');
+            recordError(kSimswFile, r,
+                        "caption \"" + caption.substr(0, e == std::string::npos ? 0 : e + 1) + "\" where the " +
+                            k.what + " is expected");
+        }
+        if (*k.value < k.lo || *k.value > k.hi)
+            valueError(kSimswFile, r, k.what, *k.value,
+                       "outside " + std::to_string(k.lo) + " to " + std::to_string(k.hi));
+    }
+    try {
+        in.tryRead(one, {caption, s.ISW4});  // not used: may be missing, empty or text
+    } catch (const recio::RecordError&) {
+        s.ISW4 = 0;
+    }
     in.close();
-    // Fewer than one section leaves the tubes unmarched: a zero capacity that looks like a result.
-    if (s.NSECT[ic] < 1) valueError(kSimswFile, 3, "sections per tube", s.NSECT[ic], "below 1");
 }
 
 void RDDEBUG() {
@@ -214,8 +278,17 @@ void RDDEBUG() {
     if (openOld(in, kDebugSwitchFile)) {
         static const recio::Format fmt("(A48,I1)");
         std::string title;
-        in.read(fmt, {title, RUNCTL.IDEBUG});  // empty or malformed: an input error
+        // Present, the file holds its switch: empty is an input error as malformed is.
+        bool present = false;
+        try {
+            present = in.tryRead(fmt, {title, RUNCTL.IDEBUG});
+        } catch (const recio::RecordError& e) {
+            fieldError(e, "debug switch");
+        }
+        if (!present) recordError(kDebugSwitchFile, 1, "debug switch missing");
         in.close();
+        if (RUNCTL.IDEBUG != 0 && RUNCTL.IDEBUG != 1)
+            valueError(kDebugSwitchFile, 1, "debug switch", RUNCTL.IDEBUG, "not 0 or 1");
     }
     if (RUNCTL.IDEBUG != 1) return;
     TracefilesArea& t = TRACEFILES;
@@ -236,6 +309,8 @@ void WRPLACE() {
     }
     openForWrite(unit, "results\\FRIMO.RES");
     WRRES0(unit, 1);
+    // Its zeros would otherwise read as a coil that transfers nothing.
+    WRFAIL(unit);
     unit.close();
 }
 

@@ -2,6 +2,9 @@
 // placeholder summary and result files and hands the run to the driver of its run type.
 #pragma once
 
+#include <array>
+#include <string>
+
 
 namespace frimo {
 
@@ -16,7 +19,7 @@ void RUNSIM();
 void RDOPC();
 // The operating conditions' physical sense (RDOPC calls it): an input-error stop naming the
 // record and field of the first value that has none.
-void CHKOPC();
+void CHKOPC(const std::array<std::string, 10>& typed = {});
 // Simulation-control file into SIMSW, with its defaults when the file or a record is missing.
 void RDSIMSW();
 // Diagnostic switch file into IDEBUG; opens the three trace files when it is 1.

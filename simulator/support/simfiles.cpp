@@ -83,10 +83,21 @@ void recordError(std::string_view file, int record, std::string_view what) {
     throw Stop(Ending::InputError, text);
 }
 
+void fieldError(const recio::RecordError& e, std::string_view field) {
+    recordError(e.file(), static_cast<int>(e.record()),
+                std::string(field) + ": " + e.problem() + " in column " + std::to_string(e.column()));
+}
+
 void valueError(std::string_view file, int record, std::string_view field, double value, std::string_view expected) {
     std::ostringstream v;
     v << std::setprecision(6) << value;
-    recordError(file, record, std::string(field) + " " + v.str() + " is " + std::string(expected));
+    valueError(file, record, field, std::string_view(v.str()), expected);
+}
+
+void valueError(std::string_view file, int record, std::string_view field, std::string_view typed,
+                std::string_view expected) {
+    recordError(file, record, std::string(field) + " " + std::string(typed.empty() ? "(blank)" : typed) + " is " +
+                                  std::string(expected));
 }
 
 void notANumber(std::string_view routine, std::string_view quantity) {
@@ -107,11 +118,21 @@ std::string fluidFileName(std::string_view cname) {
 void WRCAPA(double q) {
     // The optimiser ranks designs by this value: an unconverged or unphysical result scores 0.
     if (!std::isfinite(q) || q < 0 || RUNCTL.NOCONV == 1) q = 0;
+    ++RUNCTL.NCAPA;
+    RUNCTL.QCAPA = q;
     deleteAnyCase("capa.txt");
     recio::OutFile out;
     openForWrite(out, "capa.txt");
     out.write(recio::Format("(1PE14.4)"), {q});
     out.close();
+}
+
+void ENDCAPA(bool completed) {
+    if (RUNCTL.IQUIET != 1) return;
+    // Only a completed run's capacity stands; a stop on the way may have left a partial heat rate.
+    if (completed && RUNCTL.NCAPA > 0) return;
+    if (RUNCTL.NCAPA > 0 && RUNCTL.QCAPA == 0) return;
+    WRCAPA(0);
 }
 
 }  // namespace frimo

@@ -30,6 +30,9 @@ std::string fluidFileName(std::string_view cname);
 
 // The capacity file of the quiet build: "capa.txt" holding the one value q (kW).
 void WRCAPA(double q);
+// End of a quiet run: "capa.txt" holds the capacity of a completed run and 0 after any other
+// stop (input error, non-convergence, run failure), whatever was written on the way.
+void ENDCAPA(bool completed);
 
 // Console records, flushed so that they precede a pause or a stop.
 void console(const std::vector<std::string>& records);
@@ -43,6 +46,10 @@ void console(std::initializer_list<std::string> records);
 // input error. `expected` completes "... is ", e.g. "not above 0".
 [[noreturn]] void valueError(std::string_view file, int record, std::string_view field, double value,
                              std::string_view expected);
+// The same with the value as it stands in the file: a fixed-width real typed without a decimal
+// point has implied decimals, and the number read would not be what the user typed.
+[[noreturn]] void valueError(std::string_view file, int record, std::string_view field, std::string_view typed,
+                             std::string_view expected);
 // A NaN or infinity out of a property call or a correlation: iterating on it only hides where it
 // came from. Console and diagnostics name the routine and the quantity; the run stops failed.
 [[noreturn]] void notANumber(std::string_view routine, std::string_view quantity);
@@ -52,5 +59,7 @@ inline void requireFinite(double v, std::string_view routine, std::string_view q
 
 // The same for a fault that is not one value (a record that is missing or misplaced).
 [[noreturn]] void recordError(std::string_view file, int record, std::string_view what);
+// A record whose text is no value of its field: the record error with the field named.
+[[noreturn]] void fieldError(const recio::RecordError& e, std::string_view field);
 
 }  // namespace frimo

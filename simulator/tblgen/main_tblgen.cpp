@@ -16,6 +16,7 @@
 
 #include <veltrix.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -32,6 +33,27 @@ bool parseFraction(const std::string& text, double& v) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// A blend is not one fluid file: say how to give it, and which of the bundled files hold it.
+std::string blendHint(const std::string& name, const std::filesystem::path& fluids) {
+    namespace fs = std::filesystem;
+    std::string up = name;
+    for (char& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    std::string text = " A blend is given by its components and mass fractions:\n"
+                       "   tblgen NAME OUTFILE FOLDER COMPONENT FRACTION [COMPONENT FRACTION ...]\n"
+                       "   e.g. tblgen R410A TABLE.evp . R32 0.5 R125 0.5\n";
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(fluids, ec)) {
+        std::string f = e.path().filename().string();
+        for (char& ch : f) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (f == up + ".PPF")
+            text += " or as the pseudo-pure fluid file of " + name + ": tblgen " + e.path().filename().string() +
+                    " OUTFILE FOLDER\n";
+    }
+    text += " The package's data/mixtures/" + up + ".MIX, where there is one, names the blend's components;"
+            " its comment gives their mass fractions.\n";
+    return text;
 }
 
 }  // namespace
@@ -86,6 +108,7 @@ int main(int argc, char** argv) {
                     for (const std::string& n : f.names) names += (names.empty() ? "" : ", ") + n;
                     std::cerr << "   " << f.stem << (names.empty() ? "" : " (" + names + ")") << '\n';
                 }
+                std::cerr << blendHint(c, *folder);
                 return 2;
             }
             c = *stem;
@@ -106,10 +129,12 @@ int main(int argc, char** argv) {
         int ierr = 0;
         std::string herr;
         veltrix::SETUP(m.NCOMP, files, m.MIXPATH, m.REFST, ierr, herr);
-        if (ierr > 0) {
+        if (ierr > 0 && !veltrix::rtrim(herr).starts_with("[SETUP warning")) {
             std::cerr << " Fluid set-up failed: " << veltrix::rtrim(herr) << '\n';
             return 2;
         }
+        // A reference-state warning says what the library does instead, and the table is still right.
+        if (ierr != 0) std::cerr << " Note: " << veltrix::rtrim(herr) << '\n';
         if (m.NCOMP == 1) {
             m.XMOLE[1] = 1;
         } else {

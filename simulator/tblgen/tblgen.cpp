@@ -12,6 +12,7 @@
 #include <cmath>
 #include <iostream>
 #include <sstream>
+#include <iomanip>
 #include <string>
 
 namespace frimo {
@@ -246,9 +247,11 @@ double askReal(const std::string& prompt) {
         try {
             std::size_t used = 0;
             const double v = std::stod(item, &used);
-            if (used == item.size()) return v;
+            if (used == item.size() && std::isfinite(v)) return v;
         } catch (const std::exception&) {
         }
+        // Said, so that answers that slip by one are seen where they start.
+        console({" Not a number: " + item + ". Try again."});
     }
 }
 
@@ -313,6 +316,40 @@ void enthalpyRange() {
     }
 }
 
+constexpr int kMaxLevelsAsked = 49;
+
+// Lowest pressure at which the refrigerant has a liquid: the bubble pressure at the highest
+// triple-point temperature of its components (0 when the library gives none).
+double triplePointPressure(const Comp& z) {
+    double ttrp = 0;
+    for (int k = 1; k <= std::max(REFMIX.NCOMP, 1); ++k) {
+        double wmm, tt, tnbp, tc, pc, dc, zc, acf, dip, rgas;
+        veltrix::CMPINFO(k, wmm, tt, tnbp, tc, pc, dc, zc, acf, dip, rgas);
+        ttrp = std::max(ttrp, tt);
+    }
+    if (!(ttrp > 0)) return 0;
+    const Sat b = satAtT(ttrp, z, 1);
+    return b.ok && b.p > 0 ? b.p : 0;
+}
+
+// Why limits (kPa) would not make a table of an evaporating refrigerant: empty when they do.
+std::string refusedLimits(double lower, double upper, double ptrip) {
+    std::ostringstream m;
+    m << std::setprecision(6);
+    if (!(lower > 0)) {
+        m << "Lower limit is not above 0.";
+    } else if (lower > upper) {
+        m << "Upper limit is less than lower limit.";
+    } else if (lower == upper) {
+        m << "Upper limit equals the lower limit.";
+    } else if (lower < ptrip) {
+        m << "Lower limit " << lower << " kPa is below the triple-point pressure " << ptrip
+          << " kPa of the refrigerant.";
+    }
+    // Limits beyond the critical pressure stay: the generator then adds a level at it.
+    return m.str();
+}
+
 // The dialog of both entry points; generate: go on to the generator and enable the table.
 void dialog(bool show, bool generate) {
     PtableArea& t = PTABLE;
@@ -325,11 +362,14 @@ void dialog(bool show, bool generate) {
     if (change) {
         console({"", " Define the table configuration.", ""});
         const std::string unit = label.substr(0, label.find_last_not_of(' ') + 1);
+        const double ptrip = triplePointPressure(bulk());
         for (;;) {
             t.PLOWER = askReal(" Select lower limit pressure " + unit + ": ");
             t.PUPPER = askReal(" Select upper limit pressure " + unit + ": ");
-            if (t.PLOWER <= t.PUPPER) break;
-            console({"Upper limit is less then lower limit. Try again."});
+            const double toKpa = RUNCTL.IUNITS == 0 ? 6.894757 : 1.0;
+            const std::string why = refusedLimits(t.PLOWER * toKpa, t.PUPPER * toKpa, ptrip);
+            if (why.empty()) break;
+            console({why + " Try again."});
         }
         if (RUNCTL.IUNITS == 0) {
             t.PLOWER *= 6.894757;
@@ -340,10 +380,18 @@ void dialog(bool show, bool generate) {
     t.PCCONF = c.pc;
     t.PCTAB = c.pc;
     int n = 0;
-    do {
-        n = askCount(" Select number of pressure points in the table,  [default = 25, max = 50]: ");
-    } while (n < 0 || n == 1);
-    t.NPRES = n == 0 ? 25 : std::min(n, 49);
+    for (;;) {
+        n = askCount(" Select number of pressure points in the table,  [default = 25, max = 49]: ");
+        // The generator may add a level at the critical pressure; the table holds 50.
+        if (n > kMaxLevelsAsked) {
+            console({" At most " + std::to_string(kMaxLevelsAsked) + " pressure points. Try again."});
+        } else if (n < 0 || n == 1) {
+            console({" At least 2 pressure points (0 for 25). Try again."});
+        } else {
+            break;
+        }
+    }
+    t.NPRES = n == 0 ? 25 : n;
     t.PSTEP = (t.PUPPER - t.PLOWER) / (t.NPRES - 1);
     if (!change) {
         if (generate) {

@@ -119,7 +119,7 @@ private:
     std::streambuf* oldOut_ = nullptr;
 };
 
-const std::string kReadError = "      Error in reading file HX\\FRIMO.DAT.  Execution is terminanted.";
+const std::string kReadError = "      Error in reading file HX\\FRIMO.DAT.  Execution is terminated.";
 
 TEST_F(RdcoilTest, DerivedValuesAreTheSameWithLfAndCrlf) {
     for (const char* eol : {"\n", "\r\n"}) {
@@ -269,9 +269,19 @@ TEST_F(RdcoilTest, ImplausibleGeometryAndTrailerValuesAreInputErrors) {
         {2, "8.92 9.52 9.0 22.0 400.0 300.0 12.7", "record 2: tube pitch (mm) 9 is not above the outer diameter"},
         {3, "2.0, 2.5, 0.2, 0.39", "record 3: fin thickness (mm) 2.5 is outside 0.03 to 1"},
         {3, "0.0, 0.12, 0.2, 0.39", "record 3: fin pitch (mm) 0 is outside 0.5 to 25"},
-        {25, valueRecord("Refrigerant HTC multiplier", "0.10000000E+0"), "record 25: refrigerant heat-transfer multiplier 0.1 is outside 0.2 to 5"},
-        {28, valueRecord("Air volume flow rate", "0.00000000E+00"), "record 28: air volume flow rate (m3/min) 0 is not above 0"},
-        {28, valueRecord("Air volume flow rate", "0.60000000E+00"), "record 28: air volume flow rate (m3/min) 0.6 is outside face velocities"},
+        {25, valueRecord("Refrigerant HTC multiplier", "0.10000000E+0"), "record 25: refrigerant heat-transfer multiplier 0.10000000E+0 is outside 0.2 to 5"},
+        {28, valueRecord("Air volume flow rate", "0.00000000E+00"), "record 28: air volume flow rate (m3/min) 0.00000000E+00 is not above 0"},
+        {28, valueRecord("Air volume flow rate", "0.60000000E+00"), "record 28: air volume flow rate (m3/min) 0.60000000E+00 is outside face velocities"},
+        // A fixed-width real typed without a point has eight implied decimals: the message shows
+        // what was typed, not the 1e-08 read.
+        {29, valueRecord("Fan power", "-1"), "record 29: fan power (W) -1 is outside 0 to 1e+06"},
+        // The velocity profile (records 20 to 24; the small coil gives two points).
+        {21, "-1 100 0 0 0 0 0 0", "record 21: location (mm) of profile point 1 -1 is outside 0 to 10000"},
+        {21, "0 1e300 0 0 0 0 0 0", "record 21: location (mm) of profile point 2 1e+300 is outside 0 to 10000"},
+        {21, "200 100 0 0 0 0 0 0", "record 21: location (mm) of profile point 2 100 is below that of the point before it"},
+        {23, "1.5 -1 0 0 0 0 0 0", "record 23: air velocity (m/s) of profile point 2 -1 is outside 0 to 20"},
+        {23, "1.5 1e300 0 0 0 0 0 0", "record 23: air velocity (m/s) of profile point 2 1e+300 is outside 0 to 20"},
+        {23, "0 0 0 0 0 0 0 0", "record 23: air velocity (m/s) of every profile point 0 is not above 0 anywhere"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.expect);
@@ -293,26 +303,34 @@ TEST_F(RdcoilTest, MissingFileStopsAfterItsMessage) {
     ASSERT_EQ(lines.size(), 35u);
     EXPECT_EQ(lines[0], " ");
     for (int i = 1; i <= 29; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)], "") << i;
-    EXPECT_EQ(lines[30], " Attempted to read a heat exchager data file.");
+    EXPECT_EQ(lines[30], " Attempted to read a heat exchanger data file.");
     EXPECT_EQ(lines[31], " File HX\\FRIMO.DAT                   does not exist.");
     EXPECT_EQ(lines[32], "This execution is terminated.");
     EXPECT_EQ(lines[33], "");
     EXPECT_NE(lines[34].find("ENTER"), std::string::npos);  // the pause
 }
 
-TEST_F(RdcoilTest, CountsBeyondTheArraysStopWithTheReadErrorMessage) {
-    struct Case { int record; const char* text; };
-    for (const Case& k : {Case{5, "0"}, Case{5, "-1"}, Case{6, "0 4 0 0 0"}, Case{6, "100 31 0 0 0"},
-                          Case{6, "4 -1 0 0 0"}, Case{6, "2147483647 2147483647 0 0 0"},
-                          Case{20, "0"}, Case{20, "17"}, Case{20, "-3"}}) {
+// Counts size the arrays the reader fills: outside them the record and field are named.
+TEST_F(RdcoilTest, CountsBeyondTheArraysStopNamingRecordAndField) {
+    struct Case { int record; const char* text; std::string expect; };
+    for (const Case& k : {Case{5, "0", "record 5: number of slabs 0 is outside 1 to 20"},
+                          Case{5, "-1", "record 5: number of slabs -1 is outside 1 to 20"},
+                          Case{5, "21", "record 5: number of slabs 21 is outside 1 to 20"},
+                          Case{6, "0 4 0 0 0", "record 6: tubes in depth row 1 0 is outside 1 to 130"},
+                          Case{6, "100 31 0 0 0", "record 6: total of the tubes in the depth rows 131 is above 130"},
+                          Case{6, "4 -1 0 0 0", "record 6: tubes in depth row 2 -1 is outside 0 to 130"},
+                          Case{6, "2147483647 2147483647 0 0 0", "record 6: tubes in depth row 1 2147483647 is outside 1 to 130"},
+                          Case{20, "0", "record 20: number of profile points 0 is outside 1 to 16"},
+                          Case{20, "17", "record 20: number of profile points 17 is outside 1 to 16"},
+                          Case{20, "-3", "record 20: number of profile points -3 is outside 1 to 16"}}) {
         SCOPED_TRACE(std::to_string(k.record) + ": " + k.text);
         console_.str("");
         writeCoil(with(smallCoil(), k.record, k.text));
         EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), frimo::exitStatus(frimo::Ending::InputError));
         auto lines = consoleLines();
         ASSERT_GE(lines.size(), 3u);
-        EXPECT_EQ(lines[0], kReadError);
-        EXPECT_EQ(lines[1], "");
+        EXPECT_EQ(lines[0], " Error in file HX\\FRIMO.DAT, " + k.expect + ".");
+        EXPECT_EQ(lines[1], " Execution is terminated.");
         EXPECT_NE(lines[2].find("ENTER"), std::string::npos);
     }
 }
@@ -332,20 +350,21 @@ TEST_F(RdcoilTest, UnsupportedFinTypeOrInnerSurfaceIsRejected) {
     }
 }
 
-TEST_F(RdcoilTest, LetterInANumericFieldIsAnInputErrorNamingFileAndRecord) {
-    struct Case { int record; const char* text; };
-    for (const Case& k : {Case{2, "8.92 9.52 25.4 22.O 400.0 300.0 12.7"}, Case{4, "2 a"},
-                          Case{6, "4 4 x 0 0"}, Case{12, "999 999 abc 999 999 999 999 999 999 999"},
-                          Case{20, "two"}, Case{23, "1.5 2.0 fast 0 0 0 0 0"}}) {
+TEST_F(RdcoilTest, LetterInANumericFieldIsAnInputErrorNamingFileRecordAndField) {
+    struct Case { int record; const char* text; const char* field; };
+    for (const Case& k : {Case{2, "8.92 9.52 25.4 22.O 400.0 300.0 12.7", "tube and face dimensions"},
+                          Case{4, "2 a", "fin type and tube inner surface"}, Case{6, "4 4 x 0 0", "tubes in the depth rows"},
+                          Case{12, "999 999 abc 999 999 999 999 999 999 999", "circuitry of tubes 51 to 60"},
+                          Case{20, "two", "number of profile points"}, Case{23, "1.5 2.0 fast 0 0 0 0 0", "profile velocities 1 to 8"}}) {
         SCOPED_TRACE(k.text);
+        console_.str("");
         writeCoil(with(smallCoil(), k.record, k.text));
-        try {
-            RDCOIL(kName, 1);
-            ADD_FAILURE() << "read without error";
-        } catch (const recio::RecordError& e) {
-            EXPECT_EQ(e.file(), kName);
-            EXPECT_EQ(e.record(), k.record);
-        }
+        EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), frimo::exitStatus(frimo::Ending::InputError));
+        auto lines = consoleLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], kReadError);
+        EXPECT_EQ(lines[1].rfind(" HX\\FRIMO.DAT: record " + std::to_string(k.record) + ", column", 0), 0u) << lines[1];
+        EXPECT_NE(lines[1].find(std::string("(") + k.field + ")"), std::string::npos) << lines[1];
     }
 }
 

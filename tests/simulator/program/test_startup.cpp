@@ -136,14 +136,22 @@ TEST_F(StartupTest, TableSwitchFile) {
         {nullptr, 1, nullptr},
         {"0\n", 0, nullptr},
         {"  1 table on\n", 1, nullptr},
-        {"", 0, "table\\usetable.txt: record 1: end of file"},
-        {"on\n", 0, "table\\usetable.txt: record 1, column 1"},
+        {"", 0, " Error in file table\\usetable.txt, record 1: table switch missing."},
+        {"on\n", 0, " Error in file table\\usetable.txt, record 1: table switch: invalid integer 'on' in column 1."},
+        // Any other number used to mean the library, silently and many times slower.
+        {"2\n", 0, " Error in file table\\usetable.txt, record 1: table switch 2 is not 0 (library) or 1 (table)."},
+        {"-1\n", 0, " Error in file table\\usetable.txt, record 1: table switch -1 is not 0 (library) or 1 (table)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content ? c.content : "(no file)");
         fs::remove(dir.path() / "Table" / "usetable.txt");
         if (c.content) dir.write("Table/usetable.txt", c.content);
         Outcome o = run([] { STARTUP(0); });
+        if (c.error && c.error[0] == ' ') {
+            EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
+            EXPECT_EQ(o.out.rfind(std::string(c.error) + "\n", 0), 0u) << o.out;
+            continue;
+        }
         EXPECT_FALSE(o.stop);
         if (c.error) {
             ASSERT_TRUE(o.error);

@@ -275,6 +275,39 @@ TEST_F(Lookup, StatesTheTableCannotGiveComeFromTheLibrary) {
     EXPECT_LT(P, kPlow);
 }
 
+// The reader refuses such headers; a look-up handed one all the same stays on the stored levels
+// (a grid position far off the grid once became an index past them).
+TEST_F(Lookup, LimitsOffTheGridKeepTheLookUpsOnTheStoredLevels) {
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        std::function<void(PtableArea&)> spoil;
+    };
+    const Case cases[] = {
+        {"enthalpy minimum -1e99", [](PtableArea& t) { t.HLOWER = -1e99; }},
+        {"enthalpy minimum 1e300", [](PtableArea& t) { t.HLOWER = 1e300; }},
+        {"enthalpy step not a number", [nan](PtableArea& t) { t.HSTEP = nan; }},
+        {"enthalpy step 1e-300", [](PtableArea& t) { t.HSTEP = 1e-300; }},
+        {"pressure step 1e-300", [](PtableArea& t) { t.PSTEP = 1e-300; }},
+        {"lower pressure -1e99", [](PtableArea& t) { t.PLOWER = -1e99; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PTABLE = saved->table;
+        c.spoil(PTABLE);
+        for (double h : {15000.0, 25000.0, 40000.0}) {
+            const Hp r = hpintb(400.0, h);
+            EXPECT_TRUE(std::isfinite(r.T)) << h;
+            EXPECT_TRUE(std::isfinite(r.Q)) << h;
+        }
+        MoleFractions X = z, Y = z;
+        double T = 0, VL = 0, VV = 0;
+        int ierr = 0;
+        BBLPTB(400.0, X, Y, T, VL, VV, true, ierr);
+        EXPECT_TRUE(std::isfinite(T));
+    }
+}
+
 TEST_F(Lookup, SaturationLookUpsInsideTheTable) {
     const double p = 437.5;
     MoleFractions X = z, Y = z;

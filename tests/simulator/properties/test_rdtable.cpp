@@ -62,7 +62,7 @@ struct TableFile {
                 r.push_back(rec("(5(D23.16,1X))", v));
             }
         r.push_back(rec("(5(D23.16,1X),I5)", {300.0, 100.0, 100.0, 350.0, 200.0, npres}));
-        r.push_back(rec("(3(D23.16,1X),I5)", {1000.0, 2000.0, 1000.0, nenth}));
+        r.push_back(rec("(3(D23.16,1X),I5)", {1000.0, 1000.0 * nenth, 1000.0, nenth}));  // a grid of 1000 steps
         r.push_back(rec("(I5,1X,I5)", {ibub, idew}));
         r.push_back(" 0 F");
         for (int i = 1; i <= npres; ++i)
@@ -253,6 +253,10 @@ TEST_F(RdtableTest, ReportedFaultsPauseAndStop) {
         std::string console, diag;
     };
     auto setRecord = [](int k, std::string text) { return [k, text](std::vector<std::string>& r) { r[k] = text; }; };
+    auto pline = [&](double pu, double pl, double ps) {
+        return rec("(5(D23.16,1X),I5)", {pu, pl, ps, 350.0, 200.0, tf.npres});
+    };
+    auto hline = [&](double hl, double hu, double hs) { return rec("(3(D23.16,1X),I5)", {hl, hu, hs, tf.nenth}); };
     std::vector<Case> cases = {
         {"body cut short", [&](auto& r) { r.resize(tf.body(1, 3, 1)); },
          " End of table\\TABLE.EVP reached.  Execution terminated.\n", "TABLE.EVP: record 25: end of file"},
@@ -266,6 +270,34 @@ TEST_F(RdtableTest, ReportedFaultsPauseAndStop) {
          "record 17: NENTH = 101"},
         {"no grid points", setRecord(16, rec("(3(D23.16,1X),I5)", {1000.0, 2000.0, 1000.0, 0})), readError,
          "NENTH = 0"},
+        // The grid's limits place every look-up: out of order, not finite or off their step, a
+        // look-up would index past the stored levels or read the wrong ones.
+        {"upper pressure limit negative", setRecord(15, pline(-1e98, 100, 100)), readError,
+         "line 16: upper pressure limit (kPa) -0.1000000000000000D+99 is not a positive number"},
+        {"lower pressure limit zero", setRecord(15, pline(300, 0, 100)), readError,
+         "line 16: lower pressure limit (kPa) 0.0000000000000000D+00 is not a positive number"},
+        {"lower pressure limit above the upper", setRecord(15, pline(300, 400, 100)), readError,
+         "line 16: lower pressure limit (kPa) 0.4000000000000000D+03 is not below the upper limit"},
+        {"pressure step negative", setRecord(15, pline(300, 100, -100)), readError,
+         "line 16: pressure step -0.1000000000000000D+03 is not a positive number"},
+        {"enthalpy minimum far below the grid", setRecord(16, hline(-1e98, 2000, 1000)), readError,
+         "line 17: enthalpy minimum (J/mol) -0.1000000000000000D+99 is not the maximum 0.2000000000000000D+04 "
+         "less 1 steps of 0.1000000000000000D+04"},
+        {"enthalpy minimum beyond every number", setRecord(16, hline(1e300, 2000, 1000)), readError,
+         "line 17: enthalpy maximum (J/mol) 0.2000000000000000D+04 is not a number above the enthalpy minimum"},
+        {"enthalpy minimum above the maximum", setRecord(16, hline(3000, 2000, 1000)), readError,
+         "is not a number above the enthalpy minimum"},
+        {"enthalpy step zero", setRecord(16, hline(1000, 2000, 0)), readError,
+         "line 17: enthalpy step (J/mol) 0.0000000000000000D+00 is not a positive number"},
+        {"levels out of order", [&](auto& r) { r[tf.body(2, 4)].replace(0, 23, rec("(D23.16)", {50.0})); },
+         readError, "pressure of level 2 is not above that of level 1"},
+        {"units flag 2", setRecord(18, " 2 C"), readError, "record 19: IUNITS = 2 outside 0..1"},
+        {"temperature unit K", setRecord(18, " 1 K"), readError, "record 19: temperature unit 'K' is not C or F"},
+        // The trailer's composition goes to the library as it stands.
+        {"fractions not adding up to 1", setRecord(45, rec("(5(D23.16,1X))", {0.4, 0.5})), readError,
+         "record 46: mass fractions do not add up to 1"},
+        {"negative fraction", setRecord(45, rec("(5(D23.16,1X))", {-0.4, 1.4})), readError,
+         "record 46: mass fraction of component 1 is not above 0 to 1"},
         {"six components", setRecord(2, "    6 "), readError, "record 3: NCOMP = 6"},
         {"no components", setRecord(2, "    0 "), readError, "NCOMP = 0"},
         {"dew slot past the level", setRecord(17, "    3     5"), readError, "record 18: IDEW = 5"},
@@ -351,7 +383,8 @@ TEST_F(RdtableTest, GeneratorLayout) {
     write(r);
     o = run([] { RDTABL0(1); });
     EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
-    EXPECT_EQ(o.out, " Error reading table\\TABLE.EVP.  Execution terminated.\n");
+    EXPECT_EQ(o.out, " Error reading table\\TABLE.EVP.  Execution terminated.\n"
+                     " table\\TABLE.EVP: record 30: end of file inside the entry of level 2, slot 2\n");
     EXPECT_FALSE(o.paused);
 
     r = tf.records();

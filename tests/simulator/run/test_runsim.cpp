@@ -56,19 +56,19 @@ TEST_F(RunsimTest, OperatingConditionsAsTheDriversGetThem) {
     EXPECT_EQ(HXRES.T1, 0.0);
 
     // A field without a decimal point has eight implied decimals: an air pressure of 2e-7 kPa,
-    // which the check of the conditions refuses.
+    // which the check of the conditions refuses, showing the value as typed.
     r[2] = opcValue("air pressure, no decimal point", "20");
     put("HX/FRIMO.OPC", r);
     Outcome bad = run(RDOPC);
     EXPECT_EQ(HXRES.PAIR, 20e-8);
     EXPECT_EQ(bad.stop, exitStatus(Ending::InputError));
-    EXPECT_EQ(bad.out.rfind(" Error in file hx\\FRIMO.OPC, record 3: air inlet pressure (kPa) 2e-07 is outside 50 to 200.\n", 0), 0u) << bad.out;
+    EXPECT_EQ(bad.out.rfind(" Error in file hx\\FRIMO.OPC, record 3: air inlet pressure (kPa) 20 is outside 50 to 200.\n", 0), 0u) << bad.out;
 }
 
 // Every fault of the file ends the run with the read-error message and a pause; the
 // placeholders are in place and the diagnostics file says where the file went wrong.
 TEST_F(RunsimTest, OperatingConditionsFaults) {
-    const std::string readError = "      Error in reading file hx\\FRIMO.OPC.  Execution is terminanted.\n";
+    const std::string readError = "      Error in reading file hx\\FRIMO.OPC.  Execution is terminated.\n";
     struct Case {
         const char* name;
         std::vector<std::string> file;
@@ -86,6 +86,9 @@ TEST_F(RunsimTest, OperatingConditionsFaults) {
         {"run type 0", opc(0, {26.7, 101.3, 0.5}), "run type 0 is not 1 to 8"},
         {"letter in a value", letter, "hx\\FRIMO.OPC: record 4, column 33: invalid number"},
         {"letter in the run type", {"3a"}, "hx\\FRIMO.OPC: record 1, column 1: invalid integer"},
+        // Columns 1-2 hold the run type; a third digit would leave run type 1 of " 10".
+        {"run type 10", {" 10", "Inlet air temperature [C]         0.26700000E+02"},
+         "hx\\FRIMO.OPC: record 1: run type 10 does not fit columns 1-2 (1 to 8)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,25 +110,50 @@ TEST_F(RunsimTest, OperatingConditionsFaults) {
 TEST_F(RunsimTest, OperatingConditionsFileMissing) {
     Outcome o = run(RDOPC);
     EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
-    EXPECT_EQ(o.out.substr(0, 61), " File hx\\FRIMO.OPC does not exist. Execution is terminanted.\n");
+    EXPECT_EQ(o.out.substr(0, 60), " File hx\\FRIMO.OPC does not exist. Execution is terminated.\n");
 }
 
+// The simulation-control file as the front end writes it (its captions end in a comma at
+// column 32). Without the file the defaults hold; a file that is there holds every setting,
+// each under its own caption and within its range.
 TEST_F(RunsimTest, SimulationControlFile) {
-    auto line = [](const char* value) { return opcValue("caption", "").substr(0, 32) + value; };
+    const std::string htc = "HTC evaporation correlation    ,", air = "0=N, 1=Y for airflow adjust.   ,",
+                      sections = "Number of sections in a tube   ,";
     struct Case {
         const char* name;
         std::optional<std::vector<std::string>> file;
         int ihtc, iafadj, nsect, isw4;
-        const char* error;
+        const char* error;  // the error's start (a malformed record) or its console message
     };
     const std::vector<Case> cases = {
         {"no file", std::nullopt, 1, 0, 1, 0, nullptr},
-        {"all four", std::vector{line("2"), line("1"), line("12"), line("1")}, 2, 1, 12, 1, nullptr},
-        {"ends after two", std::vector{line("2"), line("1")}, 2, 1, 1, 0, nullptr},
-        {"empty", std::vector<std::string>{}, 1, 0, 1, 0, nullptr},
-        {"letter in the sections", std::vector{line("2"), line("1"), line("1x"), line("1")}, 0, 0, 0, 0,
-         "hx\\evset.txt: record 3, column 33"},
-        {"letter in the correlation", std::vector{line("a")}, 0, 0, 0, 0, "hx\\evset.txt: record 1, column 33"},
+        {"all four", std::vector{htc + "2", air + "1", sections + "12", "Reserved" + std::string(24, ' ') + "1"},
+         2, 1, 12, 1, nullptr},
+        {"as the front end writes it", std::vector{htc + "1\t!1=Jung, 2=Thome", air + "0", sections + "10", std::string(),
+                                                   std::string("File evset.txt set control values for the FRIMO")},
+         1, 0, 10, 0, nullptr},
+        {"ends after three", std::vector{htc + "2", air + "1", sections + "3"}, 2, 1, 3, 0, nullptr},
+        {"without captions", std::vector{std::string(32, ' ') + "2", std::string(32, ' ') + "0", std::string(32, ' ') + " 4"},
+         2, 0, 4, 0, nullptr},
+        {"ends after two", std::vector{htc + "2", air + "1"}, 0, 0, 0, 0,
+         "record 3: sections per tube missing."},
+        {"empty", std::vector<std::string>{}, 0, 0, 0, 0, "record 1: boiling heat-transfer correlation missing."},
+        {"first line twice", std::vector{htc + "1", htc + "1", air + "0", sections + "10"}, 0, 0, 0, 0,
+         "record 2: caption \"HTC evaporation correlation    ,\" where the air-flow adjustment switch is expected."},
+        {"correlation 0", std::vector{htc + "0", air + "0", sections + "10"}, 0, 0, 0, 0,
+         "record 1: boiling heat-transfer correlation 0 is outside 1 to 2."},
+        {"correlation 9", std::vector{htc + "9", air + "0", sections + "10"}, 0, 0, 0, 0,
+         "record 1: boiling heat-transfer correlation 9 is outside 1 to 2."},
+        {"adjustment 9", std::vector{htc + "1", air + "9", sections + "10"}, 0, 0, 0, 0,
+         "record 2: air-flow adjustment switch 9 is outside 0 to 1."},
+        {"no sections", std::vector{htc + "1", air + "0", sections + " 0"}, 0, 0, 0, 0,
+         "record 3: sections per tube 0 is outside 1 to 99."},
+        {"negative sections", std::vector{htc + "1", air + "0", sections + "-5"}, 0, 0, 0, 0,
+         "record 3: sections per tube -5 is outside 1 to 99."},
+        {"letter in the sections", std::vector{htc + "2", air + "1", sections + "1x", std::string("1")}, 0, 0, 0, 0,
+         "record 3: sections per tube: invalid integer '1x' in column 33."},
+        {"letter in the correlation", std::vector{htc + "a"}, 0, 0, 0, 0,
+         "record 1: boiling heat-transfer correlation: invalid integer 'a' in column 33."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,12 +161,17 @@ TEST_F(RunsimTest, SimulationControlFile) {
         if (c.file) put("HX/evset.txt", *c.file);
         SIMSW.IFINC[1] = SIMSW.IFINC[2] = 1;
         Outcome o = run(RDSIMSW);
+        if (c.error && std::string(c.error).starts_with("record")) {
+            EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
+            EXPECT_EQ(o.out.rfind(" Error in file hx\\evset.txt, " + std::string(c.error) + "\n", 0), 0u) << o.out;
+            continue;
+        }
         if (c.error) {
             ASSERT_TRUE(o.error);
             EXPECT_EQ(o.error->substr(0, std::string(c.error).size()), c.error) << *o.error;
             continue;
         }
-        ASSERT_FALSE(o.error) << *o.error;
+        ASSERT_FALSE(o.error || o.stop) << o.error.value_or("") << o.out;
         EXPECT_EQ(SIMSW.IHTC, c.ihtc);
         EXPECT_EQ(SIMSW.IAFADJ[1], c.iafadj);
         EXPECT_EQ(SIMSW.NSECT[1], c.nsect);
@@ -163,14 +196,20 @@ TEST_F(RunsimTest, DebugSwitchOpensTheTraceFiles) {
         {title + "0", 0, nullptr},
         {"short title", 0, nullptr},
         {title + "1", 1, nullptr},
-        {title + "x", 0, "diag\\manage.txt: record 1, column 49"},
-        {std::string(), 0, "diag\\manage.txt: record 1: end of file"},
+        {title + "x", 0, " Error in file diag\\manage.txt, record 1: debug switch: invalid integer 'x' in column 49."},
+        {std::string(), 0, " Error in file diag\\manage.txt, record 1: debug switch missing."},
+        {title + "2", 0, " Error in file diag\\manage.txt, record 1: debug switch 2 is not 0 or 1."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record.value_or("(no file)"));
         fs::remove(dir.path() / "Diag" / "manage.txt");
         if (c.record) dir.write("Diag/manage.txt", c.record->empty() ? "" : *c.record + "\n");
         Outcome o = run(RDDEBUG);
+        if (c.error && c.error[0] == ' ') {
+            EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
+            EXPECT_EQ(o.out.rfind(std::string(c.error) + "\n", 0), 0u) << o.out;
+            continue;
+        }
         if (c.error) {
             ASSERT_TRUE(o.error);
             EXPECT_EQ(o.error->substr(0, std::string(c.error).size()), c.error) << *o.error;
@@ -206,7 +245,9 @@ TEST_F(RunsimTest, PlaceholdersReplaceEarlierFiles) {
               "  HEAT TRANSFER RESISTANCES (K/kW)\n"
               "  refrigerant, tube material, tube-to-fin contact,condensate, air, condensate+air\n"
               "    1    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000\n"
-              "    2    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000\n");
+              "    2    0.0000    0.0000    0.0000    0.0000    0.0000    0.0000\n"
+              " \n"
+              "  --- Simulation has not been completed succesfully ---\n");
 
     fs::remove_all(dir.path() / "Results");
     o = run(WRPLACE);

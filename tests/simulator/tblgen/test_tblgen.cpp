@@ -193,8 +193,17 @@ TEST_F(TableGen, DialogAnswers) {
     };
     const Case cases[] = {
         {"kept limits, 0 points", 1, 1, "n\n0\n", 100, 900, 25, 30, "  Do you wish to change look-up"},
-        {"re-asked limits and counts", 1, 0, "3000\n50\n50\n3000\n-3\n1\n60\nY\n", 50, 3000, 49, 24,
-         "Upper limit is less then lower limit. Try again.\n"},
+        {"re-asked limits and counts", 1, 0, "3000\n50\n50\n3000\n-3\n1\n60\n49\nY\n", 50, 3000, 49, 24,
+         "Upper limit is less than lower limit. Try again.\n"},
+        // Limits that make no table of an evaporating refrigerant, and more levels than it holds.
+        {"lower limit not above 0", 1, 0, "-5\n1000\n0\n1000\n100\n1000\n25\nN\n", 100, 1000, 25, 48,
+         "Lower limit is not above 0. Try again.\n"},
+        {"equal limits", 1, 0, "500\n500\n100\n1000\n25\nN\n", 100, 1000, 25, 48,
+         "Upper limit equals the lower limit. Try again.\n"},
+        {"below the triple point", 1, 0, "0.1\n1000\n100\n1000\n25\nN\n", 100, 1000, 25, 48,
+         "Lower limit 0.1 kPa is below the triple-point pressure 0.38"},
+        {"not a number", 1, 0, "abc\n100\n1000\n25\nN\n", 100, 1000, 25, 48, " Not a number: abc. Try again.\n"},
+        {"51 levels", 1, 0, "100\n1000\n51\n25\nN\n", 100, 1000, 25, 48, " At most 49 pressure points. Try again.\n"},
         {"British units", 0, 0, "10\n100\n5\nN\n", 68.94757, 689.4757, 5, 48, " Select lower limit pressure [psia]: "},
     };
     for (const Case& c : cases) {

@@ -327,7 +327,9 @@ TEST(CoilPassPrograms, AirColderThanTheRefrigerantEndsTheRun) {
         const std::string progress = std::string(" \n") + std::string(39, '\n') + "  Simulation is in progress.\n";
         EXPECT_EQ(r.out, quiet ? message : progress + message);
         EXPECT_NE(fileText(data / "Results" / "FRIMO.RES").find("0.000000  0.000000"), std::string::npos);
-        EXPECT_FALSE(fs::exists(data / "capa.txt"));
+        // An input error scores the quiet run 0, as every stop does.
+        if (quiet) EXPECT_EQ(fileText(data / "capa.txt"), "    0.0000E+00\n");
+        else EXPECT_FALSE(fs::exists(data / "capa.txt"));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <regex>
@@ -26,6 +27,7 @@ using frimo::exitStatus;
 const fs::path kData = KORVEX_DATA_DIR;
 const std::string kPlaceholder = " \n  --- Simulation has not been completed succesfully ---\n";
 const std::string kStaleSummary = "  HX total capacity:                      4.970 [kW]\n";
+const std::string kStaleCapacity = "    4.9700E+00\n";
 constexpr const char* kHangGuard = "120";  // seconds; `timeout` ends the program with 124
 
 std::string fileText(const fs::path& f) {
@@ -52,6 +54,7 @@ void layExample(const fs::path& d, const char* table = "R134A.ev") {
     putText(d / "Table" / "Table.evp", std::string(table) + "\n" + fileText(kData / "table" / table));
     putText(d / "Table" / "usetable.txt", " 1\n");
     for (const char* f : {"SI.RES", "BT.RES", "FRIMO.RES"}) putText(d / "Results" / f, kStaleSummary);
+    putText(d / "capa.txt", kStaleCapacity);
 }
 
 struct ProgramRun {
@@ -89,6 +92,19 @@ std::vector<Case> cases() {
     auto opc = [](std::string from, std::string to) {
         return [=](const fs::path& d) { edit(d / "HX" / "FRIMO.OPC", from, to); };
     };
+    // Field k (from 0) of line n of the table selector file replaced by a 23-character text.
+    auto table = [](int n, int k, std::string field) {
+        return [=](const fs::path& d) {
+            std::ifstream in(d / "Table" / "Table.evp", std::ios::binary);
+            std::string text, line;
+            for (int i = 1; std::getline(in, line); ++i) {
+                if (i == n) line.replace(static_cast<std::size_t>(24 * k), 23, field);
+                text += line + "\n";
+            }
+            in.close();
+            putText(d / "Table" / "Table.evp", text);
+        };
+    };
     return {
         // Values without physical sense, checked where they are read.
         {"inner and outer diameter swapped", false, coil(kCoilValues, "9.52, 8.92, 25.4, 22.0, 500.0, 304.8, 12.7"),
@@ -98,28 +114,120 @@ std::vector<Case> cases() {
         {"fin pitch in metres", false, coil("2.12, 0.115, 0.204, 0.386", "0.00212, 0.000115, 0.204, 0.386"),
          " Error in file HX\\FRIMO.DAT, record 3: fin pitch (mm) 0.00212 is outside 0.5 to 25."},
         {"no air flow", true, coil(kAirFlow, "Air volume flow rate [m3/min]            0.00000000E+00"),
-         " Error in file HX\\FRIMO.DAT, record 28: air volume flow rate (m3/min) 0 is not above 0."},
+         " Error in file HX\\FRIMO.DAT, record 28: air volume flow rate (m3/min) 0.00000000E+00 is not above 0."},
         {"air flow one column off", false, coil(kAirFlow, "Air volume flow rate [m3/min]             0.18300000E+02"),
-         " Error in file HX\\FRIMO.DAT, record 28: air volume flow rate (m3/min) 0.183 is outside face velocities"},
+         " Error in file HX\\FRIMO.DAT, record 28: air volume flow rate (m3/min) 0.18300000E+0 is outside face velocities"},
         {"heat-transfer multiplier one column off", true,
          coil("Refrigerant HTC multiplier               0.1", "Refrigerant HTC multiplier                0.1"),
-         " Error in file HX\\FRIMO.DAT, record 25: refrigerant heat-transfer multiplier 0.1 is outside 0.2 to 5."},
+         " Error in file HX\\FRIMO.DAT, record 25: refrigerant heat-transfer multiplier 0.10000000E+0 is outside 0.2 to 5."},
         {"no sections per tube", true,
          [](const fs::path& d) { edit(d / "HX" / "evset.txt", "Sections per tube               10", "Sections per tube                0"); },
-         " Error in file hx\\evset.txt, record 3: sections per tube 0 is below 1."},
+         " Error in file hx\\evset.txt, record 3: sections per tube 0 is outside 1 to 99."},
         {"negative sections per tube", false,
          [](const fs::path& d) { edit(d / "HX" / "evset.txt", "Sections per tube               10", "Sections per tube               -1"); },
-         " Error in file hx\\evset.txt, record 3: sections per tube -1 is below 1."},
+         " Error in file hx\\evset.txt, record 3: sections per tube -1 is outside 1 to 99."},
         {"air colder than the exit saturation temperature", false, opc("0.26700000E+02", "0.50000000E+01"),
-         " Error in file hx\\FRIMO.OPC, record 5: exit saturation temperature (C) 7.2 is not below the air inlet temperature 5 C."},
+         " Error in file hx\\FRIMO.OPC, record 5: exit saturation temperature (C) 0.72000000E+01 is not below the air inlet temperature 0.50000000E+01 C."},
         {"relative humidity 1.5", true, opc("0.50000000E+00", "0.15000000E+01"),
-         " Error in file hx\\FRIMO.OPC, record 4: air inlet relative humidity 1.5 is outside 0 to 1."},
+         " Error in file hx\\FRIMO.OPC, record 4: air inlet relative humidity 0.15000000E+01 is outside 0 to 1."},
         {"inlet quality 1.5", true, opc("0.20000000E+00", "0.15000000E+01"),
-         " Error in file hx\\FRIMO.OPC, record 7: inlet quality 1.5 is outside 0 to below 1."},
+         " Error in file hx\\FRIMO.OPC, record 7: inlet quality 0.15000000E+01 is outside 0 to below 1."},
         {"air at 1e300 C", true, opc("0.26700000E+02", "0.10000000+301"),
-         " Error in file hx\\FRIMO.OPC, record 2: air inlet temperature (C) 1e+300 is outside -60 to 100."},
+         " Error in file hx\\FRIMO.OPC, record 2: air inlet temperature (C) 0.10000000+301 is outside -60 to 100."},
         {"no mass flow", false, opc("0.10000000E+03", "0.00000000E+00"),
-         " Error in file hx\\FRIMO.OPC, record 8: refrigerant mass flow rate (kg/h) 0 is outside above 0"},
+         " Error in file hx\\FRIMO.OPC, record 8: refrigerant mass flow rate (kg/h) 0.00000000E+00 is outside above 0"},
+        // A fixed-width real typed without its decimal point has eight implied decimals; the
+        // message shows what was typed.
+        {"fan power without a decimal point, negative", true,
+         coil("Fan power [W]                            0.45000000E+02", "Fan power [W]                            -1"),
+         " Error in file HX\\FRIMO.DAT, record 29: fan power (W) -1 is outside 0 to 1e+06."},
+        {"letters for the fan power", false,
+         coil("Fan power [W]                            0.45000000E+02", "Fan power [W]                            nan"),
+         " HX\\FRIMO.DAT: record 29, column 40: invalid number '  nan           ' (fan power (W))"},
+        // A blank field reads as 0, which would pass for no humidity or no fan.
+        {"fan power left blank", false,
+         coil("Fan power [W]                            0.45000000E+02", "Fan power [W]"),
+         " Error in file HX\\FRIMO.DAT, record 29: fan power (W) not given (columns 40 to 55 are blank)."},
+        {"humidity left blank", true, opc("Inlet air relative humidity [-]   0.50000000E+00", "Inlet air relative humidity [-]"),
+         " Error in file hx\\FRIMO.OPC, record 4: air inlet relative humidity not given (columns 33 to 48 are blank)."},
+        // Counts and the velocity profile of the coil file.
+        {"no slabs", true, coil("\n1\n12, 12, 12", "\n0\n12, 12, 12"),
+         " Error in file HX\\FRIMO.DAT, record 5: number of slabs 0 is outside 1 to 20."},
+        {"profile location negative", true, coil("0.0, 76.2, 152.4", "-1, 76.2, 152.4"),
+         " Error in file HX\\FRIMO.DAT, record 21: location (mm) of profile point 1 -1 is outside 0 to 10000."},
+        {"profile location 1e300", false, coil("0.0, 76.2, 152.4", "0.0, 1e300, 152.4"),
+         " Error in file HX\\FRIMO.DAT, record 21: location (mm) of profile point 2 1e+300 is outside 0 to 10000."},
+        {"profile velocity negative", true, coil("1.8, 2.0, 2.2", "-1, 2.0, 2.2"),
+         " Error in file HX\\FRIMO.DAT, record 23: air velocity (m/s) of profile point 1 -1 is outside 0 to 20."},
+        {"profile velocity 1e300", true, coil("1.8, 2.0, 2.2", "1e300, 2.0, 2.2"),
+         " Error in file HX\\FRIMO.DAT, record 23: air velocity (m/s) of profile point 1 1e+300 is outside 0 to 20."},
+        {"no air anywhere on the profile", false, coil("1.8, 2.0, 2.2, 2.1, 1.9", "0, 0, 0, 0, 0"),
+         " Error in file HX\\FRIMO.DAT, record 23: air velocity (m/s) of every profile point 0 is not above 0 anywhere."},
+        // Operating points no coil reaches.
+        {"run type 2, exit quality below the inlet's", true,
+         [](const fs::path& d) {
+             fs::copy_file(kData / "examples" / "FRIMO2.OPC", d / "HX" / "FRIMO.OPC", fs::copy_options::overwrite_existing);
+             edit(d / "HX" / "FRIMO.OPC", "0.90000000E+00", "0.00000000E+00");
+         },
+         " Error in file hx\\FRIMO.OPC, record 6: exit quality 0.00000000E+00 is not above the inlet quality 0.20000000E+00."},
+        {"run type 2, exit quality equal to the inlet's", false,
+         [](const fs::path& d) {
+             fs::copy_file(kData / "examples" / "FRIMO2.OPC", d / "HX" / "FRIMO.OPC", fs::copy_options::overwrite_existing);
+             edit(d / "HX" / "FRIMO.OPC", "0.90000000E+00", "0.20000000E+00");
+         },
+         " Error in file hx\\FRIMO.OPC, record 6: exit quality 0.20000000E+00 is not above the inlet quality"},
+        {"run type 7, condenser below the evaporator", true,
+         [](const fs::path& d) {
+             fs::copy_file(kData / "examples" / "runtype7" / "FRIMO7.OPC", d / "HX" / "FRIMO.OPC",
+                           fs::copy_options::overwrite_existing);
+             edit(d / "HX" / "FRIMO.OPC", "0.40000000E+02", "0.50000000E+01");
+         },
+         " Error in file hx\\FRIMO.OPC, record 5: condenser bubble-point temperature (C) 0.50000000E+01 is not above "
+         "the evaporator saturation temperature 0.72000000E+01 C."},
+        // The simulation-control and switch files: absent, the defaults; present, complete and in range.
+        {"boiling correlation 0", false,
+         [](const fs::path& d) { edit(d / "HX" / "evset.txt", "(1, 2)  1", "(1, 2)  0"); },
+         " Error in file hx\\evset.txt, record 1: boiling heat-transfer correlation 0 is outside 1 to 2."},
+        {"air-flow adjustment 9", true,
+         [](const fs::path& d) { edit(d / "HX" / "evset.txt", "(0, 1)      0", "(0, 1)      9"); },
+         " Error in file hx\\evset.txt, record 2: air-flow adjustment switch 9 is outside 0 to 1."},
+        {"first line of evset.txt twice", true,
+         [](const fs::path& d) { edit(d / "HX" / "evset.txt", "Air flow", "Boiling HTC correlation (1, 2)  1\nAir flow"); },
+         " Error in file hx\\evset.txt, record 2: caption \"Boiling HTC correlation (1, 2)\" where the air-flow "
+         "adjustment switch is expected."},
+        {"evset.txt empty", false, [](const fs::path& d) { putText(d / "HX" / "evset.txt", ""); },
+         " Error in file hx\\evset.txt, record 1: boiling heat-transfer correlation missing."},
+        {"evset.txt of one line", true,
+         [](const fs::path& d) { putText(d / "HX" / "evset.txt", "Boiling HTC correlation (1, 2)  1\n"); },
+         " Error in file hx\\evset.txt, record 2: air-flow adjustment switch missing."},
+        {"table switch 2", true, [](const fs::path& d) { putText(d / "Table" / "usetable.txt", " 2\n"); },
+         " Error in file table\\usetable.txt, record 1: table switch 2 is not 0 (library) or 1 (table)."},
+        {"table switch -1", false, [](const fs::path& d) { putText(d / "Table" / "usetable.txt", " -1\n"); },
+         " Error in file table\\usetable.txt, record 1: table switch -1 is not 0 (library) or 1 (table)."},
+        {"debug switch 2", true, [](const fs::path& d) { putText(d / "Diag" / "manage.txt", std::string(48, 't') + "2\n"); },
+         " Error in file diag\\manage.txt, record 1: debug switch 2 is not 0 or 1."},
+        {"manage.txt empty", false, [](const fs::path& d) { putText(d / "Diag" / "manage.txt", ""); },
+         " Error in file diag\\manage.txt, record 1: debug switch missing."},
+        {"usetable.txt empty", true, [](const fs::path& d) { putText(d / "Table" / "usetable.txt", ""); },
+         " Error in file table\\usetable.txt, record 1: table switch missing."},
+        // The table's header places every look-up; the reader names the line.
+        {"table enthalpy minimum -1e99", true, table(17, 0, "-0.1000000000000000D+99"),
+         " table\\TABLE.EVP, line 17: enthalpy minimum (J/mol) -0.1000000000000000D+99 is not the maximum"},
+        {"table enthalpy minimum 1e300", false, table(17, 0, " 0.100000000000000D+301"),
+         " table\\TABLE.EVP, line 17: enthalpy maximum (J/mol) 0.4077682490276104D+05 is not a number above the "
+         "enthalpy minimum"},
+        {"table enthalpy minimum above the maximum", true, table(17, 0, " 0.5000000000000000D+05"),
+         " table\\TABLE.EVP, line 17: enthalpy maximum (J/mol) 0.4077682490276104D+05 is not a number above"},
+        {"table upper pressure -1e99", true, table(16, 0, "-0.1000000000000000D+99"),
+         " table\\TABLE.EVP, line 16: upper pressure limit (kPa) -0.1000000000000000D+99 is not a positive number"},
+        {"table body value nan", false, table(30, 0, "                    nan"),
+         " table\\TABLE.EVP: record 30, column 1: invalid number"},
+        {"table cut in half", true,
+         [](const fs::path& d) {
+             const std::string t = fileText(d / "Table" / "Table.evp");
+             putText(d / "Table" / "Table.evp", t.substr(0, t.find('\n', t.size() / 2) + 1));
+         },
+         " End of table\\TABLE.EVP reached.  Execution terminated.\n table\\TABLE.EVP: record "},
         // Records read by position.
         {"coil file without its air-flow record", false, coil(kAirFlow + "\n", ""),
          " Error in file HX\\FRIMO.DAT, record 28: caption \"Fan power [W]\" where the air volume flow rate (m3/min) is expected."},
@@ -128,7 +236,7 @@ std::vector<Case> cases() {
         {"no coil file", false, [](const fs::path& d) { fs::remove(d / "HX" / "FRIMO.DAT"); },
          " File HX\\FRIMO.DAT                   does not exist."},
         {"no operating conditions", true, [](const fs::path& d) { fs::remove(d / "HX" / "FRIMO.OPC"); },
-         " File hx\\FRIMO.OPC does not exist. Execution is terminanted."},
+         " File hx\\FRIMO.OPC does not exist. Execution is terminated."},
         // A fluid set-up that fails stops at once with the library's message.
         {"no fluid file", false, [](const fs::path& d) { fs::remove(d / "fluids" / "R134A.FLD"); },
          " Error in setting up the refrigerant: [SETUP error 101]"},
@@ -173,21 +281,21 @@ TEST(BadInput, EachMistakeEndsWithItsMessageStatusAndPlaceholders) {
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("Simulation completed."), std::string::npos) << r.out;
         const std::string summary = fileText(data / "Results" / "SI.RES");
+        const std::string result = fileText(data / "Results" / "FRIMO.RES");
         if (c.ending == Ending::NotConverged && !c.quiet) {
             EXPECT_NE(summary.find("HX total capacity:"), std::string::npos);
             EXPECT_NE(summary.find("--- Simulation did NOT converge"), std::string::npos) << summary;
+            EXPECT_NE(result.find("--- Simulation did NOT converge"), std::string::npos) << result;
         } else {
             EXPECT_EQ(summary, kPlaceholder);
             EXPECT_EQ(fileText(data / "Results" / "BT.RES"), kPlaceholder);
-            EXPECT_EQ(fileText(data / "Results" / "FRIMO.RES").find("4.970"), std::string::npos);
+            EXPECT_EQ(result.find("4.970"), std::string::npos);
+            // The result file's zeros carry the summaries' marker.
+            EXPECT_EQ(result.substr(result.size() - std::min(result.size(), kPlaceholder.size())), kPlaceholder);
         }
-        // The capacity file keeps its rules: an unconverged run scores 0, a stop writes none.
-        if (c.quiet && c.ending == Ending::NotConverged) {
-            EXPECT_EQ(fileText(data / "capa.txt"), "    0.0000E+00\n");
-        }
-        if (c.quiet && c.ending == Ending::InputError) {
-            EXPECT_FALSE(fs::exists(data / "capa.txt"));
-        }
+        // The quiet build scores every run that did not complete 0, whatever an earlier run left;
+        // the interactive build leaves the capacity file alone.
+        EXPECT_EQ(fileText(data / "capa.txt"), c.quiet ? "    0.0000E+00\n" : kStaleCapacity);
     }
 }
 
