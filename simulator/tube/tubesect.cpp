@@ -31,8 +31,9 @@ namespace frimo::march {
 
 namespace {
 
-// A refrigerant pressure below zero in the march: the messages of the build, in the quiet build
-// the capacity file with the heat of the last single-phase part, then Stop.
+// A refrigerant pressure below zero in the march: the messages of the build, then Stop. The
+// capacity file is left to the end of the run, which writes 0 for a failed run: a partial heat
+// rate there would read as a design's capacity.
 [[noreturn]] void PNEGSTOP() {
     const std::string l1 = "  Calculated refrigerant pressure in evaporator < 0";
     const std::string l2 = "  Probable reason: too high mass flow rate.";
@@ -47,7 +48,6 @@ namespace {
     }
     if (RUNCTL.IQUIET == 1) {
         console({"    Simulation aborted due to excessive pressure drop"});
-        WRCAPA(HXCALL.QSP);
     }
     throw Stop(Ending::RunFailed, "refrigerant pressure below zero");
 }
