@@ -331,6 +331,18 @@ void PXQTB(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
 
 void PXQWTB(double P, double QW, const MoleFractions& Z, double, double& H, double& T, MoleFractions& X,
             MoleFractions& Y, double& V, double& VL, double& VV, double& HL, double& HV) {
+    // Where every molar state below comes from the library, its flash settles the mass quality
+    // in one call (each step of the loop is one such flash).
+    if (Z[1] <= 0.9999 && QW >= 1e-4 && QW <= 0.9999 && REFMIX.NCOMP > 1) {
+        const double pc = refreshCritical(Z);
+        int i = 0;
+        double fp = 0;
+        if ((!tableCovers(P) || !tableLevels(P, pc, true, i, fp)) &&
+            PXQWFL(P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV)) {
+            fromLibrary();
+            return;
+        }
+    }
     double qm = QW;
     for (int n = 1;; ++n) {
         PXQTB(P, qm, Z, H, T, X, Y, V, VL, VV, HL, HV);
