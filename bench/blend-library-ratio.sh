@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Wall time of a blend's run type 5 (inlet pressure and mass flow given) on the bundled example
 # coil with the property table and with every state from the library (Table/usetable.txt 0),
-# the two runs alternated, and the ratio of their medians; also each run's capacity, so that a
-# reader sees both answered the same coil.
+# the two runs alternated, and the ratio of their medians; also each run's capacity (the quiet
+# simulator's capa.txt, in kW), so that a reader sees both answered the same coil.
 # Usage: bench/blend-library-ratio.sh BUILD_DIR [TABLE P1_KPA MASS_KG_H [ROUNDS]]
 #   default R410A 1002.0 105.78, 3 rounds; e.g. R407C 599.2 128.54, R404A 757.7 139.3.
 #   Build first: cmake --build BUILD_DIR --target ifrimo
@@ -47,10 +47,11 @@ layout() {
 # succeed (a failed run would time an early stop).
 run() {
   local dir="$1" t0 t1 rc=0
+  rm -f "$dir/capa.txt"
   t0=$(date +%s.%N)
   (cd "$dir" && "$program" </dev/null >console.txt 2>&1) || rc=$?
   t1=$(date +%s.%N)
-  if [ "$rc" -ne 0 ] || grep -q "has not been completed" "$dir/Results/SI.RES"; then
+  if [ "$rc" -ne 0 ] || [ ! -s "$dir/capa.txt" ] || awk '{ exit !($1 <= 0) }' "$dir/capa.txt"; then
     echo "run failed (status $rc) in $dir:" >&2
     cat "$dir/console.txt" >&2
     exit 1
@@ -59,7 +60,7 @@ run() {
   into+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')")
 }
 
-capacity() { awk '/HX total capacity:/ { print $4 }' "$1/Results/SI.RES"; }
+capacity() { awk '{ printf "%.4f", $1 }' "$1/capa.txt"; }
 
 layout "$work/table" 1
 layout "$work/library" 0
