@@ -2,6 +2,7 @@
 
 #include "support/diagfile.h"
 #include "support/iterstep.h"
+#include "properties/isobarsplit.h"
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
@@ -87,6 +88,19 @@ void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, do
                        MoleFractions& X, MoleFractions& Y, double& VL, double& VV) {
     if (REFMIX.NCOMP > 1) {
         const MoleFractions z = libraryComposition(Z, 20);
+        SplitEnds ends;
+        SplitState st;
+        if (splitEnds(P, z, ends) && IsobarSplit(P, z, ends).solve(IsobarSplit::Target::MolarQuality, Q, st)) {
+            H = (1.0 - st.q) * st.hl + st.q * st.hv;
+            T = st.T;
+            for (int i = 1; i <= std::min(REFMIX.NCOMP, 5); ++i) {
+                X[i] = st.x[i];
+                Y[i] = st.y[i];
+            }
+            VL = 1.0 / st.dl;
+            VV = 1.0 / st.dv;
+            return;
+        }
         MoleFractions x{}, y{};
         double t = 0, d = 0, dl = 0, dv = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
         int code = 0;
@@ -143,10 +157,21 @@ bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, M
     const MoleFractions z = libraryComposition(Z, 20);
     MoleFractions x{}, y{};
     double t = 0, d = 0, dl = 0, dv = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
-    int code = 0;
-    std::string msg;
-    veltrix::PQFLSH(P, QW, z.data(), 2, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, code, msg);
-    if (!(code <= 0 && t > 0.0 && dl > 0.0 && dv > 0.0 && std::isfinite(h))) return false;
+    SplitEnds ends;
+    SplitState st;
+    if (splitEnds(P, z, ends) && IsobarSplit(P, z, ends).solve(IsobarSplit::Target::MassQuality, QW, st)) {
+        t = st.T;
+        dl = st.dl;
+        dv = st.dv;
+        x = st.x;
+        y = st.y;
+        h = (1.0 - st.q) * st.hl + st.q * st.hv;
+    } else {
+        int code = 0;
+        std::string msg;
+        veltrix::PQFLSH(P, QW, z.data(), 2, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, code, msg);
+        if (!(code <= 0 && t > 0.0 && dl > 0.0 && dv > 0.0 && std::isfinite(h))) return false;
+    }
     const double Mv = SUMXY(y, REFMIX.WMCOMP), Ml = SUMXY(x, REFMIX.WMCOMP);
     const double den = QW / Mv + (1.0 - QW) / Ml;
     const double q = den > 0.0 ? (QW / Mv) / den : -1.0;

@@ -1,5 +1,7 @@
 #include "properties/libwrap.h"
 
+#include "properties/isobarsplit.h"
+
 #include <veltrix.h>
 
 #include <algorithm>
@@ -141,9 +143,37 @@ void completePhases(double P, const Comp& z, double q, double& dl, double& dv, C
 
 }  // namespace
 
+namespace {
+
+// A mixture's state at (P, H) inside the glide by the secant steps on the split, where a split
+// was solved lately within 5 % of P (away from the dome the flash decides as before, without
+// the saturation points this needs).
+bool splitAtEnthalpy(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+                     double& VL, double& VV, double& HL, double& HV) {
+    const SplitState* near = nearestSplit(z, P);
+    if (near == nullptr || !(std::abs(near->P - P) <= 0.05 * P)) return false;
+    SplitEnds e;
+    if (!splitEnds(P, z, e) || !(e.hb < H && H < e.hd)) return false;
+    SplitState s;
+    if (!IsobarSplit(P, z, e).solve(IsobarSplit::Target::Enthalpy, H, s)) return false;
+    LIBWRAP.IERPH = 0;
+    T = s.T;
+    Q = s.q;
+    copyBack(X, s.x, 5);
+    copyBack(Y, s.y, 5);
+    VL = inv(s.dl);
+    VV = inv(s.dv);
+    HL = s.hl;
+    HV = s.hv;
+    return true;
+}
+
+}  // namespace
+
 void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
             double& VL, double& VV, double& HL, double& HV) {
     const Comp z = prepared(Z, 20);
+    if (REFMIX.NCOMP > 1 && splitAtEnthalpy(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) return;
     Flash f;
     if (REFMIX.NCOMP <= 1) f.x[1] = f.y[1] = 1.0;
     std::string msg;
@@ -159,6 +189,19 @@ void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, Mo
     completePhases(P, z, f.q, f.dl, f.dv, f.x, f.y, keep);
     veltrix::HOFTD(T, f.dv, f.y.data(), HV);
     veltrix::HOFTD(T, f.dl, f.x.data(), HL);
+    if (REFMIX.NCOMP > 1 && f.code <= 0 && f.q > 0.0 && f.q < 1.0) {
+        SplitState s;
+        s.P = P;
+        s.T = T;
+        s.q = f.q;
+        s.dl = f.dl;
+        s.dv = f.dv;
+        s.hl = HL;
+        s.hv = HV;
+        s.x = f.x;
+        s.y = f.y;
+        keepSplit(z, s);
+    }
     copyBack(X, f.x, 5);
     copyBack(Y, f.y, 5);
     VL = inv(f.dl);
