@@ -5,6 +5,7 @@
 #include "simulator/sim_fixture.h"
 
 #include "properties/directlib.h"
+#include "properties/isobarsplit.h"
 #include "properties/libwrap.h"
 #include "properties/lookupsat.h"
 
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 using namespace frimo;
 
@@ -81,6 +84,41 @@ TEST_F(BlendFromLibrary, MassQualityStateHasTheMassQualityAsked) {
         EXPECT_NEAR(flashQuality(P, H, Tf), q, 1e-4);
         EXPECT_NEAR(T, Tf, 1e-3);
     }
+}
+
+// A two-phase state at (P, H) near a split solved lately is settled by the steps on the split;
+// it agrees with the library's own pressure-enthalpy flash within that flash's tolerance. Kept
+// splits of another composition or of an earlier library generation are not used as starts.
+TEST_F(BlendFromLibrary, EnthalpyStateNearAKeptSplitIsTheFlashState) {
+    auto flash = [](double P, double H) {
+        const MoleFractions z = libraryComposition(REFMIX.XMOLE, 20);
+        MoleFractions x{}, y{};
+        double t = 0, d = 0, dl = 0, dv = 0, q = 0, e = 0, s = 0, cv = 0, cp = 0, w = 0;
+        int code = 0;
+        std::string msg;
+        veltrix::PHFLSH(P, H, z.data(), t, d, dl, dv, x.data(), y.data(), q, e, s, cv, cp, w, code, msg);
+        EXPECT_EQ(code, 0) << msg;
+        return std::pair<double, double>{t, q};
+    };
+    SPLITSTART = SplitStartArea{};
+    const double P = 1000.0;
+    double H0 = 0, T0 = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+    MoleFractions X{}, Y{};
+    PXQIN(P, 0.5, REFMIX.XMOLE, H0, T0, X, Y, V, VL, VV, HL, HV);
+    ASSERT_NE(nearestSplit(libraryComposition(REFMIX.XMOLE, 20), P), nullptr);
+    for (double dp : {0.0, 10.0, -20.0})
+        for (double q : {0.1, 0.6, 0.9}) {
+            SCOPED_TRACE(testing::Message() << "dp " << dp << " q " << q);
+            const double H = HL + q * (HV - HL);
+            double T = 0, Q = 0, hl = 0, hv = 0;
+            PHSTAT(H, P + dp, REFMIX.XMOLE, T, Q, X, Y, VL, VV, hl, hv);
+            const auto [tf, qf] = flash(P + dp, H);
+            EXPECT_NEAR(T, tf, 1e-5);
+            EXPECT_NEAR(Q, qf, 5e-6);  // the flash settles its scaled residual to 5e-6
+            EXPECT_NEAR((1 - Q) * hl + Q * hv, H, 1e-3);
+        }
+    veltrix::CLRSTATE(0);
+    EXPECT_EQ(nearestSplit(libraryComposition(REFMIX.XMOLE, 20), P), nullptr);
 }
 
 // Within a thousandth of the saturation lines the molar route answers with the saturated
