@@ -170,10 +170,57 @@ bool splitAtEnthalpy(double H, double P, const Comp& z, double& T, double& Q, Mo
 
 }  // namespace
 
-void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
-            double& VL, double& VV, double& HL, double& HV) {
-    const Comp z = prepared(Z, 20);
-    if (REFMIX.NCOMP > 1 && splitAtEnthalpy(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) return;
+namespace {
+
+bool sameInputs(const PhstatMemoArea::Entry& e, double H, double P, const Comp& z) {
+    if (e.gen != veltrix::libraryGeneration() || !(e.H == H) || !(e.P == P)) return false;
+    for (int i = 1; i <= std::min(REFMIX.NCOMP, 20); ++i)
+        if (!(e.z[i] == z[i])) return false;
+    return true;
+}
+
+// Answers from the kept state of a mixture; false when none matches.
+bool keptState(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+               double& VL, double& VV, double& HL, double& HV) {
+    for (const PhstatMemoArea::Entry& e : PHSTATMEMO.kept) {
+        if (!sameInputs(e, H, P, z)) continue;
+        LIBWRAP.IERPH = e.code;
+        T = e.T;
+        Q = e.Q;
+        copyBack(X, e.X, 5);
+        copyBack(Y, e.Y, 5);
+        VL = e.VL;
+        VV = e.VV;
+        HL = e.HL;
+        HV = e.HV;
+        return true;
+    }
+    return false;
+}
+
+void keepState(double H, double P, const Comp& z, double T, double Q, const MoleFractions& X,
+               const MoleFractions& Y, double VL, double VV, double HL, double HV) {
+    PhstatMemoArea& m = PHSTATMEMO;
+    PhstatMemoArea::Entry& e = m.kept[m.next];
+    m.next = (m.next + 1) % PhstatMemoArea::kKept;
+    e.gen = veltrix::libraryGeneration();
+    e.H = H;
+    e.P = P;
+    e.z = z;
+    e.T = T;
+    e.Q = Q;
+    e.X = X;
+    e.Y = Y;
+    e.VL = VL;
+    e.VV = VV;
+    e.HL = HL;
+    e.HV = HV;
+    e.code = LIBWRAP.IERPH;
+}
+
+// The library's pressure-enthalpy flash; false when it failed and PHTBIS answered.
+bool flashAt(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+             double& VL, double& VV, double& HL, double& HV) {
     Flash f;
     if (REFMIX.NCOMP <= 1) f.x[1] = f.y[1] = 1.0;
     std::string msg;
@@ -183,7 +230,7 @@ void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, Mo
     if (T < 100.0 || f.code >= 240) {
         double v = 0, cv = 0, cp = 0, f1 = 0, f2 = 0, f3 = 0, f4 = 0;
         PHTBIS(P, H, Q, T, v, VL, VV, X, Y, cv, cp, f1, f2, f3, f4, LIBWRAP.IERPH);
-        return;
+        return false;
     }
     int keep = 0;  // the saturation's code is not kept for the pressure-enthalpy flash
     completePhases(P, z, f.q, f.dl, f.dv, f.x, f.y, keep);
@@ -207,6 +254,22 @@ void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, Mo
     VL = inv(f.dl);
     VV = inv(f.dv);
     Q = f.q;
+    return true;
+}
+
+}  // namespace
+
+void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+            double& VL, double& VV, double& HL, double& HV) {
+    const Comp z = prepared(Z, 20);
+    if (REFMIX.NCOMP > 1) {
+        if (keptState(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) return;
+        if (!splitAtEnthalpy(H, P, z, T, Q, X, Y, VL, VV, HL, HV) && !flashAt(H, P, z, T, Q, X, Y, VL, VV, HL, HV))
+            return;
+        keepState(H, P, z, T, Q, X, Y, VL, VV, HL, HV);
+        return;
+    }
+    flashAt(H, P, z, T, Q, X, Y, VL, VV, HL, HV);
 }
 
 void PSSTAT(double S, double P, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
