@@ -154,7 +154,10 @@ bool IsobarSplit::solve(Target kind, double value, SplitState& s) {
             break;
     }
     if (!(flo > 0 && fhi < 0)) return false;
-    const double tol = 1e-8;
+    // The library's two-phase search settles to 1e-9 over the glide's relative width (within
+    // 5e-10 and 5e-6); these steps to that, and never looser than 1e-6.
+    const double r = std::max(e_.td / e_.tb - 1, 1e-8);
+    const double tol = std::clamp(1e-9 / r, 5e-10, 1e-6);
     // The first temperature from where the kept splits lay in their glides, and the slope there
     // for the first step; the residual's own span is 1.
     double slope = 1;

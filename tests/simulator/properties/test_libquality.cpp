@@ -115,7 +115,8 @@ TEST_F(BlendFromLibrary, EnthalpyStateNearAKeptSplitIsTheFlashState) {
             const auto [tf, qf] = flash(P + dp, H);
             EXPECT_NEAR(T, tf, 1e-5);
             EXPECT_NEAR(Q, qf, 5e-6);  // the flash settles its scaled residual to 5e-6
-            EXPECT_NEAR((1 - Q) * hl + Q * hv, H, 1e-3);
+            // The steps settle the enthalpy to 1e-6 of the dome's width at most.
+            EXPECT_NEAR((1 - Q) * hl + Q * hv, H, 1e-6 * (HV - HL));
         }
     veltrix::CLRSTATE(0);
     EXPECT_EQ(nearestSplit(libraryComposition(REFMIX.XMOLE, 20), P), nullptr);
