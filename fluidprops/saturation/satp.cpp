@@ -13,6 +13,7 @@
 #include "core/libstate.h"
 #include "saturation/ranges.h"
 #include "saturation/satcache.h"
+#include "core/satpmemo.h"
 #include "saturation/satguess.h"
 #include "saturation/satmix.h"
 #include "saturation/scratchtext.h"
@@ -222,6 +223,61 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
     return Solve::Recorded;
 }
 
+// A mixture's saturation point kept for the pressure and composition stands for the work in
+// full: its answer, its code and text, and the record it left laid down again. Kept are found
+// points whose record replays, from the default start (a given start temperature may settle
+// elsewhere) and outside the spline fit and the saturation core's own fall-back, which take
+// other routes.
+Solve keptMixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb,
+                      double db, double& t, double& dl, double& dv, double* x, double* y,
+                      int& errcode, std::string& errmsg) {
+    const bool keepable = !startT && SATSTATE.satcore == 0 && SATSTATE.splnbusy == 0;
+    if (!keepable)
+        return mixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg);
+    SatpmemoArea& m = SATPMEMO;
+    const int n = ncomp();
+    const StateKey key = StateKey::current(z);
+    const auto same = [&](const SatpKept& v) {
+        return v.p == p && v.kv == kv && recordReplayable(v.record);
+    };
+    if (const SatpKept* v = m.kept.find(key, same)) {
+        // What the solve would have set.
+        if (!fixedGasConstant()) SETRGAS(z);
+        t = v->t;
+        dl = v->dl;
+        dv = v->dv;
+        for (int i = 1; i <= n; ++i) {
+            x[i] = v->x[i];
+            y[i] = v->y[i];
+        }
+        errcode = v->code;
+        errmsg = v->text;
+        v->record.apply();
+        return Solve::Found;
+    }
+    RecordWatch watch;
+    watch.begin();
+    const Solve s = mixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg);
+    ErrRecord& rec = m.fresh;
+    if (!watch.end(rec) || s != Solve::Found) return s;
+    SatpKept& k = m.kept.place(key);
+    k.p = p;
+    k.kv = kv;
+    k.t = t;
+    k.dl = dl;
+    k.dv = dv;
+    for (int i = 1; i <= n; ++i) {
+        k.x[i] = x[i];
+        k.y[i] = y[i];
+    }
+    k.code = errcode;
+    k.text = errmsg;
+    // A record that is not set lays nothing down: its texts are not read.
+    k.record.set = rec.set;
+    if (rec.set) k.record = rec;
+    return s;
+}
+
 Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl, double& dv,
           double* x, double* y, int& errcode, std::string& errmsg) {
     const int n = ncomp();
@@ -348,7 +404,7 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         }
         return Exit::Checked;
     }
-    if (mixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg) == Solve::Found)
+    if (keptMixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg) == Solve::Found)
         store();
     return Exit::Checked;
 }

@@ -2,6 +2,7 @@
 
 #include "support/diagfile.h"
 #include "support/iterstep.h"
+#include "properties/isobarsplit.h"
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
@@ -9,6 +10,7 @@
 #include "support/simfiles.h"
 
 #include <recio.h>
+#include <veltrix.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +61,7 @@ double rootVolume(double T, double P, const MoleFractions& Z, double start, bool
 
 // The enthalpy at which the pressure-enthalpy state has molar quality Q, by secant steps from
 // the lever-rule estimate; T, X, Y, VL, VV are those of the last state computed.
-void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, double HV, double& H, double& T,
+void enthalpyBySecant(double P, double Q, const MoleFractions& Z, double HL, double HV, double& H, double& T,
                        MoleFractions& X, MoleFractions& Y, double& VL, double& VV) {
     double h = HL + Q * (HV - HL), hPrev = 0, rPrev = 0, r = 0;
     for (int n = 1; n <= 20; ++n) {
@@ -77,6 +79,46 @@ void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, do
     }
     DIAGWRITE(recio::formatFree({"PXQIN; loop 100 did not converge, dxq1=", r}));
     H = h;
+}
+
+// The same state from the library's flash at pressure and quality, which settles the split at
+// Q itself where the secant steps need a pressure-enthalpy flash each (a mixture's takes two to
+// four). The secant steps stand in when that flash fails.
+void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, double HV, double& H, double& T,
+                       MoleFractions& X, MoleFractions& Y, double& VL, double& VV) {
+    if (REFMIX.NCOMP > 1) {
+        const MoleFractions z = libraryComposition(Z, 20);
+        SplitEnds ends;
+        SplitState st;
+        if (splitEnds(P, z, ends) && IsobarSplit(P, z, ends).solve(IsobarSplit::Target::MolarQuality, Q, st)) {
+            H = (1.0 - st.q) * st.hl + st.q * st.hv;
+            T = st.T;
+            for (int i = 1; i <= std::min(REFMIX.NCOMP, 5); ++i) {
+                X[i] = st.x[i];
+                Y[i] = st.y[i];
+            }
+            VL = 1.0 / st.dl;
+            VV = 1.0 / st.dv;
+            return;
+        }
+        MoleFractions x{}, y{};
+        double t = 0, d = 0, dl = 0, dv = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+        int code = 0;
+        std::string msg;
+        veltrix::PQFLSH(P, Q, z.data(), 1, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, code, msg);
+        if (code <= 0 && t > 0.0 && dl > 0.0 && dv > 0.0 && std::isfinite(h)) {
+            H = h;
+            T = t;
+            for (int i = 1; i <= std::min(REFMIX.NCOMP, 5); ++i) {
+                X[i] = x[i];
+                Y[i] = y[i];
+            }
+            VL = 1.0 / dl;
+            VV = 1.0 / dv;
+            return;
+        }
+    }
+    enthalpyBySecant(P, Q, Z, HL, HV, H, T, X, Y, VL, VV);
 }
 
 }  // namespace
@@ -107,6 +149,48 @@ void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
     }
     enthalpyAtQuality(P, Q, Z, HL, HV, H, T, X, Y, VL, VV);
     V = VL + Q * (VV - VL);
+}
+
+bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
+            double& V, double& VL, double& VV, double& HL, double& HV) {
+    if (REFMIX.NCOMP <= 1) return false;
+    const MoleFractions z = libraryComposition(Z, 20);
+    MoleFractions x{}, y{};
+    double t = 0, d = 0, dl = 0, dv = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+    SplitEnds ends;
+    SplitState st;
+    if (splitEnds(P, z, ends) && IsobarSplit(P, z, ends).solve(IsobarSplit::Target::MassQuality, QW, st)) {
+        t = st.T;
+        dl = st.dl;
+        dv = st.dv;
+        x = st.x;
+        y = st.y;
+        h = (1.0 - st.q) * st.hl + st.q * st.hv;
+    } else {
+        int code = 0;
+        std::string msg;
+        veltrix::PQFLSH(P, QW, z.data(), 2, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, code, msg);
+        if (!(code <= 0 && t > 0.0 && dl > 0.0 && dv > 0.0 && std::isfinite(h))) return false;
+    }
+    const double Mv = SUMXY(y, REFMIX.WMCOMP), Ml = SUMXY(x, REFMIX.WMCOMP);
+    const double den = QW / Mv + (1.0 - QW) / Ml;
+    const double q = den > 0.0 ? (QW / Mv) / den : -1.0;
+    // Next to the saturation lines the molar route takes the saturated state itself.
+    if (!(q >= kQLow && q <= kQHigh)) return false;
+    const Sat b = bubble(P, Z);
+    HL = enthalpy(b.T, b.VL, Z);
+    const Sat dw = dew(P, Z);
+    HV = enthalpy(dw.T, dw.VV, Z);
+    H = h;
+    T = t;
+    for (int i = 1; i <= std::min(REFMIX.NCOMP, 5); ++i) {
+        X[i] = x[i];
+        Y[i] = y[i];
+    }
+    VL = 1.0 / dl;
+    VV = 1.0 / dv;
+    V = VL + q * (VV - VL);
+    return true;
 }
 
 namespace {

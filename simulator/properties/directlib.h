@@ -22,6 +22,12 @@ inline SrchsetArea SRCHSET;
 void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
            double& V, double& VL, double& VV, double& HL, double& HV);
 
+// State of a mixture at P and mass quality QW, from the library's flash at pressure and
+// quality; false (nothing set) for a pure fluid, a failed flash, or a molar quality below
+// 0.001 or above 0.999, where PXQIN gives the saturated state instead. HL, HV as PXQIN's.
+bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
+            double& V, double& VL, double& VV, double& HL, double& HV);
+
 // Phase of (T, P): IPHASE 2 at or above the critical temperature, 1 superheated, -1
 // subcooled, 0 two-phase (a mixture's split refined in SRCHIT / 2 passes).
 void PHIN(double T, double P, const MoleFractions& Z, int& IPHASE, double& Q, MoleFractions& X, MoleFractions& Y,

@@ -1,5 +1,7 @@
 #include "properties/libwrap.h"
 
+#include "properties/isobarsplit.h"
+
 #include <veltrix.h>
 
 #include <algorithm>
@@ -141,9 +143,84 @@ void completePhases(double P, const Comp& z, double q, double& dl, double& dv, C
 
 }  // namespace
 
-void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
-            double& VL, double& VV, double& HL, double& HV) {
-    const Comp z = prepared(Z, 20);
+namespace {
+
+// A mixture's state at (P, H) inside the glide by the secant steps on the split, where a split
+// was solved lately within 5 % of P (away from the dome the flash decides as before, without
+// the saturation points this needs).
+bool splitAtEnthalpy(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+                     double& VL, double& VV, double& HL, double& HV) {
+    const SplitState* near = nearestSplit(z, P);
+    if (near == nullptr || !(std::abs(near->P - P) <= 0.05 * P)) return false;
+    SplitEnds e;
+    if (!splitEnds(P, z, e) || !(e.hb < H && H < e.hd)) return false;
+    SplitState s;
+    if (!IsobarSplit(P, z, e).solve(IsobarSplit::Target::Enthalpy, H, s)) return false;
+    LIBWRAP.IERPH = 0;
+    T = s.T;
+    Q = s.q;
+    copyBack(X, s.x, 5);
+    copyBack(Y, s.y, 5);
+    VL = inv(s.dl);
+    VV = inv(s.dv);
+    HL = s.hl;
+    HV = s.hv;
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+bool sameInputs(const PhstatMemoArea::Entry& e, double H, double P, const Comp& z) {
+    if (e.gen != veltrix::libraryGeneration() || !(e.H == H) || !(e.P == P)) return false;
+    for (int i = 1; i <= std::min(REFMIX.NCOMP, 20); ++i)
+        if (!(e.z[i] == z[i])) return false;
+    return true;
+}
+
+// Answers from the kept state of a mixture; false when none matches.
+bool keptState(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+               double& VL, double& VV, double& HL, double& HV) {
+    for (const PhstatMemoArea::Entry& e : PHSTATMEMO.kept) {
+        if (!sameInputs(e, H, P, z)) continue;
+        LIBWRAP.IERPH = e.code;
+        T = e.T;
+        Q = e.Q;
+        copyBack(X, e.X, 5);
+        copyBack(Y, e.Y, 5);
+        VL = e.VL;
+        VV = e.VV;
+        HL = e.HL;
+        HV = e.HV;
+        return true;
+    }
+    return false;
+}
+
+void keepState(double H, double P, const Comp& z, double T, double Q, const MoleFractions& X,
+               const MoleFractions& Y, double VL, double VV, double HL, double HV) {
+    PhstatMemoArea& m = PHSTATMEMO;
+    PhstatMemoArea::Entry& e = m.kept[m.next];
+    m.next = (m.next + 1) % PhstatMemoArea::kKept;
+    e.gen = veltrix::libraryGeneration();
+    e.H = H;
+    e.P = P;
+    e.z = z;
+    e.T = T;
+    e.Q = Q;
+    e.X = X;
+    e.Y = Y;
+    e.VL = VL;
+    e.VV = VV;
+    e.HL = HL;
+    e.HV = HV;
+    e.code = LIBWRAP.IERPH;
+}
+
+// The library's pressure-enthalpy flash; false when it failed and PHTBIS answered.
+bool flashAt(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+             double& VL, double& VV, double& HL, double& HV) {
     Flash f;
     if (REFMIX.NCOMP <= 1) f.x[1] = f.y[1] = 1.0;
     std::string msg;
@@ -153,17 +230,46 @@ void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, Mo
     if (T < 100.0 || f.code >= 240) {
         double v = 0, cv = 0, cp = 0, f1 = 0, f2 = 0, f3 = 0, f4 = 0;
         PHTBIS(P, H, Q, T, v, VL, VV, X, Y, cv, cp, f1, f2, f3, f4, LIBWRAP.IERPH);
-        return;
+        return false;
     }
     int keep = 0;  // the saturation's code is not kept for the pressure-enthalpy flash
     completePhases(P, z, f.q, f.dl, f.dv, f.x, f.y, keep);
     veltrix::HOFTD(T, f.dv, f.y.data(), HV);
     veltrix::HOFTD(T, f.dl, f.x.data(), HL);
+    if (REFMIX.NCOMP > 1 && f.code <= 0 && f.q > 0.0 && f.q < 1.0) {
+        SplitState s;
+        s.P = P;
+        s.T = T;
+        s.q = f.q;
+        s.dl = f.dl;
+        s.dv = f.dv;
+        s.hl = HL;
+        s.hv = HV;
+        s.x = f.x;
+        s.y = f.y;
+        keepSplit(z, s);
+    }
     copyBack(X, f.x, 5);
     copyBack(Y, f.y, 5);
     VL = inv(f.dl);
     VV = inv(f.dv);
     Q = f.q;
+    return true;
+}
+
+}  // namespace
+
+void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+            double& VL, double& VV, double& HL, double& HV) {
+    const Comp z = prepared(Z, 20);
+    if (REFMIX.NCOMP > 1) {
+        if (keptState(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) return;
+        if (!splitAtEnthalpy(H, P, z, T, Q, X, Y, VL, VV, HL, HV) && !flashAt(H, P, z, T, Q, X, Y, VL, VV, HL, HV))
+            return;
+        keepState(H, P, z, T, Q, X, Y, VL, VV, HL, HV);
+        return;
+    }
+    flashAt(H, P, z, T, Q, X, Y, VL, VV, HL, HV);
 }
 
 void PSSTAT(double S, double P, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,

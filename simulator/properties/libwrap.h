@@ -43,6 +43,25 @@ struct TvpropMemoArea {
 };
 inline TvpropMemoArea TVPROPMEMO;
 
+// The latest answers of PHSTAT for a mixture: the coil's segments ask for some states again
+// (a quarter of them in a run from the library). An answer stands while every input (H, P,
+// z[1..NCOMP] in the library's form) and the library's generation do; a failed flash handed
+// to PHTBIS is not kept.
+struct PhstatMemoArea {
+    static constexpr int kKept = 16;
+    struct Entry {
+        unsigned long long gen = 0;  // 0: empty
+        double H = 0, P = 0;
+        MoleFractions z{};
+        double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        MoleFractions X{}, Y{};
+        int code = 0;
+    };
+    std::array<Entry, kKept> kept{};
+    int next = 0;
+};
+inline PhstatMemoArea PHSTATMEMO;
+
 // The library's form of a composition: the first min(NCOMP, limit) fractions, or the single
 // value 1 for a pure fluid unless the caller's first fraction is to be used as it is.
 MoleFractions libraryComposition(const MoleFractions& x, int limit, bool pureRule = true);

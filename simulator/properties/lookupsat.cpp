@@ -329,8 +329,29 @@ void PXQTB(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
     HV = betweenLevels(t.HTAB, t.IDEW, i, fp);
 }
 
+namespace {
+
+// Where every molar state of PXQWTB's loop would come from the library, the library's state at
+// the mass quality itself stands for the loop (each of its steps costs about as much). Kept out
+// of the loop's own code, which the pure fluid's table runs take.
+[[gnu::noinline]] bool massQualityFromLibrary(double P, double QW, const MoleFractions& Z, double& H, double& T,
+                                              MoleFractions& X, MoleFractions& Y, double& V, double& VL, double& VV,
+                                              double& HL, double& HV) {
+    if (!(Z[1] <= 0.9999 && QW >= 1e-4 && QW <= 0.9999)) return false;
+    const double pc = refreshCritical(Z);
+    int i = 0;
+    double fp = 0;
+    if (tableCovers(P) && tableLevels(P, pc, true, i, fp)) return false;
+    if (!PXQWFL(P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV)) return false;
+    fromLibrary();
+    return true;
+}
+
+}  // namespace
+
 void PXQWTB(double P, double QW, const MoleFractions& Z, double, double& H, double& T, MoleFractions& X,
             MoleFractions& Y, double& V, double& VL, double& VV, double& HL, double& HV) {
+    if (REFMIX.NCOMP > 1 && massQualityFromLibrary(P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV)) return;
     double qm = QW;
     for (int n = 1;; ++n) {
         PXQTB(P, qm, Z, H, T, X, Y, V, VL, VV, HL, HV);

@@ -1,4 +1,4 @@
-// The latest answers CRITW and TVPROP keep: never one of another fluid, composition, state or
+// The latest answers CRITW, TVPROP and PHSTAT keep: never one of another fluid, composition, state or
 // library generation.
 #include "simulator/sim_fixture.h"
 
@@ -89,6 +89,57 @@ TEST(KeptLibraryAnswers, FollowFluidCompositionAndReset) {
     ASSERT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
     useMix({1.0});
     expectKeptMatches("R134a again", T, 0.9 * V);
+}
+
+}  // namespace
+
+namespace {
+
+// PHSTAT's kept states of a mixture, told by a mark put into every kept entry (its temperature
+// moved): the same inputs come back with the mark; another enthalpy, pressure or composition
+// and a new library generation compute anew, to the first answer. A pure fluid keeps nothing.
+TEST(KeptLibraryAnswers, PressureEnthalpyStatesOfAMixture) {
+    struct State {
+        double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+    };
+    auto phstat = [](double H, double P) {
+        State s;
+        MoleFractions X{}, Y{};
+        PHSTAT(H, P, REFMIX.XMOLE, s.T, s.Q, X, Y, s.VL, s.VV, s.HL, s.HV);
+        return s;
+    };
+    auto mark = [] {
+        for (auto& e : PHSTATMEMO.kept) e.T += 1.25;
+    };
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+    useMix({0.697615, 0.302385});
+    const double P = 1000.0, H = 20000.0;  // J/mol, inside the dome at 1000 kPa
+    const State first = phstat(H, P);
+    ASSERT_GT(first.Q, 0.0);
+    ASSERT_LT(first.Q, 1.0);
+    mark();
+    EXPECT_EQ(phstat(H, P).T, first.T + 1.25);
+    EXPECT_EQ(phstat(H, P).VV, first.VV);
+
+    auto missesAfter = [&](const char* what, auto change, double h, double p) {
+        SCOPED_TRACE(what);
+        phstat(H, P);
+        mark();
+        change();
+        const State s = phstat(h, p);
+        EXPECT_LT(std::abs(s.T - first.T), 1.0);
+    };
+    missesAfter("another enthalpy", [] {}, H * (1 + 1e-12), P);
+    missesAfter("another pressure", [] {}, H, P * (1 + 1e-12));
+    missesAfter("another composition", [] { REFMIX.XMOLE[1] = 0.6975, REFMIX.XMOLE[2] = 0.3025; }, H, P);
+    useMix({0.697615, 0.302385});
+    missesAfter("a reset", [] { veltrix::CLRSTATE(0); }, H, P);
+
+    ASSERT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
+    useMix({1.0});
+    for (auto& e : PHSTATMEMO.kept) e.gen = 0;
+    phstat(20000.0, 300.0);
+    for (const auto& e : PHSTATMEMO.kept) EXPECT_EQ(e.gen, 0u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "setup/hmxsetup.h"
 #include "fluidprops/saturation/mixsat/mixsat_support.h"
 #include "eos/pressure.h"
+#include "core/satpmemo.h"
 #include "core/satstate.h"
 #include "saturation/saturation.h"
 
@@ -228,6 +229,65 @@ TEST_F(R410a, CacheKeysOnTheComposition) {
     // The new composition's state replaced the entry; the first composition misses it.
     const Sat third = satT(260, z, 1);
     EXPECT_NEAR(third.p, first.p, 1e-9 * first.p);
+    expectWordsCleared();
+}
+
+// SATP keeps a mixture's bubble and dew points per pressure and composition within the library
+// generation. A kept answer is told by a mark put into every kept entry (its temperature
+// moved); the single stored state of each kind is emptied before each call, so that only the
+// kept points can answer. The same pressure, kind and composition come back with the mark and
+// the code; another pressure, kind or composition, new pair parameters and CLRSTATE compute
+// anew, to the first answer.
+TEST_F(R410a, SatpKeepsPointsPerPressureAndComposition) {
+    if (!ready) GTEST_SKIP() << skipReason_;
+    const double* z = blend.z.data();
+    const double other[kMaxComp + 1] = {0, 0.5, 0.5};
+    auto sat = [](double p, const double* c, int kph) {
+        SATCACHE.satvalid.fill(0);
+        return satP(p, c, kph);
+    };
+    auto mark = [] {
+        for (SatpKept& v : SATPMEMO.kept.value) v.t += 1.25;
+    };
+    const Sat bubble = sat(1000, z, 1), dew = sat(1000, z, 2);
+    ASSERT_EQ(bubble.code, 0) << bubble.msg;
+    ASSERT_EQ(dew.code, 0) << dew.msg;
+    ASSERT_GT(dew.t, bubble.t);
+    mark();
+    const Sat again = sat(1000, z, 1);
+    EXPECT_EQ(again.t, bubble.t + 1.25);
+    EXPECT_EQ(again.code, bubble.code);
+    EXPECT_EQ(again.dl, bubble.dl);
+    for (int i = 1; i <= 2; ++i) EXPECT_EQ(again.y[i], bubble.y[i]);
+    EXPECT_EQ(sat(1000, z, 2).t, dew.t + 1.25);
+
+    mark();
+    const Sat higher = sat(1000 * (1 + 1e-12), z, 1);
+    EXPECT_NEAR(higher.t, bubble.t, 1e-6);
+    const Sat shifted = sat(1000, other, 1);
+    ASSERT_EQ(shifted.code, 0) << shifted.msg;
+    EXPECT_GT(shifted.t, bubble.t);  // less of the more volatile R32
+
+    auto missesAfter = [&](const char* what, auto change) {
+        SCOPED_TRACE(what);
+        sat(1000, z, 1);
+        mark();
+        change();
+        const Sat a = sat(1000, z, 1);
+        EXPECT_NEAR(a.t, bubble.t, 1e-9);
+        EXPECT_EQ(a.code, bubble.code);
+    };
+    missesAfter("pair parameters", [] {
+        std::string code, file, ref, model;
+        std::array<std::string, 6> names;
+        double k[6] = {};
+        GETKTV(1, 2, code, k, file, names, ref, model);
+        int e = 0;
+        std::string m;
+        SETKTV(1, 2, code, k, file, e, m);
+        ASSERT_LE(e, 0) << m;
+    });
+    missesAfter("CLRSTATE", [] { CLRSTATE(0); });
     expectWordsCleared();
 }
 

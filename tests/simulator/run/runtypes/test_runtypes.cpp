@@ -233,7 +233,9 @@ TEST_F(RunTypes, RunType6WithABlendIteratesTheInletPressure) {
     double t = 0, h = 0;
     runev::stateAtQuality(HXRES.p1, 0.3, REFMIX.XMOLE, REFMIX.WMMIX, t, h);
     EXPECT_NEAR(t, tin, 0.05);
-    EXPECT_EQ(RUNIN.TREF5, t);
+    // The state asked again starts its steps from other splits than in the run: the same
+    // state within the steps' tolerance, far closer than any earlier iterate of the pressure.
+    EXPECT_NEAR(RUNIN.TREF5, t, 1e-6);
     EXPECT_EQ(RUNCTL.NCALL, 1);
     EXPECT_EQ(o.out.find("RUNEV6"), std::string::npos) << o.out;
 }

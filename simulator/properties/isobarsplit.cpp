@@ -1,0 +1,206 @@
+#include "properties/isobarsplit.h"
+
+#include <veltrix.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace frimo {
+
+namespace {
+
+int ncomp() { return std::clamp(REFMIX.NCOMP, 1, kMaxComp); }
+
+double hOf(double T, double d, const MoleFractions& x) {
+    double h = 0;
+    veltrix::HOFTD(T, d, x.data(), h);
+    return h;
+}
+
+bool sameComposition(const SplitStartArea& a, const MoleFractions& z) {
+    if (a.gen != veltrix::libraryGeneration() || a.n != ncomp()) return false;
+    for (int i = 1; i <= a.n; ++i)
+        if (!(a.z[i] == z[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
+    MoleFractions x{}, y{};
+    double dl = 0, dv = 0;
+    int code = 0;
+    std::string msg;
+    veltrix::SATP(P, z.data(), 1, e.tb, e.dlb, dv, x.data(), e.yb.data(), code, msg);
+    if (code > 0) return false;
+    veltrix::SATP(P, z.data(), 2, e.td, dl, e.dvd, e.xd.data(), y.data(), code, msg);
+    if (code > 0) return false;
+    if (!(e.tb > 0 && e.td > e.tb + 1e-6 && e.dlb > 0 && e.dvd > 0)) return false;
+    e.hb = hOf(e.tb, e.dlb, z);
+    e.hd = hOf(e.td, e.dvd, z);
+    return std::isfinite(e.hb) && std::isfinite(e.hd) && e.hb < e.hd;
+}
+
+void keepSplit(const MoleFractions& z, const SplitState& s) {
+    SplitStartArea& a = SPLITSTART;
+    if (!sameComposition(a, z)) {
+        a.gen = veltrix::libraryGeneration();
+        a.n = ncomp();
+        a.z = z;
+        a.count = a.next = 0;
+    }
+    a.kept[a.next] = s;
+    a.next = (a.next + 1) % SplitStartArea::kKept;
+    a.count = std::min(a.count + 1, SplitStartArea::kKept);
+}
+
+const SplitState* nearestSplit(const MoleFractions& z, double P) {
+    const SplitStartArea& a = SPLITSTART;
+    if (a.count == 0 || !sameComposition(a, z)) return nullptr;
+    const SplitState* best = nullptr;
+    for (int i = 0; i < a.count; ++i)
+        if (best == nullptr || std::abs(a.kept[i].P - P) < std::abs(best->P - P)) best = &a.kept[i];
+    return best;
+}
+
+double IsobarSplit::residual(Target kind, double value, const SplitState& s) const {
+    switch (kind) {
+        case Target::Enthalpy:
+            return (value - ((1 - s.q) * s.hl + s.q * s.hv)) / (e_.hd - e_.hb);
+        case Target::MolarQuality:
+            return value - s.q;
+        case Target::MassQuality: {
+            const double ml = SUMXY(s.x, REFMIX.WMCOMP), mv = SUMXY(s.y, REFMIX.WMCOMP);
+            return value - s.q * mv / ((1 - s.q) * ml + s.q * mv);
+        }
+    }
+    return 0;
+}
+
+// Start values of the split at T: the nearest kept split's phases, else the saturation ends'
+// incipient phases weighted by where T lies in the glide.
+void IsobarSplit::start(double T, SplitState& s) const {
+    const int n = ncomp();
+    if (const SplitState* k = nearestSplit(z_, P_); k != nullptr && k->q > 0 && k->q < 1) {
+        s.x = k->x;
+        s.y = k->y;
+        s.dl = k->dl;
+        s.dv = k->dv;
+        s.q = k->q;
+        return;
+    }
+    const double w = (T - e_.tb) / (e_.td - e_.tb);
+    for (int i = 1; i <= n; ++i) {
+        s.x[i] = (1 - w) * z_[i] + w * e_.xd[i];
+        s.y[i] = (1 - w) * e_.yb[i] + w * z_[i];
+    }
+    s.dl = e_.dlb;
+    s.dv = e_.dvd;
+    s.q = w;
+}
+
+void IsobarSplit::keepSolved(SplitState& s) const {
+    s.uh = ((1 - s.q) * s.hl + s.q * s.hv - e_.hb) / (e_.hd - e_.hb);
+    s.ut = (s.T - e_.tb) / (e_.td - e_.tb);
+    keepSplit(z_, s);
+}
+
+double IsobarSplit::glideFraction(Target kind, double u, double& slope) const {
+    // Points (u, t) of the ends and of the kept splits within 5 % of P, in order of u.
+    std::array<double, SplitStartArea::kKept + 2> pu{}, pt{};
+    int m = 0;
+    pu[m] = 0;
+    pt[m++] = 0;
+    const SplitStartArea& a = SPLITSTART;
+    if (a.count > 0 && sameComposition(a, z_))
+        for (int i = 0; i < a.count; ++i) {
+            const SplitState& k = a.kept[i];
+            const double ku = kind == Target::Enthalpy ? k.uh : k.q;
+            if (!(std::abs(k.P - P_) <= 0.05 * P_) || !(ku > 0 && ku < 1) || !(k.ut > 0 && k.ut < 1)) continue;
+            int j = m;
+            while (j > 1 && pu[j - 1] > ku) {
+                pu[j] = pu[j - 1];
+                pt[j] = pt[j - 1];
+                --j;
+            }
+            if (pu[j - 1] == ku) continue;
+            pu[j] = ku;
+            pt[j] = k.ut;
+            ++m;
+        }
+    pu[m] = 1;
+    pt[m++] = 1;
+    int j = 1;
+    while (j < m - 1 && pu[j] < u) ++j;
+    slope = (pt[j] - pt[j - 1]) / (pu[j] - pu[j - 1]);
+    return pt[j - 1] + (u - pu[j - 1]) * slope;
+}
+
+bool IsobarSplit::solve(Target kind, double value, SplitState& s) {
+    // The residual falls from the bubble end to the dew end; as the library's two-phase search,
+    // the enthalpy residual is scaled by the ends' enthalpy difference.
+    double lo = e_.tb, hi = e_.td;
+    double flo = 0, fhi = 0;
+    switch (kind) {
+        case Target::Enthalpy:
+            flo = (value - e_.hb) / (e_.hd - e_.hb);
+            fhi = flo - 1;
+            break;
+        case Target::MolarQuality:
+        case Target::MassQuality:
+            flo = value;
+            fhi = value - 1;
+            break;
+    }
+    if (!(flo > 0 && fhi < 0)) return false;
+    // The library's two-phase search settles to 1e-9 over the glide's relative width (within
+    // 5e-10 and 5e-6); these steps to that, and never looser than 1e-6.
+    const double r = std::max(e_.td / e_.tb - 1, 1e-8);
+    const double tol = std::clamp(1e-9 / r, 5e-10, 1e-6);
+    // The first temperature from where the kept splits lay in their glides, and the slope there
+    // for the first step; the residual's own span is 1.
+    double slope = 1;
+    double T = lo + glideFraction(kind, flo, slope) * (hi - lo);
+    if (!(T > lo && T < hi)) T = lo + flo * (hi - lo);
+    const double dTdf = -slope * (hi - lo);
+    s.P = P_;
+    start(T, s);
+    double tPrev = 0, fPrev = 0;
+    bool havePrev = false;
+    for (int pass = 1; pass <= 25; ++pass) {
+        SplitState t = s;
+        int code = 0;
+        std::string msg;
+        veltrix::TPFL2(T, P_, z_.data(), t.dl, t.dv, t.x.data(), t.y.data(), t.q, code, msg);
+        if ((code > 0 && code != 2) || !(t.q > 0 && t.q < 1) || !(t.dl > 0 && t.dv > 0)) return false;
+        t.T = T;
+        t.hl = hOf(T, t.dl, t.x);
+        t.hv = hOf(T, t.dv, t.y);
+        const double f = residual(kind, value, t);
+        if (!std::isfinite(f)) return false;
+        s = t;
+        if (std::abs(f) <= tol) {
+            keepSolved(s);
+            return true;
+        }
+        if (f > 0)
+            lo = T;
+        else
+            hi = T;
+        double next = havePrev && f != fPrev ? T - f * (T - tPrev) / (f - fPrev) : 0.0;
+        if (!havePrev) next = T - f * dTdf;
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (std::abs(next - T) <= 1e-12 * T) {
+            keepSolved(s);
+            return std::abs(f) <= 1e2 * tol;
+        }
+        tPrev = T;
+        fPrev = f;
+        havePrev = true;
+        T = next;
+    }
+    return false;
+}
+
+}  // namespace frimo

@@ -1,0 +1,77 @@
+// A mixture's two-phase state on an isobar at a given enthalpy, molar quality or mass quality,
+// by secant steps on the temperature between the bulk's bubble and dew temperatures. Each step
+// is the library's two-phase split at (T, P), started from the split before it; the first from
+// the nearest split solved lately for the composition (SPLITSTART), else from the two
+// saturation points. Library units (K, kPa, J/mol, mol/L), library-form compositions.
+#pragma once
+
+#include "support/compqual.h"
+
+#include <array>
+#include <cmath>
+
+namespace frimo {
+
+struct SplitState {
+    double P = 0, T = 0, q = 0, dl = 0, dv = 0, hl = 0, hv = 0;
+    MoleFractions x{}, y{};
+    // Where the state lies in its glide: its bulk enthalpy's and its temperature's fraction of
+    // the way from the bubble to the dew end (NaN when the ends were not at hand).
+    double uh = NAN, ut = NAN;
+};
+
+// Splits solved lately, only ever start values: under the library generation and the exact
+// composition (z[1..NCOMP]) they were solved for; the oldest gives way.
+struct SplitStartArea {
+    static constexpr int kKept = 4;
+    unsigned long long gen = 0;  // 0: none kept
+    int n = 0;
+    MoleFractions z{};
+    std::array<SplitState, kKept> kept{};
+    int count = 0, next = 0;
+};
+inline SplitStartArea SPLITSTART;
+
+// The bulk's bubble (T, dl, h at the bubble end) and dew (T, dv, h) points at P.
+struct SplitEnds {
+    double tb = 0, dlb = 0, hb = 0;
+    double td = 0, dvd = 0, hd = 0;
+    MoleFractions yb{}, xd{};
+};
+
+class IsobarSplit {
+public:
+    enum class Target { Enthalpy, MolarQuality, MassQuality };
+
+    // z in the library's form; ends must satisfy tb < td and hb < hd.
+    IsobarSplit(double P, const MoleFractions& z, const SplitEnds& ends) : P_(P), z_(z), e_(ends) {}
+
+    // The state at the target value (inside the ends' range); false when a split fails or the
+    // steps do not settle in 25 passes (the caller then asks the library's own flash).
+    bool solve(Target kind, double value, SplitState& s);
+
+private:
+    double residual(Target kind, double value, const SplitState& s) const;
+    void start(double T, SplitState& s) const;
+    // The temperature fraction of the glide at fraction u of the target's own span, and its
+    // slope, through the ends and the kept splits of nearby pressures (molar quality standing
+    // for both quality targets).
+    double glideFraction(Target kind, double u, double& slope) const;
+    // Keeps a solved state, with where it lies in the glide.
+    void keepSolved(SplitState& s) const;
+
+    double P_;
+    MoleFractions z_;
+    SplitEnds e_;
+};
+
+// The bulk's saturation ends at P; false when either saturation point fails or the glide is
+// too narrow to step in.
+bool splitEnds(double P, const MoleFractions& z, SplitEnds& e);
+
+// Keeps a solved split as a start for later ones.
+void keepSplit(const MoleFractions& z, const SplitState& s);
+// The kept split of the composition nearest to P, or nullptr.
+const SplitState* nearestSplit(const MoleFractions& z, double P);
+
+}  // namespace frimo

@@ -1,0 +1,142 @@
+// A blend's states at a pressure and quality where every state comes from the library (the
+// table switched off): the state returned lies on the isobar at the quality asked, as the
+// library's pressure-enthalpy flash of its enthalpy tells, and next to the saturation lines
+// the saturated state stands.
+#include "simulator/sim_fixture.h"
+
+#include "properties/directlib.h"
+#include "properties/isobarsplit.h"
+#include "properties/libwrap.h"
+#include "properties/lookupsat.h"
+
+#include <veltrix.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+using namespace frimo;
+
+namespace {
+
+using simtest::loadFluids;
+
+class BlendFromLibrary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+        REFMIX = RefmixArea{};
+        REFMIX.NCOMP = 2;
+        REFMIX.XMOLE[1] = 0.697615;
+        REFMIX.XMOLE[2] = 0.302385;
+        for (int i = 1; i <= 2; ++i) {
+            double wmm, ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas;
+            veltrix::CMPINFO(i, wmm, ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas);
+            REFMIX.WMCOMP[i] = wmm;
+        }
+        saved_ = PTABLE.ITABLE;
+        PTABLE.ITABLE = 0;
+    }
+    void TearDown() override { PTABLE.ITABLE = saved_; }
+
+    // Molar quality of the library's flash at (P, H).
+    static double flashQuality(double P, double H, double& T) {
+        double q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
+        MoleFractions x{}, y{};
+        PHSTAT(H, P, REFMIX.XMOLE, T, q, x, y, vl, vv, hl, hv);
+        return q;
+    }
+
+    int saved_ = 1;
+};
+
+TEST_F(BlendFromLibrary, MolarQualityStateLiesOnTheIsobar) {
+    for (double P : {300.0, 1000.0, 2500.0})
+        for (double Q : {0.05, 0.5, 0.95}) {
+            SCOPED_TRACE(testing::Message() << "P " << P << " Q " << Q);
+            double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+            MoleFractions X{}, Y{};
+            PXQIN(P, Q, REFMIX.XMOLE, H, T, X, Y, V, VL, VV, HL, HV);
+            ASSERT_LT(HL, H);
+            ASSERT_LT(H, HV);
+            double Tf = 0;
+            EXPECT_NEAR(flashQuality(P, H, Tf), Q, 1e-4);
+            EXPECT_NEAR(T, Tf, 1e-3);
+            // The lever rule on the phase compositions gives the bulk back.
+            for (int i = 1; i <= 2; ++i) EXPECT_NEAR((1 - Q) * X[i] + Q * Y[i], REFMIX.XMOLE[i], 1e-6);
+            EXPECT_NEAR(V, VL + Q * (VV - VL), 1e-12 * V);
+        }
+}
+
+TEST_F(BlendFromLibrary, MassQualityStateHasTheMassQualityAsked) {
+    const double P = 1000.0;
+    for (double QW : {0.02, 0.3, 0.7, 0.98}) {
+        SCOPED_TRACE(testing::Message() << "QW " << QW);
+        double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        MoleFractions X{}, Y{};
+        PXQWTB(P, QW, REFMIX.XMOLE, 0.0, H, T, X, Y, V, VL, VV, HL, HV);
+        const double q = (V - VL) / (VV - VL);
+        const double Ml = SUMXY(X, REFMIX.WMCOMP), Mv = SUMXY(Y, REFMIX.WMCOMP);
+        EXPECT_NEAR(q * Mv / ((1 - q) * Ml + q * Mv), QW, 1e-6);
+        double Tf = 0;
+        EXPECT_NEAR(flashQuality(P, H, Tf), q, 1e-4);
+        EXPECT_NEAR(T, Tf, 1e-3);
+    }
+}
+
+// A two-phase state at (P, H) near a split solved lately is settled by the steps on the split;
+// it agrees with the library's own pressure-enthalpy flash within that flash's tolerance. Kept
+// splits of another composition or of an earlier library generation are not used as starts.
+TEST_F(BlendFromLibrary, EnthalpyStateNearAKeptSplitIsTheFlashState) {
+    auto flash = [](double P, double H) {
+        const MoleFractions z = libraryComposition(REFMIX.XMOLE, 20);
+        MoleFractions x{}, y{};
+        double t = 0, d = 0, dl = 0, dv = 0, q = 0, e = 0, s = 0, cv = 0, cp = 0, w = 0;
+        int code = 0;
+        std::string msg;
+        veltrix::PHFLSH(P, H, z.data(), t, d, dl, dv, x.data(), y.data(), q, e, s, cv, cp, w, code, msg);
+        EXPECT_EQ(code, 0) << msg;
+        return std::pair<double, double>{t, q};
+    };
+    SPLITSTART = SplitStartArea{};
+    const double P = 1000.0;
+    double H0 = 0, T0 = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+    MoleFractions X{}, Y{};
+    PXQIN(P, 0.5, REFMIX.XMOLE, H0, T0, X, Y, V, VL, VV, HL, HV);
+    ASSERT_NE(nearestSplit(libraryComposition(REFMIX.XMOLE, 20), P), nullptr);
+    for (double dp : {0.0, 10.0, -20.0})
+        for (double q : {0.1, 0.6, 0.9}) {
+            SCOPED_TRACE(testing::Message() << "dp " << dp << " q " << q);
+            const double H = HL + q * (HV - HL);
+            double T = 0, Q = 0, hl = 0, hv = 0;
+            PHSTAT(H, P + dp, REFMIX.XMOLE, T, Q, X, Y, VL, VV, hl, hv);
+            const auto [tf, qf] = flash(P + dp, H);
+            EXPECT_NEAR(T, tf, 1e-5);
+            EXPECT_NEAR(Q, qf, 5e-6);  // the flash settles its scaled residual to 5e-6
+            // The steps settle the enthalpy to 1e-6 of the dome's width at most.
+            EXPECT_NEAR((1 - Q) * hl + Q * hv, H, 1e-6 * (HV - HL));
+        }
+    veltrix::CLRSTATE(0);
+    EXPECT_EQ(nearestSplit(libraryComposition(REFMIX.XMOLE, 20), P), nullptr);
+}
+
+// Within a thousandth of the saturation lines the molar route answers with the saturated
+// state, and the mass route follows it there.
+TEST_F(BlendFromLibrary, NextToTheLinesTheSaturatedStateStands) {
+    const double P = 1000.0;
+    struct Case {
+        double qw;
+        bool bubble;
+    };
+    for (const Case c : {Case{2e-4, true}, Case{0.9995, false}}) {
+        SCOPED_TRACE(testing::Message() << "QW " << c.qw);
+        double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        MoleFractions X{}, Y{};
+        PXQWTB(P, c.qw, REFMIX.XMOLE, 0.0, H, T, X, Y, V, VL, VV, HL, HV);
+        EXPECT_EQ(H, c.bubble ? HL : HV);
+    }
+}
+
+}  // namespace
