@@ -29,7 +29,8 @@ template <class Apply>
 int try_with_root(Apply apply) {
     const int a = random_below(ntubes());
     const int c = count_roots_now();
-    if (c <= 1) return 0;
+    // Both operators take a circuit away: none below MIN_INLETS, the fewest a design may have.
+    if (c <= 1 || c <= PARAMS.MIN_INLETS) return 0;
     for (int k = 0; k < kAttempts; ++k)
         if (apply(a, nth_root(random_below(c)), 0) == 0) return 1;
     return 0;

@@ -151,6 +151,15 @@ TEST(Drivers, ReturnAtOnceWhenNothingCanApply) {
     EXPECT_EQ(try_ms(), 0);
     EXPECT_EQ(ORVIK.random.draws(), before);
 
+    // Two circuits with MIN_INLETS 2: neither operator may join them.
+    set_design(chains(8, {{0, 1, 2, 3}, {4, 5, 6, 7}}));
+    PARAMS.MIN_INLETS = 2;
+    before = ORVIK.random.draws();
+    EXPECT_EQ(try_com(), 0);
+    EXPECT_EQ(try_ins(), 0);
+    EXPECT_EQ(ORVIK.random.draws() - before, 2);
+    EXPECT_EQ(count_roots(), 2);
+
     fresh_state(1, 1);
     set_design({-1});
     EXPECT_EQ(try_ic(), 0);
