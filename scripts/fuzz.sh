@@ -26,7 +26,7 @@ seed() {
     simsw) cp data/examples/evset.txt "$dir"/ ;;
     table) cp fuzz/seeds/table/* "$dir"/ ;;
     fluid) cp data/fluids/R134A.FLD data/fluids/R32.FLD "$dir"/ ;;
-    pairs) cp data/fluids/HMX.BNC "$dir"/ ;;
+    pairs) cp data/fluids/HMX.BNC fuzz/seeds/pairs/* "$dir"/ ;;
     params) cp data/examples/orvik/orvik.par fuzz/seeds/params/* "$dir"/ ;;
     seeds) cp data/examples/orvik/SEEDS.TXT "$dir"/ ;;
   esac
