@@ -12,7 +12,7 @@ for cfg in Release Debug; do
   ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 done
 
-# A short run of each reader's fuzz target (clang's libFuzzer; six targets of FUZZ_SECONDS each,
+# A short run of each reader's fuzz target (clang's libFuzzer; FUZZ_SECONDS for each target,
 # off unless FUZZ_SECONDS is set: building them with clang doubles the run on two cores).
 fuzz_seconds="${FUZZ_SECONDS:-0}"
 if [ "$fuzz_seconds" -gt 0 ]; then

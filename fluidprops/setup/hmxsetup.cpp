@@ -17,6 +17,7 @@
 #include "fluidfile/fldsearch.h"
 #include "core/libstate.h"
 #include "core/setupstate.h"
+#include "setup/setup.h"
 #include "transport/surften.h"
 #include "transport/trnprp.h"
 
@@ -190,12 +191,8 @@ bool loadFile(const std::string& name, int& errcode, std::string& errmsg) {
         RECERR(101, 101, "SETHMX", rtrim(name).substr(0, 80), 0, 0, 0, errcode, errmsg);
         return false;
     }
-    // Contents of another file are not kept under this name.
-    if (!b.hbncloaded.empty() && b.hbncloaded != name) {
-        MIXSEL.ihmxbnc = 0;
-        b.ihmxmxm = 0;
-        b.nbncrec = 0;
-    }
+    // Taken before the read: an edit during it reloads the file next time.
+    const FileStamp stamp = fileStamp(rtrim(found));
     // Every return below leaves the file closed (unit is closed on leaving, and explicitly).
     std::string line;
     if (!unit.readRecord(line)) {
@@ -228,6 +225,7 @@ bool loadFile(const std::string& name, int& errcode, std::string& errmsg) {
     unit.close();
     if (errcode > 0) return false;
     b.hbncloaded = name;
+    SETUPAREA.bnc = stamp;
     return true;
 }
 
@@ -319,8 +317,13 @@ void SETHMX(std::string_view bncfile, int& errcode, std::string& errmsg) {
     clearCubicPairs();
     clearFijCache();
 
-    const bool otherFile = !b.hbncloaded.empty() && b.hbncloaded != name;
-    if (MIXSEL.ihmxbnc != 1 || b.ihmxmxm != 1 || otherFile) {
+    // Contents of another file, or of this one before an edit, are not kept.
+    if (!b.hbncloaded.empty() && (b.hbncloaded != name || fileChanged(SETUPAREA.bnc))) {
+        MIXSEL.ihmxbnc = 0;
+        b.ihmxmxm = 0;
+        b.nbncrec = 0;
+    }
+    if (MIXSEL.ihmxbnc != 1 || b.ihmxmxm != 1) {
         if (!loadFile(name, errcode, errmsg)) return;
     }
     TRNPAIRS.mixversion = b.bncversion < 3 ? 2 : static_cast<int>(std::min(b.bncversion, 1e6));

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "platform.h"
 
 #include "eos/aga8.h"
 #include "fluidfile/ancblock.h"
@@ -91,7 +96,20 @@ bool sameSystem(int nc, const PerComp<std::string>& names, const std::string& bn
             !matches(l.ctcx[i], c.tcx[i]) || !matches(l.cstn[i], c.stn[i]))
             return false;
     }
-    return fixlen(l.bncfile) == bnc;
+    if (fixlen(l.bncfile) != bnc) return false;
+    return std::none_of(SETUPAREA.files.begin(), SETUPAREA.files.end(), fileChanged);
+}
+
+// The files the system just loaded was read from: each slot's fluid file as the search found
+// it, and the binary-parameter file when the mixing rules read one.
+void stampFiles() {
+    std::vector<FileStamp>& files = SETUPAREA.files;
+    files.clear();
+    for (int i = 1; i <= kMaxSlot; ++i) {
+        const std::string_view found = rtrim(FLDFILES.hdir[i]);
+        if (!found.empty() && found != "File not found") files.push_back(fileStamp(found));
+    }
+    if (MIXSEL.kfammix == kFamHMX && !SETUPAREA.bnc.path.empty()) files.push_back(SETUPAREA.bnc);
 }
 
 // The reference state of an unchanged system; false when the system must be loaded again.
@@ -261,6 +279,40 @@ std::vector<std::string> splitNames(std::string_view text, bool& more, std::stri
 
 }  // namespace
 
+FileStamp fileStamp(std::string_view path) {
+    FileStamp s;
+    s.path = std::string(path);
+    // Found as the library's search opens files: in any case.
+    std::optional<std::filesystem::path> at;
+    try {
+        at = platform::resolve_existing(s.path);
+    } catch (const platform::AmbiguousPath&) {
+    }
+    if (!at) return s;
+    std::ifstream in(*at, std::ios::binary);
+    if (!in) return s;
+    // FNV-1a over the bytes: with the size, an edit that keeps both is practically impossible.
+    std::uint64_t h = 14695981039346656037ULL;
+    char buf[8192];
+    std::uintmax_t size = 0;
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        const std::streamsize n = in.gcount();
+        for (std::streamsize k = 0; k < n; ++k) h = (h ^ static_cast<unsigned char>(buf[k])) * 1099511628211ULL;
+        size += static_cast<std::uintmax_t>(n);
+    }
+    s.readable = !in.bad();
+    if (s.readable) {
+        s.size = size;
+        s.hash = h;
+    }
+    return s;
+}
+
+bool fileChanged(const FileStamp& stamp) {
+    const FileStamp now = fileStamp(stamp.path);
+    return now.readable && now != stamp;
+}
+
 void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfile,
            std::string_view refcode, int& errcode, std::string& errmsg) {
     if (nc == -1) {
@@ -394,8 +446,12 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
         SETREF(a.refcode, 1, xref.data(), 0, 0, 0, 0, e, m);
         KEEPERR(errcode, e, errmsg, m);
     }
-    if (errcode <= 0) recordSetup(n, fixlen(given(bncfile)));
-    else LASTSETUP.heos = "   ";
+    if (errcode <= 0) {
+        recordSetup(n, fixlen(given(bncfile)));
+        stampFiles();
+    } else {
+        LASTSETUP.heos = "   ";
+    }
     for (int i = 1; i <= n; ++i) PRVSHFT(i);
 
     if (errcode <= 0 && kept2 < 0) {

@@ -67,6 +67,65 @@ TEST_F(SetupTest, SecondIdenticalSetupOpensNoFile) {
     expectEmpty();
 }
 
+// A file edited between two setups under the same names is read again, also when the edit
+// keeps its size and its time stamp has not moved on (two writes within the clock's step).
+struct EditCase {
+    const char* name;
+    std::vector<std::string> fluids;
+    const char* file;  // in the fluids folder
+    const char* from;  // every place
+    const char* to;    // as long as from
+    std::function<double()> seen;
+    double before, after;
+};
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
+class EditedFile : public SetupTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditedFile, IsReadAgain) {
+    const EditCase& c = GetParam();
+    const fs::path bundled = fs::path(KORVEX_DATA_DIR) / "fluids";
+    useScratch();
+    fs::copy(bundled, "fluids", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    ASSERT_LE(setup(c.fluids, "DEF"), 0) << msg();
+    EXPECT_EQ(c.seen(), c.before);
+
+    const fs::path file = fs::path("fluids") / c.file;
+    std::stringstream text;
+    text << std::ifstream(file, std::ios::binary).rdbuf();
+    std::string s = text.str();
+    const std::string_view from = c.from;
+    ASSERT_NE(s.find(from), std::string::npos);
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1))
+        s.replace(at, from.size(), c.to);
+    const auto size = fs::file_size(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << s;
+    ASSERT_EQ(fs::file_size(file), size);
+
+    ASSERT_LE(setup(c.fluids, "DEF"), 0) << msg();
+    EXPECT_EQ(c.seen(), c.after);
+    // Unchanged since: the shortcut holds again.
+    ASSERT_LE(setup(c.fluids, "DEF"), 0) << msg();
+    EXPECT_EQ(c.seen(), c.after);
+}
+
+double gammaT() {
+    std::string code, bnc, ref, model;
+    std::array<std::string, 6> names;
+    double p[6] = {};
+    GETKTV(1, 2, code, p, bnc, names, ref, model);
+    return p[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EditedFile,
+    ::testing::Values(EditCase{"FluidFile", {"R134A"}, "R134A.FLD", "102.032 ", "102.033 ",
+                               [] { return FLUIDK.wmas[1]; }, 102.032, 102.033},
+                      EditCase{"PairFile", {"R32", "R125"}, "HMX.BNC", "KW1  1.0 1.04209", "KW1  1.0 1.05209",
+                               gammaT, 1.0420900819859575, 1.0520900819859575}),
+    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+
 // Every way a setup can stop while loading leaves nothing loaded, after a loaded system.
 struct FailCase {
     const char* name;
