@@ -211,8 +211,23 @@ bool captionFits(const Trailer& t, std::string caption) {
 }
 
 // A free-format record whose text is no value: the error names the field as well.
+// An empty field between two commas would take the next value in its place and shift every
+// field after it, to the records that follow: refused at the record that has it.
 void readFields(recio::InFile& in, const std::string& name30, const std::string& what,
                 std::initializer_list<recio::In> targets) {
+    std::string rec;
+    if (in.readRecord(rec)) {
+        in.backspace();
+        std::size_t from = 0;
+        for (int k = 1;; ++k) {
+            const std::size_t comma = rec.find(',', from);
+            if (comma == std::string::npos) break;
+            if (rec.find_first_not_of(" \t", from) >= comma)
+                recordError(in.name(), static_cast<int>(in.recordNo()) + 1,
+                            "field " + std::to_string(k) + " (" + what + ") is empty");
+            from = comma + 1;
+        }
+    }
     try {
         in.readList(targets);
     } catch (const recio::RecordError& e) {

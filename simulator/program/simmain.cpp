@@ -63,9 +63,12 @@ bool readTableFiles() {
     recio::InFile sw;
     if (openOld(sw, "table\\usetable.txt")) {
         // Present, the file holds its switch: empty is an input error as malformed is.
-        bool present = false;
+        // A blank first record would let the list read go on past it.
+        std::string first;
+        bool present = sw.readRecord(first) && first.find_first_not_of(" \t") != std::string::npos;
+        if (present) sw.backspace();
         try {
-            present = sw.tryReadList({PTABLE.ITABLE});
+            present = present && sw.tryReadList({PTABLE.ITABLE});
         } catch (const recio::RecordError& e) {
             fieldError(e, "table switch");
         }

@@ -213,6 +213,25 @@ void RDOPC() {
     CHKOPC(typed);
 }
 
+// The integer just read from columns [col, col + width) of the last record: a blank field is
+// refused (it reads as 0) unless blank means off, and so is a character right after the field
+// (`100` or `1e300` in a one-column field would read as its first digit).
+static void checkFixedInt(recio::InFile& in, std::string_view file, int record, const std::string& what, std::size_t col,
+                   std::size_t width, bool blankAllowed) {
+    std::string rec;
+    in.backspace();
+    in.readRecord(rec);
+    const std::size_t from = col - 1;
+    const std::string field = from < rec.size() ? rec.substr(from, width) : std::string();
+    const std::string cols = width == 1 ? "column " + std::to_string(col)
+                                        : "columns " + std::to_string(col) + " to " + std::to_string(col + width - 1);
+    if (!blankAllowed && field.find_first_not_of(" \t") == std::string::npos)
+        recordError(file, record, what + " not given (" + cols + (width == 1 ? " is blank)" : " are blank)"));
+    if (from + width < rec.size() && rec[from + width] != ' ' && rec[from + width] != '\t')
+        recordError(file, record,
+                    what + " '" + rec.substr(from, rec.find_first_of(" \t", from) - from) + "' does not fit " + cols);
+}
+
 void RDSIMSW() {
     const int ic = RUNCTL.ICOIL;
     SimswArea& s = SIMSW;
@@ -250,6 +269,7 @@ void RDSIMSW() {
             fieldError(e, k.what);
         }
         if (!present) recordError(kSimswFile, r, std::string(k.what) + " missing");
+        checkFixedInt(in, kSimswFile, r, k.what, 33, r == 3 ? 2 : 1, false);
         std::string lower = caption;
         for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         bool fits = lower.find_first_not_of(' ') == std::string::npos;  // no caption, nothing to tell
@@ -286,6 +306,7 @@ void RDDEBUG() {
             fieldError(e, "debug switch");
         }
         if (!present) recordError(kDebugSwitchFile, 1, "debug switch missing");
+        checkFixedInt(in, kDebugSwitchFile, 1, "debug switch", 49, 1, true);
         in.close();
         if (RUNCTL.IDEBUG != 0 && RUNCTL.IDEBUG != 1)
             valueError(kDebugSwitchFile, 1, "debug switch", RUNCTL.IDEBUG, "not 0 or 1");
