@@ -105,6 +105,8 @@ constexpr MainRow kMain[] = {
                       "component {INT}."},
     {108, anyInsert, "[SETAGA error 108] Not all requested fluids are available in AGA8; first "
                      "one found: {NAME}"},
+    {-108, anyInsert, "[SETAGA warning -108] AGA8 is a mixture model; the single component {NAME} "
+                      "keeps its own equation of state."},
     {109, insertAtLeast(0), "[{NAME} error 109] Insufficient fluid names; n={INT}."},
     {109, insertBelow(0), "[{NAME} error 109] Too many fluid names; additional text sent to "
                           "routine: {EXTRA}"},
@@ -329,6 +331,9 @@ constexpr MainRow kMain[] = {
     {911, anyInsert, "[SETFLD error 911] Hash number must be exactly eight characters long."},
     {-912, anyInsert, "[SETMOD warning -912] Models specified by a call to SETMOD will not be "
                       "active till the next call to SETUP."},
+    {941, anyInsert, "[{NAME} error 941] Input is not a finite number: {EXTRA}."},
+    {942, anyInsert, "[{NAME} error 942] Input {EXTRA} must be above zero: {EXTRA} = {V1} K."},
+    {943, anyInsert, "[{NAME} error 943] Component number {INT} is not one of the loaded system."},
 };
 
 }  // namespace

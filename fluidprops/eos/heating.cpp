@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "eos/tdprops.h"
 #include "veltrix.h"
@@ -147,6 +148,10 @@ void SPECIES(int i, std::string_view formula, double& nc, double& nh, double& no
 
 void HEAT(double t, double d, const double* x, double& hg, double& hn, int& errcode,
           std::string& errmsg) {
+    if (refuseInputs("HEAT", {{"T", t, InputRule::Temperature}}, x, errcode, errmsg)) {
+        setNotSet(hg, hn);
+        return;
+    }
     (void)d;
     errcode = 0;
     hg = hn = 0;
@@ -177,6 +182,10 @@ void HEAT(double t, double d, const double* x, double& hg, double& hn, int& errc
 }
 
 void HEATFRM(double t, double d, const double* x, double& hf, int& errcode, std::string& errmsg) {
+    if (refuseInputs("HEATFRM", {{"T", t, InputRule::Temperature}}, x, errcode, errmsg)) {
+        setNotSet(hf);
+        return;
+    }
     (void)t;
     (void)d;
     clearErr(errcode, errmsg);

@@ -1,12 +1,14 @@
 // The flash for any input pair: canonical code, phase restriction and root selection decoded
 // from iflag, the pair handed to the routine that serves it, the full state completed.
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/textutil.h"
 #include "core/libstate.h"
 #include "flash/abfl1.h"
@@ -73,6 +75,26 @@ void entropyRoot(double v, double b, const double* z, double& t, double& p, doub
 
 }  // namespace
 
+namespace {
+
+// The two inputs by their letters: each finite, a temperature above zero, a density not negative.
+bool refusedPair(std::string_view hab, double a, double b, const double* z, int& errcode,
+                 std::string& errmsg) {
+    auto letter = [&](std::size_t i, char none) {
+        return hab.size() > i ? static_cast<char>(std::toupper(static_cast<unsigned char>(hab[i])))
+                              : none;
+    };
+    const char n1[2] = {letter(0, 'a'), 0}, n2[2] = {letter(1, 'b'), 0};
+    auto rule = [](char c) {
+        if (c == 'T') return InputRule::Temperature;
+        return c == 'D' ? InputRule::Density : InputRule::Finite;
+    };
+    return refuseInputs("ABFLSH", {{n1, a, rule(n1[0])}, {n2, b, rule(n2[0])}}, z, errcode,
+                        errmsg);
+}
+
+}  // namespace
+
 void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag, double& t,
             double& p, double& d, double& dl, double& dv, double* x, double* y, double& q,
             double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode,
@@ -80,6 +102,10 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
     const int n = ncomp();
     t = p = d = dl = dv = q = 0;
     for (int i = 1; i <= kMaxComp; ++i) x[i] = y[i] = 0;
+    if (refusedPair(hab, a, b, z, errcode, errmsg)) {
+        setNotSet(t, p, d, dl, dv, q, e, h, s, cv, cp, w);
+        return;
+    }
 
     std::string k, h1, h2;
     int i1 = 0, i2 = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "flash/abfl1.h"
 #include "fluidfile/ancblock.h"
 #include "saturation/ancillary.h"
@@ -182,6 +183,11 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
 void DHFLSH(double d, double h, const double* z, double& t, double& p, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("DHFLSH", {{"D", d, InputRule::Density}, {"H", h}}, z, errcode, errmsg)) {
+        setNotSet(t, p, dl, dv, q, e, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double hs = 0;
     DXFLSH(d, h, z, "DH", t, p, dl, dv, x, y, q, e, hs, s, cv, cp, w, errcode, errmsg);
 }
@@ -189,6 +195,11 @@ void DHFLSH(double d, double h, const double* z, double& t, double& p, double& d
 void DSFLSH(double d, double s, const double* z, double& t, double& p, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& h, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("DSFLSH", {{"D", d, InputRule::Density}, {"S", s}}, z, errcode, errmsg)) {
+        setNotSet(t, p, dl, dv, q, e, h, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double ss = 0;
     DXFLSH(d, s, z, "DS", t, p, dl, dv, x, y, q, e, h, ss, cv, cp, w, errcode, errmsg);
 }
@@ -196,6 +207,11 @@ void DSFLSH(double d, double s, const double* z, double& t, double& p, double& d
 void DEFLSH(double d, double e, const double* z, double& t, double& p, double& dl, double& dv,
             double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("DEFLSH", {{"D", d, InputRule::Density}, {"E", e}}, z, errcode, errmsg)) {
+        setNotSet(t, p, dl, dv, q, h, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double es = 0;
     DXFLSH(d, e, z, "DE", t, p, dl, dv, x, y, q, es, h, s, cv, cp, w, errcode, errmsg);
 }

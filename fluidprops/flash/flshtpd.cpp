@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "eos/ardispatch.h"
 #include "saturation/bounding.h"
 #include "saturation/critp.h"
@@ -353,6 +354,12 @@ void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double&
 void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& dv, double* x,
             double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("TDFLSH", {{"T", t, InputRule::Temperature}, {"D", d, InputRule::Density}},
+                     z, errcode, errmsg)) {
+        setNotSet(p, dl, dv, q, e, h, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double tt = t, dd = d;
     TPDFLSH(tt, p, dd, z, 1, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
 }
@@ -360,6 +367,11 @@ void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& 
 void PDFLSH(double p, double d, const double* z, double& t, double& dl, double& dv, double* x,
             double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("PDFLSH", {{"P", p}, {"D", d, InputRule::Density}}, z, errcode, errmsg)) {
+        setNotSet(t, dl, dv, q, e, h, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double pp = p, dd = d;
     TPDFLSH(t, pp, dd, z, 3, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/inputcheck.h"
 #include "eos/aga8.h"
 #include "saturation/ancinverse.h"
 #include "eos/ardispatch.h"
@@ -366,6 +367,11 @@ void extendSublimationText(std::string& msg) {
 void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
           double* y, int& errcode, std::string& errmsg) {
     if (SATSTATE.satnest > 0) return;
+    if (refuseInputs("SATP", {{"P", p}}, z, errcode, errmsg)) {
+        setNotSet(t, dl, dv);
+        clearCompositions(x, y);
+        return;
+    }
     ++ERRSTATE.ierrdepth;
     errcode = 0;
     blank(errmsg);
