@@ -39,9 +39,14 @@ bool refuseValues(std::string_view routine, const char* name, const double* v, i
                   int& errcode, std::string& errmsg);
 
 // A (T, D) state a property routine without an error output cannot evaluate: its outputs are
-// then set to the not-set value, so a caller never reads a stale number as the result.
+// then 0, as those of DPDTEMP, so a caller never reads a stale number as the result.
 inline bool unusableState(double t, double d) {
     return !(t > 0) || !(d >= 0) || !std::isfinite(t) || !std::isfinite(d);
+}
+
+template <class... D>
+void setZero(D&... outs) {
+    ((outs = 0), ...);
 }
 
 // The outputs of a refused call.

@@ -77,7 +77,7 @@ void entropyRoot(double v, double b, const double* z, double& t, double& p, doub
 
 namespace {
 
-// The two inputs by their letters: each finite, a temperature above zero, a density not negative.
+// Both inputs finite; the serving flash applies its own limits to their values.
 bool refusedPair(std::string_view hab, double a, double b, const double* z, int& errcode,
                  std::string& errmsg) {
     auto letter = [&](std::size_t i, char none) {
@@ -85,12 +85,7 @@ bool refusedPair(std::string_view hab, double a, double b, const double* z, int&
                               : none;
     };
     const char n1[2] = {letter(0, 'a'), 0}, n2[2] = {letter(1, 'b'), 0};
-    auto rule = [](char c) {
-        if (c == 'T') return InputRule::Temperature;
-        return c == 'D' ? InputRule::Density : InputRule::Finite;
-    };
-    return refuseInputs("ABFLSH", {{n1, a, rule(n1[0])}, {n2, b, rule(n2[0])}}, z, errcode,
-                        errmsg);
+    return refuseInputs("ABFLSH", {{n1, a}, {n2, b}}, z, errcode, errmsg);
 }
 
 }  // namespace

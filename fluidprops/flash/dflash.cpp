@@ -183,7 +183,7 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
 void DHFLSH(double d, double h, const double* z, double& t, double& p, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("DHFLSH", {{"D", d, InputRule::Density}, {"H", h}}, z, errcode, errmsg)) {
+    if (refuseInputs("DHFLSH", {{"D", d}, {"H", h}}, z, errcode, errmsg)) {
         setNotSet(t, p, dl, dv, q, e, s, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -195,7 +195,7 @@ void DHFLSH(double d, double h, const double* z, double& t, double& p, double& d
 void DSFLSH(double d, double s, const double* z, double& t, double& p, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& h, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("DSFLSH", {{"D", d, InputRule::Density}, {"S", s}}, z, errcode, errmsg)) {
+    if (refuseInputs("DSFLSH", {{"D", d}, {"S", s}}, z, errcode, errmsg)) {
         setNotSet(t, p, dl, dv, q, e, h, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -207,7 +207,7 @@ void DSFLSH(double d, double s, const double* z, double& t, double& p, double& d
 void DEFLSH(double d, double e, const double* z, double& t, double& p, double& dl, double& dv,
             double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("DEFLSH", {{"D", d, InputRule::Density}, {"E", e}}, z, errcode, errmsg)) {
+    if (refuseInputs("DEFLSH", {{"D", d}, {"E", e}}, z, errcode, errmsg)) {
         setNotSet(t, p, dl, dv, q, h, s, cv, cp, w);
         clearCompositions(x, y);
         return;

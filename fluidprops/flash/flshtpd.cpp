@@ -354,7 +354,7 @@ void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double&
 void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& dv, double* x,
             double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("TDFLSH", {{"T", t, InputRule::Temperature}, {"D", d, InputRule::Density}},
+    if (refuseInputs("TDFLSH", {{"T", t}, {"D", d}},
                      z, errcode, errmsg)) {
         setNotSet(p, dl, dv, q, e, h, s, cv, cp, w);
         clearCompositions(x, y);
@@ -367,7 +367,7 @@ void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& 
 void PDFLSH(double p, double d, const double* z, double& t, double& dl, double& dv, double* x,
             double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PDFLSH", {{"P", p}, {"D", d, InputRule::Density}}, z, errcode, errmsg)) {
+    if (refuseInputs("PDFLSH", {{"P", p}, {"D", d}}, z, errcode, errmsg)) {
         setNotSet(t, dl, dv, q, e, h, s, cv, cp, w);
         clearCompositions(x, y);
         return;

@@ -235,7 +235,7 @@ struct Split {
 
 void TPFL2(double t, double p, const double* z, double& dl, double& dv, double* x, double* y,
            double& q, int& errcode, std::string& errmsg) {
-    if (refuseInputs("TPFL2", {{"T", t, InputRule::Temperature}, {"P", p}}, z, errcode, errmsg)) {
+    if (refuseInputs("TPFL2", {{"T", t}, {"P", p}}, z, errcode, errmsg)) {
         setNotSet(dl, dv, q);
         clearCompositions(x, y);
         return;

@@ -387,7 +387,7 @@ void TPFLSH(double t, double p, const double* z, double& d, double& dl, double& 
             double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
     if (SATSTATE.FLSHNEST > 0) return;
-    if (refuseInputs("TPFLSH", {{"T", t, InputRule::Temperature}, {"P", p}}, z, errcode, errmsg)) {
+    if (refuseInputs("TPFLSH", {{"P", p}}, z, errcode, errmsg)) {
         setNotSet(d, dl, dv, q, e, h, s, cv, cp, w);
         clearCompositions(x, y);
         return;

@@ -49,7 +49,7 @@ void EXCPROP(double t, double p, const double* x, int kph, double& d, double& ve
              double& he, double& se, double& ae, double& ge, int& errcode, std::string& errmsg) {
     if (refuseInputs("EXCPROP", {{"T", t, InputRule::Temperature}, {"P", p}, {"D", d}},
                      x, errcode, errmsg)) {
-        setNotSet(d, ve, ee, he, se, ae, ge);
+        setZero(d, ve, ee, he, se, ae, ge);  // as the routine's other refusals
         return;
     }
     clearErr(errcode, errmsg);
