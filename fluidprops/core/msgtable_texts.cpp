@@ -129,6 +129,8 @@ constexpr MainRow kMain[] = {
     {-117, insertIs(80), "[SETUP warning -117] Binary interaction parameters are not presently "
                          "available for this mixture; alternative mixing rules from a similar "
                          "substance have been used."},
+    {118, insertAbove(0), "[SETMIX error 118] Error in reading mixture file {NAME}, line {INT}: "
+                          "{EXTRA}."},
     {118, anyInsert, "[{NAME} error 118] Error in reading mixture file."},
     {119, anyInsert, "[SETREF error 119] Convergence failure in calculating reference state for "
                      "component {INT}: {NAME}"},
@@ -306,6 +308,8 @@ constexpr MainRow kMain[] = {
     {813, anyInsert, "[Veltrix error 813] The input composition must match that of the predefined "
                      "mixture when the mixture name is included in the call to Veltrix.  To use "
                      "a different composition, leave the fluid name blank."},
+    {820, anyInsert, "[SETMIX error 820] The fractions in mixture file {NAME} sum to {V1}; a "
+                     "composition needs a positive sum."},
     {-851, anyInsert, "[ALLPROPS warning -851] Number of inputs exceeds length of output array."},
     {-852, anyInsert, "[ALLPROPS warning -852] Additional properties are included in the output "
                       "array, the input string and output array do not line up."},
