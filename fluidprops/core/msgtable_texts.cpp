@@ -176,6 +176,10 @@ constexpr MainRow kMain[] = {
     {223, anyInsert, "[{NAME} error 223] Bubble point calculation did not converge; {EXTRA}"},
     {224, anyInsert, "[{NAME} error 224] Dew point calculation did not converge; {EXTRA}"},
     {226, anyInsert, "[{NAME} error 226] 2-phase iteration did not converge."},
+    {228, anyInsert, "[{NAME} error 228] The state found has {EXTRA} = {V2} instead of the given "
+                     "{V1}."},
+    {227, anyInsert, "[{NAME} error 227] No state at the given density has {EXTRA} = {V1}; the "
+                     "iteration ended at {EXTRA} = {V2}."},
     {-226, anyInsert, "[{NAME} warning -226] 2-phase iteration did not converge; the state "
                       "returned lies next to a phase boundary and is approximate."},
     {-235, anyInsert, "[{NAME} warning -235] Saturation state routine failed to converge and thus "

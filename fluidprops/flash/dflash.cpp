@@ -10,6 +10,7 @@
 #include "saturation/ancinverse.h"
 #include "saturation/bounding.h"
 #include "core/composition.h"
+#include "flash/densroot.h"
 #include "flash/fl2any.h"
 #include "core/errors.h"
 #include "saturation/getinputs.h"
@@ -31,6 +32,8 @@
 namespace veltrix {
 
 namespace {
+
+constexpr int kErrNotReproduced = 227;  // no state at the density gives the value asked for
 
 double prop(int letter, double t, double d, const double* z) {
     double v = 0;
@@ -162,6 +165,38 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
         if (std::fabs(q) < 1e-10) dl = d;
         if (std::fabs(q - 1) < 1e-10) dv = d;
         if ((q < 0 || q > 1) && errcode < 100) RECERR(226, 0, flsh, " ", 0, 0, 0, errcode, errmsg);
+    }
+
+    // The two-phase iteration may end beside the answer (next to a phase boundary): the state
+    // must give back the value asked for, else the temperature is searched at the density.
+    if (route != Route::Done && icomp == 0 && d > 0) {
+        double e0 = 0, h0 = 0, s0 = 0, cv0 = 0, cp0 = 0, w0 = 0, q0 = 0, dd0 = d;
+        if (errcode <= 0) {
+            int ec = errcode;
+            MIX2PH(0, ec, q, t, p, dd0, dl, dv, z, x, y, q0, e0, h0, s0, cv0, cp0, w0);
+        }
+        const double got = letter == kInS ? s0 : letter == kInE ? e0 : h0;
+        if (errcode != 0 || !(std::fabs(got - b) <= valueTolerance(letter, b))) {
+            double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+            MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
+            DensityRoot root(d, b, letter, z);
+            const double t0 = t > 0 && std::isfinite(t) ? t : 300;
+            if (root.solve(t0, tmin, tmax)) {
+                t = root.t;
+                p = root.p;
+                dl = root.dl;
+                dv = root.dv;
+                q = root.q;
+                for (int i = 1; i <= n; ++i) {
+                    x[i] = root.x[i];
+                    y[i] = root.y[i];
+                }
+                clearErr(errcode, errmsg);
+            } else {
+                RECERR(kErrNotReproduced, 0, flsh, std::string(1, hab[1]), b, got, 0, errcode,
+                       errmsg);
+            }
+        }
     }
 
     --ERRSTATE.ierrdepth;
