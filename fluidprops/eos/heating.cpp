@@ -106,6 +106,8 @@ void SPECIES(int i, std::string_view formula, double& nc, double& nh, double& no
     clearErr(errcode, errmsg);
     if (i == 0) return;
     nc = nh = no = nn = ns = nhe = nar = ncl = nf = 0;
+    // The component's own formula is read only for a component of the loaded system.
+    if (isblank(formula) && refuseComponent("SPECIES", i, errcode, errmsg)) return;
     std::string w = fixlen(isblank(formula) ? std::string_view(FLDINFO.hformula[i]) : formula);
     auto insertBlank = [&](std::size_t at) {
         w.insert(at, 1, ' ');

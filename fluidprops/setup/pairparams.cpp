@@ -209,7 +209,9 @@ void PAIRORDER(int comp1, int comp2, std::string& hash1, std::string& hash2, int
     };
     hash1 = hash(comp1);
     hash2 = hash(comp2);
-    if (comp1 < 1 || comp2 < 1 || comp1 > kMaxComp || comp2 > kMaxComp) return;
+    if (refuseComponent("PAIRORDER", comp1, errcode, errmsg) ||
+        refuseComponent("PAIRORDER", comp2, errcode, errmsg))
+        return;
     const BncpairsArea& bp = BNCPAIRS;
     if (comp1 > comp2) order = bp.iorder[comp2][comp1];
     else if (comp1 < comp2) order = 1 - bp.iorder[comp1][comp2];

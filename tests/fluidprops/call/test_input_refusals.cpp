@@ -189,6 +189,18 @@ TEST_F(InputRefusals, ComponentNumbersAndPairParameters) {
     }
     CSATK(2, 250, 1, p, d, csat, code, msg);
     EXPECT_EQ(code, 0) << msg;
+    double n[9] = {};
+    SPECIES(7, "", n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], code, msg);
+    EXPECT_EQ(code, 943);
+    SPECIES(7, "CH4", n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], code, msg);
+    EXPECT_EQ(code, 0) << "a formula given needs no component";
+    EXPECT_EQ(n[1], 4);
+    std::string h1, h2;
+    int order = 0;
+    PAIRORDER(1, 3, h1, h2, order, code, msg);
+    EXPECT_EQ(code, 943);
+    PAIRORDER(1, 2, h1, h2, order, code, msg);
+    EXPECT_EQ(code, 0) << msg;
 
     double t0 = 0, p0 = 0, d0 = 0, c0 = 0, e0 = 0, h0 = 0, s0 = 0, cv0 = 0, cp0 = 0, w0 = 0;
     Comp x{}, y{};
