@@ -176,7 +176,9 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
             MIX2PH(0, ec, q, t, p, dd0, dl, dv, z, x, y, q0, e0, h0, s0, cv0, cp0, w0);
         }
         const double got = letter == kInS ? s0 : letter == kInE ? e0 : h0;
-        if (errcode != 0 || !(std::fabs(got - b) <= valueTolerance(letter, b))) {
+        // A warning of the answer's own (two roots, ...) stands with it.
+        const bool failed = errcode > 0 || errcode == -226;
+        if (failed || !(std::fabs(got - b) <= valueTolerance(letter, b))) {
             double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
             MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
             DensityRoot root(d, b, letter, z);
