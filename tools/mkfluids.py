@@ -704,7 +704,7 @@ def gerg_rows(c):
     r = c["residual"]
     res = [[n, t, d, l] for n, d, t, l in zip(r["n"], r["d"], r["t"], r["c"])]
     n0, th = c["ideal_gas"]["n0"], c["ideal_gas"]["theta0"]
-    f = GERG_FACTOR
+    f = 1   # the published coefficients: the library's reader applies R*/R
     lg = [[f * n0[2], 1, "n3 ln tau"]]
     po = [[f * n0[0], 0, "n1"], [f * n0[1], 1, "n2 tau"]]
     ch = [[-f * n0[k], th[k - 3], "-n%d ln cosh" % (k + 1)] for k in (4, 6) if n0[k] != 0]
@@ -763,8 +763,8 @@ def gerg_blocks(fl, d, eos, src, bib, tnbp, dmax):
         out.append(":DOI: %s" % doi)
     out += ["?Source: " + full,
             "?alpha0 = ln delta + (R*/R) [n1 + n2 tau + n3 ln tau + sum n ln sinh(theta tau)",
-            "?- sum n ln cosh(theta tau)] in tau = %s K/T; R*/R = 8.314510/8.314472 is taken" % num(c["Tc_K"]),
-            "?into the coefficients. n1, n2 only set the reference state.",
+            "?- sum n ln cosh(theta tau)] in tau = %s K/T; R*/R = 8.314510/8.314472 is applied" % num(c["Tc_K"]),
+            "?by the reader while the GERG-2008 model is on. n1, n2 only set the reference state.",
             "!"]
     out += [line(num(eos["Ttriple"]), "lower temperature limit [K]"),
             line(num(eos["T_max"]), "upper temperature limit [K]"),
@@ -795,7 +795,8 @@ def check_gerg(fl, src, blk, bad):
     want = [[float(a), float(b)] for part in ideal for a, b, _ in part]
     if ph["rows"] != want or ph["counts"] != [len(p) for p in ideal]:
         bad.append("PHK rows differ from GERG-2008")
-    props = FileProps(e, ph)
+    # As the library reads the block under GERG-2008: every coefficient times R*/R.
+    props = FileProps(e, dict(ph, rows=[[a * float(GERG_FACTOR), b] for a, b in ph["rows"]]))
     worst = 0.0
     with open(os.path.join(src, "gerg2008", "check-values.csv")) as f:
         for r in csv.DictReader(f):

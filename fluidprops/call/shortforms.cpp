@@ -37,6 +37,11 @@ void VXSHORT(std::string_view hFld, std::string_view hIn, std::string_view hOut,
     toLength(errmsg, errmsgLen);
 }
 
+// The PATH command's folder rule; the call cache stays, a later setup searches the new folder.
+void SETHPATH(std::string_view path, int pathLen) {
+    setPathText(path.substr(0, static_cast<std::size_t>(std::max(pathLen, 0))));
+}
+
 void PHASETXT(double q, std::string& text, int textLen) {
     text = phaseText(q);
     toLength(text, textLen);

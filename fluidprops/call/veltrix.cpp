@@ -11,6 +11,7 @@
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
 #include "core/refstate.h"
@@ -113,6 +114,12 @@ struct Call {
             own(-807, "Veltrix");
             return Next::Messages;
         }
+
+        // Before the cache: an input that is not a number would match the previous call's.
+        const char n1[2] = {vx.hin[0], 0}, n2[2] = {vx.hin[1], 0};
+        if (refuseInputs("Veltrix", {{n1, a}, {n2, b}}, vx.z.data(), m.slot[1].code,
+                         m.slot[1].msg))
+            return Next::FinalUnits;
 
         const int e1 = letterNumber(vx.hin[0]), e2 = letterNumber(vx.hin[1]);
         if ((e1 == 1 && (e2 == 5 || e2 == 6)) || (e2 == 1 && (e1 == 5 || e1 == 6)))

@@ -105,6 +105,8 @@ constexpr MainRow kMain[] = {
                       "component {INT}."},
     {108, anyInsert, "[SETAGA error 108] Not all requested fluids are available in AGA8; first "
                      "one found: {NAME}"},
+    {-108, anyInsert, "[SETAGA warning -108] AGA8 is a mixture model; the single component {NAME} "
+                      "keeps its own equation of state."},
     {109, insertAtLeast(0), "[{NAME} error 109] Insufficient fluid names; n={INT}."},
     {109, insertBelow(0), "[{NAME} error 109] Too many fluid names; additional text sent to "
                           "routine: {EXTRA}"},
@@ -127,11 +129,17 @@ constexpr MainRow kMain[] = {
     {-117, insertIs(80), "[SETUP warning -117] Binary interaction parameters are not presently "
                          "available for this mixture; alternative mixing rules from a similar "
                          "substance have been used."},
+    {118, insertAbove(0), "[SETMIX error 118] Error in reading mixture file {NAME}, line {INT}: "
+                          "{EXTRA}."},
     {118, anyInsert, "[{NAME} error 118] Error in reading mixture file."},
     {119, anyInsert, "[SETREF error 119] Convergence failure in calculating reference state for "
                      "component {INT}: {NAME}"},
     {121, anyInsert, "[{NAME} error 121] Temperature input is greater than the critical or "
                      "maxcondentherm temperature: T = {V1} K, Tc = {V2} K."},
+    {122, anyInsert, "[SETUP error 122] Fluid file {NAME} for component {INT}: {EXTRA}; it must "
+                     "be a positive number."},
+    {123, anyInsert, "[RDBNC error 123] A pair parameter is not a finite number in the "
+                     "binary-parameter file {NAME}: {EXTRA}"},
     {124, anyInsert, "[SATT error 124] Iteration for saturation state did not converge for T = "
                      "{V1} K."},
     {141, anyInsert, "[{NAME} error 141] Pressure input to saturation routine is greater than "
@@ -168,6 +176,10 @@ constexpr MainRow kMain[] = {
     {223, anyInsert, "[{NAME} error 223] Bubble point calculation did not converge; {EXTRA}"},
     {224, anyInsert, "[{NAME} error 224] Dew point calculation did not converge; {EXTRA}"},
     {226, anyInsert, "[{NAME} error 226] 2-phase iteration did not converge."},
+    {228, anyInsert, "[{NAME} error 228] The state found has {EXTRA} = {V2} instead of the given "
+                     "{V1}."},
+    {227, anyInsert, "[{NAME} error 227] No state at the given density has {EXTRA} = {V1}; the "
+                     "iteration ended at {EXTRA} = {V2}."},
     {-226, anyInsert, "[{NAME} warning -226] 2-phase iteration did not converge; the state "
                       "returned lies next to a phase boundary and is approximate."},
     {-235, anyInsert, "[{NAME} warning -235] Saturation state routine failed to converge and thus "
@@ -304,6 +316,8 @@ constexpr MainRow kMain[] = {
     {813, anyInsert, "[Veltrix error 813] The input composition must match that of the predefined "
                      "mixture when the mixture name is included in the call to Veltrix.  To use "
                      "a different composition, leave the fluid name blank."},
+    {820, anyInsert, "[SETMIX error 820] The fractions in mixture file {NAME} sum to {V1}; a "
+                     "composition needs a positive sum."},
     {-851, anyInsert, "[ALLPROPS warning -851] Number of inputs exceeds length of output array."},
     {-852, anyInsert, "[ALLPROPS warning -852] Additional properties are included in the output "
                       "array, the input string and output array do not line up."},
@@ -329,6 +343,9 @@ constexpr MainRow kMain[] = {
     {911, anyInsert, "[SETFLD error 911] Hash number must be exactly eight characters long."},
     {-912, anyInsert, "[SETMOD warning -912] Models specified by a call to SETMOD will not be "
                       "active till the next call to SETUP."},
+    {941, anyInsert, "[{NAME} error 941] Input is not a finite number: {EXTRA}."},
+    {942, anyInsert, "[{NAME} error 942] Input {EXTRA} must be above zero: {EXTRA} = {V1} K."},
+    {943, anyInsert, "[{NAME} error 943] Component number {INT} is not one of the loaded system."},
 };
 
 }  // namespace

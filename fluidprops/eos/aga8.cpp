@@ -19,6 +19,7 @@ namespace veltrix {
 namespace {
 
 constexpr double kRAga = 8.31451;
+constexpr int kWarnAga8Single = -108;
 constexpr double kTRef = 298.15;
 constexpr double kDRef = 12.186600505302822 / kTRef;  // 101.325 kPa / (8.3144598 J/(mol K) x T)
 
@@ -257,6 +258,11 @@ void SETAGA(int& errcode, std::string& errmsg) {
     Aga8stateArea& st = AGA8STATE;
     Aga8workArea& w = AGA8WORK;
     const int n = ncomp();
+    if (n == 1 && st.lrefresh == 0) {
+        // The request stays pending for the next mixture; the caller learns it was not applied.
+        RECERR(kWarnAga8Single, 0, rtrim(FLDINFO.hname[1]), "", 0, 0, 0, errcode, errmsg);
+        return;
+    }
     if (n <= 1) return;
     if (SETUPAREA.igerg08 != 0) {
         RECERR(809, 0, "SETAGA", "", 0, 0, 0, errcode, errmsg);

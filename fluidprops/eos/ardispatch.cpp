@@ -17,9 +17,11 @@ namespace veltrix {
 
 namespace {
 
-constexpr double kRGerg = 8.314472;  // GERG-2008 and AGA8 are tied to this constant
+constexpr double kRGerg = 8.314472;  // GERG-2008 is tied to this constant
+constexpr double kRAga8 = 8.31451;   // the AGA8 report's constant, with which its check values hold
 
 bool gergOrAga8() { return SETUPAREA.lgerg08 != 0 || AGA8STATE.laga8 != 0; }
+double modelGasConstant() { return AGA8STATE.laga8 != 0 ? kRAga8 : kRGerg; }
 
 // The entry of x when REDPAR has formed the multi-fluid (or AGA8) reducing values of x in this
 // generation, under today's component count, pure-component choice and model switches; else
@@ -130,7 +132,7 @@ void SETRGAS(const double* x) {
     FluidkArea& fk = FLUIDK;
     const MixselArea& ms = MIXSEL;
     if (gergOrAga8()) {
-        fk.r = kRGerg;
+        fk.r = modelGasConstant();
     } else if (fixedGasConstant()) {
         fk.r = kRDefault;
     } else if (ms.numcomp <= 1) {
@@ -175,7 +177,7 @@ void REDPAR(const double* x, double& tred, double& dred) {
     if (!(tred > 0)) tred = 300;
     if (!(dred > 0)) dred = 1;
     if (gergOrAga8()) {
-        fk.r = kRGerg;
+        fk.r = modelGasConstant();
     } else if (fixedGasConstant()) {
         fk.r = kRDefault;
     } else if (icomp != 0) {

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "eos/tdprops.h"
 #include "veltrix.h"
@@ -105,6 +106,8 @@ void SPECIES(int i, std::string_view formula, double& nc, double& nh, double& no
     clearErr(errcode, errmsg);
     if (i == 0) return;
     nc = nh = no = nn = ns = nhe = nar = ncl = nf = 0;
+    // The component's own formula is read only for a component of the loaded system.
+    if (isblank(formula) && refuseComponent("SPECIES", i, errcode, errmsg)) return;
     std::string w = fixlen(isblank(formula) ? std::string_view(FLDINFO.hformula[i]) : formula);
     auto insertBlank = [&](std::size_t at) {
         w.insert(at, 1, ' ');
@@ -147,6 +150,10 @@ void SPECIES(int i, std::string_view formula, double& nc, double& nh, double& no
 
 void HEAT(double t, double d, const double* x, double& hg, double& hn, int& errcode,
           std::string& errmsg) {
+    if (refuseInputs("HEAT", {{"T", t, InputRule::Temperature}}, x, errcode, errmsg)) {
+        setNotSet(hg, hn);
+        return;
+    }
     (void)d;
     errcode = 0;
     hg = hn = 0;
@@ -177,6 +184,10 @@ void HEAT(double t, double d, const double* x, double& hg, double& hn, int& errc
 }
 
 void HEATFRM(double t, double d, const double* x, double& hf, int& errcode, std::string& errmsg) {
+    if (refuseInputs("HEATFRM", {{"T", t, InputRule::Temperature}}, x, errcode, errmsg)) {
+        setNotSet(hf);
+        return;
+    }
     (void)t;
     (void)d;
     clearErr(errcode, errmsg);

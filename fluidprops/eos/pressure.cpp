@@ -3,6 +3,7 @@
 #include "eos/pressure.h"
 
 #include "eos/ardispatch.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 
 namespace veltrix {
@@ -30,14 +31,14 @@ double virialB(double t, const double* x) {
 }  // namespace
 
 void PRESTD(double t, double d, const double* x, double& p) {
-    if (!(t > 0) || d < 0) return;
+    if (unusableState(t, d)) return setZero(p);
     const Reduced z = reduce(t, d, x);
     const double a01 = ARDERV(0, 1, z.tau, z.delta, x);
     p = d * FLUIDK.r * t * (1 + a01);
 }
 
 void DPDRHO(double t, double d, const double* x, double& dpdd) {
-    if (!(t > 0) || d < 0) return;
+    if (unusableState(t, d)) return setZero(dpdd);
     const Reduced z = reduce(t, d, x);
     double a[16];
     ARDERVSET({ordId(0, 1), ordId(0, 2)}, z.tau, z.delta, x, a);

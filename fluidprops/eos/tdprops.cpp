@@ -7,6 +7,7 @@
 #include "eos/ardispatch.h"
 #include "core/composition.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "eos/idealgas.h"
 #include "core/libstate.h"
 
@@ -112,6 +113,7 @@ void propertySet(double t, double d, const double* x, double& p, double& e, doub
 
 void PROPTD(double t, double d, const double* x, double& p, double& e, double& h, double& s,
             double& cv, double& cp, double& w, double& hjt) {
+    if (unusableState(t, d)) return setZero(p, e, h, s, cv, cp, w, hjt);
     propertySet<true>(t, d, x, p, e, h, s, cv, cp, w, hjt);
 }
 
@@ -138,21 +140,25 @@ void PEHSG(double t, double d, const double* x, double& p, double& e, double& h,
 }
 
 void HOFTD(double t, double d, const double* x, double& h) {
+    if (unusableState(t, d)) return setZero(h);
     double p = 0, e = 0, s = 0, g = 0;
     PEHSG(t, d, x, p, e, h, s, g);
 }
 
 void SOFTD(double t, double d, const double* x, double& s) {
+    if (unusableState(t, d)) return setZero(s);
     double p = 0, e = 0, h = 0, g = 0;
     PEHSG(t, d, x, p, e, h, s, g);
 }
 
 void EOFTD(double t, double d, const double* x, double& e) {
+    if (unusableState(t, d)) return setZero(e);
     double p = 0, h = 0, s = 0, g = 0;
     PEHSG(t, d, x, p, e, h, s, g);
 }
 
 void HCAPTD(double t, double d, const double* x, double& cv, double& cp) {
+    if (unusableState(t, d)) return setZero(cv, cp);
     double p = 0, e = 0, h = 0, s = 0, w = 0, hjt = 0;
     propertySet<false>(t, d, x, p, e, h, s, cv, cp, w, hjt);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "eos/ardispatch.h"
 #include "saturation/ancillary.h"
 #include "saturation/ancinverse.h"
@@ -684,6 +685,10 @@ void PDSPFL(double p, double d, const double* z, double& t, int& errcode, std::s
 
 void PHSPFL(double p, double h, const double* z, int kph, double& t, double& d, int& errcode,
             std::string& errmsg) {
+    if (refuseInputs("PHSPFL", {{"P", p}, {"H", h}}, z, errcode, errmsg)) {
+        setNotSet(t, d);
+        return;
+    }
     double pp = p;
     ABFL1("PH", p, h, z, kph, 0, 0, 0, t, pp, d, errcode, errmsg);
 }

@@ -1,15 +1,18 @@
 // The flash for any input pair: canonical code, phase restriction and root selection decoded
 // from iflag, the pair handed to the routine that serves it, the full state completed.
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/textutil.h"
 #include "core/libstate.h"
 #include "flash/abfl1.h"
+#include "flash/densroot.h"
 #include "flash/dflash.h"
 #include "flash/fl2any.h"
 #include "flash/fl2core.h"
@@ -27,12 +30,16 @@
 #include "saturation/flashutil.h"
 #include "saturation/getinputs.h"
 #include "saturation/meltsubl.h"
+#include "saturation/ranges.h"
 #include "saturation/satguess.h"
 #include "veltrix.h"
 
 namespace veltrix {
 
 namespace {
+
+constexpr int kErrNoQuality = 227;     // no state at the density has the quality asked for
+constexpr int kErrNotGivenBack = 228;  // the state found does not give back an input
 
 constexpr double kUnset = -9999990.0;
 constexpr int kMeltQ = -99, kSublQ = -98;
@@ -73,6 +80,51 @@ void entropyRoot(double v, double b, const double* z, double& t, double& p, doub
 
 }  // namespace
 
+namespace {
+
+// Both inputs finite; the serving flash applies its own limits to their values.
+bool refusedPair(std::string_view hab, double a, double b, const double* z, int& errcode,
+                 std::string& errmsg) {
+    auto letter = [&](std::size_t i, char none) {
+        return hab.size() > i ? static_cast<char>(std::toupper(static_cast<unsigned char>(hab[i])))
+                              : none;
+    };
+    const char n1[2] = {letter(0, 'a'), 0}, n2[2] = {letter(1, 'b'), 0};
+    return refuseInputs("ABFLSH", {{n1, a}, {n2, b}}, z, errcode, errmsg);
+}
+
+// Next to a phase boundary the two-phase iteration at given density and quality may end beside
+// the answer: the temperature is searched down from the saturation temperature at the density,
+// so the root found is the one next to that boundary. An error when none is found.
+void qualityAtDensity(double d, double qin, const double* z, double& t, double& p, double& dl,
+                      double& dv, double* x, double* y, double& q, int& errcode,
+                      std::string& errmsg) {
+    int kr = 0, ec = 0;
+    double ts = 0, ps = 0, dls = 0, dvs = 0;
+    Comp xs{}, ys{};
+    std::string em;
+    SATD(d, z, 0, kr, ts, ps, dls, dvs, xs.data(), ys.data(), ec, em);
+    double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+    MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
+    DensityRoot root(d, qin, kInQ, z, kr == 1);
+    if (ec > 0 || !(ts > tmin) || !root.solve(ts * (1 - 1e-9), tmin, ts)) {
+        RECERR(kErrNoQuality, 0, "DQFLSH", "q", qin, q, 0, errcode, errmsg);
+        return;
+    }
+    clearErr(errcode, errmsg);
+    t = root.t;
+    p = root.p;
+    dl = root.dl;
+    dv = root.dv;
+    q = root.q;
+    for (int i = 1; i <= ncomp(); ++i) {
+        x[i] = root.x[i];
+        y[i] = root.y[i];
+    }
+}
+
+}  // namespace
+
 void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag, double& t,
             double& p, double& d, double& dl, double& dv, double* x, double* y, double& q,
             double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode,
@@ -80,6 +132,10 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
     const int n = ncomp();
     t = p = d = dl = dv = q = 0;
     for (int i = 1; i <= kMaxComp; ++i) x[i] = y[i] = 0;
+    if (refusedPair(hab, a, b, z, errcode, errmsg)) {
+        setNotSet(t, p, d, dl, dv, q, e, h, s, cv, cp, w);
+        return;
+    }
 
     std::string k, h1, h2;
     int i1 = 0, i2 = 0;
@@ -210,6 +266,12 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
             double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0;
             FL2DENS(k, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t, p, dl,
                     dv, x, y, q, errcode, errmsg);
+            // Next to a boundary the quality is reached a second time far down in the dome,
+            // where the iteration may go; the state continuing the saturated one is wanted.
+            const bool nearBoundary = b2 < 0.01 || b2 > 0.99;
+            if (n > 1 && PURECMP(z) == 0 &&
+                (nearBoundary || errcode != 0 || !(std::fabs(q - b2) <= 1e-6)))
+                qualityAtDensity(a2, b2, z, t, p, dl, dv, x, y, q, errcode, errmsg);
         }
     } else if (k == "HQ" || k == "EQ") {
         satRoot(k == "EQ", a2, b2, z, t, p, d, errcode, errmsg);
@@ -221,6 +283,17 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
 
     if (errcode == 0) errmsg.assign(kTextLen, ' ');
     MIX2PH(0, errcode, q, t, p, d, dl, dv, z, x, y, q, e, h, s, cv, cp, w);
+    // A state that does not give back an energy, enthalpy or entropy asked for is no answer.
+    if (errcode <= 0) {
+        for (auto [letter, given] : {std::pair{i1, a2}, std::pair{i2, b2}}) {
+            if (!caloric(letter)) continue;
+            const double got = letter == kInE ? e : letter == kInH ? h : s;
+            if (std::fabs(got - given) <= 10 * valueTolerance(letter, given)) continue;
+            const char name[2] = {letter == kInE ? 'E' : letter == kInH ? 'H' : 'S', 0};
+            RECERR(kErrNotGivenBack, 0, "ABFLSH", name, given, got, 0, errcode, errmsg);
+            break;
+        }
+    }
 
     if (mass) {
         double wout = wm;

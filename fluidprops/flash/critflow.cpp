@@ -6,6 +6,7 @@
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "eos/tdderivs.h"
 #include "flash/abfl1.h"
@@ -67,6 +68,11 @@ void critical(const double* x, double& tc, double& pc, double& dc, int& errcode,
 
 void CSTAR(double t0, double p0, double u0, const double* x, double& cs, double& ts, double& ds,
            double& ps, double& ws, int& errcode, std::string& errmsg) {
+    if (refuseInputs("CSTAR", {{"T0", t0, InputRule::Temperature}, {"P0", p0}, {"u0", u0}},
+                     x, errcode, errmsg)) {
+        setNotSet(cs, ts, ds, ps, ws);
+        return;
+    }
     cs = ts = ds = ps = ws = 0;
     if (p0 <= 0) return;
     const double m = MIXMM(x);
@@ -135,6 +141,12 @@ void CSTAR(double t0, double p0, double u0, const double* x, double& cs, double&
 void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, double& g,
               double& cs, double& tt, double& pt, double& ma, double& v, double& tthr,
               double& pthr, int& errcode, std::string& errmsg) {
+    if (refuseInputs("MASSFLUX",
+                     {{"T0", t0, InputRule::Temperature}, {"P0", p0}, {"beta", beta}, {"rf", rf}},
+                     x, errcode, errmsg)) {
+        setNotSet(g, cs, tt, pt, ma, v, tthr, pthr);
+        return;
+    }
     auto fail = [&] {
         RECERR(151, 0, "MASSFLUX", " ", 0, 0, 0, errcode, errmsg);
         g = cs = ma = v = 0;

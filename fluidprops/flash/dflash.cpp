@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "flash/abfl1.h"
 #include "fluidfile/ancblock.h"
 #include "saturation/ancillary.h"
 #include "saturation/ancinverse.h"
 #include "saturation/bounding.h"
 #include "core/composition.h"
+#include "flash/densroot.h"
 #include "flash/fl2any.h"
 #include "core/errors.h"
 #include "saturation/getinputs.h"
@@ -30,6 +32,8 @@
 namespace veltrix {
 
 namespace {
+
+constexpr int kErrNotReproduced = 227;  // no state at the density gives the value asked for
 
 double prop(int letter, double t, double d, const double* z) {
     double v = 0;
@@ -163,6 +167,40 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
         if ((q < 0 || q > 1) && errcode < 100) RECERR(226, 0, flsh, " ", 0, 0, 0, errcode, errmsg);
     }
 
+    // The two-phase iteration may end beside the answer (next to a phase boundary): the state
+    // must give back the value asked for, else the temperature is searched at the density.
+    if (route != Route::Done && icomp == 0 && d > 0) {
+        double e0 = 0, h0 = 0, s0 = 0, cv0 = 0, cp0 = 0, w0 = 0, q0 = 0, dd0 = d;
+        if (errcode <= 0) {
+            int ec = errcode;
+            MIX2PH(0, ec, q, t, p, dd0, dl, dv, z, x, y, q0, e0, h0, s0, cv0, cp0, w0);
+        }
+        const double got = letter == kInS ? s0 : letter == kInE ? e0 : h0;
+        // A warning of the answer's own (two roots, ...) stands with it.
+        const bool failed = errcode > 0 || errcode == -226;
+        if (failed || !(std::fabs(got - b) <= valueTolerance(letter, b))) {
+            double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+            MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
+            DensityRoot root(d, b, letter, z);
+            const double t0 = t > 0 && std::isfinite(t) ? t : 300;
+            if (root.solve(t0, tmin, tmax)) {
+                t = root.t;
+                p = root.p;
+                dl = root.dl;
+                dv = root.dv;
+                q = root.q;
+                for (int i = 1; i <= n; ++i) {
+                    x[i] = root.x[i];
+                    y[i] = root.y[i];
+                }
+                clearErr(errcode, errmsg);
+            } else {
+                RECERR(kErrNotReproduced, 0, flsh, std::string(1, hab[1]), b, got, 0, errcode,
+                       errmsg);
+            }
+        }
+    }
+
     --ERRSTATE.ierrdepth;
     if (ERRSTATE.ierrdepth == 0) FLSHCHK(hab, t, d, p, z, errcode, errmsg);
     if (std::fabs(q) >= 100) {
@@ -182,6 +220,11 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
 void DHFLSH(double d, double h, const double* z, double& t, double& p, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("DHFLSH", {{"D", d}, {"H", h}}, z, errcode, errmsg)) {
+        setNotSet(t, p, dl, dv, q, e, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double hs = 0;
     DXFLSH(d, h, z, "DH", t, p, dl, dv, x, y, q, e, hs, s, cv, cp, w, errcode, errmsg);
 }
@@ -189,6 +232,11 @@ void DHFLSH(double d, double h, const double* z, double& t, double& p, double& d
 void DSFLSH(double d, double s, const double* z, double& t, double& p, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& h, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("DSFLSH", {{"D", d}, {"S", s}}, z, errcode, errmsg)) {
+        setNotSet(t, p, dl, dv, q, e, h, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double ss = 0;
     DXFLSH(d, s, z, "DS", t, p, dl, dv, x, y, q, e, h, ss, cv, cp, w, errcode, errmsg);
 }
@@ -196,6 +244,11 @@ void DSFLSH(double d, double s, const double* z, double& t, double& p, double& d
 void DEFLSH(double d, double e, const double* z, double& t, double& p, double& dl, double& dv,
             double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("DEFLSH", {{"D", d}, {"E", e}}, z, errcode, errmsg)) {
+        setNotSet(t, p, dl, dv, q, h, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double es = 0;
     DXFLSH(d, e, z, "DE", t, p, dl, dv, x, y, q, es, h, s, cv, cp, w, errcode, errmsg);
 }

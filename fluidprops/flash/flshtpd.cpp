@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "eos/ardispatch.h"
 #include "saturation/bounding.h"
 #include "saturation/critp.h"
 #include "core/errors.h"
+#include "flash/densroot.h"
 #include "flash/fl2any.h"
 #include "flash/fl2td.h"
 #include "saturation/flashutil.h"
@@ -26,6 +28,7 @@ namespace veltrix {
 namespace {
 
 constexpr const char* kName = "TPDFLSH";
+constexpr int kErrNoPressure = 227;  // no state at the density has the pressure asked for
 
 int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
@@ -327,6 +330,42 @@ void TdpFlash::run() {
 
 }  // namespace
 
+namespace {
+
+// A mixture at given pressure and density: the state found must have that pressure at its
+// temperature and density. Where the iteration failed or ended elsewhere (its start lies far
+// off above the bounding pressure, and next to the boundary), the temperature is searched at
+// the density from a bracket grown from the ideal-gas temperature: the pressure rises with the
+// temperature along an isochore, in one phase and in two. An error when none is found.
+void pressureAtDensity(TdpFlash& fl) {
+    const double p = fl.p, d = fl.d;
+    if (fl.errcode <= 0 && fl.t > 0 && DensityRoot(d, p, kInP, fl.z).holdsAt(fl.t)) return;
+    double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+    MODLIMS("EOS", fl.z, tmin, tmax, dmax, pmax);
+    const double r = FLUIDK.r > 0 ? FLUIDK.r : kRDefault;
+    const double start = std::clamp(p / (r * d), tmin, tmax);
+    DensityRoot root(d, p, kInP, fl.z);
+    if (!root.solve(start, tmin, 1.5 * tmax)) {
+        if (fl.errcode <= 0) {
+            double pEnd = 0;
+            PRESTD(fl.t, d, fl.z, pEnd);
+            RECERR(kErrNoPressure, 0, "PDFLSH", "P", p, pEnd, 0, fl.errcode, fl.errmsg);
+        }
+        return;
+    }
+    clearErr(fl.errcode, fl.errmsg);
+    fl.t = root.t;
+    fl.dl = root.dl;
+    fl.dv = root.dv;
+    fl.q = root.q;
+    for (int i = 1; i <= std::clamp(MIXSEL.numcomp, 0, kMaxComp); ++i) {
+        fl.x[i] = root.x[i];
+        fl.y[i] = root.y[i];
+    }
+}
+
+}  // namespace
+
 void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double& dl,
              double& dv, double* x, double* y, double& q, double& e, double& h, double& s,
              double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
@@ -339,6 +378,7 @@ void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double&
     TdpFlash fl{t, p, d, z, mode, dl, dv, x, y, q, errcode, errmsg};
     if (mode == 1 || mode == 3) {
         fl.run();
+        if (mode == 3 && fl.icomp == 0 && d > 0) pressureAtDensity(fl);
     } else {
         q = 999;
         RECERR(159, 0, kName, "mode", 0, 0, 0, errcode, errmsg);
@@ -353,6 +393,12 @@ void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double&
 void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& dv, double* x,
             double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("TDFLSH", {{"T", t}, {"D", d}},
+                     z, errcode, errmsg)) {
+        setNotSet(p, dl, dv, q, e, h, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double tt = t, dd = d;
     TPDFLSH(tt, p, dd, z, 1, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
 }
@@ -360,6 +406,11 @@ void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& 
 void PDFLSH(double p, double d, const double* z, double& t, double& dl, double& dv, double* x,
             double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("PDFLSH", {{"P", p}, {"D", d}}, z, errcode, errmsg)) {
+        setNotSet(t, dl, dv, q, e, h, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double pp = p, dd = d;
     TPDFLSH(t, pp, dd, z, 3, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
 }

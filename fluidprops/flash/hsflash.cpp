@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "flash/abfl1.h"
 #include "saturation/bounding.h"
 #include "core/composition.h"
@@ -209,6 +210,11 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
 void HSFLSH(double h, double s, const double* z, double& t, double& p, double& d, double& dl,
             double& dv, double* x, double* y, double& q, double& e, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("HSFLSH", {{"H", h}, {"S", s}}, z, errcode, errmsg)) {
+        setNotSet(t, p, d, dl, dv, q, e, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     ENERGYSW.ieflag = 1;
     HSFLSHX(h, s, z, t, p, d, dl, dv, x, y, q, e, cv, cp, w, errcode, errmsg);
     ENERGYSW.ieflag = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/inputcheck.h"
 #include "eos/ardispatch.h"
 #include "flash/abfl1.h"
 #include "saturation/bounding.h"
@@ -486,6 +487,11 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
 void PHFLSH(double p, double h, const double* z, double& t, double& d, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("PHFLSH", {{"P", p}, {"H", h}}, z, errcode, errmsg)) {
+        setNotSet(t, d, dl, dv, q, e, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double hs = 0;
     PXFLSH(p, h, z, "PH", t, d, dl, dv, x, y, q, e, hs, s, cv, cp, w, errcode, errmsg);
 }
@@ -493,6 +499,11 @@ void PHFLSH(double p, double h, const double* z, double& t, double& d, double& d
 void PSFLSH(double p, double s, const double* z, double& t, double& d, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& h, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("PSFLSH", {{"P", p}, {"S", s}}, z, errcode, errmsg)) {
+        setNotSet(t, d, dl, dv, q, e, h, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double ss = 0;
     PXFLSH(p, s, z, "PS", t, d, dl, dv, x, y, q, e, h, ss, cv, cp, w, errcode, errmsg);
 }
@@ -500,6 +511,11 @@ void PSFLSH(double p, double s, const double* z, double& t, double& d, double& d
 void PEFLSH(double p, double e, const double* z, double& t, double& d, double& dl, double& dv,
             double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("PEFLSH", {{"P", p}, {"E", e}}, z, errcode, errmsg)) {
+        setNotSet(t, d, dl, dv, q, h, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double es = 0;
     PXFLSH(p, e, z, "PE", t, d, dl, dv, x, y, q, es, h, s, cv, cp, w, errcode, errmsg);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "saturation/bounding.h"
 #include "core/composition.h"
 #include "core/errors.h"
@@ -127,6 +128,11 @@ void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbas
 void TQFLSH(double t, double q, const double* z, int qbasis, double& p, double& d, double& dl,
             double& dv, double* x, double* y, double& e, double& h, double& s, double& cv,
             double& cp, double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("TQFLSH", {{"T", t}, {"q", q}}, z, errcode, errmsg)) {
+        setNotSet(p, d, dl, dv, e, h, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double tt = t, qout = 0;
     AQFLSH(tt, p, q, z, 1, qbasis, d, dl, dv, x, y, e, h, s, cv, cp, w, qout, errcode, errmsg);
 }
@@ -134,6 +140,11 @@ void TQFLSH(double t, double q, const double* z, int qbasis, double& p, double& 
 void PQFLSH(double p, double q, const double* z, int qbasis, double& t, double& d, double& dl,
             double& dv, double* x, double* y, double& e, double& h, double& s, double& cv,
             double& cp, double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("PQFLSH", {{"P", p}, {"q", q}}, z, errcode, errmsg)) {
+        setNotSet(t, d, dl, dv, e, h, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double pp = p, qout = 0;
     AQFLSH(t, pp, q, z, 2, qbasis, d, dl, dv, x, y, e, h, s, cv, cp, w, qout, errcode, errmsg);
 }

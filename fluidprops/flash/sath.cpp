@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "flash/abfl1.h"
 #include "saturation/bounding.h"
 #include "core/composition.h"
@@ -329,6 +330,11 @@ void replaceFirst(std::string& text, std::string_view what, std::string_view wit
 void SATH(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
           double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
           std::string& errmsg) {
+    if (refuseInputs("SATH", {{"H", h}}, z, errcode, errmsg)) {
+        setNotSet(t1, p1, d1, t2, p2, d2);
+        nroot = k1 = k2 = 0;
+        return;
+    }
     sathBody(h, z, kph, true, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
 }
 
@@ -341,6 +347,11 @@ void SATHE(double h, const double* z, int kph, int& nroot, int& k1, double& t1, 
 void SATE(double e, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
           double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
           std::string& errmsg) {
+    if (refuseInputs("SATE", {{"E", e}}, z, errcode, errmsg)) {
+        setNotSet(t1, p1, d1, t2, p2, d2);
+        nroot = k1 = k2 = 0;
+        return;
+    }
     ENERGYSW.ieflag = 1;
     sathBody(e, z, kph, true, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
     ENERGYSW.ieflag = 0;

@@ -10,6 +10,7 @@
 
 #include "core/composition.h"
 #include "core/errors.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "core/rootstep.h"
 #include "core/satstate.h"
@@ -142,6 +143,11 @@ void SATSEXTR(const double* z, int& errcode, std::string& errmsg) {
 void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
           double& d1, int& k2, double& t2, double& p2, double& d2, int& k3, double& t3,
           double& p3, double& d3, int& errcode, std::string& errmsg) {
+    if (refuseInputs("SATS", {{"S", s}}, z, errcode, errmsg)) {
+        setNotSet(t1, p1, d1, t2, p2, d2, t3, p3, d3);
+        nroot = k1 = k2 = k3 = 0;
+        return;
+    }
     clearErr(errcode, errmsg);
     nroot = k1 = k2 = k3 = 0;
     t1 = p1 = d1 = t2 = p2 = d2 = t3 = p3 = d3 = 0;

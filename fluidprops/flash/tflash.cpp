@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "flash/abfl1.h"
 #include "saturation/bounding.h"
 #include "core/composition.h"
@@ -232,6 +233,11 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
 void THFLSH(double t, double h, const double* z, int kph, double& p, double& d, double& dl,
             double& dv, double* x, double* y, double& q, double& e, double& s, double& cv,
             double& cp, double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("THFLSH", {{"T", t}, {"H", h}}, z, errcode, errmsg)) {
+        setNotSet(p, d, dl, dv, q, e, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double hs = 0;
     TXFLSH(t, h, z, "TH", kph, p, d, dl, dv, x, y, q, e, hs, s, cv, cp, w, errcode, errmsg);
 }
@@ -239,6 +245,11 @@ void THFLSH(double t, double h, const double* z, int kph, double& p, double& d, 
 void TSFLSH(double t, double s, const double* z, int kph, double& p, double& d, double& dl,
             double& dv, double* x, double* y, double& q, double& e, double& h, double& cv,
             double& cp, double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("TSFLSH", {{"T", t}, {"S", s}}, z, errcode, errmsg)) {
+        setNotSet(p, d, dl, dv, q, e, h, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double ss = 0;
     TXFLSH(t, s, z, "TS", kph, p, d, dl, dv, x, y, q, e, h, ss, cv, cp, w, errcode, errmsg);
 }
@@ -246,6 +257,11 @@ void TSFLSH(double t, double s, const double* z, int kph, double& p, double& d, 
 void TEFLSH(double t, double e, const double* z, int kph, double& p, double& d, double& dl,
             double& dv, double* x, double* y, double& q, double& h, double& s, double& cv,
             double& cp, double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("TEFLSH", {{"T", t}, {"E", e}}, z, errcode, errmsg)) {
+        setNotSet(p, d, dl, dv, q, h, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     double es = 0;
     TXFLSH(t, e, z, "TE", kph, p, d, dl, dv, x, y, q, es, h, s, cv, cp, w, errcode, errmsg);
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "eos/ardispatch.h"
 #include "core/composition.h"
 #include "core/errors.h"
@@ -234,6 +235,11 @@ struct Split {
 
 void TPFL2(double t, double p, const double* z, double& dl, double& dv, double* x, double* y,
            double& q, int& errcode, std::string& errmsg) {
+    if (refuseInputs("TPFL2", {{"T", t}, {"P", p}}, z, errcode, errmsg)) {
+        setNotSet(dl, dv, q);
+        clearCompositions(x, y);
+        return;
+    }
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
     Split sp{t, p, z, dl, dv, x, y, q, errcode, errmsg};

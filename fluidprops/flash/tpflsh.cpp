@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "eos/ardispatch.h"
 #include "saturation/bounding.h"
 #include "saturation/critp.h"
@@ -386,6 +387,11 @@ void TPFLSH(double t, double p, const double* z, double& d, double& dl, double& 
             double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
     if (SATSTATE.FLSHNEST > 0) return;
+    if (refuseInputs("TPFLSH", {{"P", p}}, z, errcode, errmsg)) {
+        setNotSet(d, dl, dv, q, e, h, s, cv, cp, w);
+        clearCompositions(x, y);
+        return;
+    }
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
     Flash fl{t, p, z, d, dl, dv, x, y, q, errcode, errmsg};

@@ -1,5 +1,8 @@
 #include "fluidfile/bncread.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <span>
 #include <sstream>
 
@@ -19,6 +22,8 @@ constexpr int kMaxMixLines = 50000;   // lines of the model-definition section
 constexpr double kDeltaPowLimit = 24; // the departure evaluation tabulates delta^0..delta^23
 constexpr std::string_view kKeptRun = "                     ";  // 21 blanks end the kept text
 
+constexpr int kErrPairNotFinite = 123;
+
 enum class Got { All, Short, Bad };
 
 // Free-format numbers of one line: All (or ended by "/"), Short when the line ends first,
@@ -33,6 +38,24 @@ Got readValues(std::string_view text, std::span<double> out) {
         return e.problem() == "end of file" ? Got::Short : Got::Bad;
     }
     return Got::All;
+}
+
+// True when a value of the line (up to a "/") reads as NaN or an infinity: the list reader
+// does not take them as numbers, so they would otherwise end the line's values unnoticed.
+bool spellsNonFinite(std::string_view nums) {
+    const std::string text(nums.substr(0, nums.find('/')));
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t begin = text.find_first_not_of(" ,\t", at);
+        if (begin == std::string::npos) break;
+        const std::size_t end = std::min(text.find_first_of(" ,\t", begin), text.size());
+        const std::string token = text.substr(begin, end - begin);
+        char* stop = nullptr;
+        const double v = std::strtod(token.c_str(), &stop);
+        if (stop == token.c_str() + token.size() && !std::isfinite(v)) return true;
+        at = end;
+    }
+    return false;
 }
 
 // Values m = 1..n of a 1-based array.
@@ -85,15 +108,21 @@ bool openPairSection(recio::InFile& unit, int& errcode, std::string& errmsg) {
 }
 
 // One data line of a record; false after an error.
-bool dataLine(BncRecord& r, const std::string& raw, int& errcode, std::string& errmsg) {
+bool dataLine(BncRecord& r, const std::string& raw, std::string_view file, int& errcode,
+              std::string& errmsg) {
     const std::string t = TRIMLEFT(raw);
     const std::string code = t.substr(0, 3);
     const std::string two = code.substr(0, 2);
     const std::string_view nums = std::string_view(t).substr(3);
     auto take = [&](std::span<double> out, Got& got) {
         got = readValues(nums, out);
-        if (got != Got::Short) return true;
-        fail(118, "RDBNC", errcode, errmsg);
+        if (got == Got::Short) {
+            fail(118, "RDBNC", errcode, errmsg);
+            return false;
+        }
+        // A parameter that is not a number would reach every mixture state of the pair.
+        if (!spellsNonFinite(nums)) return true;
+        RECERR(kErrPairNotFinite, 0, file, TRIMLEFT(rtrim(raw)), 0, 0, 0, errcode, errmsg);
         return false;
     };
     Got got = Got::All;
@@ -148,7 +177,7 @@ bool readRecord(recio::InFile& unit, BncRecord& r, const std::string& header, in
         }
     }
     for (int n = 1;; ++n) {
-        if (!dataLine(r, line, errcode, errmsg)) return false;
+        if (!dataLine(r, line, unit.name(), errcode, errmsg)) return false;
         std::string next;
         if (!readLine(unit, next)) {
             fail(118, "RDBNC", errcode, errmsg);

@@ -2,6 +2,9 @@
 // and ancillary-line blocks, and the checks after the last block.
 #include "fluidfile/fldreader.h"
 
+#include <cmath>
+#include <sstream>
+
 #include "fluidfile/ancblock.h"
 #include "core/cp0coef.h"
 #include "core/cubick.h"
@@ -31,6 +34,8 @@ const std::string kNotAvailable = "Not available";
 enum class Next { Block, EndBlocks, Stop };  // Stop: the reader returns at once
 
 // One call of the reader: the slot, the names and the result so far.
+constexpr int kErrFileConstant = 122;  // a constant of the file is not a positive number
+
 struct Run {
     int slot = 0;
     std::string name;     // the file name as searched (after the alias table)
@@ -314,6 +319,29 @@ bool afterBlocks(recio::InFile& unit, Run& r) {
     return false;
 }
 
+// The constants every later evaluation divides by or scales with: a file without them set up
+// would give every property as nonsense, so the setup stops here and names the file.
+void checkConstants(Run& r) {
+    const FluidkArea& k = FLUIDK;
+    const int s = r.slot;
+    const struct {
+        const char* what;
+        double value;
+    } constants[] = {{"molar mass", k.wmas[s]},           {"critical temperature", k.tcrit[s]},
+                     {"critical pressure", k.pcrit[s]},   {"reducing temperature", k.tz[s]},
+                     {"reducing density", k.rhoz[s]}};
+    for (const auto& c : constants) {
+        if (c.value > 0 && std::isfinite(c.value)) continue;
+        int e = 0;
+        std::string m;
+        std::ostringstream v;
+        v << c.what << " = " << c.value;
+        RECERR(kErrFileConstant, s, rtrim(FLDFILES.hdir[s]), v.str(), 0, 0, 0, e, m);
+        r.keep(e, m);
+        return;
+    }
+}
+
 void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::string& herr) {
     Run r;
     r.slot = slot;
@@ -357,6 +385,7 @@ void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::st
             break;
         }
     }
+    if (!nofile && r.ierr <= 0) checkConstants(r);
     ierr = r.ierr;
     herr = r.herr;
 }

@@ -352,6 +352,9 @@ void VXSINGLE(std::string_view hIn, std::string_view hOut, int iUnits, int iMass
 void VXSHORT(std::string_view hFld, std::string_view hIn, std::string_view hOut, int iUnits,
              int iFlag, double a, double b, double* z, double* Output, double& q, int& errcode,
              std::string& errmsg, int errmsgLen = 255);
+// The folder the fluid-file search tries before bare names (blank: none), as the PATH command
+// of the string call; the first pathLen characters count, cut at a NUL.
+void SETHPATH(std::string_view path, int pathLen = 255);
 // The phase text of a quality or phase code q ("Two-phase", "Subcooled liquid" ...), in
 // textLen characters.
 void PHASETXT(double q, std::string& text, int textLen = 255);

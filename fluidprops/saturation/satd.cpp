@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "eos/aga8.h"
 #include "fluidfile/ancblock.h"
 #include "saturation/ancillary.h"
@@ -459,6 +460,11 @@ void SatdRun::run() {
 
 void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, double& dl,
           double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
+    if (refuseInputs("SATD", {{"D", d}}, z, errcode, errmsg)) {
+        setNotSet(t, p, dl, dv);
+        clearCompositions(x, y);
+        return;
+    }
     const int n = ncomp();
     if (PURECMP(z) == 0 && splinesFitted() != 0) {
         SATGV(t, p, z, 0, d, 1, 6, 1, dl, dv, x, y, errcode, errmsg);

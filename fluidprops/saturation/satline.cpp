@@ -8,6 +8,7 @@
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "eos/pressure.h"
 #include "eos/tdprops.h"
@@ -42,6 +43,11 @@ bool satCapacity(const char* name, int k, double t, int kph, bool bothPositive, 
     clearErr(errcode, errmsg);
     csat = 0;
     dpdts = 0;
+    if (refuseComponent(name, k, errcode, errmsg) ||
+        refuseInputs(name, {{"T", t, InputRule::Temperature}}, nullptr, errcode, errmsg)) {
+        setNotSet(p, d, csat, dpdts);
+        return false;
+    }
     const Comp x = componentOnly(k);
     Comp xl{}, yv{};
     double dl = 0, dv = 0;
@@ -133,6 +139,12 @@ void CV2PK(int k, double t, double& d, double& cv2p, double& csat, int& errcode,
            std::string& errmsg) {
     clearErr(errcode, errmsg);
     cv2p = 0;
+    if (refuseComponent("CV2PK", k, errcode, errmsg) ||
+        refuseInputs("CV2PK", {{"T", t, InputRule::Temperature}, {"D", d}}, nullptr, errcode,
+                     errmsg)) {
+        setNotSet(d, cv2p, csat);
+        return;
+    }
     const Comp x = componentOnly(k);
     Comp xl{}, yv{};
     const double tp = t + 0.01, tm = t - 0.01;

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/inputcheck.h"
 #include "eos/aga8.h"
 #include "saturation/ancinverse.h"
 #include "eos/ardispatch.h"
@@ -185,6 +186,83 @@ Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double d
 }
 
 // Mixtures: the saturation core, then the substitution iteration of our own.
+// Near the critical region the pressure-form iterations lose the point that the saturation at
+// given temperature still finds: the temperature at which SATT's pressure on the same side is p,
+// by a scan up from below the bounding temperature and a regula falsi on the bracket found.
+// Bounded: a failure leaves the caller's error standing.
+class SatTContinuation {
+public:
+    SatTContinuation(double p, const double* z, int kv, double tb) : p_(p), z_(z), kv_(kv), tb_(tb) {}
+
+    bool solve(double& t, double& dl, double& dv, double* x, double* y) {
+        if (!(tb_ > 0)) return false;
+        double lo = 0, glo = 0, hi = 0, ghi = 0;
+        // The scan: 0.2 K steps from 10 K below the bounding temperature to 5 K above it,
+        // the first change of sign ends it.
+        bool haveLo = false;
+        for (int k = 0; k <= kScanSteps; ++k) {
+            const double tt = tb_ - 10 + 0.2 * k;
+            double g = 0;
+            if (!value(tt, g)) continue;
+            if (g < 0) {
+                lo = tt;
+                glo = g;
+                haveLo = true;
+            } else if (haveLo) {
+                hi = tt;
+                ghi = g;
+                break;
+            }
+        }
+        if (!(hi > lo)) return false;
+        for (int k = 0; k < kMaxSteps; ++k) {
+            double tm = lo - glo * (hi - lo) / (ghi - glo);
+            if (!(tm > lo && tm < hi) || k % 3 == 2) tm = 0.5 * (lo + hi);
+            double g = 0;
+            if (!value(tm, g)) return false;
+            if (std::fabs(g) <= 1e-9 * p_ || hi - lo < 1e-10 * tm) {
+                t = tm;
+                dl = dl_;
+                dv = dv_;
+                for (int i = 1; i <= ncomp(); ++i) {
+                    x[i] = x_[i];
+                    y[i] = y_[i];
+                }
+                return true;
+            }
+            if (g < 0) {
+                lo = tm;
+                glo = g;
+            } else {
+                hi = tm;
+                ghi = g;
+            }
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kScanSteps = 75;
+    static constexpr int kMaxSteps = 100;
+
+    bool value(double t, double& g) {
+        double ps = 0;
+        int e = 0;
+        std::string m;
+        SATT(t, z_, kv_, ps, dl_, dv_, x_.data(), y_.data(), e, m);
+        if (e > 0 || !(ps > 0) || std::fabs(dl_ - dv_) < 1e-6 * dl_) return false;
+        g = ps - p_;
+        return true;
+    }
+
+    double p_;
+    const double* z_;
+    int kv_;
+    double tb_;
+    double dl_ = 0, dv_ = 0;
+    PerComp<double> x_{}, y_{};
+};
+
 Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb,
                   double db, double& t, double& dl, double& dv, double* x, double* y,
                   int& errcode, std::string& errmsg) {
@@ -214,7 +292,7 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
         if (errcode <= 0) return Solve::Found;
     }
     const int code = satPMixture(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y);
-    if (code == 0) {
+    if (code == 0 || (code == 144 && SatTContinuation(p, z, kv, tb).solve(t, dl, dv, x, y))) {
         errcode = 0;
         blank(errmsg);
         return Solve::Found;
@@ -422,6 +500,11 @@ void extendSublimationText(std::string& msg) {
 void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
           double* y, int& errcode, std::string& errmsg) {
     if (SATSTATE.satnest > 0) return;
+    if (refuseInputs("SATP", {}, z, errcode, errmsg)) {
+        setNotSet(t, dl, dv);
+        clearCompositions(x, y);
+        return;
+    }
     ++ERRSTATE.ierrdepth;
     errcode = 0;
     blank(errmsg);

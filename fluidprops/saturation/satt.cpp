@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/inputcheck.h"
 #include "eos/aga8.h"
 #include "eos/ardispatch.h"
 #include "saturation/bounding.h"
@@ -370,6 +371,11 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
 void SATT(double t, const double* z, int kph, double& p, double& dl, double& dv, double* x,
           double* y, int& errcode, std::string& errmsg) {
     if (SATSTATE.satnest > 0) return;
+    if (refuseInputs("SATT", {}, z, errcode, errmsg)) {
+        setNotSet(p, dl, dv);
+        clearCompositions(x, y);
+        return;
+    }
     ++ERRSTATE.ierrdepth;
     errcode = 0;
     blank(errmsg);

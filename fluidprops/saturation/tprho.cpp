@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "eos/ardispatch.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
@@ -254,6 +255,10 @@ void fail(bool liquid, double t, double p, double dc, double& d, int& errcode,
 
 void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, int& errcode,
            std::string& errmsg) {
+    if (refuseInputs("TPRHO", {{"T", t}, {"P", p}}, x, errcode, errmsg)) {
+        setNotSet(d);
+        return;
+    }
     errcode = 0;
     blank(errmsg);
     if (!fixedGasConstant()) SETRGAS(x);

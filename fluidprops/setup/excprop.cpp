@@ -7,6 +7,7 @@
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "eos/ardispatch.h"
 #include "eos/idealgas.h"
@@ -46,6 +47,11 @@ void helmGibbs(double t, double d, const double* x, double tr, double dr, double
 
 void EXCPROP(double t, double p, const double* x, int kph, double& d, double& ve, double& ee,
              double& he, double& se, double& ae, double& ge, int& errcode, std::string& errmsg) {
+    if (refuseInputs("EXCPROP", {{"T", t, InputRule::Temperature}, {"P", p}, {"D", d}},
+                     x, errcode, errmsg)) {
+        setZero(d, ve, ee, he, se, ae, ge);  // as the routine's other refusals
+        return;
+    }
     clearErr(errcode, errmsg);
     const double din = d;
     d = ve = ee = he = se = ae = ge = 0;

@@ -20,6 +20,9 @@ namespace veltrix {
 
 namespace {
 
+constexpr int kErrMixRead = 118;    // a line of the mixture file does not read
+constexpr int kErrMixNoSum = 820;   // its fractions have no positive sum
+
 std::string_view given(std::string_view s) { return s.substr(0, s.find('\0')); }
 
 // The mixture file: its lines in the order they are read. False at any read that fails.
@@ -32,27 +35,46 @@ struct MixContents {
     int flag = 0;
 };
 
-bool readContents(recio::InFile& unit, MixContents& mix, bool& countBad) {
+// The line a read stopped at and what was expected there; line 0 while nothing failed.
+struct ReadFailure {
+    int line = 0;
+    const char* what = "";
+};
+
+bool readContents(recio::InFile& unit, MixContents& mix, bool& countBad, ReadFailure& fail) {
     countBad = false;
+    int line = 0;
+    auto failed = [&](const char* what) {
+        fail = {line, what};
+        return false;
+    };
     try {
-        if (!unit.readRecord(mix.name)) return false;
+        ++line;
+        if (!unit.readRecord(mix.name)) return failed("end of file before the mixture name");
         double unused = 0;
-        if (!unit.tryReadList({unused, mix.tc, mix.pc, mix.dc})) return false;
-        if (!unit.tryReadList({mix.n})) return false;
+        ++line;
+        if (!unit.tryReadList({unused, mix.tc, mix.pc, mix.dc}))
+            return failed("molar mass, critical temperature, pressure and density expected");
+        ++line;
+        if (!unit.tryReadList({mix.n})) return failed("number of components expected");
         if (mix.n < 1 || mix.n > kMaxComp) {
             countBad = true;
             return false;
         }
         for (int i = 1; i <= mix.n; ++i) {
-            std::string line;
-            if (!unit.readRecord(line)) return false;
-            mix.files.push_back(fixlen(given(line)));
+            std::string text;
+            ++line;
+            if (!unit.readRecord(text)) return failed("end of file before a component file name");
+            mix.files.push_back(fixlen(given(text)));
         }
         std::span<double> fractions(mix.x.data() + 1, static_cast<std::size_t>(mix.n));
-        if (!unit.tryReadList({fractions})) return false;
-        if (!unit.tryReadList({mix.flag})) return false;
+        ++line;
+        if (!unit.tryReadList({fractions}))
+            return failed("one mole fraction per component expected");
+        ++line;
+        if (!unit.tryReadList({mix.flag})) return failed("the parameter flag expected");
     } catch (const recio::RecordError&) {
-        return false;
+        return failed("a value that does not read as a number");
     }
     return true;
 }
@@ -83,6 +105,8 @@ void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view ref
     std::string keptText = blankText();
     FLDPATH.altname = blankText();
     const std::string name = fixlen(given(mixname));
+    // The caller's own name may lead anywhere, as the names given to SETUP may.
+    FLDPATH.callerNames.assign(1, std::string(rtrim(name)));
     recio::InFile unit;
     std::string found;
     {
@@ -96,7 +120,8 @@ void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view ref
     }
     MixContents mix;
     bool countBad = false;
-    const bool ok = readContents(unit, mix, countBad);
+    ReadFailure fail;
+    const bool ok = readContents(unit, mix, countBad, fail);
     unit.close();
     // What was read is handed back even when the file ends early.
     count = mix.n;
@@ -108,7 +133,7 @@ void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view ref
         return;
     }
     if (!ok) {
-        RECERR(101, 101, "SETMIX", rtrim(name), 0, 0, 0, errcode, errmsg);
+        RECERR(kErrMixRead, fail.line, rtrim(found), fail.what, 0, 0, 0, errcode, errmsg);
         return;
     }
     FLDINFO.hname[0] = fixlen(mix.name);
@@ -119,6 +144,11 @@ void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view ref
 
     double s = 0;
     for (int i = 1; i <= mix.n; ++i) s += x[i];
+    if (!(s > 0) || !std::isfinite(s)) {
+        // No composition to normalise: a setup from it would give every property as nonsense.
+        RECERR(kErrMixNoSum, 0, rtrim(found), "", s, 0, 0, errcode, errmsg);
+        return;
+    }
     if (std::fabs(s - 1) > 1e-4 && s > 0 && mix.n > 1) {
         RECERR(805, 0, "SETMIX", "", 0, 0, 0, kept, keptText);
         for (int i = 1; i <= mix.n; ++i) x[i] /= s;

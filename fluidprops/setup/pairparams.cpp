@@ -8,6 +8,7 @@
 #include "core/cubick.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
+#include "core/inputcheck.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
 #include "core/refstate.h"
@@ -94,8 +95,12 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
         RECERR(903, 0, "SETKTV", "", 0, 0, 0, errcode, errmsg);
         return;
     }
-    CLRSTATE(0);
     const std::string code = fixlen(paircode.substr(0, paircode.find('\0')), 3);
+    // A pair parameter that is not a number would make every later state of the mixture wrong.
+    if (code != "RST" && code != "rst" &&
+        refuseValues("SETKTV", "params", params, 0, 6, errcode, errmsg))
+        return;
+    CLRSTATE(0);
     if (prMixture()) {
         MODFAM(code);
         CubickArea& c = CUBICK;
@@ -204,7 +209,9 @@ void PAIRORDER(int comp1, int comp2, std::string& hash1, std::string& hash2, int
     };
     hash1 = hash(comp1);
     hash2 = hash(comp2);
-    if (comp1 < 1 || comp2 < 1 || comp1 > kMaxComp || comp2 > kMaxComp) return;
+    if (refuseComponent("PAIRORDER", comp1, errcode, errmsg) ||
+        refuseComponent("PAIRORDER", comp2, errcode, errmsg))
+        return;
     const BncpairsArea& bp = BNCPAIRS;
     if (comp1 > comp2) order = bp.iorder[comp2][comp1];
     else if (comp1 < comp2) order = 1 - bp.iorder[comp1][comp2];

@@ -6,6 +6,7 @@
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "core/textutil.h"
 #include "eos/tdprops.h"
@@ -108,6 +109,9 @@ double de5(const DielectricFit& f, double t, double d) {
 void DEK(int icomp, double t, double d, double& eps, int& errcode, std::string& errmsg) {
     eps = kNotComputed;
     clearErr(errcode, errmsg);
+    if (refuseComponent("DEK", icomp, errcode, errmsg) ||
+        refuseInputs("DEK", {{"T", t}, {"D", d}}, nullptr, errcode, errmsg))
+        return;
     if (!(t > 0) || d < 1e-12) {
         eps = 1;
         return;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/inputcheck.h"
 #include "fluidfile/ancblock.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
@@ -133,6 +134,11 @@ void STNCALC(double t, double dl, double dv, const double* x, const double* y, d
 
 void SURFT(double t, double& dl, double& dv, const double* x, double* y, double& sigma,
            int& errcode, std::string& errmsg) {
+    if (refuseInputs("SURFT", {{"T", t, InputRule::Temperature}, {"Dl", dl}, {"Dv", dv}},
+                     x, errcode, errmsg)) {
+        setNotSet(sigma);
+        return;
+    }
     clearErr(errcode, errmsg);
     sigma = kNone;
     if (refused(errcode, errmsg)) return;
@@ -145,6 +151,10 @@ void SURFT(double t, double& dl, double& dv, const double* x, double* y, double&
 }
 
 void STNTD(double t, double& d, const double* x, double& sigma, int& errcode, std::string& errmsg) {
+    if (refuseInputs("STNTD", {{"T", t, InputRule::Temperature}, {"D", d}}, x, errcode, errmsg)) {
+        setNotSet(sigma);
+        return;
+    }
     clearErr(errcode, errmsg);
     sigma = kNone;
     StnWorkArea& w = STNWK;

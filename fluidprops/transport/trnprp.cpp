@@ -6,6 +6,7 @@
 
 #include "core/composition.h"
 #include "core/errors.h"
+#include "core/inputcheck.h"
 #include "transport/etapure.h"
 #include "core/libflags.h"
 #include "saturation/ranges.h"
@@ -174,6 +175,11 @@ void TRNCHK(int mode, int k, double t, double d, const double* x, double& eta, d
 
 void TRNPRP(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
             std::string& errmsg) {
+    if (refuseInputs("TRNPRP", {{"T", t, InputRule::Temperature}, {"D", d, InputRule::Density}},
+                     x, errcode, errmsg)) {
+        setNotSet(eta, tcx);
+        return;
+    }
     eta = tcx = kNotComputed;
     clearErr(errcode, errmsg);
     if (t <= 0 || d < 0) return;

@@ -54,7 +54,7 @@ TEST_F(DispatchTest, GasConstantRule) {
         {"fixed constant", 3, 2, 0, 0, -1, -1, 0.2, 0.3, 0.5, 8.3144598},
         {"only one fixed word", 3, 2, 0, 0, 0, -1, 0.2, 0.3, 0.5, 8.32},
         {"GERG-2008", 1, 0, 1, 0, -1, -1, 1, 0, 0, 8.314472},
-        {"AGA8", 3, 0, 0, 1, -1, 0, 0.2, 0.3, 0.5, 8.314472},
+        {"AGA8", 3, 0, 0, 1, -1, 0, 0.2, 0.3, 0.5, 8.31451},
     };
     for (const Case& c : cases) {
         MIXSEL.numcomp = c.numcomp;

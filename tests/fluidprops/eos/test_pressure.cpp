@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -108,21 +109,33 @@ TEST_F(PressureTest, DerivativesAgreeWithDifferencesOfThePressure) {
     }
 }
 
+// The public routines zero their output at a state they cannot evaluate (a stale value would
+// read as a result); the internal D2PDRHO2 leaves it.
 TEST_F(PressureTest, GuardsLeaveOrZeroTheOutputs) {
     ASSERT_EQ(loadPureFluid("R134A"), 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     double p = 7, dpdd = 7, d2 = 7, dpdt = 7, b = 7;
     PRESTD(300, -1, x, p);
     DPDRHO(300, -1, x, dpdd);
     D2PDRHO2(300, -1, x, d2);
-    EXPECT_EQ(p, 7);
-    EXPECT_EQ(dpdd, 7);
+    EXPECT_EQ(p, 0);
+    EXPECT_EQ(dpdd, 0);
     EXPECT_EQ(d2, 7);
+    p = dpdd = 7;
     PRESTD(0, 1, x, p);
     DPDRHO(-5, 1, x, dpdd);
     D2PDRHO2(0, 1, x, d2);
-    EXPECT_EQ(p, 7);
-    EXPECT_EQ(dpdd, 7);
+    EXPECT_EQ(p, 0);
+    EXPECT_EQ(dpdd, 0);
     EXPECT_EQ(d2, 7);
+    for (auto [t, d] : {std::pair{nan, 1.0}, {300.0, nan}, {-300.0, 1.0},
+                        {std::numeric_limits<double>::infinity(), 1.0}}) {
+        p = dpdd = 7;
+        PRESTD(t, d, x, p);
+        DPDRHO(t, d, x, dpdd);
+        EXPECT_EQ(p, 0) << t << " K " << d << " mol/L";
+        EXPECT_EQ(dpdd, 0) << t << " K " << d << " mol/L";
+    }
     DPDTEMP(0, 1, x, dpdt);
     EXPECT_EQ(dpdt, 0);
     dpdt = 7;

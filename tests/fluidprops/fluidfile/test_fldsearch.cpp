@@ -148,6 +148,31 @@ TEST_F(FldSearch, DirSearchTwoKeepsToTheFluidsFolder) {
                                                   "lib:R134A.FLD", "lib:fluids:R134A.FLD"}));
 }
 
+// The public folder setting: the search finds a bare name there, a text from C stops at its NUL,
+// and a setup through that folder loads the file.
+TEST_F(FldSearch, SethpathFolderIsSearchedFirst) {
+    makeFile("own/R134A.FLD");
+    SETHPATH(std::string("own\0ignored", 11), 11);
+    EXPECT_EQ(FLDPATH.hpath, fixlen("own"));
+    Result r = search("R134A");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.found, "own/R134A.FLD");
+    EXPECT_TRUE(r.open);
+    EXPECT_EQ(logged().front(), "own/R134A.FLD");
+
+    SETHPATH("");
+    EXPECT_EQ(search("R134A").code, 101);
+    logged();
+
+    LIBFLAGS.idebug = 0;
+    SETHPATH((fs::path(KORVEX_DATA_DIR) / "fluids").string());
+    int code = -1;
+    std::string msg;
+    SETUP(1, {"R134A.FLD"}, "HMX.BNC", "DEF", code, msg);
+    EXPECT_EQ(code, 0) << msg;
+    EXPECT_NEAR(FLUIDK.wmas[1], 102.032, 1e-3);
+}
+
 TEST_F(FldSearch, FindsTheProjectFluidsFolderInAnyCase) {
     makeFile("fluids/r134a.fld");
     for (std::string_view name : {"fluids\\R134A.FLD", "R134A", "r134a.fld"}) {

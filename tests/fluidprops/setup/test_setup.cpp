@@ -304,5 +304,48 @@ TEST_F(SetupTest, ModqueryAnswersModelTexts) {
     }
 }
 
+// A file whose constants would make every property nonsense is refused by the setup, which
+// names the file and the constant; so is a pair file with a parameter that is not a number.
+TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
+    useScratch();
+    // Copies of a bundled file with one line replaced (lines counted from 1).
+    auto copyEdited = [](const std::string& from, const std::string& to, int lineNo,
+                         const std::string& text) {
+        std::ifstream in(fs::path(KORVEX_DATA_DIR) / "fluids" / from);
+        std::ofstream out(fs::path("fluids") / to);
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) out << (n == lineNo ? text : line) << '\n';
+    };
+    copyEdited("R32.FLD", "R32.FLD", 0, "");
+    copyEdited("R125.FLD", "R125.FLD", 0, "");
+    copyEdited("PROPANE.FLD", "PROPANE.FLD", 0, "");
+    const struct Case {
+        int line;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {38, "0.0 !molar mass [g/mol]", "molar mass = 0"},
+        {38, "-102.032 !molar mass [g/mol]", "molar mass = -102.032"},
+        {44, "374.21 -4059.28 5.017053 !Tc, pc, rhoc", "critical pressure = -4059.28"},
+        {44, "-1 4059.28 5.017053 !Tc, pc, rhoc", "critical temperature = -1"},
+        {45, "374.18 0 !reducing parameters", "reducing density = 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        copyEdited("R134A.FLD", "R134A.FLD", c.line, c.text);
+        EXPECT_EQ(setup({"R134A"}, "NA"), 122);
+        EXPECT_EQ(msg(), std::string("[SETUP error 122] Fluid file fluids/R134A.FLD for component 1: ") +
+                             c.message + "; it must be a positive number.");
+        expectEmpty();
+    }
+
+    copyEdited("R134A.FLD", "R134A.FLD", 0, "");
+    copyEdited("HMX.BNC", "HMX.BNC", 24, "KW1  1.0 nan 1.0 1.005093412808611 1.0 0.0");
+    EXPECT_EQ(setup({"R32", "R125"}, "NA") > 0, true) << msg();
+    EXPECT_NE(msg().find("[RDBNC error 123] A pair parameter is not a finite number in the "
+                         "binary-parameter file fluids"), std::string::npos) << msg();
+    EXPECT_NE(msg().find("KW1  1.0 nan 1.0"), std::string::npos) << msg();
+}
+
 }  // namespace
 }  // namespace veltrix

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "transport/etapure.h"
@@ -129,16 +130,30 @@ INSTANTIATE_TEST_SUITE_P(
              Src::Ecs, Src::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// States without transport properties are refused before any model check, naming the input.
 TEST_F(TrnTest, NoStateBelowZeroTemperatureOrDensityIsChecked) {
     loadSelfReferenced(true);
     noModels();  // would give 540 if any check ran
     PureX z;
-    for (double td : {0.0, -1.0}) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double t, d;
+        int code;
+        const char* head;
+    } cases[] = {
+        {0, 1, 942, "[TRNPRP error 942] Input T must be above zero: T = 0 K."},
+        {300, -1, 2, "[TRNPRP error 2] Density below zero"},
+        {nan, 1, 941, "[TRNPRP error 941] Input is not a finite number: T = NaN."},
+        {300, -std::numeric_limits<double>::infinity(), 941,
+         "[TRNPRP error 941] Input is not a finite number: D = -inf."},
+    };
+    for (const Case& c : cases) {
         double eta = 0, tcx = 0;
         int ec = 5;
         std::string em;
-        TRNPRP(td == 0 ? 0.0 : 300.0, td, z.x, eta, tcx, ec, em);
-        EXPECT_EQ(ec, 0);
+        TRNPRP(c.t, c.d, z.x, eta, tcx, ec, em);
+        EXPECT_EQ(ec, c.code) << c.t << " K " << c.d << " mol/L";
+        EXPECT_EQ(em.rfind(c.head, 0), 0u) << em;
         EXPECT_EQ(eta, kNotComputed);
         EXPECT_EQ(tcx, kNotComputed);
     }

@@ -127,13 +127,24 @@ TEST_F(Aga8Test, MethaneNitrogenOnOffRestoresEveryValue) {
     EXPECT_EQ(h1, h0);
 }
 
+// The pressures of the test gases' states (kPa), in the order of their states; the report's
+// gas constant 8.31451 is part of them.
+constexpr double kAgaP[5] = {1000, 5000, 12000, 20000, 50000};
+
 TEST_F(Aga8Test, HydrogenRichGasThroughTheProperties) {
     ASSERT_LE(setup({"METHANE", "NITROGEN", "CO2", "ETHANE", "PROPANE", "HYDROGEN"}), 0) << msg();
     ASSERT_EQ(aga(1), 0) << msg();
     const testing::AgaGas& g = testing::kAgaGases[4];
     ASSERT_STREQ(g.name, "hydrogen_rich_10pct");
     const double x[21] = {0, g.x[0], g.x[1], g.x[2], g.x[3], g.x[4], g.x[14]};
-    for (const testing::AgaState& s : g.states) EXPECT_NEAR(z(s.t, s.d, x), s.z, 2e-9) << s.t;
+    for (std::size_t k = 0; k < g.states.size(); ++k) {
+        const testing::AgaState& s = g.states[k];
+        EXPECT_NEAR(z(s.t, s.d, x), s.z, 2e-9) << s.t;
+        double p = 0;
+        PRESTD(s.t, s.d, x, p);
+        // The check densities carry 11 digits.
+        EXPECT_NEAR(p, kAgaP[k], 1e-9 * kAgaP[k]) << s.t << " K " << s.d << " mol/L";
+    }
 }
 
 TEST_F(Aga8Test, ComponentWithoutCounterpart) {
@@ -186,7 +197,9 @@ TEST_F(Aga8Test, GergAndAga8Exclude) {
 
 TEST_F(Aga8Test, PureFluidLeavesTheRequestPending) {
     ASSERT_LE(setup({"METHANE"}), 0) << msg();
-    EXPECT_EQ(aga(1), 0);
+    EXPECT_EQ(aga(1), -108);
+    EXPECT_EQ(msg(), "[SETAGA warning -108] AGA8 is a mixture model; the single component methane "
+                     "keeps its own equation of state.");
     EXPECT_EQ(AGA8STATE.laga8, 0);
     EXPECT_EQ(AGA8STATE.iaga8req, 1);
     ASSERT_LE(setup({"METHANE", "NITROGEN"}), 0) << msg();

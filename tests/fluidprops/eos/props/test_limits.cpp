@@ -204,7 +204,9 @@ TEST_F(PropsR134a, ExtendedSetSparesAreAlwaysUnset) {
 }
 
 // A rejected state (T not above 0, D below 0, for the full set also T above 1e15) leaves every
-// output as the caller passed it; HELMGIB alone presets its outputs.
+// output of the internal routines as the caller passed it; HELMGIB alone presets its outputs.
+// The public routines zero theirs at T not above 0 or D below 0, so that no stale value reads
+// as a result.
 TEST_F(PropsR134a, RejectedStatesLeaveOutputsUntouched) {
     constexpr double m = 4242.5;
     struct Case {
@@ -255,8 +257,11 @@ TEST_F(PropsR134a, RejectedStatesLeaveOutputsUntouched) {
             double o[22];
             for (double& v : o) v = m;
             rt.call(cs.t, cs.d, o);
+            const std::string name = rt.name;
+            const bool zeroes = name == "PROPTD" || name == "HOFTD" || name == "SOFTD" ||
+                                name == "EOFTD" || name == "HCAPTD";
             for (int i = 0; i < rt.n; ++i)
-                EXPECT_EQ(o[i], m) << rt.name << " T=" << cs.t << " D=" << cs.d << " out " << i;
+                EXPECT_EQ(o[i], zeroes ? 0 : m) << rt.name << " T=" << cs.t << " D=" << cs.d << " out " << i;
         }
     }
     // The full set also refuses temperatures above 1e15 K, and HCAPTD with it.

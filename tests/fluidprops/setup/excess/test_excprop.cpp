@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -117,9 +118,18 @@ TEST_F(Excess, GuardsAndTheGasConstantSwitch) {
     ASSERT_LE(setup({"PROPANE", "ISOBUTAN"}), 0);
     const double pure[kMaxComp + 1] = {0, 1, 0};
     const double x[kMaxComp + 1] = {0, 0.5, 0.5};
-    for (const Ex& e : {excess(300, 100, pure, 0, 5), excess(0, 100, x, 0, 5),
-                        excess(300, 1e-7, x, 0, 5)}) {
-        EXPECT_EQ(e.code, 0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double t, p;
+        const double* x;
+        int code;
+    };
+    // A pure composition and a vanishing pressure have no excess; a temperature not above zero
+    // and an input that is not a number are refused.
+    for (const Case& c : {Case{300, 100, pure, 0}, Case{300, 1e-7, x, 0}, Case{0, 100, x, 942},
+                          Case{nan, 100, x, 941}, Case{300, nan, x, 941}}) {
+        const Ex e = excess(c.t, c.p, c.x, 0, 5);
+        EXPECT_EQ(e.code, c.code) << c.t << " K " << c.p << " kPa";
         EXPECT_EQ(e.d, 0);
         EXPECT_EQ(e.ve, 0);
         EXPECT_EQ(e.ge, 0);

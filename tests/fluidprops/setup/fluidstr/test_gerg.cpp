@@ -44,6 +44,40 @@ TEST_F(GergTest, PureFluidBlocksReproduceTheCheckValues) {
     }
 }
 
+// The caloric check values of the gerg2008 folder's evaluator (its 15-digit output at each
+// component's first state): the ideal-gas part carries R*/R once.
+TEST_F(GergTest, HeatCapacitiesAndSoundSpeedOfTheCheckValues) {
+    struct Case {
+        const char* file;
+        const char* other;  // a second component, so that the model applies
+        double t, d, p, cv, cp, w;
+    } cases[] = {
+        {"METHANE", "ETHANE", 285.846, 1.0139342719, 2299.38606849204, 27.4002985738061,
+         37.9151571535615, 432.146883890529},
+        {"NITROGEN", "METHANE", 189.288, 1.11839, 1682.95605718583, 21.2353200307725,
+         31.745479188735, 277.187702329125},
+        {"CO2", "METHANE", 456.1923, 1.0624978698, 3864.67867252026, 35.694378124271,
+         46.4335211044601, 321.278592842365},
+        {"ETHANE", "METHANE", 457.983, 0.687085454, 2502.1112017428, 65.1130913729369,
+         75.7712938566097, 367.277712534391},
+        {"PROPANE", "METHANE", 554.7375, 0.5000043088, 2208.27657550116, 113.960597872457,
+         124.673905850444, 324.147268720285},
+    };
+    GERG08(1, code_, msg_);
+    ASSERT_EQ(code_, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_LE(setup({c.file, c.other}), 0) << msg();
+        const double x[21] = {0, 1, 0};
+        double p = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, hjt = 0;
+        PROPTD(c.t, c.d, x, p, e, h, s, cv, cp, w, hjt);
+        EXPECT_NEAR(p, c.p, 1e-8 * c.p);
+        EXPECT_NEAR(cv, c.cv, 1e-8 * c.cv);
+        EXPECT_NEAR(cp, c.cp, 1e-8 * c.cp);
+        EXPECT_NEAR(w, c.w, 1e-8 * c.w);
+    }
+}
+
 TEST_F(GergTest, PairsTakeTheirGergLines) {
     ASSERT_LE(setup({"METHANE", "ETHANE"}), 0) << msg();
     const Six own = BNCPAIRS.p[1][2];

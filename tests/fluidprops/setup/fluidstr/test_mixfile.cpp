@@ -58,8 +58,11 @@ TEST_F(MixFileTest, FileCasesAndTheirResults) {
         {"SPLIT.MIX", std::string(kHead) + "0.7,\n0.3\n0\n", 0, 2, 0.7},
         {"SUM.MIX", std::string(kHead) + "0.3 0.3\n0\n", 805, 2, 0.5},
         {"FLAG.MIX", std::string(kHead) + "0.7 0.3\n1\n", -102, 2, 0.7},
-        {"NOFLAG.MIX", std::string(kHead) + "0.7 0.3\n", 101, 0, 0.7},
-        {"SHORT.MIX", "TEST\n80 340 4900 6.3\n2\nR32.FLD\n", 101, 0, 0},
+        {"NOFLAG.MIX", std::string(kHead) + "0.7 0.3\n", 118, 0, 0.7},
+        {"SHORT.MIX", "TEST\n80 340 4900 6.3\n2\nR32.FLD\n", 118, 0, 0},
+        {"WORD.MIX", std::string(kHead) + "0.7 x\n0\n", 118, 0, 0.7},
+        {"ZERO.MIX", std::string(kHead) + "0 0\n0\n", 820, 0, 0},
+        {"NEGATIVE.MIX", std::string(kHead) + "-0.7 0.3\n0\n", 820, 0, -0.7},
         {"MANY.MIX", "TEST\n80 340 4900 6.3\n21\nR32.FLD\n", 118, 0, 0},
         {"NONE.MIX", "TEST\n80 340 4900 6.3\n0\n", 118, 0, 0},
     };
@@ -87,6 +90,28 @@ TEST_F(MixFileTest, MissingFileAndItsMessage) {
     mix("OK.MIX", std::string(kHead) + "0.3 0.3\n0\n");
     setmix("OK.MIX");
     EXPECT_EQ(msg().substr(0, 50), "[SETMIX error 805] The composition of the mixture ");
+}
+
+// A file that opens but does not read names the file, the line and what was expected there.
+TEST_F(MixFileTest, ReadFailureNamesFileAndLine) {
+    mix("NOFLAG.MIX", std::string(kHead) + "0.7 0.3\n");
+    EXPECT_EQ(setmix("NOFLAG.MIX"), 118);
+    EXPECT_EQ(msg(), "[SETMIX error 118] Error in reading mixture file mixtures/NOFLAG.MIX, "
+                     "line 7: the parameter flag expected.");
+    mix("ZERO.MIX", std::string(kHead) + "0 0\n0\n");
+    EXPECT_EQ(setmix("ZERO.MIX"), 820);
+    EXPECT_EQ(msg(), "[SETMIX error 820] The fractions in mixture file mixtures/ZERO.MIX sum to "
+                     "0; a composition needs a positive sum.");
+}
+
+// An absolute name is the caller's own, as SETUP takes it; the components are found beside it.
+TEST_F(MixFileTest, AbsoluteNameIsAccepted) {
+    mix("OK.MIX", std::string(kHead) + "0.7 0.3\n0\n");
+    fs::copy_file(dir_ / "fluids" / "R32.FLD", dir_ / "mixtures" / "R32.FLD");
+    fs::copy_file(dir_ / "fluids" / "R125.FLD", dir_ / "mixtures" / "R125.FLD");
+    EXPECT_EQ(setmix((dir_ / "mixtures" / "OK.MIX").string()), 0) << msg();
+    EXPECT_EQ(MIXSEL.numcomp, 2);
+    EXPECT_EQ(PREDEFMIX.count, 2);
 }
 
 TEST_F(MixFileTest, SetmixtureAppendsTheExtension) {

@@ -171,7 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadFailure{"OldLayout", kOpen + lines({"1A000001/1A000002 GE0 1 1 1 1 0 0", ""}) + kModels, 907,
                     "[SETUP error 907] Old HMX.BNC file found, please obtain a new file for version 9.4.1 or "
                     "later."},
-        ReadFailure{"MoreRecordsThanTheTable", manyRecords(kMaxBncRec + 1), 118, k118}),
+        ReadFailure{"MoreRecordsThanTheTable", manyRecords(kMaxBncRec + 1), 118, k118},
+        ReadFailure{"NanParameter", kOpen + lines({"1A000001/1A000002 XR0 1 nan 1 1 0 0", ""}) + kModels,
+                    123, "[RDBNC error 123] A pair parameter is not a finite number in the "
+                         "binary-parameter file T.BNC: XR0 1 nan 1 1 0 0"},
+        ReadFailure{"InfiniteCriticalLine", kOpen + lines({"1A000001/1A000002", "TC1 1 2 3 inf 5 6", ""}) +
+                        kModels, 123, "[RDBNC error 123] A pair parameter is not a finite number in the "
+                                      "binary-parameter file T.BNC: TC1 1 2 3 inf 5 6"}),
     [](const ::testing::TestParamInfo<ReadFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, FullTableOfRecordsFits) {

@@ -1,0 +1,63 @@
+// The entry check of the public routines: a state input that is not a finite number, a
+// temperature not above zero or a negative density is refused with a code and a text naming
+// it, and the routine's outputs are set to the not-set value instead of being left as they were.
+#pragma once
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "core/units.h"
+#include "vxtypes.h"
+
+namespace veltrix {
+
+inline constexpr int kErrNotFinite = 941;    // an input is NaN or infinite
+inline constexpr int kErrTempNotAbove0 = 942;
+inline constexpr int kErrDensityBelow0 = 2;  // the library's own "Density below zero"
+inline constexpr int kErrBadComponent = 943;  // a component number outside the loaded system
+
+// What an input must be besides finite.
+enum class InputRule { Finite, Temperature, Density };
+
+struct NamedInput {
+    const char* name;
+    double value;
+    InputRule rule = InputRule::Finite;
+};
+
+// True when an input, or a mole fraction z[1..numcomp] (z may be null), is refused; the first
+// refusal is recorded under the routine's name into errcode and errmsg.
+bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs,
+                  const double* z, int& errcode, std::string& errmsg);
+// For routines without an error output: the refusal is recorded in the error state only.
+bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs,
+                  const double* z);
+// The same for the n values v[first..first+n-1] named name(i).
+bool refuseValues(std::string_view routine, const char* name, const double* v, int first, int n,
+                  int& errcode, std::string& errmsg);
+
+// A (T, D) state a property routine without an error output cannot evaluate: its outputs are
+// then 0, as those of DPDTEMP, so a caller never reads a stale number as the result.
+inline bool unusableState(double t, double d) {
+    return !(t > 0) || !(d >= 0) || !std::isfinite(t) || !std::isfinite(d);
+}
+
+template <class... D>
+void setZero(D&... outs) {
+    ((outs = 0), ...);
+}
+
+// The outputs of a refused call.
+template <class... D>
+void setNotSet(D&... outs) {
+    ((outs = units::kNotSet), ...);
+}
+// Phase compositions of a refused call: 0 for components 1..numcomp (either may be null).
+void clearCompositions(double* x, double* y);
+
+// A component number 1..numcomp; else kErrBadComponent is recorded and true returned.
+bool refuseComponent(std::string_view routine, int icomp, int& errcode, std::string& errmsg);
+
+}  // namespace veltrix

@@ -1,0 +1,147 @@
+// States of R410A next to and on its phase boundaries and above its critical pressure, through
+// the public flashes: each comes back as the state given, checked against the saturation at
+// given temperature and the flash at given temperature and density, or as an error.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "fluidprops/flash/mixflash/mixflash_support.h"
+#include "veltrix.h"
+
+namespace veltrix::testing {
+namespace {
+
+struct State {
+    double t = 0, p = 0, d = 0, q = 0, e = 0, h = 0, s = 0;
+    int code = -1;
+    std::string msg;
+};
+
+class BoundaryStates : public MixFlashTest {
+protected:
+    void SetUp() override {
+        MixFlashTest::SetUp();
+        r410a_.files = {"R32", "R125"};
+        r410a_.z[1] = 0.6976;
+        r410a_.z[2] = 0.3024;
+    }
+    const double* z() const { return r410a_.z.data(); }
+
+    State td(double t, double d) {
+        State s;
+        double dl = 0, dv = 0, cv = 0, cp = 0, w = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+        s.t = t;
+        s.d = d;
+        TDFLSH(t, d, z(), s.p, dl, dv, x, y, s.q, s.e, s.h, s.s, cv, cp, w, s.code, s.msg);
+        return s;
+    }
+    State ab(const char* hab, double a, double b) {
+        State s;
+        double dl = 0, dv = 0, cv = 0, cp = 0, w = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+        ABFLSH(hab, a, b, z(), 0, s.t, s.p, s.d, dl, dv, x, y, s.q, s.e, s.h, s.s, cv, cp, w,
+               s.code, s.msg);
+        return s;
+    }
+    double bubble(double t, double& dl) {
+        double p = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+        int code = 0;
+        std::string msg;
+        SATT(t, z(), 1, p, dl, dv, x, y, code, msg);
+        EXPECT_EQ(code, 0) << msg;
+        return p;
+    }
+    Blend r410a_;
+};
+
+// The saturated liquid and the states 0.1 % inside the dome at it: the density pairs converge
+// to the temperature of the state (they had come back 26 to 37 K low as a warning).
+TEST_F(BoundaryStates, DensityPairsGiveBackTheSaturatedLiquid) {
+    if (!setupBlend(r410a_)) GTEST_SKIP() << skipReason_;
+    for (double t : {220.0, 265.0, 280.0, 300.0}) {
+        double dl = 0;
+        bubble(t, dl);
+        for (double d : {dl, dl * 0.999}) {
+            const State given = td(t, d);
+            ASSERT_EQ(given.code, 0) << given.msg;
+            for (const char* hab : {"DH", "DE", "DS", "DQ"}) {
+                const double b = hab[1] == 'H' ? given.h : hab[1] == 'E' ? given.e
+                               : hab[1] == 'S' ? given.s : std::max(given.q, 0.0);
+                if (hab[1] == 'Q' && !(given.q > 0 && given.q < 1)) continue;
+                const State got = ab(hab, d, b);
+                SCOPED_TRACE(std::string(hab) + " at " + std::to_string(t) + " K, D = " +
+                             std::to_string(d));
+                ASSERT_LE(got.code, 0) << got.msg;
+                EXPECT_NEAR(got.t, t, 2e-4);
+                EXPECT_NEAR(got.p, given.p, 1e-5 * given.p);
+                EXPECT_NEAR(got.h, given.h, 1e-6 * std::fabs(given.h) + 1e-3);
+            }
+        }
+    }
+}
+
+// Above the critical pressure and just below it: the temperature of the state at given
+// pressure and density, from the flash at given temperature and pressure (it had failed with
+// 215 at 5000 kPa, and ended at other temperatures without an error at 4900 kPa).
+TEST_F(BoundaryStates, PressureDensityFlashAboveTheCriticalPressure) {
+    if (!setupBlend(r410a_)) GTEST_SKIP() << skipReason_;
+    for (double p : {4900.0, 5000.0, 6000.0}) {
+        for (double t = 360; t <= 460; t += 20) {
+            const State tp = ab("TP", t, p);
+            ASSERT_EQ(tp.code, 0) << tp.msg;
+            const State pd = ab("PD", p, tp.d);
+            SCOPED_TRACE(std::to_string(p) + " kPa, " + std::to_string(t) + " K");
+            EXPECT_EQ(pd.code, 0) << pd.msg;
+            EXPECT_NEAR(pd.t, t, 1e-6 * t);
+            EXPECT_NEAR(pd.h, tp.h, 1e-6 * std::fabs(tp.h));
+        }
+    }
+}
+
+// Bubble points at given pressure up to 20 kPa below the critical region's top: where the
+// saturation at given temperature has the point, so has the saturation at given pressure, and
+// the two agree.
+TEST_F(BoundaryStates, BubblePointsNearTheCriticalPressure) {
+    if (!setupBlend(r410a_)) GTEST_SKIP() << skipReason_;
+    for (double p : {4600.0, 4650.0, 4700.0, 4750.0, 4800.0, 4850.0}) {
+        for (int kph : {1, 2}) {
+            double t = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+            int code = 0;
+            std::string msg;
+            SATP(p, z(), kph, t, dl, dv, x, y, code, msg);
+            SCOPED_TRACE(std::to_string(p) + " kPa, side " + std::to_string(kph));
+            ASSERT_EQ(code, 0) << msg;
+            double pt = 0, dlt = 0, dvt = 0;
+            SATT(t, z(), kph, pt, dlt, dvt, x, y, code, msg);
+            ASSERT_EQ(code, 0) << msg;
+            // The dew side comes from the pressure-form iteration, which stops at 1e-4 here.
+            EXPECT_NEAR(pt, p, (kph == 1 ? 1e-6 : 1e-4) * p);
+        }
+    }
+}
+
+// The enthalpy flash over the top pressure levels up to 0.95 of the critical pressure: no
+// failure, and along each isobar the temperature never falls as the enthalpy rises.
+TEST_F(BoundaryStates, EnthalpyFlashUpToNearTheCriticalPressure) {
+    if (!setupBlend(r410a_)) GTEST_SKIP() << skipReason_;
+    double tc = 0, pc = 0, dc = 0;
+    int code = 0;
+    std::string msg;
+    CRITP(z(), tc, pc, dc, code, msg);
+    ASSERT_GT(pc, 4000);
+    for (double f : {0.85, 0.9, 0.95}) {
+        const double p = f * pc;
+        const double hlo = ab("TP", 220, p).h, hhi = ab("TP", 420, p).h;
+        double tlast = 0;
+        for (int j = 0; j <= 120; ++j) {
+            const double h = hlo + (hhi - hlo) * j / 120;
+            const State s = ab("PH", p, h);
+            ASSERT_LE(s.code, 0) << p << " kPa, " << h << " J/mol: " << s.msg;
+            EXPECT_GE(s.t, tlast - 1e-9) << p << " kPa, " << h << " J/mol";
+            tlast = s.t;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltrix::testing
