@@ -21,7 +21,14 @@ const char* const kCriteria[] = {"maxnew", "minsel", "mincost", "maxtot", "maxse
 
 std::string field(const std::string& t, size_t n = 20) { return t.substr(0, n); }
 
-int ival() { return static_cast<int>(st().item.value); }
+// The integer of the item; beyond the range of int it saturates (such values are refused as
+// out of range where they matter, never converted with overflow).
+int ival() {
+  double x = st().item.value;
+  if (x >= 2e9) return 2000000000;
+  if (x <= -2e9) return -2000000000;
+  return static_cast<int>(x);
+}
 
 void set_type(Domain* d, const std::string& t) {
   auto starts = [&](const char* p) { return t.compare(0, std::char_traits<char>::length(p), p) == 0; };
@@ -53,7 +60,11 @@ void set_scope(Domain* d, const std::string& t) {
 
 void set_cost(Domain* d) { d->cost = std::trunc(st().item.value); }
 
-void set_size(Domain* d) { d->maxidx = ival() - 1; }
+void set_size(Domain* d) {
+  const Item& it = st().item;
+  if (!(it.value >= 1 && it.value <= kMaxValues)) cellerror(9, (it.value < 0 ? "-" : "") + it.text);
+  d->maxidx = ival() - 1;
+}
 
 void criterion_tolerance(CritTable* c, const std::string& t) {
   State& s = st();
@@ -336,6 +347,7 @@ void applycell(int code) {
         d->width = std::max(d->width, len);
       } else {
         e->num = std::strtod(t.c_str(), nullptr);
+        if (!std::isfinite(e->num)) cellerror(9, t);
         if (e == d->values) {
           d->width = std::max(d->width, len + 6);
         } else {

@@ -1,6 +1,9 @@
 #include "bits.h"
 
 #include "out.h"
+#include "syntax.h"
+
+#include <string>
 
 namespace lum {
 
@@ -35,6 +38,7 @@ void domAlloc() {
   for (int i = 0; i < A; ++i) {
     s.start[i] = V;
     int n = attrsize(i);
+    if (n > 0 && n > kMaxValueSpace - V) syntaxerror(9, 0, std::to_string(n));
     if (n > 0) V += n;
   }
   s.start[A] = V;

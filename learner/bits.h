@@ -5,6 +5,11 @@
 
 namespace lum {
 
+// The most values one domain, and the whole value space, may hold: every event and rule
+// carries a vector of the value space, so a size beyond these is refused, not allocated.
+constexpr int kMaxValues = 1000000;
+constexpr int kMaxValueSpace = 4 * kMaxValues;
+
 void domAlloc();
 void bitsAlloc(Bits& a);
 

@@ -12,6 +12,8 @@ namespace lum {
 
 namespace {
 
+constexpr long kMaxListLength = 10L * kMaxValues;
+
 void read_text(Item& it) {
   char c = lex_current();
   if (charclass(static_cast<unsigned char>(c)) == QUOTE && !lex_eol()) {
@@ -66,6 +68,9 @@ void read_intlist(std::vector<long>& out) {
       lex_advance();
       if (!to_digit_in_line()) syntaxerror(35);
       long b = take_digits();
+      // Numbers are value indexes, ranks or event numbers: a range beyond any of them is refused
+      // rather than spelt out.
+      if (b >= a && b - a >= kMaxListLength - static_cast<long>(out.size())) syntaxerror(35);
       for (long k = a; k <= b; ++k) out.push_back(k);
       skip_sep_in_line();
       c = lex_eol() ? '\n' : lex_current();
@@ -106,6 +111,8 @@ void readitem(int type) {
   bool first = it.online == 0;
   if (is_sep(lex_current()) && skip_separators()) first = true;
   it.first = first;
+  it.line = st().line;
+  it.at = lex_current();
   if (lex_eoi()) {
     it.lineend = true;
     it.online = 0;
@@ -190,6 +197,7 @@ void setexamplecell(const std::string& text, Bits& v, int attr, int code) {
       syntaxerror(14, 0, el);
     }
     double x = std::strtod(el.c_str(), nullptr);
+    if (!std::isfinite(x)) cellerror(9, text);  // nan has no place among the intervals
     int k = 0;
     for (ValueEntry* e = d->values; e; e = e->next)
       if (e->num < x) ++k;

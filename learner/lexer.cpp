@@ -1,6 +1,7 @@
 #include "lexer.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "bits.h"
@@ -251,6 +252,7 @@ int read_one_value(int attr) {
   }
   if (d->type == CON) {
     double x = std::strtod(name.c_str(), nullptr);
+    if (!std::isfinite(x)) syntaxerror(9, 0, name);
     int k = 0;
     for (ValueEntry* e = d->values; e; e = e->next)
       if (e->num < x) ++k;

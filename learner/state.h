@@ -176,6 +176,8 @@ struct Item {
   int online = 0;  // items read so far on the current line
   bool lineend = false;
   bool first = false;
+  std::string line;         // the line the item began on, and its first character
+  char at = ' ';
   Node* rule = nullptr;     // rule cell
   std::vector<long> ints;   // integer-list cell
 };

@@ -199,6 +199,9 @@ void readheader() {
         d->values = nullptr;
         ValueEntry* tail = nullptr;
         int last = d->type == CON ? d->maxidx - 1 : d->maxidx;
+        // Value lists live to the end, so repeated lists of large domains are bounded too.
+        if (s.valuestore.size() + static_cast<size_t>(last + 1) > 4 * static_cast<size_t>(kMaxValues))
+          syntaxerror(9, 0, std::to_string(d->maxidx + 1));
         for (int i = 0; i <= last; ++i) {
           s.valuestore.emplace_back();
           ValueEntry* e = &s.valuestore.back();
