@@ -127,6 +127,7 @@ ClassRec* test_class(const std::string& name) {
 }
 
 void structure_add(Domain* d, StructNode* p, long n) {
+  ++d->structrev;
   if (n <= d->maxidx) {
     if (n >= 0) flag_set(p->subs, static_cast<int>(n));
     return;
@@ -383,6 +384,7 @@ void applycell(int code) {
         p->name = s.pendingparent;
         p->rank = rank;
         p->subs.assign((d->maxidx < 0 ? 0 : d->maxidx) / 8 + 1, 0);
+        ++d->structrev;
         if (tail)
           tail->next = p;
         else

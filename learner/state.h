@@ -27,6 +27,20 @@ struct StructNode {
   bool work = false;
 };
 
+// A structured domain's hierarchy as lists, made once from its structure nodes and made again
+// only when they or the domain's size change.
+struct Hierarchy {
+  bool built = false;
+  unsigned rev = 0;
+  int maxidx = -1;
+  const StructNode* head = nullptr;
+  std::vector<const StructNode*> nodes;    // every node, in list order
+  std::vector<bool> valid;                 // by node: its rank is a value of the domain
+  std::vector<int> node_of;                // by value: the first node of that rank, or -1
+  std::vector<std::vector<int>> children;  // by node: its sub-values, ascending
+  std::vector<std::vector<int>> parents;   // by value: the nodes holding it, in list order
+};
+
 struct Domain {
   Domain* next = nullptr;
   std::string name;
@@ -37,6 +51,8 @@ struct Domain {
   ValueEntry* values = nullptr;
   int width = 2;
   double scope = 0.9;
+  unsigned structrev = 0;  // grows with every change of the structure nodes
+  mutable Hierarchy hier;
 };
 
 struct Attribute {
