@@ -1,5 +1,6 @@
 // What every cell of the table language does to the records.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -132,9 +133,10 @@ void structure_add(Domain* d, StructNode* p, long n) {
     if (n >= 0) flag_set(p->subs, static_cast<int>(n));
     return;
   }
-  for (StructNode* q = d->structs; q; q = q->next)
-    if (q->rank == n && q != p)
-      for (size_t b = 0; b < p->subs.size() && b < q->subs.size(); ++b) p->subs[b] |= q->subs[b];
+  if (n > INT_MAX) return;
+  auto q = d->byrank.find(static_cast<int>(n));
+  if (q != d->byrank.end() && q->second != p)
+    for (size_t b = 0; b < p->subs.size() && b < q->second->subs.size(); ++b) p->subs[b] |= q->second->subs[b];
 }
 
 }  // namespace
@@ -372,12 +374,8 @@ void applycell(int code) {
       Domain* d = s.curdom;
       if (!d) break;
       int rank = ival();
-      StructNode* p = nullptr;
-      StructNode* tail = nullptr;
-      for (StructNode* q = d->structs; q; q = q->next) {
-        if (q->rank == rank && !p) p = q;
-        tail = q;
-      }
+      auto found = d->byrank.find(rank);
+      StructNode* p = found == d->byrank.end() ? nullptr : found->second;
       if (!p) {
         s.structstore.emplace_back();
         p = &s.structstore.back();
@@ -385,10 +383,12 @@ void applycell(int code) {
         p->rank = rank;
         p->subs.assign((d->maxidx < 0 ? 0 : d->maxidx) / 8 + 1, 0);
         ++d->structrev;
-        if (tail)
-          tail->next = p;
+        if (d->structtail)
+          d->structtail->next = p;
         else
           d->structs = p;
+        d->structtail = p;
+        d->byrank[rank] = p;
       }
       s.curparent = p;
       for (long n : s.heldsubs) structure_add(d, p, n);

@@ -37,7 +37,9 @@ const Hierarchy& hierarchy(const Domain* d) {
     std::vector<int> subs;
     const int m = std::min<int>(n, static_cast<int>(p->subs.size()) * 8);
     for (int x = 0; x < m; ++x)
-      if (flag_test(p->subs, x)) {
+      if (!p->subs[x / 8]) {
+        x |= 7;  // a whole empty byte
+      } else if (flag_test(p->subs, x)) {
         subs.push_back(x);
         h.parents[x].push_back(k);
       }

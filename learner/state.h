@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lum {
@@ -52,6 +53,8 @@ struct Domain {
   int width = 2;
   double scope = 0.9;
   unsigned structrev = 0;  // grows with every change of the structure nodes
+  std::unordered_map<int, StructNode*> byrank;  // the structure nodes by rank, while reading
+  StructNode* structtail = nullptr;
   mutable Hierarchy hier;
 };
 
