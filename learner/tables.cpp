@@ -182,6 +182,9 @@ void readheader() {
   if (id < 0) syntaxerror(7, 0, keyword);
 
   if (id == 13) return;  // "on": the rows go on with the layout in force
+  // Every event and rule already read has a vector of the value space as laid out: attributes
+  // added now would lie beyond it.
+  if (id == 4 && s.laidout) syntaxerror(7, 0, keyword);
   s.curtable = id;
   switch (id) {
     case 1:

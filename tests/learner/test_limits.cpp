@@ -206,3 +206,11 @@ TEST(Limits, GivenRulesWithoutTestGivenRules) {
     EXPECT_EQ(r.out.find(" # Events Correct:") != std::string::npos, c.tested) << c.params << r.out;
   }
 }
+
+TEST(Limits, AttributesAfterTheLayout) {
+  // Events read before a second attribute table have no bits for its attributes: refused.
+  const std::string attrs = "TableOfAttributes\nAttributeNo AttributeName\n1 x\n2 y\n\n";
+  auto r = run(attrs + "ExamplesToTrain\nx y Class\n0 0 A\n1 1 B\n\n" + attrs + "ExamplesToTest\nx y Class\n0 0 A\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(message_of(r), "incorrect relational table-name:  TableOfAttributes\n");
+}
