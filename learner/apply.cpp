@@ -463,6 +463,8 @@ void applycell(int code) {
     case 37: {
       int rep = ival();
       if (rep < 1) syntaxerror(45, rep);
+      s.weightsum += rep;
+      if (s.weightsum > kMaxTotalWeight) cellerror(9, it.text);
       if (rep > 1) (code == 31 ? s.train_reps : s.test_reps) = true;
       if (!s.curevent) break;
       int old = s.curevent->reps;

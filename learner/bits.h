@@ -9,6 +9,9 @@ namespace lum {
 // carries a vector of the value space, so a size beyond these is refused, not allocated.
 constexpr int kMaxValues = 1000000;
 constexpr int kMaxValueSpace = 4 * kMaxValues;
+// The most that all example repetitions and rule weights read may add up to, so that every
+// sum of weights (class weights, rule counts) stays an int.
+constexpr long long kMaxTotalWeight = 1000000000LL;
 
 void domAlloc();
 void bitsAlloc(Bits& a);

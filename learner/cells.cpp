@@ -1,6 +1,8 @@
 #include "cells.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstdlib>
 
 #include "bits.h"
@@ -276,6 +278,9 @@ void readrule(Node* cpx) {
   if (lex_current() == '(' && !lex_eoi()) {
     int t = 1, u = 1;
     if (read_weight(t)) read_weight(u);
+    State& s = st();
+    s.weightsum += static_cast<long long>(t) + u;
+    if (s.weightsum > kMaxTotalWeight) syntaxerror(9, 0, std::to_string(std::max(t, u)));
     cpx->t = t;
     cpx->u = u;
     while (!lex_eoi() && lex_current() != ')') lex_advance();

@@ -242,6 +242,7 @@ struct State {
   bool have_train = false, have_test = false, have_rules = false, have_inghypo = false;
   bool train_reps = false, test_reps = false, both = false;
   bool scope_given = false;
+  long long weightsum = 0;  // repetitions and rule weights read so far
   size_t keylen = 0, testkeylen = 0;
   std::vector<uint8_t> selected;
   bool attrselect_on = false;

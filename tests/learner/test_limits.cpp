@@ -214,3 +214,18 @@ TEST(Limits, AttributesAfterTheLayout) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(message_of(r), "incorrect relational table-name:  TableOfAttributes\n");
 }
+
+TEST(Limits, WeightsBounded) {
+  // Repetitions and rule weights add up in class weights and rule counts: their total is bounded.
+  const std::string attrs = "TableOfAttributes\nAttributeNo AttributeName\n1 x\n2 y\n\n";
+  auto r = run(attrs + "ExamplesToTrain\nx y ExampleRepetitions Class\n0 0 600000000 A\n1 1 600000000 B\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out.rfind("Syntax error(s) in table definitions.\nCheck in or before line: 1 1 600000000 B,", 0), 0u)
+      << r.out;
+  EXPECT_EQ(message_of(r), "invalid numeric item:  600000000\n");
+  r = run(attrs + "A-InputRuleset\nRuleNo Rule\n1 [x=0] (t:999999999, u:999999999)\n\nExamplesToTest\nx y Class\n0 0 A\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(message_of(r), "invalid numeric item:  999999999\n");
+  r = run(attrs + "ExamplesToTrain\nx y ExampleRepetitions Class\n0 0 400000000 A\n1 1 400000000 B\n");
+  EXPECT_EQ(r.status, 0) << r.out;
+}
