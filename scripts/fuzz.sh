@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(coil opc simsw table fluid pairs)
+[ ${#targets[@]} -eq 0 ] && targets=(coil opc simsw table fluid pairs lum)
 build="$(pwd)/build/fuzz"  # absolute: the targets work in a folder of their own
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKORVEX_FUZZ=ON \
   -DBUILD_TESTING=OFF >/dev/null
@@ -24,6 +24,7 @@ seed() {
     table) cp fuzz/seeds/table/* "$dir"/ ;;
     fluid) cp data/fluids/R134A.FLD data/fluids/R32.FLD "$dir"/ ;;
     pairs) cp data/fluids/HMX.BNC "$dir"/ ;;
+    lum) cp fuzz/seeds/lum/* "$dir"/ ;;
   esac
   if [ -d "tests/simulator/io/fuzzfindings/$t" ]; then cp "tests/simulator/io/fuzzfindings/$t"/* "$dir"/ 2>/dev/null || true; fi
 }
