@@ -1,6 +1,8 @@
 // The flattened value space: one bit per value of every attribute, most significant bit first.
 #pragma once
 
+#include <cstddef>
+
 #include "state.h"
 
 namespace lum {
@@ -9,6 +11,8 @@ namespace lum {
 // carries a vector of the value space, so a size beyond these is refused, not allocated.
 constexpr int kMaxValues = 1000000;
 constexpr int kMaxValueSpace = 4 * kMaxValues;
+// The most that the vectors of all events and rules may take.
+constexpr size_t kMaxVectorBytes = size_t(1) << 30;
 // The most that all example repetitions and rule weights read may add up to, so that every
 // sum of weights (class weights, rule counts) stays an int.
 constexpr long long kMaxTotalWeight = 1000000000LL;
