@@ -9,6 +9,7 @@
 #include "cells.h"
 #include "discretize.h"
 #include "nodes.h"
+#include "out.h"
 #include "records.h"
 #include "syntax.h"
 #include "tables.h"
@@ -377,6 +378,12 @@ void applycell(int code) {
       auto found = d->byrank.find(rank);
       StructNode* p = found == d->byrank.end() ? nullptr : found->second;
       if (!p) {
+        // Sub-value sets are bit sets of the domain like the vectors, and bounded with them.
+        s.structbytes += static_cast<size_t>(d->maxidx < 0 ? 0 : d->maxidx) / 8 + 1;
+        if (s.structbytes > kMaxVectorBytes / 4) {
+          pf("memory allocation error in bitsAlloc");
+          lum_exit(1);
+        }
         s.structstore.emplace_back();
         p = &s.structstore.back();
         p->name = s.pendingparent;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 #include <cstdlib>
+#include <string>
 
 #include "bits.h"
 #include "lexer.h"

@@ -243,6 +243,7 @@ struct State {
   bool train_reps = false, test_reps = false, both = false;
   bool scope_given = false;
   long long weightsum = 0;  // repetitions and rule weights read so far
+  size_t structbytes = 0;   // sub-value sets of all structure nodes
   size_t keylen = 0, testkeylen = 0;
   std::vector<uint8_t> selected;
   bool attrselect_on = false;
