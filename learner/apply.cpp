@@ -13,6 +13,7 @@
 #include "records.h"
 #include "syntax.h"
 #include "tables.h"
+#include "values.h"
 
 namespace lum {
 
@@ -335,9 +336,8 @@ void applycell(int code) {
       break;
     case 17: {
       int i = ival();
-      ValueEntry* e = s.curdom ? s.curdom->values : nullptr;
-      for (int k = 0; e && k < i; ++k) e = e->next;
-      if (i < 0 || !e) syntaxerror(14, 0, t);
+      ValueEntry* e = s.curdom ? value_entry(s.curdom, i) : nullptr;
+      if (!e) syntaxerror(14, 0, t);
       s.curvalue = e;
       break;
     }
@@ -346,6 +346,7 @@ void applycell(int code) {
       Domain* d = s.curdom;
       if (!e || !d) break;
       int len = static_cast<int>(t.size());
+      ++d->valuerev;
       if (e->kind == 1) {
         e->name = t.substr(0, 23);
         d->width = std::max(d->width, len);

@@ -9,6 +9,7 @@
 #include "lexer.h"
 #include "nodes.h"
 #include "syntax.h"
+#include "values.h"
 
 namespace lum {
 
@@ -193,16 +194,13 @@ void setexamplecell(const std::string& text, Bits& v, int attr, int code) {
       return static_cast<int>(x);
     }
     if (is_char) {
-      int k = 0;
-      for (ValueEntry* e = d->values; e; e = e->next, ++k)
-        if (e->name == el) return k;
+      int k = value_named(d, el);
+      if (k >= 0) return k;
       syntaxerror(14, 0, el);
     }
     double x = std::strtod(el.c_str(), nullptr);
     if (!std::isfinite(x)) cellerror(9, text);  // nan has no place among the intervals
-    int k = 0;
-    for (ValueEntry* e = d->values; e; e = e->next)
-      if (e->num < x) ++k;
+    int k = values_below(d, x);
     return k > d->maxidx ? d->maxidx : k;
   };
 

@@ -8,6 +8,7 @@
 #include "hierarchy.h"
 #include "out.h"
 #include "syntax.h"
+#include "values.h"
 
 namespace lum {
 
@@ -237,14 +238,11 @@ int read_one_value(int attr) {
   if (d->type == CON) {
     double x = std::strtod(name.c_str(), nullptr);
     if (!std::isfinite(x)) syntaxerror(9, 0, name);
-    int k = 0;
-    for (ValueEntry* e = d->values; e; e = e->next)
-      if (e->num < x) ++k;
+    int k = values_below(d, x);
     return k > d->maxidx ? d->maxidx : k;
   }
-  int k = 0;
-  for (ValueEntry* e = d->values; e; e = e->next, ++k)
-    if (e->name == name) return k;
+  int k = value_named(d, name);
+  if (k >= 0) return k;
   syntaxerror(14, 0, name);
 }
 

@@ -42,6 +42,17 @@ struct Hierarchy {
   std::vector<std::vector<int>> parents;   // by value: the nodes holding it, in list order
 };
 
+// Look-ups into a domain's value list: entries by position (made again when the list is made
+// anew), and first entry by name and the sorted numbers (made again when an entry changes).
+struct ValueIndex {
+  const ValueEntry* head = nullptr;
+  std::vector<ValueEntry*> entries;
+  bool named = false;
+  unsigned rev = 0;
+  std::unordered_map<std::string, int> byname;
+  std::vector<double> sorted;
+};
+
 struct Domain {
   Domain* next = nullptr;
   std::string name;
@@ -56,6 +67,8 @@ struct Domain {
   std::unordered_map<int, StructNode*> byrank;  // the structure nodes by rank, while reading
   StructNode* structtail = nullptr;
   mutable Hierarchy hier;
+  unsigned valuerev = 0;  // grows with every change of a value entry
+  mutable ValueIndex vindex;
 };
 
 struct Attribute {
