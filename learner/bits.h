@@ -63,6 +63,9 @@ void a_setvalue(Bits& a, int i, int v);
 
 int firstvalue(const Bits& a, int i);
 int lastvalue(const Bits& a, int i);
+// The first and last value of attribute i whose bit is (set) or is not (!set) set; -1 if none.
+int firstwith(const Bits& a, int i, bool set);
+int lastwith(const Bits& a, int i, bool set);
 int nextunset(const Bits& a, int i, int v, int limit);
 
 // Bits of an attribute-flag or sub-value set (same bit order).

@@ -226,16 +226,11 @@ void setexamplecell(const std::string& text, Bits& v, int attr, int code) {
   }
 
   if (d->type == LIN || d->type == INT || d->type == CYC) {
+    // The wanted values are contiguous when they fill the span from the first to the last.
     auto contiguous = [&](bool want) {
-      int lo = -1, hi = -1;
-      for (int k = 0; k < n; ++k)
-        if (a_testvalue(w, attr, k) == want) {
-          if (lo < 0) lo = k;
-          hi = k;
-        }
-      for (int k = lo; k >= 0 && k <= hi; ++k)
-        if (a_testvalue(w, attr, k) != want) return false;
-      return true;
+      const int count = want ? a_count(w, attr) : n - a_count(w, attr);
+      if (count == 0) return true;
+      return lastwith(w, attr, want) - firstwith(w, attr, want) + 1 == count;
     };
     if (d->type == CYC) {
       if (!contiguous(true) && !contiguous(false)) syntaxerror(10, 0, text);
