@@ -1,9 +1,9 @@
 #include "bits.h"
 
+#include <string>
+
 #include "out.h"
 #include "syntax.h"
-
-#include <string>
 
 namespace lum {
 

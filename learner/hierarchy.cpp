@@ -8,10 +8,17 @@ namespace lum {
 
 namespace {
 
+// The values of attr present in v, stepping over whole empty bytes.
 std::vector<int> present(const Bits& v, int attr, int n) {
   std::vector<int> out;
-  for (int x = 0; x < n; ++x)
-    if (a_testvalue(v, attr, x)) out.push_back(x);
+  const int s = attrstart(attr);
+  for (int x = 0; x < n; ++x) {
+    const int b = s + x;
+    if (b % 8 == 0 && x + 8 <= n && !v[b / 8])
+      x += 7;
+    else if (b_test(v, b))
+      out.push_back(x);
+  }
   return out;
 }
 
