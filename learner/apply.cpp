@@ -1,5 +1,6 @@
 // What every cell of the table language does to the records.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,9 +9,11 @@
 #include "cells.h"
 #include "discretize.h"
 #include "nodes.h"
+#include "out.h"
 #include "records.h"
 #include "syntax.h"
 #include "tables.h"
+#include "values.h"
 
 namespace lum {
 
@@ -21,7 +24,14 @@ const char* const kCriteria[] = {"maxnew", "minsel", "mincost", "maxtot", "maxse
 
 std::string field(const std::string& t, size_t n = 20) { return t.substr(0, n); }
 
-int ival() { return static_cast<int>(st().item.value); }
+// The integer of the item; beyond the range of int it saturates (such values are refused as
+// out of range where they matter, never converted with overflow).
+int ival() {
+  double x = st().item.value;
+  if (x >= 2e9) return 2000000000;
+  if (x <= -2e9) return -2000000000;
+  return static_cast<int>(x);
+}
 
 void set_type(Domain* d, const std::string& t) {
   auto starts = [&](const char* p) { return t.compare(0, std::char_traits<char>::length(p), p) == 0; };
@@ -53,7 +63,11 @@ void set_scope(Domain* d, const std::string& t) {
 
 void set_cost(Domain* d) { d->cost = std::trunc(st().item.value); }
 
-void set_size(Domain* d) { d->maxidx = ival() - 1; }
+void set_size(Domain* d) {
+  const Item& it = st().item;
+  if (!(it.value >= 1 && it.value <= kMaxValues)) cellerror(9, (it.value < 0 ? "-" : "") + it.text);
+  d->maxidx = ival() - 1;
+}
 
 void criterion_tolerance(CritTable* c, const std::string& t) {
   State& s = st();
@@ -116,13 +130,15 @@ ClassRec* test_class(const std::string& name) {
 }
 
 void structure_add(Domain* d, StructNode* p, long n) {
+  ++d->structrev;
   if (n <= d->maxidx) {
     if (n >= 0) flag_set(p->subs, static_cast<int>(n));
     return;
   }
-  for (StructNode* q = d->structs; q; q = q->next)
-    if (q->rank == n && q != p)
-      for (size_t b = 0; b < p->subs.size() && b < q->subs.size(); ++b) p->subs[b] |= q->subs[b];
+  if (n > INT_MAX) return;
+  auto q = d->byrank.find(static_cast<int>(n));
+  if (q != d->byrank.end() && q->second != p)
+    for (size_t b = 0; b < p->subs.size() && b < q->second->subs.size(); ++b) p->subs[b] |= q->second->subs[b];
 }
 
 }  // namespace
@@ -320,9 +336,8 @@ void applycell(int code) {
       break;
     case 17: {
       int i = ival();
-      ValueEntry* e = s.curdom ? s.curdom->values : nullptr;
-      for (int k = 0; e && k < i; ++k) e = e->next;
-      if (i < 0 || !e) syntaxerror(14, 0, t);
+      ValueEntry* e = s.curdom ? value_entry(s.curdom, i) : nullptr;
+      if (!e) syntaxerror(14, 0, t);
       s.curvalue = e;
       break;
     }
@@ -331,11 +346,13 @@ void applycell(int code) {
       Domain* d = s.curdom;
       if (!e || !d) break;
       int len = static_cast<int>(t.size());
+      ++d->valuerev;
       if (e->kind == 1) {
         e->name = t.substr(0, 23);
         d->width = std::max(d->width, len);
       } else {
         e->num = std::strtod(t.c_str(), nullptr);
+        if (!std::isfinite(e->num)) cellerror(9, t);
         if (e == d->values) {
           d->width = std::max(d->width, len + 6);
         } else {
@@ -359,22 +376,27 @@ void applycell(int code) {
       Domain* d = s.curdom;
       if (!d) break;
       int rank = ival();
-      StructNode* p = nullptr;
-      StructNode* tail = nullptr;
-      for (StructNode* q = d->structs; q; q = q->next) {
-        if (q->rank == rank && !p) p = q;
-        tail = q;
-      }
+      auto found = d->byrank.find(rank);
+      StructNode* p = found == d->byrank.end() ? nullptr : found->second;
       if (!p) {
+        // Sub-value sets are bit sets of the domain like the vectors, and bounded with them.
+        s.structbytes += static_cast<size_t>(d->maxidx < 0 ? 0 : d->maxidx) / 8 + 1;
+        if (s.structbytes > kMaxVectorBytes / 4) {
+          pf("memory allocation error in bitsAlloc");
+          lum_exit(1);
+        }
         s.structstore.emplace_back();
         p = &s.structstore.back();
         p->name = s.pendingparent;
         p->rank = rank;
         p->subs.assign((d->maxidx < 0 ? 0 : d->maxidx) / 8 + 1, 0);
-        if (tail)
-          tail->next = p;
+        ++d->structrev;
+        if (d->structtail)
+          d->structtail->next = p;
         else
           d->structs = p;
+        d->structtail = p;
+        d->byrank[rank] = p;
       }
       s.curparent = p;
       for (long n : s.heldsubs) structure_add(d, p, n);
@@ -449,6 +471,8 @@ void applycell(int code) {
     case 37: {
       int rep = ival();
       if (rep < 1) syntaxerror(45, rep);
+      s.weightsum += rep;
+      if (s.weightsum > kMaxTotalWeight) cellerror(9, it.text);
       if (rep > 1) (code == 31 ? s.train_reps : s.test_reps) = true;
       if (!s.curevent) break;
       int old = s.curevent->reps;

@@ -1,6 +1,9 @@
 #include "bits.h"
 
+#include <string>
+
 #include "out.h"
+#include "syntax.h"
 
 namespace lum {
 
@@ -35,6 +38,7 @@ void domAlloc() {
   for (int i = 0; i < A; ++i) {
     s.start[i] = V;
     int n = attrsize(i);
+    if (n > 0 && n > kMaxValueSpace - V) syntaxerror(9, 0, std::to_string(n));
     if (n > 0) V += n;
   }
   s.start[A] = V;
@@ -210,18 +214,37 @@ void a_set(Bits& a, int i) {
 bool a_testvalue(const Bits& a, int i, int v) { return b_test(a, st().start[i] + v); }
 void a_setvalue(Bits& a, int i, int v) { b_set(a, st().start[i] + v); }
 
-int firstvalue(const Bits& a, int i) {
-  int n = attrsize(i), s = st().start[i];
-  for (int v = 0; v < n; ++v)
-    if (b_test(a, s + v)) return v;
+// Whole bytes that cannot hold the wanted bit are stepped over: large domains stay cheap.
+int firstwith(const Bits& a, int i, bool set) {
+  const int n = attrsize(i), s = st().start[i];
+  const uint8_t skip = set ? 0x00 : 0xFF;
+  for (int v = 0; v < n;) {
+    const int b = s + v;
+    if (b % 8 == 0 && v + 8 <= n && a[b / 8] == skip) {
+      v += 8;
+      continue;
+    }
+    if (b_test(a, b) == set) return v;
+    ++v;
+  }
   return -1;
 }
-int lastvalue(const Bits& a, int i) {
-  int n = attrsize(i), s = st().start[i];
-  for (int v = n - 1; v >= 0; --v)
-    if (b_test(a, s + v)) return v;
+int lastwith(const Bits& a, int i, bool set) {
+  const int n = attrsize(i), s = st().start[i];
+  const uint8_t skip = set ? 0x00 : 0xFF;
+  for (int v = n - 1; v >= 0;) {
+    const int b = s + v;
+    if (b % 8 == 7 && v >= 7 && a[b / 8] == skip) {
+      v -= 8;
+      continue;
+    }
+    if (b_test(a, b) == set) return v;
+    --v;
+  }
   return -1;
 }
+int firstvalue(const Bits& a, int i) { return firstwith(a, i, true); }
+int lastvalue(const Bits& a, int i) { return lastwith(a, i, true); }
 int nextunset(const Bits& a, int i, int v, int limit) {
   if (a_none(a, i)) return -1;
   int s = st().start[i];

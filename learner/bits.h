@@ -1,9 +1,21 @@
 // The flattened value space: one bit per value of every attribute, most significant bit first.
 #pragma once
 
+#include <cstddef>
+
 #include "state.h"
 
 namespace lum {
+
+// The most values one domain, and the whole value space, may hold: every event and rule
+// carries a vector of the value space, so a size beyond these is refused, not allocated.
+constexpr int kMaxValues = 1000000;
+constexpr int kMaxValueSpace = 4 * kMaxValues;
+// The most that the vectors of all events and rules may take.
+constexpr size_t kMaxVectorBytes = size_t(1) << 30;
+// The most that all example repetitions and rule weights read may add up to, so that every
+// sum of weights (class weights, rule counts) stays an int.
+constexpr long long kMaxTotalWeight = 1000000000LL;
 
 void domAlloc();
 void bitsAlloc(Bits& a);
@@ -51,6 +63,9 @@ void a_setvalue(Bits& a, int i, int v);
 
 int firstvalue(const Bits& a, int i);
 int lastvalue(const Bits& a, int i);
+// The first and last value of attribute i whose bit is (set) or is not (!set) set; -1 if none.
+int firstwith(const Bits& a, int i, bool set);
+int lastwith(const Bits& a, int i, bool set);
 int nextunset(const Bits& a, int i, int v, int limit);
 
 // Bits of an attribute-flag or sub-value set (same bit order).

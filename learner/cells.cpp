@@ -1,16 +1,21 @@
 #include "cells.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "bits.h"
 #include "lexer.h"
 #include "nodes.h"
 #include "syntax.h"
+#include "values.h"
 
 namespace lum {
 
 namespace {
+
+constexpr long kMaxListLength = 10L * kMaxValues;
 
 void read_text(Item& it) {
   char c = lex_current();
@@ -66,6 +71,9 @@ void read_intlist(std::vector<long>& out) {
       lex_advance();
       if (!to_digit_in_line()) syntaxerror(35);
       long b = take_digits();
+      // Numbers are value indexes, ranks or event numbers: a range beyond any of them is refused
+      // rather than spelt out.
+      if (b >= a && b - a >= kMaxListLength - static_cast<long>(out.size())) syntaxerror(35);
       for (long k = a; k <= b; ++k) out.push_back(k);
       skip_sep_in_line();
       c = lex_eol() ? '\n' : lex_current();
@@ -106,6 +114,8 @@ void readitem(int type) {
   bool first = it.online == 0;
   if (is_sep(lex_current()) && skip_separators()) first = true;
   it.first = first;
+  it.line = st().line;
+  it.at = lex_current();
   if (lex_eoi()) {
     it.lineend = true;
     it.online = 0;
@@ -184,15 +194,13 @@ void setexamplecell(const std::string& text, Bits& v, int attr, int code) {
       return static_cast<int>(x);
     }
     if (is_char) {
-      int k = 0;
-      for (ValueEntry* e = d->values; e; e = e->next, ++k)
-        if (e->name == el) return k;
+      int k = value_named(d, el);
+      if (k >= 0) return k;
       syntaxerror(14, 0, el);
     }
     double x = std::strtod(el.c_str(), nullptr);
-    int k = 0;
-    for (ValueEntry* e = d->values; e; e = e->next)
-      if (e->num < x) ++k;
+    if (!std::isfinite(x)) cellerror(9, text);  // nan has no place among the intervals
+    int k = values_below(d, x);
     return k > d->maxidx ? d->maxidx : k;
   };
 
@@ -218,16 +226,11 @@ void setexamplecell(const std::string& text, Bits& v, int attr, int code) {
   }
 
   if (d->type == LIN || d->type == INT || d->type == CYC) {
+    // The wanted values are contiguous when they fill the span from the first to the last.
     auto contiguous = [&](bool want) {
-      int lo = -1, hi = -1;
-      for (int k = 0; k < n; ++k)
-        if (a_testvalue(w, attr, k) == want) {
-          if (lo < 0) lo = k;
-          hi = k;
-        }
-      for (int k = lo; k >= 0 && k <= hi; ++k)
-        if (a_testvalue(w, attr, k) != want) return false;
-      return true;
+      const int count = want ? a_count(w, attr) : n - a_count(w, attr);
+      if (count == 0) return true;
+      return lastwith(w, attr, want) - firstwith(w, attr, want) + 1 == count;
     };
     if (d->type == CYC) {
       if (!contiguous(true) && !contiguous(false)) syntaxerror(10, 0, text);
@@ -268,6 +271,9 @@ void readrule(Node* cpx) {
   if (lex_current() == '(' && !lex_eoi()) {
     int t = 1, u = 1;
     if (read_weight(t)) read_weight(u);
+    State& s = st();
+    s.weightsum += static_cast<long long>(t) + u;
+    if (s.weightsum > kMaxTotalWeight) syntaxerror(9, 0, std::to_string(std::max(t, u)));
     cpx->t = t;
     cpx->u = u;
     while (!lex_eoi() && lex_current() != ')') lex_advance();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bits.h"
+#include "hierarchy.h"
 #include "nodes.h"
 #include "out.h"
 #include "print.h"
@@ -11,72 +12,61 @@ namespace lum {
 
 namespace {
 
-const StructNode* node_of(const Domain* d, int v) {
-  for (const StructNode* p = d->structs; p; p = p->next)
-    if (p->rank == v) return p;
-  return nullptr;
-}
+// Nodes are the hierarchy's indexes; depth guards a cyclic hierarchy.
 
-bool child(const StructNode* p, int k) { return k / 8 < static_cast<int>(p->subs.size()) && flag_test(p->subs, k); }
-
-// Present and counted values under a node; depth guards a cyclic hierarchy.
-void presentshare(const Domain* d, const StructNode* p, const std::vector<bool>& P, int& present, int& counted,
-                  int depth) {
-  for (int k = 0; k <= d->maxidx; ++k) {
-    if (!child(p, k)) continue;
-    const StructNode* q = node_of(d, k);
+// Present and counted values under a node.
+void presentshare(const Hierarchy& h, int p, const std::vector<bool>& P, int& present, int& counted, int depth) {
+  for (int k : h.children[p]) {
+    const int q = h.node_of[k];
     if (P[k]) {
       ++present;
       ++counted;
-    } else if (q && q != p && depth < 64) {
-      presentshare(d, q, P, present, counted, depth + 1);
+    } else if (q >= 0 && q != p && depth < 64) {
+      presentshare(h, q, P, present, counted, depth + 1);
     } else {
       ++counted;
     }
   }
 }
 
-bool haspresentbelow(const Domain* d, const StructNode* p, const std::vector<bool>& P, int depth) {
-  for (int k = 0; k <= d->maxidx; ++k) {
-    if (!child(p, k)) continue;
+bool haspresentbelow(const Hierarchy& h, int p, const std::vector<bool>& P, int depth) {
+  for (int k : h.children[p]) {
     if (P[k]) return true;
-    const StructNode* q = node_of(d, k);
-    if (q && q != p && depth < 64 && haspresentbelow(d, q, P, depth + 1)) return true;
+    const int q = h.node_of[k];
+    if (q >= 0 && q != p && depth < 64 && haspresentbelow(h, q, P, depth + 1)) return true;
   }
   return false;
 }
 
-void addbelow(const Domain* d, const StructNode* p, std::vector<bool>& neg, int depth) {
-  for (int k = 0; k <= d->maxidx; ++k) {
-    if (!child(p, k)) continue;
+void addbelow(const Hierarchy& h, int p, std::vector<bool>& neg, int depth) {
+  for (int k : h.children[p]) {
     neg[k] = true;
-    const StructNode* q = node_of(d, k);
-    if (q && q != p && depth < 64) addbelow(d, q, neg, depth + 1);
+    const int q = h.node_of[k];
+    if (q >= 0 && q != p && depth < 64) addbelow(h, q, neg, depth + 1);
   }
 }
 
-void skeletonize(const Domain* d, const StructNode* p, const std::vector<bool>& P, std::vector<bool>& skel,
+void skeletonize(const Hierarchy& h, int p, const std::vector<bool>& P, std::vector<bool>& skel,
                  std::vector<bool>& neg, int depth) {
-  if (P[p->rank] || !haspresentbelow(d, p, P, 0)) {
-    skel[p->rank] = true;
-    addbelow(d, p, neg, 0);
+  const int rank = h.nodes[p]->rank;
+  if (P[rank] || !haspresentbelow(h, p, P, 0)) {
+    skel[rank] = true;
+    addbelow(h, p, neg, 0);
     return;
   }
-  for (int k = 0; k <= d->maxidx; ++k) {
-    if (!child(p, k)) continue;
-    const StructNode* q = node_of(d, k);
-    if (q && q != p && depth < 64)
-      skeletonize(d, q, P, skel, neg, depth + 1);
+  for (int k : h.children[p]) {
+    const int q = h.node_of[k];
+    if (q >= 0 && q != p && depth < 64)
+      skeletonize(h, q, P, skel, neg, depth + 1);
     else
       skel[k] = true;
   }
 }
 
-std::vector<bool> top_level(const Domain* d) {
-  std::vector<bool> top(d->maxidx + 1, true);
-  for (const StructNode* p = d->structs; p; p = p->next)
-    for (int k = 0; k <= d->maxidx; ++k)
-      if (child(p, k)) top[k] = false;
+// The values that are no node's sub-value.
+std::vector<bool> top_level(const Hierarchy& h) {
+  std::vector<bool> top(h.parents.size());
+  for (size_t k = 0; k < top.size(); ++k) top[k] = h.parents[k].empty();
   return top;
 }
 
@@ -175,24 +165,26 @@ double degree_of(Bits& m, int i) {
     case STR: {
       bool changed = true;
       std::vector<bool> P0 = P;
+      const Hierarchy& h = hierarchy(d);
       while (changed) {
         changed = false;
-        for (const StructNode* p = d->structs; p; p = p->next) {
-          if (p->rank < 0 || p->rank >= V || P[p->rank]) continue;
+        for (size_t k = 0; k < h.nodes.size(); ++k) {
+          const StructNode* p = h.nodes[k];
+          if (!h.valid[k] || P[p->rank]) continue;
           int present = 0, counted = 0;
-          presentshare(d, p, P0, present, counted, 0);
+          presentshare(h, static_cast<int>(k), P0, present, counted, 0);
           if (counted > 0 && double(present) / counted >= 0.6) {
             P[p->rank] = true;
             changed = true;
           }
         }
       }
-      std::vector<bool> top = top_level(d), skel(V, false), neg(V, false);
+      std::vector<bool> top = top_level(h), skel(V, false), neg(V, false);
       for (int v = 0; v < V; ++v) {
         if (!top[v]) continue;
-        const StructNode* p = node_of(d, v);
-        if (p)
-          skeletonize(d, p, P, skel, neg, 0);
+        const int p = h.node_of[v];
+        if (p >= 0)
+          skeletonize(h, p, P, skel, neg, 0);
         else
           skel[v] = true;
       }
@@ -265,7 +257,7 @@ void uniclass(Concept* c) {
     int n = d->maxidx + 1;
     if (d->type == STR) {
       n = 0;
-      for (bool t : top_level(d)) n += t;
+      for (bool t : top_level(hierarchy(d))) n += t;
     }
     if (pick < 0 || n < pickcount || (n == pickcount && d->cost < s.attrs[pick].dom->cost)) {
       pick = i;
@@ -282,7 +274,7 @@ void uniclass(Concept* c) {
   prtname(s.attrs[pick].name);
   ps("=");
   if (d->type == STR) {
-    std::vector<bool> top = top_level(d);
+    std::vector<bool> top = top_level(hierarchy(d));
     bool first = true;
     for (int v = 0; v <= d->maxidx; ++v)
       if (top[v]) {

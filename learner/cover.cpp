@@ -3,6 +3,7 @@
 #include "attrsel.h"
 #include "bits.h"
 #include "criteria.h"
+#include "hierarchy.h"
 #include "nodes.h"
 
 namespace lum {
@@ -69,41 +70,6 @@ Node* ordernegatives(const Node* seed, Node* negs) {
   return result;
 }
 
-void close_down(Bits& v, int attr) {
-  const Domain* d = st().attrs[attr].dom;
-  if (!d->structs) return;
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (const StructNode* p = d->structs; p; p = p->next) {
-      if (p->rank < 0 || p->rank > d->maxidx || !a_testvalue(v, attr, p->rank)) continue;
-      for (int k = 0; k <= d->maxidx; ++k)
-        if (k / 8 < static_cast<int>(p->subs.size()) && flag_test(p->subs, k) && !a_testvalue(v, attr, k)) {
-          a_setvalue(v, attr, k);
-          changed = true;
-        }
-    }
-  }
-}
-
-void close_up(Bits& v, int attr) {
-  const Domain* d = st().attrs[attr].dom;
-  if (!d->structs) return;
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (const StructNode* p = d->structs; p; p = p->next) {
-      if (p->rank < 0 || p->rank > d->maxidx || a_testvalue(v, attr, p->rank)) continue;
-      for (int k = 0; k <= d->maxidx; ++k)
-        if (k / 8 < static_cast<int>(p->subs.size()) && flag_test(p->subs, k) && a_testvalue(v, attr, k)) {
-          a_setvalue(v, attr, p->rank);
-          changed = true;
-          break;
-        }
-    }
-  }
-}
-
 bool sharesvalues(const Node* c, const Node* e) {
   State& s = st();
   const int A = static_cast<int>(s.attrs.size());
@@ -113,9 +79,9 @@ bool sharesvalues(const Node* c, const Node* e) {
     if (!a_none(w, i)) continue;
     if (s.attrs[i].dom->type != STR || !s.attrs[i].dom->structs) return false;
     Bits ev = e->v, cv = c->v;
-    close_down(ev, i);
-    close_up(ev, i);
-    close_down(cv, i);
+    closedown(ev, i);
+    closeup(ev, i);
+    closedown(cv, i);
     Bits both;
     b_and3(ev, cv, both);
     if (a_none(both, i)) return false;
@@ -176,10 +142,10 @@ Node* excludeevent(Node* seed, Node* neg) {
         break;
       }
       case STR: {
-        close_down(neg->v, i);
+        closedown(neg->v, i);
         Bits up = neg->v;
-        close_up(up, i);
-        close_down(seed->v, i);
+        closeup(up, i);
+        closedown(seed->v, i);
         Bits both;
         b_and3(seed->v, up, both);
         if (a_none(both, i))

@@ -39,9 +39,4 @@ void extendstar(Node* star);
 Node* pickbestcpx(Node* star, const Node* negs);
 Node* dropcovered(Node* pos, const Node* rule);
 
-// Structure closures of a structured attribute's values (downward: children of present values;
-// upward: a parent when any child is present), to a fixed point.
-void close_down(Bits& v, int attr);
-void close_up(Bits& v, int attr);
-
 }  // namespace lum

@@ -1,6 +1,7 @@
 // Widening of the selectors of a noisy star's complexes while their quality grows.
 #include "bits.h"
 #include "cover.h"
+#include "hierarchy.h"
 #include "nodes.h"
 
 namespace lum {
@@ -8,16 +9,6 @@ namespace lum {
 namespace {
 
 double quality(const Bits& v) { return rulequality(v, st().curpos); }
-
-void addsubtree(Bits& v, int attr, const StructNode* p) {
-  const Domain* d = st().attrs[attr].dom;
-  for (int k = 0; k <= d->maxidx; ++k) {
-    if (k / 8 >= static_cast<int>(p->subs.size()) || !flag_test(p->subs, k) || a_testvalue(v, attr, k)) continue;
-    a_setvalue(v, attr, k);
-    for (const StructNode* q = d->structs; q; q = q->next)
-      if (q->rank == k && q != p) addsubtree(v, attr, q);
-  }
-}
 
 // Tries widenings of one selector; the first whose quality exceeds q is accepted.
 bool extendselector(const Bits& V, int attr, double q, Bits& out, double& outq) {
@@ -33,16 +24,16 @@ bool extendselector(const Bits& V, int attr, double q, Bits& out, double& outq) 
     return false;
   };
   if (d->type == STR) {
-    for (const StructNode* p = d->structs; p; p = p->next) {
-      if (p->rank < 0 || p->rank > d->maxidx || a_testvalue(V, attr, p->rank)) continue;
+    const Hierarchy& h = hierarchy(d);
+    for (size_t k = 0; k < h.nodes.size(); ++k) {
+      const int rank = h.nodes[k]->rank;
+      if (!h.valid[k] || a_testvalue(V, attr, rank)) continue;
       bool in = false, out_ = false;
-      for (int k = 0; k < n; ++k)
-        if (k / 8 < static_cast<int>(p->subs.size()) && flag_test(p->subs, k))
-          (a_testvalue(V, attr, k) ? in : out_) = true;
+      for (int c : h.children[k]) (a_testvalue(V, attr, c) ? in : out_) = true;
       if (!in || !out_) continue;
       Bits cand = V;
-      a_setvalue(cand, attr, p->rank);
-      addsubtree(cand, attr, p);
+      a_setvalue(cand, attr, rank);
+      addsubtree(cand, attr, static_cast<int>(k));
       if (accept(cand)) return true;
     }
   } else if (d->type == LIN || d->type == INT || d->type == CYC || d->type == CON) {

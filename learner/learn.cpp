@@ -421,12 +421,27 @@ void learnrun(Concept* list) {
   for (Concept* c = list; c; c = c->next)
     if (c->subs) learnrun(c->subs);
   if (s.run->RemoveFlexRules) {
+    auto anyrule = [list] {
+      for (Concept* c = list; c; c = c->next)
+        if (c->lrhead) return true;
+      return false;
+    };
+    const bool had = anyrule();
     if (truncate_rules(list)) {
       ps("\n\n    /*** Rules modified by trunc ***/\n");
       s.level = list;
       for (Concept* c = list; c; c = c->next) {
         s.curconcept = c;
         prttable(12, c->name);
+      }
+      // Truncation weighs rules by the training events they alone cover; without any, it
+      // keeps no rule, and the testing that follows has nothing to test.
+      if (had && !anyrule()) {
+        if (s.have_train)
+          ps("    /*** Warning: trunc removed every rule ***/\n");
+        else
+          ps("    /*** Warning: trunc removed every rule, as there are no training examples; "
+             "TestGivenRules yes tests the given rules, RemoveFlexRules no keeps the learned ones ***/\n");
       }
     }
     for (Concept* c = list; c; c = c->next)

@@ -1,11 +1,14 @@
 #include "lexer.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 #include "bits.h"
+#include "hierarchy.h"
 #include "out.h"
 #include "syntax.h"
+#include "values.h"
 
 namespace lum {
 
@@ -208,23 +211,6 @@ int read_relation() {
 
 namespace {
 
-// Adds the sub-value sets of every structure node whose value is in the work set, to a fixed point.
-void close_structure(const Domain* d, int attr, Bits& w) {
-  if (!d->structs) return;
-  for (StructNode* p = d->structs; p; p = p->next) p->work = false;
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (StructNode* p = d->structs; p; p = p->next) {
-      if (p->work || p->rank < 0 || p->rank > d->maxidx || !a_testvalue(w, attr, p->rank)) continue;
-      p->work = true;
-      changed = true;
-      for (int v = 0; v <= d->maxidx; ++v)
-        if (v / 8 < static_cast<int>(p->subs.size()) && flag_test(p->subs, v)) a_setvalue(w, attr, v);
-    }
-  }
-}
-
 int read_one_value(int attr) {
   const Attribute& a = st().attrs[attr];
   const Domain* d = a.dom;
@@ -251,14 +237,12 @@ int read_one_value(int attr) {
   }
   if (d->type == CON) {
     double x = std::strtod(name.c_str(), nullptr);
-    int k = 0;
-    for (ValueEntry* e = d->values; e; e = e->next)
-      if (e->num < x) ++k;
+    if (!std::isfinite(x)) syntaxerror(9, 0, name);
+    int k = values_below(d, x);
     return k > d->maxidx ? d->maxidx : k;
   }
-  int k = 0;
-  for (ValueEntry* e = d->values; e; e = e->next, ++k)
-    if (e->name == name) return k;
+  int k = value_named(d, name);
+  if (k >= 0) return k;
   syntaxerror(14, 0, name);
 }
 
@@ -275,7 +259,6 @@ bool at_or_joiner() {
 
 void read_values(int attr, Bits& rule) {
   State& s = st();
-  const Domain* d = s.attrs[attr].dom;
   a_clear(rule, attr);
   Bits& w = s.work[1];
   int rangestart = -1;
@@ -287,7 +270,7 @@ void read_values(int attr, Bits& rule) {
     else
       a_setvalue(w, attr, v);
     rangestart = -1;
-    close_structure(d, attr, w);
+    closedown(w, attr);
     a_or3(rule, w, rule, attr);
     skip_separators();
     if (at_or_joiner()) {

@@ -1,6 +1,7 @@
 #include "nodes.h"
 
 #include "bits.h"
+#include "out.h"
 
 namespace lum {
 
@@ -13,6 +14,12 @@ Node* alloc_node() {
     n = s.freenodes.back();
     s.freenodes.pop_back();
   } else {
+    // Every node carries a vector of the value space; a table whose events and rules would
+    // need more than this ends as an allocation failure, not by exhausting the machine.
+    if ((s.nodes.size() + 1) * static_cast<size_t>(s.L) > kMaxVectorBytes) {
+      pf("memory allocation error in bitsAlloc");
+      lum_exit(1);
+    }
     s.nodes.emplace_back();
     n = &s.nodes.back();
   }

@@ -1,6 +1,7 @@
 #include "postpro.h"
 
 #include "bits.h"
+#include "hierarchy.h"
 #include "nodes.h"
 #include "out.h"
 #include "print.h"
@@ -81,24 +82,29 @@ void genmask(const std::vector<Node*>& events, Bits& m) {
 }
 
 void climbstructure(Bits& rule, Bits& mask, int attr) {
-  Domain* d = st().attrs[attr].dom;
-  for (StructNode* p = d->structs; p; p = p->next) p->work = false;
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (StructNode* p = d->structs; p; p = p->next) {
-      if (p->work || p->rank < 0 || p->rank > d->maxidx) continue;
-      bool meets = false;
-      for (int k = 0; k <= d->maxidx; ++k)
-        if (k / 8 < static_cast<int>(p->subs.size()) && flag_test(p->subs, k) && a_testvalue(mask, attr, k))
-          meets = true;
-      if (!meets) continue;
-      p->work = true;
-      changed = true;
-      a_setvalue(mask, attr, p->rank);
-      if (a_testvalue(rule, attr, p->rank))
-        for (int k = 0; k <= d->maxidx; ++k)
-          if (k / 8 < static_cast<int>(p->subs.size()) && flag_test(p->subs, k)) a_setvalue(mask, attr, k);
+  // A node joins the mask once any of its sub-values is in it; a node the rule holds brings
+  // its sub-values along. Each value is looked at once.
+  const Domain* d = st().attrs[attr].dom;
+  const Hierarchy& h = hierarchy(d);
+  std::vector<bool> used(h.nodes.size(), false);
+  std::vector<int> todo;
+  for (int x = 0; x <= d->maxidx; ++x)
+    if (a_testvalue(mask, attr, x)) todo.push_back(x);
+  auto join = [&](int x) {
+    if (a_testvalue(mask, attr, x)) return;
+    a_setvalue(mask, attr, x);
+    todo.push_back(x);
+  };
+  while (!todo.empty()) {
+    const int x = todo.back();
+    todo.pop_back();
+    for (int k : h.parents[x]) {
+      if (used[k] || !h.valid[k]) continue;
+      used[k] = true;
+      const int rank = h.nodes[k]->rank;
+      join(rank);
+      if (a_testvalue(rule, attr, rank))
+        for (int c : h.children[k]) join(c);
     }
   }
   a_and(rule, mask, attr);

@@ -1,6 +1,7 @@
 #include "print.h"
 
 #include "bits.h"
+#include "hierarchy.h"
 #include "echo.h"
 #include "out.h"
 #include "output.h"
@@ -225,30 +226,23 @@ void prtsel(const Bits& v, int attr, const std::vector<uint8_t>* group) {
     case STR: {
       std::vector<bool> set(n);
       for (int k = 0; k < n; ++k) set[k] = has(k);
-      std::vector<const StructNode*> nodes;
-      for (const StructNode* p = d->structs; p; p = p->next) nodes.push_back(p);
+      const Hierarchy& h = hierarchy(d);
+      const std::vector<const StructNode*>& nodes = h.nodes;
       std::vector<bool> used(nodes.size(), false), subsumed(nodes.size(), false);
-      auto sub = [&](const StructNode* p, int k) {
-        return k / 8 < static_cast<int>(p->subs.size()) && flag_test(p->subs, k);
-      };
       bool changed = true;
       while (changed) {
         changed = false;
         for (size_t q = 0; q < nodes.size(); ++q) {
           if (used[q]) continue;
-          bool all = true, anysub = false;
-          for (int k = 0; k < n; ++k)
-            if (sub(nodes[q], k)) {
-              anysub = true;
-              if (!set[k]) all = false;
-            }
-          bool own = nodes[q]->rank >= 0 && nodes[q]->rank < n && set[nodes[q]->rank];
-          if ((anysub && all) || own) {
+          bool all = true;
+          for (int k : h.children[q])
+            if (!set[k]) all = false;
+          bool own = h.valid[q] && set[nodes[q]->rank];
+          if ((!h.children[q].empty() && all) || own) {
             used[q] = true;
             changed = true;
-            for (int k = 0; k < n; ++k)
-              if (sub(nodes[q], k)) set[k] = false;
-            if (nodes[q]->rank >= 0 && nodes[q]->rank < n) set[nodes[q]->rank] = true;
+            for (int k : h.children[q]) set[k] = false;
+            if (h.valid[q]) set[nodes[q]->rank] = true;
           }
         }
       }
@@ -257,12 +251,13 @@ void prtsel(const Bits& v, int attr, const std::vector<uint8_t>* group) {
         changed = false;
         for (size_t q = 0; q < nodes.size(); ++q) {
           if (!used[q] || subsumed[q]) continue;
-          for (size_t o = 0; o < nodes.size(); ++o)
-            if (o != q && !subsumed[o] && sub(nodes[q], nodes[o]->rank)) {
-              subsumed[o] = true;
-              changed = true;
-              if (nodes[o]->rank >= 0 && nodes[o]->rank < n) set[nodes[o]->rank] = false;
-            }
+          for (int k : h.children[q]) {
+            const int o = h.node_of[k];
+            if (o < 0 || o == static_cast<int>(q) || subsumed[o]) continue;
+            subsumed[o] = true;
+            changed = true;
+            set[k] = false;
+          }
         }
       }
       for (size_t q = 0; q < nodes.size(); ++q) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lum {
@@ -27,6 +28,31 @@ struct StructNode {
   bool work = false;
 };
 
+// A structured domain's hierarchy as lists, made once from its structure nodes and made again
+// only when they or the domain's size change.
+struct Hierarchy {
+  bool built = false;
+  unsigned rev = 0;
+  int maxidx = -1;
+  const StructNode* head = nullptr;
+  std::vector<const StructNode*> nodes;    // every node, in list order
+  std::vector<bool> valid;                 // by node: its rank is a value of the domain
+  std::vector<int> node_of;                // by value: the first node of that rank, or -1
+  std::vector<std::vector<int>> children;  // by node: its sub-values, ascending
+  std::vector<std::vector<int>> parents;   // by value: the nodes holding it, in list order
+};
+
+// Look-ups into a domain's value list: entries by position (made again when the list is made
+// anew), and first entry by name and the sorted numbers (made again when an entry changes).
+struct ValueIndex {
+  const ValueEntry* head = nullptr;
+  std::vector<ValueEntry*> entries;
+  bool named = false;
+  unsigned rev = 0;
+  std::unordered_map<std::string, int> byname;
+  std::vector<double> sorted;
+};
+
 struct Domain {
   Domain* next = nullptr;
   std::string name;
@@ -37,6 +63,12 @@ struct Domain {
   ValueEntry* values = nullptr;
   int width = 2;
   double scope = 0.9;
+  unsigned structrev = 0;  // grows with every change of the structure nodes
+  std::unordered_map<int, StructNode*> byrank;  // the structure nodes by rank, while reading
+  StructNode* structtail = nullptr;
+  mutable Hierarchy hier;
+  unsigned valuerev = 0;  // grows with every change of a value entry
+  mutable ValueIndex vindex;
 };
 
 struct Attribute {
@@ -176,6 +208,8 @@ struct Item {
   int online = 0;  // items read so far on the current line
   bool lineend = false;
   bool first = false;
+  std::string line;         // the line the item began on, and its first character
+  char at = ' ';
   Node* rule = nullptr;     // rule cell
   std::vector<long> ints;   // integer-list cell
 };
@@ -221,6 +255,8 @@ struct State {
   bool have_train = false, have_test = false, have_rules = false, have_inghypo = false;
   bool train_reps = false, test_reps = false, both = false;
   bool scope_given = false;
+  long long weightsum = 0;  // repetitions and rule weights read so far
+  size_t structbytes = 0;   // sub-value sets of all structure nodes
   size_t keylen = 0, testkeylen = 0;
   std::vector<uint8_t> selected;
   bool attrselect_on = false;

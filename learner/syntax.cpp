@@ -84,10 +84,12 @@ const Message kMessages[] = {
 
 }  // namespace
 
-void syntaxerror(int code, long number, const std::string& text) {
+namespace {
+
+[[noreturn]] void report(int code, long number, const std::string& text, const std::string& line, char at) {
   State& s = st();
   pf("Syntax error(s) in table definitions.\n");
-  pf("Check in or before line: %s, around char: %c\n\n", s.line.c_str(), lex_current());
+  pf("Check in or before line: %s, around char: %c\n\n", line.c_str(), at);
   for (const Message& m : kMessages) {
     if (m.code != code) continue;
     switch (m.arg) {
@@ -112,6 +114,17 @@ void syntaxerror(int code, long number, const std::string& text) {
     break;
   }
   lum_exit(kInputErrorStatus);
+}
+
+}  // namespace
+
+void syntaxerror(int code, long number, const std::string& text) {
+  report(code, number, text, st().line, lex_current());
+}
+
+void cellerror(int code, const std::string& text) {
+  const Item& it = st().item;
+  report(code, 0, text, it.line, it.at);
 }
 
 }  // namespace lum

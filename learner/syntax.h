@@ -15,5 +15,7 @@ inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 constexpr int kInputErrorStatus = 2;
 
 [[noreturn]] void syntaxerror(int code, long number = 0, const std::string& text = "");
+// A syntax error found in a cell after it was read: the heading names the cell's own line.
+[[noreturn]] void cellerror(int code, const std::string& text);
 
 }  // namespace lum

@@ -182,6 +182,9 @@ void readheader() {
   if (id < 0) syntaxerror(7, 0, keyword);
 
   if (id == 13) return;  // "on": the rows go on with the layout in force
+  // Every event and rule already read has a vector of the value space as laid out: attributes
+  // added now would lie beyond it.
+  if (id == 4 && s.laidout) syntaxerror(7, 0, keyword);
   s.curtable = id;
   switch (id) {
     case 1:
@@ -199,6 +202,9 @@ void readheader() {
         d->values = nullptr;
         ValueEntry* tail = nullptr;
         int last = d->type == CON ? d->maxidx - 1 : d->maxidx;
+        // Value lists live to the end, so repeated lists of large domains are bounded too.
+        if (s.valuestore.size() + static_cast<size_t>(last + 1) > 4 * static_cast<size_t>(kMaxValues))
+          syntaxerror(9, 0, std::to_string(d->maxidx + 1));
         for (int i = 0; i <= last; ++i) {
           s.valuestore.emplace_back();
           ValueEntry* e = &s.valuestore.back();

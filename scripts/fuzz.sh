@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(coil opc simsw table fluid pairs params seeds)
+[ ${#targets[@]} -eq 0 ] && targets=(coil opc simsw table fluid pairs params seeds lum)
 build="$(pwd)/build/fuzz"  # absolute: the targets work in a folder of their own
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKORVEX_FUZZ=ON \
   -DBUILD_TESTING=OFF >/dev/null
@@ -29,6 +29,7 @@ seed() {
     pairs) cp data/fluids/HMX.BNC fuzz/seeds/pairs/* "$dir"/ ;;
     params) cp data/examples/orvik/orvik.par fuzz/seeds/params/* "$dir"/ ;;
     seeds) cp data/examples/orvik/SEEDS.TXT "$dir"/ ;;
+    lum) cp fuzz/seeds/lum/* "$dir"/ ;;
   esac
   if [ -d "tests/simulator/io/fuzzfindings/$t" ]; then cp "tests/simulator/io/fuzzfindings/$t"/* "$dir"/ 2>/dev/null || true; fi
 }
