@@ -158,6 +158,12 @@ std::vector<Case> cases() {
          " Error in file HX\\FRIMO.DAT, record 2: field 3 (tube and face dimensions) is empty."},
         {"empty circuitry value", false, coil("13, 1, 2, 3, 17", "13, , 2, 3, 17"),
          " Error in file HX\\FRIMO.DAT, record 7: field 2 (circuitry of tubes 1 to 10) is empty."},
+        // The circuit set-up names the coil file's record as the reader does.
+        {"circuitry feeder beyond the tubes", true, coil("33, 34, 35, 999", "33, 34, 99, 999"),
+         " Error in the refrigerant circuitry of the coil file: tube 36 is fed by tube 99, which is not a tube of this "
+         "coil (1 to 36).\n HX\\FRIMO.DAT, record 10: circuitry value of tube 36."},
+        {"circuitry loop", false, coil("\n10, 11, 14", "\n12, 11, 14"),
+         " HX\\FRIMO.DAT, record 8: circuitry value of tube 11."},
         {"empty profile velocity", true, coil("1.8, 2.0, 2.2", ", 2.0, 2.2"),
          " Error in file HX\\FRIMO.DAT, record 23: field 1 (profile velocities 1 to 8) is empty."},
         {"profile location negative", true, coil("0.0, 76.2, 152.4", "-1, 76.2, 152.4"),
@@ -241,6 +247,10 @@ std::vector<Case> cases() {
          " table\\TABLE.EVP, line 17: enthalpy maximum (J/mol) 0.4077682490276104D+05 is not a number above"},
         {"table upper pressure -1e99", true, table(16, 0, "-0.1000000000000000D+99"),
          " table\\TABLE.EVP, line 16: upper pressure limit (kPa) -0.1000000000000000D+99 is not a positive number"},
+        {"table pressure step 1e300", true, table(16, 2, " 0.100000000000000D+301"),
+         " table\\TABLE.EVP, line 16: pressure step 0.100000000000000D+301 is not the step from"},
+        {"table units flag blank", false, [](const fs::path& d) { edit(d / "Table" / "Table.evp", "\n 1 C", "\n   C"); },
+         " table\\TABLE.EVP, line 19: units flag (columns 1-2) is blank"},
         {"table body value nan", false, table(30, 0, "                    nan"),
          " table\\TABLE.EVP: record 30, column 1: invalid number"},
         {"table cut in half", true,
