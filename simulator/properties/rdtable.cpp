@@ -320,6 +320,7 @@ void readNames(recio::InFile& in) {
     case 4: in.readList({n[0], n[1], n[2], n[3]}); break;
     default: in.readList({n[0], n[1], n[2], n[3], n[4]}); break;
     }
+    PTABLE.NAMEREC = in.recordNo();
     for (int k = 1; k <= REFMIX.NCOMP; ++k) {
         std::string name = n[k - 1].substr(0, 10);
         if (!fitsFileName(name))
@@ -353,6 +354,7 @@ void readTable(int MODE, const Layout& lay) {
     if (!opened) stopWith(" File " + PTABLE.TABFILE + " does not exist. Execution terminated.", {}, lay);
 
     for (int k = 1; k <= 10; ++k) REFMIX.XMASS[k] = 0;
+    PTABLE.NAMEREC = 0;
     LimitRecords lim;
     try {
         lim = readHeader(in, lay);

@@ -272,7 +272,7 @@ std::vector<Case> cases() {
         {"no fluid file", false, [](const fs::path& d) { fs::remove(d / "fluids" / "R134A.FLD"); },
          " Error in setting up the refrigerant: [SETUP error 101]"},
         {"misspelt component", true, [](const fs::path& d) { edit(d / "Table" / "Table.evp", "\n 'R134A'\n", "\n 'R134X'\n"); },
-         " Error in setting up the refrigerant: [SETUP error 101]"},
+         " Files read: fluids\\R134X.fld.\n The component names are those of table\\TABLE.EVP, record 4021."},
         {"fluid file cut to 10 lines", false,
          [](const fs::path& d) {
              std::ifstream in(kData / "fluids" / "R134A.FLD");
@@ -286,6 +286,15 @@ std::vector<Case> cases() {
          " Error in setting up the refrigerant: [SETREF error 119]"},
         {"no pair file for a blend", false, [](const fs::path& d) { fs::remove(d / "fluids" / "HMX.BNC"); },
          " Error in setting up the refrigerant: [SETHMX error 101]", Ending::InputError, "R410A.ev"},
+        // Pair parameters the library takes but no blend has: its critical point is no number.
+        {"pair parameter 1e300", false,
+         [](const fs::path& d) {
+             edit(d / "fluids" / "HMX.BNC", "1.0420900819859575 1.0 1.005093412808611 1.0",
+                  "1.0420900819859575 1.0 1e300 1.0");
+         },
+         " kPa is outside above 0 to 10000 K and 1e+06 kPa.\n Files read: fluids\\R32.fld, fluids\\R125.fld, "
+         "fluids\\HMX.bnc.",
+         Ending::InputError, "R410A.ev"},
         {"pair file cut short", true,
          [](const fs::path& d) { putText(d / "fluids" / "HMX.BNC", fileText(kData / "fluids" / "HMX.BNC").substr(0, 2000)); },
          " Error in setting up the refrigerant: [RDBNC error 118]", Ending::InputError, "R410A.ev"},
