@@ -117,7 +117,6 @@ void setUpFluids() {
                            std::to_string(PTABLE.NAMEREC) + ".");
         text.push_back(" Program is terminated.");
         console(text);
-        if (RUNCTL.IDIAG == 1 && text.size() > 3) DIAGWRITE(text[2]);
         platform::pause();
         throw Stop(Ending::InputError, "fluid set-up: " + std::string(veltrix::rtrim(herr)));
     }
