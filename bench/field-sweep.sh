@@ -139,8 +139,8 @@ add("switches", 3, "Table/usetable.txt", "record 1", "table switch", whole_file(
 add("switches", 3, "Diag/manage.txt", "record 1", "debug switch", whole_file("Diag/manage.txt", "Debug switch (0 off, 1 trace files)".ljust(48)), allow("0", ""))
 
 EVP = "Table/Table.evp"
-POS_UPPER = allow("1e300")           # positive and above the lower limit
-for k, (n, lg) in enumerate([("upper pressure", POS_UPPER), ("lower pressure", NEVER), ("pressure step", allow("1e300")),
+# The limits, the step and the level count must agree: no single field can be 1e300.
+for k, (n, lg) in enumerate([("upper pressure", NEVER), ("lower pressure", NEVER), ("pressure step", NEVER),
                              ("upper temperature", allow("-1", "0", "1e300", "-1e300")),
                              ("lower temperature", allow("-1", "0", "1e300", "-1e300")), ("levels", NEVER)]):
     add("table", 3, EVP, "line 16", n, token_field(EVP, 16, k), lg)

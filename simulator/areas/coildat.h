@@ -39,6 +39,10 @@ struct CoildatArea {
     PerCoil<int> IFIN{};                 // 1 flat, 2 wavy, 3 lanced, 4 louvered
     PerCoil<std::array<int, kMaxRows + 1>> NT{};   // [coil][row]
     PerCoil<PerTube<int>> ICIRC{};                 // [coil][tube]: feeder, 0 inlet, 999 unconnected
+    // Where the circuitry came from, for the messages of the circuit set-up: the file and the
+    // record that starts the values of tubes 10 (g - 1) + 1 to 10 g (empty and 0: not read from a file).
+    PerCoil<std::string> CIRCFILE{};
+    PerCoil<std::array<int, kMaxTubes / 10 + 1>> CIRCREC{};
     PerCoil<int> MULT{};
     PerCoil<int> NTOT{};
     PerCoil<int> ISUR{};                 // 1 smooth, 2 rifled, 3 twisted tape

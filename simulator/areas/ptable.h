@@ -105,6 +105,7 @@ struct PtableArea {
     int IBUB = 0, IDEW = 0;    // saturated-liquid and saturated-vapour slots
     std::string TABFILE;       // file the reader opens, "table\TABLE.EVP"
     std::string TABTITLE;      // 80 characters, blank-padded
+    long NAMEREC = 0;          // record of the trailer's component names (0: none read)
 };
 inline PtableArea PTABLE;
 

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace frimo {
 
@@ -28,19 +29,39 @@ constexpr SetupForm kSplit0{20, true, true};
 
 std::string tube(int t) { return "tube " + std::to_string(t); }
 
-// The walks of the set-up and of every re-split assume a tree that fits the tables; anything
-// else would leave shares half-computed or overrun a table, far from the coil file's mistake.
-[[noreturn]] void reject(const std::string& what) {
-    console({" Error in the refrigerant circuitry of the coil file: " + what + ".",
-             " This execution is terminated.", ""});
-    if (RUNCTL.IDIAG == 1) DIAGWRITE(" Error in the refrigerant circuitry of the coil file: " + what + ".");
-    platform::pause();
-    throw Stop(Ending::InputError, "circuitry: " + what);
+// The file and the record a fault lies in, as the coil reader's messages name them: the record
+// of one tube's circuitry value, or (tube 0) all of them. Empty for circuitry not read from a file.
+std::string place(int ic, int t) {
+    const CoildatArea& cd = COILDAT;
+    if (cd.CIRCFILE[ic].empty()) return {};
+    const auto& rec = cd.CIRCREC[ic];
+    if (t >= 1 && t <= kMaxTubes)
+        return " " + cd.CIRCFILE[ic] + ", record " + std::to_string(rec[static_cast<std::size_t>((t - 1) / 10 + 1)]) +
+               ": circuitry value of " + tube(t) + ".";
+    return " " + cd.CIRCFILE[ic] + ", records " + std::to_string(rec[1]) + " to " + std::to_string(rec.back()) +
+           ": circuitry values.";
 }
 
-void tooMany(int count, const std::string& what, int limit) {
+// The walks of the set-up and of every re-split assume a tree that fits the tables; anything
+// else would leave shares half-computed or overrun a table, far from the coil file's mistake.
+[[noreturn]] void reject(int ic, int t, const std::string& what) {
+    const std::string text = " Error in the refrigerant circuitry of the coil file: " + what + ".";
+    const std::string where = place(ic, t);
+    std::vector<std::string> lines{text};
+    if (!where.empty()) lines.push_back(where);
+    lines.insert(lines.end(), {" This execution is terminated.", ""});
+    console(lines);
+    if (RUNCTL.IDIAG == 1) {
+        DIAGWRITE(text);
+        if (!where.empty()) DIAGWRITE(where);
+    }
+    platform::pause();
+    throw Stop(Ending::InputError, "circuitry: " + what + (where.empty() ? "" : ";" + where));
+}
+
+void tooMany(int ic, int count, const std::string& what, int limit) {
     if (count > limit)
-        reject(std::to_string(count) + " " + what + "; at most " + std::to_string(limit) + " are allowed");
+        reject(ic, 0, std::to_string(count) + " " + what + "; at most " + std::to_string(limit) + " are allowed");
 }
 
 void checkTree(int ic, int n, const SetupForm& form) {
@@ -48,9 +69,9 @@ void checkTree(int ic, int n, const SetupForm& form) {
     for (int t = 1; t <= n; ++t) {
         if (c[t] == 0 || c[t] == kUnconnected) continue;
         if (c[t] < 1 || c[t] > n)
-            reject(tube(t) + " is fed by tube " + std::to_string(c[t]) + ", which is not a tube of this coil (1 to " +
+            reject(ic, t, tube(t) + " is fed by tube " + std::to_string(c[t]) + ", which is not a tube of this coil (1 to " +
                    std::to_string(n) + ")");
-        if (c[c[t]] == kUnconnected) reject(tube(t) + " is fed by tube " + std::to_string(c[t]) + ", which is unconnected");
+        if (c[c[t]] == kUnconnected) reject(ic, t, tube(t) + " is fed by tube " + std::to_string(c[t]) + ", which is unconnected");
     }
     // Every connected tube must reach an inlet tube within the tube count.
     for (int t = 1; t <= n; ++t) {
@@ -60,7 +81,7 @@ void checkTree(int ic, int n, const SetupForm& form) {
             f = c[f];
             ++steps;
         }
-        if (c[f] != 0) reject(tube(t) + " lies on a loop or is fed by a loop");
+        if (c[f] != 0) reject(ic, t, tube(t) + " lies on a loop or is fed by a loop");
     }
     int inlets = 0, outlets = 0, splits = 0;
     for (int s = 1; s <= n; ++s) {
@@ -69,13 +90,13 @@ void checkTree(int ic, int n, const SetupForm& form) {
         for (int t = 1; t <= n; ++t) fed += c[t] == s ? 1 : 0;
         if (fed >= 2) ++splits;
         if (fed == 0 && (c[s] != kUnconnected || form.unconnectedOutlets)) ++outlets;
-        if (fed > kMaxBranches) tooMany(fed, "tubes are fed by " + tube(s), kMaxBranches);
+        if (fed > kMaxBranches) tooMany(ic, fed, "tubes are fed by " + tube(s), kMaxBranches);
     }
-    tooMany(inlets, "inlet tubes", kMaxInlets);
-    tooMany(outlets, "outlet tubes", kMaxOutlets);
-    tooMany(splits, "split tubes", kMaxSplits);
+    tooMany(ic, inlets, "inlet tubes", kMaxInlets);
+    tooMany(ic, outlets, "outlet tubes", kMaxOutlets);
+    tooMany(ic, splits, "split tubes", kMaxSplits);
     if (RUNCTL.IRUN == 7 && outlets > kMaxBalancedOutlets)
-        reject(std::to_string(outlets) + " outlet tubes; the distributor run balances at most " +
+        reject(ic, 0, std::to_string(outlets) + " outlet tubes; the distributor run balances at most " +
                std::to_string(kMaxBalancedOutlets));
 }
 
@@ -189,7 +210,7 @@ void setup(int icoil, const SetupForm& form) {
 
     for (int k = 1; k <= ninlt; ++k)
         if (!walkCircuit(ic, cc.IINLT[ic][k], n, [](int) {}))
-            reject("the circuit from inlet " + tube(cc.IINLT[ic][k]) + " leaves more than " +
+            reject(ic, cc.IINLT[ic][k], "the circuit from inlet " + tube(cc.IINLT[ic][k]) + " leaves more than " +
                    std::to_string(kMaxPending) + " branches open at one time");
 
     // Branch and circuit resistances: one unit per tube, parallel branches combined.

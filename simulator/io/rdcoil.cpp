@@ -288,9 +288,12 @@ void RDCOIL(std::string_view fileName, int icoil) {
     c.NROWS[ic] = rows;
     c.NTR1[ic] = c.MULT[ic] * nt[1];
 
-    for (int first = 1; first <= kMaxTubes; first += 10)
+    c.CIRCFILE[ic] = in.name();
+    for (int first = 1; first <= kMaxTubes; first += 10) {
+        c.CIRCREC[ic][static_cast<std::size_t>(first / 10 + 1)] = static_cast<int>(in.recordNo()) + 1;
         readFields(in, name30, "circuitry of tubes " + std::to_string(first) + " to " + std::to_string(first + 9),
                    {std::span<int>(c.ICIRC[ic]).subspan(static_cast<std::size_t>(first), 10)});
+    }
 
     int n = 0;
     readFields(in, name30, "number of profile points", {n});

@@ -81,6 +81,8 @@ bool readTableFiles() {
     return true;
 }
 
+constexpr int kNoFluidFile = 101;  // the library's set-up error for a fluid file it cannot open
+
 // Component names reach this point only after the table reader has limited them to what a
 // file name in the fluids folder may hold.
 void setUpFluids() {
@@ -106,8 +108,15 @@ void setUpFluids() {
         std::string read;
         for (const std::string& f : files) read += (read.empty() ? "" : ", ") + std::string(veltrix::rtrim(f));
         if (m.NCOMP > 1) read += ", " + std::string(veltrix::rtrim(m.MIXPATH));
-        console({" Error in setting up the refrigerant: " + std::string(veltrix::rtrim(herr)),
-                 " Files read: " + read + ".", " Program is terminated."});
+        std::vector<std::string> text{" Error in setting up the refrigerant: " + std::string(veltrix::rtrim(herr)),
+                                      " Files read: " + read + "."};
+        // No such fluid file: the name is the table's, so the mistake may be there. (The pair
+        // file's set-up has an error of the same number, its own name in front.)
+        if (ierr == kNoFluidFile && veltrix::rtrim(herr).starts_with("[SETUP error") && PTABLE.NAMEREC > 0)
+            text.push_back(" The component names are those of " + PTABLE.TABFILE + ", record " +
+                           std::to_string(PTABLE.NAMEREC) + ".");
+        text.push_back(" Program is terminated.");
+        console(text);
         platform::pause();
         throw Stop(Ending::InputError, "fluid set-up: " + std::string(veltrix::rtrim(herr)));
     }
@@ -142,6 +151,20 @@ void setUpFluids() {
     double dc = 0;
     veltrix::CRITP(m.XMOLE.data(), m.TCRIT, m.PCRIT, dc, ierr, herr);
     veltrix::ERRTEXT(ierr, herr);  // echoed under the library's own setting; not tested
+    // A blend's critical point is an estimate (the library warns so) but always a number: one
+    // that is not comes of pair parameters without sense, and every state of the run after it.
+    if (!(m.TCRIT > 0 && m.TCRIT < 1e4) || !(m.PCRIT > 0 && m.PCRIT < 1e6)) {
+        std::string read;
+        for (int i = 1; i <= m.NCOMP; ++i) read += (i > 1 ? ", " : "") + std::string(veltrix::rtrim(m.FLDPATH[i]));
+        if (m.NCOMP > 1) read += ", " + std::string(veltrix::rtrim(m.MIXPATH));
+        std::ostringstream text;
+        text << " Error in setting up the refrigerant: critical point " << m.TCRIT << " K, " << m.PCRIT
+             << " kPa is outside above 0 to 10000 K and 1e+06 kPa.";
+        console({text.str(), " Files read: " + read + ".", " Program is terminated."});
+        DIAGWRITE(text.str());
+        platform::pause();
+        throw Stop(Ending::InputError, text.str());
+    }
     m.VCRIT = 1 / dc;
     m.PCCOPY = m.PCRIT;
 }

@@ -56,8 +56,8 @@ std::span<double> five(std::array<double, 6>& row) { return std::span<double>(ro
 // The two records of the grid's limits as they stand in the file, for messages that show a
 // value as it was typed.
 struct LimitRecords {
-    long pline = 0, hline = 0;
-    std::string ptext, htext;
+    long pline = 0, hline = 0, sline = 0, uline = 0;
+    std::string ptext, htext, stext, utext;
 };
 
 void keepLast(recio::InFile& in, long& record, std::string& text) {
@@ -89,7 +89,9 @@ LimitRecords readHeader(recio::InFile& in, const Layout& lay) {
     in.read(hline, {t.HLOWER, t.HUPPER, t.HSTEP, t.NENTH});
     keepLast(in, lim.hline, lim.htext);
     in.read(slots, {t.IBUB, t.IDEW});
+    keepLast(in, lim.sline, lim.stext);
     in.read(units, {RUNCTL.IUNITS, tunit});
+    keepLast(in, lim.uline, lim.utext);
     RUNCTL.TUNIT = tunit[0];
     return lim;
 }
@@ -108,6 +110,49 @@ bool finite(double v) { return v - v == 0; }
 // Two values the grid computes from the limits agree with the values stored.
 bool agrees(double a, double b, double scale) { return std::abs(a - b) <= 1e-6 * scale; }
 
+// The format reads a blank field as 0, a value the file never gave: every field of the limit
+// records is to be typed.
+std::string blankField(const recio::InFile& in, const LimitRecords& lim) {
+    struct Field {
+        long line;
+        const std::string* text;
+        std::size_t from, width;
+        const char* what;
+    };
+    const Field fields[] = {
+        {lim.pline, &lim.ptext, 0, 23, "upper pressure limit"},   {lim.pline, &lim.ptext, 24, 23, "lower pressure limit"},
+        {lim.pline, &lim.ptext, 48, 23, "pressure step"},         {lim.pline, &lim.ptext, 72, 23, "upper temperature limit"},
+        {lim.pline, &lim.ptext, 96, 23, "lower temperature limit"}, {lim.pline, &lim.ptext, 120, 5, "number of levels"},
+        {lim.hline, &lim.htext, 0, 23, "enthalpy minimum"},       {lim.hline, &lim.htext, 24, 23, "enthalpy maximum"},
+        {lim.hline, &lim.htext, 48, 23, "enthalpy step"},         {lim.hline, &lim.htext, 72, 5, "number of grid points"},
+        {lim.sline, &lim.stext, 0, 5, "bubble-point slot"},       {lim.sline, &lim.stext, 6, 5, "dew-point slot"},
+        {lim.uline, &lim.utext, 0, 2, "units flag"},              {lim.uline, &lim.utext, 3, 1, "temperature unit"},
+    };
+    for (const Field& f : fields) {
+        const std::string& t = *f.text;
+        const std::string typed = f.from < t.size() ? t.substr(f.from, f.width) : std::string();
+        if (typed.find_first_not_of(" \r") == std::string::npos)
+            return in.name() + ", line " + std::to_string(f.line) + ": " + f.what + " (columns " +
+                   std::to_string(f.from + 1) + "-" + std::to_string(f.from + f.width) + ") is blank";
+    }
+    return {};
+}
+
+// The levels below the critical pressure lie PSTEP apart (in kPa, or in ln p when the trailer
+// says so); the generator inserts the critical pressure as one more level when it falls
+// between the limits. A step matching no such count answers look-ups from the wrong levels.
+bool stepFits(double lower, double upper, double step, int levels) {
+    for (int n : {levels - 1, levels - 2}) {
+        if (n < 1) continue;
+        if (agrees(lower + n * step, upper, upper - lower)) return true;
+    }
+    return false;
+}
+bool stepFitsLinear(const PtableArea& t) { return stepFits(t.PLOWER, t.PUPPER, t.PSTEP, t.NPRES); }
+bool stepFitsLog(const PtableArea& t) {
+    return stepFits(std::log(t.PLOWER), std::log(t.PUPPER), t.PSTEP, t.NPRES);
+}
+
 // The limits place every look-up on the grid: (h - HLOWER) / HSTEP and (P - PLOWER) / PSTEP are
 // indices, so a limit out of order, not finite or not matching its step would send one past
 // the stored levels or answer from the wrong ones.
@@ -123,6 +168,11 @@ std::string badLimits(const recio::InFile& in, const LimitRecords& lim) {
     if (!finite(t.PLOWER) || !(t.PLOWER > 0)) return p(1, "lower pressure limit (kPa)", "not a positive number");
     if (t.NPRES > 1 && !(t.PLOWER < t.PUPPER)) return p(1, "lower pressure limit (kPa)", "not below the upper limit");
     if (t.NPRES > 1 && (!finite(t.PSTEP) || !(t.PSTEP > 0))) return p(2, "pressure step", "not a positive number");
+    // The spacing is known only from the trailer, read after the body: here either will do.
+    if (t.NPRES > 1 && !stepFitsLinear(t) && !stepFitsLog(t))
+        return p(2, "pressure step", "not the step from " + typedReal(lim.ptext, 1) + " to " + typedReal(lim.ptext, 0) +
+                                         " in " + std::to_string(t.NPRES - 1) + " levels (" +
+                                         std::to_string(t.NPRES - 2) + " with the critical pressure inserted)");
     if (!finite(t.TUPPER)) return p(3, "upper temperature limit (K)", "not a number");
     if (!finite(t.TLOWER)) return p(4, "lower temperature limit (K)", "not a number");
     if (!finite(t.HLOWER)) return h(0, "enthalpy minimum (J/mol)", "not a number");
@@ -270,6 +320,7 @@ void readNames(recio::InFile& in) {
     case 4: in.readList({n[0], n[1], n[2], n[3]}); break;
     default: in.readList({n[0], n[1], n[2], n[3], n[4]}); break;
     }
+    PTABLE.NAMEREC = in.recordNo();
     for (int k = 1; k <= REFMIX.NCOMP; ++k) {
         std::string name = n[k - 1].substr(0, 10);
         if (!fitsFileName(name))
@@ -303,12 +354,14 @@ void readTable(int MODE, const Layout& lay) {
     if (!opened) stopWith(" File " + PTABLE.TABFILE + " does not exist. Execution terminated.", {}, lay);
 
     for (int k = 1; k <= 10; ++k) REFMIX.XMASS[k] = 0;
+    PTABLE.NAMEREC = 0;
     LimitRecords lim;
     try {
         lim = readHeader(in, lay);
     } catch (const recio::RecordError& e) {
         inputError(e);
     }
+    if (std::string detail = blankField(in, lim); !detail.empty()) stopWith(readErrorMessage(), detail, lay);
     if (std::string detail = badCount(in, lay); !detail.empty()) stopWith(readErrorMessage(), detail, lay);
     if (std::string detail = badLimits(in, lim); !detail.empty()) stopWith(readErrorMessage(), detail, lay);
     clearTable();
@@ -319,6 +372,13 @@ void readTable(int MODE, const Layout& lay) {
         readTrailer(in);
         for (int k = 1; k <= REFMIX.NCOMP; ++k) REFMIX.ICOMP[k] = k;
         if (std::string detail = badFractions(in); !detail.empty()) stopWith(readErrorMessage(), detail, lay);
+        if (PTABLE.NPRES > 1 && !(PTABLE.LOGSTEP == 0 ? stepFitsLinear(PTABLE) : stepFitsLog(PTABLE)))
+            stopWith(readErrorMessage(),
+                     in.name() + ", line " + std::to_string(lim.pline) + ": pressure step " +
+                         typedReal(lim.ptext, 2) + " does not fit the " +
+                         (PTABLE.LOGSTEP == 0 ? "equal spacing in pressure" : "equal spacing in ln p") +
+                         " that the trailer's LOGSTEP " + std::to_string(PTABLE.LOGSTEP) + " names",
+                     lay);
     }
     if (std::string detail = badLevels(in); !detail.empty())
         stopWith(readErrorMessage(), detail, lay);

@@ -233,25 +233,30 @@ TEST_F(CircuitrySetup, CircuitryTheListsCannotHoldIsRejected) {
         Circuitry coil;
         int irun;
         const char* message;
+        const char* where;  // the line naming the coil file's record
     };
     const Case cases[] = {
         {"feeder beyond the tubes", Circuitry({10}).chain(1, 9).fed(10, 11), 3,
-         "tube 10 is fed by tube 11, which is not a tube of this coil (1 to 10)"},
-        {"negative feeder", Circuitry({10}).chain(1, 9).fed(10, -1), 3, "tube 10 is fed by tube -1"},
+         "tube 10 is fed by tube 11, which is not a tube of this coil (1 to 10)", "record 7: circuitry value of tube 10."},
+        {"negative feeder", Circuitry({10}).chain(1, 9).fed(10, -1), 3, "tube 10 is fed by tube -1", "record 7: circuitry value of tube 10."},
         {"fed by an unconnected tube", Circuitry({10}).chain(1, 8).fed(10, 9), 3,
-         "tube 10 is fed by tube 9, which is unconnected"},
-        {"loop", Circuitry({10}).chain(1, 5).fed(6, 7).fed(7, 6), 3, "tube 6 lies on a loop"},
-        {"tube feeding itself", Circuitry({10}).chain(1, 9).fed(10, 10), 3, "tube 10 lies on a loop"},
-        {"51 inlets", singles(51), 3, "51 inlet tubes; at most 50"},
-        {"101 outlets", fanOut(25, 1), 3, "101 outlet tubes; at most 100"},
-        {"51 split tubes", splits, 3, "51 split tubes; at most 50"},
-        {"51 branches", star(51), 3, "51 tubes are fed by tube 1; at most 50"},
-        {"21 open branches", star(22), 3, "leaves more than 20 branches open"},
-        {"51 outlets to balance", fanOut(12, 3), 7, "51 outlet tubes; the distributor run balances at most 50"},
+         "tube 10 is fed by tube 9, which is unconnected", "record 7: circuitry value of tube 10."},
+        {"loop", Circuitry({10}).chain(1, 5).fed(6, 7).fed(7, 6), 3, "tube 6 lies on a loop", "record 7: circuitry value of tube 6."},
+        {"tube feeding itself", Circuitry({10}).chain(1, 9).fed(10, 10), 3, "tube 10 lies on a loop", "record 7: circuitry value of tube 10."},
+        {"51 inlets", singles(51), 3, "51 inlet tubes; at most 50", "records 7 to 19: circuitry values."},
+        {"101 outlets", fanOut(25, 1), 3, "101 outlet tubes; at most 100", "records 7 to 19: circuitry values."},
+        {"51 split tubes", splits, 3, "51 split tubes; at most 50", "records 7 to 19: circuitry values."},
+        {"51 branches", star(51), 3, "51 tubes are fed by tube 1; at most 50", "records 7 to 19: circuitry values."},
+        {"21 open branches", star(22), 3, "leaves more than 20 branches open", "record 7: circuitry value of tube 1."},
+        {"51 outlets to balance", fanOut(12, 3), 7, "51 outlet tubes; the distributor run balances at most 50",
+         "records 7 to 19: circuitry values."},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         k.coil.install();
+        // As the coil reader leaves them: the file and the records of tubes 1-10, 11-20, ...
+        COILDAT.CIRCFILE[kIc] = "HX\\FRIMO.DAT";
+        for (int g = 1; g <= kMaxTubes / 10; ++g) COILDAT.CIRCREC[kIc][static_cast<std::size_t>(g)] = 6 + g;
         RUNCTL.IRUN = k.irun;
         const simtest::Outcome o = run([] { CIRSET(kIc); });
         ASSERT_TRUE(o.stop.has_value());
@@ -260,6 +265,11 @@ TEST_F(CircuitrySetup, CircuitryTheListsCannotHoldIsRejected) {
         EXPECT_NE(o.out.find(expected), std::string::npos) << o.out;
         EXPECT_NE(o.out.find("This execution is terminated."), std::string::npos);
         EXPECT_NE(diag().find(expected), std::string::npos);
+        const std::string where = std::string(" HX\\FRIMO.DAT, ") + k.where;
+        const std::size_t at = o.out.find(where + "\n This execution is terminated.");
+        EXPECT_NE(at, std::string::npos) << o.out;
+        EXPECT_GT(at, o.out.find(expected)) << o.out;  // the line after the message
+        EXPECT_NE(diag().find(where), std::string::npos) << diag();
     }
 }
 

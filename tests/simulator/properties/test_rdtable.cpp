@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,6 +38,9 @@ struct TableFile {
     int ncomp = 2, npres = 3, nenth = 2, ibub = 3, idew = 4;
     std::string names = "'R32', R125";
 
+    // Levels from 100 to 300 kPa equally spaced in ln p, as the trailer's LOGSTEP 1 says.
+    double pstep() const { return npres > 1 ? std::log(3.0) / (npres - 1) : 100.0; }
+
     // Records of the file up to the body.
     int headerRecords() const { return selectorFile ? 19 : 18; }
     // 0-based record index of an entry's first (second = 0) or second record.
@@ -61,7 +65,7 @@ struct TableFile {
                 for (int c = 1; c <= 5; ++c) v.emplace_back(sign * (10.0 * row + c));
                 r.push_back(rec("(5(D23.16,1X))", v));
             }
-        r.push_back(rec("(5(D23.16,1X),I5)", {300.0, 100.0, 100.0, 350.0, 200.0, npres}));
+        r.push_back(rec("(5(D23.16,1X),I5)", {300.0, 100.0, pstep(), 350.0, 200.0, npres}));
         r.push_back(rec("(3(D23.16,1X),I5)", {1000.0, 1000.0 * nenth, 1000.0, nenth}));  // a grid of 1000 steps
         r.push_back(rec("(I5,1X,I5)", {ibub, idew}));
         r.push_back(" 0 F");
@@ -280,6 +284,27 @@ TEST_F(RdtableTest, ReportedFaultsPauseAndStop) {
          "line 16: lower pressure limit (kPa) 0.4000000000000000D+03 is not below the upper limit"},
         {"pressure step negative", setRecord(15, pline(300, 100, -100)), readError,
          "line 16: pressure step -0.1000000000000000D+03 is not a positive number"},
+        // The step must lead from the lower limit to the upper in the stored levels (one more
+        // for an inserted critical pressure), else a look-up reads the wrong pair.
+        {"pressure step beyond every number", setRecord(15, pline(300, 100, 1e300)), readError,
+         "line 16: pressure step 0.1000000000000000+301 is not the step from 0.1000000000000000D+03 to "
+         "0.3000000000000000D+03 in 2 levels (1 with the critical pressure inserted)"},
+        {"upper pressure limit beyond every number", setRecord(15, pline(1e300, 100, tf.pstep())), readError,
+         "line 16: pressure step 0.5493061443340549D+00 is not the step from"},
+        {"pressure step off by a level", setRecord(15, pline(300, 100, std::log(3.0) / 3)), readError,
+         "line 16: pressure step 0.3662040962227033D+00 is not the step"},
+        {"pressure step in kPa where the trailer says ln p", setRecord(15, pline(300, 100, 100)), readError,
+         "line 16: pressure step 0.1000000000000000D+03 does not fit the equal spacing in ln p that the "
+         "trailer's LOGSTEP 1 names"},
+        // A blank field reads as 0, which the file never said.
+        {"upper temperature limit blank", [](auto& r) { r[15].replace(72, 23, 23, ' '); }, readError,
+         "line 16: upper temperature limit (columns 73-95) is blank"},
+        {"level count blank", [](auto& r) { r[15].replace(120, 5, 5, ' '); }, readError,
+         "line 16: number of levels (columns 121-125) is blank"},
+        {"enthalpy record cut after two fields", [](auto& r) { r[16].resize(47); }, readError,
+         "line 17: enthalpy step (columns 49-71) is blank"},
+        {"units flag blank", setRecord(18, "   C"), readError, "line 19: units flag (columns 1-2) is blank"},
+        {"temperature unit blank", setRecord(18, " 0"), readError, "line 19: temperature unit (columns 4-4) is blank"},
         {"enthalpy minimum far below the grid", setRecord(16, hline(-1e98, 2000, 1000)), readError,
          "line 17: enthalpy minimum (J/mol) -0.1000000000000000D+99 is not the maximum 0.2000000000000000D+04 "
          "less 1 steps of 0.1000000000000000D+04"},

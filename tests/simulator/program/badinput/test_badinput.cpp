@@ -158,6 +158,12 @@ std::vector<Case> cases() {
          " Error in file HX\\FRIMO.DAT, record 2: field 3 (tube and face dimensions) is empty."},
         {"empty circuitry value", false, coil("13, 1, 2, 3, 17", "13, , 2, 3, 17"),
          " Error in file HX\\FRIMO.DAT, record 7: field 2 (circuitry of tubes 1 to 10) is empty."},
+        // The circuit set-up names the coil file's record as the reader does.
+        {"circuitry feeder beyond the tubes", true, coil("33, 34, 35, 999", "33, 34, 99, 999"),
+         " Error in the refrigerant circuitry of the coil file: tube 36 is fed by tube 99, which is not a tube of this "
+         "coil (1 to 36).\n HX\\FRIMO.DAT, record 10: circuitry value of tube 36."},
+        {"circuitry loop", false, coil("\n10, 11, 14", "\n12, 11, 14"),
+         " HX\\FRIMO.DAT, record 8: circuitry value of tube 11."},
         {"empty profile velocity", true, coil("1.8, 2.0, 2.2", ", 2.0, 2.2"),
          " Error in file HX\\FRIMO.DAT, record 23: field 1 (profile velocities 1 to 8) is empty."},
         {"profile location negative", true, coil("0.0, 76.2, 152.4", "-1, 76.2, 152.4"),
@@ -241,6 +247,10 @@ std::vector<Case> cases() {
          " table\\TABLE.EVP, line 17: enthalpy maximum (J/mol) 0.4077682490276104D+05 is not a number above"},
         {"table upper pressure -1e99", true, table(16, 0, "-0.1000000000000000D+99"),
          " table\\TABLE.EVP, line 16: upper pressure limit (kPa) -0.1000000000000000D+99 is not a positive number"},
+        {"table pressure step 1e300", true, table(16, 2, " 0.100000000000000D+301"),
+         " table\\TABLE.EVP, line 16: pressure step 0.100000000000000D+301 is not the step from"},
+        {"table units flag blank", false, [](const fs::path& d) { edit(d / "Table" / "Table.evp", "\n 1 C", "\n   C"); },
+         " table\\TABLE.EVP, line 19: units flag (columns 1-2) is blank"},
         {"table body value nan", false, table(30, 0, "                    nan"),
          " table\\TABLE.EVP: record 30, column 1: invalid number"},
         {"table cut in half", true,
@@ -262,7 +272,7 @@ std::vector<Case> cases() {
         {"no fluid file", false, [](const fs::path& d) { fs::remove(d / "fluids" / "R134A.FLD"); },
          " Error in setting up the refrigerant: [SETUP error 101]"},
         {"misspelt component", true, [](const fs::path& d) { edit(d / "Table" / "Table.evp", "\n 'R134A'\n", "\n 'R134X'\n"); },
-         " Error in setting up the refrigerant: [SETUP error 101]"},
+         " Files read: fluids\\R134X.fld.\n The component names are those of table\\TABLE.EVP, record 4021."},
         {"fluid file cut to 10 lines", false,
          [](const fs::path& d) {
              std::ifstream in(kData / "fluids" / "R134A.FLD");
@@ -276,6 +286,15 @@ std::vector<Case> cases() {
          " Error in setting up the refrigerant: [SETREF error 119]"},
         {"no pair file for a blend", false, [](const fs::path& d) { fs::remove(d / "fluids" / "HMX.BNC"); },
          " Error in setting up the refrigerant: [SETHMX error 101]", Ending::InputError, "R410A.ev"},
+        // Pair parameters the library takes but no blend has: its critical point is no number.
+        {"pair parameter 1e300", false,
+         [](const fs::path& d) {
+             edit(d / "fluids" / "HMX.BNC", "1.0420900819859575 1.0 1.005093412808611 1.0",
+                  "1.0420900819859575 1.0 1e300 1.0");
+         },
+         " kPa is outside above 0 to 10000 K and 1e+06 kPa.\n Files read: fluids\\R32.fld, fluids\\R125.fld, "
+         "fluids\\HMX.bnc.",
+         Ending::InputError, "R410A.ev"},
         {"pair file cut short", true,
          [](const fs::path& d) { putText(d / "fluids" / "HMX.BNC", fileText(kData / "fluids" / "HMX.BNC").substr(0, 2000)); },
          " Error in setting up the refrigerant: [RDBNC error 118]", Ending::InputError, "R410A.ev"},
