@@ -210,9 +210,20 @@ bool IsobarSplit::solve(Target kind, double value, SplitState& s) {
     // The first temperature from where the kept splits lay in their glides, and the slope there
     // for the first step; the residual's own span is 1.
     double slope = 1;
-    double T = lo + glideFraction(kind, flo, slope) * (hi - lo);
+    // A mass quality's molar one by the phases' molar masses of the nearest kept split, and
+    // the molar quality's change per mass quality's for the first step.
+    double u = flo, dudf = 1;
+    if (const SplitState* k = nearestSplit(z_, P_); kind == Target::MassQuality && k != nullptr) {
+        const double a = 1 / SUMXY(k->y, REFMIX.WMCOMP), b = 1 / SUMXY(k->x, REFMIX.WMCOMP);
+        const double d = value * a + (1 - value) * b;
+        if (std::isfinite(a * b / (d * d)) && d > 0) {
+            u = value * a / d;
+            dudf = a * b / (d * d);
+        }
+    }
+    double T = lo + glideFraction(kind, u, slope) * (hi - lo);
     if (!(T > lo && T < hi)) T = lo + flo * (hi - lo);
-    const double dTdf = -slope * (hi - lo);
+    const double dTdf = -slope * dudf * (hi - lo);
     s.P = P_;
     start(T, s);
     double tPrev = 0, fPrev = 0;
