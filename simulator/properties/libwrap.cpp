@@ -156,8 +156,8 @@ bool splitAtEnthalpy(double H, double P, const Comp& z, double& T, double& Q, Mo
     SplitState s;
     // Well inside the glide the split settles the state without this pressure's own ends (nor
     // anyone else asks for them); the ends then bound the steps and scale the residual only.
-    const bool inside = estimatedEnds(P, z, e) && (H - e.hb) >= 0.05 * (e.hd - e.hb) &&
-                        (e.hd - H) >= 0.05 * (e.hd - e.hb) &&
+    const bool inside = estimatedEnds(P, z, e) && (H - e.hb) >= 0.01 * (e.hd - e.hb) &&
+                        (e.hd - H) >= 0.01 * (e.hd - e.hb) &&
                         IsobarSplit(P, z, e).solve(IsobarSplit::Target::Enthalpy, H, s);
     if (!inside) {
         if (!splitEnds(P, z, e) || !(e.hb < H && H < e.hd)) return false;

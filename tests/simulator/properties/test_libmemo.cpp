@@ -169,7 +169,7 @@ TEST(KeptLibraryAnswers, GlideStatesBetweenEstimatedEnds) {
         const char* what;
         double u;     // where H lies between the ends
         bool solved;  // the pressure's own ends solved
-    } cases[] = {{"mid glide", 0.5, false}, {"near the dew end", 0.99, true}, {"near the bubble end", 0.02, true}};
+    } cases[] = {{"mid glide", 0.5, false}, {"near the dew end", 0.995, true}, {"near the bubble end", 0.005, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const double H = e.hb + c.u * span, p = P * 1.003;
