@@ -131,7 +131,24 @@ double IsobarSplit::residual(Target kind, double value, const SplitState& s) con
 // incipient phases weighted by where T lies in the glide.
 void IsobarSplit::start(double T, SplitState& s) const {
     const int n = ncomp();
-    if (const SplitState* k = nearestSplit(z_, P_); k != nullptr && k->q > 0 && k->q < 1) {
+    // The phases hang mostly on where T lies in the glide: the kept split nearest there, a
+    // pressure's change weighed as a fifth of the glide per per cent.
+    const SplitState* k = nullptr;
+    const SplitStartArea& a = SPLITSTART;
+    const double ut = (T - e_.tb) / (e_.td - e_.tb);
+    if (a.count > 0 && sameComposition(a, z_)) {
+        double best = 0;
+        for (int i = 0; i < a.count; ++i) {
+            const SplitState& c = a.kept[i];
+            if (!(c.q > 0 && c.q < 1)) continue;
+            const double d = (std::isfinite(c.ut) ? std::abs(c.ut - ut) : 1.0) + 20 * std::abs(c.P - P_) / P_;
+            if (k == nullptr || d < best) {
+                k = &c;
+                best = d;
+            }
+        }
+    }
+    if (k != nullptr) {
         s.x = k->x;
         s.y = k->y;
         s.dl = k->dl;
