@@ -127,8 +127,8 @@ double IsobarSplit::residual(Target kind, double value, const SplitState& s) con
     return 0;
 }
 
-// Start values of the split at T: the nearest kept split's phases, else the saturation ends'
-// incipient phases weighted by where T lies in the glide.
+// Start values of the split at T: a kept split's phases, else the saturation ends' incipient
+// phases weighted by where T lies in the glide.
 void IsobarSplit::start(double T, SplitState& s) const {
     const int n = ncomp();
     // The phases hang mostly on where T lies in the glide: the kept split nearest there, a
