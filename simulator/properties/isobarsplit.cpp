@@ -18,11 +18,28 @@ double hOf(double T, double d, const MoleFractions& x) {
     return h;
 }
 
-bool sameComposition(const SplitStartArea& a, const MoleFractions& z) {
+template <class Area>
+bool sameComposition(const Area& a, const MoleFractions& z) {
     if (a.gen != veltrix::libraryGeneration() || a.n != ncomp()) return false;
     for (int i = 1; i <= a.n; ++i)
         if (!(a.z[i] == z[i])) return false;
     return true;
+}
+
+void keepEnds(double P, const MoleFractions& z, const SplitEnds& e) {
+    SplitEndsArea& a = SPLITENDS;
+    if (!sameComposition(a, z)) {
+        a.gen = veltrix::libraryGeneration();
+        a.n = ncomp();
+        a.z = z;
+        a.count = a.next = 0;
+    }
+    for (int i = 0; i < a.count; ++i)
+        if (a.P[i] == P) return;
+    a.P[a.next] = P;
+    a.kept[a.next] = e;
+    a.next = (a.next + 1) % SplitEndsArea::kKept;
+    a.count = std::min(a.count + 1, SplitEndsArea::kKept);
 }
 
 }  // namespace
@@ -39,7 +56,39 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
     if (!(e.tb > 0 && e.td > e.tb + 1e-6 && e.dlb > 0 && e.dvd > 0)) return false;
     e.hb = hOf(e.tb, e.dlb, z);
     e.hd = hOf(e.td, e.dvd, z);
-    return std::isfinite(e.hb) && std::isfinite(e.hd) && e.hb < e.hd;
+    if (!(std::isfinite(e.hb) && std::isfinite(e.hd) && e.hb < e.hd)) return false;
+    keepEnds(P, z, e);
+    return true;
+}
+
+bool estimatedEnds(double P, const MoleFractions& z, SplitEnds& e) {
+    const SplitEndsArea& a = SPLITENDS;
+    if (a.count < 2 || !sameComposition(a, z)) return false;
+    int i1 = -1, i2 = -1;
+    for (int i = 0; i < a.count; ++i) {
+        if (!(std::abs(a.P[i] - P) <= 0.01 * P) || a.P[i] == P) continue;
+        if (i1 < 0 || std::abs(a.P[i] - P) < std::abs(a.P[i1] - P)) {
+            i2 = i1;
+            i1 = i;
+        } else if (i2 < 0 || std::abs(a.P[i] - P) < std::abs(a.P[i2] - P)) {
+            i2 = i;
+        }
+    }
+    if (i1 < 0 || i2 < 0) return false;
+    const double w = (P - a.P[i1]) / (a.P[i2] - a.P[i1]);
+    const SplitEnds &e1 = a.kept[i1], &e2 = a.kept[i2];
+    const auto line = [w](double v1, double v2) { return v1 + w * (v2 - v1); };
+    e.tb = line(e1.tb, e2.tb);
+    e.dlb = line(e1.dlb, e2.dlb);
+    e.hb = line(e1.hb, e2.hb);
+    e.td = line(e1.td, e2.td);
+    e.dvd = line(e1.dvd, e2.dvd);
+    e.hd = line(e1.hd, e2.hd);
+    for (int i = 1; i <= a.n; ++i) {
+        e.yb[i] = line(e1.yb[i], e2.yb[i]);
+        e.xd[i] = line(e1.xd[i], e2.xd[i]);
+    }
+    return e.tb > 0 && e.td > e.tb + 1e-6 && e.dlb > 0 && e.dvd > 0 && e.hb < e.hd && std::isfinite(e.hd);
 }
 
 void keepSplit(const MoleFractions& z, const SplitState& s) {
@@ -78,11 +127,28 @@ double IsobarSplit::residual(Target kind, double value, const SplitState& s) con
     return 0;
 }
 
-// Start values of the split at T: the nearest kept split's phases, else the saturation ends'
-// incipient phases weighted by where T lies in the glide.
+// Start values of the split at T: a kept split's phases, else the saturation ends' incipient
+// phases weighted by where T lies in the glide.
 void IsobarSplit::start(double T, SplitState& s) const {
     const int n = ncomp();
-    if (const SplitState* k = nearestSplit(z_, P_); k != nullptr && k->q > 0 && k->q < 1) {
+    // The phases hang mostly on where T lies in the glide: the kept split nearest there, a
+    // pressure's change weighed as a fifth of the glide per per cent.
+    const SplitState* k = nullptr;
+    const SplitStartArea& a = SPLITSTART;
+    const double ut = (T - e_.tb) / (e_.td - e_.tb);
+    if (a.count > 0 && sameComposition(a, z_)) {
+        double best = 0;
+        for (int i = 0; i < a.count; ++i) {
+            const SplitState& c = a.kept[i];
+            if (!(c.q > 0 && c.q < 1)) continue;
+            const double d = (std::isfinite(c.ut) ? std::abs(c.ut - ut) : 1.0) + 20 * std::abs(c.P - P_) / P_;
+            if (k == nullptr || d < best) {
+                k = &c;
+                best = d;
+            }
+        }
+    }
+    if (k != nullptr) {
         s.x = k->x;
         s.y = k->y;
         s.dl = k->dl;
@@ -161,9 +227,20 @@ bool IsobarSplit::solve(Target kind, double value, SplitState& s) {
     // The first temperature from where the kept splits lay in their glides, and the slope there
     // for the first step; the residual's own span is 1.
     double slope = 1;
-    double T = lo + glideFraction(kind, flo, slope) * (hi - lo);
+    // A mass quality's molar one by the phases' molar masses of the nearest kept split, and
+    // the molar quality's change per mass quality's for the first step.
+    double u = flo, dudf = 1;
+    if (const SplitState* k = nearestSplit(z_, P_); kind == Target::MassQuality && k != nullptr) {
+        const double a = 1 / SUMXY(k->y, REFMIX.WMCOMP), b = 1 / SUMXY(k->x, REFMIX.WMCOMP);
+        const double d = value * a + (1 - value) * b;
+        if (std::isfinite(a * b / (d * d)) && d > 0) {
+            u = value * a / d;
+            dudf = a * b / (d * d);
+        }
+    }
+    double T = lo + glideFraction(kind, u, slope) * (hi - lo);
     if (!(T > lo && T < hi)) T = lo + flo * (hi - lo);
-    const double dTdf = -slope * (hi - lo);
+    const double dTdf = -slope * dudf * (hi - lo);
     s.P = P_;
     start(T, s);
     double tPrev = 0, fPrev = 0;

@@ -39,6 +39,19 @@ struct SplitEnds {
     MoleFractions yb{}, xd{};
 };
 
+// Saturation ends solved lately, only ever estimates of the ends at a nearby pressure: under
+// the library generation and the exact composition they were solved for; the oldest gives way.
+struct SplitEndsArea {
+    static constexpr int kKept = 4;
+    unsigned long long gen = 0;  // 0: none kept
+    int n = 0;
+    MoleFractions z{};
+    std::array<double, kKept> P{};
+    std::array<SplitEnds, kKept> kept{};
+    int count = 0, next = 0;
+};
+inline SplitEndsArea SPLITENDS;
+
 class IsobarSplit {
 public:
     enum class Target { Enthalpy, MolarQuality, MassQuality };
@@ -68,6 +81,11 @@ private:
 // The bulk's saturation ends at P; false when either saturation point fails or the glide is
 // too narrow to step in.
 bool splitEnds(double P, const MoleFractions& z, SplitEnds& e);
+
+// The ends at P by linear steps in P through the two nearest kept ends of other pressures,
+// both within 1 % of P; false when there are no such two. Only for a state well inside the
+// glide, whose split then settles it: the ends bound the steps and scale the residual.
+bool estimatedEnds(double P, const MoleFractions& z, SplitEnds& e);
 
 // Keeps a solved split as a start for later ones.
 void keepSplit(const MoleFractions& z, const SplitState& s);

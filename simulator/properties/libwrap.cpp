@@ -153,9 +153,16 @@ bool splitAtEnthalpy(double H, double P, const Comp& z, double& T, double& Q, Mo
     const SplitState* near = nearestSplit(z, P);
     if (near == nullptr || !(std::abs(near->P - P) <= 0.05 * P)) return false;
     SplitEnds e;
-    if (!splitEnds(P, z, e) || !(e.hb < H && H < e.hd)) return false;
     SplitState s;
-    if (!IsobarSplit(P, z, e).solve(IsobarSplit::Target::Enthalpy, H, s)) return false;
+    // Well inside the glide the split settles the state without this pressure's own ends (nor
+    // anyone else asks for them); the ends then bound the steps and scale the residual only.
+    const bool inside = estimatedEnds(P, z, e) && (H - e.hb) >= 0.01 * (e.hd - e.hb) &&
+                        (e.hd - H) >= 0.01 * (e.hd - e.hb) &&
+                        IsobarSplit(P, z, e).solve(IsobarSplit::Target::Enthalpy, H, s);
+    if (!inside) {
+        if (!splitEnds(P, z, e) || !(e.hb < H && H < e.hd)) return false;
+        if (!IsobarSplit(P, z, e).solve(IsobarSplit::Target::Enthalpy, H, s)) return false;
+    }
     LIBWRAP.IERPH = 0;
     T = s.T;
     Q = s.q;

@@ -2,6 +2,7 @@
 // library generation.
 #include "simulator/sim_fixture.h"
 
+#include "properties/isobarsplit.h"
 #include "properties/libwrap.h"
 
 #include <veltrix.h>
@@ -140,6 +141,61 @@ TEST(KeptLibraryAnswers, PressureEnthalpyStatesOfAMixture) {
     for (auto& e : PHSTATMEMO.kept) e.gen = 0;
     phstat(20000.0, 300.0);
     for (const auto& e : PHSTATMEMO.kept) EXPECT_EQ(e.gen, 0u);
+}
+
+// A state well inside the glide at a pressure whose saturation ends nobody solved steps between
+// ends estimated from nearby pressures; it is the state its own ends give, within the steps'
+// tolerance, and balances. Near an end, or for another composition, the ends are solved.
+TEST(KeptLibraryAnswers, GlideStatesBetweenEstimatedEnds) {
+    struct State {
+        double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+    };
+    auto phstat = [](double H, double P) {
+        State s;
+        MoleFractions X{}, Y{};
+        PHSTAT(H, P, REFMIX.XMOLE, s.T, s.Q, X, Y, s.VL, s.VV, s.HL, s.HV);
+        return s;
+    };
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+    useMix({0.697615, 0.302385});
+    MoleFractions z{};
+    z[1] = REFMIX.XMOLE[1];
+    z[2] = REFMIX.XMOLE[2];
+    const double P = 1000.0;
+    SplitEnds e;
+    ASSERT_TRUE(splitEnds(P, z, e));
+    const double span = e.hd - e.hb;
+    struct Case {
+        const char* what;
+        double u;     // where H lies between the ends
+        bool solved;  // the pressure's own ends solved
+    } cases[] = {{"mid glide", 0.5, false}, {"near the dew end", 0.995, true}, {"near the bubble end", 0.005, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const double H = e.hb + c.u * span, p = P * 1.003;
+        phstat(H, P);  // a split kept nearby: the secant steps answer, not the library's flash
+        for (auto& k : PHSTATMEMO.kept) k.gen = 0;
+        SPLITENDS = SplitEndsArea{};
+        phstat(H, P * 0.998);
+        phstat(H, P * 1.001);
+        ASSERT_EQ(SPLITENDS.count, 2);
+        const State s = phstat(H, p);
+        EXPECT_EQ(SPLITENDS.count, c.solved ? 3 : 2);
+        for (auto& k : PHSTATMEMO.kept) k.gen = 0;
+        SPLITENDS = SplitEndsArea{};
+        const State own = phstat(H, p);
+        EXPECT_EQ(SPLITENDS.count, 1);
+        EXPECT_NEAR(s.T, own.T, 1e-5);
+        EXPECT_NEAR(s.Q, own.Q, 1e-5);
+        EXPECT_NEAR((1 - s.Q) * s.HL + s.Q * s.HV, H, 1e-5 * span);
+    }
+
+    // Ends kept for another composition are never estimates for this one.
+    useMix({0.6975, 0.3025});
+    MoleFractions z2{};
+    z2[1] = 0.6975;
+    z2[2] = 0.3025;
+    EXPECT_FALSE(estimatedEnds(P, z2, e));
 }
 
 }  // namespace
