@@ -319,27 +319,50 @@ bool afterBlocks(recio::InFile& unit, Run& r) {
     return false;
 }
 
-// The constants every later evaluation divides by or scales with: a file without them set up
-// would give every property as nonsense, so the setup stops here and names the file.
+// A constant that is not a positive finite number names the file and stops the setup: a file
+// set up with it would give every property as nonsense.
+bool refuseConstant(Run& r, const char* what, double value) {
+    if (value > 0 && std::isfinite(value)) return false;
+    int e = 0;
+    std::string m;
+    std::ostringstream v;
+    v << what << " = " << value;
+    RECERR(kErrFileConstant, r.slot, rtrim(FLDFILES.hdir[r.slot]), v.str(), 0, 0, 0, e, m);
+    r.keep(e, m);
+    return true;
+}
+
+// The header's constants, checked before the equation's blocks write their own over them: a
+// header that holds nonsense is a damaged file even where the equation carries its own values.
+bool headerSound(Run& r) {
+    const FluidkArea& k = FLUIDK;
+    const int s = r.slot;
+    const std::pair<const char*, double> constants[] = {
+        {"molar mass (header)", k.wmas[s]},           {"triple-point temperature (header)", k.ttpn[s]},
+        {"normal boiling point (header)", k.tnbp[s]}, {"critical temperature (header)", k.tcrit[s]},
+        {"critical pressure (header)", k.pcrit[s]},   {"critical density (header)", k.dcrit[s]}};
+    for (const auto& [what, value] : constants)
+        if (refuseConstant(r, what, value)) return false;
+    return true;
+}
+
+// The constants every later evaluation divides by or scales with, and the equation's range.
 void checkConstants(Run& r) {
     const FluidkArea& k = FLUIDK;
     const int s = r.slot;
-    const struct {
-        const char* what;
-        double value;
-    } constants[] = {{"molar mass", k.wmas[s]},           {"critical temperature", k.tcrit[s]},
-                     {"critical pressure", k.pcrit[s]},   {"reducing temperature", k.tz[s]},
-                     {"reducing density", k.rhoz[s]}};
-    for (const auto& c : constants) {
-        if (c.value > 0 && std::isfinite(c.value)) continue;
-        int e = 0;
-        std::string m;
-        std::ostringstream v;
-        v << c.what << " = " << c.value;
-        RECERR(kErrFileConstant, s, rtrim(FLDFILES.hdir[s]), v.str(), 0, 0, 0, e, m);
-        r.keep(e, m);
-        return;
-    }
+    const std::pair<const char*, double> constants[] = {
+        {"molar mass", k.wmas[s]},
+        {"critical temperature", k.tcrit[s]},
+        {"critical pressure", k.pcrit[s]},
+        {"critical density", k.dcrit[s]},
+        {"reducing temperature", k.tz[s]},
+        {"reducing density", k.rhoz[s]},
+        {"lower temperature limit", k.tmeos[s]},
+        {"upper temperature limit", k.txeos[s]},
+        {"upper pressure limit", k.pxeos[s]},
+        {"upper density limit", k.dxeos[s]}};
+    for (const auto& [what, value] : constants)
+        if (refuseConstant(r, what, value)) return;
 }
 
 void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::string& herr) {
@@ -373,7 +396,7 @@ void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::st
         if (nofile) {
             bdataBlocks(unit, r);
         } else {
-            if (!fldread::readHeader(unit, slot, r.ierr, r.herr)) {
+            if (!fldread::readHeader(unit, slot, r.ierr, r.herr) || !headerSound(r)) {
                 abandon(slot);
                 break;
             }

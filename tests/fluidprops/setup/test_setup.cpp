@@ -329,6 +329,15 @@ TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
         {44, "374.21 -4059.28 5.017053 !Tc, pc, rhoc", "critical pressure = -4059.28"},
         {44, "-1 4059.28 5.017053 !Tc, pc, rhoc", "critical temperature = -1"},
         {45, "374.18 0 !reducing parameters", "reducing density = 0"},
+        {44, "374.21 4059.28 -1 !Tc, pc, rhoc", "critical density = -1"},
+        {6, "-1 !molar mass", "molar mass (header) = -1"},
+        {9, "-1e300 !critical temperature", "critical temperature (header) = -1e+300"},
+        {10, "0.0 !critical pressure", "critical pressure (header) = 0"},
+        {11, "0 !critical density", "critical density (header) = 0"},
+        {8, "-247 !normal boiling point", "normal boiling point (header) = -247"},
+        {34, "-1 !upper temperature limit", "upper temperature limit = -1"},
+        {35, "0 !upper pressure limit", "upper pressure limit = 0"},
+        {36, "-16.26 !maximum density", "upper density limit = -16.26"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
