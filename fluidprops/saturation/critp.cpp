@@ -181,9 +181,10 @@ double CriticalPoint::pressure() {
     if (pcSet) return pc;
     CritmemoArea& m = CRITMEMO;
     const StateKey key = StateKey::current(z);
+    // The kept entry of the same estimate, formed by now or here.
     if (const CritKept* v = m.kept.find(key, [](const CritKept&) { return true; });
-        v != nullptr && v->pcPending && v->tcEst == tcEst && v->dcEst == dcEst) {
-        formPressure(z, keptIndex(v));
+        v != nullptr && v->tcEst == tcEst && v->dcEst == dcEst) {
+        if (v->pcPending) formPressure(z, keptIndex(v));
         pc = v->pc;
     } else {
         criticalPressure(z, tcEst, dcEst, pc);
