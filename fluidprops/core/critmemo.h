@@ -12,6 +12,10 @@ namespace veltrix {
 // A mixture's critical point as CRTHMX gave it, with the error record that work left.
 struct CritKept {
     double tc = 0, pc = 0, dc = 0;
+    // A density search reads the pressure of the critical-line estimate seldom: until one
+    // does, pc is not formed and the estimate's own temperature and density stand for it.
+    bool pcPending = false;
+    double tcEst = 0, dcEst = 0;
     int code = 0;
     std::string text;
     ErrRecord record;

@@ -45,37 +45,77 @@ void maxPoint(const double* z, const SplnPoint& stored, const char* name, int wa
 }
 
 void computeMixture(const double* z, double& tc, double& pc, double& dc, int& errcode,
-                    std::string& errmsg) {
-    CRTHMX(z, tc, pc, dc, errcode, errmsg);
+                    std::string& errmsg, bool* pending) {
+    CRTHMX(z, tc, pc, dc, errcode, errmsg, pending);
     // An estimated mixture critical point is usable: a warning, not a failure.
     if (errcode >= 313 && errcode <= 330) errcode = -errcode;
 }
 
+// The pressure of a kept estimate formed in place. It records nothing at a composition whose
+// reducing parameters are known (every density search reduces its composition first); should
+// it record, the entry gives way, so that only work whose record replays stays kept.
+void formPressure(const double* z, int i) {
+    CritmemoArea& m = CRITMEMO;
+    CritKept& k = m.kept.value[i];
+    RecordWatch watch;
+    watch.begin();
+    double pc = 0;
+    criticalPressure(z, k.tcEst, k.dcEst, pc);
+    double tc = k.tc, dc = k.dc;
+    usablePoint(tc, pc, dc);
+    k.pc = pc;
+    k.pcPending = false;
+    ErrRecord rec;
+    if (!watch.end(rec) || rec.set) m.kept.key[i].gen = 0;
+}
+
+int keptIndex(const CritKept* v) { return static_cast<int>(v - CRITMEMO.kept.value.data()); }
+
 // The answer kept for the composition stands for the work in full, the record it left (the
 // critical-line warning) laid down again; only an answer whose record replays is kept.
+// With pending null the whole point; otherwise *pending tells whether pc is left unformed
+// (CriticalPoint::pressure forms it).
 void mixturePoint(const double* z, double& tc, double& pc, double& dc, int& errcode,
-                  std::string& errmsg) {
+                  std::string& errmsg, bool* pending) {
     CritmemoArea& m = CRITMEMO;
     const StateKey key = StateKey::current(z);
     const auto replays = [](const CritKept& v) { return recordReplayable(v.record); };
     if (const CritKept* v = m.kept.find(key, replays)) {
-        tc = v->tc;
-        pc = v->pc;
-        dc = v->dc;
-        errcode = v->code;
-        errmsg = v->text;
-        v->record.apply();
+        CritKept& k = m.kept.value[keptIndex(v)];
+        if (k.pcPending && pending == nullptr) formPressure(z, keptIndex(v));
+        const bool unformed = pending != nullptr && k.pcPending;
+        // An unformed entry gives the estimate as the work did, made usable by the caller.
+        tc = unformed ? k.tcEst : k.tc;
+        pc = k.pc;
+        dc = unformed ? k.dcEst : k.dc;
+        if (pending != nullptr) *pending = unformed;
+        errcode = k.code;
+        errmsg = k.text;
+        k.record.apply();
         return;
     }
     RecordWatch watch;
     watch.begin();
-    computeMixture(z, tc, pc, dc, errcode, errmsg);
+    bool unformed = false;
+    computeMixture(z, tc, pc, dc, errcode, errmsg, pending != nullptr ? &unformed : nullptr);
+    if (pending != nullptr) *pending = unformed;
     ErrRecord& rec = m.fresh;
-    if (!watch.end(rec)) return;
+    if (!watch.end(rec)) {
+        // Not kept: an unformed pressure is formed now, the work then whole.
+        if (unformed) {
+            criticalPressure(z, tc, dc, pc);
+            *pending = false;
+        }
+        return;
+    }
     CritKept& k = m.kept.place(key);
+    k.pcPending = unformed;
+    k.tcEst = tc;
+    k.dcEst = dc;
     k.tc = tc;
     k.pc = pc;
     k.dc = dc;
+    if (unformed) usablePoint(k.tc, k.pc, k.dc);
     k.code = errcode;
     k.text = errmsg;
     // A record that is not set lays nothing down: its texts are not read.
@@ -95,7 +135,7 @@ void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
     }
     // CRTHMX blanks the text itself; a cleared code lets it use the splines.
     errcode = 0;
-    mixturePoint(z, tc, pc, dc, errcode, errmsg);
+    mixturePoint(z, tc, pc, dc, errcode, errmsg, nullptr);
     usablePoint(tc, pc, dc);
 }
 
@@ -110,13 +150,49 @@ void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode) {
     std::string& text = CRITMEMO.scratch;
     clearErr(errcode, text);
     if (LIBFLAGS.iwriteerr != 0) {
-        mixturePoint(z, tc, pc, dc, errcode, text);
+        mixturePoint(z, tc, pc, dc, errcode, text, nullptr);
     } else {
         // Raised suppression: the errors are recorded with their inserts but never worded.
         ErrQuiet quiet;
-        mixturePoint(z, tc, pc, dc, errcode, text);
+        mixturePoint(z, tc, pc, dc, errcode, text, nullptr);
     }
     usablePoint(tc, pc, dc);
+}
+
+void CRITPDEFER(const double* z, CriticalPoint& c, int& errcode, std::string& errmsg) {
+    c.z = z;
+    c.pcSet = true;
+    const int i = PURECMP(z);
+    if (i != 0) {
+        clearErr(errcode, errmsg);
+        storedCritical(i, c.tc, c.pc, c.dc);
+        return;
+    }
+    errcode = 0;
+    bool pending = false;
+    mixturePoint(z, c.tc, c.pc, c.dc, errcode, errmsg, &pending);
+    c.pcSet = !pending;
+    c.tcEst = c.tc;
+    c.dcEst = c.dc;
+    usablePoint(c.tc, c.pc, c.dc);
+}
+
+double CriticalPoint::pressure() {
+    if (pcSet) return pc;
+    CritmemoArea& m = CRITMEMO;
+    const StateKey key = StateKey::current(z);
+    // The kept entry of the same estimate, formed by now or here.
+    if (const CritKept* v = m.kept.find(key, [](const CritKept&) { return true; });
+        v != nullptr && v->tcEst == tcEst && v->dcEst == dcEst) {
+        if (v->pcPending) formPressure(z, keptIndex(v));
+        pc = v->pc;
+    } else {
+        criticalPressure(z, tcEst, dcEst, pc);
+        double t = tc, d = dc;
+        usablePoint(t, pc, d);
+    }
+    pcSet = true;
+    return pc;
 }
 
 void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode,

@@ -26,6 +26,19 @@ inline void storedCritical(int i, double& tc, double& pc, double& dc) {
     usablePoint(tc, pc, dc);
 }
 
+// CRITP for a density search, which reads the critical pressure only in its supercritical and
+// near-critical tests: tc, dc and the record as CRITP gives them; pressure() CRITP's pc, formed
+// from the mixture's equation on the first read. z must outlive the object.
+struct CriticalPoint {
+    double tc = 0, pc = 0, dc = 0;
+    double pressure();
+
+    const double* z = nullptr;
+    bool pcSet = true;
+    double tcEst = 0, dcEst = 0;  // the estimate before it is made usable
+};
+void CRITPDEFER(const double* z, CriticalPoint& c, int& errcode, std::string& errmsg);
+
 // Mole-fraction mixed constants. sel 1 (also 0 and >= 5): linear densities; 2 mass-weighted;
 // 3 volume rule; 4 mass-volume rule; negative: triple-point constants.
 void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode,

@@ -111,8 +111,10 @@ bool predefinedPoint(const double* x, int nc, double& tc, double& pc, double& dc
     return true;
 }
 
+// pending (when given) takes the pressure at the estimated temperature and density instead of
+// forming it: the caller forms it with criticalPressure when it reads it.
 void estimate(const double* x, bool useSplines, double& tc, double& pc, double& dc, int& errcode,
-              std::string& errmsg) {
+              std::string& errmsg, bool* pending) {
     const FluidkArea& fk = FLUIDK;
     const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
     const int ip = PURECMP(x);
@@ -141,22 +143,37 @@ void estimate(const double* x, bool useSplines, double& tc, double& pc, double& 
             CRTAVG(3, x, tc, pc, dc, e, CRITMEMO.average);
         }
     }
-    PRESTD(tc, dc, x, pc);
-    if (pc < 0) {
-        double p = 0;
-        for (int i = 1; i <= nc; ++i) p += x[i] * fk.pcrit[i];
-        pc = std::fabs(p);
+    if (pending != nullptr) {
+        *pending = true;
+        return;
     }
+    criticalPressure(x, tc, dc, pc);
 }
 
 }  // namespace
 
+void criticalPressure(const double* x, double tc, double dc, double& pc) {
+    PRESTD(tc, dc, x, pc);
+    if (pc < 0) {
+        const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        double p = 0;
+        for (int i = 1; i <= nc; ++i) p += x[i] * FLUIDK.pcrit[i];
+        pc = std::fabs(p);
+    }
+}
+
 void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode,
             std::string& errmsg) {
+    CRTHMX(x, tc, pc, dc, errcode, errmsg, nullptr);
+}
+
+void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode,
+            std::string& errmsg, bool* pending) {
     const bool useSplines = errcode != kCrtSkipSplines;
+    if (pending != nullptr) *pending = false;
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
-    estimate(x, useSplines, tc, pc, dc, errcode, errmsg);
+    estimate(x, useSplines, tc, pc, dc, errcode, errmsg, pending);
     --ERRSTATE.ierrdepth;
     ERRTEXT(errcode, errmsg);
 }

@@ -68,14 +68,18 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
     const double rgas = FLUIDK.r;
     const int icomp = PURECMP(x);
     std::string& scratch = TPRHOWK.scratch;  // each callee blanks it before use
-    double pc = 0;
-    // A single component's point is its stored constants, read without blanking a text.
+    // A single component's point is its stored constants, read without blanking a text. A
+    // mixture's pressure is formed only where a test reads it (pc()).
+    CriticalPoint crit;
     if (icomp > 0) {
-        storedCritical(icomp, tc, pc, dc);
+        storedCritical(icomp, crit.tc, crit.pc, crit.dc);
     } else {
         int ic = 0;
-        CRITP(x, tc, pc, dc, ic, scratch);
+        CRITPDEFER(x, crit, ic, scratch);
     }
+    tc = crit.tc;
+    dc = crit.dc;
+    const auto pc = [&crit] { return crit.pressure(); };
 
     RootStepWork& w = TPRHOWK.work;
     {
@@ -104,16 +108,16 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
         d = (kph == 1 && root < 1e-6) ? 0.0 : root;
     }
 
-    // Side of the phase diagram.
-    const double pline = 0.99 * pc * (1 + 7 * (t / tc - 1));
+    // Side of the phase diagram. Below Tc a liquid asked for is liquid whatever Pc.
+    const auto pline = [&] { return 0.99 * pc() * (1 + 7 * (t / tc - 1)); };
     bool liquid;
     if (kph == -1) {
         liquid = true;
     } else if (kph == -2) {
         liquid = false;
-    } else if (t > tc && p < pline) {
+    } else if (t > tc && p < pline()) {
         liquid = false;
-    } else if (p >= 1.01 * pc || t > tc) {
+    } else if (t > tc || kph == 1 || p >= 1.01 * pc()) {
         liquid = true;
     } else if (kph == 1) {
         liquid = true;
@@ -134,8 +138,9 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
     } else if (kstart == 1 && d > 0) {
         dg = d;
     } else if (t > tc) {
-        dg = dc * (p / pline) / (1 + 0.35 * (p - pline) / pline);
-    } else if (p < 0.8 * pc && !liquid) {
+        const double pl = pline();
+        dg = dc * (p / pl) / (1 + 0.35 * (p - pl) / pl);
+    } else if (!liquid && p < 0.8 * pc()) {
         dg = p / (rgas * t);
     } else {
         PerComp<double> wi{};
@@ -227,7 +232,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
         if ((n == 8 || n == 12 || n == 18 || n == 24) && both) {
             ROOTSTEP(6, 0, 0, w.x.data(), w.f.data(), b, n, w.count, w.negknown, w.posknown);
         } else if (n > 4 || b < -5 || b > 10 || p1 <= 0) {
-            if (p > pc / 5 && p < 5 * pc && t < 1.5 * tc && !both)
+            if (!both && t < 1.5 * tc && p > pc() / 5 && p < 5 * pc())
                 bracketSearch(t, p, x, j, w.x.data(), w.f.data(), b, tc, dc, w.count,
                               w.negknown, w.posknown);
             if (b < -5) b /= 2;

@@ -383,5 +383,75 @@ TEST_F(MixCritical, CritpKeepsABlendsPointPerComposition) {
     EXPECT_NE(rtrim(m1), "");
 }
 
+// A density search at a subcritical temperature reads no critical pressure, and leaves the
+// kept point without it: CRITP afterwards, the pressure a search forms, and the densities of
+// searches that meet the point kept or not are those of a fresh computation, record and all.
+TEST_F(MixCritical, DensitySearchLeavesTheCriticalPressureToItsReader) {
+    const Blend b = blendOf("R410A");
+    if (!setupFiles(b.files)) GTEST_SKIP() << skipReason_;
+    struct Answer {
+        double t = 0, p = 0, d = 0;
+        int code = 0, ierrnum = 0;
+        std::string msg, name;
+        bool operator==(const Answer&) const = default;
+    };
+    auto critp = [](const Comp& z) {
+        Answer a;
+        {
+            ErrQuiet quiet;
+            CRITP(z.data(), a.t, a.p, a.d, a.code, a.msg);
+        }
+        a.ierrnum = ERRSTATE.ierrnum;
+        a.name = ERRSTATE.herrname;
+        return a;
+    };
+    // From a start density, as a flash's next step asks (no start guess, which reads CRITP).
+    auto density = [](const Comp& z, double t, double p, int kph) {
+        double d = t > 345 ? 2.0 : kph == 1 ? 16.0 : 0.4;
+        int code = 0;
+        std::string msg;
+        TPRHO(t, p, z.data(), kph, 1, d, code, msg);
+        EXPECT_LE(code, 0) << msg;
+        return d;
+    };
+    auto pending = [] {
+        int n = 0;
+        for (int i = 0; i < 4; ++i) n += CRITMEMO.kept.key[i].gen != 0 && CRITMEMO.kept.value[i].pcPending;
+        return n;
+    };
+    const Comp z = b.z;
+    CLRSTATE(0);
+    const Answer fresh = critp(z);
+    const double liquidKept = density(z, 270, 1500, 1);
+    const double vapourKept = density(z, 290, 800, 2);
+    const double superKept = density(z, 360, 3000, 1);
+
+    CLRSTATE(0);
+    EXPECT_EQ(density(z, 270, 1500, 1), liquidKept);
+    EXPECT_EQ(pending(), 1);
+    EXPECT_EQ(critp(z), fresh);
+    EXPECT_EQ(pending(), 0);
+
+    CLRSTATE(0);
+    EXPECT_EQ(density(z, 270, 1500, 1), liquidKept);
+    EXPECT_EQ(density(z, 290, 800, 2), vapourKept);  // reads Pc: formed in the kept entry
+    EXPECT_EQ(pending(), 0);
+    EXPECT_EQ(critp(z), fresh);
+
+    CLRSTATE(0);
+    EXPECT_EQ(density(z, 360, 3000, 1), superKept);
+    EXPECT_EQ(critp(z), fresh);
+
+    CLRSTATE(0);
+    CriticalPoint c;
+    int code = 0;
+    std::string msg;
+    CRITPDEFER(z.data(), c, code, msg);
+    EXPECT_EQ(c.tc, fresh.t);
+    EXPECT_EQ(c.dc, fresh.d);
+    EXPECT_EQ(code, fresh.code);
+    EXPECT_EQ(c.pressure(), fresh.p);
+}
+
 }  // namespace
 }  // namespace veltrix::testing
