@@ -143,5 +143,37 @@ TEST_F(BoundaryStates, EnthalpyFlashUpToNearTheCriticalPressure) {
     }
 }
 
+// Next to the critical point the flash at given temperature and density must agree with the
+// flash at given pressure and enthalpy that produced the state: a density inside the envelope
+// had been answered as a single phase at a pressure 0.1 % low. Each answer is checked against
+// the flash at its own temperature and pressure, which must give the density back.
+TEST_F(BoundaryStates, TemperatureDensityFlashNextToTheCriticalPoint) {
+    if (!setupBlend(r410a_)) GTEST_SKIP() << skipReason_;
+    double tc = 0, pc = 0, dc = 0;
+    int code = 0;
+    std::string msg;
+    CRITP(z(), tc, pc, dc, code, msg);
+    ASSERT_LE(code, 0) << msg;
+    int checked = 0;
+    for (double f : {0.96, 0.965, 0.97, 0.975, 0.98}) {
+        for (double dt = -2; dt <= 1.01; dt += 0.2) {
+            const double p = f * pc;
+            const State start = ab("TP", tc + dt, p);
+            ASSERT_LE(start.code, 0) << start.msg;
+            const State ph = ab("PH", p, start.h);
+            if (ph.code > 0) continue;
+            const State td = this->td(ph.t, ph.d);
+            SCOPED_TRACE("T = " + std::to_string(ph.t) + " K, D = " + std::to_string(ph.d));
+            if (td.code > 0) continue;
+            ++checked;
+            EXPECT_NEAR(td.p, p, 1e-5 * p);
+            const State back = ab("TP", ph.t, td.p);
+            ASSERT_LE(back.code, 0) << back.msg;
+            EXPECT_NEAR(back.d, ph.d, 1e-5 * ph.d);
+        }
+    }
+    EXPECT_GT(checked, 60);
+}
+
 }  // namespace
 }  // namespace veltrix::testing
