@@ -2,8 +2,9 @@
 // 0.9 to 1.0 of the critical pressure and temperatures within 5 K of the critical temperature,
 // each state from TPFLSH (single-phase states checked against the pressure at their density),
 // plus the saturated states of SATT and states 1 % inside and outside them, sent back through
-// every input pair of ABFLSH. Each answer must reproduce the state within the flash's tolerance
-// or end with an error; counts per pair of right, refused and wrong answers.
+// every input pair of ABFLSH. Each answer must reproduce the state within the flash's tolerance,
+// or be another equilibrium state with the same inputs, or end with an error; counts per pair.
+// States whose own flash at T and P is not self-consistent are left out (and counted).
 // Usage: bench_dome [data folder] [verbose: 1 lists every wrong answer]
 #include <cmath>
 #include <cstdio>
@@ -64,8 +65,28 @@ bool agrees(char c, double got, double want) {
 }
 
 struct Count {
-    int right = 0, refused = 0, wrong = 0;
+    int right = 0, other = 0, refused = 0, wrong = 0;
 };
+
+// A state is an equilibrium state when the flash at its own T and P gives its density back
+// and, split in two, both phases have that pressure.
+bool equilibrium(const State& s) {
+    double d = 0, dl = 0, dv = 0, q = 0, e = 0, h = 0, en = 0, cv = 0, cp = 0, w = 0;
+    double x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+    int code = 0;
+    std::string msg;
+    TPFLSH(s.t, s.p, z, d, dl, dv, x, y, q, e, h, en, cv, cp, w, code, msg);
+    if (code > 0 || std::fabs(d - s.d) > 1e-5 * s.d) return false;
+    if (!(q > 0 && q < 1)) {
+        double pd = 0;
+        PRESTD(s.t, d, z, pd);
+        return std::fabs(pd - s.p) <= 1e-6 * s.p;
+    }
+    double pl = 0, pv = 0;
+    PRESTD(s.t, dl, x, pl);
+    PRESTD(s.t, dv, y, pv);
+    return std::fabs(pl - s.p) <= 1e-6 * s.p && std::fabs(pv - s.p) <= 1e-6 * s.p;
+}
 
 }  // namespace
 
@@ -101,10 +122,7 @@ int main(int argc, char** argv) {
                 double dl = 0, dv = 0, cv = 0, cp = 0, w = 0;
                 double x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
                 TPFLSH(s.t, s.p, z, s.d, dl, dv, x, y, s.q, s.e, s.h, s.s, cv, cp, w, code, msg);
-                double pchk = 0;
-                PRESTD(s.t, s.d, z, pchk);
-                const bool single = !(s.q > 0 && s.q < 1);
-                if (code > 0 || (single && std::fabs(pchk - s.p) > 1e-6 * s.p)) {
+                if (code > 0 || !equilibrium(s)) {
                     ++dropped;
                     continue;
                 }
@@ -130,9 +148,7 @@ int main(int argc, char** argv) {
                     }
                     // Only states whose pressure the single-phase equation confirms, or which
                     // the flash at T and P puts in two phases at the same density.
-                    State tp;
-                    if (!flash("TP", s.t, s.p, tp, c2, msg) ||
-                        std::fabs(tp.d - s.d) > 1e-5 * s.d) {
+                    if (!equilibrium(s)) {
                         ++dropped;
                         continue;
                     }
@@ -161,8 +177,16 @@ int main(int argc, char** argv) {
                 }
                 bool right = true;
                 for (char k : {'T', 'P', 'D', 'H', 'S'}) right = right && agrees(k, value(got, k), value(r, k));
+                bool inputs = agrees(hab[0], value(got, hab[0]), value(r, hab[0])) &&
+                              agrees(hab[1], value(got, hab[1]), value(r, hab[1]));
                 if (right) {
                     ++n.right;
+                } else if (inputs && equilibrium(got)) {
+                    ++n.other;  // another state with the same inputs (a pair need not be unique)
+                    if (verbose)
+                        std::printf("  %s %s T=%.4f P=%.3f D=%.6f q=%.4g: other state T=%.4f "
+                                    "P=%.3f q=%.4g (code %d)\n", b.name, hab, r.t, r.p, r.d, r.q,
+                                    got.t, got.p, got.q, c);
                 } else {
                     ++n.wrong;
                     if (verbose)
@@ -179,16 +203,19 @@ int main(int argc, char** argv) {
             total[hab].right += n.right;
             total[hab].refused += n.refused;
             total[hab].wrong += n.wrong;
-            std::printf("  %s right %4d  error %3d  wrong %3d\n", hab, n.right, n.refused, n.wrong);
+            total[hab].other += n.other;
+            std::printf("  %s right %4d  other state %3d  error %3d  wrong %3d\n", hab, n.right,
+                        n.other, n.refused, n.wrong);
         }
     }
-    int wrong = 0, refused = 0, right = 0;
+    int wrong = 0, refused = 0, right = 0, other = 0;
     for (auto& [k, n] : total) {
         wrong += n.wrong;
+        other += n.other;
         refused += n.refused;
         right += n.right;
     }
-    std::printf("all: %d states (%d not set up), %d right, %d errors, %d wrong\n", states, dropped,
-                right, refused, wrong);
+    std::printf("all: %d states (%d not set up), %d right, %d other states, %d errors, %d wrong\n",
+                states, dropped, right, other, refused, wrong);
     return wrong == 0 ? 0 : 1;
 }

@@ -257,7 +257,8 @@ Step TdpFlash::twoPhaseStep() {
         FL2DENS("DP", d, p, z, 1, satgiven, t1, t2, p1, p2, dlb, dvd, wk.yb.data(),
                 wk.xd.data(), tt, pp, dl, dv, x, y, q, errcode, errmsg);
     }
-    if (unstable && errcode > 100 && isobarSearch()) return Step::Completion;
+    if (mode == 1 && errcode > 100 && (unstable || errcode != 999) && isobarSearch())
+        return Step::Completion;
     if (unstable && errcode > 100) return Step::Completion;
     if (errcode == 999 || (errcode > 100 && pp > 0.9 * pcb)) {
         accepted = true;
@@ -317,9 +318,10 @@ bool TdpFlash::stableAtOwnPressure() {
     return std::fabs(dtp - d) <= 1e-6 * d;
 }
 
-// The split at (T, D) by the pressure whose flash at T and P has the density D: the bulk
-// density rises with P along the isotherm, in one phase and in two, so a bracket grown from
-// the single-phase pressure and bisection on ln P find it. False when no bracket is found.
+// The split at (T, D) by the pressure whose flash at T and P has the density D, where the
+// two-phase iteration failed: the bulk density rises with P along the isotherm, in one phase
+// and in two, so a bracket grown from a start pressure and bisection on ln P find it. False
+// when no bracket is found or the state there is not two-phase.
 bool TdpFlash::isobarSearch() {
     double dl2 = 0, dv2 = 0, q2 = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
     PerComp<double> x2{}, y2{};
@@ -329,9 +331,17 @@ bool TdpFlash::isobarSearch() {
         TPFLSH(t, pp, z, dd, dl2, dv2, x2.data(), y2.data(), q2, e, h, s, cv, cp, w, ec, em);
         return ec <= 0 && dd > 0;
     };
+    // From the single-phase pressure at the density, else from the bubble point at T.
     double pstart = 0;
     PRESTD(t, d, z, pstart);
-    if (!(pstart > 0)) return false;
+    if (!unstable || !(pstart > 0)) {
+        double dls = 0, dvs = 0;
+        PerComp<double> xs{}, ys{};
+        int ec = 0;
+        std::string em = blankText();
+        SATT(t, z, 1, pstart, dls, dvs, xs.data(), ys.data(), ec, em);
+        if (ec >= 100 || !(pstart > 0)) return false;
+    }
     double lo = pstart, hi = pstart, dlo = 0, dhi = 0;
     if (!density(pstart, dlo)) return false;
     dhi = dlo;
@@ -343,7 +353,8 @@ bool TdpFlash::isobarSearch() {
         if (!density(hi, dhi)) return false;
     }
     if ((dlo < d) == (dhi < d)) return false;
-    for (int k = 0; k < 60 && std::fabs(hi - lo) > 1e-11 * hi; ++k) {
+    // Next to an azeotrope the whole split lies within a few parts in 1e8 of P.
+    for (int k = 0; k < 90 && std::fabs(hi - lo) > 1e-15 * hi; ++k) {
         const double mid = std::sqrt(lo * hi);
         double dm = 0;
         if (!density(mid, dm)) return false;
@@ -357,8 +368,22 @@ bool TdpFlash::isobarSearch() {
     }
     double dd = 0;
     const double pp = std::sqrt(lo * hi);
-    if (!density(pp, dd) || std::fabs(dd - d) > 1e-6 * d || !(q2 > 0 && q2 < 1)) return false;
+    if (!density(pp, dd)) return false;
     clearErr(errcode, errmsg);
+    if (std::fabs(dd - d) > 1e-6 * d && std::fabs(hi - lo) <= 1e-13 * hi && dhi > d && dlo < d) {
+        // The density jumps from vapour to liquid within the bracket: an azeotrope at this T,
+        // where both phases have the bulk composition and the split lies at one pressure.
+        p = pp;
+        dl = dhi;
+        dv = dlo;
+        q = (1 / d - 1 / dl) / (1 / dv - 1 / dl);
+        for (int i = 1; i <= ncomp(); ++i) x[i] = y[i] = z[i];
+        return true;
+    }
+    if (std::fabs(dd - d) > 1e-6 * d || !(q2 > 0 && q2 < 1)) {
+        errcode = 226;
+        return false;
+    }
     p = pp;
     dl = dl2;
     dv = dv2;

@@ -132,7 +132,9 @@ void Flash::estimatePath() {
         saturationPath();
         return;
     }
-    const double tl = ppf ? 0.0 : splinesOff ? 0.05 : 0.01;
+    // A blend's estimates come from its components' lines and can lie 20 % off the mixture's
+    // own (near-azeotropes at low T); only a state well clear of them is decided by them.
+    const double tl = ppf ? 0.0 : icomp == 0 && splinesOff ? 0.3 : splinesOff ? 0.05 : 0.01;
     // A pure fluid's estimate decides only where it is known to lie within half the margin
     // of its equation's saturation line (some vapour-pressure equations are fitted to another
     // equation of state); the vapour side needs that wherever it applies.
