@@ -175,5 +175,41 @@ TEST_F(BoundaryStates, TemperatureDensityFlashNextToTheCriticalPoint) {
     EXPECT_GT(checked, 60);
 }
 
+// R507A near its azeotrope at low temperature: its saturation estimates lie some 7 % above the
+// mixture's own pressures, and its glide vanishes. A pressure just above the bubble point is
+// liquid (it had come back as the metastable vapour), and a density inside the dome has the
+// saturation pressure (the split iteration had failed there).
+TEST_F(BoundaryStates, NearAzeotropeNextToItsSaturationLine) {
+    Blend r507a;
+    r507a.files = {"R125", "R143A"};
+    r507a.z[1] = 0.411839711774438;
+    r507a.z[2] = 0.588160288225562;
+    if (!setupBlend(r507a)) GTEST_SKIP() << skipReason_;
+    const double* zz = r507a.z.data();
+    const double t = 220;
+    double pb = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+    int code = 0;
+    std::string msg;
+    SATT(t, zz, 1, pb, dl, dv, x, y, code, msg);
+    ASSERT_EQ(code, 0) << msg;
+    for (double f : {1.005, 1.01, 1.02}) {
+        State s;
+        double sdl = 0, sdv = 0, cv = 0, cp = 0, w = 0, xs[kMaxComp + 1] = {}, ys[kMaxComp + 1] = {};
+        TPFLSH(t, f * pb, zz, s.d, sdl, sdv, xs, ys, s.q, s.e, s.h, s.s, cv, cp, w, s.code, s.msg);
+        ASSERT_LE(s.code, 0) << s.msg;
+        EXPECT_GT(s.d, 0.9 * dl) << "P = " << f * pb;
+    }
+    for (double f : {0.999, 0.99, 0.9, 0.1}) {
+        State s;
+        double sdl = 0, sdv = 0, cv = 0, cp = 0, w = 0, xs[kMaxComp + 1] = {}, ys[kMaxComp + 1] = {};
+        TDFLSH(t, f * dl, zz, s.p, sdl, sdv, xs, ys, s.q, s.e, s.h, s.s, cv, cp, w, s.code, s.msg);
+        SCOPED_TRACE("D = " + std::to_string(f * dl));
+        ASSERT_LE(s.code, 0) << s.msg;
+        EXPECT_NEAR(s.p, pb, 1e-4 * pb);
+        EXPECT_GT(s.q, 0);
+        EXPECT_LT(s.q, 1);
+    }
+}
+
 }  // namespace
 }  // namespace veltrix::testing
