@@ -94,8 +94,8 @@ struct TdpFlash {
     bool accepted = false;
     bool singleChecked = false;
     bool twoPhase = false;
-    // The single-phase state at (T, D) failed the check at its own (T, P): it is not the
-    // stable one, so only a two-phase answer (or an error) may stand.
+    // The single-phase state at (T, D) failed the check at its own (T, P): a two-phase answer
+    // is searched for it.
     bool unstable = false;
 
     const char* flshName() const { return mode == 1 ? "TDFLSH" : "PDFLSH"; }
@@ -259,7 +259,11 @@ Step TdpFlash::twoPhaseStep() {
     }
     if (mode == 1 && errcode > 100 && (unstable || errcode != 999) && isobarSearch())
         return Step::Completion;
-    if (unstable && errcode > 100) return Step::Completion;
+    // Neither search found the split: the single-phase answer stands as before.
+    if (unstable && errcode > 100) {
+        accepted = true;
+        return Step::Single;
+    }
     if (errcode == 999 || (errcode > 100 && pp > 0.9 * pcb)) {
         accepted = true;
         return Step::Single;
