@@ -94,6 +94,9 @@ struct TdpFlash {
     bool accepted = false;
     bool singleChecked = false;
     bool twoPhase = false;
+    // The single-phase state at (T, D) failed the check at its own (T, P): a two-phase answer
+    // is searched for it.
+    bool unstable = false;
 
     const char* flshName() const { return mode == 1 ? "TDFLSH" : "PDFLSH"; }
 
@@ -102,6 +105,8 @@ struct TdpFlash {
     Step rigorous();
     Step twoPhaseStep();
     Step singleStep();
+    bool stableAtOwnPressure();
+    bool isobarSearch();
     void completion();
     void pseudoPureState();
     void run();
@@ -252,6 +257,13 @@ Step TdpFlash::twoPhaseStep() {
         FL2DENS("DP", d, p, z, 1, satgiven, t1, t2, p1, p2, dlb, dvd, wk.yb.data(),
                 wk.xd.data(), tt, pp, dl, dv, x, y, q, errcode, errmsg);
     }
+    if (mode == 1 && errcode > 100 && (unstable || errcode != 999) && isobarSearch())
+        return Step::Completion;
+    // Neither search found the split: the single-phase answer stands as before.
+    if (unstable && errcode > 100) {
+        accepted = true;
+        return Step::Single;
+    }
     if (errcode == 999 || (errcode > 100 && pp > 0.9 * pcb)) {
         accepted = true;
         return Step::Single;
@@ -282,11 +294,109 @@ Step TdpFlash::singleStep() {
     std::string m = blankText();
     CHECKSTATE(0, 0, t, d, z, est, c1, m);
     if (c1 >= 100 && !accepted) return Step::TwoPhase;
+    if (!unstable && !stableAtOwnPressure()) {
+        unstable = true;
+        return Step::TwoPhase;
+    }
     if (t < tcb) QUALSAT(2, t, p, d, tcb, pcb, dcb, d, dl, dv, q);
     if (q > 0 && q < 1e-6) q = 0;
     if (q > 0.999999 && q < 1) q = 1;
     if (q > 0 && q < 1) q = 999;
     return Step::Completion;
+}
+
+// Next to a blend's critical point the saturation tests can pass a density that lies inside
+// the envelope (between the spinodals, where the isotherm has another root at the same
+// pressure). The flash at the state's own T and P settles it: a stable single phase comes back
+// there at the same density. Only checked near the critical point, where the tests are weak.
+bool TdpFlash::stableAtOwnPressure() {
+    if (mode != 1 || icomp > 0 || !(tc > 0) || std::fabs(t - tc) > 10) return true;
+    double dc = dcb;
+    if (!(dc > 0) || d < 0.4 * dc || d > 2.5 * dc || !(p > 0)) return true;
+    double dtp = 0, dlt = 0, dvt = 0, qt = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+    PerComp<double> xt{}, yt{};
+    int ec = 0;
+    std::string em = blankText();
+    TPFLSH(t, p, z, dtp, dlt, dvt, xt.data(), yt.data(), qt, e, h, s, cv, cp, w, ec, em);
+    if (ec > 0) return true;
+    return std::fabs(dtp - d) <= 1e-6 * d;
+}
+
+// The split at (T, D) by the pressure whose flash at T and P has the density D, where the
+// two-phase iteration failed: the bulk density rises with P along the isotherm, in one phase
+// and in two, so a bracket grown from a start pressure and bisection on ln P find it. False
+// when no bracket is found or the state there is not two-phase.
+bool TdpFlash::isobarSearch() {
+    double dl2 = 0, dv2 = 0, q2 = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+    PerComp<double> x2{}, y2{};
+    auto density = [&](double pp, double& dd) {
+        int ec = 0;
+        std::string em = blankText();
+        TPFLSH(t, pp, z, dd, dl2, dv2, x2.data(), y2.data(), q2, e, h, s, cv, cp, w, ec, em);
+        return ec <= 0 && dd > 0;
+    };
+    // From the single-phase pressure at the density, else from the bubble point at T.
+    double pstart = 0;
+    PRESTD(t, d, z, pstart);
+    if (!unstable || !(pstart > 0)) {
+        double dls = 0, dvs = 0;
+        PerComp<double> xs{}, ys{};
+        int ec = 0;
+        std::string em = blankText();
+        SATT(t, z, 1, pstart, dls, dvs, xs.data(), ys.data(), ec, em);
+        if (ec >= 100 || !(pstart > 0)) return false;
+    }
+    double lo = pstart, hi = pstart, dlo = 0, dhi = 0;
+    if (!density(pstart, dlo)) return false;
+    dhi = dlo;
+    const double f = dlo < d ? 1.002 : 1 / 1.002;
+    for (int k = 0; k < 60 && (dlo < d) == (dhi < d); ++k) {
+        lo = hi;
+        dlo = dhi;
+        hi *= f;
+        if (!density(hi, dhi)) return false;
+    }
+    if ((dlo < d) == (dhi < d)) return false;
+    // Next to an azeotrope the whole split lies within a few parts in 1e8 of P.
+    for (int k = 0; k < 90 && std::fabs(hi - lo) > 1e-15 * hi; ++k) {
+        const double mid = std::sqrt(lo * hi);
+        double dm = 0;
+        if (!density(mid, dm)) return false;
+        if ((dm < d) == (dlo < d)) {
+            lo = mid;
+            dlo = dm;
+        } else {
+            hi = mid;
+            dhi = dm;
+        }
+    }
+    double dd = 0;
+    const double pp = std::sqrt(lo * hi);
+    if (!density(pp, dd)) return false;
+    clearErr(errcode, errmsg);
+    if (std::fabs(dd - d) > 1e-6 * d && std::fabs(hi - lo) <= 1e-13 * hi && dhi > d && dlo < d) {
+        // The density jumps from vapour to liquid within the bracket: an azeotrope at this T,
+        // where both phases have the bulk composition and the split lies at one pressure.
+        p = pp;
+        dl = dhi;
+        dv = dlo;
+        q = (1 / d - 1 / dl) / (1 / dv - 1 / dl);
+        for (int i = 1; i <= ncomp(); ++i) x[i] = y[i] = z[i];
+        return true;
+    }
+    if (std::fabs(dd - d) > 1e-6 * d || !(q2 > 0 && q2 < 1)) {
+        errcode = 226;
+        return false;
+    }
+    p = pp;
+    dl = dl2;
+    dv = dv2;
+    q = q2;
+    for (int i = 1; i <= ncomp(); ++i) {
+        x[i] = x2[i];
+        y[i] = y2[i];
+    }
+    return true;
 }
 
 // Only a two-phase state of a pure fluid takes its quality from the saturated densities here;

@@ -133,10 +133,14 @@ void Flash::estimatePath() {
         return;
     }
     const double tl = ppf ? 0.0 : splinesOff ? 0.05 : 0.01;
+    // A blend's estimates come from its components' lines and lie up to 5 % below and 55 %
+    // above the mixture's own pressures (most at low T): a vapour is decided by them only
+    // well below the dew estimate.
+    const double tlv = icomp == 0 && !ppf && splinesOff ? 0.4 : tl;
     // A pure fluid's estimate decides only where it is known to lie within half the margin
     // of its equation's saturation line (some vapour-pressure equations are fitted to another
     // equation of state); the vapour side needs that wherever it applies.
-    const bool above = (p - pb) / pb >= tl, below = (pd - p) / pd >= tl;
+    const bool above = (p - pb) / pb >= tl, below = (pd - p) / pd >= tlv;
     PsatTrust trust{true, true};
     if ((above || below) && icomp > 0 && !ppf) trust = psatTrust(icomp, t, tl);
     if (above && trust.liquid) {

@@ -143,5 +143,73 @@ TEST_F(BoundaryStates, EnthalpyFlashUpToNearTheCriticalPressure) {
     }
 }
 
+// Next to the critical point the flash at given temperature and density must agree with the
+// flash at given pressure and enthalpy that produced the state: a density inside the envelope
+// had been answered as a single phase at a pressure 0.1 % low. Each answer is checked against
+// the flash at its own temperature and pressure, which must give the density back.
+TEST_F(BoundaryStates, TemperatureDensityFlashNextToTheCriticalPoint) {
+    if (!setupBlend(r410a_)) GTEST_SKIP() << skipReason_;
+    double tc = 0, pc = 0, dc = 0;
+    int code = 0;
+    std::string msg;
+    CRITP(z(), tc, pc, dc, code, msg);
+    ASSERT_LE(code, 0) << msg;
+    int checked = 0;
+    for (double f : {0.96, 0.965, 0.97, 0.975, 0.98}) {
+        for (double dt = -2; dt <= 1.01; dt += 0.2) {
+            const double p = f * pc;
+            const State start = ab("TP", tc + dt, p);
+            ASSERT_LE(start.code, 0) << start.msg;
+            const State ph = ab("PH", p, start.h);
+            if (ph.code > 0) continue;
+            const State td = this->td(ph.t, ph.d);
+            SCOPED_TRACE("T = " + std::to_string(ph.t) + " K, D = " + std::to_string(ph.d));
+            if (td.code > 0) continue;
+            ++checked;
+            EXPECT_NEAR(td.p, p, 1e-5 * p);
+            const State back = ab("TP", ph.t, td.p);
+            ASSERT_LE(back.code, 0) << back.msg;
+            EXPECT_NEAR(back.d, ph.d, 1e-5 * ph.d);
+        }
+    }
+    EXPECT_GT(checked, 60);
+}
+
+// R507A near its azeotrope at low temperature: its saturation estimates lie some 7 % above the
+// mixture's own pressures, and its glide vanishes. A pressure just above the bubble point is
+// liquid (it had come back as the metastable vapour), and a density inside the dome has the
+// saturation pressure (the split iteration had failed there).
+TEST_F(BoundaryStates, NearAzeotropeNextToItsSaturationLine) {
+    Blend r507a;
+    r507a.files = {"R125", "R143A"};
+    r507a.z[1] = 0.411839711774438;
+    r507a.z[2] = 0.588160288225562;
+    if (!setupBlend(r507a)) GTEST_SKIP() << skipReason_;
+    const double* zz = r507a.z.data();
+    const double t = 220;
+    double pb = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+    int code = 0;
+    std::string msg;
+    SATT(t, zz, 1, pb, dl, dv, x, y, code, msg);
+    ASSERT_EQ(code, 0) << msg;
+    for (double f : {1.005, 1.01, 1.02}) {
+        State s;
+        double sdl = 0, sdv = 0, cv = 0, cp = 0, w = 0, xs[kMaxComp + 1] = {}, ys[kMaxComp + 1] = {};
+        TPFLSH(t, f * pb, zz, s.d, sdl, sdv, xs, ys, s.q, s.e, s.h, s.s, cv, cp, w, s.code, s.msg);
+        ASSERT_LE(s.code, 0) << s.msg;
+        EXPECT_GT(s.d, 0.9 * dl) << "P = " << f * pb;
+    }
+    for (double f : {0.999, 0.99, 0.9, 0.1}) {
+        State s;
+        double sdl = 0, sdv = 0, cv = 0, cp = 0, w = 0, xs[kMaxComp + 1] = {}, ys[kMaxComp + 1] = {};
+        TDFLSH(t, f * dl, zz, s.p, sdl, sdv, xs, ys, s.q, s.e, s.h, s.s, cv, cp, w, s.code, s.msg);
+        SCOPED_TRACE("D = " + std::to_string(f * dl));
+        ASSERT_LE(s.code, 0) << s.msg;
+        EXPECT_NEAR(s.p, pb, 1e-4 * pb);
+        EXPECT_GT(s.q, 0);
+        EXPECT_LT(s.q, 1);
+    }
+}
+
 }  // namespace
 }  // namespace veltrix::testing
