@@ -197,13 +197,19 @@ public:
     bool solve(double& t, double& dl, double& dv, double* x, double* y) {
         if (!(tb_ > 0)) return false;
         double lo = 0, glo = 0, hi = 0, ghi = 0;
-        // The scan: 0.2 K steps from 10 K below the bounding temperature to 5 K above it,
-        // the first change of sign ends it.
-        bool haveLo = false;
+        // The scan: 0.2 K steps from 10 K below the bounding temperature to 5 K above it. The
+        // first change of sign ends it, and so does the first failed point after a negative one:
+        // near the critical point the saturation line breaks off, and a point found beyond the
+        // break may belong to the line carried past it.
+        bool haveLo = false, hiFound = false;
         for (int k = 0; k <= kScanSteps; ++k) {
             const double tt = tb_ - 10 + 0.2 * k;
             double g = 0;
-            if (!value(tt, g)) continue;
+            if (!value(tt, g)) {
+                if (!haveLo) continue;
+                hi = tt;
+                break;
+            }
             if (g < 0) {
                 lo = tt;
                 glo = g;
@@ -211,16 +217,25 @@ public:
             } else if (haveLo) {
                 hi = tt;
                 ghi = g;
+                hiFound = true;
                 break;
             }
         }
         if (!(hi > lo)) return false;
         for (int k = 0; k < kMaxSteps; ++k) {
-            double tm = lo - glo * (hi - lo) / (ghi - glo);
+            double tm = hiFound ? lo - glo * (hi - lo) / (ghi - glo) : 0.5 * (lo + hi);
             if (!(tm > lo && tm < hi) || k % 3 == 2) tm = 0.5 * (lo + hi);
             double g = 0;
-            if (!value(tm, g)) return false;
-            if (std::fabs(g) <= 1e-9 * p_ || hi - lo < 1e-10 * tm) {
+            if (!value(tm, g)) {
+                // Towards the side where the line still answers; a bracket that closes on the
+                // break has no root.
+                if (hiFound || hi - lo < 1e-10 * tm) return false;
+                hi = tm;
+                continue;
+            }
+            // A bracket that closes on a jump of the line is no root: its pressure misses.
+            if (std::fabs(g) <= 1e-9 * p_ ||
+                (hiFound && hi - lo < 1e-10 * tm && std::fabs(g) <= 1e-7 * p_)) {
                 t = tm;
                 dl = dl_;
                 dv = dv_;
@@ -236,6 +251,7 @@ public:
             } else {
                 hi = tm;
                 ghi = g;
+                hiFound = true;
             }
         }
         return false;

@@ -103,13 +103,16 @@ TEST_F(BoundaryStates, PressureDensityFlashAboveTheCriticalPressure) {
 // the two agree.
 TEST_F(BoundaryStates, BubblePointsNearTheCriticalPressure) {
     if (!setupBlend(r410a_)) GTEST_SKIP() << skipReason_;
-    for (double p : {4600.0, 4650.0, 4700.0, 4750.0, 4800.0, 4850.0}) {
+    // Up to 4890 kPa the line at given temperature is smooth (to about 4892 kPa); above it that
+    // line breaks off near the critical point, and a point there is either right or an error.
+    for (double p : {4600.0, 4650.0, 4700.0, 4750.0, 4800.0, 4850.0, 4880.0, 4890.0, 4895.0, 4900.0}) {
         for (int kph : {1, 2}) {
             double t = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
             int code = 0;
             std::string msg;
             SATP(p, z(), kph, t, dl, dv, x, y, code, msg);
             SCOPED_TRACE(std::to_string(p) + " kPa, side " + std::to_string(kph));
+            if (p > 4890 && code > 0) continue;
             ASSERT_EQ(code, 0) << msg;
             double pt = 0, dlt = 0, dvt = 0;
             SATT(t, z(), kph, pt, dlt, dvt, x, y, code, msg);
