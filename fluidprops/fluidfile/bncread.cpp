@@ -23,6 +23,7 @@ constexpr double kDeltaPowLimit = 24; // the departure evaluation tabulates delt
 constexpr std::string_view kKeptRun = "                     ";  // 21 blanks end the kept text
 
 constexpr int kErrPairNotFinite = 123;
+constexpr int kErrReducingNotPositive = 125;  // betaT, gammaT, betaV, gammaV of a KW line
 
 enum class Got { All, Short, Bad };
 
@@ -155,7 +156,17 @@ bool dataLine(BncRecord& r, const std::string& raw, std::string_view file, int& 
     else if (two == "TR") rule = 3;
     else if (two == "i=") rule = 2;
     r.m1 = r.m2 = rule;
-    return take(from1(r.par, 6), got);
+    if (!take(from1(r.par, 6), got)) return false;
+    // The quadratic rule's four reducing parameters scale the pair's reducing temperature and
+    // volume; one at or below zero gives no mixture state at all, so it is a damaged file.
+    if (rule == 3000 && got == Got::All) {
+        for (int m = 1; m <= 4; ++m) {
+            if (r.par[m] > 0) continue;
+            RECERR(kErrReducingNotPositive, 0, file, TRIMLEFT(rtrim(raw)), 0, 0, 0, errcode, errmsg);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The header line of record r and its data lines; false after an error.

@@ -24,11 +24,12 @@ using namespace runev;
 
 namespace {
 
-[[noreturn]] void airColderThanDewPoint() {
+[[noreturn]] void airColderThanDewPoint(double tair, double tref) {
     static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant dew-point ','temperature',/,"
                                    "'  corresponding to ','specified pressure at the evaporator exit.',/)");
     static const recio::Format prompt("(2(/),55X,'Press ENTER to continue')");
     console(recio::format(msg, {}));
+    console({airInletLine(tair, tref)});
     console({recio::formatFree({" This simulation will be terminated."})});
     std::vector<std::string> p = recio::format(prompt, {});
     const std::string last = p.back();
@@ -70,7 +71,7 @@ void RUNEV1(const MoleFractions& XMOLE, const double& WM, const double& P2X, con
             double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q) {
     POOLBL();
     const double tdew = dewTemperature(P2X);
-    if (tdew > TAI) airColderThanDewPoint();
+    if (tdew > TAI) airColderThanDewPoint(TAI, tdew);
     RUNEV3X(XMOLE, WM, X1, tdew, TSUPX, AMREF, TAI, PAIR, RHI, Q);
 }
 

@@ -93,11 +93,12 @@ using namespace runev;
 // Model passes with a dry exit before the driver gives up raising the mass flow.
 constexpr int kDryExitPasses = 20;
 
-[[noreturn]] void airColderThanExit() {
+[[noreturn]] void airColderThanExit(double tair, double tref) {
     static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant ','temperature corresponding to ',/,"
                                    "'  the pressure specified at the evaporator exit.',/)");
     static const recio::Format prompt("(2(/),55X,'Press ENTER to continue')");
     console(recio::format(msg, {}));
+    console({airInletLine(tair, tref)});
     console({recio::formatFree({" This simulation will be terminated."})});
     std::vector<std::string> p = recio::format(prompt, {});
     const std::string last = p.back();
@@ -117,7 +118,7 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
     POOLBL();
     double t2x = 0, h2x = 0;
     stateAtQuality(P2X, X2X, XMOLE, WM, t2x, h2x);
-    if (!fromTemperature && t2x > TAI) airColderThanExit();
+    if (!fromTemperature && t2x > TAI) airColderThanExit(TAI, t2x);
     double p1 = dewPressure(fromTemperature ? t2x + 3.5 : std::min(t2x + 3.5, TAI));
 
     if (RUNCTL.IQUIET == 0) {

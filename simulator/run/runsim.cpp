@@ -84,11 +84,12 @@ std::string typedValue(const std::string& rec) {
 
 // Run type 5 fixes the inlet pressure: with air colder than the refrigerant there the coil
 // would heat the air, which the model does not cover.
-[[noreturn]] void airColderThanRefrigerant() {
+[[noreturn]] void airColderThanRefrigerant(double tair, double tref) {
     static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant ','saturation temperature',/,"
                                    "'  corresponding to ','specified pressure at the evaporator inlet.',/)");
     static const recio::Format prompt("(' ',2(/),55X,'Press ENTER to continue')");
     console(recio::format(msg, {}));
+    console({airInletLine(tair, tref)});
     console({recio::formatFree({" This simulation will be terminated."})});
     std::vector<std::string> p = recio::format(prompt, {});
     const std::string last = p.back();
@@ -106,7 +107,7 @@ void runType5() {
     MoleFractions x{}, y{};
     PXQWTB(HXRES.p1, x1, REFMIX.XMOLE, REFMIX.WMMIX, h, t, x, y, v, vl, vv, hl, hv);
     HXRES.T1 = t;
-    if (HXRES.T1 > RUNIN.TAI) airColderThanRefrigerant();
+    if (HXRES.T1 > RUNIN.TAI) airColderThanRefrigerant(RUNIN.TAI, HXRES.T1);
     double h1 = h / REFMIX.WMMIX;
     double X1 = x1;
     double pdist = 0;  // read by the model only in run type 7

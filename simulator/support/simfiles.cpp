@@ -135,4 +135,11 @@ void ENDCAPA(bool completed) {
     WRCAPA(0);
 }
 
+std::string airInletLine(double tairK, double trefK) {
+    std::ostringstream o;
+    o << std::fixed << std::setprecision(2) << " hx\\FRIMO.OPC, record 2: air inlet temperature "
+      << tairK - 273.15 << " C is not above the refrigerant's " << trefK - 273.15 << " C.";
+    return o.str();
+}
+
 }  // namespace frimo

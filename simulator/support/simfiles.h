@@ -62,4 +62,8 @@ inline void requireFinite(double v, std::string_view routine, std::string_view q
 // A record whose text is no value of its field: the record error with the field named.
 [[noreturn]] void fieldError(const recio::RecordError& e, std::string_view field);
 
+// The line that names the operating-conditions field behind a stop on air colder than the
+// refrigerant (temperatures in K): the stop's own text names no file.
+std::string airInletLine(double tairK, double trefK);
+
 }  // namespace frimo

@@ -320,6 +320,8 @@ TEST(CoilPassPrograms, AirColderThanTheRefrigerantEndsTheRun) {
                                     "  Inlet air temperature < refrigerant saturation temperature\n"
                                     "  corresponding to specified pressure at the evaporator inlet.\n"
                                     "\n"
+                                    " hx\\FRIMO.OPC, record 2: air inlet temperature 0.00 C is not above "
+                                    "the refrigerant's 7.42 C.\n"
                                     "  This simulation will be terminated.\n"
                                     " \n"
                                     "\n" +

@@ -300,6 +300,11 @@ TEST_F(RunTypes, AirColderThanTheExitStateStops) {
             EXPECT_EQ(RUNCTL.NCALL, 0);
             const std::string tail = std::string(c.line) + "\n";
             EXPECT_NE(o.out.find(tail), std::string::npos) << o.out;
+            // The stop names the field behind it, the air at 26.7 C.
+            EXPECT_NE(o.out.find("\n hx\\FRIMO.OPC, record 2: air inlet temperature 26.70 C is not above "
+                                 "the refrigerant's 3"),
+                      std::string::npos)
+                << o.out;
             EXPECT_NE(o.out.find("\n  This simulation will be terminated.\n\n\n" + std::string(55, ' ') +
                                  "Press ENTER to continue"),
                       std::string::npos)
