@@ -82,16 +82,13 @@ std::string design_rule_fault() {
         };
         return std::string(rules[code]) + " (rule " + std::to_string(code) + ")";
     }
-    int roots = 0;
     for (int t = 0; t < n; ++t) {
         const int q = ORVIK.current[t].pred;
-        if (q < 0) {
-            ++roots;
-        } else if (tube_distance(t, q) >= p.MAX_DIST) {
+        if (q >= 0 && tube_distance(t, q) >= p.MAX_DIST)
             return "a link from tube " + std::to_string(q + 1) + " to tube " + std::to_string(t + 1) +
                    " longer than MAX_DIST";
-        }
     }
+    const int roots = count_roots();
     if (roots < p.MIN_INLETS || roots > p.MAX_INLETS)
         return std::to_string(roots) + " circuits, outside MIN_INLETS to MAX_INLETS";
     if (p.ENABLE_USER_DESIGNED_IN_OUT && !meets_user_ends()) return "ends other than the user-designated ones";

@@ -119,8 +119,6 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
         liquid = false;
     } else if (t > tc || kph == 1 || p >= 1.01 * pc()) {
         liquid = true;
-    } else if (kph == 1) {
-        liquid = true;
     } else if (kph >= 2) {
         liquid = false;
     } else if (kstart == 0) {

@@ -1,7 +1,6 @@
 #include "mainframe.h"
 
 #include "childconsole.h"
-#include "helpbrowser.h"
 
 #include "coilapp.h"
 #include "coilviewwidget.h"

@@ -230,9 +230,14 @@ bool CCoilDoc::PrepareOptimizerSimulator(const fs::path& o, const std::string& r
         return false;
     }
     const fs::path simFluids = pathForCreate("fluids", sim);
-    for (const auto& e : fs::directory_iterator(*fluids, ec))
-        if (e.is_regular_file(ec))
-            fs::copy_file(e.path(), simFluids / e.path().filename(), fs::copy_options::update_existing, ec);
+    for (const auto& e : fs::directory_iterator(*fluids, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        const fs::path to = simFluids / e.path().filename();
+        if (!fs::copy_file(e.path(), to, fs::copy_options::update_existing, ec) && ec) {
+            messages().show("Could not copy the fluid file to\n" + to.string());
+            return false;
+        }
+    }
     const std::string tableName = refrigerant + ".ev";
     auto table = findPath("Table\\" + tableName, m_szDataDir);
     if (refrigerant.empty() || !table) {
@@ -310,8 +315,7 @@ void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
 
     if (m_nOptHxType == 3) {
         if (!PrepareOptimizerSimulator(*o, refrigerant)) return;
-        fs::path t = pathForCreate("COILS/FRIMO/Table", *o);
-        fs::create_directories(t, ec);
+        const fs::path t = pathForCreate("COILS/FRIMO/Table", *o);
         if (!WriteOptTableEvaporator(t, refrigerant)) return;
     } else if (m_nOptHxType == 12) {
         fs::path t = pathForCreate("COILS/TORVO/Table", *o);

@@ -4,6 +4,7 @@
 #include "guistate.h"
 #include "textfile.h"
 
+#include <csignal>
 #include <platform.h>
 
 #include <algorithm>
@@ -59,8 +60,9 @@ std::string ChildFailure(const std::string& name, const ChildRun& run) {
         text = name + " was stopped before it ended.";
     else if (run.status > 128) {
         const int signal = run.status - 128;
-        // SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV: the program failed, it was not ended from outside.
-        const bool crash = signal == 4 || signal == 6 || signal == 7 || signal == 8 || signal == 11;
+        // The program failed, it was not ended from outside.
+        const bool crash = signal == SIGILL || signal == SIGABRT || signal == SIGBUS || signal == SIGFPE ||
+                           signal == SIGSEGV;
         text = strprintf("%s ended by signal %d%s.", name.c_str(), signal, crash ? " (a crash)" : "");
     }
     else

@@ -81,6 +81,19 @@ void enthalpyBySecant(double P, double Q, const MoleFractions& Z, double HL, dou
     H = h;
 }
 
+// A split state of the library's composition handed out in the simulator's form.
+void takeSplit(double h, double t, const MoleFractions& x, const MoleFractions& y, double dl, double dv,
+               double& H, double& T, MoleFractions& X, MoleFractions& Y, double& VL, double& VV) {
+    H = h;
+    T = t;
+    for (int i = 1; i <= std::min(REFMIX.NCOMP, 5); ++i) {
+        X[i] = x[i];
+        Y[i] = y[i];
+    }
+    VL = 1.0 / dl;
+    VV = 1.0 / dv;
+}
+
 // The same state from the library's flash at pressure and quality, which settles the split at
 // Q itself where the secant steps need a pressure-enthalpy flash each (a mixture's takes two to
 // four). The secant steps stand in when that flash fails.
@@ -91,14 +104,7 @@ void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, do
         SplitEnds ends;
         SplitState st;
         if (splitEnds(P, z, ends) && IsobarSplit(P, z, ends).solve(IsobarSplit::Target::MolarQuality, Q, st)) {
-            H = (1.0 - st.q) * st.hl + st.q * st.hv;
-            T = st.T;
-            for (int i = 1; i <= std::min(REFMIX.NCOMP, 5); ++i) {
-                X[i] = st.x[i];
-                Y[i] = st.y[i];
-            }
-            VL = 1.0 / st.dl;
-            VV = 1.0 / st.dv;
+            takeSplit((1.0 - st.q) * st.hl + st.q * st.hv, st.T, st.x, st.y, st.dl, st.dv, H, T, X, Y, VL, VV);
             return;
         }
         MoleFractions x{}, y{};
@@ -107,14 +113,7 @@ void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, do
         std::string msg;
         veltrix::PQFLSH(P, Q, z.data(), 1, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, code, msg);
         if (code <= 0 && t > 0.0 && dl > 0.0 && dv > 0.0 && std::isfinite(h)) {
-            H = h;
-            T = t;
-            for (int i = 1; i <= std::min(REFMIX.NCOMP, 5); ++i) {
-                X[i] = x[i];
-                Y[i] = y[i];
-            }
-            VL = 1.0 / dl;
-            VV = 1.0 / dv;
+            takeSplit(h, t, x, y, dl, dv, H, T, X, Y, VL, VV);
             return;
         }
     }
@@ -181,14 +180,7 @@ bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, M
     HL = enthalpy(b.T, b.VL, Z);
     const Sat dw = dew(P, Z);
     HV = enthalpy(dw.T, dw.VV, Z);
-    H = h;
-    T = t;
-    for (int i = 1; i <= std::min(REFMIX.NCOMP, 5); ++i) {
-        X[i] = x[i];
-        Y[i] = y[i];
-    }
-    VL = 1.0 / dl;
-    VV = 1.0 / dv;
+    takeSplit(h, t, x, y, dl, dv, H, T, X, Y, VL, VV);
     V = VL + q * (VV - VL);
     return true;
 }

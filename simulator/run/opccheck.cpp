@@ -100,19 +100,17 @@ void CHKOPC(const std::array<std::string, 10>& typed) {
     const int irun = RUNCTL.IRUN;
     const auto& v = RUNIN.VALUE;
     // A blank field reads as 0, which is a value for some of the fields; it is more likely missing.
+    static const Field air[3] = {{"air inlet temperature (C)", Kind::AirTemperature},
+                                 {"air inlet pressure (kPa)", Kind::AirPressure},
+                                 {"air inlet relative humidity", Kind::Humidity}};
     for (int r = 2; r <= 9; ++r) {
         const Field* f = nullptr;
-        static const Field air[3] = {{"air inlet temperature (C)", Kind::AirTemperature},
-                                     {"air inlet pressure (kPa)", Kind::AirPressure},
-                                     {"air inlet relative humidity", Kind::Humidity}};
         if (r <= 4) f = &air[r - 2];
         else if (irun >= 1 && irun <= 8 && kRecords[irun][r - 5].name) f = &kRecords[irun][r - 5];
         if (f && typed[static_cast<std::size_t>(r)] == "(blank)")
             recordError(kOpcFile, r, std::string(f->name) + " not given (columns 33 to 48 are blank)");
     }
-    check(typed, 2, {"air inlet temperature (C)", Kind::AirTemperature}, v[2], v[2]);
-    check(typed, 3, {"air inlet pressure (kPa)", Kind::AirPressure}, v[3], v[2]);
-    check(typed, 4, {"air inlet relative humidity", Kind::Humidity}, v[4], v[2]);
+    for (int r = 2; r <= 4; ++r) check(typed, r, air[r - 2], v[r], v[2]);
     if (irun < 1 || irun > 8) return;
     for (int r = 5; r <= 9; ++r) {
         const Field& f = kRecords[irun][r - 5];
