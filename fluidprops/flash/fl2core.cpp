@@ -147,6 +147,7 @@ struct Core {
     void pseudoPureState();
 
     bool saturationEnds();
+    bool quickStart(int& code);
     void run();
     void body();
     void iterate(double xstart);
@@ -351,6 +352,31 @@ void Core::body() {
     iterate(rw.x[1]);
 }
 
+// The first split at given pressure from the ends alone: the temperature the body put
+// between them, the phases weighted between the ends' incipient ones and the ends' densities.
+// False, with the state as it was, when that split fails: the bubble and dew points of the
+// estimated phases then start it.
+bool Core::quickStart(int& code) {
+    const double t0 = t, q0 = q;
+    PerComp<double> x0{}, y0{};
+    for (int i = 1; i <= n; ++i) {
+        x0[i] = x[i];
+        y0[i] = y[i];
+    }
+    TRIALXY(1, 0, q, z, xd, yb, x, y);
+    dl = dlb;
+    dv = dvd;
+    split(code);
+    if (code < 100) return true;
+    t = t0;
+    q = q0;
+    for (int i = 1; i <= n; ++i) {
+        x[i] = x0[i];
+        y[i] = y0[i];
+    }
+    return false;
+}
+
 // D. The search on the iteration variable, starting at xstart.
 void Core::iterate(double xstart) {
     RootStepWork& rw = w.work;
@@ -359,12 +385,17 @@ void Core::iterate(double xstart) {
     double p1 = 0, p2 = 0, t1 = 0, t2 = 0;
     PerComp<double> s1{}, s2{};
     int code = 0;
+    // The last split's point and residual; first the bracket end recorded last.
+    bool prevKnown = true;
+    double prevX = rw.x[0], prevF = rw.f[0];
     for (int k = 1; k <= 40; ++k) {
         TOLRELAX(tol, k, 10, 15, 22, 30, 35);
         var() = rw.x[1];
         if (nfail <= 0 && k > 1) {
             split(code);
             retryInside(code);
+        } else if (k == 1 && !tInput && quickStart(code)) {
+            nfail = 0;
         } else {
             if (m > 0) {
                 const double d = (qstar < 0.1 ? 0.02 : 0.002) * (m % 2 == 1 ? 1 : -1);
@@ -454,6 +485,7 @@ void Core::iterate(double xstart) {
             ROOTSTEP(11, 0, 0, rw, g, k);
         }
         if (code >= 100) {
+            prevKnown = false;
             q = qstar;
             ++nfail;
             if (!tInput) rw.x[1] = t *= 1.0001;
@@ -476,6 +508,16 @@ void Core::iterate(double xstart) {
         }
         double xn = rw.x[1];
         ROOTSTEP(1234, 0, 0, rw, xn, k);
+        // ROOTSTEP shortens its secant steps by a quarter, so on the smooth residual of the
+        // splits it creeps (each step a quarter of the last): from the second split on, the
+        // full secant step through the last two splits, where it stays inside the bracket.
+        if (prevKnown && rw.negknown && rw.posknown && rw.f[0] != prevF) {
+            const double xs = rw.x[0] - rw.f[0] * (rw.x[0] - prevX) / (rw.f[0] - prevF);
+            if (xs > std::min(rw.x[3], rw.x[4]) && xs < std::max(rw.x[3], rw.x[4])) xn = xs;
+        }
+        prevKnown = true;
+        prevX = rw.x[0];
+        prevF = rw.f[0];
         rw.x[1] = xn;
     }
     notConverged(false, qstar, xstart);
