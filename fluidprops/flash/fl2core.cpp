@@ -83,6 +83,7 @@ struct Core {
     // residual accepted only after the tolerance was relaxed).
     bool bracketed = false;
     double lowEnd = 0, highEnd = 0;
+    double endX0 = 0, endF0 = 0, endX1 = 0, endF1 = 0;  // the ends and their residuals
     void retryInside(int& code) {
         double& v = var();
         if (code < 100 || !bracketed || (v > lowEnd && v < highEnd)) return;
@@ -347,6 +348,10 @@ void Core::body() {
         }
     }
     bracketed = !fallbackBubble;
+    endX0 = x0;
+    endF0 = f1;
+    endX1 = x1;
+    endF1 = f2;
     lowEnd = std::min(x0, x1);
     highEnd = std::max(x0, x1);
     iterate(rw.x[1]);
@@ -385,9 +390,9 @@ void Core::iterate(double xstart) {
     double p1 = 0, p2 = 0, t1 = 0, t2 = 0;
     PerComp<double> s1{}, s2{};
     int code = 0;
-    // The last split's point and residual; first the bracket end recorded last.
-    bool prevKnown = true;
-    double prevX = rw.x[0], prevF = rw.f[0];
+    bool prevKnown = false;  // the last split's point and residual
+    double prevX = 0, prevF = 0;
+    bool negSplit = false, posSplit = false;  // splits on either side of the root
     for (int k = 1; k <= 40; ++k) {
         TOLRELAX(tol, k, 10, 15, 22, 30, 35);
         var() = rw.x[1];
@@ -509,15 +514,30 @@ void Core::iterate(double xstart) {
         double xn = rw.x[1];
         ROOTSTEP(1234, 0, 0, rw, xn, k);
         // ROOTSTEP shortens its secant steps by a quarter, so on the smooth residual of the
-        // splits it creeps (each step a quarter of the last): from the second split on, the
-        // full secant step through the last two splits, where it stays inside the bracket.
-        if (prevKnown && rw.negknown && rw.posknown && rw.f[0] != prevF) {
-            const double xs = rw.x[0] - rw.f[0] * (rw.x[0] - prevX) / (rw.f[0] - prevF);
-            if (xs > std::min(rw.x[3], rw.x[4]) && xs < std::max(rw.x[3], rw.x[4])) xn = xs;
+        // splits it creeps (each step a quarter of the last). After the first split the
+        // inverse quadratic through it and the two ends follows the bend of the residual
+        // across the glide; once splits lie on both sides of the root, the full secant step
+        // through the last two. Either only inside the bracket; in a bracket without a root
+        // (an end handed in wrong) the search's own steps stand.
+        const auto inside = [&](double v) {
+            return v > std::min(rw.x[3], rw.x[4]) && v < std::max(rw.x[3], rw.x[4]);
+        };
+        (rw.f[0] < 0 ? negSplit : posSplit) = true;
+        const double fc = rw.f[0];
+        if (k == 1 && bracketed && endF0 != endF1 && endF0 != fc && endF1 != fc) {
+            const double fa = endF0, fb = endF1;
+            const double xq = endX0 * fb * fc / ((fa - fb) * (fa - fc)) +
+                              endX1 * fa * fc / ((fb - fa) * (fb - fc)) +
+                              rw.x[0] * fa * fb / ((fc - fa) * (fc - fb));
+            if (inside(xq)) xn = xq;
+        } else if (prevKnown && fc != prevF &&
+                   ((negSplit && posSplit) || std::fabs(fc) < 0.5 * std::fabs(prevF))) {
+            const double xs = rw.x[0] - fc * (rw.x[0] - prevX) / (fc - prevF);
+            if (inside(xs)) xn = xs;
         }
         prevKnown = true;
         prevX = rw.x[0];
-        prevF = rw.f[0];
+        prevF = fc;
         rw.x[1] = xn;
     }
     notConverged(false, qstar, xstart);
