@@ -83,6 +83,7 @@ struct Core {
     // residual accepted only after the tolerance was relaxed).
     bool bracketed = false;
     double lowEnd = 0, highEnd = 0;
+    double endX0 = 0, endF0 = 0, endX1 = 0, endF1 = 0;  // the ends and their residuals
     void retryInside(int& code) {
         double& v = var();
         if (code < 100 || !bracketed || (v > lowEnd && v < highEnd)) return;
@@ -147,6 +148,7 @@ struct Core {
     void pseudoPureState();
 
     bool saturationEnds();
+    bool quickStart(int& code);
     void run();
     void body();
     void iterate(double xstart);
@@ -346,9 +348,38 @@ void Core::body() {
         }
     }
     bracketed = !fallbackBubble;
+    endX0 = x0;
+    endF0 = f1;
+    endX1 = x1;
+    endF1 = f2;
     lowEnd = std::min(x0, x1);
     highEnd = std::max(x0, x1);
     iterate(rw.x[1]);
+}
+
+// The first split at given pressure from the ends alone: the temperature the body put
+// between them, the phases weighted between the ends' incipient ones and the ends' densities.
+// False, with the state as it was, when that split fails: the bubble and dew points of the
+// estimated phases then start it.
+bool Core::quickStart(int& code) {
+    const double t0 = t, q0 = q;
+    PerComp<double> x0{}, y0{};
+    for (int i = 1; i <= n; ++i) {
+        x0[i] = x[i];
+        y0[i] = y[i];
+    }
+    TRIALXY(1, 0, q, z, xd, yb, x, y);
+    dl = dlb;
+    dv = dvd;
+    split(code);
+    if (code < 100) return true;
+    t = t0;
+    q = q0;
+    for (int i = 1; i <= n; ++i) {
+        x[i] = x0[i];
+        y[i] = y0[i];
+    }
+    return false;
 }
 
 // D. The search on the iteration variable, starting at xstart.
@@ -359,12 +390,17 @@ void Core::iterate(double xstart) {
     double p1 = 0, p2 = 0, t1 = 0, t2 = 0;
     PerComp<double> s1{}, s2{};
     int code = 0;
+    bool prevKnown = false;  // the last split's point and residual
+    double prevX = 0, prevF = 0;
+    bool negSplit = false, posSplit = false;  // splits on either side of the root
     for (int k = 1; k <= 40; ++k) {
         TOLRELAX(tol, k, 10, 15, 22, 30, 35);
         var() = rw.x[1];
         if (nfail <= 0 && k > 1) {
             split(code);
             retryInside(code);
+        } else if (k == 1 && !tInput && quickStart(code)) {
+            nfail = 0;
         } else {
             if (m > 0) {
                 const double d = (qstar < 0.1 ? 0.02 : 0.002) * (m % 2 == 1 ? 1 : -1);
@@ -454,6 +490,7 @@ void Core::iterate(double xstart) {
             ROOTSTEP(11, 0, 0, rw, g, k);
         }
         if (code >= 100) {
+            prevKnown = false;
             q = qstar;
             ++nfail;
             if (!tInput) rw.x[1] = t *= 1.0001;
@@ -476,6 +513,31 @@ void Core::iterate(double xstart) {
         }
         double xn = rw.x[1];
         ROOTSTEP(1234, 0, 0, rw, xn, k);
+        // ROOTSTEP shortens its secant steps by a quarter, so on the smooth residual of the
+        // splits it creeps (each step a quarter of the last). After the first split the
+        // inverse quadratic through it and the two ends follows the bend of the residual
+        // across the glide; once splits lie on both sides of the root, the full secant step
+        // through the last two. Either only inside the bracket; in a bracket without a root
+        // (an end handed in wrong) the search's own steps stand.
+        const auto inside = [&](double v) {
+            return v > std::min(rw.x[3], rw.x[4]) && v < std::max(rw.x[3], rw.x[4]);
+        };
+        (rw.f[0] < 0 ? negSplit : posSplit) = true;
+        const double fc = rw.f[0];
+        if (k == 1 && bracketed && endF0 != endF1 && endF0 != fc && endF1 != fc) {
+            const double fa = endF0, fb = endF1;
+            const double xq = endX0 * fb * fc / ((fa - fb) * (fa - fc)) +
+                              endX1 * fa * fc / ((fb - fa) * (fb - fc)) +
+                              rw.x[0] * fa * fb / ((fc - fa) * (fc - fb));
+            if (inside(xq)) xn = xq;
+        } else if (prevKnown && fc != prevF &&
+                   ((negSplit && posSplit) || std::fabs(fc) < 0.5 * std::fabs(prevF))) {
+            const double xs = rw.x[0] - fc * (rw.x[0] - prevX) / (fc - prevF);
+            if (inside(xs)) xn = xs;
+        }
+        prevKnown = true;
+        prevX = rw.x[0];
+        prevF = fc;
         rw.x[1] = xn;
     }
     notConverged(false, qstar, xstart);
