@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "fluidfile/ancblock.h"
+#include "fluidfile/blocklines.h"
 #include "core/cp0coef.h"
 #include "core/cubick.h"
 #include "fluidfile/ecsblock.h"
@@ -76,8 +77,8 @@ void abandon(int slot) {
     if (slot <= kMaxComp) transportFallbacks(slot);
 }
 
-void fileError(Run& r) {
-    fldread::recordFileError(r.slot, FLDINFO.hname[r.slot], r.ierr, r.herr);
+void fileError(recio::InFile& unit, Run& r) {
+    fldread::recordFileError(unit, r.slot, r.ierr, r.herr);
     abandon(r.slot);
 }
 
@@ -236,18 +237,23 @@ bool readBlocks(recio::InFile& unit, Run& r) {
         st.marker = rec.substr(0, 1);
         st.kind = TRIMUP(rec.substr(1, 3)).substr(0, 3);
         if (st.kind == "END") return true;
+        st.place = st.marker + st.kind + " block";
+        expectLine("the model line");
         std::string line;
         if (!unit.readRecord(line)) {
-            fileError(r);
+            fileError(unit, r);
             return false;
         }
         line = fixlen(line);
         st.model = TRIMUP(line.substr(0, 3)).substr(0, 3);
         st.description = line.substr(3, 251);
+        st.place = st.marker + st.kind + " " + std::string(rtrim(st.model)) + " block";
+        expectLine("the information and comment lines");
         if (!openingLines(unit, r.slot)) {
-            fileError(r);
+            fileError(unit, r);
             return false;
         }
+        expectLine("");
         const Next next = dispatch(unit, r);
         if (next == Next::Stop) return false;
         if (next == Next::EndBlocks) return true;
@@ -321,11 +327,14 @@ bool afterBlocks(recio::InFile& unit, Run& r) {
 
 // A constant that is not a positive finite number names the file and stops the setup: a file
 // set up with it would give every property as nonsense.
-bool refuseConstant(Run& r, const char* what, double value) {
+// line: the name of the value line it was read from (FLDREAD.lineOf), named with it.
+bool refuseConstant(Run& r, const char* what, double value, std::string_view line) {
     if (value > 0 && std::isfinite(value)) return false;
     int e = 0;
     std::string m;
     std::ostringstream v;
+    const auto at = FLDREAD.lineOf.find(line);
+    if (at != FLDREAD.lineOf.end()) v << "line " << at->second << ", ";
     v << what << " = " << value;
     RECERR(kErrFileConstant, r.slot, rtrim(FLDFILES.hdir[r.slot]), v.str(), 0, 0, 0, e, m);
     r.keep(e, m);
@@ -337,12 +346,18 @@ bool refuseConstant(Run& r, const char* what, double value) {
 bool headerSound(Run& r) {
     const FluidkArea& k = FLUIDK;
     const int s = r.slot;
-    const std::pair<const char*, double> constants[] = {
-        {"molar mass (header)", k.wmas[s]},           {"triple-point temperature (header)", k.ttpn[s]},
-        {"normal boiling point (header)", k.tnbp[s]}, {"critical temperature (header)", k.tcrit[s]},
-        {"critical pressure (header)", k.pcrit[s]},   {"critical density (header)", k.dcrit[s]}};
-    for (const auto& [what, value] : constants)
-        if (refuseConstant(r, what, value)) return false;
+    const struct {
+        const char* what;
+        double value;
+        const char* line;
+    } constants[] = {{"molar mass (header)", k.wmas[s], "molar mass"},
+                     {"triple-point temperature (header)", k.ttpn[s], "triple-point temperature"},
+                     {"normal boiling point (header)", k.tnbp[s], "normal boiling point"},
+                     {"critical temperature (header)", k.tcrit[s], "critical temperature"},
+                     {"critical pressure (header)", k.pcrit[s], "critical pressure"},
+                     {"critical density (header)", k.dcrit[s], "critical density"}};
+    for (const auto& c : constants)
+        if (refuseConstant(r, c.what, c.value, c.line)) return false;
     return true;
 }
 
@@ -350,19 +365,26 @@ bool headerSound(Run& r) {
 void checkConstants(Run& r) {
     const FluidkArea& k = FLUIDK;
     const int s = r.slot;
-    const std::pair<const char*, double> constants[] = {
-        {"molar mass", k.wmas[s]},
-        {"critical temperature", k.tcrit[s]},
-        {"critical pressure", k.pcrit[s]},
-        {"critical density", k.dcrit[s]},
-        {"reducing temperature", k.tz[s]},
-        {"reducing density", k.rhoz[s]},
-        {"lower temperature limit", k.tmeos[s]},
-        {"upper temperature limit", k.txeos[s]},
-        {"upper pressure limit", k.pxeos[s]},
-        {"upper density limit", k.dxeos[s]}};
-    for (const auto& [what, value] : constants)
-        if (refuseConstant(r, what, value)) return;
+    // The equation blocks' names of the lines (an ECS block reads the critical point singly).
+    const bool ecs = isCode(MODCODES.eos[s], "ECS");
+    const char* const critical = "the critical temperature, pressure and density";
+    const struct {
+        const char* what;
+        double value;
+        const char* line;
+    } constants[] = {
+        {"molar mass", k.wmas[s], "the molar mass"},
+        {"critical temperature", k.tcrit[s], ecs ? "the critical temperature" : critical},
+        {"critical pressure", k.pcrit[s], ecs ? "the critical pressure" : critical},
+        {"critical density", k.dcrit[s], ecs ? "the critical density" : critical},
+        {"reducing temperature", k.tz[s], "the reducing temperature and density"},
+        {"reducing density", k.rhoz[s], "the reducing temperature and density"},
+        {"lower temperature limit", k.tmeos[s], "the lower temperature limit"},
+        {"upper temperature limit", k.txeos[s], "the upper temperature limit"},
+        {"upper pressure limit", k.pxeos[s], "the upper pressure limit"},
+        {"upper density limit", k.dxeos[s], "the upper density limit"}};
+    for (const auto& c : constants)
+        if (refuseConstant(r, c.what, c.value, c.line)) return;
 }
 
 void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::string& herr) {
@@ -404,7 +426,7 @@ void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::st
         }
         if (!afterBlocks(unit, r)) break;
         if (!nofile && !unit.open(rtrim(found))) {
-            fileError(r);
+            fileError(unit, r);
             break;
         }
     }
