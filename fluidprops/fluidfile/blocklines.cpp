@@ -99,6 +99,7 @@ std::string failedLine(recio::InFile& unit, std::string_view place, std::string_
     if (!place.empty()) where += " (" + std::string(place) + ")";
     where += ": " + std::string(expected) + " expected, found ";
     if (unit.atEnd()) return where + "the end of the file";
+    if (unit.recordNo() == 0) return where + "no line read yet";  // nothing to read back
     std::string rec;
     unit.backspace();
     unit.readRecord(rec);
