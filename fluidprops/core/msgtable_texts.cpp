@@ -136,8 +136,7 @@ constexpr MainRow kMain[] = {
                      "component {INT}: {NAME}"},
     {121, anyInsert, "[{NAME} error 121] Temperature input is greater than the critical or "
                      "maxcondentherm temperature: T = {V1} K, Tc = {V2} K."},
-    {122, anyInsert, "[SETUP error 122] Fluid file {NAME} for component {INT}: {EXTRA}; it must "
-                     "be a positive number."},
+    {122, anyInsert, "[SETUP error 122] Fluid file {NAME} for component {INT}: {EXTRA}."},
     {123, anyInsert, "[RDBNC error 123] A pair parameter is not a finite number in the "
                      "binary-parameter file {NAME}: {EXTRA}"},
     {124, anyInsert, "[SATT error 124] Iteration for saturation state did not converge for T = "

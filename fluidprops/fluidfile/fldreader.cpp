@@ -35,7 +35,12 @@ const std::string kNotAvailable = "Not available";
 enum class Next { Block, EndBlocks, Stop };  // Stop: the reader returns at once
 
 // One call of the reader: the slot, the names and the result so far.
-constexpr int kErrFileConstant = 122;  // a constant of the file is not a positive number
+constexpr int kErrFileConstant = 122;  // a constant of the file is not a positive number of physical size
+// Far above any real fluid's (K, kPa, mol/L, g/mol), so that only a damaged value is refused.
+constexpr double kMostTemperature = 1e4;
+constexpr double kMostPressure = 1e8;
+constexpr double kMostDensity = 1e3;
+constexpr double kMostMolarMass = 1e4;
 
 struct Run {
     int slot = 0;
@@ -325,17 +330,23 @@ bool afterBlocks(recio::InFile& unit, Run& r) {
     return false;
 }
 
-// A constant that is not a positive finite number names the file and stops the setup: a file
-// set up with it would give every property as nonsense.
+// A constant that is not a positive finite number of physical size names the file and stops
+// the setup: a file set up with it would give every property as nonsense (a critical
+// temperature of 1e300 K used to reach the reference-state solve, or run for half a minute).
 // line: the name of the value line it was read from (FLDREAD.lineOf), named with it.
-bool refuseConstant(Run& r, const char* what, double value, std::string_view line) {
-    if (value > 0 && std::isfinite(value)) return false;
+bool refuseConstant(Run& r, const char* what, double value, double most, std::string_view line) {
+    const bool positive = value > 0 && std::isfinite(value);
+    if (positive && value <= most) return false;
     int e = 0;
     std::string m;
     std::ostringstream v;
     const auto at = FLDREAD.lineOf.find(line);
     if (at != FLDREAD.lineOf.end()) v << "line " << at->second << ", ";
     v << what << " = " << value;
+    if (positive)
+        v << "; it must be at most " << most;
+    else
+        v << "; it must be a positive number";
     RECERR(kErrFileConstant, r.slot, rtrim(FLDFILES.hdir[r.slot]), v.str(), 0, 0, 0, e, m);
     r.keep(e, m);
     return true;
@@ -349,15 +360,16 @@ bool headerSound(Run& r) {
     const struct {
         const char* what;
         double value;
+        double most;
         const char* line;
-    } constants[] = {{"molar mass (header)", k.wmas[s], "molar mass"},
-                     {"triple-point temperature (header)", k.ttpn[s], "triple-point temperature"},
-                     {"normal boiling point (header)", k.tnbp[s], "normal boiling point"},
-                     {"critical temperature (header)", k.tcrit[s], "critical temperature"},
-                     {"critical pressure (header)", k.pcrit[s], "critical pressure"},
-                     {"critical density (header)", k.dcrit[s], "critical density"}};
+    } constants[] = {{"molar mass (header)", k.wmas[s], kMostMolarMass, "molar mass"},
+                     {"triple-point temperature (header)", k.ttpn[s], kMostTemperature, "triple-point temperature"},
+                     {"normal boiling point (header)", k.tnbp[s], kMostTemperature, "normal boiling point"},
+                     {"critical temperature (header)", k.tcrit[s], kMostTemperature, "critical temperature"},
+                     {"critical pressure (header)", k.pcrit[s], kMostPressure, "critical pressure"},
+                     {"critical density (header)", k.dcrit[s], kMostDensity, "critical density"}};
     for (const auto& c : constants)
-        if (refuseConstant(r, c.what, c.value, c.line)) return false;
+        if (refuseConstant(r, c.what, c.value, c.most, c.line)) return false;
     return true;
 }
 
@@ -371,20 +383,21 @@ void checkConstants(Run& r) {
     const struct {
         const char* what;
         double value;
+        double most;
         const char* line;
     } constants[] = {
-        {"molar mass", k.wmas[s], "the molar mass"},
-        {"critical temperature", k.tcrit[s], ecs ? "the critical temperature" : critical},
-        {"critical pressure", k.pcrit[s], ecs ? "the critical pressure" : critical},
-        {"critical density", k.dcrit[s], ecs ? "the critical density" : critical},
-        {"reducing temperature", k.tz[s], "the reducing temperature and density"},
-        {"reducing density", k.rhoz[s], "the reducing temperature and density"},
-        {"lower temperature limit", k.tmeos[s], "the lower temperature limit"},
-        {"upper temperature limit", k.txeos[s], "the upper temperature limit"},
-        {"upper pressure limit", k.pxeos[s], "the upper pressure limit"},
-        {"upper density limit", k.dxeos[s], "the upper density limit"}};
+        {"molar mass", k.wmas[s], kMostMolarMass, "the molar mass"},
+        {"critical temperature", k.tcrit[s], kMostTemperature, ecs ? "the critical temperature" : critical},
+        {"critical pressure", k.pcrit[s], kMostPressure, ecs ? "the critical pressure" : critical},
+        {"critical density", k.dcrit[s], kMostDensity, ecs ? "the critical density" : critical},
+        {"reducing temperature", k.tz[s], kMostTemperature, "the reducing temperature and density"},
+        {"reducing density", k.rhoz[s], kMostDensity, "the reducing temperature and density"},
+        {"lower temperature limit", k.tmeos[s], kMostTemperature, "the lower temperature limit"},
+        {"upper temperature limit", k.txeos[s], kMostTemperature, "the upper temperature limit"},
+        {"upper pressure limit", k.pxeos[s], kMostPressure, "the upper pressure limit"},
+        {"upper density limit", k.dxeos[s], kMostDensity, "the upper density limit"}};
     for (const auto& c : constants)
-        if (refuseConstant(r, c.what, c.value, c.line)) return;
+        if (refuseConstant(r, c.what, c.value, c.most, c.line)) return;
 }
 
 void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::string& herr) {

@@ -340,6 +340,10 @@ TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
         {34, "-1 !upper temperature limit", "upper temperature limit = -1"},
         {35, "0 !upper pressure limit", "upper pressure limit = 0"},
         {36, "-16.26 !maximum density", "upper density limit = -16.26"},
+        {9, "1e300 !critical temperature", "critical temperature (header) = 1e+300; it must be at most 10000"},
+        {44, "374.21 4059.28 1e300 !Tc, pc, rhoc", "critical density = 1e+300; it must be at most 1000"},
+        {33, "1e300 !lower temperature limit", "lower temperature limit = 1e+300; it must be at most 10000"},
+        {6, "1.0D+300 !molar mass", "molar mass (header) = 1e+300; it must be at most 10000"},
         {9, "abc !critical temperature", "(header): critical temperature expected, found \"abc\""},
         {44, "374.21 4059.28 nan !Tc, pc, rhoc",
          "(#EOS FEQ block): the critical temperature, pressure and density expected, found \"374.21 4059.28 nan\""},
@@ -353,7 +357,8 @@ TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
         EXPECT_EQ(msg(), unread ? "[SETUP error 102] Error in file or premature end of file for component 1: R134a; "
                                   "fluids/R134A.FLD, " + line + " " + c.message
                                 : "[SETUP error 122] Fluid file fluids/R134A.FLD for component 1: " + line + ", " +
-                                      c.message + "; it must be a positive number.");
+                                      c.message +
+                                      (std::string(c.message).find("; ") == std::string::npos ? "; it must be a positive number." : "."));
         expectEmpty();
     }
 
