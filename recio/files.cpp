@@ -207,6 +207,7 @@ void InFile::close() {
     in_ = nullptr;
     name_.clear();
     recno_ = 0;
+    ended_ = false;
     history_.clear();
     pos_ = 0;
     top_ = 0;
@@ -218,7 +219,8 @@ void InFile::close() {
 
 bool InFile::readRecord(std::string& line) {
     if (!in_) return false;
-    if (pos_ == top_ && !fetch()) return false;
+    ended_ = pos_ == top_ && !fetch();
+    if (ended_) return false;
     if (pos_ + 1 < first_) rewind(pos_ + 1);
     line = slot(++pos_);
     recno_ = pos_;
@@ -264,6 +266,7 @@ void InFile::rewind(long record) {
 }
 
 void InFile::backspace() {
+    ended_ = false;
     if (pos_ > 0) recno_ = --pos_;
 }
 

@@ -115,6 +115,7 @@ public:
     void close();
     const std::string& name() const { return name_; }
     long recordNo() const { return recno_; }   // number of the last record read (1-based)
+    bool atEnd() const { return ended_; }      // the last read met the end of the file
 
     // Next record; false at end of file.
     bool readRecord(std::string& line);
@@ -150,6 +151,7 @@ private:
     std::istream* in_ = nullptr;
     std::string name_;
     long recno_ = 0;
+    bool ended_ = false;
     std::vector<std::string> history_;  // records first_..top_, for backspace
     long pos_ = 0;                      // records consumed: the next read returns record pos_ + 1
     long top_ = 0;                      // records taken from the stream, which stands after top_

@@ -83,9 +83,9 @@ constexpr MainRow kMain[] = {
     {-101, anyInsert, "[SETUP warning -101] Error in opening fluid file for component {INT}, "
                       "which may be required for the calculation of transport properties: "
                       "filename = {NAME}"},
-    {102, insertIs(102), "[SETUP error 102] Error in file or premature end of file"},
+    {102, insertIs(102), "[SETUP error 102] Error in file or premature end of file{EXTRA}"},
     {102, insertNot(102), "[SETUP error 102] Error in file or premature end of file for component "
-                          "{INT}: {NAME}"},
+                          "{INT}: {NAME}{EXTRA}"},
     {-102, anyInsert, "[SETMIX warning -102] The mixture file contains updated parameters, which "
                       "have been ignored."},
     {-103, anyInsert, "[SETUP warning -103] The HMX.BNC file may contain data that cannot be read "
@@ -131,13 +131,12 @@ constexpr MainRow kMain[] = {
                          "substance have been used."},
     {118, insertAbove(0), "[SETMIX error 118] Error in reading mixture file {NAME}, line {INT}: "
                           "{EXTRA}."},
-    {118, anyInsert, "[{NAME} error 118] Error in reading mixture file."},
+    {118, anyInsert, "[{NAME} error 118] Error in reading mixture file.{EXTRA}"},
     {119, anyInsert, "[SETREF error 119] Convergence failure in calculating reference state for "
                      "component {INT}: {NAME}"},
     {121, anyInsert, "[{NAME} error 121] Temperature input is greater than the critical or "
                      "maxcondentherm temperature: T = {V1} K, Tc = {V2} K."},
-    {122, anyInsert, "[SETUP error 122] Fluid file {NAME} for component {INT}: {EXTRA}; it must "
-                     "be a positive number."},
+    {122, anyInsert, "[SETUP error 122] Fluid file {NAME} for component {INT}: {EXTRA}."},
     {123, anyInsert, "[RDBNC error 123] A pair parameter is not a finite number in the "
                      "binary-parameter file {NAME}: {EXTRA}"},
     {124, anyInsert, "[SATT error 124] Iteration for saturation state did not converge for T = "

@@ -84,7 +84,7 @@ void RDANCEQ(recio::InFile& unit, int icomp, int kind, int& errcode, std::string
     clearErr(errcode, errmsg);
     if (kind < kAncPL || kind > kAncDE) return;
     if (icomp < 0 || icomp > kMaxSlot) {
-        recordBlockError(icomp, errcode, errmsg);
+        recordBlockError(unit, icomp, errcode, errmsg);
         return;
     }
     // Scratch records take the blocks of slots without a record of their own.
@@ -102,7 +102,7 @@ void RDANCEQ(recio::InFile& unit, int icomp, int kind, int& errcode, std::string
     } else if (ok) {
         ok = readEquation(unit, kind, stored ? (*a.equations(kind))[icomp] : scratchEq);
     }
-    if (!ok) recordBlockError(icomp, errcode, errmsg);
+    if (!ok) recordBlockError(unit, icomp, errcode, errmsg);
 }
 
 }  // namespace veltrix

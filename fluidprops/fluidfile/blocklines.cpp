@@ -6,6 +6,8 @@
 
 #include "core/errors.h"
 #include "core/fldinfo.h"
+#include "core/textutil.h"
+#include "fluidfile/fldreader.h"
 
 namespace veltrix {
 
@@ -49,6 +51,7 @@ bool skipBlockLines(recio::InFile& unit, int n) {
 }
 
 bool readBlockReals(recio::InFile& unit, std::span<double> values) {
+    expectLine(values.size() == 1 ? "a number" : std::to_string(values.size()) + " numbers");
     std::string rec;
     if (!unit.readRecord(rec)) return false;
     const std::vector<std::string_view> tok = tokens(rec);
@@ -59,6 +62,7 @@ bool readBlockReals(recio::InFile& unit, std::span<double> values) {
 }
 
 int readBlockInts(recio::InFile& unit, std::span<int> values) {
+    expectLine(values.size() == 1 ? "a term count" : std::to_string(values.size()) + " term counts");
     std::string rec;
     if (!unit.readRecord(rec)) return -1;
     const std::vector<std::string_view> tok = tokens(rec);
@@ -81,9 +85,39 @@ bool countsFit(std::span<const int> counts, int capacity) {
     return total <= capacity;
 }
 
-void recordBlockError(int icomp, int& errcode, std::string& errmsg) {
+void expectLine(std::string_view what) { FLDREAD.expected = what; }
+
+void readNamedLine(recio::InFile& unit, std::string_view what, std::initializer_list<recio::In> targets) {
+    expectLine(what);
+    unit.readList(targets);
+    FLDREAD.lineOf[std::string(what)] = unit.recordNo();
+}
+
+std::string failedLine(recio::InFile& unit, std::string_view place, std::string_view expected) {
+    constexpr std::size_t kShown = 40;  // the message has 255 characters for all of it
+    std::string where = unit.name() + ", line " + std::to_string(unit.recordNo() + (unit.atEnd() ? 1 : 0));
+    if (!place.empty()) where += " (" + std::string(place) + ")";
+    where += ": " + std::string(expected) + " expected, found ";
+    if (unit.atEnd()) return where + "the end of the file";
+    if (unit.recordNo() == 0) return where + "no line read yet";  // nothing to read back
+    std::string rec;
+    unit.backspace();
+    unit.readRecord(rec);
+    std::string typed(rtrim(TRIMLEFT(rec.substr(0, rec.find('!')))));
+    if (typed.empty()) return where + "an empty line";
+    if (typed.size() > kShown) typed = typed.substr(0, kShown - 3) + "...";
+    return where + "\"" + typed + "\"";
+}
+
+std::string failedLine(recio::InFile& unit) {
+    const FldreadArea& st = FLDREAD;
+    return failedLine(unit, st.place, st.expected.empty() ? std::string_view("a value line") : st.expected);
+}
+
+void recordBlockError(recio::InFile& unit, int icomp, int& errcode, std::string& errmsg) {
     const std::string_view name = icomp >= 0 && icomp <= kMaxSlot ? std::string_view(FLDINFO.hname[icomp]) : "";
-    RECERR(102, icomp, name, "", 0, 0, 0, errcode, errmsg);
+    const std::string detail = unit.isOpen() ? "; " + failedLine(unit) : std::string();
+    RECERR(102, icomp, name, detail, 0, 0, 0, errcode, errmsg);
 }
 
 }  // namespace veltrix

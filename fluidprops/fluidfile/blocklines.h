@@ -3,8 +3,10 @@
 // them is a comment, so a short line never borrows values from the next one.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "recio.h"
 
@@ -24,7 +26,20 @@ int readBlockInts(recio::InFile& unit, std::span<int> values);
 // True when every count is non-negative and together they fit a table of capacity terms.
 bool countsFit(std::span<const int> counts, int capacity);
 
-// Records error 102 for a block of slot icomp that could not be read.
-void recordBlockError(int icomp, int& errcode, std::string& errmsg);
+// What the next line read holds, named with error 102 when it fails (FLDREAD.expected).
+void expectLine(std::string_view what);
+
+// List read of one value line that holds what.
+void readNamedLine(recio::InFile& unit, std::string_view what, std::initializer_list<recio::In> targets);
+
+// Where a read of unit failed: "<file>, line N (<place>): <expected> expected, found "<the
+// line's values as typed>"", or the end of the file; no place when it is empty.
+std::string failedLine(recio::InFile& unit, std::string_view place, std::string_view expected);
+// The same for the fluid file being read: place and expected are FLDREAD's.
+std::string failedLine(recio::InFile& unit);
+
+// Records error 102 for slot icomp, whose file could not be read at the line unit stopped on:
+// the documented text, then "; " and the failed line (above).
+void recordBlockError(recio::InFile& unit, int icomp, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -11,6 +11,7 @@
 #include "fluidfile/fldident.h"
 #include "core/libstate.h"
 #include "core/textutil.h"
+#include "fluidfile/blocklines.h"
 
 namespace veltrix {
 
@@ -75,6 +76,15 @@ void fail(int number, const char* name, int& errcode, std::string& errmsg, int i
     RECERR(number, insert, name, "", 0, 0, 0, errcode, errmsg);
 }
 
+// A read failure at the line unit stopped on; the documented text, then the file, the line,
+// what was expected there and what stands there.
+void failAt(recio::InFile& unit, int number, const char* name, std::string_view expected, int& errcode,
+            std::string& errmsg) {
+    const int insert = number == 102 ? 102 : 0;
+    const std::string detail = (number == 102 ? "; " : " ") + failedLine(unit, "", expected);
+    RECERR(number, insert, name, detail, 0, 0, 0, errcode, errmsg);
+}
+
 // A comment line joins the pending reference text on a new line.
 void addComment(std::string& pending, const std::string& line) {
     const std::string body = line.substr(1);
@@ -104,13 +114,15 @@ bool openPairSection(recio::InFile& unit, int& errcode, std::string& errmsg) {
         if (!ok) break;
         if (kind == "BNC" && code == "BNC") return true;
     }
-    fail(118, "RDBNC", errcode, errmsg);
+    failAt(unit, 118, "RDBNC", "the \"#BNC\" pair section", errcode, errmsg);
     return false;
 }
 
 // One data line of a record; false after an error.
-bool dataLine(BncRecord& r, const std::string& raw, std::string_view file, int& errcode,
+bool dataLine(BncRecord& r, const std::string& raw, recio::InFile& unit, int& errcode,
               std::string& errmsg) {
+    // The file and the line in the place of the file's name of 123 and 125.
+    const std::string file = unit.name() + ", line " + std::to_string(unit.recordNo());
     const std::string t = TRIMLEFT(raw);
     const std::string code = t.substr(0, 3);
     const std::string two = code.substr(0, 2);
@@ -118,7 +130,8 @@ bool dataLine(BncRecord& r, const std::string& raw, std::string_view file, int& 
     auto take = [&](std::span<double> out, Got& got) {
         got = readValues(nums, out);
         if (got == Got::Short) {
-            fail(118, "RDBNC", errcode, errmsg);
+            const std::string what = "a code and " + std::to_string(out.size()) + (out.size() == 1 ? " number" : " numbers");
+            failAt(unit, 118, "RDBNC", what, errcode, errmsg);
             return false;
         }
         // A parameter that is not a number would reach every mixture state of the pair.
@@ -158,8 +171,9 @@ bool dataLine(BncRecord& r, const std::string& raw, std::string_view file, int& 
     r.m1 = r.m2 = rule;
     if (!take(from1(r.par, 6), got)) return false;
     // The quadratic rule's four reducing parameters scale the pair's reducing temperature and
-    // volume; one at or below zero gives no mixture state at all, so it is a damaged file.
-    if (rule == 3000 && got == Got::All) {
+    // volume; one at or below zero gives no mixture state at all, so it is a damaged file. Also
+    // when text ended the line's values early: those it did not reach stay 0.
+    if (rule == 3000) {
         for (int m = 1; m <= 4; ++m) {
             if (r.par[m] > 0) continue;
             RECERR(kErrReducingNotPositive, 0, file, TRIMLEFT(rtrim(raw)), 0, 0, 0, errcode, errmsg);
@@ -183,15 +197,15 @@ bool readRecord(recio::InFile& unit, BncRecord& r, const std::string& header, in
     std::string line = b == std::string::npos ? std::string() : after.substr(b);
     if (isblank(line)) {
         if (!readLine(unit, line) || isblank(line)) {
-            fail(118, "RDBNC", errcode, errmsg);
+            failAt(unit, 118, "RDBNC", "the record's first data line", errcode, errmsg);
             return false;
         }
     }
     for (int n = 1;; ++n) {
-        if (!dataLine(r, line, unit.name(), errcode, errmsg)) return false;
+        if (!dataLine(r, line, unit, errcode, errmsg)) return false;
         std::string next;
         if (!readLine(unit, next)) {
-            fail(118, "RDBNC", errcode, errmsg);
+            failAt(unit, 118, "RDBNC", "a data line or the blank line ending the record", errcode, errmsg);
             return false;
         }
         // A record ends at a blank or comment line; a line beyond the last data line is dropped.
@@ -220,7 +234,7 @@ void RDBNC(recio::InFile& unit, int& errcode, std::string& errmsg) {
         pending = blankText();
         while (true) {
             if (!readLine(unit, line)) {
-                fail(118, "RDBNC", errcode, errmsg);
+                failAt(unit, 118, "RDBNC", "a pair record or the \"#MXM\" section", errcode, errmsg);
                 return;
             }
             if (line.compare(0, 4, "#MXM") == 0) {
@@ -237,7 +251,8 @@ void RDBNC(recio::InFile& unit, int& errcode, std::string& errmsg) {
             if (line.find('/') != std::string::npos) break;
         }
         if (k == kMaxBncRec) {
-            fail(118, "RDBNC", errcode, errmsg);
+            const std::string what = "the \"#MXM\" section after at most " + std::to_string(kMaxBncRec) + " records";
+            failAt(unit, 118, "RDBNC", what, errcode, errmsg);
             return;
         }
         BncRecord& r = b.rec[++k];
@@ -261,13 +276,14 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
     std::string line;
     for (int n = 0; n < kMaxMixLines; ++n) {
         if (!readLine(unit, line)) {
-            fail(118, "RDMIX", errcode, errmsg);
+            failAt(unit, 118, "RDMIX", "a model definition or the \"#END\" line", errcode, errmsg);
             return;
         }
         const std::string code = line.substr(1, 3);
         if ((line[0] == '#' || line[0] == '@') && code == "MXM") {
             if (m == kMaxMxm) {
-                fail(118, "RDMIX", errcode, errmsg);
+                const std::string what = "the \"#END\" line after at most " + std::to_string(kMaxMxm) + " models";
+                failAt(unit, 118, "RDMIX", what, errcode, errmsg);
                 return;
             }
             MxmModel& d = b.mxm[++m];
@@ -282,16 +298,18 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
             }
             if (ok) ok = readLine(unit, line);
             if (!ok) {
-                fail(118, "RDMIX", errcode, errmsg);
+                failAt(unit, 118, "RDMIX", "the model line, comment lines and parameter names", errcode, errmsg);
                 return;
             }
             for (int k = 1; k <= 6; ++k) d.hpname[k] = line.substr(static_cast<std::size_t>(9 * (k - 1)), 8);
             std::array<int, 7> c{};
+            const char* what = "6 default parameter values";
             try {
                 unit.readList({from1(d.pdef, 6)});
+                what = "7 term counts";
                 unit.readList({std::span<int>(c)});
             } catch (const recio::RecordError&) {
-                fail(102, "RDMIX", errcode, errmsg, 102);
+                failAt(unit, 102, "RDMIX", what, errcode, errmsg);
                 return;
             }
             if (c[2] == 1) ++c[1];
@@ -301,7 +319,9 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
             for (int k : {0, 3, 5})
                 fits = fits && c[k] >= 0 && (c[k] == 0 || (c[k + 1] >= 0 && c[k + 1] <= kTermCols));
             if (!fits) {
-                fail(118, "RDMIX", errcode, errmsg);
+                const std::string what = "term counts within " + std::to_string(kTermRows) + " rows of at most " +
+                                         std::to_string(kTermCols) + " numbers";
+                failAt(unit, 118, "RDMIX", what, errcode, errmsg);
                 return;
             }
             d.n1 = c[0];
@@ -317,12 +337,16 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
                     unit.readList({std::span<double>(d.term[r].data() + 1, static_cast<std::size_t>(k))});
                 }
             } catch (const recio::RecordError&) {
-                fail(102, "RDMIX", errcode, errmsg, 102);
+                failAt(unit, 102, "RDMIX", "the numbers of a term", errcode, errmsg);
                 return;
             }
             for (int r = 1; r <= nrow; ++r) {
                 if (!(d.term[r][4] < kDeltaPowLimit)) {
-                    fail(118, "RDMIX", errcode, errmsg);
+                    // Named by its term: the lines are behind the reader.
+                    std::ostringstream what;
+                    what << " " << unit.name() << ", model " << rtrim(d.hcode) << ", term " << r
+                         << ": density exponent " << d.term[r][4] << " is not below " << kDeltaPowLimit << ".";
+                    RECERR(118, 0, "RDMIX", what.str(), 0, 0, 0, errcode, errmsg);
                     return;
                 }
             }

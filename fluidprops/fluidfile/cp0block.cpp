@@ -117,13 +117,13 @@ void RDCP0(recio::InFile& unit, int icomp, int kind, int& errcode, std::string& 
     CP0CACHE = {};
     if (kind < kCp0BlockCpp || kind > kCp0BlockPx0) return;
     if (icomp < 0 || icomp > kMaxSlot) {
-        recordBlockError(icomp, errcode, errmsg);
+        recordBlockError(unit, icomp, errcode, errmsg);
         return;
     }
     const bool ok = kind == kCp0BlockCpp ? readHeatCapacityForm(unit, icomp)
                                          : readHelmholtzForm(unit, icomp, kind == kCp0BlockPx0);
     if (!ok) {
-        recordBlockError(icomp, errcode, errmsg);
+        recordBlockError(unit, icomp, errcode, errmsg);
         return;
     }
     if (SETUPAREA.lgerg08 != 0) {

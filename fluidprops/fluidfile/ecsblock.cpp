@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/textutil.h"
+#include "fluidfile/blocklines.h"
 
 namespace veltrix {
 
@@ -25,10 +26,10 @@ std::string readText(recio::InFile& unit) {
 void readGroup(recio::InFile& unit, int& n, std::array<double, kMaxEcsTerms + 1>& a,
                std::array<double, kMaxEcsTerms + 1>& e) {
     int count = 0;
-    unit.readList({count});
+    readNamedLine(unit, "a term count (" + std::to_string(kMaxEcsTerms) + " at most)", {count});
     if (count < 0 || count > kMaxEcsTerms) throw BlockFault{};
     n = count;
-    for (int l = 1; l <= count; ++l) unit.readList({a[l], e[l]});
+    for (int l = 1; l <= count; ++l) readNamedLine(unit, "2 numbers", {a[l], e[l]});
 }
 
 void readBlock(recio::InFile& unit, int i, std::string& hreffile, std::string& hrefmodel) {
@@ -38,23 +39,26 @@ void readBlock(recio::InFile& unit, int i, std::string& hreffile, std::string& h
     if (MIXSEL.numcomp == 1 && i == 1) fk.r = kRDefault;
     fk.ptpn[i] = fk.dtpv[i] = 0;
 
-    unit.readList({fk.tmeos[i]});
-    unit.readList({fk.txeos[i]});
-    unit.readList({fk.pxeos[i]});
-    unit.readList({fk.dxeos[i]});
+    readNamedLine(unit, "the lower temperature limit", {fk.tmeos[i]});
+    readNamedLine(unit, "the upper temperature limit", {fk.txeos[i]});
+    readNamedLine(unit, "the upper pressure limit", {fk.pxeos[i]});
+    readNamedLine(unit, "the upper density limit", {fk.dxeos[i]});
     fk.dtpn[i] = fk.dxeos[i];
 
+    expectLine("the ideal-gas model code");
     MODCODES.cp0[i] = fixlen(readText(unit), 3);
+    expectLine("the reference fluid's file");
     hreffile = readText(unit);
+    expectLine("the reference fluid's model code");
     hrefmodel = fixlen(readText(unit), 3);
 
-    unit.readList({c.accenref[i]});
-    unit.readList({c.zcref[i]});
-    unit.readList({c.accenecs[i]});
+    readNamedLine(unit, "the reference fluid's acentric factor", {c.accenref[i]});
+    readNamedLine(unit, "the reference fluid's critical compressibility", {c.zcref[i]});
+    readNamedLine(unit, "the acentric factor", {c.accenecs[i]});
 
-    unit.readList({fk.tcrit[i]});
-    unit.readList({fk.pcrit[i]});
-    unit.readList({fk.dcrit[i]});
+    readNamedLine(unit, "the critical temperature", {fk.tcrit[i]});
+    readNamedLine(unit, "the critical pressure", {fk.pcrit[i]});
+    readNamedLine(unit, "the critical density", {fk.dcrit[i]});
     fk.tz[i] = fk.tcrit[i];
     fk.rhoz[i] = fk.dcrit[i];
     fk.vz[i] = 1 / fk.dcrit[i];
@@ -113,9 +117,9 @@ void RDECS(recio::InFile& unit, int icomp, std::string& hreffile, std::string& h
     try {
         readBlock(unit, icomp, hreffile, hrefmodel);
     } catch (const recio::RecordError&) {
-        RECERR(kErrFile, icomp, name, "", 0, 0, 0, errcode, errmsg);
+        recordBlockError(unit, icomp, errcode, errmsg);
     } catch (const BlockFault&) {
-        RECERR(kErrFile, icomp, name, "", 0, 0, 0, errcode, errmsg);
+        recordBlockError(unit, icomp, errcode, errmsg);
     }
 }
 

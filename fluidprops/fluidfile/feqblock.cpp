@@ -11,6 +11,7 @@
 #include "core/libflags.h"
 #include "eos/mbwr.h"
 #include "core/textutil.h"
+#include "fluidfile/blocklines.h"
 
 namespace veltrix {
 
@@ -24,18 +25,18 @@ struct BlockFault {
     int code;
 };
 
-void record(int code, int slot, int& errcode, std::string& errmsg) {
+void record(recio::InFile& unit, int code, int slot, int& errcode, std::string& errmsg) {
     if (code == kErrTerms) {
         RECERR(code, slot, "SETFEQ", "", 0, 0, 0, errcode, errmsg);
         return;
     }
-    const bool valid = slot >= 1 && slot <= kMaxSlot;
-    RECERR(code, slot, valid ? std::string_view(FLDINFO.hname[slot]) : "", "", 0, 0, 0, errcode, errmsg);
+    recordBlockError(unit, slot, errcode, errmsg);
 }
 
 // A code line: leading blanks dropped, first three characters. Missing is a fault, unlike a
 // NEXTLINE read, so a block cut short never leaves a blank code behind.
 std::string readCode(recio::InFile& unit) {
+    expectLine("the ideal-gas model code");
     std::string rec;
     if (!unit.readRecord(rec)) throw BlockFault{kErrFile};
     return fixlen(TRIMLEFT(rec), 3);
@@ -61,18 +62,18 @@ void startTable(int slot) {
 // Lines 1-12 common to both block kinds: limits, ideal-gas code, constants, critical point.
 void readConstants(recio::InFile& unit, int s) {
     FluidkArea& fk = FLUIDK;
-    unit.readList({fk.tmeos[s]});
-    unit.readList({fk.txeos[s]});
-    unit.readList({fk.pxeos[s]});
-    unit.readList({fk.dxeos[s]});
+    readNamedLine(unit, "the lower temperature limit", {fk.tmeos[s]});
+    readNamedLine(unit, "the upper temperature limit", {fk.txeos[s]});
+    readNamedLine(unit, "the upper pressure limit", {fk.pxeos[s]});
+    readNamedLine(unit, "the upper density limit", {fk.dxeos[s]});
     MODCODES.cp0[s] = readCode(unit);
-    unit.readList({fk.wmas[s]});
-    unit.readList({fk.ttpn[s]});
-    unit.readList({fk.ptpn[s]});
-    unit.readList({fk.dtpn[s]});
-    unit.readList({fk.tnbp[s]});
-    unit.readList({fk.accen[s]});
-    unit.readList({fk.tcrit[s], fk.pcrit[s], fk.dcrit[s]});
+    readNamedLine(unit, "the molar mass", {fk.wmas[s]});
+    readNamedLine(unit, "the triple-point temperature", {fk.ttpn[s]});
+    readNamedLine(unit, "the triple-point pressure", {fk.ptpn[s]});
+    readNamedLine(unit, "the triple-point density", {fk.dtpn[s]});
+    readNamedLine(unit, "the normal boiling point", {fk.tnbp[s]});
+    readNamedLine(unit, "the acentric factor", {fk.accen[s]});
+    readNamedLine(unit, "the critical temperature, pressure and density", {fk.tcrit[s], fk.pcrit[s], fk.dcrit[s]});
 }
 
 // Only fluids whose equations are tied to their own gas constant keep it.
@@ -89,6 +90,7 @@ void setSystemR(int s) {
 
 void readPowerRow(recio::InFile& unit, int s, int i, bool fiveValues) {
     FeqcoefArea& q = FEQCOEF;
+    expectLine(fiveValues ? "a power term of 5 numbers" : "a power term of 4 numbers");
     if (fiveValues) {
         unit.readList({q.afeq[s][i], q.tifeq[s][i], q.difeq[s][i], q.dlifeq[s][i], q.gfeq[s][i]});
     } else {
@@ -100,6 +102,7 @@ void readPowerRow(recio::InFile& unit, int s, int i, bool fiveValues) {
 
 void readTwelveValueRow(recio::InFile& unit, int s, int i) {
     FeqcoefArea& q = FEQCOEF;
+    expectLine("a term of 12 numbers");
     try {
         unit.readList({q.afeq[s][i], q.tifeq[s][i], q.difeq[s][i], q.dlifeq[s][i], q.tlifeq[s][i],
                        q.alphafeq[s][i], q.betafeq[s][i], q.gammafeq[s][i], q.deltafeq[s][i],
@@ -122,10 +125,10 @@ void readHelmholtz(recio::InFile& unit, int s) {
     FeqcoefArea& q = FEQCOEF;
     readConstants(unit, s);
     fk.dtpv[s] = 0;
-    unit.readList({fk.tz[s], fk.rhoz[s]});
+    readNamedLine(unit, "the reducing temperature and density", {fk.tz[s], fk.rhoz[s]});
     fk.vz[s] = 1 / fk.rhoz[s];
 
-    unit.readList({fk.rfile[s]});
+    readNamedLine(unit, "the gas constant", {fk.rfile[s]});
     if (keepsOwnGasConstant(fk.rfile[s], fk.ifluidid[s])) {
         q.lrfile = -1;
         LIBFLAGS.lrall = 0;
@@ -136,7 +139,7 @@ void readHelmholtz(recio::InFile& unit, int s) {
     setSystemR(s);
 
     int npow = 0, rowLen = 0, ncrt = 0, unused = 0, nrg = 0;
-    unit.readList({npow, rowLen, ncrt, unused, nrg});
+    readNamedLine(unit, "the term counts (" + std::to_string(kMaxFeqTerms) + " terms at most)", {npow, rowLen, ncrt, unused, nrg});
     if (!countFits(npow) || !countFits(ncrt) || !countFits(nrg) || npow + ncrt + nrg > kMaxFeqTerms)
         throw BlockFault{kErrFile};
     q.npowf[s] = npow;
@@ -165,21 +168,21 @@ void readMbwr(recio::InFile& unit, int s) {
     fk.vz[s] = 1 / fk.dcrit[s];
 
     double unused1 = 0, unused2 = 0, rhog = 0, rbar = 0;
-    unit.readList({unused1, unused2});
-    unit.readList({rhog});
-    unit.readList({rbar});
+    readNamedLine(unit, "2 numbers", {unused1, unused2});
+    readNamedLine(unit, "the gamma density", {rhog});
+    readNamedLine(unit, "the gas constant", {rbar});
     fk.rfile[s] = 100 * rbar;
     fk.rsave[s] = fk.reos[s] = kRDefault;
     setSystemR(s);
 
     int nterm = 0, unused3 = 0;
-    unit.readList({nterm, unused3});
+    readNamedLine(unit, "the term count (" + std::to_string(kMaxFeqTerms) + " at most)", {nterm, unused3});
     if (!countFits(nterm)) throw BlockFault{kErrFile};
     q.npowf[s] = q.ntermf[s] = nterm;
 
     std::array<double, 33> b{};
-    for (int k = 1; k <= 28; k += 3) unit.readList({b[k], b[k + 1], b[k + 2]});
-    unit.readList({b[31], b[32]});
+    for (int k = 1; k <= 28; k += 3) readNamedLine(unit, "3 coefficients", {b[k], b[k + 1], b[k + 2]});
+    readNamedLine(unit, "2 coefficients", {b[31], b[32]});
     for (double& x : b) x *= 100;  // bar to kPa
 
     if (!convertMbwr32(s, b, rhog)) throw BlockFault{kErrFile};
@@ -188,19 +191,19 @@ void readMbwr(recio::InFile& unit, int s) {
 // Runs a reader body and turns its faults into the recorded error; the values read before the
 // fault stay in the slot.
 template <class Body>
-void runReader(int slot, int& errcode, std::string& errmsg, Body body) {
+void runReader(recio::InFile& unit, int slot, int& errcode, std::string& errmsg, Body body) {
     clearErr(errcode, errmsg);
     if (slot < 1 || slot > kMaxSlot) {
-        record(kErrFile, slot, errcode, errmsg);
+        record(unit, kErrFile, slot, errcode, errmsg);
         return;
     }
     startTable(slot);
     try {
         body();
     } catch (const recio::RecordError&) {
-        record(kErrFile, slot, errcode, errmsg);
+        record(unit, kErrFile, slot, errcode, errmsg);
     } catch (const BlockFault& f) {
-        record(f.code, slot, errcode, errmsg);
+        record(unit, f.code, slot, errcode, errmsg);
     }
 }
 
@@ -208,11 +211,11 @@ void runReader(int slot, int& errcode, std::string& errmsg, Body body) {
 
 void SETFEQ(recio::InFile& unit, int slot, int& errcode, std::string& errmsg) {
     clearFeqCache();
-    runReader(slot, errcode, errmsg, [&] { readHelmholtz(unit, slot); });
+    runReader(unit, slot, errcode, errmsg, [&] { readHelmholtz(unit, slot); });
 }
 
 void RDBWR32(recio::InFile& unit, int slot, int& errcode, std::string& errmsg) {
-    runReader(slot, errcode, errmsg, [&] { readMbwr(unit, slot); });
+    runReader(unit, slot, errcode, errmsg, [&] { readMbwr(unit, slot); });
 }
 
 }  // namespace veltrix

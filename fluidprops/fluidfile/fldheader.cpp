@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "fluidfile/fldident.h"
 #include "core/fldinfo.h"
+#include "fluidfile/blocklines.h"
 #include "fluidfile/fldreader.h"
 #include "core/textutil.h"
 
@@ -31,9 +32,16 @@ bool numberLine(recio::InFile& unit, double& x) {
     }
 }
 
-bool numberLines(recio::InFile& unit, std::initializer_list<double*> targets) {
-    for (double* x : targets)
-        if (!numberLine(unit, *x)) return false;
+struct Named {
+    const char* what;
+    double* x;
+};
+bool numberLines(recio::InFile& unit, std::initializer_list<Named> lines) {
+    for (const Named& l : lines) {
+        expectLine(l.what);
+        if (!numberLine(unit, *l.x)) return false;
+        FLDREAD.lineOf[l.what] = unit.recordNo();
+    }
     return true;
 }
 
@@ -152,10 +160,10 @@ bool numbersIn(std::string_view text, double* values, int n) {
     return true;
 }
 
-void recordFileError(int slot, std::string_view name, int& ierr, std::string& herr) {
+void recordFileError(recio::InFile& unit, int slot, int& ierr, std::string& herr) {
     int e = 0;
     std::string m;
-    RECERR(102, slot, name, "", 0, 0, 0, e, m);
+    recordBlockError(unit, slot, e, m);
     KEEPERR(ierr, e, herr, m);
 }
 
@@ -165,34 +173,50 @@ bool readHeader(recio::InFile& unit, int slot, int& ierr, std::string& herr) {
     std::string rec;
     f.hname[slot] = blankText();
     auto fail = [&] {
-        recordFileError(slot, f.hname[slot], ierr, herr);
+        recordFileError(unit, slot, ierr, herr);
         return false;
     };
+    FLDREAD.place = "header";
+    expectLine("the short name");
     if (!unit.readRecord(rec)) return fail();
     f.hname[slot] = textField(rec, 60, true);
+    expectLine("the CAS number");
     if (!unit.readRecord(rec)) return fail();
     f.hcas[slot] = fixlen(rec, 12);
+    expectLine("the full name");
     if (!unit.readRecord(rec)) return fail();
     f.hfullname[slot] = textField(rec, kTextLen, true);
+    expectLine("the chemical formula");
     if (!unit.readRecord(rec)) return fail();
     f.hformulaline[slot] = textField(rec, kTextLen, true);
     f.hformula[slot] = formulaOf(f.hformulaline[slot]);
+    expectLine("the synonym");
     if (!unit.readRecord(rec)) return fail();
     f.hsynonym[slot] = textField(rec, kTextLen, true);
-    if (!numberLines(unit, {&k.wmas[slot], &k.ttpn[slot], &k.tnbp[slot], &k.tcrit[slot],
-                            &k.pcrit[slot], &k.dcrit[slot], &k.accen[slot], &k.dipole[slot]}))
+    if (!numberLines(unit, {{"molar mass", &k.wmas[slot]},
+                            {"triple-point temperature", &k.ttpn[slot]},
+                            {"normal boiling point", &k.tnbp[slot]},
+                            {"critical temperature", &k.tcrit[slot]},
+                            {"critical pressure", &k.pcrit[slot]},
+                            {"critical density", &k.dcrit[slot]},
+                            {"acentric factor", &k.accen[slot]},
+                            {"dipole moment", &k.dipole[slot]}}))
         return fail();
+    expectLine("the reference-state code");
     if (!unit.readRecord(rec)) return fail();
     f.hrefdef[slot] = fixlen(rec, 3);
     if (startsWith(f.hrefdef[slot], "OT")) {
         std::array<double, 4>& r = f.refvals[slot];
+        expectLine("the reference-state values");
         try {
             if (!unit.tryReadList({std::span<double>(r)})) return fail();
         } catch (const recio::RecordError&) {
             return fail();
         }
     }
+    expectLine("the file version");
     if (!numberLine(unit, f.hfileversion[slot])) return fail();
+    expectLine("the identification lines");
     if (!keyLines(unit, slot, ierr, herr)) return fail();
     identify(slot);
     return true;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "fluidfile/ancblock.h"
+#include "fluidfile/blocklines.h"
 #include "core/cp0coef.h"
 #include "core/cubick.h"
 #include "fluidfile/ecsblock.h"
@@ -34,7 +35,12 @@ const std::string kNotAvailable = "Not available";
 enum class Next { Block, EndBlocks, Stop };  // Stop: the reader returns at once
 
 // One call of the reader: the slot, the names and the result so far.
-constexpr int kErrFileConstant = 122;  // a constant of the file is not a positive number
+constexpr int kErrFileConstant = 122;  // a constant of the file is not a positive number of physical size
+// Far above any real fluid's (K, kPa, mol/L, g/mol), so that only a damaged value is refused.
+constexpr double kMostTemperature = 1e4;
+constexpr double kMostPressure = 1e8;
+constexpr double kMostDensity = 1e3;
+constexpr double kMostMolarMass = 1e4;
 
 struct Run {
     int slot = 0;
@@ -76,8 +82,8 @@ void abandon(int slot) {
     if (slot <= kMaxComp) transportFallbacks(slot);
 }
 
-void fileError(Run& r) {
-    fldread::recordFileError(r.slot, FLDINFO.hname[r.slot], r.ierr, r.herr);
+void fileError(recio::InFile& unit, Run& r) {
+    fldread::recordFileError(unit, r.slot, r.ierr, r.herr);
     abandon(r.slot);
 }
 
@@ -236,18 +242,23 @@ bool readBlocks(recio::InFile& unit, Run& r) {
         st.marker = rec.substr(0, 1);
         st.kind = TRIMUP(rec.substr(1, 3)).substr(0, 3);
         if (st.kind == "END") return true;
+        st.place = st.marker + st.kind + " block";
+        expectLine("the model line");
         std::string line;
         if (!unit.readRecord(line)) {
-            fileError(r);
+            fileError(unit, r);
             return false;
         }
         line = fixlen(line);
         st.model = TRIMUP(line.substr(0, 3)).substr(0, 3);
         st.description = line.substr(3, 251);
+        st.place = st.marker + st.kind + " " + std::string(rtrim(st.model)) + " block";
+        expectLine("the information and comment lines");
         if (!openingLines(unit, r.slot)) {
-            fileError(r);
+            fileError(unit, r);
             return false;
         }
+        expectLine("");
         const Next next = dispatch(unit, r);
         if (next == Next::Stop) return false;
         if (next == Next::EndBlocks) return true;
@@ -319,14 +330,23 @@ bool afterBlocks(recio::InFile& unit, Run& r) {
     return false;
 }
 
-// A constant that is not a positive finite number names the file and stops the setup: a file
-// set up with it would give every property as nonsense.
-bool refuseConstant(Run& r, const char* what, double value) {
-    if (value > 0 && std::isfinite(value)) return false;
+// A constant that is not a positive finite number of physical size names the file and stops
+// the setup: a file set up with it would give every property as nonsense (a critical
+// temperature of 1e300 K used to reach the reference-state solve, or run for half a minute).
+// line: the name of the value line it was read from (FLDREAD.lineOf), named with it.
+bool refuseConstant(Run& r, const char* what, double value, double most, std::string_view line) {
+    const bool positive = value > 0 && std::isfinite(value);
+    if (positive && value <= most) return false;
     int e = 0;
     std::string m;
     std::ostringstream v;
+    const auto at = FLDREAD.lineOf.find(line);
+    if (at != FLDREAD.lineOf.end()) v << "line " << at->second << ", ";
     v << what << " = " << value;
+    if (positive)
+        v << "; it must be at most " << most;
+    else
+        v << "; it must be a positive number";
     RECERR(kErrFileConstant, r.slot, rtrim(FLDFILES.hdir[r.slot]), v.str(), 0, 0, 0, e, m);
     r.keep(e, m);
     return true;
@@ -337,12 +357,19 @@ bool refuseConstant(Run& r, const char* what, double value) {
 bool headerSound(Run& r) {
     const FluidkArea& k = FLUIDK;
     const int s = r.slot;
-    const std::pair<const char*, double> constants[] = {
-        {"molar mass (header)", k.wmas[s]},           {"triple-point temperature (header)", k.ttpn[s]},
-        {"normal boiling point (header)", k.tnbp[s]}, {"critical temperature (header)", k.tcrit[s]},
-        {"critical pressure (header)", k.pcrit[s]},   {"critical density (header)", k.dcrit[s]}};
-    for (const auto& [what, value] : constants)
-        if (refuseConstant(r, what, value)) return false;
+    const struct {
+        const char* what;
+        double value;
+        double most;
+        const char* line;
+    } constants[] = {{"molar mass (header)", k.wmas[s], kMostMolarMass, "molar mass"},
+                     {"triple-point temperature (header)", k.ttpn[s], kMostTemperature, "triple-point temperature"},
+                     {"normal boiling point (header)", k.tnbp[s], kMostTemperature, "normal boiling point"},
+                     {"critical temperature (header)", k.tcrit[s], kMostTemperature, "critical temperature"},
+                     {"critical pressure (header)", k.pcrit[s], kMostPressure, "critical pressure"},
+                     {"critical density (header)", k.dcrit[s], kMostDensity, "critical density"}};
+    for (const auto& c : constants)
+        if (refuseConstant(r, c.what, c.value, c.most, c.line)) return false;
     return true;
 }
 
@@ -350,19 +377,27 @@ bool headerSound(Run& r) {
 void checkConstants(Run& r) {
     const FluidkArea& k = FLUIDK;
     const int s = r.slot;
-    const std::pair<const char*, double> constants[] = {
-        {"molar mass", k.wmas[s]},
-        {"critical temperature", k.tcrit[s]},
-        {"critical pressure", k.pcrit[s]},
-        {"critical density", k.dcrit[s]},
-        {"reducing temperature", k.tz[s]},
-        {"reducing density", k.rhoz[s]},
-        {"lower temperature limit", k.tmeos[s]},
-        {"upper temperature limit", k.txeos[s]},
-        {"upper pressure limit", k.pxeos[s]},
-        {"upper density limit", k.dxeos[s]}};
-    for (const auto& [what, value] : constants)
-        if (refuseConstant(r, what, value)) return;
+    // The equation blocks' names of the lines (an ECS block reads the critical point singly).
+    const bool ecs = isCode(MODCODES.eos[s], "ECS");
+    const char* const critical = "the critical temperature, pressure and density";
+    const struct {
+        const char* what;
+        double value;
+        double most;
+        const char* line;
+    } constants[] = {
+        {"molar mass", k.wmas[s], kMostMolarMass, "the molar mass"},
+        {"critical temperature", k.tcrit[s], kMostTemperature, ecs ? "the critical temperature" : critical},
+        {"critical pressure", k.pcrit[s], kMostPressure, ecs ? "the critical pressure" : critical},
+        {"critical density", k.dcrit[s], kMostDensity, ecs ? "the critical density" : critical},
+        {"reducing temperature", k.tz[s], kMostTemperature, "the reducing temperature and density"},
+        {"reducing density", k.rhoz[s], kMostDensity, "the reducing temperature and density"},
+        {"lower temperature limit", k.tmeos[s], kMostTemperature, "the lower temperature limit"},
+        {"upper temperature limit", k.txeos[s], kMostTemperature, "the upper temperature limit"},
+        {"upper pressure limit", k.pxeos[s], kMostPressure, "the upper pressure limit"},
+        {"upper density limit", k.dxeos[s], kMostDensity, "the upper density limit"}};
+    for (const auto& c : constants)
+        if (refuseConstant(r, c.what, c.value, c.most, c.line)) return;
 }
 
 void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::string& herr) {
@@ -404,7 +439,7 @@ void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::st
         }
         if (!afterBlocks(unit, r)) break;
         if (!nofile && !unit.open(rtrim(found))) {
-            fileError(r);
+            fileError(unit, r);
             break;
         }
     }

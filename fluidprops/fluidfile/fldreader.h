@@ -2,6 +2,7 @@
 // read into one slot. The bodies of the blocks belong to their readers.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ struct FldreadArea {
     bool letaread = false;       // pure-fluid transport switches: a viscosity block was read,
     bool ltcxread = false;       // a thermal-conductivity block was read
     bool nofile = false;         // "BDATA": the slot's coefficients are already in place
+    std::string place;           // the part of the file being read ("header", "EOS FEQ block") and
+    std::string expected;        // what its next line holds; both named with error 102
+    std::map<std::string, long, std::less<>> lineOf;  // the line each named value was read from
 };
 inline FldreadArea FLDREAD;
 
@@ -59,7 +63,8 @@ bool isCode(const std::string& code, std::string_view value);  // 3-character co
 bool numbersIn(std::string_view text, double* values, int n);
 // Header lines 1-15 and the key lines; false after error 102 (or on end of file).
 bool readHeader(recio::InFile& unit, int slot, int& ierr, std::string& herr);
-void recordFileError(int slot, std::string_view name, int& ierr, std::string& herr);
+// Error 102 for slot at the line unit stopped on, kept with ierr/herr.
+void recordFileError(recio::InFile& unit, int slot, int& ierr, std::string& herr);
 
 }  // namespace fldread
 

@@ -10,6 +10,7 @@
 #include "fluidfile/fldreader.h"
 #include "fluidfile/fldsearch.h"
 #include "core/textutil.h"
+#include "fluidfile/blocklines.h"
 #include "fluidfile/trncoef.h"
 
 namespace veltrix {
@@ -252,9 +253,8 @@ void RDLITSEC(int slot, recio::InFile& unit, std::string_view marker, std::strin
     std::string last;
     if (!fldread::infoLines(unit, slot, marker, fixlen(model, 3), last)) {
         std::string msg;
-        const bool valid = slot >= 1 && slot <= kMaxSlot;
-        const std::string_view name = valid ? std::string_view(FLDINFO.hname[slot]) : "";
-        RECERR(102, slot, name, "", 0, 0, 0, errcode, msg);
+        expectLine("the information lines");
+        recordBlockError(unit, slot, errcode, msg);
         return;
     }
     if (fldread::isBodyLine(last)) unit.backspace();

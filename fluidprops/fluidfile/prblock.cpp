@@ -7,13 +7,15 @@
 #include "core/fldinfo.h"
 #include "core/libstate.h"
 #include "core/textutil.h"
+#include "fluidfile/blocklines.h"
 
 namespace veltrix {
 
 namespace {
 
 // Each value stands at the start of its own line; the rest of the line is a comment.
-bool value(recio::InFile& unit, double& x) {
+bool value(recio::InFile& unit, double& x, std::string_view what) {
+    expectLine(what);
     try {
         return unit.tryReadList({x});
     } catch (const recio::RecordError&) {
@@ -31,13 +33,15 @@ bool skip(recio::InFile& unit, int n) {
 // The limits, ideal-gas code and molar mass of the model in force (lines 1-6).
 bool inForceHead(recio::InFile& unit, int i) {
     FluidkArea& k = FLUIDK;
-    if (!value(unit, k.tmeos[i]) || !value(unit, k.txeos[i]) || !value(unit, k.pxeos[i]) ||
-        !value(unit, k.dxeos[i]))
+    if (!value(unit, k.tmeos[i], "the lower temperature limit") ||
+        !value(unit, k.txeos[i], "the upper temperature limit") ||
+        !value(unit, k.pxeos[i], "the upper pressure limit") || !value(unit, k.dxeos[i], "the upper density limit"))
         return false;
+    expectLine("the ideal-gas model code");
     std::string rec;
     if (!unit.readRecord(rec)) return false;
     MODCODES.cp0[i] = fixlen(TRIMLEFT(rec), 3);
-    return value(unit, k.wmas[i]);
+    return value(unit, k.wmas[i], "the molar mass");
 }
 
 void inForceConstants(int i, double dc, double rgas) {
@@ -61,11 +65,13 @@ bool readBlock(int mode, recio::InFile& unit, int i) {
     CubickArea& c = CUBICK;
     if (mode == 0 ? !inForceHead(unit, i) : !skip(unit, 6)) return false;
     double dc = 0, rgas = 0;
-    if (!value(unit, c.acnpr[i]) || !value(unit, c.tcpr[i]) || !value(unit, c.pcpr[i]) ||
-        !value(unit, dc) || !value(unit, rgas))
+    if (!value(unit, c.acnpr[i], "the acentric factor") || !value(unit, c.tcpr[i], "the critical temperature") ||
+        !value(unit, c.pcpr[i], "the critical pressure") || !value(unit, dc, "the critical density") ||
+        !value(unit, rgas, "the gas constant"))
         return false;
     if (mode == 0) inForceConstants(i, dc, rgas);
     int n = 0;
+    expectLine("the number of volume-translation coefficients (at most " + std::to_string(kPrCoef) + ")");
     try {
         if (!unit.tryReadList({n})) return false;
     } catch (const recio::RecordError&) {
@@ -75,6 +81,7 @@ bool readBlock(int mode, recio::InFile& unit, int i) {
     if (n < 1) return true;  // the volume translation is computed at setup
     if (n > kPrCoef) return false;
     c.ivtrans[i] = 1;
+    expectLine(std::to_string(n) + " volume-translation coefficients");
     try {
         return unit.tryReadList({std::span<double>(c.prcoef[i]).subspan(1, static_cast<std::size_t>(n))});
     } catch (const recio::RecordError&) {
@@ -93,7 +100,7 @@ void RDPRBLK(int mode, recio::InFile& unit, int i, int& errcode, std::string& er
         CUBICK.acnpr[i] = FLUIDK.accen[i];
         return;
     }
-    if (!readBlock(mode, unit, i)) RECERR(102, i, FLDINFO.hname[i], "", 0, 0, 0, errcode, errmsg);
+    if (!readBlock(mode, unit, i)) recordBlockError(unit, i, errcode, errmsg);
 }
 
 }  // namespace veltrix

@@ -56,7 +56,10 @@ public:
     }
 
     // One list-directed read (a record with too few values continues on the next).
-    template <class... T> void line(T&... v) { unit_.readList({recio::In(v)...}); }
+    template <class... T> void line(T&... v) {
+        expectLine(sizeof...(T) == 1 ? "a number" : std::to_string(sizeof...(T)) + " numbers");
+        unit_.readList({recio::In(v)...});
+    }
 
     double real() {
         double v = 0;
@@ -103,16 +106,16 @@ void guarded(recio::InFile& unit, int k, int& errcode, std::string& errmsg, F bo
     clearErr(errcode, errmsg);
     if (!unit.isOpen()) return;
     if (k < 1 || k > kMaxSlot) {
-        recordBlockError(k, errcode, errmsg);
+        recordBlockError(unit, k, errcode, errmsg);
         return;
     }
     try {
         Block b(unit, k, errcode, errmsg);
         body(b);
     } catch (const recio::RecordError&) {
-        recordBlockError(k, errcode, errmsg);
+        recordBlockError(unit, k, errcode, errmsg);
     } catch (const BadBlock&) {
-        recordBlockError(k, errcode, errmsg);
+        recordBlockError(unit, k, errcode, errmsg);
     }
 }
 

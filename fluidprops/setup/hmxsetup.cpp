@@ -5,6 +5,7 @@
 
 #include "eos/arhmx.h"
 #include "core/bncpairs.h"
+#include "fluidfile/blocklines.h"
 #include "fluidfile/bncread.h"
 #include "core/cubick.h"
 #include "core/errors.h"
@@ -196,7 +197,7 @@ bool loadFile(const std::string& name, int& errcode, std::string& errmsg) {
     // Every return below leaves the file closed (unit is closed on leaving, and explicitly).
     std::string line;
     if (!unit.readRecord(line)) {
-        RECERR(102, 102, "SETHMX", "", 0, 0, 0, errcode, errmsg);
+        RECERR(102, 102, "SETHMX", "; " + failedLine(unit, "", "the mixing-model code"), 0, 0, 0, errcode, errmsg);
         return false;
     }
     if (fixlen(line, 3) != fixlen(MIXSEL.heos, 3)) {
@@ -211,7 +212,7 @@ bool loadFile(const std::string& name, int& errcode, std::string& errmsg) {
         ok = false;
     }
     if (!ok) {
-        RECERR(102, 102, "SETHMX", "", 0, 0, 0, errcode, errmsg);
+        RECERR(102, 102, "SETHMX", "; " + failedLine(unit, "", "the file version"), 0, 0, 0, errcode, errmsg);
         return false;
     }
     b.bncversion = version < 3 ? 2 : version;

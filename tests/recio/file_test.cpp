@@ -125,9 +125,15 @@ TEST(RecioFile, EndOfFile) {
         EXPECT_NE(std::string(e.what()).find("input.dat"), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("end of file"), std::string::npos);
     }
+    EXPECT_TRUE(t.in.atEnd());  // what a reader names when its read failed
     EXPECT_FALSE(t.in.tryRead(Format("(I3)"), {a}));
     EXPECT_THROW(t.in.read(Format("(I3)"), {a}), RecordError);
     EXPECT_THROW(t.in.readList({a}), RecordError);
+    t.in.backspace();
+    EXPECT_FALSE(t.in.atEnd());
+    std::string rec;
+    EXPECT_TRUE(t.in.readRecord(rec));
+    EXPECT_FALSE(t.in.atEnd());
 
     Text two("  1\n");
     EXPECT_THROW(two.in.read(Format("(I3/I3)"), {a, b}), RecordError);

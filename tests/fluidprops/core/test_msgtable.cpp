@@ -116,6 +116,9 @@ const MsgCase kMsgCases[] = {
     {102, 102, "ignored", "", 0, 0, 0, "[SETUP error 102] Error in file or premature end of file"},
     {102, 3, "R134A.FLD", "", 0, 0, 0,
      "[SETUP error 102] Error in file or premature end of file for component 3: R134A.FLD"},
+    {102, 3, "R134A", "; R134A.FLD, line 9 (header): critical temperature expected, found \"abc\"", 0, 0, 0,
+     "[SETUP error 102] Error in file or premature end of file for component 3: R134A; R134A.FLD, line 9 "
+     "(header): critical temperature expected, found \"abc\""},
     {109, 0, "SETFLUIDS", "", 0, 0, 0, "[SETFLUIDS error 109] Insufficient fluid names; n=0."},
     {109, -1, "SETFLUIDS", "xyz", 0, 0, 0,
      "[SETFLUIDS error 109] Too many fluid names; additional text sent to routine: xyz"},

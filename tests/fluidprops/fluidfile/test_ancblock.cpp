@@ -145,9 +145,10 @@ TEST_F(AncBlockTest, UnreadableOrOversizedBlocksGiveError102) {
         BlockFile f(k.text);
         read(f, k.kind);
         EXPECT_EQ(errcode, 102) << k.what;
-        EXPECT_EQ(rtrim(errmsg),
-                  "[SETUP error 102] Error in file or premature end of file for component 3: R134A")
-            << k.what;
+        EXPECT_TRUE(rtrim(errmsg).starts_with(
+            "[SETUP error 102] Error in file or premature end of file for component 3: R134A; "))
+            << k.what << ": " << errmsg;
+        EXPECT_NE(errmsg.find("block.fld, line "), std::string::npos) << errmsg;
         EXPECT_LE(ANCCOEF.ps[kSlot].n1, kMaxAncTerms) << k.what;
         EXPECT_LE(ANCCOEF.mlt[kSlot].n1 + ANCCOEF.mlt[kSlot].n2 + ANCCOEF.mlt[kSlot].n3, kMaxAncTerms) << k.what;
         EXPECT_GE(ANCCOEF.sbl[kSlot].n2, 0) << k.what;

@@ -321,9 +321,10 @@ TEST_F(Cp0BlockTest, UnreadableOrOversizedBlocksGiveError102) {
         BlockFile f(k.text);
         read(f, k.kind);
         EXPECT_EQ(errcode, 102) << k.what;
-        EXPECT_EQ(rtrim(errmsg),
-                  "[SETUP error 102] Error in file or premature end of file for component 2: propane")
-            << k.what;
+        EXPECT_TRUE(rtrim(errmsg).starts_with(
+            "[SETUP error 102] Error in file or premature end of file for component 2: propane; "))
+            << k.what << ": " << errmsg;
+        EXPECT_NE(errmsg.find("block.fld, line "), std::string::npos) << errmsg;
         EXPECT_LE(CP0COEF.heatCapacityTerms(kSlot), kMaxCp0Terms) << k.what;
         EXPECT_LE(CP0COEF.helmholtzTerms(kSlot), kMaxCp0Terms) << k.what;
         EXPECT_GE(CP0COEF.ncp0exp[kSlot], 0) << k.what;

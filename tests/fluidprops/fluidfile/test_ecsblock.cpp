@@ -192,8 +192,10 @@ TEST_F(EcsBlock, Faults) {
     for (const Case& x : cases) {
         rdecs(x.text);
         EXPECT_EQ(code, 102) << x.what;
-        EXPECT_EQ(rtrim(msg), "[SETUP error 102] Error in file or premature end of file for component 1: ECSFLUID")
-            << x.what;
+        EXPECT_TRUE(rtrim(msg).starts_with(
+            "[SETUP error 102] Error in file or premature end of file for component 1: ECSFLUID; "))
+            << x.what << ": " << msg;
+        EXPECT_NE(msg.find("block.fld, line "), std::string::npos) << msg;
         EXPECT_LE(c.nthetat[kComp], kMaxEcsTerms) << x.what;
     }
 }

@@ -72,7 +72,8 @@ protected:
     std::string msg;
 };
 
-const char* const k102 = "[SETUP error 102] Error in file or premature end of file for component 3: TESTFLUID";
+// The documented text, then the file and line the reader stopped at.
+const std::string k102 = "[SETUP error 102] Error in file or premature end of file for component 3: TESTFLUID; ";
 
 TEST_F(FeqBlock, ReadsConstantsCountsAndTerms) {
     setfeq(helmholtzHead("8.3144598") +
@@ -237,7 +238,8 @@ TEST_F(FeqBlock, FaultsAreReportedAndNeverOverrun) {
         EXPECT_EQ(code, c.code) << c.what;
         EXPECT_EQ(q.ntermf[kSlot], c.nterm) << c.what;
         if (c.code == 102) {
-            EXPECT_EQ(rtrim(msg), k102) << c.what;
+            EXPECT_EQ(std::string(rtrim(msg)).substr(0, k102.size()), k102) << c.what;
+            EXPECT_NE(msg.find("block.fld, line "), std::string::npos) << msg;
         } else if (c.code == 116) {
             EXPECT_EQ(rtrim(msg), "[SETFEQ error 116] Insufficient terms in EOS for component 3.") << c.what;
         }
@@ -395,7 +397,8 @@ TEST_F(FeqBlock, MbwrFaults) {
         FLDINFO.hname[kSlot] = fixlen("TESTFLUID");
         rdbwr32(c.text);
         EXPECT_EQ(code, 102) << c.what;
-        EXPECT_EQ(rtrim(msg), k102) << c.what;
+        EXPECT_EQ(std::string(rtrim(msg)).substr(0, k102.size()), k102) << c.what;
+            EXPECT_NE(msg.find("block.fld, line "), std::string::npos) << msg;
         EXPECT_LE(q.ntermf[kSlot], 32) << c.what;
     }
     rdbwr32(mbwrBlock(sampleB(), 0.032, 1.0));  // g = 0.001024 still closes

@@ -289,16 +289,47 @@ TEST_F(FldReader, TruncatedFileIsError102WhereverItIsCut) {
                                  "component 1: CUT.FLD");
         }
         if (code == 102) {
-            EXPECT_EQ(message(),
-                      "[SETUP error 102] Error in file or premature end of file for component 1: TESTF");
+            EXPECT_TRUE(message().starts_with("[SETUP error 102] Error in file or premature end of file for "
+                                              "component 1: TESTF; "))
+                << message();
+            EXPECT_TRUE(message().ends_with(" expected, found the end of the file")) << message();
         }
     }
 }
 
-TEST_F(FldReader, UnreadableHeaderNumberIsError102) {
-    std::string file = goodFile();
-    file.replace(file.find("305.322            !critical"), 7, "3O5.322");
-    EXPECT_EQ(load(1, "BADNUM.FLD", file), 102);
+// A value line that does not read: the documented text, then the file, the line, what the line
+// should hold and what it holds as typed.
+TEST_F(FldReader, UnreadableLineNamesFileLineFieldAndValue) {
+    const struct Case {
+        const char* line;  // as in the good file
+        const char* typed;
+        const char* detail;
+    } cases[] = {
+        {"305.322            !critical", "3O5.322            !critical",
+         "line 9 (header): critical temperature expected, found \"3O5.322\""},
+        {"30.069             !molar", "nan                !molar", "line 6 (header): molar mass expected, found \"nan\""},
+        {"0.0995             !acentric", "abc                !acentric",
+         "line 12 (header): acentric factor expected, found \"abc\""},
+        {"675.0              !Upper temperature", "1e3x               !Upper temperature",
+         "line 32 (#EOS FEQ block): the upper temperature limit expected, found \"1e3x\""},
+        {"305.322  4872.2  6.856886685  !Tc", "305.322  abc  6.856886685  !Tc",
+         "line 42 (#EOS FEQ block): the critical temperature, pressure and density expected, found "
+         "\"305.322  abc  6.856886685\""},
+        {"2  4  0  0  0  ", "2  four  0  0  0",
+         "line 45 (#EOS FEQ block): the term counts (56 terms at most) expected, found \"2  four  0  0  0\""},
+        {" 4.0    0.0\n", " 4.0    zero\n", "line 59 (#AUX CPP block): 2 numbers expected, found \"4.0    zero\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string file = goodFile();
+        const std::size_t at = file.find(c.line);
+        ASSERT_NE(at, std::string::npos);
+        file.replace(at, std::string(c.line).size(), c.typed);
+        resetModels();
+        EXPECT_EQ(load(1, "BADNUM.FLD", file), 102);
+        EXPECT_EQ(message(), "[SETUP error 102] Error in file or premature end of file for component 1: TESTF; " +
+                                 (dir / "BADNUM.FLD").string() + ", " + c.detail);
+    }
 }
 
 TEST_F(FldReader, TransportDefaultsBecomeTheFallbackCodes) {
@@ -439,8 +470,9 @@ TEST_F(PrBlock, FaultyBlocksAreError102) {
     for (const std::string& text : faulty) {
         SCOPED_TRACE(text);
         EXPECT_EQ(read(1, text), 102);
-        EXPECT_EQ(std::string(rtrim(msg)),
-                  "[SETUP error 102] Error in file or premature end of file for component 1: PRFLUID");
+        EXPECT_TRUE(rtrim(msg).starts_with(
+            "[SETUP error 102] Error in file or premature end of file for component 1: PRFLUID; "))
+            << msg;
     }
     // What the short list gave before the file ended stays.
     EXPECT_EQ(CUBICK.ivtrans[1], 1);

@@ -305,7 +305,9 @@ TEST_F(SetupTest, ModqueryAnswersModelTexts) {
 }
 
 // A file whose constants would make every property nonsense is refused by the setup, which
-// names the file and the constant; so is a pair file with a parameter that is not a number.
+// names the file, the line and the constant; a line that does not read names the file, the
+// line, what it should hold and what it holds; so is a pair file with a parameter that is not
+// a number refused.
 TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
     useScratch();
     // Copies of a bundled file with one line replaced (lines counted from 1).
@@ -338,13 +340,25 @@ TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
         {34, "-1 !upper temperature limit", "upper temperature limit = -1"},
         {35, "0 !upper pressure limit", "upper pressure limit = 0"},
         {36, "-16.26 !maximum density", "upper density limit = -16.26"},
+        {9, "1e300 !critical temperature", "critical temperature (header) = 1e+300; it must be at most 10000"},
+        {44, "374.21 4059.28 1e300 !Tc, pc, rhoc", "critical density = 1e+300; it must be at most 1000"},
+        {33, "1e300 !lower temperature limit", "lower temperature limit = 1e+300; it must be at most 10000"},
+        {6, "1.0D+300 !molar mass", "molar mass (header) = 1e+300; it must be at most 10000"},
+        {9, "abc !critical temperature", "(header): critical temperature expected, found \"abc\""},
+        {44, "374.21 4059.28 nan !Tc, pc, rhoc",
+         "(#EOS FEQ block): the critical temperature, pressure and density expected, found \"374.21 4059.28 nan\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         copyEdited("R134A.FLD", "R134A.FLD", c.line, c.text);
-        EXPECT_EQ(setup({"R134A"}, "NA"), 122);
-        EXPECT_EQ(msg(), std::string("[SETUP error 122] Fluid file fluids/R134A.FLD for component 1: ") +
-                             c.message + "; it must be a positive number.");
+        const bool unread = c.message[0] == '(';
+        EXPECT_EQ(setup({"R134A"}, "NA"), unread ? 102 : 122);
+        const std::string line = "line " + std::to_string(c.line);
+        EXPECT_EQ(msg(), unread ? "[SETUP error 102] Error in file or premature end of file for component 1: R134a; "
+                                  "fluids/R134A.FLD, " + line + " " + c.message
+                                : "[SETUP error 122] Fluid file fluids/R134A.FLD for component 1: " + line + ", " +
+                                      c.message +
+                                      (std::string(c.message).find("; ") == std::string::npos ? "; it must be a positive number." : "."));
         expectEmpty();
     }
 

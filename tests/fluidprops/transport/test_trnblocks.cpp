@@ -383,8 +383,10 @@ TEST_F(TrnBlocks, BadBlocksGiveError102) {
         std::string ref, refcode;
         if (r == "ECS") RDECSM(f.unit, kSlot, ref, refcode, code_, msg_);
         EXPECT_EQ(code_, 102);
-        EXPECT_EQ(rtrim(msg_),
-                  "[SETUP error 102] Error in file or premature end of file for component 3: testfluid");
+        EXPECT_TRUE(rtrim(msg_).starts_with(
+            "[SETUP error 102] Error in file or premature end of file for component 3: testfluid; "))
+            << msg_;
+        EXPECT_NE(msg_.find("block.fld, line "), std::string::npos) << msg_;
     }
 }
 

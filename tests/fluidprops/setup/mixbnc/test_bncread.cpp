@@ -137,7 +137,7 @@ struct ReadFailure {
     const char* name;
     std::string text;
     int code;
-    const char* message;
+    std::string message;
 };
 void PrintTo(const ReadFailure& c, std::ostream* os) { *os << c.name; }
 
@@ -156,28 +156,39 @@ std::string manyRecords(int n) {
     return s + kModels;
 }
 
-const char* const k118 = "[RDBNC error 118] Error in reading mixture file.";
+// The documented text, then the file, the line, what was expected there and what stands there.
+const std::string k118 = "[RDBNC error 118] Error in reading mixture file. T.BNC, line ";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RdbncFailure,
     ::testing::Values(
-        ReadFailure{"NoPairSection", lines({"x", "#MXM"}), 118, k118},
-        ReadFailure{"EndBeforePairs", lines({"#END", "#BNC", "BNC", "!"}), 118, k118},
-        ReadFailure{"NoModelSection", kOpen + lines({"1A000001/1A000002 XR0 1 1 1 1 0 0", ""}), 118, k118},
+        ReadFailure{"NoPairSection", lines({"x", "#MXM"}), 118,
+                    k118 + "3: the \"#BNC\" pair section expected, found the end of the file"},
+        ReadFailure{"EndBeforePairs", lines({"#END", "#BNC", "BNC", "!"}), 118,
+                    k118 + "1: the \"#BNC\" pair section expected, found \"#END\""},
+        ReadFailure{"NoModelSection", kOpen + lines({"1A000001/1A000002 XR0 1 1 1 1 0 0", ""}), 118,
+                    k118 + "8: a pair record or the \"#MXM\" section expected, found the end of the file"},
         ReadFailure{"ShortDataLine", kOpen + lines({"1A000001/1A000002", "TC1 1 2 3", ""}) + kModels, 118,
-                    k118},
+                    k118 + "7: a code and 6 numbers expected, found \"TC1 1 2 3\""},
         ReadFailure{"BlankFirstDataLine", kOpen + lines({"1A000001/1A000002", "", "XR0 1 1 1 1 0 0"}) + kModels,
-                    118, k118},
+                    118, k118 + "7: the record's first data line expected, found an empty line"},
         ReadFailure{"OldLayout", kOpen + lines({"1A000001/1A000002 GE0 1 1 1 1 0 0", ""}) + kModels, 907,
                     "[SETUP error 907] Old HMX.BNC file found, please obtain a new file for version 9.4.1 or "
                     "later."},
-        ReadFailure{"MoreRecordsThanTheTable", manyRecords(kMaxBncRec + 1), 118, k118},
+        ReadFailure{"MoreRecordsThanTheTable", manyRecords(kMaxBncRec + 1), 118,
+                    k118 + std::to_string(5 + 2 * kMaxBncRec + 1) + ": the \"#MXM\" section after at most " +
+                        std::to_string(kMaxBncRec) + " records expected, found \"1A000001/1A000002 XR0 1 1 1 1 0 0\""},
         ReadFailure{"NanParameter", kOpen + lines({"1A000001/1A000002 XR0 1 nan 1 1 0 0", ""}) + kModels,
                     123, "[RDBNC error 123] A pair parameter is not a finite number in the "
-                         "binary-parameter file T.BNC: XR0 1 nan 1 1 0 0"},
+                         "binary-parameter file T.BNC, line 6: XR0 1 nan 1 1 0 0"},
         ReadFailure{"InfiniteCriticalLine", kOpen + lines({"1A000001/1A000002", "TC1 1 2 3 inf 5 6", ""}) +
                         kModels, 123, "[RDBNC error 123] A pair parameter is not a finite number in the "
-                                      "binary-parameter file T.BNC: TC1 1 2 3 inf 5 6"}),
+                                      "binary-parameter file T.BNC, line 7: TC1 1 2 3 inf 5 6"},
+        // Text ends a line's values without a read error; the reducing parameters it left at 0
+        // are still no mixture state.
+        ReadFailure{"TextInReducingParameters", kOpen + lines({"1A000001/1A000002 KW0 1 abc 1 1 1 0", ""}) + kModels,
+                    125, "[RDBNC error 125] A reducing parameter of the quadratic mixing rule is not above zero "
+                         "in the binary-parameter file T.BNC, line 6: KW0 1 abc 1 1 1 0"}),
     [](const ::testing::TestParamInfo<ReadFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, FullTableOfRecordsFits) {
@@ -242,23 +253,33 @@ std::string manyModels(int n) {
     return s + "#END\n";
 }
 
-const char* const k118mix = "[RDMIX error 118] Error in reading mixture file.";
-const char* const k102 = "[SETUP error 102] Error in file or premature end of file";
+const std::string k118mix = "[RDMIX error 118] Error in reading mixture file. T.BNC, line ";
+const std::string k102 = "[SETUP error 102] Error in file or premature end of file; T.BNC, line ";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RdmixFailure,
     ::testing::Values(
         ReadFailure{"NoEnd", lines({"#MXM", "AB1 model", "!", "names", " 1 1 1 1 0 0", " 0 0 0 0 0 0 0"}), 118,
-                    k118mix},
-        ReadFailure{"NoNamesLine", lines({"#MXM", "AB1 model", "!"}), 118, k118mix},
-        ReadFailure{"BadDefault", model(" 0 0 0 0 0 0 0", {}, " 1 x 1 1 0 0"), 102, k102},
+                    k118mix + "7: a model definition or the \"#END\" line expected, found the end of the file"},
+        ReadFailure{"NoNamesLine", lines({"#MXM", "AB1 model", "!"}), 118,
+                    k118mix + "4: the model line, comment lines and parameter names expected, found the end of "
+                              "the file"},
+        ReadFailure{"BadDefault", model(" 0 0 0 0 0 0 0", {}, " 1 x 1 1 0 0"), 102,
+                    k102 + "5: 6 default parameter values expected, found \"1 x 1 1 0 0\""},
         ReadFailure{"MissingTerm", lines({"#MXM", "AB1 model", "!", "names", " 1 1 1 1 0 0", " 1 4 0 0 0 0 0"}),
-                    102, k102},
-        ReadFailure{"MoreModelsThanTheTable", manyModels(kMaxMxm + 1), 118, k118mix},
-        ReadFailure{"MoreRowsThanTheTable", model(" 10 4 0 6 7 5 9"), 118, k118mix},
-        ReadFailure{"MoreColumnsThanTheTable", model(" 1 12 1 0 0 0 0", {std::string(13, '1')}), 118, k118mix},
-        ReadFailure{"NegativeCount", model(" -1 4 0 0 0 0 0"), 118, k118mix},
-        ReadFailure{"DeltaPowerBeyondTheTable", model(" 1 4 0 0 0 0 0", {" 1 1 1 24"}), 118, k118mix}),
+                    102, k102 + "7: the numbers of a term expected, found the end of the file"},
+        ReadFailure{"MoreModelsThanTheTable", manyModels(kMaxMxm + 1), 118,
+                    k118mix + std::to_string(6 * kMaxMxm + 1) + ": the \"#END\" line after at most " +
+                        std::to_string(kMaxMxm) + " models expected, found \"#MXM\""},
+        ReadFailure{"MoreRowsThanTheTable", model(" 10 4 0 6 7 5 9"), 118,
+                    k118mix + "6: term counts within 20 rows of at most 12 numbers expected, found \"10 4 0 6 7 5 9\""},
+        ReadFailure{"MoreColumnsThanTheTable", model(" 1 12 1 0 0 0 0", {std::string(13, '1')}), 118,
+                    k118mix + "6: term counts within 20 rows of at most 12 numbers expected, found \"1 12 1 0 0 0 0\""},
+        ReadFailure{"NegativeCount", model(" -1 4 0 0 0 0 0"), 118,
+                    k118mix + "6: term counts within 20 rows of at most 12 numbers expected, found \"-1 4 0 0 0 0 0\""},
+        ReadFailure{"DeltaPowerBeyondTheTable", model(" 1 4 0 0 0 0 0", {" 1 1 1 24"}), 118,
+                    "[RDMIX error 118] Error in reading mixture file. T.BNC, model AB1, term 1: density exponent 24 "
+                    "is not below 24."}),
     [](const ::testing::TestParamInfo<ReadFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, LargestModelFits) {

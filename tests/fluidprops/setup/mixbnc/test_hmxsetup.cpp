@@ -412,13 +412,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FileFailures,
     ::testing::Values(
         FileFailure{"OtherModel", "PRX\n9.5\n", 112, "[SETHMX error 112] Mixture file does not match model."},
-        FileFailure{"NoVersion", "HMX\n", 102, "[SETUP error 102] Error in file or premature end of file"},
-        FileFailure{"BadVersion", "HMX\nnine\n", 102, "[SETUP error 102] Error in file or premature end of file"},
-        FileFailure{"Empty", "", 102, "[SETUP error 102] Error in file or premature end of file"},
+        FileFailure{"NoVersion", "HMX\n", 102,
+                    "[SETUP error 102] Error in file or premature end of file; T.BNC, line 2: the file version "
+                    "expected, found the end of the file"},
+        FileFailure{"BadVersion", "HMX\nnine\n", 102,
+                    "[SETUP error 102] Error in file or premature end of file; T.BNC, line 2: the file version "
+                    "expected, found \"nine\""},
+        FileFailure{"Empty", "", 102,
+                    "[SETUP error 102] Error in file or premature end of file; T.BNC, line 1: the mixing-model "
+                    "code expected, found the end of the file"},
         FileFailure{"PairSection", bncFile("1A000001/1A000002 XR0 1 1\n"), 118,
-                    "[RDBNC error 118] Error in reading mixture file."},
+                    "[RDBNC error 118] Error in reading mixture file. T.BNC, line 8: a code and 6 numbers "
+                    "expected, found \"1A000001/1A000002 XR0 1 1\""},
         FileFailure{"ModelSection", bncFile(kPairs, "#MXM\nXR0 x\n!\n"), 118,
-                    "[RDMIX error 118] Error in reading mixture file."}),
+                    "[RDMIX error 118] Error in reading mixture file. T.BNC, line 13: the model line, comment "
+                    "lines and parameter names expected, found the end of the file"}),
     [](const ::testing::TestParamInfo<FileFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(BncTest, ReloadOnePair) {
