@@ -122,10 +122,42 @@ void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, do
 
 }  // namespace
 
+namespace {
+
+// A mixture's bubble and dew points at P as the split's ends hold them (kept per pressure,
+// solved from a nearby pressure's), with the saturated enthalpies; false when they fail.
+bool endsAsSat(double P, const MoleFractions& Z, Sat& b, Sat& d, double& hb, double& hd) {
+    if (REFMIX.NCOMP <= 1) return false;
+    SplitEnds e;
+    if (!splitEnds(P, libraryComposition(Z, 20), e)) return false;
+    b = Sat{};
+    b.T = e.tb;
+    b.VL = 1.0 / e.dlb;
+    b.VV = 1.0 / e.dvb;
+    b.X = Z;
+    d = Sat{};
+    d.T = e.td;
+    d.VL = 1.0 / e.dld;
+    d.VV = 1.0 / e.dvd;
+    d.Y = Z;
+    for (int i = 1; i <= std::min(REFMIX.NCOMP, 20); ++i) {
+        b.Y[i] = e.yb[i];
+        d.X[i] = e.xd[i];
+    }
+    hb = e.hb;
+    hd = e.hd;
+    return true;
+}
+
+}  // namespace
+
 void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
            double& V, double& VL, double& VV, double& HL, double& HV) {
-    const Sat b = bubble(P, Z);
-    HL = enthalpy(b.T, b.VL, Z);
+    Sat b, d;
+    double hb = 0, hd = 0;
+    const bool ends = endsAsSat(P, Z, b, d, hb, hd);
+    if (!ends) b = bubble(P, Z);
+    HL = ends ? hb : enthalpy(b.T, b.VL, Z);
     if (Q < kQLow) {
         H = HL;
         T = b.T;
@@ -135,8 +167,8 @@ void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
         X = Z;
         return;
     }
-    const Sat d = dew(P, Z);
-    HV = enthalpy(d.T, d.VV, Z);
+    if (!ends) d = dew(P, Z);
+    HV = ends ? hd : enthalpy(d.T, d.VV, Z);
     if (Q > kQHigh) {
         H = HV;
         T = d.T;
@@ -176,10 +208,17 @@ bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, M
     const double q = den > 0.0 ? (QW / Mv) / den : -1.0;
     // Next to the saturation lines the molar route takes the saturated state itself.
     if (!(q >= kQLow && q <= kQHigh)) return false;
-    const Sat b = bubble(P, Z);
-    HL = enthalpy(b.T, b.VL, Z);
-    const Sat dw = dew(P, Z);
-    HV = enthalpy(dw.T, dw.VV, Z);
+    Sat b, dw;
+    double hb = 0, hd = 0;
+    if (endsAsSat(P, Z, b, dw, hb, hd)) {
+        HL = hb;
+        HV = hd;
+    } else {
+        b = bubble(P, Z);
+        HL = enthalpy(b.T, b.VL, Z);
+        dw = dew(P, Z);
+        HV = enthalpy(dw.T, dw.VV, Z);
+    }
     takeSplit(h, t, x, y, dl, dv, H, T, X, Y, VL, VV);
     V = VL + q * (VV - VL);
     return true;

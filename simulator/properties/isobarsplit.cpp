@@ -44,14 +44,54 @@ void keepEnds(double P, const MoleFractions& z, const SplitEnds& e) {
 
 }  // namespace
 
+namespace {
+
+// The kept ends at P itself (exact == true) or at the nearest pressure within 5 % of it.
+const SplitEnds* keptEnds(double P, const MoleFractions& z, bool exact) {
+    const SplitEndsArea& a = SPLITENDS;
+    if (a.count == 0 || !sameComposition(a, z)) return nullptr;
+    int best = -1;
+    for (int i = 0; i < a.count; ++i) {
+        if (a.P[i] == P) return exact ? &a.kept[i] : nullptr;
+        if (!exact && std::abs(a.P[i] - P) <= 0.05 * P &&
+            (best < 0 || std::abs(a.P[i] - P) < std::abs(a.P[best] - P)))
+            best = i;
+    }
+    return best < 0 ? nullptr : &a.kept[best];
+}
+
+}  // namespace
+
 bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
+    if (const SplitEnds* k = keptEnds(P, z, true)) {
+        e = *k;
+        return true;
+    }
+    const SplitEnds* near = keptEnds(P, z, false);
     MoleFractions x{}, y{};
-    double dl = 0, dv = 0;
     int code = 0;
     std::string msg;
-    veltrix::SATP(P, z.data(), 1, e.tb, e.dlb, dv, x.data(), e.yb.data(), code, msg);
+    if (near != nullptr) {
+        e.tb = near->tb;
+        e.dlb = near->dlb;
+        e.dvb = near->dvb;
+        x = z;
+        e.yb = near->yb;
+        veltrix::SATPSTART(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
+    } else {
+        veltrix::SATP(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
+    }
     if (code > 0) return false;
-    veltrix::SATP(P, z.data(), 2, e.td, dl, e.dvd, e.xd.data(), y.data(), code, msg);
+    if (near != nullptr) {
+        e.td = near->td;
+        e.dld = near->dld;
+        e.dvd = near->dvd;
+        e.xd = near->xd;
+        y = z;
+        veltrix::SATPSTART(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), code, msg);
+    } else {
+        veltrix::SATP(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), code, msg);
+    }
     if (code > 0) return false;
     if (!(e.tb > 0 && e.td > e.tb + 1e-6 && e.dlb > 0 && e.dvd > 0)) return false;
     e.hb = hOf(e.tb, e.dlb, z);
@@ -80,6 +120,8 @@ bool estimatedEnds(double P, const MoleFractions& z, SplitEnds& e) {
     const auto line = [w](double v1, double v2) { return v1 + w * (v2 - v1); };
     e.tb = line(e1.tb, e2.tb);
     e.dlb = line(e1.dlb, e2.dlb);
+    e.dvb = line(e1.dvb, e2.dvb);
+    e.dld = line(e1.dld, e2.dld);
     e.hb = line(e1.hb, e2.hb);
     e.td = line(e1.td, e2.td);
     e.dvd = line(e1.dvd, e2.dvd);

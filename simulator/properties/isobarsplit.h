@@ -32,17 +32,19 @@ struct SplitStartArea {
 };
 inline SplitStartArea SPLITSTART;
 
-// The bulk's bubble (T, dl, h at the bubble end) and dew (T, dv, h) points at P.
+// The bulk's bubble (T, dl, h at the bubble end) and dew (T, dv, h) points at P, with the
+// incipient phases (yb and dvb at the bubble end, xd and dld at the dew end).
 struct SplitEnds {
-    double tb = 0, dlb = 0, hb = 0;
-    double td = 0, dvd = 0, hd = 0;
+    double tb = 0, dlb = 0, dvb = 0, hb = 0;
+    double td = 0, dld = 0, dvd = 0, hd = 0;
     MoleFractions yb{}, xd{};
 };
 
-// Saturation ends solved lately, only ever estimates of the ends at a nearby pressure: under
-// the library generation and the exact composition they were solved for; the oldest gives way.
+// Saturation ends solved lately: the answer at their own pressure, start values of the
+// library's saturation steps and estimates of the ends at a nearby pressure; under the
+// library generation and the exact composition they were solved for; the oldest gives way.
 struct SplitEndsArea {
-    static constexpr int kKept = 4;
+    static constexpr int kKept = 8;
     unsigned long long gen = 0;  // 0: none kept
     int n = 0;
     MoleFractions z{};
@@ -78,8 +80,9 @@ private:
     SplitEnds e_;
 };
 
-// The bulk's saturation ends at P; false when either saturation point fails or the glide is
-// too narrow to step in.
+// The bulk's saturation ends at P: kept ones of the same pressure, else the library's points
+// started from the kept ends of the nearest pressure within 5 % (SATPSTART), else solved
+// afresh. false when either saturation point fails or the glide is too narrow to step in.
 bool splitEnds(double P, const MoleFractions& z, SplitEnds& e);
 
 // The ends at P by linear steps in P through the two nearest kept ends of other pressures,
