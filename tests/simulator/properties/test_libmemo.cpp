@@ -199,3 +199,46 @@ TEST(KeptLibraryAnswers, GlideStatesBetweenEstimatedEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// TPTRN's density from a neighbour's root is the library's own root of that phase: for a
+// liquid and a vapour next to the kept ones, after a root of the other phase, and after a
+// setup of another fluid (whose kept root would be no start at all).
+TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
+    auto own = [](double T, double P, const MoleFractions& x, int kph) {
+        std::array<double, kMaxComp + 1> z{};
+        for (int i = 1; i <= REFMIX.NCOMP; ++i) z[i] = x[i];
+        double d = 0;
+        int code = 0;
+        std::string msg;
+        veltrix::TPRHO(T, P, z.data(), kph, 0, d, code, msg);
+        return d;
+    };
+    auto viaTptrn = [](double T, double P, const MoleFractions& x, int kph) {
+        double d = 0, eta = 0, tcx = 0;
+        TPTRN(P / 100.0, T, d, x, eta, tcx, kph);
+        return d;
+    };
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+    useMix({0.697615, 0.302385});
+    MoleFractions x = REFMIX.XMOLE;
+    struct Case {
+        double T, P;
+        int kph;
+    } cases[] = {{270.0, 800.0, 1}, {273.0, 820.0, 1}, {275.0, 780.0, 2}, {278.0, 800.0, 2}, {276.0, 810.0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.T) + " K " + std::to_string(c.P) + " kPa phase " + std::to_string(c.kph));
+        const double d = viaTptrn(c.T, c.P, x, c.kph);
+        EXPECT_NEAR(d, own(c.T, c.P, x, c.kph), 1e-9 * d);
+        EXPECT_EQ(TPTRNSTART.root[c.kph].D, d);
+    }
+    ASSERT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
+    useMix({1.0});
+    x = MoleFractions{};
+    x[1] = 1.0;
+    const double d = viaTptrn(276.0, 810.0, x, 1);
+    EXPECT_NEAR(d, own(276.0, 810.0, x, 1), 1e-9 * d);
+}
+
+}  // namespace
