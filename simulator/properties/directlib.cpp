@@ -97,7 +97,8 @@ void takeSplit(double h, double t, const MoleFractions& x, const MoleFractions& 
 // The same state from the library's flash at pressure and quality, which settles the split at
 // Q itself where the secant steps need a pressure-enthalpy flash each (a mixture's takes two to
 // four). The secant steps stand in when that flash fails.
-void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, double HV, double& H, double& T,
+// true when the split or the quality flash settled the state.
+bool enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, double HV, double& H, double& T,
                        MoleFractions& X, MoleFractions& Y, double& VL, double& VV) {
     if (REFMIX.NCOMP > 1) {
         const MoleFractions z = libraryComposition(Z, 20);
@@ -105,7 +106,7 @@ void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, do
         SplitState st;
         if (splitEnds(P, z, ends) && IsobarSplit(P, z, ends).solve(IsobarSplit::Target::MolarQuality, Q, st)) {
             takeSplit((1.0 - st.q) * st.hl + st.q * st.hv, st.T, st.x, st.y, st.dl, st.dv, H, T, X, Y, VL, VV);
-            return;
+            return true;
         }
         MoleFractions x{}, y{};
         double t = 0, d = 0, dl = 0, dv = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
@@ -114,10 +115,64 @@ void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, do
         veltrix::PQFLSH(P, Q, z.data(), 1, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, code, msg);
         if (code <= 0 && t > 0.0 && dl > 0.0 && dv > 0.0 && std::isfinite(h)) {
             takeSplit(h, t, x, y, dl, dv, H, T, X, Y, VL, VV);
-            return;
+            return true;
         }
     }
     enthalpyBySecant(P, Q, Z, HL, HV, H, T, X, Y, VL, VV);
+    return false;
+}
+
+bool sameKey(const PxqMemoArea::Entry& e, int kind, double P, double Q, const MoleFractions& Z) {
+    if (e.gen != veltrix::libraryGeneration() || e.kind != kind || !(e.P == P) || !(e.Q == Q)) return false;
+    for (int i = 1; i <= REFMIX.NCOMP; ++i)
+        if (!(e.z[i] == Z[i]) || (kind == 2 && !(e.wm[i] == REFMIX.WMCOMP[i]))) return false;
+    return true;
+}
+
+bool keptPxq(int kind, double P, double Q, const MoleFractions& Z, double& H, double& T, MoleFractions& X,
+             MoleFractions& Y, double& V, double& VL, double& VV, double& HL, double& HV) {
+    if (REFMIX.NCOMP <= 1) return false;
+    for (const PxqMemoArea::Entry& e : PXQMEMO.kept) {
+        if (!sameKey(e, kind, P, Q, Z)) continue;
+        H = e.H;
+        T = e.T;
+        V = e.V;
+        VL = e.VL;
+        VV = e.VV;
+        HL = e.HL;
+        HV = e.HV;
+        for (int i = 1; i <= std::min(REFMIX.NCOMP, 5); ++i) {
+            X[i] = e.X[i];
+            Y[i] = e.Y[i];
+        }
+        return true;
+    }
+    return false;
+}
+
+void keepPxq(int kind, double P, double Q, const MoleFractions& Z, double H, double T, const MoleFractions& X,
+             const MoleFractions& Y, double V, double VL, double VV, double HL, double HV) {
+    PxqMemoArea& m = PXQMEMO;
+    PxqMemoArea::Entry& e = m.kept[m.next];
+    m.next = (m.next + 1) % PxqMemoArea::kKept;
+    e = PxqMemoArea::Entry{};
+    e.gen = veltrix::libraryGeneration();
+    e.kind = kind;
+    e.P = P;
+    e.Q = Q;
+    for (int i = 1; i <= REFMIX.NCOMP; ++i) {
+        e.z[i] = Z[i];
+        e.wm[i] = REFMIX.WMCOMP[i];
+    }
+    e.H = H;
+    e.T = T;
+    e.V = V;
+    e.VL = VL;
+    e.VV = VV;
+    e.HL = HL;
+    e.HV = HV;
+    e.X = X;
+    e.Y = Y;
 }
 
 }  // namespace
@@ -178,13 +233,16 @@ void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
         Y = Z;
         return;
     }
-    enthalpyAtQuality(P, Q, Z, HL, HV, H, T, X, Y, VL, VV);
+    if (keptPxq(1, P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV)) return;
+    const bool settled = enthalpyAtQuality(P, Q, Z, HL, HV, H, T, X, Y, VL, VV);
     V = VL + Q * (VV - VL);
+    if (settled && REFMIX.NCOMP > 1) keepPxq(1, P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV);
 }
 
 bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
             double& V, double& VL, double& VV, double& HL, double& HV) {
     if (REFMIX.NCOMP <= 1) return false;
+    if (keptPxq(2, P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV)) return true;
     const MoleFractions z = libraryComposition(Z, 20);
     MoleFractions x{}, y{};
     double t = 0, d = 0, dl = 0, dv = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
@@ -221,6 +279,7 @@ bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, M
     }
     takeSplit(h, t, x, y, dl, dv, H, T, X, Y, VL, VV);
     V = VL + q * (VV - VL);
+    keepPxq(2, P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV);
     return true;
 }
 
