@@ -82,6 +82,7 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
         veltrix::SATP(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
     }
     if (code > 0) return false;
+    e.codeb = code;
     if (near != nullptr) {
         e.td = near->td;
         e.dld = near->dld;
@@ -93,6 +94,7 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
         veltrix::SATP(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), code, msg);
     }
     if (code > 0) return false;
+    e.coded = code;
     if (!(e.tb > 0 && e.td > e.tb + 1e-6 && e.dlb > 0 && e.dvd > 0)) return false;
     e.hb = hOf(e.tb, e.dlb, z);
     e.hd = hOf(e.td, e.dvd, z);
@@ -100,6 +102,8 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
     keepEnds(P, z, e);
     return true;
 }
+
+bool endsKeptFor(const MoleFractions& z) { return SPLITENDS.count > 0 && sameComposition(SPLITENDS, z); }
 
 bool estimatedEnds(double P, const MoleFractions& z, SplitEnds& e) {
     const SplitEndsArea& a = SPLITENDS;

@@ -38,6 +38,7 @@ struct SplitEnds {
     double tb = 0, dlb = 0, dvb = 0, hb = 0;
     double td = 0, dld = 0, dvd = 0, hd = 0;
     MoleFractions yb{}, xd{};
+    int codeb = 0, coded = 0;  // the library's codes of the two points (0 or a warning)
 };
 
 // Saturation ends solved lately: the answer at their own pressure, start values of the
@@ -84,6 +85,9 @@ private:
 // started from the kept ends of the nearest pressure within 5 % (SATPSTART), else solved
 // afresh. false when either saturation point fails or the glide is too narrow to step in.
 bool splitEnds(double P, const MoleFractions& z, SplitEnds& e);
+
+// Whether the kept ends are those of composition z (library form) under this generation.
+bool endsKeptFor(const MoleFractions& z);
 
 // The ends at P by linear steps in P through the two nearest kept ends of other pressures,
 // both within 1 % of P; false when there are no such two. Only for a state well inside the

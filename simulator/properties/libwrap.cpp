@@ -48,9 +48,28 @@ Flash tpflash(double T, double P, const Comp& z) {
     return f;
 }
 
+// A blend's point at P from the split's ends when they are kept for its composition (the
+// bulk's, mostly): kept per pressure, or started from a nearby pressure's.
+bool fromEnds(double P, const Comp& z, MoleFractions& X, MoleFractions& Y, double& T, double& VL, double& VV,
+              bool LBUBL, int& IERR, int& slot) {
+    if (REFMIX.NCOMP <= 1 || REFMIX.NCOMP > 5 || !endsKeptFor(z)) return false;
+    SplitEnds e;
+    if (!splitEnds(P, z, e)) return false;
+    const int code = LBUBL ? e.codeb : e.coded;
+    T = LBUBL ? e.tb : e.td;
+    VL = inv(LBUBL ? e.dlb : e.dld);
+    VV = inv(LBUBL ? e.dvb : e.dvd);
+    copyBack(X, LBUBL ? z : e.xd, 20);
+    copyBack(Y, LBUBL ? e.yb : z, 20);
+    slot = code;
+    IERR = flag(code);
+    return true;
+}
+
 void saturation(bool atT, double TP, MoleFractions& X, MoleFractions& Y, double& out, double& VL, double& VV,
                 bool LBUBL, int& IERR, int dewLimit, int& slot) {
     const Comp z = prepared(LBUBL ? X : Y, LBUBL ? 20 : dewLimit);
+    if (!atT && fromEnds(TP, z, X, Y, out, VL, VV, LBUBL, IERR, slot)) return;
     Comp x{}, y{};
     double dl = 0, dv = 0;
     int code = 0;
