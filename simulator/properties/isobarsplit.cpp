@@ -200,6 +200,7 @@ void IsobarSplit::start(double T, SplitState& s) const {
         s.dl = k->dl;
         s.dv = k->dv;
         s.q = k->q;
+        if (std::isfinite(k->ut)) shift(k->ut, ut, s);
         return;
     }
     const double w = (T - e_.tb) / (e_.td - e_.tb);
@@ -210,6 +211,25 @@ void IsobarSplit::start(double T, SplitState& s) const {
     s.dl = e_.dlb;
     s.dv = e_.dvd;
     s.q = w;
+}
+
+void IsobarSplit::shift(double from, double to, SplitState& s) const {
+    // Along the glide the phases run from (z, yb) at the bubble end to (xd, z) at the dew end;
+    // a start carried by that line's slope stays a start (fractions still summing to one).
+    const int n = ncomp();
+    const double d = to - from;
+    MoleFractions x = s.x, y = s.y;
+    for (int i = 1; i <= n; ++i) {
+        x[i] += d * (e_.xd[i] - z_[i]);
+        y[i] += d * (z_[i] - e_.yb[i]);
+        if (!(x[i] >= 0 && y[i] >= 0)) return;
+    }
+    const double dl = s.dl + d * (e_.dld - e_.dlb), dv = s.dv + d * (e_.dvd - e_.dvb);
+    if (!(dl > 0 && dv > 0 && dl > dv)) return;
+    s.x = x;
+    s.y = y;
+    s.dl = dl;
+    s.dv = dv;
 }
 
 void IsobarSplit::keepSolved(SplitState& s) const {
@@ -293,6 +313,7 @@ bool IsobarSplit::solve(Target kind, double value, SplitState& s) {
     bool havePrev = false;
     for (int pass = 1; pass <= 25; ++pass) {
         SplitState t = s;
+        if (pass > 1) shift((tPrev - e_.tb) / (e_.td - e_.tb), (T - e_.tb) / (e_.td - e_.tb), t);
         int code = 0;
         std::string msg;
         veltrix::TPFL2(T, P_, z_.data(), t.dl, t.dv, t.x.data(), t.y.data(), t.q, code, msg);

@@ -73,6 +73,9 @@ private:
     // slope, through the ends and the kept splits of nearby pressures (molar quality standing
     // for both quality targets).
     double glideFraction(Target kind, double u, double& slope) const;
+    // Start values s carried from glide temperature fraction `from` to `to` (unchanged where
+    // that would leave them unusable).
+    void shift(double from, double to, SplitState& s) const;
     // Keeps a solved state, with where it lies in the glide.
     void keepSolved(SplitState& s) const;
 
