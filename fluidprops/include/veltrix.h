@@ -400,4 +400,12 @@ double UNITCONV(double value, std::string_view kind, std::string_view from, std:
 void PASSCMN(std::string_view hvar, int iset, int icomp, int jcomp, std::string& hval, int& ival,
              double& dval, std::span<double> darr, int& errcode, std::string& errmsg);
 
+// A mixture's bubble (kph 1) or dew (kph 2) point at p by the saturation core's Newton steps
+// from the caller's start values (t, dl, dv, x, y: a point solved at a nearby pressure): the
+// same point as SATP's to the core's tolerance, found in fewer steps. Any other kind or fluid,
+// an unusable start, or steps that do not settle there: SATP's own solve from scratch. The
+// answer depends on the start only within that tolerance, never on earlier calls.
+void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
+               double* y, int& errcode, std::string& errmsg);
+
 }  // namespace veltrix

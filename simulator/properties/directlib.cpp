@@ -97,7 +97,8 @@ void takeSplit(double h, double t, const MoleFractions& x, const MoleFractions& 
 // The same state from the library's flash at pressure and quality, which settles the split at
 // Q itself where the secant steps need a pressure-enthalpy flash each (a mixture's takes two to
 // four). The secant steps stand in when that flash fails.
-void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, double HV, double& H, double& T,
+// true when the split or the quality flash settled the state.
+bool enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, double HV, double& H, double& T,
                        MoleFractions& X, MoleFractions& Y, double& VL, double& VV) {
     if (REFMIX.NCOMP > 1) {
         const MoleFractions z = libraryComposition(Z, 20);
@@ -105,7 +106,7 @@ void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, do
         SplitState st;
         if (splitEnds(P, z, ends) && IsobarSplit(P, z, ends).solve(IsobarSplit::Target::MolarQuality, Q, st)) {
             takeSplit((1.0 - st.q) * st.hl + st.q * st.hv, st.T, st.x, st.y, st.dl, st.dv, H, T, X, Y, VL, VV);
-            return;
+            return true;
         }
         MoleFractions x{}, y{};
         double t = 0, d = 0, dl = 0, dv = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
@@ -114,18 +115,104 @@ void enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, do
         veltrix::PQFLSH(P, Q, z.data(), 1, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, code, msg);
         if (code <= 0 && t > 0.0 && dl > 0.0 && dv > 0.0 && std::isfinite(h)) {
             takeSplit(h, t, x, y, dl, dv, H, T, X, Y, VL, VV);
-            return;
+            return true;
         }
     }
     enthalpyBySecant(P, Q, Z, HL, HV, H, T, X, Y, VL, VV);
+    return false;
+}
+
+bool sameKey(const PxqMemoArea::Entry& e, int kind, double P, double Q, const MoleFractions& Z) {
+    if (e.gen != veltrix::libraryGeneration() || e.kind != kind || !(e.P == P) || !(e.Q == Q)) return false;
+    for (int i = 1; i <= REFMIX.NCOMP; ++i)
+        if (!(e.z[i] == Z[i]) || (kind == 2 && !(e.wm[i] == REFMIX.WMCOMP[i]))) return false;
+    return true;
+}
+
+bool keptPxq(int kind, double P, double Q, const MoleFractions& Z, double& H, double& T, MoleFractions& X,
+             MoleFractions& Y, double& V, double& VL, double& VV, double& HL, double& HV) {
+    if (REFMIX.NCOMP <= 1) return false;
+    for (const PxqMemoArea::Entry& e : PXQMEMO.kept) {
+        if (!sameKey(e, kind, P, Q, Z)) continue;
+        H = e.H;
+        T = e.T;
+        V = e.V;
+        VL = e.VL;
+        VV = e.VV;
+        HL = e.HL;
+        HV = e.HV;
+        for (int i = 1; i <= std::min(REFMIX.NCOMP, 5); ++i) {
+            X[i] = e.X[i];
+            Y[i] = e.Y[i];
+        }
+        return true;
+    }
+    return false;
+}
+
+void keepPxq(int kind, double P, double Q, const MoleFractions& Z, double H, double T, const MoleFractions& X,
+             const MoleFractions& Y, double V, double VL, double VV, double HL, double HV) {
+    PxqMemoArea& m = PXQMEMO;
+    PxqMemoArea::Entry& e = m.kept[m.next];
+    m.next = (m.next + 1) % PxqMemoArea::kKept;
+    e = PxqMemoArea::Entry{};
+    e.gen = veltrix::libraryGeneration();
+    e.kind = kind;
+    e.P = P;
+    e.Q = Q;
+    for (int i = 1; i <= REFMIX.NCOMP; ++i) {
+        e.z[i] = Z[i];
+        e.wm[i] = REFMIX.WMCOMP[i];
+    }
+    e.H = H;
+    e.T = T;
+    e.V = V;
+    e.VL = VL;
+    e.VV = VV;
+    e.HL = HL;
+    e.HV = HV;
+    e.X = X;
+    e.Y = Y;
+}
+
+}  // namespace
+
+namespace {
+
+// A mixture's bubble and dew points at P as the split's ends hold them (kept per pressure,
+// solved from a nearby pressure's), with the saturated enthalpies; false when they fail.
+bool endsAsSat(double P, const MoleFractions& Z, Sat& b, Sat& d, double& hb, double& hd) {
+    if (REFMIX.NCOMP <= 1) return false;
+    SplitEnds e;
+    if (!splitEnds(P, libraryComposition(Z, 20), e)) return false;
+    b = Sat{};
+    b.T = e.tb;
+    b.VL = 1.0 / e.dlb;
+    b.VV = 1.0 / e.dvb;
+    b.X = Z;
+    d = Sat{};
+    d.T = e.td;
+    d.VL = 1.0 / e.dld;
+    d.VV = 1.0 / e.dvd;
+    d.Y = Z;
+    for (int i = 1; i <= std::min(REFMIX.NCOMP, 20); ++i) {
+        b.Y[i] = e.yb[i];
+        d.X[i] = e.xd[i];
+    }
+    hb = e.hb;
+    hd = e.hd;
+    return true;
 }
 
 }  // namespace
 
 void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
            double& V, double& VL, double& VV, double& HL, double& HV) {
-    const Sat b = bubble(P, Z);
-    HL = enthalpy(b.T, b.VL, Z);
+    Sat b, d;
+    double hb = 0, hd = 0;
+    const bool ends = endsAsSat(P, Z, b, d, hb, hd);
+    if (!ends) b = bubble(P, Z);
+    HL = ends ? hb : enthalpy(b.T, b.VL, Z);
     if (Q < kQLow) {
         H = HL;
         T = b.T;
@@ -135,8 +222,8 @@ void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
         X = Z;
         return;
     }
-    const Sat d = dew(P, Z);
-    HV = enthalpy(d.T, d.VV, Z);
+    if (!ends) d = dew(P, Z);
+    HV = ends ? hd : enthalpy(d.T, d.VV, Z);
     if (Q > kQHigh) {
         H = HV;
         T = d.T;
@@ -146,13 +233,16 @@ void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
         Y = Z;
         return;
     }
-    enthalpyAtQuality(P, Q, Z, HL, HV, H, T, X, Y, VL, VV);
+    if (keptPxq(1, P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV)) return;
+    const bool settled = enthalpyAtQuality(P, Q, Z, HL, HV, H, T, X, Y, VL, VV);
     V = VL + Q * (VV - VL);
+    if (settled && REFMIX.NCOMP > 1) keepPxq(1, P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV);
 }
 
 bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
             double& V, double& VL, double& VV, double& HL, double& HV) {
     if (REFMIX.NCOMP <= 1) return false;
+    if (keptPxq(2, P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV)) return true;
     const MoleFractions z = libraryComposition(Z, 20);
     MoleFractions x{}, y{};
     double t = 0, d = 0, dl = 0, dv = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
@@ -176,12 +266,20 @@ bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, M
     const double q = den > 0.0 ? (QW / Mv) / den : -1.0;
     // Next to the saturation lines the molar route takes the saturated state itself.
     if (!(q >= kQLow && q <= kQHigh)) return false;
-    const Sat b = bubble(P, Z);
-    HL = enthalpy(b.T, b.VL, Z);
-    const Sat dw = dew(P, Z);
-    HV = enthalpy(dw.T, dw.VV, Z);
+    Sat b, dw;
+    double hb = 0, hd = 0;
+    if (endsAsSat(P, Z, b, dw, hb, hd)) {
+        HL = hb;
+        HV = hd;
+    } else {
+        b = bubble(P, Z);
+        HL = enthalpy(b.T, b.VL, Z);
+        dw = dew(P, Z);
+        HV = enthalpy(dw.T, dw.VV, Z);
+    }
     takeSplit(h, t, x, y, dl, dv, H, T, X, Y, VL, VV);
     V = VL + q * (VV - VL);
+    keepPxq(2, P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV);
     return true;
 }
 

@@ -17,6 +17,26 @@ struct SrchsetArea {
 };
 inline SrchsetArea SRCHSET;
 
+// A blend's latest two-phase states at a pressure and a molar (kind 1) or mass (kind 2)
+// quality: a segment asks for some again (the dry-out quality at the outlet pressure on every
+// pass). An answer stands while every input (P, the quality, Z[1..NCOMP], the components'
+// molar masses for a mass quality) and the library generation do; only states the split or
+// the library's quality flash settled are kept.
+struct PxqMemoArea {
+    static constexpr int kKept = 8;
+    struct Entry {
+        unsigned long long gen = 0;  // 0: empty
+        int kind = 0;
+        double P = 0, Q = 0;
+        MoleFractions z{}, wm{};
+        double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        MoleFractions X{}, Y{};
+    };
+    std::array<Entry, kKept> kept{};
+    int next = 0;
+};
+inline PxqMemoArea PXQMEMO;
+
 // State at P and molar quality Q; below quality 0.001 the bubble point (HV not set), above
 // 0.999 the dew point.
 void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,

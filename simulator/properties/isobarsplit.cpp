@@ -44,15 +44,57 @@ void keepEnds(double P, const MoleFractions& z, const SplitEnds& e) {
 
 }  // namespace
 
+namespace {
+
+// The kept ends at P itself (exact == true) or at the nearest pressure within 5 % of it.
+const SplitEnds* keptEnds(double P, const MoleFractions& z, bool exact) {
+    const SplitEndsArea& a = SPLITENDS;
+    if (a.count == 0 || !sameComposition(a, z)) return nullptr;
+    int best = -1;
+    for (int i = 0; i < a.count; ++i) {
+        if (a.P[i] == P) return exact ? &a.kept[i] : nullptr;
+        if (!exact && std::abs(a.P[i] - P) <= 0.05 * P &&
+            (best < 0 || std::abs(a.P[i] - P) < std::abs(a.P[best] - P)))
+            best = i;
+    }
+    return best < 0 ? nullptr : &a.kept[best];
+}
+
+}  // namespace
+
 bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
+    if (const SplitEnds* k = keptEnds(P, z, true)) {
+        e = *k;
+        return true;
+    }
+    const SplitEnds* near = keptEnds(P, z, false);
     MoleFractions x{}, y{};
-    double dl = 0, dv = 0;
     int code = 0;
     std::string msg;
-    veltrix::SATP(P, z.data(), 1, e.tb, e.dlb, dv, x.data(), e.yb.data(), code, msg);
+    if (near != nullptr) {
+        e.tb = near->tb;
+        e.dlb = near->dlb;
+        e.dvb = near->dvb;
+        x = z;
+        e.yb = near->yb;
+        veltrix::SATPSTART(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
+    } else {
+        veltrix::SATP(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
+    }
     if (code > 0) return false;
-    veltrix::SATP(P, z.data(), 2, e.td, dl, e.dvd, e.xd.data(), y.data(), code, msg);
+    e.codeb = code;
+    if (near != nullptr) {
+        e.td = near->td;
+        e.dld = near->dld;
+        e.dvd = near->dvd;
+        e.xd = near->xd;
+        y = z;
+        veltrix::SATPSTART(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), code, msg);
+    } else {
+        veltrix::SATP(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), code, msg);
+    }
     if (code > 0) return false;
+    e.coded = code;
     if (!(e.tb > 0 && e.td > e.tb + 1e-6 && e.dlb > 0 && e.dvd > 0)) return false;
     e.hb = hOf(e.tb, e.dlb, z);
     e.hd = hOf(e.td, e.dvd, z);
@@ -60,6 +102,8 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
     keepEnds(P, z, e);
     return true;
 }
+
+bool endsKeptFor(const MoleFractions& z) { return SPLITENDS.count > 0 && sameComposition(SPLITENDS, z); }
 
 bool estimatedEnds(double P, const MoleFractions& z, SplitEnds& e) {
     const SplitEndsArea& a = SPLITENDS;
@@ -80,6 +124,8 @@ bool estimatedEnds(double P, const MoleFractions& z, SplitEnds& e) {
     const auto line = [w](double v1, double v2) { return v1 + w * (v2 - v1); };
     e.tb = line(e1.tb, e2.tb);
     e.dlb = line(e1.dlb, e2.dlb);
+    e.dvb = line(e1.dvb, e2.dvb);
+    e.dld = line(e1.dld, e2.dld);
     e.hb = line(e1.hb, e2.hb);
     e.td = line(e1.td, e2.td);
     e.dvd = line(e1.dvd, e2.dvd);
@@ -154,6 +200,7 @@ void IsobarSplit::start(double T, SplitState& s) const {
         s.dl = k->dl;
         s.dv = k->dv;
         s.q = k->q;
+        if (std::isfinite(k->ut)) shift(k->ut, ut, s);
         return;
     }
     const double w = (T - e_.tb) / (e_.td - e_.tb);
@@ -164,6 +211,25 @@ void IsobarSplit::start(double T, SplitState& s) const {
     s.dl = e_.dlb;
     s.dv = e_.dvd;
     s.q = w;
+}
+
+void IsobarSplit::shift(double from, double to, SplitState& s) const {
+    // Along the glide the phases run from (z, yb) at the bubble end to (xd, z) at the dew end;
+    // a start carried by that line's slope stays a start (fractions still summing to one).
+    const int n = ncomp();
+    const double d = to - from;
+    MoleFractions x = s.x, y = s.y;
+    for (int i = 1; i <= n; ++i) {
+        x[i] += d * (e_.xd[i] - z_[i]);
+        y[i] += d * (z_[i] - e_.yb[i]);
+        if (!(x[i] >= 0 && y[i] >= 0)) return;
+    }
+    const double dl = s.dl + d * (e_.dld - e_.dlb), dv = s.dv + d * (e_.dvd - e_.dvb);
+    if (!(dl > 0 && dv > 0 && dl > dv)) return;
+    s.x = x;
+    s.y = y;
+    s.dl = dl;
+    s.dv = dv;
 }
 
 void IsobarSplit::keepSolved(SplitState& s) const {
@@ -247,6 +313,7 @@ bool IsobarSplit::solve(Target kind, double value, SplitState& s) {
     bool havePrev = false;
     for (int pass = 1; pass <= 25; ++pass) {
         SplitState t = s;
+        if (pass > 1) shift((tPrev - e_.tb) / (e_.td - e_.tb), (T - e_.tb) / (e_.td - e_.tb), t);
         int code = 0;
         std::string msg;
         veltrix::TPFL2(T, P_, z_.data(), t.dl, t.dv, t.x.data(), t.y.data(), t.q, code, msg);

@@ -32,17 +32,20 @@ struct SplitStartArea {
 };
 inline SplitStartArea SPLITSTART;
 
-// The bulk's bubble (T, dl, h at the bubble end) and dew (T, dv, h) points at P.
+// The bulk's bubble (T, dl, h at the bubble end) and dew (T, dv, h) points at P, with the
+// incipient phases (yb and dvb at the bubble end, xd and dld at the dew end).
 struct SplitEnds {
-    double tb = 0, dlb = 0, hb = 0;
-    double td = 0, dvd = 0, hd = 0;
+    double tb = 0, dlb = 0, dvb = 0, hb = 0;
+    double td = 0, dld = 0, dvd = 0, hd = 0;
     MoleFractions yb{}, xd{};
+    int codeb = 0, coded = 0;  // the library's codes of the two points (0 or a warning)
 };
 
-// Saturation ends solved lately, only ever estimates of the ends at a nearby pressure: under
-// the library generation and the exact composition they were solved for; the oldest gives way.
+// Saturation ends solved lately: the answer at their own pressure, start values of the
+// library's saturation steps and estimates of the ends at a nearby pressure; under the
+// library generation and the exact composition they were solved for; the oldest gives way.
 struct SplitEndsArea {
-    static constexpr int kKept = 4;
+    static constexpr int kKept = 8;
     unsigned long long gen = 0;  // 0: none kept
     int n = 0;
     MoleFractions z{};
@@ -70,6 +73,9 @@ private:
     // slope, through the ends and the kept splits of nearby pressures (molar quality standing
     // for both quality targets).
     double glideFraction(Target kind, double u, double& slope) const;
+    // Start values s carried from glide temperature fraction `from` to `to` (unchanged where
+    // that would leave them unusable).
+    void shift(double from, double to, SplitState& s) const;
     // Keeps a solved state, with where it lies in the glide.
     void keepSolved(SplitState& s) const;
 
@@ -78,9 +84,13 @@ private:
     SplitEnds e_;
 };
 
-// The bulk's saturation ends at P; false when either saturation point fails or the glide is
-// too narrow to step in.
+// The bulk's saturation ends at P: kept ones of the same pressure, else the library's points
+// started from the kept ends of the nearest pressure within 5 % (SATPSTART), else solved
+// afresh. false when either saturation point fails or the glide is too narrow to step in.
 bool splitEnds(double P, const MoleFractions& z, SplitEnds& e);
+
+// Whether the kept ends are those of composition z (library form) under this generation.
+bool endsKeptFor(const MoleFractions& z);
 
 // The ends at P by linear steps in P through the two nearest kept ends of other pressures,
 // both within 1 % of P; false when there are no such two. Only for a state well inside the

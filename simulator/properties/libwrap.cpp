@@ -48,9 +48,28 @@ Flash tpflash(double T, double P, const Comp& z) {
     return f;
 }
 
+// A blend's point at P from the split's ends when they are kept for its composition (the
+// bulk's, mostly): kept per pressure, or started from a nearby pressure's.
+bool fromEnds(double P, const Comp& z, MoleFractions& X, MoleFractions& Y, double& T, double& VL, double& VV,
+              bool LBUBL, int& IERR, int& slot) {
+    if (REFMIX.NCOMP <= 1 || REFMIX.NCOMP > 5 || !endsKeptFor(z)) return false;
+    SplitEnds e;
+    if (!splitEnds(P, z, e)) return false;
+    const int code = LBUBL ? e.codeb : e.coded;
+    T = LBUBL ? e.tb : e.td;
+    VL = inv(LBUBL ? e.dlb : e.dld);
+    VV = inv(LBUBL ? e.dvb : e.dvd);
+    copyBack(X, LBUBL ? z : e.xd, 20);
+    copyBack(Y, LBUBL ? e.yb : z, 20);
+    slot = code;
+    IERR = flag(code);
+    return true;
+}
+
 void saturation(bool atT, double TP, MoleFractions& X, MoleFractions& Y, double& out, double& VL, double& VV,
                 bool LBUBL, int& IERR, int dewLimit, int& slot) {
     const Comp z = prepared(LBUBL ? X : Y, LBUBL ? 20 : dewLimit);
+    if (!atT && fromEnds(TP, z, X, Y, out, VL, VV, LBUBL, IERR, slot)) return;
     Comp x{}, y{};
     double dl = 0, dv = 0;
     int code = 0;
@@ -304,7 +323,18 @@ void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA
     int code = 0;
     std::string msg;
     if (KPH == 1 || KPH == 2) {
-        veltrix::TPRHO(T, P, z.data(), KPH, 0, D, code, msg);
+        TptrnStartArea::Root& r = TPTRNSTART.root[KPH];
+        const unsigned long long gen = veltrix::libraryGeneration();
+        // Within 5 K and 5 % the neighbour's root is a close start (a vapour's carried by the
+        // ideal-gas ratio); the phase itself is fixed by KPH.
+        const bool near = r.gen == gen && r.D > 0 && std::abs(T - r.T) <= 5.0 && std::abs(P - r.P) <= 0.05 * P;
+        D = !near ? 0.0 : KPH == 2 ? r.D * (P / r.P) * (r.T / T) : r.D;
+        veltrix::TPRHO(T, P, z.data(), KPH, near ? 1 : 0, D, code, msg);
+        if (near && (code > 0 || !(D > 0))) {
+            code = 0;
+            veltrix::TPRHO(T, P, z.data(), KPH, 0, D, code, msg);
+        }
+        if (code <= 0 && D > 0) r = {gen, T, P, D};
     } else {
         const Flash f = tpflash(T, P, z);
         D = f.d;

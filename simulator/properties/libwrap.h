@@ -62,6 +62,18 @@ struct PhstatMemoArea {
 };
 inline PhstatMemoArea PHSTATMEMO;
 
+// The latest root of each phase TPTRN solved (index 1 liquid, 2 vapour), a start value only:
+// the next root of that phase near it starts there instead of from the library's estimate,
+// and the root found is the library's to its tolerance. Under the library generation.
+struct TptrnStartArea {
+    struct Root {
+        unsigned long long gen = 0;  // 0: none
+        double T = 0, P = 0, D = 0;
+    };
+    std::array<Root, 3> root{};
+};
+inline TptrnStartArea TPTRNSTART;
+
 // The library's form of a composition: the first min(NCOMP, limit) fractions, or the single
 // value 1 for a pure fluid unless the caller's first fraction is to be used as it is.
 MoleFractions libraryComposition(const MoleFractions& x, int limit, bool pureRule = true);

@@ -2,6 +2,7 @@
 // library generation.
 #include "simulator/sim_fixture.h"
 
+#include "properties/directlib.h"
 #include "properties/isobarsplit.h"
 #include "properties/libwrap.h"
 
@@ -196,6 +197,127 @@ TEST(KeptLibraryAnswers, GlideStatesBetweenEstimatedEnds) {
     z2[1] = 0.6975;
     z2[2] = 0.3025;
     EXPECT_FALSE(estimatedEnds(P, z2, e));
+}
+
+}  // namespace
+
+namespace {
+
+// TPTRN's density from a neighbour's root is the library's own root of that phase: for a
+// liquid and a vapour next to the kept ones, after a root of the other phase, and after a
+// setup of another fluid (whose kept root would be no start at all).
+TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
+    auto own = [](double T, double P, const MoleFractions& x, int kph) {
+        std::array<double, kMaxComp + 1> z{};
+        for (int i = 1; i <= REFMIX.NCOMP; ++i) z[i] = x[i];
+        double d = 0;
+        int code = 0;
+        std::string msg;
+        veltrix::TPRHO(T, P, z.data(), kph, 0, d, code, msg);
+        return d;
+    };
+    auto viaTptrn = [](double T, double P, const MoleFractions& x, int kph) {
+        double d = 0, eta = 0, tcx = 0;
+        TPTRN(P / 100.0, T, d, x, eta, tcx, kph);
+        return d;
+    };
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+    useMix({0.697615, 0.302385});
+    MoleFractions x = REFMIX.XMOLE;
+    struct Case {
+        double T, P;
+        int kph;
+    } cases[] = {{270.0, 800.0, 1}, {273.0, 820.0, 1}, {275.0, 780.0, 2}, {278.0, 800.0, 2}, {276.0, 810.0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.T) + " K " + std::to_string(c.P) + " kPa phase " + std::to_string(c.kph));
+        const double d = viaTptrn(c.T, c.P, x, c.kph);
+        EXPECT_NEAR(d, own(c.T, c.P, x, c.kph), 1e-9 * d);
+        EXPECT_EQ(TPTRNSTART.root[c.kph].D, d);
+    }
+    ASSERT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
+    useMix({1.0});
+    x = MoleFractions{};
+    x[1] = 1.0;
+    const double d = viaTptrn(276.0, 810.0, x, 1);
+    EXPECT_NEAR(d, own(276.0, 810.0, x, 1), 1e-9 * d);
+}
+
+}  // namespace
+
+namespace {
+
+struct Pxq {
+    bool ok = true;
+    double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+    MoleFractions X{}, Y{};
+};
+
+Pxq pxq(int kind, double P, double Q) {
+    Pxq s;
+    if (kind == 1)
+        PXQIN(P, Q, REFMIX.XMOLE, s.H, s.T, s.X, s.Y, s.V, s.VL, s.VV, s.HL, s.HV);
+    else
+        s.ok = PXQWFL(P, Q, REFMIX.XMOLE, s.H, s.T, s.X, s.Y, s.V, s.VL, s.VV, s.HL, s.HV);
+    return s;
+}
+
+// A blend's kept state at a pressure and quality answers only the same pressure, quality,
+// composition, molar masses (mass quality) and library generation: each changed input gives
+// the state a fresh solve gives.
+TEST(KeptQualityStates, AnswerOnlyTheirOwnInputs) {
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+    auto setup = [] {
+        useMix({0.697615, 0.302385});
+        REFMIX.WMCOMP[1] = 52.024;
+        REFMIX.WMCOMP[2] = 120.022;
+    };
+    auto fresh = [](int kind, double P, double Q) {
+        PXQMEMO = PxqMemoArea{};
+        SPLITSTART = SplitStartArea{};
+        SPLITENDS = SplitEndsArea{};
+        return pxq(kind, P, Q);
+    };
+    setup();
+    const double P = 900.0;
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind == 1 ? "molar quality" : "mass quality");
+        PXQMEMO = PxqMemoArea{};
+        const Pxq a = pxq(kind, P, 0.4);
+        ASSERT_TRUE(a.ok);
+        const Pxq again = pxq(kind, P, 0.4);
+        EXPECT_EQ(again.H, a.H);
+        EXPECT_EQ(again.X[1], a.X[1]);
+        struct Change {
+            const char* what;
+            double P, Q;
+            double z1, wm1;
+        } changes[] = {{"pressure", P * 1.01, 0.4, 0.697615, 52.024},
+                       {"quality", P, 0.41, 0.697615, 52.024},
+                       {"composition", P, 0.4, 0.69, 52.024},
+                       {"molar mass", P, 0.4, 0.697615, 60.0}};
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.what);
+            setup();
+            pxq(kind, P, 0.4);  // kept
+            REFMIX.XMOLE[1] = c.z1;
+            REFMIX.XMOLE[2] = 1.0 - c.z1;
+            REFMIX.WMCOMP[1] = c.wm1;
+            const Pxq s = pxq(kind, c.P, c.Q);
+            if (kind == 1 && c.wm1 != 52.024) continue;  // a molar quality does not read them
+            const Pxq own = fresh(kind, c.P, c.Q);
+            EXPECT_NEAR(s.H, own.H, 1e-6 * std::fabs(own.H) + 1e-6);
+            EXPECT_NEAR(s.X[1], own.X[1], 1e-8);
+            EXPECT_GT(std::fabs(s.H - a.H) + std::fabs(s.X[1] - a.X[1]), 1e-9);
+        }
+        // Nor another library generation (the same fluids set up again).
+        setup();
+        pxq(kind, P, 0.4);
+        ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+        setup();
+        const unsigned long long gen = veltrix::libraryGeneration();
+        pxq(kind, P, 0.4);
+        EXPECT_EQ(PXQMEMO.kept[(PXQMEMO.next + PxqMemoArea::kKept - 1) % PxqMemoArea::kKept].gen, gen);
+    }
 }
 
 }  // namespace
