@@ -15,9 +15,9 @@ namespace {
 
 // A state found by another route agrees with the flash at its T and P to within what the
 // routes' own tolerances move the density by next to the critical point; a state that is no
-// equilibrium state misses by more (a few 1e-5 for a split not fully converged, 0.1 % to
+// equilibrium state misses by more (1e-5 and up for a split not fully converged, 0.1 % to
 // several % for a phase inside the envelope).
-constexpr double kDensityTol = 2e-5;
+constexpr double kDensityTol = 1e-5;
 constexpr double kPhasePressureTol = 1e-6;
 
 std::string reason(const char* what, double got, double want) {
