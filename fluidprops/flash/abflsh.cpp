@@ -287,21 +287,16 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
     MIX2PH(0, errcode, q, t, p, d, dl, dv, z, x, y, q, e, h, s, cv, cp, w);
     // Next to a blend's estimated critical point an answer of another pair must be the state
     // the flash at its own T and P finds; the flash at T and P is itself the referee.
-    bool critical = false;
     if (errcode <= 0 && B == 0 && k != "TP" && n > 1) {
-        critical = nearCriticalPoint(t, p, z);
-        const std::string why = critical ? criticalMismatch(t, p, d, dl, dv, x, y, q, z) : "";
+        const std::string why = criticalMismatch(t, p, d, dl, dv, x, y, q, z);
         if (!why.empty()) RECERR(kErrNotEquilibrium, 0, "ABFLSH", why, 0, 0, 0, errcode, errmsg);
     }
-    // A state that does not give back an energy, enthalpy or entropy asked for is no answer;
-    // next to the critical point, where the two-phase iterations stop loosely, within the
-    // flashes' own tolerance.
+    // A state that does not give back an energy, enthalpy or entropy asked for is no answer.
     if (errcode <= 0) {
-        const double slack = critical ? 1 : 10;
         for (auto [letter, given] : {std::pair{i1, a2}, std::pair{i2, b2}}) {
             if (!caloric(letter)) continue;
             const double got = letter == kInE ? e : letter == kInH ? h : s;
-            if (std::fabs(got - given) <= slack * valueTolerance(letter, given)) continue;
+            if (std::fabs(got - given) <= 10 * valueTolerance(letter, given)) continue;
             const char name[2] = {letter == kInE ? 'E' : letter == kInH ? 'H' : 'S', 0};
             RECERR(kErrNotGivenBack, 0, "ABFLSH", name, given, got, 0, errcode, errmsg);
             break;

@@ -28,21 +28,16 @@ std::string reason(const char* what, double got, double want) {
 
 }  // namespace
 
-bool nearCriticalPoint(double t, double p, const double* z) {
-    if (MIXSEL.numcomp < 2 || PURECMP(z) != 0) return false;
+std::string criticalMismatch(double t, double p, double d, double dl, double dv, const double* x,
+                             const double* y, double q, const double* z) {
+    if (MIXSEL.numcomp < 2 || PURECMP(z) != 0) return {};
     double tc = 0, pc = 0, dc = 0;
     int ec = 0;
     std::string em;
     CRITP(z, tc, pc, dc, ec, em);
-    if (ec > 0 || !(tc > 0 && pc > 0)) return false;
-    return std::fabs(t - tc) <= kCritCheckSpanT && p >= kCritCheckFromP * pc;
-}
+    if (ec > 0 || !(tc > 0 && pc > 0)) return {};
+    if (!(std::fabs(t - tc) <= kCritCheckSpanT && p >= kCritCheckFromP * pc)) return {};
 
-std::string criticalMismatch(double t, double p, double d, double dl, double dv, const double* x,
-                             const double* y, double q, const double* z) {
-    if (!nearCriticalPoint(t, p, z)) return {};
-    int ec = 0;
-    std::string em;
     double dtp = 0, dlt = 0, dvt = 0, qt = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
     PerComp<double> xt{}, yt{};
     TPFLSH(t, p, z, dtp, dlt, dvt, xt.data(), yt.data(), qt, e, h, s, cv, cp, w, ec, em);

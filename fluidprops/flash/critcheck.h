@@ -12,9 +12,6 @@ namespace veltrix {
 inline constexpr double kCritCheckSpanT = 10.0;
 inline constexpr double kCritCheckFromP = 0.8;
 
-// True for a mixture's state within that window.
-bool nearCriticalPoint(double t, double p, const double* z);
-
 // Empty when the state stands: a pure fluid or pseudo-pure blend, outside the window, or
 // confirmed by the flash at its own T and P (which gives its density back, and whose phases,
 // for a split, have the pressure). Otherwise the reason, for the message of the refusal.
