@@ -1,16 +1,21 @@
-// Blend states next to the critical point: for R410A, R407C, R404A and R507A, pressures from
-// 0.9 to 1.0 of the critical pressure and temperatures within 5 K of the critical temperature,
-// each state from TPFLSH (single-phase states checked against the pressure at their density),
-// plus the saturated states of SATT and states 1 % inside and outside them, sent back through
-// every input pair of ABFLSH. Each answer must reproduce the state within the flash's tolerance,
-// or be another equilibrium state with the same inputs, or end with an error; counts per pair.
-// States whose own flash at T and P is not self-consistent are left out (and counted).
+// Blend states next to the critical point: for R410A, R407C, R404A, R507A and the bundled
+// mixtures R407A (R32/R125/R134a), R454B (R32/R1234yf) and R436A (propane/isobutane),
+// pressures from 0.9 to 1.0 of the critical pressure and temperatures within 5 K of the
+// critical temperature, each state from TPFLSH (single-phase states checked against the
+// pressure at their density), plus the saturated states of SATT and states 0.1 to 1 % inside
+// and outside them in density, sent back through every input pair of ABFLSH. Each answer must
+// reproduce the state within the flash's tolerance, or be another equilibrium state with the
+// same inputs, or end with an error; counts per pair. States whose own flash at T and P is not
+// self-consistent are left out (and counted).
 // Usage: bench_dome [data folder] [verbose: 1 lists every wrong answer]
+//                   [blends, comma-separated names of the list above; all when absent]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,11 +93,33 @@ bool equilibrium(const State& s) {
     return std::fabs(pl - s.p) <= 1e-6 * s.p && std::fabs(pv - s.p) <= 1e-6 * s.p;
 }
 
+// A bundled mixture as a blend: its fluid files and mole fractions from mixtures/NAME.MIX
+// (name line, constants line, count, one file a line, the fractions).
+bool mixBlend(const std::string& name, bench::Blend& b, std::string& names) {
+    std::ifstream in("mixtures/" + name + ".MIX");
+    std::string line;
+    int n = 0;
+    if (!std::getline(in, line) || !std::getline(in, line) || !(in >> n) || n < 1) return false;
+    names = name;
+    b.name = names.c_str();
+    b.files.clear();
+    b.z.assign(n, 0.0);
+    for (int i = 0; i < n; ++i) {
+        std::string f;
+        if (!(in >> f)) return false;
+        b.files.push_back(f.substr(0, f.rfind('.')));
+    }
+    for (double& v : b.z)
+        if (!(in >> v)) return false;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : KORVEX_DATA_DIR;
     const bool verbose = argc > 2 && std::atoi(argv[2]) != 0;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
     if (ec) {
@@ -101,6 +128,25 @@ int main(int argc, char** argv) {
     }
     std::vector<bench::Blend> blends(bench::kBlends.begin(), bench::kBlends.begin() + 3);
     blends.push_back({"R507A", {"R125", "R143A"}, {0.411839711774438, 0.588160288225562}});
+    static std::string mixNames[3];
+    int im = 0;
+    for (const char* m : {"R407A", "R454B", "R436A"}) {
+        bench::Blend b;
+        if (!mixBlend(m, b, mixNames[im])) {
+            std::fprintf(stderr, "mixtures/%s.MIX did not read\n", m);
+            return 2;
+        }
+        blends.push_back(b);
+        ++im;
+    }
+    if (argc > 3) {
+        std::vector<bench::Blend> chosen;
+        std::stringstream list(argv[3]);
+        for (std::string w; std::getline(list, w, ',');)
+            for (const bench::Blend& b : blends)
+                if (w == b.name) chosen.push_back(b);
+        blends = chosen;
+    }
     const char* pairs[] = {"TP", "TD", "PH", "PS", "DH", "DE", "DS", "DQ", "TQ", "PQ", "TH", "TS"};
     std::map<std::string, Count> total;
     int states = 0, dropped = 0;
@@ -129,8 +175,8 @@ int main(int argc, char** argv) {
                 refs.push_back(s);
             }
         }
-        // Saturated states and states 1 % off them in density, from the saturation at T.
-        for (double dt : {-5.0, -3.0, -2.0, -1.0, -0.5}) {
+        // Saturated states and states 0.1 to 1 % off them in density, from the saturation at T.
+        for (double dt : {-5.0, -3.0, -2.0, -1.0, -0.5, -0.2}) {
             for (int kph : {1, 2}) {
                 double p = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
                 SATT(tc + dt, z, kph, p, dl, dv, x, y, code, msg);
@@ -139,7 +185,7 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 const double dsat = kph == 1 ? dl : dv;
-                for (double f : {1.0, 0.99, 1.01}) {
+                for (double f : {1.0, 0.999, 1.001, 0.995, 1.005, 0.99, 1.01}) {
                     State s;
                     int c2 = 0;
                     if (!flash("TD", tc + dt, dsat * f, s, c2, msg)) {

@@ -179,6 +179,10 @@ constexpr MainRow kMain[] = {
     {226, anyInsert, "[{NAME} error 226] 2-phase iteration did not converge."},
     {228, anyInsert, "[{NAME} error 228] The state found has {EXTRA} = {V2} instead of the given "
                      "{V1}."},
+    {229, anyInsert, "[{NAME} error 229] The state found next to the estimated critical point "
+                     "is no equilibrium state: {EXTRA}; the model cannot decide it there."},
+    {230, anyInsert, "[{NAME} error 230] T and P lie at the estimated critical point (Tc = {V1} "
+                     "K, pc = {V2} MPa), where the model cannot decide the phase."},
     {227, anyInsert, "[{NAME} error 227] No state at the given density has {EXTRA} = {V1}; the "
                      "iteration ended at {EXTRA} = {V2}."},
     {-226, anyInsert, "[{NAME} warning -226] 2-phase iteration did not converge; the state "

@@ -12,6 +12,7 @@
 #include "core/textutil.h"
 #include "core/libstate.h"
 #include "flash/abfl1.h"
+#include "flash/critcheck.h"
 #include "flash/densroot.h"
 #include "flash/dflash.h"
 #include "flash/fl2any.h"
@@ -40,6 +41,7 @@ namespace {
 
 constexpr int kErrNoQuality = 227;     // no state at the density has the quality asked for
 constexpr int kErrNotGivenBack = 228;  // the state found does not give back an input
+constexpr int kErrNotEquilibrium = 229;  // next to the critical point: no equilibrium state
 
 constexpr double kUnset = -9999990.0;
 constexpr int kMeltQ = -99, kSublQ = -98;
@@ -283,6 +285,12 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
 
     if (errcode == 0) errmsg.assign(kTextLen, ' ');
     MIX2PH(0, errcode, q, t, p, d, dl, dv, z, x, y, q, e, h, s, cv, cp, w);
+    // Next to a blend's estimated critical point an answer of another pair must be the state
+    // the flash at its own T and P finds; the flash at T and P is itself the referee.
+    if (errcode <= 0 && B == 0 && k != "TP" && n > 1) {
+        const std::string why = criticalMismatch(t, p, d, dl, dv, x, y, q, z);
+        if (!why.empty()) RECERR(kErrNotEquilibrium, 0, "ABFLSH", why, 0, 0, 0, errcode, errmsg);
+    }
     // A state that does not give back an energy, enthalpy or entropy asked for is no answer.
     if (errcode <= 0) {
         for (auto [letter, given] : {std::pair{i1, a2}, std::pair{i2, b2}}) {

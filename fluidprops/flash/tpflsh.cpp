@@ -26,6 +26,10 @@ namespace veltrix {
 namespace {
 
 constexpr const char* kName = "TPFLSH";
+constexpr int kErrAtCriticalPoint = 230;
+// Relative distance in T and in P from the estimated critical point within which a mixture's
+// phase is not decided.
+constexpr double kAtCriticalPoint = 1e-4;
 
 int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
@@ -400,6 +404,11 @@ void TPFLSH(double t, double p, const double* z, double& d, double& dl, double& 
     clearErr(errcode, errmsg);
     Flash fl{t, p, z, d, dl, dv, x, y, q, errcode, errmsg};
     fl.run();
+    // At a blend's estimated critical point the split and the single phase both pass their
+    // tests, and which one the iteration ends on depends on where it starts: no answer there.
+    if (errcode <= 0 && fl.icomp == 0 && fl.tc > 0 && fl.pc > 0 &&
+        std::fabs(t / fl.tc - 1) <= kAtCriticalPoint && std::fabs(p / fl.pc - 1) <= kAtCriticalPoint)
+        RECERR(kErrAtCriticalPoint, 0, kName, " ", fl.tc, fl.pc / 1000, 0, errcode, errmsg);
 
     if (errcode != 0 && isblank(errmsg)) errmsg = TPFLSHWK.herr;
     --ERRSTATE.ierrdepth;

@@ -1,5 +1,5 @@
-// States of R410A next to and on its phase boundaries and above its critical pressure, through
-// the public flashes: each comes back as the state given, checked against the saturation at
+// States of R410A (and, at the critical point, other blends) next to and on their phase
+// boundaries and above the critical pressure, through the public flashes: each comes back as the state given, checked against the saturation at
 // given temperature and the flash at given temperature and density, or as an error.
 #include <gtest/gtest.h>
 
@@ -211,6 +211,96 @@ TEST_F(BoundaryStates, NearAzeotropeNextToItsSaturationLine) {
         EXPECT_NEAR(s.p, pb, 1e-4 * pb);
         EXPECT_GT(s.q, 0);
         EXPECT_LT(s.q, 1);
+    }
+}
+
+// At and beside the estimated critical point of several blends, states of the flash at given T
+// and P (or a saturated state at T and a density 0.5 % off it) sent back through another pair
+// had come back with code 0 as no equilibrium state: a single phase 2 mK off inside the
+// envelope, a split with q = 1.5, a saturated state 0.1 K off; at the point itself the flash
+// at T and P depended on where it started. The answer is the state given, another state with
+// the same inputs that the flash at its own T and P confirms, or an error.
+TEST_F(BoundaryStates, PairsAtTheEstimatedCriticalPointAnswerRightOrRefuse) {
+    const Blend r407c{{"R32", "R125", "R134A"}, {0, 0.38110941995399333, 0.17955888866201603, 0.4393316913839906}};
+    const Blend r404a{{"R125", "R143A", "R134A"}, {0, 0.35781678402631834, 0.6039192209326105, 0.038263995041071225}};
+    const Blend r507a{{"R125", "R143A"}, {0, 0.411839711774438, 0.588160288225562}};
+    const Blend r436a{{"PROPANE", "ISOBUTAN"}, {0, 0.6265277329894203, 0.3734722670105797}};
+    struct Case {
+        const Blend* blend;
+        double dt;        // T - Tc
+        double fp;        // P / pc of a state at T and P; 0: a saturated state at T
+        int kph;          // of the saturated state: 1 bubble, 2 dew
+        double fd;        // its density over the saturated one
+        const char* pairs;
+    };
+    const Case cases[] = {
+        {&r404a, 0, 1.0, 0, 1, "PH PS TD DH"},
+        {&r404a, 0, 0.999, 0, 1, "PH PS TD DH"},
+        {&r407c, 0, 1.0, 0, 1, "PH PS TD DH"},
+        {&r407c, -0.01, 1.0, 0, 1, "PH PS TD DH"},
+        {&r407c, -1, 0.98, 0, 1, "PH PS"},
+        {&r507a, 0, 1.0, 0, 1, "TQ PH PS"},
+        {&r436a, -3, 0.95, 0, 1, "PQ PH"},
+        {&r436a, -3, 0.96, 0, 1, "PQ"},
+        {&r436a, -0.2, 0, 1, 1.0, "PS TQ PQ TH TS"},
+        {&r436a, -0.2, 0, 1, 0.995, "PS PQ TH"},
+        {&r410a_, 0, 1.0, 0, 1, "PH PS TD DH DS TQ PQ"},
+    };
+    auto value = [](const State& s, char c) {
+        return c == 'T' ? s.t : c == 'P' ? s.p : c == 'D' ? s.d : c == 'H' ? s.h
+             : c == 'S' ? s.s : s.q;
+    };
+    for (const Case& c : cases) {
+        if (!setupBlend(*c.blend)) GTEST_SKIP() << skipReason_;
+        const double* zz = c.blend->z.data();
+        double tc = 0, pc = 0, dc = 0;
+        int code = 0;
+        std::string msg;
+        CRITP(zz, tc, pc, dc, code, msg);
+        ASSERT_LE(code, 0) << msg;
+        auto flash = [&](const char* hab, double a, double b) {
+            State s;
+            double dl = 0, dv = 0, cv = 0, cp = 0, w = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+            ABFLSH(hab, a, b, zz, 0, s.t, s.p, s.d, dl, dv, x, y, s.q, s.e, s.h, s.s, cv, cp, w,
+                   s.code, s.msg);
+            return s;
+        };
+        State given;
+        if (c.fp > 0) {
+            given = flash("TP", tc + c.dt, c.fp * pc);
+        } else {
+            double p = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+            SATT(tc + c.dt, zz, c.kph, p, dl, dv, x, y, code, msg);
+            ASSERT_LE(code, 0) << msg;
+            given = flash("TD", tc + c.dt, (c.kph == 1 ? dl : dv) * c.fd);
+            if (c.fd == 1.0) given.q = c.kph == 1 ? 0 : 1;
+        }
+        if (given.code > 0) {
+            // At the estimated critical point itself the phase is not decided: an error.
+            EXPECT_FALSE(rtrim(given.msg).empty());
+            continue;
+        }
+        const std::string pairs = c.pairs;
+        for (std::size_t i = 0; i < pairs.size(); i += 3) {
+            const std::string hab = pairs.substr(i, 2);
+            if (hab[1] == 'Q' && !(given.q >= 0 && given.q <= 1)) continue;
+            const State got = flash(hab.c_str(), value(given, hab[0]), value(given, hab[1]));
+            SCOPED_TRACE(hab + " at T = " + std::to_string(given.t) + " K, P = " +
+                         std::to_string(given.p) + " kPa, D = " + std::to_string(given.d));
+            if (got.code > 0) {
+                EXPECT_FALSE(rtrim(got.msg).empty());
+                continue;
+            }
+            const bool same = std::fabs(got.t - given.t) <= 1e-3 &&
+                              std::fabs(got.p - given.p) <= 1e-4 * given.p &&
+                              std::fabs(got.d - given.d) <= 1e-3 * given.d &&
+                              std::fabs(got.h - given.h) <= 0.05 + 1e-6 * std::fabs(given.h);
+            if (same) continue;
+            // Another state with the same inputs: the flash at its T and P has its density.
+            const State own = flash("TP", got.t, got.p);
+            ASSERT_LE(own.code, 0) << own.msg;
+            EXPECT_NEAR(own.d, got.d, 1e-4 * got.d) << "code " << got.code << ", T " << got.t;
+        }
     }
 }
 
