@@ -327,14 +327,14 @@ void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA
         const unsigned long long gen = veltrix::libraryGeneration();
         // Within 5 K and 5 % the neighbour's root is a close start (a vapour's carried by the
         // ideal-gas ratio); the phase itself is fixed by KPH.
-        const bool near = r.gen == gen && r.D > 0 && std::abs(T - r.T) <= 5.0 && std::abs(P - r.P) <= 0.05 * P;
+        const bool near = r.gen == gen && r.D > 0 && r.z == z && std::abs(T - r.T) <= 5.0 && std::abs(P - r.P) <= 0.05 * P;
         D = !near ? 0.0 : KPH == 2 ? r.D * (P / r.P) * (r.T / T) : r.D;
         veltrix::TPRHO(T, P, z.data(), KPH, near ? 1 : 0, D, code, msg);
         if (near && (code > 0 || !(D > 0))) {
             code = 0;
             veltrix::TPRHO(T, P, z.data(), KPH, 0, D, code, msg);
         }
-        if (code <= 0 && D > 0) r = {gen, T, P, D};
+        if (code <= 0 && D > 0) r = {gen, T, P, D, z};
     } else {
         const Flash f = tpflash(T, P, z);
         D = f.d;

@@ -9,6 +9,7 @@
 #include <veltrix.h>
 
 #include <algorithm>
+#include <array>
 
 #include <string>
 
@@ -64,11 +65,13 @@ inline PhstatMemoArea PHSTATMEMO;
 
 // The latest root of each phase TPTRN solved (index 1 liquid, 2 vapour), a start value only:
 // the next root of that phase near it starts there instead of from the library's estimate,
-// and the root found is the library's to its tolerance. Under the library generation.
+// and the root found is the library's to its tolerance. Under the library generation and
+// the exact composition (a phase's composition moves along the glide).
 struct TptrnStartArea {
     struct Root {
         unsigned long long gen = 0;  // 0: none
         double T = 0, P = 0, D = 0;
+        std::array<double, veltrix::kMaxComp + 1> z{};
     };
     std::array<Root, 3> root{};
 };
