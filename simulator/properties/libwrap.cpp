@@ -325,9 +325,12 @@ void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA
     if (KPH == 1 || KPH == 2) {
         TptrnStartArea::Root& r = TPTRNSTART.root[KPH];
         const unsigned long long gen = veltrix::libraryGeneration();
-        // Within 5 K and 5 % the neighbour's root is a close start (a vapour's carried by the
-        // ideal-gas ratio); the phase itself is fixed by KPH.
-        const bool near = r.gen == gen && r.D > 0 && r.z == z && std::abs(T - r.T) <= 5.0 && std::abs(P - r.P) <= 0.05 * P;
+        // Within 5 K, 5 % and 0.02 in each mole fraction the neighbour's root is a close start
+        // (a vapour's carried by the ideal-gas ratio); the phase itself is fixed by KPH.
+        double dz = 0.0;
+        for (std::size_t i = 1; i < z.size(); ++i) dz = std::max(dz, std::abs(z[i] - r.z[i]));
+        const bool near = r.gen == gen && r.D > 0 && dz <= 0.02 && std::abs(T - r.T) <= 5.0 &&
+                          std::abs(P - r.P) <= 0.05 * P;
         D = !near ? 0.0 : KPH == 2 ? r.D * (P / r.P) * (r.T / T) : r.D;
         veltrix::TPRHO(T, P, z.data(), KPH, near ? 1 : 0, D, code, msg);
         if (near && (code > 0 || !(D > 0))) {

@@ -65,8 +65,8 @@ inline PhstatMemoArea PHSTATMEMO;
 
 // The latest root of each phase TPTRN solved (index 1 liquid, 2 vapour), a start value only:
 // the next root of that phase near it starts there instead of from the library's estimate,
-// and the root found is the library's to its tolerance. Under the library generation and
-// the exact composition (a phase's composition moves along the glide).
+// and the root found is the library's to its tolerance. Under the library generation, with
+// the composition it was solved for (a phase's composition moves along the glide).
 struct TptrnStartArea {
     struct Root {
         unsigned long long gen = 0;  // 0: none
