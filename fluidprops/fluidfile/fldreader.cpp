@@ -41,6 +41,7 @@ constexpr double kMostTemperature = 1e4;
 constexpr double kMostPressure = 1e8;
 constexpr double kMostDensity = 1e3;
 constexpr double kMostMolarMass = 1e4;
+constexpr double kLeastAcentric = -1.0, kMostAcentric = 5.0;  // helium -0.38, heavy alkanes about 1.5
 
 struct Run {
     int slot = 0;
@@ -352,6 +353,21 @@ bool refuseConstant(Run& r, const char* what, double value, double most, std::st
     return true;
 }
 
+// A constant that may be zero or negative but must lie in a range (the acentric factor, the
+// triple-point pressure, which the generalised blocks set to 0).
+bool refuseRange(Run& r, const char* what, double value, double least, double most, std::string_view line) {
+    if (value >= least && value <= most) return false;  // false for NaN too
+    int e = 0;
+    std::string m;
+    std::ostringstream v;
+    const auto at = FLDREAD.lineOf.find(line);
+    if (at != FLDREAD.lineOf.end()) v << "line " << at->second << ", ";
+    v << what << " = " << value << "; it must lie from " << least << " to " << most;
+    RECERR(kErrFileConstant, r.slot, rtrim(FLDFILES.hdir[r.slot]), v.str(), 0, 0, 0, e, m);
+    r.keep(e, m);
+    return true;
+}
+
 // The header's constants, checked before the equation's blocks write their own over them: a
 // header that holds nonsense is a damaged file even where the equation carries its own values.
 bool headerSound(Run& r) {
@@ -370,7 +386,7 @@ bool headerSound(Run& r) {
                      {"critical density (header)", k.dcrit[s], kMostDensity, "critical density"}};
     for (const auto& c : constants)
         if (refuseConstant(r, c.what, c.value, c.most, c.line)) return false;
-    return true;
+    return !refuseRange(r, "acentric factor (header)", k.accen[s], kLeastAcentric, kMostAcentric, "acentric factor");
 }
 
 // The constants every later evaluation divides by or scales with, and the equation's range.
@@ -398,6 +414,11 @@ void checkConstants(Run& r) {
         {"upper density limit", k.dxeos[s], kMostDensity, "the upper density limit"}};
     for (const auto& c : constants)
         if (refuseConstant(r, c.what, c.value, c.most, c.line)) return;
+    if (refuseConstant(r, "triple-point temperature", k.ttpn[s], kMostTemperature, "the triple-point temperature") ||
+        refuseConstant(r, "triple-point density", k.dtpn[s], kMostDensity, "the triple-point density") ||
+        refuseRange(r, "triple-point pressure", k.ptpn[s], 0.0, kMostPressure, "the triple-point pressure"))
+        return;
+    refuseRange(r, "acentric factor", k.accen[s], kLeastAcentric, kMostAcentric, "the acentric factor");
 }
 
 void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::string& herr) {
