@@ -141,8 +141,9 @@ constexpr MainRow kMain[] = {
                      "binary-parameter file {NAME}: {EXTRA}"},
     {124, anyInsert, "[SATT error 124] Iteration for saturation state did not converge for T = "
                      "{V1} K."},
-    {125, anyInsert, "[RDBNC error 125] A reducing parameter of the quadratic mixing rule is "
-                     "not above zero in the binary-parameter file {NAME}: {EXTRA}"},
+    {125, anyInsert, "[RDBNC error 125] A parameter of the quadratic mixing rule is outside its "
+                     "range (reducing parameters above 0 and at most 10, the others at most 1000 in "
+                     "size) in the binary-parameter file {NAME}: {EXTRA}"},
     {141, anyInsert, "[{NAME} error 141] Pressure input to saturation routine is greater than "
                      "critical or maxcondentherm pressure: P = {V1} MPa, Pc = {V2} MPa."},
     {142, anyInsert, "[{NAME} error 142] Input values for pseudo-pure fluid are two-phase; the "

@@ -24,7 +24,11 @@ constexpr double kDeltaPowLimit = 24; // the departure evaluation tabulates delt
 constexpr std::string_view kKeptRun = "                     ";  // 21 blanks end the kept text
 
 constexpr int kErrPairNotFinite = 123;
-constexpr int kErrReducingNotPositive = 125;  // betaT, gammaT, betaV, gammaV of a KW line
+constexpr int kErrReducingNotPositive = 125;  // a KW line's parameter outside its range
+// Published quadratic-rule pairs have reducing parameters near 1 and departure factors of a few
+// units; far beyond these bounds a pair gives no mixture state (or a critical point at 1e300 kPa).
+constexpr double kMostReducing = 10.0;
+constexpr double kMostFactor = 1000.0;
 
 enum class Got { All, Short, Bad };
 
@@ -174,8 +178,8 @@ bool dataLine(BncRecord& r, const std::string& raw, recio::InFile& unit, int& er
     // volume; one at or below zero gives no mixture state at all, so it is a damaged file. Also
     // when text ended the line's values early: those it did not reach stay 0.
     if (rule == 3000) {
-        for (int m = 1; m <= 4; ++m) {
-            if (r.par[m] > 0) continue;
+        for (int m = 1; m <= 6; ++m) {
+            if (m <= 4 ? r.par[m] > 0 && r.par[m] <= kMostReducing : std::fabs(r.par[m]) <= kMostFactor) continue;
             RECERR(kErrReducingNotPositive, 0, file, TRIMLEFT(rtrim(raw)), 0, 0, 0, errcode, errmsg);
             return false;
         }

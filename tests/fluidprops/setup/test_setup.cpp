@@ -374,8 +374,8 @@ TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
     for (const char* line : {"KW1  0.0 1.042 1.0 1.005 1.0 0.0", "KW1  1.0 1.042 -1.0 1.005 1.0 0.0"}) {
         copyEdited("HMX.BNC", "HMX.BNC", 24, line);
         EXPECT_GT(setup({"R32", "R125"}, "NA"), 0) << line;
-        EXPECT_NE(msg().find("[RDBNC error 125] A reducing parameter of the quadratic mixing rule "
-                             "is not above zero"), std::string::npos) << msg();
+        EXPECT_NE(msg().find("[RDBNC error 125] A parameter of the quadratic mixing rule is outside "
+                             "its range"), std::string::npos) << msg();
         EXPECT_NE(msg().find(line), std::string::npos) << msg();
     }
 }

@@ -158,6 +158,9 @@ std::string manyRecords(int n) {
 
 // The documented text, then the file, the line, what was expected there and what stands there.
 const std::string k118 = "[RDBNC error 118] Error in reading mixture file. T.BNC, line ";
+const std::string k125 = "[RDBNC error 125] A parameter of the quadratic mixing rule is outside its range (reducing "
+                         "parameters above 0 and at most 10, the others at most 1000 in size) in the binary-parameter "
+                         "file T.BNC, ";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RdbncFailure,
@@ -187,8 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Text ends a line's values without a read error; the reducing parameters it left at 0
         // are still no mixture state.
         ReadFailure{"TextInReducingParameters", kOpen + lines({"1A000001/1A000002 KW0 1 abc 1 1 1 0", ""}) + kModels,
-                    125, "[RDBNC error 125] A reducing parameter of the quadratic mixing rule is not above zero "
-                         "in the binary-parameter file T.BNC, line 6: KW0 1 abc 1 1 1 0"}),
+                    125, k125 + "line 6: KW0 1 abc 1 1 1 0"},
+        ReadFailure{"HugeReducingParameter", kOpen + lines({"1A000001/1A000002 KW0 1 1e300 1 1 1 0", ""}) + kModels,
+                    125, k125 + "line 6: KW0 1 1e300 1 1 1 0"},
+        ReadFailure{"HugeDepartureFactor", kOpen + lines({"1A000001/1A000002 KW0 1 1 1 1 -1e300 0", ""}) + kModels,
+                    125, k125 + "line 6: KW0 1 1 1 1 -1e300 0"}),
     [](const ::testing::TestParamInfo<ReadFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, FullTableOfRecordsFits) {
