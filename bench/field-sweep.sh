@@ -159,14 +159,19 @@ for ln, n in [(6, "molar mass"), (7, "triple point"), (8, "normal boiling point"
               (33, "EOS lower T limit"), (34, "EOS upper T limit"), (35, "EOS upper p limit"), (36, "EOS max density"),
               (38, "EOS molar mass"), (39, "EOS triple point"), (40, "EOS triple pressure"), (41, "EOS triple density"),
               (44, "EOS Tc"), (45, "EOS reducing T")]:
-    add("fluid", 3, FLD, f"line {ln}", n, token_field(FLD, ln, 0), NEVER)
+    # The acentric factor may be zero or negative (helium), the triple-point pressure zero.
+    legal = NUMS if n == "acentric factor" else ZERO if n == "EOS triple pressure" else NEVER
+    add("fluid", 3, FLD, f"line {ln}", n, token_field(FLD, ln, 0), legal)
 add("fluid", 3, FLD, "line 44", "EOS pc", token_field(FLD, 44, 1), NEVER)
 add("fluid", 3, FLD, "line 44", "EOS rhoc", token_field(FLD, 44, 2), NEVER)
 add("fluid", 3, FLD, "line 45", "EOS reducing rho", token_field(FLD, 45, 1), NEVER)
 BNC = "fluids/HMX.BNC"
 bnc_line = next(i for i, l in enumerate(lines_of(os.path.join(src, "data/fluids/HMX.BNC")), 1) if l.startswith("75-10-5/354-33-6")) + 1
+# The departure factor (5th) may be zero or negative. Text there is reported as accepted: it
+# ends the line's values and leaves the factor 0, as the pair file's rule has it.
 for k in range(1, 6):
-    add("fluid", "3 R410A", BNC, f"line {bnc_line}", f"R32/R125 KW parameter {k}", token_field(BNC, bnc_line, k), NEVER)
+    legal = NUMS if k == 5 else NEVER
+    add("fluid", "3 R410A", BNC, f"line {bnc_line}", f"R32/R125 KW parameter {k}", token_field(BNC, bnc_line, k), legal)
 
 if args.only: cases = [c for c in cases if c[0] in args.only]
 
