@@ -96,13 +96,14 @@ bool givesBackDensityQuality(double d, double qin, double dl, double dv, double 
     return std::fabs(db - d) <= kDensityTol * d;
 }
 
-// A blend's entropy flash at a dew or bubble point can stop just outside its tolerance (the
-// entropy moves fast with T there): secant steps on T at the given P with the flash at T and P.
+// A blend's entropy flash at a dew or bubble point can stop at the edge of its tolerance, the
+// state 20 uK and 6e-6 in density off (the entropy moves fast with T there): secant steps on T
+// at the given P with the flash at T and P, to a tenth of that tolerance; kept if they get there.
 void polishEntropy(double sGiven, const double* z, double& t, double p, double& d, double& dl,
                    double& dv, double* x, double* y, double& q, double& e, double& h,
                    double& s, double& cv, double& cp, double& w) {
-    constexpr int kSteps = 4;
-    const double tol = valueTolerance(kInS, sGiven);
+    constexpr int kSteps = 8;
+    const double tol = 0.1 * valueTolerance(kInS, sGiven);
     if (std::fabs(s - sGiven) <= tol) return;
     auto entropyAt = [&](double tt, double& st) {
         double d2 = 0, dl2 = 0, dv2 = 0, q2 = 0, e2 = 0, h2 = 0, cv2 = 0, cp2 = 0, w2 = 0;
