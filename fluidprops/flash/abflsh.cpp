@@ -44,6 +44,11 @@ constexpr int kErrNotGivenBack = 228;  // the state found does not give back an 
 constexpr int kErrNotEquilibrium = 229;  // next to the critical point: no equilibrium state
 
 constexpr double kUnset = -9999990.0;
+// Below this quality (or above one less) a blend's DQ searches down from the saturation
+// temperature at the density: near the critical point a root far down in the dome lies within
+// a few per cent of the boundary.
+constexpr double kNearBoundaryQ = 0.05;
+constexpr double kQualityTol = 1e-6, kDensityTol = 1e-6;
 constexpr int kMeltQ = -99, kSublQ = -98;
 
 using Comp = std::array<double, kMaxComp + 1>;
@@ -78,6 +83,52 @@ void entropyRoot(double v, double b, const double* z, double& t, double& p, doub
     t = ts[i];
     p = ps[i];
     d = ds[i];
+}
+
+// A DQ answer is the state asked for only if its quality and the density of its two phases
+// give back the inputs.
+bool givesBackDensityQuality(double d, double qin, double dl, double dv, double q) {
+    if (!(std::fabs(q - qin) <= kQualityTol)) return false;
+    double db = 0;
+    if (NEARZERO(q)) db = dl;
+    else if (NEARZERO(q - 1)) db = dv;
+    else if (dl > 0 && dv > 0) db = 1 / ((1 - q) / dl + q / dv);
+    return std::fabs(db - d) <= kDensityTol * d;
+}
+
+// A blend's entropy flash at a dew or bubble point can stop at the edge of its tolerance, the
+// state 20 uK and 6e-6 in density off (the entropy moves fast with T there): secant steps on T
+// at the given P with the flash at T and P, to a tenth of that tolerance; kept if they get there.
+void polishEntropy(double sGiven, const double* z, double& t, double p, double& d, double& dl,
+                   double& dv, double* x, double* y, double& q, double& e, double& h,
+                   double& s, double& cv, double& cp, double& w) {
+    constexpr int kSteps = 8;
+    const double tol = 0.1 * valueTolerance(kInS, sGiven);
+    if (std::fabs(s - sGiven) <= tol) return;
+    auto entropyAt = [&](double tt, double& st) {
+        double d2 = 0, dl2 = 0, dv2 = 0, q2 = 0, e2 = 0, h2 = 0, cv2 = 0, cp2 = 0, w2 = 0;
+        Comp x2{}, y2{};
+        int ec = 0;
+        std::string em;
+        TPFLSH(tt, p, z, d2, dl2, dv2, x2.data(), y2.data(), q2, e2, h2, st, cv2, cp2, w2, ec, em);
+        return ec <= 0 && std::isfinite(st);
+    };
+    double t0 = t, s0 = s, t1 = t * (1 + 1e-7), s1 = 0;
+    if (!entropyAt(t1, s1)) return;
+    for (int i = 0; i < kSteps && std::fabs(s1 - sGiven) > tol; ++i) {
+        if (!(std::fabs(s1 - s0) > 0)) return;
+        const double t2 = t1 - (s1 - sGiven) * (t1 - t0) / (s1 - s0);
+        t0 = t1;
+        s0 = s1;
+        t1 = t2;
+        if (!(t1 > 0) || !entropyAt(t1, s1)) return;
+    }
+    if (!(std::fabs(s1 - sGiven) <= tol)) return;
+    int ec = 0;
+    std::string em;
+    double tt = t1;
+    TPFLSH(tt, p, z, d, dl, dv, x, y, q, e, h, s, cv, cp, w, ec, em);
+    t = tt;
 }
 
 }  // namespace
@@ -270,11 +321,13 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
                     dv, x, y, q, errcode, errmsg);
             // Next to a boundary the quality is reached a second time far down in the dome,
             // where the iteration may go; the state continuing the saturated one is wanted.
-            const bool nearBoundary = b2 < 0.01 || b2 > 0.99;
+            const bool nearBoundary = b2 < kNearBoundaryQ || b2 > 1 - kNearBoundaryQ;
             if (n > 1 && PURECMP(z) == 0 &&
                 (nearBoundary || errcode != 0 || !(std::fabs(q - b2) <= 1e-6)))
                 qualityAtDensity(a2, b2, z, t, p, dl, dv, x, y, q, errcode, errmsg);
         }
+        if (errcode <= 0 && !givesBackDensityQuality(a2, b2, dl, dv, q))
+            RECERR(kErrNoQuality, 0, "DQFLSH", "q", b2, q, 0, errcode, errmsg);
     } else if (k == "HQ" || k == "EQ") {
         satRoot(k == "EQ", a2, b2, z, t, p, d, errcode, errmsg);
     } else if (k == "SQ") {
@@ -285,6 +338,8 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
 
     if (errcode == 0) errmsg.assign(kTextLen, ' ');
     MIX2PH(0, errcode, q, t, p, d, dl, dv, z, x, y, q, e, h, s, cv, cp, w);
+    if (errcode <= 0 && B == 0 && k0 == "PS" && n > 1 && PURECMP(z) == 0)
+        polishEntropy(b2, z, t, p, d, dl, dv, x, y, q, e, h, s, cv, cp, w);
     // Next to a blend's estimated critical point an answer of another pair must be the state
     // the flash at its own T and P finds; the flash at T and P is itself the referee.
     if (errcode <= 0 && B == 0 && k != "TP" && n > 1) {

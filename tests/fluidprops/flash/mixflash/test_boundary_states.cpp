@@ -219,12 +219,16 @@ TEST_F(BoundaryStates, NearAzeotropeNextToItsSaturationLine) {
 // had come back with code 0 as no equilibrium state: a single phase 2 mK off inside the
 // envelope, a split with q = 1.5, a saturated state 0.1 K off; at the point itself the flash
 // at T and P depended on where it started. The answer is the state given, another state with
-// the same inputs that the flash at its own T and P confirms, or an error.
+// the same inputs that the flash at its own T and P confirms, or an error. Beside the point a
+// DQ a little inside the bubble line had come back 90 K down the dome, and a PS at the dew
+// line 20 uK off with its entropy 1e-4 J/(mol K) away.
 TEST_F(BoundaryStates, PairsAtTheEstimatedCriticalPointAnswerRightOrRefuse) {
     const Blend r407c{{"R32", "R125", "R134A"}, {0, 0.38110941995399333, 0.17955888866201603, 0.4393316913839906}};
     const Blend r404a{{"R125", "R143A", "R134A"}, {0, 0.35781678402631834, 0.6039192209326105, 0.038263995041071225}};
     const Blend r507a{{"R125", "R143A"}, {0, 0.411839711774438, 0.588160288225562}};
     const Blend r436a{{"PROPANE", "ISOBUTAN"}, {0, 0.6265277329894203, 0.3734722670105797}};
+    const Blend r454b{{"R32", "R1234YF"}, {0, 0.8292479218087119, 0.17075207819128815}};
+    const Blend r407a{{"R32", "R125", "R134A"}, {0, 0.3464198543607966, 0.30031555211430766, 0.35326459352489575}};
     struct Case {
         const Blend* blend;
         double dt;        // T - Tc
@@ -245,6 +249,11 @@ TEST_F(BoundaryStates, PairsAtTheEstimatedCriticalPointAnswerRightOrRefuse) {
         {&r436a, -0.2, 0, 1, 1.0, "PS TQ PQ TH TS"},
         {&r436a, -0.2, 0, 1, 0.995, "PS PQ TH"},
         {&r410a_, 0, 1.0, 0, 1, "PH PS TD DH DS TQ PQ"},
+        {&r454b, -2, 0, 1, 0.99, "DQ"},
+        {&r454b, -0.5, 0, 1, 0.995, "DQ"},
+        {&r454b, -0.5, 0, 1, 0.99, "DQ"},
+        {&r507a, -2, 0, 2, 1.0, "PS DQ"},
+        {&r407a, -1, 0, 2, 1.01, "PS"},
     };
     auto value = [](const State& s, char c) {
         return c == 'T' ? s.t : c == 'P' ? s.p : c == 'D' ? s.d : c == 'H' ? s.h
@@ -295,6 +304,13 @@ TEST_F(BoundaryStates, PairsAtTheEstimatedCriticalPointAnswerRightOrRefuse) {
                               std::fabs(got.p - given.p) <= 1e-4 * given.p &&
                               std::fabs(got.d - given.d) <= 1e-3 * given.d &&
                               std::fabs(got.h - given.h) <= 0.05 + 1e-6 * std::fabs(given.h);
+            // Whichever state it is, it gives its inputs back.
+            for (char c : hab) {
+                const double want = value(given, c), tol = c == 'T' ? 1e-3 : c == 'S' ? 1e-4
+                                                        : c == 'H' ? 0.05 : c == 'Q' ? 1e-4
+                                                        : 1e-4 * want;
+                EXPECT_NEAR(value(got, c), want, tol) << c << " of code " << got.code;
+            }
             if (same) continue;
             // Another state with the same inputs: the flash at its T and P has its density.
             const State own = flash("TP", got.t, got.p);
