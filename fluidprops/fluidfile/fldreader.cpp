@@ -3,6 +3,7 @@
 #include "fluidfile/fldreader.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <sstream>
 
 #include "fluidfile/ancblock.h"
@@ -331,25 +332,29 @@ bool afterBlocks(recio::InFile& unit, Run& r) {
     return false;
 }
 
-// A constant that is not a positive finite number of physical size names the file and stops
-// the setup: a file set up with it would give every property as nonsense (a critical
-// temperature of 1e300 K used to reach the reference-state solve, or run for half a minute).
-// line: the name of the value line it was read from (FLDREAD.lineOf), named with it.
-bool refuseConstant(Run& r, const char* what, double value, double most, std::string_view line) {
-    const bool positive = value > 0 && std::isfinite(value);
-    if (positive && value <= most) return false;
+// Records 122 for a constant, naming its value line (FLDREAD.lineOf) when the file has one.
+void refuse(Run& r, std::string_view line, const std::string& detail) {
     int e = 0;
     std::string m;
     std::ostringstream v;
     const auto at = FLDREAD.lineOf.find(line);
     if (at != FLDREAD.lineOf.end()) v << "line " << at->second << ", ";
-    v << what << " = " << value;
-    if (positive)
-        v << "; it must be at most " << most;
-    else
-        v << "; it must be a positive number";
+    v << detail;
     RECERR(kErrFileConstant, r.slot, rtrim(FLDFILES.hdir[r.slot]), v.str(), 0, 0, 0, e, m);
     r.keep(e, m);
+}
+
+// A constant that is not a positive finite number of physical size names the file and stops
+// the setup: a file set up with it would give every property as nonsense (a critical
+// temperature of 1e300 K used to reach the reference-state solve, or run for half a minute).
+// line: the name of the value line it was read from.
+bool refuseConstant(Run& r, const char* what, double value, double most, std::string_view line) {
+    const bool positive = value > 0 && std::isfinite(value);
+    if (positive && value <= most) return false;
+    std::ostringstream v;
+    v << what << " = " << value << (positive ? "; it must be at most " : "; it must be a positive number");
+    if (positive) v << most;
+    refuse(r, line, v.str());
     return true;
 }
 
@@ -357,15 +362,25 @@ bool refuseConstant(Run& r, const char* what, double value, double most, std::st
 // triple-point pressure, which the generalised blocks set to 0).
 bool refuseRange(Run& r, const char* what, double value, double least, double most, std::string_view line) {
     if (value >= least && value <= most) return false;  // false for NaN too
-    int e = 0;
-    std::string m;
     std::ostringstream v;
-    const auto at = FLDREAD.lineOf.find(line);
-    if (at != FLDREAD.lineOf.end()) v << "line " << at->second << ", ";
     v << what << " = " << value << "; it must lie from " << least << " to " << most;
-    RECERR(kErrFileConstant, r.slot, rtrim(FLDFILES.hdir[r.slot]), v.str(), 0, 0, 0, e, m);
-    r.keep(e, m);
+    refuse(r, line, v.str());
     return true;
+}
+
+// A constant, the bound it must not pass and the name of its value line.
+struct Constant {
+    const char* what;
+    double value;
+    double most;
+    const char* line;
+};
+
+// True when one of the constants is refused (the first such is recorded).
+bool anyRefused(Run& r, std::initializer_list<Constant> constants) {
+    for (const Constant& c : constants)
+        if (refuseConstant(r, c.what, c.value, c.most, c.line)) return true;
+    return false;
 }
 
 // The header's constants, checked before the equation's blocks write their own over them: a
@@ -373,19 +388,13 @@ bool refuseRange(Run& r, const char* what, double value, double least, double mo
 bool headerSound(Run& r) {
     const FluidkArea& k = FLUIDK;
     const int s = r.slot;
-    const struct {
-        const char* what;
-        double value;
-        double most;
-        const char* line;
-    } constants[] = {{"molar mass (header)", k.wmas[s], kMostMolarMass, "molar mass"},
-                     {"triple-point temperature (header)", k.ttpn[s], kMostTemperature, "triple-point temperature"},
-                     {"normal boiling point (header)", k.tnbp[s], kMostTemperature, "normal boiling point"},
-                     {"critical temperature (header)", k.tcrit[s], kMostTemperature, "critical temperature"},
-                     {"critical pressure (header)", k.pcrit[s], kMostPressure, "critical pressure"},
-                     {"critical density (header)", k.dcrit[s], kMostDensity, "critical density"}};
-    for (const auto& c : constants)
-        if (refuseConstant(r, c.what, c.value, c.most, c.line)) return false;
+    if (anyRefused(r, {{"molar mass (header)", k.wmas[s], kMostMolarMass, "molar mass"},
+                       {"triple-point temperature (header)", k.ttpn[s], kMostTemperature, "triple-point temperature"},
+                       {"normal boiling point (header)", k.tnbp[s], kMostTemperature, "normal boiling point"},
+                       {"critical temperature (header)", k.tcrit[s], kMostTemperature, "critical temperature"},
+                       {"critical pressure (header)", k.pcrit[s], kMostPressure, "critical pressure"},
+                       {"critical density (header)", k.dcrit[s], kMostDensity, "critical density"}}))
+        return false;
     return !refuseRange(r, "acentric factor (header)", k.accen[s], kLeastAcentric, kMostAcentric, "acentric factor");
 }
 
@@ -396,26 +405,18 @@ void checkConstants(Run& r) {
     // The equation blocks' names of the lines (an ECS block reads the critical point singly).
     const bool ecs = isCode(MODCODES.eos[s], "ECS");
     const char* const critical = "the critical temperature, pressure and density";
-    const struct {
-        const char* what;
-        double value;
-        double most;
-        const char* line;
-    } constants[] = {
-        {"molar mass", k.wmas[s], kMostMolarMass, "the molar mass"},
-        {"critical temperature", k.tcrit[s], kMostTemperature, ecs ? "the critical temperature" : critical},
-        {"critical pressure", k.pcrit[s], kMostPressure, ecs ? "the critical pressure" : critical},
-        {"critical density", k.dcrit[s], kMostDensity, ecs ? "the critical density" : critical},
-        {"reducing temperature", k.tz[s], kMostTemperature, "the reducing temperature and density"},
-        {"reducing density", k.rhoz[s], kMostDensity, "the reducing temperature and density"},
-        {"lower temperature limit", k.tmeos[s], kMostTemperature, "the lower temperature limit"},
-        {"upper temperature limit", k.txeos[s], kMostTemperature, "the upper temperature limit"},
-        {"upper pressure limit", k.pxeos[s], kMostPressure, "the upper pressure limit"},
-        {"upper density limit", k.dxeos[s], kMostDensity, "the upper density limit"}};
-    for (const auto& c : constants)
-        if (refuseConstant(r, c.what, c.value, c.most, c.line)) return;
-    if (refuseConstant(r, "triple-point temperature", k.ttpn[s], kMostTemperature, "the triple-point temperature") ||
-        refuseConstant(r, "triple-point density", k.dtpn[s], kMostDensity, "the triple-point density") ||
+    if (anyRefused(r, {{"molar mass", k.wmas[s], kMostMolarMass, "the molar mass"},
+                       {"critical temperature", k.tcrit[s], kMostTemperature, ecs ? "the critical temperature" : critical},
+                       {"critical pressure", k.pcrit[s], kMostPressure, ecs ? "the critical pressure" : critical},
+                       {"critical density", k.dcrit[s], kMostDensity, ecs ? "the critical density" : critical},
+                       {"reducing temperature", k.tz[s], kMostTemperature, "the reducing temperature and density"},
+                       {"reducing density", k.rhoz[s], kMostDensity, "the reducing temperature and density"},
+                       {"lower temperature limit", k.tmeos[s], kMostTemperature, "the lower temperature limit"},
+                       {"upper temperature limit", k.txeos[s], kMostTemperature, "the upper temperature limit"},
+                       {"upper pressure limit", k.pxeos[s], kMostPressure, "the upper pressure limit"},
+                       {"upper density limit", k.dxeos[s], kMostDensity, "the upper density limit"},
+                       {"triple-point temperature", k.ttpn[s], kMostTemperature, "the triple-point temperature"},
+                       {"triple-point density", k.dtpn[s], kMostDensity, "the triple-point density"}}) ||
         refuseRange(r, "triple-point pressure", k.ptpn[s], 0.0, kMostPressure, "the triple-point pressure"))
         return;
     refuseRange(r, "acentric factor", k.accen[s], kLeastAcentric, kMostAcentric, "the acentric factor");

@@ -286,13 +286,15 @@ std::vector<Case> cases() {
          " Error in setting up the refrigerant: [SETREF error 119]"},
         {"no pair file for a blend", false, [](const fs::path& d) { fs::remove(d / "fluids" / "HMX.BNC"); },
          " Error in setting up the refrigerant: [SETHMX error 101]", Ending::InputError, "R410A.ev"},
-        // Pair parameters the library takes but no blend has: its critical point is no number.
+        // A pair parameter no blend has: refused where the pair file is read, naming the line.
         {"pair parameter 1e300", false,
          [](const fs::path& d) {
              edit(d / "fluids" / "HMX.BNC", "1.0420900819859575 1.0 1.005093412808611 1.0",
                   "1.0420900819859575 1.0 1e300 1.0");
          },
-         " kPa is outside above 0 to 10000 K and 1e+06 kPa.\n Files read: fluids\\R32.fld, fluids\\R125.fld, "
+         "[RDBNC error 125] A parameter of the quadratic mixing rule is outside its range (reducing parameters "
+         "above 0 and at most 10, the others at most 1000 in size) in the binary-parameter file fluids/HMX.bnc, "
+         "line 24: KW1  1.0 1.0420900819859575 1.0 1e300 1.0 0\n Files read: fluids\\R32.fld, fluids\\R125.fld, "
          "fluids\\HMX.bnc.",
          Ending::InputError, "R410A.ev"},
         {"pair file cut short", true,
