@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "build_kind.h"
 #include "fluidprops/flash/mixflash/mixflash_support.h"
 #include "veltrix.h"
 
@@ -259,6 +260,8 @@ TEST_F(BoundaryStates, PairsAtTheEstimatedCriticalPointAnswerRightOrRefuse) {
         return c == 'T' ? s.t : c == 'P' ? s.p : c == 'D' ? s.d : c == 'H' ? s.h
              : c == 'S' ? s.s : s.q;
     };
+    // Near-critical splits take many minutes under the sanitizers: the Release build runs it.
+    if (!kReleaseBuild) GTEST_SKIP() << "near-critical flashes: Release build";
     for (const Case& c : cases) {
         if (!setupBlend(*c.blend)) GTEST_SKIP() << skipReason_;
         const double* zz = c.blend->z.data();
