@@ -174,6 +174,9 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
     const double dpdd = rt * (1 + 2 * ar01 + ar02);
     const double dpdt = r * d * (1 + ar01 - ar11);
     const double dddt = -SDIVBIG(dpdt, dpdd);
+    DERIVBUF.p = (1 + ar01) * rt * d;
+    DERIVBUF.dpdd = dpdd;
+    DERIVBUF.dpdt = dpdt;
     double c = -d * d * dpdd;
     if (c == 0) c = 1e-20;
 

@@ -46,7 +46,9 @@ void resetDerivbufMore();
 //   DERIVBUF.dpdn[i]  n dP/dn_i at fixed T, V (kPa); dddn[i] n dD/dn_i at fixed T, P (mol/L)
 //   DERIVBUF.dphidxj[j][i] = DERIVBUFMORE.dlnphiidxj[j][i] + 1/x_i when j = i: the derivative
 //       of ln(x_i phi_i) by x_j, mole-fraction index FIRST (see dlnphiidxj);
-//   DERIVBUF.dlnfinidt, dlnfinidv, dmurdt; DERIVBUFMORE.xlnfi[i] = ln(x_i phi_i).
+//   DERIVBUF.dlnfinidt, dlnfinidv, dmurdt; DERIVBUFMORE.xlnfi[i] = ln(x_i phi_i);
+//   DERIVBUF.p, dpdd, dpdt: the state's pressure (kPa), dP/dD at fixed T (kPa L/mol), dP/dT at
+//       fixed D (kPa/K).
 // The full set needs a true mixture and 1 + ar01 > 1e-10: otherwise error 321.
 // T not above 0 or D below 1e-12: no error, every result 0.
 void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, double* dnadn,

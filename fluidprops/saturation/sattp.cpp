@@ -108,6 +108,12 @@ public:
     Iter run(int kstart, int kst);
 
 private:
+    Iter runFull(int kstart, int kst);
+    bool runJoint(Iter& out);
+    bool jointPhase(bool vapour);
+    bool settleJoint(Iter& out);
+    double residual(std::array<double, kLd>& rhs) const;
+    bool newtonStep(std::array<double, kLd>& rhs, std::array<double, kLd + 1>& d, double& s);
     void startBubbleDew(bool restart);
     void startSplit();
     bool vapourDensity();
@@ -127,6 +133,13 @@ private:
     bool numV_ = false, numL_ = false;
     double dlw_ = 0, dvw_ = 0;
     PhaseDerivs vap_, liq_;
+    // The joint iteration's phase at the density it was evaluated at: its own pressure, the
+    // pressure's derivatives, n dD/dn_i at fixed T and P.
+    struct Evaluated {
+        double p = 0, dpdd = 0, dpdt = 0;
+        PerComp<double> dddn{};
+    };
+    Evaluated jv_, jl_;
     std::string scratch_ = blankText();
 };
 
@@ -489,8 +502,201 @@ bool Newton::applyStep(std::array<double, kLd + 1>& d) {
     }
 }
 
+// A start handed in (phases near the answer, densities given) is followed by the joint
+// iteration; where it gives up, the full iteration starts again from the same start.
 Iter Newton::run(int kstart, int kst) {
+    if (kst == 1 && kstart >= 1 && c_.dl > c_.dv && c_.dv > 1e-100) {
+        const int nc = ncomp();
+        const double t = c_.t, p = c_.p, q = c_.q, d = c_.d, dl = c_.dl, dv = c_.dv;
+        PerComp<double> x{}, y{};
+        for (int i = 1; i <= nc; ++i) {
+            x[i] = c_.x[i];
+            y[i] = c_.y[i];
+        }
+        Iter out = Iter::Failed;
+        if (runJoint(out)) return out;
+        c_.t = t;
+        c_.p = p;
+        c_.q = q;
+        c_.d = d;
+        c_.dl = dl;
+        c_.dv = dv;
+        for (int i = 1; i <= nc; ++i) {
+            c_.x[i] = x[i];
+            c_.y[i] = y[i];
+        }
+    }
+    return runFull(kstart, kst);
+}
+
+// One phase evaluated once at its own density: ln(w_i phi_i) carried to the system pressure
+// to first order, d ln f_i / dP = d ln phi_i / dP + 1/P, with what the density step needs.
+bool Newton::jointPhase(bool vapour) {
+    const double* w = vapour ? c_.y : c_.x;
+    const double dens = vapour ? dvw_ : dlw_;
+    PerComp<double> dadn{}, dnadn{};
+    int e = 0;
+    PHIDERV(2, c_.t, dens, w, dadn.data(), dnadn.data(), e, scratch_);
+    if (e != 0) return false;
+    const DerivbufArea& db = DERIVBUF;
+    // Only on the stable side of its own isotherm is the phase the root it was started from.
+    if (!(db.p > 0) || !(db.dpdd > 0) || !std::isfinite(db.p) || !std::isfinite(db.dpdd)) return false;
+    PhaseDerivs& ph = vapour ? vap_ : liq_;
+    copyPhase(o_, w, vapour, ph);
+    Evaluated& v = vapour ? jv_ : jl_;
+    v.p = db.p;
+    v.dpdd = db.dpdd;
+    v.dpdt = db.dpdt;
+    for (int i = 1; i <= ncomp(); ++i) v.dddn[i] = db.dddn[i];
+    const double gap = c_.p - db.p, lnp = std::log(db.p / c_.p);
+    for (int a = 1; a <= n_; ++a) ph.lnf[a] += lnp + (db.dphidp[o_.c[a]] + 1 / db.p) * gap;
+    return true;
+}
+
+// The Newton iteration of the whole system, each phase's density an unknown with the
+// compositions (and T or P): the density rows are eliminated, leaving the fixed-T,P system of
+// the full iteration with first-order fugacities, and each density follows its own step
+// dD = (P - P(D)) / (dP/dD) + sum (n dD/dn_i) dw_i + (dD/dT)_P dT. One evaluation per phase
+// and pass, where the full iteration solves both densities at every pass. false: it left the
+// ground it is sure on (a failed evaluation, a density leaving its side, no quick
+// convergence); the caller then restores the start.
+bool Newton::runJoint(Iter& out) {
+    constexpr int kPasses = 10;
+    constexpr double kGap = 1e-8;      // relative pressure gap of a settled phase
+    constexpr double kDensMove = 0.1;  // largest relative density step on the branch started on
+    const int k = c_.k, nc = ncomp();
+    c_.errcode = 0;
+    c_.errmsg = blankText();
+    dlw_ = c_.dl;
+    dvw_ = c_.dv;
+    double tol1 = 1e-12, tol2 = 1e-10, sprev = 0;
+    int rising = 0;
+    std::array<double, kLd + 1> d{};
+    std::array<double, kLd> rhs{};
+    PerComp<double> xo{}, yo{};
+    for (int p = 1; p <= kPasses; ++p) {
+        if (!jointPhase(true) || !jointPhase(false)) return false;
+        const double fmax = residual(rhs);
+        const double gap = std::max(std::fabs(c_.p - jv_.p), std::fabs(c_.p - jl_.p)) / c_.p;
+        TOLRELAX(tol1, p, 8, 12, 16, 20, 0);
+        TOLRELAX(tol2, p, 8, 12, 16, 20, 0);
+        if (fmax < tol1 && p > 1 && gap < kGap) return settleJoint(out);
+        double s = 0;
+        if (!newtonStep(rhs, d, s)) return false;
+        if (p > 1 && s > sprev && ++rising > 2) return false;
+        if (s < sprev) rising = 0;
+        sprev = s;
+        for (int i = 1; i <= nc; ++i) {
+            xo[i] = c_.x[i];
+            yo[i] = c_.y[i];
+        }
+        const double t0 = c_.t;
+        if (!applyStep(d)) return false;
+        if (!(c_.p > 0)) return false;
+        auto move = [&](const Evaluated& v, const double* wo, const double* wn, double& dens) {
+            double dd = (c_.p - v.p) / v.dpdd - v.dpdt / v.dpdd * (c_.t - t0);
+            for (int i = 1; i <= nc; ++i) dd += v.dddn[i] * (wn[i] - wo[i]);
+            if (!(std::fabs(dd) < kDensMove * dens)) return false;
+            dens += dd;
+            return true;
+        };
+        if (!move(jv_, yo.data(), c_.y, dvw_) || !move(jl_, xo.data(), c_.x, dlw_)) return false;
+        if (!(dlw_ > dvw_)) return false;
+        if (k == 0) c_.d = 1 / ((1 - c_.q) / dlw_ + c_.q / dvw_);
+        if (s < tol2 && gap < kGap) return settleJoint(out);
+    }
+    return false;
+}
+
+// The joint iteration's answer: each density brought onto its root at the system pressure,
+// then the full iteration's checks; false where either fails.
+bool Newton::settleJoint(Iter& out) {
+    double dl = dlw_, dv = dvw_;
+    if (!polishDensity(c_.x, dl) || !polishDensity(c_.y, dv)) return false;
+    dlw_ = dl;
+    dvw_ = dv;
+    out = finalChecks(0);
+    return out == Iter::Converged;
+}
+
+// Residual rows, negated, into rhs: the fugacity rows, then (split) the lever rows; their
+// largest size.
+double Newton::residual(std::array<double, kLd>& rhs) const {
     const int k = c_.k, n = n_;
+    rhs.fill(0);
+    double fmax = 0;
+    for (int a = 1; a <= n; ++a) {
+        const double f = vap_.lnf[a] - liq_.lnf[a];
+        rhs[a - 1] = -f;
+        fmax = std::max(fmax, std::fabs(f));
+    }
+    const int r = n >= 2 ? o_.c[n - 1] : 0;
+    auto quot = [](double a, double b) { return b == 0 ? 0.0 : a / b; };
+    if (k == 0) {
+        for (int kk = 1; kk <= n - 2; ++kk) {
+            const int ck = o_.c[kk];
+            const double g = quot(c_.y[r] - c_.z[r], c_.y[ck] - c_.z[ck]) -
+                             quot(c_.x[r] - c_.z[r], c_.x[ck] - c_.z[ck]);
+            rhs[n + kk - 1] = -g;
+            // Equal fugacities alone leave the tie-line free: the split has converged
+            // only when it also passes through the feed.
+            fmax = std::max(fmax, std::fabs(g));
+        }
+    }
+    return fmax;
+}
+
+// The Newton step d (1..m) of the residuals rhs from the phases' derivatives at fixed T and P,
+// and its largest size s; false when the system is singular or the step not finite.
+bool Newton::newtonStep(std::array<double, kLd>& rhs, std::array<double, kLd + 1>& d, double& s) {
+    const int k = c_.k, n = n_;
+    const int r = n >= 2 ? o_.c[n - 1] : 0;
+    // Only the leading m x m block is used: it alone is cleared.
+    std::array<double, kLd * kLd> jac;
+    auto J = [&](int i, int j) -> double& { return matAt(jac.data(), kLd, i, j); };
+    for (int j = 1; j <= m_; ++j)
+        for (int i = 1; i <= m_; ++i) J(i, j) = 0;
+    for (int a = 1; a <= n; ++a) {
+        for (int b = 1; b < n; ++b) {
+            if (k == 0) {
+                J(a, b) = vap_.m[a][b];
+                J(a, n - 1 + b) = -liq_.m[a][b];
+            } else if (k == 1 || k == 3) {
+                J(a, b) = vap_.m[a][b];
+            } else {
+                J(a, b) = -liq_.m[a][b];
+            }
+        }
+        if (k == 1 || k == 2) J(a, n) = vap_.dp[a] - liq_.dp[a];
+        if (k == 3 || k == 4) J(a, n) = vap_.dt[a] - liq_.dt[a];
+    }
+    if (k == 0) {
+        for (int kk = 1; kk <= n - 2; ++kk) {
+            const int ck = o_.c[kk], row = n + kk;
+            const double dy = c_.y[ck] - c_.z[ck], dx = c_.x[ck] - c_.z[ck];
+            if (dy != 0) {
+                J(row, kk) = -(c_.y[r] - c_.z[r]) / (dy * dy);
+                J(row, n - 1) = 1 / dy;
+            }
+            if (dx != 0) {
+                J(row, n - 1 + kk) = (c_.x[r] - c_.z[r]) / (dx * dx);
+                J(row, 2 * n - 2) = -1 / dx;
+            }
+        }
+    }
+    int e = 0;
+    LINSOLVE(m_, kLd, jac.data(), rhs.data(), e, scratch_);
+    if (e > 0) return false;
+    s = 0;
+    for (int i = 1; i <= m_; ++i) {
+        d[i] = rhs[i - 1];
+        s = std::max(s, std::fabs(d[i]));
+    }
+    return std::isfinite(s);
+}
+
+Iter Newton::runFull(int kstart, int kst) {
+    const int k = c_.k;
     fl_ = kstart < 0 ? kstart : kst;
     fv_ = fl_;
     if (c_.dl < 1e-100) fl_ = 0;
@@ -509,8 +715,6 @@ Iter Newton::run(int kstart, int kst) {
     bool restarted = false;
     int rising = 0;
     double sprev = 0;
-    // Only the leading m x m block is used: it alone is cleared on each pass.
-    std::array<double, kLd * kLd> jac;
     std::array<double, kLd + 1> d{};
     std::array<double, kLd> rhs{};
     PerComp<double> dadn{}, dnadn{};
@@ -536,73 +740,15 @@ Iter Newton::run(int kstart, int kst) {
         if (numL_ && !numericBase(c_.x, dlw_, liq_)) return finalChecks(151);
         fl_ = 1;
 
-        // Residuals: fugacity rows, then (split) the lever rows.
-        rhs.fill(0);
-        double fmax = 0;
-        for (int a = 1; a <= n; ++a) {
-            const double f = vap_.lnf[a] - liq_.lnf[a];
-            rhs[a - 1] = -f;
-            fmax = std::max(fmax, std::fabs(f));
-        }
-        const int r = n >= 2 ? o_.c[n - 1] : 0;
-        auto quot = [](double a, double b) { return b == 0 ? 0.0 : a / b; };
-        if (k == 0) {
-            for (int kk = 1; kk <= n - 2; ++kk) {
-                const int ck = o_.c[kk];
-                const double g = quot(c_.y[r] - c_.z[r], c_.y[ck] - c_.z[ck]) -
-                                 quot(c_.x[r] - c_.z[r], c_.x[ck] - c_.z[ck]);
-                rhs[n + kk - 1] = -g;
-                // Equal fugacities alone leave the tie-line free: the split has converged
-                // only when it also passes through the feed.
-                fmax = std::max(fmax, std::fabs(g));
-            }
-        }
+        const double fmax = residual(rhs);
         TOLRELAX(tol1, p, 8, 12, 16, 20, 0);
         TOLRELAX(tol2, p, 8, 12, 16, 20, 0);
         if (fmax < tol1 && p > 1) return finalChecks(0);
         if (numV_ && !numericDerivs(c_.y, dvw_, 2, vap_)) return finalChecks(151);
         if (numL_ && !numericDerivs(c_.x, dlw_, 1, liq_)) return finalChecks(151);
 
-        auto J = [&](int i, int j) -> double& { return matAt(jac.data(), kLd, i, j); };
-        for (int j = 1; j <= m_; ++j)
-            for (int i = 1; i <= m_; ++i) J(i, j) = 0;
-        for (int a = 1; a <= n; ++a) {
-            for (int b = 1; b < n; ++b) {
-                if (k == 0) {
-                    J(a, b) = vap_.m[a][b];
-                    J(a, n - 1 + b) = -liq_.m[a][b];
-                } else if (k == 1 || k == 3) {
-                    J(a, b) = vap_.m[a][b];
-                } else {
-                    J(a, b) = -liq_.m[a][b];
-                }
-            }
-            if (k == 1 || k == 2) J(a, n) = vap_.dp[a] - liq_.dp[a];
-            if (k == 3 || k == 4) J(a, n) = vap_.dt[a] - liq_.dt[a];
-        }
-        if (k == 0) {
-            for (int kk = 1; kk <= n - 2; ++kk) {
-                const int ck = o_.c[kk], row = n + kk;
-                const double dy = c_.y[ck] - c_.z[ck], dx = c_.x[ck] - c_.z[ck];
-                if (dy != 0) {
-                    J(row, kk) = -(c_.y[r] - c_.z[r]) / (dy * dy);
-                    J(row, n - 1) = 1 / dy;
-                }
-                if (dx != 0) {
-                    J(row, n - 1 + kk) = (c_.x[r] - c_.z[r]) / (dx * dx);
-                    J(row, 2 * n - 2) = -1 / dx;
-                }
-            }
-        }
-        e = 0;
-        LINSOLVE(m_, kLd, jac.data(), rhs.data(), e, scratch_);
-        if (e > 0) return finalChecks(151);
         double s = 0;
-        for (int i = 1; i <= m_; ++i) {
-            d[i] = rhs[i - 1];
-            s = std::max(s, std::fabs(d[i]));
-        }
-        if (!std::isfinite(s)) return finalChecks(151);
+        if (!newtonStep(rhs, d, s)) return finalChecks(151);
 
         // Divergence watch: one restart from perturbed estimates.
         if (p > 1) {
