@@ -564,12 +564,13 @@ bool Newton::runJoint(Iter& out) {
     constexpr int kPasses = 10;
     constexpr double kGap = 1e-8;      // relative pressure gap of a settled phase
     constexpr double kDensMove = 0.1;  // largest relative density step on the branch started on
+    constexpr double kQuadStep = 1e-6, kQuadError = 1e-15, kQuadGap = 1e-7;
     const int k = c_.k, nc = ncomp();
     c_.errcode = 0;
     c_.errmsg = blankText();
     dlw_ = c_.dl;
     dvw_ = c_.dv;
-    double tol1 = 1e-12, tol2 = 1e-10, sprev = 0;
+    double tol1 = 1e-12, tol2 = 1e-10, sprev = 0, sprevStep = 0;
     int rising = 0;
     std::array<double, kLd + 1> d{};
     std::array<double, kLd> rhs{};
@@ -604,6 +605,12 @@ bool Newton::runJoint(Iter& out) {
         if (!(dlw_ > dvw_)) return false;
         if (k == 0) c_.d = 1 / ((1 - c_.q) / dlw_ + c_.q / dvw_);
         if (s < tol2 && gap < kGap) return settleJoint(out);
+        // Converging quadratically (e' = C e^2, C from the last two steps), the state after
+        // this step is off by about s^3 / sprev^2: far below the residual tolerance, the pass
+        // that would only confirm it is spared.
+        if (p > 1 && s < kQuadStep && gap < kQuadGap && s * s * s < kQuadError * sprevStep * sprevStep)
+            return settleJoint(out);
+        sprevStep = s;
     }
     return false;
 }
