@@ -120,7 +120,7 @@ private:
     bool numericBase(const double* w, double dens, PhaseDerivs& ph);
     bool numericDerivs(const double* w, double dens, int phase, PhaseDerivs& ph);
     bool liquidDensity();
-    bool polishDensity(const double* w, double& dens) const;
+    bool polishDensity(const double* w, double& dens, bool evaluated = false) const;
     Iter finalChecks(int code);
     bool applyStep(std::array<double, kLd + 1>& d);
 
@@ -344,8 +344,10 @@ bool Newton::liquidDensity() {
 }
 
 // Newton steps in D on P(T, D, w) = P from a density already close to the root; false (dens
-// unchanged) unless they settle within three steps on the stable side of the isotherm.
-bool Newton::polishDensity(const double* w, double& dens) const {
+// unchanged) unless they settle within three steps on the stable side of the isotherm. With
+// evaluated, the answer is the last density evaluated (its step below 1e-13 of it), so that the
+// checks and properties of the state that follow find it held.
+bool Newton::polishDensity(const double* w, double& dens, bool evaluated) const {
     double dn = dens;
     for (int i = 0; i < 3; ++i) {
         double p = 0, dpdd = 0;
@@ -354,6 +356,10 @@ bool Newton::polishDensity(const double* w, double& dens) const {
         if (!(dpdd > 0) || !std::isfinite(p)) return false;
         const double step = (p - c_.p) / dpdd;
         if (!(std::fabs(step) < 1e-6 * dn)) return false;  // not close: leave it to the solver
+        if (evaluated && std::fabs(step) <= 1e-13 * dn) {
+            dens = dn;
+            return true;
+        }
         dn -= step;
         if (std::fabs(step) <= 1e-13 * dn) {
             dens = dn;
@@ -619,7 +625,7 @@ bool Newton::runJoint(Iter& out) {
 // then the full iteration's checks; false where either fails.
 bool Newton::settleJoint(Iter& out) {
     double dl = dlw_, dv = dvw_;
-    if (!polishDensity(c_.x, dl) || !polishDensity(c_.y, dv)) return false;
+    if (!polishDensity(c_.x, dl, true) || !polishDensity(c_.y, dv, true)) return false;
     dlw_ = dl;
     dvw_ = dv;
     out = finalChecks(0);
