@@ -60,6 +60,50 @@ const SplitEnds* keptEnds(double P, const MoleFractions& z, bool exact) {
     return best < 0 ? nullptr : &a.kept[best];
 }
 
+// Start values of the ends at P: the line through the kept ends of the two nearest pressures
+// within 5 % (a start off by the square of the pressure step, where the nearest alone is off by
+// the step itself), P not beyond twice their distance; false where no such pair gives usable
+// values (the caller starts from the nearest alone).
+bool lineStart(double P, const MoleFractions& z, SplitEnds& e) {
+    const SplitEndsArea& a = SPLITENDS;
+    if (a.count < 2 || !sameComposition(a, z)) return false;
+    int i1 = -1, i2 = -1;
+    for (int i = 0; i < a.count; ++i) {
+        if (!(std::abs(a.P[i] - P) <= 0.05 * P)) continue;
+        if (i1 < 0 || std::abs(a.P[i] - P) < std::abs(a.P[i1] - P)) {
+            i2 = i1;
+            i1 = i;
+        } else if (i2 < 0 || std::abs(a.P[i] - P) < std::abs(a.P[i2] - P)) {
+            i2 = i;
+        }
+    }
+    if (i1 < 0 || i2 < 0 || a.P[i1] == a.P[i2]) return false;
+    const double w = (P - a.P[i1]) / (a.P[i2] - a.P[i1]);
+    if (!(std::abs(w) <= 2)) return false;
+    const SplitEnds &e1 = a.kept[i1], &e2 = a.kept[i2];
+    const auto line = [w](double v1, double v2) { return v1 + w * (v2 - v1); };
+    e.tb = line(e1.tb, e2.tb);
+    e.dlb = line(e1.dlb, e2.dlb);
+    e.dvb = line(e1.dvb, e2.dvb);
+    e.td = line(e1.td, e2.td);
+    e.dld = line(e1.dld, e2.dld);
+    e.dvd = line(e1.dvd, e2.dvd);
+    double sb = 0, sd = 0;
+    for (int i = 1; i <= a.n; ++i) {
+        e.yb[i] = line(e1.yb[i], e2.yb[i]);
+        e.xd[i] = line(e1.xd[i], e2.xd[i]);
+        if (!(e.yb[i] >= 0 && e.xd[i] >= 0)) return false;
+        sb += e.yb[i];
+        sd += e.xd[i];
+    }
+    if (!(sb > 0 && sd > 0)) return false;
+    for (int i = 1; i <= a.n; ++i) {
+        e.yb[i] /= sb;
+        e.xd[i] /= sd;
+    }
+    return e.tb > 0 && e.td > e.tb && e.dlb > e.dvb && e.dvb > 0 && e.dld > e.dvd && e.dvd > 0;
+}
+
 }  // namespace
 
 bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
@@ -67,7 +111,8 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
         e = *k;
         return true;
     }
-    const SplitEnds* near = keptEnds(P, z, false);
+    SplitEnds lined;
+    const SplitEnds* near = lineStart(P, z, lined) ? &lined : keptEnds(P, z, false);
     MoleFractions x{}, y{};
     int code = 0;
     std::string msg;
