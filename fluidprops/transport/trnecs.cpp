@@ -87,8 +87,9 @@ struct Outcome {
     Status st;
 };
 
-// The method itself; runs with inner messages suppressed.
-Outcome compute(double t, double d, const double* x) {
+// The method itself; runs with inner messages suppressed. Without withTcx the viscosity
+// alone: the conductivity part and its statuses are left out, the viscosity the same.
+Outcome compute(double t, double d, const double* x, bool withTcx) {
     Outcome out;
     const int k = PURECMP(x);
     const int n = std::clamp(MIXSEL.numcomp, 1, kMaxComp);
@@ -183,6 +184,12 @@ Outcome compute(double t, double d, const double* x) {
         }
     }
 
+    // A component's map onto its own reference gives its viscosity and conductivity parts
+    // together: the conductivity loop takes the part the viscosity loop mapped (the same
+    // state, the same call).
+    PerComp<double> mappedLam{};
+    PerComp<bool> mapped{};
+
     // Residual viscosity of the reference fluid.
     Status seta;
     double etaR = 0;
@@ -234,9 +241,10 @@ Outcome compute(double t, double d, const double* x) {
                 double probe = 0;
                 ETAKEX(r, t0, std::min({lr.dmax, li.dmax, h * d * psi}), probe, st, sm);
                 take();
-                double lamdum = 0, fd = 0, hd = 0;
-                ECSMAP(0, i, ti, di, x, etaRi, lamdum, st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
+                double fd = 0, hd = 0;
+                ECSMAP(0, i, ti, di, x, etaRi, mappedLam[i], st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
                 if (st == 555) return failureF();
+                mapped[i] = true;
             } else {
                 double tl = 0, tu = 0, du = 0, pu = 0;
                 int rs = 0;
@@ -264,9 +272,28 @@ Outcome compute(double t, double d, const double* x) {
         rho0 = h * d;
     }
 
+    Status stcx;
+    auto finish = [&](const Status& last) {
+        out.st = last;
+        if (seta.num != 0) {
+            out.st = seta;
+            out.eta = kNotComputed;
+        }
+        if (stcx.num > 0) {
+            out.tcx = kNotComputed;
+            if (out.st.num <= 0) out.st = stcx;
+        }
+        if (smap.num != 0) {
+            out.st = smap;
+            out.eta = out.tcx = kNotComputed;
+        }
+        rangeCheck();
+        return out;
+    };
+    if (!withTcx) return finish(Status{});
+
     // Thermal conductivity. A reference fluid without a conductivity model of its own gives
     // no conductivity at all, not just the dilute-gas part.
-    Status stcx;
     auto refBackground = [&](double tt, double dd) {
         int st = 0;
         std::string sm;
@@ -304,9 +331,13 @@ Outcome compute(double t, double d, const double* x) {
             std::string sm;
             if (startsEc(code3(MODCODES.tcx[i]))) {
                 w.lamtr[i] = 0.124716897 * w.eta0[i] / (4 * mi);
-                double etadum = 0, fd = 0, hd = 0;
-                ECSMAP(0, i, ti, di, x, etadum, lamRi, st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
-                if (st == 555) return failureF();
+                if (mapped[i]) {
+                    lamRi = mappedLam[i];
+                } else {
+                    double etadum = 0, fd = 0, hd = 0;
+                    ECSMAP(0, i, ti, di, x, etadum, lamRi, st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
+                    if (st == 555) return failureF();
+                }
             } else {
                 double l0 = 0;
                 TCXK0(i, t, l0, st, sm);
@@ -362,28 +393,11 @@ Outcome compute(double t, double d, const double* x) {
         out.tcx = kNotComputed;
     else
         out.tcx += lamC;
-    out.st = st13;
-
-    if (seta.num != 0) {
-        out.st = seta;
-        out.eta = kNotComputed;
-    }
-    if (stcx.num > 0) {
-        out.tcx = kNotComputed;
-        if (out.st.num <= 0) out.st = stcx;
-    }
-    if (smap.num != 0) {
-        out.st = smap;
-        out.eta = out.tcx = kNotComputed;
-    }
-    rangeCheck();
-    return out;
+    return finish(st13);
 }
 
-}  // namespace
-
-void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
-            std::string& errmsg) {
+void run(double t, double d, const double* x, bool withTcx, double& eta, double& tcx,
+         int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     eta = tcx = kNotComputed;
     EcsworkArea& w = ECSWORK;
@@ -397,12 +411,25 @@ void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& 
     ++w.depth;
     {
         ErrQuiet quiet;
-        out = compute(t, d, x);
+        out = compute(t, d, x, withTcx);
     }
     --w.depth;
     eta = out.eta;
     tcx = out.tcx;
     word(out.st, errcode, errmsg);
+}
+
+}  // namespace
+
+void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
+            std::string& errmsg) {
+    run(t, d, x, true, eta, tcx, errcode, errmsg);
+}
+
+void ECSETA(double t, double d, const double* x, double& eta, int& errcode,
+            std::string& errmsg) {
+    double tcx = 0;
+    run(t, d, x, false, eta, tcx, errcode, errmsg);
 }
 
 }  // namespace veltrix
