@@ -12,6 +12,7 @@
 #include "core/guarded.h"
 #include "saturation/ranges.h"
 #include "transport/tcxpure.h"
+#include "transport/termpow.h"
 #include "fluidfile/trncoef.h"
 #include "core/trnlims.h"
 #include "transport/trnprp.h"
@@ -35,8 +36,8 @@ double polynomial(const EcsCorrTable& tb, double x, double y) {
     const int last = std::min(tb.n + tb.m, kMaxEcsRows);
     auto row = [&](int j, bool withDensity) {
         const auto& r = tb.rows[j];
-        double v = r[0] * std::pow(x, r[1]);
-        if (withDensity) v *= std::pow(y, r[2]);
+        double v = r[0] * termPow(x, r[1]);
+        if (withDensity) v *= termPow(y, r[2]);
         return v;
     };
     if (tb.m >= 2 && n + 1 <= kMaxEcsRows &&
@@ -240,7 +241,7 @@ double ECSFINT(int i, double t) {
     const EcsTransport& e = ECSTRN.s[i];
     if (e.nfint < 1) return 0.00132;
     double s = 0;
-    for (int j = 1; j <= e.nfint && j <= kMaxEcsRows; ++j) s += e.fint[j][0] * std::pow(t, e.fint[j][1]);
+    for (int j = 1; j <= e.nfint && j <= kMaxEcsRows; ++j) s += e.fint[j][0] * termPow(t, e.fint[j][1]);
     return s;
 }
 

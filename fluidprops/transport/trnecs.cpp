@@ -71,6 +71,13 @@ bool startsEc(const std::string& code) { return code.compare(0, 2, "EC") == 0; }
 
 std::string code3(const std::string& s) { return fixlen(s, 3); }
 
+// A viscosity model of closed form: its value has no status to give and reads no state, so a
+// probe of it that is made for its status alone can be left out.
+bool closedForm(const std::string& code) {
+    const std::string c = code3(code);
+    return c == "VS1" || c == "VS2" || c == "VS3" || c == "VS5" || c == "VS6";
+}
+
 // Lennard-Jones parameter of the reference fluid: its corresponding-states block, or its
 // viscosity block when it has none of its own.
 double refSigma(int r) {
@@ -238,9 +245,11 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
                 const ModelLimits& lr = TRNLIMS.ecs[r];
                 const ModelLimits& li = TRNLIMS.ecs[i];
                 t0 = std::max({lr.tmin, li.tmin, t0});
-                double probe = 0;
-                ETAKEX(r, t0, std::min({lr.dmax, li.dmax, h * d * psi}), probe, st, sm);
-                take();
+                if (!closedForm(MODCODES.eta[r])) {
+                    double probe = 0;
+                    ETAKEX(r, t0, std::min({lr.dmax, li.dmax, h * d * psi}), probe, st, sm);
+                    take();
+                }
                 double fd = 0, hd = 0;
                 ECSMAP(0, i, ti, di, x, etaRi, mappedLam[i], st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
                 if (st == 555) return failureF();
