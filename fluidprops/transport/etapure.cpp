@@ -563,10 +563,10 @@ double ETAMIX0(double t, const double* x) {
         }
     }
     double eta = 0;
+    std::string em;
     for (int j = 1; j <= n; ++j) {
         if (!present(j)) continue;
         int ec = 0;
-        std::string em;
         double e0 = 0;
         ETAKDG(j, t, e0, ec, em);
         const double g = (ec > 0 || etaKin[j] == 0) ? 1.0 : e0 / etaKin[j];

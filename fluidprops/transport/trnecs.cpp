@@ -104,6 +104,9 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     EcsworkArea& w = ECSWORK;
     TrnpartsArea& tp = TRNPARTS;
     const TrnswitchArea& sw = TRNSWITCH;
+    // The message buffer of every inner call: their texts are never read (a status is taken
+    // from the error record), and one buffer is blanked in place where each would be made.
+    std::string sm;
 
     auto rangeCheck = [&]() {
         if (k <= 0) return;
@@ -137,7 +140,6 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     Status smap;
     {
         int st = 0;
-        std::string sm;
         ECSMAP(1, k, t, d, x, dummy1, dummy2, st, sm, r, t0, rho0, ar, z, f, h);
         if (st == 555) return failureF();
         if (std::fabs(t0) > 1e6) smap = capture(st);
@@ -154,14 +156,12 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     } else {
         double tcx = 0, pcx = 0, dcx = 0;
         int ec = 0;
-        std::string em;
-        CRTAVG(1, x, tcx, pcx, dcx, ec, em);
+        CRTAVG(1, x, tcx, pcx, dcx, ec);
         for (int i = 1; i <= n; ++i) {
             if (!(x[i] > 0)) continue;
             double t0i = t * fk.tcrit[i] / tcx, rho0i = d * fk.dcrit[i] / dcx;
             const double fd = f * fk.tcrit[i] / tcx, hd = h * dcx / fk.dcrit[i];
             int st = 0;
-            std::string sm;
             CONFTD(i, 1, ar, z, t, d, t0i, rho0i, w.f[i], w.h[i], f, h, fd, hd, st, sm);
             if (t0i < 0.1) return failureF();
             if (z > 0.3 && t > tcx) {
@@ -202,7 +202,6 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     double etaR = 0;
     {
         int st = 0;
-        std::string sm;
         ETAKEX(r, t0, rho0, etaR, st, sm);
         if (st != 0) seta = capture(st);
         if (etaR <= -1000) {
@@ -234,7 +233,6 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
             const double ti = t * w.f[i] / f, di = h * d / w.h[i];
             double etaRi = 0;
             int st = 0;
-            std::string sm;
             auto take = [&]() {
                 if (st > 0 || (st < 0 && seta.num == 0)) seta = capture(st);
             };
@@ -257,8 +255,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
             } else {
                 double tl = 0, tu = 0, du = 0, pu = 0;
                 int rs = 0;
-                std::string rm;
-                CMPRANGE("ETA", i, ti, di, 0, tl, tu, du, pu, rs, rm);
+                CMPRANGE("ETA", i, ti, di, 0, tl, tu, du, pu, rs, sm);
                 ETAKEX(i, std::max(ti, tl), std::min(di, du), etaRi, st, sm);
                 take();
             }
@@ -305,7 +302,6 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     // no conductivity at all, not just the dilute-gas part.
     auto refBackground = [&](double tt, double dd) {
         int st = 0;
-        std::string sm;
         double v = 0;
         TCXKB(r, tt, dd, v, st, sm);
         if (st > 0) stcx = capture(st);
@@ -337,7 +333,6 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
             w.lamint[i] = (CPIDK(i, t) - 20.7861495) * fint * w.eta0[i] / mi;
             double lamRi = 0;
             int st = 0;
-            std::string sm;
             if (startsEc(code3(MODCODES.tcx[i]))) {
                 w.lamtr[i] = 0.124716897 * w.eta0[i] / (4 * mi);
                 if (mapped[i]) {
@@ -366,8 +361,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
 
     // Critical enhancement.
     int ec = 0;
-    std::string em;
-    double lamC = TCXM1C(t, d, x, ec, em);
+    double lamC = TCXM1C(t, d, x, ec, sm);
     Status st13 = capture(ec);
     if (k == 0) {
         // The blend towards a component's own enhancement can turn negative away from its
@@ -381,7 +375,6 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
             const std::string c = code3(MODCODES.tcxtk[i]);
             if (c == "NUL" || c == "TK3" || c == "TK6" || c == "TK7") continue;
             int st = 0;
-            std::string sm;
             double u = 0;
             TCXKC(i, t, d, u, st, sm);
             if (st > 0) continue;

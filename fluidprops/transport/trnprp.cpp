@@ -57,7 +57,7 @@ void checkBefore(int k, double t, double d, const double* x, double& eta, double
     eta = tcx = kNotComputed;
     errcode = ierreta = ierrtcx = ierrecs = 0;
     TRNSWITCH.leta = TRNSWITCH.ltcx = false;
-    errmsg = herreta = herrtcx = herrecs = blankText();
+    for (std::string* m : {&errmsg, &herreta, &herrtcx, &herrecs}) m->assign(kTextLen, ' ');
 
     const ModcodesArea& mc = MODCODES;
     if (k > 0) {
