@@ -310,6 +310,10 @@ void SATHEXTR(const double* z, int mode, double& hmax, double& t, double& d, int
 // Transport properties and surface tension.
 void TRNPRP(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
             std::string& errmsg);
+// The viscosity of TRNPRP alone, for a caller that reads no conductivity: the same value,
+// without the conductivity's work; the code and message those of the viscosity's checks and
+// models (the conductivity's range and errors are not looked at).
+void TRNETA(double t, double d, const double* x, double& eta, int& errcode, std::string& errmsg);
 // Surface tension (N/m) at T (K) from the liquid and vapour densities (mol/L) and phase
 // compositions. For a mixture with dl or dv not above 1e-20 they (and y) are filled from the
 // bubble point at T. sigma -9999990 on error.

@@ -12,6 +12,7 @@
 #include "core/guarded.h"
 #include "saturation/ranges.h"
 #include "transport/tcxpure.h"
+#include "transport/termpow.h"
 #include "fluidfile/trncoef.h"
 #include "core/trnlims.h"
 #include "transport/trnprp.h"
@@ -35,8 +36,8 @@ double polynomial(const EcsCorrTable& tb, double x, double y) {
     const int last = std::min(tb.n + tb.m, kMaxEcsRows);
     auto row = [&](int j, bool withDensity) {
         const auto& r = tb.rows[j];
-        double v = r[0] * std::pow(x, r[1]);
-        if (withDensity) v *= std::pow(y, r[2]);
+        double v = r[0] * termPow(x, r[1]);
+        if (withDensity) v *= termPow(y, r[2]);
         return v;
     };
     if (tb.m >= 2 && n + 1 <= kMaxEcsRows &&
@@ -95,10 +96,12 @@ void CONFTD(int r, int flag, double art, double zt, double t, double d, double& 
     const double tz = fk.tz[r], rhoz = NZONE(fk.rhoz[r]);
     double tau = tz / t0, delta = rho0 / rhoz;
     bool converged = false;
+    // The orders of a pass in one evaluation of the state (each the value ARCOMP gives).
+    static constexpr int kOrders[] = {ordId(0, 0), ordId(0, 1), ordId(0, 2), ordId(1, 0), ordId(1, 1)};
     for (int pass = 1; pass <= kMaxPasses && !converged; ++pass) {
-        const double a00 = ARCOMP(r, 0, 0, tau, delta);
-        const double a01 = ARCOMP(r, 0, 1, tau, delta);
-        const double a02 = ARCOMP(r, 0, 2, tau, delta);
+        double a[16];
+        ARCOMPSET(r, kOrders, tau, delta, a);
+        const double a00 = a[ordId(0, 0)], a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)];
         if (1 + 2 * a01 + a02 < 0) {
             if (rhoz * delta > fk.dcrit[r])
                 delta *= 1.04;
@@ -111,8 +114,7 @@ void CONFTD(int r, int flag, double art, double zt, double t, double d, double& 
             converged = true;
             break;
         }
-        const double a10 = ARCOMP(r, 1, 0, tau, delta);
-        const double a11 = ARCOMP(r, 1, 1, tau, delta);
+        const double a10 = a[ordId(1, 0)], a11 = a[ordId(1, 1)];
         if (NEARZERO(tau) || NEARZERO(delta)) {
             record558(r, errcode, errmsg);
             return;
@@ -161,14 +163,15 @@ void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, 
     double tc = 0, pc = 0, dc = 0;
     {
         int ec = 0;
-        std::string em;
-        CRTAVG(1, w, tc, pc, dc, ec, em);
+        CRTAVG(1, w, tc, pc, dc, ec);
     }
     double tred = 0, dred = 0;
     REDPAR(w, tred, dred);
     const double tau = tred / t, delta = d / dred;
-    ar = ARDERV(0, 0, tau, delta, w);
-    z = 1 + ARDERV(0, 1, tau, delta, w);
+    double a[16];
+    ARDERVSET({ordId(0, 0), ordId(0, 1)}, tau, delta, w, a);
+    ar = a[ordId(0, 0)];
+    z = 1 + a[ordId(0, 1)];
     if (std::fabs(ar) > 1e10 || std::fabs(z) > 1e10) {
         errcode = 555;
         return;
@@ -181,9 +184,10 @@ void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, 
     if (k < 1 || k > kMaxComp) return;
 
     ConftdArea& cs = CONFSTATE;
+    // One message buffer for the steps below, each blanking it on entry.
+    std::string sm;
     {
         int st = 0;
-        std::string sm;
         double tk0 = t * fk.tcrit[k] / tc, rk0 = d * fk.dcrit[k] / dc;
         CONFTD(k, 1, ar, z, t, d, tk0, rk0, cs.fk, cs.hk, f, h, f * fk.tcrit[k] / tc,
                h * dc / fk.dcrit[k], st, sm);
@@ -192,7 +196,6 @@ void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, 
     double tl = 0, tu = 0, du = 0, pu = 0;
     {
         int st = 0;
-        std::string sm;
         CMPRANGE("ETA", r, 300, 0, 0, tl, tu, du, pu, st, sm);
         takeIfClear(st, sm, errcode, errmsg);
     }
@@ -209,14 +212,12 @@ void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, 
     double lam0 = 0, eta0 = 0;
     {
         int st = 0;
-        std::string sm;
         const double chi = ECSCHI(k, t0c, dr);
         TCXKB(rk, t0c, d * h * chi, lam0, st, sm);
         takeIfClear(st, sm, errcode, errmsg);
     }
     {
         int st = 0;
-        std::string sm;
         const double psi = ECSPSI(k, t0c, dr);
         ETAKEX(rk, std::max(tl, t0c), std::min(du, d * h * psi), eta0, st, sm);
         takeIfClear(st, sm, errcode, errmsg);
@@ -240,7 +241,7 @@ double ECSFINT(int i, double t) {
     const EcsTransport& e = ECSTRN.s[i];
     if (e.nfint < 1) return 0.00132;
     double s = 0;
-    for (int j = 1; j <= e.nfint && j <= kMaxEcsRows; ++j) s += e.fint[j][0] * std::pow(t, e.fint[j][1]);
+    for (int j = 1; j <= e.nfint && j <= kMaxEcsRows; ++j) s += e.fint[j][0] * termPow(t, e.fint[j][1]);
     return s;
 }
 

@@ -9,6 +9,7 @@
 #include "transport/collint.h"
 #include "transport/etahc.h"
 #include "transport/rpneqn.h"
+#include "transport/termpow.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
@@ -56,7 +57,7 @@ void setPureGas(const PureComp& pc) {
 }
 
 // Term j of the slot's viscosity table: a_j T^t_j.
-double termT(const EtaModel& m, int j, double tr) { return m.etacoef[j] * std::pow(tr, m.etatexp[j]); }
+double termT(const EtaModel& m, int j, double tr) { return m.etacoef[j] * termPow(tr, m.etatexp[j]); }
 
 bool validTerm(int j) { return j >= 1 && j <= kMaxEtaTerms; }
 
@@ -365,7 +366,7 @@ double ETARES(int k, double t, double d) {
     j += npoly;
 
     auto tdTerm = [&](int i) {
-        return m.etacoef[i] * std::pow(tr, m.etatexp[i]) * SPOW(delta, m.etadexp[i]);
+        return m.etacoef[i] * termPow(tr, m.etatexp[i]) * termSpow(delta, m.etadexp[i]);
     };
     double n6 = 1, d7 = 1;
     if (m.nrxnum > 0) {
@@ -381,9 +382,9 @@ double ETARES(int k, double t, double d) {
     }
     j += m.nrxden;
 
-    auto uTerm = [&](int i) { return tdTerm(i) * std::pow(xcp, m.etapexp[i]); };
+    auto uTerm = [&](int i) { return tdTerm(i) * termPow(xcp, m.etapexp[i]); };
     auto eFactor = [&](int i) {
-        return m.etalexp[i] > 0 ? SEXP100(-std::pow(deltac, m.etalexp[i])) : 1.0;
+        return m.etalexp[i] > 0 ? SEXP100(-termPow(deltac, m.etalexp[i])) : 1.0;
     };
     double sum = 0;
     for (int i = j + 1; i <= j + m.nrsum; ++i)
@@ -506,6 +507,20 @@ double ETAMIX0(double t, const double* x) {
             sij[i][j] = (ECSTRN.s[i].sigma + ECSTRN.s[j].sigma) / 2 * (1 - tp.kij[1][i][j]);
         }
     }
+    // The pair quantities depend on i and l alone: formed once, not for every j.
+    double etaPair[kMaxComp + 1][kMaxComp + 1] = {}, aPair[kMaxComp + 1][kMaxComp + 1] = {};
+    for (int i = 1; i <= n; ++i) {
+        if (!present(i)) continue;
+        for (int l = 1; l <= n; ++l) {
+            if (!present(l)) continue;
+            if (std::fabs(eij[i][l]) < 1e-20) return 0;
+            const double root = std::sqrt(mij[i][l] * t);
+            const double sg2 = sij[i][l] * sij[i][l];
+            etaPair[i][l] = 0.026692 * root / (sg2 * CINEUF(2, 2, t / eij[i][l]));
+            aPair[i][l] = 0.3203 * root / (sg2 * CINEUF(1, 1, t / eij[i][l]));
+        }
+        etaKin[i] = etaPair[i][i];
+    }
     for (int i = 1; i <= n; ++i) {
         if (!present(i)) continue;
         for (int j = 1; j <= n; ++j) {
@@ -513,12 +528,7 @@ double ETAMIX0(double t, const double* x) {
             double s = 0;
             for (int l = 1; l <= n; ++l) {
                 if (!present(l)) continue;
-                if (std::fabs(eij[i][l]) < 1e-20) return 0;
-                const double root = std::sqrt(mij[i][l] * t);
-                const double sg2 = sij[i][l] * sij[i][l];
-                const double etail = 0.026692 * root / (sg2 * CINEUF(2, 2, t / eij[i][l]));
-                const double ail = 0.3203 * root / (sg2 * CINEUF(1, 1, t / eij[i][l]));
-                if (l == i) etaKin[i] = etail;
+                const double etail = etaPair[i][l], ail = aPair[i][l];
                 const double dij = i == j ? 1 : 0, djl = j == l ? 1 : 0;
                 s += x[l] * mij[i][l] * mij[i][l] *
                      ((dij + djl) / (2 * etail) + (fk.wmas[j] / fk.wmas[l]) * (dij - djl) / ail);
@@ -553,10 +563,10 @@ double ETAMIX0(double t, const double* x) {
         }
     }
     double eta = 0;
+    std::string em;
     for (int j = 1; j <= n; ++j) {
         if (!present(j)) continue;
         int ec = 0;
-        std::string em;
         double e0 = 0;
         ETAKDG(j, t, e0, ec, em);
         const double g = (ec > 0 || etaKin[j] == 0) ? 1.0 : e0 / etaKin[j];

@@ -39,9 +39,8 @@ Comp pureOf(int k) {
 }
 
 void cvcp(double t, double d, const double* x, double& cv, double& cp) {
-    double p = 0, e = 0, h = 0, s = 0, w = 0, hjt = 0;
     cv = cp = 0;
-    PROPTD(t, d, x, p, e, h, s, cv, cp, w, hjt);
+    HCAPTD(t, d, x, cv, cp);
 }
 
 double dpdd(double t, double d, const double* x) {
@@ -158,9 +157,12 @@ double crossoverForm(int k, double t, double d) {
     int ec = 0;
     std::string em;
     CRITP(z.x, tc, pc, dc, ec, em);
-    const double pd = dpdd(t, d, z.x), pdr = dpdd(c.tref, d, z.x);
+    // The heat capacities right after the derivative at the same state, which the
+    // equation still holds.
+    const double pd = dpdd(t, d, z.x);
     double cv = 0, cp = 0;
     cvcp(t, d, z.x, cv, cp);
+    const double pdr = dpdd(c.tref, d, z.x);
     double dchi = pc * d / (dc * dc) * (1 / pd - c.tref / (t * pdr));
     if (dchi <= 0.01 && d > 1.5 * dc) dchi = 0.01 * std::pow(2.0, dchi - 0.01);
     if (dchi <= 0) return 0;
@@ -208,9 +210,10 @@ double mixedCrossover(double t, double d, const double* z, int& errcode, std::st
     int ec = 0;
     std::string em;
     CRITP(zp.x, tc, pc, dc, ec, em);
-    const double pd = dpdd(t, d, zp.x), pdr = dpdd(c.tref, d, zp.x);
+    const double pd = dpdd(t, d, zp.x);
     double cv = 0, cp = 0;
     cvcp(t, d, zp.x, cv, cp);
+    const double pdr = dpdd(c.tref, d, zp.x);
     const double dchi = SDIVBIG(pc * d, pd * dc * dc) - SDIVBIG(pc * d, pdr * dc * dc) * c.tref / t;
     if (dchi <= 0) return 0;
     const double xi = c.xi0 * SPOW(dchi / c.bigGamma, c.nu / c.gamma);

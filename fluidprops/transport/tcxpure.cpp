@@ -13,6 +13,7 @@
 #include "core/libstate.h"
 #include "transport/tcxcrit.h"
 #include "transport/tcxhc.h"
+#include "transport/termpow.h"
 #include "eos/tdprops.h"
 #include "fluidfile/trncoef.h"
 #include "transport/trnprp.h"
@@ -46,7 +47,7 @@ double dilute1(int k, double t) {
     for (int i = 1; i <= m.ntcx0n && i <= kMaxTcxRows; ++i) {
         const double c = m.tcxn[i], e = m.tcxt[i];
         if (e >= -90) {
-            s += c * std::pow(tau, e);
+            s += c * termPow(tau, e);
         } else if (isNear(e, -99)) {
             s *= 1 + c * (CPIDK(k, t) - 20.7861495);
         } else if (isNear(e, -98)) {
@@ -62,7 +63,7 @@ double dilute1(int k, double t) {
     if (m.ntcx0d >= 1) {
         q = 0;
         for (int j = m.ntcx0n + 1; j <= m.ntcx0n + m.ntcx0d && j <= kMaxTcxRows; ++j)
-            q += m.tcxn[j] * std::pow(tau, m.tcxt[j]);
+            q += m.tcxn[j] * termPow(tau, m.tcxt[j]);
     }
     return s / q * m.tcxl0;
 }
@@ -130,8 +131,8 @@ double background1(int k, double t, double d) {
     for (int i = b + 1; i <= b + m.ntcxbn && i <= kMaxTcxRows; ++i) {
         const double l = m.tcxl[i];
         if (l >= -90) {
-            const double e = std::fabs(l) > 1e-20 ? SEXP100(-std::pow(delta, l)) : 1.0;
-            s += m.tcxn[i] * std::pow(tau, m.tcxt[i]) * std::pow(delta, m.tcxd[i]) * e;
+            const double e = std::fabs(l) > 1e-20 ? SEXP100(-termPow(delta, l)) : 1.0;
+            s += m.tcxn[i] * termPow(tau, m.tcxt[i]) * termPow(delta, m.tcxd[i]) * e;
         } else if (isNear(l, -99) && m.tcxtb > t && m.tcxdb > d) {
             const double th = std::cbrt(1 - t / m.tcxtb);
             const double ll = -1.880284 * std::pow(th, 1.062) - 2.8526531 * std::pow(th, 2.5) -
@@ -143,7 +144,7 @@ double background1(int k, double t, double d) {
     if (m.ntcxbd >= 1 && delta > 0) {
         double q = 0;
         for (int j = b + m.ntcxbn + 1; j <= b + m.ntcxbn + m.ntcxbd && j <= kMaxTcxRows; ++j)
-            q += m.tcxn[j] * std::pow(tau, m.tcxt[j]) * std::pow(delta, m.tcxd[j]);
+            q += m.tcxn[j] * termPow(tau, m.tcxt[j]) * termPow(delta, m.tcxd[j]);
         if (std::fabs(q) > 1e-20) s /= q;
     }
     return s * m.tcxlb;

@@ -71,6 +71,13 @@ bool startsEc(const std::string& code) { return code.compare(0, 2, "EC") == 0; }
 
 std::string code3(const std::string& s) { return fixlen(s, 3); }
 
+// A viscosity model of closed form: its value has no status to give and reads no state, so a
+// probe of it that is made for its status alone can be left out.
+bool closedForm(const std::string& code) {
+    const std::string c = code3(code);
+    return c == "VS1" || c == "VS2" || c == "VS3" || c == "VS5" || c == "VS6";
+}
+
 // Lennard-Jones parameter of the reference fluid: its corresponding-states block, or its
 // viscosity block when it has none of its own.
 double refSigma(int r) {
@@ -87,8 +94,9 @@ struct Outcome {
     Status st;
 };
 
-// The method itself; runs with inner messages suppressed.
-Outcome compute(double t, double d, const double* x) {
+// The method itself; runs with inner messages suppressed. Without withTcx the viscosity
+// alone: the conductivity part and its statuses are left out, the viscosity the same.
+Outcome compute(double t, double d, const double* x, bool withTcx) {
     Outcome out;
     const int k = PURECMP(x);
     const int n = std::clamp(MIXSEL.numcomp, 1, kMaxComp);
@@ -96,6 +104,9 @@ Outcome compute(double t, double d, const double* x) {
     EcsworkArea& w = ECSWORK;
     TrnpartsArea& tp = TRNPARTS;
     const TrnswitchArea& sw = TRNSWITCH;
+    // The message buffer of every inner call: their texts are never read (a status is taken
+    // from the error record), and one buffer is blanked in place where each would be made.
+    std::string sm;
 
     auto rangeCheck = [&]() {
         if (k <= 0) return;
@@ -129,7 +140,6 @@ Outcome compute(double t, double d, const double* x) {
     Status smap;
     {
         int st = 0;
-        std::string sm;
         ECSMAP(1, k, t, d, x, dummy1, dummy2, st, sm, r, t0, rho0, ar, z, f, h);
         if (st == 555) return failureF();
         if (std::fabs(t0) > 1e6) smap = capture(st);
@@ -146,14 +156,12 @@ Outcome compute(double t, double d, const double* x) {
     } else {
         double tcx = 0, pcx = 0, dcx = 0;
         int ec = 0;
-        std::string em;
-        CRTAVG(1, x, tcx, pcx, dcx, ec, em);
+        CRTAVG(1, x, tcx, pcx, dcx, ec);
         for (int i = 1; i <= n; ++i) {
             if (!(x[i] > 0)) continue;
             double t0i = t * fk.tcrit[i] / tcx, rho0i = d * fk.dcrit[i] / dcx;
             const double fd = f * fk.tcrit[i] / tcx, hd = h * dcx / fk.dcrit[i];
             int st = 0;
-            std::string sm;
             CONFTD(i, 1, ar, z, t, d, t0i, rho0i, w.f[i], w.h[i], f, h, fd, hd, st, sm);
             if (t0i < 0.1) return failureF();
             if (z > 0.3 && t > tcx) {
@@ -183,12 +191,17 @@ Outcome compute(double t, double d, const double* x) {
         }
     }
 
+    // A component's map onto its own reference gives its viscosity and conductivity parts
+    // together: the conductivity loop takes the part the viscosity loop mapped (the same
+    // state, the same call).
+    PerComp<double> mappedLam{};
+    PerComp<bool> mapped{};
+
     // Residual viscosity of the reference fluid.
     Status seta;
     double etaR = 0;
     {
         int st = 0;
-        std::string sm;
         ETAKEX(r, t0, rho0, etaR, st, sm);
         if (st != 0) seta = capture(st);
         if (etaR <= -1000) {
@@ -220,7 +233,6 @@ Outcome compute(double t, double d, const double* x) {
             const double ti = t * w.f[i] / f, di = h * d / w.h[i];
             double etaRi = 0;
             int st = 0;
-            std::string sm;
             auto take = [&]() {
                 if (st > 0 || (st < 0 && seta.num == 0)) seta = capture(st);
             };
@@ -231,17 +243,19 @@ Outcome compute(double t, double d, const double* x) {
                 const ModelLimits& lr = TRNLIMS.ecs[r];
                 const ModelLimits& li = TRNLIMS.ecs[i];
                 t0 = std::max({lr.tmin, li.tmin, t0});
-                double probe = 0;
-                ETAKEX(r, t0, std::min({lr.dmax, li.dmax, h * d * psi}), probe, st, sm);
-                take();
-                double lamdum = 0, fd = 0, hd = 0;
-                ECSMAP(0, i, ti, di, x, etaRi, lamdum, st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
+                if (!closedForm(MODCODES.eta[r])) {
+                    double probe = 0;
+                    ETAKEX(r, t0, std::min({lr.dmax, li.dmax, h * d * psi}), probe, st, sm);
+                    take();
+                }
+                double fd = 0, hd = 0;
+                ECSMAP(0, i, ti, di, x, etaRi, mappedLam[i], st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
                 if (st == 555) return failureF();
+                mapped[i] = true;
             } else {
                 double tl = 0, tu = 0, du = 0, pu = 0;
                 int rs = 0;
-                std::string rm;
-                CMPRANGE("ETA", i, ti, di, 0, tl, tu, du, pu, rs, rm);
+                CMPRANGE("ETA", i, ti, di, 0, tl, tu, du, pu, rs, sm);
                 ETAKEX(i, std::max(ti, tl), std::min(di, du), etaRi, st, sm);
                 take();
             }
@@ -264,12 +278,30 @@ Outcome compute(double t, double d, const double* x) {
         rho0 = h * d;
     }
 
+    Status stcx;
+    auto finish = [&](const Status& last) {
+        out.st = last;
+        if (seta.num != 0) {
+            out.st = seta;
+            out.eta = kNotComputed;
+        }
+        if (stcx.num > 0) {
+            out.tcx = kNotComputed;
+            if (out.st.num <= 0) out.st = stcx;
+        }
+        if (smap.num != 0) {
+            out.st = smap;
+            out.eta = out.tcx = kNotComputed;
+        }
+        rangeCheck();
+        return out;
+    };
+    if (!withTcx) return finish(Status{});
+
     // Thermal conductivity. A reference fluid without a conductivity model of its own gives
     // no conductivity at all, not just the dilute-gas part.
-    Status stcx;
     auto refBackground = [&](double tt, double dd) {
         int st = 0;
-        std::string sm;
         double v = 0;
         TCXKB(r, tt, dd, v, st, sm);
         if (st > 0) stcx = capture(st);
@@ -301,12 +333,15 @@ Outcome compute(double t, double d, const double* x) {
             w.lamint[i] = (CPIDK(i, t) - 20.7861495) * fint * w.eta0[i] / mi;
             double lamRi = 0;
             int st = 0;
-            std::string sm;
             if (startsEc(code3(MODCODES.tcx[i]))) {
                 w.lamtr[i] = 0.124716897 * w.eta0[i] / (4 * mi);
-                double etadum = 0, fd = 0, hd = 0;
-                ECSMAP(0, i, ti, di, x, etadum, lamRi, st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
-                if (st == 555) return failureF();
+                if (mapped[i]) {
+                    lamRi = mappedLam[i];
+                } else {
+                    double etadum = 0, fd = 0, hd = 0;
+                    ECSMAP(0, i, ti, di, x, etadum, lamRi, st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
+                    if (st == 555) return failureF();
+                }
             } else {
                 double l0 = 0;
                 TCXK0(i, t, l0, st, sm);
@@ -326,8 +361,7 @@ Outcome compute(double t, double d, const double* x) {
 
     // Critical enhancement.
     int ec = 0;
-    std::string em;
-    double lamC = TCXM1C(t, d, x, ec, em);
+    double lamC = TCXM1C(t, d, x, ec, sm);
     Status st13 = capture(ec);
     if (k == 0) {
         // The blend towards a component's own enhancement can turn negative away from its
@@ -341,7 +375,6 @@ Outcome compute(double t, double d, const double* x) {
             const std::string c = code3(MODCODES.tcxtk[i]);
             if (c == "NUL" || c == "TK3" || c == "TK6" || c == "TK7") continue;
             int st = 0;
-            std::string sm;
             double u = 0;
             TCXKC(i, t, d, u, st, sm);
             if (st > 0) continue;
@@ -362,28 +395,11 @@ Outcome compute(double t, double d, const double* x) {
         out.tcx = kNotComputed;
     else
         out.tcx += lamC;
-    out.st = st13;
-
-    if (seta.num != 0) {
-        out.st = seta;
-        out.eta = kNotComputed;
-    }
-    if (stcx.num > 0) {
-        out.tcx = kNotComputed;
-        if (out.st.num <= 0) out.st = stcx;
-    }
-    if (smap.num != 0) {
-        out.st = smap;
-        out.eta = out.tcx = kNotComputed;
-    }
-    rangeCheck();
-    return out;
+    return finish(st13);
 }
 
-}  // namespace
-
-void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
-            std::string& errmsg) {
+void run(double t, double d, const double* x, bool withTcx, double& eta, double& tcx,
+         int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     eta = tcx = kNotComputed;
     EcsworkArea& w = ECSWORK;
@@ -397,12 +413,25 @@ void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& 
     ++w.depth;
     {
         ErrQuiet quiet;
-        out = compute(t, d, x);
+        out = compute(t, d, x, withTcx);
     }
     --w.depth;
     eta = out.eta;
     tcx = out.tcx;
     word(out.st, errcode, errmsg);
+}
+
+}  // namespace
+
+void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
+            std::string& errmsg) {
+    run(t, d, x, true, eta, tcx, errcode, errmsg);
+}
+
+void ECSETA(double t, double d, const double* x, double& eta, int& errcode,
+            std::string& errmsg) {
+    double tcx = 0;
+    run(t, d, x, false, eta, tcx, errcode, errmsg);
 }
 
 }  // namespace veltrix

@@ -57,7 +57,7 @@ void checkBefore(int k, double t, double d, const double* x, double& eta, double
     eta = tcx = kNotComputed;
     errcode = ierreta = ierrtcx = ierrecs = 0;
     TRNSWITCH.leta = TRNSWITCH.ltcx = false;
-    errmsg = herreta = herrtcx = herrecs = blankText();
+    for (std::string* m : {&errmsg, &herreta, &herrtcx, &herrecs}) m->assign(kTextLen, ' ');
 
     const ModcodesArea& mc = MODCODES;
     if (k > 0) {
@@ -101,10 +101,12 @@ void checkBefore(int k, double t, double d, const double* x, double& eta, double
     TRNSWITCH.ltcx = !startsEc(code3(mc.tcx[k])) && ft <= 0;
 }
 
+// withTcx false: the viscosity alone was asked for; the conductivity's range and value are
+// not looked at, and tcx is left as it is.
 void checkAfter(int k, double t, double d, const double* x, double& eta, double& tcx,
                 int& errcode, int ierreta, int ierrtcx, int ierrecs, std::string& errmsg,
                 const std::string& herreta, const std::string& herrtcx,
-                const std::string& herrecs) {
+                const std::string& herrecs, bool withTcx = true) {
     int fe = 0, ft = 0;
     std::string re = blankText(), rt = blankText();
     if (ierrecs == 512) {
@@ -114,7 +116,7 @@ void checkAfter(int k, double t, double d, const double* x, double& eta, double&
     }
     if (k > 0) {
         fe = rangeFlag("ETA", t, d, x, re);
-        ft = rangeFlag("TCX", t, d, x, rt);
+        if (withTcx) ft = rangeFlag("TCX", t, d, x, rt);
         if (d == 0) fe = ft = 0;
         re = rangeDetails(re);
         rt = rangeDetails(rt);
@@ -154,10 +156,11 @@ void checkAfter(int k, double t, double d, const double* x, double& eta, double&
     if ((ierrecs > 0 && errcode <= 0) || (ierrecs < 0 && errcode == 0))
         RECERR(510, ierrecs, herrecs, "", 0, 0, 0, errcode, errmsg);
     if (eta > 1e6) eta = -eta;
-    if (tcx > 1e6) tcx = -tcx;
-    if (errcode <= 0 && (eta < 0 || tcx < 0)) RECERR(561, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
+    if (withTcx && tcx > 1e6) tcx = -tcx;
+    if (errcode <= 0 && (eta < 0 || (withTcx && tcx < 0)))
+        RECERR(561, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
     if (eta < 0) eta = kNotComputed;
-    if (tcx < 0) tcx = kNotComputed;
+    if (withTcx && tcx < 0) tcx = kNotComputed;
 }
 
 }  // namespace
@@ -173,9 +176,12 @@ void TRNCHK(int mode, int k, double t, double d, const double* x, double& eta, d
                    herrtcx, herrecs);
 }
 
-void TRNPRP(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
-            std::string& errmsg) {
-    if (refuseInputs("TRNPRP", {{"T", t, InputRule::Temperature}, {"D", d, InputRule::Density}},
+namespace {
+
+// TRNPRP, or with withTcx false its viscosity alone (tcx is then not touched after the start).
+void transport(std::string_view routine, double t, double d, const double* x, bool withTcx,
+               double& eta, double& tcx, int& errcode, std::string& errmsg) {
+    if (refuseInputs(routine, {{"T", t, InputRule::Temperature}, {"D", d, InputRule::Density}},
                      x, errcode, errmsg)) {
         setNotSet(eta, tcx);
         return;
@@ -190,26 +196,44 @@ void TRNPRP(double t, double d, const double* x, double& eta, double& tcx, int& 
     if (errcode >= 100) return;
 
     const TrnswitchArea& sw = TRNSWITCH;
+    auto ecs = [&](bool etaFromEcs, bool tcxFromEcs) {
+        double e2 = 0, t2 = 0;
+        if (withTcx)
+            TRNECS(t, d, x, e2, t2, iecs, mecs);
+        else
+            ECSETA(t, d, x, e2, iecs, mecs);
+        if (etaFromEcs) eta = e2;
+        if (tcxFromEcs) tcx = t2;
+    };
     if (k > 0) {
         if (sw.leta) ETAKSUM(k, t, d, eta, ie, me);
-        if (sw.ltcx) TCXKSUM(k, t, d, tcx, it, mt);
-        if (!sw.leta || !sw.ltcx) {
-            double e2 = 0, t2 = 0;
-            TRNECS(t, d, x, e2, t2, iecs, mecs);
-            if (!sw.leta) eta = e2;
-            if (!sw.ltcx) tcx = t2;
+        if (withTcx) {
+            if (sw.ltcx) TCXKSUM(k, t, d, tcx, it, mt);
+            if (!sw.leta || !sw.ltcx) ecs(!sw.leta, !sw.ltcx);
+        } else if (!sw.leta) {
+            ecs(true, false);
         }
     } else {
         const bool ecsEta = startsEc(code3(MIXSEL.hmxeta));
-        const bool ecsTcx = startsEc(code3(MIXSEL.hmxtcx));
-        if (ecsEta || ecsTcx) {
-            double e2 = 0, t2 = 0;
-            TRNECS(t, d, x, e2, t2, iecs, mecs);
-            if (ecsEta) eta = e2;
-            if (ecsTcx) tcx = t2;
-        }
+        const bool ecsTcx = withTcx && startsEc(code3(MIXSEL.hmxtcx));
+        if (ecsEta || ecsTcx) ecs(ecsEta, ecsTcx);
     }
-    TRNCHK(1, k, t, d, x, eta, tcx, errcode, ie, it, iecs, errmsg, me, mt, mecs);
+    if (withTcx)
+        TRNCHK(1, k, t, d, x, eta, tcx, errcode, ie, it, iecs, errmsg, me, mt, mecs);
+    else
+        checkAfter(k, t, d, x, eta, tcx, errcode, ie, 0, iecs, errmsg, me, mt, mecs, false);
+}
+
+}  // namespace
+
+void TRNPRP(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
+            std::string& errmsg) {
+    transport("TRNPRP", t, d, x, true, eta, tcx, errcode, errmsg);
+}
+
+void TRNETA(double t, double d, const double* x, double& eta, int& errcode, std::string& errmsg) {
+    double tcx = 0;
+    transport("TRNETA", t, d, x, false, eta, tcx, errcode, errmsg);
 }
 
 void TRNDERIV(double t, double d, const double* x, double /*a4*/, int /*a5*/, double& detadd,

@@ -496,6 +496,12 @@ void TRNTP(double, double T, double P, double, const MoleFractions& Z, double& E
     TCX = tcx * 0.001;
 }
 
+void ETATP(double T, double P, const MoleFractions& Z, double& ETA, int IPH) {
+    double D = 0, eta = 0;
+    TPETA(P / 100.0, T, D, Z, eta, IPH + 1);
+    ETA = eta * 1e-6;
+}
+
 void TSSRCH(double S, double T, const MoleFractions& Z, double P0, double V0, double S0, double& P, double& V,
             double& H) {
     const bool liquid = S < S0;

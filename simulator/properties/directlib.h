@@ -62,6 +62,8 @@ void TPIN(double T, double P, const MoleFractions& Z, double& Q, MoleFractions& 
 // otherwise the flash decides. The first and fourth arguments are not used.
 void TRNTP(double spare1, double T, double P, double spare2, const MoleFractions& Z, double& ETA, double& TCX,
            int IPH);
+// TRNTP's viscosity alone (no conductivity is formed), with TRNTP's effects otherwise.
+void ETATP(double T, double P, const MoleFractions& Z, double& ETA, int IPH);
 
 // Pressure (and the enthalpy there) at entropy S and temperature T, by a secant search from
 // (P0, V0, S0); on failure a console message and P, H unchanged.

@@ -317,9 +317,11 @@ void PSSTAT(double S, double P, const MoleFractions& Z, double& T, double& Q, Mo
     Q = f.q;
 }
 
-void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, double& TCX, int KPH) {
-    const Comp z = prepared(X, 20, false);
-    const double P = 100.0 * Pbar;
+namespace {
+
+// TPTRN's density: the root of phase KPH (1, 2) or the flash's; false for a two-phase flash,
+// which has no single viscosity or conductivity.
+bool transportDensity(double P, double T, double& D, const Comp& z, int KPH) {
     int code = 0;
     std::string msg;
     if (KPH == 1 || KPH == 2) {
@@ -338,16 +340,35 @@ void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA
             veltrix::TPRHO(T, P, z.data(), KPH, 0, D, code, msg);
         }
         if (code <= 0 && D > 0) r = {gen, T, P, D, z};
-    } else {
-        const Flash f = tpflash(T, P, z);
-        D = f.d;
-        if (f.q > 0.0 && f.q < 1.0) {
-            // A two-phase state has no single viscosity or conductivity.
-            ETA = TCX = 0.0;
-            return;
-        }
+        return true;
     }
+    const Flash f = tpflash(T, P, z);
+    D = f.d;
+    return !(f.q > 0.0 && f.q < 1.0);
+}
+
+}  // namespace
+
+void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, double& TCX, int KPH) {
+    const Comp z = prepared(X, 20, false);
+    if (!transportDensity(100.0 * Pbar, T, D, z, KPH)) {
+        ETA = TCX = 0.0;
+        return;
+    }
+    int code = 0;
+    std::string msg;
     veltrix::TRNPRP(T, D, z.data(), ETA, TCX, code, msg);
+}
+
+void TPETA(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, int KPH) {
+    const Comp z = prepared(X, 20, false);
+    if (!transportDensity(100.0 * Pbar, T, D, z, KPH)) {
+        ETA = 0.0;
+        return;
+    }
+    int code = 0;
+    std::string msg;
+    veltrix::TRNETA(T, D, z.data(), ETA, code, msg);
 }
 
 void TPFLW(double P, double T, const MoleFractions& Z, MoleFractions& X, MoleFractions& Y, double& Q, int& NC,

@@ -117,6 +117,9 @@ void PSSTAT(double S, double P, const MoleFractions& Z, double& T, double& Q, Mo
 // Density, viscosity (micropascal seconds) and conductivity (W/(m K)) at P in bar. KPH 1 liquid
 // root, 2 vapour root, otherwise the flash decides; a two-phase flash gives ETA = TCX = 0.
 void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, double& TCX, int KPH);
+// TPTRN's density and viscosity alone, for a caller that reads no conductivity: the same D and
+// ETA, the same effect on TPTRNSTART.
+void TPETA(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, int KPH);
 
 // Flash at T and P. VV is 0 when the library has no vapour density.
 void TPFLW(double P, double T, const MoleFractions& Z, MoleFractions& X, MoleFractions& Y, double& Q, int& NC,

@@ -575,12 +575,19 @@ TransportScan transportScan(double T, int i, double fp) {
     return r;
 }
 
-// One phase's values at the scan's place, the library answering where the table cannot.
+// One phase's values at the scan's place, the library answering where the table cannot. Without
+// tcxRead the caller reads no TCX: the library then forms the viscosity alone (TCX 0); the table's
+// path is the same either way.
 void transportAt(const TransportScan& sc, double T, double P, const MoleFractions& Z, double& ETA, double& TCX,
-                 int IPH) {
+                 int IPH, bool tcxRead = true) {
     if (!sc.ok) {
         fromLibrary();
-        TRNTP(0.0, T, P, 0.0, Z, ETA, TCX, IPH);
+        if (tcxRead) {
+            TRNTP(0.0, T, P, 0.0, Z, ETA, TCX, IPH);
+        } else {
+            ETATP(T, P, Z, ETA, IPH);
+            TCX = 0.0;
+        }
         return;
     }
     const PtableArea& t = tab();
@@ -625,15 +632,18 @@ void TRNTB(double, double T, double P, double, const MoleFractions& Z, double& E
     transportAt(transportScan(T, P, Z), T, P, Z, ETA, TCX, IPH);
 }
 
-void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& TCXL,
-            double& ETAV, double& TCXV) {
+namespace {
+
+// TRNTB2; without tcxvRead the vapour's conductivity is not read (TCXV as transportAt leaves it).
+void transportPair(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& TCXL,
+                   double& ETAV, double& TCXV, bool tcxvRead) {
     // Mostly P lies where the phases' critical pressures do not move the levels: one scan for both.
     int i = 0;
     double fp = 0;
     if (!tableCovers(P) || (mixtureCriticalCostly() && levelsForAnyCritical(P, i, fp))) {
         const TransportScan sc = transportScan(T, P, X);
         transportAt(sc, T, P, X, ETAL, TCXL, 0);
-        transportAt(sc, T, P, Y, ETAV, TCXV, 1);
+        transportAt(sc, T, P, Y, ETAV, TCXV, 1, tcxvRead);
         return;
     }
     // A pure fluid's critical point is the stored one of the library generation, and its
@@ -660,8 +670,23 @@ void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, 
     const TransportScan sc = transportScan(T, P, pcl);
     transportAt(sc, T, P, X, ETAL, TCXL, 0);
     if (!pure) pcv = refreshCritical(Y);
-    transportAt(pcv == pcl ? sc : transportScan(T, P, pcv), T, P, Y, ETAV, TCXV, 1);
+    transportAt(pcv == pcl ? sc : transportScan(T, P, pcv), T, P, Y, ETAV, TCXV, 1, tcxvRead);
+    // Kept only when the table answered all four: a library answer without the vapour's
+    // conductivity is never kept.
     if (pure && LOOKUPCNT.LIBRARY == library) memo.put({T, P, gen, ETAL, TCXL, ETAV, TCXV});
+}
+
+}  // namespace
+
+void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& TCXL,
+            double& ETAV, double& TCXV) {
+    transportPair(T, P, X, Y, ETAL, TCXL, ETAV, TCXV, true);
+}
+
+void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& TCXL,
+            double& ETAV) {
+    double tcxv = 0.0;
+    transportPair(T, P, X, Y, ETAL, TCXL, ETAV, tcxv, false);
 }
 
 namespace {

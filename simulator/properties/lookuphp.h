@@ -29,6 +29,10 @@ void TRNTB(double spare1, double T, double P, double spare2, const MoleFractions
 // same critical pressure.
 void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& TCXL,
             double& ETAV, double& TCXV);
+// TRNTB2 for a caller that reads no vapour conductivity: where the library answers the vapour it
+// forms its viscosity alone; every value given is TRNTB2's.
+void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& TCXL,
+            double& ETAV);
 
 // Liquid and vapour molar volumes and the isobaric heat capacity (J/(mol K)) at T and P; in
 // the two-phase band outside the table CP is 0, as the table holds it. No run uses it.

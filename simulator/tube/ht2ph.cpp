@@ -41,7 +41,7 @@ enum class Form { Mixture, Pure };
 // State of the stretch that both forms share.
 struct Stretch {
     double xm = 0, dx = 0, G = 0, Bo = 0, q = 0;
-    double rhoL = 0, rhoV = 0, muL = 0, muV = 0, kL = 0, kV = 0, cpL = 0, PrL = 0, ReLo = 0, Xtt = 0;
+    double rhoL = 0, rhoV = 0, muL = 0, muV = 0, kL = 0, cpL = 0, PrL = 0, ReLo = 0, Xtt = 0;
     // Logarithms of rho_v/rho_l, Pr_l and Xtt, shared by the products of powers below.
     double lnRho = 0, lnPr = 0, lnXtt = 0, lnSum = 0;  // lnSum: ln(0.29 + 1/Xtt)
     MoleFractions X{}, Y{};
@@ -67,7 +67,8 @@ Stretch stretchState(double T, double P, double X1, double X2, double M, double 
     s.cpL = cp / ML;
     // A pure fluid's transport follows its own saturation temperature; a glide uses the mean.
     const double Ttr = form == Form::Pure ? Tsat : T;
-    TRNTB2(Ttr, P, s.X, s.Y, s.muL, s.kL, s.muV, s.kV);
+    // The vapour's conductivity enters neither form.
+    TRNTB2(Ttr, P, s.X, s.Y, s.muL, s.kL, s.muV);
     s.PrL = s.cpL * s.muL / s.kL;
     s.ReLo = s.G * DI / s.muL;
     s.lnRho = keptLog(s.rhoV / s.rhoL, HT2PHKEPT.rho);

@@ -1,5 +1,5 @@
 // The slot searches of the transport and quality look-ups: the two-phase transport look-up
-// against two single ones, a marked neighbour of the bracket, an early bracket that also holds
+// (and its form without the vapour's conductivity) against two single ones, a marked neighbour of the bracket, an early bracket that also holds
 // the quality, and a late one; temperature searches in any order; the compositions a table
 // gives.
 #include "simulator/r134a_table.h"
@@ -101,6 +101,17 @@ TEST_F(LookupScans, TransportPairGivesWhatTwoSingleLookUpsGive) {
         EXPECT_EQ(pair.library, one.library) << c.what;
         EXPECT_EQ(pair.pctab, one.pctab) << c.what;
         EXPECT_EQ(one.library, c.library) << c.what;
+
+        // The form without the vapour's conductivity: the same three values from the same answers.
+        Transport alone;
+        PTABLE.PCTAB = 0.0;
+        LOOKUPMEMO = LookupMemoArea{};
+        LOOKUPCNT = LookupCountArea{};
+        TRNTB2(c.T, c.p, z, z, alone.etal, alone.tcxl, alone.etav);
+        EXPECT_TRUE(sameBits(alone.etal, one.etal)) << c.what;
+        EXPECT_TRUE(sameBits(alone.tcxl, one.tcxl)) << c.what;
+        EXPECT_TRUE(sameBits(alone.etav, one.etav)) << c.what;
+        EXPECT_EQ(LOOKUPCNT.LIBRARY, one.library) << c.what;
     }
 }
 
