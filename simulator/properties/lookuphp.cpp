@@ -634,15 +634,16 @@ void TRNTB(double, double T, double P, double, const MoleFractions& Z, double& E
 
 namespace {
 
-// TRNTB2; without tcxvRead the vapour's conductivity is not read (TCXV as transportAt leaves it).
+// TRNTB2; without tcxvRead (tcxlRead) the vapour's (liquid's) conductivity is not read (as
+// transportAt leaves it).
 void transportPair(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& TCXL,
-                   double& ETAV, double& TCXV, bool tcxvRead) {
+                   double& ETAV, double& TCXV, bool tcxvRead, bool tcxlRead = true) {
     // Mostly P lies where the phases' critical pressures do not move the levels: one scan for both.
     int i = 0;
     double fp = 0;
     if (!tableCovers(P) || (mixtureCriticalCostly() && levelsForAnyCritical(P, i, fp))) {
         const TransportScan sc = transportScan(T, P, X);
-        transportAt(sc, T, P, X, ETAL, TCXL, 0);
+        transportAt(sc, T, P, X, ETAL, TCXL, 0, tcxlRead);
         transportAt(sc, T, P, Y, ETAV, TCXV, 1, tcxvRead);
         return;
     }
@@ -668,7 +669,7 @@ void transportPair(double T, double P, const MoleFractions& X, const MoleFractio
     double pcv = pure ? refreshCritical(Y) : 0.0;
     const long library = LOOKUPCNT.LIBRARY;
     const TransportScan sc = transportScan(T, P, pcl);
-    transportAt(sc, T, P, X, ETAL, TCXL, 0);
+    transportAt(sc, T, P, X, ETAL, TCXL, 0, tcxlRead);
     if (!pure) pcv = refreshCritical(Y);
     transportAt(pcv == pcl ? sc : transportScan(T, P, pcv), T, P, Y, ETAV, TCXV, 1, tcxvRead);
     // Kept only when the table answered all four: a library answer without the vapour's
@@ -687,6 +688,11 @@ void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, 
             double& ETAV) {
     double tcxv = 0.0;
     transportPair(T, P, X, Y, ETAL, TCXL, ETAV, tcxv, false);
+}
+
+void ETATB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& ETAV) {
+    double tcxl = 0.0, tcxv = 0.0;
+    transportPair(T, P, X, Y, ETAL, tcxl, ETAV, tcxv, false, false);
 }
 
 namespace {

@@ -33,6 +33,8 @@ void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, 
 // forms its viscosity alone; every value given is TRNTB2's.
 void TRNTB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& TCXL,
             double& ETAV);
+// The two viscosities of TRNTB2 alone, for a caller that reads neither conductivity.
+void ETATB2(double T, double P, const MoleFractions& X, const MoleFractions& Y, double& ETAL, double& ETAV);
 
 // Liquid and vapour molar volumes and the isobaric heat capacity (J/(mol K)) at T and P; in
 // the two-phase band outside the table CP is 0, as the table holds it. No run uses it.

@@ -75,9 +75,9 @@ double mullerSteinhagenHeck(double G, const MoleFractions& MI, const MoleFractio
     using Transport = void (*)(double, double, double, double, const MoleFractions&, double&, double&, int);
     const Transport* own = REFDPLOOKUP.TRNTB.target<Transport>();
     if (own && *own == &frimo::TRNTB) {
-        // The program's own look-up: both phases at one T and P in one pass over the table.
-        double tcxL = 0.0, tcxV = 0.0;
-        TRNTB2(T, P, XL, XV, muL, tcxL, muV, tcxV);
+        // The program's own look-up: both phases at one T and P in one pass over the table; the
+        // friction reads no conductivity.
+        ETATB2(T, P, XL, XV, muL, muV);
     } else {
         muL = viscosity(T, P, VL, XL, 0, eta, tcx);
         muV = viscosity(T, P, VV, XV, 1, eta, tcx);

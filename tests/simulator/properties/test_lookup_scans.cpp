@@ -112,6 +112,16 @@ TEST_F(LookupScans, TransportPairGivesWhatTwoSingleLookUpsGive) {
         EXPECT_TRUE(sameBits(alone.tcxl, one.tcxl)) << c.what;
         EXPECT_TRUE(sameBits(alone.etav, one.etav)) << c.what;
         EXPECT_EQ(LOOKUPCNT.LIBRARY, one.library) << c.what;
+
+        // The viscosities alone (neither conductivity read): the same two values.
+        Transport both;
+        PTABLE.PCTAB = 0.0;
+        LOOKUPMEMO = LookupMemoArea{};
+        LOOKUPCNT = LookupCountArea{};
+        ETATB2(c.T, c.p, z, z, both.etal, both.etav);
+        EXPECT_TRUE(sameBits(both.etal, one.etal)) << c.what;
+        EXPECT_TRUE(sameBits(both.etav, one.etav)) << c.what;
+        EXPECT_EQ(LOOKUPCNT.LIBRARY, one.library) << c.what;
     }
 }
 
