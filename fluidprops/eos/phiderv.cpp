@@ -99,7 +99,12 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
     REDPAR(x, tr, rhor);
     const double tau = tr / t, delta = d / rhor;
     double ar[16];
-    ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0)}, tau, delta, x, ar);
+    // The full set's second orders in the same pass over the mixture's parts as the first.
+    if (iderv == 1 || k != 0)
+        ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0)}, tau, delta, x, ar);
+    else
+        ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(0, 2), ordId(2, 0), ordId(1, 1)}, tau, delta,
+                  x, ar);
     const double ar00 = ar[ordId(0, 0)];
     double ar01 = ar[ordId(0, 1)];
     const double ar10 = ar[ordId(1, 0)];
@@ -163,7 +168,6 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
         return;
     }
 
-    ARDERVSET({ordId(0, 2), ordId(2, 0), ordId(1, 1)}, tau, delta, x, ar);
     const double ar02 = ar[ordId(0, 2)];
     const double ar20 = ar[ordId(2, 0)];
     const double ar11 = ar[ordId(1, 1)];
