@@ -150,17 +150,23 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, do
         if (inFluidWindow(type, t, d)) return;
     }
 
+    const bool pure = ic != 0;
+    // Only a pure fluid's deep-inside test reads the critical point.
     double tc = 0, pc = 0, dc = 0;
-    {
+    if (pure) {
         int ecrt = 0;
         CRTAVG(4, z, tc, pc, dc, ecrt);
     }
     double tr = 0, dr = 0;
     REDPAR(z, tr, dr);
     const double tau = tr / t, delta = d / dr;
-    double a[16];
+    double a[16] = {};
     static constexpr int kIds[] = {ordId(0, 1), ordId(0, 2), ordId(1, 1), ordId(1, 2),
                                    ordId(2, 0), ordId(3, 0), ordId(1, 0), ordId(2, 1)};
+    // The third temperature order feeds only a pure fluid's d(Cv)/dT remark: a mixture leaves
+    // it out (each other order is the value it has alone).
+    static constexpr int kMixIds[] = {ordId(0, 1), ordId(0, 2), ordId(1, 1), ordId(1, 2),
+                                      ordId(2, 0), ordId(1, 0), ordId(2, 1)};
     constexpr unsigned kMask = [] {
         unsigned m = 0;
         for (int id : kIds) m |= 1u << id;
@@ -170,8 +176,10 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, do
     // would send it.
     if (ic > 0 && MIXSEL.kfamk[ic] == kFamFEQ)
         ARFEQSET(ic, kMask, tau, delta, a);
-    else
+    else if (pure)
         ARDERVSET(OrderIds(kIds), tau, delta, z, a);
+    else
+        ARDERVSET(OrderIds(kMixIds), tau, delta, z, a);
     const double a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)], a11 = a[ordId(1, 1)];
     const double a12 = a[ordId(1, 2)], a20 = a[ordId(2, 0)], a30 = a[ordId(3, 0)];
     const double a10 = a[ordId(1, 0)], a21 = a[ordId(2, 1)];
@@ -181,7 +189,6 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, do
     if (std::fabs(m) <= 1e-10) m = 1;
     const double p = r * t * d * (1 + a01);
 
-    const bool pure = ic != 0;
     const int type = pure ? k.ifluidid[ic] : 0;
     const SpecialComponents sc = findSpecialComponents();
 

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "saturation/ancillary.h"
 #include "fluidprops/fluid_loader.h"
 #include "saturation/getinputs.h"
 #include "fluidprops/lib_fixture.h"
 #include "eos/pressure.h"
+#include "veltrix.h"
 
 namespace veltrix {
 namespace {
@@ -105,6 +107,35 @@ TEST_F(CheckStateTest, MixtureAtHighDensityIsAccepted) {
     CHECKSTATE(0, 0, 300, 60, zm, est, err, msg);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(est, 0);
+}
+
+// A blend's states take the mixture's derivative tests: the bubble point's liquid and its
+// incipient vapour pass with the bubble pressure as est; a density inside the spinodal fails.
+class CheckStateBlend : public testing::InDataFolderTest {};
+
+TEST_F(CheckStateBlend, SaturatedPhasesPassSpinodalFails) {
+    ASSERT_EQ(testing::setupBundled({"R32", "R125", "R134A"}), 0);
+    const double z[kMaxComp + 1] = {0, 0.381109, 0.179559, 0.439332};
+    const double t = 280;
+    double p = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+    int err = 0;
+    std::string msg;
+    SATT(t, z, 1, p, dl, dv, x, y, err, msg);
+    ASSERT_EQ(err, 0) << msg;
+    double est = 0;
+    for (const auto& [d, w] : {std::pair{dl, x}, std::pair{dv, y}}) {
+        SCOPED_TRACE(d);
+        CHECKSTATE(0, 0, t, d, w, est, err, msg);
+        EXPECT_EQ(err, 0) << msg;
+        EXPECT_NEAR(est, p, 1e-6 * p);
+    }
+    const double dmid = std::sqrt(dl * dv);
+    double dpdd = 0;
+    DPDRHO(t, dmid, z, dpdd);
+    ASSERT_LT(dpdd, 0);
+    CHECKSTATE(0, 0, t, dmid, z, est, err, msg);
+    EXPECT_EQ(err, 702);
+    EXPECT_NEAR(est, -dpdd, 1e-9 * std::fabs(dpdd));
 }
 
 TEST(CheckStateCO2, NearCriticalWindowIsAccepted) {
