@@ -846,13 +846,19 @@ void fallBack(Core& c) {
 void solve(Core& c, int kstart) {
     const int n = ncomp();
     int kst = std::min(kstart, 1);
+    // The critical pressure (an equation-of-state call at the estimated point, for a new
+    // composition nearly every time) is read only as the start pressure of a point without one.
+    CriticalPoint cpt;
     {
         int e = 0;
         std::string m = blankText();
-        CRITP(c.z, c.tc, c.pc, c.dc, e, m);
+        CRITPDEFER(c.z, cpt, e, m);
+        c.tc = cpt.tc;
+        c.dc = cpt.dc;
+        c.pc = cpt.pcSet ? cpt.pc : 0;
     }
     if (kst == 0) {
-        if (c.k == 1 || c.k == 2) c.p = c.pc;
+        if (c.k == 1 || c.k == 2) c.p = c.pc = cpt.pressure();
         if (c.k == 3 || c.k == 4) c.t = 300;
     }
     SATSTATE.satcore = 0;
