@@ -60,16 +60,14 @@ const SplitEnds* keptEnds(double P, const MoleFractions& z, bool exact) {
     return best < 0 ? nullptr : &a.kept[best];
 }
 
-// Start values of the ends at P: the line through the kept ends of the two nearest pressures
-// within 5 % (a start off by the square of the pressure step, where the nearest alone is off by
-// the step itself), P not beyond twice their distance; false where no such pair gives usable
-// values (the caller starts from the nearest alone).
-bool lineStart(double P, const MoleFractions& z, SplitEnds& e) {
+// The two kept ends nearest P within `within` of it (P itself left out), and the weight w of the
+// line through them at P; false when there are not two.
+bool nearestPair(double P, const MoleFractions& z, double within, int& i1, int& i2, double& w) {
     const SplitEndsArea& a = SPLITENDS;
     if (a.count < 2 || !sameComposition(a, z)) return false;
-    int i1 = -1, i2 = -1;
+    i1 = i2 = -1;
     for (int i = 0; i < a.count; ++i) {
-        if (!(std::abs(a.P[i] - P) <= 0.05 * P)) continue;
+        if (!(std::abs(a.P[i] - P) <= within * P) || a.P[i] == P) continue;
         if (i1 < 0 || std::abs(a.P[i] - P) < std::abs(a.P[i1] - P)) {
             i2 = i1;
             i1 = i;
@@ -77,27 +75,47 @@ bool lineStart(double P, const MoleFractions& z, SplitEnds& e) {
             i2 = i;
         }
     }
-    if (i1 < 0 || i2 < 0 || a.P[i1] == a.P[i2]) return false;
-    const double w = (P - a.P[i1]) / (a.P[i2] - a.P[i1]);
-    if (!(std::abs(w) <= 2)) return false;
+    if (i1 < 0 || i2 < 0) return false;
+    w = (P - a.P[i1]) / (a.P[i2] - a.P[i1]);
+    return true;
+}
+
+// Every value of the ends at weight w on the line through the kept ends i1 and i2.
+void lineThrough(int i1, int i2, double w, SplitEnds& e) {
+    const SplitEndsArea& a = SPLITENDS;
     const SplitEnds &e1 = a.kept[i1], &e2 = a.kept[i2];
     const auto line = [w](double v1, double v2) { return v1 + w * (v2 - v1); };
     e.tb = line(e1.tb, e2.tb);
     e.dlb = line(e1.dlb, e2.dlb);
     e.dvb = line(e1.dvb, e2.dvb);
-    e.td = line(e1.td, e2.td);
     e.dld = line(e1.dld, e2.dld);
+    e.hb = line(e1.hb, e2.hb);
+    e.td = line(e1.td, e2.td);
     e.dvd = line(e1.dvd, e2.dvd);
-    double sb = 0, sd = 0;
+    e.hd = line(e1.hd, e2.hd);
     for (int i = 1; i <= a.n; ++i) {
         e.yb[i] = line(e1.yb[i], e2.yb[i]);
         e.xd[i] = line(e1.xd[i], e2.xd[i]);
+    }
+}
+
+// Start values of the ends at P: the line through the kept ends of the two nearest pressures
+// within 5 % (a start off by the square of the pressure step, where the nearest alone is off by
+// the step itself), P not beyond twice their distance; false where no such pair gives usable
+// values (the caller starts from the nearest alone).
+bool lineStart(double P, const MoleFractions& z, SplitEnds& e) {
+    int i1 = 0, i2 = 0;
+    double w = 0;
+    if (!nearestPair(P, z, 0.05, i1, i2, w) || !(std::abs(w) <= 2)) return false;
+    lineThrough(i1, i2, w, e);
+    double sb = 0, sd = 0;
+    for (int i = 1; i <= SPLITENDS.n; ++i) {
         if (!(e.yb[i] >= 0 && e.xd[i] >= 0)) return false;
         sb += e.yb[i];
         sd += e.xd[i];
     }
     if (!(sb > 0 && sd > 0)) return false;
-    for (int i = 1; i <= a.n; ++i) {
+    for (int i = 1; i <= SPLITENDS.n; ++i) {
         e.yb[i] /= sb;
         e.xd[i] /= sd;
     }
@@ -151,34 +169,10 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
 bool endsKeptFor(const MoleFractions& z) { return SPLITENDS.count > 0 && sameComposition(SPLITENDS, z); }
 
 bool estimatedEnds(double P, const MoleFractions& z, SplitEnds& e) {
-    const SplitEndsArea& a = SPLITENDS;
-    if (a.count < 2 || !sameComposition(a, z)) return false;
-    int i1 = -1, i2 = -1;
-    for (int i = 0; i < a.count; ++i) {
-        if (!(std::abs(a.P[i] - P) <= 0.01 * P) || a.P[i] == P) continue;
-        if (i1 < 0 || std::abs(a.P[i] - P) < std::abs(a.P[i1] - P)) {
-            i2 = i1;
-            i1 = i;
-        } else if (i2 < 0 || std::abs(a.P[i] - P) < std::abs(a.P[i2] - P)) {
-            i2 = i;
-        }
-    }
-    if (i1 < 0 || i2 < 0) return false;
-    const double w = (P - a.P[i1]) / (a.P[i2] - a.P[i1]);
-    const SplitEnds &e1 = a.kept[i1], &e2 = a.kept[i2];
-    const auto line = [w](double v1, double v2) { return v1 + w * (v2 - v1); };
-    e.tb = line(e1.tb, e2.tb);
-    e.dlb = line(e1.dlb, e2.dlb);
-    e.dvb = line(e1.dvb, e2.dvb);
-    e.dld = line(e1.dld, e2.dld);
-    e.hb = line(e1.hb, e2.hb);
-    e.td = line(e1.td, e2.td);
-    e.dvd = line(e1.dvd, e2.dvd);
-    e.hd = line(e1.hd, e2.hd);
-    for (int i = 1; i <= a.n; ++i) {
-        e.yb[i] = line(e1.yb[i], e2.yb[i]);
-        e.xd[i] = line(e1.xd[i], e2.xd[i]);
-    }
+    int i1 = 0, i2 = 0;
+    double w = 0;
+    if (!nearestPair(P, z, 0.01, i1, i2, w)) return false;
+    lineThrough(i1, i2, w, e);
     return e.tb > 0 && e.td > e.tb + 1e-6 && e.dlb > 0 && e.dvd > 0 && e.hb < e.hd && std::isfinite(e.hd);
 }
 
