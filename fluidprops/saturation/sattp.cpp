@@ -576,7 +576,7 @@ bool Newton::runJoint(Iter& out) {
     c_.errmsg = blankText();
     dlw_ = c_.dl;
     dvw_ = c_.dv;
-    double tol1 = 1e-12, tol2 = 1e-10, sprev = 0, sprevStep = 0;
+    double tol1 = 1e-12, tol2 = 1e-10, sprev = 0;  // sprev: the step of the pass before
     int rising = 0;
     std::array<double, kLd + 1> d{};
     std::array<double, kLd> rhs{};
@@ -592,7 +592,6 @@ bool Newton::runJoint(Iter& out) {
         if (!newtonStep(rhs, d, s)) return false;
         if (p > 1 && s > sprev && ++rising > 2) return false;
         if (s < sprev) rising = 0;
-        sprev = s;
         for (int i = 1; i <= nc; ++i) {
             xo[i] = c_.x[i];
             yo[i] = c_.y[i];
@@ -614,9 +613,9 @@ bool Newton::runJoint(Iter& out) {
         // Converging quadratically (e' = C e^2, C from the last two steps), the state after
         // this step is off by about s^3 / sprev^2: far below the residual tolerance, the pass
         // that would only confirm it is spared.
-        if (p > 1 && s < kQuadStep && gap < kQuadGap && s * s * s < kQuadError * sprevStep * sprevStep)
+        if (p > 1 && s < kQuadStep && gap < kQuadGap && s * s * s < kQuadError * sprev * sprev)
             return settleJoint(out);
-        sprevStep = s;
+        sprev = s;
     }
     return false;
 }
