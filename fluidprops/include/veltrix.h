@@ -221,6 +221,14 @@ void TPFLSH(double t, double p, const double* z, double& d, double& dl, double& 
 // 213 (liquid composition pushed out of range), 226 (no split), or an inner code.
 void TPFL2(double t, double p, const double* z, double& dl, double& dv, double* x, double* y,
            double& q, int& errcode, std::string& errmsg);
+// Two-phase split of z at P and a given vapour quality qv, molar (kq 1) or mass (kq 2), T an
+// unknown: the saturation core's joint Newton steps from the caller's start values (T, Dl, Dv,
+// x, y of a split near the answer), settled to the core's own tolerance; q is the molar
+// quality. errcode 0 (or a negative warning) success; 226 where it gives up (another kind or
+// fluid, an unusable start, steps that do not settle there: the outputs are then as on entry,
+// and the caller's own search answers).
+void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
+             double* x, double* y, double& q, int& errcode, std::string& errmsg);
 // Mode 1 and mode 3 entries.
 void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& dv, double* x,
             double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,

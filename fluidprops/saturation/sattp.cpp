@@ -20,6 +20,8 @@
 #include "saturation/satmix.h"
 #include "saturation/saturation.h"
 #include "core/satstate.h"
+#include "core/inputcheck.h"
+#include "eos/aga8.h"
 #include "veltrix.h"
 #include "saturation/tprho.h"
 
@@ -32,6 +34,8 @@ constexpr const char* kName = "SATTP";
 constexpr int kPoor = 999;
 // The Newton system is held in a fixed array of this leading dimension.
 constexpr int kLd = 50;
+// The split at P and a given vapour quality, T an unknown (PQSPLIT's kind; never an iflash).
+constexpr int kLever = 6;
 
 
 int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
@@ -51,6 +55,9 @@ struct Core {
     std::string& errmsg;
     int icomp = 0;
     double tc = 0, pc = 0, dc = 0;
+    // kLever: the quality given, molar (kq 1) or mass (kq 2).
+    int kq = 0;
+    double qv = 0;
 };
 
 void fail151(Core& c) { RECERR(151, 0, kName, " ", 0, 0, 0, c.errcode, c.errmsg); }
@@ -106,6 +113,9 @@ class Newton {
 public:
     Newton(Core& c, const Order& o) : c_(c), o_(o), n_(o.n), m_(c.k == 0 ? 2 * o.n - 2 : o.n) {}
     Iter run(int kstart, int kst);
+    // The kLever iteration from the start in c (T, densities and phases near the answer);
+    // false where it gives up, the state in c then not to be used.
+    bool runLever(Iter& out);
 
 private:
     Iter runFull(int kstart, int kst);
@@ -123,6 +133,9 @@ private:
     bool polishDensity(const double* w, double& dens, bool evaluated = false) const;
     Iter finalChecks(int code);
     bool applyStep(std::array<double, kLd + 1>& d);
+    bool lever(const double* u, double* o, double& b, double& q) const;
+    void leverJacobian(double* jac) const;
+    bool leverStep(std::array<double, kLd + 1>& d);
 
     Core& c_;
     const Order& o_;
@@ -140,6 +153,9 @@ private:
         PerComp<double> dddn{};
     };
     Evaluated jv_, jl_;
+    // kLever: whether the vapour carries the unknowns (else the liquid), the feed's molar mass.
+    bool vapU_ = false;
+    double mz_ = 0;
     std::string scratch_ = blankText();
 };
 
@@ -559,6 +575,116 @@ bool Newton::jointPhase(bool vapour) {
     return true;
 }
 
+// The lever rule of kLever: the phase carrying the unknowns u (the vapour below a quality of
+// one half, where the lever would magnify the liquid's steps by 1/q, else the liquid), its molar
+// share b and the other phase o from the feed; q the molar quality. A mass quality fixes the
+// unknown phase's mass share: b M(u) = w M(z). false where a phase leaves (0, 1).
+bool Newton::lever(const double* u, double* o, double& b, double& q) const {
+    const double* z = c_.z;
+    if (c_.kq == 2) {
+        double mu = 0;
+        for (int a = 1; a <= n_; ++a) mu += u[o_.c[a]] * CMPMM(o_.c[a]);
+        b = (vapU_ ? c_.qv : 1 - c_.qv) * mz_ / mu;
+        q = vapU_ ? b : 1 - b;
+    } else {
+        q = c_.qv;
+        b = vapU_ ? q : 1 - q;
+    }
+    if (!(b > 0 && b < 1)) return false;
+    for (int a = 1; a <= n_; ++a) {
+        const int ca = o_.c[a];
+        o[ca] = (z[ca] - b * u[ca]) / (1 - b);
+        if (!(o[ca] > 0 && o[ca] < 1)) return false;
+    }
+    return true;
+}
+
+// The fugacity rows' derivatives in the unknown phase's independent fractions (the other
+// phase following by the lever rule) and in T, at fixed P.
+void Newton::leverJacobian(double* jac) const {
+    const int n = n_, cn = o_.c[n];
+    auto J = [&](int i, int j) -> double& { return matAt(jac, kLd, i, j); };
+    const PhaseDerivs &pu = vapU_ ? vap_ : liq_, &po = vapU_ ? liq_ : vap_;
+    const double* u = vapU_ ? c_.y : c_.x;
+    const double* o = vapU_ ? c_.x : c_.y;
+    const double su = vapU_ ? 1 : -1, b = vapU_ ? c_.q : 1 - c_.q;
+    // d o_i / d u_b = -b / (1 - b) [i = b] + (o_i - u_i) / (1 - b) db/du_b, b fixed unless
+    // by a mass quality: db/du_b = -b (M_b - M_n) / M(u).
+    PerComp<double> dbdu{};
+    if (c_.kq == 2) {
+        double mu = 0;
+        for (int a = 1; a <= n; ++a) mu += u[o_.c[a]] * CMPMM(o_.c[a]);
+        for (int bb = 1; bb < n; ++bb) dbdu[bb] = -b * (CMPMM(o_.c[bb]) - CMPMM(cn)) / mu;
+    }
+    for (int a = 1; a <= n; ++a) {
+        double tie = 0;  // sum over i of d ln f_a^o / d o_i (o_i - u_i) / (1 - b)
+        for (int i = 1; i < n; ++i) tie += po.m[a][i] * (o[o_.c[i]] - u[o_.c[i]]) / (1 - b);
+        for (int bb = 1; bb < n; ++bb)
+            J(a, bb) = su * (pu.m[a][bb] - (-b / (1 - b) * po.m[a][bb] + tie * dbdu[bb]));
+        J(a, n) = vap_.dt[a] - liq_.dt[a];
+    }
+}
+
+// Applies the kLever step d (1..n: the unknown phase's independent fractions, then T), halving
+// it until both phases are admissible. false: the step shrank below 1e-10 without becoming so.
+bool Newton::leverStep(std::array<double, kLd + 1>& d) {
+    const int n = n_, cn = o_.c[n];
+    double* u = vapU_ ? c_.y : c_.x;
+    double* o = vapU_ ? c_.x : c_.y;
+    PerComp<double> un{}, on{};
+    for (;;) {
+        double sum = 0, dmax = 0;
+        bool ok = true;
+        for (int j = 1; j < n; ++j) {
+            const int cj = o_.c[j];
+            un[cj] = u[cj] + d[j];
+            sum += un[cj];
+            ok = ok && un[cj] > 0 && un[cj] < 1;
+        }
+        un[cn] = 1 - sum;
+        ok = ok && un[cn] > 0 && un[cn] < 1;
+        const double tn = c_.t + d[n];
+        double b = 0, q = 0;
+        ok = ok && tn > 0 && lever(un.data(), on.data(), b, q);
+        if (ok) {
+            for (int a = 1; a <= n; ++a) {
+                const int ca = o_.c[a];
+                u[ca] = un[ca];
+                o[ca] = on[ca];
+            }
+            c_.t = tn;
+            c_.q = q;
+            return true;
+        }
+        for (int i = 1; i <= n; ++i) {
+            d[i] *= 0.5;
+            dmax = std::max(dmax, std::fabs(d[i]));
+        }
+        if (dmax < 1e-10) return false;
+    }
+}
+
+bool Newton::runLever(Iter& out) {
+    if (!(c_.t > 0 && c_.dl > c_.dv && c_.dv > 0 && c_.qv > 0 && c_.qv < 1)) return false;
+    vapU_ = c_.qv < 0.5;
+    mz_ = 0;
+    for (int a = 1; a <= n_; ++a) mz_ += c_.z[o_.c[a]] * CMPMM(o_.c[a]);
+    // The start's unknown phase, normalised over the present components; the other from it.
+    double* u = vapU_ ? c_.y : c_.x;
+    double* o = vapU_ ? c_.x : c_.y;
+    double sum = 0;
+    for (int a = 1; a <= n_; ++a) sum += u[o_.c[a]];
+    if (!(sum > 0)) return false;
+    for (int i = 1; i <= ncomp(); ++i) {
+        u[i] = c_.z[i] > 0 ? u[i] / sum : 0;
+        if (c_.z[i] <= 0) o[i] = 0;
+        if (c_.z[i] > 0 && !(u[i] > 0 && u[i] < 1)) return false;
+    }
+    double b = 0;
+    if (!lever(u, o, b, c_.q)) return false;
+    return runJoint(out);
+}
+
 // The Newton iteration of the whole system, each phase's density an unknown with the
 // compositions (and T or P): the density rows are eliminated, leaving the fixed-T,P system of
 // the full iteration with first-order fugacities, and each density follows its own step
@@ -597,7 +723,7 @@ bool Newton::runJoint(Iter& out) {
             yo[i] = c_.y[i];
         }
         const double t0 = c_.t;
-        if (!applyStep(d)) return false;
+        if (!(k == kLever ? leverStep(d) : applyStep(d))) return false;
         if (!(c_.p > 0)) return false;
         auto move = [&](const Evaluated& v, const double* wo, const double* wn, double& dens) {
             double dd = (c_.p - v.p) / v.dpdd - v.dpdt / v.dpdd * (c_.t - t0);
@@ -668,7 +794,8 @@ bool Newton::newtonStep(std::array<double, kLd>& rhs, std::array<double, kLd + 1
     auto J = [&](int i, int j) -> double& { return matAt(jac.data(), kLd, i, j); };
     for (int j = 1; j <= m_; ++j)
         for (int i = 1; i <= m_; ++i) J(i, j) = 0;
-    for (int a = 1; a <= n; ++a) {
+    if (k == kLever) leverJacobian(jac.data());
+    for (int a = 1; a <= n && k != kLever; ++a) {
         for (int b = 1; b < n; ++b) {
             if (k == 0) {
                 J(a, b) = vap_.m[a][b];
@@ -943,6 +1070,62 @@ void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double
     SATCACHE(2, c.icomp, c.k, t, p, d, dl, dv, q, x, y, z, errcode, hit);
     --ERRSTATE.ierrdepth;
     if (ERRSTATE.ierrdepth <= 0) FLSHCHK("S6", t, d, p, z, errcode, errmsg);
+}
+
+void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
+             double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+    if (refuseInputs("PQSPLIT", {{"P", p}, {"T", t, InputRule::Temperature}, {"q", qv}}, z, errcode,
+                     errmsg)) {
+        setNotSet(dl, dv, q);
+        clearCompositions(x, y);
+        return;
+    }
+    ++ERRSTATE.ierrdepth;
+    clearErr(errcode, errmsg);
+    const int n = ncomp();
+    // Single components and the cubic mixing models have no joint iteration; nor has a call
+    // nested in the core's own fall-backs or the spline fit.
+    bool found = (kq == 1 || kq == 2) && n >= 2 && PURECMP(z) == 0 && MIXSEL.kfammix != kFamPR &&
+                 MIXSEL.kfammix != kFamPR3 && MIXSEL.mixtyp <= 1 && AGA8STATE.laga8 == 0 &&
+                 SATSTATE.satnest == 0 && SATSTATE.satcore == 0 && SATSTATE.splnbusy == 0 && p > 0;
+    // The iteration works on copies: where it gives up, the caller's start stays as it was.
+    double tt = t, pp = p, d = 0, l = dl, v = dv, qq = q;
+    PerComp<double> xs{}, ys{};
+    for (int i = 1; i <= n; ++i) {
+        xs[i] = x[i];
+        ys[i] = y[i];
+    }
+    std::string msg = blankText();
+    int code = 0;
+    Core c{tt, pp, z, kLever, d, l, v, xs.data(), ys.data(), qq, code, msg};
+    c.kq = kq;
+    c.qv = qv;
+    if (found) {
+        CriticalPoint cpt;
+        int e = 0;
+        std::string m = blankText();
+        CRITPDEFER(z, cpt, e, m);
+        c.tc = cpt.tc;
+        c.dc = cpt.dc;
+        const Order o = componentOrder(z);
+        Newton nw(c, o);
+        Iter res = Iter::Failed;
+        found = o.n >= 2 && nw.runLever(res) && res == Iter::Converged && pp == p;
+    }
+    --ERRSTATE.ierrdepth;
+    if (!found) {
+        RECERR(226, 0, "PQSPLIT", " ", 0, 0, 0, errcode, errmsg);
+        return;
+    }
+    t = tt;
+    dl = l;
+    dv = v;
+    q = qq;
+    for (int i = 1; i <= n; ++i) {
+        x[i] = xs[i];
+        y[i] = ys[i];
+    }
+    if (ERRSTATE.ierrdepth <= 0) FLSHCHK("PQ", t, dl, p, z, errcode, errmsg);
 }
 
 }  // namespace veltrix

@@ -68,6 +68,9 @@ public:
 
 private:
     double residual(Target kind, double value, const SplitState& s) const;
+    // A quality target's state by the library's split at (P, quality) from the start s at T;
+    // false (s unchanged) where it gives up or its answer misses the target by more than tol.
+    bool atQuality(Target kind, double value, double T, double tol, SplitState& s) const;
     void start(double T, SplitState& s) const;
     // The temperature fraction of the glide at fraction u of the target's own span, and its
     // slope, through the ends and the kept splits of nearby pressures (molar quality standing

@@ -1,0 +1,158 @@
+// PQSPLIT: a blend's split at a pressure and a molar or mass quality, started from a split at a
+// nearby temperature, is the split TPFL2 finds at the temperature it returns; starts and kinds
+// it cannot use leave the caller's values as they were.
+#include <cmath>
+#include <string>
+
+#include "core/composition.h"
+#include "core/errors.h"
+#include "core/satstate.h"
+#include "fluidprops/saturation/mixsat/mixsat_support.h"
+
+namespace veltrix::testing {
+namespace {
+
+struct Split {
+    double t = 0, dl = 0, dv = 0, q = 0;
+    double x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+    int code = -1;
+    std::string msg;
+};
+
+Split satP(double p, const double* z, int kph) {
+    Split s;
+    SATP(p, z, kph, s.t, s.dl, s.dv, s.x, s.y, s.code, s.msg);
+    EXPECT_EQ(s.code, 0) << s.msg;
+    return s;
+}
+
+// TPFL2 at t from the start s (its phases, densities and quality).
+Split flash(double t, double p, const double* z, Split s) {
+    s.t = t;
+    TPFL2(t, p, z, s.dl, s.dv, s.x, s.y, s.q, s.code, s.msg);
+    return s;
+}
+
+// TPFL2's split at fraction w of the glide from the bubble end, started from the ends' phases
+// weighted by w.
+Split splitIn(double w, double p, const double* z, int n) {
+    const Split b = satP(p, z, 1), d = satP(p, z, 2);
+    Split s;
+    for (int i = 1; i <= n; ++i) {
+        s.x[i] = (1 - w) * z[i] + w * d.x[i];
+        s.y[i] = (1 - w) * b.y[i] + w * z[i];
+    }
+    s.dl = b.dl;
+    s.dv = d.dv;
+    s.q = w;
+    return flash(b.t + w * (d.t - b.t), p, z, s);
+}
+
+Split atQuality(double p, const double* z, int kq, double qv, Split s) {
+    PQSPLIT(p, z, kq, qv, s.t, s.dl, s.dv, s.x, s.y, s.q, s.code, s.msg);
+    return s;
+}
+
+double massQuality(const Split& s, int n) {
+    double ml = 0, mv = 0;
+    for (int i = 1; i <= n; ++i) {
+        ml += s.x[i] * CMPMM(i);
+        mv += s.y[i] * CMPMM(i);
+    }
+    return s.q * mv / ((1 - s.q) * ml + s.q * mv);
+}
+
+void expectWordsCleared() {
+    EXPECT_EQ(SATSTATE.satnest, 0);
+    EXPECT_EQ(SATSTATE.satcore, 0);
+    EXPECT_EQ(ERRSTATE.ierrdepth, 0);
+}
+
+TEST_F(MixSatTest, SplitAtAQualityIsTpfl2sSplitAtItsTemperature) {
+    // The start: TPFL2's split where the quality would lie were it linear in T over the glide,
+    // shifted by `off` of the glide (the kept split of a nearby state).
+    struct Case {
+        const char* blend;
+        double p;
+        int kq;
+        double qv, off;
+    } cases[] = {{"R410A", 1002.0, 1, 0.5, 0.1},   {"R410A", 1002.0, 1, 0.01, 0.05},
+                 {"R410A", 1002.0, 1, 0.99, -0.05}, {"R410A", 400.0, 2, 0.3, -0.1},
+                 {"R410A", 1002.0, 2, 0.97, 0.02},  {"R407C", 599.2, 1, 0.5, -0.1},
+                 {"R407C", 599.2, 1, 0.02, 0.03},   {"R407C", 599.2, 1, 0.98, -0.03},
+                 {"R407C", 599.2, 2, 0.02, 0.02},   {"R407C", 599.2, 2, 0.6, 0.1}};
+    for (const Case& c : cases) {
+        const Blend b = blendOf(c.blend);
+        if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
+        const double* z = b.z.data();
+        const int n = static_cast<int>(b.files.size());
+        SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " kq " + std::to_string(c.kq) +
+                     " q " + std::to_string(c.qv));
+        resetSat();
+        const double tb = satP(c.p, z, 1).t, td = satP(c.p, z, 2).t;
+        const Split start = splitIn(c.qv + c.off, c.p, z, n);
+        ASSERT_EQ(start.code, 0) << start.msg;
+        resetSat();
+        const Split s = atQuality(c.p, z, c.kq, c.qv, start);
+        ASSERT_EQ(s.code, 0) << s.msg;
+        expectWordsCleared();
+        EXPECT_GT(s.t, tb);
+        EXPECT_LT(s.t, td);
+        EXPECT_NEAR(c.kq == 1 ? s.q : massQuality(s, n), c.qv, 1e-14);
+        for (int i = 1; i <= n; ++i) EXPECT_NEAR((1 - s.q) * s.x[i] + s.q * s.y[i], z[i], 1e-14) << i;
+        // TPFL2 from the same start at the temperature returned: the same phases.
+        resetSat();
+        const Split f = flash(s.t, c.p, z, start);
+        ASSERT_EQ(f.code, 0) << f.msg;
+        EXPECT_NEAR(f.q, s.q, 1e-9);
+        EXPECT_NEAR(f.dl, s.dl, 1e-10 * s.dl);
+        EXPECT_NEAR(f.dv, s.dv, 1e-10 * s.dv);
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_NEAR(f.x[i], s.x[i], 1e-10) << i;
+            EXPECT_NEAR(f.y[i], s.y[i], 1e-10) << i;
+        }
+    }
+}
+
+// Where the joint steps cannot start or do not settle, the caller's values stand, with 226,
+// so that its own search answers from them.
+TEST_F(MixSatTest, SplitAtAQualityGivesUpLeavingTheStart) {
+    const Blend b = blendOf("R407C");
+    if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
+    const double* z = b.z.data();
+    const double p = 599.2;
+    resetSat();
+    const Split start = splitIn(0.5, p, z, 3);
+    ASSERT_EQ(start.code, 0) << start.msg;
+    Split swapped = start;
+    std::swap(swapped.dl, swapped.dv);
+    Split farOff = start;
+    farOff.t = satP(p, z, 2).t + 40;
+    struct Case {
+        const char* what;
+        int kq;
+        double qv;
+        Split from;
+    } cases[] = {{"a saturation end", 1, 1.0, start},
+                 {"no such kind", 3, 0.5, start},
+                 {"densities swapped", 1, 0.5, swapped},
+                 {"the start's temperature far above the dew point", 1, 0.5, farOff}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetSat();
+        const Split s = atQuality(p, z, c.kq, c.qv, c.from);
+        EXPECT_EQ(s.code, 226) << s.msg;
+        expectWordsCleared();
+        EXPECT_EQ(s.t, c.from.t);
+        EXPECT_EQ(s.dl, c.from.dl);
+        EXPECT_EQ(s.dv, c.from.dv);
+        EXPECT_EQ(s.q, c.from.q);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(s.x[i], c.from.x[i]);
+            EXPECT_EQ(s.y[i], c.from.y[i]);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltrix::testing
