@@ -122,6 +122,59 @@ TEST_F(BlendFromLibrary, EnthalpyStateNearAKeptSplitIsTheFlashState) {
     EXPECT_EQ(nearestSplit(libraryComposition(REFMIX.XMOLE, 20), P), nullptr);
 }
 
+// At a molar or mass quality the state is the library's split at the temperature it returns,
+// the quality met to the split's own tolerance; a kept start the split at the quality cannot use
+// (its densities swapped) leaves the state to the steps on the split at T, within theirs.
+TEST_F(BlendFromLibrary, QualityStateIsTheSplitAtItsTemperature) {
+    using Target = IsobarSplit::Target;
+    const MoleFractions z = libraryComposition(REFMIX.XMOLE, 20);
+    const double P = 1000.0;
+    SplitEnds e;
+    ASSERT_TRUE(splitEnds(P, z, e));
+    struct Case {
+        Target kind;
+        double value;
+        bool spoilt;
+        double tol;
+    } cases[] = {{Target::MolarQuality, 0.01, false, 1e-13}, {Target::MolarQuality, 0.5, false, 1e-13},
+                 {Target::MolarQuality, 0.99, false, 1e-13}, {Target::MassQuality, 0.3, false, 1e-13},
+                 {Target::MassQuality, 0.97, false, 1e-13},  {Target::MolarQuality, 0.4, true, 1e-6},
+                 {Target::MassQuality, 0.7, true, 1e-6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " value " << c.value
+                                        << (c.spoilt ? " spoilt start" : ""));
+        SPLITSTART = SplitStartArea{};
+        SplitState s;
+        if (c.spoilt) {
+            ASSERT_TRUE(IsobarSplit(P, z, e).solve(Target::MolarQuality, 0.5, s));
+            for (SplitState& k : SPLITSTART.kept) std::swap(k.dl, k.dv);
+        }
+        ASSERT_TRUE(IsobarSplit(P, z, e).solve(c.kind, c.value, s));
+        const double Ml = SUMXY(s.x, REFMIX.WMCOMP), Mv = SUMXY(s.y, REFMIX.WMCOMP);
+        EXPECT_NEAR(c.kind == Target::MolarQuality ? s.q : s.q * Mv / ((1 - s.q) * Ml + s.q * Mv), c.value, c.tol);
+        // The library's split at (T, P), started from the ends' phases weighted by where T lies.
+        const double w = (s.T - e.tb) / (e.td - e.tb);
+        MoleFractions x{}, y{};
+        for (int i = 1; i <= 2; ++i) {
+            x[i] = (1 - w) * z[i] + w * e.xd[i];
+            y[i] = (1 - w) * e.yb[i] + w * z[i];
+        }
+        double dl = e.dlb, dv = e.dvd, q = w;
+        int code = 0;
+        std::string msg;
+        veltrix::TPFL2(s.T, P, z.data(), dl, dv, x.data(), y.data(), q, code, msg);
+        ASSERT_EQ(code, 0) << msg;
+        EXPECT_NEAR(q, s.q, 1e-9);
+        EXPECT_NEAR(dl, s.dl, 1e-10 * dl);
+        EXPECT_NEAR(dv, s.dv, 1e-10 * dv);
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_NEAR(x[i], s.x[i], 1e-10);
+            EXPECT_NEAR(y[i], s.y[i], 1e-10);
+        }
+    }
+    SPLITSTART = SplitStartArea{};
+}
+
 // Within a thousandth of the saturation lines the molar route answers with the saturated
 // state, and the mass route follows it there.
 TEST_F(BlendFromLibrary, NextToTheLinesTheSaturatedStateStands) {
