@@ -22,6 +22,7 @@
 #include "core/satstate.h"
 #include "core/inputcheck.h"
 #include "eos/aga8.h"
+#include "eos/ardispatch.h"
 #include "veltrix.h"
 #include "saturation/tprho.h"
 
@@ -359,6 +360,21 @@ bool Newton::liquidDensity() {
     return e <= 0;
 }
 
+// PRESTD and DPDRHO at one state from one evaluation of the two orders they read, each as
+// they form it.
+void pressureAndSlope(double t, double d, const double* w, double& p, double& dpdd) {
+    if (unusableState(t, d)) {
+        p = dpdd = 0;
+        return;
+    }
+    double tred = 0, dred = 0;
+    REDPAR(w, tred, dred);
+    double a[16];
+    ARDERVSET({ordId(0, 1), ordId(0, 2)}, tred / t, d / dred, w, a);
+    p = d * FLUIDK.r * t * (1 + a[ordId(0, 1)]);
+    dpdd = FLUIDK.r * t * (1 + 2 * a[ordId(0, 1)] + a[ordId(0, 2)]);
+}
+
 // Newton steps in D on P(T, D, w) = P from a density already close to the root; false (dens
 // unchanged) unless they settle within three steps on the stable side of the isotherm. With
 // evaluated, the answer is the last density evaluated (its step below 1e-13 of it), so that the
@@ -367,8 +383,7 @@ bool Newton::polishDensity(const double* w, double& dens, bool evaluated) const 
     double dn = dens;
     for (int i = 0; i < 3; ++i) {
         double p = 0, dpdd = 0;
-        PRESTD(c_.t, dn, w, p);
-        DPDRHO(c_.t, dn, w, dpdd);
+        pressureAndSlope(c_.t, dn, w, p, dpdd);
         if (!(dpdd > 0) || !std::isfinite(p)) return false;
         const double step = (p - c_.p) / dpdd;
         if (!(std::fabs(step) < 1e-6 * dn)) return false;  // not close: leave it to the solver
