@@ -2,7 +2,9 @@
 // by secant steps on the temperature between the bulk's bubble and dew temperatures. Each step
 // is the library's two-phase split at (T, P), started from the split before it; the first from
 // the nearest split solved lately for the composition (SPLITSTART), else from the two
-// saturation points. Library units (K, kPa, J/mol, mol/L), library-form compositions.
+// saturation points. A quality target is first the library's split at (P, quality) from that
+// start, T one of its unknowns; the steps answer where it gives up. Library units (K, kPa,
+// J/mol, mol/L), library-form compositions.
 #pragma once
 
 #include "support/compqual.h"
