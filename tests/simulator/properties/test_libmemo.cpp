@@ -204,8 +204,10 @@ TEST(KeptLibraryAnswers, GlideStatesBetweenEstimatedEnds) {
 namespace {
 
 // TPTRN's density from a neighbour's root is the library's own root of that phase: for a
-// liquid and a vapour next to the kept ones, after a root of the other phase, and after a
-// setup of another fluid (whose kept root would be no start at all).
+// liquid and a vapour next to the kept ones, after a root of the other phase, with the other
+// phase's root at the same state kept as the phase's (a start on the wrong branch, which a
+// Newton step would settle on), and after a setup of another fluid (whose kept root would be
+// no start at all).
 TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
     auto own = [](double T, double P, const MoleFractions& x, int kph) {
         std::array<double, kMaxComp + 1> z{};
@@ -227,11 +229,20 @@ TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
     struct Case {
         double T, P;
         int kph;
-    } cases[] = {{270.0, 800.0, 1}, {273.0, 820.0, 1}, {275.0, 780.0, 2}, {278.0, 800.0, 2}, {276.0, 810.0, 1}};
+        bool otherBranch;
+    } cases[] = {{270.0, 800.0, 1, false}, {273.0, 820.0, 1, false}, {275.0, 780.0, 2, false},
+                 {278.0, 800.0, 2, false}, {276.0, 810.0, 1, false}, {276.5, 805.0, 1, true},
+                 {277.0, 800.0, 2, true},  {277.5, 800.0, 2, false}, {270.0, 600.0, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.T) + " K " + std::to_string(c.P) + " kPa phase " + std::to_string(c.kph));
+        if (c.otherBranch) {
+            TptrnStartArea::Root& r = TPTRNSTART.root[c.kph];
+            r.T = c.T;
+            r.P = c.P;
+            r.D = own(c.T, c.P, x, 3 - c.kph);
+        }
         const double d = viaTptrn(c.T, c.P, x, c.kph);
-        EXPECT_NEAR(d, own(c.T, c.P, x, c.kph), 1e-9 * d);
+        EXPECT_NEAR(d, own(c.T, c.P, x, c.kph), 1e-11 * d);
         EXPECT_EQ(TPTRNSTART.root[c.kph].D, d);
     }
     ASSERT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
