@@ -343,51 +343,12 @@ struct SideGround {
     bool holds(double D, int KPH) const { return ok && (KPH == 1 ? D >= 1.25 * dcMax : D > 0.0 && D <= 0.75 * dcMin); }
 };
 
-// The root of P(T, D) = P by Newton steps in D from a root of the same phase at a state close
-// by. It settles only on the stable side of the isotherm (dP/dD > 0 at every step), within 5 %
-// of the start, and when the error left after the last step, by the curvature the steps
-// show, is below a tenth of the library's own density tolerance: then it is the root the
-// library's solve finds. Otherwise false, D untouched.
-class StartedDensity {
-public:
-    StartedDensity(double T, double P, const Comp& z) : T_(T), P_(P), z_(z) {}
-
-    bool solve(double start, double& D) const {
-        double d = start, dPrev = 0.0, slopePrev = 0.0;
-        for (int n = 0; n < 4; ++n) {
-            double p = 0.0, slope = 0.0;
-            veltrix::PRESTD(T_, d, z_.data(), p);
-            veltrix::DPDRHO(T_, d, z_.data(), slope);
-            if (!(slope > 0.0) || !std::isfinite(p)) return false;
-            const double step = (P_ - p) / slope;
-            const double next = d + step;
-            if (!(std::abs(std::log(next / start)) <= 0.05)) return false;
-            if (n > 0) {
-                const double curvature = d != dPrev ? (slope - slopePrev) / (d - dPrev) : 0.0;
-                const double left = std::abs(0.5 * curvature / slope) * step * step;
-                if (std::abs(step) <= 1e-6 * next && left <= 1e-13 * next && slope * left < 1e-3) {
-                    D = next;
-                    return true;
-                }
-            }
-            dPrev = d;
-            slopePrev = slope;
-            d = next;
-        }
-        return false;
-    }
-
-private:
-    double T_, P_;
-    const Comp& z_;
-};
-
 // The root of phase KPH (1, 2) at T and P, started from the phase's latest root where it is
-// near, and kept as the next start. A start clearly on its phase's side settles by Newton
-// steps that stay there, else by the library's own started solve; one the side test cannot
-// place (near or above the critical temperature) goes to the library's started solve as it is;
-// what neither settles on the phase's side, the library's solve from scratch. code is the library's (0 for the steps).
-// Without unplacedStarts a start the side test cannot place is not used either.
+// near, and kept as the next start. The library's started solve follows its start to the
+// nearest root, whichever branch that is: a start is taken only clearly on its phase's side,
+// and its root only on the same side; one the side test cannot place (near or above the
+// critical temperature) is taken as it is with unplacedStarts. What is not taken, or does
+// not settle, the library solves from scratch. code is the library's.
 void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unplacedStarts, int& code) {
     std::string msg;
     TptrnStartArea::Root& r = TPTRNSTART.root[KPH];
@@ -402,9 +363,7 @@ void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unpla
     const SideGround side(T, z);
     code = 0;
     bool found = false;
-    if (near && side.holds(start, KPH) && StartedDensity(T, P, z).solve(start, D)) {
-        found = true;
-    } else if (near && (side.ok ? side.holds(start, KPH) : unplacedStarts)) {
+    if (near && (side.ok ? side.holds(start, KPH) : unplacedStarts)) {
         D = start;
         veltrix::TPRHO(T, P, z.data(), KPH, 1, D, code, msg);
         found = code <= 0 && D > 0 && (!side.ok || side.holds(D, KPH));

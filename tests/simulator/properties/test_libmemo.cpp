@@ -5,6 +5,7 @@
 #include "properties/directlib.h"
 #include "properties/isobarsplit.h"
 #include "properties/libwrap.h"
+#include "properties/lookuphp.h"
 
 #include <veltrix.h>
 
@@ -251,6 +252,34 @@ TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
     x[1] = 1.0;
     const double d = viaTptrn(276.0, 810.0, x, 1);
     EXPECT_NEAR(d, own(276.0, 810.0, x, 1), 1e-9 * d);
+}
+
+// The vapour volume alone (the library's root started from the latest vapour root) is the
+// one the full look-up gives: along a superheated run, after a liquid root kept as the
+// vapour's (a start on the wrong branch), and after a root at another pressure.
+TEST(TransportDensityStart, VapourVolumeAloneIsTheFullLookUps) {
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+    useMix({0.697615, 0.302385});
+    TPTRNSTART = TptrnStartArea{};
+    struct Case {
+        double T, P;
+        bool liquidKept;
+    } cases[] = {{285.0, 800.0, false}, {284.5, 800.0, false}, {283.0, 800.0, false},
+                 {282.0, 800.0, true},  {281.0, 820.0, false}, {280.0, 1000.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.T) + " K " + std::to_string(c.P) + " kPa");
+        if (c.liquidKept) {
+            double d = 0, eta = 0, tcx = 0;
+            TPTRN(c.P / 100.0, c.T, d, REFMIX.XMOLE, eta, tcx, 1);
+            TptrnStartArea::Root& r = TPTRNSTART.root[2];
+            r = TPTRNSTART.root[1];
+        }
+        double vl = 0, vv = 0, alone = 0;
+        TPVVTB(c.P, c.T, REFMIX.XMOLE, alone);
+        TPVTB(c.P, c.T, REFMIX.XMOLE, vl, vv);
+        EXPECT_NEAR(alone, vv, 1e-11 * vv);
+        EXPECT_EQ(1.0 / TPTRNSTART.root[2].D, alone);
+    }
 }
 
 }  // namespace
