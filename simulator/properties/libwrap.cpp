@@ -319,32 +319,89 @@ void PSSTAT(double S, double P, const MoleFractions& Z, double& T, double& Q, Mo
 
 namespace {
 
+// Where a density is clearly on one side of the phase diagram by the library's own side test
+// (a density against the critical one, below the critical temperature): the composition's
+// components bound a blend's critical point, with margins for its estimate.
+struct SideGround {
+    bool ok = false;
+    double dcMin = 0, dcMax = 0;
+
+    SideGround(double T, const Comp& z) {
+        double tcMin = 0;
+        for (int i = 1; i <= std::max(std::min(REFMIX.NCOMP, 20), 1); ++i) {
+            if (!(z[i] > 0.0)) continue;
+            double wmm = 0, ttrp = 0, tnbp = 0, tc = 0, pc = 0, dc = 0, zc = 0, acf = 0, dip = 0, rgas = 0;
+            veltrix::CMPINFO(i, wmm, ttrp, tnbp, tc, pc, dc, zc, acf, dip, rgas);
+            if (!(tc > 0.0 && dc > 0.0)) return;
+            tcMin = ok ? std::min(tcMin, tc) : tc;
+            dcMin = ok ? std::min(dcMin, dc) : dc;
+            dcMax = ok ? std::max(dcMax, dc) : dc;
+            ok = true;
+        }
+        ok = ok && T < 0.95 * tcMin;
+    }
+    bool holds(double D, int KPH) const { return ok && (KPH == 1 ? D >= 1.25 * dcMax : D > 0.0 && D <= 0.75 * dcMin); }
+};
+
+// The root of phase KPH (1, 2) at T and P, started from the phase's latest root where it is
+// near, and kept as the next start. The library's started solve follows its start to the
+// nearest root, whichever branch that is: a start is taken only clearly on its phase's side,
+// and its root only on the same side; one the side test cannot place (near or above the
+// critical temperature) is taken as it is with unplacedStarts. What is not taken, or does
+// not settle, the library solves from scratch. code is the library's.
+void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unplacedStarts, int& code) {
+    std::string msg;
+    TptrnStartArea::Root& r = TPTRNSTART.root[KPH];
+    const unsigned long long gen = veltrix::libraryGeneration();
+    // Within 5 K, 5 % and 0.02 in each mole fraction the neighbour's root is a close start
+    // (a vapour's carried by the ideal-gas ratio); the phase itself is fixed by KPH.
+    double dz = 0.0;
+    for (std::size_t i = 1; i < z.size(); ++i) dz = std::max(dz, std::abs(z[i] - r.z[i]));
+    const bool near = r.gen == gen && r.D > 0 && dz <= 0.02 && std::abs(T - r.T) <= 5.0 &&
+                      std::abs(P - r.P) <= 0.05 * P;
+    const double start = !near ? 0.0 : KPH == 2 ? r.D * (P / r.P) * (r.T / T) : r.D;
+    const SideGround side(T, z);
+    code = 0;
+    bool found = false;
+    if (near && (side.ok ? side.holds(start, KPH) : unplacedStarts)) {
+        D = start;
+        veltrix::TPRHO(T, P, z.data(), KPH, 1, D, code, msg);
+        found = code <= 0 && D > 0 && (!side.ok || side.holds(D, KPH));
+    }
+    if (!found) {
+        code = 0;
+        D = 0.0;
+        veltrix::TPRHO(T, P, z.data(), KPH, 0, D, code, msg);
+    }
+    if (code <= 0 && D > 0) r = {gen, T, P, D, z};
+}
+
 // TPTRN's density: the root of phase KPH (1, 2) or the flash's; false for a two-phase flash,
 // which has no single viscosity or conductivity.
 bool transportDensity(double P, double T, double& D, const Comp& z, int KPH) {
-    int code = 0;
-    std::string msg;
     if (KPH == 1 || KPH == 2) {
-        TptrnStartArea::Root& r = TPTRNSTART.root[KPH];
-        const unsigned long long gen = veltrix::libraryGeneration();
-        // Within 5 K, 5 % and 0.02 in each mole fraction the neighbour's root is a close start
-        // (a vapour's carried by the ideal-gas ratio); the phase itself is fixed by KPH.
-        double dz = 0.0;
-        for (std::size_t i = 1; i < z.size(); ++i) dz = std::max(dz, std::abs(z[i] - r.z[i]));
-        const bool near = r.gen == gen && r.D > 0 && dz <= 0.02 && std::abs(T - r.T) <= 5.0 &&
-                          std::abs(P - r.P) <= 0.05 * P;
-        D = !near ? 0.0 : KPH == 2 ? r.D * (P / r.P) * (r.T / T) : r.D;
-        veltrix::TPRHO(T, P, z.data(), KPH, near ? 1 : 0, D, code, msg);
-        if (near && (code > 0 || !(D > 0))) {
-            code = 0;
-            veltrix::TPRHO(T, P, z.data(), KPH, 0, D, code, msg);
-        }
-        if (code <= 0 && D > 0) r = {gen, T, P, D, z};
+        int code = 0;
+        phaseRoot(P, T, D, z, KPH, true, code);
         return true;
     }
     const Flash f = tpflash(T, P, z);
     D = f.d;
     return !(f.q > 0.0 && f.q < 1.0);
+}
+
+// TPDENW's composition check of FIXPRP's form: false for fractions outside their bounds or a
+// sum off one.
+bool densityComposition(const MoleFractions& fix, Comp& z) {
+    const int n = std::min(REFMIX.NCOMP, 20);
+    z = Comp{};
+    double sum = 0.0;
+    bool ok = true;
+    for (int i = 1; i <= std::max(n, 1); ++i) {
+        z[i] = fix[i];
+        sum += z[i];
+        if (z[i] < -1e-8 || z[i] > 1.00000001) ok = false;
+    }
+    return ok && !(std::abs(1.0 - sum) > 1e-8);
 }
 
 }  // namespace
@@ -389,16 +446,8 @@ void FIXPRP(double, double, const MoleFractions& X, double& A, double& B) {
 }
 
 void TPDENW(double T, double P, double, double, double& V, bool LLIQ, int& IERR) {
-    const int n = std::min(REFMIX.NCOMP, 20);
     Comp z{};
-    double sum = 0.0;
-    bool ok = true;
-    for (int i = 1; i <= std::max(n, 1); ++i) {
-        z[i] = LIBWRAP.fixComp[i];
-        sum += z[i];
-        if (z[i] < -1e-8 || z[i] > 1.00000001) ok = false;
-    }
-    if (!ok || std::abs(1.0 - sum) > 1e-8) {
+    if (!densityComposition(LIBWRAP.fixComp, z)) {
         IERR = -1;
         V = 0.0;
         return;
@@ -409,6 +458,15 @@ void TPDENW(double T, double P, double, double, double& V, bool LLIQ, int& IERR)
     veltrix::TPRHO(T, P, z.data(), LLIQ ? 1 : 2, V > 0.0 ? 1 : 0, D, code, msg);
     if (D > 1e-20) V = 1.0 / D;
     IERR = flag(code);
+}
+
+double vapourVolume(double T, double P, const MoleFractions& X) {
+    Comp z{};
+    if (!densityComposition(prepared(X, 5), z)) return 0.0;
+    double D = 0.0;
+    int code = 0;
+    phaseRoot(P, T, D, z, 2, false, code);
+    return D > 1e-20 ? 1.0 / D : 0.0;
 }
 
 void critwAsk(const MoleFractions& X) {

@@ -63,7 +63,7 @@ struct PhstatMemoArea {
 };
 inline PhstatMemoArea PHSTATMEMO;
 
-// The latest root of each phase TPTRN solved (index 1 liquid, 2 vapour), a start value only:
+// The latest root of each phase TPTRN (or vapourVolume) solved (index 1 liquid, 2 vapour), a start value only:
 // the next root of that phase near it starts there instead of from the library's estimate,
 // and the root found is the library's to its tolerance. Under the library generation, with
 // the composition it was solved for (a phase's composition moves along the glide).
@@ -130,6 +130,9 @@ void TPFLW(double P, double T, const MoleFractions& Z, MoleFractions& X, MoleFra
 // IERR -1 and V = 0.
 void FIXPRP(double spare1, double spare2, const MoleFractions& X, double& A, double& B);
 void TPDENW(double T, double P, double spare1, double spare2, double& V, bool LLIQ, int& IERR);
+// The vapour volume FIXPRP and TPDENW give for X at T and P (0 for a composition outside its
+// bounds), its root started and kept as TPTRN's vapour root is (TPTRNSTART).
+double vapourVolume(double T, double P, const MoleFractions& X);
 
 // Asks the library for the critical point of X into CRITWMEMO.
 void critwAsk(const MoleFractions& X);

@@ -478,12 +478,18 @@ void TPINTB(double T, double P, const MoleFractions& Z, double& Q, MoleFractions
     }
 }
 
-void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV) {
+namespace {
+
+// TPVTB; without liquidRead the caller reads no VL: the library then solves the vapour root
+// alone, started from the latest one (vapourVolume), and VL is left as it comes from the
+// table or as the caller gave it.
+void tpVolumes(double P, double T, const MoleFractions& Z, double& VL, double& VV, bool liquidRead) {
     const PtableArea& t = tab();
+    const auto vapour = [&] { return liquidRead ? volume(T, P, Z, false) : vapourVolume(T, P, Z); };
     auto library = [&] {
         fromLibrary();
-        VL = volume(T, P, Z, true);
-        VV = volume(T, P, Z, false);
+        if (liquidRead) VL = volume(T, P, Z, true);
+        VV = vapour();
     };
     int i = 0;
     double fp = 0;
@@ -504,8 +510,8 @@ void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV) {
         }
         veltrix::SATP(P, z.data(), 2, td, dl, dv, x.data(), y.data(), code, msg);
         const double margin = static_cast<double>(0.2f);
-        if (T < td + margin) VL = volume(T, P, Z, true);
-        if (T > tb - margin) VV = volume(T, P, Z, false);
+        if (liquidRead && T < td + margin) VL = volume(T, P, Z, true);
+        if (T > tb - margin) VV = vapour();
         return;
     }
     double vl[2] = {0, 0}, vv[2] = {0, 0};
@@ -524,6 +530,15 @@ void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV) {
     }
     VL = vl[0] + fp * (vl[1] - vl[0]);
     VV = vv[0] + fp * (vv[1] - vv[0]);
+}
+
+}  // namespace
+
+void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV) { tpVolumes(P, T, Z, VL, VV, true); }
+
+void TPVVTB(double P, double T, const MoleFractions& Z, double& VV) {
+    double VL = 0.0;
+    tpVolumes(P, T, Z, VL, VV, false);
 }
 
 namespace {

@@ -19,6 +19,9 @@ void TPINTB(double T, double P, const MoleFractions& Z, double& Q, MoleFractions
 
 // Liquid and vapour molar volumes at T and P.
 void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV);
+// TPVTB's vapour volume alone, for a caller that reads no liquid volume: the same VV, the
+// library's root started from its latest vapour root.
+void TPVVTB(double P, double T, const MoleFractions& Z, double& VV);
 
 // Viscosity (Pa s) and conductivity (kW/(m K)) at T and P of the liquid (IPH 0) or the vapour
 // (otherwise). The first and fourth arguments are not used.

@@ -87,16 +87,16 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
         if (TOUT < Tdew) TOUT = Tdew;
     }
 
-    double vlIn = 0, vvIn = 0;
-    TPVTB(PIN, TIN, Z, vlIn, vvIn);
+    // Only the vapour's volumes are read before the points (the inlet's, the drop's).
+    double vvIn = 0;
+    TPVVTB(PIN, TIN, Z, vvIn);
     double cpIn = cpAt(TIN, vvIn, zlib);
     trace(ITRACE, "cpri(104) =", cpIn);
     if (cpIn < 0.0 && XIN > 0.0) {
         trace(ITRACE, "I enter loop 420");
         bool lastPositive = false;
         for (int k = 1; k <= 10; ++k) {
-            double vl = 0;
-            TPVTB(PIN, TIN + 0.25 * k, Z, vl, vvIn);
+            TPVVTB(PIN, TIN + 0.25 * k, Z, vvIn);
             cpIn = cpAt(TIN + 0.25 * k, vvIn, zlib);
             trace(ITRACE, "cpri(112) =", cpIn);
             if (cpIn > 0.0 && lastPositive) break;
@@ -140,7 +140,10 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
         for (int j = 1; j <= n; ++j) {
             const double Tj = TIN - j * step;
             double vl = 0, vv = 0;
-            TPVTB(POUTE, Tj, Z, vl, vv);
+            if (vapourRoot)
+                TPVVTB(POUTE, Tj, Z, vv);
+            else
+                TPVTB(POUTE, Tj, Z, vl, vv);
             const double cpj = cpAt(Tj, vapourRoot ? vv : vl, zlib);
             if (vapourRoot)
                 trace(ITRACE, "Tone, cpree(154) =", Tj, cpj);

@@ -5,6 +5,7 @@
 #include "properties/directlib.h"
 #include "properties/isobarsplit.h"
 #include "properties/libwrap.h"
+#include "properties/lookuphp.h"
 
 #include <veltrix.h>
 
@@ -204,8 +205,10 @@ TEST(KeptLibraryAnswers, GlideStatesBetweenEstimatedEnds) {
 namespace {
 
 // TPTRN's density from a neighbour's root is the library's own root of that phase: for a
-// liquid and a vapour next to the kept ones, after a root of the other phase, and after a
-// setup of another fluid (whose kept root would be no start at all).
+// liquid and a vapour next to the kept ones, after a root of the other phase, with the other
+// phase's root at the same state kept as the phase's (a start on the wrong branch, which a
+// Newton step would settle on), and after a setup of another fluid (whose kept root would be
+// no start at all).
 TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
     auto own = [](double T, double P, const MoleFractions& x, int kph) {
         std::array<double, kMaxComp + 1> z{};
@@ -227,11 +230,20 @@ TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
     struct Case {
         double T, P;
         int kph;
-    } cases[] = {{270.0, 800.0, 1}, {273.0, 820.0, 1}, {275.0, 780.0, 2}, {278.0, 800.0, 2}, {276.0, 810.0, 1}};
+        bool otherBranch;
+    } cases[] = {{270.0, 800.0, 1, false}, {273.0, 820.0, 1, false}, {275.0, 780.0, 2, false},
+                 {278.0, 800.0, 2, false}, {276.0, 810.0, 1, false}, {276.5, 805.0, 1, true},
+                 {277.0, 800.0, 2, true},  {277.5, 800.0, 2, false}, {270.0, 600.0, 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.T) + " K " + std::to_string(c.P) + " kPa phase " + std::to_string(c.kph));
+        if (c.otherBranch) {
+            TptrnStartArea::Root& r = TPTRNSTART.root[c.kph];
+            r.T = c.T;
+            r.P = c.P;
+            r.D = own(c.T, c.P, x, 3 - c.kph);
+        }
         const double d = viaTptrn(c.T, c.P, x, c.kph);
-        EXPECT_NEAR(d, own(c.T, c.P, x, c.kph), 1e-9 * d);
+        EXPECT_NEAR(d, own(c.T, c.P, x, c.kph), 1e-11 * d);
         EXPECT_EQ(TPTRNSTART.root[c.kph].D, d);
     }
     ASSERT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
@@ -240,6 +252,34 @@ TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
     x[1] = 1.0;
     const double d = viaTptrn(276.0, 810.0, x, 1);
     EXPECT_NEAR(d, own(276.0, 810.0, x, 1), 1e-9 * d);
+}
+
+// The vapour volume alone (the library's root started from the latest vapour root) is the
+// one the full look-up gives: along a superheated run, after a liquid root kept as the
+// vapour's (a start on the wrong branch), and after a root at another pressure.
+TEST(TransportDensityStart, VapourVolumeAloneIsTheFullLookUps) {
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+    useMix({0.697615, 0.302385});
+    TPTRNSTART = TptrnStartArea{};
+    struct Case {
+        double T, P;
+        bool liquidKept;
+    } cases[] = {{285.0, 800.0, false}, {284.5, 800.0, false}, {283.0, 800.0, false},
+                 {282.0, 800.0, true},  {281.0, 820.0, false}, {280.0, 1000.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.T) + " K " + std::to_string(c.P) + " kPa");
+        if (c.liquidKept) {
+            double d = 0, eta = 0, tcx = 0;
+            TPTRN(c.P / 100.0, c.T, d, REFMIX.XMOLE, eta, tcx, 1);
+            TptrnStartArea::Root& r = TPTRNSTART.root[2];
+            r = TPTRNSTART.root[1];
+        }
+        double vl = 0, vv = 0, alone = 0;
+        TPVVTB(c.P, c.T, REFMIX.XMOLE, alone);
+        TPVTB(c.P, c.T, REFMIX.XMOLE, vl, vv);
+        EXPECT_NEAR(alone, vv, 1e-11 * vv);
+        EXPECT_EQ(1.0 / TPTRNSTART.root[2].D, alone);
+    }
 }
 
 }  // namespace
