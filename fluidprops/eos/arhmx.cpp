@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
 #include "core/errors.h"
 #include "eos/arfeq.h"
+#include "eos/termexp2.h"
 #include "core/libflags.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -53,7 +55,8 @@ double fillTerms(int i, int j, FijSlot& s, double tau, double delta) {
     fc.dpow[1] = delta;
     for (int k = 2; k <= lm; ++k) fc.dpow[k] = fc.dpow[k - 1] * delta;
 
-    double sum = 0;
+    // The exponents first, then their powers of 2 two at a time.
+    double x[kTermRows + 1];
     for (int k = 1; k <= nt; ++k) {
         const auto& row = tt[k];
         double e = row[2] * ltau + row[3] * ldel;
@@ -75,8 +78,19 @@ double fillTerms(int i, int j, FijSlot& s, double tau, double delta) {
             const double dt = tau - row[8];
             e += (row[6] * de * de + row[7] * dt * dt) * kLog2e;
         }
-        e = std::clamp(e, -100.0, 100.0);
-        s.term[k] = row[1] * std::exp2(e);
+        x[k] = std::clamp(e, -100.0, 100.0);
+    }
+    int k = 1;
+    for (; k + 1 <= nt; k += 2) {
+        termexp2::V2 v;
+        std::memcpy(&v, &x[k], sizeof v);
+        v = termexp2::exp2Pair(v);
+        std::memcpy(&x[k], &v, sizeof v);
+    }
+    if (k <= nt) x[k] = termexp2::exp2Term(x[k]);
+    double sum = 0;
+    for (k = 1; k <= nt; ++k) {
+        s.term[k] = tt[k][1] * x[k];
         sum += s.term[k];
     }
     return sum;
