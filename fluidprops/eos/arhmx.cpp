@@ -55,32 +55,38 @@ double fillTerms(int i, int j, FijSlot& s, double tau, double delta) {
     fc.dpow[1] = delta;
     for (int k = 2; k <= lm; ++k) fc.dpow[k] = fc.dpow[k - 1] * delta;
 
-    // The exponents first, then their powers of 2 two at a time.
+    // The exponents of each kind of term first, then their powers of 2 two at a time.
     double x[kTermRows + 1];
-    for (int k = 1; k <= nt; ++k) {
-        const auto& row = tt[k];
-        double e = row[2] * ltau + row[3] * ldel;
-        if (k <= n1) {
-            // A power beyond the table (a pair whose lmax understates its exponents) is formed
-            // directly rather than read past the table's end.
-            const int l = powerExponent(row[4]);
-            double dk = 0;
-            if (l > lm) dk = std::pow(delta, l);
-            else if (l > 0) dk = fc.dpow[l];
-            s.dl[k] = dk;
-            s.lexp[k] = l;
-            e -= dk * kLog2e;
-        } else if (k <= n12) {
-            const double de = delta - row[5];
-            e -= (row[4] * de * de + row[6] * (delta - row[7])) * kLog2e;
-        } else {
-            const double de = delta - row[9];
-            const double dt = tau - row[8];
-            e += (row[6] * de * de + row[7] * dt * dt) * kLog2e;
-        }
-        x[k] = std::clamp(e, -100.0, 100.0);
-    }
+    const int np = std::min(n1, nt), ng = std::min(n12, nt);
     int k = 1;
+    for (; k <= np; ++k) {
+        const auto& row = tt[k];
+        // A power beyond the table (a pair whose lmax understates its exponents) is formed
+        // directly rather than read past the table's end.
+        const int l = powerExponent(row[4]);
+        double dk = 0;
+        if (l > lm) dk = std::pow(delta, l);
+        else if (l > 0) dk = fc.dpow[l];
+        s.dl[k] = dk;
+        s.lexp[k] = l;
+        x[k] = std::clamp(row[2] * ltau + row[3] * ldel - dk * kLog2e, -100.0, 100.0);
+    }
+    for (; k <= ng; ++k) {
+        const auto& row = tt[k];
+        const double de = delta - row[5];
+        const double e = row[2] * ltau + row[3] * ldel;
+        const double g = row[4] * de * de + row[6] * (delta - row[7]);
+        x[k] = std::clamp(e - g * kLog2e, -100.0, 100.0);
+    }
+    for (; k <= nt; ++k) {
+        const auto& row = tt[k];
+        const double de = delta - row[9];
+        const double dt = tau - row[8];
+        const double e = row[2] * ltau + row[3] * ldel;
+        const double g = row[6] * de * de + row[7] * dt * dt;
+        x[k] = std::clamp(e + g * kLog2e, -100.0, 100.0);
+    }
+    k = 1;
     for (; k + 1 <= nt; k += 2) {
         termexp2::V2 v;
         std::memcpy(&v, &x[k], sizeof v);
@@ -322,7 +328,9 @@ void formMask(int i, int j, const FijSlot& s, double tau, double delta, double* 
 }
 
 // The sets the property routines ask for once the fill has given order (0, 0): the caloric
-// set, the enthalpy's, the pressure derivatives and the second orders of the state checks.
+// set, the enthalpy's, the pressure derivatives, the second orders of the state checks, the
+// temperature orders, the second orders with the mixed third ones, and the delta orders to
+// third with their mixed ones.
 constexpr unsigned maskOf(std::initializer_list<int> ids) {
     unsigned m = 0;
     for (int id : ids) m |= 1u << id;
@@ -337,6 +345,10 @@ constexpr unsigned kPressure1 = maskOf({4});
 constexpr unsigned kSecondOrders = maskOf({4, 5, 2, 8});
 constexpr unsigned kSlopes = maskOf({4, 8, 5});
 constexpr unsigned kCurvatures = maskOf({8, 2, 5});
+constexpr unsigned kDelta2 = maskOf({8});
+constexpr unsigned kTauOrders = maskOf({1, 2, 5});
+constexpr unsigned kMixedThird = maskOf({1, 2, 4, 5, 6, 8, 9});
+constexpr unsigned kDeltaOrders = maskOf({4, 5, 6, 8, 9, 12});
 
 // Forms the orders of mask into sums[id] through a fixed-set kernel; false when none fits.
 bool formKnownSet(unsigned mask, int i, int j, const FijSlot& s, double tau, double delta,
@@ -351,6 +363,10 @@ bool formKnownSet(unsigned mask, int i, int j, const FijSlot& s, double tau, dou
         case kSecondOrders: formMask<kSecondOrders>(i, j, s, tau, delta, sums); return true;
         case kSlopes: formMask<kSlopes>(i, j, s, tau, delta, sums); return true;
         case kCurvatures: formMask<kCurvatures>(i, j, s, tau, delta, sums); return true;
+        case kDelta2: formMask<kDelta2>(i, j, s, tau, delta, sums); return true;
+        case kTauOrders: formMask<kTauOrders>(i, j, s, tau, delta, sums); return true;
+        case kMixedThird: formMask<kMixedThird>(i, j, s, tau, delta, sums); return true;
+        case kDeltaOrders: formMask<kDeltaOrders>(i, j, s, tau, delta, sums); return true;
         default: return false;
     }
 }
@@ -396,8 +412,8 @@ void clearFijCache() {
         FijSlot& s = fc.slot[u];
         s.tlast = s.dlast = 0;
         s.lstate = 0;
-        for (auto& r : s.val) r.fill(0);
-        for (auto& r : s.mark) r.fill(' ');
+        s.val.fill(0);
+        s.kept = 0;
         s.term.fill(0);
         s.dl.fill(0);
         s.lexp.fill(0);
@@ -419,9 +435,8 @@ FijSlot& heldPair(int u, double tau, double delta, bool& same) {
 // The pair's terms at a new (tau, delta): only alpha_00 is formed. With the cache switch off
 // the stored terms are never matched to a later call.
 void refillSlot(int i, int j, FijSlot& s, double tau, double delta) {
-    for (auto& r : s.mark) r.fill('0');
-    s.val[0][0] = fillTerms(i, j, s, tau, delta);
-    s.mark[0][0] = '1';
+    s.val[0] = fillTerms(i, j, s, tau, delta);
+    s.kept = 1;
     if (LIBFLAGS.lcache1 != 0) {
         s.tlast = tau;
         s.dlast = delta;
@@ -450,21 +465,22 @@ double pairDeparture(int i, int j, int itau, int idel, double tau, double delta,
 
     bool same = false;
     FijSlot& s = heldPair(u, tau, delta, same);
-    if (same && s.mark[itau][idel] == '1') return xx * s.val[itau][idel];
+    const int id = itau + 4 * idel;
+    if (same && (s.kept >> id & 1u)) return xx * s.val[id];
     if (!same) {
         refillSlot(i, j, s, tau, delta);
-        if (itau == 0 && idel == 0) return xx * s.val[0][0];
+        if (id == 0) return xx * s.val[0];
     }
-    s.val[itau][idel] = formOrder(i, j, s, itau, idel, tau, delta);
-    s.mark[itau][idel] = '1';
-    return xx * s.val[itau][idel];
+    s.val[id] = formOrder(i, j, s, itau, idel, tau, delta);
+    s.kept |= 1u << id;
+    return xx * s.val[id];
 }
 
 // pairDeparture for every order of ids at once, each value added to out[id]: the terms are
 // filled once and the orders not yet kept formed in one pass. Every value, and what the slot
-// keeps, equals the one-by-one calls'.
-void pairDepartureSet(int i, int j, OrderIds ids, double tau, double delta, const double* x,
-                      bool& gasSet, double* out) {
+// keeps, equals the one-by-one calls'. want: bit id for every id of ids in 0..15.
+void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, double delta,
+                      const double* x, bool& gasSet, double* out) {
     const BncpairsArea& bp = BNCPAIRS;
     const int u = bp.islot[i][j];
     if (u > kFijSlots || delta <= 1e-20 || tau <= 0 || u <= 0) {
@@ -487,11 +503,7 @@ void pairDepartureSet(int i, int j, OrderIds ids, double tau, double delta, cons
     FijSlot& s = heldPair(u, tau, delta, same);
     if (!same) refillSlot(i, j, s, tau, delta);
     // The orders not yet kept (ids outside 0..15 have none and add 0, as one by one).
-    unsigned mask = 0;
-    for (int id : ids) {
-        const unsigned u = static_cast<unsigned>(id);
-        if (u < 16 && s.mark[u & 3][u >> 2] != '1') mask |= 1u << u;
-    }
+    const unsigned mask = want & ~s.kept;
     if (mask != 0) {
         double sums[16];
         if (!formKnownSet(mask, i, j, s, tau, delta, sums)) {
@@ -508,13 +520,13 @@ void pairDepartureSet(int i, int j, OrderIds ids, double tau, double delta, cons
         }
         for (unsigned m = mask; m != 0; m &= m - 1) {
             const int id = std::countr_zero(m);
-            s.val[id % 4][id / 4] = sums[id];
-            s.mark[id % 4][id / 4] = '1';
+            s.val[id] = sums[id];
         }
+        s.kept |= mask;
     }
     for (int id : ids) {
         const unsigned u = static_cast<unsigned>(id);
-        if (u < 16) out[id] += xx * s.val[u & 3][u >> 2];
+        if (u < 16) out[id] += xx * s.val[u];
         else out[id] += 0.0;
     }
 }
@@ -566,10 +578,11 @@ void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* o
         for (int id : ids) out[id] += x[i] * v[id];
     }
     // Each order's sum takes the pairs in the same order as the one-order routine's.
+    const unsigned pairWant = mask & 0xffffu;
     for (int i = 1; i < nc; ++i) {
         if (!(x[i] > 1e-12)) continue;
         for (int j = i + 1; j <= nc; ++j)
-            if (x[j] > 1e-12) pairDepartureSet(i, j, ids, tau, delta, x, gasSet, out);
+            if (x[j] > 1e-12) pairDepartureSet(i, j, ids, pairWant, tau, delta, x, gasSet, out);
     }
 }
 

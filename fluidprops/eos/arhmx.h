@@ -24,15 +24,15 @@ inline constexpr int kMaxDeltaPow = 23;
 struct FijSlot {
     double tlast = 0, dlast = 0;                     // state the term values belong to
     int lstate = 0;                                  // 1 while tlast/dlast describe the stored terms
-    std::array<std::array<double, 4>, 4> val{};      // [itau][idel] reduced derivatives
-    std::array<std::array<char, 4>, 4> mark{};       // '1' valid, '0' not yet computed, else invalid
+    std::array<double, 16> val{};                    // [itau + 4 idel] reduced derivatives
+    unsigned kept = 0;                               // bit itau + 4 idel: val holds that order
     std::array<double, kTermRows + 1> term{};        // term values without derivative factor, 1..N
     std::array<double, kTermRows + 1> dl{};          // delta^l of each power term, 1..n1
     std::array<double, kTermRows + 1> lexp{};        // its whole-number exponent l
 };
 
 // Every writer of slot[u] sets used[u]: a clear resets only the slots so marked (an unused
-// slot holds no state; its marks are blank or zero, neither of them valid).
+// slot holds no state and keeps no order).
 struct FijcacheArea {
     std::array<FijSlot, kFijSlots + 1> slot{};       // 1..kFijSlots
     std::array<bool, kFijSlots + 1> used{};

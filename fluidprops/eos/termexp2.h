@@ -49,13 +49,16 @@ inline double exp2Term(double x) {
     return combine(x - kd, tail, scale);
 }
 
+inline __m128d loadEntry(std::uint32_t j) {
+    return _mm_castsi128_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(&kTable[j])));
+}
+
 inline V2 exp2Pair(V2 x) {
     const V2 kd = x + kShift;
     const __m128i ki = _mm_castpd_si128(kd);
     const auto j0 = static_cast<std::uint32_t>(_mm_cvtsi128_si32(ki)) % 128;
     const auto j1 = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(ki, ki))) % 128;
-    const __m128d e0 = _mm_castsi128_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(&kTable[j0])));
-    const __m128d e1 = _mm_castsi128_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(&kTable[j1])));
+    const __m128d e0 = loadEntry(j0), e1 = loadEntry(j1);
     const V2 tail = _mm_unpacklo_pd(e0, e1);
     const __m128i bits = _mm_castpd_si128(_mm_unpackhi_pd(e0, e1));
     const V2 scale = _mm_castsi128_pd(_mm_add_epi64(bits, _mm_slli_epi64(ki, 45)));
