@@ -478,13 +478,18 @@ double pairDeparture(int i, int j, int itau, int idel, double tau, double delta,
 
 // pairDeparture for every order of ids at once, each value added to out[id]: the terms are
 // filled once and the orders not yet kept formed in one pass. Every value, and what the slot
-// keeps, equals the one-by-one calls'. want: bit id for every id of ids in 0..15.
+// keeps, equals the one-by-one calls'. want: bit id for every id of ids in 0..15. part, where
+// given, receives each value added (the one ARFIJ gives) at part[id].
 void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, double delta,
-                      const double* x, bool& gasSet, double* out) {
+                      const double* x, bool& gasSet, double* out, double* part) {
     const BncpairsArea& bp = BNCPAIRS;
     const int u = bp.islot[i][j];
+    auto add = [&](int id, double a) {
+        out[id] += a;
+        if (part != nullptr && static_cast<unsigned>(id) < 16) part[id] = a;
+    };
     if (u > kFijSlots || delta <= 1e-20 || tau <= 0 || u <= 0) {
-        for (int id : ids) out[id] += 0.0;
+        for (int id : ids) add(id, 0.0);
         return;
     }
     if (!gasSet) {
@@ -493,7 +498,7 @@ void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, dou
     }
     const int rule = bp.idepr[i][j];
     if (rule == 3) {
-        for (int id : ids) out[id] += waterAmmonia(i, j, id % 4, id / 4, tau, delta, x);
+        for (int id : ids) add(id, waterAmmonia(i, j, id % 4, id / 4, tau, delta, x));
         return;
     }
     const double f = (rule == 3000 || rule == 5000) ? bp.p[i][j][5] : bp.p[i][j][3];
@@ -526,8 +531,7 @@ void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, dou
     }
     for (int id : ids) {
         const unsigned u = static_cast<unsigned>(id);
-        if (u < 16) out[id] += xx * s.val[u];
-        else out[id] += 0.0;
+        add(id, u < 16 ? xx * s.val[u] : 0.0);
     }
 }
 
@@ -564,26 +568,45 @@ double ARHMX(int itau, int idel, double tau, double delta, const double* x, bool
 }
 
 void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out,
-              bool gasSet) {
+              bool gasSet, MixParts* parts) {
     for (int id : ids) out[id] = 0;
     if (delta <= 1e-20 || tau <= 0) return;
     const int nc = compCount();
     double v[16];
     unsigned mask = 0;  // as ARCOMPSET forms it for a Helmholtz equation, once for all
     for (int id : ids) mask |= 1u << id;
+    // The parts only where the sums below take every component of x_i > 0.
+    constexpr unsigned kFirst = 1u << ordId(0, 0) | 1u << ordId(0, 1) | 1u << ordId(1, 0);
+    bool keep = parts != nullptr && (mask & kFirst) == kFirst;
+    for (int i = 1; keep && i <= nc; ++i) keep = !(x[i] > 0) || x[i] > 1e-12;
     for (int i = 1; i <= nc; ++i) {
         if (!(x[i] > 1e-12)) continue;
         if (MIXSEL.kfamk[i] == kFamFEQ) ARFEQSET(i, mask, tau, delta, v);
         else ARCOMPSET(i, ids, tau, delta, v);
         for (int id : ids) out[id] += x[i] * v[id];
+        if (keep) {
+            parts->c00[i] = v[ordId(0, 0)];
+            parts->c01[i] = v[ordId(0, 1)];
+            parts->c10[i] = v[ordId(1, 0)];
+        }
     }
     // Each order's sum takes the pairs in the same order as the one-order routine's.
     const unsigned pairWant = mask & 0xffffu;
+    double part[16];
     for (int i = 1; i < nc; ++i) {
         if (!(x[i] > 1e-12)) continue;
-        for (int j = i + 1; j <= nc; ++j)
-            if (x[j] > 1e-12) pairDepartureSet(i, j, ids, pairWant, tau, delta, x, gasSet, out);
+        for (int j = i + 1; j <= nc; ++j) {
+            if (!(x[j] > 1e-12)) continue;
+            pairDepartureSet(i, j, ids, pairWant, tau, delta, x, gasSet, out,
+                             keep ? part : nullptr);
+            if (keep) {
+                parts->p00[i][j] = part[ordId(0, 0)];
+                parts->p01[i][j] = part[ordId(0, 1)];
+                parts->p10[i][j] = part[ordId(1, 0)];
+            }
+        }
     }
+    if (parts != nullptr) parts->formed = keep;
 }
 
 void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode,
