@@ -119,5 +119,11 @@ double ARECS(int icomp, int itau, int idel, double tau, double delta);
 // derivatives (modes 1, 2, 11 in x_k and x_l); see arhmx.h.
 void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode,
             std::string& errmsg);
+// The derivative modes of RDXHMX for every component k of x_k > 0 in one pass, each value
+// bit for bit RDXHMX's: mode 1 into t1[k], v1[k] and, with second, mode 2 into t2[k][k],
+// v2[k][k] and mode 11 (k < l, x_l > 0) into t2[k][l], v2[k][l]. False, nothing formed, where
+// RDXHMX would record an error for one of them (a cubic model, a pair of another rule).
+bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double>& v1,
+               PerComp<PerComp<double>>& t2, PerComp<PerComp<double>>& v2);
 
 }  // namespace veltrix

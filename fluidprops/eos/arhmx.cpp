@@ -609,6 +609,66 @@ void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* o
     if (parts != nullptr) parts->formed = keep;
 }
 
+bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double>& v1,
+               PerComp<PerComp<double>>& t2, PerComp<PerComp<double>>& v2) {
+    const FluidkArea& fk = FLUIDK;
+    const BncpairsArea& bp = BNCPAIRS;
+    const int nc = compCount();
+    if (MIXSEL.kfammix == kFamPR || MIXSEL.kfammix == kFamPR3) return false;
+    for (int a = 1; a <= nc; ++a) {
+        if (!(x[a] > 0)) continue;
+        for (int b = a + 1; b <= nc; ++b)
+            if (x[b] > 0 && !quadraticRule(bp.irule[a][b])) return false;
+    }
+    auto vred = [&](int i) { return SDIVBIG(1.0, fk.rhoz[i]); };
+    for (int k = 1; k <= nc; ++k) {
+        if (!(x[k] > 0)) continue;
+        const double xk = x[k];
+        // Each partner's share of modes 1, 2 and 11 (l = i) at once, in the partners' order.
+        double s1t = 0, s1v = 0, s2t = 0, s2v = 0;
+        PerComp<double> m11t, m11v;
+        for (int i = 1; i <= nc; ++i) {
+            if (!(x[i] > 0)) continue;
+            m11t[i] = m11v[i] = 0;
+            if (i == k) {
+                s1t += 2 * xk * fk.tz[k];
+                s1v += 2 * xk * vred(k);
+                s2t += 2 * fk.tz[k];
+                s2v += 2 * vred(k);
+                continue;
+            }
+            if (!(x[i] > 1e-20)) continue;
+            const int a = std::min(i, k), b = std::max(i, k);
+            const double xi = x[i];
+            const double fsum = xi + xk;
+            auto part = [&](double kk, double ca, double cb, double& s1, double& s2, double& m11) {
+                const double ck = k == a ? ca : cb, ci = k == a ? cb : ca;
+                const double den = ca * x[a] + cb * x[b];
+                const double h = SDIVBIG(ck, den), e = SDIVBIG(ci, den), hh = 1 - h * fsum;
+                s1 += kk * SDIVBIG(xi * (fsum + hh * xk), den);
+                if (!second) return;
+                s2 += kk * SDIVBIG(xi * hh * (2 - 2 * h * xk), den);
+                const double c =
+                    (hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum + xi * (1 - e * fsum);
+                m11 = 0.0 + kk * SDIVBIG(c, den);
+            };
+            part(bp.kt[a][b], bp.p1sq[a][b], bp.r1sq[a][b], s1t, s2t, m11t[i]);
+            part(bp.kv[a][b], bp.p3sq[a][b], bp.r3sq[a][b], s1v, s2v, m11v[i]);
+        }
+        t1[k] = s1t;
+        v1[k] = s1v;
+        if (!second) continue;
+        t2[k][k] = s2t;
+        v2[k][k] = s2v;
+        for (int l = k + 1; l <= nc; ++l) {
+            if (!(x[l] > 0)) continue;
+            t2[k][l] = m11t[l];
+            v2[k][l] = m11v[l];
+        }
+    }
+    return true;
+}
+
 void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode,
             std::string& errmsg) {
     clearErr(errcode, errmsg);

@@ -28,6 +28,7 @@ struct PhidervWork {
     PerComp<double> ao00{}, ao01{}, ao10{}, ti{}, vi{}, si{};
     PerPair<double> fa00{}, fa01{}, fa10{}, tij{}, rhoij{};
     MixParts parts;  // the mixture set's own parts, where it forms them
+    PerPair<double> t2{}, v2{};  // the second reducing derivatives of RDXHMXSET
 };
 PhidervWork& work() {
     static PhidervWork w;
@@ -113,6 +114,8 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
     const double ar10 = ar[ordId(1, 0)];
 
     auto present = [&](int i) { return x[i] > 0; };
+    // A mixture's reducing derivatives in one pass where none of them would record an error.
+    const bool joint = k == 0 && RDXHMXSET(x, iderv != 1, w.ti, w.vi, w.t2, w.v2);
     if (k != 0) {
         RDXHMX(1, k, 0, x, w.ti[k], w.vi[k], errcode, errmsg);
         if (errcode != 0) return;
@@ -121,8 +124,10 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
         for (int i = 1; i <= nc; ++i) {
             if (!present(i)) continue;
             w.fa00[i][i] = 0;
-            RDXHMX(1, i, 0, x, w.ti[i], w.vi[i], errcode, errmsg);
-            if (errcode != 0) return;
+            if (!joint) {
+                RDXHMX(1, i, 0, x, w.ti[i], w.vi[i], errcode, errmsg);
+                if (errcode != 0) return;
+            }
             w.ao00[i] = mp.formed ? mp.c00[i] : ARCOMP(i, 0, 0, tau, delta);
             for (int j = i + 1; j <= nc; ++j) {
                 if (!present(j)) continue;
@@ -208,8 +213,13 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
         for (int j = i; j <= nc; ++j) {
             if (!present(j)) continue;
             double tt = 0, vv = 0;
-            RDXHMX(j == i ? 2 : 11, i, j, x, tt, vv, errcode, errmsg);
-            if (errcode != 0) return;
+            if (joint) {
+                tt = w.t2[i][j];
+                vv = w.v2[i][j];
+            } else {
+                RDXHMX(j == i ? 2 : 11, i, j, x, tt, vv, errcode, errmsg);
+                if (errcode != 0) return;
+            }
             w.tij[i][j] = w.tij[j][i] = tt;
             w.rhoij[i][j] = w.rhoij[j][i] = 2 * rhor2 * rhor * w.vi[i] * w.vi[j] - rhor2 * vv;
         }
