@@ -409,26 +409,31 @@ void clearFijCache() {
     for (std::size_t u = 0; u < fc.slot.size(); ++u) {
         if (!fc.used[u]) continue;
         fc.used[u] = false;
-        FijSlot& s = fc.slot[u];
-        s.tlast = s.dlast = 0;
-        s.lstate = 0;
-        s.val.fill(0);
-        s.kept = 0;
-        s.term.fill(0);
-        s.dl.fill(0);
-        s.lexp.fill(0);
+        for (FijSlot* p : {&fc.slot[u], &fc.light[u]}) {
+            FijSlot& s = *p;
+            s.tlast = s.dlast = 0;
+            s.lstate = 0;
+            s.val.fill(0);
+            s.kept = 0;
+            s.term.fill(0);
+            s.dl.fill(0);
+            s.lexp.fill(0);
+        }
     }
     fc.dpow.fill(0);
 }
 
 namespace {
 
-// Slot u of the kept pair terms; same: it holds (tau, delta) within 1e-12.
+// Slot u of the kept pair terms, of the side of delta = 1 delta is on: the saturation and
+// flash routines alternate between a liquid and a vapour state. same: it holds (tau, delta)
+// exactly, so that no answer depends on the states asked for before. With the cache switch off
+// no held state is matched, whichever side was filled last.
 FijSlot& heldPair(int u, double tau, double delta, bool& same) {
     keepGeneration(FIJCACHE.gen, [] { clearFijCache(); });
     FIJCACHE.used[static_cast<std::size_t>(u)] = true;
-    FijSlot& s = FIJCACHE.slot[u];
-    same = s.lstate != 0 && std::fabs(tau - s.tlast) < 1e-12 && std::fabs(delta - s.dlast) < 1e-12;
+    FijSlot& s = delta >= 1 ? FIJCACHE.slot[u] : FIJCACHE.light[u];
+    same = LIBFLAGS.lcache1 != 0 && s.lstate != 0 && tau == s.tlast && delta == s.dlast;
     return s;
 }
 

@@ -31,10 +31,12 @@ struct FijSlot {
     std::array<double, kTermRows + 1> lexp{};        // its whole-number exponent l
 };
 
-// Every writer of slot[u] sets used[u]: a clear resets only the slots so marked (an unused
-// slot holds no state and keeps no order).
+// Two held states per pair: slot for delta >= 1, light for delta < 1, each matched only by its
+// exact (tau, delta). Every writer of slot[u] or light[u] sets used[u]: a clear resets only the
+// pairs so marked (an unused slot holds no state and keeps no order).
 struct FijcacheArea {
-    std::array<FijSlot, kFijSlots + 1> slot{};       // 1..kFijSlots
+    std::array<FijSlot, kFijSlots + 1> slot{};       // 1..kFijSlots, states of delta >= 1
+    std::array<FijSlot, kFijSlots + 1> light{};      // 1..kFijSlots, states of delta < 1
     std::array<bool, kFijSlots + 1> used{};
     std::array<double, kMaxDeltaPow + 1> dpow{};     // delta^k, k = 0..lmax; entry 0 is 0
     std::uint64_t gen = 0;                           // generation the slots belong to
