@@ -25,9 +25,11 @@ extern const std::array<Entry, 128> kTable;
 
 // 1.5 2^52 / 128: x + kShift rounds x to a multiple of 1/128 and leaves k in the low bits.
 inline constexpr double kShift = 0x1.8p52 / 128;
-inline constexpr double kC1 = 0x1.62e42fefa39efp-1, kC2 = 0x1.ebfbdff82c424p-3,
-                        kC3 = 0x1.c6b08d70cf4b5p-5, kC4 = 0x1.3b2abd24650ccp-7,
-                        kC5 = 0x1.5d7e09b4e3a84p-10;
+// p(r): the Taylor series of 2^r - 1 to r^5, each coefficient (ln 2)^k / k! rounded to the
+// nearest double; the first term left out is below 5e-18 of the result for |r| <= 1/256.
+inline constexpr double kC1 = 0x1.62e42fefa39efp-1, kC2 = 0x1.ebfbdff82c58fp-3,
+                        kC3 = 0x1.c6b08d704a0c0p-5, kC4 = 0x1.3b2ab6fba4e77p-7,
+                        kC5 = 0x1.5d87fe78a6731p-10;
 
 // scale (1 + tail + p(r)) as scale + scale tmp; T is double or V2.
 template <class T> inline T combine(T r, T tail, T scale) {
