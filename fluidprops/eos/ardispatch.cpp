@@ -108,7 +108,8 @@ void arcompEach(int icomp, OrderIds ids, double tau, double delta, double* out) 
 }
 
 void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const double* x,
-               double* out) {
+               double* out, MixParts* parts) {
+    if (parts != nullptr) parts->formed = false;
     const int icomp = PURECMP(x);
     if (icomp != 0) {
         ARCOMPSET(icomp, ids, mask, tau, delta, out);
@@ -121,7 +122,7 @@ void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const doub
         for (int i = 1; feq && i <= nc; ++i) feq = !(x[i] > 1e-12) || MIXSEL.kfamk[i] == kFamFEQ;
         if (feq) {
             if (!fixedGasConstant()) SETRGAS(x);
-            ARHMXSET(ids, tau, delta, x, out, true);
+            ARHMXSET(ids, tau, delta, x, out, true, parts);
             return;
         }
     }

@@ -72,16 +72,28 @@ inline void ARCOMPSET(int icomp, OrderIds ids, unsigned mask, double tau, double
 inline void ARCOMPSET(int icomp, OrderIds ids, double tau, double delta, double* out) {
     ARCOMPSET(icomp, ids, orderMask(ids), tau, delta, out);
 }
+// The parts of orders (0, 0), (0, 1) and (1, 0) a mixture set adds up, for the composition
+// derivatives: each component's alphar_ij, and each pair's x_i x_j F_ij alpha_ij (i < j), the
+// values ARCOMP and ARFIJ give at that state. formed: the set filled them for every component
+// with x_i > 0 (each then above the model's 1e-12) and every pair of those, ids holding the
+// three orders; else the caller asks ARCOMP and ARFIJ.
+struct MixParts {
+    bool formed = false;
+    PerComp<double> c00{}, c01{}, c10{};
+    PerComp<PerComp<double>> p00{}, p01{}, p10{};
+};
+
 // mask: orderMask(ids), formed by the caller (inline, fixed ids fold it to a constant).
+// parts: where given, filled as MixParts says.
 void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const double* x,
-               double* out);
+               double* out, MixParts* parts = nullptr);
 inline void ARDERVSET(OrderIds ids, double tau, double delta, const double* x, double* out) {
     ARDERVSET(ids, orderMask(ids), tau, delta, x, out);
 }
 inline void ARDERVSET(std::initializer_list<int> ids, double tau, double delta, const double* x,
-                      double* out) {
+                      double* out, MixParts* parts = nullptr) {
     const OrderIds s(ids.begin(), ids.size());
-    ARDERVSET(s, orderMask(s), tau, delta, x, out);
+    ARDERVSET(s, orderMask(s), tau, delta, x, out, parts);
 }
 void REDPAR(const double* x, double& tred, double& dred);
 void SETRGAS(const double* x);
@@ -94,7 +106,7 @@ double ARHMX(int itau, int idel, double tau, double delta, const double* x, bool
 // ARHMX for every order of ids, the components' parts through ARCOMPSET (arhmx.cpp).
 // gasSet: the caller has just set the gas constant of x, which no component part changes.
 void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out,
-              bool gasSet = false);
+              bool gasSet = false, MixParts* parts = nullptr);
 // AGA8 core; until it is loaded it answers kNoModel, the value of a residual part no model
 // provides.
 double ARAGA8(int itau, int idel, double tau, double delta, const double* x);
@@ -107,5 +119,11 @@ double ARECS(int icomp, int itau, int idel, double tau, double delta);
 // derivatives (modes 1, 2, 11 in x_k and x_l); see arhmx.h.
 void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode,
             std::string& errmsg);
+// The derivative modes of RDXHMX for every component k of x_k > 0 in one pass, each value
+// bit for bit RDXHMX's: mode 1 into t1[k], v1[k] and, with second, mode 2 into t2[k][k],
+// v2[k][k] and mode 11 (k < l, x_l > 0) into t2[k][l], v2[k][l]. False, nothing formed, where
+// RDXHMX would record an error for one of them (a cubic model, a pair of another rule).
+bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double>& v1,
+               PerComp<PerComp<double>>& t2, PerComp<PerComp<double>>& v2);
 
 }  // namespace veltrix

@@ -18,6 +18,7 @@
 #include "core/libflags.h"
 #include "core/libgen.h"
 #include "eos/arfeqsums.h"
+#include "eos/termexp2.h"
 
 namespace veltrix {
 
@@ -600,35 +601,26 @@ void moveTo(int icomp, FeqcacheSlot& c, double tau, double delta, bool tauch, bo
     const auto& n = FEQCOEF.afeq[icomp];
     FeqTermWork& w = c.term;
     const int g1 = rg.np + rg.ng;
-    double x[kFeqWork];
+    // Two terms at a time; alpha_00 still adds the terms one by one in order.
+    double a00 = 0;
     int k = 1;
-#pragma GCC unroll 4
-    for (; k + 1 <= rg.nt; k += 2) {
+#pragma GCC unroll 2
+    for (; k + 1 <= g1; k += 2) {
         // std::min(std::max(e, lo), hi) on both lanes: maxpd(lo, e) is (lo > e) ? lo : e and
         // minpd(hi, y) is (hi < y) ? hi : y, a NaN passing through as there.
         const __m128d lo = _mm_set1_pd(-100.0), hi = _mm_set1_pd(100.0);
         const __m128d e = load2(&w.xt[k]) + load2(&w.xd[k]);
-        store2(&x[k], _mm_min_pd(hi, _mm_max_pd(lo, e)));
-    }
-    if (k <= rg.nt) x[k] = std::min(std::max(w.xt[k] + w.xd[k], -100.0), 100.0);
-#pragma GCC unroll 4
-    for (k = 1; k + 1 <= g1; k += 2) {
-        x[k] = std::exp2(x[k]);
-        x[k + 1] = std::exp2(x[k + 1]);
-    }
-    if (k <= g1) x[k] = std::exp2(x[k]);
-    for (k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) x[k] = std::exp2(x[k]);
-    // The products two at a time; alpha_00 still adds the terms one by one in order.
-    double a00 = 0;
-#pragma GCC unroll 4
-    for (k = 1; k + 1 <= g1; k += 2) {
-        const V2 v = load2(&n[k]) * load2(&x[k]);
+        const V2 v = load2(&n[k]) * termexp2::exp2Pair(_mm_min_pd(hi, _mm_max_pd(lo, e)));
         store2(&w.v[k], v);
         a00 += v[0];
         a00 += v[1];
     }
-    if (k <= g1) a00 += (w.v[k] = n[k] * x[k]);
-    for (k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) a00 += (w.v[k] = n[k] * x[k]);
+    auto single = [&](int k) {
+        const double e = std::min(std::max(w.xt[k] + w.xd[k], -100.0), 100.0);
+        a00 += (w.v[k] = n[k] * termexp2::exp2Term(e));
+    };
+    if (k <= g1) single(k);
+    for (k = rg.nt - rg.nr + 1; k <= rg.nt; ++k) single(k);
     if (rg.nn > 0) {
         nonanParts(icomp, c, rg);
         for (k = g1 + 1; k <= g1 + rg.nn; ++k) a00 += w.v[k];

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
 #include "core/errors.h"
 #include "eos/arfeq.h"
+#include "eos/termexp2.h"
 #include "core/libflags.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -53,30 +55,48 @@ double fillTerms(int i, int j, FijSlot& s, double tau, double delta) {
     fc.dpow[1] = delta;
     for (int k = 2; k <= lm; ++k) fc.dpow[k] = fc.dpow[k - 1] * delta;
 
-    double sum = 0;
-    for (int k = 1; k <= nt; ++k) {
+    // The exponents of each kind of term first, then their powers of 2 two at a time.
+    double x[kTermRows + 1];
+    const int np = std::min(n1, nt), ng = std::min(n12, nt);
+    int k = 1;
+    for (; k <= np; ++k) {
         const auto& row = tt[k];
-        double e = row[2] * ltau + row[3] * ldel;
-        if (k <= n1) {
-            // A power beyond the table (a pair whose lmax understates its exponents) is formed
-            // directly rather than read past the table's end.
-            const int l = powerExponent(row[4]);
-            double dk = 0;
-            if (l > lm) dk = std::pow(delta, l);
-            else if (l > 0) dk = fc.dpow[l];
-            s.dl[k] = dk;
-            s.lexp[k] = l;
-            e -= dk * kLog2e;
-        } else if (k <= n12) {
-            const double de = delta - row[5];
-            e -= (row[4] * de * de + row[6] * (delta - row[7])) * kLog2e;
-        } else {
-            const double de = delta - row[9];
-            const double dt = tau - row[8];
-            e += (row[6] * de * de + row[7] * dt * dt) * kLog2e;
-        }
-        e = std::clamp(e, -100.0, 100.0);
-        s.term[k] = row[1] * std::exp2(e);
+        // A power beyond the table (a pair whose lmax understates its exponents) is formed
+        // directly rather than read past the table's end.
+        const int l = powerExponent(row[4]);
+        double dk = 0;
+        if (l > lm) dk = std::pow(delta, l);
+        else if (l > 0) dk = fc.dpow[l];
+        s.dl[k] = dk;
+        s.lexp[k] = l;
+        x[k] = std::clamp(row[2] * ltau + row[3] * ldel - dk * kLog2e, -100.0, 100.0);
+    }
+    for (; k <= ng; ++k) {
+        const auto& row = tt[k];
+        const double de = delta - row[5];
+        const double e = row[2] * ltau + row[3] * ldel;
+        const double g = row[4] * de * de + row[6] * (delta - row[7]);
+        x[k] = std::clamp(e - g * kLog2e, -100.0, 100.0);
+    }
+    for (; k <= nt; ++k) {
+        const auto& row = tt[k];
+        const double de = delta - row[9];
+        const double dt = tau - row[8];
+        const double e = row[2] * ltau + row[3] * ldel;
+        const double g = row[6] * de * de + row[7] * dt * dt;
+        x[k] = std::clamp(e + g * kLog2e, -100.0, 100.0);
+    }
+    k = 1;
+    for (; k + 1 <= nt; k += 2) {
+        termexp2::V2 v;
+        std::memcpy(&v, &x[k], sizeof v);
+        v = termexp2::exp2Pair(v);
+        std::memcpy(&x[k], &v, sizeof v);
+    }
+    if (k <= nt) x[k] = termexp2::exp2Term(x[k]);
+    double sum = 0;
+    for (k = 1; k <= nt; ++k) {
+        s.term[k] = tt[k][1] * x[k];
         sum += s.term[k];
     }
     return sum;
@@ -308,7 +328,9 @@ void formMask(int i, int j, const FijSlot& s, double tau, double delta, double* 
 }
 
 // The sets the property routines ask for once the fill has given order (0, 0): the caloric
-// set, the enthalpy's, the pressure derivatives and the second orders of the state checks.
+// set, the enthalpy's, the pressure derivatives, the second orders of the state checks, the
+// temperature orders, the second orders with the mixed third ones, and the delta orders to
+// third with their mixed ones.
 constexpr unsigned maskOf(std::initializer_list<int> ids) {
     unsigned m = 0;
     for (int id : ids) m |= 1u << id;
@@ -323,6 +345,10 @@ constexpr unsigned kPressure1 = maskOf({4});
 constexpr unsigned kSecondOrders = maskOf({4, 5, 2, 8});
 constexpr unsigned kSlopes = maskOf({4, 8, 5});
 constexpr unsigned kCurvatures = maskOf({8, 2, 5});
+constexpr unsigned kDelta2 = maskOf({8});
+constexpr unsigned kTauOrders = maskOf({1, 2, 5});
+constexpr unsigned kMixedThird = maskOf({1, 2, 4, 5, 6, 8, 9});
+constexpr unsigned kDeltaOrders = maskOf({4, 5, 6, 8, 9, 12});
 
 // Forms the orders of mask into sums[id] through a fixed-set kernel; false when none fits.
 bool formKnownSet(unsigned mask, int i, int j, const FijSlot& s, double tau, double delta,
@@ -337,6 +363,10 @@ bool formKnownSet(unsigned mask, int i, int j, const FijSlot& s, double tau, dou
         case kSecondOrders: formMask<kSecondOrders>(i, j, s, tau, delta, sums); return true;
         case kSlopes: formMask<kSlopes>(i, j, s, tau, delta, sums); return true;
         case kCurvatures: formMask<kCurvatures>(i, j, s, tau, delta, sums); return true;
+        case kDelta2: formMask<kDelta2>(i, j, s, tau, delta, sums); return true;
+        case kTauOrders: formMask<kTauOrders>(i, j, s, tau, delta, sums); return true;
+        case kMixedThird: formMask<kMixedThird>(i, j, s, tau, delta, sums); return true;
+        case kDeltaOrders: formMask<kDeltaOrders>(i, j, s, tau, delta, sums); return true;
         default: return false;
     }
 }
@@ -379,35 +409,39 @@ void clearFijCache() {
     for (std::size_t u = 0; u < fc.slot.size(); ++u) {
         if (!fc.used[u]) continue;
         fc.used[u] = false;
-        FijSlot& s = fc.slot[u];
-        s.tlast = s.dlast = 0;
-        s.lstate = 0;
-        for (auto& r : s.val) r.fill(0);
-        for (auto& r : s.mark) r.fill(' ');
-        s.term.fill(0);
-        s.dl.fill(0);
-        s.lexp.fill(0);
+        for (FijSlot* p : {&fc.slot[u], &fc.light[u]}) {
+            FijSlot& s = *p;
+            s.tlast = s.dlast = 0;
+            s.lstate = 0;
+            s.val.fill(0);
+            s.kept = 0;
+            s.term.fill(0);
+            s.dl.fill(0);
+            s.lexp.fill(0);
+        }
     }
     fc.dpow.fill(0);
 }
 
 namespace {
 
-// Slot u of the kept pair terms; same: it holds (tau, delta) within 1e-12.
+// Slot u of the kept pair terms, of the side of delta = 1 delta is on: the saturation and
+// flash routines alternate between a liquid and a vapour state. same: it holds (tau, delta)
+// exactly, so that no answer depends on the states asked for before. With the cache switch off
+// no held state is matched, whichever side was filled last.
 FijSlot& heldPair(int u, double tau, double delta, bool& same) {
     keepGeneration(FIJCACHE.gen, [] { clearFijCache(); });
     FIJCACHE.used[static_cast<std::size_t>(u)] = true;
-    FijSlot& s = FIJCACHE.slot[u];
-    same = s.lstate != 0 && std::fabs(tau - s.tlast) < 1e-12 && std::fabs(delta - s.dlast) < 1e-12;
+    FijSlot& s = delta >= 1 ? FIJCACHE.slot[u] : FIJCACHE.light[u];
+    same = LIBFLAGS.lcache1 != 0 && s.lstate != 0 && tau == s.tlast && delta == s.dlast;
     return s;
 }
 
 // The pair's terms at a new (tau, delta): only alpha_00 is formed. With the cache switch off
 // the stored terms are never matched to a later call.
 void refillSlot(int i, int j, FijSlot& s, double tau, double delta) {
-    for (auto& r : s.mark) r.fill('0');
-    s.val[0][0] = fillTerms(i, j, s, tau, delta);
-    s.mark[0][0] = '1';
+    s.val[0] = fillTerms(i, j, s, tau, delta);
+    s.kept = 1;
     if (LIBFLAGS.lcache1 != 0) {
         s.tlast = tau;
         s.dlast = delta;
@@ -436,25 +470,31 @@ double pairDeparture(int i, int j, int itau, int idel, double tau, double delta,
 
     bool same = false;
     FijSlot& s = heldPair(u, tau, delta, same);
-    if (same && s.mark[itau][idel] == '1') return xx * s.val[itau][idel];
+    const int id = itau + 4 * idel;
+    if (same && (s.kept >> id & 1u)) return xx * s.val[id];
     if (!same) {
         refillSlot(i, j, s, tau, delta);
-        if (itau == 0 && idel == 0) return xx * s.val[0][0];
+        if (id == 0) return xx * s.val[0];
     }
-    s.val[itau][idel] = formOrder(i, j, s, itau, idel, tau, delta);
-    s.mark[itau][idel] = '1';
-    return xx * s.val[itau][idel];
+    s.val[id] = formOrder(i, j, s, itau, idel, tau, delta);
+    s.kept |= 1u << id;
+    return xx * s.val[id];
 }
 
 // pairDeparture for every order of ids at once, each value added to out[id]: the terms are
 // filled once and the orders not yet kept formed in one pass. Every value, and what the slot
-// keeps, equals the one-by-one calls'.
-void pairDepartureSet(int i, int j, OrderIds ids, double tau, double delta, const double* x,
-                      bool& gasSet, double* out) {
+// keeps, equals the one-by-one calls'. want: bit id for every id of ids in 0..15. part, where
+// given, receives each value added (the one ARFIJ gives) at part[id].
+void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, double delta,
+                      const double* x, bool& gasSet, double* out, double* part) {
     const BncpairsArea& bp = BNCPAIRS;
     const int u = bp.islot[i][j];
+    auto add = [&](int id, double a) {
+        out[id] += a;
+        if (part != nullptr && static_cast<unsigned>(id) < 16) part[id] = a;
+    };
     if (u > kFijSlots || delta <= 1e-20 || tau <= 0 || u <= 0) {
-        for (int id : ids) out[id] += 0.0;
+        for (int id : ids) add(id, 0.0);
         return;
     }
     if (!gasSet) {
@@ -463,7 +503,7 @@ void pairDepartureSet(int i, int j, OrderIds ids, double tau, double delta, cons
     }
     const int rule = bp.idepr[i][j];
     if (rule == 3) {
-        for (int id : ids) out[id] += waterAmmonia(i, j, id % 4, id / 4, tau, delta, x);
+        for (int id : ids) add(id, waterAmmonia(i, j, id % 4, id / 4, tau, delta, x));
         return;
     }
     const double f = (rule == 3000 || rule == 5000) ? bp.p[i][j][5] : bp.p[i][j][3];
@@ -473,11 +513,7 @@ void pairDepartureSet(int i, int j, OrderIds ids, double tau, double delta, cons
     FijSlot& s = heldPair(u, tau, delta, same);
     if (!same) refillSlot(i, j, s, tau, delta);
     // The orders not yet kept (ids outside 0..15 have none and add 0, as one by one).
-    unsigned mask = 0;
-    for (int id : ids) {
-        const unsigned u = static_cast<unsigned>(id);
-        if (u < 16 && s.mark[u & 3][u >> 2] != '1') mask |= 1u << u;
-    }
+    const unsigned mask = want & ~s.kept;
     if (mask != 0) {
         double sums[16];
         if (!formKnownSet(mask, i, j, s, tau, delta, sums)) {
@@ -494,14 +530,13 @@ void pairDepartureSet(int i, int j, OrderIds ids, double tau, double delta, cons
         }
         for (unsigned m = mask; m != 0; m &= m - 1) {
             const int id = std::countr_zero(m);
-            s.val[id % 4][id / 4] = sums[id];
-            s.mark[id % 4][id / 4] = '1';
+            s.val[id] = sums[id];
         }
+        s.kept |= mask;
     }
     for (int id : ids) {
         const unsigned u = static_cast<unsigned>(id);
-        if (u < 16) out[id] += xx * s.val[u & 3][u >> 2];
-        else out[id] += 0.0;
+        add(id, u < 16 ? xx * s.val[u] : 0.0);
     }
 }
 
@@ -538,25 +573,105 @@ double ARHMX(int itau, int idel, double tau, double delta, const double* x, bool
 }
 
 void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out,
-              bool gasSet) {
+              bool gasSet, MixParts* parts) {
     for (int id : ids) out[id] = 0;
     if (delta <= 1e-20 || tau <= 0) return;
     const int nc = compCount();
     double v[16];
     unsigned mask = 0;  // as ARCOMPSET forms it for a Helmholtz equation, once for all
     for (int id : ids) mask |= 1u << id;
+    // The parts only where the sums below take every component of x_i > 0.
+    constexpr unsigned kFirst = 1u << ordId(0, 0) | 1u << ordId(0, 1) | 1u << ordId(1, 0);
+    bool keep = parts != nullptr && (mask & kFirst) == kFirst;
+    for (int i = 1; keep && i <= nc; ++i) keep = !(x[i] > 0) || x[i] > 1e-12;
     for (int i = 1; i <= nc; ++i) {
         if (!(x[i] > 1e-12)) continue;
         if (MIXSEL.kfamk[i] == kFamFEQ) ARFEQSET(i, mask, tau, delta, v);
         else ARCOMPSET(i, ids, tau, delta, v);
         for (int id : ids) out[id] += x[i] * v[id];
+        if (keep) {
+            parts->c00[i] = v[ordId(0, 0)];
+            parts->c01[i] = v[ordId(0, 1)];
+            parts->c10[i] = v[ordId(1, 0)];
+        }
     }
     // Each order's sum takes the pairs in the same order as the one-order routine's.
+    const unsigned pairWant = mask & 0xffffu;
+    double part[16];
     for (int i = 1; i < nc; ++i) {
         if (!(x[i] > 1e-12)) continue;
-        for (int j = i + 1; j <= nc; ++j)
-            if (x[j] > 1e-12) pairDepartureSet(i, j, ids, tau, delta, x, gasSet, out);
+        for (int j = i + 1; j <= nc; ++j) {
+            if (!(x[j] > 1e-12)) continue;
+            pairDepartureSet(i, j, ids, pairWant, tau, delta, x, gasSet, out,
+                             keep ? part : nullptr);
+            if (keep) {
+                parts->p00[i][j] = part[ordId(0, 0)];
+                parts->p01[i][j] = part[ordId(0, 1)];
+                parts->p10[i][j] = part[ordId(1, 0)];
+            }
+        }
     }
+    if (parts != nullptr) parts->formed = keep;
+}
+
+bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double>& v1,
+               PerComp<PerComp<double>>& t2, PerComp<PerComp<double>>& v2) {
+    const FluidkArea& fk = FLUIDK;
+    const BncpairsArea& bp = BNCPAIRS;
+    const int nc = compCount();
+    if (MIXSEL.kfammix == kFamPR || MIXSEL.kfammix == kFamPR3) return false;
+    for (int a = 1; a <= nc; ++a) {
+        if (!(x[a] > 0)) continue;
+        for (int b = a + 1; b <= nc; ++b)
+            if (x[b] > 0 && !quadraticRule(bp.irule[a][b])) return false;
+    }
+    auto vred = [&](int i) { return SDIVBIG(1.0, fk.rhoz[i]); };
+    for (int k = 1; k <= nc; ++k) {
+        if (!(x[k] > 0)) continue;
+        const double xk = x[k];
+        // Each partner's share of modes 1, 2 and 11 (l = i) at once, in the partners' order.
+        double s1t = 0, s1v = 0, s2t = 0, s2v = 0;
+        PerComp<double> m11t, m11v;
+        for (int i = 1; i <= nc; ++i) {
+            if (!(x[i] > 0)) continue;
+            m11t[i] = m11v[i] = 0;
+            if (i == k) {
+                s1t += 2 * xk * fk.tz[k];
+                s1v += 2 * xk * vred(k);
+                s2t += 2 * fk.tz[k];
+                s2v += 2 * vred(k);
+                continue;
+            }
+            if (!(x[i] > 1e-20)) continue;
+            const int a = std::min(i, k), b = std::max(i, k);
+            const double xi = x[i];
+            const double fsum = xi + xk;
+            auto part = [&](double kk, double ca, double cb, double& s1, double& s2, double& m11) {
+                const double ck = k == a ? ca : cb, ci = k == a ? cb : ca;
+                const double den = ca * x[a] + cb * x[b];
+                const double h = SDIVBIG(ck, den), e = SDIVBIG(ci, den), hh = 1 - h * fsum;
+                s1 += kk * SDIVBIG(xi * (fsum + hh * xk), den);
+                if (!second) return;
+                s2 += kk * SDIVBIG(xi * hh * (2 - 2 * h * xk), den);
+                const double c =
+                    (hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum + xi * (1 - e * fsum);
+                m11 = 0.0 + kk * SDIVBIG(c, den);
+            };
+            part(bp.kt[a][b], bp.p1sq[a][b], bp.r1sq[a][b], s1t, s2t, m11t[i]);
+            part(bp.kv[a][b], bp.p3sq[a][b], bp.r3sq[a][b], s1v, s2v, m11v[i]);
+        }
+        t1[k] = s1t;
+        v1[k] = s1v;
+        if (!second) continue;
+        t2[k][k] = s2t;
+        v2[k][k] = s2v;
+        for (int l = k + 1; l <= nc; ++l) {
+            if (!(x[l] > 0)) continue;
+            t2[k][l] = m11t[l];
+            v2[k][l] = m11v[l];
+        }
+    }
+    return true;
 }
 
 void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode,

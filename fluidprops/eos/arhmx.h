@@ -24,17 +24,19 @@ inline constexpr int kMaxDeltaPow = 23;
 struct FijSlot {
     double tlast = 0, dlast = 0;                     // state the term values belong to
     int lstate = 0;                                  // 1 while tlast/dlast describe the stored terms
-    std::array<std::array<double, 4>, 4> val{};      // [itau][idel] reduced derivatives
-    std::array<std::array<char, 4>, 4> mark{};       // '1' valid, '0' not yet computed, else invalid
+    std::array<double, 16> val{};                    // [itau + 4 idel] reduced derivatives
+    unsigned kept = 0;                               // bit itau + 4 idel: val holds that order
     std::array<double, kTermRows + 1> term{};        // term values without derivative factor, 1..N
     std::array<double, kTermRows + 1> dl{};          // delta^l of each power term, 1..n1
     std::array<double, kTermRows + 1> lexp{};        // its whole-number exponent l
 };
 
-// Every writer of slot[u] sets used[u]: a clear resets only the slots so marked (an unused
-// slot holds no state; its marks are blank or zero, neither of them valid).
+// Two held states per pair: slot for delta >= 1, light for delta < 1, each matched only by its
+// exact (tau, delta). Every writer of slot[u] or light[u] sets used[u]: a clear resets only the
+// pairs so marked (an unused slot holds no state and keeps no order).
 struct FijcacheArea {
-    std::array<FijSlot, kFijSlots + 1> slot{};       // 1..kFijSlots
+    std::array<FijSlot, kFijSlots + 1> slot{};       // 1..kFijSlots, states of delta >= 1
+    std::array<FijSlot, kFijSlots + 1> light{};      // 1..kFijSlots, states of delta < 1
     std::array<bool, kFijSlots + 1> used{};
     std::array<double, kMaxDeltaPow + 1> dpow{};     // delta^k, k = 0..lmax; entry 0 is 0
     std::uint64_t gen = 0;                           // generation the slots belong to

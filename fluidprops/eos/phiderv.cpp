@@ -27,6 +27,8 @@ int compCount() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 struct PhidervWork {
     PerComp<double> ao00{}, ao01{}, ao10{}, ti{}, vi{}, si{};
     PerPair<double> fa00{}, fa01{}, fa10{}, tij{}, rhoij{};
+    MixParts parts;  // the mixture set's own parts, where it forms them
+    PerPair<double> t2{}, v2{};  // the second reducing derivatives of RDXHMXSET
 };
 PhidervWork& work() {
     static PhidervWork w;
@@ -99,18 +101,21 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
     REDPAR(x, tr, rhor);
     const double tau = tr / t, delta = d / rhor;
     double ar[16];
+    PhidervWork& w = work();
+    const MixParts& mp = w.parts;
     // The full set's second orders in the same pass over the mixture's parts as the first.
     if (iderv == 1 || k != 0)
-        ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0)}, tau, delta, x, ar);
+        ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0)}, tau, delta, x, ar, &w.parts);
     else
         ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(0, 2), ordId(2, 0), ordId(1, 1)}, tau, delta,
-                  x, ar);
+                  x, ar, &w.parts);
     const double ar00 = ar[ordId(0, 0)];
     double ar01 = ar[ordId(0, 1)];
     const double ar10 = ar[ordId(1, 0)];
 
-    PhidervWork& w = work();
     auto present = [&](int i) { return x[i] > 0; };
+    // A mixture's reducing derivatives in one pass where none of them would record an error.
+    const bool joint = k == 0 && RDXHMXSET(x, iderv != 1, w.ti, w.vi, w.t2, w.v2);
     if (k != 0) {
         RDXHMX(1, k, 0, x, w.ti[k], w.vi[k], errcode, errmsg);
         if (errcode != 0) return;
@@ -119,11 +124,16 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
         for (int i = 1; i <= nc; ++i) {
             if (!present(i)) continue;
             w.fa00[i][i] = 0;
-            RDXHMX(1, i, 0, x, w.ti[i], w.vi[i], errcode, errmsg);
-            if (errcode != 0) return;
-            w.ao00[i] = ARCOMP(i, 0, 0, tau, delta);
-            for (int j = i + 1; j <= nc; ++j)
-                if (present(j)) w.fa00[i][j] = w.fa00[j][i] = ARFIJ(i, j, 0, 0, tau, delta, x);
+            if (!joint) {
+                RDXHMX(1, i, 0, x, w.ti[i], w.vi[i], errcode, errmsg);
+                if (errcode != 0) return;
+            }
+            w.ao00[i] = mp.formed ? mp.c00[i] : ARCOMP(i, 0, 0, tau, delta);
+            for (int j = i + 1; j <= nc; ++j) {
+                if (!present(j)) continue;
+                const double f = mp.formed ? mp.p00[i][j] : ARFIJ(i, j, 0, 0, tau, delta, x);
+                w.fa00[i][j] = w.fa00[j][i] = f;
+            }
         }
     }
 
@@ -186,12 +196,14 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
 
     for (int i = 1; i <= nc; ++i) {
         if (!present(i)) continue;
-        w.ao01[i] = ARCOMP(i, 0, 1, tau, delta);
-        w.ao10[i] = ARCOMP(i, 1, 0, tau, delta);
+        w.ao01[i] = mp.formed ? mp.c01[i] : ARCOMP(i, 0, 1, tau, delta);
+        w.ao10[i] = mp.formed ? mp.c10[i] : ARCOMP(i, 1, 0, tau, delta);
         for (int j = i + 1; j <= nc; ++j) {
             if (!present(j)) continue;
-            w.fa01[i][j] = w.fa01[j][i] = ARFIJ(i, j, 0, 1, tau, delta, x);
-            w.fa10[i][j] = w.fa10[j][i] = ARFIJ(i, j, 1, 0, tau, delta, x);
+            const double f01 = mp.formed ? mp.p01[i][j] : ARFIJ(i, j, 0, 1, tau, delta, x);
+            const double f10 = mp.formed ? mp.p10[i][j] : ARFIJ(i, j, 1, 0, tau, delta, x);
+            w.fa01[i][j] = w.fa01[j][i] = f01;
+            w.fa10[i][j] = w.fa10[j][i] = f10;
         }
     }
     // Second reducing derivatives once per pair; the mixed ones are symmetric.
@@ -201,8 +213,13 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
         for (int j = i; j <= nc; ++j) {
             if (!present(j)) continue;
             double tt = 0, vv = 0;
-            RDXHMX(j == i ? 2 : 11, i, j, x, tt, vv, errcode, errmsg);
-            if (errcode != 0) return;
+            if (joint) {
+                tt = w.t2[i][j];
+                vv = w.v2[i][j];
+            } else {
+                RDXHMX(j == i ? 2 : 11, i, j, x, tt, vv, errcode, errmsg);
+                if (errcode != 0) return;
+            }
             w.tij[i][j] = w.tij[j][i] = tt;
             w.rhoij[i][j] = w.rhoij[j][i] = 2 * rhor2 * rhor * w.vi[i] * w.vi[j] - rhor2 * vv;
         }

@@ -2,6 +2,7 @@
 // whatever the cache held before and whichever orders are asked together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
@@ -52,6 +53,9 @@ const std::vector<std::vector<int>> kSets = {
     {4, 5, 2, 8},                 // second orders
     {4, 8, 5},                    // slopes
     {8, 2, 5},                    // curvatures
+    {1, 2, 5},                    // temperature orders
+    {8},                          // the pressure's slope alone
+    {1, 2, 4, 5, 6, 8, 9},        // second orders with the mixed third ones
     {1},                          // one order
     {0, 4},                       // two orders
     {7, 10, 13, 15, 0, 1},        // beyond the kernels
@@ -161,6 +165,53 @@ void expectResidualSets(const double* x, const char* what) {
     }
 }
 
+// The parts a mixture set hands on are the values ARCOMP and ARFIJ give at its state, formed
+// only where the set has the three first orders and its sums take every component of x_i > 0.
+void expectParts(const double* x, const char* what) {
+    const int nc = MIXSEL.numcomp;
+    bool whole = true;
+    for (int i = 1; i <= nc; ++i) whole = whole && (!(x[i] > 0) || x[i] > 1e-12);
+    for (const State& st : kStates) {
+        const std::vector<std::vector<int>> sets = {{0, 4, 1, 8, 2, 5}, {4, 0, 1}, {0, 4, 8}};
+        for (const std::vector<int>& ids : sets) {
+            const bool first = std::find(ids.begin(), ids.end(), ordId(1, 0)) != ids.end();
+            MixParts single, parts;
+            clearCaches();
+            for (int i = 1; i <= nc; ++i) {
+                if (!(x[i] > 0)) continue;
+                single.c00[i] = ARCOMP(i, 0, 0, st.tau, st.delta);
+                single.c01[i] = ARCOMP(i, 0, 1, st.tau, st.delta);
+                single.c10[i] = ARCOMP(i, 1, 0, st.tau, st.delta);
+                for (int j = i + 1; j <= nc; ++j) {
+                    if (!(x[j] > 0)) continue;
+                    single.p00[i][j] = ARFIJ(i, j, 0, 0, st.tau, st.delta, x);
+                    single.p01[i][j] = ARFIJ(i, j, 0, 1, st.tau, st.delta, x);
+                    single.p10[i][j] = ARFIJ(i, j, 1, 0, st.tau, st.delta, x);
+                }
+            }
+            clearCaches();
+            double set[16];
+            ARDERVSET(OrderIds(ids), maskOf(ids), st.tau, st.delta, x, set, &parts);
+            ASSERT_EQ(parts.formed, whole && first) << what << " set " << setName(ids);
+            if (!parts.formed) continue;
+            for (int i = 1; i <= nc; ++i) {
+                if (!(x[i] > 0)) continue;
+                EXPECT_TRUE(sameBits(parts.c00[i], single.c00[i]) &&
+                            sameBits(parts.c01[i], single.c01[i]) &&
+                            sameBits(parts.c10[i], single.c10[i]))
+                    << what << " component " << i << " tau " << st.tau << " delta " << st.delta;
+                for (int j = i + 1; j <= nc; ++j) {
+                    if (!(x[j] > 0)) continue;
+                    EXPECT_TRUE(sameBits(parts.p00[i][j], single.p00[i][j]) &&
+                                sameBits(parts.p01[i][j], single.p01[i][j]) &&
+                                sameBits(parts.p10[i][j], single.p10[i][j]))
+                        << what << " pair " << i << j << " tau " << st.tau << " delta " << st.delta;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(DerivSetTest, DispatchSetsEqualSingleOrders) {
     ASSERT_EQ(testing::setupBundled({"R134A"}), 0);
     double pure[kMaxComp + 1] = {0, 1};
@@ -183,6 +234,21 @@ TEST_F(DerivSetTest, DispatchSetsEqualSingleOrders) {
     ASSERT_EQ(MIXSEL.kfammix, kFamHMX);
     double r407c[kMaxComp + 1] = {0, 0.381109, 0.179559, 0.439332};
     expectResidualSets(r407c, "R407C");
+    expectParts(r407c, "R407C");
+    LIBFLAGS.lcache1 = 0;
+    expectParts(r407c, "R407C, cache off");
+    LIBFLAGS.lcache1 = 1;
+    // A trace the model's sums leave out, one they take, and a pure component.
+    double trace[kMaxComp + 1] = {0, 0.7, 0.3 - 1e-13, 1e-13};
+    expectParts(trace, "R32/R125 with a trace of R134A");
+    trace[3] = 1e-11;
+    expectParts(trace, "R32/R125 with a little R134A");
+    double onlyR125[kMaxComp + 1] = {0, 0, 1, 0};
+    MixParts parts;
+    parts.formed = true;
+    double set[16];
+    ARDERVSET({0, 4, 1}, 1.2, 0.05, onlyR125, set, &parts);
+    EXPECT_FALSE(parts.formed);
 }
 
 }  // namespace

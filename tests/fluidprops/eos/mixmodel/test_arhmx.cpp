@@ -198,14 +198,19 @@ TEST_F(ArhmxTest, CacheServesRepeatedStatesAndTermValues) {
     const double a02 = ARFIJ(1, 2, 0, 2, 1.2, 0.9, x_.data());
     loadBinary(3000);
     const double a01 = ARFIJ(1, 2, 0, 1, 1.2, 0.9, x_.data());
+    // A state on the other side of delta = 1 is held beside it.
+    const double b00 = ARFIJ(1, 2, 0, 0, 1.2, 2.0, x_.data());
     // Coefficients changed behind the cache: the same state and order come from the cache,
     // another order at the same state from the stored term values...
     termFor(1, 2)[1][1] *= 3;
-    EXPECT_EQ(ARFIJ(1, 2, 0, 1, 1.2, 0.9 + 1e-13, x_.data()), a01);
+    EXPECT_EQ(ARFIJ(1, 2, 0, 1, 1.2, 0.9, x_.data()), a01);
+    EXPECT_EQ(ARFIJ(1, 2, 0, 0, 1.2, 2.0, x_.data()), b00);
     EXPECT_DOUBLE_EQ(ARFIJ(1, 2, 0, 2, 1.2, 0.9, x_.data()), a02);
-    // ...and a new state takes the new coefficients.
+    // ...and any other state, however near, takes the new coefficients.
     std::vector<Term> tripled = kPower;
     tripled[0].n *= 3;
+    EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.9 + 1e-13, x_.data()),
+                0.24 * 0.85 * direct(tripled, kExpo, kGauss, 1.2, 0.9 + 1e-13), 1e-14);
     EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.95, x_.data()), 0.24 * 0.85 * direct(tripled, kExpo, kGauss, 1.2, 0.95), 1e-14);
     // The mixing-rule setup's clear forgets every state.
     termFor(1, 2)[1][1] /= 3;

@@ -1,7 +1,9 @@
 // Reducing functions of the multi-fluid mixture and their composition derivatives.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,41 @@ TEST_F(RdxhmxTest, LimitsAndRefusals) {
     EXPECT_EQ(std::string(rtrim(msg_)), "[RDXHMX error 301] Mixing rule not found for i,j.");
     const double linearT = 0.2 * 0.5 * (tz(1) + tz(2));  // the cross term's linear part stays out
     EXPECT_NEAR(o1, tq + linearT, 1e-10 * tq);
+}
+
+// The derivative modes of every component at once: each bit for bit RDXHMX's, a vanishing
+// partner and an absent component included; nothing where one of them would be refused.
+TEST_F(RdxhmxTest, AllDerivativeModesAtOnceAreRdxhmxs) {
+    loadTernary();
+    auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const Comp mixes[] = {kMixes[0], kMixes[1], kMixes[2], comp({0.6, 0.4 - 1e-25, 1e-25}),
+                          comp({0.3, 0, 0.7})};
+    for (const Comp& x : mixes) {
+        PerComp<double> t1{}, v1{};
+        PerComp<PerComp<double>> t2{}, v2{};
+        ASSERT_TRUE(RDXHMXSET(x.data(), true, t1, v1, t2, v2));
+        for (int k = 1; k <= 3; ++k) {
+            if (!(x[k] > 0)) continue;
+            double a = 0, b = 0;
+            rdx(1, k, 0, x, a, b);
+            EXPECT_TRUE(bits(t1[k]) == bits(a) && bits(v1[k]) == bits(b)) << "mode 1, k " << k;
+            for (int l = k; l <= 3; ++l) {
+                if (!(x[l] > 0)) continue;
+                rdx(l == k ? 2 : 11, k, l, x, a, b);
+                EXPECT_TRUE(bits(t2[k][l]) == bits(a) && bits(v2[k][l]) == bits(b))
+                    << "k " << k << " l " << l << ": " << t2[k][l] << " vs " << a;
+            }
+        }
+    }
+    PerComp<double> t1{}, v1{};
+    PerComp<PerComp<double>> t2{}, v2{};
+    setRule(2, 3, 1000, {-12.5, 0.004, 0.8, 1, 1, 0});
+    EXPECT_FALSE(RDXHMXSET(kMixes[0].data(), true, t1, v1, t2, v2));
+    // The pair of that rule with an absent member refuses nothing.
+    EXPECT_TRUE(RDXHMXSET(comp({0.5, 0.5, 0}).data(), true, t1, v1, t2, v2));
+    loadTernary();
+    MIXSEL.kfammix = kFamPR;
+    EXPECT_FALSE(RDXHMXSET(kMixes[0].data(), true, t1, v1, t2, v2));
 }
 
 // REDPAR keeps the last mixture's reducing values: every answer is RDXHMX's own, through a new
