@@ -4,6 +4,7 @@
 
 #include "core/guarded.h"
 #include "fluidfile/trncoef.h"
+#include "transport/termpow.h"
 
 namespace veltrix {
 
@@ -22,7 +23,7 @@ double powerSeries(int i, double y) {
     if (!inTable(i)) return 1;
     const CollisionSet& c = CICOEF.s[i];
     double s = 0;
-    for (int j = 1; j <= c.count1 && j <= kMaxCiTerms; ++j) s += c.b[j] * std::pow(y, c.nexp[j]);
+    for (int j = 1; j <= c.count1 && j <= kMaxCiTerms; ++j) s += c.b[j] * termPow(y, c.nexp[j]);
     return SEXP9(s);
 }
 
