@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "transport/etapure.h"
 #include "core/guarded.h"
+#include "core/libgen.h"
 #include "saturation/ranges.h"
 #include "transport/tcxpure.h"
 #include "transport/termpow.h"
@@ -61,9 +62,70 @@ void takeIfClear(int st, const std::string& msg, int& errcode, std::string& errm
 
 }  // namespace
 
-void CONFTD(int r, int flag, double art, double zt, double t, double d, double& t0,
-            double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
-            int& errcode, std::string& errmsg) {
+namespace {
+
+// The conformal-state Newton of slot r in (tau, delta): the state whose residual energy is art
+// and compressibility factor zt.
+class ConformalNewton {
+public:
+    enum class End { Converged, NotConverged, Degenerate };
+    ConformalNewton(int r, double art, double zt) : r_(r), art_(art), zt_(zt) {}
+
+    End solve(double& tau, double& delta) const {
+        const FluidkArea& fk = FLUIDK;
+        const double rhoz = NZONE(fk.rhoz[r_]);
+        // The orders of a pass in one evaluation of the state (each the value ARCOMP gives).
+        static constexpr int kOrders[] = {ordId(0, 0), ordId(0, 1), ordId(0, 2), ordId(1, 0),
+                                          ordId(1, 1)};
+        for (int pass = 1; pass <= kMaxPasses; ++pass) {
+            double a[16];
+            ARCOMPSET(r_, kOrders, tau, delta, a);
+            const double a00 = a[ordId(0, 0)], a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)];
+            if (1 + 2 * a01 + a02 < 0) {
+                if (rhoz * delta > fk.dcrit[r_])
+                    delta *= 1.04;
+                else
+                    tau *= 0.96;
+                continue;
+            }
+            const double r1 = art_ - a00, r2 = zt_ - 1 - a01;
+            if (std::fabs(r1) + std::fabs(r2) < 1e-7) return End::Converged;
+            const double a10 = a[ordId(1, 0)], a11 = a[ordId(1, 1)];
+            if (NEARZERO(tau) || NEARZERO(delta)) return End::Degenerate;
+            const double j11 = a10 / tau, j12 = a01 / delta, j21 = a11 / tau,
+                         j22 = (a01 + a02) / delta;
+            const double det = j11 * j22 - j12 * j21;
+            double dtau = 0, ddelta = 0;
+            if (std::fabs(det) < 1e-16) {
+                dtau = 0.05 * tau;
+                ddelta = -0.05 * delta;
+            } else {
+                dtau = (j22 * r1 - j12 * r2) / det;
+                ddelta = (j11 * r2 - j21 * r1) / det;
+            }
+            tau += sgn(dtau) * std::min(std::fabs(dtau), 0.2 * tau);
+            delta += sgn(ddelta) * std::min(std::fabs(ddelta), 0.2 * delta);
+            if (std::fabs(dtau) + std::fabs(ddelta) < 1e-12) return End::Converged;
+        }
+        return End::NotConverged;
+    }
+
+private:
+    int r_;
+    double art_, zt_;
+};
+
+// The kept start of slot r for flag and the density class of zt (liquid-like below 0.3, as the
+// gas-like test draws it), within the current generation.
+ConftdStart& keptStart(int r, int flag, double zt) {
+    ConftdArea& cs = CONFSTATE;
+    keepGeneration(cs.gen, [&] { cs.start = {}; });
+    return cs.start[static_cast<std::size_t>(r)][flag == 0 ? 0 : 1][zt > 0.3 ? 1 : 0];
+}
+
+void conformalState(int r, int flag, double art, double zt, double t, double d, double& t0,
+                    double& rho0, double& out1, double& out2, double b, double c, double d1,
+                    double d2, int& errcode, std::string& errmsg, bool kept) {
     clearErr(errcode, errmsg);
     ConftdArea& last = CONFSTATE;
     if (r < 1 || r > kMaxSlot) return;
@@ -94,48 +156,33 @@ void CONFTD(int r, int flag, double art, double zt, double t, double d, double& 
         return;
     }
     const double tz = fk.tz[r], rhoz = NZONE(fk.rhoz[r]);
-    double tau = tz / t0, delta = rho0 / rhoz;
-    bool converged = false;
-    // The orders of a pass in one evaluation of the state (each the value ARCOMP gives).
-    static constexpr int kOrders[] = {ordId(0, 0), ordId(0, 1), ordId(0, 2), ordId(1, 0), ordId(1, 1)};
-    for (int pass = 1; pass <= kMaxPasses && !converged; ++pass) {
-        double a[16];
-        ARCOMPSET(r, kOrders, tau, delta, a);
-        const double a00 = a[ordId(0, 0)], a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)];
-        if (1 + 2 * a01 + a02 < 0) {
-            if (rhoz * delta > fk.dcrit[r])
-                delta *= 1.04;
-            else
-                tau *= 0.96;
-            continue;
-        }
-        const double r1 = art - a00, r2 = zt - 1 - a01;
-        if (std::fabs(r1) + std::fabs(r2) < 1e-7) {
-            converged = true;
-            break;
-        }
-        const double a10 = a[ordId(1, 0)], a11 = a[ordId(1, 1)];
-        if (NEARZERO(tau) || NEARZERO(delta)) {
+    const ConformalNewton newton(r, art, zt);
+    double tau = 0, delta = 0;
+    auto end = ConformalNewton::End::NotConverged;
+    // The last solve's ratios are the better start for a state near it; one that does not
+    // converge leaves the solve to the given start.
+    ConftdStart* ks = kept ? &keptStart(r, flag, zt) : nullptr;
+    if (ks && ks->tr > 0 && d > 0) {
+        tau = tz / (t * ks->tr);
+        delta = d * ks->dr / rhoz;
+        end = newton.solve(tau, delta);
+    }
+    if (end != ConformalNewton::End::Converged) {
+        tau = tz / t0;
+        delta = rho0 / rhoz;
+        end = newton.solve(tau, delta);
+        if (end == ConformalNewton::End::Degenerate) {
             record558(r, errcode, errmsg);
             return;
         }
-        const double j11 = a10 / tau, j12 = a01 / delta, j21 = a11 / tau, j22 = (a01 + a02) / delta;
-        const double det = j11 * j22 - j12 * j21;
-        double dtau = 0, ddelta = 0;
-        if (std::fabs(det) < 1e-16) {
-            dtau = 0.05 * tau;
-            ddelta = -0.05 * delta;
-        } else {
-            dtau = (j22 * r1 - j12 * r2) / det;
-            ddelta = (j11 * r2 - j21 * r1) / det;
-        }
-        tau += sgn(dtau) * std::min(std::fabs(dtau), 0.2 * tau);
-        delta += sgn(ddelta) * std::min(std::fabs(ddelta), 0.2 * delta);
-        if (std::fabs(dtau) + std::fabs(ddelta) < 1e-12) converged = true;
+        if (end == ConformalNewton::End::NotConverged) record558(r, errcode, errmsg);
     }
-    if (!converged) record558(r, errcode, errmsg);
     t0 = tz / tau;
     rho0 = rhoz * delta;
+    if (ks && end == ConformalNewton::End::Converged && d > 0) {
+        ks->tr = t0 / t;
+        ks->dr = rho0 / d;
+    }
     // A reference slot without corresponding-states limits of its own has nothing to test.
     const double tmax = TRNLIMS.ecs[r].tmax;
     if (tmax > 0 && t0 > 2 * (1.1 * tmax)) record558(r, errcode, errmsg);
@@ -147,6 +194,22 @@ void CONFTD(int r, int flag, double art, double zt, double t, double d, double& 
         out2 = d * c / rho0;
     }
     finish();
+}
+
+}  // namespace
+
+void CONFTD(int r, int flag, double art, double zt, double t, double d, double& t0,
+            double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
+            int& errcode, std::string& errmsg) {
+    conformalState(r, flag, art, zt, t, d, t0, rho0, out1, out2, b, c, d1, d2, errcode, errmsg,
+                   false);
+}
+
+void CONFTDKEPT(int r, int flag, double art, double zt, double t, double d, double& t0,
+                double& rho0, double& out1, double& out2, double b, double c, double d1,
+                double d2, int& errcode, std::string& errmsg) {
+    conformalState(r, flag, art, zt, t, d, t0, rho0, out1, out2, b, c, d1, d2, errcode, errmsg,
+                   true);
 }
 
 void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, double& lamr,
@@ -178,8 +241,8 @@ void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, 
     }
     t0 = t * fk.tcrit[r] / tc;
     rho0 = d * fk.dcrit[r] / dc;
-    CONFTD(r, 0, ar, z, t, d, t0, rho0, f, h, 0, 0, tc / fk.tcrit[r], fk.dcrit[r] / dc, errcode,
-           errmsg);
+    CONFTDKEPT(r, 0, ar, z, t, d, t0, rho0, f, h, 0, 0, tc / fk.tcrit[r], fk.dcrit[r] / dc,
+               errcode, errmsg);
     if (std::fabs(f) > 1e20 || mode == 1) return;
     if (k < 1 || k > kMaxComp) return;
 

@@ -162,7 +162,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
             double t0i = t * fk.tcrit[i] / tcx, rho0i = d * fk.dcrit[i] / dcx;
             const double fd = f * fk.tcrit[i] / tcx, hd = h * dcx / fk.dcrit[i];
             int st = 0;
-            CONFTD(i, 1, ar, z, t, d, t0i, rho0i, w.f[i], w.h[i], f, h, fd, hd, st, sm);
+            CONFTDKEPT(i, 1, ar, z, t, d, t0i, rho0i, w.f[i], w.h[i], f, h, fd, hd, st, sm);
             if (t0i < 0.1) return failureF();
             if (z > 0.3 && t > tcx) {
                 if (t > 1000) {
