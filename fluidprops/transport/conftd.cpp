@@ -326,6 +326,13 @@ void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, 
     const int n = std::clamp(MIXSEL.numcomp, 1, kMaxComp);
     const TrnpairsArea& tp = TRNPAIRS;
     const int tk = mode == 1 ? 3 : 6, tl = mode == 1 ? 4 : 7;
+    // A pair's size term and its 4/3 power are the same both ways round (the sum commutes);
+    // each is taken once, the power again only where the pair parameters differ.
+    double cbrth[kMaxComp + 1] = {};
+    for (int a = 1; a <= n; ++a)
+        if (x[a] > 0) cbrth[a] = std::cbrt(h[a]);
+    double cube[kMaxComp + 1][kMaxComp + 1], hpair[kMaxComp + 1][kMaxComp + 1],
+        h43pair[kMaxComp + 1][kMaxComp + 1];
     for (int a = 1; a <= n; ++a) {
         if (!(x[a] > 0)) continue;
         double phisum = 0;
@@ -334,10 +341,18 @@ void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, 
             double fij = f[a], hij = h[a], mij = wmstar[a], phi = 1;
             if (b != a) {
                 mij = 2 * wmstar[a] * wmstar[b] / NZONE(wmstar[a] + wmstar[b]);
-                hij = (1 - tp.kij[tl][b][a]) * std::pow(std::cbrt(h[a]) + std::cbrt(h[b]), 3) / 8;
+                if (b > a) cube[a][b] = cube[b][a] = std::pow(cbrth[a] + cbrth[b], 3);
+                hij = (1 - tp.kij[tl][b][a]) * cube[a][b] / 8;
                 fij = std::sqrt(f[a] * f[b]) * (1 - tp.kij[tk][b][a]);
             }
-            const double h43 = std::pow(hij, 4.0 / 3.0);
+            double h43 = 0;
+            if (b < a && hpair[b][a] == hij) {
+                h43 = h43pair[b][a];
+            } else {
+                h43 = std::pow(hij, 4.0 / 3.0);
+                hpair[a][b] = hij;
+                h43pair[a][b] = h43;
+            }
             if (mode == 1) {
                 s += x[a] * x[b] * std::sqrt(fij * mij) * h43;
             } else {
