@@ -71,7 +71,8 @@ public:
     enum class End { Converged, NotConverged, Degenerate };
     ConformalNewton(int r, double art, double zt) : r_(r), art_(art), zt_(zt) {}
 
-    End solve(double& tau, double& delta) const {
+    // jac: the Jacobian of the last evaluation (j11, j12, j21, j22).
+    End solve(double& tau, double& delta, double* jac) const {
         const FluidkArea& fk = FLUIDK;
         const double rhoz = NZONE(fk.rhoz[r_]);
         // The orders of a pass in one evaluation of the state (each the value ARCOMP gives).
@@ -89,25 +90,34 @@ public:
                 continue;
             }
             const double r1 = art_ - a00, r2 = zt_ - 1 - a01;
-            if (std::fabs(r1) + std::fabs(r2) < 1e-7) return End::Converged;
             const double a10 = a[ordId(1, 0)], a11 = a[ordId(1, 1)];
-            if (NEARZERO(tau) || NEARZERO(delta)) return End::Degenerate;
+            const bool small = std::fabs(r1) + std::fabs(r2) < 1e-7;
+            if (!small && (NEARZERO(tau) || NEARZERO(delta))) return End::Degenerate;
             const double j11 = a10 / tau, j12 = a01 / delta, j21 = a11 / tau,
                          j22 = (a01 + a02) / delta;
-            const double det = j11 * j22 - j12 * j21;
+            jac[0] = j11, jac[1] = j12, jac[2] = j21, jac[3] = j22;
+            if (small) return End::Converged;
             double dtau = 0, ddelta = 0;
-            if (std::fabs(det) < 1e-16) {
-                dtau = 0.05 * tau;
-                ddelta = -0.05 * delta;
-            } else {
-                dtau = (j22 * r1 - j12 * r2) / det;
-                ddelta = (j11 * r2 - j21 * r1) / det;
-            }
-            tau += sgn(dtau) * std::min(std::fabs(dtau), 0.2 * tau);
-            delta += sgn(ddelta) * std::min(std::fabs(ddelta), 0.2 * delta);
+            step(jac, r1, r2, tau, delta, dtau, ddelta);
             if (std::fabs(dtau) + std::fabs(ddelta) < 1e-12) return End::Converged;
         }
         return End::NotConverged;
+    }
+
+    // The damped Newton step for the residuals (r1, r2) with Jacobian jac.
+    static void step(const double* jac, double r1, double r2, double& tau, double& delta,
+                     double& dtau, double& ddelta) {
+        const double j11 = jac[0], j12 = jac[1], j21 = jac[2], j22 = jac[3];
+        const double det = j11 * j22 - j12 * j21;
+        if (std::fabs(det) < 1e-16) {
+            dtau = 0.05 * tau;
+            ddelta = -0.05 * delta;
+        } else {
+            dtau = (j22 * r1 - j12 * r2) / det;
+            ddelta = (j11 * r2 - j21 * r1) / det;
+        }
+        tau += sgn(dtau) * std::min(std::fabs(dtau), 0.2 * tau);
+        delta += sgn(ddelta) * std::min(std::fabs(ddelta), 0.2 * delta);
     }
 
 private:
@@ -115,12 +125,12 @@ private:
     double art_, zt_;
 };
 
-// The kept start of slot r for flag and the density class of zt (liquid-like below 0.3, as the
-// gas-like test draws it), within the current generation.
-ConftdStart& keptStart(int r, int flag, double zt) {
+// The kept start of slot r for the density class of zt (liquid-like up to 0.3, as the gas-like
+// test draws it), within the current generation.
+ConftdStart& keptStart(int r, double zt) {
     ConftdArea& cs = CONFSTATE;
     keepGeneration(cs.gen, [&] { cs.start = {}; });
-    return cs.start[static_cast<std::size_t>(r)][flag == 0 ? 0 : 1][zt > 0.3 ? 1 : 0];
+    return cs.start[static_cast<std::size_t>(r)][zt > 0.3 ? 1 : 0];
 }
 
 void conformalState(int r, int flag, double art, double zt, double t, double d, double& t0,
@@ -157,20 +167,24 @@ void conformalState(int r, int flag, double art, double zt, double t, double d, 
     }
     const double tz = fk.tz[r], rhoz = NZONE(fk.rhoz[r]);
     const ConformalNewton newton(r, art, zt);
-    double tau = 0, delta = 0;
+    double tau = 0, delta = 0, jac[4] = {};
     auto end = ConformalNewton::End::NotConverged;
-    // The last solve's ratios are the better start for a state near it; one that does not
-    // converge leaves the solve to the given start.
-    ConftdStart* ks = kept ? &keptStart(r, flag, zt) : nullptr;
-    if (ks && ks->tr > 0 && d > 0) {
-        tau = tz / (t * ks->tr);
-        delta = d * ks->dr / rhoz;
-        end = newton.solve(tau, delta);
+    // The conformal state depends on art and zt alone: the last solve's state, stepped by its
+    // Jacobian towards the new ones, is the better start near it. One that does not converge
+    // leaves the solve to the given start.
+    ConftdStart* ks = kept ? &keptStart(r, zt) : nullptr;
+    if (ks && ks->tau > 0) {
+        const double kj[4] = {ks->j11, ks->j12, ks->j21, ks->j22};
+        double dtau = 0, ddelta = 0;
+        tau = ks->tau;
+        delta = ks->delta;
+        ConformalNewton::step(kj, art - ks->art, zt - ks->zt, tau, delta, dtau, ddelta);
+        end = newton.solve(tau, delta, jac);
     }
     if (end != ConformalNewton::End::Converged) {
         tau = tz / t0;
         delta = rho0 / rhoz;
-        end = newton.solve(tau, delta);
+        end = newton.solve(tau, delta, jac);
         if (end == ConformalNewton::End::Degenerate) {
             record558(r, errcode, errmsg);
             return;
@@ -179,10 +193,8 @@ void conformalState(int r, int flag, double art, double zt, double t, double d, 
     }
     t0 = tz / tau;
     rho0 = rhoz * delta;
-    if (ks && end == ConformalNewton::End::Converged && d > 0) {
-        ks->tr = t0 / t;
-        ks->dr = rho0 / d;
-    }
+    if (ks && end == ConformalNewton::End::Converged)
+        *ks = {tau, delta, art, zt, jac[0], jac[1], jac[2], jac[3]};
     // A reference slot without corresponding-states limits of its own has nothing to test.
     const double tmax = TRNLIMS.ecs[r].tmax;
     if (tmax > 0 && t0 > 2 * (1.1 * tmax)) record558(r, errcode, errmsg);
