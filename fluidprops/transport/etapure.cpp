@@ -478,7 +478,45 @@ void ETAKDG(int k, double t, double& eta, int& errcode, std::string& errmsg) {
     if (eta <= 0) ETAKR(k, t, 0, eta, errcode, errmsg);
 }
 
+namespace {
+
+// The parts of a closed-form model ("VS1", "VS2", "VS3", "VS5", "VS6"), none of which has a
+// status: ETAK0, ETAK1 and ETAKR without reading the code three times.
+bool closedFormParts(int k, double t, double d, double& eta0, double& b, double& etar,
+                     double& etar0) {
+    if (k <= 0 || k > kMaxSlot) return false;
+    const std::string c = code3(MODCODES.eta[k]);
+    int i1 = 0, i2 = 0;
+    bool withB = true;
+    if (c == "VS1") i1 = 1, i2 = 1;
+    else if (c == "VS2") i1 = 2, withB = false;
+    else if (c == "VS3") i1 = 3;
+    else if (c == "VS5") i1 = 5, withB = false;
+    else if (c == "VS6") i1 = 6, i2 = 1;
+    else return false;
+    eta0 = ETADGAS(k, i1, i2, t);
+    b = 0;
+    const EtaModel& m = ETACOEF.s[k];
+    if (withB && t > 0 && m.nbterms > 0) {
+        const int s = m.ndgci + m.ndgmul + m.ndgdiv;
+        b = m.etabred * termSum(m, s + 1, s + m.nbterms, SDIVBIG(t, m.etatredb));
+    }
+    etar = ETARES(k, t, d);
+    etar0 = eta0 > 0 ? 0 : ETARES(k, t, 0);
+    return true;
+}
+
+}  // namespace
+
 void ETAKEX(int k, double t, double d, double& eta, int& errcode, std::string& errmsg) {
+    {
+        double eta0 = 0, b = 0, etar = 0, etar0 = 0;
+        if (closedFormParts(k, t, d, eta0, b, etar, etar0)) {
+            clearErr(errcode, errmsg);
+            eta = eta0 > 0 ? eta0 * b * d + etar : etar - etar0;
+            return;
+        }
+    }
     double eta0 = 0, b = 0, etar = 0;
     ETAK0(k, t, eta0, errcode, errmsg);
     ETAK1(k, t, b, errcode, errmsg);
