@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kR = 8.3144598;
 constexpr int kMaxPasses = 201;
+constexpr int kKeptPasses = 20;  // a kept start that needs more is no start near the state
 
 double sgn(double v) { return v < 0 ? -1.0 : 1.0; }
 
@@ -72,13 +73,13 @@ public:
     ConformalNewton(int r, double art, double zt) : r_(r), art_(art), zt_(zt) {}
 
     // jac: the Jacobian of the last evaluation (j11, j12, j21, j22).
-    End solve(double& tau, double& delta, double* jac) const {
+    End solve(double& tau, double& delta, double* jac, int passes = kMaxPasses) const {
         const FluidkArea& fk = FLUIDK;
         const double rhoz = NZONE(fk.rhoz[r_]);
         // The orders of a pass in one evaluation of the state (each the value ARCOMP gives).
         static constexpr int kOrders[] = {ordId(0, 0), ordId(0, 1), ordId(0, 2), ordId(1, 0),
                                           ordId(1, 1)};
-        for (int pass = 1; pass <= kMaxPasses; ++pass) {
+        for (int pass = 1; pass <= passes; ++pass) {
             double a[16];
             ARCOMPSET(r_, kOrders, tau, delta, a);
             const double a00 = a[ordId(0, 0)], a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)];
@@ -179,7 +180,7 @@ void conformalState(int r, int flag, double art, double zt, double t, double d, 
         tau = ks->tau;
         delta = ks->delta;
         ConformalNewton::step(kj, art - ks->art, zt - ks->zt, tau, delta, dtau, ddelta);
-        end = newton.solve(tau, delta, jac);
+        end = newton.solve(tau, delta, jac, kKeptPasses);
     }
     if (end != ConformalNewton::End::Converged) {
         tau = tz / t0;
