@@ -25,6 +25,10 @@ namespace {
 constexpr double kR = 8.3144598;
 constexpr int kMaxPasses = 201;
 constexpr int kKeptPasses = 20;  // a kept start that needs more is no start near the state
+// Passes past the residual test while the step still shrinks, and the relative step below
+// which the state is the root to round-off.
+constexpr int kPolishPasses = 3;
+constexpr double kRootStep = 1e-14;
 
 double sgn(double v) { return v < 0 ? -1.0 : 1.0; }
 
@@ -72,37 +76,64 @@ public:
     enum class End { Converged, NotConverged, Degenerate };
     ConformalNewton(int r, double art, double zt) : r_(r), art_(art), zt_(zt) {}
 
-    // jac: the Jacobian of the last evaluation (j11, j12, j21, j22).
+    // jac: the Jacobian of the last evaluation (j11, j12, j21, j22). Once the residual test
+    // passes, a few more passes take the step while it still shrinks, so that every start
+    // ends at the same root to round-off and the answer does not depend on the start.
     End solve(double& tau, double& delta, double* jac, int passes = kMaxPasses) const {
         const FluidkArea& fk = FLUIDK;
         const double rhoz = NZONE(fk.rhoz[r_]);
         // The orders of a pass in one evaluation of the state (each the value ARCOMP gives).
         static constexpr int kOrders[] = {ordId(0, 0), ordId(0, 1), ordId(0, 2), ordId(1, 0),
                                           ordId(1, 1)};
+        bool converged = false;
+        int polish = 0;
+        double lastStep = 0;  // relative size of the last pass's step; 0 none
         for (int pass = 1; pass <= passes; ++pass) {
             double a[16];
             ARCOMPSET(r_, kOrders, tau, delta, a);
             const double a00 = a[ordId(0, 0)], a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)];
             if (1 + 2 * a01 + a02 < 0) {
+                if (converged) return End::Converged;
                 if (rhoz * delta > fk.dcrit[r_])
                     delta *= 1.04;
                 else
                     tau *= 0.96;
+                lastStep = 0;
                 continue;
             }
             const double r1 = art_ - a00, r2 = zt_ - 1 - a01;
             const double a10 = a[ordId(1, 0)], a11 = a[ordId(1, 1)];
             const bool small = std::fabs(r1) + std::fabs(r2) < 1e-7;
-            if (!small && (NEARZERO(tau) || NEARZERO(delta))) return End::Degenerate;
+            if (!small && !converged && (NEARZERO(tau) || NEARZERO(delta))) return End::Degenerate;
             const double j11 = a10 / tau, j12 = a01 / delta, j21 = a11 / tau,
                          j22 = (a01 + a02) / delta;
             jac[0] = j11, jac[1] = j12, jac[2] = j21, jac[3] = j22;
-            if (small) return End::Converged;
+            converged = converged || small;
+            // A converged state keeps off the singular Jacobian's fixed step.
+            if (converged && std::fabs(j11 * j22 - j12 * j21) < 1e-16) return End::Converged;
             double dtau = 0, ddelta = 0;
+            const double tau0 = tau, delta0 = delta;
             step(jac, r1, r2, tau, delta, dtau, ddelta);
-            if (std::fabs(dtau) + std::fabs(ddelta) < 1e-12) return End::Converged;
+            converged = converged || std::fabs(dtau) + std::fabs(ddelta) < 1e-12;
+            const double size = std::max(std::fabs(dtau / tau0), std::fabs(ddelta / delta0));
+            const double before = lastStep;
+            lastStep = size;
+            if (!converged) continue;
+            // Newton's error after this step is about size^3 / before^2 (the step shrinks
+            // quadratically): below kRootStep the state is the root to round-off, and a
+            // further evaluation this close to the last would not resolve it (the Helmholtz
+            // cache takes a state that near for the held one). A step that no longer shrinks
+            // is not Newton's (round-off, or that cache): it is taken back.
+            if (polish > 0 && !(size < 0.5 * before)) {
+                tau = tau0, delta = delta0;
+                return End::Converged;
+            }
+            if (size < kRootStep || size * (size / before) * (size / before) < kRootStep ||
+                polish == kPolishPasses)
+                return End::Converged;
+            ++polish;
         }
-        return End::NotConverged;
+        return converged ? End::Converged : End::NotConverged;
     }
 
     // The damped Newton step for the residuals (r1, r2) with Jacobian jac.

@@ -1,7 +1,7 @@
 // Corresponding states start each conformal-state solve from the one solved before it: a run
 // of states, liquid and vapour in turn as a two-phase caller asks for them, gives the values
-// each gives from emptied caches, within the solve's own tolerance, and a new fluid system
-// starts afresh.
+// each gives from emptied caches to round-off (every start ends at the same root), and a new
+// fluid system starts afresh.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,8 +67,8 @@ TEST_F(InDataFolderTest, ConformalStartsFromTheSolveBeforeGiveTheFreshValues) {
                 SCOPED_TRACE(sys.fluids.size() == 2 ? "R410A" : "R407C");
                 SCOPED_TRACE("T " + std::to_string(s.t) + " D " + std::to_string(s.d));
                 EXPECT_EQ(v.code, fresh[i].code);
-                EXPECT_NEAR(v.eta / fresh[i].eta, 1, 1e-6);
-                EXPECT_NEAR(v.tcx / fresh[i].tcx, 1, 1e-6);
+                EXPECT_NEAR(v.eta / fresh[i].eta, 1, 5e-13);
+                EXPECT_NEAR(v.tcx / fresh[i].tcx, 1, 5e-13);
             }
         }
     }
