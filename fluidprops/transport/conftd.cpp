@@ -29,6 +29,8 @@ constexpr int kKeptPasses = 20;  // a kept start that needs more is no start nea
 // which the state is the root to round-off.
 constexpr int kPolishPasses = 3;
 constexpr double kRootStep = 1e-14;
+// The largest relative step from which the next shrinks quadratically for the stop estimate.
+constexpr double kNewtonStep = 1e-3;
 
 double sgn(double v) { return v < 0 ? -1.0 : 1.0; }
 
@@ -79,7 +81,9 @@ public:
     // jac: the Jacobian of the last evaluation (j11, j12, j21, j22). Once the residual test
     // passes, a few more passes take the step while it still shrinks, so that every start
     // ends at the same root to round-off and the answer does not depend on the start.
-    End solve(double& tau, double& delta, double* jac, int passes = kMaxPasses) const {
+    // startStep: the relative size of the step (a kept state's) that led to the start; 0 none.
+    End solve(double& tau, double& delta, double* jac, int passes = kMaxPasses,
+              double startStep = 0) const {
         const FluidkArea& fk = FLUIDK;
         const double rhoz = NZONE(fk.rhoz[r_]);
         // The orders of a pass in one evaluation of the state (each the value ARCOMP gives).
@@ -87,7 +91,7 @@ public:
                                           ordId(1, 1)};
         bool converged = false;
         int polish = 0;
-        double lastStep = 0;  // relative size of the last pass's step; 0 none
+        double lastStep = startStep;  // relative size of the last step; 0 none
         for (int pass = 1; pass <= passes; ++pass) {
             double a[16];
             ARCOMPSET(r_, kOrders, tau, delta, a);
@@ -128,7 +132,9 @@ public:
                 tau = tau0, delta = delta0;
                 return End::Converged;
             }
-            if (size < kRootStep || size * (size / before) * (size / before) < kRootStep ||
+            const bool quadratic = before > 0 && before < kNewtonStep;
+            if (size < kRootStep ||
+                (quadratic && size * (size / before) * (size / before) < kRootStep) ||
                 polish == kPolishPasses)
                 return End::Converged;
             ++polish;
@@ -211,7 +217,9 @@ void conformalState(int r, int flag, double art, double zt, double t, double d, 
         tau = ks->tau;
         delta = ks->delta;
         ConformalNewton::step(kj, art - ks->art, zt - ks->zt, tau, delta, dtau, ddelta);
-        end = newton.solve(tau, delta, jac, kKeptPasses);
+        // That step's error shrinks quadratically with it, as a Newton step's does.
+        end = newton.solve(tau, delta, jac, kKeptPasses,
+                           std::max(std::fabs(dtau / ks->tau), std::fabs(ddelta / ks->delta)));
     }
     if (end != ConformalNewton::End::Converged) {
         tau = tz / t0;

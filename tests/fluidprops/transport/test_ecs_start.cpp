@@ -67,6 +67,8 @@ TEST_F(InDataFolderTest, ConformalStartsFromTheSolveBeforeGiveTheFreshValues) {
                 SCOPED_TRACE(sys.fluids.size() == 2 ? "R410A" : "R407C");
                 SCOPED_TRACE("T " + std::to_string(s.t) + " D " + std::to_string(s.d));
                 EXPECT_EQ(v.code, fresh[i].code);
+                // Round-off, with what the Helmholtz cache's neighbouring-state rule adds; a
+                // solve that stops at its residual test leaves a few 1e-10.
                 EXPECT_NEAR(v.eta / fresh[i].eta, 1, 5e-13);
                 EXPECT_NEAR(v.tcx / fresh[i].tcx, 1, 5e-13);
             }
