@@ -4,6 +4,7 @@
 
 #include "core/guarded.h"
 #include "fluidfile/trncoef.h"
+#include "transport/termpow.h"
 
 namespace veltrix {
 
@@ -22,7 +23,7 @@ double powerSeries(int i, double y) {
     if (!inTable(i)) return 1;
     const CollisionSet& c = CICOEF.s[i];
     double s = 0;
-    for (int j = 1; j <= c.count1 && j <= kMaxCiTerms; ++j) s += c.b[j] * std::pow(y, c.nexp[j]);
+    for (int j = 1; j <= c.count1 && j <= kMaxCiTerms; ++j) s += c.b[j] * termPow(y, c.nexp[j]);
     return SEXP9(s);
 }
 
@@ -46,17 +47,25 @@ double COLLINT(int i, double t, double epsk, std::string_view code) {
     if (c == "CI0") {
         if (tiny) return 1;
         const double ts = t / epsk;
-        return ts < 1e-20 ? 0.0 : omega22(ts);
+        return CINEUF(2, 2, ts);
     }
     return 1;
 }
 
 double CINEUF(int l, int s, double tstar) {
     if (tstar < 1e-20) return 0;
-    if (l == 1 && s == 1)
-        return 1.06036 / std::pow(tstar, 0.1561) + 0.193 * SEXP9(-0.47635 * tstar) +
-               1.03587 * SEXP9(-1.52996 * tstar) + 1.76474 * SEXP9(-3.89411 * tstar);
-    return omega22(tstar);
+    const bool omega11 = l == 1 && s == 1;
+    CineufmemoArea& m = CINEUFMEMO;
+    for (const auto& e : m.entry)
+        if (e.tstar == tstar && e.omega11 == omega11) return e.value;
+    const double v =
+        omega11 ? 1.06036 / std::pow(tstar, 0.1561) + 0.193 * SEXP9(-0.47635 * tstar) +
+                      1.03587 * SEXP9(-1.52996 * tstar) + 1.76474 * SEXP9(-3.89411 * tstar)
+                : omega22(tstar);
+    auto& e = m.entry[static_cast<std::size_t>(m.next)];
+    e = {tstar, omega11, v};
+    m.next = (m.next + 1) % static_cast<int>(m.entry.size());
+    return v;
 }
 
 }  // namespace veltrix

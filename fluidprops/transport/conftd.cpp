@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "transport/etapure.h"
 #include "core/guarded.h"
+#include "core/libgen.h"
 #include "saturation/ranges.h"
 #include "transport/tcxpure.h"
 #include "transport/termpow.h"
@@ -23,6 +24,13 @@ namespace {
 
 constexpr double kR = 8.3144598;
 constexpr int kMaxPasses = 201;
+constexpr int kKeptPasses = 20;  // a kept start that needs more is no start near the state
+// Passes past the residual test while the step still shrinks, and the relative step below
+// which the state is the root to round-off.
+constexpr int kPolishPasses = 3;
+constexpr double kRootStep = 1e-14;
+// The largest relative step from which the next shrinks quadratically for the stop estimate.
+constexpr double kNewtonStep = 1e-3;
 
 double sgn(double v) { return v < 0 ? -1.0 : 1.0; }
 
@@ -61,9 +69,111 @@ void takeIfClear(int st, const std::string& msg, int& errcode, std::string& errm
 
 }  // namespace
 
-void CONFTD(int r, int flag, double art, double zt, double t, double d, double& t0,
-            double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
-            int& errcode, std::string& errmsg) {
+namespace {
+
+// The conformal-state Newton of slot r in (tau, delta): the state whose residual energy is art
+// and compressibility factor zt.
+class ConformalNewton {
+public:
+    enum class End { Converged, NotConverged, Degenerate };
+    ConformalNewton(int r, double art, double zt) : r_(r), art_(art), zt_(zt) {}
+
+    // jac: the Jacobian of the last evaluation (j11, j12, j21, j22). Once the residual test
+    // passes, a few more passes take the step while it still shrinks, so that every start
+    // ends at the same root to round-off and the answer does not depend on the start.
+    // startStep: the relative size of the step (a kept state's) that led to the start; 0 none.
+    End solve(double& tau, double& delta, double* jac, int passes = kMaxPasses,
+              double startStep = 0) const {
+        const FluidkArea& fk = FLUIDK;
+        const double rhoz = NZONE(fk.rhoz[r_]);
+        // The orders of a pass in one evaluation of the state (each the value ARCOMP gives).
+        static constexpr int kOrders[] = {ordId(0, 0), ordId(0, 1), ordId(0, 2), ordId(1, 0),
+                                          ordId(1, 1)};
+        bool converged = false;
+        int polish = 0;
+        double lastStep = startStep;  // relative size of the last step; 0 none
+        for (int pass = 1; pass <= passes; ++pass) {
+            double a[16];
+            ARCOMPSET(r_, kOrders, tau, delta, a);
+            const double a00 = a[ordId(0, 0)], a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)];
+            if (1 + 2 * a01 + a02 < 0) {
+                if (converged) return End::Converged;
+                if (rhoz * delta > fk.dcrit[r_])
+                    delta *= 1.04;
+                else
+                    tau *= 0.96;
+                lastStep = 0;
+                continue;
+            }
+            const double r1 = art_ - a00, r2 = zt_ - 1 - a01;
+            const double a10 = a[ordId(1, 0)], a11 = a[ordId(1, 1)];
+            const bool small = std::fabs(r1) + std::fabs(r2) < 1e-7;
+            if (!small && !converged && (NEARZERO(tau) || NEARZERO(delta))) return End::Degenerate;
+            const double j11 = a10 / tau, j12 = a01 / delta, j21 = a11 / tau,
+                         j22 = (a01 + a02) / delta;
+            jac[0] = j11, jac[1] = j12, jac[2] = j21, jac[3] = j22;
+            converged = converged || small;
+            // A converged state keeps off the singular Jacobian's fixed step.
+            if (converged && std::fabs(j11 * j22 - j12 * j21) < 1e-16) return End::Converged;
+            double dtau = 0, ddelta = 0;
+            const double tau0 = tau, delta0 = delta;
+            step(jac, r1, r2, tau, delta, dtau, ddelta);
+            converged = converged || std::fabs(dtau) + std::fabs(ddelta) < 1e-12;
+            const double size = std::max(std::fabs(dtau / tau0), std::fabs(ddelta / delta0));
+            const double before = lastStep;
+            lastStep = size;
+            if (!converged) continue;
+            // Newton's error after this step is about size^3 / before^2 (the step shrinks
+            // quadratically): below kRootStep the state is the root to round-off, and a
+            // further evaluation this close to the last would not resolve it (the Helmholtz
+            // cache takes a state that near for the held one). A step that no longer shrinks
+            // is not Newton's (round-off, or that cache): it is taken back.
+            if (polish > 0 && !(size < 0.5 * before)) {
+                tau = tau0, delta = delta0;
+                return End::Converged;
+            }
+            const bool quadratic = before > 0 && before < kNewtonStep;
+            if (size < kRootStep ||
+                (quadratic && size * (size / before) * (size / before) < kRootStep) ||
+                polish == kPolishPasses)
+                return End::Converged;
+            ++polish;
+        }
+        return converged ? End::Converged : End::NotConverged;
+    }
+
+    // The damped Newton step for the residuals (r1, r2) with Jacobian jac.
+    static void step(const double* jac, double r1, double r2, double& tau, double& delta,
+                     double& dtau, double& ddelta) {
+        const double j11 = jac[0], j12 = jac[1], j21 = jac[2], j22 = jac[3];
+        const double det = j11 * j22 - j12 * j21;
+        if (std::fabs(det) < 1e-16) {
+            dtau = 0.05 * tau;
+            ddelta = -0.05 * delta;
+        } else {
+            dtau = (j22 * r1 - j12 * r2) / det;
+            ddelta = (j11 * r2 - j21 * r1) / det;
+        }
+        tau += sgn(dtau) * std::min(std::fabs(dtau), 0.2 * tau);
+        delta += sgn(ddelta) * std::min(std::fabs(ddelta), 0.2 * delta);
+    }
+
+private:
+    int r_;
+    double art_, zt_;
+};
+
+// The kept start of slot r for the density class of zt (liquid-like up to 0.3, as the gas-like
+// test draws it), within the current generation.
+ConftdStart& keptStart(int r, double zt) {
+    ConftdArea& cs = CONFSTATE;
+    keepGeneration(cs.gen, [&] { cs.start = {}; });
+    return cs.start[static_cast<std::size_t>(r)][zt > 0.3 ? 1 : 0];
+}
+
+void conformalState(int r, int flag, double art, double zt, double t, double d, double& t0,
+                    double& rho0, double& out1, double& out2, double b, double c, double d1,
+                    double d2, int& errcode, std::string& errmsg, bool kept) {
     clearErr(errcode, errmsg);
     ConftdArea& last = CONFSTATE;
     if (r < 1 || r > kMaxSlot) return;
@@ -94,48 +204,37 @@ void CONFTD(int r, int flag, double art, double zt, double t, double d, double& 
         return;
     }
     const double tz = fk.tz[r], rhoz = NZONE(fk.rhoz[r]);
-    double tau = tz / t0, delta = rho0 / rhoz;
-    bool converged = false;
-    // The orders of a pass in one evaluation of the state (each the value ARCOMP gives).
-    static constexpr int kOrders[] = {ordId(0, 0), ordId(0, 1), ordId(0, 2), ordId(1, 0), ordId(1, 1)};
-    for (int pass = 1; pass <= kMaxPasses && !converged; ++pass) {
-        double a[16];
-        ARCOMPSET(r, kOrders, tau, delta, a);
-        const double a00 = a[ordId(0, 0)], a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)];
-        if (1 + 2 * a01 + a02 < 0) {
-            if (rhoz * delta > fk.dcrit[r])
-                delta *= 1.04;
-            else
-                tau *= 0.96;
-            continue;
-        }
-        const double r1 = art - a00, r2 = zt - 1 - a01;
-        if (std::fabs(r1) + std::fabs(r2) < 1e-7) {
-            converged = true;
-            break;
-        }
-        const double a10 = a[ordId(1, 0)], a11 = a[ordId(1, 1)];
-        if (NEARZERO(tau) || NEARZERO(delta)) {
+    const ConformalNewton newton(r, art, zt);
+    double tau = 0, delta = 0, jac[4] = {};
+    auto end = ConformalNewton::End::NotConverged;
+    // The conformal state depends on art and zt alone: the last solve's state, stepped by its
+    // Jacobian towards the new ones, is the better start near it. One that does not converge
+    // leaves the solve to the given start.
+    ConftdStart* ks = kept ? &keptStart(r, zt) : nullptr;
+    if (ks && ks->tau > 0) {
+        const double kj[4] = {ks->j11, ks->j12, ks->j21, ks->j22};
+        double dtau = 0, ddelta = 0;
+        tau = ks->tau;
+        delta = ks->delta;
+        ConformalNewton::step(kj, art - ks->art, zt - ks->zt, tau, delta, dtau, ddelta);
+        // That step's error shrinks quadratically with it, as a Newton step's does.
+        end = newton.solve(tau, delta, jac, kKeptPasses,
+                           std::max(std::fabs(dtau / ks->tau), std::fabs(ddelta / ks->delta)));
+    }
+    if (end != ConformalNewton::End::Converged) {
+        tau = tz / t0;
+        delta = rho0 / rhoz;
+        end = newton.solve(tau, delta, jac);
+        if (end == ConformalNewton::End::Degenerate) {
             record558(r, errcode, errmsg);
             return;
         }
-        const double j11 = a10 / tau, j12 = a01 / delta, j21 = a11 / tau, j22 = (a01 + a02) / delta;
-        const double det = j11 * j22 - j12 * j21;
-        double dtau = 0, ddelta = 0;
-        if (std::fabs(det) < 1e-16) {
-            dtau = 0.05 * tau;
-            ddelta = -0.05 * delta;
-        } else {
-            dtau = (j22 * r1 - j12 * r2) / det;
-            ddelta = (j11 * r2 - j21 * r1) / det;
-        }
-        tau += sgn(dtau) * std::min(std::fabs(dtau), 0.2 * tau);
-        delta += sgn(ddelta) * std::min(std::fabs(ddelta), 0.2 * delta);
-        if (std::fabs(dtau) + std::fabs(ddelta) < 1e-12) converged = true;
+        if (end == ConformalNewton::End::NotConverged) record558(r, errcode, errmsg);
     }
-    if (!converged) record558(r, errcode, errmsg);
     t0 = tz / tau;
     rho0 = rhoz * delta;
+    if (ks && end == ConformalNewton::End::Converged)
+        *ks = {tau, delta, art, zt, jac[0], jac[1], jac[2], jac[3]};
     // A reference slot without corresponding-states limits of its own has nothing to test.
     const double tmax = TRNLIMS.ecs[r].tmax;
     if (tmax > 0 && t0 > 2 * (1.1 * tmax)) record558(r, errcode, errmsg);
@@ -147,6 +246,22 @@ void CONFTD(int r, int flag, double art, double zt, double t, double d, double& 
         out2 = d * c / rho0;
     }
     finish();
+}
+
+}  // namespace
+
+void CONFTD(int r, int flag, double art, double zt, double t, double d, double& t0,
+            double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
+            int& errcode, std::string& errmsg) {
+    conformalState(r, flag, art, zt, t, d, t0, rho0, out1, out2, b, c, d1, d2, errcode, errmsg,
+                   false);
+}
+
+void CONFTDKEPT(int r, int flag, double art, double zt, double t, double d, double& t0,
+                double& rho0, double& out1, double& out2, double b, double c, double d1,
+                double d2, int& errcode, std::string& errmsg) {
+    conformalState(r, flag, art, zt, t, d, t0, rho0, out1, out2, b, c, d1, d2, errcode, errmsg,
+                   true);
 }
 
 void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, double& lamr,
@@ -178,8 +293,8 @@ void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, 
     }
     t0 = t * fk.tcrit[r] / tc;
     rho0 = d * fk.dcrit[r] / dc;
-    CONFTD(r, 0, ar, z, t, d, t0, rho0, f, h, 0, 0, tc / fk.tcrit[r], fk.dcrit[r] / dc, errcode,
-           errmsg);
+    CONFTDKEPT(r, 0, ar, z, t, d, t0, rho0, f, h, 0, 0, tc / fk.tcrit[r], fk.dcrit[r] / dc,
+               errcode, errmsg);
     if (std::fabs(f) > 1e20 || mode == 1) return;
     if (k < 1 || k > kMaxComp) return;
 
@@ -263,6 +378,13 @@ void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, 
     const int n = std::clamp(MIXSEL.numcomp, 1, kMaxComp);
     const TrnpairsArea& tp = TRNPAIRS;
     const int tk = mode == 1 ? 3 : 6, tl = mode == 1 ? 4 : 7;
+    // A pair's size term and its 4/3 power are the same both ways round (the sum commutes);
+    // each is taken once, the power again only where the pair parameters differ.
+    double cbrth[kMaxComp + 1] = {};
+    for (int a = 1; a <= n; ++a)
+        if (x[a] > 0) cbrth[a] = std::cbrt(h[a]);
+    double cube[kMaxComp + 1][kMaxComp + 1], hpair[kMaxComp + 1][kMaxComp + 1],
+        h43pair[kMaxComp + 1][kMaxComp + 1];
     for (int a = 1; a <= n; ++a) {
         if (!(x[a] > 0)) continue;
         double phisum = 0;
@@ -271,10 +393,18 @@ void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, 
             double fij = f[a], hij = h[a], mij = wmstar[a], phi = 1;
             if (b != a) {
                 mij = 2 * wmstar[a] * wmstar[b] / NZONE(wmstar[a] + wmstar[b]);
-                hij = (1 - tp.kij[tl][b][a]) * std::pow(std::cbrt(h[a]) + std::cbrt(h[b]), 3) / 8;
+                if (b > a) cube[a][b] = cube[b][a] = std::pow(cbrth[a] + cbrth[b], 3);
+                hij = (1 - tp.kij[tl][b][a]) * cube[a][b] / 8;
                 fij = std::sqrt(f[a] * f[b]) * (1 - tp.kij[tk][b][a]);
             }
-            const double h43 = std::pow(hij, 4.0 / 3.0);
+            double h43 = 0;
+            if (b < a && hpair[b][a] == hij) {
+                h43 = h43pair[b][a];
+            } else {
+                h43 = std::pow(hij, 4.0 / 3.0);
+                hpair[a][b] = hij;
+                h43pair[a][b] = h43;
+            }
             if (mode == 1) {
                 s += x[a] * x[b] * std::sqrt(fij * mij) * h43;
             } else {

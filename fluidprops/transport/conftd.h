@@ -2,17 +2,31 @@
 // transport method.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/libstate.h"
 
 namespace veltrix {
 
+// A conformal state of a slot: the reduced state (tau, delta) the solve found for the residual
+// energy art and compressibility factor zt, and the Jacobian of (ar, Z) in (tau, delta) there.
+// tau 0: none.
+struct ConftdStart {
+    double tau = 0, delta = 0, art = 0, zt = 0;
+    double j11 = 0, j12 = 0, j21 = 0, j22 = 0;
+};
+
 // The last conformal state that CONFTD accepted, and the ratios of a component with respect
-// to its own reference fluid from the last one-component ECSMAP.
+// to its own reference fluid from the last one-component ECSMAP. start: the last state that
+// CONFTDKEPT converged to for each slot and density class (liquid-like, gas-like), kept within
+// the generation gen for the next solve's start.
 struct ConftdArea {
     double t0 = 0, rho0 = 0;
     double fk = 0, hk = 0;
+    std::uint64_t gen = 0;
+    PerSlot<std::array<ConftdStart, 2>> start{};
 };
 inline ConftdArea CONFSTATE;
 
@@ -23,6 +37,13 @@ inline ConftdArea CONFSTATE;
 void CONFTD(int r, int flag, double art, double zt, double t, double d, double& t0,
             double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
             int& errcode, std::string& errmsg);
+// CONFTD whose Newton starts from the state kept from the last such solve of slot r, moved by
+// one step of its Jacobian towards the new art and zt, when there is one; the gas-like test
+// still takes the given start values, and they start the solve again when the kept start does
+// not converge.
+void CONFTDKEPT(int r, int flag, double art, double zt, double t, double d, double& t0,
+                double& rho0, double& out1, double& out2, double b, double c, double d1,
+                double d2, int& errcode, std::string& errmsg);
 
 // mode 1: the system at (T, D, x) onto slot r; mode 0: component k onto slot r = 20 + k,
 // with its residual viscosity etaR and conductivity lamR. errcode 555 (no text) when the

@@ -352,21 +352,27 @@ double ETARES(int k, double t, double d) {
     }
     int j = m.ndgci + m.nbterms + m.ndgchung + m.ndgmul + m.ndgdiv;
 
+    // The terms share a few exponents of each variable: each power is taken once.
+    TermPowers powTr(tr), powDelta(delta, true), powDeltac(deltac);
+    auto trTerm = [&](int i) { return m.etacoef[i] * powTr(m.etatexp[i]); };
+
     // Close-packed quantity from the polynomial terms.
     double xcp = 1;
     if (m.nrpoly < 0) {
         const int first = j + 1;
         double den = 1;
         for (int i = first + 1; i <= j + npoly; ++i)
-            if (validTerm(i)) den += termT(m, i, tr);
+            if (validTerm(i)) den += trTerm(i);
         xcp = validTerm(first) ? m.etacoef[first] / den : 0;
     } else if (m.nrpoly > 0) {
-        xcp = termSum(m, j + 1, j + npoly, tr);
+        xcp = 0;
+        for (int i = std::max(j + 1, 1); i <= j + npoly; ++i)
+            if (validTerm(i)) xcp += trTerm(i);
     }
     j += npoly;
 
     auto tdTerm = [&](int i) {
-        return m.etacoef[i] * termPow(tr, m.etatexp[i]) * termSpow(delta, m.etadexp[i]);
+        return m.etacoef[i] * powTr(m.etatexp[i]) * powDelta(m.etadexp[i]);
     };
     double n6 = 1, d7 = 1;
     if (m.nrxnum > 0) {
@@ -382,9 +388,10 @@ double ETARES(int k, double t, double d) {
     }
     j += m.nrxden;
 
-    auto uTerm = [&](int i) { return tdTerm(i) * termPow(xcp, m.etapexp[i]); };
+    TermPowers powXcp(xcp);
+    auto uTerm = [&](int i) { return tdTerm(i) * powXcp(m.etapexp[i]); };
     auto eFactor = [&](int i) {
-        return m.etalexp[i] > 0 ? SEXP100(-termPow(deltac, m.etalexp[i])) : 1.0;
+        return m.etalexp[i] > 0 ? SEXP100(-powDeltac(m.etalexp[i])) : 1.0;
     };
     double sum = 0;
     for (int i = j + 1; i <= j + m.nrsum; ++i)
@@ -471,7 +478,45 @@ void ETAKDG(int k, double t, double& eta, int& errcode, std::string& errmsg) {
     if (eta <= 0) ETAKR(k, t, 0, eta, errcode, errmsg);
 }
 
+namespace {
+
+// The parts of a closed-form model ("VS1", "VS2", "VS3", "VS5", "VS6"), none of which has a
+// status: ETAK0, ETAK1 and ETAKR without reading the code three times.
+bool closedFormParts(int k, double t, double d, double& eta0, double& b, double& etar,
+                     double& etar0) {
+    if (k <= 0 || k > kMaxSlot) return false;
+    const std::string c = code3(MODCODES.eta[k]);
+    int i1 = 0, i2 = 0;
+    bool withB = true;
+    if (c == "VS1") i1 = 1, i2 = 1;
+    else if (c == "VS2") i1 = 2, withB = false;
+    else if (c == "VS3") i1 = 3;
+    else if (c == "VS5") i1 = 5, withB = false;
+    else if (c == "VS6") i1 = 6, i2 = 1;
+    else return false;
+    eta0 = ETADGAS(k, i1, i2, t);
+    b = 0;
+    const EtaModel& m = ETACOEF.s[k];
+    if (withB && t > 0 && m.nbterms > 0) {
+        const int s = m.ndgci + m.ndgmul + m.ndgdiv;
+        b = m.etabred * termSum(m, s + 1, s + m.nbterms, SDIVBIG(t, m.etatredb));
+    }
+    etar = ETARES(k, t, d);
+    etar0 = eta0 > 0 ? 0 : ETARES(k, t, 0);
+    return true;
+}
+
+}  // namespace
+
 void ETAKEX(int k, double t, double d, double& eta, int& errcode, std::string& errmsg) {
+    {
+        double eta0 = 0, b = 0, etar = 0, etar0 = 0;
+        if (closedFormParts(k, t, d, eta0, b, etar, etar0)) {
+            clearErr(errcode, errmsg);
+            eta = eta0 > 0 ? eta0 * b * d + etar : etar - etar0;
+            return;
+        }
+    }
     double eta0 = 0, b = 0, etar = 0;
     ETAK0(k, t, eta0, errcode, errmsg);
     ETAK1(k, t, b, errcode, errmsg);
@@ -489,88 +534,86 @@ double ETAMIX0(double t, const double* x) {
     const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
     const FluidkArea& fk = FLUIDK;
     const TrnpairsArea& tp = TRNPAIRS;
-    double h[kMaxComp + 1][kMaxComp + 2];
-    for (auto& row : h)
-        for (double& v : row) v = 1;
-    double mij[kMaxComp + 1][kMaxComp + 1] = {}, eij[kMaxComp + 1][kMaxComp + 1] = {},
-           sij[kMaxComp + 1][kMaxComp + 1] = {};
-    double etaKin[kMaxComp + 1] = {};
-    auto present = [&](int i) { return x[i] > 0; };
-
-    for (int i = 1; i <= n; ++i) {
-        if (!present(i)) continue;
-        for (int j = 1; j <= n; ++j) {
-            if (!present(j)) continue;
+    // The present components in order, held compactly: the sums and the elimination run over
+    // these alone, in the same order as over the full table.
+    int c[kMaxComp] = {};
+    int m = 0;
+    for (int i = 1; i <= n; ++i)
+        if (x[i] > 0) c[m++] = i;
+    double mij[kMaxComp][kMaxComp], eij[kMaxComp][kMaxComp], sij[kMaxComp][kMaxComp];
+    for (int a = 0; a < m; ++a) {
+        const int i = c[a];
+        for (int e = 0; e < m; ++e) {
+            const int j = c[e];
             const double mi = fk.wmas[i], mj = fk.wmas[j];
-            mij[i][j] = 2 * mi * mj / (mi + mj);
-            eij[i][j] = std::sqrt(ECSTRN.s[i].epsk * ECSTRN.s[j].epsk) * (1 - tp.kij[2][i][j]);
-            sij[i][j] = (ECSTRN.s[i].sigma + ECSTRN.s[j].sigma) / 2 * (1 - tp.kij[1][i][j]);
+            mij[a][e] = 2 * mi * mj / (mi + mj);
+            eij[a][e] = std::sqrt(ECSTRN.s[i].epsk * ECSTRN.s[j].epsk) * (1 - tp.kij[2][i][j]);
+            sij[a][e] = (ECSTRN.s[i].sigma + ECSTRN.s[j].sigma) / 2 * (1 - tp.kij[1][i][j]);
         }
     }
     // The pair quantities depend on i and l alone: formed once, not for every j.
-    double etaPair[kMaxComp + 1][kMaxComp + 1] = {}, aPair[kMaxComp + 1][kMaxComp + 1] = {};
-    for (int i = 1; i <= n; ++i) {
-        if (!present(i)) continue;
-        for (int l = 1; l <= n; ++l) {
-            if (!present(l)) continue;
-            if (std::fabs(eij[i][l]) < 1e-20) return 0;
-            const double root = std::sqrt(mij[i][l] * t);
-            const double sg2 = sij[i][l] * sij[i][l];
-            etaPair[i][l] = 0.026692 * root / (sg2 * CINEUF(2, 2, t / eij[i][l]));
-            aPair[i][l] = 0.3203 * root / (sg2 * CINEUF(1, 1, t / eij[i][l]));
+    double etaPair[kMaxComp][kMaxComp], aPair[kMaxComp][kMaxComp];
+    double etaKin[kMaxComp] = {};
+    for (int a = 0; a < m; ++a) {
+        for (int e = 0; e < m; ++e) {
+            if (std::fabs(eij[a][e]) < 1e-20) return 0;
+            const double root = std::sqrt(mij[a][e] * t);
+            const double sg2 = sij[a][e] * sij[a][e];
+            etaPair[a][e] = 0.026692 * root / (sg2 * CINEUF(2, 2, t / eij[a][e]));
+            aPair[a][e] = 0.3203 * root / (sg2 * CINEUF(1, 1, t / eij[a][e]));
         }
-        etaKin[i] = etaPair[i][i];
+        etaKin[a] = etaPair[a][a];
     }
-    for (int i = 1; i <= n; ++i) {
-        if (!present(i)) continue;
-        for (int j = 1; j <= n; ++j) {
-            if (!present(j)) continue;
+    // Column m holds the right-hand side.
+    double h[kMaxComp][kMaxComp + 1];
+    for (int a = 0; a < m; ++a) {
+        const int i = c[a];
+        for (int b = 0; b < m; ++b) {
+            const int j = c[b];
             double s = 0;
-            for (int l = 1; l <= n; ++l) {
-                if (!present(l)) continue;
-                const double etail = etaPair[i][l], ail = aPair[i][l];
+            for (int e = 0; e < m; ++e) {
+                const int l = c[e];
+                const double etail = etaPair[a][e], ail = aPair[a][e];
                 const double dij = i == j ? 1 : 0, djl = j == l ? 1 : 0;
-                s += x[l] * mij[i][l] * mij[i][l] *
+                s += x[l] * mij[a][e] * mij[a][e] *
                      ((dij + djl) / (2 * etail) + (fk.wmas[j] / fk.wmas[l]) * (dij - djl) / ail);
             }
-            h[i][j] = s / (fk.wmas[i] * fk.wmas[j]);
+            h[a][b] = s / (fk.wmas[i] * fk.wmas[j]);
         }
+        h[a][m] = 1;
     }
-    // Gauss-Jordan elimination over the present components, right-hand side in column 21.
-    for (int i = 1; i <= n; ++i) h[i][kMaxComp + 1] = 1;
-    for (int p = 1; p <= n; ++p) {
-        if (!present(p)) continue;
+    // Gauss-Jordan elimination.
+    for (int p = 0; p < m; ++p) {
         const double piv = h[p][p];
-        for (int j = 1; j <= kMaxComp + 1; ++j)
-            if (j == kMaxComp + 1 || present(j)) h[p][j] /= piv;
-        for (int i = 1; i <= n; ++i) {
-            if (i == p || !present(i)) continue;
-            const double f = h[i][p];
-            for (int j = 1; j <= kMaxComp + 1; ++j)
-                if (j == kMaxComp + 1 || present(j)) h[i][j] -= f * h[p][j];
+        for (int b = 0; b <= m; ++b) h[p][b] /= piv;
+        for (int a = 0; a < m; ++a) {
+            if (a == p) continue;
+            const double f = h[a][p];
+            for (int b = 0; b <= m; ++b) h[a][b] -= f * h[p][b];
         }
     }
-    double b[kMaxComp + 1] = {};
-    for (int j = 1; j <= n; ++j) b[j] = h[j][kMaxComp + 1];
+    double bj[kMaxComp];
+    for (int b = 0; b < m; ++b) bj[b] = h[b][m];
     if (tp.mixversion < 3) {
-        for (int j = 1; j <= n; ++j) {
-            if (!present(j)) continue;
-            for (int i = 1; i <= n; ++i) {
-                if (i == j || !present(i)) continue;
+        for (int b = 0; b < m; ++b) {
+            const int j = c[b];
+            for (int a = 0; a < m; ++a) {
+                const int i = c[a];
+                if (i == j) continue;
                 const double xs = x[i] + x[j];
-                b[j] *= 1 + (x[i] * x[j] / xs) * (tp.kij[8][j][i] - tp.kij[9][j][i] * x[j] / xs);
+                bj[b] *= 1 + (x[i] * x[j] / xs) * (tp.kij[8][j][i] - tp.kij[9][j][i] * x[j] / xs);
             }
         }
     }
     double eta = 0;
     std::string em;
-    for (int j = 1; j <= n; ++j) {
-        if (!present(j)) continue;
+    for (int b = 0; b < m; ++b) {
+        const int j = c[b];
         int ec = 0;
         double e0 = 0;
         ETAKDG(j, t, e0, ec, em);
-        const double g = (ec > 0 || etaKin[j] == 0) ? 1.0 : e0 / etaKin[j];
-        eta += x[j] * b[j] * g;
+        const double g = (ec > 0 || etaKin[b] == 0) ? 1.0 : e0 / etaKin[b];
+        eta += x[j] * bj[b] * g;
     }
     return eta;
 }

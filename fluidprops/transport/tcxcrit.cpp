@@ -176,20 +176,28 @@ double crossoverForm(int k, double t, double d) {
     return 1.380648509796223e-23 * cp * m.tklr * t * d * c.r0 * (omega - omega0) * f;
 }
 
-// Mixed crossover form of composition z; the error pair is the caller's.
-double mixedCrossover(double t, double d, const double* z, int& errcode, std::string& errmsg) {
-    if (t <= 0 || d < 1e-6) return 0;
-    if (TKCOEF.s[1].tkc1[8] == 0) return 0;
-    const FluidkArea& fk = FLUIDK;
-    const int p = PURECMP(z);
+// Whether the mixed crossover form evaluates anything at (T, D).
+bool crossoverApplies(double t, double d) { return !(t <= 0 || d < 1e-6) && TKCOEF.s[1].tkc1[8] != 0; }
+
+// The composition the mixed form takes for z: a pure fluid's own, else z; p its component.
+Comp crossoverComposition(const double* z, int& p) {
+    p = PURECMP(z);
+    if (p > 0) return pureOf(p);
     Comp zp;
-    if (p > 0) {
-        zp = pureOf(p);
-        if (std::fabs(t - fk.tcrit[p]) < 1e-20 && std::fabs(d - fk.dcrit[p]) < 1e-20)
-            RECERR(-560, 0, "TCXM1C", "", 0, 0, 0, errcode, errmsg);
-    } else {
-        for (int i = 1; i <= kMaxComp; ++i) zp.x[i] = z[i];
-    }
+    for (int i = 1; i <= kMaxComp; ++i) zp.x[i] = z[i];
+    return zp;
+}
+
+// Mixed crossover form of composition z; the error pair is the caller's. at: its values at
+// (T, D) when they were formed before.
+double mixedCrossover(double t, double d, const double* z, int& errcode, std::string& errmsg,
+                      const TcxThermo* at = nullptr) {
+    if (!crossoverApplies(t, d)) return 0;
+    const FluidkArea& fk = FLUIDK;
+    int p = 0;
+    const Comp zp = crossoverComposition(z, p);
+    if (p > 0 && std::fabs(t - fk.tcrit[p]) < 1e-20 && std::fabs(d - fk.dcrit[p]) < 1e-20)
+        RECERR(-560, 0, "TCXM1C", "", 0, 0, 0, errcode, errmsg);
     Crossover c{};
     c.nu = c.gamma = c.r0 = c.xi0 = c.bigGamma = c.tref = 0;
     double qd = 0;
@@ -210,9 +218,15 @@ double mixedCrossover(double t, double d, const double* z, int& errcode, std::st
     int ec = 0;
     std::string em;
     CRITP(zp.x, tc, pc, dc, ec, em);
-    const double pd = dpdd(t, d, zp.x);
-    double cv = 0, cp = 0;
-    cvcp(t, d, zp.x, cv, cp);
+    double pd = 0, cv = 0, cp = 0;
+    if (at && at->formed) {
+        pd = at->pd;
+        cv = at->cv;
+        cp = at->cp;
+    } else {
+        pd = dpdd(t, d, zp.x);
+        cvcp(t, d, zp.x, cv, cp);
+    }
     const double pdr = dpdd(c.tref, d, zp.x);
     const double dchi = SDIVBIG(pc * d, pd * dc * dc) - SDIVBIG(pc * d, pdr * dc * dc) * c.tref / t;
     if (dchi <= 0) return 0;
@@ -369,6 +383,23 @@ void TCXKC(int k, double t, double d, double& tcxc, int& errcode, std::string& e
 double TCXM1C(double t, double d, const double* z, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     return mixedCrossover(t, d, z, errcode, errmsg);
+}
+
+TcxThermo TCXM1CSTATE(double t, double d, const double* z) {
+    TcxThermo at;
+    if (!crossoverApplies(t, d)) return at;
+    int p = 0;
+    const Comp zp = crossoverComposition(z, p);
+    at.pd = dpdd(t, d, zp.x);
+    cvcp(t, d, zp.x, at.cv, at.cp);
+    at.formed = true;
+    return at;
+}
+
+double TCXM1C(double t, double d, const double* z, const TcxThermo& at, int& errcode,
+              std::string& errmsg) {
+    clearErr(errcode, errmsg);
+    return mixedCrossover(t, d, z, errcode, errmsg, &at);
 }
 
 }  // namespace veltrix

@@ -16,4 +16,16 @@ void TCXKC(int k, double t, double d, double& tcxc, int& errcode, std::string& e
 // of a pure fluid: warning -560 and a finite value.
 double TCXM1C(double t, double d, const double* z, int& errcode, std::string& errmsg);
 
+// The values the mixed crossover form takes at (T, D) itself: the pressure derivative in
+// density and the heat capacities, formed where the caller has just evaluated that state and
+// the equation still holds it. formed false: the form evaluates nothing there.
+struct TcxThermo {
+    bool formed = false;
+    double pd = 0, cv = 0, cp = 0;
+};
+TcxThermo TCXM1CSTATE(double t, double d, const double* z);
+// TCXM1C with those values.
+double TCXM1C(double t, double d, const double* z, const TcxThermo& at, int& errcode,
+              std::string& errmsg);
+
 }  // namespace veltrix

@@ -127,12 +127,14 @@ double background1(int k, double t, double d) {
         delta = SDIVBIG(d, m.tcxdb);
     }
     const int b = m.ntcx0n + m.ntcx0d;
+    // The terms share a few exponents of each variable: each power is taken once.
+    TermPowers powTau(tau), powDelta(delta);
     double s = 0;
     for (int i = b + 1; i <= b + m.ntcxbn && i <= kMaxTcxRows; ++i) {
         const double l = m.tcxl[i];
         if (l >= -90) {
-            const double e = std::fabs(l) > 1e-20 ? SEXP100(-termPow(delta, l)) : 1.0;
-            s += m.tcxn[i] * termPow(tau, m.tcxt[i]) * termPow(delta, m.tcxd[i]) * e;
+            const double e = std::fabs(l) > 1e-20 ? SEXP100(-powDelta(l)) : 1.0;
+            s += m.tcxn[i] * powTau(m.tcxt[i]) * powDelta(m.tcxd[i]) * e;
         } else if (isNear(l, -99) && m.tcxtb > t && m.tcxdb > d) {
             const double th = std::cbrt(1 - t / m.tcxtb);
             const double ll = -1.880284 * std::pow(th, 1.062) - 2.8526531 * std::pow(th, 2.5) -
@@ -144,7 +146,7 @@ double background1(int k, double t, double d) {
     if (m.ntcxbd >= 1 && delta > 0) {
         double q = 0;
         for (int j = b + m.ntcxbn + 1; j <= b + m.ntcxbn + m.ntcxbd && j <= kMaxTcxRows; ++j)
-            q += m.tcxn[j] * termPow(tau, m.tcxt[j]) * termPow(delta, m.tcxd[j]);
+            q += m.tcxn[j] * powTau(m.tcxt[j]) * powDelta(m.tcxd[j]);
         if (std::fabs(q) > 1e-20) s /= q;
     }
     return s * m.tcxlb;

@@ -145,6 +145,9 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
         if (std::fabs(t0) > 1e6) smap = capture(st);
     }
     if (std::fabs(t0) < 0.01 || std::fabs(t0) > 1e50 || std::fabs(f) > 1e50) return failureF();
+    // The enhancement's values at (T, D) itself, while the equation still holds the state the
+    // system map evaluated.
+    const TcxThermo enhancementAt = withTcx ? TCXM1CSTATE(t, d, x) : TcxThermo{};
 
     double tr = 0, dr = 0;
     if (k > 0) {
@@ -162,7 +165,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
             double t0i = t * fk.tcrit[i] / tcx, rho0i = d * fk.dcrit[i] / dcx;
             const double fd = f * fk.tcrit[i] / tcx, hd = h * dcx / fk.dcrit[i];
             int st = 0;
-            CONFTD(i, 1, ar, z, t, d, t0i, rho0i, w.f[i], w.h[i], f, h, fd, hd, st, sm);
+            CONFTDKEPT(i, 1, ar, z, t, d, t0i, rho0i, w.f[i], w.h[i], f, h, fd, hd, st, sm);
             if (t0i < 0.1) return failureF();
             if (z > 0.3 && t > tcx) {
                 if (t > 1000) {
@@ -361,7 +364,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
 
     // Critical enhancement.
     int ec = 0;
-    double lamC = TCXM1C(t, d, x, ec, sm);
+    double lamC = TCXM1C(t, d, x, enhancementAt, ec, sm);
     Status st13 = capture(ec);
     if (k == 0) {
         // The blend towards a component's own enhancement can turn negative away from its
