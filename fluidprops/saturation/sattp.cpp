@@ -1148,9 +1148,15 @@ void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double
 
 namespace {
 
+// What the kLever and kLeverH entries ask for: the kind and its target, as Core holds them.
+struct LeverTarget {
+    int k = kLever, kq = 0;
+    double qv = 0, ht = 0, hspan = 0;
+};
+
 // The kLever and kLeverH entries' common part: the iteration on copies of the caller's start,
 // which it takes only where the iteration settles (false: 226 is the caller's to record).
-bool leverSplit(Core& in, double p, const double* z, double& t, double& dl, double& dv, double* x,
+bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, double& dl, double& dv, double* x,
                 double* y, double& q) {
     const int n = ncomp();
     // Single components and the cubic mixing models have no joint iteration; nor has a call
@@ -1208,12 +1214,7 @@ void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl
     }
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
-    double t0 = 0, p0 = 0, d0 = 0, l0 = 0, v0 = 0, q0 = 0;
-    int code = 0;
-    std::string msg;
-    Core in{t0, p0, z, kLever, d0, l0, v0, nullptr, nullptr, q0, code, msg};
-    in.kq = kq;
-    in.qv = qv;
+    const LeverTarget in{kLever, kq, qv};
     const bool found = (kq == 1 || kq == 2) && leverSplit(in, p, z, t, dl, dv, x, y, q);
     --ERRSTATE.ierrdepth;
     if (!found) {
@@ -1233,12 +1234,7 @@ void PHSPLIT(double p, const double* z, double h, double hspan, double& t, doubl
     }
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
-    double t0 = 0, p0 = 0, d0 = 0, l0 = 0, v0 = 0, q0 = 0;
-    int code = 0;
-    std::string msg;
-    Core in{t0, p0, z, kLeverH, d0, l0, v0, nullptr, nullptr, q0, code, msg};
-    in.ht = h;
-    in.hspan = hspan;
+    const LeverTarget in{kLeverH, 0, 0, h, hspan};
     const bool found = hspan > 0 && leverSplit(in, p, z, t, dl, dv, x, y, q);
     --ERRSTATE.ierrdepth;
     if (!found) {
