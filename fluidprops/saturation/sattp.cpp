@@ -37,6 +37,8 @@ constexpr int kPoor = 999;
 constexpr int kLd = 50;
 // The split at P and a given vapour quality, T an unknown (PQSPLIT's kind; never an iflash).
 constexpr int kLever = 6;
+// The split at P and a given bulk enthalpy, T and the quality unknowns (PHSPLIT's kind).
+constexpr int kLeverH = 7;
 
 
 int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
@@ -59,6 +61,8 @@ struct Core {
     // kLever: the quality given, molar (kq 1) or mass (kq 2).
     int kq = 0;
     double qv = 0;
+    // kLeverH: the bulk enthalpy given and the span its row is scaled by.
+    double ht = 0, hspan = 0;
 };
 
 void fail151(Core& c) { RECERR(151, 0, kName, " ", 0, 0, 0, c.errcode, c.errmsg); }
@@ -112,10 +116,12 @@ enum class Iter { Converged, Failed };
 
 class Newton {
 public:
-    Newton(Core& c, const Order& o) : c_(c), o_(o), n_(o.n), m_(c.k == 0 ? 2 * o.n - 2 : o.n) {}
+    Newton(Core& c, const Order& o)
+        : c_(c), o_(o), n_(o.n), m_(c.k == 0 ? 2 * o.n - 2 : c.k == kLeverH ? o.n + 1 : o.n) {}
     Iter run(int kstart, int kst);
-    // The kLever iteration from the start in c (T, densities and phases near the answer);
-    // false where it gives up, the state in c then not to be used.
+    // The kLever or kLeverH iteration from the start in c (T, densities and phases near the
+    // answer, for kLeverH the quality too); false where it gives up, the state in c then not
+    // to be used.
     bool runLever(Iter& out);
 
 private:
@@ -148,9 +154,10 @@ private:
     double dlw_ = 0, dvw_ = 0;
     PhaseDerivs vap_, liq_;
     // The joint iteration's phase at the density it was evaluated at: its own pressure, the
-    // pressure's derivatives, n dD/dn_i at fixed T and P.
+    // pressure's derivatives, n dD/dn_i at fixed T and P; for kLeverH its molar enthalpy and
+    // heat capacity at fixed P.
     struct Evaluated {
-        double p = 0, dpdd = 0, dpdt = 0;
+        double p = 0, dpdd = 0, dpdt = 0, h = 0, cp = 0;
         PerComp<double> dddn{};
     };
     Evaluated jv_, jl_;
@@ -587,16 +594,27 @@ bool Newton::jointPhase(bool vapour) {
     for (int i = 1; i <= ncomp(); ++i) v.dddn[i] = db.dddn[i];
     const double gap = c_.p - db.p, lnp = std::log(db.p / c_.p);
     for (int a = 1; a <= n_; ++a) ph.lnf[a] += lnp + (db.dphidp[o_.c[a]] + 1 / db.p) * gap;
+    if (c_.k == kLeverH) {
+        // The enthalpy row's value and slope in T, carried to the system pressure to first
+        // order as the fugacities are: (dh/dP)_T = 1/D - T (dP/dT)_D / (D^2 dP/dD).
+        double pp = 0, en = 0, sn = 0, cv = 0, ws = 0, hjt = 0;
+        PROPTD(c_.t, dens, w, pp, en, v.h, sn, cv, v.cp, ws, hjt);
+        v.h += (1 / dens - c_.t * v.dpdt / (dens * dens * v.dpdd)) * gap;
+        if (!std::isfinite(v.h) || !std::isfinite(v.cp)) return false;
+    }
     return true;
 }
 
 // The lever rule of kLever: the phase carrying the unknowns u (the vapour below a quality of
 // one half, where the lever would magnify the liquid's steps by 1/q, else the liquid), its molar
 // share b and the other phase o from the feed; q the molar quality. A mass quality fixes the
-// unknown phase's mass share: b M(u) = w M(z). false where a phase leaves (0, 1).
+// unknown phase's mass share: b M(u) = w M(z). kLeverH takes q as given, an unknown of its own.
+// false where a phase leaves (0, 1).
 bool Newton::lever(const double* u, double* o, double& b, double& q) const {
     const double* z = c_.z;
-    if (c_.kq == 2) {
+    if (c_.k == kLeverH) {
+        b = vapU_ ? q : 1 - q;
+    } else if (c_.kq == 2) {
         double mu = 0;
         for (int a = 1; a <= n_; ++a) mu += u[o_.c[a]] * CMPMM(o_.c[a]);
         b = (vapU_ ? c_.qv : 1 - c_.qv) * mz_ / mu;
@@ -637,11 +655,27 @@ void Newton::leverJacobian(double* jac) const {
         for (int bb = 1; bb < n; ++bb)
             J(a, bb) = su * (pu.m[a][bb] - (-b / (1 - b) * po.m[a][bb] + tie * dbdu[bb]));
         J(a, n) = vap_.dt[a] - liq_.dt[a];
+        // kLeverH: the slope in q, d b / d q = su whichever phase carries the unknowns.
+        if (c_.k == kLeverH) J(a, n + 1) = -tie;
     }
+    if (c_.k != kLeverH) return;
+    // The enthalpy row h = b h_u + (1 - b) h_o, over the span, at fixed P: partial molar
+    // enthalpies H_i = H_i(ideal gas) - R T^2 (d ln phi_i / dT)_P,x, whose ideal-gas parts cancel
+    // between the phases at one T; in the fractions b (H^u_j - H^u_n - H^o_j + H^o_n), in T the
+    // phases' heat capacities, in b h_u - sum u_i H^o_i = -R T^2 sum u_i (d ln phi_i / dT)^u-o.
+    const Evaluated &eu = vapU_ ? jv_ : jl_, &eo = vapU_ ? jl_ : jv_;
+    const double rt2 = FLUIDK.r * c_.t * c_.t, sc = 1 / c_.hspan;
+    for (int j = 1; j < n; ++j)
+        J(n + 1, j) = -sc * b * rt2 * ((pu.dt[j] - pu.dt[n]) - (po.dt[j] - po.dt[n]));
+    J(n + 1, n) = sc * (b * eu.cp + (1 - b) * eo.cp);
+    double dhdb = 0;
+    for (int a = 1; a <= n; ++a) dhdb -= rt2 * u[o_.c[a]] * (pu.dt[a] - po.dt[a]);
+    J(n + 1, n + 1) = sc * su * dhdb;
 }
 
-// Applies the kLever step d (1..n: the unknown phase's independent fractions, then T), halving
-// it until both phases are admissible. false: the step shrank below 1e-10 without becoming so.
+// Applies the kLever step d (1..n: the unknown phase's independent fractions, then T; kLeverH
+// then q), halving it until both phases are admissible. false: the step shrank below 1e-10
+// without becoming so.
 bool Newton::leverStep(std::array<double, kLd + 1>& d) {
     const int n = n_, cn = o_.c[n];
     double* u = vapU_ ? c_.y : c_.x;
@@ -659,7 +693,7 @@ bool Newton::leverStep(std::array<double, kLd + 1>& d) {
         un[cn] = 1 - sum;
         ok = ok && un[cn] > 0 && un[cn] < 1;
         const double tn = c_.t + d[n];
-        double b = 0, q = 0;
+        double b = 0, q = c_.k == kLeverH ? c_.q + d[n + 1] : 0;
         ok = ok && tn > 0 && lever(un.data(), on.data(), b, q);
         if (ok) {
             for (int a = 1; a <= n; ++a) {
@@ -671,7 +705,7 @@ bool Newton::leverStep(std::array<double, kLd + 1>& d) {
             c_.q = q;
             return true;
         }
-        for (int i = 1; i <= n; ++i) {
+        for (int i = 1; i <= m_; ++i) {
             d[i] *= 0.5;
             dmax = std::max(dmax, std::fabs(d[i]));
         }
@@ -680,8 +714,24 @@ bool Newton::leverStep(std::array<double, kLd + 1>& d) {
 }
 
 bool Newton::runLever(Iter& out) {
-    if (!(c_.t > 0 && c_.dl > c_.dv && c_.dv > 0 && c_.qv > 0 && c_.qv < 1)) return false;
-    vapU_ = c_.qv < 0.5;
+    if (c_.k == kLeverH) {
+        if (!(c_.hspan > 0)) return false;
+        // The quality on the start's own tie-line (least squares over the components, as the
+        // full iteration's), so that the phase the lever forms is the start's and its density
+        // fits it; the caller's where the phases hardly differ.
+        double num = 0, den = 0;
+        for (int a = 1; a <= n_; ++a) {
+            const int ca = o_.c[a];
+            const double dxy = c_.y[ca] - c_.x[ca];
+            num += (c_.z[ca] - c_.x[ca]) * dxy;
+            den += dxy * dxy;
+        }
+        const double ql = std::sqrt(den) > 1e-5 ? num / den : -1;
+        if (ql > 0 && ql < 1) c_.q = ql;
+    }
+    const double q0 = c_.k == kLeverH ? c_.q : c_.qv;
+    if (!(c_.t > 0 && c_.dl > c_.dv && c_.dv > 0 && q0 > 0 && q0 < 1)) return false;
+    vapU_ = q0 < 0.5;
     mz_ = 0;
     for (int a = 1; a <= n_; ++a) mz_ += c_.z[o_.c[a]] * CMPMM(o_.c[a]);
     // The start's unknown phase, normalised over the present components; the other from it.
@@ -738,7 +788,7 @@ bool Newton::runJoint(Iter& out) {
             yo[i] = c_.y[i];
         }
         const double t0 = c_.t;
-        if (!(k == kLever ? leverStep(d) : applyStep(d))) return false;
+        if (!(k == kLever || k == kLeverH ? leverStep(d) : applyStep(d))) return false;
         if (!(c_.p > 0)) return false;
         auto move = [&](const Evaluated& v, const double* wo, const double* wn, double& dens) {
             double dd = (c_.p - v.p) / v.dpdd - v.dpdt / v.dpdd * (c_.t - t0);
@@ -783,6 +833,11 @@ double Newton::residual(std::array<double, kLd>& rhs) const {
         rhs[a - 1] = -f;
         fmax = std::max(fmax, std::fabs(f));
     }
+    if (k == kLeverH) {
+        const double f = ((1 - c_.q) * jl_.h + c_.q * jv_.h - c_.ht) / c_.hspan;
+        rhs[n] = -f;
+        fmax = std::max(fmax, std::fabs(f));
+    }
     const int r = n >= 2 ? o_.c[n - 1] : 0;
     auto quot = [](double a, double b) { return b == 0 ? 0.0 : a / b; };
     if (k == 0) {
@@ -809,8 +864,9 @@ bool Newton::newtonStep(std::array<double, kLd>& rhs, std::array<double, kLd + 1
     auto J = [&](int i, int j) -> double& { return matAt(jac.data(), kLd, i, j); };
     for (int j = 1; j <= m_; ++j)
         for (int i = 1; i <= m_; ++i) J(i, j) = 0;
-    if (k == kLever) leverJacobian(jac.data());
-    for (int a = 1; a <= n && k != kLever; ++a) {
+    const bool lev = k == kLever || k == kLeverH;
+    if (lev) leverJacobian(jac.data());
+    for (int a = 1; a <= n && !lev; ++a) {
         for (int b = 1; b < n; ++b) {
             if (k == 0) {
                 J(a, b) = vap_.m[a][b];
@@ -844,7 +900,10 @@ bool Newton::newtonStep(std::array<double, kLd>& rhs, std::array<double, kLd + 1
     s = 0;
     for (int i = 1; i <= m_; ++i) {
         d[i] = rhs[i - 1];
-        s = std::max(s, std::fabs(d[i]));
+        // kLeverH: T's step relative to T, as the fractions' and the quality's are; in kelvin
+        // its rounding (near an azeotrope the system is nearly singular in T) would stay above
+        // the step tolerance.
+        s = std::max(s, std::fabs(k == kLeverH && i == n ? d[i] / c_.t : d[i]));
     }
     return std::isfinite(s);
 }
@@ -1087,22 +1146,24 @@ void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double
     if (ERRSTATE.ierrdepth <= 0) FLSHCHK("S6", t, d, p, z, errcode, errmsg);
 }
 
-void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
-             double* x, double* y, double& q, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PQSPLIT", {{"P", p}, {"T", t, InputRule::Temperature}, {"q", qv}}, z, errcode,
-                     errmsg)) {
-        setNotSet(dl, dv, q);
-        clearCompositions(x, y);
-        return;
-    }
-    ++ERRSTATE.ierrdepth;
-    clearErr(errcode, errmsg);
+namespace {
+
+// What the kLever and kLeverH entries ask for: the kind and its target, as Core holds them.
+struct LeverTarget {
+    int k = kLever, kq = 0;
+    double qv = 0, ht = 0, hspan = 0;
+};
+
+// The kLever and kLeverH entries' common part: the iteration on copies of the caller's start,
+// which it takes only where the iteration settles (false: 226 is the caller's to record).
+bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, double& dl, double& dv, double* x,
+                double* y, double& q) {
     const int n = ncomp();
     // Single components and the cubic mixing models have no joint iteration; nor has a call
     // nested in the core's own fall-backs or the spline fit.
-    bool found = (kq == 1 || kq == 2) && n >= 2 && PURECMP(z) == 0 && MIXSEL.kfammix != kFamPR &&
-                 MIXSEL.kfammix != kFamPR3 && MIXSEL.mixtyp <= 1 && AGA8STATE.laga8 == 0 &&
-                 SATSTATE.satnest == 0 && SATSTATE.satcore == 0 && SATSTATE.splnbusy == 0 && p > 0;
+    bool found = n >= 2 && PURECMP(z) == 0 && MIXSEL.kfammix != kFamPR && MIXSEL.kfammix != kFamPR3 &&
+                 MIXSEL.mixtyp <= 1 && AGA8STATE.laga8 == 0 && SATSTATE.satnest == 0 &&
+                 SATSTATE.satcore == 0 && SATSTATE.splnbusy == 0 && p > 0;
     // The iteration works on copies: where it gives up, the caller's start stays as it was.
     double tt = t, pp = p, d = 0, l = dl, v = dv, qq = q;
     PerComp<double> xs{}, ys{};
@@ -1112,9 +1173,11 @@ void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl
     }
     std::string msg = blankText();
     int code = 0;
-    Core c{tt, pp, z, kLever, d, l, v, xs.data(), ys.data(), qq, code, msg};
-    c.kq = kq;
-    c.qv = qv;
+    Core c{tt, pp, z, in.k, d, l, v, xs.data(), ys.data(), qq, code, msg};
+    c.kq = in.kq;
+    c.qv = in.qv;
+    c.ht = in.ht;
+    c.hspan = in.hspan;
     if (found) {
         CriticalPoint cpt;
         int e = 0;
@@ -1127,11 +1190,7 @@ void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl
         Iter res = Iter::Failed;
         found = o.n >= 2 && nw.runLever(res) && res == Iter::Converged && pp == p;
     }
-    --ERRSTATE.ierrdepth;
-    if (!found) {
-        RECERR(226, 0, "PQSPLIT", " ", 0, 0, 0, errcode, errmsg);
-        return;
-    }
+    if (!found) return false;
     t = tt;
     dl = l;
     dv = v;
@@ -1140,7 +1199,49 @@ void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl
         x[i] = xs[i];
         y[i] = ys[i];
     }
+    return true;
+}
+
+}  // namespace
+
+void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
+             double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+    if (refuseInputs("PQSPLIT", {{"P", p}, {"T", t, InputRule::Temperature}, {"q", qv}}, z, errcode,
+                     errmsg)) {
+        setNotSet(dl, dv, q);
+        clearCompositions(x, y);
+        return;
+    }
+    ++ERRSTATE.ierrdepth;
+    clearErr(errcode, errmsg);
+    const LeverTarget in{kLever, kq, qv};
+    const bool found = (kq == 1 || kq == 2) && leverSplit(in, p, z, t, dl, dv, x, y, q);
+    --ERRSTATE.ierrdepth;
+    if (!found) {
+        RECERR(226, 0, "PQSPLIT", " ", 0, 0, 0, errcode, errmsg);
+        return;
+    }
     if (ERRSTATE.ierrdepth <= 0) FLSHCHK("PQ", t, dl, p, z, errcode, errmsg);
+}
+
+void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
+             double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+    if (refuseInputs("PHSPLIT", {{"P", p}, {"T", t, InputRule::Temperature}, {"h", h}, {"span", hspan}},
+                     z, errcode, errmsg)) {
+        setNotSet(dl, dv, q);
+        clearCompositions(x, y);
+        return;
+    }
+    ++ERRSTATE.ierrdepth;
+    clearErr(errcode, errmsg);
+    const LeverTarget in{kLeverH, 0, 0, h, hspan};
+    const bool found = hspan > 0 && leverSplit(in, p, z, t, dl, dv, x, y, q);
+    --ERRSTATE.ierrdepth;
+    if (!found) {
+        RECERR(226, 0, "PHSPLIT", " ", 0, 0, 0, errcode, errmsg);
+        return;
+    }
+    if (ERRSTATE.ierrdepth <= 0) FLSHCHK("PH", t, dl, p, z, errcode, errmsg);
 }
 
 }  // namespace veltrix

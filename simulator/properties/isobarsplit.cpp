@@ -308,18 +308,25 @@ double IsobarSplit::glideFraction(Target kind, double u, double& slope) const {
     return pt[j - 1] + (u - pu[j - 1]) * slope;
 }
 
-bool IsobarSplit::atQuality(Target kind, double value, double T, double tol, SplitState& s) const {
+bool IsobarSplit::atTarget(Target kind, double value, double T, double tol, SplitState& s) const {
     SplitState t = s;
     int code = 0;
     std::string msg;
-    veltrix::PQSPLIT(P_, z_.data(), kind == Target::MassQuality ? 2 : 1, value, T, t.dl, t.dv, t.x.data(),
-                     t.y.data(), t.q, code, msg);
+    if (kind == Target::Enthalpy) {
+        // The quality's start is the enthalpy's share of the ends' span.
+        t.q = (value - e_.hb) / (e_.hd - e_.hb);
+        veltrix::PHSPLIT(P_, z_.data(), value, e_.hd - e_.hb, T, t.dl, t.dv, t.x.data(), t.y.data(), t.q,
+                         code, msg);
+    } else {
+        veltrix::PQSPLIT(P_, z_.data(), kind == Target::MassQuality ? 2 : 1, value, T, t.dl, t.dv,
+                         t.x.data(), t.y.data(), t.q, code, msg);
+    }
     if (code > 0 || !(T > e_.tb && T < e_.td) || !(t.q > 0 && t.q < 1) || !(t.dl > t.dv && t.dv > 0))
         return false;
     t.T = T;
     t.hl = hOf(T, t.dl, t.x);
     t.hv = hOf(T, t.dv, t.y);
-    // The quality as the secant steps reckon it (the simulator's molar masses).
+    // The target as the secant steps reckon it (the simulator's molar masses, HOFTD's enthalpies).
     if (!(std::abs(residual(kind, value, t)) <= tol) || !std::isfinite(t.hl) || !std::isfinite(t.hv)) return false;
     s = t;
     keepSolved(s);
@@ -366,7 +373,7 @@ bool IsobarSplit::solve(Target kind, double value, SplitState& s) {
     const double dTdf = -slope * dudf * (hi - lo);
     s.P = P_;
     start(T, s);
-    if (kind != Target::Enthalpy && atQuality(kind, value, T, tol, s)) return true;
+    if (atTarget(kind, value, T, tol, s)) return true;
     double tPrev = 0, fPrev = 0;
     bool havePrev = false;
     for (int pass = 1; pass <= 25; ++pass) {

@@ -2,8 +2,8 @@
 // by secant steps on the temperature between the bulk's bubble and dew temperatures. Each step
 // is the library's two-phase split at (T, P), started from the split before it; the first from
 // the nearest split solved lately for the composition (SPLITSTART), else from the two
-// saturation points. A quality target is first the library's split at (P, quality) from that
-// start, T one of its unknowns; the steps answer where it gives up. Library units (K, kPa,
+// saturation points. A target is first the library's split at (P, quality) or (P, enthalpy)
+// from that start, T one of its unknowns; the steps answer where it gives up. Library units (K, kPa,
 // J/mol, mol/L), library-form compositions.
 #pragma once
 
@@ -70,9 +70,10 @@ public:
 
 private:
     double residual(Target kind, double value, const SplitState& s) const;
-    // A quality target's state by the library's split at (P, quality) from the start s at T;
-    // false (s unchanged) where it gives up or its answer misses the target by more than tol.
-    bool atQuality(Target kind, double value, double T, double tol, SplitState& s) const;
+    // The target's state by the library's split at (P, quality) or (P, enthalpy) from the
+    // start s at T; false (s unchanged) where it gives up or its answer misses the target by
+    // more than tol.
+    bool atTarget(Target kind, double value, double T, double tol, SplitState& s) const;
     void start(double T, SplitState& s) const;
     // The temperature fraction of the glide at fraction u of the target's own span, and its
     // slope, through the ends and the kept splits of nearby pressures (molar quality standing

@@ -122,10 +122,11 @@ TEST_F(BlendFromLibrary, EnthalpyStateNearAKeptSplitIsTheFlashState) {
     EXPECT_EQ(nearestSplit(libraryComposition(REFMIX.XMOLE, 20), P), nullptr);
 }
 
-// At a molar or mass quality the state is the library's split at the temperature it returns,
-// the quality met to the split's own tolerance; a kept start the split at the quality cannot use
-// (its densities swapped) leaves the state to the steps on the split at T, within theirs.
-TEST_F(BlendFromLibrary, QualityStateIsTheSplitAtItsTemperature) {
+// At a molar or mass quality or an enthalpy the state is the library's split at the temperature
+// it returns, the target met to the split's own tolerance; a kept start the split at the target
+// cannot use (its densities swapped) leaves the state to the steps on the split at T, within
+// theirs. An enthalpy is given as its share of the ends' span.
+TEST_F(BlendFromLibrary, TargetStateIsTheSplitAtItsTemperature) {
     using Target = IsobarSplit::Target;
     const MoleFractions z = libraryComposition(REFMIX.XMOLE, 20);
     const double P = 1000.0;
@@ -139,7 +140,9 @@ TEST_F(BlendFromLibrary, QualityStateIsTheSplitAtItsTemperature) {
     } cases[] = {{Target::MolarQuality, 0.01, false, 1e-13}, {Target::MolarQuality, 0.5, false, 1e-13},
                  {Target::MolarQuality, 0.99, false, 1e-13}, {Target::MassQuality, 0.3, false, 1e-13},
                  {Target::MassQuality, 0.97, false, 1e-13},  {Target::MolarQuality, 0.4, true, 1e-6},
-                 {Target::MassQuality, 0.7, true, 1e-6}};
+                 {Target::MassQuality, 0.7, true, 1e-6},     {Target::Enthalpy, 0.01, false, 1e-11},
+                 {Target::Enthalpy, 0.5, false, 1e-11},      {Target::Enthalpy, 0.99, false, 1e-11},
+                 {Target::Enthalpy, 0.6, true, 1e-6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " value " << c.value
                                         << (c.spoilt ? " spoilt start" : ""));
@@ -149,9 +152,14 @@ TEST_F(BlendFromLibrary, QualityStateIsTheSplitAtItsTemperature) {
             ASSERT_TRUE(IsobarSplit(P, z, e).solve(Target::MolarQuality, 0.5, s));
             for (SplitState& k : SPLITSTART.kept) std::swap(k.dl, k.dv);
         }
-        ASSERT_TRUE(IsobarSplit(P, z, e).solve(c.kind, c.value, s));
+        const double value = c.kind == Target::Enthalpy ? e.hb + c.value * (e.hd - e.hb) : c.value;
+        ASSERT_TRUE(IsobarSplit(P, z, e).solve(c.kind, value, s));
         const double Ml = SUMXY(s.x, REFMIX.WMCOMP), Mv = SUMXY(s.y, REFMIX.WMCOMP);
-        EXPECT_NEAR(c.kind == Target::MolarQuality ? s.q : s.q * Mv / ((1 - s.q) * Ml + s.q * Mv), c.value, c.tol);
+        switch (c.kind) {
+            case Target::MolarQuality: EXPECT_NEAR(s.q, c.value, c.tol); break;
+            case Target::MassQuality: EXPECT_NEAR(s.q * Mv / ((1 - s.q) * Ml + s.q * Mv), c.value, c.tol); break;
+            case Target::Enthalpy: EXPECT_NEAR(((1 - s.q) * s.hl + s.q * s.hv - e.hb) / (e.hd - e.hb), c.value, c.tol);
+        }
         // The library's split at (T, P), started from the ends' phases weighted by where T lies.
         const double w = (s.T - e.tb) / (e.td - e.tb);
         MoleFractions x{}, y{};

@@ -1,0 +1,162 @@
+// PHSPLIT: a blend's split at a pressure and a bulk enthalpy, started from a split at a nearby
+// temperature, meets the enthalpy and is the split TPFL2 finds at the temperature it returns;
+// starts it cannot use leave the caller's values as they were.
+#include <cmath>
+#include <string>
+
+#include "core/errors.h"
+#include "core/satstate.h"
+#include "fluidprops/saturation/mixsat/mixsat_support.h"
+
+namespace veltrix::testing {
+namespace {
+
+struct Split {
+    double t = 0, dl = 0, dv = 0, q = 0;
+    double x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+    int code = -1;
+    std::string msg;
+};
+
+Split satP(double p, const double* z, int kph) {
+    Split s;
+    SATP(p, z, kph, s.t, s.dl, s.dv, s.x, s.y, s.code, s.msg);
+    EXPECT_EQ(s.code, 0) << s.msg;
+    return s;
+}
+
+Split flash(double t, double p, const double* z, Split s) {
+    s.t = t;
+    TPFL2(t, p, z, s.dl, s.dv, s.x, s.y, s.q, s.code, s.msg);
+    return s;
+}
+
+// TPFL2's split at fraction w of the glide from the bubble end, started from the ends' phases
+// weighted by w.
+Split splitIn(double w, double p, const double* z, int n) {
+    const Split b = satP(p, z, 1), d = satP(p, z, 2);
+    Split s;
+    for (int i = 1; i <= n; ++i) {
+        s.x[i] = (1 - w) * z[i] + w * d.x[i];
+        s.y[i] = (1 - w) * b.y[i] + w * z[i];
+    }
+    s.dl = b.dl;
+    s.dv = d.dv;
+    s.q = w;
+    return flash(b.t + w * (d.t - b.t), p, z, s);
+}
+
+double bulkEnthalpy(const Split& s) {
+    double hl = 0, hv = 0;
+    HOFTD(s.t, s.dl, s.x, hl);
+    HOFTD(s.t, s.dv, s.y, hv);
+    return (1 - s.q) * hl + s.q * hv;
+}
+
+Split atEnthalpy(double p, const double* z, double h, double hspan, Split s) {
+    PHSPLIT(p, z, h, hspan, s.t, s.dl, s.dv, s.x, s.y, s.q, s.code, s.msg);
+    return s;
+}
+
+void expectWordsCleared() {
+    EXPECT_EQ(SATSTATE.satnest, 0);
+    EXPECT_EQ(SATSTATE.satcore, 0);
+    EXPECT_EQ(ERRSTATE.ierrdepth, 0);
+}
+
+TEST_F(MixSatTest, SplitAtAnEnthalpyIsTpfl2sSplitAtItsTemperature) {
+    // The target: the enthalpy of TPFL2's split at fraction w of the glide; the start: its
+    // split `off` of the glide away (the kept split of a nearby state).
+    struct Case {
+        const char* blend;
+        double p, w, off;
+    } cases[] = {{"R410A", 1002.0, 0.5, 0.1},   {"R410A", 1002.0, 0.01, 0.05}, {"R410A", 1002.0, 0.99, -0.05},
+                 {"R410A", 400.0, 0.3, -0.1},   {"R404A", 757.7, 0.5, -0.1},   {"R404A", 757.7, 0.02, 0.03},
+                 {"R404A", 757.7, 0.98, -0.03}, {"R407C", 599.2, 0.6, 0.1},    {"R407C", 599.2, 0.01, 0.02},
+                 {"R407C", 599.2, 0.99, -0.02}};
+    for (const Case& c : cases) {
+        const Blend b = blendOf(c.blend);
+        if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
+        const double* z = b.z.data();
+        const int n = static_cast<int>(b.files.size());
+        SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " w " + std::to_string(c.w));
+        resetSat();
+        const Split bub = satP(c.p, z, 1), dew = satP(c.p, z, 2);
+        double hb = 0, hd = 0;
+        HOFTD(bub.t, bub.dl, z, hb);
+        HOFTD(dew.t, dew.dv, z, hd);
+        const Split ref = splitIn(c.w, c.p, z, n);
+        ASSERT_EQ(ref.code, 0) << ref.msg;
+        const double h = bulkEnthalpy(ref);
+        const Split start = splitIn(c.w + c.off, c.p, z, n);
+        ASSERT_EQ(start.code, 0) << start.msg;
+        resetSat();
+        const Split s = atEnthalpy(c.p, z, h, hd - hb, start);
+        ASSERT_EQ(s.code, 0) << s.msg;
+        expectWordsCleared();
+        EXPECT_GT(s.t, bub.t);
+        EXPECT_LT(s.t, dew.t);
+        EXPECT_NEAR((bulkEnthalpy(s) - h) / (hd - hb), 0, 1e-11);
+        EXPECT_NEAR(s.t, ref.t, 1e-9 * ref.t);
+        for (int i = 1; i <= n; ++i) EXPECT_NEAR((1 - s.q) * s.x[i] + s.q * s.y[i], z[i], 1e-14) << i;
+        // TPFL2 from the same start at the temperature returned: the same phases.
+        resetSat();
+        const Split f = flash(s.t, c.p, z, start);
+        ASSERT_EQ(f.code, 0) << f.msg;
+        EXPECT_NEAR(f.q, s.q, 1e-9);
+        EXPECT_NEAR(f.dl, s.dl, 1e-10 * s.dl);
+        EXPECT_NEAR(f.dv, s.dv, 1e-10 * s.dv);
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_NEAR(f.x[i], s.x[i], 1e-10) << i;
+            EXPECT_NEAR(f.y[i], s.y[i], 1e-10) << i;
+        }
+    }
+}
+
+// Where the joint steps cannot start or do not settle, the caller's values stand, with 226,
+// so that its own search answers from them.
+TEST_F(MixSatTest, SplitAtAnEnthalpyGivesUpLeavingTheStart) {
+    const Blend b = blendOf("R407C");
+    if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
+    const double* z = b.z.data();
+    const double p = 599.2;
+    resetSat();
+    const Split bub = satP(p, z, 1), dew = satP(p, z, 2);
+    double hb = 0, hd = 0;
+    HOFTD(bub.t, bub.dl, z, hb);
+    HOFTD(dew.t, dew.dv, z, hd);
+    const Split start = splitIn(0.5, p, z, 3);
+    ASSERT_EQ(start.code, 0) << start.msg;
+    const double h = bulkEnthalpy(start);
+    Split swapped = start;
+    std::swap(swapped.dl, swapped.dv);
+    Split farOff = start;
+    farOff.t = dew.t + 40;
+    struct Case {
+        const char* what;
+        double h, hspan;
+        Split from;
+    } cases[] = {{"below the bubble end", hb - 0.2 * (hd - hb), hd - hb, start},
+                 {"above the dew end", hd + 0.2 * (hd - hb), hd - hb, start},
+                 {"no span", h, 0, start},
+                 {"densities swapped", h, hd - hb, swapped},
+                 {"the start's temperature far above the dew point", h, hd - hb, farOff}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetSat();
+        const Split s = atEnthalpy(p, z, c.h, c.hspan, c.from);
+        EXPECT_EQ(s.code, 226) << s.msg;
+        expectWordsCleared();
+        EXPECT_EQ(s.t, c.from.t);
+        EXPECT_EQ(s.dl, c.from.dl);
+        EXPECT_EQ(s.dv, c.from.dv);
+        EXPECT_EQ(s.q, c.from.q);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(s.x[i], c.from.x[i]);
+            EXPECT_EQ(s.y[i], c.from.y[i]);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltrix::testing
