@@ -900,10 +900,10 @@ bool Newton::newtonStep(std::array<double, kLd>& rhs, std::array<double, kLd + 1
     s = 0;
     for (int i = 1; i <= m_; ++i) {
         d[i] = rhs[i - 1];
-        // kLeverH: T's step relative to T, as the fractions' and the quality's are; in kelvin
-        // its rounding (near an azeotrope the system is nearly singular in T) would stay above
-        // the step tolerance.
-        s = std::max(s, std::fabs(k == kLeverH && i == n ? d[i] / c_.t : d[i]));
+        // kLever, kLeverH: T's step relative to T, as the fractions' (and the quality's) are;
+        // in kelvin its rounding (near an azeotrope the system is nearly singular in T) would
+        // stay above the step tolerance.
+        s = std::max(s, std::fabs((k == kLever || k == kLeverH) && i == n ? d[i] / c_.t : d[i]));
     }
     return std::isfinite(s);
 }
