@@ -4,47 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "core/errors.h"
-#include "core/satstate.h"
-#include "fluidprops/saturation/mixsat/mixsat_support.h"
+#include "fluidprops/saturation/mixsat/split_support.h"
 
 namespace veltrix::testing {
 namespace {
-
-struct Split {
-    double t = 0, dl = 0, dv = 0, q = 0;
-    double x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
-    int code = -1;
-    std::string msg;
-};
-
-Split satP(double p, const double* z, int kph) {
-    Split s;
-    SATP(p, z, kph, s.t, s.dl, s.dv, s.x, s.y, s.code, s.msg);
-    EXPECT_EQ(s.code, 0) << s.msg;
-    return s;
-}
-
-Split flash(double t, double p, const double* z, Split s) {
-    s.t = t;
-    TPFL2(t, p, z, s.dl, s.dv, s.x, s.y, s.q, s.code, s.msg);
-    return s;
-}
-
-// TPFL2's split at fraction w of the glide from the bubble end, started from the ends' phases
-// weighted by w.
-Split splitIn(double w, double p, const double* z, int n) {
-    const Split b = satP(p, z, 1), d = satP(p, z, 2);
-    Split s;
-    for (int i = 1; i <= n; ++i) {
-        s.x[i] = (1 - w) * z[i] + w * d.x[i];
-        s.y[i] = (1 - w) * b.y[i] + w * z[i];
-    }
-    s.dl = b.dl;
-    s.dv = d.dv;
-    s.q = w;
-    return flash(b.t + w * (d.t - b.t), p, z, s);
-}
 
 double bulkEnthalpy(const Split& s) {
     double hl = 0, hv = 0;
@@ -56,12 +19,6 @@ double bulkEnthalpy(const Split& s) {
 Split atEnthalpy(double p, const double* z, double h, double hspan, Split s) {
     PHSPLIT(p, z, h, hspan, s.t, s.dl, s.dv, s.x, s.y, s.q, s.code, s.msg);
     return s;
-}
-
-void expectWordsCleared() {
-    EXPECT_EQ(SATSTATE.satnest, 0);
-    EXPECT_EQ(SATSTATE.satcore, 0);
-    EXPECT_EQ(ERRSTATE.ierrdepth, 0);
 }
 
 TEST_F(MixSatTest, SplitAtAnEnthalpyIsTpfl2sSplitAtItsTemperature) {

@@ -1,0 +1,56 @@
+// Support for the tests of the splits at a pressure and a quality or an enthalpy: a split's
+// values, the saturation ends and TPFL2's splits to start from and to check against.
+#pragma once
+
+#include <string>
+
+#include "core/errors.h"
+#include "core/satstate.h"
+#include "fluidprops/saturation/mixsat/mixsat_support.h"
+
+namespace veltrix::testing {
+
+struct Split {
+    double t = 0, dl = 0, dv = 0, q = 0;
+    double x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+    int code = -1;
+    std::string msg;
+};
+
+inline Split satP(double p, const double* z, int kph) {
+    Split s;
+    SATP(p, z, kph, s.t, s.dl, s.dv, s.x, s.y, s.code, s.msg);
+    EXPECT_EQ(s.code, 0) << s.msg;
+    return s;
+}
+
+// TPFL2 at t from the start s (its phases, densities and quality).
+inline Split flash(double t, double p, const double* z, Split s) {
+    s.t = t;
+    TPFL2(t, p, z, s.dl, s.dv, s.x, s.y, s.q, s.code, s.msg);
+    return s;
+}
+
+// TPFL2's split at fraction w of the glide from the bubble end, started from the ends' phases
+// weighted by w.
+inline Split splitIn(double w, double p, const double* z, int n) {
+    const Split b = satP(p, z, 1), d = satP(p, z, 2);
+    Split s;
+    for (int i = 1; i <= n; ++i) {
+        s.x[i] = (1 - w) * z[i] + w * d.x[i];
+        s.y[i] = (1 - w) * b.y[i] + w * z[i];
+    }
+    s.dl = b.dl;
+    s.dv = d.dv;
+    s.q = w;
+    return flash(b.t + w * (d.t - b.t), p, z, s);
+}
+
+// The nesting words the library's entries leave as they found them.
+inline void expectWordsCleared() {
+    EXPECT_EQ(SATSTATE.satnest, 0);
+    EXPECT_EQ(SATSTATE.satcore, 0);
+    EXPECT_EQ(ERRSTATE.ierrdepth, 0);
+}
+
+}  // namespace veltrix::testing
