@@ -117,6 +117,27 @@ void PROPTD(double t, double d, const double* x, double& p, double& e, double& h
     propertySet<true>(t, d, x, p, e, h, s, cv, cp, w, hjt);
 }
 
+void HCPTD(double t, double d, const double* x, double& h, double& cp) {
+    if (!(t > 0) || t > 1e15 || d < 0) return;
+    const Reduced rd = reduce(t, d, x);
+    double a0[16], ar[16];
+    idealOrders(3, t, d, x, a0, false);
+    ARDERVSET({ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)}, rd.tau,
+              rd.delta, x, ar);
+    const double re01 = ar[ordId(0, 1)], re10 = ar[ordId(1, 0)], re11 = ar[ordId(1, 1)];
+    const double re02 = ar[ordId(0, 2)], re20 = ar[ordId(2, 0)];
+    // PROPTD's expressions term for term, so that both give the same bits.
+    const double r = FLUIDK.r;
+    const double rt = r * t;
+    const double z1 = 1 + re01;
+    const double k = 1 + 2 * re01 + re02;
+    const double e = rt * (a0[ordId(1, 0)] + re10);
+    h = rt * z1 + e;
+    const double cv = -r * (a0[ordId(2, 0)] + re20);
+    const double vterm = z1 - re11;
+    cp = cv + r * vterm * vterm / k;
+}
+
 void PEHSG(double t, double d, const double* x, double& p, double& e, double& h, double& s,
            double& g) {
     if (!(t > 0) || d < 0) return;

@@ -14,6 +14,7 @@
 #include "core/numutil.h"
 #include "eos/phiderv.h"
 #include "eos/pressure.h"
+#include "eos/tdprops.h"
 #include "saturation/ranges.h"
 #include "saturation/satcache.h"
 #include "saturation/satguess.h"
@@ -597,8 +598,8 @@ bool Newton::jointPhase(bool vapour) {
     if (c_.k == kLeverH) {
         // The enthalpy row's value and slope in T, carried to the system pressure to first
         // order as the fugacities are: (dh/dP)_T = 1/D - T (dP/dT)_D / (D^2 dP/dD).
-        double pp = 0, en = 0, sn = 0, cv = 0, ws = 0, hjt = 0;
-        PROPTD(c_.t, dens, w, pp, en, v.h, sn, cv, v.cp, ws, hjt);
+        // PROPTD's h and cp alone: the residual orders they need are those PHIDERV just held.
+        HCPTD(c_.t, dens, w, v.h, v.cp);
         v.h += (1 / dens - c_.t * v.dpdt / (dens * dens * v.dpdd)) * gap;
         if (!std::isfinite(v.h) || !std::isfinite(v.cp)) return false;
     }

@@ -12,7 +12,9 @@
 #include "eos/ardispatch.h"
 #include "setup/flags.h"
 #include "fluidprops/lib_fixture.h"
+#include "eos/phiderv.h"
 #include "eos/pressure.h"
+#include "eos/tdprops.h"
 #include "setup/setup.h"
 
 namespace veltrix::testing {
@@ -61,6 +63,39 @@ TEST_F(BlendTest, R410ALiquidPressureMatchesReference) {
     RMIXGAS(x.data(), rlib);
     // Liquid: the pressure is a small difference of large terms, a sensitive test of the model.
     EXPECT_NEAR(p * kRefGasConstant / rlib, row[2], 1e-6 * row[2]);
+}
+
+// HCPTD's H and Cp are PROPTD's bit for bit for a ternary, also right after the composition
+// derivatives of the same state (whose held orders it then reads) and after another state's.
+TEST_F(BlendTest, EnthalpyAndHeatCapacityAreThoseOfTheFullSet) {
+    int code = 0;
+    std::string msg;
+    SETUP(3, {"fluids\\R32.FLD", "fluids\\R125.FLD", "fluids\\R134A.FLD"}, "fluids\\HMX.BNC",
+          "DEF", code, msg);
+    if (code > 0) GTEST_SKIP() << "the mixture setup is not available yet: " << rtrim(msg);
+    std::array<double, kMaxComp + 1> x{};
+    x[1] = 0.38;
+    x[2] = 0.18;
+    x[3] = 0.44;
+    struct State {
+        double t, d;
+    };
+    // Liquid, vapour, near critical, dilute.
+    for (const State st : {State{250, 14}, State{280, 0.4}, State{350, 5.5}, State{300, 1e-6}}) {
+        for (int before = 0; before < 3; ++before) {
+            SCOPED_TRACE(::testing::Message() << "T " << st.t << " D " << st.d << " before " << before);
+            std::array<double, kMaxComp + 1> dadn{}, dnadn{};
+            int e = 0;
+            if (before == 1) PHIDERV(2, st.t, st.d, x.data(), dadn.data(), dnadn.data(), e, msg);
+            if (before == 2) PHIDERV(2, st.t + 7, st.d * 0.9, x.data(), dadn.data(), dnadn.data(), e, msg);
+            double h = 0, cp = 0;
+            HCPTD(st.t, st.d, x.data(), h, cp);
+            double p = 0, en = 0, hq = 0, s = 0, cv = 0, cpq = 0, w = 0, hjt = 0;
+            PROPTD(st.t, st.d, x.data(), p, en, hq, s, cv, cpq, w, hjt);
+            EXPECT_EQ(h, hq);
+            EXPECT_EQ(cp, cpq);
+        }
+    }
 }
 
 }  // namespace

@@ -228,6 +228,7 @@ TEST_F(PropsR134a, RejectedStatesLeaveOutputsUntouched) {
         {"SOFTD", 1, [&](double t, double d, double* o) { SOFTD(t, d, x, o[0]); }},
         {"EOFTD", 1, [&](double t, double d, double* o) { EOFTD(t, d, x, o[0]); }},
         {"HCAPTD", 2, [&](double t, double d, double* o) { HCAPTD(t, d, x, o[0], o[1]); }},
+        {"HCPTD", 2, [&](double t, double d, double* o) { HCPTD(t, d, x, o[0], o[1]); }},
         {"IGPROPS", 9, [&](double t, double d, double* o) {
              IGPROPS(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]); }},
         {"RESPROP", 8, [&](double t, double d, double* o) {
@@ -269,6 +270,7 @@ TEST_F(PropsR134a, RejectedStatesLeaveOutputsUntouched) {
     for (double& v : o) v = m;
     PROPTD(1e16, 1, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
     HCAPTD(1e16, 1, x, o[4], o[5]);
+    HCPTD(1e16, 1, x, o[2], o[5]);
     for (double v : o) EXPECT_EQ(v, m);
 
     double a = m, g = m;
@@ -277,9 +279,9 @@ TEST_F(PropsR134a, RejectedStatesLeaveOutputsUntouched) {
     EXPECT_EQ(g, kUndefined);
 }
 
-// HCAPTD forms only Cv and Cp, leaving out what they do not need: they equal PROPTD's bit for
-// bit, from a cleared cache and right after the other routine, down to the dilute gas and
-// below the density floor.
+// HCAPTD forms only Cv and Cp, HCPTD only H and Cp, leaving out what they do not need: they
+// equal PROPTD's bit for bit, from a cleared cache and right after the other routine, down to
+// the dilute gas and below the density floor.
 TEST_F(PropsR134a, HeatCapacitiesAreThoseOfTheFullSet) {
     auto clearCaches = [] {
         clearFeqCache();
@@ -290,12 +292,16 @@ TEST_F(PropsR134a, HeatCapacitiesAreThoseOfTheFullSet) {
         for (bool first : {true, false}) {
             SCOPED_TRACE(::testing::Message() << "T " << t << " D " << d << " first " << first);
             clearCaches();
-            double cv = 0, cp = 0;
+            double cv = 0, cp = 0, h = 0, cph = 0;
             if (first) HCAPTD(t, d, x, cv, cp);
+            if (first) HCPTD(t, d, x, h, cph);
             const Props q = proptd(t, d, x);
             if (!first) HCAPTD(t, d, x, cv, cp);
+            if (!first) HCPTD(t, d, x, h, cph);
             EXPECT_EQ(cv, q.cv);
             EXPECT_EQ(cp, q.cp);
+            EXPECT_EQ(h, q.h);
+            EXPECT_EQ(cph, q.cp);
             clearCaches();
             EXPECT_EQ(proptd(t, d, x).s, q.s);
         }
