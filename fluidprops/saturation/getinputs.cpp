@@ -162,8 +162,11 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, co
         int ecrt = 0;
         CRTAVG(4, z, tc, pc, dc, ecrt);
     }
+    // Orders held for a mixture need no reducing values: only the gas constant that REDPAR and
+    // the set would leave (SETRGAS gives it in every case).
+    const bool given = held != nullptr && !pure;
     double tr = 0, dr = 0;
-    REDPAR(z, tr, dr);
+    if (!given) REDPAR(z, tr, dr);
     const double tau = tr / t, delta = d / dr;
     double a[16] = {};
     static constexpr int kIds[] = {ordId(0, 1), ordId(0, 2), ordId(1, 1), ordId(1, 2),
@@ -182,9 +185,8 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, co
         ARFEQSET(ic, kMask, tau, delta, a);
     else if (pure)
         ARDERVSET(OrderIds(kIds), tau, delta, z, a);
-    else if (held != nullptr) {
-        // The gas constant as the set leaves it.
-        if (!fixedGasConstant()) SETRGAS(z);
+    else if (given) {
+        SETRGAS(z);
         for (int id : kMixIds) a[id] = held[id];
     } else
         ARDERVSET(OrderIds(kMixIds), tau, delta, z, a);
