@@ -113,8 +113,13 @@ void GETINPUTS(std::string_view hin, std::string& hab, std::string& h1, std::str
         RECERR(601, 0, "GETINPUTS", fixlen(given, 2), 0, 0, 0, errcode, errmsg, 9, 2);
 }
 
-void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, double& est,
+void CHECKSTATE(int kflag, int kopt, double t, double d, const double* z, double& est,
                 int& errcode, std::string& errmsg) {
+    CHECKSTATE(kflag, kopt, t, d, z, nullptr, est, errcode, errmsg);
+}
+
+void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, const double* held,
+                double& est, int& errcode, std::string& errmsg) {
     est = 0;
     clearErr(errcode, errmsg);
     const int ic = PURECMP(z);
@@ -157,16 +162,18 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, do
         int ecrt = 0;
         CRTAVG(4, z, tc, pc, dc, ecrt);
     }
+    // Orders held for a mixture need no reducing values: only the gas constant that REDPAR and
+    // the set would leave (SETRGAS gives it in every case).
+    const bool given = held != nullptr && !pure;
     double tr = 0, dr = 0;
-    REDPAR(z, tr, dr);
+    if (!given) REDPAR(z, tr, dr);
     const double tau = tr / t, delta = d / dr;
     double a[16] = {};
     static constexpr int kIds[] = {ordId(0, 1), ordId(0, 2), ordId(1, 1), ordId(1, 2),
                                    ordId(2, 0), ordId(3, 0), ordId(1, 0), ordId(2, 1)};
     // The third temperature order feeds only a pure fluid's d(Cv)/dT remark: a mixture leaves
     // it out (each other order is the value it has alone).
-    static constexpr int kMixIds[] = {ordId(0, 1), ordId(0, 2), ordId(1, 1), ordId(1, 2),
-                                      ordId(2, 0), ordId(1, 0), ordId(2, 1)};
+    static constexpr const int (&kMixIds)[7] = kCheckMixIds;
     constexpr unsigned kMask = [] {
         unsigned m = 0;
         for (int id : kIds) m |= 1u << id;
@@ -178,7 +185,10 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, do
         ARFEQSET(ic, kMask, tau, delta, a);
     else if (pure)
         ARDERVSET(OrderIds(kIds), tau, delta, z, a);
-    else
+    else if (given) {
+        SETRGAS(z);
+        for (int id : kMixIds) a[id] = held[id];
+    } else
         ARDERVSET(OrderIds(kMixIds), tau, delta, z, a);
     const double a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)], a11 = a[ordId(1, 1)];
     const double a12 = a[ordId(1, 2)], a20 = a[ordId(2, 0)], a30 = a[ordId(3, 0)];

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "eos/ardispatch.h"
+
 namespace veltrix {
 
 // Letter numbers of the input properties (position of the letter in the alphabet).
@@ -25,5 +27,14 @@ void GETINPUTS(std::string_view hin, std::string& hab, std::string& h1, std::str
 // valid single-phase state, -705/-710/-711 remarks.
 void CHECKSTATE(int kflag, int kopt, double t, double d, const double* z, double& est,
                 int& errcode, std::string& errmsg);
+// The Helmholtz orders (ids itau + 4 idel) a mixture's tests read.
+inline constexpr int kCheckMixIds[] = {ordId(0, 1), ordId(0, 2), ordId(1, 1), ordId(1, 2),
+                                       ordId(2, 0), ordId(1, 0), ordId(2, 1)};
+// CHECKSTATE with a mixture's orders already formed: held, where given for a mixture z, holds
+// kCheckMixIds as ARDERVSET gave them at (t, d, z) through the multi-fluid set of
+// Helmholtz-equation components (the set that leaves SETRGAS's gas constant); the answer, and
+// the gas constant left, are CHECKSTATE's. A pure z ignores held.
+void CHECKSTATE(int kflag, int kopt, double t, double d, const double* z, const double* held,
+                double& est, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

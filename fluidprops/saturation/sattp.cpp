@@ -138,8 +138,9 @@ private:
     bool numericBase(const double* w, double dens, PhaseDerivs& ph);
     bool numericDerivs(const double* w, double dens, int phase, PhaseDerivs& ph);
     bool liquidDensity();
-    bool polishDensity(const double* w, double& dens, bool evaluated = false) const;
-    Iter finalChecks(int code);
+    bool polishDensity(const double* w, double& dens, bool evaluated = false,
+                       double* held = nullptr, bool* formed = nullptr) const;
+    Iter finalChecks(int code, const double* heldL = nullptr, const double* heldV = nullptr);
     bool applyStep(std::array<double, kLd + 1>& d);
     bool lever(const double* u, double* o, double& b, double& q) const;
     void leverJacobian(double* jac) const;
@@ -386,17 +387,37 @@ void pressureAndSlope(double t, double d, const double* w, double& p, double& dp
 // Newton steps in D on P(T, D, w) = P from a density already close to the root; false (dens
 // unchanged) unless they settle within three steps on the stable side of the isotherm. With
 // evaluated, the answer is the last density evaluated (its step below 1e-13 of it), so that the
-// checks and properties of the state that follow find it held.
-bool Newton::polishDensity(const double* w, double& dens, bool evaluated) const {
+// checks and properties of the state that follow find it held. held (with evaluated): where a
+// multi-fluid mixture of Helmholtz equations is asked, each evaluation forms the orders of
+// CHECKSTATE too, and *formed says whether held has them at the answer.
+bool Newton::polishDensity(const double* w, double& dens, bool evaluated, double* held,
+                           bool* formed) const {
+    // Only the set whose side effects CHECKSTATE's held orders repeat (the gas constant of w).
+    bool setWide = held != nullptr && evaluated && PURECMP(w) == 0 &&
+                   MIXSEL.kfammix == kFamHMX;
+    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    for (int i = 1; setWide && i <= nc; ++i)
+        setWide = !(w[i] > 1e-12) || MIXSEL.kfamk[i] == kFamFEQ;
+    if (formed != nullptr) *formed = false;
     double dn = dens;
     for (int i = 0; i < 3; ++i) {
         double p = 0, dpdd = 0;
-        pressureAndSlope(c_.t, dn, w, p, dpdd);
+        if (!setWide) {
+            pressureAndSlope(c_.t, dn, w, p, dpdd);
+        } else if (!unusableState(c_.t, dn)) {
+            // pressureAndSlope's forms over the wider set (each order its value alone).
+            double tred = 0, dred = 0;
+            REDPAR(w, tred, dred);
+            ARDERVSET(OrderIds(kCheckMixIds), tred / c_.t, dn / dred, w, held);
+            p = dn * FLUIDK.r * c_.t * (1 + held[ordId(0, 1)]);
+            dpdd = FLUIDK.r * c_.t * (1 + 2 * held[ordId(0, 1)] + held[ordId(0, 2)]);
+        }
         if (!(dpdd > 0) || !std::isfinite(p)) return false;
         const double step = (p - c_.p) / dpdd;
         if (!(std::fabs(step) < 1e-6 * dn)) return false;  // not close: leave it to the solver
         if (evaluated && std::fabs(step) <= 1e-13 * dn) {
             dens = dn;
+            if (formed != nullptr) *formed = setWide;
             return true;
         }
         dn -= step;
@@ -409,7 +430,7 @@ bool Newton::polishDensity(const double* w, double& dens, bool evaluated) const 
 }
 
 // The iteration's result, or the failure that a callee's positive code means.
-Iter Newton::finalChecks(int code) {
+Iter Newton::finalChecks(int code, const double* heldL, const double* heldV) {
     c_.dl = dlw_;
     c_.dv = dvw_;
     switch (c_.k) {
@@ -427,8 +448,8 @@ Iter Newton::finalChecks(int code) {
     if (code <= 0) {
         double est = 0;
         int e1 = 0, e2 = 0;
-        CHECKSTATE(0, 0, c_.t, c_.dl, c_.x, est, e1, scratch_);
-        CHECKSTATE(0, 0, c_.t, c_.dv, c_.y, est, e2, scratch_);
+        CHECKSTATE(0, 0, c_.t, c_.dl, c_.x, heldL, est, e1, scratch_);
+        CHECKSTATE(0, 0, c_.t, c_.dv, c_.y, heldV, est, e2, scratch_);
         if (e1 > 0 || e2 > 0) code = 151;
     }
     if (code > 0) {
@@ -813,13 +834,17 @@ bool Newton::runJoint(Iter& out) {
 }
 
 // The joint iteration's answer: each density brought onto its root at the system pressure,
-// then the full iteration's checks; false where either fails.
+// then the full iteration's checks, over the orders the polish formed at those densities;
+// false where either fails.
 bool Newton::settleJoint(Iter& out) {
     double dl = dlw_, dv = dvw_;
-    if (!polishDensity(c_.x, dl, true) || !polishDensity(c_.y, dv, true)) return false;
+    double al[16], av[16];
+    bool hl = false, hv = false;
+    if (!polishDensity(c_.x, dl, true, al, &hl) || !polishDensity(c_.y, dv, true, av, &hv))
+        return false;
     dlw_ = dl;
     dvw_ = dv;
-    out = finalChecks(0);
+    out = finalChecks(0, hl ? al : nullptr, hv ? av : nullptr);
     return out == Iter::Converged;
 }
 
