@@ -46,6 +46,21 @@ inline Split splitIn(double w, double p, const double* z, int n) {
     return flash(b.t + w * (d.t - b.t), p, z, s);
 }
 
+// The split s, solved from start, holds the lever rule through z, and TPFL2 from the same start
+// at the temperature s returned finds the same phases (the saturation areas reset before).
+inline void expectTpfl2Split(const Split& s, const Split& start, double p, const double* z, int n) {
+    for (int i = 1; i <= n; ++i) EXPECT_NEAR((1 - s.q) * s.x[i] + s.q * s.y[i], z[i], 1e-14) << i;
+    const Split f = flash(s.t, p, z, start);
+    ASSERT_EQ(f.code, 0) << f.msg;
+    EXPECT_NEAR(f.q, s.q, 1e-9);
+    EXPECT_NEAR(f.dl, s.dl, 1e-10 * s.dl);
+    EXPECT_NEAR(f.dv, s.dv, 1e-10 * s.dv);
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_NEAR(f.x[i], s.x[i], 1e-10) << i;
+        EXPECT_NEAR(f.y[i], s.y[i], 1e-10) << i;
+    }
+}
+
 // The nesting words the library's entries leave as they found them.
 inline void expectWordsCleared() {
     EXPECT_EQ(SATSTATE.satnest, 0);

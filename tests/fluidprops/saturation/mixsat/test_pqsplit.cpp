@@ -55,18 +55,8 @@ TEST_F(MixSatTest, SplitAtAQualityIsTpfl2sSplitAtItsTemperature) {
         EXPECT_GT(s.t, tb);
         EXPECT_LT(s.t, td);
         EXPECT_NEAR(c.kq == 1 ? s.q : massQuality(s, n), c.qv, 1e-14);
-        for (int i = 1; i <= n; ++i) EXPECT_NEAR((1 - s.q) * s.x[i] + s.q * s.y[i], z[i], 1e-14) << i;
-        // TPFL2 from the same start at the temperature returned: the same phases.
         resetSat();
-        const Split f = flash(s.t, c.p, z, start);
-        ASSERT_EQ(f.code, 0) << f.msg;
-        EXPECT_NEAR(f.q, s.q, 1e-9);
-        EXPECT_NEAR(f.dl, s.dl, 1e-10 * s.dl);
-        EXPECT_NEAR(f.dv, s.dv, 1e-10 * s.dv);
-        for (int i = 1; i <= n; ++i) {
-            EXPECT_NEAR(f.x[i], s.x[i], 1e-10) << i;
-            EXPECT_NEAR(f.y[i], s.y[i], 1e-10) << i;
-        }
+        expectTpfl2Split(s, start, c.p, z, n);
     }
 }
 
