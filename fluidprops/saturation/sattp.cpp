@@ -369,20 +369,22 @@ bool Newton::liquidDensity() {
     return e <= 0;
 }
 
-// PRESTD and DPDRHO at one state from one evaluation of the two orders they read, each as
-// they form it.
-void pressureAndSlope(double t, double d, const double* w, double& p, double& dpdd) {
+// PRESTD and DPDRHO at one state, each as they form it, from one evaluation of the orders ids
+// (the two they read among them) into a.
+void pressureAndSlope(double t, double d, const double* w, OrderIds ids, double* a, double& p,
+                      double& dpdd) {
     if (unusableState(t, d)) {
         p = dpdd = 0;
         return;
     }
     double tred = 0, dred = 0;
     REDPAR(w, tred, dred);
-    double a[16];
-    ARDERVSET({ordId(0, 1), ordId(0, 2)}, tred / t, d / dred, w, a);
+    ARDERVSET(ids, tred / t, d / dred, w, a);
     p = d * FLUIDK.r * t * (1 + a[ordId(0, 1)]);
     dpdd = FLUIDK.r * t * (1 + 2 * a[ordId(0, 1)] + a[ordId(0, 2)]);
 }
+
+constexpr int kPressureIds[] = {ordId(0, 1), ordId(0, 2)};
 
 // Newton steps in D on P(T, D, w) = P from a density already close to the root; false (dens
 // unchanged) unless they settle within three steps on the stable side of the isotherm. With
@@ -402,16 +404,12 @@ bool Newton::polishDensity(const double* w, double& dens, bool evaluated, double
     double dn = dens;
     for (int i = 0; i < 3; ++i) {
         double p = 0, dpdd = 0;
-        if (!setWide) {
-            pressureAndSlope(c_.t, dn, w, p, dpdd);
-        } else if (!unusableState(c_.t, dn)) {
-            // pressureAndSlope's forms over the wider set (each order its value alone).
-            double tred = 0, dred = 0;
-            REDPAR(w, tred, dred);
-            ARDERVSET(OrderIds(kCheckMixIds), tred / c_.t, dn / dred, w, held);
-            p = dn * FLUIDK.r * c_.t * (1 + held[ordId(0, 1)]);
-            dpdd = FLUIDK.r * c_.t * (1 + 2 * held[ordId(0, 1)] + held[ordId(0, 2)]);
-        }
+        // The wider set gives each order the value it has alone.
+        double own[16];
+        if (setWide)
+            pressureAndSlope(c_.t, dn, w, OrderIds(kCheckMixIds), held, p, dpdd);
+        else
+            pressureAndSlope(c_.t, dn, w, OrderIds(kPressureIds), own, p, dpdd);
         if (!(dpdd > 0) || !std::isfinite(p)) return false;
         const double step = (p - c_.p) / dpdd;
         if (!(std::fabs(step) < 1e-6 * dn)) return false;  // not close: leave it to the solver

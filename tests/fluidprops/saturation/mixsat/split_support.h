@@ -61,6 +61,18 @@ inline void expectTpfl2Split(const Split& s, const Split& start, double p, const
     }
 }
 
+// A solve that gave up left the caller's start s as it was handed in (from).
+inline void expectStartKept(const Split& s, const Split& from, int n) {
+    EXPECT_EQ(s.t, from.t);
+    EXPECT_EQ(s.dl, from.dl);
+    EXPECT_EQ(s.dv, from.dv);
+    EXPECT_EQ(s.q, from.q);
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_EQ(s.x[i], from.x[i]);
+        EXPECT_EQ(s.y[i], from.y[i]);
+    }
+}
+
 // The nesting words the library's entries leave as they found them.
 inline void expectWordsCleared() {
     EXPECT_EQ(SATSTATE.satnest, 0);

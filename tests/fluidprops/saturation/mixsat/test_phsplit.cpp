@@ -94,14 +94,7 @@ TEST_F(MixSatTest, SplitAtAnEnthalpyGivesUpLeavingTheStart) {
         const Split s = atEnthalpy(p, z, c.h, c.hspan, c.from);
         EXPECT_EQ(s.code, 226) << s.msg;
         expectWordsCleared();
-        EXPECT_EQ(s.t, c.from.t);
-        EXPECT_EQ(s.dl, c.from.dl);
-        EXPECT_EQ(s.dv, c.from.dv);
-        EXPECT_EQ(s.q, c.from.q);
-        for (int i = 1; i <= 3; ++i) {
-            EXPECT_EQ(s.x[i], c.from.x[i]);
-            EXPECT_EQ(s.y[i], c.from.y[i]);
-        }
+        expectStartKept(s, c.from, 3);
     }
 }
 
