@@ -122,6 +122,69 @@ bool lineStart(double P, const MoleFractions& z, SplitEnds& e) {
     return e.tb > 0 && e.td > e.tb && e.dlb > e.dvb && e.dvb > 0 && e.dld > e.dvd && e.dvd > 0;
 }
 
+// The kept ends of the three pressures nearest P within 5 % of it (P itself left out) and the
+// weights of the parabola in ln P through them at P; false when there are not three, or when P
+// lies so far beyond them that the weights would magnify the kept values' own rounding.
+bool nearestThree(double P, const MoleFractions& z, std::array<int, 3>& id, std::array<double, 3>& w) {
+    const SplitEndsArea& a = SPLITENDS;
+    if (a.count < 3 || !sameComposition(a, z)) return false;
+    id = {-1, -1, -1};
+    for (int i = 0; i < a.count; ++i) {
+        if (!(std::abs(a.P[i] - P) <= 0.05 * P) || a.P[i] == P) continue;
+        int j = 2;
+        if (id[j] >= 0 && std::abs(a.P[id[j]] - P) <= std::abs(a.P[i] - P)) continue;
+        for (; j > 0 && (id[j - 1] < 0 || std::abs(a.P[i] - P) < std::abs(a.P[id[j - 1]] - P)); --j) id[j] = id[j - 1];
+        id[j] = i;
+    }
+    if (id[2] < 0) return false;
+    const double u = std::log(P);
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+        w[k] = 1;
+        for (int j = 0; j < 3; ++j)
+            if (j != k) w[k] *= (u - std::log(a.P[id[j]])) / (std::log(a.P[id[k]]) - std::log(a.P[id[j]]));
+        sum += std::abs(w[k]);
+    }
+    return std::isfinite(sum) && sum <= 100;
+}
+
+// Start values of the ends at P on the parabola in ln P through the kept ends of the three
+// nearest pressures within 5 %: of 1/T and ln D (along a saturation line nearly straight in
+// ln P) and of the incipient phases' fractions. Off by the cube of the pressure steps, where the
+// line through two is off by their square: close enough, mostly, for the saturation steps to
+// settle in their first pass. false where no three give usable values.
+bool parabolaStart(double P, const MoleFractions& z, SplitEnds& e) {
+    std::array<int, 3> id{};
+    std::array<double, 3> w{};
+    if (!nearestThree(P, z, id, w)) return false;
+    const SplitEndsArea& a = SPLITENDS;
+    const auto at = [&](auto f) {
+        double v = 0;
+        for (int k = 0; k < 3; ++k) v += w[k] * f(a.kept[id[k]]);
+        return v;
+    };
+    e.tb = 1 / at([](const SplitEnds& k) { return 1 / k.tb; });
+    e.td = 1 / at([](const SplitEnds& k) { return 1 / k.td; });
+    e.dlb = std::exp(at([](const SplitEnds& k) { return std::log(k.dlb); }));
+    e.dvb = std::exp(at([](const SplitEnds& k) { return std::log(k.dvb); }));
+    e.dld = std::exp(at([](const SplitEnds& k) { return std::log(k.dld); }));
+    e.dvd = std::exp(at([](const SplitEnds& k) { return std::log(k.dvd); }));
+    double sb = 0, sd = 0;
+    for (int i = 1; i <= a.n; ++i) {
+        e.yb[i] = at([i](const SplitEnds& k) { return k.yb[i]; });
+        e.xd[i] = at([i](const SplitEnds& k) { return k.xd[i]; });
+        if (!(e.yb[i] >= 0 && e.xd[i] >= 0)) return false;
+        sb += e.yb[i];
+        sd += e.xd[i];
+    }
+    if (!(sb > 0 && sd > 0)) return false;
+    for (int i = 1; i <= a.n; ++i) {
+        e.yb[i] /= sb;
+        e.xd[i] /= sd;
+    }
+    return e.tb > 0 && e.td > e.tb && e.dlb > e.dvb && e.dvb > 0 && e.dld > e.dvd && e.dvd > 0;
+}
+
 }  // namespace
 
 bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
@@ -129,8 +192,9 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
         e = *k;
         return true;
     }
-    SplitEnds lined;
-    const SplitEnds* near = lineStart(P, z, lined) ? &lined : keptEnds(P, z, false);
+    SplitEnds started;
+    const SplitEnds* near = parabolaStart(P, z, started) || lineStart(P, z, started) ? &started
+                                                                                      : keptEnds(P, z, false);
     MoleFractions x{}, y{};
     int code = 0;
     std::string msg;
