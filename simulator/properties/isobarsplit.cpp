@@ -122,21 +122,10 @@ bool lineStart(double P, const MoleFractions& z, SplitEnds& e) {
     return e.tb > 0 && e.td > e.tb && e.dlb > e.dvb && e.dvb > 0 && e.dld > e.dvd && e.dvd > 0;
 }
 
-// The kept ends of the three pressures nearest P within 5 % of it (P itself left out) and the
-// weights of the parabola in ln P through them at P; false when there are not three, or when P
-// lies so far beyond them that the weights would magnify the kept values' own rounding.
-bool nearestThree(double P, const MoleFractions& z, std::array<int, 3>& id, std::array<double, 3>& w) {
+// The weights at ln P of the parabola in ln P through the kept pressures id, and the sum of
+// their sizes (how much they magnify the kept values' own rounding).
+double parabolaWeights(double P, const std::array<int, 3>& id, std::array<double, 3>& w) {
     const SplitEndsArea& a = SPLITENDS;
-    if (a.count < 3 || !sameComposition(a, z)) return false;
-    id = {-1, -1, -1};
-    for (int i = 0; i < a.count; ++i) {
-        if (!(std::abs(a.P[i] - P) <= 0.05 * P) || a.P[i] == P) continue;
-        int j = 2;
-        if (id[j] >= 0 && std::abs(a.P[id[j]] - P) <= std::abs(a.P[i] - P)) continue;
-        for (; j > 0 && (id[j - 1] < 0 || std::abs(a.P[i] - P) < std::abs(a.P[id[j - 1]] - P)); --j) id[j] = id[j - 1];
-        id[j] = i;
-    }
-    if (id[2] < 0) return false;
     const double u = std::log(P);
     double sum = 0;
     for (int k = 0; k < 3; ++k) {
@@ -145,18 +134,46 @@ bool nearestThree(double P, const MoleFractions& z, std::array<int, 3>& id, std:
             if (j != k) w[k] *= (u - std::log(a.P[id[j]])) / (std::log(a.P[id[k]]) - std::log(a.P[id[j]]));
         sum += std::abs(w[k]);
     }
-    return std::isfinite(sum) && sum <= 100;
+    return std::isfinite(sum) ? sum : INFINITY;
 }
 
-// Start values of the ends at P on the parabola in ln P through the kept ends of the three
-// nearest pressures within 5 %: of 1/T and ln D (along a saturation line nearly straight in
-// ln P) and of the incipient phases' fractions. Off by the cube of the pressure steps, where the
-// line through two is off by their square: close enough, mostly, for the saturation steps to
-// settle in their first pass. false where no three give usable values.
+// Three kept pressures within 5 % of P (P itself left out) and the parabola's weights at P: the
+// three nearest; where P lies so far beyond them that their weights would magnify the kept
+// values' rounding above the parabola's own error, the nearest, the farthest and the one
+// nearest midway between them in ln P. false when there are not three, or the weights are too
+// large still.
+bool parabolaThrough(double P, const MoleFractions& z, std::array<int, 3>& id, std::array<double, 3>& w) {
+    const SplitEndsArea& a = SPLITENDS;
+    if (a.count < 3 || !sameComposition(a, z)) return false;
+    // The kept pressures within 5 % by distance from P.
+    std::array<int, SplitEndsArea::kKept> by{};
+    int m = 0;
+    for (int i = 0; i < a.count; ++i) {
+        if (!(std::abs(a.P[i] - P) <= 0.05 * P) || a.P[i] == P) continue;
+        int j = m++;
+        for (; j > 0 && std::abs(a.P[i] - P) < std::abs(a.P[by[j - 1]] - P); --j) by[j] = by[j - 1];
+        by[j] = i;
+    }
+    if (m < 3) return false;
+    id = {by[0], by[1], by[2]};
+    if (parabolaWeights(P, id, w) <= 100) return true;
+    const double mid = 0.5 * (std::log(a.P[by[0]]) + std::log(a.P[by[m - 1]]));
+    int k = 1;
+    for (int j = 2; j < m - 1; ++j)
+        if (std::abs(std::log(a.P[by[j]]) - mid) < std::abs(std::log(a.P[by[k]]) - mid)) k = j;
+    id = {by[0], by[k], by[m - 1]};
+    return parabolaWeights(P, id, w) <= 1e4;
+}
+
+// Start values of the ends at P on the parabola in ln P through the kept ends of three nearby
+// pressures: of 1/T and ln D (along a saturation line nearly straight in ln P) and of the
+// incipient phases' fractions. Off by the cube of the pressure steps, where the line through two
+// is off by their square: close enough, mostly, for the saturation steps to settle in their
+// first pass. false where no three give usable values.
 bool parabolaStart(double P, const MoleFractions& z, SplitEnds& e) {
     std::array<int, 3> id{};
     std::array<double, 3> w{};
-    if (!nearestThree(P, z, id, w)) return false;
+    if (!parabolaThrough(P, z, id, w)) return false;
     const SplitEndsArea& a = SPLITENDS;
     const auto at = [&](auto f) {
         double v = 0;
