@@ -204,34 +204,40 @@ bool parabolaStart(double P, const MoleFractions& z, SplitEnds& e) {
 
 }  // namespace
 
+bool endsStart(double P, const MoleFractions& z, SplitEnds& e) {
+    if (parabolaStart(P, z, e) || lineStart(P, z, e)) return true;
+    const SplitEnds* k = keptEnds(P, z, false);
+    if (k != nullptr) e = *k;
+    return k != nullptr;
+}
+
 bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
     if (const SplitEnds* k = keptEnds(P, z, true)) {
         e = *k;
         return true;
     }
-    SplitEnds started;
-    const SplitEnds* near = parabolaStart(P, z, started) || lineStart(P, z, started) ? &started
-                                                                                      : keptEnds(P, z, false);
+    SplitEnds start;
+    const bool near = endsStart(P, z, start);
     MoleFractions x{}, y{};
     int code = 0;
     std::string msg;
-    if (near != nullptr) {
-        e.tb = near->tb;
-        e.dlb = near->dlb;
-        e.dvb = near->dvb;
+    if (near) {
+        e.tb = start.tb;
+        e.dlb = start.dlb;
+        e.dvb = start.dvb;
         x = z;
-        e.yb = near->yb;
+        e.yb = start.yb;
         veltrix::SATPSTART(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
     } else {
         veltrix::SATP(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
     }
     if (code > 0) return false;
     e.codeb = code;
-    if (near != nullptr) {
-        e.td = near->td;
-        e.dld = near->dld;
-        e.dvd = near->dvd;
-        e.xd = near->xd;
+    if (near) {
+        e.td = start.td;
+        e.dld = start.dld;
+        e.dvd = start.dvd;
+        e.xd = start.xd;
         y = z;
         veltrix::SATPSTART(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), code, msg);
     } else {

@@ -91,9 +91,15 @@ private:
 };
 
 // The bulk's saturation ends at P: kept ones of the same pressure, else the library's points
-// started from the kept ends of the nearest pressure within 5 % (SATPSTART), else solved
-// afresh. false when either saturation point fails or the glide is too narrow to step in.
+// started from kept ends of nearby pressures (endsStart, SATPSTART), else solved afresh. false
+// when either saturation point fails or the glide is too narrow to step in.
 bool splitEnds(double P, const MoleFractions& z, SplitEnds& e);
+
+// The start splitEnds gives the library's saturation steps at a pressure not kept: on the
+// parabola in ln P through the kept ends of three pressures within 5 % of P, else on the line
+// through two, else the nearest one's ends; false when none within 5 % are kept for z under
+// this generation. Only its temperatures, densities and incipient phases are to be read.
+bool endsStart(double P, const MoleFractions& z, SplitEnds& e);
 
 // Whether the kept ends are those of composition z (library form) under this generation.
 bool endsKeptFor(const MoleFractions& z);

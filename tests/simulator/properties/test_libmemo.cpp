@@ -200,6 +200,73 @@ TEST(KeptLibraryAnswers, GlideStatesBetweenEstimatedEnds) {
     EXPECT_FALSE(estimatedEnds(P, z2, e));
 }
 
+// A pressure's saturation ends solved from the start kept ends of nearby pressures give (the
+// parabola through three, the line through two, the nearest alone) are those a fresh solve
+// gives, to the library's tolerance; the parabola's start is that close already where the kept
+// pressures are close, and a step beyond them too. Ends kept for another composition or library
+// generation, or beyond 5 %, give no start.
+TEST(KeptLibraryAnswers, SaturationEndsStartFromNearbyPressures) {
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD", "fluids\\R134A.FLD"}), 0);
+    useMix({0.3811, 0.1796, 0.4393});
+    MoleFractions z{};
+    for (int i = 1; i <= 3; ++i) z[i] = REFMIX.XMOLE[i];
+    auto keep = [&](const std::vector<double>& ps) {
+        SPLITENDS = SplitEndsArea{};
+        for (double p : ps) {
+            SplitEnds e;
+            ASSERT_TRUE(splitEnds(p, z, e)) << p;
+        }
+    };
+    std::vector<double> close;
+    for (int i = 0; i < 8; ++i) close.push_back(600.0 + 0.03 * i);
+    struct Case {
+        const char* what;
+        std::vector<double> kept;
+        double P;
+        double tol;  // of the start's temperatures, K
+    } cases[] = {{"between three close pressures", {600.0, 600.1, 600.3}, 600.2, 1e-9},
+                 {"a step beyond three", {600.0, 600.05, 600.1}, 600.15, 1e-9},
+                 {"far beyond eight close ones", close, 606.0, 1e-5},
+                 {"two kept", {600.0, 600.5}, 601.0, 1e-4},
+                 {"one kept", {600.0}, 603.0, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SPLITENDS = SplitEndsArea{};
+        SplitEnds own;
+        ASSERT_TRUE(splitEnds(c.P, z, own));
+        keep(c.kept);
+        SplitEnds start;
+        ASSERT_TRUE(endsStart(c.P, z, start));
+        EXPECT_NEAR(start.tb, own.tb, c.tol);
+        EXPECT_NEAR(start.td, own.td, c.tol);
+        if (c.kept.size() == 1) {
+            EXPECT_EQ(start.tb, SPLITENDS.kept[0].tb);
+        }
+        SplitEnds e;
+        ASSERT_TRUE(splitEnds(c.P, z, e));
+        EXPECT_NEAR(e.tb, own.tb, 1e-8);
+        EXPECT_NEAR(e.td, own.td, 1e-8);
+        EXPECT_NEAR(e.dlb, own.dlb, 1e-10 * own.dlb);
+        EXPECT_NEAR(e.dvd, own.dvd, 1e-10 * own.dvd);
+        EXPECT_NEAR(e.hb, own.hb, 1e-8 * std::fabs(own.hd - own.hb));
+        EXPECT_NEAR(e.hd, own.hd, 1e-8 * std::fabs(own.hd - own.hb));
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_NEAR(e.yb[i], own.yb[i], 1e-10) << i;
+            EXPECT_NEAR(e.xd[i], own.xd[i], 1e-10) << i;
+        }
+    }
+
+    keep({600.0, 600.1, 600.3});
+    SplitEnds e;
+    EXPECT_FALSE(endsStart(600.2 * 1.06, z, e));
+    MoleFractions z2 = z;
+    z2[1] += 1e-9;
+    z2[3] -= 1e-9;
+    EXPECT_FALSE(endsStart(600.2, z2, e));
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD", "fluids\\R134A.FLD"}), 0);
+    EXPECT_FALSE(endsStart(600.2, z, e));
+}
+
 }  // namespace
 
 namespace {
