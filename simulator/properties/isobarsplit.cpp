@@ -122,16 +122,15 @@ bool lineStart(double P, const MoleFractions& z, SplitEnds& e) {
     return e.tb > 0 && e.td > e.tb && e.dlb > e.dvb && e.dvb > 0 && e.dld > e.dvd && e.dvd > 0;
 }
 
-// The weights at ln P of the parabola in ln P through the kept pressures id, and the sum of
-// their sizes (how much they magnify the kept values' own rounding).
-double parabolaWeights(double P, const std::array<int, 3>& id, std::array<double, 3>& w) {
-    const SplitEndsArea& a = SPLITENDS;
-    const double u = std::log(P);
+// The weights at u = ln P of the parabola through the points ln P (lp) of the kept pressures
+// id, and the sum of their sizes (how much they magnify the kept values' own rounding).
+double parabolaWeights(double u, const std::array<double, SplitEndsArea::kKept>& lp, const std::array<int, 3>& id,
+                       std::array<double, 3>& w) {
     double sum = 0;
     for (int k = 0; k < 3; ++k) {
         w[k] = 1;
         for (int j = 0; j < 3; ++j)
-            if (j != k) w[k] *= (u - std::log(a.P[id[j]])) / (std::log(a.P[id[k]]) - std::log(a.P[id[j]]));
+            if (j != k) w[k] *= (u - lp[id[j]]) / (lp[id[k]] - lp[id[j]]);
         sum += std::abs(w[k]);
     }
     return std::isfinite(sum) ? sum : INFINITY;
@@ -147,22 +146,25 @@ bool parabolaThrough(double P, const MoleFractions& z, std::array<int, 3>& id, s
     if (a.count < 3 || !sameComposition(a, z)) return false;
     // The kept pressures within 5 % by distance from P.
     std::array<int, SplitEndsArea::kKept> by{};
+    std::array<double, SplitEndsArea::kKept> lp{};
     int m = 0;
     for (int i = 0; i < a.count; ++i) {
         if (!(std::abs(a.P[i] - P) <= 0.05 * P) || a.P[i] == P) continue;
+        lp[i] = std::log(a.P[i]);
         int j = m++;
         for (; j > 0 && std::abs(a.P[i] - P) < std::abs(a.P[by[j - 1]] - P); --j) by[j] = by[j - 1];
         by[j] = i;
     }
     if (m < 3) return false;
+    const double u = std::log(P);
     id = {by[0], by[1], by[2]};
-    if (parabolaWeights(P, id, w) <= 100) return true;
-    const double mid = 0.5 * (std::log(a.P[by[0]]) + std::log(a.P[by[m - 1]]));
+    if (parabolaWeights(u, lp, id, w) <= 100) return true;
+    const double mid = 0.5 * (lp[by[0]] + lp[by[m - 1]]);
     int k = 1;
     for (int j = 2; j < m - 1; ++j)
-        if (std::abs(std::log(a.P[by[j]]) - mid) < std::abs(std::log(a.P[by[k]]) - mid)) k = j;
+        if (std::abs(lp[by[j]] - mid) < std::abs(lp[by[k]] - mid)) k = j;
     id = {by[0], by[k], by[m - 1]};
-    return parabolaWeights(P, id, w) <= 1e4;
+    return parabolaWeights(u, lp, id, w) <= 1e4;
 }
 
 // Start values of the ends at P on the parabola in ln P through the kept ends of three nearby
