@@ -289,10 +289,14 @@ void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, Mo
             double& VL, double& VV, double& HL, double& HV) {
     const Comp z = prepared(Z, 20);
     if (REFMIX.NCOMP > 1) {
-        if (keptState(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) return;
+        // A single-phase state's other phase is the saturated one at P (completePhases); the
+        // library's marks of a state it does not place (-998, 999) hold no phase at all.
+        auto keepDensities = [&] { keepStateDensities(T, P, X, Y, VL, VV, Q > -998.0 && Q <= 1.0, Q >= 0.0 && Q < 998.0); };
+        if (keptState(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) return keepDensities();
         if (!splitAtEnthalpy(H, P, z, T, Q, X, Y, VL, VV, HL, HV) && !flashAt(H, P, z, T, Q, X, Y, VL, VV, HL, HV))
             return;
         keepState(H, P, z, T, Q, X, Y, VL, VV, HL, HV);
+        keepDensities();
         return;
     }
     flashAt(H, P, z, T, Q, X, Y, VL, VV, HL, HV);
@@ -343,8 +347,17 @@ struct SideGround {
     bool holds(double D, int KPH) const { return ok && (KPH == 1 ? D >= 1.25 * dcMax : D > 0.0 && D <= 0.75 * dcMin); }
 };
 
+// The density STATEDENSITY holds for phase KPH at exactly (T, P, z), or 0.
+double stateDensity(double T, double P, const Comp& z, int KPH) {
+    const StateDensityArea& s = STATEDENSITY;
+    const double d = KPH == 1 ? s.dl : s.dv;
+    if (!(d > 0.0) || s.gen != veltrix::libraryGeneration() || !(s.T == T) || !(s.P == P)) return 0.0;
+    return (KPH == 1 ? s.x : s.y) == z ? d : 0.0;
+}
+
 // The root of phase KPH (1, 2) at T and P, started from the phase's latest root where it is
-// near, and kept as the next start. The library's started solve follows its start to the
+// near, and kept as the next start. At the state handed out last it is that state's density
+// of the phase, where the side test places it. The library's started solve follows its start to the
 // nearest root, whichever branch that is: a start is taken only clearly on its phase's side,
 // and its root only on the same side; one the side test cannot place (near or above the
 // critical temperature) is taken as it is with unplacedStarts. What is not taken, or does
@@ -362,6 +375,11 @@ void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unpla
     const double start = !near ? 0.0 : KPH == 2 ? r.D * (P / r.P) * (r.T / T) : r.D;
     const SideGround side(T, z);
     code = 0;
+    if (const double d = stateDensity(T, P, z, KPH); side.holds(d, KPH)) {
+        D = d;
+        r = {gen, T, P, D, z};
+        return;
+    }
     bool found = false;
     if (near && (side.ok ? side.holds(start, KPH) : unplacedStarts)) {
         D = start;
@@ -405,6 +423,22 @@ bool densityComposition(const MoleFractions& fix, Comp& z) {
 }
 
 }  // namespace
+
+void keepStateDensities(double T, double P, const MoleFractions& X, const MoleFractions& Y, double VL, double VV,
+                        bool liquidAtT, bool vapourAtT) {
+    StateDensityArea& s = STATEDENSITY;
+    if (REFMIX.NCOMP <= 1 || REFMIX.NCOMP > 5) {
+        s.gen = 0;
+        return;
+    }
+    s.gen = veltrix::libraryGeneration();
+    s.T = T;
+    s.P = P;
+    s.x = prepared(X, 20, false);
+    s.y = prepared(Y, 20, false);
+    s.dl = liquidAtT && VL > 0.0 ? 1.0 / VL : 0.0;
+    s.dv = vapourAtT && VV > 0.0 ? 1.0 / VV : 0.0;
+}
 
 void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, double& TCX, int KPH) {
     const Comp z = prepared(X, 20, false);
