@@ -282,6 +282,96 @@ TEST(TransportDensityStart, VapourVolumeAloneIsTheFullLookUps) {
     }
 }
 
+// The transport root at the state PXQWFL or PHSTAT handed out last is that state's density of
+// the phase, the library's own root there. Told by a mark put on the kept densities (moved
+// along their side of the dome): another temperature, pressure, composition or library
+// generation solves its own root, and so does a superheated state's liquid, the saturated one
+// of another temperature.
+TEST(TransportDensityStart, AtTheStateHandedOutIsItsOwnDensity) {
+    auto own = [](double T, double P, const MoleFractions& x, int kph) {
+        std::array<double, kMaxComp + 1> z{};
+        for (int i = 1; i <= REFMIX.NCOMP; ++i) z[i] = x[i];
+        double d = 0;
+        int code = 0;
+        std::string msg;
+        veltrix::TPRHO(T, P, z.data(), kph, 0, d, code, msg);
+        return d;
+    };
+    auto viaTptrn = [](double T, double P, const MoleFractions& x, int kph) {
+        double d = 0, eta = 0, tcx = 0;
+        TPTRN(P / 100.0, T, d, x, eta, tcx, kph);
+        return d;
+    };
+    auto setup = [] {
+        useMix({0.697615, 0.302385});
+        REFMIX.WMCOMP[1] = 52.024;
+        REFMIX.WMCOMP[2] = 120.022;
+    };
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+    setup();
+    const double P = 900.0;
+    struct Split {
+        double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        MoleFractions X{}, Y{};
+    };
+    auto split = [&] {
+        Split s;
+        EXPECT_TRUE(PXQWFL(P, 0.4, REFMIX.XMOLE, s.H, s.T, s.X, s.Y, s.V, s.VL, s.VV, s.HL, s.HV));
+        return s;
+    };
+    const Split a = split();
+    EXPECT_EQ(viaTptrn(a.T, P, a.X, 1), 1.0 / a.VL);
+    EXPECT_NEAR(1.0 / a.VL, own(a.T, P, a.X, 1), 1e-11 / a.VL);
+    EXPECT_EQ(viaTptrn(a.T, P, a.Y, 2), 1.0 / a.VV);
+    EXPECT_NEAR(1.0 / a.VV, own(a.T, P, a.Y, 2), 1e-11 / a.VV);
+
+    auto shifted = [](const MoleFractions& x) {
+        MoleFractions c = x;
+        c[1] += 1e-9;
+        c[2] -= 1e-9;
+        return c;
+    };
+    struct Case {
+        const char* what;
+        double T, P;
+        MoleFractions x;
+        int kph;
+        bool reload, served;
+    } cases[] = {{"the liquid of the state", a.T, P, a.X, 1, false, true},
+                 {"the vapour of the state", a.T, P, a.Y, 2, false, true},
+                 {"another temperature", std::nextafter(a.T, 1e3), P, a.X, 1, false, false},
+                 {"another pressure", a.T, std::nextafter(P, 1e6), a.Y, 2, false, false},
+                 {"another liquid composition", a.T, P, shifted(a.X), 1, false, false},
+                 {"another vapour composition", a.T, P, shifted(a.Y), 2, false, false},
+                 {"another library generation", a.T, P, a.X, 1, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        split();  // handed out again (kept)
+        STATEDENSITY.dl *= 1.001;
+        STATEDENSITY.dv *= 1.001;
+        const double marked = c.kph == 1 ? STATEDENSITY.dl : STATEDENSITY.dv;
+        if (c.reload) {
+            ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+            setup();
+        }
+        const double d = viaTptrn(c.T, c.P, c.x, c.kph);
+        if (c.served) {
+            EXPECT_EQ(d, marked);
+        } else {
+            EXPECT_NEAR(d, own(c.T, c.P, c.x, c.kph), 1e-11 * d);
+        }
+    }
+
+    // A superheated state: its vapour is its own, its liquid the dew point's.
+    PHSTATMEMO = PhstatMemoArea{};
+    double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+    MoleFractions X{}, Y{};
+    PHSTAT(a.HV + 500.0, P, REFMIX.XMOLE, T, Q, X, Y, VL, VV, HL, HV);
+    ASSERT_GT(Q, 1.0);
+    EXPECT_EQ(viaTptrn(T, P, Y, 2), 1.0 / VV);
+    EXPECT_NEAR(viaTptrn(T, P, X, 1), own(T, P, X, 1), 1e-11 * own(T, P, X, 1));
+}
+
 }  // namespace
 
 namespace {
