@@ -355,9 +355,10 @@ double stateDensity(double T, double P, const Comp& z, int KPH) {
     return (KPH == 1 ? s.x : s.y) == z ? d : 0.0;
 }
 
-// The root of phase KPH (1, 2) at T and P, started from the phase's latest root where it is
-// near, and kept as the next start. At the state handed out last it is that state's density
-// of the phase, where the side test places it. The library's started solve follows its start to the
+// The root of phase KPH (1, 2) at T and P. At the state handed out last (STATEDENSITY), or at
+// the very state of the phase's latest root, it is that density where the side test places it;
+// else the library's, started from the phase's latest root where it is near, and kept as the
+// next start. The library's started solve follows its start to the
 // nearest root, whichever branch that is: a start is taken only clearly on its phase's side,
 // and its root only on the same side; one the side test cannot place (near or above the
 // critical temperature) is taken as it is with unplacedStarts. What is not taken, or does
@@ -378,6 +379,10 @@ void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unpla
     if (const double d = stateDensity(T, P, z, KPH); side.holds(d, KPH)) {
         D = d;
         r = {gen, T, P, D, z};
+        return;
+    }
+    if (r.gen == gen && r.T == T && r.P == P && r.z == z && side.holds(r.D, KPH)) {
+        D = r.D;
         return;
     }
     bool found = false;

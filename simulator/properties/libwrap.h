@@ -63,10 +63,12 @@ struct PhstatMemoArea {
 };
 inline PhstatMemoArea PHSTATMEMO;
 
-// The latest root of each phase TPTRN (or vapourVolume) solved (index 1 liquid, 2 vapour), a start value only:
+// The latest root of each phase TPTRN (or vapourVolume) solved (index 1 liquid, 2 vapour), a start value:
 // the next root of that phase near it starts there instead of from the library's estimate,
-// and the root found is the library's to its tolerance. Under the library generation, with
-// the composition it was solved for (a phase's composition moves along the glide).
+// and the root found is the library's to its tolerance; at its own state (T, P, composition,
+// bit for bit) it is the root again (the superheated tube asks its volume, then its transport).
+// Under the library generation, with the composition it was solved for (a phase's
+// composition moves along the glide).
 struct TptrnStartArea {
     struct Root {
         unsigned long long gen = 0;  // 0: none

@@ -283,11 +283,11 @@ TEST(TransportDensityStart, VapourVolumeAloneIsTheFullLookUps) {
 }
 
 // The transport root at the state PXQWFL or PHSTAT handed out last is that state's density of
-// the phase, the library's own root there. Told by a mark put on the kept densities (moved
-// along their side of the dome): another temperature, pressure, composition or library
-// generation solves its own root, and so does a superheated state's liquid, the saturated one
-// of another temperature.
-TEST(TransportDensityStart, AtTheStateHandedOutIsItsOwnDensity) {
+// the phase, the library's own root there, and at the very state of the phase's latest root it
+// is that root again. Told by a mark put on the kept density (moved along its side of the
+// dome): another temperature, pressure, composition or library generation solves its own root,
+// and so does a superheated state's liquid, the saturated one of another temperature.
+TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
     auto own = [](double T, double P, const MoleFractions& x, int kph) {
         std::array<double, kMaxComp + 1> z{};
         for (int i = 1; i <= REFMIX.NCOMP; ++i) z[i] = x[i];
@@ -331,25 +331,39 @@ TEST(TransportDensityStart, AtTheStateHandedOutIsItsOwnDensity) {
         c[2] -= 1e-9;
         return c;
     };
+    const double Tsub = a.T - 10.0;  // a subcooled liquid no state handed out holds
+    enum class Kept { State, Root };
     struct Case {
         const char* what;
+        Kept kept;
         double T, P;
         MoleFractions x;
         int kph;
         bool reload, served;
-    } cases[] = {{"the liquid of the state", a.T, P, a.X, 1, false, true},
-                 {"the vapour of the state", a.T, P, a.Y, 2, false, true},
-                 {"another temperature", std::nextafter(a.T, 1e3), P, a.X, 1, false, false},
-                 {"another pressure", a.T, std::nextafter(P, 1e6), a.Y, 2, false, false},
-                 {"another liquid composition", a.T, P, shifted(a.X), 1, false, false},
-                 {"another vapour composition", a.T, P, shifted(a.Y), 2, false, false},
-                 {"another library generation", a.T, P, a.X, 1, true, false}};
+    } cases[] = {{"the liquid of the state", Kept::State, a.T, P, a.X, 1, false, true},
+                 {"the vapour of the state", Kept::State, a.T, P, a.Y, 2, false, true},
+                 {"another temperature", Kept::State, std::nextafter(a.T, 1e3), P, a.X, 1, false, false},
+                 {"another pressure", Kept::State, a.T, std::nextafter(P, 1e6), a.Y, 2, false, false},
+                 {"another liquid composition", Kept::State, a.T, P, shifted(a.X), 1, false, false},
+                 {"another vapour composition", Kept::State, a.T, P, shifted(a.Y), 2, false, false},
+                 {"another library generation", Kept::State, a.T, P, a.X, 1, true, false},
+                 {"the root's own state", Kept::Root, Tsub, P, a.X, 1, false, true},
+                 {"near the root's temperature", Kept::Root, std::nextafter(Tsub, 0.0), P, a.X, 1, false, false},
+                 {"near the root's pressure", Kept::Root, Tsub, std::nextafter(P, 0.0), a.X, 1, false, false},
+                 {"near the root's composition", Kept::Root, Tsub, P, shifted(a.X), 1, false, false},
+                 {"the root in another generation", Kept::Root, Tsub, P, a.X, 1, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        split();  // handed out again (kept)
-        STATEDENSITY.dl *= 1.001;
-        STATEDENSITY.dv *= 1.001;
-        const double marked = c.kph == 1 ? STATEDENSITY.dl : STATEDENSITY.dv;
+        double marked = 0;
+        if (c.kept == Kept::State) {
+            split();  // handed out again (kept)
+            STATEDENSITY.dl *= 1.001;
+            STATEDENSITY.dv *= 1.001;
+            marked = c.kph == 1 ? STATEDENSITY.dl : STATEDENSITY.dv;
+        } else {
+            viaTptrn(Tsub, P, a.X, 1);
+            marked = TPTRNSTART.root[1].D *= 1.001;
+        }
         if (c.reload) {
             ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
             setup();
