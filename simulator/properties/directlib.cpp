@@ -233,28 +233,23 @@ void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
         Y = Z;
         return;
     }
-    if (keptPxq(1, P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV)) return keepStateDensities(T, P, X, Y, VL, VV, true, true);
+    if (keptPxq(1, P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV)) return;
     const bool settled = enthalpyAtQuality(P, Q, Z, HL, HV, H, T, X, Y, VL, VV);
     V = VL + Q * (VV - VL);
-    if (settled && REFMIX.NCOMP > 1) {
-        keepPxq(1, P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV);
-        keepStateDensities(T, P, X, Y, VL, VV, true, true);
-    }
+    if (settled && REFMIX.NCOMP > 1) keepPxq(1, P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV);
 }
 
 bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
             double& V, double& VL, double& VV, double& HL, double& HV) {
     if (REFMIX.NCOMP <= 1) return false;
-    if (keptPxq(2, P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV)) {
-        keepStateDensities(T, P, X, Y, VL, VV, true, true);
-        return true;
-    }
+    if (keptPxq(2, P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV)) return true;
     const MoleFractions z = libraryComposition(Z, 20);
     MoleFractions x{}, y{};
     double t = 0, d = 0, dl = 0, dv = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
     SplitEnds ends;
     SplitState st;
-    if (splitEnds(P, z, ends) && IsobarSplit(P, z, ends).solve(IsobarSplit::Target::MassQuality, QW, st)) {
+    const bool split = splitEnds(P, z, ends) && IsobarSplit(P, z, ends).solve(IsobarSplit::Target::MassQuality, QW, st);
+    if (split) {
         t = st.T;
         dl = st.dl;
         dv = st.dv;
@@ -286,7 +281,7 @@ bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, M
     takeSplit(h, t, x, y, dl, dv, H, T, X, Y, VL, VV);
     V = VL + q * (VV - VL);
     keepPxq(2, P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV);
-    keepStateDensities(T, P, X, Y, VL, VV, true, true);
+    if (split) keepStateDensities(T, P, X, Y, VL, VV);
     return true;
 }
 

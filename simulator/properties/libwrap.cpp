@@ -94,6 +94,7 @@ void SATTW(double T, MoleFractions& X, MoleFractions& Y, double& P, double& VL, 
 
 void SATPW(double P, MoleFractions& X, MoleFractions& Y, double& T, double& VL, double& VV, bool LBUBL, int& IERR) {
     saturation(false, P, X, Y, T, VL, VV, LBUBL, IERR, 5, LIBWRAP.IERSATP);
+    if (IERR == 0) keepStateDensities(T, P, X, Y, VL, VV);
 }
 
 void tvpropAsk(int MODE, double T, double V, const MoleFractions& X) {
@@ -205,9 +206,9 @@ bool sameInputs(const PhstatMemoArea::Entry& e, double H, double P, const Comp& 
     return true;
 }
 
-// Answers from the kept state of a mixture; false when none matches.
-bool keptState(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
-               double& VL, double& VV, double& HL, double& HV) {
+// Answers from the kept state of a mixture; nullptr when none matches.
+const PhstatMemoArea::Entry* keptState(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X,
+                                       MoleFractions& Y, double& VL, double& VV, double& HL, double& HV) {
     for (const PhstatMemoArea::Entry& e : PHSTATMEMO.kept) {
         if (!sameInputs(e, H, P, z)) continue;
         LIBWRAP.IERPH = e.code;
@@ -219,13 +220,13 @@ bool keptState(double H, double P, const Comp& z, double& T, double& Q, MoleFrac
         VV = e.VV;
         HL = e.HL;
         HV = e.HV;
-        return true;
+        return &e;
     }
-    return false;
+    return nullptr;
 }
 
 void keepState(double H, double P, const Comp& z, double T, double Q, const MoleFractions& X,
-               const MoleFractions& Y, double VL, double VV, double HL, double HV) {
+               const MoleFractions& Y, double VL, double VV, double HL, double HV, bool split) {
     PhstatMemoArea& m = PHSTATMEMO;
     PhstatMemoArea::Entry& e = m.kept[m.next];
     m.next = (m.next + 1) % PhstatMemoArea::kKept;
@@ -242,6 +243,7 @@ void keepState(double H, double P, const Comp& z, double T, double Q, const Mole
     e.HL = HL;
     e.HV = HV;
     e.code = LIBWRAP.IERPH;
+    e.split = split;
 }
 
 // The library's pressure-enthalpy flash; false when it failed and PHTBIS answered.
@@ -289,14 +291,16 @@ void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, Mo
             double& VL, double& VV, double& HL, double& HV) {
     const Comp z = prepared(Z, 20);
     if (REFMIX.NCOMP > 1) {
-        // A single-phase state's other phase is the saturated one at P (completePhases); the
-        // library's marks of a state it does not place (-998, 999) hold no phase at all.
-        auto keepDensities = [&] { keepStateDensities(T, P, X, Y, VL, VV, Q > -998.0 && Q <= 1.0, Q >= 0.0 && Q < 998.0); };
-        if (keptState(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) return keepDensities();
-        if (!splitAtEnthalpy(H, P, z, T, Q, X, Y, VL, VV, HL, HV) && !flashAt(H, P, z, T, Q, X, Y, VL, VV, HL, HV))
+        if (const PhstatMemoArea::Entry* e = keptState(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) {
+            if (e->split) keepStateDensities(T, P, X, Y, VL, VV);
             return;
-        keepState(H, P, z, T, Q, X, Y, VL, VV, HL, HV);
-        keepDensities();
+        }
+        if (splitAtEnthalpy(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) {
+            keepState(H, P, z, T, Q, X, Y, VL, VV, HL, HV, true);
+            keepStateDensities(T, P, X, Y, VL, VV);
+            return;
+        }
+        if (flashAt(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) keepState(H, P, z, T, Q, X, Y, VL, VV, HL, HV, false);
         return;
     }
     flashAt(H, P, z, T, Q, X, Y, VL, VV, HL, HV);
@@ -429,8 +433,7 @@ bool densityComposition(const MoleFractions& fix, Comp& z) {
 
 }  // namespace
 
-void keepStateDensities(double T, double P, const MoleFractions& X, const MoleFractions& Y, double VL, double VV,
-                        bool liquidAtT, bool vapourAtT) {
+void keepStateDensities(double T, double P, const MoleFractions& X, const MoleFractions& Y, double VL, double VV) {
     StateDensityArea& s = STATEDENSITY;
     if (REFMIX.NCOMP <= 1 || REFMIX.NCOMP > 5) {
         s.gen = 0;
@@ -441,8 +444,8 @@ void keepStateDensities(double T, double P, const MoleFractions& X, const MoleFr
     s.P = P;
     s.x = prepared(X, 20, false);
     s.y = prepared(Y, 20, false);
-    s.dl = liquidAtT && VL > 0.0 ? 1.0 / VL : 0.0;
-    s.dv = vapourAtT && VV > 0.0 ? 1.0 / VV : 0.0;
+    s.dl = VL > 0.0 ? 1.0 / VL : 0.0;
+    s.dv = VV > 0.0 ? 1.0 / VV : 0.0;
 }
 
 void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, double& TCX, int KPH) {

@@ -57,6 +57,7 @@ struct PhstatMemoArea {
         double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
         MoleFractions X{}, Y{};
         int code = 0;
+        bool split = false;  // the split settled it (not the library's flash)
     };
     std::array<Entry, kKept> kept{};
     int next = 0;
@@ -79,11 +80,12 @@ struct TptrnStartArea {
 };
 inline TptrnStartArea TPTRNSTART;
 
-// The phase densities of the blend state PXQIN, PXQWFL or PHSTAT handed out last from the
-// library, each its phase's root at the state's T and P (0 for a single-phase state's other
-// phase, the saturated one of another temperature). The transport root of a phase asked at
-// that very state (T, P, the phase's composition and the library generation, bit for bit)
-// is that density: the two-phase friction asks at the split it has just taken.
+// The phase densities of the blend state the split (PXQWFL, PHSTAT) or the saturation at a
+// pressure (SATPW) handed out last, each polished to its phase's root at the state's T and P
+// (the library's flashes, which do not polish them, keep none). The transport root of a phase
+// asked at that very state (T, P, the phase's composition and the library generation, bit for
+// bit) is that density: the two-phase friction asks at the split it has just taken, the
+// dry-out zone's vapour at the dew point.
 struct StateDensityArea {
     unsigned long long gen = 0;  // 0: none
     double T = 0, P = 0, dl = 0, dv = 0;
@@ -91,11 +93,10 @@ struct StateDensityArea {
 };
 inline StateDensityArea STATEDENSITY;
 
-// Keeps the phase densities of a blend's state as handed out (X, Y, VL, VV at T, P); a phase
-// not at T is not kept. Nothing is kept for a pure fluid or one of more than five components
-// (whose handed-out compositions are not whole).
-void keepStateDensities(double T, double P, const MoleFractions& X, const MoleFractions& Y, double VL, double VV,
-                        bool liquidAtT, bool vapourAtT);
+// Keeps the phase densities of a blend's state as handed out (X, Y, VL, VV at T, P). Nothing is
+// kept for a pure fluid or one of more than five components (whose handed-out compositions are
+// not whole).
+void keepStateDensities(double T, double P, const MoleFractions& X, const MoleFractions& Y, double VL, double VV);
 
 // The library's form of a composition: the first min(NCOMP, limit) fractions, or the single
 // value 1 for a pure fluid unless the caller's first fraction is to be used as it is.
