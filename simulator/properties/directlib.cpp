@@ -248,7 +248,8 @@ bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, M
     double t = 0, d = 0, dl = 0, dv = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
     SplitEnds ends;
     SplitState st;
-    if (splitEnds(P, z, ends) && IsobarSplit(P, z, ends).solve(IsobarSplit::Target::MassQuality, QW, st)) {
+    const bool split = splitEnds(P, z, ends) && IsobarSplit(P, z, ends).solve(IsobarSplit::Target::MassQuality, QW, st);
+    if (split) {
         t = st.T;
         dl = st.dl;
         dv = st.dv;
@@ -280,6 +281,7 @@ bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, M
     takeSplit(h, t, x, y, dl, dv, H, T, X, Y, VL, VV);
     V = VL + q * (VV - VL);
     keepPxq(2, P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV);
+    if (split) keepStateDensities(T, P, X, Y, VL, VV);
     return true;
 }
 

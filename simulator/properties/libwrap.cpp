@@ -94,6 +94,7 @@ void SATTW(double T, MoleFractions& X, MoleFractions& Y, double& P, double& VL, 
 
 void SATPW(double P, MoleFractions& X, MoleFractions& Y, double& T, double& VL, double& VV, bool LBUBL, int& IERR) {
     saturation(false, P, X, Y, T, VL, VV, LBUBL, IERR, 5, LIBWRAP.IERSATP);
+    if (IERR == 0) keepStateDensities(T, P, X, Y, VL, VV);
 }
 
 void tvpropAsk(int MODE, double T, double V, const MoleFractions& X) {
@@ -205,9 +206,9 @@ bool sameInputs(const PhstatMemoArea::Entry& e, double H, double P, const Comp& 
     return true;
 }
 
-// Answers from the kept state of a mixture; false when none matches.
-bool keptState(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
-               double& VL, double& VV, double& HL, double& HV) {
+// Answers from the kept state of a mixture; nullptr when none matches.
+const PhstatMemoArea::Entry* keptState(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X,
+                                       MoleFractions& Y, double& VL, double& VV, double& HL, double& HV) {
     for (const PhstatMemoArea::Entry& e : PHSTATMEMO.kept) {
         if (!sameInputs(e, H, P, z)) continue;
         LIBWRAP.IERPH = e.code;
@@ -219,13 +220,13 @@ bool keptState(double H, double P, const Comp& z, double& T, double& Q, MoleFrac
         VV = e.VV;
         HL = e.HL;
         HV = e.HV;
-        return true;
+        return &e;
     }
-    return false;
+    return nullptr;
 }
 
 void keepState(double H, double P, const Comp& z, double T, double Q, const MoleFractions& X,
-               const MoleFractions& Y, double VL, double VV, double HL, double HV) {
+               const MoleFractions& Y, double VL, double VV, double HL, double HV, bool split) {
     PhstatMemoArea& m = PHSTATMEMO;
     PhstatMemoArea::Entry& e = m.kept[m.next];
     m.next = (m.next + 1) % PhstatMemoArea::kKept;
@@ -242,6 +243,7 @@ void keepState(double H, double P, const Comp& z, double T, double Q, const Mole
     e.HL = HL;
     e.HV = HV;
     e.code = LIBWRAP.IERPH;
+    e.split = split;
 }
 
 // The library's pressure-enthalpy flash; false when it failed and PHTBIS answered.
@@ -289,10 +291,16 @@ void PHSTAT(double H, double P, const MoleFractions& Z, double& T, double& Q, Mo
             double& VL, double& VV, double& HL, double& HV) {
     const Comp z = prepared(Z, 20);
     if (REFMIX.NCOMP > 1) {
-        if (keptState(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) return;
-        if (!splitAtEnthalpy(H, P, z, T, Q, X, Y, VL, VV, HL, HV) && !flashAt(H, P, z, T, Q, X, Y, VL, VV, HL, HV))
+        if (const PhstatMemoArea::Entry* e = keptState(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) {
+            if (e->split) keepStateDensities(T, P, X, Y, VL, VV);
             return;
-        keepState(H, P, z, T, Q, X, Y, VL, VV, HL, HV);
+        }
+        if (splitAtEnthalpy(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) {
+            keepState(H, P, z, T, Q, X, Y, VL, VV, HL, HV, true);
+            keepStateDensities(T, P, X, Y, VL, VV);
+            return;
+        }
+        if (flashAt(H, P, z, T, Q, X, Y, VL, VV, HL, HV)) keepState(H, P, z, T, Q, X, Y, VL, VV, HL, HV, false);
         return;
     }
     flashAt(H, P, z, T, Q, X, Y, VL, VV, HL, HV);
@@ -343,8 +351,18 @@ struct SideGround {
     bool holds(double D, int KPH) const { return ok && (KPH == 1 ? D >= 1.25 * dcMax : D > 0.0 && D <= 0.75 * dcMin); }
 };
 
-// The root of phase KPH (1, 2) at T and P, started from the phase's latest root where it is
-// near, and kept as the next start. The library's started solve follows its start to the
+// The density STATEDENSITY holds for phase KPH at exactly (T, P, z), or 0.
+double stateDensity(double T, double P, const Comp& z, int KPH) {
+    const StateDensityArea& s = STATEDENSITY;
+    const double d = KPH == 1 ? s.dl : s.dv;
+    if (!(d > 0.0) || s.gen != veltrix::libraryGeneration() || !(s.T == T) || !(s.P == P)) return 0.0;
+    return (KPH == 1 ? s.x : s.y) == z ? d : 0.0;
+}
+
+// The root of phase KPH (1, 2) at T and P. At the state handed out last (STATEDENSITY), or at
+// the very state of the phase's latest root, it is that density where the side test places it;
+// else the library's, started from the phase's latest root where it is near, and kept as the
+// next start. The library's started solve follows its start to the
 // nearest root, whichever branch that is: a start is taken only clearly on its phase's side,
 // and its root only on the same side; one the side test cannot place (near or above the
 // critical temperature) is taken as it is with unplacedStarts. What is not taken, or does
@@ -362,6 +380,15 @@ void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unpla
     const double start = !near ? 0.0 : KPH == 2 ? r.D * (P / r.P) * (r.T / T) : r.D;
     const SideGround side(T, z);
     code = 0;
+    if (const double d = stateDensity(T, P, z, KPH); side.holds(d, KPH)) {
+        D = d;
+        r = {gen, T, P, D, z};
+        return;
+    }
+    if (r.gen == gen && r.T == T && r.P == P && r.z == z && side.holds(r.D, KPH)) {
+        D = r.D;
+        return;
+    }
     bool found = false;
     if (near && (side.ok ? side.holds(start, KPH) : unplacedStarts)) {
         D = start;
@@ -405,6 +432,21 @@ bool densityComposition(const MoleFractions& fix, Comp& z) {
 }
 
 }  // namespace
+
+void keepStateDensities(double T, double P, const MoleFractions& X, const MoleFractions& Y, double VL, double VV) {
+    StateDensityArea& s = STATEDENSITY;
+    if (REFMIX.NCOMP <= 1 || REFMIX.NCOMP > 5) {
+        s.gen = 0;
+        return;
+    }
+    s.gen = veltrix::libraryGeneration();
+    s.T = T;
+    s.P = P;
+    s.x = prepared(X, 20, false);
+    s.y = prepared(Y, 20, false);
+    s.dl = VL > 0.0 ? 1.0 / VL : 0.0;
+    s.dv = VV > 0.0 ? 1.0 / VV : 0.0;
+}
 
 void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, double& TCX, int KPH) {
     const Comp z = prepared(X, 20, false);

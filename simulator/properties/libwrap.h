@@ -57,16 +57,19 @@ struct PhstatMemoArea {
         double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
         MoleFractions X{}, Y{};
         int code = 0;
+        bool split = false;  // the split settled it (not the library's flash)
     };
     std::array<Entry, kKept> kept{};
     int next = 0;
 };
 inline PhstatMemoArea PHSTATMEMO;
 
-// The latest root of each phase TPTRN (or vapourVolume) solved (index 1 liquid, 2 vapour), a start value only:
+// The latest root of each phase TPTRN (or vapourVolume) solved (index 1 liquid, 2 vapour), a start value:
 // the next root of that phase near it starts there instead of from the library's estimate,
-// and the root found is the library's to its tolerance. Under the library generation, with
-// the composition it was solved for (a phase's composition moves along the glide).
+// and the root found is the library's to its tolerance; at its own state (T, P, composition,
+// bit for bit) it is the root again (the superheated tube asks its volume, then its transport).
+// Under the library generation, with the composition it was solved for (a phase's
+// composition moves along the glide).
 struct TptrnStartArea {
     struct Root {
         unsigned long long gen = 0;  // 0: none
@@ -76,6 +79,24 @@ struct TptrnStartArea {
     std::array<Root, 3> root{};
 };
 inline TptrnStartArea TPTRNSTART;
+
+// The phase densities of the blend state the split (PXQWFL, PHSTAT) or the saturation at a
+// pressure (SATPW) handed out last, each polished to its phase's root at the state's T and P
+// (the library's flashes, which do not polish them, keep none). The transport root of a phase
+// asked at that very state (T, P, the phase's composition and the library generation, bit for
+// bit) is that density: the two-phase friction asks at the split it has just taken, the
+// dry-out zone's vapour at the dew point.
+struct StateDensityArea {
+    unsigned long long gen = 0;  // 0: none
+    double T = 0, P = 0, dl = 0, dv = 0;
+    std::array<double, veltrix::kMaxComp + 1> x{}, y{};  // TPTRN's form of X and Y
+};
+inline StateDensityArea STATEDENSITY;
+
+// Keeps the phase densities of a blend's state as handed out (X, Y, VL, VV at T, P). Nothing is
+// kept for a pure fluid or one of more than five components (whose handed-out compositions are
+// not whole).
+void keepStateDensities(double T, double P, const MoleFractions& X, const MoleFractions& Y, double VL, double VV);
 
 // The library's form of a composition: the first min(NCOMP, limit) fractions, or the single
 // value 1 for a pure fluid unless the caller's first fraction is to be used as it is.

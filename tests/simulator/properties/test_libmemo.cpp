@@ -349,6 +349,144 @@ TEST(TransportDensityStart, VapourVolumeAloneIsTheFullLookUps) {
     }
 }
 
+// The transport root at the split PXQWFL, PHSTAT or SATPW handed out last is that state's
+// density of the phase, the library's own root there, and at the very state of the phase's
+// latest root it is that root again. Told by a mark put on the kept density (moved along its
+// side of the dome): another temperature, pressure, composition or library generation solves
+// its own root. A state of the library's flash keeps none.
+TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
+    auto own = [](double T, double P, const MoleFractions& x, int kph) {
+        std::array<double, kMaxComp + 1> z{};
+        for (int i = 1; i <= REFMIX.NCOMP; ++i) z[i] = x[i];
+        double d = 0;
+        int code = 0;
+        std::string msg;
+        veltrix::TPRHO(T, P, z.data(), kph, 0, d, code, msg);
+        return d;
+    };
+    auto viaTptrn = [](double T, double P, const MoleFractions& x, int kph) {
+        double d = 0, eta = 0, tcx = 0;
+        TPTRN(P / 100.0, T, d, x, eta, tcx, kph);
+        return d;
+    };
+    auto setup = [] {
+        useMix({0.697615, 0.302385});
+        REFMIX.WMCOMP[1] = 52.024;
+        REFMIX.WMCOMP[2] = 120.022;
+    };
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+    setup();
+    const double P = 900.0;
+    struct Split {
+        double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        MoleFractions X{}, Y{};
+    };
+    auto split = [&] {
+        Split s;
+        PXQMEMO = PxqMemoArea{};
+        EXPECT_TRUE(PXQWFL(P, 0.4, REFMIX.XMOLE, s.H, s.T, s.X, s.Y, s.V, s.VL, s.VV, s.HL, s.HV));
+        return s;
+    };
+    const Split a = split();
+    EXPECT_EQ(viaTptrn(a.T, P, a.X, 1), 1.0 / a.VL);
+    EXPECT_NEAR(1.0 / a.VL, own(a.T, P, a.X, 1), 1e-11 / a.VL);
+    EXPECT_EQ(viaTptrn(a.T, P, a.Y, 2), 1.0 / a.VV);
+    EXPECT_NEAR(1.0 / a.VV, own(a.T, P, a.Y, 2), 1e-11 / a.VV);
+
+    // Each case keeps a density (a fresh split's, or the liquid root at a subcooled state no
+    // split holds), marks it and asks at that state or next to it.
+    enum class Kept { State, Root };
+    enum class Change { None, Temperature, Pressure, Composition, Generation };
+    struct Case {
+        const char* what;
+        Kept kept;
+        int kph;
+        Change change;
+    } cases[] = {{"the liquid of the state", Kept::State, 1, Change::None},
+                 {"the vapour of the state", Kept::State, 2, Change::None},
+                 {"another temperature", Kept::State, 1, Change::Temperature},
+                 {"another pressure", Kept::State, 2, Change::Pressure},
+                 {"another liquid composition", Kept::State, 1, Change::Composition},
+                 {"another vapour composition", Kept::State, 2, Change::Composition},
+                 {"another library generation", Kept::State, 1, Change::Generation},
+                 {"the root's own state", Kept::Root, 1, Change::None},
+                 {"near the root's temperature", Kept::Root, 1, Change::Temperature},
+                 {"near the root's pressure", Kept::Root, 1, Change::Pressure},
+                 {"near the root's composition", Kept::Root, 1, Change::Composition},
+                 {"the root in another generation", Kept::Root, 1, Change::Generation}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        double T = a.T - 10.0, p = P, marked = 0;
+        MoleFractions x = a.X;
+        if (c.kept == Kept::State) {
+            const Split s = split();
+            T = s.T;
+            x = c.kph == 1 ? s.X : s.Y;
+            STATEDENSITY.dl *= 1.001;
+            STATEDENSITY.dv *= 1.001;
+            marked = c.kph == 1 ? STATEDENSITY.dl : STATEDENSITY.dv;
+        } else {
+            viaTptrn(T, p, x, 1);
+            marked = TPTRNSTART.root[1].D *= 1.001;
+        }
+        switch (c.change) {
+            case Change::None:
+                break;
+            case Change::Temperature:
+                T = std::nextafter(T, 1e3);
+                break;
+            case Change::Pressure:
+                p = std::nextafter(p, 0.0);
+                break;
+            case Change::Composition:
+                x[1] += 1e-9;
+                x[2] -= 1e-9;
+                break;
+            case Change::Generation:
+                ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+                setup();
+                break;
+        }
+        const double d = viaTptrn(T, p, x, c.kph);
+        if (c.change == Change::None)
+            EXPECT_EQ(d, marked);
+        else
+            EXPECT_NEAR(d, own(T, p, x, c.kph), 1e-11 * d);
+    }
+
+    // PHSTAT's states: the library's flash (no split kept yet for the composition), its
+    // superheated state and the kept flash keep nothing, the split the next one takes keeps its
+    // densities, and so does the dew point at P.
+    auto phstat = [&](double H) {
+        Split s;
+        double Q = 0;
+        PHSTAT(H, P, REFMIX.XMOLE, s.T, Q, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
+        return s;
+    };
+    PHSTATMEMO = PhstatMemoArea{};
+    const Split s = split();
+    STATEDENSITY.dv *= 1.001;
+    const double marked = STATEDENSITY.dv;
+    SPLITSTART = SplitStartArea{};
+    for (double H : {a.H + 100.0, a.HV + 500.0, a.H + 100.0}) {  // the last one the kept flash
+        phstat(H);
+        TPTRNSTART = TptrnStartArea{};  // which would hold the marked root since the first ask
+        EXPECT_EQ(viaTptrn(s.T, P, s.Y, 2), marked);
+    }
+    const Split b = phstat(a.H + 200.0);
+    EXPECT_EQ(viaTptrn(b.T, P, b.X, 1), 1.0 / b.VL);
+    EXPECT_NEAR(1.0 / b.VL, own(b.T, P, b.X, 1), 1e-11 / b.VL);
+    MoleFractions x = REFMIX.XMOLE, y = REFMIX.XMOLE;
+    double Td = 0, vl = 0, vv = 0;
+    int ierr = 0;
+    SATPW(P, x, y, Td, vl, vv, false, ierr);
+    ASSERT_EQ(ierr, 0);
+    EXPECT_EQ(viaTptrn(Td, P, y, 2), 1.0 / vv);
+    EXPECT_NEAR(1.0 / vv, own(Td, P, y, 2), 1e-11 / vv);
+    EXPECT_EQ(viaTptrn(Td, P, x, 1), 1.0 / vl);
+    EXPECT_NEAR(1.0 / vl, own(Td, P, x, 1), 1e-11 / vl);
+}
+
 }  // namespace
 
 namespace {
