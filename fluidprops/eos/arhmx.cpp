@@ -481,20 +481,33 @@ double pairDeparture(int i, int j, int itau, int idel, double tau, double delta,
     return xx * s.val[id];
 }
 
-// pairDeparture for every order of ids at once, each value added to out[id]: the terms are
-// filled once and the orders not yet kept formed in one pass. Every value, and what the slot
-// keeps, equals the one-by-one calls'. want: bit id for every id of ids in 0..15. part, where
-// given, receives each value added (the one ARFIJ gives) at part[id].
-void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, double delta,
-                      const double* x, bool& gasSet, double* out, double* part) {
+// Calls f(id) for every order of the set: M's bits, fixed at compile time, or with M = 0
+// those of mask, in increasing id.
+template <unsigned M, class F> inline void eachOrder(unsigned mask, F&& f) {
+    if constexpr (M != 0) {
+        [&]<int... I>(std::integer_sequence<int, I...>) {
+            ((M >> I & 1u ? f(I) : void()), ...);
+        }(std::make_integer_sequence<int, 16>{});
+    } else {
+        for (unsigned m = mask; m != 0; m &= m - 1) f(std::countr_zero(m));
+    }
+}
+
+// pairDeparture for every order of want (ids 0..15; M, where not 0, is want) at once, each
+// value added to acc[id]: the terms are filled once and the orders not yet kept formed in one
+// pass. Every value, and what the slot keeps, equals the one-by-one calls'. part, where given,
+// receives each value added (the one ARFIJ gives) at part[id].
+template <unsigned M>
+void pairDepartureSet(int i, int j, unsigned want, double tau, double delta, const double* x,
+                      bool& gasSet, double* acc, double* part) {
     const BncpairsArea& bp = BNCPAIRS;
     const int u = bp.islot[i][j];
     auto add = [&](int id, double a) {
-        out[id] += a;
-        if (part != nullptr && static_cast<unsigned>(id) < 16) part[id] = a;
+        acc[id] += a;
+        if (part != nullptr) part[id] = a;
     };
     if (u > kFijSlots || delta <= 1e-20 || tau <= 0 || u <= 0) {
-        for (int id : ids) add(id, 0.0);
+        eachOrder<M>(want, [&](int id) { add(id, 0.0); });
         return;
     }
     if (!gasSet) {
@@ -503,7 +516,7 @@ void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, dou
     }
     const int rule = bp.idepr[i][j];
     if (rule == 3) {
-        for (int id : ids) add(id, waterAmmonia(i, j, id % 4, id / 4, tau, delta, x));
+        eachOrder<M>(want, [&](int id) { add(id, waterAmmonia(i, j, id % 4, id / 4, tau, delta, x)); });
         return;
     }
     const double f = (rule == 3000 || rule == 5000) ? bp.p[i][j][5] : bp.p[i][j][3];
@@ -512,7 +525,7 @@ void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, dou
     bool same = false;
     FijSlot& s = heldPair(u, tau, delta, same);
     if (!same) refillSlot(i, j, s, tau, delta);
-    // The orders not yet kept (ids outside 0..15 have none and add 0, as one by one).
+    // The orders not yet kept.
     const unsigned mask = want & ~s.kept;
     if (mask != 0) {
         double sums[16];
@@ -534,11 +547,64 @@ void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, dou
         }
         s.kept |= mask;
     }
-    for (int id : ids) {
-        const unsigned u = static_cast<unsigned>(id);
-        add(id, u < 16 ? xx * s.val[u] : 0.0);
-    }
+    eachOrder<M>(want, [&](int id) { add(id, xx * s.val[id]); });
 }
+
+// ARHMXSET over the orders of mask (M as in eachOrder): each order's sum starts at 0 and adds
+// the components', then the pairs', in the order of the one-order routine.
+template <unsigned M>
+void hmxSet(OrderIds ids, unsigned mask, double tau, double delta, const double* x,
+            double* out, bool gasSet, MixParts* parts) {
+    double acc[16];
+    eachOrder<M>(mask, [&](int id) { acc[id] = 0; });
+    auto finish = [&] { eachOrder<M>(mask, [&](int id) { out[id] = acc[id]; }); };
+    if (delta <= 1e-20 || tau <= 0) return finish();
+    const int nc = compCount();
+    // The parts only where the sums below take every component of x_i > 0.
+    constexpr unsigned kFirst = 1u << ordId(0, 0) | 1u << ordId(0, 1) | 1u << ordId(1, 0);
+    bool keep = parts != nullptr && (mask & kFirst) == kFirst;
+    for (int i = 1; keep && i <= nc; ++i) keep = !(x[i] > 0) || x[i] > 1e-12;
+    double v[16];
+    for (int i = 1; i <= nc; ++i) {
+        const double xi = x[i];
+        if (!(xi > 1e-12)) continue;
+        if (MIXSEL.kfamk[i] == kFamFEQ) ARFEQSET(i, mask, tau, delta, v);
+        else ARCOMPSET(i, ids, tau, delta, v);
+        eachOrder<M>(mask, [&](int id) { acc[id] += xi * v[id]; });
+        if (keep) {
+            parts->c00[i] = v[ordId(0, 0)];
+            parts->c01[i] = v[ordId(0, 1)];
+            parts->c10[i] = v[ordId(1, 0)];
+        }
+    }
+    double part[16];
+    for (int i = 1; i < nc; ++i) {
+        if (!(x[i] > 1e-12)) continue;
+        for (int j = i + 1; j <= nc; ++j) {
+            if (!(x[j] > 1e-12)) continue;
+            pairDepartureSet<M>(i, j, mask, tau, delta, x, gasSet, acc, keep ? part : nullptr);
+            if (keep) {
+                parts->p00[i][j] = part[ordId(0, 0)];
+                parts->p01[i][j] = part[ordId(0, 1)];
+                parts->p10[i][j] = part[ordId(1, 0)];
+            }
+        }
+    }
+    if (parts != nullptr) parts->formed = keep;
+    finish();
+}
+
+constexpr unsigned idMask(std::initializer_list<int> ids) {
+    unsigned m = 0;
+    for (int id : ids) m |= 1u << id;
+    return m;
+}
+// The sets the composition derivatives and the density and property routines ask for most.
+constexpr unsigned kFugacitySet = idMask({0, 1, 4, 2, 8, 5});
+constexpr unsigned kFugacityFirst = idMask({0, 1, 4});
+constexpr unsigned kDensitySet = idMask({4, 8, 12});
+constexpr unsigned kPressureSet = idMask({4, 8});
+constexpr unsigned kCheckSet = idMask({4, 8, 5, 9, 2, 1, 6});
 
 }  // namespace
 
@@ -574,44 +640,16 @@ double ARHMX(int itau, int idel, double tau, double delta, const double* x, bool
 
 void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out,
               bool gasSet, MixParts* parts) {
-    for (int id : ids) out[id] = 0;
-    if (delta <= 1e-20 || tau <= 0) return;
-    const int nc = compCount();
-    double v[16];
     unsigned mask = 0;  // as ARCOMPSET forms it for a Helmholtz equation, once for all
     for (int id : ids) mask |= 1u << id;
-    // The parts only where the sums below take every component of x_i > 0.
-    constexpr unsigned kFirst = 1u << ordId(0, 0) | 1u << ordId(0, 1) | 1u << ordId(1, 0);
-    bool keep = parts != nullptr && (mask & kFirst) == kFirst;
-    for (int i = 1; keep && i <= nc; ++i) keep = !(x[i] > 0) || x[i] > 1e-12;
-    for (int i = 1; i <= nc; ++i) {
-        if (!(x[i] > 1e-12)) continue;
-        if (MIXSEL.kfamk[i] == kFamFEQ) ARFEQSET(i, mask, tau, delta, v);
-        else ARCOMPSET(i, ids, tau, delta, v);
-        for (int id : ids) out[id] += x[i] * v[id];
-        if (keep) {
-            parts->c00[i] = v[ordId(0, 0)];
-            parts->c01[i] = v[ordId(0, 1)];
-            parts->c10[i] = v[ordId(1, 0)];
-        }
+    switch (mask) {
+        case kFugacitySet: return hmxSet<kFugacitySet>(ids, mask, tau, delta, x, out, gasSet, parts);
+        case kFugacityFirst: return hmxSet<kFugacityFirst>(ids, mask, tau, delta, x, out, gasSet, parts);
+        case kDensitySet: return hmxSet<kDensitySet>(ids, mask, tau, delta, x, out, gasSet, parts);
+        case kPressureSet: return hmxSet<kPressureSet>(ids, mask, tau, delta, x, out, gasSet, parts);
+        case kCheckSet: return hmxSet<kCheckSet>(ids, mask, tau, delta, x, out, gasSet, parts);
+        default: return hmxSet<0>(ids, mask & 0xffffu, tau, delta, x, out, gasSet, parts);
     }
-    // Each order's sum takes the pairs in the same order as the one-order routine's.
-    const unsigned pairWant = mask & 0xffffu;
-    double part[16];
-    for (int i = 1; i < nc; ++i) {
-        if (!(x[i] > 1e-12)) continue;
-        for (int j = i + 1; j <= nc; ++j) {
-            if (!(x[j] > 1e-12)) continue;
-            pairDepartureSet(i, j, ids, pairWant, tau, delta, x, gasSet, out,
-                             keep ? part : nullptr);
-            if (keep) {
-                parts->p00[i][j] = part[ordId(0, 0)];
-                parts->p01[i][j] = part[ordId(0, 1)];
-                parts->p10[i][j] = part[ordId(1, 0)];
-            }
-        }
-    }
-    if (parts != nullptr) parts->formed = keep;
 }
 
 bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double>& v1,
