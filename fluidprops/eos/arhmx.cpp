@@ -568,7 +568,7 @@ void hmxSet(OrderIds ids, unsigned mask, double tau, double delta, const double*
     for (int i = 1; i <= nc; ++i) {
         const double xi = x[i];
         if (!(xi > 1e-12)) continue;
-        if (MIXSEL.kfamk[i] == kFamFEQ) ARFEQSET(i, mask, tau, delta, v);
+        if (MIXSEL.kfamk[i] == kFamFEQ) ARFEQSET(i, mask, tau, delta, v, FEQCACHE.logs);
         else ARCOMPSET(i, ids, tau, delta, v);
         eachOrder<M>(mask, [&](int id) { acc[id] += xi * v[id]; });
         if (keep) {
