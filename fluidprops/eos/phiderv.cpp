@@ -144,11 +144,20 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
     PhidervWork& w = work();
     const MixParts& mp = w.parts;
     // The full set's second orders in the same pass over the mixture's parts as the first.
-    if (iderv == 1 || k != 0)
-        ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0)}, tau, delta, x, ar, &w.parts);
-    else
-        ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(0, 2), ordId(2, 0), ordId(1, 1)}, tau, delta,
-                  x, ar, &w.parts);
+    static constexpr int kFirstIds[] = {ordId(0, 0), ordId(0, 1), ordId(1, 0)};
+    static constexpr int kFullIds[] = {ordId(0, 0), ordId(0, 1), ordId(1, 0),
+                                       ordId(0, 2), ordId(2, 0), ordId(1, 1)};
+    const OrderIds ids = iderv == 1 || k != 0 ? OrderIds(kFirstIds) : OrderIds(kFullIds);
+    // A mixture of Helmholtz equations goes to the mixture set as ARDERVSET sends it: x is no
+    // single component, and the gas constant of x is set (above; REDPAR leaves it).
+    bool feq = k == 0 && MIXSEL.kfammix == kFamHMX;
+    for (int i = 1; feq && i <= nc; ++i) feq = !(x[i] > 1e-12) || MIXSEL.kfamk[i] == kFamFEQ;
+    if (feq) {
+        w.parts.formed = false;
+        ARHMXSET(ids, tau, delta, x, ar, true, &w.parts);
+    } else {
+        ARDERVSET(ids, orderMask(ids), tau, delta, x, ar, &w.parts);
+    }
     const double ar00 = ar[ordId(0, 0)];
     double ar01 = ar[ordId(0, 1)];
     const double ar10 = ar[ordId(1, 0)];
