@@ -658,56 +658,73 @@ bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double
     const BncpairsArea& bp = BNCPAIRS;
     const int nc = compCount();
     if (MIXSEL.kfammix == kFamPR || MIXSEL.kfammix == kFamPR3) return false;
-    for (int a = 1; a <= nc; ++a) {
-        if (!(x[a] > 0)) continue;
-        for (int b = a + 1; b <= nc; ++b)
-            if (x[b] > 0 && !quadraticRule(bp.irule[a][b])) return false;
-    }
-    auto vred = [&](int i) { return SDIVBIG(1.0, fk.rhoz[i]); };
-    for (int k = 1; k <= nc; ++k) {
-        if (!(x[k] > 0)) continue;
-        const double xk = x[k];
-        // Each partner's share of modes 1, 2 and 11 (l = i) at once, in the partners' order.
-        double s1t = 0, s1v = 0, s2t = 0, s2v = 0;
-        PerComp<double> m11t, m11v;
-        for (int i = 1; i <= nc; ++i) {
-            if (!(x[i] > 0)) continue;
-            m11t[i] = m11v[i] = 0;
-            if (i == k) {
-                s1t += 2 * xk * fk.tz[k];
-                s1v += 2 * xk * vred(k);
-                s2t += 2 * fk.tz[k];
-                s2v += 2 * vred(k);
-                continue;
-            }
-            if (!(x[i] > 1e-20)) continue;
-            const int a = std::min(i, k), b = std::max(i, k);
-            const double xi = x[i];
-            const double fsum = xi + xk;
-            auto part = [&](double kk, double ca, double cb, double& s1, double& s2, double& m11) {
-                const double ck = k == a ? ca : cb, ci = k == a ? cb : ca;
-                const double den = ca * x[a] + cb * x[b];
-                const double h = SDIVBIG(ck, den), e = SDIVBIG(ci, den), hh = 1 - h * fsum;
+    int pc[kMaxComp], np = 0;
+    for (int a = 1; a <= nc; ++a)
+        if (x[a] > 0) pc[np++] = a;
+    for (int u = 0; u < np; ++u)
+        for (int w = u + 1; w < np; ++w)
+            if (!quadraticRule(bp.irule[pc[u]][pc[w]])) return false;
+    // Each sum over the partners i of k takes them in increasing i, k's own share at i = k:
+    // row u adds its own share, then both orders of each pair (u, w > u). A pair's orders
+    // share the denominator and the quotients of its parameters by it.
+    double s1t[kMaxComp], s1v[kMaxComp], s2t[kMaxComp], s2v[kMaxComp];
+    for (int u = 0; u < np; ++u) s1t[u] = s1v[u] = s2t[u] = s2v[u] = 0;
+    for (int u = 0; u < np; ++u) {
+        const int ia = pc[u];
+        const double xa = x[ia];
+        const double vr = SDIVBIG(1.0, fk.rhoz[ia]);
+        s1t[u] += 2 * xa * fk.tz[ia];
+        s1v[u] += 2 * xa * vr;
+        s2t[u] += 2 * fk.tz[ia];
+        s2v[u] += 2 * vr;
+        for (int w = u + 1; w < np; ++w) {
+            const int ib = pc[w];
+            const double xb = x[ib];
+            // The share of partner i in the sums of k (h of k's parameter, e of i's).
+            auto share = [&](double kk, double den, double h, double e, double xk, double xi,
+                             double& s1, double& s2, double* m11) {
+                const double fsum = xi + xk;
+                const double hh = 1 - h * fsum;
                 s1 += kk * SDIVBIG(xi * (fsum + hh * xk), den);
                 if (!second) return;
                 s2 += kk * SDIVBIG(xi * hh * (2 - 2 * h * xk), den);
+                if (m11 == nullptr) return;
                 const double c =
                     (hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum + xi * (1 - e * fsum);
-                m11 = 0.0 + kk * SDIVBIG(c, den);
+                *m11 = 0.0 + kk * SDIVBIG(c, den);
             };
-            part(bp.kt[a][b], bp.p1sq[a][b], bp.r1sq[a][b], s1t, s2t, m11t[i]);
-            part(bp.kv[a][b], bp.p3sq[a][b], bp.r3sq[a][b], s1v, s2v, m11v[i]);
+            // A vanishing partner contributes nothing.
+            const bool withB = xb > 1e-20, withA = xa > 1e-20;
+            auto both = [&](double kk, double ca, double cb, double* sa1, double* sa2,
+                            double* sb1, double* sb2, double& m11) {
+                const double den = ca * xa + cb * xb;
+                const double qa = SDIVBIG(ca, den), qb = SDIVBIG(cb, den);
+                if (withB) share(kk, den, qa, qb, xa, xb, *sa1, *sa2, &m11);
+                else m11 = 0;
+                if (withA) share(kk, den, qb, qa, xb, xa, *sb1, *sb2, nullptr);
+            };
+            if (!withA && !withB) {
+                if (second) t2[ia][ib] = v2[ia][ib] = 0;
+                continue;
+            }
+            double mt = 0, mv = 0;
+            both(bp.kt[ia][ib], bp.p1sq[ia][ib], bp.r1sq[ia][ib], &s1t[u], &s2t[u], &s1t[w],
+                 &s2t[w], mt);
+            both(bp.kv[ia][ib], bp.p3sq[ia][ib], bp.r3sq[ia][ib], &s1v[u], &s2v[u], &s1v[w],
+                 &s2v[w], mv);
+            if (second) {
+                t2[ia][ib] = mt;
+                v2[ia][ib] = mv;
+            }
         }
-        t1[k] = s1t;
-        v1[k] = s1v;
+    }
+    for (int u = 0; u < np; ++u) {
+        const int k = pc[u];
+        t1[k] = s1t[u];
+        v1[k] = s1v[u];
         if (!second) continue;
-        t2[k][k] = s2t;
-        v2[k][k] = s2v;
-        for (int l = k + 1; l <= nc; ++l) {
-            if (!(x[l] > 0)) continue;
-            t2[k][l] = m11t[l];
-            v2[k][l] = m11v[l];
-        }
+        t2[k][k] = s2t[u];
+        v2[k][k] = s2v[u];
     }
     return true;
 }
