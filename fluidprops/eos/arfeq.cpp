@@ -181,9 +181,11 @@ inline bool prepared(int s, const FeqTermPrep& pr) {
            k[3] == q.nnonanf[s] && k[4] == q.ngaussf[s] && k[5] == q.maxlfeq[s];
 }
 
-void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau) {
+// lt2: log2 tau. The parts of a move are inlined into each form of moveTo (and the set's
+// orders into each form of feqSet): left to itself the compiler would call them.
+[[gnu::always_inline]] inline void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau,
+                                            double lt2) {
     const FeqcoefArea& q = FEQCOEF;
-    const double lt2 = std::log2(tau);
     c.lt2 = lt2;
     FeqTermWork& w = c.term;
     const auto& ti = q.tifeq[s];
@@ -243,10 +245,11 @@ void completeUt2(int s, FeqcacheSlot& c) {
     c.ut2due = 0;
 }
 
-void deltaParts(int s, FeqcacheSlot& c, const Ranges& rg, double delta) {
+// ld2: log2 delta.
+[[gnu::always_inline]] inline void deltaParts(int s, FeqcacheSlot& c, const Ranges& rg,
+                                              double delta, double ld2) {
     const FeqcoefArea& q = FEQCOEF;
     const FeqTermPrep& pr = c.prep;
-    const double ld2 = std::log2(delta);
     c.ld2 = ld2;
     c.dpow[0] = 0;  // l = 0: no exponential factor at all
     double p = 1;
@@ -296,7 +299,7 @@ void deltaParts(int s, FeqcacheSlot& c, const Ranges& rg, double delta) {
 }
 
 // Values of the non-analytic terms at the held state; their jets are built on demand.
-void nonanParts(int s, FeqcacheSlot& c, const Ranges& rg) {
+[[gnu::always_inline]] inline void nonanParts(int s, FeqcacheSlot& c, const Ranges& rg) {
     const FeqcoefArea& q = FEQCOEF;
     const double tau = c.taulast, delta = c.dellast;
     const int k0 = rg.np + rg.ng + 1;
@@ -473,7 +476,8 @@ constexpr unsigned kStabilitySet = kCaloricSet | bitOf(3, 0) | bitOf(2, 1) | bit
 
 // derivative() for every order of want (order 0 excluded), into out[id]; returns the orders
 // formed, those of the set that covers want.
-unsigned derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg, unsigned want, double* out) {
+[[gnu::always_inline]] inline unsigned derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg,
+                                                     unsigned want, double* out) {
     const FeqTermWork& w = c.term;
     unsigned done = want;
     if ((want & ~kDeltaSet) == 0) done = kDeltaSet;
@@ -581,9 +585,13 @@ FeqcacheSlot& heldSlot(int icomp, double delta) {
 }
 
 // Brings c to (tau, delta): the work values of what changed, the term values and alpha_00.
-// fresh: the prepared constants are those of the table's counts (prepared()).
-void moveTo(int icomp, FeqcacheSlot& c, double tau, double delta, bool tauch, bool delch,
-            bool fresh) {
+// fresh: the prepared constants are those of the table's counts (prepared()). With a logs
+// argument (a mixture's component) the logarithms are those it keeps. Not inlined: within a
+// set the move's registers would crowd the rest.
+template <class... L>
+[[gnu::noinline]] void moveTo(int icomp, FeqcacheSlot& c, double tau, double delta, bool tauch,
+                              bool delch, bool fresh, L*... logs) {
+    constexpr bool shared = sizeof...(L) != 0;
     c.valid.fill(false);
     if (!fresh) {
         prepare(icomp, c);
@@ -591,11 +599,13 @@ void moveTo(int icomp, FeqcacheSlot& c, double tau, double delta, bool tauch, bo
     }
     const Ranges& rg = c.prep.rg;
     if (tauch) {
-        tauParts(icomp, c, rg, tau);
+        if constexpr (shared) tauParts(icomp, c, rg, tau, (logs->tauLog(tau), ...));
+        else tauParts(icomp, c, rg, tau, std::log2(tau));
         c.taulast = tau;
     }
     if (delch) {
-        deltaParts(icomp, c, rg, delta);
+        if constexpr (shared) deltaParts(icomp, c, rg, delta, (logs->deltaLog(delta), ...));
+        else deltaParts(icomp, c, rg, delta, std::log2(delta));
         c.dellast = delta;
     }
     const auto& n = FEQCOEF.afeq[icomp];
@@ -676,7 +686,10 @@ double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
     return arfeqMiss(icomp, c, itau, idel, tau, delta, keep, tauch, delch);
 }
 
-void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
+namespace {
+
+template <class... L>
+void feqSet(int icomp, unsigned mask, double tau, double delta, double* out, L*... logs) {
     mask &= 0xffffu;
     if (outsideGuards(icomp, tau, delta)) {
         for (int id = 0; id < 16; ++id)
@@ -698,7 +711,7 @@ void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
         if (want == 0) return;
     }
     const bool fresh = prepared(icomp, c.prep);
-    if (tauch || delch || !fresh) moveTo(icomp, c, tau, delta, tauch, delch, fresh);
+    if (tauch || delch || !fresh) moveTo(icomp, c, tau, delta, tauch, delch, fresh, logs...);
     const Ranges& rg = c.prep.rg;
     if (want & 1u) {
         out[0] = c.result[0];
@@ -717,6 +730,17 @@ void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
                 if (keep) c.valid[id] = true;
             }
     }
+}
+
+}  // namespace
+
+void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
+    feqSet(icomp, mask, tau, delta, out);
+}
+
+void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out,
+              FeqLogMemo& logs) {
+    feqSet(icomp, mask, tau, delta, out, &logs);
 }
 
 }  // namespace veltrix

@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/feqcoef.h"
@@ -88,6 +90,26 @@ struct FeqcacheSlot {
     FeqTermWork term;
     std::vector<FeqNonanWork> nonan;  // index 0..nnonanf-1
 };
+// log2 of the last tau and delta, with the exact values they belong to.
+struct FeqLogMemo {
+    double tauOf = std::numeric_limits<double>::quiet_NaN(), lt2 = 0;
+    double deltaOf = std::numeric_limits<double>::quiet_NaN(), ld2 = 0;
+    double tauLog(double tau) {
+        if (!(tau == tauOf)) {
+            tauOf = tau;
+            lt2 = std::log2(tau);
+        }
+        return lt2;
+    }
+    double deltaLog(double delta) {
+        if (!(delta == deltaOf)) {
+            deltaOf = delta;
+            ld2 = std::log2(delta);
+        }
+        return ld2;
+    }
+};
+
 // Two held states per slot: slot for delta >= 1, light for delta < 1. The saturation and
 // flash routines alternate between a liquid and a vapour state at one temperature and ask
 // for each again right after the other; with one held state each return would be evaluated
@@ -98,6 +120,9 @@ struct FeqcacheArea {
     PerSlot<FeqcacheSlot> light;
     PerSlot<bool> used{};
     std::uint64_t gen = 0;          // generation the held states belong to
+    // The logarithms of the moves of a mixture's components, which all move to the mixture's
+    // state (the moves of a single fluid form their own).
+    FeqLogMemo logs;
 };
 inline FeqcacheArea FEQCACHE;
 
@@ -109,5 +134,9 @@ double ARFEQ(int icomp, int itau, int idel, double tau, double delta);
 // The orders of mask (bit itau + 4 idel) at one state in one pass over the terms, into
 // out[itau + 4 idel]; each value is the one ARFEQ gives for that order alone.
 void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out);
+
+// ARFEQSET for a component of a mixture, with logs as FeqcacheArea::logs says.
+void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out,
+              FeqLogMemo& logs);
 
 }  // namespace veltrix

@@ -481,20 +481,33 @@ double pairDeparture(int i, int j, int itau, int idel, double tau, double delta,
     return xx * s.val[id];
 }
 
-// pairDeparture for every order of ids at once, each value added to out[id]: the terms are
-// filled once and the orders not yet kept formed in one pass. Every value, and what the slot
-// keeps, equals the one-by-one calls'. want: bit id for every id of ids in 0..15. part, where
-// given, receives each value added (the one ARFIJ gives) at part[id].
-void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, double delta,
-                      const double* x, bool& gasSet, double* out, double* part) {
+// Calls f(id) for every order of the set: M's bits, fixed at compile time, or with M = 0
+// those of mask, in increasing id.
+template <unsigned M, class F> inline void eachOrder(unsigned mask, F&& f) {
+    if constexpr (M != 0) {
+        [&]<int... I>(std::integer_sequence<int, I...>) {
+            ((M >> I & 1u ? f(I) : void()), ...);
+        }(std::make_integer_sequence<int, 16>{});
+    } else {
+        for (unsigned m = mask; m != 0; m &= m - 1) f(std::countr_zero(m));
+    }
+}
+
+// pairDeparture for every order of want (ids 0..15; M, where not 0, is want) at once, each
+// value added to acc[id]: the terms are filled once and the orders not yet kept formed in one
+// pass. Every value, and what the slot keeps, equals the one-by-one calls'. part, where given,
+// receives each value added (the one ARFIJ gives) at part[id].
+template <unsigned M>
+void pairDepartureSet(int i, int j, unsigned want, double tau, double delta, const double* x,
+                      bool& gasSet, double* acc, double* part) {
     const BncpairsArea& bp = BNCPAIRS;
     const int u = bp.islot[i][j];
     auto add = [&](int id, double a) {
-        out[id] += a;
-        if (part != nullptr && static_cast<unsigned>(id) < 16) part[id] = a;
+        acc[id] += a;
+        if (part != nullptr) part[id] = a;
     };
     if (u > kFijSlots || delta <= 1e-20 || tau <= 0 || u <= 0) {
-        for (int id : ids) add(id, 0.0);
+        eachOrder<M>(want, [&](int id) { add(id, 0.0); });
         return;
     }
     if (!gasSet) {
@@ -503,7 +516,7 @@ void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, dou
     }
     const int rule = bp.idepr[i][j];
     if (rule == 3) {
-        for (int id : ids) add(id, waterAmmonia(i, j, id % 4, id / 4, tau, delta, x));
+        eachOrder<M>(want, [&](int id) { add(id, waterAmmonia(i, j, id % 4, id / 4, tau, delta, x)); });
         return;
     }
     const double f = (rule == 3000 || rule == 5000) ? bp.p[i][j][5] : bp.p[i][j][3];
@@ -512,7 +525,7 @@ void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, dou
     bool same = false;
     FijSlot& s = heldPair(u, tau, delta, same);
     if (!same) refillSlot(i, j, s, tau, delta);
-    // The orders not yet kept (ids outside 0..15 have none and add 0, as one by one).
+    // The orders not yet kept.
     const unsigned mask = want & ~s.kept;
     if (mask != 0) {
         double sums[16];
@@ -534,11 +547,64 @@ void pairDepartureSet(int i, int j, OrderIds ids, unsigned want, double tau, dou
         }
         s.kept |= mask;
     }
-    for (int id : ids) {
-        const unsigned u = static_cast<unsigned>(id);
-        add(id, u < 16 ? xx * s.val[u] : 0.0);
-    }
+    eachOrder<M>(want, [&](int id) { add(id, xx * s.val[id]); });
 }
+
+// ARHMXSET over the orders of mask (M as in eachOrder): each order's sum starts at 0 and adds
+// the components', then the pairs', in the order of the one-order routine.
+template <unsigned M>
+void hmxSet(OrderIds ids, unsigned mask, double tau, double delta, const double* x,
+            double* out, bool gasSet, MixParts* parts) {
+    double acc[16];
+    eachOrder<M>(mask, [&](int id) { acc[id] = 0; });
+    auto finish = [&] { eachOrder<M>(mask, [&](int id) { out[id] = acc[id]; }); };
+    if (delta <= 1e-20 || tau <= 0) return finish();
+    const int nc = compCount();
+    // The parts only where the sums below take every component of x_i > 0.
+    constexpr unsigned kFirst = 1u << ordId(0, 0) | 1u << ordId(0, 1) | 1u << ordId(1, 0);
+    bool keep = parts != nullptr && (mask & kFirst) == kFirst;
+    for (int i = 1; keep && i <= nc; ++i) keep = !(x[i] > 0) || x[i] > 1e-12;
+    double v[16];
+    for (int i = 1; i <= nc; ++i) {
+        const double xi = x[i];
+        if (!(xi > 1e-12)) continue;
+        if (MIXSEL.kfamk[i] == kFamFEQ) ARFEQSET(i, mask, tau, delta, v, FEQCACHE.logs);
+        else ARCOMPSET(i, ids, tau, delta, v);
+        eachOrder<M>(mask, [&](int id) { acc[id] += xi * v[id]; });
+        if (keep) {
+            parts->c00[i] = v[ordId(0, 0)];
+            parts->c01[i] = v[ordId(0, 1)];
+            parts->c10[i] = v[ordId(1, 0)];
+        }
+    }
+    double part[16];
+    for (int i = 1; i < nc; ++i) {
+        if (!(x[i] > 1e-12)) continue;
+        for (int j = i + 1; j <= nc; ++j) {
+            if (!(x[j] > 1e-12)) continue;
+            pairDepartureSet<M>(i, j, mask, tau, delta, x, gasSet, acc, keep ? part : nullptr);
+            if (keep) {
+                parts->p00[i][j] = part[ordId(0, 0)];
+                parts->p01[i][j] = part[ordId(0, 1)];
+                parts->p10[i][j] = part[ordId(1, 0)];
+            }
+        }
+    }
+    if (parts != nullptr) parts->formed = keep;
+    finish();
+}
+
+constexpr unsigned idMask(std::initializer_list<int> ids) {
+    unsigned m = 0;
+    for (int id : ids) m |= 1u << id;
+    return m;
+}
+// The sets the composition derivatives and the density and property routines ask for most.
+constexpr unsigned kFugacitySet = idMask({0, 1, 4, 2, 8, 5});
+constexpr unsigned kFugacityFirst = idMask({0, 1, 4});
+constexpr unsigned kDensitySet = idMask({4, 8, 12});
+constexpr unsigned kPressureSet = idMask({4, 8});
+constexpr unsigned kCheckSet = idMask({4, 8, 5, 9, 2, 1, 6});
 
 }  // namespace
 
@@ -574,44 +640,16 @@ double ARHMX(int itau, int idel, double tau, double delta, const double* x, bool
 
 void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out,
               bool gasSet, MixParts* parts) {
-    for (int id : ids) out[id] = 0;
-    if (delta <= 1e-20 || tau <= 0) return;
-    const int nc = compCount();
-    double v[16];
     unsigned mask = 0;  // as ARCOMPSET forms it for a Helmholtz equation, once for all
     for (int id : ids) mask |= 1u << id;
-    // The parts only where the sums below take every component of x_i > 0.
-    constexpr unsigned kFirst = 1u << ordId(0, 0) | 1u << ordId(0, 1) | 1u << ordId(1, 0);
-    bool keep = parts != nullptr && (mask & kFirst) == kFirst;
-    for (int i = 1; keep && i <= nc; ++i) keep = !(x[i] > 0) || x[i] > 1e-12;
-    for (int i = 1; i <= nc; ++i) {
-        if (!(x[i] > 1e-12)) continue;
-        if (MIXSEL.kfamk[i] == kFamFEQ) ARFEQSET(i, mask, tau, delta, v);
-        else ARCOMPSET(i, ids, tau, delta, v);
-        for (int id : ids) out[id] += x[i] * v[id];
-        if (keep) {
-            parts->c00[i] = v[ordId(0, 0)];
-            parts->c01[i] = v[ordId(0, 1)];
-            parts->c10[i] = v[ordId(1, 0)];
-        }
+    switch (mask) {
+        case kFugacitySet: return hmxSet<kFugacitySet>(ids, mask, tau, delta, x, out, gasSet, parts);
+        case kFugacityFirst: return hmxSet<kFugacityFirst>(ids, mask, tau, delta, x, out, gasSet, parts);
+        case kDensitySet: return hmxSet<kDensitySet>(ids, mask, tau, delta, x, out, gasSet, parts);
+        case kPressureSet: return hmxSet<kPressureSet>(ids, mask, tau, delta, x, out, gasSet, parts);
+        case kCheckSet: return hmxSet<kCheckSet>(ids, mask, tau, delta, x, out, gasSet, parts);
+        default: return hmxSet<0>(ids, mask & 0xffffu, tau, delta, x, out, gasSet, parts);
     }
-    // Each order's sum takes the pairs in the same order as the one-order routine's.
-    const unsigned pairWant = mask & 0xffffu;
-    double part[16];
-    for (int i = 1; i < nc; ++i) {
-        if (!(x[i] > 1e-12)) continue;
-        for (int j = i + 1; j <= nc; ++j) {
-            if (!(x[j] > 1e-12)) continue;
-            pairDepartureSet(i, j, ids, pairWant, tau, delta, x, gasSet, out,
-                             keep ? part : nullptr);
-            if (keep) {
-                parts->p00[i][j] = part[ordId(0, 0)];
-                parts->p01[i][j] = part[ordId(0, 1)];
-                parts->p10[i][j] = part[ordId(1, 0)];
-            }
-        }
-    }
-    if (parts != nullptr) parts->formed = keep;
 }
 
 bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double>& v1,
@@ -620,56 +658,73 @@ bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double
     const BncpairsArea& bp = BNCPAIRS;
     const int nc = compCount();
     if (MIXSEL.kfammix == kFamPR || MIXSEL.kfammix == kFamPR3) return false;
-    for (int a = 1; a <= nc; ++a) {
-        if (!(x[a] > 0)) continue;
-        for (int b = a + 1; b <= nc; ++b)
-            if (x[b] > 0 && !quadraticRule(bp.irule[a][b])) return false;
-    }
-    auto vred = [&](int i) { return SDIVBIG(1.0, fk.rhoz[i]); };
-    for (int k = 1; k <= nc; ++k) {
-        if (!(x[k] > 0)) continue;
-        const double xk = x[k];
-        // Each partner's share of modes 1, 2 and 11 (l = i) at once, in the partners' order.
-        double s1t = 0, s1v = 0, s2t = 0, s2v = 0;
-        PerComp<double> m11t, m11v;
-        for (int i = 1; i <= nc; ++i) {
-            if (!(x[i] > 0)) continue;
-            m11t[i] = m11v[i] = 0;
-            if (i == k) {
-                s1t += 2 * xk * fk.tz[k];
-                s1v += 2 * xk * vred(k);
-                s2t += 2 * fk.tz[k];
-                s2v += 2 * vred(k);
-                continue;
-            }
-            if (!(x[i] > 1e-20)) continue;
-            const int a = std::min(i, k), b = std::max(i, k);
-            const double xi = x[i];
-            const double fsum = xi + xk;
-            auto part = [&](double kk, double ca, double cb, double& s1, double& s2, double& m11) {
-                const double ck = k == a ? ca : cb, ci = k == a ? cb : ca;
-                const double den = ca * x[a] + cb * x[b];
-                const double h = SDIVBIG(ck, den), e = SDIVBIG(ci, den), hh = 1 - h * fsum;
+    int pc[kMaxComp], np = 0;
+    for (int a = 1; a <= nc; ++a)
+        if (x[a] > 0) pc[np++] = a;
+    for (int u = 0; u < np; ++u)
+        for (int w = u + 1; w < np; ++w)
+            if (!quadraticRule(bp.irule[pc[u]][pc[w]])) return false;
+    // Each sum over the partners i of k takes them in increasing i, k's own share at i = k:
+    // row u adds its own share, then both orders of each pair (u, w > u). A pair's orders
+    // share the denominator and the quotients of its parameters by it.
+    double s1t[kMaxComp], s1v[kMaxComp], s2t[kMaxComp], s2v[kMaxComp];
+    for (int u = 0; u < np; ++u) s1t[u] = s1v[u] = s2t[u] = s2v[u] = 0;
+    for (int u = 0; u < np; ++u) {
+        const int ia = pc[u];
+        const double xa = x[ia];
+        const double vr = SDIVBIG(1.0, fk.rhoz[ia]);
+        s1t[u] += 2 * xa * fk.tz[ia];
+        s1v[u] += 2 * xa * vr;
+        s2t[u] += 2 * fk.tz[ia];
+        s2v[u] += 2 * vr;
+        for (int w = u + 1; w < np; ++w) {
+            const int ib = pc[w];
+            const double xb = x[ib];
+            // The share of partner i in the sums of k (h of k's parameter, e of i's).
+            auto share = [&](double kk, double den, double h, double e, double xk, double xi,
+                             double& s1, double& s2, double* m11) {
+                const double fsum = xi + xk;
+                const double hh = 1 - h * fsum;
                 s1 += kk * SDIVBIG(xi * (fsum + hh * xk), den);
                 if (!second) return;
                 s2 += kk * SDIVBIG(xi * hh * (2 - 2 * h * xk), den);
+                if (m11 == nullptr) return;
                 const double c =
                     (hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum + xi * (1 - e * fsum);
-                m11 = 0.0 + kk * SDIVBIG(c, den);
+                *m11 = 0.0 + kk * SDIVBIG(c, den);
             };
-            part(bp.kt[a][b], bp.p1sq[a][b], bp.r1sq[a][b], s1t, s2t, m11t[i]);
-            part(bp.kv[a][b], bp.p3sq[a][b], bp.r3sq[a][b], s1v, s2v, m11v[i]);
+            // A vanishing partner contributes nothing.
+            const bool withB = xb > 1e-20, withA = xa > 1e-20;
+            auto both = [&](double kk, double ca, double cb, double* sa1, double* sa2,
+                            double* sb1, double* sb2, double& m11) {
+                const double den = ca * xa + cb * xb;
+                const double qa = SDIVBIG(ca, den), qb = SDIVBIG(cb, den);
+                if (withB) share(kk, den, qa, qb, xa, xb, *sa1, *sa2, &m11);
+                else m11 = 0;
+                if (withA) share(kk, den, qb, qa, xb, xa, *sb1, *sb2, nullptr);
+            };
+            if (!withA && !withB) {
+                if (second) t2[ia][ib] = v2[ia][ib] = 0;
+                continue;
+            }
+            double mt = 0, mv = 0;
+            both(bp.kt[ia][ib], bp.p1sq[ia][ib], bp.r1sq[ia][ib], &s1t[u], &s2t[u], &s1t[w],
+                 &s2t[w], mt);
+            both(bp.kv[ia][ib], bp.p3sq[ia][ib], bp.r3sq[ia][ib], &s1v[u], &s2v[u], &s1v[w],
+                 &s2v[w], mv);
+            if (second) {
+                t2[ia][ib] = mt;
+                v2[ia][ib] = mv;
+            }
         }
-        t1[k] = s1t;
-        v1[k] = s1v;
+    }
+    for (int u = 0; u < np; ++u) {
+        const int k = pc[u];
+        t1[k] = s1t[u];
+        v1[k] = s1v[u];
         if (!second) continue;
-        t2[k][k] = s2t;
-        v2[k][k] = s2v;
-        for (int l = k + 1; l <= nc; ++l) {
-            if (!(x[l] > 0)) continue;
-            t2[k][l] = m11t[l];
-            v2[k][l] = m11v[l];
-        }
+        t2[k][k] = s2t[u];
+        v2[k][k] = s2v[u];
     }
     return true;
 }

@@ -218,16 +218,23 @@ TEST_F(RdxhmxTest, AllDerivativeModesAtOnceAreRdxhmxs) {
     loadTernary();
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     const Comp mixes[] = {kMixes[0], kMixes[1], kMixes[2], comp({0.6, 0.4 - 1e-25, 1e-25}),
-                          comp({0.3, 0, 0.7})};
+                          comp({1 - 2e-25, 1e-25, 1e-25}), comp({0.3, 0, 0.7})};
     for (const Comp& x : mixes) {
-        PerComp<double> t1{}, v1{};
+        PerComp<double> t1{}, v1{}, f1{}, w1{};
         PerComp<PerComp<double>> t2{}, v2{};
         ASSERT_TRUE(RDXHMXSET(x.data(), true, t1, v1, t2, v2));
+        // The first modes alone leave the second ones as they were.
+        PerComp<PerComp<double>> u2{}, z2{};
+        u2[1][2] = z2[2][3] = 7;
+        ASSERT_TRUE(RDXHMXSET(x.data(), false, f1, w1, u2, z2));
+        EXPECT_EQ(u2[1][2], 7);
+        EXPECT_EQ(z2[2][3], 7);
         for (int k = 1; k <= 3; ++k) {
             if (!(x[k] > 0)) continue;
             double a = 0, b = 0;
             rdx(1, k, 0, x, a, b);
             EXPECT_TRUE(bits(t1[k]) == bits(a) && bits(v1[k]) == bits(b)) << "mode 1, k " << k;
+            EXPECT_TRUE(bits(f1[k]) == bits(a) && bits(w1[k]) == bits(b)) << "first only, k " << k;
             for (int l = k; l <= 3; ++l) {
                 if (!(x[l] > 0)) continue;
                 rdx(l == k ? 2 : 11, k, l, x, a, b);
