@@ -59,6 +59,12 @@ double polynomial(const EcsCorrTable& tb, double x, double y) {
     return s;
 }
 
+// A background conductivity of closed form: a function of T and D alone, with no status.
+bool closedFormConductivity(const std::string& code) {
+    const std::string c = fixlen(code, 3);
+    return c == "TC1" || c == "TC2";
+}
+
 // Takes a private status into the caller's pair while the caller's is still 0.
 void takeIfClear(int st, const std::string& msg, int& errcode, std::string& errmsg) {
     if (errcode == 0 && st != 0) {
@@ -266,7 +272,7 @@ void CONFTDKEPT(int r, int flag, double art, double zt, double t, double d, doub
 
 void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, double& lamr,
             int& errcode, std::string& errmsg, int r, double& t0, double& rho0, double& ar,
-            double& z, double& f, double& h) {
+            double& z, double& f, double& h, bool withLam) {
     clearErr(errcode, errmsg);
     double w[kMaxComp + 1] = {};
     if (mode == 1) {
@@ -325,7 +331,7 @@ void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, 
     const double dr = NONZERO(cs.hk) ? d * h / (cs.hk * fk.dcrit[k]) : 0;
     const int rk = kMaxComp + k;
     double lam0 = 0, eta0 = 0;
-    {
+    if (withLam || !closedFormConductivity(MODCODES.tcx[rk])) {
         int st = 0;
         const double chi = ECSCHI(k, t0c, dr);
         TCXKB(rk, t0c, d * h * chi, lam0, st, sm);
@@ -378,33 +384,33 @@ void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, 
     const int n = std::clamp(MIXSEL.numcomp, 1, kMaxComp);
     const TrnpairsArea& tp = TRNPAIRS;
     const int tk = mode == 1 ? 3 : 6, tl = mode == 1 ? 4 : 7;
-    // A pair's size term and its 4/3 power are the same both ways round (the sum commutes);
-    // each is taken once, the power again only where the pair parameters differ.
+    // A pair's size term and its 4/3 power are the same both ways round (the sum commutes),
+    // and the same in both sums of a state: each power is kept with its base and taken again
+    // only for another one (another state, or pair parameters that differ).
+    EcsmixmemoArea& memo = ECSMIXMEMO;
+    auto kept = [](EcsmixmemoArea::Kept& k, double base, auto power) {
+        if (!(k.base == base)) k = {base, power(base)};
+        return k.value;
+    };
     double cbrth[kMaxComp + 1] = {};
     for (int a = 1; a <= n; ++a)
-        if (x[a] > 0) cbrth[a] = std::cbrt(h[a]);
-    double cube[kMaxComp + 1][kMaxComp + 1], hpair[kMaxComp + 1][kMaxComp + 1],
-        h43pair[kMaxComp + 1][kMaxComp + 1];
+        if (x[a] > 0) cbrth[a] = kept(memo.cbrth[a], h[a], [](double v) { return std::cbrt(v); });
     for (int a = 1; a <= n; ++a) {
         if (!(x[a] > 0)) continue;
         double phisum = 0;
         for (int b = 1; b <= n; ++b) {
             if (!(x[b] > 0)) continue;
+            const int lo = std::min(a, b), hi = std::max(a, b);
             double fij = f[a], hij = h[a], mij = wmstar[a], phi = 1;
             if (b != a) {
                 mij = 2 * wmstar[a] * wmstar[b] / NZONE(wmstar[a] + wmstar[b]);
-                if (b > a) cube[a][b] = cube[b][a] = std::pow(cbrth[a] + cbrth[b], 3);
-                hij = (1 - tp.kij[tl][b][a]) * cube[a][b] / 8;
+                const double cube = kept(memo.cube[lo][hi], cbrth[lo] + cbrth[hi],
+                                         [](double v) { return std::pow(v, 3); });
+                hij = (1 - tp.kij[tl][b][a]) * cube / 8;
                 fij = std::sqrt(f[a] * f[b]) * (1 - tp.kij[tk][b][a]);
             }
-            double h43 = 0;
-            if (b < a && hpair[b][a] == hij) {
-                h43 = h43pair[b][a];
-            } else {
-                h43 = std::pow(hij, 4.0 / 3.0);
-                hpair[a][b] = hij;
-                h43pair[a][b] = h43;
-            }
+            const double h43 =
+                kept(memo.h43[lo][hi], hij, [](double v) { return std::pow(v, 4.0 / 3.0); });
             if (mode == 1) {
                 s += x[a] * x[b] * std::sqrt(fij * mij) * h43;
             } else {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/libstate.h"
@@ -47,16 +48,30 @@ void CONFTDKEPT(int r, int flag, double art, double zt, double t, double d, doub
 
 // mode 1: the system at (T, D, x) onto slot r; mode 0: component k onto slot r = 20 + k,
 // with its residual viscosity etaR and conductivity lamR. errcode 555 (no text) when the
-// fluid's residual energy or compressibility factor exceeds 1e10 in magnitude.
+// fluid's residual energy or compressibility factor exceeds 1e10 in magnitude. withLam false:
+// for a caller that reads no lamR, a reference conductivity of closed form (no status, no
+// state read) is not formed and lamR is 0; etaR and the status of the viscosity are the same.
 void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, double& lamr,
             int& errcode, std::string& errmsg, int r, double& t0, double& rho0, double& ar,
-            double& z, double& f, double& h);
+            double& z, double& f, double& h, bool withLam = true);
 
 // Correction polynomials of slot i (viscosity and conductivity tables) at (x, y).
 double ECSPSI(int i, double x, double y);
 double ECSCHI(int i, double x, double y);
 // Internal-conductivity factor of slot i at T.
 double ECSFINT(int i, double t);
+
+// The powers of ECSMIX's size terms: the viscosity and conductivity sums of one state take
+// the same ones. Each entry stands for its base alone (NaN: none).
+struct EcsmixmemoArea {
+    struct Kept {
+        double base = std::numeric_limits<double>::quiet_NaN();
+        double value = 0;
+    };
+    PerComp<Kept> cbrth{};                               // h_i^(1/3)
+    std::array<PerComp<Kept>, kMaxComp + 1> cube{}, h43{};  // (i, j), i <= j
+};
+inline EcsmixmemoArea ECSMIXMEMO;
 
 // Mixing rules: mode 3 the effective molar mass of component i (p2 in/out), mode 1 the
 // viscosity sum S, mode 2 the conductivity sum S and the dilute mixture conductivity lam0.

@@ -14,6 +14,7 @@
 #include "core/fldinfo.h"
 #include "core/guarded.h"
 #include "eos/idealgas.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
 #include "eos/pressure.h"
 #include "saturation/saturation.h"
@@ -80,6 +81,13 @@ double equationResidual(int k, double t, double d, int& errcode, std::string& er
 }
 
 bool isEcsCode(const std::string& code) { return code.compare(0, 2, "EC") == 0; }
+
+// A model whose zero-density viscosity (ETAKDG) is a function of T, the slot's tables and its
+// Lennard-Jones parameters alone: it evaluates no state and runs no program.
+bool pureDilute(const std::string& code) {
+    const std::string c = code3(code);
+    return isEcsCode(c) || c == "VS1" || c == "VS2" || c == "VS3" || c == "VS5" || c == "VS6";
+}
 
 // Friction theory ("VS4").
 double frictionTheory(int k, double t, double d) {
@@ -551,16 +559,32 @@ double ETAMIX0(double t, const double* x) {
             sij[a][e] = (ECSTRN.s[i].sigma + ECSTRN.s[j].sigma) / 2 * (1 - tp.kij[1][i][j]);
         }
     }
-    // The pair quantities depend on i and l alone: formed once, not for every j.
+    // The pair quantities depend on i and l alone: formed once, not for every j. A pair's
+    // terms are functions of T and its three parameters: the other order of a pair with the
+    // same parameters, or the same pair at the last temperature, has them already.
+    Etamix0memoArea& memo = ETAMIX0MEMO;
     double etaPair[kMaxComp][kMaxComp], aPair[kMaxComp][kMaxComp];
     double etaKin[kMaxComp] = {};
     for (int a = 0; a < m; ++a) {
         for (int e = 0; e < m; ++e) {
             if (std::fabs(eij[a][e]) < 1e-20) return 0;
-            const double root = std::sqrt(mij[a][e] * t);
-            const double sg2 = sij[a][e] * sij[a][e];
-            etaPair[a][e] = 0.026692 * root / (sg2 * CINEUF(2, 2, t / eij[a][e]));
-            aPair[a][e] = 0.3203 * root / (sg2 * CINEUF(1, 1, t / eij[a][e]));
+            if (e < a && mij[e][a] == mij[a][e] && eij[e][a] == eij[a][e] &&
+                sij[e][a] == sij[a][e]) {
+                etaPair[a][e] = etaPair[e][a];
+                aPair[a][e] = aPair[e][a];
+                continue;
+            }
+            Etamix0memoArea::Pair& kept = memo.pair[c[a]][c[e]];
+            if (!(kept.t == t && kept.m == mij[a][e] && kept.e == eij[a][e] &&
+                  kept.s == sij[a][e])) {
+                const double root = std::sqrt(mij[a][e] * t);
+                const double sg2 = sij[a][e] * sij[a][e];
+                kept = {t, mij[a][e], eij[a][e], sij[a][e],
+                        0.026692 * root / (sg2 * CINEUF(2, 2, t / eij[a][e])),
+                        0.3203 * root / (sg2 * CINEUF(1, 1, t / eij[a][e]))};
+            }
+            etaPair[a][e] = kept.eta;
+            aPair[a][e] = kept.a;
         }
         etaKin[a] = etaPair[a][a];
     }
@@ -607,12 +631,20 @@ double ETAMIX0(double t, const double* x) {
     }
     double eta = 0;
     std::string em;
+    keepGeneration(memo.gen, [&] { memo.dilute = {}; });
     for (int b = 0; b < m; ++b) {
         const int j = c[b];
-        int ec = 0;
-        double e0 = 0;
-        ETAKDG(j, t, e0, ec, em);
-        const double g = (ec > 0 || etaKin[b] == 0) ? 1.0 : e0 / etaKin[b];
+        const EcsTransport& lj = ECSTRN.s[j];
+        Etamix0memoArea::Dilute& kept = memo.dilute[j];
+        if (!(t > 0 && kept.t == t && kept.epsk == lj.epsk && kept.sigma == lj.sigma)) {
+            int ec = 0;
+            double e0 = 0;
+            ETAKDG(j, t, e0, ec, em);
+            kept = {0, lj.epsk, lj.sigma, e0, ec > 0};
+            // Only a model that reads no state and no program gives the same value again.
+            if (pureDilute(MODCODES.eta[j])) kept.t = t;
+        }
+        const double g = (kept.failed || etaKin[b] == 0) ? 1.0 : kept.eta / etaKin[b];
         eta += x[j] * bj[b] * g;
     }
     return eta;

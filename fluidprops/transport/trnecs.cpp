@@ -199,6 +199,12 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     // state, the same call).
     PerComp<double> mappedLam{};
     PerComp<bool> mapped{};
+    // h_i^(2/3) of each component, for both loops (0: not formed).
+    PerComp<double> h23{};
+    auto h23of = [&](int i) {
+        if (h23[i] == 0) h23[i] = std::pow(w.h[i], 2.0 / 3.0);
+        return h23[i];
+    };
 
     // Residual viscosity of the reference fluid.
     Status seta;
@@ -252,7 +258,8 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
                     take();
                 }
                 double fd = 0, hd = 0;
-                ECSMAP(0, i, ti, di, x, etaRi, mappedLam[i], st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
+                ECSMAP(0, i, ti, di, x, etaRi, mappedLam[i], st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd,
+                       withTcx);
                 if (st == 555) return failureF();
                 mapped[i] = true;
             } else {
@@ -265,7 +272,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
             if (std::fabs(etaR) < 1e-20 && d > 1e-4) return failureF();
             etaRi = std::max(1e-12, etaRi);
             etaR = std::max(1e-6, etaR);
-            p2 = std::pow(w.h[i], 2.0 / 3.0) / std::sqrt(w.f[i]) * etaRi / etaR;
+            p2 = h23of(i) / std::sqrt(w.f[i]) * etaRi / etaR;
             ECSMIX(3, r, i, di, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(),
                    w.lamtr.data(), w.lamint.data(), sdum, ldum);
         }
@@ -352,7 +359,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
                 TCXKB(i, ti, di, lamRi, st, sm);
             }
             lamRi = std::max(1e-16, lamRi);
-            p2 = lamR / lamRi * std::sqrt(w.f[i]) / std::pow(w.h[i], 2.0 / 3.0);
+            p2 = lamR / lamRi * std::sqrt(w.f[i]) / h23of(i);
             ECSMIX(3, r, i, di, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(),
                    w.lamtr.data(), w.lamint.data(), sdum, ldum);
         }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/composition.h"
 #include "core/errors.h"
@@ -22,9 +23,12 @@ constexpr int kTrnFlagOff = -777;  // TRNFLAG value that disables the mixture an
 
 std::string code3(const std::string& s) { return fixlen(s, 3); }
 bool startsEc(const std::string& code) { return code.compare(0, 2, "EC") == 0; }
+// "NUL" or blank in the code's first three characters (code3's, read in place).
 bool noModel(const std::string& code) {
-    const std::string c = code3(code);
-    return c == "NUL" || isblank(c);
+    char c[3];
+    for (std::size_t i = 0; i < 3; ++i) c[i] = i < code.size() ? code[i] : ' ';
+    const std::string_view v(c, 3);
+    return v == "NUL" || v == "   ";
 }
 
 int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
@@ -49,15 +53,20 @@ std::string rangeDetails(const std::string& s) {
     return s.size() > 37 ? fixlen(s.substr(37, 218)) : blankText();
 }
 
+// blankParts false: the part messages are left as they are, for a caller whose parts each
+// set their message with their code (a message is read only with a code that is not 0).
 void checkBefore(int k, double t, double d, const double* x, double& eta, double& tcx,
                  int& errcode, int& ierreta, int& ierrtcx, int& ierrecs, std::string& errmsg,
-                 std::string& herreta, std::string& herrtcx, std::string& herrecs) {
+                 std::string& herreta, std::string& herrtcx, std::string& herrecs,
+                 bool blankParts = true) {
     int& trnflag = LIBFLAGS.itrnflag;
     if (trnflag != kTrnFlagOff) trnflag = errcode;
     eta = tcx = kNotComputed;
     errcode = ierreta = ierrtcx = ierrecs = 0;
     TRNSWITCH.leta = TRNSWITCH.ltcx = false;
-    for (std::string* m : {&errmsg, &herreta, &herrtcx, &herrecs}) m->assign(kTextLen, ' ');
+    errmsg.assign(kTextLen, ' ');
+    if (blankParts)
+        for (std::string* m : {&herreta, &herrtcx, &herrecs}) m->assign(kTextLen, ' ');
 
     const ModcodesArea& mc = MODCODES;
     if (k > 0) {
@@ -108,13 +117,16 @@ void checkAfter(int k, double t, double d, const double* x, double& eta, double&
                 const std::string& herreta, const std::string& herrtcx,
                 const std::string& herrecs, bool withTcx = true) {
     int fe = 0, ft = 0;
-    std::string re = blankText(), rt = blankText();
+    // The range texts: a mixture has no range flags, and never reads them.
+    std::string re, rt;
     if (ierrecs == 512) {
         errcode = 512;
         errmsg = herrecs;
         return;
     }
     if (k > 0) {
+        re = blankText();
+        rt = blankText();
         fe = rangeFlag("ETA", t, d, x, re);
         if (withTcx) ft = rangeFlag("TCX", t, d, x, rt);
         if (d == 0) fe = ft = 0;
@@ -191,8 +203,9 @@ void transport(std::string_view routine, double t, double d, const double* x, bo
     if (t <= 0 || d < 0) return;
     const int k = PURECMP(x);
     int ie = 0, it = 0, iecs = 0;
+    // Each part below sets its message whenever it sets its code.
     std::string me, mt, mecs;
-    TRNCHK(0, k, t, d, x, eta, tcx, errcode, ie, it, iecs, errmsg, me, mt, mecs);
+    checkBefore(k, t, d, x, eta, tcx, errcode, ie, it, iecs, errmsg, me, mt, mecs, false);
     if (errcode >= 100) return;
 
     const TrnswitchArea& sw = TRNSWITCH;
@@ -218,10 +231,8 @@ void transport(std::string_view routine, double t, double d, const double* x, bo
         const bool ecsTcx = withTcx && startsEc(code3(MIXSEL.hmxtcx));
         if (ecsEta || ecsTcx) ecs(ecsEta, ecsTcx);
     }
-    if (withTcx)
-        TRNCHK(1, k, t, d, x, eta, tcx, errcode, ie, it, iecs, errmsg, me, mt, mecs);
-    else
-        checkAfter(k, t, d, x, eta, tcx, errcode, ie, 0, iecs, errmsg, me, mt, mecs, false);
+    checkAfter(k, t, d, x, eta, tcx, errcode, ie, withTcx ? it : 0, iecs, errmsg, me, mt, mecs,
+               withTcx);
 }
 
 }  // namespace

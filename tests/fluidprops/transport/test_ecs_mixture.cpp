@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "core/cubick.h"
+#include "core/libgen.h"
+#include "transport/conftd.h"
+#include "transport/etapure.h"
 #include "transport/tcxcrit.h"
 #include "eos/tdprops.h"
 #include "fluidprops/transport/trn_support.h"
@@ -79,6 +82,72 @@ TEST_F(EcsMixture, NegativeEnhancementBlendIsBoundedWithAWarning) {
     double xr[kMaxComp + 1] = {0, 0.005, 0.995};
     TRNECS(300, 1, xr, eta, tcx, ec, em);
     EXPECT_EQ(ec, 0) << em;
+}
+
+// The kinetic-theory dilute viscosity keeps its pair terms and component viscosities of the
+// last temperature: whatever they depend on, changed at that temperature, is seen as a fresh
+// evaluation sees it.
+TEST_F(EcsMixture, KeptDiluteTermsFollowWhatTheyDependOn) {
+    struct Change {
+        const char* what;
+        void (*apply)();
+    };
+    const Change changes[] = {
+        {"pair energy", [] { TRNPAIRS.kij[2][1][2] = TRNPAIRS.kij[2][2][1] = 0.05; }},
+        // The two orders of the pair differ: neither stands for the other.
+        {"pair energy of one order", [] { TRNPAIRS.kij[2][1][2] = 0.02; }},
+        {"pair size", [] { TRNPAIRS.kij[1][1][2] = TRNPAIRS.kij[1][2][1] = -0.03; }},
+        {"component energy", [] { ECSTRN.s[1].epsk *= 1.01; }},
+        {"component size", [] { ECSTRN.s[2].sigma *= 0.99; }},
+        {"dilute factor in a new generation", [] {
+             ECSTRN.s[1].dilfac = 1.02;
+             newGeneration();
+         }},
+    };
+    const double t = 300;
+    for (const Change& c : changes) {
+        const double before = ETAMIX0(t, x);
+        c.apply();
+        const double kept = ETAMIX0(t, x);
+        ETAMIX0MEMO = {};
+        EXPECT_EQ(kept, ETAMIX0(t, x)) << c.what;
+        EXPECT_NE(kept, before) << c.what;
+    }
+    // Each order of a pair takes its own energy: one order's terms do not stand for the
+    // other's when they differ.
+    TRNPAIRS.kij[2][1][2] = TRNPAIRS.kij[2][2][1] = 0.02;
+    const double same = ETAMIX0(t, x);
+    TRNPAIRS.kij[2][2][1] = 0.05;
+    EXPECT_NE(ETAMIX0(t, x), same);
+}
+
+// The mixing sums keep the powers of their size terms with the bases they were taken of: a
+// new state, or the conductivity's pair parameters where they differ from the viscosity's,
+// gives the powers of a fresh evaluation.
+TEST_F(EcsMixture, KeptSizePowersFollowTheirBases) {
+    TRNPAIRS.kij[4][1][2] = TRNPAIRS.kij[4][2][1] = 0.01;
+    TRNPAIRS.kij[7][1][2] = TRNPAIRS.kij[7][2][1] = -0.02;
+    double wm[kMaxComp + 1] = {0, 102, 52}, f[kMaxComp + 1] = {0, 1.1, 0.9},
+           eta0[kMaxComp + 1] = {0, 11, 12}, lamtr[kMaxComp + 1] = {0, 0.004, 0.005},
+           lamint[kMaxComp + 1] = {0, 0.006, 0.007};
+    auto sum = [&](int mode, const double* h) {
+        double p2 = 0, s = 0, lam0 = 0;
+        ECSMIX(mode, kMaxSlot, 0, 0, x, wm, f, h, p2, eta0, lamtr, lamint, s, lam0);
+        return s + lam0;
+    };
+    auto fresh = [&](int mode, const double* h) {
+        ECSMIXMEMO = {};
+        return sum(mode, h);
+    };
+    const double h1[kMaxComp + 1] = {0, 1.2, 0.85}, h2[kMaxComp + 1] = {0, 1.25, 0.8};
+    struct Step {
+        int mode;
+        const double* h;
+    };
+    for (const Step& st : {Step{1, h1}, Step{2, h1}, Step{1, h2}, Step{2, h2}, Step{2, h1}}) {
+        const double kept = sum(st.mode, st.h);
+        EXPECT_EQ(kept, fresh(st.mode, st.h)) << st.mode;
+    }
 }
 
 }  // namespace
