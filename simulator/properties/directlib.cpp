@@ -97,15 +97,17 @@ void takeSplit(double h, double t, const MoleFractions& x, const MoleFractions& 
 // The same state from the library's flash at pressure and quality, which settles the split at
 // Q itself where the secant steps need a pressure-enthalpy flash each (a mixture's takes two to
 // four). The secant steps stand in when that flash fails.
-// true when the split or the quality flash settled the state.
+// true when the split or the quality flash settled the state; split tells which.
 bool enthalpyAtQuality(double P, double Q, const MoleFractions& Z, double HL, double HV, double& H, double& T,
-                       MoleFractions& X, MoleFractions& Y, double& VL, double& VV) {
+                       MoleFractions& X, MoleFractions& Y, double& VL, double& VV, bool& split) {
+    split = false;
     if (REFMIX.NCOMP > 1) {
         const MoleFractions z = libraryComposition(Z, 20);
         SplitEnds ends;
         SplitState st;
         if (splitEnds(P, z, ends) && IsobarSplit(P, z, ends).solve(IsobarSplit::Target::MolarQuality, Q, st)) {
             takeSplit((1.0 - st.q) * st.hl + st.q * st.hv, st.T, st.x, st.y, st.dl, st.dv, H, T, X, Y, VL, VV);
+            split = true;
             return true;
         }
         MoleFractions x{}, y{};
@@ -129,9 +131,10 @@ bool sameKey(const PxqMemoArea::Entry& e, int kind, double P, double Q, const Mo
     return true;
 }
 
-bool keptPxq(int kind, double P, double Q, const MoleFractions& Z, double& H, double& T, MoleFractions& X,
-             MoleFractions& Y, double& V, double& VL, double& VV, double& HL, double& HV) {
-    if (REFMIX.NCOMP <= 1) return false;
+const PxqMemoArea::Entry* keptPxq(int kind, double P, double Q, const MoleFractions& Z, double& H, double& T,
+                                  MoleFractions& X, MoleFractions& Y, double& V, double& VL, double& VV, double& HL,
+                                  double& HV) {
+    if (REFMIX.NCOMP <= 1) return nullptr;
     for (const PxqMemoArea::Entry& e : PXQMEMO.kept) {
         if (!sameKey(e, kind, P, Q, Z)) continue;
         H = e.H;
@@ -145,13 +148,13 @@ bool keptPxq(int kind, double P, double Q, const MoleFractions& Z, double& H, do
             X[i] = e.X[i];
             Y[i] = e.Y[i];
         }
-        return true;
+        return &e;
     }
-    return false;
+    return nullptr;
 }
 
 void keepPxq(int kind, double P, double Q, const MoleFractions& Z, double H, double T, const MoleFractions& X,
-             const MoleFractions& Y, double V, double VL, double VV, double HL, double HV) {
+             const MoleFractions& Y, double V, double VL, double VV, double HL, double HV, bool split) {
     PxqMemoArea& m = PXQMEMO;
     PxqMemoArea::Entry& e = m.kept[m.next];
     m.next = (m.next + 1) % PxqMemoArea::kKept;
@@ -173,6 +176,7 @@ void keepPxq(int kind, double P, double Q, const MoleFractions& Z, double H, dou
     e.HV = HV;
     e.X = X;
     e.Y = Y;
+    e.split = split;
 }
 
 }  // namespace
@@ -233,16 +237,24 @@ void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
         Y = Z;
         return;
     }
-    if (keptPxq(1, P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV)) return;
-    const bool settled = enthalpyAtQuality(P, Q, Z, HL, HV, H, T, X, Y, VL, VV);
+    if (const PxqMemoArea::Entry* e = keptPxq(1, P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV)) {
+        if (e->split) keepStateDensities(T, P, X, Y, VL, VV);
+        return;
+    }
+    bool split = false;
+    const bool settled = enthalpyAtQuality(P, Q, Z, HL, HV, H, T, X, Y, VL, VV, split);
     V = VL + Q * (VV - VL);
-    if (settled && REFMIX.NCOMP > 1) keepPxq(1, P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV);
+    if (settled && REFMIX.NCOMP > 1) keepPxq(1, P, Q, Z, H, T, X, Y, V, VL, VV, HL, HV, split);
+    if (split) keepStateDensities(T, P, X, Y, VL, VV);
 }
 
 bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
             double& V, double& VL, double& VV, double& HL, double& HV) {
     if (REFMIX.NCOMP <= 1) return false;
-    if (keptPxq(2, P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV)) return true;
+    if (const PxqMemoArea::Entry* e = keptPxq(2, P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV)) {
+        if (e->split) keepStateDensities(T, P, X, Y, VL, VV);
+        return true;
+    }
     const MoleFractions z = libraryComposition(Z, 20);
     MoleFractions x{}, y{};
     double t = 0, d = 0, dl = 0, dv = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
@@ -280,7 +292,7 @@ bool PXQWFL(double P, double QW, const MoleFractions& Z, double& H, double& T, M
     }
     takeSplit(h, t, x, y, dl, dv, H, T, X, Y, VL, VV);
     V = VL + q * (VV - VL);
-    keepPxq(2, P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV);
+    keepPxq(2, P, QW, Z, H, T, X, Y, V, VL, VV, HL, HV, split);
     if (split) keepStateDensities(T, P, X, Y, VL, VV);
     return true;
 }
@@ -470,7 +482,8 @@ void TPIN(double T, double P, const MoleFractions& Z, double& Q, MoleFractions& 
                 Y = Z;
                 Tcalc = d.T;
             } else {
-                enthalpyAtQuality(P, Q, Z, HL, HV, H, Tcalc, X, Y, VL, VV);
+                bool split = false;
+                enthalpyAtQuality(P, Q, Z, HL, HV, H, Tcalc, X, Y, VL, VV, split);
                 V = VL + Q * (VV - VL);
             }
         }

@@ -31,6 +31,7 @@ struct PxqMemoArea {
         MoleFractions z{}, wm{};
         double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
         MoleFractions X{}, Y{};
+        bool split = false;  // the split settled it (not the library's quality flash)
     };
     std::array<Entry, kKept> kept{};
     int next = 0;

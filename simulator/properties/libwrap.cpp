@@ -377,12 +377,22 @@ void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unpla
     for (std::size_t i = 1; i < z.size(); ++i) dz = std::max(dz, std::abs(z[i] - r.z[i]));
     const bool near = r.gen == gen && r.D > 0 && dz <= 0.02 && std::abs(T - r.T) <= 5.0 &&
                       std::abs(P - r.P) <= 0.05 * P;
-    const double start = !near ? 0.0 : KPH == 2 ? r.D * (P / r.P) * (r.T / T) : r.D;
+    // The state handed out last with this phase's composition and pressure at another
+    // temperature (the boiling coefficient asks at the stretch's mean temperature beside its
+    // split): its density carried along the isobar by the neighbour's slope is the closer start.
+    const StateDensityArea& s = STATEDENSITY;
+    const double ds = KPH == 1 ? s.dl : s.dv;
+    const bool beside = ds > 0.0 && s.gen == gen && s.P == P && !(s.T == T) && std::abs(T - s.T) <= 5.0 &&
+                        (KPH == 1 ? s.x : s.y) == z;
+    const double start = !near                          ? 0.0
+                         : beside && r.slope != 0.0     ? ds + r.slope * (T - s.T)
+                         : KPH == 2                     ? r.D * (P / r.P) * (r.T / T)
+                                                        : r.D;
     const SideGround side(T, z);
     code = 0;
     if (const double d = stateDensity(T, P, z, KPH); side.holds(d, KPH)) {
         D = d;
-        r = {gen, T, P, D, z};
+        r = {gen, T, P, D, z, r.gen == gen ? r.slope : 0.0};
         return;
     }
     if (r.gen == gen && r.T == T && r.P == P && r.z == z && side.holds(r.D, KPH)) {
@@ -400,7 +410,10 @@ void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unpla
         D = 0.0;
         veltrix::TPRHO(T, P, z.data(), KPH, 0, D, code, msg);
     }
-    if (code <= 0 && D > 0) r = {gen, T, P, D, z};
+    if (!(code <= 0 && D > 0)) return;
+    // A slope over a hundredth of a kelvin and less would be the roots' own rounding.
+    const double slope = beside && std::abs(T - s.T) >= 0.01 ? (D - ds) / (T - s.T) : r.gen == gen ? r.slope : 0.0;
+    r = {gen, T, P, D, z, slope};
 }
 
 // TPTRN's density: the root of phase KPH (1, 2) or the flash's; false for a two-phase flash,

@@ -75,13 +75,16 @@ struct TptrnStartArea {
         unsigned long long gen = 0;  // 0: none
         double T = 0, P = 0, D = 0;
         std::array<double, veltrix::kMaxComp + 1> z{};
+        // dD/dT along the isobar, between a root and the state density of its composition and
+        // pressure at another temperature (STATEDENSITY); 0: none yet.
+        double slope = 0;
     };
     std::array<Root, 3> root{};
 };
 inline TptrnStartArea TPTRNSTART;
 
-// The phase densities of the blend state the split (PXQWFL, PHSTAT) or the saturation at a
-// pressure (SATPW) handed out last, each polished to its phase's root at the state's T and P
+// The phase densities of the blend state the split (PXQIN, PXQWFL, PHSTAT) or the saturation at
+// a pressure (SATPW) handed out last, each polished to its phase's root at the state's T and P
 // (the library's flashes, which do not polish them, keep none). The transport root of a phase
 // asked at that very state (T, P, the phase's composition and the library generation, bit for
 // bit) is that density: the two-phase friction asks at the split it has just taken, the

@@ -487,6 +487,53 @@ TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
     EXPECT_NEAR(1.0 / vl, own(Td, P, x, 1), 1e-11 / vl);
 }
 
+// Beside the split handed out last (its phase's composition and pressure, another
+// temperature) a root starts from the split's density carried by the phase's slope: it is the
+// library's root for either phase, whether the slope is the one the roots gave or a wrong one
+// that puts the start at the other phase's density (where the library's started solve would
+// follow it) or far beyond it.
+TEST(TransportDensityStart, BesideAStateIsTheLibrarysRoot) {
+    auto own = [](double T, double P, const MoleFractions& x, int kph) {
+        std::array<double, kMaxComp + 1> z{};
+        for (int i = 1; i <= REFMIX.NCOMP; ++i) z[i] = x[i];
+        double d = 0;
+        int code = 0;
+        std::string msg;
+        veltrix::TPRHO(T, P, z.data(), kph, 0, d, code, msg);
+        return d;
+    };
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+    useMix({0.697615, 0.302385});
+    REFMIX.WMCOMP[1] = 52.024;
+    REFMIX.WMCOMP[2] = 120.022;
+    const double P = 900.0;
+    double H = 0, Ts = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+    MoleFractions X{}, Y{};
+    ASSERT_TRUE(PXQWFL(P, 0.4, REFMIX.XMOLE, H, Ts, X, Y, V, VL, VV, HL, HV));
+    enum class Slope { Solved, OtherPhase, FarBeyond };
+    struct Case {
+        double dT;
+        int kph;
+        Slope slope;
+    } cases[] = {{0.5, 1, Slope::Solved},     {-1.0, 1, Slope::Solved},    {3.0, 1, Slope::Solved},
+                 {0.5, 2, Slope::Solved},     {-2.0, 2, Slope::Solved},    {1.0, 1, Slope::OtherPhase},
+                 {1.0, 2, Slope::OtherPhase}, {-1.0, 1, Slope::FarBeyond}, {-1.0, 2, Slope::FarBeyond}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dT) + " K phase " + std::to_string(c.kph) + " slope " +
+                     std::to_string(static_cast<int>(c.slope)));
+        const MoleFractions& x = c.kph == 1 ? X : Y;
+        const double ds = c.kph == 1 ? 1.0 / VL : 1.0 / VV, other = c.kph == 1 ? 1.0 / VV : 1.0 / VL;
+        double d = 0, eta = 0, tcx = 0;
+        TPTRN(P / 100.0, Ts + 0.3 * c.dT, d, x, eta, tcx, c.kph);  // a neighbour's root and slope
+        double& slope = TPTRNSTART.root[c.kph].slope;
+        if (c.slope == Slope::OtherPhase) slope = (other - ds) / c.dT;
+        if (c.slope == Slope::FarBeyond) slope = -1e3 * ds;
+        const double T = Ts + c.dT;
+        TPTRN(P / 100.0, T, d, x, eta, tcx, c.kph);
+        EXPECT_NEAR(d, own(T, P, x, c.kph), 1e-11 * d);
+    }
+}
+
 }  // namespace
 
 namespace {
