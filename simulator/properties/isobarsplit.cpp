@@ -257,6 +257,12 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
 
 bool endsKeptFor(const MoleFractions& z) { return SPLITENDS.count > 0 && sameComposition(SPLITENDS, z); }
 
+bool endsKeptAt(double P, const MoleFractions& z, SplitEnds& e) {
+    const SplitEnds* k = keptEnds(P, z, true);
+    if (k != nullptr) e = *k;
+    return k != nullptr;
+}
+
 bool estimatedEnds(double P, const MoleFractions& z, SplitEnds& e) {
     int i1 = 0, i2 = 0;
     double w = 0;

@@ -103,6 +103,8 @@ bool endsStart(double P, const MoleFractions& z, SplitEnds& e);
 
 // Whether the kept ends are those of composition z (library form) under this generation.
 bool endsKeptFor(const MoleFractions& z);
+// The ends kept at P itself for z under this generation, without solving any; false when none.
+bool endsKeptAt(double P, const MoleFractions& z, SplitEnds& e);
 
 // The ends at P by linear steps in P through the two nearest kept ends of other pressures,
 // both within 1 % of P; false when there are no such two. Only for a state well inside the

@@ -260,8 +260,22 @@ bool flashAt(double H, double P, const Comp& z, double& T, double& Q, MoleFracti
         PHTBIS(P, H, Q, T, v, VL, VV, X, Y, cv, cp, f1, f2, f3, f4, LIBWRAP.IERPH);
         return false;
     }
-    int keep = 0;  // the saturation's code is not kept for the pressure-enthalpy flash
-    completePhases(P, z, f.q, f.dl, f.dv, f.x, f.y, keep);
+    // Away from the dome the incipient phase is the kept end's where this pressure's ends were
+    // just solved (the split's test of the dome asked for them), not solved again.
+    SplitEnds e;
+    const bool beyond = (f.q > -998.0 && f.q < 0.0) || (f.q > 1.0 && f.q < 999.0);
+    if (REFMIX.NCOMP > 1 && beyond && endsKeptAt(P, z, e)) {
+        if (f.q < 0.0) {
+            f.dv = e.dvb;
+            f.y = e.yb;
+        } else {
+            f.dl = e.dld;
+            f.x = e.xd;
+        }
+    } else {
+        int keep = 0;  // the saturation's code is not kept for the pressure-enthalpy flash
+        completePhases(P, z, f.q, f.dl, f.dv, f.x, f.y, keep);
+    }
     veltrix::HOFTD(T, f.dv, f.y.data(), HV);
     veltrix::HOFTD(T, f.dl, f.x.data(), HL);
     if (REFMIX.NCOMP > 1 && f.code <= 0 && f.q > 0.0 && f.q < 1.0) {

@@ -2,6 +2,7 @@
 
 #include "support/diagfile.h"
 #include "properties/directlib.h"
+#include "properties/isobarsplit.h"
 #include "support/iterstep.h"
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
@@ -168,8 +169,21 @@ void BBLPTH(double P, MoleFractions& X, MoleFractions& Y, double& T, double& H, 
     }
     if (saturatedAtP(P, pc, LBUBL, X, Y, T, &H, VL, VV)) return;
     fromLibrary();
-    std::array<double, kMaxComp + 1> z{}, x{}, y{};
     const MoleFractions& given = LBUBL ? X : Y;
+    // A blend's point as the split's ends hold it, where they are kept for its composition
+    // (as SATPW answers): the library's flash would solve the same point again.
+    if (REFMIX.NCOMP > 1 && REFMIX.NCOMP <= 5) {
+        const MoleFractions zl = libraryComposition(given, 20);
+        SplitEnds e;
+        if (endsKeptFor(zl) && splitEnds(P, zl, e)) {
+            T = LBUBL ? e.tb : e.td;
+            H = LBUBL ? e.hb : e.hd;
+            VL = 1.0 / (LBUBL ? e.dlb : e.dld);
+            VV = 1.0 / (LBUBL ? e.dvb : e.dvd);
+            return;
+        }
+    }
+    std::array<double, kMaxComp + 1> z{}, x{}, y{};
     if (REFMIX.NCOMP <= 1)
         z[1] = 1.0;
     else

@@ -6,6 +6,7 @@
 #include "properties/isobarsplit.h"
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
 
 #include <veltrix.h>
 
@@ -265,6 +266,72 @@ TEST(KeptLibraryAnswers, SaturationEndsStartFromNearbyPressures) {
     EXPECT_FALSE(endsStart(600.2, z2, e));
     ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD", "fluids\\R134A.FLD"}), 0);
     EXPECT_FALSE(endsStart(600.2, z, e));
+}
+
+// A blend's bubble and dew points (BBLPTH) and the incipient phase of a subcooled or
+// superheated state (PHSTAT) taken from the kept ends of their pressure are those the library
+// solves afresh, to its tolerance; ends kept at a nearby pressure only are not taken as them.
+TEST(KeptLibraryAnswers, SaturationAndIncipientPhasesFromKeptEnds) {
+    ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD", "fluids\\R134A.FLD"}), 0);
+    useMix({0.3811, 0.1796, 0.4393});
+    MoleFractions z{};
+    for (int i = 1; i <= 3; ++i) z[i] = REFMIX.XMOLE[i];
+    const double P = 700.0;
+    struct Out {
+        double T[2], H[2], VL[2], VV[2];  // BBLPTH's bubble, dew
+        double HL, VL2, HV, VV2;          // PHSTAT's superheated incipient liquid, subcooled vapour
+    };
+    SplitEnds own;
+    SPLITENDS = SplitEndsArea{};
+    ASSERT_TRUE(splitEnds(P, z, own));
+    const double span = own.hd - own.hb;
+    auto run = [&] {
+        Out o{};
+        for (auto& k : PHSTATMEMO.kept) k.gen = 0;
+        MoleFractions X{}, Y{};
+        double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
+        PHSTAT(own.hd + 0.5 * span, P, REFMIX.XMOLE, T, Q, X, Y, o.VL2, VV, o.HL, HV);
+        EXPECT_GT(Q, 1.0);
+        PHSTAT(own.hb - 0.5 * span, P, REFMIX.XMOLE, T, Q, X, Y, VL, o.VV2, HL, o.HV);
+        EXPECT_LT(Q, 0.0);
+        for (int b = 0; b < 2; ++b) {
+            MoleFractions Xb = REFMIX.XMOLE, Yb = REFMIX.XMOLE;
+            BBLPTH(P, Xb, Yb, o.T[b], o.H[b], o.VL[b], o.VV[b], b == 0);
+        }
+        return o;
+    };
+    SPLITENDS = SplitEndsArea{};
+    SPLITSTART = SplitStartArea{};
+    const Out fresh = run();
+    EXPECT_NEAR(fresh.T[0], own.tb, 1e-7);
+    EXPECT_NEAR(fresh.T[1], own.td, 1e-7);
+    struct Case {
+        const char* what;
+        std::vector<double> kept;
+        bool fromEnds;  // BBLPTH gives the kept ends' own values
+    } cases[] = {{"ends of the pressure kept", {P}, true}, {"a nearby pressure's kept", {P * 1.002}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SPLITENDS = SplitEndsArea{};
+        SPLITSTART = SplitStartArea{};
+        SplitEnds e;
+        for (double p : c.kept) ASSERT_TRUE(splitEnds(p, z, e));
+        const Out o = run();
+        if (c.fromEnds) {
+            EXPECT_EQ(o.T[0], e.tb);
+            EXPECT_EQ(o.H[1], e.hd);
+        }
+        for (int b = 0; b < 2; ++b) {
+            EXPECT_NEAR(o.T[b], fresh.T[b], 1e-7) << b;
+            EXPECT_NEAR(o.H[b], fresh.H[b], 1e-7 * span) << b;
+            EXPECT_NEAR(o.VL[b], fresh.VL[b], 1e-9 * fresh.VL[b]) << b;
+            EXPECT_NEAR(o.VV[b], fresh.VV[b], 1e-9 * fresh.VV[b]) << b;
+        }
+        EXPECT_NEAR(o.HL, fresh.HL, 1e-7 * span);
+        EXPECT_NEAR(o.VL2, fresh.VL2, 1e-9 * fresh.VL2);
+        EXPECT_NEAR(o.HV, fresh.HV, 1e-7 * span);
+        EXPECT_NEAR(o.VV2, fresh.VV2, 1e-9 * fresh.VV2);
+    }
 }
 
 }  // namespace
