@@ -129,6 +129,7 @@ private:
     Iter runFull(int kstart, int kst);
     bool runJoint(Iter& out);
     bool jointPhase(bool vapour);
+    bool confirmPhase(bool vapour);
     bool settleJoint(Iter& out);
     double residual(std::array<double, kLd>& rhs) const;
     bool newtonStep(std::array<double, kLd>& rhs, std::array<double, kLd + 1>& d, double& s);
@@ -625,6 +626,40 @@ bool Newton::jointPhase(bool vapour) {
     return true;
 }
 
+// What the convergence test reads of one phase, as jointPhase forms it, from the first-order
+// derivatives alone (a pass that only confirms the state needs no Jacobian): ln(w_i phi_i P(D))
+// less ln P, the compressibility factor cancelling between its parts, carried to the system
+// pressure by the slopes of the pass before (moved since by the order of the step, while the
+// gap they multiply is already of the order of its square).
+bool Newton::confirmPhase(bool vapour) {
+    const double* w = vapour ? c_.y : c_.x;
+    const double dens = vapour ? dvw_ : dlw_;
+    PerComp<double> dadn{}, dnadn{};
+    int e = 0;
+    PHIDERV(1, c_.t, dens, w, dadn.data(), dnadn.data(), e, scratch_);
+    if (e != 0) return false;
+    // Over fractions summing to one the composition parts of the mole-number derivatives
+    // cancel: the weighed sum is the residual's density derivative.
+    double ar01 = 0;
+    for (int a = 1; a <= n_; ++a) ar01 += w[o_.c[a]] * dadn[o_.c[a]];
+    const double rtd = FLUIDK.r * c_.t * dens, pd = (1 + ar01) * rtd;
+    if (!(pd > 0) || !std::isfinite(pd)) return false;
+    PhaseDerivs& ph = vapour ? vap_ : liq_;
+    Evaluated& v = vapour ? jv_ : jl_;
+    v.p = pd;
+    const double gap = c_.p - pd, lnrt = std::log(rtd / c_.p);
+    for (int a = 1; a <= n_; ++a) {
+        const int ca = o_.c[a];
+        ph.lnf[a] = SLOG(w[ca]) + dnadn[ca] + lnrt + (ph.dp[a] + 1 / pd) * gap;
+    }
+    if (c_.k == kLeverH) {
+        HCPTD(c_.t, dens, w, v.h, v.cp);
+        v.h += (1 / dens - c_.t * v.dpdt / (dens * dens * v.dpdd)) * gap;
+        if (!std::isfinite(v.h)) return false;
+    }
+    return std::isfinite(ph.lnf[1]);
+}
+
 // The lever rule of kLever: the phase carrying the unknowns u (the vapour below a quality of
 // one half, where the lever would magnify the liquid's steps by 1/q, else the liquid), its molar
 // share b and the other phase o from the feed; q the molar quality. A mass quality fixes the
@@ -792,12 +827,22 @@ bool Newton::runJoint(Iter& out) {
     std::array<double, kLd + 1> d{};
     std::array<double, kLd> rhs{};
     PerComp<double> xo{}, yo{};
+    // kLever, kLeverH: after a step this small (and a gap the step's density part all but
+    // closes) the next pass is expected only to confirm the state, and forms first what the
+    // convergence test reads; the full pass follows where the test fails.
+    constexpr double kConfirmStep = 1e-7, kConfirmGap = 1e-5;
+    bool confirm = false;
     for (int p = 1; p <= kPasses; ++p) {
+        TOLRELAX(tol1, p, 8, 12, 16, 20, 0);
+        TOLRELAX(tol2, p, 8, 12, 16, 20, 0);
+        if (confirm && confirmPhase(true) && confirmPhase(false)) {
+            const double gap = std::max(std::fabs(c_.p - jv_.p), std::fabs(c_.p - jl_.p)) / c_.p;
+            if (residual(rhs) < tol1 && gap < kGap) return settleJoint(out);
+        }
+        confirm = false;
         if (!jointPhase(true) || !jointPhase(false)) return false;
         const double fmax = residual(rhs);
         const double gap = std::max(std::fabs(c_.p - jv_.p), std::fabs(c_.p - jl_.p)) / c_.p;
-        TOLRELAX(tol1, p, 8, 12, 16, 20, 0);
-        TOLRELAX(tol2, p, 8, 12, 16, 20, 0);
         if (fmax < tol1 && p > 1 && gap < kGap) return settleJoint(out);
         double s = 0;
         if (!newtonStep(rhs, d, s)) return false;
@@ -826,6 +871,7 @@ bool Newton::runJoint(Iter& out) {
         // that would only confirm it is spared.
         if (p > 1 && s < kQuadStep && gap < kQuadGap && s * s * s < kQuadError * sprev * sprev)
             return settleJoint(out);
+        confirm = (k == kLever || k == kLeverH) && s < kConfirmStep && gap < kConfirmGap;
         sprev = s;
     }
     return false;

@@ -10,6 +10,12 @@ namespace frimo {
 
 namespace {
 
+// A line through two kept splits carries a start past the nearer no farther than this many
+// times their distance, nor than this share of the glide.
+constexpr double kReach = 10, kReachGlide = 0.05;
+// A parabola's third point lies at least this share of the bracket's width from both its ends.
+constexpr double kApart = 0.25;
+
 int ncomp() { return std::clamp(REFMIX.NCOMP, 1, kMaxComp); }
 
 double hOf(double T, double d, const MoleFractions& x) {
@@ -307,26 +313,23 @@ double IsobarSplit::residual(Target kind, double value, const SplitState& s) con
     return 0;
 }
 
-// Start values of the split at T: a kept split's phases, else the saturation ends' incipient
+// Start values of the split at T: the kept splits' phases, else the saturation ends' incipient
 // phases weighted by where T lies in the glide.
-void IsobarSplit::start(double T, SplitState& s) const {
+void IsobarSplit::start(double T, double q, SplitState& s) const {
     const int n = ncomp();
     // The phases hang mostly on where T lies in the glide: the kept split nearest there, a
     // pressure's change weighed as a fifth of the glide per per cent.
-    const SplitState* k = nullptr;
     const SplitStartArea& a = SPLITSTART;
     const double ut = (T - e_.tb) / (e_.td - e_.tb);
-    if (a.count > 0 && sameComposition(a, z_)) {
-        double best = 0;
-        for (int i = 0; i < a.count; ++i) {
-            const SplitState& c = a.kept[i];
-            if (!(c.q > 0 && c.q < 1)) continue;
-            const double d = (std::isfinite(c.ut) ? std::abs(c.ut - ut) : 1.0) + 20 * std::abs(c.P - P_) / P_;
-            if (k == nullptr || d < best) {
-                k = &c;
-                best = d;
-            }
-        }
+    const bool kept = a.count > 0 && sameComposition(a, z_);
+    auto distance = [&](const SplitState& c) {
+        return (std::isfinite(c.ut) ? std::abs(c.ut - ut) : 1.0) + 20 * std::abs(c.P - P_) / P_;
+    };
+    const SplitState* k = nullptr;
+    for (int i = 0; kept && i < a.count; ++i) {
+        const SplitState& c = a.kept[i];
+        if (!(c.q > 0 && c.q < 1)) continue;
+        if (k == nullptr || distance(c) < distance(*k)) k = &c;
     }
     if (k != nullptr) {
         s.x = k->x;
@@ -334,7 +337,22 @@ void IsobarSplit::start(double T, SplitState& s) const {
         s.dl = k->dl;
         s.dv = k->dv;
         s.q = k->q;
-        if (std::isfinite(k->ut)) shift(k->ut, ut, s);
+        if (!std::isfinite(k->ut)) return;
+        // Its departure from the glide line carried to ut (the ends of P taking up the change
+        // of pressure), along the line through a second kept split's departure where one lies
+        // apart from it in the glide and ut within reach: off by the square of the distance,
+        // where the glide line's own slope is off by the distance itself.
+        const SplitState* k2 = nullptr;
+        for (int i = 0; std::isfinite(k->gdl) && i < a.count; ++i) {
+            const SplitState& c = a.kept[i];
+            const double du = c.ut - k->ut;
+            if (&c == k || !(c.q > 0 && c.q < 1) || !std::isfinite(c.gdl) || !(std::abs(du) > 1e-6) ||
+                !(std::abs(ut - k->ut) <= std::min(kReach * std::abs(du), kReachGlide)))
+                continue;
+            if (k2 == nullptr || distance(c) < distance(*k2)) k2 = &c;
+        }
+        if (std::isfinite(k->gdl) && fromLine(*k, k2, ut, q, s)) return;
+        shift(k->ut, ut, s);
         return;
     }
     const double w = (T - e_.tb) / (e_.td - e_.tb);
@@ -345,6 +363,51 @@ void IsobarSplit::start(double T, SplitState& s) const {
     s.dl = e_.dlb;
     s.dv = e_.dvd;
     s.q = w;
+}
+
+void IsobarSplit::glideLine(double u, MoleFractions& x, MoleFractions& y, double& dl, double& dv) const {
+    for (int i = 1; i <= ncomp(); ++i) {
+        x[i] = (1 - u) * z_[i] + u * e_.xd[i];
+        y[i] = (1 - u) * e_.yb[i] + u * z_[i];
+    }
+    dl = (1 - u) * e_.dlb + u * e_.dld;
+    dv = (1 - u) * e_.dvb + u * e_.dvd;
+}
+
+bool IsobarSplit::fromLine(const SplitState& k, const SplitState* k2, double u, double qs,
+                           SplitState& s) const {
+    const double w = k2 != nullptr ? (u - k.ut) / (k2->ut - k.ut) : 0;
+    const auto at = [w, k2](double v1, double v2) { return k2 != nullptr ? v1 + w * (v2 - v1) : v1; };
+    MoleFractions x{}, y{};
+    double dl = 0, dv = 0;
+    glideLine(u, x, y, dl, dv);
+    for (int i = 1; i <= ncomp(); ++i) {
+        x[i] += at(k.gx[i], k2 != nullptr ? k2->gx[i] : 0);
+        y[i] += at(k.gy[i], k2 != nullptr ? k2->gy[i] : 0);
+        if (!(x[i] >= 0 && y[i] >= 0)) return false;
+    }
+    dl += at(k.gdl, k2 != nullptr ? k2->gdl : 0);
+    dv += at(k.gdv, k2 != nullptr ? k2->gdv : 0);
+    if (!(dl > dv && dv > 0)) return false;
+    // The quality given, else the kept ones' carried likewise (its line runs with u itself);
+    // the phase the library forms by the lever from the other then formed so, the feed on the
+    // start's own tie-line: the quality the library reads off that line is then this one,
+    // where the two fractions' separate errors would tilt it.
+    const double q = qs > 0 && qs < 1 ? qs : u + at(k.q - k.ut, k2 != nullptr ? k2->q - k2->ut : 0);
+    if (!(q > 0 && q < 1)) return false;
+    for (int i = 1; i <= ncomp(); ++i) {
+        if (q < 0.5)
+            x[i] = (z_[i] - q * y[i]) / (1 - q);
+        else
+            y[i] = (z_[i] - (1 - q) * x[i]) / q;
+        if (!(x[i] >= 0 && y[i] >= 0)) return false;
+    }
+    s.x = x;
+    s.y = y;
+    s.dl = dl;
+    s.dv = dv;
+    s.q = q;
+    return true;
 }
 
 void IsobarSplit::shift(double from, double to, SplitState& s) const {
@@ -369,10 +432,18 @@ void IsobarSplit::shift(double from, double to, SplitState& s) const {
 void IsobarSplit::keepSolved(SplitState& s) const {
     s.uh = ((1 - s.q) * s.hl + s.q * s.hv - e_.hb) / (e_.hd - e_.hb);
     s.ut = (s.T - e_.tb) / (e_.td - e_.tb);
+    double dl = 0, dv = 0;
+    glideLine(s.ut, s.gx, s.gy, dl, dv);
+    for (int i = 1; i <= ncomp(); ++i) {
+        s.gx[i] = s.x[i] - s.gx[i];
+        s.gy[i] = s.y[i] - s.gy[i];
+    }
+    s.gdl = s.dl - dl;
+    s.gdv = s.dv - dv;
     keepSplit(z_, s);
 }
 
-double IsobarSplit::glideFraction(Target kind, double u, double& slope) const {
+double IsobarSplit::glideFraction(Target kind, double u, double& slope, bool quality) const {
     // Points (u, t) of the ends and of the kept splits within 5 % of P, in order of u.
     std::array<double, SplitStartArea::kKept + 2> pu{}, pt{};
     int m = 0;
@@ -383,7 +454,9 @@ double IsobarSplit::glideFraction(Target kind, double u, double& slope) const {
         for (int i = 0; i < a.count; ++i) {
             const SplitState& k = a.kept[i];
             const double ku = kind == Target::Enthalpy ? k.uh : k.q;
-            if (!(std::abs(k.P - P_) <= 0.05 * P_) || !(ku > 0 && ku < 1) || !(k.ut > 0 && k.ut < 1)) continue;
+            if (!(std::abs(k.P - P_) <= 0.05 * P_) || !(ku > 0 && ku < 1) || !(k.ut > 0 && k.ut < 1) ||
+                !(k.q > 0 && k.q < 1))
+                continue;
             int j = m;
             while (j > 1 && pu[j - 1] > ku) {
                 pu[j] = pu[j - 1];
@@ -392,7 +465,7 @@ double IsobarSplit::glideFraction(Target kind, double u, double& slope) const {
             }
             if (pu[j - 1] == ku) continue;
             pu[j] = ku;
-            pt[j] = k.ut;
+            pt[j] = quality ? k.q : k.ut;
             ++m;
         }
     pu[m] = 1;
@@ -400,7 +473,35 @@ double IsobarSplit::glideFraction(Target kind, double u, double& slope) const {
     int j = 1;
     while (j < m - 1 && pu[j] < u) ++j;
     slope = (pt[j] - pt[j - 1]) / (pu[j] - pu[j - 1]);
-    return pt[j - 1] + (u - pu[j - 1]) * slope;
+    // Beyond the kept splits' span the chord to the glide's end bends with the whole curve:
+    // the chord of the two kept splits farthest apart follows it there, where it reaches.
+    if (m >= 4 && (j == 1 || j == m - 1)) {
+        const int near = j == 1 ? 1 : m - 2, far = j == 1 ? m - 2 : 1;
+        const double s = (pt[far] - pt[near]) / (pu[far] - pu[near]), t = pt[near] + (u - pu[near]) * s;
+        if (s > 0 && std::abs(u - pu[near]) <= std::min(kReach * std::abs(pu[far] - pu[near]), kReachGlide) &&
+            t > 0 && t < 1) {
+            slope = s;
+            return t;
+        }
+    }
+    const double lin = pt[j - 1] + (u - pu[j - 1]) * slope;
+    // Between two points, the parabola through the nearer neighbour too: off by the cube of
+    // the spacing where the chord is off by its square; kept only where it stays between them.
+    // The neighbour is one well apart from both (a near one would make the bend its noise).
+    int c = -1;
+    const double width = pu[j] - pu[j - 1];
+    for (int i = 0; i < m; ++i)
+        if (i != j - 1 && i != j &&
+            std::min(std::abs(pu[i] - pu[j - 1]), std::abs(pu[i] - pu[j])) >= kApart * width &&
+            (c < 0 || std::abs(pu[i] - u) < std::abs(pu[c] - u)))
+            c = i;
+    if (c >= 0) {
+        const double s2 = (pt[c] - pt[j]) / (pu[c] - pu[j]), s1 = slope;
+        const double curv = (s2 - s1) / (pu[c] - pu[j - 1]);
+        const double t = lin + (u - pu[j - 1]) * (u - pu[j]) * curv;
+        if (std::isfinite(t) && (t - pt[j - 1]) * (t - pt[j]) <= 0) return t;
+    }
+    return lin;
 }
 
 bool IsobarSplit::atTarget(Target kind, double value, double T, double tol, SplitState& s) const {
@@ -467,7 +568,14 @@ bool IsobarSplit::solve(Target kind, double value, SplitState& s) {
     if (!(T > lo && T < hi)) T = lo + flo * (hi - lo);
     const double dTdf = -slope * dudf * (hi - lo);
     s.P = P_;
-    start(T, s);
+    // The molar quality's start: the enthalpy's bulk share carried by the kept splits' own
+    // (their phases' enthalpies hang on T, so the quality bends less over it than over T).
+    double qs = u;
+    if (kind == Target::Enthalpy) {
+        double dq = 0;
+        qs = glideFraction(kind, u, dq, true);
+    }
+    start(T, qs, s);
     if (atTarget(kind, value, T, tol, s)) return true;
     double tPrev = 0, fPrev = 0;
     bool havePrev = false;

@@ -20,6 +20,10 @@ struct SplitState {
     // Where the state lies in its glide: its bulk enthalpy's and its temperature's fraction of
     // the way from the bubble to the dew end (NaN when the ends were not at hand).
     double uh = NAN, ut = NAN;
+    // Its phases less the straight glide line between its own ends at ut (NaN densities when
+    // not formed): that part varies slowly with P and ut, so it carries to other starts.
+    MoleFractions gx{}, gy{};
+    double gdl = NAN, gdv = NAN;
 };
 
 // Splits solved lately, only ever start values: under the library generation and the exact
@@ -74,14 +78,23 @@ private:
     // start s at T; false (s unchanged) where it gives up or its answer misses the target by
     // more than tol.
     bool atTarget(Target kind, double value, double T, double tol, SplitState& s) const;
-    void start(double T, SplitState& s) const;
-    // The temperature fraction of the glide at fraction u of the target's own span, and its
-    // slope, through the ends and the kept splits of nearby pressures (molar quality standing
-    // for both quality targets).
-    double glideFraction(Target kind, double u, double& slope) const;
+    // Start values at T; q the molar quality's start where one is at hand (else outside (0, 1)).
+    void start(double T, double q, SplitState& s) const;
+    // The temperature fraction of the glide (with quality, the molar quality) at fraction u of
+    // the target's own span, and its slope, through the ends and the kept splits of nearby
+    // pressures (molar quality standing for both quality targets): the parabola through the
+    // two bracketing points and a third apart from them, the line beyond the kept splits' span.
+    double glideFraction(Target kind, double u, double& slope, bool quality = false) const;
     // Start values s carried from glide temperature fraction `from` to `to` (unchanged where
     // that would leave them unusable).
     void shift(double from, double to, SplitState& s) const;
+    // The straight glide line between the ends at glide temperature fraction u: the phases
+    // run from (z, yb) at the bubble end to (xd, z) at the dew end.
+    void glideLine(double u, MoleFractions& x, MoleFractions& y, double& dl, double& dv) const;
+    // Start values s at glide fraction u from the kept split k's departure from the glide line,
+    // carried along the line through k2's where k2 is given; false (s unchanged) where they
+    // would be unusable.
+    bool fromLine(const SplitState& k, const SplitState* k2, double u, double q, SplitState& s) const;
     // Keeps a solved state, with where it lies in the glide.
     void keepSolved(SplitState& s) const;
 

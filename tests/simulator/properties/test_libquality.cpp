@@ -125,7 +125,8 @@ TEST_F(BlendFromLibrary, EnthalpyStateNearAKeptSplitIsTheFlashState) {
 // At a molar or mass quality or an enthalpy the state is the library's split at the temperature
 // it returns, the target met to the split's own tolerance; a kept start the split at the target
 // cannot use (its densities swapped) leaves the state to the steps on the split at T, within
-// theirs. An enthalpy is given as its share of the ends' span.
+// theirs; starts carried from two splits kept at another pressure (between and beyond them)
+// change nothing of that. An enthalpy is given as its share of the ends' span.
 TEST_F(BlendFromLibrary, TargetStateIsTheSplitAtItsTemperature) {
     using Target = IsobarSplit::Target;
     const MoleFractions z = libraryComposition(REFMIX.XMOLE, 20);
@@ -137,20 +138,35 @@ TEST_F(BlendFromLibrary, TargetStateIsTheSplitAtItsTemperature) {
         double value;
         bool spoilt;
         double tol;
+        double keptAt = 0;  // relative pressure change of two kept splits solved first
     } cases[] = {{Target::MolarQuality, 0.01, false, 1e-13}, {Target::MolarQuality, 0.5, false, 1e-13},
                  {Target::MolarQuality, 0.99, false, 1e-13}, {Target::MassQuality, 0.3, false, 1e-13},
                  {Target::MassQuality, 0.97, false, 1e-13},  {Target::MolarQuality, 0.4, true, 1e-6},
                  {Target::MassQuality, 0.7, true, 1e-6},     {Target::Enthalpy, 0.01, false, 1e-11},
                  {Target::Enthalpy, 0.5, false, 1e-11},      {Target::Enthalpy, 0.99, false, 1e-11},
-                 {Target::Enthalpy, 0.6, true, 1e-6}};
+                 {Target::Enthalpy, 0.6, true, 1e-6},        {Target::MolarQuality, 0.47, false, 1e-13, 0.02},
+                 {Target::MolarQuality, 0.53, false, 1e-13, -0.01}, {Target::MassQuality, 0.52, false, 1e-13, 0.01},
+                 {Target::Enthalpy, 0.5, false, 1e-11, -0.02}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " value " << c.value
-                                        << (c.spoilt ? " spoilt start" : ""));
+                                        << (c.spoilt ? " spoilt start" : "") << " kept at " << c.keptAt);
         SPLITSTART = SplitStartArea{};
         SplitState s;
         if (c.spoilt) {
             ASSERT_TRUE(IsobarSplit(P, z, e).solve(Target::MolarQuality, 0.5, s));
-            for (SplitState& k : SPLITSTART.kept) std::swap(k.dl, k.dv);
+            for (SplitState& k : SPLITSTART.kept) {
+                std::swap(k.dl, k.dv);
+                // The departures from the glide line a start reads carry the swap too.
+                const double d = k.dl - k.dv;
+                k.gdl += d;
+                k.gdv -= d;
+            }
+        }
+        if (c.keptAt != 0) {
+            const double Pk = P * (1 + c.keptAt);
+            SplitEnds ek;
+            ASSERT_TRUE(splitEnds(Pk, z, ek));
+            for (double qk : {0.45, 0.5}) ASSERT_TRUE(IsobarSplit(Pk, z, ek).solve(Target::MolarQuality, qk, s));
         }
         const double value = c.kind == Target::Enthalpy ? e.hb + c.value * (e.hd - e.hb) : c.value;
         ASSERT_TRUE(IsobarSplit(P, z, e).solve(c.kind, value, s));
