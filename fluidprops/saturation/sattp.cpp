@@ -131,6 +131,12 @@ private:
     bool jointPhase(bool vapour);
     bool confirmPhase(bool vapour);
     bool settleJoint(Iter& out);
+    // The orders each density polish formed for CHECKSTATE, and whether it formed them.
+    struct Polished {
+        double al[16], av[16];
+        bool hl = false, hv = false;
+    };
+    bool polishJoint(Polished& h);
     double residual(std::array<double, kLd>& rhs) const;
     bool newtonStep(std::array<double, kLd>& rhs, std::array<double, kLd + 1>& d, double& s);
     void startBubbleDew(bool restart);
@@ -630,7 +636,7 @@ bool Newton::jointPhase(bool vapour) {
 // derivatives alone (a pass that only confirms the state needs no Jacobian): ln(w_i phi_i P(D))
 // less ln P, the compressibility factor cancelling between its parts, carried to the system
 // pressure by the slopes of the pass before (moved since by the order of the step, while the
-// gap they multiply is already of the order of its square).
+// gap they multiply, at densities settled on their roots, is at the polish's tolerance).
 bool Newton::confirmPhase(bool vapour) {
     const double* w = vapour ? c_.y : c_.x;
     const double dens = vapour ? dvw_ : dlw_;
@@ -835,9 +841,15 @@ bool Newton::runJoint(Iter& out) {
     for (int p = 1; p <= kPasses; ++p) {
         TOLRELAX(tol1, p, 8, 12, 16, 20, 0);
         TOLRELAX(tol2, p, 8, 12, 16, 20, 0);
-        if (confirm && confirmPhase(true) && confirmPhase(false)) {
+        // The densities are first settled as the answer's would be: the test then reads the
+        // states the settling evaluated, and an answer needs no settling of its own.
+        Polished h;
+        if (confirm && polishJoint(h) && confirmPhase(true) && confirmPhase(false)) {
             const double gap = std::max(std::fabs(c_.p - jv_.p), std::fabs(c_.p - jl_.p)) / c_.p;
-            if (residual(rhs) < tol1 && gap < kGap) return settleJoint(out);
+            if (residual(rhs) < tol1 && gap < kGap) {
+                out = finalChecks(0, h.hl ? h.al : nullptr, h.hv ? h.av : nullptr);
+                return out == Iter::Converged;
+            }
         }
         confirm = false;
         if (!jointPhase(true) || !jointPhase(false)) return false;
@@ -881,15 +893,20 @@ bool Newton::runJoint(Iter& out) {
 // then the full iteration's checks, over the orders the polish formed at those densities;
 // false where either fails.
 bool Newton::settleJoint(Iter& out) {
+    Polished h;
+    if (!polishJoint(h)) return false;
+    out = finalChecks(0, h.hl ? h.al : nullptr, h.hv ? h.av : nullptr);
+    return out == Iter::Converged;
+}
+
+// Both densities onto their roots at the system pressure (both unchanged where either fails).
+bool Newton::polishJoint(Polished& h) {
     double dl = dlw_, dv = dvw_;
-    double al[16], av[16];
-    bool hl = false, hv = false;
-    if (!polishDensity(c_.x, dl, true, al, &hl) || !polishDensity(c_.y, dv, true, av, &hv))
+    if (!polishDensity(c_.x, dl, true, h.al, &h.hl) || !polishDensity(c_.y, dv, true, h.av, &h.hv))
         return false;
     dlw_ = dl;
     dvw_ = dv;
-    out = finalChecks(0, hl ? al : nullptr, hv ? av : nullptr);
-    return out == Iter::Converged;
+    return true;
 }
 
 // Residual rows, negated, into rhs: the fugacity rows, then (split) the lever rows; their
