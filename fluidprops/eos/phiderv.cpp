@@ -68,10 +68,12 @@ double xDeriv(const Present& pc, int i, const PerComp<double>& ao, const PerPair
     return s;
 }
 
-void clearVectors(int nc, double* dadn, double* dnadn) {
+// The vectors every evaluation starts from 0; of components i with keep(i) false only.
+template <class Keep> void clearVectors(int nc, double* dadn, double* dnadn, Keep keep) {
     DerivbufArea& db = DERIVBUF;
     DerivbufMoreArea& dm = DERIVBUFMORE;
     for (int i = 1; i <= nc; ++i) {
+        if (keep(i)) continue;
         dadn[i] = dnadn[i] = 0;
         dm.daddn[i] = dm.d2addn[i] = dm.d2adtn[i] = dm.daddx[i] = dm.dadtx[i] = 0;
         db.dtdn[i] = db.dvdn[i] = dm.dadxi[i] = db.dpdn[i] = dm.xlnfi[i] = 0;
@@ -94,6 +96,9 @@ template <class Keep> void clearMatrices(int nc, Keep keep) {
 void clearMatrices(int nc) {
     clearMatrices(nc, [](int, int) { return false; });
 }
+void clearVectors(int nc, double* dadn, double* dnadn) {
+    clearVectors(nc, dadn, dnadn, [](int) { return false; });
+}
 
 }  // namespace
 
@@ -109,13 +114,15 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
     const int k = PURECMP(x);
     const bool cubic = MIXSEL.kfammix == kFamPR || MIXSEL.kfammix == kFamPR3;
     const bool usable = t > 0 && !(d < 1e-12);
-    // The full set of a mixture writes every matrix entry of two present components: only
-    // the others start from 0 here, and a return before they are written clears them all.
+    // The full set of a mixture writes every vector entry of a present component and every
+    // matrix entry of two: only the others start from 0 here, and a return before they are
+    // written clears them all.
     const bool full = usable && !cubic && k == 0 && iderv != 1;
-    clearVectors(nc, dadn, dnadn);
     if (!full) {
+        clearVectors(nc, dadn, dnadn);
         clearMatrices(nc);
     } else {
+        clearVectors(nc, dadn, dnadn, [&](int i) { return x[i] > 0; });
         clearMatrices(nc, [&](int i, int j) { return x[i] > 0 && x[j] > 0; });
     }
     if (!usable) return;
@@ -133,7 +140,9 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
     }
     const double* xs = pc.x;
     auto failFull = [&] {
-        if (full) clearMatrices(nc);
+        if (!full) return;
+        clearVectors(nc, dadn, dnadn);
+        clearMatrices(nc);
     };
 
     if (!fixedGasConstant()) SETRGAS(x);
