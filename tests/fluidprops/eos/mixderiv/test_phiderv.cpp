@@ -211,12 +211,23 @@ TEST_F(MixDerivHmx, NonPositiveCompressibilityIsAnError) {
     const double dzero = z(hi) < 1e-10 ? hi : lo;
     ASSERT_LT(std::fabs(z(dzero)), 1e-10);
     for (double d : {dzero, lo - 0.01}) {
+        // The results of a state evaluated before do not survive the refusal.
+        ASSERT_EQ(phiderv(2, t, 22, x).err, 0);
         const First r = phiderv(2, t, d, x);
         EXPECT_EQ(r.err, 321) << d;
         EXPECT_EQ(rtrim(r.msg).rfind("[PHIDERV error 321] No solution: compressibility factor not positive", 0), 0u)
             << r.msg;
         EXPECT_EQ(r.dnadn[1], 0);
-        EXPECT_EQ(DERIVBUF.dphidnj[1][1], 0);
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(DERIVBUF.dpdn[i], 0) << i;
+            EXPECT_EQ(DERIVBUF.dphidp[i], 0) << i;
+            EXPECT_EQ(DERIVBUFMORE.dadxi[i], 0) << i;
+            for (int j = 1; j <= 3; ++j) {
+                EXPECT_EQ(DERIVBUF.d2adnn[i][j], 0) << i << j;
+                EXPECT_EQ(DERIVBUF.dphidxj[i][j], 0) << i << j;
+                EXPECT_EQ(DERIVBUFMORE.d2adxn[i][j], 0) << i << j;
+            }
+        }
     }
     // Inside the depth of an outer routine only the number is kept.
     {
