@@ -338,26 +338,29 @@ TEST(KeptLibraryAnswers, SaturationAndIncipientPhasesFromKeptEnds) {
 
 namespace {
 
+// The library's own density root of a phase, and the one TPTRN hands out, at one state.
+double own(double T, double P, const MoleFractions& x, int kph) {
+    std::array<double, kMaxComp + 1> z{};
+    for (int i = 1; i <= REFMIX.NCOMP; ++i) z[i] = x[i];
+    double d = 0;
+    int code = 0;
+    std::string msg;
+    veltrix::TPRHO(T, P, z.data(), kph, 0, d, code, msg);
+    return d;
+}
+
+double viaTptrn(double T, double P, const MoleFractions& x, int kph) {
+    double d = 0, eta = 0, tcx = 0;
+    TPTRN(P / 100.0, T, d, x, eta, tcx, kph);
+    return d;
+}
+
 // TPTRN's density from a neighbour's root is the library's own root of that phase: for a
 // liquid and a vapour next to the kept ones, after a root of the other phase, with the other
 // phase's root at the same state kept as the phase's (a start on the wrong branch, which a
 // Newton step would settle on), and after a setup of another fluid (whose kept root would be
 // no start at all).
 TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
-    auto own = [](double T, double P, const MoleFractions& x, int kph) {
-        std::array<double, kMaxComp + 1> z{};
-        for (int i = 1; i <= REFMIX.NCOMP; ++i) z[i] = x[i];
-        double d = 0;
-        int code = 0;
-        std::string msg;
-        veltrix::TPRHO(T, P, z.data(), kph, 0, d, code, msg);
-        return d;
-    };
-    auto viaTptrn = [](double T, double P, const MoleFractions& x, int kph) {
-        double d = 0, eta = 0, tcx = 0;
-        TPTRN(P / 100.0, T, d, x, eta, tcx, kph);
-        return d;
-    };
     ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
     useMix({0.697615, 0.302385});
     MoleFractions x = REFMIX.XMOLE;
@@ -422,20 +425,6 @@ TEST(TransportDensityStart, VapourVolumeAloneIsTheFullLookUps) {
 // side of the dome): another temperature, pressure, composition or library generation solves
 // its own root. A state of the library's flash keeps none.
 TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
-    auto own = [](double T, double P, const MoleFractions& x, int kph) {
-        std::array<double, kMaxComp + 1> z{};
-        for (int i = 1; i <= REFMIX.NCOMP; ++i) z[i] = x[i];
-        double d = 0;
-        int code = 0;
-        std::string msg;
-        veltrix::TPRHO(T, P, z.data(), kph, 0, d, code, msg);
-        return d;
-    };
-    auto viaTptrn = [](double T, double P, const MoleFractions& x, int kph) {
-        double d = 0, eta = 0, tcx = 0;
-        TPTRN(P / 100.0, T, d, x, eta, tcx, kph);
-        return d;
-    };
     auto setup = [] {
         useMix({0.697615, 0.302385});
         REFMIX.WMCOMP[1] = 52.024;
@@ -560,15 +549,6 @@ TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
 // that puts the start at the other phase's density (where the library's started solve would
 // follow it) or far beyond it.
 TEST(TransportDensityStart, BesideAStateIsTheLibrarysRoot) {
-    auto own = [](double T, double P, const MoleFractions& x, int kph) {
-        std::array<double, kMaxComp + 1> z{};
-        for (int i = 1; i <= REFMIX.NCOMP; ++i) z[i] = x[i];
-        double d = 0;
-        int code = 0;
-        std::string msg;
-        veltrix::TPRHO(T, P, z.data(), kph, 0, d, code, msg);
-        return d;
-    };
     ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
     useMix({0.697615, 0.302385});
     REFMIX.WMCOMP[1] = 52.024;
