@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -89,6 +90,7 @@ struct BncpairsArea {
     PairTab<int> islot;        // departure slot, i < j; 0 none
     PairTab<int> lmax;         // highest delta power the departure evaluation tabulates
     int nslot = 0;             // departure slots in use
+    std::uint64_t termwrites = 0;  // raised by termFor: forms kept of a term table compare it
 
     // --- special-component words (cleared by every setup) ---
     int ispecial = 0, iwatercomp = 0, ico2comp = 0, ialcocomp = 0, lairmix = 0;
@@ -104,6 +106,7 @@ inline void resetBncpairs() {
 // The term table of the pair (i, j) for writing (marked, so that the next defaults clear it).
 inline TermTable& termFor(int i, int j) {
     BNCPAIRS.termset[i][j] = true;
+    ++BNCPAIRS.termwrites;
     return BNCPAIRS.term[i][j];
 }
 

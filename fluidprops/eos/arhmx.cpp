@@ -30,14 +30,103 @@ bool quadraticRule(int rule) { return rule == 3000 || rule == 4000 || rule == 50
 // The whole-number exponent l of a power term; a wild column value must not overflow the cast.
 int powerExponent(double c4) { return c4 > 0 ? static_cast<int>(std::min(c4, 1e6)) : 0; }
 
+// Builds the term-table forms of the pair (i, j) into p.
+[[gnu::noinline]] void buildPrep(FijTermPrep& p, int u, int i, int j) {
+    const BncpairsArea& bp = BNCPAIRS;
+    FIJCACHE.used[static_cast<std::size_t>(u)] = true;
+    p.i = i;
+    p.j = j;
+    p.n1 = bp.n1[i][j];
+    p.n2 = bp.n2[i][j];
+    p.n3 = bp.n3[i][j];
+    p.lmax = bp.lmax[i][j];
+    p.writes = bp.termwrites;
+    const int n1 = std::max(p.n1, 0);
+    const int n12 = n1 + std::max(p.n2, 0);
+    p.nt = std::min(n12 + std::max(p.n3, 0), kTermRows);
+    p.np = std::min(n1, p.nt);
+    p.ng = std::min(n12, p.nt);
+    p.lm = std::clamp(p.lmax, 1, kMaxDeltaPow);
+    p.beyond = false;
+    const TermTable& tt = bp.term[i][j];
+    for (int k = 1; k <= kTermRows + 1; ++k) {
+        const bool row = k <= p.nt;
+        const double t = row ? tt[k][2] : 0;
+        p.n[k] = row ? tt[k][1] : 0;
+        p.t[k] = t;
+        p.d[k] = row ? tt[k][3] : 0;
+        p.t2[k] = t * (t - 1);
+        p.t3[k] = t * (t - 1) * (t - 2);
+        const int l = k <= p.np ? powerExponent(tt[k][4]) : 0;
+        p.li[k] = l;
+        p.l[k] = l;
+        p.ll[k] = p.l[k] * p.l[k];
+        if (l > p.lm) p.beyond = true;
+    }
+    p.ready = true;
+}
+
+// The term-table forms of the pair (i, j) of slot u, built anew where the key differs.
+inline const FijTermPrep& termPrep(int u, int i, int j) {
+    const BncpairsArea& bp = BNCPAIRS;
+    FijTermPrep& p = FIJCACHE.prep[static_cast<std::size_t>(u)];
+    if (!(p.ready && p.writes == bp.termwrites && p.i == i && p.j == j &&
+          p.n1 == bp.n1[i][j] && p.n2 == bp.n2[i][j] && p.n3 == bp.n3[i][j] &&
+          p.lmax == bp.lmax[i][j]))
+        buildPrep(p, u, i, j);
+    return p;
+}
+
+using termexp2::V2;
+inline V2 load2(const double* a) {
+    V2 v;
+    std::memcpy(&v, a, sizeof v);
+    return v;
+}
+inline void store2(double* a, V2 v) { std::memcpy(a, &v, sizeof v); }
+
+// The power terms 1..np, two at a time: the exponent, clamped as std::clamp does, its power
+// of 2 and the term, each added to sum in table order.
+template <bool Beyond>
+double powerTerms(const FijTermPrep& p, FijSlot& s, double delta, double ltau, double ldel,
+                  double sum) {
+    const FijcacheArea& fc = FIJCACHE;
+    auto dpow = [&](int k) {
+        const int l = p.li[k];
+        if constexpr (Beyond) {
+            // A power beyond the table (a pair whose lmax understates its exponents) is
+            // formed directly rather than read past the table's end.
+            if (l > p.lm) return std::pow(delta, l);
+        }
+        return fc.dpow[l];
+    };
+    const __m128d lo = _mm_set1_pd(-100.0), hi = _mm_set1_pd(100.0);
+    int k = 1;
+    for (; k + 1 <= p.np; k += 2) {
+        const V2 dk = {dpow(k), dpow(k + 1)};
+        store2(&s.dl[k], dk);
+        const V2 x = load2(&p.t[k]) * ltau + load2(&p.d[k]) * ldel - dk * kLog2e;
+        const V2 c = _mm_min_pd(hi, _mm_max_pd(lo, x));
+        const V2 term = load2(&p.n[k]) * termexp2::exp2Pair(c);
+        store2(&s.term[k], term);
+        sum += term[0];
+        sum += term[1];
+    }
+    if (k <= p.np) {
+        const double dk = dpow(k);
+        s.dl[k] = dk;
+        const double x = std::clamp(p.t[k] * ltau + p.d[k] * ldel - dk * kLog2e, -100.0, 100.0);
+        s.term[k] = p.n[k] * termexp2::exp2Term(x);
+        sum += s.term[k];
+    }
+    return sum;
+}
+
 // Evaluates every term of the pair's departure function at (tau, delta) into the slot.
-double fillTerms(int i, int j, FijSlot& s, double tau, double delta) {
+double fillTerms(const FijTermPrep& p, int i, int j, FijSlot& s, double tau, double delta) {
     const BncpairsArea& bp = BNCPAIRS;
     FijcacheArea& fc = FIJCACHE;
     const TermTable& tt = bp.term[i][j];
-    const int n1 = std::max(bp.n1[i][j], 0);
-    const int n12 = n1 + std::max(bp.n2[i][j], 0);
-    const int nt = std::min(n12 + std::max(bp.n3[i][j], 0), kTermRows);
 
     // Every pair of a state, and the states of a density iteration at one temperature, share
     // these logarithms: each is kept with the exact value it belongs to.
@@ -50,27 +139,20 @@ double fillTerms(int i, int j, FijSlot& s, double tau, double delta) {
         fc.ldel = std::log(delta) * kLog2e;
     }
     const double ltau = fc.ltau, ldel = fc.ldel;
-    const int lm = std::clamp(bp.lmax[i][j], 1, kMaxDeltaPow);
+    const int lm = p.lm;
     fc.dpow[0] = 0;
     fc.dpow[1] = delta;
     for (int k = 2; k <= lm; ++k) fc.dpow[k] = fc.dpow[k - 1] * delta;
 
-    // The exponents of each kind of term first, then their powers of 2 two at a time.
-    double x[kTermRows + 1];
-    const int np = std::min(n1, nt), ng = std::min(n12, nt);
-    int k = 1;
-    for (; k <= np; ++k) {
-        const auto& row = tt[k];
-        // A power beyond the table (a pair whose lmax understates its exponents) is formed
-        // directly rather than read past the table's end.
-        const int l = powerExponent(row[4]);
-        double dk = 0;
-        if (l > lm) dk = std::pow(delta, l);
-        else if (l > 0) dk = fc.dpow[l];
-        s.dl[k] = dk;
-        s.lexp[k] = l;
-        x[k] = std::clamp(row[2] * ltau + row[3] * ldel - dk * kLog2e, -100.0, 100.0);
-    }
+    double sum = p.beyond ? powerTerms<true>(p, s, delta, ltau, ldel, 0.0)
+                          : powerTerms<false>(p, s, delta, ltau, ldel, 0.0);
+    if (p.np >= p.nt) return sum;
+
+    // The exponents of the other kinds first, then their powers of 2 two at a time (each lane
+    // the value the single form gives).
+    double x[kTermRows + 2];
+    const int ng = p.ng, nt = p.nt;
+    int k = p.np + 1;
     for (; k <= ng; ++k) {
         const auto& row = tt[k];
         const double de = delta - row[5];
@@ -86,63 +168,56 @@ double fillTerms(int i, int j, FijSlot& s, double tau, double delta) {
         const double g = row[6] * de * de + row[7] * dt * dt;
         x[k] = std::clamp(e + g * kLog2e, -100.0, 100.0);
     }
-    k = 1;
-    for (; k + 1 <= nt; k += 2) {
-        termexp2::V2 v;
-        std::memcpy(&v, &x[k], sizeof v);
-        v = termexp2::exp2Pair(v);
-        std::memcpy(&x[k], &v, sizeof v);
-    }
+    k = p.np + 1;
+    for (; k + 1 <= nt; k += 2) store2(&x[k], termexp2::exp2Pair(load2(&x[k])));
     if (k <= nt) x[k] = termexp2::exp2Term(x[k]);
-    double sum = 0;
-    for (k = 1; k <= nt; ++k) {
-        s.term[k] = tt[k][1] * x[k];
+    for (k = p.np + 1; k <= nt; ++k) {
+        s.term[k] = p.n[k] * x[k];
         sum += s.term[k];
     }
     return sum;
 }
 
-// The tau factor of a term whose logarithm is linear in ln tau.
-template <int IT> double tauFactor(double t) {
-    if constexpr (IT == 1) return t;
-    else if constexpr (IT == 2) return t * (t - 1);
-    else if constexpr (IT == 3) return t * (t - 1) * (t - 2);
+// The tau factor of a term whose logarithm is linear in ln tau: t, t (t - 1), t (t - 1) (t - 2).
+template <int IT> double tauFactor(const FijTermPrep& p, int k) {
+    if constexpr (IT == 1) return p.t[k];
+    else if constexpr (IT == 2) return p.t2[k];
+    else if constexpr (IT == 3) return p.t3[k];
     else return 1;
 }
 
 // Sum over the stored terms of term value times the exact reduced-derivative factor, one
 // instance per order so the loops carry no order tests; the terms are summed in table order.
 template <int IT, int ID>
-double formOrder(const TermTable& tt, const FijSlot& s, int n1, int n12, int nt, double tau,
+double formOrder(const FijTermPrep& p, const TermTable& tt, const FijSlot& s, double tau,
                  double delta) {
     const double d2 = delta * delta, t2 = tau * tau;
     double sum = 0;
-    for (int k = 1; k <= n1; ++k) {
-        const auto& row = tt[k];
-        const double t = row[2], d = row[3];
-        const double l = s.lexp[k];
+    for (int k = 1; k <= p.np; ++k) {
+        const double d = p.d[k];
+        const double l = p.l[k];
         const double dk = s.dl[k];
         const double a = d - l * dk;
         double fd = 1;
         if constexpr (ID == 1) fd = a;
-        else if constexpr (ID == 2) fd = a * (a - 1) - l * l * dk;
-        else if constexpr (ID == 3) fd = a * (a - 1) * (a - 2) - l * l * dk * (3 * a - 3 + l);
-        sum += s.term[k] * tauFactor<IT>(t) * fd;
+        else if constexpr (ID == 2) fd = a * (a - 1) - p.ll[k] * dk;
+        else if constexpr (ID == 3) fd = a * (a - 1) * (a - 2) - p.ll[k] * dk * (3 * a - 3 + l);
+        sum += s.term[k] * tauFactor<IT>(p, k) * fd;
     }
-    for (int k = n1 + 1; k <= n12 && k <= nt; ++k) {
+    for (int k = p.np + 1; k <= p.ng; ++k) {
         const auto& row = tt[k];
-        const double t = row[2], d = row[3];
+        const double d = p.d[k];
         const double eta = row[4], eps = row[5], beta = row[6];
         const double a = d - delta * (2 * eta * (delta - eps) + beta);
         double fd = 1;
         if constexpr (ID == 1) fd = a;
         else if constexpr (ID == 2) fd = a * a - d - 2 * eta * d2;
         else if constexpr (ID == 3) fd = a * a * a - 3 * a * (d + 2 * eta * d2) + 2 * d;
-        sum += s.term[k] * tauFactor<IT>(t) * fd;
+        sum += s.term[k] * tauFactor<IT>(p, k) * fd;
     }
-    for (int k = std::max(n12, n1) + 1; k <= nt; ++k) {
+    for (int k = p.ng + 1; k <= p.nt; ++k) {
         const auto& row = tt[k];
-        const double t = row[2], d = row[3];
+        const double t = p.t[k], d = p.d[k];
         const double eta = row[6], beta = row[7], gam = row[8], eps = row[9];
         const double a = d + 2 * eta * delta * (delta - eps);
         const double b = t + 2 * beta * tau * (tau - gam);
@@ -158,45 +233,35 @@ double formOrder(const TermTable& tt, const FijSlot& s, int n1, int n12, int nt,
     return sum;
 }
 
-double formOrder(int i, int j, const FijSlot& s, int itau, int idel, double tau, double delta) {
-    const BncpairsArea& bp = BNCPAIRS;
-    const TermTable& tt = bp.term[i][j];
-    const int n1 = std::max(bp.n1[i][j], 0);
-    const int n12 = n1 + std::max(bp.n2[i][j], 0);
-    const int nt = std::min(n12 + std::max(bp.n3[i][j], 0), kTermRows);
-    // Power terms past the table's last row are not evaluated, as in the fill.
-    const int np = std::min(n1, nt);
+double formOrder(const FijTermPrep& p, const FijSlot& s, int itau, int idel, double tau,
+                 double delta) {
+    const TermTable& tt = BNCPAIRS.term[p.i][p.j];
     switch (itau * 4 + idel) {
-        case 0: return formOrder<0, 0>(tt, s, np, n12, nt, tau, delta);
-        case 1: return formOrder<0, 1>(tt, s, np, n12, nt, tau, delta);
-        case 2: return formOrder<0, 2>(tt, s, np, n12, nt, tau, delta);
-        case 3: return formOrder<0, 3>(tt, s, np, n12, nt, tau, delta);
-        case 4: return formOrder<1, 0>(tt, s, np, n12, nt, tau, delta);
-        case 5: return formOrder<1, 1>(tt, s, np, n12, nt, tau, delta);
-        case 6: return formOrder<1, 2>(tt, s, np, n12, nt, tau, delta);
-        case 7: return formOrder<1, 3>(tt, s, np, n12, nt, tau, delta);
-        case 8: return formOrder<2, 0>(tt, s, np, n12, nt, tau, delta);
-        case 9: return formOrder<2, 1>(tt, s, np, n12, nt, tau, delta);
-        case 10: return formOrder<2, 2>(tt, s, np, n12, nt, tau, delta);
-        case 11: return formOrder<2, 3>(tt, s, np, n12, nt, tau, delta);
-        case 12: return formOrder<3, 0>(tt, s, np, n12, nt, tau, delta);
-        case 13: return formOrder<3, 1>(tt, s, np, n12, nt, tau, delta);
-        case 14: return formOrder<3, 2>(tt, s, np, n12, nt, tau, delta);
-        default: return formOrder<3, 3>(tt, s, np, n12, nt, tau, delta);
+        case 0: return formOrder<0, 0>(p, tt, s, tau, delta);
+        case 1: return formOrder<0, 1>(p, tt, s, tau, delta);
+        case 2: return formOrder<0, 2>(p, tt, s, tau, delta);
+        case 3: return formOrder<0, 3>(p, tt, s, tau, delta);
+        case 4: return formOrder<1, 0>(p, tt, s, tau, delta);
+        case 5: return formOrder<1, 1>(p, tt, s, tau, delta);
+        case 6: return formOrder<1, 2>(p, tt, s, tau, delta);
+        case 7: return formOrder<1, 3>(p, tt, s, tau, delta);
+        case 8: return formOrder<2, 0>(p, tt, s, tau, delta);
+        case 9: return formOrder<2, 1>(p, tt, s, tau, delta);
+        case 10: return formOrder<2, 2>(p, tt, s, tau, delta);
+        case 11: return formOrder<2, 3>(p, tt, s, tau, delta);
+        case 12: return formOrder<3, 0>(p, tt, s, tau, delta);
+        case 13: return formOrder<3, 1>(p, tt, s, tau, delta);
+        case 14: return formOrder<3, 2>(p, tt, s, tau, delta);
+        default: return formOrder<3, 3>(p, tt, s, tau, delta);
     }
 }
 
 // Several orders in one pass over the terms: order m is (its[m], ids[m]) and its sum goes to
 // sums[m]. Each sum takes the same products in the same order as formOrder's, so every value
 // equals the single order's.
-void formOrders(int i, int j, const FijSlot& s, const int* its, const int* ids, int n,
+void formOrders(const FijTermPrep& p, const FijSlot& s, const int* its, const int* ids, int n,
                 double tau, double delta, double* sums) {
-    const BncpairsArea& bp = BNCPAIRS;
-    const TermTable& tt = bp.term[i][j];
-    const int n1 = std::max(bp.n1[i][j], 0);
-    const int n12 = n1 + std::max(bp.n2[i][j], 0);
-    const int nt = std::min(n12 + std::max(bp.n3[i][j], 0), kTermRows);
-    const int np = std::min(n1, nt);
+    const TermTable& tt = BNCPAIRS.term[p.i][p.j];
     int maxIt = 0, maxId = 0;
     for (int m = 0; m < n; ++m) {
         sums[m] = 0;
@@ -205,38 +270,37 @@ void formOrders(int i, int j, const FijSlot& s, const int* its, const int* ids, 
     }
     const double d2 = delta * delta, t2 = tau * tau;
     double ft[4] = {1, 1, 1, 1}, fd[4] = {1, 1, 1, 1};
-    for (int k = 1; k <= np; ++k) {
-        const auto& row = tt[k];
-        const double t = row[2], d = row[3];
-        const double l = s.lexp[k];
+    for (int k = 1; k <= p.np; ++k) {
+        const double d = p.d[k];
+        const double l = p.l[k];
         const double dk = s.dl[k];
         const double a = d - l * dk;
         if (maxId >= 1) fd[1] = a;
-        if (maxId >= 2) fd[2] = a * (a - 1) - l * l * dk;
-        if (maxId >= 3) fd[3] = a * (a - 1) * (a - 2) - l * l * dk * (3 * a - 3 + l);
-        if (maxIt >= 1) ft[1] = tauFactor<1>(t);
-        if (maxIt >= 2) ft[2] = tauFactor<2>(t);
-        if (maxIt >= 3) ft[3] = tauFactor<3>(t);
+        if (maxId >= 2) fd[2] = a * (a - 1) - p.ll[k] * dk;
+        if (maxId >= 3) fd[3] = a * (a - 1) * (a - 2) - p.ll[k] * dk * (3 * a - 3 + l);
+        if (maxIt >= 1) ft[1] = tauFactor<1>(p, k);
+        if (maxIt >= 2) ft[2] = tauFactor<2>(p, k);
+        if (maxIt >= 3) ft[3] = tauFactor<3>(p, k);
         const double tk = s.term[k];
         for (int m = 0; m < n; ++m) sums[m] += tk * ft[its[m]] * fd[ids[m]];
     }
-    for (int k = np + 1; k <= n12 && k <= nt; ++k) {
+    for (int k = p.np + 1; k <= p.ng; ++k) {
         const auto& row = tt[k];
-        const double t = row[2], d = row[3];
+        const double d = p.d[k];
         const double eta = row[4], eps = row[5], beta = row[6];
         const double a = d - delta * (2 * eta * (delta - eps) + beta);
         if (maxId >= 1) fd[1] = a;
         if (maxId >= 2) fd[2] = a * a - d - 2 * eta * d2;
         if (maxId >= 3) fd[3] = a * a * a - 3 * a * (d + 2 * eta * d2) + 2 * d;
-        if (maxIt >= 1) ft[1] = tauFactor<1>(t);
-        if (maxIt >= 2) ft[2] = tauFactor<2>(t);
-        if (maxIt >= 3) ft[3] = tauFactor<3>(t);
+        if (maxIt >= 1) ft[1] = tauFactor<1>(p, k);
+        if (maxIt >= 2) ft[2] = tauFactor<2>(p, k);
+        if (maxIt >= 3) ft[3] = tauFactor<3>(p, k);
         const double tk = s.term[k];
         for (int m = 0; m < n; ++m) sums[m] += tk * ft[its[m]] * fd[ids[m]];
     }
-    for (int k = std::max(n12, np) + 1; k <= nt; ++k) {
+    for (int k = p.ng + 1; k <= p.nt; ++k) {
         const auto& row = tt[k];
-        const double t = row[2], d = row[3];
+        const double t = p.t[k], d = p.d[k];
         const double eta = row[6], beta = row[7], gam = row[8], eps = row[9];
         const double a = d + 2 * eta * delta * (delta - eps);
         const double b = t + 2 * beta * tau * (tau - gam);
@@ -267,52 +331,49 @@ constexpr int maxDeltaOrder(unsigned mask) {
 }
 
 template <unsigned Mask>
-void formMask(int i, int j, const FijSlot& s, double tau, double delta, double* sums) {
+void formMask(const FijTermPrep& p, const FijSlot& s, double tau, double delta, double* sums) {
     constexpr int maxIt = maxTauOrder(Mask), maxId = maxDeltaOrder(Mask);
-    const BncpairsArea& bp = BNCPAIRS;
-    const TermTable& tt = bp.term[i][j];
-    const int n1 = std::max(bp.n1[i][j], 0);
-    const int n12 = n1 + std::max(bp.n2[i][j], 0);
-    const int nt = std::min(n12 + std::max(bp.n3[i][j], 0), kTermRows);
-    const int np = std::min(n1, nt);
+    const TermTable& tt = BNCPAIRS.term[p.i][p.j];
     const double d2 = delta * delta, t2 = tau * tau;
-    double acc[16] = {};
+    double acc[16];
+    [&]<int... I>(std::integer_sequence<int, I...>) {
+        ((Mask & (1u << I) ? void(acc[I] = 0) : void()), ...);
+    }(std::make_integer_sequence<int, 16>{});
     double ft[4] = {1, 1, 1, 1}, fd[4] = {1, 1, 1, 1};
     auto add = [&](double tk) {
         [&]<int... I>(std::integer_sequence<int, I...>) {
             ((Mask & (1u << I) ? void(acc[I] += tk * ft[I % 4] * fd[I / 4]) : void()), ...);
         }(std::make_integer_sequence<int, 16>{});
     };
-    for (int k = 1; k <= np; ++k) {
-        const auto& row = tt[k];
-        const double t = row[2], d = row[3];
-        const double l = s.lexp[k];
+    for (int k = 1; k <= p.np; ++k) {
+        const double d = p.d[k];
+        const double l = p.l[k];
         const double dk = s.dl[k];
         const double a = d - l * dk;
         if constexpr (maxId >= 1) fd[1] = a;
-        if constexpr (maxId >= 2) fd[2] = a * (a - 1) - l * l * dk;
-        if constexpr (maxId >= 3) fd[3] = a * (a - 1) * (a - 2) - l * l * dk * (3 * a - 3 + l);
-        if constexpr (maxIt >= 1) ft[1] = tauFactor<1>(t);
-        if constexpr (maxIt >= 2) ft[2] = tauFactor<2>(t);
-        if constexpr (maxIt >= 3) ft[3] = tauFactor<3>(t);
+        if constexpr (maxId >= 2) fd[2] = a * (a - 1) - p.ll[k] * dk;
+        if constexpr (maxId >= 3) fd[3] = a * (a - 1) * (a - 2) - p.ll[k] * dk * (3 * a - 3 + l);
+        if constexpr (maxIt >= 1) ft[1] = tauFactor<1>(p, k);
+        if constexpr (maxIt >= 2) ft[2] = tauFactor<2>(p, k);
+        if constexpr (maxIt >= 3) ft[3] = tauFactor<3>(p, k);
         add(s.term[k]);
     }
-    for (int k = np + 1; k <= n12 && k <= nt; ++k) {
+    for (int k = p.np + 1; k <= p.ng; ++k) {
         const auto& row = tt[k];
-        const double t = row[2], d = row[3];
+        const double d = p.d[k];
         const double eta = row[4], eps = row[5], beta = row[6];
         const double a = d - delta * (2 * eta * (delta - eps) + beta);
         if constexpr (maxId >= 1) fd[1] = a;
         if constexpr (maxId >= 2) fd[2] = a * a - d - 2 * eta * d2;
         if constexpr (maxId >= 3) fd[3] = a * a * a - 3 * a * (d + 2 * eta * d2) + 2 * d;
-        if constexpr (maxIt >= 1) ft[1] = tauFactor<1>(t);
-        if constexpr (maxIt >= 2) ft[2] = tauFactor<2>(t);
-        if constexpr (maxIt >= 3) ft[3] = tauFactor<3>(t);
+        if constexpr (maxIt >= 1) ft[1] = tauFactor<1>(p, k);
+        if constexpr (maxIt >= 2) ft[2] = tauFactor<2>(p, k);
+        if constexpr (maxIt >= 3) ft[3] = tauFactor<3>(p, k);
         add(s.term[k]);
     }
-    for (int k = std::max(n12, np) + 1; k <= nt; ++k) {
+    for (int k = p.ng + 1; k <= p.nt; ++k) {
         const auto& row = tt[k];
-        const double t = row[2], d = row[3];
+        const double t = p.t[k], d = p.d[k];
         const double eta = row[6], beta = row[7], gam = row[8], eps = row[9];
         const double a = d + 2 * eta * delta * (delta - eps);
         const double b = t + 2 * beta * tau * (tau - gam);
@@ -351,24 +412,47 @@ constexpr unsigned kMixedThird = maskOf({1, 2, 4, 5, 6, 8, 9});
 constexpr unsigned kDeltaOrders = maskOf({4, 5, 6, 8, 9, 12});
 
 // Forms the orders of mask into sums[id] through a fixed-set kernel; false when none fits.
-bool formKnownSet(unsigned mask, int i, int j, const FijSlot& s, double tau, double delta,
-                  double* sums) {
+bool formKnownSet(unsigned mask, const FijTermPrep& p, const FijSlot& s, double tau,
+                  double delta, double* sums) {
     switch (mask) {
-        case kCaloricRest: formMask<kCaloricRest>(i, j, s, tau, delta, sums); return true;
-        case kPressure2: formMask<kPressure2>(i, j, s, tau, delta, sums); return true;
-        case kPressure3: formMask<kPressure3>(i, j, s, tau, delta, sums); return true;
-        case kPressureTau: formMask<kPressureTau>(i, j, s, tau, delta, sums); return true;
-        case kEnthalpyRest: formMask<kEnthalpyRest>(i, j, s, tau, delta, sums); return true;
-        case kPressure1: formMask<kPressure1>(i, j, s, tau, delta, sums); return true;
-        case kSecondOrders: formMask<kSecondOrders>(i, j, s, tau, delta, sums); return true;
-        case kSlopes: formMask<kSlopes>(i, j, s, tau, delta, sums); return true;
-        case kCurvatures: formMask<kCurvatures>(i, j, s, tau, delta, sums); return true;
-        case kDelta2: formMask<kDelta2>(i, j, s, tau, delta, sums); return true;
-        case kTauOrders: formMask<kTauOrders>(i, j, s, tau, delta, sums); return true;
-        case kMixedThird: formMask<kMixedThird>(i, j, s, tau, delta, sums); return true;
-        case kDeltaOrders: formMask<kDeltaOrders>(i, j, s, tau, delta, sums); return true;
+        case kCaloricRest: formMask<kCaloricRest>(p, s, tau, delta, sums); return true;
+        case kPressure2: formMask<kPressure2>(p, s, tau, delta, sums); return true;
+        case kPressure3: formMask<kPressure3>(p, s, tau, delta, sums); return true;
+        case kPressureTau: formMask<kPressureTau>(p, s, tau, delta, sums); return true;
+        case kEnthalpyRest: formMask<kEnthalpyRest>(p, s, tau, delta, sums); return true;
+        case kPressure1: formMask<kPressure1>(p, s, tau, delta, sums); return true;
+        case kSecondOrders: formMask<kSecondOrders>(p, s, tau, delta, sums); return true;
+        case kSlopes: formMask<kSlopes>(p, s, tau, delta, sums); return true;
+        case kCurvatures: formMask<kCurvatures>(p, s, tau, delta, sums); return true;
+        case kDelta2: formMask<kDelta2>(p, s, tau, delta, sums); return true;
+        case kTauOrders: formMask<kTauOrders>(p, s, tau, delta, sums); return true;
+        case kMixedThird: formMask<kMixedThird>(p, s, tau, delta, sums); return true;
+        case kDeltaOrders: formMask<kDeltaOrders>(p, s, tau, delta, sums); return true;
         default: return false;
     }
+}
+
+// The orders of mask into the slot, kept from now on: through a fixed-set kernel where one
+// fits, else in one pass over the terms.
+void formSet(const FijTermPrep& p, FijSlot& s, unsigned mask, double tau, double delta) {
+    double sums[16];
+    if (!formKnownSet(mask, p, s, tau, delta, sums)) {
+        int its[16] = {}, idl[16] = {}, n = 0;
+        for (unsigned m = mask; m != 0; m &= m - 1) {
+            const int id = std::countr_zero(m);
+            its[n] = id % 4;
+            idl[n] = id / 4;
+            ++n;
+        }
+        double part[16];
+        formOrders(p, s, its, idl, n, tau, delta, part);
+        for (int m = 0; m < n; ++m) sums[its[m] + 4 * idl[m]] = part[m];
+    }
+    for (unsigned m = mask; m != 0; m &= m - 1) {
+        const int id = std::countr_zero(m);
+        s.val[id] = sums[id];
+    }
+    s.kept |= mask;
 }
 
 // The water-ammonia departure function, formed afresh on every call.
@@ -417,8 +501,8 @@ void clearFijCache() {
             s.kept = 0;
             s.term.fill(0);
             s.dl.fill(0);
-            s.lexp.fill(0);
         }
+        fc.prep[u].ready = false;
     }
     fc.dpow.fill(0);
 }
@@ -439,8 +523,8 @@ FijSlot& heldPair(int u, double tau, double delta, bool& same) {
 
 // The pair's terms at a new (tau, delta): only alpha_00 is formed. With the cache switch off
 // the stored terms are never matched to a later call.
-void refillSlot(int i, int j, FijSlot& s, double tau, double delta) {
-    s.val[0] = fillTerms(i, j, s, tau, delta);
+void refillSlot(const FijTermPrep& p, int i, int j, FijSlot& s, double tau, double delta) {
+    s.val[0] = fillTerms(p, i, j, s, tau, delta);
     s.kept = 1;
     if (LIBFLAGS.lcache1 != 0) {
         s.tlast = tau;
@@ -472,11 +556,12 @@ double pairDeparture(int i, int j, int itau, int idel, double tau, double delta,
     FijSlot& s = heldPair(u, tau, delta, same);
     const int id = itau + 4 * idel;
     if (same && (s.kept >> id & 1u)) return xx * s.val[id];
+    const FijTermPrep& p = termPrep(u, i, j);
     if (!same) {
-        refillSlot(i, j, s, tau, delta);
+        refillSlot(p, i, j, s, tau, delta);
         if (id == 0) return xx * s.val[0];
     }
-    s.val[id] = formOrder(i, j, s, itau, idel, tau, delta);
+    s.val[id] = formOrder(p, s, itau, idel, tau, delta);
     s.kept |= 1u << id;
     return xx * s.val[id];
 }
@@ -524,28 +609,12 @@ void pairDepartureSet(int i, int j, unsigned want, double tau, double delta, con
 
     bool same = false;
     FijSlot& s = heldPair(u, tau, delta, same);
-    if (!same) refillSlot(i, j, s, tau, delta);
     // The orders not yet kept.
-    const unsigned mask = want & ~s.kept;
-    if (mask != 0) {
-        double sums[16];
-        if (!formKnownSet(mask, i, j, s, tau, delta, sums)) {
-            int its[16], idl[16], n = 0;
-            for (unsigned m = mask; m != 0; m &= m - 1) {
-                const int id = std::countr_zero(m);
-                its[n] = id % 4;
-                idl[n] = id / 4;
-                ++n;
-            }
-            double part[16];
-            formOrders(i, j, s, its, idl, n, tau, delta, part);
-            for (int m = 0; m < n; ++m) sums[its[m] + 4 * idl[m]] = part[m];
-        }
-        for (unsigned m = mask; m != 0; m &= m - 1) {
-            const int id = std::countr_zero(m);
-            s.val[id] = sums[id];
-        }
-        s.kept |= mask;
+    if (!same || (want & ~s.kept) != 0) {
+        const FijTermPrep& p = termPrep(u, i, j);
+        if (!same) refillSlot(p, i, j, s, tau, delta);
+        const unsigned mask = want & ~s.kept;
+        if (mask != 0) formSet(p, s, mask, tau, delta);
     }
     eachOrder<M>(want, [&](int id) { add(id, xx * s.val[id]); });
 }

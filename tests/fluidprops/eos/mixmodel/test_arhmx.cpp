@@ -218,6 +218,41 @@ TEST_F(ArhmxTest, CacheServesRepeatedStatesAndTermValues) {
     EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.95, x_.data()), 0.24 * 0.85 * direct(kPower, kExpo, kGauss, 1.2, 0.95), 1e-14);
 }
 
+// The exponents and row counts a fill takes from the table once are taken again whenever the
+// table may have changed: the next state, and every order there, follows the table as it is.
+TEST_F(ArhmxTest, ChangedExponentsAndRowCountsShowAtTheNextState) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<Term> pw, ex, ga;
+    };
+    auto with = [](std::vector<Term> v, std::size_t k, double Term::*col, double value) {
+        v[k].*col = value;
+        return v;
+    };
+    const std::vector<Term> odd = {kPower[0], kPower[1], kPower[2]};
+    const Case cases[] = {
+        {"t of a power row", [] { termFor(1, 2)[2][2] = 2.25; }, with(kPower, 1, &Term::t, 2.25), kExpo, kGauss},
+        {"d of a power row", [] { termFor(1, 2)[3][3] = 4; }, with(kPower, 2, &Term::d, 4), kExpo, kGauss},
+        {"l of a power row", [] { termFor(1, 2)[4][4] = 1; }, with(kPower, 3, &Term::c4, 1), kExpo, kGauss},
+        {"Gaussian rows counted out", [] { BNCPAIRS.n3[1][2] = 0; }, kPower, kExpo, {}},
+        {"an odd count of power rows before the other kinds", [&] { setTerms(1, 2, odd, kExpo, kGauss); },
+         odd, kExpo, kGauss},
+    };
+    for (const Case& c : cases) {
+        loadBinary(3000);
+        ARFIJ(1, 2, 0, 2, 1.2, 0.9, x_.data());
+        c.change();
+        for (const State& s : kStates) {
+            const double want = 0.4 * 0.6 * 0.85 * direct(c.pw, c.ex, c.ga, s.tau, s.delta);
+            EXPECT_NEAR(ARFIJ(1, 2, 0, 0, s.tau, s.delta, x_.data()), want, 1e-13 * std::max(1.0, std::fabs(want)))
+                << c.what;
+        }
+        const Alpha f = [&](int i, int j, double t, double d) { return ARFIJ(1, 2, i, j, t, d, x_.data()); };
+        expectDerivatives(f, allOrders(), 1.6, 2.6, c.what);
+    }
+}
+
 TEST_F(ArhmxTest, CacheSwitchOffNeverHandsOutOtherStatesTerms) {
     loadBinary(3000);
     const double a01 = ARFIJ(1, 2, 0, 1, 1.2, 0.9, x_.data());
