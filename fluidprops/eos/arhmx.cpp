@@ -433,10 +433,9 @@ bool formKnownSet(unsigned mask, const FijTermPrep& p, const FijSlot& s, double 
 }
 
 // The orders of mask into the slot, kept from now on: through a fixed-set kernel where one
-// fits, else in one pass over the terms.
+// fits, else in one pass over the terms (formMask writes the orders of its set only).
 void formSet(const FijTermPrep& p, FijSlot& s, unsigned mask, double tau, double delta) {
-    double sums[16];
-    if (!formKnownSet(mask, p, s, tau, delta, sums)) {
+    if (!formKnownSet(mask, p, s, tau, delta, s.val.data())) {
         int its[16] = {}, idl[16] = {}, n = 0;
         for (unsigned m = mask; m != 0; m &= m - 1) {
             const int id = std::countr_zero(m);
@@ -446,11 +445,7 @@ void formSet(const FijTermPrep& p, FijSlot& s, unsigned mask, double tau, double
         }
         double part[16];
         formOrders(p, s, its, idl, n, tau, delta, part);
-        for (int m = 0; m < n; ++m) sums[its[m] + 4 * idl[m]] = part[m];
-    }
-    for (unsigned m = mask; m != 0; m &= m - 1) {
-        const int id = std::countr_zero(m);
-        s.val[id] = sums[id];
+        for (int m = 0; m < n; ++m) s.val[its[m] + 4 * idl[m]] = part[m];
     }
     s.kept |= mask;
 }
@@ -808,10 +803,12 @@ void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2,
 
     if (mode == 0) {
         double tr = 0, vr = 0;
+        double vz[kMaxComp + 1];  // vred of each component present, for its pairs too
         for (int i = 1; i <= nc; ++i) {
             if (x[i] > 0) {
+                vz[i] = vred(i);
                 tr += x[i] * fk.tz[i];
-                vr += x[i] * vred(i);
+                vr += x[i] * vz[i];
             }
         }
         for (int i = 1; i < nc; ++i) {
@@ -819,7 +816,7 @@ void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2,
             for (int j = i + 1; j <= nc; ++j) {
                 if (!(x[j] > 0)) continue;
                 const double xi = x[i], xj = x[j], xij = xi * xj;
-                const double tsum = fk.tz[i] + fk.tz[j], vsum = vred(i) + vred(j);
+                const double tsum = fk.tz[i] + fk.tz[j], vsum = vz[i] + vz[j];
                 const Six& p = bp.p[i][j];
                 const int rule = bp.irule[i][j];
                 if (quadraticRule(rule)) {
