@@ -85,11 +85,34 @@ inline V2 load2(const double* a) {
 }
 inline void store2(double* a, V2 v) { std::memcpy(a, &v, sizeof v); }
 
+constexpr int maxTauOrder(unsigned mask) {
+    int m = 0;
+    for (int id = 0; id < 16; ++id)
+        if (mask & (1u << id)) m = std::max(m, id % 4);
+    return m;
+}
+constexpr int maxDeltaOrder(unsigned mask) {
+    int m = 0;
+    for (int id = 0; id < 16; ++id)
+        if (mask & (1u << id)) m = std::max(m, id / 4);
+    return m;
+}
+
+// Calls f(I) for every bit I of Mask, in increasing I.
+template <unsigned Mask, class F> inline void eachBit(F&& f) {
+    [&]<int... I>(std::integer_sequence<int, I...>) {
+        ((Mask >> I & 1u ? f(std::integral_constant<int, I>{}) : void()), ...);
+    }(std::make_integer_sequence<int, 16>{});
+}
+
 // The power terms 1..np, two at a time: the exponent, clamped as std::clamp does, its power
-// of 2 and the term, each added to sum in table order.
-template <bool Beyond>
+// of 2 and the term, each added to sum in table order. With a Mask, the orders of that set
+// are formed on the way into s.val as formMask forms them: the same products, each order's
+// sum taking the terms in table order.
+template <bool Beyond, unsigned Mask = 0>
 double powerTerms(const FijTermPrep& p, FijSlot& s, double delta, double ltau, double ldel,
                   double sum) {
+    constexpr int maxIt = maxTauOrder(Mask), maxId = maxDeltaOrder(Mask);
     const FijcacheArea& fc = FIJCACHE;
     auto dpow = [&](int k) {
         const int l = p.li[k];
@@ -100,34 +123,66 @@ double powerTerms(const FijTermPrep& p, FijSlot& s, double delta, double ltau, d
         }
         return fc.dpow[l];
     };
+    double acc[16];
+    eachBit<Mask>([&](auto I) { acc[I] = 0; });
     const __m128d lo = _mm_set1_pd(-100.0), hi = _mm_set1_pd(100.0);
     int k = 1;
     for (; k + 1 <= p.np; k += 2) {
         const V2 dk = {dpow(k), dpow(k + 1)};
         store2(&s.dl[k], dk);
-        const V2 x = load2(&p.t[k]) * ltau + load2(&p.d[k]) * ldel - dk * kLog2e;
+        const V2 d = load2(&p.d[k]);
+        const V2 x = load2(&p.t[k]) * ltau + d * ldel - dk * kLog2e;
         const V2 c = _mm_min_pd(hi, _mm_max_pd(lo, x));
         const V2 term = load2(&p.n[k]) * termexp2::exp2Pair(c);
         store2(&s.term[k], term);
         sum += term[0];
         sum += term[1];
+        if constexpr (Mask != 0) {
+            const V2 one = {1.0, 1.0};
+            const V2 l = load2(&p.l[k]);
+            const V2 a = d - l * dk;
+            V2 ft[4] = {one, one, one, one}, fd[4] = {one, one, one, one};
+            if constexpr (maxId >= 1) fd[1] = a;
+            if constexpr (maxId >= 2) fd[2] = a * (a - 1.0) - load2(&p.ll[k]) * dk;
+            if constexpr (maxId >= 3)
+                fd[3] = a * (a - 1.0) * (a - 2.0) - load2(&p.ll[k]) * dk * (3.0 * a - 3.0 + l);
+            if constexpr (maxIt >= 1) ft[1] = load2(&p.t[k]);
+            if constexpr (maxIt >= 2) ft[2] = load2(&p.t2[k]);
+            if constexpr (maxIt >= 3) ft[3] = load2(&p.t3[k]);
+            eachBit<Mask>([&](auto I) {
+                const V2 v = term * ft[I % 4] * fd[I / 4];
+                acc[I] += v[0];
+                acc[I] += v[1];
+            });
+        }
     }
     if (k <= p.np) {
         const double dk = dpow(k);
         s.dl[k] = dk;
         const double x = std::clamp(p.t[k] * ltau + p.d[k] * ldel - dk * kLog2e, -100.0, 100.0);
-        s.term[k] = p.n[k] * termexp2::exp2Term(x);
-        sum += s.term[k];
+        const double term = p.n[k] * termexp2::exp2Term(x);
+        s.term[k] = term;
+        sum += term;
+        if constexpr (Mask != 0) {
+            const double d = p.d[k], l = p.l[k];
+            const double a = d - l * dk;
+            double ft[4] = {1, 1, 1, 1}, fd[4] = {1, 1, 1, 1};
+            if constexpr (maxId >= 1) fd[1] = a;
+            if constexpr (maxId >= 2) fd[2] = a * (a - 1) - p.ll[k] * dk;
+            if constexpr (maxId >= 3) fd[3] = a * (a - 1) * (a - 2) - p.ll[k] * dk * (3 * a - 3 + l);
+            if constexpr (maxIt >= 1) ft[1] = p.t[k];
+            if constexpr (maxIt >= 2) ft[2] = p.t2[k];
+            if constexpr (maxIt >= 3) ft[3] = p.t3[k];
+            eachBit<Mask>([&](auto I) { acc[I] += term * ft[I % 4] * fd[I / 4]; });
+        }
     }
+    eachBit<Mask>([&](auto I) { s.val[I] = acc[I]; });
     return sum;
 }
 
-// Evaluates every term of the pair's departure function at (tau, delta) into the slot.
-double fillTerms(const FijTermPrep& p, int i, int j, FijSlot& s, double tau, double delta) {
-    const BncpairsArea& bp = BNCPAIRS;
+// The logarithms of tau and delta a fill takes, and the powers of delta to p.lm.
+void fillState(const FijTermPrep& p, double tau, double delta) {
     FijcacheArea& fc = FIJCACHE;
-    const TermTable& tt = bp.term[i][j];
-
     // Every pair of a state, and the states of a density iteration at one temperature, share
     // these logarithms: each is kept with the exact value it belongs to.
     if (!(tau == fc.logTau)) {
@@ -138,11 +193,27 @@ double fillTerms(const FijTermPrep& p, int i, int j, FijSlot& s, double tau, dou
         fc.logDelta = delta;
         fc.ldel = std::log(delta) * kLog2e;
     }
-    const double ltau = fc.ltau, ldel = fc.ldel;
-    const int lm = p.lm;
     fc.dpow[0] = 0;
     fc.dpow[1] = delta;
-    for (int k = 2; k <= lm; ++k) fc.dpow[k] = fc.dpow[k - 1] * delta;
+    for (int k = 2; k <= p.lm; ++k) fc.dpow[k] = fc.dpow[k - 1] * delta;
+}
+
+// fillTerms for a pair of power terms only, with the orders of Mask formed on the way.
+template <unsigned Mask>
+double fillFormed(const FijTermPrep& p, FijSlot& s, double tau, double delta) {
+    fillState(p, tau, delta);
+    const FijcacheArea& fc = FIJCACHE;
+    return p.beyond ? powerTerms<true, Mask>(p, s, delta, fc.ltau, fc.ldel, 0.0)
+                    : powerTerms<false, Mask>(p, s, delta, fc.ltau, fc.ldel, 0.0);
+}
+
+// Evaluates every term of the pair's departure function at (tau, delta) into the slot.
+double fillTerms(const FijTermPrep& p, int i, int j, FijSlot& s, double tau, double delta) {
+    const BncpairsArea& bp = BNCPAIRS;
+    FijcacheArea& fc = FIJCACHE;
+    const TermTable& tt = bp.term[i][j];
+    fillState(p, tau, delta);
+    const double ltau = fc.ltau, ldel = fc.ldel;
 
     double sum = p.beyond ? powerTerms<true>(p, s, delta, ltau, ldel, 0.0)
                           : powerTerms<false>(p, s, delta, ltau, ldel, 0.0);
@@ -317,19 +388,6 @@ void formOrders(const FijTermPrep& p, const FijSlot& s, const int* its, const in
 
 // formOrders for the orders of a fixed set (bit id = itau + 4 idel of Mask), the sums held in
 // registers: the same products in the same order, so the same values.
-constexpr int maxTauOrder(unsigned mask) {
-    int m = 0;
-    for (int id = 0; id < 16; ++id)
-        if (mask & (1u << id)) m = std::max(m, id % 4);
-    return m;
-}
-constexpr int maxDeltaOrder(unsigned mask) {
-    int m = 0;
-    for (int id = 0; id < 16; ++id)
-        if (mask & (1u << id)) m = std::max(m, id / 4);
-    return m;
-}
-
 template <unsigned Mask>
 void formMask(const FijTermPrep& p, const FijSlot& s, double tau, double delta, double* sums) {
     constexpr int maxIt = maxTauOrder(Mask), maxId = maxDeltaOrder(Mask);
@@ -410,6 +468,14 @@ constexpr unsigned kDelta2 = maskOf({8});
 constexpr unsigned kTauOrders = maskOf({1, 2, 5});
 constexpr unsigned kMixedThird = maskOf({1, 2, 4, 5, 6, 8, 9});
 constexpr unsigned kDeltaOrders = maskOf({4, 5, 6, 8, 9, 12});
+
+constexpr bool knownSet(unsigned mask) {
+    for (unsigned m : {kCaloricRest, kPressure2, kPressure3, kPressureTau, kEnthalpyRest, kPressure1,
+                       kSecondOrders, kSlopes, kCurvatures, kDelta2, kTauOrders, kMixedThird,
+                       kDeltaOrders})
+        if (m == mask) return true;
+    return false;
+}
 
 // Forms the orders of mask into sums[id] through a fixed-set kernel; false when none fits.
 bool formKnownSet(unsigned mask, const FijTermPrep& p, const FijSlot& s, double tau,
@@ -516,10 +582,9 @@ FijSlot& heldPair(int u, double tau, double delta, bool& same) {
     return s;
 }
 
-// The pair's terms at a new (tau, delta): only alpha_00 is formed. With the cache switch off
-// the stored terms are never matched to a later call.
-void refillSlot(const FijTermPrep& p, int i, int j, FijSlot& s, double tau, double delta) {
-    s.val[0] = fillTerms(p, i, j, s, tau, delta);
+// The slot's terms are those of a new (tau, delta), alpha_00 the one order kept. With the
+// cache switch off the stored terms are never matched to a later call.
+void holdState(FijSlot& s, double tau, double delta) {
     s.kept = 1;
     if (LIBFLAGS.lcache1 != 0) {
         s.tlast = tau;
@@ -528,6 +593,12 @@ void refillSlot(const FijTermPrep& p, int i, int j, FijSlot& s, double tau, doub
     } else {
         s.lstate = 0;
     }
+}
+
+// The pair's terms at a new (tau, delta): only alpha_00 is formed.
+void refillSlot(const FijTermPrep& p, int i, int j, FijSlot& s, double tau, double delta) {
+    s.val[0] = fillTerms(p, i, j, s, tau, delta);
+    holdState(s, tau, delta);
 }
 
 // ARFIJ for a pair i < j. The gas constant it sets depends on x alone and no departure term
@@ -607,6 +678,17 @@ void pairDepartureSet(int i, int j, unsigned want, double tau, double delta, con
     // The orders not yet kept.
     if (!same || (want & ~s.kept) != 0) {
         const FijTermPrep& p = termPrep(u, i, j);
+        // A fixed set after a fill forms the orders but (0, 0): of a pair of power terms
+        // only, on the way through the terms.
+        constexpr unsigned kRest = M & ~1u;
+        if constexpr (M != 0 && knownSet(kRest)) {
+            if (!same && p.np == p.nt) {
+                s.val[0] = fillFormed<kRest>(p, s, tau, delta);
+                holdState(s, tau, delta);
+                s.kept |= kRest;
+                return eachOrder<M>(want, [&](int id) { add(id, xx * s.val[id]); });
+            }
+        }
         if (!same) refillSlot(p, i, j, s, tau, delta);
         const unsigned mask = want & ~s.kept;
         if (mask != 0) formSet(p, s, mask, tau, delta);

@@ -253,6 +253,42 @@ TEST_F(ArhmxTest, ChangedExponentsAndRowCountsShowAtTheNextState) {
     }
 }
 
+// A pair of power terms only has the orders of the property routines' sets formed on the way
+// through its terms: each value is the one the order alone gives, for an even and an odd count
+// of terms and for a power beyond the table.
+TEST_F(ArhmxTest, SetsOfAPairOfPowerTermsEqualSingleOrders) {
+    struct Case {
+        const char* what;
+        std::vector<Term> pw;
+        int lmax;
+    };
+    const Case cases[] = {
+        {"four power terms", kPower, 3},
+        {"three power terms", {kPower[0], kPower[1], kPower[2]}, 2},
+        {"l = 30 beyond the table", {{0.5, 1.5, 1, 30}, {0.1, 1, 2, 2}, {-0.2, 0.5, 3, 1}}, 30},
+    };
+    const std::vector<std::vector<int>> sets = {
+        {0, 4, 1, 8, 2, 5}, {0, 4, 1}, {4, 8, 12}, {4, 8}, {4, 8, 5, 9, 2, 1, 6}};
+    for (const Case& c : cases) {
+        loadBinary(3000);
+        setTerms(1, 2, c.pw, {}, {});
+        pairConst();
+        BNCPAIRS.lmax[1][2] = c.lmax;
+        for (const State& st : kStates) {
+            for (const auto& ids : sets) {
+                double single[16], set[16];
+                clearFijCache();
+                for (int id : ids) single[id] = ARHMX(id % 4, id / 4, st.tau, st.delta, x_.data());
+                clearFijCache();
+                ARHMXSET(OrderIds(ids), st.tau, st.delta, x_.data(), set);
+                for (int id : ids)
+                    EXPECT_EQ(set[id], single[id]) << c.what << " tau " << st.tau << " delta " << st.delta
+                                                   << " order " << id;
+            }
+        }
+    }
+}
+
 TEST_F(ArhmxTest, CacheSwitchOffNeverHandsOutOtherStatesTerms) {
     loadBinary(3000);
     const double a01 = ARFIJ(1, 2, 0, 1, 1.2, 0.9, x_.data());
