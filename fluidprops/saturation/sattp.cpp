@@ -23,6 +23,7 @@
 #include "core/satstate.h"
 #include "core/inputcheck.h"
 #include "eos/aga8.h"
+#include "eos/idealgas.h"
 #include "eos/ardispatch.h"
 #include "veltrix.h"
 #include "saturation/tprho.h"
@@ -43,6 +44,42 @@ constexpr int kLeverH = 7;
 
 
 int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
+
+// The residual orders (kCheckMixIds) the answer's checks read at the liquid's state (T, Dl, x)
+// and the vapour's (T, Dv, y), where the density polish formed them there.
+struct PhaseOrders {
+    double l[16] = {}, v[16] = {};
+    bool hl = false, hv = false;
+};
+
+// HOFTD's enthalpy of w at (t, d) over the residual orders held there: PEHSG's expressions term
+// for term, the ideal part's one order they read asked alone (each order of a set has the value
+// it has alone), so that both give the same bits.
+double heldEnthalpy(double t, double d, const double* w, const double* held) {
+    double h = 0;
+    if (unusableState(t, d)) return h;
+    SETRGAS(w);
+    double a0[16];
+    A0DERVSET({ordId(1, 0)}, t, d, w, a0);
+    // The gas constant of w, as the held orders' set left it.
+    const double r = FLUIDK.r;
+    const double e = r * t * (a0[ordId(1, 0)] + held[ordId(1, 0)]);
+    h = e + r * t * (1 + held[ordId(0, 1)]);
+    return h;
+}
+
+// Each phase's HOFTD enthalpy at the answer: over the orders its polish held, else HOFTD's own.
+void phaseEnthalpies(double t, double dl, double dv, const double* x, const double* y, const PhaseOrders& o,
+                     double& hl, double& hv) {
+    if (o.hl)
+        hl = heldEnthalpy(t, dl, x, o.l);
+    else
+        HOFTD(t, dl, x, hl);
+    if (o.hv)
+        hv = heldEnthalpy(t, dv, y, o.v);
+    else
+        HOFTD(t, dv, y, hv);
+}
 
 struct Core {
     double& t;
@@ -124,6 +161,8 @@ public:
     // answer, for kLeverH the quality too); false where it gives up, the state in c then not
     // to be used.
     bool runLever(Iter& out);
+    // The orders finalChecks was last given at the answer's phases.
+    const PhaseOrders& held() const { return held_; }
 
 private:
     Iter runFull(int kstart, int kst);
@@ -173,6 +212,7 @@ private:
     // kLever: whether the vapour carries the unknowns (else the liquid), the feed's molar mass.
     bool vapU_ = false;
     double mz_ = 0;
+    PhaseOrders held_;
     std::string scratch_ = blankText();
 };
 
@@ -436,6 +476,12 @@ bool Newton::polishDensity(const double* w, double& dens, bool evaluated, double
 
 // The iteration's result, or the failure that a callee's positive code means.
 Iter Newton::finalChecks(int code, const double* heldL, const double* heldV) {
+    held_.hl = heldL != nullptr;
+    held_.hv = heldV != nullptr;
+    for (int id : kCheckMixIds) {
+        if (held_.hl) held_.l[id] = heldL[id];
+        if (held_.hv) held_.v[id] = heldV[id];
+    }
     c_.dl = dlw_;
     c_.dv = dvw_;
     switch (c_.k) {
@@ -1242,9 +1288,10 @@ struct LeverTarget {
 };
 
 // The kLever and kLeverH entries' common part: the iteration on copies of the caller's start,
-// which it takes only where the iteration settles (false: 226 is the caller's to record).
+// which it takes only where the iteration settles (false: 226 is the caller's to record); held
+// receives the orders the answer's checks read.
 bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, double& dl, double& dv, double* x,
-                double* y, double& q) {
+                double* y, double& q, PhaseOrders& held) {
     const int n = ncomp();
     // Single components and the cubic mixing models have no joint iteration; nor has a call
     // nested in the core's own fall-backs or the spline fit.
@@ -1276,6 +1323,7 @@ bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, dou
         Newton nw(c, o);
         Iter res = Iter::Failed;
         found = o.n >= 2 && nw.runLever(res) && res == Iter::Converged && pp == p;
+        if (found) held = nw.held();
     }
     if (!found) return false;
     t = tt;
@@ -1289,46 +1337,55 @@ bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, dou
     return true;
 }
 
+// PQSPLIT and PHSPLIT: the inputs' checks, the split, and where hl and hv are asked for and
+// the split is found, each phase's enthalpy at it (left as on entry otherwise).
+void leverEntry(double p, const double* z, const LeverTarget& in, double& t, double& dl, double& dv, double* x,
+                double* y, double& q, double* hl, double* hv, int& errcode, std::string& errmsg) {
+    const bool enthalpy = in.k == kLeverH;
+    const char* name = enthalpy ? "PHSPLIT" : "PQSPLIT";
+    const bool refused =
+        enthalpy ? refuseInputs(name, {{"P", p}, {"T", t, InputRule::Temperature}, {"h", in.ht}, {"span", in.hspan}},
+                                z, errcode, errmsg)
+                 : refuseInputs(name, {{"P", p}, {"T", t, InputRule::Temperature}, {"q", in.qv}}, z, errcode, errmsg);
+    if (refused) {
+        setNotSet(dl, dv, q);
+        clearCompositions(x, y);
+        return;
+    }
+    ++ERRSTATE.ierrdepth;
+    clearErr(errcode, errmsg);
+    PhaseOrders held;
+    const bool usable = enthalpy ? in.hspan > 0 : in.kq == 1 || in.kq == 2;
+    const bool found = usable && leverSplit(in, p, z, t, dl, dv, x, y, q, held);
+    --ERRSTATE.ierrdepth;
+    if (!found) {
+        RECERR(226, 0, name, " ", 0, 0, 0, errcode, errmsg);
+        return;
+    }
+    if (ERRSTATE.ierrdepth <= 0) FLSHCHK(enthalpy ? "PH" : "PQ", t, dl, p, z, errcode, errmsg);
+    if (hl != nullptr && hv != nullptr) phaseEnthalpies(t, dl, dv, x, y, held, *hl, *hv);
+}
+
 }  // namespace
 
 void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
              double* x, double* y, double& q, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PQSPLIT", {{"P", p}, {"T", t, InputRule::Temperature}, {"q", qv}}, z, errcode,
-                     errmsg)) {
-        setNotSet(dl, dv, q);
-        clearCompositions(x, y);
-        return;
-    }
-    ++ERRSTATE.ierrdepth;
-    clearErr(errcode, errmsg);
-    const LeverTarget in{kLever, kq, qv};
-    const bool found = (kq == 1 || kq == 2) && leverSplit(in, p, z, t, dl, dv, x, y, q);
-    --ERRSTATE.ierrdepth;
-    if (!found) {
-        RECERR(226, 0, "PQSPLIT", " ", 0, 0, 0, errcode, errmsg);
-        return;
-    }
-    if (ERRSTATE.ierrdepth <= 0) FLSHCHK("PQ", t, dl, p, z, errcode, errmsg);
+    leverEntry(p, z, LeverTarget{kLever, kq, qv}, t, dl, dv, x, y, q, nullptr, nullptr, errcode, errmsg);
+}
+
+void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
+             double* x, double* y, double& q, double& hl, double& hv, int& errcode, std::string& errmsg) {
+    leverEntry(p, z, LeverTarget{kLever, kq, qv}, t, dl, dv, x, y, q, &hl, &hv, errcode, errmsg);
 }
 
 void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
              double* x, double* y, double& q, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PHSPLIT", {{"P", p}, {"T", t, InputRule::Temperature}, {"h", h}, {"span", hspan}},
-                     z, errcode, errmsg)) {
-        setNotSet(dl, dv, q);
-        clearCompositions(x, y);
-        return;
-    }
-    ++ERRSTATE.ierrdepth;
-    clearErr(errcode, errmsg);
-    const LeverTarget in{kLeverH, 0, 0, h, hspan};
-    const bool found = hspan > 0 && leverSplit(in, p, z, t, dl, dv, x, y, q);
-    --ERRSTATE.ierrdepth;
-    if (!found) {
-        RECERR(226, 0, "PHSPLIT", " ", 0, 0, 0, errcode, errmsg);
-        return;
-    }
-    if (ERRSTATE.ierrdepth <= 0) FLSHCHK("PH", t, dl, p, z, errcode, errmsg);
+    leverEntry(p, z, LeverTarget{kLeverH, 0, 0, h, hspan}, t, dl, dv, x, y, q, nullptr, nullptr, errcode, errmsg);
+}
+
+void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
+             double* x, double* y, double& q, double& hl, double& hv, int& errcode, std::string& errmsg) {
+    leverEntry(p, z, LeverTarget{kLeverH, 0, 0, h, hspan}, t, dl, dv, x, y, q, &hl, &hv, errcode, errmsg);
 }
 
 }  // namespace veltrix

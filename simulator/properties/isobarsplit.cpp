@@ -512,16 +512,14 @@ bool IsobarSplit::atTarget(Target kind, double value, double T, double tol, Spli
         // The quality's start is the enthalpy's share of the ends' span.
         t.q = (value - e_.hb) / (e_.hd - e_.hb);
         veltrix::PHSPLIT(P_, z_.data(), value, e_.hd - e_.hb, T, t.dl, t.dv, t.x.data(), t.y.data(), t.q,
-                         code, msg);
+                         t.hl, t.hv, code, msg);
     } else {
         veltrix::PQSPLIT(P_, z_.data(), kind == Target::MassQuality ? 2 : 1, value, T, t.dl, t.dv,
-                         t.x.data(), t.y.data(), t.q, code, msg);
+                         t.x.data(), t.y.data(), t.q, t.hl, t.hv, code, msg);
     }
     if (code > 0 || !(T > e_.tb && T < e_.td) || !(t.q > 0 && t.q < 1) || !(t.dl > t.dv && t.dv > 0))
         return false;
     t.T = T;
-    t.hl = hOf(T, t.dl, t.x);
-    t.hv = hOf(T, t.dv, t.y);
     // The target as the secant steps reckon it (the simulator's molar masses, HOFTD's enthalpies).
     if (!(std::abs(residual(kind, value, t)) <= tol) || !std::isfinite(t.hl) || !std::isfinite(t.hv)) return false;
     s = t;
