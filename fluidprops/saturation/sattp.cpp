@@ -115,10 +115,13 @@ struct Order {
 
 Order componentOrder(const double* z) {
     Order o;
-    for (int i = 1; i <= ncomp(); ++i)
-        if (z[i] > 0) o.c[++o.n] = i;
-    std::stable_sort(o.c.begin() + 1, o.c.begin() + 1 + o.n,
-                     [z](int a, int b) { return z[a] > z[b]; });
+    // By insertion, a tie after those before it: a stable sort of so few needs no buffer.
+    for (int i = 1; i <= ncomp(); ++i) {
+        if (!(z[i] > 0)) continue;
+        int j = ++o.n;
+        for (; j > 1 && z[o.c[j - 1]] < z[i]; --j) o.c[j] = o.c[j - 1];
+        o.c[j] = i;
+    }
     return o;
 }
 
