@@ -432,5 +432,10 @@ void PASSCMN(std::string_view hvar, int iset, int icomp, int jcomp, std::string&
 // answer depends on the start only within that tolerance, never on earlier calls.
 void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
                double* y, int& errcode, std::string& errmsg);
+// With h: where it answers (errcode 0 or negative), also the molar enthalpy of the point's phase
+// of the feed's composition (the bubble point's liquid, the dew point's vapour), bit for bit
+// HOFTD's at (T, Dl, z) or (T, Dv, z).
+void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
+               double* y, double& h, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -101,6 +101,8 @@ struct Core {
     double qv = 0;
     // kLeverH: the bulk enthalpy given and the span its row is scaled by.
     double ht = 0, hspan = 0;
+    // Where given, receives the orders of the answer's checks.
+    PhaseOrders* held = nullptr;
 };
 
 void fail151(Core& c) { RECERR(151, 0, kName, " ", 0, 0, 0, c.errcode, c.errmsg); }
@@ -1247,6 +1249,7 @@ void solve(Core& c, int kstart) {
         if (o.n >= 2) {
             Newton nw(c, o);
             res = nw.run(kstart, kst);
+            if (res == Iter::Converged && c.held != nullptr) *c.held = nw.held();
         } else {
             fail151(c);
         }
@@ -1262,14 +1265,18 @@ void solve(Core& c, int kstart) {
 
 }  // namespace
 
-void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d,
-           double& dl, double& dv, double* x, double* y, double& q, int& errcode,
-           std::string& errmsg) {
+namespace {
+
+// SATTP; hfeed, where given, as the entry with it.
+void sattp(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv,
+           double* x, double* y, double& q, double* hfeed, int& errcode, std::string& errmsg) {
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
     const long kabs = std::labs(static_cast<long>(iflash));
     Core c{t, p, z, static_cast<int>(std::min(kabs, 5L)), d, dl, dv, x, y, q, errcode, errmsg};
     c.icomp = PURECMP(z);
+    PhaseOrders held;
+    if (hfeed != nullptr) c.held = &held;
 
     int hit = 0;
     SATCACHE(1, c.icomp, c.k, t, p, d, dl, dv, q, x, y, z, 0, hit);
@@ -1280,6 +1287,30 @@ void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double
     SATCACHE(2, c.icomp, c.k, t, p, d, dl, dv, q, x, y, z, errcode, hit);
     --ERRSTATE.ierrdepth;
     if (ERRSTATE.ierrdepth <= 0) FLSHCHK("S6", t, d, p, z, errcode, errmsg);
+    if (hfeed == nullptr || errcode > 0 || c.k < 1 || c.k > 4) return;
+    // The phase of the feed's composition: the liquid of a bubble point, the vapour of a dew
+    // point; its orders serve where it is the feed to the bit.
+    const bool vapour = c.k == 2 || c.k == 4;
+    const double* w = vapour ? y : x;
+    bool feed = vapour ? held.hv : held.hl;
+    for (int i = 1; feed && i <= ncomp(); ++i) feed = w[i] == z[i];
+    const double dens = vapour ? dv : dl;
+    if (feed)
+        *hfeed = heldEnthalpy(t, dens, z, vapour ? held.v : held.l);
+    else
+        HOFTD(t, dens, z, *hfeed);
+}
+
+}  // namespace
+
+void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv,
+           double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+    sattp(t, p, z, iflash, kstart, d, dl, dv, x, y, q, nullptr, errcode, errmsg);
+}
+
+void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv,
+           double* x, double* y, double& q, double& hfeed, int& errcode, std::string& errmsg) {
+    sattp(t, p, z, iflash, kstart, d, dl, dv, x, y, q, &hfeed, errcode, errmsg);
 }
 
 namespace {

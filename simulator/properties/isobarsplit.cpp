@@ -229,13 +229,15 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
     MoleFractions x{}, y{};
     int code = 0;
     std::string msg;
+    // The saturated phases' enthalpies come with a started solve.
+    double hb = NAN, hd = NAN;
     if (near) {
         e.tb = start.tb;
         e.dlb = start.dlb;
         e.dvb = start.dvb;
         x = z;
         e.yb = start.yb;
-        veltrix::SATPSTART(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
+        veltrix::SATPSTART(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), hb, code, msg);
     } else {
         veltrix::SATP(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
     }
@@ -247,15 +249,15 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
         e.dvd = start.dvd;
         e.xd = start.xd;
         y = z;
-        veltrix::SATPSTART(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), code, msg);
+        veltrix::SATPSTART(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), hd, code, msg);
     } else {
         veltrix::SATP(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), code, msg);
     }
     if (code > 0) return false;
     e.coded = code;
     if (!(e.tb > 0 && e.td > e.tb + 1e-6 && e.dlb > 0 && e.dvd > 0)) return false;
-    e.hb = hOf(e.tb, e.dlb, z);
-    e.hd = hOf(e.td, e.dvd, z);
+    e.hb = near ? hb : hOf(e.tb, e.dlb, z);
+    e.hd = near ? hd : hOf(e.td, e.dvd, z);
     if (!(std::isfinite(e.hb) && std::isfinite(e.hd) && e.hb < e.hd)) return false;
     keepEnds(P, z, e);
     return true;
