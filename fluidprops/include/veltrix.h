@@ -229,12 +229,19 @@ void TPFL2(double t, double p, const double* z, double& dl, double& dv, double* 
 // and the caller's own search answers).
 void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
              double* x, double* y, double& q, int& errcode, std::string& errmsg);
+// With hl and hv: where the split is found, also each phase's molar enthalpy there, bit for bit
+// HOFTD's at (T, Dl, x) and (T, Dv, y), from the orders the split's own checks formed where it
+// has them.
+void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
+             double* x, double* y, double& q, double& hl, double& hv, int& errcode, std::string& errmsg);
 // The same at a given bulk molar enthalpy h (J/mol), T and q both unknowns: the start's quality
 // is that of its phases' tie-line through z (q on entry where the phases hardly differ); the
 // enthalpy's row is scaled by hspan (> 0, as the dew end's enthalpy less the bubble end's).
 // Same outputs, codes and starts left as on entry where it gives up.
 void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
              double* x, double* y, double& q, int& errcode, std::string& errmsg);
+void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
+             double* x, double* y, double& q, double& hl, double& hv, int& errcode, std::string& errmsg);
 // Mode 1 and mode 3 entries.
 void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& dv, double* x,
             double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
@@ -425,5 +432,10 @@ void PASSCMN(std::string_view hvar, int iset, int icomp, int jcomp, std::string&
 // answer depends on the start only within that tolerance, never on earlier calls.
 void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
                double* y, int& errcode, std::string& errmsg);
+// With h: where it answers (errcode 0 or negative), also the molar enthalpy of the point's phase
+// of the feed's composition (the bubble point's liquid, the dew point's vapour), bit for bit
+// HOFTD's at (T, Dl, z) or (T, Dv, z).
+void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
+               double* y, double& h, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -31,9 +31,9 @@ bool usableStart(double t, double dl, double dv, const double* x, const double* 
 }
 
 // The saturation core's Newton steps from the caller's values; false (outputs untouched) when
-// they do not settle on a proper two-phase point.
+// they do not settle on a proper two-phase point. h: the feed phase's enthalpy there.
 bool startedCore(double p, const double* z, int kv, double& t, double& dl, double& dv, double* x,
-                 double* y) {
+                 double* y, double& h) {
     const int n = ncomp();
     double tt = t, pp = p, d = 0, q = 0, l = dl, v = dv;
     PerComp<double> xs{}, ys{};
@@ -46,13 +46,15 @@ bool startedCore(double p, const double* z, int kv, double& t, double& dl, doubl
     // A failed Newton run must not go on into the core's own fall-back: SATP then starts
     // afresh on its usual route.
     ++SATSTATE.satnest;
-    SATTP(tt, pp, z, kv + 2, 2, d, l, v, xs.data(), ys.data(), q, code, msg);
+    double hh = 0;
+    SATTP(tt, pp, z, kv + 2, 2, d, l, v, xs.data(), ys.data(), q, hh, code, msg);
     --SATSTATE.satnest;
     SATSTATE.satcore = 0;
     if (code != 0 || !(tt > 0 && l > v && v > 0) || pp != p) return false;
     t = tt;
     dl = l;
     dv = v;
+    h = hh;
     for (int i = 1; i <= n; ++i) {
         x[i] = xs[i];
         y[i] = ys[i];
@@ -60,10 +62,9 @@ bool startedCore(double p, const double* z, int kv, double& t, double& dl, doubl
     return true;
 }
 
-}  // namespace
-
-void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
-               double* y, int& errcode, std::string& errmsg) {
+// SATPSTART; h, where given, as the entry with it.
+void satpStart(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x, double* y,
+               double* h, int& errcode, std::string& errmsg) {
     const bool eligible = (kph == 1 || kph == 2) && SATSTATE.satnest == 0 && SATSTATE.satcore == 0 &&
                           SATSTATE.splnbusy == 0 && AGA8STATE.laga8 == 0 && ncomp() >= 2 &&
                           PURECMP(z) == 0 && MIXSEL.mixtyp <= 1 && p > 0 && std::isfinite(p) &&
@@ -79,7 +80,8 @@ void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double
             inRange = !(e == 0 && p > pm + 10);
         }
         ++ERRSTATE.ierrdepth;
-        bool found = inRange && startedCore(p, z, kph, t, dl, dv, x, y);
+        double hs = 0;
+        bool found = inRange && startedCore(p, z, kph, t, dl, dv, x, y, hs);
         --ERRSTATE.ierrdepth;
         if (found) {
             int code = 0;
@@ -90,11 +92,25 @@ void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double
         if (found) {
             errcode = 0;
             errmsg.assign(kTextLen, ' ');
+            if (h != nullptr) *h = hs;
             return;
         }
     }
     t = 0;
     SATP(p, z, kph, t, dl, dv, x, y, errcode, errmsg);
+    if (h != nullptr && errcode <= 0) HOFTD(t, kph == 2 ? dv : dl, z, *h);
+}
+
+}  // namespace
+
+void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
+               double* y, int& errcode, std::string& errmsg) {
+    satpStart(p, z, kph, t, dl, dv, x, y, nullptr, errcode, errmsg);
+}
+
+void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
+               double* y, double& h, int& errcode, std::string& errmsg) {
+    satpStart(p, z, kph, t, dl, dv, x, y, &h, errcode, errmsg);
 }
 
 }  // namespace veltrix

@@ -23,6 +23,7 @@
 #include "core/satstate.h"
 #include "core/inputcheck.h"
 #include "eos/aga8.h"
+#include "eos/idealgas.h"
 #include "eos/ardispatch.h"
 #include "veltrix.h"
 #include "saturation/tprho.h"
@@ -44,6 +45,42 @@ constexpr int kLeverH = 7;
 
 int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
 
+// The residual orders (kCheckMixIds) the answer's checks read at the liquid's state (T, Dl, x)
+// and the vapour's (T, Dv, y), where the density polish formed them there.
+struct PhaseOrders {
+    double l[16] = {}, v[16] = {};
+    bool hl = false, hv = false;
+};
+
+// HOFTD's enthalpy of w at (t, d) over the residual orders held there: PEHSG's expressions term
+// for term, the ideal part's one order they read asked alone (each order of a set has the value
+// it has alone), so that both give the same bits.
+double heldEnthalpy(double t, double d, const double* w, const double* held) {
+    double h = 0;
+    if (unusableState(t, d)) return h;
+    SETRGAS(w);
+    double a0[16];
+    A0DERVSET({ordId(1, 0)}, t, d, w, a0);
+    // The gas constant of w, as the held orders' set left it.
+    const double r = FLUIDK.r;
+    const double e = r * t * (a0[ordId(1, 0)] + held[ordId(1, 0)]);
+    h = e + r * t * (1 + held[ordId(0, 1)]);
+    return h;
+}
+
+// Each phase's HOFTD enthalpy at the answer: over the orders its polish held, else HOFTD's own.
+void phaseEnthalpies(double t, double dl, double dv, const double* x, const double* y, const PhaseOrders& o,
+                     double& hl, double& hv) {
+    if (o.hl)
+        hl = heldEnthalpy(t, dl, x, o.l);
+    else
+        HOFTD(t, dl, x, hl);
+    if (o.hv)
+        hv = heldEnthalpy(t, dv, y, o.v);
+    else
+        HOFTD(t, dv, y, hv);
+}
+
 struct Core {
     double& t;
     double& p;
@@ -64,6 +101,8 @@ struct Core {
     double qv = 0;
     // kLeverH: the bulk enthalpy given and the span its row is scaled by.
     double ht = 0, hspan = 0;
+    // Where given, receives the orders of the answer's checks.
+    PhaseOrders* held = nullptr;
 };
 
 void fail151(Core& c) { RECERR(151, 0, kName, " ", 0, 0, 0, c.errcode, c.errmsg); }
@@ -78,10 +117,13 @@ struct Order {
 
 Order componentOrder(const double* z) {
     Order o;
-    for (int i = 1; i <= ncomp(); ++i)
-        if (z[i] > 0) o.c[++o.n] = i;
-    std::stable_sort(o.c.begin() + 1, o.c.begin() + 1 + o.n,
-                     [z](int a, int b) { return z[a] > z[b]; });
+    // By insertion, a tie after those before it: a stable sort of so few needs no buffer.
+    for (int i = 1; i <= ncomp(); ++i) {
+        if (!(z[i] > 0)) continue;
+        int j = ++o.n;
+        for (; j > 1 && z[o.c[j - 1]] < z[i]; --j) o.c[j] = o.c[j - 1];
+        o.c[j] = i;
+    }
     return o;
 }
 
@@ -124,6 +166,8 @@ public:
     // answer, for kLeverH the quality too); false where it gives up, the state in c then not
     // to be used.
     bool runLever(Iter& out);
+    // The orders finalChecks was last given at the answer's phases.
+    const PhaseOrders& held() const { return held_; }
 
 private:
     Iter runFull(int kstart, int kst);
@@ -173,6 +217,7 @@ private:
     // kLever: whether the vapour carries the unknowns (else the liquid), the feed's molar mass.
     bool vapU_ = false;
     double mz_ = 0;
+    PhaseOrders held_;
     std::string scratch_ = blankText();
 };
 
@@ -436,6 +481,12 @@ bool Newton::polishDensity(const double* w, double& dens, bool evaluated, double
 
 // The iteration's result, or the failure that a callee's positive code means.
 Iter Newton::finalChecks(int code, const double* heldL, const double* heldV) {
+    held_.hl = heldL != nullptr;
+    held_.hv = heldV != nullptr;
+    for (int id : kCheckMixIds) {
+        if (held_.hl) held_.l[id] = heldL[id];
+        if (held_.hv) held_.v[id] = heldV[id];
+    }
     c_.dl = dlw_;
     c_.dv = dvw_;
     switch (c_.k) {
@@ -1198,6 +1249,7 @@ void solve(Core& c, int kstart) {
         if (o.n >= 2) {
             Newton nw(c, o);
             res = nw.run(kstart, kst);
+            if (res == Iter::Converged && c.held != nullptr) *c.held = nw.held();
         } else {
             fail151(c);
         }
@@ -1213,14 +1265,18 @@ void solve(Core& c, int kstart) {
 
 }  // namespace
 
-void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d,
-           double& dl, double& dv, double* x, double* y, double& q, int& errcode,
-           std::string& errmsg) {
+namespace {
+
+// SATTP; hfeed, where given, as the entry with it.
+void sattp(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv,
+           double* x, double* y, double& q, double* hfeed, int& errcode, std::string& errmsg) {
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
     const long kabs = std::labs(static_cast<long>(iflash));
     Core c{t, p, z, static_cast<int>(std::min(kabs, 5L)), d, dl, dv, x, y, q, errcode, errmsg};
     c.icomp = PURECMP(z);
+    PhaseOrders held;
+    if (hfeed != nullptr) c.held = &held;
 
     int hit = 0;
     SATCACHE(1, c.icomp, c.k, t, p, d, dl, dv, q, x, y, z, 0, hit);
@@ -1231,6 +1287,30 @@ void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double
     SATCACHE(2, c.icomp, c.k, t, p, d, dl, dv, q, x, y, z, errcode, hit);
     --ERRSTATE.ierrdepth;
     if (ERRSTATE.ierrdepth <= 0) FLSHCHK("S6", t, d, p, z, errcode, errmsg);
+    if (hfeed == nullptr || errcode > 0 || c.k < 1 || c.k > 4) return;
+    // The phase of the feed's composition: the liquid of a bubble point, the vapour of a dew
+    // point; its orders serve where it is the feed to the bit.
+    const bool vapour = c.k == 2 || c.k == 4;
+    const double* w = vapour ? y : x;
+    bool feed = vapour ? held.hv : held.hl;
+    for (int i = 1; feed && i <= ncomp(); ++i) feed = w[i] == z[i];
+    const double dens = vapour ? dv : dl;
+    if (feed)
+        *hfeed = heldEnthalpy(t, dens, z, vapour ? held.v : held.l);
+    else
+        HOFTD(t, dens, z, *hfeed);
+}
+
+}  // namespace
+
+void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv,
+           double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+    sattp(t, p, z, iflash, kstart, d, dl, dv, x, y, q, nullptr, errcode, errmsg);
+}
+
+void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv,
+           double* x, double* y, double& q, double& hfeed, int& errcode, std::string& errmsg) {
+    sattp(t, p, z, iflash, kstart, d, dl, dv, x, y, q, &hfeed, errcode, errmsg);
 }
 
 namespace {
@@ -1242,9 +1322,10 @@ struct LeverTarget {
 };
 
 // The kLever and kLeverH entries' common part: the iteration on copies of the caller's start,
-// which it takes only where the iteration settles (false: 226 is the caller's to record).
+// which it takes only where the iteration settles (false: 226 is the caller's to record); held
+// receives the orders the answer's checks read.
 bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, double& dl, double& dv, double* x,
-                double* y, double& q) {
+                double* y, double& q, PhaseOrders& held) {
     const int n = ncomp();
     // Single components and the cubic mixing models have no joint iteration; nor has a call
     // nested in the core's own fall-backs or the spline fit.
@@ -1276,6 +1357,7 @@ bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, dou
         Newton nw(c, o);
         Iter res = Iter::Failed;
         found = o.n >= 2 && nw.runLever(res) && res == Iter::Converged && pp == p;
+        if (found) held = nw.held();
     }
     if (!found) return false;
     t = tt;
@@ -1289,46 +1371,55 @@ bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, dou
     return true;
 }
 
+// PQSPLIT and PHSPLIT: the inputs' checks, the split, and where hl and hv are asked for and
+// the split is found, each phase's enthalpy at it (left as on entry otherwise).
+void leverEntry(double p, const double* z, const LeverTarget& in, double& t, double& dl, double& dv, double* x,
+                double* y, double& q, double* hl, double* hv, int& errcode, std::string& errmsg) {
+    const bool enthalpy = in.k == kLeverH;
+    const char* name = enthalpy ? "PHSPLIT" : "PQSPLIT";
+    const bool refused =
+        enthalpy ? refuseInputs(name, {{"P", p}, {"T", t, InputRule::Temperature}, {"h", in.ht}, {"span", in.hspan}},
+                                z, errcode, errmsg)
+                 : refuseInputs(name, {{"P", p}, {"T", t, InputRule::Temperature}, {"q", in.qv}}, z, errcode, errmsg);
+    if (refused) {
+        setNotSet(dl, dv, q);
+        clearCompositions(x, y);
+        return;
+    }
+    ++ERRSTATE.ierrdepth;
+    clearErr(errcode, errmsg);
+    PhaseOrders held;
+    const bool usable = enthalpy ? in.hspan > 0 : in.kq == 1 || in.kq == 2;
+    const bool found = usable && leverSplit(in, p, z, t, dl, dv, x, y, q, held);
+    --ERRSTATE.ierrdepth;
+    if (!found) {
+        RECERR(226, 0, name, " ", 0, 0, 0, errcode, errmsg);
+        return;
+    }
+    if (ERRSTATE.ierrdepth <= 0) FLSHCHK(enthalpy ? "PH" : "PQ", t, dl, p, z, errcode, errmsg);
+    if (hl != nullptr && hv != nullptr) phaseEnthalpies(t, dl, dv, x, y, held, *hl, *hv);
+}
+
 }  // namespace
 
 void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
              double* x, double* y, double& q, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PQSPLIT", {{"P", p}, {"T", t, InputRule::Temperature}, {"q", qv}}, z, errcode,
-                     errmsg)) {
-        setNotSet(dl, dv, q);
-        clearCompositions(x, y);
-        return;
-    }
-    ++ERRSTATE.ierrdepth;
-    clearErr(errcode, errmsg);
-    const LeverTarget in{kLever, kq, qv};
-    const bool found = (kq == 1 || kq == 2) && leverSplit(in, p, z, t, dl, dv, x, y, q);
-    --ERRSTATE.ierrdepth;
-    if (!found) {
-        RECERR(226, 0, "PQSPLIT", " ", 0, 0, 0, errcode, errmsg);
-        return;
-    }
-    if (ERRSTATE.ierrdepth <= 0) FLSHCHK("PQ", t, dl, p, z, errcode, errmsg);
+    leverEntry(p, z, LeverTarget{kLever, kq, qv}, t, dl, dv, x, y, q, nullptr, nullptr, errcode, errmsg);
+}
+
+void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
+             double* x, double* y, double& q, double& hl, double& hv, int& errcode, std::string& errmsg) {
+    leverEntry(p, z, LeverTarget{kLever, kq, qv}, t, dl, dv, x, y, q, &hl, &hv, errcode, errmsg);
 }
 
 void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
              double* x, double* y, double& q, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PHSPLIT", {{"P", p}, {"T", t, InputRule::Temperature}, {"h", h}, {"span", hspan}},
-                     z, errcode, errmsg)) {
-        setNotSet(dl, dv, q);
-        clearCompositions(x, y);
-        return;
-    }
-    ++ERRSTATE.ierrdepth;
-    clearErr(errcode, errmsg);
-    const LeverTarget in{kLeverH, 0, 0, h, hspan};
-    const bool found = hspan > 0 && leverSplit(in, p, z, t, dl, dv, x, y, q);
-    --ERRSTATE.ierrdepth;
-    if (!found) {
-        RECERR(226, 0, "PHSPLIT", " ", 0, 0, 0, errcode, errmsg);
-        return;
-    }
-    if (ERRSTATE.ierrdepth <= 0) FLSHCHK("PH", t, dl, p, z, errcode, errmsg);
+    leverEntry(p, z, LeverTarget{kLeverH, 0, 0, h, hspan}, t, dl, dv, x, y, q, nullptr, nullptr, errcode, errmsg);
+}
+
+void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
+             double* x, double* y, double& q, double& hl, double& hv, int& errcode, std::string& errmsg) {
+    leverEntry(p, z, LeverTarget{kLeverH, 0, 0, h, hspan}, t, dl, dv, x, y, q, &hl, &hv, errcode, errmsg);
 }
 
 }  // namespace veltrix

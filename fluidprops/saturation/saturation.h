@@ -18,5 +18,11 @@ namespace veltrix {
 void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d,
            double& dl, double& dv, double* x, double* y, double& q, int& errcode,
            std::string& errmsg);
+// With hfeed, for a bubble or a dew point (iflash 1 to 4) that it answers (errcode 0 or
+// negative): also the molar enthalpy of its phase of the feed's composition (the bubble point's
+// liquid, the dew point's vapour), bit for bit HOFTD's at (T, Dl, z) or (T, Dv, z).
+void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d,
+           double& dl, double& dv, double* x, double* y, double& q, double& hfeed, int& errcode,
+           std::string& errmsg);
 
 }  // namespace veltrix

@@ -229,13 +229,15 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
     MoleFractions x{}, y{};
     int code = 0;
     std::string msg;
+    // The saturated phases' enthalpies come with a started solve.
+    double hb = NAN, hd = NAN;
     if (near) {
         e.tb = start.tb;
         e.dlb = start.dlb;
         e.dvb = start.dvb;
         x = z;
         e.yb = start.yb;
-        veltrix::SATPSTART(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
+        veltrix::SATPSTART(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), hb, code, msg);
     } else {
         veltrix::SATP(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
     }
@@ -247,15 +249,15 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
         e.dvd = start.dvd;
         e.xd = start.xd;
         y = z;
-        veltrix::SATPSTART(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), code, msg);
+        veltrix::SATPSTART(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), hd, code, msg);
     } else {
         veltrix::SATP(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), code, msg);
     }
     if (code > 0) return false;
     e.coded = code;
     if (!(e.tb > 0 && e.td > e.tb + 1e-6 && e.dlb > 0 && e.dvd > 0)) return false;
-    e.hb = hOf(e.tb, e.dlb, z);
-    e.hd = hOf(e.td, e.dvd, z);
+    e.hb = near ? hb : hOf(e.tb, e.dlb, z);
+    e.hd = near ? hd : hOf(e.td, e.dvd, z);
     if (!(std::isfinite(e.hb) && std::isfinite(e.hd) && e.hb < e.hd)) return false;
     keepEnds(P, z, e);
     return true;
@@ -512,16 +514,14 @@ bool IsobarSplit::atTarget(Target kind, double value, double T, double tol, Spli
         // The quality's start is the enthalpy's share of the ends' span.
         t.q = (value - e_.hb) / (e_.hd - e_.hb);
         veltrix::PHSPLIT(P_, z_.data(), value, e_.hd - e_.hb, T, t.dl, t.dv, t.x.data(), t.y.data(), t.q,
-                         code, msg);
+                         t.hl, t.hv, code, msg);
     } else {
         veltrix::PQSPLIT(P_, z_.data(), kind == Target::MassQuality ? 2 : 1, value, T, t.dl, t.dv,
-                         t.x.data(), t.y.data(), t.q, code, msg);
+                         t.x.data(), t.y.data(), t.q, t.hl, t.hv, code, msg);
     }
     if (code > 0 || !(T > e_.tb && T < e_.td) || !(t.q > 0 && t.q < 1) || !(t.dl > t.dv && t.dv > 0))
         return false;
     t.T = T;
-    t.hl = hOf(T, t.dl, t.x);
-    t.hv = hOf(T, t.dv, t.y);
     // The target as the secant steps reckon it (the simulator's molar masses, HOFTD's enthalpies).
     if (!(std::abs(residual(kind, value, t)) <= tol) || !std::isfinite(t.hl) || !std::isfinite(t.hv)) return false;
     s = t;

@@ -73,6 +73,26 @@ inline void expectStartKept(const Split& s, const Split& from, int n) {
     }
 }
 
+// A split solved with its phases' enthalpies asked for (hl, hv) is the split solved without
+// (plain; the library's own caches may move its last digits), and each enthalpy is HOFTD's at
+// its phase to the bit.
+inline void expectHoftdEnthalpies(const Split& s, double hl, double hv, const Split& plain, int n) {
+    ASSERT_EQ(s.code, plain.code) << s.msg;
+    EXPECT_NEAR(s.t, plain.t, 1e-12 * plain.t);
+    EXPECT_NEAR(s.dl, plain.dl, 1e-12 * plain.dl);
+    EXPECT_NEAR(s.dv, plain.dv, 1e-12 * plain.dv);
+    EXPECT_NEAR(s.q, plain.q, 1e-12);
+    for (int i = 1; i <= n; ++i) {
+        EXPECT_NEAR(s.x[i], plain.x[i], 1e-12) << i;
+        EXPECT_NEAR(s.y[i], plain.y[i], 1e-12) << i;
+    }
+    double rl = 0, rv = 0;
+    HOFTD(s.t, s.dl, s.x, rl);
+    HOFTD(s.t, s.dv, s.y, rv);
+    EXPECT_EQ(hl, rl);
+    EXPECT_EQ(hv, rv);
+}
+
 // The nesting words the library's entries leave as they found them.
 inline void expectWordsCleared() {
     EXPECT_EQ(SATSTATE.satnest, 0);

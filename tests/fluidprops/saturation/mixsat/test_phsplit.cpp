@@ -61,6 +61,44 @@ TEST_F(MixSatTest, SplitAtAnEnthalpyIsTpfl2sSplitAtItsTemperature) {
     }
 }
 
+// The phases' enthalpies the split gives are HOFTD's at its phases, whether it settled after a
+// full pass or a pass that only confirmed the state.
+TEST_F(MixSatTest, SplitAtAnEnthalpyGivesHoftdsPhaseEnthalpies) {
+    struct Case {
+        const char* blend;
+        double p, w, off;
+    } cases[] = {{"R410A", 1002.0, 0.5, 0.1},  {"R410A", 1002.0, 0.02, 0.03}, {"R410A", 400.0, 0.97, -0.05},
+                 {"R410A", 1002.0, 0.7, 1e-8}, {"R404A", 757.7, 0.5, -0.1},   {"R404A", 1500.0, 0.1, 0.05},
+                 {"R407C", 599.2, 0.6, 0.1},   {"R407C", 599.2, 0.01, 0.02},  {"R407C", 1800.0, 0.99, -0.02},
+                 {"R407C", 599.2, 0.4, 1e-8},  {"R407C", 300.0, 0.3, -1e-7}};
+    for (const Case& c : cases) {
+        const Blend b = blendOf(c.blend);
+        if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
+        const double* z = b.z.data();
+        const int n = static_cast<int>(b.files.size());
+        SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " w " + std::to_string(c.w));
+        resetSat();
+        const Split bub = satP(c.p, z, 1), dew = satP(c.p, z, 2);
+        double hb = 0, hd = 0;
+        HOFTD(bub.t, bub.dl, z, hb);
+        HOFTD(dew.t, dew.dv, z, hd);
+        const Split ref = splitIn(c.w, c.p, z, n);
+        ASSERT_EQ(ref.code, 0) << ref.msg;
+        const double h = bulkEnthalpy(ref);
+        const Split start = splitIn(c.w + c.off, c.p, z, n);
+        ASSERT_EQ(start.code, 0) << start.msg;
+        resetSat();
+        const Split plain = atEnthalpy(c.p, z, h, hd - hb, start);
+        ASSERT_EQ(plain.code, 0) << plain.msg;
+        resetSat();
+        Split s = start;
+        double hl = 0, hv = 0;
+        PHSPLIT(c.p, z, h, hd - hb, s.t, s.dl, s.dv, s.x, s.y, s.q, hl, hv, s.code, s.msg);
+        expectWordsCleared();
+        expectHoftdEnthalpies(s, hl, hv, plain, n);
+    }
+}
+
 // Where the joint steps cannot start or do not settle, the caller's values stand, with 226,
 // so that its own search answers from them.
 TEST_F(MixSatTest, SplitAtAnEnthalpyGivesUpLeavingTheStart) {
@@ -96,6 +134,15 @@ TEST_F(MixSatTest, SplitAtAnEnthalpyGivesUpLeavingTheStart) {
         EXPECT_EQ(s.code, 226) << s.msg;
         expectWordsCleared();
         expectStartKept(s, c.from, 3);
+        // Nor are the enthalpies asked for given.
+        resetSat();
+        Split e = c.from;
+        double hl = -1, hv = -1;
+        PHSPLIT(p, z, c.h, c.hspan, e.t, e.dl, e.dv, e.x, e.y, e.q, hl, hv, e.code, e.msg);
+        EXPECT_EQ(e.code, 226) << e.msg;
+        expectStartKept(e, c.from, 3);
+        EXPECT_EQ(hl, -1);
+        EXPECT_EQ(hv, -1);
     }
 }
 

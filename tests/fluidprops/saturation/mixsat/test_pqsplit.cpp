@@ -60,6 +60,38 @@ TEST_F(MixSatTest, SplitAtAQualityIsTpfl2sSplitAtItsTemperature) {
     }
 }
 
+// The phases' enthalpies the split gives are HOFTD's at its phases, at a molar or a mass quality.
+TEST_F(MixSatTest, SplitAtAQualityGivesHoftdsPhaseEnthalpies) {
+    struct Case {
+        const char* blend;
+        double p;
+        int kq;
+        double qv, off;
+    } cases[] = {{"R410A", 1002.0, 1, 0.5, 0.1},  {"R410A", 400.0, 2, 0.3, -0.1},  {"R410A", 1002.0, 1, 0.8, 1e-8},
+                 {"R404A", 757.7, 1, 0.05, 0.02}, {"R404A", 1500.0, 2, 0.9, -0.05}, {"R407C", 599.2, 1, 0.02, 0.03},
+                 {"R407C", 599.2, 2, 0.6, 0.1},   {"R407C", 1800.0, 1, 0.98, -0.03}, {"R407C", 300.0, 2, 0.4, 1e-8}};
+    for (const Case& c : cases) {
+        const Blend b = blendOf(c.blend);
+        if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
+        const double* z = b.z.data();
+        const int n = static_cast<int>(b.files.size());
+        SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " kq " + std::to_string(c.kq) +
+                     " q " + std::to_string(c.qv));
+        resetSat();
+        const Split start = splitIn(c.qv + c.off, c.p, z, n);
+        ASSERT_EQ(start.code, 0) << start.msg;
+        resetSat();
+        const Split plain = atQuality(c.p, z, c.kq, c.qv, start);
+        ASSERT_EQ(plain.code, 0) << plain.msg;
+        resetSat();
+        Split s = start;
+        double hl = 0, hv = 0;
+        PQSPLIT(c.p, z, c.kq, c.qv, s.t, s.dl, s.dv, s.x, s.y, s.q, hl, hv, s.code, s.msg);
+        expectWordsCleared();
+        expectHoftdEnthalpies(s, hl, hv, plain, n);
+    }
+}
+
 // Where the joint steps cannot start or do not settle, the caller's values stand, with 226,
 // so that its own search answers from them.
 TEST_F(MixSatTest, SplitAtAQualityGivesUpLeavingTheStart) {
@@ -90,6 +122,15 @@ TEST_F(MixSatTest, SplitAtAQualityGivesUpLeavingTheStart) {
         EXPECT_EQ(s.code, 226) << s.msg;
         expectWordsCleared();
         expectStartKept(s, c.from, 3);
+        // Nor are the enthalpies asked for given.
+        resetSat();
+        Split e = c.from;
+        double hl = -1, hv = -1;
+        PQSPLIT(p, z, c.kq, c.qv, e.t, e.dl, e.dv, e.x, e.y, e.q, hl, hv, e.code, e.msg);
+        EXPECT_EQ(e.code, 226) << e.msg;
+        expectStartKept(e, c.from, 3);
+        EXPECT_EQ(hl, -1);
+        EXPECT_EQ(hv, -1);
     }
 }
 

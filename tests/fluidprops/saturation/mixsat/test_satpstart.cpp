@@ -74,6 +74,42 @@ TEST_F(MixSatTest, StartedFromANearbyPressureFindsSatpsPoint) {
     }
 }
 
+// The enthalpy asked for is HOFTD's of the feed's phase at the point, whether the Newton steps
+// found it or SATP did (from a start they cannot use); the point is the one found without it
+// (the library's own caches may move its last digits).
+TEST_F(MixSatTest, TheFeedPhasesEnthalpyIsHoftdsAtThePoint) {
+    struct Case {
+        const char* blend;
+        double p, from;
+        bool usable;
+    } cases[] = {{"R410A", 1002.0, 960.0, true}, {"R410A", 400.0, 420.0, true}, {"R407C", 599.2, 570.0, true},
+                 {"R407C", 1800.0, 1750.0, true}, {"R404A", 757.7, 790.0, true}, {"R407C", 599.2, 570.0, false}};
+    for (const Case& c : cases) {
+        const Blend b = blendOf(c.blend);
+        if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
+        const double* z = b.z.data();
+        const int n = static_cast<int>(b.files.size());
+        for (int kph : {1, 2}) {
+            SCOPED_TRACE(std::string(c.blend) + " kph " + std::to_string(kph) + " p " + std::to_string(c.p));
+            resetSat();
+            Point from = satP(c.from, z, kph);
+            ASSERT_EQ(from.code, 0) << from.msg;
+            if (!c.usable) std::swap(from.dl, from.dv);
+            resetSat();
+            const Point plain = started(c.p, z, kph, from);
+            ASSERT_EQ(plain.code, 0) << plain.msg;
+            resetSat();
+            Point s = from;
+            double h = 0;
+            SATPSTART(c.p, z, kph, s.t, s.dl, s.dv, s.x, s.y, h, s.code, s.msg);
+            expectSame(s, plain, 1e-12, n);
+            double ref = 0;
+            HOFTD(s.t, kph == 2 ? s.dv : s.dl, z, ref);
+            EXPECT_EQ(h, ref);
+        }
+    }
+}
+
 // What the Newton steps cannot start from, and what SATP refuses, is SATP's own answer.
 TEST_F(MixSatTest, UnusableStartsAndRefusedPressuresGetSatpsAnswer) {
     const Blend b = blendOf("R410A");
