@@ -10,7 +10,7 @@ namespace veltrix {
 // The tables' integral exponents up to this size are taken by multiplication.
 inline constexpr int kMaxIntegralExponent = 16;
 
-// x^n for an integral n, 2 <= |n| <= kMaxIntegralExponent, by squaring: within a few units
+// x^n for an integral n, 1 <= |n| <= kMaxIntegralExponent, by squaring: within a few units
 // in the last place of pow's value, at a small part of its cost.
 inline double integralPow(double x, int n) {
     unsigned m = static_cast<unsigned>(n < 0 ? -n : n);
@@ -27,16 +27,38 @@ inline double integralPow(double x, int n) {
 // The integral exponent e as an int, or 0 when e is not one within the range taken by
 // multiplication (0 and +-1 are the callers' own cases).
 inline int integralExponent(double e) {
-    if (!(std::fabs(e) <= kMaxIntegralExponent) || std::trunc(e) != e) return 0;
-    return static_cast<int>(e);
+    if (!(std::fabs(e) <= kMaxIntegralExponent)) return 0;
+    const int n = static_cast<int>(e);
+    return n == e ? n : 0;
+}
+
+// The exponent e in quarters (4 e) when it is a multiple of 1/4 that is not integral, within
+// the range taken by multiplication; else 0.
+inline int quarterExponent(double e) {
+    const double q = 4 * e;
+    if (!(std::fabs(q) <= 4 * kMaxIntegralExponent)) return 0;
+    const int m = static_cast<int>(q);
+    return m == q && (m & 3) != 0 ? m : 0;
+}
+
+// x^(m/4) for x >= 0 from x's square root and fourth root and an integral power.
+inline double quarterPow(double x, int m) {
+    const unsigned n = static_cast<unsigned>(m < 0 ? -m : m);
+    const double s = std::sqrt(x);
+    double r = (n & 1u) ? std::sqrt(s) : 1.0;
+    if (n & 2u) r *= s;
+    if (n >= 4) r *= integralPow(x, static_cast<int>(n / 4));
+    return m < 0 ? 1 / r : r;
 }
 
 // std::pow(x, e); the exponents 0 and 1, which most tables hold, without the call (pow's
-// result for them is exact: 1 and x), and the other integral ones by multiplication.
+// result for them is exact: 1 and x), the other integral ones by multiplication and the
+// quarters from roots (within a few units in the last place of pow's value).
 inline double termPow(double x, double e) {
     if (e == 0) return 1.0;
     if (e == 1) return x;
     if (const int n = integralExponent(e); n != 0) return integralPow(x, n);
+    if (const int m = quarterExponent(e); m != 0 && x >= 0) return quarterPow(x, m);
     return std::pow(x, e);
 }
 
@@ -46,6 +68,7 @@ inline double termSpow(double a, double b) {
     if (b == 1) return a;
     if (b == 0) return a == 0 ? 0.0 : 1.0;
     if (const int n = integralExponent(b); n != 0) return a == 0 && n < 0 ? 0.0 : integralPow(a, n);
+    if (const int m = quarterExponent(b); m != 0 && a > 0) return quarterPow(a, m);
     return SPOW(a, b);
 }
 
@@ -55,7 +78,8 @@ inline double termSpow(double a, double b) {
 class TermPowers {
 public:
     explicit TermPowers(double base, bool spow = false) : base_(base), spow_(spow) {}
-    double operator()(double e) {
+    // Inline in its callers' loops, whatever the size of the power forms.
+    [[gnu::always_inline]] double operator()(double e) {
         if (spow_) {
             if (e == 1) return base_;
             if (e == 0) return base_ == 0 ? 0.0 : 1.0;
@@ -65,6 +89,12 @@ public:
         }
         for (int i = 0; i < n_; ++i)
             if (exp_[i] == e) return val_[i];
+        return taken(e);
+    }
+
+private:
+    // A new exponent: its power, kept while there is room.
+    double taken(double e) {
         const double v = spow_ ? termSpow(base_, e) : termPow(base_, e);
         if (n_ < kKept) {
             exp_[n_] = e;
@@ -74,7 +104,6 @@ public:
         return v;
     }
 
-private:
     static constexpr int kKept = 8;
     double base_;
     bool spow_;
