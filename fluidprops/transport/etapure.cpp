@@ -588,19 +588,45 @@ double ETAMIX0(double t, const double* x) {
         }
         etaKin[a] = etaPair[a][a];
     }
-    // Column m holds the right-hand side.
+    // Column m holds the right-hand side. With moderate masses and fractions and finite,
+    // nonzero pair terms the Kronecker factors leave terms of a known form: for i != j only
+    // l = j contributes (the others are exactly 0), and a mass ratio of a component to itself
+    // is exactly 1; the sums take the same values in the same order.
+    auto moderate = [](double v) { return std::fabs(v) <= 1e100; };
+    auto usable = [](double v) { return std::isfinite(v) && v != 0; };
+    bool plain = true;
+    for (int a = 0; a < m; ++a) {
+        const double w = fk.wmas[c[a]];
+        plain = plain && moderate(x[c[a]]) && w > 1e-100 && w < 1e100;
+        for (int e = 0; e < m; ++e)
+            plain = plain && usable(etaPair[a][e]) && usable(aPair[a][e]) && moderate(mij[a][e]);
+    }
     double h[kMaxComp][kMaxComp + 1];
     for (int a = 0; a < m; ++a) {
         const int i = c[a];
         for (int b = 0; b < m; ++b) {
             const int j = c[b];
             double s = 0;
-            for (int e = 0; e < m; ++e) {
-                const int l = c[e];
-                const double etail = etaPair[a][e], ail = aPair[a][e];
-                const double dij = i == j ? 1 : 0, djl = j == l ? 1 : 0;
-                s += x[l] * mij[a][e] * mij[a][e] *
-                     ((dij + djl) / (2 * etail) + (fk.wmas[j] / fk.wmas[l]) * (dij - djl) / ail);
+            if (plain && a != b) {
+                const double etail = etaPair[a][b], ail = aPair[a][b];
+                s = x[j] * mij[a][b] * mij[a][b] * (1.0 / (2 * etail) + -1.0 / ail);
+            } else if (plain) {
+                for (int e = 0; e < m; ++e) {
+                    const int l = c[e];
+                    const double etail = etaPair[a][e], ail = aPair[a][e];
+                    s += x[l] * mij[a][e] * mij[a][e] *
+                         (e == a ? 2.0 / (2 * etail)
+                                 : 1.0 / (2 * etail) + (fk.wmas[j] / fk.wmas[l]) / ail);
+                }
+            } else {
+                for (int e = 0; e < m; ++e) {
+                    const int l = c[e];
+                    const double etail = etaPair[a][e], ail = aPair[a][e];
+                    const double dij = i == j ? 1 : 0, djl = j == l ? 1 : 0;
+                    s += x[l] * mij[a][e] * mij[a][e] *
+                         ((dij + djl) / (2 * etail) +
+                          (fk.wmas[j] / fk.wmas[l]) * (dij - djl) / ail);
+                }
             }
             h[a][b] = s / (fk.wmas[i] * fk.wmas[j]);
         }

@@ -263,9 +263,10 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
                 if (st == 555) return failureF();
                 mapped[i] = true;
             } else {
-                double tl = 0, tu = 0, du = 0, pu = 0;
-                int rs = 0;
-                CMPRANGE("ETA", i, ti, di, 0, tl, tu, du, pu, rs, sm);
+                // The component's own limits bound the state; a range status is not read.
+                double tl = 0, tu = 0, du = 0, pu = 0, pure[kMaxComp + 1] = {};
+                pure[i] = 1;
+                MODLIMS("ETA", pure, tl, tu, du, pu);
                 ETAKEX(i, std::max(ti, tl), std::min(di, du), etaRi, st, sm);
                 take();
             }

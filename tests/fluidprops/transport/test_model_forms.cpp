@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "transport/etapure.h"
 #include "core/guarded.h"
 #include "transport/tcxpure.h"
+#include "transport/termpow.h"
 #include "eos/tdprops.h"
 #include "fluidprops/transport/trn_support.h"
 
@@ -103,6 +105,43 @@ TEST_F(ModelForms, ResidualTermGroups) {
     m = EtaModel{};
     m.etavredr = 1;
     EXPECT_EQ(ETARES(1, t, d), 0);
+}
+
+// The table powers against pow and SPOW: integral exponents by multiplication and quarters from
+// roots, within a few units in the last place; the forms' own values at 0, 1, a zero base and
+// a negative one; the kept powers of one base the same as those taken one at a time.
+TEST(TermPowerForms, FollowPowAndSpow) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double x, e;
+    } cases[] = {{1.37, 2},    {1.37, 3},    {0.61, 5},     {0.61, 16},   {2.9, -1},
+                 {2.9, -2},    {0.83, -6},   {0.83, -16},   {1.37, 0.5},  {1.37, -0.25},
+                 {0.7, -0.75}, {0.7, -1.25}, {3.3, -5.5},   {3.3, 2.25},  {0.7, 15.75},
+                 {-1.5, 3},    {-1.5, -2},   {-1.5, 0.5},   {1.37, 0.14874}, {1.37, 17},
+                 {1.37, 16.25}, {0, 2},      {0, 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "^" << c.e);
+        const double p = std::pow(c.x, c.e), v = termPow(c.x, c.e);
+        if (std::isnan(p)) {
+            EXPECT_TRUE(std::isnan(v));
+        } else {
+            EXPECT_NEAR(v, p, 4e-16 * 4 * std::fabs(p));
+        }
+        const double sp = SPOW(c.x, c.e), sv = termSpow(c.x, c.e);
+        EXPECT_NEAR(sv, sp, 4e-16 * 4 * std::fabs(sp));
+        TermPowers kept(c.x), keptS(c.x, true);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(kept(c.e) == v || (std::isnan(v) && std::isnan(kept(c.e))));
+            EXPECT_EQ(keptS(c.e), sv);
+        }
+    }
+    EXPECT_EQ(termPow(0, -2), inf);
+    EXPECT_EQ(termSpow(0, -2), 0);  // SPOW's 0 for a zero base and a negative exponent
+    EXPECT_EQ(termSpow(0, -0.5), 0);
+    EXPECT_EQ(termSpow(-2, 0.5), 0);  // and for a negative base without an integral exponent
+    EXPECT_EQ(termPow(0, 0), 1);
+    EXPECT_EQ(termSpow(0, 0), 0);
+    EXPECT_EQ(termPow(5, 1), 5);
 }
 
 TEST_F(ModelForms, ConductivityCodeDispatch) {
