@@ -41,14 +41,20 @@ inline int quarterExponent(double e) {
     return m == q && (m & 3) != 0 ? m : 0;
 }
 
-// x^(m/4) for x >= 0 from x's square root and fourth root and an integral power.
-inline double quarterPow(double x, int m) {
+// x^(m/4) for x >= 0 from x's square root s and fourth root q (sqrt(s)) and an integral power;
+// q is read only for an odd m.
+inline double quarterPowFrom(double x, double s, double q, int m) {
     const unsigned n = static_cast<unsigned>(m < 0 ? -m : m);
-    const double s = std::sqrt(x);
-    double r = (n & 1u) ? std::sqrt(s) : 1.0;
+    double r = (n & 1u) ? q : 1.0;
     if (n & 2u) r *= s;
     if (n >= 4) r *= integralPow(x, static_cast<int>(n / 4));
     return m < 0 ? 1 / r : r;
+}
+
+// x^(m/4) for x >= 0.
+inline double quarterPow(double x, int m) {
+    const double s = std::sqrt(x);
+    return quarterPowFrom(x, s, (m & 1) ? std::sqrt(s) : 0.0, m);
 }
 
 // std::pow(x, e); the exponents 0 and 1, which most tables hold, without the call (pow's
