@@ -405,7 +405,7 @@ void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, 
             if (b != a) {
                 mij = 2 * wmstar[a] * wmstar[b] / NZONE(wmstar[a] + wmstar[b]);
                 const double cube = kept(memo.cube[lo][hi], cbrth[lo] + cbrth[hi],
-                                         [](double v) { return std::pow(v, 3); });
+                                         [](double v) { return v * v * v; });
                 hij = (1 - tp.kij[tl][b][a]) * cube / 8;
                 fij = std::sqrt(f[a] * f[b]) * (1 - tp.kij[tk][b][a]);
             }

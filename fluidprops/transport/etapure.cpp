@@ -8,7 +8,9 @@
 #include "eos/ardispatch.h"
 #include "transport/collint.h"
 #include "transport/etahc.h"
+#include "transport/modelcode.h"
 #include "transport/rpneqn.h"
+#include "transport/termplan.h"
 #include "transport/termpow.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
@@ -70,6 +72,75 @@ double termSum(const EtaModel& m, int first, int last, double tr) {
     return s;
 }
 
+enum TermKind : std::int8_t { kZero, kOne, kIntegral, kQuarter, kOther };
+
+bool sumPlanFits(const TermsumPlan& p, const EtaModel& m, int first, int last) {
+    if (!(p.formed && p.first == first && p.last == last)) return false;
+    for (int j = first; j <= last; ++j)
+        if (!(p.exp[static_cast<std::size_t>(j - first)] == m.etatexp[j])) return false;
+    return true;
+}
+
+bool formSumPlan(TermsumPlan& p, const EtaModel& m, int first, int last) {
+    p = TermsumPlan{};
+    if (first < 1 || last > kMaxEtaTerms || last - first + 1 > kPlanTerms) return false;
+    p.first = first;
+    p.last = last;
+    for (int j = first; j <= last; ++j) {
+        const auto u = static_cast<std::size_t>(j - first);
+        const double e = m.etatexp[j];
+        if (e != e) return false;
+        p.exp[u] = e;
+        p.kind[u] = kOther;
+        if (e == 0) {
+            p.kind[u] = kZero;
+        } else if (e == 1) {
+            p.kind[u] = kOne;
+        } else if (const int n = integralExponent(e); n != 0) {
+            p.kind[u] = kIntegral, p.arg[u] = n;
+        } else if (const int q = quarterExponent(e); q != 0) {
+            p.kind[u] = kQuarter, p.arg[u] = q;
+        }
+    }
+    p.formed = true;
+    return true;
+}
+
+// termSum of slot k's initial-density terms: each exponent's form read from the plan, the
+// roots of a quarter power taken once; the same powers as termPow's and the same sum.
+double initialSum(int k, const EtaModel& m, int first, int last, double tr) {
+    const int lo = std::max(first, 1);
+    TermsumPlan& p = TERMPLAN.initial[static_cast<std::size_t>(k)];
+    if (lo > last || !(sumPlanFits(p, m, lo, last) || formSumPlan(p, m, lo, last)))
+        return termSum(m, first, last, tr);
+    double s = 0, sq = 0, qq = 0;
+    bool roots = false;
+    for (int j = lo; j <= last; ++j) {
+        const auto u = static_cast<std::size_t>(j - lo);
+        double v = 0;
+        switch (p.kind[u]) {
+        case kZero: v = 1.0; break;
+        case kOne: v = tr; break;
+        case kIntegral: v = integralPow(tr, p.arg[u]); break;
+        case kQuarter:
+            if (tr >= 0) {
+                if (!roots) {
+                    sq = std::sqrt(tr);
+                    qq = std::sqrt(sq);
+                    roots = true;
+                }
+                v = quarterPowFrom(tr, sq, qq, p.arg[u]);
+            } else {
+                v = std::pow(tr, p.exp[u]);
+            }
+            break;
+        default: v = std::pow(tr, p.exp[u]); break;
+        }
+        s += m.etacoef[j] * v;
+    }
+    return s;
+}
+
 // "VS7" residual: sections 4 and 5; the first error is the one reported.
 double equationResidual(int k, double t, double d, int& errcode, std::string& errmsg) {
     const double r = RPNPURE(k, 4, t, d, 0, errcode, errmsg);
@@ -80,13 +151,11 @@ double equationResidual(int k, double t, double d, int& errcode, std::string& er
     return r + c;
 }
 
-bool isEcsCode(const std::string& code) { return code.compare(0, 2, "EC") == 0; }
-
 // A model whose zero-density viscosity (ETAKDG) is a function of T, the slot's tables and its
 // Lennard-Jones parameters alone: it evaluates no state and runs no program.
 bool pureDilute(const std::string& code) {
-    const std::string c = code3(code);
-    return isEcsCode(c) || c == "VS1" || c == "VS2" || c == "VS3" || c == "VS5" || c == "VS6";
+    const Code3 c(code);
+    return c.startsEc() || c == "VS1" || c == "VS2" || c == "VS3" || c == "VS5" || c == "VS6";
 }
 
 // Friction theory ("VS4").
@@ -206,6 +275,122 @@ double chungResidual(int k, double t, double d) {
     return (etak * (1 / g2 + e[6] * y) - etak + etap) * 100000;
 }
 
+// The residual terms of ETARES past the dilute and initial-density groups: first + 1 on, in
+// the groups' order (close-packed, exponential numerator and denominator, sum, numerator,
+// denominator).
+int residualCount(const EtaModel& m) {
+    return std::abs(m.nrpoly) + m.nrxnum + m.nrxden + m.nrsum + m.nrnum + m.nrden;
+}
+
+// Whether the plan stands for the table's residual as it is now.
+bool planFits(const EtaresPlan& p, const EtaModel& m, int first) {
+    if (!(p.formed && p.first == first && p.nrpoly == m.nrpoly && p.nrxnum == m.nrxnum &&
+          p.nrxden == m.nrxden && p.nrsum == m.nrsum && p.nrnum == m.nrnum && p.nrden == m.nrden))
+        return false;
+    const int n = residualCount(m);
+    for (int u = 0; u < n; ++u) {
+        const int i = first + 1 + u;
+        if (!(p.texp[u] == m.etatexp[i] && p.dexp[u] == m.etadexp[i] && p.pexp[u] == m.etapexp[i] &&
+              p.lexp[u] == m.etalexp[i]))
+            return false;
+    }
+    return true;
+}
+
+// The index of exponent e among the distinct ones, taken in when new; -1 without room.
+int powerIndex(std::array<double, kPlanPowers>& e, int& n, double v) {
+    for (int u = 0; u < n; ++u)
+        if (e[u] == v) return u;
+    if (n == kPlanPowers || v != v) return -1;
+    e[static_cast<std::size_t>(n)] = v;
+    return n++;
+}
+
+// Forms the plan of the table's residual; false for a table it does not cover (then the terms
+// are taken one by one).
+bool formPlan(EtaresPlan& p, const EtaModel& m, int first) {
+    p = EtaresPlan{};
+    const int n = residualCount(m);
+    if (first < 0 || m.nrxnum < 0 || m.nrxden < 0 || m.nrsum < 0 || m.nrnum < 0 || m.nrden < 0 ||
+        n > kPlanTerms || first + n > kMaxEtaTerms)
+        return false;
+    p.first = first;
+    p.nrpoly = m.nrpoly, p.nrxnum = m.nrxnum, p.nrxden = m.nrxden;
+    p.nrsum = m.nrsum, p.nrnum = m.nrnum, p.nrden = m.nrden;
+    const int npoly = std::abs(m.nrpoly), nx = npoly + m.nrxnum + m.nrxden;
+    for (int u = 0; u < n; ++u) {
+        const int i = first + 1 + u;
+        p.texp[u] = m.etatexp[i];
+        p.dexp[u] = m.etadexp[i];
+        p.pexp[u] = m.etapexp[i];
+        p.lexp[u] = m.etalexp[i];
+        // The quotient form's first term is its coefficient alone.
+        const bool withT = !(m.nrpoly < 0 && u == 0);
+        const int a = withT ? powerIndex(p.etr, p.ntr, p.texp[u]) : 0;
+        const int b = u >= npoly ? powerIndex(p.edl, p.ndl, p.dexp[u]) : 0;
+        const int c = u >= nx ? powerIndex(p.epx, p.npx, p.pexp[u]) : 0;
+        const int e = u >= nx && p.lexp[u] > 0 ? powerIndex(p.elc, p.nlc, p.lexp[u]) : 0;
+        if (a < 0 || b < 0 || c < 0 || e < 0) return false;
+        p.itr[u] = static_cast<std::uint8_t>(a);
+        p.idl[u] = static_cast<std::uint8_t>(b);
+        p.ipx[u] = static_cast<std::uint8_t>(c);
+        p.ilc[u] = static_cast<std::uint8_t>(e);
+    }
+    p.formed = true;
+    return true;
+}
+
+// ETARES's residual sum by its plan: the same powers (termPow of T and of the close-packed
+// quantity, termSpow of D) and the same sums in the same order as term by term.
+double plannedResidual(const EtaModel& m, const EtaresPlan& p, double tr, double delta,
+                       double deltac) {
+    double ptr[kPlanPowers], pdl[kPlanPowers], ppx[kPlanPowers], ef[kPlanPowers];
+    for (int u = 0; u < p.ntr; ++u) ptr[u] = termPow(tr, p.etr[u]);
+    for (int u = 0; u < p.ndl; ++u) pdl[u] = termSpow(delta, p.edl[u]);
+    for (int u = 0; u < p.nlc; ++u) ef[u] = SEXP100(-termPow(deltac, p.elc[u]));
+    const double* c = m.etacoef.data() + p.first + 1;
+    const int npoly = std::abs(p.nrpoly);
+    int u = 0;
+    double xcp = 1;
+    if (p.nrpoly < 0) {
+        double den = 1;
+        for (u = 1; u < npoly; ++u) den += c[u] * ptr[p.itr[u]];
+        xcp = c[0] / den;
+    } else if (p.nrpoly > 0) {
+        xcp = 0;
+        for (u = 0; u < npoly; ++u) xcp += c[u] * ptr[p.itr[u]];
+    }
+    u = npoly;
+    auto tdTerm = [&](int v) { return c[v] * ptr[p.itr[v]] * pdl[p.idl[v]]; };
+    double n6 = 1, d7 = 1;
+    if (p.nrxnum > 0) {
+        n6 = 0;
+        for (const int end = u + p.nrxnum; u < end; ++u) n6 += tdTerm(u);
+    }
+    if (p.nrxden > 0) {
+        d7 = 0;
+        for (const int end = u + p.nrxden; u < end; ++u) d7 += tdTerm(u);
+    }
+    for (int v = 0; v < p.npx; ++v) ppx[v] = termPow(xcp, p.epx[v]);
+    auto uTerm = [&](int v) { return tdTerm(v) * ppx[p.ipx[v]]; };
+    auto eFactor = [&](int v) { return p.lexp[v] > 0 ? ef[p.ilc[v]] : 1.0; };
+    double sum = 0;
+    for (const int end = u + p.nrsum; u < end; ++u) sum += uTerm(u) * eFactor(u);
+    double num = 1, den = 1;
+    if (p.nrnum > 0) {
+        num = 0;
+        for (const int end = u + p.nrnum; u < end; ++u) num = (num + uTerm(u)) * eFactor(u);
+    }
+    if (p.nrden > 0) {
+        den = 0;
+        for (const int end = u + p.nrden; u < end; ++u) den = (den + uTerm(u)) * eFactor(u);
+        if (std::fabs(den) < 1e-20) den = 1;
+    }
+    if (p.nrnum + p.nrden > 0) sum += num / den;
+    if (p.nrxnum + p.nrxden > 0) sum += SEXP100(n6 / d7);
+    return sum;
+}
+
 }  // namespace
 
 double trnSlotP(int k, double t, double d) {
@@ -285,8 +470,8 @@ void ETAK0(int k, double t, double& eta0, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     eta0 = 0;
     if (k <= 0 || k > kMaxSlot) return;
-    const std::string c = code3(MODCODES.eta[k]);
-    if (isEcsCode(c)) eta0 = ETADGAS(k, 0, 0, t);
+    const Code3 c(MODCODES.eta[k]);
+    if (c.startsEc()) eta0 = ETADGAS(k, 0, 0, t);
     else if (c == "VS1") eta0 = ETADGAS(k, 1, 1, t);
     else if (c == "VS2") eta0 = ETADGAS(k, 2, 0, t);
     else if (c == "VS3") eta0 = ETADGAS(k, 3, 0, t);
@@ -295,7 +480,7 @@ void ETAK0(int k, double t, double& eta0, int& errcode, std::string& errmsg) {
     else if (c == "VS6") eta0 = ETADGAS(k, 6, 1, t);
     else if (c == "VS7") eta0 = RPNPURE(k, 2, t, 0, 0, errcode, errmsg);
     else if (c == "VS0") eta0 = ETA0HC(k, t, 0, errcode, errmsg);
-    else RECERR(502, 0, "ETAK0", c, 0, 0, 0, errcode, errmsg);
+    else RECERR(502, 0, "ETAK0", c.view(), 0, 0, 0, errcode, errmsg);
 }
 
 void ETAK1(int k, double t, double& b, int& errcode, std::string& errmsg) {
@@ -308,7 +493,7 @@ void ETAK1(int k, double t, double& b, int& errcode, std::string& errmsg) {
     if (c == "VS1" || c == "VS3" || c == "VS4" || c == "VS6") {
         if (t <= 0 || m.nbterms <= 0) return;
         const int s = m.ndgci + m.ndgmul + m.ndgdiv;
-        b = m.etabred * termSum(m, s + 1, s + m.nbterms, SDIVBIG(t, m.etatredb));
+        b = m.etabred * initialSum(k, m, s + 1, s + m.nbterms, SDIVBIG(t, m.etatredb));
     } else if (c == "VS7") {
         b = RPNPURE(k, 3, t, 0, 0, errcode, errmsg);
     } else if (c == "ECS") {
@@ -359,6 +544,13 @@ double ETARES(int k, double t, double d) {
         deltac = std::fabs(m.etadredr - 1) < 0.001 ? SDIVBIG(d, FLUIDK.dcrit[k]) : delta;
     }
     int j = m.ndgci + m.nbterms + m.ndgchung + m.ndgmul + m.ndgdiv;
+
+    EtaresPlan& plan = TERMPLAN.etares[static_cast<std::size_t>(k)];
+    if (planFits(plan, m, j) || formPlan(plan, m, j)) {
+        double sum = plannedResidual(m, plan, tr, delta, deltac);
+        if (m.chungflag == 1 && d > 0) sum = chungResidual(k, t, d);
+        return sum * m.etavredr;
+    }
 
     // The terms share a few exponents of each variable: each power is taken once.
     TermPowers powTr(tr), powDelta(delta, true), powDeltac(deltac);
@@ -493,7 +685,7 @@ namespace {
 bool closedFormParts(int k, double t, double d, double& eta0, double& b, double& etar,
                      double& etar0) {
     if (k <= 0 || k > kMaxSlot) return false;
-    const std::string c = code3(MODCODES.eta[k]);
+    const Code3 c(MODCODES.eta[k]);
     int i1 = 0, i2 = 0;
     bool withB = true;
     if (c == "VS1") i1 = 1, i2 = 1;
@@ -507,7 +699,7 @@ bool closedFormParts(int k, double t, double d, double& eta0, double& b, double&
     const EtaModel& m = ETACOEF.s[k];
     if (withB && t > 0 && m.nbterms > 0) {
         const int s = m.ndgci + m.ndgmul + m.ndgdiv;
-        b = m.etabred * termSum(m, s + 1, s + m.nbterms, SDIVBIG(t, m.etatredb));
+        b = m.etabred * initialSum(k, m, s + 1, s + m.nbterms, SDIVBIG(t, m.etatredb));
     }
     etar = ETARES(k, t, d);
     etar0 = eta0 > 0 ? 0 : ETARES(k, t, 0);
@@ -588,19 +780,45 @@ double ETAMIX0(double t, const double* x) {
         }
         etaKin[a] = etaPair[a][a];
     }
-    // Column m holds the right-hand side.
+    // Column m holds the right-hand side. With moderate masses and fractions and finite,
+    // nonzero pair terms the Kronecker factors leave terms of a known form: for i != j only
+    // l = j contributes (the others are exactly 0), and a mass ratio of a component to itself
+    // is exactly 1; the sums take the same values in the same order.
+    auto moderate = [](double v) { return std::fabs(v) <= 1e100; };
+    auto usable = [](double v) { return std::isfinite(v) && v != 0; };
+    bool plain = true;
+    for (int a = 0; a < m; ++a) {
+        const double w = fk.wmas[c[a]];
+        plain = plain && moderate(x[c[a]]) && w > 1e-100 && w < 1e100;
+        for (int e = 0; e < m; ++e)
+            plain = plain && usable(etaPair[a][e]) && usable(aPair[a][e]) && moderate(mij[a][e]);
+    }
     double h[kMaxComp][kMaxComp + 1];
     for (int a = 0; a < m; ++a) {
         const int i = c[a];
         for (int b = 0; b < m; ++b) {
             const int j = c[b];
             double s = 0;
-            for (int e = 0; e < m; ++e) {
-                const int l = c[e];
-                const double etail = etaPair[a][e], ail = aPair[a][e];
-                const double dij = i == j ? 1 : 0, djl = j == l ? 1 : 0;
-                s += x[l] * mij[a][e] * mij[a][e] *
-                     ((dij + djl) / (2 * etail) + (fk.wmas[j] / fk.wmas[l]) * (dij - djl) / ail);
+            if (plain && a != b) {
+                const double etail = etaPair[a][b], ail = aPair[a][b];
+                s = x[j] * mij[a][b] * mij[a][b] * (1.0 / (2 * etail) + -1.0 / ail);
+            } else if (plain) {
+                for (int e = 0; e < m; ++e) {
+                    const int l = c[e];
+                    const double etail = etaPair[a][e], ail = aPair[a][e];
+                    s += x[l] * mij[a][e] * mij[a][e] *
+                         (e == a ? 2.0 / (2 * etail)
+                                 : 1.0 / (2 * etail) + (fk.wmas[j] / fk.wmas[l]) / ail);
+                }
+            } else {
+                for (int e = 0; e < m; ++e) {
+                    const int l = c[e];
+                    const double etail = etaPair[a][e], ail = aPair[a][e];
+                    const double dij = i == j ? 1 : 0, djl = j == l ? 1 : 0;
+                    s += x[l] * mij[a][e] * mij[a][e] *
+                         ((dij + djl) / (2 * etail) +
+                          (fk.wmas[j] / fk.wmas[l]) * (dij - djl) / ail);
+                }
             }
             h[a][b] = s / (fk.wmas[i] * fk.wmas[j]);
         }

@@ -11,6 +11,7 @@
 #include "core/eqnprog.h"
 #include "core/errors.h"
 #include "transport/etapure.h"
+#include "transport/modelcode.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "eos/pressure.h"
@@ -89,8 +90,8 @@ Crossover fromRows(const double* v) {
 }
 
 Crossover componentCrossover(int i) {
-    const std::string tk = code3(MODCODES.tcxtk[i]);
-    const std::string ecs = code3(ECSTRN.s[i].tkecs);
+    const Code3 tk(MODCODES.tcxtk[i]);
+    const Code3 ecs(ECSTRN.s[i].tkecs);
     if (tk == "TK3" || ecs == "TK3") return fromRows(TKCOEF.s[i].tkc1.data());
     if (ecs == "TK6") return fromRows(TKCOEF.s[i].tk6val.data());
     Crossover c;
@@ -155,8 +156,8 @@ double crossoverForm(int k, double t, double d) {
     const Comp z = pureOf(k);
     double tc = 0, pc = 0, dc = 0;
     int ec = 0;
-    std::string em;
-    CRITP(z.x, tc, pc, dc, ec, em);
+    // The point alone: its text is never read.
+    CRITP(z.x, tc, pc, dc, ec);
     // The heat capacities right after the derivative at the same state, which the
     // equation still holds.
     const double pd = dpdd(t, d, z.x);
@@ -216,8 +217,7 @@ double mixedCrossover(double t, double d, const double* z, int& errcode, std::st
     }
     double tc = 0, pc = 0, dc = 0;
     int ec = 0;
-    std::string em;
-    CRITP(zp.x, tc, pc, dc, ec, em);
+    CRITP(zp.x, tc, pc, dc, ec);
     double pd = 0, cv = 0, cp = 0;
     if (at && at->formed) {
         pd = at->pd;

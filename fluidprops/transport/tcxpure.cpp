@@ -13,6 +13,7 @@
 #include "core/libstate.h"
 #include "transport/tcxcrit.h"
 #include "transport/tcxhc.h"
+#include "transport/termplan.h"
 #include "transport/termpow.h"
 #include "eos/tdprops.h"
 #include "fluidfile/trncoef.h"
@@ -118,6 +119,54 @@ double diluteForm(int model, int k, double t) {
     }
 }
 
+// Whether the plan stands for the table's background rows as they are now.
+bool planFits(const TcxbPlan& p, const TcxModel& m, int first) {
+    if (!(p.formed && p.first == first && p.nnum == m.ntcxbn && p.nden == m.ntcxbd)) return false;
+    for (int u = 0; u < p.nnum + p.nden; ++u) {
+        const int i = first + 1 + u;
+        if (!(p.texp[u] == m.tcxt[i] && p.dexp[u] == m.tcxd[i] && p.lexp[u] == m.tcxl[i])) return false;
+    }
+    return true;
+}
+
+// The index of exponent v among the distinct ones, taken in when new; -1 without room.
+int powerIndex(std::array<double, kPlanPowers>& e, int& n, double v) {
+    for (int u = 0; u < n; ++u)
+        if (e[u] == v) return u;
+    if (n == kPlanPowers || v != v) return -1;
+    e[static_cast<std::size_t>(n)] = v;
+    return n++;
+}
+
+// Forms the plan of the table's background rows; false for a table it does not cover (rows of
+// the special forms, or too many), whose rows are then taken one by one.
+bool formPlan(TcxbPlan& p, const TcxModel& m, int first) {
+    p = TcxbPlan{};
+    const int n = m.ntcxbn + m.ntcxbd;
+    if (first < 0 || m.ntcxbn < 0 || m.ntcxbd < 0 || n > kPlanTerms || first + n > kMaxTcxRows)
+        return false;
+    p.first = first;
+    p.nnum = m.ntcxbn;
+    p.nden = m.ntcxbd;
+    for (int u = 0; u < n; ++u) {
+        const int i = first + 1 + u;
+        p.texp[u] = m.tcxt[i];
+        p.dexp[u] = m.tcxd[i];
+        p.lexp[u] = m.tcxl[i];
+        const bool num = u < p.nnum;
+        if (num && !(p.lexp[u] >= -90)) return false;
+        const int a = powerIndex(p.etau, p.ntau, p.texp[u]);
+        const int b = powerIndex(p.edel, p.ndel, p.dexp[u]);
+        const int l = num && std::fabs(p.lexp[u]) > 1e-20 ? powerIndex(p.edel, p.ndel, p.lexp[u]) : 255;
+        if (a < 0 || b < 0 || l < 0) return false;
+        p.itau[u] = static_cast<std::uint8_t>(a);
+        p.idel[u] = static_cast<std::uint8_t>(b);
+        p.il[u] = static_cast<std::uint8_t>(l);
+    }
+    p.formed = true;
+    return true;
+}
+
 double background1(int k, double t, double d) {
     if (t <= 0 || d < 0) return 0;
     const TcxModel& m = TCXCOEF.s[k];
@@ -127,6 +176,24 @@ double background1(int k, double t, double d) {
         delta = SDIVBIG(d, m.tcxdb);
     }
     const int b = m.ntcx0n + m.ntcx0d;
+    // By the plan: the same powers (termPow's) and the same sums in the same order as row by row.
+    if (TcxbPlan& p = TERMPLAN.tcxb[static_cast<std::size_t>(k)]; planFits(p, m, b) || formPlan(p, m, b)) {
+        double ptau[kPlanPowers], pdel[kPlanPowers];
+        for (int u = 0; u < p.ntau; ++u) ptau[u] = termPow(tau, p.etau[u]);
+        for (int u = 0; u < p.ndel; ++u) pdel[u] = termPow(delta, p.edel[u]);
+        const double* c = m.tcxn.data() + b + 1;
+        double s = 0;
+        for (int u = 0; u < p.nnum; ++u) {
+            const double e = p.il[u] != 255 ? SEXP100(-pdel[p.il[u]]) : 1.0;
+            s += c[u] * ptau[p.itau[u]] * pdel[p.idel[u]] * e;
+        }
+        if (p.nden >= 1 && delta > 0) {
+            double q = 0;
+            for (int u = p.nnum; u < p.nnum + p.nden; ++u) q += c[u] * ptau[p.itau[u]] * pdel[p.idel[u]];
+            if (std::fabs(q) > 1e-20) s /= q;
+        }
+        return s * m.tcxlb;
+    }
     // The terms share a few exponents of each variable: each power is taken once.
     TermPowers powTau(tau), powDelta(delta);
     double s = 0;

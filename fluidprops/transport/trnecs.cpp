@@ -9,6 +9,7 @@
 #include "saturation/critp.h"
 #include "core/errors.h"
 #include "transport/etapure.h"
+#include "transport/modelcode.h"
 #include "core/guarded.h"
 #include "eos/idealgas.h"
 #include "saturation/ranges.h"
@@ -67,14 +68,10 @@ void word(const Status& s, int& errcode, std::string& errmsg) {
         errcode = s.num;
 }
 
-bool startsEc(const std::string& code) { return code.compare(0, 2, "EC") == 0; }
-
-std::string code3(const std::string& s) { return fixlen(s, 3); }
-
 // A viscosity model of closed form: its value has no status to give and reads no state, so a
 // probe of it that is made for its status alone can be left out.
 bool closedForm(const std::string& code) {
-    const std::string c = code3(code);
+    const Code3 c(code);
     return c == "VS1" || c == "VS2" || c == "VS3" || c == "VS5" || c == "VS6";
 }
 
@@ -245,7 +242,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
             auto take = [&]() {
                 if (st > 0 || (st < 0 && seta.num == 0)) seta = capture(st);
             };
-            if (startsEc(code3(MODCODES.eta[i]))) {
+            if (Code3(MODCODES.eta[i]).startsEc()) {
                 const double tri = SDIVBIG(t * w.f[i], f * fk.tcrit[i]);
                 const double dri = SDIVBIG(h * d, w.h[i] * fk.dcrit[i]);
                 const double psi = ECSPSI(i, tri, dri);
@@ -263,9 +260,10 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
                 if (st == 555) return failureF();
                 mapped[i] = true;
             } else {
-                double tl = 0, tu = 0, du = 0, pu = 0;
-                int rs = 0;
-                CMPRANGE("ETA", i, ti, di, 0, tl, tu, du, pu, rs, sm);
+                // The component's own limits bound the state; a range status is not read.
+                double tl = 0, tu = 0, du = 0, pu = 0, pure[kMaxComp + 1] = {};
+                pure[i] = 1;
+                MODLIMS("ETA", pure, tl, tu, du, pu);
                 ETAKEX(i, std::max(ti, tl), std::min(di, du), etaRi, st, sm);
                 take();
             }
@@ -343,7 +341,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
             w.lamint[i] = (CPIDK(i, t) - 20.7861495) * fint * w.eta0[i] / mi;
             double lamRi = 0;
             int st = 0;
-            if (startsEc(code3(MODCODES.tcx[i]))) {
+            if (Code3(MODCODES.tcx[i]).startsEc()) {
                 w.lamtr[i] = 0.124716897 * w.eta0[i] / (4 * mi);
                 if (mapped[i]) {
                     lamRi = mappedLam[i];
@@ -382,7 +380,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
             clipped = true;
         }
         for (int i = 1; i <= n; ++i) {
-            const std::string c = code3(MODCODES.tcxtk[i]);
+            const Code3 c(MODCODES.tcxtk[i]);
             if (c == "NUL" || c == "TK3" || c == "TK6" || c == "TK7") continue;
             int st = 0;
             double u = 0;

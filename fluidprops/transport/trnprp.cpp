@@ -53,19 +53,19 @@ std::string rangeDetails(const std::string& s) {
     return s.size() > 37 ? fixlen(s.substr(37, 218)) : blankText();
 }
 
-// blankParts false: the part messages are left as they are, for a caller whose parts each
+// blankMessages false: the part messages are left as they are, for a caller whose parts each
 // set their message with their code (a message is read only with a code that is not 0).
 void checkBefore(int k, double t, double d, const double* x, double& eta, double& tcx,
                  int& errcode, int& ierreta, int& ierrtcx, int& ierrecs, std::string& errmsg,
                  std::string& herreta, std::string& herrtcx, std::string& herrecs,
-                 bool blankParts = true) {
+                 bool blankMessages = true) {
     int& trnflag = LIBFLAGS.itrnflag;
     if (trnflag != kTrnFlagOff) trnflag = errcode;
     eta = tcx = kNotComputed;
     errcode = ierreta = ierrtcx = ierrecs = 0;
     TRNSWITCH.leta = TRNSWITCH.ltcx = false;
     errmsg.assign(kTextLen, ' ');
-    if (blankParts)
+    if (blankMessages)
         for (std::string* m : {&herreta, &herrtcx, &herrecs}) m->assign(kTextLen, ' ');
 
     const ModcodesArea& mc = MODCODES;

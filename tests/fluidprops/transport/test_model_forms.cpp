@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "transport/etapure.h"
 #include "core/guarded.h"
 #include "transport/tcxpure.h"
+#include "transport/termpow.h"
 #include "eos/tdprops.h"
 #include "fluidprops/transport/trn_support.h"
 
@@ -103,6 +105,89 @@ TEST_F(ModelForms, ResidualTermGroups) {
     m = EtaModel{};
     m.etavredr = 1;
     EXPECT_EQ(ETARES(1, t, d), 0);
+}
+
+// The term plans stand for the tables they were formed from: a table changed in place between
+// two evaluations (no new setup) is evaluated as it is now, for the residual viscosity, the
+// initial-density sum and the background conductivity.
+TEST_F(ModelForms, TermPlansFollowTablesChangedInPlace) {
+    const double t = 330, d = 7, tr = t / 300, delta = d / 10;
+    // Initial-density terms 1..3, residual sum terms 4 and 5.
+    MODCODES.eta[1] = "VS1";
+    EtaModel& m = ETACOEF.s[1];
+    m = EtaModel{};
+    m.nbterms = 3, m.etabred = 1, m.etatredb = 300;
+    m.etacoef[1] = 2, m.etacoef[2] = 0.75, m.etatexp[2] = -2.5, m.etacoef[3] = -1.5;
+    m.etatredr = 300, m.etadredr = 10, m.etavredr = 1;
+    m.nrsum = 2;
+    m.etacoef[4] = 3, m.etadexp[4] = 2;
+    m.etacoef[5] = 2, m.etatexp[5] = 0.5, m.etadexp[5] = 1;
+
+    MODCODES.tcx[1] = "TC1";
+    TcxModel& c = TCXCOEF.s[1];
+    c = TcxModel{};
+    c.ntcxbn = 2, c.tcxtb = 300, c.tcxdb = 10, c.tcxlb = 1;
+    c.tcxn[1] = 0.5, c.tcxt[1] = 1, c.tcxd[1] = 1;
+    c.tcxn[2] = 0.25, c.tcxt[2] = 0;
+
+    const struct {
+        const char* what;
+        double initial, residual, background;  // the exponents changed in place
+    } steps[] = {{"first", -0.25, -1, 2}, {"changed", 3, 2, 3}, {"back", -0.25, -1, 2}};
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.what);
+        m.etatexp[1] = m.etatexp[3] = st.initial;
+        m.etatexp[4] = st.residual;
+        c.tcxd[2] = st.background;
+        double b = 0, l = 0;
+        int ec = 0;
+        std::string em;
+        ETAK1(1, t, b, ec, em);
+        const double bx = 0.5 * std::pow(tr, st.initial) + 0.75 * std::pow(tr, -2.5);
+        EXPECT_NEAR(b, bx, 1e-12 * std::fabs(bx));
+        const double rx = 3 * std::pow(tr, st.residual) * delta * delta + 2 * std::sqrt(tr) * delta;
+        EXPECT_NEAR(ETARES(1, t, d), rx, 1e-12 * std::fabs(rx));
+        TCXKB(1, t, d, l, ec, em);
+        const double lx = 0.5 * tr * delta + 0.25 * std::pow(delta, st.background);
+        EXPECT_NEAR(l, lx, 1e-12 * lx);
+    }
+}
+
+// The table powers against pow and SPOW: integral exponents by multiplication and quarters from
+// roots, within a few units in the last place; the forms' own values at 0, 1, a zero base and
+// a negative one; the kept powers of one base the same as those taken one at a time.
+TEST(TermPowerForms, FollowPowAndSpow) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double x, e;
+    } cases[] = {{1.37, 2},    {1.37, 3},    {0.61, 5},     {0.61, 16},   {2.9, -1},
+                 {2.9, -2},    {0.83, -6},   {0.83, -16},   {1.37, 0.5},  {1.37, -0.25},
+                 {0.7, -0.75}, {0.7, -1.25}, {3.3, -5.5},   {3.3, 2.25},  {0.7, 15.75},
+                 {-1.5, 3},    {-1.5, -2},   {-1.5, 0.5},   {1.37, 0.14874}, {1.37, 17},
+                 {1.37, 16.25}, {0, 2},      {0, 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "^" << c.e);
+        const double p = std::pow(c.x, c.e), v = termPow(c.x, c.e);
+        if (std::isnan(p)) {
+            EXPECT_TRUE(std::isnan(v));
+        } else {
+            EXPECT_NEAR(v, p, 4e-16 * 4 * std::fabs(p));
+        }
+        const double sp = SPOW(c.x, c.e), sv = termSpow(c.x, c.e);
+        EXPECT_NEAR(sv, sp, 4e-16 * 4 * std::fabs(sp));
+        TermPowers kept(c.x), keptS(c.x, true);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(kept(c.e) == v || (std::isnan(v) && std::isnan(kept(c.e))));
+            EXPECT_EQ(keptS(c.e), sv);
+        }
+    }
+    EXPECT_EQ(termPow(0, -2), inf);
+    EXPECT_EQ(termSpow(0, -2), 0);  // SPOW's 0 for a zero base and a negative exponent
+    EXPECT_EQ(termSpow(0, -0.5), 0);
+    EXPECT_EQ(termSpow(-2, 0.5), 0);  // and for a negative base without an integral exponent
+    EXPECT_EQ(termPow(0, 0), 1);
+    EXPECT_EQ(termSpow(0, 0), 0);
+    EXPECT_EQ(termPow(5, 1), 5);
 }
 
 TEST_F(ModelForms, ConductivityCodeDispatch) {

@@ -1,0 +1,62 @@
+// Plans of the transport tables' term sums: a table repeats a few exponents of each variable
+// over many terms, so each power is taken once per evaluation and each term reads its own by
+// index. A plan keeps the group counts and exponents of the table it was formed from and
+// stands for them alone: a table that differs (another fluid, or one changed in place) forms
+// it again before it is read.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/libstate.h"
+
+namespace veltrix {
+
+inline constexpr int kPlanTerms = 32;  // longer groups go without a plan
+inline constexpr int kPlanPowers = 8;  // distinct exponents of one variable
+
+// ETARES's residual terms (close-packed, exponential, sum, numerator and denominator groups).
+struct EtaresPlan {
+    bool formed = false;
+    int first = 0;  // the residual's first term less one
+    int nrpoly = 0, nrxnum = 0, nrxden = 0, nrsum = 0, nrnum = 0, nrden = 0;
+    std::array<double, kPlanTerms> texp{}, dexp{}, pexp{};
+    std::array<int, kPlanTerms> lexp{};
+    // The distinct exponents of T, D, the close-packed quantity and the damping's density,
+    // and each term's index among them.
+    int ntr = 0, ndl = 0, npx = 0, nlc = 0;
+    std::array<double, kPlanPowers> etr{}, edl{}, epx{}, elc{};
+    std::array<std::uint8_t, kPlanTerms> itr{}, idl{}, ipx{}, ilc{};
+};
+
+// The background conductivity terms of a "TC1" table (numerator and denominator groups).
+struct TcxbPlan {
+    bool formed = false;
+    int first = 0;  // the background's first row less one
+    int nnum = 0, nden = 0;
+    std::array<double, kPlanTerms> texp{}, dexp{}, lexp{};
+    // The distinct exponents of T and of D (the damping's included), each row's indices;
+    // il 255: no damping.
+    int ntau = 0, ndel = 0;
+    std::array<double, kPlanPowers> etau{}, edel{};
+    std::array<std::uint8_t, kPlanTerms> itau{}, idel{}, il{};
+};
+
+// The initial-density terms of a viscosity table (termSum over first .. last): the form of
+// each exponent (0, 1, integral n, quarters m, other) with its n or m.
+struct TermsumPlan {
+    bool formed = false;
+    int first = 0, last = 0;
+    std::array<double, kPlanTerms> exp{};
+    std::array<std::int8_t, kPlanTerms> kind{};
+    std::array<int, kPlanTerms> arg{};
+};
+
+struct TermplanArea {
+    PerSlot<EtaresPlan> etares{};
+    PerSlot<TermsumPlan> initial{};
+    PerSlot<TcxbPlan> tcxb{};
+};
+inline TermplanArea TERMPLAN;
+
+}  // namespace veltrix
