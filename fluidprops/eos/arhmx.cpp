@@ -751,6 +751,8 @@ constexpr unsigned kFugacityFirst = idMask({0, 1, 4});
 constexpr unsigned kDensitySet = idMask({4, 8, 12});
 constexpr unsigned kPressureSet = idMask({4, 8});
 constexpr unsigned kCheckSet = idMask({4, 8, 5, 9, 2, 1, 6});
+constexpr unsigned kCaloricOrders = idMask({1, 2, 4, 5, 8});
+constexpr unsigned kFreeEnergySet = idMask({0, 4});
 
 }  // namespace
 
@@ -794,6 +796,8 @@ void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* o
         case kDensitySet: return hmxSet<kDensitySet>(ids, mask, tau, delta, x, out, gasSet, parts);
         case kPressureSet: return hmxSet<kPressureSet>(ids, mask, tau, delta, x, out, gasSet, parts);
         case kCheckSet: return hmxSet<kCheckSet>(ids, mask, tau, delta, x, out, gasSet, parts);
+        case kCaloricOrders: return hmxSet<kCaloricOrders>(ids, mask, tau, delta, x, out, gasSet, parts);
+        case kFreeEnergySet: return hmxSet<kFreeEnergySet>(ids, mask, tau, delta, x, out, gasSet, parts);
         default: return hmxSet<0>(ids, mask & 0xffffu, tau, delta, x, out, gasSet, parts);
     }
 }

@@ -268,7 +268,7 @@ TEST_F(ArhmxTest, SetsOfAPairOfPowerTermsEqualSingleOrders) {
         {"l = 30 beyond the table", {{0.5, 1.5, 1, 30}, {0.1, 1, 2, 2}, {-0.2, 0.5, 3, 1}}, 30},
     };
     const std::vector<std::vector<int>> sets = {
-        {0, 4, 1, 8, 2, 5}, {0, 4, 1}, {4, 8, 12}, {4, 8}, {4, 8, 5, 9, 2, 1, 6}};
+        {0, 4, 1, 8, 2, 5}, {4, 1, 8, 2, 5}, {0, 4, 1}, {0, 4}, {4, 8, 12}, {4, 8}, {4, 8, 5, 9, 2, 1, 6}};
     for (const Case& c : cases) {
         loadBinary(3000);
         setTerms(1, 2, c.pw, {}, {});
