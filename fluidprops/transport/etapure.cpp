@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "saturation/ancillary.h"
 #include "eos/ardispatch.h"
@@ -72,13 +73,15 @@ double termSum(const EtaModel& m, int first, int last, double tr) {
     return s;
 }
 
-enum TermKind : std::int8_t { kZero, kOne, kIntegral, kQuarter, kOther };
+// The exponents' bits the same: the same forms and values.
+template <class T>
+bool sameBits(const T* a, const T* b, int n) {
+    return std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(T)) == 0;
+}
 
 bool sumPlanFits(const TermsumPlan& p, const EtaModel& m, int first, int last) {
-    if (!(p.formed && p.first == first && p.last == last)) return false;
-    for (int j = first; j <= last; ++j)
-        if (!(p.exp[static_cast<std::size_t>(j - first)] == m.etatexp[j])) return false;
-    return true;
+    return p.formed && p.first == first && p.last == last &&
+           sameBits(p.exp.data(), &m.etatexp[static_cast<std::size_t>(first)], last - first + 1);
 }
 
 bool formSumPlan(TermsumPlan& p, const EtaModel& m, int first, int last) {
@@ -88,19 +91,8 @@ bool formSumPlan(TermsumPlan& p, const EtaModel& m, int first, int last) {
     p.last = last;
     for (int j = first; j <= last; ++j) {
         const auto u = static_cast<std::size_t>(j - first);
-        const double e = m.etatexp[j];
-        if (e != e) return false;
-        p.exp[u] = e;
-        p.kind[u] = kOther;
-        if (e == 0) {
-            p.kind[u] = kZero;
-        } else if (e == 1) {
-            p.kind[u] = kOne;
-        } else if (const int n = integralExponent(e); n != 0) {
-            p.kind[u] = kIntegral, p.arg[u] = n;
-        } else if (const int q = quarterExponent(e); q != 0) {
-            p.kind[u] = kQuarter, p.arg[u] = q;
-        }
+        p.exp[u] = m.etatexp[j];
+        p.form[u] = powForm(p.exp[u]);
     }
     p.formed = true;
     return true;
@@ -117,24 +109,17 @@ double initialSum(int k, const EtaModel& m, int first, int last, double tr) {
     bool roots = false;
     for (int j = lo; j <= last; ++j) {
         const auto u = static_cast<std::size_t>(j - lo);
+        const PowForm f = p.form[u];
         double v = 0;
-        switch (p.kind[u]) {
-        case kZero: v = 1.0; break;
-        case kOne: v = tr; break;
-        case kIntegral: v = integralPow(tr, p.arg[u]); break;
-        case kQuarter:
-            if (tr >= 0) {
-                if (!roots) {
-                    sq = std::sqrt(tr);
-                    qq = std::sqrt(sq);
-                    roots = true;
-                }
-                v = quarterPowFrom(tr, sq, qq, p.arg[u]);
-            } else {
-                v = std::pow(tr, p.exp[u]);
+        if (f.kind == kPowQuarter && tr >= 0) {
+            if (!roots) {
+                sq = std::sqrt(tr);
+                qq = std::sqrt(sq);
+                roots = true;
             }
-            break;
-        default: v = std::pow(tr, p.exp[u]); break;
+            v = quarterPowFrom(tr, sq, qq, f.arg);
+        } else {
+            v = formPow(tr, p.exp[u], f);
         }
         s += m.etacoef[j] * v;
     }
@@ -288,13 +273,9 @@ bool planFits(const EtaresPlan& p, const EtaModel& m, int first) {
           p.nrxden == m.nrxden && p.nrsum == m.nrsum && p.nrnum == m.nrnum && p.nrden == m.nrden))
         return false;
     const int n = residualCount(m);
-    for (int u = 0; u < n; ++u) {
-        const int i = first + 1 + u;
-        if (!(p.texp[u] == m.etatexp[i] && p.dexp[u] == m.etadexp[i] && p.pexp[u] == m.etapexp[i] &&
-              p.lexp[u] == m.etalexp[i]))
-            return false;
-    }
-    return true;
+    const auto i = static_cast<std::size_t>(first + 1);
+    return sameBits(p.texp.data(), &m.etatexp[i], n) && sameBits(p.dexp.data(), &m.etadexp[i], n) &&
+           sameBits(p.pexp.data(), &m.etapexp[i], n) && sameBits(p.lexp.data(), &m.etalexp[i], n);
 }
 
 // The index of exponent e among the distinct ones, taken in when new; -1 without room.
@@ -336,18 +317,25 @@ bool formPlan(EtaresPlan& p, const EtaModel& m, int first) {
         p.ipx[u] = static_cast<std::uint8_t>(c);
         p.ilc[u] = static_cast<std::uint8_t>(e);
     }
+    for (int v = 0; v < kPlanPowers; ++v) {
+        p.ftr[v] = powForm(p.etr[v]);
+        p.fdl[v] = powForm(p.edl[v]);
+        p.fpx[v] = powForm(p.epx[v]);
+        p.flc[v] = powForm(p.elc[v]);
+    }
     p.formed = true;
     return true;
 }
 
-// ETARES's residual sum by its plan: the same powers (termPow of T and of the close-packed
-// quantity, termSpow of D) and the same sums in the same order as term by term.
+// ETARES's residual sum by its plan: the same powers (termPow's of T and of the close-packed
+// quantity, termSpow's of D, by their forms) and the same sums in the same order as term by
+// term.
 double plannedResidual(const EtaModel& m, const EtaresPlan& p, double tr, double delta,
                        double deltac) {
     double ptr[kPlanPowers], pdl[kPlanPowers], ppx[kPlanPowers], ef[kPlanPowers];
-    for (int u = 0; u < p.ntr; ++u) ptr[u] = termPow(tr, p.etr[u]);
-    for (int u = 0; u < p.ndl; ++u) pdl[u] = termSpow(delta, p.edl[u]);
-    for (int u = 0; u < p.nlc; ++u) ef[u] = SEXP100(-termPow(deltac, p.elc[u]));
+    for (int u = 0; u < p.ntr; ++u) ptr[u] = formPow(tr, p.etr[u], p.ftr[u]);
+    for (int u = 0; u < p.ndl; ++u) pdl[u] = formSpow(delta, p.edl[u], p.fdl[u]);
+    for (int u = 0; u < p.nlc; ++u) ef[u] = SEXP100(-formPow(deltac, p.elc[u], p.flc[u]));
     const double* c = m.etacoef.data() + p.first + 1;
     const int npoly = std::abs(p.nrpoly);
     int u = 0;
@@ -371,7 +359,7 @@ double plannedResidual(const EtaModel& m, const EtaresPlan& p, double tr, double
         d7 = 0;
         for (const int end = u + p.nrxden; u < end; ++u) d7 += tdTerm(u);
     }
-    for (int v = 0; v < p.npx; ++v) ppx[v] = termPow(xcp, p.epx[v]);
+    for (int v = 0; v < p.npx; ++v) ppx[v] = formPow(xcp, p.epx[v], p.fpx[v]);
     auto uTerm = [&](int v) { return tdTerm(v) * ppx[p.ipx[v]]; };
     auto eFactor = [&](int v) { return p.lexp[v] > 0 ? ef[p.ilc[v]] : 1.0; };
     double sum = 0;

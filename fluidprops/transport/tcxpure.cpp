@@ -2,6 +2,7 @@
 #include "transport/tcxpure.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "transport/collint.h"
 #include "transport/rpneqn.h"
@@ -122,11 +123,12 @@ double diluteForm(int model, int k, double t) {
 // Whether the plan stands for the table's background rows as they are now.
 bool planFits(const TcxbPlan& p, const TcxModel& m, int first) {
     if (!(p.formed && p.first == first && p.nnum == m.ntcxbn && p.nden == m.ntcxbd)) return false;
-    for (int u = 0; u < p.nnum + p.nden; ++u) {
-        const int i = first + 1 + u;
-        if (!(p.texp[u] == m.tcxt[i] && p.dexp[u] == m.tcxd[i] && p.lexp[u] == m.tcxl[i])) return false;
-    }
-    return true;
+    // The exponents' bits the same: the same forms and values.
+    const auto i = static_cast<std::size_t>(first + 1);
+    const std::size_t bytes = static_cast<std::size_t>(p.nnum + p.nden) * sizeof(double);
+    return std::memcmp(p.texp.data(), &m.tcxt[i], bytes) == 0 &&
+           std::memcmp(p.dexp.data(), &m.tcxd[i], bytes) == 0 &&
+           std::memcmp(p.lexp.data(), &m.tcxl[i], bytes) == 0;
 }
 
 // The index of exponent v among the distinct ones, taken in when new; -1 without room.
@@ -163,6 +165,10 @@ bool formPlan(TcxbPlan& p, const TcxModel& m, int first) {
         p.idel[u] = static_cast<std::uint8_t>(b);
         p.il[u] = static_cast<std::uint8_t>(l);
     }
+    for (int v = 0; v < kPlanPowers; ++v) {
+        p.ftau[v] = powForm(p.etau[v]);
+        p.fdel[v] = powForm(p.edel[v]);
+    }
     p.formed = true;
     return true;
 }
@@ -179,8 +185,8 @@ double background1(int k, double t, double d) {
     // By the plan: the same powers (termPow's) and the same sums in the same order as row by row.
     if (TcxbPlan& p = TERMPLAN.tcxb[static_cast<std::size_t>(k)]; planFits(p, m, b) || formPlan(p, m, b)) {
         double ptau[kPlanPowers], pdel[kPlanPowers];
-        for (int u = 0; u < p.ntau; ++u) ptau[u] = termPow(tau, p.etau[u]);
-        for (int u = 0; u < p.ndel; ++u) pdel[u] = termPow(delta, p.edel[u]);
+        for (int u = 0; u < p.ntau; ++u) ptau[u] = formPow(tau, p.etau[u], p.ftau[u]);
+        for (int u = 0; u < p.ndel; ++u) pdel[u] = formPow(delta, p.edel[u], p.fdel[u]);
         const double* c = m.tcxn.data() + b + 1;
         double s = 0;
         for (int u = 0; u < p.nnum; ++u) {

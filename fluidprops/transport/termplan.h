@@ -1,14 +1,15 @@
 // Plans of the transport tables' term sums: a table repeats a few exponents of each variable
 // over many terms, so each power is taken once per evaluation and each term reads its own by
-// index. A plan keeps the group counts and exponents of the table it was formed from and
-// stands for them alone: a table that differs (another fluid, or one changed in place) forms
-// it again before it is read.
+// index, each exponent's form found once. A plan keeps the group counts and exponents of the
+// table it was formed from (their bits) and stands for them alone: a table that differs
+// (another fluid, or one changed in place) forms it again before it is read.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "core/libstate.h"
+#include "transport/termpow.h"
 
 namespace veltrix {
 
@@ -26,6 +27,7 @@ struct EtaresPlan {
     // and each term's index among them.
     int ntr = 0, ndl = 0, npx = 0, nlc = 0;
     std::array<double, kPlanPowers> etr{}, edl{}, epx{}, elc{};
+    std::array<PowForm, kPlanPowers> ftr{}, fdl{}, fpx{}, flc{};
     std::array<std::uint8_t, kPlanTerms> itr{}, idl{}, ipx{}, ilc{};
 };
 
@@ -39,17 +41,17 @@ struct TcxbPlan {
     // il 255: no damping.
     int ntau = 0, ndel = 0;
     std::array<double, kPlanPowers> etau{}, edel{};
+    std::array<PowForm, kPlanPowers> ftau{}, fdel{};
     std::array<std::uint8_t, kPlanTerms> itau{}, idel{}, il{};
 };
 
 // The initial-density terms of a viscosity table (termSum over first .. last): the form of
-// each exponent (0, 1, integral n, quarters m, other) with its n or m.
+// each exponent.
 struct TermsumPlan {
     bool formed = false;
     int first = 0, last = 0;
     std::array<double, kPlanTerms> exp{};
-    std::array<std::int8_t, kPlanTerms> kind{};
-    std::array<int, kPlanTerms> arg{};
+    std::array<PowForm, kPlanTerms> form{};
 };
 
 struct TermplanArea {

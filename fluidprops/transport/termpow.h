@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/guarded.h"
 
@@ -57,26 +58,57 @@ inline double quarterPow(double x, int m) {
     return quarterPowFrom(x, s, (m & 1) ? std::sqrt(s) : 0.0, m);
 }
 
-// std::pow(x, e); the exponents 0 and 1, which most tables hold, without the call (pow's
-// result for them is exact: 1 and x), the other integral ones by multiplication and the
-// quarters from roots (within a few units in the last place of pow's value).
-inline double termPow(double x, double e) {
-    if (e == 0) return 1.0;
-    if (e == 1) return x;
-    if (const int n = integralExponent(e); n != 0) return integralPow(x, n);
-    if (const int m = quarterExponent(e); m != 0 && x >= 0) return quarterPow(x, m);
+// The form of an exponent as the power forms below tell it: 0, 1, integral (arg n), quarters
+// (arg 4 e) or other. A table's plan finds it once for each exponent.
+enum PowKind : std::int8_t { kPowZero, kPowOne, kPowIntegral, kPowQuarter, kPowOther };
+struct PowForm {
+    PowKind kind = kPowOther;
+    int arg = 0;
+};
+inline PowForm powForm(double e) {
+    if (e == 0) return {kPowZero, 0};
+    if (e == 1) return {kPowOne, 0};
+    if (const int n = integralExponent(e); n != 0) return {kPowIntegral, n};
+    if (const int m = quarterExponent(e); m != 0) return {kPowQuarter, m};
+    return {kPowOther, 0};
+}
+
+// termPow(x, e) for the exponent e of form f.
+inline double formPow(double x, double e, PowForm f) {
+    switch (f.kind) {
+    case kPowZero: return 1.0;
+    case kPowOne: return x;
+    case kPowIntegral: return integralPow(x, f.arg);
+    case kPowQuarter:
+        if (x >= 0) return quarterPow(x, f.arg);
+        break;
+    case kPowOther: break;
+    }
     return std::pow(x, e);
 }
 
-// SPOW(a, b) with the same shortcuts: b = 1 gives a, b = 0 gives 1 but at a = 0 (SPOW's 0),
-// and SPOW's 0 for a = 0 and b < 0 stands.
-inline double termSpow(double a, double b) {
-    if (b == 1) return a;
-    if (b == 0) return a == 0 ? 0.0 : 1.0;
-    if (const int n = integralExponent(b); n != 0) return a == 0 && n < 0 ? 0.0 : integralPow(a, n);
-    if (const int m = quarterExponent(b); m != 0 && a > 0) return quarterPow(a, m);
+// termSpow(a, b) for the exponent b of form f.
+inline double formSpow(double a, double b, PowForm f) {
+    switch (f.kind) {
+    case kPowZero: return a == 0 ? 0.0 : 1.0;
+    case kPowOne: return a;
+    case kPowIntegral: return a == 0 && f.arg < 0 ? 0.0 : integralPow(a, f.arg);
+    case kPowQuarter:
+        if (a > 0) return quarterPow(a, f.arg);
+        break;
+    case kPowOther: break;
+    }
     return SPOW(a, b);
 }
+
+// std::pow(x, e); the exponents 0 and 1, which most tables hold, without the call (pow's
+// result for them is exact: 1 and x), the other integral ones by multiplication and the
+// quarters from roots (within a few units in the last place of pow's value).
+inline double termPow(double x, double e) { return formPow(x, e, powForm(e)); }
+
+// SPOW(a, b) with the same shortcuts: b = 1 gives a, b = 0 gives 1 but at a = 0 (SPOW's 0),
+// and SPOW's 0 for a = 0 and b < 0 stands.
+inline double termSpow(double a, double b) { return formSpow(a, b, powForm(b)); }
 
 // termPow (spow false) or termSpow (spow true) of one base over the terms of a table: a table
 // repeats a few exponents over many terms, and each distinct one is taken once. The powers

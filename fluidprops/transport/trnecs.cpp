@@ -12,7 +12,6 @@
 #include "transport/modelcode.h"
 #include "core/guarded.h"
 #include "eos/idealgas.h"
-#include "saturation/ranges.h"
 #include "transport/tcxcrit.h"
 #include "transport/tcxpure.h"
 #include "eos/tdprops.h"
@@ -260,11 +259,10 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
                 if (st == 555) return failureF();
                 mapped[i] = true;
             } else {
-                // The component's own limits bound the state; a range status is not read.
-                double tl = 0, tu = 0, du = 0, pu = 0, pure[kMaxComp + 1] = {};
-                pure[i] = 1;
-                MODLIMS("ETA", pure, tl, tu, du, pu);
-                ETAKEX(i, std::max(ti, tl), std::min(di, du), etaRi, st, sm);
+                // The component's own viscosity limits (MODLIMS's for a model that is not
+                // corresponding states') bound the state; a range status is not read.
+                const ModelLimits& own = TRNLIMS.eta[i];
+                ETAKEX(i, std::max(ti, own.tmin), std::min(di, own.dmax), etaRi, st, sm);
                 take();
             }
             if (std::fabs(etaR) < 1e-20 && d > 1e-4) return failureF();
