@@ -889,7 +889,13 @@ bool Newton::runJoint(Iter& out) {
     // convergence test reads; the full pass follows where the test fails. Below 4e-7 the
     // blends' splits pass the test after the step some 97 times in 100, above 5e-7 hardly ever.
     constexpr double kConfirmStep = 4e-7, kConfirmGap = 1e-4;
-    bool confirm = false;
+    // kLever, kLeverH: after a larger step, still this small, the next pass keeps the Jacobian
+    // of the pass before (off by the order of the step) and forms only the residual, as the
+    // confirming pass does: a chord step, its error shrinking by the order of the step, which
+    // from here mostly lands below the step tolerance (from 3e-5 it mostly needs another pass).
+    // Its convergence is linear: no quadratic estimate after it, and no second one in a row.
+    constexpr double kChordStep = 3e-6;
+    bool confirm = false, chord = false;
     for (int p = 1; p <= kPasses; ++p) {
         TOLRELAX(tol1, p, 8, 12, 16, 20, 0);
         TOLRELAX(tol2, p, 8, 12, 16, 20, 0);
@@ -904,7 +910,9 @@ bool Newton::runJoint(Iter& out) {
             }
         }
         confirm = false;
-        if (!jointPhase(true) || !jointPhase(false)) return false;
+        const bool chordPass = chord && confirmPhase(true) && confirmPhase(false);
+        chord = false;
+        if (!chordPass && (!jointPhase(true) || !jointPhase(false))) return false;
         const double fmax = residual(rhs);
         const double gap = std::max(std::fabs(c_.p - jv_.p), std::fabs(c_.p - jl_.p)) / c_.p;
         if (fmax < tol1 && p > 1 && gap < kGap) return settleJoint(out);
@@ -933,9 +941,12 @@ bool Newton::runJoint(Iter& out) {
         // Converging quadratically (e' = C e^2, C from the last two steps), the state after
         // this step is off by about s^3 / sprev^2: far below the residual tolerance, the pass
         // that would only confirm it is spared.
-        if (p > 1 && s < kQuadStep && gap < kQuadGap && s * s * s < kQuadError * sprev * sprev)
+        if (!chordPass && p > 1 && s < kQuadStep && gap < kQuadGap &&
+            s * s * s < kQuadError * sprev * sprev)
             return settleJoint(out);
         confirm = (k == kLever || k == kLeverH) && s < kConfirmStep && gap < kConfirmGap;
+        chord = (k == kLever || k == kLeverH) && !confirm && !chordPass && s < kChordStep &&
+                gap < kConfirmGap;
         sprev = s;
     }
     return false;

@@ -25,7 +25,8 @@ TEST_F(MixSatTest, SplitAtAnEnthalpyIsTpfl2sSplitAtItsTemperature) {
     // The target: the enthalpy of TPFL2's split at fraction w of the glide; the start: its
     // split `off` of the glide away (the kept split of a nearby state; one so near that the
     // second pass only confirms the state; one whose confirming pass finds the residual just
-    // above the tolerance and leaves the state to a full pass).
+    // above the tolerance and leaves the state to a full pass; one whose second pass keeps the
+    // first's Jacobian).
     struct Case {
         const char* blend;
         double p, w, off;
@@ -33,7 +34,7 @@ TEST_F(MixSatTest, SplitAtAnEnthalpyIsTpfl2sSplitAtItsTemperature) {
                  {"R410A", 400.0, 0.3, -0.1},   {"R404A", 757.7, 0.5, -0.1},   {"R404A", 757.7, 0.02, 0.03},
                  {"R404A", 757.7, 0.98, -0.03}, {"R407C", 599.2, 0.6, 0.1},    {"R407C", 599.2, 0.01, 0.02},
                  {"R407C", 599.2, 0.99, -0.02}, {"R407C", 599.2, 0.4, 1e-8},
-                 {"R407C", 599.2, 0.7, 2e-7}};
+                 {"R407C", 599.2, 0.7, 2e-7},   {"R407C", 599.2, 0.7, 1.5e-6}};
     for (const Case& c : cases) {
         const Blend b = blendOf(c.blend);
         if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
