@@ -278,15 +278,6 @@ bool planFits(const EtaresPlan& p, const EtaModel& m, int first) {
            sameBits(p.pexp.data(), &m.etapexp[i], n) && sameBits(p.lexp.data(), &m.etalexp[i], n);
 }
 
-// The index of exponent e among the distinct ones, taken in when new; -1 without room.
-int powerIndex(std::array<double, kPlanPowers>& e, int& n, double v) {
-    for (int u = 0; u < n; ++u)
-        if (e[u] == v) return u;
-    if (n == kPlanPowers || v != v) return -1;
-    e[static_cast<std::size_t>(n)] = v;
-    return n++;
-}
-
 // Forms the plan of the table's residual; false for a table it does not cover (then the terms
 // are taken one by one).
 bool formPlan(EtaresPlan& p, const EtaModel& m, int first) {

@@ -131,15 +131,6 @@ bool planFits(const TcxbPlan& p, const TcxModel& m, int first) {
            std::memcmp(p.lexp.data(), &m.tcxl[i], bytes) == 0;
 }
 
-// The index of exponent v among the distinct ones, taken in when new; -1 without room.
-int powerIndex(std::array<double, kPlanPowers>& e, int& n, double v) {
-    for (int u = 0; u < n; ++u)
-        if (e[u] == v) return u;
-    if (n == kPlanPowers || v != v) return -1;
-    e[static_cast<std::size_t>(n)] = v;
-    return n++;
-}
-
 // Forms the plan of the table's background rows; false for a table it does not cover (rows of
 // the special forms, or too many), whose rows are then taken one by one.
 bool formPlan(TcxbPlan& p, const TcxModel& m, int first) {

@@ -16,6 +16,16 @@ namespace veltrix {
 inline constexpr int kPlanTerms = 32;  // longer groups go without a plan
 inline constexpr int kPlanPowers = 8;  // distinct exponents of one variable
 
+// The index of exponent v among a plan's distinct ones (n of them), taken in when new; -1
+// without room (or for a NaN, which matches none).
+inline int powerIndex(std::array<double, kPlanPowers>& e, int& n, double v) {
+    for (int u = 0; u < n; ++u)
+        if (e[u] == v) return u;
+    if (n == kPlanPowers || v != v) return -1;
+    e[static_cast<std::size_t>(n)] = v;
+    return n++;
+}
+
 // ETARES's residual terms (close-packed, exponential, sum, numerator and denominator groups).
 struct EtaresPlan {
     bool formed = false;
