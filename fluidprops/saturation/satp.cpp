@@ -14,6 +14,7 @@
 #include "core/libstate.h"
 #include "saturation/ranges.h"
 #include "saturation/satcache.h"
+#include "saturation/satcurves.h"
 #include "core/satpmemo.h"
 #include "saturation/satguess.h"
 #include "saturation/satmix.h"
@@ -183,6 +184,25 @@ Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double d
         t2 = tn;
     }
     return Solve::Failed;
+}
+
+// Density factor of the pure-fluid solver's branch tests at p / pb = ratio.
+double densityFactor(double ratio) { return ratio < 0.95 ? 1.3 : ratio < 0.99 ? 1.1 : 1.0; }
+
+// The pure-fluid state from the curves fitted to the solver's states, held to the tests the
+// solver puts its own result to; false where the curves do not reach (the solver then runs).
+bool fromCurves(double p, const double* z, int icomp, double tb, double pb, double db,
+                double& t, double& dl, double& dv) {
+    SETRGAS(z);  // the curves' key, and the gas constant the solver would leave
+    const SatCurves* curves = pureSatCurves(icomp, z);
+    double tt = 0, l = 0, v = 0;
+    if (curves == nullptr || !curves->atP(p, tt, l, v)) return false;
+    const double f = densityFactor(p / pb);
+    if (!(tt <= tb) || !(l >= db) || !(l > f * db) || !(v <= db / f)) return false;
+    t = tt;
+    dl = l;
+    dv = v;
+    return true;
 }
 
 // Mixtures: the saturation core, then the substitution iteration of our own.
@@ -460,6 +480,12 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         if (hit != 0) return Exit::Cached;
     }
     for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
+    if (icomp > 0 && MIXSEL.lppf[icomp] == 0 && fromCurves(p, z, icomp, tb, pb, db, t, dl, dv)) {
+        int hit = 0;
+        double q = kv == 2 ? 1 : 0, d = kv == 2 ? dv : dl;
+        SATCACHE(2, icomp, kv + 2, t, p, d, dl, dv, q, x, y, z, errcode, hit);
+        return Exit::Checked;
+    }
     int ks = 0;
     // A mixture's estimates would go unused: the saturation core starts from its own
     // (kstart 0), and so does the fall-back iteration.
@@ -486,8 +512,7 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
             store();
             return Exit::Checked;
         }
-        const double r = p / pb;
-        const double f = r < 0.95 ? 1.3 : r < 0.99 ? 1.1 : 1.0;
+        const double f = densityFactor(p / pb);
         if (pureSatP(p, z, icomp, kv, tb, db, f, ks, t, dl, dv, x, y, m) == Solve::Found) {
             for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
             errcode = 0;

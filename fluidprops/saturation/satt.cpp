@@ -16,6 +16,7 @@
 #include "eos/pressure.h"
 #include "saturation/ranges.h"
 #include "saturation/satcache.h"
+#include "saturation/satcurves.h"
 #include "saturation/satguess.h"
 #include "saturation/satmix.h"
 #include "saturation/scratchtext.h"
@@ -187,6 +188,25 @@ Solve pureSatT(double t, const double* z, double tb, double pb, double db, doubl
     return spinodalNewton(t, z, tb, db, tol, p, dl, dv, scratch) ? Solve::Found : Solve::Failed;
 }
 
+// Density factor of the pure-fluid solver's branch tests at t / tb = ratio.
+double densityFactor(double ratio) { return ratio < 0.95 ? 1.5 : ratio < 0.99 ? 1.2 : 1.0; }
+
+// The pure-fluid state from the curves fitted to the solver's states, held to the tests the
+// solver puts its own result to; false where the curves do not reach (the solver then runs).
+bool fromCurves(double t, const double* z, int icomp, double tb, double pb, double db,
+                double& p, double& dl, double& dv) {
+    SETRGAS(z);  // the curves' key, and the gas constant the solver would leave
+    const SatCurves* curves = pureSatCurves(icomp, z);
+    double l = 0, v = 0, pp = 0;
+    if (curves == nullptr || !curves->atT(t, pp, l, v)) return false;
+    const double f = densityFactor(t / tb);
+    if (!(pp <= pb) || !(l >= db) || !(l > f * db) || !(v <= db / f)) return false;
+    p = pp;
+    dl = l;
+    dv = v;
+    return true;
+}
+
 // Mixtures: the saturation core, then the substitution iteration of our own.
 Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double pb, double db,
                   double& p, double& dl, double& dv, double* x, double* y, int& errcode,
@@ -325,6 +345,13 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     // so one buffer serves them all.
     ScratchText lease;
     std::string& scratch = *lease;
+    if (icomp > 0 && MIXSEL.lppf[icomp] == 0 && fromCurves(t, z, icomp, tb, pb, db, p, dl, dv)) {
+        for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
+        int hit = 0;
+        double q = kv == 2 ? 1 : 0, d = kv == 2 ? dv : dl;
+        SATCACHE(2, icomp, kv, t, p, d, dl, dv, q, x, y, z, errcode, hit);
+        return Exit::Checked;
+    }
     // A mixture's estimates would go unused: the saturation core starts from its own
     // (kstart 0), and so does the fall-back iteration.
     if (icomp == 0)
@@ -345,8 +372,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
             return Exit::Checked;
         }
     }
-    const double r = t / tb;
-    const double f = r < 0.95 ? 1.5 : r < 0.99 ? 1.2 : 1.0;
+    const double f = densityFactor(t / tb);
 
     Solve res;
     if (icomp > 0) {
@@ -367,6 +393,21 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
 }
 
 }  // namespace
+
+bool pureSatTSolve(int icomp, const double* z, double t, double& p, double& dl, double& dv) {
+    ScratchText lease;
+    std::string& scratch = *lease;
+    double tb = 0, pb = 0, db = 0;
+    int e = 0;
+    CRITLKUP(icomp, z, tb, pb, db, e, scratch);
+    if (!(t > 0) || !(t < tb - 1e-8)) return false;
+    double tg = t, h = 0, s = 0;
+    PerComp<double> xw{};
+    SATGUESS(1, 1, 0, 0, z, tg, p, dl, h, s, dv, xw.data(), e, scratch);
+    const int ks = e > 0 ? 0 : 1;
+    return pureSatT(t, z, tb, pb, db, densityFactor(t / tb), ks, p, dl, dv, scratch) ==
+           Solve::Found;
+}
 
 void SATT(double t, const double* z, int kph, double& p, double& dl, double& dv, double* x,
           double* y, int& errcode, std::string& errmsg) {
