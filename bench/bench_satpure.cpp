@@ -10,7 +10,8 @@
 //       temperatures from the triple point to 0.999 Tc, to 17 digits, for a comparison of two
 //       builds (bench/sat-compare.sh).
 //   bench_satpure DIR setup                        wall time of a setup alone and of a setup
-//       with its first saturation call, per fluid (medians of 21).
+//       with its first saturation call, per fluid (medians of 21; a setup whose reference
+//       state is a saturation state fits the curves itself).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -111,14 +112,15 @@ int setupTimes() {
     std::printf("%-8s %14s %24s\n", "fluid", "setup ms", "setup + first SATT ms");
     for (const char* fluid : kFluids) {
         std::vector<double> alone, first;
+        // Another fluid in between: every setup loads afresh.
+        const char* other = std::strcmp(fluid, "R32") == 0 ? "R134A" : "R32";
         for (int r = 0; r < 21; ++r) {
-            // Another fluid in between: every setup loads afresh.
-            if (!load(r % 2 == 0 ? "R32" : "R134A")) return 1;
+            if (!load(other)) return 1;
             auto t0 = std::chrono::steady_clock::now();
             if (!load(fluid)) return 1;
             auto t1 = std::chrono::steady_clock::now();
             alone.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-            if (!load(r % 2 == 0 ? "R32" : "R134A")) return 1;
+            if (!load(other)) return 1;
             t0 = std::chrono::steady_clock::now();
             if (!load(fluid)) return 1;
             sink = sink + satt(0.8 * FLUIDK.tcrit[1], 1).a;

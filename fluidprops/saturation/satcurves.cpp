@@ -126,6 +126,20 @@ double withSlope(const SatCurves::Series& c, double x, double& slope) {
     return c[0] + x * b1 - b2;
 }
 
+// The polynomial through the points k of (x, f) before j (at most three) at x = at.
+double extrapolate(const std::array<double, kNodes>& x, const std::array<double, kNodes>& f,
+                   int j, double at) {
+    const int k0 = j > 3 ? j - 3 : 0;
+    double sum = 0;
+    for (int a = k0; a < j; ++a) {
+        double w = 1;
+        for (int b = k0; b < j; ++b)
+            if (b != a) w *= (at - x[b]) / (x[a] - x[b]);
+        sum += w * f[a];
+    }
+    return sum;
+}
+
 }  // namespace
 
 SatCurves::Fit SatCurves::fitPiece(double u0, double u1, const Solve& solve, Piece& out) const {
@@ -133,11 +147,11 @@ SatCurves::Fit SatCurves::fitPiece(double u0, double u1, const Solve& solve, Pie
     for (int j = 0; j < kNodes; ++j) {
         const double u = 0.5 * (u0 + u1) + 0.5 * (u1 - u0) * node(j);
         double p = 0, dl = 0, dv = 0;
-        // From the second node on, the previous nodes' densities carried on in u start it.
+        // From the second node on, the previous nodes' densities carried on in u (through up
+        // to three of them) start it.
         if (j > 0) {
-            const double w = j > 1 ? (u - us[j - 1]) / (us[j - 1] - us[j - 2]) : 0;
-            dl = std::exp(lndl[j - 1] + (j > 1 ? w * (lndl[j - 1] - lndl[j - 2]) : 0));
-            dv = std::exp(lndv[j - 1] + (j > 1 ? w * (lndv[j - 1] - lndv[j - 2]) : 0));
+            dl = std::exp(extrapolate(us, lndl, j, u));
+            dv = std::exp(extrapolate(us, lndv, j, u));
         }
         if (!solve(tOf(u), j > 0, p, dl, dv) || !(p > 0) || !(dv > 0) || !(dl > dv))
             return Fit::NoNode;
