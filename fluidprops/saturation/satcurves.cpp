@@ -304,7 +304,7 @@ namespace {
 // The curves of each component, for the generation and the gas constant they were fitted in.
 struct CurvesEntry {
     std::uint64_t gen = 0;
-    double r = 0;
+    double r = 0, tc = 0, tlow = 0;
     bool usable = false;
     SatCurves curves;
 };
@@ -318,16 +318,22 @@ const SatCurves* pureSatCurves(int icomp, const double* z) {
     if (ms.kfamk[icomp] != kFamFEQ || ms.lppf[icomp] != 0 || AGA8STATE.laga8 != 0 ||
         ms.kfammix == kFamPR || ms.kfammix == kFamPR3)
         return nullptr;
+    SETRGAS(z);
     CurvesEntry& e = curvesStore[icomp];
-    const double r = FLUIDK.r;
-    if (e.gen == LIBGEN.gen && e.r == r) return e.usable ? &e.curves : nullptr;
+    const FluidkArea& fk = FLUIDK;
+    const double r = fk.r, tlow = fk.ttpn[icomp];
+    double tc = 0, pc = 0, dc = 0;
+    storedCritical(icomp, tc, pc, dc);
+    // The fluid's own constants too: a slot read anew is another fluid even where nothing
+    // raised the generation.
+    if (e.gen == LIBGEN.gen && e.r == r && e.tc == tc && e.tlow == tlow)
+        return e.usable ? &e.curves : nullptr;
     // Marked before the fit: a saturation call made while fitting finds no curves.
     e.gen = LIBGEN.gen;
     e.r = r;
+    e.tc = tc;
+    e.tlow = tlow;
     e.usable = false;
-    double tc = 0, pc = 0, dc = 0;
-    storedCritical(icomp, tc, pc, dc);
-    const double tlow = FLUIDK.ttpn[icomp];
     const std::uint64_t gen = LIBGEN.gen;
     // The nodes after a piece's first one follow from their neighbours by the confirming
     // Newton steps, given more passes; where those do not settle, SATT's solver from scratch.

@@ -55,6 +55,7 @@ private:
 // The curves of the single component icomp of z in the current library generation and gas
 // constant, fitted on first use with the pure-fluid solver of SATT (pureSatTSolve); nullptr
 // where the component has no Helmholtz equation, is pseudo-pure, or no curve could be fitted.
+// Sets the gas constant of z, as the solver would.
 const SatCurves* pureSatCurves(int icomp, const double* z);
 
 // SATT's pure-fluid solver from its own estimates, without the cache, the range check or a

@@ -193,7 +193,6 @@ double densityFactor(double ratio) { return ratio < 0.95 ? 1.3 : ratio < 0.99 ? 
 // solver puts its own result to; false where the curves do not reach (the solver then runs).
 bool fromCurves(double p, const double* z, int icomp, double tb, double pb, double db,
                 double& t, double& dl, double& dv) {
-    SETRGAS(z);  // the curves' key, and the gas constant the solver would leave
     const SatCurves* curves = pureSatCurves(icomp, z);
     double tt = 0, l = 0, v = 0;
     if (curves == nullptr || !curves->atP(p, tt, l, v)) return false;
