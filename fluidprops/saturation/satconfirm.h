@@ -1,8 +1,8 @@
 // Saturation of a single component from close start values: Newton steps on the equality of
 // the two phases' pressures and Gibbs energies with both densities among the unknowns, each
-// pass one evaluation of the residual Helmholtz energy per phase. Start values from the fitted
-// curves (satcurves.h) converge in one pass; the callers keep their own solvers for the rest.
-// Compositions are 1-based.
+// pass one evaluation of the residual Helmholtz energy per phase. The fitted curves
+// (satcurves.h) take their nodes from it, each started from its neighbours, and check their
+// values with it. Compositions are 1-based.
 #pragma once
 
 namespace veltrix {
