@@ -17,8 +17,6 @@ public:
     // arguments then undefined) when the steps do not settle within a few passes or a phase
     // leaves its stable branch.
     bool atT(double t, double& p, double& dl, double& dv) const;
-    // At p, from the start values t, dl, dv: the temperature and both densities; false as atT.
-    bool atP(double p, double& t, double& dl, double& dv) const;
 
 private:
     int icomp_, passes_;

@@ -18,10 +18,11 @@ namespace {
 constexpr int kNodes = SatCurves::kDegree + 1;
 // A piece stands when the last two coefficients of each series are below kTail (ln P, ln D
 // and u are all of order one) and the solver's states between the nodes and at the ends agree
-// with its values to kAgree in ln P, ln Dl and ln Dv: relative differences, ten times below the
-// solver's own tolerance.
-constexpr double kTail = 1e-12;
-constexpr double kAgree = 1e-11;
+// with its values to kAgree in ln P, ln Dl and ln Dv: relative differences below the solver's
+// own tolerance of 1e-10. The solver's states themselves scatter by up to some 1e-11 at the
+// lowest pressures and next to the critical point; where they scatter more no piece stands.
+constexpr double kTail = 1e-11;
+constexpr double kAgree = 4e-11;
 constexpr double kEndSlack = 1e-12;  // relative in u, absolute in ln P
 constexpr int kMaxDepth = 9;        // pieces down to 1/512 of the range
 constexpr int kFailDepth = 4;       // below this a piece with a missing node is dropped
