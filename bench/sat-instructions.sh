@@ -2,7 +2,8 @@
 # Instructions per call of pure-fluid SATT and SATP (bubble and dew point) at 25 states from
 # the triple point to 0.999 Tc, under callgrind, one thread: the difference between a run of
 # PASSES passes over the states and a run of none, over 25 PASSES calls; beside the figures
-# the library had before (issue 79) and the open-source peer's, both for the same 25 states.
+# the library had before its fitted saturation lines and an open-source peer's, as measured on
+# 25 such states.
 # Usage: bench/sat-instructions.sh BUILD_DIR [PASSES] [FLUID ...]
 #   default 20 passes, R134A R32 PROPANE CO2 AMMONIA. Build first: the target bench_satpure.
 set -euo pipefail

@@ -16,17 +16,17 @@ namespace veltrix {
 namespace {
 
 constexpr int kNodes = SatCurves::kDegree + 1;
-// A piece stands when the last two coefficients of each series are below kTail (ln P, ln D
+// A segment stands when the last two coefficients of each series are below kTail (ln P, ln D
 // and u are all of order one) and the solver's states between the nodes and at the ends agree
 // with its values to kAgree in ln P, ln Dl and ln Dv: relative differences below the solver's
 // own tolerance of 1e-10. The solver's states themselves scatter by up to some 1e-11 at the
-// lowest pressures and next to the critical point; where they scatter more no piece stands.
+// lowest pressures and next to the critical point; where they scatter more no segment stands.
 constexpr double kTail = 1e-11;
 constexpr double kAgree = 4e-11;
 constexpr double kEndSlack = 1e-12;  // relative in u, absolute in ln P
-constexpr int kMaxDepth = 9;        // pieces down to 1/512 of the range
-constexpr int kFailDepth = 4;       // below this a piece with a missing node is dropped
-constexpr int kFirstPieces = 4;
+constexpr int kMaxDepth = 9;        // segments down to 1/512 of the range
+constexpr int kFailDepth = 4;       // below this a segment with a missing node is dropped
+constexpr int kFirstSegments = 4;
 constexpr int kFollowPasses = 8;    // confirming passes from a neighbouring node's values
 
 double pi() { return std::acos(-1.0); }
@@ -143,7 +143,7 @@ double extrapolate(const std::array<double, kNodes>& x, const std::array<double,
 
 }  // namespace
 
-SatCurves::Fit SatCurves::fitPiece(double u0, double u1, const Solve& solve, Piece& out) const {
+SatCurves::Fit SatCurves::fitSegment(double u0, double u1, const Solve& solve, Segment& out) const {
     std::array<double, kNodes> lnp{}, lndl{}, lndv{}, us{};
     for (int j = 0; j < kNodes; ++j) {
         const double u = 0.5 * (u0 + u1) + 0.5 * (u1 - u0) * node(j);
@@ -191,10 +191,10 @@ SatCurves::Fit SatCurves::fitPiece(double u0, double u1, const Solve& solve, Pie
 }
 
 void SatCurves::fitRange(double u0, double u1, int depth, const Solve& solve) {
-    Piece pc;
-    const Fit f = fitPiece(u0, u1, solve, pc);
+    Segment pc;
+    const Fit f = fitSegment(u0, u1, solve, pc);
     if (f == Fit::Fitted) {
-        pieces_.push_back(pc);
+        segments_.push_back(pc);
         return;
     }
     if (depth >= kMaxDepth || (f == Fit::NoNode && depth >= kFailDepth)) return;
@@ -203,8 +203,8 @@ void SatCurves::fitRange(double u0, double u1, int depth, const Solve& solve) {
     fitRange(um, u1, depth + 1, solve);
 }
 
-// u as a series in ln P over the piece, from its own ln P series (bisection: monotone there).
-void SatCurves::invert(Piece& pc) const {
+// u as a series in ln P over the segment, from its own ln P series (monotone there).
+void SatCurves::invert(Segment& pc) const {
     std::array<double, kNodes> u{};
     for (int j = 0; j < kNodes; ++j) {
         const double target = 0.5 * (pc.lnp0 + pc.lnp1) + 0.5 * (pc.lnp0 - pc.lnp1) * node(j);
@@ -228,33 +228,33 @@ void SatCurves::invert(Piece& pc) const {
 }
 
 bool SatCurves::fit(double tlow, double thigh, double tc, const Solve& solve) {
-    pieces_.clear();
+    segments_.clear();
     tc_ = tc;
     if (!(tc > 0) || !(tlow > 0) || !(thigh > tlow) || !(thigh < tc)) return false;
     const double ulow = std::sqrt(1 - thigh / tc), uhigh = std::sqrt(1 - tlow / tc);
-    for (int i = 0; i < kFirstPieces; ++i)
-        fitRange(ulow + (uhigh - ulow) * i / kFirstPieces,
-                 ulow + (uhigh - ulow) * (i + 1) / kFirstPieces, 0, solve);
-    return !pieces_.empty();
+    for (int i = 0; i < kFirstSegments; ++i)
+        fitRange(ulow + (uhigh - ulow) * i / kFirstSegments,
+                 ulow + (uhigh - ulow) * (i + 1) / kFirstSegments, 0, solve);
+    return !segments_.empty();
 }
 
 bool SatCurves::atT(double t, double& p, double& dl, double& dv) const {
-    if (pieces_.empty() || !(t > 0) || !(t < tc_)) return false;
+    if (segments_.empty() || !(t > 0) || !(t < tc_)) return false;
     double u = std::sqrt(1 - t / tc_);
     // An end of the range met within rounding (the triple point's own temperature) counts.
-    if (u < pieces_.front().u0 && u > pieces_.front().u0 * (1 - kEndSlack)) u = pieces_.front().u0;
-    if (u > pieces_.back().u1 && u < pieces_.back().u1 * (1 + kEndSlack)) u = pieces_.back().u1;
-    // The first piece whose top reaches u.
-    std::size_t lo = 0, hi = pieces_.size();
+    if (u < segments_.front().u0 && u > segments_.front().u0 * (1 - kEndSlack)) u = segments_.front().u0;
+    if (u > segments_.back().u1 && u < segments_.back().u1 * (1 + kEndSlack)) u = segments_.back().u1;
+    // The first segment whose top reaches u.
+    std::size_t lo = 0, hi = segments_.size();
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
-        if (pieces_[mid].u1 < u)
+        if (segments_[mid].u1 < u)
             lo = mid + 1;
         else
             hi = mid;
     }
-    if (lo == pieces_.size() || u < pieces_[lo].u0) return false;
-    const Piece& pc = pieces_[lo];
+    if (lo == segments_.size() || u < segments_[lo].u0) return false;
+    const Segment& pc = segments_[lo];
     const double x = (2 * u - pc.u0 - pc.u1) / (pc.u1 - pc.u0);
     double lp = 0, ll = 0, lv = 0;
     values3(pc.lnp, pc.lndl, pc.lndv, x, lp, ll, lv);
@@ -265,23 +265,23 @@ bool SatCurves::atT(double t, double& p, double& dl, double& dv) const {
 }
 
 bool SatCurves::atP(double p, double& t, double& dl, double& dv) const {
-    if (pieces_.empty() || !(p > 0)) return false;
+    if (segments_.empty() || !(p > 0)) return false;
     double lnp = std::log(p);
     // An end of the range met within rounding (the triple point's pressure from SATT) counts.
-    const double top = pieces_.front().lnp0, bottom = pieces_.back().lnp1;
+    const double top = segments_.front().lnp0, bottom = segments_.back().lnp1;
     if (lnp > top && lnp < top + kEndSlack) lnp = top;
     if (lnp < bottom && lnp > bottom - kEndSlack) lnp = bottom;
-    // ln P falls along the pieces: the first piece whose bottom lies at or below ln P.
-    std::size_t lo = 0, hi = pieces_.size();
+    // ln P falls along the segments: the first segment whose bottom lies at or below ln P.
+    std::size_t lo = 0, hi = segments_.size();
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
-        if (pieces_[mid].lnp1 > lnp)
+        if (segments_[mid].lnp1 > lnp)
             lo = mid + 1;
         else
             hi = mid;
     }
-    if (lo == pieces_.size() || lnp > pieces_[lo].lnp0) return false;
-    const Piece& pc = pieces_[lo];
+    if (lo == segments_.size() || lnp > segments_[lo].lnp0) return false;
+    const Segment& pc = segments_[lo];
     const double y = (2 * lnp - pc.lnp0 - pc.lnp1) / (pc.lnp0 - pc.lnp1);
     double u = value(pc.uOfLnp, y);
     // One Newton step on the ln P series settles the inverse's last digits.
@@ -336,7 +336,7 @@ const SatCurves* pureSatCurves(int icomp, const double* z) {
     e.tlow = tlow;
     e.usable = false;
     const std::uint64_t gen = LIBGEN.gen;
-    // The nodes after a piece's first one follow from their neighbours by the confirming
+    // The nodes after a segment's first one follow from their neighbours by the confirming
     // Newton steps, given more passes; where those do not settle, SATT's solver from scratch.
     const PureSatConfirm follow(icomp, z, kFollowPasses);
     const bool fitted = e.curves.fit(

@@ -9,8 +9,8 @@
 
 namespace veltrix {
 
-// ln P, ln Dl and ln Dv as piecewise Chebyshev series in u = sqrt(1 - T/Tc) from the triple
-// point to just below the critical temperature, each piece held to the solver's states at and
+// ln P, ln Dl and ln Dv as segmentwise Chebyshev series in u = sqrt(1 - T/Tc) from the triple
+// point to just below the critical temperature, each segment held to the solver's states at and
 // between its nodes. In u the densities of an equation of state that is analytic at its
 // critical point are smooth functions up to it; in T they have a square-root singularity there.
 class SatCurves {
@@ -30,26 +30,26 @@ public:
     // The saturation state at p: t, dl, dv; false outside the fitted range.
     bool atP(double p, double& t, double& dl, double& dv) const;
 
-    bool empty() const { return pieces_.empty(); }
-    int pieces() const { return static_cast<int>(pieces_.size()); }
+    bool empty() const { return segments_.empty(); }
+    int segments() const { return static_cast<int>(segments_.size()); }
 
 private:
-    struct Piece {
+    struct Segment {
         double u0 = 0, u1 = 0;            // u range (u0 < u1)
         double lnp0 = 0, lnp1 = 0;        // ln P at u0 and u1 (lnp0 > lnp1)
         Series lnp{}, lndl{}, lndv{};     // in x = (2 u - u0 - u1) / (u1 - u0)
         Series uOfLnp{};                  // u in y = (2 ln P - lnp0 - lnp1) / (lnp0 - lnp1)
     };
-    // A piece over [u0, u1]: Fitted, or a node or check point without a solution, or series
+    // A segment over [u0, u1]: Fitted, or a node or check point without a solution, or series
     // that do not reach the tolerance (then split).
     enum class Fit { Fitted, NoNode, Coarse };
-    Fit fitPiece(double u0, double u1, const Solve& solve, Piece& out) const;
+    Fit fitSegment(double u0, double u1, const Solve& solve, Segment& out) const;
     void fitRange(double u0, double u1, int depth, const Solve& solve);
-    void invert(Piece& pc) const;
+    void invert(Segment& pc) const;
     double tOf(double u) const { return tc_ * (1 - u * u); }
 
     double tc_ = 0;
-    std::vector<Piece> pieces_;  // ascending u, adjacent
+    std::vector<Segment> segments_;  // ascending u, adjacent
 };
 
 // The curves of the single component icomp of z in the current library generation and gas

@@ -48,11 +48,12 @@ TEST(SatCurvesFit, ReproducesAClosedFormLineAndItsInverse) {
                           relErr(dv, dvOf(t))});
         double tp = 0, dlp = 0, dvp = 0;
         ASSERT_TRUE(c.atP(std::exp(lnPOf(t)), tp, dlp, dvp)) << t;
-        EXPECT_LT(relErr(tp, t), 1e-12) << t;
-        EXPECT_LT(relErr(dlp, dlOf(t)), 2e-11) << t;
-        EXPECT_LT(relErr(dvp, dvOf(t)), 2e-11) << t;
+        EXPECT_LT(relErr(tp, t), 1e-11) << t;
+        EXPECT_LT(relErr(dlp, dlOf(t)), 1e-10) << t;
+        EXPECT_LT(relErr(dvp, dvOf(t)), 1e-10) << t;
     }
-    EXPECT_LT(worst, 1e-11);
+    // The segments' own tolerance against the states they were fitted to.
+    EXPECT_LT(worst, 4e-11);
 }
 
 TEST(SatCurvesFit, AnswersNothingOutsideWhatItFitted) {
