@@ -713,7 +713,7 @@ void WRTABLE() {
 
     deleteAnyCase(TBLGEN.OUTFILE);
     recio::OutFile out;
-    openForWrite(out, TBLGEN.OUTFILE);
+    openForReplace(out, TBLGEN.OUTFILE);
 
     for (int i = 1; i <= 50; ++i)
         for (int j = 1; j <= 50; ++j) t.ETALTAB[j][i] = t.TCXLTAB[j][i] = t.ETAVTAB[j][i] = t.TCXVTAB[j][i] = 100000;
