@@ -229,9 +229,19 @@ bool InFile::readRecord(std::string& line) {
     return true;
 }
 
+namespace {
+
+// A byte-order mark that an editor put before the first record is no part of it.
+void stripByteOrderMark(std::string& first) {
+    if (first.starts_with("\xEF\xBB\xBF")) first.erase(0, 3);
+}
+
+}  // namespace
+
 bool InFile::fetch() {
     if (!own_) {
         if (!std::getline(*in_, next_)) return false;
+        if (top_ == 0) stripByteOrderMark(next_);
         detail::stripCr(next_);
         history_.push_back(std::move(next_));
         ++top_;
@@ -243,6 +253,7 @@ bool InFile::fetch() {
     if (!std::getline(*in_, next_)) return false;
     // The newline getline took is not in the record; a last record may have none.
     offset_ += static_cast<long long>(next_.size()) + (in_->eof() ? 0 : 1);
+    if (top_ == 0) stripByteOrderMark(next_);
     detail::stripCr(next_);
     ++top_;
     std::size_t at = static_cast<std::size_t>((top_ - 1) % kWindow);

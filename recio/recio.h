@@ -102,7 +102,8 @@ std::string formatFree(const std::vector<Out>& values);
 void parse(const Format& fmt, std::string_view record, std::initializer_list<In> targets,
            std::string_view fileName = "<record>", long recordNo = 1);
 
-// A sequential input file. Records are read with their trailing CR stripped.
+// A sequential input file. Records are read with their trailing CR stripped, and the first
+// without a UTF-8 byte-order mark.
 class InFile {
 public:
     InFile() = default;

@@ -271,7 +271,7 @@ void RDCOIL(std::string_view fileName, int icoil) {
     const std::string name30 = fixedWidth(fileName, kNameWidth);
 
     recio::InFile in;
-    if (!in.open(trimmed(name30))) missingFile(name30);
+    if (!openOld(in, trimmed(name30))) missingFile(name30);
 
     static const recio::Format titleFmt("(A50)");
     std::string& title = c.TITLE[ic == 1 ? 2 : 3];

@@ -36,8 +36,7 @@ void flushDenormalsToZero() {
 // be trusted to have left its results, so it ends as failed, naming the file and the reason.
 void writeFailed(const recio::WriteError& e) {
     const std::string text = " Input/output error: cannot write " + e.file() + ": " + e.reason() + ".";
-    std::cout.flush();
-    std::cerr << text << '\n';
+    console({text});
     try {
         if (RUNCTL.IDIAG == 1) DIAGWRITE(text);
     } catch (const recio::WriteError&) {
@@ -65,7 +64,8 @@ bool readTableFiles() {
     PTABLE.TABFILE = "table\\TABLE.EVP";
     recio::InFile probe;
     if (!openOld(probe, PTABLE.TABFILE)) {
-        console({" Error in opening the look-up table.", " Program is terminated."});
+        console({" Error in opening the look-up table.", " File " + PTABLE.TABFILE + " does not exist.",
+                 " Program is terminated."});
         platform::pause();
         return false;
     }

@@ -100,8 +100,8 @@ void console(const std::vector<std::string>& records) {
 void console(std::initializer_list<std::string> records) { console(std::vector<std::string>(records)); }
 
 void ioError(const std::string& what) {
-    std::cout.flush();
-    std::cerr << " Input/output error: " << what << '\n';
+    // On the console, where the other messages of a stop are.
+    console({" Input/output error: " + what});
     throw Stop(Ending::InputError, what);
 }
 

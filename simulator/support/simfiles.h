@@ -43,7 +43,7 @@ void ENDCAPA(bool completed);
 void console(const std::vector<std::string>& records);
 void console(std::initializer_list<std::string> records);
 
-// Input/output failure outside the record layer: message on the error stream, an input-error stop.
+// Input/output failure outside the record layer: message on the console, an input-error stop.
 [[noreturn]] void ioError(const std::string& what);
 
 // A value that was read but makes no physical sense (or is not a number): names the file, the

@@ -213,7 +213,8 @@ TEST(Programs, EmptyDataFolderEndsAtTheMissingTable) {
         fs::create_directories(dir.path() / "data" / "diag");
         ProgramRun r = runProgram(program, dir.path() / "data");
         EXPECT_EQ(r.status, exitStatus(Ending::InputError));
-        EXPECT_EQ(r.out.substr(0, 61), " Error in opening the look-up table.\n Program is terminated.\n");
+        EXPECT_EQ(r.out.substr(0, 99),
+                  " Error in opening the look-up table.\n File table\\TABLE.EVP does not exist.\n Program is terminated.\n");
         EXPECT_EQ(fileText(dir.path() / "data" / "diag" / "diag.res"), kFirst);
         // What a data folder holds, and what this one lacks.
         for (const char* what : {"HX\\ ", "Table\\ ", "Diag\\ ", "Results\\ ", "fluids\\ ", "FRIMO.DAT", "Table.evp"})
