@@ -183,7 +183,9 @@ TEST_F(StartupTest, NoDiagnosticsFolderIsAnInputOutputError) {
     fs::remove(dir.path() / "Diag");
     Outcome o = run([] { STARTUP(0); });
     EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
-    EXPECT_NE(o.err.find("diag\\diag.res"), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find(" Input/output error: cannot create diag\\diag.res: No such file or directory"),
+              std::string::npos)
+        << o.out;
 }
 
 TEST_F(StartupTest, DiagnosticsTidyKeepsOnlyAFileWithMessages) {
