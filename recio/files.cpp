@@ -4,11 +4,13 @@
 #include <platform.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <system_error>
 
 namespace recio {
 
@@ -227,9 +229,19 @@ bool InFile::readRecord(std::string& line) {
     return true;
 }
 
+namespace {
+
+// A byte-order mark that an editor put before the first record is no part of it.
+void stripByteOrderMark(std::string& first) {
+    if (first.starts_with("\xEF\xBB\xBF")) first.erase(0, 3);
+}
+
+}  // namespace
+
 bool InFile::fetch() {
     if (!own_) {
         if (!std::getline(*in_, next_)) return false;
+        if (top_ == 0) stripByteOrderMark(next_);
         detail::stripCr(next_);
         history_.push_back(std::move(next_));
         ++top_;
@@ -241,6 +253,7 @@ bool InFile::fetch() {
     if (!std::getline(*in_, next_)) return false;
     // The newline getline took is not in the record; a last record may have none.
     offset_ += static_cast<long long>(next_.size()) + (in_->eof() ? 0 : 1);
+    if (top_ == 0) stripByteOrderMark(next_);
     detail::stripCr(next_);
     ++top_;
     std::size_t at = static_cast<std::size_t>((top_ - 1) % kWindow);
@@ -303,11 +316,31 @@ void InFile::readList(std::initializer_list<In> targets) {
 
 // ---- OutFile
 
+namespace {
+
+// The system's reason for the failure just met (errno), or a plain one when it gave none.
+std::string systemReason(const char* fallback) {
+    const int e = errno;
+    return e != 0 ? std::generic_category().message(e) : fallback;
+}
+
+}  // namespace
+
+WriteError::WriteError(std::string file, std::string reason)
+    : std::runtime_error(file + ": " + reason), file_(std::move(file)), reason_(std::move(reason)) {}
+
+OutFile::~OutFile() { abandon(); }
+
 bool OutFile::open(std::string_view path, bool append, bool crlf) {
-    close();
+    abandon();
+    failure_.clear();
     platform::fs::path where = platform::resolve_for_create(path);
+    errno = 0;
     auto f = std::make_unique<std::ofstream>(where, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    if (!*f) return false;
+    if (!*f) {
+        failure_ = systemReason("cannot be created");
+        return false;
+    }
     own_ = std::move(f);
     out_ = own_.get();
     name_ = std::string(path);
@@ -315,26 +348,107 @@ bool OutFile::open(std::string_view path, bool append, bool crlf) {
     return true;
 }
 
+bool OutFile::openReplacing(std::string_view path, bool crlf) {
+    namespace fs = platform::fs;
+    abandon();
+    failure_.clear();
+    fs::path target = platform::resolve_for_create(path);
+    std::error_code ec;
+    if (fs::is_symlink(target, ec)) {
+        const fs::path to = fs::weakly_canonical(target, ec);
+        if (!ec) target = to;
+    }
+    if (fs::exists(target, ec) && !fs::is_regular_file(target, ec)) {
+        // A device or a pipe is written in place; a folder fails to open and says so.
+        if (fs::is_directory(target, ec)) {
+            failure_ = std::generic_category().message(EISDIR);
+            return false;
+        }
+        if (!open(target.string(), false, crlf)) return false;
+        name_ = std::string(path);
+        return true;
+    }
+    fs::path temp = target;
+    temp += ".part";
+    errno = 0;
+    auto f = std::make_unique<std::ofstream>(temp, std::ios::binary | std::ios::trunc);
+    if (!*f) {
+        failure_ = systemReason("cannot be created");
+        return false;
+    }
+    own_ = std::move(f);
+    out_ = own_.get();
+    name_ = std::string(path);
+    crlf_ = crlf;
+    temp_ = temp.string();
+    target_ = target.string();
+    return true;
+}
+
 void OutFile::attach(std::ostream& out, std::string name) {
-    close();
+    abandon();
     out_ = &out;
     name_ = std::move(name);
 }
 
 bool OutFile::isOpen() const { return out_ != nullptr; }
 
+void OutFile::failed() {
+    const std::string reason = systemReason("the system did not take the records");
+    const std::string name = name_;
+    abandon();
+    throw WriteError(name, reason);
+}
+
+void OutFile::flush() {
+    if (!out_) return;
+    errno = 0;
+    if (!out_->flush()) failed();
+}
+
 void OutFile::close() {
-    if (out_) out_->flush();
+    if (!out_) return;
+    errno = 0;
+    if (!out_->flush()) failed();
+    if (own_) {
+        own_->close();
+        if (!*own_) failed();
+    }
+    if (!temp_.empty()) {
+        std::error_code ec;
+        platform::fs::rename(temp_, target_, ec);
+        if (ec) {
+            errno = ec.value();
+            failed();
+        }
+        temp_.clear();
+    }
+    own_.reset();
+    out_ = nullptr;
+    name_.clear();
+    target_.clear();
+    crlf_ = false;
+}
+
+void OutFile::abandon() {
     own_.reset();
     out_ = nullptr;
     name_.clear();
     crlf_ = false;
+    if (!temp_.empty()) {
+        std::error_code ec;
+        platform::fs::remove(temp_, ec);
+        temp_.clear();
+    }
+    target_.clear();
 }
 
 void OutFile::writeRecord(std::string_view line) {
     if (!out_) throw notOpen(name_);
+    errno = 0;
     out_->write(line.data(), static_cast<std::streamsize>(line.size()));
     *out_ << (crlf_ ? "\r\n" : "\n");
+    if (!*out_) failed();
 }
 
 void OutFile::write(const Format& fmt, std::initializer_list<Out> values) {

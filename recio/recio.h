@@ -102,7 +102,8 @@ std::string formatFree(const std::vector<Out>& values);
 void parse(const Format& fmt, std::string_view record, std::initializer_list<In> targets,
            std::string_view fileName = "<record>", long recordNo = 1);
 
-// A sequential input file. Records are read with their trailing CR stripped.
+// A sequential input file. Records are read with their trailing CR stripped, and the first
+// without a UTF-8 byte-order mark.
 class InFile {
 public:
     InFile() = default;
@@ -161,23 +162,55 @@ private:
     std::vector<long long> marks_;      // marks_[i]: byte offset of record i * kMarkEvery + 1
 };
 
-// A sequential output file with CRLF or LF record ends (LF unless crlf is set).
+// A write, flush or close that failed. what() reads "<file>: <reason>" (the system's reason).
+class WriteError : public std::runtime_error {
+public:
+    WriteError(std::string file, std::string reason);
+    const std::string& file() const { return file_; }
+    const std::string& reason() const { return reason_; }
+private:
+    std::string file_;
+    std::string reason_;
+};
+
+// A sequential output file with CRLF or LF record ends (LF unless crlf is set). Every write is
+// checked: a record the system does not take, a flush or a close that fails throws WriteError.
 class OutFile {
 public:
+    OutFile() = default;
+    OutFile(const OutFile&) = delete;
+    OutFile& operator=(const OutFile&) = delete;
+    // An unfinished replacement is dropped: the file it was to replace stays as it was.
+    ~OutFile();
     // mode: truncate or append. Path resolved for creation (existing entry of any case reused);
-    // platform::AmbiguousPath from the resolution is passed on.
+    // platform::AmbiguousPath from the resolution is passed on. False when the file cannot be
+    // created; openFailure() then gives the system's reason.
     bool open(std::string_view path, bool append = false, bool crlf = false);
+    // Like open, for a file a reader could take, cut short, for a whole one: the records go to
+    // a temporary file beside it, which close() renames over it. A path that names no regular
+    // file (a device, a pipe) is written directly. A link is followed: its target is replaced.
+    bool openReplacing(std::string_view path, bool crlf = false);
+    const std::string& openFailure() const { return failure_; }
     void attach(std::ostream& out, std::string name);
     bool isOpen() const;
+    // Flushes, closes and, for a replacement, renames; WriteError when any of it fails (the
+    // temporary is then removed). A file that is not open closes quietly.
     void close();
+    // Closes without keeping anything of a replacement; never throws.
+    void abandon();
+    // Flushes the records written so far to the system.
+    void flush();
     const std::string& name() const { return name_; }
     void writeRecord(std::string_view line);
     void write(const Format& fmt, std::initializer_list<Out> values);
     void writeFree(std::initializer_list<Out> values);
 private:
+    [[noreturn]] void failed();
     std::unique_ptr<std::ofstream> own_;
     std::ostream* out_ = nullptr;
     std::string name_;
+    std::string failure_;
+    std::string temp_, target_;  // a replacement's temporary and the file it replaces
     bool crlf_ = false;
 };
 

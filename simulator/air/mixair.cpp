@@ -35,7 +35,7 @@ double saturationRatio(double tf, double ppsi) {
 void noCapacity() {
     deleteAnyCase("capa.txt");
     recio::OutFile out;
-    openForWrite(out, "capa.txt");
+    openForReplace(out, "capa.txt");
     out.write(recio::Format("(1PE14.4)"), {0.0});
     out.close();
 }

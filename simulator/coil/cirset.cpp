@@ -92,6 +92,8 @@ void checkTree(int ic, int n, const SetupForm& form) {
         if (fed == 0 && (c[s] != kUnconnected || form.unconnectedOutlets)) ++outlets;
         if (fed > kMaxBranches) tooMany(ic, fed, "tubes are fed by " + tube(s), kMaxBranches);
     }
+    // No circuit: the model would run its passes on a coil that carries no refrigerant.
+    if (inlets == 0) reject(ic, 0, "no tube belongs to a circuit (every circuitry value is 999)");
     tooMany(ic, inlets, "inlet tubes", kMaxInlets);
     tooMany(ic, outlets, "outlet tubes", kMaxOutlets);
     tooMany(ic, splits, "split tubes", kMaxSplits);

@@ -27,6 +27,7 @@ constexpr int kNameWidth = 30;
 constexpr int kMaxSlabs = 20;
 constexpr double kMaxFace = 10000;            // mm, the longest face height accepted
 constexpr double kMaxProfileVelocity = 20;    // m/s
+constexpr int kSlotUnconnected = 999, kSlotBeyondTubes = 1000;
 // The reader's constants are single-precision values widened to double.
 const double kPi = static_cast<double>(3.14159f);
 const double kNudge = static_cast<double>(0.1f);
@@ -180,6 +181,32 @@ void checkGeometry(std::string_view file, int rec2, int rec3, const CoildatArea&
     inRange(file, rec3, {"tube conductivity (kW/(m K))", 0.001, 1}, c.TUBEK[ic]);
 }
 
+// Every tube takes a strip of the fins of one tube pitch about its centre, and the rows alternate
+// by half a pitch (as the fin edges and the air distribution place them, on the face less its
+// 3 mm margins): the first and last tube of every row must keep some of its strip on the face.
+// A row that overruns the face leaves tubes with no fin and no air, which the model does not
+// resolve in any number of passes.
+void checkTubesFit(std::string_view file, int rec2, const CoildatArea& c, int ic) {
+    const double pt = c.PT[ic], h = c.HFACE[ic] - 6, e = c.OFFS[ic] - 3;
+    double at = e;  // centre of the row's first tube
+    for (int r = 1; r <= c.NROWS[ic]; ++r) {
+        if (r > 1) at = at < 0.5 * pt ? at + 0.5 * pt : at - 0.5 * pt;
+        const int n = c.NT[ic][r];
+        std::ostringstream row;
+        row << "the " << n << " tubes of depth row " << r << " at the tube pitch " << pt << " mm";
+        if (!(at + 0.5 * pt > 0))
+            valueError(file, rec2, "first-tube offset (mm)", c.OFFS[ic],
+                       "too small for " + row.str() + " (the first tube's fins would lie off the face)");
+        const double need = at + (n - 1.5) * pt + 6;  // face height in the file's terms
+        if (!(h - at - (n - 1) * pt + 0.5 * pt > 0)) {
+            std::ostringstream what;
+            what << "too small for " << row.str() << " and the first-tube offset " << c.OFFS[ic]
+                 << " mm (they need more than " << need << " mm)";
+            valueError(file, rec2, "face height (mm)", c.HFACE[ic], what.str());
+        }
+    }
+}
+
 // The trailer records by position: what each holds, the words its caption names it by, and the
 // range of its value. A missing record shifts the ones after it, so a caption that names no
 // part of its own record is the sign.
@@ -244,7 +271,7 @@ void RDCOIL(std::string_view fileName, int icoil) {
     const std::string name30 = fixedWidth(fileName, kNameWidth);
 
     recio::InFile in;
-    if (!in.open(trimmed(name30))) missingFile(name30);
+    if (!openOld(in, trimmed(name30))) missingFile(name30);
 
     static const recio::Format titleFmt("(A50)");
     std::string& title = c.TITLE[ic == 1 ? 2 : 3];
@@ -288,11 +315,23 @@ void RDCOIL(std::string_view fileName, int icoil) {
     c.NROWS[ic] = rows;
     c.NTR1[ic] = c.MULT[ic] * nt[1];
 
+    checkTubesFit(in.name(), rec2, c, ic);
+
     c.CIRCFILE[ic] = in.name();
     for (int first = 1; first <= kMaxTubes; first += 10) {
         c.CIRCREC[ic][static_cast<std::size_t>(first / 10 + 1)] = static_cast<int>(in.recordNo()) + 1;
         readFields(in, name30, "circuitry of tubes " + std::to_string(first) + " to " + std::to_string(first + 9),
                    {std::span<int>(c.ICIRC[ic]).subspan(static_cast<std::size_t>(first), 10)});
+    }
+
+    // A feeder in a slot past the last tube comes of rows or records off by one: the circuit it
+    // belongs to would be cut short without a word. The writers put 999 or 1000 there.
+    for (int t = c.NTOT[ic] + 1; t <= kMaxTubes; ++t) {
+        const int v = c.ICIRC[ic][t];
+        if (v != kSlotUnconnected && v != kSlotBeyondTubes)
+            valueError(in.name(), c.CIRCREC[ic][static_cast<std::size_t>((t - 1) / 10 + 1)],
+                       "circuitry value of tube " + std::to_string(t), std::to_string(v),
+                       "not 999 or 1000: the coil has " + std::to_string(c.NTOT[ic]) + " tubes");
     }
 
     int n = 0;

@@ -134,7 +134,7 @@ void WRSTATE(StateForm FORM, double AMREF, double PCOMP, int ICOIL) {
     const double power = pcomp + fan1 + fan2;
 
     recio::OutFile out;
-    openForWrite(out, stateFile(FORM));
+    openForReplace(out, stateFile(FORM));
     out.write(recio::Format("(A,3(F7.0,1X))"), {l.capacity, total, sensible, latent});
     out.write(recio::Format("(A,F8.1)"), {l.massFlow, flow});
     out.write(recio::Format("(A,4F8.1)"), {" Power: compr, i-fan,  o-fan, total  (W):", pcomp, fan1, fan2, power});
@@ -161,7 +161,7 @@ void WRSYS(int IUNITS) {
                                             "Refrigerant lines data file:    ",
                                             "Operating conditions data file: "};
     recio::OutFile out;
-    openForWrite(out, si ? "results\\SI.txt" : "results\\BT.txt");
+    openForReplace(out, si ? "results\\SI.txt" : "results\\BT.txt");
     out.writeRecord(" ----------------SUMMARY OF SIMULATION RESULTS----------------");
     out.writeRecord("");
     out.writeRecord(joined(" SYSTEM: ", fixed(SYSFILE.SYSTITLE, 50)));

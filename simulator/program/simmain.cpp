@@ -32,6 +32,18 @@ void flushDenormalsToZero() {
 #endif
 }
 
+// A file the run writes that the system did not take (a full disk, a device): the run cannot
+// be trusted to have left its results, so it ends as failed, naming the file and the reason.
+void writeFailed(const recio::WriteError& e) {
+    const std::string text = " Input/output error: cannot write " + e.file() + ": " + e.reason() + ".";
+    console({text});
+    try {
+        if (RUNCTL.IDIAG == 1) DIAGWRITE(text);
+    } catch (const recio::WriteError&) {
+        // the diagnostics file is the one that failed
+    }
+}
+
 }  // namespace
 
 void clearMixture(bool keepMolarMasses) {
@@ -52,7 +64,8 @@ bool readTableFiles() {
     PTABLE.TABFILE = "table\\TABLE.EVP";
     recio::InFile probe;
     if (!openOld(probe, PTABLE.TABFILE)) {
-        console({" Error in opening the look-up table.", " Program is terminated."});
+        console({" Error in opening the look-up table.", " File " + PTABLE.TABFILE + " does not exist.",
+                 " Program is terminated."});
         platform::pause();
         return false;
     }
@@ -178,10 +191,10 @@ void STARTUP(int iquiet) {
     RUNCTL.QCAPA = 0;
     if (iquiet == 1) deleteAnyCase("capa.txt");
     RUNCTL.IDIAG = 1;
-    DIAGOPEN();
-    // Before any input is read: a run that stops on a missing or bad file must not leave an
-    // earlier run's results in place. Without a results folder there are none to hide.
+    // Before anything can stop the run (a missing diag folder included): a run that stops must
+    // not leave an earlier run's results in place. Without a results folder there are none.
     if (platform::resolve_existing("results")) WRPLACE();
+    DIAGOPEN();
     clearMixture(false);
     if (!readTableFiles()) throw Stop(Ending::InputError, "look-up table missing");
     setUpFluids();
@@ -224,6 +237,9 @@ int runProgram(int iquiet) {
         std::cout.flush();
         std::cerr << " Input/output error: " << e.what() << '\n';
         status = exitStatus(Ending::InputError);
+    } catch (const recio::WriteError& e) {
+        writeFailed(e);
+        status = exitStatus(Ending::InputError);
     }
     // Started in the wrong folder, the first message names only the first file missed.
     if (status == exitStatus(Ending::InputError)) console(dataFolderHint());
@@ -231,8 +247,16 @@ int runProgram(int iquiet) {
         ENDCAPA(status == exitStatus(Ending::Completed));
     } catch (const Stop& s) {
         if (status == exitStatus(Ending::Completed)) status = s.status();
+    } catch (const recio::WriteError& e) {
+        writeFailed(e);
+        status = exitStatus(Ending::InputError);
     }
-    CLOSERUN();
+    try {
+        CLOSERUN();
+    } catch (const recio::WriteError& e) {
+        writeFailed(e);
+        status = exitStatus(Ending::InputError);
+    }
     std::cout.flush();
     return status;
 }

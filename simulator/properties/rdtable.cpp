@@ -10,8 +10,10 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <iomanip>
 #include <iostream>
 #include <span>
+#include <sstream>
 #include <string>
 
 namespace frimo {
@@ -187,23 +189,108 @@ std::string badLimits(const recio::InFile& in, const LimitRecords& lim) {
     return {};
 }
 
-// The stored levels: the look-ups find a pressure's pair of levels by their order, and read
-// every level's grid. A level out of order or a value that is no number would answer a state
-// from the wrong levels. (Limits that do not match the levels only send more states to the
-// library: the pair is checked against the levels themselves.)
-std::string badLevels(const recio::InFile& in) {
+// The whole table, at read: a value a run may never reach in one case is reached in the next,
+// and a run on a value without sense ends, if at all, far from the file (temperatures below 0 K
+// have kept a run going for minutes). Entries marked as holding no state (quality 998 and
+// more) are only required to be numbers.
+constexpr double kTableMark = 998;              // qualities from here on mark entries without a state
+constexpr double kMaxTableTemperature = 2000;  // K
+constexpr double kMaxViscosity = 1;            // Pa s
+constexpr double kMaxConductivity = 0.1;       // kW/(m K)
+// What the library's transport routines give where they have no value; the look-ups ask the
+// library again for any viscosity or conductivity below zero.
+constexpr double kNoViscosity = -9.99999, kNoConductivity = -9999.99;
+
+std::string number(double v) {
+    std::ostringstream o;
+    o << std::setprecision(10) << v;
+    return o.str();
+}
+
+// The stored levels: the look-ups find a pressure's pair of levels by their order, place an
+// enthalpy on the grid, and interpolate every value between neighbouring slots. The message
+// names the line of the entry that holds the value.
+std::string badLevels(const recio::InFile& in, const LimitRecords& lim) {
     const PtableArea& t = PTABLE;
-    const std::string where = in.name() + ": ";
+    const int slots = t.NENTH + 2;
+    auto line = [&](int i, int j) { return lim.uline + 1 + 2L * ((i - 1) * slots + (j - 1)); };
+    auto entry = [&](int i, int j, long offset = 0) {
+        return in.name() + ", line " + std::to_string(line(i, j) + offset) + ": level " + std::to_string(i) +
+               ", slot " + std::to_string(j) + ": ";
+    };
     for (int i = 1; i <= t.NPRES; ++i) {
+        // The level's pressure is that of its last entry.
         if (!finite(t.PRES[i]) || !(t.PRES[i] > 0))
-            return where + "pressure of level " + std::to_string(i) + " is not a positive number";
+            return entry(i, slots) + "pressure (kPa) " + number(t.PRES[i]) + " is not a positive number";
         if (i > 1 && !(t.PRES[i] > t.PRES[i - 1]))
-            return where + "pressure of level " + std::to_string(i) + " is not above that of level " +
-                   std::to_string(i - 1);
-        for (int j = 1; j <= t.NENTH + 2; ++j)
+            return entry(i, slots) + "pressure (kPa) " + number(t.PRES[i]) + " is not above " +
+                   number(t.PRES[i - 1]) + ", that of level " + std::to_string(i - 1);
+        for (int j = 1; j <= slots; ++j) {
+            const std::string at = entry(i, j);
             if (!finite(t.HTAB[j][i]) || !finite(t.TTAB[j][i]) || !finite(t.QTAB[j][i]))
-                return where + "level " + std::to_string(i) + ", slot " + std::to_string(j) +
-                       ": quality, enthalpy or temperature is not a number";
+                return at + "quality, enthalpy or temperature is not a number";
+            if (t.QTAB[j][i] >= kTableMark) continue;
+            const double T = t.TTAB[j][i];
+            if (!(T > 0 && T <= kMaxTableTemperature))
+                return at + "temperature (K) " + number(T) + " is outside above 0 to " + number(kMaxTableTemperature);
+            for (const auto& [what, v] : {std::pair{"liquid molar volume (L/mol)", t.VLTAB[j][i]},
+                                          std::pair{"vapour molar volume (L/mol)", t.VVTAB[j][i]},
+                                          std::pair{"molar volume (L/mol)", t.VTAB[j][i]},
+                                          std::pair{"isochoric heat capacity (J/(mol K))", t.CVTAB[j][i]},
+                                          std::pair{"isobaric heat capacity (J/(mol K))", t.CPTAB[j][i]},
+                                          std::pair{"speed of sound (m/s)", t.WTAB[j][i]}})
+                if (!finite(v) || v < 0) return at + what + " " + number(v) + " is not a number of 0 or more";
+            for (int k = 1; k <= kTabComp; ++k)
+                for (double x : {t.XLTAB[j][i][k], t.XVTAB[j][i][k]})
+                    if (!finite(x) || !(x >= 0 && x <= 1 + 1e-9))
+                        return at + "mole fraction " + number(x) + " of composition slot " + std::to_string(k) +
+                               " is outside 0 to 1";
+            const struct {
+                const char* what;
+                double v, hi, none;
+            } transport[] = {{"liquid viscosity (Pa s)", t.ETALTAB[j][i], kMaxViscosity, kNoViscosity},
+                             {"liquid thermal conductivity (kW/(m K))", t.TCXLTAB[j][i], kMaxConductivity, kNoConductivity},
+                             {"vapour viscosity (Pa s)", t.ETAVTAB[j][i], kMaxViscosity, kNoViscosity},
+                             {"vapour thermal conductivity (kW/(m K))", t.TCXVTAB[j][i], kMaxConductivity, kNoConductivity}};
+            for (const auto& tr : transport)
+                if (!finite(tr.v) || tr.v > tr.hi || (tr.v < 0 && tr.v != tr.none))
+                    return entry(i, j, 1) + tr.what + " " + number(tr.v) + " is outside 0 to " + number(tr.hi);
+        }
+        // Below the critical pressure the saturated slots hold qualities 0 and 1 and the grid's
+        // qualities follow the enthalpy across them; at and above it every quality is 1.
+        const double qb = t.QTAB[t.IBUB][i], qd = t.QTAB[t.IDEW][i];
+        const bool saturated = qb == 0 && qd == 1;
+        const double hl = t.HTAB[t.IBUB][i], hv = t.HTAB[t.IDEW][i];
+        if (saturated && !(hl < hv))
+            return entry(i, t.IDEW) + "saturated-vapour enthalpy (J/mol) " + number(hv) +
+                   " is not above the saturated-liquid enthalpy " + number(hl);
+        const int grid = saturated ? t.NENTH : slots;
+        double lastT = 0;
+        for (int j = 1; j <= slots; ++j) {
+            const double q = t.QTAB[j][i], h = t.HTAB[j][i];
+            if (q >= kTableMark) continue;
+            const std::string at = entry(i, j);
+            if (!saturated && q != 1)
+                return at + "quality " + number(q) + " is not 1 (the level's saturated slots " +
+                       std::to_string(t.IBUB) + " and " + std::to_string(t.IDEW) + " hold " + number(qb) + " and " +
+                       number(qd) + ", not 0 and 1 as below the critical pressure)";
+            if (j > grid) continue;
+            const double onGrid = t.HLOWER + (j - 1) * t.HSTEP;
+            if (!(std::abs(h - onGrid) <= 0.01 * t.HSTEP))
+                return at + "enthalpy (J/mol) " + number(h) + " is not the grid's " + number(onGrid);
+            if (saturated) {
+                const bool fits = h < hl ? q <= 0 : h > hv ? q >= 1 : q >= 0 && q <= 1;
+                if (!fits)
+                    return at + "quality " + number(q) + " does not fit the enthalpy " + number(h) +
+                           " between the saturated liquid's " + number(hl) + " and the vapour's " + number(hv);
+            }
+            // Along a level the temperature does not fall as the enthalpy rises.
+            const double T = t.TTAB[j][i];
+            if (T < lastT - 1e-4 * lastT)
+                return at + "temperature (K) " + number(T) + " is below " + number(lastT) +
+                       ", that of a lower enthalpy of the level";
+            lastT = T;
+        }
     }
     return {};
 }
@@ -380,7 +467,7 @@ void readTable(int MODE, const Layout& lay) {
                          " that the trailer's LOGSTEP " + std::to_string(PTABLE.LOGSTEP) + " names",
                      lay);
     }
-    if (std::string detail = badLevels(in); !detail.empty())
+    if (std::string detail = badLevels(in, lim); !detail.empty())
         stopWith(readErrorMessage(), detail, lay);
 }
 

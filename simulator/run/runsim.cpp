@@ -24,6 +24,8 @@
 
 #include <array>
 #include <cctype>
+#include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,18 +135,18 @@ void writeResults() {
     const int ic = RUNCTL.ICOIL;
     RUNIN.XMCOIL = RUNIN.XMSLAB * COILDAT.NSLAB[ic];
     recio::OutFile unit;
-    openForWrite(unit, "results\\SI.RES");
+    openForReplace(unit, "results\\SI.RES");
     RUNCTL.IUNITS = 1;
     WRSUMM(unit, ic, RUNIN.XMCOIL);
     notConvergedNote(unit);
     unit.close();
-    openForWrite(unit, "results\\BT.RES");
+    openForReplace(unit, "results\\BT.RES");
     RUNCTL.IUNITS = 0;
     WRSUMM(unit, ic, RUNIN.XMCOIL);
     notConvergedNote(unit);
     unit.close();
     RUNCTL.IUNITS = 1;
-    openForWrite(unit, "results\\FRIMO.RES");
+    openForReplace(unit, "results\\FRIMO.RES");
     WRRES(unit, 1, RUNIN.XMSLAB);
     notConvergedNote(unit);
     unit.close();
@@ -323,24 +325,47 @@ void RDDEBUG() {
 }
 
 void WRPLACE() {
-    recio::OutFile unit;
-    for (const char* summary : {"results\\SI.RES", "results\\BT.RES"}) {
-        openForWrite(unit, summary);
-        WRFAIL(unit);
-        unit.close();
-    }
-    openForWrite(unit, "results\\FRIMO.RES");
-    WRRES0(unit, 1);
-    // Its zeros would otherwise read as a coil that transfers nothing.
-    WRFAIL(unit);
-    unit.close();
+    // A placeholder that cannot be written (a full disk) leaves no file rather than the earlier
+    // run's: every one is tried, and the first failure ends the run after.
+    std::exception_ptr first;
+    auto place = [&first](const char* file, const auto& write) {
+        recio::OutFile unit;
+        try {
+            openForReplace(unit, file);
+            write(unit);
+            unit.close();
+        } catch (const recio::WriteError&) {
+            deleteAnyCase(file);
+            if (!first) first = std::current_exception();
+        } catch (const Stop&) {
+            deleteAnyCase(file);
+            if (!first) first = std::current_exception();
+        }
+    };
+    for (const char* summary : {"results\\SI.RES", "results\\BT.RES"}) place(summary, [](recio::OutFile& u) { WRFAIL(u); });
+    place("results\\FRIMO.RES", [](recio::OutFile& u) {
+        WRRES0(u, 1);
+        // Its zeros would otherwise read as a coil that transfers nothing.
+        WRFAIL(u);
+    });
+    if (first) std::rethrow_exception(first);
 }
 
 void CLOSERUN() {
-    TRACEFILES.unit82.close();
-    TRACEFILES.unit95.close();
-    TRACEFILES.unit100.close();
-    DIAGCLOSE();
+    // Every file is closed; the first that fails is reported.
+    std::optional<recio::WriteError> first;
+    auto closing = [&first](const auto& close) {
+        try {
+            close();
+        } catch (const recio::WriteError& e) {
+            if (!first) first = e;
+        }
+    };
+    closing([] { TRACEFILES.unit82.close(); });
+    closing([] { TRACEFILES.unit95.close(); });
+    closing([] { TRACEFILES.unit100.close(); });
+    closing([] { DIAGCLOSE(); });
+    if (first) throw *first;
 }
 
 void RUNSIM() {

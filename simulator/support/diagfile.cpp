@@ -11,27 +11,23 @@ void DIAGOPEN() {
     DIAGCLOSE();
     // "diag\DIAG.RES" and "diag\diag.res" are one file to the front end; leave exactly one.
     deleteAnyCase(kDiagFile);
-    std::filesystem::path where;
-    try {
-        where = platform::resolve_for_create(kDiagFile);
-    } catch (const platform::AmbiguousPath& e) {
-        ioError(e.what());
-    }
     DiagfileArea& d = DIAGFILE;
-    d.stream.open(where, std::ios::binary | std::ios::trunc);
-    if (!d.stream) {
-        d.stream = std::ofstream();
-        ioError(std::string("cannot create ") + kDiagFile);
-    }
-    d.unit.attach(d.stream, kDiagFile);
+    d.failed = false;
+    openForWrite(d.unit, kDiagFile);
     DIAGWRITE(kDiagFirstRecord);
 }
 
 void DIAGWRITE(const std::string& record) {
     DiagfileArea& d = DIAGFILE;
+    if (d.failed) return;
     if (d.unit.isOpen()) {
-        d.unit.writeRecord(record);
-        d.stream.flush();
+        try {
+            d.unit.writeRecord(record);
+            d.unit.flush();
+        } catch (const recio::WriteError&) {
+            d.failed = true;
+            throw;
+        }
         return;
     }
     recio::OutFile out;
@@ -39,6 +35,8 @@ void DIAGWRITE(const std::string& record) {
         if (out.open(kDiagFile, true)) out.writeRecord(record);
     } catch (const platform::AmbiguousPath&) {
         // advisory: the message is lost
+    } catch (const recio::WriteError&) {
+        // the same
     }
 }
 
@@ -46,9 +44,16 @@ void DIAGNOTE(const std::string& text) { DIAGWRITE("Diagnostic note: " + veltrix
 
 void DIAGCLOSE() {
     DiagfileArea& d = DIAGFILE;
-    d.unit.close();
-    if (d.stream.is_open()) d.stream.close();
-    d.stream.clear();
+    if (d.failed) {
+        d.unit.abandon();
+        return;
+    }
+    try {
+        d.unit.close();
+    } catch (const recio::WriteError&) {
+        d.failed = true;
+        throw;
+    }
 }
 
 void DIAGTIDY() {

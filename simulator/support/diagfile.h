@@ -4,7 +4,6 @@
 
 #include <recio.h>
 
-#include <fstream>
 #include <string>
 
 namespace frimo {
@@ -13,15 +12,18 @@ inline constexpr const char* kDiagFile = "diag\\diag.res";
 inline constexpr const char* kDiagFirstRecord = "This simulation encountered problems.";
 
 struct DiagfileArea {
-    std::ofstream stream;  // flushed after every record, so a crash keeps what was written
-    recio::OutFile unit;
+    recio::OutFile unit;  // flushed after every record, so a crash keeps what was written
+    bool failed = false;  // a write failed: the run stops on it, and later messages go nowhere
 };
 inline DiagfileArea DIAGFILE;
 
 // Removes every earlier diagnostics file (in any case of its name), creates a new one and
-// writes its first record. A diagnostics file that cannot be created ends the program (Stop 2).
+// writes its first record. A diagnostics file that cannot be created ends the program (Stop 1).
+// It is written in place, not replaced at the end: a run that is killed or crashes keeps the
+// messages written so far, which the front end offers after any run.
 void DIAGOPEN();
-// Appends one record. Before the start-up has opened the file (readers used on their own), the
+// Appends one record and flushes it; a record the system does not take throws
+// recio::WriteError. Before the start-up has opened the file (readers used on their own), the
 // record is appended to the file on disk; a file that cannot be opened loses the message.
 void DIAGWRITE(const std::string& record);
 // One record "Diagnostic note: " followed by the text as 255 characters.

@@ -6,8 +6,10 @@
 #include <platform.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -37,29 +39,58 @@ void deleteAnyCase(std::string_view path) {
     if (!dir) return;
     std::error_code ec;
     std::vector<fs::path> doomed;
+    // Only files and links: a device or a pipe given as an output (/dev/full, /dev/null) stays.
     for (fs::directory_iterator it(*dir, ec), end; !ec && it != end; it.increment(ec))
-        if (sameIgnoringCase(it->path().filename().string(), name) && !it->is_directory(ec))
+        if (sameIgnoringCase(it->path().filename().string(), name) &&
+            (it->is_symlink(ec) || it->is_regular_file(ec)))
             doomed.push_back(it->path());
     for (const fs::path& p : doomed) fs::remove(p, ec);
 }
 
 bool openOld(recio::InFile& in, std::string_view path) {
     try {
-        return in.open(path);
+        if (in.open(path)) return true;
+        // There but not readable (a folder, no permission): not the same as absent, which for
+        // an optional file means its defaults.
+        if (const auto found = platform::resolve_existing(path)) {
+            std::error_code ec;
+            std::string why = "it cannot be read";
+            if (std::filesystem::is_directory(*found, ec)) {
+                why = "it is a folder, not a file";
+            } else {
+                errno = 0;
+                std::ifstream probe(*found, std::ios::binary);
+                if (!probe && errno != 0) why += " (" + std::generic_category().message(errno) + ")";
+            }
+            const std::string text = " Error in file " + std::string(path) + ": " + why + ".";
+            console({text, " Execution is terminated."});
+            if (RUNCTL.IDIAG == 1 && DIAGFILE.unit.isOpen()) DIAGWRITE(text);
+            platform::pause();
+            throw Stop(Ending::InputError, text);
+        }
+        return false;
     } catch (const platform::AmbiguousPath& e) {
         ioError(e.what());
     }
 }
 
-void openForWrite(recio::OutFile& out, std::string_view path) {
+namespace {
+
+void openChecked(recio::OutFile& out, std::string_view path, bool replacing) {
     bool opened = false;
     try {
-        opened = out.open(path);
+        opened = replacing ? out.openReplacing(path) : out.open(path);
     } catch (const platform::AmbiguousPath& e) {
         ioError(e.what());
     }
-    if (!opened) ioError("cannot create " + std::string(path));
+    if (!opened) ioError("cannot create " + std::string(path) + ": " + out.openFailure());
 }
+
+}  // namespace
+
+void openForWrite(recio::OutFile& out, std::string_view path) { openChecked(out, path, false); }
+
+void openForReplace(recio::OutFile& out, std::string_view path) { openChecked(out, path, true); }
 
 void console(const std::vector<std::string>& records) {
     for (const std::string& r : records) std::cout << r << '\n';
@@ -69,8 +100,8 @@ void console(const std::vector<std::string>& records) {
 void console(std::initializer_list<std::string> records) { console(std::vector<std::string>(records)); }
 
 void ioError(const std::string& what) {
-    std::cout.flush();
-    std::cerr << " Input/output error: " << what << '\n';
+    // On the console, where the other messages of a stop are.
+    console({" Input/output error: " + what});
     throw Stop(Ending::InputError, what);
 }
 
@@ -122,7 +153,7 @@ void WRCAPA(double q) {
     RUNCTL.QCAPA = q;
     deleteAnyCase("capa.txt");
     recio::OutFile out;
-    openForWrite(out, "capa.txt");
+    openForReplace(out, "capa.txt");
     out.write(recio::Format("(1PE14.4)"), {q});
     out.close();
 }

@@ -16,13 +16,18 @@ namespace frimo {
 // on a case-sensitive file system several may exist where the original system knew only one.
 void deleteAnyCase(std::string_view path);
 
-// Opens an existing file for reading; false when there is none. Two entries that differ only
-// in case end the program as an input/output error naming both (Stop 2).
+// Opens an existing file for reading; false when there is none. One that is there but cannot
+// be read (a folder, no permission) ends the program as an input error naming it; two entries
+// that differ only in case end it as an input/output error naming both.
 bool openOld(recio::InFile& in, std::string_view path);
 
 // Opens a file for writing from its start; a file that cannot be created ends the program
-// as an input/output error naming it (Stop 2).
+// as an input/output error naming it and the system's reason (Stop 1). A write that fails
+// later throws recio::WriteError, which ends the program the same way.
 void openForWrite(recio::OutFile& out, std::string_view path);
+// The same for a result a reader takes whole (summary, result, capacity files): written beside
+// it and renamed over it at close, so that a failed run leaves the file it had.
+void openForReplace(recio::OutFile& out, std::string_view path);
 
 // A component's fluid file in the fluids folder: its name with ".fld", or, for a blend read as
 // one fluid, the pseudo-pure fluid file that the name already is ("R410A.PPF").
@@ -38,7 +43,7 @@ void ENDCAPA(bool completed);
 void console(const std::vector<std::string>& records);
 void console(std::initializer_list<std::string> records);
 
-// Input/output failure outside the record layer: message on the error stream, an input-error stop.
+// Input/output failure outside the record layer: message on the console, an input-error stop.
 [[noreturn]] void ioError(const std::string& what);
 
 // A value that was read but makes no physical sense (or is not a number): names the file, the

@@ -13,6 +13,7 @@
 #include "tblgen/tblgen.h"
 
 #include <platform.h>
+#include <recio.h>
 
 #include <veltrix.h>
 
@@ -92,7 +93,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        if (argc >= 4) std::filesystem::current_path(argv[3]);
+        if (argc >= 4) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(argv[3], ec)) {
+                std::cerr << " The data folder " << argv[3]
+                          << (std::filesystem::exists(argv[3], ec) ? " is not a folder" : " does not exist")
+                          << " (it holds the folder fluids with the fluid files).\n";
+                return 2;
+            }
+            std::filesystem::current_path(argv[3]);
+        }
         const auto folder = platform::resolve_existing("fluids");
         if (!folder || !std::filesystem::is_directory(*folder)) {
             std::cerr << " tblgen needs the folder fluids (the fluid files *.FLD and, for blends, HMX.BNC) in "
@@ -153,6 +163,10 @@ int main(int argc, char** argv) {
         TBLDLG();
     } catch (const Stop& s) {
         return s.status();
+    } catch (const recio::WriteError& e) {
+        // The table is written beside its place and renamed at the end: nothing of it is left.
+        std::cerr << " Cannot write the table " << e.file() << ": " << e.reason() << ".\n";
+        return 1;
     } catch (const std::filesystem::filesystem_error& e) {
         std::cerr << " " << e.what() << '\n';
         return 2;

@@ -21,6 +21,10 @@ namespace {
 
 using Comp = std::array<double, kMaxComp + 1>;  // library compositions, 1-based
 
+// The entropy search of the upper enthalpy keeps to 10 to 70000 kPa: a table beyond that has
+// no grid the generator can compute.
+constexpr double kHighestTablePressure = 70000;
+
 // ---------------------------------------------------------------- library calls
 
 Comp bulk() {
@@ -187,7 +191,7 @@ void entropySearch(double S, double T, const Comp& z, double P0, double V0, doub
     double next = P0 + (liquid ? 10 : -10);
     double V = V0;
     for (int n = 1; n <= kEntropySearchPasses; ++n) {
-        const double P = std::clamp(next, 10.0, 70000.0);
+        const double P = std::clamp(next, 10.0, kHighestTablePressure);
         V = densityRoot(T, P, z, liquid, V);
         const double r = S - entropy(T, V, z);
         if (std::abs(r) < kEntropySearchTol || std::abs(r - prevR) < 0.002 * kEntropySearchTol) {
@@ -338,6 +342,9 @@ std::string refusedLimits(double lower, double upper, double ptrip) {
     m << std::setprecision(6);
     if (!(lower > 0)) {
         m << "Lower limit is not above 0.";
+    } else if (upper > kHighestTablePressure) {
+        m << "Upper limit " << upper << " kPa is above " << kHighestTablePressure
+          << " kPa, the highest pressure the generator searches.";
     } else if (lower > upper) {
         m << "Upper limit is less than lower limit.";
     } else if (lower == upper) {
@@ -480,9 +487,25 @@ void setVapour(Entry& e, const Transport& tr) {
     e.tcxv = tr.tcx;
 }
 
-void writeEntry(recio::OutFile& out, double p, const Entry& e) {
+// A value the D23.16 field holds with its exponent letter: below 1e-99 in size it is 0, from
+// 1e99 its three exponent digits take the letter's place, a form a reader may take for another
+// number.
+bool fitsField(double v) { return std::isfinite(v) && std::abs(v) < 1e99; }
+double inField(double v) { return std::abs(v) < 1e-99 ? 0.0 : v; }
+
+void writeEntry(recio::OutFile& out, double p, const Entry& given) {
     static const recio::Format first("(22D23.16)"), second("(4D23.16)");
-    std::vector<recio::Out> a{p, e.q, e.h, e.t, e.vl, e.vv};
+    Entry e = given;
+    std::vector<double*> values{&e.q, &e.h, &e.t, &e.vl, &e.vv, &e.v, &e.cv, &e.cp, &e.w, &e.etal, &e.tcxl, &e.etav, &e.tcxv};
+    for (int k = 1; k <= kTabComp; ++k) values.insert(values.end(), {&e.xl[k], &e.xv[k]});
+    // A state the library answered with such a value is one without a state.
+    for (double* v : values)
+        if (!fitsField(*v)) {
+            e.q = 999;
+            *v = 999;
+        }
+    for (double* v : values) *v = inField(*v);
+    std::vector<recio::Out> a{inField(p), e.q, e.h, e.t, e.vl, e.vv};
     for (int k = 1; k <= kTabComp; ++k) a.emplace_back(e.xl[k]);
     for (int k = 1; k <= kTabComp; ++k) a.emplace_back(e.xv[k]);
     for (double v : {e.v, e.cv, e.cp, e.w}) a.emplace_back(v);
@@ -713,7 +736,7 @@ void WRTABLE() {
 
     deleteAnyCase(TBLGEN.OUTFILE);
     recio::OutFile out;
-    openForWrite(out, TBLGEN.OUTFILE);
+    openForReplace(out, TBLGEN.OUTFILE);
 
     for (int i = 1; i <= 50; ++i)
         for (int j = 1; j <= 50; ++j) t.ETALTAB[j][i] = t.TCXLTAB[j][i] = t.ETAVTAB[j][i] = t.TCXVTAB[j][i] = 100000;

@@ -223,3 +223,85 @@ TEST_F(RecioTempDir, RoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// A replacement keeps the file it replaces whole until it is closed complete; a device is written
+// in place, and what it does not take is an error naming the file and the system's reason.
+TEST_F(RecioTempDir, ReplacementsAndFailedWrites) {
+    const fs::path file = dir / "SI.RES";
+    struct Case {
+        const char* name;
+        bool close;        // closed (else dropped unfinished)
+        std::string left;  // the file's text after
+    };
+    for (const Case& c : {Case{"closed", true, "new\n"}, Case{"dropped", false, "old\n"}}) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file) << "old\n";
+        {
+            OutFile out;
+            ASSERT_TRUE(out.openReplacing(file.string()));
+            out.writeRecord("new");
+            out.flush();
+            EXPECT_EQ(slurp(file), "old\n");  // a reader meanwhile sees the earlier file
+            if (c.close) out.close();
+        }
+        EXPECT_EQ(slurp(file), c.left);
+        EXPECT_FALSE(fs::exists(dir / "SI.RES.part"));
+    }
+
+    // Through a link the target is replaced, and the link stays.
+    fs::create_symlink(file, dir / "link.RES");
+    {
+        OutFile out;
+        ASSERT_TRUE(out.openReplacing((dir / "link.RES").string()));
+        out.writeRecord("through the link");
+        out.close();
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.RES"));
+    EXPECT_EQ(slurp(file), "through the link\n");
+
+    // A folder in the way cannot be opened, and says why.
+    fs::create_directory(dir / "folder.RES");
+    OutFile blocked;
+    EXPECT_FALSE(blocked.openReplacing((dir / "folder.RES").string()));
+    EXPECT_EQ(blocked.openFailure(), "Is a directory");
+
+    if (!fs::exists("/dev/full")) return;
+    for (bool replacing : {false, true}) {
+        OutFile out;
+        ASSERT_TRUE(replacing ? out.openReplacing("/dev/full") : out.open("/dev/full"));
+        try {
+            for (int k = 0; k < 10000; ++k) out.writeRecord(std::string(100, 'x'));
+            out.close();
+            ADD_FAILURE() << "no error from a full device";
+        } catch (const recio::WriteError& e) {
+            EXPECT_EQ(e.file(), "/dev/full");
+            EXPECT_EQ(e.reason(), "No space left on device");
+            EXPECT_STREQ(e.what(), "/dev/full: No space left on device");
+        }
+        EXPECT_FALSE(out.isOpen());
+    }
+    EXPECT_FALSE(fs::exists("/dev/full.part"));
+}
+
+// A byte-order mark before the first record is no part of it; one later is data.
+TEST_F(RecioTempDir, ByteOrderMarkBeforeTheFirstRecord) {
+    const fs::path file = dir / "FRIMO.OPC";
+    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF 3\r\n\xEF\xBB\xBF 4\n";
+    InFile in;
+    ASSERT_TRUE(in.open(file.string()));
+    int first = 0;
+    in.read(Format("(I2)"), {first});
+    EXPECT_EQ(first, 3);
+    std::string second;
+    ASSERT_TRUE(in.readRecord(second));
+    EXPECT_EQ(second, "\xEF\xBB\xBF 4");
+    in.backspace();
+    in.backspace();
+    std::string again;
+    ASSERT_TRUE(in.readRecord(again));
+    EXPECT_EQ(again, " 3");
+}
+
+}  // namespace

@@ -101,8 +101,10 @@ inline std::vector<std::string> tableFile(const std::vector<std::string>& names,
     r.push_back(rec("(3(D23.16,1X),I5)", {10000.0, 40000.0, 30000.0, 1}));
     r.push_back(rec("(I5,1X,I5)", {2, 3}));
     r.push_back(" 1 C");
+    // Entries the reader accepts: on the enthalpy grid, transport values of a refrigerant.
     for (int j = 1; j <= 3; ++j) {
-        std::vector<recio::Out> a(22, recio::Out(1.0)), b(4, recio::Out(1.0));
+        std::vector<recio::Out> a(22, recio::Out(1.0)), b(4, recio::Out(1e-4));
+        a[2] = recio::Out(10000.0 + (j - 1) * 30000.0);
         r.push_back(rec("(22D23.16)", a));
         r.push_back(rec("(4D23.16)", b));
     }

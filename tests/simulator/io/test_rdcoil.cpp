@@ -171,11 +171,12 @@ TEST_F(RdcoilTest, SecondCoilIndexFillsTitleThree) {
 }
 
 TEST_F(RdcoilTest, DepthRowsEndAtTheFirstEmptyRow) {
-    struct Case { const char* rows; int nrows, ntot, ntr1; };
-    for (const Case& k : {Case{"4 4 0 0 0", 2, 8, 4}, Case{"4 0 4 0 0", 1, 8, 4},
-                          Case{"2, 2, 2, 2, 2", 5, 10, 2}, Case{"26 26 26 26 26", 5, 130, 26}}) {
+    struct Case { const char* rows; int nrows, ntot, ntr1; const char* dimensions = "8.92 9.52 25.4 22.0 400.0 300.0 12.7"; };
+    // 26 tubes at 25.4 mm take a face of 660.4 mm.
+    for (const Case& k : {Case{"4 4 0 0 0", 2, 8, 4}, Case{"4 0 4 0 0", 1, 8, 4}, Case{"2, 2, 2, 2, 2", 5, 10, 2},
+                          Case{"26 26 26 26 26", 5, 130, 26, "8.92 9.52 25.4 22.0 400.0 660.4 12.7"}}) {
         SCOPED_TRACE(k.rows);
-        writeCoil(with(smallCoil(), 6, k.rows));
+        writeCoil(with(with(smallCoil(), 6, k.rows), 2, k.dimensions));
         RDCOIL(kName, 1);
         EXPECT_EQ(COILDAT.NROWS[1], k.nrows);
         EXPECT_EQ(COILDAT.NTOT[1], k.ntot);

@@ -183,7 +183,9 @@ TEST_F(StartupTest, NoDiagnosticsFolderIsAnInputOutputError) {
     fs::remove(dir.path() / "Diag");
     Outcome o = run([] { STARTUP(0); });
     EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
-    EXPECT_NE(o.err.find("diag\\diag.res"), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find(" Input/output error: cannot create diag\\diag.res: No such file or directory"),
+              std::string::npos)
+        << o.out;
 }
 
 TEST_F(StartupTest, DiagnosticsTidyKeepsOnlyAFileWithMessages) {
@@ -213,7 +215,8 @@ TEST(Programs, EmptyDataFolderEndsAtTheMissingTable) {
         fs::create_directories(dir.path() / "data" / "diag");
         ProgramRun r = runProgram(program, dir.path() / "data");
         EXPECT_EQ(r.status, exitStatus(Ending::InputError));
-        EXPECT_EQ(r.out.substr(0, 61), " Error in opening the look-up table.\n Program is terminated.\n");
+        EXPECT_EQ(r.out.substr(0, 99),
+                  " Error in opening the look-up table.\n File table\\TABLE.EVP does not exist.\n Program is terminated.\n");
         EXPECT_EQ(fileText(dir.path() / "data" / "diag" / "diag.res"), kFirst);
         // What a data folder holds, and what this one lacks.
         for (const char* what : {"HX\\ ", "Table\\ ", "Diag\\ ", "Results\\ ", "fluids\\ ", "FRIMO.DAT", "Table.evp"})

@@ -252,7 +252,9 @@ TEST_F(RunsimTest, PlaceholdersReplaceEarlierFiles) {
     fs::remove_all(dir.path() / "Results");
     o = run(WRPLACE);
     EXPECT_EQ(o.stop, exitStatus(Ending::InputError));
-    EXPECT_NE(o.err.find("results\\SI.RES"), std::string::npos) << o.err;
+    EXPECT_NE(o.out.find(" Input/output error: cannot create results\\SI.RES: No such file or directory"),
+              std::string::npos)
+        << o.out;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -253,6 +254,59 @@ TEST_F(TableGen, CriticalPressureInsideTheLimitsAddsALevel) {
     int settled = 0;
     for (int j = 1; j <= PTABLE.NENTH + 2; ++j) settled += PTABLE.QTAB[j][3] == 1;
     EXPECT_GT(settled, PTABLE.NENTH / 2);
+}
+
+// The program as make-tables.sh starts it, on the package's data folder, with one fault each:
+// a non-zero status and a message naming the file, and no table, whole or cut, left behind.
+TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
+    struct Case {
+        const char* name;
+        std::string answers;
+        std::function<std::vector<std::string>(const fs::path&)> args;  // given the scratch folder
+        std::function<void(const fs::path&)> before;
+        int status;
+        std::string message;
+    };
+    const std::string data = KORVEX_DATA_DIR;
+    auto table = [](const fs::path& d) { return (d / "R134A.ev").string(); };
+    const Case cases[] = {
+        {"table on a full device", "100\n2000\n3\nN\n",
+         [&](const fs::path&) { return std::vector<std::string>{"R134A", "/dev/full", data}; }, nullptr, 1,
+         " Cannot write the table /dev/full: No space left on device."},
+        // Limits whose values need three exponent digits, which a D23.16 field holds only in
+        // place of the exponent letter.
+        {"limits 1e300 and 1e301", "1e300\n1e301\n",
+         [&](const fs::path& d) { return std::vector<std::string>{"R134A", table(d), data}; }, nullptr, 1,
+         "Upper limit 1e+301 kPa is above 70000 kPa, the highest pressure the generator searches. Try again."},
+        {"no data folder", "",
+         [&](const fs::path& d) { return std::vector<std::string>{"R134A", table(d), (d / "nosuch").string()}; },
+         nullptr, 2, "does not exist (it holds the folder fluids with the fluid files)."},
+        // An earlier table in the way, and no room for the new one beside it: neither is left.
+        {"planted table, no room beside it", "100\n2000\n3\nN\n",
+         [&](const fs::path& d) { return std::vector<std::string>{"R134A", table(d), data}; },
+         [&](const fs::path& d) {
+             std::ofstream(table(d)) << "an earlier table\n";
+             fs::create_directory(table(d) + ".part");
+         },
+         1, "R134A.ev: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.args(fs::path("/"))[1] == "/dev/full" && !fs::exists("/dev/full")) continue;
+        TempDir dir;
+        if (c.before) c.before(dir.path());
+        const fs::path in = dir.path() / "answers.txt", out = dir.path() / "console.txt";
+        std::ofstream(in) << c.answers;
+        // Both streams into one file: the shell only joins them, the arguments pass as they are.
+        std::vector<std::string> args{"-c", "exec \"$0\" \"$@\" 2>&1", TBLGEN_PROGRAM};
+        for (const std::string& a : c.args(dir.path())) args.push_back(a);
+        const int status = platform::run_child("/bin/sh", args, {in, out});
+        const std::string said = simtest::fileText(out);
+        EXPECT_EQ(status, c.status) << said;
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        EXPECT_FALSE(fs::exists(table(dir.path()))) << said;
+        EXPECT_FALSE(fs::is_regular_file(table(dir.path()) + ".part")) << said;
+    }
 }
 
 }  // namespace

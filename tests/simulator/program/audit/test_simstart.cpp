@@ -68,7 +68,8 @@ TEST_F(SimstartTest, MissingTableReturnsAndKeepsWhatTheProgramWouldClear) {
     Outcome o = run([] { SIMSTART(0); });
     EXPECT_FALSE(o.stop.has_value());
     EXPECT_FALSE(o.error.has_value());
-    EXPECT_NE(o.out.find(" Error in opening the look-up table.\n Program is terminated.\n"), std::string::npos)
+    EXPECT_NE(o.out.find(" Error in opening the look-up table.\n File table\\TABLE.EVP does not exist.\n Program is terminated.\n"),
+              std::string::npos)
         << o.out;
     EXPECT_TRUE(fs::exists(dir.path() / "FRIMO.RES"));
     EXPECT_EQ(REFMIX.WMCOMP[1], 102.03);

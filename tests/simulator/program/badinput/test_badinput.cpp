@@ -105,6 +105,32 @@ std::vector<Case> cases() {
             putText(d / "Table" / "Table.evp", text);
         };
     };
+    // Field k (from 0) of the first record of every entry of levels 5 to 9 (the example table:
+    // 50 slots a level, two records an entry, the body from line 20 of the selector file).
+    auto levels5to9 = [](int k, std::string field) {
+        return [=](const fs::path& d) {
+            std::ifstream in(d / "Table" / "Table.evp", std::ios::binary);
+            std::string text, line;
+            for (int i = 1; std::getline(in, line); ++i) {
+                const int entry = (i - 20) / 2, level = entry / 50 + 1;
+                if (i >= 20 && (i - 20) % 2 == 0 && level >= 5 && level <= 9)
+                    line.replace(static_cast<std::size_t>(23 * k), 23, field);
+                text += line + "\n";
+            }
+            in.close();
+            putText(d / "Table" / "Table.evp", text);
+        };
+    };
+    auto folderFor = [](std::string file) {
+        return [=](const fs::path& d) {
+            fs::remove(d / file);
+            fs::create_directory(d / file);
+        };
+    };
+    const std::string kCircuitry = "13, 1, 2, 3, 17, 5, 8, 17, 21, 9\n10, 11, 14, 15, 16, 28, 18, 19, 20, 32\n"
+                                   "22, 23, 24, 36, 0, 25, 26, 27, 0, 29\n30, 31, 0, 33, 34, 35, 999, 999, 999, 999\n";
+    std::string noCircuit;
+    for (int r = 0; r < 4; ++r) noCircuit += "999, 999, 999, 999, 999, 999, 999, 999, 999, 999\n";
     return {
         // Values without physical sense, checked where they are read.
         {"inner and outer diameter swapped", false, coil(kCoilValues, "9.52, 8.92, 25.4, 22.0, 500.0, 304.8, 12.7"),
@@ -150,6 +176,18 @@ std::vector<Case> cases() {
          " Error in file HX\\FRIMO.DAT, record 29: fan power (W) not given (columns 40 to 55 are blank)."},
         {"humidity left blank", true, opc("Inlet air relative humidity [-]   0.50000000E+00", "Inlet air relative humidity [-]"),
          " Error in file hx\\FRIMO.OPC, record 4: air inlet relative humidity not given (columns 33 to 48 are blank)."},
+        // Twelve tubes at 25.4 mm do not fit a 100 mm face: the model would run for minutes on
+        // tubes without fins or air.
+        {"rows longer than the face", true, coil(kCoilValues, "8.92, 9.52, 25.4, 22.0, 500.0, 100.0, 12.7"),
+         " Error in file HX\\FRIMO.DAT, record 2: face height (mm) 100 is too small for the 12 tubes of depth row 1 at "
+         "the tube pitch 25.4 mm and the first-tube offset 12.7 mm (they need more than 282.4 mm)."},
+        {"first-tube offset past the face", false, coil(kCoilValues, "8.92, 9.52, 25.4, 22.0, 500.0, 304.8, 300"),
+         " Error in file HX\\FRIMO.DAT, record 2: face height (mm) 304.8 is too small for the 12 tubes of depth row 1"},
+        {"no tube in any circuit", true, coil(kCircuitry, noCircuit),
+         " Error in the refrigerant circuitry of the coil file: no tube belongs to a circuit (every circuitry value "
+         "is 999).\n HX\\FRIMO.DAT, records 7 to 19: circuitry values."},
+        {"a feeder past the last tube", false, coil("33, 34, 35, 999, 999, 999, 999", "33, 34, 35, 999, 5, 999, 999"),
+         " Error in file HX\\FRIMO.DAT, record 10: circuitry value of tube 38 5 is not 999 or 1000: the coil has 36 tubes."},
         // Counts and the velocity profile of the coil file.
         {"no slabs", true, coil("\n1\n12, 12, 12", "\n0\n12, 12, 12"),
          " Error in file HX\\FRIMO.DAT, record 5: number of slabs 0 is outside 1 to 20."},
@@ -237,6 +275,37 @@ std::vector<Case> cases() {
          " Error in file diag\\manage.txt, record 1: debug switch missing."},
         {"usetable.txt empty", true, [](const fs::path& d) { putText(d / "Table" / "usetable.txt", ""); },
          " Error in file table\\usetable.txt, record 1: table switch missing."},
+        // Optional files: absent means the defaults, there but unreadable is an error.
+        {"evset.txt a folder", true, folderFor("HX/evset.txt"),
+         " Error in file hx\\evset.txt: it is a folder, not a file."},
+        {"usetable.txt a folder", false, folderFor("Table/usetable.txt"),
+         " Error in file table\\usetable.txt: it is a folder, not a file."},
+        {"manage.txt a folder", true, folderFor("Diag/manage.txt"),
+         " Error in file diag\\manage.txt: it is a folder, not a file."},
+        // The table is checked whole as it is read, not where a run happens to look.
+        {"table temperatures of levels 5 to 9 at -1000 K", true, levels5to9(3, "-0.1000000000000000D+04"),
+         " table\\TABLE.EVP, line 420: level 5, slot 1: temperature (K) -1000 is outside above 0 to 2000"},
+        {"table qualities of levels 5 to 9 at 5", false, levels5to9(1, " 0.5000000000000000D+01"),
+         " table\\TABLE.EVP, line 420: level 5, slot 1: quality 5 is not 1 (the level's saturated slots 49 and 50 "
+         "hold 5 and 5, not 0 and 1 as below the critical pressure)"},
+        {"table enthalpies of levels 5 to 9 all 10000 J/mol", true, levels5to9(2, " 0.1000000000000000D+05"),
+         " table\\TABLE.EVP, line 518: level 5, slot 50: saturated-vapour enthalpy (J/mol) 10000 is not above the "
+         "saturated-liquid enthalpy 10000"},
+        {"table pressures of levels 5 to 9 at 1 kPa", false, levels5to9(0, " 0.1000000000000000D+01"),
+         " table\\TABLE.EVP, line 518: level 5, slot 50: pressure (kPa) 1 is not above 206.1538462, that of level 4"},
+        {"table liquid viscosity of levels 5 to 9 at 1e+90", true,
+         [](const fs::path& d) {
+             // The transport values are the second record of an entry.
+             std::ifstream in(d / "Table" / "Table.evp", std::ios::binary);
+             std::string text, line;
+             for (int i = 1; std::getline(in, line); ++i) {
+                 if (i == 421) line.replace(0, 23, " 0.1000000000000000D+91");
+                 text += line + "\n";
+             }
+             in.close();
+             putText(d / "Table" / "Table.evp", text);
+         },
+         " table\\TABLE.EVP, line 421: level 5, slot 1: liquid viscosity (Pa s) 1e+90 is outside 0 to 1"},
         // The table's header places every look-up; the reader names the line.
         {"table enthalpy minimum -1e99", true, table(17, 0, "-0.1000000000000000D+99"),
          " table\\TABLE.EVP, line 17: enthalpy minimum (J/mol) -0.1000000000000000D+99 is not the maximum"},
@@ -263,7 +332,14 @@ std::vector<Case> cases() {
         {"coil file without its air-flow record", false, coil(kAirFlow + "\n", ""),
          " Error in file HX\\FRIMO.DAT, record 28: caption \"Fan power [W]\" where the air volume flow rate (m3/min) is expected."},
         {"run type 9", false, opc(" 3\n", " 9\n"), " hx\\FRIMO.OPC: record 1: run type 9 is not 1 to 8"},
-        // Missing input files.
+        // Missing input files. Without a diag folder the run stops before anything else, after
+        // the placeholders.
+        {"no diag folder", true, [](const fs::path& d) { fs::remove_all(d / "Diag"); },
+         " Input/output error: cannot create diag\\diag.res: No such file or directory"},
+        {"no diag folder, interactive", false, [](const fs::path& d) { fs::remove_all(d / "Diag"); },
+         " Input/output error: cannot create diag\\diag.res: No such file or directory"},
+        {"table selector a folder", false, folderFor("Table/Table.evp"),
+         " Error in file table\\TABLE.EVP: it is a folder, not a file."},
         {"no coil file", false, [](const fs::path& d) { fs::remove(d / "HX" / "FRIMO.DAT"); },
          " File HX\\FRIMO.DAT                   does not exist."},
         {"no operating conditions", true, [](const fs::path& d) { fs::remove(d / "HX" / "FRIMO.OPC"); },
@@ -339,6 +415,80 @@ TEST(BadInput, EachMistakeEndsWithItsMessageStatusAndPlaceholders) {
         // the interactive build leaves the capacity file alone.
         EXPECT_EQ(fileText(data / "capa.txt"), c.quiet ? "    0.0000E+00\n" : kStaleCapacity);
     }
+}
+
+// Result files the system does not take (a full device): the run stops with the file's path
+// and the system's reason, nothing it could not finish is left, and no result file keeps an
+// earlier run's figures.
+TEST(BadInput, ResultFilesThatCannotBeWrittenEndTheRun) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    struct Fault {
+        const char* name;
+        bool quiet;
+        const char* file;  // in the data folder, a link to /dev/full
+        std::string message;
+    };
+    const Fault faults[] = {
+        {"summary", false, "Results/SI.RES", " Input/output error: cannot write results\\SI.RES: No space left on device."},
+        {"British summary", false, "Results/BT.RES", " Input/output error: cannot write results\\BT.RES: No space left on device."},
+        {"result file", false, "Results/FRIMO.RES",
+         " Input/output error: cannot write results\\FRIMO.RES: No space left on device."},
+        {"result file, quiet", true, "Results/FRIMO.RES",
+         " Input/output error: cannot write results\\FRIMO.RES: No space left on device."},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        TempDir dir;
+        const fs::path data = dir.path() / "data";
+        layExample(data);
+        fs::remove(data / f.file);
+        fs::create_symlink("/dev/full", data / f.file);
+        const ProgramRun r = start(f.quiet ? IFRIMO_PROGRAM : FRIMO_PROGRAM, data);
+        ASSERT_NE(r.status, 124) << "no end within the hang guard";
+        EXPECT_EQ(r.status, exitStatus(Ending::InputError)) << r.out;
+        EXPECT_NE(r.out.find(f.message), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("Simulation completed."), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("capacity ="), std::string::npos) << r.out;
+        for (const auto& e : fs::directory_iterator(data / "Results")) {
+            const std::string name = e.path().filename().string();
+            EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+            if (fs::is_symlink(e.path())) continue;  // the device: reading it never ends
+            const std::string text = fileText(e.path());
+            EXPECT_EQ(text.find("4.970"), std::string::npos) << name;
+            EXPECT_EQ(text.substr(text.size() - std::min(text.size(), kPlaceholder.size())), kPlaceholder) << name;
+        }
+        EXPECT_EQ(fileText(data / "capa.txt"), f.quiet ? "    0.0000E+00\n" : kStaleCapacity);
+    }
+}
+
+// An optional file that is there but cannot be read is an error, not its defaults. (Root reads
+// any file: the case then says nothing.)
+TEST(BadInput, UnreadableSwitchFilesAreErrors) {
+    for (const char* file : {"HX/evset.txt", "Table/usetable.txt"}) {
+        SCOPED_TRACE(file);
+        TempDir dir;
+        const fs::path data = dir.path() / "data";
+        layExample(data);
+        fs::permissions(data / file, fs::perms::none);
+        if (std::ifstream(data / file)) GTEST_SKIP() << "every file is readable to this user";
+        const ProgramRun r = start(IFRIMO_PROGRAM, data);
+        fs::permissions(data / file, fs::perms::owner_all);
+        EXPECT_EQ(r.status, exitStatus(Ending::InputError)) << r.out;
+        EXPECT_NE(r.out.find(": it cannot be read (Permission denied)."), std::string::npos) << r.out;
+        EXPECT_EQ(fileText(data / "capa.txt"), "    0.0000E+00\n");
+    }
+}
+
+// A byte-order mark before the first record, as some editors write one, is skipped: the blend's
+// pair file and the operating conditions read as without it.
+TEST(BadInput, ByteOrderMarksAreSkipped) {
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    layExample(data, "R410A.ev");
+    for (const char* f : {"fluids/HMX.BNC", "HX/FRIMO.OPC", "HX/FRIMO.DAT"}) putText(data / f, "\xEF\xBB\xBF" + fileText(data / f));
+    const ProgramRun r = start(IFRIMO_PROGRAM, data);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("capacity ="), std::string::npos) << r.out;
 }
 
 // The example itself is untouched by the checks: it runs to its capacity with status 0.
