@@ -25,6 +25,7 @@ struct AirrowArea {
     PerTube<double> DTLAT{};                // latent temperature correction of each tube, K
     PerTube<double> WETS{};                 // wet share of each tube's surface in the sweep
     PerTube<double> WETF{};                 // and its relaxed value, which the march uses
+    PerTube<double> WETFP{}, WETSP{};       // both of the sweep before, for the gain estimate
     double HLAT = 0;                        // latent heat of the latest layer evaluation, kJ/kg
 
     static PerRow0<double> filled(double v) {

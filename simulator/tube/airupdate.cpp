@@ -31,6 +31,29 @@ void clearLayer(AirrowArea& st, int ir) {
     st.D[ir] = 0;
 }
 
+// Changes of a wet share smaller than this say nothing about its gain.
+constexpr double kWetShareResolution = 1e-6;
+
+// Relaxed wet share of tube i for the next sweep. A partly wet tube feeds back on its own wet
+// share against it (more wet surface, more heat, a drier and warmer outlet end) with a gain
+// that can exceed the relaxation's reach, so that the share swings from sweep to sweep; the
+// step is then cut to the one that cancels the gain the last two sweeps show, which leaves the
+// settled share as it is.
+double wetShareStep(AirrowArea& st, int i, int isweep, double s) {
+    const double used = st.WETF[i], got = st.WETS[i];
+    double step = s;
+    if (isweep >= 2) {
+        const double dUsed = used - st.WETFP[i], dGot = got - st.WETSP[i];
+        if (std::abs(dUsed) > kWetShareResolution) {
+            const double gain = dGot / dUsed;
+            if (gain < 0) step = std::min(s, 1 / (1 - gain));
+        }
+    }
+    st.WETFP[i] = used;
+    st.WETSP[i] = got;
+    return (1 - step) * used + step * got;
+}
+
 }  // namespace
 
 void RLXFAC(const int& isweep, double& s, double& f) {
@@ -156,7 +179,7 @@ void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const doub
     }
     for (int r = 1; r <= nrow; ++r) ROWLYR(icoil, isweep, r, s, f, airmc, tai, pair, st);
     // Relaxed as the row's surface is: the wet share feeds back through the tube's heat.
-    for (int i = 1; i <= COILDAT.NTOT[icoil]; ++i) st.WETF[i] = f * st.WETF[i] + s * st.WETS[i];
+    for (int i = 1; i <= COILDAT.NTOT[icoil]; ++i) st.WETF[i] = wetShareStep(st, i, isweep, s);
 
     auto& tat = TUBERES.TAT[icoil];
     auto& wat = TUBERES.WAT[icoil];
