@@ -41,8 +41,9 @@ constexpr int kPressurePasses = 20;
 constexpr int kWetExitPasses = 20;
 constexpr double kPressureTol = 0.5;  // kPa
 // RUNEV3 meets the exit pressure to the pressure change of this change of the exit saturation
-// temperature (about 0.06 kPa for R134A at 7 C).
-constexpr double kSaturationTol = 0.005;  // K
+// temperature (about 0.012 kPa for R134A at 7 C): near a dry exit the superheat moves by up to
+// 1 K per kPa of exit pressure, so a looser pressure would leave the superheat off its target.
+constexpr double kSaturationTol = 0.001;  // K
 constexpr double kPressureLow = 100;  // kPa
 constexpr double kFlowTol = 1e-4;     // kg/s
 // RUNEV3's bracket counts as closed when it is this narrow relative to the flow; the superheat
