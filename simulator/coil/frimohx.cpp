@@ -36,8 +36,10 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // A pass has settled when the outlet enthalpy moves less than this between sweeps (kJ/kg):
-// about 0.015 K of superheat, well inside the drivers' own tolerances on superheat (0.1 K)
-// and quality, so that no driver steers on what is left of the sweeps.
+// about 0.015 K of superheat, or 0.01 % of an evaporator's enthalpy rise. Run type 3 meets its
+// superheat to 0.01 K on the pass it ends with, so what is left of the sweeps shows in its
+// capacity as no more than about 0.01 %. A tighter figure leaves some ordinary passes, whose
+// slowest partly wet tube still swings by a few hundredths, unsettled at sweep 20.
 constexpr double kSettledH2 = 0.015;
 constexpr double kSettledH2Before = 0.1;  // and the sweep before less than this
 
