@@ -36,11 +36,10 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // A pass has settled when the outlet enthalpy moves less than this between sweeps (kJ/kg):
-// about 0.015 K of superheat, or 0.01 % of an evaporator's enthalpy rise. Run type 3 meets its
-// superheat to 0.01 K on the pass it ends with, so what is left of the sweeps shows in its
-// capacity as no more than about 0.01 %. A tighter figure leaves some ordinary passes, whose
-// slowest partly wet tube still swings by a few hundredths, unsettled at sweep 20.
-constexpr double kSettledH2 = 0.015;
+// about 0.01 K of superheat, or 0.005 % of an evaporator's enthalpy rise, so that what is left
+// of the sweeps is no larger than run type 3's superheat tolerance and shows in no driver's
+// capacity.
+constexpr double kSettledH2 = 0.01;
 constexpr double kSettledH2Before = 0.1;  // and the sweep before less than this
 
 // The air a row takes in settles more slowly than the refrigerant outlet; a pass is not done

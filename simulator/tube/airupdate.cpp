@@ -35,10 +35,12 @@ void clearLayer(AirrowArea& st, int ir) {
 constexpr double kWetShareResolution = 1e-6;
 
 // Relaxed wet share of tube i for the next sweep. A partly wet tube feeds back on its own wet
-// share against it (more wet surface, more heat, a drier and warmer outlet end) with a gain
-// that can exceed the relaxation's reach, so that the share swings from sweep to sweep; the
-// step is then cut to the one that cancels the gain the last two sweeps show, which leaves the
-// settled share as it is.
+// share against it (more wet surface, more heat, a drier and warmer outlet end), and where its
+// surface spans little of the air's dew point the share it takes flips between dry and wet
+// from one sweep to the next. Two limits keep the relaxed share from swinging with it: the
+// step that cancels the gain the last two sweeps show, and a largest step that halves each
+// time the share overshoots (the share taken falls on the other side of the one used), so
+// that the relaxed share closes in on where the tube turns wet. Neither moves a settled share.
 double wetShareStep(AirrowArea& st, int i, int isweep, double s) {
     const double used = st.WETF[i], got = st.WETS[i];
     double step = s;
@@ -46,8 +48,11 @@ double wetShareStep(AirrowArea& st, int i, int isweep, double s) {
         const double dUsed = used - st.WETFP[i], dGot = got - st.WETSP[i];
         if (std::abs(dUsed) > kWetShareResolution) {
             const double gain = dGot / dUsed;
-            if (gain < 0) step = std::min(s, 1 / (1 - gain));
+            if (gain < 0) step = std::min(step, 1 / (1 - gain));
         }
+        const double r = got - used, rBefore = st.WETSP[i] - st.WETFP[i];
+        if (r * rBefore < 0) st.WETSTEP[i] = 0.5 * std::min(st.WETSTEP[i], step);
+        step = std::min(step, st.WETSTEP[i]);
     }
     st.WETFP[i] = used;
     st.WETSP[i] = got;
