@@ -13,7 +13,9 @@
 # capacity: a jump or kink), the largest change of capacity against its physical sign (in %;
 # flow, air flow, air temperature and humidity raise the capacity, inlet pressure, exit
 # saturation temperature and superheat target lower it) and, for run type 3, the largest
-# distance of the exit superheat from its target.
+# distance of the exit superheat from its target. The humidity sweeps cross the humidity at
+# which the coil turns wet: the kink of that onset shows as a step of about 1-2 %, as does the
+# change of the row count in the rows sweep.
 # Usage: bench/sweep-continuity.sh BUILD_DIR [JOBS] [PATTERN]   (Release, with Frimo5.0 built;
 # JOBS runs at once, default 3; PATTERN, an extended regular expression, keeps only the sweeps
 # whose name matches it, e.g. 'rt3-lv4'). Writes every run (sweep, value, exit status, capacity
