@@ -25,10 +25,17 @@ struct AirrowArea {
     PerTube<double> DTLAT{};                // latent temperature correction of each tube, K
     PerTube<double> WETS{};                 // wet share of each tube's surface in the sweep
     PerTube<double> WETF{};                 // and its relaxed value, which the march uses
+    PerTube<double> WETFP{}, WETSP{};       // both of the sweep before, for the gain estimate
+    PerTube<double> WETSTEP = filledTubes(1.0);  // largest step of each tube's relaxed share
     double HLAT = 0;                        // latent heat of the latest layer evaluation, kJ/kg
 
     static PerRow0<double> filled(double v) {
         PerRow0<double> a{};
+        a.fill(v);
+        return a;
+    }
+    static PerTube<double> filledTubes(double v) {
+        PerTube<double> a{};
         a.fill(v);
         return a;
     }

@@ -36,9 +36,10 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 // A pass has settled when the outlet enthalpy moves less than this between sweeps (kJ/kg):
-// about 0.015 K of superheat, well inside the drivers' own tolerances on superheat (0.1 K)
-// and quality, so that no driver steers on what is left of the sweeps.
-constexpr double kSettledH2 = 0.015;
+// about 0.01 K of superheat, or 0.005 % of an evaporator's enthalpy rise, so that what is left
+// of the sweeps is no larger than run type 3's superheat tolerance and shows in no driver's
+// capacity.
+constexpr double kSettledH2 = 0.01;
 constexpr double kSettledH2Before = 0.1;  // and the sweep before less than this
 
 // The air a row takes in settles more slowly than the refrigerant outlet; a pass is not done
@@ -240,13 +241,22 @@ void resplit(int ic, int k, int navg) {
     }
 }
 
-void notConverged(double dP, double h1, double h2) {
+// Says which settling test failed in the last sweep, each value with the tolerance it was held
+// to, so that a pass that did not settle never reads as one that did.
+void notConverged(double toldp, const RowAir& now, const RowAir& before, int nrow) {
     const HxcallArea& hc = HXCALL;
     if (RUNCTL.IDIAG != 1) return;
-    static const recio::Format values("('Non-convergence: dPmax, H2PH2, 0.5%dP, 0.03%dH =',4F8.4)");
+    double dT = 0, dW = 0;
+    for (int r = 2; r <= nrow; ++r) {
+        dT = std::max(dT, std::abs(now.t[r] - before.t[r]));
+        dW = std::max(dW, std::abs(now.w[r] - before.w[r]));
+    }
+    static const recio::Format values("('Non-convergence: dPmax, toldP, H2PH2, toldH =',4F8.4)");
+    static const recio::Format air("('Row inlet air change: dT, toldT, dW, toldW =',2F8.4,1P,2E10.2)");
     static const recio::Format calls("('Call to FRIMOHX number:',I3)");
     DIAGWRITE("FRIMOHX DID NOT CONVERGE.");
-    DIAGWRITE(recio::format(values, {hc.DPMAX[kMaxSweeps], hc.DH2[kMaxSweeps], 0.005 * dP, 0.003 * (h2 - h1)}).at(0));
+    DIAGWRITE(recio::format(values, {hc.DPMAX[kMaxSweeps], toldp, hc.DH2[kMaxSweeps], kSettledH2}).at(0));
+    DIAGWRITE(recio::format(air, {dT, kSettledAirT, dW, kSettledAirW}).at(0));
     DIAGWRITE(recio::format(calls, {RUNCTL.NCALL}).at(0));
     DIAGWRITE("");
 }
@@ -288,9 +298,9 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
 
     const int nrow = HXRES.NROW;
     int navg = 0;
-    double h2prev = 0, dP = 0;
+    double h2prev = 0, toldp = 0;
     bool converged = false;
-    RowAir airBefore;
+    RowAir airBefore, airLast;
     for (int k = 1; k <= kMaxSweeps; ++k) {
         hc.ISWEEP = k;
         ROWCLR(hc.air);
@@ -300,20 +310,21 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         const Outlet o = outletState(ic);
         const RowAir air = rowInletAir(ic, nrow);
         const bool airStill = airSettled(air, airBefore, nrow);
+        airLast = airBefore;
         airBefore = air;
         h2 = o.h2;
         p2 = o.p2;
-        dP = p1 - p2;
+        const double dP = p1 - p2;
         const double dh2 = h2prev - h2;
-        const double toldh = 0.003 * (h2 - h1);
         hc.DPMAX[k] = o.dpmax;
         hc.H2[k] = h2;
         hc.DH2[k] = dh2;
         h2prev = h2;
-        const double toldp = std::max(0.005 * dP, 0.6);
+        toldp = std::max(0.005 * dP, 0.6);
         if (RUNCTL.IDEBUG == 1 && TRACEFILES.unit100.isOpen()) {
             static const recio::Format trace("(' ','#, h2, h2ph2, toldh, dpmax, toldp: ',I2,2F9.3,F6.3,2F8.3)");
-            TRACEFILES.unit100.write(trace, {k, h2, dh2, toldh, o.dpmax, toldp});
+            // The tolerances the settling test below holds the sweep to.
+            TRACEFILES.unit100.write(trace, {k, h2, dh2, kSettledH2, o.dpmax, toldp});
         }
         if (k >= kFirstConvergenceSweep && hc.DPMAX[k - 1] <= 2 && hc.DPMAX[k] <= toldp &&
             std::abs(hc.DH2[k - 1]) < kSettledH2Before && std::abs(dh2) < kSettledH2 && airStill) {
@@ -330,7 +341,7 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         AIRUPD(ic, k, hc.AIRMC, TAI, PAIR, hc.air);
     }
     ICONVG = converged ? 1 : 0;
-    if (!converged) notConverged(dP, h1, h2);
+    if (!converged) notConverged(toldp, airBefore, airLast, nrow);
 
     // Outputs of the last sweep.
     p2 = 0;

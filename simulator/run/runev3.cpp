@@ -30,14 +30,20 @@ struct Variant {
 };
 
 // RUNEV3 solves for the flow by a bracketed secant, which makes a tight tolerance cheap; the
-// others keep their own steps and tolerances.
-constexpr Variant kRun3{"RUNEV3", Kind::Run3, 25, 0.1};
+// others keep their own steps and tolerances. Its tolerances are tighter than any change of
+// capacity it is used to compare (the optimiser ranks designs that differ by a few tenths of a
+// per cent): a looser one would show as noise in the capacity against every target.
+constexpr Variant kRun3{"RUNEV3", Kind::Run3, 25, 0.01};
 constexpr Variant kRun3X{"RUNEV3X", Kind::Run3X, 25, 1.0};
 constexpr Variant kRun3D{"RUNEV3D", Kind::Run3D, 30, 0.5};
 
 constexpr int kPressurePasses = 20;
 constexpr int kWetExitPasses = 20;
 constexpr double kPressureTol = 0.5;  // kPa
+// RUNEV3 meets the exit pressure to the pressure change of this change of the exit saturation
+// temperature (about 0.012 kPa for R134A at 7 C): near a dry exit the superheat moves by up to
+// 1 K per kPa of exit pressure, so a looser pressure would leave the superheat off its target.
+constexpr double kSaturationTol = 0.001;  // K
 constexpr double kPressureLow = 100;  // kPa
 constexpr double kFlowTol = 1e-4;     // kg/s
 // RUNEV3's bracket counts as closed when it is this narrow relative to the flow; the superheat
@@ -71,7 +77,7 @@ private:
     double mPass_ = 0;  // the mass flow of the last model pass
     const double tai_, pair_, rhi_;
 
-    double pmax_ = 0, p2x_ = 0, h2x_ = 0;
+    double pmax_ = 0, p2x_ = 0, h2x_ = 0, ptol_ = kPressureTol;
     double p1_ = 0, T1_ = 0, h1_ = 0, X1_ = 0;
     double T2_ = 0, p2_ = 0, h2_ = 0, X2_ = 0;
     double dp_ = 0, dTs_ = 0, Q_ = 0, lastStep_ = 0;
@@ -181,12 +187,12 @@ bool Driver::pressureLoop() {
         inletState();
         if (RUNCTL.IDEBUG == 1 && v_.kind != Kind::Run3D) toConsole({recio::formatFree({"I,II=", i_, a_})});
         wetExitLoop();
-        if (std::abs(dp_) < kPressureTol) return true;
+        if (std::abs(dp_) < ptol_) return true;
         ++n3_;
         double pnew = p1_;
         bool konv = true, bracket = false;
         const double first = std::abs(dp_) / 4;
-        ITER3A(n3_, first, kPressureLow, pmax_, p1_, dp_, kPressureTol, pnew, konv, bracket);
+        ITER3A(n3_, first, kPressureLow, pmax_, p1_, dp_, ptol_, pnew, konv, bracket);
         lastStep_ = p1_ - pnew;
         p1_ = pnew;
     }
@@ -351,6 +357,8 @@ double Driver::run() {
     }
     pmax_ = dewPressure(tai_);
     p2x_ = dewPressure(tsatx_);
+    if (isRun3())
+        ptol_ = dewPressure(tsatx_ + 0.5 * kSaturationTol) - dewPressure(tsatx_ - 0.5 * kSaturationTol);
     h2x_ = targetEnthalpy();
     p1_ = dewPressure(v_.kind == Kind::Run3X ? std::min(tsatx_ + 3.5, tai_) : tsatx_ + 3.5);
     banner();

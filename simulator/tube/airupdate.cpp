@@ -31,6 +31,34 @@ void clearLayer(AirrowArea& st, int ir) {
     st.D[ir] = 0;
 }
 
+// Changes of a wet share smaller than this say nothing about its gain.
+constexpr double kWetShareResolution = 1e-6;
+
+// Relaxed wet share of tube i for the next sweep. A partly wet tube feeds back on its own wet
+// share against it (more wet surface, more heat, a drier and warmer outlet end), and where its
+// surface spans little of the air's dew point the share it takes flips between dry and wet
+// from one sweep to the next. Two limits keep the relaxed share from swinging with it: the
+// step that cancels the gain the last two sweeps show, and a largest step that halves each
+// time the share overshoots (the share taken falls on the other side of the one used), so
+// that the relaxed share closes in on where the tube turns wet. Neither moves a settled share.
+double wetShareStep(AirrowArea& st, int i, int isweep, double s) {
+    const double used = st.WETF[i], got = st.WETS[i];
+    double step = s;
+    if (isweep >= 2) {
+        const double dUsed = used - st.WETFP[i], dGot = got - st.WETSP[i];
+        if (std::abs(dUsed) > kWetShareResolution) {
+            const double gain = dGot / dUsed;
+            if (gain < 0) step = std::min(step, 1 / (1 - gain));
+        }
+        const double r = got - used, rBefore = st.WETSP[i] - st.WETFP[i];
+        if (r * rBefore < 0) st.WETSTEP[i] = 0.5 * std::min(st.WETSTEP[i], step);
+        step = std::min(step, st.WETSTEP[i]);
+    }
+    st.WETFP[i] = used;
+    st.WETSP[i] = got;
+    return (1 - step) * used + step * got;
+}
+
 }  // namespace
 
 void RLXFAC(const int& isweep, double& s, double& f) {
@@ -156,7 +184,7 @@ void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const doub
     }
     for (int r = 1; r <= nrow; ++r) ROWLYR(icoil, isweep, r, s, f, airmc, tai, pair, st);
     // Relaxed as the row's surface is: the wet share feeds back through the tube's heat.
-    for (int i = 1; i <= COILDAT.NTOT[icoil]; ++i) st.WETF[i] = f * st.WETF[i] + s * st.WETS[i];
+    for (int i = 1; i <= COILDAT.NTOT[icoil]; ++i) st.WETF[i] = wetShareStep(st, i, isweep, s);
 
     auto& tat = TUBERES.TAT[icoil];
     auto& wat = TUBERES.WAT[icoil];

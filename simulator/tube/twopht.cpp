@@ -338,6 +338,15 @@ void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double&
                 BBLPTB(POUTE, ex, ey, Td2, vl2, vv2, false, ierr);
                 TVPROP(1, Td2, vv2, Z, hmol, cv, cp, w);
                 const double hdew2 = hmol / M;
+                if (Qi < m * (hdew2 - hz)) {
+                    // The zone's heat falls short of the dew point: its own heat stands. Ending
+                    // it at the dew point anyway would add heat the air does not give, and
+                    // whether that happens would turn on which iterate first crossed 0.998.
+                    xout = std::min(1.0, QMOMAS(qmol, s.X, s.Y));
+                    TOUT = std::min(TOUT, Td2);
+                    converged = true;
+                    break;
+                }
                 Qd = m * (hdew2 - hz);
                 double f = zoneShare(Qd, Qi, TAIR, Tz, Td2, hz, hdew2, m, zUA, Ca, std::fabs(Td2 - Tz));
                 f = std::clamp(f, 0.0, 1.0);

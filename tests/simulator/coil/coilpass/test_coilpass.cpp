@@ -278,6 +278,58 @@ TEST_F(CoilPass, TubeExitCrossingDryOutMovesTheAnswerSmoothly) {
     EXPECT_EQ(crossings, 2);
 }
 
+struct SettleCase {
+    const char* name;
+    const char* coil;   // under data/examples
+    const char* table;  // under data/table
+    double air;         // air volume flow, m3/min; 0: the coil file's
+    double tair, rh, p1, flow;
+    int nsect;
+};
+
+// Ordinary inputs at which the pass used to swing between two states to its last sweep: a tube
+// whose dry-out zone ended a hair short of the dew point (jumping there on some sweeps and not on
+// others) and a partly wet tube whose wet share fed back on itself. Each pass settles, and its
+// answer stays next to that of a neighbouring input.
+TEST_F(CoilPass, OrdinaryPassesSettle) {
+    const SettleCase cases[] = {
+        {"example, flow 135.1545 kg/h", "FRIMO.DAT", "R134A", 0, 26.7, 0.5, 387.7, 135.1545, 10},
+        {"example, air 29.5 C", "FRIMO.DAT", "R134A", 0, 29.5, 0.5, 387.7, 113.1, 10},
+        {"example, humidity 0.355", "FRIMO.DAT", "R134A", 0, 26.7, 0.355, 387.7, 113.1, 10},
+        {"R410A table, humidity 0.25, 10 sections", "FRIMO.DAT", "R410A", 0, 26.7, 0.25, 1002.0, 105.1, 10},
+        {"R410A table, humidity 0.30, 20 sections", "FRIMO.DAT", "R410A", 0, 26.7, 0.30, 1002.0, 105.1, 20},
+        {"R410A table, humidity 0.19, 50 sections", "FRIMO.DAT", "R410A", 0, 26.7, 0.19, 1002.0, 105.1, 50},
+        {"louvered, air flow 6.6185 m3/min", "louvered4/FRIMO.DAT", "R134A", 6.6185, 26.7, 0.5, 380.4, 44.4, 10},
+    };
+    for (const SettleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> coil = fileLines(kData / "examples" / c.coil);
+        for (std::string& l : coil) {
+            if (c.air > 0 && l.starts_with("Air volume flow rate"))
+                l = l.substr(0, l.find_last_of(' ') + 1) + rec("(E14.8)", {c.air});
+        }
+        double q[2] = {};
+        for (int side = 0; side < 2; ++side) {
+            // The neighbour: a flow 0.2 % higher.
+            layFolder(dir.path(), coil, opc5(c.tair, c.rh, c.p1, 0.2, c.flow * (side == 0 ? 1.0 : 1.002)));
+            putSections(dir.path(), c.nsect);
+            std::ofstream(dir.path() / "Table" / "Table.evp")
+                << c.table << ".ev\n" << fileText(kData / "table" / (std::string(c.table) + ".ev"));
+            Outcome o = run([&] {
+                STARTUP(1);
+                RUNSIM();
+            });
+            CLOSERUN();
+            ASSERT_FALSE(o.stop.has_value()) << o.out;
+            EXPECT_EQ(ICONVG, 1);
+            EXPECT_EQ(RUNCTL.NOCONV, 0);
+            q[side] = HXRES.QTOT;
+        }
+        EXPECT_GT(q[0], 0.0);
+        EXPECT_NEAR(q[1], q[0], 0.002 * q[0]);
+    }
+}
+
 // The programs on their fatal paths: both end with status 0.
 
 TEST(CoilPassPrograms, TooLargeFlowDrivesThePressureBelowZero) {

@@ -212,9 +212,35 @@ TEST_F(RunType3, ReachableSuperheatTargetsConverge) {
         Outcome o = runIn(1, kSmallCoil, t, 4);
         ASSERT_FALSE(o.stop.has_value()) << o.out;
         EXPECT_EQ(o.out.find("did not converge"), std::string::npos) << o.out;
-        EXPECT_NEAR(HXRES.Tsup, tsup, 0.1);
+        EXPECT_NEAR(HXRES.Tsup, tsup, 0.02);
         EXPECT_LT(std::abs(dewPressure(refrigerantKelvin(7.2)) - HXRES.p2), 0.5);
         EXPECT_GT(RUNIN.CAPAC, 0.0);
+    }
+}
+
+// The driver's tolerances are far below the effects it reports: in steps of the superheat target
+// that change the capacity by a few tenths of a per cent, the capacity of the example coil falls
+// at every step, each target met to its tolerance; the exit pressure met to the pressure change
+// of 0.005 K of saturation temperature.
+TEST_F(RunType3, CapacityFallsEvenlyAsTheSuperheatTargetRises) {
+    std::vector<double> q;
+    for (const double tsup : {4.8, 4.85, 4.9, 4.95, 5.0}) {
+        SCOPED_TRACE(tsup);
+        Targets t;
+        t.tsup = tsup;
+        Outcome o = runIn(1, {}, t, 10);
+        ASSERT_FALSE(o.stop.has_value()) << o.out;
+        EXPECT_EQ(o.out.find("did not converge"), std::string::npos) << o.out;
+        EXPECT_NEAR(HXRES.Tsup, tsup, 0.01);
+        const double tsat = refrigerantKelvin(7.2);
+        EXPECT_LT(std::abs(dewPressure(tsat) - HXRES.p2), dewPressure(tsat + 0.0025) - dewPressure(tsat - 0.0025));
+        q.push_back(RUNIN.CAPAC);
+    }
+    for (std::size_t i = 1; i < q.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_LT(q[i], q[i - 1]);
+        // The steps are alike: none is more than twice as large as the mean step.
+        EXPECT_LT(q[i - 1] - q[i], 2 * (q.front() - q.back()) / (q.size() - 1));
     }
 }
 
