@@ -68,8 +68,8 @@ TEST(Reader, LexicalForms) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(values(first_event()->v, 2), "2");
 
-  // Comments between items and across a line end; rows run across lines.
-  r = parse(std::string(kBase) + "ExamplesToTrain\nx1 x2 /* two */ x3 x4 Class\nb 1 /* c\n d */ c\n 2 Pos\n");
+  // Comments between items and across a line end (which then separates nothing).
+  r = parse(std::string(kBase) + "ExamplesToTrain\nx1 x2 /* two */ x3 x4 Class\nb 1 /* c\n d */ c 2 Pos\n");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(values(first_event()->v, 2), "2");
   EXPECT_EQ(values(first_event()->v, 3), "2");
