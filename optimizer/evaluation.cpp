@@ -64,9 +64,11 @@ std::string template_text(const std::string& name, const char* key, bool keep_lo
 std::string error_text(int e) { return std::strerror(e); }
 
 // The least time a child gets, and the multiple of the first run's time it gets beyond that.
-// The first run itself, whose length nothing tells yet, gets the first-run limit.
+// The first run itself, whose length nothing tells yet, gets the first-run limit. A simulator
+// none of whose first runs ends by itself would hang on every design: it ends the run.
+constexpr int kHungRunsToStop = 3;
 constexpr double kLeastChildSeconds = 60;
-constexpr double kFirstRunSeconds = 300;
+constexpr double kFirstRunSeconds = 60;
 constexpr double kChildTimeMultiple = 20;
 
 // Runs one quiet simulator in its folder and reads its capacity; the old capacity file goes first
@@ -104,6 +106,10 @@ double run_simulator(const std::string& folder, const std::string& program, bool
         ++RUN.timed_out;
         ORVIK.trace.write("/* " + name + " did not end within " + fmt_seconds(limit) + " s" + in +
                           "; it was stopped and the design counts as infeasible */\n");
+        if (RUN.first_run_seconds <= 0 && RUN.timed_out >= kHungRunsToStop)
+            throw RunStop("The simulator " + name + " did not end within " + fmt_seconds(limit) + " s in any of its first " +
+                          std::to_string(kHungRunsToStop) + " runs" + in +
+                          "; CHILD_TIME_LIMIT in orvik.par sets a longer limit.");
         return 0;
     }
     if (RUN.first_run_seconds <= 0) RUN.first_run_seconds = std::max(took, 1e-3);

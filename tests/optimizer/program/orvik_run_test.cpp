@@ -134,6 +134,12 @@ TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
         {"", "no learner", "The rule learner " + (folder.dir() / "prog/lum").string() + " was not found.", ""},
         {"", "#!/bin/sh\nexit 1\n", "The simulator " + prog + "/IFRIMO failed with exit status 1", ""},
         {"", "#!/bin/sh\nkill -SEGV $$\n", "The simulator " + prog + "/IFRIMO crashed: killed by signal 11", ""},
+        {"", "#!/bin/sh\nexit 200\n", "The simulator " + prog + "/IFRIMO failed with exit status 200", ""},
+        // Each hung run is stopped; a simulator none of whose first runs ends hangs on all.
+        {"CHILD_TIME_LIMIT 0.5\n", "#!/bin/sh\nexec sleep 60\n",
+         "The simulator " + prog + "/IFRIMO did not end within 0.5 s in any of its first 3 runs (run in " +
+             (folder.dir() / "COILS/FRIMO").string() + "); CHILD_TIME_LIMIT in orvik.par sets a longer limit.",
+         "did not end within 0.5 s"},
         {"", capa("nan"), "No feasible design in the first population: 5 simulator runs: 5 without a usable capacity",
          "holds \"nan\", not a finite capacity"},
         {"", capa("inf"), "No feasible design in the first population: 5 simulator runs: 5 without a usable capacity",
