@@ -358,11 +358,15 @@ double fitness_of(double e, double c, Member& m) {
     return PARAMS.condenser_mode ? c : e;
 }
 
-double evaluate_member(Member& m, const std::string& progress) {
+void write_evaluation_files() {
     // A coil file that could not be written would leave the previous design's file to be run.
     if (condenser_runs()) write_coil_file_or_stop("COILS\\TORVO\\HX\\frimo.dat");
     if (evaporator_runs()) write_coil_file_or_stop("COILS\\FRIMO\\HX\\frimo.dat");
     store_simulator_file();
+}
+
+double evaluate_member(Member& m, const std::string& progress) {
+    write_evaluation_files();
     if (!progress.empty()) {
         RUN.progress.write(progress);
         RUN.progress.cycle();

@@ -78,6 +78,9 @@ void print_design(double f, double e, double c, TraceLog& log);
 void print_banner(std::FILE* out);
 std::string banner_text();
 void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2]);
+// The current design's coil file for each simulator of the mode, and its evaluation copy
+// (the numbered history copy when STORE_SIMULATOR_FILES is on).
+void write_evaluation_files();
 // Writes the member's coil files, runs the simulators of the mode and sets its fitness.
 // The progress line, when given, is written after the history copy, before the simulators run.
 double evaluate_member(Member& m, const std::string& progress = {});
