@@ -221,7 +221,13 @@ int read_one_value(int attr) {
   const Domain* d = a.dom;
   skip_separators();
   if (!d->values) {
-    while (!lex_eoi() && !is_digit(lex_current())) lex_advance();
+    char before = ' ';
+    while (!lex_eoi() && !is_digit(lex_current())) {
+      before = lex_current();
+      lex_advance();
+    }
+    // A value index is never negative: "-2" is not value 2.
+    if (before == '-' && !lex_eoi()) syntaxerror(12, 0, a.name);
     std::string digits;
     while (!lex_eoi() && is_digit(lex_current())) {
       digits += lex_current();

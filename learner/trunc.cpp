@@ -36,8 +36,8 @@ std::vector<double> rule_weights(const Node* r) {
   return wt;
 }
 
-// Weights of the rules of list (at level) that w does not hold yet.
-void add_weights(Concept* list, Concept* level, Weights& w, bool recurse) {
+// Weights of the rules of list (at level): all of them afresh, or only those w lacks.
+void add_weights(Concept* list, Concept* level, Weights& w, bool recurse, bool afresh) {
   State& s = st();
   Concept* savedc = s.curconcept;
   Concept* savedl = s.level;
@@ -45,8 +45,8 @@ void add_weights(Concept* list, Concept* level, Weights& w, bool recurse) {
     s.curconcept = c;
     s.level = level;
     for (Node* r = c->lrhead; r; r = r->next)
-      if (w.find(r) == w.end()) w[r] = rule_weights(r);
-    if (recurse && c->subs) add_weights(c->subs, c->subs, w, true);
+      if (afresh || w.find(r) == w.end()) w[r] = rule_weights(r);
+    if (recurse && c->subs) add_weights(c->subs, c->subs, w, true, afresh);
   }
   s.curconcept = savedc;
   s.level = savedl;
@@ -55,10 +55,7 @@ void add_weights(Concept* list, Concept* level, Weights& w, bool recurse) {
 }  // namespace
 
 void assignweights(Concept* list, Concept* level, Weights& w, bool recurse) {
-  // Every rule's weights afresh, as the caller's rules and events stand now.
-  for (Concept* c = list; c; c = c->next)
-    for (Node* r = c->lrhead; r; r = r->next) w.erase(r);
-  add_weights(list, level, w, recurse);
+  add_weights(list, level, w, recurse, true);
 }
 
 bool trunc(Concept* cls, Concept* list) {
@@ -78,7 +75,7 @@ bool trunc(Concept* cls, Concept* list, Weights& w) {
         r->t += eventweight(e->ev);
       }
     }
-  add_weights(list, list, w, false);
+  add_weights(list, list, w, false, false);
   std::vector<Node*> rules;
   for (Node* r = cls->lrhead; r; r = r->next) rules.push_back(r);
   bool removed = false;

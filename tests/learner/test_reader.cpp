@@ -192,6 +192,7 @@ TEST(Reader, RuleErrors) {
       {"[y9=a]", "variable not found: y9\n"},
       {"[x1=q]", "unknown variable value:  q\n"},
       {"[x2=7]", "invalid value for type:  x2\n"},
+      {"[x2=-2]", "invalid value for type:  x2\n"},  // not value 2
       {"[x2=1.3]", "input rule syntax violated\n"},
       {"[x1=a or or]", "unknown variable value:  or\n"},
   };
