@@ -180,9 +180,22 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
         place(nullptr);
         return;
     }
-    if (key == "USER_DESIGN_PATTERN") { quoted_text(line, p.USER_DESIGN_PATTERN); return; }
-    if (key == "USER_DESIGNED_INLETS") { read_tube_list(line, p.USER_DESIGNED_INLETS); return; }
-    if (key == "USER_DESIGNED_OUTLETS") { read_tube_list(line, p.USER_DESIGNED_OUTLETS); return; }
+    // Without its double quotes a name or list would be dropped unseen; the front end writes an
+    // empty pattern as the key alone.
+    auto unquoted = [&](const char* what) {
+        if (line.find('"') != std::string::npos || word.empty()) return false;
+        refuse(key + " " + word + ": the " + what + " goes between double quotes");
+        return true;
+    };
+    if (key == "USER_DESIGN_PATTERN") {
+        if (!unquoted("file name")) quoted_text(line, p.USER_DESIGN_PATTERN);
+        return;
+    }
+    if (key == "USER_DESIGNED_INLETS" || key == "USER_DESIGNED_OUTLETS") {
+        if (!unquoted("list of tubes"))
+            read_tube_list(line, key == "USER_DESIGNED_INLETS" ? p.USER_DESIGNED_INLETS : p.USER_DESIGNED_OUTLETS);
+        return;
+    }
     if (key == "CHILD_TIME_LIMIT") {
         double v = 0;
         if (numeric(v) && !(v > 0)) refuse(key + " " + word + ": a time limit is more than 0 seconds");

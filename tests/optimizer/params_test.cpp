@@ -154,6 +154,11 @@ TEST_F(Params, UnusableValuesAreNamed) {
         {"\xEF\xBB\xBFNUMGENS 2\n", 8,
          "orvik.par, line 1: the file starts with a byte-order mark; save it as plain text"},
         {"DT3_FILE\n", 8, "orvik.par, line 1: DT3_FILE has no value"},
+        {"USER_DESIGNED_INLETS 3 17\n", 8,
+         "orvik.par, line 1: USER_DESIGNED_INLETS 3: the list of tubes goes between double quotes"},
+        {"USER_DESIGN_PATTERN my.dat\n", 8,
+         "orvik.par, line 1: USER_DESIGN_PATTERN my.dat: the file name goes between double quotes"},
+        {"USER_DESIGN_PATTERN \nUSER_DESIGNED_OUTLETS \" \"\n", 0, ""},  // as the front end writes them empty
         {"CHILD_TIME_LIMIT 0\n", 8, "orvik.par, line 1: CHILD_TIME_LIMIT 0: a time limit is more than 0 seconds"},
         // Still valid: no generation at all.
         {"NUMGENS 0\n", 0, ""},
