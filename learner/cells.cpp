@@ -115,6 +115,7 @@ void readitem(int type) {
   if (is_sep(lex_current()) && skip_separators()) first = true;
   it.first = first;
   it.line = st().line;
+  it.lineno = st().lineno;
   it.at = lex_current();
   if (lex_eoi()) {
     it.lineend = true;
@@ -187,8 +188,13 @@ void setexamplecell(const std::string& text, Bits& v, int attr, int code) {
   auto value_of = [&](const std::string& el) -> int {
     if (is_int) {
       std::string dg;
-      for (char c : el)
+      bool negative = false;
+      for (char c : el) {
         if (is_digit(c)) dg += c;
+        else if (c == '-' && dg.empty()) negative = true;
+      }
+      // A value index is never negative: "-1" is not value 1.
+      if (negative && !dg.empty()) syntaxerror(44, d->maxidx, text);
       long x = dg.empty() ? 0 : (dg.size() > 9 ? 2000000000L : std::strtol(dg.c_str(), nullptr, 10));
       if (x > d->maxidx) syntaxerror(44, d->maxidx, text);
       return static_cast<int>(x);

@@ -396,8 +396,9 @@ bool truncate_rules(Concept* list) {
   if (k > 0) {
     int quiet = 0, calls = 0;
     bool changed_once = false;
+    Weights weights;
     for (Concept* c = list;; c = c->next ? c->next : list) {
-      bool ch = trunc(c, list);
+      bool ch = trunc(c, list, weights);
       ++calls;
       if (ch) {
         any = changed_once = true;

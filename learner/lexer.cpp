@@ -21,6 +21,7 @@ void read_line() {
   if (s.inpos >= s.input.size()) {
     s.eof = true;
   } else {
+    ++s.lineno;
     size_t nl = s.input.find('\n', s.inpos);
     if (nl == std::string::npos) {
       s.line.assign(s.input, s.inpos, std::string::npos);
@@ -36,10 +37,13 @@ void read_line() {
 }
 
 void skip_comment_body() {
-  // At "/": onto the "*", then up to "*/" or the end of the input.
+  // At "/": onto the "*", then up to "*/". A comment never closed would swallow the rest of
+  // the input, examples and all, unseen: it is an error.
+  const int opened = st().lineno;
   lex_advance();
   lex_advance();
   while (!lex_eoi() && !(lex_current() == '*' && lex_peek_next() == '/')) lex_advance();
+  if (lex_eoi()) syntaxerror(51, opened);
 }
 
 }  // namespace
@@ -47,6 +51,7 @@ void skip_comment_body() {
 void lexinit() {
   State& s = st();
   s.line.clear();
+  s.lineno = 0;
   s.pos = 1;
   s.eof = false;
   s.inpos = 0;
@@ -216,7 +221,13 @@ int read_one_value(int attr) {
   const Domain* d = a.dom;
   skip_separators();
   if (!d->values) {
-    while (!lex_eoi() && !is_digit(lex_current())) lex_advance();
+    char before = ' ';
+    while (!lex_eoi() && !is_digit(lex_current())) {
+      before = lex_current();
+      lex_advance();
+    }
+    // A value index is never negative: "-2" is not value 2.
+    if (before == '-' && !lex_eoi()) syntaxerror(12, 0, a.name);
     std::string digits;
     while (!lex_eoi() && is_digit(lex_current())) {
       digits += lex_current();

@@ -1,6 +1,8 @@
 #include "run.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "echo.h"
@@ -9,6 +11,7 @@
 #include "out.h"
 #include "records.h"
 #include "state.h"
+#include "syntax.h"
 #include "tables.h"
 #include "testing.h"
 
@@ -87,6 +90,11 @@ int run_learner(const std::string& input, FILE* sink) {
     status = e.status;
   }
   flush_out();
+  // Reading may have begun the state afresh: `s` is not used past body().
+  if (const int e = st().sink_error) {
+    std::fprintf(stderr, "lum: cannot write the output: %s\n", std::strerror(e));
+    status = kWriteErrorStatus;
+  }
   return status;
 }
 

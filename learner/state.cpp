@@ -1,5 +1,6 @@
 #include "state.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 
@@ -47,8 +48,10 @@ void flush_out() {
   State& s = st();
   if (s.sink && !s.out.empty()) {
     FILE* f = static_cast<FILE*>(s.sink);
-    fwrite(s.out.data(), 1, s.out.size(), f);
-    fflush(f);
+    errno = 0;
+    // A full disk must not pass for a run that printed its rules.
+    if (fwrite(s.out.data(), 1, s.out.size(), f) != s.out.size() || fflush(f) != 0)
+      if (!s.sink_error) s.sink_error = errno ? errno : EIO;
     s.out.clear();
   }
 }

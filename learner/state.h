@@ -209,6 +209,7 @@ struct Item {
   bool lineend = false;
   bool first = false;
   std::string line;         // the line the item began on, and its first character
+  int lineno = 0;           // that line's number, from 1
   char at = ' ';
   Node* rule = nullptr;     // rule cell
   std::vector<long> ints;   // integer-list cell
@@ -220,6 +221,7 @@ struct State {
   std::string input;
   size_t inpos = 0;
   std::string line;
+  int lineno = 0;  // of the line in the buffer, from 1
   int pos = 1;
   bool eof = false;
   Item item;
@@ -227,6 +229,7 @@ struct State {
   // output
   std::string out;
   void* sink = nullptr;  // FILE* flushed at each run, or none (tests)
+  int sink_error = 0;    // errno of the first write to the sink that failed, else 0
 
   // records
   Job* jobs = nullptr;

@@ -80,6 +80,8 @@ const Message kMessages[] = {
     {48, "number of attributes to retain %d must be between 1 and %d", 'a', 0},
     {49, "invalid noise parameter:  %s\n", 's', 0},
     {50, "probe depth %d must be nonnegative\n", 'd', 0},
+    {51, "comment opened in line %d is not closed before the end of the input\n", 'd', 0},
+    {52, "the example of line %d has fewer values than its table has columns\n", 'd', 0},
 };
 
 }  // namespace

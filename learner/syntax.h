@@ -13,6 +13,8 @@ inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 // Status with which input errors end the program.
 constexpr int kInputErrorStatus = 2;
+// The output could not be written (a full disk): the rules printed may be cut.
+constexpr int kWriteErrorStatus = 4;
 
 [[noreturn]] void syntaxerror(int code, long number = 0, const std::string& text = "");
 // A syntax error found in a cell after it was read: the heading names the cell's own line.

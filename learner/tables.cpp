@@ -285,15 +285,22 @@ void readtables() {
       if (lex_eoi()) break;
       syntaxerror(15, 0, s.item.text);
     }
+    // An example row is one line (long ones continued with a backslash): a row that runs on
+    // to the next line lacks a value, and reading on would shift every later example.
+    const bool examples = s.curtable == 8 || s.curtable == 9;
+    int row_cells = 0, row_line = 0;
     for (size_t k = 0;; k = (k + 1) % s.layout.size()) {
       const ColumnDef& c = s.coldefs[s.layout[k]];
       if (c.type == IT_ROW) {
         pending = c.code;
+        row_cells = 0;
         continue;
       }
       bool example_attr = s.layout_attr[k] >= 0;
       readitem(example_attr ? IT_TEXT : c.type);
+      if (examples && row_cells > 0 && (s.item.endtable || s.item.first)) syntaxerror(52, row_line);
       if (s.item.endtable) break;
+      if (row_cells++ == 0) row_line = s.item.lineno;
       if (pending) {
         applycell(pending);
         pending = 0;
@@ -322,9 +329,11 @@ void read_input(const std::string& input) {
   std::vector<std::vector<double>> cuts = std::move(s.cuts);
   std::vector<bool> hascuts = std::move(s.hascuts);
   std::vector<int> widths = std::move(s.cutwidth);
+  const int sink_error = s.sink_error;
   reset_state();
   State& t = st();
   t.sink = sink;
+  t.sink_error = sink_error;
   t.input = text;
   t.cuts = std::move(cuts);
   t.hascuts = std::move(hascuts);

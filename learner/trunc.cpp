@@ -12,40 +12,58 @@ bool bit_ok(const Bits& set, int b) { return b >= 0 && b / 8 < static_cast<int>(
 
 }  // namespace
 
-void assignweights(Concept* list, Concept* level, Weights& w, bool recurse) {
+namespace {
+
+// The weights of rule r of the current concept at the current level.
+std::vector<double> rule_weights(const Node* r) {
+  const int A = static_cast<int>(st().attrs.size());
+  std::vector<double> wt(A, 0.0);
+  Node* parts = splitcpx(r);
+  double sum = 0;
+  std::vector<std::pair<int, double>> raw;
+  for (Node* p = parts; p; p = p->next) {
+    int attr = -1;
+    for (int i = 0; i < A && attr < 0; ++i)
+      if (!a_all(p->v, i)) attr = i;
+    // A condition that covers nothing has no precision: weight 0.
+    double x = p->t - p->n == 0 ? 0.0 : double(p->t) / double(p->t - p->n);
+    raw.push_back({attr, x});
+    sum += x;
+  }
+  freelist(parts);
+  for (auto [attr, x] : raw)
+    if (attr >= 0) wt[attr] = sum > 0 ? x / sum : 0.0;
+  return wt;
+}
+
+// Weights of the rules of list (at level): all of them afresh, or only those w lacks.
+void add_weights(Concept* list, Concept* level, Weights& w, bool recurse, bool afresh) {
   State& s = st();
-  const int A = static_cast<int>(s.attrs.size());
   Concept* savedc = s.curconcept;
   Concept* savedl = s.level;
   for (Concept* c = list; c; c = c->next) {
     s.curconcept = c;
     s.level = level;
-    for (Node* r = c->lrhead; r; r = r->next) {
-      std::vector<double> wt(A, 0.0);
-      Node* parts = splitcpx(r);
-      double sum = 0;
-      std::vector<std::pair<int, double>> raw;
-      for (Node* p = parts; p; p = p->next) {
-        int attr = -1;
-        for (int i = 0; i < A && attr < 0; ++i)
-          if (!a_all(p->v, i)) attr = i;
-        // A condition that covers nothing has no precision: weight 0.
-        double x = p->t - p->n == 0 ? 0.0 : double(p->t) / double(p->t - p->n);
-        raw.push_back({attr, x});
-        sum += x;
-      }
-      freelist(parts);
-      for (auto [attr, x] : raw)
-        if (attr >= 0) wt[attr] = sum > 0 ? x / sum : 0.0;
-      w[r] = wt;
-    }
-    if (recurse && c->subs) assignweights(c->subs, c->subs, w, true);
+    for (Node* r = c->lrhead; r; r = r->next)
+      if (afresh || w.find(r) == w.end()) w[r] = rule_weights(r);
+    if (recurse && c->subs) add_weights(c->subs, c->subs, w, true, afresh);
   }
   s.curconcept = savedc;
   s.level = savedl;
 }
 
+}  // namespace
+
+void assignweights(Concept* list, Concept* level, Weights& w, bool recurse) {
+  add_weights(list, level, w, recurse, true);
+}
+
 bool trunc(Concept* cls, Concept* list) {
+  Weights w;
+  return trunc(cls, list, w);
+}
+
+bool trunc(Concept* cls, Concept* list, Weights& w) {
   for (Concept* c = list; c; c = c->next)
     for (Node* r = c->lrhead; r; r = r->next) {
       std::fill(r->strict.begin(), r->strict.end(), 0);
@@ -57,8 +75,7 @@ bool trunc(Concept* cls, Concept* list) {
         r->t += eventweight(e->ev);
       }
     }
-  Weights w;
-  assignweights(list, list, w, false);
+  add_weights(list, list, w, false, false);
   std::vector<Node*> rules;
   for (Node* r = cls->lrhead; r; r = r->next) rules.push_back(r);
   bool removed = false;
@@ -103,6 +120,7 @@ bool trunc(Concept* cls, Concept* list) {
     for (Node* r = cls->lrhead; r; prev = r, r = r->next)
       if (r == X) {
         Node* cur = r;
+        w.erase(X);  // its node may come back as another rule
         freenode(unlinknode(cls->lrhead, prev, cur));
         break;
       }

@@ -2,13 +2,16 @@
 
 #include "design.h"
 #include "hairpin.h"
+#include "outfiles.h"
 #include "operators.h"
 #include "user_ends.h"
 #include "random.h"
 
 #include <platform.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
@@ -21,34 +24,52 @@ namespace orvik {
 
 namespace {
 
+std::string fmt_seconds(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+
+// The whole content of a file; false when it cannot be opened or read (a folder, no rights).
+bool read_whole_file(const fs::path& path, std::string& text) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    if (in.bad()) return false;
+    text = s.str();
+    return true;
+}
+
 bool evaporator_runs() { return PARAMS.condenser_mode == 0 || PARAMS.DUAL_MODE == 1; }
 bool condenser_runs() { return PARAMS.condenser_mode != 0; }
 
 fs::path create_path(const std::string& name) { return platform::resolve_for_create(name); }
 
-// Copies a template's lines; a final line without a line end is dropped unless it is the only one.
-void copy_template(const std::string& name, std::FILE* out, bool keep_lone_line) {
+// A template's lines; a final line without a line end is dropped unless it is the only one.
+// The templates were checked at start; one that cannot be read now ends the run.
+std::string template_text(const std::string& name, const char* key, bool keep_lone_line) {
     const auto path = platform::resolve_existing(name);
-    if (!path) return;
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!path) throw RunStop("Cannot find " + shown_path(platform::resolve_for_create(name)) + " (" + key + ").");
+    std::string text;
+    if (!read_whole_file(*path, text)) throw RunStop("Cannot read " + shown_path(*path) + " (" + key + ").");
     std::size_t end = text.rfind('\n');
-    if (end == std::string::npos) {
-        if (keep_lone_line) std::fputs(text.c_str(), out);
-        return;
-    }
-    std::fwrite(text.data(), 1, end + 1, out);
+    if (end == std::string::npos) return keep_lone_line ? text : std::string();
+    text.resize(end + 1);
+    return text;
 }
 
 std::string error_text(int e) { return std::strerror(e); }
 
-// The path a message shows: absolute, with this platform's separators.
-std::string shown_path(const fs::path& p) {
-    std::error_code ec;
-    const fs::path a = fs::absolute(p, ec);
-    return (ec ? p : a).lexically_normal().string();
-}
+// The least time a child gets, and the multiple of the first run's time it gets beyond that.
+// The first run itself, whose length nothing tells yet, gets the first-run limit. A simulator
+// none of whose first runs ends by itself would hang on every design: it ends the run.
+constexpr int kHungRunsToStop = 3;
+constexpr double kLeastChildSeconds = 60;
+constexpr double kFirstRunSeconds = 60;
+constexpr double kChildTimeMultiple = 20;
 
 // Runs one quiet simulator in its folder and reads its capacity; the old capacity file goes first
 // so that a child that fails to run can never hand over an earlier design's capacity. A
@@ -66,13 +87,33 @@ double run_simulator(const std::string& folder, const std::string& program, bool
     if (!prog || !fs::is_regular_file(*prog, ec)) throw RunStop("The simulator " + name + " was not found.");
     platform::ChildIo io;
     io.working_dir = *dir;
-    int status = platform::run_child(*prog, {"-vanilla"}, io);
+    const double limit = child_time_limit();
+    const auto started = std::chrono::steady_clock::now();
+    const platform::ChildEnd end = platform::run_child_limited(*prog, {"-vanilla"}, io, limit);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     ++RUN.simulator_runs;
     const std::string in = " (run in " + shown_path(*dir) + ")";
-    if (status < 0) throw RunStop("The simulator " + name + " could not be started" + in + ".");
-    if (status > 128)
-        throw RunStop("The simulator " + name + " crashed: killed by signal " + std::to_string(status - 128) + " (" +
-                      strsignal(status - 128) + ")" + in + ".");
+    using Kind = platform::ChildEnd::Kind;
+    if (end.kind == Kind::not_started)
+        throw RunStop("The simulator " + name + " could not be started" + in +
+                      (end.error ? ": " + error_text(end.error) : std::string()) + ".");
+    if (end.kind == Kind::signalled)
+        throw RunStop("The simulator " + name + " crashed: killed by signal " + std::to_string(end.status) + " (" +
+                      strsignal(end.status) + ")" + in + ".");
+    if (end.kind == Kind::timed_out) {
+        // A half-written capacity must not count for this design.
+        platform::delete_file(dir->string() + "/capa.txt");
+        ++RUN.timed_out;
+        ORVIK.trace.write("/* " + name + " did not end within " + fmt_seconds(limit) + " s" + in +
+                          "; it was stopped and the design counts as infeasible */\n");
+        if (RUN.first_run_seconds <= 0 && RUN.timed_out >= kHungRunsToStop)
+            throw RunStop("The simulator " + name + " did not end within " + fmt_seconds(limit) + " s in any of its first " +
+                          std::to_string(kHungRunsToStop) + " runs" + in +
+                          "; CHILD_TIME_LIMIT in orvik.par sets a longer limit.");
+        return 0;
+    }
+    if (RUN.first_run_seconds <= 0) RUN.first_run_seconds = std::max(took, 1e-3);
+    int status = end.status;
     if (!own_statuses && status != 0) status = 0;
     if (status == 1)
         throw RunStop("The simulator " + name + " failed with exit status 1, an input error" + in +
@@ -98,6 +139,13 @@ double run_simulator(const std::string& folder, const std::string& program, bool
         return 0;
     }
     return c.value;
+}
+
+// A copy that is whole or stops the run.
+void copy_or_stop(const fs::path& from, const fs::path& to) {
+    std::string text;
+    if (!read_whole_file(from, text)) throw RunStop("Cannot read " + shown_path(from) + ".");
+    write_file_or_stop(to, text);
 }
 
 }  // namespace
@@ -159,15 +207,14 @@ void build_expanded_design() {
     }
 }
 
-void write_coil_file(std::FILE* out) {
+std::string coil_file_text() {
     const ParamsArea& p = PARAMS;
     const bool expanded = p.ENABLE_HAIRPIN_PATTERN_DESIGN || p.ENABLE_USER_DESIGNED_IN_OUT;
     if (expanded || p.ENABLE_USER_DESIGNED_PATTERN) build_expanded_design();
-    copy_template(PARAMS.DT1_FILE, out, true);
+    std::string s = template_text(PARAMS.DT1_FILE, "DT1_FILE", true);
     const int n = expanded ? p.full_tube_count : p.NUMBEROFTUBES;
     const int r = expanded ? p.full_row_count : p.NUMBEROFROWS;
     const TubeArray& d = expanded ? ORVIK.expanded : ORVIK.current;
-    std::string s;
     for (int i = 0; i < 5; ++i) {
         s += i < r ? std::to_string(r > 0 ? n / r : 0) : std::string("0");
         s += i < 4 ? "," : "\n";
@@ -176,23 +223,35 @@ void write_coil_file(std::FILE* out) {
         s += m < n && m < static_cast<int>(d.size()) ? std::to_string(d[m].pred + 1) : std::string("999");
         s += (m % 10 == 9) ? "\n" : ",";
     }
-    std::fputs(s.c_str(), out);
-    copy_template(PARAMS.DT3_FILE, out, false);
+    s += template_text(PARAMS.DT3_FILE, "DT3_FILE", false);
+    return s;
+}
+
+void write_coil_file(std::FILE* out) {
+    const std::string s = coil_file_text();
+    std::fwrite(s.data(), 1, s.size(), out);
 }
 
 bool write_coil_file(const std::string& name) {
-    std::FILE* f = std::fopen(create_path(name).c_str(), "wb");
-    if (!f) return false;
-    write_coil_file(f);
-    const bool written = std::ferror(f) == 0;
-    return std::fclose(f) == 0 && written;
+    try {
+        write_file_or_stop(create_path(name), coil_file_text());
+        return true;
+    } catch (const RunStop&) {
+        return false;
+    }
 }
 
-void write_coil_file_or_stop(const std::string& name) {
-    errno = 0;
-    if (write_coil_file(name)) return;
-    const int e = errno;
-    throw RunStop("Cannot write " + shown_path(create_path(name)) + (e ? ": " + error_text(e) : std::string()) + ".");
+void write_coil_file_or_stop(const std::string& name) { write_file_or_stop(create_path(name), coil_file_text()); }
+
+double child_time_limit() {
+    if (PARAMS.CHILD_TIME_LIMIT > 0) return PARAMS.CHILD_TIME_LIMIT;
+    if (RUN.first_run_seconds <= 0) return kFirstRunSeconds;
+    return std::max(kLeastChildSeconds, kChildTimeMultiple * RUN.first_run_seconds);
+}
+
+void check_logs() {
+    for (const TraceLog* log : {&ORVIK.trace, &RUN.progress})
+        if (!log->failure().empty()) throw RunStop(log->failure());
 }
 
 int store_simulator_file() {
@@ -201,9 +260,7 @@ int store_simulator_file() {
     const std::string src = evaporator_runs() ? "COILS\\FRIMO\\HX\\frimo.dat" : "COILS\\TORVO\\HX\\frimo.dat";
     const auto from = platform::resolve_existing(src);
     if (!from) return 1;
-    std::error_code ec;
-    fs::copy_file(*from, create_path("COILS\\HX\\HIST\\frimo" + std::to_string(PARAMS.evaluation_count) + ".dat"),
-                  fs::copy_options::overwrite_existing, ec);
+    copy_or_stop(*from, create_path("COILS\\HX\\HIST\\frimo" + std::to_string(PARAMS.evaluation_count) + ".dat"));
     return 1;
 }
 
@@ -212,12 +269,7 @@ int copy_best_opc() {
     if (!from) from = platform::resolve_existing("COILS\\HX\\FRIMO.opc");
     if (!from) return 1;
     make_results_folder();
-    for (int k = 1; k <= 10; ++k) {
-        std::error_code ec;
-        const fs::path to = create_path("ORVIKR\\best" + std::to_string(k) + ".opc");
-        fs::copy_file(*from, to, fs::copy_options::overwrite_existing, ec);
-        if (ec) throw RunStop("Cannot copy " + shown_path(*from) + " to " + shown_path(to) + ": " + ec.message() + ".");
-    }
+    for (int k = 1; k <= 10; ++k) copy_or_stop(*from, create_path("ORVIKR\\best" + std::to_string(k) + ".opc"));
     return 1;
 }
 
@@ -306,15 +358,20 @@ double fitness_of(double e, double c, Member& m) {
     return PARAMS.condenser_mode ? c : e;
 }
 
-double evaluate_member(Member& m, const std::string& progress) {
+void write_evaluation_files() {
     // A coil file that could not be written would leave the previous design's file to be run.
     if (condenser_runs()) write_coil_file_or_stop("COILS\\TORVO\\HX\\frimo.dat");
     if (evaporator_runs()) write_coil_file_or_stop("COILS\\FRIMO\\HX\\frimo.dat");
     store_simulator_file();
+}
+
+double evaluate_member(Member& m, const std::string& progress) {
+    write_evaluation_files();
     if (!progress.empty()) {
         RUN.progress.write(progress);
         RUN.progress.cycle();
     }
+    check_logs();
     double e = 0, c = 0;
     if (condenser_runs()) c = run_simulator("COILS\\TORVO", "COILS\\TORVO\\itorvo", false);
     if (evaporator_runs()) e = run_simulator("COILS\\FRIMO", "COILS\\FRIMO\\ifrimo", true);

@@ -44,7 +44,8 @@ struct RunArea {
     std::array<BestEntry, 10> best;
     TraceLog progress;
     // How the simulator runs ended, for the message of a run without a feasible design.
-    int simulator_runs = 0, not_converged = 0, model_stopped = 0, bad_capacities = 0;
+    int simulator_runs = 0, not_converged = 0, model_stopped = 0, bad_capacities = 0, timed_out = 0;
+    double first_run_seconds = 0;  // wall time of the first simulator run that ended by itself
 };
 
 inline RunArea RUN;
@@ -58,6 +59,12 @@ double read_capacity(const std::filesystem::path& file);
 void build_expanded_design();
 // The user pattern's re-expansion of the current design, packed back into the member.
 void reexpand_by_pattern(Member& m);
+// The time a child may run now, in seconds (CHILD_TIME_LIMIT, else from the first run).
+double child_time_limit();
+// Ends the run (RunStop) when the trace log or the progress file could not be written.
+void check_logs();
+// The coil file of the current design: head template, tube counts, circuitry, tail template.
+std::string coil_file_text();
 void write_coil_file(std::FILE* out);
 bool write_coil_file(const std::string& name);
 // The same, throwing RunStop with the path and the reason when the file cannot be written.
@@ -71,6 +78,9 @@ void print_design(double f, double e, double c, TraceLog& log);
 void print_banner(std::FILE* out);
 std::string banner_text();
 void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2]);
+// The current design's coil file for each simulator of the mode, and its evaluation copy
+// (the numbered history copy when STORE_SIMULATOR_FILES is on).
+void write_evaluation_files();
 // Writes the member's coil files, runs the simulators of the mode and sets its fitness.
 // The progress line, when given, is written after the history copy, before the simulators run.
 double evaluate_member(Member& m, const std::string& progress = {});

@@ -5,6 +5,7 @@
 #include "hairpin.h"
 #include "hairpin_hooks.h"
 #include "instantiate.h"
+#include "params.h"
 #include "random.h"
 #include "timer.h"
 #include "user_ends.h"
@@ -13,8 +14,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+
+namespace fs = std::filesystem;
 
 namespace orvik {
 
@@ -237,7 +241,18 @@ std::string seed_coil_mismatch() {
     const std::string& name = PARAMS.INITPOPFILE;
     if (name.empty() || name == "none") return {};
     const auto path = platform::resolve_existing(name);
-    if (!path) return {};
+    if (!path) {
+        // The front end names its seed file always and deletes it when the user declines seeding:
+        // no file means no seeds, but the run says so.
+        std::error_code ec;
+        const std::string notice = "No seed file " + fs::absolute(platform::resolve_for_create(name), ec).string() +
+                                   " (INITPOPFILE): the first population is made without seed designs.";
+        std::cout << notice << std::endl;
+        ORVIK.trace.write("/* " + notice + " */\n");
+        return {};
+    }
+    if (const std::string why = unreadable_file(*path); !why.empty())
+        return "Cannot read the seed file " + path->string() + " (INITPOPFILE): " + why + ".";
     std::ifstream in(*path, std::ios::binary);
     std::string line;
     for (int lineno = 1; std::getline(in, line) && !in.eof(); ++lineno) {

@@ -2,6 +2,7 @@
 
 #include "design.h"
 #include "evaluation.h"
+#include "outfiles.h"
 
 #include <platform.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -82,15 +84,16 @@ std::string learner_head_text() {
     return s;
 }
 
-void write_learner_head() {
-    if (std::FILE* f = std::fopen(platform::resolve_for_create(kLearnerHead).c_str(), "wb")) {
-        const std::string s = learner_head_text();
-        std::fwrite(s.data(), 1, s.size(), f);
-        std::fclose(f);
-    }
-}
+void write_learner_head() { write_file_or_stop(platform::resolve_for_create(kLearnerHead), learner_head_text()); }
 
 int write_learner_examples(std::FILE* file) {
+    std::string s;
+    const int r = learner_examples_text(s);
+    if (r == 0) std::fwrite(s.data(), 1, s.size(), file);
+    return r;
+}
+
+int learner_examples_text(std::string& s) {
     auto& pop = ORVIK.population;
     const int size = static_cast<int>(pop.size());
     // The lowest fitness starts above any value, so that a population whose every fitness lies
@@ -113,7 +116,7 @@ int write_learner_examples(std::FILE* file) {
     if (hi == 0 || (!any_zero && d == 0)) return 1;
 
     const int n = PARAMS.NUMBEROFTUBES;
-    std::string s = "ExamplesToTrain\nno_inlets  no_outlets  ";
+    s = "ExamplesToTrain\nno_inlets  no_outlets  ";
     for (int i = 1; i <= n; ++i) {
         s += 'x';
         s += std::to_string(i);
@@ -177,7 +180,6 @@ int write_learner_examples(std::FILE* file) {
             }
         }
     }
-    std::fwrite(s.data(), 1, s.size(), file);
     if (PARAMS.TRACE) {
         std::string t = "\nTraining data partition (fitness-based method, 25% vs. 25%)\n";
         t += "Positive cases:" + pos_list;
@@ -190,15 +192,27 @@ int write_learner_examples(std::FILE* file) {
 }
 
 int prepare_learner_input() {
-    std::error_code ec;
+    // The head first, then the examples, as one file: the learner never reads a cut input.
+    std::string text;
     const auto head = platform::resolve_existing(kLearnerHead);
-    const fs::path in = platform::resolve_for_create(kLearnerInput);
-    if (head) fs::copy_file(*head, in, fs::copy_options::overwrite_existing, ec);
-    std::FILE* f = std::fopen(in.c_str(), "ab");
-    if (!f) return 1;
-    const int r = write_learner_examples(f);
-    std::fclose(f);
-    return r;
+    if (head) {
+        std::ifstream in(*head, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        if (!in || in.bad()) throw RunStop("Cannot read " + shown_path(*head) + ".");
+        text = all.str();
+    }
+    std::string examples;
+    const int r = learner_examples_text(examples);
+    if (r != 0) return r;
+    write_file_or_stop(platform::resolve_for_create(kLearnerInput), text + examples);
+    return 0;
+}
+
+static std::string seconds_text(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
 }
 
 static std::string learner_name() {
@@ -221,11 +235,24 @@ void run_learner() {
     platform::ChildIo io;
     io.stdin_file = platform::resolve_for_create(kLearnerInput);
     io.stdout_file = platform::resolve_for_create(kLearnerOutput);
-    const int status = platform::run_child(*prog, {}, io);
-    if (status < 0) throw RunStop("The rule learner " + name + " could not be started.");
-    if (status > 128)
-        throw RunStop("The rule learner " + name + " crashed: killed by signal " + std::to_string(status - 128) + " (" +
-                      strsignal(status - 128) + ").");
+    const double limit = child_time_limit();
+    const platform::ChildEnd end = platform::run_child_limited(*prog, {}, io, limit);
+    using Kind = platform::ChildEnd::Kind;
+    if (end.kind == Kind::not_started)
+        throw RunStop("The rule learner " + name + " could not be started" +
+                      (end.error ? ": " + std::string(std::strerror(end.error)) : std::string()) + ".");
+    if (end.kind == Kind::signalled)
+        throw RunStop("The rule learner " + name + " crashed: killed by signal " + std::to_string(end.status) + " (" +
+                      strsignal(end.status) + ").");
+    if (end.kind == Kind::timed_out) {
+        // Its output may stop inside a rule set: none of it is read.
+        platform::delete_file(kLearnerOutput);
+        ORVIK.trace.write("/* the rule learner " + name + " did not end within " + seconds_text(limit) +
+                          " s; it was stopped and this generation goes on without rules */\n");
+        ORVIK.trace.cycle();
+        return;
+    }
+    const int status = end.status;
     // A learner that rejects its input gives no rules: the generation goes on without them.
     if (status != 0 && PARAMS.TRACE) {
         ORVIK.trace.write("/* the rule learner ended with exit status " + std::to_string(status) + "; see " +

@@ -17,6 +17,9 @@ void write_learner_head();
 // Appends the examples and the previous rules; 1 when the fitness has no spread (nothing
 // written), else 0. Sets the propagated count and moves the good designs to the front.
 int write_learner_examples(std::FILE* file);
+// The same examples (and the previous rules) as text; 0 when made, 1 when the population
+// gives no two classes.
+int learner_examples_text(std::string& out);
 // Copies the head to the learner input and appends the examples: 0 when prepared.
 int prepare_learner_input();
 // Runs the learner on the prepared input; its old output goes first, so that a learner that

@@ -80,6 +80,9 @@ struct ParamsArea {
     int ENABLE_USER_DESIGNED_IN_OUT = 0;
     std::array<int, kMaxTubes> USER_DESIGNED_INLETS{};
     std::array<int, kMaxTubes> USER_DESIGNED_OUTLETS{};
+    // Seconds a child (simulator, learner) may run before it is stopped; 0: worked out from
+    // the first simulator run (evaluation.cpp).
+    double CHILD_TIME_LIMIT = 0;
 
     // Set by read_parameters beside the keys.
     std::string program_folder;
@@ -108,12 +111,15 @@ public:
     TraceLog() = default;
     TraceLog(const TraceLog&) = delete;
     TraceLog& operator=(const TraceLog&) = delete;
-    TraceLog(TraceLog&& o) noexcept : f_(o.f_), path_(std::move(o.path_)) { o.f_ = nullptr; }
+    TraceLog(TraceLog&& o) noexcept : f_(o.f_), path_(std::move(o.path_)), failure_(std::move(o.failure_)) {
+        o.f_ = nullptr;
+    }
     TraceLog& operator=(TraceLog&& o) noexcept {
         if (this != &o) {
             close();
             f_ = o.f_;
             path_ = std::move(o.path_);
+            failure_ = std::move(o.failure_);
             o.f_ = nullptr;
         }
         return *this;
@@ -125,9 +131,14 @@ public:
     void write(const std::string& text);
     void cycle();  // close and reopen for appending
     const std::string& path() const { return path_; }
+    // The first write, close or reopen that failed, as "Cannot write PATH: reason."; empty
+    // while all went well. After a failure the log is closed and takes no more text.
+    const std::string& failure() const { return failure_; }
 private:
+    void fail(int error);
     std::FILE* f_ = nullptr;
     std::string path_;
+    std::string failure_;
 };
 
 struct Member {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -98,6 +100,20 @@ bool number_of(const std::string& word, double& v) {
     return end != word.c_str() && *end == '\0' && std::isfinite(v);
 }
 
+bool is_known_key(const std::string& key) {
+    static const char* const keys[] = {
+        "NUMBEROFTUBES", "NUMBEROFROWS", "DUAL_MODE", "DUAL_MODE_CONDENSER_W", "POPULATIONSIZE", "NUM-OPTRIES",
+        "NUMGENS", "TRACE", "P_PROBE", "GA_PROBE", "L_PROBE", "SL_PROBE", "DT1_FILE", "DT3_FILE", "INITPOPFILE",
+        "ORVIKPERSIST", "MAX_DIST", "MIN_INLETS", "MAX_INLETS", "MAX_FED", "ENABLE_HAIRPIN_DESIGN",
+        "ENABLE_HAIRPIN_PATTERN_DESIGN", "ENABLE_USER_DESIGNED_PATTERN", "USER_DESIGN_PATTERN",
+        "STORE_SIMULATOR_FILES", "RANDOM_SEED", "TORVO_EXIT_FRONT", "PREDECESSOR_EXIT_ADJACENT",
+        "INLET_EXIT_ADJACENT", "SINGLE_SIDED_MANIFOLD", "TORVO_EXIT_ADJACENT", "ENABLE_USER_DESIGNED_IN_OUT",
+        "USER_DESIGNED_INLETS", "USER_DESIGNED_OUTLETS", "CHILD_TIME_LIMIT"};
+    for (const char* k : keys)
+        if (key == k) return true;
+    return false;
+}
+
 void apply_line(const std::string& line, int lineno, ReadState& rs) {
     std::string key, word;
     split_key_value(line, key, word);
@@ -126,18 +142,25 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
     struct RealKey { const char* name; double* field; };
     const RealKey reals[] = {{"DUAL_MODE_CONDENSER_W", &p.DUAL_MODE_CONDENSER_W}, {"MAX_DIST", &p.MAX_DIST}};
     // A value that is not a number stops the run: read as 0 it would pass for a setting.
+    auto refuse = [&](const std::string& why) {
+        if (rs.error.empty()) rs.error = rs.file + ", line " + std::to_string(lineno) + ": " + why;
+        return false;
+    };
     auto numeric = [&](double& v) {
         if (number_of(word, v)) return true;
-        if (rs.error.empty())
-            rs.error = rs.file + ", line " + std::to_string(lineno) + ": " + key +
-                       (word.empty() ? " has no value" : " " + word + " is not a number");
-        return false;
+        return refuse(key + (word.empty() ? " has no value" : " " + word + " is not a number"));
+    };
+    // A count written with a fraction is no count: 36.5 tubes is a typing error, not 36.
+    auto whole = [&](double& v) {
+        if (!numeric(v)) return false;
+        if (v != std::trunc(v)) return refuse(key + " " + word + " is not a whole number");
+        return true;
     };
     auto place = [&](const char* canonical) { rs.places[canonical ? canonical : key] = {key, lineno, word}; };
     for (const auto& k : ints) {
         if (key != k.name) continue;
         double v = 0;
-        if (numeric(v)) *k.field = to_int(v);
+        if (whole(v)) *k.field = to_int(v);
         place(k.canonical);
         return;
     }
@@ -148,12 +171,47 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
         place(nullptr);
         return;
     }
-    if (key == "DT1_FILE") { p.DT1_FILE = word; return; }
-    if (key == "DT3_FILE") { p.DT3_FILE = word; return; }
-    if (key == "INITPOPFILE") { p.INITPOPFILE = word; return; }
-    if (key == "USER_DESIGN_PATTERN") { quoted_text(line, p.USER_DESIGN_PATTERN); return; }
-    if (key == "USER_DESIGNED_INLETS") { read_tube_list(line, p.USER_DESIGNED_INLETS); return; }
-    if (key == "USER_DESIGNED_OUTLETS") { read_tube_list(line, p.USER_DESIGNED_OUTLETS); return; }
+    struct TextKey { const char* name; std::string* field; };
+    const TextKey texts[] = {{"DT1_FILE", &p.DT1_FILE}, {"DT3_FILE", &p.DT3_FILE}, {"INITPOPFILE", &p.INITPOPFILE}};
+    for (const auto& k : texts) {
+        if (key != k.name) continue;
+        if (word.empty()) refuse(key + " has no value");
+        else *k.field = word;
+        place(nullptr);
+        return;
+    }
+    // Without its double quotes a name or list would be dropped unseen; the front end writes an
+    // empty pattern as the key alone.
+    auto unquoted = [&](const char* what) {
+        if (line.find('"') != std::string::npos || word.empty()) return false;
+        refuse(key + " " + word + ": the " + what + " goes between double quotes");
+        return true;
+    };
+    if (key == "USER_DESIGN_PATTERN") {
+        if (!unquoted("file name")) quoted_text(line, p.USER_DESIGN_PATTERN);
+        return;
+    }
+    if (key == "USER_DESIGNED_INLETS" || key == "USER_DESIGNED_OUTLETS") {
+        if (!unquoted("list of tubes"))
+            read_tube_list(line, key == "USER_DESIGNED_INLETS" ? p.USER_DESIGNED_INLETS : p.USER_DESIGNED_OUTLETS);
+        return;
+    }
+    if (key == "CHILD_TIME_LIMIT") {
+        double v = 0;
+        if (numeric(v) && !(v > 0)) refuse(key + " " + word + ": a time limit is more than 0 seconds");
+        else if (v > 0) p.CHILD_TIME_LIMIT = v;
+        place(nullptr);
+        return;
+    }
+    // A key the optimiser does not know would be a setting silently lost.
+    if (lineno == 1 && key.rfind("\xEF\xBB\xBF", 0) == 0) {
+        refuse("the file starts with a byte-order mark; save it as plain text");
+        return;
+    }
+    std::string upper = key;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool known_upper = upper != key && is_known_key(upper);
+    refuse("unknown key " + key + (known_upper ? " (keys are written in capitals: " + upper + ")" : std::string()));
 }
 
 // Whole lines of any length; a last line without a line end counts like any other.
@@ -365,6 +423,13 @@ int read_parameters() {
     p.learner_command = "\"" + folder + "lum\" < orviklum.in > orviklum.out";
 
     const auto par = platform::resolve_existing("orvik.par");
+    if (par) {
+        if (const std::string why = unreadable_file(*par); !why.empty()) {
+            std::error_code ec;
+            p.parameter_detail = "Cannot read " + fs::absolute(*par, ec).string() + ": " + why + ".";
+            return 8;
+        }
+    }
     std::ifstream f;
     if (par) f.open(*par, std::ios::binary);
     if (!par || !f) {
@@ -376,7 +441,17 @@ int read_parameters() {
     ReadState rs;
     rs.file = par->filename().string();
     std::string line;
-    for (int lineno = 1; next_line(f, line); ++lineno) apply_line(line, lineno, rs);
+    bool any = false;
+    for (int lineno = 1; next_line(f, line); ++lineno) {
+        apply_line(line, lineno, rs);
+        any = any || line.find_first_not_of(" \t\f\v") != std::string::npos;
+    }
+    if (!any && rs.error.empty()) {
+        // An empty file is a lost file, not a choice of every default.
+        std::error_code ec;
+        p.parameter_detail = "orvik.par (" + fs::absolute(*par, ec).string() + ") holds no parameter.";
+        return 8;
+    }
 
     detect_mode();
 
@@ -406,22 +481,35 @@ int read_parameters() {
                                      " is not a tube of the coil (0 to " + std::to_string(p.NUMBEROFTUBES - 1) + ").";
                 return 8;
             }
-    if (ni < p.MIN_INLETS) return 6;
+    // Codes 6 and 7 keep their fixed messages; the detail says which list fails and how.
+    auto too_few = [&](const char* key, int count) {
+        p.parameter_detail = std::string(key) + " lists " + std::to_string(count) + " tube" + (count == 1 ? "" : "s") +
+                             ", fewer than " + described(rs, "MIN_INLETS", std::to_string(p.MIN_INLETS)) + ".";
+        return 6;
+    };
+    if (ni < p.MIN_INLETS) return too_few("USER_DESIGNED_INLETS", ni);
     p.MAX_INLETS = std::min(p.MAX_INLETS, ni);
-    if (no < p.MIN_INLETS) return 6;
+    if (no < p.MIN_INLETS) return too_few("USER_DESIGNED_OUTLETS", no);
     p.MAX_INLETS = std::min(p.MAX_INLETS, no);
     const int w = p.NUMBEROFROWS > 0 ? p.NUMBEROFTUBES / p.NUMBEROFROWS : 0;
     auto row = [&](int t) { return w > 0 ? t / w : -1; };
     bool front = false;
     for (int k = 0; k < ni; ++k) front = front || row(p.USER_DESIGNED_INLETS[k]) == 0 || row(p.USER_DESIGNED_INLETS[k]) == 1;
-    if (!front) return 6;
+    if (!front) {
+        p.parameter_detail = "USER_DESIGNED_INLETS: no tube in the first two rows (tubes 0 to " +
+                             std::to_string(std::min(2 * w, p.NUMBEROFTUBES) - 1) + ").";
+        return 6;
+    }
     if (p.condenser_mode) {
         bool ok = false;
         for (int k = 0; k < no; ++k) {
             const int r = row(p.USER_DESIGNED_OUTLETS[k]);
             ok = ok || r == 0 || r == 1 || r == p.NUMBEROFROWS - 1;
         }
-        if (!ok) return 7;
+        if (!ok) {
+            p.parameter_detail = "USER_DESIGNED_OUTLETS: no tube in the first two rows or the last row.";
+            return 7;
+        }
     }
     p.work_inlets = p.USER_DESIGNED_INLETS;
     p.work_outlets = p.USER_DESIGNED_OUTLETS;
@@ -437,11 +525,27 @@ std::string missing_template() {
     const ParamsArea& p = PARAMS;
     for (const auto& [key, name, what] : {std::tuple{"DT1_FILE", &p.DT1_FILE, "coil head"},
                                           std::tuple{"DT3_FILE", &p.DT3_FILE, "coil tail"}}) {
-        if (platform::resolve_existing(*name)) continue;
         std::error_code ec;
-        return "Cannot find the " + std::string(what) + " template " +
-               fs::absolute(platform::resolve_for_create(*name), ec).string() + " (" + key + ").";
+        const auto path = platform::resolve_existing(*name);
+        if (!path)
+            return "Cannot find the " + std::string(what) + " template " +
+                   fs::absolute(platform::resolve_for_create(*name), ec).string() + " (" + key + ").";
+        if (const std::string why = unreadable_file(*path); !why.empty())
+            return "Cannot read the " + std::string(what) + " template " + fs::absolute(*path, ec).string() + " (" +
+                   key + "): " + why + ".";
     }
+    return {};
+}
+
+std::string unreadable_file(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "it is a folder, not a file";
+    if (!fs::is_regular_file(path, ec)) return "it is not a plain file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::strerror(errno ? errno : EACCES);
+    char c;
+    in.get(c);
+    if (in.bad()) return "it cannot be read";
     return {};
 }
 
@@ -452,7 +556,9 @@ std::string parameter_message(int code) {
     case 3: return "The designer does not support this design!";
     case 4: return "The file of user designed pattern is wrong!";
     case 5: return "The specified pattern is not a hairpin design!";
-    case 6: return "For condenser, the user specified inlets are not satisfied design constrains!";
+    // The fixed text names the condenser; an evaporator run is not told about a condenser.
+    case 6: return PARAMS.condenser_mode ? "For condenser, the user specified inlets are not satisfied design constrains!"
+                                         : "The user specified inlets are not satisfied design constrains!";
     case 7: return "The user specified outlets are not satisfied design constrains!";
     case 8: return PARAMS.parameter_detail;
     default: return {};

@@ -7,6 +7,7 @@
 #include "hairpin_setup.h"
 #include "learner_input.h"
 #include "learning.h"
+#include "outfiles.h"
 #include "params.h"
 #include "random.h"
 
@@ -159,7 +160,8 @@ std::string runs_summary() {
     part(r.not_converged, "not converged");
     part(r.model_stopped, "stopped by the model");
     part(r.bad_capacities, PARAMS.TRACE ? "without a usable capacity (see orviktrace.log)" : "without a usable capacity");
-    const int zero = r.simulator_runs - r.not_converged - r.model_stopped - r.bad_capacities;
+    part(r.timed_out, "stopped after their time limit");
+    const int zero = r.simulator_runs - r.not_converged - r.model_stopped - r.bad_capacities - r.timed_out;
     part(zero, "with capacity 0");
     return parts.empty() ? s : s + ": " + parts;
 }
@@ -223,28 +225,15 @@ int optimise() {
         }
         mode.best_so_far = RUN.best[0].fitness;
         write_best_files();
+        check_logs();
     }
     if (PARAMS.ENABLE_USER_DESIGNED_IN_OUT || PARAMS.ENABLE_USER_DESIGNED_PATTERN) write_best_files();
     const std::string improvement = improvement_text(RUN.best_initial, RUN.best[0].fitness);
     ORVIK.trace.write("\nBest performers:\n");
     RUN.progress.close();
     const std::string listing = best_listing();
-    int status = 0;
-    const fs::path log = platform::resolve_for_create("orvik.log");
-    std::FILE* f = std::fopen(log.c_str(), "w");
-    const int open_error = errno;
-    if (f) {
-        print_banner(f);
-        std::fputs(listing.c_str(), f);
-        const bool written = std::ferror(f) == 0;
-        if (std::fclose(f) != 0 || !written) {
-            std::cout << "Cannot write " << fs::absolute(log).string() << "." << std::endl;
-            status = 1;
-        }
-    } else {
-        std::cout << "Cannot write " << fs::absolute(log).string() << ": " << std::strerror(open_error) << "." << std::endl;
-        status = 1;
-    }
+    check_logs();
+    write_file_or_stop(platform::resolve_for_create("orvik.log"), banner_text() + listing);
     if (PARAMS.TRACE) {
         ORVIK.trace.write(listing);
         ORVIK.trace.write("\nBest initial capacity: " + fmt("%g", RUN.best_initial) + "\n");
@@ -259,7 +248,8 @@ int optimise() {
         }
         ORVIK.trace.close();
     }
-    return status;
+    check_logs();
+    return 0;
 }
 
 }  // namespace

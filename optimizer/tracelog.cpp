@@ -1,29 +1,54 @@
 #include "orvik_state.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 namespace orvik {
 
 bool TraceLog::open_new(const std::string& path) {
     close();
     path_ = path;
+    failure_.clear();
+    errno = 0;
     f_ = std::fopen(path.c_str(), "w");
+    if (!f_) fail(errno);
     return f_ != nullptr;
 }
 
-void TraceLog::close() {
+void TraceLog::fail(int error) {
     if (f_) std::fclose(f_);
     f_ = nullptr;
+    if (!failure_.empty()) return;
+    std::error_code ec;
+    const auto shown = std::filesystem::absolute(path_, ec);
+    failure_ = "Cannot write " + (ec ? path_ : shown.string()) + ": " + std::strerror(error ? error : EIO) + ".";
+}
+
+void TraceLog::close() {
+    if (!f_) return;
+    errno = 0;
+    const int closed = std::fclose(f_);
+    f_ = nullptr;
+    if (closed != 0) fail(errno);
 }
 
 void TraceLog::write(const std::string& text) {
-    if (f_) std::fwrite(text.data(), 1, text.size(), f_);
+    if (!f_) return;
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), f_) != text.size()) fail(errno);
 }
 
 void TraceLog::cycle() {
     if (!f_) return;
-    std::fclose(f_);
+    errno = 0;
+    const int closed = std::fclose(f_);
+    f_ = nullptr;
+    if (closed != 0) return fail(errno);
+    errno = 0;
     f_ = std::fopen(path_.c_str(), "a");
+    if (!f_) fail(errno);
 }
 
 int bits_per_tube_for(int n) {

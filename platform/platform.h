@@ -49,6 +49,18 @@ struct ChildIo {
 };
 int run_child(const fs::path& program, const std::vector<std::string>& args, const ChildIo& io = {});
 
+// How a child ended, told apart: an exit status of 200 is not a signal 72. A child that
+// outlives its time limit is killed (SIGKILL) and waited for.
+struct ChildEnd {
+    enum class Kind { not_started, exited, signalled, timed_out };
+    Kind kind = Kind::not_started;
+    int status = 0;  // exit status (exited) or signal number (signalled)
+    int error = 0;   // errno when not started, 0 when unknown
+};
+// As run_child; with a time limit (seconds, > 0) the child is stopped once it has run that long.
+ChildEnd run_child_limited(const fs::path& program, const std::vector<std::string>& args, const ChildIo& io = {},
+                           double time_limit = 0);
+
 // XDG_DOCUMENTS_DIR, else $HOME/Documents; created when missing.
 fs::path documents_folder();
 // The folder holding the running program file.

@@ -1,11 +1,16 @@
 // Child programs started the way the original system's spawn did: argument vector, no shell.
 #include "platform.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,41 +51,99 @@ int open_cloexec(const char* path, int flags) {
     return above_standard(fd);
 }
 
-int wait_for(pid_t pid) {
+ChildEnd ended(int status) {
+    ChildEnd e;
+    if (WIFEXITED(status)) {
+        e.kind = ChildEnd::Kind::exited;
+        e.status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        e.kind = ChildEnd::Kind::signalled;
+        e.status = WTERMSIG(status);
+    }
+    return e;
+}
+
+ChildEnd wait_for(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) return {};
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    // Killed by a signal: report it the way shells do.
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    return ended(status);
+}
+
+// Waits at most `limit` seconds; a child still running then is killed. A process descriptor
+// wakes us the moment the child ends; without one (old kernels) we poll with a growing pause.
+ChildEnd wait_for(pid_t pid, double limit) {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(limit));
+#ifdef SYS_pidfd_open
+    Fd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+#else
+    Fd pidfd;
+#endif
+    int pause_ms = 1;
+    for (;;) {
+        int status = 0;
+        const pid_t got = ::waitpid(pid, &status, WNOHANG);
+        if (got == pid) return ended(status);
+        if (got < 0 && errno != EINTR) return {};
+        const auto now = clock::now();
+        if (now >= deadline) break;
+        const auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count() + 1;
+        if (pidfd.get() >= 0) {
+            pollfd p{pidfd.get(), POLLIN, 0};
+            ::poll(&p, 1, static_cast<int>(std::min<long long>(left_ms, 60000)));
+        } else {
+            ::usleep(static_cast<useconds_t>(std::min<long long>(pause_ms, left_ms)) * 1000);
+            pause_ms = std::min(pause_ms * 2, 50);
+        }
+    }
+    ::kill(pid, SIGKILL);
+    wait_for(pid);
+    ChildEnd e;
+    e.kind = ChildEnd::Kind::timed_out;
+    return e;
 }
 
 }  // namespace
 
 int run_child(const fs::path& program, const std::vector<std::string>& args, const ChildIo& io) {
+    const ChildEnd e = run_child_limited(program, args, io);
+    switch (e.kind) {
+    case ChildEnd::Kind::exited: return e.status;
+    case ChildEnd::Kind::signalled: return 128 + e.status;  // the way shells report it
+    default: return -1;
+    }
+}
+
+ChildEnd run_child_limited(const fs::path& program, const std::vector<std::string>& args, const ChildIo& io,
+                           double time_limit) {
+    ChildEnd failed;
+    auto fail = [&failed](int error) {
+        failed.error = error;
+        return failed;
+    };
     fs::path exe = program;
     if (program.is_relative()) {
         auto found = resolve_existing(program.string());
-        if (!found) return -1;
+        if (!found) return fail(ENOENT);
         exe = *found;
     }
 
     Fd in(open_cloexec(io.stdin_file ? io.stdin_file->c_str() : "/dev/null", O_RDONLY));
-    if (in.get() < 0) return -1;
+    if (in.get() < 0) return fail(errno);
     Fd out;
     if (io.stdout_file) {
         out.reset(open_cloexec(io.stdout_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC));
-        if (out.get() < 0) return -1;
+        if (out.get() < 0) return fail(errno);
     }
 
     // Tells the parent whether exec happened: closed by exec, or carries the child's errno.
     int pipe_fds[2];
-    if (::pipe2(pipe_fds, O_CLOEXEC) < 0) return -1;
+    if (::pipe2(pipe_fds, O_CLOEXEC) < 0) return fail(errno);
     Fd report_read(above_standard(pipe_fds[0]));
     Fd report_write(above_standard(pipe_fds[1]));
-    if (report_read.get() < 0 || report_write.get() < 0) return -1;
+    if (report_read.get() < 0 || report_write.get() < 0) return fail(errno);
 
     // Everything the child needs is built before fork: only async-signal-safe calls after it.
     // A relative program is found from the parent's folder, not the child's.
@@ -99,7 +162,7 @@ int run_child(const fs::path& program, const std::vector<std::string>& args, con
     std::fflush(nullptr);
 
     pid_t pid = ::fork();
-    if (pid < 0) return -1;
+    if (pid < 0) return fail(errno);
     if (pid == 0) {
         int error = 0;
         if (::dup2(in.get(), STDIN_FILENO) < 0) error = errno;
@@ -120,8 +183,8 @@ int run_child(const fs::path& program, const std::vector<std::string>& args, con
     ssize_t got;
     do got = ::read(report_read.get(), &child_error, sizeof child_error);
     while (got < 0 && errno == EINTR);
-    int status = wait_for(pid);
-    return got > 0 ? -1 : status;
+    const ChildEnd end = time_limit > 0 ? wait_for(pid, time_limit) : wait_for(pid);
+    return got > 0 ? fail(child_error) : end;
 }
 
 }  // namespace platform

@@ -68,8 +68,8 @@ TEST(Reader, LexicalForms) {
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(values(first_event()->v, 2), "2");
 
-  // Comments between items and across a line end; rows run across lines.
-  r = parse(std::string(kBase) + "ExamplesToTrain\nx1 x2 /* two */ x3 x4 Class\nb 1 /* c\n d */ c\n 2 Pos\n");
+  // Comments between items and across a line end (which then separates nothing).
+  r = parse(std::string(kBase) + "ExamplesToTrain\nx1 x2 /* two */ x3 x4 Class\nb 1 /* c\n d */ c 2 Pos\n");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(values(first_event()->v, 2), "2");
   EXPECT_EQ(values(first_event()->v, 3), "2");
@@ -192,6 +192,7 @@ TEST(Reader, RuleErrors) {
       {"[y9=a]", "variable not found: y9\n"},
       {"[x1=q]", "unknown variable value:  q\n"},
       {"[x2=7]", "invalid value for type:  x2\n"},
+      {"[x2=-2]", "invalid value for type:  x2\n"},  // not value 2
       {"[x2=1.3]", "input rule syntax violated\n"},
       {"[x1=a or or]", "unknown variable value:  or\n"},
   };

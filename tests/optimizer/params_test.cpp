@@ -18,8 +18,8 @@ protected:
     ScratchFolder folder;
 };
 
-TEST_F(Params, EmptyFileGivesTheDefaults) {
-    EXPECT_EQ(read(""), 0);
+TEST_F(Params, KeysNotInTheFileKeepTheirDefaults) {
+    EXPECT_EQ(read("TRACE 0\n"), 0);
     const ParamsArea& p = PARAMS;
     EXPECT_EQ(p.NUMBEROFTUBES, 48);
     EXPECT_EQ(p.NUMBEROFROWS, 3);
@@ -48,16 +48,17 @@ TEST_F(Params, EmptyFileGivesTheDefaults) {
     EXPECT_NE(p.learner_command.find("lum\" < orviklum.in > orviklum.out"), std::string::npos);
 }
 
-TEST_F(Params, ValuesAreConvertedAsDoublesAndTruncated) {
+TEST_F(Params, ValuesAreConvertedAsDoubles) {
     struct Case { const char* line; int ParamsArea::*field; int expected; };
     const Case cases[] = {
-        {"NUMBEROFTUBES 48.9\n", &ParamsArea::NUMBEROFTUBES, 48},
-        {"TRACE -0.5\n", &ParamsArea::TRACE, 0},
+        {"NUMBEROFTUBES 48.0\n", &ParamsArea::NUMBEROFTUBES, 48},
+        {"NUMBEROFTUBES 3.6e1\n", &ParamsArea::NUMBEROFTUBES, 36},
+        {"TRACE -0\n", &ParamsArea::TRACE, 0},
         {"GA_PROBE 4\n", &ParamsArea::P_PROBE, 4},
         {"P_PROBE 4\nGA_PROBE 7\n", &ParamsArea::P_PROBE, 7},
         {"SL_PROBE 3\n", &ParamsArea::L_PROBE, 3},
         {"NUM-OPTRIES 9\r\n", &ParamsArea::NUM_OPTRIES, 9},
-        {"numberoftubes 20\n", &ParamsArea::NUMBEROFTUBES, 48},  // keys are case-sensitive
+        {"\nTRACE 1\n\n", &ParamsArea::TRACE, 1},  // empty lines between keys
         {"RANDOM_SEED 1e30\n", &ParamsArea::RANDOM_SEED, 2147483647},
     };
     for (const auto& c : cases) {
@@ -142,9 +143,25 @@ TEST_F(Params, UnusableValuesAreNamed) {
          "orvik.par, line 2: DUAL_MODE_CONDENSER_W 1.5: the condenser's weight lies between 0 and 1."},
         {"ENABLE_USER_DESIGNED_IN_OUT 1\nUSER_DESIGNED_INLETS \"1 48\"\nUSER_DESIGNED_OUTLETS \"2\"\n", 8,
          "USER_DESIGNED_INLETS: tube 48 is not a tube of the coil (0 to 47)."},
-        // Still valid: no generation at all, and a count truncated toward zero.
+        // A count with a fraction, a key in another case, an unknown key, a byte-order mark,
+        // a text key without its value: none is read as something else or skipped.
+        {"NUMBEROFTUBES 36.5\n", 8, "orvik.par, line 1: NUMBEROFTUBES 36.5 is not a whole number"},
+        {"POPULATIONSIZE 1.9\n", 8, "orvik.par, line 1: POPULATIONSIZE 1.9 is not a whole number"},
+        {"TRACE -0.5\n", 8, "orvik.par, line 1: TRACE -0.5 is not a whole number"},
+        {"TRACE 1\nnumgens 2\n", 8, "orvik.par, line 2: unknown key numgens (keys are written in capitals: NUMGENS)"},
+        {"NUMGEN 2\n", 8, "orvik.par, line 1: unknown key NUMGEN"},
+        {"\x7f\x45LF\x02\x01\n", 8, "orvik.par, line 1: unknown key \x7f\x45LF\x02\x01"},
+        {"\xEF\xBB\xBFNUMGENS 2\n", 8,
+         "orvik.par, line 1: the file starts with a byte-order mark; save it as plain text"},
+        {"DT3_FILE\n", 8, "orvik.par, line 1: DT3_FILE has no value"},
+        {"USER_DESIGNED_INLETS 3 17\n", 8,
+         "orvik.par, line 1: USER_DESIGNED_INLETS 3: the list of tubes goes between double quotes"},
+        {"USER_DESIGN_PATTERN my.dat\n", 8,
+         "orvik.par, line 1: USER_DESIGN_PATTERN my.dat: the file name goes between double quotes"},
+        {"USER_DESIGN_PATTERN \nUSER_DESIGNED_OUTLETS \" \"\n", 0, ""},  // as the front end writes them empty
+        {"CHILD_TIME_LIMIT 0\n", 8, "orvik.par, line 1: CHILD_TIME_LIMIT 0: a time limit is more than 0 seconds"},
+        // Still valid: no generation at all.
         {"NUMGENS 0\n", 0, ""},
-        {"POPULATIONSIZE 1.9\n", 0, ""},
     };
     for (const auto& c : cases) {
         fresh_state();
@@ -153,10 +170,22 @@ TEST_F(Params, UnusableValuesAreNamed) {
     }
     EXPECT_EQ(parameter_message(8), PARAMS.parameter_detail);
 
+    // An empty file is a lost file; a missing one or a folder in its place says so.
+    for (const char* empty : {"", "\n  \r\n"}) {
+        fresh_state();
+        EXPECT_EQ(read(empty), 8);
+        EXPECT_EQ(PARAMS.parameter_detail, "orvik.par (" + (folder.dir() / "orvik.par").string() + ") holds no parameter.");
+    }
     fresh_state();
     std::filesystem::remove(folder.dir() / "orvik.par");
     EXPECT_EQ(read_parameters(), 8);
     EXPECT_EQ(PARAMS.parameter_detail, "Cannot find orvik.par in " + std::filesystem::current_path().string() + "!");
+    fresh_state();
+    std::filesystem::create_directory(folder.dir() / "orvik.par");
+    EXPECT_EQ(read_parameters(), 8);
+    EXPECT_EQ(PARAMS.parameter_detail,
+              "Cannot read " + (folder.dir() / "orvik.par").string() + ": it is a folder, not a file.");
+    std::filesystem::remove(folder.dir() / "orvik.par");
 }
 
 TEST_F(Params, HairpinSwitchesAreResolved) {
@@ -174,12 +203,12 @@ TEST_F(Params, ModeFromTheOperatingConditionsFile) {
     for (const auto& c : cases) {
         fresh_state();
         folder.write("COILS/frimo.opc", c.first_line);
-        read(c.dual ? "DUAL_MODE 1\n" : "");
+        read(c.dual ? "DUAL_MODE 1\n" : "TRACE 0\n");
         EXPECT_EQ(PARAMS.condenser_mode, c.condenser) << c.first_line;
     }
     fresh_state();
     std::filesystem::remove(folder.dir() / "COILS/frimo.opc");
-    read("");
+    read("TRACE 0\n");
     EXPECT_EQ(PARAMS.condenser_mode, 0);
 }
 

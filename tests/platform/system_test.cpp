@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -73,6 +74,34 @@ TEST(RunChild, ReturnsExitStatus) {
         SCOPED_TRACE(c.script);
         EXPECT_EQ(platform::run_child("/bin/sh", {"-c", c.script}), c.expected);
     }
+}
+
+// The limited run tells an exit status from a signal and ends a child that does not end itself.
+TEST(RunChild, LimitedRunTellsHowTheChildEnded) {
+    using Kind = platform::ChildEnd::Kind;
+    struct Case {
+        std::string script;
+        double limit;
+        Kind kind;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"exit 200", 0, Kind::exited, 200},  // not "signal 72"
+        {"exit 0", 5, Kind::exited, 0},
+        {"kill -9 $$", 0, Kind::signalled, 9},
+        {"kill -TERM $$", 5, Kind::signalled, 15},
+        {"exec sleep 60", 0.2, Kind::timed_out, 0},
+        {"trap '' TERM; exec sleep 60", 0.2, Kind::timed_out, 0},  // deaf to a polite stop
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const platform::ChildEnd e = platform::run_child_limited("/bin/sh", {"-c", c.script}, {}, c.limit);
+        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_EQ(e.status, c.status);
+    }
+    const platform::ChildEnd missing = platform::run_child_limited("/nonexistent/program", {}, {}, 5);
+    EXPECT_EQ(missing.kind, Kind::not_started);
+    EXPECT_EQ(missing.error, ENOENT);
 }
 
 TEST(RunChild, ArgumentsAreNotInterpretedByAShell) {

@@ -134,6 +134,12 @@ TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
         {"", "no learner", "The rule learner " + (folder.dir() / "prog/lum").string() + " was not found.", ""},
         {"", "#!/bin/sh\nexit 1\n", "The simulator " + prog + "/IFRIMO failed with exit status 1", ""},
         {"", "#!/bin/sh\nkill -SEGV $$\n", "The simulator " + prog + "/IFRIMO crashed: killed by signal 11", ""},
+        {"", "#!/bin/sh\nexit 200\n", "The simulator " + prog + "/IFRIMO failed with exit status 200", ""},
+        // Each hung run is stopped; a simulator none of whose first runs ends hangs on all.
+        {"CHILD_TIME_LIMIT 0.5\n", "#!/bin/sh\nexec sleep 60\n",
+         "The simulator " + prog + "/IFRIMO did not end within 0.5 s in any of its first 3 runs (run in " +
+             (folder.dir() / "COILS/FRIMO").string() + "); CHILD_TIME_LIMIT in orvik.par sets a longer limit.",
+         "did not end within 0.5 s"},
         {"", capa("nan"), "No feasible design in the first population: 5 simulator runs: 5 without a usable capacity",
          "holds \"nan\", not a finite capacity"},
         {"", capa("inf"), "No feasible design in the first population: 5 simulator runs: 5 without a usable capacity",
@@ -158,6 +164,64 @@ TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
     }
 }
 
+// Inputs that are there but cannot be read, and outputs that cannot be written (a full disk),
+// end the run with status 1 and the file's path and reason; an evaporator run is not told
+// about a condenser.
+TEST_F(OrvikRun, UnreadableInputsAndFailedWritesAreNamed) {
+    const std::string d = folder.dir().string() + "/";
+    const std::string full = ": No space left on device.";
+    struct Case {
+        std::string par;        // lines after the usual ones
+        const char* folder_at;  // made a folder, or nullptr
+        const char* full_at;    // made a link to /dev/full, or nullptr
+        std::string message;
+    };
+    const Case cases[] = {
+        {"DT3_FILE tail.dt3\n", "tail.dt3", nullptr,
+         "Cannot read the coil tail template " + d + "tail.dt3 (DT3_FILE): it is a folder, not a file."},
+        {"INITPOPFILE seeds\n", "seeds", nullptr, "Cannot read the seed file " + d + "seeds (INITPOPFILE): it is a folder"},
+        {"", nullptr, "orvik.log", "Cannot write " + d + "orvik.log" + full},
+        {"", nullptr, "ORVIKR/best1.dat", "Cannot write " + d + "ORVIKR/best1.dat" + full},
+        {"", nullptr, "orviktrace.log", "Cannot write " + d + "orviktrace.log" + full},
+        {"", nullptr, "progress.txt", "Cannot write " + d + "progress.txt" + full},
+        {"", nullptr, "COILS/FRIMO/HX/frimo.dat", "Cannot write " + d + "COILS/FRIMO/HX/frimo.dat" + full},
+        {"NUMBEROFTUBES 36.5\n", nullptr, nullptr, "orvik.par, line 7: NUMBEROFTUBES 36.5 is not a whole number"},
+        {"numgens 2\n", nullptr, nullptr, "orvik.par, line 7: unknown key numgens (keys are written in capitals: NUMGENS)"},
+        {"ENABLE_USER_DESIGNED_IN_OUT 1\nUSER_DESIGNED_INLETS \"40\"\nUSER_DESIGNED_OUTLETS \"1\"\n", nullptr, nullptr,
+         "\nThe user specified inlets are not satisfied design constrains!\n"
+         "USER_DESIGNED_INLETS: no tube in the first two rows (tubes 0 to 31)."},
+    };
+    for (const auto& c : cases) {
+        for (const auto& e : fs::directory_iterator(folder.dir())) fs::remove_all(e.path());
+        lay_out(kPar + c.par);
+        if (c.folder_at) fs::create_directories(folder.dir() / c.folder_at);
+        if (c.full_at) fs::create_symlink("/dev/full", folder.dir() / c.full_at);
+        std::string console;
+        EXPECT_EQ(run(console), 1) << c.message;
+        EXPECT_NE(console.find(c.message), std::string::npos) << console;
+        EXPECT_EQ(console.find("For condenser"), std::string::npos) << console;
+        // No cut file beside the results.
+        for (const auto& e : fs::recursive_directory_iterator(folder.dir()))
+            EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << e.path();
+    }
+}
+
+// A learner that never ends is stopped after the time limit; the generation goes on without
+// rules and the run ends normally.
+TEST_F(OrvikRun, HungLearnerIsStoppedAndTheRunGoesOn) {
+    lay_out(kPar + "INITPOPFILE none\nP_PROBE 0\nL_PROBE 2\nCHILD_TIME_LIMIT 1\n");
+    folder.write("prog/lum", "#!/bin/sh\nexec sleep 60\n");
+    ::chmod((folder.dir() / "prog/lum").c_str(), 0755);
+    std::string console;
+    EXPECT_EQ(run(console), 0) << console;
+    const std::string trace = folder.read("orviktrace.log");
+    EXPECT_NE(trace.find("/* the rule learner " + (folder.dir() / "prog/lum").string() +
+                         " did not end within 1 s; it was stopped and this generation goes on without rules */"),
+              std::string::npos)
+        << trace;
+    EXPECT_TRUE(fs::exists(folder.dir() / "ORVIKR/best1.dat"));
+}
+
 // The results folder is made when it is missing; when it cannot hold the results the run stops.
 TEST_F(OrvikRun, ResultsFolderIsMadeOrItsFailureNamed) {
     lay_out(kPar);
@@ -168,8 +232,9 @@ TEST_F(OrvikRun, ResultsFolderIsMadeOrItsFailureNamed) {
     folder.write("ORVIKR", "a file in the way\n");
     std::string console;
     EXPECT_EQ(run(console), 1);
-    EXPECT_NE(console.find("Cannot copy "), std::string::npos) << console;
-    EXPECT_NE(console.find((folder.dir() / "ORVIKR/best1.opc").string() + ": Not a directory."), std::string::npos) << console;
+    EXPECT_NE(console.find("Cannot write " + (folder.dir() / "ORVIKR/best1.opc").string() + ": Not a directory."),
+              std::string::npos)
+        << console;
 }
 
 TEST(SeedLines, TubeEntriesEndAtTheCopyCount) {
@@ -278,7 +343,12 @@ TEST(Evaluation, SimulatorEndings) {
         {"#!/bin/sh\nkill -SEGV $$\n", 0755, 0,
          "The simulator {sim} crashed: killed by signal 11 (Segmentation fault) (run in {dir})."},
         {"#!/bin/sh\nexit 7\n", 0755, 0, "The simulator {sim} failed with exit status 7 (run in {dir})."},
-        {"#!/bin/sh\necho 4.0E+00 > capa.txt\n", 0644, 0, "The simulator {sim} could not be started (run in {dir})."},
+        {"#!/bin/sh\nexit 200\n", 0755, 0, "The simulator {sim} failed with exit status 200 (run in {dir})."},
+        {"#!/bin/sh\necho 4.0E+00 > capa.txt\n", 0644, 0,
+         "The simulator {sim} could not be started (run in {dir}): Permission denied."},
+        // Quiet for ever, or past its time: stopped, and the design is infeasible.
+        {"#!/bin/sh\necho 5.0E+00 > capa.txt\nexec sleep 60\n", 0755, 0,
+         "/* {sim} did not end within 2 s (run in {dir}); it was stopped and the design counts as infeasible */\n"},
         {"#!/bin/sh\necho run >> ../../runs.txt\n", 0755, 0,
          "The simulator {sim} ended without writing its capacity file {dir}/capa.txt."},
         {"#!/bin/sh\necho 0.0000E+00 > capa.txt\nexit 2\n", 0755, 0, ""},
@@ -312,7 +382,10 @@ TEST(Evaluation, SimulatorEndings) {
             ::chmod(sim.c_str(), c.mode);
         }
         folder.write("COILS/FRIMO/HX/keep", "");
+        folder.write("tubeset.dt1", "head\n");
+        folder.write("tubeset.dt3", "tail\n");
         folder.write("COILS/FRIMO/capa.txt", "7.0000E+00\n");  // an earlier design's: never taken
+        orvik::PARAMS.CHILD_TIME_LIMIT = 2;
         ASSERT_TRUE(orvik::ORVIK.trace.open_new((folder.dir() / "trace.log").string()));
         set_design(chains(48, {{0, 1, 2}}));
         orvik::Member m;
@@ -343,6 +416,8 @@ TEST(Evaluation, UnwritableCoilFileStopsBeforeARun) {
     folder.write("prog/COILS/FRIMO/IFRIMO", "#!/bin/sh\necho run >> ../../runs.txt\necho 1.0E+00 > capa.txt\n");
     ::chmod((folder.dir() / "prog/COILS/FRIMO/IFRIMO").c_str(), 0755);
     folder.write("COILS/FRIMO/keep", "");
+    folder.write("tubeset.dt1", "head\n");
+    folder.write("tubeset.dt3", "tail\n");
     set_design(chains(48, {{0, 1, 2}}));
     orvik::Member m;
     try {

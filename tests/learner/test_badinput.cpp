@@ -1,0 +1,61 @@
+// Inputs a careless hand or a damaged disk makes: each ends with status 2 and a message naming
+// the line, never with examples shifted, a negative value taken or the input swallowed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "helpers.h"
+#include "run.h"
+
+namespace {
+
+const std::string kHead = std::string(lumtest::kBase) + "ExamplesToTrain\nx1 x2 x3 x4 Class\n";
+
+TEST(BadInput, RefusedWithTheLine) {
+  struct Case {
+    std::string input;
+    const char* message;  // empty: the input is good
+  };
+  // kBase has 21 lines; the example rows start at line 24.
+  const Case cases[] = {
+      {kHead + "a 1 a 1 Pos\nb 2 b 2 Neg\n", ""},
+      // One value missing in the first row: without the check the rows would shift.
+      {kHead + "a 1 a Pos\nb 2 b 2 Neg\nc 3 c 3 Pos\n",
+       "the example of line 24 has fewer values than its table has columns\n"},
+      {kHead + "a 1 a 1 Pos\nb 2 b Neg\n",  // the last row
+       "the example of line 25 has fewer values than its table has columns\n"},
+      {kHead + "a 1 a 1 Pos\nb 2 b Neg\n\nExamplesToTest\nx1 x2 x3 x4 Class\na 1 a 1 Pos\n",
+       "the example of line 25 has fewer values than its table has columns\n"},
+      // A long row continued by a backslash is one line.
+      {kHead + "a 1 \\\na 1 Pos\n", ""},
+      {kHead + "a -1 a 1 Pos\n", "integer out of 0-4 range: -1\n"},
+      {kHead + "a 1 a -0 Pos\n", "integer out of 0-4 range: -0\n"},
+      {kHead + "a 5 a 1 Pos\n", "integer out of 0-4 range: 5\n"},
+      {kHead + "a 1 a 1 Pos /* a note\nb 2 b 2 Neg\n",
+       "comment opened in line 24 is not closed before the end of the input\n"},
+      {"/* never closed\n" + kHead + "a 1 a 1 Pos\n",
+       "comment opened in line 1 is not closed before the end of the input\n"},
+  };
+  for (const Case& c : cases) {
+    const lumtest::Result r = lumtest::parse(c.input);
+    if (!*c.message) {
+      EXPECT_EQ(r.status, 0) << c.input << r.out;
+      continue;
+    }
+    EXPECT_EQ(r.status, 2) << c.input;
+    const size_t p = r.out.find("\n\n");
+    EXPECT_EQ(p == std::string::npos ? r.out : r.out.substr(p + 2), c.message) << c.input;
+  }
+}
+
+// Output that cannot be written is not a run that printed its rules.
+TEST(BadInput, OutputOnAFullDevice) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (!full) GTEST_SKIP() << "no /dev/full";
+  const int status = lum::run_learner(kHead + "a 1 a 1 Pos\nb 2 b 2 Neg\n", full);
+  std::fclose(full);
+  EXPECT_EQ(status, 4);
+}
+
+}  // namespace
