@@ -510,7 +510,7 @@ std::vector<CoilDocument*> CMainFrame::Documents() const {
 bool CMainFrame::CanCloseFrame(CChildFrame* frame) {
     CoilDocument& doc = frame->document();
     // The last view of a modified document asks before the document goes.
-    if (doc.frames.size() == 1 && doc.doc().m_bModified) return doc.SaveModified();
+    if (doc.frames.size() == 1 && doc.doc().IsModified()) return doc.SaveModified();
     return true;
 }
 

@@ -42,8 +42,11 @@ std::string quoted(const fs::path& path) {
 
 }  // namespace
 
-std::string CCoilDoc::WriteCoilData() {
-    EditData& c = m_dlgCoilData;
+namespace {
+
+// The 29 lines from copies of the data: the held values are converted on the copy, so writing
+// never moves a value held in British units by a round trip.
+std::string coilText(EditData c, const std::vector<int>& upstream, VelocityProfile p, const CCorrection& k) {
     c.ConvertToSi();
     std::string out;
     auto line = [&](const std::string& s) { out += s + "\r\n"; };
@@ -56,16 +59,15 @@ std::string CCoilDoc::WriteCoilData() {
     line(strprintf("%i", c.m_nSlabs));
     line(strprintf("%i,%i,%i,%i,%i", c.m_nTubesRow1, c.m_nTubesRow2, c.m_nTubesRow3, c.m_nTubesRow4,
                    c.m_nTubesRow5));
-    if (m_upstream.size() < kTubeSlots) m_upstream.resize(kTubeSlots, kNotConnected);
-    for (int k = 0; k < 13; ++k) {
+    for (std::size_t k2 = 0; k2 < 13; ++k2) {
         std::string s;
-        for (int i = 0; i < 10; ++i) {
+        for (std::size_t i = 0; i < 10; ++i) {
             if (i) s += ",";
-            s += strprintf("%i", m_upstream[static_cast<std::size_t>(10 * k + i)] + 1);
+            const std::size_t slot = 10 * k2 + i;
+            s += strprintf("%i", (slot < upstream.size() ? upstream[slot] : kNotConnected) + 1);
         }
         line(s);
     }
-    VelocityProfile& p = m_dlgProfile;
     p.SizeArrays();
     const int n = std::clamp(p.m_nProfilePoints, 0, kProfileSlots);
     line(strprintf("%i", n));
@@ -77,11 +79,34 @@ std::string CCoilDoc::WriteCoilData() {
     };
     slots(p.m_profileLoc, "%.1f");
     slots(p.m_profileVel, "%.2f");
-    const float values[5] = {m_dlgCorrection.m_fRefHtcFactor, m_dlgCorrection.m_fRefDpFactor,
-                             m_dlgCorrection.m_fAirHtcFactor, c.m_fAirFlow, c.m_fFanPower};
-    for (int k = 0; k < 5; ++k) line(kCaptions[k] + strprintf("%f", d(values[k])));
-    c.ApplyUnitChoice();
+    const float values[5] = {k.m_fRefHtcFactor, k.m_fRefDpFactor, k.m_fAirHtcFactor, c.m_fAirFlow, c.m_fFanPower};
+    for (int j = 0; j < 5; ++j) line(kCaptions[j] + strprintf("%f", d(values[j])));
     return out;
+}
+
+}  // namespace
+
+std::string CCoilDoc::WriteCoilData() {
+    if (m_upstream.size() < kTubeSlots) m_upstream.resize(kTubeSlots, kNotConnected);
+    m_dlgProfile.SizeArrays();
+    std::string out = coilText(m_dlgCoilData, m_upstream, m_dlgProfile, m_dlgCorrection);
+    m_dlgCoilData.ApplyUnitChoice();
+    return out;
+}
+
+std::string CCoilDoc::SavedForm() const {
+    return coilText(m_dlgCoilData, m_upstream, m_dlgProfile, m_dlgCorrection) + '\0' + opcText() + '\0' +
+           velocityText();
+}
+
+bool CCoilDoc::IsModified() {
+    if (!m_bModified && SavedForm() != m_savedForm) m_bModified = true;
+    return m_bModified;
+}
+
+void CCoilDoc::MarkSaved() {
+    m_bModified = false;
+    m_savedForm = SavedForm();
 }
 
 std::string CCoilDoc::WriteResultTable() {
@@ -236,7 +261,7 @@ bool CCoilDoc::StoreCoilFile(const fs::path& path) {
 
 bool CCoilDoc::OnNewDocument() {
     ResetDocument();
-    m_bModified = false;
+    MarkSaved();
     return true;
 }
 
@@ -245,14 +270,14 @@ bool CCoilDoc::OnOpenDocument(const fs::path& path) {
     m_dlgOptParams.m_strPatternPath = quoted(path);
     ResetDocument();
     m_bCoilDefined = 1;
-    m_bModified = false;
+    MarkSaved();
     return true;
 }
 
 bool CCoilDoc::OnSaveDocument(const fs::path& path) {
     if (!StoreCoilFile(path)) return false;
     m_dlgOptParams.m_strPatternPath = quoted(path);
-    m_bModified = false;
+    MarkSaved();
     return true;
 }
 

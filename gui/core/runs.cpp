@@ -100,7 +100,7 @@ bool CCoilDoc::WriteTableSelector(const fs::path& folder, std::string_view selec
 }
 
 void CCoilDoc::OnRunExecute(const std::string& refrigerant) {
-    if (m_bModified) {
+    if (IsModified()) {
         messages().show("Please save the file first.");
         return;
     }

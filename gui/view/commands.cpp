@@ -150,8 +150,8 @@ void OnEditCoilDesign(CCoilDoc& d, DocDialogs& dialogs) {
             if (std::fabs(inKept(c.m_fOuterDiameter) - od) > 0.01f || std::fabs(inKept(c.m_fTubePitch) - pitch) > 0.1f)
                 reset = true;
             if (reset) resetProfile(d);
+            // The conditions file is written with the coil, at Save.
             d.m_bModified = true;
-            d.WriteOpcFile(d.m_strOpcPath);
             d.ResetDocument();
             d.m_bCoilDefined = 1;
         }

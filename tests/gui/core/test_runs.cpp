@@ -24,6 +24,7 @@ protected:
         doc->m_dlgOpc.m_fRef3 = 100.0f;
         writeText(data / "Table" / "R410A.ev", "R410A\n    2\ntable text\n");
         writeText(data / "Results" / "expected.res", resultFile(8));
+        doc->MarkSaved();  // as opened from a file: Execute runs only a saved coil
     }
     // The stand-in simulator: a shell script in the program folder running in D.
     void fakeSimulator(const std::string& body, const char* name = "Frimo5.0") {
@@ -112,6 +113,7 @@ TEST_F(RunTest, RunsThatStopBeforeTheLaunch) {
     msgs.shown.clear();
     writeText(data / "Table" / "Table.evp", "previous\r\n");
     doc->m_dlgOpc.SetMode(12);
+    doc->MarkSaved();
     doc->OnRunExecute("R410A");
     EXPECT_EQ(msgs.shown, (std::vector<std::string>{"Torvo5.0 not found\n" + (tmp.path() / "exe" / "Torvo5.0").string()}));
     EXPECT_EQ(fileText(data / "Table" / "Table.evp"), "previous\r\n");
@@ -121,11 +123,13 @@ TEST_F(RunTest, RunsThatStopBeforeTheLaunch) {
     // Mode none: nothing runs.
     msgs.shown.clear();
     doc->m_dlgOpc.SetMode(-1);
+    doc->MarkSaved();
     doc->OnRunExecute("R410A");
     EXPECT_TRUE(msgs.shown.empty());
 
     fs::remove(tmp.path() / "exe" / "Frimo5.0");
     doc->m_dlgOpc.SetMode(3);
+    doc->MarkSaved();
     doc->OnRunExecute("");
     EXPECT_EQ(msgs.shown, (std::vector<std::string>{"Frimo5.0 not found\n" + (tmp.path() / "exe" / "Frimo5.0").string()}));
     EXPECT_EQ(fileText(data / "Table" / "Table.evp"), ".ev\r\n");
