@@ -65,16 +65,11 @@ TEST_F(DocTest, SimulatorReadsTheFrontEndsCoilFile) {
     EXPECT_GT(doc->m_results[10 * 35 + 7], 0.0f);
 
 #ifdef NDEBUG
-    // The document derives the face height and first-tube offset from the rows (the example
-    // carries its own); with those two values the bundled example gives the same capacity.
-    const korvex::EditData& c = doc->m_dlgCoilData;
-    auto example = korvex::readLines(kExamples / "FRIMO.DAT");
-    ASSERT_TRUE(example);
-    (*example)[1] = korvex::strprintf("8.92, 9.52, 25.4, 22.0, 500.0, %f, %f", static_cast<double>(c.m_fFaceHeight),
-                                      static_cast<double>(c.m_fTubeOffset));
+    // The bundled example is a coil as the front end writes it: the simulator run straight on
+    // it (as scripts/run-examples.sh does) reports what the front end's run reported.
     const fs::path direct = tmp.path() / "direct";
     layOut(direct);
-    writeText(direct / "HX" / "FRIMO.DAT", joinCrlf(*example));
+    fs::copy_file(kExamples / "FRIMO.DAT", direct / "HX" / "FRIMO.DAT");
     for (const char* f : {"FRIMO.OPC", "evset.txt"}) fs::copy_file(kExamples / f, direct / "HX" / f);
     runFrimo(direct);
     const std::string want = capacityLine(direct);
