@@ -188,12 +188,18 @@ void CCoilDoc::OnOptSeedDesigns() {
         return;
     }
     std::vector<std::string> chosen;
+    // The seed coils are those of this coil's layout: its own tube and row counts, whatever the
+    // parameter dialog last held (a Cancel there keeps the counts of an earlier coil or none).
+    Orvik_ParamsDlg params;
+    params.CopyFrom(m_dlgOptParams);
+    params.m_nTubes = m_dlgCoilData.TotalTubes();
+    params.m_nRows = m_dlgCoilData.m_nDepthRows;
     // The marker of the seed coils' layout is the tubes per row: no rows, no seeds.
-    const bool rows = m_dlgOptParams.m_nRows > 0;
+    const bool rows = params.m_nRows > 0;
     if (!rows) messages().show(kNoDepthRows);
     bool done = rows && messages().ask("Would you like to seed the initial population of the Orvik run?") &&
-                messages().chooseSeeds(m_dlgOptParams, *o, chosen);
-    if (done && WriteSeedFile(*o, chosen, m_dlgOptParams, messages())) return;
+                messages().chooseSeeds(params, *o, chosen);
+    if (done && WriteSeedFile(*o, chosen, params, messages())) return;
     if (auto seeds = findPath("seeds.txt", *o)) fs::remove(*seeds, ec);
 }
 

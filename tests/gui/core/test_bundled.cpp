@@ -98,5 +98,34 @@ TEST_F(DocTest, TheExampleWithAWordForARowCountIsRefused) {
     EXPECT_EQ(fileText(damaged), bytes);
 }
 
+// The first Orvik Control Parameters in a data folder a first start made finds its parameter
+// file, at the defaults the dialog writes.
+TEST(FirstStart, OptimiserParametersAreShippedAtTheDefaults) {
+    korvex::GUI = {};
+    TempDir tmp;
+    const fs::path docs = tmp.path() / "docs";
+    fs::create_directories(docs);
+    const fs::path data = korvex::SetUpDataFolder(KORVEX_PROGRAM_DIR, docs);
+    ASSERT_FALSE(data.empty());
+    const auto shipped = korvex::findPath("Orvik\\Orvik.par", data);
+    ASSERT_TRUE(shipped);
+
+    korvex::RecordedMessages msgs;
+    korvex::CCoilDoc defaults(msgs, tmp.path() / "nowhere", tmp.path() / "nowhere");
+    ASSERT_TRUE(defaults.WriteOptimizerParams(tmp.path()));
+    EXPECT_EQ(fileText(*shipped), fileText(tmp.path() / "Orvik.par"));
+
+    korvex::CCoilDoc doc(msgs, KORVEX_PROGRAM_DIR, docs);
+    ASSERT_TRUE(doc.OnOpenDocument(data / "HX" / "example.dat"));
+    doc.OnOptSelectEvaporator();
+    msgs.shown.clear();
+    msgs.paramsOk = false;
+    doc.OnOptControlParameters();
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.shown.front();
+    EXPECT_EQ(doc.m_bOptParamsSet, 1);
+    EXPECT_EQ(doc.m_dlgOptParams.m_nTubes, 36);
+    EXPECT_EQ(doc.m_dlgOptParams.m_nRows, 3);
+}
+
 }  // namespace
 }  // namespace guitest
