@@ -377,6 +377,8 @@ void CMainFrame::refreshMenus() {
     setWindowTitle(open ? "Korvex 5.0 - " + active->title() : QString("Korvex 5.0"));
     for (QMenu* m : m_docMenus) m->menuAction()->setVisible(open);
     for (QAction* a : m_docOnlyFileActions) a->setVisible(open);
+    // The About entry as each menu names it: the program's menu without a coil, the coil's menu.
+    action(cmd::About)->setText(open ? "&About..." : "&About Korvex 5.0...");
     UpdateCommandStates();
 }
 
