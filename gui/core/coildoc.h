@@ -107,7 +107,8 @@ public:
     bool m_bModified = false;  // the framework's modified flag
 
     // What a save would write (coil file, conditions, velocity file), computed without touching
-    // the data; and the flag set when it no longer matches the last open or save.
+    // the data; and the flag set when it no longer matches the last open or save. The check
+    // also takes the results off when the inputs are no longer those of the run.
     std::string SavedForm() const;
     bool IsModified();
     // After an open, a save or a new document: nothing to save.
@@ -224,6 +225,7 @@ private:
     std::string opcText() const;
     std::string velocityText() const;
     std::string m_savedForm;
+    std::string m_runForm;  // the inputs of the run whose results are held
 };
 
 }  // namespace korvex

@@ -184,7 +184,10 @@ std::string CCoilDoc::SavedForm() const {
 }
 
 bool CCoilDoc::IsModified() {
-    if (!m_bModified && SavedForm() != m_savedForm) m_bModified = true;
+    const std::string form = SavedForm();
+    if (!m_bModified && form != m_savedForm) m_bModified = true;
+    // Results of other inputs than these are no longer shown as this coil's.
+    if (m_bResultsValid && !m_runForm.empty() && form != m_runForm) m_bResultsValid = 0;
     return m_bModified;
 }
 

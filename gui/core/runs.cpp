@@ -150,11 +150,16 @@ void CCoilDoc::runSimulator(bool condenser, const std::string& refrigerant) {
         }
     }
 
+    const std::string inputs = SavedForm();
     const ChildRun run = messages().runChild(*program, {}, m_szDataDir, f.program);
     if (!run.started) {
         messages().show(std::string(f.program) + " could not be started\n" + program->string());
         return;
     }
+    m_runForm = inputs;
+    // The earlier run's values leave the screen now, not after the boxes that follow.
+    m_bResultsValid = 0;
+    messages().updateViews();
 
     OfferDiagnostics();
     m_dlgOpc.m_nRunMode = m_dlgOpc.m_nPrevMode;

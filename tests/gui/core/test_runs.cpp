@@ -184,6 +184,56 @@ TEST_F(RunTest, AFailedRunShowsNoResults) {
     }
 }
 
+// What the window shows behind each box of a failed run: the earlier results already gone.
+TEST_F(RunTest, AFailedRunTakesTheEarlierResultsOffBeforeItsBoxes) {
+    struct Watching : korvex::RecordedMessages {
+        const korvex::CCoilDoc* doc = nullptr;
+        std::vector<std::pair<int, int>> atBox;  // results valid, views updated so far
+        void show(std::string_view text) override {
+            atBox.emplace_back(doc->m_bResultsValid, views);
+            RecordedMessages::show(text);
+        }
+        bool ask(std::string_view text) override {
+            atBox.emplace_back(doc->m_bResultsValid, views);
+            return RecordedMessages::ask(text);
+        }
+    } watch;
+    doc = std::make_unique<korvex::CCoilDoc>(watch, tmp.path() / "exe", tmp.path() / "docs");
+    watch.doc = doc.get();
+    smallCoil();
+    doc->m_dlgOpc.SetMode(3);
+    doc->MarkSaved();
+    fakeSimulator("cp Results/expected.res Results/FRIMO.RES; echo summary > Results/SI.RES");
+    doc->OnRunExecute("R410A");
+    ASSERT_EQ(doc->m_bResultsValid, 1);
+    ASSERT_TRUE(watch.atBox.empty());
+    const int viewsBefore = watch.views;
+    fakeSimulator("echo problem > Diag/DIAG.res; echo summary > Results/SI.RES; exit 3");
+    doc->OnRunExecute("R410A");
+    ASSERT_EQ(watch.atBox.size(), 2u);  // the diagnostics question, then the failure
+    for (auto [valid, views] : watch.atBox) {
+        EXPECT_EQ(valid, 0);
+        EXPECT_GT(views, viewsBefore);
+    }
+    doc.reset();  // before the messages it reports to
+}
+
+// Results are this coil's only while its inputs are those of the run.
+TEST_F(RunTest, AnEditTakesTheResultsOff) {
+    fakeSimulator("cp Results/expected.res Results/FRIMO.RES; echo summary > Results/SI.RES");
+    doc->OnRunExecute("R410A");
+    ASSERT_EQ(doc->m_bResultsValid, 1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->m_bResultsValid, 1);  // a check without an edit keeps them
+    doc->m_dlgCorrection.m_fAirHtcFactor = 1.2f;
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->m_bResultsValid, 0);
+    EXPECT_EQ(doc->m_bRunDone, 1);  // the summary of that run stays to be read
+    ASSERT_TRUE(doc->OnSaveDocument(tmp.path() / "edited.dat"));
+    doc->OnRunExecute("R410A");
+    EXPECT_EQ(doc->m_bResultsValid, 1);
+}
+
 TEST_F(RunTest, ScratchNeverOverAnOpenDocument) {
     fakeSimulator("cp Results/expected.res Results/FRIMO.RES; echo summary > Results/SI.RES");
     // Another window holds the coil the scratch name would replace.
