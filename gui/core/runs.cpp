@@ -2,6 +2,7 @@
 #include "coildoc.h"
 
 #include "guistate.h"
+#include "simfields.h"
 #include "textfile.h"
 
 #include <csignal>
@@ -180,6 +181,10 @@ void CCoilDoc::runSimulator(bool condenser, const std::string& refrigerant) {
         } else {
             why = ChildFailure(f.program, run);
             if (run.status == 2 && !run.stopped) why = "The run did not reach its targets. " + why;
+            // An input error is told by the field the user typed it in.
+            if (run.status == 1 && !run.stopped)
+                if (const std::string field = NameTheField(run.output, m_dlgOpc.m_nPrevMode); !field.empty())
+                    why = "The simulator refused a value: " + field + ".\n" + why;
         }
         messages().show("The simulation failed; no results are shown.\n" + why);
         messages().updateViews();
