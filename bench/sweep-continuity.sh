@@ -25,9 +25,9 @@ export src program work
 
 value() { printf '%-32s%16s\n' "$1" "$(printf '%.8E' "$2")"; }
 
-# The example coil with its air volume flow replaced.
+# The example coil with its air volume flow (record 28, the value from column 40) replaced.
 coilWithAir() {
-  sed "s/^\(Air volume flow rate \[m3\/min\] *\).*/\1$(printf '%.8E' "$2")/" "$1"
+  sed "28s/^\(.\{39\}\).*/\1$(printf '%.8E' "$2")/" "$1"
 }
 
 # A coil like the example with ROWS rows of 12 tubes in three counterflow serpentine circuits,
