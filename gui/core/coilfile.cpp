@@ -4,7 +4,9 @@
 #include "textfile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 
@@ -183,11 +185,38 @@ std::string CCoilDoc::SavedForm() const {
            velocityText();
 }
 
+namespace {
+
+bool numberAt(const std::string& s, std::size_t i) {
+    auto digit = [&](std::size_t k) { return k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])); };
+    return digit(i) || ((s[i] == '-' || s[i] == '+' || s[i] == '.') && (digit(i + 1) || (s[i + 1] == '.' && digit(i + 2))));
+}
+
+// The same text with the same numbers, a number allowed to differ by what a round trip through
+// the other unit system leaves in single precision: a unit switch is no edit.
+bool sameForm(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (numberAt(a, i) && numberAt(b, j)) {
+            char *ea = nullptr, *eb = nullptr;
+            const double x = std::strtod(a.c_str() + i, &ea), y = std::strtod(b.c_str() + j, &eb);
+            if (std::fabs(x - y) > 2e-6 + 1e-6 * std::max(std::fabs(x), std::fabs(y))) return false;
+            i = static_cast<std::size_t>(ea - a.c_str());
+            j = static_cast<std::size_t>(eb - b.c_str());
+            continue;
+        }
+        if (a[i++] != b[j++]) return false;
+    }
+    return i == a.size() && j == b.size();
+}
+
+}  // namespace
+
 bool CCoilDoc::IsModified() {
     const std::string form = SavedForm();
-    if (!m_bModified && form != m_savedForm) m_bModified = true;
+    if (!m_bModified && !sameForm(form, m_savedForm)) m_bModified = true;
     // Results of other inputs than these are no longer shown as this coil's.
-    if (m_bResultsValid && !m_runForm.empty() && form != m_runForm) m_bResultsValid = 0;
+    if (m_bResultsValid && !m_runForm.empty() && !sameForm(form, m_runForm)) m_bResultsValid = 0;
     return m_bModified;
 }
 

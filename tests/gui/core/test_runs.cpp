@@ -220,11 +220,22 @@ TEST_F(RunTest, AFailedRunTakesTheEarlierResultsOffBeforeItsBoxes) {
 
 // Results are this coil's only while its inputs are those of the run.
 TEST_F(RunTest, AnEditTakesTheResultsOff) {
+    doc->m_dlgOpc.m_fAirInletTemp = 26.7f;  // comes back from Fahrenheit as 26.699999
+    doc->MarkSaved();
     fakeSimulator("cp Results/expected.res Results/FRIMO.RES; echo summary > Results/SI.RES");
     doc->OnRunExecute("R410A");
     ASSERT_EQ(doc->m_bResultsValid, 1);
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->m_bResultsValid, 1);  // a check without an edit keeps them
+    // Nor is a switch of units an edit, though the values come back only within single precision.
+    for (int si : {0, 1}) {
+        doc->m_dlgCoilData.m_bSiUnits = si;
+        doc->m_dlgCoilData.ApplyUnitChoice();
+        doc->m_dlgOpc.m_bSiUnits = si;
+        doc->m_dlgOpc.ApplyUnitChoice();
+        EXPECT_FALSE(doc->IsModified()) << si;
+        EXPECT_EQ(doc->m_bResultsValid, 1) << si;
+    }
     doc->m_dlgCorrection.m_fAirHtcFactor = 1.2f;
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->m_bResultsValid, 0);
