@@ -39,12 +39,12 @@ ex="$src/data/examples"
 
 value() { printf '%-34s%s\n' "$1" "$(printf '%.8E' "$2")"; }
 
-# A coil file with its air volume flow replaced: COIL FLOW.
+# The example coil with its air volume flow (record 28, the value from column 40) replaced.
 coilWithAir() {
-  sed "s/^\(Air volume flow rate \[m3\/min\] *\).*/\1$(printf '%.8E' "$2")/" "$1"
+  sed "28s/^\(.\{39\}\).*/\1$(printf '%.8E' "$2")/" "$1"
 }
-# The air volume flow of a coil file.
-airOf() { sed -n 's/^Air volume flow rate \[m3\/min\] *//p' "$1" | awk '{ printf "%.4f", $1 }'; }
+# The air volume flow of a coil file (record 28, from column 40).
+airOf() { sed -n '28p' "$1" | cut -c40- | awk '{ printf "%.4f", $1 }'; }
 
 # A coil like the example with ROWS rows of 12 tubes in three counterflow serpentine circuits,
 # each entering in the last row and leaving in the first.

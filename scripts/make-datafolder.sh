@@ -7,7 +7,8 @@
 #
 # With --front-end it lays out the front end's data folder instead: the example only under its
 # own name (every run rewrites HX/FRIMO.DAT and HX/FRIMO.OPC, so no file a user opens lives
-# there) and every installed property table in Table, for the refrigerant list.
+# there), every installed property table in Table, for the refrigerant list, and the optimiser's
+# folder Orvik with its parameter file at the defaults (data/datafolder).
 set -euo pipefail
 frontend=0
 if [ "${1:-}" = "--front-end" ]; then
@@ -28,6 +29,7 @@ if [ "$frontend" = 0 ]; then
   cp "$src"/data/examples/FRIMO.DAT "$src"/data/examples/FRIMO.OPC "$dir"/HX/
 else
   cp "$src"/data/table/*.ev "$dir"/Table/
+  cp -R "$src"/data/datafolder/Orvik "$dir"/
 fi
 cp "$src"/data/fluids/* "$dir"/fluids/
 { echo "R134A.ev"; cat "$src"/data/table/R134A.ev; } > "$dir"/Table/Table.evp

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace korvex {
@@ -116,6 +117,9 @@ CWelcome::CWelcome(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(button);
     layout->addWidget(buttons);
+    // The picture continues by itself too: a start without a display, or a user who does not
+    // click, is not held at it.
+    QTimer::singleShot(kShownMs, this, &QDialog::accept);
 }
 
 CAbout::CAbout(const QString& text, QWidget* parent) : QDialog(parent) {

@@ -43,6 +43,8 @@ class CWelcome : public QDialog {
     Q_OBJECT
 public:
     explicit CWelcome(QWidget* parent = nullptr);
+    // How long the picture stands before it continues by itself, as "Continue" would.
+    static constexpr int kShownMs = 3000;
 };
 
 class CAbout : public QDialog {

@@ -26,7 +26,7 @@ void CoilDocument::UpdateAllViews() {
     for (CChildFrame* f : frames) {
         f->viewWidget()->updateSize();
         f->viewWidget()->update();
-        f->setWindowTitle(title() + (m_doc->m_bModified ? " *" : ""));
+        f->setWindowTitle(title() + (m_doc->IsModified() ? " *" : ""));
     }
 }
 

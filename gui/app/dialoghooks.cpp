@@ -11,7 +11,7 @@
 namespace korvex {
 
 bool QtDocDialogs::saveModified(CCoilDoc& doc) {
-    if (!doc.m_bModified) return true;
+    if (!doc.IsModified()) return true;
     const auto answer = QMessageBox::question(m_parent, kMessageTitle, "Save changes to the coil document?",
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel) return false;

@@ -377,6 +377,8 @@ void CMainFrame::refreshMenus() {
     setWindowTitle(open ? "Korvex 5.0 - " + active->title() : QString("Korvex 5.0"));
     for (QMenu* m : m_docMenus) m->menuAction()->setVisible(open);
     for (QAction* a : m_docOnlyFileActions) a->setVisible(open);
+    // The About entry as each menu names it: the program's menu without a coil, the coil's menu.
+    action(cmd::About)->setText(open ? "&About..." : "&About Korvex 5.0...");
     UpdateCommandStates();
 }
 
@@ -510,7 +512,7 @@ std::vector<CoilDocument*> CMainFrame::Documents() const {
 bool CMainFrame::CanCloseFrame(CChildFrame* frame) {
     CoilDocument& doc = frame->document();
     // The last view of a modified document asks before the document goes.
-    if (doc.frames.size() == 1 && doc.doc().m_bModified) return doc.SaveModified();
+    if (doc.frames.size() == 1 && doc.doc().IsModified()) return doc.SaveModified();
     return true;
 }
 

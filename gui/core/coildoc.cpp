@@ -49,6 +49,7 @@ CCoilDoc::CCoilDoc(Messages& messages, const fs::path& exeDir, const fs::path& d
     // A data folder that is not there leaves file work where the program was started.
     if (d.empty() || !fs::is_directory(d, ec)) d = fs::current_path(ec);
     m_szDataDir = d;
+    m_savedForm = SavedForm();
     GUI.g_documents.push_back(this);
 }
 

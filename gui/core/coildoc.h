@@ -106,6 +106,14 @@ public:
     int m_bUserInOut = 0;
     bool m_bModified = false;  // the framework's modified flag
 
+    // What a save would write (coil file, conditions, velocity file), computed without touching
+    // the data; and the flag set when it no longer matches the last open or save. The check
+    // also takes the results off when the inputs are no longer those of the run.
+    std::string SavedForm() const;
+    bool IsModified();
+    // After an open, a save or a new document: nothing to save.
+    void MarkSaved();
+
     Messages& messages() const { return *m_messages; }
     int TubeCount() const { return static_cast<int>(m_tubePos.size()); }
 
@@ -214,6 +222,10 @@ private:
     bool readOpc(const fs::path& file);
     bool writeOpcLayout(const fs::path& file, int layout);
     bool readCoil(const std::vector<std::string>& lines, const std::string& name);
+    std::string opcText() const;
+    std::string velocityText() const;
+    std::string m_savedForm;
+    std::string m_runForm;  // the inputs of the run whose results are held
 };
 
 }  // namespace korvex

@@ -4,6 +4,11 @@
 #include "textfile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <climits>
+#include <cstdlib>
 
 namespace korvex {
 
@@ -29,8 +34,89 @@ std::string oneLineTitle(const std::string& title) {
     return t;
 }
 
-std::string invalidCoil(const std::string& name, const std::string& why) {
-    return "Warning: The coil file " + name + " has an invalid data format (" + why + ").\nThe data will be ignored.";
+// One comma-separated field of a coil-file line: blanks around it are allowed, nothing else.
+bool wholeField(std::string_view f, bool integer) {
+    const std::size_t a = f.find_first_not_of(" \t"), b = f.find_last_not_of(" \t");
+    if (a == std::string_view::npos) return false;
+    const std::string t(f.substr(a, b - a + 1));
+    char* end = nullptr;
+    errno = 0;
+    if (integer) {
+        const long v = std::strtol(t.c_str(), &end, 10);
+        if (errno == ERANGE || v > INT_MAX || v < INT_MIN) return false;
+    } else {
+        std::strtof(t.c_str(), &end);
+    }
+    return end != t.c_str() && *end == '\0';
+}
+
+// The fields of a line; "exact": all of count must be there, else the last ones may be missing.
+bool fieldsRead(const std::string& line, std::size_t count, bool integer, bool exact) {
+    std::vector<std::string_view> fields;
+    std::string_view rest(line);
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        fields.push_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    // Missing values at the end of a line read as missing, not as damage.
+    while (!exact && !fields.empty() && fields.back().find_first_not_of(" \t") == std::string_view::npos)
+        fields.pop_back();
+    if (fields.size() > count || (exact && fields.size() != count)) return false;
+    for (std::string_view f : fields)
+        if (!wholeField(f, integer)) return false;
+    return true;
+}
+
+// Why the lines are not a coil file, naming the line and what it should hold; nothing when they
+// are one. Lines the reader takes as optional (the five captioned lines, values missing at the
+// end of a circuitry or profile line) are not damage.
+std::optional<std::string> coilFault(const std::vector<std::string>& lines) {
+    auto at = [&](std::size_t k) -> std::string {
+        return "Line " + std::to_string(k) + (k <= lines.size() ? " reads \"" + lines[k - 1] + "\"" : " is missing");
+    };
+    struct Expect {
+        std::size_t line, count;
+        bool integer, exact;
+        const char* what;
+    };
+    static const Expect kHead[] = {
+        {2, 7, false, true, "seven lengths in mm: inner and outer tube diameter, tube pitch, depth-row pitch, tube length, face height, first-tube offset"},
+        {3, 4, false, true, "fin pitch and fin thickness in mm, fin and tube thermal conductivity"},
+        {4, 2, true, true, "the fin type code and the inner surface code, two whole numbers"},
+        {5, 1, true, true, "the number of slabs, a whole number"},
+        {6, 5, true, true, "the tubes in depth rows 1 to 5, five whole numbers"},
+    };
+    for (std::size_t k = 1; k <= lines.size(); ++k)
+        for (unsigned char ch : lines[k - 1])
+            if (ch < 0x20 && ch != '\t') return at(k) + ".\nExpected: text (this is not a text file).";
+    for (const Expect& e : kHead)
+        if (e.line > lines.size() || !fieldsRead(lines[e.line - 1], e.count, e.integer, e.exact))
+            return at(e.line) + ".\nExpected: " + e.what + ", separated by commas.";
+    int rows[5] = {};
+    scanInts(lines[5], {&rows[0], &rows[1], &rows[2], &rows[3], &rows[4]});
+    int total = 0;
+    bool rowsOk = rows[0] >= 1;
+    for (int r : rows) {
+        rowsOk = rowsOk && r >= 0 && r <= 50;
+        total += r;
+    }
+    if (!rowsOk || total > kTubeSlots)
+        return at(6) + ".\nExpected: the tubes in depth rows 1 to 5: row 1 holds 1 to 50, rows 2 to 5 hold 0 to 50, "
+                       "at most 130 in all.";
+    for (std::size_t k = 7; k <= 19; ++k)
+        if (k > lines.size() || !fieldsRead(lines[k - 1], 10, true, false))
+            return at(k) + ".\nExpected: the circuitry, ten whole numbers separated by commas (for each tube the "
+                           "number of the tube that feeds it, 0 for an inlet, 999 for a tube not connected).";
+    if (lines.size() < 20 || !fieldsRead(lines[19], 1, true, true))
+        return at(20) + ".\nExpected: the number of velocity profile points, a whole number.";
+    if (scanInt(lines[19]).value_or(0) == 0) return std::nullopt;
+    for (std::size_t k = 21; k <= 24; ++k)
+        if (k > lines.size() || !fieldsRead(lines[k - 1], 8, false, false))
+            return at(k) + ".\nExpected: eight velocity profile " + (k < 23 ? "locations in mm" : "velocities in m/s") +
+                   ", separated by commas.";
+    return std::nullopt;
 }
 
 std::string quoted(const fs::path& path) {
@@ -42,8 +128,11 @@ std::string quoted(const fs::path& path) {
 
 }  // namespace
 
-std::string CCoilDoc::WriteCoilData() {
-    EditData& c = m_dlgCoilData;
+namespace {
+
+// The 29 lines from copies of the data: the held values are converted on the copy, so writing
+// never moves a value held in British units by a round trip.
+std::string coilText(EditData c, const std::vector<int>& upstream, VelocityProfile p, const CCorrection& k) {
     c.ConvertToSi();
     std::string out;
     auto line = [&](const std::string& s) { out += s + "\r\n"; };
@@ -56,16 +145,15 @@ std::string CCoilDoc::WriteCoilData() {
     line(strprintf("%i", c.m_nSlabs));
     line(strprintf("%i,%i,%i,%i,%i", c.m_nTubesRow1, c.m_nTubesRow2, c.m_nTubesRow3, c.m_nTubesRow4,
                    c.m_nTubesRow5));
-    if (m_upstream.size() < kTubeSlots) m_upstream.resize(kTubeSlots, kNotConnected);
-    for (int k = 0; k < 13; ++k) {
+    for (std::size_t k2 = 0; k2 < 13; ++k2) {
         std::string s;
-        for (int i = 0; i < 10; ++i) {
+        for (std::size_t i = 0; i < 10; ++i) {
             if (i) s += ",";
-            s += strprintf("%i", m_upstream[static_cast<std::size_t>(10 * k + i)] + 1);
+            const std::size_t slot = 10 * k2 + i;
+            s += strprintf("%i", (slot < upstream.size() ? upstream[slot] : kNotConnected) + 1);
         }
         line(s);
     }
-    VelocityProfile& p = m_dlgProfile;
     p.SizeArrays();
     const int n = std::clamp(p.m_nProfilePoints, 0, kProfileSlots);
     line(strprintf("%i", n));
@@ -77,11 +165,64 @@ std::string CCoilDoc::WriteCoilData() {
     };
     slots(p.m_profileLoc, "%.1f");
     slots(p.m_profileVel, "%.2f");
-    const float values[5] = {m_dlgCorrection.m_fRefHtcFactor, m_dlgCorrection.m_fRefDpFactor,
-                             m_dlgCorrection.m_fAirHtcFactor, c.m_fAirFlow, c.m_fFanPower};
-    for (int k = 0; k < 5; ++k) line(kCaptions[k] + strprintf("%f", d(values[k])));
-    c.ApplyUnitChoice();
+    const float values[5] = {k.m_fRefHtcFactor, k.m_fRefDpFactor, k.m_fAirHtcFactor, c.m_fAirFlow, c.m_fFanPower};
+    for (int j = 0; j < 5; ++j) line(kCaptions[j] + strprintf("%f", d(values[j])));
     return out;
+}
+
+}  // namespace
+
+std::string CCoilDoc::WriteCoilData() {
+    if (m_upstream.size() < kTubeSlots) m_upstream.resize(kTubeSlots, kNotConnected);
+    m_dlgProfile.SizeArrays();
+    std::string out = coilText(m_dlgCoilData, m_upstream, m_dlgProfile, m_dlgCorrection);
+    m_dlgCoilData.ApplyUnitChoice();
+    return out;
+}
+
+std::string CCoilDoc::SavedForm() const {
+    return coilText(m_dlgCoilData, m_upstream, m_dlgProfile, m_dlgCorrection) + '\0' + opcText() + '\0' +
+           velocityText();
+}
+
+namespace {
+
+bool numberAt(const std::string& s, std::size_t i) {
+    auto digit = [&](std::size_t k) { return k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])); };
+    return digit(i) || ((s[i] == '-' || s[i] == '+' || s[i] == '.') && (digit(i + 1) || (s[i + 1] == '.' && digit(i + 2))));
+}
+
+// The same text with the same numbers, a number allowed to differ by what a round trip through
+// the other unit system leaves in single precision: a unit switch is no edit.
+bool sameForm(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (numberAt(a, i) && numberAt(b, j)) {
+            char *ea = nullptr, *eb = nullptr;
+            const double x = std::strtod(a.c_str() + i, &ea), y = std::strtod(b.c_str() + j, &eb);
+            if (std::fabs(x - y) > 2e-6 + 1e-6 * std::max(std::fabs(x), std::fabs(y))) return false;
+            i = static_cast<std::size_t>(ea - a.c_str());
+            j = static_cast<std::size_t>(eb - b.c_str());
+            continue;
+        }
+        if (a[i++] != b[j++]) return false;
+    }
+    return i == a.size() && j == b.size();
+}
+
+}  // namespace
+
+bool CCoilDoc::IsModified() {
+    const std::string form = SavedForm();
+    if (!m_bModified && !sameForm(form, m_savedForm)) m_bModified = true;
+    // Results of other inputs than these are no longer shown as this coil's.
+    if (m_bResultsValid && !m_runForm.empty() && !sameForm(form, m_runForm)) m_bResultsValid = 0;
+    return m_bModified;
+}
+
+void CCoilDoc::MarkSaved() {
+    m_bModified = false;
+    m_savedForm = SavedForm();
 }
 
 std::string CCoilDoc::WriteResultTable() {
@@ -113,19 +254,13 @@ bool CCoilDoc::readCoil(const std::vector<std::string>& lines, const std::string
     auto at = [&](std::size_t k) -> const std::string* { return k - 1 < lines.size() ? &lines[k - 1] : nullptr; };
     EditData& c = m_dlgCoilData;
 
-    // Row counts decide every later index: an impossible set refuses the whole file.
-    int rows[5] = {c.m_nTubesRow1, c.m_nTubesRow2, c.m_nTubesRow3, c.m_nTubesRow4, c.m_nTubesRow5};
-    if (at(6)) scanInts(*at(6), {&rows[0], &rows[1], &rows[2], &rows[3], &rows[4]});
-    int total = 0;
-    bool rowsOk = rows[0] >= 1 && rows[0] <= 50;
-    for (int k = 0; k < 5; ++k) {
-        rowsOk = rowsOk && rows[k] >= 0 && rows[k] <= 50;
-        total += std::clamp(rows[k], 0, 50);
-    }
-    if (!rowsOk || total > kTubeSlots) {
-        messages().show(invalidCoil(name, "line 6: tubes per depth row"));
+    // A file that does not read as a coil is refused whole, before anything of it is taken.
+    if (auto fault = coilFault(lines)) {
+        messages().show("The coil file " + name + " has an invalid data format and was not opened.\n" + *fault);
         return false;
     }
+    int rows[5] = {};
+    scanInts(lines[5], {&rows[0], &rows[1], &rows[2], &rows[3], &rows[4]});
 
     m_bShifted = 0;
     if (m_upstream.empty()) {
@@ -202,7 +337,7 @@ bool CCoilDoc::LoadCoilFile(const fs::path& path) {
         messages().show("Could Not Open .dat File " + path.string());
         return false;
     }
-    if (!readCoil(*lines, path.filename().string())) return false;
+    if (!readCoil(*lines, path.string())) return false;
 
     DeriveCompanionPaths(path);
     ReadOpcFile(m_strOpcPath);
@@ -236,7 +371,7 @@ bool CCoilDoc::StoreCoilFile(const fs::path& path) {
 
 bool CCoilDoc::OnNewDocument() {
     ResetDocument();
-    m_bModified = false;
+    MarkSaved();
     return true;
 }
 
@@ -245,14 +380,14 @@ bool CCoilDoc::OnOpenDocument(const fs::path& path) {
     m_dlgOptParams.m_strPatternPath = quoted(path);
     ResetDocument();
     m_bCoilDefined = 1;
-    m_bModified = false;
+    MarkSaved();
     return true;
 }
 
 bool CCoilDoc::OnSaveDocument(const fs::path& path) {
     if (!StoreCoilFile(path)) return false;
     m_dlgOptParams.m_strPatternPath = quoted(path);
-    m_bModified = false;
+    MarkSaved();
     return true;
 }
 

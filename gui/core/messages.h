@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,11 +86,12 @@ public:
     bool editConditions(EditOpc& opc) override;
     bool chooseSeeds(const Orvik_ParamsDlg& params, const std::filesystem::path& folder,
                      std::vector<std::string>& chosen) override {
-        (void)params;
         (void)folder;
-        chosen = seeds;
+        chosen = pickSeeds ? pickSeeds(params) : seeds;
         return seedsDone;
     }
+    // Chooses the seeds from what the dialog would list for these parameters.
+    std::function<std::vector<std::string>(const Orvik_ParamsDlg&)> pickSeeds;
     void (*editOpc)(EditOpc&) = nullptr;
     bool opcOk = true;
     std::vector<std::string> seeds;

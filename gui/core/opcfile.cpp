@@ -60,11 +60,9 @@ std::string head(int mode, const OpcConditions& c) {
 
 enum Layout { kNormal, kOptimiser, kEvapHalf, kCondHalf };
 
-}  // namespace
-
-bool CCoilDoc::WriteOpcFile7(std::string_view path) {
-    m_dlgOpc.m_nPrevMode = 7;
-    EditOpc7& o = m_dlgOpc7;
+// The file's text from copies of the conditions: converting a copy to SI leaves the values the
+// dialogs hold as they are.
+std::string opc7Text(EditOpc7 o) {
     o.ConvertToSi();
     std::string out = "7\r\n";
     out += value(kAirTemp, o.m_fAirInletTemp);
@@ -75,8 +73,44 @@ bool CCoilDoc::WriteOpcFile7(std::string_view path) {
     out += value("Evaporator sat. temp. (C)      ,", o.m_fEvapSatTemp);
     out += value("Evaporator superheat (C)       ,", o.m_fEvapSuperheat);
     out += value(kMassFlow, o.m_fMassFlowEstimate);
-    o.ApplyUnitChoice();
-    if (!writeBytes(ResolveIn("HX", path), out)) {
+    return out;
+}
+
+std::string layoutText(EditOpc opc, EditOpcDual o, int layout) {
+    const int mode = opc.m_nMode;
+    if (layout == kNormal) {
+        opc.ConvertToSi();
+        std::string out = head(mode, opc) + value(kMassFlow, opc.m_fRef3);
+        if (IsCondenserMode(mode)) out += subcoolingLines(opc.m_bIterateSubcooling, opc.m_fRef4);
+        return out;
+    }
+    o.m_nMode = mode;
+    // The halves convert by the pass that names them; the pass is the program's, so it is put back.
+    const int pass = GUI.g_bDualCondenserPass;
+    for (int half : {0, 1}) {
+        GUI.g_bDualCondenserPass = half;
+        o.ConvertToSi();
+    }
+    GUI.g_bDualCondenserPass = pass;
+    if (layout == kOptimiser)
+        return head(mode, o.m_evap) + value(kMassFlow, o.m_evap.m_fRef3) + value(kMassFlow, o.m_cond.m_fRef3) +
+               subcoolingLines(o.m_bIterateSubcooling, o.m_cond.m_fRef4);
+    const OpcConditions& c = layout == kCondHalf ? o.m_cond : o.m_evap;
+    std::string out = head(mode, c) + value(kMassFlow, c.m_fRef3);
+    if (layout == kCondHalf) out += subcoolingLines(o.m_bIterateSubcooling, c.m_fRef4);
+    return out;
+}
+
+}  // namespace
+
+std::string CCoilDoc::opcText() const {
+    if (m_dlgOpc.m_nMode == 7) return opc7Text(m_dlgOpc7);
+    return layoutText(m_dlgOpc, m_dlgOpcDual, GUI.g_nDualMode == 1 ? kOptimiser : kNormal);
+}
+
+bool CCoilDoc::WriteOpcFile7(std::string_view path) {
+    m_dlgOpc.m_nPrevMode = 7;
+    if (!writeBytes(ResolveIn("HX", path), opc7Text(m_dlgOpc7))) {
         messages().show("Could Not Open .opc File");
         return false;
     }
@@ -85,39 +119,13 @@ bool CCoilDoc::WriteOpcFile7(std::string_view path) {
 
 bool CCoilDoc::writeOpcLayout(const fs::path& file, int layout) {
     const int mode = m_dlgOpc.m_nMode;
-    std::string out;
     if (layout == kNormal) {
         m_dlgOpc.m_nPrevMode = mode;
-        EditOpc& o = m_dlgOpc;
-        o.ConvertToSi();
-        out = head(mode, o) + value(kMassFlow, o.m_fRef3);
-        if (IsCondenserMode(mode)) out += subcoolingLines(o.m_bIterateSubcooling, o.m_fRef4);
-        o.ApplyUnitChoice();
     } else {
-        EditOpcDual& o = m_dlgOpcDual;
-        o.m_nMode = mode;
-        o.m_nPrevMode = mode;
-        // Both halves are written in SI; each comes back to its own chosen units.
-        const int pass = GUI.g_bDualCondenserPass;
-        for (int half : {0, 1}) {
-            GUI.g_bDualCondenserPass = half;
-            o.ConvertToSi();
-        }
-        if (layout == kOptimiser) {
-            out = head(mode, o.m_evap) + value(kMassFlow, o.m_evap.m_fRef3) + value(kMassFlow, o.m_cond.m_fRef3) +
-                  subcoolingLines(o.m_bIterateSubcooling, o.m_cond.m_fRef4);
-        } else {
-            const OpcConditions& c = layout == kCondHalf ? o.m_cond : o.m_evap;
-            out = head(mode, c) + value(kMassFlow, c.m_fRef3);
-            if (layout == kCondHalf) out += subcoolingLines(o.m_bIterateSubcooling, c.m_fRef4);
-        }
-        for (int half : {0, 1}) {
-            GUI.g_bDualCondenserPass = half;
-            o.ApplyUnitChoice();
-        }
-        GUI.g_bDualCondenserPass = pass;
+        m_dlgOpcDual.m_nMode = mode;
+        m_dlgOpcDual.m_nPrevMode = mode;
     }
-    if (!writeBytes(file, out)) {
+    if (!writeBytes(file, layoutText(m_dlgOpc, m_dlgOpcDual, layout))) {
         messages().show("Could Not Write to .opc File");
         return false;
     }

@@ -273,7 +273,7 @@ void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
             }
             return;
         }
-        if (m_bModified) {
+        if (IsModified()) {
             messages().show("Please save the file first.");
             return;
         }

@@ -37,6 +37,7 @@ void CCoilDoc::SetOpcMode(int m) {
             return;
         }
         o.m_nPrevMode = 7;
+        IsModified();
         if (m_dlgOpc7.m_bChanged || m_nLastMode != 7) m_bResultsValid = 0;
         m_nLastMode = 7;
     } else {
@@ -47,7 +48,8 @@ void CCoilDoc::SetOpcMode(int m) {
             return;
         }
         o.Accept();
-        if (!o.m_bOptSelecting && !m_strOpcPath.empty()) WriteOpcFile(m_strOpcPath);
+        // The conditions file follows at Save (or Execute): Close with No leaves it as it was.
+        if (!o.m_bOptSelecting) IsModified();
         if (o.m_bChanged || m != m_nLastMode) m_bResultsValid = 0;
         m_nLastMode = m;
     }
@@ -66,11 +68,43 @@ void CCoilDoc::SetDualOpcMode(int a, int b) {
         return;
     }
     d.Accept();
-    if (!d.m_bOptSelecting && !m_strOpcPath.empty()) WriteOpcFile(m_strOpcPath);
+    if (!d.m_bOptSelecting) IsModified();
     if (d.m_bChanged || a != m_nLastMode) m_bResultsValid = 0;
     m_nLastMode = a;
     messages().updateViews();
 }
+
+namespace {
+
+// The document's own conditions around an optimiser type command, which edits the optimiser's
+// conditions on the same dialogs: they come back from memory, so neither the document's file nor
+// its unsaved edits are touched.
+struct OwnConditions {
+    CCoilDoc& doc;
+    EditOpc opc;
+    EditOpc7 opc7;
+    EditOpcDual dual;
+    int lastMode;
+    explicit OwnConditions(CCoilDoc& d)
+        : doc(d), opc(d.m_dlgOpc), opc7(d.m_dlgOpc7), dual(d.m_dlgOpcDual), lastMode(d.m_nLastMode) {}
+    // A document with a file of its own gets its conditions back; a new one keeps the
+    // optimiser's, which then are an edit of it.
+    void restore() {
+        if (doc.m_strOpcPath.empty()) {
+            doc.IsModified();
+            return;
+        }
+        const int selecting = doc.m_dlgOpc.m_bOptSelecting;
+        doc.m_dlgOpc = opc;
+        doc.m_dlgOpc.m_bOptSelecting = selecting;
+        doc.m_dlgOpc7 = opc7;
+        doc.m_dlgOpcDual.m_evap = dual.m_evap;
+        doc.m_dlgOpcDual.m_cond = dual.m_cond;
+        doc.m_nLastMode = lastMode;
+    }
+};
+
+}  // namespace
 
 void CCoilDoc::OnOptSelectEvaporator() {
     GUI.g_nDualMode = 0;
@@ -78,12 +112,15 @@ void CCoilDoc::OnOptSelectEvaporator() {
     auto coils = EnsureOptimizerFolders("COILS");
     if (!frimo || !coils) return;
     makeHx({&*frimo, &*coils});
+    OwnConditions own(*this);
     EditOpc& o = m_dlgOpc;
     o.m_bOptSelecting = 1;
+    // Not mode 3: the dialog starts from the document's conditions as they are (its saved
+    // copies are what it shows after the mode change); a new document starts from nothing.
     if (o.m_nMode == 3)
         messages().show("Evaporator selected. Operating conditions \nwill be copied from the current design.");
     else if (!m_strOpcPath.empty())
-        ReadOpcFile(m_strOpcPath);
+        o.SaveCopies();
     else {
         zeroSavedCopies(o);
         o.m_fRef3 = 0;
@@ -93,17 +130,17 @@ void CCoilDoc::OnOptSelectEvaporator() {
     WriteOpcFile((*coils / "HX" / "FRIMO.opc").string());
     // The optimiser itself reads the mode from here.
     WriteOpcFile((*coils / "frimo.opc").string());
-    if (!m_strOpcPath.empty()) ReadOpcFile(m_strOpcPath);
+    own.restore();
     m_nOptHxType = 3;
 }
 
 void CCoilDoc::OnOptSelectCondenser() {
     GUI.g_nDualMode = 0;
-    if (!m_strOpcPath.empty()) WriteOpcFile(m_strOpcPath);
     auto torvo = EnsureOptimizerFolders("COILS\\torvo");
     auto coils = EnsureOptimizerFolders("COILS");
     if (!torvo || !coils) return;
     makeHx({&*torvo, &*coils});
+    OwnConditions own(*this);
     EditOpc& o = m_dlgOpc;
     o.m_bOptSelecting = 1;
     if (o.m_nMode == 12)
@@ -114,7 +151,7 @@ void CCoilDoc::OnOptSelectCondenser() {
     WriteOpcFile((*torvo / "HX" / "FRIMO.opc").string());
     WriteOpcFile((*coils / "HX" / "FRIMO.opc").string());
     WriteOpcFile((*coils / "frimo.opc").string());
-    if (!m_strOpcPath.empty()) ReadOpcFile(m_strOpcPath);
+    own.restore();
     m_nOptHxType = 12;
 }
 
@@ -126,13 +163,12 @@ void CCoilDoc::OnOptDualConditions() {
     auto coils = EnsureOptimizerFolders("COILS");
     if (!frimo || !torvo || !coils) return;
     makeHx({&*frimo, &*torvo, &*coils});
+    OwnConditions own(*this);
     EditOpcDual& d = m_dlgOpcDual;
-    if (!m_strOpcPath.empty()) WriteDualOpcFile(m_strOpcPath);
     d.m_bOptSelecting = 1;
     zeroSavedCopies(d.m_evap);
     d.m_evap.m_fRef3 = 0;
     GUI.g_bDualCondenserPass = 1;
-    if (!m_strOpcPath.empty()) WriteDualOpcFile(m_strOpcPath);
     zeroSavedCopies(d.m_cond);
     SetDualOpcMode(3, 12);
     GUI.g_bDualCondenserPass = 0;
@@ -140,7 +176,7 @@ void CCoilDoc::OnOptDualConditions() {
     GUI.g_bDualCondenserPass = 1;
     WriteDualOpcFile((*torvo / "HX" / "FRIMO.opc").string());
     WriteOpcFile((*coils / "frimo.opc").string());
-    if (!m_strOpcPath.empty()) ReadOpcFile(m_strOpcPath);
+    own.restore();
     m_nOptHxType = 12;
 }
 
@@ -152,12 +188,18 @@ void CCoilDoc::OnOptSeedDesigns() {
         return;
     }
     std::vector<std::string> chosen;
+    // The seed coils are those of this coil's layout: its own tube and row counts, whatever the
+    // parameter dialog last held (a Cancel there keeps the counts of an earlier coil or none).
+    Orvik_ParamsDlg params;
+    params.CopyFrom(m_dlgOptParams);
+    params.m_nTubes = m_dlgCoilData.TotalTubes();
+    params.m_nRows = m_dlgCoilData.m_nDepthRows;
     // The marker of the seed coils' layout is the tubes per row: no rows, no seeds.
-    const bool rows = m_dlgOptParams.m_nRows > 0;
+    const bool rows = params.m_nRows > 0;
     if (!rows) messages().show(kNoDepthRows);
     bool done = rows && messages().ask("Would you like to seed the initial population of the Orvik run?") &&
-                messages().chooseSeeds(m_dlgOptParams, *o, chosen);
-    if (done && WriteSeedFile(*o, chosen, m_dlgOptParams, messages())) return;
+                messages().chooseSeeds(params, *o, chosen);
+    if (done && WriteSeedFile(*o, chosen, params, messages())) return;
     if (auto seeds = findPath("seeds.txt", *o)) fs::remove(*seeds, ec);
 }
 

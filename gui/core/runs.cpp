@@ -2,6 +2,7 @@
 #include "coildoc.h"
 
 #include "guistate.h"
+#include "simfields.h"
 #include "textfile.h"
 
 #include <csignal>
@@ -100,7 +101,7 @@ bool CCoilDoc::WriteTableSelector(const fs::path& folder, std::string_view selec
 }
 
 void CCoilDoc::OnRunExecute(const std::string& refrigerant) {
-    if (m_bModified) {
+    if (IsModified()) {
         messages().show("Please save the file first.");
         return;
     }
@@ -150,11 +151,16 @@ void CCoilDoc::runSimulator(bool condenser, const std::string& refrigerant) {
         }
     }
 
+    const std::string inputs = SavedForm();
     const ChildRun run = messages().runChild(*program, {}, m_szDataDir, f.program);
     if (!run.started) {
         messages().show(std::string(f.program) + " could not be started\n" + program->string());
         return;
     }
+    m_runForm = inputs;
+    // The earlier run's values leave the screen now, not after the boxes that follow.
+    m_bResultsValid = 0;
+    messages().updateViews();
 
     OfferDiagnostics();
     m_dlgOpc.m_nRunMode = m_dlgOpc.m_nPrevMode;
@@ -175,6 +181,10 @@ void CCoilDoc::runSimulator(bool condenser, const std::string& refrigerant) {
         } else {
             why = ChildFailure(f.program, run);
             if (run.status == 2 && !run.stopped) why = "The run did not reach its targets. " + why;
+            // An input error is told by the field the user typed it in.
+            if (run.status == 1 && !run.stopped)
+                if (const std::string field = NameTheField(run.output, m_dlgOpc.m_nPrevMode); !field.empty())
+                    why = "The simulator refused a value: " + field + ".\n" + why;
         }
         messages().show("The simulation failed; no results are shown.\n" + why);
         messages().updateViews();

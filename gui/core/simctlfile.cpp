@@ -52,7 +52,7 @@ bool CCoilDoc::ReadSimControlFile(std::string_view name) {
     return true;
 }
 
-bool CCoilDoc::WriteVelocityFile(std::string_view path) {
+std::string CCoilDoc::velocityText() const {
     const VelocityInput2D& g = m_dlgVel2D;
     const int R = std::clamp(g.m_nGridRows, 1, kGridMax), C = std::clamp(g.m_nGridCols, 1, kGridMax);
     std::string out = strprintf("%d\t!number of rows\r\n", R) + strprintf("%d\t!number of columns\r\n", C);
@@ -60,7 +60,11 @@ bool CCoilDoc::WriteVelocityFile(std::string_view path) {
         for (std::size_t c = 1; c <= static_cast<std::size_t>(C); ++c)
             out += strprintf("%.2f , %.2f , %.3f\r\n", static_cast<double>(g.m_grid[0][r]),
                              static_cast<double>(g.m_grid[c][0]), static_cast<double>(g.m_grid[c][r]));
-    if (!writeBytes(ResolveIn("HX", path), out)) {
+    return out;
+}
+
+bool CCoilDoc::WriteVelocityFile(std::string_view path) {
+    if (!writeBytes(ResolveIn("HX", path), velocityText())) {
         messages().show("Could Not Open 2D Velocity File");
         return false;
     }

@@ -90,7 +90,10 @@ CmdUI UpdateCommandUI(CCoilDoc& d, int id) {
         case cmd::OptControl: ui.enabled = d.m_nOptHxType != -1; break;
         case cmd::OptOptimize: ui.enabled = d.m_nOptHxType != -1 && d.m_bOptParamsSet; break;
         case cmd::OptSeeds:
-            ui.enabled = d.m_nOptHxType != -1 && d.m_bOptParamsSet && d.m_dlgOptParams.m_nUserPattern == 1;
+            // Seeds go with every choice but the user's own hairpin pattern (member 0). The radio
+            // exchange leaves -1 in the member when neither of its buttons is chosen ("No
+            // hairpins"), which is as much "not chosen" as 1.
+            ui.enabled = d.m_nOptHxType != -1 && d.m_bOptParamsSet && d.m_dlgOptParams.m_nUserPattern != 0;
             break;
         case cmd::UserInOut: ui.checked = d.m_bUserInOut != 0; break;
         default: break;
@@ -150,8 +153,8 @@ void OnEditCoilDesign(CCoilDoc& d, DocDialogs& dialogs) {
             if (std::fabs(inKept(c.m_fOuterDiameter) - od) > 0.01f || std::fabs(inKept(c.m_fTubePitch) - pitch) > 0.1f)
                 reset = true;
             if (reset) resetProfile(d);
+            // The conditions file is written with the coil, at Save.
             d.m_bModified = true;
-            d.WriteOpcFile(d.m_strOpcPath);
             d.ResetDocument();
             d.m_bCoilDefined = 1;
         }

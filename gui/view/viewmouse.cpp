@@ -211,6 +211,9 @@ void CCoilView::OnEditRefrigerant() {
     m_host->setRefrigerant(name);
 }
 
-void CCoilView::OnEditCorrection() { m_host->editCorrection(m_doc->m_dlgCorrection); }
+void CCoilView::OnEditCorrection() {
+    // The factors go into the coil file: an OK that changes one is an edit Close asks about.
+    if (m_host->editCorrection(m_doc->m_dlgCorrection)) m_doc->IsModified();
+}
 
 }  // namespace korvex

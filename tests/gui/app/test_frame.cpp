@@ -10,11 +10,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMenuBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <fstream>
+#include <map>
+#include <set>
 
 using namespace korvex;
 namespace fs = std::filesystem;
@@ -60,6 +63,8 @@ private slots:
     void exampleCoilOpensAndDraws();
     void firstStartMakesTheDataFolder();
     void savedAsMovesTheWindowToTheFile();
+    void commandsAreWhereTheMenusKeysAndToolbarSay();
+    void welcomeContinuesByItself();
 };
 
 void FrameTest::openDialogFiltersAndFolder() {
@@ -190,6 +195,87 @@ void FrameTest::savedAsMovesTheWindowToTheFile() {
     QCOMPARE(doc->path, hp);
     QCOMPARE(doc->title(), QString("hp.dat"));
     QVERIFY(frame.RecentFiles().contains(hp));
+}
+
+namespace {
+
+// Every action of the menu bar with its menu path ("Edit", "Operating Conditions/Evaporator").
+void collect(QMenu* menu, const QString& path, std::map<int, QString>& where) {
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) {
+            collect(a->menu(), path + "/" + a->menu()->title().remove('&'), where);
+            continue;
+        }
+        if (a->data().isValid()) where[a->data().toInt()] = path;
+    }
+}
+
+}  // namespace
+
+void FrameTest::commandsAreWhereTheMenusKeysAndToolbarSay() {
+    FrameFixture f;
+    f.frame->NewDocument();
+    std::map<int, QString> where;
+    for (QAction* top : f.frame->menuBar()->actions())
+        if (top->menu()) collect(top->menu(), top->menu()->title().remove('&'), where);
+    std::set<int> onToolbar;
+    for (QAction* a : f.frame->findChild<CMainToolBar*>()->actions())
+        if (a->data().isValid()) onToolbar.insert(a->data().toInt());
+
+    struct Entry {
+        int id;
+        const char* menu;  // nullptr: in no menu
+        const char* key;
+        bool toolbar;
+    };
+    const char* type = "Circuitry Optimization/Select Type of HX  and Operating Conditions";
+    const Entry table[] = {
+        {cmd::New, "File", "Ctrl+N", true},
+        {cmd::Open, "File", "Ctrl+O", true},
+        {cmd::Save, "File", "Ctrl+S", true},
+        {cmd::SaveAs, "File", "", false},
+        {cmd::Print, "File", "Ctrl+P", true},
+        {cmd::Refrigerant, "Edit", "R", true},
+        {cmd::CoilDesign, "Edit", "D", true},
+        {cmd::Correction, "Edit", "C", true},
+        {cmd::AdvancedOptions, "Edit", "A", false},
+        {cmd::VelocityProfile, "Edit", "V", true},
+        {cmd::ShiftTubes, "Edit", "Ctrl+Alt+S", false},
+        {cmd::ClearCircuitry, "Edit", "Ctrl+Alt+L", false},
+        {cmd::kModeCommands[2], "Operating Conditions/Evaporator", "", false},
+        {cmd::kModeCommands[9], "Operating Conditions/Condenser", "", false},
+        {cmd::Execute, "Run Simulation", "X", true},
+        {cmd::Summary, "Simulation Results", "S", true},
+        {cmd::kResultCommands[7], "Simulation Results/Refrigerant", "", false},
+        {cmd::OptEvaporator, type, "", false},
+        {cmd::OptCondenser, type, "", false},
+        {cmd::OptControl, "Circuitry Optimization", "", false},
+        {cmd::OptSeeds, "Circuitry Optimization", "", false},
+        {cmd::OptOptimize, "Circuitry Optimization", "", false},
+        {cmd::HelpOptimizer, "Help", "", false},
+        {cmd::About, "Help", "", true},
+        // The two-dimensional velocity input has its key only; the optimiser's dual conditions,
+        // user inlet and outlet selection and the drawing help have no way in.
+        {cmd::Velocity2D, nullptr, "I", false},
+        {cmd::OptDual, nullptr, "", false},
+        {cmd::UserInOut, nullptr, "", false},
+        {cmd::DescribeCircuitry, nullptr, "", false},
+    };
+    for (const Entry& e : table) {
+        const QString id = QString::number(e.id);
+        QAction* a = f.frame->action(e.id);
+        QVERIFY2(a, qPrintable(id));
+        QCOMPARE(where.count(e.id) ? where[e.id] : QString(), QString(e.menu ? e.menu : ""));
+        QCOMPARE(a->shortcut(), QKeySequence(e.key));
+        QVERIFY2(onToolbar.count(e.id) == (e.toolbar ? 1u : 0u), qPrintable(id));
+    }
+    QCOMPARE(f.frame->action(cmd::About)->text(), QString("&About..."));
+}
+
+void FrameTest::welcomeContinuesByItself() {
+    // Nothing clicks: the picture goes as "Continue" would, so a start without a display runs on.
+    CWelcome welcome;
+    QCOMPARE(welcome.exec(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(FrameTest)

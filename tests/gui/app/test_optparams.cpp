@@ -34,6 +34,7 @@ private slots:
     void checksSpeakOfInletsOrOutlets();
     void visibilityFollowsTypeTubesAndHairpins();
     void commandWorksOnACopy();
+    void seedsFollowTheHairpinChoice();
 };
 
 void OptParamsTest::hairpinMembersAreRadioIndices() {
@@ -257,6 +258,38 @@ void OptParamsTest::commandWorksOnACopy() {
     doc.OnOptControlParameters();
     QCOMPARE(doc.m_dlgOptParams.m_nPopulation, 33);
     QCOMPARE(s.done(), 2);
+}
+
+// Seed Designs after OK in Control Parameters: offered with every choice but the user's own
+// hairpin pattern, whose layout is the one drawn.
+void OptParamsTest::seedsFollowTheHairpinChoice() {
+    const struct {
+        int button;
+        bool seeds;
+    } cases[] = {{1144, true}, {1145, true}, {1146, true}, {1147, false}};
+    for (const auto& c : cases) {
+        Fixture f;
+        QWidget parent;
+        QtMessages qm(&parent);
+        const fs::path root = f.data.parent_path().parent_path().parent_path();
+        f.doc = std::make_unique<CCoilDoc>(qm, root / "exe", root / "docs");
+        f.view.reset();
+        f.coil(16, 16, 16);
+        CCoilDoc& doc = *f.doc;
+        doc.m_nOptHxType = 3;
+        QVERIFY(doc.WriteOptimizerParams(*doc.EnsureOptimizerFolders("")));
+        ModalScript s({[&c](QDialog* dlg) {
+                           auto* d = qobject_cast<OptParamsDialog*>(dlg);
+                           QVERIFY(d);
+                           d->radio(c.button)->click();
+                           d->OnOkClicked();
+                       },
+                       // the user pattern's question on the drawn layout
+                       [](QDialog* dlg) { dlg->reject(); }});
+        doc.OnOptControlParameters();
+        QCOMPARE(UpdateCommandUI(doc, cmd::OptSeeds).enabled, c.seeds);
+        QVERIFY(UpdateCommandUI(doc, cmd::OptOptimize).enabled);
+    }
 }
 
 QTEST_MAIN(OptParamsTest)

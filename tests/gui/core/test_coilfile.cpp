@@ -111,8 +111,7 @@ TEST_F(DocTest, CodesAndDecimalIntegers) {
         const char* fin;
         const char* surface;
     };
-    for (const Case& k : {Case{"7,0", "Louver", "Rifled"}, Case{"1,1", "Flat", "Smooth"}, Case{"3,2", "Lanced", "Rifled"},
-                          Case{"x", "Louver", "Rifled"}}) {
+    for (const Case& k : {Case{"7,0", "Louver", "Rifled"}, Case{"1,1", "Flat", "Smooth"}, Case{"3,2", "Lanced", "Rifled"}}) {
         auto lines = coilLines("4,4,0,0,0", {});
         lines[3] = k.line4;
         writeText(tmp.path() / "c.dat", joinCrlf(lines));
@@ -155,17 +154,49 @@ TEST_F(DocTest, ClearedCircuitryAndLinkValidation) {
     EXPECT_EQ(std::vector<int>(third.m_upstream.begin(), third.m_upstream.begin() + 10), want);
 }
 
-TEST_F(DocTest, ImpossibleRowsAreRefusedAndTheDataKept) {
+// A file that does not read as a coil is refused on open, naming the file, the line and what the
+// line should hold; the document keeps what it had and nothing is opened.
+TEST_F(DocTest, DamagedCoilFilesAreRefused) {
     smallCoil();
     const std::string before = doc->WriteCoilData();
-    for (const char* rows : {"0,4,0,0,0", "51,0,0,0,0", "50,50,31,0,0", "4,-1,0,0,0"}) {
+    struct Case {
+        const char* what;
+        std::size_t line;  // 1-based line changed, 0: the file cut after 12 lines
+        std::string text;
+        const char* named;  // the line the message names
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a word among the row counts", 6, "12, twelve, 12, 0, 0", "Line 6 reads \"12, twelve, 12, 0, 0\"", "five whole numbers"},
+        {"impossible rows", 6, "51,0,0,0,0", "Line 6", "row 1 holds 1 to 50"},
+        {"too many tubes", 6, "50,50,31,0,0", "Line 6", "at most 130"},
+        {"no first row", 6, "0,4,0,0,0", "Line 6", "row 1 holds 1 to 50"},
+        {"a length missing", 2, "8.92,9.52,25.4,22.0,500.0,108.4", "Line 2", "seven lengths in mm"},
+        {"a unit typed after a value", 3, "2.12mm,0.115,0.204,0.386", "Line 3", "fin pitch"},
+        {"a code that is no number", 4, "x", "Line 4", "fin type code"},
+        {"a fraction in the circuitry", 9, "1.5,2,3,4,5,6,7,8,9,10", "Line 9", "ten whole numbers"},
+        {"a line too many values", 7, "0,1,2,3,4,5,6,7,1000,1000,1000", "Line 7", "the circuitry"},
+        {"a cut file", 0, "", "Line 13 is missing", "the circuitry"},
+        {"binary bytes", 21, std::string("0.1,\0\x01", 6), "Line 21", "not a text file"},
+    };
+    for (const Case& k : cases) {
         msgs.shown.clear();
-        writeText(tmp.path() / "rows.dat", joinCrlf(coilLines(rows, {})));
-        EXPECT_FALSE(doc->LoadCoilFile(tmp.path() / "rows.dat")) << rows;
-        ASSERT_EQ(msgs.shown.size(), 1u) << rows;
-        EXPECT_NE(msgs.shown[0].find("invalid data format"), std::string::npos);
-        EXPECT_NE(msgs.shown[0].find("rows.dat"), std::string::npos);
-        EXPECT_EQ(doc->WriteCoilData(), before) << rows;
+        auto lines = coilLines("4,4,0,0,0", {"0,1,2,3,4,5,6,7,1000,1000"});
+        if (k.line == 0)
+            lines.resize(12);
+        else
+            lines[k.line - 1] = k.text;
+        const fs::path file = tmp.path() / "damaged.dat";
+        writeText(file, joinCrlf(lines));
+        EXPECT_FALSE(doc->OnOpenDocument(file)) << k.what;
+        ASSERT_EQ(msgs.shown.size(), 1u) << k.what;
+        const std::string& m = msgs.shown[0];
+        EXPECT_NE(m.find(file.string()), std::string::npos) << m;
+        EXPECT_NE(m.find("not opened"), std::string::npos) << m;
+        EXPECT_NE(m.find(k.named), std::string::npos) << k.what << ": " << m;
+        EXPECT_NE(m.find(k.expected), std::string::npos) << k.what << ": " << m;
+        EXPECT_EQ(doc->WriteCoilData(), before) << k.what;
+        EXPECT_TRUE(doc->m_strDocPath.empty()) << k.what;
     }
 }
 

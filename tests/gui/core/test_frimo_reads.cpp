@@ -3,6 +3,7 @@
 #include "gui_fixture.h"
 
 #include <platform.h>
+#include <simfields.h>
 
 namespace guitest {
 namespace {
@@ -65,16 +66,11 @@ TEST_F(DocTest, SimulatorReadsTheFrontEndsCoilFile) {
     EXPECT_GT(doc->m_results[10 * 35 + 7], 0.0f);
 
 #ifdef NDEBUG
-    // The document derives the face height and first-tube offset from the rows (the example
-    // carries its own); with those two values the bundled example gives the same capacity.
-    const korvex::EditData& c = doc->m_dlgCoilData;
-    auto example = korvex::readLines(kExamples / "FRIMO.DAT");
-    ASSERT_TRUE(example);
-    (*example)[1] = korvex::strprintf("8.92, 9.52, 25.4, 22.0, 500.0, %f, %f", static_cast<double>(c.m_fFaceHeight),
-                                      static_cast<double>(c.m_fTubeOffset));
+    // The bundled example is a coil as the front end writes it: the simulator run straight on
+    // it (as scripts/run-examples.sh does) reports what the front end's run reported.
     const fs::path direct = tmp.path() / "direct";
     layOut(direct);
-    writeText(direct / "HX" / "FRIMO.DAT", joinCrlf(*example));
+    fs::copy_file(kExamples / "FRIMO.DAT", direct / "HX" / "FRIMO.DAT");
     for (const char* f : {"FRIMO.OPC", "evset.txt"}) fs::copy_file(kExamples / f, direct / "HX" / f);
     runFrimo(direct);
     const std::string want = capacityLine(direct);
@@ -83,6 +79,67 @@ TEST_F(DocTest, SimulatorReadsTheFrontEndsCoilFile) {
 #endif
     EXPECT_EQ(fileText(data / "Results" / "SI.RES").find("Simulation has not been completed"), std::string::npos);
 }
+
+// A value the dialogs take and the simulator refuses is told by the dialog's name for it.
+TEST(SimulatorFields, TheRecordBecomesTheDialogsField) {
+    struct Case {
+        const char* output;
+        int mode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {" Error in file HX\\FRIMO.DAT, record 28: air volume flow rate (m3/min) -18.299999 is not above 0.\n"
+         " Execution is terminated.\nPress ENTER to continue\n",
+         3,
+         "Coil Design Data, Volumetric flow rate: -18.299999 is not above 0. (the simulator's check of "
+         "HX\\FRIMO.DAT, record 28: air volume flow rate (m3/min), in SI units)"},
+        {" Error in file HX\\FRIMO.DAT, record 6: tubes in depth row 2 60 is outside 0 to 50.", 3,
+         "Coil Design Data, No. of tubes in depth row #2: 60 is outside 0 to 50."},
+        {" Error in file HX\\FRIMO.DAT, record 26: refrigerant pressure-drop multiplier (-) 9 is outside 0 to 5.", 3,
+         "Correction Parameters, Refrigerant pressure drop: 9 is outside 0 to 5."},
+        {" Error in file hx\\FRIMO.OPC, record 5: exit saturation temperature (C) 30 is not below the air inlet "
+         "temperature 26.7 C.",
+         3, "Evaporator Operating Conditions, Refrigerant, Outlet sat. temp.: 30 is not below the air inlet"},
+        {" Error in file hx\\FRIMO.OPC, record 8: refrigerant mass flow (kg/h) -5 is not above 0.", 1,
+         "Evaporator Operating Conditions, Refrigerant, Mass flow rate (estimate): -5 is not above 0."},
+        {" Error in file hx\\FRIMO.OPC, record 3: air inlet pressure (kPa) 1 is outside 50 to 150.", 12,
+         "Condenser Operating Conditions, Air, Inlet pressure: 1 is outside"},
+        {" Error in file hx\\FRIMO.OPC, record 8: evaporator superheat (C) -2 is outside 0 to 30.", 7,
+         "Evaporator Operating Conditions, Refrigerant, Evap. superheat: -2"},
+        {" HX\\FRIMO.DAT, record 10: circuitry value of tube 36.", 3,
+         "The circuitry drawn on the coil: circuitry value of tube 36. (the simulator's check of HX\\FRIMO.DAT, record 10)"},
+    };
+    for (const Case& c : cases) {
+        const std::string got = korvex::NameTheField(c.output, c.mode);
+        EXPECT_EQ(got.substr(0, std::string(c.says).size()), c.says) << got;
+    }
+    EXPECT_EQ(korvex::NameTheField(" Error in opening the look-up table.\n", 3), "");
+}
+
+#ifdef NDEBUG
+// The Coil Design dialog takes a negative air flow (it checks no air flow); Execute then says
+// which field the simulator refused, by the dialog's name for it.
+TEST_F(DocTest, ARefusedAirFlowIsNamedAsTheDialogNamesIt) {
+    layOut(data);
+    fs::copy_file(kExamples / "evset.txt", data / "HX" / "evset.txt");
+    fs::copy_file(fs::path(KORVEX_DATA_DIR) / "table" / "R134A.ev", data / "Table" / "R134A.ev");
+    fs::create_symlink(FRIMO_PROGRAM, tmp.path() / "exe" / "Frimo5.0");
+    fs::copy_file(kExamples / "FRIMO.DAT", tmp.path() / "coil.dat");
+    fs::copy_file(kExamples / "FRIMO.OPC", tmp.path() / "coil.opc");
+    ASSERT_TRUE(doc->OnOpenDocument(tmp.path() / "coil.dat"));
+    doc->m_dlgCoilData.m_fAirFlow = -18.3f;
+    ASSERT_TRUE(doc->OnSaveDocument(tmp.path() / "coil.dat"));
+    doc->OnRunExecute("R134A");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    const std::string& m = msgs.shown[0];
+    EXPECT_EQ(m.rfind("The simulation failed; no results are shown.\nThe simulator refused a value: Coil Design Data, "
+                      "Volumetric flow rate: -18.299999 is not above 0",
+                      0),
+              0u)
+        << m;
+    EXPECT_EQ(doc->m_bResultsValid, 0);
+}
+#endif
 
 }  // namespace
 }  // namespace guitest

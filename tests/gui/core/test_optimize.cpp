@@ -398,7 +398,7 @@ TEST_F(OptTest, ExchangerTypeWritesTheOptimizersModeFiles) {
     };
     doc->OnOptSelectEvaporator();
     EXPECT_EQ(doc->m_nOptHxType, 3);
-    for (const fs::path f : {o / "COILS" / "frimo" / "HX" / "FRIMO.opc", o / "COILS" / "HX" / "FRIMO.opc",
+    for (const fs::path& f : {o / "COILS" / "frimo" / "HX" / "FRIMO.opc", o / "COILS" / "HX" / "FRIMO.opc",
                              o / "COILS" / "frimo.opc"}) {
         std::string text = fileText(f);
         EXPECT_EQ(text.substr(0, 3), "3\r\n") << f;
@@ -438,9 +438,27 @@ TEST_F(OptTest, SeedCommand) {
     doc->OnOptSeedDesigns();
     EXPECT_FALSE(fs::exists(o / "seeds.txt"));
 
-    // No depth rows: no marker to match the seed coils by; refused before the question.
+    // The dialog lists the coils of this coil's layout, also while the parameters still hold
+    // another coil's counts (their dialog cancelled, or never confirmed).
+    doc->m_dlgOptParams.m_nTubes = 130;
+    doc->m_dlgOptParams.m_nRows = 5;
+    msgs.seedsDone = true;
+    std::vector<std::string> listed;
+    msgs.pickSeeds = [&](const korvex::Orvik_ParamsDlg& p) {
+        listed = korvex::ListMatchingCoils(tmp.path(), korvex::SeedMarker(p));
+        std::vector<std::string> chosen;
+        for (const std::string& name : listed) chosen.push_back((tmp.path() / name).string());
+        return chosen;
+    };
+    doc->OnOptSeedDesigns();
+    EXPECT_EQ(listed, (std::vector<std::string>{"seed.dat"}));
+    EXPECT_EQ(fileText(o / "seeds.txt"), "0 1 2 3 4 5 6 7:1\r\n");
+    msgs.pickSeeds = nullptr;
+
+    // No depth rows (no coil yet): no marker to match the seed coils by; refused before the
+    // question.
     writeText(o / "seeds.txt", "old\r\n");
-    doc->m_dlgOptParams.m_nRows = 0;
+    doc->m_dlgCoilData.m_nDepthRows = 0;
     msgs.asked.clear();
     msgs.seedsDone = true;
     doc->OnOptSeedDesigns();

@@ -3,6 +3,8 @@
 // Release only).
 #include "gui_fixture.h"
 
+#include <seeds.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -96,11 +98,17 @@ TEST(FrontEndPath, RunAndOptimizeTheExampleInAFreshDataFolder) {
     doc.OnOptControlParameters();
     ASSERT_EQ(doc.m_bOptParamsSet, 1);
     ASSERT_EQ(doc.m_dlgOptParams.m_nTubes, 36);
-    // The example's own circuitry seeds the population.
+    // The example's own circuitry seeds the population: the seed dialog lists it in the coil's
+    // own folder.
     msgs.reply = true;
     msgs.seedsDone = true;
-    msgs.seeds = {example.string()};
+    msgs.pickSeeds = [&](const korvex::Orvik_ParamsDlg& p) {
+        const auto listed = korvex::ListMatchingCoils(data / "HX", korvex::SeedMarker(p));
+        EXPECT_NE(std::find(listed.begin(), listed.end(), "example.dat"), listed.end());
+        return std::vector<std::string>{example.string()};
+    };
     doc.OnOptSeedDesigns();
+    msgs.pickSeeds = nullptr;
     const fs::path o = data / "Orvik";
     ASSERT_TRUE(fs::exists(o / "seeds.txt"));
 

@@ -24,6 +24,7 @@ protected:
         doc->m_dlgOpc.m_fRef3 = 100.0f;
         writeText(data / "Table" / "R410A.ev", "R410A\n    2\ntable text\n");
         writeText(data / "Results" / "expected.res", resultFile(8));
+        doc->MarkSaved();  // as opened from a file: Execute runs only a saved coil
     }
     // The stand-in simulator: a shell script in the program folder running in D.
     void fakeSimulator(const std::string& body, const char* name = "Frimo5.0") {
@@ -112,6 +113,7 @@ TEST_F(RunTest, RunsThatStopBeforeTheLaunch) {
     msgs.shown.clear();
     writeText(data / "Table" / "Table.evp", "previous\r\n");
     doc->m_dlgOpc.SetMode(12);
+    doc->MarkSaved();
     doc->OnRunExecute("R410A");
     EXPECT_EQ(msgs.shown, (std::vector<std::string>{"Torvo5.0 not found\n" + (tmp.path() / "exe" / "Torvo5.0").string()}));
     EXPECT_EQ(fileText(data / "Table" / "Table.evp"), "previous\r\n");
@@ -121,11 +123,13 @@ TEST_F(RunTest, RunsThatStopBeforeTheLaunch) {
     // Mode none: nothing runs.
     msgs.shown.clear();
     doc->m_dlgOpc.SetMode(-1);
+    doc->MarkSaved();
     doc->OnRunExecute("R410A");
     EXPECT_TRUE(msgs.shown.empty());
 
     fs::remove(tmp.path() / "exe" / "Frimo5.0");
     doc->m_dlgOpc.SetMode(3);
+    doc->MarkSaved();
     doc->OnRunExecute("");
     EXPECT_EQ(msgs.shown, (std::vector<std::string>{"Frimo5.0 not found\n" + (tmp.path() / "exe" / "Frimo5.0").string()}));
     EXPECT_EQ(fileText(data / "Table" / "Table.evp"), ".ev\r\n");
@@ -178,6 +182,67 @@ TEST_F(RunTest, AFailedRunShowsNoResults) {
         // The diagnostics are offered whatever the outcome.
         EXPECT_EQ(msgs.asked.size(), 1u) << c.body;
     }
+}
+
+// What the window shows behind each box of a failed run: the earlier results already gone.
+TEST_F(RunTest, AFailedRunTakesTheEarlierResultsOffBeforeItsBoxes) {
+    struct Watching : korvex::RecordedMessages {
+        const korvex::CCoilDoc* doc = nullptr;
+        std::vector<std::pair<int, int>> atBox;  // results valid, views updated so far
+        void show(std::string_view text) override {
+            atBox.emplace_back(doc->m_bResultsValid, views);
+            RecordedMessages::show(text);
+        }
+        bool ask(std::string_view text) override {
+            atBox.emplace_back(doc->m_bResultsValid, views);
+            return RecordedMessages::ask(text);
+        }
+    } watch;
+    doc = std::make_unique<korvex::CCoilDoc>(watch, tmp.path() / "exe", tmp.path() / "docs");
+    watch.doc = doc.get();
+    smallCoil();
+    doc->m_dlgOpc.SetMode(3);
+    doc->MarkSaved();
+    fakeSimulator("cp Results/expected.res Results/FRIMO.RES; echo summary > Results/SI.RES");
+    doc->OnRunExecute("R410A");
+    ASSERT_EQ(doc->m_bResultsValid, 1);
+    ASSERT_TRUE(watch.atBox.empty());
+    const int viewsBefore = watch.views;
+    fakeSimulator("echo problem > Diag/DIAG.res; echo summary > Results/SI.RES; exit 3");
+    doc->OnRunExecute("R410A");
+    ASSERT_EQ(watch.atBox.size(), 2u);  // the diagnostics question, then the failure
+    for (auto [valid, views] : watch.atBox) {
+        EXPECT_EQ(valid, 0);
+        EXPECT_GT(views, viewsBefore);
+    }
+    doc.reset();  // before the messages it reports to
+}
+
+// Results are this coil's only while its inputs are those of the run.
+TEST_F(RunTest, AnEditTakesTheResultsOff) {
+    doc->m_dlgOpc.m_fAirInletTemp = 26.7f;  // comes back from Fahrenheit as 26.699999
+    doc->MarkSaved();
+    fakeSimulator("cp Results/expected.res Results/FRIMO.RES; echo summary > Results/SI.RES");
+    doc->OnRunExecute("R410A");
+    ASSERT_EQ(doc->m_bResultsValid, 1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->m_bResultsValid, 1);  // a check without an edit keeps them
+    // Nor is a switch of units an edit, though the values come back only within single precision.
+    for (int si : {0, 1}) {
+        doc->m_dlgCoilData.m_bSiUnits = si;
+        doc->m_dlgCoilData.ApplyUnitChoice();
+        doc->m_dlgOpc.m_bSiUnits = si;
+        doc->m_dlgOpc.ApplyUnitChoice();
+        EXPECT_FALSE(doc->IsModified()) << si;
+        EXPECT_EQ(doc->m_bResultsValid, 1) << si;
+    }
+    doc->m_dlgCorrection.m_fAirHtcFactor = 1.2f;
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->m_bResultsValid, 0);
+    EXPECT_EQ(doc->m_bRunDone, 1);  // the summary of that run stays to be read
+    ASSERT_TRUE(doc->OnSaveDocument(tmp.path() / "edited.dat"));
+    doc->OnRunExecute("R410A");
+    EXPECT_EQ(doc->m_bResultsValid, 1);
 }
 
 TEST_F(RunTest, ScratchNeverOverAnOpenDocument) {

@@ -400,8 +400,9 @@ TEST_F(RdcoilTest, ExampleCoilReadsWithConsistentCircuitry) {
     EXPECT_EQ(c.IFIN[1], 2);
     EXPECT_EQ(c.ISUR[1], 1);
     EXPECT_EQ(c.NSLAB[1], 1);
-    // Twelve tubes on 25.4 mm fill the face less its 3 mm margins.
-    EXPECT_NEAR(c.HFACE[1], 12 * 0.0254 - 0.006, 1e-12);
+    // The face of twelve staggered tubes on 25.4 mm (11.5 pitches, a diameter and 10 mm) less its
+    // 3 mm margins; the file carries it as the front end wrote it, in single precision.
+    EXPECT_NEAR(c.HFACE[1], (11.5 * 25.4 + 9.52 + 10) / 1000 - 0.006, 1e-8);
     EXPECT_GT(c.AIRM[1], 0.3);
     EXPECT_LT(c.AIRM[1], 0.45);
     EXPECT_GT(c.FANPW[1], 0);

@@ -25,6 +25,11 @@ using frimo::Ending;
 using frimo::exitStatus;
 
 const fs::path kData = KORVEX_DATA_DIR;
+// The example coil and its conditions as written by hand in the simulator's free format (blanks
+// after the commas, exponent-form values): the cases below edit them by their text. The bundled
+// example is the front end's form of the same coil.
+const fs::path kFixture =
+    fs::path(KORVEX_REFERENCE_DIR).parent_path() / "simulator" / "program" / "badinput" / "fixture";
 const std::string kPlaceholder = " \n  --- Simulation has not been completed succesfully ---\n";
 const std::string kStaleSummary = "  HX total capacity:                      4.970 [kW]\n";
 const std::string kStaleCapacity = "    4.9700E+00\n";
@@ -49,7 +54,8 @@ void edit(const fs::path& f, const std::string& from, const std::string& to) {
 // The data folder of scripts/make-datafolder.sh, with an earlier run's results left in it.
 void layExample(const fs::path& d, const char* table = "R134A.ev") {
     for (const char* sub : {"HX", "Table", "Results", "Diag", "fluids"}) fs::create_directories(d / sub);
-    for (const char* f : {"FRIMO.DAT", "FRIMO.OPC", "evset.txt"}) fs::copy_file(kData / "examples" / f, d / "HX" / f);
+    for (const char* f : {"FRIMO.DAT", "FRIMO.OPC"}) fs::copy_file(kFixture / f, d / "HX" / f);
+    fs::copy_file(kData / "examples" / "evset.txt", d / "HX" / "evset.txt");
     for (const auto& f : fs::directory_iterator(kData / "fluids")) fs::copy_file(f.path(), d / "fluids" / f.path().filename());
     putText(d / "Table" / "Table.evp", std::string(table) + "\n" + fileText(kData / "table" / table));
     putText(d / "Table" / "usetable.txt", " 1\n");
@@ -229,7 +235,7 @@ std::vector<Case> cases() {
          " Error in file hx\\FRIMO.OPC, record 6: exit quality 0.20000000E+00 is not above the inlet quality"},
         {"run type 7, condenser below the evaporator", true,
          [](const fs::path& d) {
-             fs::copy_file(kData / "examples" / "runtype7" / "FRIMO7.OPC", d / "HX" / "FRIMO.OPC",
+             fs::copy_file(kFixture / "FRIMO7.OPC", d / "HX" / "FRIMO.OPC",
                            fs::copy_options::overwrite_existing);
              edit(d / "HX" / "FRIMO.OPC", "0.40000000E+02", "0.50000000E+01");
          },

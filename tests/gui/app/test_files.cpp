@@ -1,0 +1,166 @@
+// What is on disk after the user's dialogs: a data folder made by a first start from the program
+// folder, its example coil opened, edited through the dialogs, closed without saving.
+#include "coildatadialog.h"
+#include "commands.h"
+#include "coilviewwidget.h"
+#include "guistate.h"
+#include "mainframe.h"
+#include "modal_script.h"
+#include "opcdialog.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+using namespace korvex;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return "(missing)";
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The coil's input files as they are on disk.
+std::map<std::string, std::string> coilFiles(const fs::path& data, const std::string& stem) {
+    std::map<std::string, std::string> out;
+    for (const std::string& name : {"HX/" + stem + ".dat", "HX/" + stem + ".opc", "HX/" + stem + ".vel",
+                                    std::string("Table/Table.evp"), std::string("Table/Table.cnd")})
+        out[name] = fileText(data / name);
+    return out;
+}
+
+void answer(QDialog* d, QMessageBox::StandardButton which) {
+    auto* box = qobject_cast<QMessageBox*>(d);
+    QVERIFY2(box, "a message box was expected");
+    box->button(which)->click();
+}
+
+}  // namespace
+
+class FilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void dialogsChangeNoFileUntilSave();
+    void saveAsWritesOnlyTheNewFiles();
+};
+
+void FilesTest::dialogsChangeNoFileUntilSave() {
+    GUI = {};
+    QTemporaryDir tmp;
+    const fs::path docs = fs::path(tmp.path().toStdString()) / "docs";
+    fs::create_directories(docs);
+    CMainFrame frame(KORVEX_PROGRAM_DIR, docs);
+    const fs::path data = frame.m_dataDir;
+    const auto before = coilFiles(data, "example");
+    QVERIFY(before.at("HX/example.dat") != "(missing)");
+
+    CoilDocument* doc = frame.OpenDocumentFile(QString::fromStdString((data / "HX" / "example.dat").string()));
+    QVERIFY(doc);
+    CCoilDoc& d = doc->doc();
+    QVERIFY(!d.IsModified());
+
+    struct Edit {
+        int command;
+        ModalScript::Step step;
+    };
+    const Edit edits[] = {
+        {cmd::Correction,
+         [](QDialog* w) {
+             auto* c = qobject_cast<CorrectionDialogBox*>(w);
+             c->refHtc->setText("1.3");
+             c->onOk();
+         }},
+        {cmd::kModeCommands[2],  // mode 3, the example's own
+         [](QDialog* w) {
+             auto* o = qobject_cast<OpcDialog*>(w);
+             o->airTemp->setText("30");
+             o->onOk();
+         }},
+        {cmd::CoilDesign,
+         [](QDialog* w) {
+             auto* c = qobject_cast<CoilDataDialog*>(w);
+             c->finPitch->setText("2.5");
+             c->onOkClicked();
+         }},
+    };
+    for (const Edit& e : edits) {
+        d.MarkSaved();  // each edit on its own marks the document
+        ModalScript s({e.step});
+        frame.UpdateCommandStates();
+        QVERIFY(frame.OnCommand(e.command));
+        QCOMPARE(s.done(), 1);
+        QVERIFY2(d.IsModified(), std::to_string(e.command).c_str());
+        QVERIFY(coilFiles(data, "example") == before);
+    }
+
+    // Execute refuses the unsaved coil and writes nothing either.
+    {
+        ModalScript s({[](QDialog* w) { answer(w, QMessageBox::Ok); }});
+        QVERIFY(frame.OnCommand(cmd::Execute));
+        QCOMPARE(s.done(), 1);
+    }
+    QVERIFY(!fs::exists(data / "HX" / "FRIMO.dat"));
+
+    // Close, "Save changes?" No: every file as it was, and the coil reopens unchanged.
+    {
+        ModalScript s({[](QDialog* w) { answer(w, QMessageBox::No); }});
+        QVERIFY(frame.ActiveFrame()->close());
+        QCOMPARE(s.done(), 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(frame.Documents().empty());
+    QVERIFY(coilFiles(data, "example") == before);
+    doc = frame.OpenDocumentFile(QString::fromStdString((data / "HX" / "example.dat").string()));
+    QVERIFY(doc);
+    QCOMPARE(doc->doc().m_dlgCorrection.m_fRefHtcFactor, 1.0f);
+    QCOMPARE(doc->doc().m_dlgOpc.m_fAirInletTemp, 26.7f);
+}
+
+void FilesTest::saveAsWritesOnlyTheNewFiles() {
+    GUI = {};
+    QTemporaryDir tmp;
+    const fs::path docs = fs::path(tmp.path().toStdString()) / "docs";
+    fs::create_directories(docs);
+    CMainFrame frame(KORVEX_PROGRAM_DIR, docs);
+    const fs::path data = frame.m_dataDir;
+    const auto before = coilFiles(data, "example");
+    CoilDocument* doc = frame.OpenDocumentFile(QString::fromStdString((data / "HX" / "example.dat").string()));
+    QVERIFY(doc);
+    {
+        ModalScript s({[](QDialog* w) {
+            auto* o = qobject_cast<OpcDialog*>(w);
+            o->airTemp->setText("30");
+            o->onOk();
+        }});
+        frame.UpdateCommandStates();
+        QVERIFY(frame.OnCommand(cmd::kModeCommands[2]));
+    }
+    const fs::path other = data / "HX" / "other.dat";
+    {
+        ModalScript s({[other](QDialog* w) {
+            auto* f = qobject_cast<QFileDialog*>(w);
+            QVERIFY(f);
+            f->selectFile(QString::fromStdString(other.string()));
+            QMetaObject::invokeMethod(f, "accept");
+        }});
+        QVERIFY(frame.OnCommand(cmd::SaveAs));
+        QCOMPARE(s.done(), 1);
+    }
+    QVERIFY(coilFiles(data, "example") == before);
+    QVERIFY(fileText(data / "HX" / "other.opc").find("Air inlet temperature (C)      ,30.000000") != std::string::npos);
+    QVERIFY(!doc->doc().IsModified());
+}
+
+QTEST_MAIN(FilesTest)
+#include "test_files.moc"
