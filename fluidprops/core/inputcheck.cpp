@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/errors.h"
 #include "core/libstate.h"
+#include "core/msgtable.h"
 
 namespace veltrix {
 
@@ -19,16 +21,56 @@ std::string shown(double v) {
     return v > 0 ? "+inf" : "-inf";
 }
 
+// "P = 0 kPa": the input as the text of a refusal shows it.
+std::string valueText(const NamedInput& in, const char* unit) {
+    std::string text = std::string(in.name) + " = " + fmtnum(in.value);
+    if (*unit != 0) text += std::string(" ") + unit;
+    return text;
+}
+
+// The fractions of a composition that no routine can use; the range check's composition
+// text (the first five fractions) for a single component's.
+bool refuseComposition(std::string_view routine, const double* z, int& errcode,
+                       std::string& errmsg) {
+    const int n = components();
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) sum += z[i];
+    if (n > 0 && std::fabs(sum) < 1e-10) {
+        RECERR(kErrSumZero, 0, routine, "", 0, 0, 0, errcode, errmsg);
+        return true;
+    }
+    if (n == 1 && !(z[1] >= 0.99995 && z[1] <= 1.00005)) {
+        char field[32];
+        std::snprintf(field, sizeof field, "%13.10f", z[1]);
+        RECERR(kErrCompRange, 888, routine,
+               std::string("One or more inputs are out of range; Compositions out of range, xsum = ") +
+                   fmtnum(sum) + " mol frac, x(i) = " + field,
+               0, 0, 0, errcode, errmsg);
+        return true;
+    }
+    return false;
+}
+
 bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, const double* z,
             int& errcode, std::string& errmsg) {
     for (const NamedInput& in : inputs) {
         if (!std::isfinite(in.value)) {
-            RECERR(kErrNotFinite, 0, routine, std::string(in.name) + " = " + shown(in.value), 0, 0,
-                   0, errcode, errmsg);
+            const std::string named = std::string(in.name) + " = " + shown(in.value);
+            RECERR(in.own != 0 ? in.own : kErrNotFinite, in.own != 0 ? kErrNotFinite : 0, routine,
+                   named, 0, 0, 0, errcode, errmsg);
             return true;
         }
         if (in.rule == InputRule::Temperature && !(in.value > 0)) {
-            RECERR(kErrTempNotAbove0, 0, routine, in.name, in.value, 0, 0, errcode, errmsg);
+            if (in.own != 0)
+                RECERR(in.own, kErrTempNotAbove0, routine, valueText(in, "K"), 0, 0, 0, errcode,
+                       errmsg);
+            else
+                RECERR(kErrTempNotAbove0, 0, routine, in.name, in.value, 0, 0, errcode, errmsg);
+            return true;
+        }
+        if (in.rule == InputRule::Positive && !(in.value > 0)) {
+            RECERR(in.own != 0 ? in.own : kErrNotAbove0, kErrTempNotAbove0, routine,
+                   valueText(in, in.unit), 0, 0, 0, errcode, errmsg);
             return true;
         }
         if (in.rule == InputRule::Density && in.value < 0) {
@@ -36,8 +78,9 @@ bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, 
             return true;
         }
     }
-    if (z != nullptr) return refuseValues(routine, "x", z, 1, components(), errcode, errmsg);
-    return false;
+    if (z == nullptr) return false;
+    return refuseValues(routine, "x", z, 1, components(), errcode, errmsg) ||
+           refuseComposition(routine, z, errcode, errmsg);
 }
 
 }  // namespace

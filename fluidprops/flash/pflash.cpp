@@ -464,14 +464,17 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
             boundsCheck = false;
             break;
     }
-    if (boundsCheck && errcode < 100 &&
-        (b < bmin - 1e-6 * std::fabs(bmin) || b > bmax + 1e-6 * std::fabs(bmax))) {
-        const std::string letterText(1, hab[1]);
-        RECERR(17, 0, hab, letterText, b, bmin, bmax, errcode, errmsg);
-    }
+    const bool outside = boundsCheck && errcode < 100 &&
+                         (b < bmin - 1e-6 * std::fabs(bmin) || b > bmax + 1e-6 * std::fabs(bmax));
+    const std::string letterText(1, hab[1]);
+    if (outside) RECERR(17, 0, hab, letterText, b, bmin, bmax, errcode, errmsg);
 
     --ERRSTATE.ierrdepth;
-    if (ERRSTATE.ierrdepth == 0) FLSHCHK(hab, t, d, p, z, errcode, errmsg);
+    if (ERRSTATE.ierrdepth == 0) {
+        FLSHCHK(hab, t, d, p, z, errcode, errmsg);
+        // The range check recorded its own parts since: 17 is worded again, naming the input.
+        if (outside && errcode == 17) RECERR(17, 0, hab, letterText, b, bmin, bmax, errcode, errmsg);
+    }
     if (std::fabs(q) >= 100) {
         if (p >= pm) q = t >= tm ? 999 : -998;
         else if (t >= tm) q = 998;
@@ -487,7 +490,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
 void PHFLSH(double p, double h, const double* z, double& t, double& d, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PHFLSH", {{"P", p}, {"H", h}}, z, errcode, errmsg)) {
+    if (refuseInputs("PHFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"H", h}}, z, errcode, errmsg)) {
         setNotSet(t, d, dl, dv, q, e, s, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -499,7 +502,7 @@ void PHFLSH(double p, double h, const double* z, double& t, double& d, double& d
 void PSFLSH(double p, double s, const double* z, double& t, double& d, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& h, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PSFLSH", {{"P", p}, {"S", s}}, z, errcode, errmsg)) {
+    if (refuseInputs("PSFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"S", s}}, z, errcode, errmsg)) {
         setNotSet(t, d, dl, dv, q, e, h, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -511,7 +514,7 @@ void PSFLSH(double p, double s, const double* z, double& t, double& d, double& d
 void PEFLSH(double p, double e, const double* z, double& t, double& d, double& dl, double& dv,
             double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PEFLSH", {{"P", p}, {"E", e}}, z, errcode, errmsg)) {
+    if (refuseInputs("PEFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"E", e}}, z, errcode, errmsg)) {
         setNotSet(t, d, dl, dv, q, h, s, cv, cp, w);
         clearCompositions(x, y);
         return;

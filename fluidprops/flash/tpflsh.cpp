@@ -93,8 +93,16 @@ void Flash::run() {
     dl = dv = 0;
     q = 999;
 
-    if (!(t > 0) || p < 0) {  // NaN included
-        RECERR(143, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+    // NaN included; the text names the input. A pressure of zero has no state either.
+    if (!(t > 0) || !std::isfinite(t) || !(p > 0)) {
+        const bool byT = !(t > 0) || !std::isfinite(t);
+        const double v = byT ? t : p;
+        const bool finite = std::isfinite(v);
+        const std::string shown = std::isnan(v) ? "NaN" : v > 0 ? "+inf" : "-inf";
+        const std::string named = std::string(byT ? "T" : "P") + " = " +
+                                  (finite ? fmtnum(v) + (byT ? " K" : " kPa") : shown);
+        RECERR(143, finite ? kErrTempNotAbove0 : kErrNotFinite, kName, named, 0, 0, 0, errcode,
+               errmsg);
         return;
     }
     double r = 0;
