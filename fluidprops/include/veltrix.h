@@ -44,7 +44,8 @@ void SETMIXTURE(std::string_view mixname, double* x, int& errcode);
 void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massflag,
                      int& mixfileflag, int& newflag, int& ncomp, double* x, int& errcode,
                      std::string& errmsg);
-// Parses and sets up a fluid string; basis of x 0 molar, 1 mass; z the mole fractions.
+// Parses and sets up a fluid string; basis of x 0 molar, 1 mass; z the mole fractions (a single
+// fluid: z[1] = x[1] = 1).
 void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, double* x,
               int& errcode, std::string& errmsg);
 

@@ -290,6 +290,9 @@ void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, d
         }
         sp.keptpr = prstate;
     }
+    // A single fluid's composition is 1 on either basis, whatever the caller's arrays held:
+    // the routines that take z refuse one that sums to zero.
+    if (MIXSEL.numcomp == 1) z[1] = x[1] = 1;
     if (splineflag == 1) {
         const SplndataArea& sd = SPLNDATA;
         double fitted = 0;

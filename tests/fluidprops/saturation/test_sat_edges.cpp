@@ -81,7 +81,10 @@ TEST_F(R134aSaturation, PressureInputLimits) {
             const SatState s = satP(c.p, kph);
             EXPECT_EQ(s.code, c.code) << s.msg;
             if (c.code == 141) {
-                EXPECT_TRUE(startsWith(s.msg, "[SATP error 141] Pressure input")) << s.msg;
+                // A pressure that is no number is named as such, under the same code.
+                EXPECT_TRUE(startsWith(s.msg, std::isnan(c.p) ? "[SATP error 141] Input is not a finite number: P = NaN."
+                                                              : "[SATP error 141] Pressure input"))
+                    << s.msg;
             } else {
                 EXPECT_EQ(s.t, tc());
                 EXPECT_EQ(s.dl, dc());
