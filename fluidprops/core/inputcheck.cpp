@@ -109,6 +109,13 @@ bool refuseValues(std::string_view routine, const char* name, const double* v, i
     return false;
 }
 
+std::string namedValue(const char* name, double value, const char* unit) {
+    if (!std::isfinite(value)) return std::string(name) + " = " + shown(value);
+    std::string text = std::string(name) + " = " + fmtnum(value);
+    if (*unit != 0) text += std::string(" ") + unit;
+    return text;
+}
+
 void clearCompositions(double* x, double* y) {
     for (double* c : {x, y})
         if (c != nullptr) std::fill(c + 1, c + 1 + components(), 0.0);

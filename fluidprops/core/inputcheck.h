@@ -66,6 +66,13 @@ void setNotSet(D&... outs) {
 // Phase compositions of a refused call: 0 for components 1..numcomp (either may be null).
 void clearCompositions(double* x, double* y);
 
+// A routine's own code for an unusable value, worded by what is wrong with it: "T = NaN" with
+// the insert of 941 (not a number), "P = 0 kPa" with that of 942 (not above zero).
+std::string namedValue(const char* name, double value, const char* unit);
+inline int namedInsert(double value) {
+    return std::isfinite(value) ? kErrTempNotAbove0 : kErrNotFinite;
+}
+
 // A component number 1..numcomp; else kErrBadComponent is recorded and true returned.
 bool refuseComponent(std::string_view routine, int icomp, int& errcode, std::string& errmsg);
 

@@ -135,6 +135,7 @@ constexpr MainRow kMain[] = {
     {119, anyInsert, "[SETREF error 119] Convergence failure in calculating reference state for "
                      "component {INT}: {NAME}"},
     {121, insertIs(941), "[{NAME} error 121] Input is not a finite number: {EXTRA}."},
+    {121, insertIs(942), "[{NAME} error 121] Input value equal to or less than zero: {EXTRA}."},
     {121, anyInsert, "[{NAME} error 121] Temperature input is greater than the critical or "
                      "maxcondentherm temperature: T = {V1} K, Tc = {V2} K."},
     {122, anyInsert, "[SETUP error 122] Fluid file {NAME} for component {INT}: {EXTRA}."},
@@ -146,6 +147,7 @@ constexpr MainRow kMain[] = {
                      "range (reducing parameters above 0 and at most 10, the others at most 1000 in "
                      "size) in the binary-parameter file {NAME}: {EXTRA}"},
     {141, insertIs(941), "[{NAME} error 141] Input is not a finite number: {EXTRA}."},
+    {141, insertIs(942), "[{NAME} error 141] Input value equal to or less than zero: {EXTRA}."},
     {141, anyInsert, "[{NAME} error 141] Pressure input to saturation routine is greater than "
                      "critical or maxcondentherm pressure: P = {V1} MPa, Pc = {V2} MPa."},
     {142, anyInsert, "[{NAME} error 142] Input values for pseudo-pure fluid are two-phase; the "

@@ -464,17 +464,14 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
             boundsCheck = false;
             break;
     }
-    const bool outside = boundsCheck && errcode < 100 &&
-                         (b < bmin - 1e-6 * std::fabs(bmin) || b > bmax + 1e-6 * std::fabs(bmax));
-    const std::string letterText(1, hab[1]);
-    if (outside) RECERR(17, 0, hab, letterText, b, bmin, bmax, errcode, errmsg);
+    if (boundsCheck && errcode < 100 &&
+        (b < bmin - 1e-6 * std::fabs(bmin) || b > bmax + 1e-6 * std::fabs(bmax))) {
+        const std::string letterText(1, hab[1]);
+        RECERR(17, 0, hab, letterText, b, bmin, bmax, errcode, errmsg);
+    }
 
     --ERRSTATE.ierrdepth;
-    if (ERRSTATE.ierrdepth == 0) {
-        FLSHCHK(hab, t, d, p, z, errcode, errmsg);
-        // The range check recorded its own parts since: 17 is worded again, naming the input.
-        if (outside && errcode == 17) RECERR(17, 0, hab, letterText, b, bmin, bmax, errcode, errmsg);
-    }
+    if (ERRSTATE.ierrdepth == 0) FLSHCHK(hab, t, d, p, z, errcode, errmsg);
     if (std::fabs(q) >= 100) {
         if (p >= pm) q = t >= tm ? 999 : -998;
         else if (t >= tm) q = 998;

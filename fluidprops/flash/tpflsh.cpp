@@ -97,12 +97,8 @@ void Flash::run() {
     if (!(t > 0) || !std::isfinite(t) || !(p > 0)) {
         const bool byT = !(t > 0) || !std::isfinite(t);
         const double v = byT ? t : p;
-        const bool finite = std::isfinite(v);
-        const std::string shown = std::isnan(v) ? "NaN" : v > 0 ? "+inf" : "-inf";
-        const std::string named = std::string(byT ? "T" : "P") + " = " +
-                                  (finite ? fmtnum(v) + (byT ? " K" : " kPa") : shown);
-        RECERR(143, finite ? kErrTempNotAbove0 : kErrNotFinite, kName, named, 0, 0, 0, errcode,
-               errmsg);
+        RECERR(143, namedInsert(v), kName, namedValue(byT ? "T" : "P", v, byT ? "K" : "kPa"), 0,
+               0, 0, errcode, errmsg);
         return;
     }
     double r = 0;

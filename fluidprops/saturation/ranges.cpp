@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdio>
 
 #include "fluidfile/ancblock.h"
@@ -361,6 +362,9 @@ void FLSHCHK(std::string_view input, double t, double d, double p, const double*
     int r = 0;
     std::string& rtext = RANGECHKWK.hflsh;
     double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+    // The range check records its own parts: an arriving code is worded from its own record.
+    std::optional<ErrStateArea> arriving;
+    if (errcode != 0) arriving = ERRSTATE;
     RANGECHK("EOS", t, d, p, z, tmin, tmax, dmax, pmax, r, rtext);
     if (errcode == 0 && r == 0) return;
 
@@ -374,6 +378,7 @@ void FLSHCHK(std::string_view input, double t, double d, double p, const double*
         RECERR(r, r > 0 ? 888 : 777, name, rtext, 0, 0, 0, errcode, errmsg);
         return;
     }
+    if (arriving) ERRSTATE = *arriving;
     ERRTEXT(errcode, errmsg);
     if (errcode != 0 && r != 0 && isblank(errmsg)) errmsg = rtext;
 }

@@ -371,7 +371,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
 void SATT(double t, const double* z, int kph, double& p, double& dl, double& dv, double* x,
           double* y, int& errcode, std::string& errmsg) {
     if (SATSTATE.satnest > 0) return;
-    if (refuseInputs("SATT", {{"T", t, InputRule::Finite, 121}}, z, errcode, errmsg)) {
+    if (refuseInputs("SATT", {{"T", t, InputRule::Temperature, 121}}, z, errcode, errmsg)) {
         setNotSet(p, dl, dv);
         clearCompositions(x, y);
         return;

@@ -211,6 +211,7 @@ protected:
 TEST_F(BadCalls, RefusedWithACodeAndATextThatNamesTheInput) {
     for (const BadCall& c : badCalls()) {
         SCOPED_TRACE(std::string(c.fluid) + ": " + c.what);
+        clear();  // each case from its own setup, its composition parsed
         load(c.fluid);
         const State before = reference();
         ASSERT_EQ(before.code, 0);
@@ -218,8 +219,10 @@ TEST_F(BadCalls, RefusedWithACodeAndATextThatNamesTheInput) {
         EXPECT_EQ(o.code, c.code) << rtrim(o.msg);
         EXPECT_EQ(o.msg.rfind(c.opening, 0), 0u) << rtrim(o.msg);
         // The string call loads what it was given; the fluid of the case comes back the way
-        // a caller would bring it back.
+        // a caller would bring it back (a string already loaded leaves z as given: the same).
+        const Comp kept = z;
         load(c.fluid);
+        z = kept;
         const State after = reference();
         EXPECT_EQ(after.code, 0);
         EXPECT_EQ(after.d, before.d);
