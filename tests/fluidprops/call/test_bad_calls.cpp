@@ -74,6 +74,14 @@ Outcome satd(double d, const Comp& z) {
     return o;
 }
 
+Outcome td(double t, double d, const Comp& z) {
+    Outcome o;
+    double p, dl, dv, q, e, h, s, cv, cp, w;
+    Comp x{}, y{};
+    TDFLSH(t, d, z.data(), p, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, o.code, o.msg);
+    return o;
+}
+
 Outcome trnprp(double t, double d, const Comp& z) {
     Outcome o;
     double eta, tcx;
@@ -156,6 +164,14 @@ std::vector<BadCall> badCalls() {
          "[SATD error 2] Density below zero: D = -1"},
         {"density below zero", kBlend, [](const Comp& z) { return satd(-1, z); }, 2,
          "[SATD error 2] Density below zero: D = -1"},
+        {"density above the triple-point liquid's", kPure, [](const Comp& z) { return satd(1e6, z); },
+         2, "[SATD error 2] Density above triple-point liquid density: D = 0.100000E+07"},
+        {"temperature below zero", kPure, [](const Comp& z) { return satt(-5, z); }, 121,
+         "[SATT error 121] Input value equal to or less than zero: T = -5"},
+        {"pressure below zero", kBlend, [](const Comp& z) { return satp(-5, z); }, 141,
+         "[SATP error 141] Input value equal to or less than zero: P = -5"},
+        {"density below zero", kBlend, [](const Comp& z) { return td(250, -1, z); }, 143,
+         "[TPDFLSH error 143] Input value equal to or less than zero: D = -1"},
         {"enthalpy below every state", kPure, [](const Comp& z) { return ph(100, -1e6, z); }, 17,
          "[PHFLSH error 17] Input value of -0.100000E+07 J/mol for H is outside limits: Hmin = "},
         {"enthalpy below every state", kBlend, [](const Comp& z) { return ph(100, -1e6, z); }, 17,
