@@ -51,6 +51,26 @@ bool refuseComposition(std::string_view routine, const double* z, int& errcode,
     return false;
 }
 
+// Every call of every flash comes through here, its inner calls included: the usual answer,
+// nothing to refuse, in one pass without a branch into the wording.
+inline bool usable(std::initializer_list<NamedInput> inputs, const double* z) {
+    for (const NamedInput& in : inputs) {
+        const double v = in.value;
+        if (!std::isfinite(v)) return false;
+        if ((in.rule == InputRule::Temperature || in.rule == InputRule::Positive) && !(v > 0))
+            return false;
+        if (in.rule == InputRule::Density && v < 0) return false;
+    }
+    if (z == nullptr) return true;
+    const int n = components();
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) sum += z[i];
+    // A NaN or an infinity among the fractions makes the sum one too.
+    if (n == 0) return true;
+    if (!std::isfinite(sum) || std::fabs(sum) < 1e-10) return false;
+    return n > 1 || (z[1] >= 0.99995 && z[1] <= 1.00005);
+}
+
 bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, const double* z,
             int& errcode, std::string& errmsg) {
     for (const NamedInput& in : inputs) {
@@ -87,11 +107,12 @@ bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, 
 
 bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs,
                   const double* z, int& errcode, std::string& errmsg) {
-    return refuse(routine, inputs, z, errcode, errmsg);
+    return !usable(inputs, z) && refuse(routine, inputs, z, errcode, errmsg);
 }
 
 bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs,
                   const double* z) {
+    if (usable(inputs, z)) return false;
     int code = 0;
     std::string msg;
     return refuse(routine, inputs, z, code, msg);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <cstdio>
 
 #include "fluidfile/ancblock.h"
@@ -352,6 +351,16 @@ void CMPRANGE(std::string_view code, int slot, double t, double d, double p, dou
     RANGECHK(code, t, d, p, z, tmin, tmax, dmax, pmax, errcode, errmsg);
 }
 
+namespace {
+
+// The error record an arriving code left, kept across the range check's own recordings.
+ErrStateArea& arrivingRecord() {
+    static ErrStateArea kept;
+    return kept;
+}
+
+}  // namespace
+
 void FLSHCHK(std::string_view input, double t, double d, double p, const double* z,
              int& errcode, std::string& errmsg) {
     if (ERRSTATE.ierrdepth > 0) return;
@@ -363,8 +372,8 @@ void FLSHCHK(std::string_view input, double t, double d, double p, const double*
     std::string& rtext = RANGECHKWK.hflsh;
     double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
     // The range check records its own parts: an arriving code is worded from its own record.
-    std::optional<ErrStateArea> arriving;
-    if (errcode != 0) arriving = ERRSTATE;
+    const bool arriving = errcode != 0;
+    if (arriving) arrivingRecord() = ERRSTATE;
     RANGECHK("EOS", t, d, p, z, tmin, tmax, dmax, pmax, r, rtext);
     if (errcode == 0 && r == 0) return;
 
@@ -378,7 +387,7 @@ void FLSHCHK(std::string_view input, double t, double d, double p, const double*
         RECERR(r, r > 0 ? 888 : 777, name, rtext, 0, 0, 0, errcode, errmsg);
         return;
     }
-    if (arriving) ERRSTATE = *arriving;
+    if (arriving) ERRSTATE = arrivingRecord();
     ERRTEXT(errcode, errmsg);
     if (errcode != 0 && r != 0 && isblank(errmsg)) errmsg = rtext;
 }
