@@ -21,13 +21,6 @@ std::string shown(double v) {
     return v > 0 ? "+inf" : "-inf";
 }
 
-// "P = 0 kPa": the input as the text of a refusal shows it.
-std::string valueText(const NamedInput& in, const char* unit) {
-    std::string text = std::string(in.name) + " = " + fmtnum(in.value);
-    if (*unit != 0) text += std::string(" ") + unit;
-    return text;
-}
-
 // The fractions of a composition that no routine can use; the range check's composition
 // text (the first five fractions) for a single component's.
 bool refuseComposition(std::string_view routine, const double* z, int& errcode,
@@ -63,10 +56,10 @@ inline bool usable(std::initializer_list<NamedInput> inputs, const double* z) {
     }
     if (z == nullptr) return true;
     const int n = components();
+    if (n == 0) return true;
     double sum = 0;
     for (int i = 1; i <= n; ++i) sum += z[i];
     // A NaN or an infinity among the fractions makes the sum one too.
-    if (n == 0) return true;
     if (!std::isfinite(sum) || std::fabs(sum) < 1e-10) return false;
     return n > 1 || (z[1] >= 0.99995 && z[1] <= 1.00005);
 }
@@ -82,7 +75,7 @@ bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, 
         }
         if (in.rule == InputRule::Temperature && !(in.value > 0)) {
             if (in.own != 0)
-                RECERR(in.own, kErrTempNotAbove0, routine, valueText(in, "K"), 0, 0, 0, errcode,
+                RECERR(in.own, kErrTempNotAbove0, routine, namedValue(in.name, in.value, "K"), 0, 0, 0, errcode,
                        errmsg);
             else
                 RECERR(kErrTempNotAbove0, 0, routine, in.name, in.value, 0, 0, errcode, errmsg);
@@ -90,7 +83,7 @@ bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, 
         }
         if (in.rule == InputRule::Positive && !(in.value > 0)) {
             RECERR(in.own != 0 ? in.own : kErrNotAbove0, kErrTempNotAbove0, routine,
-                   valueText(in, in.unit), 0, 0, 0, errcode, errmsg);
+                   namedValue(in.name, in.value, in.unit), 0, 0, 0, errcode, errmsg);
             return true;
         }
         if (in.rule == InputRule::Density && in.value < 0) {

@@ -199,7 +199,7 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
         // One fraction a name: any other count would leave components without theirs.
         int named = 0;
         for (std::string_view rest = rtrim(names); !isblank(rest);) {
-            const std::size_t cut = rest.find_first_of(";*");
+            const std::size_t cut = rest.find_first_of(";*#");
             if (!isblank(rest.substr(0, cut))) ++named;
             rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
         }
