@@ -16,6 +16,7 @@
 #include "core/libstate.h"
 #include "core/refstate.h"
 #include "core/units.h"
+#include "core/unittables.h"
 #include "saturation/ranges.h"
 #include "flash/mix2ph.h"
 #include "veltrix.h"
@@ -115,6 +116,13 @@ struct Call {
             return Next::Messages;
         }
 
+        // Inputs and outputs in a system without units would be numbers in none.
+        if (iUnits < 0 || iUnits >= kUnitSystems || unitCode(iUnits, 1) == 0) {
+            RECERR(610, 1, "Veltrix",
+                   "iUnits = " + std::to_string(iUnits) + ", no unit system of that number", 0, 0,
+                   0, m.slot[1].code, m.slot[1].msg);
+            return Next::FinalUnits;
+        }
         // Before the cache: an input that is not a number would match the previous call's.
         const char n1[2] = {vx.hin[0], 0}, n2[2] = {vx.hin[1], 0};
         if (refuseInputs("Veltrix", {{n1, a}, {n2, b}}, vx.z.data(), m.slot[1].code,

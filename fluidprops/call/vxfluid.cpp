@@ -59,6 +59,9 @@ void vxFluid(std::string_view hFld, int iMass, int iFlag, double* z, VxSlot& s4)
     int m = 0, k = 0, fresh = 0, nc = 0;
     READFLUIDSTRING(hFld, names, m, k, fresh, nc, z, s4.code, s4.msg);
     const bool blankFld = isblank(hFld.substr(0, hFld.find('\0')));
+    // A composition that does not sum to one stands however the setup ends.
+    const int offSum = s4.code == 805 ? 805 : 0;
+    const std::string offText = offSum != 0 ? s4.msg : std::string();
     if (!(s4.code > 0 && s4.code != 805)) {
         const int n = std::clamp(nc, 0, kMaxComp);
         std::copy(z + 1, z + 1 + n, vx.z.begin() + 1);
@@ -131,6 +134,12 @@ void vxFluid(std::string_view hFld, int iMass, int iFlag, double* z, VxSlot& s4)
             }
         }
     }
+    if (offSum != 0 && s4.code <= 0) {
+        s4.code = offSum;
+        s4.msg = offText;
+    }
+    // One fluid has no composition to give: its own is 1, whatever z holds.
+    if (MIXSEL.numcomp == 1) vx.z[1] = 1;
 }
 
 }  // namespace veltrix

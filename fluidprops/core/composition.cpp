@@ -132,6 +132,18 @@ void QMOLE(double qkg, const double* xlkg, const double* xvkg, double& qmol, dou
     }
 }
 
+double massQuality(double q, const double* x, const double* y) {
+    const double ml = MIXMM(x), mv = MIXMM(y), d = (1 - q) * ml + q * mv;
+    return std::fabs(d) > 1e-10 ? q * mv / d : q;
+}
+
+double molarQuality(double qm, const double* x, const double* y) {
+    const double ml = MIXMM(x), mv = MIXMM(y);
+    if (!(ml > 0 && mv > 0)) return qm;
+    const double d = qm / mv + (1 - qm) / ml;
+    return std::fabs(d) > 1e-10 ? (qm / mv) / d : qm;
+}
+
 void SWAPX(double* a, double* b) {
     for (int i = 1; i <= ncomp(); ++i) std::swap(a[i], b[i]);
 }

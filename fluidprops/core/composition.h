@@ -25,5 +25,9 @@ void QMASS(double qmol, const double* xl, const double* xv, double& qkg, double*
 void QMOLE(double qkg, const double* xlkg, const double* xvkg, double& qmol, double* xl,
            double* xv, double& wliq, double& wvap, int& errcode, std::string& errmsg);
 void SWAPX(double* a, double* b);
+// The mass quality of a molar quality q, and the molar quality of a mass quality qm, between a
+// liquid x and a vapour y given in mole fractions (QMOLE reads its phases as mass fractions).
+double massQuality(double q, const double* x, const double* y);
+double molarQuality(double qm, const double* x, const double* y);
 
 }  // namespace veltrix

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "core/errors.h"
 #include "core/libstate.h"
+#include "core/msgtable.h"
 
 namespace veltrix {
 
@@ -19,16 +21,69 @@ std::string shown(double v) {
     return v > 0 ? "+inf" : "-inf";
 }
 
+// The fractions of a composition that no routine can use; the range check's composition
+// text (the first five fractions) for a single component's.
+bool refuseComposition(std::string_view routine, const double* z, int& errcode,
+                       std::string& errmsg) {
+    const int n = components();
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) sum += z[i];
+    if (n > 0 && std::fabs(sum) < 1e-10) {
+        RECERR(kErrSumZero, 0, routine, "", 0, 0, 0, errcode, errmsg);
+        return true;
+    }
+    if (n == 1 && !(z[1] >= 0.99995 && z[1] <= 1.00005)) {
+        char field[32];
+        std::snprintf(field, sizeof field, "%13.10f", z[1]);
+        RECERR(kErrCompRange, 888, routine,
+               std::string("One or more inputs are out of range; Compositions out of range, xsum = ") +
+                   fmtnum(sum) + " mol frac, x(i) = " + field,
+               0, 0, 0, errcode, errmsg);
+        return true;
+    }
+    return false;
+}
+
+// Every call of every flash comes through here, its inner calls included: the usual answer,
+// nothing to refuse, in one pass without a branch into the wording.
+inline bool usable(std::initializer_list<NamedInput> inputs, const double* z) {
+    for (const NamedInput& in : inputs) {
+        const double v = in.value;
+        if (!std::isfinite(v)) return false;
+        if ((in.rule == InputRule::Temperature || in.rule == InputRule::Positive) && !(v > 0))
+            return false;
+        if (in.rule == InputRule::Density && v < 0) return false;
+    }
+    if (z == nullptr) return true;
+    const int n = components();
+    if (n == 0) return true;
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) sum += z[i];
+    // A NaN or an infinity among the fractions makes the sum one too.
+    if (!std::isfinite(sum) || std::fabs(sum) < 1e-10) return false;
+    return n > 1 || (z[1] >= 0.99995 && z[1] <= 1.00005);
+}
+
 bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, const double* z,
             int& errcode, std::string& errmsg) {
     for (const NamedInput& in : inputs) {
         if (!std::isfinite(in.value)) {
-            RECERR(kErrNotFinite, 0, routine, std::string(in.name) + " = " + shown(in.value), 0, 0,
-                   0, errcode, errmsg);
+            const std::string named = std::string(in.name) + " = " + shown(in.value);
+            RECERR(in.own != 0 ? in.own : kErrNotFinite, in.own != 0 ? kErrNotFinite : 0, routine,
+                   named, 0, 0, 0, errcode, errmsg);
             return true;
         }
         if (in.rule == InputRule::Temperature && !(in.value > 0)) {
-            RECERR(kErrTempNotAbove0, 0, routine, in.name, in.value, 0, 0, errcode, errmsg);
+            if (in.own != 0)
+                RECERR(in.own, kErrTempNotAbove0, routine, namedValue(in.name, in.value, "K"), 0, 0, 0, errcode,
+                       errmsg);
+            else
+                RECERR(kErrTempNotAbove0, 0, routine, in.name, in.value, 0, 0, errcode, errmsg);
+            return true;
+        }
+        if (in.rule == InputRule::Positive && !(in.value > 0)) {
+            RECERR(in.own != 0 ? in.own : kErrNotAbove0, kErrTempNotAbove0, routine,
+                   namedValue(in.name, in.value, in.unit), 0, 0, 0, errcode, errmsg);
             return true;
         }
         if (in.rule == InputRule::Density && in.value < 0) {
@@ -36,19 +91,21 @@ bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, 
             return true;
         }
     }
-    if (z != nullptr) return refuseValues(routine, "x", z, 1, components(), errcode, errmsg);
-    return false;
+    if (z == nullptr) return false;
+    return refuseValues(routine, "x", z, 1, components(), errcode, errmsg) ||
+           refuseComposition(routine, z, errcode, errmsg);
 }
 
 }  // namespace
 
 bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs,
                   const double* z, int& errcode, std::string& errmsg) {
-    return refuse(routine, inputs, z, errcode, errmsg);
+    return !usable(inputs, z) && refuse(routine, inputs, z, errcode, errmsg);
 }
 
 bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs,
                   const double* z) {
+    if (usable(inputs, z)) return false;
     int code = 0;
     std::string msg;
     return refuse(routine, inputs, z, code, msg);
@@ -64,6 +121,13 @@ bool refuseValues(std::string_view routine, const char* name, const double* v, i
         return true;
     }
     return false;
+}
+
+std::string namedValue(const char* name, double value, const char* unit) {
+    if (!std::isfinite(value)) return std::string(name) + " = " + shown(value);
+    std::string text = std::string(name) + " = " + fmtnum(value);
+    if (*unit != 0) text += std::string(" ") + unit;
+    return text;
 }
 
 void clearCompositions(double* x, double* y) {

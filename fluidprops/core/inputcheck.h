@@ -17,18 +17,27 @@ inline constexpr int kErrNotFinite = 941;    // an input is NaN or infinite
 inline constexpr int kErrTempNotAbove0 = 942;
 inline constexpr int kErrDensityBelow0 = 2;  // the library's own "Density below zero"
 inline constexpr int kErrBadComponent = 943;  // a component number outside the loaded system
+inline constexpr int kErrNotAbove0 = 944;     // a pressure (or other input) not above zero
+inline constexpr int kErrSumZero = 312;       // the mole fractions sum to zero
+inline constexpr int kErrCompRange = 8;       // the range check's "Compositions out of range"
 
 // What an input must be besides finite.
-enum class InputRule { Finite, Temperature, Density };
+enum class InputRule { Finite, Temperature, Density, Positive };
 
 struct NamedInput {
     const char* name;
     double value;
     InputRule rule = InputRule::Finite;
+    // The routine's own number for a refused value (its text then says what is wrong), 0 for
+    // the library's 941, 942 and 944.
+    int own = 0;
+    const char* unit = "";  // of a Positive input, for the text
 };
 
 // True when an input, or a mole fraction z[1..numcomp] (z may be null), is refused; the first
-// refusal is recorded under the routine's name into errcode and errmsg.
+// refusal is recorded under the routine's name into errcode and errmsg. A composition is
+// refused too when its fractions sum to zero (312), and that of a single component when its
+// fraction is not 1 (8, the range check's text, which a mixture's flash gives for the same).
 bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs,
                   const double* z, int& errcode, std::string& errmsg);
 // For routines without an error output: the refusal is recorded in the error state only.
@@ -56,6 +65,13 @@ void setNotSet(D&... outs) {
 }
 // Phase compositions of a refused call: 0 for components 1..numcomp (either may be null).
 void clearCompositions(double* x, double* y);
+
+// A routine's own code for an unusable value, worded by what is wrong with it: "T = NaN" with
+// the insert of 941 (not a number), "P = 0 kPa" with that of 942 (not above zero).
+std::string namedValue(const char* name, double value, const char* unit);
+inline int namedInsert(double value) {
+    return std::isfinite(value) ? kErrTempNotAbove0 : kErrNotFinite;
+}
 
 // A component number 1..numcomp; else kErrBadComponent is recorded and true returned.
 bool refuseComponent(std::string_view routine, int icomp, int& errcode, std::string& errmsg);

@@ -134,6 +134,8 @@ constexpr MainRow kMain[] = {
     {118, anyInsert, "[{NAME} error 118] Error in reading mixture file.{EXTRA}"},
     {119, anyInsert, "[SETREF error 119] Convergence failure in calculating reference state for "
                      "component {INT}: {NAME}"},
+    {121, insertIs(941), "[{NAME} error 121] Input is not a finite number: {EXTRA}."},
+    {121, insertIs(942), "[{NAME} error 121] Input value equal to or less than zero: {EXTRA}."},
     {121, anyInsert, "[{NAME} error 121] Temperature input is greater than the critical or "
                      "maxcondentherm temperature: T = {V1} K, Tc = {V2} K."},
     {122, anyInsert, "[SETUP error 122] Fluid file {NAME} for component {INT}: {EXTRA}."},
@@ -144,10 +146,14 @@ constexpr MainRow kMain[] = {
     {125, anyInsert, "[RDBNC error 125] A parameter of the quadratic mixing rule is outside its "
                      "range (reducing parameters above 0 and at most 10, the others at most 1000 in "
                      "size) in the binary-parameter file {NAME}: {EXTRA}"},
+    {141, insertIs(941), "[{NAME} error 141] Input is not a finite number: {EXTRA}."},
+    {141, insertIs(942), "[{NAME} error 141] Input value equal to or less than zero: {EXTRA}."},
     {141, anyInsert, "[{NAME} error 141] Pressure input to saturation routine is greater than "
                      "critical or maxcondentherm pressure: P = {V1} MPa, Pc = {V2} MPa."},
     {142, anyInsert, "[{NAME} error 142] Input values for pseudo-pure fluid are two-phase; the "
                      "full mixture model must be used to calculate state properties."},
+    {143, insertIs(941), "[{NAME} error 143] Input is not a finite number: {EXTRA}."},
+    {143, insertIs(942), "[{NAME} error 143] Input value equal to or less than zero: {EXTRA}."},
     {143, anyInsert, "[{NAME} error 143] Input value equal to or less than zero."},
     {144, anyInsert, "[SATP error 144] Iteration for saturation state did not converge for P = "
                      "{V1} MPa."},
@@ -276,6 +282,7 @@ constexpr MainRow kMain[] = {
     {-562, anyInsert, "[TRNECS warning -562] The critical enhancement of the mixture was below "
                       "zero and has been set to zero."},
     {601, anyInsert, "[{NAME} error 601] Invalid input: {EXTRA}"},
+    {610, insertIs(1), "[{NAME} error 610] Requested unit is not available: {EXTRA}."},
     {610, anyInsert, "[UNITCONV error 610] Requested unit is not available or array indices are "
                      "out of bounds."},
     {611, anyInsert, "[UNITCONV error 611] Molar mass required for conversion or input value is "
@@ -341,6 +348,7 @@ constexpr MainRow kMain[] = {
     {-905, anyInsert, "[{NAME} warning -905] Binary interaction parameters are not presently "
                       "available for this mixture; calculations will be made assuming ideal "
                       "solution behavior."},
+    {906, insertIs(1), "[READFLUIDSTRING error 906] Error in input string: {EXTRA}"},
     {906, anyInsert, "[READFLUIDSTRING error 906] Error in input string."},
     {907, anyInsert, "[SETUP error 907] Old HMX.BNC file found, please obtain a new file for "
                      "version 9.4.1 or later."},
@@ -352,6 +360,7 @@ constexpr MainRow kMain[] = {
     {941, anyInsert, "[{NAME} error 941] Input is not a finite number: {EXTRA}."},
     {942, anyInsert, "[{NAME} error 942] Input {EXTRA} must be above zero: {EXTRA} = {V1} K."},
     {943, anyInsert, "[{NAME} error 943] Component number {INT} is not one of the loaded system."},
+    {944, anyInsert, "[{NAME} error 944] Input must be above zero: {EXTRA}."},
 };
 
 }  // namespace

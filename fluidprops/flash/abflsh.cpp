@@ -8,6 +8,7 @@
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/msgtable.h"
 #include "core/inputcheck.h"
 #include "core/textutil.h"
 #include "core/libstate.h"
@@ -331,7 +332,13 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
     } else if (k == "HQ" || k == "EQ") {
         satRoot(k == "EQ", a2, b2, z, t, p, d, errcode, errmsg);
     } else if (k == "SQ") {
-        entropyRoot(a2, b2, z, t, p, d, errcode, errmsg);
+        // b numbers the saturated state of entropy a; a quality there would be another state.
+        if (NEARZERO(b2) || NEARZERO(b2 - 1) || NEARZERO(b2 - 2))
+            entropyRoot(a2, b2, z, t, p, d, errcode, errmsg);
+        else
+            RECERR(601, 0, "ABFLSH",
+                   "SQ with b = " + fmtnum(b2) + " (b numbers the saturated state: 0, 1 or 2)", 0,
+                   0, 0, errcode, errmsg);
     } else {
         RECERR(601, 0, "ABFLSH", std::string(hab.substr(0, 2)), 0, 0, 0, errcode, errmsg);
     }

@@ -25,24 +25,6 @@ namespace {
 
 int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
-double massQuality(double q, const double* x, const double* y) {
-    PerComp<double> xm{}, ym{};
-    double qm = q, wl = 0, wv = 0;
-    int ec = 0;
-    std::string em = blankText();
-    QMASS(q, x, y, qm, xm.data(), ym.data(), wl, wv, ec, em);
-    return ec < 100 ? qm : q;
-}
-
-double molarQuality(double qm, const double* x, const double* y) {
-    PerComp<double> xl{}, yv{};
-    double q = qm, wl = 0, wv = 0;
-    int ec = 0;
-    std::string em = blankText();
-    QMOLE(qm, x, y, q, xl.data(), yv.data(), wl, wv, ec, em);
-    return ec < 100 ? q : qm;
-}
-
 struct DensCore {
     std::string_view hin;
     double a, b;

@@ -29,20 +29,6 @@ namespace {
 
 int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
-// Mass quality of a molar quality q with the phase compositions x (liquid) and y (vapour).
-double massQuality(double q, const double* x, const double* y) {
-    const double ml = MIXMM(x), mv = MIXMM(y), d = (1 - q) * ml + q * mv;
-    return NONZERO(d) ? q * mv / d : q;
-}
-
-// Molar quality of a mass quality qm.
-double molarQuality(double qm, const double* x, const double* y) {
-    const double ml = MIXMM(x), mv = MIXMM(y);
-    if (!(ml > 0 && mv > 0)) return qm;
-    const double d = qm / mv + (1 - qm) / ml;
-    return NONZERO(d) ? (qm / mv) / d : qm;
-}
-
 struct Core {
     std::string_view hin;
     double a, b;

@@ -133,7 +133,10 @@ Step TdpFlash::start() {
     if (mode == 1) {
         if (!(t > 0) || d < 0) {
             p = 0;
-            RECERR(143, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+            const bool byT = !(t > 0);
+            RECERR(143, namedInsert(byT ? t : d), kName,
+                   namedValue(byT ? "T" : "D", byT ? t : d, byT ? "K" : "mol/L"), 0, 0, 0,
+                   errcode, errmsg);
             return Step::Finish;
         }
         p = r * t * d;

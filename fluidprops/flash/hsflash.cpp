@@ -215,9 +215,12 @@ void HSFLSH(double h, double s, const double* z, double& t, double& p, double& d
         clearCompositions(x, y);
         return;
     }
-    ENERGYSW.ieflag = 1;
-    HSFLSHX(h, s, z, t, p, d, dl, dv, x, y, q, e, cv, cp, w, errcode, errmsg);
+    // The caller's first input is an enthalpy: the switch is off while it works, and left as
+    // it was (the string call's energy-entropy flash sets it for itself).
+    const int kept = ENERGYSW.ieflag;
     ENERGYSW.ieflag = 0;
+    HSFLSHX(h, s, z, t, p, d, dl, dv, x, y, q, e, cv, cp, w, errcode, errmsg);
+    ENERGYSW.ieflag = kept;
 }
 
 }  // namespace veltrix

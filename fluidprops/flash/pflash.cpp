@@ -487,7 +487,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
 void PHFLSH(double p, double h, const double* z, double& t, double& d, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PHFLSH", {{"P", p}, {"H", h}}, z, errcode, errmsg)) {
+    if (refuseInputs("PHFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"H", h}}, z, errcode, errmsg)) {
         setNotSet(t, d, dl, dv, q, e, s, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -499,7 +499,7 @@ void PHFLSH(double p, double h, const double* z, double& t, double& d, double& d
 void PSFLSH(double p, double s, const double* z, double& t, double& d, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& h, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PSFLSH", {{"P", p}, {"S", s}}, z, errcode, errmsg)) {
+    if (refuseInputs("PSFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"S", s}}, z, errcode, errmsg)) {
         setNotSet(t, d, dl, dv, q, e, h, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -511,7 +511,7 @@ void PSFLSH(double p, double s, const double* z, double& t, double& d, double& d
 void PEFLSH(double p, double e, const double* z, double& t, double& d, double& dl, double& dv,
             double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PEFLSH", {{"P", p}, {"E", e}}, z, errcode, errmsg)) {
+    if (refuseInputs("PEFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"E", e}}, z, errcode, errmsg)) {
         setNotSet(t, d, dl, dv, q, h, s, cv, cp, w);
         clearCompositions(x, y);
         return;

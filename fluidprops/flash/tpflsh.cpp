@@ -93,8 +93,12 @@ void Flash::run() {
     dl = dv = 0;
     q = 999;
 
-    if (!(t > 0) || p < 0) {  // NaN included
-        RECERR(143, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+    // NaN included; the text names the input. A pressure of zero has no state either.
+    if (!(t > 0) || !std::isfinite(t) || !(p > 0)) {
+        const bool byT = !(t > 0) || !std::isfinite(t);
+        const double v = byT ? t : p;
+        RECERR(143, namedInsert(v), kName, namedValue(byT ? "T" : "P", v, byT ? "K" : "kPa"), 0,
+               0, 0, errcode, errmsg);
         return;
     }
     double r = 0;

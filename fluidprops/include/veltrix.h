@@ -44,7 +44,8 @@ void SETMIXTURE(std::string_view mixname, double* x, int& errcode);
 void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massflag,
                      int& mixfileflag, int& newflag, int& ncomp, double* x, int& errcode,
                      std::string& errmsg);
-// Parses and sets up a fluid string; basis of x 0 molar, 1 mass; z the mole fractions.
+// Parses and sets up a fluid string; basis of x 0 molar, 1 mass; z the mole fractions (a single
+// fluid: z[1] = x[1] = 1).
 void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, double* x,
               int& errcode, std::string& errmsg);
 
@@ -279,8 +280,8 @@ void DSFLSH(double d, double s, const double* z, double& t, double& p, double& d
 void DEFLSH(double d, double e, const double* z, double& t, double& p, double& dl, double& dv,
             double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg);
-// The public entry: turns the energy-input switch on for its duration, so its first input is
-// always read as internal energy.
+// State at given enthalpy h (J/mol) and entropy s: single-phase or two-phase; errcode 260 when
+// the two-phase search fails. Outputs as for PHFLSH, e the internal energy.
 void HSFLSH(double h, double s, const double* z, double& t, double& p, double& d, double& dl,
             double& dv, double* x, double* y, double& q, double& e, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg);
@@ -296,7 +297,9 @@ void PHSPFL(double p, double h, const double* z, int kph, double& t, double& d, 
 // iflag = 100 A + 10 B + C: A root selector; B 1 liquid, 2 vapour single-phase root, 3 two-phase
 // only, other any state; C 1 or 2 mass basis (g/L, J/kg, mass quality). With TQ and PQ a
 // quality of -99 gives the state on the melting line, -98 on the sublimation line.
-// errcode 601 (unusable pair, or SQ), or the code of the routine that serves the pair.
+// SQ: the saturated state of entropy a, b numbering it (0 the first, 1 the second, 2 the third).
+// errcode 601 (unusable pair, or SQ with another b), or the code of the routine that serves the
+// pair.
 void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag, double& t,
             double& p, double& d, double& dl, double& dv, double* x, double* y, double& q,
             double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode,

@@ -9,6 +9,7 @@
 #include "saturation/crthmx.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "core/splnstate.h"
 
@@ -127,6 +128,10 @@ void mixturePoint(const double* z, double& tc, double& pc, double& dc, int& errc
 
 void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
            std::string& errmsg) {
+    if (refuseInputs("CRITP", {}, z, errcode, errmsg)) {
+        setNotSet(tc, pc, dc);
+        return;
+    }
     const int i = PURECMP(z);
     if (i != 0) {
         clearErr(errcode, errmsg);
@@ -140,6 +145,10 @@ void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
 }
 
 void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode) {
+    if (refuseInputs("CRITP", {}, z, errcode, CRITMEMO.scratch)) {
+        setNotSet(tc, pc, dc);
+        return;
+    }
     // A pure fluid's point is stored and records nothing: no text to blank (every table
     // look-up of a pure refrigerant comes here).
     if (const int i = PURECMP(z); i != 0) {

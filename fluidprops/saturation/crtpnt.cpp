@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "eos/ardispatch.h"
+#include "core/inputcheck.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
 #include "core/derivbuf.h"
@@ -384,6 +385,10 @@ private:
 }  // namespace
 
 void CRTPNT(const double* z, double& t, double& p, double& d, int& errcode, std::string& errmsg) {
+    if (refuseInputs("CRTPNT", {}, z, errcode, errmsg)) {
+        setNotSet(t, p, d);
+        return;
+    }
     clearErr(errcode, errmsg);
     if (PURECMP(z) != 0) {
         fromCritp(z, t, p, d);

@@ -351,6 +351,16 @@ void CMPRANGE(std::string_view code, int slot, double t, double d, double p, dou
     RANGECHK(code, t, d, p, z, tmin, tmax, dmax, pmax, errcode, errmsg);
 }
 
+namespace {
+
+// The error record an arriving code left, kept across the range check's own recordings.
+ErrStateArea& arrivingRecord() {
+    static ErrStateArea kept;
+    return kept;
+}
+
+}  // namespace
+
 void FLSHCHK(std::string_view input, double t, double d, double p, const double* z,
              int& errcode, std::string& errmsg) {
     if (ERRSTATE.ierrdepth > 0) return;
@@ -361,6 +371,9 @@ void FLSHCHK(std::string_view input, double t, double d, double p, const double*
     int r = 0;
     std::string& rtext = RANGECHKWK.hflsh;
     double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+    // The range check records its own parts: an arriving code is worded from its own record.
+    const bool arriving = errcode != 0;
+    if (arriving) arrivingRecord() = ERRSTATE;
     RANGECHK("EOS", t, d, p, z, tmin, tmax, dmax, pmax, r, rtext);
     if (errcode == 0 && r == 0) return;
 
@@ -374,6 +387,7 @@ void FLSHCHK(std::string_view input, double t, double d, double p, const double*
         RECERR(r, r > 0 ? 888 : 777, name, rtext, 0, 0, 0, errcode, errmsg);
         return;
     }
+    if (arriving) ERRSTATE = arrivingRecord();
     ERRTEXT(errcode, errmsg);
     if (errcode != 0 && r != 0 && isblank(errmsg)) errmsg = rtext;
 }

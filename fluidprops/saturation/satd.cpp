@@ -460,7 +460,7 @@ void SatdRun::run() {
 
 void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, double& dl,
           double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
-    if (refuseInputs("SATD", {{"D", d}}, z, errcode, errmsg)) {
+    if (refuseInputs("SATD", {{"D", d, InputRule::Density}}, z, errcode, errmsg)) {
         setNotSet(t, p, dl, dv);
         clearCompositions(x, y);
         return;

@@ -540,7 +540,7 @@ void extendSublimationText(std::string& msg) {
 void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
           double* y, int& errcode, std::string& errmsg) {
     if (SATSTATE.satnest > 0) return;
-    if (refuseInputs("SATP", {}, z, errcode, errmsg)) {
+    if (refuseInputs("SATP", {{"P", p, InputRule::Positive, 141, "kPa"}}, z, errcode, errmsg)) {
         setNotSet(t, dl, dv);
         clearCompositions(x, y);
         return;

@@ -411,7 +411,7 @@ bool pureSatTSolve(int icomp, const double* z, double t, double& p, double& dl, 
 void SATT(double t, const double* z, int kph, double& p, double& dl, double& dv, double* x,
           double* y, int& errcode, std::string& errmsg) {
     if (SATSTATE.satnest > 0) return;
-    if (refuseInputs("SATT", {}, z, errcode, errmsg)) {
+    if (refuseInputs("SATT", {{"T", t, InputRule::Temperature, 121}}, z, errcode, errmsg)) {
         setNotSet(p, dl, dv);
         clearCompositions(x, y);
         return;

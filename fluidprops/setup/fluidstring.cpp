@@ -132,6 +132,9 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
         sp.remembered = blankText(kLongTextLen);
         RECERR(number, insert, "READFLUIDSTRING", extra, 0, 0, 0, errcode, errmsg);
     };
+    // 906 names the string the caller gave.
+    const std::string whole(str);
+    auto badString = [&] { fail(906, 1, whole); };
     std::size_t f = text.find('|');
     if (f == std::string::npos) f = text.find('~');
     const bool listed = valueSeparator(text) != std::string::npos;
@@ -165,7 +168,7 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
             double v = 0;
             const Num got = readNumber(std::string_view(work).substr(0, l), v);
             if (got == Num::More) {
-                fail(906, 0, "");
+                badString();
                 return;
             }
             if (got == Num::One) {
@@ -180,18 +183,29 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
         std::string work = text.substr(f + 1);
         while (!blankRest(work)) {
             if (ncomp == kMaxComp) {
-                fail(906, 0, "");
+                badString();
                 return;
             }
             ++ncomp;
             const std::size_t j = valueSeparator(work);
             double v = 0;
             if (readNumber(std::string_view(work).substr(0, j), v) != Num::One) {
-                fail(906, 0, "");
+                badString();
                 return;
             }
             sp.parsed[static_cast<std::size_t>(ncomp)] = v;
             work.erase(0, j == std::string::npos ? work.size() : j + 1);
+        }
+        // One fraction a name: any other count would leave components without theirs.
+        int named = 0;
+        for (std::string_view rest = rtrim(names); !isblank(rest);) {
+            const std::size_t cut = rest.find_first_of(";*#");
+            if (!isblank(rest.substr(0, cut))) ++named;
+            rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+        }
+        if (ncomp > 0 && ncomp != named) {
+            badString();
+            return;
         }
     }
 
@@ -276,6 +290,9 @@ void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, d
         }
         sp.keptpr = prstate;
     }
+    // A single fluid's composition is 1 on either basis, whatever the caller's arrays held:
+    // the routines that take z refuse one that sums to zero.
+    if (MIXSEL.numcomp == 1) z[1] = x[1] = 1;
     if (splineflag == 1) {
         const SplndataArea& sd = SPLNDATA;
         double fitted = 0;

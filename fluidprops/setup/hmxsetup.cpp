@@ -263,12 +263,16 @@ void LOADPAIRS(int& errcode, std::string& errmsg) {
 void RELOADPAIR(int i, int j, int irec, int& errcode, std::string& errmsg) {
     if (irec <= 0) {
         LOADPAIRS(errcode, errmsg);
-        return;
+    } else {
+        clearErr(errcode, errmsg);
+        if (i < 1 || j < 1 || i > kMaxComp || j > kMaxComp) return;
+        if (irec > std::clamp(BNCPAIRS.nbncrec, 0, kMaxBncRec)) return;
+        loadRecord(i, j, irec);
     }
-    clearErr(errcode, errmsg);
-    if (i < 1 || j < 1 || i > kMaxComp || j > kMaxComp) return;
-    if (irec > std::clamp(BNCPAIRS.nbncrec, 0, kMaxBncRec)) return;
-    loadRecord(i, j, irec);
+    // The derived constants are those of the parameters now loaded, and nothing computed with
+    // the old ones is kept.
+    if (ncomp() > 1) PAIRCONST();
+    CLRSTATE(0);
 }
 
 void PAIRCONST() {

@@ -80,6 +80,19 @@ TEST_F(Composition, QualityConversions) {
     EXPECT_DOUBLE_EQ(ql, 0.3);
 }
 
+// Qualities between phases given in mole fractions, by hand: liquid 0.7/0.3 has M = 72.42322,
+// vapour 0.8/0.2 has M = 65.62348 g/mol. Half the mass as vapour is 72.42322/138.0467 of the
+// moles; a quarter of the moles as vapour is 0.25 Mv/(0.75 Ml + 0.25 Mv) of the mass. (The
+// same phases read as mass fractions, as QMOLE reads them, would give 0.5165.)
+TEST_F(Composition, QualityBetweenMolarPhases) {
+    const double xl[3] = {0, 0.7, 0.3}, xv[3] = {0, 0.8, 0.2};
+    EXPECT_NEAR(molarQuality(0.5, xl, xv), 0.5246284047354989, 1e-14);
+    EXPECT_NEAR(massQuality(0.25, xl, xv), 0.23197268056765183, 1e-14);
+    EXPECT_NEAR(massQuality(molarQuality(0.3, xl, xv), xl, xv), 0.3, 1e-14);
+    EXPECT_EQ(molarQuality(0, xl, xv), 0);
+    EXPECT_EQ(molarQuality(1, xl, xv), 1);
+}
+
 TEST_F(Composition, CmpInfoOutOfRangeAndSlotZero) {
     double v[10];
     CMPINFO(3, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);

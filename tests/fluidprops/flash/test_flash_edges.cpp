@@ -21,6 +21,7 @@ namespace veltrix::testing {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class R134aFlash : public FlashTest {
 protected:
@@ -31,13 +32,20 @@ protected:
     const PureX c;
 };
 
+// Unusable T or P: 143 with a text naming the input. Zero pressure has no state either (the
+// entropy of zero density is not a number): it is refused, not answered as a vapour.
 TEST_F(R134aFlash, TemperaturePressureInputErrors) {
     struct Case {
         const char* what;
         double t, p;
+        const char* named;
     };
-    const Case cases[] = {{"zero T", 0, 100}, {"negative T", -1, 100}, {"NaN T", kNaN, 100},
-                          {"negative P", 300, -1}};
+    const Case cases[] = {{"zero T", 0, 100, "Input value equal to or less than zero: T = 0 K."},
+                          {"negative T", -1, 100, "Input value equal to or less than zero: T = -1"},
+                          {"NaN T", kNaN, 100, "Input is not a finite number: T = NaN."},
+                          {"infinite T", kInf, 100, "Input is not a finite number: T = +inf."},
+                          {"negative P", 300, -1, "Input value equal to or less than zero: P = -1"},
+                          {"zero P", 300, 0, "Input value equal to or less than zero: P = 0 kPa."}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Flashed f;
@@ -45,18 +53,12 @@ TEST_F(R134aFlash, TemperaturePressureInputErrors) {
         TPFLSH(k.t, k.p, c.x, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w,
                f.code, f.msg);
         EXPECT_EQ(f.code, 143);
-        EXPECT_TRUE(startsWith(f.msg, "[TPFLSH error 143] Input value equal to or less than zero."))
-            << f.msg;
+        EXPECT_TRUE(startsWith(f.msg, std::string("[TPFLSH error 143] ") + k.named)) << f.msg;
         EXPECT_EQ(f.d, 7);
         EXPECT_EQ(f.dl, 0);
         EXPECT_EQ(f.dv, 0);
         EXPECT_EQ(f.q, 999);
     }
-    // Zero pressure is the ideal-gas limit, a vapour.
-    const Flashed z = tpFlash(300, 0, c.x);
-    EXPECT_EQ(z.code, 0) << z.msg;
-    EXPECT_EQ(z.d, 0);
-    EXPECT_EQ(z.q, 998);
     EXPECT_EQ(ERRSTATE.ierrdepth, 0);
 }
 

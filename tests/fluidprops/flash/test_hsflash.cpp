@@ -120,15 +120,44 @@ TEST_F(EnthalpyEntropyFlash, SolvesSingleAndTwoPhaseInputs) {
     EXPECT_NEAR(f.q, q, 1e-7);
 }
 
-// The public entry reads its first input as internal energy; single-phase energy-entropy
-// input has no solver and ends in 601.
-TEST_F(EnthalpyEntropyFlash, PublicEntryWorksOnEnergy) {
-    const State st = stateAt(330, 400, 2, "");
-    const Flash f = hs(st.e, st.s, true);
-    EXPECT_EQ(f.code, 601);
-    EXPECT_EQ(ENERGYSW.ieflag, 0);
+// The public entry flashes enthalpy and entropy, single- and two-phase: each state comes back
+// with its own T, P and quality, e its internal energy, and the energy-input switch as it was.
+TEST_F(EnthalpyEntropyFlash, PublicEntryFlashesEnthalpyAndEntropy) {
+    for (const State& st : {stateAt(330, 400, 2, "vapour"), stateAt(250, 2000, 1, "liquid")}) {
+        SCOPED_TRACE(st.kind);
+        const Flash f = hs(st.h, st.s, true);
+        ASSERT_EQ(f.code, 0) << f.text();
+        EXPECT_NEAR(f.t, st.t, 1e-6);
+        EXPECT_LT(relErr(f.p, st.p), 1e-7);
+        EXPECT_GE(std::fabs(f.q), 100);
+        EXPECT_NEAR(f.e, st.e, 1e-5);
+    }
     const SatPair sp = saturatedAt(280);
-    const Flash two = hs(0.5 * (sp.el + sp.ev), 0.5 * (sp.sl + sp.sv), true);
+    for (double q : {0.1, 0.5, 0.9}) {
+        SCOPED_TRACE(q);
+        const Flash two = hs((1 - q) * sp.hl + q * sp.hv, (1 - q) * sp.sl + q * sp.sv, true);
+        ASSERT_EQ(two.code, 0) << two.text();
+        EXPECT_NEAR(two.t, 280, 1e-6);
+        EXPECT_LT(relErr(two.p, sp.p), 1e-7);
+        EXPECT_NEAR(two.q, q, 1e-7);
+        EXPECT_NEAR(two.e, (1 - q) * sp.el + q * sp.ev, 1e-5);
+    }
+    EXPECT_EQ(ENERGYSW.ieflag, 0);
+}
+
+// Under the energy-input switch (the string call's energy-entropy pair) the first input is
+// internal energy; single-phase energy-entropy input has no solver and ends in 601.
+TEST_F(EnthalpyEntropyFlash, EnergyEntropyUnderTheSwitch) {
+    auto es = [&](double e, double s) {
+        ENERGYSW.ieflag = 1;
+        const Flash f = hs(e, s);
+        ENERGYSW.ieflag = 0;
+        return f;
+    };
+    const State st = stateAt(330, 400, 2, "");
+    EXPECT_EQ(es(st.e, st.s).code, 601);
+    const SatPair sp = saturatedAt(280);
+    const Flash two = es(0.5 * (sp.el + sp.ev), 0.5 * (sp.sl + sp.sv));
     ASSERT_EQ(two.code, 0) << two.text();
     EXPECT_NEAR(two.t, 280, 1e-6);
     EXPECT_NEAR(two.q, 0.5, 1e-7);

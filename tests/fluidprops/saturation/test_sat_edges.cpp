@@ -81,7 +81,11 @@ TEST_F(R134aSaturation, PressureInputLimits) {
             const SatState s = satP(c.p, kph);
             EXPECT_EQ(s.code, c.code) << s.msg;
             if (c.code == 141) {
-                EXPECT_TRUE(startsWith(s.msg, "[SATP error 141] Pressure input")) << s.msg;
+                // A pressure that is no number, or not above zero, is named as such.
+                const std::string head = std::isnan(c.p) ? "[SATP error 141] Input is not a finite number: P = NaN."
+                                         : c.p <= 0     ? "[SATP error 141] Input value equal to or less than zero: P = "
+                                                        : "[SATP error 141] Pressure input";
+                EXPECT_TRUE(startsWith(s.msg, head)) << s.msg;
             } else {
                 EXPECT_EQ(s.t, tc());
                 EXPECT_EQ(s.dl, dc());

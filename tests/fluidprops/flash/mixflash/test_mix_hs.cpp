@@ -22,6 +22,15 @@ struct Roots {
     std::string text() const { return std::string(rtrim(msg)); }
 };
 
+// The energy-entropy pair as the string call routes it: the flash under the energy-input switch.
+void energyEntropyFlash(double e, double s, const double* z, double& t, double& p, double& d,
+                        double& dl, double& dv, double* x, double* y, double& q, double& h,
+                        double& cv, double& cp, double& w, int& code, std::string& msg) {
+    ENERGYSW.ieflag = 1;
+    HSFLSHX(e, s, z, t, p, d, dl, dv, x, y, q, h, cv, cp, w, code, msg);
+    ENERGYSW.ieflag = 0;
+}
+
 using SatFn = void (*)(double, const double*, int, int&, int&, double&, double&, double&,
                        int&, double&, double&, double&, int&, std::string&);
 
@@ -117,8 +126,8 @@ TEST_F(BlendEnthalpySaturation, ValuesOffTheLineAndMeltingSidesAreReported) {
     }
 }
 
-// The public entry works on energy and entropy: a two-phase state from the quality flash
-// comes back with its temperature and quality, never as a single-phase answer. The quality
+// The energy-entropy pair and the public entry at (h, s): a two-phase state from the quality
+// flash comes back with its temperature and quality, never as a single-phase answer. The quality
 // flash of this near-azeotrope holds its quality only to about 3e-6 against its own split,
 // and inside the dome an energy error moves the state along the isentrope: the reference
 // temperature is good to some 1e-4 K, its quality to 1e-6.
@@ -132,7 +141,7 @@ TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
             const Flash ref = pq(p, q);
             ASSERT_EQ(ref.code, 0) << ref.text();
             Flash f;
-            HSFLSH(ref.e, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp,
+            energyEntropyFlash(ref.e, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp,
                    f.w, f.code, f.msg);
             ASSERT_EQ(f.code, 0) << f.text();
             EXPECT_NEAR(f.t, ref.t, 1e-4);
@@ -140,16 +149,17 @@ TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
             EXPECT_LT(std::fabs(f.p - p) / p, 1e-5);
             EXPECT_NEAR(f.e, ref.h, 1e-2);  // the energy entry returns the enthalpy here
             Flash g;
-            HSFLSHX(ref.h, ref.s, z(), g.t, g.p, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.cv,
+            HSFLSH(ref.h, ref.s, z(), g.t, g.p, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.cv,
                     g.cp, g.w, g.code, g.msg);
             ASSERT_EQ(g.code, 0) << g.text();
             EXPECT_NEAR(g.t, ref.t, 1e-4);
             EXPECT_NEAR(g.q, q, 1e-6);
+            EXPECT_NEAR(g.e, ref.e, 1e-2);
             // A state of the split at given T and P is consistent to rounding: T to 1e-6.
             const Flash tp = tpFlash(ref.t, p, z());
             ASSERT_EQ(tp.code, 0) << tp.text();
             Flash c;
-            HSFLSH(tp.e, tp.s, z(), c.t, c.p, c.d, c.dl, c.dv, c.x, c.y, c.q, c.e, c.cv, c.cp,
+            energyEntropyFlash(tp.e, tp.s, z(), c.t, c.p, c.d, c.dl, c.dv, c.x, c.y, c.q, c.e, c.cv, c.cp,
                    c.w, c.code, c.msg);
             ASSERT_EQ(c.code, 0) << c.text();
             EXPECT_NEAR(c.t, ref.t, 1e-6);
@@ -178,7 +188,7 @@ TEST_F(BlendEnthalpySaturation, PairsBesideTheSaturationSearch) {
         for (bool energy : {true, false}) {
             Flash f;
             if (energy)
-                HSFLSH(ref.e, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp,
+                energyEntropyFlash(ref.e, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp,
                        f.w, f.code, f.msg);
             else
                 HSFLSHX(ref.h, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv,
@@ -208,13 +218,12 @@ TEST_F(BlendEnthalpySaturation, PairsBesideTheSaturationSearch) {
 }
 
 // A pair the flash cannot solve is reported, never returned as a state without an error:
-// energy-entropy input outside the dome (refused by the single-phase flash), and an
-// enthalpy above every saturated state with an entropy inside the dome's range.
+// energy-entropy input outside the dome (refused by the single-phase flash).
 TEST_F(BlendEnthalpySaturation, UnsolvablePairsAreReported) {
     const Flash ref = pq(1000, 0.5);
     ASSERT_EQ(ref.code, 0) << ref.text();
     Flash f;
-    HSFLSH(ref.e + 20000, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp,
+    energyEntropyFlash(ref.e + 20000, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp,
            f.w, f.code, f.msg);
     EXPECT_GT(f.code, 0) << f.text();
     EXPECT_NE(f.text(), "");

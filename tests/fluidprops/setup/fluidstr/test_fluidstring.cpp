@@ -81,7 +81,9 @@ TEST_F(FluidStringTest, Grammar) {
 
 TEST_F(FluidStringTest, Messages) {
     read("R32;R125|0.6;abc");
-    EXPECT_EQ(msg(), "[READFLUIDSTRING error 906] Error in input string.");
+    EXPECT_EQ(msg(), "[READFLUIDSTRING error 906] Error in input string: R32;R125|0.6;abc");
+    read("R32;R125;R134A|0.6;0.4");  // a fraction short
+    EXPECT_EQ(msg(), "[READFLUIDSTRING error 906] Error in input string: R32;R125;R134A|0.6;0.4");
     read("R32;R125|0.3;0.3");
     EXPECT_EQ(msg().substr(0, 31), "[Veltrix error 805] The composi");
     read(manyNames(21));

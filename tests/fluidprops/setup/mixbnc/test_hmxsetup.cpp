@@ -436,9 +436,14 @@ TEST_F(BncTest, ReloadOnePair) {
     ASSERT_EQ(sethmx(), 0) << msg();
     const BncpairsArea& b = BNCPAIRS;
     ASSERT_EQ(b.iorder[1][2], 1);
+    const double kt1 = b.kt[1][2], kv1 = b.kv[1][2];
+    const unsigned long long gen = libraryGeneration();
     // Record 2 into the pair: its rule, its terms, the pair's own order flag.
     RELOADPAIR(1, 2, 2, code_, msg_);
     EXPECT_EQ(code_, 0);
+    // Its derived constants with it, and no answer of the old pair kept.
+    EXPECT_NE(b.kt[1][2], kt1);
+    EXPECT_GT(libraryGeneration(), gen);
     EXPECT_EQ(b.irule[1][2], 3000);
     EXPECT_EQ(b.idepmod[1][2], kKw0);
     EXPECT_EQ(b.n1[1][2], 2);
@@ -451,6 +456,8 @@ TEST_F(BncTest, ReloadOnePair) {
     EXPECT_EQ(b.n1[1][2], 0);
     EXPECT_EQ(b.term[1][2][1][1], 0);
     EXPECT_EQ(b.r[1][2][1], 0.9);
+    EXPECT_EQ(b.kt[1][2], kt1);
+    EXPECT_EQ(b.kv[1][2], kv1);
 }
 
 }  // namespace
