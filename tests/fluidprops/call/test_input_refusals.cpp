@@ -146,7 +146,9 @@ TEST_F(InputRefusals, NonFiniteInputsAreNamed) {
                 EXPECT_EQ(o.code, 941) << named << ": " << o.msg;
                 EXPECT_NE(o.msg.find("[" + std::string(r.name) + " error 941] Input is not a finite number: " + named),
                           std::string::npos) << o.msg;
-                if (std::string(r.name) != "Veltrix") EXPECT_EQ(o.first, std::string(r.name) == "TRNPRP" ? -9999990.0 : kNotSet);
+                if (std::string(r.name) != "Veltrix") {
+                    EXPECT_EQ(o.first, std::string(r.name) == "TRNPRP" ? -9999990.0 : kNotSet);
+                }
             }
         }
     }

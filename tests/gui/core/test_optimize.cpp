@@ -398,7 +398,7 @@ TEST_F(OptTest, ExchangerTypeWritesTheOptimizersModeFiles) {
     };
     doc->OnOptSelectEvaporator();
     EXPECT_EQ(doc->m_nOptHxType, 3);
-    for (const fs::path f : {o / "COILS" / "frimo" / "HX" / "FRIMO.opc", o / "COILS" / "HX" / "FRIMO.opc",
+    for (const fs::path& f : {o / "COILS" / "frimo" / "HX" / "FRIMO.opc", o / "COILS" / "HX" / "FRIMO.opc",
                              o / "COILS" / "frimo.opc"}) {
         std::string text = fileText(f);
         EXPECT_EQ(text.substr(0, 3), "3\r\n") << f;
