@@ -12,7 +12,13 @@ jobs="${KORVEX_JOBS:-$(nproc)}"
 # Each test program runs whole in one process (a sanitizer start and a fluid set-up a program,
 # not a case), so one program may take longer than ctest's default limit.
 ctest_args=(--output-on-failure -j"$jobs" --timeout 3600)
-phase() { echo "== $1 ($(date -u +%T))"; }
+# Each phase's start, with the CPU time (user, system) of everything run before it.
+cpu_file="$(mktemp)"
+trap 'rm -f "$cpu_file"' EXIT
+phase() {
+  times > "$cpu_file"
+  echo "== $1 ($(date -u +%T); CPU so far, user and system: $(tail -n 1 "$cpu_file"))"
+}
 
 phase "Release build"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVEX_WERROR=ON -DKORVEX_TEST_WHOLE_PROGRAMS=ON
