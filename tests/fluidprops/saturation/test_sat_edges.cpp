@@ -153,9 +153,7 @@ TEST_F(R134aSaturation, CoreAnswersPureFluidThroughFallBack) {
             std::string msg;
             SATTP(t, p, c.x, k.iflash, kstart, d, dl, dv, x, y, q, code, msg);
             EXPECT_EQ(code, 0) << msg;
-            if (kind <= 2) {
-                EXPECT_NEAR(p, ref.p, 1e-9 * ref.p);
-            }
+            if (kind <= 2) EXPECT_NEAR(p, ref.p, 1e-9 * ref.p);
             else EXPECT_NEAR(t, ref.t, 1e-8);
             EXPECT_NEAR(dl, ref.dl, 1e-9 * ref.dl);
             EXPECT_NEAR(dv, ref.dv, 1e-9 * ref.dv);

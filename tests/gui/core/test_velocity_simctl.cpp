@@ -80,9 +80,10 @@ TEST_F(DocTest, VelocityFileCounts) {
         EXPECT_EQ(doc->m_dlgVel2D.m_nGridRows, k.wantRows) << k.rows;
         EXPECT_EQ(doc->m_dlgRowCol.m_nGridRows, k.wantRows) << k.rows;
         EXPECT_EQ(doc->m_dlgVel2D.m_bRowsChanged, k.rowsChanged) << k.rows;
-        if (k.rowsChanged)
+        if (k.rowsChanged) {
             for (const auto& col : doc->m_dlgVel2D.m_grid)
                 for (float v : col) EXPECT_FLOAT_EQ(v, -1.0f);
+        }
     }
     doc->m_dlgRowCol = {4, 5};
     EXPECT_FALSE(doc->ReadVelocityFile("missing.vel"));

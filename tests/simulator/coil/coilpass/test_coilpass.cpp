@@ -120,9 +120,7 @@ TEST_F(CoilPass, ConvergedPassBalancesHeatAndCoolsTheAir) {
         EXPECT_NEAR(TUBERES.SUMSEN + TUBERES.SUMLAT, TUBERES.SUMTOT, 1e-9);
         EXPECT_EQ(SIMSW.NSECT[1], c.nsect);
         // An outlet from quality 0.999 on counts as vapour with its superheat over the dew point.
-        if (h.X2 < 0.999) {
-            EXPECT_EQ(h.Tsup, 0.0);
-        }
+        if (h.X2 < 0.999) EXPECT_EQ(h.Tsup, 0.0);
         else EXPECT_EQ(h.X2, 1.0);
         for (int r = 1; r <= h.NROW; ++r) EXPECT_LT(h.TROWH[r][1], h.TROWH[r - 1][1]) << "row " << r;
         for (int t = 1; t <= ntot; ++t) {
@@ -332,9 +330,7 @@ TEST(CoilPassPrograms, AirColderThanTheRefrigerantEndsTheRun) {
         EXPECT_EQ(r.out, quiet ? message : progress + message);
         EXPECT_NE(fileText(data / "Results" / "FRIMO.RES").find("0.000000  0.000000"), std::string::npos);
         // An input error scores the quiet run 0, as every stop does.
-        if (quiet) {
-            EXPECT_EQ(fileText(data / "capa.txt"), "    0.0000E+00\n");
-        }
+        if (quiet) EXPECT_EQ(fileText(data / "capa.txt"), "    0.0000E+00\n");
         else EXPECT_FALSE(fs::exists(data / "capa.txt"));
     }
 }

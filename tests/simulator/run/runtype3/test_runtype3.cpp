@@ -281,9 +281,7 @@ TEST_F(RunType3, OtherVersionsMeetTheTargetsAndLimitTheWetExitLoop) {
                 EXPECT_EQ(m, HXCALL.AMREF);
                 EXPECT_EQ(o.out.find("'Target exit pressure' - 'Obtained exit pressure' =") != std::string::npos,
                           rt1 && iquiet == 0);
-                if (iquiet == 1) {
-                    EXPECT_NEAR(std::stod(capa()), q, 5e-4 * q);
-                }
+                if (iquiet == 1) EXPECT_NEAR(std::stod(capa()), q, 5e-4 * q);
                 else EXPECT_FALSE(fs::exists(dir.path() / "capa.txt"));
             }
         }

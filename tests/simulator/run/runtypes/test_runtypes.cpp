@@ -200,9 +200,7 @@ TEST_F(RunTypes, RunType6WithAPureFluidMakesOnePass) {
         EXPECT_NEAR(HXRES.X1, 0.2, 1e-6);
         EXPECT_EQ(RUNIN.CAPAC, -7);  // the driver leaves the capacity argument alone
         EXPECT_EQ(o.out.find("Frimo run"), std::string::npos);
-        if (iquiet == 1) {
-            EXPECT_NEAR(capa().value_or(-1), HXRES.QTOT, 1e-4 * HXRES.QTOT);
-        }
+        if (iquiet == 1) EXPECT_NEAR(capa().value_or(-1), HXRES.QTOT, 1e-4 * HXRES.QTOT);
         else EXPECT_FALSE(placeholders());
     }
 }
