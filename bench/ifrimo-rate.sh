@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs per second of ifrimo on the bundled example, and coil-model passes per second.
 # Usage: bench/ifrimo-rate.sh BUILD_DIR [runs, default 20]. Build first (Release, one thread):
-#   cmake -S . -B BUILD_DIR -DCMAKE_BUILD_TYPE=Release
+#   cmake -S . -B BUILD_DIR -DCMAKE_BUILD_TYPE=Release -DKORVEX_BENCH=ON
 #   cmake --build BUILD_DIR --target ifrimo bench_ifrimo
 set -euo pipefail
 if [ $# -lt 1 ]; then

@@ -2,7 +2,7 @@
 # Designs per second of the optimiser with the real quiet simulator on the example, and the
 # best capacity per generation as a table and a PNG plot.
 # Usage: bench/orvik-rate.sh BUILD_DIR [NUMGENS, default 10] [OUT_PREFIX, default ./orvik-convergence]
-# Build first (Release): cmake --build BUILD_DIR --target ifrimo lum bench_orvik
+# Build first (Release, configured with -DKORVEX_BENCH=ON): cmake --build BUILD_DIR --target ifrimo lum bench_orvik
 set -euo pipefail
 if [ $# -lt 1 ]; then
   echo "usage: $0 BUILD_DIR [NUMGENS] [OUT_PREFIX]" >&2

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds every program (Release) and runs the main job.
+# Builds what the main job needs (Release: the library, the simulator, the table generator and
+# the version tool) and runs it. KORVEX_JOBS sets the parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+jobs="${KORVEX_JOBS:-$(nproc)}"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j"$(nproc)"
+cmake --build build/release -j"$jobs" --target Frimo5.0 tblgen vxversion
 build/release/tools/vxversion
 
 # The example evaporator run (run type 3: the mass flow and inlet pressure that give the exit
@@ -23,3 +25,4 @@ if [ -z "$summary" ]; then
   exit 1
 fi
 grep -E "Refrigerant mass flow rate:|HX total capacity:|Total capacity with fan heat:|temp\. and superheat:" "$summary"
+echo "The rest (front end, optimiser, learner, tests): cmake --build build/release -j$jobs"

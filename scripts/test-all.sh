@@ -1,20 +1,47 @@
 #!/usr/bin/env bash
-# Builds the Release and the Debug (AddressSanitizer + UBSan) configurations and runs every
-# test in both, then fuzzes each input reader briefly; exits non-zero on any failure.
+# CI: the checking build (Debug: AddressSanitizer + UBSan) builds everything and runs every test;
+# the Release build makes what the main job builds, runs the main job and the tests labelled
+# "release" (the programs with cases for an optimised build only, the bundled examples' figures,
+# the library as a package); then, with FUZZ_SECONDS set, each input reader's fuzz target. Both
+# builds treat warnings as errors. Exits non-zero on any failure. KORVEX_JOBS sets the parallel
+# jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-jobs=$(nproc)
-for cfg in Release Debug; do
-  dir="build/${cfg,,}"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="$cfg"
-  cmake --build "$dir" -j"$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
-done
+jobs="${KORVEX_JOBS:-$(nproc)}"
+# Each test program runs whole in one process (a sanitizer start and a fluid set-up a program,
+# not a case), so one program may take longer than ctest's default limit.
+ctest_args=(--output-on-failure -j"$jobs" --timeout 3600)
+# Each phase's start, with the CPU time (user, system) of everything run before it.
+cpu_file="$(mktemp)"
+trap 'rm -f "$cpu_file"' EXIT
+phase() {
+  times > "$cpu_file"
+  echo "== $1 ($(date -u +%T); CPU so far, user and system: $(tail -n 1 "$cpu_file"))"
+}
+
+phase "Release build"
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVEX_WERROR=ON -DKORVEX_TEST_WHOLE_PROGRAMS=ON
+cmake --build build/release -j"$jobs" --target Frimo5.0 tblgen vxversion korvex_release_tests
+phase "main job"
+bash scripts/run-example.sh
+phase "Release tests"
+ctest --test-dir build/release -L release "${ctest_args[@]}"
+
+# The checking build without debug information: it costs a tenth more compile time and most
+# of the link time, and the sanitizers' reports name the functions without it.
+phase "checking build"
+cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 -DKORVEX_WERROR=ON \
+  -DKORVEX_TEST_WHOLE_PROGRAMS=ON
+cmake --build build/debug -j"$jobs"
+phase "checking tests"
+ctest --test-dir build/debug "${ctest_args[@]}"
 
 # A short run of each reader's fuzz target (clang's libFuzzer; FUZZ_SECONDS for each target,
 # off unless FUZZ_SECONDS is set: building them with clang doubles the run on two cores).
 fuzz_seconds="${FUZZ_SECONDS:-0}"
 if [ "$fuzz_seconds" -gt 0 ]; then
+  phase "fuzzing"
   FUZZ_JOBS="$jobs" bash scripts/fuzz.sh "$fuzz_seconds"
 fi
+phase "done"

@@ -82,7 +82,12 @@ std::string composedText(int s, int e, int eT, int eP, int eD, int eE) {
             if (positive ? f.exp <= 0 : f.exp >= 0) continue;
             const int mag = std::abs(f.exp);
             out += f.text;
-            if (mag >= 2 && mag <= 4) out += "^" + std::to_string(mag);
+            // Appended piece by piece: g++ 12 takes "^" + std::to_string(mag) for an
+            // overlapping copy at -O3 (-Wrestrict, a false alarm).
+            if (mag >= 2 && mag <= 4) {
+                out += '^';
+                out += std::to_string(mag);
+            }
             out += "*";
         }
         if (!out.empty() && out.back() == '*') out.pop_back();

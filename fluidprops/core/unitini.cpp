@@ -70,7 +70,7 @@ void UNITINI() {
     }
 
     t.UNITCODES.fill(0);
-    auto row = [&t](int sys) { return t.UNITCODES.begin() + sys * kUnitKinds; };
+    auto row = [&](int sys) { return t.UNITCODES.begin() + sys * kUnitKinds; };
     for (const KindRowDef& k : kindRows())
         for (std::size_t c = 0; c < kRowSystems.size(); ++c) row(kRowSystems[c])[k.kind - 1] = k.codes[c];
     for (int sys : massSiCopies()) std::copy(row(kMassSi), row(kMassSi) + kUnitKinds, row(sys));

@@ -51,7 +51,7 @@ double nodeError(int icomp, double t) {
 
 PsatTrust psatTrust(int icomp, double t, double tl) {
     PsatTrustArea& a = PSATTRUST;
-    keepGeneration(a.gen, [&a] {
+    keepGeneration(a.gen, [&] {
         for (auto& row : a.err) row.fill(kUnknown);
     });
     // Without nodes the liquid side keeps the margin alone, the vapour side is not decided.

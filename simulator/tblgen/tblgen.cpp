@@ -289,7 +289,7 @@ void enthalpyRange() {
     const Comp z = bulk();
     const Critical c = critical(z);
     const double pc = t.PCCONF;
-    auto step = [&t] { t.HSTEP = (t.HUPPER - t.HLOWER) / (t.NENTH - 1); };
+    auto step = [&] { t.HSTEP = (t.HUPPER - t.HLOWER) / (t.NENTH - 1); };
     if (pc > t.PLOWER) {
         const Sat b = satAtP(t.PLOWER, z, 1);
         t.HLOWER = enthalpy(b.t, b.vl, z);

@@ -122,6 +122,7 @@ protected:
     }
     void TearDown() override {
         std::error_code ec;
+        if (!home.empty()) fs::current_path(home, ec);
         fs::remove_all(dir, ec);
         FLDFILES = {};
         LibTest::TearDown();
@@ -140,8 +141,16 @@ protected:
         return code;
     }
     std::string message() const { return std::string(rtrim(msg)); }
+    // The files are read through the folder "." (the temporary folder made the working one):
+    // a message is cut at 255 characters, and one that names the file then has the same length
+    // wherever the temporary folder lies.
+    void readThroughWorkingFolder() {
+        home = fs::current_path();
+        fs::current_path(dir);
+        FLDPATH.hpath = fixlen(".");
+    }
 
-    fs::path dir;
+    fs::path dir, home;
     std::string msg;
 };
 
@@ -277,6 +286,7 @@ TEST_F(FldReader, TruncatedFileIsError102WhereverItIsCut) {
     std::istringstream in(full);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     const std::size_t blankAfterKeys = 15 + 6;
+    readThroughWorkingFolder();
     std::string prefix;
     for (std::size_t n = 0; n + 2 < lines.size(); ++n) {  // up to the last term row
         prefix += lines[n] + "\n";
@@ -319,6 +329,7 @@ TEST_F(FldReader, UnreadableLineNamesFileLineFieldAndValue) {
          "line 45 (#EOS FEQ block): the term counts (56 terms at most) expected, found \"2  four  0  0  0\""},
         {" 4.0    0.0\n", " 4.0    zero\n", "line 59 (#AUX CPP block): 2 numbers expected, found \"4.0    zero\""},
     };
+    readThroughWorkingFolder();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         std::string file = goodFile();
@@ -327,8 +338,8 @@ TEST_F(FldReader, UnreadableLineNamesFileLineFieldAndValue) {
         file.replace(at, std::string(c.line).size(), c.typed);
         resetModels();
         EXPECT_EQ(load(1, "BADNUM.FLD", file), 102);
-        EXPECT_EQ(message(), "[SETUP error 102] Error in file or premature end of file for component 1: TESTF; " +
-                                 (dir / "BADNUM.FLD").string() + ", " + c.detail);
+        EXPECT_EQ(message(), std::string("[SETUP error 102] Error in file or premature end of file for "
+                                         "component 1: TESTF; ./BADNUM.FLD, ") + c.detail);
     }
 }
 

@@ -70,9 +70,10 @@ TEST_P(ViscosityAlone, IsTheViscosityOfBoth) {
     EXPECT_EQ(ec1, c.codeEta) << em1;
     EXPECT_EQ(em1.size(), 255u);
     EXPECT_TRUE(sameBits(eta1, eta)) << eta1 << " " << eta;
-    if (c.codeEta == 75)
+    if (c.codeEta == 75) {
         EXPECT_EQ(em1.rfind("[TRNPRP error 75] Inputs to the viscosity correlation are out of range", 0),
                   0u) << em1;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ViscosityAlone, ::testing::ValuesIn(kCases),
