@@ -334,9 +334,13 @@ OutFile::~OutFile() { abandon(); }
 bool OutFile::open(std::string_view path, bool append, bool crlf) {
     abandon();
     failure_.clear();
-    platform::fs::path where = platform::resolve_for_create(path);
+    return startStream(platform::resolve_for_create(path), append ? std::ios::app : std::ios::trunc, path, crlf);
+}
+
+bool OutFile::startStream(const std::filesystem::path& where, std::ios::openmode mode, std::string_view path,
+                          bool crlf) {
     errno = 0;
-    auto f = std::make_unique<std::ofstream>(where, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+    auto f = std::make_unique<std::ofstream>(where, std::ios::binary | mode);
     if (!*f) {
         failure_ = systemReason("cannot be created");
         return false;
@@ -370,16 +374,7 @@ bool OutFile::openReplacing(std::string_view path, bool crlf) {
     }
     fs::path temp = target;
     temp += ".part";
-    errno = 0;
-    auto f = std::make_unique<std::ofstream>(temp, std::ios::binary | std::ios::trunc);
-    if (!*f) {
-        failure_ = systemReason("cannot be created");
-        return false;
-    }
-    own_ = std::move(f);
-    out_ = own_.get();
-    name_ = std::string(path);
-    crlf_ = crlf;
+    if (!startStream(temp, std::ios::trunc, path, crlf)) return false;
     temp_ = temp.string();
     target_ = target.string();
     return true;

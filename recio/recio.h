@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -206,6 +207,7 @@ public:
     void writeFree(std::initializer_list<Out> values);
 private:
     [[noreturn]] void failed();
+    bool startStream(const std::filesystem::path& where, std::ios::openmode mode, std::string_view path, bool crlf);
     std::unique_ptr<std::ofstream> own_;
     std::ostream* out_ = nullptr;
     std::string name_;
