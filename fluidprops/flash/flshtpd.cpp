@@ -360,17 +360,31 @@ bool TdpFlash::isobarSearch() {
         if (!density(hi, dhi)) return false;
     }
     if ((dlo < d) == (dhi < d)) return false;
-    // Next to an azeotrope the whole split lies within a few parts in 1e8 of P.
+    // Next to an azeotrope the whole split lies within a few parts in 1e8 of P. Each step is
+    // a flash next to the critical point: false position on ln P (Illinois, every third step
+    // a bisection, so the bracket closes where the density jumps) reaches the narrow bracket
+    // in a handful of flashes where halving alone takes some fifty.
+    double glo = dlo - d, ghi = dhi - d;
+    int side = 0;
     for (int k = 0; k < 90 && std::fabs(hi - lo) > 1e-15 * hi; ++k) {
-        const double mid = std::sqrt(lo * hi);
+        const double llo = std::log(lo), lhi = std::log(hi);
+        double mid = std::exp(llo - glo * (lhi - llo) / (ghi - glo));
+        if (k % 3 == 2 || !(mid > std::min(lo, hi) && mid < std::max(lo, hi)))
+            mid = std::sqrt(lo * hi);
         double dm = 0;
         if (!density(mid, dm)) return false;
         if ((dm < d) == (dlo < d)) {
             lo = mid;
             dlo = dm;
+            glo = dm - d;
+            if (side == -1) ghi *= 0.5;
+            side = -1;
         } else {
             hi = mid;
             dhi = dm;
+            ghi = dm - d;
+            if (side == 1) glo *= 0.5;
+            side = 1;
         }
     }
     double dd = 0;

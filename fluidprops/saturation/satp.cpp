@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,6 +22,7 @@
 #include "saturation/scratchtext.h"
 #include "saturation/saturation.h"
 #include "core/satstate.h"
+#include "core/statekey.h"
 #include "eos/tdprops.h"
 #include "saturation/tprho.h"
 #include "saturation/trpsat.h"
@@ -209,6 +211,61 @@ bool fromCurves(double p, const double* z, int icomp, double tb, double pb, doub
 // given temperature still finds: the temperature at which SATT's pressure on the same side is p,
 // by a scan up from below the bounding temperature and a regula falsi on the bracket found.
 // Bounded: a failure leaves the caller's error standing.
+// The continuation's scan asks SATT at the same temperatures (0.2 K steps from the bounding
+// temperature down) whatever the pressure; a flash that walks the pressure near the critical
+// point asks for one line dozens of times, each scan some fifty fall-back solves. A scan
+// point solved once stands for SATT at it, with the record it left laid down again, while the
+// composition, the library's generation and the words that route SATT are those it had.
+struct ScanPoint {
+    bool kept = false, ok = false;
+    double ps = 0, dl = 0, dv = 0;
+    PerComp<double> x{}, y{};
+    ErrRecord record;
+    // The gas constant in force before the solve and the one it left.
+    double rin = 0, rout = 0;
+};
+
+struct ScanRoute {
+    int kv = 0, satcore = 0, satnest = 0, splnbusy = 0, splines = 0, pmaxfail = 0;
+    double tb = 0;
+    bool operator==(const ScanRoute&) const = default;
+
+    static ScanRoute current(int kv, double tb) {
+        return {kv, SATSTATE.satcore, SATSTATE.satnest, SATSTATE.splnbusy, splinesFitted(),
+                splinePmaxFail(), tb};
+    }
+};
+
+constexpr int kScanSteps = 75;
+
+struct ScanLine {
+    StateKey key;
+    ScanRoute route;
+    std::array<ScanPoint, kScanSteps + 1> point{};
+};
+
+// Both lines (bubble and dew) of the blend in hand and of one before it.
+struct ScanLines {
+    std::array<ScanLine, 4> line{};
+    int next = 0;
+
+    ScanLine& of(const StateKey& key, const ScanRoute& route) {
+        for (ScanLine& l : line)
+            if (l.key.gen != 0 && l.key == key && l.route == route) return l;
+        ScanLine& l = line[next];
+        next = (next + 1) % static_cast<int>(line.size());
+        l = ScanLine{};
+        l.key = key;
+        l.route = route;
+        return l;
+    }
+};
+
+ScanLines& scanLines() {
+    static ScanLines lines;
+    return lines;
+}
+
 class SatTContinuation {
 public:
     SatTContinuation(double p, const double* z, int kv, double tb) : p_(p), z_(z), kv_(kv), tb_(tb) {}
@@ -221,10 +278,11 @@ public:
         // near the critical point the saturation line breaks off, and a point found beyond the
         // break may belong to the line carried past it.
         bool haveLo = false, hiFound = false;
+        ScanLine& line = scanLines().of(StateKey::current(z_), ScanRoute::current(kv_, tb_));
         for (int k = 0; k <= kScanSteps; ++k) {
             const double tt = tb_ - 10 + 0.2 * k;
             double g = 0;
-            if (!value(tt, g)) {
+            if (!scanValue(line.point[k], tt, g)) {
                 if (!haveLo) continue;
                 hi = tt;
                 break;
@@ -277,17 +335,57 @@ public:
     }
 
 private:
-    static constexpr int kScanSteps = 75;
     static constexpr int kMaxSteps = 100;
 
-    bool value(double t, double& g) {
-        double ps = 0;
+    // SATT's state at t: true with its pressure, densities and compositions where it has one.
+    bool solveAt(double t, double& ps) {
         int e = 0;
         std::string m;
         SATT(t, z_, kv_, ps, dl_, dv_, x_.data(), y_.data(), e, m);
-        if (e > 0 || !(ps > 0) || std::fabs(dl_ - dv_) < 1e-6 * dl_) return false;
+        return !(e > 0 || !(ps > 0) || std::fabs(dl_ - dv_) < 1e-6 * dl_);
+    }
+    bool value(double t, double& g) {
+        double ps = 0;
+        if (!solveAt(t, ps)) return false;
         g = ps - p_;
         return true;
+    }
+    bool scanValue(ScanPoint& pt, double t, double& g) {
+        const int n = ncomp();
+        if (pt.kept && pt.rin == FLUIDK.r && recordReplayable(pt.record)) {
+            FLUIDK.r = pt.rout;
+            pt.record.apply();
+            if (!pt.ok) return false;
+            dl_ = pt.dl;
+            dv_ = pt.dv;
+            for (int i = 1; i <= n; ++i) {
+                x_[i] = pt.x[i];
+                y_[i] = pt.y[i];
+            }
+            g = pt.ps - p_;
+            return true;
+        }
+        const double rin = FLUIDK.r;
+        RecordWatch watch;
+        watch.begin();
+        double ps = 0;
+        const bool ok = solveAt(t, ps);
+        ErrRecord rec;
+        if (ok) g = ps - p_;
+        if (!watch.end(rec)) return ok;
+        pt.kept = true;
+        pt.rin = rin;
+        pt.rout = FLUIDK.r;
+        pt.ok = ok;
+        pt.ps = ps;
+        pt.dl = dl_;
+        pt.dv = dv_;
+        for (int i = 1; i <= n; ++i) {
+            pt.x[i] = x_[i];
+            pt.y[i] = y_[i];
+        }
+        pt.record = rec;
+        return ok;
     }
 
     double p_;
