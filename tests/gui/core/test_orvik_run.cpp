@@ -127,9 +127,13 @@ TEST(FrontEndPath, RunAndOptimizeTheExampleInAFreshDataFolder) {
         const std::string trace = fileText(o / "orviktrace.log");
         const double best = tracedValue(trace, "Best capacity found: ");
         ASSERT_GT(best, 0.0) << trace.substr(0, 2000);
-        char shown[32];
-        std::snprintf(shown, sizeof shown, "%.2f kW.", best);
-        EXPECT_EQ(report.substr(head.size(), std::string(shown).size()), shown);
+        // The report rounds the capacity as the log holds it (single precision) and the trace
+        // prints six digits, so a best on a rounding boundary may show either neighbour.
+        const std::string shown = report.substr(head.size());
+        double reported = 0;
+        ASSERT_EQ(std::sscanf(shown.c_str(), "%lf kW.", &reported), 1) << report;
+        EXPECT_EQ(shown.substr(shown.find(' '), 4), " kW.") << report;
+        EXPECT_NEAR(reported, best, 0.005 + 1e-5) << report;
 
         // The seed is the example: the quiet simulator gives it the capacity the interactive one
         // gave the example, and the best found is never below it nor below the first population's.
