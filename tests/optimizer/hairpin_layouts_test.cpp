@@ -1,4 +1,4 @@
-// The hairpin routines kept for inspection: fixed and random pair layouts, the bias curve and
+// The hairpin routines no caller uses: fixed and random pair layouts, the bias curve and
 // the text dumps.
 #include "fixture.h"
 
