@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -37,7 +38,9 @@ constexpr const char* kHangGuard = "120";  // seconds; `timeout` ends the progra
 
 std::string fileText(const fs::path& f) {
     std::ifstream in(f, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream text;
+    text << in.rdbuf();  // in bulk: a character at a time is slow in the checking build
+    return text.str();
 }
 
 void putText(const fs::path& f, const std::string& text) { std::ofstream(f, std::ios::binary) << text; }
