@@ -494,6 +494,8 @@ TEST(BadInput, ByteOrderMarksAreSkipped) {
     TempDir dir;
     const fs::path data = dir.path() / "data";
     layExample(data, "R410A.ev");
+    // What is read is the point, not the model: one section a tube.
+    edit(data / "HX" / "evset.txt", "Sections per tube               10", "Sections per tube                1");
     for (const char* f : {"fluids/HMX.BNC", "HX/FRIMO.OPC", "HX/FRIMO.DAT"}) putText(data / f, "\xEF\xBB\xBF" + fileText(data / f));
     const ProgramRun r = start(IFRIMO_PROGRAM, data);
     EXPECT_EQ(r.status, 0) << r.out;
