@@ -75,6 +75,33 @@ struct TwoSearch {
     }
 };
 
+// A rule-built design is instantiated up to ten times over with the same ends, and a search
+// that fails runs its whole budget each time: the outcome of the last searches is kept. It is
+// a function of the arguments and the grid alone; a found pair is laid again by its links.
+struct Outcome {
+    int n, rows, s1, e1, s2, e2, side;
+    long step_limit;
+    bool found;
+    int ea, eb, first_len;
+    std::vector<int> path;
+    bool same(int n_, int rows_, int s1_, int e1_, int s2_, int e2_, int side_, long limit_) const {
+        return n == n_ && rows == rows_ && s1 == s1_ && e1 == e1_ && s2 == s2_ && e2 == e2_ &&
+               side == side_ && step_limit == limit_;
+    }
+};
+constexpr std::size_t kKept = 32;
+std::vector<Outcome> kept;
+std::size_t next_slot = 0;  // once full, the oldest goes
+
+void lay(const Outcome& o) {
+    link_tubes(o.s1, -1);
+    link_tubes(o.s2, -1);
+    for (int j = 1; j < o.n; ++j)
+        if (j != o.first_len) link_tubes(o.path[j], o.path[j - 1]);
+    link_tubes(-1, o.ea);
+    link_tubes(-1, o.eb);
+}
+
 }  // namespace
 
 bool search_double_strand(int s1, int e1, int s2, int e2, int side, long step_limit) {
@@ -88,24 +115,36 @@ bool search_double_strand(int s1, int e1, int s2, int e2, int side, long step_li
     // Both strands of the wanted parity need an even tube count; with an odd count the side
     // flag cannot be met and the parity is left free.
     if (n % 2 == 1) side = 0;
+    for (const Outcome& o : kept) {
+        if (!o.same(n, rows, s1, e1, s2, e2, side, step_limit)) continue;
+        if (o.found) lay(o);
+        return o.found;
+    }
+    Outcome o{n, rows, s1, e1, s2, e2, side, step_limit, false, -1, -1, -1, {}};
     constexpr int kRestarts = 8;
     GridMoves moves(rows, w);
-    for (int k = 0; k < 2 * kRestarts; ++k) {
+    for (int k = 0; k < 2 * kRestarts && !o.found; ++k) {
         // Either end may close either strand.
         const int ea = k % 2 ? e2 : e1, eb = k % 2 ? e1 : e2;
         TwoSearch s{n, s1, ea, s2, eb, side, step_limit / (2 * kRestarts),
                     static_cast<std::uint32_t>(k / 2) * 0x9e3779b9u, moves, std::vector<char>(n, 0), {}, n};
         s.take(s1);
         if (!s.run(s1)) continue;
-        link_tubes(s1, -1);
-        link_tubes(s2, -1);
-        for (int j = 1; j < n; ++j)
-            if (j != s.first_len) link_tubes(s.path[j], s.path[j - 1]);
-        link_tubes(-1, ea);
-        link_tubes(-1, eb);
-        return true;
+        o.found = true;
+        o.ea = ea;
+        o.eb = eb;
+        o.first_len = s.first_len;
+        o.path = std::move(s.path);
     }
-    return false;
+    const bool found = o.found;
+    if (found) lay(o);
+    if (kept.size() < kKept) {
+        kept.push_back(std::move(o));
+    } else {
+        kept[next_slot] = std::move(o);
+        next_slot = (next_slot + 1) % kKept;
+    }
+    return found;
 }
 
 }  // namespace orvik

@@ -103,6 +103,24 @@ double ARDERV(int itau, int idel, double tau, double delta, const double* x) {
     return kNoModel;
 }
 
+bool residualModelFor(const double* x) {
+    // The families ARCOMP serves.
+    const auto served = [](int slot) {
+        const int f = MIXSEL.kfamk[slot];
+        return f == kFamFEQ || f == kFamPR || f == kFamPR3 || f == kFamECS;
+    };
+    const int icomp = PURECMP(x);
+    if (icomp != 0) return icomp > 0 && icomp <= kMaxSlot && served(icomp);
+    const int fam = MIXSEL.kfammix;
+    if (fam == kFamHMX) {
+        const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        for (int i = 1; i <= nc; ++i)
+            if (x[i] > 1e-12 && !served(i)) return false;  // the parts ARHMX adds up
+        return true;
+    }
+    return AGA8STATE.laga8 != 0 || fam == kFamPR3 || fam == kFamPR;
+}
+
 void arcompEach(int icomp, OrderIds ids, double tau, double delta, double* out) {
     for (int id : ids) out[id] = ARCOMP(icomp, id % 4, id / 4, tau, delta);
 }

@@ -44,6 +44,10 @@ inline bool fixedGasConstant() { return LIBFLAGS.lrcommon != 0 && LIBFLAGS.lrall
 
 double ARCOMP(int icomp, int itau, int idel, double tau, double delta);
 double ARDERV(int itau, int idel, double tau, double delta, const double* x);
+// False where ARDERV has no equation for x (a component slot of a multi-fluid mixture that no
+// model was loaded into, or no mixture model): its every value, and every pressure, is then
+// built on kNoModel.
+bool residualModelFor(const double* x);
 
 // A property set asks for several orders of one state at once: order (itau, idel) has the id
 // itau + 4 idel, and its value goes to out[id] (out holds 16). Every value equals the single

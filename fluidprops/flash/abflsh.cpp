@@ -149,8 +149,9 @@ bool refusedPair(std::string_view hab, double a, double b, const double* z, int&
 
 // Next to a phase boundary the two-phase iteration at given density and quality may end beside
 // the answer: the temperature is searched down from the saturation temperature at the density,
-// so the root found is the one next to that boundary. An error when none is found.
-void qualityAtDensity(double d, double qin, const double* z, double& t, double& p, double& dl,
+// so the root found is the one next to that boundary. False, the state untouched, when none is
+// found.
+bool qualityAtDensity(double d, double qin, const double* z, double& t, double& p, double& dl,
                       double& dv, double* x, double* y, double& q, int& errcode,
                       std::string& errmsg) {
     int kr = 0, ec = 0;
@@ -161,10 +162,7 @@ void qualityAtDensity(double d, double qin, const double* z, double& t, double& 
     double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
     MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
     DensityRoot root(d, qin, kInQ, z, kr == 1);
-    if (ec > 0 || !(ts > tmin) || !root.solve(ts * (1 - 1e-9), tmin, ts)) {
-        RECERR(kErrNoQuality, 0, "DQFLSH", "q", qin, q, 0, errcode, errmsg);
-        return;
-    }
+    if (ec > 0 || !(ts > tmin) || !root.solve(ts * (1 - 1e-9), tmin, ts)) return false;
     clearErr(errcode, errmsg);
     t = root.t;
     p = root.p;
@@ -175,6 +173,7 @@ void qualityAtDensity(double d, double qin, const double* z, double& t, double& 
         x[i] = root.x[i];
         y[i] = root.y[i];
     }
+    return true;
 }
 
 }  // namespace
@@ -317,15 +316,25 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
             SATD(d, z, 0, kr2, t, p, dl, dv, x, y, errcode, errmsg);
             q = b2;
         } else {
-            double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0;
-            FL2DENS(k, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t, p, dl,
-                    dv, x, y, q, errcode, errmsg);
+            const auto split = [&] {
+                double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0;
+                FL2DENS(k, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t, p,
+                        dl, dv, x, y, q, errcode, errmsg);
+            };
             // Next to a boundary the quality is reached a second time far down in the dome,
-            // where the iteration may go; the state continuing the saturated one is wanted.
+            // where the iteration may go; the state continuing the saturated one is wanted,
+            // whatever the iteration finds: it runs only for the state an error reports.
+            const bool blend = n > 1 && PURECMP(z) == 0;
             const bool nearBoundary = b2 < kNearBoundaryQ || b2 > 1 - kNearBoundaryQ;
-            if (n > 1 && PURECMP(z) == 0 &&
-                (nearBoundary || errcode != 0 || !(std::fabs(q - b2) <= 1e-6)))
-                qualityAtDensity(a2, b2, z, t, p, dl, dv, x, y, q, errcode, errmsg);
+            bool found = blend && nearBoundary &&
+                         qualityAtDensity(a2, b2, z, t, p, dl, dv, x, y, q, errcode, errmsg);
+            if (!found) {
+                split();
+                found = !(blend && (nearBoundary || errcode != 0 || !(std::fabs(q - b2) <= 1e-6)));
+                if (!found && !nearBoundary)
+                    found = qualityAtDensity(a2, b2, z, t, p, dl, dv, x, y, q, errcode, errmsg);
+                if (!found) RECERR(kErrNoQuality, 0, "DQFLSH", "q", b2, q, 0, errcode, errmsg);
+            }
         }
         if (errcode <= 0 && !givesBackDensityQuality(a2, b2, dl, dv, q))
             RECERR(kErrNoQuality, 0, "DQFLSH", "q", b2, q, 0, errcode, errmsg);

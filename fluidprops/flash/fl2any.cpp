@@ -55,6 +55,7 @@ struct DensCore {
     double tcb = 0, pcb = 0, dcb = 0, tmin = 0;
     double tol = 1e-9, scale = 1, qstar = 0;
     bool firstShrink = true;
+    bool satAtDensity = false;  // tb is the saturation temperature of the given density
 
     double residual() const {
         if (kb == kInP) return 1 - p / b2;
@@ -82,6 +83,9 @@ struct DensCore {
 
 bool DensCore::saturation(bool& skipFinish) {
     skipFinish = false;
+    // The caller's saturated state of a caloric input is the one at the density (far below it,
+    // the caller's start, which bounds the search all the same).
+    satAtDensity = kb != kInP;
     if (satgiven == 1) return true;
     int kr = 0, code = 0;
     std::string m = blankText();
@@ -92,6 +96,7 @@ bool DensCore::saturation(bool& skipFinish) {
     }
     if (code >= 100 || tb == 0) {
         tb = tcb;
+        satAtDensity = false;
     } else if (std::fabs(dgiven - dlb) < 0.01) {
         errcode = 999;
         if (kb == kInP && b2 > p) {
@@ -234,6 +239,7 @@ void DensCore::iterate() {
     RootStepWork& rw = w.work;
     int m = 0;
     double tstar = t;
+    int missesAbove = 0;
     double tprev = 0, fprev = 0;
     bool havePrev = false;
     int code = 0;
@@ -261,6 +267,7 @@ void DensCore::iterate() {
             if (q == 1) split(t, code);
         }
         if (code >= 100) {
+            const double tfailed = t;  // the miss, before the restart below moves it
             ++m;
             const double d = (qstar < 0.1 ? 0.002 : 0.0002) * (m % 2 == 1 ? 1 : -1);
             const double m2 = static_cast<double>(m) * m, m3 = m2 * m;
@@ -269,6 +276,15 @@ void DensCore::iterate() {
             for (int h = 0; h < 10 && q >= 1; ++h) q /= 2;
             savedCompositions();
             t = (1 - d * m) * tstar;
+            // Above the saturation temperature of the density the state is one phase, and the
+            // secant through splits below keeps pointing there once it has: the root lies next
+            // to the boundary, out of this search's reach. A second such miss ends it at the
+            // saturated state (a warning next to the boundary); the density flashes' own
+            // search takes over from there.
+            if (satAtDensity && tfailed > tb && tstar < tb && ++missesAbove == 2) {
+                t = tb;
+                break;
+            }
             if (std::fabs(rw.f[1]) < 1e-4 && q > 0.9998999834060669 && q < 1) {
                 t *= 1 - 100 * (1 - q);
                 split(t, code);

@@ -71,7 +71,9 @@ inline std::string rec(const char* layout, const std::vector<recio::Out>& values
 
 inline std::string fileText(const fs::path& f) {
     std::ifstream in(f, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream text;
+    text << in.rdbuf();  // in bulk: a character at a time is slow in the checking build
+    return text.str();
 }
 
 inline std::string lines(const std::vector<std::string>& records) {

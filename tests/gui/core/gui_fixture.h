@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -23,7 +24,9 @@ namespace fs = std::filesystem;
 
 inline std::string fileText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ostringstream text;
+    text << in.rdbuf();  // in bulk: a character at a time is slow in the checking build
+    return text.str();
 }
 
 inline void writeText(const fs::path& p, const std::string& text) {

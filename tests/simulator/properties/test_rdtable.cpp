@@ -96,7 +96,9 @@ std::string firstRecord(const std::string& s) { return s.substr(0, s.find('\n') 
 
 std::string fileText(const std::filesystem::path& f) {
     std::ifstream in(f);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream text;
+    text << in.rdbuf();  // in bulk: a character at a time is slow in the checking build
+    return text.str();
 }
 
 // Console streams swapped for strings; the pause gets one line to take.

@@ -21,7 +21,9 @@ namespace {
 
 std::string fileText(const std::filesystem::path& f) {
     std::ifstream in(f, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream text;
+    text << in.rdbuf();  // in bulk: a character at a time is slow in the checking build
+    return text.str();
 }
 
 std::string lines(const std::vector<std::string>& records) {

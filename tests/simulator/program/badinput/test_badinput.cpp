@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -37,7 +38,9 @@ constexpr const char* kHangGuard = "120";  // seconds; `timeout` ends the progra
 
 std::string fileText(const fs::path& f) {
     std::ifstream in(f, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream text;
+    text << in.rdbuf();  // in bulk: a character at a time is slow in the checking build
+    return text.str();
 }
 
 void putText(const fs::path& f, const std::string& text) { std::ofstream(f, std::ios::binary) << text; }
@@ -491,6 +494,8 @@ TEST(BadInput, ByteOrderMarksAreSkipped) {
     TempDir dir;
     const fs::path data = dir.path() / "data";
     layExample(data, "R410A.ev");
+    // What is read is the point, not the model: one section a tube.
+    edit(data / "HX" / "evset.txt", "Sections per tube               10", "Sections per tube                1");
     for (const char* f : {"fluids/HMX.BNC", "HX/FRIMO.OPC", "HX/FRIMO.DAT"}) putText(data / f, "\xEF\xBB\xBF" + fileText(data / f));
     const ProgramRun r = start(IFRIMO_PROGRAM, data);
     EXPECT_EQ(r.status, 0) << r.out;

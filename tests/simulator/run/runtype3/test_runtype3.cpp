@@ -15,6 +15,7 @@
 #include <platform.h>
 
 #include <cmath>
+#include <optional>
 #include <regex>
 #include "build_kind.h"
 
@@ -79,6 +80,17 @@ std::size_t count(const std::string& text, const std::string& what) {
 
 const std::regex kCapaRecord(R"(^ {4}\d\.\d{4}E[+-]\d\d\n$)");
 
+// A run of the example at its own targets, with what the cases read of it.
+struct ExampleRun {
+    Outcome o;
+    HxresArea h;
+    double capac = 0, xmslab = 0;
+    int ncall = 0;
+    std::string capa;
+};
+// The quiet one, which two cases check: made once a process.
+std::optional<ExampleRun> quietExample;
+
 class RunType3 : public DataFolder {
 protected:
     void SetUp() override {
@@ -101,33 +113,42 @@ protected:
         return o;
     }
     std::string capa() const { return fileText(dir.path() / "capa.txt"); }
+    ExampleRun runExample(int iquiet) {
+        fs::remove(dir.path() / "capa.txt");
+        Outcome o = runIn(iquiet, {}, Targets{}, 10);
+        return {o, HXRES, RUNIN.CAPAC, RUNIN.XMSLAB, RUNCTL.NCALL, capa()};
+    }
+    const ExampleRun& quietRun() {
+        if (!quietExample) quietExample = runExample(1);
+        return *quietExample;
+    }
 };
 
 // The example evaporator reaches the targets of its operating conditions in both builds.
 TEST_F(RunType3, ExampleMeetsItsExitTargets) {
     for (int iquiet : {0, 1}) {
         SCOPED_TRACE(iquiet);
-        fs::remove(dir.path() / "capa.txt");
-        Outcome o = runIn(iquiet, {}, Targets{}, 10);
+        const ExampleRun r = iquiet == 1 ? quietRun() : runExample(0);
+        const Outcome& o = r.o;
         ASSERT_FALSE(o.stop.has_value()) << o.out;
         ASSERT_FALSE(o.error.has_value()) << *o.error;
-        const HxresArea& h = HXRES;
+        const HxresArea& h = r.h;
         const double tsat = refrigerantKelvin(7.2);
         EXPECT_LT(std::abs(dewPressure(tsat) - h.p2), 0.5);
         EXPECT_LT(std::abs(h.Tsup - 5.0), 0.5);
         EXPECT_NEAR(h.T2 - h.Tsup, tsat, 0.1);
         EXPECT_EQ(h.X2, 1.0);
-        EXPECT_GT(RUNCTL.NCALL, 1);
+        EXPECT_GT(r.ncall, 1);
         // The capacity is that of the last pass, at the mass flow handed back.
-        EXPECT_NEAR(RUNIN.CAPAC, h.QTOT, 1e-12);
-        EXPECT_GT(RUNIN.CAPAC, 0.0);
-        EXPECT_NE(RUNIN.XMSLAB, 100.0 / 3600);
+        EXPECT_NEAR(r.capac, h.QTOT, 1e-12);
+        EXPECT_GT(r.capac, 0.0);
+        EXPECT_NE(r.xmslab, 100.0 / 3600);
         EXPECT_EQ(o.out.find("did not converge"), std::string::npos) << o.out;
         if (iquiet == 1) {
-            const std::string c = capa();
+            const std::string& c = r.capa;
             EXPECT_TRUE(std::regex_match(c, kCapaRecord)) << c;
-            EXPECT_NEAR(std::stod(c), RUNIN.CAPAC, 5e-4 * RUNIN.CAPAC);
-            EXPECT_EQ(o.out, rec("(1X,' Another evaporator circuitry design; capacity =',F8.2,' kW')", {RUNIN.CAPAC}) +
+            EXPECT_NEAR(std::stod(c), r.capac, 5e-4 * r.capac);
+            EXPECT_EQ(o.out, rec("(1X,' Another evaporator circuitry design; capacity =',F8.2,' kW')", {r.capac}) +
                                  "\n");
         } else {
             EXPECT_FALSE(fs::exists(dir.path() / "capa.txt"));
@@ -226,15 +247,24 @@ TEST_F(RunType3, CapacityFallsEvenlyAsTheSuperheatTargetRises) {
     std::vector<double> q;
     for (const double tsup : {4.8, 4.85, 4.9, 4.95, 5.0}) {
         SCOPED_TRACE(tsup);
-        Targets t;
-        t.tsup = tsup;
-        Outcome o = runIn(1, {}, t, 10);
+        // The last is the example's own target.
+        ExampleRun r;
+        if (tsup == Targets{}.tsup) {
+            r = quietRun();
+        } else {
+            Targets t;
+            t.tsup = tsup;
+            r.o = runIn(1, {}, t, 10);
+            r.h = HXRES;
+            r.capac = RUNIN.CAPAC;
+        }
+        const Outcome& o = r.o;
         ASSERT_FALSE(o.stop.has_value()) << o.out;
         EXPECT_EQ(o.out.find("did not converge"), std::string::npos) << o.out;
-        EXPECT_NEAR(HXRES.Tsup, tsup, 0.01);
+        EXPECT_NEAR(r.h.Tsup, tsup, 0.01);
         const double tsat = refrigerantKelvin(7.2);
-        EXPECT_LT(std::abs(dewPressure(tsat) - HXRES.p2), dewPressure(tsat + 0.0025) - dewPressure(tsat - 0.0025));
-        q.push_back(RUNIN.CAPAC);
+        EXPECT_LT(std::abs(dewPressure(tsat) - r.h.p2), dewPressure(tsat + 0.0025) - dewPressure(tsat - 0.0025));
+        q.push_back(r.capac);
     }
     for (std::size_t i = 1; i < q.size(); ++i) {
         SCOPED_TRACE(i);
