@@ -31,7 +31,7 @@ double virialB(double t, const double* x) {
 
 // The residual orders ids at (t, d) into a[id]: a kept state's, else the dispatch's set.
 void residualParts(double t, double d, const double* x, std::initializer_list<int> ids, double* a) {
-    if (const StateParts* kept = stateParts(t, d, x, false)) {
+    if (const StateParts* kept = stateParts(t, d, x, kIdealNone)) {
         for (int id : ids) a[id] = kept->ar[id];
         return;
     }

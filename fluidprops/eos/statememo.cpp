@@ -26,9 +26,9 @@ namespace {
 // The ideal part's logarithm is taken at a floor below this density (tdprops.cpp).
 constexpr double kDensityFloor = 1e-40;
 
-// Every order any of the routines reads; one pass over the terms forms them all, each value
-// bit for bit the one a set of fewer orders gives.
-constexpr int kIdealIds[] = {ordId(0, 0), ordId(1, 0), ordId(2, 0)};
+// Every residual order any of the routines reads; one pass over the terms forms them all, each
+// value bit for bit the one a set of fewer orders gives (as the ideal part's). The ideal part's
+// orders are formed as asked: the heat capacities leave out its logarithm.
 constexpr int kResidualIds[] = {ordId(0, 0), ordId(0, 1), ordId(1, 0),
                                 ordId(1, 1), ordId(0, 2), ordId(2, 0)};
 
@@ -37,10 +37,9 @@ constexpr int kResidualIds[] = {ordId(0, 0), ordId(0, 1), ordId(1, 0),
 struct Reference {
     PerComp<double> hoff{}, soff{}, tref{}, dref{};
 
-    static int count() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
     void take() {
         const RefstateArea& r = REFSTATE;
-        for (int i = 1; i <= count(); ++i) {
+        for (int i = 1, n = count(); i <= n; ++i) {
             hoff[i] = r.hoff[i];
             soff[i] = r.soff[i];
             tref[i] = r.tref[i];
@@ -49,18 +48,19 @@ struct Reference {
     }
     bool current() const {
         const RefstateArea& r = REFSTATE;
-        for (int i = 1; i <= count(); ++i)
+        for (int i = 1, n = count(); i <= n; ++i)
             if (!(hoff[i] == r.hoff[i] && soff[i] == r.soff[i] && tref[i] == r.tref[i] &&
                   dref[i] == r.dref[i]))
                 return false;
         return true;
     }
+    static int count() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 };
 
 struct Kept {
     StateKey key;
     double t = 0, d = 0;
-    bool ideal = false;  // a0 formed, under ref
+    unsigned ideal = 0;  // the ideal orders formed, under ref
     Reference ref;
     double rOut = 0;  // the gas constant forming left
     std::uint64_t used = 0;
@@ -85,7 +85,11 @@ struct Memo {
         Kept* oldest = &entry[0];
         for (Kept& k : entry)
             if (k.used < oldest->used) oldest = &k;
-        oldest->key = StateKey::current(x);
+        // In place: holds() reads the composition's first numcomp fractions alone.
+        StateKey& key = oldest->key;
+        key.gen = LIBGEN.gen;
+        key.r = FLUIDK.r;
+        for (int i = 1, n = Reference::count(); i <= n; ++i) key.z[i] = x[i];
         oldest->used = ++clock;
         return *oldest;
     }
@@ -106,30 +110,37 @@ bool served(const double* x) {
     return true;
 }
 
-void formIdeal(double t, double d, const double* x, Kept& k) {
-    A0DERVSET(kIdealIds, t, d, x, k.parts.a0);
-    k.ideal = true;
-    k.ref.take();
+// The ideal orders in want that k lacks under the reference state in force.
+void formIdeal(double t, double d, const double* x, unsigned want, Kept& k) {
+    if (k.ideal != 0 && !k.ref.current()) k.ideal = 0;
+    const unsigned need = want & ~k.ideal;
+    if (need == 0) return;
+    int ids[3], n = 0;
+    for (int order = 0; order < 3; ++order)
+        if (need & (1u << order)) ids[n++] = ordId(order, 0);
+    A0DERVSET(OrderIds(ids, n), t, d, x, k.parts.a0);
+    if (k.ideal == 0) k.ref.take();
+    k.ideal |= need;
 }
 
 }  // namespace
 
-const StateParts* stateParts(double t, double d, const double* x, bool ideal) {
+const StateParts* stateParts(double t, double d, const double* x, unsigned ideal) {
     if (LIBFLAGS.lcache1 == 0 || !(t > 0) || !(t <= 1e15) || !(d >= kDensityFloor) ||
         !std::isfinite(d) || !served(x))
         return nullptr;
     if (Kept* k = memo.find(t, d, x)) {
-        if (ideal && !(k->ideal && k->ref.current())) formIdeal(t, d, x, *k);
+        if (ideal != 0) formIdeal(t, d, x, ideal, *k);
         FLUIDK.r = k->rOut;
         return &k->parts;
     }
     Kept& k = memo.place(x);
     k.t = t;
     k.d = d;
-    k.ideal = false;
+    k.ideal = 0;
     double tred = 0, dred = 0;
     REDPAR(x, tred, dred);
-    if (ideal) formIdeal(t, d, x, k);
+    if (ideal != 0) formIdeal(t, d, x, ideal, k);
     ARDERVSET(kResidualIds, tred / t, d / dred, x, k.parts.ar);
     k.rOut = FLUIDK.r;
     return &k.parts;

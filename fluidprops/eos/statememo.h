@@ -10,12 +10,15 @@ struct StateParts {
     double ar[16] = {};
 };
 
+// The ideal part's tau orders a routine reads, bit k for order k.
+constexpr unsigned kIdealNone = 0, kIdealAll = 7, kIdealHeat = 6, kIdealEnergy = 3;
+
 // The parts at (t, d) of x, formed through the library's own sets (the reducing values, then
-// the ideal part where ideal, then the residual part) unless kept; ideal false: a0 is not read.
-// Called where the routine's own calls would begin (after its gas-constant rule, if it has
-// one); a kept state leaves the gas constant as forming it did. nullptr where nothing is kept
-// (the Helmholtz caches off, a model outside the Helmholtz equations, a state outside the
-// plain range): the routine forms its own.
-const StateParts* stateParts(double t, double d, const double* x, bool ideal);
+// the ideal part's orders in ideal, then the residual part) unless kept; the ideal part's
+// other orders are not to be read. Called where the routine's own calls would begin (after its
+// gas-constant rule, if it has one); a kept state leaves the gas constant as forming it did.
+// nullptr where nothing is kept (the Helmholtz caches off, a model outside the Helmholtz
+// equations, a state outside the plain range): the routine forms its own.
+const StateParts* stateParts(double t, double d, const double* x, unsigned ideal);
 
 }  // namespace veltrix

@@ -64,12 +64,17 @@ void ask(int routine, const State& s, const double* x, Outputs& o) {
     o.push_back(FLUIDK.r);  // as the routine left it
 }
 
-Outputs askAll(const State& s, const double* x, bool fresh) {
-    Outputs o;
-    for (int r = 0; r < kRoutines; ++r) {
+// Every routine once, starting from routine first (in turn after it, so that each kind of
+// state a routine leaves is met by each other routine); the outputs in the routines' order.
+Outputs askAll(const State& s, const double* x, bool fresh, int first = 0) {
+    Outputs each[kRoutines];
+    for (int j = 0; j < kRoutines; ++j) {
+        const int r = (first + j) % kRoutines;
         if (fresh) CLRSTATE(0);
-        ask(r, s, x, o);
+        ask(r, s, x, each[r]);
     }
+    Outputs o;
+    for (const Outputs& e : each) o.insert(o.end(), e.begin(), e.end());
     return o;
 }
 
@@ -88,7 +93,8 @@ TEST_F(InDataFolderTest, StatesAskedAgainGiveTheFreshProperties) {
         }
 
         // Straight after the setup: at each state and composition the residual orders alone,
-        // the state before, then all routines; then all again backwards.
+        // the state before, then all routines, each time from another; then all again
+        // backwards.
         struct Asked {
             std::size_t i, c;
             Outputs o;
@@ -97,14 +103,17 @@ TEST_F(InDataFolderTest, StatesAskedAgainGiveTheFreshProperties) {
         const std::size_t n = sys.states.size();
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t c = 0; c < xs.size(); ++c) {
-                Outputs first;
-                ask(0, sys.states[i], xs[c].data(), first);
-                if (i > 0) asked.push_back({i - 1, c, askAll(sys.states[i - 1], xs[c].data(), false)});
-                asked.push_back({i, c, askAll(sys.states[i], xs[c].data(), false)});
+                const double* x = xs[c].data();
+                Outputs residualOnly;
+                ask(0, sys.states[i], x, residualOnly);
+                const int first = static_cast<int>(i + c) % kRoutines;
+                if (i > 0) asked.push_back({i - 1, c, askAll(sys.states[i - 1], x, false, first)});
+                asked.push_back({i, c, askAll(sys.states[i], x, false, first + 1)});
             }
         for (std::size_t j = n; j-- > 0;)
             for (std::size_t c = 0; c < xs.size(); ++c)
-                asked.push_back({j, c, askAll(sys.states[j], xs[c].data(), false)});
+                asked.push_back({j, c, askAll(sys.states[j], xs[c].data(), false,
+                                             kRoutines - 1 - static_cast<int>(j % kRoutines))});
 
         std::vector<std::vector<Outputs>> fresh(n);
         for (std::size_t i = 0; i < n; ++i)
