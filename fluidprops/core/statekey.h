@@ -31,6 +31,14 @@ struct StateKey {
         return k;
     }
     bool operator==(const StateKey&) const = default;
+    // *this == current(x), without forming the key.
+    bool holds(const double* x) const {
+        if (gen != LIBGEN.gen || !(r == FLUIDK.r)) return false;
+        const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        for (int i = 1; i <= n; ++i)
+            if (!(z[i] == x[i])) return false;
+        return true;
+    }
 };
 
 // A few kept values of type V under their keys; the oldest entry gives way.

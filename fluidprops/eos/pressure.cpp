@@ -5,6 +5,7 @@
 #include "eos/ardispatch.h"
 #include "core/inputcheck.h"
 #include "core/libstate.h"
+#include "eos/statememo.h"
 
 namespace veltrix {
 
@@ -28,6 +29,16 @@ double virialB(double t, const double* x) {
     return ARDERV(0, 1, z.tau, z.delta, x) / kDlim;
 }
 
+// The residual orders ids at (t, d) into a[id]: a kept state's, else the dispatch's set.
+void residualParts(double t, double d, const double* x, std::initializer_list<int> ids, double* a) {
+    if (const StateParts* kept = stateParts(t, d, x, kIdealNone)) {
+        for (int id : ids) a[id] = kept->ar[id];
+        return;
+    }
+    const Reduced z = reduce(t, d, x);
+    ARDERVSET(ids, z.tau, z.delta, x, a);
+}
+
 }  // namespace
 
 void PRESTD(double t, double d, const double* x, double& p) {
@@ -39,9 +50,8 @@ void PRESTD(double t, double d, const double* x, double& p) {
 
 void DPDRHO(double t, double d, const double* x, double& dpdd) {
     if (unusableState(t, d)) return setZero(dpdd);
-    const Reduced z = reduce(t, d, x);
     double a[16];
-    ARDERVSET({ordId(0, 1), ordId(0, 2)}, z.tau, z.delta, x, a);
+    residualParts(t, d, x, {ordId(0, 1), ordId(0, 2)}, a);
     dpdd = FLUIDK.r * t * (1 + 2 * a[ordId(0, 1)] + a[ordId(0, 2)]);
 }
 
@@ -61,9 +71,8 @@ void D2PDRHO2(double t, double d, const double* x, double& d2pdd2) {
 void DPDTEMP(double t, double d, const double* x, double& dpdt) {
     dpdt = 0;
     if (!(t > 0) || d < 0) return;
-    const Reduced z = reduce(t, d, x);
     double a[16];
-    ARDERVSET({ordId(0, 1), ordId(1, 1)}, z.tau, z.delta, x, a);
+    residualParts(t, d, x, {ordId(0, 1), ordId(1, 1)}, a);
     dpdt = d * FLUIDK.r * (1 + a[ordId(0, 1)] - a[ordId(1, 1)]);
 }
 

@@ -10,6 +10,7 @@
 #include "core/inputcheck.h"
 #include "eos/idealgas.h"
 #include "core/libstate.h"
+#include "eos/statememo.h"
 
 namespace veltrix {
 
@@ -49,18 +50,35 @@ void idealOrders(int n, double t, double d, const double* x, double* a0, bool or
     for (int k = 1; k < n; ++k) a0[k] = A0DERV(k, 0, t, d, x);
 }
 
+// The parts at (t, d) after the gas-constant rule, with the ideal orders in ideal: a kept
+// state's, or where none is kept the buffers a0b and arb, which form() fills by the routine's
+// own calls.
+struct Parts {
+    const double* a0;
+    const double* ar;
+};
+template <class Form>
+Parts formParts(double t, double d, const double* x, unsigned ideal, double* a0b, double* arb,
+                Form form) {
+    SETRGAS(x);
+    if (const StateParts* kept = stateParts(t, d, x, ideal)) return {kept->a0, kept->ar};
+    form();
+    return {a0b, arb};
+}
+
 // PROPTD; with all false (HCAPTD) only Cv and Cp are formed, from the same calls into the
 // library but the ideal part's order 0, which neither needs.
 template <bool all>
 void propertySet(double t, double d, const double* x, double& p, double& e, double& h, double& s,
                  double& cv, double& cp, double& w, double& hjt) {
     if (!(t > 0) || t > 1e15 || d < 0) return;
-    const Reduced rd = reduce(t, d, x);
-
-    double a0[16], ar[16];
-    idealOrders(3, t, d, x, a0, all);
-    ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)},
-              rd.tau, rd.delta, x, ar);
+    double a0b[16], arb[16];
+    const auto [a0, ar] = formParts(t, d, x, all ? kIdealAll : kIdealHeat, a0b, arb, [&] {
+        const Reduced rd = reduce(t, d, x);
+        idealOrders(3, t, d, x, a0b, all);
+        ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)},
+                  rd.tau, rd.delta, x, arb);
+    });
     const double id20 = a0[ordId(2, 0)];
     const double re01 = ar[ordId(0, 1)], re11 = ar[ordId(1, 1)], re02 = ar[ordId(0, 2)];
     const double re20 = ar[ordId(2, 0)];
@@ -119,11 +137,13 @@ void PROPTD(double t, double d, const double* x, double& p, double& e, double& h
 
 void HCPTD(double t, double d, const double* x, double& h, double& cp) {
     if (!(t > 0) || t > 1e15 || d < 0) return;
-    const Reduced rd = reduce(t, d, x);
-    double a0[16], ar[16];
-    idealOrders(3, t, d, x, a0, false);
-    ARDERVSET({ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)}, rd.tau,
-              rd.delta, x, ar);
+    double a0b[16], arb[16];
+    const auto [a0, ar] = formParts(t, d, x, kIdealHeat, a0b, arb, [&] {
+        const Reduced rd = reduce(t, d, x);
+        idealOrders(3, t, d, x, a0b, false);
+        ARDERVSET({ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)}, rd.tau,
+                  rd.delta, x, arb);
+    });
     const double re01 = ar[ordId(0, 1)], re10 = ar[ordId(1, 0)], re11 = ar[ordId(1, 1)];
     const double re02 = ar[ordId(0, 2)], re20 = ar[ordId(2, 0)];
     // PROPTD's expressions term for term, so that both give the same bits.
@@ -141,10 +161,12 @@ void HCPTD(double t, double d, const double* x, double& h, double& cp) {
 void PEHSG(double t, double d, const double* x, double& p, double& e, double& h, double& s,
            double& g) {
     if (!(t > 0) || d < 0) return;
-    const Reduced rd = reduce(t, d, x);
-    double a0[16], ar[16];
-    idealOrders(2, t, d, x, a0);
-    ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0)}, rd.tau, rd.delta, x, ar);
+    double a0b[16], arb[16];
+    const auto [a0, ar] = formParts(t, d, x, kIdealEnergy, a0b, arb, [&] {
+        const Reduced rd = reduce(t, d, x);
+        idealOrders(2, t, d, x, a0b);
+        ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0)}, rd.tau, rd.delta, x, arb);
+    });
     const double a000 = a0[ordId(0, 0)], a010 = a0[ordId(1, 0)];
     const double ar00 = ar[ordId(0, 0)], ar01 = ar[ordId(0, 1)], ar10 = ar[ordId(1, 0)];
     const double r = FLUIDK.r;

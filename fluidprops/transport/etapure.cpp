@@ -10,6 +10,7 @@
 #include "transport/collint.h"
 #include "transport/etahc.h"
 #include "transport/modelcode.h"
+#include "transport/partmemo.h"
 #include "transport/rpneqn.h"
 #include "transport/termplan.h"
 #include "transport/termpow.h"
@@ -23,11 +24,21 @@
 #include "saturation/saturation.h"
 #include "eos/tdprops.h"
 #include "fluidfile/trncoef.h"
+#include "transport/tcxpure.h"
+#include "transport/trnecs.h"
 #include "transport/trnprp.h"
 
 namespace veltrix {
 
 namespace {
+
+// A viscosity kept for its slot and state: a conductivity's enhancement asks for the one its
+// call has just formed, and a caller asks for the same states over again.
+struct EtaKept {
+    double eta = 0, eta0 = 0, etab = 0, etar = 0;
+    double rOut = 0;  // the gas constant the evaluation left
+};
+SlotStates<EtaKept> etaKept;
 
 bool isComponentSlot(int k) { return k >= 1 && k <= kMaxComp; }
 bool isSlot(int k) { return k >= 1 && k <= kMaxSlot; }
@@ -431,18 +442,32 @@ void trnSlotCvCp(int k, double t, double d, double& cv, double& cp) {
 // ---------------------------------------------------------------------------------------
 
 void ETAKSUM(int k, double t, double d, double& eta, int& errcode, std::string& errmsg) {
+    const auto parts = [&](double eta0, double etab, double etar) {
+        if (k >= 1 && k <= kMaxComp) {
+            TrnpartsArea& tp = TRNPARTS;
+            tp.eta0[k] = eta0;
+            tp.etab[k] = etab;
+            tp.etar[k] = etar;
+            tp.etac[k] = 0;
+        }
+    };
+    if (const EtaKept* v = etaKept.find(k, t, d)) {
+        clearErr(errcode, errmsg);
+        eta = v->eta;
+        FLUIDK.r = v->rOut;
+        parts(v->eta0, v->etab, v->etar);
+        return;
+    }
+    const double rIn = FLUIDK.r;
+    PartWatch watch(ENHVISC.eta, TCX5LAST.tcx0last);
     double eta0 = 0, b = 0, etar = 0;
     ETAK0(k, t, eta0, errcode, errmsg);
     ETAK1(k, t, b, errcode, errmsg);
     ETAKR(k, t, d, etar, errcode, errmsg);
     eta = (1 + b * d) * eta0 + etar;
-    if (k >= 1 && k <= kMaxComp) {
-        TrnpartsArea& tp = TRNPARTS;
-        tp.eta0[k] = eta0;
-        tp.etab[k] = eta0 * b * d;
-        tp.etar[k] = etar;
-        tp.etac[k] = 0;
-    }
+    parts(eta0, eta0 * b * d, etar);
+    if (watch.clean(errcode))
+        etaKept.place(k, t, d, rIn) = {eta, eta0, eta0 * b * d, etar, FLUIDK.r};
 }
 
 void ETAK0(int k, double t, double& eta0, int& errcode, std::string& errmsg) {

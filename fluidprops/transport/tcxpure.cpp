@@ -13,11 +13,13 @@
 #include "eos/idealgas.h"
 #include "core/libstate.h"
 #include "transport/tcxcrit.h"
+#include "transport/partmemo.h"
 #include "transport/tcxhc.h"
 #include "transport/termplan.h"
 #include "transport/termpow.h"
 #include "eos/tdprops.h"
 #include "fluidfile/trncoef.h"
+#include "transport/trnecs.h"
 #include "transport/trnprp.h"
 
 namespace veltrix {
@@ -25,6 +27,13 @@ namespace veltrix {
 namespace {
 
 constexpr double kR = 8.3144598;
+
+// A conductivity kept for its slot and state: a caller asks for the same states over again.
+struct TcxKept {
+    double tcx = 0, tcx0 = 0, tcxr = 0, tcxc = 0;
+    double rOut = 0;  // the gas constant the evaluation left
+};
+SlotStates<TcxKept> tcxKept;
 
 bool isSlot(int k) { return k >= 1 && k <= kMaxSlot; }
 std::string code3(const std::string& s) { return fixlen(s, 3); }
@@ -383,10 +392,29 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
         RECERR(502, 0, "TCXKSUM", c, 0, 0, 0, errcode, errmsg);
         return;
     }
+    const auto parts = [&](double tcx0, double tcxr, double tcxc) {
+        if (k >= 1 && k <= kMaxComp) {
+            TrnpartsArea& tp = TRNPARTS;
+            tp.tcx0[k] = tcx0;
+            tp.tcxr[k] = tcxr;
+            tp.tcxc[k] = tcxc;
+        }
+    };
+    if (const TcxKept* v = tcxKept.find(k, t, d)) {
+        tcx = v->tcx;
+        FLUIDK.r = v->rOut;
+        parts(v->tcx0, v->tcxr, v->tcxc);
+        return;
+    }
+    const double rIn = FLUIDK.r;
+    PartWatch watch(ENHVISC.eta, TCX5LAST.tcx0last);
     double tcx0 = 0;
     if (c == "TC0") {
         tcx0 = TCX0HC(k, t, 0, errcode, errmsg);
-        if (errcode != 0) return;  // an unknown fluid code: nothing to add up
+        if (errcode != 0) {
+            watch.clean(errcode);
+            return;  // an unknown fluid code: nothing to add up
+        }
     } else {
         tcx0 = diluteForm(n, k, t);
     }
@@ -394,12 +422,8 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
     TCXKB(k, t, d, tcxr, errcode, errmsg);
     TCXKC(k, t, d, tcxc, errcode, errmsg);
     tcx = tcx0 + tcxr + tcxc;
-    if (k >= 1 && k <= kMaxComp) {
-        TrnpartsArea& tp = TRNPARTS;
-        tp.tcx0[k] = tcx0;
-        tp.tcxr[k] = tcxr;
-        tp.tcxc[k] = tcxc;
-    }
+    parts(tcx0, tcxr, tcxc);
+    if (watch.clean(errcode)) tcxKept.place(k, t, d, rIn) = {tcx, tcx0, tcxr, tcxc, FLUIDK.r};
 }
 
 }  // namespace veltrix

@@ -11,6 +11,7 @@
 #include "transport/etapure.h"
 #include "core/libflags.h"
 #include "saturation/ranges.h"
+#include "saturation/scratchtext.h"
 #include "transport/tcxpure.h"
 #include "eos/tdprops.h"
 #include "transport/trnecs.h"
@@ -53,12 +54,20 @@ std::string rangeDetails(const std::string& s) {
     return s.size() > 37 ? fixlen(s.substr(37, 218)) : blankText();
 }
 
+// The range flags of a single component's state as checkBefore found them (before the
+// TRNFLAG rule): both 0, the state passes for checkAfter too unless corresponding states ran
+// in between, and nothing of the texts is read.
+struct RangeSeen {
+    bool formed = false;
+    int fe = 0, ft = 0;
+};
+
 // blankMessages false: the part messages are left as they are, for a caller whose parts each
 // set their message with their code (a message is read only with a code that is not 0).
 void checkBefore(int k, double t, double d, const double* x, double& eta, double& tcx,
                  int& errcode, int& ierreta, int& ierrtcx, int& ierrecs, std::string& errmsg,
                  std::string& herreta, std::string& herrtcx, std::string& herrecs,
-                 bool blankMessages = true) {
+                 bool blankMessages = true, RangeSeen* seen = nullptr) {
     int& trnflag = LIBFLAGS.itrnflag;
     if (trnflag != kTrnFlagOff) trnflag = errcode;
     eta = tcx = kNotComputed;
@@ -102,9 +111,11 @@ void checkBefore(int k, double t, double d, const double* x, double& eta, double
     }
     if (errcode > 0 || k == 0) return;
 
-    std::string text;
+    ScratchText lease;
+    std::string& text = *lease;  // never read
     int fe = rangeFlag("ETA", t, d, x, text);
     int ft = rangeFlag("TCX", t, d, x, text);
+    if (seen != nullptr) *seen = {true, fe, ft};
     if (trnflag == kTrnFlagOff || d == 0) fe = ft = 0;
     TRNSWITCH.leta = !startsEc(code3(mc.eta[k])) && fe <= 0;
     TRNSWITCH.ltcx = !startsEc(code3(mc.tcx[k])) && ft <= 0;
@@ -112,10 +123,12 @@ void checkBefore(int k, double t, double d, const double* x, double& eta, double
 
 // withTcx false: the viscosity alone was asked for; the conductivity's range and value are
 // not looked at, and tcx is left as it is.
+// seen: the flags checkBefore found, where nothing in between can have changed them.
 void checkAfter(int k, double t, double d, const double* x, double& eta, double& tcx,
                 int& errcode, int ierreta, int ierrtcx, int ierrecs, std::string& errmsg,
                 const std::string& herreta, const std::string& herrtcx,
-                const std::string& herrecs, bool withTcx = true) {
+                const std::string& herrecs, bool withTcx = true,
+                const RangeSeen* seen = nullptr) {
     int fe = 0, ft = 0;
     // The range texts: a mixture has no range flags, and never reads them.
     std::string re, rt;
@@ -124,7 +137,9 @@ void checkAfter(int k, double t, double d, const double* x, double& eta, double&
         errmsg = herrecs;
         return;
     }
-    if (k > 0) {
+    const bool passed =
+        seen != nullptr && seen->formed && seen->fe == 0 && (seen->ft == 0 || !withTcx);
+    if (k > 0 && !passed) {
         re = blankText();
         rt = blankText();
         fe = rangeFlag("ETA", t, d, x, re);
@@ -205,7 +220,8 @@ void transport(std::string_view routine, double t, double d, const double* x, bo
     int ie = 0, it = 0, iecs = 0;
     // Each part below sets its message whenever it sets its code.
     std::string me, mt, mecs;
-    checkBefore(k, t, d, x, eta, tcx, errcode, ie, it, iecs, errmsg, me, mt, mecs, false);
+    RangeSeen seen;
+    checkBefore(k, t, d, x, eta, tcx, errcode, ie, it, iecs, errmsg, me, mt, mecs, false, &seen);
     if (errcode >= 100) return;
 
     const TrnswitchArea& sw = TRNSWITCH;
@@ -226,13 +242,16 @@ void transport(std::string_view routine, double t, double d, const double* x, bo
         } else if (!sw.leta) {
             ecs(true, false);
         }
+        // Corresponding states map the state onto a reference fluid: its range is looked at
+        // afresh.
+        if (!sw.leta || (withTcx && !sw.ltcx)) seen.formed = false;
     } else {
         const bool ecsEta = startsEc(code3(MIXSEL.hmxeta));
         const bool ecsTcx = withTcx && startsEc(code3(MIXSEL.hmxtcx));
         if (ecsEta || ecsTcx) ecs(ecsEta, ecsTcx);
     }
     checkAfter(k, t, d, x, eta, tcx, errcode, ie, withTcx ? it : 0, iecs, errmsg, me, mt, mecs,
-               withTcx);
+               withTcx, &seen);
 }
 
 }  // namespace
