@@ -30,8 +30,8 @@ double virialB(double t, const double* x) {
 }
 
 // The residual orders ids at (t, d) into a[id]: a kept state's, else the dispatch's set.
-void residualParts(double t, double d, const double* x, std::initializer_list<int> ids, double* a) {
-    if (const StateParts* kept = stateParts(t, d, x, kIdealNone)) {
+void residualOrders(double t, double d, const double* x, std::initializer_list<int> ids, double* a) {
+    if (const StateOrders* kept = stateOrders(t, d, x, kIdealNone)) {
         for (int id : ids) a[id] = kept->ar[id];
         return;
     }
@@ -51,7 +51,7 @@ void PRESTD(double t, double d, const double* x, double& p) {
 void DPDRHO(double t, double d, const double* x, double& dpdd) {
     if (unusableState(t, d)) return setZero(dpdd);
     double a[16];
-    residualParts(t, d, x, {ordId(0, 1), ordId(0, 2)}, a);
+    residualOrders(t, d, x, {ordId(0, 1), ordId(0, 2)}, a);
     dpdd = FLUIDK.r * t * (1 + 2 * a[ordId(0, 1)] + a[ordId(0, 2)]);
 }
 
@@ -72,7 +72,7 @@ void DPDTEMP(double t, double d, const double* x, double& dpdt) {
     dpdt = 0;
     if (!(t > 0) || d < 0) return;
     double a[16];
-    residualParts(t, d, x, {ordId(0, 1), ordId(1, 1)}, a);
+    residualOrders(t, d, x, {ordId(0, 1), ordId(1, 1)}, a);
     dpdt = d * FLUIDK.r * (1 + a[ordId(0, 1)] - a[ordId(1, 1)]);
 }
 

@@ -64,7 +64,7 @@ struct Kept {
     Reference ref;
     double rOut = 0;  // the gas constant forming left
     std::uint64_t used = 0;
-    StateParts parts;
+    StateOrders parts;
 };
 
 // Eight states, the least recently used giving way: a pressure's flashes and the calls around
@@ -125,7 +125,7 @@ void formIdeal(double t, double d, const double* x, unsigned want, Kept& k) {
 
 }  // namespace
 
-const StateParts* stateParts(double t, double d, const double* x, unsigned ideal) {
+const StateOrders* stateOrders(double t, double d, const double* x, unsigned ideal) {
     if (LIBFLAGS.lcache1 == 0 || !(t > 0) || !(t <= 1e15) || !(d >= kDensityFloor) ||
         !std::isfinite(d) || !served(x))
         return nullptr;

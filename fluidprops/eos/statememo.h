@@ -5,7 +5,7 @@ namespace veltrix {
 
 // At one (T, D) of one composition: the ideal part's tau orders 0 .. 2 and the residual part's
 // orders (0, 0), (0, 1), (1, 0), (1, 1), (0, 2), (2, 0), by ordId.
-struct StateParts {
+struct StateOrders {
     double a0[3] = {};
     double ar[16] = {};
 };
@@ -19,6 +19,6 @@ constexpr unsigned kIdealNone = 0, kIdealAll = 7, kIdealHeat = 6, kIdealEnergy =
 // gas-constant rule, if it has one); a kept state leaves the gas constant as forming it did.
 // nullptr where nothing is kept (the Helmholtz caches off, a model outside the Helmholtz
 // equations, a state outside the plain range): the routine forms its own.
-const StateParts* stateParts(double t, double d, const double* x, unsigned ideal);
+const StateOrders* stateOrders(double t, double d, const double* x, unsigned ideal);
 
 }  // namespace veltrix

@@ -53,15 +53,15 @@ void idealOrders(int n, double t, double d, const double* x, double* a0, bool or
 // The parts at (t, d) after the gas-constant rule, with the ideal orders in ideal: a kept
 // state's, or where none is kept the buffers a0b and arb, which form() fills by the routine's
 // own calls.
-struct Parts {
+struct Orders {
     const double* a0;
     const double* ar;
 };
 template <class Form>
-Parts formParts(double t, double d, const double* x, unsigned ideal, double* a0b, double* arb,
+Orders formOrders(double t, double d, const double* x, unsigned ideal, double* a0b, double* arb,
                 Form form) {
     SETRGAS(x);
-    if (const StateParts* kept = stateParts(t, d, x, ideal)) return {kept->a0, kept->ar};
+    if (const StateOrders* kept = stateOrders(t, d, x, ideal)) return {kept->a0, kept->ar};
     form();
     return {a0b, arb};
 }
@@ -73,7 +73,7 @@ void propertySet(double t, double d, const double* x, double& p, double& e, doub
                  double& cv, double& cp, double& w, double& hjt) {
     if (!(t > 0) || t > 1e15 || d < 0) return;
     double a0b[16], arb[16];
-    const auto [a0, ar] = formParts(t, d, x, all ? kIdealAll : kIdealHeat, a0b, arb, [&] {
+    const auto [a0, ar] = formOrders(t, d, x, all ? kIdealAll : kIdealHeat, a0b, arb, [&] {
         const Reduced rd = reduce(t, d, x);
         idealOrders(3, t, d, x, a0b, all);
         ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)},
@@ -138,7 +138,7 @@ void PROPTD(double t, double d, const double* x, double& p, double& e, double& h
 void HCPTD(double t, double d, const double* x, double& h, double& cp) {
     if (!(t > 0) || t > 1e15 || d < 0) return;
     double a0b[16], arb[16];
-    const auto [a0, ar] = formParts(t, d, x, kIdealHeat, a0b, arb, [&] {
+    const auto [a0, ar] = formOrders(t, d, x, kIdealHeat, a0b, arb, [&] {
         const Reduced rd = reduce(t, d, x);
         idealOrders(3, t, d, x, a0b, false);
         ARDERVSET({ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)}, rd.tau,
@@ -162,7 +162,7 @@ void PEHSG(double t, double d, const double* x, double& p, double& e, double& h,
            double& g) {
     if (!(t > 0) || d < 0) return;
     double a0b[16], arb[16];
-    const auto [a0, ar] = formParts(t, d, x, kIdealEnergy, a0b, arb, [&] {
+    const auto [a0, ar] = formOrders(t, d, x, kIdealEnergy, a0b, arb, [&] {
         const Reduced rd = reduce(t, d, x);
         idealOrders(2, t, d, x, a0b);
         ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0)}, rd.tau, rd.delta, x, arb);

@@ -10,7 +10,7 @@
 #include "transport/collint.h"
 #include "transport/etahc.h"
 #include "transport/modelcode.h"
-#include "transport/partmemo.h"
+#include "transport/slotmemo.h"
 #include "transport/rpneqn.h"
 #include "transport/termplan.h"
 #include "transport/termpow.h"
@@ -459,7 +459,7 @@ void ETAKSUM(int k, double t, double d, double& eta, int& errcode, std::string& 
         return;
     }
     const double rIn = FLUIDK.r;
-    PartWatch watch(ENHVISC.eta, TCX5LAST.tcx0last);
+    EvalWatch watch(ENHVISC.eta, TCX5LAST.tcx0last);
     double eta0 = 0, b = 0, etar = 0;
     ETAK0(k, t, eta0, errcode, errmsg);
     ETAK1(k, t, b, errcode, errmsg);

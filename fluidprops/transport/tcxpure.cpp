@@ -13,7 +13,7 @@
 #include "eos/idealgas.h"
 #include "core/libstate.h"
 #include "transport/tcxcrit.h"
-#include "transport/partmemo.h"
+#include "transport/slotmemo.h"
 #include "transport/tcxhc.h"
 #include "transport/termplan.h"
 #include "transport/termpow.h"
@@ -407,7 +407,7 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
         return;
     }
     const double rIn = FLUIDK.r;
-    PartWatch watch(ENHVISC.eta, TCX5LAST.tcx0last);
+    EvalWatch watch(ENHVISC.eta, TCX5LAST.tcx0last);
     double tcx0 = 0;
     if (c == "TC0") {
         tcx0 = TCX0HC(k, t, 0, errcode, errmsg);

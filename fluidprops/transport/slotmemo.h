@@ -54,9 +54,9 @@ private:
 
 // Watches a part's evaluation: whether it may stand for a later one, having recorded no
 // error, set no code and left the hand-over values of the enhancement alone.
-class PartWatch {
+class EvalWatch {
 public:
-    explicit PartWatch(const double& a, const double& b) : a_(a), b_(b), a0_(a), b0_(b) {
+    explicit EvalWatch(const double& a, const double& b) : a_(a), b_(b), a0_(a), b0_(b) {
         watch_.begin();
     }
     bool clean(int errcode) {
