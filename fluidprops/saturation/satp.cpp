@@ -35,6 +35,14 @@ constexpr const char* kName = "SATP";
 
 int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
 
+// The compositions of both phases, components 1..ncomp(), from (xf, yf) to (xt, yt).
+void copyPhases(const double* xf, const double* yf, double* xt, double* yt) {
+    for (int i = 1, n = ncomp(); i <= n; ++i) {
+        xt[i] = xf[i];
+        yt[i] = yf[i];
+    }
+}
+
 // Checked: with the range check; Unchecked: without it; Cached: a cache hit (range check,
 // no message of its own); Sublimation: the triple point in place of a missing sublimation
 // line, its message extended at the outermost level.
@@ -316,10 +324,7 @@ public:
                 t = tm;
                 dl = dl_;
                 dv = dv_;
-                for (int i = 1; i <= ncomp(); ++i) {
-                    x[i] = x_[i];
-                    y[i] = y_[i];
-                }
+                copyPhases(x_.data(), y_.data(), x, y);
                 return true;
             }
             if (g < 0) {
@@ -351,17 +356,13 @@ private:
         return true;
     }
     bool scanValue(ScanPoint& pt, double t, double& g) {
-        const int n = ncomp();
         if (pt.kept && pt.rin == FLUIDK.r && recordReplayable(pt.record)) {
             FLUIDK.r = pt.rout;
             pt.record.apply();
             if (!pt.ok) return false;
             dl_ = pt.dl;
             dv_ = pt.dv;
-            for (int i = 1; i <= n; ++i) {
-                x_[i] = pt.x[i];
-                y_[i] = pt.y[i];
-            }
+            copyPhases(pt.x.data(), pt.y.data(), x_.data(), y_.data());
             g = pt.ps - p_;
             return true;
         }
@@ -380,10 +381,7 @@ private:
         pt.ps = ps;
         pt.dl = dl_;
         pt.dv = dv_;
-        for (int i = 1; i <= n; ++i) {
-            pt.x[i] = x_[i];
-            pt.y[i] = y_[i];
-        }
+        copyPhases(x_.data(), y_.data(), pt.x.data(), pt.y.data());
         pt.record = rec;
         return ok;
     }
@@ -446,7 +444,6 @@ Solve keptMixtureSatP(double p, const double* z, int kv, bool startT, double tb,
     if (!keepable)
         return mixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg);
     SatpmemoArea& m = SATPMEMO;
-    const int n = ncomp();
     const StateKey key = StateKey::current(z);
     const auto same = [&](const SatpKept& v) {
         return v.p == p && v.kv == kv && recordReplayable(v.record);
@@ -457,10 +454,7 @@ Solve keptMixtureSatP(double p, const double* z, int kv, bool startT, double tb,
         t = v->t;
         dl = v->dl;
         dv = v->dv;
-        for (int i = 1; i <= n; ++i) {
-            x[i] = v->x[i];
-            y[i] = v->y[i];
-        }
+        copyPhases(v->x.data(), v->y.data(), x, y);
         errcode = v->code;
         errmsg = v->text;
         v->record.apply();
@@ -477,10 +471,7 @@ Solve keptMixtureSatP(double p, const double* z, int kv, bool startT, double tb,
     k.t = t;
     k.dl = dl;
     k.dv = dv;
-    for (int i = 1; i <= n; ++i) {
-        k.x[i] = x[i];
-        k.y[i] = y[i];
-    }
+    copyPhases(x, y, k.x.data(), k.y.data());
     k.code = errcode;
     k.text = errmsg;
     // A record that is not set lays nothing down: its texts are not read.
