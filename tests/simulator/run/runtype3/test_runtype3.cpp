@@ -334,7 +334,7 @@ TEST_F(RunType3, OtherVersionsMeetTheTargetsAndLimitTheWetExitLoop) {
                 EXPECT_LT(std::abs(dewPressure(target) - HXRES.p2), 0.5);
                 EXPECT_LT(std::abs(HXRES.Tsup - kTargetSuperheat), v.tolerance);
                 EXPECT_NEAR(q, HXRES.QTOT, 1e-12);
-                EXPECT_EQ(m, HXCALL.AMREF);
+                EXPECT_EQ(m, lastFrimohxCall().AMREF);
                 EXPECT_EQ(o.out.find("'Target exit pressure' - 'Obtained exit pressure' =") != std::string::npos,
                           rt1 && iquiet == 0);
                 if (iquiet == 1) EXPECT_NEAR(std::stod(capa()), q, 5e-4 * q);

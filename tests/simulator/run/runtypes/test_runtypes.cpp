@@ -194,7 +194,7 @@ TEST_F(RunTypes, RunType6WithAPureFluidMakesOnePass) {
         Outcome o = runIn(iquiet, opc(6, {{"Inlet sat. temperature", 10.0}, {"Inlet quality", 0.2}, {"Flow", 100.0}}));
         ASSERT_FALSE(o.stop.has_value()) << o.out;
         EXPECT_EQ(RUNCTL.NCALL, 1);
-        EXPECT_EQ(HXCALL.ISWEEP >= kFirstConvergenceSweep, true);
+        EXPECT_EQ(lastFrimohxCall().ISWEEP >= kFirstConvergenceSweep, true);
         EXPECT_EQ(HXRES.p1, runev::bubblePressure(kelvin(10.0)));
         EXPECT_NEAR(HXRES.T1, kelvin(10.0), 0.01);
         EXPECT_NEAR(HXRES.X1, 0.2, 1e-6);
@@ -386,5 +386,5 @@ TEST_F(RunTypes, AirSideOfTheExampleBalancesOnMoistAirEnthalpies) {
     // The air properties' dry-air cp fit (1.003 kJ/(kg K) at 27 C against 1.006) and the latent
     // heat taken at the surface temperature keep the booking about 0.4 % below.
     EXPECT_NEAR(booked, ashrae, 0.005 * ashrae);
-    for (int r = 1; r <= COILDAT.NROWS[ic]; ++r) EXPECT_NEAR(rowAir[r], HXCALL.AIRMC, 1e-9 * HXCALL.AIRMC) << r;
+    for (int r = 1; r <= COILDAT.NROWS[ic]; ++r) EXPECT_NEAR(rowAir[r], lastFrimohxCall().AIRMC, 1e-9 * lastFrimohxCall().AIRMC) << r;
 }
