@@ -21,6 +21,15 @@ namespace frimo {
 
 namespace {
 
+// Settings of the searches: pass limit (PHIN refines in SRCHIT / 2 passes), entropy tolerance
+// in J/(mol K), and the mole fraction below which PHIN counts a component as absent.
+struct SrchsetArea {
+    int SRCHIT = 20;
+    double SRCHTL = 1e-4;
+    double SRCHXM = 1e-6;
+};
+SrchsetArea SRCHSET;
+
 const double kQLow = static_cast<double>(0.001f);
 const double kQHigh = static_cast<double>(0.999f);
 

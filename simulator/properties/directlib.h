@@ -8,15 +8,6 @@
 
 namespace frimo {
 
-// Settings of the searches: pass limit (PHIN refines in SRCHIT / 2 passes), entropy tolerance
-// in J/(mol K), and the mole fraction below which PHIN counts a component as absent.
-struct SrchsetArea {
-    int SRCHIT = 20;
-    double SRCHTL = 1e-4;
-    double SRCHXM = 1e-6;
-};
-inline SrchsetArea SRCHSET;
-
 // A blend's latest two-phase states at a pressure and a molar (kind 1) or mass (kind 2)
 // quality: a segment asks for some again (the dry-out quality at the outlet pressure on every
 // pass). An answer stands while every input (P, the quality, Z[1..NCOMP], the components'

@@ -17,6 +17,8 @@ namespace frimo {
 
 namespace {
 
+Ht2phKeptArea HT2PHKEPT;
+
 constexpr double kPi = 3.14159265358979323846;
 
 // Keeps a logarithm finite when rounding drives its argument to zero or below.
@@ -219,5 +221,7 @@ void TQUAD(const double& T, const double& A, double& F) {
     F = f1 + (f2 - f1) * (T - 223.5) / 154.5 + (f3 / 66797.5 + f1 / 53611.5 - f2 / 29741.25) * (T - 223.5) * (T - 378.0);
     F = std::max(F, 1.6);
 }
+
+void resetHt2phKept() { HT2PHKEPT = Ht2phKeptArea{}; }
 
 }  // namespace frimo

@@ -42,7 +42,8 @@ struct Ht2phKeptArea {
         double db = 0;
     } bubble;
 };
-inline Ht2phKeptArea HT2PHKEPT;
+// Forgets the kept terms (a test that compares a fresh pass with a kept one).
+void resetHt2phKept();
 
 // Flow-boiling coefficient over a stretch of length L between qualities X1 and X2 (mass
 // basis); T and P the mean state, M the mass flow, ISUR the tube surface code; H out.

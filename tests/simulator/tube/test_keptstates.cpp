@@ -49,8 +49,8 @@ protected:
         POOLCF = PoolcfArea{};
         LOOKUPMEMO = LookupMemoArea{};
         TVPROPMEMO = TvpropMemoArea{};
-        HT2PHKEPT = Ht2phKeptArea{};
-        PARTOUT = PartoutArea{};
+        resetHt2phKept();
+        resetClosing();
     }
 };
 
@@ -79,10 +79,10 @@ TEST_F(KeptWithTable, BoilingCoefficientsAnswerAsFreshOnes) {
     off.table = false;
     const Stretch order[] = {a, a, b, a, c, d, c, e, e, off, a, off, a};
     auto run = [&](bool keep) {
-        HT2PHKEPT = Ht2phKeptArea{};
+        resetHt2phKept();
         std::vector<double> h;
         for (const Stretch& s : order) {
-            if (!keep) HT2PHKEPT = Ht2phKeptArea{};
+            if (!keep) resetHt2phKept();
             h.push_back(s.h());
         }
         return h;

@@ -145,8 +145,8 @@ protected:
         PTABLE.ITABLE = 0;
         frimo::RUNCTL.IUNITS = 1;
         frimo::RUNCTL.TUNIT = 'C';
-        frimo::TBLGEN.OUTFILE = (dir.path() / "Table" / "R410A.ev").string();
-        frimo::TBLGEN.TITLE = "R410A";
+        frimo::tblgenSettings().OUTFILE = (dir.path() / "Table" / "R410A.ev").string();
+        frimo::tblgenSettings().TITLE = "R410A";
         std::ostringstream answers, out;
         answers << plow << '\n' << pup << '\n' << levels << "\nY\n";
         std::istringstream in(answers.str());
@@ -162,7 +162,7 @@ protected:
         std::cin.clear();
         std::cout.rdbuf(savedOut);
         EXPECT_FALSE(stopped) << out.str();
-        return frimo::TBLGEN.OUTFILE;
+        return frimo::tblgenSettings().OUTFILE;
     }
 };
 
