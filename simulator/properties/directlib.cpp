@@ -144,7 +144,7 @@ const PxqMemoArea::Entry* keptPxq(int kind, double P, double Q, const MoleFracti
                                   MoleFractions& X, MoleFractions& Y, double& V, double& VL, double& VV, double& HL,
                                   double& HV) {
     if (REFMIX.NCOMP <= 1) return nullptr;
-    for (const PxqMemoArea::Entry& e : PXQMEMO.kept) {
+    for (const PxqMemoArea::Entry& e : propertyMemos().pxq.kept) {
         if (!sameKey(e, kind, P, Q, Z)) continue;
         H = e.H;
         T = e.T;
@@ -164,7 +164,7 @@ const PxqMemoArea::Entry* keptPxq(int kind, double P, double Q, const MoleFracti
 
 void keepPxq(int kind, double P, double Q, const MoleFractions& Z, double H, double T, const MoleFractions& X,
              const MoleFractions& Y, double V, double VL, double VV, double HL, double HV, bool split) {
-    PxqMemoArea& m = PXQMEMO;
+    PxqMemoArea& m = propertyMemos().pxq;
     PxqMemoArea::Entry& e = m.kept[m.next];
     m.next = (m.next + 1) % PxqMemoArea::kKept;
     e = PxqMemoArea::Entry{};

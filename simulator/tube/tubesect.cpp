@@ -60,12 +60,12 @@ const Hp* keptAt(const Tube& tb, double p, double h) {
 // The outlet state at (p, h), kept when the table alone answered.
 const Hp& keepOutlet(Tube& tb, double p, double h) {
     KeptHp& k = tb.outlet;
-    const long library = LOOKUPCNT.LIBRARY;
+    const long library = propertyMemos().counts.LIBRARY;
     // In place: as hpAt, into a fresh state.
     Hp& s = k.s;
     s = Hp{};
     HPINTB(p, h * REFMIX.WMMIX, REFMIX.XMOLE, s.T, s.q, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
-    k.key.take(p, h, LOOKUPCNT.LIBRARY == library);
+    k.key.take(p, h, propertyMemos().counts.LIBRARY == library);
     return s;
 }
 

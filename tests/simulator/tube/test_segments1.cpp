@@ -320,8 +320,8 @@ TEST_F(Boiling, KeptLogarithmsAndPowersAnswerAsFreshOnes) {
     auto run = [&](bool keep) {
         EXPECT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
         useR134a();
-        LOOKUPMEMO = LookupMemoArea{};
-        TVPROPMEMO = TvpropMemoArea{};
+        propertyMemos().lookup = LookupMemoArea{};
+        propertyMemos().tvprop = TvpropMemoArea{};
         resetHt2phKept();
         std::vector<double> h;
         for (const Stretch& s : order) {
