@@ -164,7 +164,7 @@ void balance(const Form& f, int k, int ic) {
 
     if (std::abs(sum - 1) > 0.001) {
         // The trace file is open only under the debug switch; otherwise the report is dropped.
-        if (TRACEFILES.unit95.isOpen()) TRACEFILES.unit95.writeRecord(recio::formatFree({"sum=", sum}));
+        if (traceFiles().unit95.isOpen()) traceFiles().unit95.writeRecord(recio::formatFree({"sum=", sum}));
         if (f.pathDrops) platform::pause("");
     }
 }

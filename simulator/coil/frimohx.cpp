@@ -313,10 +313,10 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         hc.DH2[k] = dh2;
         h2prev = h2;
         toldp = std::max(0.005 * dP, 0.6);
-        if (RUNCTL.IDEBUG == 1 && TRACEFILES.unit100.isOpen()) {
+        if (RUNCTL.IDEBUG == 1 && traceFiles().unit100.isOpen()) {
             static const recio::Format trace("(' ','#, h2, h2ph2, toldh, dpmax, toldp: ',I2,2F9.3,F6.3,2F8.3)");
             // The tolerances the settling test below holds the sweep to.
-            TRACEFILES.unit100.write(trace, {k, h2, dh2, kSettledH2, o.dpmax, toldp});
+            traceFiles().unit100.write(trace, {k, h2, dh2, kSettledH2, o.dpmax, toldp});
         }
         if (k >= kFirstConvergenceSweep && hc.DPMAX[k - 1] <= 2 && hc.DPMAX[k] <= toldp &&
             std::abs(hc.DH2[k - 1]) < kSettledH2Before && std::abs(dh2) < kSettledH2 && airStill) {

@@ -263,7 +263,10 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
     return true;
 }
 
-bool endsKeptFor(const MoleFractions& z) { return propertyMemos().splitEnds.count > 0 && sameComposition(propertyMemos().splitEnds, z); }
+bool endsKeptFor(const MoleFractions& z) {
+    const SplitEndsArea& a = propertyMemos().splitEnds;
+    return a.count > 0 && sameComposition(a, z);
+}
 
 bool endsKeptAt(double P, const MoleFractions& z, SplitEnds& e) {
     const SplitEnds* k = keptEnds(P, z, true);

@@ -70,14 +70,14 @@ void report(const std::string& text) {
 }
 
 void traceRecord(int i, int a, double p1, double p2, double X2, double Tsup, double T1, double TAI, double m) {
-    if (RUNCTL.IDEBUG != 1 || !TRACEFILES.unit82.isOpen()) return;
+    if (RUNCTL.IDEBUG != 1 || !traceFiles().unit82.isOpen()) return;
     static const recio::Format fmt("(' ','FRIMOHX #',2I3,2F7.1,1X,F5.2,2X,F5.2,2X,2F7.1,F8.5)");
-    TRACEFILES.unit82.write(fmt, {i, a, p1, p2, X2, Tsup, T1, TAI, m});
+    traceFiles().unit82.write(fmt, {i, a, p1, p2, X2, Tsup, T1, TAI, m});
 }
 
 void traceLine(const std::string& record) {
-    if (RUNCTL.IDEBUG != 1 || !TRACEFILES.unit82.isOpen()) return;
-    TRACEFILES.unit82.writeRecord(record);
+    if (RUNCTL.IDEBUG != 1 || !traceFiles().unit82.isOpen()) return;
+    traceFiles().unit82.writeRecord(record);
 }
 
 void quietCapacity(double q) {
@@ -139,8 +139,9 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
     double t2x = 0, h2x = 0;
     stateAtQuality(P2X, X2X, XMOLE, WM, t2x, h2x);
     if (!fromTemperature && t2x > TAI) {
-        static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant ','temperature corresponding to ',/,"
-                                       "'  the pressure specified at the evaporator exit.',/)");
+        static const recio::Format msg(
+            "(/,' ',' Inlet air temperature < refrigerant ','temperature corresponding to ',/,"
+            "'  the pressure specified at the evaporator exit.',/)");
         static const recio::Format prompt("(2(/),55X,'Press ENTER to continue')");
         airColderStop(msg, prompt, TAI, t2x, "run type 2: air inlet colder than the refrigerant at the exit");
     }

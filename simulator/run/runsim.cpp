@@ -33,6 +33,8 @@ namespace frimo {
 
 namespace {
 
+RuninArea RUNIN;  // the run's working values
+
 // The last value record each run type reads; it holds the refrigerant mass flow.
 int lastRecord(int irun) {
     switch (irun) {
@@ -98,7 +100,8 @@ void runType5() {
         static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant ','saturation temperature',/,"
                                        "'  corresponding to ','specified pressure at the evaporator inlet.',/)");
         static const recio::Format prompt("(' ',2(/),55X,'Press ENTER to continue')");
-        runev::airColderStop(msg, prompt, RUNIN.TAI, HXRES.T1, "run type 5: air inlet colder than the refrigerant inlet");
+        runev::airColderStop(msg, prompt, RUNIN.TAI, HXRES.T1,
+                             "run type 5: air inlet colder than the refrigerant inlet");
     }
     double h1 = h / REFMIX.WMMIX;
     double X1 = x1;
@@ -305,7 +308,7 @@ void RDDEBUG() {
             valueError(kDebugSwitchFile, 1, "debug switch", RUNCTL.IDEBUG, "not 0 or 1");
     }
     if (RUNCTL.IDEBUG != 1) return;
-    TracefilesArea& t = TRACEFILES;
+    TracefilesArea& t = traceFiles();
     recio::OutFile* units[3] = {&t.unit82, &t.unit95, &t.unit100};
     for (int k = 0; k < 3; ++k) {
         units[k]->close();
@@ -351,9 +354,9 @@ void CLOSERUN() {
             if (!first) first = e;
         }
     };
-    closing([] { TRACEFILES.unit82.close(); });
-    closing([] { TRACEFILES.unit95.close(); });
-    closing([] { TRACEFILES.unit100.close(); });
+    closing([] { traceFiles().unit82.close(); });
+    closing([] { traceFiles().unit95.close(); });
+    closing([] { traceFiles().unit100.close(); });
     closing([] { DIAGCLOSE(); });
     if (first) throw *first;
 }
@@ -422,5 +425,7 @@ void RUNSIM() {
     if (RUNCTL.IQUIET != 0) return;
     writeResults();
 }
+
+RuninArea& runin() { return RUNIN; }
 
 }  // namespace frimo

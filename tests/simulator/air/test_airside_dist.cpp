@@ -370,7 +370,8 @@ TEST_F(DistFinConduction, HeatBetweenNeighbours) {
         const double c = 5e-5 * (ifin == 3 ? 0.75 : 1.0);
         EXPECT_NEAR(fincondState().QFIN[2], c / kPt, 1e-15);
         EXPECT_NEAR(fincondState().QFIN[3], c / std::sqrt(0.022 * 0.022 + kPt * kPt / 4), 1e-15);
-        EXPECT_NEAR(fincondState().QFIN[1] + fincondState().QFIN[2] + fincondState().QFIN[3] + fincondState().QFIN[4], 0, 1e-15);
+        const auto& q = fincondState().QFIN;
+        EXPECT_NEAR(q[1] + q[2] + q[3] + q[4], 0, 1e-15);
     }
 }
 

@@ -655,7 +655,8 @@ TEST(KeptQualityStates, AnswerOnlyTheirOwnInputs) {
         setup();
         const unsigned long long gen = veltrix::libraryGeneration();
         pxq(kind, P, 0.4);
-        EXPECT_EQ(propertyMemos().pxq.kept[(propertyMemos().pxq.next + PxqMemoArea::kKept - 1) % PxqMemoArea::kKept].gen, gen);
+        const PxqMemoArea& pxq = propertyMemos().pxq;
+        EXPECT_EQ(pxq.kept[(pxq.next + PxqMemoArea::kKept - 1) % PxqMemoArea::kKept].gen, gen);
     }
 }
 

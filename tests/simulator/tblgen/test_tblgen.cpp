@@ -72,7 +72,8 @@ protected:
     // The generated table behind a selector line, read back as the start-up reads it.
     void readBack() {
         put("Table/TABLE.EVP", {"R134A.ev"});
-        std::ofstream(dir.path() / "Table" / "TABLE.EVP", std::ios::app) << simtest::fileText(frimo::tblgenSettings().OUTFILE);
+        std::ofstream(dir.path() / "Table" / "TABLE.EVP", std::ios::app)
+            << simtest::fileText(frimo::tblgenSettings().OUTFILE);
         PTABLE = frimo::PtableArea{};
         REFMIX.CNAME = {};
         PTABLE.TABFILE = "table\\TABLE.EVP";

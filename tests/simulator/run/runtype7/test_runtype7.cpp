@@ -266,9 +266,9 @@ protected:
         DISTDAT.DLEN = static_cast<double>(0.508f);
     }
     void runev7() {
-        const auto& v = RUNIN.VALUE;
-        RUNEV7(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.TREF5, v[6], RUNIN.TREF7, v[8], RUNIN.XMSLAB,
-               RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI);
+        const auto& v = runin().VALUE;
+        RUNEV7(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, runin().TREF5, v[6], runin().TREF7, v[8], runin().XMSLAB,
+               runin().TAI, HXRES.PAIR, runin().RHAI);
     }
     std::optional<double> capacity() const {
         const fs::path f = dir.path() / "capa.txt";
@@ -390,8 +390,8 @@ TEST_F(RunType7, TwoCircuitCoilConverges) {
         EXPECT_TRUE(st.converged) << o.out;
         EXPECT_LE(st.passes, 40);
         EXPECT_EQ(RUNCTL.IRUN, 7);
-        EXPECT_NEAR(st.Tdew, RUNIN.TREF7, 0.1);
-        EXPECT_NEAR(HXRES.Tsup, RUNIN.VALUE[8], 1.0);
+        EXPECT_NEAR(st.Tdew, runin().TREF7, 0.1);
+        EXPECT_NEAR(HXRES.Tsup, runin().VALUE[8], 1.0);
         EXPECT_GE(DISTDAT.DDIA, kDistDiaMin);
         EXPECT_LE(DISTDAT.DDIA, kDistDiaMax);
         // The circuits are fed through the distributor and end at about the same pressure.
@@ -423,7 +423,7 @@ TEST_F(RunType7, UnconvergedRunLeavesCapacityZero) {
     double mFirst = 0;
     Outcome o = run([&] {
         prepare(1);  // the console message comes whatever the build
-        RUNIN.VALUE[8] = 30.0;
+        runin().VALUE[8] = 30.0;
         runev7Link().RUNEV3D = [&](const MoleFractions&, const double&, const double&, const double&, const double&,
                                  double& m, const double&, const double&, const double&, double& Q) {
             ++firstCalls;
@@ -441,7 +441,7 @@ TEST_F(RunType7, UnconvergedRunLeavesCapacityZero) {
     EXPECT_FALSE(runev7Outcome().converged);
     EXPECT_EQ(runev7Outcome().passes, 40);
     EXPECT_EQ(RUNCTL.NCALL, 120) << "a base and two perturbation passes each time";
-    EXPECT_LT(RUNIN.XMSLAB, mFirst) << "the flow was lowered towards the superheat";
+    EXPECT_LT(runin().XMSLAB, mFirst) << "the flow was lowered towards the superheat";
     EXPECT_NE(o.out.find(" RUNEV7 did not converge"), std::string::npos) << o.out;
     EXPECT_NE(diag().find("RUNEV7; Loop 100 did not converge"), std::string::npos);
     EXPECT_EQ(runev7Outcome().Q, 0.0);
