@@ -1,7 +1,7 @@
 // A mixture's two-phase state on an isobar at a given enthalpy, molar quality or mass quality,
 // by secant steps on the temperature between the bulk's bubble and dew temperatures. Each step
 // is the library's two-phase split at (T, P), started from the split before it; the first from
-// the nearest split solved lately for the composition (SPLITSTART), else from the two
+// the nearest split solved lately for the composition (PropertyMemos::splitStart), else from the two
 // saturation points. A target is first the library's split at (P, quality) or (P, enthalpy)
 // from that start, T one of its unknowns; the steps answer where it gives up. Library units (K, kPa,
 // J/mol, mol/L), library-form compositions.

@@ -371,7 +371,7 @@ struct SideGround {
     bool holds(double D, int KPH) const { return ok && (KPH == 1 ? D >= 1.25 * dcMax : D > 0.0 && D <= 0.75 * dcMin); }
 };
 
-// The density STATEDENSITY holds for phase KPH at exactly (T, P, z), or 0.
+// The density PropertyMemos::stateDensity holds for phase KPH at exactly (T, P, z), or 0.
 double stateDensity(double T, double P, const Comp& z, int KPH) {
     const StateDensityArea& s = propertyMemos().stateDensity;
     const double d = KPH == 1 ? s.dl : s.dv;
@@ -379,7 +379,7 @@ double stateDensity(double T, double P, const Comp& z, int KPH) {
     return (KPH == 1 ? s.x : s.y) == z ? d : 0.0;
 }
 
-// The root of phase KPH (1, 2) at T and P. At the state handed out last (STATEDENSITY), or at
+// The root of phase KPH (1, 2) at T and P. At the state handed out last (PropertyMemos::stateDensity), or at
 // the very state of the phase's latest root, it is that density where the side test places it;
 // else the library's, started from the phase's latest root where it is near, and kept as the
 // next start. The library's started solve follows its start to the

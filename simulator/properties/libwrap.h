@@ -39,7 +39,7 @@ MoleFractions libraryComposition(const MoleFractions& x, int limit, bool pureRul
 void SATTW(double T, MoleFractions& X, MoleFractions& Y, double& P, double& VL, double& VV, bool LBUBL, int& IERR);
 void SATPW(double P, MoleFractions& X, MoleFractions& Y, double& T, double& VL, double& VV, bool LBUBL, int& IERR);
 
-// Asks the library for TVPROP's answer into TVPROPMEMO.
+// Asks the library for TVPROP's answer into PropertyMemos::tvprop.
 void tvpropAsk(int MODE, double T, double V, const MoleFractions& X);
 // Caloric properties at T and molar volume V. MODE 1: enthalpy only (CV = CP = W = 0). A state
 // inside the unstable two-phase region is answered by the flash at T and its pressure. A
@@ -71,7 +71,7 @@ void PSSTAT(double S, double P, const MoleFractions& Z, double& T, double& Q, Mo
 // root, 2 vapour root, otherwise the flash decides; a two-phase flash gives ETA = TCX = 0.
 void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, double& TCX, int KPH);
 // TPTRN's density and viscosity alone, for a caller that reads no conductivity: the same D and
-// ETA, the same effect on TPTRNSTART.
+// ETA, the same effect on PropertyMemos::tptrnStart.
 void TPETA(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, int KPH);
 
 // Flash at T and P. VV is 0 when the library has no vapour density.
@@ -84,10 +84,10 @@ void TPFLW(double P, double T, const MoleFractions& Z, MoleFractions& X, MoleFra
 void FIXPRP(double spare1, double spare2, const MoleFractions& X, double& A, double& B);
 void TPDENW(double T, double P, double spare1, double spare2, double& V, bool LLIQ, int& IERR);
 // The vapour volume FIXPRP and TPDENW give for X at T and P (0 for a composition outside its
-// bounds), its root started and kept as TPTRN's vapour root is (TPTRNSTART).
+// bounds), its root started and kept as TPTRN's vapour root is (PropertyMemos::tptrnStart).
 double vapourVolume(double T, double P, const MoleFractions& X);
 
-// Asks the library for the critical point of X into CRITWMEMO.
+// Asks the library for the critical point of X into PropertyMemos::critw.
 void critwAsk(const MoleFractions& X);
 // Critical point; VC the critical molar volume. The library's code is ignored. Every table
 // look-up asks, mostly for one bulk composition (a pure fluid's is the constant one whatever X

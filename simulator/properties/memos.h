@@ -69,7 +69,7 @@ struct TptrnStartArea {
         double T = 0, P = 0, D = 0;
         std::array<double, veltrix::kMaxComp + 1> z{};
         // dD/dT along the isobar, between a root and the state density of its composition and
-        // pressure at another temperature (STATEDENSITY); 0: none yet.
+        // pressure at another temperature (PropertyMemos::stateDensity); 0: none yet.
         double slope = 0;
     };
     std::array<Root, 3> root{};
