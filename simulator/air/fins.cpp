@@ -10,6 +10,10 @@ namespace frimo {
 
 namespace {
 
+struct UacalrArea {
+    int lastTube = 0;                 // tube of the previous call
+    std::array<double, 6> saved{};    // [1..5] contribution of the previous segment
+};
 UacalrArea UACALRSV;  // the previous call's tube and segment
 AvgtubArea AVGTUBSV;  // the smoothed values of the sweep before
 
