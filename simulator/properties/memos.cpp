@@ -10,6 +10,4 @@ PropertyMemos MEMOS;
 
 PropertyMemos& propertyMemos() { return MEMOS; }
 
-void resetPropertyMemos() { MEMOS = PropertyMemos{}; }
-
 }  // namespace frimo

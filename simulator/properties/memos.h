@@ -1,9 +1,9 @@
 // The property routines' kept states, starts and memos: one area per kind, each with the keys
 // it stands on, all in one PropertyMemos reached through propertyMemos(). None is ever cleared
 // in a run: every entry is keyed on what would make it wrong (the library generation, the
-// table's key and write count, the exact inputs), so it lives as long as the process and a
-// test that wants a fresh start calls resetPropertyMemos(). Library units (K, kPa, J/mol,
-// mol/L or L/mol as each says).
+// table's key and write count, the exact inputs), so it lives as long as the process; a test
+// that wants a fresh start resets the kinds it reads. Library units (K, kPa, J/mol, mol/L or
+// L/mol as each says).
 #pragma once
 
 #include "properties/lookupmemo.h"
@@ -191,7 +191,5 @@ struct PropertyMemos {
 
 // The one PropertyMemos of the process.
 PropertyMemos& propertyMemos();
-// Empties every kind and the counts.
-void resetPropertyMemos();
 
 }  // namespace frimo
