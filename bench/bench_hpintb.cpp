@@ -99,10 +99,10 @@ int main(int argc, char** argv) {
     for (bool twoPhase : {true, false}) {
         const std::vector<Point> pts = points(twoPhase, 4096, rng);
         run(pts, n / 20 + 1);  // warm-up
-        const long before = LOOKUPCNT.LIBRARY;
+        const long before = propertyMemos().counts.LIBRARY;
         const double sec = run(pts, n);
         std::printf("%-14s %12.0f %10.4f %16ld\n", twoPhase ? "two-phase" : "single-phase", n / sec, 1e6 * sec / n,
-                    LOOKUPCNT.LIBRARY - before);
+                    propertyMemos().counts.LIBRARY - before);
     }
     return 0;
 }

@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::workingFolder();
     fuzz::put("HX/FRIMO.OPC", data, size);
     frimo::RUNCTL = frimo::RunctlArea{};
-    frimo::RUNIN = frimo::RuninArea{};
+    frimo::runin() = frimo::RuninArea{};
     frimo::HXRES = frimo::HxresArea{};
     frimo::COILDAT = frimo::CoildatArea{};
     frimo::COILDAT.NSLAB[1] = 1;

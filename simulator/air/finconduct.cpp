@@ -9,6 +9,8 @@ namespace frimo {
 
 namespace {
 
+FincndArea FINCOND;
+
 void link(int a, int b) {
     FincndArea& f = FINCOND;
     for (int t : {a, b}) {
@@ -73,5 +75,8 @@ void CLRMAT2(const int&, Matrix20& a, Matrix20& b) {
 }
 
 void CLRVAL(const int&, const int&, double& value) { value = 0; }
+
+FincndArea& fincondState() { return FINCOND; }
+void clearFinHeat() { FINCOND.QFIN = {}; }
 
 }  // namespace frimo

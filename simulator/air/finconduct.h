@@ -17,7 +17,10 @@ struct FincndArea {
     PerTube<double> TTUBE{};                             // tube temperatures, K
     PerTube<double> QFIN{};                              // heat conducted into each tube, kW
 };
-inline FincndArea FINCOND;
+// The neighbour table and the tube temperatures and fin heats (tests set and read them).
+FincndArea& fincondState();
+// Clears the fin heats at the start of a coil-model call.
+void clearFinHeat();
 
 // Neighbour table of coil icoil: neighbours in the same row and, staggered, in the rows before
 // and behind, in the order found.

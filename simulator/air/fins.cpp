@@ -8,6 +8,17 @@
 
 namespace frimo {
 
+namespace {
+
+struct UacalrArea {
+    int lastTube = 0;                 // tube of the previous call
+    std::array<double, 6> saved{};    // [1..5] contribution of the previous segment
+};
+UacalrArea UACALRSV;  // the previous call's tube and segment
+AvgtubArea AVGTUBSV;  // the smoothed values of the sweep before
+
+}  // namespace
+
 double FINEFF(double PTE, double Pl, double OD, double t, double KFIN, double HAIR) {
     const double XM = PTE / 2.0;
     const double XL = std::sqrt(Pl * Pl + XM * XM) / 2.0;
@@ -63,5 +74,9 @@ void AVGTUB(int MODE, int ITUBE, double VALUE, double& RESULT) {
     sv.current[ITUBE] = VALUE;
     RESULT = MODE == 3 ? VALUE : 0.5 * (VALUE + former);
 }
+
+void resetUacalr() { UACALRSV = UacalrArea{}; }
+const AvgtubArea& avgtubState() { return AVGTUBSV; }
+void resetAvgtub() { AVGTUBSV = AvgtubArea{}; }
 
 }  // namespace frimo

@@ -58,11 +58,8 @@ inline void UACALC(double A1, double A2, double A3, double A4, double HI, double
 void UACALR(double A1, double A2, double A3, double A4, double HI, double C1, double C2, double C3, double C4,
             double C5, double& UA1, double& UA2, double& UA3, double& UA4, double& UA);
 
-struct UacalrArea {
-    int lastTube = 0;                 // tube of the previous call
-    std::array<double, 6> saved{};    // [1..5] contribution of the previous segment
-};
-inline UacalrArea UACALRSV;
+// Forgets the tube and segment UACALR keeps from its previous call.
+void resetUacalr();
 
 // Sweep-to-sweep smoothing of a per-tube value; MODE is the sweep number.
 void AVGTUB(int MODE, int ITUBE, double VALUE, double& RESULT);
@@ -70,6 +67,8 @@ void AVGTUB(int MODE, int ITUBE, double VALUE, double& RESULT);
 struct AvgtubArea {
     PerTube<double> current{}, previous{};
 };
-inline AvgtubArea AVGTUBSV;
+// The smoothing's kept values, and their reset.
+const AvgtubArea& avgtubState();
+void resetAvgtub();
 
 }  // namespace frimo

@@ -14,6 +14,8 @@ namespace frimo {
 
 namespace {
 
+MixtubArea MIXTUBAREA;
+
 constexpr double kKpaPerPsi = 6.893;
 constexpr double kLbPerKg = 2.205;
 constexpr double kDryAboveF = 212;  // a stream this hot is taken as dry air
@@ -130,5 +132,7 @@ void MIXTUB(const int& icoil, int& itube, const int& isweep, const double& p, co
     }
     itube = COILDAT.NTOT[ic];
 }
+
+MixtubArea& mixtubState() { return MIXTUBAREA; }
 
 }  // namespace frimo

@@ -19,7 +19,8 @@ struct MixtubArea {
     PerCoil<PerTube<double>> TIN{}, WIN{};    // air entering the tube, K and kg/kg
     PerCoil<PerTube<double>> TOUT{}, WOUT{};  // air leaving the tube, filled by its callers
 };
-inline MixtubArea MIXTUBAREA;
+// The per-tube air states of the mixing (report writers and tests read them).
+MixtubArea& mixtubState();
 
 // Mixes the air entering every tube of coil icoil at once for sweep isweep: the coil's air flow
 // airm (kg/s) at pressure p (kPa), new humidity ratios weighted c old + d new, inlet

@@ -1,10 +1,10 @@
 // Moist-air and deposit-layer properties, and the psychrometric searches.
 #include "air/moistair.h"
 
+#include "support/iterstep.h"
 #include "support/simfiles.h"
 
 #include <platform.h>
-#include <recio.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,8 @@
 namespace frimo {
 
 namespace {
+
+IterSaveArea ITER2MSV;  // ITER2M's bracket, apart from ITER2A's
 
 // Saturation-pressure coefficients, kept at the precision they have always had.
 constexpr float kIce[7] = {-5674.5359f, 6.3925247f, -9.677843e-3f, 6.2215701e-7f,
@@ -170,45 +172,7 @@ double TDEWPT(const double& t0, const double& pv) { return dewPoint(t0, pv); }
 
 void ITER2M(const int& count, const double& step, const double& lo, const double& hi, const double& x,
             const double& y, const double& tol, double& next, bool& konv, bool& bracket) {
-    Iter2mArea& s = ITER2MAREA;
-    if (count == 1) {
-        s.haveNeg = s.havePos = false;
-        konv = true;
-        s.recovery = true;
-    }
-    if (s.haveNeg && s.havePos && tol > std::abs(s.xpos - s.xneg)) {
-        next = 0.5 * (s.xpos + s.xneg);
-        bracket = true;
-        return;
-    }
-    bracket = false;
-    if (y < 0) {
-        s.haveNeg = true;
-        s.xneg = x;
-    } else {
-        s.havePos = true;
-        s.xpos = x;
-    }
-    double xn = 0;
-    if (count == 1) {
-        xn = y >= 0 ? x + step : x - step;
-    } else if (const double dy = std::abs(s.yprev - y); dy < static_cast<double>(1e-6f)) {
-        console({recio::formatFree({"ITER2A, Y(2) - Y(1) = ", dy}), recio::formatFree({"DIVSION BY ZERO ERROR***"})});
-        if (!s.recovery) {
-            console({recio::formatFree({" OUT OF ITER2A, KONV=.FALSE."})});
-            konv = false;
-            return;
-        }
-        s.recovery = false;
-        xn = x + static_cast<double>(0.3f) * (x - s.xprev);
-    } else {
-        xn = s.xprev - s.yprev * (s.xprev - x) / (s.yprev - y);
-        if (s.haveNeg && s.havePos && (xn > std::max(s.xneg, s.xpos) || xn < std::min(s.xneg, s.xpos)))
-            xn = 0.5 * (s.xpos + s.xneg);
-    }
-    s.xprev = x;
-    s.yprev = y;
-    next = std::max(lo + tol / 2, std::min(hi - tol / 2, xn));
+    iterStep(ITER2MSV, "ITER2M", count, step, lo, hi, x, y, tol, next, konv, bracket);
 }
 
 }  // namespace frimo

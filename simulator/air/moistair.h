@@ -32,16 +32,8 @@ double TDEWPT(const double& t0, const double& pv);
 // One step of the bracketed secant search of the psychrometric routines (count 1 starts a
 // search): the next argument from the current x and residual y, clamped to [lo, hi] less half
 // the tolerance; konv false on failure, bracket true when the bracket is narrower than tol.
+// ITER2A's step on a bracket of its own.
 void ITER2M(const int& count, const double& step, const double& lo, const double& hi, const double& x,
             const double& y, const double& tol, double& next, bool& konv, bool& bracket);
-
-// What the search step keeps from one call to the next.
-struct Iter2mArea {
-    bool haveNeg = false, havePos = false;
-    double xneg = 0, xpos = 0;    // latest arguments with a residual below 0 / of 0 or above
-    double xprev = 0, yprev = 0;  // the last point that completed a step
-    bool recovery = true;         // one step past a vanishing residual difference is left
-};
-inline Iter2mArea ITER2MAREA;
 
 }  // namespace frimo

@@ -30,9 +30,6 @@ struct HxresArea {
 };
 inline HxresArea HXRES;
 
-// 1 when the last normal return of the coil model passed its convergence test, 0 after 20 sweeps.
-inline int ICONVG = 0;
-
 // Tube constants of the current coil and the state of the tube part being marched.
 // Conductances are per unit of the surface they act on (kW/(m2 K)).
 struct SegcomArea {

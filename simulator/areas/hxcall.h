@@ -1,4 +1,5 @@
 // What the coil model keeps for the length of one call, and the distributor routines it calls.
+// FRIMOHX makes the call's area and hands it down the march.
 #pragma once
 
 #include "areas/airrow.h"
@@ -12,7 +13,16 @@ namespace frimo {
 
 inline constexpr int kMaxSweeps = 20;
 
-// What the model keeps for the length of one call; cleared or guessed at its start.
+// Routines of the distributor run that are connected where they are built. PDROP leaves the
+// drop of the distributor tube feeding inlet tube itube (pressure pdist in front, enthalpy h1
+// kJ/kg, mass flow m kg/s) in DISTDAT.DPDIST; BALFL5 re-divides FRAC after sweep isweep.
+// Calling one unconnected throws std::logic_error.
+struct FrimohxLinkArea {
+    std::function<void(int itube, double pdist, double h1, double m)> PDROP;
+    std::function<void(int isweep, int icoil)> BALFL5;
+};
+
+// What the model keeps for the length of one call; made fresh or guessed at its start.
 struct HxcallArea {
     // Changes across each tube in the previous sweep: start estimates of the next.
     PerTube<double> DTT{}, DPT{}, DHT{}, DXT{};
@@ -33,17 +43,7 @@ struct HxcallArea {
     double AMREF = 0, TAI = 0, PAIR = 0;
     // Heat of the last subcooled or superheated part since the current tube's sections began.
     double QSP = 0;
+    const FrimohxLinkArea* link = nullptr;  // the distributor run's routines (FRIMOHX's)
 };
-inline HxcallArea HXCALL;
-
-// Routines of the distributor run that are connected where they are built. PDROP leaves the
-// drop of the distributor tube feeding inlet tube itube (pressure pdist in front, enthalpy h1
-// kJ/kg, mass flow m kg/s) in DISTDAT.DPDIST; BALFL5 re-divides FRAC after sweep isweep.
-// Calling one unconnected throws std::logic_error.
-struct FrimohxLinkArea {
-    std::function<void(int itube, double pdist, double h1, double m)> PDROP;
-    std::function<void(int isweep, int icoil)> BALFL5;
-};
-inline FrimohxLinkArea FRIMOHXLINK;
 
 }  // namespace frimo

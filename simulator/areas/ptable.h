@@ -18,14 +18,12 @@ inline constexpr int kMaxComp = 20;        // composition arrays of the mixture
 
 template <class T> using PerLevel = std::array<T, kMaxPres + 1>;
 
-// Raised by every access that can change a table array (a writable element, an assignment):
-// answers kept from the table key on it, as on the table's scalars.
-struct TableWritesArea {
-    unsigned long long writes = 0;
-};
-inline TableWritesArea TABWRITES;
+// The count of accesses that can change a table array (a writable element, an assignment),
+// kept in ptable.cpp: answers kept from the table key on it, as on the table's scalars.
+unsigned long long tableWrites();
+void countTableWrite();
 
-// Storage of a table array: assigning it raises TABWRITES. No member initializer: PTABLE's
+// Storage of a table array: assigning it counts as a table write. No member initializer: PTABLE's
 // static storage starts zero, and a constructor writing megabytes of zeros would touch every
 // page of it, where a table fills only its own levels. A table array of a value-initialized
 // area (PtableArea{}) is zero as well.
@@ -35,7 +33,7 @@ public:
     CountedStorage() = default;
     CountedStorage(const CountedStorage&) = default;
     CountedStorage& operator=(const CountedStorage& o) {
-        ++TABWRITES.writes;
+        countTableWrite();
         d_ = o.d_;
         return *this;
     }
@@ -45,19 +43,19 @@ protected:
     Data d_;
 };
 
-// The pressure levels: a fixed array whose writable elements raise TABWRITES.
+// The pressure levels: a fixed array whose writable elements count as table writes.
 class LevelValues : public CountedStorage<PerLevel<double>> {
 public:
     double operator[](int l) const { return d_[l]; }
     double& operator[](int l) {
-        ++TABWRITES.writes;
+        countTableWrite();
         return d_[l];
     }
 };
 
 // A table array, read as a[slot][level] and stored level by level with the slot fastest: the
 // look-ups scan the slots of one level, which then lie side by side in memory. Its writable
-// elements raise TABWRITES.
+// elements count as table writes.
 template <class V>
 class SlotLevelTable : public CountedStorage<std::array<std::array<V, kMaxSlots + 1>, kMaxPres + 1>> {
 public:
@@ -67,7 +65,7 @@ public:
     public:
         Slot(Table& t, int k) : t_(t), k_(k) {}
         Ref operator[](int l) const {
-            if constexpr (!std::is_const_v<std::remove_reference_t<Ref>>) ++TABWRITES.writes;
+            if constexpr (!std::is_const_v<std::remove_reference_t<Ref>>) countTableWrite();
             return t_.d_[l][k_];
         }
 

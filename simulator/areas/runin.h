@@ -1,4 +1,5 @@
-// The run's input file names, the working values the drivers receive and the debug traces.
+// The run's input file names, the working values the drivers receive (kept by the run routine,
+// runin() of runsim.h) and the debug traces (traceFiles()).
 #pragma once
 
 #include <recio.h>
@@ -23,13 +24,14 @@ struct RuninArea {
     double XMCOIL = 0, XMSLAB = 0;   // refrigerant mass flow of the coil and of one slab, kg/s
     double CAPAC = 0;                // capacity result of the driver
 };
-inline RuninArea RUNIN;
 
 // Debug traces, open for the run drivers, the flow balancing and the coil model while the
 // debug switch is 1.
 struct TracefilesArea {
     recio::OutFile unit82, unit95, unit100;
 };
-inline TracefilesArea TRACEFILES;
+
+// The traces, kept in runin.cpp: the run routine opens and closes them.
+TracefilesArea& traceFiles();
 
 }  // namespace frimo

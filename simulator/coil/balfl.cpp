@@ -20,6 +20,8 @@ namespace frimo {
 
 namespace {
 
+BalflArea BALFL5AREA, BALFL6AREA;  // each form's own
+
 constexpr int kLd = kMaxBalancedOutlets;  // leading dimension of the Newton matrix
 constexpr double kMaxRelStep = 0.03;      // largest share change per sweep, relative to the share
 constexpr int kMaxWalk = kMaxTubes;
@@ -162,7 +164,7 @@ void balance(const Form& f, int k, int ic) {
 
     if (std::abs(sum - 1) > 0.001) {
         // The trace file is open only under the debug switch; otherwise the report is dropped.
-        if (TRACEFILES.unit95.isOpen()) TRACEFILES.unit95.writeRecord(recio::formatFree({"sum=", sum}));
+        if (traceFiles().unit95.isOpen()) traceFiles().unit95.writeRecord(recio::formatFree({"sum=", sum}));
         if (f.pathDrops) platform::pause("");
     }
 }
@@ -172,5 +174,7 @@ void balance(const Form& f, int k, int ic) {
 void BALFL5(const int& isweep, const int& icoil) { balance({"BALFL5", false, &BALFL5AREA}, isweep, icoil); }
 
 void BALFL6(const int& isweep, const int& icoil) { balance({"BALFL6", true, &BALFL6AREA}, isweep, icoil); }
+
+BalflArea& balfl5State() { return BALFL5AREA; }
 
 }  // namespace frimo

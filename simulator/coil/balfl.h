@@ -17,7 +17,8 @@ struct BalflArea {
     PerTube<double> PP{};      // BALFL5: outlet pressure; BALFL6: path drop, of each outlet tube then
     int warnedCall = -1;       // model call that already reported an unmoved share
 };
-inline BalflArea BALFL5AREA, BALFL6AREA;
+// What BALFL5 keeps (a test sets and reads it).
+BalflArea& balfl5State();
 
 // Re-divides FRAC of coil icoil after sweep isweep of the coil model: the resistance re-split
 // below sweep 5 (sweep 4 also stores the reference shares and pressures), then a damped Newton

@@ -16,6 +16,12 @@ namespace frimo {
 
 namespace {
 
+// The per-coil scale of the earlier re-split; no part of the program sets it.
+struct Split6Area {
+    PerCoil<double> FACTOR{};
+};
+Split6Area SPLIT6AREA;
+
 constexpr double kShareExponent = 0.571;  // 1 / 1.75, as the rule has always used it
 constexpr double kFlowExponent = 1.75;
 

@@ -31,10 +31,4 @@ void SPLIT5(const int& icoil);
 // scaled by SPLIT6AREA.FACTOR and divided by MULT. Nothing calls it.
 void SPLIT6(const int& ncoil, const int& icoil);
 
-// The per-coil scale of the earlier re-split; no part of the program sets it.
-struct Split6Area {
-    PerCoil<double> FACTOR{};
-};
-inline Split6Area SPLIT6AREA;
-
 }  // namespace frimo

@@ -35,6 +35,10 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+int ICONVG = 0;               // of the last call
+HxcallArea LASTCALL;          // the last call's area as it ended
+FrimohxLinkArea FRIMOHXLINK;  // handed to every call
+
 // A pass has settled when the outlet enthalpy moves less than this between sweeps (kJ/kg):
 // about 0.01 K of superheat, or 0.005 % of an evaporator's enthalpy rise, so that what is left
 // of the sweeps is no larger than run type 3's superheat tolerance and shows in no driver's
@@ -52,9 +56,8 @@ struct RowAir {
 };
 
 // Flow-weighted air at the tubes of every row as the sweep just marched used it.
-RowAir rowInletAir(int ic, int nrow) {
+RowAir rowInletAir(int ic, int nrow, const HxcallArea& hc) {
     const TuberesArea& tr = TUBERES;
-    const HxcallArea& hc = HXCALL;
     PerRow0<double> m{};
     RowAir a;
     for (int t = 1; t <= COILDAT.NTOT[ic]; ++t) {
@@ -142,10 +145,9 @@ void twistedTape(int ic) {
 
 // First guess of the air through the coil: each row takes an equal part of 75 % of the change
 // that would bring the air to the refrigerant inlet temperature and saturation there.
-void airGuess(int ic, double tai, double pair, double rhi, double t1) {
+void airGuess(int ic, double tai, double pair, double rhi, double t1, HxcallArea& hc) {
     const CoildatArea& cd = COILDAT;
     TuberesArea& tr = TUBERES;
-    HxcallArea& hc = HXCALL;
     double rh = rhi, win = 0, wsat = 0, cp = 0, rg = 0, mu = 0, k = 0;
     AIRPRP(1, tai, pair, rh, win, cp, rg, mu, k);
     double one = 1.0;
@@ -176,23 +178,9 @@ void airGuess(int ic, double tai, double pair, double rhi, double t1) {
     }
 }
 
-void clearCall(int ic) {
-    HxcallArea& hc = HXCALL;
-    hc.DTT = {};
-    hc.DPT = {};
-    hc.DHT = {};
-    hc.DXT = {};
-    hc.AIRUSE = {};
-    hc.air = AirrowArea{};
-    hc.DPMAX = {};
-    hc.H2 = {};
-    hc.DH2 = {};
-    hc.FAVG = {};
-    hc.FSAVE = {};
-    hc.PEND = {};
-    hc.NPEND = hc.NTAKEN = 0;
-    FINCOND.QFIN = {};
-    hc.ISPL = {};
+// The call's split tubes; the fin heats start from none.
+void startCall(int ic, HxcallArea& hc) {
+    clearFinHeat();
     for (int i = 1; i <= CIRCDAT.NSPLT[ic]; ++i) hc.ISPL[CIRCDAT.ISPLT[ic][i]] = 1;
 }
 
@@ -220,12 +208,11 @@ Outlet outletState(int ic) {
     return o;
 }
 
-void resplit(int ic, int k, int navg) {
-    HxcallArea& hc = HXCALL;
+void resplit(int ic, int k, int navg, HxcallArea& hc) {
     auto& frac = CIRCDAT.FRAC[ic];
     if (RUNCTL.IRUN == 7) {
-        if (!FRIMOHXLINK.BALFL5) throw std::logic_error("flow balancing is not connected");
-        FRIMOHXLINK.BALFL5(k, ic);
+        if (!hc.link || !hc.link->BALFL5) throw std::logic_error("flow balancing is not connected");
+        hc.link->BALFL5(k, ic);
     } else {
         // The resistances follow the shares they were measured at, so the plain re-split can
         // swing between two divisions for good; it is relaxed as the air is.
@@ -243,8 +230,7 @@ void resplit(int ic, int k, int navg) {
 
 // Says which settling test failed in the last sweep, each value with the tolerance it was held
 // to, so that a pass that did not settle never reads as one that did.
-void notConverged(double toldp, const RowAir& now, const RowAir& before, int nrow) {
-    const HxcallArea& hc = HXCALL;
+void notConverged(double toldp, const RowAir& now, const RowAir& before, int nrow, const HxcallArea& hc) {
     if (RUNCTL.IDIAG != 1) return;
     double dT = 0, dW = 0;
     for (int r = 2; r <= nrow; ++r) {
@@ -270,15 +256,21 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
     const CoildatArea& cd = COILDAT;
     const CircdatArea& cc = CIRCDAT;
     TuberesArea& tr = TUBERES;
-    HxcallArea& hc = HXCALL;
+    HxcallArea hc;
+    // Whatever way the call ends, its area is left for inspection.
+    struct KeepLast {
+        const HxcallArea& hc;
+        ~KeepLast() { LASTCALL = hc; }
+    } keepLast{hc};
+    hc.link = &FRIMOHXLINK;
     const double M = REFMIX.WMMIX;
 
     // Set-up.
-    clearCall(ic);
+    startCall(ic, hc);
     hc.DH = HYDDIA(ic);
     tubeConstants(ic);
     if (cd.ISUR[ic] == 3) twistedTape(ic);
-    airGuess(ic, TAI, PAIR, RHI, T1);
+    airGuess(ic, TAI, PAIR, RHI, T1, hc);
     {
         double q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
         MoleFractions x{}, y{};
@@ -305,10 +297,10 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         hc.ISWEEP = k;
         ROWCLR(hc.air);
         hc.AIRMC = AFCOR(ic, hc.air, TAI, PAIR) * cd.AIRM[ic];
-        MARCH(ic);
+        MARCH(ic, hc);
 
         const Outlet o = outletState(ic);
-        const RowAir air = rowInletAir(ic, nrow);
+        const RowAir air = rowInletAir(ic, nrow, hc);
         const bool airStill = airSettled(air, airBefore, nrow);
         airLast = airBefore;
         airBefore = air;
@@ -321,10 +313,10 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         hc.DH2[k] = dh2;
         h2prev = h2;
         toldp = std::max(0.005 * dP, 0.6);
-        if (RUNCTL.IDEBUG == 1 && TRACEFILES.unit100.isOpen()) {
+        if (RUNCTL.IDEBUG == 1 && traceFiles().unit100.isOpen()) {
             static const recio::Format trace("(' ','#, h2, h2ph2, toldh, dpmax, toldp: ',I2,2F9.3,F6.3,2F8.3)");
             // The tolerances the settling test below holds the sweep to.
-            TRACEFILES.unit100.write(trace, {k, h2, dh2, kSettledH2, o.dpmax, toldp});
+            traceFiles().unit100.write(trace, {k, h2, dh2, kSettledH2, o.dpmax, toldp});
         }
         if (k >= kFirstConvergenceSweep && hc.DPMAX[k - 1] <= 2 && hc.DPMAX[k] <= toldp &&
             std::abs(hc.DH2[k - 1]) < kSettledH2Before && std::abs(dh2) < kSettledH2 && airStill) {
@@ -337,11 +329,11 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
             const double a = static_cast<float>(navg - 1), b = static_cast<float>(navg);
             for (int t = 1; t <= kMaxTubes; ++t) hc.FAVG[t] = (a * hc.FAVG[t] + cc.FRAC[ic][t]) / b;
         }
-        if (k >= 2 && k <= 19) resplit(ic, k, navg);
+        if (k >= 2 && k <= 19) resplit(ic, k, navg, hc);
         AIRUPD(ic, k, hc.AIRMC, TAI, PAIR, hc.air);
     }
     ICONVG = converged ? 1 : 0;
-    if (!converged) notConverged(toldp, airBefore, airLast, nrow);
+    if (!converged) notConverged(toldp, airBefore, airLast, nrow, hc);
 
     // Outputs of the last sweep.
     p2 = 0;
@@ -416,5 +408,16 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         console(recio::format(line, {RUNCTL.NCALL}));
     }
 }
+
+int frimohxConverged() { return ICONVG; }
+
+const HxcallArea& lastFrimohxCall() { return LASTCALL; }
+
+void forgetFrimohxCall() {
+    ICONVG = -1;
+    LASTCALL = HxcallArea{};
+}
+
+FrimohxLinkArea& frimohxLink() { return FRIMOHXLINK; }
 
 }  // namespace frimo

@@ -14,6 +14,10 @@ namespace frimo {
 
 namespace {
 
+SysfileArea SYSFILE;
+
+StateptArea STATEPT;
+
 constexpr double kBtuPerW = 3.41214;   // Btu/h per W
 constexpr double kLbPerKg = 2.204622;
 
@@ -180,5 +184,9 @@ void WRSYS(int IUNITS) {
     copyRecords(out, si ? "results\\siout.txt" : "results\\btout.txt", all, "  Total mass");
     out.close();
 }
+
+StateptArea& statept() { return STATEPT; }
+
+SysfileArea& sysfile() { return SYSFILE; }
 
 }  // namespace frimo

@@ -17,7 +17,8 @@ inline constexpr const char* kIsurFile = "hx\\fileIsur.txt";
 struct StateptArea {
     std::array<double, 11> P{}, T{}, X{}, H{}, S{};
 };
-inline StateptArea STATEPT;
+// The state points the system summary prints.
+StateptArea& statept();
 
 // What the system summary names: the system title (50 characters) and the six input files of
 // the system (30 characters each; 1 compressor, 2 indoor coil, 3 outdoor coil, 4 expansion
@@ -26,7 +27,8 @@ struct SysfileArea {
     std::string SYSTITLE;
     std::array<std::string, 7> FILENAME{};
 };
-inline SysfileArea SYSFILE;
+// The names the system summary prints.
+SysfileArea& sysfile();
 
 // Reads the tube surface file into ISUR[ICOIL][tube] for tubes 1..NTOT. A missing file leaves
 // the array as it was; a read error, an early end or a tube number outside 1..NTOT keeps the

@@ -55,7 +55,8 @@ struct CondresArea {
     int NROW = 0;
     std::array<double, 7> TROW{}; // air temperature entering (0) and behind each depth row
 };
-inline CondresArea CONDRES;
+// The condenser results WRSUMC and the condenser page print.
+CondresArea& condres();
 
 // The condenser counterpart of WRSUMM, from CONDRES; no run of this program calls it. Values
 // whose state lies at or above the critical pressure less 1 kPa print as "n/a".

@@ -14,6 +14,8 @@ namespace frimo {
 
 namespace {
 
+CondresArea CONDRES;
+
 std::string padded(const std::string& s, std::size_t w) {
     std::string r = s.substr(0, std::min(s.size(), w));
     r.resize(w, ' ');
@@ -149,5 +151,7 @@ void WRSUMC(int icoil, recio::OutFile& unit) {
         unit.writeRecord("  density.");
     }
 }
+
+CondresArea& condres() { return CONDRES; }
 
 }  // namespace frimo

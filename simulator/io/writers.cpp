@@ -87,7 +87,7 @@ void WRRESC(recio::OutFile& unit, int icoil, double mslab, int form) {
     const int ic = icoil;
     const int n = std::clamp(COILDAT.NTOT[ic], 0, kMaxTubes);
     const double s = COILDAT.NSLAB[ic];
-    const CondresArea& cr = CONDRES;
+    const CondresArea& cr = condres();
     TuberesArea& tr = TUBERES;
     for (int t = 1; t <= n; ++t)
         for (int end = 1; end <= 2; ++end) tr.XRT[ic][end][t] = std::max(0.0, tr.XRT[ic][end][t]);

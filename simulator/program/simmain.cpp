@@ -56,7 +56,7 @@ void clearMixture(bool keepMolarMasses) {
     m.PCCOPY = 0;
     if (keepMolarMasses) return;
     m.WMCOMP = {};
-    LIBWRAP.fixComp = {};
+    libwrapState().fixComp = {};
 }
 
 bool readTableFiles() {

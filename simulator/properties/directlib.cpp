@@ -21,6 +21,15 @@ namespace frimo {
 
 namespace {
 
+// Settings of the searches: pass limit (PHIN refines in SRCHIT / 2 passes), entropy tolerance
+// in J/(mol K), and the mole fraction below which PHIN counts a component as absent.
+struct SrchsetArea {
+    int SRCHIT = 20;
+    double SRCHTL = 1e-4;
+    double SRCHXM = 1e-6;
+};
+SrchsetArea SRCHSET;
+
 const double kQLow = static_cast<double>(0.001f);
 const double kQHigh = static_cast<double>(0.999f);
 
@@ -135,7 +144,7 @@ const PxqMemoArea::Entry* keptPxq(int kind, double P, double Q, const MoleFracti
                                   MoleFractions& X, MoleFractions& Y, double& V, double& VL, double& VV, double& HL,
                                   double& HV) {
     if (REFMIX.NCOMP <= 1) return nullptr;
-    for (const PxqMemoArea::Entry& e : PXQMEMO.kept) {
+    for (const PxqMemoArea::Entry& e : propertyMemos().pxq.kept) {
         if (!sameKey(e, kind, P, Q, Z)) continue;
         H = e.H;
         T = e.T;
@@ -155,7 +164,7 @@ const PxqMemoArea::Entry* keptPxq(int kind, double P, double Q, const MoleFracti
 
 void keepPxq(int kind, double P, double Q, const MoleFractions& Z, double H, double T, const MoleFractions& X,
              const MoleFractions& Y, double V, double VL, double VV, double HL, double HV, bool split) {
-    PxqMemoArea& m = PXQMEMO;
+    PxqMemoArea& m = propertyMemos().pxq;
     PxqMemoArea::Entry& e = m.kept[m.next];
     m.next = (m.next + 1) % PxqMemoArea::kKept;
     e = PxqMemoArea::Entry{};

@@ -4,39 +4,10 @@
 // entropy and temperature. Library units (K, kPa, J/mol, J/(mol K), L/mol), molar qualities.
 #pragma once
 
+#include "properties/memos.h"
 #include "support/compqual.h"
 
 namespace frimo {
-
-// Settings of the searches: pass limit (PHIN refines in SRCHIT / 2 passes), entropy tolerance
-// in J/(mol K), and the mole fraction below which PHIN counts a component as absent.
-struct SrchsetArea {
-    int SRCHIT = 20;
-    double SRCHTL = 1e-4;
-    double SRCHXM = 1e-6;
-};
-inline SrchsetArea SRCHSET;
-
-// A blend's latest two-phase states at a pressure and a molar (kind 1) or mass (kind 2)
-// quality: a segment asks for some again (the dry-out quality at the outlet pressure on every
-// pass). An answer stands while every input (P, the quality, Z[1..NCOMP], the components'
-// molar masses for a mass quality) and the library generation do; only states the split or
-// the library's quality flash settled are kept.
-struct PxqMemoArea {
-    static constexpr int kKept = 8;
-    struct Entry {
-        unsigned long long gen = 0;  // 0: empty
-        int kind = 0;
-        double P = 0, Q = 0;
-        MoleFractions z{}, wm{};
-        double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
-        MoleFractions X{}, Y{};
-        bool split = false;  // the split settled it (not the library's quality flash)
-    };
-    std::array<Entry, kKept> kept{};
-    int next = 0;
-};
-inline PxqMemoArea PXQMEMO;
 
 // State at P and molar quality Q; below quality 0.001 the bubble point (HV not set), above
 // 0.999 the dew point.

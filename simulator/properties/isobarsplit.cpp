@@ -33,7 +33,7 @@ bool sameComposition(const Area& a, const MoleFractions& z) {
 }
 
 void keepEnds(double P, const MoleFractions& z, const SplitEnds& e) {
-    SplitEndsArea& a = SPLITENDS;
+    SplitEndsArea& a = propertyMemos().splitEnds;
     if (!sameComposition(a, z)) {
         a.gen = veltrix::libraryGeneration();
         a.n = ncomp();
@@ -54,7 +54,7 @@ namespace {
 
 // The kept ends at P itself (exact == true) or at the nearest pressure within 5 % of it.
 const SplitEnds* keptEnds(double P, const MoleFractions& z, bool exact) {
-    const SplitEndsArea& a = SPLITENDS;
+    const SplitEndsArea& a = propertyMemos().splitEnds;
     if (a.count == 0 || !sameComposition(a, z)) return nullptr;
     int best = -1;
     for (int i = 0; i < a.count; ++i) {
@@ -69,7 +69,7 @@ const SplitEnds* keptEnds(double P, const MoleFractions& z, bool exact) {
 // The two kept ends nearest P within `within` of it (P itself left out), and the weight w of the
 // line through them at P; false when there are not two.
 bool nearestPair(double P, const MoleFractions& z, double within, int& i1, int& i2, double& w) {
-    const SplitEndsArea& a = SPLITENDS;
+    const SplitEndsArea& a = propertyMemos().splitEnds;
     if (a.count < 2 || !sameComposition(a, z)) return false;
     i1 = i2 = -1;
     for (int i = 0; i < a.count; ++i) {
@@ -88,7 +88,7 @@ bool nearestPair(double P, const MoleFractions& z, double within, int& i1, int& 
 
 // Every value of the ends at weight w on the line through the kept ends i1 and i2.
 void lineThrough(int i1, int i2, double w, SplitEnds& e) {
-    const SplitEndsArea& a = SPLITENDS;
+    const SplitEndsArea& a = propertyMemos().splitEnds;
     const SplitEnds &e1 = a.kept[i1], &e2 = a.kept[i2];
     const auto line = [w](double v1, double v2) { return v1 + w * (v2 - v1); };
     e.tb = line(e1.tb, e2.tb);
@@ -115,13 +115,13 @@ bool lineStart(double P, const MoleFractions& z, SplitEnds& e) {
     if (!nearestPair(P, z, 0.05, i1, i2, w) || !(std::abs(w) <= 2)) return false;
     lineThrough(i1, i2, w, e);
     double sb = 0, sd = 0;
-    for (int i = 1; i <= SPLITENDS.n; ++i) {
+    for (int i = 1; i <= propertyMemos().splitEnds.n; ++i) {
         if (!(e.yb[i] >= 0 && e.xd[i] >= 0)) return false;
         sb += e.yb[i];
         sd += e.xd[i];
     }
     if (!(sb > 0 && sd > 0)) return false;
-    for (int i = 1; i <= SPLITENDS.n; ++i) {
+    for (int i = 1; i <= propertyMemos().splitEnds.n; ++i) {
         e.yb[i] /= sb;
         e.xd[i] /= sd;
     }
@@ -148,7 +148,7 @@ double parabolaWeights(double u, const std::array<double, SplitEndsArea::kKept>&
 // nearest midway between them in ln P. false when there are not three, or the weights are too
 // large still.
 bool parabolaThrough(double P, const MoleFractions& z, std::array<int, 3>& id, std::array<double, 3>& w) {
-    const SplitEndsArea& a = SPLITENDS;
+    const SplitEndsArea& a = propertyMemos().splitEnds;
     if (a.count < 3 || !sameComposition(a, z)) return false;
     // The kept pressures within 5 % by distance from P.
     std::array<int, SplitEndsArea::kKept> by{};
@@ -182,7 +182,7 @@ bool parabolaStart(double P, const MoleFractions& z, SplitEnds& e) {
     std::array<int, 3> id{};
     std::array<double, 3> w{};
     if (!parabolaThrough(P, z, id, w)) return false;
-    const SplitEndsArea& a = SPLITENDS;
+    const SplitEndsArea& a = propertyMemos().splitEnds;
     const auto at = [&](auto f) {
         double v = 0;
         for (int k = 0; k < 3; ++k) v += w[k] * f(a.kept[id[k]]);
@@ -263,7 +263,10 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
     return true;
 }
 
-bool endsKeptFor(const MoleFractions& z) { return SPLITENDS.count > 0 && sameComposition(SPLITENDS, z); }
+bool endsKeptFor(const MoleFractions& z) {
+    const SplitEndsArea& a = propertyMemos().splitEnds;
+    return a.count > 0 && sameComposition(a, z);
+}
 
 bool endsKeptAt(double P, const MoleFractions& z, SplitEnds& e) {
     const SplitEnds* k = keptEnds(P, z, true);
@@ -280,7 +283,7 @@ bool estimatedEnds(double P, const MoleFractions& z, SplitEnds& e) {
 }
 
 void keepSplit(const MoleFractions& z, const SplitState& s) {
-    SplitStartArea& a = SPLITSTART;
+    SplitStartArea& a = propertyMemos().splitStart;
     if (!sameComposition(a, z)) {
         a.gen = veltrix::libraryGeneration();
         a.n = ncomp();
@@ -293,7 +296,7 @@ void keepSplit(const MoleFractions& z, const SplitState& s) {
 }
 
 const SplitState* nearestSplit(const MoleFractions& z, double P) {
-    const SplitStartArea& a = SPLITSTART;
+    const SplitStartArea& a = propertyMemos().splitStart;
     if (a.count == 0 || !sameComposition(a, z)) return nullptr;
     const SplitState* best = nullptr;
     for (int i = 0; i < a.count; ++i)
@@ -321,7 +324,7 @@ void IsobarSplit::start(double T, double q, SplitState& s) const {
     const int n = ncomp();
     // The phases hang mostly on where T lies in the glide: the kept split nearest there, a
     // pressure's change weighed as a fifth of the glide per per cent.
-    const SplitStartArea& a = SPLITSTART;
+    const SplitStartArea& a = propertyMemos().splitStart;
     const double ut = (T - e_.tb) / (e_.td - e_.tb);
     const bool kept = a.count > 0 && sameComposition(a, z_);
     auto distance = [&](const SplitState& c) {
@@ -451,7 +454,7 @@ double IsobarSplit::glideFraction(Target kind, double u, double& slope, bool qua
     int m = 0;
     pu[m] = 0;
     pt[m++] = 0;
-    const SplitStartArea& a = SPLITSTART;
+    const SplitStartArea& a = propertyMemos().splitStart;
     if (a.count > 0 && sameComposition(a, z_))
         for (int i = 0; i < a.count; ++i) {
             const SplitState& k = a.kept[i];

@@ -1,65 +1,19 @@
 // A mixture's two-phase state on an isobar at a given enthalpy, molar quality or mass quality,
 // by secant steps on the temperature between the bulk's bubble and dew temperatures. Each step
 // is the library's two-phase split at (T, P), started from the split before it; the first from
-// the nearest split solved lately for the composition (SPLITSTART), else from the two
+// the nearest split solved lately for the composition (PropertyMemos::splitStart), else from the two
 // saturation points. A target is first the library's split at (P, quality) or (P, enthalpy)
 // from that start, T one of its unknowns; the steps answer where it gives up. Library units (K, kPa,
 // J/mol, mol/L), library-form compositions.
 #pragma once
 
+#include "properties/memos.h"
 #include "support/compqual.h"
 
 #include <array>
 #include <cmath>
 
 namespace frimo {
-
-struct SplitState {
-    double P = 0, T = 0, q = 0, dl = 0, dv = 0, hl = 0, hv = 0;
-    MoleFractions x{}, y{};
-    // Where the state lies in its glide: its bulk enthalpy's and its temperature's fraction of
-    // the way from the bubble to the dew end (NaN when the ends were not at hand).
-    double uh = NAN, ut = NAN;
-    // Its phases less the straight glide line between its own ends at ut (NaN densities when
-    // not formed): that part varies slowly with P and ut, so it carries to other starts.
-    MoleFractions gx{}, gy{};
-    double gdl = NAN, gdv = NAN;
-};
-
-// Splits solved lately, only ever start values: under the library generation and the exact
-// composition (z[1..NCOMP]) they were solved for; the oldest gives way.
-struct SplitStartArea {
-    static constexpr int kKept = 4;
-    unsigned long long gen = 0;  // 0: none kept
-    int n = 0;
-    MoleFractions z{};
-    std::array<SplitState, kKept> kept{};
-    int count = 0, next = 0;
-};
-inline SplitStartArea SPLITSTART;
-
-// The bulk's bubble (T, dl, h at the bubble end) and dew (T, dv, h) points at P, with the
-// incipient phases (yb and dvb at the bubble end, xd and dld at the dew end).
-struct SplitEnds {
-    double tb = 0, dlb = 0, dvb = 0, hb = 0;
-    double td = 0, dld = 0, dvd = 0, hd = 0;
-    MoleFractions yb{}, xd{};
-    int codeb = 0, coded = 0;  // the library's codes of the two points (0 or a warning)
-};
-
-// Saturation ends solved lately: the answer at their own pressure, start values of the
-// library's saturation steps and estimates of the ends at a nearby pressure; under the
-// library generation and the exact composition they were solved for; the oldest gives way.
-struct SplitEndsArea {
-    static constexpr int kKept = 8;
-    unsigned long long gen = 0;  // 0: none kept
-    int n = 0;
-    MoleFractions z{};
-    std::array<double, kKept> P{};
-    std::array<SplitEnds, kKept> kept{};
-    int count = 0, next = 0;
-};
-inline SplitEndsArea SPLITENDS;
 
 class IsobarSplit {
 public:

@@ -9,6 +9,12 @@
 
 namespace frimo {
 
+namespace {
+
+LibwrapArea LIBWRAP;
+
+}  // namespace
+
 MoleFractions libraryComposition(const MoleFractions& x, int limit, bool pureRule) {
     MoleFractions c{};
     const int n = REFMIX.NCOMP;
@@ -119,7 +125,7 @@ void tvpropAsk(int MODE, double T, double V, const MoleFractions& X) {
             W = f.w;
         }
     }
-    TvpropMemoArea& m = TVPROPMEMO;
+    TvpropMemoArea& m = propertyMemos().tvprop;
     m.gen = gen;
     m.mode = MODE;
     m.n = n;
@@ -209,7 +215,7 @@ bool sameInputs(const PhstatMemoArea::Entry& e, double H, double P, const Comp& 
 // Answers from the kept state of a mixture; nullptr when none matches.
 const PhstatMemoArea::Entry* keptState(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X,
                                        MoleFractions& Y, double& VL, double& VV, double& HL, double& HV) {
-    for (const PhstatMemoArea::Entry& e : PHSTATMEMO.kept) {
+    for (const PhstatMemoArea::Entry& e : propertyMemos().phstat.kept) {
         if (!sameInputs(e, H, P, z)) continue;
         LIBWRAP.IERPH = e.code;
         T = e.T;
@@ -227,7 +233,7 @@ const PhstatMemoArea::Entry* keptState(double H, double P, const Comp& z, double
 
 void keepState(double H, double P, const Comp& z, double T, double Q, const MoleFractions& X,
                const MoleFractions& Y, double VL, double VV, double HL, double HV, bool split) {
-    PhstatMemoArea& m = PHSTATMEMO;
+    PhstatMemoArea& m = propertyMemos().phstat;
     PhstatMemoArea::Entry& e = m.kept[m.next];
     m.next = (m.next + 1) % PhstatMemoArea::kKept;
     e.gen = veltrix::libraryGeneration();
@@ -365,15 +371,15 @@ struct SideGround {
     bool holds(double D, int KPH) const { return ok && (KPH == 1 ? D >= 1.25 * dcMax : D > 0.0 && D <= 0.75 * dcMin); }
 };
 
-// The density STATEDENSITY holds for phase KPH at exactly (T, P, z), or 0.
+// The density PropertyMemos::stateDensity holds for phase KPH at exactly (T, P, z), or 0.
 double stateDensity(double T, double P, const Comp& z, int KPH) {
-    const StateDensityArea& s = STATEDENSITY;
+    const StateDensityArea& s = propertyMemos().stateDensity;
     const double d = KPH == 1 ? s.dl : s.dv;
     if (!(d > 0.0) || s.gen != veltrix::libraryGeneration() || !(s.T == T) || !(s.P == P)) return 0.0;
     return (KPH == 1 ? s.x : s.y) == z ? d : 0.0;
 }
 
-// The root of phase KPH (1, 2) at T and P. At the state handed out last (STATEDENSITY), or at
+// The root of phase KPH (1, 2) at T and P. At the state handed out last (PropertyMemos::stateDensity), or at
 // the very state of the phase's latest root, it is that density where the side test places it;
 // else the library's, started from the phase's latest root where it is near, and kept as the
 // next start. The library's started solve follows its start to the
@@ -383,7 +389,7 @@ double stateDensity(double T, double P, const Comp& z, int KPH) {
 // not settle, the library solves from scratch. code is the library's.
 void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unplacedStarts, int& code) {
     std::string msg;
-    TptrnStartArea::Root& r = TPTRNSTART.root[KPH];
+    TptrnStartArea::Root& r = propertyMemos().tptrnStart.root[KPH];
     const unsigned long long gen = veltrix::libraryGeneration();
     // Within 5 K, 5 % and 0.02 in each mole fraction the neighbour's root is a close start
     // (a vapour's carried by the ideal-gas ratio); the phase itself is fixed by KPH.
@@ -394,7 +400,7 @@ void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unpla
     // The state handed out last with this phase's composition and pressure at another
     // temperature (the boiling coefficient asks at the stretch's mean temperature beside its
     // split): its density carried along the isobar by the neighbour's slope is the closer start.
-    const StateDensityArea& s = STATEDENSITY;
+    const StateDensityArea& s = propertyMemos().stateDensity;
     const double ds = KPH == 1 ? s.dl : s.dv;
     const bool beside = ds > 0.0 && s.gen == gen && s.P == P && !(s.T == T) && std::abs(T - s.T) <= 5.0 &&
                         (KPH == 1 ? s.x : s.y) == z;
@@ -461,7 +467,7 @@ bool densityComposition(const MoleFractions& fix, Comp& z) {
 }  // namespace
 
 void keepStateDensities(double T, double P, const MoleFractions& X, const MoleFractions& Y, double VL, double VV) {
-    StateDensityArea& s = STATEDENSITY;
+    StateDensityArea& s = propertyMemos().stateDensity;
     if (REFMIX.NCOMP <= 1 || REFMIX.NCOMP > 5) {
         s.gen = 0;
         return;
@@ -539,7 +545,7 @@ double vapourVolume(double T, double P, const MoleFractions& X) {
 }
 
 void critwAsk(const MoleFractions& X) {
-    CritwMemoArea& m = CRITWMEMO;
+    CritwMemoArea& m = propertyMemos().critw;
     const unsigned long long gen = veltrix::libraryGeneration();
     const Comp z = prepared(X, kMaxComp);
     double dc = 0;
@@ -682,5 +688,7 @@ void PQSTAT(double P, double Q, const MoleFractions& Z, int KQ, double& T, doubl
     veltrix::TRNPRP(T, D, Z.data(), ETA, TCX, code, msg);
     veltrix::HCAPTD(T, D, Z.data(), CV, CP);
 }
+
+LibwrapArea& libwrapState() { return LIBWRAP; }
 
 }  // namespace frimo

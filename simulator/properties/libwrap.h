@@ -4,6 +4,7 @@
 // No wrapper writes the library's message. Units: K, kPa, J/mol, J/(mol K), m/s.
 #pragma once
 
+#include "properties/memos.h"
 #include "support/compqual.h"
 
 #include <veltrix.h>
@@ -21,80 +22,8 @@ struct LibwrapArea {
     int IERSATT = 0, IERSATP = 0, IERPH = 0, IERPS = 0;
     MoleFractions fixComp{};
 };
-inline LibwrapArea LIBWRAP;
-
-// The latest answer of CRITW: the look-ups ask for the critical point of one bulk over and
-// over. It stands while the composition passed to the library and the library's generation do.
-struct CritwMemoArea {
-    unsigned long long gen = 0;  // 0: empty (the library's generations start at 1)
-    int n = 0;                   // REFMIX.NCOMP of the answer; z[1..n] its fractions
-    std::array<double, kMaxComp + 1> z{};
-    double tc = 0, pc = 0, vc = 0;
-};
-inline CritwMemoArea CRITWMEMO;
-
-// The latest answer of TVPROP, under the same rule: every input (x[1..n], n = min(NCOMP, 5))
-// and the library's generation.
-struct TvpropMemoArea {
-    unsigned long long gen = 0;  // 0: empty
-    int mode = 0, n = 0;
-    double T = 0, V = 0;
-    std::array<double, kMaxComp + 1> x{};
-    double h = 0, cv = 0, cp = 0, w = 0;
-};
-inline TvpropMemoArea TVPROPMEMO;
-
-// The latest answers of PHSTAT for a mixture: the coil's segments ask for some states again
-// (a quarter of them in a run from the library). An answer stands while every input (H, P,
-// z[1..NCOMP] in the library's form) and the library's generation do; a failed flash handed
-// to PHTBIS is not kept.
-struct PhstatMemoArea {
-    static constexpr int kKept = 16;
-    struct Entry {
-        unsigned long long gen = 0;  // 0: empty
-        double H = 0, P = 0;
-        MoleFractions z{};
-        double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
-        MoleFractions X{}, Y{};
-        int code = 0;
-        bool split = false;  // the split settled it (not the library's flash)
-    };
-    std::array<Entry, kKept> kept{};
-    int next = 0;
-};
-inline PhstatMemoArea PHSTATMEMO;
-
-// The latest root of each phase TPTRN (or vapourVolume) solved (index 1 liquid, 2 vapour), a start value:
-// the next root of that phase near it starts there instead of from the library's estimate,
-// and the root found is the library's to its tolerance; at its own state (T, P, composition,
-// bit for bit) it is the root again (the superheated tube asks its volume, then its transport).
-// Under the library generation, with the composition it was solved for (a phase's
-// composition moves along the glide).
-struct TptrnStartArea {
-    struct Root {
-        unsigned long long gen = 0;  // 0: none
-        double T = 0, P = 0, D = 0;
-        std::array<double, veltrix::kMaxComp + 1> z{};
-        // dD/dT along the isobar, between a root and the state density of its composition and
-        // pressure at another temperature (STATEDENSITY); 0: none yet.
-        double slope = 0;
-    };
-    std::array<Root, 3> root{};
-};
-inline TptrnStartArea TPTRNSTART;
-
-// The phase densities of the blend state the split (PXQIN, PXQWFL, PHSTAT) or the saturation at
-// a pressure (SATPW) handed out last, each polished to its phase's root at the state's T and P
-// (the library's flashes, which do not polish them, keep none). The transport root of a phase
-// asked at that very state (T, P, the phase's composition and the library generation, bit for
-// bit) is that density: the two-phase friction asks at the split it has just taken, the
-// dry-out zone's vapour at the dew point.
-struct StateDensityArea {
-    unsigned long long gen = 0;  // 0: none
-    double T = 0, P = 0, dl = 0, dv = 0;
-    std::array<double, veltrix::kMaxComp + 1> x{}, y{};  // TPTRN's form of X and Y
-};
-inline StateDensityArea STATEDENSITY;
+// The wrappers' last codes and FIXPRP's composition (the start-up clears the composition).
+LibwrapArea& libwrapState();
 
 // Keeps the phase densities of a blend's state as handed out (X, Y, VL, VV at T, P). Nothing is
 // kept for a pure fluid or one of more than five components (whose handed-out compositions are
@@ -110,7 +39,7 @@ MoleFractions libraryComposition(const MoleFractions& x, int limit, bool pureRul
 void SATTW(double T, MoleFractions& X, MoleFractions& Y, double& P, double& VL, double& VV, bool LBUBL, int& IERR);
 void SATPW(double P, MoleFractions& X, MoleFractions& Y, double& T, double& VL, double& VV, bool LBUBL, int& IERR);
 
-// Asks the library for TVPROP's answer into TVPROPMEMO.
+// Asks the library for TVPROP's answer into PropertyMemos::tvprop.
 void tvpropAsk(int MODE, double T, double V, const MoleFractions& X);
 // Caloric properties at T and molar volume V. MODE 1: enthalpy only (CV = CP = W = 0). A state
 // inside the unstable two-phase region is answered by the flash at T and its pressure. A
@@ -118,7 +47,7 @@ void tvpropAsk(int MODE, double T, double V, const MoleFractions& X);
 // then the heat balance), so the kept answer's test is inline.
 inline void TVPROP(int MODE, double T, double V, const MoleFractions& X, double& H, double& CV, double& CP,
                    double& W) {
-    const TvpropMemoArea& m = TVPROPMEMO;
+    const TvpropMemoArea& m = propertyMemos().tvprop;
     const int n = std::min(REFMIX.NCOMP, 5);
     bool same = m.gen == veltrix::libraryGeneration() && m.mode == MODE && m.T == T && m.V == V && m.n == n;
     for (int i = 1; same && n > 1 && i <= n; ++i) same = X[i] == m.x[i];
@@ -142,7 +71,7 @@ void PSSTAT(double S, double P, const MoleFractions& Z, double& T, double& Q, Mo
 // root, 2 vapour root, otherwise the flash decides; a two-phase flash gives ETA = TCX = 0.
 void TPTRN(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, double& TCX, int KPH);
 // TPTRN's density and viscosity alone, for a caller that reads no conductivity: the same D and
-// ETA, the same effect on TPTRNSTART.
+// ETA, the same effect on PropertyMemos::tptrnStart.
 void TPETA(double Pbar, double T, double& D, const MoleFractions& X, double& ETA, int KPH);
 
 // Flash at T and P. VV is 0 when the library has no vapour density.
@@ -155,16 +84,16 @@ void TPFLW(double P, double T, const MoleFractions& Z, MoleFractions& X, MoleFra
 void FIXPRP(double spare1, double spare2, const MoleFractions& X, double& A, double& B);
 void TPDENW(double T, double P, double spare1, double spare2, double& V, bool LLIQ, int& IERR);
 // The vapour volume FIXPRP and TPDENW give for X at T and P (0 for a composition outside its
-// bounds), its root started and kept as TPTRN's vapour root is (TPTRNSTART).
+// bounds), its root started and kept as TPTRN's vapour root is (PropertyMemos::tptrnStart).
 double vapourVolume(double T, double P, const MoleFractions& X);
 
-// Asks the library for the critical point of X into CRITWMEMO.
+// Asks the library for the critical point of X into PropertyMemos::critw.
 void critwAsk(const MoleFractions& X);
 // Critical point; VC the critical molar volume. The library's code is ignored. Every table
 // look-up asks, mostly for one bulk composition (a pure fluid's is the constant one whatever X
 // holds), so the kept answer's test is inline.
 inline void CRITW(const MoleFractions& X, double& TC, double& PC, double& VC) {
-    const CritwMemoArea& m = CRITWMEMO;
+    const CritwMemoArea& m = propertyMemos().critw;
     const int n = std::min(REFMIX.NCOMP, kMaxComp);
     bool same = m.gen == veltrix::libraryGeneration() && m.n == n;
     for (int i = 1; same && n > 1 && i <= n; ++i) same = X[i] == m.z[i];

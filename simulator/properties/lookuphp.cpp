@@ -19,7 +19,7 @@ constexpr double kMark = 998.0;
 
 const PtableArea& tab() { return PTABLE; }
 
-void fromLibrary() { ++LOOKUPCNT.LIBRARY; }
+void fromLibrary() { ++propertyMemos().counts.LIBRARY; }
 
 double enthalpy(double T, double V, const MoleFractions& x) {
     double h = 0, cv = 0, cp = 0, w = 0;
@@ -55,7 +55,7 @@ double volume(double T, double P, const MoleFractions& Z, bool liquid) {
 }
 
 LookupMemoArea::TemperatureCeiling& temperatureCeiling() {
-    auto& c = LOOKUPMEMO.tceiling;
+    auto& c = propertyMemos().lookup.tceiling;
     const PtableArea& t = tab();
     if (c.stamp.current()) return c;
     c.stamp.mark();
@@ -141,7 +141,7 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
             double& VL, double& VV, double& HL, double& HV) {
     const double pc = refreshCritical(Z);
     const PtableArea& t = tab();
-    auto& memo = LOOKUPMEMO.hp;
+    auto& memo = propertyMemos().lookup.hp;
     const unsigned at = memo.place(H, P);
     if (const auto* e = memo.find(at, [&](const LookupMemoArea::Hp& m) {
             return sameBits(m.H, H) && sameBits(m.P, P) && sameBits(m.pc, pc);
@@ -667,7 +667,7 @@ void transportPair(double T, double P, const MoleFractions& X, const MoleFractio
     // converges: its answers are kept, looked up before the critical point. A mixture's vapour
     // critical point is asked after the liquid's look-up, as before.
     const bool pure = !mixtureCriticalCostly();
-    auto& memo = LOOKUPMEMO.tr;
+    auto& memo = propertyMemos().lookup.tr;
     const unsigned long long gen = veltrix::libraryGeneration();
     if (pure) {
         if (const auto* e = memo.find([&](const LookupMemoArea::Tr& m) {
@@ -682,14 +682,14 @@ void transportPair(double T, double P, const MoleFractions& X, const MoleFractio
     }
     const double pcl = refreshCritical(X);
     double pcv = pure ? refreshCritical(Y) : 0.0;
-    const long library = LOOKUPCNT.LIBRARY;
+    const long library = propertyMemos().counts.LIBRARY;
     const TransportScan sc = transportScan(T, P, pcl);
     transportAt(sc, T, P, X, ETAL, TCXL, 0, tcxlRead);
     if (!pure) pcv = refreshCritical(Y);
     transportAt(pcv == pcl ? sc : transportScan(T, P, pcv), T, P, Y, ETAV, TCXV, 1, tcxvRead);
     // Kept only when the table answered all four: a library answer without the vapour's
     // conductivity is never kept.
-    if (pure && LOOKUPCNT.LIBRARY == library) memo.put({T, P, gen, ETAL, TCXL, ETAV, TCXV});
+    if (pure && propertyMemos().counts.LIBRARY == library) memo.put({T, P, gen, ETAL, TCXL, ETAV, TCXV});
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ struct TableKey {
 
 inline TableKey currentTableKey() {
     const PtableArea& t = PTABLE;
-    return {TABWRITES.writes, t.ITABLE, t.NPRES, t.NENTH, t.LOGSTEP, t.IBUB, t.IDEW,
+    return {tableWrites(), t.ITABLE, t.NPRES, t.NENTH, t.LOGSTEP, t.IBUB, t.IDEW,
             t.PLOWER,         t.PUPPER, t.PSTEP, t.HLOWER, t.HSTEP};
 }
 
@@ -44,10 +44,10 @@ struct GridStamp {
     unsigned long long writes = ~0ull;
     int NPRES = -1, NENTH = -1;
     bool current() const {
-        return writes == TABWRITES.writes && NPRES == PTABLE.NPRES && NENTH == PTABLE.NENTH;
+        return writes == tableWrites() && NPRES == PTABLE.NPRES && NENTH == PTABLE.NENTH;
     }
     void mark() {
-        writes = TABWRITES.writes;
+        writes = tableWrites();
         NPRES = PTABLE.NPRES;
         NENTH = PTABLE.NENTH;
     }
@@ -150,8 +150,6 @@ struct LookupMemoArea {
         TableComp XL{}, XV{};
     } onecomp;
 };
-inline LookupMemoArea LOOKUPMEMO;
-
 // Slots 1..kTabComp; a block copy, as the two arrays never overlap.
 inline void keepComp(const MoleFractions& from, TableComp& to) {
     std::memcpy(&to[1], &from[1], kTabComp * sizeof(double));

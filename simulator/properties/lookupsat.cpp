@@ -31,7 +31,7 @@ const PtableArea& tab() { return PTABLE; }
 // Output unit 10 of the original layout goes to the diagnostics file.
 void unit10(const std::string& text) { DIAGWRITE(recio::formatFree({text})); }
 
-void fromLibrary() { ++LOOKUPCNT.LIBRARY; }
+void fromLibrary() { ++propertyMemos().counts.LIBRARY; }
 
 }  // namespace
 
@@ -201,7 +201,7 @@ namespace {
 
 // The least qualities of the grid, rebuilt when the table has changed.
 const LookupMemoArea::QualityFloor& qualityFloor() {
-    auto& f = LOOKUPMEMO.qfloor;
+    auto& f = propertyMemos().lookup.qfloor;
     const PtableArea& t = tab();
     if (f.stamp.current()) return f;
     f.stamp.mark();
@@ -224,7 +224,7 @@ const LookupMemoArea::QualityFloor& qualityFloor() {
 }  // namespace
 
 const LookupMemoArea::OneComposition& rebuildOneComposition() {
-    auto& o = LOOKUPMEMO.onecomp;
+    auto& o = propertyMemos().lookup.onecomp;
     const PtableArea& t = tab();
     o.stamp.mark();
     o.one = t.NPRES >= 2 && t.NPRES <= kMaxPres && t.NENTH >= 1 && t.NENTH + 2 <= kMaxSlots;
@@ -303,7 +303,7 @@ bool qualityBracket(const LookupMemoArea::QualityFloor& floor, int l, double Q, 
 
 void PXQTB(double P, double Q, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,
            double& V, double& VL, double& VV, double& HL, double& HV) {
-    ++LOOKUPCNT.PXQTB;
+    ++propertyMemos().counts.PXQTB;
     const double pc = refreshCritical(Z);
     const PtableArea& t = tab();
     auto library = [&] {

@@ -6,6 +6,7 @@
 
 #include "properties/libwrap.h"
 #include "properties/lookupmemo.h"
+#include "properties/memos.h"
 #include "support/compqual.h"
 
 #include <algorithm>
@@ -17,28 +18,6 @@
 #endif
 
 namespace frimo {
-
-// Calls that reached PXQTB and look-ups answered by the library, for following the paths.
-struct LookupCountArea {
-    long PXQTB = 0;
-    long LIBRARY = 0;
-};
-inline LookupCountArea LOOKUPCNT;
-
-// ln(a / b) of the latest look-ups, keyed on the exact operands: the look-ups of a march mostly
-// stay between one pair of levels, at the pressures of a segment's two ends. Per use (the
-// pressure over its lower level; the upper level over the lower) the two latest operand pairs.
-struct LookupLogArea {
-    struct Entry {
-        double a = std::numeric_limits<double>::quiet_NaN(), b = a, value = 0;
-    };
-    struct Pair {
-        Entry e[2];
-        int older = 0;
-    };
-    Pair atLevel, levelPair;
-};
-inline LookupLogArea LOOKUPLOG;
 
 // Searches over the slots of one level, which mostly pass many slots: four at a step while all
 // four pass. firstNotBelow: from `from` up to `to`, the first k where row[k] < x does not hold
@@ -135,7 +114,7 @@ inline double betweenLevels(const SlotLevel& a, int k, int i, double fp) {
 // The table's one composition of each phase, when it has one (rebuilt as the table changes).
 const LookupMemoArea::OneComposition& rebuildOneComposition();
 inline const LookupMemoArea::OneComposition& oneComposition() {
-    const auto& o = LOOKUPMEMO.onecomp;
+    const auto& o = propertyMemos().lookup.onecomp;
     if (o.stamp.current()) return o;
     return rebuildOneComposition();
 }
@@ -205,8 +184,8 @@ inline double lnRatio(double a, double b, LookupLogArea::Pair& m) {
 inline double saturationBetweenLevels(double t0, double t1, int i, double P) {
     const PtableArea& t = PTABLE;
     if (!(t0 > 0 && t1 > 0 && P > 0 && t.PRES[i] > 0 && t.PRES[i + 1] > t.PRES[i])) return t0;
-    const double w =
-        lnRatio(P, t.PRES[i], LOOKUPLOG.atLevel) / lnRatio(t.PRES[i + 1], t.PRES[i], LOOKUPLOG.levelPair);
+    LookupLogArea& logs = propertyMemos().lookupLog;
+    const double w = lnRatio(P, t.PRES[i], logs.atLevel) / lnRatio(t.PRES[i + 1], t.PRES[i], logs.levelPair);
     return 1.0 / ((1.0 - w) / t0 + w / t1);
 }
 double saturationPressureBetween(double p0, double p1, double t0, double t1, double T);

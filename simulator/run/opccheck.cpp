@@ -82,7 +82,7 @@ void check(const Typed& typed, int record, const Field& f, double v, double airC
     case Kind::Temperature:
         within(typed, record, f.name, v, -100, 100);
         // Compared as the drivers receive them (the refrigerant's offset is the single-precision 273.15).
-        if (!(RUNIN.TAI > refrigerantKelvin(v))) {
+        if (!(runin().TAI > refrigerantKelvin(v))) {
             std::ostringstream air;
             air << "not below the air inlet temperature ";
             if (typed[2].empty()) air << airC;
@@ -98,7 +98,7 @@ void check(const Typed& typed, int record, const Field& f, double v, double airC
 
 void CHKOPC(const std::array<std::string, 10>& typed) {
     const int irun = RUNCTL.IRUN;
-    const auto& v = RUNIN.VALUE;
+    const auto& v = runin().VALUE;
     // A blank field reads as 0, which is a value for some of the fields; it is more likely missing.
     static const Field air[3] = {{"air inlet temperature (C)", Kind::AirTemperature},
                                  {"air inlet pressure (kPa)", Kind::AirPressure},

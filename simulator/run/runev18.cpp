@@ -24,21 +24,6 @@ using namespace runev;
 
 namespace {
 
-[[noreturn]] void airColderThanDewPoint(double tair, double tref) {
-    static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant dew-point ','temperature',/,"
-                                   "'  corresponding to ','specified pressure at the evaporator exit.',/)");
-    static const recio::Format prompt("(2(/),55X,'Press ENTER to continue')");
-    console(recio::format(msg, {}));
-    console({airInletLine(tair, tref)});
-    console({recio::formatFree({" This simulation will be terminated."})});
-    std::vector<std::string> p = recio::format(prompt, {});
-    const std::string last = p.back();
-    p.pop_back();
-    console(p);
-    platform::pause(last);
-    throw Stop(Ending::InputError, "run type 1: air inlet colder than the exit dew point");
-}
-
 // Least superheat over the circuit outlets, with the warning of a negative one.
 double minimumOutletSuperheat(int ic) {
     const CircdatArea& cc = CIRCDAT;
@@ -71,7 +56,12 @@ void RUNEV1(const MoleFractions& XMOLE, const double& WM, const double& P2X, con
             double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q) {
     POOLBL();
     const double tdew = dewTemperature(P2X);
-    if (tdew > TAI) airColderThanDewPoint(TAI, tdew);
+    if (tdew > TAI) {
+        static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant dew-point ','temperature',/,"
+                                       "'  corresponding to ','specified pressure at the evaporator exit.',/)");
+        static const recio::Format prompt("(2(/),55X,'Press ENTER to continue')");
+        airColderStop(msg, prompt, TAI, tdew, "run type 1: air inlet colder than the exit dew point");
+    }
     RUNEV3X(XMOLE, WM, X1, tdew, TSUPX, AMREF, TAI, PAIR, RHI, Q);
 }
 
@@ -89,43 +79,34 @@ void RUNEV8(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, cons
     int n4 = 0;
     double first4 = 0;
 
-    double t1 = 0, h1 = 0, t2 = 0, p2 = 0, h2 = 0, x2 = 0;
-    double dp = 0, dTs = 0, smin = 0;
+    ExitPass s;
+    const double& h1 = s.h1;
+    const double& h2 = s.h2;
+    double smin = 0;
     const double pdist = 0;  // read by the model only in run type 7
     bool converged = false;
     for (int j = 1; j <= 15 && !converged; ++j) {
-        int n3 = 0;
-        for (int i = 1; i <= 10; ++i) {
-            stateAtQuality(p1, X1, XMOLE, WM, t1, h1);
-            HXRES.T1 = t1;
+        const auto passes = [&](int i, int& n3) {
             traceLine(recio::formatFree({"I,II=", i, j}));
             for (int pass = 1; pass <= 10; ++pass) {
                 ++RUNCTL.NCALL;
                 double x1 = X1;
-                FRIMOHX(ic, m, HXRES.T1, p1, h1, x1, pdist, TAI, PAIR, RHI, t2, p2, h2, x2);
-                traceRecord(i, j, p1, p2, x2, HXRES.Tsup, HXRES.T1, TAI, m);
+                FRIMOHX(ic, m, HXRES.T1, p1, s.h1, x1, pdist, TAI, PAIR, RHI, s.t2, s.p2, s.h2, s.x2);
+                traceRecord(i, j, p1, s.p2, s.x2, HXRES.Tsup, HXRES.T1, TAI, m);
                 if (minimumOutletQuality(ic) > 0.9999) break;
                 m = std::clamp(0.95 * m * (h2 - h1) / (h2x - h1), 0.8 * m, 1.2 * m);
                 n3 = 0;
                 if (pass == 10) report("RUNEV8 did not converge in the wet-outlet loop");
             }
+        };
+        const auto superheatMiss = [&] {
             smin = minimumOutletSuperheat(ic);
-            dp = p2x - p2;
-            dTs = smin - SHMIN;
-            Q = m * (h2 - h1);
-            if (std::abs(dp) < 0.5) {
-                if (std::abs(dTs) < 0.5) converged = true;
-                break;
-            }
-            ++n3;
-            double next = p1;
-            bool konv = true, bracket = false;
-            ITER3A(n3, std::abs(dp) / 2, 100.0, 10000.0, p1, dp, 0.5, next, konv, bracket);
-            p1 = next;
-            if (i == 10) report("RUNEV8 did not converge in the pressure loop.");
-        }
+            return smin - SHMIN;
+        };
+        converged = exitPressureLoop(p2x, X1, XMOLE, WM, m, p1, Q, s, passes, superheatMiss, 0.5,
+                                     "RUNEV8 did not converge in the pressure loop.");
         if (converged) break;
-        if (TAI - t2 < 1) {
+        if (TAI - s.t2 < 1) {
             m *= 1.25;
             continue;
         }
@@ -136,7 +117,7 @@ void RUNEV8(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, cons
         }
         ++n4;
         bool konv = true, bracket = false;
-        ITER4A(n4, first4, 1e-4, 0.5, m, dTs, 1e-4, next, konv, bracket);
+        ITER4A(n4, first4, 1e-4, 0.5, m, s.miss, 1e-4, next, konv, bracket);
         m = std::clamp(next, 0.9 * m, 1.1 * m);
     }
     RUNCTL.NOCONV = converged ? 0 : 1;
@@ -154,7 +135,7 @@ void RUNEV8(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, cons
     if (RUNCTL.IQUIET == 1) return;
     static const recio::Format tsat("(/,'  ''Target Tsat,exit'' - ''Obtained Tsat,exit'' =',F5.1,' (C)')");
     static const recio::Format tsup("('  ''Target exit superheat'' - ''Obtained exit superheat'' =',F5.1,' (C)')");
-    console(recio::format(tsat, {TX - (t2 - HXRES.Tsup)}));
+    console(recio::format(tsat, {TX - (s.t2 - HXRES.Tsup)}));
     console(recio::format(tsup, {SHMIN - smin}));
 }
 

@@ -70,18 +70,53 @@ void report(const std::string& text) {
 }
 
 void traceRecord(int i, int a, double p1, double p2, double X2, double Tsup, double T1, double TAI, double m) {
-    if (RUNCTL.IDEBUG != 1 || !TRACEFILES.unit82.isOpen()) return;
+    if (RUNCTL.IDEBUG != 1 || !traceFiles().unit82.isOpen()) return;
     static const recio::Format fmt("(' ','FRIMOHX #',2I3,2F7.1,1X,F5.2,2X,F5.2,2X,2F7.1,F8.5)");
-    TRACEFILES.unit82.write(fmt, {i, a, p1, p2, X2, Tsup, T1, TAI, m});
+    traceFiles().unit82.write(fmt, {i, a, p1, p2, X2, Tsup, T1, TAI, m});
 }
 
 void traceLine(const std::string& record) {
-    if (RUNCTL.IDEBUG != 1 || !TRACEFILES.unit82.isOpen()) return;
-    TRACEFILES.unit82.writeRecord(record);
+    if (RUNCTL.IDEBUG != 1 || !traceFiles().unit82.isOpen()) return;
+    traceFiles().unit82.writeRecord(record);
 }
 
 void quietCapacity(double q) {
     if (RUNCTL.IQUIET == 1) WRCAPA(q);
+}
+
+void airColderStop(const recio::Format& message, const recio::Format& prompt, double tair, double tref,
+                   const char* reason) {
+    console(recio::format(message, {}));
+    console({airInletLine(tair, tref)});
+    console({recio::formatFree({" This simulation will be terminated."})});
+    std::vector<std::string> p = recio::format(prompt, {});
+    const std::string last = p.back();
+    p.pop_back();
+    console(p);
+    platform::pause(last);
+    throw Stop(Ending::InputError, reason);
+}
+
+bool exitPressureLoop(double P2X, double X1, const MoleFractions& XMOLE, double WM, const double& m, double& p1,
+                      double& Q, ExitPass& s, const std::function<void(int i, int& n3)>& passes,
+                      const std::function<double()>& miss, double tol, const char* stuck) {
+    int n3 = 0;
+    for (int i = 1; i <= 10; ++i) {
+        stateAtQuality(p1, X1, XMOLE, WM, s.t1, s.h1);
+        HXRES.T1 = s.t1;
+        passes(i, n3);
+        s.dp = P2X - s.p2;
+        s.miss = miss();
+        Q = m * (s.h2 - s.h1);
+        if (std::abs(s.dp) < 0.5) return std::abs(s.miss) < tol;
+        ++n3;
+        double next = p1;
+        bool konv = true, bracket = false;
+        ITER3A(n3, std::abs(s.dp) / 2, 100.0, 10000.0, p1, s.dp, 0.5, next, konv, bracket);
+        p1 = next;
+        if (i == 10) report(stuck);
+    }
+    return false;
 }
 
 }  // namespace runev
@@ -93,21 +128,6 @@ using namespace runev;
 // Model passes with a dry exit before the driver gives up raising the mass flow.
 constexpr int kDryExitPasses = 20;
 
-[[noreturn]] void airColderThanExit(double tair, double tref) {
-    static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant ','temperature corresponding to ',/,"
-                                   "'  the pressure specified at the evaporator exit.',/)");
-    static const recio::Format prompt("(2(/),55X,'Press ENTER to continue')");
-    console(recio::format(msg, {}));
-    console({airInletLine(tair, tref)});
-    console({recio::formatFree({" This simulation will be terminated."})});
-    std::vector<std::string> p = recio::format(prompt, {});
-    const std::string last = p.back();
-    p.pop_back();
-    console(p);
-    platform::pause(last);
-    throw Stop(Ending::InputError, "run type 2: air inlet colder than the refrigerant at the exit");
-}
-
 // fromTemperature: the target exit pressure stands for an exit saturation temperature (run
 // type 4).
 void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, const double& WM, const double& X1,
@@ -118,7 +138,13 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
     POOLBL();
     double t2x = 0, h2x = 0;
     stateAtQuality(P2X, X2X, XMOLE, WM, t2x, h2x);
-    if (!fromTemperature && t2x > TAI) airColderThanExit(TAI, t2x);
+    if (!fromTemperature && t2x > TAI) {
+        static const recio::Format msg(
+            "(/,' ',' Inlet air temperature < refrigerant ','temperature corresponding to ',/,"
+            "'  the pressure specified at the evaporator exit.',/)");
+        static const recio::Format prompt("(2(/),55X,'Press ENTER to continue')");
+        airColderStop(msg, prompt, TAI, t2x, "run type 2: air inlet colder than the refrigerant at the exit");
+    }
     double p1 = dewPressure(fromTemperature ? t2x + 3.5 : std::min(t2x + 3.5, TAI));
 
     if (RUNCTL.IQUIET == 0) {
@@ -128,23 +154,21 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
                  "  pressure to converge on " + target, ""});
     }
 
-    double t1 = 0, h1 = 0, t2 = 0, p2 = 0, h2 = 0, x2 = 0;
-    double dp = 0, dX = 0;
+    ExitPass s;
+    const double& h1 = s.h1;
+    const double& h2 = s.h2;
     const double pdist = 0;  // read by the model only in run type 7
     int n4 = 0;
     bool converged = false;
     for (int a = 1; a <= 15 && !converged; ++a) {
-        int n3 = 0;
-        for (int i = 1; i <= 10; ++i) {
-            stateAtQuality(p1, X1, XMOLE, WM, t1, h1);
-            HXRES.T1 = t1;
+        const auto passes = [&](int i, int& n3) {
             traceLine(recio::formatFree({"II,I=", a, i}));
             for (int pass = 1;; ++pass) {
                 ++RUNCTL.NCALL;
                 double x1 = X1;
-                FRIMOHX(ic, m, HXRES.T1, p1, h1, x1, pdist, TAI, PAIR, RHI, t2, p2, h2, x2);
-                traceRecord(i, a, p1, p2, x2, HXRES.Tsup, HXRES.T1, TAI, m);
-                if (x2 <= 0.99999) break;
+                FRIMOHX(ic, m, HXRES.T1, p1, s.h1, x1, pdist, TAI, PAIR, RHI, s.t2, s.p2, s.h2, s.x2);
+                traceRecord(i, a, p1, s.p2, s.x2, HXRES.Tsup, HXRES.T1, TAI, m);
+                if (s.x2 <= 0.99999) break;
                 if (pass == kDryExitPasses) {
                     // The exit stays dry: the pressure step works on from this pass.
                     report("RUNEV2 did not converge in the dry-exit loop");
@@ -153,26 +177,15 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
                 m = std::clamp(1.05 * m * (h2 - h1) / (h2x - h1), 0.8 * m, 1.2 * m);
                 n3 = 0;
             }
-            dp = P2X - p2;
-            dX = X2X - x2;
-            Q = m * (h2 - h1);
-            if (std::abs(dp) < 0.5) {
-                if (std::abs(dX) < 0.0005) converged = true;
-                break;
-            }
-            ++n3;
-            double next = p1;
-            bool konv = true, bracket = false;
-            ITER3A(n3, std::abs(dp) / 2, 100.0, 10000.0, p1, dp, 0.5, next, konv, bracket);
-            p1 = next;
-            if (i == 10) report("RUNEV2 did not converge in the pressure loop");
-        }
+        };
+        converged = exitPressureLoop(P2X, X1, XMOLE, WM, m, p1, Q, s, passes, [&] { return X2X - s.x2; }, 0.0005,
+                                     "RUNEV2 did not converge in the pressure loop");
         if (converged) break;
         const double g = std::clamp(m * (h2 - h1) / (h2x - h1), 0.7 * m, 1.3 * m);
         ++n4;
         double next = m;
         bool konv = true, bracket = false;
-        ITER4A(n4, std::abs(g - m), 1e-4, 0.5, m, dX, 1e-4, next, konv, bracket);
+        ITER4A(n4, std::abs(g - m), 1e-4, 0.5, m, s.miss, 1e-4, next, konv, bracket);
         m = std::clamp(next, 0.8 * m, 1.2 * m);
     }
     RUNCTL.NOCONV = converged ? 0 : 1;
@@ -192,8 +205,8 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
         "(/,'  ''Target exit sat. temperature'' - ''Obtained exit sat. temperature'' =',F5.1,' (C)')");
     static const recio::Format quality(
         "('  ''Target exit quality'' - '' - ''Obtained exit quality'' =',F5.1,' (fraction)')");
-    console(fromTemperature ? recio::format(temperature, {t2x - t2}) : recio::format(pressure, {dp}));
-    console(recio::format(quality, {dX}));
+    console(fromTemperature ? recio::format(temperature, {t2x - s.t2}) : recio::format(pressure, {s.dp}));
+    console(recio::format(quality, {s.miss}));
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include "support/compqual.h"
 
+#include <recio.h>
+
+#include <functional>
 #include <string>
 
 namespace frimo {
@@ -42,6 +45,27 @@ void traceRecord(int i, int a, double p1, double p2, double X2, double Tsup, dou
 void traceLine(const std::string& record);
 // The capacity file of the quiet build; nothing in the interactive build.
 void quietCapacity(double q);
+// The stop on inlet air colder than the refrigerant at tref (K): the message of the run type
+// (a format), the operating-conditions line, the closing prompt (a format) and its pause, then
+// Stop with the reason given.
+[[noreturn]] void airColderStop(const recio::Format& message, const recio::Format& prompt, double tair, double tref,
+                                const char* reason);
+
+// What a driver aiming at an exit pressure knows of its latest model pass.
+struct ExitPass {
+    double t1 = 0, h1 = 0;                  // inlet temperature and enthalpy at p1
+    double t2 = 0, p2 = 0, h2 = 0, x2 = 0;  // outlet
+    double dp = 0, miss = 0;                // target exit pressure less p2; the other target's miss
+};
+
+// The inlet-pressure loop of those drivers: at most ten ITER3A steps on p1, each from the inlet
+// state at p1 and mass quality X1. At each p1, passes(i, n3) runs the driver's model passes into
+// s (n3, the step count, restarts where they change the mass flow m) and miss() gives the other
+// target's miss; Q = m (h2 - h1). True when dp is under 0.5 kPa and the miss under tol; stuck
+// is reported when the tenth step leaves dp above it.
+bool exitPressureLoop(double P2X, double X1, const MoleFractions& XMOLE, double WM, const double& m, double& p1,
+                      double& Q, ExitPass& s, const std::function<void(int i, int& n3)>& passes,
+                      const std::function<double()>& miss, double tol, const char* stuck);
 
 }  // namespace runev
 

@@ -19,6 +19,13 @@ namespace frimo {
 
 namespace {
 
+// The run trace "diag\diag85.txt" of the debug switch: recreated by every driver call and left
+// open for the rest of the run.
+struct Run3traceArea {
+    recio::OutFile unit85;
+};
+Run3traceArea RUN3TRACE;
+
 enum class Kind { Run3, Run3X, Run3D };
 
 // What tells the three versions apart.
@@ -211,7 +218,7 @@ bool Driver::pressureLoop() {
 // pass that did not settle within its sweeps still tells the side; inside a bracket it only
 // narrows it, which keeps a secant that keeps landing on such passes from going round.
 void Driver::recordPoint() {
-    if (ICONVG != 1 && !(haveLower_ && haveUpper_ && m_ > lower_ && m_ < upper_)) return;
+    if (frimohxConverged() != 1 && !(haveLower_ && haveUpper_ && m_ > lower_ && m_ < upper_)) return;
     if (dTs_ > 0 && (!haveLower_ || m_ > lower_)) {
         lower_ = m_;
         dLower_ = dTs_;
@@ -258,7 +265,7 @@ bool Driver::settleOnStep() {
     const bool lowerNearer = std::abs(dLower_) <= std::abs(dUpper_);
     if (std::abs(lowerNearer ? dLower_ : dUpper_) >= kStepTol) return false;
     m_ = lowerNearer ? lower_ : upper_;
-    return pressureLoop() && ICONVG == 1 && std::abs(dTs_) < kStepTol;
+    return pressureLoop() && frimohxConverged() == 1 && std::abs(dTs_) < kStepTol;
 }
 
 void Driver::massFlowStep() {

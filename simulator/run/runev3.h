@@ -24,13 +24,6 @@ void RUNEV3D(const MoleFractions& XMOLE, const double& WMMIX, const double& X1, 
 
 inline constexpr const char* kRunTraceFile = "diag\\diag85.txt";
 
-// The run trace "diag\diag85.txt" of the debug switch: recreated by every driver call and left
-// open for the rest of the run.
-struct Run3traceArea {
-    recio::OutFile unit85;
-};
-inline Run3traceArea RUN3TRACE;
-
 // Closes the run trace (end of the program, or a test that reads it).
 void RUN3TRACECLOSE();
 

@@ -29,6 +29,10 @@ namespace frimo {
 
 namespace {
 
+Runev7Area RUNEV7AREA;
+
+Runev7LinkArea RUNEV7LINK;
+
 constexpr int kNewtonPasses = 40;
 constexpr double kTdewTol = 0.1;   // K
 constexpr double kSuperTol = 1.0;  // K
@@ -73,11 +77,12 @@ struct Pass {
 }  // namespace
 
 void connectDistributorRun() {
-    FRIMOHXLINK.PDROP = [](int itube, double pdist, double h1, double m) {
+    FrimohxLinkArea& link = frimohxLink();
+    link.PDROP = [](int itube, double pdist, double h1, double m) {
         double upper = 0, lower = 0;  // read only in mode 0
         PDROP(1, itube, REFMIX.WMCOMP, REFMIX.WMMIX, REFMIX.XMOLE, upper, pdist, lower, h1, m);
     };
-    FRIMOHXLINK.BALFL5 = [](int isweep, int icoil) { BALFL5(isweep, icoil); };
+    link.BALFL5 = [](int isweep, int icoil) { BALFL5(isweep, icoil); };
 }
 
 void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const double& Tb, const double& subcool,
@@ -215,5 +220,9 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
     else
         WRCAPA(st.Q);
 }
+
+Runev7LinkArea& runev7Link() { return RUNEV7LINK; }
+
+const Runev7Area& runev7Outcome() { return RUNEV7AREA; }
 
 }  // namespace frimo

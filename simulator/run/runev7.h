@@ -21,7 +21,8 @@ using FirstSolutionFn = std::function<void(const MoleFractions&, const double&, 
 struct Runev7LinkArea {
     FirstSolutionFn RUNEV3D;
 };
-inline Runev7LinkArea RUNEV7LINK;
+// The first-solution link RUNEV7 calls through.
+Runev7LinkArea& runev7Link();
 
 // Outcome of the last RUNEV7 call, for the callers that look at it.
 struct Runev7Area {
@@ -32,7 +33,8 @@ struct Runev7Area {
     double Q = 0;            // capacity as written to the capacity file (0 unless converged), kW
     double h1 = 0;           // coil inlet enthalpy from the condenser state, kJ/kg
 };
-inline Runev7Area RUNEV7AREA;
+// The outcome of the last RUNEV7 call.
+const Runev7Area& runev7Outcome();
 
 // icoil, composition, molar mass (g/mol), condenser bubble-point temperature Tb (K), subcooling
 // (K), target exit saturation temperature Tx (K), target superheat SH (K), slab mass flow m

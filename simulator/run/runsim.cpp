@@ -33,6 +33,8 @@ namespace frimo {
 
 namespace {
 
+RuninArea RUNIN;  // the run's working values
+
 // The last value record each run type reads; it holds the refrigerant mass flow.
 int lastRecord(int irun) {
     switch (irun) {
@@ -84,23 +86,6 @@ std::string typedValue(const std::string& rec) {
     pauseAndStop(detail);
 }
 
-// Run type 5 fixes the inlet pressure: with air colder than the refrigerant there the coil
-// would heat the air, which the model does not cover.
-[[noreturn]] void airColderThanRefrigerant(double tair, double tref) {
-    static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant ','saturation temperature',/,"
-                                   "'  corresponding to ','specified pressure at the evaporator inlet.',/)");
-    static const recio::Format prompt("(' ',2(/),55X,'Press ENTER to continue')");
-    console(recio::format(msg, {}));
-    console({airInletLine(tair, tref)});
-    console({recio::formatFree({" This simulation will be terminated."})});
-    std::vector<std::string> p = recio::format(prompt, {});
-    const std::string last = p.back();
-    p.pop_back();
-    console(p);
-    platform::pause(last);
-    throw Stop(Ending::InputError, "run type 5: air inlet colder than the refrigerant inlet");
-}
-
 // One coil-model pass at the inlet pressure and quality of the operating-conditions file.
 void runType5() {
     const int ic = RUNCTL.ICOIL;
@@ -109,7 +94,15 @@ void runType5() {
     MoleFractions x{}, y{};
     PXQWTB(HXRES.p1, x1, REFMIX.XMOLE, REFMIX.WMMIX, h, t, x, y, v, vl, vv, hl, hv);
     HXRES.T1 = t;
-    if (HXRES.T1 > RUNIN.TAI) airColderThanRefrigerant(RUNIN.TAI, HXRES.T1);
+    // Run type 5 fixes the inlet pressure: with air colder than the refrigerant there the coil
+    // would heat the air, which the model does not cover.
+    if (HXRES.T1 > RUNIN.TAI) {
+        static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant ','saturation temperature',/,"
+                                       "'  corresponding to ','specified pressure at the evaporator inlet.',/)");
+        static const recio::Format prompt("(' ',2(/),55X,'Press ENTER to continue')");
+        runev::airColderStop(msg, prompt, RUNIN.TAI, HXRES.T1,
+                             "run type 5: air inlet colder than the refrigerant inlet");
+    }
     double h1 = h / REFMIX.WMMIX;
     double X1 = x1;
     double pdist = 0;  // read by the model only in run type 7
@@ -118,8 +111,8 @@ void runType5() {
     FRIMOHX(ic, RUNIN.XMSLAB, HXRES.T1, HXRES.p1, h1, X1, pdist, RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI, HXRES.T2,
             HXRES.p2, h2, X2);
     // The optimiser scores a quiet run by its capacity file: an unconverged pass scores 0.
-    RUNCTL.NOCONV = ICONVG == 1 ? 0 : 1;
-    if (RUNCTL.IQUIET == 1) WRCAPA(ICONVG == 1 ? RUNIN.XMSLAB * (h2 - h1) : 0.0);
+    RUNCTL.NOCONV = frimohxConverged() == 1 ? 0 : 1;
+    if (RUNCTL.IQUIET == 1) WRCAPA(frimohxConverged() == 1 ? RUNIN.XMSLAB * (h2 - h1) : 0.0);
 }
 
 // A summary of a run that did not meet its targets says so after its last record, where a
@@ -315,7 +308,7 @@ void RDDEBUG() {
             valueError(kDebugSwitchFile, 1, "debug switch", RUNCTL.IDEBUG, "not 0 or 1");
     }
     if (RUNCTL.IDEBUG != 1) return;
-    TracefilesArea& t = TRACEFILES;
+    TracefilesArea& t = traceFiles();
     recio::OutFile* units[3] = {&t.unit82, &t.unit95, &t.unit100};
     for (int k = 0; k < 3; ++k) {
         units[k]->close();
@@ -361,9 +354,9 @@ void CLOSERUN() {
             if (!first) first = e;
         }
     };
-    closing([] { TRACEFILES.unit82.close(); });
-    closing([] { TRACEFILES.unit95.close(); });
-    closing([] { TRACEFILES.unit100.close(); });
+    closing([] { traceFiles().unit82.close(); });
+    closing([] { traceFiles().unit95.close(); });
+    closing([] { traceFiles().unit100.close(); });
     closing([] { DIAGCLOSE(); });
     if (first) throw *first;
 }
@@ -432,5 +425,7 @@ void RUNSIM() {
     if (RUNCTL.IQUIET != 0) return;
     writeResults();
 }
+
+RuninArea& runin() { return RUNIN; }
 
 }  // namespace frimo

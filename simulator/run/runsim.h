@@ -2,9 +2,10 @@
 // placeholder summary and result files and hands the run to the driver of its run type.
 #pragma once
 
+#include "areas/runin.h"
+
 #include <array>
 #include <string>
-
 
 namespace frimo {
 
@@ -14,8 +15,11 @@ double refrigerantKelvin(double celsius);
 
 void RUNSIM();
 
+// The working values of the run (RUNIN) as RDOPC and the drivers leave them.
+RuninArea& runin();
+
 // The steps of RUNSIM, in the order it takes them.
-// Operating-conditions file: IRUN, the values, HXRES.PAIR/p1/T1, RUNIN. Needs the coil read.
+// Operating-conditions file: IRUN, the values, HXRES.PAIR/p1/T1, RUNIN (runin()). Needs the coil read.
 void RDOPC();
 // The operating conditions' physical sense (RDOPC calls it): an input-error stop naming the
 // record and field of the first value that has none.

@@ -7,6 +7,16 @@
 
 namespace frimo {
 
+namespace {
+
+struct DiagfileArea {
+    recio::OutFile unit;  // flushed after every record, so a crash keeps what was written
+    bool failed = false;  // a write failed: the run stops on it, and later messages go nowhere
+};
+DiagfileArea DIAGFILE;
+
+}  // namespace
+
 void DIAGOPEN() {
     DIAGCLOSE();
     // "diag\DIAG.RES" and "diag\diag.res" are one file to the front end; leave exactly one.
@@ -71,5 +81,7 @@ void DIAGTIDY() {
     in.close();
     if (onlyFirst) platform::delete_file(kDiagFile);
 }
+
+bool diagOpen() { return DIAGFILE.unit.isOpen(); }
 
 }  // namespace frimo

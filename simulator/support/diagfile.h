@@ -11,11 +11,8 @@ namespace frimo {
 inline constexpr const char* kDiagFile = "diag\\diag.res";
 inline constexpr const char* kDiagFirstRecord = "This simulation encountered problems.";
 
-struct DiagfileArea {
-    recio::OutFile unit;  // flushed after every record, so a crash keeps what was written
-    bool failed = false;  // a write failed: the run stops on it, and later messages go nowhere
-};
-inline DiagfileArea DIAGFILE;
+// Whether the start-up has opened the file and it is still open.
+bool diagOpen();
 
 // Removes every earlier diagnostics file (in any case of its name), creates a new one and
 // writes its first record. A diagnostics file that cannot be created ends the program (Stop 1).

@@ -12,8 +12,12 @@ namespace frimo {
 
 namespace {
 
-void step(IterSaveArea& s, const char* name, int count, double first, double lo, double hi, double x, double y,
-          double tol, double& next, bool& konv, bool& bracket) {
+IterSaveArea ITER2SV, ITER3SV, ITER4SV, ITER5SV;
+
+}  // namespace
+
+void iterStep(IterSaveArea& s, const char* name, int count, double first, double lo, double hi, double x, double y,
+              double tol, double& next, bool& konv, bool& bracket) {
     if (count == 1) {
         s.haveNeg = s.havePos = false;
         konv = true;
@@ -56,23 +60,30 @@ void step(IterSaveArea& s, const char* name, int count, double first, double lo,
     next = std::max(lo + tol / 2, std::min(hi - tol / 2, xn));
 }
 
-}  // namespace
+const IterSaveArea& iterSaved(int routine) {
+    switch (routine) {
+    case 2: return ITER2SV;
+    case 3: return ITER3SV;
+    case 4: return ITER4SV;
+    default: return ITER5SV;
+    }
+}
 
 void ITER2A(const int& count, const double& first, const double& lo, const double& hi, const double& x,
             const double& y, const double& tol, double& next, bool& konv, bool& bracket) {
-    step(ITER2SV, "ITER2A", count, first, lo, hi, x, y, tol, next, konv, bracket);
+    iterStep(ITER2SV, "ITER2A", count, first, lo, hi, x, y, tol, next, konv, bracket);
 }
 void ITER3A(const int& count, const double& first, const double& lo, const double& hi, const double& x,
             const double& y, const double& tol, double& next, bool& konv, bool& bracket) {
-    step(ITER3SV, "ITER3A", count, first, lo, hi, x, y, tol, next, konv, bracket);
+    iterStep(ITER3SV, "ITER3A", count, first, lo, hi, x, y, tol, next, konv, bracket);
 }
 void ITER4A(const int& count, const double& first, const double& lo, const double& hi, const double& x,
             const double& y, const double& tol, double& next, bool& konv, bool& bracket) {
-    step(ITER4SV, "ITER4A", count, first, lo, hi, x, y, tol, next, konv, bracket);
+    iterStep(ITER4SV, "ITER4A", count, first, lo, hi, x, y, tol, next, konv, bracket);
 }
 void ITER5A(const int& count, const double& first, const double& lo, const double& hi, const double& x,
             const double& y, const double& tol, double& next, bool& konv, bool& bracket) {
-    step(ITER5SV, "ITER5A", count, first, lo, hi, x, y, tol, next, konv, bracket);
+    iterStep(ITER5SV, "ITER5A", count, first, lo, hi, x, y, tol, next, konv, bracket);
 }
 
 }  // namespace frimo

@@ -1,6 +1,6 @@
 // One-step root finders for residual loops: secant steps, bisection once the root is
-// bracketed and the secant leaves the bracket, clamped to the caller's limits. The four
-// routines are the same; each keeps its own bracket so that nested loops use one each.
+// bracketed and the secant leaves the bracket, clamped to the caller's limits. The routines
+// share one step and each keeps its own bracket, so that nested loops use one each.
 #pragma once
 
 namespace frimo {
@@ -13,7 +13,13 @@ struct IterSaveArea {
     double xprev = 0, yprev = 0;  // last point that completed a step
     bool recovery = true;         // one recovery from a vanishing residual difference left
 };
-inline IterSaveArea ITER2SV, ITER3SV, ITER4SV, ITER5SV;
+
+// The step every routine takes on its own saved bracket; name is the routine's, for its messages.
+void iterStep(IterSaveArea& saved, const char* name, int count, double first, double lo, double hi, double x,
+              double y, double tol, double& next, bool& konv, bool& bracket);
+
+// The bracket ITER2A .. ITER5A (routine 2 .. 5) saved last.
+const IterSaveArea& iterSaved(int routine);
 
 // count: 1 on the first call of an iteration, then 2, 3, ...; step: first step (count 1 only);
 // lo, hi: limits of x; x, y: current argument and its residual; tol: tolerance.

@@ -8,6 +8,12 @@ namespace frimo {
 
 namespace {
 
+// Row scale factors of the last factorisation (one factorisation at a time).
+struct LudecArea {
+    std::array<double, kLudecMaxRows + 1> vv{};
+};
+LudecArea LUDECWK;
+
 // The zero-pivot replacement is the single-precision 1e-20.
 const double kTiny = static_cast<double>(1e-20f);
 

@@ -9,12 +9,6 @@ namespace frimo {
 
 inline constexpr int kLudecMaxRows = 100;
 
-// Row scale factors of the last factorisation (one factorisation at a time).
-struct LudecArea {
-    std::array<double, kLudecMaxRows + 1> vv{};
-};
-inline LudecArea LUDECWK;
-
 // indx[1..n]: the row swapped with row j at column j. n above 100 is refused (nothing done,
 // parity 0) rather than overrunning the scale factors.
 void LUDEC(double* a, int n, int np, int* indx, double& parity);

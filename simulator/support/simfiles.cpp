@@ -64,7 +64,7 @@ bool openOld(recio::InFile& in, std::string_view path) {
             }
             const std::string text = " Error in file " + std::string(path) + ": " + why + ".";
             console({text, " Execution is terminated."});
-            if (RUNCTL.IDIAG == 1 && DIAGFILE.unit.isOpen()) DIAGWRITE(text);
+            if (RUNCTL.IDIAG == 1 && diagOpen()) DIAGWRITE(text);
             platform::pause();
             throw Stop(Ending::InputError, text);
         }

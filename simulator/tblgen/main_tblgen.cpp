@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
         RUNCTL.IUNITS = 1;
         RUNCTL.TUNIT = 'C';
         PTABLE.ITABLE = 0;
-        TBLGEN.OUTFILE = outfile.string();
-        TBLGEN.TITLE = name;
+        tblgenSettings().OUTFILE = outfile.string();
+        tblgenSettings().TITLE = name;
         TBLDLG();
     } catch (const Stop& s) {
         return s.status();

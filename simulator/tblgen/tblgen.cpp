@@ -19,6 +19,8 @@ namespace frimo {
 
 namespace {
 
+TblgenArea TBLGEN;
+
 using Comp = std::array<double, kMaxComp + 1>;  // library compositions, 1-based
 
 // The entropy search of the upper enthalpy keeps to 10 to 70000 kPa: a table beyond that has
@@ -794,5 +796,7 @@ void WRTABLE() {
     put(title, {TBLGEN.TITLE.substr(0, 80)});
     out.close();
 }
+
+TblgenArea& tblgenSettings() { return TBLGEN; }
 
 }  // namespace frimo

@@ -11,7 +11,8 @@ struct TblgenArea {
     std::string OUTFILE = "TABLE.CND";  // file the generator writes (replaced when it exists)
     std::string TITLE;                  // title record and trailer title (the refrigerant's name)
 };
-inline TblgenArea TBLGEN;
+// The output file and title of the generator (its program and tests set them).
+TblgenArea& tblgenSettings();
 
 // Search settings of the entropy search that finds the upper enthalpy of the table: positive
 // so that the search runs (with zeros it would never give an enthalpy).

@@ -12,10 +12,35 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <limits>
 
 namespace frimo {
 
 namespace {
+
+// Logarithms and powers of the latest arguments of the terms that stay put while a zone
+// converges: a pure fluid's stretch keeps its density and viscosity ratios, its liquid Prandtl
+// number and mostly its temperature from pass to pass, and the surface tension's volume term
+// is the fluid's. Keyed on the exact argument and exponent.
+struct Ht2phKeptArea {
+    struct Kept {
+        double a = std::numeric_limits<double>::quiet_NaN(), b = a, value = 0;
+    };
+    Kept rho, pr, mu, volume, distance;
+    // The Martinelli parameter, its logarithm and ln(0.29 + 1/Xtt) by the exact mean quality and
+    // logarithms of the density and viscosity ratios: the dry-out zone keeps its mean quality.
+    struct Martinelli {
+        double xm = std::numeric_limits<double>::quiet_NaN(), lnRho = xm, lnMu = xm;
+        double Xtt = 0, lnXtt = 0, lnSum = 0;
+    } xtt;
+    // The bubble departure diameter of the pure form by its exact inputs (the surface tension's
+    // temperature and critical point, the phase densities).
+    struct Bubble {
+        double T = std::numeric_limits<double>::quiet_NaN(), tc = T, vc = T, rhoL = T, rhoV = T;
+        double db = 0;
+    } bubble;
+};
+Ht2phKeptArea HT2PHKEPT;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -219,5 +244,7 @@ void TQUAD(const double& T, const double& A, double& F) {
     F = f1 + (f2 - f1) * (T - 223.5) / 154.5 + (f3 / 66797.5 + f1 / 53611.5 - f2 / 29741.25) * (T - 223.5) * (T - 378.0);
     F = std::max(F, 1.6);
 }
+
+void resetHt2phKept() { HT2PHKEPT = Ht2phKeptArea{}; }
 
 }  // namespace frimo

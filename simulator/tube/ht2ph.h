@@ -20,29 +20,8 @@ struct PoolcfArea {
 };
 inline PoolcfArea POOLCF;
 
-// Logarithms and powers of the latest arguments of the terms that stay put while a zone
-// converges: a pure fluid's stretch keeps its density and viscosity ratios, its liquid Prandtl
-// number and mostly its temperature from pass to pass, and the surface tension's volume term
-// is the fluid's. Keyed on the exact argument and exponent.
-struct Ht2phKeptArea {
-    struct Kept {
-        double a = std::numeric_limits<double>::quiet_NaN(), b = a, value = 0;
-    };
-    Kept rho, pr, mu, volume, distance;
-    // The Martinelli parameter, its logarithm and ln(0.29 + 1/Xtt) by the exact mean quality and
-    // logarithms of the density and viscosity ratios: the dry-out zone keeps its mean quality.
-    struct Martinelli {
-        double xm = std::numeric_limits<double>::quiet_NaN(), lnRho = xm, lnMu = xm;
-        double Xtt = 0, lnXtt = 0, lnSum = 0;
-    } xtt;
-    // The bubble departure diameter of the pure form by its exact inputs (the surface tension's
-    // temperature and critical point, the phase densities).
-    struct Bubble {
-        double T = std::numeric_limits<double>::quiet_NaN(), tc = T, vc = T, rhoL = T, rhoV = T;
-        double db = 0;
-    } bubble;
-};
-inline Ht2phKeptArea HT2PHKEPT;
+// Forgets the kept terms (a test that compares a fresh pass with a kept one).
+void resetHt2phKept();
 
 // Flow-boiling coefficient over a stretch of length L between qualities X1 and X2 (mass
 // basis); T and P the mean state, M the mass flow, ISUR the tube surface code; H out.

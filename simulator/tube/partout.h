@@ -46,23 +46,15 @@ struct PartoutArea {
     BulkStateKey key;
     double Q = 0, VL = 0, VV = 0;
 };
-inline PartoutArea PARTOUT;
 
 // HPINTB of the bulk REFMIX.XMOLE, its answer kept.
-inline void closingLookup(double P, double H, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
-                          double& VL, double& VV, double& HL, double& HV) {
-    PartoutArea& k = PARTOUT;
-    const long library = LOOKUPCNT.LIBRARY;
-    HPINTB(P, H, REFMIX.XMOLE, T, Q, X, Y, VL, VV, HL, HV);
-    k.key.take(P, H, LOOKUPCNT.LIBRARY == library);
-    k.Q = Q;
-    k.VL = VL;
-    k.VV = VV;
-}
+void closingLookup(double P, double H, double& T, double& Q, MoleFractions& X, MoleFractions& Y, double& VL,
+                   double& VV, double& HL, double& HV);
 
 // The kept closing answer when it stands for the bulk at (P, H), else null.
-inline const PartoutArea* keptClosing(double P, double H) {
-    return PARTOUT.key.answers(P, H) ? &PARTOUT : nullptr;
-}
+const PartoutArea* keptClosing(double P, double H);
+
+// Forgets the kept answer.
+void resetClosing();
 
 }  // namespace frimo

@@ -15,6 +15,10 @@ namespace frimo {
 
 namespace {
 
+RefdpLookupArea REFDPLOOKUP;
+
+FricselArea FRICSEL;
+
 constexpr double kPi = 3.1415927;
 
 int& selected(int& kode) {
@@ -280,5 +284,9 @@ double PHIXTT(double P, double X, double T, const MoleFractions& XL, const MoleF
     const double e = std::exp(1.4733 * z - 0.321168 * z * z * z + 0.668583 * z * z + 0.0408167 / XTT - 0.418956);
     return e * e;
 }
+
+FricselArea& fricsel() { return FRICSEL; }
+
+RefdpLookupArea& refdpLookup() { return REFDPLOOKUP; }
 
 }  // namespace frimo

@@ -19,7 +19,8 @@ using MoleFractions = std::array<double, kMaxComp + 1>;
 struct FricselArea {
     int KODEA = 0, KODEB = 0, KODEC = 0;
 };
-inline FricselArea FRICSEL;
+// The selector codes (a test reads them and sets one).
+FricselArea& fricsel();
 
 // The program's look-ups (declared with the table look-ups, which need this header's types).
 void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, MoleFractions& X,
@@ -43,7 +44,8 @@ struct RefdpLookupArea {
                        double& TCX, int IPH)>
         TRNTB = frimo::TRNTB;
 };
-inline RefdpLookupArea REFDPLOOKUP;
+// The look-ups the routines call through (a test puts stand-ins there).
+RefdpLookupArea& refdpLookup();
 
 // Fanning friction factor of selector code KODE; a code of 0 is first set to 501.
 double FFCODE(double RE, int& KODE);

@@ -30,9 +30,8 @@ namespace {
 constexpr double kBendDropNegligible = 1e-4;  // kPa
 
 // Air values at the tube; from sweep 16 on blended with those of the previous sweep.
-void airAtTube(Tube& tb) {
+void airAtTube(Tube& tb, HxcallArea& hc) {
     const int ic = tb.ic, t = tb.t;
-    HxcallArea& hc = HXCALL;
     const TuberesArea& tr = TUBERES;
     std::array<double, 5> v{0, tr.TAT[ic][1][t], tr.TAT[ic][2][t], tr.WAT[ic][1][t], tr.WAT[ic][2][t]};
     const int k = hc.ISWEEP;
@@ -48,11 +47,10 @@ void airAtTube(Tube& tb) {
 }
 
 // Air-side coefficient, fin efficiency and the effective coefficient of the tube.
-void airSide(Tube& tb) {
+void airSide(Tube& tb, const HxcallArea& hc) {
     const int ic = tb.ic, t = tb.t;
     const CoildatArea& cd = COILDAT;
     SegcomArea& sg = SEGCOM;
-    const HxcallArea& hc = HXCALL;
     double rh = 0, w = 0.5 * (tb.win + tb.wout), rgas = 0, mu = 0, k = 0;
     AIRPRP(2, 0.5 * (tb.tain + tb.taout), hc.PAIR, rh, w, tb.cp, rgas, mu, k);
     const double te = cd.FTHK[ic] + 2 * hc.air.D[tb.r];
@@ -72,18 +70,18 @@ void airSide(Tube& tb) {
     TUBERES.HAIRT[t] = haire;
 }
 
-void massFlow(Tube& tb) {
-    tb.m = HXCALL.AMREF * CIRCDAT.FRAC[tb.ic][tb.t];
+void massFlow(Tube& tb, const HxcallArea& hc) {
+    tb.m = hc.AMREF * CIRCDAT.FRAC[tb.ic][tb.t];
     tb.G = tb.m / (0.785398175 * SEGCOM.DTUBE * SEGCOM.DTUBE);
 }
 
 // State entering tube n from its feeder; a crossover bend takes its extra drop first.
-RefState successorInlet(int ic, int feeder, int n) {
+RefState successorInlet(int ic, int feeder, int n, const HxcallArea& hc) {
     TuberesArea& tr = TUBERES;
     Tube tb;
     tb.ic = ic;
     tb.t = n;
-    massFlow(tb);
+    massFlow(tb, hc);
     double dp = 0;
     BENDDP(ic, feeder, n, tb.G, 1, dp);
     RefState s;
@@ -100,16 +98,15 @@ RefState successorInlet(int ic, int feeder, int n) {
     return s;
 }
 
-RefState circuitInlet(int ic, int t) {
-    HxcallArea& hc = HXCALL;
+RefState circuitInlet(int ic, int t, const HxcallArea& hc) {
     RefState s{hc.T1, hc.P1, hc.H1, hc.X1, hc.VL1, hc.VV1};
     if (RUNCTL.IRUN != 7) return s;
     Tube tb;
     tb.ic = ic;
     tb.t = t;
-    massFlow(tb);
-    if (!FRIMOHXLINK.PDROP) throw std::logic_error("distributor pressure drop is not connected");
-    FRIMOHXLINK.PDROP(t, hc.PDIST, hc.H1, tb.m);
+    massFlow(tb, hc);
+    if (!hc.link || !hc.link->PDROP) throw std::logic_error("distributor pressure drop is not connected");
+    hc.link->PDROP(t, hc.PDIST, hc.H1, tb.m);
     s.p = hc.PDIST - DISTDAT.DPDIST[t] * COILDAT.DPFAC[t];
     s.h = hc.H1;
     const Hp h = hpAt(s.p, s.h);
@@ -126,11 +123,10 @@ RefState circuitInlet(int ic, int t) {
 
 }  // namespace
 
-void MARCHT(const int& icoil, const int& it, const RefState& in) {
+void MARCHT(const int& icoil, const int& it, const RefState& in, HxcallArea& hc) {
     const int ic = icoil, t = it;
     TuberesArea& tr = TUBERES;
     SegcomArea& sg = SEGCOM;
-    HxcallArea& hc = HXCALL;
     const CoildatArea& cd = COILDAT;
     sg.ITCUR = t;
     tr.TRT[ic][1][t] = in.T;
@@ -146,17 +142,17 @@ void MARCHT(const int& icoil, const int& it, const RefState& in) {
     tb.ic = ic;
     tb.t = t;
     tb.r = CIRCDAT.IROW[ic][t];
-    massFlow(tb);
+    massFlow(tb, hc);
     tr.MAIRT[t] = hc.AIRMC * AIRDIST.AIRSH[ic][t];
-    airAtTube(tb);
-    airSide(tb);
+    airAtTube(tb, hc);
+    airSide(tb, hc);
 
     sg.FRPART = 0;
     hc.QSP = 0;
     tr.F2PH[ic][t] = 0;
     const int nsect = SIMSW.NSECT[ic];
     Point p{in.p, in.h, in.T, in.x};
-    for (int j = 1; j <= nsect; ++j) p = section(tb, 1.0 / nsect, p, tr.F2PH[ic][t]);
+    for (int j = 1; j <= nsect; ++j) p = section(tb, 1.0 / nsect, p, tr.F2PH[ic][t], hc);
 
     double dp = 0;
     DP2PH(ic, t, tb.G, sg.DTUBE, cd.PT[ic], sg.ISUR, cd.ICIRC[ic], cd.NTOT[ic], p.p, p.h, dp);
@@ -183,14 +179,13 @@ void MARCHT(const int& icoil, const int& it, const RefState& in) {
            hc.PAIR, hc.air, ts1, ts2);
 }
 
-void MARCH(const int& icoil) {
+void MARCH(const int& icoil, HxcallArea& hc) {
     const int ic = icoil;
-    HxcallArea& hc = HXCALL;
     const CircdatArea& cc = CIRCDAT;
     hc.NPEND = hc.NTAKEN = 0;
     for (int i = 1; i <= cc.NINLT[ic]; ++i) {
         int t = cc.IINLT[ic][i];
-        MARCHT(ic, t, circuitInlet(ic, t));
+        MARCHT(ic, t, circuitInlet(ic, t, hc), hc);
         for (;;) {
             if (hc.ISPL[t] == 1) {
                 for (int b = 2; b <= kMaxBranches && cc.INEXT[ic][t][b] != 0; ++b) {
@@ -207,7 +202,7 @@ void MARCH(const int& icoil) {
                 feeder = COILDAT.ICIRC[ic][n];
             }
             SEGCOM.ITCUR = n;
-            MARCHT(ic, n, successorInlet(ic, feeder, n));
+            MARCHT(ic, n, successorInlet(ic, feeder, n, hc), hc);
             t = n;
         }
     }

@@ -60,12 +60,12 @@ const Hp* keptAt(const Tube& tb, double p, double h) {
 // The outlet state at (p, h), kept when the table alone answered.
 const Hp& keepOutlet(Tube& tb, double p, double h) {
     KeptHp& k = tb.outlet;
-    const long library = LOOKUPCNT.LIBRARY;
+    const long library = propertyMemos().counts.LIBRARY;
     // In place: as hpAt, into a fresh state.
     Hp& s = k.s;
     s = Hp{};
     HPINTB(p, h * REFMIX.WMMIX, REFMIX.XMOLE, s.T, s.q, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
-    k.key.take(p, h, LOOKUPCNT.LIBRARY == library);
+    k.key.take(p, h, propertyMemos().counts.LIBRARY == library);
     return s;
 }
 
@@ -100,10 +100,10 @@ double saturationShare(const Tube& tb, double f, double pm, double tm, double ti
 // Subcooled part of a section of share f from inlet a; pe the estimated outlet pressure, te the
 // estimated outlet temperature. Returns the share fs; b the part's outlet; saturated when the
 // liquid reached its bubble point (b then at Tb and hb).
-double subcooledPart(Tube& tb, double f, const Point& a, double pe, double te, Point& b, bool& saturated) {
+double subcooledPart(Tube& tb, double f, const Point& a, double pe, double te, Point& b, bool& saturated,
+                     HxcallArea& hc) {
     const SegcomArea& sg = SEGCOM;
     const CoildatArea& cd = COILDAT;
-    HxcallArea& hc = HXCALL;
     const double M = REFMIX.WMMIX;
     const double pm = 0.5 * (a.p + pe);
     double tb0 = 0, hb = 0;
@@ -164,10 +164,9 @@ double subcooledPart(Tube& tb, double f, const Point& a, double pe, double te, P
 
 }  // namespace
 
-Point section(Tube& tb, double f, const Point& a, double& f2sum) {
+Point section(Tube& tb, double f, const Point& a, double& f2sum, HxcallArea& hc) {
     SegcomArea& sg = SEGCOM;
     const CoildatArea& cd = COILDAT;
-    HxcallArea& hc = HXCALL;
     const int ic = tb.ic, t = tb.t;
     const double n = SIMSW.NSECT[ic];
     double fs = 0, f2 = 0, f3 = 0;
@@ -183,7 +182,7 @@ Point section(Tube& tb, double f, const Point& a, double& f2sum) {
     if (a.x < kLiquidBelow) {
         bool saturated = false;
         Point b;
-        fs = subcooledPart(tb, f, a, pe, te, b, saturated);
+        fs = subcooledPart(tb, f, a, pe, te, b, saturated, hc);
         out = b;
         if (fs > 0.999 * f) {
             done = true;

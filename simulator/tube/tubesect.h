@@ -2,6 +2,7 @@
 // section with their pressure drops. Shared by the tube march only; units as in tubemarch.h.
 #pragma once
 
+#include "areas/hxcall.h"
 #include "properties/lookupmemo.h"
 #include "support/compqual.h"
 #include "tube/partout.h"
@@ -45,7 +46,8 @@ struct Point {
 
 // Section of share f of the tube from inlet a; the tube's changes of the previous sweep give the
 // outlet estimates. Adds the heat and conductances of its parts to tb, its two-phase share to
-// f2sum, and keeps the heat of its last single-phase part in HXCALL.QSP. Returns the outlet.
-Point section(Tube& tb, double f, const Point& a, double& f2sum);
+// f2sum, and keeps the heat of its last single-phase part in hc.QSP of the coil-model call.
+// Returns the outlet.
+Point section(Tube& tb, double f, const Point& a, double& f2sum, HxcallArea& hc);
 
 }  // namespace frimo::march

@@ -24,6 +24,8 @@ namespace frimo {
 
 namespace {
 
+TwophtLinkArea TWOPHTLINK;
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kFirstStep = 0.02;
 constexpr double kHConv = 0.002;     // kJ/kg
@@ -395,5 +397,7 @@ void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double&
 void SETFAC() {
     for (int t = 1; t <= kMaxTubes; ++t) COILDAT.DPFAC[t] = 1.0;
 }
+
+TwophtLinkArea& twophtLink() { return TWOPHTLINK; }
 
 }  // namespace frimo

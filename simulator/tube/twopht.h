@@ -26,7 +26,8 @@ struct TwophtLinkArea {
                        double& GMIST, double& GSTRAT, double& GBUB, double& XMAX, double& XMIN, double& H)>
         FBHTC = ::frimo::FBHTC;
 };
-inline TwophtLinkArea TWOPHTLINK;
+// The boiling-coefficient link TWOPHT calls through (a test puts a stand-in there).
+TwophtLinkArea& twophtLink();
 
 // Two-phase part of tube ITUBE. POUTE is the outlet-pressure estimate used for every property
 // call, TOUTS a start value of the outlet temperature, FROFF (and its copy FROFF2, which scales

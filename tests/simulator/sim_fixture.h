@@ -173,7 +173,7 @@ protected:
         frimo::COILDAT = frimo::CoildatArea{};
         frimo::HXRES = frimo::HxresArea{};
         frimo::DISTDAT = frimo::DistdatArea{};
-        frimo::RUNIN = frimo::RuninArea{};
+        frimo::runin() = frimo::RuninArea{};
     }
     void TearDown() override { frimo::CLOSERUN(); }
 

@@ -283,7 +283,7 @@ TEST(DistAirMixing, AllTubesAtOnce) {
     RUNCTL = RunctlArea{};
     airCoil({2, 2}, kPt, 0.3 * kPt, 0.05, {{0, 1}, {0.05, 1}});
     DISTR4(kIc);
-    MixtubArea& s = MIXTUBAREA;
+    MixtubArea& s = mixtubState();
     s = MixtubArea{};
     s.TOUT[kIc][1] = 285;
     s.WOUT[kIc][1] = 0.006;
@@ -334,7 +334,7 @@ protected:
     static std::vector<int> neighbours(int t) {
         std::vector<int> v;
         for (int k = 1; k <= kMaxNeighbours; ++k)
-            if (FINCOND.NBR[k][t] != kNoNeighbour) v.push_back(FINCOND.NBR[k][t]);
+            if (fincondState().NBR[k][t] != kNoNeighbour) v.push_back(fincondState().NBR[k][t]);
         return v;
     }
 };
@@ -363,14 +363,15 @@ TEST_F(DistFinConduction, NeighbourTable) {
 TEST_F(DistFinConduction, HeatBetweenNeighbours) {
     for (int ifin : {1, 3}) {
         coil({2, 2}, 0.7 * kPt, ifin);
-        for (int t = 1; t <= 4; ++t) FINCOND.TTUBE[t] = 300;
-        FINCOND.TTUBE[1] = 301;
+        for (int t = 1; t <= 4; ++t) fincondState().TTUBE[t] = 300;
+        fincondState().TTUBE[1] = 301;
         FINCND(kIc);
         // 0.2 kW/(m K) x 0.01 m x 0.0001 m x 250 fins per metre of tube length = 5e-5 kW m/K.
         const double c = 5e-5 * (ifin == 3 ? 0.75 : 1.0);
-        EXPECT_NEAR(FINCOND.QFIN[2], c / kPt, 1e-15);
-        EXPECT_NEAR(FINCOND.QFIN[3], c / std::sqrt(0.022 * 0.022 + kPt * kPt / 4), 1e-15);
-        EXPECT_NEAR(FINCOND.QFIN[1] + FINCOND.QFIN[2] + FINCOND.QFIN[3] + FINCOND.QFIN[4], 0, 1e-15);
+        EXPECT_NEAR(fincondState().QFIN[2], c / kPt, 1e-15);
+        EXPECT_NEAR(fincondState().QFIN[3], c / std::sqrt(0.022 * 0.022 + kPt * kPt / 4), 1e-15);
+        const auto& q = fincondState().QFIN;
+        EXPECT_NEAR(q[1] + q[2] + q[3] + q[4], 0, 1e-15);
     }
 }
 

@@ -97,7 +97,7 @@ protected:
     static void reset() {
         TUBERES = TuberesArea{};
         SEGCOM = SegcomArea{};
-        UACALRSV = UacalrArea{};
+        resetUacalr();
     }
     static void call(double hi) {
         double u1, u2, u3, u4, u;
@@ -130,7 +130,7 @@ TEST_F(RecordingConductance, StoresTheFirstSegmentAndReplacesTheLatestContributi
 }
 
 TEST(TubeSmoothing, ModesAsTheSweepNumber) {
-    AVGTUBSV = AvgtubArea{};
+    resetAvgtub();
     struct Step {
         int mode;
         double value, result;
@@ -142,15 +142,15 @@ TEST(TubeSmoothing, ModesAsTheSweepNumber) {
         AVGTUB(s.mode, 5, s.value, r);
         EXPECT_DOUBLE_EQ(r, s.result);
     }
-    EXPECT_EQ(AVGTUBSV.current[5], 1.0);
-    EXPECT_EQ(AVGTUBSV.previous[5], 7.0);
+    EXPECT_EQ(avgtubState().current[5], 1.0);
+    EXPECT_EQ(avgtubState().previous[5], 7.0);
     double r = 0;
     AVGTUB(1, 5, 2.0, r);
-    EXPECT_EQ(AVGTUBSV.current[5], 1e11);
-    EXPECT_EQ(AVGTUBSV.previous[5], 1e11);
+    EXPECT_EQ(avgtubState().current[5], 1e11);
+    EXPECT_EQ(avgtubState().previous[5], 1e11);
     AVGTUB(4, 5, 2.0, r);  // the first smoothing after a reset averages with the marker
     EXPECT_DOUBLE_EQ(r, 0.5 * (2.0 + 1e11));
-    AVGTUBSV = AvgtubArea{};
+    resetAvgtub();
 }
 
 }  // namespace

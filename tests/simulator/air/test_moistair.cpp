@@ -108,7 +108,6 @@ TEST_F(MoistAirSearch, PsychrometricStateFromEachInput) {
 }
 
 TEST_F(MoistAirSearch, SearchStep) {
-    ITER2MAREA = Iter2mArea{};
     struct Step {
         int count;
         double x, y;
@@ -121,9 +120,9 @@ TEST_F(MoistAirSearch, SearchStep) {
         {1, 100, -5, 90, true, false, ""},
         {2, 90, 3, 93.75, true, false, ""},
         {3, 93.75, 3, 93.75 + static_cast<double>(0.3f) * 3.75, true, false,
-         " ITER2A, Y(2) - Y(1) =  0.0\n DIVSION BY ZERO ERROR***\n"},
+         " ITER2M, Y(2) - Y(1) =  0.0\n DIVSION BY ZERO ERROR***\n"},
         {4, 94.875, 3, -1, false, false,
-         " ITER2A, Y(2) - Y(1) =  0.0\n DIVSION BY ZERO ERROR***\n  OUT OF ITER2A, KONV=.FALSE.\n"},
+         " ITER2M, Y(2) - Y(1) =  0.0\n DIVSION BY ZERO ERROR***\n  OUT OF ITER2M, KONV=.FALSE.\n"},
         {1, 990, 2, 999.75, true, false, ""},     // clamped below the upper limit
         {2, 999.75, 1, 999.75, true, false, ""},  // secant to 1009.5, clamped
         {1, 90, -1, 80, true, false, ""},

@@ -87,8 +87,8 @@ TEST(KeptLibraryAnswers, FollowFluidCompositionAndReset) {
     veltrix::CLRSTATE(0);
     EXPECT_NE(veltrix::libraryGeneration(), before);
     expectKeptMatches("after a reset", T, 0.9 * V);
-    EXPECT_EQ(CRITWMEMO.gen, veltrix::libraryGeneration());
-    EXPECT_EQ(TVPROPMEMO.gen, veltrix::libraryGeneration());
+    EXPECT_EQ(propertyMemos().critw.gen, veltrix::libraryGeneration());
+    EXPECT_EQ(propertyMemos().tvprop.gen, veltrix::libraryGeneration());
 
     ASSERT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
     useMix({1.0});
@@ -113,7 +113,7 @@ TEST(KeptLibraryAnswers, PressureEnthalpyStatesOfAMixture) {
         return s;
     };
     auto mark = [] {
-        for (auto& e : PHSTATMEMO.kept) e.T += 1.25;
+        for (auto& e : propertyMemos().phstat.kept) e.T += 1.25;
     };
     ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
     useMix({0.697615, 0.302385});
@@ -141,9 +141,9 @@ TEST(KeptLibraryAnswers, PressureEnthalpyStatesOfAMixture) {
 
     ASSERT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
     useMix({1.0});
-    for (auto& e : PHSTATMEMO.kept) e.gen = 0;
+    for (auto& e : propertyMemos().phstat.kept) e.gen = 0;
     phstat(20000.0, 300.0);
-    for (const auto& e : PHSTATMEMO.kept) EXPECT_EQ(e.gen, 0u);
+    for (const auto& e : propertyMemos().phstat.kept) EXPECT_EQ(e.gen, 0u);
 }
 
 // A state well inside the glide at a pressure whose saturation ends nobody solved steps between
@@ -177,17 +177,17 @@ TEST(KeptLibraryAnswers, GlideStatesBetweenEstimatedEnds) {
         SCOPED_TRACE(c.what);
         const double H = e.hb + c.u * span, p = P * 1.003;
         phstat(H, P);  // a split kept nearby: the secant steps answer, not the library's flash
-        for (auto& k : PHSTATMEMO.kept) k.gen = 0;
-        SPLITENDS = SplitEndsArea{};
+        for (auto& k : propertyMemos().phstat.kept) k.gen = 0;
+        propertyMemos().splitEnds = SplitEndsArea{};
         phstat(H, P * 0.998);
         phstat(H, P * 1.001);
-        ASSERT_EQ(SPLITENDS.count, 2);
+        ASSERT_EQ(propertyMemos().splitEnds.count, 2);
         const State s = phstat(H, p);
-        EXPECT_EQ(SPLITENDS.count, c.solved ? 3 : 2);
-        for (auto& k : PHSTATMEMO.kept) k.gen = 0;
-        SPLITENDS = SplitEndsArea{};
+        EXPECT_EQ(propertyMemos().splitEnds.count, c.solved ? 3 : 2);
+        for (auto& k : propertyMemos().phstat.kept) k.gen = 0;
+        propertyMemos().splitEnds = SplitEndsArea{};
         const State own = phstat(H, p);
-        EXPECT_EQ(SPLITENDS.count, 1);
+        EXPECT_EQ(propertyMemos().splitEnds.count, 1);
         EXPECT_NEAR(s.T, own.T, 1e-5);
         EXPECT_NEAR(s.Q, own.Q, 1e-5);
         EXPECT_NEAR((1 - s.Q) * s.HL + s.Q * s.HV, H, 1e-5 * span);
@@ -212,7 +212,7 @@ TEST(KeptLibraryAnswers, SaturationEndsStartFromNearbyPressures) {
     MoleFractions z{};
     for (int i = 1; i <= 3; ++i) z[i] = REFMIX.XMOLE[i];
     auto keep = [&](const std::vector<double>& ps) {
-        SPLITENDS = SplitEndsArea{};
+        propertyMemos().splitEnds = SplitEndsArea{};
         for (double p : ps) {
             SplitEnds e;
             ASSERT_TRUE(splitEnds(p, z, e)) << p;
@@ -232,7 +232,7 @@ TEST(KeptLibraryAnswers, SaturationEndsStartFromNearbyPressures) {
                  {"one kept", {600.0}, 603.0, 1.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SPLITENDS = SplitEndsArea{};
+        propertyMemos().splitEnds = SplitEndsArea{};
         SplitEnds own;
         ASSERT_TRUE(splitEnds(c.P, z, own));
         keep(c.kept);
@@ -241,7 +241,7 @@ TEST(KeptLibraryAnswers, SaturationEndsStartFromNearbyPressures) {
         EXPECT_NEAR(start.tb, own.tb, c.tol);
         EXPECT_NEAR(start.td, own.td, c.tol);
         if (c.kept.size() == 1) {
-            EXPECT_EQ(start.tb, SPLITENDS.kept[0].tb);
+            EXPECT_EQ(start.tb, propertyMemos().splitEnds.kept[0].tb);
         }
         SplitEnds e;
         ASSERT_TRUE(splitEnds(c.P, z, e));
@@ -282,12 +282,12 @@ TEST(KeptLibraryAnswers, SaturationAndIncipientPhasesFromKeptEnds) {
         double HL, VL2, HV, VV2;          // PHSTAT's superheated incipient liquid, subcooled vapour
     };
     SplitEnds own;
-    SPLITENDS = SplitEndsArea{};
+    propertyMemos().splitEnds = SplitEndsArea{};
     ASSERT_TRUE(splitEnds(P, z, own));
     const double span = own.hd - own.hb;
     auto run = [&] {
         Out o{};
-        for (auto& k : PHSTATMEMO.kept) k.gen = 0;
+        for (auto& k : propertyMemos().phstat.kept) k.gen = 0;
         MoleFractions X{}, Y{};
         double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
         PHSTAT(own.hd + 0.5 * span, P, REFMIX.XMOLE, T, Q, X, Y, o.VL2, VV, o.HL, HV);
@@ -300,8 +300,8 @@ TEST(KeptLibraryAnswers, SaturationAndIncipientPhasesFromKeptEnds) {
         }
         return o;
     };
-    SPLITENDS = SplitEndsArea{};
-    SPLITSTART = SplitStartArea{};
+    propertyMemos().splitEnds = SplitEndsArea{};
+    propertyMemos().splitStart = SplitStartArea{};
     const Out fresh = run();
     EXPECT_NEAR(fresh.T[0], own.tb, 1e-7);
     EXPECT_NEAR(fresh.T[1], own.td, 1e-7);
@@ -312,8 +312,8 @@ TEST(KeptLibraryAnswers, SaturationAndIncipientPhasesFromKeptEnds) {
     } cases[] = {{"ends of the pressure kept", {P}, true}, {"a nearby pressure's kept", {P * 1.002}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SPLITENDS = SplitEndsArea{};
-        SPLITSTART = SplitStartArea{};
+        propertyMemos().splitEnds = SplitEndsArea{};
+        propertyMemos().splitStart = SplitStartArea{};
         SplitEnds e;
         for (double p : c.kept) ASSERT_TRUE(splitEnds(p, z, e));
         const Out o = run();
@@ -374,14 +374,14 @@ TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.T) + " K " + std::to_string(c.P) + " kPa phase " + std::to_string(c.kph));
         if (c.otherBranch) {
-            TptrnStartArea::Root& r = TPTRNSTART.root[c.kph];
+            TptrnStartArea::Root& r = propertyMemos().tptrnStart.root[c.kph];
             r.T = c.T;
             r.P = c.P;
             r.D = own(c.T, c.P, x, 3 - c.kph);
         }
         const double d = viaTptrn(c.T, c.P, x, c.kph);
         EXPECT_NEAR(d, own(c.T, c.P, x, c.kph), 1e-11 * d);
-        EXPECT_EQ(TPTRNSTART.root[c.kph].D, d);
+        EXPECT_EQ(propertyMemos().tptrnStart.root[c.kph].D, d);
     }
     ASSERT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
     useMix({1.0});
@@ -397,7 +397,7 @@ TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
 TEST(TransportDensityStart, VapourVolumeAloneIsTheFullLookUps) {
     ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
     useMix({0.697615, 0.302385});
-    TPTRNSTART = TptrnStartArea{};
+    propertyMemos().tptrnStart = TptrnStartArea{};
     struct Case {
         double T, P;
         bool liquidKept;
@@ -408,14 +408,14 @@ TEST(TransportDensityStart, VapourVolumeAloneIsTheFullLookUps) {
         if (c.liquidKept) {
             double d = 0, eta = 0, tcx = 0;
             TPTRN(c.P / 100.0, c.T, d, REFMIX.XMOLE, eta, tcx, 1);
-            TptrnStartArea::Root& r = TPTRNSTART.root[2];
-            r = TPTRNSTART.root[1];
+            TptrnStartArea::Root& r = propertyMemos().tptrnStart.root[2];
+            r = propertyMemos().tptrnStart.root[1];
         }
         double vl = 0, vv = 0, alone = 0;
         TPVVTB(c.P, c.T, REFMIX.XMOLE, alone);
         TPVTB(c.P, c.T, REFMIX.XMOLE, vl, vv);
         EXPECT_NEAR(alone, vv, 1e-11 * vv);
-        EXPECT_EQ(1.0 / TPTRNSTART.root[2].D, alone);
+        EXPECT_EQ(1.0 / propertyMemos().tptrnStart.root[2].D, alone);
     }
 }
 
@@ -439,7 +439,7 @@ TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
     };
     auto split = [&] {
         Split s;
-        PXQMEMO = PxqMemoArea{};
+        propertyMemos().pxq = PxqMemoArea{};
         EXPECT_TRUE(PXQWFL(P, 0.4, REFMIX.XMOLE, s.H, s.T, s.X, s.Y, s.V, s.VL, s.VV, s.HL, s.HV));
         return s;
     };
@@ -478,12 +478,12 @@ TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
             const Split s = split();
             T = s.T;
             x = c.kph == 1 ? s.X : s.Y;
-            STATEDENSITY.dl *= 1.001;
-            STATEDENSITY.dv *= 1.001;
-            marked = c.kph == 1 ? STATEDENSITY.dl : STATEDENSITY.dv;
+            propertyMemos().stateDensity.dl *= 1.001;
+            propertyMemos().stateDensity.dv *= 1.001;
+            marked = c.kph == 1 ? propertyMemos().stateDensity.dl : propertyMemos().stateDensity.dv;
         } else {
             viaTptrn(T, p, x, 1);
-            marked = TPTRNSTART.root[1].D *= 1.001;
+            marked = propertyMemos().tptrnStart.root[1].D *= 1.001;
         }
         switch (c.change) {
             case Change::None:
@@ -519,14 +519,14 @@ TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
         PHSTAT(H, P, REFMIX.XMOLE, s.T, Q, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
         return s;
     };
-    PHSTATMEMO = PhstatMemoArea{};
+    propertyMemos().phstat = PhstatMemoArea{};
     const Split s = split();
-    STATEDENSITY.dv *= 1.001;
-    const double marked = STATEDENSITY.dv;
-    SPLITSTART = SplitStartArea{};
+    propertyMemos().stateDensity.dv *= 1.001;
+    const double marked = propertyMemos().stateDensity.dv;
+    propertyMemos().splitStart = SplitStartArea{};
     for (double H : {a.H + 100.0, a.HV + 500.0, a.H + 100.0}) {  // the last one the kept flash
         phstat(H);
-        TPTRNSTART = TptrnStartArea{};  // which would hold the marked root since the first ask
+        propertyMemos().tptrnStart = TptrnStartArea{};  // which would hold the marked root since the first ask
         EXPECT_EQ(viaTptrn(s.T, P, s.Y, 2), marked);
     }
     const Split b = phstat(a.H + 200.0);
@@ -572,7 +572,7 @@ TEST(TransportDensityStart, BesideAStateIsTheLibrarysRoot) {
         const double ds = c.kph == 1 ? 1.0 / VL : 1.0 / VV, other = c.kph == 1 ? 1.0 / VV : 1.0 / VL;
         double d = 0, eta = 0, tcx = 0;
         TPTRN(P / 100.0, Ts + 0.3 * c.dT, d, x, eta, tcx, c.kph);  // a neighbour's root and slope
-        double& slope = TPTRNSTART.root[c.kph].slope;
+        double& slope = propertyMemos().tptrnStart.root[c.kph].slope;
         if (c.slope == Slope::OtherPhase) slope = (other - ds) / c.dT;
         if (c.slope == Slope::FarBeyond) slope = -1e3 * ds;
         const double T = Ts + c.dT;
@@ -611,16 +611,16 @@ TEST(KeptQualityStates, AnswerOnlyTheirOwnInputs) {
         REFMIX.WMCOMP[2] = 120.022;
     };
     auto fresh = [](int kind, double P, double Q) {
-        PXQMEMO = PxqMemoArea{};
-        SPLITSTART = SplitStartArea{};
-        SPLITENDS = SplitEndsArea{};
+        propertyMemos().pxq = PxqMemoArea{};
+        propertyMemos().splitStart = SplitStartArea{};
+        propertyMemos().splitEnds = SplitEndsArea{};
         return pxq(kind, P, Q);
     };
     setup();
     const double P = 900.0;
     for (int kind : {1, 2}) {
         SCOPED_TRACE(kind == 1 ? "molar quality" : "mass quality");
-        PXQMEMO = PxqMemoArea{};
+        propertyMemos().pxq = PxqMemoArea{};
         const Pxq a = pxq(kind, P, 0.4);
         ASSERT_TRUE(a.ok);
         const Pxq again = pxq(kind, P, 0.4);
@@ -655,7 +655,8 @@ TEST(KeptQualityStates, AnswerOnlyTheirOwnInputs) {
         setup();
         const unsigned long long gen = veltrix::libraryGeneration();
         pxq(kind, P, 0.4);
-        EXPECT_EQ(PXQMEMO.kept[(PXQMEMO.next + PxqMemoArea::kKept - 1) % PxqMemoArea::kKept].gen, gen);
+        const PxqMemoArea& pxq = propertyMemos().pxq;
+        EXPECT_EQ(pxq.kept[(pxq.next + PxqMemoArea::kKept - 1) % PxqMemoArea::kKept].gen, gen);
     }
 }
 

@@ -100,7 +100,7 @@ TEST_F(BlendFromLibrary, EnthalpyStateNearAKeptSplitIsTheFlashState) {
         EXPECT_EQ(code, 0) << msg;
         return std::pair<double, double>{t, q};
     };
-    SPLITSTART = SplitStartArea{};
+    propertyMemos().splitStart = SplitStartArea{};
     const double P = 1000.0;
     double H0 = 0, T0 = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
     MoleFractions X{}, Y{};
@@ -150,11 +150,11 @@ TEST_F(BlendFromLibrary, TargetStateIsTheSplitAtItsTemperature) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " value " << c.value
                                         << (c.spoilt ? " spoilt start" : "") << " kept at " << c.keptAt);
-        SPLITSTART = SplitStartArea{};
+        propertyMemos().splitStart = SplitStartArea{};
         SplitState s;
         if (c.spoilt) {
             ASSERT_TRUE(IsobarSplit(P, z, e).solve(Target::MolarQuality, 0.5, s));
-            for (SplitState& k : SPLITSTART.kept) {
+            for (SplitState& k : propertyMemos().splitStart.kept) {
                 std::swap(k.dl, k.dv);
                 // The departures from the glide line a start reads carry the swap too.
                 const double d = k.dl - k.dv;
@@ -196,7 +196,7 @@ TEST_F(BlendFromLibrary, TargetStateIsTheSplitAtItsTemperature) {
             EXPECT_NEAR(y[i], s.y[i], 1e-10);
         }
     }
-    SPLITSTART = SplitStartArea{};
+    propertyMemos().splitStart = SplitStartArea{};
 }
 
 // Within a thousandth of the saturation lines the molar route answers with the saturated

@@ -84,7 +84,7 @@ protected:
         PTABLE = saved->table;
         REFMIX = saved->mix;
         RUNCTL = RunctlArea{};
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().counts = LookupCountArea{};
     }
 
     MoleFractions z = pureZ();
@@ -190,7 +190,7 @@ TEST_F(LookupExtra, MassQualityStateByEnthalpyIteration) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "P " << c.P << " QW " << c.QW << " table " << c.itable);
         PTABLE.ITABLE = c.itable;
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().counts = LookupCountArea{};
         const State bub = saturated(c.P, 1), dew = saturated(c.P, 2);
         double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
         MoleFractions X{}, Y{};
@@ -207,7 +207,7 @@ TEST_F(LookupExtra, MassQualityStateByEnthalpyIteration) {
         EXPECT_NEAR(HL, hl2, 0.1);
         EXPECT_NEAR(HV, hv2, 0.1);
         if (c.itable == 1) {
-            EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+            EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
         }
     }
 }
@@ -245,9 +245,9 @@ TEST_F(LookupExtra, VolumesAndHeatCapacityAtTemperatureAndPressure) {
         EXPECT_NEAR(V, v, c.tol * v);
         EXPECT_NEAR(CP, tpflash(c.T, c.P).cp, c.tol * cp);
         if (c.tol > 1e-6) {
-            EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);  // the table answered
+            EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);  // the table answered
         }
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().counts = LookupCountArea{};
     }
 }
 
@@ -354,5 +354,5 @@ TEST_F(LookupExtra, TemperaturePressureStateWithoutTheTableCarriesItsVolume) {
         EXPECT_NEAR(V, 1.0 / lib.d, 1e-9 / lib.d) << T << " K, " << p << " kPa";
         EXPECT_NEAR(H, lib.h, 1e-6) << T << " K, " << p << " kPa";
     }
-    EXPECT_GT(LOOKUPCNT.LIBRARY, 0);
+    EXPECT_GT(propertyMemos().counts.LIBRARY, 0);
 }

@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(loaded) << "R134a did not load";
         PTABLE = saved->table;
         REFMIX = saved->mix;
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().counts = LookupCountArea{};
     }
 
     const MoleFractions z = pureZ();
@@ -84,15 +84,15 @@ TEST_F(LookupScans, TransportPairGivesWhatTwoSingleLookUpsGive) {
             for (int l = 9; l <= 10; ++l) PTABLE.QTAB[slotAtOrAbove(c.T, l) - 1][l] = 999.0;
         }
         Transport one, pair;
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().counts = LookupCountArea{};
         TRNTB(0.0, c.T, c.p, 0.0, z, one.etal, one.tcxl, 0);
         TRNTB(0.0, c.T, c.p, 0.0, z, one.etav, one.tcxv, 1);
-        one.library = LOOKUPCNT.LIBRARY;
+        one.library = propertyMemos().counts.LIBRARY;
         one.pctab = PTABLE.PCTAB;
         PTABLE.PCTAB = 0.0;
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().counts = LookupCountArea{};
         TRNTB2(c.T, c.p, z, z, pair.etal, pair.tcxl, pair.etav, pair.tcxv);
-        pair.library = LOOKUPCNT.LIBRARY;
+        pair.library = propertyMemos().counts.LIBRARY;
         pair.pctab = PTABLE.PCTAB;
         EXPECT_EQ(pair.etal, one.etal) << c.what;
         EXPECT_EQ(pair.tcxl, one.tcxl) << c.what;
@@ -105,23 +105,23 @@ TEST_F(LookupScans, TransportPairGivesWhatTwoSingleLookUpsGive) {
         // The form without the vapour's conductivity: the same three values from the same answers.
         Transport alone;
         PTABLE.PCTAB = 0.0;
-        LOOKUPMEMO = LookupMemoArea{};
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().lookup = LookupMemoArea{};
+        propertyMemos().counts = LookupCountArea{};
         TRNTB2(c.T, c.p, z, z, alone.etal, alone.tcxl, alone.etav);
         EXPECT_TRUE(sameBits(alone.etal, one.etal)) << c.what;
         EXPECT_TRUE(sameBits(alone.tcxl, one.tcxl)) << c.what;
         EXPECT_TRUE(sameBits(alone.etav, one.etav)) << c.what;
-        EXPECT_EQ(LOOKUPCNT.LIBRARY, one.library) << c.what;
+        EXPECT_EQ(propertyMemos().counts.LIBRARY, one.library) << c.what;
 
         // The viscosities alone (neither conductivity read): the same two values.
         Transport both;
         PTABLE.PCTAB = 0.0;
-        LOOKUPMEMO = LookupMemoArea{};
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().lookup = LookupMemoArea{};
+        propertyMemos().counts = LookupCountArea{};
         ETATB2(c.T, c.p, z, z, both.etal, both.etav);
         EXPECT_TRUE(sameBits(both.etal, one.etal)) << c.what;
         EXPECT_TRUE(sameBits(both.etav, one.etav)) << c.what;
-        EXPECT_EQ(LOOKUPCNT.LIBRARY, one.library) << c.what;
+        EXPECT_EQ(propertyMemos().counts.LIBRARY, one.library) << c.what;
     }
 }
 
@@ -139,14 +139,14 @@ TEST_F(LookupScans, TemperatureSearchesAnswerAsFromTheFirstSlot) {
     };
     auto lookUp = [&](double T) {
         Answer a;
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().counts = LookupCountArea{};
         TRNTB(0.0, T, p, 0.0, z, a.eta, a.tcx, 1);
         TPVTB(p, T, z, a.vl, a.vv);
-        a.library = LOOKUPCNT.LIBRARY;
+        a.library = propertyMemos().counts.LIBRARY;
         return a;
     };
     auto fresh = [&](double T) {
-        LOOKUPMEMO = LookupMemoArea{};
+        propertyMemos().lookup = LookupMemoArea{};
         return lookUp(T);
     };
     const double lo = std::max(PTABLE.TTAB[1][9], PTABLE.TTAB[1][10]) + 0.5;
@@ -162,7 +162,7 @@ TEST_F(LookupScans, TemperatureSearchesAnswerAsFromTheFirstSlot) {
             EXPECT_TRUE(again == fresh(T)) << "change " << change << " T " << T;
         }
         for (double T : Ts) {
-            LOOKUPMEMO = LookupMemoArea{};
+            propertyMemos().lookup = LookupMemoArea{};
             lookUp(hi);
             EXPECT_TRUE(lookUp(T) == fresh(T)) << "change " << change << " T " << T << " after " << hi;
         }
@@ -214,13 +214,13 @@ TEST_F(LookupScans, MarkedNeighbourWidensTheTransportBracket) {
     const double f = (T - t.TTAB[lo][9]) / (t.TTAB[up][9] - t.TTAB[lo][9]);
     EXPECT_DOUBLE_EQ(eta, t.ETAVTAB[lo][9] + f * (t.ETAVTAB[up][9] - t.ETAVTAB[lo][9]));
     EXPECT_DOUBLE_EQ(tcx, t.TCXVTAB[lo][9] + f * (t.TCXVTAB[up][9] - t.TCXVTAB[lo][9]));
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
 
     // Every slot below T marked: no lower slot, the library answers.
     for (int k = 1; k < up; ++k) PTABLE.QTAB[k][9] = 999.0;
-    LOOKUPCNT = LookupCountArea{};
+    propertyMemos().counts = LookupCountArea{};
     TRNTB(0.0, T, p, 0.0, z, eta, tcx, 1);
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 1);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 1);
 }
 
 // Of two slot pairs holding the quality, the upper one decides.
@@ -240,7 +240,7 @@ TEST_F(LookupScans, UpperQualityBracketDecides) {
     lookUp(H, T);
     EXPECT_EQ(H, H0);
     EXPECT_EQ(T, T0);
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
 }
 
 // The quality search starts near the enthalpy of Q, but the last bracket holding Q still decides:
@@ -272,7 +272,7 @@ TEST_F(LookupScans, QualitySearchFollowsTheWholeRow) {
     EXPECT_EQ(lookUp(), h9 + fp * (h10 - h9));
     PTABLE.QTAB[j][9] = PTABLE.QTAB[j][10] = nan;
     EXPECT_EQ(lookUp(), H0);
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
 }
 
 // A pure fluid's table holds one composition everywhere, which the look-ups then give as it is;
@@ -305,7 +305,7 @@ TEST_F(LookupScans, CompositionsFollowTheTable) {
     lookUp(X, Y);
     EXPECT_FALSE(std::signbit(Y[3]));
     EXPECT_EQ(Y[1], 1.0);
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
 }
 
 namespace {

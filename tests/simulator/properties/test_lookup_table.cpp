@@ -54,7 +54,7 @@ protected:
         PTABLE = saved->table;
         REFMIX = saved->mix;
         RUNCTL = RunctlArea{};
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().counts = LookupCountArea{};
     }
 
     const MoleFractions z = pureZ();
@@ -111,7 +111,7 @@ TEST_F(Lookup, PressureEnthalpyStatesAgreeWithTheLibraryWithinTheGridBound) {
         EXPECT_NEAR(r.T, lib.T, kink ? kinkBound : 0.1) << "p " << p << " h " << h;
         EXPECT_NEAR(r.Q, qLib, 0.005) << "p " << p << " h " << h;
     }
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
     EXPECT_GT(kinks, 0);
 }
 
@@ -162,7 +162,7 @@ TEST_F(Lookup, KeptAnswersFollowTheTable) {
         c.change();
         const Hp twoPhaseKept = hpintb(p, hTwoPhase), vapourKept = hpintb(p, hVapour);
         const Tr trKept = trntb2(Ttr, p);
-        LOOKUPMEMO = LookupMemoArea{};
+        propertyMemos().lookup = LookupMemoArea{};
         EXPECT_TRUE(same(twoPhaseKept, hpintb(p, hTwoPhase))) << c.what;
         EXPECT_TRUE(same(vapourKept, hpintb(p, hVapour))) << c.what;
         EXPECT_TRUE(trKept == trntb2(Ttr, p)) << c.what;
@@ -171,20 +171,20 @@ TEST_F(Lookup, KeptAnswersFollowTheTable) {
             EXPECT_TRUE(same(twoPhase, twoPhaseKept) && same(vapour, vapourKept) && tr == trKept);
         }
     }
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
 }
 
 // Answers kept at one place of the memo, one displacing the other: each call still answers for
 // its own state.
 TEST_F(Lookup, KeptAnswersSharingAPlaceStayApart) {
     const double p = 412.5, h0 = 0.5 * (PTABLE.HTAB[PTABLE.IBUB][9] + PTABLE.HTAB[PTABLE.IDEW][9]);
-    const unsigned at = LOOKUPMEMO.hp.place(h0, p);
+    const unsigned at = propertyMemos().lookup.hp.place(h0, p);
     double h1 = h0;
-    for (int n = 1; n < 100000 && (h1 == h0 || LOOKUPMEMO.hp.place(h1, p) != at); ++n) h1 = h0 + 0.37 * n;
-    ASSERT_EQ(LOOKUPMEMO.hp.place(h1, p), at);
-    LOOKUPMEMO = LookupMemoArea{};
+    for (int n = 1; n < 100000 && (h1 == h0 || propertyMemos().lookup.hp.place(h1, p) != at); ++n) h1 = h0 + 0.37 * n;
+    ASSERT_EQ(propertyMemos().lookup.hp.place(h1, p), at);
+    propertyMemos().lookup = LookupMemoArea{};
     const Hp fresh0 = hpintb(p, h0);
-    LOOKUPMEMO = LookupMemoArea{};
+    propertyMemos().lookup = LookupMemoArea{};
     const Hp fresh1 = hpintb(p, h1);
     ASSERT_NE(fresh0.Q, fresh1.Q);
     for (int n = 0; n < 3; ++n) {
@@ -195,7 +195,7 @@ TEST_F(Lookup, KeptAnswersSharingAPlaceStayApart) {
         EXPECT_EQ(c.Q, fresh1.Q);
         EXPECT_EQ(c.X, fresh1.X);
     }
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
 }
 
 TEST_F(Lookup, QualityLookUpReturnsATabulatedStateAtItsQuality) {
@@ -216,16 +216,16 @@ TEST_F(Lookup, QualityLookUpReturnsATabulatedStateAtItsQuality) {
         ++tested;
     }
     EXPECT_GT(tested, 10);
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
 }
 
 TEST_F(Lookup, MassQualityLookUpOfAPureFluidMakesOneQualityLookUp) {
     for (double qw : {0.0, 0.3, 1.0}) {
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().counts = LookupCountArea{};
         double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
         MoleFractions X{}, Y{};
         PXQWTB(410.0, qw, z, 0.0, H, T, X, Y, V, VL, VV, HL, HV);
-        EXPECT_EQ(LOOKUPCNT.PXQTB, 1) << qw;
+        EXPECT_EQ(propertyMemos().counts.PXQTB, 1) << qw;
         EXPECT_NEAR((H - HL) / (HV - HL), qw, 0.01) << qw;
     }
 }
@@ -241,9 +241,9 @@ TEST_F(Lookup, StatesTheTableCannotGiveComeFromTheLibrary) {
     for (const Case& c : {Case{"switch 0", 0, 400.0, 20000.0}, Case{"below PLOWER", 1, 150.0, 20000.0},
                           Case{"above PUPPER", 1, 700.0, 20000.0}, Case{"below HLOWER", 1, 400.0, 2500.0}}) {
         PTABLE.ITABLE = c.itable;
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().counts = LookupCountArea{};
         const Hp r = hpintb(c.p, c.h), lib = phstat(c.p, c.h);
-        EXPECT_EQ(LOOKUPCNT.LIBRARY, 1) << c.what;
+        EXPECT_EQ(propertyMemos().counts.LIBRARY, 1) << c.what;
         EXPECT_NEAR(r.T, lib.T, 1e-9) << c.what;
         EXPECT_NEAR(r.Q, std::min(lib.Q, 1.0), 1e-9) << c.what;
     }
@@ -252,14 +252,14 @@ TEST_F(Lookup, StatesTheTableCannotGiveComeFromTheLibrary) {
     for (int itable : {0, 1}) {
         PTABLE.ITABLE = itable;
         for (double p : {150.0, 400.0}) {
-            LOOKUPCNT = LookupCountArea{};
+            propertyMemos().counts = LookupCountArea{};
             MoleFractions X = z, Y = z, Xl = z, Yl = z;
             double T = 0, VL = 0, VV = 0, Tl = 0, VLl = 0, VVl = 0;
             int ierr = -7, ierrl = -7;
             BBLPTB(p, X, Y, T, VL, VV, true, ierr);
             SATPW(p, Xl, Yl, Tl, VLl, VVl, true, ierrl);
             const bool table = itable == 1 && p == 400.0;
-            EXPECT_EQ(LOOKUPCNT.LIBRARY, table ? 0 : 1) << itable << " " << p;
+            EXPECT_EQ(propertyMemos().counts.LIBRARY, table ? 0 : 1) << itable << " " << p;
             EXPECT_EQ(ierr, table ? -7 : 0);
             EXPECT_NEAR(T, Tl, table ? 0.01 : 0.0);
         }
@@ -271,7 +271,7 @@ TEST_F(Lookup, StatesTheTableCannotGiveComeFromTheLibrary) {
     int ierr = -7;
     TSATTB(PTABLE.TTAB[PTABLE.IBUB][1] - 5.0, X, Y, P, VL, VV, true, ierr);
     EXPECT_EQ(ierr, 0);
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 1);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 1);
     EXPECT_LT(P, kPlow);
 }
 
@@ -321,16 +321,16 @@ TEST_F(Lookup, SaturationLookUpsInsideTheTable) {
     TSATTB(dew.T, X, Y, P, VL, VV, false, ierr);
     EXPECT_NEAR(P, p, 0.5);
     EXPECT_EQ(ierr, -7);
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
 }
 
 // The pressure limits themselves, the last grid enthalpy, and the top level's pair.
 TEST_F(Lookup, TableEndsAnswerFromTheTable) {
     for (double p : {kPlow, kPup})
         for (double h : {kHlow, 20000.0, kHup}) {
-            LOOKUPCNT = LookupCountArea{};
+            propertyMemos().counts = LookupCountArea{};
             const Hp r = hpintb(p, h);
-            EXPECT_EQ(LOOKUPCNT.LIBRARY, 0) << p << " " << h;
+            EXPECT_EQ(propertyMemos().counts.LIBRARY, 0) << p << " " << h;
             EXPECT_NEAR(r.T, phflash(p, h).T, 0.1) << p << " " << h;
         }
     MoleFractions X = z, Y = z;
@@ -348,9 +348,9 @@ TEST_F(Lookup, SentinelEntriesWidenTheBracketWithinTheGrid) {
     const double h = PTABLE.HTAB[k][9] + 0.3 * kHstep;
     const Hp before = hpintb(p, h);
     PTABLE.QTAB[k][9] = PTABLE.QTAB[k + 1][10] = 999.0;
-    LOOKUPCNT = LookupCountArea{};
+    propertyMemos().counts = LookupCountArea{};
     const Hp r = hpintb(p, h);
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
     EXPECT_NE(r.T, before.T);
     EXPECT_NEAR(r.T, phflash(p, h).T, 0.5);
 
@@ -358,9 +358,9 @@ TEST_F(Lookup, SentinelEntriesWidenTheBracketWithinTheGrid) {
         PTABLE = saved->table;
         PTABLE.QTAB[slot][9] = 999.0;
         const double hs = slot == 1 ? kHlow + 0.5 * kHstep : kHup - 0.5 * kHstep;
-        LOOKUPCNT = LookupCountArea{};
+        propertyMemos().counts = LookupCountArea{};
         const Hp s = hpintb(p, hs), lib = phstat(p, hs);
-        EXPECT_EQ(LOOKUPCNT.LIBRARY, 1) << slot;
+        EXPECT_EQ(propertyMemos().counts.LIBRARY, 1) << slot;
         EXPECT_NEAR(s.T, lib.T, 1e-9) << slot;
     }
 
@@ -370,9 +370,9 @@ TEST_F(Lookup, SentinelEntriesWidenTheBracketWithinTheGrid) {
     MoleFractions X = z, Y = z;
     double P = 0, VL = 0, VV = 0;
     int ierr = -7;
-    LOOKUPCNT = LookupCountArea{};
+    propertyMemos().counts = LookupCountArea{};
     TSATTB(0.5 * (PTABLE.TTAB[PTABLE.IBUB][1] + PTABLE.TTAB[PTABLE.IBUB][2]), X, Y, P, VL, VV, true, ierr);
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 1);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 1);
     EXPECT_EQ(ierr, 0);
 }
 
@@ -387,7 +387,7 @@ TEST_F(Lookup, SaturationTemperatureLookUpUsesOnlyLevelsBelowTheCriticalPressure
     int ierr = -7, ierrl = 0;
     TSATTB(T, X, Y, P, VL, VV, true, ierr);
     SATTW(T, Xl, Yl, Pl, VL, VV, true, ierrl);
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 1);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 1);
     EXPECT_EQ(ierr, 0);
     EXPECT_NEAR(P, Pl, 1e-9);
 }
@@ -452,7 +452,7 @@ TEST_F(Lookup, TemperaturePressureStateBetweenTwoLevelsThatDisagree) {
     double Q = 0, V = 0, VL = 0, VV = 0, H = 0, HL = 0, HV = 0;
     MoleFractions X{}, Y{};
     TPINTB(T, p, z, Q, X, Y, V, VL, VV, H, HL, HV);
-    EXPECT_GE(LOOKUPCNT.LIBRARY, 1);
+    EXPECT_GE(propertyMemos().counts.LIBRARY, 1);
     EXPECT_TRUE(Q <= 0 || Q >= 1) << Q;
     // The library alone gives the same state.
     PTABLE.ITABLE = 0;

@@ -34,14 +34,14 @@ TEST_F(RunsimTest, OperatingConditionsAsTheDriversGetThem) {
     Outcome o = run(RDOPC);
     ASSERT_FALSE(o.stop || o.error) << o.out;
     EXPECT_EQ(RUNCTL.IRUN, 3);
-    EXPECT_EQ(RUNIN.TAI, 278.15);
-    EXPECT_EQ(RUNIN.TREF5, 278.149993896484375);  // single-precision 273.15, added in double
+    EXPECT_EQ(runin().TAI, 278.15);
+    EXPECT_EQ(runin().TREF5, 278.149993896484375);  // single-precision 273.15, added in double
     EXPECT_EQ(HXRES.PAIR, 101.3);
-    EXPECT_EQ(RUNIN.RHAI, 0.5);
+    EXPECT_EQ(runin().RHAI, 0.5);
     EXPECT_EQ(HXRES.p1, 5.0);
     EXPECT_EQ(HXRES.T1, 4.0);
-    EXPECT_DOUBLE_EQ(RUNIN.XMCOIL, 0.02);
-    EXPECT_DOUBLE_EQ(RUNIN.XMSLAB, 0.01);
+    EXPECT_DOUBLE_EQ(runin().XMCOIL, 0.02);
+    EXPECT_DOUBLE_EQ(runin().XMSLAB, 0.01);
 
     // Run type 7 has two refrigerant temperatures and its mass flow in record 9; neither p1
     // nor T1 is set.
@@ -49,9 +49,9 @@ TEST_F(RunsimTest, OperatingConditionsAsTheDriversGetThem) {
     std::vector<std::string> r = opc(7, {20.0, 100.0, 0.4, 45.0, 5.0, 7.0, 6.0, 36.0});
     put("HX/FRIMO.OPC", r);
     ASSERT_FALSE(run(RDOPC).stop);
-    EXPECT_EQ(RUNIN.TREF5, 45.0 + 273.149993896484375);
-    EXPECT_EQ(RUNIN.TREF7, 7.0 + 273.149993896484375);
-    EXPECT_DOUBLE_EQ(RUNIN.XMCOIL, 0.01);
+    EXPECT_EQ(runin().TREF5, 45.0 + 273.149993896484375);
+    EXPECT_EQ(runin().TREF7, 7.0 + 273.149993896484375);
+    EXPECT_DOUBLE_EQ(runin().XMCOIL, 0.01);
     EXPECT_EQ(HXRES.p1, 0.0);
     EXPECT_EQ(HXRES.T1, 0.0);
 
@@ -219,7 +219,7 @@ TEST_F(RunsimTest, DebugSwitchOpensTheTraceFiles) {
         EXPECT_EQ(RUNCTL.IDEBUG, c.idebug);
         for (const fs::path& t : traces) EXPECT_EQ(fs::exists(t), c.idebug == 1) << t;
     }
-    EXPECT_TRUE(TRACEFILES.unit82.isOpen() && TRACEFILES.unit95.isOpen() && TRACEFILES.unit100.isOpen());
+    EXPECT_TRUE(traceFiles().unit82.isOpen() && traceFiles().unit95.isOpen() && traceFiles().unit100.isOpen());
     for (const fs::path& t : traces) EXPECT_EQ(fileText(t), "");
     EXPECT_FALSE(fs::exists(dir.path() / "Diag" / "PLACE.TXT"));
 }

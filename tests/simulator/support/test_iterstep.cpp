@@ -33,13 +33,13 @@ TEST(IterStep, FirstCallSecantAndBracketMidpoint) {
     EXPECT_DOUBLE_EQ(s.next, 90);
     EXPECT_TRUE(s.konv);
     EXPECT_FALSE(s.bracket);
-    EXPECT_TRUE(frimo::ITER2SV.haveNeg);
-    EXPECT_FALSE(frimo::ITER2SV.havePos);
+    EXPECT_TRUE(frimo::iterSaved(2).haveNeg);
+    EXPECT_FALSE(frimo::iterSaved(2).havePos);
 
     s = call(ITER2A, 2, 90, 3, 10, 0, 1000, 0.5, s);
     EXPECT_DOUBLE_EQ(s.next, 93.75);
-    EXPECT_DOUBLE_EQ(frimo::ITER2SV.XNEG, 100);
-    EXPECT_DOUBLE_EQ(frimo::ITER2SV.XPOS, 90);
+    EXPECT_DOUBLE_EQ(frimo::iterSaved(2).XNEG, 100);
+    EXPECT_DOUBLE_EQ(frimo::iterSaved(2).XPOS, 90);
 
     // The secant through (90, 3) and (93.75, 3.5) lands at 67.5, outside the bracket 93.75..100.
     s = call(ITER2A, 3, 93.75, 3.5, 10, 0, 1000, 0.5, s);
@@ -50,13 +50,13 @@ TEST(IterStep, FirstCallSecantAndBracketMidpoint) {
 TEST(IterStep, NarrowBracketReturnsMidpointBeforeAnythingElse) {
     call(ITER3A, 1, 90, 3);
     call(ITER3A, 2, 90.2, -1);
-    const frimo::IterSaveArea before = frimo::ITER3SV;
+    const frimo::IterSaveArea before = frimo::iterSaved(3);
     // Any point now: the 0.2-wide bracket is below the tolerance.
     Step s = call(ITER3A, 3, 500, 7);
     EXPECT_DOUBLE_EQ(s.next, 90.1);
     EXPECT_TRUE(s.bracket);
-    EXPECT_DOUBLE_EQ(frimo::ITER3SV.XPOS, before.XPOS);
-    EXPECT_DOUBLE_EQ(frimo::ITER3SV.xprev, before.xprev);
+    EXPECT_DOUBLE_EQ(frimo::iterSaved(3).XPOS, before.XPOS);
+    EXPECT_DOUBLE_EQ(frimo::iterSaved(3).xprev, before.xprev);
 }
 
 TEST(IterStep, VanishingDifferenceRecoversOnceThenGivesUp) {
@@ -72,13 +72,13 @@ TEST(IterStep, VanishingDifferenceRecoversOnceThenGivesUp) {
     EXPECT_FALSE(s.konv);
     EXPECT_DOUBLE_EQ(s.next, kept);
     EXPECT_NE(c.out.str().find("  OUT OF ITER4A, KONV=.FALSE.\n"), std::string::npos);
-    EXPECT_DOUBLE_EQ(frimo::ITER4SV.xprev, 90);  // the failed call leaves the saved point
+    EXPECT_DOUBLE_EQ(frimo::iterSaved(4).xprev, 90);  // the failed call leaves the saved point
 
     // A new iteration starts afresh, recovery included.
     s = call(ITER4A, 1, 50, 2);
     EXPECT_TRUE(s.konv);
     EXPECT_DOUBLE_EQ(s.next, 60);
-    EXPECT_TRUE(frimo::ITER4SV.recovery);
+    EXPECT_TRUE(frimo::iterSaved(4).recovery);
 }
 
 TEST(IterStep, ClampsToLimitsLessHalfTolerance) {
@@ -97,8 +97,8 @@ TEST(IterStep, RoutinesKeepSeparateBrackets) {
     call(ITER4A, 1, 10, 1);
     Step s = call(ITER3A, 2, 90, 3);
     EXPECT_DOUBLE_EQ(s.next, 93.75);
-    EXPECT_FALSE(frimo::ITER3SV.havePos && frimo::ITER4SV.haveNeg);
-    EXPECT_DOUBLE_EQ(frimo::ITER4SV.XPOS, 10);
+    EXPECT_FALSE(frimo::iterSaved(3).havePos && frimo::iterSaved(4).haveNeg);
+    EXPECT_DOUBLE_EQ(frimo::iterSaved(4).XPOS, 10);
 }
 
 }  // namespace

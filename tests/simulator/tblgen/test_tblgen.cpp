@@ -41,8 +41,8 @@ protected:
         std::string herr;
         veltrix::SETUP(1, {veltrix::fixlen("fluids\\R134A.fld", 255)}, veltrix::fixlen("", 255), "ASH", ierr, herr);
         ASSERT_LE(ierr, 0) << herr;
-        frimo::TBLGEN.OUTFILE = (dir.path() / "Table" / "R134A.ev").string();
-        frimo::TBLGEN.TITLE = "R134A";
+        frimo::tblgenSettings().OUTFILE = (dir.path() / "Table" / "R134A.ev").string();
+        frimo::tblgenSettings().TITLE = "R134A";
     }
 
     // Runs a dialog routine with the given console answers.
@@ -72,7 +72,8 @@ protected:
     // The generated table behind a selector line, read back as the start-up reads it.
     void readBack() {
         put("Table/TABLE.EVP", {"R134A.ev"});
-        std::ofstream(dir.path() / "Table" / "TABLE.EVP", std::ios::app) << simtest::fileText(frimo::TBLGEN.OUTFILE);
+        std::ofstream(dir.path() / "Table" / "TABLE.EVP", std::ios::app)
+            << simtest::fileText(frimo::tblgenSettings().OUTFILE);
         PTABLE = frimo::PtableArea{};
         REFMIX.CNAME = {};
         PTABLE.TABFILE = "table\\TABLE.EVP";
@@ -223,7 +224,7 @@ TEST_F(TableGen, DialogAnswers) {
         EXPECT_GT(PTABLE.PCCONF, 4000) << c.what;
     }
     EXPECT_EQ(PTABLE.IBUB, 49);  // the last case chose the fine grid
-    EXPECT_FALSE(fs::exists(frimo::TBLGEN.OUTFILE));
+    EXPECT_FALSE(fs::exists(frimo::tblgenSettings().OUTFILE));
 
     // Input that ends in the middle of the dialog ends the program.
     simtest::Outcome o = answer("50\n", [] { frimo::TBLCFG(0); });

@@ -47,10 +47,10 @@ protected:
         SEGCOM = SegcomArea{};
         ISURGM = IsurgmArea{};
         POOLCF = PoolcfArea{};
-        LOOKUPMEMO = LookupMemoArea{};
-        TVPROPMEMO = TvpropMemoArea{};
-        HT2PHKEPT = Ht2phKeptArea{};
-        PARTOUT = PartoutArea{};
+        propertyMemos().lookup = LookupMemoArea{};
+        propertyMemos().tvprop = TvpropMemoArea{};
+        resetHt2phKept();
+        resetClosing();
     }
 };
 
@@ -79,10 +79,10 @@ TEST_F(KeptWithTable, BoilingCoefficientsAnswerAsFreshOnes) {
     off.table = false;
     const Stretch order[] = {a, a, b, a, c, d, c, e, e, off, a, off, a};
     auto run = [&](bool keep) {
-        HT2PHKEPT = Ht2phKeptArea{};
+        resetHt2phKept();
         std::vector<double> h;
         for (const Stretch& s : order) {
-            if (!keep) HT2PHKEPT = Ht2phKeptArea{};
+            if (!keep) resetHt2phKept();
             h.push_back(s.h());
         }
         return h;
@@ -112,7 +112,7 @@ TEST_F(KeptWithTable, ClosingLookUpStandsOnlyWhileItsInputsDo) {
     EXPECT_EQ(keptClosing(P, std::nextafter(H, 1e9)), nullptr);
     EXPECT_EQ(keptClosing(std::nextafter(P, 1e9), H), nullptr);
 
-    ++TABWRITES.writes;
+    countTableWrite();
     EXPECT_EQ(keptClosing(P, H), nullptr);
     closingLookup(P, H, T, Q, X, Y, VL, VV, HL, HV);
     ASSERT_NE(keptClosing(P, H), nullptr);
@@ -130,9 +130,9 @@ TEST_F(KeptWithTable, ClosingLookUpStandsOnlyWhileItsInputsDo) {
     EXPECT_EQ(keptClosing(P, H), nullptr);
 
     // Above the table's last level the library answers.
-    const long library = LOOKUPCNT.LIBRARY;
+    const long library = propertyMemos().counts.LIBRARY;
     closingLookup(700, 30000, T, Q, X, Y, VL, VV, HL, HV);
-    ASSERT_GT(LOOKUPCNT.LIBRARY, library);
+    ASSERT_GT(propertyMemos().counts.LIBRARY, library);
     EXPECT_EQ(keptClosing(700, 30000), nullptr);
 }
 

@@ -41,8 +41,8 @@ protected:
     static void reset() {
         RUNCTL = RunctlArea{};
         ISURGM = IsurgmArea{};
-        FRICSEL = FricselArea{};
-        REFDPLOOKUP = RefdpLookupArea{};
+        fricsel() = FricselArea{};
+        refdpLookup() = RefdpLookupArea{};
         REFMIX = RefmixArea{};
     }
     static MoleFractions pure() {
@@ -201,13 +201,13 @@ TEST_F(RefSide, FanningFactorOfEachSelectorCode) {
 TEST_F(RefSide, SingleTubeFrictionSmoothAndRifled) {
     double smooth = 0, rifled = 0;
     DPFRIC(300.0, 0.5, kD, 2.67e-4, 0.0788, kMolarMass, 1, smooth);
-    EXPECT_EQ(FRICSEL.KODEA, 501);
+    EXPECT_EQ(fricsel().KODEA, 501);
     expectRel(smooth, 0.05686707972015524);
     // D = 9.5 mm: reference diameter 5.9393 mm, RF = 1.7988, factor 0.83 RF = 1.4930.
     DPFRIC(300.0, 0.5, kD, 2.67e-4, 0.0788, kMolarMass, 2, rifled);
     expectRel(rifled / smooth, 1.4930127650090437, 1e-12);
     // The selector is consulted on every call, not fixed at 501.
-    FRICSEL.KODEA = 503;
+    fricsel().KODEA = 503;
     double other = 0;
     DPFRIC(300.0, 0.5, kD, 2.67e-4, 0.0788, kMolarMass, 1, other);
     const double re = 300.0 * kD / 2.67e-4;
@@ -236,8 +236,8 @@ protected:
     void SetUp() override {
         RefSide::SetUp();
         ASSERT_TRUE(loaded) << "R134a did not load";
-        REFDPLOOKUP.TRNTB = fixedTransport;
-        REFDPLOOKUP.HPINTB = saturatedState;
+        refdpLookup().TRNTB = fixedTransport;
+        refdpLookup().HPINTB = saturatedState;
     }
 
     struct Sat {
@@ -290,7 +290,7 @@ TEST_F(TwoPhase, StraightTubeGradientBetweenLiquidOnlyAndVapourOnly) {
     double vapour = 0;
     DPFRIC(300.0, 0.5, kD, kMuV, s.VV, kMolarMass, 1, vapour);
     expectRel(tpfr(110, 300.0, 1.0, 1.0, s.VL, s.VV, 0.5, 1), vapour, 1e-12);
-    EXPECT_EQ(FRICSEL.KODEB, 501);
+    EXPECT_EQ(fricsel().KODEB, 501);
     // Mean quality 0.4 of a fixed phase state; the rifled factor is RF alone.
     expectRel(tpfr(110, 300.0, 0.3, 0.5, 0.0788, 7.08, 0.5, 1), 1.698404748573754);
     expectRel(tpfr(110, 300.0, 0.3, 0.5, 0.0788, 7.08, 0.5, 2), 3.0551083973163733);
@@ -367,7 +367,7 @@ TEST_F(TwoPhase, RoutinesNoRunCallsUseTheSameLookUps) {
     DPTPFR(110, 300.0, REFMIX.WMCOMP, z, z, z, kMolarMass, 300.0, s.T, 0.3, 0.5, 0.0, s.VL, s.VV, kD, 0.5, 2, direct);
     expectRel(dp, direct, 1e-12);
 
-    REFDPLOOKUP.TPVTB = [](double, double, const MoleFractions&, double& vl, double& vv) {
+    refdpLookup().TPVTB = [](double, double, const MoleFractions&, double& vl, double& vv) {
         vl = 0.0788;
         vv = 7.08;
     };
@@ -377,9 +377,9 @@ TEST_F(TwoPhase, RoutinesNoRunCallsUseTheSameLookUps) {
 }
 
 TEST_F(RefSide, LookUpsMustBeConnected) {
-    REFDPLOOKUP.HPINTB = nullptr;
-    REFDPLOOKUP.TPVTB = nullptr;
-    REFDPLOOKUP.TRNTB = nullptr;
+    refdpLookup().HPINTB = nullptr;
+    refdpLookup().TPVTB = nullptr;
+    refdpLookup().TRNTB = nullptr;
     PerTube<int> icirc{};
     double dp = 0;
     EXPECT_THROW(DP2PH(1, 1, 300.0, kD, 0.0254, 1, icirc, 1, 300.0, 200.0, dp), std::logic_error);
@@ -421,7 +421,7 @@ TEST_F(RefSide, TwoPhaseBendLossIsContinuousAcrossItsQualityBands) {
 TEST_F(RefSide, OtherBendAndSegmentForms) {
     double dp = 0;
     DPBEND(300.0, kD, 0.0254, 2.67e-4, 0.0788, kMolarMass, 0.0, dp);
-    EXPECT_EQ(FRICSEL.KODEC, 501);
+    EXPECT_EQ(fricsel().KODEC, 501);
     const double r = 0.5 * 0.0254 / kD, f = 0.079 * std::pow(300.0 * kD / 2.67e-4, -0.25);
     expectRel(dp, (0.294 / r + 3.15 * r * f) * 2.0 * 300.0 * 300.0 / (kMolarMass / 0.0788) / 1000.0);
 

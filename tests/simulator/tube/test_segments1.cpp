@@ -320,12 +320,12 @@ TEST_F(Boiling, KeptLogarithmsAndPowersAnswerAsFreshOnes) {
     auto run = [&](bool keep) {
         EXPECT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
         useR134a();
-        LOOKUPMEMO = LookupMemoArea{};
-        TVPROPMEMO = TvpropMemoArea{};
-        HT2PHKEPT = Ht2phKeptArea{};
+        propertyMemos().lookup = LookupMemoArea{};
+        propertyMemos().tvprop = TvpropMemoArea{};
+        resetHt2phKept();
         std::vector<double> h;
         for (const Stretch& s : order) {
-            if (!keep) HT2PHKEPT = Ht2phKeptArea{};
+            if (!keep) resetHt2phKept();
             h.push_back(s.h());
         }
         return h;
@@ -342,7 +342,7 @@ TEST_F(Boiling, KeptLogarithmsAndPowersAnswerAsFreshOnes) {
     for (const Sigma& g : sigmas) {
         double warm = 0, fresh = 0;
         SIGCS(g.T, g.tc, g.vc, warm);
-        HT2PHKEPT = Ht2phKeptArea{};
+        resetHt2phKept();
         SIGCS(g.T, g.tc, g.vc, fresh);
         EXPECT_EQ(warm, fresh) << g.T << " " << g.tc << " " << g.vc;
     }
@@ -417,9 +417,9 @@ protected:
         COILDAT.NT[1][1] = COILDAT.NT[1][2] = 10;
         for (int t = 1; t <= 20; ++t) CIRCDAT.IROW[1][t] = t <= 10 ? 1 : 2;
         // Other suites put stand-ins here; the bends want the program's own look-ups.
-        REFDPLOOKUP.HPINTB = HPINTB;
-        REFDPLOOKUP.TPVTB = TPVTB;
-        REFDPLOOKUP.TRNTB = TRNTB;
+        refdpLookup().HPINTB = HPINTB;
+        refdpLookup().TPVTB = TPVTB;
+        refdpLookup().TRNTB = TRNTB;
     }
     void outlet(int t, double p, double h) {
         TUBERES.PRT[1][2][t] = p;

@@ -49,7 +49,7 @@ protected:
         RUNCTL.IDIAG = 0;
         SIMSW = SimswArea{};
         TUBERES = TuberesArea{};
-        TWOPHTLINK = TwophtLinkArea{};
+        twophtLink() = TwophtLinkArea{};
         PTABLE = PtableArea{};
         PTABLE.ITABLE = 0;
         REFMIX = RefmixArea{};
@@ -57,9 +57,9 @@ protected:
         REFMIX.XMOLE[1] = 1.0;
         REFMIX.WMCOMP[1] = REFMIX.WMMIX = kM;
         CRITW(REFMIX.XMOLE, REFMIX.TCRIT, REFMIX.PCRIT, REFMIX.VCRIT);
-        REFDPLOOKUP.HPINTB = HPINTB;
-        REFDPLOOKUP.TPVTB = TPVTB;
-        REFDPLOOKUP.TRNTB = TRNTB;
+        refdpLookup().HPINTB = HPINTB;
+        refdpLookup().TPVTB = TPVTB;
+        refdpLookup().TRNTB = TRNTB;
         AIRDIST.EDGF[1][7] = 1.0;
         // A 9.5 mm tube, 0.5 m long, with 2 mm fin pitch; no condensate layer.
         SegcomArea& s = SEGCOM;
@@ -78,7 +78,7 @@ protected:
         s.HAIRE = 0.06;
     }
     void TearDown() override {
-        TWOPHTLINK = TwophtLinkArea{};
+        twophtLink() = TwophtLinkArea{};
         SEGCOM = SegcomArea{};
         PTABLE = PtableArea{};
     }
@@ -179,7 +179,7 @@ TEST_F(Segments, DryoutReachingVapourUsesLessThanOfferedAndStopsAtTheDewPoint) {
 TEST_F(Segments, InletAtTheOnsetQualityRunsTheWetZoneFirst) {
     // Flow-pattern coefficient stands in as a constant; record the qualities it is asked at.
     std::vector<double> asked;
-    TWOPHTLINK.FBHTC = [&](double x, double, const MoleFractions&, const MoleFractions&, double, double, double,
+    twophtLink().FBHTC = [&](double x, double, const MoleFractions&, const MoleFractions&, double, double, double,
                            double, double, double, double, double, double, double, double, double, double,
                            std::string& pattern, double&, double&, double&, double&, double&, double&, double& h) {
         asked.push_back(x);
@@ -204,7 +204,7 @@ TEST_F(Segments, InletAtTheOnsetQualityRunsTheWetZoneFirst) {
 // A test that clears the flow-pattern hook gets an error, never a made-up coefficient.
 TEST_F(Segments, UnconnectedFlowPatternCoefficientIsAnError) {
     SIMSW.IHTC = 2;
-    TWOPHTLINK.FBHTC = nullptr;
+    twophtLink().FBHTC = nullptr;
     double hs = 0, Ts = 0;
     atQuality(kP, 0.5, hs, Ts);
     Out o;

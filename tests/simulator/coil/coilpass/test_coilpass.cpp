@@ -67,7 +67,7 @@ protected:
         DataFolder::SetUp();
         TUBERES = TuberesArea{};
         CIRCDAT = CircdatArea{};
-        ICONVG = -1;
+        forgetFrimohxCall();
     }
     // The start-up and the run routine of the given build.
     Outcome runIn(int iquiet, const std::vector<std::string>& coil, const std::vector<std::string>& opc,
@@ -107,8 +107,8 @@ TEST_F(CoilPass, ConvergedPassBalancesHeatAndCoolsTheAir) {
                           c.nsect);
         ASSERT_FALSE(o.stop.has_value()) << o.out;
         ASSERT_FALSE(o.error.has_value()) << *o.error;
-        EXPECT_EQ(ICONVG, 1);
-        EXPECT_GE(HXCALL.ISWEEP, kFirstConvergenceSweep);
+        EXPECT_EQ(frimohxConverged(), 1);
+        EXPECT_GE(lastFrimohxCall().ISWEEP, kFirstConvergenceSweep);
         const HxresArea& h = HXRES;
         EXPECT_GT(h.QTOT, 0.0);
         EXPECT_NEAR(h.QTOT, h.QSENS + h.QLAT, 1e-12);
@@ -152,7 +152,7 @@ TEST_F(CoilPass, TwoRowCoilWalksBothBranchesAndPassesAirOfTheUnconnectedTube) {
     ASSERT_FALSE(o.stop.has_value()) << o.out;
     // The debug trace holds one record per sweep, the last one that of the converged sweep.
     const std::string trace = fileText(dir.path() / "Diag" / "iter.txt");
-    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), HXCALL.ISWEEP);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), lastFrimohxCall().ISWEEP);
     EXPECT_EQ(trace.substr(0, 38), " #, h2, h2ph2, toldh, dpmax, toldp:  1");
     const auto& frac = CIRCDAT.FRAC[1];
     // Branch shares add up at the split and all outlets carry the whole flow.
@@ -221,7 +221,7 @@ TEST_F(CoilPass, LouveredCoilAirSideBalancesTheRefrigerantSide) {
         const int nrow = h.NROW, ntot = COILDAT.NTOT[1];
         double rh = 0, w = 0.5 * (TUBERES.WROW[1][0] + h.WAO), cp = 0, r = 0, mu = 0, k = 0;
         AIRPRP(2, 0.5 * (h.TAI + h.TROWH[nrow][1]), h.PAIR, rh, w, cp, r, mu, k);
-        const double air = HXCALL.AIRMC * cp * (h.TAI - h.TROWH[nrow][1]) + h.QLAT;
+        const double air = lastFrimohxCall().AIRMC * cp * (h.TAI - h.TROWH[nrow][1]) + h.QLAT;
         EXPECT_NEAR(air, h.QTOT, c.tolerance * h.QTOT);
         if (c.rh > 0.2) continue;
         EXPECT_NEAR(h.QLAT, 0.0, 1e-12);
@@ -251,11 +251,11 @@ TEST_F(CoilPass, TubeExitCrossingDryOutMovesTheAnswerSmoothly) {
         SCOPED_TRACE(flow);
         Outcome o = runIn(1, serpentineCoil(), opc5(26.7, 0.5, 380.0, 0.2, flow));
         ASSERT_FALSE(o.stop.has_value()) << o.out;
-        ASSERT_EQ(ICONVG, 1);
+        ASSERT_EQ(frimohxConverged(), 1);
         int n = 0;
         for (int t = 1; t <= 6; ++t) n += TUBERES.XRT[1][2][t] >= 0.99999;
         superheated.push_back(n);
-        h2.push_back(HXCALL.H2[HXCALL.ISWEEP]);
+        h2.push_back(lastFrimohxCall().H2[lastFrimohxCall().ISWEEP]);
         q.push_back(HXRES.QTOT);
     }
     // The fixture does cross: two superheated exits at the lowest flow, none at the highest.
@@ -321,7 +321,7 @@ TEST_F(CoilPass, OrdinaryPassesSettle) {
             });
             CLOSERUN();
             ASSERT_FALSE(o.stop.has_value()) << o.out;
-            EXPECT_EQ(ICONVG, 1);
+            EXPECT_EQ(frimohxConverged(), 1);
             EXPECT_EQ(RUNCTL.NOCONV, 0);
             q[side] = HXRES.QTOT;
         }
@@ -395,7 +395,7 @@ namespace {
 TEST_F(CoilPass, QuietPassWritesItsCapacity) {
     Outcome o = runIn(1, {}, opc5(26.7, 0.5, 380.0, 0.2, 100.0));
     ASSERT_FALSE(o.error.has_value()) << *o.error;
-    ASSERT_EQ(ICONVG, 1);
+    ASSERT_EQ(frimohxConverged(), 1);
     const std::string capa = fileText(dir.path() / "capa.txt");
     ASSERT_EQ(capa.size(), 15u) << capa;
     EXPECT_NEAR(std::stod(capa), HXRES.QTOT, 5e-3 * HXRES.QTOT);

@@ -16,7 +16,7 @@ class CondenserForms : public restest::Areas {
 protected:
     void SetUp() override {
         Areas::SetUp();
-        frimo::CONDRES = frimo::CondresArea{};
+        frimo::condres() = frimo::CondresArea{};
         auto& c = frimo::COILDAT;
         c.NTOT[1] = 2;
         c.NSLAB[1] = 1;
@@ -34,7 +34,7 @@ protected:
         r.TRT[1][2][1] = 313.15;
         r.PRT[1][1][1] = 1000.0;
         r.PRT[1][2][1] = 995.0;
-        auto& cr = frimo::CONDRES;
+        auto& cr = frimo::condres();
         cr.QREF = 2.5;
         cr.X2 = 0.0;
         cr.TSUB = 4.0;
@@ -77,7 +77,7 @@ TEST_F(CondenserForms, PageMarksSupercriticalStates) {
     EXPECT_EQ(find(p, "    2 "), "<none>");
     EXPECT_EQ(find(p, "  NOTE"), "<none>");
 
-    frimo::CONDRES.p1 = frimo::CONDRES.p2 = 4058.0;
+    frimo::condres().p1 = frimo::condres().p2 = 4058.0;
     frimo::TUBERES.PRT[1][2][1] = 4058.0;
     p = page();
     EXPECT_EQ(find(p, "  Sat. outlet temp."), restest::at("  Sat. outlet temp. and subcooling:", 43, "n/a      n/a "));

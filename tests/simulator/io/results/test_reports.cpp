@@ -43,8 +43,8 @@ protected:
         RUNCTL = RunctlArea{};
         COILDAT = CoildatArea{};
         HXRES = HxresArea{};
-        STATEPT = StateptArea{};
-        SYSFILE = SysfileArea{};
+        statept() = StateptArea{};
+        sysfile() = SysfileArea{};
         std::filesystem::create_directories(dir.path() / "hx");
         std::filesystem::create_directories(dir.path() / "results");
         here.emplace(dir.path());
@@ -65,13 +65,13 @@ protected:
         COILDAT.NSLAB[1] = 2;
         COILDAT.FANPW[1] = 50.0;
         COILDAT.FANPW[2] = 30.0;
-        STATEPT.P[1] = 350.0;
-        STATEPT.T[1] = 5.0;
-        STATEPT.X[1] = 0.25;
-        STATEPT.H[1] = 250.4;
-        STATEPT.S[1] = 1.2345;
-        STATEPT.P[2] = 1200.0;
-        STATEPT.T[2] = -20.0;
+        statept().P[1] = 350.0;
+        statept().T[1] = 5.0;
+        statept().X[1] = 0.25;
+        statept().H[1] = 250.4;
+        statept().S[1] = 1.2345;
+        statept().P[2] = 1200.0;
+        statept().T[2] = -20.0;
     }
 };
 
@@ -175,10 +175,10 @@ TEST_F(Reports, StatePointReportForms) {
 
 TEST_F(Reports, SystemSummaryCopiesTheReportsOfItsUnits) {
     smallState();
-    SYSFILE.SYSTITLE = "Test heat pump";
+    sysfile().SYSTITLE = "Test heat pump";
     const char* names[] = {"", "comp.dat", "indoor.dat", "outdoor.dat", "txv.dat", "lines.dat", "opc.dat"};
     for (int i = 1; i <= 6; ++i) {
-        SYSFILE.FILENAME[i] = names[i];
+        sysfile().FILENAME[i] = names[i];
         COILDAT.TITLE[i] = std::string("Title ") + std::to_string(i);
     }
     WRSTATE(StateForm::SI, 0.01, 0.8, 1);

@@ -112,11 +112,11 @@ TEST_F(SimstartTest, RunReturnsInBothBuilds) {
 TEST_F(SimstartTest, WrapperCompositionClearedOnlyByTheProgramStartUp) {
     for (bool program : {true, false}) {
         SCOPED_TRACE(program);
-        LIBWRAP.fixComp[1] = 0.25;
+        libwrapState().fixComp[1] = 0.25;
         Outcome o = run([program] { program ? STARTUP(1) : SIMSTART(1); });
         CLOSERUN();
         EXPECT_EQ(o.stop.has_value(), program);
-        EXPECT_EQ(LIBWRAP.fixComp[1], program ? 0.0 : 0.25);
+        EXPECT_EQ(libwrapState().fixComp[1], program ? 0.0 : 0.25);
     }
 }
 

@@ -33,7 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using frimo::LOOKUPCNT;
+using frimo::propertyMemos;
 using frimo::MoleFractions;
 using frimo::PTABLE;
 using frimo::REFMIX;
@@ -123,7 +123,7 @@ protected:
         for (const char* f : {"R32.FLD", "R125.FLD", "HMX.BNC"}) putFluid(f);
         loadR410A();
         PTABLE = frimo::PtableArea{};
-        LOOKUPCNT = frimo::LookupCountArea{};
+        propertyMemos().counts = frimo::LookupCountArea{};
     }
 
     // Reads a table file through the selector file, as the start-up does, and enables it.
@@ -135,7 +135,7 @@ protected:
         simtest::Outcome r = run([] { frimo::RDTABLE(1); });
         ASSERT_FALSE(r.stop) << r.out;
         PTABLE.ITABLE = 1;
-        LOOKUPCNT = frimo::LookupCountArea{};
+        propertyMemos().counts = frimo::LookupCountArea{};
     }
     void readInstalled() { readTable(fs::path(KORVEX_DATA_DIR) / "table" / "R410A.ev"); }
 
@@ -145,8 +145,8 @@ protected:
         PTABLE.ITABLE = 0;
         frimo::RUNCTL.IUNITS = 1;
         frimo::RUNCTL.TUNIT = 'C';
-        frimo::TBLGEN.OUTFILE = (dir.path() / "Table" / "R410A.ev").string();
-        frimo::TBLGEN.TITLE = "R410A";
+        frimo::tblgenSettings().OUTFILE = (dir.path() / "Table" / "R410A.ev").string();
+        frimo::tblgenSettings().TITLE = "R410A";
         std::ostringstream answers, out;
         answers << plow << '\n' << pup << '\n' << levels << "\nY\n";
         std::istringstream in(answers.str());
@@ -162,7 +162,7 @@ protected:
         std::cin.clear();
         std::cout.rdbuf(savedOut);
         EXPECT_FALSE(stopped) << out.str();
-        return frimo::TBLGEN.OUTFILE;
+        return frimo::tblgenSettings().OUTFILE;
     }
 };
 
@@ -235,9 +235,9 @@ TEST_F(BlendTable, RandomStatesAgreeWithTheLibrary) {
         const double h = t.HLOWER + u(rng) * (t.HUPPER - t.HLOWER);
         double T = 0, Q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
         MoleFractions x{}, y{};
-        LOOKUPCNT = frimo::LookupCountArea{};
+        propertyMemos().counts = frimo::LookupCountArea{};
         frimo::HPINTB(p, h, REFMIX.XMOLE, T, Q, x, y, vl, vv, hl, hv);
-        const long calls = LOOKUPCNT.LIBRARY;
+        const long calls = propertyMemos().counts.LIBRARY;
         const Lib lib = phflash(p, h);
 
         int i = 0;
@@ -302,7 +302,7 @@ TEST_F(BlendTable, TableEdgesAgreeWithTheLibrary) {
             EXPECT_EQ(Q, h == t.HLOWER ? 0.0 : 1.0) << p << " " << h;
         }
     }
-    EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+    EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
 }
 
 // The table is in molar qualities; for a blend the phases differ in molar mass, so the state at
@@ -317,19 +317,19 @@ TEST_F(BlendTable, MassQualityStatesAlongTheGlide) {
     for (double qw : {0.0, 0.3, 0.7, 1.0}) {
         double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
         MoleFractions x{}, y{};
-        LOOKUPCNT = frimo::LookupCountArea{};
+        propertyMemos().counts = frimo::LookupCountArea{};
         simtest::Outcome o = run([&] { frimo::PXQWTB(p, qw, REFMIX.XMOLE, 0.0, H, T, x, y, V, VL, VV, HL, HV); });
         EXPECT_EQ(o.out.find("PXQWTB"), std::string::npos) << o.out;
-        EXPECT_EQ(LOOKUPCNT.LIBRARY, 0);
+        EXPECT_EQ(propertyMemos().counts.LIBRARY, 0);
         const Lib lib = massQuality(p, qw);
         EXPECT_NEAR(H, lib.h, 0.002 * (HV - HL)) << qw;
         EXPECT_NEAR(T, lib.T, 0.002) << qw;
         if (qw == 0.0 || qw == 1.0) {
-            EXPECT_EQ(LOOKUPCNT.PXQTB, 1) << qw;
+            EXPECT_EQ(propertyMemos().counts.PXQTB, 1) << qw;
             EXPECT_NEAR(T, qw == 0.0 ? bub.T : dew.T, 1e-9);
             EXPECT_NEAR(H, qw == 0.0 ? bub.h : dew.h, 1e-6);
         } else {
-            EXPECT_GT(LOOKUPCNT.PXQTB, 1) << qw;
+            EXPECT_GT(propertyMemos().counts.PXQTB, 1) << qw;
             const double qm = (V - VL) / (VV - VL);
             EXPECT_NEAR(frimo::QMOMAS(qm, x, y), qw, 1e-5);
             EXPECT_GT(std::abs(qm - qw), 1e-3) << "molar and mass quality of a blend differ";

@@ -116,7 +116,7 @@ protected:
     ExampleRun runExample(int iquiet) {
         fs::remove(dir.path() / "capa.txt");
         Outcome o = runIn(iquiet, {}, Targets{}, 10);
-        return {o, HXRES, RUNIN.CAPAC, RUNIN.XMSLAB, RUNCTL.NCALL, capa()};
+        return {o, HXRES, runin().CAPAC, runin().XMSLAB, RUNCTL.NCALL, capa()};
     }
     const ExampleRun& quietRun() {
         if (!quietExample) quietExample = runExample(1);
@@ -208,14 +208,14 @@ TEST_F(RunType3, LoopsThatRunOutOfPassesSaySo) {
             const std::string q = capa();
             EXPECT_TRUE(std::regex_match(q, kCapaRecord)) << q;
             EXPECT_EQ(q == "    0.0000E+00\n", !c.converged) << q;
-            EXPECT_EQ(RUNIN.CAPAC == 0.0, !c.converged);
+            EXPECT_EQ(runin().CAPAC == 0.0, !c.converged);
             EXPECT_NE(o.out.find(" Another evaporator circuitry design; capacity =" +
                                  std::string(c.converged ? "" : "    0.00 kW\n")),
                       std::string::npos);
         } else {
             // The interactive build reports the capacity of the last pass and writes its files.
-            EXPECT_NEAR(RUNIN.CAPAC, HXRES.QTOT, 1e-12);
-            EXPECT_GT(RUNIN.CAPAC, 0.0);
+            EXPECT_NEAR(runin().CAPAC, HXRES.QTOT, 1e-12);
+            EXPECT_GT(runin().CAPAC, 0.0);
             EXPECT_NE(o.out.find("\n\n  'Target Tsat,exit' - 'Obtained Tsat,exit' ="), std::string::npos);
             EXPECT_EQ(fileText(dir.path() / "Results" / "SI.RES").find("not been completed"), std::string::npos);
         }
@@ -235,7 +235,7 @@ TEST_F(RunType3, ReachableSuperheatTargetsConverge) {
         EXPECT_EQ(o.out.find("did not converge"), std::string::npos) << o.out;
         EXPECT_NEAR(HXRES.Tsup, tsup, 0.02);
         EXPECT_LT(std::abs(dewPressure(refrigerantKelvin(7.2)) - HXRES.p2), 0.5);
-        EXPECT_GT(RUNIN.CAPAC, 0.0);
+        EXPECT_GT(runin().CAPAC, 0.0);
     }
 }
 
@@ -256,7 +256,7 @@ TEST_F(RunType3, CapacityFallsEvenlyAsTheSuperheatTargetRises) {
             t.tsup = tsup;
             r.o = runIn(1, {}, t, 10);
             r.h = HXRES;
-            r.capac = RUNIN.CAPAC;
+            r.capac = runin().CAPAC;
         }
         const Outcome& o = r.o;
         ASSERT_FALSE(o.stop.has_value()) << o.out;
@@ -315,8 +315,9 @@ TEST_F(RunType3, OtherVersionsMeetTheTargetsAndLimitTheWetExitLoop) {
                 DIAGOPEN();
                 double m = 30.0 / 3600, q = -1;
                 const double target = refrigerantKelvin(tsat);
-                Outcome o = run([&] { v.driver(REFMIX.XMOLE, REFMIX.WMMIX, 0.2, target, kTargetSuperheat, m, RUNIN.TAI, 101.325,
-                                               0.5, q); });
+                Outcome o = run([&] {
+                    v.driver(REFMIX.XMOLE, REFMIX.WMMIX, 0.2, target, kTargetSuperheat, m, runin().TAI, 101.325, 0.5, q);
+                });
                 CLOSERUN();
                 ASSERT_FALSE(o.stop.has_value()) << o.out;
                 const std::string d = diag();
@@ -334,7 +335,7 @@ TEST_F(RunType3, OtherVersionsMeetTheTargetsAndLimitTheWetExitLoop) {
                 EXPECT_LT(std::abs(dewPressure(target) - HXRES.p2), 0.5);
                 EXPECT_LT(std::abs(HXRES.Tsup - kTargetSuperheat), v.tolerance);
                 EXPECT_NEAR(q, HXRES.QTOT, 1e-12);
-                EXPECT_EQ(m, HXCALL.AMREF);
+                EXPECT_EQ(m, lastFrimohxCall().AMREF);
                 EXPECT_EQ(o.out.find("'Target exit pressure' - 'Obtained exit pressure' =") != std::string::npos,
                           rt1 && iquiet == 0);
                 if (iquiet == 1) EXPECT_NEAR(std::stod(capa()), q, 5e-4 * q);

@@ -43,7 +43,7 @@ protected:
         CIRCDAT = CircdatArea{};
         TUBERES = TuberesArea{};
         DISTDAT = DistdatArea{};
-        BALFL5AREA = BalflArea{};
+        balfl5State() = BalflArea{};
     }
     // One depth row of tubes with the given feeders.
     void circuitry(const std::vector<int>& feeders) {
@@ -86,16 +86,16 @@ TEST_F(Balancing, NewtonStepIsLimitedAndDamped) {
         for (int j = 1; j <= n; ++j) {
             const int o = CIRCDAT.IOUTL[1][j];
             CIRCDAT.FRAC[1][o] = c.X[j - 1];
-            BALFL5AREA.XP[j] = c.XP[j - 1];
-            BALFL5AREA.PP[o] = c.pp[j - 1];
+            balfl5State().XP[j] = c.XP[j - 1];
+            balfl5State().PP[o] = c.pp[j - 1];
         }
         outletPressures(c.p);
         BALFL5(c.sweep, 1);
         for (int j = 1; j <= n; ++j) {
             const int o = CIRCDAT.IOUTL[1][j];
             EXPECT_NEAR(share(o), c.expected[j - 1], 1e-12) << "outlet " << o;
-            EXPECT_DOUBLE_EQ(BALFL5AREA.XP[j], c.X[j - 1]);
-            EXPECT_DOUBLE_EQ(BALFL5AREA.PP[o], c.p[j - 1]);
+            EXPECT_DOUBLE_EQ(balfl5State().XP[j], c.X[j - 1]);
+            EXPECT_DOUBLE_EQ(balfl5State().PP[o], c.p[j - 1]);
         }
     }
 }
@@ -113,8 +113,8 @@ TEST_F(Balancing, SharesAreCarriedUpTheCircuits) {
     for (int j = 1; j <= 3; ++j) {
         const int o = CIRCDAT.IOUTL[1][j];
         CIRCDAT.FRAC[1][o] = X[j - 1];
-        BALFL5AREA.XP[j] = XP[j - 1];
-        BALFL5AREA.PP[o] = p[j - 1] + 100 * (X[j - 1] - XP[j - 1]);
+        balfl5State().XP[j] = XP[j - 1];
+        balfl5State().PP[o] = p[j - 1] + 100 * (X[j - 1] - XP[j - 1]);
     }
     outletPressures({p[0], p[1], p[2]});
     BALFL5(6, 1);
@@ -151,8 +151,8 @@ TEST_F(Balancing, EarlySweepsAndUnmovedSharesUseTheResistanceSplit) {
         BALFL5(k, 1);
         for (int t = 1; t <= 3; ++t) EXPECT_DOUBLE_EQ(share(t), bySplit[t]);
         if (k == 4) {
-            EXPECT_DOUBLE_EQ(BALFL5AREA.XP[1], before[1]);
-            EXPECT_DOUBLE_EQ(BALFL5AREA.PP[3], 296.0);
+            EXPECT_DOUBLE_EQ(balfl5State().XP[1], before[1]);
+            EXPECT_DOUBLE_EQ(balfl5State().PP[3], 296.0);
         }
     }
     // Sweeps 5 and 6 of one model call with the shares of the reference: slopes 0/0.
@@ -160,7 +160,7 @@ TEST_F(Balancing, EarlySweepsAndUnmovedSharesUseTheResistanceSplit) {
     for (int k = 5; k <= 6; ++k) {
         pressures();
         const PerTube<double> before = CIRCDAT.FRAC[1];
-        for (int j = 1; j <= 2; ++j) BALFL5AREA.XP[j] = before[CIRCDAT.IOUTL[1][j]];
+        for (int j = 1; j <= 2; ++j) balfl5State().XP[j] = before[CIRCDAT.IOUTL[1][j]];
         BALFL5(k, 1);
         for (int t = 1; t <= 3; ++t) EXPECT_TRUE(std::isfinite(share(t)));
         EXPECT_NEAR(share(1) + share(2), 1.0, 1e-12);
@@ -195,7 +195,7 @@ TEST_F(Balancing, RefusesWhatItCannotBalance) {
              CIRCDAT.NOUTL[1] = 2;
              CIRCDAT.IOUTL[1][1] = 1, CIRCDAT.IOUTL[1][2] = 3;
              CIRCDAT.FRAC[1][1] = 0.4, CIRCDAT.FRAC[1][3] = 0.6;
-             BALFL5AREA.XP[1] = 0.5, BALFL5AREA.XP[2] = 0.5;
+             balfl5State().XP[1] = 0.5, balfl5State().XP[2] = 0.5;
          },
          "BALFL5: error in refrigerant cricuitry"},
     };
@@ -237,13 +237,12 @@ protected:
         DataFolder::SetUp();
         TUBERES = TuberesArea{};
         CIRCDAT = CircdatArea{};
-        RUNEV7LINK = Runev7LinkArea{};
-        RUNEV7AREA = Runev7Area{};
-        FRIMOHXLINK = FrimohxLinkArea{};
+        runev7Link() = Runev7LinkArea{};
+        frimohxLink() = FrimohxLinkArea{};
         layFolder7(dir.path());
     }
     void TearDown() override {
-        RUNEV7LINK = Runev7LinkArea{};
+        runev7Link() = Runev7LinkArea{};
         DataFolder::TearDown();
     }
     // The run routine's steps up to its run type dispatch.
@@ -267,9 +266,9 @@ protected:
         DISTDAT.DLEN = static_cast<double>(0.508f);
     }
     void runev7() {
-        const auto& v = RUNIN.VALUE;
-        RUNEV7(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.TREF5, v[6], RUNIN.TREF7, v[8], RUNIN.XMSLAB,
-               RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI);
+        const auto& v = runin().VALUE;
+        RUNEV7(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, runin().TREF5, v[6], runin().TREF7, v[8], runin().XMSLAB,
+               runin().TAI, HXRES.PAIR, runin().RHAI);
     }
     std::optional<double> capacity() const {
         const fs::path f = dir.path() / "capa.txt";
@@ -386,13 +385,13 @@ TEST_F(RunType7, TwoCircuitCoilConverges) {
         CLOSERUN();
         ASSERT_FALSE(o.stop.has_value()) << o.out;
         ASSERT_FALSE(o.error.has_value()) << *o.error;
-        const Runev7Area& st = RUNEV7AREA;
+        const Runev7Area& st = runev7Outcome();
         ASSERT_EQ(CIRCDAT.NINLT[1], 2);
         EXPECT_TRUE(st.converged) << o.out;
         EXPECT_LE(st.passes, 40);
         EXPECT_EQ(RUNCTL.IRUN, 7);
-        EXPECT_NEAR(st.Tdew, RUNIN.TREF7, 0.1);
-        EXPECT_NEAR(HXRES.Tsup, RUNIN.VALUE[8], 1.0);
+        EXPECT_NEAR(st.Tdew, runin().TREF7, 0.1);
+        EXPECT_NEAR(HXRES.Tsup, runin().VALUE[8], 1.0);
         EXPECT_GE(DISTDAT.DDIA, kDistDiaMin);
         EXPECT_LE(DISTDAT.DDIA, kDistDiaMax);
         // The circuits are fed through the distributor and end at about the same pressure.
@@ -424,8 +423,8 @@ TEST_F(RunType7, UnconvergedRunLeavesCapacityZero) {
     double mFirst = 0;
     Outcome o = run([&] {
         prepare(1);  // the console message comes whatever the build
-        RUNIN.VALUE[8] = 30.0;
-        RUNEV7LINK.RUNEV3D = [&](const MoleFractions&, const double&, const double&, const double&, const double&,
+        runin().VALUE[8] = 30.0;
+        runev7Link().RUNEV3D = [&](const MoleFractions&, const double&, const double&, const double&, const double&,
                                  double& m, const double&, const double&, const double&, double& Q) {
             ++firstCalls;
             EXPECT_EQ(RUNCTL.IRUN, 3);
@@ -439,13 +438,13 @@ TEST_F(RunType7, UnconvergedRunLeavesCapacityZero) {
     CLOSERUN();
     ASSERT_FALSE(o.stop.has_value()) << o.out;
     EXPECT_EQ(firstCalls, 1);
-    EXPECT_FALSE(RUNEV7AREA.converged);
-    EXPECT_EQ(RUNEV7AREA.passes, 40);
+    EXPECT_FALSE(runev7Outcome().converged);
+    EXPECT_EQ(runev7Outcome().passes, 40);
     EXPECT_EQ(RUNCTL.NCALL, 120) << "a base and two perturbation passes each time";
-    EXPECT_LT(RUNIN.XMSLAB, mFirst) << "the flow was lowered towards the superheat";
+    EXPECT_LT(runin().XMSLAB, mFirst) << "the flow was lowered towards the superheat";
     EXPECT_NE(o.out.find(" RUNEV7 did not converge"), std::string::npos) << o.out;
     EXPECT_NE(diag().find("RUNEV7; Loop 100 did not converge"), std::string::npos);
-    EXPECT_EQ(RUNEV7AREA.Q, 0.0);
+    EXPECT_EQ(runev7Outcome().Q, 0.0);
     ASSERT_TRUE(capacity().has_value());
     EXPECT_EQ(fileText(dir.path() / "capa.txt"), "    0.0000E+00\n");
 }

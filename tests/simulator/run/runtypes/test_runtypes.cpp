@@ -141,8 +141,8 @@ TEST_F(RunTypes, DriversMeetTheirExitTargets) {
         ASSERT_FALSE(o.stop.has_value()) << o.out;
         ASSERT_FALSE(o.error.has_value()) << *o.error;
         c.check();
-        EXPECT_NEAR(RUNIN.CAPAC, HXRES.QTOT, 1e-9);
-        EXPECT_GT(RUNIN.CAPAC, 1.0);
+        EXPECT_NEAR(runin().CAPAC, HXRES.QTOT, 1e-9);
+        EXPECT_GT(runin().CAPAC, 1.0);
         EXPECT_EQ(o.out.find("did not converge"), std::string::npos) << o.out;
         EXPECT_NE(o.out.find(c.closing), std::string::npos) << o.out;
         EXPECT_FALSE(placeholders());
@@ -156,17 +156,17 @@ TEST_F(RunTypes, RunType1AgreesWithRunType3) {
     RELEASE_ONLY();
     Outcome o3 = runIn(1, opc(3, {{"Tsat", 7.2}, {"Superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 100.0}}));
     ASSERT_FALSE(o3.stop.has_value()) << o3.out;
-    const double q3 = RUNIN.CAPAC, m3 = RUNIN.XMSLAB, tsup3 = HXRES.Tsup;
+    const double q3 = runin().CAPAC, m3 = runin().XMSLAB, tsup3 = HXRES.Tsup;
     const double p2x = runev::dewPressure(kelvin(7.2));
     Outcome o1 = runIn(1, opc(1, {{"Exit pressure", p2x}, {"Superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 100.0}}));
     ASSERT_FALSE(o1.stop.has_value()) << o1.out;
     EXPECT_NEAR(HXRES.p2, p2x, 0.5);
     EXPECT_NEAR(HXRES.Tsup, 5.0, 1.0);
-    EXPECT_NEAR(RUNIN.CAPAC, q3, 0.02 * q3);
-    EXPECT_NEAR(RUNIN.XMSLAB, m3, 0.03 * m3);
+    EXPECT_NEAR(runin().CAPAC, q3, 0.02 * q3);
+    EXPECT_NEAR(runin().XMSLAB, m3, 0.03 * m3);
     EXPECT_NEAR(HXRES.Tsup, tsup3, 1.5);
     // The quiet build scores the design through the capacity file.
-    EXPECT_NEAR(capa().value_or(-1), RUNIN.CAPAC, 1e-4 * RUNIN.CAPAC);
+    EXPECT_NEAR(capa().value_or(-1), runin().CAPAC, 1e-4 * runin().CAPAC);
 }
 
 // With one circuit the least superheated outlet is the coil exit: run type 8 is run type 3.
@@ -176,29 +176,29 @@ TEST_F(RunTypes, RunType8WithOneCircuitAgreesWithRunType3) {
     Outcome o3 = runIn(0, opc(3, {{"Tsat", 7.2}, {"Superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 40.0}}), coil);
     ASSERT_FALSE(o3.stop.has_value()) << o3.out;
     ASSERT_EQ(CIRCDAT.NOUTL[1], 1);
-    const double q3 = RUNIN.CAPAC, m3 = RUNIN.XMSLAB;
+    const double q3 = runin().CAPAC, m3 = runin().XMSLAB;
     Outcome o8 = runIn(0, opc(8, {{"Tsat", 7.2}, {"Minimum superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 40.0}}),
                        coil);
     ASSERT_FALSE(o8.stop.has_value()) << o8.out;
     EXPECT_EQ(o8.out.find("did not converge"), std::string::npos) << o8.out;
     EXPECT_NEAR(minimumOutletSuperheat(), HXRES.Tsup, 1e-6);
-    EXPECT_NEAR(RUNIN.CAPAC, q3, 0.02 * q3);
-    EXPECT_NEAR(RUNIN.XMSLAB, m3, 0.03 * m3);
+    EXPECT_NEAR(runin().CAPAC, q3, 0.02 * q3);
+    EXPECT_NEAR(runin().XMSLAB, m3, 0.03 * m3);
 }
 
 // For a pure refrigerant the inlet pressure is the saturation pressure: one model pass.
 TEST_F(RunTypes, RunType6WithAPureFluidMakesOnePass) {
     for (int iquiet : {0, 1}) {
         SCOPED_TRACE(iquiet);
-        RUNIN.CAPAC = -7;
+        runin().CAPAC = -7;
         Outcome o = runIn(iquiet, opc(6, {{"Inlet sat. temperature", 10.0}, {"Inlet quality", 0.2}, {"Flow", 100.0}}));
         ASSERT_FALSE(o.stop.has_value()) << o.out;
         EXPECT_EQ(RUNCTL.NCALL, 1);
-        EXPECT_EQ(HXCALL.ISWEEP >= kFirstConvergenceSweep, true);
+        EXPECT_EQ(lastFrimohxCall().ISWEEP >= kFirstConvergenceSweep, true);
         EXPECT_EQ(HXRES.p1, runev::bubblePressure(kelvin(10.0)));
         EXPECT_NEAR(HXRES.T1, kelvin(10.0), 0.01);
         EXPECT_NEAR(HXRES.X1, 0.2, 1e-6);
-        EXPECT_EQ(RUNIN.CAPAC, -7);  // the driver leaves the capacity argument alone
+        EXPECT_EQ(runin().CAPAC, -7);  // the driver leaves the capacity argument alone
         EXPECT_EQ(o.out.find("Frimo run"), std::string::npos);
         if (iquiet == 1) EXPECT_NEAR(capa().value_or(-1), HXRES.QTOT, 1e-4 * HXRES.QTOT);
         else EXPECT_FALSE(placeholders());
@@ -235,7 +235,7 @@ TEST_F(RunTypes, RunType6WithABlendIteratesTheInletPressure) {
     EXPECT_NEAR(t, tin, 0.05);
     // The state asked again starts its steps from other splits than in the run: the same
     // state within the steps' tolerance, far closer than any earlier iterate of the pressure.
-    EXPECT_NEAR(RUNIN.TREF5, t, 1e-6);
+    EXPECT_NEAR(runin().TREF5, t, 1e-6);
     EXPECT_EQ(RUNCTL.NCALL, 1);
     EXPECT_EQ(o.out.find("RUNEV6"), std::string::npos) << o.out;
 }
@@ -268,11 +268,11 @@ TEST_F(RunTypes, QuietBuildWritesTheCapacityFile) {
         ASSERT_TRUE(q.has_value());
         if (c.failure) {
             EXPECT_EQ(*q, 0.0);
-            EXPECT_EQ(RUNIN.CAPAC, 0.0);
+            EXPECT_EQ(runin().CAPAC, 0.0);
             EXPECT_NE(o.out.find(c.failure), std::string::npos) << o.out;
             EXPECT_NE(diag().find(c.failure), std::string::npos);
         } else {
-            EXPECT_NEAR(*q, RUNIN.CAPAC, 1e-4 * RUNIN.CAPAC);
+            EXPECT_NEAR(*q, runin().CAPAC, 1e-4 * runin().CAPAC);
             EXPECT_GT(*q, 1.0);
             EXPECT_EQ(o.out, "");  // no banner or closing records in the quiet build
         }
@@ -386,5 +386,6 @@ TEST_F(RunTypes, AirSideOfTheExampleBalancesOnMoistAirEnthalpies) {
     // The air properties' dry-air cp fit (1.003 kJ/(kg K) at 27 C against 1.006) and the latent
     // heat taken at the surface temperature keep the booking about 0.4 % below.
     EXPECT_NEAR(booked, ashrae, 0.005 * ashrae);
-    for (int r = 1; r <= COILDAT.NROWS[ic]; ++r) EXPECT_NEAR(rowAir[r], HXCALL.AIRMC, 1e-9 * HXCALL.AIRMC) << r;
+    const double airmc = lastFrimohxCall().AIRMC;
+    for (int r = 1; r <= COILDAT.NROWS[ic]; ++r) EXPECT_NEAR(rowAir[r], airmc, 1e-9 * airmc) << r;
 }

@@ -1,0 +1,13 @@
+#include "properties/memos.h"
+
+namespace frimo {
+
+namespace {
+
+PropertyMemos MEMOS;
+
+}  // namespace
+
+PropertyMemos& propertyMemos() { return MEMOS; }
+
+}  // namespace frimo
