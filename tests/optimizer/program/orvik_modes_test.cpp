@@ -3,7 +3,7 @@
 #include "circuitry/fixture.h"
 
 #include <evaluation.h>
-#include <run.h>
+#include <orvik_run.h>
 
 #include <platform.h>
 

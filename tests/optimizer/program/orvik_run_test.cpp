@@ -4,7 +4,7 @@
 
 #include <evaluation.h>
 #include <first_population.h>
-#include <run.h>
+#include <orvik_run.h>
 
 #include <sys/stat.h>
 
