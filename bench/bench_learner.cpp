@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bits.h"
-#include "run.h"
+#include "lum_run.h"
 #include "state.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <evaluation.h>
 #include <orvik_state.h>
-#include <run.h>
+#include <orvik_run.h>
 
 #include <chrono>
 #include <cstdio>

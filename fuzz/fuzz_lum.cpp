@@ -1,7 +1,7 @@
 // The rule learner on arbitrary bytes as its standard input: the whole program (reading,
 // learning, testing, printing) in process. It may end on bad input only with its own exit (a
 // syntax error's status); a crash, sanitizer report, other exception or hang is a finding.
-#include <run.h>
+#include <lum_run.h>
 #include <state.h>
 
 #include <cstddef>

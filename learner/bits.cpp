@@ -66,15 +66,6 @@ void domAlloc() {
 
 void bitsAlloc(Bits& a) { a.assign(st().L, 0); }
 
-bool b_empty(const Bits& a) {
-  for (uint8_t c : a)
-    if (c) return false;
-  return true;
-}
-void b_copy(const Bits& a, Bits& b) { b = a; }
-void b_and(Bits& a, const Bits& b) {
-  for (size_t k = 0; k < a.size(); ++k) a[k] &= b[k];
-}
 void b_and3(const Bits& a, const Bits& b, Bits& c) {
   c.resize(a.size());
   for (size_t k = 0; k < a.size(); ++k) c[k] = a[k] & b[k];
@@ -86,25 +77,7 @@ void b_or3(const Bits& a, const Bits& b, Bits& c) {
   c.resize(a.size());
   for (size_t k = 0; k < a.size(); ++k) c[k] = a[k] | b[k];
 }
-void b_andnot3(const Bits& a, const Bits& b, Bits& c) {
-  c.resize(a.size());
-  for (size_t k = 0; k < a.size(); ++k) c[k] = a[k] & uint8_t(~b[k]);
-}
-void b_andnot(Bits& a, const Bits& b) {
-  for (size_t k = 0; k < a.size(); ++k) a[k] &= uint8_t(~b[k]);
-}
 bool b_equal(const Bits& a, const Bits& b) { return a == b; }
-int b_compare(const Bits& a, const Bits& b) {
-  bool asub = true, bsub = true;
-  for (size_t k = 0; k < a.size(); ++k) {
-    if (a[k] & ~b[k]) asub = false;
-    if (b[k] & ~a[k]) bsub = false;
-  }
-  if (asub && bsub) return 3;
-  if (asub) return 1;
-  if (bsub) return 2;
-  return 0;
-}
 bool covers(const Bits& a, const Bits& b) {
   const size_t n = a.size();
   const uint8_t* pa = a.data();
@@ -125,7 +98,6 @@ void b_fill(Bits& a) {
   if (s.L > 0) a[s.L - 1] = uint8_t(0xFF << s.U);
 }
 void b_clear(Bits& a) { std::fill(a.begin(), a.end(), 0); }
-void clearflags(std::vector<uint8_t>& f) { std::fill(f.begin(), f.end(), 0); }
 
 int a_count(const Bits& a, int i) {
   int c = 0;
@@ -171,12 +143,6 @@ bool a_equal(const Bits& a, const Bits& b, int i) {
   each_byte(i, [&](int by, uint8_t m) { return r = !((a[by] ^ b[by]) & m); });
   return r;
 }
-void a_andnot3(const Bits& a, const Bits& b, Bits& c, int i) {
-  each_byte(i, [&](int by, uint8_t m) {
-    c[by] = uint8_t((c[by] & ~m) | (a[by] & ~b[by] & m));
-    return true;
-  });
-}
 void a_or3(const Bits& a, const Bits& b, Bits& c, int i) {
   each_byte(i, [&](int by, uint8_t m) {
     c[by] = uint8_t((c[by] & ~m) | ((a[by] | b[by]) & m));
@@ -186,12 +152,6 @@ void a_or3(const Bits& a, const Bits& b, Bits& c, int i) {
 void a_and(Bits& a, const Bits& b, int i) {
   each_byte(i, [&](int by, uint8_t m) {
     a[by] = uint8_t(a[by] & (b[by] | ~m));
-    return true;
-  });
-}
-void a_and3(const Bits& a, const Bits& b, Bits& c, int i) {
-  each_byte(i, [&](int by, uint8_t m) {
-    c[by] = uint8_t((c[by] & ~m) | (a[by] & b[by] & m));
     return true;
   });
 }

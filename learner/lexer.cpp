@@ -132,16 +132,6 @@ bool inset(char c, const char* set) {
   return false;
 }
 
-double read_number_text() {
-  while (!lex_eoi() && (lex_eol() || lex_current() == ' ')) lex_advance();
-  std::string t;
-  while (!lex_eol() && lex_current() != ' ') {
-    t += lex_current();
-    lex_advance();
-  }
-  return std::strtod(t.c_str(), nullptr);
-}
-
 int findattr(const std::string& name, bool* found) {
   const State& s = st();
   for (size_t i = 0; i < s.attrs.size(); ++i)

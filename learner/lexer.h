@@ -19,7 +19,6 @@ void lex_advance();
 char skip_blanks();
 bool skip_separators();
 bool inset(char c, const char* set);
-double read_number_text();
 
 int findattr(const std::string& name, bool* found);
 void addattrref(std::vector<int>& list, const std::string& name, bool lookup);

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "run.h"
+#include "lum_run.h"
 
 int main() {
   std::ios::sync_with_stdio(false);

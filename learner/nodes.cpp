@@ -174,11 +174,6 @@ Node* unlinknode(Node*& head, Node* prev, Node*& cursor) {
   return n;
 }
 
-void movenode(Node*& cursor, Node* prev, Node*& head, Node*& target) {
-  Node* n = unlinknode(head, prev, cursor);
-  if (n) pushnode(n, target);
-}
-
 Node* splicelist(Node*& from, Node*& to, bool atfront) {
   Node* joined;
   if (!from) {
@@ -240,12 +235,6 @@ EventRef* newref(Node* ev) {
   return r;
 }
 
-EventRef* copyrefs(const EventRef* list) {
-  EventRef *head = nullptr, *tail = nullptr;
-  for (; list; list = list->next) appendref(newref(list->ev), head, tail);
-  return head;
-}
-
 void appendref(EventRef* r, EventRef*& head, EventRef*& tail) {
   r->next = nullptr;
   if (!head) {
@@ -258,18 +247,6 @@ void appendref(EventRef* r, EventRef*& head, EventRef*& tail) {
     tail->next = r;
     tail = r;
   }
-}
-
-EventRef* unlinkref(EventRef*& head, EventRef* prev, EventRef*& cursor) {
-  EventRef* r = cursor;
-  if (!r) return nullptr;
-  if (prev)
-    prev->next = r->next;
-  else
-    head = r->next;
-  cursor = r->next;
-  r->next = nullptr;
-  return r;
 }
 
 void freerefs(EventRef* list) {

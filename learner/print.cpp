@@ -45,15 +45,6 @@ void prtblanks(int n) {
   for (int k = 0; k < n; ++k) pc(' ');
 }
 
-int leadingint(const std::string& text) {
-  size_t k = 0;
-  while (k < text.size() && k < 22 && !(text[k] >= '0' && text[k] <= '9')) ++k;
-  if (k >= text.size() || k >= 22) return 0;
-  int v = 0;
-  for (; k < text.size() && k < 22 && text[k] >= '0' && text[k] <= '9'; ++k) v = v * 10 + (text[k] - '0');
-  return v;
-}
-
 const char* typekeyword(int type) {
   switch (type) {
     case NOM:

@@ -11,7 +11,6 @@ void prtname(const std::string& text);
 void prtnamepad(const std::string& text, int width);
 void prtvalue(int v, int attr);
 void prtblanks(int n);
-int leadingint(const std::string& text);
 
 // Groups of attributes printed as one selector: group[i] holds i and the later attributes of
 // its domain with an equal selector; an attribute that joined an earlier group has none.

@@ -326,8 +326,6 @@ std::string banner_text() {
     return s;
 }
 
-void print_banner(std::FILE* out) { std::fputs(banner_text().c_str(), out); }
-
 void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2]) {
     auto& best = RUN.best;
     for (int k = 0; k < 10; ++k) {

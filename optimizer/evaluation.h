@@ -75,7 +75,6 @@ int store_simulator_file();
 int copy_best_opc();
 std::string design_line(double f, double e, double c);
 void print_design(double f, double e, double c, TraceLog& log);
-void print_banner(std::FILE* out);
 std::string banner_text();
 void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2]);
 // The current design's coil file for each simulator of the mode, and its evaluation copy

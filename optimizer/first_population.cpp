@@ -68,7 +68,7 @@ int seed_members() {
             unpack_design(mem.packed);
             count_member_ends(m);
         } catch (int) {
-            INSTANTIATION_TIMER.reset();
+            reset_instantiation_timer();
             continue;
         }
         bool ok = true;
@@ -360,7 +360,7 @@ double first_population() {
                     }
                     if (mem.fitness == 0) ++tries;
                   } catch (int) {
-                    INSTANTIATION_TIMER.reset();
+                    reset_instantiation_timer();
                     break;
                   }
                 }

@@ -1,4 +1,5 @@
 // Fixed and random hairpin layouts and the bias curve: kept for inspection, with no caller.
+#include "hairpin_patterns.h"
 #include "design.h"
 #include "evaluation.h"
 #include "hairpin.h"

@@ -1,5 +1,5 @@
 // The optimiser program: finds its data folder and runs one optimisation there.
-#include "run.h"
+#include "orvik_run.h"
 
 #include <platform.h>
 

@@ -136,7 +136,6 @@ std::array<int, 8> set_operator_odds(int m) {
     T[5] = T[4] + 40;
     T[6] = T[5] + (l > 1 ? 25 : 0);
     T[7] = T[6] + ((l < uo && r < ui && free_inlets) ? 2 : 0);
-    ORVIK.odds = T;
     return T;
 }
 

@@ -16,6 +16,8 @@ LAYERS = {
     "simulator": {"areas": 0, "support": 1, "properties": 2, "air": 2, "tube": 3, "io": 3,
                   "coil": 4, "run": 5, "program": 6, "tblgen": 6},
 }
+# A library folder and the folders above it: no file of the library includes a header of theirs.
+BELOW = {"circuitry": ("optimizer",)}
 PUBLIC = {"veltrix.h", "vxtypes.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
@@ -61,6 +63,21 @@ def check(root):
                         elif "/" not in name and name.endswith(".h") and tree == "fluidprops" \
                                 and name in lib_headers and name not in PUBLIC:
                             faults.append(f"{shown}:{no}: includes {name} without its layer")
+    for lib, uppers in BELOW.items():
+        above = {f: up for up in uppers for _, _, fs in os.walk(os.path.join(root, up))
+                 for f in fs if f.endswith(".h")}
+        if not os.path.isdir(os.path.join(root, lib)):
+            faults.append(f"{lib}/: missing")
+        for dp, _, files in os.walk(os.path.join(root, lib)):
+            for f in sorted(f for f in files if f.endswith((".h", ".cpp"))):
+                path = os.path.join(dp, f)
+                with open(path, encoding="utf-8", errors="replace") as src:
+                    for no, line in enumerate(src, 1):
+                        m = INCLUDE.match(line)
+                        up = above.get(os.path.basename(m.group(1))) if m else None
+                        if up:
+                            faults.append(f"{os.path.relpath(path, root)}:{no}: {lib}/ includes "
+                                          f"{m.group(1)} of {up}/ above it")
     return faults
 
 

@@ -10,7 +10,12 @@
 
 namespace korvex {
 
-int CChildConsole::s_running = 0;
+namespace {
+// Children running in a console window now (calls of Run under way).
+int running_children = 0;
+}  // namespace
+
+bool CChildConsole::Running() { return running_children > 0; }
 
 CChildConsole::CChildConsole(QWidget* parent, const QString& title) : QDialog(parent), m_title(title) {
     setWindowTitle(title);
@@ -117,7 +122,7 @@ ChildRun CChildConsole::Run(QWidget* parent, const std::filesystem::path& progra
                             const std::filesystem::path& folder, const QString& title) {
     CChildConsole dlg(parent, title);
     dlg.setModal(true);
-    ++s_running;
+    ++running_children;
     dlg.start(program, args, folder);
     if (dlg.m_run.started && !dlg.m_finished) dlg.exec();
     if (!dlg.m_finished) {
@@ -126,7 +131,7 @@ ChildRun CChildConsole::Run(QWidget* parent, const std::filesystem::path& progra
         dlg.m_process.waitForFinished(5000);
         dlg.m_run.stopped = true;
     }
-    --s_running;
+    --running_children;
     return dlg.m_run;
 }
 

@@ -27,7 +27,7 @@ public:
     static ChildRun Run(QWidget* parent, const std::filesystem::path& program, const std::vector<std::string>& args,
                         const std::filesystem::path& folder, const QString& title);
     // A child is running: the commands wait for it.
-    static bool Running() { return s_running > 0; }
+    static bool Running();
 
     QPlainTextEdit* console() const { return m_console; }
     QPushButton* stopButton() const { return m_stop; }
@@ -52,7 +52,6 @@ private:
     QPushButton* m_close;
     ChildRun m_run;
     bool m_finished = false;
-    static int s_running;
 };
 
 }  // namespace korvex

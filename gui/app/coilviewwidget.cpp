@@ -36,11 +36,6 @@ Point CoilViewWidget::toLogical(QPoint p) const {
     return {static_cast<int>(std::floor(q.x() / scale())), -static_cast<int>(std::floor(q.y() / scale()))};
 }
 
-QPoint CoilViewWidget::toDevice(Point l) const {
-    const QPointF q = origin() + QPointF(l.x * scale(), -l.y * scale());
-    return QPoint(static_cast<int>(std::lround(q.x())), static_cast<int>(std::lround(q.y())));
-}
-
 void CoilViewWidget::updateSize() {
     const CCoilDoc& d = m_doc->doc();
     const int w = std::max(d.m_nExtentX, 2400), h = std::max(d.m_nExtentY, 800);

@@ -25,7 +25,6 @@ public:
     // Device pixels per logical unit.
     double scale() const;
     Point toLogical(QPoint p) const;
-    QPoint toDevice(Point logical) const;
     // Follows the document's extent.
     void updateSize();
     // The screen width the fonts follow (0: the widget's screen).

@@ -10,6 +10,13 @@ namespace korvex {
 
 GuiGlobals GUI;
 
+namespace {
+// Every live document, so that no run writes its scratch over a file another one is bound to.
+std::vector<const CCoilDoc*> live_documents;
+}  // namespace
+
+const std::vector<const CCoilDoc*>& CCoilDoc::LiveDocuments() { return live_documents; }
+
 fs::path ChooseDataFolder(const fs::path& exeDir, const fs::path& documentsDir) {
     if (!exeDir.empty() && findPath("HX\\evset.txt", exeDir)) return exeDir;
     if (documentsDir.empty()) return {};
@@ -50,10 +57,10 @@ CCoilDoc::CCoilDoc(Messages& messages, const fs::path& exeDir, const fs::path& d
     if (d.empty() || !fs::is_directory(d, ec)) d = fs::current_path(ec);
     m_szDataDir = d;
     m_savedForm = SavedForm();
-    GUI.g_documents.push_back(this);
+    live_documents.push_back(this);
 }
 
-CCoilDoc::~CCoilDoc() { std::erase(GUI.g_documents, this); }
+CCoilDoc::~CCoilDoc() { std::erase(live_documents, this); }
 
 // ---------------------------------------------------------------- layout and geometry
 

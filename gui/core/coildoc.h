@@ -182,6 +182,8 @@ public:
     void OfferDiagnostics();
     // The first of the files that is an open document's coil, conditions or velocity file.
     static std::optional<fs::path> BoundToDocument(const std::vector<fs::path>& files);
+    // The documents alive now, in the order they were made.
+    static const std::vector<const CCoilDoc*>& LiveDocuments();
     // True when every line the tube count asks for was read.
     bool ReadResultFile(std::string_view name);
     // A table selector file in folder: the table's name, CR LF, the table's text.

@@ -1,11 +1,7 @@
 // State the front end's parts hand to each other outside any one document.
 #pragma once
 
-#include <vector>
-
 namespace korvex {
-
-class CCoilDoc;
 
 struct GuiGlobals {
     // Layout of the operating-conditions file: 1 the optimiser's dual layout, 0 the normal one.
@@ -16,8 +12,6 @@ struct GuiGlobals {
     int g_bProfileAccepted = 0;
     // The tube the view's context menu was opened on (-1 none).
     int g_nContextTube = -1;
-    // Every live document, so that no run writes its scratch over a file another one is bound to.
-    std::vector<const CCoilDoc*> g_documents;
 };
 
 extern GuiGlobals GUI;

@@ -1,7 +1,6 @@
 // Running the simulators and reading their results back into the document.
 #include "coildoc.h"
 
-#include "guistate.h"
 #include "simfields.h"
 #include "textfile.h"
 
@@ -75,7 +74,7 @@ std::string ChildFailure(const std::string& name, const ChildRun& run) {
 
 std::optional<fs::path> CCoilDoc::BoundToDocument(const std::vector<fs::path>& files) {
     for (const fs::path& f : files)
-        for (const CCoilDoc* d : GUI.g_documents) {
+        for (const CCoilDoc* d : LiveDocuments()) {
             if (d->m_strDocPath.empty()) continue;
             for (const fs::path& own : {d->m_strDocPath, fs::path(d->m_strOpcPath), fs::path(d->m_strVelPath)})
                 if (samePath(own, f)) return d->m_strDocPath;

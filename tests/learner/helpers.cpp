@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "bits.h"
-#include "run.h"
+#include "lum_run.h"
 #include "tables.h"
 
 namespace lumtest {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "helpers.h"
-#include "run.h"
+#include "lum_run.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Packed designs, the tree helpers and the design-rule check.
-#include "fixture.h"
+#include "circuitry/fixture.h"
 
 #include <constraints.h>
 

@@ -1,8 +1,9 @@
 // The hairpin routines no caller uses: fixed and random pair layouts, the bias curve and
 // the text dumps.
-#include "fixture.h"
+#include "circuitry/fixture.h"
 
 #include <hairpin.h>
+#include <hairpin_patterns.h>
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Hairpin designs: orientation, pair grids, expansion, reduction and the hairpin checks; and
 // the user-designated ends.
-#include "fixture.h"
+#include "circuitry/fixture.h"
 
 #include <evaluation.h>
 #include <hairpin.h>

@@ -1,5 +1,5 @@
 // Learning mode: the learner's input, the rules read back and the designs drawn from them.
-#include "fixture.h"
+#include "circuitry/fixture.h"
 
 #include <constraints.h>
 #include <evaluation.h>

@@ -1,5 +1,5 @@
 // The design-modifying operators, their drivers, the operator odds and modify_member.
-#include "fixture.h"
+#include "circuitry/fixture.h"
 
 #include <operators.h>
 

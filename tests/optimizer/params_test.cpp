@@ -1,5 +1,5 @@
 // Reading "orvik.par" over the defaults, the mode detection and the validity codes.
-#include "fixture.h"
+#include "circuitry/fixture.h"
 
 #include <params.h>
 #include <random.h>

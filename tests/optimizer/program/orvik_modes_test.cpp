@@ -1,9 +1,9 @@
 // The run loop's learning generations, hairpin runs and user-designated ends, through a
 // stand-in simulator and a stand-in learner; and short runs of the real programs.
-#include "../fixture.h"
+#include "circuitry/fixture.h"
 
 #include <evaluation.h>
-#include <run.h>
+#include <orvik_run.h>
 
 #include <platform.h>
 

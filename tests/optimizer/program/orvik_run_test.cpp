@@ -1,10 +1,10 @@
 // The optimiser's run through a stand-in quiet simulator whose capacity is a fixed function of
 // the coil file, so two runs with one seed must write the same files.
-#include "../fixture.h"
+#include "circuitry/fixture.h"
 
 #include <evaluation.h>
 #include <first_population.h>
-#include <run.h>
+#include <orvik_run.h>
 
 #include <sys/stat.h>
 

@@ -152,30 +152,6 @@ void STRUCTURE::strand_walk(int s, int a) {
     write_block("shortest_design.dat", working, n);
 }
 
-void STRUCTURE::crossing_pairs(int a) {
-    int parity = 0;
-    std::vector<int> path;
-    for (int t = a, k = 0; t >= 0 && t < n && k < n; t = design[t].pred, ++k) {
-        path.push_back(t);
-        parity ^= 1;
-        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-            if (static_cast<int>(i % 2) != parity) continue;
-            if (links_cross(path[i], t)) crossing.push_back({path[i], t});
-        }
-    }
-}
-
-bool STRUCTURE::links_cross(int x, int y) const {
-    if (x < 0 || y < 0 || x >= n || y >= n) return false;
-    const int px = design[x].pred, py = design[y].pred;
-    if (px < 0 || py < 0) return false;
-    float m1, q1, m2, q2, ix, iy;
-    const int hit = segment_crossing(col_of(px), row_of(px), col_of(x), row_of(x), col_of(py), row_of(py),
-                                     col_of(y), row_of(y), m1, q1, m2, q2, ix, iy);
-    if (hit) std::cout << " intersection point: (" << ix << ", " << iy << ")\n";
-    return hit != 0;
-}
-
 int STRUCTURE::inside_box(float a, float b, float c, float d, float e, float f) {
     const bool x = (a < e && e < c) || (c < e && e < a);
     const bool y = (b < f && f < d) || (d < f && f < b);

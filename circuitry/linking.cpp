@@ -8,6 +8,10 @@
 
 namespace orvik {
 
+namespace {
+TIMER INSTANTIATION_TIMER;
+}  // namespace
+
 void TIMER::start() {
     running = true;
     started_at = static_cast<std::int64_t>(std::time(nullptr));
@@ -23,10 +27,20 @@ bool TIMER::expired() const {
     return false;
 }
 
-namespace {
-void timer_check() {
+void check_instantiation_time() {
     if (INSTANTIATION_TIMER.expired()) throw TB{};
 }
+
+void reset_instantiation_timer() { INSTANTIATION_TIMER = TIMER{}; }
+
+void arm_instantiation_timer(int limit, std::int64_t ago) {
+    INSTANTIATION_TIMER.start();
+    INSTANTIATION_TIMER.limit = limit;
+    INSTANTIATION_TIMER.started_at -= ago;
+}
+
+namespace {
+void timer_check() { check_instantiation_time(); }
 }  // namespace
 
 void link_tubes(int a, int b) {

@@ -194,14 +194,12 @@ TEST(Timer, ExpiredOnlyWhenArmedAndPastTheLimit) {
 
 TEST(Timer, LinksThrowOnceExpired) {
     fresh_state(12, 3);
-    INSTANTIATION_TIMER.start();
-    INSTANTIATION_TIMER.limit = 0;
-    INSTANTIATION_TIMER.started_at -= 2;
+    arm_instantiation_timer(0, 2);
     const TUBE before = ORVIK.current[4];
     EXPECT_THROW(link_tubes(4, 5), TB);
     EXPECT_THROW(route_between(0, 11, 4), TB);
     EXPECT_EQ(ORVIK.current[4].pred, before.pred);
-    INSTANTIATION_TIMER = TIMER{};
+    reset_instantiation_timer();
 }
 
 }  // namespace

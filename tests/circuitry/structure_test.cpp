@@ -8,7 +8,7 @@ namespace {
 using namespace orvik_test;
 
 std::string golden(const std::string& name) {
-    std::ifstream f(std::string(KORVEX_REFERENCE_DIR) + "/../optimizer/data/" + name, std::ios::binary);
+    std::ifstream f(std::string(KORVEX_REFERENCE_DIR) + "/../circuitry/data/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
 }
 

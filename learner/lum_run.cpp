@@ -1,4 +1,4 @@
-#include "run.h"
+#include "lum_run.h"
 
 #include <chrono>
 #include <cstdio>

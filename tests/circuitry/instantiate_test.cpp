@@ -14,10 +14,10 @@ class Instantiate : public ::testing::Test {
 protected:
     void SetUp() override {
         fresh_state(12, 3);
-        INSTANTIATION_TIMER = TIMER{};
+        reset_instantiation_timer();
     }
     void TearDown() override {
-        INSTANTIATION_TIMER = TIMER{};
+        reset_instantiation_timer();
         set_hairpin_hooks(nullptr);
         ORVIK.trace.close();
     }
@@ -73,9 +73,7 @@ TEST_F(Instantiate, ArraysAreClearedAndBadSpecificationsFail) {
 }
 
 TEST_F(Instantiate, AnExpiredTimerFailsTheInstantiation) {
-    INSTANTIATION_TIMER.start();
-    INSTANTIATION_TIMER.limit = 0;
-    INSTANTIATION_TIMER.started_at -= 2;
+    arm_instantiation_timer(0, 2);
     std::vector<int> inl{8}, outl{2};
     EXPECT_EQ(instantiate_design(inl, outl, {}, 1, 1, 0, 1, 0), 0);
 }

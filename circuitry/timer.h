@@ -19,6 +19,13 @@ struct TIMER {
     void reset() { running = false; }
 };
 
-inline TIMER INSTANTIATION_TIMER;
+// The instantiation timer INSTANTIATION_TIMER, private to linking.cpp. The run never arms it,
+// so a construction ends by TB only after a test has armed it.
+// Throws TB (after the console line) once the armed timer has run past its limit.
+void check_instantiation_time();
+// Back to its start: not armed, the default limit.
+void reset_instantiation_timer();
+// Arms it with `limit` seconds, as if it had been armed `ago` seconds before now.
+void arm_instantiation_timer(int limit, std::int64_t ago);
 
 }  // namespace orvik

@@ -158,7 +158,6 @@ struct OrvikArea {
     int packed_length = 0;
     int tube_count_odd = 0;
     std::vector<Member> population;
-    std::array<int, 8> odds{};  // operator thresholds T1..T8 of the member being changed
     std::string operator_text;
     std::string member0_text;
     TraceLog trace;

@@ -17,9 +17,7 @@ TUBE& tb(int t) { return ORVIK.current[t]; }
 bool in_grid(int t) { return t >= 0 && t < ntubes(); }
 std::string num(int t) { return std::to_string(t + 1); }
 
-void timer_check() {
-    if (INSTANTIATION_TIMER.expired()) throw TB{};
-}
+void timer_check() { check_instantiation_time(); }
 
 void set_pred(int t, int p) { if (in_grid(t)) tb(t).pred = p; }
 void set_succ(int t, int s) { if (in_grid(t)) tb(t).succ = s; }

@@ -1,10 +1,9 @@
-// Analysis of one circuitry design: connection lengths, crossing links and a greedy
+// Analysis of one circuitry design: connection lengths, segment crossings and a greedy
 // rebuilding of one strand as a walk between grid neighbours.
 #pragma once
 
 #include "orvik_state.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -15,16 +14,12 @@ public:
     STRUCTURE();                          // copies the current design
     explicit STRUCTURE(const TubeArray& design);  // also lists roots and leaves, writes "structure.dat"
 
-    int empty_op1() { return 0; }
-    int empty_op2() { return 0; }
     double total_length();
     double length_to_root(int t, int& root) const;
     double lengths_to_root(int r) const;
     void strand_walk(int s, int a);
     int candidate_neighbours(int b, int a);
     int choose_candidate(int a) const;
-    void crossing_pairs(int a);
-    bool links_cross(int x, int y) const;
 
     static int inside_box(float a, float b, float c, float d, float e, float f);
     static bool line_intersection(float a, float b, float c, float d, float e, float f, float g, float h,
@@ -35,7 +30,6 @@ public:
     // Writes the value part of a circuitry block (13 lines of 10 values) of a design.
     static void write_block(const std::string& file, const TubeArray& design, int n);
 
-    std::vector<std::array<int, 2>> crossing;
     std::vector<int> visited, unvisited, candidates;
     int current = -1;
     TubeArray working;

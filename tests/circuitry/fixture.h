@@ -1,5 +1,5 @@
-// Shared set-up of the optimiser tests: a fresh state, designs written as pred lists,
-// and a scratch folder made current for the file-reading parts.
+// Shared set-up of the circuitry and optimiser tests: a fresh state, designs written as pred
+// lists, and a scratch folder made current for the file-reading parts.
 #pragma once
 
 #include <design.h>

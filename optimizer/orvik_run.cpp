@@ -1,4 +1,4 @@
-#include "run.h"
+#include "orvik_run.h"
 
 #include "design.h"
 #include "evaluation.h"

@@ -1,0 +1,3 @@
+// Seeded fault: design construction reaches up into the optimiser's evaluation.
+#pragma once
+#include "../optimizer/evaluation.h"
