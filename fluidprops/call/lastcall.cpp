@@ -32,13 +32,11 @@ bool sameInputString(const std::string& given, const std::string& stored) {
     return true;
 }
 
-int loadedComponents() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 void lookUp(int iUnits, int iMass, int iFlag, double* x, double* y, double* x3, double& q,
             double& dl, double& dv, int& errcode, std::string& errmsg) {
     VxcallArea& v = VXCALL;
     const VxcacheArea& c = VXCACHE;
-    const int n = loadedComponents();
+    const int n = ncomp();
     if (n == 0 || c.gen != LIBGEN.gen) v.cacheValid = 0;
     if (iUnits != c.iUnits || iMass != c.iMass || iFlag != c.iFlag || v.flashOpt != c.flashOpt ||
         !sameInput(v.in1, c.in1))
@@ -75,7 +73,7 @@ void store(int iUnits, int iMass, int iFlag, const double* x, const double* y,
            const double* x3, double q, double dl, double dv, const std::string& errmsg) {
     const VxcallArea& v = VXCALL;
     VxcacheArea& c = VXCACHE;
-    const int n = loadedComponents();
+    const int n = ncomp();
     if (n == 0) return;
     c.hin = fixlen(v.hin);
     c.flashOpt = v.flashOpt;

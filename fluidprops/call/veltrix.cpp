@@ -40,7 +40,7 @@ void upperField(std::string_view s, std::string& out) {
 }
 
 void zeroPhases(double* x, double* y, double* x3) {
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int nc = ncomp();
     if (nc == 0) {
         x[1] = x[2] = y[1] = x3[1] = 0;
         return;
@@ -235,7 +235,7 @@ struct Call {
             int e = 0;
             std::string msg;
             QMASS(q, x, y, qk, xk.data(), yk.data(), wl, wv, e, msg);
-            const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+            const int nc = ncomp();
             q = qk;
             std::copy(xk.begin() + 1, xk.begin() + 1 + nc, x + 1);
             std::copy(yk.begin() + 1, yk.begin() + 1 + nc, y + 1);

@@ -95,7 +95,7 @@ void vxFluid(std::string_view hFld, int iMass, int iFlag, double* z, VxSlot& s4)
                        vx.z.data(), s4.code, s4.msg);
                 mixtureReference(vx.z.data(), s4.code, s4.msg);
                 if (s4.code != 0) ERRTEXT(s4.code, s4.msg);
-                const int nl = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+                const int nl = ncomp();
                 std::copy(vx.z.begin() + 1, vx.z.begin() + 1 + nl, z + 1);
                 if (iMass == 1) MOL2MAS(vx.z.data(), z, wm);
                 sp.lastbasis = iMass;

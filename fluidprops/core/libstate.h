@@ -3,6 +3,7 @@
 // component i, 41 the mixture's transport reference fluid.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -50,6 +51,9 @@ struct MixselArea {
     PerComp<int> lppf{};             // 1: pseudo-pure fluid file (".PPF")
 };
 inline MixselArea MIXSEL;
+
+// The number of components loaded, within the slots there are.
+inline int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
 // Model codes (3 characters) per slot and property kind; "ZRF" takes the first model in the file.
 struct ModcodesArea {

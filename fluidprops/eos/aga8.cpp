@@ -43,8 +43,6 @@ double pairValue(const std::array<aga8::PairValue, N>& table, int p, int q) {
     return 1;
 }
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 double pow25(double x) { return x * std::sqrt(x) * x; }
 
 void saveComponent(int i, Aga8savedComp& s) {

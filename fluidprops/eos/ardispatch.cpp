@@ -113,7 +113,7 @@ bool residualModelFor(const double* x) {
     if (icomp != 0) return icomp > 0 && icomp <= kMaxSlot && served(icomp);
     const int fam = MIXSEL.kfammix;
     if (fam == kFamHMX) {
-        const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        const int nc = ncomp();
         for (int i = 1; i <= nc; ++i)
             if (x[i] > 1e-12 && !served(i)) return false;  // the parts ARHMX adds up
         return true;
@@ -136,7 +136,7 @@ void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const doub
     if (MIXSEL.kfammix == kFamHMX) {
         // Components of other families keep their one-by-one order of calls.
         bool feq = true;
-        const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        const int nc = ncomp();
         for (int i = 1; feq && i <= nc; ++i) feq = !(x[i] > 1e-12) || MIXSEL.kfamk[i] == kFamFEQ;
         if (feq) {
             if (!fixedGasConstant()) SETRGAS(x);

@@ -54,8 +54,6 @@ constexpr int kMeltQ = -99, kSublQ = -98;
 
 using Comp = std::array<double, kMaxComp + 1>;
 
-int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
-
 bool caloric(int letter) { return letter == kInE || letter == kInH || letter == kInS; }
 
 // Roots of SATH / SATE: the first, or the second when b = 1 and there are two.

@@ -23,8 +23,6 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 struct DensCore {
     std::string_view hin;
     double a, b;

@@ -27,8 +27,6 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 struct Core {
     std::string_view hin;
     double a, b;

@@ -21,8 +21,6 @@ namespace {
 
 constexpr const char* kName = "TDFL2";
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 struct Tdfl2Run {
     double t, d;
     const double* z;

@@ -30,8 +30,6 @@ namespace {
 constexpr const char* kName = "TPDFLSH";
 constexpr int kErrNoPressure = 227;  // no state at the density has the pressure asked for
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 bool typeOnePresent() {
     for (int i = 1; i <= ncomp(); ++i)
         if (FLUIDK.ifluidid[i] == 1) return true;
@@ -485,7 +483,7 @@ void pressureAtDensity(TdpFlash& fl) {
     fl.dl = root.dl;
     fl.dv = root.dv;
     fl.q = root.q;
-    for (int i = 1; i <= std::clamp(MIXSEL.numcomp, 0, kMaxComp); ++i) {
+    for (int i = 1; i <= ncomp(); ++i) {
         fl.x[i] = root.x[i];
         fl.y[i] = root.y[i];
     }

@@ -93,7 +93,7 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
     double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
     SATHE(h, z, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
 
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     const int icomp = PURECMP(z);
     // Both phases of the bulk: the single-phase answer's compositions.
     auto bulkPhases = [&] {

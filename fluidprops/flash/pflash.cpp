@@ -254,7 +254,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
 
     int icomp = 0;
     XYINIT(icomp, z, x, y);
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     double tc = 0, pc = 0, dc = 0, tm = 0, pm = 0, dm = 0;
     {
         int ec = 0;

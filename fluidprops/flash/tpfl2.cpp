@@ -22,8 +22,6 @@ namespace {
 constexpr const char* kName = "TPFL2";
 constexpr double kFugNotAvailable = -9999970.0;
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 // Phase fugacities (kPa) at (T, D, x); kFugNotAvailable where none can be formed.
 void phaseFugacities(double t, double d, const double* x, double* f) {
     const int icomp = PURECMP(x);

@@ -31,8 +31,6 @@ constexpr int kErrAtCriticalPoint = 230;
 // phase is not decided.
 constexpr double kAtCriticalPoint = 1e-4;
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 struct Flash {
     double t, p;
     const double* z;

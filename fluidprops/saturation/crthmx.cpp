@@ -116,7 +116,7 @@ bool predefinedPoint(const double* x, int nc, double& tc, double& pc, double& dc
 void estimate(const double* x, bool useSplines, double& tc, double& pc, double& dc, int& errcode,
               std::string& errmsg, bool* pending) {
     const FluidkArea& fk = FLUIDK;
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int nc = ncomp();
     const int ip = PURECMP(x);
     if (ip != 0) {
         tc = fk.tcrit[ip];
@@ -155,7 +155,7 @@ void estimate(const double* x, bool useSplines, double& tc, double& pc, double& 
 void criticalPressure(const double* x, double tc, double dc, double& pc) {
     PRESTD(tc, dc, x, pc);
     if (pc < 0) {
-        const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        const int nc = ncomp();
         double p = 0;
         for (int i = 1; i <= nc; ++i) p += x[i] * FLUIDK.pcrit[i];
         pc = std::fabs(p);

@@ -24,8 +24,6 @@ namespace {
 constexpr int kIdWater = 1, kIdHeavyWater = 3;
 constexpr double kRefSlotMark = -999.0;  // z(i) of CMPRANGE asking for component i's reference fluid
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 bool isWaterLike(int s) {
     return s >= 0 && s <= kMaxSlot &&
            (FLUIDK.ifluidid[s] == kIdWater || FLUIDK.ifluidid[s] == kIdHeavyWater);

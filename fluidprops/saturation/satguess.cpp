@@ -31,8 +31,6 @@ namespace {
 
 constexpr const char* kName = "SATGUESS";
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 bool mentionsBenzene(const std::string& s) {
     std::string low(s);
     for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

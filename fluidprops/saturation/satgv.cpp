@@ -31,8 +31,6 @@ namespace {
 constexpr const char* kName = "SATGV";
 constexpr int kLd = 50;
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 // One phase at the current iterate: its ln phi (or ln f/x), density, pressure and the
 // derivatives that the Newton matrix takes from it.
 struct PhaseState {

@@ -21,8 +21,6 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 void copyComp(double* to, const double* from) {
     for (int i = 1; i <= ncomp(); ++i) to[i] = from[i];
 }

@@ -33,8 +33,6 @@ namespace {
 
 constexpr const char* kName = "SATP";
 
-int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
-
 // The compositions of both phases, components 1..ncomp(), from (xf, yf) to (xt, yt).
 void copyPhases(const double* xf, const double* yf, double* xt, double* yt) {
     for (int i = 1, n = ncomp(); i <= n; ++i) {

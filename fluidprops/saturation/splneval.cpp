@@ -14,8 +14,6 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 // Quantities 1..n+3 are stored as logarithms.
 bool logQuantity(int j) { return j >= 1 && j <= ncomp() + 3; }
 

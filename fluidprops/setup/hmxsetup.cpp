@@ -28,8 +28,6 @@ namespace {
 
 constexpr Six kUnitPair{0, 1, 1, 1, 1, 0, 0};
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 // Every per-pair field at its default; the file contents are untouched.
 void pairDefaults() {
     BncpairsArea& b = BNCPAIRS;

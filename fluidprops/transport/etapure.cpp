@@ -735,7 +735,7 @@ void ETAKEX(int k, double t, double d, double& eta, int& errcode, std::string& e
 }
 
 double ETAMIX0(double t, const double* x) {
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     const FluidkArea& fk = FLUIDK;
     const TrnpairsArea& tp = TRNPAIRS;
     // The present components in order, held compactly: the sums and the elimination run over

@@ -113,7 +113,7 @@ double waterXi(int e, double t, double d) {
 
 double waterForm(double t, double d, double qd) {
     const FluidkArea& fk = FLUIDK;
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     int e = 0;
     if (n > 1)
         for (int i = 1; i <= n; ++i)

@@ -126,7 +126,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
         out.st = record(512, 0, "TRNECS");
         return out;
     }
-    for (int i = 1; i <= std::clamp(MIXSEL.numcomp, 0, kMaxComp); ++i) {
+    for (int i = 1; i <= ncomp(); ++i) {
         if (!sw.leta) tp.eta0[i] = tp.etab[i] = tp.etar[i] = tp.etac[i] = 0;
         if (!sw.ltcx) tp.tcx0[i] = tp.tcxr[i] = tp.tcxc[i] = 0;
     }

@@ -32,8 +32,6 @@ bool noModel(const std::string& code) {
     return v == "NUL" || v == "   ";
 }
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 // Range flag of one model kind at (T, D), with its text.
 int rangeFlag(std::string_view kind, double t, double d, const double* x, std::string& text) {
     double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
