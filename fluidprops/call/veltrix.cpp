@@ -6,7 +6,7 @@
 
 #include "call/allprops.h"
 #include "call/extras.h"
-#include "call/vxcache.h"
+#include "call/lastcall.h"
 #include "call/vxmain.h"
 #include "core/composition.h"
 #include "core/errors.h"

@@ -19,7 +19,7 @@
 #include "core/libstate.h"
 #include "core/splnstate.h"
 #include "core/unittables.h"
-#include "core/vxcache.h"
+#include "call/lastcall.h"
 #include "core/vxcall.h"
 #include "eos/ardispatch.h"
 #include "eos/tdprops.h"
@@ -45,7 +45,7 @@ protected:
         VXCALL = {};
         ALLPROPSLIST = {};
         VXMAIN = {};
-        VXCACHE = {};
+        resetLastCall();
     }
     // One call; z is the fixture's composition.
     int call(const std::string& fld, const std::string& in, const std::string& out, int units,
