@@ -28,6 +28,22 @@ namespace veltrix {
 
 namespace {
 
+// The last canonical input pair of ABFL1 (for messages and the range check), its search
+// records and the bounding-point values it keeps; scratch takes the texts of inner calls whose
+// codes alone are read.
+struct Abfl1Area {
+    std::string hab = "  ", h1 = " ", h2 = " ", scratch = blankText();
+    RootStepWork work;
+    KeptValues<BoundingValue> hcrit;
+};
+Abfl1Area ABFL1WK;
+
+}  // namespace
+
+void resetAbfl1() { ABFL1WK = {}; }
+
+namespace {
+
 constexpr float kStepLimit = 0.99f;  // the Newton limit is kept in single precision
 
 bool isCaloric(int letter) { return letter == kInE || letter == kInH || letter == kInS; }

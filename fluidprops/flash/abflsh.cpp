@@ -130,10 +130,6 @@ void polishEntropy(double sGiven, const double* z, double& t, double p, double& 
     t = tt;
 }
 
-}  // namespace
-
-namespace {
-
 // Both inputs finite; the serving flash applies its own limits to their values.
 bool refusedPair(std::string_view hab, double a, double b, const double* z, int& errcode,
                  std::string& errmsg) {

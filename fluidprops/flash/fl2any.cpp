@@ -23,6 +23,19 @@ namespace veltrix {
 
 namespace {
 
+// The search records and the last accepted phase compositions.
+struct Fl2densArea {
+    RootStepWork work;
+    PerComp<double> xsave{}, ysave{};
+};
+Fl2densArea FL2DENSWK;
+
+}  // namespace
+
+void resetFl2dens() { FL2DENSWK = {}; }
+
+namespace {
+
 struct DensCore {
     std::string_view hin;
     double a, b;

@@ -27,6 +27,19 @@ namespace veltrix {
 
 namespace {
 
+// The search records and the last accepted phase compositions.
+struct Fl2coreArea {
+    RootStepWork work;
+    PerComp<double> xsave{}, ysave{};
+};
+Fl2coreArea FL2COREWK;
+
+}  // namespace
+
+void resetFl2core() { FL2COREWK = {}; }
+
+namespace {
+
 struct Core {
     std::string_view hin;
     double a, b;

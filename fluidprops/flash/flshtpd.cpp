@@ -27,6 +27,20 @@ namespace veltrix {
 
 namespace {
 
+// Work data of TPDFLSH, overwritten on every call: incipient compositions of the bubble side
+// (yb) and of the dew side (xd), and the message of the inner single-phase search.
+struct TpdflshArea {
+    PerComp<double> yb{}, xd{};
+    std::string herr = blankText();
+};
+TpdflshArea TPDFLSHWK;
+
+}  // namespace
+
+void resetTpdflsh() { TPDFLSHWK = {}; }
+
+namespace {
+
 constexpr const char* kName = "TPDFLSH";
 constexpr int kErrNoPressure = 227;  // no state at the density has the pressure asked for
 
@@ -452,10 +466,6 @@ void TdpFlash::run() {
         }
     }
 }
-
-}  // namespace
-
-namespace {
 
 // A mixture at given pressure and density: the state found must have that pressure at its
 // temperature and density. Where the iteration failed or ended elsewhere (its start lies far

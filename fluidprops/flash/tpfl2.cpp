@@ -19,6 +19,20 @@ namespace veltrix {
 
 namespace {
 
+// TPFL2's work data: the incoming compositions, the equilibrium ratios, the phase fugacities
+// and the history records of its liquid-fraction search.
+struct Tpfl2Area {
+    PerComp<double> x0{}, y0{}, k{}, fl{}, fv{};
+    RootStepWork work;
+};
+Tpfl2Area TPFL2WK;
+
+}  // namespace
+
+void resetTpfl2() { TPFL2WK = {}; }
+
+namespace {
+
 constexpr const char* kName = "TPFL2";
 constexpr double kFugNotAvailable = -9999970.0;
 

@@ -28,6 +28,19 @@ namespace veltrix {
 
 namespace {
 
+// Phase identification of the two compositions of SATGV (1 liquid-like, 2 vapour-like, 0 not
+// yet known); kept between calls.
+struct SatgvArea {
+    int phflagx = 0, phflagy = 0;
+};
+SatgvArea SATGVFLAGS;
+
+}  // namespace
+
+void resetSatgv() { SATGVFLAGS = {}; }
+
+namespace {
+
 constexpr const char* kName = "SATGV";
 constexpr int kLd = 50;
 

@@ -21,6 +21,20 @@ namespace veltrix {
 
 namespace {
 
+// Work data of the substitution iterations, overwritten by every call.
+struct SatmixArea {
+    RootStepWork satt;   // pressure records of SATT's iteration
+    RootStepWork satp;   // temperature records of SATP's iteration
+    PerComp<double> ys{}, yprev{}, ffeed{}, finc{};
+};
+SatmixArea SATMIXWK;
+
+}  // namespace
+
+const RootStepWork& sattPressureRecords() { return SATMIXWK.satt; }
+
+namespace {
+
 void copyComp(double* to, const double* from) {
     for (int i = 1; i <= ncomp(); ++i) to[i] = from[i];
 }

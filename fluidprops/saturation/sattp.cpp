@@ -1273,9 +1273,6 @@ void solve(Core& c, int kstart) {
     fallBack(c);
 }
 
-}  // namespace
-
-namespace {
 
 // SATTP; hfeed, where given, as the entry with it.
 void sattp(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv,

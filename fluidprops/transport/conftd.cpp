@@ -22,6 +22,24 @@ namespace veltrix {
 
 namespace {
 
+// The powers of ECSMIX's size terms: the viscosity and conductivity sums of one state take
+// the same ones. Each entry stands for its base alone (NaN: none).
+struct EcsmixmemoArea {
+    struct Kept {
+        double base = std::numeric_limits<double>::quiet_NaN();
+        double value = 0;
+    };
+    PerComp<Kept> cbrth{};                               // h_i^(1/3)
+    std::array<PerComp<Kept>, kMaxComp + 1> cube{}, h43{};  // (i, j), i <= j
+};
+EcsmixmemoArea ECSMIXMEMO;
+
+}  // namespace
+
+void resetEcsmixMemo() { ECSMIXMEMO = {}; }
+
+namespace {
+
 constexpr double kR = 8.3144598;
 constexpr int kMaxPasses = 201;
 constexpr int kKeptPasses = 20;  // a kept start that needs more is no start near the state
@@ -72,10 +90,6 @@ void takeIfClear(int st, const std::string& msg, int& errcode, std::string& errm
         errmsg = msg;
     }
 }
-
-}  // namespace
-
-namespace {
 
 // The conformal-state Newton of slot r in (tau, delta): the state whose residual energy is art
 // and compressibility factor zt.

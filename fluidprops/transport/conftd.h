@@ -61,17 +61,8 @@ double ECSCHI(int i, double x, double y);
 // Internal-conductivity factor of slot i at T.
 double ECSFINT(int i, double t);
 
-// The powers of ECSMIX's size terms: the viscosity and conductivity sums of one state take
-// the same ones. Each entry stands for its base alone (NaN: none).
-struct EcsmixmemoArea {
-    struct Kept {
-        double base = std::numeric_limits<double>::quiet_NaN();
-        double value = 0;
-    };
-    PerComp<Kept> cbrth{};                               // h_i^(1/3)
-    std::array<PerComp<Kept>, kMaxComp + 1> cube{}, h43{};  // (i, j), i <= j
-};
-inline EcsmixmemoArea ECSMIXMEMO;
+// Forgets ECSMIX's kept powers (tests).
+void resetEcsmixMemo();
 
 // Mixing rules: mode 3 the effective molar mass of component i (p2 in/out), mode 1 the
 // viscosity sum S, mode 2 the conductivity sum S and the dilute mixture conductivity lam0.

@@ -26,6 +26,10 @@ namespace veltrix {
 
 namespace {
 
+// The plan of each slot's background conductivity terms.
+PerSlot<TcxbPlan> TCXBPLANS{};
+
+
 constexpr double kR = 8.3144598;
 
 // A conductivity kept for its slot and state: a caller asks for the same states over again.
@@ -183,7 +187,7 @@ double background1(int k, double t, double d) {
     }
     const int b = m.ntcx0n + m.ntcx0d;
     // By the plan: the same powers (termPow's) and the same sums in the same order as row by row.
-    if (TcxbPlan& p = TERMPLAN.tcxb[static_cast<std::size_t>(k)]; planFits(p, m, b) || formPlan(p, m, b)) {
+    if (TcxbPlan& p = TCXBPLANS[static_cast<std::size_t>(k)]; planFits(p, m, b) || formPlan(p, m, b)) {
         double ptau[kPlanPowers], pdel[kPlanPowers];
         for (int u = 0; u < p.ntau; ++u) ptau[u] = formPow(tau, p.etau[u], p.ftau[u]);
         for (int u = 0; u < p.ndel; ++u) pdel[u] = formPow(delta, p.edel[u], p.fdel[u]);

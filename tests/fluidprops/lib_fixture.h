@@ -24,9 +24,10 @@
 #include "transport/conftd.h"
 #include "transport/tcxpure.h"
 #include "transport/trnecs.h"
+#include "transport/rpneqn.h"
 #include "transport/trnprp.h"
 #include "eos/idealgas.h"
-#include "core/rangework.h"
+#include "saturation/ranges.h"
 #include "saturation/rootfind.h"
 #include "saturation/satcache.h"
 #include "saturation/satguess.h"
@@ -79,8 +80,8 @@ inline void resetLibraryState() {
     CUBICK = {};
     REFSTATE = {};
     PRSWITCH = {};
-    FLDPATH = {};  // the VXprefix cache lives for the process: tests reset VXPREFIX themselves
-    FLDIDENT = {};
+    FLDPATH = {};  // the VXprefix cache lives for the process: tests reset it themselves (resetVxprefix)
+    resetFldident();
     FEQCOEF = {};
     ECSCOEF = {};
     FLDINFO = {};
@@ -88,7 +89,7 @@ inline void resetLibraryState() {
     TRNLIMS = {};
     clearTrnCoef();
     clearEqnProg();
-    EQNCELLS = {};
+    resetEqnCells();
     STNPAIRS = {};
     ENERGYSW = {};
     TRNSWITCH = {};
@@ -97,8 +98,7 @@ inline void resetLibraryState() {
     UNITTABLES = {};  // empty as in a fresh process: the next setup fills them
     // Values the routines keep from one call for the next by design (limits of the last
     // composition, the last conformal state, ...): a test starts without a previous call.
-    MODLIMSWK = {};
-    RANGECHKWK = {};
+    resetRangeWork();
     CONFSTATE = {};
     TCX5LAST = {};
     ENHVISC = {};

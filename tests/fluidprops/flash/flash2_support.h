@@ -28,7 +28,7 @@ inline void resetFlashState() {
     clearSatState();
     clearTrpsatCache();
     SATCACHE = {};
-    ABFL1WK = {};
+    resetAbfl1();
     ENERGYSW = {};
     clearSathMax();
 }

@@ -33,10 +33,10 @@ protected:
         MixSatTest::TearDown();
     }
     static void resetFlash() {
-        TPFLSHWK = {};
-        TPFL2WK = {};
+        resetTpflsh();
+        resetTpfl2();
         resetFl2core();
-        ABFL1WK = {};
+        resetAbfl1();
         ENERGYSW = {};
         clearSathMax();
     }
