@@ -1,6 +1,7 @@
 // Veltrix: the string-driven property call. Every step reports into its own message slot;
 // the caller sees the first error in slot order, else the first warning.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -22,6 +23,26 @@
 #include "veltrix.h"
 
 namespace veltrix {
+
+namespace {
+
+// The message slots 1..11 of the current call and the output unit texts (50 characters
+// each) and dimension codes; kept so that their buffers outlive a call.
+struct VxmainArea {
+    std::array<VxSlot, kVxSlots + 1> slot;
+    std::array<std::string, kVxMaxOut> unitTexts;
+    std::array<int, kVxMaxOut> dimCodes{};
+};
+VxmainArea VXMAIN;
+
+}  // namespace
+
+void resetVxmain() {
+    VXMAIN = {};
+    resetVxFluidNames();
+    resetVxLogCount();
+    resetVxShortForms();
+}
 
 namespace {
 

@@ -20,6 +20,16 @@ namespace veltrix {
 
 namespace {
 
+// The file list of the last fluid string (10000 characters): a string like it is not read
+// again.
+std::string FLUIDNAMES;
+
+}  // namespace
+
+void resetVxFluidNames() { FLUIDNAMES.clear(); }
+
+namespace {
+
 int prSwitch(int value) {
     int result = 0, e = 0;
     std::string m;
@@ -55,7 +65,7 @@ void vxFluid(std::string_view hFld, int iMass, int iFlag, double* z, VxSlot& s4)
     // The setting FLAGS("PR", -999) reports, read without the switch table's name search.
     const int p0 = MIXSEL.kfammix == kFamPR ? 2 : MIXSEL.kfammix == kFamPR3 ? 3 : 0;
 
-    std::string& names = VXMAIN.fileList;
+    std::string& names = FLUIDNAMES;
     int m = 0, k = 0, fresh = 0, nc = 0;
     READFLUIDSTRING(hFld, names, m, k, fresh, nc, z, s4.code, s4.msg);
     const bool blankFld = isblank(hFld.substr(0, hFld.find('\0')));

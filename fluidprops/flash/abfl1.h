@@ -13,13 +13,11 @@
 
 namespace veltrix {
 
-// Energy-input switch: while 1 the enthalpy-entropy flash and the saturation routines at
+// Energy-input switch: while on, the enthalpy-entropy flash and the saturation routines at
 // given enthalpy read their enthalpy input as internal energy. Set only for the duration of
-// the call that needs it.
-struct EnergyInputArea {
-    int ieflag = 0;
-};
-inline EnergyInputArea ENERGYSW;
+// the call that needs it (kept in abfl1.cpp).
+bool energyInput();
+void setEnergyInput(bool on);
 
 // The property of one letter at the bounding point (tc, dc) of a composition, as the
 // pressure-first start of ABFL1 asks for it.

@@ -279,9 +279,9 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
     } else if (k == "DB") {
         DXFLSH(d, b2, z, k0, t, p, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
     } else if (k == "SH" || k == "SE") {
-        if (k == "SE") ENERGYSW.ieflag = 1;
+        if (k == "SE") setEnergyInput(true);
         HSFLSHX(b2, a2, z, t, p, d, dl, dv, x, y, q, e, cv, cp, w, errcode, errmsg);
-        ENERGYSW.ieflag = 0;
+        setEnergyInput(false);
     } else if (k == "TQ" || k == "PQ") {
         q = b2;
         const bool tgiven = k == "TQ";

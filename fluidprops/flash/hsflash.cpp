@@ -86,7 +86,7 @@ bool checkedSinglePhase(double h, double s, const double* z, bool energy, double
 void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& d, double& dl,
              double& dv, double* x, double* y, double& q, double& e, double& cv, double& cp,
              double& w, int& errcode, std::string& errmsg) {
-    const bool energy = ENERGYSW.ieflag == 1;
+    const bool energy = energyInput();
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
     int nroot = 0, k1 = 0, k2 = 0;
@@ -217,10 +217,10 @@ void HSFLSH(double h, double s, const double* z, double& t, double& p, double& d
     }
     // The caller's first input is an enthalpy: the switch is off while it works, and left as
     // it was (the string call's energy-entropy flash sets it for itself).
-    const int kept = ENERGYSW.ieflag;
-    ENERGYSW.ieflag = 0;
+    const bool kept = energyInput();
+    setEnergyInput(false);
     HSFLSHX(h, s, z, t, p, d, dl, dv, x, y, q, e, cv, cp, w, errcode, errmsg);
-    ENERGYSW.ieflag = kept;
+    setEnergyInput(kept);
 }
 
 }  // namespace veltrix

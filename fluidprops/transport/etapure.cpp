@@ -40,7 +40,6 @@ struct EtaPlans {
 };
 EtaPlans ETAPLANS;
 
-
 // ETAMIX0's terms of its last temperatures: a liquid and a vapour at one temperature ask for
 // the same ones. A pair's two terms (i, j) stand for their temperature and pair parameters
 // (reduced mass, energy, size) alone; a component's zero-density viscosity for its
@@ -494,7 +493,7 @@ void ETAKSUM(int k, double t, double d, double& eta, int& errcode, std::string& 
         return;
     }
     const double rIn = FLUIDK.r;
-    EvalWatch watch(ENHVISC.eta, TCX5LAST.tcx0last);
+    EvalWatch watch(ecsViscosity(), tcx5LastDilute());
     double eta0 = 0, b = 0, etar = 0;
     ETAK0(k, t, eta0, errcode, errmsg);
     ETAK1(k, t, b, errcode, errmsg);

@@ -26,9 +26,23 @@ namespace veltrix {
 
 namespace {
 
+// The dilute value of the most recent evaluation of the TC5 dilute form (any slot); kept
+// for inspection. The TC5 background form evaluates its own dilute value instead of
+// reading this one, so its result never depends on what was called before it.
+struct Tcx5Area {
+    double tcx0last = 0;
+};
+Tcx5Area TCX5LAST;
+
+}  // namespace
+
+void resetTcx5Last() { TCX5LAST = {}; }
+const double& tcx5LastDilute() { return TCX5LAST.tcx0last; }
+
+namespace {
+
 // The plan of each slot's background conductivity terms.
 PerSlot<TcxbPlan> TCXBPLANS{};
-
 
 constexpr double kR = 8.3144598;
 
@@ -411,7 +425,7 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
         return;
     }
     const double rIn = FLUIDK.r;
-    EvalWatch watch(ENHVISC.eta, TCX5LAST.tcx0last);
+    EvalWatch watch(ecsViscosity(), TCX5LAST.tcx0last);
     double tcx0 = 0;
     if (c == "TC0") {
         tcx0 = TCX0HC(k, t, 0, errcode, errmsg);

@@ -20,6 +20,15 @@ namespace veltrix {
 
 namespace {
 
+TrnswitchArea TRNSWITCH;
+
+}  // namespace
+
+const TrnswitchArea& trnSwitches() { return TRNSWITCH; }
+void resetTrnSwitches() { TRNSWITCH = {}; }
+
+namespace {
+
 constexpr int kTrnFlagOff = -777;  // TRNFLAG value that disables the mixture and range checks
 
 std::string code3(const std::string& s) { return fixlen(s, 3); }

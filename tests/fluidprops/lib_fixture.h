@@ -91,17 +91,17 @@ inline void resetLibraryState() {
     clearEqnProg();
     resetEqnCells();
     STNPAIRS = {};
-    ENERGYSW = {};
-    TRNSWITCH = {};
+    setEnergyInput(false);
+    resetTrnSwitches();
     TRNPAIRS = {};
     resetBncpairs();
     UNITTABLES = {};  // empty as in a fresh process: the next setup fills them
     // Values the routines keep from one call for the next by design (limits of the last
     // composition, the last conformal state, ...): a test starts without a previous call.
     resetRangeWork();
-    CONFSTATE = {};
-    TCX5LAST = {};
-    ENHVISC = {};
+    resetConftd();
+    resetTcx5Last();
+    resetEcswork();
     CLRSTATE(2);
 }
 

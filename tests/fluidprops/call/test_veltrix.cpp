@@ -43,8 +43,8 @@ protected:
     }
     static void resetCall() {
         VXCALL = {};
-        ALLPROPSLIST = {};
-        VXMAIN = {};
+        resetAllpropsList();
+        resetVxmain();
         resetLastCall();
     }
     // One call; z is the fixture's composition.

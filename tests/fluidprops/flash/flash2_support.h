@@ -29,7 +29,7 @@ inline void resetFlashState() {
     clearTrpsatCache();
     SATCACHE = {};
     resetAbfl1();
-    ENERGYSW = {};
+    setEnergyInput(false);
     clearSathMax();
 }
 

@@ -37,7 +37,7 @@ protected:
         resetTpfl2();
         resetFl2core();
         resetAbfl1();
-        ENERGYSW = {};
+        setEnergyInput(false);
         clearSathMax();
     }
     // The blend and its bubble and dew points at p; false (with skipReason_) when either
