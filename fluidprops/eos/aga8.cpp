@@ -9,7 +9,7 @@
 #include "core/fldinfo.h"
 #include "core/guarded.h"
 #include "core/refstate.h"
-#include "core/setupstate.h"
+#include "core/libstate.h"
 #include "eos/aga8tables.h"
 #include "eos/ardispatch.h"
 #include "eos/idealgas.h"

@@ -10,7 +10,6 @@
 #include "core/libflags.h"
 #include "core/libstate.h"
 #include "eos/prmodel.h"
-#include "core/setupstate.h"
 #include "vxtypes.h"
 
 namespace veltrix {

@@ -17,7 +17,6 @@
 #include "core/fldinfo.h"
 #include "fluidfile/fldsearch.h"
 #include "core/libstate.h"
-#include "core/setupstate.h"
 #include "setup/setup.h"
 #include "transport/surften.h"
 #include "transport/trnprp.h"

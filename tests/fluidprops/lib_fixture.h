@@ -58,7 +58,6 @@
 #include "saturation/satmix.h"
 #include "eos/phiderv.h"
 #include "core/libflags.h"
-#include "core/setupstate.h"
 #include "core/unittables.h"
 
 namespace veltrix::testing {
