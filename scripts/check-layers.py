@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a header of a higher layer.
+"""Fails when a source file includes a header of a higher layer, or a header exports state.
 
 The library and the simulator are built in layer folders; a file may include headers of its own
 folder and of the folders ranked below it, never above or beside it. The simulator sees the
-library only through its public header. Usage: check-layers.py [ROOT] (default: the checkout).
+library only through its public header. The only mutable objects a header may export are the
+design's shared areas, listed with their headers in shared-areas.txt beside this script; what
+else a routine keeps between calls belongs to its .cpp or to an object that owns it.
+Usage: check-layers.py [ROOT] (default: the checkout).
 """
 import os
 import re
@@ -20,6 +23,12 @@ LAYERS = {
 BELOW = {"circuitry": ("optimizer",)}
 PUBLIC = {"veltrix.h", "vxtypes.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+# Folders whose headers may export no state but the shared areas.
+STATE_TREES = ("fluidprops", "simulator", "circuitry", "optimizer", "learner", "gui", "platform", "recio")
+SHARED_AREAS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "shared-areas.txt")
+# Comments, string and character literals and preprocessor lines: blanked, newlines kept.
+NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n]){1,4}\'|^[ \t]*#[^\n]*',
+                   re.S | re.M)
 
 
 def check(root):
@@ -81,9 +90,71 @@ def check(root):
     return faults
 
 
+def shared_areas(path=SHARED_AREAS):
+    """Name -> header (relative to the root) of each shared area of the design."""
+    areas = {}
+    with open(path, encoding="utf-8") as src:
+        for line in src:
+            f = line.split("#")[0].split()
+            if len(f) == 2:
+                areas[f[0]] = f[1]
+    return areas
+
+
+def exported_objects(text):
+    """(name, line) of each namespace-scope inline or extern variable that is not const."""
+    code = NOISE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+    found, scopes, start = [], [], 0
+    for i, c in enumerate(code):
+        if c not in "{};":
+            continue
+        stmt = code[start:i]
+        start = i + 1
+        head = stmt.strip()
+        if all(scopes) and re.match(r"(inline|extern)\b", head) \
+                and not re.match(r"extern\s*(\"|template\b)", head):
+            cut = re.search(r"[=({;]", head + c)
+            decl = head[:cut.start()]
+            words = re.findall(r"\w+", decl)
+            # A parameter list before any initialiser makes it a function.
+            if cut.group() != "(" and words \
+                    and not {"const", "constexpr", "static", "typedef", "using"} & set(words):
+                at = i - len(stmt) + len(stmt) - len(stmt.lstrip())
+                found.append((words[-1], code.count("\n", 0, at) + 1))
+        if c == "{":
+            scopes.append(bool(re.search(r'(\bnamespace\b[\w:\s]*|\bextern\s*"\s*"\s*)$', stmt)))
+        elif c == "}" and scopes:
+            scopes.pop()
+    return found
+
+
+def check_state(root, areas):
+    faults = []
+    for tree in STATE_TREES:
+        base = os.path.join(root, tree)
+        for dp, dirs, files in os.walk(base):
+            dirs.sort()
+            for f in sorted(files):
+                if not f.endswith(".h"):
+                    continue
+                path = os.path.join(dp, f)
+                shown = os.path.relpath(path, root).replace(os.sep, "/")
+                with open(path, encoding="utf-8", errors="replace") as src:
+                    text = src.read()
+                for name, no in exported_objects(text):
+                    if name not in areas:
+                        faults.append(f"{shown}:{no}: exports the mutable object {name}, not a "
+                                      f"shared area of the design (scripts/shared-areas.txt)")
+                    elif areas[name] != shown:
+                        faults.append(f"{shown}:{no}: exports {name}, the shared area kept "
+                                      f"in {areas[name]}")
+    return faults
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    faults = check(os.path.abspath(root))
+    root = os.path.abspath(root)
+    faults = check(root) + check_state(root, shared_areas())
     for f in faults:
         print(f)
     print(f"layer check: {len(faults)} fault(s)")

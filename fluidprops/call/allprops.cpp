@@ -21,6 +21,25 @@ namespace veltrix {
 
 namespace {
 
+// The parsed output list; it outlives a call so that the later passes reuse it. The phase
+// marks and the number of outputs live in VXCALL.
+struct AllpropsList {
+    std::array<int, kVxMaxOut> number{};  // > 0 property, < 0 fluid-information key, 0 none
+    std::array<int, kVxMaxOut> comp{};    // component index, 0 for none
+    std::string rest;                     // what is left of the upper-cased list
+    int lineUp = 0;   // a per-component output was spread over more than one component
+    int noState = 0;  // the parse pass found no output that needs a state
+};
+AllpropsList ALLPROPSLIST;
+
+}  // namespace
+
+bool allpropsNoState() { return ALLPROPSLIST.noState != 0; }
+int allpropsNumber(int i) { return ALLPROPSLIST.number[static_cast<std::size_t>(i)]; }
+void resetAllpropsList() { ALLPROPSLIST = {}; }
+
+namespace {
+
 constexpr int kOutTextLen = 50;
 constexpr int kPerComp = 420;     // numbers above stand for one value per component
 constexpr int kTextFirst = 471;   // text outputs 471..509

@@ -12,19 +12,12 @@
 
 namespace veltrix {
 
-// The parsed output list; it outlives a call so that the later passes reuse it. The phase
-// marks and the number of outputs live in VXCALL.
-struct AllpropsList {
-    std::array<int, kVxMaxOut> number{};  // > 0 property, < 0 fluid-information key, 0 none
-    std::array<int, kVxMaxOut> comp{};    // component index, 0 for none
-    std::string rest;                     // what is left of the upper-cased list
-    int lineUp = 0;   // a per-component output was spread over more than one component
-    int noState = 0;  // the parse pass found no output that needs a state
-};
-inline AllpropsList ALLPROPSLIST;
-
 // Whether the last parse pass found no output that needs a state.
-inline bool allpropsNoState() { return ALLPROPSLIST.noState != 0; }
+bool allpropsNoState();
+// The property number of output i of the parsed list (> 0 property, < 0 fluid-information
+// key, 0 none), and the list forgotten (tests).
+int allpropsNumber(int i);
+void resetAllpropsList();
 
 // list: up to 10000 characters. iUnits: its magnitude is the unit system of the results; above
 // 1 T and D are given in that system too. basis > 0: z holds mass fractions (1-based,

@@ -1,8 +1,10 @@
 // LASTCALL: one entry keyed by the flash's inputs, so that a repeated call skips the flash.
-#include "call/vxcache.h"
+#include "call/lastcall.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "core/errors.h"
 #include "core/guarded.h"
@@ -13,6 +15,24 @@
 namespace veltrix {
 
 namespace {
+
+// The previous call: the state its flash found, keyed by what the flash was given. One entry
+// for the process; a store overwrites it. An entry of an earlier library generation (every
+// setup and CLRSTATE starts a new one) is never served.
+struct VxcacheArea {
+    // Key.
+    int iUnits = kVxNoUnits, iMass = 0, iFlag = 0, flashOpt = 0;
+    double in1 = 0, in2 = 0;          // converted inputs, internal units
+    std::string hin;                  // upper-cased input string (255 characters)
+    std::array<double, kVxMaxComp + 1> z{};  // internal composition, z[1..20]
+    std::uint64_t gen = 0;            // library generation the entry was stored in
+    // State.
+    double t = 0, p = 0, d = 0, dl = 0, dv = 0, q = 0;
+    std::array<double, kVxMaxComp + 1> x{}, y{}, x3{};
+    int errcode = 0;
+    std::string errmsg;               // 255 characters
+};
+VxcacheArea VXCACHE;
 
 // Inputs within 1e-10 in internal units are the same input. The relative bound keeps a
 // small value from matching one several times its size (1e-9 against 1.5e-9 mol/L is another
@@ -32,13 +52,11 @@ bool sameInputString(const std::string& given, const std::string& stored) {
     return true;
 }
 
-int loadedComponents() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 void lookUp(int iUnits, int iMass, int iFlag, double* x, double* y, double* x3, double& q,
             double& dl, double& dv, int& errcode, std::string& errmsg) {
     VxcallArea& v = VXCALL;
     const VxcacheArea& c = VXCACHE;
-    const int n = loadedComponents();
+    const int n = ncomp();
     if (n == 0 || c.gen != LIBGEN.gen) v.cacheValid = 0;
     if (iUnits != c.iUnits || iMass != c.iMass || iFlag != c.iFlag || v.flashOpt != c.flashOpt ||
         !sameInput(v.in1, c.in1))
@@ -75,7 +93,7 @@ void store(int iUnits, int iMass, int iFlag, const double* x, const double* y,
            const double* x3, double q, double dl, double dv, const std::string& errmsg) {
     const VxcallArea& v = VXCALL;
     VxcacheArea& c = VXCACHE;
-    const int n = loadedComponents();
+    const int n = ncomp();
     if (n == 0) return;
     c.hin = fixlen(v.hin);
     c.flashOpt = v.flashOpt;
@@ -103,6 +121,10 @@ void store(int iUnits, int iMass, int iFlag, const double* x, const double* y,
 }
 
 }  // namespace
+
+int lastCallUnits() { return VXCACHE.iUnits; }
+double lastCallInput1() { return VXCACHE.in1; }
+void resetLastCall() { VXCACHE = {}; }
 
 void LASTCALL(int mode, int iUnits, int iMass, int iFlag, double* x, double* y, double* x3,
               double& q, double& dl, double& dv, int& errcode, std::string& errmsg) {

@@ -10,7 +10,7 @@ void listPass(std::string_view list, int sys, int unitMode, double t, double d, 
               bool& noState) {
     ALLPROPS(list, sys, 0, unitMode, t, d, VXCALL.z.data(), Output, unitTexts, dimCodes, errcode,
              errmsg);
-    noState = ALLPROPSLIST.noState != 0;
+    noState = allpropsNoState();
 }
 
 }  // namespace veltrix

@@ -25,8 +25,8 @@ int transport(int c, PbcWork& w, double* value) {
     case 283: w.basic(); *value = SDIVBIG(w.eta * w.cp, w.tcx * 1000 * w.mm); break;
     case 284: w.basic(); *value = pbcQuot(w.tcx * 10, w.dg * w.cp); break;
     case 285: w.basic(); *value = pbcQuot(w.eta, 100 * w.dg * w.mm); break;
-    case 286: *value = CONFSTATE.t0; break;
-    case 287: *value = CONFSTATE.rho0; break;
+    case 286: *value = lastConformalT0(); break;
+    case 287: *value = lastConformalRho0(); break;
     default: break;
     }
     return m;

@@ -1,5 +1,6 @@
 // Short forms of the string-driven call and the phase text of a quality code.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "call/extras.h"
@@ -10,6 +11,20 @@ namespace veltrix {
 
 namespace {
 
+// Work areas of VXSINGLE and VXSHORT, overwritten by every call.
+struct ShortformWork {
+    std::array<double, kVxMaxOut> output{};
+    std::string hUnits;
+    std::array<double, kVxMaxComp + 1> x{}, y{}, x3{};
+};
+ShortformWork SHORTFORMWK;
+
+}  // namespace
+
+void resetVxShortForms() { SHORTFORMWK = {}; }
+
+namespace {
+
 void toLength(std::string& s, int len) { s.resize(static_cast<std::size_t>(std::max(len, 0)), ' '); }
 
 }  // namespace
@@ -17,7 +32,7 @@ void toLength(std::string& s, int len) { s.resize(static_cast<std::size_t>(std::
 void VXSINGLE(std::string_view hIn, std::string_view hOut, int iUnits, int iMass, double a,
               double b, double* z, double& c, double& q, int& errcode, std::string& errmsg,
               int errmsgLen) {
-    VxmainArea& m = VXMAIN;
+    ShortformWork& m = SHORTFORMWK;
     int iUnit = 0;
     Veltrix(" ", hIn, hOut, iUnits, iMass, 0, a, b, z, m.output.data(), m.hUnits, iUnit,
             m.x.data(), m.y.data(), m.x3.data(), q, errcode, errmsg);
@@ -29,7 +44,7 @@ void VXSINGLE(std::string_view hIn, std::string_view hOut, int iUnits, int iMass
 void VXSHORT(std::string_view hFld, std::string_view hIn, std::string_view hOut, int iUnits,
              int iFlag, double a, double b, double* z, double* Output, double& q, int& errcode,
              std::string& errmsg, int errmsgLen) {
-    VxmainArea& m = VXMAIN;
+    ShortformWork& m = SHORTFORMWK;
     int iUnit = 0;
     Veltrix(hFld, hIn, hOut, iUnits, 0, iFlag, a, b, z, Output, m.hUnits, iUnit, m.x.data(),
             m.y.data(), m.x3.data(), q, errcode, errmsg);

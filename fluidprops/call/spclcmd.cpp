@@ -65,7 +65,7 @@ bool inputCommand(std::string_view hFld, int L, double* Output, int& iUnit, int&
         const int n = v.status, nnodes = std::clamp(s.nnodes, 0, kSplnRows);
         iUnit = nnodes;
         if (n >= 1 && n <= nnodes) {
-            const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+            const int nc = ncomp();
             const auto& row = s.node[n];
             Output[0] = SEXP100(row[0]);
             for (int k = 1; k <= 3; ++k) Output[k] = SEXP100(row[nc + k]);

@@ -1,12 +1,13 @@
 // Veltrix: the string-driven property call. Every step reports into its own message slot;
 // the caller sees the first error in slot order, else the first warning.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "call/allprops.h"
 #include "call/extras.h"
-#include "call/vxcache.h"
+#include "call/lastcall.h"
 #include "call/vxmain.h"
 #include "core/composition.h"
 #include "core/errors.h"
@@ -25,6 +26,26 @@ namespace veltrix {
 
 namespace {
 
+// The message slots 1..11 of the current call and the output unit texts (50 characters
+// each) and dimension codes; kept so that their buffers outlive a call.
+struct VxmainArea {
+    std::array<VxSlot, kVxSlots + 1> slot;
+    std::array<std::string, kVxMaxOut> unitTexts;
+    std::array<int, kVxMaxOut> dimCodes{};
+};
+VxmainArea VXMAIN;
+
+}  // namespace
+
+void resetVxmain() {
+    VXMAIN = {};
+    resetVxFluidNames();
+    resetVxLogCount();
+    resetVxShortForms();
+}
+
+namespace {
+
 // Where the call goes on after a step.
 enum class Next { Outputs, FinalUnits, Final, Messages };
 
@@ -40,7 +61,7 @@ void upperField(std::string_view s, std::string& out) {
 }
 
 void zeroPhases(double* x, double* y, double* x3) {
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int nc = ncomp();
     if (nc == 0) {
         x[1] = x[2] = y[1] = x3[1] = 0;
         return;
@@ -235,7 +256,7 @@ struct Call {
             int e = 0;
             std::string msg;
             QMASS(q, x, y, qk, xk.data(), yk.data(), wl, wv, e, msg);
-            const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+            const int nc = ncomp();
             q = qk;
             std::copy(xk.begin() + 1, xk.begin() + 1 + nc, x + 1);
             std::copy(yk.begin() + 1, yk.begin() + 1 + nc, y + 1);

@@ -20,6 +20,16 @@ namespace veltrix {
 
 namespace {
 
+// The file list of the last fluid string (10000 characters): a string like it is not read
+// again.
+std::string FLUIDNAMES;
+
+}  // namespace
+
+void resetVxFluidNames() { FLUIDNAMES.clear(); }
+
+namespace {
+
 int prSwitch(int value) {
     int result = 0, e = 0;
     std::string m;
@@ -55,7 +65,7 @@ void vxFluid(std::string_view hFld, int iMass, int iFlag, double* z, VxSlot& s4)
     // The setting FLAGS("PR", -999) reports, read without the switch table's name search.
     const int p0 = MIXSEL.kfammix == kFamPR ? 2 : MIXSEL.kfammix == kFamPR3 ? 3 : 0;
 
-    std::string& names = VXMAIN.fileList;
+    std::string& names = FLUIDNAMES;
     int m = 0, k = 0, fresh = 0, nc = 0;
     READFLUIDSTRING(hFld, names, m, k, fresh, nc, z, s4.code, s4.msg);
     const bool blankFld = isblank(hFld.substr(0, hFld.find('\0')));
@@ -95,7 +105,7 @@ void vxFluid(std::string_view hFld, int iMass, int iFlag, double* z, VxSlot& s4)
                        vx.z.data(), s4.code, s4.msg);
                 mixtureReference(vx.z.data(), s4.code, s4.msg);
                 if (s4.code != 0) ERRTEXT(s4.code, s4.msg);
-                const int nl = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+                const int nl = ncomp();
                 std::copy(vx.z.begin() + 1, vx.z.begin() + 1 + nl, z + 1);
                 if (iMass == 1) MOL2MAS(vx.z.data(), z, wm);
                 sp.lastbasis = iMass;

@@ -15,6 +15,14 @@ namespace veltrix {
 
 namespace {
 
+int LOGCOUNT = 0;  // records written to the debug logs
+
+}  // namespace
+
+void resetVxLogCount() { LOGCOUNT = 0; }
+
+namespace {
+
 // An integer right-aligned in w columns; asterisks when it does not fit.
 std::string intField(long long v, int w) {
     char buf[32];
@@ -50,10 +58,9 @@ void append(const char* path, const std::string& line) {
 
 void vxLogInput(int iUnits, int iMass, int iFlag, double a, double b, const double* z,
                 std::string_view hFld) {
-    VxmainArea& m = VXMAIN;
     const VxcallArea& vx = VXCALL;
-    ++m.callCounter;
-    std::string line = intField(m.callCounter, 5) + intField(iUnits, 5) + intField(iMass, 5) +
+    ++LOGCOUNT;
+    std::string line = intField(LOGCOUNT, 5) + intField(iUnits, 5) + intField(iMass, 5) +
                        intField(iFlag, 5);
     for (double v : {a, b, z[1], z[2]}) line += fixedField(v, 15);
     std::string fld(hFld.substr(0, std::min<std::size_t>(hFld.size(), 250)));
@@ -65,7 +72,7 @@ void vxLogInput(int iUnits, int iMass, int iFlag, double a, double b, const doub
 void vxLogOutput(int errcode, int iUnit, const double* Output, const double* x, double q,
                  std::string_view hUnits, std::string_view errmsg) {
     const VxcallArea& vx = VXCALL;
-    std::string line = intField(VXMAIN.callCounter, 5) + intField(errcode, 5) + intField(iUnit, 5);
+    std::string line = intField(LOGCOUNT, 5) + intField(errcode, 5) + intField(iUnit, 5);
     for (double v : {Output[0], Output[1], vx.z[1], vx.z[2], x[1], x[2], q}) line += fixedField(v, 25);
     line += "  " + fixlen(hUnits, 20) + "  " + fixlen(errmsg, kTextLen);
     append("output.dat", line);

@@ -1,5 +1,5 @@
-// State of the string-driven call that outlives one call, and the work areas of its short
-// forms. The call's per-call working area is VXCALL (core/vxcall.h).
+// The steps of the string-driven call and the resets of what it keeps between calls. The
+// call's per-call working area is VXCALL (core/vxcall.h).
 #pragma once
 
 #include <array>
@@ -17,18 +17,14 @@ struct VxSlot {
     std::string msg;
 };
 
-struct VxmainArea {
-    int callCounter = 0;  // records written to the debug logs
-    std::array<VxSlot, kVxSlots + 1> slot;  // message slots 1..11 of the current call
-    std::array<std::string, kVxMaxOut> unitTexts;  // output unit texts, 50 characters each
-    std::array<int, kVxMaxOut> dimCodes{};
-    std::string fileList;  // the fluid string's file list (10000 characters)
-    // Work areas of VXSINGLE and VXSHORT, overwritten by every call.
-    std::array<double, kVxMaxOut> output{};
-    std::string hUnits;
-    std::array<double, kVxMaxComp + 1> x{}, y{}, x3{};
-};
-inline VxmainArea VXMAIN;
+// What the string-driven call keeps between calls is each file's own: the message slots and
+// unit texts (veltrix.cpp), the file list of the last fluid string (vxfluid.cpp), the debug
+// logs' record count (vxlog.cpp) and the short forms' work areas (shortforms.cpp). All of it
+// forgotten (tests); resetVxmain calls the others.
+void resetVxmain();
+void resetVxFluidNames();
+void resetVxLogCount();
+void resetVxShortForms();
 
 // Step 8 of the call: the fluid string read, loaded when new, the composition checked and the
 // splines fitted on request; messages into slot 4.

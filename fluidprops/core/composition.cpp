@@ -10,8 +10,6 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::min(std::max(MIXSEL.numcomp, 0), kMaxComp); }
-
 double guardOne(double s) { return std::fabs(s) > 1e-10 ? s : 1.0; }
 
 void recordQuality(const char* routine, int& errcode, std::string& errmsg) {

@@ -49,12 +49,6 @@ struct EqnprogArea {
 };
 inline EqnprogArea EQNPROG;
 
-// Nothing but their own stores changes them: not even a new setup.
-struct EqncellsArea {
-    std::array<double, kEqnCells> v{}, c{};
-};
-inline EqncellsArea EQNCELLS;
-
 // Empties every written slot's programs (slot < 0) or one slot's, in place (the area is
 // large), and with slot < 0 also the line counter and the viscosity marker.
 void clearEqnProg(int slot = -1);

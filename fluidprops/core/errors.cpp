@@ -13,6 +13,14 @@ namespace veltrix {
 
 namespace {
 
+// How far the insert texts of ERRSTATE may hold other characters than blanks: the longest text
+// recorded into them so far. Every text they take is one recorded or a copy of an earlier state
+// of them, so recording blanks only up to this mark. Never lowered, whatever restores ERRSTATE.
+struct ErrmarkArea {
+    std::size_t name = 0, extra = 0;
+};
+ErrmarkArea ERRMARK;
+
 std::string_view head(std::string_view s, int len) {
     if (len < 1) return {};
     return s.substr(0, static_cast<std::size_t>(len));

@@ -32,14 +32,6 @@ struct ErrStateArea {
 };
 inline ErrStateArea ERRSTATE;
 
-// How far the insert texts of ERRSTATE may hold other characters than blanks: the longest text
-// recorded into them so far. Every text they take is one recorded or a copy of an earlier state
-// of them, so recording blanks only up to this mark. Never lowered, whatever restores ERRSTATE.
-struct ErrmarkArea {
-    std::size_t name = 0, extra = 0;
-};
-inline ErrmarkArea ERRMARK;
-
 // errmsg is a 255-character blank-padded text on return.
 void RECERR(int number, int intInsert, std::string_view name, std::string_view extra,
             double v1, double v2, double v3, int& errcode, std::string& errmsg,

@@ -13,8 +13,6 @@ namespace veltrix {
 
 namespace {
 
-int components() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 // The text of a value that is not a number, as a user reads it.
 std::string shown(double v) {
     if (std::isnan(v)) return "NaN";
@@ -25,7 +23,7 @@ std::string shown(double v) {
 // text (the first five fractions) for a single component's.
 bool refuseComposition(std::string_view routine, const double* z, int& errcode,
                        std::string& errmsg) {
-    const int n = components();
+    const int n = ncomp();
     double sum = 0;
     for (int i = 1; i <= n; ++i) sum += z[i];
     if (n > 0 && std::fabs(sum) < 1e-10) {
@@ -55,7 +53,7 @@ inline bool usable(std::initializer_list<NamedInput> inputs, const double* z) {
         if (in.rule == InputRule::Density && v < 0) return false;
     }
     if (z == nullptr) return true;
-    const int n = components();
+    const int n = ncomp();
     if (n == 0) return true;
     double sum = 0;
     for (int i = 1; i <= n; ++i) sum += z[i];
@@ -92,7 +90,7 @@ bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, 
         }
     }
     if (z == nullptr) return false;
-    return refuseValues(routine, "x", z, 1, components(), errcode, errmsg) ||
+    return refuseValues(routine, "x", z, 1, ncomp(), errcode, errmsg) ||
            refuseComposition(routine, z, errcode, errmsg);
 }
 
@@ -132,11 +130,11 @@ std::string namedValue(const char* name, double value, const char* unit) {
 
 void clearCompositions(double* x, double* y) {
     for (double* c : {x, y})
-        if (c != nullptr) std::fill(c + 1, c + 1 + components(), 0.0);
+        if (c != nullptr) std::fill(c + 1, c + 1 + ncomp(), 0.0);
 }
 
 bool refuseComponent(std::string_view routine, int icomp, int& errcode, std::string& errmsg) {
-    if (icomp >= 1 && icomp <= components()) return false;
+    if (icomp >= 1 && icomp <= ncomp()) return false;
     RECERR(kErrBadComponent, icomp, routine, "", 0, 0, 0, errcode, errmsg);
     return true;
 }

@@ -5,12 +5,9 @@
 
 #include <cstdint>
 
-namespace veltrix {
+#include "core/libstate.h"
 
-struct LibgenArea {
-    std::uint64_t gen = 1;
-};
-inline LibgenArea LIBGEN;
+namespace veltrix {
 
 inline void newGeneration() { ++LIBGEN.gen; }
 

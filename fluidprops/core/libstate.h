@@ -1,10 +1,14 @@
-// The loaded fluid system: component slots, fluid constants and model selection.
+// The loaded fluid system: component slots, fluid constants and model selection; and the
+// setup's own state beside them (status words, file stamps, the library generation).
 // Slots: 0 reserved (zeroed, readable), 1..20 components, 20+i the ECS reference fluid of
 // component i, 41 the mixture's transport reference fluid.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vxtypes.h"
 
@@ -50,6 +54,9 @@ struct MixselArea {
     PerComp<int> lppf{};             // 1: pseudo-pure fluid file (".PPF")
 };
 inline MixselArea MIXSEL;
+
+// The number of components loaded, within the slots there are.
+inline int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
 // Model codes (3 characters) per slot and property kind; "ZRF" takes the first model in the file.
 struct ModcodesArea {
@@ -99,6 +106,35 @@ struct SetupStatusArea {
     int lnoreuse = 0;
 };
 inline SetupStatusArea SETUPSTATUS;
+
+// A data file as it was read: where it was found, its size and a hash of its contents.
+struct FileStamp {
+    std::string path;
+    bool readable = false;
+    std::uintmax_t size = 0;
+    std::uint64_t hash = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// State of the setup kept between calls: the reference-state code, the GERG-2008 switch and
+// the files the loaded system was read from.
+struct SetupArea {
+    std::string refcode = "   ";   // reference-state code of the setup, kept for the reference state
+    int igerg08 = 0;                // 0 off, 1 on and waiting, 2 active, -1 off and waiting
+    int lgerg08 = 0;                // GERG-2008 in force
+    // The same-name shortcut keys on these too: the fluid files of every slot and the
+    // binary-parameter file of the last completed setup, so an edited file is read again.
+    std::vector<FileStamp> files;
+    // The binary-parameter file whose contents are loaded (kept across setups).
+    FileStamp bnc;
+};
+inline SetupArea SETUPAREA;
+
+// The generation of the library's state (libgen.h): raised by every SETUP and CLRSTATE.
+struct LibgenArea {
+    std::uint64_t gen = 1;
+};
+inline LibgenArea LIBGEN;
 
 // Family code of a three-letter model name (0 when unknown).
 int modelFamily(std::string_view name);

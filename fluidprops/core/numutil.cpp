@@ -13,6 +13,21 @@ namespace veltrix {
 
 namespace {
 
+struct NumWorkArea {
+    // Pivot order of the last LINSOLVE factorisation (or PIVOTROW step): pivot[i-1] is the row
+    // standing in position i. Starts as the identity so a PIVOTROW before any factorisation
+    // still names real rows.
+    std::array<int, kPivotLen> pivot = [] {
+        std::array<int, kPivotLen> p{};
+        for (int i = 0; i < kPivotLen; ++i) p[i] = i + 1;
+        return p;
+    }();
+    // Zero pivots that the last factorisation replaced by a huge value: errcode stays 0 for a
+    // singular matrix, so this is the only sign that the solution is not to be trusted.
+    int nreplaced = 0;
+};
+NumWorkArea NUMWORK;
+
 // Substitutes for exactly zero pivots, held in single precision as they always have been.
 constexpr double kBigPivot = 1e20f;    // LINSOLVE: 1.0000000200408773e20
 constexpr double kTinyPivot = 1e-20f;  // LUDET: 9.999999682655225e-21
@@ -34,6 +49,10 @@ double polyValue(int ncoef, const double* coef, double x) {
 }
 
 }  // namespace
+
+const std::array<int, kPivotLen>& lastPivotOrder() { return NUMWORK.pivot; }
+int replacedPivots() { return NUMWORK.nreplaced; }
+void resetNumWork() { NUMWORK = {}; }
 
 void CUBICRT(const double* c, double* r) {
     const double b = c[2] / 3.0;

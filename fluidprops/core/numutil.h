@@ -19,20 +19,14 @@ inline constexpr int kNumSmall = 20;
 inline double& matAt(double* a, int lda, int i, int j) { return a[(i - 1) + (j - 1) * lda]; }
 inline double matAt(const double* a, int lda, int i, int j) { return a[(i - 1) + (j - 1) * lda]; }
 
-struct NumWorkArea {
-    // Pivot order of the last LINSOLVE factorisation (or PIVOTROW step): pivot[i-1] is the row
-    // standing in position i. Starts as the identity so a PIVOTROW before any factorisation
-    // still names real rows.
-    std::array<int, kPivotLen> pivot = [] {
-        std::array<int, kPivotLen> p{};
-        for (int i = 0; i < kPivotLen; ++i) p[i] = i + 1;
-        return p;
-    }();
-    // Zero pivots that the last factorisation replaced by a huge value: errcode stays 0 for a
-    // singular matrix, so this is the only sign that the solution is not to be trusted.
-    int nreplaced = 0;
-};
-inline NumWorkArea NUMWORK;
+// The pivot order of the last LINSOLVE factorisation or PIVOTROW step: entry i-1 is the row
+// standing in position i (the identity before any).
+const std::array<int, kPivotLen>& lastPivotOrder();
+// Zero pivots that the last factorisation replaced by a huge value: errcode stays 0 for a
+// singular matrix, so this is the only sign that the solution is not to be trusted.
+int replacedPivots();
+// Forgets the pivot order and the count (tests).
+void resetNumWork();
 
 // Real roots of x^3 + c(3) x^2 + c(2) x + c(1) = 0. Three real roots (or a repeated one):
 // r(2) the largest, r(3) the middle root of the closed form (the repeated root for a double

@@ -26,7 +26,7 @@ struct StateKey {
         StateKey k;
         k.gen = LIBGEN.gen;
         k.r = FLUIDK.r;
-        const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        const int n = ncomp();
         for (int i = 1; i <= n; ++i) k.z[i] = x[i];
         return k;
     }
@@ -34,7 +34,7 @@ struct StateKey {
     // *this == current(x), without forming the key.
     bool holds(const double* x) const {
         if (gen != LIBGEN.gen || !(r == FLUIDK.r)) return false;
-        const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        const int n = ncomp();
         for (int i = 1; i <= n; ++i)
             if (!(z[i] == x[i])) return false;
         return true;

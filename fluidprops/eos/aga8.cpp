@@ -9,7 +9,7 @@
 #include "core/fldinfo.h"
 #include "core/guarded.h"
 #include "core/refstate.h"
-#include "core/setupstate.h"
+#include "core/libstate.h"
 #include "eos/aga8tables.h"
 #include "eos/ardispatch.h"
 #include "eos/idealgas.h"
@@ -17,6 +17,44 @@
 namespace veltrix {
 
 namespace {
+
+constexpr int kAgaCp0Terms = 5;  // ideal-gas terms the model writes per component
+
+// The working data of the loaded mixture; positions are component positions 1..numcomp.
+struct Aga8workArea {
+    PerComp<int> index{};                       // AGA8 component index of each position
+    PerComp<double> k25{}, e25{}, g{}, q{}, f{};  // K^2.5, E^2.5, G, Q, F
+    // No member initializers on the pair tables: the area lives in static storage (zero
+    // already), and its constructor then touches none of their pages.
+    std::array<PairTab<double>, 19> bstar;      // B*_nij, n = 1..18, both orders
+    PairTab<double> k5, u5, g5;                 // pair parts of K^5, U^5 and G, both orders
+    PerComp<double> xlast{};                    // composition of the previous refresh
+    std::array<double, 19> b{};                 // B_n of the composition, n = 1..18
+    double k3 = 0;                              // cube of the mixture size parameter
+    std::array<double, 59> cstar{};             // C*_n, n = 13..58
+    double tlast = 0;                           // T of the previous ARAGA8 call
+    std::array<double, 59> tpow{};              // T^-u_n at tlast
+    double ar[4][4] = {};                       // alpha_ij of the last call
+    std::string work;                           // message text of the refresh calls
+};
+Aga8workArea AGA8WORK;
+
+// A component's values as they were before the model replaced them, kept with the name of
+// the fluid file they belong to.
+struct Aga8savedComp {
+    std::string fluid;  // file name of the component (blank: no copy)
+    double reos = 0, wmas = 0, tredcp0 = 0, credCp0 = 0;
+    int kcp0mod = 0, ncp0poly = 0, ncp0exp = 0, ncp0cosh = 0, ncp0sinh = 0;
+    double tref = 0, pref = 0, dref = 0, hoff = 0, soff = 0;
+    std::array<double, kAgaCp0Terms + 1> a{}, t{}, theta{}, inner{}, outer{};
+};
+
+struct Aga8savedArea {
+    std::string heos;   // mixing model before the switch-on
+    double r = 0;
+    PerComp<Aga8savedComp> comp{};
+};
+Aga8savedArea AGA8SAVED;
 
 constexpr double kRAga = 8.31451;
 constexpr int kWarnAga8Single = -108;
@@ -42,8 +80,6 @@ double pairValue(const std::array<aga8::PairValue, N>& table, int p, int q) {
         if (v.i == p && v.j == q) return v.value;
     return 1;
 }
-
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
 double pow25(double x) { return x * std::sqrt(x) * x; }
 
@@ -251,6 +287,13 @@ void refreshComposition(const double* x) {
 PerComp<double> xtest{};
 
 }  // namespace
+
+void resetAga8() {
+    AGA8SAVED = {};
+    AGA8WORK = {};
+}
+double aga8KeptT() { return AGA8WORK.tlast; }
+double aga8KeptTPower(int n) { return AGA8WORK.tpow[static_cast<std::size_t>(n)]; }
 
 void SETAGA(int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);

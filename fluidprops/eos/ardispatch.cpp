@@ -10,12 +10,32 @@
 #include "core/libflags.h"
 #include "core/libstate.h"
 #include "eos/prmodel.h"
-#include "core/setupstate.h"
 #include "vxtypes.h"
 
 namespace veltrix {
 
 namespace {
+
+// The multi-fluid reducing values of the last mixture compositions REDPAR was asked for:
+// every Helmholtz evaluation asks again, mostly for a few compositions in turn (a phase's, the
+// other phase's, the bulk's). An entry stands for its exact fractions, the component count,
+// the pure-component choice and the model switches, within one library generation (every
+// setup, pair-parameter change, model switch and CLRSTATE starts a new one).
+struct RedparEntry {
+    std::array<double, kMaxComp + 1> x{};
+    double tred = 0, dred = 0;
+};
+constexpr int kRedparEntries = 4;
+struct RedparcacheArea {
+    std::uint64_t gen = 0;     // generation of the entries; 0: none
+    int numcomp = 0, ipure = 0, fam = 0, laga8 = 0;  // what every entry was formed under
+    int count = 0;             // entries in use: 0..count-1
+    int last = 0;              // the entry found or made last, looked at first
+    int next = 0;              // the entry the next composition takes
+    std::array<RedparEntry, kRedparEntries> entry{};
+    std::string herr;          // message buffer of RDXHMX, kept so that none is made per call
+};
+RedparcacheArea REDPARCACHE;
 
 constexpr double kRGerg = 8.314472;  // GERG-2008 is tied to this constant
 constexpr double kRAga8 = 8.31451;   // the AGA8 report's constant, with which its check values hold
@@ -113,7 +133,7 @@ bool residualModelFor(const double* x) {
     if (icomp != 0) return icomp > 0 && icomp <= kMaxSlot && served(icomp);
     const int fam = MIXSEL.kfammix;
     if (fam == kFamHMX) {
-        const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        const int nc = ncomp();
         for (int i = 1; i <= nc; ++i)
             if (x[i] > 1e-12 && !served(i)) return false;  // the parts ARHMX adds up
         return true;
@@ -136,7 +156,7 @@ void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const doub
     if (MIXSEL.kfammix == kFamHMX) {
         // Components of other families keep their one-by-one order of calls.
         bool feq = true;
-        const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        const int nc = ncomp();
         for (int i = 1; feq && i <= nc; ++i) feq = !(x[i] > 1e-12) || MIXSEL.kfamk[i] == kFamFEQ;
         if (feq) {
             if (!fixedGasConstant()) SETRGAS(x);

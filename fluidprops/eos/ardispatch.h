@@ -15,27 +15,6 @@
 
 namespace veltrix {
 
-// The multi-fluid reducing values of the last mixture compositions REDPAR was asked for:
-// every Helmholtz evaluation asks again, mostly for a few compositions in turn (a phase's, the
-// other phase's, the bulk's). An entry stands for its exact fractions, the component count,
-// the pure-component choice and the model switches, within one library generation (every
-// setup, pair-parameter change, model switch and CLRSTATE starts a new one).
-struct RedparEntry {
-    std::array<double, kMaxComp + 1> x{};
-    double tred = 0, dred = 0;
-};
-inline constexpr int kRedparEntries = 4;
-struct RedparcacheArea {
-    std::uint64_t gen = 0;     // generation of the entries; 0: none
-    int numcomp = 0, ipure = 0, fam = 0, laga8 = 0;  // what every entry was formed under
-    int count = 0;             // entries in use: 0..count-1
-    int last = 0;              // the entry found or made last, looked at first
-    int next = 0;              // the entry the next composition takes
-    std::array<RedparEntry, kRedparEntries> entry{};
-    std::string herr;          // message buffer of RDXHMX, kept so that none is made per call
-};
-inline RedparcacheArea REDPARCACHE;
-
 inline constexpr double kNoModel = -9.99e99;   // residual part that no model provides
 
 // The fixed-gas-constant setting: the GAS CONSTANT switch and "every equation uses the

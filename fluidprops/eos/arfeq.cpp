@@ -22,6 +22,8 @@
 
 namespace veltrix {
 
+FeqcacheArea FEQCACHE;
+
 namespace {
 
 using feqsums::load2;
@@ -638,10 +640,6 @@ template <class... L>
     c.result[0] = a00;
     c.valid[0] = true;
 }
-
-}  // namespace
-
-namespace {
 
 // ARFEQ when the held state lacks the order: the move, then the order (with the density
 // solvers' delta orders together).

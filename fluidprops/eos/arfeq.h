@@ -124,7 +124,9 @@ struct FeqcacheArea {
     // state (the moves of a single fluid form their own).
     FeqLogMemo logs;
 };
-inline FeqcacheArea FEQCACHE;
+// Defined once (arfeq.cpp): the area is large, and an inline definition is emitted into
+// every object that includes this header.
+extern FeqcacheArea FEQCACHE;
 
 // Invalidates every slot (or one slot when slot >= 0).
 void clearFeqCache(int slot = -1);

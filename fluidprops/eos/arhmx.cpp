@@ -23,8 +23,6 @@ namespace {
 
 constexpr double kLog2e = 1.4426950408889634;
 
-int compCount() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 bool quadraticRule(int rule) { return rule == 3000 || rule == 4000 || rule == 5000; }
 
 // The whole-number exponent l of a power term; a wild column value must not overflow the cast.
@@ -520,7 +518,7 @@ void formSet(const FijTermPrep& p, FijSlot& s, unsigned mask, double tau, double
 double waterAmmonia(int i, int j, int itau, int idel, double tau, double delta, const double* x) {
     const BncpairsArea& bp = BNCPAIRS;
     const int m = bp.ispecial;
-    if (m < 1 || m > compCount()) return 0;
+    if (m < 1 || m > ncomp()) return 0;
     const double xm = x[m];
     const TermTable& tt = bp.term[i][j];
     double sum = 0;
@@ -705,7 +703,7 @@ void hmxSet(OrderIds ids, unsigned mask, double tau, double delta, const double*
     eachOrder<M>(mask, [&](int id) { acc[id] = 0; });
     auto finish = [&] { eachOrder<M>(mask, [&](int id) { out[id] = acc[id]; }); };
     if (delta <= 1e-20 || tau <= 0) return finish();
-    const int nc = compCount();
+    const int nc = ncomp();
     // The parts only where the sums below take every component of x_i > 0.
     constexpr unsigned kFirst = 1u << ordId(0, 0) | 1u << ordId(0, 1) | 1u << ordId(1, 0);
     bool keep = parts != nullptr && (mask & kFirst) == kFirst;
@@ -765,7 +763,7 @@ double ARFIJ(int i, int j, int itau, int idel, double tau, double delta, const d
 
 double ARHMX(int itau, int idel, double tau, double delta, const double* x, bool gasSet) {
     if (delta <= 1e-20 || tau <= 0) return 0;
-    const int nc = compCount();
+    const int nc = ncomp();
     double sum = 0;
     const MixselArea& ms = MIXSEL;
     for (int i = 1; i <= nc; ++i) {
@@ -806,7 +804,7 @@ bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double
                PerComp<PerComp<double>>& t2, PerComp<PerComp<double>>& v2) {
     const FluidkArea& fk = FLUIDK;
     const BncpairsArea& bp = BNCPAIRS;
-    const int nc = compCount();
+    const int nc = ncomp();
     if (MIXSEL.kfammix == kFamPR || MIXSEL.kfammix == kFamPR3) return false;
     int pc[kMaxComp], np = 0;
     for (int a = 1; a <= nc; ++a)
@@ -884,7 +882,7 @@ void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2,
     clearErr(errcode, errmsg);
     const FluidkArea& fk = FLUIDK;
     const BncpairsArea& bp = BNCPAIRS;
-    const int nc = compCount();
+    const int nc = ncomp();
     auto vred = [&](int i) { return SDIVBIG(1.0, fk.rhoz[i]); };
 
     if (mode == 0) {

@@ -21,12 +21,10 @@ namespace {
 
 constexpr int kFugFailed = 151;
 
-int compCount() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 // The fugacities of FUGTD into f (already cleared); T > 0 and D >= 1e-40 checked by the caller.
 void fugacities(double t, double d, const double* x, double* f, int& errcode,
                 std::string& errmsg) {
-    const int nc = compCount();
+    const int nc = ncomp();
     const int k = PURECMP(x);
     PerComp<double> dadn{}, dnadn{};
     if (k == 0) PHIDERV(1, t, d, x, dadn.data(), dnadn.data(), errcode, errmsg);
@@ -50,7 +48,7 @@ double residualAt(int itau, int idel, double t, double d, const double* z) {
 
 void FUGTD(double t, double d, const double* x, double* f, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
-    const int nc = compCount();
+    const int nc = ncomp();
     for (int i = 1; i <= nc; ++i) f[i] = 0;
     if (!(t > 0) || d < 1e-40) {
         errcode = kFugFailed;
@@ -60,7 +58,7 @@ void FUGTD(double t, double d, const double* x, double* f, int& errcode, std::st
 }
 
 void FCNUM(double t, double d, const double* x, double* f) {
-    const int nc = compCount();
+    const int nc = ncomp();
     for (int i = 1; i <= nc; ++i) f[i] = 0;
     if (!(t > 0) || d < 1e-40) return;
     const FluidkArea& fk = FLUIDK;
@@ -96,7 +94,7 @@ void FCNUM(double t, double d, const double* x, double* f) {
 
 void FCOEFS(double t, double d, const double* x, double* phi, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
-    const int nc = compCount();
+    const int nc = ncomp();
     for (int i = 1; i <= nc; ++i) phi[i] = 1;
     if (!(t > 0) || d < 1e-40) return;
     PerComp<double> fw{};
@@ -115,7 +113,7 @@ void FCOEFS(double t, double d, const double* x, double* phi, int& errcode, std:
 
 void MUCOMP(double t, double d, const double* x, double* mu, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
-    const int nc = compCount();
+    const int nc = ncomp();
     for (int i = 1; i <= nc; ++i) mu[i] = kUndefined;
     if (!(t > 0) || d < 1e-40) return;
     const int k = PURECMP(x);

@@ -17,6 +17,16 @@ namespace veltrix {
 
 namespace {
 
+// What the cached ideal-gas values of a slot depend on besides the state keys of CP0CACHE.
+// A cached value is served only while these still match, so a new reference temperature, a
+// swapped reducing heat capacity or new reducing values can never be answered from the cache.
+// Consulted only together with a non-zero state key, so clearing CP0CACHE alone invalidates.
+struct Cp0keysArea {
+    PerSlot<double> cp0tref{}, cp0cred{}, cp0tred{};  // heat-capacity form
+    PerSlot<double> ph0tz{}, ph0rhoz{};               // Helmholtz form
+};
+Cp0keysArea CP0KEYS;
+
 constexpr double kLn2 = 0.69314718055994530942;
 constexpr double kUndefinedValue = -9999960.0;  // alpha0_00 of the heat-capacity form at D = 0
 constexpr double kRefSlotTref = 298.15;         // lower integration bound of reference-fluid slots

@@ -9,16 +9,6 @@
 
 namespace veltrix {
 
-// What the cached ideal-gas values of a slot depend on besides the state keys of CP0CACHE.
-// A cached value is served only while these still match, so a new reference temperature, a
-// swapped reducing heat capacity or new reducing values can never be answered from the cache.
-// Consulted only together with a non-zero state key, so clearing CP0CACHE alone invalidates.
-struct Cp0keysArea {
-    PerSlot<double> cp0tref{}, cp0cred{}, cp0tred{};  // heat-capacity form
-    PerSlot<double> ph0tz{}, ph0rhoz{};               // Helmholtz form
-};
-inline Cp0keysArea CP0KEYS;
-
 // Empties the ideal-gas cache of every slot; the next evaluation recomputes.
 void clearCp0Cache();
 

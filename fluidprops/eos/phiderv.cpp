@@ -21,8 +21,6 @@ namespace {
 
 constexpr double kTinyX = 1e-50;
 
-int compCount() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 // Work arrays of one evaluation; large, so they live outside the stack. Every entry read is
 // one this evaluation wrote (present components only), so none is cleared between calls.
 struct PhidervWork {
@@ -110,7 +108,7 @@ void resetDerivbufMore() {
 void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, double* dnadn,
              int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
-    const int nc = compCount();
+    const int nc = ncomp();
     const int k = PURECMP(x);
     const bool cubic = MIXSEL.kfammix == kFamPR || MIXSEL.kfammix == kFamPR3;
     const bool usable = t > 0 && !(d < 1e-12);

@@ -26,7 +26,7 @@ constexpr double kD1pD2 = 1.9999999999999998;
 void PHIDERVPR(int /*mode*/, double t, double d, const double* amounts, double* out1, double* out2,
                int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int nc = ncomp();
     PerComp<double> x{};
     double n = 0;
     for (int i = 1; i <= nc; ++i) {

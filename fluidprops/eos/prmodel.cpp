@@ -18,8 +18,6 @@ constexpr double kTwoSqrt2 = 2.8284271247461903;
 constexpr double kSqrt2 = std::numbers::sqrt2;
 constexpr double kFloor = 1e-9;
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 double volumeShift(int kpure, const double* z) {
     if (MIXSEL.kfammix == kFamPR3) return 0;
     if (kpure > 0) return CUBICK.prcoef[kpure][1];

@@ -54,7 +54,7 @@ struct Reference {
                 return false;
         return true;
     }
-    static int count() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
+    static int count() { return ncomp(); }
 };
 
 struct Kept {

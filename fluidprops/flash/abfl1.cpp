@@ -28,6 +28,37 @@ namespace veltrix {
 
 namespace {
 
+// Energy-input switch: while 1 the enthalpy-entropy flash and the saturation routines at
+// given enthalpy read their enthalpy input as internal energy. Set only for the duration of
+// the call that needs it.
+struct EnergyInputArea {
+    int ieflag = 0;
+};
+EnergyInputArea ENERGYSW;
+
+}  // namespace
+
+bool energyInput() { return ENERGYSW.ieflag == 1; }
+void setEnergyInput(bool on) { ENERGYSW.ieflag = on ? 1 : 0; }
+
+namespace {
+
+// The last canonical input pair of ABFL1 (for messages and the range check), its search
+// records and the bounding-point values it keeps; scratch takes the texts of inner calls whose
+// codes alone are read.
+struct Abfl1Area {
+    std::string hab = "  ", h1 = " ", h2 = " ", scratch = blankText();
+    RootStepWork work;
+    KeptValues<BoundingValue> hcrit;
+};
+Abfl1Area ABFL1WK;
+
+}  // namespace
+
+void resetAbfl1() { ABFL1WK = {}; }
+
+namespace {
+
 constexpr float kStepLimit = 0.99f;  // the Newton limit is kept in single precision
 
 bool isCaloric(int letter) { return letter == kInE || letter == kInH || letter == kInS; }
@@ -674,7 +705,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
 void HSSPFL(double h, double s, const double* z, double dmin, double dmax, double& t,
             double& d, int& errcode, std::string& errmsg) {
     double p = 0;
-    ABFL1(ENERGYSW.ieflag == 1 ? "SE" : "SH", s, h, z, 0, 0, dmin, dmax, t, p, d, errcode,
+    ABFL1(energyInput() ? "SE" : "SH", s, h, z, 0, 0, dmin, dmax, t, p, d, errcode,
           errmsg);
 }
 

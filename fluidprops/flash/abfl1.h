@@ -13,13 +13,11 @@
 
 namespace veltrix {
 
-// Energy-input switch: while 1 the enthalpy-entropy flash and the saturation routines at
+// Energy-input switch: while on, the enthalpy-entropy flash and the saturation routines at
 // given enthalpy read their enthalpy input as internal energy. Set only for the duration of
-// the call that needs it.
-struct EnergyInputArea {
-    int ieflag = 0;
-};
-inline EnergyInputArea ENERGYSW;
+// the call that needs it (kept in abfl1.cpp).
+bool energyInput();
+void setEnergyInput(bool on);
 
 // The property of one letter at the bounding point (tc, dc) of a composition, as the
 // pressure-first start of ABFL1 asks for it.
@@ -28,15 +26,8 @@ struct BoundingValue {
     double tc = 0, dc = 0, value = 0;
 };
 
-// The last canonical input pair of ABFL1 (for messages and the range check), its search
-// records and the bounding-point values it keeps; scratch takes the texts of inner calls whose
-// codes alone are read.
-struct Abfl1Area {
-    std::string hab = "  ", h1 = " ", h2 = " ", scratch = blankText();
-    RootStepWork work;
-    KeptValues<BoundingValue> hcrit;
-};
-inline Abfl1Area ABFL1WK;
+// Forgets ABFL1's last input pair, search records and bounding-point values (tests).
+void resetAbfl1();
 
 // E (letter 5), H (8) or S (19) at (T, D, z); 0 for any other letter and for T <= 0.
 void EHSVAL(int letter, double t, double d, const double* z, double& value);

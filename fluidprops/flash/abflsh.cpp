@@ -54,8 +54,6 @@ constexpr int kMeltQ = -99, kSublQ = -98;
 
 using Comp = std::array<double, kMaxComp + 1>;
 
-int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
-
 bool caloric(int letter) { return letter == kInE || letter == kInH || letter == kInS; }
 
 // Roots of SATH / SATE: the first, or the second when b = 1 and there are two.
@@ -131,10 +129,6 @@ void polishEntropy(double sGiven, const double* z, double& t, double p, double& 
     TPFLSH(tt, p, z, d, dl, dv, x, y, q, e, h, s, cv, cp, w, ec, em);
     t = tt;
 }
-
-}  // namespace
-
-namespace {
 
 // Both inputs finite; the serving flash applies its own limits to their values.
 bool refusedPair(std::string_view hab, double a, double b, const double* z, int& errcode,
@@ -285,9 +279,9 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
     } else if (k == "DB") {
         DXFLSH(d, b2, z, k0, t, p, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
     } else if (k == "SH" || k == "SE") {
-        if (k == "SE") ENERGYSW.ieflag = 1;
+        if (k == "SE") setEnergyInput(true);
         HSFLSHX(b2, a2, z, t, p, d, dl, dv, x, y, q, e, cv, cp, w, errcode, errmsg);
-        ENERGYSW.ieflag = 0;
+        setEnergyInput(false);
     } else if (k == "TQ" || k == "PQ") {
         q = b2;
         const bool tgiven = k == "TQ";

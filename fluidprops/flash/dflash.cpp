@@ -65,7 +65,7 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
     flsh += "FLSH";
     q = 999;
     ++ERRSTATE.ierrdepth;
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     const int icomp = PURECMP(z);
     for (int i = 1; i <= n; ++i) {
         x[i] = y[i] = icomp > 0 ? (i == icomp ? 1.0 : 0.0) : z[i];

@@ -23,7 +23,18 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
+// The search records and the last accepted phase compositions.
+struct Fl2densArea {
+    RootStepWork work;
+    PerComp<double> xsave{}, ysave{};
+};
+Fl2densArea FL2DENSWK;
+
+}  // namespace
+
+void resetFl2dens() { FL2DENSWK = {}; }
+
+namespace {
 
 struct DensCore {
     std::string_view hin;

@@ -12,13 +12,8 @@
 
 namespace veltrix {
 
-// The search records and the last accepted phase compositions.
-struct Fl2densArea {
-    RootStepWork work;
-    PerComp<double> xsave{}, ysave{};
-};
-inline Fl2densArea FL2DENSWK;
-inline void resetFl2dens() { FL2DENSWK = {}; }
+// Forgets the search records and the kept phase compositions (CLRSTATE, tests).
+void resetFl2dens();
 
 // The arguments of the two-phase flash for any input pair; code is a density pair ("DP",
 // "DE", "DH", "DS", "DQ" in either order and case; "TD" is handed to TDFL2), a and b its

@@ -27,7 +27,18 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
+// The search records and the last accepted phase compositions.
+struct Fl2coreArea {
+    RootStepWork work;
+    PerComp<double> xsave{}, ysave{};
+};
+Fl2coreArea FL2COREWK;
+
+}  // namespace
+
+void resetFl2core() { FL2COREWK = {}; }
+
+namespace {
 
 struct Core {
     std::string_view hin;

@@ -12,13 +12,8 @@
 
 namespace veltrix {
 
-// The search records and the last accepted phase compositions.
-struct Fl2coreArea {
-    RootStepWork work;
-    PerComp<double> xsave{}, ysave{};
-};
-inline Fl2coreArea FL2COREWK;
-inline void resetFl2core() { FL2COREWK = {}; }
+// Forgets the search records and the kept phase compositions (CLRSTATE, tests).
+void resetFl2core();
 
 // code: two letters over "TPDEHSQ" in any order, a and b their values in that order (K, kPa,
 // mol/L, J/mol, J/mol-K, quality). qbasis 1 molar, 2 mass basis of a given quality.

@@ -19,9 +19,22 @@ namespace veltrix {
 
 namespace {
 
-constexpr const char* kName = "TDFL2";
+// The result of the last call that succeeded (errcode below 100), the start of a restart
+// request, and the records of the pressure search.
+struct Tdfl2Area {
+    double p = 0, dl = 0, dv = 0, q = 0;
+    PerComp<double> x{}, y{};
+    RootStepWork work;
+};
+Tdfl2Area TDFL2WK;
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
+}  // namespace
+
+void resetTdfl2() { TDFL2WK = {}; }
+
+namespace {
+
+constexpr const char* kName = "TDFL2";
 
 struct Tdfl2Run {
     double t, d;

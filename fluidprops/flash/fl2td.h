@@ -9,15 +9,8 @@
 
 namespace veltrix {
 
-// The result of the last call that succeeded (errcode below 100), the start of a restart
-// request, and the records of the pressure search.
-struct Tdfl2Area {
-    double p = 0, dl = 0, dv = 0, q = 0;
-    PerComp<double> x{}, y{};
-    RootStepWork work;
-};
-inline Tdfl2Area TDFL2WK;
-inline void resetTdfl2() { TDFL2WK = {}; }
+// Forgets the kept result and search records (CLRSTATE, tests).
+void resetTdfl2();
 
 // t < 0 asks for a restart from the stored result of the last successful call at |t|.
 // The state is taken to be two-phase. Outputs P, Dl, Dv, x (liquid), y (vapour) and the molar

@@ -27,10 +27,22 @@ namespace veltrix {
 
 namespace {
 
+// Work data of TPDFLSH, overwritten on every call: incipient compositions of the bubble side
+// (yb) and of the dew side (xd), and the message of the inner single-phase search.
+struct TpdflshArea {
+    PerComp<double> yb{}, xd{};
+    std::string herr = blankText();
+};
+TpdflshArea TPDFLSHWK;
+
+}  // namespace
+
+void resetTpdflsh() { TPDFLSHWK = {}; }
+
+namespace {
+
 constexpr const char* kName = "TPDFLSH";
 constexpr int kErrNoPressure = 227;  // no state at the density has the pressure asked for
-
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
 bool typeOnePresent() {
     for (int i = 1; i <= ncomp(); ++i)
@@ -455,10 +467,6 @@ void TdpFlash::run() {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A mixture at given pressure and density: the state found must have that pressure at its
 // temperature and density. Where the iteration failed or ended elsewhere (its start lies far
 // off above the bounding pressure, and next to the boundary), the temperature is searched at
@@ -485,7 +493,7 @@ void pressureAtDensity(TdpFlash& fl) {
     fl.dl = root.dl;
     fl.dv = root.dv;
     fl.q = root.q;
-    for (int i = 1; i <= std::clamp(MIXSEL.numcomp, 0, kMaxComp); ++i) {
+    for (int i = 1; i <= ncomp(); ++i) {
         fl.x[i] = root.x[i];
         fl.y[i] = root.y[i];
     }

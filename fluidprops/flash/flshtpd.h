@@ -11,13 +11,8 @@
 
 namespace veltrix {
 
-// Work data of TPDFLSH, overwritten on every call: incipient compositions of the bubble side
-// (yb) and of the dew side (xd), and the message of the inner single-phase search.
-struct TpdflshArea {
-    PerComp<double> yb{}, xd{};
-    std::string herr = blankText();
-};
-inline TpdflshArea TPDFLSHWK;
+// Forgets TPDFLSH's work data (tests).
+void resetTpdflsh();
 
 // mode 1: T, D given (P out); 2: T, P given (TPFLSH, D out); 3: P, D given (T out).
 // Dl, Dv: phase densities (the bulk density for a single-phase state); q molar quality or the

@@ -86,14 +86,14 @@ bool checkedSinglePhase(double h, double s, const double* z, bool energy, double
 void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& d, double& dl,
              double& dv, double* x, double* y, double& q, double& e, double& cv, double& cp,
              double& w, int& errcode, std::string& errmsg) {
-    const bool energy = ENERGYSW.ieflag == 1;
+    const bool energy = energyInput();
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
     int nroot = 0, k1 = 0, k2 = 0;
     double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
     SATHE(h, z, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
 
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     const int icomp = PURECMP(z);
     // Both phases of the bulk: the single-phase answer's compositions.
     auto bulkPhases = [&] {
@@ -217,10 +217,10 @@ void HSFLSH(double h, double s, const double* z, double& t, double& p, double& d
     }
     // The caller's first input is an enthalpy: the switch is off while it works, and left as
     // it was (the string call's energy-entropy flash sets it for itself).
-    const int kept = ENERGYSW.ieflag;
-    ENERGYSW.ieflag = 0;
+    const bool kept = energyInput();
+    setEnergyInput(false);
     HSFLSHX(h, s, z, t, p, d, dl, dv, x, y, q, e, cv, cp, w, errcode, errmsg);
-    ENERGYSW.ieflag = kept;
+    setEnergyInput(kept);
 }
 
 }  // namespace veltrix

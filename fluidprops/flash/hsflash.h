@@ -7,7 +7,7 @@
 
 namespace veltrix {
 
-// Reads h as internal energy while the energy-input switch (ENERGYSW) is on, as the string-
+// Reads h as internal energy while the energy-input switch (energyInput()) is on, as the string-
 // driven flash sets it for energy-entropy input. Outputs T, P, D, Dl, Dv, x, y, quality q
 // (0..1 two-phase, otherwise the flags 999, 998, -998), e (the enthalpy under the switch),
 // Cv, Cp, w. errcode 260 (two-phase search failed), 601 (single-phase energy-entropy input),

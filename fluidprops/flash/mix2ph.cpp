@@ -52,7 +52,7 @@ void MIX2PH(int mode, int errcode, double& q, double t, double& p, double& d, do
     }
 
     if (q < -1e-100 || q > 1) {
-        const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        const int n = ncomp();
         const int icomp = PURECMP(z);
         for (int i = 1; i <= n; ++i) {
             if (icomp != 0)

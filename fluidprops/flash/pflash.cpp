@@ -32,6 +32,49 @@ namespace veltrix {
 
 namespace {
 
+// PXFLSH's bounds of one property letter for a composition: bmax, and the liquid at 1000 kPa
+// at the lowest temperature tl where it exists (density dl1) with the bound bmin that it and
+// the triple-point liquid give, before an input below it lowers it further. Kept only when
+// working them out left a record that does not depend on the one before.
+struct PxBounds {
+    int letter = 0;
+    double tmin = 0, tmax = 0;  // the equation's limits they were worked out in
+    double bmax = 0, tl = 0, dl1 = 0, bmin = 0;
+    ErrRecord record;  // what working them out recorded
+};
+// The property vm of the vapour at the bounding temperature tm and pressure p, kept when its
+// solve succeeded, with the record it left and the property's slope along the isotherm
+// (d vm / dP, NaN for energy).
+struct PxVapour {
+    int letter = 0;
+    double tm = 0, p = 0, vm = 0, slope = 0;
+    ErrRecord record;
+};
+// The dew vapour's property vdew at a recent pressure p: a state well below it is sent to
+// the dew point first. Only a guide; every answer is still worked out.
+struct PxDew {
+    int letter = 0;
+    double p = 0, vdew = 0;
+};
+// What a dew point worked out ahead of the vapour at the bounding temperature changed, to
+// undo it when that vapour is needed first after all.
+struct PxUndo {
+    ErrStateArea err;
+    SatcacheArea sat;
+    double r = 0;
+};
+// scratch takes the texts of inner calls whose codes alone are read.
+struct PxflshArea {
+    KeptValues<PxBounds> bounds;
+    KeptValues<PxVapour> vapour;
+    KeptValues<PxDew> dew;
+    PxBounds fresh;           // bounds just worked out
+    PxVapour freshVapour;     // the vapour just worked out
+    PxUndo undo;
+    std::string scratch = blankText();
+};
+PxflshArea PXFLSHWK;
+
 double prop(int letter, double t, double d, const double* z) {
     if (t <= 0) return 0;
     double v = 0;
@@ -254,7 +297,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
 
     int icomp = 0;
     XYINIT(icomp, z, x, y);
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     double tc = 0, pc = 0, dc = 0, tm = 0, pm = 0, dm = 0;
     {
         int ec = 0;

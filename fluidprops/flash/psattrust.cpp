@@ -14,6 +14,18 @@ namespace veltrix {
 
 namespace {
 
+// How far each pure component's estimated vapour pressure (the one TPFLSH decides the phase
+// with) lies from the saturation line of its equation, at nodes spaced evenly from the lower
+// end of the line (the triple point or the equation's lowest temperature) to Tc: err holds
+// Pest/Psat - 1, NaN where not yet computed and infinity where either failed. Nodes are
+// filled on first use; gen is the library generation they belong to.
+constexpr int kTrustCells = 64;
+struct PsatTrustArea {
+    std::uint64_t gen = 0;
+    std::array<std::array<double, kTrustCells + 1>, kMaxComp + 1> err{};
+};
+PsatTrustArea PSATTRUST;
+
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
 constexpr double kFailed = std::numeric_limits<double>::infinity();
 
@@ -33,7 +45,7 @@ double nodeError(int icomp, double t) {
     z[icomp] = 1;
     const SatcacheArea cache = SATCACHE;
     const ErrStateArea err = ERRSTATE;
-    const TpflshArea work = TPFLSHWK;
+    const TpflshWorkKept work;
     double tt = t, pe = 0, dl = 0, h = 0, s = 0, dv = 0;
     int ce = 0, cs = 0;
     std::string msg = blankText();
@@ -42,7 +54,6 @@ double nodeError(int icomp, double t) {
     SATT(t, z.data(), 1, ps, dl, dv, x.data(), y.data(), cs, msg);
     SATCACHE = cache;
     ERRSTATE = err;
-    TPFLSHWK = work;
     if (ce != 0 || cs != 0 || !(pe > 0) || !(ps > 0)) return kFailed;
     return pe / ps - 1;
 }

@@ -152,7 +152,7 @@ void lowEnds(double tmin, double tx, const double* z, double& tl, double& dl0, d
 void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, int& k1,
               double& t1, double& p1, double& d1, int& k2, double& t2, double& p2, double& d2,
               int& errcode, std::string& errmsg) {
-    const int letter = ENERGYSW.ieflag == 1 ? kInE : kInH;
+    const int letter = energyInput() ? kInE : kInH;
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
     nroot = k1 = k2 = 0;
@@ -352,9 +352,9 @@ void SATE(double e, const double* z, int kph, int& nroot, int& k1, double& t1, d
         nroot = k1 = k2 = 0;
         return;
     }
-    ENERGYSW.ieflag = 1;
+    setEnergyInput(true);
     sathBody(e, z, kph, true, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
-    ENERGYSW.ieflag = 0;
+    setEnergyInput(false);
     if (errcode != 0) {
         replaceFirst(errmsg, "SATH", "SATE");
         replaceFirst(errmsg, "h =", "e =");

@@ -119,7 +119,7 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     const int letter = hab[1] == 'S' ? kInS : hab[1] == 'E' ? kInE : kInH;
     const std::string letterText(1, hab[1]);
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     const int icomp = PURECMP(z);
     const bool ppf = icomp > 0 && MIXSEL.lppf[icomp] != 0;
     double tb = 0, pb = 0, db = 0;

@@ -19,10 +19,22 @@ namespace veltrix {
 
 namespace {
 
+// TPFL2's work data: the incoming compositions, the equilibrium ratios, the phase fugacities
+// and the history records of its liquid-fraction search.
+struct Tpfl2Area {
+    PerComp<double> x0{}, y0{}, k{}, fl{}, fv{};
+    RootStepWork work;
+};
+Tpfl2Area TPFL2WK;
+
+}  // namespace
+
+void resetTpfl2() { TPFL2WK = {}; }
+
+namespace {
+
 constexpr const char* kName = "TPFL2";
 constexpr double kFugNotAvailable = -9999970.0;
-
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
 // Phase fugacities (kPa) at (T, D, x); kFugNotAvailable where none can be formed.
 void phaseFugacities(double t, double d, const double* x, double* f) {

@@ -23,6 +23,25 @@
 
 namespace veltrix {
 
+// TPFLSH's work compositions, overwritten before use on every call: the dew-side liquid xw,
+// the liquid of the bubble-point call xb and the bubble-side vapour yw; herr keeps the last
+// inner message; scratch takes the texts of inner calls whose codes alone are read.
+struct TpflshArea {
+    PerComp<double> xw{}, xb{}, yw{};
+    std::string herr = blankText(), scratch = blankText();
+};
+
+namespace {
+
+TpflshArea TPFLSHWK;
+
+}  // namespace
+
+void resetTpflsh() { TPFLSHWK = {}; }
+
+TpflshWorkKept::TpflshWorkKept() : saved_(std::make_unique<TpflshArea>(TPFLSHWK)) {}
+TpflshWorkKept::~TpflshWorkKept() { TPFLSHWK = *saved_; }
+
 namespace {
 
 constexpr const char* kName = "TPFLSH";
@@ -30,8 +49,6 @@ constexpr int kErrAtCriticalPoint = 230;
 // Relative distance in T and in P from the estimated critical point within which a mixture's
 // phase is not decided.
 constexpr double kAtCriticalPoint = 1e-4;
-
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
 struct Flash {
     double t, p;

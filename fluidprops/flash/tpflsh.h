@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/libstate.h"
@@ -14,34 +15,24 @@
 
 namespace veltrix {
 
-// TPFLSH's work compositions, overwritten before use on every call: the dew-side liquid xw,
-// the liquid of the bubble-point call xb and the bubble-side vapour yw; herr keeps the last
-// inner message; scratch takes the texts of inner calls whose codes alone are read.
-struct TpflshArea {
-    PerComp<double> xw{}, xb{}, yw{};
-    std::string herr = blankText(), scratch = blankText();
-};
-inline TpflshArea TPFLSHWK;
+// Forgets TPFLSH's work compositions and messages (tests).
+void resetTpflsh();
+// Keeps TPFLSH's work data aside for its lifetime and puts it back at the end: for an inner
+// call, made on behalf of a running TPFLSH, that must leave no trace.
+struct TpflshArea;
+class TpflshWorkKept {
+public:
+    TpflshWorkKept();
+    ~TpflshWorkKept();
+    TpflshWorkKept(const TpflshWorkKept&) = delete;
+    TpflshWorkKept& operator=(const TpflshWorkKept&) = delete;
 
-// TPFL2's work data: the incoming compositions, the equilibrium ratios, the phase fugacities
-// and the history records of its liquid-fraction search.
-struct Tpfl2Area {
-    PerComp<double> x0{}, y0{}, k{}, fl{}, fv{};
-    RootStepWork work;
+private:
+    std::unique_ptr<TpflshArea> saved_;
 };
-inline Tpfl2Area TPFL2WK;
 
-// How far each pure component's estimated vapour pressure (the one TPFLSH decides the phase
-// with) lies from the saturation line of its equation, at nodes spaced evenly from the lower
-// end of the line (the triple point or the equation's lowest temperature) to Tc: err holds
-// Pest/Psat - 1, NaN where not yet computed and infinity where either failed. Nodes are
-// filled on first use; gen is the library generation they belong to.
-inline constexpr int kTrustCells = 64;
-struct PsatTrustArea {
-    std::uint64_t gen = 0;
-    std::array<std::array<double, kTrustCells + 1>, kMaxComp + 1> err{};
-};
-inline PsatTrustArea PSATTRUST;
+// Forgets TPFL2's work data (tests).
+void resetTpfl2();
 
 // Whether the estimated vapour pressure of component icomp at t is close enough to the
 // saturation line for a phase decision with the relative margin tl on the liquid side (the

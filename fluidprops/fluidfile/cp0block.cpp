@@ -9,7 +9,6 @@
 #include "core/feqcoef.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
-#include "core/setupstate.h"
 
 namespace veltrix {
 

@@ -12,6 +12,21 @@ namespace veltrix {
 
 namespace {
 
+struct FldidentArea {
+    // The name each slot's file was asked for (255): the given name upper-cased, then without
+    // its folder and with ".FLD", then the alias file name when an alias applied.
+    PerSlot<std::string> hfldalias;
+    FldidentArea() { hfldalias.fill(blankText()); }
+};
+FldidentArea FLDIDENT;
+
+}  // namespace
+
+void resetFldident() { FLDIDENT = {}; }
+const std::string& fldAlias(int slot) { return FLDIDENT.hfldalias[static_cast<std::size_t>(slot)]; }
+
+namespace {
+
 constexpr NamePair kIsomers[] = {
     {"R1233ZD(E)", "R1233ZDE"}, {"R1234ZE(E)", "R1234ZEE"}, {"R1234ZE(Z)", "R1234ZEZ"},
     {"R1224YD(Z)", "R1224YDZ"}, {"R1336MZZ(Z)", "R1336MZZZ"}};

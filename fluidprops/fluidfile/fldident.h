@@ -10,13 +10,10 @@
 
 namespace veltrix {
 
-struct FldidentArea {
-    // The name each slot's file was asked for (255): the given name upper-cased, then without
-    // its folder and with ".FLD", then the alias file name when an alias applied.
-    PerSlot<std::string> hfldalias;
-    FldidentArea() { hfldalias.fill(blankText()); }
-};
-inline FldidentArea FLDIDENT;
+// Forgets the names each slot's file was asked for (tests).
+void resetFldident();
+// The name slot's file was asked for (255 characters; tests).
+const std::string& fldAlias(int slot);
 
 // Turns a loose fluid name into a fluid-file name for slot: name may get ".FLD", "AIR.PPF" or
 // the replacement of an outdated name; FLDPATH.altname receives the alias file name (blank

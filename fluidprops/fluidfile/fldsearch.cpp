@@ -11,6 +11,22 @@ namespace veltrix {
 
 namespace {
 
+// The environment variable VXprefix, read once per process and never reset by the library.
+// state: 0 not read yet, -1 absent, empty or refused, else the length of value.
+struct VxprefixCache {
+    int state = 0;
+    std::string value;
+};
+VxprefixCache VXPREFIX;
+
+}  // namespace
+
+void resetVxprefix() { VXPREFIX = {}; }
+int vxprefixState() { return VXPREFIX.state; }
+const std::string& vxprefixValue() { return VXPREFIX.value; }
+
+namespace {
+
 constexpr std::array<char, 3> kSeps = {'\\', '/', ':'};
 
 // Default installation folders; '?' stands for the separator of the pass.

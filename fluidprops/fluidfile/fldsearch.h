@@ -23,13 +23,12 @@ struct FldpathArea {
 };
 inline FldpathArea FLDPATH;
 
-// The environment variable VXprefix, read once per process and never reset by the library.
-// state: 0 not read yet, -1 absent, empty or refused, else the length of value.
-struct VxprefixCache {
-    int state = 0;
-    std::string value;
-};
-inline VxprefixCache VXPREFIX;
+// Forgets VXprefix as read, to be read again (tests).
+void resetVxprefix();
+// VXprefix as read: state 0 not read yet, -1 absent, empty or refused, else the length of
+// value (tests).
+int vxprefixState();
+const std::string& vxprefixValue();
 
 inline constexpr int kTriedMax = 150;              // names remembered by one search
 inline constexpr const char* kSearchLog = "filename.dat";  // candidate log under DEBUG 2

@@ -16,8 +16,6 @@ namespace {
 
 using Kind = AncKind;
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 bool validComp(int c) { return c >= 1 && c <= kMaxComp; }
 
 // The input checks shared by all component routines, after the caller's clearing; true when

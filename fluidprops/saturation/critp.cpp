@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/composition.h"
-#include "core/critmemo.h"
+#include "core/statekey.h"
 #include "core/libflags.h"
 #include "saturation/crthmx.h"
 #include "core/errors.h"
@@ -14,6 +14,45 @@
 #include "core/splnstate.h"
 
 namespace veltrix {
+
+namespace {
+
+// State of CRITP: the message buffer of its no-text form, kept so that no text is allocated
+// per call, and the mixture critical points of the latest compositions.
+// A mixture's critical point as CRTHMX gave it, with the error record that work left.
+struct CritKept {
+    double tc = 0, pc = 0, dc = 0;
+    // A density search reads the pressure of the critical-line estimate seldom: until one
+    // does, pc is not formed and the estimate's own temperature and density stand for it.
+    bool pcPending = false;
+    double tcEst = 0, dcEst = 0;
+    int code = 0;
+    std::string text;
+    ErrRecord record;
+};
+
+struct CritmemoArea {
+    std::string scratch;
+    // Under the library generation, which a new fluid system, a change of the mixing model, of
+    // its parameters, of the cubic or AGA8 switch, a predefined mixture, a spline fit and
+    // CLRSTATE each raise.
+    RecentValues<CritKept, 4> kept;
+    ErrRecord fresh;  // the record of the latest computation, its texts' buffers kept
+};
+CritmemoArea CRITMEMO;
+
+}  // namespace
+
+void markKeptCritPoints(double dtc) {
+    for (CritKept& v : CRITMEMO.kept.value) v.tc += dtc;
+}
+
+int pendingCritPoints() {
+    int n = 0;
+    for (std::size_t i = 0; i < CRITMEMO.kept.key.size(); ++i)
+        n += CRITMEMO.kept.key[i].gen != 0 && CRITMEMO.kept.value[i].pcPending;
+    return n;
+}
 
 namespace {
 

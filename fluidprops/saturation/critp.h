@@ -53,4 +53,10 @@ void MAXT(const double* z, double& tm, double& pm, double& dm, int& errcode,
 void MAXP(const double* z, double& tm, double& pm, double& dm, int& errcode,
           std::string& errmsg);
 
+// Moves the critical temperature of every mixture critical point CRITP keeps by dtc, so that
+// a test tells an answer served from them from one worked out anew; and the number of kept
+// points whose pressure is not formed yet (tests).
+void markKeptCritPoints(double dtc);
+int pendingCritPoints();
+
 }  // namespace veltrix

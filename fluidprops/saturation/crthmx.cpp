@@ -7,7 +7,6 @@
 
 #include "core/bncpairs.h"
 #include "core/composition.h"
-#include "core/critmemo.h"
 #include "saturation/critp.h"
 #include "core/errors.h"
 #include "core/guarded.h"
@@ -20,6 +19,10 @@
 namespace veltrix {
 
 namespace {
+
+// The text of the linear estimate CRTHMX starts from, which it drops; kept so that no text is
+// allocated per call.
+std::string averageText;
 
 // Critical-line estimate over every pair present; false (errcode set) when a pair has no fit.
 bool criticalLine(const double* x, int nc, double& tc, double& dc, int& errcode,
@@ -116,7 +119,7 @@ bool predefinedPoint(const double* x, int nc, double& tc, double& pc, double& dc
 void estimate(const double* x, bool useSplines, double& tc, double& pc, double& dc, int& errcode,
               std::string& errmsg, bool* pending) {
     const FluidkArea& fk = FLUIDK;
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int nc = ncomp();
     const int ip = PURECMP(x);
     if (ip != 0) {
         tc = fk.tcrit[ip];
@@ -140,7 +143,7 @@ void estimate(const double* x, bool useSplines, double& tc, double& pc, double& 
             // A pair without a fit: linear mixing of the critical constants stands. Made only
             // here, where it is read; every other way above sets the whole point itself.
             int e = 0;
-            CRTAVG(3, x, tc, pc, dc, e, CRITMEMO.average);
+            CRTAVG(3, x, tc, pc, dc, e, averageText);
         }
     }
     if (pending != nullptr) {
@@ -155,7 +158,7 @@ void estimate(const double* x, bool useSplines, double& tc, double& pc, double& 
 void criticalPressure(const double* x, double tc, double dc, double& pc) {
     PRESTD(tc, dc, x, pc);
     if (pc < 0) {
-        const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+        const int nc = ncomp();
         double p = 0;
         for (int i = 1; i <= nc; ++i) p += x[i] * FLUIDK.pcrit[i];
         pc = std::fabs(p);

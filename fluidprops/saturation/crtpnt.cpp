@@ -65,7 +65,7 @@ struct TvDerivs {
 // below an eighth of each mole number, so no perturbed mole number changes sign (the mixing
 // rules drop components at or below zero).
 TvDerivs numericDerivs(double t, double d, const double* x, bool pairs) {
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int nc = ncomp();
     FluidkArea& fk = FLUIDK;
     double tr = 0, dr = 0;
     REDPAR(x, tr, dr);
@@ -119,7 +119,7 @@ TvDerivs numericDerivs(double t, double d, const double* x, bool pairs) {
 
 // ln phi_i and DERIVBUF's dphidnj, dphidt, dphidp at (T, D, x) from the differences above.
 void numericState(double t, double d, const double* x, double* g) {
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int nc = ncomp();
     double pd = 0, dpdd = 0, dpdt = 0;
     PRESTD(t, d, x, pd);
     DPDRHO(t, d, x, dpdd);
@@ -158,7 +158,7 @@ int fugacityState(int kph, double t, double& d, double p, const double* x, doubl
         return code;
     }
     d = dd;
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int nc = ncomp();
     PHIDERV(2, t, d, x, dadn.data(), dnadn.data(), code, msg);
     if (code > 100) {
         numericState(t, d, x, g);
@@ -186,7 +186,7 @@ enum class Attempt { Converged, Stop, Singular, Restart };
 // One Newton attempt with perturbation size e.
 Attempt newtonAttempt(const double* z, double e, double& t, double& p, double& d, int& errcode,
                       std::string& errmsg) {
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     Vec sq{}, gz{}, gx{}, u{}, m{}, x{}, t0{}, p0{};
     std::array<double, kNumSmall * kNumSmall> q{};
     for (int i = 1; i <= n; ++i) {
@@ -271,7 +271,7 @@ Attempt newtonAttempt(const double* z, double e, double& t, double& p, double& d
 // eigenvector vanishes (solved for the density).
 class TvCritical {
 public:
-    explicit TvCritical(const double* z) : z_(z), n_(std::clamp(MIXSEL.numcomp, 0, kMaxComp)) {
+    explicit TvCritical(const double* z) : z_(z), n_(ncomp()) {
         for (int i = 1; i <= n_; ++i) sq_[i] = SSQRT(z[i]);
     }
 

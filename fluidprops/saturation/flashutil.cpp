@@ -15,8 +15,6 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 double phaseFlag(double t, double p, double d, double tc, double pc, double dc) {
     if (p >= pc) return t >= tc ? 999.0 : -998.0;
     if (t >= tc) return 998.0;

@@ -16,8 +16,6 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 bool validComp(int c) { return c >= 1 && c <= kMaxComp; }
 
 // Powers of the line forms: a negative base (the logarithmic group below Tr) takes only

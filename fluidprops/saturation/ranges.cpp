@@ -13,7 +13,6 @@
 #include "core/libflags.h"
 #include "core/libstate.h"
 #include "saturation/meltsubl.h"
-#include "core/rangework.h"
 #include "core/textutil.h"
 #include "core/trnlims.h"
 
@@ -21,10 +20,27 @@ namespace veltrix {
 
 namespace {
 
+// Per-component limits of the last mixture evaluation of MODLIMS. A model kind that fills
+// only some of them (the triple-point density kind fills only dmax) leaves the others as the
+// previous call left them.
+struct ModlimsArea {
+    PerComp<double> tmin{}, tmax{}, dmax{}, pmax{};
+};
+ModlimsArea MODLIMSWK;
+
+// The worded partial results of the last RANGECHK: temperature, density, pressure and
+// composition texts (255 characters each) and the composition list shown in the last one.
+struct RangechkArea {
+    std::string htemp = blankText(), hdens = blankText(), hpres = blankText(),
+                hcomp = blankText();
+    std::string hxlist = blankText();
+    // FLSHCHK's range result text: RANGECHK blanks it on every call; it keeps its buffer.
+    std::string hflsh = blankText();
+};
+RangechkArea RANGECHKWK;
+
 constexpr int kIdWater = 1, kIdHeavyWater = 3;
 constexpr double kRefSlotMark = -999.0;  // z(i) of CMPRANGE asking for component i's reference fluid
-
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
 bool isWaterLike(int s) {
     return s >= 0 && s <= kMaxSlot &&
@@ -218,6 +234,11 @@ std::string compositionList(const double* z) {
 }
 
 }  // namespace
+
+void resetRangeWork() {
+    MODLIMSWK = {};
+    RANGECHKWK = {};
+}
 
 void MODLIMS(std::string_view code, const double* z, double& tmin, double& tmax, double& dmax,
              double& pmax) {

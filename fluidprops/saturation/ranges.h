@@ -18,4 +18,7 @@ void CMPRANGE(std::string_view code, int slot, double t, double d, double p, dou
 void FLSHCHK(std::string_view input, double t, double d, double p, const double* z,
              int& errcode, std::string& errmsg);
 
+// Forgets MODLIMS's per-component limits and RANGECHK's worded results (tests).
+void resetRangeWork();
+
 }  // namespace veltrix

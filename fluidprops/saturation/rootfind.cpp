@@ -21,6 +21,18 @@ namespace veltrix {
 
 namespace {
 
+// The finder's own search state, started afresh by every call.
+struct RootfindArea {
+    RootStepWork work;
+};
+RootfindArea ROOTFINDWK;
+
+}  // namespace
+
+void resetRootfind() { ROOTFINDWK = {}; }
+
+namespace {
+
 constexpr int kLetE = 5, kLetH = 8, kLetP = 16, kLetS = 19;
 constexpr double kLogTiny = -57.564627324851145;  // ln 1e-25: sublimation pressure far below
 

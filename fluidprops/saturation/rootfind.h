@@ -9,11 +9,8 @@
 
 namespace veltrix {
 
-// The finder's own search state, started afresh by every call.
-struct RootfindArea {
-    RootStepWork work;
-};
-inline RootfindArea ROOTFINDWK;
+// Forgets the finder's search state (tests).
+void resetRootfind();
 
 // code: "HLA" "ELA" "SLA" "PVA" "PLA" "PMA" "PSA" "DLA" "DVA" "D1" "D2" "A" "ML", or a blank
 // code with iprop (5 E, 8 H, 16 P, 19 S) naming a property at (T, D); iprop2 serves "ML".

@@ -34,7 +34,7 @@ void cleanUp(const double* z, double* c, int n, int& errcode) {
 void SAT0EST(double t, double p, const double* z, double* x, double* y, int& errcode,
              std::string& errmsg) {
     clearErr(errcode, errmsg);
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     PerComp<double> xs{}, ys{}, w{};
     int ec = 0;
     std::string em = blankText();

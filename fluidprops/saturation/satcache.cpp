@@ -10,8 +10,6 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 // A NaN difference fails the test, so a NaN input or stored value never gives a hit.
 bool near(double a, double b) { return std::fabs(a - b) <= 1e-9; }
 

@@ -35,8 +35,6 @@ namespace {
 constexpr const char* kName = "SATD";
 constexpr double kWaterDmax = 55.504316178, kHeavyWaterDmax = 55.215501986;
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 // The step keeper damps its secant steps; the full secant step through the last two points
 // is taken instead whenever it stays inside the bracket and the limits.
 double fullSecant(const RootStepWork& rw, double x, double f, double xprev, double fprev,

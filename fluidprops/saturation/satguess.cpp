@@ -29,9 +29,19 @@ namespace veltrix {
 
 namespace {
 
-constexpr const char* kName = "SATGUESS";
+struct KsatestArea {
+    RootStepWork work;
+};
+KsatestArea KSATESTWK;
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
+// Work data kept between calls.
+struct KvalestArea {
+    PerComp<double> a{};      // 5.373 (1 + acentric factor)
+    PerComp<double> psat{};   // correlation pressures at the last temperature
+};
+KvalestArea KVALESTWK;
+
+constexpr const char* kName = "SATGUESS";
 
 bool mentionsBenzene(const std::string& s) {
     std::string low(s);
@@ -87,11 +97,7 @@ void blank(std::string& s) { s.assign(kTextLen, ' '); }
 // The densities of the bubble point at 0.72 Tc that the triple-point routine keeps for the
 // current composition. They are read, not computed: a caller that needs them has TRPSAT make
 // them first, and without them method 13 reports that (332).
-void d72Densities(double& dl, double& dv) {
-    keepGeneration(D72CACHE.gen, [] { clearTrpsatCache(); });
-    dl = D72CACHE.d72l;
-    dv = D72CACHE.d72v;
-}
+void d72Densities(double& dl, double& dv) { keptD72(dl, dv); }
 
 void ksatestBody(int kind, double& t, double& p, const double* z, double* x, double* y,
                  int& errcode, std::string& errmsg) {

@@ -10,18 +10,6 @@
 
 namespace veltrix {
 
-// Work data kept between calls.
-struct KvalestArea {
-    PerComp<double> a{};      // 5.373 (1 + acentric factor)
-    PerComp<double> psat{};   // correlation pressures at the last temperature
-};
-inline KvalestArea KVALESTWK;
-
-struct KsatestArea {
-    RootStepWork work;
-};
-inline KsatestArea KSATESTWK;
-
 // mode -3 component temperatures at P, -2 d(ln Psat)/dT, -1 Psat (into w); 1 bubble and
 // 2 dew pressure (into f); 3 bubble residual, 4 liquid-sum residual at vapour fraction b
 // (into f); 5 incipient vapour, 6 liquid at vapour fraction b (into w, normalised).

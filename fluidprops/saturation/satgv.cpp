@@ -28,10 +28,21 @@ namespace veltrix {
 
 namespace {
 
+// Phase identification of the two compositions of SATGV (1 liquid-like, 2 vapour-like, 0 not
+// yet known); kept between calls.
+struct SatgvArea {
+    int phflagx = 0, phflagy = 0;
+};
+SatgvArea SATGVFLAGS;
+
+}  // namespace
+
+void resetSatgv() { SATGVFLAGS = {}; }
+
+namespace {
+
 constexpr const char* kName = "SATGV";
 constexpr int kLd = 50;
-
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
 // One phase at the current iterate: its ln phi (or ln f/x), density, pressure and the
 // derivatives that the Newton matrix takes from it.

@@ -7,13 +7,8 @@
 
 namespace veltrix {
 
-// Phase identification of the two compositions of SATGV (1 liquid-like, 2 vapour-like, 0 not
-// yet known); kept between calls.
-struct SatgvArea {
-    int phflagx = 0, phflagy = 0;
-};
-inline SatgvArea SATGVFLAGS;
-inline void resetSatgv() { SATGVFLAGS = {}; }
+// Forgets the phase identification of the two compositions (CLRSTATE, tests).
+void resetSatgv();
 
 // vf 0 bubble point, 1 dew point, or any value between. i1 1: P is an unknown (densities
 // from TPRHO), 2: both densities are unknowns. i2 the specified property: 0 pressure (P),

@@ -21,7 +21,19 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
+// Work data of the substitution iterations, overwritten by every call.
+struct SatmixArea {
+    RootStepWork satt;   // pressure records of SATT's iteration
+    RootStepWork satp;   // temperature records of SATP's iteration
+    PerComp<double> ys{}, yprev{}, ffeed{}, finc{};
+};
+SatmixArea SATMIXWK;
+
+}  // namespace
+
+const RootStepWork& sattPressureRecords() { return SATMIXWK.satt; }
+
+namespace {
 
 void copyComp(double* to, const double* from) {
     for (int i = 1; i <= ncomp(); ++i) to[i] = from[i];

@@ -10,16 +10,10 @@
 
 namespace veltrix {
 
-// Work data of the substitution iterations, overwritten by every call.
-struct SatmixArea {
-    RootStepWork satt;   // pressure records of SATT's iteration
-    RootStepWork satp;   // temperature records of SATP's iteration
-    PerComp<double> ys{}, yprev{}, ffeed{}, finc{};
-};
-inline SatmixArea SATMIXWK;
-
 // For the state reset.
 void resetSatmix();
+// The pressure records of SATT's last substitution iteration (tests).
+const RootStepWork& sattPressureRecords();
 
 // One substitution step: y_i <- y_i f_feed,i / f_inc,i, normalised. s is the sum before the
 // normalisation, done 1 when the composition has settled (change below tol, or changing by

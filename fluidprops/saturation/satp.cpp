@@ -16,7 +16,6 @@
 #include "saturation/ranges.h"
 #include "saturation/satcache.h"
 #include "saturation/satcurves.h"
-#include "core/satpmemo.h"
 #include "saturation/satguess.h"
 #include "saturation/satmix.h"
 #include "saturation/scratchtext.h"
@@ -31,9 +30,40 @@ namespace veltrix {
 
 namespace {
 
-constexpr const char* kName = "SATP";
+// The mixture saturation points at given pressure of the latest calls. A pressure-input flash
+// of a mixture asks for the bulk's bubble and dew points at its pressure, its two-phase search
+// asks again, and a caller that iterates on the enthalpy at one pressure repeats all of it.
 
-int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
+// One bubble (kv 1) or dew (kv 2) point at pressure p, as the saturation core gave it, with
+// the error record that work left.
+struct SatpKept {
+    double p = 0;
+    int kv = 0;
+    double t = 0, dl = 0, dv = 0;
+    PerComp<double> x{}, y{};
+    int code = 0;
+    std::string text;
+    ErrRecord record;
+};
+
+struct SatpmemoArea {
+    // Under the library generation, the exact composition and the gas constant (StateKey):
+    // a new fluid system, model, parameter, switch, spline fit or CLRSTATE makes every entry
+    // stale.
+    RecentValues<SatpKept, 8> kept;
+    ErrRecord fresh;  // the record of the latest computation, its texts' buffers kept
+};
+SatpmemoArea SATPMEMO;
+
+}  // namespace
+
+void markKeptSatpPoints(double dt) {
+    for (SatpKept& v : SATPMEMO.kept.value) v.t += dt;
+}
+
+namespace {
+
+constexpr const char* kName = "SATP";
 
 // The compositions of both phases, components 1..ncomp(), from (xf, yf) to (xt, yt).
 void copyPhases(const double* xf, const double* yf, double* xt, double* yt) {

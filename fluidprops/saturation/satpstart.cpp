@@ -15,8 +15,6 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
-
 // Start values a Newton step can use: a two-phase pair of positive densities and fractions
 // summing to one.
 bool usableStart(double t, double dl, double dv, const double* x, const double* y) {

@@ -35,8 +35,6 @@ constexpr int kMaxStored = 599;
 // Bound on the solves of one trace, whatever the points do.
 constexpr int kMaxSolves = 4000;
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 // One saturation state of the trace: bulk phase of composition z at density d.
 struct Point {
     double t = 0, p = 0, d = 0, dinc = 0;

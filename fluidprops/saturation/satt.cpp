@@ -32,8 +32,6 @@ namespace {
 
 constexpr const char* kName = "SATT";
 
-int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
-
 // How the exit treats the result: with the range check, without it (a sublimation state
 // that was found), or as a cache hit (range check, but no message of its own).
 enum class Exit { Checked, Unchecked, Cached };

@@ -43,8 +43,6 @@ constexpr int kLever = 6;
 constexpr int kLeverH = 7;
 
 
-int ncomp() { return MIXSEL.numcomp < 0 ? 0 : MIXSEL.numcomp > kMaxComp ? kMaxComp : MIXSEL.numcomp; }
-
 // The residual orders (kCheckMixIds) the answer's checks read at the liquid's state (T, Dl, x)
 // and the vapour's (T, Dv, y), where the density polish formed them there.
 struct PhaseOrders {
@@ -449,7 +447,7 @@ bool Newton::polishDensity(const double* w, double& dens, bool evaluated, double
     // Only the set whose side effects CHECKSTATE's held orders repeat (the gas constant of w).
     bool setWide = held != nullptr && evaluated && PURECMP(w) == 0 &&
                    MIXSEL.kfammix == kFamHMX;
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int nc = ncomp();
     for (int i = 1; setWide && i <= nc; ++i)
         setWide = !(w[i] > 1e-12) || MIXSEL.kfamk[i] == kFamFEQ;
     if (formed != nullptr) *formed = false;
@@ -1275,9 +1273,6 @@ void solve(Core& c, int kstart) {
     fallBack(c);
 }
 
-}  // namespace
-
-namespace {
 
 // SATTP; hfeed, where given, as the entry with it.
 void sattp(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv,

@@ -25,4 +25,8 @@ void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double
            double& dl, double& dv, double* x, double* y, double& q, double& hfeed, int& errcode,
            std::string& errmsg);
 
+// Moves the temperature of every bubble and dew point SATP keeps by dt, so that a test tells
+// an answer served from them from one worked out anew (tests).
+void markKeptSatpPoints(double dt);
+
 }  // namespace veltrix

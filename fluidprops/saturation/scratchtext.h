@@ -3,26 +3,14 @@
 // buffer of its own, and the buffers keep their storage between calls, so no call allocates.
 #pragma once
 
-#include <array>
 #include <string>
 
 namespace veltrix {
 
-struct ScratchTextArea {
-    std::array<std::string, 8> text;
-    int used = 0;  // leases held
-};
-inline ScratchTextArea SCRATCHTEXT;
-
 class ScratchText {
 public:
-    ScratchText() {
-        ScratchTextArea& a = SCRATCHTEXT;
-        const bool pooled = a.used >= 0 && a.used < static_cast<int>(a.text.size());
-        text_ = pooled ? &a.text[a.used] : &own_;
-        ++a.used;
-    }
-    ~ScratchText() { --SCRATCHTEXT.used; }
+    ScratchText();
+    ~ScratchText();
     ScratchText(const ScratchText&) = delete;
     ScratchText& operator=(const ScratchText&) = delete;
     std::string& operator*() { return *text_; }

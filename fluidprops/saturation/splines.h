@@ -9,21 +9,6 @@
 
 namespace veltrix {
 
-// Roots SPLNROOT found lately on a fitted store. A root depends on the stored splines, the
-// quantity, the mode, the target and the start alone; the fit raises the library generation,
-// which every entry keeps, and nothing is kept while it runs. The start-value search asks
-// the same extremum of the same fit at every call.
-struct SplnrootEntry {
-    std::uint64_t gen = 0;  // 0: empty
-    int j = 0, mode = 0, nc = 0;
-    double target = 0, start = 0, root = 0;
-};
-struct SplnrootArea {
-    std::array<SplnrootEntry, 4> entry{};
-    int next = 0;
-};
-inline SplnrootArea SPLNROOTWK;
-
 // Traces and fits the boundary of z (the body of SATSPLN, which sets the gas constants).
 // flag is not read; p0 start pressure of the dew-point search (0.0001 kPa when <= 0); dstep
 // the density grid of the trace (0.1 mol/L when <= 0); dlim, plim end the forward pass when a

@@ -14,7 +14,20 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
+// Roots SPLNROOT found lately on a fitted store. A root depends on the stored splines, the
+// quantity, the mode, the target and the start alone; the fit raises the library generation,
+// which every entry keeps, and nothing is kept while it runs. The start-value search asks
+// the same extremum of the same fit at every call.
+struct SplnrootEntry {
+    std::uint64_t gen = 0;  // 0: empty
+    int j = 0, mode = 0, nc = 0;
+    double target = 0, start = 0, root = 0;
+};
+struct SplnrootArea {
+    std::array<SplnrootEntry, 4> entry{};
+    int next = 0;
+};
+SplnrootArea SPLNROOTWK;
 
 // Quantities 1..n+3 are stored as logarithms.
 bool logQuantity(int j) { return j >= 1 && j <= ncomp() + 3; }

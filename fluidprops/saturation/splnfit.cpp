@@ -70,7 +70,7 @@ void SPLNAUX(int m, int back, int k, int mode, double d, double& t, double& p, d
     dinc = 0;
     if (m <= k) return;
     const SplndataArea& sd = SPLNDATA;
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     int s = m - back - k + 1;
     if (s < 0) s = m;
     // The window never reaches past the last stored node (rows beyond it hold no node).

@@ -20,6 +20,21 @@ namespace veltrix {
 
 namespace {
 
+// The solver's history records: kept between calls, reset at the start of every call. scratch
+// receives the messages of the inner calls (critical point, saturation estimate), which blank
+// it before use and of which only the numbers count; it keeps its buffer between calls.
+struct TprhoArea {
+    RootStepWork work;
+    std::string scratch;
+};
+TprhoArea TPRHOWK;
+
+}  // namespace
+
+void resetTprho() { TPRHOWK = {}; }
+
+namespace {
+
 constexpr const char* kName = "TPRHO";
 constexpr int kDeltaIds[3] = {ordId(0, 1), ordId(0, 2), ordId(0, 3)};
 

@@ -10,14 +10,8 @@
 
 namespace veltrix {
 
-// The solver's history records: kept between calls, reset at the start of every call. scratch
-// receives the messages of the inner calls (critical point, saturation estimate), which blank
-// it before use and of which only the numbers count; it keeps its buffer between calls.
-struct TprhoArea {
-    RootStepWork work;
-    std::string scratch;
-};
-inline TprhoArea TPRHOWK;
+// Forgets the solver's history records (tests).
+void resetTprho();
 
 // Five-try bracket search for side j (1 liquid, 2 vapour) on records in the layout of
 // ROOTSTEP; b (= -ln D) becomes the middle of the first bracket found and is left unchanged

@@ -10,8 +10,6 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 void normalise(double* c, int n) {
     double sum = 0;
     for (int i = 1; i <= n; ++i) sum += c[i];

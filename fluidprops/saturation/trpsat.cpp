@@ -1,6 +1,5 @@
 #include "saturation/trpsat.h"
 
-
 #include "saturation/critp.h"
 #include "core/errors.h"
 #include "core/libstate.h"
@@ -9,6 +8,27 @@
 #include "core/libgen.h"
 
 namespace veltrix {
+
+namespace {
+
+// The bubble point at 0.72 Tc of the current composition, computed once. Valid while d72l
+// is at least 1e-8; cleared by the state reset (clearTrpsatCache).
+struct D72CacheArea {
+    double d72l = 0;  // saturated-liquid density
+    double d72v = 0;  // vapour density (of the dew point for a pseudo-pure component)
+    std::uint64_t gen = 0;  // generation the point belongs to
+};
+D72CacheArea D72CACHE;
+
+}  // namespace
+
+void clearTrpsatCache() { D72CACHE = {}; }
+
+void keptD72(double& dl, double& dv) {
+    keepGeneration(D72CACHE.gen, [] { clearTrpsatCache(); });
+    dl = D72CACHE.d72l;
+    dv = D72CACHE.d72v;
+}
 
 namespace {
 

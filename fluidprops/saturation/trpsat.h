@@ -3,20 +3,9 @@
 // point of the current composition at 0.72 Tc. Compositions are 1-based.
 #pragma once
 
-#include <cstdint>
-
 #include <string>
 
 namespace veltrix {
-
-// The bubble point at 0.72 Tc of the current composition, computed once. Valid while d72l
-// is at least 1e-8; cleared by the state reset (clearTrpsatCache).
-struct D72CacheArea {
-    double d72l = 0;  // saturated-liquid density
-    double d72v = 0;  // vapour density (of the dew point for a pseudo-pure component)
-    std::uint64_t gen = 0;  // generation the point belongs to
-};
-inline D72CacheArea D72CACHE;
 
 // mode 1: the component's triple-point states only; 2: the cached 0.72 Tc point only; 0 both
 // (the component's part last, so its outputs prevail). icomp 0 (a mixture) skips the
@@ -28,6 +17,10 @@ void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& 
             double& dv, int& errcode, std::string& errmsg);
 
 // The state reset's share for TRPSAT.
-inline void clearTrpsatCache() { D72CACHE = {}; }
+void clearTrpsatCache();
+
+// The densities of the bubble point at 0.72 Tc that TRPSAT keeps for the current composition
+// (0 where it has made none in this generation). They are read, not computed.
+void keptD72(double& dl, double& dv);
 
 }  // namespace veltrix

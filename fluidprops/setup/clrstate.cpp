@@ -25,7 +25,6 @@
 #include "setup/setup.h"
 #include "saturation/trpsat.h"
 #include "core/libgen.h"
-#include "core/vxcache.h"
 #include "core/vxcall.h"
 
 namespace veltrix {
@@ -60,7 +59,6 @@ void CLRSTATE(int level) {
     FLDPATH.hfldpath = blankText();
     VXCALL.phaseSide = 0;
     VXCALL.twoPhase = false;
-    VXCACHE.iUnits = kVxNoUnits;  // the previous call's state no longer stands
 
     if (level >= 1) clearSplndata();  // the phase-boundary splines
 

@@ -17,7 +17,6 @@
 #include "eos/prmodel.h"
 #include "core/refstate.h"
 #include "setup/setup.h"
-#include "core/setupstate.h"
 #include "core/textutil.h"
 
 namespace veltrix {

@@ -90,7 +90,7 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
         names.resize(kLongTextLen, ' ');
     }
     sp.parsed.fill(0);
-    const int nc = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int nc = veltrix::ncomp();
 
     const PredefmixArea& pm = PREDEFMIX;
     if (pm.count != 0 && pm.count == MIXSEL.numcomp && !blank) {
@@ -267,7 +267,7 @@ void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, d
             SETMIX(mixtureFileName(names.substr(0, kTextLen)), bnc, "   ", count, files, z, errcode,
                    errmsg);
             if (errcode != 0) ERRTEXT(errcode, errmsg);
-            for (int i = 1; i <= std::clamp(MIXSEL.numcomp, 0, kMaxComp); ++i) x[i] = z[i];
+            for (int i = 1; i <= veltrix::ncomp(); ++i) x[i] = z[i];
             if (basis == 1) MOL2MAS(z, x, wm);
         } else {
             SETFLUIDS(names, errcode);
@@ -296,7 +296,7 @@ void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, d
     if (splineflag == 1) {
         const SplndataArea& sd = SPLNDATA;
         double fitted = 0;
-        for (int i = 1; i <= std::clamp(MIXSEL.numcomp, 0, kMaxComp); ++i) fitted += sd.zfit[i];
+        for (int i = 1; i <= veltrix::ncomp(); ++i) fitted += sd.zfit[i];
         if (!isblank(fluidstr) || fitted == 0) {
             int e = 0;
             std::string m = blankText();

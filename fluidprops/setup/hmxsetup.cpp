@@ -17,7 +17,6 @@
 #include "core/fldinfo.h"
 #include "fluidfile/fldsearch.h"
 #include "core/libstate.h"
-#include "core/setupstate.h"
 #include "setup/setup.h"
 #include "transport/surften.h"
 #include "transport/trnprp.h"
@@ -27,8 +26,6 @@ namespace veltrix {
 namespace {
 
 constexpr Six kUnitPair{0, 1, 1, 1, 1, 0, 0};
-
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
 // Every per-pair field at its default; the file contents are untouched.
 void pairDefaults() {

@@ -18,8 +18,6 @@ namespace veltrix {
 
 namespace {
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
-
 bool prMixture() { return MIXSEL.kfammix == kFamPR || MIXSEL.kfammix == kFamPR3; }
 
 // A short name up to its first two blanks.

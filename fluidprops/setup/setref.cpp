@@ -35,7 +35,6 @@ constexpr double kLiquidBelow = -1.99;  // P0 from here to 0: saturated liquid; 
 
 using Comp = std::array<double, kMaxComp + 1>;
 
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 std::string code3(std::string_view s) { return fixlen(TRIMUP(s), 3); }
 bool startsOT(std::string_view c) { return c.substr(0, 2) == "OT"; }
 bool isSatCode(std::string_view c) { return c == "IIR" || c == "ASH" || c == "NBP"; }

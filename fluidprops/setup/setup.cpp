@@ -1,6 +1,5 @@
 #include "setup/setup.h"
 #include "core/splnstate.h"
-#include "core/setupstate.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/setupstate.h"
+#include "core/libstate.h"
 #include "vxtypes.h"
 
 namespace veltrix {

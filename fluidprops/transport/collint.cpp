@@ -10,6 +10,20 @@ namespace veltrix {
 
 namespace {
 
+// The last values of CINEUF: a mixture's pairs and its components' own dilute forms ask for
+// the same reduced temperatures several times in one transport call. The form has no
+// parameters, so an entry stands for its T* and integral alone.
+struct CineufmemoArea {
+    struct Entry {
+        double tstar = 0;   // 0: empty (T* < 1e-20 is never kept)
+        bool omega11 = false;
+        double value = 0;
+    };
+    std::array<Entry, 8> entry{};
+    int next = 0;
+};
+CineufmemoArea CINEUFMEMO;
+
 double omega22(double ts) {
     return 1.16145 / std::pow(ts, 0.14874) + 0.52487 * SEXP9(-0.7732 * ts) +
            2.16178 * SEXP9(-2.43787 * ts);

@@ -22,6 +22,52 @@ namespace veltrix {
 
 namespace {
 
+// A conformal state of a slot: the reduced state (tau, delta) the solve found for the residual
+// energy art and compressibility factor zt, and the Jacobian of (ar, Z) in (tau, delta) there.
+// tau 0: none.
+struct ConftdStart {
+    double tau = 0, delta = 0, art = 0, zt = 0;
+    double j11 = 0, j12 = 0, j21 = 0, j22 = 0;
+};
+
+// The last conformal state that CONFTD accepted, and the ratios of a component with respect
+// to its own reference fluid from the last one-component ECSMAP. start: the last state that
+// CONFTDKEPT converged to for each slot and density class (liquid-like, gas-like), kept within
+// the generation gen for the next solve's start.
+struct ConftdArea {
+    double t0 = 0, rho0 = 0;
+    double fk = 0, hk = 0;
+    std::uint64_t gen = 0;
+    PerSlot<std::array<ConftdStart, 2>> start{};
+};
+ConftdArea CONFSTATE;
+
+}  // namespace
+
+double lastConformalT0() { return CONFSTATE.t0; }
+double lastConformalRho0() { return CONFSTATE.rho0; }
+void resetConftd() { CONFSTATE = {}; }
+
+namespace {
+
+// The powers of ECSMIX's size terms: the viscosity and conductivity sums of one state take
+// the same ones. Each entry stands for its base alone (NaN: none).
+struct EcsmixmemoArea {
+    struct Kept {
+        double base = std::numeric_limits<double>::quiet_NaN();
+        double value = 0;
+    };
+    PerComp<Kept> cbrth{};                               // h_i^(1/3)
+    std::array<PerComp<Kept>, kMaxComp + 1> cube{}, h43{};  // (i, j), i <= j
+};
+EcsmixmemoArea ECSMIXMEMO;
+
+}  // namespace
+
+void resetEcsmixMemo() { ECSMIXMEMO = {}; }
+
+namespace {
+
 constexpr double kR = 8.3144598;
 constexpr int kMaxPasses = 201;
 constexpr int kKeptPasses = 20;  // a kept start that needs more is no start near the state
@@ -72,10 +118,6 @@ void takeIfClear(int st, const std::string& msg, int& errcode, std::string& errm
         errmsg = msg;
     }
 }
-
-}  // namespace
-
-namespace {
 
 // The conformal-state Newton of slot r in (tau, delta): the state whose residual energy is art
 // and compressibility factor zt.

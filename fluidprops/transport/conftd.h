@@ -11,25 +11,11 @@
 
 namespace veltrix {
 
-// A conformal state of a slot: the reduced state (tau, delta) the solve found for the residual
-// energy art and compressibility factor zt, and the Jacobian of (ar, Z) in (tau, delta) there.
-// tau 0: none.
-struct ConftdStart {
-    double tau = 0, delta = 0, art = 0, zt = 0;
-    double j11 = 0, j12 = 0, j21 = 0, j22 = 0;
-};
-
-// The last conformal state that CONFTD accepted, and the ratios of a component with respect
-// to its own reference fluid from the last one-component ECSMAP. start: the last state that
-// CONFTDKEPT converged to for each slot and density class (liquid-like, gas-like), kept within
-// the generation gen for the next solve's start.
-struct ConftdArea {
-    double t0 = 0, rho0 = 0;
-    double fk = 0, hk = 0;
-    std::uint64_t gen = 0;
-    PerSlot<std::array<ConftdStart, 2>> start{};
-};
-inline ConftdArea CONFSTATE;
+// The conformal temperature and density of the last conformal state CONFTD accepted; and
+// that state, the last one-component ratios and the kept starts forgotten (tests).
+double lastConformalT0();
+double lastConformalRho0();
+void resetConftd();
 
 // Conformal temperature t0 and density rho0 of reference slot r at which its reduced
 // residual Helmholtz energy is art and its compressibility factor Zt; t0, rho0 carry the
@@ -61,21 +47,12 @@ double ECSCHI(int i, double x, double y);
 // Internal-conductivity factor of slot i at T.
 double ECSFINT(int i, double t);
 
-// The powers of ECSMIX's size terms: the viscosity and conductivity sums of one state take
-// the same ones. Each entry stands for its base alone (NaN: none).
-struct EcsmixmemoArea {
-    struct Kept {
-        double base = std::numeric_limits<double>::quiet_NaN();
-        double value = 0;
-    };
-    PerComp<Kept> cbrth{};                               // h_i^(1/3)
-    std::array<PerComp<Kept>, kMaxComp + 1> cube{}, h43{};  // (i, j), i <= j
-};
-inline EcsmixmemoArea ECSMIXMEMO;
+// Forgets ECSMIX's kept powers (tests).
+void resetEcsmixMemo();
 
 // Mixing rules: mode 3 the effective molar mass of component i (p2 in/out), mode 1 the
 // viscosity sum S, mode 2 the conductivity sum S and the dilute mixture conductivity lam0.
-// The arrays are those of ECSWORK (components 1..20).
+// The arrays are TRNECS's work arrays (components 1..20).
 void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, const double* f,
             const double* h, double& p2, const double* eta0, const double* lamtr,
             const double* lamint, double& s, double& lam0);

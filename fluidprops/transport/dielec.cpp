@@ -141,7 +141,7 @@ void DEKMIX(double t, double d, const double* x, double& eps) {
     }
     const std::string code = fixlen(MIXSEL.hmxde, 3);
     if (code != "DEX" && code != "DEM") return;
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     const FluidkArea& fk = FLUIDK;
     double v = 0;
     for (int i = 1; i <= n; ++i) v += x[i] / fk.rhoz[i];

@@ -32,6 +32,40 @@ namespace veltrix {
 
 namespace {
 
+// The plans of each slot's viscosity tables: the residual terms of ETARES and the
+// initial-density terms.
+struct EtaPlans {
+    PerSlot<EtaresPlan> etares{};
+    PerSlot<TermsumPlan> initial{};
+};
+EtaPlans ETAPLANS;
+
+// ETAMIX0's terms of its last temperatures: a liquid and a vapour at one temperature ask for
+// the same ones. A pair's two terms (i, j) stand for their temperature and pair parameters
+// (reduced mass, energy, size) alone; a component's zero-density viscosity for its
+// temperature and Lennard-Jones parameters within the generation gen.
+struct Etamix0memoArea {
+    struct Pair {
+        double t = 0;  // 0: none
+        double m = 0, e = 0, s = 0, eta = 0, a = 0;
+    };
+    struct Dilute {
+        double t = 0;  // 0: none
+        double epsk = 0, sigma = 0, eta = 0;
+        bool failed = false;  // a status from the model: the kinetic value stands
+    };
+    std::uint64_t gen = 0;
+    std::array<PerComp<Pair>, kMaxComp + 1> pair{};
+    PerComp<Dilute> dilute{};
+};
+Etamix0memoArea ETAMIX0MEMO;
+
+}  // namespace
+
+void resetEtamix0Memo() { ETAMIX0MEMO = {}; }
+
+namespace {
+
 // A viscosity kept for its slot and state: a conductivity's enhancement asks for the one its
 // call has just formed, and a caller asks for the same states over again.
 struct EtaKept {
@@ -113,7 +147,7 @@ bool formSumPlan(TermsumPlan& p, const EtaModel& m, int first, int last) {
 // roots of a quarter power taken once; the same powers as termPow's and the same sum.
 double initialSum(int k, const EtaModel& m, int first, int last, double tr) {
     const int lo = std::max(first, 1);
-    TermsumPlan& p = TERMPLAN.initial[static_cast<std::size_t>(k)];
+    TermsumPlan& p = ETAPLANS.initial[static_cast<std::size_t>(k)];
     if (lo > last || !(sumPlanFits(p, m, lo, last) || formSumPlan(p, m, lo, last)))
         return termSum(m, first, last, tr);
     double s = 0, sq = 0, qq = 0;
@@ -459,7 +493,7 @@ void ETAKSUM(int k, double t, double d, double& eta, int& errcode, std::string& 
         return;
     }
     const double rIn = FLUIDK.r;
-    EvalWatch watch(ENHVISC.eta, TCX5LAST.tcx0last);
+    EvalWatch watch(ecsViscosity(), tcx5LastDilute());
     double eta0 = 0, b = 0, etar = 0;
     ETAK0(k, t, eta0, errcode, errmsg);
     ETAK1(k, t, b, errcode, errmsg);
@@ -549,7 +583,7 @@ double ETARES(int k, double t, double d) {
     }
     int j = m.ndgci + m.nbterms + m.ndgchung + m.ndgmul + m.ndgdiv;
 
-    EtaresPlan& plan = TERMPLAN.etares[static_cast<std::size_t>(k)];
+    EtaresPlan& plan = ETAPLANS.etares[static_cast<std::size_t>(k)];
     if (planFits(plan, m, j) || formPlan(plan, m, j)) {
         double sum = plannedResidual(m, plan, tr, delta, deltac);
         if (m.chungflag == 1 && d > 0) sum = chungResidual(k, t, d);
@@ -735,7 +769,7 @@ void ETAKEX(int k, double t, double d, double& eta, int& errcode, std::string& e
 }
 
 double ETAMIX0(double t, const double* x) {
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     const FluidkArea& fk = FLUIDK;
     const TrnpairsArea& tp = TRNPAIRS;
     // The present components in order, held compactly: the sums and the elimination run over

@@ -32,25 +32,8 @@ void ETAKEX(int k, double t, double d, double& eta, int& errcode, std::string& e
 // Dilute-gas viscosity of the mixture x (1-based) by kinetic theory.
 double ETAMIX0(double t, const double* x);
 
-// ETAMIX0's terms of its last temperatures: a liquid and a vapour at one temperature ask for
-// the same ones. A pair's two terms (i, j) stand for their temperature and pair parameters
-// (reduced mass, energy, size) alone; a component's zero-density viscosity for its
-// temperature and Lennard-Jones parameters within the generation gen.
-struct Etamix0memoArea {
-    struct Pair {
-        double t = 0;  // 0: none
-        double m = 0, e = 0, s = 0, eta = 0, a = 0;
-    };
-    struct Dilute {
-        double t = 0;  // 0: none
-        double epsk = 0, sigma = 0, eta = 0;
-        bool failed = false;  // a status from the model: the kinetic value stands
-    };
-    std::uint64_t gen = 0;
-    std::array<PerComp<Pair>, kMaxComp + 1> pair{};
-    PerComp<Dilute> dilute{};
-};
-inline Etamix0memoArea ETAMIX0MEMO;
+// Forgets ETAMIX0's kept terms (tests).
+void resetEtamix0Memo();
 
 // Thermodynamic values of one slot's own equation, for the transport forms: a component
 // slot (1..20) through its pure composition, a reference slot (21..41) through its residual

@@ -20,6 +20,18 @@ namespace veltrix {
 
 namespace {
 
+// Nothing but their own stores changes them: not even a new setup.
+struct EqncellsArea {
+    std::array<double, kEqnCells> v{}, c{};
+};
+EqncellsArea EQNCELLS;
+
+}  // namespace
+
+void resetEqnCells() { EQNCELLS = {}; }
+
+namespace {
+
 using namespace eqn;
 
 // The stack holds entries 1..99 above its bottom entry and the three entries above the top

@@ -18,6 +18,18 @@ namespace veltrix {
 
 namespace {
 
+// Work arrays of the mixture calculation (1-based compositions).
+struct StnWorkArea {
+    std::array<double, kMaxComp + 1> xone{}, xsat{}, ysat{}, parachor{};
+};
+StnWorkArea STNWK;
+
+}  // namespace
+
+void resetStnwk() { STNWK = {}; }
+
+namespace {
+
 constexpr double kNone = kNotComputed;
 constexpr double kParachorExp = 0.25839793281653745;  // 1/3.87
 

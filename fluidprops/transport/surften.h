@@ -17,11 +17,8 @@ struct StnPairsArea {
 };
 inline StnPairsArea STNPAIRS;
 
-// Work arrays of the mixture calculation (1-based compositions).
-struct StnWorkArea {
-    std::array<double, kMaxComp + 1> xone{}, xsat{}, ysat{}, parachor{};
-};
-inline StnWorkArea STNWK;
+// Forgets the mixture calculation's work arrays (tests).
+void resetStnwk();
 
 // The common core; for a mixture dl, dv and y must be given.
 void STNCALC(double t, double dl, double dv, const double* x, const double* y, double& sigma,

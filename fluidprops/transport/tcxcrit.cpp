@@ -113,7 +113,7 @@ double waterXi(int e, double t, double d) {
 
 double waterForm(double t, double d, double qd) {
     const FluidkArea& fk = FLUIDK;
-    const int n = std::clamp(MIXSEL.numcomp, 0, kMaxComp);
+    const int n = ncomp();
     int e = 0;
     if (n > 1)
         for (int i = 1; i <= n; ++i)
@@ -235,7 +235,7 @@ double mixedCrossover(double t, double d, const double* z, int& errcode, std::st
     const double omega = kTwoByPi * ((cp - cv) * std::atan(y) + cv * y) * SDIVBIG(1, cp);
     const double omega0 =
         kTwoByPi * (1 - SEXP100(-1 / (SDIVBIG(1, y) + (qd * xi * dc / d) * (qd * xi * dc / d) / 3)));
-    double eta = ENHVISC.eta;
+    double eta = ecsViscosity();
     if (p > 0 && eta == 0) {
         ETAKSUM(p, t, d, eta, errcode, errmsg);
         if (errcode != 0) {
@@ -354,7 +354,7 @@ void TCXKC(int k, double t, double d, double& tcxc, int& errcode, std::string& e
     if (c == "TK3") {
         tcxc = crossoverForm(k, t, d);
     } else if (c == "TK6") {
-        ENHVISC.eta = 0;
+        ecsViscosity() = 0;
         clearErr(errcode, errmsg);
         const Comp z = pureOf(k);
         tcxc = mixedCrossover(t, d, z.x, errcode, errmsg);

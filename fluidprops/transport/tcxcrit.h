@@ -12,8 +12,8 @@ namespace veltrix {
 void TCXKC(int k, double t, double d, double& tcxc, int& errcode, std::string& errmsg);
 
 // Mixed crossover enhancement of the composition z (1-based) treated as one fluid, with the
-// viscosity that corresponding states left in ENHVISC. At exactly the stored critical point
-// of a pure fluid: warning -560 and a finite value.
+// viscosity that corresponding states left in ecsViscosity(). At exactly the stored critical
+// point of a pure fluid: warning -560 and a finite value.
 double TCXM1C(double t, double d, const double* z, int& errcode, std::string& errmsg);
 
 // The values the mixed crossover form takes at (T, D) itself: the pressure derivative in

@@ -26,6 +26,24 @@ namespace veltrix {
 
 namespace {
 
+// The dilute value of the most recent evaluation of the TC5 dilute form (any slot); kept
+// for inspection. The TC5 background form evaluates its own dilute value instead of
+// reading this one, so its result never depends on what was called before it.
+struct Tcx5Area {
+    double tcx0last = 0;
+};
+Tcx5Area TCX5LAST;
+
+}  // namespace
+
+void resetTcx5Last() { TCX5LAST = {}; }
+const double& tcx5LastDilute() { return TCX5LAST.tcx0last; }
+
+namespace {
+
+// The plan of each slot's background conductivity terms.
+PerSlot<TcxbPlan> TCXBPLANS{};
+
 constexpr double kR = 8.3144598;
 
 // A conductivity kept for its slot and state: a caller asks for the same states over again.
@@ -183,7 +201,7 @@ double background1(int k, double t, double d) {
     }
     const int b = m.ntcx0n + m.ntcx0d;
     // By the plan: the same powers (termPow's) and the same sums in the same order as row by row.
-    if (TcxbPlan& p = TERMPLAN.tcxb[static_cast<std::size_t>(k)]; planFits(p, m, b) || formPlan(p, m, b)) {
+    if (TcxbPlan& p = TCXBPLANS[static_cast<std::size_t>(k)]; planFits(p, m, b) || formPlan(p, m, b)) {
         double ptau[kPlanPowers], pdel[kPlanPowers];
         for (int u = 0; u < p.ntau; ++u) ptau[u] = formPow(tau, p.etau[u], p.ftau[u]);
         for (int u = 0; u < p.ndel; ++u) pdel[u] = formPow(delta, p.edel[u], p.fdel[u]);
@@ -407,7 +425,7 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
         return;
     }
     const double rIn = FLUIDK.r;
-    EvalWatch watch(ENHVISC.eta, TCX5LAST.tcx0last);
+    EvalWatch watch(ecsViscosity(), TCX5LAST.tcx0last);
     double tcx0 = 0;
     if (c == "TC0") {
         tcx0 = TCX0HC(k, t, 0, errcode, errmsg);

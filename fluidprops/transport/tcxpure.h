@@ -6,13 +6,10 @@
 
 namespace veltrix {
 
-// The dilute value of the most recent evaluation of the TC5 dilute form (any slot); kept
-// for inspection. The TC5 background form evaluates its own dilute value instead of
-// reading this one, so its result never depends on what was called before it.
-struct Tcx5Area {
-    double tcx0last = 0;
-};
-inline Tcx5Area TCX5LAST;
+// Forgets the dilute value of the last TC5 evaluation (tests).
+void resetTcx5Last();
+// That dilute value, for a memo that must see whether an evaluation changed it.
+const double& tcx5LastDilute();
 
 // Total conductivity of slot k; writes TCX0, TCXR, TCXC of TRNPARTS for k <= 20. A slot
 // without a conductivity model of its own ("NUL", "ZRF", blank, "ECS") gives 501, an

@@ -2,7 +2,8 @@
 // over many terms, so each power is taken once per evaluation and each term reads its own by
 // index, each exponent's form found once. A plan keeps the group counts and exponents of the
 // table it was formed from (their bits) and stands for them alone: a table that differs
-// (another fluid, or one changed in place) forms it again before it is read.
+// (another fluid, or one changed in place) forms it again before it is read. Each routine
+// keeps the plans of its own tables, one per slot (etapure.cpp, tcxpure.cpp).
 #pragma once
 
 #include <array>
@@ -63,12 +64,5 @@ struct TermsumPlan {
     std::array<double, kPlanTerms> exp{};
     std::array<PowForm, kPlanTerms> form{};
 };
-
-struct TermplanArea {
-    PerSlot<EtaresPlan> etares{};
-    PerSlot<TermsumPlan> initial{};
-    PerSlot<TcxbPlan> tcxb{};
-};
-inline TermplanArea TERMPLAN;
 
 }  // namespace veltrix

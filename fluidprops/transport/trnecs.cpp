@@ -23,6 +23,38 @@ namespace veltrix {
 
 namespace {
 
+// Per-call work of the method, components 1..20: shape ratios f (temperature) and h
+// (reference density over component density), effective molar masses, dilute-gas
+// viscosities and the translational and internal dilute conductivities.
+// depth counts the calls in progress: the enhancement routines enter the method again for
+// their viscosity, and a call beyond kMaxEcsDepth is refused with error 557.
+struct EcsworkArea {
+    PerComp<double> f{}, h{}, wmstar{}, eta0{}, lamtr{}, lamint{};
+    int depth = 0;
+};
+EcsworkArea ECSWORK;
+
+// The viscosity last computed by the method or by the enhancement routines, which read it
+// as the fluid's viscosity.
+struct EnhviscArea {
+    double eta = 0;
+};
+EnhviscArea ENHVISC;
+
+}  // namespace
+
+double& ecsViscosity() { return ENHVISC.eta; }
+double ecsShapeF(int i) { return ECSWORK.f[static_cast<std::size_t>(i)]; }
+double ecsShapeH(int i) { return ECSWORK.h[static_cast<std::size_t>(i)]; }
+int ecsDepth() { return ECSWORK.depth; }
+void setEcsDepth(int depth) { ECSWORK.depth = depth; }
+void resetEcswork() {
+    ECSWORK = {};
+    ENHVISC = {};
+}
+
+namespace {
+
 // A status with the inserts of its record, so that it can be worded after the inner
 // messages were suppressed.
 struct Status {
@@ -99,7 +131,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     const FluidkArea& fk = FLUIDK;
     EcsworkArea& w = ECSWORK;
     TrnpartsArea& tp = TRNPARTS;
-    const TrnswitchArea& sw = TRNSWITCH;
+    const TrnswitchArea& sw = trnSwitches();
     // The message buffer of every inner call: their texts are never read (a status is taken
     // from the error record), and one buffer is blanked in place where each would be made.
     std::string sm;
@@ -126,7 +158,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
         out.st = record(512, 0, "TRNECS");
         return out;
     }
-    for (int i = 1; i <= std::clamp(MIXSEL.numcomp, 0, kMaxComp); ++i) {
+    for (int i = 1; i <= ncomp(); ++i) {
         if (!sw.leta) tp.eta0[i] = tp.etab[i] = tp.etar[i] = tp.etac[i] = 0;
         if (!sw.ltcx) tp.tcx0[i] = tp.tcxr[i] = tp.tcxc[i] = 0;
     }

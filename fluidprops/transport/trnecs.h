@@ -9,24 +9,22 @@
 
 namespace veltrix {
 
-// Per-call work of the method, components 1..20: shape ratios f (temperature) and h
-// (reference density over component density), effective molar masses, dilute-gas
-// viscosities and the translational and internal dilute conductivities.
-// depth counts the calls in progress: the enhancement routines enter the method again for
-// their viscosity, and a call beyond kMaxEcsDepth is refused with error 557.
-struct EcsworkArea {
-    PerComp<double> f{}, h{}, wmstar{}, eta0{}, lamtr{}, lamint{};
-    int depth = 0;
-};
-inline EcsworkArea ECSWORK;
+// Calls of the method in progress at most: the enhancement routines enter it again for their
+// viscosity, and a call beyond is refused with error 557.
 inline constexpr int kMaxEcsDepth = 3;
 
 // The viscosity last computed by the method or by the enhancement routines, which read it
-// as the fluid's viscosity.
-struct EnhviscArea {
-    double eta = 0;
-};
-inline EnhviscArea ENHVISC;
+// as the fluid's viscosity (kept in trnecs.cpp).
+double& ecsViscosity();
+
+// The last call's shape ratios f (temperature) and h (reference density over component
+// density) of component i, and the calls in progress (tests).
+double ecsShapeF(int i);
+double ecsShapeH(int i);
+int ecsDepth();
+// The calls in progress set, to try the nesting limit; and the work forgotten (tests).
+void setEcsDepth(int depth);
+void resetEcswork();
 
 // x 1-based. Outputs -9999990 where a property was not computed.
 void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& errcode,

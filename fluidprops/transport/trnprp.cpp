@@ -20,6 +20,15 @@ namespace veltrix {
 
 namespace {
 
+TrnswitchArea TRNSWITCH;
+
+}  // namespace
+
+const TrnswitchArea& trnSwitches() { return TRNSWITCH; }
+void resetTrnSwitches() { TRNSWITCH = {}; }
+
+namespace {
+
 constexpr int kTrnFlagOff = -777;  // TRNFLAG value that disables the mixture and range checks
 
 std::string code3(const std::string& s) { return fixlen(s, 3); }
@@ -31,8 +40,6 @@ bool noModel(const std::string& code) {
     const std::string_view v(c, 3);
     return v == "NUL" || v == "   ";
 }
-
-int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 
 // Range flag of one model kind at (T, D), with its text.
 int rangeFlag(std::string_view kind, double t, double d, const double* x, std::string& text) {

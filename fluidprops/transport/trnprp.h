@@ -24,7 +24,9 @@ inline TrnpartsArea TRNPARTS;
 struct TrnswitchArea {
     bool leta = false, ltcx = false;
 };
-inline TrnswitchArea TRNSWITCH;
+// The switches as TRNCHK last set them (kept in trnprp.cpp), and forgotten (tests).
+const TrnswitchArea& trnSwitches();
+void resetTrnSwitches();
 
 // Binary transport parameters of the loaded components and the positions of special
 // components, filled by the mixture setup. Tables 1..9, element (i, j): 1, 2 scale the

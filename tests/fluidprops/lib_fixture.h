@@ -24,9 +24,10 @@
 #include "transport/conftd.h"
 #include "transport/tcxpure.h"
 #include "transport/trnecs.h"
+#include "transport/rpneqn.h"
 #include "transport/trnprp.h"
 #include "eos/idealgas.h"
-#include "core/rangework.h"
+#include "saturation/ranges.h"
 #include "saturation/rootfind.h"
 #include "saturation/satcache.h"
 #include "saturation/satguess.h"
@@ -57,7 +58,6 @@
 #include "saturation/satmix.h"
 #include "eos/phiderv.h"
 #include "core/libflags.h"
-#include "core/setupstate.h"
 #include "core/unittables.h"
 
 namespace veltrix::testing {
@@ -79,8 +79,8 @@ inline void resetLibraryState() {
     CUBICK = {};
     REFSTATE = {};
     PRSWITCH = {};
-    FLDPATH = {};  // the VXprefix cache lives for the process: tests reset VXPREFIX themselves
-    FLDIDENT = {};
+    FLDPATH = {};  // the VXprefix cache lives for the process: tests reset it themselves (resetVxprefix)
+    resetFldident();
     FEQCOEF = {};
     ECSCOEF = {};
     FLDINFO = {};
@@ -88,20 +88,19 @@ inline void resetLibraryState() {
     TRNLIMS = {};
     clearTrnCoef();
     clearEqnProg();
-    EQNCELLS = {};
+    resetEqnCells();
     STNPAIRS = {};
-    ENERGYSW = {};
-    TRNSWITCH = {};
+    setEnergyInput(false);
+    resetTrnSwitches();
     TRNPAIRS = {};
     resetBncpairs();
     UNITTABLES = {};  // empty as in a fresh process: the next setup fills them
     // Values the routines keep from one call for the next by design (limits of the last
     // composition, the last conformal state, ...): a test starts without a previous call.
-    MODLIMSWK = {};
-    RANGECHKWK = {};
-    CONFSTATE = {};
-    TCX5LAST = {};
-    ENHVISC = {};
+    resetRangeWork();
+    resetConftd();
+    resetTcx5Last();
+    resetEcswork();
     CLRSTATE(2);
 }
 

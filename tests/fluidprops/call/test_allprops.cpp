@@ -21,11 +21,11 @@ protected:
     void SetUp() override {
         CallTest::SetUp();
         VXCALL = {};
-        ALLPROPSLIST = {};
+        resetAllpropsList();
     }
     void TearDown() override {
         VXCALL = {};
-        ALLPROPSLIST = {};
+        resetAllpropsList();
         CallTest::TearDown();
     }
     // One pass over list at (t, d) with composition c; internal units, string-driven call mode.
@@ -71,11 +71,11 @@ TEST_F(AllpropsTest, ListsSplitAtCommasThenSemicolonsThenBars) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
-        ALLPROPSLIST = {};
+        resetAllpropsList();
         run(c.list, 0, 300, 12, z);
         EXPECT_EQ(code, c.code) << rtrim(msg);
         ASSERT_EQ(VXCALL.nOut, c.nOut);
-        for (int i = 0; i < c.nOut; ++i) EXPECT_EQ(ALLPROPSLIST.number[static_cast<std::size_t>(i)], c.numbers[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < c.nOut; ++i) EXPECT_EQ(allpropsNumber(i), c.numbers[static_cast<std::size_t>(i)]);
     }
     run("T;P,D", 0, 300, 12, z);
     EXPECT_EQ(unit(0), "Input string not recognized: T;P");

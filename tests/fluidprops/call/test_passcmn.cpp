@@ -7,7 +7,7 @@
 
 #include "veltrix.h"
 
-#include "call/vxcache.h"
+#include "call/lastcall.h"
 #include "core/libgen.h"
 #include "core/vxcall.h"
 #include "fluidprops/call/call_fixture.h"

@@ -19,7 +19,7 @@
 #include "core/libstate.h"
 #include "core/splnstate.h"
 #include "core/unittables.h"
-#include "core/vxcache.h"
+#include "call/lastcall.h"
 #include "core/vxcall.h"
 #include "eos/ardispatch.h"
 #include "eos/tdprops.h"
@@ -43,9 +43,9 @@ protected:
     }
     static void resetCall() {
         VXCALL = {};
-        ALLPROPSLIST = {};
-        VXMAIN = {};
-        VXCACHE = {};
+        resetAllpropsList();
+        resetVxmain();
+        resetLastCall();
     }
     // One call; z is the fixture's composition.
     int call(const std::string& fld, const std::string& in, const std::string& out, int units,

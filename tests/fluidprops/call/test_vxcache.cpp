@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "call/vxcache.h"
+#include "call/lastcall.h"
 #include "core/libgen.h"
 #include "core/refstate.h"
 #include "core/vxcall.h"
@@ -17,11 +17,11 @@ class VxcacheTest : public CallTest {
 protected:
     void SetUp() override {
         CallTest::SetUp();
-        VXCACHE = {};
+        resetLastCall();
         VXCALL = {};
     }
     void TearDown() override {
-        VXCACHE = {};
+        resetLastCall();
         VXCALL = {};
         CallTest::TearDown();
     }
@@ -159,14 +159,14 @@ TEST_F(VxcacheTest, ASwitchedOffCacheStillStores) {
     LASTCALL(1, 2, 0, 0, x.data(), y.data(), x3.data(), q, dl, dv, code, msg);
     EXPECT_EQ(VXCALL.cacheValid, 0);
     storeState();
-    EXPECT_EQ(VXCACHE.in1, 310);
+    EXPECT_EQ(lastCallInput1(), 310);
     EXPECT_TRUE(lookUp());
 }
 
 TEST_F(VxcacheTest, OnlyModesOneAndTwoAndALoadedFluidTouchTheEntry) {
     inputs(300, 500);
     storeState();  // nothing loaded: no store
-    EXPECT_EQ(VXCACHE.iUnits, kVxNoUnits);
+    EXPECT_EQ(lastCallUnits(), kVxNoUnits);
     load("R134A");
     inputs(300, 500);
     Comp x{}, y{}, x3{};
@@ -175,10 +175,10 @@ TEST_F(VxcacheTest, OnlyModesOneAndTwoAndALoadedFluidTouchTheEntry) {
     std::string msg;
     LASTCALL(3, 2, 0, 0, x.data(), y.data(), x3.data(), q, dl, dv, code, msg);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(VXCACHE.iUnits, kVxNoUnits);
+    EXPECT_EQ(lastCallUnits(), kVxNoUnits);
 }
 
-TEST_F(VxcacheTest, EveryResetLevelClearsThePhaseSideAndTheStoredUnits) {
+TEST_F(VxcacheTest, EveryResetLevelClearsThePhaseSideAndTheStoredState) {
     for (int level : {0, 1, 2}) {
         SCOPED_TRACE(level);
         load("R134A");
@@ -189,7 +189,7 @@ TEST_F(VxcacheTest, EveryResetLevelClearsThePhaseSideAndTheStoredUnits) {
         CLRSTATE(level);
         EXPECT_EQ(VXCALL.phaseSide, 0);
         EXPECT_FALSE(VXCALL.twoPhase);
-        EXPECT_EQ(VXCACHE.iUnits, -98765);
+        EXPECT_FALSE(lookUp());
     }
 }
 

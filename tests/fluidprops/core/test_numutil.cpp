@@ -16,7 +16,7 @@ class NumUtil : public testing::LibTest {
 protected:
     void SetUp() override {
         LibTest::SetUp();
-        NUMWORK = {};
+        resetNumWork();
     }
 };
 
@@ -149,20 +149,20 @@ TEST_F(NumUtil, PivotRowChoosesLargestScaledEntry) {
     const double tie[] = {1, 10, 3};       // ratios 1, 0.2, 1: the first position wins
     const double scaled[] = {2, 10, 3};    // ratios 0.5, 0.2, 1
     PIVOTROW(3, lda, 1, a.data(), tie);
-    EXPECT_EQ(NUMWORK.pivot[0], 1);
+    EXPECT_EQ(lastPivotOrder()[0], 1);
     PIVOTROW(3, lda, 1, a.data(), scaled);
-    EXPECT_EQ(NUMWORK.pivot[0], 3);
-    EXPECT_EQ(NUMWORK.pivot[2], 1);
+    EXPECT_EQ(lastPivotOrder()[0], 3);
+    EXPECT_EQ(lastPivotOrder()[2], 1);
     // Column 2 among positions 2..3 (rows 2 and 1): 1/10 against 5/2.
     PIVOTROW(3, lda, 2, a.data(), scaled);
-    EXPECT_EQ(NUMWORK.pivot[0], 3);
-    EXPECT_EQ(NUMWORK.pivot[1], 1);
-    EXPECT_EQ(NUMWORK.pivot[2], 2);
+    EXPECT_EQ(lastPivotOrder()[0], 3);
+    EXPECT_EQ(lastPivotOrder()[1], 1);
+    EXPECT_EQ(lastPivotOrder()[2], 2);
     // Beyond the pivot order: nothing changes.
-    const auto before = NUMWORK.pivot;
+    const auto before = lastPivotOrder();
     std::vector<double> big((kPivotLen + 1) * (kPivotLen + 1), 1.0), s(kPivotLen + 1, 1.0);
     PIVOTROW(kPivotLen + 1, kPivotLen + 1, 1, big.data(), s.data());
-    EXPECT_EQ(NUMWORK.pivot, before);
+    EXPECT_EQ(lastPivotOrder(), before);
 }
 
 TEST_F(NumUtil, LinearSolveRefusals) {
@@ -222,14 +222,14 @@ TEST_F(NumUtil, LinearSolveSingularReplacesLaterPivot) {
     LINSOLVE(2, 2, a.data(), b, errcode, errmsg);
     EXPECT_EQ(errcode, 0);
     EXPECT_EQ(matAt(a.data(), 2, 2, 2), 1.0000000200408773e20);
-    EXPECT_EQ(NUMWORK.nreplaced, 1);  // the only sign of a singular matrix
+    EXPECT_EQ(replacedPivots(), 1);  // the only sign of a singular matrix
     EXPECT_DOUBLE_EQ(b[0], 1.0);
     EXPECT_DOUBLE_EQ(b[1], 0.0);
 
     auto good = byColumns({{2, 1}, {1, 3}}, 2);
     double b2[] = {1, 1};
     LINSOLVE(2, 2, good.data(), b2, errcode, errmsg);
-    EXPECT_EQ(NUMWORK.nreplaced, 0);
+    EXPECT_EQ(replacedPivots(), 0);
 }
 
 TEST_F(NumUtil, MinEigen) {

@@ -12,7 +12,6 @@
 #include "core/libstate.h"
 #include "setup/setup.h"
 #include "core/libflags.h"
-#include "core/setupstate.h"
 
 namespace veltrix {
 namespace {

@@ -28,8 +28,8 @@ inline void resetFlashState() {
     clearSatState();
     clearTrpsatCache();
     SATCACHE = {};
-    ABFL1WK = {};
-    ENERGYSW = {};
+    resetAbfl1();
+    setEnergyInput(false);
     clearSathMax();
 }
 

@@ -25,9 +25,9 @@ protected:
         SatTest::TearDown();
     }
     static void resetFlashAreas() {
-        TPFLSHWK = {};
-        TPFL2WK = {};
-        TPDFLSHWK = {};
+        resetTpflsh();
+        resetTpfl2();
+        resetTpdflsh();
     }
 };
 

@@ -84,7 +84,7 @@ TEST_F(EnthalpySaturation, ValuesOutsideTheLineAreReported) {
     EXPECT_EQ(ebelow.text().rfind("[SATE error 54] Enthalpy below triple-point value: e = ", 0),
               0u)
         << ebelow.text();
-    EXPECT_EQ(ENERGYSW.ieflag, 0);
+    EXPECT_FALSE(energyInput());
 }
 
 class EnthalpyEntropyFlash : public PairFlashTest {
@@ -142,16 +142,16 @@ TEST_F(EnthalpyEntropyFlash, PublicEntryFlashesEnthalpyAndEntropy) {
         EXPECT_NEAR(two.q, q, 1e-7);
         EXPECT_NEAR(two.e, (1 - q) * sp.el + q * sp.ev, 1e-5);
     }
-    EXPECT_EQ(ENERGYSW.ieflag, 0);
+    EXPECT_FALSE(energyInput());
 }
 
 // Under the energy-input switch (the string call's energy-entropy pair) the first input is
 // internal energy; single-phase energy-entropy input has no solver and ends in 601.
 TEST_F(EnthalpyEntropyFlash, EnergyEntropyUnderTheSwitch) {
     auto es = [&](double e, double s) {
-        ENERGYSW.ieflag = 1;
+        setEnergyInput(true);
         const Flash f = hs(e, s);
-        ENERGYSW.ieflag = 0;
+        setEnergyInput(false);
         return f;
     };
     const State st = stateAt(330, 400, 2, "");

@@ -12,7 +12,7 @@
 #include "fluidprops/lib_fixture.h"
 #include "setup/setup.h"
 #include "core/libflags.h"
-#include "core/setupstate.h"
+#include "core/libstate.h"
 
 namespace veltrix {
 namespace {

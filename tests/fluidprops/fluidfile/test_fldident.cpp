@@ -41,7 +41,7 @@ TEST_F(FldIdent, AliasCases) {
         FLDALIAS(3, name, code, msg);
         EXPECT_EQ(rtrim(name), c.name) << c.given;
         EXPECT_EQ(rtrim(FLDPATH.altname), c.altname) << c.given;
-        EXPECT_EQ(rtrim(FLDIDENT.hfldalias[3]), c.hfldalias) << c.given;
+        EXPECT_EQ(rtrim(fldAlias(3)), c.hfldalias) << c.given;
         EXPECT_EQ(code, c.code) << c.given;
     }
 }

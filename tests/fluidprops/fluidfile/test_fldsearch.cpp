@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         LibTest::SetUp();
         unsetenv("VXprefix");
-        VXPREFIX = {};
+        resetVxprefix();
         old_ = fs::current_path();
         dir_ = fs::temp_directory_path() / ("vx-search-" + std::to_string(std::random_device{}()));
         fs::create_directories(dir_);
@@ -29,7 +29,7 @@ protected:
         fs::current_path(old_);
         fs::remove_all(dir_);
         unsetenv("VXprefix");
-        VXPREFIX = {};
+        resetVxprefix();
         LibTest::TearDown();
     }
 
@@ -217,7 +217,7 @@ TEST_F(FldSearch, VxprefixIsReadOnceAndUsedBeforeTheDefaults) {
     std::vector<std::string> got = logged();
     ASSERT_GE(got.size(), 4u);
     EXPECT_EQ(got[3], "inst/fluids/R32.FLD");
-    EXPECT_EQ(VXPREFIX.value, "inst");
+    EXPECT_EQ(vxprefixValue(), "inst");
 
     setenv("VXprefix", "other", 1);
     search("R32");
@@ -244,7 +244,7 @@ TEST_F(FldSearch, UnsafeAltnameAndVxprefixAreNotUsed) {
         EXPECT_EQ(c.find(".."), std::string::npos) << c;
         EXPECT_EQ(c.find("opt"), std::string::npos) << c;
     }
-    EXPECT_EQ(VXPREFIX.state, -1);
+    EXPECT_EQ(vxprefixState(), -1);
 }
 
 TEST_F(FldSearch, CompanionOfAConfiguredFolderMayBeAbsolute) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fluidprops/lib_fixture.h"
-#include "core/setupstate.h"
+#include "core/libstate.h"
 
 namespace veltrix {
 namespace {

@@ -34,8 +34,8 @@ TEST_P(SelfMapping, GivesUnitRatiosAndTheReferenceValues) {
     double eta = 0, tcx = 0;
     TRNECS(st.t, st.d, c.x, eta, tcx, ec, em);
     EXPECT_EQ(ec, 0) << em;
-    EXPECT_NEAR(ECSWORK.f[1], 1, 1e-12);
-    EXPECT_NEAR(ECSWORK.h[1], 1, 1e-12);
+    EXPECT_NEAR(ecsShapeF(1), 1, 1e-12);
+    EXPECT_NEAR(ecsShapeH(1), 1, 1e-12);
     EXPECT_NEAR(eta / etaRef, 1, 1e-10) << eta << " vs " << etaRef;
     EXPECT_NEAR(tcx / tcxRef, 1, 1e-10) << tcx << " vs " << tcxRef;
     // The parts add up and the reference's dilute part is the component's.
@@ -63,8 +63,8 @@ TEST_F(TrnTest, ConformalStateOfTheSelfMappingIsTheStateItself) {
     int ec = 0;
     std::string em;
     TRNECS(260, 12.5, c.x, eta, tcx, ec, em);
-    EXPECT_NEAR(CONFSTATE.t0, 260, 1e-9);
-    EXPECT_NEAR(CONFSTATE.rho0, 12.5, 1e-9);
+    EXPECT_NEAR(lastConformalT0(), 260, 1e-9);
+    EXPECT_NEAR(lastConformalRho0(), 12.5, 1e-9);
 }
 
 }  // namespace

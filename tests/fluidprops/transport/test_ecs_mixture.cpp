@@ -109,7 +109,7 @@ TEST_F(EcsMixture, KeptDiluteTermsFollowWhatTheyDependOn) {
         const double before = ETAMIX0(t, x);
         c.apply();
         const double kept = ETAMIX0(t, x);
-        ETAMIX0MEMO = {};
+        resetEtamix0Memo();
         EXPECT_EQ(kept, ETAMIX0(t, x)) << c.what;
         EXPECT_NE(kept, before) << c.what;
     }
@@ -136,7 +136,7 @@ TEST_F(EcsMixture, KeptSizePowersFollowTheirBases) {
         return s + lam0;
     };
     auto fresh = [&](int mode, const double* h) {
-        ECSMIXMEMO = {};
+        resetEcsmixMemo();
         return sum(mode, h);
     };
     const double h1[kMaxComp + 1] = {0, 1.2, 0.85}, h2[kMaxComp + 1] = {0, 1.25, 0.8};

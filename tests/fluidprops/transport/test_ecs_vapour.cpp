@@ -98,8 +98,8 @@ TEST_P(EcsStates, FollowTheConformalStateOfTheHandEvaluation) {
     TRNPRP(c.t, c.d, z.x, eta, tcx, ec, em);
     EXPECT_EQ(ec, 0) << em;
     // f = T / T0 and h = rho0 / D as the mapping left them.
-    EXPECT_NEAR(ECSWORK.f[1] / (c.t / c.t0), 1, 1e-10);
-    EXPECT_NEAR(ECSWORK.h[1] / (c.rho0 / c.d), 1, 1e-10);
+    EXPECT_NEAR(ecsShapeF(1) / (c.t / c.t0), 1, 1e-10);
+    EXPECT_NEAR(ecsShapeH(1) / (c.rho0 / c.d), 1, 1e-10);
     EXPECT_NEAR(TRNPARTS.eta0[1] / c.eta0, 1, 1e-10);
     EXPECT_NEAR(eta / c.eta, 1, 1e-10) << eta;
 }

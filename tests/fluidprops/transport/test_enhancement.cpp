@@ -67,7 +67,7 @@ TEST_F(Enhancement, MixedFormOfAPureFluidIsTheCrossoverForm) {
         const double t = tr * tc;
         int ec = 0;
         std::string em;
-        ETAKSUM(1, t, dc, ENHVISC.eta, ec, em);
+        ETAKSUM(1, t, dc, ecsViscosity(), ec, em);
         const double mixed = TCXM1C(t, dc, z.x, ec, em);
         EXPECT_EQ(ec, 0) << em;
         EXPECT_NEAR(mixed / tk3(t, dc), 1, 1e-12);
@@ -76,7 +76,7 @@ TEST_F(Enhancement, MixedFormOfAPureFluidIsTheCrossoverForm) {
 
 TEST_F(Enhancement, ExactlyAtTheCriticalPointWarnsWithAFiniteValue) {
     PureX z;
-    ENHVISC.eta = 25;
+    ecsViscosity() = 25;
     int ec = 0;
     std::string em;
     const double v = TCXM1C(tc, dc, z.x, ec, em);
@@ -133,10 +133,10 @@ TEST_F(Enhancement, ReentryThroughTheEnhancementEnds) {
     TRNPRP(1.02 * tc, dc, z.x, eta, tcx, ec, em);
     EXPECT_GT(ec, 0) << em;
     EXPECT_EQ(eta, kNotComputed);
-    EXPECT_EQ(ECSWORK.depth, 0);
+    EXPECT_EQ(ecsDepth(), 0);
 
     // A call beyond the nesting limit is refused with its own error.
-    ECSWORK.depth = kMaxEcsDepth;
+    setEcsDepth(kMaxEcsDepth);
     TRNECS(300, 1, z.x, eta, tcx, ec, em);
     EXPECT_EQ(ec, 557);
     EXPECT_EQ(trimmed(em), "[TRNECS error 557] Corresponding-states transport calls nested too "

@@ -10,7 +10,7 @@ namespace veltrix::testing {
 
 inline void resetTransportData() {
     clearTrnCoef();
-    STNWK = {};
+    resetStnwk();
     STNPAIRS = {};
     TRNPAIRS = {};
 }

@@ -24,12 +24,11 @@ namespace veltrix::testing {
 
 inline void resetTransport() {
     TRNPARTS = {};
-    TRNSWITCH = {};
+    resetTrnSwitches();
     TRNPAIRS = {};
-    ECSWORK = {};
-    ENHVISC = {};
-    CONFSTATE = {};
-    TCX5LAST = {};
+    resetEcswork();
+    resetConftd();
+    resetTcx5Last();
     TRNLIMS = {};
     clearTrnCoef();
 }

@@ -27,8 +27,7 @@ protected:
         LASTSETUP = {};
     }
     void TearDown() override {
-        AGA8SAVED = {};
-        AGA8WORK = {};
+        resetAga8();
         FLDFILES = {};
         InDataFolderTest::TearDown();
     }
@@ -236,12 +235,12 @@ TEST_F(Aga8Test, DerivativeOrdersAndTheirCaches) {
     double tr = 0, dr = 0;
     REDPAR(x, tr, dr);
     ARAGA8(0, 0, tr / 300, 0.5, x);
-    const double kept = AGA8WORK.tlast;
+    const double kept = aga8KeptT();
     ARAGA8(0, 0, tr / (300 + 1e-11), 0.5, x);
-    EXPECT_EQ(AGA8WORK.tpow[2], std::pow(kept, -0.5));
+    EXPECT_EQ(aga8KeptTPower(2), std::pow(kept, -0.5));
     ARAGA8(0, 0, tr / (300 + 1e-9), 0.5, x);
-    EXPECT_NE(AGA8WORK.tpow[2], std::pow(kept, -0.5));
-    EXPECT_EQ(AGA8WORK.tpow[2], std::pow(AGA8WORK.tlast, -0.5));
+    EXPECT_NE(aga8KeptTPower(2), std::pow(kept, -0.5));
+    EXPECT_EQ(aga8KeptTPower(2), std::pow(aga8KeptT(), -0.5));
 }
 
 }  // namespace

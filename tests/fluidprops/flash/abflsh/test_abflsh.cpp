@@ -103,7 +103,7 @@ TEST_F(AbflshTest, SpecialQualitiesAndBadCodes) {
     const State se = flash("SE", tp.s, tp.e);
     EXPECT_EQ(se.code, 0) << se.msg;
     EXPECT_NEAR(se.t, 280, 1e-4);
-    EXPECT_EQ(ENERGYSW.ieflag, 0);
+    EXPECT_FALSE(energyInput());
     const State qe = flash("QE", 0.5, tp.e);
     EXPECT_EQ(qe.code, 601);
     EXPECT_NE(qe.msg.find("[ABFLSH error 601]"), std::string::npos) << qe.msg;

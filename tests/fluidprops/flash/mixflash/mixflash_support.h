@@ -33,11 +33,11 @@ protected:
         MixSatTest::TearDown();
     }
     static void resetFlash() {
-        TPFLSHWK = {};
-        TPFL2WK = {};
+        resetTpflsh();
+        resetTpfl2();
         resetFl2core();
-        ABFL1WK = {};
-        ENERGYSW = {};
+        resetAbfl1();
+        setEnergyInput(false);
         clearSathMax();
     }
     // The blend and its bubble and dew points at p; false (with skipReason_) when either

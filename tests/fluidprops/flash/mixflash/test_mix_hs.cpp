@@ -26,9 +26,9 @@ struct Roots {
 void energyEntropyFlash(double e, double s, const double* z, double& t, double& p, double& d,
                         double& dl, double& dv, double* x, double* y, double& q, double& h,
                         double& cv, double& cp, double& w, int& code, std::string& msg) {
-    ENERGYSW.ieflag = 1;
+    setEnergyInput(true);
     HSFLSHX(e, s, z, t, p, d, dl, dv, x, y, q, h, cv, cp, w, code, msg);
-    ENERGYSW.ieflag = 0;
+    setEnergyInput(false);
 }
 
 using SatFn = void (*)(double, const double*, int, int&, int&, double&, double&, double&,
@@ -83,7 +83,7 @@ TEST_F(BlendEnthalpySaturation, EveryRootReproducesTheValue) {
     for (const Case& c : {Case{"SATH", SATH, kInH, dew.h}, Case{"SATE", SATE, kInE, dew.e},
                           Case{"SATHE", SATHE, kInH, dew.h}}) {
         SCOPED_TRACE(c.name);
-        ENERGYSW.ieflag = 0;
+        setEnergyInput(false);
         const Roots r = roots(c.fn, c.v);
         ASSERT_EQ(r.code, 0) << r.text();
         ASSERT_EQ(r.n, 2);
@@ -92,10 +92,10 @@ TEST_F(BlendEnthalpySaturation, EveryRootReproducesTheValue) {
         EXPECT_GT(r.d1, r.d2);
         EXPECT_NEAR(r.t2, dew.t, 1e-4);
         EXPECT_LT(std::fabs(r.p2 - 400) / 400, 1e-5);
-        if (c.fn == SATE) ENERGYSW.ieflag = 1;
+        if (c.fn == SATE) setEnergyInput(true);
         EXPECT_NEAR(value(c.letter, r.t1, r.d1), c.v, 1e-3);
         EXPECT_NEAR(value(c.letter, r.t2, r.d2), c.v, 1e-3);
-        ENERGYSW.ieflag = 0;
+        setEnergyInput(false);
     }
     // A liquid value below the vapour low end has the liquid root only.
     const Flash bub = pq(400, 0);
@@ -167,7 +167,7 @@ TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
             EXPECT_LT(std::fabs(c.p - p) / p, 1e-8);
         }
     }
-    EXPECT_EQ(ENERGYSW.ieflag, 0);
+    EXPECT_FALSE(energyInput());
 }
 
 // Pairs where the saturation search at the given enthalpy misses a root (it ends with 181 near

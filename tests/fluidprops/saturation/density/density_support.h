@@ -57,7 +57,7 @@ protected:
         LibTest::SetUp();
         SATCACHE = {};
         SATSTATE = {};
-        TPRHOWK = {};
+        resetTprho();
     }
     void TearDown() override {
         SATCACHE = {};

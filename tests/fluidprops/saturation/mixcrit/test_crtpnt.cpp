@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/critmemo.h"
 #include "core/errors.h"
 #include "saturation/critp.h"
 #include "saturation/crtpnt.h"
@@ -311,9 +310,7 @@ TEST_F(MixCritical, CritpKeepsABlendsPointPerComposition) {
         a.name = ERRSTATE.herrname;
         return a;
     };
-    auto mark = [] {
-        for (CritKept& v : CRITMEMO.kept.value) v.tc += 1.25;
-    };
+    auto mark = [] { markKeptCritPoints(1.25); };
     const Comp z = b.z;
     auto shifted = [&](double dx) {
         Comp c = z;
@@ -414,11 +411,7 @@ TEST_F(MixCritical, DensitySearchLeavesTheCriticalPressureToItsReader) {
         EXPECT_LE(code, 0) << msg;
         return d;
     };
-    auto pending = [] {
-        int n = 0;
-        for (int i = 0; i < 4; ++i) n += CRITMEMO.kept.key[i].gen != 0 && CRITMEMO.kept.value[i].pcPending;
-        return n;
-    };
+    auto pending = [] { return pendingCritPoints(); };
     const Comp z = b.z;
     CLRSTATE(0);
     const Answer fresh = critp(z);

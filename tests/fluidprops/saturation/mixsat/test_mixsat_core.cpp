@@ -11,8 +11,8 @@
 #include "setup/hmxsetup.h"
 #include "fluidprops/saturation/mixsat/mixsat_support.h"
 #include "eos/pressure.h"
-#include "core/satpmemo.h"
 #include "core/satstate.h"
+#include "saturation/satmix.h"
 #include "saturation/saturation.h"
 
 namespace veltrix::testing {
@@ -173,7 +173,7 @@ TEST_F(MixSatTest, FallBackStepsThePressureTowardTheResult) {
         const Sat s = satT(c.t, b.z.data(), c.kph);
         SATSTATE.satcore = 0;
         ASSERT_EQ(s.code, 0) << s.msg;
-        const double* hx = SATMIXWK.satt.x.data();
+        const double* hx = sattPressureRecords().x.data();
         auto hist = [hx](int age) { return hx[rootHistElement(hx, age)]; };
         int oldest = 0;
         while (oldest < 9 && hist(oldest + 1) != 0) ++oldest;
@@ -246,9 +246,7 @@ TEST_F(R410a, SatpKeepsPointsPerPressureAndComposition) {
         SATCACHE.satvalid.fill(0);
         return satP(p, c, kph);
     };
-    auto mark = [] {
-        for (SatpKept& v : SATPMEMO.kept.value) v.t += 1.25;
-    };
+    auto mark = [] { markKeptSatpPoints(1.25); };
     const Sat bubble = sat(1000, z, 1), dew = sat(1000, z, 2);
     ASSERT_EQ(bubble.code, 0) << bubble.msg;
     ASSERT_EQ(dew.code, 0) << dew.msg;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fluidprops/lib_fixture.h"
-#include "core/rangework.h"
+#include "saturation/ranges.h"
 #include "saturation/rootfind.h"
 
 namespace veltrix::testing {
@@ -22,9 +22,8 @@ protected:
         LibTest::TearDown();
     }
     static void resetOwn() {
-        MODLIMSWK = {};
-        RANGECHKWK = {};
-        ROOTFINDWK = {};
+        resetRangeWork();
+        resetRootfind();
     }
 
     // Equation-of-state limits and constants of a slot holding a fluid.

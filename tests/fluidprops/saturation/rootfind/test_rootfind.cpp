@@ -19,11 +19,11 @@ class RootFindTest : public testing::LibTest {
 protected:
     void SetUp() override {
         LibTest::SetUp();
-        ROOTFINDWK = {};
+        resetRootfind();
         ASSERT_LE(testing::loadPureFluid("R134A"), 0);
     }
     void TearDown() override {
-        ROOTFINDWK = {};
+        resetRootfind();
         LibTest::TearDown();
     }
     // tvar 1 solves for t at fixed d, tvar 0 for d at fixed t.

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "core/bncpairs.h"
-#include "core/setupstate.h"
+#include "core/libstate.h"
 #include "fluidprops/setup/fluidstr/fluidstr_fixture.h"
 #include "setup/setup.h"
 

@@ -7,7 +7,7 @@
 #include "transport/surften.h"
 #include "transport/trnprp.h"
 #include "core/libflags.h"
-#include "core/setupstate.h"
+#include "core/libstate.h"
 
 namespace veltrix {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/vxcache.h"
-
 namespace veltrix {
+
+inline constexpr int kVxNoUnits = -98765;  // no unit system: the next look-up misses
 
 // The converted inputs, T, P, D, the flash option, the upper-cased input string and the
 // internal composition travel in VXCALL. Look-up: VXCALL.cacheValid stays 1 only on a hit,
@@ -14,5 +14,11 @@ namespace veltrix {
 // return of both; any other mode does nothing.
 void LASTCALL(int mode, int iUnits, int iMass, int iFlag, double* x, double* y, double* x3,
               double& q, double& dl, double& dv, int& errcode, std::string& errmsg);
+
+// The stored entry's unit system (kVxNoUnits while none is stored) and converted first input;
+// and the entry forgotten (tests).
+int lastCallUnits();
+double lastCallInput1();
+void resetLastCall();
 
 }  // namespace veltrix

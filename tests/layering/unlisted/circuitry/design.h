@@ -1,0 +1,4 @@
+// A library header that exports no state.
+#pragma once
+
+inline constexpr int kTubes = 12;
