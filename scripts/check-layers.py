@@ -21,7 +21,7 @@ LAYERS = {
 }
 # A library folder and the folders above it: no file of the library includes a header of theirs.
 BELOW = {"circuitry": ("optimizer",)}
-PUBLIC = {"veltrix.h", "vxtypes.h"}
+PUBLIC = {"veltrix.h", "vxtypes.h", "vxphase.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 # Folders whose headers may export no state but the shared areas.
 STATE_TREES = ("fluidprops", "simulator", "circuitry", "optimizer", "learner", "gui", "platform", "recio")
@@ -64,7 +64,7 @@ def check(root):
                         if tree == "simulator" and os.path.basename(name) in lib_headers \
                                 and name not in PUBLIC:
                             faults.append(f"{shown}:{no}: includes the library's private "
-                                          f"header {name}; the simulator sees only veltrix.h")
+                                          f"header {name}; the simulator sees only the public headers")
                         elif "/" in name and first in ranks and first != layer \
                                 and ranks[first] >= ranks[layer]:
                             faults.append(f"{shown}:{no}: layer {layer} includes {name} "
