@@ -10,6 +10,7 @@
 #include "call/allprops_text.h"
 #include "call/propbycd.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -140,7 +141,8 @@ struct Run {
             const bool flag = vx.twoPhase;
             if ((a == 9 || a == 10) && !(flag && twoPhaseState()) &&
                 isblank(workmsg))
-                setWork(onlyOne ? -998 : 0, "State is single phase, quality not calculated");
+                setWork(onlyOne ? kWarnSinglePhaseNoQuality : kErrNone,
+                        "State is single phase, quality not calculated");
             if (flag && q > 0 && q < 1) {
                 request[u] = 0;
                 switch (a) {
@@ -162,14 +164,14 @@ struct Run {
                 if (a == 8) {
                     int e = 0;
                     std::string m;
-                    RECERR(812, 0, "", "", 0, 0, 0, e, m);
+                    RECERR(kErrQualityBasis, 0, "", "", 0, 0, 0, e, m);
                     KEEPERR(errcode, e, errmsg, m);
                 } else if ((a < 410 || a > 420) && a < kTextFirst) {
                     // (The state texts PHASE and the phase fluid strings hold in two phases too.)
                     int e = 0;
                     std::string m;
-                    if (onlyOne) RECERR(810, 0, "error 810", "", 0, 0, 0, e, m);
-                    else RECERR(-810, 0, "warning -810", "", 0, 0, 0, e, m);
+                    if (onlyOne) RECERR(kErrTwoPhaseUndefined, 0, "error 810", "", 0, 0, 0, e, m);
+                    else RECERR(kWarnTwoPhaseUndefined, 0, "warning -810", "", 0, 0, 0, e, m);
                     setWork(e, m);
                 }
             }
@@ -213,7 +215,7 @@ struct Run {
     bool fail804() {
         int e = 0;
         std::string m;
-        RECERR(804, 0, "", "", 0, 0, 0, e, m);
+        RECERR(kErrComponentRange, 0, "", "", 0, 0, 0, e, m);
         setWork(e, m);
         stop = true;
         return false;
@@ -287,7 +289,7 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
                     if (pending > kMaxSlot || pending < 0 || (!read && pending == 0)) {
                         int e = 0;
                         std::string m;
-                        RECERR(-804, 0, "", "", 0, 0, 0, e, m);
+                        RECERR(kWarnComponentRange, 0, "", "", 0, 0, 0, e, m);
                         KEEPERR(errcode, e, errmsg, m);
                         pending = 0;
                         noProperty = true;
@@ -390,12 +392,12 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
     if (overflow) {
         int e = 0;
         std::string m;
-        RECERR(-851, 0, "", "", 0, 0, 0, e, m);
+        RECERR(kWarnTooManyInputs, 0, "", "", 0, 0, 0, e, m);
         run.setWork(e, m);
     } else if (pl.lineUp != 0) {
         int e = 0;
         std::string m;
-        RECERR(-852, 0, "", "", 0, 0, 0, e, m);
+        RECERR(kWarnOutputsMisaligned, 0, "", "", 0, 0, 0, e, m);
         run.setWork(e, m);
     }
     KEEPERR(errcode, run.work, errmsg, run.workmsg);

@@ -12,6 +12,7 @@
 #include "core/libstate.h"
 #include "core/vxcall.h"
 #include "veltrix.h"
+#include "vxphase.h"
 #include "vxtypes.h"
 
 namespace veltrix {
@@ -82,12 +83,12 @@ std::string phaseText(double q) {
     else if (q > -100 && q < 0) t = "Subcooled liquid";
     else if (q == 0) t = "Saturated liquid";
     else if (q == 1) t = "Saturated vapor";
-    else if (q == 999) t = "Supercritical";
-    else if (q == 998) t = "Superheated gas";
-    else if (q == -998) t = "Subcooled liquid";
-    else if (q == 997) t = "Saturated";
-    else if (q == -997) t = "Supercritical";
-    else if (q == 920) t = "Metastable";
+    else if (q == kQualNone) t = "Supercritical";
+    else if (q == kQualVapour) t = "Superheated gas";
+    else if (q == kQualLiquid) t = "Subcooled liquid";
+    else if (q == kQualSaturated) t = "Saturated";
+    else if (q == kQualSupercritical) t = "Supercritical";
+    else if (q == kQualMetastable) t = "Metastable";
     if (t) return fixlen(t);
     // The integer part is range-checked before the conversion: 9 columns or asterisks.
     char num[16] = "*********";

@@ -9,6 +9,7 @@
 #include "call/passcmn.h"
 #include "core/bncpairs.h"
 #include "core/cubick.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libflags.h"
 #include "core/libgen.h"
@@ -43,7 +44,7 @@ std::string normalisedName(std::string_view hvar) {
 bool within(int v, int limit) { return v >= -limit && v <= limit; }
 
 void outOfBounds(int& errcode, std::string& errmsg) {
-    RECERR(113, 0, kRoutine, "", 0, 0, 0, errcode, errmsg);
+    RECERR(kErrComponentCount, 0, kRoutine, "", 0, 0, 0, errcode, errmsg);
 }
 
 // Every later call must work from the new values: the level-0 reset clears the library's
@@ -179,7 +180,7 @@ void PASSCMN(std::string_view hvar, int iset, int icomp, int jcomp, std::string&
         return;
     }
     if (v == nullptr) {
-        RECERR(601, 0, kRoutine, key, 0, 0, 0, errcode, errmsg);
+        RECERR(kErrInvalidInput, 0, kRoutine, key, 0, 0, 0, errcode, errmsg);
         if (set) resetState();
         return;
     }

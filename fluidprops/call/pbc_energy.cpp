@@ -4,6 +4,7 @@
 #include <string>
 
 #include "call/pbcwork.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -26,7 +27,7 @@ int heatOfVaporization(int c, PbcWork& w, double* value) {
     w.basic();
     if (c == 361 && MIXSEL.numcomp > 1) {
         int m = 0;
-        RECERR(854, 0, "", "", 0, 0, 0, m, *w.errmsg);
+        RECERR(kErrNotForMixtures, 0, "", "", 0, 0, 0, m, *w.errmsg);
         *value = kVxNotSet;
         return m;
     }

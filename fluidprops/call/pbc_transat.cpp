@@ -3,6 +3,7 @@
 #include <string>
 
 #include "call/pbcwork.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -108,7 +109,7 @@ int saturation(int c, PbcWork& w, double* value) {
     }
     if (MIXSEL.numcomp != 1) {
         int m = 0;
-        RECERR(854, 0, "", "", 0, 0, 0, m, msg);
+        RECERR(kErrNotForMixtures, 0, "", "", 0, 0, 0, m, msg);
         return m;
     }
     int m = 0;

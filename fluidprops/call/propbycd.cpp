@@ -8,6 +8,7 @@
 
 #include "call/pbcwork.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -43,7 +44,7 @@ int basicCode(int c, PbcWork& w, double* value) {
     case 6: w.basic(); *value = w.h; break;
     case 7: w.basic(); *value = w.s; break;
     case 8:
-        RECERR(812, 0, "", "", 0, 0, 0, m, *w.errmsg);
+        RECERR(kErrQualityBasis, 0, "", "", 0, 0, 0, m, *w.errmsg);
         break;
     case 9:
     case 10:

@@ -10,6 +10,7 @@
 #include "call/lastcall.h"
 #include "call/vxmain.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/inputcheck.h"
@@ -101,9 +102,9 @@ struct Call {
         switch (vx.status) {
         case kVxUnitsDone: return Next::FinalUnits;
         case kVxStateKnown: return Next::Outputs;
-        case kVxInvalid: own(801, "Veltrix"); return Next::Messages;
-        case kVxEosMax: own(-803, "Veltrix"); return Next::Messages;
-        case kVxFlagsFluid: own(-808, "Veltrix"); return Next::Messages;
+        case kVxInvalid: own(kErrVxInvalid, "Veltrix"); return Next::Messages;
+        case kVxEosMax: own(kWarnVxEosMax, "Veltrix"); return Next::Messages;
+        case kVxFlagsFluid: own(kWarnVxFlagsFluid, "Veltrix"); return Next::Messages;
         default: return Next::Final;
         }
     }
@@ -120,12 +121,12 @@ struct Call {
 
         const bool inBlank = isblank(vx.hin), outBlank = isblank(vx.hout);
         if (!inBlank && outBlank) {
-            own(-806, "Veltrix");
+            own(kWarnVxNoOutput, "Veltrix");
             return Next::Messages;
         }
         if (inBlank && outBlank) return Next::Messages;
         if (MIXSEL.numcomp <= 0) {
-            own(104, "");
+            own(kErrNoFluidLoaded, "");
             return Next::Messages;
         }
 
@@ -133,13 +134,13 @@ struct Call {
                 m.slot[7].msg);
         if (stops(m.slot[7])) return dispatch();
         if (inBlank) {
-            own(-807, "Veltrix");
+            own(kWarnVxNoInput, "Veltrix");
             return Next::Messages;
         }
 
         // Inputs and outputs in a system without units would be numbers in none.
         if (iUnits < 0 || iUnits >= kUnitSystems || unitCode(iUnits, 1) == 0) {
-            RECERR(610, 1, "Veltrix",
+            RECERR(kErrUnitUnavailable, 1, "Veltrix",
                    "iUnits = " + std::to_string(iUnits) + ", no unit system of that number", 0, 0,
                    0, m.slot[1].code, m.slot[1].msg);
             return Next::FinalUnits;

@@ -8,6 +8,7 @@
 
 #include "call/vxmain.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libstate.h"
 #include "core/predefmix.h"
@@ -45,8 +46,9 @@ void loadNames(const std::string& names, VxSlot& s4) {
     std::string rest;
     SPLITNMS(kMaxComp, names, ";*#|", count, split, code, rest);
     if (count < 1 || count > kMaxComp || code > 100) {
-        if (code > 100) RECERR(109, -1, "SETFLUIDS", rtrim(rest), 0, 0, 0, s4.code, s4.msg);
-        else RECERR(109, count, "SETFLUIDS", "", 0, 0, 0, s4.code, s4.msg);
+        if (code > 100) RECERR(kErrFluidNameCount, -1, "SETFLUIDS", rtrim(rest), 0, 0, 0, s4.code,
+                               s4.msg);
+        else RECERR(kErrFluidNameCount, count, "SETFLUIDS", "", 0, 0, 0, s4.code, s4.msg);
         return;
     }
     SETUP(count, std::vector<std::string>(split.begin(), split.begin() + count), "HMX.BNC", "   ",
@@ -82,12 +84,12 @@ void vxFluid(std::string_view hFld, int iMass, int iFlag, double* z, VxSlot& s4)
             for (int i = 1; i <= n; ++i) s += vx.z[static_cast<std::size_t>(i)];
             if (!std::isfinite(s)) {
                 // A composition that is not a number would reach every routine unnoticed.
-                RECERR(805, 0, "Veltrix", "", 0, 0, 0, s4.code, s4.msg);
+                RECERR(kErrCompositionSum, 0, "Veltrix", "", 0, 0, 0, s4.code, s4.msg);
             } else if (std::fabs(s - 1) > 1e-4) {
                 if (std::fabs(s - 100) < 0.01) {
                     for (int i = 1; i <= n; ++i) vx.z[static_cast<std::size_t>(i)] /= 100;
                 } else if (s != 0) {
-                    RECERR(805, 0, "Veltrix", "", 0, 0, 0, s4.code, s4.msg);
+                    RECERR(kErrCompositionSum, 0, "Veltrix", "", 0, 0, 0, s4.code, s4.msg);
                 }
             }
         }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/units.h"
@@ -16,7 +17,7 @@ namespace {
 std::size_t fieldLen(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
 void unitError(int& errcode, std::string& errmsg) {
-    RECERR(610, 0, "", "", 0, 0, 0, errcode, errmsg);
+    RECERR(kErrUnitUnavailable, 0, "", "", 0, 0, 0, errcode, errmsg);
 }
 
 bool systemInRange(int sys) { return sys >= -40 && sys <= 40; }

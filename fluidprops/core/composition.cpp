@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libstate.h"
 
@@ -13,7 +14,7 @@ namespace {
 double guardOne(double s) { return std::fabs(s) > 1e-10 ? s : 1.0; }
 
 void recordQuality(const char* routine, int& errcode, std::string& errmsg) {
-    RECERR(-19, 0, routine, "", 0, 0, 0, errcode, errmsg);
+    RECERR(kWarnQualityRange, 0, routine, "", 0, 0, 0, errcode, errmsg);
 }
 
 }  // namespace

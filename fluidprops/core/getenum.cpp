@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/textutil.h"
 #include "core/units.h"
@@ -46,7 +47,7 @@ void GETENUM(int mode, std::string_view text, int& number, int& errcode, std::st
         number = (len >= 6 && work[3] == '_') ? literatureKey(work)
                                                : findEnum(fluidInfoNames(), name);
     }
-    if (number == kNotFound) RECERR(811, 0, name, "", 0, 0, 0, errcode, errmsg);
+    if (number == kNotFound) RECERR(kErrEnumUnknown, 0, name, "", 0, 0, 0, errcode, errmsg);
 }
 
 }  // namespace veltrix

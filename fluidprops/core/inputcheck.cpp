@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libstate.h"
 #include "core/msgtable.h"
@@ -85,7 +86,7 @@ bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, 
             return true;
         }
         if (in.rule == InputRule::Density && in.value < 0) {
-            RECERR(kErrDensityBelow0, 1, routine, "", in.value, 0, 0, errcode, errmsg);
+            RECERR(kErrDensityRange, 1, routine, "", in.value, 0, 0, errcode, errmsg);
             return true;
         }
     }

@@ -8,18 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/errcodes.h"
 #include "core/units.h"
 #include "vxtypes.h"
 
 namespace veltrix {
-
-inline constexpr int kErrNotFinite = 941;    // an input is NaN or infinite
-inline constexpr int kErrTempNotAbove0 = 942;
-inline constexpr int kErrDensityBelow0 = 2;  // the library's own "Density below zero"
-inline constexpr int kErrBadComponent = 943;  // a component number outside the loaded system
-inline constexpr int kErrNotAbove0 = 944;     // a pressure (or other input) not above zero
-inline constexpr int kErrSumZero = 312;       // the mole fractions sum to zero
-inline constexpr int kErrCompRange = 8;       // the range check's "Compositions out of range"
 
 // What an input must be besides finite.
 enum class InputRule { Finite, Temperature, Density, Positive };

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "vxtypes.h"
 
@@ -320,7 +321,7 @@ void MINEIGEN(int n, const double* a, double* v, double& eig, int& errcode, std:
     }
     if (v[0] < 0)
         for (int i = 0; i < n; ++i) v[i] = -v[i];
-    if (pass == 21) RECERR(151, 0, "MINEIGEN", "", 0.0, 0.0, 0.0, errcode, errmsg);
+    if (pass == 21) RECERR(kErrNoConvergence, 0, "MINEIGEN", "", 0.0, 0.0, 0.0, errcode, errmsg);
 }
 
 void CSPLNVAL(int n, const double* x, const double* y, const double* y2, double xeval,
@@ -328,7 +329,7 @@ void CSPLNVAL(int n, const double* x, const double* y, const double* y2, double 
     clearErr(errcode, errmsg);
     if (n < 1) {
         value = 0.0;
-        RECERR(631, 0, "", "", 0.0, 0.0, 0.0, errcode, errmsg);
+        RECERR(kErrNoSavedData, 0, "", "", 0.0, 0.0, 0.0, errcode, errmsg);
         return;
     }
     if (n == 1) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/textutil.h"
@@ -130,7 +131,7 @@ double UNITCONV(double value, std::string_view kind, std::string_view from, std:
 
     const ConvKindDef* k = findKind(key);
     if (k == nullptr) {
-        RECERR(610, 0, "", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnitUnavailable, 0, "", "", 0, 0, 0, errcode, errmsg);
         return value;
     }
     const bool pressure = k->keys == "P  ";
@@ -138,12 +139,12 @@ double UNITCONV(double value, std::string_view kind, std::string_view from, std:
     if (k->keys == "D  " && x == 0) x = 1e-50;
     if (!convertPass(*k, pressure, fromUnit, units::unitEnv(1, m), x) ||
         !convertPass(*k, pressure, toUnit, units::unitEnv(-1, m), x)) {
-        RECERR(610, 0, "", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnitUnavailable, 0, "", "", 0, 0, 0, errcode, errmsg);
         return value;
     }
     const double a = std::fabs(x);
     if (!std::isfinite(x) || a > 1e50 || (a > 0 && a < 1e-50)) {
-        RECERR(611, 0, "", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnitMolarMass, 0, "", "", 0, 0, 0, errcode, errmsg);
         return x;
     }
     errmsg = toUnit;

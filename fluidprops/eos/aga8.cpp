@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/cp0coef.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
@@ -57,7 +58,6 @@ struct Aga8savedArea {
 Aga8savedArea AGA8SAVED;
 
 constexpr double kRAga = 8.31451;
-constexpr int kWarnAga8Single = -108;
 constexpr double kTRef = 298.15;
 constexpr double kDRef = 12.186600505302822 / kTRef;  // 101.325 kPa / (8.3144598 J/(mol K) x T)
 
@@ -308,7 +308,7 @@ void SETAGA(int& errcode, std::string& errmsg) {
     }
     if (n <= 1) return;
     if (SETUPAREA.igerg08 != 0) {
-        RECERR(809, 0, "SETAGA", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrAgaGergBoth, 0, "SETAGA", "", 0, 0, 0, errcode, errmsg);
         st.iaga8req = 0;
         return;
     }
@@ -321,7 +321,7 @@ void SETAGA(int& errcode, std::string& errmsg) {
     for (int i = 1; i <= n; ++i) {
         w.index[i] = agaIndex(FLUIDK.ifluidid[i]);
         if (w.index[i] != 0) continue;
-        RECERR(108, 0, rtrim(FLDINFO.hname[i]), "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrAga8Unavailable, 0, rtrim(FLDINFO.hname[i]), "", 0, 0, 0, errcode, errmsg);
         if (st.laga8 != 0) {
             // A setup brought a fluid the model has no parameters for: the model goes off and
             // the system stays as its files gave it; the request waits for a fitting mixture.

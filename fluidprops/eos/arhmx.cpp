@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "eos/arfeq.h"
 #include "eos/termexp2.h"
@@ -916,7 +917,7 @@ void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2,
                     tr += ((1 - SPOW(lx, p[3])) * p[1] * lx - xij) * tsum;
                     vr += ((1 - SPOW(lx, p[4])) * p[2] * lx - xij) * vsum;
                 } else {
-                    RECERR(301, 0, "RDXHMX", "", 0, 0, 0, errcode, errmsg);
+                    RECERR(kErrNoMixingRule, 0, "RDXHMX", "", 0, 0, 0, errcode, errmsg);
                 }
             }
         }
@@ -928,7 +929,7 @@ void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2,
 
     const int fam = MIXSEL.kfammix;
     if (fam == kFamPR || fam == kFamPR3 || (mode != 1 && mode != 2 && mode != 11)) {
-        RECERR(191, 0, "RDXHMX", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoDerivative, 0, "RDXHMX", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     if (k < 1 || k > nc || !(x[k] > 0)) {
@@ -951,7 +952,7 @@ void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2,
         }
         const int a = std::min(i, k), b = std::max(i, k);
         if (!quadraticRule(bp.irule[a][b])) {
-            RECERR(191, 0, "RDXHMX", "", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNoDerivative, 0, "RDXHMX", "", 0, 0, 0, errcode, errmsg);
             return;
         }
         // A vanishing partner contributes nothing; the derivative itself is available.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "eos/ardispatch.h"
 #include "core/libstate.h"
@@ -76,7 +77,7 @@ void solveCurve(Curve c, std::string_view name, double d, const double* x, doubl
         t = tn;
     }
     t = 300;
-    RECERR(151, 0, name, " ", 0, 0, 0, errcode, errmsg);
+    RECERR(kErrNoConvergence, 0, name, " ", 0, 0, 0, errcode, errmsg);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/bncpairs.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
@@ -55,11 +56,11 @@ void ESTBNC(int i, int j, int p, int& errcode, std::string& errmsg) {
         if (p >= 0 && p <= kMaxPairs) b.hpairref[static_cast<std::size_t>(p)] = fixlen(text);
     };
     if (notEstimable(f.ifluidid[i]) || notEstimable(f.ifluidid[j])) {
-        RECERR(117, 1, "ESTBNC", "", 0, 0, kErrSave, errcode, errmsg);
+        RECERR(kErrMixingNotEstimable, 1, "ESTBNC", "", 0, 0, kErrSave, errcode, errmsg);
         reference("Estimation of mixing parameters is not possible for this mixture.");
         setRule(i, j, "XR0", b.ixr0, 4000);
     } else {
-        RECERR(-117, 10, "ESTBNC", "", 0, 0, kErrSave, errcode, errmsg);
+        RECERR(kWarnMixingEstimated, 10, "ESTBNC", "", 0, 0, kErrSave, errcode, errmsg);
         reference("Mixture data have not been fitted for this binary pair; the mixing parameters "
                   "have been estimated.");
     }
@@ -142,7 +143,8 @@ void ESTBNC(int i, int j, int p, int& errcode, std::string& errmsg) {
     } else {
         P[1] = k > 0 ? 500.0 : -500.0;
         if (std::fabs(k) < 500) P[1] = k;
-        if (errcode != 117) RECERR(117, 2, "ESTBNC", "", 0, 0, kErrSave, errcode, errmsg);
+        if (errcode != 117) RECERR(kErrMixingNotEstimable, 2, "ESTBNC", "", 0, 0, kErrSave,
+                                   errcode, errmsg);
     }
 }
 

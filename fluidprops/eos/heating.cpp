@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
@@ -134,12 +135,12 @@ void SPECIES(int i, std::string_view formula, double& nc, double& nh, double& no
         else if (code == "F ") slot = &nf;
         else if (code != "Kr" && code != "Si" && code != "Ne" && code != "I " && code != "D " &&
                  code != "Xe") {
-            RECERR(664, 0, "SPECIES", " ", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrUnknownSpecies, 0, "SPECIES", " ", 0, 0, 0, errcode, errmsg);
             return;
         }
         if (slot) {
             if (*slot > 0) {
-                RECERR(665, 0, "SPECIES", " ", 0, 0, 0, errcode, errmsg);
+                RECERR(kErrFormula, 0, "SPECIES", " ", 0, 0, 0, errcode, errmsg);
                 return;
             }
             *slot = count;
@@ -162,7 +163,7 @@ void HEAT(double t, double d, const double* x, double& hg, double& hn, int& errc
         if (speciesOf(i, k, errcode, errmsg) > 0) return false;
         const double hc = FLDINFO.hcombust[i];
         if (noHeatingValue(i)) {
-            RECERR(662, 0, "HEAT", " ", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNoHeatingValue, 0, "HEAT", " ", 0, 0, 0, errcode, errmsg);
             hg = hn = 0;
             return false;
         }
@@ -196,7 +197,7 @@ void HEATFRM(double t, double d, const double* x, double& hf, int& errcode, std:
         Counts k;
         const int ec = speciesOf(i, k, errcode, errmsg);
         if (k.o > 0 || k.n > 0 || k.cl > 0 || k.f > 0) {
-            RECERR(662, 0, "HEATFRM", " ", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNoHeatingValue, 0, "HEATFRM", " ", 0, 0, 0, errcode, errmsg);
             hf = kNotComputed;
             return false;
         }
@@ -205,7 +206,7 @@ void HEATFRM(double t, double d, const double* x, double& hf, int& errcode, std:
             return false;
         }
         if (noHeatingValue(i)) {
-            RECERR(662, 0, "HEATFRM", " ", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNoHeatingValue, 0, "HEATFRM", " ", 0, 0, 0, errcode, errmsg);
             hf = kNotComputed;
             return false;
         }

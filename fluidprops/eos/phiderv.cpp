@@ -11,6 +11,7 @@
 #include "eos/ardispatch.h"
 #include "eos/arhmx.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "eos/prmodel.h"
@@ -228,11 +229,11 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
     // A compressibility factor at or below 0 has no logarithm and no fugacity: an ar01 at -1
     // is a failed state, not one to evaluate with a made-up ar01.
     if (ar01 <= -1 + 1e-10) {
-        RECERR(321, 1, "PHIDERV", "", 1 + ar01, 0, 0, errcode, errmsg);
+        RECERR(kErrNoSolution, 1, "PHIDERV", "", 1 + ar01, 0, 0, errcode, errmsg);
         return failFull();
     }
     if (k != 0) {
-        RECERR(321, 0, "PHIDERV", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoSolution, 0, "PHIDERV", "", 0, 0, 0, errcode, errmsg);
         return;
     }
 

@@ -8,6 +8,7 @@
 #include "core/composition.h"
 #include "core/cubick.h"
 #include "core/derivbuf.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "eos/prmodel.h"
@@ -76,7 +77,7 @@ void PHIDERVPR(int /*mode*/, double t, double d, const double* amounts, double* 
 
     const double vc = vol + c;
     if (vc - bmix <= 0) {
-        RECERR(290, 0, "", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrBelowCovolume, 0, "", "", 0, 0, 0, errcode, errmsg);
         return;
     }
 

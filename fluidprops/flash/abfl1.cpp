@@ -10,6 +10,7 @@
 #include "saturation/bounding.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "saturation/flashutil.h"
 #include "saturation/getinputs.h"
@@ -157,7 +158,7 @@ void dbfl1Body(double d, double b, const double* z, const std::string& hab, int 
     clearErr(errcode, errmsg);
     if (d < 0 || (d == 0 && (letter == kInS || letter == kInP)) ||
         (letter == kInP && b >= 0 && b < 1e-14)) {
-        RECERR(207, 0, flashName(hab, "FL1"), " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNotPositiveNoSolution, 0, flashName(hab, "FL1"), " ", 0, 0, 0, errcode, errmsg);
         t = 300;
         p = 0;
     } else if (d == 0 && (letter == kInE || letter == kInH)) {
@@ -167,11 +168,12 @@ void dbfl1Body(double d, double b, const double* z, const std::string& hab, int 
     } else {
         const int r = dbfl1Newton(d, b, z, letter, tc, t);
         if (r == 601) {
-            RECERR(601, 0, "DBFL1", hab.substr(1, 1), 0, 0, 0, errcode, errmsg);
+            RECERR(kErrInvalidInput, 0, "DBFL1", hab.substr(1, 1), 0, 0, 0, errcode, errmsg);
             t = 300;
             p = 0;
         } else if (r == 208) {
-            RECERR(208, 0, flashName(hab, "FL1"), " ", d, 0, 0, errcode, errmsg);
+            RECERR(kErrSinglePhaseDNoConvergence, 0, flashName(hab, "FL1"), " ", d, 0, 0, errcode,
+                   errmsg);
             t = 300;
             p = 0;
         }
@@ -339,7 +341,8 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
     }
     if (hab == "SE" || i2 == kInQ || i1 == kInQ) {
         // The single-phase search has no use for a quality, nor for entropy with energy.
-        RECERR(601, 0, "ABFL1", fixlen(code.substr(0, std::min<std::size_t>(code.size(), 2)), 2),
+        RECERR(kErrInvalidInput, 0, "ABFL1",
+               fixlen(code.substr(0, std::min<std::size_t>(code.size(), 2)), 2),
                0, 0, 0, errcode, errmsg, 5, 2);
         return;
     }
@@ -692,7 +695,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
         if (!converged && errcode != 207) {
             const double v1 = i1 == kInP ? val1 / 1000 : val1;
             const double v2 = i2 == kInP ? val2 / 1000 : val2;
-            RECERR(248, 0, hab, " ", v1, v2, 0, errcode, errmsg);
+            RECERR(kErrSinglePhaseNoConvergence, 0, hab, " ", v1, v2, 0, errcode, errmsg);
         }
     }
     if (i1 != kInP && i2 != kInP) PRESTD(t, d, z, p);

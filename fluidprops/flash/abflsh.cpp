@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/msgtable.h"
@@ -39,10 +40,6 @@
 namespace veltrix {
 
 namespace {
-
-constexpr int kErrNoQuality = 227;     // no state at the density has the quality asked for
-constexpr int kErrNotGivenBack = 228;  // the state found does not give back an input
-constexpr int kErrNotEquilibrium = 229;  // next to the critical point: no equilibrium state
 
 constexpr double kUnset = -9999990.0;
 // Below this quality (or above one less) a blend's DQ searches down from the saturation
@@ -327,11 +324,12 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
                 found = !(blend && (nearBoundary || errcode != 0 || !(std::fabs(q - b2) <= 1e-6)));
                 if (!found && !nearBoundary)
                     found = qualityAtDensity(a2, b2, z, t, p, dl, dv, x, y, q, errcode, errmsg);
-                if (!found) RECERR(kErrNoQuality, 0, "DQFLSH", "q", b2, q, 0, errcode, errmsg);
+                if (!found) RECERR(kErrNoStateAtDensity, 0, "DQFLSH", "q", b2, q, 0, errcode,
+                                   errmsg);
             }
         }
         if (errcode <= 0 && !givesBackDensityQuality(a2, b2, dl, dv, q))
-            RECERR(kErrNoQuality, 0, "DQFLSH", "q", b2, q, 0, errcode, errmsg);
+            RECERR(kErrNoStateAtDensity, 0, "DQFLSH", "q", b2, q, 0, errcode, errmsg);
     } else if (k == "HQ" || k == "EQ") {
         satRoot(k == "EQ", a2, b2, z, t, p, d, errcode, errmsg);
     } else if (k == "SQ") {
@@ -339,11 +337,12 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
         if (NEARZERO(b2) || NEARZERO(b2 - 1) || NEARZERO(b2 - 2))
             entropyRoot(a2, b2, z, t, p, d, errcode, errmsg);
         else
-            RECERR(601, 0, "ABFLSH",
+            RECERR(kErrInvalidInput, 0, "ABFLSH",
                    "SQ with b = " + fmtnum(b2) + " (b numbers the saturated state: 0, 1 or 2)", 0,
                    0, 0, errcode, errmsg);
     } else {
-        RECERR(601, 0, "ABFLSH", std::string(hab.substr(0, 2)), 0, 0, 0, errcode, errmsg);
+        RECERR(kErrInvalidInput, 0, "ABFLSH", std::string(hab.substr(0, 2)), 0, 0, 0, errcode,
+               errmsg);
     }
 
     if (errcode == 0) errmsg.assign(kTextLen, ' ');

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/inputcheck.h"
@@ -135,7 +136,7 @@ void CSTAR(double t0, double p0, double u0, const double* x, double& cs, double&
         }
         eprev = e;
     }
-    if (!ok) RECERR(151, 0, "CSTAR", " ", 0, 0, 0, errcode, errmsg);
+    if (!ok) RECERR(kErrNoConvergence, 0, "CSTAR", " ", 0, 0, 0, errcode, errmsg);
 }
 
 void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, double& g,
@@ -148,7 +149,7 @@ void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, dou
         return;
     }
     auto fail = [&] {
-        RECERR(151, 0, "MASSFLUX", " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoConvergence, 0, "MASSFLUX", " ", 0, 0, 0, errcode, errmsg);
         g = cs = ma = v = 0;
     };
     if (std::fabs(rf - 1) < 1e-10) {

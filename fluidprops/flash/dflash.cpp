@@ -12,6 +12,7 @@
 #include "core/composition.h"
 #include "flash/densroot.h"
 #include "flash/fl2any.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "saturation/getinputs.h"
 #include "core/guarded.h"
@@ -27,13 +28,12 @@
 #include "saturation/saturation.h"
 #include "saturation/tprho.h"
 #include "saturation/trpsat.h"
+#include "vxphase.h"
 #include "vxtypes.h"
 
 namespace veltrix {
 
 namespace {
-
-constexpr int kErrNotReproduced = 227;  // no state at the density gives the value asked for
 
 double prop(int letter, double t, double d, const double* z) {
     double v = 0;
@@ -47,7 +47,7 @@ void SATDPURE(double d, const double* z, int kph, int& kr, double& t, double& p,
               double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
     if (PURECMP(z) == 0) {
         kr = 0;
-        RECERR(175, 0, "SATD", "mixtures", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNotImplemented, 0, "SATD", "mixtures", 0, 0, 0, errcode, errmsg);
         return;
     }
     SATD(d, z, kph, kr, t, p, dl, dv, x, y, errcode, errmsg);
@@ -63,7 +63,7 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
     const int letter = hab[1] == 'S' ? kInS : hab[1] == 'E' ? kInE : kInH;
     std::string flsh = hab;
     flsh += "FLSH";
-    q = 999;
+    q = kQualNone;
     ++ERRSTATE.ierrdepth;
     const int n = ncomp();
     const int icomp = PURECMP(z);
@@ -103,7 +103,7 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
         else cs = 2;
         const bool lowDensity = d == 0 || (cs == 2 && d < 0.001);
         if (d < 0 || (letter == kInS && lowDensity)) {
-            RECERR(207, 0, flsh, " ", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNotPositiveNoSolution, 0, flsh, " ", 0, 0, 0, errcode, errmsg);
             t = 300;
             p = 0;
             route = Route::Done;
@@ -130,7 +130,8 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
                 double pp = 0;
                 ABFL1(hab, d, b, z, 0, 0, 0, 0, t, pp, d, errcode, errmsg);
                 p = pp;
-                RECERR(17, 0, hab, std::string(1, hab[1]), b, psat, 0, errcode, errmsg);
+                RECERR(kErrInputOutsideLimits, 0, hab, std::string(1, hab[1]), b, psat, 0, errcode,
+                       errmsg);
                 route = Route::Done;
             } else {
                 route = b >= psat ? Route::Single : Route::TwoPhase;
@@ -164,7 +165,8 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
                 dv, x, y, q, errcode, errmsg);
         if (std::fabs(q) < 1e-10) dl = d;
         if (std::fabs(q - 1) < 1e-10) dv = d;
-        if ((q < 0 || q > 1) && errcode < 100) RECERR(226, 0, flsh, " ", 0, 0, 0, errcode, errmsg);
+        if ((q < 0 || q > 1) && errcode < 100) RECERR(kErrTwoPhaseNoConvergence, 0, flsh, " ", 0,
+                                                      0, 0, errcode, errmsg);
     }
 
     // The two-phase iteration may end beside the answer (next to a phase boundary): the state
@@ -195,7 +197,7 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
                 }
                 clearErr(errcode, errmsg);
             } else {
-                RECERR(kErrNotReproduced, 0, flsh, std::string(1, hab[1]), b, got, 0, errcode,
+                RECERR(kErrNoStateAtDensity, 0, flsh, std::string(1, hab[1]), b, got, 0, errcode,
                        errmsg);
             }
         }
@@ -204,11 +206,11 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
     --ERRSTATE.ierrdepth;
     if (ERRSTATE.ierrdepth == 0) FLSHCHK(hab, t, d, p, z, errcode, errmsg);
     if (std::fabs(q) >= 100) {
-        if (p >= pb) q = t >= tb ? 999 : -998;
-        else if (t >= tb) q = 998;
-        else if (d >= db) q = -998;
-        else if (d < db) q = 998;
-        else q = 999;
+        if (p >= pb) q = t >= tb ? kQualNone : kQualLiquid;
+        else if (t >= tb) q = kQualVapour;
+        else if (d >= db) q = kQualLiquid;
+        else if (d < db) q = kQualVapour;
+        else q = kQualNone;
     }
     double qout = 0, dd = d;
     MIX2PH(0, errcode, q, t, p, dd, dl, dv, z, x, y, qout, e, h, s, cv, cp, w);

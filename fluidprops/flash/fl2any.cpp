@@ -6,6 +6,7 @@
 #include "flash/abfl1.h"
 #include "saturation/bounding.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "flash/fl2td.h"
 #include "saturation/flashutil.h"
@@ -17,6 +18,7 @@
 #include "saturation/satd.h"
 #include "flash/tpflsh.h"
 #include "saturation/trialxy.h"
+#include "vxphase.h"
 #include "vxtypes.h"
 
 namespace veltrix {
@@ -132,7 +134,7 @@ void DensCore::run() {
         return;
     }
     if (ka != kInD) {
-        RECERR(601, 0, name, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrInvalidInput, 0, name, " ", 0, 0, 0, errcode, errmsg);
         return;
     }
     ++ERRSTATE.ierrdepth;
@@ -179,9 +181,9 @@ void DensCore::run() {
     double r = kb == kInP ? 0 : dl;
     if (kb == kInQ && (std::fabs(b2) < 1e-12 || std::fabs(1 - b2) < 1e-9)) {
         if (b2 > 0.9900000095367432 && dgiven >= dcb)
-            RECERR(223, 0, name, " ", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrBubbleNoConvergence, 0, name, " ", 0, 0, 0, errcode, errmsg);
         else if (b2 < 0.009999999776482582 && dcb >= dgiven)
-            RECERR(224, 0, name, " ", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrDewNoConvergence, 0, name, " ", 0, 0, 0, errcode, errmsg);
         else
             clearErr(errcode, errmsg);
         q = b2;
@@ -353,14 +355,15 @@ void DensCore::notConverged() {
     dv = dvd;
     q = qstar;
     // Next to a phase boundary the values stand, but as an approximation: say so.
-    RECERR(icomp > 0 || (q > 0.005 && q < 0.995) ? 226 : -226, 0, name, " ", 0, 0, 0, errcode,
+    RECERR(icomp > 0 || (q > 0.005 && q < 0.995) ? kErrTwoPhaseNoConvergence : kWarnTwoPhaseApprox,
+           0, name, " ", 0, 0, 0, errcode,
            errmsg);
 }
 
 void DensCore::finish() {
     if (q > 1 && q < 1.000001) q = 1;
     if (q > -1e-6 && q < 1e-100) q = 0;
-    if (errcode >= 100) q = 999;
+    if (errcode >= 100) q = kQualNone;
     if (kb == kInQ) q = b2;
     --ERRSTATE.ierrdepth;
     double dd = dgiven;

@@ -9,6 +9,7 @@
 #include "core/bncpairs.h"
 #include "saturation/bounding.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "saturation/flashutil.h"
 #include "saturation/getinputs.h"
@@ -22,6 +23,7 @@
 #include "flash/tpflsh.h"
 #include "saturation/tprho.h"
 #include "saturation/trialxy.h"
+#include "vxphase.h"
 
 namespace veltrix {
 
@@ -162,13 +164,15 @@ bool Core::saturationEnds() {
         SATT(t, z, 1, pb, dlb, dvd, xd, yb, code, inner);
         pd = pb;
         if (code > 0) {
-            RECERR(223, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
+            RECERR(kErrBubbleNoConvergence, 0, name, innerText(code, inner), 0, 0, 0, errcode,
+                   errmsg);
             return false;
         }
         if (icomp == 0 || pseudoPure()) {
             SATT(t, z, 2, pd, dscr, dvd, xd, s1.data(), code, inner);
             if (code > 0) {
-                RECERR(224, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
+                RECERR(kErrDewNoConvergence, 0, name, innerText(code, inner), 0, 0, 0, errcode,
+                       errmsg);
                 return false;
             }
         }
@@ -186,13 +190,13 @@ bool Core::saturationEnds() {
     }
     td = tb;
     if (code > 100) {
-        RECERR(223, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
+        RECERR(kErrBubbleNoConvergence, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
         return false;
     }
     if (icomp == 0 || pseudoPure()) {
         SATP(p, z, 2, td, dscr, dvd, xd, s2.data(), code, inner);
         if (code > 100) {
-            RECERR(224, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
+            RECERR(kErrDewNoConvergence, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
             return false;
         }
     }
@@ -555,7 +559,8 @@ void Core::notConverged(bool beforeSearch, double qstar, double xstart) {
     } else {
         var() = xstart;
     }
-    const int num = (icomp > 0 || (q > 0.005 && q < 0.995)) ? 226 : -226;
+    const int num = (icomp > 0 || (q > 0.005 && q < 0.995)) ? kErrTwoPhaseNoConvergence
+                    : kWarnTwoPhaseApprox;
     RECERR(num, 0, name, " ", 0, 0, 0, errcode, errmsg);
 }
 
@@ -563,7 +568,7 @@ void Core::notConverged(bool beforeSearch, double qstar, double xstart) {
 void Core::finish() {
     if (q > 1 && q < 1.000001) q = 1;
     if (q > -1e-6 && q < 1e-100) q = 0;
-    if (errcode >= 100) q = 999;
+    if (errcode >= 100) q = kQualNone;
     if (kb == kInQ) q = b2;
     --ERRSTATE.ierrdepth;
     PHASEFLG(t, p, dgiven, tcb, pcb, dcb, q);

@@ -5,6 +5,7 @@
 
 #include "saturation/bounding.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "saturation/flashutil.h"
 #include "core/guarded.h"
@@ -13,6 +14,7 @@
 #include "saturation/saturation.h"
 #include "flash/tpflsh.h"
 #include "saturation/trialxy.h"
+#include "vxphase.h"
 #include "vxtypes.h"
 
 namespace veltrix {
@@ -62,7 +64,7 @@ struct Tdfl2Run {
         if (!(dl > 0)) dl = dcb;
         if (!(dv > 0)) dv = dcb;
         if (dv > dl) std::swap(dl, dv);
-        q = 999;
+        q = kQualNone;
         if (NONZERO(dv - dl) && NONZERO(d)) q = (1 / d - 1 / dl) / (1 / dv - 1 / dl);
         if (std::fabs(q) >= 100) PHASEFLG(t, p, d, tcb, pcb, dcb, q);
     }
@@ -124,7 +126,7 @@ bool Tdfl2Run::ends() {
     }
     if (std::fabs(q) < tol) return false;
     if (d > dl || dv <= 0) {
-        RECERR(226, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrTwoPhaseNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         return false;
     }
     if (restart && !ppf) {
@@ -160,7 +162,7 @@ bool Tdfl2Run::ends() {
     }
     if (ppf) return false;
     if (d < dv || dv <= 0) {
-        RECERR(226, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrTwoPhaseNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         return false;
     }
     trialCompositions();
@@ -193,7 +195,7 @@ bool Tdfl2Run::search() {
     if (dp < 1e-6) dp = 1e-5;
     const double pstar = p, qstar = q;
     if (k > 39) {
-        RECERR(226, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrTwoPhaseNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         return true;
     }
     bool first = true;
@@ -258,7 +260,7 @@ bool Tdfl2Run::search() {
         p = first ? ps : pn;
         first = false;
     }
-    RECERR(226, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+    RECERR(kErrTwoPhaseNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
     return true;
 }
 
@@ -285,7 +287,7 @@ void Tdfl2Run::run() {
         q = 0;
     }
     if (t <= 0 || d <= 0) {
-        RECERR(143, 0, kName, " ", d, 0, 0, errcode, errmsg);
+        RECERR(kErrInputNotPositive, 0, kName, " ", d, 0, 0, errcode, errmsg);
         return;
     }
     for (int pass = 0; pass < 3; ++pass) {
@@ -293,7 +295,7 @@ void Tdfl2Run::run() {
         if (search()) return;
         restart = false;
     }
-    RECERR(226, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+    RECERR(kErrTwoPhaseNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "eos/ardispatch.h"
 #include "saturation/bounding.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "flash/densroot.h"
 #include "flash/fl2any.h"
@@ -22,6 +23,7 @@
 #include "saturation/saturation.h"
 #include "core/satstate.h"
 #include "flash/tpflsh.h"
+#include "vxphase.h"
 
 namespace veltrix {
 
@@ -42,7 +44,6 @@ void resetTpdflsh() { TPDFLSHWK = {}; }
 namespace {
 
 constexpr const char* kName = "TPDFLSH";
-constexpr int kErrNoPressure = 227;  // no state at the density has the pressure asked for
 
 bool typeOnePresent() {
     for (int i = 1; i <= ncomp(); ++i)
@@ -136,7 +137,7 @@ Step TdpFlash::start() {
         CRITLKUP(icomp, z, tcb, pcb, dcb, e, m);
     }
     dl = dv = 0;
-    q = 999;
+    q = kQualNone;
     errcode = 0;
     wk.herr = blankText();
     double r = 0;
@@ -146,7 +147,7 @@ Step TdpFlash::start() {
         if (!(t > 0) || d < 0) {
             p = 0;
             const bool byT = !(t > 0);
-            RECERR(143, namedInsert(byT ? t : d), kName,
+            RECERR(kErrInputNotPositive, namedInsert(byT ? t : d), kName,
                    namedValue(byT ? "T" : "D", byT ? t : d, byT ? "K" : "mol/L"), 0, 0, 0,
                    errcode, errmsg);
             return Step::Finish;
@@ -166,7 +167,7 @@ Step TdpFlash::start() {
 
     if (d <= 0 || p == 0) {
         t = 300;
-        RECERR(207, 0, kName, " ", p, 0, 0, errcode, errmsg);
+        RECERR(kErrNotPositiveNoSolution, 0, kName, " ", p, 0, 0, errcode, errmsg);
         return Step::Finish;
     }
     if (p < 0) {
@@ -211,7 +212,7 @@ Step TdpFlash::saturationTest(double margin) {
         if (away && dl > 0 && dv > 0 && ((d - dl) / dl > dd || (dv - d) / dv > dd))
             return Step::Single;
         if (ppf) {
-            RECERR(142, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrPseudoPureTwoPhase, 0, kName, " ", 0, 0, 0, errcode, errmsg);
             return Step::Finish;
         }
         if (icomp == 0 && away && dl > 0 && dv > 0 && (dl - d) / dl > dd && (d - dv) / dv > dd)
@@ -235,7 +236,7 @@ Step TdpFlash::rigorous() {
     if (id >= 100) {
         if (icomp > 0) {
             const std::string extra = innerText(id, m);
-            RECERR(224, 0, flshName(), extra, 0, 0, 0, errcode, errmsg);
+            RECERR(kErrDewNoConvergence, 0, flshName(), extra, 0, 0, 0, errcode, errmsg);
             return Step::Finish;
         }
         if (mode == 3 || t < tcb - 5) {
@@ -300,7 +301,8 @@ Step TdpFlash::singleStep() {
     if (mode == 1) {
         PRESTD(t, d, z, p);
     } else if (!isochoreTemperature(d, p, z, t)) {
-        RECERR(p > pcb ? 215 : 213, 0, flshName(), wk.herr, 0, 0, 0, errcode, errmsg);
+        RECERR(p > pcb ? kErrSupercritDensityNoConvergence : kErrDensityNoConvergence, 0,
+               flshName(), wk.herr, 0, 0, 0, errcode, errmsg);
         t = 300;
         return Step::Finish;
     }
@@ -316,7 +318,7 @@ Step TdpFlash::singleStep() {
     if (t < tcb) QUALSAT(2, t, p, d, tcb, pcb, dcb, d, dl, dv, q);
     if (q > 0 && q < 1e-6) q = 0;
     if (q > 0.999999 && q < 1) q = 1;
-    if (q > 0 && q < 1) q = 999;
+    if (q > 0 && q < 1) q = kQualNone;
     return Step::Completion;
 }
 
@@ -484,7 +486,7 @@ void pressureAtDensity(TdpFlash& fl) {
         if (fl.errcode <= 0) {
             double pEnd = 0;
             PRESTD(fl.t, d, fl.z, pEnd);
-            RECERR(kErrNoPressure, 0, "PDFLSH", "P", p, pEnd, 0, fl.errcode, fl.errmsg);
+            RECERR(kErrNoStateAtDensity, 0, "PDFLSH", "P", p, pEnd, 0, fl.errcode, fl.errmsg);
         }
         return;
     }
@@ -515,8 +517,8 @@ void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double&
         fl.run();
         if (mode == 3 && fl.icomp == 0 && d > 0) pressureAtDensity(fl);
     } else {
-        q = 999;
-        RECERR(159, 0, kName, "mode", 0, 0, 0, errcode, errmsg);
+        q = kQualNone;
+        RECERR(kErrWrongInput, 0, kName, "mode", 0, 0, 0, errcode, errmsg);
     }
     --ERRSTATE.ierrdepth;
     if (ERRSTATE.ierrdepth <= 0) FLSHCHK(mode == 1 ? "TD" : "PD", t, d, p, z, errcode, errmsg);

@@ -7,6 +7,7 @@
 #include "flash/abfl1.h"
 #include "saturation/bounding.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libstate.h"
 #include "flash/mix2ph.h"
@@ -15,6 +16,7 @@
 #include "flash/sath.h"
 #include "eos/tdprops.h"
 #include "flash/tpflsh.h"
+#include "vxphase.h"
 #include "vxtypes.h"
 
 namespace veltrix {
@@ -109,7 +111,7 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
     t = 300;
     d = 1e-6;
     p = 0;
-    q = 999;
+    q = kQualNone;
 
     double s1 = -1e20, s2 = 1e20;
     if (nroot > 0) SOFTD(t1, d1, z, s1);
@@ -187,20 +189,20 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
         }
         if (!done && rootsMissing && checkedSinglePhase(h, s, z, energy, t, p, d, errcode, errmsg)) {
             bulkPhases();
-            q = 999;
+            q = kQualNone;
             done = true;
         }
-        if (!done) RECERR(260, 0, "HSFLSH", " ", 0, 0, 0, errcode, errmsg);
+        if (!done) RECERR(kErrHsTwoPhase, 0, "HSFLSH", " ", 0, 0, 0, errcode, errmsg);
     }
 
     --ERRSTATE.ierrdepth;
     if (ERRSTATE.ierrdepth == 0) FLSHCHK("HS", t, d, p, z, errcode, errmsg);
     if (std::fabs(q) >= 100) {
-        if (p >= pb) q = t >= tb ? 999 : -998;
-        else if (t >= tb) q = 998;
-        else if (d >= db) q = -998;
-        else if (d < db) q = 998;
-        else q = 999;
+        if (p >= pb) q = t >= tb ? kQualNone : kQualLiquid;
+        else if (t >= tb) q = kQualVapour;
+        else if (d >= db) q = kQualLiquid;
+        else if (d < db) q = kQualVapour;
+        else q = kQualNone;
     }
     double qout = 0, hh = 0, ss = 0;
     MIX2PH(1, errcode, q, t, p, d, dl, dv, z, x, y, qout, e, hh, ss, cv, cp, w);

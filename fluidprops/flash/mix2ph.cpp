@@ -7,6 +7,7 @@
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "eos/tdprops.h"
+#include "vxphase.h"
 
 namespace veltrix {
 
@@ -16,7 +17,7 @@ void MIX2PH(int mode, int errcode, double& q, double t, double& p, double& d, do
     if (std::fabs(q) < 1e-10 && d <= 0) d = dl;
     if (std::fabs(q - 1) < 1e-10 && d <= 0) d = dv;
     qout = q;
-    if (errcode > 99) q = 999;
+    if (errcode > 99) q = kQualNone;
 
     if (errcode <= 99 && q > 0 && q < 1) {
         double pl = 0, el = 0, hl = 0, sl = 0, gl = 0;

@@ -9,6 +9,7 @@
 #include "flash/abfl1.h"
 #include "saturation/bounding.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "flash/fl2core.h"
 #include "flash/isobar.h"
@@ -26,6 +27,7 @@
 #include "saturation/satguess.h"
 #include "saturation/saturation.h"
 #include "saturation/tprho.h"
+#include "vxphase.h"
 #include "vxtypes.h"
 
 namespace veltrix {
@@ -291,7 +293,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     const int letter = hab[1] == 'S' ? kInS : hab[1] == 'E' ? kInE : kInH;
     t = 300;
     d = letter == kInS ? 1e-6 : 0;
-    q = 999;
+    q = kQualNone;
     int cd = 0, cb = 0;
     ++ERRSTATE.ierrdepth;
 
@@ -339,7 +341,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         if (cd < 100 && cb < 100) return Route::TwoPhaseMix;
         if (p > 0.5 * pc) return Route::Single;
         if (cb < 100) {
-            RECERR(224, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
+            RECERR(kErrDewNoConvergence, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
             return Route::End;
         }
         if (p < pc / 20 && prop(letter, tc, dc, z) < b) {
@@ -351,7 +353,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
             dlb = df;
             return Route::TwoPhaseMix;
         }
-        RECERR(223, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
+        RECERR(kErrBubbleNoConvergence, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
         return Route::End;
     };
 
@@ -423,7 +425,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
             route = Route::Single;
         } else {
             if (kind == 4 && b < vdew) {
-                RECERR(66, 0, hab, " ", b, vdew, 0, errcode, errmsg);
+                RECERR(kErrSatSBelowMin, 0, hab, " ", b, vdew, 0, errcode, errmsg);
                 route = Route::End;
             } else {
                 d = dv;
@@ -443,7 +445,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
                                                                  : Route::TwoPhasePure;
                     }
                 } else {
-                    if (q == 999) {
+                    if (q == kQualNone) {
                         const double m = (bmin + vdew) / 2;
                         q = SDIVBIG(b - m, vdew - m);
                         if (std::fabs(1 - q) < 1e-6) q = 1 - std::fabs(1 - q);
@@ -470,15 +472,16 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
                 ABFL1(hab, p, b, z, j, f, 1, 1, t, pp, d, errcode, errmsg);
             if (q > 0 && q < 1e-8) q = 0;
             if (q > 0.999999 && q < 1) q = 1;
-            if (q > 0 && q < 1) q = 999;
+            if (q > 0 && q < 1) q = kQualNone;
             if (errcode == 0 && (cd >= 100 || cb >= 100)) {
                 double est = 0;
                 int cs = 0;
                 std::string cm;
                 CHECKSTATE(0, 0, t, d, z, est, cs, cm);
-                if (cs < 100) RECERR(-235, 0, flshName, " ", 0, 0, 0, errcode, errmsg);
-                else if (cb < 100) RECERR(224, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
-                else RECERR(223, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
+                if (cs < 100) RECERR(kWarnPhaseUnknown, 0, flshName, " ", 0, 0, 0, errcode, errmsg);
+                else if (cb < 100) RECERR(kErrDewNoConvergence, 0, flshName, inner, 0, 0, 0,
+                                          errcode, errmsg);
+                else RECERR(kErrBubbleNoConvergence, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
                 boundsCheck = cs < 100;
             }
             break;
@@ -510,15 +513,15 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     if (boundsCheck && errcode < 100 &&
         (b < bmin - 1e-6 * std::fabs(bmin) || b > bmax + 1e-6 * std::fabs(bmax))) {
         const std::string letterText(1, hab[1]);
-        RECERR(17, 0, hab, letterText, b, bmin, bmax, errcode, errmsg);
+        RECERR(kErrInputOutsideLimits, 0, hab, letterText, b, bmin, bmax, errcode, errmsg);
     }
 
     --ERRSTATE.ierrdepth;
     if (ERRSTATE.ierrdepth == 0) FLSHCHK(hab, t, d, p, z, errcode, errmsg);
     if (std::fabs(q) >= 100) {
-        if (p >= pm) q = t >= tm ? 999 : -998;
-        else if (t >= tm) q = 998;
-        else q = d >= dm ? -998 : 998;
+        if (p >= pm) q = t >= tm ? kQualNone : kQualLiquid;
+        else if (t >= tm) q = kQualVapour;
+        else q = d >= dm ? kQualLiquid : kQualVapour;
     }
     if (route == Route::TwoPhasePure) {
         for (int i = 1; i <= n; ++i) x[i] = y[i] = i == icomp ? 1.0 : 0.0;

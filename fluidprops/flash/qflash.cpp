@@ -6,6 +6,7 @@
 #include "core/inputcheck.h"
 #include "saturation/bounding.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "flash/fl2core.h"
 #include "saturation/flashutil.h"
@@ -86,7 +87,7 @@ void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbas
     if (iflag == 1) {
         p = 0;
         if (!(t <= tb + 1e-8)) {
-            RECERR(121, 0, name, " ", t, tb, 0, errcode, errmsg);
+            RECERR(kErrTAboveCritical, 0, name, " ", t, tb, 0, errcode, errmsg);
             ok = false;
         }
     } else if (iflag == 2) {
@@ -94,16 +95,16 @@ void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbas
         kb = 3;
         kd = 4;
         if (!(p <= pb + 1e-6) || p <= 0) {
-            RECERR(141, 0, name, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
+            RECERR(kErrPAboveCritical, 0, name, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
             ok = false;
         }
     } else {
         code = "AQ";
-        RECERR(159, 0, "AQFLSH", "iFlag", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrWrongInput, 0, "AQFLSH", "iFlag", 0, 0, 0, errcode, errmsg);
         ok = false;
     }
     if (ok && !(q >= 0 && q <= 1)) {
-        RECERR(19, 0, code, " ", q, 0, 0, errcode, errmsg);
+        RECERR(kErrQualityRange, 0, code, " ", q, 0, 0, errcode, errmsg);
         ok = false;
     }
     if (ok)

@@ -8,6 +8,7 @@
 #include "saturation/bounding.h"
 #include "core/composition.h"
 #include "flash/dflash.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "saturation/flashutil.h"
 #include "saturation/getinputs.h"
@@ -212,7 +213,7 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
     }
 
     if (h > vmax && s != 3) {
-        RECERR(55, 0, " ", " ", h, vmax, 0, errcode, errmsg);
+        RECERR(kErrSatHAboveMax, 0, " ", " ", h, vmax, 0, errcode, errmsg);
         finish();
         return;
     }
@@ -226,12 +227,12 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
     }
     const double vl0 = prop(letter, tl0, dl0, z), vv0 = prop(letter, tv0, dv0, z);
     if (s == 4 && h > vv0) {
-        RECERR(56, 0, " ", " ", h, vv0, 0, errcode, errmsg);
+        RECERR(kErrSatHAboveTriple, 0, " ", " ", h, vv0, 0, errcode, errmsg);
         finish();
         return;
     }
     if (s != 4 && vl0 > h) {
-        RECERR(54, 0, " ", " ", h, vl0, 0, errcode, errmsg);
+        RECERR(kErrSatHBelowTriple, 0, " ", " ", h, vl0, 0, errcode, errmsg);
         finish();
         return;
     }
@@ -288,7 +289,7 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
             if (!mixture && std::fabs(rw.x[3] - rw.x[4]) < 0.1 && std::fabs(t - tx) < 0.01) {
                 conv = true;
             } else if (s >= 3) {
-                RECERR(181, 0, " ", " ", h, 0, 0, errcode, errmsg);
+                RECERR(kErrSatHNoConvergence, 0, " ", " ", h, 0, 0, errcode, errmsg);
                 break;
             } else {
                 pending = true;
@@ -315,7 +316,7 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
         }
         break;
     }
-    if (pending) RECERR(181, 0, " ", " ", h, 0, 0, errcode, errmsg);
+    if (pending) RECERR(kErrSatHNoConvergence, 0, " ", " ", h, 0, 0, errcode, errmsg);
     finish();
 }
 

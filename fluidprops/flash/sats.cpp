@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/inputcheck.h"
 #include "core/libstate.h"
@@ -223,17 +224,18 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
     };
 
     if (std::abs(kind) == 4 && s < svlo) {
-        RECERR(68, 0, " ", " ", s, svlo, 0, errcode, errmsg);
+        RECERR(kErrSatSBelowTriple, 0, " ", " ", s, svlo, 0, errcode, errmsg);
         finish();
         return;
     }
     if ((kind == 3 && s < sllo) || (kind == -3 && s < m.s[0])) {
-        RECERR(66, 0, " ", " ", s, kind == 3 ? sllo : m.s[0], 0, errcode, errmsg);
+        RECERR(kErrSatSBelowMin, 0, " ", " ", s, kind == 3 ? sllo : m.s[0], 0, errcode, errmsg);
         finish();
         return;
     }
     if (std::abs(kind) <= 2 && s > svlo && (!have1 || s > m.s[1])) {
-        RECERR(67, 0, " ", " ", s, have1 ? std::max(svlo, m.s[1]) : svlo, 0, errcode, errmsg);
+        RECERR(kErrSatSAboveMax, 0, " ", " ", s, have1 ? std::max(svlo, m.s[1]) : svlo, 0, errcode,
+               errmsg);
         finish();
         return;
     }
@@ -328,7 +330,8 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
         }
     }
     nroot = out.n;
-    if ((nroot == 0 && errcode == 0) || failed) RECERR(192, 0, " ", " ", 0, 0, 0, errcode, errmsg);
+    if ((nroot == 0 && errcode == 0) || failed) RECERR(kErrSatSNoConvergence, 0, " ", " ", 0, 0, 0,
+                                                       errcode, errmsg);
     finish();
 }
 

@@ -7,6 +7,7 @@
 #include "flash/abfl1.h"
 #include "saturation/bounding.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "flash/fl2core.h"
 #include "saturation/getinputs.h"
@@ -17,6 +18,7 @@
 #include "saturation/rootfind.h"
 #include "saturation/saturation.h"
 #include "saturation/tprho.h"
+#include "vxphase.h"
 #include "vxtypes.h"
 
 namespace veltrix {
@@ -45,9 +47,9 @@ bool extremum(int letter, double t, double dstart, const double* z, double& dext
 
 void phaseConvention(double t, double p, double d, double tb, double pb, double db, double& q) {
     if (std::fabs(q) < 100) return;
-    if (p >= pb) q = t >= tb ? 999 : -998;
-    else if (t >= tb) q = 998;
-    else q = d >= db ? -998 : 998;
+    if (p >= pb) q = t >= tb ? kQualNone : kQualLiquid;
+    else if (t >= tb) q = kQualVapour;
+    else q = d >= db ? kQualLiquid : kQualVapour;
 }
 
 }  // namespace
@@ -134,7 +136,7 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
     bool leverRule = false;
     while (true) {
         clearErr(errcode, errmsg);
-        q = 998;
+        q = kQualVapour;
         d = dl = dv = 0;
         p = 0;
         ++ERRSTATE.ierrdepth;
@@ -166,7 +168,7 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
                 entropyAbove();
             } else if (letter != kInS && b < pmin) {
                 d = 0;
-                RECERR(238, 0, hab, letterText, b, pmin, t, errcode, errmsg);
+                RECERR(kErrNoLiquidRoot, 0, hab, letterText, b, pmin, t, errcode, errmsg);
                 route = Route::Error;
             } else if (kuse == 2) {
                 if (dext > 0) dlow = dext;
@@ -203,7 +205,7 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
             if (dl <= 0) dl = db;
             if (dv <= 0) dv = db;
             if (dv > dl) std::swap(dl, dv);
-            q = 999;
+            q = kQualNone;
             if (NONZERO(dl - dv) && NONZERO(d)) q = (1 / d - 1 / dl) / (1 / dv - 1 / dl);
         }
         phaseConvention(t, p, d, tb, pb, db, q);
@@ -211,9 +213,11 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
         if (errcode <= 0 && route != Route::Error) {
             if (letter == kInS) {
                 if (b < pmin - 1e-6 * std::fabs(pmin))
-                    RECERR(17, 0, hab, letterText, b, pmin, pmax, errcode, errmsg);
+                    RECERR(kErrInputOutsideLimits, 0, hab, letterText, b, pmin, pmax, errcode,
+                           errmsg);
             } else if (dext > 0 || d > db || (q > 0 && q < 1) || fellBack) {
-                RECERR(kuse == 2 ? -238 : -239, 0, hab, letterText, 0, 0, 0, errcode, errmsg);
+                RECERR(kuse == 2 ? kWarnHigherDensityRoot : kWarnLowerDensityRoot, 0, hab,
+                       letterText, 0, 0, 0, errcode, errmsg);
             }
         }
         --ERRSTATE.ierrdepth;

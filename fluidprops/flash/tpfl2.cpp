@@ -4,6 +4,7 @@
 #include "core/inputcheck.h"
 #include "eos/ardispatch.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "saturation/flashutil.h"
 #include "eos/fugacity.h"
@@ -106,7 +107,7 @@ struct Split {
             double s = 0;
             for (int i = 1; i <= n; ++i) s += x[i];
             if (s < 1e-7) {
-                fail(226);
+                fail(kErrTwoPhaseNoConvergence);
                 return false;
             }
             for (int i = 1; i <= n; ++i) x[i] /= s;
@@ -156,7 +157,7 @@ struct Split {
                 dpert += 0.01;
                 for (int i = 1; i <= n; ++i) {
                     if (x[i] <= 0 || x[i] >= 1) {
-                        fail(213);
+                        fail(kErrDensityNoConvergence);
                         return Result::Failed;
                     }
                 }
@@ -177,7 +178,7 @@ struct Split {
             phaseFugacities(t, dv, y, w.fv.data());
             for (int i = 1; i <= n; ++i) {
                 if (w.fl[i] == kFugNotAvailable || w.fv[i] == kFugNotAvailable) {
-                    fail(226);
+                    fail(kErrTwoPhaseNoConvergence);
                     return Result::Failed;
                 }
             }
@@ -194,7 +195,7 @@ struct Split {
                 sy += y[i];
             }
             if (sy <= 0) {
-                fail(226);
+                fail(kErrTwoPhaseNoConvergence);
                 return Result::Failed;
             }
             for (int i = 1; i <= n; ++i) y[i] /= sy;
@@ -204,12 +205,12 @@ struct Split {
                 continue;
             }
             if (trivialSplit(dl, dv, x, y, q, n)) {
-                fail(226);
+                fail(kErrTwoPhaseNoConvergence);
                 return Result::Failed;
             }
             return Result::Done;
         }
-        fail(226);
+        fail(kErrTwoPhaseNoConvergence);
         return Result::Failed;
     }
 

@@ -7,6 +7,7 @@
 #include "eos/ardispatch.h"
 #include "saturation/bounding.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "saturation/flashutil.h"
 #include "saturation/getinputs.h"
@@ -20,6 +21,7 @@
 #include "core/satstate.h"
 #include "saturation/tprho.h"
 #include "saturation/trialxy.h"
+#include "vxphase.h"
 
 namespace veltrix {
 
@@ -45,7 +47,6 @@ TpflshWorkKept::~TpflshWorkKept() { TPFLSHWK = *saved_; }
 namespace {
 
 constexpr const char* kName = "TPFLSH";
-constexpr int kErrAtCriticalPoint = 230;
 // Relative distance in T and in P from the estimated critical point within which a mixture's
 // phase is not decided.
 constexpr double kAtCriticalPoint = 1e-4;
@@ -108,13 +109,14 @@ void Flash::run() {
     splinesOff = splinesFitted() == 0;
     kT = (!splinesOff && t < tc) ? 1 : 3;
     dl = dv = 0;
-    q = 999;
+    q = kQualNone;
 
     // NaN included; the text names the input. A pressure of zero has no state either.
     if (!(t > 0) || !std::isfinite(t) || !(p > 0)) {
         const bool byT = !(t > 0) || !std::isfinite(t);
         const double v = byT ? t : p;
-        RECERR(143, namedInsert(v), kName, namedValue(byT ? "T" : "P", v, byT ? "K" : "kPa"), 0,
+        RECERR(kErrInputNotPositive, namedInsert(v), kName,
+               namedValue(byT ? "T" : "P", v, byT ? "K" : "kPa"), 0,
                0, 0, errcode, errmsg);
         return;
     }
@@ -211,7 +213,7 @@ void Flash::saturationPath() {
             if (code >= 100) {
                 if (icomp > 0) {
                     errcode = code;
-                    record(224);
+                    record(kErrDewNoConvergence);
                     return;
                 }
                 if (t < tm - 5) pd = pm;
@@ -273,7 +275,7 @@ void Flash::singlePhase(int j, double dstart, bool afterRetry) {
             TPRHO(t, p, z, 3 - j, 0, d, code, wk.herr);
             if (code >= 100) {
                 errcode = code;
-                record(t > tm ? 215 : 213);
+                record(t > tm ? kErrSupercritDensityNoConvergence : kErrDensityNoConvergence);
                 return;
             }
         }
@@ -297,23 +299,23 @@ void Flash::singleResult(int check) {
     if (ppf) {
         const double lo = std::min(pd, pb), hi = std::max(pd, pb);
         q = std::fabs(hi - lo) > 0 && lo != 0 && hi != 0 ? (1 / p - 1 / hi) / (1 / lo - 1 / hi)
-                                                        : 999;
+                                                        : kQualNone;
     } else if (t < tm) {
         double a = dl > 0 ? dl : dm, b = dv > 0 ? dv : dm;
         if (b > a) std::swap(a, b);
-        q = (std::fabs(a - b) > 1e-10 && d != 0) ? (1 / d - 1 / a) / (1 / b - 1 / a) : 999;
+        q = (std::fabs(a - b) > 1e-10 && d != 0) ? (1 / d - 1 / a) / (1 / b - 1 / a) : kQualNone;
     }
     if (std::fabs(q) >= 100) {
         if (p >= pm)
-            q = t >= tm ? 999 : -998;
+            q = t >= tm ? kQualNone : kQualLiquid;
         else if (t >= tm)
-            q = 998;
+            q = kQualVapour;
         else
-            q = d >= dm ? -998 : 998;
+            q = d >= dm ? kQualLiquid : kQualVapour;
     }
     if (q > 0 && q < 1e-6) q = 0;
     if (q > 0.999999 && q < 1) q = 1;
-    if (q > 0 && q < 1) q = 999;
+    if (q > 0 && q < 1) q = kQualNone;
 }
 
 // A blend read as one fluid has no split of its own equation to find: between its bubble
@@ -328,8 +330,8 @@ void Flash::pseudoPureSplit() {
     if (cb >= 100 || cd >= 100) {
         errcode = cb >= 100 ? cb : cd;
         wk.herr = cb >= 100 ? mb : md;
-        record(cb >= 100 ? 223 : 224);
-        q = 999;
+        record(cb >= 100 ? kErrBubbleNoConvergence : kErrDewNoConvergence);
+        q = kQualNone;
         return;
     }
     q = pl - pv > 1e-12 ? (pl - p) / (pl - pv) : 0.5;  // coinciding lines: on both
@@ -381,7 +383,7 @@ void Flash::twoPhase(bool fromCheck) {
     }
     if (std::fabs(dl - dv) < 0.01 && m == 999) {
         errcode = code;
-        record(213);
+        record(kErrDensityNoConvergence);
         return;
     }
     if (code < 100) {
@@ -437,13 +439,13 @@ void TPFLSH(double t, double p, const double* z, double& d, double& dl, double& 
     if (std::fabs(q) >= 100) {
         const double tm = fl.tm, pm = fl.pm, dm = fl.dm, dc = fl.dc;
         if (p >= pm) {
-            q = t >= tm ? 999 : (d < dc ? 998 : -998);
+            q = t >= tm ? kQualNone : (d < dc ? kQualVapour : kQualLiquid);
         } else if (t >= tm) {
-            q = 998;
+            q = kQualVapour;
         } else if (d >= dm) {
-            q = d < dc ? 998 : -998;
+            q = d < dc ? kQualVapour : kQualLiquid;
         } else {
-            q = 998;
+            q = kQualVapour;
         }
     }
     double pp = p, qout = 0;

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/textutil.h"
@@ -117,7 +118,7 @@ std::string failedLine(recio::InFile& unit) {
 void recordBlockError(recio::InFile& unit, int icomp, int& errcode, std::string& errmsg) {
     const std::string_view name = icomp >= 0 && icomp <= kMaxSlot ? std::string_view(FLDINFO.hname[icomp]) : "";
     const std::string detail = unit.isOpen() ? "; " + failedLine(unit) : std::string();
-    RECERR(102, icomp, name, detail, 0, 0, 0, errcode, errmsg);
+    RECERR(kErrFile, icomp, name, detail, 0, 0, 0, errcode, errmsg);
 }
 
 }  // namespace veltrix

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/bncpairs.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "fluidfile/fldident.h"
 #include "core/libstate.h"
@@ -23,8 +24,6 @@ constexpr int kMaxMixLines = 50000;   // lines of the model-definition section
 constexpr double kDeltaPowLimit = 24; // the departure evaluation tabulates delta^0..delta^23
 constexpr std::string_view kKeptRun = "                     ";  // 21 blanks end the kept text
 
-constexpr int kErrPairNotFinite = 123;
-constexpr int kErrReducingNotPositive = 125;  // a KW line's parameter outside its range
 // Published quadratic-rule pairs have reducing parameters near 1 and departure factors of a few
 // units; far beyond these bounds a pair gives no mixture state (or a critical point at 1e300 kPa).
 constexpr double kMostReducing = 10.0;
@@ -118,7 +117,7 @@ bool openPairSection(recio::InFile& unit, int& errcode, std::string& errmsg) {
         if (!ok) break;
         if (kind == "BNC" && code == "BNC") return true;
     }
-    failAt(unit, 118, "RDBNC", "the \"#BNC\" pair section", errcode, errmsg);
+    failAt(unit, kErrMixRead, "RDBNC", "the \"#BNC\" pair section", errcode, errmsg);
     return false;
 }
 
@@ -135,7 +134,7 @@ bool dataLine(BncRecord& r, const std::string& raw, recio::InFile& unit, int& er
         got = readValues(nums, out);
         if (got == Got::Short) {
             const std::string what = "a code and " + std::to_string(out.size()) + (out.size() == 1 ? " number" : " numbers");
-            failAt(unit, 118, "RDBNC", what, errcode, errmsg);
+            failAt(unit, kErrMixRead, "RDBNC", what, errcode, errmsg);
             return false;
         }
         // A parameter that is not a number would reach every mixture state of the pair.
@@ -154,7 +153,7 @@ bool dataLine(BncRecord& r, const std::string& raw, recio::InFile& unit, int& er
     if (two == "ST") return take(from1(r.st, 6), got);
     if (code == "TRN") return take(from1(r.trn, 9), got);
     if (two == "GE") {
-        fail(907, "RDBNC", errcode, errmsg);
+        fail(kErrOldBncFile, "RDBNC", errcode, errmsg);
         return false;
     }
     r.hmodel = fixlen(code);
@@ -201,7 +200,7 @@ bool readRecord(recio::InFile& unit, BncRecord& r, const std::string& header, in
     std::string line = b == std::string::npos ? std::string() : after.substr(b);
     if (isblank(line)) {
         if (!readLine(unit, line) || isblank(line)) {
-            failAt(unit, 118, "RDBNC", "the record's first data line", errcode, errmsg);
+            failAt(unit, kErrMixRead, "RDBNC", "the record's first data line", errcode, errmsg);
             return false;
         }
     }
@@ -209,7 +208,8 @@ bool readRecord(recio::InFile& unit, BncRecord& r, const std::string& header, in
         if (!dataLine(r, line, unit, errcode, errmsg)) return false;
         std::string next;
         if (!readLine(unit, next)) {
-            failAt(unit, 118, "RDBNC", "a data line or the blank line ending the record", errcode, errmsg);
+            failAt(unit, kErrMixRead, "RDBNC", "a data line or the blank line ending the record",
+                   errcode, errmsg);
             return false;
         }
         // A record ends at a blank or comment line; a line beyond the last data line is dropped.
@@ -238,7 +238,8 @@ void RDBNC(recio::InFile& unit, int& errcode, std::string& errmsg) {
         pending = blankText();
         while (true) {
             if (!readLine(unit, line)) {
-                failAt(unit, 118, "RDBNC", "a pair record or the \"#MXM\" section", errcode, errmsg);
+                failAt(unit, kErrMixRead, "RDBNC", "a pair record or the \"#MXM\" section",
+                       errcode, errmsg);
                 return;
             }
             if (line.compare(0, 4, "#MXM") == 0) {
@@ -256,7 +257,7 @@ void RDBNC(recio::InFile& unit, int& errcode, std::string& errmsg) {
         }
         if (k == kMaxBncRec) {
             const std::string what = "the \"#MXM\" section after at most " + std::to_string(kMaxBncRec) + " records";
-            failAt(unit, 118, "RDBNC", what, errcode, errmsg);
+            failAt(unit, kErrMixRead, "RDBNC", what, errcode, errmsg);
             return;
         }
         BncRecord& r = b.rec[++k];
@@ -280,14 +281,15 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
     std::string line;
     for (int n = 0; n < kMaxMixLines; ++n) {
         if (!readLine(unit, line)) {
-            failAt(unit, 118, "RDMIX", "a model definition or the \"#END\" line", errcode, errmsg);
+            failAt(unit, kErrMixRead, "RDMIX", "a model definition or the \"#END\" line", errcode,
+                   errmsg);
             return;
         }
         const std::string code = line.substr(1, 3);
         if ((line[0] == '#' || line[0] == '@') && code == "MXM") {
             if (m == kMaxMxm) {
                 const std::string what = "the \"#END\" line after at most " + std::to_string(kMaxMxm) + " models";
-                failAt(unit, 118, "RDMIX", what, errcode, errmsg);
+                failAt(unit, kErrMixRead, "RDMIX", what, errcode, errmsg);
                 return;
             }
             MxmModel& d = b.mxm[++m];
@@ -302,7 +304,8 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
             }
             if (ok) ok = readLine(unit, line);
             if (!ok) {
-                failAt(unit, 118, "RDMIX", "the model line, comment lines and parameter names", errcode, errmsg);
+                failAt(unit, kErrMixRead, "RDMIX",
+                       "the model line, comment lines and parameter names", errcode, errmsg);
                 return;
             }
             for (int k = 1; k <= 6; ++k) d.hpname[k] = line.substr(static_cast<std::size_t>(9 * (k - 1)), 8);
@@ -313,7 +316,7 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
                 what = "7 term counts";
                 unit.readList({std::span<int>(c)});
             } catch (const recio::RecordError&) {
-                failAt(unit, 102, "RDMIX", what, errcode, errmsg);
+                failAt(unit, kErrFile, "RDMIX", what, errcode, errmsg);
                 return;
             }
             if (c[2] == 1) ++c[1];
@@ -325,7 +328,7 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
             if (!fits) {
                 const std::string what = "term counts within " + std::to_string(kTermRows) + " rows of at most " +
                                          std::to_string(kTermCols) + " numbers";
-                failAt(unit, 118, "RDMIX", what, errcode, errmsg);
+                failAt(unit, kErrMixRead, "RDMIX", what, errcode, errmsg);
                 return;
             }
             d.n1 = c[0];
@@ -341,7 +344,7 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
                     unit.readList({std::span<double>(d.term[r].data() + 1, static_cast<std::size_t>(k))});
                 }
             } catch (const recio::RecordError&) {
-                failAt(unit, 102, "RDMIX", "the numbers of a term", errcode, errmsg);
+                failAt(unit, kErrFile, "RDMIX", "the numbers of a term", errcode, errmsg);
                 return;
             }
             for (int r = 1; r <= nrow; ++r) {
@@ -350,7 +353,7 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
                     std::ostringstream what;
                     what << " " << unit.name() << ", model " << rtrim(d.hcode) << ", term " << r
                          << ": density exponent " << d.term[r][4] << " is not below " << kDeltaPowLimit << ".";
-                    RECERR(118, 0, "RDMIX", what.str(), 0, 0, 0, errcode, errmsg);
+                    RECERR(kErrMixRead, 0, "RDMIX", what.str(), 0, 0, 0, errcode, errmsg);
                     return;
                 }
             }

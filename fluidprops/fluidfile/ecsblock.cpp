@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/textutil.h"
@@ -12,8 +13,6 @@
 namespace veltrix {
 
 namespace {
-
-constexpr int kErrFile = 102;
 
 struct BlockFault {};
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "eos/arfeq.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/feqcoef.h"
 #include "core/fldinfo.h"
@@ -17,16 +18,13 @@ namespace veltrix {
 
 namespace {
 
-constexpr int kErrFile = 102;
-constexpr int kErrTerms = 116;
-
 // A block fault found by the reader itself (as opposed to a malformed or missing line).
 struct BlockFault {
     int code;
 };
 
 void record(recio::InFile& unit, int code, int slot, int& errcode, std::string& errmsg) {
-    if (code == kErrTerms) {
+    if (code == kErrEosTerms) {
         RECERR(code, slot, "SETFEQ", "", 0, 0, 0, errcode, errmsg);
         return;
     }
@@ -108,7 +106,7 @@ void readTwelveValueRow(recio::InFile& unit, int s, int i) {
                        q.alphafeq[s][i], q.betafeq[s][i], q.gammafeq[s][i], q.deltafeq[s][i],
                        q.x1feq[s][i], q.x2feq[s][i], q.x3feq[s][i]});
     } catch (const recio::RecordError&) {
-        throw BlockFault{kErrTerms};
+        throw BlockFault{kErrEosTerms};
     }
     q.gfeq[s][i] = 0;
     q.ilfeq[s][i] = checkedL(q.dlifeq[s][i]);

@@ -1,6 +1,7 @@
 // The fixed header of a fluid file and its keyed identification lines.
 #include <sstream>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "fluidfile/fldident.h"
 #include "core/fldinfo.h"
@@ -86,7 +87,7 @@ void keyedLine(int slot, const std::string& line, std::size_t b, std::size_t c, 
         if (rtrim(value).size() > 8 || value[7] == ' ') {
             int e = 0;
             std::string m;
-            RECERR(911, slot, "", "", 0, 0, 0, e, m);
+            RECERR(kErrHashLength, slot, "", "", 0, 0, 0, e, m);
             KEEPERR(ierr, e, herr, m);
         }
     }

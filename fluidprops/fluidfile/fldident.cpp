@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "fluidfile/fldsearch.h"
 #include "core/textutil.h"
@@ -107,7 +108,7 @@ void FLDALIAS(int slot, std::string& name, int& errcode, std::string& errmsg) {
     if (w == "AIR") {
         w = "AIR.PPF";
         name = fixlen(dirPart + w);
-        RECERR(-114, 0, " ", " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kWarnAirAmbiguous, 0, " ", " ", 0, 0, 0, errcode, errmsg);
     } else {
         if (w.find('(') != std::string::npos) {
             if (std::string_view iso = lookup(kIsomers, s); !iso.empty()) s = iso;
@@ -123,7 +124,7 @@ void FLDALIAS(int slot, std::string& name, int& errcode, std::string& errmsg) {
                 for (char c : {'(', ')', '-', ',', ' '}) eraseFirst(w, c);
             if (std::string_view file = lookup(aliasTable(), w); !file.empty()) w = file;
             if (std::string_view repl = lookup(kOutdated, w); !repl.empty()) {
-                RECERR(901, 0, w, repl, 0, 0, kErrSave, errcode, errmsg);
+                RECERR(kErrObsoleteFileName, 0, w, repl, 0, 0, kErrSave, errcode, errmsg);
                 w = std::string(repl) + ".FLD";
                 name = fixlen(dirPart + w);
             } else {

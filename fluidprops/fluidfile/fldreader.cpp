@@ -12,6 +12,7 @@
 #include "core/cubick.h"
 #include "fluidfile/ecsblock.h"
 #include "core/eqnprog.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "fluidfile/feqblock.h"
 #include "fluidfile/fldident.h"
@@ -36,7 +37,6 @@ const std::string kNotAvailable = "Not available";
 enum class Next { Block, EndBlocks, Stop };  // Stop: the reader returns at once
 
 // One call of the reader: the slot, the names and the result so far.
-constexpr int kErrFileConstant = 122;  // a constant of the file is not a positive number of physical size
 // Far above any real fluid's (K, kPa, mol/L, g/mol), so that only a damaged value is refused.
 constexpr double kMostTemperature = 1e4;
 constexpr double kMostPressure = 1e8;
@@ -152,7 +152,7 @@ Next eosBlock(recio::InFile& unit, Run& r) {
         }
         return result();
     }
-    RECERR(-107, slot, model, "", 0, 0, 0, e, m);
+    RECERR(kWarnUnknownModel, slot, model, "", 0, 0, 0, e, m);
     r.keep(e, m);
     return Next::Block;
 }
@@ -286,7 +286,7 @@ void notFound(Run& r) {
     std::string m;
     const std::string name(rtrim(r.name));
     if (r.slot > kMaxComp) {
-        RECERR(-101, r.slot, name, "", 0, 0, kErrSave, e, m);
+        RECERR(kWarnOpenTransportFile, r.slot, name, "", 0, 0, kErrSave, e, m);
     } else {
         std::string text = name.substr(name.find_last_of("\\/:") + 1);
         if (!isblank(FLDPATH.altname) && !sameText(FLDPATH.altname, text))
@@ -294,7 +294,7 @@ void notFound(Run& r) {
         std::string dir;
         PATHGET(dir);
         if (!isblank(dir)) text += " in the path " + std::string(rtrim(dir));
-        RECERR(101, r.slot, text, "", 0, 0, 0, e, m);
+        RECERR(kErrOpenFile, r.slot, text, "", 0, 0, 0, e, m);
     }
     r.keep(e, m);
 }
@@ -318,17 +318,19 @@ bool afterBlocks(recio::InFile& unit, Run& r) {
         RECERR(number, insert, name, extra, 0, 0, 0, e, m);
         r.keep(e, m);
     };
-    if (!st.letaread && !isCode(MODCODES.eta[slot], kZrf)) record(105, slot + 100, MODCODES.eta[slot], "");
-    if (!st.ltcxread && !isCode(MODCODES.tcx[slot], kZrf)) record(105, slot + 100, MODCODES.tcx[slot], "");
+    if (!st.letaread && !isCode(MODCODES.eta[slot], kZrf)) record(kErrEosNotFound, slot + 100,
+                                                                  MODCODES.eta[slot], "");
+    if (!st.ltcxread && !isCode(MODCODES.tcx[slot], kZrf)) record(kErrEosNotFound, slot + 100,
+                                                                  MODCODES.tcx[slot], "");
     transportFallbacks(slot);
     if (!comp) return false;
     if (st.eosread) {
         const bool noCp0 = st.icp0state == 0 || (st.icp0state == 1 && !isCode(MODCODES.cp0[slot], "CPP"));
-        if (noCp0 && st.iph0state != 2) record(107, slot, "", "");
+        if (noCp0 && st.iph0state != 2) record(kErrNoCp0, slot, "", "");
         if (!st.prread) RDPRBLK(2, unit, slot, e, m);
         return false;
     }
-    record(105, slot, MODCODES.eos[slot], rtrim(r.name));
+    record(kErrEosNotFound, slot, MODCODES.eos[slot], rtrim(r.name));
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "fluidfile/ancblock.h"
 #include "fluidfile/cp0block.h"
 #include "core/cp0coef.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "fluidfile/fldreader.h"
@@ -167,7 +168,7 @@ void transportAuxBlock(recio::InFile& unit, int slot, const std::string& model,
 }
 
 void unknownModel(int slot, const std::string& model, int& errcode, std::string& errmsg) {
-    RECERR(-107, slot, model, "", 0, 0, 0, errcode, errmsg);
+    RECERR(kWarnUnknownModel, slot, model, "", 0, 0, 0, errcode, errmsg);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/eqnprog.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/textutil.h"
 
@@ -316,7 +317,7 @@ double RPNEQN(int mode, int slot, recio::InFile& unit, int& errcode, std::string
             detail = f.detail;
         }
     }
-    if (!detail.empty()) RECERR(691, 0, detail, "", 0, 0, 0, errcode, errmsg);
+    if (!detail.empty()) RECERR(kErrRpnSetup, 0, detail, "", 0, 0, 0, errcode, errmsg);
     return 0;
 }
 

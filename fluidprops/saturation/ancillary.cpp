@@ -6,6 +6,7 @@
 #include "fluidfile/ancblock.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -22,11 +23,11 @@ bool validComp(int c) { return c >= 1 && c <= kMaxComp; }
 // the equation may be used.
 bool inputsUsable(const AncLine& b, double t, int& errcode, std::string& errmsg) {
     if (b.eq == nullptr) {
-        RECERR(501, 0, b.name, "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoEquation, 0, b.name, "", 0, 0, 0, errcode, errmsg);
     } else if (t > FLUIDK.tcrit[b.slot] + 1e-8) {
-        RECERR(121, 0, b.name, "", t, FLUIDK.tcrit[b.slot], 0, errcode, errmsg);
+        RECERR(kErrTAboveCritical, 0, b.name, "", t, FLUIDK.tcrit[b.slot], 0, errcode, errmsg);
     }
-    if (t <= 0) RECERR(143, 0, b.name, "", t, 0, 0, errcode, errmsg);
+    if (t <= 0) RECERR(kErrInputNotPositive, 0, b.name, "", t, 0, 0, errcode, errmsg);
     return errcode <= 0;
 }
 

@@ -5,6 +5,7 @@
 #include "saturation/ancillary.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libstate.h"
 #include "saturation/ranges.h"
@@ -54,31 +55,34 @@ void ANCCHK(int icomp, double value, int mode, std::string_view code, std::strin
     if (icomp >= 1 && icomp <= kMaxComp) {
         const FluidkArea& f = FLUIDK;
         if (ancAbsent(code)) {
-            RECERR(501, 0, name, "", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNoEquation, 0, name, "", 0, 0, 0, errcode, errmsg);
         } else if (value > f.pcrit[icomp] && (mode == 1 || mode == 2)) {
-            RECERR(141, 0, name, "", value / 1000, f.pcrit[icomp] / 1000, 0, errcode, errmsg);
+            RECERR(kErrPAboveCritical, 0, name, "", value / 1000, f.pcrit[icomp] / 1000, 0,
+                   errcode, errmsg);
         } else if (value > f.dtpn[icomp] && mode >= 5) {
-            RECERR(2, 4, name, "", value, f.dtpn[icomp], 0, errcode, errmsg);
+            RECERR(kErrDensityRange, 4, name, "", value, f.dtpn[icomp], 0, errcode, errmsg);
         } else if (value < f.ptpn[icomp] && mode == 3) {
-            RECERR(-4, 2, "MELTP", "below", value / 1000, f.ptpn[icomp] / 1000, 0, errcode,
+            RECERR(kWarnPressRange, 2, "MELTP", "below", value / 1000, f.ptpn[icomp] / 1000, 0,
+                   errcode,
                    errmsg);
         } else if (value > f.ptpn[icomp] && mode == 4) {
-            RECERR(-4, 2, "SUBLP", "above", value / 1000, f.ptpn[icomp] / 1000, 0, errcode,
+            RECERR(kWarnPressRange, 2, "SUBLP", "above", value / 1000, f.ptpn[icomp] / 1000, 0,
+                   errcode,
                    errmsg);
         }
     }
-    if (value <= 0) RECERR(143, 0, name, "", value, 0, 0, errcode, errmsg);
+    if (value <= 0) RECERR(kErrInputNotPositive, 0, name, "", value, 0, 0, errcode, errmsg);
 }
 
 void ANCTCHK(int icomp, double t, std::string_view code, std::string_view name, int& errcode,
              std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (ancAbsent(code)) {
-        RECERR(501, 0, name, "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoEquation, 0, name, "", 0, 0, 0, errcode, errmsg);
     } else if (icomp >= 0 && icomp <= kMaxSlot && t > FLUIDK.tcrit[icomp] + 1e-8) {
-        RECERR(121, 0, name, "", t, FLUIDK.tcrit[icomp], 0, errcode, errmsg);
+        RECERR(kErrTAboveCritical, 0, name, "", t, FLUIDK.tcrit[icomp], 0, errcode, errmsg);
     }
-    if (t <= 0) RECERR(143, 0, name, "", t, 0, 0, errcode, errmsg);
+    if (t <= 0) RECERR(kErrInputNotPositive, 0, name, "", t, 0, 0, errcode, errmsg);
 }
 
 void TSATP(double p, const double* x, double& t, int& errcode, std::string& errmsg) {

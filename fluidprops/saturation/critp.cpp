@@ -7,6 +7,7 @@
 #include "core/statekey.h"
 #include "core/libflags.h"
 #include "saturation/crthmx.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/inputcheck.h"
@@ -70,7 +71,7 @@ void maxPoint(const double* z, const SplnPoint& stored, const char* name, int wa
         return;
     }
     if (!splinesAvailable()) {
-        RECERR(331, 0, name, "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoSplines, 0, name, "", 0, 0, 0, errcode, errmsg);
         return;
     }
     double diff = 0;
@@ -308,12 +309,12 @@ void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& e
 
 void MAXT(const double* z, double& tm, double& pm, double& dm, int& errcode,
           std::string& errmsg) {
-    maxPoint(z, SPLNDATA.tmax, "MAXT", -361, tm, pm, dm, errcode, errmsg);
+    maxPoint(z, SPLNDATA.tmax, "MAXT", kWarnMaxTUnknown, tm, pm, dm, errcode, errmsg);
 }
 
 void MAXP(const double* z, double& tm, double& pm, double& dm, int& errcode,
           std::string& errmsg) {
-    maxPoint(z, SPLNDATA.pmax, "MAXP", -362, tm, pm, dm, errcode, errmsg);
+    maxPoint(z, SPLNDATA.pmax, "MAXP", kWarnMaxPUnknown, tm, pm, dm, errcode, errmsg);
 }
 
 }  // namespace veltrix

@@ -8,6 +8,7 @@
 #include "core/bncpairs.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -38,7 +39,8 @@ bool criticalLine(const double* x, int nc, double& tc, double& dc, int& errcode,
             const auto& d = bp.vcl[i][k];
             const int mark = bp.itcmark[i][k];
             if (mark == 0 || std::fabs(c[1]) <= 1e-10) {
-                RECERR(mark == 7 ? 318 : 313, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+                RECERR(mark == 7 ? kErrTypeIIIFits : kErrNoCritLineCoefs, 0, "CRTHMX", "", 0, 0, 0,
+                       errcode, errmsg);
                 return false;
             }
             const int a = bp.iorder[i][k] == 1 ? k : i;
@@ -76,14 +78,14 @@ bool splineCriticalPoint(const double* x, int nc, bool useSplines, double& tc, d
             tc = sd.tmax.t;
             pc = sd.tmax.p;
             dc = sd.tmax.d;
-            RECERR(315, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNoCriticalPoint, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
             return true;
         }
         if (sd.nnodes > 50) {
             tc = 1000;
             pc = 100000;
             dc = 1;
-            RECERR(317, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrTypeIIINoCritical, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
             return true;
         }
     }
@@ -95,7 +97,7 @@ bool splineCriticalPoint(const double* x, int nc, bool useSplines, double& tc, d
         dc = sd.crit.d;
         return true;
     }
-    RECERR(311, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+    RECERR(kErrSplineComposition, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
     return false;
 }
 
@@ -110,7 +112,7 @@ bool predefinedPoint(const double* x, int nc, double& tc, double& pc, double& dc
     tc = pm.tc;
     pc = pm.pc;
     dc = pm.dc;
-    RECERR(-319, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+    RECERR(kWarnCritFromMixFile, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
     return true;
 }
 
@@ -130,15 +132,15 @@ void estimate(const double* x, bool useSplines, double& tc, double& pc, double& 
     double sum = 0;
     for (int i = 1; i <= nc; ++i) sum += x[i];
     if (sum < 1e-12) {
-        RECERR(312, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrSumZero, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
     } else {
         if (splineCriticalPoint(x, nc, useSplines, tc, pc, dc, errcode, errmsg)) return;
         if (predefinedPoint(x, nc, tc, pc, dc, errcode, errmsg)) return;
         if (criticalLine(x, nc, tc, dc, errcode, errmsg)) {
             if (std::fabs(sum - 1) > 1e-4)
-                RECERR(805, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+                RECERR(kErrCompositionSum, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
             else if (errcode == 0)
-                RECERR(-316, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
+                RECERR(kWarnCritEstimated, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
         } else {
             // A pair without a fit: linear mixing of the critical constants stands. Made only
             // here, where it is read; every other way above sets the whole point itself.

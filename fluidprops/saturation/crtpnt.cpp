@@ -15,6 +15,7 @@
 #include "core/composition.h"
 #include "saturation/critp.h"
 #include "core/derivbuf.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -418,7 +419,7 @@ void CRTPNT(const double* z, double& t, double& p, double& d, int& errcode, std:
             return;
         }
     }
-    if (r != Attempt::Stop) RECERR(151, 0, "CRTPNT", "", 0, 0, 0, errcode, errmsg);
+    if (r != Attempt::Stop) RECERR(kErrNoConvergence, 0, "CRTPNT", "", 0, 0, 0, errcode, errmsg);
 }
 
 }  // namespace veltrix

@@ -10,17 +10,18 @@
 #include "core/libstate.h"
 #include "eos/pressure.h"
 #include "core/satstate.h"
+#include "vxphase.h"
 
 namespace veltrix {
 
 namespace {
 
 double phaseFlag(double t, double p, double d, double tc, double pc, double dc) {
-    if (p >= pc) return t >= tc ? 999.0 : -998.0;
-    if (t >= tc) return 998.0;
-    if (d >= dc) return -998.0;
-    if (d < dc) return 998.0;
-    return 999.0;  // the density comparison is undefined (NaN)
+    if (p >= pc) return t >= tc ? kQualNone : kQualLiquid;
+    if (t >= tc) return kQualVapour;
+    if (d >= dc) return kQualLiquid;
+    if (d < dc) return kQualVapour;
+    return kQualNone;  // the density comparison is undefined (NaN)
 }
 
 }  // namespace
@@ -38,11 +39,11 @@ void QUALSAT(int mode, double t, double p, double d, double tc, double pc, doubl
             if (vv <= 0) vv = dc;
             if (vl <= 0) vl = dc;
             if (vv > vl) SWAPD(vl, vv);
-            q = 999;
+            q = kQualNone;
             if (NONZERO(vv - vl) && NONZERO(v)) q = (1 / v - 1 / vl) / (1 / vv - 1 / vl);
             break;
         case 3:
-            q = std::fabs(vv - vl) > 1e-12 ? (v - vl) / (vv - vl) : 999.0;
+            q = std::fabs(vv - vl) > 1e-12 ? (v - vl) / (vv - vl) : kQualNone;
             break;
         default:
             return;

@@ -8,6 +8,7 @@
 #include "eos/arfeq.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -110,7 +111,7 @@ void GETINPUTS(std::string_view hin, std::string& hab, std::string& h1, std::str
     if (i2 == kInP) p = b2;
 
     if (i1 == 0 || i2 == 0 || code == "EH")
-        RECERR(601, 0, "GETINPUTS", fixlen(given, 2), 0, 0, 0, errcode, errmsg, 9, 2);
+        RECERR(kErrInvalidInput, 0, "GETINPUTS", fixlen(given, 2), 0, 0, 0, errcode, errmsg, 9, 2);
 }
 
 void CHECKSTATE(int kflag, int kopt, double t, double d, const double* z, double& est,
@@ -148,7 +149,8 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, co
             if (el <= 0 && d > 0.99 * dl) return;
             if (ev <= 0 && d < 1.01 * dv) return;
             if (el <= 0 && ev <= 0) {
-                reportState(700, "Density is between ancillary values.", errcode, errmsg);
+                reportState(kWarnAppearsTwoPhase, "Density is between ancillary values.", errcode,
+                            errmsg);
                 return;
             }
         }

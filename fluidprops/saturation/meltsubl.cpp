@@ -7,6 +7,7 @@
 #include "saturation/ancillary.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -130,7 +131,7 @@ void MELTK(int icomp, double t, double& p, int& errcode, std::string& errmsg) {
     p = 0;
     const int c = std::abs(icomp);
     if (!validComp(c) || ancAbsent(MODCODES.mlt[c])) {
-        RECERR(501, 0, "MELTK", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoEquation, 0, "MELTK", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     const std::string code = fixlen(MODCODES.mlt[c], 3);
@@ -138,7 +139,7 @@ void MELTK(int icomp, double t, double& p, int& errcode, std::string& errmsg) {
     double tmin = FLUIDK.ttpn[c];
     if (water || heavy) tmin = water ? kIceH2OTmin : kIceD2OTmin;
     if (t < tmin - 1e-8) {
-        RECERR(1, 4, "MELTK", "below", t, FLUIDK.ttpn[c], 0, errcode, errmsg);
+        RECERR(kErrTempRange, 4, "MELTK", "below", t, FLUIDK.ttpn[c], 0, errcode, errmsg);
         return;
     }
     const AncEquation& q = ANCCOEF.mlt[c];
@@ -149,7 +150,8 @@ void MELTK(int icomp, double t, double& p, int& errcode, std::string& errmsg) {
         else
             ICED2O(tt, phigh, plow);
         p = icomp < 0 ? plow : phigh;
-        if (t < FLUIDK.ttpn[c] && icomp > 0) RECERR(-503, 0, "MELTK", "", 0, 0, 0, errcode, errmsg);
+        if (t < FLUIDK.ttpn[c] && icomp > 0) RECERR(kWarnHigherPressureRoot, 0, "MELTK", "", 0, 0,
+                                                    0, errcode, errmsg);
     } else if (code == "MLP") {
         const double theta = t / q.tr;
         p = t > 22 ? q.xr * (q.coef[1] + q.coef[2] * std::pow(theta, q.expo[2]))
@@ -163,7 +165,7 @@ void MELTK(int icomp, double t, double& p, int& errcode, std::string& errmsg) {
         else
             p = w;
     } else {
-        RECERR(502, 0, "MELTK", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnknownModel, 0, "MELTK", "", 0, 0, 0, errcode, errmsg);
     }
 }
 
@@ -171,16 +173,16 @@ void SUBLK(int icomp, double t, double& p, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     p = 0;
     if (!validComp(icomp) || ancAbsent(MODCODES.sbl[icomp])) {
-        RECERR(501, 0, "SUBLK", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoEquation, 0, "SUBLK", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     if (t <= 0) return;
     if (t > FLUIDK.ttpn[icomp]) {
-        RECERR(1, 4, "SUBLK", "above", t, FLUIDK.ttpn[icomp], 0, errcode, errmsg);
+        RECERR(kErrTempRange, 4, "SUBLK", "above", t, FLUIDK.ttpn[icomp], 0, errcode, errmsg);
         return;
     }
     if (!fixlen(MODCODES.sbl[icomp], 3).starts_with("SB")) {
-        RECERR(502, 0, "SUBLK", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnknownModel, 0, "SUBLK", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     const AncEquation& q = ANCCOEF.sbl[icomp];
@@ -216,7 +218,8 @@ void MELTT(double t, const double* x, double& p, int& errcode, std::string& errm
             s += x[i] * SLOG(SDIVBIG(pi, f.ptpn[i]));
         }
         p = ptp * SEXP12(s);
-        if (MIXSEL.numcomp > 1) RECERR(-271, 0, "MELTT", "", 0, 0, 0, errcode, errmsg);
+        if (MIXSEL.numcomp > 1) RECERR(kWarnMixMeltingEstimated, 0, "MELTT", "", 0, 0, 0, errcode,
+                                       errmsg);
     }
     if (errcode > 0) p = 0;
 }

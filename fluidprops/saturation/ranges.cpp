@@ -9,6 +9,7 @@
 #include "eos/ardispatch.h"
 #include "core/bncpairs.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
@@ -309,16 +310,16 @@ void RANGECHK(std::string_view code, double t, double d, double p, const double*
             }
         }
     } else if (t > 1.5 * tmax + 0.01) {
-        recordPart(1, 8, "", t, tmax, itemp, wk.htemp);
+        recordPart(kErrTempRange, 8, "", t, tmax, itemp, wk.htemp);
     } else if (t > tmax + 0.01) {
-        recordPart(-1, 7, "", t, tmax, itemp, wk.htemp);
+        recordPart(kWarnTempRange, 7, "", t, tmax, itemp, wk.htemp);
     }
 
     if (s != 0 && isWaterLike(s) && t < f.ttpn[s] - 0.001 && d > f.dtpn[s] + 1e-6) {
         double tt = t, phigh = 0, plow = 0;
         iceLines(s, tt, phigh, plow);
         if ((p < 0.9999 * plow || p > phigh / 0.9999) && p != 0) {
-            recordPart(16, 2, "", 0, 0, itemp, wk.htemp);
+            recordPart(kErrSolidPhase, 2, "", 0, 0, itemp, wk.htemp);
         } else if (t > tmin || p == 0) {
             itemp = 0;
             wk.htemp = blankText();
@@ -326,22 +327,22 @@ void RANGECHK(std::string_view code, double t, double d, double p, const double*
     }
 
     if (d < 0)
-        recordPart(2, 1, "", d, 0, idens, wk.hdens);
+        recordPart(kErrDensityRange, 1, "", d, 0, idens, wk.hdens);
     else if (d > dmax + 1e-6)
-        recordPart(2, 5, "", d, dmax, idens, wk.hdens);
+        recordPart(kErrDensityRange, 5, "", d, dmax, idens, wk.hdens);
 
     if (p < 0)
-        recordPart(4, 1, "", p / 1000, 0, ipres, wk.hpres);
+        recordPart(kErrPressRange, 1, "", p / 1000, 0, ipres, wk.hpres);
     else if (p > 2 * pmax + 0.01)
-        recordPart(4, 7, "", p / 1000, pmax / 1000, ipres, wk.hpres);
+        recordPart(kErrPressRange, 7, "", p / 1000, pmax / 1000, ipres, wk.hpres);
     else if (p > pmax + 0.01)
-        recordPart(-4, 6, "", p / 1000, pmax / 1000, ipres, wk.hpres);
+        recordPart(kWarnPressRange, 6, "", p / 1000, pmax / 1000, ipres, wk.hpres);
     if (pmelt < 0.9995 * p && std::fabs(pmelt) > 1e-20 && (s != 0 || p > 10000))
-        recordPart(4, 5, "", p / 1000, pmelt / 1000, ipres, wk.hpres);
+        recordPart(kErrPressRange, 5, "", p / 1000, pmelt / 1000, ipres, wk.hpres);
 
     if (icomp == 8) {
         wk.hxlist = fixlen(compositionList(z));
-        recordPart(8, 0, rtrim(wk.hxlist), zsum, 0, icomp, wk.hcomp);
+        recordPart(kErrCompRange, 0, rtrim(wk.hxlist), zsum, 0, icomp, wk.hcomp);
     }
 
     const int sum = std::abs(itemp) + std::abs(idens) + std::abs(ipres) + std::abs(icomp);

@@ -6,6 +6,7 @@
 #include "eos/arfeq.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -180,7 +181,7 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
     // An input no evaluation can answer would otherwise run every pass and end as a
     // convergence failure; it is reported as the invalid input it is, at once.
     if (kind == Prop::bad) {
-        RECERR(601, 0, "ROOTFIND", code, 0, 0, 0, errcode, errmsg, 8,
+        RECERR(kErrInvalidInput, 0, "ROOTFIND", code, 0, 0, 0, errcode, errmsg, 8,
                static_cast<int>(code.size()));
         return;
     }
@@ -336,7 +337,7 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
                        : ancillaryPasses<0, 0>(line, target, shift, t0, mode, tol, w, t, value,
                                                errcode, errmsg);
         if (done) return;
-        RECERR(151, 0, "ROOTFIND", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoConvergence, 0, "ROOTFIND", "", 0, 0, 0, errcode, errmsg);
         t = 300;
         return;
     }
@@ -449,7 +450,7 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
         relaxTolerance(tol, n);
         if (unew > 0 && std::fabs(measure / (unew + shift)) < tol) return;
     }
-    RECERR(151, 0, "ROOTFIND", "", 0, 0, 0, errcode, errmsg);
+    RECERR(kErrNoConvergence, 0, "ROOTFIND", "", 0, 0, 0, errcode, errmsg);
     if (tvar == 1) t = 300;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libstate.h"
 #include "saturation/satguess.h"
@@ -50,7 +51,7 @@ void SAT0EST(double t, double p, const double* z, double* x, double* y, int& err
 
     for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
     if ((t - tbub) * (t - tdew) > 0 || (p - pdew) * (p - pbub) > 0) {
-        RECERR(321, 0, "SAT0EST", " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoSolution, 0, "SAT0EST", " ", 0, 0, 0, errcode, errmsg);
         cleanUp(z, y, n, errcode);
         cleanUp(z, x, n, errcode);
         return;

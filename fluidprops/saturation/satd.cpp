@@ -9,6 +9,7 @@
 #include "saturation/ancillary.h"
 #include "saturation/bounding.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libflags.h"
 #include "saturation/flashutil.h"
@@ -107,7 +108,7 @@ bool SatdRun::direct() {
     for (int k = 1; k <= 40; ++k) {
         PRESTD(t, d, z, p);
         if (p > 1e15) {
-            RECERR(160, 0, kName, " ", d, 0, 0, errcode, errmsg);
+            RECERR(kErrSatDNoConvergence, 0, kName, " ", d, 0, 0, errcode, errmsg);
             return true;
         }
         int cs = 0;
@@ -205,7 +206,7 @@ bool SatdRun::temperatureSearch(bool& toPressure) {
     const bool boundsOff = LIBFLAGS.lignorebnd != 0 || SATSTATE.satlinesw != 0;
     if (icomp > 0 && kr >= 3 && !boundsOff) {
         if (ancAbsent(MODCODES.mlt[icomp]) && d > dtpn) {
-            RECERR(2, 4, kName, " ", d, dtpn, 0, errcode, errmsg);
+            RECERR(kErrDensityRange, 4, kName, " ", d, dtpn, 0, errcode, errmsg);
             t = ttp;
             p = ptp;
             dl = dtpn;
@@ -213,7 +214,7 @@ bool SatdRun::temperatureSearch(bool& toPressure) {
             return true;
         }
         if (ancAbsent(MODCODES.sbl[icomp]) && d < dtpv) {
-            RECERR(2, 2, kName, " ", d, dtpv, 0, errcode, errmsg);
+            RECERR(kErrDensityRange, 2, kName, " ", d, dtpv, 0, errcode, errmsg);
             bounding();
             return true;
         }
@@ -296,7 +297,7 @@ bool SatdRun::temperatureSearch(bool& toPressure) {
         if (!ok) {
             if (c > 0) ++c;
             if (c * n > 100) {
-                RECERR(160, 0, kName, " ", d, 0, 0, errcode, errmsg);
+                RECERR(kErrSatDNoConvergence, 0, kName, " ", d, 0, 0, errcode, errmsg);
                 return true;
             }
             t = 0.8 * tprev + 0.2 * t;
@@ -383,7 +384,7 @@ bool SatdRun::pressureSearch() {
             pp = pn;
         }
     }
-    RECERR(160, 0, kName, " ", d, 0, 0, errcode, errmsg);
+    RECERR(kErrSatDNoConvergence, 0, kName, " ", d, 0, 0, errcode, errmsg);
     return false;
 }
 
@@ -425,7 +426,7 @@ void SatdRun::run() {
         return;
     }
     if (d <= 0) {
-        RECERR(2, 2, kName, " ", d, dtpv, 0, errcode, errmsg);
+        RECERR(kErrDensityRange, 2, kName, " ", d, dtpv, 0, errcode, errmsg);
         bounding();
         return;
     }
@@ -451,7 +452,7 @@ void SatdRun::run() {
         return;
     }
     if (toPressure && kr <= 2) pressureSearch();
-    else if (errcode < 100) RECERR(160, 0, kName, " ", d, 0, 0, errcode, errmsg);
+    else if (errcode < 100) RECERR(kErrSatDNoConvergence, 0, kName, " ", d, 0, 0, errcode, errmsg);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "eos/ardispatch.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
@@ -249,7 +250,7 @@ void method13(const Guess& g, double& t, double& p, double df, int& errcode,
     double d3 = 0, d4 = 0;
     d72Densities(d3, d4);
     if (d3 < 1e-8) {
-        RECERR(332, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrSatGuessNotInit, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         return;
     }
     const double tc = g.tc, dc = g.dc;
@@ -493,7 +494,8 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
         if (input == 101) {
             double sum = 0;
             for (int i = 1; i <= n; ++i) sum += std::fabs(z[i] - SPLNDATA.zfit[i]);
-            if (!NEARZERO(sum)) RECERR(-311, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+            if (!NEARZERO(sum)) RECERR(kWarnSplineComposition, 0, kName, " ", 0, 0, 0, errcode,
+                                       errmsg);
         } else {
             icomp = PURECMP(z);
             if (!fixedGasConstant()) SETRGAS(z);
@@ -616,13 +618,13 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
                     PerComp<double> xk{};
                     int code = 0;
                     if (kind == -1) {
-                        RECERR(331, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+                        RECERR(kErrNoSplines, 0, kName, " ", 0, 0, 0, errcode, errmsg);
                     } else {
                         KSATEST(kind, t, p, z, xk.data(), wi, code, scratch);
                         if (side == 2)
                             for (int i = 1; i <= n; ++i) wi[i] = xk[i];
                         if (code >= 100) {
-                            RECERR(331, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+                            RECERR(kErrNoSplines, 0, kName, " ", 0, 0, 0, errcode, errmsg);
                         } else {
                             double dl = 0;
                             densities(g, 2, false, false, t, p, dl, di, df, wi, errcode);

@@ -8,6 +8,7 @@
 #include "core/composition.h"
 #include "saturation/critp.h"
 #include "core/derivbuf.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "eos/fugacity.h"
 #include "core/guarded.h"
@@ -124,18 +125,18 @@ bool SatgvRun::residuals(bool withPhases) {
     } else {
         p = SEXP100(u[iP()]);
         if (p < 1e-100) {
-            RECERR(151, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
             return false;
         }
     }
     for (int i = 1; i <= n; ++i) {
         if (u[i] > 100 || u[i] < -200) {
-            RECERR(151, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
             return false;
         }
     }
     if (t > 2000 || t < 2 || (i1 == 1 && p > 500000) || (i1 == 2 && (dl > 100 || dv > 100))) {
-        RECERR(151, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         return false;
     }
     KSPLIT(z, vf, u.data(), k.data(), x, y);
@@ -145,7 +146,7 @@ bool SatgvRun::residuals(bool withPhases) {
         if (!phase(mode, SATGVFLAGS.phflagx, t, dl, pxv, x, px, errcode, errmsg)) return false;
         if (!phase(mode, SATGVFLAGS.phflagy, t, dv, pyv, y, py, errcode, errmsg)) return false;
         if (i1 == 2 && (MIXSEL.kfammix == kFamPR || MIXSEL.kfammix == 53)) {
-            RECERR(191, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNoDerivative, 0, kName, " ", 0, 0, 0, errcode, errmsg);
             return false;
         }
     }
@@ -184,19 +185,20 @@ void SatgvRun::run() {
     double sumz = 0;
     for (int i = 1; i <= n; ++i) sumz += z[i];
     if (vf > 1 || vf < 0) {
-        RECERR(172, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrVaporFractionRange, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         return;
     }
     if (std::fabs(sumz - 1) >= 1e-4) {
-        RECERR(sumz < 1e-10 ? 312 : 805, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(sumz < 1e-10 ? kErrSumZero : kErrCompositionSum, 0, kName, " ", 0, 0, 0, errcode,
+               errmsg);
         return;
     }
     if (dl <= 0) {
-        RECERR(2, 1, kName, " ", dl, 0, 0, errcode, errmsg);
+        RECERR(kErrDensityRange, 1, kName, " ", dl, 0, 0, errcode, errmsg);
         return;
     }
     if (dv <= 0) {
-        RECERR(2, 1, kName, " ", dv, 0, 0, errcode, errmsg);
+        RECERR(kErrDensityRange, 1, kName, " ", dv, 0, 0, errcode, errmsg);
         return;
     }
     {
@@ -226,7 +228,7 @@ void SatgvRun::run() {
     }
     if (s0 == 0) s0 = 1e-10;
     if (!(std::fabs(u[iT()]) <= 1e15)) {
-        RECERR(151, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         return;
     }
 
@@ -243,7 +245,7 @@ void SatgvRun::run() {
             const double den = 1 - vf + vf * k[j];
             c[j] = NONZERO(den) ? k[j] * z[j] / (den * den) : 1e30;
             if (c[j] > 1e20) {
-                RECERR(151, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+                RECERR(kErrNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
                 return;
             }
         }
@@ -358,7 +360,7 @@ void SatgvRun::run() {
         for (int i = 1; i <= n; ++i)
             if (std::fabs(u[i]) > 1e-6) identical = false;
         if (identical) {
-            RECERR(321, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNoSolution, 0, kName, " ", 0, 0, 0, errcode, errmsg);
             return;
         }
         for (int i = 1; i <= m; ++i) rhs[i - 1] = -f[i];
@@ -374,7 +376,7 @@ void SatgvRun::run() {
         double ss = 0;
         for (int i = 1; i <= m; ++i) {
             if (!std::isfinite(rhs[i - 1])) {
-                RECERR(151, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+                RECERR(kErrNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
                 return;
             }
             u[i] += rhs[i - 1];
@@ -386,7 +388,7 @@ void SatgvRun::run() {
         }
     }
     if (!converged) {
-        RECERR(151, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         return;
     }
     // A specified temperature or pressure is returned as given.
@@ -394,7 +396,7 @@ void SatgvRun::run() {
     if (i2 == 0) p = pgiven;
     else if (i1 == 1) p = SEXP12(u[iP()]);
     if (i1 == 1 && p <= 1e-10) {
-        RECERR(151, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         return;
     }
     KSPLIT(z, vf, u.data(), k.data(), x, y);
@@ -428,7 +430,7 @@ void SatgvRun::run() {
     for (int i = 1; i <= n + 1; ++i)
         if (std::fabs(f[i]) > 1e-5) small = false;
     if (!small || (SATGVFLAGS.phflagx == 2 && SATGVFLAGS.phflagy == 2))
-        RECERR(151, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
 }
 
 }  // namespace
@@ -573,7 +575,7 @@ void SATGV(double& t, double& p, const double* z, double vf, double d, int i1, i
             int kr = 0;
             SATD(d, z, 0, kr, t, p, dl, dv, x, y, errcode, errmsg);
         } else {
-            RECERR(175, 0, kName, "entropy", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNotImplemented, 0, kName, "entropy", 0, 0, 0, errcode, errmsg);
         }
         if (vf == 0) std::swap(dl, dv);
         return;

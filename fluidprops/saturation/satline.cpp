@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/inputcheck.h"
@@ -34,7 +35,7 @@ double enthalpy(double t, double d, const double* x) {
 }
 
 void fail151(const char* name, int& errcode, std::string& errmsg) {
-    RECERR(151, 0, name, "", 0, 0, 0, errcode, errmsg);
+    RECERR(kErrNoConvergence, 0, name, "", 0, 0, 0, errcode, errmsg);
 }
 
 // The common part of CSATK and DPTSATK; false after the failure step.

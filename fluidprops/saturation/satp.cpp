@@ -9,6 +9,7 @@
 #include "saturation/bounding.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "saturation/flashutil.h"
 #include "core/guarded.h"
@@ -433,7 +434,7 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
         std::string m = blankText();
         MAXP(z, tm, pm, dm, e, m);
         if (e == 0 && p > pm + 10 && MIXSEL.mixtyp <= 1) {
-            RECERR(141, 0, kName, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
+            RECERR(kErrPAboveCritical, 0, kName, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
             return Solve::Recorded;
         }
     }
@@ -558,7 +559,7 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
     // Vapour-liquid equilibrium (negative kinds 3 and 4 included, by parity).
     const long kabs = std::labs(static_cast<long>(kph));
     if (kabs > 4) {
-        RECERR(159, 0, kName, "kph", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrWrongInput, 0, kName, "kph", 0, 0, 0, errcode, errmsg);
         return Exit::Checked;
     }
     const int kv = (kabs == 2 || kabs == 4) ? 2 : 1;
@@ -579,7 +580,7 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         // A single component has no saturated state from its critical pressure on.
         const bool above = icomp > 0 ? p >= pb : p > pb + 1e-4;
         if (!(p > 0) || above) {
-            RECERR(141, 0, kName, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
+            RECERR(kErrPAboveCritical, 0, kName, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
             return Exit::Checked;
         }
         if (icomp > 0 && p > pb - 1e-4) {
@@ -637,7 +638,7 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
             blank(errmsg);
             store();
         } else {
-            RECERR(144, 0, kName, " ", p / 1000, 0, 0, errcode, errmsg);
+            RECERR(kErrSatPNoConvergence, 0, kName, " ", p / 1000, 0, 0, errcode, errmsg);
         }
         return Exit::Checked;
     }

@@ -10,6 +10,7 @@
 #include "core/bncpairs.h"
 #include "core/libgen.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -338,7 +339,7 @@ void Trace::run(int& errcode, std::string& errmsg) {
     }
     Point pt;
     if (!startPoint(pt)) {
-        RECERR(355, 0, "", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrSplineFailed, 0, "", "", 0, 0, 0, errcode, errmsg);
         s.nnodes = 0;
         return;
     }
@@ -431,7 +432,7 @@ void Trace::run(int& errcode, std::string& errmsg) {
             }
             const int e = solveAt(d, np, err805);
             if (err805 != 0) {
-                RECERR(805, 0, "SATGV", "", 0, 0, 0, errcode, errmsg);
+                RECERR(kErrCompositionSum, 0, "SATGV", "", 0, 0, 0, errcode, errmsg);
                 s.nnodes = 0;
                 return;
             }
@@ -505,7 +506,7 @@ void Trace::complete(int& errcode, std::string& errmsg) {
     SplndataArea& s = sd();
     int m = count();
     if (m < 20) {
-        RECERR(355, 0, "", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrSplineFailed, 0, "", "", 0, 0, 0, errcode, errmsg);
         s.nnodes = 0;
         return;
     }
@@ -657,7 +658,7 @@ void SATSPLN(const double* z, int& errcode, std::string& errmsg) {
         diff += std::fabs(z[i] - SPLNDATA.zfit[i]);
     }
     if (sum < 1e-5) {
-        RECERR(312, 0, "SATSPLN", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrSumZero, 0, "SATSPLN", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     if (NEARZERO(diff)) return;

@@ -7,6 +7,7 @@
 #include "saturation/bounding.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libflags.h"
 #include "saturation/flashutil.h"
@@ -214,7 +215,7 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
         std::string m = blankText();
         MAXT(z, tm, pm, dm, e, m);
         if (e == 0 && t > tm + 1 && MIXSEL.mixtyp != 2 && MIXSEL.mixtyp != 3) {
-            RECERR(121, 0, kName, " ", t, tb, 0, errcode, errmsg);
+            RECERR(kErrTAboveCritical, 0, kName, " ", t, tb, 0, errcode, errmsg);
             return Solve::Recorded;
         }
     }
@@ -235,7 +236,7 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
         return Solve::Found;
     }
     if (code == 121) {
-        RECERR(121, 0, kName, " ", t, tb, 0, errcode, errmsg);
+        RECERR(kErrTAboveCritical, 0, kName, " ", t, tb, 0, errcode, errmsg);
         return Solve::Recorded;
     }
     return Solve::Failed;
@@ -246,7 +247,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     const int n = ncomp();
     const long kabs = std::labs(static_cast<long>(kph));
     if (kabs > 4) {
-        RECERR(159, 0, kName, "kph", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrWrongInput, 0, kName, "kph", 0, 0, 0, errcode, errmsg);
         return Exit::Checked;
     }
     int k = static_cast<int>(kabs);
@@ -261,7 +262,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
         satBound(icomp, z, tb, pb, db);
     }
     if (!(t > 0)) {  // NaN included
-        RECERR(121, 0, kName, " ", t, tb, 0, errcode, errmsg);
+        RECERR(kErrTAboveCritical, 0, kName, " ", t, tb, 0, errcode, errmsg);
         return Exit::Checked;
     }
 
@@ -319,7 +320,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     const int kv = (k == 2 || k == 4) ? 2 : 1;
     if (icomp > 0) {
         if (t > tb + 1e-8) {
-            RECERR(121, 0, kName, " ", t, tb, 0, errcode, errmsg);
+            RECERR(kErrTAboveCritical, 0, kName, " ", t, tb, 0, errcode, errmsg);
             return Exit::Checked;
         }
         if (t > tb - 1e-8) {
@@ -384,7 +385,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
         double q = kv == 2 ? 1 : 0, d = kv == 2 ? dv : dl;
         SATCACHE(2, icomp, kv, t, p, d, dl, dv, q, x, y, z, errcode, hit);
     } else if (res == Solve::Failed) {
-        RECERR(124, 0, kName, " ", t, 0, 0, errcode, errmsg);
+        RECERR(kErrSatTNoConvergence, 0, kName, " ", t, 0, 0, errcode, errmsg);
     }
     return Exit::Checked;
 }

@@ -6,6 +6,7 @@
 #include "core/composition.h"
 #include "saturation/critp.h"
 #include "core/derivbuf.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "saturation/flashutil.h"
 #include "saturation/getinputs.h"
@@ -103,7 +104,7 @@ struct Core {
     PhaseOrders* held = nullptr;
 };
 
-void fail151(Core& c) { RECERR(151, 0, kName, " ", 0, 0, 0, c.errcode, c.errmsg); }
+void fail151(Core& c) { RECERR(kErrNoConvergence, 0, kName, " ", 0, 0, 0, c.errcode, c.errmsg); }
 
 // Components by decreasing overall fraction (ties in slot order). Only the present ones
 // carry unknowns: an absent component's fugacity row and column would be identically zero
@@ -259,7 +260,7 @@ void Newton::startSplit() {
     const double T = c_.t, P = c_.p;
     if ((T - t1) * (T - t2) > 0 || (P - p2) * (P - p1) > 0) {
         // Outside the estimated two-phase region: the iteration starts from z itself.
-        RECERR(321, 0, "SAT0EST", " ", 0, 0, 0, c_.errcode, c_.errmsg);
+        RECERR(kErrNoSolution, 0, "SAT0EST", " ", 0, 0, 0, c_.errcode, c_.errmsg);
         return;
     }
     PerComp<double> w{};
@@ -1211,7 +1212,7 @@ void solve(Core& c, int kstart) {
     }
     SATSTATE.satcore = 0;
     if (c.k > 4) {
-        RECERR(159, 0, kName, "iFlash", 0, 0, 0, c.errcode, c.errmsg);
+        RECERR(kErrWrongInput, 0, kName, "iFlash", 0, 0, 0, c.errcode, c.errmsg);
         return;
     }
 
@@ -1224,10 +1225,11 @@ void solve(Core& c, int kstart) {
         double tx = 0, px = 0, dx = 0;
         MAXP(c.z, tx, px, dx, ep, m);
         if ((c.k == 1 || c.k == 2) && et == 0 && c.t > tm + 1 && MIXSEL.mixtyp <= 1) {
-            RECERR(121, 0, kName, " ", c.t, tm, 0, c.errcode, c.errmsg);
+            RECERR(kErrTAboveCritical, 0, kName, " ", c.t, tm, 0, c.errcode, c.errmsg);
             recorded = true;
         } else if ((c.k == 3 || c.k == 4) && ep == 0 && c.p > px + 10 && MIXSEL.mixtyp <= 1) {
-            RECERR(141, 0, kName, " ", c.p / 1000, px / 1000, 0, c.errcode, c.errmsg);
+            RECERR(kErrPAboveCritical, 0, kName, " ", c.p / 1000, px / 1000, 0, c.errcode,
+                   c.errmsg);
             recorded = true;
         } else {
             // Start from the fitted phase boundary.
@@ -1240,7 +1242,7 @@ void solve(Core& c, int kstart) {
             else
                 SATGUESS(2, input, 0, 0, c.y, c.t, c.p, c.dv, h, s, c.dl, c.x, e, m);
             if (c.k == 3 && splinePmaxFail() > 0 && c.dl <= c.dv) {
-                RECERR(156, 0, kName, " ", c.p / 1000, 0, 0, c.errcode, c.errmsg);
+                RECERR(kErrTypeIIINoLiquid, 0, kName, " ", c.p / 1000, 0, 0, c.errcode, c.errmsg);
                 recorded = true;
             }
             kst = 1;
@@ -1400,7 +1402,7 @@ void leverEntry(double p, const double* z, const LeverTarget& in, double& t, dou
     const bool found = usable && leverSplit(in, p, z, t, dl, dv, x, y, q, held);
     --ERRSTATE.ierrdepth;
     if (!found) {
-        RECERR(226, 0, name, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrTwoPhaseNoConvergence, 0, name, " ", 0, 0, 0, errcode, errmsg);
         return;
     }
     if (ERRSTATE.ierrdepth <= 0) FLSHCHK(enthalpy ? "PH" : "PQ", t, dl, p, z, errcode, errmsg);

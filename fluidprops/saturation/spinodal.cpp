@@ -5,6 +5,7 @@
 
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "saturation/flashutil.h"
 #include "core/libstate.h"
@@ -31,7 +32,7 @@ void spinodal(bool liq, double t, const double* z, double& d, int& errcode,
         bool iterate = true;
         if (icomp > 0) {
             if (t > tc + 1e-8) {
-                RECERR(121, 0, name, " ", t, tc, 0, errcode, errmsg);
+                RECERR(kErrTAboveCritical, 0, name, " ", t, tc, 0, errcode, errmsg);
                 iterate = check = false;
             } else if (t > tc - 1e-5) {
                 iterate = check = false;  // the two spinodals meet at the critical point
@@ -47,7 +48,7 @@ void spinodal(bool liq, double t, const double* z, double& d, int& errcode,
             double dprev = d, s = liq ? 10.0 : -1.0, dlow = 0, dhigh = 1000, tol = 1e-8;
             for (int k = 1;; ) {
                 if (d <= 0) {
-                    RECERR(633, 0, name, " ", t, 0, 0, errcode, errmsg);
+                    RECERR(kErrSpinodalNoConvergence, 0, name, " ", t, 0, 0, errcode, errmsg);
                     check = false;
                     break;
                 }
@@ -90,11 +91,11 @@ void spinodal(bool liq, double t, const double* z, double& d, int& errcode,
                 }
                 if (std::fabs(f) < tol) break;
                 if (std::fabs(g) < tol) {
-                    RECERR(-638, 0, name, " ", 0, 0, 0, errcode, errmsg);
+                    RECERR(kWarnSpinodalNotFound, 0, name, " ", 0, 0, 0, errcode, errmsg);
                     break;
                 }
                 if (++k > 100) {
-                    RECERR(633, 0, name, " ", t, 0, 0, errcode, errmsg);
+                    RECERR(kErrSpinodalNoConvergence, 0, name, " ", t, 0, 0, errcode, errmsg);
                     check = false;
                     break;
                 }
@@ -106,7 +107,7 @@ void spinodal(bool liq, double t, const double* z, double& d, int& errcode,
                                     (d < 1.4 * dc && t < 0.94 * tc))
                                  : (d > dc || (d < 0.2 * dc && t > 0.87 * tc) ||
                                     (d > 0.7 * dc && t < 0.96 * tc));
-            if (bad) RECERR(633, 0, name, " ", t, 0, 0, errcode, errmsg);
+            if (bad) RECERR(kErrSpinodalNoConvergence, 0, name, " ", t, 0, 0, errcode, errmsg);
         }
         if (errcode > 0) d = dc;
     }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libgen.h"
 #include "core/satstate.h"
@@ -113,7 +114,7 @@ void SPLNGET(int j, double a, double& v, int& errcode, std::string& errmsg) {
     const int m = std::min(sd.nnodes, kSplnRows);
     if (m < 1 || !validQuantity(j)) {
         v = 0;
-        RECERR(631, 0, "", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoSavedData, 0, "", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     v = splineAt(sd, m, j, a);
@@ -127,7 +128,7 @@ void SPLNEVAL(int j, int mode, const double* z, double d, double& v, int& errcod
     const int m = std::min(sd.nnodes, kSplnRows);
     if (m < 2) {
         v = 300;
-        RECERR(631, 0, "", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoSavedData, 0, "", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     if (mode == -1 || mode == -2) {
@@ -287,7 +288,7 @@ void searchRoot(int j, int mode, const double* z, double target, double& d, int&
     const double dlast = x;
     auto fail = [&] {
         int e = 0;
-        RECERR(151, 0, "SPLNROOT", "", 0, 0, 0, e, errmsg);
+        RECERR(kErrNoConvergence, 0, "SPLNROOT", "", 0, 0, 0, e, errmsg);
         errcode = e;
         d = dlast > dhi ? dhi : dlo;
     };

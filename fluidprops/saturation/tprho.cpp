@@ -7,6 +7,7 @@
 #include "eos/ardispatch.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "saturation/flashutil.h"
 #include "saturation/getinputs.h"
@@ -137,7 +138,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
     } else if (kph >= 2) {
         liquid = false;
     } else if (kstart == 0) {
-        RECERR(201, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrTprhoBadPhase, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         return Outcome::Done;
     } else {
         liquid = d >= dc;
@@ -262,10 +263,10 @@ void fail(bool liquid, double t, double p, double dc, double& d, int& errcode,
           std::string& errmsg) {
     if (liquid) {
         if (!(d >= dc)) d = dc;
-        RECERR(202, 0, kName, " ", t, p / 1000, 0, errcode, errmsg);
+        RECERR(kErrLiquidNoConvergence, 0, kName, " ", t, p / 1000, 0, errcode, errmsg);
     } else {
         if (!(d <= dc)) d = dc;
-        RECERR(203, 0, kName, " ", t, p / 1000, 0, errcode, errmsg);
+        RECERR(kErrVaporNoConvergence, 0, kName, " ", t, p / 1000, 0, errcode, errmsg);
     }
 }
 
@@ -311,7 +312,8 @@ void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, 
         if (o == Outcome::Found) {
             if (t < tc - 1e-6 && ((kph == -1 && h < dc) || (kph == -2 && h > dc))) {
                 d = dc;
-                RECERR(kph == -1 ? 202 : 203, 0, kName, " ", t, p / 1000, 0, errcode, errmsg);
+                RECERR(kph == -1 ? kErrLiquidNoConvergence : kErrVaporNoConvergence, 0, kName, " ",
+                       t, p / 1000, 0, errcode, errmsg);
             } else {
                 d = h;
                 if (t < 1.2 * tc && h > 0.2 * dc && h < 2 * dc) {

@@ -9,6 +9,7 @@
 #include "core/bncpairs.h"
 #include "core/cp0coef.h"
 #include "core/cubick.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "eos/famkij.h"
 #include "core/feqcoef.h"
@@ -269,7 +270,8 @@ void FLAGS(std::string_view name, int value, int& result, int& errcode, std::str
                hn == "R" || hn == "GERG 2008" || hn == "GERG") {
         lastGroup(hn, v, k, errcode, errmsg);
     } else {
-        RECERR(601, 0, "FLAGS", hn255, 0, 0, 0, errcode, errmsg, 5, static_cast<int>(kTextLen));
+        RECERR(kErrInvalidInput, 0, "FLAGS", hn255, 0, 0, 0, errcode, errmsg, 5,
+               static_cast<int>(kTextLen));
     }
 }
 

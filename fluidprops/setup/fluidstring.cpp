@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "veltrix.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -104,7 +105,7 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
                 d += std::fabs(x[i] - pm.x[i]);
             }
             if (s > 0 && !NEARZERO(d)) {
-                RECERR(813, 0, "Veltrix", "", 0, 0, 0, errcode, errmsg);
+                RECERR(kErrPredefinedMixComposition, 0, "Veltrix", "", 0, 0, 0, errcode, errmsg);
                 return;
             }
             if (s <= 0)
@@ -134,7 +135,7 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
     };
     // 906 names the string the caller gave.
     const std::string whole(str);
-    auto badString = [&] { fail(906, 1, whole); };
+    auto badString = [&] { fail(kErrFluidString, 1, whole); };
     std::size_t f = text.find('|');
     if (f == std::string::npos) f = text.find('~');
     const bool listed = valueSeparator(text) != std::string::npos;
@@ -156,7 +157,7 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
         std::string work = text;
         while (!blankRest(work)) {
             if (ncomp == kMaxComp) {
-                fail(109, -1, rtrim(TRIMLEFT(work)));
+                fail(kErrFluidNameCount, -1, rtrim(TRIMLEFT(work)));
                 return;
             }
             const std::size_t j = valueSeparator(work);
@@ -218,7 +219,7 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
             s /= 100;
         } else if (s != 0) {
             sp.remembered = blankText(kLongTextLen);
-            RECERR(805, 0, "Veltrix", "", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrCompositionSum, 0, "Veltrix", "", 0, 0, 0, errcode, errmsg);
         }
     }
     if (s > 0)
@@ -252,7 +253,7 @@ void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, d
             if (std::fabs(s - 100) < 0.01) {
                 for (int i = 1; i <= nz; ++i) z[i] /= 100;
             } else if (s != 0) {
-                RECERR(805, 0, "Veltrix", "", 0, 0, 0, errcode, errmsg);
+                RECERR(kErrCompositionSum, 0, "Veltrix", "", 0, 0, 0, errcode, errmsg);
             }
         }
     }

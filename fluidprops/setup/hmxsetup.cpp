@@ -8,6 +8,7 @@
 #include "fluidfile/blocklines.h"
 #include "fluidfile/bncread.h"
 #include "core/cubick.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "eos/estbnc.h"
 #include "core/libgen.h"
@@ -186,7 +187,7 @@ bool loadFile(const std::string& name, int& errcode, std::string& errmsg) {
     std::string m;
     LOCFLD(0, unit, name, found, 1, e, m);
     if (e != 0) {
-        RECERR(101, 101, "SETHMX", rtrim(name).substr(0, 80), 0, 0, 0, errcode, errmsg);
+        RECERR(kErrOpenFile, 101, "SETHMX", rtrim(name).substr(0, 80), 0, 0, 0, errcode, errmsg);
         return false;
     }
     // Taken before the read: an edit during it reloads the file next time.
@@ -194,11 +195,12 @@ bool loadFile(const std::string& name, int& errcode, std::string& errmsg) {
     // Every return below leaves the file closed (unit is closed on leaving, and explicitly).
     std::string line;
     if (!unit.readRecord(line)) {
-        RECERR(102, 102, "SETHMX", "; " + failedLine(unit, "", "the mixing-model code"), 0, 0, 0, errcode, errmsg);
+        RECERR(kErrFile, 102, "SETHMX", "; " + failedLine(unit, "", "the mixing-model code"), 0, 0,
+               0, errcode, errmsg);
         return false;
     }
     if (fixlen(line, 3) != fixlen(MIXSEL.heos, 3)) {
-        RECERR(112, 0, "SETHMX", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrMixFileModel, 0, "SETHMX", "", 0, 0, 0, errcode, errmsg);
         return false;
     }
     double version = 0;
@@ -209,7 +211,8 @@ bool loadFile(const std::string& name, int& errcode, std::string& errmsg) {
         ok = false;
     }
     if (!ok) {
-        RECERR(102, 102, "SETHMX", "; " + failedLine(unit, "", "the file version"), 0, 0, 0, errcode, errmsg);
+        RECERR(kErrFile, 102, "SETHMX", "; " + failedLine(unit, "", "the file version"), 0, 0, 0,
+               errcode, errmsg);
         return false;
     }
     b.bncversion = version < 3 ? 2 : version;
@@ -254,7 +257,7 @@ void LOADPAIRS(int& errcode, std::string& errmsg) {
             loadRecord(i, j, k);
         }
     }
-    if (alternative) RECERR(-117, 80, "SETHMX", "", 0, 0, 0, errcode, errmsg);
+    if (alternative) RECERR(kWarnMixingEstimated, 80, "SETHMX", "", 0, 0, 0, errcode, errmsg);
 }
 
 void RELOADPAIR(int i, int j, int irec, int& errcode, std::string& errmsg) {
@@ -410,7 +413,7 @@ void SETHMX(std::string_view bncfile, int& errcode, std::string& errmsg) {
             if (f.ifluidid[i] == 2 && f.ifluidid[j] == 1) b.ispecial = 1;
             if (f.ifluidid[i] == 1 && f.ifluidid[j] == 2) b.ispecial = 2;
             if (b.irule[i][j] == 3 && (b.ispecial == 0 || n != 2)) {
-                RECERR(908, 0, "SETHMX", "", 0, 0, 0, errcode, errmsg);
+                RECERR(kErrTr1Components, 0, "SETHMX", "", 0, 0, 0, errcode, errmsg);
                 insert = 0;
             }
         }

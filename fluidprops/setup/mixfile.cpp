@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libgen.h"
 #include "core/fldinfo.h"
@@ -19,9 +20,6 @@
 namespace veltrix {
 
 namespace {
-
-constexpr int kErrMixRead = 118;    // a line of the mixture file does not read
-constexpr int kErrMixNoSum = 820;   // its fractions have no positive sum
 
 std::string_view given(std::string_view s) { return s.substr(0, s.find('\0')); }
 
@@ -94,8 +92,9 @@ void SETFLUIDS(std::string_view fluidstr, int& errcode) {
         return;
     }
     clearErr(errcode, errmsg);
-    if (code > 100) RECERR(109, -1, "SETFLUIDS", rtrim(rest), 0, 0, 0, errcode, errmsg);
-    else RECERR(109, count, "SETFLUIDS", "", 0, 0, 0, errcode, errmsg);
+    if (code > 100) RECERR(kErrFluidNameCount, -1, "SETFLUIDS", rtrim(rest), 0, 0, 0, errcode,
+                           errmsg);
+    else RECERR(kErrFluidNameCount, count, "SETFLUIDS", "", 0, 0, 0, errcode, errmsg);
 }
 
 void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view refcode, int& count,
@@ -114,7 +113,7 @@ void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view ref
         std::string m;
         LOCFLD(0, unit, name, found, 2, e, m);
         if (e != 0) {
-            RECERR(101, 101, "SETMIX", rtrim(name), 0, 0, 0, errcode, errmsg);
+            RECERR(kErrOpenFile, 101, "SETMIX", rtrim(name), 0, 0, 0, errcode, errmsg);
             return;
         }
     }
@@ -129,7 +128,7 @@ void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view ref
     for (int i = 1; i <= kMaxComp; ++i) x[i] = mix.x[i];
     if (countBad) {
         // A count beyond the component slots would index past every per-component table.
-        RECERR(118, 0, "SETMIX", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrMixRead, 0, "SETMIX", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     if (!ok) {
@@ -150,10 +149,10 @@ void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view ref
         return;
     }
     if (std::fabs(s - 1) > 1e-4 && s > 0 && mix.n > 1) {
-        RECERR(805, 0, "SETMIX", "", 0, 0, 0, kept, keptText);
+        RECERR(kErrCompositionSum, 0, "SETMIX", "", 0, 0, 0, kept, keptText);
         for (int i = 1; i <= mix.n; ++i) x[i] /= s;
     }
-    if (mix.flag != 0) RECERR(-102, 0, "SETMIX", "", 0, 0, 0, kept, keptText);
+    if (mix.flag != 0) RECERR(kWarnMixUpdatedIgnored, 0, "SETMIX", "", 0, 0, 0, kept, keptText);
 
     SETUP(mix.n, mix.files, bncfile, refcode, errcode, errmsg);
     KEEPERR(errcode, kept, errmsg, keptText);

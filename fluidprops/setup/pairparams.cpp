@@ -6,6 +6,7 @@
 #include "core/bncpairs.h"
 #include "core/libgen.h"
 #include "core/cubick.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/inputcheck.h"
@@ -73,7 +74,7 @@ const MxmModel* definition(const std::string& code) {
 void notFound(std::string_view routine) {
     int e = 0;
     std::string m;
-    RECERR(301, 0, routine, "", 0, 0, 0, e, m);
+    RECERR(kErrNoMixingRule, 0, routine, "", 0, 0, 0, e, m);
 }
 
 }  // namespace
@@ -86,11 +87,11 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
     const int a = std::min(comp1, comp2), b = std::max(comp1, comp2);
     const int n = ncomp();
     if (n < 2) {
-        RECERR(902, 0, "SETKTV", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrPureFluidInUse, 0, "SETKTV", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     if (a == b || a < 1 || b > n) {
-        RECERR(903, 0, "SETKTV", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrKtvPair, 0, "SETKTV", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     const std::string code = fixlen(paircode.substr(0, paircode.find('\0')), 3);
@@ -117,7 +118,7 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
     }
     const int order = bp.iorder[a][b];
     if ((order == 1 && comp1 < comp2) || (order == 0 && comp1 > comp2)) {
-        RECERR(904, 0, "SETKTV", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrKtvOrder, 0, "SETKTV", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     Six& P = bp.p[a][b];

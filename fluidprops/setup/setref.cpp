@@ -9,6 +9,7 @@
 #include "eos/aga8.h"
 #include "core/composition.h"
 #include "core/cp0coef.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libflags.h"
 #include "core/libgen.h"
@@ -110,13 +111,13 @@ int rangeWarning(int i, const std::string& cc, int& e, std::string& m) {
     int n = 0;
     double v1 = 0, v2 = 0;
     if (cc == "IIR") {
-        if (tmin > kIirT) n = 22, v1 = tmin;
-        else if (tc < kIirT + 1) n = 23, v1 = tc;
+        if (tmin > kIirT) n = kWarnRefIirTmin, v1 = tmin;
+        else if (tc < kIirT + 1) n = kWarnRefIirTcrit, v1 = tc;
     } else if (cc == "ASH") {
-        if (tmin > kAshT) n = 24, v1 = tmin;
-        else if (tc < kAshT + 1) n = 25, v1 = tc;
+        if (tmin > kAshT) n = kWarnRefAshTmin, v1 = tmin;
+        else if (tc < kAshT + 1) n = kWarnRefAshTcrit, v1 = tc;
     } else if (cc == "NBP") {
-        if (tmin > FLUIDK.tnbp[i]) n = 26, v1 = tmin, v2 = FLUIDK.tnbp[i];
+        if (tmin > FLUIDK.tnbp[i]) n = kWarnRefNbpTmin, v1 = tmin, v2 = FLUIDK.tnbp[i];
     }
     if (n != 0) RECERR(n, i, defaultCode(i), "", v1, v2, 0, e, m);
     return n;
@@ -129,7 +130,7 @@ void componentTargets(Call& c) {
         if (c.code != "DEF") {
             int e = 0;
             std::string m;
-            RECERR(-29, 0, "SETREF", "", 0, 0, 0, e, m);
+            RECERR(kWarnRefNotFound, 0, "SETREF", "", 0, 0, 0, e, m);
             c.keepWarn(e, m);
         }
     }
@@ -160,7 +161,7 @@ void convergenceFailure(int icomp, int e, std::string m, int& errcode, std::stri
     if (e > 0 && isblank(m)) ERRTEXT(e, m);
     int ie = 0;
     std::string im;
-    RECERR(119, icomp, rtrim(m), "", 0, 0, 0, ie, im);
+    RECERR(kErrRefStateNoConvergence, icomp, rtrim(m), "", 0, 0, 0, ie, im);
     KEEPERR(errcode, ie, errmsg, im);
 }
 
@@ -349,7 +350,7 @@ void setReference(std::string_view refcode, int mixflag, const double* xref, dou
             if (differ) {
                 int e = 0;
                 std::string m;
-                RECERR(-28, 0, "SETREF", "", 0, 0, 0, e, m);
+                RECERR(kWarnRefDefMixture, 0, "SETREF", "", 0, 0, 0, e, m);
                 c.keepWarn(e, m);
                 c.mixflag = 1;
             }

@@ -15,6 +15,7 @@
 #include "core/cubick.h"
 #include "core/eqnprog.h"
 #include "fluidfile/ecsblock.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/feqcoef.h"
 #include "setup/flags.h"
@@ -70,13 +71,15 @@ bool namesFit(int nc, const std::vector<std::string>& files, std::string_view bn
     for (int i = 1; i <= nc && i <= static_cast<int>(files.size()); ++i) {
         const std::string_view name = rtrim(given(files[i - 1]));
         if (name.size() > kTextLen) {
-            RECERR(101, i, name, "", 0, 0, 0, errcode, errmsg, static_cast<int>(kTextLen), 0);
+            RECERR(kErrOpenFile, i, name, "", 0, 0, 0, errcode, errmsg, static_cast<int>(kTextLen),
+                   0);
             return false;
         }
     }
     const std::string_view bnc = rtrim(given(bncfile));
     if (bnc.size() > kTextLen) {
-        RECERR(101, 101, "SETUP", bnc, 0, 0, 0, errcode, errmsg, 5, static_cast<int>(kTextLen));
+        RECERR(kErrOpenFile, 101, "SETUP", bnc, 0, 0, 0, errcode, errmsg, 5,
+               static_cast<int>(kTextLen));
         return false;
     }
     return true;
@@ -366,7 +369,7 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
         return;
     }
     if (nc != MODREQ.nc && a.lgerg08 == 0) {
-        RECERR(114, 0, "SETUP", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrComponentsNotSetmod, 0, "SETUP", "", 0, 0, 0, errcode, errmsg);
         abandonSetup();
         return;
     }
@@ -437,7 +440,7 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
 
     if (startsWith(a.refcode, "OT")) {
         a.refcode = "DEF";
-        if (errcode == 0) RECERR(-105, 0, "SETUP", "", 0, 0, 0, errcode, errmsg);
+        if (errcode == 0) RECERR(kWarnRefOthNeedsSetref, 0, "SETUP", "", 0, 0, 0, errcode, errmsg);
     }
     {
         int e = 0;
@@ -458,7 +461,7 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
         errmsg = kept2Text;
     }
     KEEPERR(errcode, kept1, errmsg, kept1Text);
-    RECERR(0, 0, "", "", 0, 0, kErrHandOutSaved, errcode, errmsg);
+    RECERR(kErrNone, 0, "", "", 0, 0, kErrHandOutSaved, errcode, errmsg);
 
     if (LIBFLAGS.ipx0 > 0) {
         int result = 0, e = 0;
@@ -503,7 +506,7 @@ void SETUP0(int nc, std::string_view names, std::string_view bncfile, std::strin
             const int pos = std::min(std::max(expected + 1, 1), kMaxComp);
             extra = pos <= found ? list[static_cast<std::size_t>(pos - 1)] : std::string();
         }
-        RECERR(109, tooMany ? -1 : found, "SETUP0", extra, 0, 0, 0, errcode, errmsg);
+        RECERR(kErrFluidNameCount, tooMany ? -1 : found, "SETUP0", extra, 0, 0, 0, errcode, errmsg);
         return;
     }
     SETUP(expected, list, bncfile, refcode, errcode, errmsg);
@@ -513,7 +516,7 @@ void SETMOD(int nc, std::string_view kind, std::string_view mixcode,
             const std::vector<std::string>& compcodes, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (nc < 1 || nc > kMaxComp) {
-        RECERR(113, 0, "SETUP", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrComponentCount, 0, "SETUP", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     CLRSTATE(0);
@@ -564,10 +567,10 @@ void SETMOD(int nc, std::string_view kind, std::string_view mixcode,
     } else if (q.kind == "STN") {
         apply(m.hmxstn, c.stn);
     } else if (q.kind != kZrf) {
-        RECERR(504, 0, "SETMOD", q.kind, 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnknownModelType, 0, "SETMOD", q.kind, 0, 0, 0, errcode, errmsg);
         return;
     }
-    RECERR(-912, 0, "SETMOD", "", 0, 0, 0, errcode, errmsg);
+    RECERR(kWarnSetmodPending, 0, "SETMOD", "", 0, 0, 0, errcode, errmsg);
 }
 
 void MODQUERY(int comp, std::string_view kind, std::string& code, std::string& text) {
@@ -613,7 +616,7 @@ void GERG08(int onoff, int& errcode, std::string& errmsg) {
         if (st == -1) SETUPSTATUS.needsetup = 1;
     }
     if (AGA8STATE.laga8 != 0 && (st == 1 || st == -1)) {
-        RECERR(809, 0, "GERG08", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrAgaGergBoth, 0, "GERG08", "", 0, 0, 0, errcode, errmsg);
         st = before;
     }
 }

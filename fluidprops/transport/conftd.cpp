@@ -7,6 +7,7 @@
 
 #include "eos/ardispatch.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "transport/etapure.h"
 #include "core/guarded.h"
@@ -81,7 +82,7 @@ constexpr double kNewtonStep = 1e-3;
 double sgn(double v) { return v < 0 ? -1.0 : 1.0; }
 
 void record558(int r, int& errcode, std::string& errmsg) {
-    RECERR(-558, r, "CONFTD", "", 0, 0, 0, errcode, errmsg);
+    RECERR(kWarnEcsNoConvergence, r, "CONFTD", "", 0, 0, 0, errcode, errmsg);
 }
 
 double polynomial(const EcsCorrTable& tb, double x, double y) {

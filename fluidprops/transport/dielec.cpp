@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/inputcheck.h"
@@ -119,7 +120,7 @@ void DEK(int icomp, double t, double d, double& eps, int& errcode, std::string& 
     const std::string code =
         (icomp >= 1 && icomp <= kMaxComp) ? fixlen(MODCODES.de[icomp], 3) : std::string("   ");
     if (code != "DE1" && code != "DE2" && code != "DE3" && code != "DE4" && code != "DE5") {
-        RECERR(501, 0, "DEK", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoEquation, 0, "DEK", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     const DielectricFit& f = ANCCOEF.de[icomp];

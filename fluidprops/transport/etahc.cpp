@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -218,7 +219,7 @@ double ETA0HC(int k, double t, double d, int& errcode, std::string& errmsg) {
     static constexpr const char* known[] = {"ETY", "NEO", "R23", "HE ", "H2 ", "H2A",
                                             "D2 ", "T2 ", "HE3", "MEO", "SF6", "CO2"};
     if (std::find(std::begin(known), std::end(known), code) == std::end(known)) {
-        RECERR(502, 0, "ETA0HC", code, 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnknownModel, 0, "ETA0HC", code, 0, 0, 0, errcode, errmsg);
         return 0;
     }
     if (t <= 0 || d < 0) return 0;

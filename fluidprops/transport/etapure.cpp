@@ -14,6 +14,7 @@
 #include "transport/rpneqn.h"
 #include "transport/termplan.h"
 #include "transport/termpow.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
@@ -518,7 +519,7 @@ void ETAK0(int k, double t, double& eta0, int& errcode, std::string& errmsg) {
     else if (c == "VS6") eta0 = ETADGAS(k, 6, 1, t);
     else if (c == "VS7") eta0 = RPNPURE(k, 2, t, 0, 0, errcode, errmsg);
     else if (c == "VS0") eta0 = ETA0HC(k, t, 0, errcode, errmsg);
-    else RECERR(502, 0, "ETAK0", c.view(), 0, 0, 0, errcode, errmsg);
+    else RECERR(kErrUnknownModel, 0, "ETAK0", c.view(), 0, 0, 0, errcode, errmsg);
 }
 
 void ETAK1(int k, double t, double& b, int& errcode, std::string& errmsg) {
@@ -537,7 +538,7 @@ void ETAK1(int k, double t, double& b, int& errcode, std::string& errmsg) {
     } else if (c == "ECS") {
         errcode = 999;
     } else {
-        RECERR(502, 0, "ETAK1", c, 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnknownModel, 0, "ETAK1", c, 0, 0, 0, errcode, errmsg);
     }
 }
 
@@ -558,7 +559,7 @@ void ETAKR(int k, double t, double d, double& etar, int& errcode, std::string& e
     } else if (c == "ECS")
         errcode = 999;
     else
-        RECERR(502, 0, "ETAKR", c, 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnknownModel, 0, "ETAKR", c, 0, 0, 0, errcode, errmsg);
 }
 
 double ETARES(int k, double t, double d) {

@@ -6,6 +6,7 @@
 
 #include "core/composition.h"
 #include "core/eqnprog.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -481,7 +482,7 @@ double RPNEQN(int mode, int slot, int section, double t, double d, const double*
     if (mode != 0) bad = "Incorrect input for mode.";
     else if (slot < 1 || slot > kMaxSlot || section < 1 || section > kEqnSections) bad = "Unknown index.";
     if (bad) {
-        RECERR(691, 0, bad, "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrRpnSetup, 0, bad, "", 0, 0, 0, errcode, errmsg);
         return 0;
     }
     const EqnSlot& prog = EQNPROG.s[slot];
@@ -492,7 +493,7 @@ double RPNEQN(int mode, int slot, int section, double t, double d, const double*
         if (base != section && prog.sec[base].ncmd > 0) run.pass(base);
         run.pass(section);
     } catch (const Halt& h) {
-        RECERR(691, 0, h.detail, "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrRpnSetup, 0, h.detail, "", 0, 0, 0, errcode, errmsg);
     }
     return run.st.result;
 }

@@ -6,6 +6,7 @@
 #include "fluidfile/ancblock.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libflags.h"
 #include "core/guarded.h"
@@ -41,7 +42,7 @@ bool refused(int& errcode, std::string& errmsg) {
     if (LIBFLAGS.lignorebnd != 0) return false;
     const auto& k = STNPAIRS.stnkij;
     if (MIXSEL.numcomp <= 2 && (k[1][2] != 0 || k[2][1] != 0)) return false;
-    RECERR(518, 0, "STN", "", 0, 0, 0, errcode, errmsg);
+    RECERR(kErrSurfTenWater, 0, "STN", "", 0, 0, 0, errcode, errmsg);
     return true;
 }
 
@@ -49,7 +50,8 @@ bool refused(int& errcode, std::string& errmsg) {
 bool st1(int icomp, double tau, double& sigma, int& errcode, std::string& errmsg) {
     const std::string& code = icomp >= 1 && icomp <= kMaxComp ? MODCODES.stn[icomp] : std::string();
     if (fixlen(code, 3) != "ST1") {
-        RECERR(fixlen(code, 3) == "ZRF" ? 501 : 502, 0, "STNK", "", 0, 0, 0, errcode, errmsg);
+        RECERR(fixlen(code, 3) == "ZRF" ? kErrNoEquation : kErrUnknownModel, 0, "STNK", "", 0, 0,
+               0, errcode, errmsg);
         return false;
     }
     const SurfaceTensionFit& f = ANCCOEF.stn[icomp];
@@ -107,7 +109,7 @@ void parachorMixture(double t, double dl, double dv, const double* x, const doub
     }
     if (failed || !(sigma / mean >= 0.01)) {
         sigma = kNone;
-        RECERR(151, 0, "STN", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoConvergence, 0, "STN", "", 0, 0, 0, errcode, errmsg);
     }
 }
 
@@ -129,7 +131,7 @@ void STNCALC(double t, double dl, double dv, const double* x, const double* y, d
     if (k == 0) tc += 1;
     if (refused(errcode, errmsg)) return;
     if (t > tc) {
-        RECERR(121, 0, "STN", "", t, tc, 0, errcode, errmsg);
+        RECERR(kErrTAboveCritical, 0, "STN", "", t, tc, 0, errcode, errmsg);
         return;
     }
     clearErr(errcode, errmsg);
@@ -138,7 +140,7 @@ void STNCALC(double t, double dl, double dv, const double* x, const double* y, d
         return;
     }
     if (fixlen(MIXSEL.hmxstn, 3) != "PAR") {
-        RECERR(502, 0, "STN", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnknownModel, 0, "STN", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     parachorMixture(t, dl, dv, x, y, sigma, errcode, errmsg);

@@ -9,6 +9,7 @@
 #include "core/composition.h"
 #include "saturation/critp.h"
 #include "core/eqnprog.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "transport/etapure.h"
 #include "transport/modelcode.h"
@@ -198,7 +199,7 @@ double mixedCrossover(double t, double d, const double* z, int& errcode, std::st
     int p = 0;
     const Comp zp = crossoverComposition(z, p);
     if (p > 0 && std::fabs(t - fk.tcrit[p]) < 1e-20 && std::fabs(d - fk.dcrit[p]) < 1e-20)
-        RECERR(-560, 0, "TCXM1C", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kWarnTcxAtCritical, 0, "TCXM1C", "", 0, 0, 0, errcode, errmsg);
     Crossover c{};
     c.nu = c.gamma = c.r0 = c.xi0 = c.bigGamma = c.tref = 0;
     double qd = 0;
@@ -376,7 +377,7 @@ void TCXKC(int k, double t, double d, double& tcxc, int& errcode, std::string& e
     } else if (c == "CH4") {
         tcxc = methaneForm(k, t, d);
     } else if (c != "NUL") {
-        RECERR(502, 0, "TCXKC", c, 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnknownModel, 0, "TCXKC", c, 0, 0, 0, errcode, errmsg);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
@@ -134,7 +135,7 @@ double TCX0HC(int k, double t, double d, int& errcode, std::string& errmsg) {
     }
     if (code == "T2 ") return TCXH2(k, t, d) / 1.7320508075688772;
     if (code == "HE3") return TCXHE(k, t, d) / 0.8660254037844386;
-    RECERR(502, 0, "TCX0HC", code, 0, 0, 0, errcode, errmsg);
+    RECERR(kErrUnknownModel, 0, "TCX0HC", code, 0, 0, 0, errcode, errmsg);
     return 0;
 }
 

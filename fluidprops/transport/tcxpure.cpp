@@ -7,6 +7,7 @@
 #include "transport/collint.h"
 #include "transport/rpneqn.h"
 #include "core/eqnprog.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "transport/etapure.h"
 #include "core/guarded.h"
@@ -365,9 +366,9 @@ void TCXK0(int k, double t, double& tcx0, int& errcode, std::string& errmsg) {
     else if (c == "TC0")
         tcx0 = TCX0HC(k, t, 0, errcode, errmsg);
     else if (n == 0)
-        RECERR(501, 0, "TCXK0", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoEquation, 0, "TCXK0", "", 0, 0, 0, errcode, errmsg);
     else
-        RECERR(502, 0, "TCXK0", c, 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnknownModel, 0, "TCXK0", c, 0, 0, 0, errcode, errmsg);
 }
 
 void TCXKB(int k, double t, double d, double& tcxr, int& errcode, std::string& errmsg) {
@@ -387,7 +388,7 @@ void TCXKB(int k, double t, double d, double& tcxr, int& errcode, std::string& e
         if (errcode == 0) tcxr = all - TCX0HC(k, t, 0, errcode, errmsg);
         break;
     }
-    default: RECERR(502, 0, "TCXKB", c, 0, 0, 0, errcode, errmsg); break;
+    default: RECERR(kErrUnknownModel, 0, "TCXKB", c, 0, 0, 0, errcode, errmsg); break;
     }
 }
 
@@ -395,7 +396,7 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
     clearErr(errcode, errmsg);
     tcx = kNotComputed;
     if (!isSlot(k)) {
-        RECERR(501, 0, "TCXKSUM", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoEquation, 0, "TCXKSUM", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     const std::string c = code3(MODCODES.tcx[k]);
@@ -403,11 +404,11 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
     // A slot without a usable model must not pass its enhancement alone off as its
     // conductivity.
     if (noOwnModel(c) || (n == 0 && c != "TC0")) {
-        RECERR(501, 0, "TCXKSUM", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrNoEquation, 0, "TCXKSUM", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     if (n < 0) {
-        RECERR(502, 0, "TCXKSUM", c, 0, 0, 0, errcode, errmsg);
+        RECERR(kErrUnknownModel, 0, "TCXKSUM", c, 0, 0, 0, errcode, errmsg);
         return;
     }
     const auto parts = [&](double tcx0, double tcxr, double tcxc) {

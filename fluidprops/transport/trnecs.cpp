@@ -7,6 +7,7 @@
 #include "core/composition.h"
 #include "transport/conftd.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "transport/etapure.h"
 #include "transport/modelcode.h"
@@ -139,10 +140,11 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     auto rangeCheck = [&]() {
         if (k <= 0) return;
         const ModelLimits& lim = TRNLIMS.ecs[k];
-        if (t < lim.tmin || t > 1.5 * lim.tmax || d > lim.dmax) out.st = record(73, 0, " ");
+        if (t < lim.tmin || t > 1.5 * lim.tmax || d > lim.dmax) out.st = record(kErrEcsInputsRange,
+                                                                                0, " ");
     };
     auto failureF = [&]() {
-        out.st = record(-558, 0, "TRNECS");
+        out.st = record(kWarnEcsNoConvergence, 0, "TRNECS");
         rangeCheck();
         return out;
     };
@@ -155,7 +157,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
 
     const int r = (k > 0 && MIXSEL.numcomp > 1) ? k + kMaxComp : kMaxSlot;
     if (fk.wmas[r] == 0) {
-        out.st = record(512, 0, "TRNECS");
+        out.st = record(kErrRefFluidNoTransport, 0, "TRNECS");
         return out;
     }
     for (int i = 1; i <= ncomp(); ++i) {
@@ -242,7 +244,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
         ETAKEX(r, t0, rho0, etaR, st, sm);
         if (st != 0) seta = capture(st);
         if (etaR <= -1000) {
-            if (seta.num == 0) seta = record(-508, 0, " ");
+            if (seta.num == 0) seta = record(kWarnEcsRefRegion, 0, " ");
             etaR = 0;
         }
     }
@@ -424,7 +426,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
         }
         if (clipped && ec == 0) {
             ec = -562;
-            st13 = record(-562, 0, "TRNECS");
+            st13 = record(kWarnCritEnhancementNegative, 0, "TRNECS");
         }
     }
     lamC = std::min(out.tcx, lamC);
@@ -444,7 +446,7 @@ void run(double t, double d, const double* x, bool withTcx, double& eta, double&
     // The enhancement routines come back here for their viscosity; a chain that keeps
     // coming back would never end.
     if (w.depth >= kMaxEcsDepth) {
-        RECERR(557, 0, "TRNECS", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrEcsNested, 0, "TRNECS", "", 0, 0, 0, errcode, errmsg);
         return;
     }
     Outcome out;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/inputcheck.h"
 #include "transport/etapure.h"
@@ -87,14 +88,14 @@ void checkBefore(int k, double t, double d, const double* x, double& eta, double
     const ModcodesArea& mc = MODCODES;
     if (k > 0) {
         if (noModel(mc.eta[k]) && noModel(mc.tcx[k])) {
-            RECERR(540, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
+            RECERR(kErrNoTransport, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
             return;
         }
     } else {
         for (int i = 1; i <= ncomp(); ++i) {
             if (!(x[i] > 0 || MIXSEL.numcomp == 1)) continue;
             if (noModel(mc.eta[i]) && noModel(mc.tcx[i])) {
-                RECERR(540, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
+                RECERR(kErrNoTransport, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
                 return;
             }
         }
@@ -112,8 +113,9 @@ void checkBefore(int k, double t, double d, const double* x, double& eta, double
         }
         if (anyMissing && trnflag == 0) {
             if (tp.iwater > 0 && tp.iwater <= kMaxComp && x[tp.iwater] > 0.05)
-                RECERR(541, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
-            if (tp.ialcohol > 0) RECERR(542, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
+                RECERR(kErrTransportWater, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
+            if (tp.ialcohol > 0) RECERR(kErrTransportAlcohol, 0, "TRNPRP", "", 0, 0, 0, errcode,
+                                        errmsg);
         }
     }
     if (errcode > 0 || k == 0) return;
@@ -162,7 +164,7 @@ void checkAfter(int k, double t, double d, const double* x, double& eta, double&
         errcode = ierrtcx;
         errmsg = herrtcx;
     } else if (fe > 0 && ft > 0) {
-        RECERR(74, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrTrnInputsRange, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
         std::string joined(beforePadding(errmsg));
         joined += ' ';
         joined += beforePadding(re);
@@ -172,9 +174,9 @@ void checkAfter(int k, double t, double d, const double* x, double& eta, double&
         }
         errmsg = fixlen(joined);
     } else if (fe > 0) {
-        RECERR(75, 0, "error 75", re, 0, 0, 0, errcode, errmsg);
+        RECERR(kErrEtaRange, 0, "error 75", re, 0, 0, 0, errcode, errmsg);
     } else if (ft > 0) {
-        RECERR(76, 0, "error 76", rt, 0, 0, 0, errcode, errmsg);
+        RECERR(kErrTcxRange, 0, "error 76", rt, 0, 0, 0, errcode, errmsg);
     } else if (ierreta < 0) {
         errcode = ierreta;
         errmsg = herreta;
@@ -182,17 +184,17 @@ void checkAfter(int k, double t, double d, const double* x, double& eta, double&
         errcode = ierrtcx;
         errmsg = herrtcx;
     } else if (fe < 0) {
-        RECERR(-75, 0, "warning -75", re, 0, 0, 0, errcode, errmsg);
+        RECERR(kWarnEtaRange, 0, "warning -75", re, 0, 0, 0, errcode, errmsg);
     } else if (ft < 0) {
-        RECERR(-76, 0, "warning -76", rt, 0, 0, 0, errcode, errmsg);
+        RECERR(kWarnTcxRange, 0, "warning -76", rt, 0, 0, 0, errcode, errmsg);
     }
 
     if ((ierrecs > 0 && errcode <= 0) || (ierrecs < 0 && errcode == 0))
-        RECERR(510, ierrecs, herrecs, "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrEcsFallback, ierrecs, herrecs, "", 0, 0, 0, errcode, errmsg);
     if (eta > 1e6) eta = -eta;
     if (withTcx && tcx > 1e6) tcx = -tcx;
     if (errcode <= 0 && (eta < 0 || (withTcx && tcx < 0)))
-        RECERR(561, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
+        RECERR(kErrTransportBadValue, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
     if (eta < 0) eta = kNotComputed;
     if (withTcx && tcx < 0) tcx = kNotComputed;
 }

@@ -3,6 +3,7 @@
 #include "properties/isobarsplit.h"
 
 #include <veltrix.h>
+#include <vxphase.h>
 
 #include <algorithm>
 #include <cmath>
@@ -153,11 +154,11 @@ void completePhases(double P, const Comp& z, double q, double& dl, double& dv, C
     Comp xs{}, ys{};
     int c = 0;
     std::string msg;
-    if (q > -998.0 && q < 0.0) {
+    if (q > veltrix::kQualLiquid && q < 0.0) {
         veltrix::SATP(P, z.data(), 1, ts, dls, dvs, xs.data(), ys.data(), c, msg);
         dv = dvs;
         y = ys;
-    } else if (q > 1.0 && q < 999.0) {
+    } else if (q > 1.0 && q < veltrix::kQualNone) {
         veltrix::SATP(P, z.data(), 2, ts, dls, dvs, xs.data(), ys.data(), c, msg);
         dl = dls;
         x = xs;
@@ -269,7 +270,8 @@ bool flashAt(double H, double P, const Comp& z, double& T, double& Q, MoleFracti
     // Away from the dome the incipient phase is the kept end's where this pressure's ends were
     // just solved (the split's test of the dome asked for them), not solved again.
     SplitEnds e;
-    const bool beyond = (f.q > -998.0 && f.q < 0.0) || (f.q > 1.0 && f.q < 999.0);
+    const bool beyond = (f.q > veltrix::kQualLiquid && f.q < 0.0) ||
+                        (f.q > 1.0 && f.q < veltrix::kQualNone);
     if (REFMIX.NCOMP > 1 && beyond && endsKeptAt(P, z, e)) {
         if (f.q < 0.0) {
             f.dv = e.dvb;
@@ -608,7 +610,7 @@ void PHTBIS(double P, double H, double& Q, double& T, double& V, double& VL, dou
     CP = f.cp;
     copyBack(X, f.x, kMaxComp);
     copyBack(Y, f.y, kMaxComp);
-    if (f.code > 200 || f.code == -1 || retries >= 40) Q = 999.0;
+    if (f.code > 200 || f.code == -1 || retries >= 40) Q = veltrix::kQualNone;
     auto cap = [](double& v) {
         if (!(std::abs(v) <= 1e7)) v = 999.0;
     };

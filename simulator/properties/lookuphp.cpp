@@ -6,6 +6,7 @@
 #include "properties/lookupsat.h"
 
 #include <veltrix.h>
+#include <vxphase.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ namespace frimo {
 
 namespace {
 
-constexpr double kMark = 998.0;
+constexpr double kMark = veltrix::kQualVapour;
 
 const PtableArea& tab() { return PTABLE; }
 
@@ -575,7 +576,7 @@ TransportScan transportScan(double T, int i, double fp) {
         if (q[lo] >= kMark) {
             lo = 0;
             for (int b = k - 1; b >= 2; --b)
-                if (tt[b] < T && q[b] < 999.0) {
+                if (tt[b] < T && q[b] < veltrix::kQualNone) {
                     lo = b;
                     break;
                 }

@@ -12,6 +12,7 @@
 
 #include <platform.h>
 #include <veltrix.h>
+#include <vxphase.h>
 #include <recio.h>
 
 #include <algorithm>
@@ -24,7 +25,8 @@ namespace frimo {
 
 namespace {
 
-constexpr double kMark = 998.0;  // qualities from here on mark entries without a state
+// qualities from here on mark entries without a state
+constexpr double kMark = veltrix::kQualVapour;
 
 const PtableArea& tab() { return PTABLE; }
 

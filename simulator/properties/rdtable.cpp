@@ -6,6 +6,7 @@
 
 #include <platform.h>
 #include <recio.h>
+#include <vxphase.h>
 
 #include <array>
 #include <cctype>
@@ -193,7 +194,8 @@ std::string badLimits(const recio::InFile& in, const LimitRecords& lim) {
 // and a run on a value without sense ends, if at all, far from the file (temperatures below 0 K
 // have kept a run going for minutes). Entries marked as holding no state (quality 998 and
 // more) are only required to be numbers.
-constexpr double kTableMark = 998;              // qualities from here on mark entries without a state
+// qualities from here on mark entries without a state
+constexpr double kTableMark = veltrix::kQualVapour;
 constexpr double kMaxTableTemperature = 2000;  // K
 constexpr double kMaxViscosity = 1;            // Pa s
 constexpr double kMaxConductivity = 0.1;       // kW/(m K)

@@ -5,6 +5,7 @@
 #include "support/simfiles.h"
 
 #include <veltrix.h>
+#include <vxphase.h>
 #include <recio.h>
 
 #include <algorithm>
@@ -142,13 +143,13 @@ PhState stateAtPH(double h, double p, const Comp& z) {
     veltrix::PHFLSH(p, h, z.data(), s.t, d, dl, dv, s.x.data(), s.y.data(), s.q, e, en, cv, cp, w, ierr, herr);
     s.ok = ierr <= 0 && s.t >= 100;
     if (!s.ok) return s;
-    if (s.q > -998 && s.q < 0) {
+    if (s.q > veltrix::kQualLiquid && s.q < 0) {
         if (dl <= 0) dl = d;
         Sat b = satAtP(p, z, 1);
         dv = b.vv > 0 ? 1 / b.vv : 0;
         s.y = b.y;
         s.x = z;
-    } else if (s.q > 1 && s.q < 999) {
+    } else if (s.q > 1 && s.q < veltrix::kQualNone) {
         if (dv <= 0) dv = d;
         Sat dw = satAtP(p, z, 2);
         dl = dw.vl > 0 ? 1 / dw.vl : 0;
@@ -503,7 +504,7 @@ void writeEntry(recio::OutFile& out, double p, const Entry& given) {
     // A state the library answered with such a value is one without a state.
     for (double* v : values)
         if (!fitsField(*v)) {
-            e.q = 999;
+            e.q = veltrix::kQualNone;
             *v = 999;
         }
     for (double* v : values) *v = inField(*v);
@@ -518,7 +519,7 @@ void writeEntry(recio::OutFile& out, double p, const Entry& given) {
 // The entry of a grid point whose state could not be computed: marked, the rest standing.
 Entry failed(int j, int i, double h, const PhState& s) {
     Entry e = standing(j, i);
-    e.q = 999;
+    e.q = veltrix::kQualNone;
     e.h = h;
     e.t = s.t;
     e.vl = s.vl;
@@ -694,7 +695,7 @@ void criticalLevel(recio::OutFile& out, int i, double pc, double tc, const Comp&
             if (std::abs(cur.h - target) <= 0.05) break;
         }
         Entry e = standing(j, i);
-        e.q = (last.ierr > 200 || last.ierr == -1 || n >= 40) ? 999 : 1;
+        e.q = (last.ierr > 200 || last.ierr == -1 || n >= 40) ? veltrix::kQualNone : 1;
         e.h = last.h;
         e.t = tm;
         e.vl = e.vv = e.v = volume(last.d);

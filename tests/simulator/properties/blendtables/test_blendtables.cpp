@@ -17,6 +17,7 @@
 #include "setup/setup.h"
 #include "eos/tdprops.h"
 #include "flash/tpflsh.h"
+#include "vxphase.h"
 #include "vxtypes.h"
 
 #include <gtest/gtest.h>
@@ -252,7 +253,7 @@ TEST_F(BlendTable, RandomStatesAgreeWithTheLibrary) {
             }
         EXPECT_NEAR(T, lib.T, 0.5 * (tmax - tmin) + 0.02) << p << " " << h;
         // Above the critical temperature the library marks the vapour 998.
-        const double qlib = lib.q >= 998.0 ? 1.0 : std::clamp(lib.q, 0.0, 1.0);
+        const double qlib = lib.q >= veltrix::kQualVapour ? 1.0 : std::clamp(lib.q, 0.0, 1.0);
         EXPECT_NEAR(Q, qlib, 0.01) << p << " " << h;
         if (Q >= 0.05 && Q <= 0.95) {
             ++twoPhaseChecked;
