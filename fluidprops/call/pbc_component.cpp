@@ -54,7 +54,7 @@ const PerComp<double>* referenceValue(int c) {
 }
 
 double transportPart(int c, int k) {
-    const TrnpartsArea& t = TRNPARTS;
+    const TrnpartsArea& t = trnParts();
     const std::size_t i = static_cast<std::size_t>(k);
     switch (c) {
     case 441: return t.eta0[i];

@@ -155,7 +155,7 @@ void blankIdentification() {
 // an earlier setup.
 void resetSystem() {
     clearTrnCoef();
-    TRNPARTS = {};
+    trnParts() = {};
     const PerSlot<double> rfile = FLUIDK.rfile;  // the last value each slot's block stated
     FLUIDK = FluidkArea{};
     FLUIDK.rfile = rfile;

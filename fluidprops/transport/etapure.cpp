@@ -479,7 +479,7 @@ void trnSlotCvCp(int k, double t, double d, double& cv, double& cp) {
 void ETAKSUM(int k, double t, double d, double& eta, int& errcode, std::string& errmsg) {
     const auto parts = [&](double eta0, double etab, double etar) {
         if (k >= 1 && k <= kMaxComp) {
-            TrnpartsArea& tp = TRNPARTS;
+            TrnpartsArea& tp = trnParts();
             tp.eta0[k] = eta0;
             tp.etab[k] = etab;
             tp.etar[k] = etar;

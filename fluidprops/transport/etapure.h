@@ -11,7 +11,7 @@
 
 namespace veltrix {
 
-// Total viscosity of slot k; writes ETA0, ETAB, ETAR, ETAC of TRNPARTS for k <= 20.
+// Total viscosity of slot k; writes ETA0, ETAB, ETAR, ETAC of trnParts() for k <= 20.
 // The error pair holds what the last of the three parts left.
 void ETAKSUM(int k, double t, double d, double& eta, int& errcode, std::string& errmsg);
 // The three parts; each clears the error pair on entry and gives 0 for k <= 0.

@@ -413,7 +413,7 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
     }
     const auto parts = [&](double tcx0, double tcxr, double tcxc) {
         if (k >= 1 && k <= kMaxComp) {
-            TrnpartsArea& tp = TRNPARTS;
+            TrnpartsArea& tp = trnParts();
             tp.tcx0[k] = tcx0;
             tp.tcxr[k] = tcxr;
             tp.tcxc[k] = tcxc;

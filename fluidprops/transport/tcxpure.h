@@ -11,7 +11,7 @@ void resetTcx5Last();
 // That dilute value, for a memo that must see whether an evaluation changed it.
 const double& tcx5LastDilute();
 
-// Total conductivity of slot k; writes TCX0, TCXR, TCXC of TRNPARTS for k <= 20. A slot
+// Total conductivity of slot k; writes TCX0, TCXR, TCXC of trnParts() for k <= 20. A slot
 // without a conductivity model of its own ("NUL", "ZRF", blank, "ECS") gives 501, an
 // unknown code 502; the result is then -9999990 and nothing is stored.
 void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& errmsg);

@@ -131,7 +131,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     const int n = std::clamp(MIXSEL.numcomp, 1, kMaxComp);
     const FluidkArea& fk = FLUIDK;
     EcsworkArea& w = ECSWORK;
-    TrnpartsArea& tp = TRNPARTS;
+    TrnpartsArea& tp = trnParts();
     const TrnswitchArea& sw = trnSwitches();
     // The message buffer of every inner call: their texts are never read (a status is taken
     // from the error record), and one buffer is blanked in place where each would be made.

@@ -22,9 +22,11 @@ namespace veltrix {
 namespace {
 
 TrnswitchArea TRNSWITCH;
+TrnpartsArea TRNPARTS;
 
 }  // namespace
 
+TrnpartsArea& trnParts() { return TRNPARTS; }
 const TrnswitchArea& trnSwitches() { return TRNSWITCH; }
 void resetTrnSwitches() { TRNSWITCH = {}; }
 

@@ -1,6 +1,6 @@
 // Transport properties of the current fluid system: viscosity (µPa·s) and thermal
 // conductivity (W/(m K)) at temperature (K), molar density (mol/L) and composition x
-// (1-based). The pure-fluid models leave the terms of their sums in TRNPARTS.
+// (1-based). The pure-fluid models leave the terms of their sums with trnParts().
 #pragma once
 
 #include "veltrix.h"
@@ -17,7 +17,8 @@ struct TrnpartsArea {
     PerComp<double> eta0{}, etab{}, etar{}, etac{};   // dilute, initial-density, residual, critical
     PerComp<double> tcx0{}, tcxr{}, tcxc{};           // dilute, background, critical
 };
-inline TrnpartsArea TRNPARTS;
+// The terms as the pure-fluid models last left them (kept in trnprp.cpp).
+TrnpartsArea& trnParts();
 
 // Pure-fluid transport switches: true when the fluid's own model of the property is used,
 // false when corresponding states supply it. TRNCHK recomputes both before every calculation.

@@ -39,8 +39,8 @@ TEST_P(SelfMapping, GivesUnitRatiosAndTheReferenceValues) {
     EXPECT_NEAR(eta / etaRef, 1, 1e-10) << eta << " vs " << etaRef;
     EXPECT_NEAR(tcx / tcxRef, 1, 1e-10) << tcx << " vs " << tcxRef;
     // The parts add up and the reference's dilute part is the component's.
-    EXPECT_NEAR(TRNPARTS.eta0[1] + TRNPARTS.etar[1], eta, 1e-12 * eta);
-    EXPECT_NEAR(TRNPARTS.tcx0[1] + TRNPARTS.tcxr[1] + TRNPARTS.tcxc[1], tcx, 1e-12 * tcx);
+    EXPECT_NEAR(trnParts().eta0[1] + trnParts().etar[1], eta, 1e-12 * eta);
+    EXPECT_NEAR(trnParts().tcx0[1] + trnParts().tcxr[1] + trnParts().tcxc[1], tcx, 1e-12 * tcx);
 
     // The driver takes the same path for a fluid whose models are corresponding states.
     double eta2 = 0, tcx2 = 0;

@@ -41,7 +41,7 @@ TEST_P(EcsDilute, IsChapmanEnskogWithTheFluidsOwnParameters) {
     TRNPRP(c.t, 0, z.x, eta, tcx, ec, em);
     EXPECT_EQ(ec, 0) << em;
     EXPECT_NEAR(eta / c.eta0, 1, 1e-10) << eta;
-    EXPECT_NEAR(TRNPARTS.eta0[1] / c.eta0, 1, 1e-10);
+    EXPECT_NEAR(trnParts().eta0[1] / c.eta0, 1, 1e-10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fluids, EcsDilute, ::testing::ValuesIn(kDilute), [](const auto& info) {
@@ -100,7 +100,7 @@ TEST_P(EcsStates, FollowTheConformalStateOfTheHandEvaluation) {
     // f = T / T0 and h = rho0 / D as the mapping left them.
     EXPECT_NEAR(ecsShapeF(1) / (c.t / c.t0), 1, 1e-10);
     EXPECT_NEAR(ecsShapeH(1) / (c.rho0 / c.d), 1, 1e-10);
-    EXPECT_NEAR(TRNPARTS.eta0[1] / c.eta0, 1, 1e-10);
+    EXPECT_NEAR(trnParts().eta0[1] / c.eta0, 1, 1e-10);
     EXPECT_NEAR(eta / c.eta, 1, 1e-10) << eta;
 }
 

@@ -57,7 +57,7 @@ Values transportAt(const State& s, bool withTcx) {
         TRNPRP(s.t, s.d, x, v.eta, v.tcx, v.code, v.msg);
     else
         TRNETA(s.t, s.d, x, v.eta, v.code, v.msg);
-    v.parts = TRNPARTS;
+    v.parts = trnParts();
     return v;
 }
 

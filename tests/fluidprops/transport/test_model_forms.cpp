@@ -201,14 +201,14 @@ TEST_F(ModelForms, ConductivityCodeDispatch) {
                          Row{"ECS", 501, 999, 502}, Row{"TC0", 502, 502, 502},
                          Row{"TC4", 502, 502, 502}}) {
         MODCODES.tcx[1] = r.code;
-        TRNPARTS.tcx0[1] = TRNPARTS.tcxr[1] = TRNPARTS.tcxc[1] = 7;
+        trnParts().tcx0[1] = trnParts().tcxr[1] = trnParts().tcxc[1] = 7;
         double v = 0;
         int ec = 0;
         std::string em;
         TCXKSUM(1, 300, 10, v, ec, em);
         EXPECT_EQ(ec, r.sum) << r.code;
         EXPECT_EQ(v, kNotComputed) << r.code;
-        EXPECT_EQ(TRNPARTS.tcx0[1], 7) << r.code;  // nothing stored
+        EXPECT_EQ(trnParts().tcx0[1], 7) << r.code;  // nothing stored
         TCXK0(1, 300, v, ec, em);
         EXPECT_EQ(ec, r.dil) << r.code;
         EXPECT_EQ(v, 0);

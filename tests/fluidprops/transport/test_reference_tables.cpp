@@ -94,7 +94,7 @@ Result evaluate(double t, double d) {
     Result r{};
     std::string em;
     TRNPRP(t, d, z.x, r.eta, r.tcx, r.code, em);
-    r.enh = TRNPARTS.tcxc[1];
+    r.enh = trnParts().tcxc[1];
     return r;
 }
 

@@ -23,7 +23,7 @@
 namespace veltrix::testing {
 
 inline void resetTransport() {
-    TRNPARTS = {};
+    trnParts() = {};
     resetTrnSwitches();
     TRNPAIRS = {};
     resetEcswork();
