@@ -16,6 +16,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -77,7 +78,7 @@ constexpr double kChildTimeMultiple = 20;
 // ends the run; the endings that belong to one design (not converged, the model stopped) make
 // that design infeasible. Only our own simulator's exit statuses are read as such; of the
 // condenser program only its capacity file counts.
-double run_simulator(const std::string& folder, const std::string& program, bool own_statuses) {
+double run_simulator(const std::string& folder, const std::string& program, bool own_statuses, RunArea& run) {
     const auto dir = platform::resolve_existing(folder);
     if (!dir) throw RunStop("The simulator's folder " + shown_path(platform::resolve_for_create(folder)) + " was not found.");
     platform::delete_file((dir->string() + "/capa.txt"));
@@ -87,11 +88,11 @@ double run_simulator(const std::string& folder, const std::string& program, bool
     if (!prog || !fs::is_regular_file(*prog, ec)) throw RunStop("The simulator " + name + " was not found.");
     platform::ChildIo io;
     io.working_dir = *dir;
-    const double limit = child_time_limit();
+    const double limit = child_time_limit(run);
     const auto started = std::chrono::steady_clock::now();
     const platform::ChildEnd end = platform::run_child_limited(*prog, {"-vanilla"}, io, limit);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    ++RUN.simulator_runs;
+    ++run.simulator_runs;
     const std::string in = " (run in " + shown_path(*dir) + ")";
     using Kind = platform::ChildEnd::Kind;
     if (end.kind == Kind::not_started)
@@ -103,16 +104,16 @@ double run_simulator(const std::string& folder, const std::string& program, bool
     if (end.kind == Kind::timed_out) {
         // A half-written capacity must not count for this design.
         platform::delete_file(dir->string() + "/capa.txt");
-        ++RUN.timed_out;
+        ++run.timed_out;
         ORVIK.trace.write("/* " + name + " did not end within " + fmt_seconds(limit) + " s" + in +
                           "; it was stopped and the design counts as infeasible */\n");
-        if (RUN.first_run_seconds <= 0 && RUN.timed_out >= kHungRunsToStop)
+        if (run.first_run_seconds <= 0 && run.timed_out >= kHungRunsToStop)
             throw RunStop("The simulator " + name + " did not end within " + fmt_seconds(limit) + " s in any of its first " +
                           std::to_string(kHungRunsToStop) + " runs" + in +
                           "; CHILD_TIME_LIMIT in orvik.par sets a longer limit.");
         return 0;
     }
-    if (RUN.first_run_seconds <= 0) RUN.first_run_seconds = std::max(took, 1e-3);
+    if (run.first_run_seconds <= 0) run.first_run_seconds = std::max(took, 1e-3);
     int status = end.status;
     if (!own_statuses && status != 0) status = 0;
     if (status == 1)
@@ -122,11 +123,11 @@ double run_simulator(const std::string& folder, const std::string& program, bool
         throw RunStop("The simulator " + name + " failed with exit status " + std::to_string(status) + in + ".");
     const CapacityReading c = read_capacity_file(*dir / "capa.txt");
     if (status == 2) {  // not converged: the simulator writes 0
-        ++RUN.not_converged;
+        ++run.not_converged;
         return 0;
     }
     if (status == 3) {
-        ++RUN.model_stopped;
+        ++run.model_stopped;
         ORVIK.trace.write("/* " + name + " could not simulate this design (exit status 3); it counts as infeasible */\n");
         return 0;
     }
@@ -134,7 +135,7 @@ double run_simulator(const std::string& folder, const std::string& program, bool
         throw RunStop("The simulator " + name + " ended without writing its capacity file " +
                       shown_path(*dir / "capa.txt") + ".");
     if (!c.problem.empty()) {
-        ++RUN.bad_capacities;
+        ++run.bad_capacities;
         ORVIK.trace.write("/* " + shown_path(*dir / "capa.txt") + " " + c.problem + "; the design counts as infeasible */\n");
         return 0;
     }
@@ -243,14 +244,14 @@ bool write_coil_file(const std::string& name) {
 
 void write_coil_file_or_stop(const std::string& name) { write_file_or_stop(create_path(name), coil_file_text()); }
 
-double child_time_limit() {
+double child_time_limit(const RunArea& run) {
     if (PARAMS.CHILD_TIME_LIMIT > 0) return PARAMS.CHILD_TIME_LIMIT;
-    if (RUN.first_run_seconds <= 0) return kFirstRunSeconds;
-    return std::max(kLeastChildSeconds, kChildTimeMultiple * RUN.first_run_seconds);
+    if (run.first_run_seconds <= 0) return kFirstRunSeconds;
+    return std::max(kLeastChildSeconds, kChildTimeMultiple * run.first_run_seconds);
 }
 
-void check_logs() {
-    for (const TraceLog* log : {&ORVIK.trace, &RUN.progress})
+void check_logs(const RunArea& run) {
+    for (const TraceLog* log : std::initializer_list<const TraceLog*>{&ORVIK.trace, &run.progress})
         if (!log->failure().empty()) throw RunStop(log->failure());
 }
 
@@ -326,11 +327,11 @@ std::string banner_text() {
     return s;
 }
 
-void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2]) {
-    auto& best = RUN.best;
+void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2], RunArea& run) {
+    auto& best = run.best;
     for (int k = 0; k < 10; ++k) {
         if (!(best[k].fitness < f)) continue;
-        if (k == 0) RUN.best_generation = RUN.generation;
+        if (k == 0) run.best_generation = run.generation;
         for (int j = 0; j < k; ++j)
             if (!best[j].packed.empty() && same_design(best[j].packed.data(), d.data())) return;
         for (int i = 9; i > k; --i) {
@@ -363,16 +364,16 @@ void write_evaluation_files() {
     store_simulator_file();
 }
 
-double evaluate_member(Member& m, const std::string& progress) {
+double evaluate_member(Member& m, const std::string& progress, RunArea& run) {
     write_evaluation_files();
     if (!progress.empty()) {
-        RUN.progress.write(progress);
-        RUN.progress.cycle();
+        run.progress.write(progress);
+        run.progress.cycle();
     }
-    check_logs();
+    check_logs(run);
     double e = 0, c = 0;
-    if (condenser_runs()) c = run_simulator("COILS\\TORVO", "COILS\\TORVO\\itorvo", false);
-    if (evaporator_runs()) e = run_simulator("COILS\\FRIMO", "COILS\\FRIMO\\ifrimo", true);
+    if (condenser_runs()) c = run_simulator("COILS\\TORVO", "COILS\\TORVO\\itorvo", false, run);
+    if (evaporator_runs()) e = run_simulator("COILS\\FRIMO", "COILS\\FRIMO\\ifrimo", true, run);
     m.fitness = fitness_of(e, c, m);
     return m.fitness;
 }
@@ -389,7 +390,7 @@ void reexpand_by_pattern(Member& m) {
     unpack_design(m.packed);
 }
 
-void select_population() {
+void select_population(const RunArea& run) {
     auto& pop = ORVIK.population;
     const int n = static_cast<int>(pop.size());
     ORVIK.trace.write("Selected designs  \n");
@@ -402,8 +403,8 @@ void select_population() {
         threshold[i] = static_cast<int>(s);
     }
     std::vector<std::vector<std::uint8_t>> chosen(n);
-    chosen[0] = RUN.best[0].packed;
-    std::string t = std::to_string(RUN.best_member + 1);
+    chosen[0] = run.best[0].packed;
+    std::string t = std::to_string(run.best_member + 1);
     for (int i = 1; i < n; ++i) {
         const int r = ORVIK.random.next();
         int j = 0;
@@ -420,23 +421,23 @@ void select_population() {
     }
 }
 
-double probing_generation() {
+double probing_generation(RunArea& run) {
     auto& pop = ORVIK.population;
-    select_population();
+    select_population(run);
     ORVIK.trace.write("\nDesign modifying operators applied to the selected designs:\n");
     for (int m = 0; m < static_cast<int>(pop.size()); ++m) modify_member(m, pop[m].packed.data());
-    const int g = RUN.generation;
+    const int g = run.generation;
     ORVIK.trace.write("\nGeneration " + std::to_string(g) + ":\n\n");
-    ORVIK.trace.write("Best so far (from Generation " + std::to_string(RUN.best_generation) + "):\n");
-    if (!RUN.best[0].packed.empty()) {
-        unpack_design(RUN.best[0].packed);
-        print_design(RUN.best[0].fitness, RUN.best[0].capacity[0], RUN.best[0].capacity[1], ORVIK.trace);
+    ORVIK.trace.write("Best so far (from Generation " + std::to_string(run.best_generation) + "):\n");
+    if (!run.best[0].packed.empty()) {
+        unpack_design(run.best[0].packed);
+        print_design(run.best[0].fitness, run.best[0].capacity[0], run.best[0].capacity[1], ORVIK.trace);
         ORVIK.trace.cycle();
     }
     ORVIK.trace.write("Design " + std::to_string(g) + ".1, obtained from applying " + ORVIK.member0_text +
                       " to the best so far:\n");
     double sum = 0;
-    RUN.best_member = 0;
+    run.best_member = 0;
     for (int m = 0; m < static_cast<int>(pop.size()); ++m) {
         unpack_design(pop[m].packed);
         if (PARAMS.ENABLE_USER_DESIGNED_PATTERN) reexpand_by_pattern(pop[m]);
@@ -446,11 +447,11 @@ double probing_generation() {
             pop[m].capacity[0] = pop[m].capacity[1] = 0;
             continue;
         }
-        evaluate_member(pop[m], "Generation " + std::to_string(g) + ", Member " + std::to_string(m + 1) + "\n");
+        evaluate_member(pop[m], "Generation " + std::to_string(g) + ", Member " + std::to_string(m + 1) + "\n", run);
         // evaluation may not change the current design, but the packed copy is the member's truth
         sum += pop[m].fitness;
-        if (pop[RUN.best_member].fitness < pop[m].fitness) RUN.best_member = m;
-        update_best(pop[m].packed, pop[m].fitness, pop[m].capacity);
+        if (pop[run.best_member].fitness < pop[m].fitness) run.best_member = m;
+        update_best(pop[m].packed, pop[m].fitness, pop[m].capacity, run);
         if (m == 1) ORVIK.trace.write("Designs obtained by applying DM operators to other members of the population:\n\n");
         if (m > 0) ORVIK.trace.write("Design " + std::to_string(g) + "." + std::to_string(m + 1) + ":\n");
         print_design(pop[m].fitness, pop[m].capacity[0], pop[m].capacity[1], ORVIK.trace);
@@ -459,11 +460,11 @@ double probing_generation() {
     return pop.empty() ? 0 : sum / static_cast<double>(pop.size());
 }
 
-void write_best_files() {
+void write_best_files(const RunArea& run) {
     make_results_folder();
     for (int k = 1; k <= 10; ++k) {
         const std::string name = "ORVIKR\\best" + std::to_string(k) + ".dat";
-        const auto& e = RUN.best[k - 1];
+        const auto& e = run.best[k - 1];
         if (e.fitness > 0 && !e.packed.empty()) {
             unpack_design(e.packed);
             write_coil_file_or_stop(name);

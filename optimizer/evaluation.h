@@ -34,7 +34,8 @@ struct BestEntry {
     double capacity[2] = {0, 0};
 };
 
-// Run state of the main program that evaluation and the generations share.
+// The state of one optimiser run that evaluation and the generations share: orvik_run() owns
+// it and hands it to the routines that read or change it.
 struct RunArea {
     int generation = 0;
     int best_member = -1;
@@ -48,8 +49,6 @@ struct RunArea {
     double first_run_seconds = 0;  // wall time of the first simulator run that ended by itself
 };
 
-inline RunArea RUN;
-
 // Reads and deletes a capacity file. A text that is not a finite number from 0 to
 // kCapacityLimit gives 0 and says why.
 CapacityReading read_capacity_file(const std::filesystem::path& file);
@@ -60,9 +59,9 @@ void build_expanded_design();
 // The user pattern's re-expansion of the current design, packed back into the member.
 void reexpand_by_pattern(Member& m);
 // The time a child may run now, in seconds (CHILD_TIME_LIMIT, else from the first run).
-double child_time_limit();
+double child_time_limit(const RunArea& run);
 // Ends the run (RunStop) when the trace log or the progress file could not be written.
-void check_logs();
+void check_logs(const RunArea& run);
 // The coil file of the current design: head template, tube counts, circuitry, tail template.
 std::string coil_file_text();
 void write_coil_file(std::FILE* out);
@@ -76,17 +75,17 @@ int copy_best_opc();
 std::string design_line(double f, double e, double c);
 void print_design(double f, double e, double c, TraceLog& log);
 std::string banner_text();
-void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2]);
+void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2], RunArea& run);
 // The current design's coil file for each simulator of the mode, and its evaluation copy
 // (the numbered history copy when STORE_SIMULATOR_FILES is on).
 void write_evaluation_files();
 // Writes the member's coil files, runs the simulators of the mode and sets its fitness.
-// The progress line, when given, is written after the history copy, before the simulators run.
-double evaluate_member(Member& m, const std::string& progress = {});
+// The progress line, when not empty, is written after the history copy, before the simulators run.
+double evaluate_member(Member& m, const std::string& progress, RunArea& run);
 double fitness_of(double evaporator, double condenser, Member& m);
-void select_population();
-double probing_generation();
-void write_best_files();
+void select_population(const RunArea& run);
+double probing_generation(RunArea& run);
+void write_best_files(const RunArea& run);
 std::string improvement_text(double best_initial, double best);
 
 }  // namespace orvik

@@ -24,15 +24,15 @@ namespace orvik {
 
 namespace {
 
-void progress_line(int m) {
-    RUN.progress.write("Initial Population, Member " + std::to_string(m + 1) + "\n");
-    RUN.progress.cycle();
+void progress_line(int m, RunArea& run) {
+    run.progress.write("Initial Population, Member " + std::to_string(m + 1) + "\n");
+    run.progress.cycle();
 }
 
 bool read_hairpin_seed(const std::string& line, std::string& why);
 
 // Seed members; returns the next free member.
-int seed_members() {
+int seed_members(RunArea& run) {
     const std::string& name = PARAMS.INITPOPFILE;
     if (name.empty() || name == "none") return 0;
     const auto path = platform::resolve_existing(name);
@@ -76,8 +76,8 @@ int seed_members() {
             for (int t = 0; t < PARAMS.NUMBEROFTUBES && ok; ++t)
                 if (ORVIK.current[t].pred < 0) ok = hairpin_hooks().hairpin_chain_ok(t, 0) != 0;
         if (!ok) continue;
-        progress_line(m);
-        evaluate_member(mem);
+        progress_line(m, run);
+        evaluate_member(mem, {}, run);
         ++m;
     }
     return m;
@@ -287,11 +287,11 @@ bool design_checks(std::string& why) {
     return true;
 }
 
-double first_population() {
+double first_population(RunArea& run) {
     auto& pop = ORVIK.population;
     const int size = static_cast<int>(pop.size());
     const int n = PARAMS.NUMBEROFTUBES, w = grid_width();
-    int m = seed_members();
+    int m = seed_members(run);
     int last_with_buffer = m - 1;
     if (m < size) {
         ORVIK.trace.write("\nGenerated Initial Population Design Specifications:\n");
@@ -307,7 +307,7 @@ double first_population() {
                 int L = I + E;
                 if (PARAMS.condenser_mode) L = std::min(L, I * PARAMS.MAX_FED);
                 if (PARAMS.ENABLE_USER_DESIGNED_IN_OUT && L > PARAMS.work_outlet_count) L = PARAMS.user_outlet_count;
-                progress_line(m);
+                progress_line(m, run);
                 tries = 0;
                 mem.fitness = 0;
                 const int limit = PARAMS.ENABLE_HAIRPIN_DESIGN ? 100 : 10;
@@ -353,7 +353,7 @@ double first_population() {
                     if (!ok) { ++tries; continue; }
                     if (PARAMS.ENABLE_USER_DESIGNED_PATTERN) reexpand_by_pattern(mem);
                     count_member_ends(m);
-                    evaluate_member(mem);
+                    evaluate_member(mem, {}, run);
                     if (PARAMS.DUAL_MODE == 1 && (mem.capacity[0] == 0 || mem.capacity[1] == 0)) {
                         mem.fitness = 0;
                         mem.capacity[0] = mem.capacity[1] = 0;
@@ -389,11 +389,11 @@ double first_population() {
     for (int k = 0; k < size; ++k) {
         Member& mem = pop[k];
         sum += mem.fitness;
-        if (mem.fitness > RUN.best[0].fitness) {
-            RUN.best_member = k;
-            RUN.best_initial = mem.fitness;
+        if (mem.fitness > run.best[0].fitness) {
+            run.best_member = k;
+            run.best_initial = mem.fitness;
         }
-        update_best(mem.packed, mem.fitness, mem.capacity);
+        update_best(mem.packed, mem.fitness, mem.capacity, run);
         ORVIK.trace.write("Design 0." + std::to_string(k + 1) + ":\n");
         unpack_design(mem.packed);
         print_design(mem.fitness, mem.capacity[0], mem.capacity[1], ORVIK.trace);

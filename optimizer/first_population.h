@@ -6,8 +6,10 @@
 
 namespace orvik {
 
+struct RunArea;
+
 // Returns the sum of fitness; -1 when no design could be created, -2 after an instantiation error.
-double first_population();
+double first_population(RunArea& run);
 // Reads one seed line into the current design (or, with read_tokens false, checks the design
 // already there); false with a reason when it is unusable.
 bool parse_seed_line(const std::string& line, std::string& why, bool read_tokens = true);

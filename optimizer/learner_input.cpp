@@ -45,9 +45,9 @@ bool opens_pos_rules(const std::string& line) { return line.size() >= 2 && line.
 void take_member(Member& to, const Member& from) { to = from; }
 
 // Member m becomes best-list entry 0 (design, fitness, capacities and its end counts).
-void member_from_best(int m) {
+void member_from_best(int m, const RunArea& run) {
     Member& mem = ORVIK.population[m];
-    const BestEntry& b = RUN.best[0];
+    const BestEntry& b = run.best[0];
     mem.packed = b.packed;
     mem.fitness = b.fitness;
     mem.capacity[0] = b.capacity[0];
@@ -86,14 +86,14 @@ std::string learner_head_text() {
 
 void write_learner_head() { write_file_or_stop(platform::resolve_for_create(kLearnerHead), learner_head_text()); }
 
-int write_learner_examples(std::FILE* file) {
+int write_learner_examples(std::FILE* file, RunArea& run) {
     std::string s;
-    const int r = learner_examples_text(s);
+    const int r = learner_examples_text(s, run);
     if (r == 0) std::fwrite(s.data(), 1, s.size(), file);
     return r;
 }
 
-int learner_examples_text(std::string& s) {
+int learner_examples_text(std::string& s, RunArea& run) {
     auto& pop = ORVIK.population;
     const int size = static_cast<int>(pop.size());
     // The lowest fitness starts above any value, so that a population whose every fitness lies
@@ -124,7 +124,7 @@ int learner_examples_text(std::string& s) {
         if (i % 20 == 0) s += "\\\n";
     }
     s += "Class\n";
-    int& pc = RUN.propagated;
+    int& pc = run.propagated;
     pc = 0;
     bool best_found = false;
     std::string pos_list, neg_list;
@@ -136,11 +136,11 @@ int learner_examples_text(std::string& s) {
             s += example_row(i, "Pos");
             pos_list += pos_list.empty() ? "  " : ", ";
             pos_list += std::to_string(i + 1);
-            if (!best_found && !RUN.best[0].packed.empty() && same_design(pop[i].packed.data(), RUN.best[0].packed.data())) {
+            if (!best_found && !run.best[0].packed.empty() && same_design(pop[i].packed.data(), run.best[0].packed.data())) {
                 best_found = true;
                 if (pc > 0) {
                     take_member(pop[i], pop[0]);
-                    member_from_best(0);
+                    member_from_best(0, run);
                 }
             }
             if (i > pc) take_member(pop[pc], pop[i]);
@@ -153,13 +153,13 @@ int learner_examples_text(std::string& s) {
             neg_list += std::to_string(i + 1);
         }
     }
-    const bool best_added = !best_found && !RUN.best[0].packed.empty();
+    const bool best_added = !best_found && !run.best[0].packed.empty();
     if (best_added) {
         if (pc < size) {
             take_member(pop[pc], pop[0]);
             ++pc;
         }
-        member_from_best(0);
+        member_from_best(0, run);
         s += example_row(0, "Pos");
     }
     s += "\n";
@@ -191,7 +191,7 @@ int learner_examples_text(std::string& s) {
     return 0;
 }
 
-int prepare_learner_input() {
+int prepare_learner_input(RunArea& run) {
     // The head first, then the examples, as one file: the learner never reads a cut input.
     std::string text;
     const auto head = platform::resolve_existing(kLearnerHead);
@@ -203,7 +203,7 @@ int prepare_learner_input() {
         text = all.str();
     }
     std::string examples;
-    const int r = learner_examples_text(examples);
+    const int r = learner_examples_text(examples, run);
     if (r != 0) return r;
     write_file_or_stop(platform::resolve_for_create(kLearnerInput), text + examples);
     return 0;
@@ -227,7 +227,7 @@ void require_learner() {
     if (!prog || !fs::is_regular_file(*prog, ec)) throw RunStop("The rule learner " + learner_name() + " was not found.");
 }
 
-void run_learner() {
+void run_learner(const RunArea& run) {
     platform::delete_file(kLearnerOutput);
     require_learner();
     const auto prog = platform::resolve_existing("lum", PARAMS.program_folder);
@@ -235,7 +235,7 @@ void run_learner() {
     platform::ChildIo io;
     io.stdin_file = platform::resolve_for_create(kLearnerInput);
     io.stdout_file = platform::resolve_for_create(kLearnerOutput);
-    const double limit = child_time_limit();
+    const double limit = child_time_limit(run);
     const platform::ChildEnd end = platform::run_child_limited(*prog, {}, io, limit);
     using Kind = platform::ChildEnd::Kind;
     if (end.kind == Kind::not_started)

@@ -51,9 +51,9 @@ std::string head_text(const std::string& when) {
     return s;
 }
 
-std::string best_listing() {
+std::string best_listing(const RunArea& run) {
     std::string s;
-    for (const auto& e : RUN.best) {
+    for (const auto& e : run.best) {
         if (!(e.fitness > 0) || e.packed.empty()) continue;
         unpack_design(e.packed);
         s += design_line(e.fitness, e.capacity[0], e.capacity[1]);
@@ -89,8 +89,8 @@ struct ModeState {
     int counter = 0;
 };
 
-void improvement_test(ModeState& s, double m) {
-    const double bm = RUN.best_member >= 0 ? ORVIK.population[RUN.best_member].fitness : 0;
+void improvement_test(ModeState& s, double m, const RunArea& run) {
+    const double bm = run.best_member >= 0 ? ORVIK.population[run.best_member].fitness : 0;
     if (s.prev_mean < m || s.best_so_far < bm) {
         s.counter = 0;
         s.prev_mean = m;
@@ -102,55 +102,54 @@ void improvement_test(ModeState& s, double m) {
 
 void generation_line(int g) { ORVIK.trace.write("\nGeneration " + std::to_string(g) + ":\n"); }
 
-void switch_back(ModeState& s) {
+void switch_back(ModeState& s, RunArea& run) {
     ORVIK.trace.write("\n                 /* SWITCHING TO PROBING MODE */\n\n");
-    s.prev_mean = probing_generation();
+    s.prev_mean = probing_generation(run);
     s.counter = 0;
     s.learning = false;
 }
 
 // One generation of the loop: probing, a switch attempt, learning, or a switch back.
-void run_generation(int g, ModeState& s) {
+void run_generation(int g, ModeState& s, RunArea& run) {
     if (!s.learning) {
         if (s.counter < PARAMS.P_PROBE || g == 1) {
-            improvement_test(s, probing_generation());
+            improvement_test(s, probing_generation(run), run);
             return;
         }
         ORVIK.trace.write("\n                  /* SWITCHING TO LEARNING MODE */\n\n");
-        const int no_spread = prepare_learner_input();
+        const int no_spread = prepare_learner_input(run);
         generation_line(g);
         if (no_spread) {
-            improvement_test(s, probing_generation());
+            improvement_test(s, probing_generation(run), run);
             return;
         }
-        const double m = learning_generation(g);
+        const double m = learning_generation(g, run);
         if (m > 0) {
             s.learning = true;
             s.prev_mean = m;
             s.counter = 0;
         } else {
-            switch_back(s);
+            switch_back(s, run);
         }
         return;
     }
     if (s.counter < PARAMS.L_PROBE) {
         double m = 0;
-        if (prepare_learner_input() == 0) {
+        if (prepare_learner_input(run) == 0) {
             generation_line(g);
-            m = learning_generation(g);
+            m = learning_generation(g, run);
         }
         if (m > 0) {
-            improvement_test(s, m);
+            improvement_test(s, m, run);
             return;
         }
     }
-    switch_back(s);
+    switch_back(s, run);
 }
 
 // How the simulator runs of the first population ended, for the message of a run without a
 // feasible design.
-std::string runs_summary() {
-    const RunArea& r = RUN;
+std::string runs_summary(const RunArea& r) {
     std::string s = std::to_string(r.simulator_runs) + " simulator run" + (r.simulator_runs == 1 ? "" : "s");
     std::string parts;
     auto part = [&](int k, const char* what) {
@@ -167,20 +166,20 @@ std::string runs_summary() {
 }
 
 // Ends the run on a failure: the message on the console and in the trace log, exit status 1.
-int stop_run(const std::string& message) {
+int stop_run(const std::string& message, RunArea& run) {
     std::cout << message << std::endl;
     ORVIK.trace.write("\n" + message + "\n");
     ORVIK.trace.close();
-    RUN.progress.close();
+    run.progress.close();
     return 1;
 }
 
 // The run from the hairpin set-up to the final logs.
-int optimise() {
+int optimise(RunArea& run) {
     ORVIK.expanded.assign(PARAMS.full_tube_count, TUBE{});
     if (hairpin_and_user_setup() != 0) {
         ORVIK.trace.close();
-        RUN.progress.close();
+        run.progress.close();
         return 1;
     }
     size_design_arrays(PARAMS.NUMBEROFTUBES);
@@ -192,54 +191,55 @@ int optimise() {
     ORVIK.population.assign(PARAMS.POPULATIONSIZE, Member{});
     for (auto& m : ORVIK.population) m.packed.assign(ORVIK.packed_length, 0);
     ORVIK.trace.write("\nInitial population:\n\n");
-    RUN.best_member = -1;
-    RUN.generation = 0;
-    const double sum = first_population();
+    run.best_member = -1;
+    run.generation = 0;
+    const double sum = first_population(run);
     if (sum == -1) {
         const ParamsArea& p = PARAMS;
         return stop_run("No design could be created with MIN_INLETS " + std::to_string(p.MIN_INLETS) + ", MAX_INLETS " +
                         std::to_string(p.MAX_INLETS) + " and MAX_FED " + std::to_string(p.MAX_FED) + " on " +
-                        std::to_string(p.NUMBEROFTUBES) + " tubes in " + std::to_string(p.NUMBEROFROWS) + " rows.");
+                        std::to_string(p.NUMBEROFTUBES) + " tubes in " + std::to_string(p.NUMBEROFROWS) + " rows.",
+                        run);
     }
     if (sum < 0) {
         ORVIK.trace.close();
         return 1;
     }
     double prev_mean = sum / PARAMS.POPULATIONSIZE;
-    double best_so_far = RUN.best[0].fitness;
+    double best_so_far = run.best[0].fitness;
     if (sum == 0) {
         ORVIK.trace.write("\n No Feasible individuals in starting population. Terminating program. \n\n");
-        std::cout << "No feasible design in the first population: " << runs_summary() << "." << std::endl;
+        std::cout << "No feasible design in the first population: " << runs_summary(run) << "." << std::endl;
         ORVIK.trace.close();
-        RUN.progress.close();
+        run.progress.close();
         return 1;
     }
     copy_best_opc();
     ModeState mode{prev_mean, best_so_far};
     for (int g = 1; g <= PARAMS.NUMGENS; ++g) {
-        RUN.generation = g;
-        run_generation(g, mode);
+        run.generation = g;
+        run_generation(g, mode, run);
         if (PARAMS.TRACE && g % 50 == 0 && g < PARAMS.NUMGENS) {
-            ORVIK.trace.write("\nBest performers so far:\n" + best_listing());
+            ORVIK.trace.write("\nBest performers so far:\n" + best_listing(run));
             ORVIK.trace.cycle();
         }
-        mode.best_so_far = RUN.best[0].fitness;
-        write_best_files();
-        check_logs();
+        mode.best_so_far = run.best[0].fitness;
+        write_best_files(run);
+        check_logs(run);
     }
-    if (PARAMS.ENABLE_USER_DESIGNED_IN_OUT || PARAMS.ENABLE_USER_DESIGNED_PATTERN) write_best_files();
-    const std::string improvement = improvement_text(RUN.best_initial, RUN.best[0].fitness);
+    if (PARAMS.ENABLE_USER_DESIGNED_IN_OUT || PARAMS.ENABLE_USER_DESIGNED_PATTERN) write_best_files(run);
+    const std::string improvement = improvement_text(run.best_initial, run.best[0].fitness);
     ORVIK.trace.write("\nBest performers:\n");
-    RUN.progress.close();
-    const std::string listing = best_listing();
-    check_logs();
+    run.progress.close();
+    const std::string listing = best_listing(run);
+    check_logs(run);
     write_file_or_stop(platform::resolve_for_create("orvik.log"), banner_text() + listing);
     if (PARAMS.TRACE) {
         ORVIK.trace.write(listing);
-        ORVIK.trace.write("\nBest initial capacity: " + fmt("%g", RUN.best_initial) + "\n");
-        ORVIK.trace.write("\nBest capacity found: " + fmt("%g", RUN.best[0].fitness) + "\n");
+        ORVIK.trace.write("\nBest initial capacity: " + fmt("%g", run.best_initial) + "\n");
+        ORVIK.trace.write("\nBest capacity found: " + fmt("%g", run.best[0].fitness) + "\n");
         ORVIK.trace.write("\nImprovement: " + improvement + "%\n\n");
-        for (const auto& e : RUN.best) {
+        for (const auto& e : run.best) {
             if (!(e.fitness > 0) || e.packed.empty()) continue;
             unpack_design(e.packed);
             ORVIK.trace.write("\n");
@@ -248,7 +248,7 @@ int optimise() {
         }
         ORVIK.trace.close();
     }
-    check_logs();
+    check_logs(run);
     return 0;
 }
 
@@ -263,8 +263,9 @@ std::string find_data_folder() {
 }
 
 int orvik_run(const std::string& program_folder) {
-    // A run starts from the program's start-up state, whatever an earlier run left.
-    RUN = RunArea{};
+    // The run's own state lives as long as the run; the shared areas start from the program's
+    // start-up state, whatever an earlier run left.
+    RunArea run;
     PARAMS = ParamsArea{};
     ORVIK.trace.close();
     ORVIK.hairpin = nullptr;
@@ -275,7 +276,7 @@ int orvik_run(const std::string& program_folder) {
         if (PARAMS.program_folder.back() != '/') PARAMS.program_folder += '/';
     }
     seed_random();
-    RUN.progress.open_new(platform::resolve_for_create("progress.txt").string());
+    run.progress.open_new(platform::resolve_for_create("progress.txt").string());
     std::cout << "Orvik is running. Optimization may take long time depending on parameters used." << std::endl;
     char when[64];
     const std::time_t now = std::time(nullptr);
@@ -285,7 +286,7 @@ int orvik_run(const std::string& program_folder) {
         // The front end reads the best capacity from the trace: a run without it would be lost.
         if (!ORVIK.trace.open_new(trace.string())) {
             const int e = errno;
-            return stop_run("Cannot write " + fs::absolute(trace).string() + ": " + std::strerror(e) + ".");
+            return stop_run("Cannot write " + fs::absolute(trace).string() + ": " + std::strerror(e) + ".", run);
         }
         ORVIK.trace.write(head_text(when));
         ORVIK.trace.cycle();
@@ -300,15 +301,15 @@ int orvik_run(const std::string& program_folder) {
                   << std::endl;
         ORVIK.trace.write(std::string(69, '=') + "\n\n" + msg + "\n");
         ORVIK.trace.close();
-        RUN.progress.close();
+        run.progress.close();
         // Only an operator at a terminal is asked; a parent with no input must not hang.
         if (isatty(0)) std::cin.get();
         return 1;
     }
     try {
-        return optimise();
+        return optimise(run);
     } catch (const RunStop& e) {
-        return stop_run(e.what());
+        return stop_run(e.what(), run);
     }
 }
 

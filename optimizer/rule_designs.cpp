@@ -224,9 +224,9 @@ bool build_from_rule(const RULE& rule, int m) {
 
 }  // namespace
 
-bool build_rule_designs(const std::vector<RULE>& rules) {
+bool build_rule_designs(const std::vector<RULE>& rules, const RunArea& run) {
     auto& pop = ORVIK.population;
-    const int size = static_cast<int>(pop.size()), pc = RUN.propagated;
+    const int size = static_cast<int>(pop.size()), pc = run.propagated;
     if (rules.empty()) return false;
     for (int m = pc; m < size; ++m) {
         bool built = false;

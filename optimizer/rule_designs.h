@@ -8,6 +8,8 @@
 
 namespace orvik {
 
+struct RunArea;
+
 // The design specification drawn from a rule: roots then branch tubes, leaves, split entries.
 struct RoleLists {
     std::vector<int> roots, leaves, splits;
@@ -19,6 +21,6 @@ int choose_rule(const std::vector<RULE>& rules, int k);
 // One draw of roles within the rule; false when the draw is infeasible.
 bool assign_roles(const RULE& rule, RoleLists& out);
 // Builds members from the propagated count on; false when no rule can be used.
-bool build_rule_designs(const std::vector<RULE>& rules);
+bool build_rule_designs(const std::vector<RULE>& rules, const RunArea& run);
 
 }  // namespace orvik

@@ -28,21 +28,21 @@ int count_of(const std::string& s, const std::string& what) {
 
 // A population of five distinct designs with the given fitness values; best-list entry 0 is
 // the fittest member.
-void population(const std::vector<double>& fitness) {
-    RUN = RunArea{};
+void population(const std::vector<double>& fitness, RunArea& run) {
+    run = RunArea{};
     ORVIK.population.assign(fitness.size(), Member{});
     for (std::size_t i = 0; i < fitness.size(); ++i) {
         set_design(chains(48, {{0, 1, 2}, {static_cast<int>(3 + i), 20}}));
         pack_design(ORVIK.population[i].packed);
         ORVIK.population[i].fitness = fitness[i];
         const double c[2] = {0, 0};
-        update_best(ORVIK.population[i].packed, fitness[i], c);
+        update_best(ORVIK.population[i].packed, fitness[i], c, run);
     }
 }
 
-std::string examples() {
+std::string examples(RunArea& run) {
     std::FILE* f = std::tmpfile();
-    const int r = write_learner_examples(f);
+    const int r = write_learner_examples(f, run);
     std::string s;
     std::rewind(f);
     for (int c; (c = std::fgetc(f)) != EOF;) s += static_cast<char>(c);
@@ -58,26 +58,27 @@ TEST(LearnerInput, HeadForFortyEightTubes) {
 TEST(LearnerInput, ExamplesAreTheTopAndBottomQuarters) {
     ScratchFolder folder;
     fresh_state();
-    population({4, 5, 6, 7, 8});
-    const std::string s = examples();
+    RunArea run;
+    population({4, 5, 6, 7, 8}, run);
+    const std::string s = examples(run);
     EXPECT_EQ(count_of(s, "Pos\n"), 2);
     EXPECT_EQ(count_of(s, "Neg\n"), 2);
     EXPECT_EQ(s.rfind("ExamplesToTrain\nno_inlets  no_outlets  x1  x2  ", 0), 0u);
     EXPECT_NE(s.find("x20  \\\nx21  "), std::string::npos);
     EXPECT_NE(s.find(" inlet regular outlet inlet "), std::string::npos);
     // The good designs lead the population, the best one first.
-    EXPECT_EQ(RUN.propagated, 2);
+    EXPECT_EQ(run.propagated, 2);
     EXPECT_EQ(ORVIK.population[0].fitness, 8);
     EXPECT_EQ(ORVIK.population[1].fitness, 7);
     EXPECT_EQ(s.find("Pos-LearnedRuleset"), std::string::npos);
 
     // Every fitness above 1000 is still split, and all equal values have no spread.
-    population({2004, 2005, 2006, 2007, 2008});
-    EXPECT_EQ(count_of(examples(), "Neg\n"), 2);
-    population({5, 5, 5, 5, 5});
-    EXPECT_EQ(examples(), "no spread");
-    population({5, 5, 5, 5, 0});
-    const std::string z = examples();
+    population({2004, 2005, 2006, 2007, 2008}, run);
+    EXPECT_EQ(count_of(examples(run), "Neg\n"), 2);
+    population({5, 5, 5, 5, 5}, run);
+    EXPECT_EQ(examples(run), "no spread");
+    population({5, 5, 5, 5, 0}, run);
+    const std::string z = examples(run);
     EXPECT_EQ(count_of(z, "Pos\n"), 4);
     EXPECT_EQ(count_of(z, "Neg\n"), 1);
 }
@@ -88,8 +89,9 @@ TEST(LearnerInput, PreviousRulesAreFedBack) {
     folder.write("head.lum", "HEAD\n");
     folder.write("orviklum.out", "noise\n  Class is Pos if:\n RuleNo  Rule\n    1   [x3=inlet]   (t:2, u:2)\n\n"
                                  "  Class is Neg if:\n");
-    population({4, 5, 6, 7, 8});
-    ASSERT_EQ(prepare_learner_input(), 0);
+    RunArea run;
+    population({4, 5, 6, 7, 8}, run);
+    ASSERT_EQ(prepare_learner_input(run), 0);
     const std::string in = folder.read("orviklum.in");
     EXPECT_EQ(in.rfind("HEAD\nExamplesToTrain\n", 0), 0u);
     EXPECT_NE(in.find("\nPos-LearnedRuleset\n RuleNo  Rule\n    1   [x3=inlet]   (t:2, u:2)\n"), std::string::npos);
@@ -215,11 +217,11 @@ TEST(RuleDesigns, TheDesignRuleCheck) {
 TEST(RuleDesigns, BuiltDesignsMeetTheDesignRules) {
     ScratchFolder folder;
     fresh_state();
-    RUN = RunArea{};
+    RunArea run;
     ORVIK.population.assign(12, Member{});
     set_design(two_snakes());
     for (auto& m : ORVIK.population) pack_design(m.packed);
-    RUN.propagated = 1;
+    run.propagated = 1;
     ORVIK.population[1].packed.assign(ORVIK.packed_length, 0);  // built or repeated, never kept as is
     ASSERT_TRUE(ORVIK.trace.open_new((folder.dir() / "trace.log").string()));
     PARAMS.TRACE = 1;
@@ -229,7 +231,7 @@ TEST(RuleDesigns, BuiltDesignsMeetTheDesignRules) {
     back += "=inlet or split or regular]";
     RULE r;
     ASSERT_TRUE(parse_rule_line("    1   " + back + " & [no_inlets.no_outlets=2..3]   (t:3, u:3)", r));
-    ASSERT_TRUE(build_rule_designs({r}));
+    ASSERT_TRUE(build_rule_designs({r}, run));
     ORVIK.trace.close();
     const std::string trace = folder.read("trace.log");
     int built = 0;
@@ -254,7 +256,7 @@ TEST(RuleDesigns, BuiltDesignsMeetTheDesignRules) {
 
 TEST(RuleDesigns, AnImpossibleRuleEndsWithinTheBound) {
     fresh_state();
-    RUN = RunArea{};
+    RunArea run;
     // Every tube must be a root: no leaf can be placed.
     RULE r;
     ASSERT_TRUE(parse_rule_line("    1   [x1.x2.x3.x4=inlet] & [no_inlets=2]   (t:4, u:4)", r));
@@ -262,13 +264,13 @@ TEST(RuleDesigns, AnImpossibleRuleEndsWithinTheBound) {
     EXPECT_FALSE(assign_roles(r, s));
     set_design(chains(48, {{0, 1, 2}}));
     for (auto& m : ORVIK.population) pack_design(m.packed);
-    RUN.propagated = 1;
+    run.propagated = 1;
     set_design(chains(48, {{5, 6}}));
     for (std::size_t m = 1; m < ORVIK.population.size(); ++m) pack_design(ORVIK.population[m].packed);
-    ASSERT_TRUE(build_rule_designs({r}));
+    ASSERT_TRUE(build_rule_designs({r}, run));
     // The members that no rule could build repeat the propagated design.
     for (const auto& m : ORVIK.population) EXPECT_EQ(m.packed, ORVIK.population[0].packed);
-    EXPECT_FALSE(build_rule_designs({}));
+    EXPECT_FALSE(build_rule_designs({}, run));
 }
 
 }  // namespace

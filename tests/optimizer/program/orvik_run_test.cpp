@@ -290,27 +290,27 @@ TEST(Improvement, RoundsHalfUpToOneDecimal) {
 
 TEST(BestList, EqualFitnessDoesNotDisplace) {
     fresh_state();
-    orvik::RUN = orvik::RunArea{};
+    orvik::RunArea run;
     const double c[2] = {0, 0};
     std::vector<std::uint8_t> a(orvik::ORVIK.packed_length, 1), b(orvik::ORVIK.packed_length, 2);
-    orvik::update_best(a, 5, c);
-    orvik::update_best(b, 5, c);
-    EXPECT_EQ(orvik::RUN.best[0].packed, a);
-    EXPECT_EQ(orvik::RUN.best[1].packed, b);
-    orvik::update_best(a, 5, c);  // already held with that fitness
-    EXPECT_EQ(orvik::RUN.best[2].fitness, 0);
+    orvik::update_best(a, 5, c, run);
+    orvik::update_best(b, 5, c, run);
+    EXPECT_EQ(run.best[0].packed, a);
+    EXPECT_EQ(run.best[1].packed, b);
+    orvik::update_best(a, 5, c, run);  // already held with that fitness
+    EXPECT_EQ(run.best[2].fitness, 0);
 }
 
 TEST(Selection, AllZeroFitnessPicksTheLastMember) {
     fresh_state();
-    orvik::RUN = orvik::RunArea{};
-    orvik::RUN.best[0].packed.assign(orvik::ORVIK.packed_length, 0);
+    orvik::RunArea run;
+    run.best[0].packed.assign(orvik::ORVIK.packed_length, 0);
     set_design(chains(48, {{0, 1, 2}}));
     for (auto& m : orvik::ORVIK.population) pack_design(m.packed);
     set_design(chains(48, {{3, 4}}));
     pack_design(orvik::ORVIK.population.back().packed);
     orvik::ORVIK.random.queue({0, 5, 32767});
-    orvik::select_population();
+    orvik::select_population(run);
     auto& pop = orvik::ORVIK.population;
     EXPECT_NE(pop[1].packed, pop[3].packed);  // a draw of 0 picks member 0
     EXPECT_EQ(pop[2].packed, pop[3].packed);
@@ -373,7 +373,7 @@ TEST(Evaluation, SimulatorEndings) {
     };
     for (const auto& c : cases) {
         fresh_state();
-        orvik::RUN = orvik::RunArea{};
+        orvik::RunArea run;
         orvik::PARAMS.program_folder = prog;
         fs::remove_all(folder.dir() / "prog");
         fs::remove(folder.dir() / "runs.txt");
@@ -392,7 +392,7 @@ TEST(Evaluation, SimulatorEndings) {
         std::string stop;
         double got = -1;
         try {
-            got = orvik::evaluate_member(m);
+            got = orvik::evaluate_member(m, {}, run);
         } catch (const orvik::RunStop& e) {
             stop = e.what();
         }
@@ -420,8 +420,9 @@ TEST(Evaluation, UnwritableCoilFileStopsBeforeARun) {
     folder.write("tubeset.dt3", "tail\n");
     set_design(chains(48, {{0, 1, 2}}));
     orvik::Member m;
+    orvik::RunArea run;
     try {
-        orvik::evaluate_member(m);
+        orvik::evaluate_member(m, {}, run);
         ADD_FAILURE() << "no stop";
     } catch (const orvik::RunStop& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Cannot write " + (folder.dir() / "COILS/FRIMO/HX/frimo.dat").string() + ": ", 0),
