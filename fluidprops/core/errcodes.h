@@ -231,4 +231,8 @@ inline constexpr int kErrNotAbove0 = 944;  // a pressure (or other input) not ab
 // state single phase: quality not calculated (ALLPROPS)
 inline constexpr int kWarnSinglePhaseNoQuality = -998;
 
+// Never recorded: the mark an estimator or inner solver returns for a result not to be trusted,
+// so that its caller tries the next way; it does not leave the library.
+inline constexpr int kErrPoorEstimate = 999;
+
 }  // namespace veltrix

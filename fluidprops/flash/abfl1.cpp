@@ -563,7 +563,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
                     DHDERV(t, d, z, dhdt_d, dhdt_p, dhdd_t, dhdd_p, dhdp_t, dhdp_d);
                     DSDERV(t, d, z, dsdt_d, dsdt_p, dsdd_t, dsdd_p, dsdp_t, dsdp_d);
                     slope = dhdd_t - dhdt_d * SDIVBIG(dsdd_t, dsdt_d);
-                    if (slope < 0 || t < 0.2 * tref) ec = 999;
+                    if (slope < 0 || t < 0.2 * tref) ec = kErrPoorEstimate;
                 }
                 if (ec >= 100) {
                     errcode = ec;

@@ -111,7 +111,7 @@ bool DensCore::saturation(bool& skipFinish) {
         tb = tcb;
         satAtDensity = false;
     } else if (std::fabs(dgiven - dlb) < 0.01) {
-        errcode = 999;
+        errcode = kErrPoorEstimate;
         if (kb == kInP && b2 > p) {
             skipFinish = true;
             return false;

@@ -208,7 +208,7 @@ bool Tdfl2Run::search() {
         if (ec == 0 && q >= 1 && q < 1 + 1e-10) {
             p = (p + rw.x[1]) / 2;
             TPFL2(t, p, z, dl, dv, x, y, q, ec, em);
-            if (ec == 0 && q >= 1 && q < 1 + 1e-10) ec = 999;
+            if (ec == 0 && q >= 1 && q < 1 + 1e-10) ec = kErrPoorEstimate;
         }
         if (ec >= 100) {
             if (p < pdew) {

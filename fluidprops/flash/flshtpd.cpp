@@ -273,14 +273,14 @@ Step TdpFlash::twoPhaseStep() {
         FL2DENS("DP", d, p, z, 1, satgiven, t1, t2, p1, p2, dlb, dvd, wk.yb.data(),
                 wk.xd.data(), tt, pp, dl, dv, x, y, q, errcode, errmsg);
     }
-    if (mode == 1 && errcode > 100 && (unstable || errcode != 999) && isobarSearch())
+    if (mode == 1 && errcode > 100 && (unstable || errcode != kErrPoorEstimate) && isobarSearch())
         return Step::Completion;
     // Neither search found the split: the single-phase answer stands as before.
     if (unstable && errcode > 100) {
         accepted = true;
         return Step::Single;
     }
-    if (errcode == 999 || (errcode > 100 && pp > 0.9 * pcb)) {
+    if (errcode == kErrPoorEstimate || (errcode > 100 && pp > 0.9 * pcb)) {
         accepted = true;
         return Step::Single;
     }

@@ -279,7 +279,7 @@ void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& e
         tc = t;
         pc = SEXP12(lp);
         dc = d;
-        if (tc <= 0) errcode = 999;
+        if (tc <= 0) errcode = kErrPoorEstimate;
     } else {
         double t = 0, p = 0, dlin = 0, zm = 0, zmd = 0, vol = 0, volm = 0;
         for (int j = 1; j <= nc; ++j) {

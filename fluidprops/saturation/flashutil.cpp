@@ -5,6 +5,7 @@
 
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
@@ -85,7 +86,7 @@ void SUBSTEP(double* c, const double* a, const double* b, double tol, double& dp
     s = 0;
     for (int i = 1; i <= n; ++i) s += w[i];
     s = NZONE(s);
-    if (s <= 0 || s > 1e6) errcode = 999;
+    if (s <= 0 || s > 1e6) errcode = kErrPoorEstimate;
     double dsum = 0;
     for (int i = 1; i <= n; ++i) {
         w[i] /= s;

@@ -23,7 +23,7 @@ void cleanUp(const double* z, double* c, int n, int& errcode) {
         if (c[i] > 1 || (c[i] < 1e-50 && c[i] != 0)) bad = i;
     }
     if (bad == 0) return;
-    if (c[bad] < 0) errcode = 999;
+    if (c[bad] < 0) errcode = kErrPoorEstimate;
     double sum = 0;
     for (int i = 1; i <= n; ++i) sum += std::fabs(c[i]);
     if (sum > 0)
@@ -104,7 +104,7 @@ void SAT0EST(double t, double p, const double* z, double* x, double* y, int& err
 
     KVALEST(6, t, p, beta, z, f, w.data(), ec, em);
     for (int i = 1; i <= n; ++i) x[i] = w[i];
-    errcode = converged ? 0 : 999;
+    errcode = converged ? 0 : kErrPoorEstimate;
     errmsg = blankText();
     for (int i = 1; i <= n; ++i) y[i] = (z[i] - (1 - beta) * x[i]) / beta;
     cleanUp(z, y, n, errcode);

@@ -290,7 +290,7 @@ bool SatdRun::temperatureSearch(bool& toPressure) {
         bool ok = false;
         if (kr == 3) {
             ok = meltAt(t, dsat);
-            code = ok ? 0 : 999;
+            code = ok ? 0 : kErrPoorEstimate;
         } else {
             ok = satAtT(t, dsat, code);
         }

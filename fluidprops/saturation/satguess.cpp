@@ -86,7 +86,7 @@ void repairComposition(double* w, int& errcode) {
         }
     }
     if (first == 0) return;
-    if (w[first] < 0) errcode = 999;
+    if (w[first] < 0) errcode = kErrPoorEstimate;
     double sum = 0;
     for (int i = 1; i <= n; ++i) sum += std::fabs(w[i]);
     for (int i = 1; i <= n; ++i) w[i] = std::fabs(w[i]) / NZONE(sum);
@@ -116,7 +116,7 @@ void ksatestBody(int kind, double& t, double& p, const double* z, double* x, dou
     }
     if (kind >= 3 && (p <= 1e-20 || p > 1e6)) {
         t = 300;
-        errcode = 999;
+        errcode = kErrPoorEstimate;
         skip = true;
     }
     if (!skip) {
@@ -130,7 +130,7 @@ void ksatestBody(int kind, double& t, double& p, const double* z, double* x, dou
                 p = 1;
             else
                 t = 300;
-            errcode = 999;
+            errcode = kErrPoorEstimate;
             skip = true;
         }
     }
@@ -158,7 +158,7 @@ void ksatestBody(int kind, double& t, double& p, const double* z, double* x, dou
                     ROOTSTEP(1234, 0, 0, rw, t, k);
                 }
             }
-            if (!converged) errcode = 999;
+            if (!converged) errcode = kErrPoorEstimate;
             if (kind == 3)
                 KVALEST(5, t, p, 1, z, f, y, code, scratch);
             else
@@ -167,13 +167,13 @@ void ksatestBody(int kind, double& t, double& p, const double* z, double* x, dou
         if (kind <= 2) {
             if (p <= 1e-20 || p > 1e6) {
                 p = 1;
-                errcode = 999;
+                errcode = kErrPoorEstimate;
             }
         } else if (!(t >= 1 && t <= 2000)) {
             t = 300;
-            errcode = 999;
+            errcode = kErrPoorEstimate;
         } else if (std::fabs(f) > 1e20) {
-            errcode = 999;
+            errcode = kErrPoorEstimate;
         }
     }
     repairComposition(y, errcode);
@@ -356,7 +356,7 @@ void KSATEST(int kind, double& t, double& p, const double* z, double* x, double*
     blank(errmsg);
     for (int i = 1; i <= ncomp(); ++i) x[i] = y[i] = z[i];
     if (kind < 1 || kind > 4) {
-        errcode = 999;
+        errcode = kErrPoorEstimate;
         return;
     }
     ksatestBody(kind, t, p, z, x, y, errcode, errmsg);
@@ -424,7 +424,7 @@ void splinePath(const Guess& g, int critcode, double& t, double& p, double& df, 
         df = side == 1 ? (start + dmax) / 2 : start / 10;
         SPLNROOT(j, 0, z, gval, df, e, m);
         if (e > 0 || (side == 1 && df < g.dc / 10)) {
-            if (e <= 0) e = 999;
+            if (e <= 0) e = kErrPoorEstimate;
             dmax = eval(n, -2, 0);
             df = std::max(2 * dmax / 3, d2 > 0 ? (dmax + d2) / 2 : 0.0);
             SPLNROOT(j, 0, z, gval, df, e, m);
@@ -438,7 +438,7 @@ void splinePath(const Guess& g, int critcode, double& t, double& p, double& df, 
                 df = 0.95 * start;
                 SPLNROOT(j, 0, z, gval, df, e, m);
                 if (e > 0 || df <= 1.5 * g.dc) {
-                    errcode = 999;
+                    errcode = kErrPoorEstimate;
                     return false;
                 }
             } else {

@@ -466,7 +466,7 @@ void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double*
     for (int i = 1; i <= n; ++i) lnphi[i] = 1;
     clearErr(errcode, errmsg);
     if (d <= 0) {
-        errcode = 999;
+        errcode = kErrPoorEstimate;
         return;
     }
     ++ERRSTATE.ierrdepth;

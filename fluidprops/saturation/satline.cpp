@@ -55,7 +55,7 @@ bool satCapacity(const char* name, int k, double t, int kph, bool bothPositive, 
     SATT(t, x.data(), kph, p, dl, dv, xl.data(), yv.data(), errcode, errmsg);
     bool ok = true;
     if (std::fabs(dl - dv) < 1e-5) {
-        errcode = 999;
+        errcode = kErrPoorEstimate;
         ok = false;
     }
     if (errcode > 0 || dl <= 0 || (bothPositive && dv <= 0)) ok = false;

@@ -7,6 +7,7 @@
 #include "saturation/bounding.h"
 #include "core/composition.h"
 #include "saturation/critp.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "saturation/flashutil.h"
 #include "eos/fugacity.h"
@@ -115,7 +116,7 @@ void KSUBST(double* y, const double* ffeed, const double* finc, double tol, doub
     s = 0;
     for (int i = 1; i <= n; ++i) s += w[i];
     s = NZONE(s);
-    if (!(s > 0) || s > 1e6) errcode = 999;
+    if (!(s > 0) || s > 1e6) errcode = kErrPoorEstimate;
     double dsum = 0;
     for (int i = 1; i <= n; ++i) {
         w[i] /= s;

@@ -142,7 +142,7 @@ int Trace::dewAtP(double p, Point& pt, bool waterRetry) {
     BNCPAIRS.iwatercomp = saved;
     if (t < 0.95 * tmin_ || (dl > 1.5 * dc_ && dv > 1.5 * dc_) ||
         (std::min(dl, dv) > dc_ && pp < pc_ / 5))
-        e = 999;
+        e = kErrPoorEstimate;
     pt.t = t;
     pt.p = pp;
     pt.d = dv;
@@ -279,12 +279,12 @@ int Trace::solveAt(double d, Point& pt, int& err805) {
         ++nr_;
         double pr = 1.100000023841858 * pmaxReached_;
         e = dewAtP(pr, pt, false);
-        if (e < 100 && pt.d > pt.dinc) e = 999;
+        if (e < 100 && pt.d > pt.dinc) e = kErrPoorEstimate;
         for (int mult : {10, 100}) {
             if (!(pr < 1 && e >= 100)) break;
             pr = mult * pmaxReached_;
             e = dewAtP(pr, pt, false);
-            if (e < 100 && pt.d > pt.dinc) e = 999;
+            if (e < 100 && pt.d > pt.dinc) e = kErrPoorEstimate;
         }
     }
     return e;
@@ -304,7 +304,7 @@ Trace::Next Trace::rescue(double& d, Point& pt) {
         }
         Point cand;
         int e = satAtT(kind, t, cand);
-        if (e < 100 && !(cand.d > d)) e = 999;
+        if (e < 100 && !(cand.d > d)) e = kErrPoorEstimate;
         if (e >= 100) {
             if (kind == 2) t += 20;
             if (tr >= 3) kind = 1;
@@ -455,7 +455,7 @@ void Trace::run(int& errcode, std::string& errmsg) {
                 }
                 last_ = np;
                 // A refinement point that does not fit between its neighbours counts as failed.
-                if (!store(np) && mode_ == Mode::Refine) lastErr_ = 999;
+                if (!store(np) && mode_ == Mode::Refine) lastErr_ = kErrPoorEstimate;
                 solved = true;
                 break;
             }

@@ -34,8 +34,7 @@ namespace veltrix {
 namespace {
 
 constexpr const char* kName = "SATTP";
-// Internal mark of a result that is not to be trusted; never returned.
-constexpr int kPoor = 999;
+constexpr int kPoor = kErrPoorEstimate;
 // The Newton system is held in a fixed array of this leading dimension.
 constexpr int kLd = 50;
 // The split at P and a given vapour quality, T an unknown (PQSPLIT's kind; never an iflash).

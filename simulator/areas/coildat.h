@@ -21,6 +21,9 @@ inline constexpr double kStdAirDensity = static_cast<double>(1.199782f);
 template <class T> using PerCoil = std::array<T, kCoils + 1>;
 template <class T> using PerTube = std::array<T, kMaxTubes + 1>;
 
+// ICIRC's (and IFRONT's) mark of a tube the coil file leaves unconnected.
+inline constexpr int kTubeUnconnected = 999;
+
 struct CoildatArea {
     std::array<std::string, 7> TITLE{};  // titles 1..6, 50 characters once filled
     std::string STITLE;                  // 45 characters of the title read last
@@ -38,7 +41,7 @@ struct CoildatArea {
     PerCoil<int> NTR1{};
     PerCoil<int> IFIN{};                 // 1 flat, 2 wavy, 3 lanced, 4 louvered
     PerCoil<std::array<int, kMaxRows + 1>> NT{};   // [coil][row]
-    PerCoil<PerTube<int>> ICIRC{};                 // [coil][tube]: feeder, 0 inlet, 999 unconnected
+    PerCoil<PerTube<int>> ICIRC{};                 // [coil][tube]: feeder, 0 inlet, kTubeUnconnected
     // Where the circuitry came from, for the messages of the circuit set-up: the file and the
     // record that starts the values of tubes 10 (g - 1) + 1 to 10 g (empty and 0: not read from a file).
     PerCoil<std::string> CIRCFILE{};

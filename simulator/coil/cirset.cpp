@@ -17,8 +17,6 @@ namespace frimo {
 
 namespace {
 
-constexpr int kUnconnected = 999;
-
 struct SetupForm {
     int splitSlotsCleared;    // the earlier form cleared only the first 20
     bool unconnectedOutlets;  // the earlier form listed an unconnected tube as an outlet
@@ -67,15 +65,15 @@ void tooMany(int ic, int count, const std::string& what, int limit) {
 void checkTree(int ic, int n, const SetupForm& form) {
     const PerTube<int>& c = COILDAT.ICIRC[ic];
     for (int t = 1; t <= n; ++t) {
-        if (c[t] == 0 || c[t] == kUnconnected) continue;
+        if (c[t] == 0 || c[t] == kTubeUnconnected) continue;
         if (c[t] < 1 || c[t] > n)
             reject(ic, t, tube(t) + " is fed by tube " + std::to_string(c[t]) + ", which is not a tube of this coil (1 to " +
                    std::to_string(n) + ")");
-        if (c[c[t]] == kUnconnected) reject(ic, t, tube(t) + " is fed by tube " + std::to_string(c[t]) + ", which is unconnected");
+        if (c[c[t]] == kTubeUnconnected) reject(ic, t, tube(t) + " is fed by tube " + std::to_string(c[t]) + ", which is unconnected");
     }
     // Every connected tube must reach an inlet tube within the tube count.
     for (int t = 1; t <= n; ++t) {
-        if (c[t] == kUnconnected) continue;
+        if (c[t] == kTubeUnconnected) continue;
         int f = t, steps = 0;
         while (c[f] != 0 && steps <= n) {
             f = c[f];
@@ -89,7 +87,7 @@ void checkTree(int ic, int n, const SetupForm& form) {
         int fed = 0;
         for (int t = 1; t <= n; ++t) fed += c[t] == s ? 1 : 0;
         if (fed >= 2) ++splits;
-        if (fed == 0 && (c[s] != kUnconnected || form.unconnectedOutlets)) ++outlets;
+        if (fed == 0 && (c[s] != kTubeUnconnected || form.unconnectedOutlets)) ++outlets;
         if (fed > kMaxBranches) tooMany(ic, fed, "tubes are fed by " + tube(s), kMaxBranches);
     }
     // No circuit: the model would run its passes on a coil that carries no refrigerant.
@@ -175,7 +173,7 @@ void setup(int icoil, const SetupForm& form) {
             cc.ISPLT[ic][nsplit] = s;
             cc.NBRNCH[ic][nsplit] = fed;
             splitSlot[s] = nsplit;
-        } else if (fed == 0 && (c[s] != kUnconnected || form.unconnectedOutlets)) {
+        } else if (fed == 0 && (c[s] != kTubeUnconnected || form.unconnectedOutlets)) {
             cc.IOUTL[ic][++noutl] = s;
         }
     }
@@ -257,7 +255,7 @@ void setup(int icoil, const SetupForm& form) {
     for (int k = 1, first = 1; k <= rows; first += nt[k], ++k) {
         for (int t = first; t < first + nt[k]; ++t) {
             if (k == 1) {
-                cc.IFRONT[ic][t] = kUnconnected;
+                cc.IFRONT[ic][t] = kTubeUnconnected;
                 continue;
             }
             const int a = t - nt[k - 1];

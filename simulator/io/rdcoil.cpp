@@ -27,7 +27,7 @@ constexpr int kNameWidth = 30;
 constexpr int kMaxSlabs = 20;
 constexpr double kMaxFace = 10000;            // mm, the longest face height accepted
 constexpr double kMaxProfileVelocity = 20;    // m/s
-constexpr int kSlotUnconnected = 999, kSlotBeyondTubes = 1000;
+constexpr int kSlotBeyondTubes = 1000;
 // The reader's constants are single-precision values widened to double.
 const double kPi = static_cast<double>(3.14159f);
 const double kNudge = static_cast<double>(0.1f);
@@ -328,7 +328,7 @@ void RDCOIL(std::string_view fileName, int icoil) {
     // belongs to would be cut short without a word. The writers put 999 or 1000 there.
     for (int t = c.NTOT[ic] + 1; t <= kMaxTubes; ++t) {
         const int v = c.ICIRC[ic][t];
-        if (v != kSlotUnconnected && v != kSlotBeyondTubes)
+        if (v != kTubeUnconnected && v != kSlotBeyondTubes)
             valueError(in.name(), c.CIRCREC[ic][static_cast<std::size_t>((t - 1) / 10 + 1)],
                        "circuitry value of tube " + std::to_string(t), std::to_string(v),
                        "not 999 or 1000: the coil has " + std::to_string(c.NTOT[ic]) + " tubes");

@@ -83,8 +83,8 @@ void MATQTY(int icoil, double& vfin, double& mfin, double& vtube, double& mtube,
     int unconnected = 0;
     for (int t = 1; t <= ntot; ++t) {
         const int f = c.ICIRC[ic][t];
-        if (f == 999) ++unconnected;
-        if (f == 0 || f == 999 || f < 1 || f > kMaxTubes) continue;
+        if (f == kTubeUnconnected) ++unconnected;
+        if (f == 0 || f == kTubeUnconnected || f < 1 || f > kMaxTubes) continue;
         double xt, yt, xf, yf;
         position(t, xt, yt);
         position(f, xf, yf);

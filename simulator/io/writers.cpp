@@ -23,7 +23,7 @@ PerTube<double> tubeEntropies(int ic, int n) {
     const double mm = REFMIX.WMMIX;
     double last = 0;
     for (int t = 1; t <= n; ++t) {
-        if (COILDAT.ICIRC[ic][t] != 999 && mm > 0) {
+        if (COILDAT.ICIRC[ic][t] != kTubeUnconnected && mm > 0) {
             double T = 0, x = 0, vl = 0, vv = 0, hl = 0, hv = 0;
             MoleFractions xl{}, yv{};
             HPINTB(TUBERES.PRT[ic][2][t], mm * TUBERES.HT[1][t], REFMIX.XMOLE, T, x, xl, yv, vl, vv, hl, hv);

@@ -209,7 +209,7 @@ void MARCH(const int& icoil, HxcallArea& hc) {
     // Unconnected tubes carry no refrigerant; their air passes unchanged.
     TuberesArea& tr = TUBERES;
     for (int t = 1; t <= COILDAT.NTOT[ic]; ++t) {
-        if (COILDAT.ICIRC[ic][t] != 999) continue;
+        if (COILDAT.ICIRC[ic][t] != kTubeUnconnected) continue;
         tr.TAT[ic][2][t] = tr.TAT[ic][1][t];
         tr.WAT[ic][2][t] = tr.WAT[ic][1][t];
         // Nothing else writes these for such a tube; the coil sums must not see older values.
