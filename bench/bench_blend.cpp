@@ -169,8 +169,8 @@ std::vector<Case> timingCases() {
     auto tp = [](double t0, double p0) {
         return [t0, p0](double f) {
             Flash r;
-            TPFLSH(t0 * (1 + f), p0 * (1 - 0.3 * f), z, r.d, r.dl, r.dv, r.x, r.y, r.q, r.e, r.h, r.s,
-                   r.cv, r.cp, r.w, r.code, r.msg);
+            TPFLSH(t0 * (1 + f), p0 * (1 - 0.3 * f), z, r.d, r.dl, r.dv, r.x, r.y, r.q, r.e, r.h, r.s, r.cv, r.cp, r.w,
+                   r.code, r.msg);
             timingFailures += r.code > 0;
             return r.d;
         };
@@ -182,8 +182,7 @@ std::vector<Case> timingCases() {
 }
 
 // One sweep point's verdict: empty when the result is sound.
-std::string check(double p, double h, const Flash& r, double tb, double td, double hb, double hd,
-                  bool satOk) {
+std::string check(double p, double h, const Flash& r, double tb, double td, double hb, double hd, bool satOk) {
     char buf[160];
     if (!(r.t > 213.15 - 5 && r.t < 373.15 + 5)) {
         std::snprintf(buf, sizeof buf, "T %.4f out of range", r.t);
@@ -196,8 +195,8 @@ std::string check(double p, double h, const Flash& r, double tb, double td, doub
         const char* got = inside ? "two-phase" : r.q < 0 ? "liquid" : "vapour";
         const bool nearEdge = std::fabs(h - hb) < 10 * tol || std::fabs(h - hd) < 10 * tol;
         if (std::string(want) != got && !nearEdge) {
-            std::snprintf(buf, sizeof buf, "%s where %s expected (q %.6g, T %.4f, Tb %.4f, Td %.4f)", got,
-                          want, r.q, r.t, tb, td);
+            std::snprintf(buf, sizeof buf, "%s where %s expected (q %.6g, T %.4f, Tb %.4f, Td %.4f)", got, want, r.q,
+                          r.t, tb, td);
             return buf;
         }
         if (inside && !(r.t >= tb - 1e-3 && r.t <= td + 1e-3)) {
@@ -217,10 +216,8 @@ std::string check(double p, double h, const Flash& r, double tb, double td, doub
     // The two-phase flash converges on the enthalpy residual over the latent heat (at most
     // 5e-6 of it); a single phase is solved far tighter.
     const double htol = inside && satOk ? 5e-6 * std::fabs(hd - hb) + 1e-3 : 1e-6 * std::fabs(h) + 1e-3;
-    if (std::fabs(hc - h) > htol || std::fabs(pl - p) > 1e-5 * p ||
-        std::fabs(pv - p) > 1e-5 * p) {
-        std::snprintf(buf, sizeof buf, "inconsistent: h %.6f from the state (given %.6f), p %.4f/%.4f", hc, h, pl,
-                      pv);
+    if (std::fabs(hc - h) > htol || std::fabs(pl - p) > 1e-5 * p || std::fabs(pv - p) > 1e-5 * p) {
+        std::snprintf(buf, sizeof buf, "inconsistent: h %.6f from the state (given %.6f), p %.4f/%.4f", hc, h, pl, pv);
         return buf;
     }
     return "";
@@ -252,7 +249,8 @@ int sweep(const Blend& bl, int np, int nh) {
             ++total;
             if (r.code > 0) {
                 ++fails;
-                std::printf("  FAIL %s p %.6f h %.6f: %d %s\n", bl.name, p, h, r.code, std::string(rtrim(r.msg)).c_str());
+                std::printf("  FAIL %s p %.6f h %.6f: %d %s\n", bl.name, p, h, r.code,
+                            std::string(rtrim(r.msg)).c_str());
                 continue;
             }
             const std::string v = check(p, h, r, b.t, d.t, hb, hd, satOk);
@@ -263,9 +261,10 @@ int sweep(const Blend& bl, int np, int nh) {
         }
     }
     const double sec = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s sweep: %d points (%d x %d, p %.0f..%.1f kPa), %d failures, %d unsound results, %.1f us per "
-                "point\n",
-                bl.name, total, np, nh, plo, pup, fails, bad, 1e6 * sec / total);
+    std::printf(
+        "%s sweep: %d points (%d x %d, p %.0f..%.1f kPa), %d failures, %d unsound results, %.1f us per "
+        "point\n",
+        bl.name, total, np, nh, plo, pup, fails, bad, 1e6 * sec / total);
     return fails + bad;
 }
 

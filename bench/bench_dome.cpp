@@ -36,20 +36,19 @@ double z[kMaxComp + 1];
 
 bool flash(const char* hab, double a, double b, State& out, int& code, std::string& msg) {
     double dl = 0, dv = 0, cv = 0, cp = 0, w = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
-    ABFLSH(hab, a, b, z, 0, out.t, out.p, out.d, dl, dv, x, y, out.q, out.e, out.h, out.s, cv,
-           cp, w, code, msg);
+    ABFLSH(hab, a, b, z, 0, out.t, out.p, out.d, dl, dv, x, y, out.q, out.e, out.h, out.s, cv, cp, w, code, msg);
     return code <= 0;
 }
 
 double value(const State& s, char c) {
     switch (c) {
-        case 'T': return s.t;
-        case 'P': return s.p;
-        case 'D': return s.d;
-        case 'H': return s.h;
-        case 'E': return s.e;
-        case 'S': return s.s;
-        default: return s.q;
+    case 'T': return s.t;
+    case 'P': return s.p;
+    case 'D': return s.d;
+    case 'H': return s.h;
+    case 'E': return s.e;
+    case 'S': return s.s;
+    default: return s.q;
     }
 }
 
@@ -59,13 +58,13 @@ double value(const State& s, char c) {
 bool agrees(char c, double got, double want) {
     const double dv = std::fabs(got - want);
     switch (c) {
-        case 'T': return dv <= 1e-3;
-        case 'P': return dv <= 1e-4 * std::fabs(want);
-        case 'D': return dv <= 1e-3 * std::fabs(want);
-        case 'H':
-        case 'E': return dv <= 0.05 + 1e-6 * std::fabs(want);
-        case 'S': return dv <= 1e-4;
-        default: return dv <= 1e-4;
+    case 'T': return dv <= 1e-3;
+    case 'P': return dv <= 1e-4 * std::fabs(want);
+    case 'D': return dv <= 1e-3 * std::fabs(want);
+    case 'H':
+    case 'E': return dv <= 0.05 + 1e-6 * std::fabs(want);
+    case 'S': return dv <= 1e-4;
+    default: return dv <= 1e-4;
     }
 }
 
@@ -217,8 +216,8 @@ int main(int argc, char** argv) {
                 if (!ok) {
                     ++n.refused;
                     if (verbose)
-                        std::printf("  %s %s T=%.4f P=%.3f D=%.6f q=%.4g: error %d %s\n", b.name,
-                                    hab, r.t, r.p, r.d, r.q, c, rtrim(m).data());
+                        std::printf("  %s %s T=%.4f P=%.3f D=%.6f q=%.4g: error %d %s\n", b.name, hab, r.t, r.p, r.d,
+                                    r.q, c, rtrim(m).data());
                     continue;
                 }
                 bool right = true;
@@ -230,16 +229,17 @@ int main(int argc, char** argv) {
                 } else if (inputs && equilibrium(got)) {
                     ++n.other;  // another state with the same inputs (a pair need not be unique)
                     if (verbose)
-                        std::printf("  %s %s T=%.4f P=%.3f D=%.6f q=%.4g: other state T=%.4f "
-                                    "P=%.3f q=%.4g (code %d)\n", b.name, hab, r.t, r.p, r.d, r.q,
-                                    got.t, got.p, got.q, c);
+                        std::printf(
+                            "  %s %s T=%.4f P=%.3f D=%.6f q=%.4g: other state T=%.4f "
+                            "P=%.3f q=%.4g (code %d)\n",
+                            b.name, hab, r.t, r.p, r.d, r.q, got.t, got.p, got.q, c);
                 } else {
                     ++n.wrong;
                     if (verbose)
-                        std::printf("  %s %s T=%.4f P=%.3f D=%.6f H=%.3f q=%.4g -> T=%.4f P=%.3f "
-                                    "D=%.6f H=%.3f q=%.4g (code %d)\n",
-                                    b.name, hab, r.t, r.p, r.d, r.h, r.q, got.t, got.p, got.d,
-                                    got.h, got.q, c);
+                        std::printf(
+                            "  %s %s T=%.4f P=%.3f D=%.6f H=%.3f q=%.4g -> T=%.4f P=%.3f "
+                            "D=%.6f H=%.3f q=%.4g (code %d)\n",
+                            b.name, hab, r.t, r.p, r.d, r.h, r.q, got.t, got.p, got.d, got.h, got.q, c);
                 }
             }
         }
@@ -250,8 +250,8 @@ int main(int argc, char** argv) {
             total[hab].refused += n.refused;
             total[hab].wrong += n.wrong;
             total[hab].other += n.other;
-            std::printf("  %s right %4d  other state %3d  error %3d  wrong %3d\n", hab, n.right,
-                        n.other, n.refused, n.wrong);
+            std::printf("  %s right %4d  other state %3d  error %3d  wrong %3d\n", hab, n.right, n.other, n.refused,
+                        n.wrong);
         }
     }
     int wrong = 0, refused = 0, right = 0, other = 0;
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
         refused += n.refused;
         right += n.right;
     }
-    std::printf("all: %d states (%d not set up), %d right, %d other states, %d errors, %d wrong\n",
-                states, dropped, right, other, refused, wrong);
+    std::printf("all: %d states (%d not set up), %d right, %d other states, %d errors, %d wrong\n", states, dropped,
+                right, other, refused, wrong);
     return wrong == 0 ? 0 : 1;
 }

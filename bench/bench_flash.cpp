@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
             if (++number != only && only > 0) continue;
             timeCalls(c.fn, n / 20 + 1, vary);  // warm-up
             const double sec = timeCalls(c.fn, n, vary);
-            std::printf("%-7s %-24s %-10s %14.0f %10.3f\n", c.routine, c.state,
-                        vary ? "varying" : "repeated", n / sec, 1e6 * sec / n);
+            std::printf("%-7s %-24s %-10s %14.0f %10.3f\n", c.routine, c.state, vary ? "varying" : "repeated", n / sec,
+                        1e6 * sec / n);
         }
     }
     if (failures > 0) std::printf("%d calls failed\n", failures);

@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
                             {"vapour 350 K, 300 kPa", 350, 300, 2, 0}};
 
     std::printf("R134A, %ld calls per figure\n", n);
-    std::printf("%-7s %-26s %-10s %12s %10s\n", "routine", "state", "mode", "calls/s",
-                "us/call");
+    std::printf("%-7s %-26s %-10s %12s %10s\n", "routine", "state", "mode", "calls/s", "us/call");
     int number = 0;
     for (const State& st : states) {
         double h = 0, s = 0;
@@ -112,8 +111,8 @@ int main(int argc, char** argv) {
             for (bool vary : {true, false}) {
                 timeCalls(fn, st.p, b, n / 20 + 1, vary);  // warm-up
                 const double sec = timeCalls(fn, st.p, b, n, vary);
-                std::printf("%-7s %-26s %-10s %12.0f %10.3f\n", r == 0 ? "PHFLSH" : "PSFLSH",
-                            st.name, vary ? "varying" : "repeated", n / sec, 1e6 * sec / n);
+                std::printf("%-7s %-26s %-10s %12.0f %10.3f\n", r == 0 ? "PHFLSH" : "PSFLSH", st.name,
+                            vary ? "varying" : "repeated", n / sec, 1e6 * sec / n);
             }
         }
     }

@@ -85,14 +85,12 @@ int main(int argc, char** argv) {
         const char* name;
         double t, d;
     };
-    const State states[] = {{"vapour 300 K, 0.1 mol/L", 300.0, 0.1},
-                            {"liquid 250 K, 13 mol/L", 250.0, 13.0}};
+    const State states[] = {{"vapour 300 K, 0.1 mol/L", 300.0, 0.1}, {"liquid 250 K, 13 mol/L", 250.0, 13.0}};
     struct Routine {
         const char* name;
         double (*fn)(double, double);
     };
-    const Routine routines[] = {{"PRESTD", callPrestd}, {"PROPTD", callProptd},
-                                {"HOFTD", callHoftd}};
+    const Routine routines[] = {{"PRESTD", callPrestd}, {"PROPTD", callProptd}, {"HOFTD", callHoftd}};
 
     std::printf("%s, %ld calls per figure\n", fluid.c_str(), n);
     std::printf("%-8s %-26s %-10s %14s %10s\n", "routine", "state", "mode", "calls/s", "us/call");
@@ -101,8 +99,8 @@ int main(int argc, char** argv) {
             for (bool vary : {true, false}) {
                 timeCalls(rt.fn, st.t, st.d, n / 20 + 1, vary);  // warm-up
                 const double sec = timeCalls(rt.fn, st.t, st.d, n, vary);
-                std::printf("%-8s %-26s %-10s %14.0f %10.3f\n", rt.name, st.name,
-                            vary ? "varying" : "repeated", n / sec, 1e6 * sec / n);
+                std::printf("%-8s %-26s %-10s %14.0f %10.3f\n", rt.name, st.name, vary ? "varying" : "repeated",
+                            n / sec, 1e6 * sec / n);
             }
         }
     }

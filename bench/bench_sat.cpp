@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
             if (!vary && !c.cached) continue;
             timeCalls(c.fn, c.v0, n / 20 + 1, vary);  // warm-up
             const double sec = timeCalls(c.fn, c.v0, n, vary);
-            std::printf("%-6s %-24s %-10s %14.0f %10.3f\n", c.routine, c.state,
-                        vary ? "varying" : "cache hit", n / sec, 1e6 * sec / n);
+            std::printf("%-6s %-24s %-10s %14.0f %10.3f\n", c.routine, c.state, vary ? "varying" : "cache hit", n / sec,
+                        1e6 * sec / n);
         }
     }
     if (failures > 0) std::printf("%d calls failed\n", failures);

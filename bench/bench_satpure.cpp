@@ -96,8 +96,8 @@ int states(int n) {
             for (double t : temperatures(n)) {
                 const State a = satt(t, kph);
                 const State b = satp(a.a, kph);
-                std::printf("%s %d %.17g SATT %d %.17g %.17g %.17g SATP %d %.17g %.17g %.17g\n",
-                            fluid, kph, t, a.code, a.a, a.dl, a.dv, b.code, b.a, b.dl, b.dv);
+                std::printf("%s %d %.17g SATT %d %.17g %.17g %.17g SATP %d %.17g %.17g %.17g\n", fluid, kph, t, a.code,
+                            a.a, a.dl, a.dv, b.code, b.a, b.dl, b.dv);
             }
     }
     return 0;

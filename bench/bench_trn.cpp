@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
         std::string name;
         double t, d;
     };
-    std::vector<State> states = {{"vapour 300 K, 0.1 mol/L", 300.0, 0.1},
-                                 {"liquid 250 K, 13 mol/L", 250.0, 13.0}};
+    std::vector<State> states = {{"vapour 300 K, 0.1 mol/L", 300.0, 0.1}, {"liquid 250 K, 13 mol/L", 250.0, 13.0}};
     if (fluid != "R134A") {
         const auto b = std::find_if(bench::kBlends.begin(), bench::kBlends.end(),
                                     [&](const bench::Blend& e) { return fluid == e.name; });

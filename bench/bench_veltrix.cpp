@@ -100,14 +100,16 @@ fs::path findValgrind() {
 
 // Instructions of one run of case c n times under callgrind (the whole program); -1 on failure.
 long long instructions(const fs::path& valgrind, const std::string& dir, int c, long n) {
-    const fs::path outFile = fs::temp_directory_path() / ("bench_veltrix.callgrind." + std::to_string(c) + "." + std::to_string(n));
+    const fs::path outFile = fs::temp_directory_path() /
+                             ("bench_veltrix.callgrind." + std::to_string(c) + "." + std::to_string(n));
     const fs::path self = platform::program_folder() / "bench_veltrix";
     const int rc = platform::run_child(valgrind, {"--tool=callgrind", "-q", "--callgrind-out-file=" + outFile.string(),
                                                   self.string(), "--count", std::to_string(c), std::to_string(n), dir});
     long long total = -1;
     std::ifstream in(outFile);
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) total = std::atoll(line.c_str() + line.find(':') + 1);
+        if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
+            total = std::atoll(line.c_str() + line.find(':') + 1);
     std::error_code ec;
     fs::remove(outFile, ec);
     return rc == 0 ? total : -1;

@@ -41,11 +41,16 @@ public:
             "000000000000010", "000000111000000", "000111101110111", "000010111010000", "000000000000000"};
         for (char ch : s) {
             int g = 14;
-            if (ch >= '0' && ch <= '9') g = ch - '0';
-            else if (ch == '.') g = 10;
-            else if (ch == '-') g = 11;
-            else if (ch == 'e' || ch == 'E') g = 12;
-            else if (ch == '+') g = 13;
+            if (ch >= '0' && ch <= '9')
+                g = ch - '0';
+            else if (ch == '.')
+                g = 10;
+            else if (ch == '-')
+                g = 11;
+            else if (ch == 'e' || ch == 'E')
+                g = 12;
+            else if (ch == '+')
+                g = 13;
             for (int r = 0; r < 5; ++r)
                 for (int k = 0; k < 3; ++k)
                     if (glyphs[g][r * 3 + k] == '1')
@@ -160,14 +165,18 @@ inline Raster plot(const std::vector<double>& y, int w = 640, int h = 400) {
     img.line(left, bottom, right, bottom, black);
     if (y.empty()) return img;
     double lo = *std::min_element(y.begin(), y.end()), hi = *std::max_element(y.begin(), y.end());
-    if (hi - lo < 1e-9) { lo -= 0.5; hi += 0.5; }
+    if (hi - lo < 1e-9) {
+        lo -= 0.5;
+        hi += 0.5;
+    }
     const double pad = (hi - lo) * 0.05;
     lo -= pad;
     hi += pad;
     const int n = static_cast<int>(y.size());
     auto X = [&](int i) { return n > 1 ? left + (right - left) * i / (n - 1) : left; };
     auto Y = [&](double v) { return bottom - static_cast<int>((v - lo) / (hi - lo) * (bottom - top)); };
-    for (int k = 1; k < 4; ++k) img.line(left + 1, top + (bottom - top) * k / 4, right, top + (bottom - top) * k / 4, grey);
+    for (int k = 1; k < 4; ++k)
+        img.line(left + 1, top + (bottom - top) * k / 4, right, top + (bottom - top) * k / 4, grey);
     for (int i = 0; i + 1 < n; ++i) {
         img.line(X(i), Y(y[i]), X(i + 1), Y(y[i]), blue, 2);
         img.line(X(i + 1), Y(y[i]), X(i + 1), Y(y[i + 1]), blue, 2);

@@ -90,11 +90,17 @@ int relative_position(int a, int b) {
     const TubeArray& d = ORVIK.current;
     int steps = 0;
     int c = a;
-    while (c >= 0 && c < n && c != b && steps <= n) { c = d[c].pred; ++steps; }
+    while (c >= 0 && c < n && c != b && steps <= n) {
+        c = d[c].pred;
+        ++steps;
+    }
     if (c == b) return -1;
     if (steps > n) return 2;
     c = b;
-    while (c >= 0 && c < n && c != a && steps <= n) { c = d[c].pred; ++steps; }
+    while (c >= 0 && c < n && c != a && steps <= n) {
+        c = d[c].pred;
+        ++steps;
+    }
     if (c == a) return 1;
     return steps > n ? 2 : 0;
 }

@@ -13,7 +13,10 @@ double tube_distance(int a, int b);
 
 void pack_design(std::uint8_t* buffer);
 void unpack_design(const std::uint8_t* packed);
-inline void pack_design(std::vector<std::uint8_t>& b) { b.resize(ORVIK.packed_length); pack_design(b.data()); }
+inline void pack_design(std::vector<std::uint8_t>& b) {
+    b.resize(ORVIK.packed_length);
+    pack_design(b.data());
+}
 inline void unpack_design(const std::vector<std::uint8_t>& b) { unpack_design(b.data()); }
 
 int copy_tubes(TubeArray& dst, const TubeArray& src);

@@ -40,8 +40,16 @@ struct TwoSearch {
         }
         return true;
     }
-    void take(int u) { used[u] = 1; --unvisited; path.push_back(u); }
-    void give_back(int u) { used[u] = 0; ++unvisited; path.pop_back(); }
+    void take(int u) {
+        used[u] = 1;
+        --unvisited;
+        path.push_back(u);
+    }
+    void give_back(int u) {
+        used[u] = 0;
+        ++unvisited;
+        path.pop_back();
+    }
     bool run(int t) {
         if (static_cast<int>(path.size()) == n) return t == e2;
         if (--budget < 0) return false;
@@ -85,8 +93,8 @@ struct Outcome {
     int ea, eb, first_len;
     std::vector<int> path;
     bool same(int n_, int rows_, int s1_, int e1_, int s2_, int e2_, int side_, long limit_) const {
-        return n == n_ && rows == rows_ && s1 == s1_ && e1 == e1_ && s2 == s2_ && e2 == e2_ &&
-               side == side_ && step_limit == limit_;
+        return n == n_ && rows == rows_ && s1 == s1_ && e1 == e1_ && s2 == s2_ && e2 == e2_ && side == side_ &&
+               step_limit == limit_;
     }
 };
 constexpr std::size_t kKept = 32;
@@ -126,8 +134,18 @@ bool search_double_strand(int s1, int e1, int s2, int e2, int side, long step_li
     for (int k = 0; k < 2 * kRestarts && !o.found; ++k) {
         // Either end may close either strand.
         const int ea = k % 2 ? e2 : e1, eb = k % 2 ? e1 : e2;
-        TwoSearch s{n, s1, ea, s2, eb, side, step_limit / (2 * kRestarts),
-                    static_cast<std::uint32_t>(k / 2) * 0x9e3779b9u, moves, std::vector<char>(n, 0), {}, n};
+        TwoSearch s{n,
+                    s1,
+                    ea,
+                    s2,
+                    eb,
+                    side,
+                    step_limit / (2 * kRestarts),
+                    static_cast<std::uint32_t>(k / 2) * 0x9e3779b9u,
+                    moves,
+                    std::vector<char>(n, 0),
+                    {},
+                    n};
         s.take(s1);
         if (!s.run(s1)) continue;
         o.found = true;

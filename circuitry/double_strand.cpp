@@ -17,12 +17,13 @@ namespace {
 // Restores the global tube and row counts on every way out, exceptions included.
 struct CountGuard {
     int n = PARAMS.NUMBEROFTUBES, r = PARAMS.NUMBEROFROWS;
-    ~CountGuard() { PARAMS.NUMBEROFTUBES = n; PARAMS.NUMBEROFROWS = r; }
+    ~CountGuard() {
+        PARAMS.NUMBEROFTUBES = n;
+        PARAMS.NUMBEROFROWS = r;
+    }
 };
 
-bool wrong_parity(int count, int side) {
-    return (side == 1 && count % 2 == 1) || (side == -1 && count % 2 == 0);
-}
+bool wrong_parity(int count, int side) { return (side == 1 && count % 2 == 1) || (side == -1 && count % 2 == 0); }
 
 // Builds columns c0..c1 as a grid of their own from (sr, sc) to (er, ec) (whole-grid
 // positions) and stages the mapped preds. False when a band pred falls outside the band.
@@ -58,8 +59,10 @@ void copy_staging(const std::vector<int>& staging) {
     for (int j = 0; j < n; ++j) {
         const int e = staging[j];
         ORVIK.current[j].pred = e;
-        if (e >= 0 && e < n) ORVIK.current[e].succ = j;
-        else if (e != -1) std::cout << "Warning:  Possible error in tube construction" << std::endl;
+        if (e >= 0 && e < n)
+            ORVIK.current[e].succ = j;
+        else if (e != -1)
+            std::cout << "Warning:  Possible error in tube construction" << std::endl;
     }
 }
 
@@ -75,7 +78,10 @@ int split_column(int p, int q, int R, int W, int side, bool& fixup) {
         return q;
     }
     if (p < h) {  // h <= q
-        if (!bad(h) || !slack) { fixup = bad(h); return h; }
+        if (!bad(h) || !slack) {
+            fixup = bad(h);
+            return h;
+        }
         return q == h ? h - 1 : h + 1;
     }
     if (!bad(p + 1)) return p + 1;
@@ -91,8 +97,14 @@ void parity_fixup(int k, int left, int right, int a, int b) {
     auto at = [&](int r, int c) { return r * W + c; };
     auto after = [&](int x, int t) { move_tube_between(x, ORVIK.current[x].succ, t); };
     auto before = [&](int x, int t) { move_tube_between(ORVIK.current[x].pred, x, t); };
-    if (right != at(F, k)) { after(at(F, k - 1), at(F, k)); return; }
-    if (left != at(F, k - 1)) { after(at(F, k), at(F, k - 1)); return; }
+    if (right != at(F, k)) {
+        after(at(F, k - 1), at(F, k));
+        return;
+    }
+    if (left != at(F, k - 1)) {
+        after(at(F, k), at(F, k - 1));
+        return;
+    }
     if (b == k && R == 2 && a == k - 1) {
         if (k == 1) {
             if (W > 2) after(at(F, k - 1), at(F, k) + 1);  // with W = 2 there is no tube to move
@@ -101,7 +113,10 @@ void parity_fixup(int k, int left, int right, int a, int b) {
         }
         return;
     }
-    if (b == k && R == 2) { before(at(G, k), at(G, k - 1)); return; }
+    if (b == k && R == 2) {
+        before(at(G, k), at(G, k - 1));
+        return;
+    }
     before(at(G, k - 1), at(G, k));
 }
 
@@ -158,7 +173,9 @@ bool build_double_strand(int t, int u, int v, int w, int s) {
         if (x < 0 || x >= N) return false;
     if (t == v || u == w || t == u || t == w || v == u || v == w) return false;
     const int W = N / R;
-    auto clear = [&] { for (int j = 0; j < N; ++j) ORVIK.current[j] = TUBE{-1, -1, 0, 0, -1}; };
+    auto clear = [&] {
+        for (int j = 0; j < N; ++j) ORVIK.current[j] = TUBE{-1, -1, 0, 0, -1};
+    };
     clear();
     // Left start: smaller column, then smaller row.
     const bool t_left = t % W < v % W || (t % W == v % W && t < v);

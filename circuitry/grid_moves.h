@@ -9,16 +9,17 @@
 namespace orvik {
 
 struct GridMoves {
-    struct Move { int to, kind; };  // kind 0 orthogonal, 1 diagonal, 2 jump
+    struct Move {
+        int to, kind;
+    };  // kind 0 orthogonal, 1 diagonal, 2 jump
     std::vector<std::array<Move, 12>> moves;
     std::vector<int> count;
     std::vector<char> seen;
     std::vector<int> stack;
 
     GridMoves(int rows, int w) : moves(rows * w), count(rows * w, 0), seen(rows * w), stack(rows * w + 2) {
-        static const int steps[12][3] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0},
-                                         {1, 1, 1}, {1, -1, 1}, {-1, 1, 1}, {-1, -1, 1},
-                                         {0, 2, 2}, {0, -2, 2}, {2, 0, 2}, {-2, 0, 2}};
+        static const int steps[12][3] = {{0, 1, 0},  {0, -1, 0},  {1, 0, 0}, {-1, 0, 0}, {1, 1, 1}, {1, -1, 1},
+                                         {-1, 1, 1}, {-1, -1, 1}, {0, 2, 2}, {0, -2, 2}, {2, 0, 2}, {-2, 0, 2}};
         for (int t = 0; t < rows * w; ++t) {
             const int r = t / w, c = t % w;
             for (const auto& s : steps) {

@@ -106,8 +106,10 @@ private:
 
     // Only a root pair can still be loose when it is left.
     void fix_root_or_direction(int a, int direction) {
-        if (work()[a].pred < 0) fix_root(a, direction);
-        else dir(a) = direction;
+        if (work()[a].pred < 0)
+            fix_root(a, direction);
+        else
+            dir(a) = direction;
     }
 
     void walk(int a, int depth) {
@@ -165,7 +167,10 @@ void expand_work_copy() {
     } else {
         switch (PARAMS.hairpin_orientation) {
         case 0: expand = expand_pairs_consecutive; break;
-        case 1: drop_row_end_pairs(); expand = expand_pairs_in_row; break;
+        case 1:
+            drop_row_end_pairs();
+            expand = expand_pairs_in_row;
+            break;
         case 2: expand = expand_pairs_cross_row; break;
         default: break;
         }

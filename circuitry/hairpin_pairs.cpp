@@ -117,7 +117,10 @@ void unlink_successor(TubeArray& d, int p, int x) {
         d[p].succ = d[x].sibling;
     } else {
         for (int e = d[p].succ, k = 0; e >= 0 && k < static_cast<int>(d.size()); e = d[e].sibling, ++k)
-            if (d[e].sibling == x) { d[e].sibling = d[x].sibling; break; }
+            if (d[e].sibling == x) {
+                d[e].sibling = d[x].sibling;
+                break;
+            }
     }
     if (d[p].nsucc > 0) --d[p].nsucc;
 }
@@ -216,7 +219,9 @@ bool read_seed_tokens(const std::string& line, int count, std::vector<int>& pred
     preds.assign(count, -1);
     std::size_t p = 0;
     for (int t = 0; t < count; ++t) {
-        while (p < line.size() && !std::isdigit(static_cast<unsigned char>(line[p])) && line[p] != 'I' && line[p] != 'O') ++p;
+        while (p < line.size() && !std::isdigit(static_cast<unsigned char>(line[p])) && line[p] != 'I' &&
+               line[p] != 'O')
+            ++p;
         if (p >= line.size()) return false;
         if (line[p] == 'I' || line[p] == 'O') {
             preds[t] = -1;

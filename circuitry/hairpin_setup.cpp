@@ -30,7 +30,8 @@ int map_or_report(TubeList& out, const TubeList& in, int orientation, int w0) {
     std::vector<int> clashes;
     map_user_inlets(out, in, orientation, w0, clashes);
     if (clashes.empty()) return 0;
-    std::cout << "ERROR: Inlets are so close. They should be chosen conforming the hairpin connection rules" << std::endl;
+    std::cout << "ERROR: Inlets are so close. They should be chosen conforming the hairpin connection rules"
+              << std::endl;
     for (int t : clashes) std::cout << t << " ";
     std::cout << std::endl;
     return 1;
@@ -46,8 +47,10 @@ int choose_hairpin_orientation(int w0, int r, int seed_answer, int (*draw)()) {
         if (w0 % 2 == 0 && w0 >= 4) o = 0;
         if (o == -1 && w0 % 2 == 1) o = 2;
         if (r % 2 == 0 && r >= 4) {
-            if (o == -1) o = 1;
-            else if (draw() % 2 == 0) o = 1;
+            if (o == -1)
+                o = 1;
+            else if (draw() % 2 == 0)
+                o = 1;
         }
     }
     if (o >= 0 && holds(o, w0, r)) return o;
@@ -66,7 +69,10 @@ int hairpin_and_user_setup() {
         switch (o) {
         case 0: p.NUMBEROFTUBES /= 2; break;
         case 1: p.NUMBEROFTUBES = (p.NUMBEROFTUBES + p.NUMBEROFROWS) / 2; break;
-        case 2: p.NUMBEROFTUBES /= 2; p.NUMBEROFROWS /= 2; break;
+        case 2:
+            p.NUMBEROFTUBES /= 2;
+            p.NUMBEROFROWS /= 2;
+            break;
         default:
             // No pairing fits this grid: the designs are made over single tubes.
             std::cout << "No hairpin pairing fits a coil of " << p.NUMBEROFROWS << " rows of " << w0
@@ -97,8 +103,10 @@ int hairpin_and_user_setup() {
             }
             return -1;
         };
-        for (int k = 0; k < kMaxTubes && p.USER_DESIGNED_INLETS[k] != -1; ++k) p.work_inlets[k] = pair_of(p.USER_DESIGNED_INLETS[k]);
-        for (int k = 0; k < kMaxTubes && p.USER_DESIGNED_OUTLETS[k] != -1; ++k) p.work_outlets[k] = pair_of(p.USER_DESIGNED_OUTLETS[k]);
+        for (int k = 0; k < kMaxTubes && p.USER_DESIGNED_INLETS[k] != -1; ++k)
+            p.work_inlets[k] = pair_of(p.USER_DESIGNED_INLETS[k]);
+        for (int k = 0; k < kMaxTubes && p.USER_DESIGNED_OUTLETS[k] != -1; ++k)
+            p.work_outlets[k] = pair_of(p.USER_DESIGNED_OUTLETS[k]);
     }
     if (p.ENABLE_HAIRPIN_DESIGN && p.ENABLE_USER_DESIGNED_IN_OUT) {
         p.current_inlet_count = p.user_inlet_count;

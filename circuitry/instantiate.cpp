@@ -63,7 +63,10 @@ bool design_sound(int roots, int leaves) {
     int r = 0;
     for (int t = 0; t < n; ++t) {
         const int p = ORVIK.current[t].pred;
-        if (p == -1) { ++r; continue; }
+        if (p == -1) {
+            ++r;
+            continue;
+        }
         if (p < 0 || p >= n) return false;
         ++fed[p];
     }
@@ -89,8 +92,8 @@ bool hairpin_accepts(const std::vector<int>& inl, int incnt) {
     return true;
 }
 
-int instantiate(std::vector<int>& inl, std::vector<int>& outl, const std::vector<int>& spls, int outbp,
-                int incnt, int mode, int member) {
+int instantiate(std::vector<int>& inl, std::vector<int>& outl, const std::vector<int>& spls, int outbp, int incnt,
+                int mode, int member) {
     const ParamsArea& p = PARAMS;
     const int n = p.NUMBEROFTUBES;
     const bool cond = p.condenser_mode != 0;
@@ -120,8 +123,7 @@ int instantiate(std::vector<int>& inl, std::vector<int>& outl, const std::vector
         const auto& first = cond ? outl : inl;
         const auto& second = cond ? inl : outl;
         trace_write(std::string(opening) + "double strand design from inlet tubes " + num(first[0]) + " and " +
-                    num(first[1]) + "\n" + "   to outlet tubes " + num(second[0]) + " and " + num(second[1]) +
-                    " */\n");
+                    num(first[1]) + "\n" + "   to outlet tubes " + num(second[0]) + " and " + num(second[1]) + " */\n");
         if (!build_double_strand(inl[0], outl[0], inl[1], outl[1], p.SINGLE_SIDED_MANIFOLD)) return 0;
         if (!strands_cover(inl, 2)) return 0;
         return hairpin_accepts(inl, incnt) && design_sound(2, 2) ? 1 : 0;
@@ -131,8 +133,8 @@ int instantiate(std::vector<int>& inl, std::vector<int>& outl, const std::vector
         const auto& first = cond ? outl : inl;
         const auto& second = cond ? inl : outl;
         trace_write(std::string(opening) + "multi-strand design from inlet tubes " + tube_list(first, 0, incnt - 1) +
-                    "and " + num(first[incnt - 1]) + "\n" + "   to outlet tubes " +
-                    tube_list(second, 0, outbp - 1) + "and " + num(second[outbp - 1]) + " */\n");
+                    "and " + num(first[incnt - 1]) + "\n" + "   to outlet tubes " + tube_list(second, 0, outbp - 1) +
+                    "and " + num(second[outbp - 1]) + " */\n");
         if (!build_multi_strand(inl, outl, outbp, 1, side)) return 0;
         if (!strands_cover(inl, outbp)) return 0;
         return hairpin_accepts(inl, incnt) && design_sound(incnt, outbp) ? 1 : 0;

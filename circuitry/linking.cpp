@@ -66,7 +66,10 @@ void route_between(int a, int b, int w) {
     const int h = (ra > rb ? ra - rb : rb - ra) + 1, br = (ca > cb ? ca - cb : cb - ca) + 1;
     const int dr = rb > ra ? w : -w, dc = cb > ca ? 1 : -1;
     int c = a;
-    auto step = [&](int d) { link_tubes(c + d, c); c += d; };
+    auto step = [&](int d) {
+        link_tubes(c + d, c);
+        c += d;
+    };
     if (h == 1) {
         while (c != b) step(dc);
         return;

@@ -20,8 +20,12 @@ int select_extend(int t) {
     for (int j = 0; j < n; ++j) {
         if (ORVIK.current[j].mark != 0) continue;
         const double d = tube_distance(j, t);
-        if (d < best) { best = d; first = j; ties = 1; }
-        else if (d == best) ++ties;
+        if (d < best) {
+            best = d;
+            first = j;
+            ties = 1;
+        } else if (d == best)
+            ++ties;
     }
     if (ties == 0) {
         std::cout << "Error in select_extend! -- no tubes available" << std::endl;
@@ -109,7 +113,10 @@ int grow_sequences(const std::vector<int>& starts, const std::vector<int>& ends,
             d[t].succ = next;
             d[next].pred = t;
             --left;
-            if (seq[pos - 1] != -1) { d[t].pred = seq[pos - 1]; d[seq[pos - 1]].succ = t; }
+            if (seq[pos - 1] != -1) {
+                d[t].pred = seq[pos - 1];
+                d[seq[pos - 1]].succ = t;
+            }
         }
         for (int j = 0; j < count; ++j) {
             const int pos = region_start(j) + s;
@@ -122,7 +129,10 @@ int grow_sequences(const std::vector<int>& starts, const std::vector<int>& ends,
             d[t].pred = prev;
             d[prev].succ = t;
             --left;
-            if (seq[pos + 1] != -1) { d[t].succ = seq[pos + 1]; d[seq[pos + 1]].pred = t; }
+            if (seq[pos + 1] != -1) {
+                d[t].succ = seq[pos + 1];
+                d[seq[pos + 1]].pred = t;
+            }
         }
     }
     for (int t = 0; t < n; ++t)
@@ -158,11 +168,18 @@ int build_multi_strand(std::vector<int>& starts_in, std::vector<int>& ends_in, i
     };
     char kind = 'D';
     int I = -1;
-    if (separable(0)) { kind = 'A'; I = 0; }
-    else if (separable(count - 2)) { kind = 'B'; I = count - 2; }
-    else {
+    if (separable(0)) {
+        kind = 'A';
+        I = 0;
+    } else if (separable(count - 2)) {
+        kind = 'B';
+        I = count - 2;
+    } else {
         for (int k = 1; k <= count - 3 && I < 0; ++k)
-            if (separable(k)) { kind = 'C'; I = k; }
+            if (separable(k)) {
+                kind = 'C';
+                I = k;
+            }
     }
     if (kind == 'D') {
         if (!grow_sequences(starts, ends, count, side)) return 0;
@@ -184,14 +201,26 @@ int build_multi_strand(std::vector<int>& starts_in, std::vector<int>& ends_in, i
     int F = 0;
     if (lo < G && hi < G) {
         H = hi;
-        if (wrong(H)) { if (room) H = hi - 1; else F = 1; }
+        if (wrong(H)) {
+            if (room)
+                H = hi - 1;
+            else
+                F = 1;
+        }
     } else if (lo < G) {
         H = G;
-        if (wrong(H) && room) H = hi < G + 1 ? G - 1 : G + 1;
-        else if (side == 0 ? (width(H) * rows) % 2 == 1 : wrong(H)) F = 1;
+        if (wrong(H) && room)
+            H = hi < G + 1 ? G - 1 : G + 1;
+        else if (side == 0 ? (width(H) * rows) % 2 == 1 : wrong(H))
+            F = 1;
     } else {
         H = lo + 1;
-        if (wrong(H)) { if (room) H = lo + 2; else F = 1; }
+        if (wrong(H)) {
+            if (room)
+                H = lo + 2;
+            else
+                F = 1;
+        }
     }
     if (H <= lo || H > hi) return 0;
 
@@ -203,13 +232,19 @@ int build_multi_strand(std::vector<int>& starts_in, std::vector<int>& ends_in, i
         const int m = k1 - k0 + 1;
         auto local = [&](int t) { return (t / h) * wb + t % h - c0; };
         std::vector<int> bs, be;
-        for (int k = k0; k <= k1; ++k) { bs.push_back(local(ss[k])); be.push_back(local(se[k])); }
+        for (int k = k0; k <= k1; ++k) {
+            bs.push_back(local(ss[k]));
+            be.push_back(local(se[k]));
+        }
         PARAMS.NUMBEROFTUBES = wb * rows;
         for (int j = 0; j < wb * rows; ++j) ORVIK.current[j] = TUBE{-1, -1, 0, 0, -1};
         bool ok;
-        if (m == 1) ok = build_single_strand(bs[0], be[0]);
-        else if (m == 2) ok = build_double_strand(bs[0], be[0], bs[1], be[1], sub_repair ? side : 0);
-        else ok = build_multi_strand(bs, be, m, sub_repair, side) != 0;
+        if (m == 1)
+            ok = build_single_strand(bs[0], be[0]);
+        else if (m == 2)
+            ok = build_double_strand(bs[0], be[0], bs[1], be[1], sub_repair ? side : 0);
+        else
+            ok = build_multi_strand(bs, be, m, sub_repair, side) != 0;
         if (!ok) return 0;
         for (int b = 0; b < wb * rows; ++b) {
             const int p = ORVIK.current[b].pred;
@@ -229,19 +264,20 @@ int build_multi_strand(std::vector<int>& starts_in, std::vector<int>& ends_in, i
         if (newpred[t] >= 0) ORVIK.current[newpred[t]].succ = t;
     }
 
-    const bool fix = F == 1 && repair == 1 &&
-                     (side == 1 || (side == -1 && (kind == 'C' || N % 2 == 1)));
+    const bool fix = F == 1 && repair == 1 && (side == 1 || (side == -1 && (kind == 'C' || N % 2 == 1)));
     if (fix) {
         std::vector<int> interior;
         auto wrong_len = [&](int len) { return side == 1 ? len % 2 == 1 : len % 2 == 0; };
         auto lowest = [&](const std::vector<int>& v) {
             int best = -1;
-            for (int t : v) if (best < 0 || t % h < best % h) best = t;
+            for (int t : v)
+                if (best < 0 || t % h < best % h) best = t;
             return best;
         };
         auto highest = [&](const std::vector<int>& v) {
             int best = -1;
-            for (int t : v) if (best < 0 || t % h > best % h) best = t;
+            for (int t : v)
+                if (best < 0 || t % h > best % h) best = t;
             return best;
         };
         // The first wrong strand from `from` on; -1 when none. Cycles end the call.
@@ -249,7 +285,10 @@ int build_multi_strand(std::vector<int>& starts_in, std::vector<int>& ends_in, i
         auto first_wrong = [&](int from, int& tube_pick, bool low) {
             for (int k = from; k < count; ++k) {
                 const int len = strand_interior(se[k], interior);
-                if (len < 0) { cycle = true; return -1; }
+                if (len < 0) {
+                    cycle = true;
+                    return -1;
+                }
                 if (wrong_len(len) && !interior.empty()) {
                     tube_pick = low ? lowest(interior) : highest(interior);
                     return k;
@@ -261,8 +300,10 @@ int build_multi_strand(std::vector<int>& starts_in, std::vector<int>& ends_in, i
         const int wk = first_wrong(kind == 'A' ? 1 : 0, altcol, kind == 'A');
         if (cycle || wk < 0) return 0;
         int altrow = -1;
-        if (kind == 'A') altrow = (altcol / h) * h + H - 1;
-        else if (kind == 'B') altrow = (altcol / h) * h + H;
+        if (kind == 'A')
+            altrow = (altcol / h) * h + H - 1;
+        else if (kind == 'B')
+            altrow = (altcol / h) * h + H;
         else {
             int pick = -1;
             if (first_wrong(I + 1, pick, true) < 0 || cycle) return 0;
@@ -301,8 +342,10 @@ int build_multi_strand(std::vector<int>& starts_in, std::vector<int>& ends_in, i
         }
         if (altcol < 0 || altcol == altrow) return 0;
         const int reference = kind == 'A' ? starts[0] : starts[count - 1];
-        if (altrow == reference) move_tube_between(altrow, ORVIK.current[altrow].succ, altcol);
-        else move_tube_between(ORVIK.current[altrow].pred, altrow, altcol);
+        if (altrow == reference)
+            move_tube_between(altrow, ORVIK.current[altrow].succ, altcol);
+        else
+            move_tube_between(ORVIK.current[altrow].pred, altrow, altcol);
     }
     for (int e : ends) ORVIK.current[e].succ = -1;
     return 1;

@@ -257,8 +257,10 @@ bool lay_right(const Told& f, int rl, int cl, int rr, int cr, int a, int b, int 
             f.route(rr, cr + 1, 0, a);
         }
         if (wrong(R + (R - 1) * a, side)) {
-            if (a == cr) f.move(rr, cr - 1, R - 1, cr - 1, R - 1, cr);
-            else f.move(rr, cr + 1, R - 1, cr, R - 1, cr + 1);
+            if (a == cr)
+                f.move(rr, cr - 1, R - 1, cr - 1, R - 1, cr);
+            else
+                f.move(rr, cr + 1, R - 1, cr, R - 1, cr + 1);
         }
         f.tail(a, b);
         return true;
@@ -303,8 +305,10 @@ bool lay_right(const Told& f, int rl, int cl, int rr, int cr, int a, int b, int 
             f.route(R - 2, W - 1, 0, b);
         }
         if (wrong((R - r) * cr + r * (a + 1), side)) {
-            if (r == 1) f.move(1, a, 0, a - 1, 0, a);
-            else f.move_before_succ(r - 1, a + 1, r - 1, a);
+            if (r == 1)
+                f.move(1, a, 0, a - 1, 0, a);
+            else
+                f.move_before_succ(r - 1, a + 1, r - 1, a);
         }
         return true;
     }

@@ -21,7 +21,7 @@ struct TUBE {
     int sibling = -1;  // next tube with the same pred (or next root), ascending
     int nsucc = 0;
     int mark = 0;
-    int succ = -1;     // lowest-numbered tube whose pred is this tube
+    int succ = -1;  // lowest-numbered tube whose pred is this tube
 };
 
 using TubeArray = std::vector<TUBE>;
@@ -31,15 +31,23 @@ using TubeArray = std::vector<TUBE>;
 // Tests may queue values that the next draws return before the sequence resumes.
 class Random15 {
 public:
-    void seed(std::uint32_t s) { state_ = s; queued_.clear(); pos_ = 0; }
+    void seed(std::uint32_t s) {
+        state_ = s;
+        queued_.clear();
+        pos_ = 0;
+    }
     int next() {
         ++draws_;
         if (pos_ < queued_.size()) return queued_[pos_++];
         state_ = state_ * 214013u + 2531011u;
         return static_cast<int>((state_ >> 16) & 0x7fffu);
     }
-    void queue(std::vector<int> values) { queued_ = std::move(values); pos_ = 0; }
+    void queue(std::vector<int> values) {
+        queued_ = std::move(values);
+        pos_ = 0;
+    }
     long draws() const { return draws_; }
+
 private:
     std::uint32_t state_ = 1;
     std::vector<int> queued_;
@@ -134,6 +142,7 @@ public:
     // The first write, close or reopen that failed, as "Cannot write PATH: reason."; empty
     // while all went well. After a failure the log is closed and takes no more text.
     const std::string& failure() const { return failure_; }
+
 private:
     void fail(int error);
     std::FILE* f_ = nullptr;

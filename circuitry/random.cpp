@@ -7,8 +7,7 @@
 namespace orvik {
 
 void seed_random() {
-    if (PARAMS.RANDOM_SEED == 0)
-        PARAMS.RANDOM_SEED = static_cast<int>(static_cast<std::uint32_t>(std::time(nullptr)));
+    if (PARAMS.RANDOM_SEED == 0) PARAMS.RANDOM_SEED = static_cast<int>(static_cast<std::uint32_t>(std::time(nullptr)));
     ORVIK.random.seed(static_cast<std::uint32_t>(PARAMS.RANDOM_SEED));
 }
 

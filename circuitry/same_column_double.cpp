@@ -124,8 +124,10 @@ bool lay_same_column_double(int lower, int upper, int a, int b, int side) {
             if (!band(f, c + 1, W - 1, P(1, c + 1), P(0, b))) return false;
             if (!band(f, 0, c - 1, e, P(0, a))) return false;
             f.link(1, c + 1, 1, c);
-            if (side == 1) f.move(b == c + 1 ? P(1, c + 1) : P(0, c + 1), P(0, c), e);
-            else link_tubes(e, P(0, c));
+            if (side == 1)
+                f.move(b == c + 1 ? P(1, c + 1) : P(0, c + 1), P(0, c), e);
+            else
+                link_tubes(e, P(0, c));
             return true;
         }
         if (cond || rl == 0 || rr != R - 1) return false;

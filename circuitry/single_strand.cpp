@@ -18,18 +18,30 @@ void lay_different_columns(StrandLegs& g, int ra, int ca, int cb, int b) {
         if (cb == ca + 1) {
             g.route(0, 0).link(1, 0).route(R - 1, ca);  // D1
         } else if (R >= 3 && cb >= ca + 3) {
-            g.route(1, 0).link(2, 0).route(R - 1, ca).link(R - 1, ca + 1).route(0, ca + 1).link(0, ca + 2)
+            g.route(1, 0)
+                .link(2, 0)
+                .route(R - 1, ca)
+                .link(R - 1, ca + 1)
+                .route(0, ca + 1)
+                .link(0, ca + 2)
                 .route(R - 1, cb - 1);  // D2
         } else if (R >= 3 && cb == ca + 2 && ca >= 2) {
-            g.link(0, ca + 1).link(1, ca + 1).link(1, ca).link(1, ca - 1).link(0, ca - 1).link(0, ca - 2)
-                .route(1, 0).link(2, 0).route(R - 1, ca + 1);  // D3
+            g.link(0, ca + 1)
+                .link(1, ca + 1)
+                .link(1, ca)
+                .link(1, ca - 1)
+                .link(0, ca - 1)
+                .link(0, ca - 2)
+                .route(1, 0)
+                .link(2, 0)
+                .route(R - 1, ca + 1);  // D3
         } else if (R >= 3 && ca == 0 && cb == 2) {
             g.link(0, 1).link(1, 1).link(1, 0).link(2, 0).route(R - 1, 1);  // D4
         } else if (R >= 3 && ca == 1 && cb == 3) {
             g.link(0, 2).link(1, 2).link(1, 1).link(0, 0).link(1, 0).link(2, 0).route(R - 1, 2);  // D5
         } else if (R == 2 && cb >= ca + 3) {
-            g.route(0, 0).link(1, 0).route(1, ca).link(1, ca + 1).link(0, ca + 1).link(0, ca + 2)
-                .route(1, cb - 1);  // D6
+            g.route(0, 0).link(1, 0).route(1, ca).link(1, ca + 1).link(0, ca + 1).link(0, ca + 2).route(1,
+                                                                                                        cb - 1);  // D6
         } else {
             g.route(0, 0).link(1, 0).route(1, ca).link(1, ca + 1).link(0, ca + 1);  // D7
         }
@@ -46,8 +58,15 @@ void lay_different_columns(StrandLegs& g, int ra, int ca, int cb, int b) {
         } else if (R == 2) {
             g.link(0, 0);  // D14
         } else if (W >= 4) {
-            g.route(R - 1, W - 1).link(R - 2, W - 1).route(0, W - 1).link(0, W - 2).route(R - 2, 2)
-                .link(R - 2, 1).route(1, 0).link(0, 0).link_to(b);  // D11
+            g.route(R - 1, W - 1)
+                .link(R - 2, W - 1)
+                .route(0, W - 1)
+                .link(0, W - 2)
+                .route(R - 2, 2)
+                .link(R - 2, 1)
+                .route(1, 0)
+                .link(0, 0)
+                .link_to(b);  // D11
             return;
         } else if (W == 3) {
             g.route(0, 0).link(1, 1).route(R - 1, 1).link(R - 1, 2).route(0, 2).link_to(b);  // D12
@@ -64,15 +83,20 @@ void lay_different_columns(StrandLegs& g, int ra, int ca, int cb, int b) {
         if (cb == ca + 1)
             g.route(0, ca).link(0, ca - 1).route(ra, 0).link(ra + 1, 0).route(R - 1, ca);  // D15
         else
-            g.route(R - 1, ca).link(R - 1, ca - 1).route(ra, 0).link(ra - 1, 0).route(0, ca).link(0, ca + 1)
+            g.route(R - 1, ca)
+                .link(R - 1, ca - 1)
+                .route(ra, 0)
+                .link(ra - 1, 0)
+                .route(0, ca)
+                .link(0, ca + 1)
                 .route(R - 1, cb - 1);  // D16
         tail();
         return;
     }
     if (ra == 1) {
         if (cb == 1 && W >= 3) {
-            g.route(R - 1, 0).link(R - 1, 1).route(2, W - 1).link(1, W - 1).route(0, 2).link(1, 1).link(0, 0)
-                .link_to(b);  // D17
+            g.route(R - 1, 0).link(R - 1, 1).route(2, W - 1).link(1, W - 1).route(0, 2).link(1, 1).link(0, 0).link_to(
+                b);  // D17
             return;
         }
         if (cb == 1) {
@@ -93,27 +117,56 @@ void lay_different_columns(StrandLegs& g, int ra, int ca, int cb, int b) {
     // Rows 2 to R-2, first column.
     if (cb == 1) {
         if (W >= 4)
-            g.route(R - 1, 0).link(R - 1, 1).route(ra, W - 1).route(0, W - 1).link(0, W - 2).route(ra - 1, 2)
-                .link(ra - 1, 1).route(1, 0).link(0, 0).link_to(b);  // D23
+            g.route(R - 1, 0)
+                .link(R - 1, 1)
+                .route(ra, W - 1)
+                .route(0, W - 1)
+                .link(0, W - 2)
+                .route(ra - 1, 2)
+                .link(ra - 1, 1)
+                .route(1, 0)
+                .link(0, 0)
+                .link_to(b);  // D23
         else if (W == 3)
-            g.route(R - 1, 0).link(R - 1, 1).route(ra, 2).route(0, 2).link(1, 1).route(ra - 1, 1).link(ra - 1, 0)
-                .route(1, 0).link(0, 0).link_to(b);  // D24
+            g.route(R - 1, 0)
+                .link(R - 1, 1)
+                .route(ra, 2)
+                .route(0, 2)
+                .link(1, 1)
+                .route(ra - 1, 1)
+                .link(ra - 1, 0)
+                .route(1, 0)
+                .link(0, 0)
+                .link_to(b);  // D24
         else
-            g.route(R - 1, 0).link(R - 1, 1).route(ra, 1).link(ra - 1, 1).link(ra - 1, 0).link(ra - 2, 0)
-                .route_to(b);  // D25
+            g.route(R - 1, 0).link(R - 1, 1).route(ra, 1).link(ra - 1, 1).link(ra - 1, 0).link(ra - 2, 0).route_to(
+                b);  // D25
         return;
     }
     if (cb == 2) {
         if (ra <= R - 3)
-            g.route(0, 0).link(0, 1).route(ra + 1, 1).link(ra + 1, 0).link(ra + 2, 0).route(R - 1, 1)
-                .link(R - 1, 2).route(R - 1, W - 1).link(R - 2, W - 1).route_to(b);  // D26
+            g.route(0, 0)
+                .link(0, 1)
+                .route(ra + 1, 1)
+                .link(ra + 1, 0)
+                .link(ra + 2, 0)
+                .route(R - 1, 1)
+                .link(R - 1, 2)
+                .route(R - 1, W - 1)
+                .link(R - 2, W - 1)
+                .route_to(b);  // D26
         else
-            g.route(0, 0).link(0, 1).route(R - 2, 1).link(R - 1, 0).route(R - 1, W - 1).link(R - 2, W - 1)
+            g.route(0, 0)
+                .link(0, 1)
+                .route(R - 2, 1)
+                .link(R - 1, 0)
+                .route(R - 1, W - 1)
+                .link(R - 2, W - 1)
                 .route_to(b);  // D27
         return;
     }
-    g.route(R - 1, 0).link(R - 1, 1).route(ra - 1, 1).link(ra - 1, 0).link(ra - 2, 0).route(0, 1).link(0, 2)
-        .route(R - 1, cb - 1);  // D28
+    g.route(R - 1, 0).link(R - 1, 1).route(ra - 1, 1).link(ra - 1, 0).link(ra - 2, 0).route(0, 1).link(0, 2).route(
+        R - 1, cb - 1);  // D28
     tail();
 }
 

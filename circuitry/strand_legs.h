@@ -28,8 +28,16 @@ struct StrandLegs {
         cur = t;
         return *this;
     }
-    StrandLegs& link_to(int t) { link_tubes(t, cur); cur = t; return *this; }
-    StrandLegs& route_to(int t) { route_between(cur, t, W); cur = t; return *this; }
+    StrandLegs& link_to(int t) {
+        link_tubes(t, cur);
+        cur = t;
+        return *this;
+    }
+    StrandLegs& route_to(int t) {
+        route_between(cur, t, W);
+        cur = t;
+        return *this;
+    }
 };
 
 }  // namespace orvik

@@ -90,8 +90,15 @@ bool search_single_strand(int a, int b, long step_limit) {
     constexpr int kRestarts = 8;
     GridMoves moves(rows, w);
     for (int k = 0; k < kRestarts; ++k) {
-        Search s{n, a, b, step_limit / kRestarts, static_cast<std::uint32_t>(k) * 0x9e3779b9u, moves,
-                 std::vector<char>(n, 0), {}, n - 1};
+        Search s{n,
+                 a,
+                 b,
+                 step_limit / kRestarts,
+                 static_cast<std::uint32_t>(k) * 0x9e3779b9u,
+                 moves,
+                 std::vector<char>(n, 0),
+                 {},
+                 n - 1};
         s.used[a] = 1;
         s.path.push_back(a);
         if (!s.run(a)) continue;

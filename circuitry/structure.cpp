@@ -11,8 +11,10 @@ void STRUCTURE::set_common() {
     evaporator = PARAMS.condenser_mode ? 0 : 1;
     n = PARAMS.NUMBEROFTUBES;
     rows = PARAMS.NUMBEROFROWS;
-    kind = PARAMS.ENABLE_HAIRPIN_DESIGN ? 1 : PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN ? 2
-         : PARAMS.ENABLE_USER_DESIGNED_PATTERN ? 3 : 0;
+    kind = PARAMS.ENABLE_HAIRPIN_DESIGN           ? 1
+           : PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN ? 2
+           : PARAMS.ENABLE_USER_DESIGNED_PATTERN  ? 3
+                                                  : 0;
 }
 
 STRUCTURE::STRUCTURE() {
@@ -94,8 +96,7 @@ int STRUCTURE::candidate_neighbours(int b, int a) {
         }
     };
     auto poor = [&] {
-        return candidates.empty() ||
-               (candidates.size() == 1 && candidates[0] == a && unvisited.size() >= 2);
+        return candidates.empty() || (candidates.size() == 1 && candidates[0] == a && unvisited.size() >= 2);
     };
     ring({{{0, -1}}, {{0, 1}}, {{-1, 0}}, {{1, 0}}});
     if (poor()) {
@@ -127,7 +128,10 @@ int STRUCTURE::choose_candidate(int a) const {
         int k = 0;
         for (int u : unvisited)
             if (u != c && distance(u, c) < 1.5) ++k;
-        if (k < score) { score = k; pick = c; }
+        if (k < score) {
+            score = k;
+            pick = c;
+        }
     }
     return pick;
 }
@@ -158,8 +162,8 @@ int STRUCTURE::inside_box(float a, float b, float c, float d, float e, float f) 
     return x && y ? 1 : 0;
 }
 
-bool STRUCTURE::line_intersection(float a, float b, float c, float d, float e, float f, float g, float h,
-                                  float& m1, float& q1, float& m2, float& q2, float& x, float& y) {
+bool STRUCTURE::line_intersection(float a, float b, float c, float d, float e, float f, float g, float h, float& m1,
+                                  float& q1, float& m2, float& q2, float& x, float& y) {
     m1 = (d - b) / (c - a);
     q1 = b - a * m1;
     m2 = (h - f) / (g - e);
@@ -170,8 +174,8 @@ bool STRUCTURE::line_intersection(float a, float b, float c, float d, float e, f
     return true;
 }
 
-int STRUCTURE::segment_crossing(float a, float b, float c, float d, float e, float f, float g, float h,
-                                float& m1, float& q1, float& m2, float& q2, float& x, float& y) {
+int STRUCTURE::segment_crossing(float a, float b, float c, float d, float e, float f, float g, float h, float& m1,
+                                float& q1, float& m2, float& q2, float& x, float& y) {
     auto same = [](float p, float q, float r, float s) { return p == r && q == s; };
     if (same(a, b, e, f) || same(a, b, g, h) || same(c, d, e, f) || same(c, d, g, h)) return 0;
     const bool v1 = c == a, v2 = g == e;
@@ -192,7 +196,13 @@ int STRUCTURE::segment_crossing(float a, float b, float c, float d, float e, flo
     const float lo = std::max(lo1, lo2), hi = std::min(hi1, hi2);
     if (!(lo < hi)) return 0;
     const float mid = (lo + hi) / 2;
-    if (v1) { x = a; y = mid; } else { x = mid; y = m1 * mid + q1; }
+    if (v1) {
+        x = a;
+        y = mid;
+    } else {
+        x = mid;
+        y = m1 * mid + q1;
+    }
     return 1;
 }
 

@@ -11,7 +11,7 @@ namespace orvik {
 
 class STRUCTURE {
 public:
-    STRUCTURE();                          // copies the current design
+    STRUCTURE();                                  // copies the current design
     explicit STRUCTURE(const TubeArray& design);  // also lists roots and leaves, writes "structure.dat"
 
     double total_length();
@@ -22,10 +22,10 @@ public:
     int choose_candidate(int a) const;
 
     static int inside_box(float a, float b, float c, float d, float e, float f);
-    static bool line_intersection(float a, float b, float c, float d, float e, float f, float g, float h,
-                                  float& m1, float& q1, float& m2, float& q2, float& x, float& y);
-    static int segment_crossing(float a, float b, float c, float d, float e, float f, float g, float h,
-                                float& m1, float& q1, float& m2, float& q2, float& x, float& y);
+    static bool line_intersection(float a, float b, float c, float d, float e, float f, float g, float h, float& m1,
+                                  float& q1, float& m2, float& q2, float& x, float& y);
+    static int segment_crossing(float a, float b, float c, float d, float e, float f, float g, float h, float& m1,
+                                float& q1, float& m2, float& q2, float& x, float& y);
 
     // Writes the value part of a circuitry block (13 lines of 10 values) of a design.
     static void write_block(const std::string& file, const TubeArray& design, int n);

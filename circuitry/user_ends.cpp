@@ -51,8 +51,10 @@ int map_user_inlets(TubeList& out, const TubeList& in, int orientation, int W0, 
     for (; read < kMaxTubes && in[read] != -1; ++read) {
         const int t = in[read];
         const int p = tube_to_pair(t, orientation, W0);
-        if (on_list(out, written, p)) clashes.push_back(t);
-        else out[written++] = p;
+        if (on_list(out, written, p))
+            clashes.push_back(t);
+        else
+            out[written++] = p;
     }
     return read;
 }
@@ -158,7 +160,10 @@ int chain_meets_user_ends(int r) {
     int steps = 0;
     for (int t = r; t >= 0 && t < n; t = d[t].succ) {
         if (++steps > 130) return 0;
-        if (on_list(p.work_outlets, p.work_outlet_count, t)) { outlet = true; break; }
+        if (on_list(p.work_outlets, p.work_outlet_count, t)) {
+            outlet = true;
+            break;
+        }
     }
     if (!outlet) return 0;
     steps = 0;

@@ -19,8 +19,12 @@ std::string num(int t) { return std::to_string(t + 1); }
 
 void timer_check() { check_instantiation_time(); }
 
-void set_pred(int t, int p) { if (in_grid(t)) tb(t).pred = p; }
-void set_succ(int t, int s) { if (in_grid(t)) tb(t).succ = s; }
+void set_pred(int t, int p) {
+    if (in_grid(t)) tb(t).pred = p;
+}
+void set_succ(int t, int s) {
+    if (in_grid(t)) tb(t).succ = s;
+}
 
 // Two successors of r, the lower one first.
 void two_successors(int r, int x, int y) {
@@ -84,7 +88,11 @@ bool crossing(int s, int r) {
 
 void insert_successor(int r, int t) {
     int& head = tb(r).succ;
-    if (head == -1 || t < head) { tb(t).sibling = head; head = t; return; }
+    if (head == -1 || t < head) {
+        tb(t).sibling = head;
+        head = t;
+        return;
+    }
     int e = head;
     for (int k = 0; in_grid(tb(e).sibling) && tb(e).sibling < t && k < ntubes(); ++k) e = tb(e).sibling;
     tb(t).sibling = tb(e).sibling;
@@ -136,14 +144,20 @@ int wire_single_root(std::vector<int>& inl, std::vector<int>& outl, int outbp, i
             const int c = advance(inl[0], pos);
             ++examined;
             const double score = tube_distance(c, R) + (cond ? examined : 0);
-            if (score < best) { best = score; best_tube = c; }
+            if (score < best) {
+                best = score;
+                best_tube = c;
+            }
         }
     } else {
         for (int c = tb(inl[0]).succ; in_grid(c) && in_grid(tb(c).succ) && 2 * examined < n;) {
             timer_check();
             ++examined;
             const double score = tube_distance(c, R) + (cond ? examined : 0);
-            if (score < best) { best = score; best_tube = c; }
+            if (score < best) {
+                best = score;
+                best_tube = c;
+            }
             const int s = tb(c).succ;
             c = in_grid(s) ? tb(s).succ : -1;
         }
@@ -177,7 +191,12 @@ int wire_single_root(std::vector<int>& inl, std::vector<int>& outl, int outbp, i
                 int o = tb(outl[1]).pred;
                 for (int k = 0; in_grid(o) && tb(o).pred != R && o != R && k < n; ++k, o = tb(o).pred) {
                     const double d = tube_distance(o, x);
-                    if (d < dbest) { dbest = d; bx = x; bo = o; bp = p; }
+                    if (d < dbest) {
+                        dbest = d;
+                        bx = x;
+                        bo = o;
+                        bp = p;
+                    }
                 }
             }
         }
@@ -218,7 +237,10 @@ int wire_single_root(std::vector<int>& inl, std::vector<int>& outl, int outbp, i
         int p = -1, q = -1;
         for (int k = next; k < outbp && q < 0; ++k) {
             if (len[k] % 2 != len[1] % 2) continue;
-            if (p < 0) p = k; else q = k;
+            if (p < 0)
+                p = k;
+            else
+                q = k;
         }
         if (q < 0) return 0;
         if (!pair_off(p, q, inl, len)) return 0;
@@ -241,8 +263,8 @@ int wire_single_root(std::vector<int>& inl, std::vector<int>& outl, int outbp, i
     return 1;
 }
 
-int wire_splits(std::vector<int>& inl, std::vector<int>& outl, const std::vector<int>& spls, int outbp,
-                int incnt, int side, int member, const char* opening) {
+int wire_splits(std::vector<int>& inl, std::vector<int>& outl, const std::vector<int>& spls, int outbp, int incnt,
+                int side, int member, const char* opening) {
     const bool cond = PARAMS.condenser_mode != 0;
     repack(member);
     std::vector<int> len(outbp);
@@ -269,7 +291,11 @@ int wire_splits(std::vector<int>& inl, std::vector<int>& outl, const std::vector
                 ++examined;
                 if (c < 0) break;
                 const double score = tube_distance(c, target) + (cond ? examined : 0);
-                if (score < best) { best = score; s_best = c; t_best = t; }
+                if (score < best) {
+                    best = score;
+                    s_best = c;
+                    t_best = t;
+                }
             }
         }
         if (s_best < 0) return 0;
@@ -294,7 +320,11 @@ int wire_splits(std::vector<int>& inl, std::vector<int>& outl, const std::vector
                 const int c = advance(inl[j], pos);
                 if (c < 0) break;
                 const double score = tube_distance(c, inl[k]) + (cond ? pos + 2 : 0);
-                if (score < best) { best = score; s_best = c; t_best = j; }
+                if (score < best) {
+                    best = score;
+                    s_best = c;
+                    t_best = j;
+                }
             }
         }
         if (s_best < 0) return 0;
@@ -318,7 +348,10 @@ int wire_splits(std::vector<int>& inl, std::vector<int>& outl, const std::vector
         set_pred(inl[k], inl[j]);
         insert_successor(inl[j], inl[k]);
         if (len[k] % 2 != len[j] % 2) continue;
-        if (waiting < 0) { waiting = k; continue; }
+        if (waiting < 0) {
+            waiting = k;
+            continue;
+        }
         // The waiting strand receives on equal lengths.
         const int receiver = len[k] < len[waiting] ? k : waiting;
         const int donor = receiver == k ? waiting : k;
@@ -333,20 +366,27 @@ int wire_splits(std::vector<int>& inl, std::vector<int>& outl, const std::vector
     const int nfirst = cond ? outbp : incnt, nsecond = cond ? incnt : outbp;
     std::string t = opening;
     t += incnt == 2 ? "double-strand design from inlet tubes " : "multi-strand design from inlet tubes ";
-    if (!cond && incnt == 2) t += num(first[0]) + " and " + num(first[1]) + "\n";
-    else t += tube_list(first, 0, nfirst - 1) + "and " + num(first[nfirst - 1]) + "\n";
+    if (!cond && incnt == 2)
+        t += num(first[0]) + " and " + num(first[1]) + "\n";
+    else
+        t += tube_list(first, 0, nfirst - 1) + "and " + num(first[nfirst - 1]) + "\n";
     t += "   to outlet tubes ";
-    if (cond && incnt == 2) t += num(second[0]) + " and " + num(second[1]) + ", ";
-    else t += tube_list(second, 0, nsecond - 1) + "and " + num(second[nsecond - 1]) + ", ";
+    if (cond && incnt == 2)
+        t += num(second[0]) + " and " + num(second[1]) + ", ";
+    else
+        t += tube_list(second, 0, nsecond - 1) + "and " + num(second[nsecond - 1]) + ", ";
     std::vector<int> distinct{spls[0]};
     for (int k = 1; k < outbp - incnt; ++k)
         if (spls[k] != spls[k - 1]) distinct.push_back(spls[k]);
     const int m = static_cast<int>(distinct.size());
     const char* one = cond ? "with a merge at tube " : "with a split after tube ";
     const char* many = cond ? "with merges at tubes " : "with splits after tubes ";
-    if (m == 1) t += one + num(distinct[0]) + " */\n";
-    else if (m == 2) t += many + num(distinct[0]) + " and " + num(distinct[1]) + " */\n";
-    else t += many + tube_list(distinct, 0, m - 1) + "and " + num(distinct[m - 1]) + " */\n";
+    if (m == 1)
+        t += one + num(distinct[0]) + " */\n";
+    else if (m == 2)
+        t += many + num(distinct[0]) + " and " + num(distinct[1]) + " */\n";
+    else
+        t += many + tube_list(distinct, 0, m - 1) + "and " + num(distinct[m - 1]) + " */\n";
     trace_write(t);
     return 1;
 }

@@ -36,8 +36,8 @@ inline bool scratchFolder() {
 }
 
 inline void put(const fs::path& file, const std::uint8_t* data, std::size_t size) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 inline void putFile(const fs::path& file, const fs::path& from) {

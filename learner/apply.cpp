@@ -19,7 +19,7 @@ namespace lum {
 
 namespace {
 
-const char* const kCriteria[] = {"maxnew", "minsel", "mincost", "maxtot", "maxsel", "newvsneg",
+const char* const kCriteria[] = {"maxnew",   "minsel", "mincost", "maxtot",    "maxsel", "newvsneg",
                                  "totvsneg", "minref", "maxgain", "newdifneg", "minent"};
 
 std::string field(const std::string& t, size_t n = 20) { return t.substr(0, n); }

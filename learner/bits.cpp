@@ -10,8 +10,7 @@ namespace lum {
 namespace {
 
 // Calls op(byte index, mask) for every byte of attribute i, masked to the attribute's bits.
-template <class Op>
-inline void each_byte(int i, Op op) {
+template <class Op> inline void each_byte(int i, Op op) {
   const State& s = st();
   int b0 = s.start[i];
   int n = attrsize(i);

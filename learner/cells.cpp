@@ -190,8 +190,10 @@ void setexamplecell(const std::string& text, Bits& v, int attr, int code) {
       std::string dg;
       bool negative = false;
       for (char c : el) {
-        if (is_digit(c)) dg += c;
-        else if (c == '-' && dg.empty()) negative = true;
+        if (is_digit(c))
+          dg += c;
+        else if (c == '-' && dg.empty())
+          negative = true;
       }
       // A value index is never negative: "-1" is not value 1.
       if (negative && !dg.empty()) syntaxerror(44, d->maxidx, text);

@@ -46,8 +46,8 @@ void addbelow(const Hierarchy& h, int p, std::vector<bool>& neg, int depth) {
   }
 }
 
-void skeletonize(const Hierarchy& h, int p, const std::vector<bool>& P, std::vector<bool>& skel,
-                 std::vector<bool>& neg, int depth) {
+void skeletonize(const Hierarchy& h, int p, const std::vector<bool>& P, std::vector<bool>& skel, std::vector<bool>& neg,
+                 int depth) {
   const int rank = h.nodes[p]->rank;
   if (P[rank] || !haspresentbelow(h, p, P, 0)) {
     skel[rank] = true;

@@ -111,8 +111,7 @@ int criterionvalue(const Node* c, const Node* negs, int code, double a, double b
       };
       double A1 = 0, B1 = 0, A2 = 0, B2 = 0;
       if (s.curconcept)
-        for (const EventRef* r = s.curconcept->trhead; r; r = r->next)
-          (matched(r->ev) ? A1 : B1) += eventweight(r->ev);
+        for (const EventRef* r = s.curconcept->trhead; r; r = r->next) (matched(r->ev) ? A1 : B1) += eventweight(r->ev);
       for (const Node* e = negs; e; e = e->next) (matched(e) ? A2 : B2) += eventweight(e);
       double M = A1 + A2, U = B1 + B2, T = a + b;
       if (T <= 0 || M <= 0 || U <= 0 || a <= 0 || b <= 0 || A1 <= 0 || A2 <= 0 || B1 <= 0 || B2 <= 0) return 0;

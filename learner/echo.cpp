@@ -14,7 +14,7 @@ namespace lum {
 
 namespace {
 
-const char* const kCritNames[] = {"maxnew", "minsel", "mincost", "maxtot", "maxsel", "newvsneg",
+const char* const kCritNames[] = {"maxnew",   "minsel", "mincost", "maxtot",    "maxsel", "newvsneg",
                                   "totvsneg", "minref", "maxgain", "newdifneg", "minent"};
 
 int digits(int v) { return static_cast<int>(std::to_string(v).size()); }
@@ -74,15 +74,15 @@ void echo_parameters() {
   if (rbq) ps("  RulesBeforeQuit  RuleQualityTolerance");
   if (s.have_test) ps("  TestingInstructions");
   ps("\n");
-  pf("%11d      %-13.13s %-15.15s    %-3.3s     ", r->Experiment, r->InterruleRel.c_str(),
-     r->InputToPrint.c_str(), r->PrintTrainTime.c_str());
+  pf("%11d      %-13.13s %-15.15s    %-3.3s     ", r->Experiment, r->InterruleRel.c_str(), r->InputToPrint.c_str(),
+     r->PrintTrainTime.c_str());
   if (rbq) pf("    %-11d              %g              ", r->RulesBeforeQuit, r->tolfactor);
   if (s.have_test) ps(r->TestingInstructions);
   ps("\n");
   ps("\n  ParametersTable\n");
   ps(" Experiment  InconsistencyResolve  GenLevel  RuleWtsToPrint  ScopeOfSearch\n");
-  pf("%10d       %-19.19s%-10.10s%-18.18s%-13d", r->Experiment, r->InconsistencyResolve.c_str(),
-     r->GenLevel.c_str(), r->RuleWtsToPrint.c_str(), r->ScopeOfSearch);
+  pf("%10d       %-19.19s%-10.10s%-18.18s%-13d", r->Experiment, r->InconsistencyResolve.c_str(), r->GenLevel.c_str(),
+     r->RuleWtsToPrint.c_str(), r->ScopeOfSearch);
   ps("\n");
   ps("\n  ParametersTable\n");
   ps(" Experiment  CriteriaTable  NoisyData");
@@ -264,10 +264,18 @@ void echoinput(Run* run) {
       continue;
     }
     switch (c) {
-      case 't': prttable(1, " "); break;
-      case 'p': prttable(2, " "); break;
-      case 'd': prttable(3, " "); break;
-      case 'v': prttable(4, " "); break;
+      case 't':
+        prttable(1, " ");
+        break;
+      case 'p':
+        prttable(2, " ");
+        break;
+      case 'd':
+        prttable(3, " ");
+        break;
+      case 'v':
+        prttable(4, " ");
+        break;
       case 'n':
         for (const Domain* d = s.domains; d; d = d->next)
           if (d->values) prttable(5, d->name);
@@ -276,7 +284,9 @@ void echoinput(Run* run) {
         for (const Domain* d = s.domains; d; d = d->next)
           if (d->structs) prttable(6, d->name);
         break;
-      case 'c': prttable(7, run->CriteriaTable); break;
+      case 'c':
+        prttable(7, run->CriteriaTable);
+        break;
       case 'e':
       case 'q':
       case 'f': {
@@ -293,9 +303,14 @@ void echoinput(Run* run) {
       case 'b':
         for (const ClassRec* k = s.classes; k; k = k->next) prtchildren(k->cpt);
         break;
-      case 'a': prttable(14, " "); break;
-      case 'l': prttable(15, " "); break;
-      default: break;
+      case 'a':
+        prttable(14, " ");
+        break;
+      case 'l':
+        prttable(15, " ");
+        break;
+      default:
+        break;
     }
   }
 }

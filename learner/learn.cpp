@@ -37,7 +37,7 @@ Node* ign_copy(const Node* e) {
 
 // The first event of each distinct vector (every ign value set) among some concepts' events.
 class EqualIndex {
- public:
+public:
   void add(const Concept* k) {
     for (const EventRef* r = k->trhead; r; r = r->next) {
       Bits w;
@@ -50,7 +50,7 @@ class EqualIndex {
     return it == first_.end() ? nullptr : it->second;
   }
 
- private:
+private:
   std::unordered_map<std::string, const Node*> first_;
 };
 

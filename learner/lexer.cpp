@@ -252,8 +252,8 @@ bool at_or_joiner() {
   const State& s = st();
   if (lex_eol()) return false;
   size_t p = s.pos - 1;
-  return lex_peek() == 'o' && p + 2 < s.line.size() && s.line[p + 1] == 'r' && s.line[p + 2] == ' ' &&
-         p > 0 && s.line[p - 1] == ' ';
+  return lex_peek() == 'o' && p + 2 < s.line.size() && s.line[p + 1] == 'r' && s.line[p + 2] == ' ' && p > 0 &&
+         s.line[p - 1] == ' ';
 }
 
 }  // namespace

@@ -85,8 +85,7 @@ struct Lister {
 };
 
 // Lists the qualifying events of one concept: ranges of numbers, or keys.
-template <class Q>
-void list_concept(Lister& l, const Concept* k, const std::string& name, bool hashmark, Q qualifies) {
+template <class Q> void list_concept(Lister& l, const Concept* k, const std::string& name, bool hashmark, Q qualifies) {
   const bool keys = st().keylen > 0;
   int num = 0, start = 0, last = 0;
   bool open = false;

@@ -307,6 +307,7 @@ void prtcpx(const Node* cpx, bool counts) {
 void prttable(int kind, const std::string& name) {
   ps("\n  ");
   const Run* r = st().run;
+  // clang-format off
   switch (kind) {
     case 1: ps("JobName\n"); break;
     case 2: ps("ParametersTable\n"); break;
@@ -333,6 +334,8 @@ void prttable(int kind, const std::string& name) {
     case 16: prtname(name); ps("-characterization\n"); break;
     default: break;
   }
+  // clang-format on
+  // clang-format off
   switch (kind) {
     case 1: echo_jobs(); break;
     case 2: echo_parameters(); break;
@@ -362,6 +365,7 @@ void prttable(int kind, const std::string& name) {
     }
     default: break;
   }
+  // clang-format on
   ps("\n");
 }
 

@@ -108,8 +108,7 @@ Concept* search_subs(Concept* c, const std::string& name) {
 }
 
 // Reorders the concept list by key, largest first, equal keys keeping their order.
-template <class Key>
-void order_concepts(Key key) {
+template <class Key> void order_concepts(Key key) {
   State& s = st();
   std::vector<Concept*> v;
   for (Concept* c = s.concepts; c; c = c->next) v.push_back(c);
@@ -190,8 +189,7 @@ void autoparams() {
         for (Run* r = s.runs; r; r = r->next) r->InterruleRel = "ic";
       } else {
         for (Run* r = s.runs; r; r = r->next)
-          r->InterruleRel =
-              (r->InconsistencyResolve == "pos" || r->InconsistencyResolve == "empty") ? "ic" : "dc";
+          r->InterruleRel = (r->InconsistencyResolve == "pos" || r->InconsistencyResolve == "empty") ? "ic" : "dc";
         order_concepts([](Concept* c) { return double(c->wtrain); });
       }
     }

@@ -63,7 +63,7 @@ struct Domain {
   ValueEntry* values = nullptr;
   int width = 2;
   double scope = 0.9;
-  unsigned structrev = 0;  // grows with every change of the structure nodes
+  unsigned structrev = 0;                       // grows with every change of the structure nodes
   std::unordered_map<int, StructNode*> byrank;  // the structure nodes by rank, while reading
   StructNode* structtail = nullptr;
   mutable Hierarchy hier;
@@ -208,11 +208,11 @@ struct Item {
   int online = 0;  // items read so far on the current line
   bool lineend = false;
   bool first = false;
-  std::string line;         // the line the item began on, and its first character
-  int lineno = 0;           // that line's number, from 1
+  std::string line;  // the line the item began on, and its first character
+  int lineno = 0;    // that line's number, from 1
   char at = ' ';
-  Node* rule = nullptr;     // rule cell
-  std::vector<long> ints;   // integer-list cell
+  Node* rule = nullptr;    // rule cell
+  std::vector<long> ints;  // integer-list cell
 };
 
 // Everything the learner keeps for one program run.
@@ -267,13 +267,13 @@ struct State {
   std::vector<float> promise;
 
   // automatic parameters still automatic
-  bool auto_ir = true, auto_irel = true, auto_scope = true, auto_gen = true, auto_noisy = true,
-       auto_rbq = true, auto_nbq = true, auto_rqt = true;
+  bool auto_ir = true, auto_irel = true, auto_scope = true, auto_gen = true, auto_noisy = true, auto_rbq = true,
+       auto_nbq = true, auto_rqt = true;
 
   // reader state
   std::vector<ColumnDef> tabledefs;  // name, id in .table
   std::vector<ColumnDef> coldefs;
-  std::vector<int> layout;           // column definition indexes
+  std::vector<int> layout;  // column definition indexes
   std::vector<int> layout_attr;
   int curtable = 1;
   int rowcount = 0;
@@ -305,13 +305,13 @@ struct State {
 
   // printing
   std::vector<Bits> groups;
-  Run* run = nullptr;           // current run
+  Run* run = nullptr;  // current run
   Concept* curconcept = nullptr;
-  Concept* level = nullptr;     // concepts of the current level
-  int P = 0, N = 0;             // class weights of the class learned last
+  Concept* level = nullptr;  // concepts of the current level
+  int P = 0, N = 0;          // class weights of the class learned last
   // covering state
-  Node* curpos = nullptr;       // current positives
-  Node* possnap = nullptr;      // positive and negative snapshots
+  Node* curpos = nullptr;   // current positives
+  Node* possnap = nullptr;  // positive and negative snapshots
   Node* negsnap = nullptr;
   const CritTable* critlist = nullptr;
 

@@ -22,6 +22,7 @@ struct ColReg {
   int table, code, type;
 };
 
+// clang-format off
 const ColReg kColumns[] = {
     {"", 1, 1, IT_ROW}, {"#", 1, 2, IT_INT}, {"JobDescription", 1, 3, IT_TEXT},
     {"", 2, 39, IT_ROW}, {"Experiment", 2, 40, IT_INT}, {"InconsistencyResolve", 2, 41, IT_TEXT},
@@ -54,11 +55,14 @@ const ColReg kColumns[] = {
     {"", 16, 80, IT_ROW}, {"#", 16, 2, IT_INT}, {"tcpx", 16, 81, IT_TCPX},
     {"", 17, 87, IT_ROW}, {"Criterion", 17, 85, IT_TEXT}, {"SelThreshold", 17, 86, IT_TEXT},
 };
+// clang-format on
 
+// clang-format off
 const char* const kTables[] = {"JobName", "ParametersTable", "GeneralDomains", "TableOfAttributes",
                                "ValueNames", "AttrStructure", "CriteriaList", "ExamplesToTrain",
                                "ExamplesToTest", "InputRuleset", "Children", "LearnedRuleset",
                                "on", "arules", "lrules", "inghypo", "AttrSelectCriteria"};
+// clang-format on
 
 void register_keywords() {
   State& s = st();
@@ -277,8 +281,8 @@ void readtables() {
     int pending = 0;
     bool readable = false;
     for (int c : s.layout)
-      if (c >= 0 && s.coldefs[c].type != IT_ROW && s.coldefs[c].type != IT_TCPX &&
-          s.coldefs[c].type != IT_AEXPR && s.coldefs[c].type != IT_LEXPR)
+      if (c >= 0 && s.coldefs[c].type != IT_ROW && s.coldefs[c].type != IT_TCPX && s.coldefs[c].type != IT_AEXPR &&
+          s.coldefs[c].type != IT_LEXPR)
         readable = true;
     if (!readable) {
       // A table without a readable column: only the end of the input can follow it.

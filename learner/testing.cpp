@@ -41,7 +41,7 @@ struct Tester {
   bool sc = false;
   bool tgr = false;
   int C = 0;
-  std::vector<Concept*> all;                       // depth-first numbering
+  std::vector<Concept*> all;  // depth-first numbering
   std::unordered_map<const Concept*, int> number;
   std::unordered_map<const Concept*, const Concept*> parent;
   std::vector<Conf> confs;
@@ -326,7 +326,8 @@ void classify(Concept* cls, LevelNode* listnode, Concept* top, bool unknown) {
   Tester& t = *T;
   const bool strictmethods = t.method == HGFORM || t.method == IGFORM || t.method == RFORM;
   if (strictmethods) testlevel(1, top, cls, true, unknown);
-  if (t.evlevel != 0 && t.chosen && t.chosen->subs && (unknown || (t.chosen != cls && t.ancestor_or_self(t.chosen, cls)))) {
+  if (t.evlevel != 0 && t.chosen && t.chosen->subs &&
+      (unknown || (t.chosen != cls && t.ancestor_or_self(t.chosen, cls)))) {
     LevelNode* n = node_named_upward(listnode, t.chosen->name);
     if (n) t.cur = n;
     testlevel(depth_of(t.cur), t.chosen->subs, cls, false, unknown);
@@ -574,8 +575,10 @@ void testevents() {
   t.root->name = "Top Level";
   t.sc = s.run->InterruleRel == "sc";
   std::string ti = s.run->TestingInstructions;
-  t.detail = ti.find('c') != std::string::npos ? 3 : ti.find('b') != std::string::npos ? 2
-             : ti.find('a') != std::string::npos ? 1 : 0;
+  t.detail = ti.find('c') != std::string::npos   ? 3
+             : ti.find('b') != std::string::npos ? 2
+             : ti.find('a') != std::string::npos ? 1
+                                                 : 0;
   if (ti.find_first_of("mqfwe") == std::string::npos) ti += 'm';
   Concept* top = s.concepts;
   number_concepts(top, nullptr);
@@ -601,15 +604,24 @@ void testevents() {
   for (char letter : ti) {
     int method;
     switch (letter) {
-      case 'e': method = FLEX; break;
-      case 'f': method = t.tgr ? FLEX : WFLEX; break;
+      case 'e':
+        method = FLEX;
+        break;
+      case 'f':
+        method = t.tgr ? FLEX : WFLEX;
+        break;
       case 'q':
         if (t.tgr) continue;
         method = HGFORM;
         break;
-      case 'w': method = IGFORM; break;
-      case 'm': method = RFORM; break;
-      default: continue;
+      case 'w':
+        method = IGFORM;
+        break;
+      case 'm':
+        method = RFORM;
+        break;
+      default:
+        continue;
     }
     t.method = method;
     if (maxrules(top) == 0) continue;

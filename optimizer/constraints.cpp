@@ -33,8 +33,7 @@ int check_constraints(int first, int depth, int top, int count, int& side, TubeA
         if (tubes[t].mark) return 8;
         tubes[t].mark = 1;
         const int s = tubes[t].succ;
-        if (cond && p.TORVO_EXIT_ADJACENT && result == 0 && tubes[t].pred < 0 && s >= 0 &&
-            tube_distance(t, s) >= 1.5)
+        if (cond && p.TORVO_EXIT_ADJACENT && result == 0 && tubes[t].pred < 0 && s >= 0 && tube_distance(t, s) >= 1.5)
             result = 1;
         if (cond && p.TORVO_EXIT_FRONT && result < 2 && tubes[t].pred < 0 && t >= w) result = 2;
         if (s == -1) {

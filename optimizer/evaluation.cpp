@@ -80,10 +80,12 @@ constexpr double kChildTimeMultiple = 20;
 // condenser program only its capacity file counts.
 double run_simulator(const std::string& folder, const std::string& program, bool own_statuses, RunArea& run) {
     const auto dir = platform::resolve_existing(folder);
-    if (!dir) throw RunStop("The simulator's folder " + shown_path(platform::resolve_for_create(folder)) + " was not found.");
+    if (!dir)
+        throw RunStop("The simulator's folder " + shown_path(platform::resolve_for_create(folder)) + " was not found.");
     platform::delete_file((dir->string() + "/capa.txt"));
     const auto prog = platform::resolve_existing(program, PARAMS.program_folder);
-    const std::string name = prog ? shown_path(*prog) : shown_path(platform::resolve_for_create(program, PARAMS.program_folder));
+    const std::string name = prog ? shown_path(*prog)
+                                  : shown_path(platform::resolve_for_create(program, PARAMS.program_folder));
     std::error_code ec;
     if (!prog || !fs::is_regular_file(*prog, ec)) throw RunStop("The simulator " + name + " was not found.");
     platform::ChildIo io;
@@ -108,8 +110,8 @@ double run_simulator(const std::string& folder, const std::string& program, bool
         ORVIK.trace.write("/* " + name + " did not end within " + fmt_seconds(limit) + " s" + in +
                           "; it was stopped and the design counts as infeasible */\n");
         if (run.first_run_seconds <= 0 && run.timed_out >= kHungRunsToStop)
-            throw RunStop("The simulator " + name + " did not end within " + fmt_seconds(limit) + " s in any of its first " +
-                          std::to_string(kHungRunsToStop) + " runs" + in +
+            throw RunStop("The simulator " + name + " did not end within " + fmt_seconds(limit) +
+                          " s in any of its first " + std::to_string(kHungRunsToStop) + " runs" + in +
                           "; CHILD_TIME_LIMIT in orvik.par sets a longer limit.");
         return 0;
     }
@@ -128,7 +130,8 @@ double run_simulator(const std::string& folder, const std::string& program, bool
     }
     if (status == 3) {
         ++run.model_stopped;
-        ORVIK.trace.write("/* " + name + " could not simulate this design (exit status 3); it counts as infeasible */\n");
+        ORVIK.trace.write("/* " + name +
+                          " could not simulate this design (exit status 3); it counts as infeasible */\n");
         return 0;
     }
     if (!c.present)
@@ -136,7 +139,8 @@ double run_simulator(const std::string& folder, const std::string& program, bool
                       shown_path(*dir / "capa.txt") + ".");
     if (!c.problem.empty()) {
         ++run.bad_capacities;
-        ORVIK.trace.write("/* " + shown_path(*dir / "capa.txt") + " " + c.problem + "; the design counts as infeasible */\n");
+        ORVIK.trace.write("/* " + shown_path(*dir / "capa.txt") + " " + c.problem +
+                          "; the design counts as infeasible */\n");
         return 0;
     }
     return c.value;
@@ -452,7 +456,8 @@ double probing_generation(RunArea& run) {
         sum += pop[m].fitness;
         if (pop[run.best_member].fitness < pop[m].fitness) run.best_member = m;
         update_best(pop[m].packed, pop[m].fitness, pop[m].capacity, run);
-        if (m == 1) ORVIK.trace.write("Designs obtained by applying DM operators to other members of the population:\n\n");
+        if (m == 1)
+            ORVIK.trace.write("Designs obtained by applying DM operators to other members of the population:\n\n");
         if (m > 0) ORVIK.trace.write("Design " + std::to_string(g) + "." + std::to_string(m + 1) + ":\n");
         print_design(pop[m].fitness, pop[m].capacity[0], pop[m].capacity[1], ORVIK.trace);
         ORVIK.trace.cycle();

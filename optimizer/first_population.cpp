@@ -201,14 +201,16 @@ bool parse_seed_line(const std::string& line, std::string& why, bool read_tokens
             continue;
         }
         long v = 0;
-        while (p < end && std::isdigit(static_cast<unsigned char>(line[p])) && v < 100000) v = v * 10 + (line[p++] - '0');
+        while (p < end && std::isdigit(static_cast<unsigned char>(line[p])) && v < 100000)
+            v = v * 10 + (line[p++] - '0');
         // A 0 marks an inlet as "I" does (a seed line may open with one).
         if (v == 0) {
             ORVIK.current[t].pred = -1;
             continue;
         }
         if (v > n || v - 1 == t) {
-            why = "tube " + std::to_string(t + 1) + " is fed by " + std::to_string(v) + ", outside 1 to " + std::to_string(n);
+            why = "tube " + std::to_string(t + 1) + " is fed by " + std::to_string(v) + ", outside 1 to " +
+                  std::to_string(n);
             return false;
         }
         ORVIK.current[t].pred = static_cast<int>(v - 1);
@@ -312,57 +314,64 @@ double first_population(RunArea& run) {
                 mem.fitness = 0;
                 const int limit = PARAMS.ENABLE_HAIRPIN_DESIGN ? 100 : 10;
                 while (mem.fitness == 0 && tries < limit) {
-                  try {
-                    std::vector<int> outl, inl;
-                    if (!draw_leaves(L, outl) || !draw_roots(I, L, outl, inl)) { ++tries; continue; }
-                    std::vector<int> spls;
-                    for (int j = 0; j < L - I; ++j) spls.push_back(inl[I + j]);
-                    if (PARAMS.condenser_mode && I < L - I && I > 0) {
-                        const int groups = I, base = L / I - 1, extra = L % I;
-                        int j = 0;
-                        for (int g = 0; g < groups; ++g) {
-                            const int len = base + (g < extra ? 1 : 0);
-                            const int tube = j < L - I ? inl[I + j] : 0;
-                            for (int k = 0; k < len && j < L - I; ++k) spls[j++] = tube;
+                    try {
+                        std::vector<int> outl, inl;
+                        if (!draw_leaves(L, outl) || !draw_roots(I, L, outl, inl)) {
+                            ++tries;
+                            continue;
                         }
+                        std::vector<int> spls;
+                        for (int j = 0; j < L - I; ++j) spls.push_back(inl[I + j]);
+                        if (PARAMS.condenser_mode && I < L - I && I > 0) {
+                            const int groups = I, base = L / I - 1, extra = L % I;
+                            int j = 0;
+                            for (int g = 0; g < groups; ++g) {
+                                const int len = base + (g < extra ? 1 : 0);
+                                const int tube = j < L - I ? inl[I + j] : 0;
+                                for (int k = 0; k < len && j < L - I; ++k) spls[j++] = tube;
+                            }
+                        }
+                        int ok = 0;
+                        if (E == 0) {
+                            ok = instantiate_design(inl, outl, {}, I, I, 0, 1, m);
+                            if (ok && PARAMS.ENABLE_USER_DESIGNED_IN_OUT) {
+                                pack_design(mem.packed);
+                                unpack_design(mem.packed);
+                                ok = meets_user_ends();
+                            }
+                            if (ok && PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN && !cross_row_ends_ok()) {
+                                pack_design(mem.packed);
+                                unpack_design(mem.packed);
+                                ok = cross_row_ends_ok();
+                            }
+                        } else {
+                            try {
+                                ok = instantiate_design(inl, outl, spls, L, I, L - I, 1, m);
+                            } catch (const IE&) {
+                                std::cout
+                                    << "[ERROR]: Couldn't instantiate (inl, outl, spls, outbp, incnt, outbp - incnt, 1, i)"
+                                    << std::endl;
+                                return -2;
+                            }
+                        }
+                        pack_design(mem.packed);
+                        unpack_design(mem.packed);
+                        if (!ok) {
+                            ++tries;
+                            continue;
+                        }
+                        if (PARAMS.ENABLE_USER_DESIGNED_PATTERN) reexpand_by_pattern(mem);
+                        count_member_ends(m);
+                        evaluate_member(mem, {}, run);
+                        if (PARAMS.DUAL_MODE == 1 && (mem.capacity[0] == 0 || mem.capacity[1] == 0)) {
+                            mem.fitness = 0;
+                            mem.capacity[0] = mem.capacity[1] = 0;
+                        }
+                        if (mem.fitness == 0) ++tries;
+                    } catch (int) {
+                        reset_instantiation_timer();
+                        break;
                     }
-                    int ok = 0;
-                    if (E == 0) {
-                        ok = instantiate_design(inl, outl, {}, I, I, 0, 1, m);
-                        if (ok && PARAMS.ENABLE_USER_DESIGNED_IN_OUT) {
-                            pack_design(mem.packed);
-                            unpack_design(mem.packed);
-                            ok = meets_user_ends();
-                        }
-                        if (ok && PARAMS.ENABLE_HAIRPIN_PATTERN_DESIGN && !cross_row_ends_ok()) {
-                            pack_design(mem.packed);
-                            unpack_design(mem.packed);
-                            ok = cross_row_ends_ok();
-                        }
-                    } else {
-                        try {
-                            ok = instantiate_design(inl, outl, spls, L, I, L - I, 1, m);
-                        } catch (const IE&) {
-                            std::cout << "[ERROR]: Couldn't instantiate (inl, outl, spls, outbp, incnt, outbp - incnt, 1, i)"
-                                      << std::endl;
-                            return -2;
-                        }
-                    }
-                    pack_design(mem.packed);
-                    unpack_design(mem.packed);
-                    if (!ok) { ++tries; continue; }
-                    if (PARAMS.ENABLE_USER_DESIGNED_PATTERN) reexpand_by_pattern(mem);
-                    count_member_ends(m);
-                    evaluate_member(mem, {}, run);
-                    if (PARAMS.DUAL_MODE == 1 && (mem.capacity[0] == 0 || mem.capacity[1] == 0)) {
-                        mem.fitness = 0;
-                        mem.capacity[0] = mem.capacity[1] = 0;
-                    }
-                    if (mem.fitness == 0) ++tries;
-                  } catch (int) {
-                    reset_instantiation_timer();
-                    break;
-                  }
                 }
                 ++m;
                 ORVIK.trace.cycle();
@@ -372,9 +381,17 @@ double first_population(RunArea& run) {
             } else {
                 I = PARAMS.MIN_INLETS;
                 if (PARAMS.condenser_mode) {
-                    if (C < (PARAMS.MAX_FED - 1) * PARAMS.MAX_INLETS) E = ++C; else C = E = 0;
+                    if (C < (PARAMS.MAX_FED - 1) * PARAMS.MAX_INLETS)
+                        E = ++C;
+                    else
+                        C = E = 0;
                 } else {
-                    if (C < PARAMS.MAX_INLETS) E = ++C; else { C = -1; E = 0; }
+                    if (C < PARAMS.MAX_INLETS)
+                        E = ++C;
+                    else {
+                        C = -1;
+                        E = 0;
+                    }
                 }
             }
         }

@@ -29,11 +29,16 @@ std::string example_row(int m, const char* cls) {
                                 : std::to_string(mem.root_count) + " " + std::to_string(mem.leaf_count) + " ";
     for (int t = 0; t < n; ++t) {
         const TUBE& x = ORVIK.current[t];
-        if (x.pred < 0) s += condenser() ? "outlet " : "inlet ";
-        else if (x.nsucc == 0) s += condenser() ? "inlet " : "outlet ";
-        else if (x.nsucc == 2) s += condenser() ? "merge " : "split ";
-        else if (x.nsucc > 2) s += condenser() ? "multimerge " : "multisplit ";
-        else s += "regular ";
+        if (x.pred < 0)
+            s += condenser() ? "outlet " : "inlet ";
+        else if (x.nsucc == 0)
+            s += condenser() ? "inlet " : "outlet ";
+        else if (x.nsucc == 2)
+            s += condenser() ? "merge " : "split ";
+        else if (x.nsucc > 2)
+            s += condenser() ? "multimerge " : "multisplit ";
+        else
+            s += "regular ";
         if (t % 20 == 19) s += "\\\n";
     }
     return s + cls + "\n";
@@ -136,7 +141,8 @@ int learner_examples_text(std::string& s, RunArea& run) {
             s += example_row(i, "Pos");
             pos_list += pos_list.empty() ? "  " : ", ";
             pos_list += std::to_string(i + 1);
-            if (!best_found && !run.best[0].packed.empty() && same_design(pop[i].packed.data(), run.best[0].packed.data())) {
+            if (!best_found && !run.best[0].packed.empty() &&
+                same_design(pop[i].packed.data(), run.best[0].packed.data())) {
                 best_found = true;
                 if (pc > 0) {
                     take_member(pop[i], pop[0]);
@@ -169,7 +175,10 @@ int learner_examples_text(std::string& s, RunArea& run) {
         bool found = false;
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (opens_pos_rules(line)) { found = true; break; }
+            if (opens_pos_rules(line)) {
+                found = true;
+                break;
+            }
         }
         if (found) {
             s += "Pos-LearnedRuleset\n";
@@ -224,7 +233,8 @@ void require_learner() {
     const auto prog = platform::resolve_existing("lum", PARAMS.program_folder);
     std::error_code ec;
     // Without its learner the run would quietly never learn.
-    if (!prog || !fs::is_regular_file(*prog, ec)) throw RunStop("The rule learner " + learner_name() + " was not found.");
+    if (!prog || !fs::is_regular_file(*prog, ec))
+        throw RunStop("The rule learner " + learner_name() + " was not found.");
 }
 
 void run_learner(const RunArea& run) {

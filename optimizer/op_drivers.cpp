@@ -25,8 +25,7 @@ int nth_root(int k) {
     return -1;
 }
 
-template <class Apply>
-int try_with_root(Apply apply) {
+template <class Apply> int try_with_root(Apply apply) {
     const int a = random_below(ntubes());
     const int c = count_roots_now();
     // Both operators take a circuit away: none below MIN_INLETS, the fewest a design may have.
@@ -36,8 +35,7 @@ int try_with_root(Apply apply) {
     return 0;
 }
 
-template <class Apply>
-int try_with_other(Apply apply) {
+template <class Apply> int try_with_other(Apply apply) {
     if (ntubes() < 2) return 0;
     const int a = random_below(ntubes());
     for (int k = 0; k < kAttempts; ++k) {
@@ -71,7 +69,8 @@ int try_spl() {
         for (int x = 0; x < n; ++x) any = any || cur()[x].succ >= 0;
         if (!any) return 0;
         int drawn;
-        do drawn = random_below(n); while (cur()[drawn].succ < 0);
+        do drawn = random_below(n);
+        while (cur()[drawn].succ < 0);
         t = drawn;
         int below = -1;
         for (int c = drawn, k = 0; c >= 0 && k < n; below = c, c = cur()[c].pred, ++k) {
@@ -128,10 +127,14 @@ std::array<int, 8> set_operator_odds(int m) {
     std::array<int, 8> T{};
     T[0] = (l >= 64 || l >= mf * r || l >= uo || mf == 1) ? 0 : (l == mf * r - 1 ? 2 : 3);
     T[1] = (r != 32 && l != 64 && l < uo && r < ui && free_inlets) ? T[0] + 3 : T[0];
-    if (r == 1 || !free_inlets) T[2] = T[3] = T[1];
-    else if (r == 2) T[2] = T[1] + 1, T[3] = T[1] + 2;
-    else if (r == 3) T[2] = T[1] + 2, T[3] = T[1] + 5;
-    else T[2] = T[1] + 3, T[3] = T[1] + 8;
+    if (r == 1 || !free_inlets)
+        T[2] = T[3] = T[1];
+    else if (r == 2)
+        T[2] = T[1] + 1, T[3] = T[1] + 2;
+    else if (r == 3)
+        T[2] = T[1] + 2, T[3] = T[1] + 5;
+    else
+        T[2] = T[1] + 3, T[3] = T[1] + 8;
     T[4] = T[3] + (l == r ? 0 : l == r + 1 ? 15 : l == r + 2 ? 25 : 35);
     T[5] = T[4] + 40;
     T[6] = T[5] + (l > 1 ? 25 : 0);

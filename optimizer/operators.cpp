@@ -31,17 +31,27 @@ bool on_outlets(int t) { return on_list(PARAMS.work_outlets, PARAMS.user_outlet_
 
 // A list is a successor list (head = succ of its owner) or the root list (head = root-list head).
 bool list_remove(TubeArray& d, int& head, int t) {
-    if (head == t) { head = d[t].sibling; return true; }
+    if (head == t) {
+        head = d[t].sibling;
+        return true;
+    }
     int e = head;
     for (int k = 0; e >= 0 && k < ntubes(); ++k) {
-        if (d[e].sibling == t) { d[e].sibling = d[t].sibling; return true; }
+        if (d[e].sibling == t) {
+            d[e].sibling = d[t].sibling;
+            return true;
+        }
         e = d[e].sibling;
     }
     return false;
 }
 
 void list_insert(TubeArray& d, int& head, int t) {
-    if (head == -1 || t < head) { d[t].sibling = head; head = t; return; }
+    if (head == -1 || t < head) {
+        d[t].sibling = head;
+        head = t;
+        return;
+    }
     int e = head;
     for (int k = 0; d[e].sibling != -1 && d[e].sibling < t && k < ntubes(); ++k) e = d[e].sibling;
     d[t].sibling = d[e].sibling;
@@ -83,8 +93,7 @@ bool hairpin_after(std::initializer_list<int> roots) {
     return true;
 }
 
-template <class... A>
-std::string format(const char* f, A... a) {
+template <class... A> std::string format(const char* f, A... a) {
     char buf[64];
     std::snprintf(buf, sizeof buf, f, a...);
     return buf;
@@ -134,8 +143,7 @@ int apply_br(int a, int tol) {
     const int p = cur()[a].pred;
     if (p < 0) return 1;
     if (user_designation()) {
-        if (condenser() ? (!on_outlets(a) || !on_inlets(cur()[a].succ)) : (!on_inlets(a) || !on_outlets(p)))
-            return 4;
+        if (condenser() ? (!on_outlets(a) || !on_inlets(cur()[a].succ)) : (!on_inlets(a) || !on_outlets(p))) return 4;
     }
     if (hairpin_mode()) {
         HairpinHooks& h = hairpin_hooks();
@@ -212,7 +220,10 @@ int apply_ms(int a, int v, int tol) {
         int place = 0;
         for (int e = cur()[P].succ, g = 0; e >= 0 && g < ntubes(); e = cur()[e].sibling, ++g) {
             if (e == a) continue;
-            if (place++ == k) { x = e; break; }
+            if (place++ == k) {
+                x = e;
+                break;
+            }
         }
         if (x < 0) return 3;
         for (int k2 = 0; k2 < v - 1; ++k2) {
@@ -247,7 +258,10 @@ int apply_swap(int a, int tol) {
     {
         bool found = false;
         for (int s = H < 0 ? ORVIK.current_roots : c[H].succ, k = 0; s >= 0 && k < ntubes(); s = c[s].sibling, ++k)
-            if (s == G) { found = true; break; }
+            if (s == G) {
+                found = true;
+                break;
+            }
         if (!found) return 5;
     }
     const int r = root_of(c, a);

@@ -43,9 +43,12 @@ std::string head_text(const std::string& when) {
     s += " Size: " + std::to_string(p.NUMBEROFROWS > 0 ? p.NUMBEROFTUBES / p.NUMBEROFROWS : 0) + " x " +
          std::to_string(p.NUMBEROFROWS) + "\n";
     if (p.DUAL_MODE == 1) s += fmt("Condenser weight in dual mode: %f \n", p.DUAL_MODE_CONDENSER_W);
-    s += "Population Size: " + std::to_string(p.POPULATIONSIZE) + "      Number of Generations: " + std::to_string(p.NUMGENS) + "\n";
-    s += "DM Operator Probe: " + std::to_string(p.NUM_OPTRIES) + "      Design Probe: " + std::to_string(p.ORVIKPERSIST) + "\n";
-    s += "Mode Probe Sizes --   Probing Probe: " + std::to_string(p.P_PROBE) + "   Learning Probe: " + std::to_string(p.L_PROBE) + "\n";
+    s += "Population Size: " + std::to_string(p.POPULATIONSIZE) +
+         "      Number of Generations: " + std::to_string(p.NUMGENS) + "\n";
+    s += "DM Operator Probe: " + std::to_string(p.NUM_OPTRIES) +
+         "      Design Probe: " + std::to_string(p.ORVIKPERSIST) + "\n";
+    s += "Mode Probe Sizes --   Probing Probe: " + std::to_string(p.P_PROBE) +
+         "   Learning Probe: " + std::to_string(p.L_PROBE) + "\n";
     s += "TRACE: " + std::to_string(p.TRACE) + "\n";
     s += "RANDOM SEED: " + std::to_string(p.RANDOM_SEED) + "\n\n";
     return s;
@@ -158,7 +161,8 @@ std::string runs_summary(const RunArea& r) {
     };
     part(r.not_converged, "not converged");
     part(r.model_stopped, "stopped by the model");
-    part(r.bad_capacities, PARAMS.TRACE ? "without a usable capacity (see orviktrace.log)" : "without a usable capacity");
+    part(r.bad_capacities,
+         PARAMS.TRACE ? "without a usable capacity (see orviktrace.log)" : "without a usable capacity");
     part(r.timed_out, "stopped after their time limit");
     const int zero = r.simulator_runs - r.not_converged - r.model_stopped - r.bad_capacities - r.timed_out;
     part(zero, "with capacity 0");
@@ -197,8 +201,8 @@ int optimise(RunArea& run) {
     if (sum == -1) {
         const ParamsArea& p = PARAMS;
         return stop_run("No design could be created with MIN_INLETS " + std::to_string(p.MIN_INLETS) + ", MAX_INLETS " +
-                        std::to_string(p.MAX_INLETS) + " and MAX_FED " + std::to_string(p.MAX_FED) + " on " +
-                        std::to_string(p.NUMBEROFTUBES) + " tubes in " + std::to_string(p.NUMBEROFROWS) + " rows.",
+                            std::to_string(p.MAX_INLETS) + " and MAX_FED " + std::to_string(p.MAX_FED) + " on " +
+                            std::to_string(p.NUMBEROFTUBES) + " tubes in " + std::to_string(p.NUMBEROFROWS) + " rows.",
                         run);
     }
     if (sum < 0) {

@@ -36,9 +36,7 @@ std::string shown_path(const fs::path& p) {
 }
 
 void write_file_or_stop(const fs::path& path, std::string_view text) {
-    auto stop = [&](int e) {
-        throw RunStop("Cannot write " + shown_path(path) + ": " + std::strerror(e) + ".");
-    };
+    auto stop = [&](int e) { throw RunStop("Cannot write " + shown_path(path) + ": " + std::strerror(e) + "."); };
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(path, ec);
     const bool in_place = fs::exists(st) && !fs::is_regular_file(st);

@@ -60,7 +60,10 @@ std::vector<int> digit_runs(std::string_view s, std::size_t from, std::size_t ca
     std::vector<int> out;
     std::size_t i = from;
     while (i < s.size()) {
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) { ++i; continue; }
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) {
+            ++i;
+            continue;
+        }
         long long v = 0;
         while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
             if (v < INT_MAX) v = v * 10 + (s[i] - '0');
@@ -101,6 +104,7 @@ bool number_of(const std::string& word, double& v) {
 }
 
 bool is_known_key(const std::string& key) {
+    // clang-format off
     static const char* const keys[] = {
         "NUMBEROFTUBES", "NUMBEROFROWS", "DUAL_MODE", "DUAL_MODE_CONDENSER_W", "POPULATIONSIZE", "NUM-OPTRIES",
         "NUMGENS", "TRACE", "P_PROBE", "GA_PROBE", "L_PROBE", "SL_PROBE", "DT1_FILE", "DT3_FILE", "INITPOPFILE",
@@ -109,6 +113,7 @@ bool is_known_key(const std::string& key) {
         "STORE_SIMULATOR_FILES", "RANDOM_SEED", "TORVO_EXIT_FRONT", "PREDECESSOR_EXIT_ADJACENT",
         "INLET_EXIT_ADJACENT", "SINGLE_SIDED_MANIFOLD", "TORVO_EXIT_ADJACENT", "ENABLE_USER_DESIGNED_IN_OUT",
         "USER_DESIGNED_INLETS", "USER_DESIGNED_OUTLETS", "CHILD_TIME_LIMIT"};
+    // clang-format on
     for (const char* k : keys)
         if (key == k) return true;
     return false;
@@ -119,19 +124,32 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
     split_key_value(line, key, word);
     if (key.empty()) return;
     ParamsArea& p = PARAMS;
-    struct IntKey { const char* name; int* field; const char* canonical; };
+    struct IntKey {
+        const char* name;
+        int* field;
+        const char* canonical;
+    };
     const IntKey ints[] = {
-        {"NUMBEROFTUBES", &p.NUMBEROFTUBES, nullptr}, {"NUMBEROFROWS", &p.NUMBEROFROWS, nullptr},
-        {"DUAL_MODE", &p.DUAL_MODE, nullptr}, {"POPULATIONSIZE", &p.POPULATIONSIZE, nullptr},
-        {"NUM-OPTRIES", &p.NUM_OPTRIES, nullptr}, {"NUMGENS", &p.NUMGENS, nullptr}, {"TRACE", &p.TRACE, nullptr},
-        {"P_PROBE", &p.P_PROBE, nullptr}, {"GA_PROBE", &p.P_PROBE, "P_PROBE"}, {"L_PROBE", &p.L_PROBE, nullptr},
-        {"SL_PROBE", &p.L_PROBE, "L_PROBE"}, {"ORVIKPERSIST", &p.ORVIKPERSIST, nullptr},
-        {"MIN_INLETS", &p.MIN_INLETS, nullptr}, {"MAX_INLETS", &p.MAX_INLETS, nullptr},
+        {"NUMBEROFTUBES", &p.NUMBEROFTUBES, nullptr},
+        {"NUMBEROFROWS", &p.NUMBEROFROWS, nullptr},
+        {"DUAL_MODE", &p.DUAL_MODE, nullptr},
+        {"POPULATIONSIZE", &p.POPULATIONSIZE, nullptr},
+        {"NUM-OPTRIES", &p.NUM_OPTRIES, nullptr},
+        {"NUMGENS", &p.NUMGENS, nullptr},
+        {"TRACE", &p.TRACE, nullptr},
+        {"P_PROBE", &p.P_PROBE, nullptr},
+        {"GA_PROBE", &p.P_PROBE, "P_PROBE"},
+        {"L_PROBE", &p.L_PROBE, nullptr},
+        {"SL_PROBE", &p.L_PROBE, "L_PROBE"},
+        {"ORVIKPERSIST", &p.ORVIKPERSIST, nullptr},
+        {"MIN_INLETS", &p.MIN_INLETS, nullptr},
+        {"MAX_INLETS", &p.MAX_INLETS, nullptr},
         {"MAX_FED", &p.MAX_FED, nullptr},
         {"ENABLE_HAIRPIN_DESIGN", &p.ENABLE_HAIRPIN_DESIGN, nullptr},
         {"ENABLE_HAIRPIN_PATTERN_DESIGN", &p.ENABLE_HAIRPIN_PATTERN_DESIGN, nullptr},
         {"ENABLE_USER_DESIGNED_PATTERN", &p.ENABLE_USER_DESIGNED_PATTERN, nullptr},
-        {"STORE_SIMULATOR_FILES", &p.STORE_SIMULATOR_FILES, nullptr}, {"RANDOM_SEED", &p.RANDOM_SEED, nullptr},
+        {"STORE_SIMULATOR_FILES", &p.STORE_SIMULATOR_FILES, nullptr},
+        {"RANDOM_SEED", &p.RANDOM_SEED, nullptr},
         {"TORVO_EXIT_FRONT", &p.TORVO_EXIT_FRONT, nullptr},
         {"PREDECESSOR_EXIT_ADJACENT", &p.PREDECESSOR_EXIT_ADJACENT, nullptr},
         {"INLET_EXIT_ADJACENT", &p.INLET_EXIT_ADJACENT, nullptr},
@@ -139,7 +157,10 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
         {"TORVO_EXIT_ADJACENT", &p.TORVO_EXIT_ADJACENT, nullptr},
         {"ENABLE_USER_DESIGNED_IN_OUT", &p.ENABLE_USER_DESIGNED_IN_OUT, nullptr},
     };
-    struct RealKey { const char* name; double* field; };
+    struct RealKey {
+        const char* name;
+        double* field;
+    };
     const RealKey reals[] = {{"DUAL_MODE_CONDENSER_W", &p.DUAL_MODE_CONDENSER_W}, {"MAX_DIST", &p.MAX_DIST}};
     // A value that is not a number stops the run: read as 0 it would pass for a setting.
     auto refuse = [&](const std::string& why) {
@@ -171,12 +192,17 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
         place(nullptr);
         return;
     }
-    struct TextKey { const char* name; std::string* field; };
+    struct TextKey {
+        const char* name;
+        std::string* field;
+    };
     const TextKey texts[] = {{"DT1_FILE", &p.DT1_FILE}, {"DT3_FILE", &p.DT3_FILE}, {"INITPOPFILE", &p.INITPOPFILE}};
     for (const auto& k : texts) {
         if (key != k.name) continue;
-        if (word.empty()) refuse(key + " has no value");
-        else *k.field = word;
+        if (word.empty())
+            refuse(key + " has no value");
+        else
+            *k.field = word;
         place(nullptr);
         return;
     }
@@ -198,8 +224,10 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
     }
     if (key == "CHILD_TIME_LIMIT") {
         double v = 0;
-        if (numeric(v) && !(v > 0)) refuse(key + " " + word + ": a time limit is more than 0 seconds");
-        else if (v > 0) p.CHILD_TIME_LIMIT = v;
+        if (numeric(v) && !(v > 0))
+            refuse(key + " " + word + ": a time limit is more than 0 seconds");
+        else if (v > 0)
+            p.CHILD_TIME_LIMIT = v;
         place(nullptr);
         return;
     }
@@ -222,7 +250,10 @@ bool next_line(std::istream& in, std::string& line) {
 }
 
 void detect_mode() {
-    if (PARAMS.DUAL_MODE != 0) { PARAMS.condenser_mode = 1; return; }
+    if (PARAMS.DUAL_MODE != 0) {
+        PARAMS.condenser_mode = 1;
+        return;
+    }
     // The front end may leave the mode file only beside the coil file.
     auto path = platform::resolve_existing("COILS\\frimo.opc");
     if (!path) path = platform::resolve_existing("COILS\\HX\\FRIMO.opc");
@@ -233,8 +264,10 @@ void detect_mode() {
     const char c0 = line.size() > 0 ? line[0] : '\n';
     const char c1 = line.size() > 1 ? line[1] : '\n';  // the line end counts as a character below '0'
     if (c0 >= '1' && c0 <= '9') {
-        if (c1 >= '0' && c1 <= '9') PARAMS.condenser_mode = 1;
-        else if (c1 < '0') PARAMS.condenser_mode = 0;
+        if (c1 >= '0' && c1 <= '9')
+            PARAMS.condenser_mode = 1;
+        else if (c1 < '0')
+            PARAMS.condenser_mode = 0;
     }
 }
 
@@ -250,9 +283,10 @@ int read_user_pattern() {
     if (path) f.open(*path, std::ios::binary);
     if (!path || !f) {
         std::error_code ec;
-        p.parameter_detail = "Cannot " + std::string(path ? "read " : "find ") +
-                             fs::absolute(path ? *path : platform::resolve_for_create(p.USER_DESIGN_PATTERN), ec).string() +
-                             " (USER_DESIGN_PATTERN).";
+        p.parameter_detail =
+            "Cannot " + std::string(path ? "read " : "find ") +
+            fs::absolute(path ? *path : platform::resolve_for_create(p.USER_DESIGN_PATTERN), ec).string() +
+            " (USER_DESIGN_PATTERN).";
         return 4;
     }
     const int npairs = n / 2 + n % 2;
@@ -294,7 +328,10 @@ int read_user_pattern() {
     for (int i = 0; i < count; ++i) {
         const int f1 = p.pattern_pairs[i][0], g = p.pattern_pairs[i][1];
         const int dr = std::abs(f1 / w - g / w), dc = std::abs(f1 % w - g % w);
-        if (dr > 1 || dc > 1 || f1 == g) { ++faults; continue; }
+        if (dr > 1 || dc > 1 || f1 == g) {
+            ++faults;
+            continue;
+        }
         if (dr == 1 && dc == 1) {
             const std::array<int, 2> cross{(f1 / w) * w + g % w, (g / w) * w + f1 % w};
             for (int j = 0; j < count; ++j)
@@ -353,7 +390,12 @@ int check_values(const ReadState& rs) {
         return 3;
     }
     const int w = n / r;
-    struct AtLeast { const char* key; int value; int least; const char* why; };
+    struct AtLeast {
+        const char* key;
+        int value;
+        int least;
+        const char* why;
+    };
     const AtLeast counts[] = {
         {"POPULATIONSIZE", p.POPULATIONSIZE, 1, "a population holds at least 1 design."},
         {"NUMGENS", p.NUMGENS, 0, "the number of generations cannot be negative."},
@@ -370,22 +412,25 @@ int check_values(const ReadState& rs) {
         return fail("MIN_INLETS", said("MIN_INLETS", p.MIN_INLETS) + ": more circuits than the " + std::to_string(w) +
                                       " tubes of a row.");
     if (p.MAX_INLETS < p.MIN_INLETS)
-        return fail("MAX_INLETS", said("MAX_INLETS", p.MAX_INLETS) + " is below " + said("MIN_INLETS", p.MIN_INLETS) + ".");
+        return fail("MAX_INLETS",
+                    said("MAX_INLETS", p.MAX_INLETS) + " is below " + said("MIN_INLETS", p.MIN_INLETS) + ".");
     if (p.MAX_INLETS > n)
         return fail("MAX_INLETS", said("MAX_INLETS", p.MAX_INLETS) + ": more circuits than the coil's " +
                                       std::to_string(n) + " tubes.");
     if (p.MAX_FED > n - 1 && n > 1)
-        return fail("MAX_FED", said("MAX_FED", p.MAX_FED) + ": more than the coil's other " + std::to_string(n - 1) +
-                                   " tubes.");
+        return fail("MAX_FED",
+                    said("MAX_FED", p.MAX_FED) + ": more than the coil's other " + std::to_string(n - 1) + " tubes.");
     // Every design is one simulator run: a population beyond this would not end, or not fit in memory.
     if (p.POPULATIONSIZE > kMostDesigns)
         return fail("POPULATIONSIZE", said("POPULATIONSIZE", p.POPULATIONSIZE) + ": more than " +
                                           std::to_string(kMostDesigns) + " designs per generation.");
     if (!(p.MAX_DIST > 0))
-        return fail("MAX_DIST", described(rs, "MAX_DIST", real_text(p.MAX_DIST)) + ": a link must be allowed some length.");
+        return fail("MAX_DIST",
+                    described(rs, "MAX_DIST", real_text(p.MAX_DIST)) + ": a link must be allowed some length.");
     if (p.DUAL_MODE == 1 && !(p.DUAL_MODE_CONDENSER_W >= 0 && p.DUAL_MODE_CONDENSER_W <= 1))
-        return fail("DUAL_MODE_CONDENSER_W", described(rs, "DUAL_MODE_CONDENSER_W", real_text(p.DUAL_MODE_CONDENSER_W)) +
-                                                 ": the condenser's weight lies between 0 and 1.");
+        return fail("DUAL_MODE_CONDENSER_W",
+                    described(rs, "DUAL_MODE_CONDENSER_W", real_text(p.DUAL_MODE_CONDENSER_W)) +
+                        ": the condenser's weight lies between 0 and 1.");
     return 0;
 }
 
@@ -494,7 +539,8 @@ int read_parameters() {
     const int w = p.NUMBEROFROWS > 0 ? p.NUMBEROFTUBES / p.NUMBEROFROWS : 0;
     auto row = [&](int t) { return w > 0 ? t / w : -1; };
     bool front = false;
-    for (int k = 0; k < ni; ++k) front = front || row(p.USER_DESIGNED_INLETS[k]) == 0 || row(p.USER_DESIGNED_INLETS[k]) == 1;
+    for (int k = 0; k < ni; ++k)
+        front = front || row(p.USER_DESIGNED_INLETS[k]) == 0 || row(p.USER_DESIGNED_INLETS[k]) == 1;
     if (!front) {
         p.parameter_detail = "USER_DESIGNED_INLETS: no tube in the first two rows (tubes 0 to " +
                              std::to_string(std::min(2 * w, p.NUMBEROFTUBES) - 1) + ").";
@@ -523,8 +569,8 @@ int read_parameters() {
 
 std::string missing_template() {
     const ParamsArea& p = PARAMS;
-    for (const auto& [key, name, what] : {std::tuple{"DT1_FILE", &p.DT1_FILE, "coil head"},
-                                          std::tuple{"DT3_FILE", &p.DT3_FILE, "coil tail"}}) {
+    for (const auto& [key, name, what] :
+         {std::tuple{"DT1_FILE", &p.DT1_FILE, "coil head"}, std::tuple{"DT3_FILE", &p.DT3_FILE, "coil tail"}}) {
         std::error_code ec;
         const auto path = platform::resolve_existing(*name);
         if (!path)
@@ -557,8 +603,9 @@ std::string parameter_message(int code) {
     case 4: return "The file of user designed pattern is wrong!";
     case 5: return "The specified pattern is not a hairpin design!";
     // The fixed text names the condenser; an evaporator run is not told about a condenser.
-    case 6: return PARAMS.condenser_mode ? "For condenser, the user specified inlets are not satisfied design constrains!"
-                                         : "The user specified inlets are not satisfied design constrains!";
+    case 6:
+        return PARAMS.condenser_mode ? "For condenser, the user specified inlets are not satisfied design constrains!"
+                                     : "The user specified inlets are not satisfied design constrains!";
     case 7: return "The user specified outlets are not satisfied design constrains!";
     case 8: return PARAMS.parameter_detail;
     default: return {};

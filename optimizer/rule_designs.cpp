@@ -112,7 +112,11 @@ bool assign_roles(const RULE& rule, RoleLists& out) {
         const int open = c[12] + c[20] + c[28];
         bool placed = false;
         if (role[t] == 8 && mark[t] < mf) {
-            if (rem % 2 == 1 || open > 0 || other_room()) { ++mark[t]; --rem; placed = true; }
+            if (rem % 2 == 1 || open > 0 || other_room()) {
+                ++mark[t];
+                --rem;
+                placed = true;
+            }
         } else if (role[t] == 20 || role[t] == 28) {
             if (rem % 2 == 1 || role[t] == 28 || open > 1 || other_room()) {
                 mark[t] = 2;
@@ -128,24 +132,35 @@ bool assign_roles(const RULE& rule, RoleLists& out) {
                 placed = true;
             }
         } else if (role[t] == 24) {
-            if (rem >= 2) { mark[t] = 3; rem -= 2; set_role(t, 8); placed = true; }
+            if (rem >= 2) {
+                mark[t] = 3;
+                rem -= 2;
+                set_role(t, 8);
+                placed = true;
+            }
         }
         // A multisplit already at MAX_FED successors takes no more.
         if (!placed && --budget <= 0) return false;
     }
     for (int t = 0; t < n; ++t) {
-        if (role[t] == 20 || role[t] == 24 || role[t] == 28) set_role(t, kRegular);
-        else if (role[t] == 12) set_role(t, kSplit);
+        if (role[t] == 20 || role[t] == 24 || role[t] == 28)
+            set_role(t, kRegular);
+        else if (role[t] == 12)
+            set_role(t, kSplit);
     }
     if (R < c[kSplit] + c[kMulti]) return false;
 
     out = RoleLists{};
     out.marks.assign(n, 1);
     for (int t = 0; t < n; ++t) {
-        if (role[t] == kRoot) out.roots.push_back(t);
-        else if (role[t] == kLeaf) out.leaves.push_back(t);
-        else if (role[t] == kSplit) { out.splits.push_back(t); out.marks[t] = 2; }
-        else if (role[t] == kMulti) {
+        if (role[t] == kRoot)
+            out.roots.push_back(t);
+        else if (role[t] == kLeaf)
+            out.leaves.push_back(t);
+        else if (role[t] == kSplit) {
+            out.splits.push_back(t);
+            out.marks[t] = 2;
+        } else if (role[t] == kMulti) {
             for (int k = 1; k < mark[t]; ++k) out.splits.push_back(t);
             out.marks[t] = 3;
         }
@@ -200,8 +215,8 @@ bool build_from_rule(const RULE& rule, int m) {
     const int leaves = static_cast<int>(s.leaves.size()), roots = leaves - static_cast<int>(s.splits.size());
     for (int k = 0; k < 10; ++k) {
         for (int t = 0; t < n; ++t) ORVIK.current[t].mark = s.marks[t];
-        const int ok = instantiate_design(s.roots, s.leaves, s.splits, leaves, roots,
-                                          static_cast<int>(s.splits.size()), 0, m);
+        const int ok = instantiate_design(s.roots, s.leaves, s.splits, leaves, roots, static_cast<int>(s.splits.size()),
+                                          0, m);
         if (ok) {
             Member& mem = ORVIK.population[m];
             pack_design(mem.packed);

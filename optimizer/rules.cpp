@@ -69,12 +69,20 @@ bool parse_rule_line(const std::string& line, RULE& rule) {
                 const int v = to_number(word);
                 if (first < 0) first = v;
                 last = v;
-                if (at(p) == '.') p += 2;
-                else if (at(p) == ' ') p += 4;
+                if (at(p) == '.')
+                    p += 2;
+                else if (at(p) == ' ')
+                    p += 4;
             }
             if (first >= 0) {
-                if (count_attr & 1) { rule.min_roots = first; rule.max_roots = last; }
-                if (count_attr & 2) { rule.min_leaves = first; rule.max_leaves = last; }
+                if (count_attr & 1) {
+                    rule.min_roots = first;
+                    rule.max_roots = last;
+                }
+                if (count_attr & 2) {
+                    rule.min_leaves = first;
+                    rule.max_leaves = last;
+                }
             }
         } else {
             while (p < size && line[p] != ']') {
@@ -96,7 +104,7 @@ bool parse_rule_line(const std::string& line, RULE& rule) {
     if (rule.min_leaves < rule.count[kLeaf]) rule.min_leaves = rule.count[kLeaf];
     const std::size_t w = paren + 3;
     rule.weight = w < size ? to_number(line.substr(w, line.find(',', w) == std::string::npos ? std::string::npos
-                                                                                          : line.find(',', w) - w))
+                                                                                             : line.find(',', w) - w))
                            : 0;
     return true;
 }
@@ -114,7 +122,10 @@ std::vector<RULE> read_rules(const std::string& path) {
     };
     bool found = false;
     while (in && next())
-        if (line.size() >= 2 && line.compare(2, 14, "Class is Pos i") == 0) { found = true; break; }
+        if (line.size() >= 2 && line.compare(2, 14, "Class is Pos i") == 0) {
+            found = true;
+            break;
+        }
     std::string text;
     if (found && next()) {  // the header line
         text += "Learned rules:\n";

@@ -11,7 +11,7 @@ namespace orvik {
 enum RoleBit { kRoot = 1, kLeaf = 2, kSplit = 4, kMulti = 8, kRegular = 16, kAnyRole = 31 };
 
 struct RULE {
-    std::vector<int> mask;      // allowed roles per tube
+    std::vector<int> mask;        // allowed roles per tube
     std::array<int, 32> count{};  // tubes per mask value
     int min_roots = 1, max_roots = 1;
     int min_leaves = 1, max_leaves = 1;

@@ -95,9 +95,7 @@ std::optional<fs::path> resolve_existing(std::string_view path, const fs::path& 
     return resolve(path, base, false);
 }
 
-fs::path resolve_for_create(std::string_view path, const fs::path& base) {
-    return *resolve(path, base, true);
-}
+fs::path resolve_for_create(std::string_view path, const fs::path& base) { return *resolve(path, base, true); }
 
 bool file_exists(std::string_view path) {
     auto found = resolve_existing(path);

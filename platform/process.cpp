@@ -75,7 +75,8 @@ ChildEnd wait_for(pid_t pid) {
 // wakes us the moment the child ends; without one (old kernels) we poll with a growing pause.
 ChildEnd wait_for(pid_t pid, double limit) {
     using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(limit));
+    const auto deadline = clock::now() +
+                          std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(limit));
 #ifdef SYS_pidfd_open
     Fd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
 #else

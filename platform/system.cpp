@@ -27,8 +27,8 @@ fs::path home_folder() {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* result = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result &&
-        result->pw_dir && *result->pw_dir)
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result && result->pw_dir &&
+        *result->pw_dir)
         return result->pw_dir;
     throw std::runtime_error("cannot find the home folder: HOME is not set");
 }

@@ -84,8 +84,7 @@ public:
         long count = 1;
         if (q > p_ && q < rec_.size() && rec_[q] == '*') {
             long long n = 0;
-            if (detail::toInteger(std::string_view(rec_).substr(p_, q - p_), n) != Conv::Ok || n < 1 ||
-                n > LONG_MAX) {
+            if (detail::toInteger(std::string_view(rec_).substr(p_, q - p_), n) != Conv::Ok || n < 1 || n > LONG_MAX) {
                 throw RecordError(in_.name(), in_.recordNo(), static_cast<int>(p_) + 1, "invalid repeat count");
             }
             count = static_cast<long>(n);

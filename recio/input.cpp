@@ -67,8 +67,10 @@ Conv toReal(std::string_view s, int implied, int scale, double& out) {
     long long exponent = 0;
     if (i < s.size()) {
         char c = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
-        if (c == 'E' || c == 'D' || c == 'Q') ++i;
-        else if (c != '+' && c != '-') return Conv::Bad;
+        if (c == 'E' || c == 'D' || c == 'Q')
+            ++i;
+        else if (c != '+' && c != '-')
+            return Conv::Bad;
         bool expNegative = false;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) expNegative = s[i++] == '-';
         std::size_t expEnd = digitsAt(s, i);
@@ -154,8 +156,7 @@ void readField(const Format::Item& op, const Slot& target, int scale, RecordSour
     };
     bool textTarget = std::holds_alternative<std::string*>(target);
     bool realTarget = std::holds_alternative<double*>(target) || std::holds_alternative<float*>(target);
-    bool fits = op.kind == Kind::Alpha ? textTarget : op.kind == Kind::Int ? !textTarget && !realTarget
-                                                                           : realTarget;
+    bool fits = op.kind == Kind::Alpha ? textTarget : op.kind == Kind::Int ? !textTarget && !realTarget : realTarget;
     if (!fits) throw fail(std::string(kindName(op.kind)) + " field cannot be read into " + targetName(target));
 
     std::size_t width = op.w >= 0 ? static_cast<std::size_t>(op.w)
@@ -300,9 +301,8 @@ bool digitRun(const char*& p, const char* end, std::uint64_t& m, int& digits) {
 // place: an integer up to 2^53 scaled by a power of ten up to 1e22 is one rounding of exact
 // operands, the correctly rounded value from_chars gives. Anything else is left to it.
 bool scaledReal(std::string_view f, double& v) {
-    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* p = f.data();
     const char* const end = p + f.size();
     while (p < end && *p == ' ') ++p;
@@ -340,8 +340,8 @@ bool readPlain(const Format& fmt, std::initializer_list<In> targets, std::string
     // One field into v as readField reads it; false where readField would fail.
     auto field = [&](double& v) {
         const Format::Plain::Field& f = plain->fields[k++];
-        const std::string_view text =
-            f.pos < record.size() ? record.substr(f.pos, static_cast<std::size_t>(f.w)) : std::string_view();
+        const std::string_view text = f.pos < record.size() ? record.substr(f.pos, static_cast<std::size_t>(f.w))
+                                                            : std::string_view();
         if (scaledReal(text, v) || directReal(text, v)) return true;
         const std::string s = withoutBlanks(text);
         return toReal(s, f.d, 0, v) == Conv::Ok;
@@ -369,8 +369,8 @@ bool readPlain(const Format& fmt, std::initializer_list<In> targets, std::string
 
 }  // namespace detail
 
-void parse(const Format& fmt, std::string_view record, std::initializer_list<In> targets,
-           std::string_view fileName, long recordNo) {
+void parse(const Format& fmt, std::string_view record, std::initializer_list<In> targets, std::string_view fileName,
+           long recordNo) {
     detail::OneRecord src;
     src.record = std::string(record);
     detail::stripCr(src.record);

@@ -18,11 +18,8 @@ std::string describe(const std::string& file, long record, int column, const std
 }  // namespace
 
 RecordError::RecordError(std::string file, long record, int column, std::string problem)
-    : std::runtime_error(describe(file, record, column, problem)),
-      file_(std::move(file)),
-      record_(record),
-      column_(column),
-      problem_(std::move(problem)) {}
+    : std::runtime_error(describe(file, record, column, problem)), file_(std::move(file)), record_(record),
+      column_(column), problem_(std::move(problem)) {}
 
 namespace {
 
@@ -31,9 +28,7 @@ using detail::Kind;
 
 constexpr long kMaxNumber = 99999;
 
-[[noreturn]] void bad(int column, std::string problem) {
-    throw RecordError("<format>", 0, column, std::move(problem));
-}
+[[noreturn]] void bad(int column, std::string problem) { throw RecordError("<format>", 0, column, std::move(problem)); }
 
 class LayoutParser {
 public:
@@ -47,7 +42,10 @@ public:
                 for (;; ++j) {
                     if (j >= spec.size()) bad(static_cast<int>(i) + 1, "unterminated literal");
                     if (spec[j] != c) continue;
-                    if (j + 1 < spec.size() && spec[j + 1] == c) { ++j; continue; }
+                    if (j + 1 < spec.size() && spec[j + 1] == c) {
+                        ++j;
+                        continue;
+                    }
                     break;
                 }
                 for (std::size_t k = i; k <= j; ++k) add(spec[k], k);
@@ -211,8 +209,7 @@ private:
             it.repeat = count;
             it.w = digit() ? requiredNumber("a field width", 1) : -1;
             break;
-        default:
-            bad(it.column, std::string("unknown edit descriptor '") + s_[p_ - 1] + "'");
+        default: bad(it.column, std::string("unknown edit descriptor '") + s_[p_ - 1] + "'");
         }
         return it;
     }
@@ -246,8 +243,7 @@ std::size_t opCount(const std::vector<Item>& items, std::size_t limit) {
 }  // namespace
 
 Format::Format(std::string_view spec)
-    : items_(std::make_shared<const std::vector<Item>>(LayoutParser(spec).run())),
-      plain_(detail::plainForm(*items_)) {}
+    : items_(std::make_shared<const std::vector<Item>>(LayoutParser(spec).run())), plain_(detail::plainForm(*items_)) {}
 Format::~Format() = default;
 Format::Format(const Format&) = default;
 Format& Format::operator=(const Format&) = default;

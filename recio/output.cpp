@@ -36,8 +36,7 @@ std::string nonFinite(double v, int w) {
 }
 
 std::string editInt(long long v, int w, int minDigits) {
-    unsigned long long mag = v < 0 ? 0ull - static_cast<unsigned long long>(v)
-                                   : static_cast<unsigned long long>(v);
+    unsigned long long mag = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     std::string digits = std::to_string(mag);
     if (minDigits >= 0) {
         if (mag == 0 && minDigits == 0) digits.clear();
@@ -76,8 +75,7 @@ std::string editFixed(double v, int w, int d, int scale) {
                                       : fixedDigits(a * std::pow(10.0, scale), d);
     // A value that rounds to zero keeps its minus sign, as gfortran writes it.
     std::string s = (std::signbit(v) ? "-" : "") + body;
-    if (static_cast<int>(s.size()) > w && d > 0 && body.compare(0, 2, "0.") == 0)
-        s.erase(s.size() - body.size(), 1);
+    if (static_cast<int>(s.size()) > w && d > 0 && body.compare(0, 2, "0.") == 0) s.erase(s.size() - body.size(), 1);
     return fit(s, w);
 }
 
@@ -174,8 +172,7 @@ std::string freeItem(const OutValue& v) {
     return s;
 }
 
-template <class It>
-std::vector<std::string> formatRange(const Format& fmt, It first, It last) {
+template <class It> std::vector<std::string> formatRange(const Format& fmt, It first, It last) {
     detail::Program prog = detail::unroll(fmt);
     std::vector<std::string> records;
     Line line;
@@ -219,8 +216,7 @@ std::vector<std::string> formatRange(const Format& fmt, It first, It last) {
     return records;
 }
 
-template <class It>
-std::string freeRange(It first, It last) {
+template <class It> std::string freeRange(It first, It last) {
     std::string out = " ";
     for (It it = first; it != last; ++it) {
         if (it != first) out += ' ';

@@ -24,6 +24,7 @@ public:
     long record() const { return record_; }
     int column() const { return column_; }
     const std::string& problem() const { return problem_; }
+
 private:
     std::string file_;
     long record_;
@@ -37,13 +38,14 @@ private:
 class Format {
 public:
     explicit Format(std::string_view spec);  // throws RecordError (file "<format>") on a bad layout
-    struct Item;                              // internal
-    struct Plain;                             // internal
+    struct Item;                             // internal
+    struct Plain;                            // internal
     const std::vector<Item>& items() const;
-    const Plain* plain() const;               // null unless the layout is only real fields
+    const Plain* plain() const;  // null unless the layout is only real fields
     ~Format();
     Format(const Format&);
     Format& operator=(const Format&);
+
 private:
     std::shared_ptr<const std::vector<Item>> items_;
     std::shared_ptr<const Plain> plain_;
@@ -68,8 +70,8 @@ struct Out {
 };
 
 // One input target: a scalar or an array of values filled in order.
-using InTarget = std::variant<int*, long long*, double*, float*, std::string*,
-                              std::span<int>, std::span<double>, std::span<float>>;
+using InTarget =
+    std::variant<int*, long long*, double*, float*, std::string*, std::span<int>, std::span<double>, std::span<float>>;
 struct In {
     InTarget t;
     In(int& x) : t(&x) {}
@@ -116,8 +118,8 @@ public:
     bool isOpen() const;
     void close();
     const std::string& name() const { return name_; }
-    long recordNo() const { return recno_; }   // number of the last record read (1-based)
-    bool atEnd() const { return ended_; }      // the last read met the end of the file
+    long recordNo() const { return recno_; }  // number of the last record read (1-based)
+    bool atEnd() const { return ended_; }     // the last read met the end of the file
 
     // Next record; false at end of file.
     bool readRecord(std::string& line);
@@ -169,6 +171,7 @@ public:
     WriteError(std::string file, std::string reason);
     const std::string& file() const { return file_; }
     const std::string& reason() const { return reason_; }
+
 private:
     std::string file_;
     std::string reason_;
@@ -205,6 +208,7 @@ public:
     void writeRecord(std::string_view line);
     void write(const Format& fmt, std::initializer_list<Out> values);
     void writeFree(std::initializer_list<Out> values);
+
 private:
     [[noreturn]] void failed();
     bool startStream(const std::filesystem::path& where, std::ios::openmode mode, std::string_view path, bool crlf);

@@ -15,10 +15,10 @@ struct Format::Item {
     enum class Kind { Int, Fixed, Exp, DExp, Alpha, Skip, Tab, Slash, Scale, Literal, Group };
     Kind kind = Kind::Literal;
     int repeat = 1;
-    int w = 0;        // width; count for X, column for T, factor for P; -1 for A without width
-    int d = 0;        // decimals; minimum digits for I (-1 when not given)
-    int column = 0;   // 1-based position in the layout string
-    std::string text; // literal
+    int w = 0;         // width; count for X, column for T, factor for P; -1 for A without width
+    int d = 0;         // decimals; minimum digits for I (-1 when not given)
+    int column = 0;    // 1-based position in the layout string
+    std::string text;  // literal
     std::vector<Item> group;
 };
 
@@ -37,8 +37,7 @@ namespace detail {
 using Kind = Format::Item::Kind;
 
 inline bool isData(Kind k) {
-    return k == Kind::Int || k == Kind::Fixed || k == Kind::Exp || k == Kind::DExp ||
-           k == Kind::Alpha;
+    return k == Kind::Int || k == Kind::Fixed || k == Kind::Exp || k == Kind::DExp || k == Kind::Alpha;
 }
 
 // The layout unrolled into the order the items are used in one pass; revert is where a
@@ -59,7 +58,7 @@ struct RecordSource {
     std::size_t pos = 0;
     std::string file;
     long recordNo = 0;
-    virtual void next() = 0;   // moves to the next record or throws RecordError
+    virtual void next() = 0;  // moves to the next record or throws RecordError
     virtual ~RecordSource() = default;
 };
 void readFormatted(const Format& fmt, const std::vector<Slot>& targets, RecordSource& src);

@@ -10,7 +10,7 @@ inline constexpr bool kReleaseBuild = true;
 inline constexpr bool kReleaseBuild = false;
 #endif
 
-#define RELEASE_ONLY()                                                              \
-    do {                                                                            \
-        if (!kReleaseBuild) GTEST_SKIP() << "long whole simulation: Release build"; \
+#define RELEASE_ONLY()                                                                                                 \
+    do {                                                                                                               \
+        if (!kReleaseBuild) GTEST_SKIP() << "long whole simulation: Release build";                                    \
     } while (0)

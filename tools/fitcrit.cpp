@@ -192,9 +192,12 @@ int main(int argc, char** argv) {
     double dx = 0.02;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string k = argv[i];
-        if (k == "--data") data = argv[i + 1];
-        else if (k == "--out") outFile = argv[i + 1];
-        else if (k == "--step") dx = std::atof(argv[i + 1]);
+        if (k == "--data")
+            data = argv[i + 1];
+        else if (k == "--out")
+            outFile = argv[i + 1];
+        else if (k == "--step")
+            dx = std::atof(argv[i + 1]);
         else {
             std::fprintf(stderr, "usage: fitcrit [--data DIR] [--out FILE] [--step DX]\n");
             return 2;

@@ -42,8 +42,8 @@ void resetAllpropsList() { ALLPROPSLIST = {}; }
 namespace {
 
 constexpr int kOutTextLen = 50;
-constexpr int kPerComp = 420;     // numbers above stand for one value per component
-constexpr int kTextFirst = 471;   // text outputs 471..509
+constexpr int kPerComp = 420;    // numbers above stand for one value per component
+constexpr int kTextFirst = 471;  // text outputs 471..509
 constexpr int kTextLast = 509;
 
 // The list upper-cased, without its trailing blanks (the blank padding means nothing here).
@@ -124,12 +124,15 @@ struct Run {
         const int mark = vx.phaseMark[u];
         const int a = std::abs(number);
         bool evaluated = false;
-        if (side == 0) evaluated = mark == 0;
-        else if (side == 1) evaluated = mark == 1 || (mark == 2 && !twoPhaseState());
-        else evaluated = mark == 2 || (mark == 1 && !twoPhaseState());
+        if (side == 0)
+            evaluated = mark == 0;
+        else if (side == 1)
+            evaluated = mark == 1 || (mark == 2 && !twoPhaseState());
+        else
+            evaluated = mark == 2 || (mark == 1 && !twoPhaseState());
         dimCodes[u] = dimOf(number);
-        const bool kept = evaluated && (pass == 0 || (pass == 1 && number <= 0) ||
-                                        (pass >= 2 && number >= 0));
+        const bool kept = evaluated &&
+                          (pass == 0 || (pass == 1 && number <= 0) || (pass >= 2 && number >= 0));
         request[u] = 0;
         if (unitsOnly()) {
             request[u] = pl.comp[u] * 10000 + number;
@@ -139,8 +142,7 @@ struct Run {
         if (kept && number != 0) {
             request[u] = pl.comp[u] * 10000 + number;
             const bool flag = vx.twoPhase;
-            if ((a == 9 || a == 10) && !(flag && twoPhaseState()) &&
-                isblank(workmsg))
+            if ((a == 9 || a == 10) && !(flag && twoPhaseState()) && isblank(workmsg))
                 setWork(onlyOne ? kWarnSinglePhaseNoQuality : kErrNone,
                         "State is single phase, quality not calculated");
             if (flag && q > 0 && q < 1) {
@@ -170,8 +172,10 @@ struct Run {
                     // (The state texts PHASE and the phase fluid strings hold in two phases too.)
                     int e = 0;
                     std::string m;
-                    if (onlyOne) RECERR(kErrTwoPhaseUndefined, 0, "error 810", "", 0, 0, 0, e, m);
-                    else RECERR(kWarnTwoPhaseUndefined, 0, "warning -810", "", 0, 0, 0, e, m);
+                    if (onlyOne)
+                        RECERR(kErrTwoPhaseUndefined, 0, "error 810", "", 0, 0, 0, e, m);
+                    else
+                        RECERR(kWarnTwoPhaseUndefined, 0, "warning -810", "", 0, 0, 0, e, m);
                     setWork(e, m);
                 }
             }
@@ -237,8 +241,8 @@ struct Run {
 }  // namespace
 
 void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double t, double d,
-              const double* z, double* values, std::string* unitTexts, int* dimCodes,
-              int& errcode, std::string& errmsg) {
+              const double* z, double* values, std::string* unitTexts, int* dimCodes, int& errcode,
+              std::string& errmsg) {
     VxcallArea& vx = VXCALL;
     AllpropsList& pl = ALLPROPSLIST;
     clearErr(errcode, errmsg);
@@ -262,8 +266,8 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
     const int pass = vx.pass;
     const bool parse = pass == 0 || pass == 1;
     const int side = pass == 3 ? vx.phaseSide : 0;
-    Run run{iUnits, unitMode, pass, side, n, t, d, vx.q, zm.data(), values, unitTexts, dimCodes,
-            errcode, errmsg};
+    Run run{iUnits, unitMode,  pass,   side,      n,        t,       d,
+            vx.q,   zm.data(), values, unitTexts, dimCodes, errcode, errmsg};
 
     pl.lineUp = 0;
     bool overflow = false;
@@ -284,7 +288,8 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
             if (open != std::string::npos && open >= 1) {
                 const std::size_t close = name.find(')', open);
                 if (close != std::string::npos && close >= open + 2) {
-                    const bool read = readIndex(std::string_view(name).substr(open + 1, close - open - 1), pending);
+                    const bool read = readIndex(
+                        std::string_view(name).substr(open + 1, close - open - 1), pending);
                     name.erase(open);
                     if (pending > kMaxSlot || pending < 0 || (!read && pending == 0)) {
                         int e = 0;
@@ -299,8 +304,10 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
             int mark = 0;
             if (name.size() > 3) {
                 const std::string_view tail = std::string_view(name).substr(name.size() - 3);
-                if (tail == "LIQ") mark = 1;
-                else if (tail == "VAP") mark = 2;
+                if (tail == "LIQ")
+                    mark = 1;
+                else if (tail == "VAP")
+                    mark = 2;
                 if (mark != 0) name.erase(name.size() - 3);
             }
             int number = 0;
@@ -382,8 +389,8 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
         const int flag = (i == 0 && unitMode != 0) ? 1 : (unitMode == -1 ? 0 : std::abs(unitMode));
         double converted = 0;
         int e = 0;
-        CNVGAGE(sys, dimCodes[i], flag, pl.comp[static_cast<std::size_t>(i)], zm.data(), unitTexts[i],
-                kOutTextLen, values[i], converted, unit, kOutTextLen, e, cm);
+        CNVGAGE(sys, dimCodes[i], flag, pl.comp[static_cast<std::size_t>(i)], zm.data(),
+                unitTexts[i], kOutTextLen, values[i], converted, unit, kOutTextLen, e, cm);
         values[i] = converted;
         setUnitText(unitTexts[i], unit);
     }

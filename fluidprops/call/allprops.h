@@ -25,7 +25,7 @@ void resetAllpropsList();
 // values[0..199], unitTexts[0..199] (50 characters each) and dimCodes[0..199]: one per output
 // place, values[0] the first output. errcode/errmsg: the joined message (errmsg 255 characters).
 void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double t, double d,
-              const double* z, double* values, std::string* unitTexts, int* dimCodes,
-              int& errcode, std::string& errmsg);
+              const double* z, double* values, std::string* unitTexts, int* dimCodes, int& errcode,
+              std::string& errmsg);
 
 }  // namespace veltrix

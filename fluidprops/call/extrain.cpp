@@ -17,13 +17,11 @@ namespace veltrix {
 
 namespace {
 
-constexpr double kAtmosphere = 101.325;  // kPa
+constexpr double kAtmosphere = 101.325;             // kPa
 constexpr double kMeltLine = -99, kSublLine = -98;  // the flash's quality codes of those lines
 
 // The input becomes a quality input of its first letter: "TLIQ" becomes "TQ".
-void toQuality(std::string& hin) {
-    hin = fixlen(hin.substr(0, 1) + "Q");
-}
+void toQuality(std::string& hin) { hin = fixlen(hin.substr(0, 1) + "Q"); }
 
 // The first rule that applies ends the stage; true when the state is now known.
 bool specialInputs(int& errcode, std::string& errmsg) {
@@ -74,8 +72,10 @@ bool specialInputs(int& errcode, std::string& errmsg) {
             CRITP(v.z.data(), tc, pc, dc, errcode, errmsg);
             if (dc > v.in1) b = 1;
         } else if (h[0] == 'S') {
-            if (first5 == "SSAT2") b = 1;
-            else if (first5 == "SSAT3") b = 2;
+            if (first5 == "SSAT2")
+                b = 1;
+            else if (first5 == "SSAT3")
+                b = 2;
         } else if (h[0] == 'H') {
             if (first5 == "HSAT2") b = 1;
         }
@@ -110,8 +110,8 @@ bool specialInputs(int& errcode, std::string& errmsg) {
 
 }  // namespace
 
-void SPCLINP(int mode, int iMass, const double* x, const double* y, const double* /*x3*/,
-             double& q, double* Output, std::string& hUnits, int& errcode, std::string& errmsg) {
+void SPCLINP(int mode, int iMass, const double* x, const double* y, const double* /*x3*/, double& q,
+             double* Output, std::string& hUnits, int& errcode, std::string& errmsg) {
     VXCALL.status = kVxGoOn;
     errcode = 0;
     if (mode == 2) {

@@ -78,17 +78,28 @@ bool fluidString(int side, int iMass, const double* x, const double* y, std::str
 
 std::string phaseText(double q) {
     const char* t = nullptr;
-    if (q > 0 && q < 1) t = "Two-phase";
-    else if (q > 1 && q < 100) t = "Superheated gas";
-    else if (q > -100 && q < 0) t = "Subcooled liquid";
-    else if (q == 0) t = "Saturated liquid";
-    else if (q == 1) t = "Saturated vapor";
-    else if (q == kQualNone) t = "Supercritical";
-    else if (q == kQualVapour) t = "Superheated gas";
-    else if (q == kQualLiquid) t = "Subcooled liquid";
-    else if (q == kQualSaturated) t = "Saturated";
-    else if (q == kQualSupercritical) t = "Supercritical";
-    else if (q == kQualMetastable) t = "Metastable";
+    if (q > 0 && q < 1)
+        t = "Two-phase";
+    else if (q > 1 && q < 100)
+        t = "Superheated gas";
+    else if (q > -100 && q < 0)
+        t = "Subcooled liquid";
+    else if (q == 0)
+        t = "Saturated liquid";
+    else if (q == 1)
+        t = "Saturated vapor";
+    else if (q == kQualNone)
+        t = "Supercritical";
+    else if (q == kQualVapour)
+        t = "Superheated gas";
+    else if (q == kQualLiquid)
+        t = "Subcooled liquid";
+    else if (q == kQualSaturated)
+        t = "Saturated";
+    else if (q == kQualSupercritical)
+        t = "Supercritical";
+    else if (q == kQualMetastable)
+        t = "Metastable";
     if (t) return fixlen(t);
     // The integer part is range-checked before the conversion: 9 columns or asterisks.
     char num[16] = "*********";

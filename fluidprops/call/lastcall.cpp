@@ -22,15 +22,15 @@ namespace {
 struct VxcacheArea {
     // Key.
     int iUnits = kVxNoUnits, iMass = 0, iFlag = 0, flashOpt = 0;
-    double in1 = 0, in2 = 0;          // converted inputs, internal units
-    std::string hin;                  // upper-cased input string (255 characters)
+    double in1 = 0, in2 = 0;                 // converted inputs, internal units
+    std::string hin;                         // upper-cased input string (255 characters)
     std::array<double, kVxMaxComp + 1> z{};  // internal composition, z[1..20]
-    std::uint64_t gen = 0;            // library generation the entry was stored in
+    std::uint64_t gen = 0;                   // library generation the entry was stored in
     // State.
     double t = 0, p = 0, d = 0, dl = 0, dv = 0, q = 0;
     std::array<double, kVxMaxComp + 1> x{}, y{}, x3{};
     int errcode = 0;
-    std::string errmsg;               // 255 characters
+    std::string errmsg;  // 255 characters
 };
 VxcacheArea VXCACHE;
 
@@ -89,8 +89,8 @@ void lookUp(int iUnits, int iMass, int iFlag, double* x, double* y, double* x3, 
     }
 }
 
-void store(int iUnits, int iMass, int iFlag, const double* x, const double* y,
-           const double* x3, double q, double dl, double dv, const std::string& errmsg) {
+void store(int iUnits, int iMass, int iFlag, const double* x, const double* y, const double* x3,
+           double q, double dl, double dv, const std::string& errmsg) {
     const VxcallArea& v = VXCALL;
     VxcacheArea& c = VXCACHE;
     const int n = ncomp();

@@ -24,8 +24,8 @@ void ONEPROP(std::string_view list, int iUnits, double t, double d, const double
         return;
     }
     VXCALL.pass = 0;
-    ALLPROPS(list, iUnits, 0, 0, t, d, z, values.data(), unitTexts.data(), dimCodes.data(),
-             errcode, errmsg);
+    ALLPROPS(list, iUnits, 0, 0, t, d, z, values.data(), unitTexts.data(), dimCodes.data(), errcode,
+             errmsg);
     c = values[0];
     errmsg.resize(static_cast<std::size_t>(std::max(errmsgLen, 0)), ' ');
 }

@@ -68,9 +68,12 @@ bool getArray(const Var& v, int i, int j, std::span<double> darr) {
     if (darr.size() < static_cast<std::size_t>(n)) return false;
     for (int k = 1; k <= n; ++k) {
         double value;
-        if (v.special == Special::Fprkij) value = CUBICK.fprkij[k][i][j];
-        else if (v.matrix) value = v.matrix()[k][i];
-        else value = v.row(i)[k - 1];
+        if (v.special == Special::Fprkij)
+            value = CUBICK.fprkij[k][i][j];
+        else if (v.matrix)
+            value = v.matrix()[k][i];
+        else
+            value = v.row(i)[k - 1];
         darr[static_cast<std::size_t>(k - 1)] = value;
     }
     return true;
@@ -100,9 +103,7 @@ bool setArray(const Var& v, int i, int j, std::span<const double> darr) {
 bool getVar(const Var& v, int i, int j, std::string& hval, int& ival, double& dval,
             std::span<double> darr) {
     switch (v.kind) {
-    case Kind::Text:
-        hval = fixlen(std::string_view(v.text(i)).substr(0, v.textLen));
-        return true;
+    case Kind::Text: hval = fixlen(std::string_view(v.text(i)).substr(0, v.textLen)); return true;
     case Kind::Integer:
         if (v.special == Special::Ihmxbnc) {
             ival = MIXSEL.ihmxbnc + BNCPAIRS.ihmxmxm >= 2 ? 1 : 0;
@@ -110,14 +111,9 @@ bool getVar(const Var& v, int i, int j, std::string& hval, int& ival, double& dv
             ival = v.integer(i);
         }
         return true;
-    case Kind::Switch:
-        ival = v.integer(i) != 0 ? 1 : 0;
-        return true;
-    case Kind::Real:
-        dval = v.real(i);
-        return true;
-    case Kind::Array:
-        return getArray(v, i, j, darr);
+    case Kind::Switch: ival = v.integer(i) != 0 ? 1 : 0; return true;
+    case Kind::Real: dval = v.real(i); return true;
+    case Kind::Array: return getArray(v, i, j, darr);
     }
     return true;
 }
@@ -139,12 +135,8 @@ bool setVar(const Var& v, int i, int j, const std::string& hval, int ival, doubl
         if (v.fits && !v.fits(i, ival)) return false;
         v.integer(i) = ival;
         break;
-    case Kind::Switch:
-        v.integer(i) = ival != 0 ? -1 : 0;
-        break;
-    case Kind::Real:
-        v.real(i) = dval;
-        break;
+    case Kind::Switch: v.integer(i) = ival != 0 ? -1 : 0; break;
+    case Kind::Real: v.real(i) = dval; break;
     case Kind::Array:
         if (!setArray(v, i, j, darr)) return false;
         break;

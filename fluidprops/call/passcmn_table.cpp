@@ -81,7 +81,8 @@ template <auto A, auto F> Var feqRow() {
     return array(&slotRow<A, F>, kMaxFeqTerms, [](int i) { return FEQCOEF.ntermf[i]; });
 }
 template <auto A, auto F> Var cp0Row() {
-    return array(&slotRow<A, F>, kMaxCp0Terms, [](int i) { return CP0COEF.ncp0poly[i] + CP0COEF.ncp0exp[i]; });
+    return array(&slotRow<A, F>, kMaxCp0Terms,
+                 [](int i) { return CP0COEF.ncp0poly[i] + CP0COEF.ncp0exp[i]; });
 }
 template <auto A, auto F> Var derivVector() {
     return array(&vecRow<A, F>, kMaxComp, nullptr, Index::None);
@@ -132,7 +133,9 @@ Var with(Var v, void (*after)(int)) {
 
 std::vector<Row> buildTable() {
     std::vector<Row> t;
-    auto add = [&t](std::initializer_list<std::string_view> names, Var v) { t.push_back({names, v}); };
+    auto add = [&t](std::initializer_list<std::string_view> names, Var v) {
+        t.push_back({names, v});
+    };
 
     Var hdir = text([](int i) -> std::string& { return FLDFILES.hdir[i]; }, Index::Slot);
     hdir.maxSlot = kMaxSlot;

@@ -71,9 +71,12 @@ double transportPart(int c, int k) {
 int fugacity(int c, int k, PbcWork& w, double* value) {
     CompArray out{};
     int m = 0;
-    if (c == 449) FUGTD(w.t, w.d, w.z, out.data(), m, *w.errmsg);
-    else if (c == 450) FCOEFS(w.t, w.d, w.z, out.data(), m, *w.errmsg);
-    else MUCOMP(w.t, w.d, w.z, out.data(), m, *w.errmsg);
+    if (c == 449)
+        FUGTD(w.t, w.d, w.z, out.data(), m, *w.errmsg);
+    else if (c == 450)
+        FCOEFS(w.t, w.d, w.z, out.data(), m, *w.errmsg);
+    else
+        MUCOMP(w.t, w.d, w.z, out.data(), m, *w.errmsg);
     *value = out[static_cast<std::size_t>(k)];
     return m;
 }

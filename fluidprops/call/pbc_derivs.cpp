@@ -32,8 +32,8 @@ constexpr int kDifOfCode[15] = {
 };
 
 double virialOutput(const VirialSet& v, int i) {
-    const double o[12] = {v.b, v.c, v.d, v.e, v.dbdt, v.d2bdt2, v.dcdt, v.d2cdt2,
-                          v.dddt, v.d2ddt2, v.ba, v.ca};
+    const double o[12] = {v.b,    v.c,      v.d,    v.e,      v.dbdt, v.d2bdt2,
+                          v.dcdt, v.d2cdt2, v.dddt, v.d2ddt2, v.ba,   v.ca};
     return o[i];
 }
 
@@ -94,8 +94,10 @@ int pbcDerivs(int c, PbcWork& w, double* value) {
         // P0, (D0), E0, H0, S0, CV0, CP0, (CP0/CV0), W0, A0, G0, (P-P0)
         constexpr int kIgOfCode[12] = {0, -1, 1, 2, 3, 4, 5, -1, 6, 7, 8, -1};
         const int o = kIgOfCode[c - 161];
-        if (o >= 0) *value = w.ig[static_cast<std::size_t>(o)];
-        else if (c == 168) *value = SDIVFLAG(w.ig[5], w.ig[4]);
+        if (o >= 0)
+            *value = w.ig[static_cast<std::size_t>(o)];
+        else if (c == 168)
+            *value = SDIVFLAG(w.ig[5], w.ig[4]);
         else if (c == 172) {
             w.basic();
             *value = w.p - w.ig[0];

@@ -60,9 +60,7 @@ int heatOfVaporization(int c, PbcWork& w, double* value) {
         }
         break;
     case 366:
-    case 367:
-        *value = scaled(pbcQuot((c == 366 ? w.hg : w.hn) * w.p, w.r * w.t), 1e-3, 0);
-        break;
+    case 367: *value = scaled(pbcQuot((c == 366 ? w.hg : w.hn) * w.p, w.r * w.t), 1e-3, 0); break;
     default: break;
     }
     if (m <= 0 && (mh > 0 || (mh < 0 && m == 0))) {
@@ -107,7 +105,10 @@ int other(int c, PbcWork& w, double* value) {
     }
     case 383: DEKMIX(w.t, w.d, w.z, *value); break;
     case 384: *value = w.kap[8]; break;
-    case 385: w.basic(); *value = w.p + w.kap[8]; break;
+    case 385:
+        w.basic();
+        *value = w.p + w.kap[8];
+        break;
     case 386: *value = -w.kap[8]; break;
     case 387:
     case 388: return exergy(c, w, value);
@@ -119,14 +120,18 @@ int other(int c, PbcWork& w, double* value) {
             double ts = 0, ds = 0, ps = 0, ws = 0;
             CSTAR(w.t, w.p, 0, w.z, w.cstar, ts, ds, ps, ws, m, msg);
         }
-        if (c == 389) *value = w.cstar;
+        if (c == 389)
+            *value = w.cstar;
         else if (w.cstar > 0) {
             const double q = pbcQuot(w.mm, w.r * w.t);
             *value = q == kVxUndefined ? q : w.cstar * 1000 * w.p * SSQRT(q / 1000);
         }
         break;
     }
-    case 391: w.basic(); SUPCMP(w.t, w.d, w.p, w.z, *value); break;
+    case 391:
+        w.basic();
+        SUPCMP(w.t, w.d, w.p, w.z, *value);
+        break;
     case 392:
         w.basic();
         w.virset();

@@ -16,9 +16,8 @@ namespace {
 // Orders (tau, delta) of PHIG00 .. PHIG21 (201..210) and PHIR00 .. PHIR33 (221..236).
 constexpr int kIgOrders[10][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1},
                                   {0, 2}, {0, 3}, {1, 1}, {1, 2}, {2, 1}};
-constexpr int kResOrders[16][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {0, 2},
-                                   {0, 3}, {1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2},
-                                   {2, 3}, {3, 1}, {3, 2}, {3, 3}};
+constexpr int kResOrders[16][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 1},
+                                   {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {3, 3}};
 
 // CRTHMX into out (once per call through done); entry selects the estimating mode.
 int critical(bool& done, std::array<double, 3>& out, int entry, PbcWork& w) {
@@ -62,8 +61,10 @@ int pbcHelmholtz(int c, PbcWork& w, double* value) {
     if (c >= 244 && c <= 249) {
         double tm = 0, pm = 0, dm = 0;
         int m = 0;
-        if (c <= 246) MAXT(w.z, tm, pm, dm, m, *w.errmsg);
-        else MAXP(w.z, tm, pm, dm, m, *w.errmsg);
+        if (c <= 246)
+            MAXT(w.z, tm, pm, dm, m, *w.errmsg);
+        else
+            MAXP(w.z, tm, pm, dm, m, *w.errmsg);
         const double v[3] = {tm, pm, dm};
         *value = v[(c - 244) % 3];
         return m;

@@ -23,9 +23,18 @@ int transport(int c, PbcWork& w, double* value) {
     switch (c) {
     case 281: *value = w.eta; break;
     case 282: *value = w.tcx; break;
-    case 283: w.basic(); *value = SDIVBIG(w.eta * w.cp, w.tcx * 1000 * w.mm); break;
-    case 284: w.basic(); *value = pbcQuot(w.tcx * 10, w.dg * w.cp); break;
-    case 285: w.basic(); *value = pbcQuot(w.eta, 100 * w.dg * w.mm); break;
+    case 283:
+        w.basic();
+        *value = SDIVBIG(w.eta * w.cp, w.tcx * 1000 * w.mm);
+        break;
+    case 284:
+        w.basic();
+        *value = pbcQuot(w.tcx * 10, w.dg * w.cp);
+        break;
+    case 285:
+        w.basic();
+        *value = pbcQuot(w.eta, 100 * w.dg * w.mm);
+        break;
     case 286: *value = lastConformalT0(); break;
     case 287: *value = lastConformalRho0(); break;
     default: break;
@@ -102,8 +111,10 @@ int saturation(int c, PbcWork& w, double* value) {
     if (c == 345 || c == 346) {
         int m = 0;
         double d = 0;
-        if (c == 345) LIQSPNDL(w.t, w.z, d, m, msg);
-        else VAPSPNDL(w.t, w.z, d, m, msg);
+        if (c == 345)
+            LIQSPNDL(w.t, w.z, d, m, msg);
+        else
+            VAPSPNDL(w.t, w.z, d, m, msg);
         *value = d;
         return m;
     }

@@ -23,6 +23,7 @@ struct PbcWork {
     void basic();
 
     // Once-per-call routines: done flag and outputs in the routine's argument order.
+    // clang-format off
     bool kapDone = false;   std::array<double, 10> kap{};
     bool difDone = false;   std::array<double, 15> dif{};
     bool dhDone = false;    std::array<double, 6> dh{};
@@ -41,6 +42,7 @@ struct PbcWork {
     bool heatDone = false;  double hg = 0, hn = 0;
     bool cstarDone = false; double cstar = 0;
     bool phiDone = false;   std::array<double, 21> dadn{}, dnadn{};
+    // clang-format on
 
     // Each returns the routine's message on its first evaluation in the call, else 0.
     int kapbet();
@@ -53,10 +55,10 @@ struct PbcWork {
 
 // The code tables. Each evaluates property c (component k) into *value where it has one and
 // returns the message number m of the code; the value place is untouched otherwise.
-int pbcDerivs(int c, PbcWork& w, double* value);       // 41..188
-int pbcHelmholtz(int c, PbcWork& w, double* value);    // 201..274
-int pbcTransSat(int c, PbcWork& w, double* value);     // 281..349
-int pbcEnergy(int c, PbcWork& w, double* value);       // 351..419
+int pbcDerivs(int c, PbcWork& w, double* value);            // 41..188
+int pbcHelmholtz(int c, PbcWork& w, double* value);         // 201..274
+int pbcTransSat(int c, PbcWork& w, double* value);          // 281..349
+int pbcEnergy(int c, PbcWork& w, double* value);            // 351..419
 int pbcComponent(int c, int k, PbcWork& w, double* value);  // 420..469
 
 // Joins a code's message m (its text the current errmsg) into the kept one: the first error

@@ -37,25 +37,53 @@ int basicCode(int c, PbcWork& w, double* value) {
     int m = 0;
     switch (c) {
     case 1: *value = w.t; break;
-    case 2: w.basic(); *value = w.p; break;
-    case 3: *value = w.d; break;
-    case 4: w.basic(); *value = 1 / w.dg; break;
-    case 5: w.basic(); *value = w.e; break;
-    case 6: w.basic(); *value = w.h; break;
-    case 7: w.basic(); *value = w.s; break;
-    case 8:
-        RECERR(kErrQualityBasis, 0, "", "", 0, 0, 0, m, *w.errmsg);
+    case 2:
+        w.basic();
+        *value = w.p;
         break;
+    case 3: *value = w.d; break;
+    case 4:
+        w.basic();
+        *value = 1 / w.dg;
+        break;
+    case 5:
+        w.basic();
+        *value = w.e;
+        break;
+    case 6:
+        w.basic();
+        *value = w.h;
+        break;
+    case 7:
+        w.basic();
+        *value = w.s;
+        break;
+    case 8: RECERR(kErrQualityBasis, 0, "", "", 0, 0, 0, m, *w.errmsg); break;
     case 9:
     case 10:
         *value = kVxNotSet;
         if (isblank(*w.errmsg)) *w.errmsg = fixlen("Quality not available for calculation");
         break;
-    case 11: w.basic(); *value = w.cv; break;
-    case 12: w.basic(); *value = w.cp; break;
-    case 13: w.basic(); *value = SDIVFLAG(w.cp, w.cv); break;
-    case 14: w.basic(); *value = w.w; break;
-    case 15: w.basic(); *value = pbcQuot(w.p, w.dg * w.r * w.t); break;
+    case 11:
+        w.basic();
+        *value = w.cv;
+        break;
+    case 12:
+        w.basic();
+        *value = w.cp;
+        break;
+    case 13:
+        w.basic();
+        *value = SDIVFLAG(w.cp, w.cv);
+        break;
+    case 14:
+        w.basic();
+        *value = w.w;
+        break;
+    case 15:
+        w.basic();
+        *value = pbcQuot(w.p, w.dg * w.r * w.t);
+        break;
     case 16:
     case 17: {
         double a = 0, g = 0;
@@ -65,7 +93,10 @@ int basicCode(int c, PbcWork& w, double* value) {
     }
     case 18: *value = w.r; break;
     case 19: *value = w.mm; break;
-    case 20: w.basic(); *value = w.jt; break;
+    case 20:
+        w.basic();
+        *value = w.jt;
+        break;
     case 21: *value = MIXSEL.numcomp; break;
     default: break;
     }
@@ -88,8 +119,10 @@ double pbcQuot(double a, double b) { return SDIVFLAG(a, b); }
 
 void PBCJOIN(int m, const std::string& errmsg, int& kept, std::string& keptText) {
     bool take = false;
-    if (m > 0) take = kept <= 0 || (m > 100 && kept <= 100);
-    else if (m < 0) take = kept == 0;
+    if (m > 0)
+        take = kept <= 0 || (m > 100 && kept <= 100);
+    else if (m < 0)
+        take = kept == 0;
     if (!take) return;
     kept = m;
     keptText.assign(errmsg, 0, kNoteLen);
@@ -115,8 +148,8 @@ int PbcWork::difpdt() {
     if (difDone) return 0;
     difDone = true;
     double* o = dif.data();
-    DIFPDT(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11],
-           o[12], o[13], o[14]);
+    DIFPDT(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11], o[12],
+           o[13], o[14]);
     return 0;
 }
 

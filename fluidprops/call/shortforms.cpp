@@ -25,7 +25,9 @@ void resetVxShortForms() { SHORTFORMWK = {}; }
 
 namespace {
 
-void toLength(std::string& s, int len) { s.resize(static_cast<std::size_t>(std::max(len, 0)), ' '); }
+void toLength(std::string& s, int len) {
+    s.resize(static_cast<std::size_t>(std::max(len, 0)), ' ');
+}
 
 }  // namespace
 
@@ -34,8 +36,8 @@ void VXSINGLE(std::string_view hIn, std::string_view hOut, int iUnits, int iMass
               int errmsgLen) {
     ShortformWork& m = SHORTFORMWK;
     int iUnit = 0;
-    Veltrix(" ", hIn, hOut, iUnits, iMass, 0, a, b, z, m.output.data(), m.hUnits, iUnit,
-            m.x.data(), m.y.data(), m.x3.data(), q, errcode, errmsg);
+    Veltrix(" ", hIn, hOut, iUnits, iMass, 0, a, b, z, m.output.data(), m.hUnits, iUnit, m.x.data(),
+            m.y.data(), m.x3.data(), q, errcode, errmsg);
     c = m.output[0];
     if (errcode == 0) errmsg = m.hUnits;
     toLength(errmsg, errmsgLen);

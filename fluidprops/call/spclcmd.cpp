@@ -129,8 +129,7 @@ bool setReference(double a, int& errcode, std::string& errmsg) {
         sp.p0 = *items[3];
     }
     sp.remembered = blankText(kLongTextLen);  // the next call loads the fluids again
-    SETREF(sp.hrefcode, LIBFLAGS.imixref, v.z.data(), sp.h0, sp.s0, sp.t0, sp.p0, errcode,
-           errmsg);
+    SETREF(sp.hrefcode, LIBFLAGS.imixref, v.z.data(), sp.h0, sp.s0, sp.t0, sp.p0, errcode, errmsg);
     return true;
 }
 
@@ -141,9 +140,12 @@ void eosMax(int iUnits, double* Output, int& errcode, std::string& errmsg) {
     MODLIMS("EOS", v.z.data(), tmin, v.t, v.d, v.p);
     int kind = 0;
     double value = 0;
-    if (sameText(v.hout, "T")) kind = 1, value = v.t;
-    else if (sameText(v.hout, "P")) kind = 2, value = v.p;
-    else if (sameText(v.hout, "D")) kind = 3, value = v.d;
+    if (sameText(v.hout, "T"))
+        kind = 1, value = v.t;
+    else if (sameText(v.hout, "P"))
+        kind = 2, value = v.p;
+    else if (sameText(v.hout, "D"))
+        kind = 3, value = v.d;
     if (kind == 0) return;
     std::string unit;
     Output[0] = CNVUNIT(value, iUnits, kind, v.z.data(), unit, 0, errcode, errmsg);

@@ -147,8 +147,7 @@ struct Call {
         }
         // Before the cache: an input that is not a number would match the previous call's.
         const char n1[2] = {vx.hin[0], 0}, n2[2] = {vx.hin[1], 0};
-        if (refuseInputs("Veltrix", {{n1, a}, {n2, b}}, vx.z.data(), m.slot[1].code,
-                         m.slot[1].msg))
+        if (refuseInputs("Veltrix", {{n1, a}, {n2, b}}, vx.z.data(), m.slot[1].code, m.slot[1].msg))
             return Next::FinalUnits;
 
         const int e1 = letterNumber(vx.hin[0]), e2 = letterNumber(vx.hin[1]);
@@ -267,7 +266,9 @@ struct Call {
 };
 
 // The text cut or blank-padded to the length the caller passed (negative counts as 0).
-void toLength(std::string& s, int len) { s.resize(static_cast<std::size_t>(std::max(len, 0)), ' '); }
+void toLength(std::string& s, int len) {
+    s.resize(static_cast<std::size_t>(std::max(len, 0)), ' ');
+}
 
 }  // namespace
 

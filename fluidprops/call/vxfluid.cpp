@@ -46,9 +46,10 @@ void loadNames(const std::string& names, VxSlot& s4) {
     std::string rest;
     SPLITNMS(kMaxComp, names, ";*#|", count, split, code, rest);
     if (count < 1 || count > kMaxComp || code > 100) {
-        if (code > 100) RECERR(kErrFluidNameCount, -1, "SETFLUIDS", rtrim(rest), 0, 0, 0, s4.code,
-                               s4.msg);
-        else RECERR(kErrFluidNameCount, count, "SETFLUIDS", "", 0, 0, 0, s4.code, s4.msg);
+        if (code > 100)
+            RECERR(kErrFluidNameCount, -1, "SETFLUIDS", rtrim(rest), 0, 0, 0, s4.code, s4.msg);
+        else
+            RECERR(kErrFluidNameCount, count, "SETFLUIDS", "", 0, 0, 0, s4.code, s4.msg);
         return;
     }
     SETUP(count, std::vector<std::string>(split.begin(), split.begin() + count), "HMX.BNC", "   ",
@@ -137,7 +138,8 @@ void vxFluid(std::string_view hFld, int iMass, int iFlag, double* z, VxSlot& s4)
         }
         if (loaded && iFlag == 1) {
             double fitted = 0;
-            for (int i = 1; i <= kMaxComp; ++i) fitted += SPLNDATA.zfit[static_cast<std::size_t>(i)];
+            for (int i = 1; i <= kMaxComp; ++i)
+                fitted += SPLNDATA.zfit[static_cast<std::size_t>(i)];
             if (!blankFld || fitted == 0) {
                 int e = 0;
                 std::string msg = blankText();

@@ -34,7 +34,8 @@ std::string intField(long long v, int w) {
 // Fixed-point with 8 digits after the point in w columns; asterisks when the value does not
 // fit or is not a number.
 std::string fixedField(double v, int w) {
-    if (!std::isfinite(v) || std::fabs(v) >= 1e30) return std::string(static_cast<std::size_t>(w), '*');
+    if (!std::isfinite(v) || std::fabs(v) >= 1e30)
+        return std::string(static_cast<std::size_t>(w), '*');
     char buf[64];
     const int n = std::snprintf(buf, sizeof buf, "%*.8f", w, v);
     if (n > w) return std::string(static_cast<std::size_t>(w), '*');
@@ -73,7 +74,8 @@ void vxLogOutput(int errcode, int iUnit, const double* Output, const double* x, 
                  std::string_view hUnits, std::string_view errmsg) {
     const VxcallArea& vx = VXCALL;
     std::string line = intField(LOGCOUNT, 5) + intField(errcode, 5) + intField(iUnit, 5);
-    for (double v : {Output[0], Output[1], vx.z[1], vx.z[2], x[1], x[2], q}) line += fixedField(v, 25);
+    for (double v : {Output[0], Output[1], vx.z[1], vx.z[2], x[1], x[2], q})
+        line += fixedField(v, 25);
     line += "  " + fixlen(hUnits, 20) + "  " + fixlen(errmsg, kTextLen);
     append("output.dat", line);
 }

@@ -35,9 +35,12 @@ std::string factorText(int code, bool keepOffset) {
     std::string t(unitText(code));
     t = t.substr(0, t.find(' '));
     if (!keepOffset) {
-        if (t == "C") t = "K";
-        else if (t == "F") t = "R";
-        else if (t == "psig") t = "psia";
+        if (t == "C")
+            t = "K";
+        else if (t == "F")
+            t = "R";
+        else if (t == "psig")
+            t = "psia";
     }
     return t;
 }
@@ -207,8 +210,8 @@ void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std
             } else if (dimcode == 10 && psys == 162) {
                 converted = (value / 1000 - 0.101325) / 0.006894757293168362;
             } else {
-                const double factor = std::pow(f[0], eT) * std::pow(f[1], eP) *
-                                      std::pow(f[2], eD) * std::pow(f[3], eE);
+                const double factor = std::pow(f[0], eT) * std::pow(f[1], eP) * std::pow(f[2], eD) *
+                                      std::pow(f[3], eE);
                 converted = SDIVBIG(value, factor);
             }
         }
@@ -217,7 +220,8 @@ void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std
 
     if (textflag == 0) return;
     unit = fixlen(text, fieldLen(unitLen));
-    if (textflag > 0) label = fixlen(decoratedLabel(label, labelLen, index, text), fieldLen(labelLen));
+    if (textflag > 0)
+        label = fixlen(decoratedLabel(label, labelLen, index, text), fieldLen(labelLen));
 }
 
 }  // namespace veltrix

@@ -21,7 +21,9 @@ struct Cp0coefArea {
     PerSlot<int> nph0log{}, nph0pow{}, nph0pe{}, nph0cosh{}, nph0sinh{};
     PerSlot<std::array<double, kMaxCp0Terms + 1>> aph0{}, tph0{};
 
-    int heatCapacityTerms(int i) const { return ncp0poly[i] + ncp0exp[i] + ncp0cosh[i] + ncp0sinh[i]; }
+    int heatCapacityTerms(int i) const {
+        return ncp0poly[i] + ncp0exp[i] + ncp0cosh[i] + ncp0sinh[i];
+    }
     int helmholtzTerms(int i) const {
         return nph0log[i] + nph0pow[i] + nph0pe[i] + nph0cosh[i] + nph0sinh[i];
     }

@@ -9,6 +9,7 @@ namespace veltrix::units {
 
 namespace {
 
+// clang-format off
 constexpr EnumName kSystems[] = {
     {"DEFAULT", 0},     {"MOLAR SI", 1},      {"MOLARSI", 1},     {"MASS SI", 2},
     {"SI", 2},          {"C", 3},             {"SI WITH C", 3},   {"SIWITHC", 3},
@@ -17,8 +18,10 @@ constexpr EnumName kSystems[] = {
     {"USER", 11},       {"USER2", 12},        {"MOLAR BASE SI", 20}, {"MOLARBASESI", 20},
     {"MASS BASE SI", 21}, {"MASSBASESI", 21},
 };
+// clang-format on
 
 // "VIS" is a second name of ETA, "ETAB2" of ETAB.
+// clang-format off
 constexpr EnumName kProperties[] = {
     {"T", 1}, {"P", 2}, {"D", 3}, {"V", 4}, {"E", 5}, {"H", 6}, {"S", 7}, {"Q", 8}, {"QMOLE", 9},
     {"QMASS", 10}, {"CV", 11}, {"CP", 12}, {"CP/CV", 13}, {"W", 14}, {"Z", 15}, {"A", 16},
@@ -53,7 +56,9 @@ constexpr EnumName kProperties[] = {
     {"ETAB", 442}, {"ETAB2", 442}, {"ETAR", 443}, {"ETAC", 444}, {"TCX0", 445}, {"TCXR", 446},
     {"TCXC", 447}, {"K", 448}, {"F", 449}, {"FC", 450}, {"CPOT", 451}, {"DADN", 452},
     {"DNADN", 453}, {"PHASE", 475}, {"VAPORFLUIDSTRING", 489}, {"LIQUIDFLUIDSTRING", 490},};
+// clang-format on
 
+// clang-format off
 constexpr EnumName kFluidInfo[] = {
     {"R", 18}, {"M", 19}, {"NCOMP", 21}, {"TC", 241}, {"PC", 242}, {"DC", 243}, {"TMAXT", 244},
     {"PMAXT", 245}, {"DMAXT", 246}, {"TMAXP", 247}, {"PMAXP", 248}, {"DMAXP", 249},
@@ -68,6 +73,7 @@ constexpr EnumName kFluidInfo[] = {
     {"SAFETY", 479}, {"FIJMIX", 480}, {"FLDNAME", 481}, {"SYNONYM", 482}, {"CHEMFORM", 483},
     {"INCHIKEY", 484}, {"LONGNAME", 485}, {"UNNUMBER", 486}, {"REFSTATE", 487},
     {"FULLCHEMFORM", 488},};
+// clang-format on
 
 }  // namespace
 

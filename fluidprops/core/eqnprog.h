@@ -27,16 +27,16 @@ inline constexpr int kBadIndex = 1999;
 }  // namespace eqn
 
 struct EqnSection {
-    int ncmd = 0;        // commands 1..ncmd
-    int firstcoef = 0;   // first coefficient line of the section
+    int ncmd = 0;       // commands 1..ncmd
+    int firstcoef = 0;  // first coefficient line of the section
     std::array<int, kEqnCommands + 1> code{};
     std::array<int, kEqnCommands + 1> ncoef{};  // lines each command consumes
 };
 
 struct EqnSlot {
-    std::array<EqnSection, kEqnSections + 1> sec{};           // sections 1..15
+    std::array<EqnSection, kEqnSections + 1> sec{};                         // sections 1..15
     std::array<std::array<double, kEqnColumns>, kEqnCoefLines + 1> coef{};  // lines 1..299
-    std::array<int, kEqnCoefLines + 1> kexp{};                // integer exponent of each line
+    std::array<int, kEqnCoefLines + 1> kexp{};  // integer exponent of each line
 };
 
 struct EqnprogArea {
@@ -44,8 +44,8 @@ struct EqnprogArea {
     // Slots written since they were last emptied; every writer of s[k] sets written[k]. An
     // unmarked slot is all zero, so emptying it would only touch megabytes of untouched pages.
     PerSlot<bool> written{};
-    int ncoefused = 0;   // coefficient lines used so far by the fluid file being read
-    int letaeqn = 0;     // -1: a compiled program uses "ETA" (the viscosity is passed in)
+    int ncoefused = 0;  // coefficient lines used so far by the fluid file being read
+    int letaeqn = 0;    // -1: a compiled program uses "ETA" (the viscosity is passed in)
 };
 inline EqnprogArea EQNPROG;
 

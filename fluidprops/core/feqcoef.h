@@ -16,9 +16,9 @@ inline constexpr int kMaxFeqDeltaPow = 23;
 template <class T> using PerFeqTerm = PerSlot<std::array<T, kMaxFeqTerms + 1>>;
 
 struct FeqcoefArea {
-    PerSlot<int> ntermf{};    // npowf + ncrt + nrgaussf
+    PerSlot<int> ntermf{};  // npowf + ncrt + nrgaussf
     PerSlot<int> npowf{};
-    PerSlot<int> ncrt{};      // rows of the critical group: ngaussf + nnonanf
+    PerSlot<int> ncrt{};  // rows of the critical group: ngaussf + nnonanf
     PerSlot<int> ngaussf{};
     PerSlot<int> nnonanf{};
     PerSlot<int> nrgaussf{};
@@ -35,7 +35,7 @@ struct FeqcoefArea {
     PerFeqTerm<double> x1feq{}, x2feq{}, x3feq{};
     PerFeqTerm<int> ilfeq{};  // integer part of l, 0..kMaxFeqDeltaPow
 
-    int lrfile = 0;   // on when a loaded equation keeps a gas constant of its own
+    int lrfile = 0;  // on when a loaded equation keeps a gas constant of its own
 };
 inline FeqcoefArea FEQCOEF;
 

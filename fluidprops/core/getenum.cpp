@@ -16,9 +16,12 @@ int literatureKey(std::string_view w) {
     static constexpr std::string_view kModels[] = {"EOS", "VIS", "TCX", "ECS",
                                                    "STN", "DIE", "MLT", "SBL"};
     int base = 0;
-    if (w.substr(0, 3) == "DOI") base = 491;
-    else if (w.substr(0, 3) == "WEB") base = 499;
-    else return units::kNotFound;
+    if (w.substr(0, 3) == "DOI")
+        base = 491;
+    else if (w.substr(0, 3) == "WEB")
+        base = 499;
+    else
+        return units::kNotFound;
     const std::string_view model = w.substr(4, 3);
     for (int i = 0; i < 8; ++i)
         if (model == kModels[i]) return base + i;
@@ -45,7 +48,7 @@ void GETENUM(int mode, std::string_view text, int& number, int& errcode, std::st
     if (number == kNotFound && (mode == 0 || mode == 2)) number = findEnum(propertyNames(), name);
     if (number == kNotFound && (mode == 0 || mode == 3)) {
         number = (len >= 6 && work[3] == '_') ? literatureKey(work)
-                                               : findEnum(fluidInfoNames(), name);
+                                              : findEnum(fluidInfoNames(), name);
     }
     if (number == kNotFound) RECERR(kErrEnumUnknown, 0, name, "", 0, 0, 0, errcode, errmsg);
 }

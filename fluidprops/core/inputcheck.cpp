@@ -34,10 +34,11 @@ bool refuseComposition(std::string_view routine, const double* z, int& errcode,
     if (n == 1 && !(z[1] >= 0.99995 && z[1] <= 1.00005)) {
         char field[32];
         std::snprintf(field, sizeof field, "%13.10f", z[1]);
-        RECERR(kErrCompRange, 888, routine,
-               std::string("One or more inputs are out of range; Compositions out of range, xsum = ") +
-                   fmtnum(sum) + " mol frac, x(i) = " + field,
-               0, 0, 0, errcode, errmsg);
+        RECERR(
+            kErrCompRange, 888, routine,
+            std::string("One or more inputs are out of range; Compositions out of range, xsum = ") +
+                fmtnum(sum) + " mol frac, x(i) = " + field,
+            0, 0, 0, errcode, errmsg);
         return true;
     }
     return false;
@@ -74,8 +75,8 @@ bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, 
         }
         if (in.rule == InputRule::Temperature && !(in.value > 0)) {
             if (in.own != 0)
-                RECERR(in.own, kErrTempNotAbove0, routine, namedValue(in.name, in.value, "K"), 0, 0, 0, errcode,
-                       errmsg);
+                RECERR(in.own, kErrTempNotAbove0, routine, namedValue(in.name, in.value, "K"), 0, 0,
+                       0, errcode, errmsg);
             else
                 RECERR(kErrTempNotAbove0, 0, routine, in.name, in.value, 0, 0, errcode, errmsg);
             return true;
@@ -115,8 +116,8 @@ bool refuseValues(std::string_view routine, const char* name, const double* v, i
     for (int i = first; i < first + n; ++i) {
         if (std::isfinite(v[i])) continue;
         RECERR(kErrNotFinite, 0, routine,
-               std::string(name) + "(" + std::to_string(i) + ") = " + shown(v[i]), 0, 0, 0,
-               errcode, errmsg);
+               std::string(name) + "(" + std::to_string(i) + ") = " + shown(v[i]), 0, 0, 0, errcode,
+               errmsg);
         return true;
     }
     return false;

@@ -46,16 +46,10 @@ inline bool unusableState(double t, double d) {
     return !(t > 0) || !(d >= 0) || !std::isfinite(t) || !std::isfinite(d);
 }
 
-template <class... D>
-void setZero(D&... outs) {
-    ((outs = 0), ...);
-}
+template <class... D> void setZero(D&... outs) { ((outs = 0), ...); }
 
 // The outputs of a refused call.
-template <class... D>
-void setNotSet(D&... outs) {
-    ((outs = units::kNotSet), ...);
-}
+template <class... D> void setNotSet(D&... outs) { ((outs = units::kNotSet), ...); }
 // Phase compositions of a refused call: 0 for components 1..numcomp (either may be null).
 void clearCompositions(double* x, double* y);
 

@@ -4,8 +4,10 @@ namespace veltrix {
 
 void setCalorie(int v) {
     LibflagsArea& f = LIBFLAGS;
-    if (v == 0) f.calorie = 4.184;
-    else if (v == 1) f.calorie = 4.1868;
+    if (v == 0)
+        f.calorie = 4.184;
+    else if (v == 1)
+        f.calorie = 4.1868;
     f.btu = f.calorie * 0.25199576111111116;
 }
 

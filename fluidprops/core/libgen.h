@@ -13,8 +13,7 @@ inline void newGeneration() { ++LIBGEN.gen; }
 
 // Drops a cache's entries when they belong to an earlier generation: clear() empties the
 // cache (it may reset the whole area, mark included), then the mark takes the current one.
-template <class Clear>
-inline void keepGeneration(std::uint64_t& mark, Clear clear) {
+template <class Clear> inline void keepGeneration(std::uint64_t& mark, Clear clear) {
     if (mark == LIBGEN.gen) return;
     clear();
     mark = LIBGEN.gen;

@@ -30,7 +30,7 @@ struct FluidkArea {
     PerSlot<double> rfile{};  // gas constant as the slot's EOS block states it; kept across setups
     PerSlot<double> rsave{};  // gas constant GAS CONSTANT puts back into reos
     PerSlot<int> ifluidid{};
-    double r = kRDefault;     // gas constant of the current system
+    double r = kRDefault;  // gas constant of the current system
     FluidkArea() {
         for (int i = 1; i <= kMaxSlot; ++i) {
             tcrit[i] = 300;
@@ -43,15 +43,15 @@ inline FluidkArea FLUIDK;
 
 struct MixselArea {
     int numcomp = 0;
-    int ipure = 0;                   // component treated as a pure fluid; 0 none
-    std::string heos;                // mixing model (3 characters)
+    int ipure = 0;     // component treated as a pure fluid; 0 none
+    std::string heos;  // mixing model (3 characters)
     int kfammix = 0;
-    std::string hsavedmix;           // last heos other than "AGA"
+    std::string hsavedmix;  // last heos other than "AGA"
     PerSlot<int> kfamk{};
     std::string hmxeta, hmxtcx, hmxstn, hmxde;  // mixture transport models
     int mixtyp = 0;
     int ihmxbnc = 0;
-    PerComp<int> lppf{};             // 1: pseudo-pure fluid file (".PPF")
+    PerComp<int> lppf{};  // 1: pseudo-pure fluid file (".PPF")
 };
 inline MixselArea MIXSEL;
 
@@ -61,12 +61,14 @@ inline int ncomp() { return std::clamp(MIXSEL.numcomp, 0, kMaxComp); }
 // Model codes (3 characters) per slot and property kind; "ZRF" takes the first model in the file.
 struct ModcodesArea {
     PerSlot<std::string> eos, cp0, eta, tcx;
-    PerSlot<std::string> etaci, etack, tcxci, tcxtk;  // transport sub-models (collision integral, enhancement)
+    PerSlot<std::string> etaci, etack, tcxci,
+        tcxtk;  // transport sub-models (collision integral, enhancement)
     PerComp<std::string> stn, de;
-    PerComp<std::string> mlt, sbl, ps, pl, dl, dv;    // slots 0..20
+    PerComp<std::string> mlt, sbl, ps, pl, dl, dv;  // slots 0..20
     // Model texts (255 characters): the second line of the model block in force.
-    PerComp<std::string> teos, tcp0, teta, tvsk, ttcx, ttkk, tstn, tde, tmlt, tsbl, tps, tpl, tdl, tdv;
-    PerSlot<std::string> tetaRef, ttcxRef, ttkkRef;   // ETA, TCX, TKK texts of slots 21..41
+    PerComp<std::string> teos, tcp0, teta, tvsk, ttcx, ttkk, tstn, tde, tmlt, tsbl, tps, tpl, tdl,
+        tdv;
+    PerSlot<std::string> tetaRef, ttcxRef, ttkkRef;  // ETA, TCX, TKK texts of slots 21..41
 };
 inline ModcodesArea MODCODES;
 
@@ -119,9 +121,9 @@ struct FileStamp {
 // State of the setup kept between calls: the reference-state code, the GERG-2008 switch and
 // the files the loaded system was read from.
 struct SetupArea {
-    std::string refcode = "   ";   // reference-state code of the setup, kept for the reference state
-    int igerg08 = 0;                // 0 off, 1 on and waiting, 2 active, -1 off and waiting
-    int lgerg08 = 0;                // GERG-2008 in force
+    std::string refcode = "   ";  // reference-state code of the setup, kept for the reference state
+    int igerg08 = 0;              // 0 off, 1 on and waiting, 2 active, -1 off and waiting
+    int lgerg08 = 0;              // GERG-2008 in force
     // The same-name shortcut keys on these too: the fluid files of every slot and the
     // binary-parameter file of the last completed setup, so an edited file is read again.
     std::vector<FileStamp> files;

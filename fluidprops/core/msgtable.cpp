@@ -26,13 +26,13 @@ std::string leading(std::string_view text, int len, std::size_t cap) {
 
 std::string_view unitWord(char code) {
     switch (code) {
-        case 'D': return "mol/l";
-        case 'E':
-        case 'H': return "J/mol";
-        case 'P': return "MPa";
-        case 'S': return "J/mol-K";
-        case 'T': return "K";
-        default: return "";
+    case 'D': return "mol/l";
+    case 'E':
+    case 'H': return "J/mol";
+    case 'P': return "MPa";
+    case 'S': return "J/mol-K";
+    case 'T': return "K";
+    default: return "";
     }
 }
 
@@ -127,8 +127,8 @@ std::string valueText(double value) {
 
     // d.ddddde+XX, rounded once; fixed and exponent forms are both built from these digits.
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                             std::chars_format::scientific, 5);
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                             5);
     std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     std::string digits(sci.substr(0, 1));
     digits += sci.substr(2, 5);

@@ -6,6 +6,7 @@ namespace veltrix::msgtext {
 namespace {
 
 // The tags are literal: -1 shows as "1", and as an error with insert 4.
+// clang-format off
 constexpr RangeRow kRange[] = {
     {eitherSign(1), insertIs(4), " error 1]",
      " Temperature {EXTRA} triple-point or minimum temperature: T = {V1} K, Tmin = {V2} K;"},
@@ -29,8 +30,10 @@ constexpr RangeRow kRange[] = {
      " Pressure above upper limit: P = {V1} MPa, Pmax = {V2} MPa;"},
     {8, anyInsert, " error 8]", " Compositions out of range, xsum = {V1} mol frac, x(i) = {EXTRA}"},
 };
+// clang-format on
 
 // Rows of one number are tried in order; the first whose insert condition holds is used.
+// clang-format off
 constexpr MainRow kMain[] = {
     {17, anyInsert, "[{NAME}FLSH error 17] Input value of {V1}{U2} for {EXTRA} is outside limits: "
                     "{EXTRA}min = {V2}{U2} and {EXTRA}max = {V3}{U2}."},
@@ -362,6 +365,7 @@ constexpr MainRow kMain[] = {
     {943, anyInsert, "[{NAME} error 943] Component number {INT} is not one of the loaded system."},
     {944, anyInsert, "[{NAME} error 944] Input must be above zero: {EXTRA}."},
 };
+// clang-format on
 
 }  // namespace
 

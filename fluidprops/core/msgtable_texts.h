@@ -16,13 +16,13 @@ struct InsertCond {
 
     constexpr bool holds(int x) const {
         switch (kind) {
-            case Is: return x == w;
-            case Not: return x != w;
-            case AtMost: return x <= w;
-            case Above: return x > w;
-            case AtLeast: return x >= w;
-            case Below: return x < w;
-            case Any: break;
+        case Is: return x == w;
+        case Not: return x != w;
+        case AtMost: return x <= w;
+        case Above: return x > w;
+        case AtLeast: return x >= w;
+        case Below: return x < w;
+        case Any: break;
         }
         return true;
     }

@@ -23,11 +23,11 @@ inline void resetPredefmix() { PREDEFMIX = PredefmixArea{}; }
 // Fluid strings: the last string set up, the composition basis of the last SETUPSTR call,
 // and the reference values the string-driven call's reference-state command keeps.
 struct StrpathArea {
-    std::string remembered;            // blank when none
-    int lastbasis = -1;                // 0 molar, 1 mass; -1 after SETUP
-    int keptpr = 0;                    // Peng-Robinson option put back after a setup
+    std::string remembered;                     // blank when none
+    int lastbasis = -1;                         // 0 molar, 1 mass; -1 after SETUP
+    int keptpr = 0;                             // Peng-Robinson option put back after a setup
     std::array<double, kMaxComp + 1> parsed{};  // values read from the last string
-    std::string hrefcode = "DEF";      // reference-state code of the mixture reference state
+    std::string hrefcode = "DEF";  // reference-state code of the mixture reference state
     double h0 = 0, s0 = 0, t0 = 0, p0 = 0;
 };
 inline StrpathArea STRPATH;

@@ -10,17 +10,17 @@
 namespace veltrix {
 
 struct RefstateArea {
-    PerComp<std::string> hrefcode;                    // reference-state kind used per component (3)
-    PerComp<double> tref{}, pref{}, dref{};           // K; kPa (< 0: saturation, see SETREF); mol/L
-    PerComp<double> hoff{}, soff{};                   // J/mol, J/(mol K): targets, then offsets
+    PerComp<std::string> hrefcode;           // reference-state kind used per component (3)
+    PerComp<double> tref{}, pref{}, dref{};  // K; kPa (< 0: saturation, see SETREF); mol/L
+    PerComp<double> hoff{}, soff{};          // J/mol, J/(mol K): targets, then offsets
     // Kept from the last successful call (its code is LASTSETUP.refcode, which the setup
     // compares and the model switches blank to force a new reference state).
     double h0last = 0, s0last = 0, t0last = 0, p0last = 0;
     int mixflaglast = 0;
     PerComp<double> xreflast{};
-    int ldone = 0;       // reference-state-set flag (1 after a successful call)
-    int refstat = 0;     // 0 while SETREF runs, -1 after success, else the error number
-    int irefopt = 0;     // remembered reference option (-1: fixed values of SKIP SETREF)
+    int ldone = 0;    // reference-state-set flag (1 after a successful call)
+    int refstat = 0;  // 0 while SETREF runs, -1 after success, else the error number
+    int irefopt = 0;  // remembered reference option (-1: fixed values of SKIP SETREF)
 };
 inline RefstateArea REFSTATE;
 

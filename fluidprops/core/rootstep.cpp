@@ -16,10 +16,10 @@ double signOf(double mag, double s) { return std::copysign(std::fabs(mag), s); }
 
 double stallTolerance(int variant) {
     switch (variant) {
-        case 20: return 1.0;
-        case 21: return 0.1;
-        case 22: return 0.01;
-        default: return 10.0;
+    case 20: return 1.0;
+    case 21: return 0.1;
+    case 22: return 0.01;
+    default: return 10.0;
     }
 }
 
@@ -41,15 +41,17 @@ int histElement(const double* X, int age) { return rootHistElement(X, age); }
         for (int m = j + 1; m < 6; ++m) {
             const double small = std::fabs(r[m]) > std::fabs(r[j]) ? r[j] : r[m];
             const double q = std::fabs((r[j] - r[m]) / NZONE(small));
-            if (q < t) ++score;
-            else if (q > t) --score;
+            if (q < t)
+                ++score;
+            else if (q > t)
+                --score;
         }
     }
     return score > 0;
 }
 
 // Fractions of the way from the first to the second end, probed in turn.
-constexpr double kProbe[11] = {0,          2.0 / 3,  1.0 / 3,   5.0 / 6,  1.0 / 6, 11.0 / 12,
+constexpr double kProbe[11] = {0,        2.0 / 3,   1.0 / 3,  5.0 / 6,    1.0 / 6,  11.0 / 12,
                                1.0 / 12, 23.0 / 24, 1.0 / 24, 99.0 / 100, 1.0 / 100};
 
 struct Pt {
@@ -95,8 +97,8 @@ double lineZero(const Pt& a, const Pt& b) {
 // Rare and large: kept out of line so the common stages stay cheap to enter.
 [[gnu::noinline]] void splineStep(const double* X, const double* F, double& p) {
     std::vector<Pt> pts;
-    const int order[6] = {histElement(X, 0), histElement(X, 1), histElement(X, 2),
-                          histElement(X, 3), 3, 4};
+    const int order[6] = {
+        histElement(X, 0), histElement(X, 1), histElement(X, 2), histElement(X, 3), 3, 4};
     for (int e : order) {
         if (X[e] == 0) continue;
         bool distinct = true;
@@ -190,8 +192,7 @@ double lineZero(const Pt& a, const Pt& b) {
 }
 
 // Mode 11: both known ends move inward by the factor g.
-[[gnu::noinline]] void shrinkBracket(double* X, double* F, double g, bool negknown,
-                                     bool posknown) {
+[[gnu::noinline]] void shrinkBracket(double* X, double* F, double g, bool negknown, bool posknown) {
     const double sgn = X[4] > X[3] ? -1.0 : 1.0;
     if (negknown) {
         F[3] *= g;
@@ -224,7 +225,8 @@ double lineZero(const Pt& a, const Pt& b) {
 }
 
 // Stage 2, the secant step (on log x for small positive x) into p; true where it cannot step.
-[[gnu::always_inline]] inline bool secantStep(int allowneg, const double* X, const double* F, double& p) {
+[[gnu::always_inline]] inline bool secantStep(int allowneg, const double* X, const double* F,
+                                              double& p) {
     const double df = F[1] - F[0];
     if (std::fabs(df) < 1e-12) return true;
     if (X[1] > 0 && X[1] < 0.1 && X[0] > 0 && X[0] < 0.1) {
@@ -247,8 +249,8 @@ double lineZero(const Pt& a, const Pt& b) {
 }
 
 // Stage 3 with both ends known: a p outside the bracket becomes the false-position point.
-[[gnu::always_inline]] inline bool falsePosition(int allowneg, const double* X, const double* F, double xin,
-                                                 double& p) {
+[[gnu::always_inline]] inline bool falsePosition(int allowneg, const double* X, const double* F,
+                                                 double xin, double& p) {
     const double a = X[4], b = X[3];
     const bool usable = (a > 0 && b > 0) || allowneg == 1;
     if (!(usable && (p < std::min(a, b) || p > std::max(a, b)))) return false;
@@ -297,7 +299,8 @@ void rootstep_detail::searchStep(int allowneg, int variant, double* X, double* F
         falsePositionOn = false;
         fallback = true;
     }
-    if (falsePositionOn && negknown && posknown && falsePosition(allowneg, X, F, xin, p)) fallback = true;
+    if (falsePositionOn && negknown && posknown && falsePosition(allowneg, X, F, xin, p))
+        fallback = true;
     if (std::fabs(X[5] - X[6]) > 1e-10 && rangeClamp(variant, X, p, count, negknown, posknown))
         fallback = true;
 
@@ -308,8 +311,7 @@ void rootstep_detail::searchStep(int allowneg, int variant, double* X, double* F
 
 // Every stage the mode asks for (mode > 0).
 void rootstep_detail::allStages(int mode, int allowneg, int variant, double* X, double* F,
-                                double& x, int pass, int& count, bool& negknown,
-                                bool& posknown) {
+                                double& x, int pass, int& count, bool& negknown, bool& posknown) {
     // The stages to run, bit k for stage k.
     unsigned flag = 0;
     if (mode >= 1 && mode <= 9) flag = 1u << mode;
@@ -332,7 +334,8 @@ void rootstep_detail::allStages(int mode, int allowneg, int variant, double* X, 
         switchFallback();
     }
     if (on(3) && negknown && posknown && falsePosition(allowneg, X, F, xin, p)) switchFallback();
-    if (on(4) && std::fabs(X[5] - X[6]) > 1e-10 && rangeClamp(variant, X, p, count, negknown, posknown))
+    if (on(4) && std::fabs(X[5] - X[6]) > 1e-10 &&
+        rangeClamp(variant, X, p, count, negknown, posknown))
         switchFallback();
 
     if (flag & 0xe0u) fallbackStep(X, F, p, on(6), on(7), count, negknown, posknown);

@@ -28,7 +28,7 @@ struct SplndataArea {
     bool tables = false;
     std::array<std::array<double, kSplnQty>, kSplnRows + 1> node{};
     std::array<std::array<double, kSplnQty>, kSplnRows + 1> y2{};  // quantity 0 unused
-    std::array<double, kMaxComp + 1> zfit{};                     // 1-based; all 0 when none
+    std::array<double, kMaxComp + 1> zfit{};                       // 1-based; all 0 when none
     double dtmax = 0, dtmin = 0;  // densities of the temperature maximum and a later minimum
     SplnPoint crit, tmax, pmax;
 };

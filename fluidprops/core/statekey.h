@@ -42,15 +42,13 @@ struct StateKey {
 };
 
 // A few kept values of type V under their keys; the oldest entry gives way.
-template <class V, int N = 4>
-struct KeptValues {
+template <class V, int N = 4> struct KeptValues {
     std::array<StateKey, N> key{};
     std::array<V, N> value{};
     int next = 0;
 
     // same(v): the value's own inputs, which it keeps, match the call's.
-    template <class Same>
-    const V* find(const StateKey& k, Same same) const {
+    template <class Same> const V* find(const StateKey& k, Same same) const {
         for (int i = 0; i < N; ++i)
             if (key[i].gen != 0 && same(value[i]) && key[i] == k) return &value[i];
         return nullptr;
@@ -63,15 +61,13 @@ struct KeptValues {
 };
 
 // The same with the least recently used entry giving way: a hit counts as a use.
-template <class V, int N = 4>
-struct RecentValues {
+template <class V, int N = 4> struct RecentValues {
     std::array<StateKey, N> key{};
     std::array<V, N> value{};
     std::array<std::uint64_t, N> used{};
     std::uint64_t clock = 0;
 
-    template <class Same>
-    const V* find(const StateKey& k, Same same) {
+    template <class Same> const V* find(const StateKey& k, Same same) {
         for (int i = 0; i < N; ++i)
             if (key[i].gen != 0 && same(value[i]) && key[i] == k) {
                 used[i] = ++clock;

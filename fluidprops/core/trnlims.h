@@ -7,10 +7,10 @@
 namespace veltrix {
 
 struct ModelLimits {
-    double tmin = 0, tmax = 0, dmax = 0, pmax = 0;   // K, K, mol/L, kPa
+    double tmin = 0, tmax = 0, dmax = 0, pmax = 0;  // K, K, mol/L, kPa
 };
 struct TrnlimsArea {
-    PerSlot<ModelLimits> eta, tcx, ecs;   // viscosity, conductivity, corresponding-states transport
+    PerSlot<ModelLimits> eta, tcx, ecs;  // viscosity, conductivity, corresponding-states transport
 };
 inline TrnlimsArea TRNLIMS;
 

@@ -46,8 +46,10 @@ std::string normalise(std::string t) {
     t = fixlen(t);
     const std::size_t n = rtrim(t).size();
     if (n >= 2 && t[n - 2] == '/') {
-        if (t[n - 1] == 'F') t[n - 1] = 'R';
-        else if (t[n - 1] == 'C') t[n - 1] = 'K';
+        if (t[n - 1] == 'F')
+            t[n - 1] = 'R';
+        else if (t[n - 1] == 'C')
+            t[n - 1] = 'K';
     }
     return t;
 }
@@ -70,15 +72,14 @@ const ConvKindDef* findKind(std::string_view key) {
 double applyRule(const NamedUnitDef& u, double x, const UnitEnv& env) {
     const bool in = env.dir > 0;
     switch (u.rule) {
-        case Rule::Unchanged: return x;
-        case Rule::Factor: return x * u.factor(env);
-        case Rule::Celsius: return in ? x + 273.15 : x - 273.15;
-        case Rule::Fahrenheit:
-            return in ? (x - 32) * 0.5555555555555556 + 273.15
-                      : (x - 273.15) / 0.5555555555555556 + 32;
-        case Rule::Psig: return in ? kPsi * x + kAtm : (x - kAtm) / kPsi;
-        case Rule::Reciprocal: return u.recip(x, env.m);
-        case Rule::Square: return in ? SSQRT(x) : x * x;
+    case Rule::Unchanged: return x;
+    case Rule::Factor: return x * u.factor(env);
+    case Rule::Celsius: return in ? x + 273.15 : x - 273.15;
+    case Rule::Fahrenheit:
+        return in ? (x - 32) * 0.5555555555555556 + 273.15 : (x - 273.15) / 0.5555555555555556 + 32;
+    case Rule::Psig: return in ? kPsi * x + kAtm : (x - kAtm) / kPsi;
+    case Rule::Reciprocal: return u.recip(x, env.m);
+    case Rule::Square: return in ? SSQRT(x) : x * x;
     }
     return x;
 }

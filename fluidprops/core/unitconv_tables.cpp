@@ -12,8 +12,8 @@ using E = const UnitEnv&;
 constexpr Rule kF = Rule::Factor;
 constexpr Rule kR = Rule::Reciprocal;
 constexpr double kRankine = 0.5555555555555556;
-constexpr double kPsi = 0.006894757293168362;       // MPa
-constexpr double kLbmFt3 = 16.018463373960145;      // kg/m^3, mol/dm^3 per lbmol/ft^3
+constexpr double kPsi = 0.006894757293168362;   // MPa
+constexpr double kLbmFt3 = 16.018463373960145;  // kg/m^3, mol/dm^3 per lbmol/ft^3
 constexpr double kLbmGal = 119.82642731689664;
 constexpr double kFt = 0.30479999999999996;
 constexpr double kLbm = 0.45359237;
@@ -67,7 +67,8 @@ constexpr NamedUnitDef kDensity[] = {
     {"DM^3/G", kR, nullptr, [](double x, double m) { return 1 / x / m; }},
     {"FT^3/LBM|FT^3/LB", kR, nullptr, [](double x, double m) { return (kLbmFt3 / m) / x; }},
     {"FT^3/LBMOL", kR, nullptr, [](double x, double) { return kLbmFt3 / x; }},
-    {"FT^3/SLUG", kR, nullptr, [](double x, double m) { return (9.80665 * (kLbmFt3 / m) / kFt) / x; }},
+    {"FT^3/SLUG", kR, nullptr,
+     [](double x, double m) { return (9.80665 * (kLbmFt3 / m) / kFt) / x; }},
     {"GAL/LBMOL", kR, nullptr, [](double x, double) { return kLbmGal / x; }},
     {"GAL/LB|GAL/LBM", kR, nullptr, [](double x, double m) { return (kLbmGal / m) / x; }},
 };
@@ -92,7 +93,8 @@ constexpr NamedUnitDef kEntropy[] = {
     {"KJ/MOL/K", kF, [](E e) { return e.p(1000); }},
     {"KJ/KG/K|J/G/K", kF, [](E e) { return e.p(e.m); }},
     {"J/KG/K", kF, [](E e) { return e.p(e.m) / e.p(1000); }},
-    {"BTU/LBM/R|BTU/LB/R", kF, [](E e) { return e.p(e.btu) / e.p(kLbm) / e.p(kRankine) * e.p(e.m); }},
+    {"BTU/LBM/R|BTU/LB/R", kF,
+     [](E e) { return e.p(e.btu) / e.p(kLbm) / e.p(kRankine) * e.p(e.m); }},
     {"BTU/LBMOL/R", kF, [](E e) { return e.p(e.btu) / e.p(kLbm) / e.p(kRankine); }},
     {"CAL/G/K|KCAL/KG/K", kF, [](E e) { return e.p(e.cal) * e.p(e.m); }},
     {"CAL/MOL/K", kF, [](E e) { return e.p(e.cal); }},
@@ -135,9 +137,8 @@ constexpr NamedUnitDef kConductivity[] = {
     {"KCAL/H/M/K", kF, [](E e) { return e.p(e.cal) * e.p(100000000) / e.p(100) / e.p(3600); }},
     {"LBM-FT/S^3/R|LB-FT/S^3/R", kF, [](E e) { return e.p(248.85891787679998); }},
     {"LBF/S/R", kF, [](E e) { return e.p(8006.798907468899); }},
-    {"BTU/H/FT/R", kF, [](E e) {
-         return e.p(e.btu) * e.p(1000000) / e.p(3600) / e.p(kFt) / e.p(kRankine);
-     }},
+    {"BTU/H/FT/R", kF,
+     [](E e) { return e.p(e.btu) * e.p(1000000) / e.p(3600) / e.p(kFt) / e.p(kRankine); }},
 };
 
 // Base K/MPa.
@@ -261,12 +262,23 @@ constexpr NamedUnitDef kSurfaceTension[] = {
 };
 
 constexpr ConvKindDef kKinds[] = {
-    {"T  ", kTemperature},   {"P  ", kPressure},      {"D  ", kDensity},
-    {"H  ", kEnergy},        {"S  ", kEntropy},       {"W  ", kSpeed},
-    {"U  |VIS", kViscosity}, {"K  |TCX", kConductivity}, {"JT ", kJouleThomson},
-    {"L  ", kLength},        {"A  ", kArea},          {"V  ", kVolume},
-    {"M  ", kMass},          {"F  ", kForce},         {"E  ", kWork},
-    {"Q  ", kPower},         {"N  |STN", kSurfaceTension},
+    {"T  ", kTemperature},
+    {"P  ", kPressure},
+    {"D  ", kDensity},
+    {"H  ", kEnergy},
+    {"S  ", kEntropy},
+    {"W  ", kSpeed},
+    {"U  |VIS", kViscosity},
+    {"K  |TCX", kConductivity},
+    {"JT ", kJouleThomson},
+    {"L  ", kLength},
+    {"A  ", kArea},
+    {"V  ", kVolume},
+    {"M  ", kMass},
+    {"F  ", kForce},
+    {"E  ", kWork},
+    {"Q  ", kPower},
+    {"N  |STN", kSurfaceTension},
 };
 
 }  // namespace

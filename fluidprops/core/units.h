@@ -32,9 +32,9 @@ struct UnitEnv {
 };
 
 enum class Rule {
-    Unchanged,   // the internal (or a pure-text) unit
-    Factor,      // x*F
-    Celsius,     // offset 273.15
+    Unchanged,  // the internal (or a pure-text) unit
+    Factor,     // x*F
+    Celsius,    // offset 273.15
     Fahrenheit,
     Psig,        // gauge psi: factor and atmospheric offset
     Reciprocal,  // specific volume <-> density: the same expression both ways

@@ -12,7 +12,7 @@ inline constexpr int kUnitSystems = 41;    // systems 0..40
 inline constexpr int kUnitKinds = 40;      // kinds 1..40
 inline constexpr int kUnitCodeMax = 1000;  // unit codes 0..1000
 inline constexpr int kUnitTextLen = 20;
-inline constexpr int kDimProps = 501;      // property numbers 0..500
+inline constexpr int kDimProps = 501;  // property numbers 0..500
 
 struct UnittablesArea {
     // Row-major: system s, kind k at s*40 + (k-1); 0 means no unit.

@@ -23,20 +23,20 @@ constexpr int kAgaCp0Terms = 5;  // ideal-gas terms the model writes per compone
 
 // The working data of the loaded mixture; positions are component positions 1..numcomp.
 struct Aga8workArea {
-    PerComp<int> index{};                       // AGA8 component index of each position
+    PerComp<int> index{};                         // AGA8 component index of each position
     PerComp<double> k25{}, e25{}, g{}, q{}, f{};  // K^2.5, E^2.5, G, Q, F
     // No member initializers on the pair tables: the area lives in static storage (zero
     // already), and its constructor then touches none of their pages.
-    std::array<PairTab<double>, 19> bstar;      // B*_nij, n = 1..18, both orders
-    PairTab<double> k5, u5, g5;                 // pair parts of K^5, U^5 and G, both orders
-    PerComp<double> xlast{};                    // composition of the previous refresh
-    std::array<double, 19> b{};                 // B_n of the composition, n = 1..18
-    double k3 = 0;                              // cube of the mixture size parameter
-    std::array<double, 59> cstar{};             // C*_n, n = 13..58
-    double tlast = 0;                           // T of the previous ARAGA8 call
-    std::array<double, 59> tpow{};              // T^-u_n at tlast
-    double ar[4][4] = {};                       // alpha_ij of the last call
-    std::string work;                           // message text of the refresh calls
+    std::array<PairTab<double>, 19> bstar;  // B*_nij, n = 1..18, both orders
+    PairTab<double> k5, u5, g5;             // pair parts of K^5, U^5 and G, both orders
+    PerComp<double> xlast{};                // composition of the previous refresh
+    std::array<double, 19> b{};             // B_n of the composition, n = 1..18
+    double k3 = 0;                          // cube of the mixture size parameter
+    std::array<double, 59> cstar{};         // C*_n, n = 13..58
+    double tlast = 0;                       // T of the previous ARAGA8 call
+    std::array<double, 59> tpow{};          // T^-u_n at tlast
+    double ar[4][4] = {};                   // alpha_ij of the last call
+    std::string work;                       // message text of the refresh calls
 };
 Aga8workArea AGA8WORK;
 
@@ -51,7 +51,7 @@ struct Aga8savedComp {
 };
 
 struct Aga8savedArea {
-    std::string heos;   // mixing model before the switch-on
+    std::string heos;  // mixing model before the switch-on
     double r = 0;
     PerComp<Aga8savedComp> comp{};
 };
@@ -64,10 +64,10 @@ constexpr double kDRef = 12.186600505302822 / kTRef;  // 101.325 kPa / (8.314459
 // AGA8 index of each fluid identification number; 0 none.
 int agaIndex(int id) {
     static constexpr std::pair<int, int> kMap[] = {
-        {101, 1}, {16, 2},  {31, 3},  {102, 4}, {103, 5}, {140, 6},  {104, 7},
+        {101, 1}, {16, 2},  {31, 3},   {102, 4},  {103, 5},  {140, 6},  {104, 7},
         {150, 8}, {105, 9}, {106, 10}, {107, 11}, {108, 12}, {109, 13}, {110, 14},
-        {12, 15}, {11, 15}, {20, 16}, {17, 17}, {1, 18},  {32, 19},  {10, 20},
-        {19, 21}, {26, 4},  {230, 5}, {240, 7}, {151, 8}, {260, 10}, {270, 11},
+        {12, 15}, {11, 15}, {20, 16},  {17, 17},  {1, 18},   {32, 19},  {10, 20},
+        {19, 21}, {26, 4},  {230, 5},  {240, 7},  {151, 8},  {260, 10}, {270, 11},
     };
     for (const auto& [fid, idx] : kMap)
         if (fid == id) return idx;
@@ -256,7 +256,8 @@ void refreshComposition(const double* x) {
         q += x[i] * w.q[i];
         f += x[i] * x[i] * w.f[i];
         for (int m = 1; m <= aga8::kVirialTerms; ++m)
-            w.b[static_cast<std::size_t>(m)] += x[i] * x[i] * w.bstar[static_cast<std::size_t>(m)][i][i];
+            w.b[static_cast<std::size_t>(m)] += x[i] * x[i] *
+                                                w.bstar[static_cast<std::size_t>(m)][i][i];
     }
     double k5 = ksum * ksum, u5 = usum * usum;
     for (int i = 1; i < n; ++i) {
@@ -389,7 +390,8 @@ double ARAGA8(int itau, int idel, double tau, double delta, const double* x) {
     const double rho = dr * delta;
     if (std::fabs(t - w.tlast) > 1e-10) {
         for (int m = 1; m <= aga8::kTerms; ++m)
-            w.tpow[static_cast<std::size_t>(m)] = std::pow(t, -aga8::kTerm[static_cast<std::size_t>(m)].u);
+            w.tpow[static_cast<std::size_t>(m)] = std::pow(
+                t, -aga8::kTerm[static_cast<std::size_t>(m)].u);
     }
     w.tlast = t;
     const double rr = w.k3 * rho;

@@ -11,10 +11,10 @@
 namespace veltrix {
 
 struct Aga8stateArea {
-    int laga8 = 0;      // on while AGA8 is the mixture model
-    int iaga8req = 0;   // 0 off, 1 requested, 2 active, -1 to be switched off
-    int lsaved = 0;     // saved copies hold data
-    int lrefresh = 0;   // composition-dependent parameters to be recomputed
+    int laga8 = 0;     // on while AGA8 is the mixture model
+    int iaga8req = 0;  // 0 off, 1 requested, 2 active, -1 to be switched off
+    int lsaved = 0;    // saved copies hold data
+    int lrefresh = 0;  // composition-dependent parameters to be recomputed
 };
 inline Aga8stateArea AGA8STATE;
 

@@ -6,6 +6,7 @@
 namespace veltrix::aga8 {
 
 // n = 1..58 (entry 0 unused): a, b, k, u, g, q, f, s, w
+// clang-format off
 const std::array<Term, kTerms + 1> kTerm{{
     {0, 0, 0, 0, 0, 0, 0, 0, 0},
     {0.1538326, 1, 0, 0.0, 0, 0, 0, 0, 0},
@@ -67,8 +68,10 @@ const std::array<Term, kTerms + 1> kTerm{{
     {-0.001226752, 9, 2, 1.0, 0, 0, 0, 0, 0},
     {0.002850908, 9, 2, 0.0, 0, 1, 0, 0, 0},
 }};
+// clang-format on
 
 // i = 1..21 (entry 0 unused): M, E, K, G, Q, F, S, W
+// clang-format off
 const std::array<Component, kComps + 1> kComp{{
     {0, 0, 0, 0, 0, 0, 0, 0},
     {16.043, 151.3183, 0.4619255, 0.0, 0.0, 0.0, 0.0, 0.0},  // methane
@@ -93,8 +96,10 @@ const std::array<Component, kComps + 1> kComp{{
     {4.0026, 2.610111, 0.3589888, 0.0, 0.0, 0.0, 0.0, 0.0},  // helium
     {39.948, 119.6299, 0.4216551, 0.0, 0.0, 0.0, 0.0, 0.0},  // argon
 }};
+// clang-format on
 
 // Pairs whose binary parameters differ from 1: i < j, value.
+// clang-format off
 const std::array<PairValue, 59> kEstar{{
     {1, 2, 0.97164},
     {1, 3, 0.960644},
@@ -156,6 +161,8 @@ const std::array<PairValue, 59> kEstar{{
     {14, 19, 1.014089},
     {15, 17, 1.1},
 }};
+// clang-format on
+// clang-format off
 const std::array<PairValue, 38> kU{{
     {1, 2, 0.886106},
     {1, 3, 0.963827},
@@ -196,6 +203,8 @@ const std::array<PairValue, 38> kU{{
     {13, 19, 1.042735},
     {14, 19, 1.046966},
 }};
+// clang-format on
+// clang-format off
 const std::array<PairValue, 31> kK{{
     {1, 2, 1.00363},
     {1, 3, 0.995933},
@@ -229,6 +238,8 @@ const std::array<PairValue, 31> kK{{
     {13, 19, 0.952441},
     {14, 19, 0.948338},
 }};
+// clang-format on
+// clang-format off
 const std::array<PairValue, 5> kGstar{{
     {1, 3, 0.807653},
     {1, 15, 1.95731},
@@ -236,8 +247,10 @@ const std::array<PairValue, 5> kGstar{{
     {3, 4, 0.370296},
     {3, 18, 1.67309},
 }};
+// clang-format on
 
 // Ideal gas: c0, then (theta, n) of cosh term 1, cosh term 2, sinh term 1, sinh term 2.
+// clang-format off
 const std::array<IdealGas, kComps + 1> kIdeal{{
     {0, {{{1, 0}, {1, 0}, {1, 0}, {1, 0}}}},
     {4.00088, {{{178.41, 0.0046}, {1090.53, -4.46921}, {820.659, 0.76315}, {1062.82, 8.74432}}}},  // methane
@@ -262,5 +275,6 @@ const std::array<IdealGas, kComps + 1> kIdeal{{
     {2.5, {{{1.0, 0.0}, {1.0, 0.0}, {1.0, 0.0}, {1.0, 0.0}}}},  // helium
     {2.5, {{{1.0, 0.0}, {1.0, 0.0}, {1.0, 0.0}, {1.0, 0.0}}}},  // argon
 }};
+// clang-format on
 
 }  // namespace veltrix::aga8

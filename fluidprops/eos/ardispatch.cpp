@@ -27,13 +27,13 @@ struct RedparEntry {
 };
 constexpr int kRedparEntries = 4;
 struct RedparcacheArea {
-    std::uint64_t gen = 0;     // generation of the entries; 0: none
+    std::uint64_t gen = 0;                           // generation of the entries; 0: none
     int numcomp = 0, ipure = 0, fam = 0, laga8 = 0;  // what every entry was formed under
-    int count = 0;             // entries in use: 0..count-1
-    int last = 0;              // the entry found or made last, looked at first
-    int next = 0;              // the entry the next composition takes
+    int count = 0;                                   // entries in use: 0..count-1
+    int last = 0;  // the entry found or made last, looked at first
+    int next = 0;  // the entry the next composition takes
     std::array<RedparEntry, kRedparEntries> entry{};
-    std::string herr;          // message buffer of RDXHMX, kept so that none is made per call
+    std::string herr;  // message buffer of RDXHMX, kept so that none is made per call
 };
 RedparcacheArea REDPARCACHE;
 
@@ -145,8 +145,8 @@ void arcompEach(int icomp, OrderIds ids, double tau, double delta, double* out) 
     for (int id : ids) out[id] = ARCOMP(icomp, id % 4, id / 4, tau, delta);
 }
 
-void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const double* x,
-               double* out, MixParts* parts) {
+void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const double* x, double* out,
+               MixParts* parts) {
     if (parts != nullptr) parts->formed = false;
     const int icomp = PURECMP(x);
     if (icomp != 0) {

@@ -15,7 +15,7 @@
 
 namespace veltrix {
 
-inline constexpr double kNoModel = -9.99e99;   // residual part that no model provides
+inline constexpr double kNoModel = -9.99e99;  // residual part that no model provides
 
 // The fixed-gas-constant setting: the GAS CONSTANT switch and "every equation uses the
 // standard constant" are both on.
@@ -68,8 +68,8 @@ struct MixParts {
 
 // mask: orderMask(ids), formed by the caller (inline, fixed ids fold it to a constant).
 // parts: where given, filled as MixParts says.
-void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const double* x,
-               double* out, MixParts* parts = nullptr);
+void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const double* x, double* out,
+               MixParts* parts = nullptr);
 inline void ARDERVSET(OrderIds ids, double tau, double delta, const double* x, double* out) {
     ARDERVSET(ids, orderMask(ids), tau, delta, x, out);
 }

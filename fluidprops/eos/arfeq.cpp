@@ -269,8 +269,7 @@ void completeUt2(int s, FeqcacheSlot& c) {
     };
     int k = 1;
 #pragma GCC unroll 4
-    for (; k + 1 <= pr.n0; k += 2)
-        store2(&w.xd[k], load2(&di[k]) * ld2 - load2(&pr.gx0[k]));
+    for (; k + 1 <= pr.n0; k += 2) store2(&w.xd[k], load2(&di[k]) * ld2 - load2(&pr.gx0[k]));
     if (k <= pr.n0) {
         w.xd[k] = di[k] * ld2 - pr.gx0[k];
         ++k;
@@ -404,7 +403,8 @@ void buildJets(int s, FeqcacheSlot& c, const Ranges& rg, int pmax, int qmax) {
                     sl = p * dj[id];
                     for (int a = 1; a <= p; ++a)
                         for (int mm = 0; mm <= qq; ++mm)
-                            if (a != p || mm != qq) sl -= a * lj[a + 4 * mm] * dj[(p - a) + 4 * (qq - mm)];
+                            if (a != p || mm != qq)
+                                sl -= a * lj[a + 4 * mm] * dj[(p - a) + 4 * (qq - mm)];
                     lj[id] = sl / (p * dj[0]);
                     fj[id] = b * lj[id] + separable(p, qq);
                     for (int a = 1; a <= p; ++a)
@@ -429,15 +429,13 @@ void buildJets(int s, FeqcacheSlot& c, const Ranges& rg, int pmax, int qmax) {
 using feqsums::bitOf;
 using feqsums::rangeSums;
 
-template <unsigned M>
-void sumsOf(const FeqTermWork& w, const FeqTermPrep& pr, double* out) {
+template <unsigned M> void sumsOf(const FeqTermWork& w, const FeqTermPrep& pr, double* out) {
     const Ranges& rg = pr.rg;
     rangeSums<M>(w, pr, 1, rg.np + rg.ng, rg.nt - rg.nr + 1, rg.nt, out);
 }
 
 // One order alone: its sum as every set forms it.
-template <int I, int J>
-double separableSums(const FeqTermWork& w, const FeqTermPrep& pr) {
+template <int I, int J> double separableSums(const FeqTermWork& w, const FeqTermPrep& pr) {
     if constexpr (I + J == 0) {
         return 0;  // alpha_00 is moveTo's
     } else {
@@ -448,8 +446,7 @@ double separableSums(const FeqTermWork& w, const FeqTermPrep& pr) {
 }
 
 using SumFn = double (*)(const FeqTermWork&, const FeqTermPrep&);
-template <int... K>
-constexpr std::array<SumFn, 16> sumTable(std::integer_sequence<int, K...>) {
+template <int... K> constexpr std::array<SumFn, 16> sumTable(std::integer_sequence<int, K...>) {
     return {&separableSums<K % 4, K / 4>...};
 }
 constexpr std::array<SumFn, 16> kSums = sumTable(std::make_integer_sequence<int, 16>{});
@@ -482,25 +479,31 @@ constexpr unsigned kStabilitySet = kCaloricSet | bitOf(3, 0) | bitOf(2, 1) | bit
                                                      unsigned want, double* out) {
     const FeqTermWork& w = c.term;
     unsigned done = want;
-    if ((want & ~kDeltaSet) == 0) done = kDeltaSet;
-    else if (const unsigned rest = want & (want - 1); (rest & (rest - 1)) == 0) done = want;
-    else if ((want & ~kTauSet) == 0) done = kTauSet;
-    else if ((want & ~kPropSet) == 0) done = kPropSet;
-    else if ((want & ~kCaloricSet) == 0) done = kCaloricSet;
-    else if ((want & ~kStabilitySet) == 0) done = kStabilitySet;
+    if ((want & ~kDeltaSet) == 0)
+        done = kDeltaSet;
+    else if (const unsigned rest = want & (want - 1); (rest & (rest - 1)) == 0)
+        done = want;
+    else if ((want & ~kTauSet) == 0)
+        done = kTauSet;
+    else if ((want & ~kPropSet) == 0)
+        done = kPropSet;
+    else if ((want & ~kCaloricSet) == 0)
+        done = kCaloricSet;
+    else if ((want & ~kStabilitySet) == 0)
+        done = kStabilitySet;
     constexpr unsigned kThirdInTau = 0x8888u;
     if ((done & kThirdInTau) != 0 && c.ut2due != 0) completeUt2(s, c);
     switch (done) {
-        case kDeltaSet: sumsOf<kDeltaSet>(w, c.prep, out); break;
-        case kTauSet: sumsOf<kTauSet>(w, c.prep, out); break;
-        case kPropSet: sumsOf<kPropSet>(w, c.prep, out); break;
-        case kCaloricSet: sumsOf<kCaloricSet>(w, c.prep, out); break;
-        case kStabilitySet: sumsOf<kStabilitySet>(w, c.prep, out); break;
-        default:
-            for (unsigned m = done; m != 0; m &= m - 1) {
-                const int id = std::countr_zero(m);
-                out[id] = kSums[id](w, c.prep);
-            }
+    case kDeltaSet: sumsOf<kDeltaSet>(w, c.prep, out); break;
+    case kTauSet: sumsOf<kTauSet>(w, c.prep, out); break;
+    case kPropSet: sumsOf<kPropSet>(w, c.prep, out); break;
+    case kCaloricSet: sumsOf<kCaloricSet>(w, c.prep, out); break;
+    case kStabilitySet: sumsOf<kStabilitySet>(w, c.prep, out); break;
+    default:
+        for (unsigned m = done; m != 0; m &= m - 1) {
+            const int id = std::countr_zero(m);
+            out[id] = kSums[id](w, c.prep);
+        }
     }
     if (rg.nn == 0) return done;
     int maxi = 0, maxj = 0;
@@ -521,8 +524,7 @@ constexpr unsigned kStabilitySet = kCaloricSet | bitOf(3, 0) | bitOf(2, 1) | bit
 }
 
 // The orders of a known set into the held state, with their ids fixed at compile time.
-template <unsigned M>
-inline void keepOrders(FeqcacheSlot& c, const double* out, bool keep) {
+template <unsigned M> inline void keepOrders(FeqcacheSlot& c, const double* out, bool keep) {
     for (int id : feqsums::Orders<M>::id) c.result[id] = out[id];
     if (keep)
         for (int id : feqsums::Orders<M>::id) c.valid[id] = true;
@@ -601,13 +603,17 @@ template <class... L>
     }
     const Ranges& rg = c.prep.rg;
     if (tauch) {
-        if constexpr (shared) tauParts(icomp, c, rg, tau, (logs->tauLog(tau), ...));
-        else tauParts(icomp, c, rg, tau, std::log2(tau));
+        if constexpr (shared)
+            tauParts(icomp, c, rg, tau, (logs->tauLog(tau), ...));
+        else
+            tauParts(icomp, c, rg, tau, std::log2(tau));
         c.taulast = tau;
     }
     if (delch) {
-        if constexpr (shared) deltaParts(icomp, c, rg, delta, (logs->deltaLog(delta), ...));
-        else deltaParts(icomp, c, rg, delta, std::log2(delta));
+        if constexpr (shared)
+            deltaParts(icomp, c, rg, delta, (logs->deltaLog(delta), ...));
+        else
+            deltaParts(icomp, c, rg, delta, std::log2(delta));
         c.dellast = delta;
     }
     const auto& n = FEQCOEF.afeq[icomp];
@@ -718,15 +724,15 @@ void feqSet(int icomp, unsigned mask, double tau, double delta, double* out, L*.
     if (want == 0) return;
     const unsigned done = derivativeSet(icomp, c, rg, want, out);
     switch (done) {
-        case kDeltaSet: keepOrders<kDeltaSet>(c, out, keep); break;
-        case kPropSet: keepOrders<kPropSet>(c, out, keep); break;
-        case kCaloricSet: keepOrders<kCaloricSet>(c, out, keep); break;
-        default:
-            for (unsigned m = done; m != 0; m &= m - 1) {
-                const int id = std::countr_zero(m);
-                c.result[id] = out[id];
-                if (keep) c.valid[id] = true;
-            }
+    case kDeltaSet: keepOrders<kDeltaSet>(c, out, keep); break;
+    case kPropSet: keepOrders<kPropSet>(c, out, keep); break;
+    case kCaloricSet: keepOrders<kCaloricSet>(c, out, keep); break;
+    default:
+        for (unsigned m = done; m != 0; m &= m - 1) {
+            const int id = std::countr_zero(m);
+            c.result[id] = out[id];
+            if (keep) c.valid[id] = true;
+        }
     }
 }
 
@@ -736,8 +742,7 @@ void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
     feqSet(icomp, mask, tau, delta, out);
 }
 
-void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out,
-              FeqLogMemo& logs) {
+void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out, FeqLogMemo& logs) {
     feqSet(icomp, mask, tau, delta, out, &logs);
 }
 

@@ -20,8 +20,8 @@ namespace veltrix {
 inline constexpr int kFeqWork = kMaxFeqTerms + 1;
 using FeqTermColumn = std::array<double, kFeqWork>;
 struct FeqTermWork {
-    FeqTermColumn xt{}, xd{};       // log2 of the tau and delta factors (without n)
-    FeqTermColumn v{};              // term value
+    FeqTermColumn xt{}, xd{};  // log2 of the tau and delta factors (without n)
+    FeqTermColumn v{};         // term value
     FeqTermColumn ut0{}, ut1{}, ut2{};
     FeqTermColumn ud0{}, ud1{}, ud2{};
 };
@@ -42,7 +42,8 @@ struct FeqExpoCoef {
 // is cleared or the generation moves on. The clamped counts are kept with it: every call
 // compares the key only.
 struct FeqRanges {
-    int nt = 0, np = 0, ng = 0, nn = 0, nr = 0;  // total, power, Gaussian, non-analytic, reciprocal-Gaussian
+    int nt = 0, np = 0, ng = 0, nn = 0,
+        nr = 0;  // total, power, Gaussian, non-analytic, reciprocal-Gaussian
 };
 struct FeqTermPrep {
     bool ready = false;
@@ -65,10 +66,10 @@ struct FeqTermPrep {
 // A non-analytic term does not factor; it keeps its bivariate Taylor jets in the relative
 // steps s (tau = tau0 (1 + s)) and r (delta = delta0 (1 + r)), index p + 4 q for s^p r^q.
 struct FeqNonanWork {
-    double tp = 0, dp = 0;          // guarded tau' = 1 - tau and delta' = delta - 1
-    double sg = 1;                  // sign of delta'
-    double m = 0, mk = 0;           // |delta'| and |delta'|^(1/beta)
-    double theta = 0, dlt = 0;      // theta and Delta
+    double tp = 0, dp = 0;      // guarded tau' = 1 - tau and delta' = delta - 1
+    double sg = 1;              // sign of delta'
+    double m = 0, mk = 0;       // |delta'| and |delta'|^(1/beta)
+    double theta = 0, dlt = 0;  // theta and Delta
     // Delta, ln Delta, ln of the term, the term over its value.
     std::array<double, 16> djet{}, ljet{}, fjet{}, ejet{};
 };
@@ -80,11 +81,11 @@ struct FeqcacheSlot {
     double taulast = 0, dellast = 0;
     std::array<double, 16> result{};
     std::array<bool, 16> valid{};
-    double lt2 = 0, ld2 = 0;        // log2 of the held tau and delta
+    double lt2 = 0, ld2 = 0;  // log2 of the held tau and delta
     // General terms (bit k) whose u2 of tau still lacks its third-derivative part: a
     // non-integral exponent's fourth power is taken only when a third tau order is asked for.
     std::uint64_t ut2due = 0;
-    int jetp = -1, jetq = -1;       // orders the non-analytic jets are built to; -1 none
+    int jetp = -1, jetq = -1;  // orders the non-analytic jets are built to; -1 none
     std::array<double, kMaxFeqDeltaPow + 1> dpow{};  // 0, delta, delta^2, ...
     FeqTermPrep prep;
     FeqTermWork term;
@@ -119,7 +120,7 @@ struct FeqcacheArea {
     PerSlot<FeqcacheSlot> slot;
     PerSlot<FeqcacheSlot> light;
     PerSlot<bool> used{};
-    std::uint64_t gen = 0;          // generation the held states belong to
+    std::uint64_t gen = 0;  // generation the held states belong to
     // The logarithms of the moves of a mixture's components, which all move to the mixture's
     // state (the moves of a single fluid form their own).
     FeqLogMemo logs;
@@ -138,7 +139,6 @@ double ARFEQ(int icomp, int itau, int idel, double tau, double delta);
 void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out);
 
 // ARFEQSET for a component of a mixture, with logs as FeqcacheArea::logs says.
-void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out,
-              FeqLogMemo& logs);
+void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out, FeqLogMemo& logs);
 
 }  // namespace veltrix

@@ -47,9 +47,12 @@ template <int N, class T> inline T logFactor(T u, T u1, T u2) {
 // The term's share of order (I, J): v times the tau factor times the delta factor, a factor of
 // order 0 being 1.
 template <int I, int J, class T> inline T product(T v, const T* ft, const T* fd) {
-    if constexpr (I == 0) return v * fd[J];
-    else if constexpr (J == 0) return v * ft[I];
-    else return v * ft[I] * fd[J];
+    if constexpr (I == 0)
+        return v * fd[J];
+    else if constexpr (J == 0)
+        return v * ft[I];
+    else
+        return v * ft[I] * fd[J];
 }
 
 // The orders of M other than 0, in increasing id.
@@ -65,15 +68,13 @@ template <unsigned M> struct Orders {
 };
 
 // The factors of a term's tau and delta parts up to the orders M needs, from its work values.
-template <unsigned M, class T>
-inline void tauFactors(T ut0, T ut1, T ut2, T* ft) {
+template <unsigned M, class T> inline void tauFactors(T ut0, T ut1, T ut2, T* ft) {
     constexpr int mi = maxOrder(M, true);
     if constexpr (mi >= 1) ft[1] = logFactor<1>(ut0, ut1, ut2);
     if constexpr (mi >= 2) ft[2] = logFactor<2>(ut0, ut1, ut2);
     if constexpr (mi >= 3) ft[3] = logFactor<3>(ut0, ut1, ut2);
 }
-template <unsigned M, class T>
-inline void deltaFactors(T ud0, T ud1, T ud2, T* fd) {
+template <unsigned M, class T> inline void deltaFactors(T ud0, T ud1, T ud2, T* fd) {
     constexpr int mj = maxOrder(M, false);
     if constexpr (mj >= 1) fd[1] = logFactor<1>(ud0, ud1, ud2);
     if constexpr (mj >= 2) fd[2] = logFactor<2>(ud0, ud1, ud2);

@@ -69,9 +69,8 @@ int powerExponent(double c4) { return c4 > 0 ? static_cast<int>(std::min(c4, 1e6
 inline const FijTermPrep& termPrep(int u, int i, int j) {
     const BncpairsArea& bp = BNCPAIRS;
     FijTermPrep& p = FIJCACHE.prep[static_cast<std::size_t>(u)];
-    if (!(p.ready && p.writes == bp.termwrites && p.i == i && p.j == j &&
-          p.n1 == bp.n1[i][j] && p.n2 == bp.n2[i][j] && p.n3 == bp.n3[i][j] &&
-          p.lmax == bp.lmax[i][j]))
+    if (!(p.ready && p.writes == bp.termwrites && p.i == i && p.j == j && p.n1 == bp.n1[i][j] &&
+          p.n2 == bp.n2[i][j] && p.n3 == bp.n3[i][j] && p.lmax == bp.lmax[i][j]))
         buildPrep(p, u, i, j);
     return p;
 }
@@ -101,7 +100,8 @@ constexpr int maxDeltaOrder(unsigned mask) {
 template <unsigned Mask, class F> inline void eachBit(F&& f) {
     [&]<int... I>(std::integer_sequence<int, I...>) {
         ((Mask >> I & 1u ? f(std::integral_constant<int, I>{}) : void()), ...);
-    }(std::make_integer_sequence<int, 16>{});
+    }
+    (std::make_integer_sequence<int, 16>{});
 }
 
 // The power terms 1..np, two at a time: the exponent, clamped as std::clamp does, its power
@@ -168,7 +168,8 @@ double powerTerms(const FijTermPrep& p, FijSlot& s, double delta, double ltau, d
             double ft[4] = {1, 1, 1, 1}, fd[4] = {1, 1, 1, 1};
             if constexpr (maxId >= 1) fd[1] = a;
             if constexpr (maxId >= 2) fd[2] = a * (a - 1) - p.ll[k] * dk;
-            if constexpr (maxId >= 3) fd[3] = a * (a - 1) * (a - 2) - p.ll[k] * dk * (3 * a - 3 + l);
+            if constexpr (maxId >= 3)
+                fd[3] = a * (a - 1) * (a - 2) - p.ll[k] * dk * (3 * a - 3 + l);
             if constexpr (maxIt >= 1) ft[1] = p.t[k];
             if constexpr (maxIt >= 2) ft[2] = p.t2[k];
             if constexpr (maxIt >= 3) ft[3] = p.t3[k];
@@ -250,10 +251,14 @@ double fillTerms(const FijTermPrep& p, int i, int j, FijSlot& s, double tau, dou
 
 // The tau factor of a term whose logarithm is linear in ln tau: t, t (t - 1), t (t - 1) (t - 2).
 template <int IT> double tauFactor(const FijTermPrep& p, int k) {
-    if constexpr (IT == 1) return p.t[k];
-    else if constexpr (IT == 2) return p.t2[k];
-    else if constexpr (IT == 3) return p.t3[k];
-    else return 1;
+    if constexpr (IT == 1)
+        return p.t[k];
+    else if constexpr (IT == 2)
+        return p.t2[k];
+    else if constexpr (IT == 3)
+        return p.t3[k];
+    else
+        return 1;
 }
 
 // Sum over the stored terms of term value times the exact reduced-derivative factor, one
@@ -269,9 +274,12 @@ double formOrder(const FijTermPrep& p, const TermTable& tt, const FijSlot& s, do
         const double dk = s.dl[k];
         const double a = d - l * dk;
         double fd = 1;
-        if constexpr (ID == 1) fd = a;
-        else if constexpr (ID == 2) fd = a * (a - 1) - p.ll[k] * dk;
-        else if constexpr (ID == 3) fd = a * (a - 1) * (a - 2) - p.ll[k] * dk * (3 * a - 3 + l);
+        if constexpr (ID == 1)
+            fd = a;
+        else if constexpr (ID == 2)
+            fd = a * (a - 1) - p.ll[k] * dk;
+        else if constexpr (ID == 3)
+            fd = a * (a - 1) * (a - 2) - p.ll[k] * dk * (3 * a - 3 + l);
         sum += s.term[k] * tauFactor<IT>(p, k) * fd;
     }
     for (int k = p.np + 1; k <= p.ng; ++k) {
@@ -280,9 +288,12 @@ double formOrder(const FijTermPrep& p, const TermTable& tt, const FijSlot& s, do
         const double eta = row[4], eps = row[5], beta = row[6];
         const double a = d - delta * (2 * eta * (delta - eps) + beta);
         double fd = 1;
-        if constexpr (ID == 1) fd = a;
-        else if constexpr (ID == 2) fd = a * a - d - 2 * eta * d2;
-        else if constexpr (ID == 3) fd = a * a * a - 3 * a * (d + 2 * eta * d2) + 2 * d;
+        if constexpr (ID == 1)
+            fd = a;
+        else if constexpr (ID == 2)
+            fd = a * a - d - 2 * eta * d2;
+        else if constexpr (ID == 3)
+            fd = a * a * a - 3 * a * (d + 2 * eta * d2) + 2 * d;
         sum += s.term[k] * tauFactor<IT>(p, k) * fd;
     }
     for (int k = p.ng + 1; k <= p.nt; ++k) {
@@ -292,12 +303,18 @@ double formOrder(const FijTermPrep& p, const TermTable& tt, const FijSlot& s, do
         const double a = d + 2 * eta * delta * (delta - eps);
         const double b = t + 2 * beta * tau * (tau - gam);
         double fd = 1, ft = 1;
-        if constexpr (ID == 1) fd = a;
-        else if constexpr (ID == 2) fd = a * a - d + 2 * eta * d2;
-        else if constexpr (ID == 3) fd = a * a * a - 3 * a * (d - 2 * eta * d2) + 2 * d;
-        if constexpr (IT == 1) ft = b;
-        else if constexpr (IT == 2) ft = b * b - t + 2 * beta * t2;
-        else if constexpr (IT == 3) ft = b * b * b - 3 * b * (t - 2 * beta * t2) + 2 * t;
+        if constexpr (ID == 1)
+            fd = a;
+        else if constexpr (ID == 2)
+            fd = a * a - d + 2 * eta * d2;
+        else if constexpr (ID == 3)
+            fd = a * a * a - 3 * a * (d - 2 * eta * d2) + 2 * d;
+        if constexpr (IT == 1)
+            ft = b;
+        else if constexpr (IT == 2)
+            ft = b * b - t + 2 * beta * t2;
+        else if constexpr (IT == 3)
+            ft = b * b * b - 3 * b * (t - 2 * beta * t2) + 2 * t;
         sum += s.term[k] * ft * fd;
     }
     return sum;
@@ -307,22 +324,22 @@ double formOrder(const FijTermPrep& p, const FijSlot& s, int itau, int idel, dou
                  double delta) {
     const TermTable& tt = BNCPAIRS.term[p.i][p.j];
     switch (itau * 4 + idel) {
-        case 0: return formOrder<0, 0>(p, tt, s, tau, delta);
-        case 1: return formOrder<0, 1>(p, tt, s, tau, delta);
-        case 2: return formOrder<0, 2>(p, tt, s, tau, delta);
-        case 3: return formOrder<0, 3>(p, tt, s, tau, delta);
-        case 4: return formOrder<1, 0>(p, tt, s, tau, delta);
-        case 5: return formOrder<1, 1>(p, tt, s, tau, delta);
-        case 6: return formOrder<1, 2>(p, tt, s, tau, delta);
-        case 7: return formOrder<1, 3>(p, tt, s, tau, delta);
-        case 8: return formOrder<2, 0>(p, tt, s, tau, delta);
-        case 9: return formOrder<2, 1>(p, tt, s, tau, delta);
-        case 10: return formOrder<2, 2>(p, tt, s, tau, delta);
-        case 11: return formOrder<2, 3>(p, tt, s, tau, delta);
-        case 12: return formOrder<3, 0>(p, tt, s, tau, delta);
-        case 13: return formOrder<3, 1>(p, tt, s, tau, delta);
-        case 14: return formOrder<3, 2>(p, tt, s, tau, delta);
-        default: return formOrder<3, 3>(p, tt, s, tau, delta);
+    case 0: return formOrder<0, 0>(p, tt, s, tau, delta);
+    case 1: return formOrder<0, 1>(p, tt, s, tau, delta);
+    case 2: return formOrder<0, 2>(p, tt, s, tau, delta);
+    case 3: return formOrder<0, 3>(p, tt, s, tau, delta);
+    case 4: return formOrder<1, 0>(p, tt, s, tau, delta);
+    case 5: return formOrder<1, 1>(p, tt, s, tau, delta);
+    case 6: return formOrder<1, 2>(p, tt, s, tau, delta);
+    case 7: return formOrder<1, 3>(p, tt, s, tau, delta);
+    case 8: return formOrder<2, 0>(p, tt, s, tau, delta);
+    case 9: return formOrder<2, 1>(p, tt, s, tau, delta);
+    case 10: return formOrder<2, 2>(p, tt, s, tau, delta);
+    case 11: return formOrder<2, 3>(p, tt, s, tau, delta);
+    case 12: return formOrder<3, 0>(p, tt, s, tau, delta);
+    case 13: return formOrder<3, 1>(p, tt, s, tau, delta);
+    case 14: return formOrder<3, 2>(p, tt, s, tau, delta);
+    default: return formOrder<3, 3>(p, tt, s, tau, delta);
     }
 }
 
@@ -395,12 +412,14 @@ void formMask(const FijTermPrep& p, const FijSlot& s, double tau, double delta, 
     double acc[16];
     [&]<int... I>(std::integer_sequence<int, I...>) {
         ((Mask & (1u << I) ? void(acc[I] = 0) : void()), ...);
-    }(std::make_integer_sequence<int, 16>{});
+    }
+    (std::make_integer_sequence<int, 16>{});
     double ft[4] = {1, 1, 1, 1}, fd[4] = {1, 1, 1, 1};
     auto add = [&](double tk) {
         [&]<int... I>(std::integer_sequence<int, I...>) {
             ((Mask & (1u << I) ? void(acc[I] += tk * ft[I % 4] * fd[I / 4]) : void()), ...);
-        }(std::make_integer_sequence<int, 16>{});
+        }
+        (std::make_integer_sequence<int, 16>{});
     };
     for (int k = 1; k <= p.np; ++k) {
         const double d = p.d[k];
@@ -442,7 +461,8 @@ void formMask(const FijTermPrep& p, const FijSlot& s, double tau, double delta, 
         if constexpr (maxIt >= 3) ft[3] = b * b * b - 3 * b * (t - 2 * beta * t2) + 2 * t;
         add(s.term[k]);
     }
-    for (unsigned m = Mask; m != 0; m &= m - 1) sums[std::countr_zero(m)] = acc[std::countr_zero(m)];
+    for (unsigned m = Mask; m != 0; m &= m - 1)
+        sums[std::countr_zero(m)] = acc[std::countr_zero(m)];
 }
 
 // The sets the property routines ask for once the fill has given order (0, 0): the caloric
@@ -469,31 +489,31 @@ constexpr unsigned kMixedThird = maskOf({1, 2, 4, 5, 6, 8, 9});
 constexpr unsigned kDeltaOrders = maskOf({4, 5, 6, 8, 9, 12});
 
 constexpr bool knownSet(unsigned mask) {
-    for (unsigned m : {kCaloricRest, kPressure2, kPressure3, kPressureTau, kEnthalpyRest, kPressure1,
-                       kSecondOrders, kSlopes, kCurvatures, kDelta2, kTauOrders, kMixedThird,
-                       kDeltaOrders})
+    for (unsigned m :
+         {kCaloricRest, kPressure2, kPressure3, kPressureTau, kEnthalpyRest, kPressure1,
+          kSecondOrders, kSlopes, kCurvatures, kDelta2, kTauOrders, kMixedThird, kDeltaOrders})
         if (m == mask) return true;
     return false;
 }
 
 // Forms the orders of mask into sums[id] through a fixed-set kernel; false when none fits.
-bool formKnownSet(unsigned mask, const FijTermPrep& p, const FijSlot& s, double tau,
-                  double delta, double* sums) {
+bool formKnownSet(unsigned mask, const FijTermPrep& p, const FijSlot& s, double tau, double delta,
+                  double* sums) {
     switch (mask) {
-        case kCaloricRest: formMask<kCaloricRest>(p, s, tau, delta, sums); return true;
-        case kPressure2: formMask<kPressure2>(p, s, tau, delta, sums); return true;
-        case kPressure3: formMask<kPressure3>(p, s, tau, delta, sums); return true;
-        case kPressureTau: formMask<kPressureTau>(p, s, tau, delta, sums); return true;
-        case kEnthalpyRest: formMask<kEnthalpyRest>(p, s, tau, delta, sums); return true;
-        case kPressure1: formMask<kPressure1>(p, s, tau, delta, sums); return true;
-        case kSecondOrders: formMask<kSecondOrders>(p, s, tau, delta, sums); return true;
-        case kSlopes: formMask<kSlopes>(p, s, tau, delta, sums); return true;
-        case kCurvatures: formMask<kCurvatures>(p, s, tau, delta, sums); return true;
-        case kDelta2: formMask<kDelta2>(p, s, tau, delta, sums); return true;
-        case kTauOrders: formMask<kTauOrders>(p, s, tau, delta, sums); return true;
-        case kMixedThird: formMask<kMixedThird>(p, s, tau, delta, sums); return true;
-        case kDeltaOrders: formMask<kDeltaOrders>(p, s, tau, delta, sums); return true;
-        default: return false;
+    case kCaloricRest: formMask<kCaloricRest>(p, s, tau, delta, sums); return true;
+    case kPressure2: formMask<kPressure2>(p, s, tau, delta, sums); return true;
+    case kPressure3: formMask<kPressure3>(p, s, tau, delta, sums); return true;
+    case kPressureTau: formMask<kPressureTau>(p, s, tau, delta, sums); return true;
+    case kEnthalpyRest: formMask<kEnthalpyRest>(p, s, tau, delta, sums); return true;
+    case kPressure1: formMask<kPressure1>(p, s, tau, delta, sums); return true;
+    case kSecondOrders: formMask<kSecondOrders>(p, s, tau, delta, sums); return true;
+    case kSlopes: formMask<kSlopes>(p, s, tau, delta, sums); return true;
+    case kCurvatures: formMask<kCurvatures>(p, s, tau, delta, sums); return true;
+    case kDelta2: formMask<kDelta2>(p, s, tau, delta, sums); return true;
+    case kTauOrders: formMask<kTauOrders>(p, s, tau, delta, sums); return true;
+    case kMixedThird: formMask<kMixedThird>(p, s, tau, delta, sums); return true;
+    case kDeltaOrders: formMask<kDeltaOrders>(p, s, tau, delta, sums); return true;
+    default: return false;
     }
 }
 
@@ -530,16 +550,23 @@ double waterAmmonia(int i, int j, int itau, int idel, double tau, double delta, 
         const double ek = l > 0 ? SEXP6(-dk) : 1;
         const double ld = l * dk;
         double g = 0;
-        if (itau == 0 && idel == 0) g = 1;
-        else if (itau == 0 && idel == 1) g = d - ld;
-        else if (itau == 0 && idel == 2) g = d * (d - 1) - ld * (l - 1 + 2 * d - ld);
+        if (itau == 0 && idel == 0)
+            g = 1;
+        else if (itau == 0 && idel == 1)
+            g = d - ld;
+        else if (itau == 0 && idel == 2)
+            g = d * (d - 1) - ld * (l - 1 + 2 * d - ld);
         else if (itau == 0 && idel == 3)
             g = d * (d - 1) * (d - 2) -
                 ld * (3 * (d * (d - 2 + l) - (d - 1 + l) * ld) + (l - 1) * (l - 2) + ld * ld);
-        else if (itau == 1 && idel == 0) g = t;
-        else if (itau == 1 && idel == 1) g = t * (d - ld);
-        else if (itau == 2 && idel == 0) g = t * (t - 1);
-        else if (itau == 3 && idel == 0) g = t * (t - 1) * (t - 2);
+        else if (itau == 1 && idel == 0)
+            g = t;
+        else if (itau == 1 && idel == 1)
+            g = t * (d - ld);
+        else if (itau == 2 && idel == 0)
+            g = t * (t - 1);
+        else if (itau == 3 && idel == 0)
+            g = t * (t - 1) * (t - 2);
         const double f = k <= 6 ? 1 : (k <= 13 ? xm : xm * xm);
         sum += f * n * SPOW(tau, t) * SPOW(delta, d) * ek * g;
     }
@@ -635,9 +662,8 @@ double pairDeparture(int i, int j, int itau, int idel, double tau, double delta,
 // those of mask, in increasing id.
 template <unsigned M, class F> inline void eachOrder(unsigned mask, F&& f) {
     if constexpr (M != 0) {
-        [&]<int... I>(std::integer_sequence<int, I...>) {
-            ((M >> I & 1u ? f(I) : void()), ...);
-        }(std::make_integer_sequence<int, 16>{});
+        [&]<int... I>(std::integer_sequence<int, I...>) { ((M >> I & 1u ? f(I) : void()), ...); }
+        (std::make_integer_sequence<int, 16>{});
     } else {
         for (unsigned m = mask; m != 0; m &= m - 1) f(std::countr_zero(m));
     }
@@ -666,7 +692,8 @@ void pairDepartureSet(int i, int j, unsigned want, double tau, double delta, con
     }
     const int rule = bp.idepr[i][j];
     if (rule == 3) {
-        eachOrder<M>(want, [&](int id) { add(id, waterAmmonia(i, j, id % 4, id / 4, tau, delta, x)); });
+        eachOrder<M>(want,
+                     [&](int id) { add(id, waterAmmonia(i, j, id % 4, id / 4, tau, delta, x)); });
         return;
     }
     const double f = (rule == 3000 || rule == 5000) ? bp.p[i][j][5] : bp.p[i][j][3];
@@ -698,8 +725,8 @@ void pairDepartureSet(int i, int j, unsigned want, double tau, double delta, con
 // ARHMXSET over the orders of mask (M as in eachOrder): each order's sum starts at 0 and adds
 // the components', then the pairs', in the order of the one-order routine.
 template <unsigned M>
-void hmxSet(OrderIds ids, unsigned mask, double tau, double delta, const double* x,
-            double* out, bool gasSet, MixParts* parts) {
+void hmxSet(OrderIds ids, unsigned mask, double tau, double delta, const double* x, double* out,
+            bool gasSet, MixParts* parts) {
     double acc[16];
     eachOrder<M>(mask, [&](int id) { acc[id] = 0; });
     auto finish = [&] { eachOrder<M>(mask, [&](int id) { out[id] = acc[id]; }); };
@@ -713,8 +740,10 @@ void hmxSet(OrderIds ids, unsigned mask, double tau, double delta, const double*
     for (int i = 1; i <= nc; ++i) {
         const double xi = x[i];
         if (!(xi > 1e-12)) continue;
-        if (MIXSEL.kfamk[i] == kFamFEQ) ARFEQSET(i, mask, tau, delta, v, FEQCACHE.logs);
-        else ARCOMPSET(i, ids, tau, delta, v);
+        if (MIXSEL.kfamk[i] == kFamFEQ)
+            ARFEQSET(i, mask, tau, delta, v, FEQCACHE.logs);
+        else
+            ARCOMPSET(i, ids, tau, delta, v);
         eachOrder<M>(mask, [&](int id) { acc[id] += xi * v[id]; });
         if (keep) {
             parts->c00[i] = v[ordId(0, 0)];
@@ -785,19 +814,22 @@ double ARHMX(int itau, int idel, double tau, double delta, const double* x, bool
     return sum;
 }
 
-void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out,
-              bool gasSet, MixParts* parts) {
+void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out, bool gasSet,
+              MixParts* parts) {
     unsigned mask = 0;  // as ARCOMPSET forms it for a Helmholtz equation, once for all
     for (int id : ids) mask |= 1u << id;
     switch (mask) {
-        case kFugacitySet: return hmxSet<kFugacitySet>(ids, mask, tau, delta, x, out, gasSet, parts);
-        case kFugacityFirst: return hmxSet<kFugacityFirst>(ids, mask, tau, delta, x, out, gasSet, parts);
-        case kDensitySet: return hmxSet<kDensitySet>(ids, mask, tau, delta, x, out, gasSet, parts);
-        case kPressureSet: return hmxSet<kPressureSet>(ids, mask, tau, delta, x, out, gasSet, parts);
-        case kCheckSet: return hmxSet<kCheckSet>(ids, mask, tau, delta, x, out, gasSet, parts);
-        case kCaloricOrders: return hmxSet<kCaloricOrders>(ids, mask, tau, delta, x, out, gasSet, parts);
-        case kFreeEnergySet: return hmxSet<kFreeEnergySet>(ids, mask, tau, delta, x, out, gasSet, parts);
-        default: return hmxSet<0>(ids, mask & 0xffffu, tau, delta, x, out, gasSet, parts);
+    case kFugacitySet: return hmxSet<kFugacitySet>(ids, mask, tau, delta, x, out, gasSet, parts);
+    case kFugacityFirst:
+        return hmxSet<kFugacityFirst>(ids, mask, tau, delta, x, out, gasSet, parts);
+    case kDensitySet: return hmxSet<kDensitySet>(ids, mask, tau, delta, x, out, gasSet, parts);
+    case kPressureSet: return hmxSet<kPressureSet>(ids, mask, tau, delta, x, out, gasSet, parts);
+    case kCheckSet: return hmxSet<kCheckSet>(ids, mask, tau, delta, x, out, gasSet, parts);
+    case kCaloricOrders:
+        return hmxSet<kCaloricOrders>(ids, mask, tau, delta, x, out, gasSet, parts);
+    case kFreeEnergySet:
+        return hmxSet<kFreeEnergySet>(ids, mask, tau, delta, x, out, gasSet, parts);
+    default: return hmxSet<0>(ids, mask & 0xffffu, tau, delta, x, out, gasSet, parts);
     }
 }
 
@@ -838,18 +870,20 @@ bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double
                 if (!second) return;
                 s2 += kk * SDIVBIG(xi * hh * (2 - 2 * h * xk), den);
                 if (m11 == nullptr) return;
-                const double c =
-                    (hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum + xi * (1 - e * fsum);
+                const double c = (hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum +
+                                 xi * (1 - e * fsum);
                 *m11 = 0.0 + kk * SDIVBIG(c, den);
             };
             // A vanishing partner contributes nothing.
             const bool withB = xb > 1e-20, withA = xa > 1e-20;
-            auto both = [&](double kk, double ca, double cb, double* sa1, double* sa2,
-                            double* sb1, double* sb2, double& m11) {
+            auto both = [&](double kk, double ca, double cb, double* sa1, double* sa2, double* sb1,
+                            double* sb2, double& m11) {
                 const double den = ca * xa + cb * xb;
                 const double qa = SDIVBIG(ca, den), qb = SDIVBIG(cb, den);
-                if (withB) share(kk, den, qa, qb, xa, xb, *sa1, *sa2, &m11);
-                else m11 = 0;
+                if (withB)
+                    share(kk, den, qa, qb, xa, xb, *sa1, *sa2, &m11);
+                else
+                    m11 = 0;
                 if (withA) share(kk, den, qb, qa, xb, xa, *sb1, *sb2, nullptr);
             };
             if (!withA && !withB) {
@@ -905,9 +939,11 @@ void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2,
                 const Six& p = bp.p[i][j];
                 const int rule = bp.irule[i][j];
                 if (quadraticRule(rule)) {
-                    tr += bp.kt[i][j] * SDIVBIG(xij * (xi + xj), bp.p1sq[i][j] * xi + bp.r1sq[i][j] * xj) -
+                    tr += bp.kt[i][j] *
+                              SDIVBIG(xij * (xi + xj), bp.p1sq[i][j] * xi + bp.r1sq[i][j] * xj) -
                           xij * tsum;
-                    vr += bp.kv[i][j] * SDIVBIG(xij * (xi + xj), bp.p3sq[i][j] * xi + bp.r3sq[i][j] * xj) -
+                    vr += bp.kv[i][j] *
+                              SDIVBIG(xij * (xi + xj), bp.p3sq[i][j] * xi + bp.r3sq[i][j] * xj) -
                           xij * vsum;
                 } else if (rule == 1000) {
                     tr += p[1] * SPOW(xi, p[4]) * SPOW(xj, p[5]);
@@ -967,7 +1003,9 @@ void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2,
             if (mode == 1) return kk * SDIVBIG(xi * (fsum + hh * xk), den);
             if (mode == 2) return kk * SDIVBIG(xi * hh * (2 - 2 * h * xk), den);
             if (i != l) return 0.0;
-            return kk * SDIVBIG((hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum + xi * (1 - e * fsum), den);
+            return kk *
+                   SDIVBIG((hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum + xi * (1 - e * fsum),
+                           den);
         };
         st += part(bp.kt[a][b], bp.p1sq[a][b], bp.r1sq[a][b]);
         sv += part(bp.kv[a][b], bp.p3sq[a][b], bp.r3sq[a][b]);

@@ -22,12 +22,12 @@ inline constexpr int kMaxDeltaPow = 23;
 
 // Cached departure-function state of one slot.
 struct FijSlot {
-    double tlast = 0, dlast = 0;                     // state the term values belong to
-    int lstate = 0;                                  // 1 while tlast/dlast describe the stored terms
-    std::array<double, 16> val{};                    // [itau + 4 idel] reduced derivatives
-    unsigned kept = 0;                               // bit itau + 4 idel: val holds that order
-    std::array<double, kTermRows + 1> term{};        // term values without derivative factor, 1..N
-    std::array<double, kTermRows + 1> dl{};          // delta^l of each power term, 1..n1
+    double tlast = 0, dlast = 0;               // state the term values belong to
+    int lstate = 0;                            // 1 while tlast/dlast describe the stored terms
+    std::array<double, 16> val{};              // [itau + 4 idel] reduced derivatives
+    unsigned kept = 0;                         // bit itau + 4 idel: val holds that order
+    std::array<double, kTermRows + 1> term{};  // term values without derivative factor, 1..N
+    std::array<double, kTermRows + 1> dl{};    // delta^l of each power term, 1..n1
 };
 
 // What the fills and the order sums of a pair take from its term table once: the row counts,
@@ -50,12 +50,12 @@ struct FijTermPrep {
 // exact (tau, delta). Every writer of slot[u], light[u] or prep[u] sets used[u]: a clear resets
 // only the pairs so marked (an unused slot holds no state and keeps no order).
 struct FijcacheArea {
-    std::array<FijSlot, kFijSlots + 1> slot{};       // 1..kFijSlots, states of delta >= 1
-    std::array<FijSlot, kFijSlots + 1> light{};      // 1..kFijSlots, states of delta < 1
+    std::array<FijSlot, kFijSlots + 1> slot{};   // 1..kFijSlots, states of delta >= 1
+    std::array<FijSlot, kFijSlots + 1> light{};  // 1..kFijSlots, states of delta < 1
     std::array<bool, kFijSlots + 1> used{};
-    std::array<FijTermPrep, kFijSlots + 1> prep{};   // of the pair of each slot
-    std::array<double, kMaxDeltaPow + 1> dpow{};     // delta^k, k = 0..lmax; entry 0 is 0
-    std::uint64_t gen = 0;                           // generation the slots belong to
+    std::array<FijTermPrep, kFijSlots + 1> prep{};  // of the pair of each slot
+    std::array<double, kMaxDeltaPow + 1> dpow{};    // delta^k, k = 0..lmax; entry 0 is 0
+    std::uint64_t gen = 0;                          // generation the slots belong to
     // log2 of the last tau and delta a fill used, with the exact values they belong to.
     double logTau = 0, ltau = 0, logDelta = 0, ldel = 0;
 };

@@ -16,8 +16,8 @@ namespace {
 enum class Curve { Ideal, Boyle, JouleThomson, Joule };
 
 // F and dF/dT of the curve's condition at (T, D).
-void condition(Curve c, double t, double d, const double* x, double tau, double delta,
-               double& f, double& fp) {
+void condition(Curve c, double t, double d, const double* x, double tau, double delta, double& f,
+               double& fp) {
     auto a = [&](int i, int j) { return ARDERV(i, j, tau, delta, x); };
     switch (c) {
     case Curve::Ideal: {
@@ -47,8 +47,8 @@ void condition(Curve c, double t, double d, const double* x, double tau, double 
     }
 }
 
-void solveCurve(Curve c, std::string_view name, double d, const double* x, double& t,
-                int& errcode, std::string& errmsg) {
+void solveCurve(Curve c, std::string_view name, double d, const double* x, double& t, int& errcode,
+                std::string& errmsg) {
     clearErr(errcode, errmsg);
     double tr = 0, dr = 0;
     REDPAR(x, tr, dr);

@@ -30,9 +30,9 @@ void RIEMCRV(double t, double d, const double* x, double& rc) {
     const double attd = a(2, 1) / (tau * tau * del);
     const double att = a(2, 0) / (tau * tau);
     const double attt = a(3, 0) / (tau * tau * tau);
-    const double k1 = (-2 * ad - del * add) * attd * attd +
-                      (-5 * add - del * addd) * att * attd + 2 * (add * atd + ad * atdd) * attt +
-                      (4 * atd * atdd - addd * att) * att + del * atdd * (atdd * att + add * attt);
+    const double k1 = (-2 * ad - del * add) * attd * attd + (-5 * add - del * addd) * att * attd +
+                      2 * (add * atd + ad * atdd) * attt + (4 * atd * atdd - addd * att) * att +
+                      del * atdd * (atdd * att + add * attt);
     const double k2 = 4 * ((atd * atd - attd * ad - add * att) * att + atd * ad * attt);
     const double num = del * del * k1 + del * k2 - 2 * ad * att * att;
     const double sq = 2 * ad + del * add;

@@ -61,8 +61,9 @@ void ESTBNC(int i, int j, int p, int& errcode, std::string& errmsg) {
         setRule(i, j, "XR0", b.ixr0, 4000);
     } else {
         RECERR(kWarnMixingEstimated, 10, "ESTBNC", "", 0, 0, kErrSave, errcode, errmsg);
-        reference("Mixture data have not been fitted for this binary pair; the mixing parameters "
-                  "have been estimated.");
+        reference(
+            "Mixture data have not been fitted for this binary pair; the mixing parameters "
+            "have been estimated.");
     }
     Six& P = b.p[i][j];
     Six& R = b.r[i][j];
@@ -91,18 +92,18 @@ void ESTBNC(int i, int j, int p, int& errcode, std::string& errmsg) {
         const double r = SDIVBIG(f.wmas[hc], f.wmas[sf]);
         double v = 1;
         switch (gi != 0 ? gi : gj) {
-            case 'G':
-                P[2] = 0.64847841 * std::pow(r, 0.47472039) + 0.44388944;
-                v = 0.994532046 - 0.00655614848 * r - 9.1011576e-5 * r * r;
-                break;
-            case 'K':
-                P[2] = 0.13425537 * std::pow(r, 0.80206535) + 0.83251516;
-                v = 1.0192344 - 0.00809427088 * r - 0.000229446041 * r * r;
-                break;
-            default:
-                P[2] = 0.13436697 * std::pow(r, 0.89121753) + 0.77825848;
-                v = 1.00956553 + 0.01011034 * r - 0.00371728 * r * r;
-                break;
+        case 'G':
+            P[2] = 0.64847841 * std::pow(r, 0.47472039) + 0.44388944;
+            v = 0.994532046 - 0.00655614848 * r - 9.1011576e-5 * r * r;
+            break;
+        case 'K':
+            P[2] = 0.13425537 * std::pow(r, 0.80206535) + 0.83251516;
+            v = 1.0192344 - 0.00809427088 * r - 0.000229446041 * r * r;
+            break;
+        default:
+            P[2] = 0.13436697 * std::pow(r, 0.89121753) + 0.77825848;
+            v = 1.00956553 + 0.01011034 * r - 0.00371728 * r * r;
+            break;
         }
         if (sf == i) {
             P[1] = v;
@@ -143,8 +144,8 @@ void ESTBNC(int i, int j, int p, int& errcode, std::string& errmsg) {
     } else {
         P[1] = k > 0 ? 500.0 : -500.0;
         if (std::fabs(k) < 500) P[1] = k;
-        if (errcode != 117) RECERR(kErrMixingNotEstimable, 2, "ESTBNC", "", 0, 0, kErrSave,
-                                   errcode, errmsg);
+        if (errcode != 117)
+            RECERR(kErrMixingNotEstimable, 2, "ESTBNC", "", 0, 0, kErrSave, errcode, errmsg);
     }
 }
 

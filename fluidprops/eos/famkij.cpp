@@ -25,11 +25,11 @@ int familyCode(int i) {
     if (family(i, "aromatic")) code = 4;
     if (family(i, "other")) code = 10;
     switch (FLUIDK.ifluidid[i]) {
-        case 31: code = 6; break;
-        case 16: code = 7; break;
-        case 32: code = 8; break;
-        case 30: code = 9; break;
-        default: break;
+    case 31: code = 6; break;
+    case 16: code = 7; break;
+    case 32: code = 8; break;
+    case 30: code = 9; break;
+    default: break;
     }
     return code;
 }
@@ -80,33 +80,41 @@ void FAMKIJ(int i, int j, int, double& kij, int& errcode, std::string& errmsg) {
     const FluidkArea& f = FLUIDK;
     if (i != j) {
         // Codes 0 and 10 have no set with any family.
-        auto row = [](int code) { return static_cast<std::size_t>(code >= 1 && code <= 9 ? code : 0); };
+        auto row = [](int code) {
+            return static_cast<std::size_t>(code >= 1 && code <= 9 ? code : 0);
+        };
         const int s = kSet[row(familyCode(j))][row(familyCode(i))];
         if (s == 0) {
             errcode = -117;
         } else {
             const auto& a = kCoef[static_cast<std::size_t>(s)];
-            const double r = std::max(SDIVBIG(f.dcrit[i], f.dcrit[j]), SDIVBIG(f.dcrit[j], f.dcrit[i]));
+            const double r = std::max(SDIVBIG(f.dcrit[i], f.dcrit[j]),
+                                      SDIVBIG(f.dcrit[j], f.dcrit[i]));
             const double dw = std::fabs(CUBICK.acnpr[i] - CUBICK.acnpr[j]);
             kij = 1 - double(a[0]) - double(a[1]) * dw - r * (double(a[2]) + double(a[3]) * dw) -
                   double(a[4]) * r * r;
         }
         // Hydrogen with anything: from the other fluid's acentric factor and boiling point.
         int c = 0;
-        if (f.ifluidid[i] == 12) c = j;
-        else if (f.ifluidid[j] == 12) c = i;
+        if (f.ifluidid[i] == 12)
+            c = j;
+        else if (f.ifluidid[j] == 12)
+            c = i;
         if (c != 0) {
             const double w = CUBICK.acnpr[c];
             const double tr = SDIVBIG(f.tnbp[c], f.tcrit[c]);
-            kij = 0.1805 + 3.21 * w + 2.437 * w * w - SDIVBIG(0.1323 + 0.5507 * w + 3.5994 * w * w, tr);
+            kij = 0.1805 + 3.21 * w + 2.437 * w * w -
+                  SDIVBIG(0.1323 + 0.5507 * w + 3.5994 * w * w, tr);
             errcode = 0;
         }
     }
     // Water with an n-alkane: by the alkane's carbon number.
     int c = 0;
     auto water = [&](int k) { return f.ifluidid[k] == 1 || f.ifluidid[k] == 3; };
-    if (water(i) && family(j, "n-alkane")) c = j;
-    else if (water(j) && family(i, "n-alkane")) c = i;
+    if (water(i) && family(j, "n-alkane"))
+        c = j;
+    else if (water(j) && family(i, "n-alkane"))
+        c = i;
     if (c != 0) {
         const int n = (static_cast<int>(f.wmas[c]) - 2) / 14 - 2;
         kij = 0.5 - 0.00834 * n;

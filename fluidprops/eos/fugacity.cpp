@@ -22,8 +22,7 @@ namespace {
 constexpr int kFugFailed = 151;
 
 // The fugacities of FUGTD into f (already cleared); T > 0 and D >= 1e-40 checked by the caller.
-void fugacities(double t, double d, const double* x, double* f, int& errcode,
-                std::string& errmsg) {
+void fugacities(double t, double d, const double* x, double* f, int& errcode, std::string& errmsg) {
     const int nc = ncomp();
     const int k = PURECMP(x);
     PerComp<double> dadn{}, dnadn{};
@@ -75,8 +74,10 @@ void FCNUM(double t, double d, const double* x, double* f) {
     for (int m = 1; m <= nc; ++m) {
         if (!(x[m] > 0)) continue;
         double h = 1e-4;
-        if (x[m] < 1e-4) h = 0.5 * x[m];
-        else if (x[m] > 0.9999) h = 0.5 * (1 - x[m]);
+        if (x[m] < 1e-4)
+            h = 0.5 * x[m];
+        else if (x[m] > 0.9999)
+            h = 0.5 * (1 - x[m]);
         const double dnp = h, dnm = -h;
         // One mole plus dn moles of component m in the same total volume.
         for (int i = 1; i <= nc; ++i) {

@@ -54,10 +54,10 @@ double lnSinh(double x) {
 double deltaOrder(int itau, int idel) {
     if (itau != 0) return 0;
     switch (idel) {
-        case 1: return 1;
-        case 2: return -1;
-        case 3: return 2;
-        default: return 1;
+    case 1: return 1;
+    case 2: return -1;
+    case 3: return 2;
+    default: return 1;
     }
 }
 
@@ -306,9 +306,9 @@ Ph0Values cachedHelmholtz(int i, double t, double d, bool s0) {
 // alpha0_ij of one slot by its model, with the gas constant in force.
 double slotAlpha0(int i, int itau, int idel, double t, double d) {
     switch (CP0COEF.kcp0mod[i]) {
-        case kCp0Model: return A0CPP(i, itau, idel, t, d);
-        case kPh0Model: return A0PH0(i, itau, idel, t, d);
-        default: return 0;
+    case kCp0Model: return A0CPP(i, itau, idel, t, d);
+    case kPh0Model: return A0PH0(i, itau, idel, t, d);
+    default: return 0;
     }
 }
 
@@ -338,19 +338,19 @@ void slotAlpha0Set(int i, std::span<const int> ids, unsigned mask, double t, dou
             sums = true;
             const double rt = r * t;
             switch (itau) {
-                case 0: {
-                    if (d <= 0) {
-                        out[id] = kUndefinedValue;
-                        break;
-                    }
-                    const double td0 = ref.tref[i] * ref.dref[i];
-                    out[id] = (s.hint - ref.hoff[i]) / rt - 1 + SLOG(SDIVBIG(t * d, td0)) -
-                              (s.sint - ref.soff[i]) / r;
+            case 0: {
+                if (d <= 0) {
+                    out[id] = kUndefinedValue;
                     break;
                 }
-                case 1: out[id] = (s.hint - ref.hoff[i]) / rt - 1; break;
-                case 2: out[id] = 1 - s.cp / r; break;
-                default: out[id] = 2 * s.cp / r - 2 + s.tdcp / r; break;
+                const double td0 = ref.tref[i] * ref.dref[i];
+                out[id] = (s.hint - ref.hoff[i]) / rt - 1 + SLOG(SDIVBIG(t * d, td0)) -
+                          (s.sint - ref.soff[i]) / r;
+                break;
+            }
+            case 1: out[id] = (s.hint - ref.hoff[i]) / rt - 1; break;
+            case 2: out[id] = 1 - s.cp / r; break;
+            default: out[id] = 2 * s.cp / r - 2 + s.tdcp / r; break;
             }
         }
         return;
@@ -365,11 +365,11 @@ void slotAlpha0Set(int i, std::span<const int> ids, unsigned mask, double t, dou
     const double hrt = hoff / (r * t);
     for (int id : ids) {
         switch (id) {
-            case 0: out[id] = (hoff != 0 || soff != 0) ? v.a00 - hrt + soff / r : v.a00; break;
-            case 1: out[id] = hoff != 0 ? v.a10 - hrt : v.a10; break;
-            case 2: out[id] = v.a20; break;
-            case 3: out[id] = v.a30; break;
-            default: out[id] = deltaOrder(id % 4, id / 4); break;
+        case 0: out[id] = (hoff != 0 || soff != 0) ? v.a00 - hrt + soff / r : v.a00; break;
+        case 1: out[id] = hoff != 0 ? v.a10 - hrt : v.a10; break;
+        case 2: out[id] = v.a20; break;
+        case 3: out[id] = v.a30; break;
+        default: out[id] = deltaOrder(id % 4, id / 4); break;
         }
     }
 }
@@ -377,13 +377,13 @@ void slotAlpha0Set(int i, std::span<const int> ids, unsigned mask, double t, dou
 // cp0 of one slot with the gas constant in force.
 double slotCp0(int i, double t) {
     switch (CP0COEF.kcp0mod[i]) {
-        case kCp0Model: {
-            double cp = 0, hint = 0, sint = 0, tdcp = 0;
-            CP0INT(i, t, cp, hint, sint, tdcp);
-            return cp;
-        }
-        case kPh0Model: return FLUIDK.r * (1 - A0PH0(i, 2, 0, t, 0));
-        default: return 0;
+    case kCp0Model: {
+        double cp = 0, hint = 0, sint = 0, tdcp = 0;
+        CP0INT(i, t, cp, hint, sint, tdcp);
+        return cp;
+    }
+    case kPh0Model: return FLUIDK.r * (1 - A0PH0(i, 2, 0, t, 0));
+    default: return 0;
     }
 }
 
@@ -428,16 +428,16 @@ double A0CPP(int icomp, int itau, int idel, double t, double d) {
     const double r = FLUIDK.r;
     const double rt = r * t;
     switch (itau) {
-        case 0: {
-            if (d <= 0) return kUndefinedValue;
-            const double td0 = ref.tref[icomp] * ref.dref[icomp];
-            return (s.hint - ref.hoff[icomp]) / rt - 1 + SLOG(SDIVBIG(t * d, td0)) -
-                   (s.sint - ref.soff[icomp]) / r;
-        }
-        case 1: return (s.hint - ref.hoff[icomp]) / rt - 1;
-        case 2: return 1 - s.cp / r;
-        case 3: return 2 * s.cp / r - 2 + s.tdcp / r;
-        default: return 0;
+    case 0: {
+        if (d <= 0) return kUndefinedValue;
+        const double td0 = ref.tref[icomp] * ref.dref[icomp];
+        return (s.hint - ref.hoff[icomp]) / rt - 1 + SLOG(SDIVBIG(t * d, td0)) -
+               (s.sint - ref.soff[icomp]) / r;
+    }
+    case 1: return (s.hint - ref.hoff[icomp]) / rt - 1;
+    case 2: return 1 - s.cp / r;
+    case 3: return 2 * s.cp / r - 2 + s.tdcp / r;
+    default: return 0;
     }
 }
 
@@ -455,11 +455,11 @@ double A0PH0(int icomp, int itau, int idel, double t, double d) {
     }
     const double r = FLUIDK.r;
     switch (itau) {
-        case 0: return (hoff != 0 || soff != 0) ? v.a00 - hoff / (r * t) + soff / r : v.a00;
-        case 1: return hoff != 0 ? v.a10 - hoff / (r * t) : v.a10;
-        case 2: return v.a20;
-        case 3: return v.a30;
-        default: return 0;
+    case 0: return (hoff != 0 || soff != 0) ? v.a00 - hoff / (r * t) + soff / r : v.a00;
+    case 1: return hoff != 0 ? v.a10 - hoff / (r * t) : v.a10;
+    case 2: return v.a20;
+    case 3: return v.a30;
+    default: return 0;
     }
 }
 

@@ -12,9 +12,9 @@ namespace veltrix {
 
 namespace {
 
-constexpr double kE[33] = {0,  -1, -0.5, 0, 1, 2, -1, 0, 1, 2, -1, 0, 1, 0, 1, 2, 1,
-                           1,  2,  2,    2, 3, 2, 4,  2, 3, 2, 4,  2, 3, 2, 3, 4};
-constexpr double kG[33] = {0, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 5, 6, 6, 7,
+constexpr double kE[33] = {0, -1, -0.5, 0, 1, 2, -1, 0, 1, 2, -1, 0, 1, 0, 1, 2, 1,
+                           1, 2,  2,    2, 3, 2, 4,  2, 3, 2, 4,  2, 3, 2, 3, 4};
+constexpr double kG[33] = {0, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4,  4,  5,  6,  6, 7,
                            8, 8, 9, 3, 3, 5, 5, 7, 7, 9, 9, 11, 11, 13, 13, 13};
 
 // The chain of integrations by parts ends only when e falls below zero on the constant-term

@@ -27,7 +27,7 @@ constexpr double kTinyX = 1e-50;
 struct PhidervWork {
     PerComp<double> ao00{}, ao01{}, ao10{}, ti{}, vi{}, si{};
     PerPair<double> fa00{}, fa01{}, fa10{}, tij{}, rhoij{};
-    MixParts parts;  // the mixture set's own parts, where it forms them
+    MixParts parts;              // the mixture set's own parts, where it forms them
     PerPair<double> t2{}, v2{};  // the second reducing derivatives of RDXHMXSET
 };
 PhidervWork& work() {
@@ -329,7 +329,8 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
         dm.xlnfi[i] = SLOG(xs[i] / (1 + ar01)) + nani;
         db.dlnfinidt[i] = (1 - ar10 - tn) / t;
         db.dlnfinidv[i] = -(dn + 1 + ar01) * d;
-        const double pn = rt * d * (1 + (2 + dvdn[i]) * ar01 + wi * ar02 + ti * ar11 + daddx[i] - s01);
+        const double pn = rt * d *
+                          (1 + (2 + dvdn[i]) * ar01 + wi * ar02 + ti * ar11 + daddx[i] - s01);
         dpdn[i] = db.dpdn[i] = pn;
         db.dddn[i] = d - SDIVBIG(pn, dpdd);
         dm.dadxitv[i] = (ar10 / tr) * w.ti[i] + ar01 * rhor * w.vi[i] + dadxi[i];
@@ -346,7 +347,8 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
         for (int b = 0; b < pc.n; ++b) {
             const int j = pc.c[b];
             const double v = j != i && xs[i] > kTinyX && xs[j] > kTinyX
-                                 ? w.fa00[i][j] / (xs[i] * xs[j]) : 0;
+                                 ? w.fa00[i][j] / (xs[i] * xs[j])
+                                 : 0;
             dm.dadxij[i][j] = v;
             s += xs[j] * v;
         }

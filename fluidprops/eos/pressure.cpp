@@ -30,7 +30,8 @@ double virialB(double t, const double* x) {
 }
 
 // The residual orders ids at (t, d) into a[id]: a kept state's, else the dispatch's set.
-void residualOrders(double t, double d, const double* x, std::initializer_list<int> ids, double* a) {
+void residualOrders(double t, double d, const double* x, std::initializer_list<int> ids,
+                    double* a) {
     if (const StateOrders* kept = stateOrders(t, d, x, kIdealNone)) {
         for (int id : ids) a[id] = kept->ar[id];
         return;

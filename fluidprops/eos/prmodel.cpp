@@ -56,7 +56,8 @@ Mixed mixParameters(int kpure, const double* z, double t, bool derivs) {
             m.a += w * p.sqrta * q.sqrta;
             if (derivs) {
                 m.dadt += w * (p.dsqrta * q.sqrta + p.sqrta * q.dsqrta);
-                m.d2adt2 += w * (p.d2sqrta * q.sqrta + 2 * p.dsqrta * q.dsqrta + p.sqrta * q.d2sqrta);
+                m.d2adt2 += w *
+                            (p.d2sqrta * q.sqrta + 2 * p.dsqrta * q.dsqrta + p.sqrta * q.d2sqrta);
             }
         }
     }
@@ -96,23 +97,18 @@ double residual(int itau, int idel, double tau, double delta, const double* z) {
     case 0:
         return SLOG(std::max(kFloor, v)) - SLOG(std::max(kFloor, v + c - b)) +
                SDIVBIG(a, rt) * SDIVBIG(lambda(), w);
-    case 1:
-        return e - SDIVBIG(a, rt * q);
-    case 2:
-        return e * e + SDIVBIG(nn * a, rt * q * q);
+    case 1: return e - SDIVBIG(a, rt * q);
+    case 2: return e * e + SDIVBIG(nn * a, rt * q * q);
     case 3:
         return 2 * e * e * e - SDIVBIG(2 * nn * nn * a, rt * q * q * q) +
                SDIVBIG(2 * s * d * a, rt * q * q);
-    case 10:
-        return SDIVBIG(lambda() * (SDIVBIG(a, t) - m.dadt), r * w);
+    case 10: return SDIVBIG(lambda() * (SDIVBIG(a, t) - m.dadt), r * w);
     case 11: {
         const double vv = 2 * ((c + b) * d + 1);
         return SDIVBIG(4 * d * (m.dadt - SDIVBIG(a, t)), r * (vv - w * d) * (vv + w * d));
     }
-    case 20:
-        return SDIVBIG(t * lambda() * m.d2adt2, r * w);
-    default:
-        return 0;
+    case 20: return SDIVBIG(t * lambda() * m.d2adt2, r * w);
+    default: return 0;
     }
 }
 
@@ -195,7 +191,8 @@ void PRVSHFT(int icomp) {
     if (ck.ivtrans[icomp] > 0 || ck.pcpr[icomp] <= 0) return;
     const double w = ck.acnpr[icomp];
     ck.prcoef[icomp][1] = FLUIDK.r * ck.tcpr[icomp] / ck.pcpr[icomp] *
-                          (0.067498 * w - 0.014471 + w * w * (0.067298 * w - 0.084852 - 0.017366 * w * w));
+                          (0.067498 * w - 0.014471 +
+                           w * w * (0.067298 * w - 0.084852 - 0.017366 * w * w));
 }
 
 void PRROOTS(double t, double p, const double* x, double& dl, double& dv) {
@@ -237,7 +234,8 @@ double DADTPR(const double* x, int /*k*/, double t, const double* ac, const doub
     const int n = ncomp();
     double s = 0;
     for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j) s += x[i] * x[j] * pairFactor(i, j, ac) * pairSlope(i, j, t, kappa);
+        for (int j = 1; j <= n; ++j)
+            s += x[i] * x[j] * pairFactor(i, j, ac) * pairSlope(i, j, t, kappa);
     return s;
 }
 

@@ -11,15 +11,15 @@
 namespace veltrix {
 
 struct PrswitchArea {
-    std::string hsavemix;            // mixing model before the switch; blank when nothing saved
-    PerComp<std::string> hsaveeos;   // equation-of-state codes before the switch
+    std::string hsavemix;           // mixing model before the switch; blank when nothing saved
+    PerComp<std::string> hsaveeos;  // equation-of-state codes before the switch
 };
 inline PrswitchArea PRSWITCH;
 
 // Cubic constants of component slot i at temperature t with the system gas constant.
 struct PrComponent {
     double b = 0, kappa = 0, ac = 0;
-    double a = 0, dadt = 0, d2adt2 = 0;   // a_i(T) and its temperature derivatives
+    double a = 0, dadt = 0, d2adt2 = 0;         // a_i(T) and its temperature derivatives
     double sqrta = 0, dsqrta = 0, d2sqrta = 0;  // sqrt(a_i(T)) and its temperature derivatives
 };
 PrComponent prComponent(int icomp, double t);

@@ -187,8 +187,8 @@ void KAPBET(double t, double d, const double* x, double& xkappa, double& beta, d
     }
 }
 
-void DHDERV(double t, double d, const double* x, double& dhdt_d, double& dhdt_p,
-            double& dhdd_t, double& dhdd_p, double& dhdp_t, double& dhdp_d) {
+void DHDERV(double t, double d, const double* x, double& dhdt_d, double& dhdt_p, double& dhdd_t,
+            double& dhdd_p, double& dhdp_t, double& dhdp_d) {
     if (!(t > 0) || d < 0) return;
     const double df = d < 1e-40 ? 1e-40 : d;
     const Reduced rd = reduce(t, d, x);
@@ -221,8 +221,8 @@ void DHDERV(double t, double d, const double* x, double& dhdt_d, double& dhdt_p,
     }
 }
 
-void DSDERV(double t, double d, const double* x, double& dsdt_d, double& dsdt_p,
-            double& dsdd_t, double& dsdd_p, double& dsdp_t, double& dsdp_d) {
+void DSDERV(double t, double d, const double* x, double& dsdt_d, double& dsdt_p, double& dsdd_t,
+            double& dsdd_p, double& dsdp_t, double& dsdp_d) {
     if (!(t > 0) || d < 0) return;
     const Reduced rd = reduce(t, d, x);
     const double a020 = A0DERV(2, 0, t, d, x);
@@ -234,8 +234,8 @@ void DSDERV(double t, double d, const double* x, double& dsdt_d, double& dsdt_p,
     const double xx = 1 + 2 * ar01 + ar02;
     const double v = 1 + ar01 - ar11;
 
-    dsdt_d = -(a020 + ar20) * r / t;                  // Cv / T
-    dsdt_p = (r / t) * (v * v / xx - a020 - ar20);    // Cp / T
+    dsdt_d = -(a020 + ar20) * r / t;                // Cv / T
+    dsdt_p = (r / t) * (v * v / xx - a020 - ar20);  // Cp / T
     if (d > 1e-15) {
         const double dpdd = r * t * xx;
         const double dpdt = r * d * v;

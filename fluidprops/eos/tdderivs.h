@@ -19,9 +19,9 @@ void PROPTDX(double t, double d, const double* x, PropTdx& out);
 void KAPBET(double t, double d, const double* x, double& xkappa, double& beta, double& xisenk,
             double& xktt, double& betas, double& bs, double& xkkt, double& thrott, double& pint,
             double& spht);
-void DHDERV(double t, double d, const double* x, double& dhdt_d, double& dhdt_p,
-            double& dhdd_t, double& dhdd_p, double& dhdp_t, double& dhdp_d);
-void DSDERV(double t, double d, const double* x, double& dsdt_d, double& dsdt_p,
-            double& dsdd_t, double& dsdd_p, double& dsdp_t, double& dsdp_d);
+void DHDERV(double t, double d, const double* x, double& dhdt_d, double& dhdt_p, double& dhdd_t,
+            double& dhdd_p, double& dhdp_t, double& dhdp_d);
+void DSDERV(double t, double d, const double* x, double& dsdt_d, double& dsdt_p, double& dsdd_t,
+            double& dsdd_p, double& dsdp_t, double& dsdp_d);
 
 }  // namespace veltrix

@@ -59,7 +59,7 @@ struct Orders {
 };
 template <class Form>
 Orders formOrders(double t, double d, const double* x, unsigned ideal, double* a0b, double* arb,
-                Form form) {
+                  Form form) {
     SETRGAS(x);
     if (const StateOrders* kept = stateOrders(t, d, x, ideal)) return {kept->a0, kept->ar};
     form();
@@ -220,8 +220,8 @@ void HELMGIB(double t, double d, const double* x, double& a, double& g) {
     g = a + rt * (1 + ar01);
 }
 
-void IGPROPS(double t, double d, const double* x, double& p0, double& e0, double& h0,
-             double& s0, double& cv0, double& cp0, double& w0, double& a0, double& g0) {
+void IGPROPS(double t, double d, const double* x, double& p0, double& e0, double& h0, double& s0,
+             double& cv0, double& cp0, double& w0, double& a0, double& g0) {
     if (!(t > 0) || d < 0) return;
     double ig[16];
     idealOrders(3, t, d, x, ig);
@@ -245,8 +245,8 @@ void IGPROPS(double t, double d, const double* x, double& p0, double& e0, double
     }
 }
 
-void RESPROP(double t, double d, const double* x, double& pr, double& er, double& hr,
-             double& sr, double& cvr, double& cpr, double& ar, double& gr) {
+void RESPROP(double t, double d, const double* x, double& pr, double& er, double& hr, double& sr,
+             double& cvr, double& cpr, double& ar, double& gr) {
     if (!(t > 0) || d < 0) return;
     const Reduced rd = reduce(t, d, x);
     double a[16];

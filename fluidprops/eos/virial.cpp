@@ -101,7 +101,8 @@ VirialSums analyticSums(int k, double t) {
             const double L = n * SEXP100(ti * lntau + 1 / w + vv);
             const double w1 = m * beta * xm / xg, w2 = m * (m - 1) * beta * xm / (xg * xg);
             const double u = ti - tau * w1 / (w * w);
-            const double tu = -tau * w1 / (w * w) - tau * tau * (w2 / (w * w) - 2 * w1 * w1 / (w * w * w));
+            const double tu = -tau * w1 / (w * w) -
+                              tau * tau * (w2 / (w * w) - 2 * w1 * w1 / (w * w * w));
             addTerm(v, L, di, p1, p2, p3, true, u / t, (u * u + u + tu) / (t * t));
         } else if (kind == 2) {
             const double s = vv + w;
@@ -112,7 +113,9 @@ VirialSums analyticSums(int k, double t) {
         } else if (kind == 3) {
             const double L = n * SEXP100(ti * lntau + 1 / (vv * w));
             const double g1 = 2 * alpha * eps / (vv * vv * w);
-            const double g2 = (8 * alpha * alpha * eps * eps / (vv * vv * vv) - 2 * alpha / (vv * vv)) / w;
+            const double g2 = (8 * alpha * alpha * eps * eps / (vv * vv * vv) -
+                               2 * alpha / (vv * vv)) /
+                              w;
             addTerm(v, L, di, g1, g2, 0, false, 0, 0);
         }
     }
@@ -240,8 +243,8 @@ void VIRSET(double t, const double* x, VirialSet& out) {
 }
 
 void VIRSET(double t, const double* x, double& b, double& c, double& d, double& e, double& dbdt,
-            double& d2bdt2, double& dcdt, double& d2cdt2, double& dddt, double& d2ddt2,
-            double& ba, double& ca) {
+            double& d2bdt2, double& dcdt, double& d2cdt2, double& dddt, double& d2ddt2, double& ba,
+            double& ca) {
     VirialSet v;
     VIRSET(t, x, v);
     b = v.b;

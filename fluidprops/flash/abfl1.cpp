@@ -112,32 +112,31 @@ int dbfl1Newton(double d, double b, const double* z, int letter, double tc, doub
         TOLRELAX(tol, it, 10, 20, 0, 0, 0);
         double value = 0, deriv = 0;
         switch (letter) {
-            case kInP: {
-                PRESTD(t, d, z, value);
-                DPDTEMP(t, d, z, deriv);
-                break;
+        case kInP: {
+            PRESTD(t, d, z, value);
+            DPDTEMP(t, d, z, deriv);
+            break;
+        }
+        case kInH:
+        case kInE:
+        case kInS: {
+            double p = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, hjt = 0;
+            PROPTD(t, d, z, p, e, h, s, cv, cp, w, hjt);
+            if (letter == kInH) {
+                double dpdt = 0;
+                DPDTEMP(t, d, z, dpdt);
+                value = h;
+                deriv = cv + dpdt / d;
+            } else if (letter == kInE) {
+                value = e;
+                deriv = cv;
+            } else {
+                value = s;
+                deriv = cv / t;
             }
-            case kInH:
-            case kInE:
-            case kInS: {
-                double p = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, hjt = 0;
-                PROPTD(t, d, z, p, e, h, s, cv, cp, w, hjt);
-                if (letter == kInH) {
-                    double dpdt = 0;
-                    DPDTEMP(t, d, z, dpdt);
-                    value = h;
-                    deriv = cv + dpdt / d;
-                } else if (letter == kInE) {
-                    value = e;
-                    deriv = cv;
-                } else {
-                    value = s;
-                    deriv = cv / t;
-                }
-                break;
-            }
-            default:
-                return 601;
+            break;
+        }
+        default: return 601;
         }
         if (std::fabs(deriv) < 1e-10) deriv = std::copysign(1e-10, deriv);
         double dt = (b - value) / deriv;
@@ -153,8 +152,8 @@ int dbfl1Newton(double d, double b, const double* z, int letter, double tc, doub
 
 // DBFL1 without its input parsing and bounding point (the caller holds them); records its
 // errors under the name of hab.
-void dbfl1Body(double d, double b, const double* z, const std::string& hab, int letter,
-               double tc, double& t, double& p, int& errcode, std::string& errmsg) {
+void dbfl1Body(double d, double b, const double* z, const std::string& hab, int letter, double tc,
+               double& t, double& p, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (d < 0 || (d == 0 && (letter == kInS || letter == kInP)) ||
         (letter == kInP && b >= 0 && b < 1e-14)) {
@@ -217,7 +216,8 @@ bool newtonPX(double p, double b, int letter, const double* z, int kph, double t
         double dt = -(f1 * dvdd - f2 * dpdd) / det;
         double ddn = -(dpdt * f2 - dvdt * f1) / det;
         // Keep each step inside a trust region: a fifth of T, half of D.
-        const double scale = std::max({1.0, std::fabs(dt) / (0.2 * tt), std::fabs(ddn) / (0.5 * dd)});
+        const double scale = std::max(
+            {1.0, std::fabs(dt) / (0.2 * tt), std::fabs(ddn) / (0.5 * dd)});
         dt /= scale;
         ddn /= scale;
         tt += dt;
@@ -318,8 +318,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
     Abfl1Area& wk = ABFL1WK;
     int i1 = 0, i2 = 0;
     double val1 = 0, val2 = 0, dgiven = 0;
-    GETINPUTS(code, wk.hab, wk.h1, wk.h2, i1, i2, a, b, val1, val2, t, dgiven, p, errcode,
-              errmsg);
+    GETINPUTS(code, wk.hab, wk.h1, wk.h2, i1, i2, a, b, val1, val2, t, dgiven, p, errcode, errmsg);
     if (errcode > 0) return;
     d = dgiven;
     if (kguess != 0 && i1 != kInT) t = tcaller;
@@ -342,8 +341,8 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
     if (hab == "SE" || i2 == kInQ || i1 == kInQ) {
         // The single-phase search has no use for a quality, nor for entropy with energy.
         RECERR(kErrInvalidInput, 0, "ABFL1",
-               fixlen(code.substr(0, std::min<std::size_t>(code.size(), 2)), 2),
-               0, 0, 0, errcode, errmsg, 5, 2);
+               fixlen(code.substr(0, std::min<std::size_t>(code.size(), 2)), 2), 0, 0, 0, errcode,
+               errmsg, 5, 2);
         return;
     }
 
@@ -365,8 +364,10 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
 
     const bool tFirst = i1 == kInT, pFirst = i1 == kInP, sFirst = i1 == kInS;
     double scale = 1;
-    if (isCaloric(i2)) scale = std::fabs(val2) > 1000 ? std::fabs(val2) : 1000;
-    else scale = std::fabs(val2) > 1 ? std::fabs(val2) : 1;
+    if (isCaloric(i2))
+        scale = std::fabs(val2) > 1000 ? std::fabs(val2) : 1000;
+    else
+        scale = std::fabs(val2) > 1 ? std::fabs(val2) : 1;
     const int itmax = tFirst ? 200 : 50;
     int imode = -1;
     const int fid = icomp > 0 ? FLUIDK.ifluidid[icomp] : 0;
@@ -478,8 +479,10 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
         // Progress: residuals that keep halving allow bolder recovery steps.
         auto track = [&](int it) {
             if (it > 1) {
-                if (std::fabs(res) < 0.5 * std::fabs(resprev)) ++prog;
-                else if (std::fabs(res) > 5 * std::fabs(resprev)) prog = 0;
+                if (std::fabs(res) < 0.5 * std::fabs(resprev))
+                    ++prog;
+                else if (std::fabs(res) > 5 * std::fabs(resprev))
+                    prog = 0;
             }
         };
         for (int it = 1; it <= itmax; ++it) {
@@ -502,8 +505,10 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
                 bool accepted = false, stop = false;
                 for (int j = 1; j <= 10 && !accepted; ++j) {
                     for (int sub = 1; sub <= 3; ++sub) {
-                        if (imode < 0) dbfl1Body(d, val1, z, "DP", kInP, tc, t, pcalc, ec, em);
-                        else dbfl1Body(d, val2, z, fl1, i2, tc, t, pcalc, ec, em);
+                        if (imode < 0)
+                            dbfl1Body(d, val1, z, "DP", kInP, tc, t, pcalc, ec, em);
+                        else
+                            dbfl1Body(d, val2, z, fl1, i2, tc, t, pcalc, ec, em);
                         if (ec == 207) {
                             stop = true;
                             break;
@@ -547,8 +552,10 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
                         double dn = (1 + f) * dsave;
                         if (dn >= dc && j % 2 == 0) dn = (1 - f) * dsave;
                         if (dn < dc && j % 2 == 0) dn = dsave / std::pow(10.0, j / 4);
-                        if (dn < dc && kph == 1) d = (1 + 0.05 * it + 0.2 * j) * dc;
-                        else d = dn;
+                        if (dn < dc && kph == 1)
+                            d = (1 + 0.05 * it + 0.2 * j) * dc;
+                        else
+                            d = dn;
                     }
                     if (j == 10) d = dsave;
                 }
@@ -585,8 +592,8 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
                 track(it);
                 const double r = std::fabs(res / scale);
                 errcode = 0;
-                if (it > 1 && (r < tol || (r < 1000 * tol && d < 1e-4) ||
-                               (r < 1e6 * tol && d < 1e-6)))
+                if (it > 1 &&
+                    (r < tol || (r < 1000 * tol && d < 1e-4) || (r < 1e6 * tol && d < 1e-6)))
                     return true;
                 resprev = res;
                 const double dcur = d;
@@ -611,14 +618,16 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
             }
 
             // Residual of the iterate.
-            if (imode < 0) res = val2 - ehs(i2, t, d, z);
-            else res = val1 - pcalc;
+            if (imode < 0)
+                res = val2 - ehs(i2, t, d, z);
+            else
+                res = val1 - pcalc;
             track(it);
             if (!(errcode == 208 && t == 300)) {
                 errcode = 0;
                 const double r = std::fabs(res / scale);
-                if (it > 1 && (r < tol || (r < 1000 * tol && d < 1e-4) ||
-                               (r < 1e6 * tol && d < 1e-6)))
+                if (it > 1 &&
+                    (r < tol || (r < 1000 * tol && d < 1e-4) || (r < 1e6 * tol && d < 1e-6)))
                     return true;
             }
             resprev = res;
@@ -686,8 +695,8 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
             polishTD(t, val2, i2, z, dlow, dhigh, d);
         } else if (converged && pFirst && icomp > 0 && isCaloric(i2)) {
             double tn = t, dn = d;
-            if (newtonPX(val1, val2, i2, z, kph, tc, dc, tn, dn) &&
-                std::fabs(tn - t) < 1e-4 * t && std::fabs(dn - d) < 1e-4 * d) {
+            if (newtonPX(val1, val2, i2, z, kph, tc, dc, tn, dn) && std::fabs(tn - t) < 1e-4 * t &&
+                std::fabs(dn - d) < 1e-4 * d) {
                 t = tn;
                 d = dn;
             }
@@ -705,11 +714,10 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
 
 // Fixed-pair entries.
 
-void HSSPFL(double h, double s, const double* z, double dmin, double dmax, double& t,
-            double& d, int& errcode, std::string& errmsg) {
+void HSSPFL(double h, double s, const double* z, double dmin, double dmax, double& t, double& d,
+            int& errcode, std::string& errmsg) {
     double p = 0;
-    ABFL1(energyInput() ? "SE" : "SH", s, h, z, 0, 0, dmin, dmax, t, p, d, errcode,
-          errmsg);
+    ABFL1(energyInput() ? "SE" : "SH", s, h, z, 0, 0, dmin, dmax, t, p, d, errcode, errmsg);
 }
 
 void PDSPFL(double p, double d, const double* z, double& t, int& errcode, std::string& errmsg) {
@@ -739,20 +747,20 @@ void PESPFL(double p, double e, const double* z, int kph, double& t, double& d, 
     ABFL1("PE", p, e, z, kph, 0, 0, 0, t, pp, d, errcode, errmsg);
 }
 
-void THSPFL(double t, double h, const double* z, double dmin, double dmax, double& d,
-            int& errcode, std::string& errmsg) {
+void THSPFL(double t, double h, const double* z, double dmin, double dmax, double& d, int& errcode,
+            std::string& errmsg) {
     double tt = t, p = 0;
     ABFL1("TH", t, h, z, 0, 0, dmin, dmax, tt, p, d, errcode, errmsg);
 }
 
-void TSSPFL(double t, double s, const double* z, double dmin, double dmax, double& d,
-            int& errcode, std::string& errmsg) {
+void TSSPFL(double t, double s, const double* z, double dmin, double dmax, double& d, int& errcode,
+            std::string& errmsg) {
     double tt = t, p = 0;
     ABFL1("TS", t, s, z, 0, 0, dmin, dmax, tt, p, d, errcode, errmsg);
 }
 
-void TESPFL(double t, double e, const double* z, double dmin, double dmax, double& d,
-            int& errcode, std::string& errmsg) {
+void TESPFL(double t, double e, const double* z, double dmin, double dmax, double& d, int& errcode,
+            std::string& errmsg) {
     double tt = t, p = 0;
     ABFL1("TE", t, e, z, 0, 0, dmin, dmax, tt, p, d, errcode, errmsg);
 }

@@ -46,19 +46,19 @@ void DBFL1(double d, double b, const double* z, std::string_view code, double& t
            int& errcode, std::string& errmsg);
 
 // Fixed-pair entries.
-void HSSPFL(double h, double s, const double* z, double dmin, double dmax, double& t,
-            double& d, int& errcode, std::string& errmsg);
+void HSSPFL(double h, double s, const double* z, double dmin, double dmax, double& t, double& d,
+            int& errcode, std::string& errmsg);
 void PDSPFL(double p, double d, const double* z, double& t, int& errcode, std::string& errmsg);
 void PSSPFL(double p, double s, const double* z, int kph, double& t, double& d, int& errcode,
             std::string& errmsg);
 void PESPFL(double p, double e, const double* z, int kph, double& t, double& d, int& errcode,
             std::string& errmsg);
-void THSPFL(double t, double h, const double* z, double dmin, double dmax, double& d,
-            int& errcode, std::string& errmsg);
-void TSSPFL(double t, double s, const double* z, double dmin, double dmax, double& d,
-            int& errcode, std::string& errmsg);
-void TESPFL(double t, double e, const double* z, double dmin, double dmax, double& d,
-            int& errcode, std::string& errmsg);
+void THSPFL(double t, double h, const double* z, double dmin, double dmax, double& d, int& errcode,
+            std::string& errmsg);
+void TSSPFL(double t, double s, const double* z, double dmin, double dmax, double& d, int& errcode,
+            std::string& errmsg);
+void TESPFL(double t, double e, const double* z, double dmin, double dmax, double& d, int& errcode,
+            std::string& errmsg);
 void DHSPFL(double d, double h, const double* z, double& t, int& errcode, std::string& errmsg);
 void DSSPFL(double d, double s, const double* z, double& t, int& errcode, std::string& errmsg);
 void DESPFL(double d, double e, const double* z, double& t, int& errcode, std::string& errmsg);

@@ -73,8 +73,8 @@ void entropyRoot(double v, double b, const double* z, double& t, double& p, doub
                  std::string& errmsg) {
     int nroot = 0, k[3] = {0, 0, 0};
     double ts[3] = {0, 0, 0}, ps[3] = {0, 0, 0}, ds[3] = {0, 0, 0};
-    SATS(v, z, 0, nroot, k[0], ts[0], ps[0], ds[0], k[1], ts[1], ps[1], ds[1], k[2], ts[2], ps[2], ds[2], errcode,
-         errmsg);
+    SATS(v, z, 0, nroot, k[0], ts[0], ps[0], ds[0], k[1], ts[1], ps[1], ds[1], k[2], ts[2], ps[2],
+         ds[2], errcode, errmsg);
     const int i = NEARZERO(b - 1) && nroot >= 2 ? 1 : NEARZERO(b - 2) && nroot >= 3 ? 2 : 0;
     t = ts[i];
     p = ps[i];
@@ -86,9 +86,12 @@ void entropyRoot(double v, double b, const double* z, double& t, double& p, doub
 bool givesBackDensityQuality(double d, double qin, double dl, double dv, double q) {
     if (!(std::fabs(q - qin) <= kQualityTol)) return false;
     double db = 0;
-    if (NEARZERO(q)) db = dl;
-    else if (NEARZERO(q - 1)) db = dv;
-    else if (dl > 0 && dv > 0) db = 1 / ((1 - q) / dl + q / dv);
+    if (NEARZERO(q))
+        db = dl;
+    else if (NEARZERO(q - 1))
+        db = dv;
+    else if (dl > 0 && dv > 0)
+        db = 1 / ((1 - q) / dl + q / dv);
     return std::fabs(db - d) <= kDensityTol * d;
 }
 
@@ -96,8 +99,8 @@ bool givesBackDensityQuality(double d, double qin, double dl, double dv, double 
 // state 20 uK and 6e-6 in density off (the entropy moves fast with T there): secant steps on T
 // at the given P with the flash at T and P, to a tenth of that tolerance; kept if they get there.
 void polishEntropy(double sGiven, const double* z, double& t, double p, double& d, double& dl,
-                   double& dv, double* x, double* y, double& q, double& e, double& h,
-                   double& s, double& cv, double& cp, double& w) {
+                   double& dv, double* x, double* y, double& q, double& e, double& h, double& s,
+                   double& cv, double& cp, double& w) {
     constexpr int kSteps = 8;
     const double tol = 0.1 * valueTolerance(kInS, sGiven);
     if (std::fabs(s - sGiven) <= tol) return;
@@ -255,11 +258,11 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
         } else {
             double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0;
             if (h1 == "D" || h2 == "D")
-                FL2DENS(k0, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t,
-                        p, dl, dv, x, y, q, errcode, errmsg);
+                FL2DENS(k0, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t, p,
+                        dl, dv, x, y, q, errcode, errmsg);
             else
-                FL2CORE(k0, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t,
-                        p, dl, dv, x, y, q, errcode, errmsg);
+                FL2CORE(k0, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t, p,
+                        dl, dv, x, y, q, errcode, errmsg);
             (void)kq;
             MIX2PH(2, errcode, q, t, p, d, dl, dv, z, x, y, q, e, h, s, cv, cp, w);
         }
@@ -287,11 +290,15 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
             int e2 = 0;
             std::string m2 = blankText();
             if (tgiven) {
-                if (melt) MELTT(t, z, p, errcode, errmsg);
-                else SUBLMIX(t, z, p, errcode, errmsg);
+                if (melt)
+                    MELTT(t, z, p, errcode, errmsg);
+                else
+                    SUBLMIX(t, z, p, errcode, errmsg);
             } else {
-                if (melt) MELTP(p, z, t, errcode, errmsg);
-                else SUBLP(p, z, t, errcode, errmsg);
+                if (melt)
+                    MELTP(p, z, t, errcode, errmsg);
+                else
+                    SUBLP(p, z, t, errcode, errmsg);
             }
             TPRHO(t, p, z, melt ? 1 : 2, 0, d, e2, m2);
             KEEPERR(errcode, e2, errmsg, m2);
@@ -324,8 +331,8 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
                 found = !(blend && (nearBoundary || errcode != 0 || !(std::fabs(q - b2) <= 1e-6)));
                 if (!found && !nearBoundary)
                     found = qualityAtDensity(a2, b2, z, t, p, dl, dv, x, y, q, errcode, errmsg);
-                if (!found) RECERR(kErrNoStateAtDensity, 0, "DQFLSH", "q", b2, q, 0, errcode,
-                                   errmsg);
+                if (!found)
+                    RECERR(kErrNoStateAtDensity, 0, "DQFLSH", "q", b2, q, 0, errcode, errmsg);
             }
         }
         if (errcode <= 0 && !givesBackDensityQuality(a2, b2, dl, dv, q))

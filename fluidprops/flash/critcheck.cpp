@@ -48,8 +48,10 @@ std::string criticalMismatch(double t, double p, double d, double dl, double dv,
         double pl = 0, pv = 0;
         PRESTD(t, dl, x, pl);
         PRESTD(t, dv, y, pv);
-        if (!(std::fabs(pl - p) <= kPhasePressureTol * p)) return reason("its liquid has P =", pl, p);
-        if (!(std::fabs(pv - p) <= kPhasePressureTol * p)) return reason("its vapour has P =", pv, p);
+        if (!(std::fabs(pl - p) <= kPhasePressureTol * p))
+            return reason("its liquid has P =", pl, p);
+        if (!(std::fabs(pv - p) <= kPhasePressureTol * p))
+            return reason("its vapour has P =", pv, p);
     }
     return {};
 }

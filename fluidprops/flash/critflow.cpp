@@ -37,8 +37,10 @@ struct Secant {
     double xprev = 0, rprev = 0;
     void step(bool first, double r, double& x) {
         const double xold = x;
-        if (first || std::fabs(rprev - r) <= 1e-10) x += 0.1;
-        else x -= r * (xprev - x) / (rprev - r);
+        if (first || std::fabs(rprev - r) <= 1e-10)
+            x += 0.1;
+        else
+            x -= r * (xprev - x) / (rprev - r);
         xprev = xold;
         rprev = r;
     }
@@ -69,8 +71,8 @@ void critical(const double* x, double& tc, double& pc, double& dc, int& errcode,
 
 void CSTAR(double t0, double p0, double u0, const double* x, double& cs, double& ts, double& ds,
            double& ps, double& ws, int& errcode, std::string& errmsg) {
-    if (refuseInputs("CSTAR", {{"T0", t0, InputRule::Temperature}, {"P0", p0}, {"u0", u0}},
-                     x, errcode, errmsg)) {
+    if (refuseInputs("CSTAR", {{"T0", t0, InputRule::Temperature}, {"P0", p0}, {"u0", u0}}, x,
+                     errcode, errmsg)) {
         setNotSet(cs, ts, ds, ps, ws);
         return;
     }
@@ -139,9 +141,9 @@ void CSTAR(double t0, double p0, double u0, const double* x, double& cs, double&
     if (!ok) RECERR(kErrNoConvergence, 0, "CSTAR", " ", 0, 0, 0, errcode, errmsg);
 }
 
-void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, double& g,
-              double& cs, double& tt, double& pt, double& ma, double& v, double& tthr,
-              double& pthr, int& errcode, std::string& errmsg) {
+void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, double& g, double& cs,
+              double& tt, double& pt, double& ma, double& v, double& tthr, double& pthr,
+              int& errcode, std::string& errmsg) {
     if (refuseInputs("MASSFLUX",
                      {{"T0", t0, InputRule::Temperature}, {"P0", p0}, {"beta", beta}, {"rf", rf}},
                      x, errcode, errmsg)) {

@@ -99,8 +99,10 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
     if (!farBelow) {
         int cs = 0;
         std::string ms = blankText();
-        if (d > 0) SATD(d, z, 0, kr, t, p, dl, dv, xs.data(), ys.data(), cs, ms);
-        else cs = 2;
+        if (d > 0)
+            SATD(d, z, 0, kr, t, p, dl, dv, xs.data(), ys.data(), cs, ms);
+        else
+            cs = 2;
         const bool lowDensity = d == 0 || (cs == 2 && d < 0.001);
         if (d < 0 || (letter == kInS && lowDensity)) {
             RECERR(kErrNotPositiveNoSolution, 0, flsh, " ", 0, 0, 0, errcode, errmsg);
@@ -124,8 +126,10 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
             if (cs > 0 && icomp > 0 && d > FLUIDK.dtpn[icomp]) t = FLUIDK.ttpn[icomp];
             // Below the triple-point vapour density without a sublimation line the fluid is
             // vapour at every temperature of the equation.
-            if (cs == 2 && kr == 4) psat = -1e20;
-            else psat = t > 0 ? prop(letter, t, d, z) : 0;
+            if (cs == 2 && kr == 4)
+                psat = -1e20;
+            else
+                psat = t > 0 ? prop(letter, t, d, z) : 0;
             if (kr == 3 && psat - 1e-6 * std::fabs(psat) > b) {
                 double pp = 0;
                 ABFL1(hab, d, b, z, 0, 0, 0, 0, t, pp, d, errcode, errmsg);
@@ -165,8 +169,8 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
                 dv, x, y, q, errcode, errmsg);
         if (std::fabs(q) < 1e-10) dl = d;
         if (std::fabs(q - 1) < 1e-10) dv = d;
-        if ((q < 0 || q > 1) && errcode < 100) RECERR(kErrTwoPhaseNoConvergence, 0, flsh, " ", 0,
-                                                      0, 0, errcode, errmsg);
+        if ((q < 0 || q > 1) && errcode < 100)
+            RECERR(kErrTwoPhaseNoConvergence, 0, flsh, " ", 0, 0, 0, errcode, errmsg);
     }
 
     // The two-phase iteration may end beside the answer (next to a phase boundary): the state
@@ -206,17 +210,25 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
     --ERRSTATE.ierrdepth;
     if (ERRSTATE.ierrdepth == 0) FLSHCHK(hab, t, d, p, z, errcode, errmsg);
     if (std::fabs(q) >= 100) {
-        if (p >= pb) q = t >= tb ? kQualNone : kQualLiquid;
-        else if (t >= tb) q = kQualVapour;
-        else if (d >= db) q = kQualLiquid;
-        else if (d < db) q = kQualVapour;
-        else q = kQualNone;
+        if (p >= pb)
+            q = t >= tb ? kQualNone : kQualLiquid;
+        else if (t >= tb)
+            q = kQualVapour;
+        else if (d >= db)
+            q = kQualLiquid;
+        else if (d < db)
+            q = kQualVapour;
+        else
+            q = kQualNone;
     }
     double qout = 0, dd = d;
     MIX2PH(0, errcode, q, t, p, dd, dl, dv, z, x, y, qout, e, h, s, cv, cp, w);
-    if (letter == kInH) h = b;
-    else if (letter == kInS) s = b;
-    else e = b;
+    if (letter == kInH)
+        h = b;
+    else if (letter == kInS)
+        s = b;
+    else
+        e = b;
 }
 
 void DHFLSH(double d, double h, const double* z, double& t, double& p, double& dl, double& dv,

@@ -356,8 +356,7 @@ void DensCore::notConverged() {
     q = qstar;
     // Next to a phase boundary the values stand, but as an approximation: say so.
     RECERR(icomp > 0 || (q > 0.005 && q < 0.995) ? kErrTwoPhaseNoConvergence : kWarnTwoPhaseApprox,
-           0, name, " ", 0, 0, 0, errcode,
-           errmsg);
+           0, name, " ", 0, 0, 0, errcode, errmsg);
 }
 
 void DensCore::finish() {
@@ -376,35 +375,35 @@ void DensCore::finish() {
 
 }  // namespace
 
-void FL2DENS(std::string_view code, double a, double b, const double* z, int qbasis,
-             int satgiven, double& tb, double& td, double& pb, double& /*pd*/, double& dlb,
-             double& dvd, double* yb, double* xd, double& t, double& p, double& dl, double& dv,
-             double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void FL2DENS(std::string_view code, double a, double b, const double* z, int qbasis, int satgiven,
+             double& tb, double& td, double& pb, double& /*pd*/, double& dlb, double& dvd,
+             double* yb, double* xd, double& t, double& p, double& dl, double& dv, double* x,
+             double* y, double& q, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (satgiven == 1) p = pb;
-    DensCore c{code, a, b, z, qbasis, satgiven, tb, td, p, dlb, dvd, yb, xd,
-               t, dl, dv, x, y, q, errcode, errmsg};
+    DensCore c{code, a,  b, z,  qbasis, satgiven, tb, td, p,       dlb,   dvd,
+               yb,   xd, t, dl, dv,     x,        y,  q,  errcode, errmsg};
     c.run();
     if (satgiven != 1) pb = p;
 }
 
-void PDFL2(double p, double d, const double* z, int satgiven, double& tb, double& td,
-           double& dlb, double& dvd, double* yb, double* xd, double& t, double& dl,
-           double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void PDFL2(double p, double d, const double* z, int satgiven, double& tb, double& td, double& dlb,
+           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x,
+           double* y, double& q, int& errcode, std::string& errmsg) {
     double pb = p, pd = p, pp = p;
-    FL2DENS("DP", d, p, z, 1, satgiven, tb, td, pb, pd, dlb, dvd, yb, xd, t, pp, dl, dv, x, y,
-            q, errcode, errmsg);
+    FL2DENS("DP", d, p, z, 1, satgiven, tb, td, pb, pd, dlb, dvd, yb, xd, t, pp, dl, dv, x, y, q,
+            errcode, errmsg);
 }
 
 namespace {
 
-void densEntry(std::string_view code, double d, double b, const double* z, int qbasis,
-               double& t, double& p, double& dl, double& dv, double* x, double* y, double& q,
-               int& errcode, std::string& errmsg) {
+void densEntry(std::string_view code, double d, double b, const double* z, int qbasis, double& t,
+               double& p, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+               std::string& errmsg) {
     PerComp<double> yb{}, xd{};
     double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0;
-    FL2DENS(code, d, b, z, qbasis, 0, tb, td, pb, pd, dlb, dvd, yb.data(), xd.data(), t, p, dl,
-            dv, x, y, q, errcode, errmsg);
+    FL2DENS(code, d, b, z, qbasis, 0, tb, td, pb, pd, dlb, dvd, yb.data(), xd.data(), t, p, dl, dv,
+            x, y, q, errcode, errmsg);
 }
 
 }  // namespace

@@ -315,8 +315,10 @@ void Core::body() {
             pseudoPureState();
             return;
         }
-        if (kb != kInQ && std::fabs(f2) < tol) q = 1;
-        else if (kb != kInQ && std::fabs(f1) < tol) q = 0;
+        if (kb != kInQ && std::fabs(f2) < tol)
+            q = 1;
+        else if (kb != kInQ && std::fabs(f1) < tol)
+            q = 0;
         return;
     }
     if (std::fabs(f1) < tol) {
@@ -440,7 +442,8 @@ void Core::iterate(double xstart) {
                     KSATEST(4, t2, p, y, xd, s2.data(), ce, me);
                 }
                 rw.x[1] = (1 - q) * t1 + q * t2;
-                if (m > 0 && cb >= 100) rw.x[1] = (m % 3 == 0 ? 1 + 0.005 * m : 1 - 0.005 * m) * tstar;
+                if (m > 0 && cb >= 100)
+                    rw.x[1] = (m % 3 == 0 ? 1 + 0.005 * m : 1 - 0.005 * m) * tstar;
                 t = rw.x[1];
             }
             auto goodD = [](double d, int c) { return c < 100 && d > 1e-20 && d <= 100; };
@@ -476,8 +479,10 @@ void Core::iterate(double xstart) {
             var() = (1 - d * m) * (tInput ? pstar : tstar);
             if (std::fabs(rw.f[1]) < 1e-4 && q > 0.9998999834060669 && q < 1) {
                 // Just inside the dew line: step further into the two-phase region.
-                if (tInput) p *= 1 + 100 * (1 - q);
-                else t *= 1 - 100 * (1 - q);
+                if (tInput)
+                    p *= 1 + 100 * (1 - q);
+                else
+                    t *= 1 - 100 * (1 - q);
                 split(code);
             }
             rw.x[1] = var();
@@ -554,13 +559,15 @@ void Core::notConverged(bool beforeSearch, double qstar, double xstart) {
     if (beforeSearch) {
         t = tin;
         p = pin;
-        if (ka == kInT) t = a2;
-        else p = a2;
+        if (ka == kInT)
+            t = a2;
+        else
+            p = a2;
     } else {
         var() = xstart;
     }
     const int num = (icomp > 0 || (q > 0.005 && q < 0.995)) ? kErrTwoPhaseNoConvergence
-                    : kWarnTwoPhaseApprox;
+                                                            : kWarnTwoPhaseApprox;
     RECERR(num, 0, name, " ", 0, 0, 0, errcode, errmsg);
 }
 
@@ -585,13 +592,13 @@ void Core::finish() {
 
 }  // namespace
 
-void FL2CORE(std::string_view code, double a, double b, const double* z, int qbasis,
-             int satgiven, double& tb, double& td, double& pb, double& pd, double& dlb,
-             double& dvd, double* yb, double* xd, double& t, double& p, double& dl, double& dv,
-             double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void FL2CORE(std::string_view code, double a, double b, const double* z, int qbasis, int satgiven,
+             double& tb, double& td, double& pb, double& pd, double& dlb, double& dvd, double* yb,
+             double* xd, double& t, double& p, double& dl, double& dv, double* x, double* y,
+             double& q, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
-    Core c{code, a, b, z, qbasis, satgiven, tb, td, pb, pd, dlb, dvd, yb, xd, t, p,
-           dl, dv, x, y, q, errcode, errmsg};
+    Core c{code, a,  b, z, qbasis, satgiven, tb, td, pb, pd,      dlb,   dvd,
+           yb,   xd, t, p, dl,     dv,       x,  y,  q,  errcode, errmsg};
     c.run();
 }
 
@@ -604,69 +611,69 @@ struct Scratch {
 
 }  // namespace
 
-void PHFL2(double p, double h, const double* z, int satgiven, double& tb, double& td,
-           double& dlb, double& dvd, double* yb, double* xd, double& t, double& dl,
-           double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void PHFL2(double p, double h, const double* z, int satgiven, double& tb, double& td, double& dlb,
+           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x,
+           double* y, double& q, int& errcode, std::string& errmsg) {
     Scratch s;
     s.p = p;
-    FL2CORE("PH", p, h, z, 1, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x,
-            y, q, errcode, errmsg);
+    FL2CORE("PH", p, h, z, 1, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x, y, q,
+            errcode, errmsg);
 }
-void PSFL2(double p, double sv, const double* z, int satgiven, double& tb, double& td,
-           double& dlb, double& dvd, double* yb, double* xd, double& t, double& dl,
-           double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void PSFL2(double p, double sv, const double* z, int satgiven, double& tb, double& td, double& dlb,
+           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x,
+           double* y, double& q, int& errcode, std::string& errmsg) {
     Scratch s;
     s.p = p;
-    FL2CORE("PS", p, sv, z, 1, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv,
-            x, y, q, errcode, errmsg);
+    FL2CORE("PS", p, sv, z, 1, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x, y,
+            q, errcode, errmsg);
 }
-void PEFL2(double p, double e, const double* z, int satgiven, double& tb, double& td,
-           double& dlb, double& dvd, double* yb, double* xd, double& t, double& dl,
-           double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void PEFL2(double p, double e, const double* z, int satgiven, double& tb, double& td, double& dlb,
+           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x,
+           double* y, double& q, int& errcode, std::string& errmsg) {
     Scratch s;
     s.p = p;
-    FL2CORE("PE", p, e, z, 1, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x,
-            y, q, errcode, errmsg);
+    FL2CORE("PE", p, e, z, 1, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x, y, q,
+            errcode, errmsg);
 }
-void PQFL2(double p, double q, const double* z, int qbasis, int satgiven, double& tb,
-           double& td, double& dlb, double& dvd, double* yb, double* xd, double& t,
-           double& dl, double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
+void PQFL2(double p, double q, const double* z, int qbasis, int satgiven, double& tb, double& td,
+           double& dlb, double& dvd, double* yb, double* xd, double& t, double& dl, double& dv,
+           double* x, double* y, int& errcode, std::string& errmsg) {
     Scratch s;
     s.p = p;
-    FL2CORE("PQ", p, q, z, qbasis, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl,
-            dv, x, y, s.q, errcode, errmsg);
+    FL2CORE("PQ", p, q, z, qbasis, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x,
+            y, s.q, errcode, errmsg);
 }
-void TQFL2(double t, double q, const double* z, int qbasis, int satgiven, double& pb,
-           double& pd, double& dlb, double& dvd, double* yb, double* xd, double& p,
-           double& dl, double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
+void TQFL2(double t, double q, const double* z, int qbasis, int satgiven, double& pb, double& pd,
+           double& dlb, double& dvd, double* yb, double* xd, double& p, double& dl, double& dv,
+           double* x, double* y, int& errcode, std::string& errmsg) {
     Scratch s;
     s.t = t;
-    FL2CORE("TQ", t, q, z, qbasis, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl,
-            dv, x, y, s.q, errcode, errmsg);
+    FL2CORE("TQ", t, q, z, qbasis, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x,
+            y, s.q, errcode, errmsg);
 }
-void THFL2(double t, double h, const double* z, int satgiven, double& pb, double& pd,
-           double& dlb, double& dvd, double* yb, double* xd, double& p, double& dl,
-           double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void THFL2(double t, double h, const double* z, int satgiven, double& pb, double& pd, double& dlb,
+           double& dvd, double* yb, double* xd, double& p, double& dl, double& dv, double* x,
+           double* y, double& q, int& errcode, std::string& errmsg) {
     Scratch s;
     s.t = t;
-    FL2CORE("TH", t, h, z, 1, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x,
-            y, q, errcode, errmsg);
+    FL2CORE("TH", t, h, z, 1, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x, y, q,
+            errcode, errmsg);
 }
-void TSFL2(double t, double sv, const double* z, int satgiven, double& pb, double& pd,
-           double& dlb, double& dvd, double* yb, double* xd, double& p, double& dl,
-           double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void TSFL2(double t, double sv, const double* z, int satgiven, double& pb, double& pd, double& dlb,
+           double& dvd, double* yb, double* xd, double& p, double& dl, double& dv, double* x,
+           double* y, double& q, int& errcode, std::string& errmsg) {
     Scratch s;
     s.t = t;
-    FL2CORE("TS", t, sv, z, 1, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv,
-            x, y, q, errcode, errmsg);
+    FL2CORE("TS", t, sv, z, 1, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x, y,
+            q, errcode, errmsg);
 }
-void TEFL2(double t, double e, const double* z, int satgiven, double& pb, double& pd,
-           double& dlb, double& dvd, double* yb, double* xd, double& p, double& dl,
-           double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void TEFL2(double t, double e, const double* z, int satgiven, double& pb, double& pd, double& dlb,
+           double& dvd, double* yb, double* xd, double& p, double& dl, double& dv, double* x,
+           double* y, double& q, int& errcode, std::string& errmsg) {
     Scratch s;
     s.t = t;
-    FL2CORE("TE", t, e, z, 1, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x,
-            y, q, errcode, errmsg);
+    FL2CORE("TE", t, e, z, 1, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x, y, q,
+            errcode, errmsg);
 }
 
 }  // namespace veltrix

@@ -58,7 +58,8 @@ struct Tdfl2Run {
     double tol = 1e-8;
     int k = 0, m = 1, sb = 0, sd = 0;
     double pbub = 0, pdew = 0;
-    PerComp<double> xinc{}, yinc{};  // incipient liquid at the dew point, vapour at the bubble point
+    PerComp<double> xinc{},
+        yinc{};  // incipient liquid at the dew point, vapour at the bubble point
 
     void leverQuality() {
         if (!(dl > 0)) dl = dcb;

@@ -97,8 +97,8 @@ struct TdpFlash {
     int icomp = 0;
     bool ppf = false;
     bool fitted = false;
-    double tc = 0;                       // critical temperature
-    double tcb = 0, pcb = 0, dcb = 0;    // bounding point
+    double tc = 0;                     // critical temperature
+    double tcb = 0, pcb = 0, dcb = 0;  // bounding point
     double t1 = 0, p1 = 0, t2 = 0, p2 = 0;
     int c0 = 0, id = 0, ib = 0;
     bool nearCrit = false;
@@ -148,8 +148,8 @@ Step TdpFlash::start() {
             p = 0;
             const bool byT = !(t > 0);
             RECERR(kErrInputNotPositive, namedInsert(byT ? t : d), kName,
-                   namedValue(byT ? "T" : "D", byT ? t : d, byT ? "K" : "mol/L"), 0, 0, 0,
-                   errcode, errmsg);
+                   namedValue(byT ? "T" : "D", byT ? t : d, byT ? "K" : "mol/L"), 0, 0, 0, errcode,
+                   errmsg);
             return Step::Finish;
         }
         p = r * t * d;
@@ -270,8 +270,8 @@ Step TdpFlash::twoPhaseStep() {
     if (mode == 1) {
         TDFL2(t, d, z, pp, dl, dv, x, y, q, errcode, errmsg);
     } else {
-        FL2DENS("DP", d, p, z, 1, satgiven, t1, t2, p1, p2, dlb, dvd, wk.yb.data(),
-                wk.xd.data(), tt, pp, dl, dv, x, y, q, errcode, errmsg);
+        FL2DENS("DP", d, p, z, 1, satgiven, t1, t2, p1, p2, dlb, dvd, wk.yb.data(), wk.xd.data(),
+                tt, pp, dl, dv, x, y, q, errcode, errmsg);
     }
     if (mode == 1 && errcode > 100 && (unstable || errcode != kErrPoorEstimate) && isobarSearch())
         return Step::Completion;
@@ -284,8 +284,10 @@ Step TdpFlash::twoPhaseStep() {
         accepted = true;
         return Step::Single;
     }
-    if (mode == 1) p = pp;
-    else t = tt;
+    if (mode == 1)
+        p = pp;
+    else
+        t = tt;
     if (nearCrit && errcode > 100) errcode = 121;
     if (errcode == 121 && !singleChecked) {
         accepted = true;
@@ -454,17 +456,10 @@ void TdpFlash::run() {
     Step s = start();
     for (int guard = 0; guard < 8; ++guard) {
         switch (s) {
-            case Step::TwoPhase:
-                s = twoPhaseStep();
-                break;
-            case Step::Single:
-                s = singleStep();
-                break;
-            case Step::Completion:
-                completion();
-                return;
-            case Step::Finish:
-                return;
+        case Step::TwoPhase: s = twoPhaseStep(); break;
+        case Step::Single: s = singleStep(); break;
+        case Step::Completion: completion(); return;
+        case Step::Finish: return;
         }
     }
 }
@@ -503,9 +498,9 @@ void pressureAtDensity(TdpFlash& fl) {
 
 }  // namespace
 
-void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double& dl,
-             double& dv, double* x, double* y, double& q, double& e, double& h, double& s,
-             double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
+void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double& dl, double& dv,
+             double* x, double* y, double& q, double& e, double& h, double& s, double& cv,
+             double& cp, double& w, int& errcode, std::string& errmsg) {
     if (mode == 2) {
         TPFLSH(t, p, z, d, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
         return;
@@ -530,8 +525,7 @@ void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double&
 void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& dv, double* x,
             double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("TDFLSH", {{"T", t}, {"D", d}},
-                     z, errcode, errmsg)) {
+    if (refuseInputs("TDFLSH", {{"T", t}, {"D", d}}, z, errcode, errmsg)) {
         setNotSet(p, dl, dv, q, e, h, s, cv, cp, w);
         clearCompositions(x, y);
         return;

@@ -73,7 +73,8 @@ bool checkedSinglePhase(double h, double s, const double* z, bool energy, double
     std::string mk = blankText();
     PXFLSH(pp, s, z, "PS", tk, dk, dl, dv, x.data(), y.data(), q, ee, hh, ss, cv, cp, w, ek, mk);
     const double hc = energy ? ee : hh;
-    if (ek >= 100 || (q > 0 && q < 1) || !(std::fabs(hc - h) <= 1e-6 * std::max(std::fabs(h), 1000.0)))
+    if (ek >= 100 || (q > 0 && q < 1) ||
+        !(std::fabs(hc - h) <= 1e-6 * std::max(std::fabs(h), 1000.0)))
         return false;
     t = tt;
     p = pp;
@@ -162,8 +163,8 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
             }
             double next = 0.95 * pn;
             if (good > 1) {
-                const double step =
-                    std::fabs(hprev - hc) > 1e-6 ? dh * (pprev - pn) / (hprev - hc) : 10;
+                const double step = std::fabs(hprev - hc) > 1e-6 ? dh * (pprev - pn) / (hprev - hc)
+                                                                 : 10;
                 next = std::max(pn - step, pn / 2);
             }
             pprev = pn;
@@ -187,7 +188,8 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
                 done = errcode < 100;
             }
         }
-        if (!done && rootsMissing && checkedSinglePhase(h, s, z, energy, t, p, d, errcode, errmsg)) {
+        if (!done && rootsMissing &&
+            checkedSinglePhase(h, s, z, energy, t, p, d, errcode, errmsg)) {
             bulkPhases();
             q = kQualNone;
             done = true;
@@ -198,11 +200,16 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
     --ERRSTATE.ierrdepth;
     if (ERRSTATE.ierrdepth == 0) FLSHCHK("HS", t, d, p, z, errcode, errmsg);
     if (std::fabs(q) >= 100) {
-        if (p >= pb) q = t >= tb ? kQualNone : kQualLiquid;
-        else if (t >= tb) q = kQualVapour;
-        else if (d >= db) q = kQualLiquid;
-        else if (d < db) q = kQualVapour;
-        else q = kQualNone;
+        if (p >= pb)
+            q = t >= tb ? kQualNone : kQualLiquid;
+        else if (t >= tb)
+            q = kQualVapour;
+        else if (d >= db)
+            q = kQualLiquid;
+        else if (d < db)
+            q = kQualVapour;
+        else
+            q = kQualNone;
     }
     double qout = 0, hh = 0, ss = 0;
     MIX2PH(1, errcode, q, t, p, d, dl, dv, z, x, y, qout, e, hh, ss, cv, cp, w);

@@ -12,7 +12,8 @@ namespace veltrix {
 bool ISOBARNEWTON(int letter, double p, double b, const double* z, int kph, double tsat,
                   double dsat, double& t, double& d) {
     if ((letter != kInH && letter != kInS) || !(tsat > 0) || !(dsat > 0)) return false;
-    const double scale = letter == kInH ? std::max(std::fabs(b), 1000.0) : std::max(std::fabs(b), 1.0);
+    const double scale = letter == kInH ? std::max(std::fabs(b), 1000.0)
+                                        : std::max(std::fabs(b), 1.0);
     double tt = tsat, dd = dsat;
     std::string msg;
     for (int it = 0; it < 20; ++it) {

@@ -12,8 +12,8 @@
 namespace veltrix {
 
 void MIX2PH(int mode, int errcode, double& q, double t, double& p, double& d, double& dl,
-            double& dv, const double* z, double* x, double* y, double& qout, double& e,
-            double& h, double& s, double& cv, double& cp, double& w) {
+            double& dv, const double* z, double* x, double* y, double& qout, double& e, double& h,
+            double& s, double& cv, double& cp, double& w) {
     if (std::fabs(q) < 1e-10 && d <= 0) d = dl;
     if (std::fabs(q - 1) < 1e-10 && d <= 0) d = dv;
     qout = q;

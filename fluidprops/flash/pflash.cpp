@@ -70,8 +70,8 @@ struct PxflshArea {
     KeptValues<PxBounds> bounds;
     KeptValues<PxVapour> vapour;
     KeptValues<PxDew> dew;
-    PxBounds fresh;           // bounds just worked out
-    PxVapour freshVapour;     // the vapour just worked out
+    PxBounds fresh;        // bounds just worked out
+    PxVapour freshVapour;  // the vapour just worked out
     PxUndo undo;
     std::string scratch = blankText();
 };
@@ -220,8 +220,10 @@ double lowerForInput(int letter, double b, int icomp, const double* z, double tm
             if (type == 1 || type == 3) {
                 double ph = 0, pl = 0;
                 tm = ttp;
-                if (type == 1) ICEH2O(tm, ph, pl);
-                else ICED2O(tm, ph, pl);
+                if (type == 1)
+                    ICEH2O(tm, ph, pl);
+                else
+                    ICED2O(tm, ph, pl);
                 pm = ph;
             } else if (type == 10) {
                 MELTT(ttp, z, pm, em2, em);
@@ -270,9 +272,9 @@ bool wellBelowDew(int letter, double p, double b, double bmin, const StateKey& k
 
 // A pseudo-pure fluid between its bubble (tb, vbub) and dew (td, vdew) ends at pressure p:
 // the quality of the property b starts the temperature, which its own two lines then settle.
-void pseudoPureState(int letter, double p, double b, double tb, double td, double vbub,
-                     double vdew, double tm, double pm, double dm, double d, double& t,
-                     double& q, double& dl, double& dv) {
+void pseudoPureState(int letter, double p, double b, double tb, double td, double vbub, double vdew,
+                     double tm, double pm, double dm, double d, double& t, double& q, double& dl,
+                     double& dv) {
     QUALSAT(3, tb, p, d, tm, pm, dm, b, vbub, vdew, q);
     if (!(q >= 0 && q <= 1)) q = 0.5;
     t = q * td + (1 - q) * tb;
@@ -464,51 +466,49 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
 
     bool boundsCheck = true;
     switch (route) {
-        case Route::Single: {
-            double pp = p;
-            // A mixture state beside a solved saturated state: Newton steps along the isobar
-            // settle it far sooner than the general search.
-            if (!(icomp == 0 && ISOBARNEWTON(letter, p, b, z, j, tsat, dsat, t, d)))
-                ABFL1(hab, p, b, z, j, f, 1, 1, t, pp, d, errcode, errmsg);
-            if (q > 0 && q < 1e-8) q = 0;
-            if (q > 0.999999 && q < 1) q = 1;
-            if (q > 0 && q < 1) q = kQualNone;
-            if (errcode == 0 && (cd >= 100 || cb >= 100)) {
-                double est = 0;
-                int cs = 0;
-                std::string cm;
-                CHECKSTATE(0, 0, t, d, z, est, cs, cm);
-                if (cs < 100) RECERR(kWarnPhaseUnknown, 0, flshName, " ", 0, 0, 0, errcode, errmsg);
-                else if (cb < 100) RECERR(kErrDewNoConvergence, 0, flshName, inner, 0, 0, 0,
-                                          errcode, errmsg);
-                else RECERR(kErrBubbleNoConvergence, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
-                boundsCheck = cs < 100;
-            }
-            break;
+    case Route::Single: {
+        double pp = p;
+        // A mixture state beside a solved saturated state: Newton steps along the isobar
+        // settle it far sooner than the general search.
+        if (!(icomp == 0 && ISOBARNEWTON(letter, p, b, z, j, tsat, dsat, t, d)))
+            ABFL1(hab, p, b, z, j, f, 1, 1, t, pp, d, errcode, errmsg);
+        if (q > 0 && q < 1e-8) q = 0;
+        if (q > 0.999999 && q < 1) q = 1;
+        if (q > 0 && q < 1) q = kQualNone;
+        if (errcode == 0 && (cd >= 100 || cb >= 100)) {
+            double est = 0;
+            int cs = 0;
+            std::string cm;
+            CHECKSTATE(0, 0, t, d, z, est, cs, cm);
+            if (cs < 100)
+                RECERR(kWarnPhaseUnknown, 0, flshName, " ", 0, 0, 0, errcode, errmsg);
+            else if (cb < 100)
+                RECERR(kErrDewNoConvergence, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
+            else
+                RECERR(kErrBubbleNoConvergence, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
+            boundsCheck = cs < 100;
         }
-        case Route::TwoPhasePure:
-            t = td;
-            break;
-        case Route::TwoPhaseMix:
-            if (icomp > 0 && !ppf) {
-                // Only the bubble point of a pure fluid succeeded: it is the saturated state.
-                t = tb;
-                dl = dlb;
-                dv = dvb;
-                route = Route::TwoPhasePure;
-            } else if (ppf) {
-                pseudoPureState(letter, p, b, tb, td, vbub, vdew, tm, pm, dm, d, t, q, dl, dv);
-                route = Route::TwoPhasePure;
-            } else {
-                // The dew vapour density stays the search's fall-back while Dv is iterated.
-                double dvd = dv, pbs = 0, pds = 0, pp = p;
-                FL2CORE(hab, p, b, z, 1, 1, tb, td, pbs, pds, dlb, dvd, ybub.data(),
-                        xdew.data(), t, pp, dl, dv, x, y, q, errcode, errmsg);
-            }
-            break;
-        case Route::End:
-            boundsCheck = false;
-            break;
+        break;
+    }
+    case Route::TwoPhasePure: t = td; break;
+    case Route::TwoPhaseMix:
+        if (icomp > 0 && !ppf) {
+            // Only the bubble point of a pure fluid succeeded: it is the saturated state.
+            t = tb;
+            dl = dlb;
+            dv = dvb;
+            route = Route::TwoPhasePure;
+        } else if (ppf) {
+            pseudoPureState(letter, p, b, tb, td, vbub, vdew, tm, pm, dm, d, t, q, dl, dv);
+            route = Route::TwoPhasePure;
+        } else {
+            // The dew vapour density stays the search's fall-back while Dv is iterated.
+            double dvd = dv, pbs = 0, pds = 0, pp = p;
+            FL2CORE(hab, p, b, z, 1, 1, tb, td, pbs, pds, dlb, dvd, ybub.data(), xdew.data(), t, pp,
+                    dl, dv, x, y, q, errcode, errmsg);
+        }
+        break;
+    case Route::End: boundsCheck = false; break;
     }
     if (boundsCheck && errcode < 100 &&
         (b < bmin - 1e-6 * std::fabs(bmin) || b > bmax + 1e-6 * std::fabs(bmax))) {
@@ -519,9 +519,12 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     --ERRSTATE.ierrdepth;
     if (ERRSTATE.ierrdepth == 0) FLSHCHK(hab, t, d, p, z, errcode, errmsg);
     if (std::fabs(q) >= 100) {
-        if (p >= pm) q = t >= tm ? kQualNone : kQualLiquid;
-        else if (t >= tm) q = kQualVapour;
-        else q = d >= dm ? kQualLiquid : kQualVapour;
+        if (p >= pm)
+            q = t >= tm ? kQualNone : kQualLiquid;
+        else if (t >= tm)
+            q = kQualVapour;
+        else
+            q = d >= dm ? kQualLiquid : kQualVapour;
     }
     if (route == Route::TwoPhasePure) {
         for (int i = 1; i <= n; ++i) x[i] = y[i] = i == icomp ? 1.0 : 0.0;
@@ -533,7 +536,8 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
 void PHFLSH(double p, double h, const double* z, double& t, double& d, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PHFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"H", h}}, z, errcode, errmsg)) {
+    if (refuseInputs("PHFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"H", h}}, z, errcode,
+                     errmsg)) {
         setNotSet(t, d, dl, dv, q, e, s, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -545,7 +549,8 @@ void PHFLSH(double p, double h, const double* z, double& t, double& d, double& d
 void PSFLSH(double p, double s, const double* z, double& t, double& d, double& dl, double& dv,
             double* x, double* y, double& q, double& e, double& h, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PSFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"S", s}}, z, errcode, errmsg)) {
+    if (refuseInputs("PSFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"S", s}}, z, errcode,
+                     errmsg)) {
         setNotSet(t, d, dl, dv, q, e, h, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -557,7 +562,8 @@ void PSFLSH(double p, double s, const double* z, double& t, double& d, double& d
 void PEFLSH(double p, double e, const double* z, double& t, double& d, double& dl, double& dv,
             double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
             double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PEFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"E", e}}, z, errcode, errmsg)) {
+    if (refuseInputs("PEFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"E", e}}, z, errcode,
+                     errmsg)) {
         setNotSet(t, d, dl, dv, q, h, s, cv, cp, w);
         clearCompositions(x, y);
         return;

@@ -40,8 +40,8 @@ void pseudoPure(double& t, double& p, double q, const double* z, int kb, int kd,
 
 // The saturated state(s) behind the quality; errcode as the inner calls leave it.
 void saturated(double& t, double& p, double q, const double* z, int icomp, int kb, int kd,
-               const char* code, int qbasis, double& dl, double& dv,
-               double* x, double* y, int& errcode, std::string& errmsg) {
+               const char* code, int qbasis, double& dl, double& dv, double* x, double* y,
+               int& errcode, std::string& errmsg) {
     double dscratch = 0, qscratch = 0;
     if (q <= 1e-8) {
         SATTP(t, p, z, kb, 0, dscratch, dl, dv, x, y, qscratch, errcode, errmsg);
@@ -57,8 +57,8 @@ void saturated(double& t, double& p, double q, const double* z, int icomp, int k
         PerComp<double> yb{}, xd{};
         double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0, qq = 0;
         const double given = kb == 1 ? t : p;
-        FL2CORE(code, given, q, z, qbasis, 0, tb, td, pb, pd, dlb, dvd, yb.data(), xd.data(), t,
-                p, dl, dv, x, y, qq, errcode, errmsg);
+        FL2CORE(code, given, q, z, qbasis, 0, tb, td, pb, pd, dlb, dvd, yb.data(), xd.data(), t, p,
+                dl, dv, x, y, qq, errcode, errmsg);
     }
 }
 
@@ -107,8 +107,7 @@ void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbas
         RECERR(kErrQualityRange, 0, code, " ", q, 0, 0, errcode, errmsg);
         ok = false;
     }
-    if (ok)
-        saturated(t, p, q, z, icomp, kb, kd, code, qbasis, dl, dv, x, y, errcode, errmsg);
+    if (ok) saturated(t, p, q, z, icomp, kb, kd, code, qbasis, dl, dv, x, y, errcode, errmsg);
 
     qout = q;
     if (qbasis == 2) {

@@ -150,9 +150,9 @@ void lowEnds(double tmin, double tx, const double* z, double& tl, double& dl0, d
 
 // sathRules: the bounding point of SATH and SATE, whose mixture temperature and pressure are
 // raised by half while no phase-boundary splines are fitted; SATHE keeps CRITLKUP's.
-void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, int& k1,
-              double& t1, double& p1, double& d1, int& k2, double& t2, double& p2, double& d2,
-              int& errcode, std::string& errmsg) {
+void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, int& k1, double& t1,
+              double& p1, double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
+              std::string& errmsg) {
     const int letter = energyInput() ? kInE : kInH;
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
@@ -191,8 +191,10 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
     auto finish = [&] {
         --ERRSTATE.ierrdepth;
         if (ERRSTATE.ierrdepth != 0) return;
-        if (computed) FLSHCHK("S4", tl, dlast, pl, z, errcode, errmsg);
-        else if (errcode != 0) ERRTEXT(errcode, errmsg);
+        if (computed)
+            FLSHCHK("S4", tl, dlast, pl, z, errcode, errmsg);
+        else if (errcode != 0)
+            ERRTEXT(errcode, errmsg);
     };
 
     // The melting and sublimation sides belong to a single fluid only.
@@ -220,7 +222,8 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
     // A pseudo-pure fluid has bubble and dew lines of its own down to its lowest temperature,
     // like a mixture.
     double tl0 = tmin, tv0 = tmin, dl0 = 0, dv0 = 0;
-    if (mixture || ppf) lowEnds(tmin, tx, z, tl0, dl0, tv0, dv0);
+    if (mixture || ppf)
+        lowEnds(tmin, tx, z, tl0, dl0, tv0, dv0);
     else {
         dl0 = k.dtpn[icomp];
         dv0 = k.dtpv[icomp];
@@ -276,8 +279,8 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
             pl = p;
             dlast = d;
             const double f = prop(letter, t, d, z) - h;
-            if (std::fabs(f) < tol || (!mixture && pass > 10 && std::fabs(t - tx) < 1e-6 &&
-                                       std::fabs(d - dx) < 1)) {
+            if (std::fabs(f) < tol ||
+                (!mixture && pass > 10 && std::fabs(t - tx) < 1e-6 && std::fabs(d - dx) < 1)) {
                 conv = true;
                 break;
             }

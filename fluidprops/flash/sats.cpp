@@ -142,8 +142,8 @@ void SATSEXTR(const double* z, int& errcode, std::string& errmsg) {
 }
 
 void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
-          double& d1, int& k2, double& t2, double& p2, double& d2, int& k3, double& t3,
-          double& p3, double& d3, int& errcode, std::string& errmsg) {
+          double& d1, int& k2, double& t2, double& p2, double& d2, int& k3, double& t3, double& p3,
+          double& d3, int& errcode, std::string& errmsg) {
     if (refuseInputs("SATS", {{"S", s}}, z, errcode, errmsg)) {
         setNotSet(t1, p1, d1, t2, p2, d2, t3, p3, d3);
         nroot = k1 = k2 = k3 = 0;
@@ -168,7 +168,7 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
         int ec = 0;
         TRPSAT(1, icomp, z, tt, pt, dl, dv, ec, em);
         tlo = fk.ttpn[icomp];
-        dllo = fk.ifluidid[icomp] == 1 ? 55.504316178
+        dllo = fk.ifluidid[icomp] == 1   ? 55.504316178
                : fk.ifluidid[icomp] == 3 ? 55.215501986
                                          : fk.dtpn[icomp];
         dvlo = fk.dtpv[icomp];
@@ -219,8 +219,10 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
     auto finish = [&] {
         --ERRSTATE.ierrdepth;
         if (ERRSTATE.ierrdepth != 0) return;
-        if (out.n > 0) FLSHCHK("S5", t1, d1, p1, z, errcode, errmsg);
-        else if (errcode != 0) ERRTEXT(errcode, errmsg);
+        if (out.n > 0)
+            FLSHCHK("S5", t1, d1, p1, z, errcode, errmsg);
+        else if (errcode != 0)
+            ERRTEXT(errcode, errmsg);
     };
 
     if (std::abs(kind) == 4 && s < svlo) {
@@ -252,13 +254,20 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
             ROOTSTEP(1, 0, 0, rw, xs, 0);
         };
         const bool vapourEnd = kind == 4 || kind == -2 || (kind == -1 && s > sc);
-        if (kind == 2) registerEnd(m.d[2], m.s[2]);
-        else if (vapourEnd) registerEnd(dvlo, svlo);
-        else registerEnd(dlend, sllo);
-        if ((kind == 1 || kind == 2) && m.d[1] != 0) registerEnd(m.d[1], m.s[1]);
-        else if (kind == -1 && db != 0) registerEnd(db, sc);
-        else if (kind == -2 && s > m.s[1] && m.d[2] != 0) registerEnd(m.d[2], m.s[2]);
-        else if (kind == -3 && m.d[0] != 0) registerEnd(m.d[0], m.s[0]);
+        if (kind == 2)
+            registerEnd(m.d[2], m.s[2]);
+        else if (vapourEnd)
+            registerEnd(dvlo, svlo);
+        else
+            registerEnd(dlend, sllo);
+        if ((kind == 1 || kind == 2) && m.d[1] != 0)
+            registerEnd(m.d[1], m.s[1]);
+        else if (kind == -1 && db != 0)
+            registerEnd(db, sc);
+        else if (kind == -2 && s > m.s[1] && m.d[2] != 0)
+            registerEnd(m.d[2], m.s[2]);
+        else if (kind == -3 && m.d[0] != 0)
+            registerEnd(m.d[0], m.s[0]);
         double d = kind == 1    ? (dlend + db) / 2
                    : kind == 2  ? (m.d[2] + m.d[1]) / 2
                    : kind == -1 ? (dvlo + db) / 2
@@ -311,14 +320,19 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
             *out.p[i] = p;
             *out.d[i] = deval;
             const int ak = std::abs(kind);
-            if (i == 0) *out.k[i] = kr == 3 ? 3 : ak >= 3 ? ak : (deval >= db ? 1 : 2);
-            else if (i == 1) *out.k[i] = kr == 3 ? 3 : ak;
-            else *out.k[i] = ak;
+            if (i == 0)
+                *out.k[i] = kr == 3 ? 3 : ak >= 3 ? ak : (deval >= db ? 1 : 2);
+            else if (i == 1)
+                *out.k[i] = kr == 3 ? 3 : ak;
+            else
+                *out.k[i] = ak;
         } else if (!conv) {
             failed = true;
         }
-        if (kind == 1 && have2 && s > m.s[2]) kind = 2;
-        else if (kind == 2) kind = -2;
+        if (kind == 1 && have2 && s > m.s[2])
+            kind = 2;
+        else if (kind == 2)
+            kind = -2;
         else if (kind == -3) {
             kind = 3;
             if (have0) {
@@ -330,8 +344,8 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
         }
     }
     nroot = out.n;
-    if ((nroot == 0 && errcode == 0) || failed) RECERR(kErrSatSNoConvergence, 0, " ", " ", 0, 0, 0,
-                                                       errcode, errmsg);
+    if ((nroot == 0 && errcode == 0) || failed)
+        RECERR(kErrSatSNoConvergence, 0, " ", " ", 0, 0, 0, errcode, errmsg);
     finish();
 }
 

@@ -33,8 +33,7 @@ double prop(int letter, double t, double d, const double* z) {
 
 // Density of the extremum of the property on the isotherm from the start density; the
 // property there in value. False when the search fails.
-bool extremum(int letter, double t, double dstart, const double* z, double& dext,
-              double& value) {
+bool extremum(int letter, double t, double dstart, const double* z, double& dext, double& value) {
     double tt = t, dd = dstart, v = 0;
     int ec = 0;
     std::string em = blankText();
@@ -47,17 +46,20 @@ bool extremum(int letter, double t, double dstart, const double* z, double& dext
 
 void phaseConvention(double t, double p, double d, double tb, double pb, double db, double& q) {
     if (std::fabs(q) < 100) return;
-    if (p >= pb) q = t >= tb ? kQualNone : kQualLiquid;
-    else if (t >= tb) q = kQualVapour;
-    else q = d >= db ? kQualLiquid : kQualVapour;
+    if (p >= pb)
+        q = t >= tb ? kQualNone : kQualLiquid;
+    else if (t >= tb)
+        q = kQualVapour;
+    else
+        q = d >= db ? kQualLiquid : kQualVapour;
 }
 
 }  // namespace
 
-void TFLIMITS(int mode, int kph, double t, double tb, double value, const double* z,
-              int letter, double& dlow, double& dhigh, double& dext, double& propmin,
-              double& propmax, double& propsat, double& psat, double& dl, double& dv,
-              double* x, int& errcode, std::string& errmsg) {
+void TFLIMITS(int mode, int kph, double t, double tb, double value, const double* z, int letter,
+              double& dlow, double& dhigh, double& dext, double& propmin, double& propmax,
+              double& propsat, double& psat, double& dl, double& dv, double* x, int& errcode,
+              std::string& errmsg) {
     PerComp<double> yw{};
     const int icomp = PURECMP(z);
     if (mode == 0) {
@@ -144,8 +146,8 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
         leverRule = false;
 
         double dlow = 0, dhigh = 0, dext = 0, pmin = 0, pmax = 0, psatv = 0, psat = 0;
-        TFLIMITS(0, kuse, t, tb, b, z, letter, dlow, dhigh, dext, pmin, pmax, psatv, psat, dl,
-                 dv, x, errcode, errmsg);
+        TFLIMITS(0, kuse, t, tb, b, z, letter, dlow, dhigh, dext, pmin, pmax, psatv, psat, dl, dv,
+                 x, errcode, errmsg);
         errcode = 0;
         enum class Route { Single, TwoPhase, Error } route = Route::Single;
         auto entropyAbove = [&] {
@@ -154,8 +156,10 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
         double propl = 0;
         if (t >= tb) {
             if (dext > 0) {
-                if (kuse == 2) dlow = dext;
-                else dhigh = dext;
+                if (kuse == 2)
+                    dlow = dext;
+                else
+                    dhigh = dext;
             }
             entropyAbove();
         } else if (b >= psatv && kuse != 2) {
@@ -185,8 +189,8 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
                 } else {
                     PerComp<double> yb{}, xd{};
                     double tb2 = t, td2 = t, pb2 = 0, pd2 = 0, dlb = 0, dvd = 0, tt = t;
-                    FL2CORE(hab, t, b, z, 1, 0, tb2, td2, pb2, pd2, dlb, dvd, yb.data(),
-                            xd.data(), tt, p, dl, dv, x, y, q, errcode, errmsg);
+                    FL2CORE(hab, t, b, z, 1, 0, tb2, td2, pb2, pd2, dlb, dvd, yb.data(), xd.data(),
+                            tt, p, dl, dv, x, y, q, errcode, errmsg);
                     // The bulk density follows from the two phases.
                     leverRule = errcode < 100;
                 }

@@ -14,10 +14,10 @@ namespace veltrix {
 // property on the isotherm above tb); mode 1: the saturated liquid below tb. dext > 0 is the
 // density of an extremum of the property on the isotherm; propsat the saturated value of
 // the side last looked at; psat, dl, dv, x the saturated states found.
-void TFLIMITS(int mode, int kph, double t, double tb, double value, const double* z,
-              int letter, double& dlow, double& dhigh, double& dext, double& propmin,
-              double& propmax, double& propsat, double& psat, double& dl, double& dv,
-              double* x, int& errcode, std::string& errmsg);
+void TFLIMITS(int mode, int kph, double t, double tb, double value, const double* z, int letter,
+              double& dlow, double& dhigh, double& dext, double& propmin, double& propmax,
+              double& propsat, double& psat, double& dl, double& dv, double* x, int& errcode,
+              std::string& errmsg);
 
 // code "TH", "TS" or "TE"; b the property of its second letter. kph 2 selects the higher-
 // density root where the isotherm gives the property twice, any other value the lower. Outputs:

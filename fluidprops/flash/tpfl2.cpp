@@ -60,7 +60,7 @@ void phaseFugacities(double t, double d, const double* x, double* f) {
     const double tau = tr / t, delta = d / dr;
     const double a0 = ARDERV(0, 0, tau, delta, x), a1 = ARDERV(0, 1, tau, delta, x);
     f[icomp] = (a0 <= kNoModel || a1 <= kNoModel) ? kFugNotAvailable
-                                                 : d * FLUIDK.r * t * std::exp(a0 + a1);
+                                                  : d * FLUIDK.r * t * std::exp(a0 + a1);
 }
 
 // A converged split whose two phases are the same phase: equal densities (0.1 %) with equal
@@ -87,9 +87,7 @@ struct Split {
     Tpfl2Area& w = TPFL2WK;
     int n = ncomp();
 
-    void fail(int code) {
-        RECERR(code, 0, kName, " ", 0, 0, 0, errcode, errmsg);
-    }
+    void fail(int code) { RECERR(code, 0, kName, " ", 0, 0, 0, errcode, errmsg); }
 
     // Liquid fraction v from the ratios K: sum of z_i / (K_i (1 - v) + v) = 1. Updates x and q.
     bool liquidFraction(double tol) {

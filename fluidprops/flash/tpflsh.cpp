@@ -67,15 +67,15 @@ struct Flash {
     int icomp = 0;
     bool ppf = false;
     bool splinesOff = true;
-    double tm = 0, pm = 0, dm = 0;     // bounding point
+    double tm = 0, pm = 0, dm = 0;  // bounding point
     double tc = 0, pc = 0, dc = 0;
     double dmax = 0;
     int kT = 3;
-    int m = 0;                          // 999: near-critical estimate
-    double f = 1;                       // ratio factor of the phase decisions
+    int m = 0;     // 999: near-critical estimate
+    double f = 1;  // ratio factor of the phase decisions
     double pb = 0, pd = 0, tb = 0, td = 0;
-    int side = 1;                       // the single-phase side last chosen
-    bool solvedOnce = false;            // a single-phase solve has run in this call
+    int side = 1;             // the single-phase side last chosen
+    bool solvedOnce = false;  // a single-phase solve has run in this call
 
     // errcode holds the inner code whose message becomes the extra text.
     void record(int code) {
@@ -116,8 +116,7 @@ void Flash::run() {
         const bool byT = !(t > 0) || !std::isfinite(t);
         const double v = byT ? t : p;
         RECERR(kErrInputNotPositive, namedInsert(v), kName,
-               namedValue(byT ? "T" : "P", v, byT ? "K" : "kPa"), 0,
-               0, 0, errcode, errmsg);
+               namedValue(byT ? "T" : "P", v, byT ? "K" : "kPa"), 0, 0, 0, errcode, errmsg);
         return;
     }
     double r = 0;
@@ -204,8 +203,7 @@ void Flash::saturationPath() {
             kT = 4 - kT;
             td = t;
             pd = p;
-            SATTP(td, pd, z, kT + 1, 0, dd, dl, dv, wk.xw.data(), wk.yw.data(), qq, code,
-                  wk.herr);
+            SATTP(td, pd, z, kT + 1, 0, dd, dl, dv, wk.xw.data(), wk.yw.data(), qq, code, wk.herr);
             if (code == 141) {
                 singlePhase(2, 0, false);
                 return;
@@ -299,7 +297,7 @@ void Flash::singleResult(int check) {
     if (ppf) {
         const double lo = std::min(pd, pb), hi = std::max(pd, pb);
         q = std::fabs(hi - lo) > 0 && lo != 0 && hi != 0 ? (1 / p - 1 / hi) / (1 / lo - 1 / hi)
-                                                        : kQualNone;
+                                                         : kQualNone;
     } else if (t < tm) {
         double a = dl > 0 ? dl : dm, b = dv > 0 ? dv : dm;
         if (b > a) std::swap(a, b);
@@ -408,9 +406,8 @@ std::string innerText(int code, const std::string& errmsg) {
     if (code == 0 || code != e.ierrnum) return blankText();
     const std::string v1 = fmtnum(e.errval1), v2 = fmtnum(e.errval2), v3 = fmtnum(e.errval3);
     std::string text = blankText();
-    MSGTABLE(code, e.ierrint, e.herrname, e.herrextra, v1, v2, v3, text, e.nerrname,
-             e.nerrextra, static_cast<int>(v1.size()), static_cast<int>(v2.size()),
-             static_cast<int>(v3.size()));
+    MSGTABLE(code, e.ierrint, e.herrname, e.herrextra, v1, v2, v3, text, e.nerrname, e.nerrextra,
+             static_cast<int>(v1.size()), static_cast<int>(v2.size()), static_cast<int>(v3.size()));
     return fixlen(text);
 }
 
@@ -430,7 +427,8 @@ void TPFLSH(double t, double p, const double* z, double& d, double& dl, double& 
     // At a blend's estimated critical point the split and the single phase both pass their
     // tests, and which one the iteration ends on depends on where it starts: no answer there.
     if (errcode <= 0 && fl.icomp == 0 && fl.tc > 0 && fl.pc > 0 &&
-        std::fabs(t / fl.tc - 1) <= kAtCriticalPoint && std::fabs(p / fl.pc - 1) <= kAtCriticalPoint)
+        std::fabs(t / fl.tc - 1) <= kAtCriticalPoint &&
+        std::fabs(p / fl.pc - 1) <= kAtCriticalPoint)
         RECERR(kErrAtCriticalPoint, 0, kName, " ", fl.tc, fl.pc / 1000, 0, errcode, errmsg);
 
     if (errcode != 0 && isblank(errmsg)) errmsg = TPFLSHWK.herr;

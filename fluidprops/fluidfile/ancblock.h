@@ -22,10 +22,10 @@ inline constexpr int kMaxDeTerms = 15;
 // 1-based; the melting and sublimation forms run their three groups on consecutively, the
 // saturation forms use the first group only.
 struct AncEquation {
-    double tr = 0;                 // K
-    double xr = 0;                 // kPa (PL, PS, MLT, SBL) or mol/L (DL, DV)
+    double tr = 0;  // K
+    double xr = 0;  // kPa (PL, PS, MLT, SBL) or mol/L (DL, DV)
     int n1 = 0, n2 = 0, n3 = 0;
-    int ieqtype = 0;               // digit of the model code, stored by the fluid-file reader
+    int ieqtype = 0;  // digit of the model code, stored by the fluid-file reader
     std::array<double, kMaxAncTerms + 1> coef{}, expo{};
 };
 
@@ -35,8 +35,8 @@ struct SurfaceTensionFit {
 };
 
 struct DielectricFit {
-    std::array<double, 3> red{};   // file order: Tr (K), Dr (mol/L), Pr (MPa)
-    std::array<int, 4> n{};        // groups 1..4, terms numbered through them
+    std::array<double, 3> red{};  // file order: Tr (K), Dr (mol/L), Pr (MPa)
+    std::array<int, 4> n{};       // groups 1..4, terms numbered through them
     // terms 1..15: coefficient, exponents of reduced temperature, density and pressure
     std::array<double, kMaxDeTerms + 1> coef{}, et{}, ed{}, ep{};
     int terms() const { return n[0] + n[1] + n[2] + n[3]; }

@@ -18,10 +18,10 @@ namespace veltrix {
 
 namespace {
 
-constexpr int kMaxDataLines = 20;     // data lines of one pair record
-constexpr int kMaxQuestion = 1000;    // "?" lines in front of a model definition
-constexpr int kMaxMixLines = 50000;   // lines of the model-definition section
-constexpr double kDeltaPowLimit = 24; // the departure evaluation tabulates delta^0..delta^23
+constexpr int kMaxDataLines = 20;      // data lines of one pair record
+constexpr int kMaxQuestion = 1000;     // "?" lines in front of a model definition
+constexpr int kMaxMixLines = 50000;    // lines of the model-definition section
+constexpr double kDeltaPowLimit = 24;  // the departure evaluation tabulates delta^0..delta^23
 constexpr std::string_view kKeptRun = "                     ";  // 21 blanks end the kept text
 
 // Published quadratic-rule pairs have reducing parameters near 1 and departure factors of a few
@@ -81,8 +81,8 @@ void fail(int number, const char* name, int& errcode, std::string& errmsg, int i
 
 // A read failure at the line unit stopped on; the documented text, then the file, the line,
 // what was expected there and what stands there.
-void failAt(recio::InFile& unit, int number, const char* name, std::string_view expected, int& errcode,
-            std::string& errmsg) {
+void failAt(recio::InFile& unit, int number, const char* name, std::string_view expected,
+            int& errcode, std::string& errmsg) {
     const int insert = number == 102 ? 102 : 0;
     const std::string detail = (number == 102 ? "; " : " ") + failedLine(unit, "", expected);
     RECERR(number, insert, name, detail, 0, 0, 0, errcode, errmsg);
@@ -133,7 +133,8 @@ bool dataLine(BncRecord& r, const std::string& raw, recio::InFile& unit, int& er
     auto take = [&](std::span<double> out, Got& got) {
         got = readValues(nums, out);
         if (got == Got::Short) {
-            const std::string what = "a code and " + std::to_string(out.size()) + (out.size() == 1 ? " number" : " numbers");
+            const std::string what = "a code and " + std::to_string(out.size()) +
+                                     (out.size() == 1 ? " number" : " numbers");
             failAt(unit, kErrMixRead, "RDBNC", what, errcode, errmsg);
             return false;
         }
@@ -159,18 +160,24 @@ bool dataLine(BncRecord& r, const std::string& raw, recio::InFile& unit, int& er
     r.hmodel = fixlen(code);
     r.m1 = r.m2 = 0;
     int rule = 0;
-    if (two == "KW") rule = 3000;
-    else if (two == "XR") rule = 4000;
+    if (two == "KW")
+        rule = 3000;
+    else if (two == "XR")
+        rule = 4000;
     else if (two == "GG") {
         if (!take(from1(r.gpar, 6), got)) return false;
         if (got == Got::All) {
             r.igergvar = static_cast<unsigned char>(code[2]);
             r.m3 = r.m4 = 3000;
         }
-    } else if (code[0] == 'B') rule = 5000;
-    else if (two == "LJ") rule = 1000;
-    else if (two == "TR") rule = 3;
-    else if (two == "i=") rule = 2;
+    } else if (code[0] == 'B')
+        rule = 5000;
+    else if (two == "LJ")
+        rule = 1000;
+    else if (two == "TR")
+        rule = 3;
+    else if (two == "i=")
+        rule = 2;
     r.m1 = r.m2 = rule;
     if (!take(from1(r.par, 6), got)) return false;
     // The quadratic rule's four reducing parameters scale the pair's reducing temperature and
@@ -178,8 +185,11 @@ bool dataLine(BncRecord& r, const std::string& raw, recio::InFile& unit, int& er
     // when text ended the line's values early: those it did not reach stay 0.
     if (rule == 3000) {
         for (int m = 1; m <= 6; ++m) {
-            if (m <= 4 ? r.par[m] > 0 && r.par[m] <= kMostReducing : std::fabs(r.par[m]) <= kMostFactor) continue;
-            RECERR(kErrReducingNotPositive, 0, file, TRIMLEFT(rtrim(raw)), 0, 0, 0, errcode, errmsg);
+            if (m <= 4 ? r.par[m] > 0 && r.par[m] <= kMostReducing
+                       : std::fabs(r.par[m]) <= kMostFactor)
+                continue;
+            RECERR(kErrReducingNotPositive, 0, file, TRIMLEFT(rtrim(raw)), 0, 0, 0, errcode,
+                   errmsg);
             return false;
         }
     }
@@ -193,7 +203,8 @@ bool readRecord(recio::InFile& unit, BncRecord& r, const std::string& header, in
     const std::string first = TRIMLEFT(header.substr(0, slash)).substr(0, 15);
     const std::string after = TRIMLEFT(header.substr(slash + 1));
     const std::size_t b = after.find(' ');
-    const std::string second = after.substr(0, b == std::string::npos ? after.size() : b + 1).substr(0, 15);
+    const std::string second =
+        after.substr(0, b == std::string::npos ? after.size() : b + 1).substr(0, 15);
     r.f1 = CASPARSE(fixlen(first, 15), 15);
     r.f2 = CASPARSE(fixlen(second, 15), 15);
 
@@ -238,8 +249,8 @@ void RDBNC(recio::InFile& unit, int& errcode, std::string& errmsg) {
         pending = blankText();
         while (true) {
             if (!readLine(unit, line)) {
-                failAt(unit, kErrMixRead, "RDBNC", "a pair record or the \"#MXM\" section",
-                       errcode, errmsg);
+                failAt(unit, kErrMixRead, "RDBNC", "a pair record or the \"#MXM\" section", errcode,
+                       errmsg);
                 return;
             }
             if (line.compare(0, 4, "#MXM") == 0) {
@@ -256,7 +267,8 @@ void RDBNC(recio::InFile& unit, int& errcode, std::string& errmsg) {
             if (line.find('/') != std::string::npos) break;
         }
         if (k == kMaxBncRec) {
-            const std::string what = "the \"#MXM\" section after at most " + std::to_string(kMaxBncRec) + " records";
+            const std::string what = "the \"#MXM\" section after at most " +
+                                     std::to_string(kMaxBncRec) + " records";
             failAt(unit, kErrMixRead, "RDBNC", what, errcode, errmsg);
             return;
         }
@@ -288,7 +300,8 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
         const std::string code = line.substr(1, 3);
         if ((line[0] == '#' || line[0] == '@') && code == "MXM") {
             if (m == kMaxMxm) {
-                const std::string what = "the \"#END\" line after at most " + std::to_string(kMaxMxm) + " models";
+                const std::string what = "the \"#END\" line after at most " +
+                                         std::to_string(kMaxMxm) + " models";
                 failAt(unit, kErrMixRead, "RDMIX", what, errcode, errmsg);
                 return;
             }
@@ -308,7 +321,8 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
                        "the model line, comment lines and parameter names", errcode, errmsg);
                 return;
             }
-            for (int k = 1; k <= 6; ++k) d.hpname[k] = line.substr(static_cast<std::size_t>(9 * (k - 1)), 8);
+            for (int k = 1; k <= 6; ++k)
+                d.hpname[k] = line.substr(static_cast<std::size_t>(9 * (k - 1)), 8);
             std::array<int, 7> c{};
             const char* what = "6 default parameter values";
             try {
@@ -326,8 +340,9 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
             for (int k : {0, 3, 5})
                 fits = fits && c[k] >= 0 && (c[k] == 0 || (c[k + 1] >= 0 && c[k + 1] <= kTermCols));
             if (!fits) {
-                const std::string what = "term counts within " + std::to_string(kTermRows) + " rows of at most " +
-                                         std::to_string(kTermCols) + " numbers";
+                const std::string what = "term counts within " + std::to_string(kTermRows) +
+                                         " rows of at most " + std::to_string(kTermCols) +
+                                         " numbers";
                 failAt(unit, kErrMixRead, "RDMIX", what, errcode, errmsg);
                 return;
             }
@@ -341,7 +356,8 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
             try {
                 for (int r = 1; r <= nrow; ++r) {
                     const int k = r <= d.n1 ? d.k1 : r <= d.n1 + d.n2 ? d.k2 : d.k3;
-                    unit.readList({std::span<double>(d.term[r].data() + 1, static_cast<std::size_t>(k))});
+                    unit.readList(
+                        {std::span<double>(d.term[r].data() + 1, static_cast<std::size_t>(k))});
                 }
             } catch (const recio::RecordError&) {
                 failAt(unit, kErrFile, "RDMIX", "the numbers of a term", errcode, errmsg);
@@ -352,7 +368,8 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
                     // Named by its term: the lines are behind the reader.
                     std::ostringstream what;
                     what << " " << unit.name() << ", model " << rtrim(d.hcode) << ", term " << r
-                         << ": density exponent " << d.term[r][4] << " is not below " << kDeltaPowLimit << ".";
+                         << ": density exponent " << d.term[r][4] << " is not below "
+                         << kDeltaPowLimit << ".";
                     RECERR(kErrMixRead, 0, "RDMIX", what.str(), 0, 0, 0, errcode, errmsg);
                     return;
                 }

@@ -73,7 +73,8 @@ void readBlock(recio::InFile& unit, int i, std::string& hreffile, std::string& h
 void clearTerms(int i) {
     EcscoefArea& c = ECSCOEF;
     c.nthetat[i] = c.nthetad[i] = c.nphit[i] = c.nphid[i] = 0;
-    for (auto* a : {&c.athetat, &c.tthetat, &c.athetad, &c.tthetad, &c.aphit, &c.tphit, &c.aphid, &c.tphid})
+    for (auto* a :
+         {&c.athetat, &c.tthetat, &c.athetad, &c.tthetad, &c.aphit, &c.tphit, &c.aphid, &c.tphid})
         (*a)[i] = {};
 }
 
@@ -98,7 +99,9 @@ struct ShapeOut {
     void zero() { v = dt = dt2 = dd = dd2 = sixth = 0; }
 };
 
-bool admissible(int icomp, double t, double d) { return icomp >= 1 && icomp <= kMaxComp && t > 0 && d >= 0; }
+bool admissible(int icomp, double t, double d) {
+    return icomp >= 1 && icomp <= kMaxComp && t > 0 && d >= 0;
+}
 
 }  // namespace
 

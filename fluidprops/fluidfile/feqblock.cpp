@@ -71,7 +71,8 @@ void readConstants(recio::InFile& unit, int s) {
     readNamedLine(unit, "the triple-point density", {fk.dtpn[s]});
     readNamedLine(unit, "the normal boiling point", {fk.tnbp[s]});
     readNamedLine(unit, "the acentric factor", {fk.accen[s]});
-    readNamedLine(unit, "the critical temperature, pressure and density", {fk.tcrit[s], fk.pcrit[s], fk.dcrit[s]});
+    readNamedLine(unit, "the critical temperature, pressure and density",
+                  {fk.tcrit[s], fk.pcrit[s], fk.dcrit[s]});
 }
 
 // Only fluids whose equations are tied to their own gas constant keep it.
@@ -137,7 +138,8 @@ void readHelmholtz(recio::InFile& unit, int s) {
     setSystemR(s);
 
     int npow = 0, rowLen = 0, ncrt = 0, unused = 0, nrg = 0;
-    readNamedLine(unit, "the term counts (" + std::to_string(kMaxFeqTerms) + " terms at most)", {npow, rowLen, ncrt, unused, nrg});
+    readNamedLine(unit, "the term counts (" + std::to_string(kMaxFeqTerms) + " terms at most)",
+                  {npow, rowLen, ncrt, unused, nrg});
     if (!countFits(npow) || !countFits(ncrt) || !countFits(nrg) || npow + ncrt + nrg > kMaxFeqTerms)
         throw BlockFault{kErrFile};
     q.npowf[s] = npow;
@@ -174,12 +176,14 @@ void readMbwr(recio::InFile& unit, int s) {
     setSystemR(s);
 
     int nterm = 0, unused3 = 0;
-    readNamedLine(unit, "the term count (" + std::to_string(kMaxFeqTerms) + " at most)", {nterm, unused3});
+    readNamedLine(unit, "the term count (" + std::to_string(kMaxFeqTerms) + " at most)",
+                  {nterm, unused3});
     if (!countFits(nterm)) throw BlockFault{kErrFile};
     q.npowf[s] = q.ntermf[s] = nterm;
 
     std::array<double, 33> b{};
-    for (int k = 1; k <= 28; k += 3) readNamedLine(unit, "3 coefficients", {b[k], b[k + 1], b[k + 2]});
+    for (int k = 1; k <= 28; k += 3)
+        readNamedLine(unit, "3 coefficients", {b[k], b[k + 1], b[k + 2]});
     readNamedLine(unit, "2 coefficients", {b[31], b[32]});
     for (double& x : b) x *= 100;  // bar to kPa
 

@@ -71,14 +71,22 @@ void keyedLine(int slot, const std::string& line, std::size_t b, std::size_t c, 
     if (value.compare(0, 4, "????") == 0) value = kNotAvailable;
     value = fixlen(value);
 
-    if (key == "FAMILY") f.hfamily[slot] = value;
-    else if (key == "UN") f.hunnumber[slot] = value;
-    else if (key == "INCHI") f.hinchi[slot] = value;
-    else if (key == "INCHIKEY") f.hinchikey[slot] = value;
-    else if (key == "SAFETY") f.hsafety[slot] = value;
-    else if (key == "HEAT") setNumber(value, f.hcombust[slot]);
-    else if (key == "GWP") setNumber(value, f.gwp[slot]);
-    else if (key == "ODP") setNumber(value, f.odp[slot]);
+    if (key == "FAMILY")
+        f.hfamily[slot] = value;
+    else if (key == "UN")
+        f.hunnumber[slot] = value;
+    else if (key == "INCHI")
+        f.hinchi[slot] = value;
+    else if (key == "INCHIKEY")
+        f.hinchikey[slot] = value;
+    else if (key == "SAFETY")
+        f.hsafety[slot] = value;
+    else if (key == "HEAT")
+        setNumber(value, f.hcombust[slot]);
+    else if (key == "GWP")
+        setNumber(value, f.gwp[slot]);
+    else if (key == "ODP")
+        setNumber(value, f.odp[slot]);
     else if (key == "ALTID") {
         f.haltid[slot] = fixlen(value.substr(0, value.find('(')), 15);
         f.ialtidnum[slot] = CASPARSE(f.haltid[slot], 15);
@@ -98,15 +106,23 @@ void commentKeyLine(int slot, const std::string& line, std::size_t b) {
     FldinfoArea& f = FLDINFO;
     std::string_view tail = std::string_view(line).substr(b);
     std::string value = fixlen(line.substr(0, b));
-    if (startsWith(tail, "!family")) f.hfamily[slot] = value;
-    else if (startsWith(tail, "!UN")) f.hunnumber[slot] = value;
-    else if (startsWith(tail, "!heat")) setNumber(value, f.hcombust[slot]);
+    if (startsWith(tail, "!family"))
+        f.hfamily[slot] = value;
+    else if (startsWith(tail, "!UN"))
+        f.hunnumber[slot] = value;
+    else if (startsWith(tail, "!heat"))
+        setNumber(value, f.hcombust[slot]);
     else if (slot <= kMaxComp) {
-        if (startsWith(tail, "!dcpfus")) setNumber(value, f.dcpfus[slot]);
-        else if (startsWith(tail, "!hfus")) setNumber(value, f.hfus[slot]);
-        else if (startsWith(tail, "!vfus")) setNumber(value, f.vfus[slot]);
-        else if (startsWith(tail, "!pfusref")) setNumber(value, f.pfusref[slot]);
-        else if (startsWith(tail, "!tfusref")) setNumber(value, f.tfusref[slot]);
+        if (startsWith(tail, "!dcpfus"))
+            setNumber(value, f.dcpfus[slot]);
+        else if (startsWith(tail, "!hfus"))
+            setNumber(value, f.hfus[slot]);
+        else if (startsWith(tail, "!vfus"))
+            setNumber(value, f.vfus[slot]);
+        else if (startsWith(tail, "!pfusref"))
+            setNumber(value, f.pfusref[slot]);
+        else if (startsWith(tail, "!tfusref"))
+            setNumber(value, f.tfusref[slot]);
     }
 }
 
@@ -124,8 +140,10 @@ bool keyLines(recio::InFile& unit, int slot, int& ierr, std::string& herr) {
         std::string line = fixlen(rec);
         std::size_t b = line.find('!');
         std::size_t c = line.find(" :");
-        if (c != std::string::npos) keyedLine(slot, line, b, c, ierr, herr);
-        else if (b != std::string::npos) commentKeyLine(slot, line, b);
+        if (c != std::string::npos)
+            keyedLine(slot, line, b, c, ierr, herr);
+        else if (b != std::string::npos)
+            commentKeyLine(slot, line, b);
     }
     return true;
 }
@@ -142,9 +160,13 @@ void identify(int slot) {
 
 }  // namespace
 
-bool startsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+bool startsWith(std::string_view s, std::string_view head) {
+    return s.substr(0, head.size()) == head;
+}
 
-bool isCode(const std::string& code, std::string_view value) { return fixlen(code, 3) == fixlen(value, 3); }
+bool isCode(const std::string& code, std::string_view value) {
+    return fixlen(code, 3) == fixlen(value, 3);
+}
 
 bool numbersIn(std::string_view text, double* values, int n) {
     std::istringstream in{std::string(text)};

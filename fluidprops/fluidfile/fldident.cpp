@@ -28,9 +28,11 @@ const std::string& fldAlias(int slot) { return FLDIDENT.hfldalias[static_cast<st
 
 namespace {
 
-constexpr NamePair kIsomers[] = {
-    {"R1233ZD(E)", "R1233ZDE"}, {"R1234ZE(E)", "R1234ZEE"}, {"R1234ZE(Z)", "R1234ZEZ"},
-    {"R1224YD(Z)", "R1224YDZ"}, {"R1336MZZ(Z)", "R1336MZZZ"}};
+constexpr NamePair kIsomers[] = {{"R1233ZD(E)", "R1233ZDE"},
+                                 {"R1234ZE(E)", "R1234ZEE"},
+                                 {"R1234ZE(Z)", "R1234ZEZ"},
+                                 {"R1224YD(Z)", "R1224YDZ"},
+                                 {"R1336MZZ(Z)", "R1336MZZZ"}};
 constexpr NamePair kOutdated[] = {{"R1234ZE", "R1234ZEE"}, {"R1336MZZ", "R1336MZZZ"}};
 
 std::string_view lookup(std::span<const NamePair> table, std::string_view key) {
@@ -58,10 +60,14 @@ bool readHex8(std::string_view text, int& value) {
     for (char c : field) {
         int d;
         if (c == ' ') continue;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
         v = v * 16 + static_cast<std::uint32_t>(d);
     }
     value = static_cast<std::int32_t>(v);  // eight digits above 7FFFFFFF wrap to negative

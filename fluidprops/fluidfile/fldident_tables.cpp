@@ -8,6 +8,7 @@ namespace veltrix {
 
 namespace {
 
+// clang-format off
 constexpr NamePair kAliases[] = {
     {"B", "BUTANE"}, {"E", "ETHANE"}, {"M", "METHANE"}, {"P", "PROPANE"}, {"T", "TOLUENE"},
     {"W", "WATER"},
@@ -56,8 +57,10 @@ constexpr NamePair kAliases[] = {
     {"DECAMETHYLCYCLOPENTASILOXANE", "D5"}, {"OCTAMETHYLCYCLOTETRASILOXANE", "D4"},
     {"DODECAMETHYLCYCLOHEXASILOXANE", "D6"},
 };
+// clang-format on
 
 // CAS numbers without hyphens; the two hydrogen spin forms carry a letter.
+// clang-format off
 constexpr NamePair kCas[] = {
     {"7732185", "b43a7600"}, {"7664417", "e9847540"}, {"7789200", "3e131610"},
     {"7440597", "3b8eed30"}, {"1333740p", "8d757b4p"}, {"1333740", "8d757b40"},
@@ -78,7 +81,9 @@ constexpr NamePair kCas[] = {
     {"71238", "ff1a4c80"}, {"67630", "430d5ab0"}, {"71363", "bb7ca950"},
     {"78922", "420202e0"},
 };
+// clang-format on
 
+// clang-format off
 constexpr SpecialFluid kSpecial[] = {
     {"b43a7600", 1}, {"e9847540", 2}, {"3e131610", 3}, {"3b8eed30", 10}, {"8d757b4p", 11},
     {"8d757b40", 12}, {"8d757b4o", 13}, {"639b18a0", 14}, {"b912fce0", 15}, {"edbdc8e0", 16},
@@ -93,6 +98,7 @@ constexpr SpecialFluid kSpecial[] = {
     {"f2cfb460", 270}, {"c41aa690", 500}, {"3d5f67e0", 501}, {"ff1a4c80", 502},
     {"430d5ab0", 503}, {"bb7ca950", 504}, {"420202e0", 506},
 };
+// clang-format on
 
 static_assert(std::size(kAliases) == 116);
 static_assert(std::size(kCas) == 52);

@@ -42,7 +42,8 @@ constexpr double kMostTemperature = 1e4;
 constexpr double kMostPressure = 1e8;
 constexpr double kMostDensity = 1e3;
 constexpr double kMostMolarMass = 1e4;
-constexpr double kLeastAcentric = -1.0, kMostAcentric = 5.0;  // helium -0.38, heavy alkanes about 1.5
+constexpr double kLeastAcentric = -1.0,
+                 kMostAcentric = 5.0;  // helium -0.38, heavy alkanes about 1.5
 
 struct Run {
     int slot = 0;
@@ -70,7 +71,8 @@ void startRead(int slot, bool nofile) {
     for (auto* t : {&f.hfamily, &f.hunnumber, &f.hinchi, &f.hinchikey, &f.hsafety})
         (*t)[slot] = fixlen(kNotAvailable);
     f.haltid[slot] = fixlen(kNotAvailable, 15);
-    for (auto* x : {&f.gwp, &f.odp, &f.hcombust, &f.dcpfus, &f.hfus, &f.vfus, &f.pfusref, &f.tfusref})
+    for (auto* x :
+         {&f.gwp, &f.odp, &f.hcombust, &f.dcpfus, &f.hfus, &f.vfus, &f.pfusref, &f.tfusref})
         (*x)[slot] = -1;
 }
 
@@ -190,7 +192,8 @@ Next dispatch(recio::InFile& unit, Run& r) {
         if (st.marker == "#") fldread::adoptCode(r.slot, k, st.model);
         return eosBlock(unit, r);
     }
-    if (k == "AUX" || k == "TRN" || k == "ETA" || k == "VIS" || k == "TCX" || k == "STN" || k == "DE ") {
+    if (k == "AUX" || k == "TRN" || k == "ETA" || k == "VIS" || k == "TCX" || k == "STN" ||
+        k == "DE ") {
         const std::string asRead = st.model;
         std::string model = st.model, ref = st.hrefecs, fb1 = st.trnfb1, fb2 = st.trnfb2;
         int e = 0;
@@ -318,14 +321,15 @@ bool afterBlocks(recio::InFile& unit, Run& r) {
         RECERR(number, insert, name, extra, 0, 0, 0, e, m);
         r.keep(e, m);
     };
-    if (!st.letaread && !isCode(MODCODES.eta[slot], kZrf)) record(kErrEosNotFound, slot + 100,
-                                                                  MODCODES.eta[slot], "");
-    if (!st.ltcxread && !isCode(MODCODES.tcx[slot], kZrf)) record(kErrEosNotFound, slot + 100,
-                                                                  MODCODES.tcx[slot], "");
+    if (!st.letaread && !isCode(MODCODES.eta[slot], kZrf))
+        record(kErrEosNotFound, slot + 100, MODCODES.eta[slot], "");
+    if (!st.ltcxread && !isCode(MODCODES.tcx[slot], kZrf))
+        record(kErrEosNotFound, slot + 100, MODCODES.tcx[slot], "");
     transportFallbacks(slot);
     if (!comp) return false;
     if (st.eosread) {
-        const bool noCp0 = st.icp0state == 0 || (st.icp0state == 1 && !isCode(MODCODES.cp0[slot], "CPP"));
+        const bool noCp0 = st.icp0state == 0 ||
+                           (st.icp0state == 1 && !isCode(MODCODES.cp0[slot], "CPP"));
         if (noCp0 && st.iph0state != 2) record(kErrNoCp0, slot, "", "");
         if (!st.prread) RDPRBLK(2, unit, slot, e, m);
         return false;
@@ -354,7 +358,8 @@ bool refuseConstant(Run& r, const char* what, double value, double most, std::st
     const bool positive = value > 0 && std::isfinite(value);
     if (positive && value <= most) return false;
     std::ostringstream v;
-    v << what << " = " << value << (positive ? "; it must be at most " : "; it must be a positive number");
+    v << what << " = " << value
+      << (positive ? "; it must be at most " : "; it must be a positive number");
     if (positive) v << most;
     refuse(r, line, v.str());
     return true;
@@ -362,7 +367,8 @@ bool refuseConstant(Run& r, const char* what, double value, double most, std::st
 
 // A constant that may be zero or negative but must lie in a range (the acentric factor, the
 // triple-point pressure, which the generalised blocks set to 0).
-bool refuseRange(Run& r, const char* what, double value, double least, double most, std::string_view line) {
+bool refuseRange(Run& r, const char* what, double value, double least, double most,
+                 std::string_view line) {
     if (value >= least && value <= most) return false;  // false for NaN too
     std::ostringstream v;
     v << what << " = " << value << "; it must lie from " << least << " to " << most;
@@ -390,14 +396,19 @@ bool anyRefused(Run& r, std::initializer_list<Constant> constants) {
 bool headerSound(Run& r) {
     const FluidkArea& k = FLUIDK;
     const int s = r.slot;
-    if (anyRefused(r, {{"molar mass (header)", k.wmas[s], kMostMolarMass, "molar mass"},
-                       {"triple-point temperature (header)", k.ttpn[s], kMostTemperature, "triple-point temperature"},
-                       {"normal boiling point (header)", k.tnbp[s], kMostTemperature, "normal boiling point"},
-                       {"critical temperature (header)", k.tcrit[s], kMostTemperature, "critical temperature"},
-                       {"critical pressure (header)", k.pcrit[s], kMostPressure, "critical pressure"},
-                       {"critical density (header)", k.dcrit[s], kMostDensity, "critical density"}}))
+    if (anyRefused(
+            r,
+            {{"molar mass (header)", k.wmas[s], kMostMolarMass, "molar mass"},
+             {"triple-point temperature (header)", k.ttpn[s], kMostTemperature,
+              "triple-point temperature"},
+             {"normal boiling point (header)", k.tnbp[s], kMostTemperature, "normal boiling point"},
+             {"critical temperature (header)", k.tcrit[s], kMostTemperature,
+              "critical temperature"},
+             {"critical pressure (header)", k.pcrit[s], kMostPressure, "critical pressure"},
+             {"critical density (header)", k.dcrit[s], kMostDensity, "critical density"}}))
         return false;
-    return !refuseRange(r, "acentric factor (header)", k.accen[s], kLeastAcentric, kMostAcentric, "acentric factor");
+    return !refuseRange(r, "acentric factor (header)", k.accen[s], kLeastAcentric, kMostAcentric,
+                        "acentric factor");
 }
 
 // The constants every later evaluation divides by or scales with, and the equation's range.
@@ -407,21 +418,32 @@ void checkConstants(Run& r) {
     // The equation blocks' names of the lines (an ECS block reads the critical point singly).
     const bool ecs = isCode(MODCODES.eos[s], "ECS");
     const char* const critical = "the critical temperature, pressure and density";
-    if (anyRefused(r, {{"molar mass", k.wmas[s], kMostMolarMass, "the molar mass"},
-                       {"critical temperature", k.tcrit[s], kMostTemperature, ecs ? "the critical temperature" : critical},
-                       {"critical pressure", k.pcrit[s], kMostPressure, ecs ? "the critical pressure" : critical},
-                       {"critical density", k.dcrit[s], kMostDensity, ecs ? "the critical density" : critical},
-                       {"reducing temperature", k.tz[s], kMostTemperature, "the reducing temperature and density"},
-                       {"reducing density", k.rhoz[s], kMostDensity, "the reducing temperature and density"},
-                       {"lower temperature limit", k.tmeos[s], kMostTemperature, "the lower temperature limit"},
-                       {"upper temperature limit", k.txeos[s], kMostTemperature, "the upper temperature limit"},
-                       {"upper pressure limit", k.pxeos[s], kMostPressure, "the upper pressure limit"},
-                       {"upper density limit", k.dxeos[s], kMostDensity, "the upper density limit"},
-                       {"triple-point temperature", k.ttpn[s], kMostTemperature, "the triple-point temperature"},
-                       {"triple-point density", k.dtpn[s], kMostDensity, "the triple-point density"}}) ||
-        refuseRange(r, "triple-point pressure", k.ptpn[s], 0.0, kMostPressure, "the triple-point pressure"))
+    if (anyRefused(
+            r,
+            {{"molar mass", k.wmas[s], kMostMolarMass, "the molar mass"},
+             {"critical temperature", k.tcrit[s], kMostTemperature,
+              ecs ? "the critical temperature" : critical},
+             {"critical pressure", k.pcrit[s], kMostPressure,
+              ecs ? "the critical pressure" : critical},
+             {"critical density", k.dcrit[s], kMostDensity,
+              ecs ? "the critical density" : critical},
+             {"reducing temperature", k.tz[s], kMostTemperature,
+              "the reducing temperature and density"},
+             {"reducing density", k.rhoz[s], kMostDensity, "the reducing temperature and density"},
+             {"lower temperature limit", k.tmeos[s], kMostTemperature,
+              "the lower temperature limit"},
+             {"upper temperature limit", k.txeos[s], kMostTemperature,
+              "the upper temperature limit"},
+             {"upper pressure limit", k.pxeos[s], kMostPressure, "the upper pressure limit"},
+             {"upper density limit", k.dxeos[s], kMostDensity, "the upper density limit"},
+             {"triple-point temperature", k.ttpn[s], kMostTemperature,
+              "the triple-point temperature"},
+             {"triple-point density", k.dtpn[s], kMostDensity, "the triple-point density"}}) ||
+        refuseRange(r, "triple-point pressure", k.ptpn[s], 0.0, kMostPressure,
+                    "the triple-point pressure"))
         return;
-    refuseRange(r, "acentric factor", k.accen[s], kLeastAcentric, kMostAcentric, "the acentric factor");
+    refuseRange(r, "acentric factor", k.accen[s], kLeastAcentric, kMostAcentric,
+                "the acentric factor");
 }
 
 void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::string& herr) {

@@ -14,17 +14,17 @@ namespace veltrix {
 // State of the file being read; reset at the start of every read.
 struct FldreadArea {
     std::string marker, kind, model, description;  // current block: "#"/"@", 3, 3, 251
-    std::string trnfb1, trnfb2;  // fall-back viscosity and conductivity codes ("@TRN" blocks)
+    std::string trnfb1, trnfb2;       // fall-back viscosity and conductivity codes ("@TRN" blocks)
     std::string hrefecs, hrefecsmod;  // transport reference fluid named by a "TRN ECS" block
-    bool eosread = false;        // an equation of state was read
-    bool prread = false;         // a Peng-Robinson block was read
-    int icp0state = 0;           // heat-capacity form: 0 none, 1 first "CPP" block, 2 requested model
-    int iph0state = 0;           // Helmholtz form: 0 none, 1 read, 2 requested model
-    bool letaread = false;       // pure-fluid transport switches: a viscosity block was read,
-    bool ltcxread = false;       // a thermal-conductivity block was read
-    bool nofile = false;         // "BDATA": the slot's coefficients are already in place
-    std::string place;           // the part of the file being read ("header", "EOS FEQ block") and
-    std::string expected;        // what its next line holds; both named with error 102
+    bool eosread = false;             // an equation of state was read
+    bool prread = false;              // a Peng-Robinson block was read
+    int icp0state = 0;      // heat-capacity form: 0 none, 1 first "CPP" block, 2 requested model
+    int iph0state = 0;      // Helmholtz form: 0 none, 1 read, 2 requested model
+    bool letaread = false;  // pure-fluid transport switches: a viscosity block was read,
+    bool ltcxread = false;  // a thermal-conductivity block was read
+    bool nofile = false;    // "BDATA": the slot's coefficients are already in place
+    std::string place;      // the part of the file being read ("header", "EOS FEQ block") and
+    std::string expected;   // what its next line holds; both named with error 102
     std::map<std::string, long, std::less<>> lineOf;  // the line each named value was read from
 };
 inline FldreadArea FLDREAD;

@@ -30,8 +30,8 @@ namespace {
 constexpr std::array<char, 3> kSeps = {'\\', '/', ':'};
 
 // Default installation folders; '?' stands for the separator of the pass.
-constexpr std::array<std::string_view, 3> kInstallDirs = {
-    "?Veltrix", "c:?Program Files?Veltrix", "c:?Program Files (x86)?Veltrix"};
+constexpr std::array<std::string_view, 3> kInstallDirs = {"?Veltrix", "c:?Program Files?Veltrix",
+                                                          "c:?Program Files (x86)?Veltrix"};
 
 bool isSep(char c) { return c == '\\' || c == '/' || c == ':'; }
 
@@ -296,7 +296,8 @@ void LOCFLD(int slot, recio::InFile& unit, std::string_view name, std::string& f
                 prefixes = {front, front + f + s};
             } else {
                 prefixes = {"", f + s, VXPREFIX.state > 0 ? VXPREFIX.value + s + f + s : ""};
-                for (std::string_view d : kInstallDirs) prefixes.push_back(withSep(d, s) + s + f + s);
+                for (std::string_view d : kInstallDirs)
+                    prefixes.push_back(withSep(d, s) + s + f + s);
             }
             for (const std::string& v : names) {
                 // Beyond the first location the case of the whole prefix (which ends in s) is kept.

@@ -30,7 +30,7 @@ void resetVxprefix();
 int vxprefixState();
 const std::string& vxprefixValue();
 
-inline constexpr int kTriedMax = 150;              // names remembered by one search
+inline constexpr int kTriedMax = 150;                      // names remembered by one search
 inline constexpr const char* kSearchLog = "filename.dat";  // candidate log under DEBUG 2
 
 // Looks for name in the configured and default folders and leaves the first candidate that

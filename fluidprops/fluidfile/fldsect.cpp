@@ -67,8 +67,10 @@ bool infoLines(recio::InFile& unit, int slot, std::string_view marker, std::stri
         std::string key(rtrim(TRIMUP(TRIMLEFT(t.substr(1, colon - 1)))));
         std::string value = TRIMLEFT(t.substr(colon + 1));
         if (sec == 0) continue;
-        if (key == "DOI") f.hdoi[slot][sec] = value;
-        else if (key == "WEB") f.hweb[slot][sec] = value;
+        if (key == "DOI")
+            f.hdoi[slot][sec] = value;
+        else if (key == "WEB")
+            f.hweb[slot][sec] = value;
         else if (key == "TRUECRITICALPOINT") {
             double v[2];
             if (numbersIn(value, v, 2)) {
@@ -187,13 +189,15 @@ void RDSECT(recio::InFile& unit, int slot, std::string_view marker, std::string_
     if (primary) fldread::adoptCode(slot, k, model);
 
     if (k == "TRN") {
-        if (primary) st.letaread = st.ltcxread = true;
-        else trnfb1 = trnfb2 = model;
+        if (primary)
+            st.letaread = st.ltcxread = true;
+        else
+            trnfb1 = trnfb2 = model;
         if (slot > kMaxSlot) return;
         if (model == "ECS" && !(isCode(MIXSEL.hmxeta, "NUL") && isCode(MIXSEL.hmxtcx, "NUL"))) {
             if (!st.nofile) RDECSM(unit, slot, hreffile, st.hrefecsmod, errcode, errmsg);
-            for (std::string* t : {&transportText(c.teta, c.tetaRef, slot),
-                                   &transportText(c.ttcx, c.ttcxRef, slot)})
+            for (std::string* t :
+                 {&transportText(c.teta, c.tetaRef, slot), &transportText(c.ttcx, c.ttcxRef, slot)})
                 if (sameText(*t, "NUL")) *t = text;
             if (slot <= kMaxComp && !isblank(hreffile)) {
                 std::string name = fixlen(hreffile);

@@ -268,8 +268,10 @@ private:
         for (int v = 1; v <= 7; ++v) {
             auto& f = m_.etafric[v];
             f = {};
-            if (width == 5) b_.line(f[0], f[1], f[2], f[3], f[4]);
-            else b_.line(f[0], f[1], f[2]);
+            if (width == 5)
+                b_.line(f[0], f[1], f[2], f[3], f[4]);
+            else
+                b_.line(f[0], f[1], f[2]);
         }
         auto& f8 = m_.etafric[8];
         f8 = {};
@@ -356,7 +358,8 @@ private:
         const int s = n[0] + n[1] + n[2] + n[3];
         if (s < 1) return;
         b_.line(m_.tcxtb, m_.tcxdb, m_.tcxlb);
-        for (int r = 1; r <= s; ++r) b_.line(m_.tcxn[r], m_.tcxt[r], m_.tcxd[r], m_.tcxl[r], m_.tcxi[r]);
+        for (int r = 1; r <= s; ++r)
+            b_.line(m_.tcxn[r], m_.tcxt[r], m_.tcxd[r], m_.tcxl[r], m_.tcxi[r]);
     }
 
     void kineticTheory() {
@@ -451,11 +454,15 @@ void readEnhancement(Block& b, int k, std::string_view code) {
     m.ntkb = n[1];
     m.ntkc = n[2];
     if (m.ntka >= 1) {
-        if (c == "TK4") b.line(m.tktr, m.tkx2, m.tkdr, m.tklr);
-        else b.line(m.tktr, m.tkdr, m.tklr);
+        if (c == "TK4")
+            b.line(m.tktr, m.tkx2, m.tkdr, m.tklr);
+        else
+            b.line(m.tktr, m.tkdr, m.tklr);
         for (int i = 1; i <= m.ntka; ++i) {
-            if (tk1) b.line(m.tkc1[i], m.tkc2[i], m.tkc3[i], m.tkc4[i], m.tkc5[i], m.tki1[i]);
-            else b.line(m.tkc1[i]);
+            if (tk1)
+                b.line(m.tkc1[i], m.tkc2[i], m.tkc3[i], m.tkc4[i], m.tkc5[i], m.tki1[i]);
+            else
+                b.line(m.tkc1[i]);
         }
     }
     if (!tk1 || m.ntkc < 1) return;

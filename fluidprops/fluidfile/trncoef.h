@@ -21,13 +21,13 @@
 namespace veltrix {
 
 // Capacities; a block whose counts exceed them is rejected with error 102.
-inline constexpr int kMaxEtaTerms = 100;   // viscosity terms of one slot, all groups together
+inline constexpr int kMaxEtaTerms = 100;  // viscosity terms of one slot, all groups together
 inline constexpr int kMaxChungRows = 9;
-inline constexpr int kMaxTcxRows = 40;     // conductivity term rows
-inline constexpr int kMaxTkRows = 40;      // enhancement term rows and TK6 values
+inline constexpr int kMaxTcxRows = 40;  // conductivity term rows
+inline constexpr int kMaxTkRows = 40;   // enhancement term rows and TK6 values
 inline constexpr int kMaxTc5Sets = 10;
-inline constexpr int kMaxCiTerms = 15;     // collision-integral terms of each kind
-inline constexpr int kMaxEcsRows = 10;     // rows of each ECS correction table, fint terms
+inline constexpr int kMaxCiTerms = 15;  // collision-integral terms of each kind
+inline constexpr int kMaxEcsRows = 10;  // rows of each ECS correction table, fint terms
 
 // ------------------------------------------------------------------------- viscosity
 
@@ -36,19 +36,19 @@ struct ChungParams {
 };
 
 struct EtaModel {
-    std::string etahccode = "   ";   // fluid-specific correlation (VS0)
-    std::string etacrcode = "NUL";   // last line of the block
-    double etasigma = 0, etaeps = 0;             // nm, K
-    double etatred = 0, etavred = 0;             // dilute-gas reducing T, viscosity
-    double etacea = 0, etacet = 0;               // VS7 Chung-Enskog coefficient, T exponent
-    double etatredb = 0, etabred = 0;            // initial-density reducing T, multiplier
+    std::string etahccode = "   ";                    // fluid-specific correlation (VS0)
+    std::string etacrcode = "NUL";                    // last line of the block
+    double etasigma = 0, etaeps = 0;                  // nm, K
+    double etatred = 0, etavred = 0;                  // dilute-gas reducing T, viscosity
+    double etacea = 0, etacet = 0;                    // VS7 Chung-Enskog coefficient, T exponent
+    double etatredb = 0, etabred = 0;                 // initial-density reducing T, multiplier
     double etatredr = 0, etadredr = 0, etavredr = 0;  // residual reducing T, D, viscosity
     int ndgchung = 0, ndgci = 0, ndgmul = 0, ndgdiv = 0;
     int nbterms = 0;
-    int nrpoly = 0;                              // negative: close-packed density form
+    int nrpoly = 0;  // negative: close-packed density form
     int nrsum = 0, nrnum = 0, nrden = 0, nrxnum = 0, nrxden = 0;
     int vs2flag = 0, chungflag = 0;
-    ChungParams etachung;                        // dense-fluid parameters (VS5)
+    ChungParams etachung;  // dense-fluid parameters (VS5)
     int nchungrows = 0;
     std::array<ChungParams, kMaxChungRows + 1> chungrows{};  // rows 1..9
     // VS4 friction vectors 1..8 (index 0 unused), values 0..4
@@ -69,12 +69,12 @@ struct Tc5Set {
 };
 
 struct TcxModel {
-    double tcxt0 = 0, tcxl0 = 0;                 // dilute reducing T, conductivity
-    double tcxtb = 0, tcxdb = 0, tcxlb = 0;      // background reducing T, D, conductivity
+    double tcxt0 = 0, tcxl0 = 0;             // dilute reducing T, conductivity
+    double tcxtb = 0, tcxdb = 0, tcxlb = 0;  // background reducing T, D, conductivity
     int ntcx0n = 0, ntcx0d = 0, ntcxbn = 0, ntcxbd = 0;
     std::array<double, kMaxTcxRows + 1> tcxn{}, tcxt{}, tcxd{}, tcxl{};
-    std::array<int, kMaxTcxRows + 1> tcxi{};     // TC0 only
-    std::string tcxhccode = "   ";               // TC0 fluid code
+    std::array<int, kMaxTcxRows + 1> tcxi{};  // TC0 only
+    std::string tcxhccode = "   ";            // TC0 fluid code
     // TC5 header values; set 1 is what the background form reads
     double tc5sig = 0, tc5eps = 0, tc5omega = 0, tc5mur = 0, tc5kappa = 0;
     int ntc5set = 0;
@@ -90,9 +90,9 @@ inline TcxcoefArea TCXCOEF;
 
 struct TkModel {
     double tktmin = 0, tktmax = 0, tkpmax = 0, tkdmax = 0;
-    double tktr = 0, tkdr = 0, tklr = 0;         // negative tktr: inverse reduced temperature
-    double tkx2 = 0;                             // TK4 header, not used
-    double tktr2 = 0, tkdr2 = 0;                 // TK1 exponential group
+    double tktr = 0, tkdr = 0, tklr = 0;  // negative tktr: inverse reduced temperature
+    double tkx2 = 0;                      // TK4 header, not used
+    double tktr2 = 0, tkdr2 = 0;          // TK1 exponential group
     int ntka = 0, ntkb = 0, ntkc = 0;
     std::array<double, kMaxTkRows + 1> tkc1{}, tkc2{}, tkc3{}, tkc4{}, tkc5{};
     std::array<int, kMaxTkRows + 1> tki1{}, tki2{}, tki3{};
@@ -116,13 +116,13 @@ struct EcsCorrTable {
 };
 
 struct EcsTransport {
-    double dilfac = 1.0;                         // dilute-gas viscosity factor
-    int ljmode = 0;                              // 0 critical constants, 2 f and h, else file values
-    double sigma = 0, epsk = 0;                  // nm, K (overwritten per state by TRNECS)
+    double dilfac = 1.0;         // dilute-gas viscosity factor
+    int ljmode = 0;              // 0 critical constants, 2 f and h, else file values
+    double sigma = 0, epsk = 0;  // nm, K (overwritten per state by TRNECS)
     int nfint = 0;
     std::array<std::array<double, 4>, kMaxEcsRows + 1> fint{};  // a, b, (unused), (unused)
     EcsCorrTable visc, cond;
-    std::string tkecs = "   ";                   // ECS enhancement code
+    std::string tkecs = "   ";  // ECS enhancement code
 };
 
 struct EcstrnArea {
@@ -133,10 +133,10 @@ inline EcstrnArea ECSTRN;
 // ------------------------------------------------------------------------- collision integrals
 
 struct CollisionSet {
-    int count1 = 0;                              // general form ("CI1", "CI3")
+    int count1 = 0;  // general form ("CI1", "CI3")
     std::array<double, kMaxCiTerms + 1> b{};
     std::array<int, kMaxCiTerms + 1> nexp{};
-    int count2 = 0;                              // "CI2" form
+    int count2 = 0;                                 // "CI2" form
     std::array<double, kMaxCiTerms + 1> c{}, c2{};  // c2 stored as 0, unused
 };
 

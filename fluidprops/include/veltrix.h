@@ -41,9 +41,8 @@ void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view ref
 void SETMIXTURE(std::string_view mixname, double* x, int& errcode);
 // Parses "name;name|x1;x2", "name;x1;name;x2", a single name or a mixture file name; "MASS"
 // marks mass fractions. names: 10000 characters; newflag -1 when nothing needs a new setup.
-void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massflag,
-                     int& mixfileflag, int& newflag, int& ncomp, double* x, int& errcode,
-                     std::string& errmsg);
+void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massflag, int& mixfileflag,
+                     int& newflag, int& ncomp, double* x, int& errcode, std::string& errmsg);
 // Parses and sets up a fluid string; basis of x 0 molar, 1 mass; z the mole fractions (a single
 // fluid: z[1] = x[1] = 1).
 void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, double* x,
@@ -103,8 +102,8 @@ void VIRBCD(double t, const double* x, double& b, double& c, double& d, double& 
 // As VIRBCD with the first and second temperature derivatives of B, C and D (those of D only
 // for a pure Helmholtz fluid, else 0) and the acoustic coefficients BA and CA.
 void VIRSET(double t, const double* x, double& b, double& c, double& d, double& e, double& dbdt,
-            double& d2bdt2, double& dcdt, double& d2cdt2, double& dddt, double& d2ddt2,
-            double& ba, double& ca);
+            double& d2bdt2, double& dcdt, double& d2cdt2, double& dddt, double& d2ddt2, double& ba,
+            double& ca);
 // Single values at fixed small densities.
 void VIRCNUM(double t, const double* x, double& c);
 void VIRDNUM(double t, const double* x, double& d);
@@ -136,8 +135,7 @@ double SPECIESH(int k, double t1, double t2);
 
 // Critical point, density and saturation.
 // Critical temperature (K), pressure (kPa) and density (mol/L) of the composition.
-void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
-           std::string& errmsg);
+void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg);
 // The same for a caller that reads only the code: no text is worded unless the WRITE ERRORS
 // echo is on, which then shows it as the form above does.
 void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode);
@@ -174,8 +172,8 @@ void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv,
 // mol/L of the bounding density the bounding point is returned without iterating.
 // errcode 2 (D <= 0, or beyond the triple-point densities without the line), 160 (no
 // convergence), or a code of the saturation routines.
-void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, double& dl,
-          double& dv, double* x, double* y, int& errcode, std::string& errmsg);
+void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, double& dl, double& dv,
+          double* x, double* y, int& errcode, std::string& errmsg);
 // The saturated states whose enthalpy (internal energy while the energy-input switch is on)
 // equals h, at most two. kph 1 or 2 (or less): all roots, the liquid-side branch first;
 // 3: on the melting line, 4: on the sublimation line (pure fluids; a mixture returns at once
@@ -237,7 +235,8 @@ void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl
 // HOFTD's at (T, Dl, x) and (T, Dv, y), from the orders the split's own checks formed where it
 // has them.
 void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
-             double* x, double* y, double& q, double& hl, double& hv, int& errcode, std::string& errmsg);
+             double* x, double* y, double& q, double& hl, double& hv, int& errcode,
+             std::string& errmsg);
 // The same at a given bulk molar enthalpy h (J/mol), T and q both unknowns: the start's quality
 // is that of its phases' tie-line through z (q on entry where the phases hardly differ); the
 // enthalpy's row is scaled by hspan (> 0, as the dew end's enthalpy less the bubble end's).
@@ -245,7 +244,8 @@ void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl
 void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
              double* x, double* y, double& q, int& errcode, std::string& errmsg);
 void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
-             double* x, double* y, double& q, double& hl, double& hv, int& errcode, std::string& errmsg);
+             double* x, double* y, double& q, double& hl, double& hv, int& errcode,
+             std::string& errmsg);
 // Mode 1 and mode 3 entries.
 void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& dv, double* x,
             double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
@@ -313,9 +313,9 @@ void CSTAR(double t0, double p0, double u0, const double* x, double& cs, double&
 // Mass flux (kg/(m2 s)) per throat area from the measured upstream T0, P0, the diameter ratio
 // beta and the thermometer's recovery factor rf; with the critical flow factor, stagnation
 // T and P, upstream Mach number and velocity, throat T and P. errcode 151.
-void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, double& g,
-              double& cs, double& tt, double& pt, double& ma, double& v, double& tthr,
-              double& pthr, int& errcode, std::string& errmsg);
+void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, double& g, double& cs,
+              double& tt, double& pt, double& ma, double& v, double& tthr, double& pthr,
+              int& errcode, std::string& errmsg);
 // Excess volume, energy, enthalpy, entropy, Helmholtz and Gibbs energy of the mixture at
 // (T, P); kph 0 full flash, 1 liquid, 2 vapour. d: a negative input marks |d| as the start
 // density of the density search; out, the mixture density.
@@ -325,8 +325,8 @@ void EXCPROP(double t, double p, const double* x, int kph, double& d, double& ve
 // phase ki (1 liquid, 2 vapour, 3 melting, 4 sublimation side), Ti, Pi, Di. errcode 66, 67,
 // 68 (s out of range), 192 (no root or one did not converge).
 void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
-          double& d1, int& k2, double& t2, double& p2, double& d2, int& k3, double& t3,
-          double& p3, double& d3, int& errcode, std::string& errmsg);
+          double& d1, int& k2, double& t2, double& p2, double& d2, int& k3, double& t3, double& p3,
+          double& d3, int& errcode, std::string& errmsg);
 // Finds (once per fluid system) the extremes of the saturated-vapour entropy.
 void SATSEXTR(const double* z, int& errcode, std::string& errmsg);
 // Maximum of the saturated-vapour enthalpy (mode 0) or energy (mode 1) with its T and vapour

@@ -74,8 +74,9 @@ inline int ancTerms(const AncEquation& q) { return std::clamp(q.n1, 0, kMaxAncTe
 
     const bool expForm = type == 5 || type == 6;
     if (type > 2 && !(kind == AncKind::Pressure && expForm)) {
-        const double cap =
-            kind == AncKind::Pressure ? 10.0 : kind == AncKind::Vapour ? 100.0 : HUGE_VAL;
+        const double cap = kind == AncKind::Pressure ? 10.0
+                           : kind == AncKind::Vapour ? 100.0
+                                                     : HUGE_VAL;
         s = std::min(s, cap);
     }
     double r = s;

@@ -24,8 +24,8 @@ struct Solve {
 void solveT(const Solve& s, int iprop, double target, const double* x, double& t, double& aux,
             int& errcode, std::string& errmsg) {
     double d = 0;
-    ROOTFIND(s.code, iprop, 0, target, x, 0, 0, 1, s.start, s.xform, s.fform, t, d, aux,
-             errcode, errmsg);
+    ROOTFIND(s.code, iprop, 0, target, x, 0, 0, 1, s.start, s.xform, s.fform, t, d, aux, errcode,
+             errmsg);
 }
 
 void solveT(const Solve& s, double target, const double* x, double& t, int& errcode,
@@ -57,18 +57,16 @@ void ANCCHK(int icomp, double value, int mode, std::string_view code, std::strin
         if (ancAbsent(code)) {
             RECERR(kErrNoEquation, 0, name, "", 0, 0, 0, errcode, errmsg);
         } else if (value > f.pcrit[icomp] && (mode == 1 || mode == 2)) {
-            RECERR(kErrPAboveCritical, 0, name, "", value / 1000, f.pcrit[icomp] / 1000, 0,
-                   errcode, errmsg);
+            RECERR(kErrPAboveCritical, 0, name, "", value / 1000, f.pcrit[icomp] / 1000, 0, errcode,
+                   errmsg);
         } else if (value > f.dtpn[icomp] && mode >= 5) {
             RECERR(kErrDensityRange, 4, name, "", value, f.dtpn[icomp], 0, errcode, errmsg);
         } else if (value < f.ptpn[icomp] && mode == 3) {
             RECERR(kWarnPressRange, 2, "MELTP", "below", value / 1000, f.ptpn[icomp] / 1000, 0,
-                   errcode,
-                   errmsg);
+                   errcode, errmsg);
         } else if (value > f.ptpn[icomp] && mode == 4) {
             RECERR(kWarnPressRange, 2, "SUBLP", "above", value / 1000, f.ptpn[icomp] / 1000, 0,
-                   errcode,
-                   errmsg);
+                   errcode, errmsg);
         }
     }
     if (value <= 0) RECERR(kErrInputNotPositive, 0, name, "", value, 0, 0, errcode, errmsg);

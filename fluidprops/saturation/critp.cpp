@@ -60,8 +60,8 @@ namespace {
 bool splinesAvailable() { return SPLNDATA.iavail != 0; }
 
 // Shared by MAXT and MAXP: the point stored by the spline fit, for its own composition only.
-void maxPoint(const double* z, const SplnPoint& stored, const char* name, int warning,
-              double& tm, double& pm, double& dm, int& errcode, std::string& errmsg) {
+void maxPoint(const double* z, const SplnPoint& stored, const char* name, int warning, double& tm,
+              double& pm, double& dm, int& errcode, std::string& errmsg) {
     tm = 300;
     pm = 0;
     dm = 0;
@@ -166,8 +166,7 @@ void mixturePoint(const double* z, double& tc, double& pc, double& dc, int& errc
 
 }  // namespace
 
-void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode,
-           std::string& errmsg) {
+void CRITP(const double* z, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg) {
     if (refuseInputs("CRITP", {}, z, errcode, errmsg)) {
         setNotSet(tc, pc, dc);
         return;
@@ -296,10 +295,10 @@ void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& e
         tc = t;
         pc = p;
         switch (sel) {
-            case 2: dc = SDIVBIG(zmd, zm); break;
-            case 3: dc = SDIVBIG(1, vol); break;
-            case 4: dc = SDIVBIG(1, zm * volm); break;
-            default: dc = dlin; break;
+        case 2: dc = SDIVBIG(zmd, zm); break;
+        case 3: dc = SDIVBIG(1, vol); break;
+        case 4: dc = SDIVBIG(1, zm * volm); break;
+        default: dc = dlin; break;
         }
     }
     if (NEARZERO(tc)) tc = 300;
@@ -307,13 +306,11 @@ void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& e
     if (NEARZERO(pc)) pc = 1000;
 }
 
-void MAXT(const double* z, double& tm, double& pm, double& dm, int& errcode,
-          std::string& errmsg) {
+void MAXT(const double* z, double& tm, double& pm, double& dm, int& errcode, std::string& errmsg) {
     maxPoint(z, SPLNDATA.tmax, "MAXT", kWarnMaxTUnknown, tm, pm, dm, errcode, errmsg);
 }
 
-void MAXP(const double* z, double& tm, double& pm, double& dm, int& errcode,
-          std::string& errmsg) {
+void MAXP(const double* z, double& tm, double& pm, double& dm, int& errcode, std::string& errmsg) {
     maxPoint(z, SPLNDATA.pmax, "MAXP", kWarnMaxPUnknown, tm, pm, dm, errcode, errmsg);
 }
 

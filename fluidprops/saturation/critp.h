@@ -48,10 +48,8 @@ void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& e
 void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode);
 
 // The point of highest temperature / highest pressure of the phase boundary.
-void MAXT(const double* z, double& tm, double& pm, double& dm, int& errcode,
-          std::string& errmsg);
-void MAXP(const double* z, double& tm, double& pm, double& dm, int& errcode,
-          std::string& errmsg);
+void MAXT(const double* z, double& tm, double& pm, double& dm, int& errcode, std::string& errmsg);
+void MAXP(const double* z, double& tm, double& pm, double& dm, int& errcode, std::string& errmsg);
 
 // Moves the critical temperature of every mixture critical point CRITP keeps by dtc, so that
 // a test tells an answer served from them from one worked out anew; and the number of kept

@@ -172,8 +172,8 @@ void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode,
     CRTHMX(x, tc, pc, dc, errcode, errmsg, nullptr);
 }
 
-void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode,
-            std::string& errmsg, bool* pending) {
+void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg,
+            bool* pending) {
     const bool useSplines = errcode != kCrtSkipSplines;
     if (pending != nullptr) *pending = false;
     ++ERRSTATE.ierrdepth;

@@ -209,7 +209,8 @@ Attempt newtonAttempt(const double* z, double e, double& t, double& p, double& d
         const DerivbufArea& db = DERIVBUF;
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
-                matAt(q.data(), kNumSmall, i, j) = sq[i] * sq[j] * db.dphidnj[i][j] + (i == j ? 1 : 0);
+                matAt(q.data(), kNumSmall, i, j) = sq[i] * sq[j] * db.dphidnj[i][j] +
+                                                   (i == j ? 1 : 0);
         double lambda = 0;
         MINEIGEN(n, q.data(), u.data() + 1, lambda, errcode, errmsg);
         if (pass == 10) tol *= 100;

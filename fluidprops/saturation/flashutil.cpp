@@ -27,27 +27,24 @@ double phaseFlag(double t, double p, double d, double tc, double pc, double dc) 
 
 }  // namespace
 
-void QUALSAT(int mode, double t, double p, double d, double tc, double pc, double dc,
-             double v, double& vl, double& vv, double& q) {
+void QUALSAT(int mode, double t, double p, double d, double tc, double pc, double dc, double v,
+             double& vl, double& vv, double& q) {
     switch (mode) {
-        case 1:
-            if (tc > t && std::fabs(vv - vl) > 1e-12) {
-                q = (v - vl) / (vv - vl);
-                return;
-            }
-            break;
-        case 2:
-            if (vv <= 0) vv = dc;
-            if (vl <= 0) vl = dc;
-            if (vv > vl) SWAPD(vl, vv);
-            q = kQualNone;
-            if (NONZERO(vv - vl) && NONZERO(v)) q = (1 / v - 1 / vl) / (1 / vv - 1 / vl);
-            break;
-        case 3:
-            q = std::fabs(vv - vl) > 1e-12 ? (v - vl) / (vv - vl) : kQualNone;
-            break;
-        default:
+    case 1:
+        if (tc > t && std::fabs(vv - vl) > 1e-12) {
+            q = (v - vl) / (vv - vl);
             return;
+        }
+        break;
+    case 2:
+        if (vv <= 0) vv = dc;
+        if (vl <= 0) vl = dc;
+        if (vv > vl) SWAPD(vl, vv);
+        q = kQualNone;
+        if (NONZERO(vv - vl) && NONZERO(v)) q = (1 / v - 1 / vl) / (1 / vv - 1 / vl);
+        break;
+    case 3: q = std::fabs(vv - vl) > 1e-12 ? (v - vl) / (vv - vl) : kQualNone; break;
+    default: return;
     }
     if (std::fabs(q) >= 100) q = phaseFlag(t, p, d, tc, pc, dc);
 }

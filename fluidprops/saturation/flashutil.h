@@ -10,8 +10,8 @@ namespace veltrix {
 
 // mode 1: lever rule on a property below Tc; 2: on density (vl, vv may be replaced and
 // exchanged); 3: on a property without the temperature test. Non-two-phase results get a flag.
-void QUALSAT(int mode, double t, double p, double d, double tc, double pc, double dc,
-             double v, double& vl, double& vv, double& q);
+void QUALSAT(int mode, double t, double p, double d, double tc, double pc, double dc, double v,
+             double& vl, double& vv, double& q);
 // q replaced by the phase flag when |q| >= 100.
 void PHASEFLG(double t, double p, double d, double tc, double pc, double dc, double& q);
 // icomp = PURECMP(z); x, y the unit vector of that component, or z for a mixture.

@@ -20,21 +20,21 @@ namespace {
 
 int letterNumber(char c) {
     switch (c) {
-        case 'T': return kInT;
-        case 'P': return kInP;
-        case 'D': return kInD;
-        case 'E': return kInE;
-        case 'H': return kInH;
-        case 'S': return kInS;
-        case 'Q': return kInQ;
-        default: return 0;
+    case 'T': return kInT;
+    case 'P': return kInP;
+    case 'D': return kInD;
+    case 'E': return kInE;
+    case 'H': return kInH;
+    case 'S': return kInS;
+    case 'Q': return kInQ;
+    default: return 0;
     }
 }
 
 // Pairs spelt the other way round; the flashes handle only the canonical spelling.
-constexpr std::array<std::string_view, 18> kReversed = {
-    "PT", "DT", "PD", "EP", "HP", "SP", "ET", "HT", "ST",
-    "ED", "HD", "SD", "HE", "ES", "HS", "QT", "QP", "QD"};
+constexpr std::array<std::string_view, 18> kReversed = {"PT", "DT", "PD", "EP", "HP", "SP",
+                                                        "ET", "HT", "ST", "ED", "HD", "SD",
+                                                        "HE", "ES", "HS", "QT", "QP", "QD"};
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -64,19 +64,19 @@ void reportState(int code, std::string_view reason, int& errcode, std::string& e
 // Known dense single-phase states of particular fluids that the derivative tests misjudge.
 bool inFluidWindow(int type, double t, double d) {
     switch (type) {
-        case kTypeWater: return t < 315 && d > 55;
-        case kTypeHeavyWater: return t < 330 && d > 54.5;
-        case kTypeHelium: return t < 3.15 && d > 34;
-        case kTypeCO2: return t > 303.8 && t < 304.2 && d > 9.5 && d < 12.4;
-        default: return false;
+    case kTypeWater: return t < 315 && d > 55;
+    case kTypeHeavyWater: return t < 330 && d > 54.5;
+    case kTypeHelium: return t < 3.15 && d > 34;
+    case kTypeCO2: return t > 303.8 && t < 304.2 && d > 9.5 && d < 12.4;
+    default: return false;
     }
 }
 
 }  // namespace
 
-void GETINPUTS(std::string_view hin, std::string& hab, std::string& h1, std::string& h2,
-               int& i1, int& i2, double a, double b, double& a2, double& b2, double& t,
-               double& d, double& p, int& errcode, std::string& errmsg) {
+void GETINPUTS(std::string_view hin, std::string& hab, std::string& h1, std::string& h2, int& i1,
+               int& i2, double a, double b, double& a2, double& b2, double& t, double& d, double& p,
+               int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     t = 300;
     d = 0;
@@ -114,8 +114,8 @@ void GETINPUTS(std::string_view hin, std::string& hab, std::string& h1, std::str
         RECERR(kErrInvalidInput, 0, "GETINPUTS", fixlen(given, 2), 0, 0, 0, errcode, errmsg, 9, 2);
 }
 
-void CHECKSTATE(int kflag, int kopt, double t, double d, const double* z, double& est,
-                int& errcode, std::string& errmsg) {
+void CHECKSTATE(int kflag, int kopt, double t, double d, const double* z, double& est, int& errcode,
+                std::string& errmsg) {
     CHECKSTATE(kflag, kopt, t, d, z, nullptr, est, errcode, errmsg);
 }
 
@@ -175,7 +175,7 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, co
                                    ordId(2, 0), ordId(3, 0), ordId(1, 0), ordId(2, 1)};
     // The third temperature order feeds only a pure fluid's d(Cv)/dT remark: a mixture leaves
     // it out (each other order is the value it has alone).
-    static constexpr const int (&kMixIds)[7] = kCheckMixIds;
+    static constexpr const int(&kMixIds)[7] = kCheckMixIds;
     constexpr unsigned kMask = [] {
         unsigned m = 0;
         for (int id : kIds) m |= 1u << id;

@@ -32,8 +32,7 @@ ModlimsArea MODLIMSWK;
 // The worded partial results of the last RANGECHK: temperature, density, pressure and
 // composition texts (255 characters each) and the composition list shown in the last one.
 struct RangechkArea {
-    std::string htemp = blankText(), hdens = blankText(), hpres = blankText(),
-                hcomp = blankText();
+    std::string htemp = blankText(), hdens = blankText(), hpres = blankText(), hcomp = blankText();
     std::string hxlist = blankText();
     // FLSHCHK's range result text: RANGECHK blanks it on every call; it keeps its buffer.
     std::string hflsh = blankText();
@@ -41,7 +40,8 @@ struct RangechkArea {
 RangechkArea RANGECHKWK;
 
 constexpr int kIdWater = 1, kIdHeavyWater = 3;
-constexpr double kRefSlotMark = -999.0;  // z(i) of CMPRANGE asking for component i's reference fluid
+constexpr double kRefSlotMark =
+    -999.0;  // z(i) of CMPRANGE asking for component i's reference fluid
 
 bool isWaterLike(int s) {
     return s >= 0 && s <= kMaxSlot &&
@@ -61,11 +61,15 @@ int checkedSlot(const double* z) {
 // characters, no text: the checks run after every flash.
 struct Code3 {
     char c[3];
-    bool operator==(const char (&w)[4]) const { return c[0] == w[0] && c[1] == w[1] && c[2] == w[2]; }
+    bool operator==(const char (&w)[4]) const {
+        return c[0] == w[0] && c[1] == w[1] && c[2] == w[2];
+    }
 };
 
 // Character i of text blank-padded beyond its end.
-inline char paddedAt(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : ' '; }
+inline char paddedAt(std::string_view text, std::size_t i) {
+    return i < text.size() ? text[i] : ' ';
+}
 
 Code3 code3(std::string_view code) {
     // The usual case, three characters and no NUL among them, without the scan.
@@ -172,8 +176,8 @@ bool fillMixtureWork(const Code3& code) {
     return true;
 }
 
-void mixtureLimits(const Code3& code, const double* z, double& tmin, double& tmax,
-                   double& dmax, double& pmax) {
+void mixtureLimits(const Code3& code, const double* z, double& tmin, double& tmax, double& dmax,
+                   double& pmax) {
     if (!fillMixtureWork(code)) return;
     ModlimsArea& w = MODLIMSWK;
     const FluidkArea& f = FLUIDK;
@@ -210,8 +214,8 @@ void mixtureLimits(const Code3& code, const double* z, double& tmin, double& tma
 
 // Records one partial result with a blank routine name: the body alone lands in part (or
 // nothing while messages are suppressed).
-void recordPart(int number, int insert, std::string_view extra, double v1, double v2,
-                int& result, std::string& part) {
+void recordPart(int number, int insert, std::string_view extra, double v1, double v2, int& result,
+                std::string& part) {
     int code = 0;
     part = blankText();
     RECERR(number, insert, "", extra, v1, v2, 0, code, part);
@@ -252,9 +256,8 @@ void MODLIMS(std::string_view code, const double* z, double& tmin, double& tmax,
         mixtureLimits(c, z, tmin, tmax, dmax, pmax);
 }
 
-void RANGECHK(std::string_view code, double t, double d, double p, const double* z,
-              double& tmin, double& tmax, double& dmax, double& pmax, int& errcode,
-              std::string& errmsg) {
+void RANGECHK(std::string_view code, double t, double d, double p, const double* z, double& tmin,
+              double& tmax, double& dmax, double& pmax, int& errcode, std::string& errmsg) {
     RangechkArea& wk = RANGECHKWK;
     const FluidkArea& f = FLUIDK;
     clearErr(errcode, errmsg);
@@ -282,7 +285,8 @@ void RANGECHK(std::string_view code, double t, double d, double p, const double*
 
     double pmelt = 0, psubl = 0;
     if (s != 0 && s <= kMaxComp && (c == "EOS" || c == "eos")) {
-        if (t > tmin && p > 1e-10 && !ancAbsent(MODCODES.mlt[s])) MELTK(s, t, pmelt, errcode, errmsg);
+        if (t > tmin && p > 1e-10 && !ancAbsent(MODCODES.mlt[s]))
+            MELTK(s, t, pmelt, errcode, errmsg);
         if (t <= f.ttpn[s] && !ancAbsent(MODCODES.sbl[s])) SUBLK(s, t, psubl, errcode, errmsg);
     }
 
@@ -383,8 +387,8 @@ ErrStateArea& arrivingRecord() {
 
 }  // namespace
 
-void FLSHCHK(std::string_view input, double t, double d, double p, const double* z,
-             int& errcode, std::string& errmsg) {
+void FLSHCHK(std::string_view input, double t, double d, double p, const double* z, int& errcode,
+             std::string& errmsg) {
     if (ERRSTATE.ierrdepth > 0) return;
     if (errcode >= 100) {
         ERRTEXT(errcode, errmsg);

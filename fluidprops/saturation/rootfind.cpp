@@ -46,10 +46,9 @@ Prop classify(std::string_view code, int iprop) {
     static constexpr struct {
         const char* name;
         Prop prop;
-    } kNamed[] = {{"HLA", Prop::hla}, {"ELA", Prop::ela}, {"SLA", Prop::sla},
-                  {"PVA", Prop::pva}, {"PLA", Prop::pla}, {"PMA", Prop::pma},
-                  {"PSA", Prop::psa}, {"DLA", Prop::dla}, {"DVA", Prop::dva},
-                  {"D1 ", Prop::d1},  {"D2 ", Prop::d2},  {"A  ", Prop::a},
+    } kNamed[] = {{"HLA", Prop::hla}, {"ELA", Prop::ela}, {"SLA", Prop::sla}, {"PVA", Prop::pva},
+                  {"PLA", Prop::pla}, {"PMA", Prop::pma}, {"PSA", Prop::psa}, {"DLA", Prop::dla},
+                  {"DVA", Prop::dva}, {"D1 ", Prop::d1},  {"D2 ", Prop::d2},  {"A  ", Prop::a},
                   {"ML ", Prop::ml}};
     for (const auto& n : kNamed)
         if (c[0] == n.name[0] && c[1] == n.name[1] && c[2] == n.name[2]) return n.prop;
@@ -69,10 +68,10 @@ double energyAt(int letter, double t, double d, const double* z) {
     double p = 0, e = 0, h = 0, s = 0, g = 0;
     PEHSG(t, d, z, p, e, h, s, g);
     switch (letter) {
-        case kLetE: return e;
-        case kLetH: return h;
-        case kLetS: return s;
-        default: return 0;
+    case kLetE: return e;
+    case kLetH: return h;
+    case kLetS: return s;
+    default: return 0;
     }
 }
 
@@ -122,8 +121,9 @@ double residualF(double r, double w, int fform) {
 
 // One step of the search on the transformed variable: the floors of the logarithmic residual,
 // the transforms, ROOTSTEP and back. The new u; measure is the residual.
-[[gnu::always_inline]] inline double transformedStep(double u, double r, double target, int xform, int fform,
-                                                     int& mode, RootStepWork& w, int n, double& measure) {
+[[gnu::always_inline]] inline double transformedStep(double u, double r, double target, int xform,
+                                                     int fform, int& mode, RootStepWork& w, int n,
+                                                     double& measure) {
     double wt = target;
     if (fform == 1) {
         if (wt <= 1e-100) {
@@ -156,9 +156,12 @@ bool ancillaryPasses(const AncLine& line, double target, double shift, double t0
         if (errcode != 0) clearErr(errcode, errmsg);
         value = ancValue(line, t, errcode, errmsg);
         double measure = 0;
-        const double unew = transformedStep(t - shift, value, target, xform, fform, mode, w, n, measure);
-        if (unew + shift < 0.1) t = t0 + 5.0 * n * ((n % 2 == 0) ? 1 : -1);
-        else t = unew + shift;
+        const double unew = transformedStep(t - shift, value, target, xform, fform, mode, w, n,
+                                            measure);
+        if (unew + shift < 0.1)
+            t = t0 + 5.0 * n * ((n % 2 == 0) ? 1 : -1);
+        else
+            t = unew + shift;
         relaxTolerance(tol, n);
         if (unew > 0 && std::fabs(measure / (unew + shift)) < tol) return true;
     }
@@ -215,82 +218,84 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
     FluidkArea& k = FLUIDK;
     const int water = (ic > 0 && (k.ifluidid[ic] == 1 || k.ifluidid[ic] == 3)) ? k.ifluidid[ic] : 0;
     auto iceLine = [water](double& tt, double& phigh, double& plow) {
-        if (water == 1) ICEH2O(tt, phigh, plow);
-        else ICED2O(tt, phigh, plow);
+        if (water == 1)
+            ICEH2O(tt, phigh, plow);
+        else
+            ICED2O(tt, phigh, plow);
     };
     double iceC = 0;  // pressure at the lowest point of the built-in ice line
 
     bool seeded = true;
     double x0 = 0, f0 = 0;
     switch (start) {
-        case 1:
-            x0 = tc;
-            f0 = pc + 1e-8;
-            break;
-        case 11:
-        case 12:
-            x0 = tc;
-            f0 = dc + 1e-8;
-            break;
-        case 21:
-            x0 = tc;
-            f0 = energyAt(iprop, tc, dc, z);
-            break;
-        case 3: {
-            shift = tlow;
-            if (water != 0) {
-                double tt = kIceLowest, plow = 0;
-                iceLine(tt, iceC, plow);
-                if (std::fabs(target - iceC) <= 1e-10) {
-                    t = tlow;
-                    errcode = 0;
-                    return;
+    case 1:
+        x0 = tc;
+        f0 = pc + 1e-8;
+        break;
+    case 11:
+    case 12:
+        x0 = tc;
+        f0 = dc + 1e-8;
+        break;
+    case 21:
+        x0 = tc;
+        f0 = energyAt(iprop, tc, dc, z);
+        break;
+    case 3: {
+        shift = tlow;
+        if (water != 0) {
+            double tt = kIceLowest, plow = 0;
+            iceLine(tt, iceC, plow);
+            if (std::fabs(target - iceC) <= 1e-10) {
+                t = tlow;
+                errcode = 0;
+                return;
+            }
+        }
+        X[1] = 1e5;
+        F[1] = 1e15;
+        if (water != 0 && iceC > target) {
+            X[1] = k.ttpn[ic] - tlow;
+            F[1] = k.ptpn[ic] - target;
+        }
+        double xr = X[1];
+        ROOTSTEP(1, 0, 0, w, xr, 0);
+        x0 = 0;
+        if (water != 0)
+            f0 = iceC;
+        else
+            f0 = target < 1e-8 ? 0.9999999999 * target : 1e-8;
+        break;
+    }
+    case 4: {
+        X[1] = 1000;
+        F[1] = kLogTiny;
+        double xr = X[1];
+        ROOTSTEP(1, 0, 0, w, xr, 0);
+        if (ic == 0) {
+            x0 = tlow;
+            SUBLMIX(x0, z, f0, errcode, errmsg);
+        } else {
+            x0 = k.tmeos[ic];
+            if (k.dtpv[ic] < 1e-15) {
+                double ps = 0, dl = 0, dv = 0;
+                double xl[kMaxComp + 1] = {}, yv[kMaxComp + 1] = {};
+                SATT(x0, z, 2, ps, dl, dv, xl, yv, errcode, errmsg);
+                if (errcode <= 0) {
+                    k.dtpv[ic] = dv;
+                    if (MIXSEL.lppf[ic] == 1) SATT(x0, z, 1, ps, dl, dv, xl, yv, errcode, errmsg);
+                    k.dtpn[ic] = dl;
+                    k.ptpn[ic] = ps;
+                } else {
+                    k.dtpv[ic] = 1e-10;
                 }
             }
-            X[1] = 1e5;
-            F[1] = 1e15;
-            if (water != 0 && iceC > target) {
-                X[1] = k.ttpn[ic] - tlow;
-                F[1] = k.ptpn[ic] - target;
-            }
-            double xr = X[1];
-            ROOTSTEP(1, 0, 0, w, xr, 0);
-            x0 = 0;
-            if (water != 0) f0 = iceC;
-            else f0 = target < 1e-8 ? 0.9999999999 * target : 1e-8;
-            break;
+            f0 = k.ptpn[ic];
         }
-        case 4: {
-            X[1] = 1000;
-            F[1] = kLogTiny;
-            double xr = X[1];
-            ROOTSTEP(1, 0, 0, w, xr, 0);
-            if (ic == 0) {
-                x0 = tlow;
-                SUBLMIX(x0, z, f0, errcode, errmsg);
-            } else {
-                x0 = k.tmeos[ic];
-                if (k.dtpv[ic] < 1e-15) {
-                    double ps = 0, dl = 0, dv = 0;
-                    double xl[kMaxComp + 1] = {}, yv[kMaxComp + 1] = {};
-                    SATT(x0, z, 2, ps, dl, dv, xl, yv, errcode, errmsg);
-                    if (errcode <= 0) {
-                        k.dtpv[ic] = dv;
-                        if (MIXSEL.lppf[ic] == 1) SATT(x0, z, 1, ps, dl, dv, xl, yv, errcode, errmsg);
-                        k.dtpn[ic] = dl;
-                        k.ptpn[ic] = ps;
-                    } else {
-                        k.dtpv[ic] = 1e-10;
-                    }
-                }
-                f0 = k.ptpn[ic];
-            }
-            if (f0 < target) f0 = 1.0000000001 * target;
-            break;
-        }
-        default:
-            seeded = false;
-            break;
+        if (f0 < target) f0 = 1.0000000001 * target;
+        break;
+    }
+    default: seeded = false; break;
     }
     if (seeded) {
         double wt = target;
@@ -321,21 +326,20 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
     if (ic > 0 && start != 3 && start != 4) {
         direct = true;
         switch (kind) {
-            case Prop::pva: line = ancLine(AncKind::Pressure, ic); break;
-            case Prop::pla: line = ancLine(AncKind::Pressure, -ic); break;
-            case Prop::dla: line = ancLine(AncKind::Liquid, ic); break;
-            case Prop::dva: line = ancLine(AncKind::Vapour, ic); break;
-            default: direct = false; break;
+        case Prop::pva: line = ancLine(AncKind::Pressure, ic); break;
+        case Prop::pla: line = ancLine(AncKind::Pressure, -ic); break;
+        case Prop::dla: line = ancLine(AncKind::Liquid, ic); break;
+        case Prop::dva: line = ancLine(AncKind::Vapour, ic); break;
+        default: direct = false; break;
         }
     }
 
     const bool formsFixed = (xform == 2 && fform == 1) || (xform == 0 && fform == 0);
     if (direct && nderiv == 0 && tvar == 1 && formsFixed) {
-        const bool done =
-            xform == 2 ? ancillaryPasses<2, 1>(line, target, shift, t0, mode, tol, w, t, value,
-                                               errcode, errmsg)
-                       : ancillaryPasses<0, 0>(line, target, shift, t0, mode, tol, w, t, value,
-                                               errcode, errmsg);
+        const bool done = xform == 2 ? ancillaryPasses<2, 1>(line, target, shift, t0, mode, tol, w,
+                                                             t, value, errcode, errmsg)
+                                     : ancillaryPasses<0, 0>(line, target, shift, t0, mode, tol, w,
+                                                             t, value, errcode, errmsg);
         if (done) return;
         RECERR(kErrNoConvergence, 0, "ROOTFIND", "", 0, 0, 0, errcode, errmsg);
         t = 300;
@@ -352,48 +356,46 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
         const double te = variesDensity(kind) ? t : tt;
         double pr = 0, e = 0, h = 0, s = 0, g = 0;
         switch (kind) {
-            case Prop::hla:
-            case Prop::ela:
-            case Prop::sla:
-                DLSATMIX(te, z, dd, errcode, errmsg);
-                PEHSG(te, dd, z, pr, e, h, s, g);
-                v = kind == Prop::hla ? h : (kind == Prop::ela ? e : s);
-                break;
-            case Prop::ehs:
-                v = energyAt(iprop, te, dd, z);
-                break;
-            case Prop::p:
-                PRESTD(te, dd, z, v);
-                break;
-            case Prop::pva: PSATMIX(te, z, v, errcode, errmsg); break;
-            case Prop::pla: PSATK(-ic, te, v, errcode, errmsg); break;
-            case Prop::pma:
-                if (water != 0 && iceC > target) {
-                    double tt2 = te, phigh = 0, plow = 0;
-                    iceLine(tt2, phigh, plow);
-                    v = plow;
-                } else {
-                    MELTT(te, z, v, errcode, errmsg);
-                }
-                break;
-            case Prop::psa: SUBLMIX(te, z, v, errcode, errmsg); break;
-            case Prop::dla: DLSATMIX(te, z, v, errcode, errmsg); break;
-            case Prop::dva: DVSATMIX(te, z, v, errcode, errmsg); break;
-            case Prop::d1: DPDRHO(te, dd, z, v); break;
-            case Prop::d2: D2PDRHO2(te, dd, z, v); break;
-            case Prop::a: v = ARFEQ(1, 0, 0, tc / te, dd / dc); break;
-            case Prop::ml: {
-                double pm = 0;
-                MELTT(te, z, pm, errcode, errmsg);
-                TPRHO(te, pm, z, 1, 0, dd, errcode, errmsg);
-                if (iprop2 == kLetP) v = pm;
-                else if (iprop2 == kLetE || iprop2 == kLetH || iprop2 == kLetS)
-                    v = energyAt(iprop2, te, dd, z);
-                else v = dd;
-                break;
+        case Prop::hla:
+        case Prop::ela:
+        case Prop::sla:
+            DLSATMIX(te, z, dd, errcode, errmsg);
+            PEHSG(te, dd, z, pr, e, h, s, g);
+            v = kind == Prop::hla ? h : (kind == Prop::ela ? e : s);
+            break;
+        case Prop::ehs: v = energyAt(iprop, te, dd, z); break;
+        case Prop::p: PRESTD(te, dd, z, v); break;
+        case Prop::pva: PSATMIX(te, z, v, errcode, errmsg); break;
+        case Prop::pla: PSATK(-ic, te, v, errcode, errmsg); break;
+        case Prop::pma:
+            if (water != 0 && iceC > target) {
+                double tt2 = te, phigh = 0, plow = 0;
+                iceLine(tt2, phigh, plow);
+                v = plow;
+            } else {
+                MELTT(te, z, v, errcode, errmsg);
             }
-            case Prop::bad:  // refused before the passes
-                break;
+            break;
+        case Prop::psa: SUBLMIX(te, z, v, errcode, errmsg); break;
+        case Prop::dla: DLSATMIX(te, z, v, errcode, errmsg); break;
+        case Prop::dva: DVSATMIX(te, z, v, errcode, errmsg); break;
+        case Prop::d1: DPDRHO(te, dd, z, v); break;
+        case Prop::d2: D2PDRHO2(te, dd, z, v); break;
+        case Prop::a: v = ARFEQ(1, 0, 0, tc / te, dd / dc); break;
+        case Prop::ml: {
+            double pm = 0;
+            MELTT(te, z, pm, errcode, errmsg);
+            TPRHO(te, pm, z, 1, 0, dd, errcode, errmsg);
+            if (iprop2 == kLetP)
+                v = pm;
+            else if (iprop2 == kLetE || iprop2 == kLetH || iprop2 == kLetS)
+                v = energyAt(iprop2, te, dd, z);
+            else
+                v = dd;
+            break;
+        }
+        case Prop::bad:  // refused before the passes
+            break;
         }
         return v;
     };
@@ -417,8 +419,10 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
         }
         value = evaluate(t, d);
         double r = value;
-        if (nderiv == 1) r = (vp - vm) / (2 * kStep);
-        else if (nderiv >= 2) r = (vp + vm - 2 * value) / (kStep * kStep);
+        if (nderiv == 1)
+            r = (vp - vm) / (2 * kStep);
+        else if (nderiv >= 2)
+            r = (vp + vm - 2 * value) / (kStep * kStep);
 
         double u = tvar == 1 ? t - shift : d;
         double unew = 0, measure = 0;

@@ -13,11 +13,11 @@ namespace veltrix {
 // The area and its one routine share the name: SATCACHE.satvalid[k] reads the area,
 // SATCACHE(mode, ...) runs the look-up or store.
 struct SatcacheArea {
-    std::array<int, 5> satkey{};      // key component at store time (0: a true mixture)
-    std::array<int, 5> satvalid{};    // -1 holds a stored state; only bit 0 is tested
+    std::array<int, 5> satkey{};    // key component at store time (0: a true mixture)
+    std::array<int, 5> satvalid{};  // -1 holds a stored state; only bit 0 is tested
     std::array<double, 5> sattemp{}, satpres{}, satdliq{}, satdvap{};
     std::array<PerComp<double>, 5> satzfeed{}, satxliq{}, satyvap{};
-    std::uint64_t gen = 0;            // generation the stored states belong to
+    std::uint64_t gen = 0;  // generation the stored states belong to
 
     // mode 2 stores (Dl, Dv, x, y, z, T, P); any other mode looks up: a hit (hit = 1) returns
     // P (kinds 1, 2) or T (kinds 3, 4), q, D, Dl, Dv, x, y; a miss changes nothing but hit.

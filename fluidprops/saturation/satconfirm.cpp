@@ -46,8 +46,7 @@ bool PureSatConfirm::atT(double t, double& p, double& dl, double& dv) const {
         if (!(l.pd > 0) || !(v.pd > 0)) return false;
         // The pressure's step with each density following it along its isotherm:
         // (g_l - g_v) + (dP - (P_l - P_v)) / (R T D_l) - dP / (R T D_v) = 0 from P = P_v.
-        const double dp =
-            ((l.p - v.p) / (rt * dl) - (l.g - v.g)) / ((1 / dl - 1 / dv) / rt);
+        const double dp = ((l.p - v.p) / (rt * dl) - (l.g - v.g)) / ((1 / dl - 1 / dv) / rt);
         const double pn = v.p + dp;
         const double sl = (pn - l.p) / l.pd, sv = dp / v.pd;
         dl += sl;

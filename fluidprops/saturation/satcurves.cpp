@@ -24,10 +24,10 @@ constexpr int kNodes = SatCurves::kDegree + 1;
 constexpr double kTail = 1e-11;
 constexpr double kAgree = 4e-11;
 constexpr double kEndSlack = 1e-12;  // relative in u, absolute in ln P
-constexpr int kMaxDepth = 9;        // segments down to 1/512 of the range
-constexpr int kFailDepth = 4;       // below this a segment with a missing node is dropped
+constexpr int kMaxDepth = 9;         // segments down to 1/512 of the range
+constexpr int kFailDepth = 4;        // below this a segment with a missing node is dropped
 constexpr int kFirstSegments = 4;
-constexpr int kFollowPasses = 8;    // confirming passes from a neighbouring node's values
+constexpr int kFollowPasses = 8;  // confirming passes from a neighbouring node's values
 
 double pi() { return std::acos(-1.0); }
 
@@ -128,8 +128,8 @@ double withSlope(const SatCurves::Series& c, double x, double& slope) {
 }
 
 // The polynomial through the points k of (x, f) before j (at most three) at x = at.
-double extrapolate(const std::array<double, kNodes>& x, const std::array<double, kNodes>& f,
-                   int j, double at) {
+double extrapolate(const std::array<double, kNodes>& x, const std::array<double, kNodes>& f, int j,
+                   double at) {
     const int k0 = j > 3 ? j - 3 : 0;
     double sum = 0;
     for (int a = k0; a < j; ++a) {
@@ -242,8 +242,10 @@ bool SatCurves::atT(double t, double& p, double& dl, double& dv) const {
     if (segments_.empty() || !(t > 0) || !(t < tc_)) return false;
     double u = std::sqrt(1 - t / tc_);
     // An end of the range met within rounding (the triple point's own temperature) counts.
-    if (u < segments_.front().u0 && u > segments_.front().u0 * (1 - kEndSlack)) u = segments_.front().u0;
-    if (u > segments_.back().u1 && u < segments_.back().u1 * (1 + kEndSlack)) u = segments_.back().u1;
+    if (u < segments_.front().u0 && u > segments_.front().u0 * (1 - kEndSlack))
+        u = segments_.front().u0;
+    if (u > segments_.back().u1 && u < segments_.back().u1 * (1 + kEndSlack))
+        u = segments_.back().u1;
     // The first segment whose top reaches u.
     std::size_t lo = 0, hi = segments_.size();
     while (lo < hi) {
@@ -339,16 +341,16 @@ const SatCurves* pureSatCurves(int icomp, const double* z) {
     // The nodes after a segment's first one follow from their neighbours by the confirming
     // Newton steps, given more passes; where those do not settle, SATT's solver from scratch.
     const PureSatConfirm follow(icomp, z, kFollowPasses);
-    const bool fitted = e.curves.fit(
-        tlow, 0.999 * tc, tc, [&](double t, bool start, double& p, double& dl, double& dv) {
-            double l = dl, v = dv;
-            if (start && follow.atT(t, p, l, v)) {
-                dl = l;
-                dv = v;
-                return true;
-            }
-            return pureSatTSolve(icomp, z, t, p, dl, dv);
-        });
+    const bool fitted = e.curves.fit(tlow, 0.999 * tc, tc,
+                                     [&](double t, bool start, double& p, double& dl, double& dv) {
+                                         double l = dl, v = dv;
+                                         if (start && follow.atT(t, p, l, v)) {
+                                             dl = l;
+                                             dv = v;
+                                             return true;
+                                         }
+                                         return pureSatTSolve(icomp, z, t, p, dl, dv);
+                                     });
     // A fit during which the library's state moved on belongs to no generation.
     e.usable = fitted && LIBGEN.gen == gen && FLUIDK.r == r;
     if (LIBGEN.gen != gen) e.gen = 0;
@@ -356,4 +358,3 @@ const SatCurves* pureSatCurves(int icomp, const double* z) {
 }
 
 }  // namespace veltrix
-

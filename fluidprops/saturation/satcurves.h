@@ -35,10 +35,10 @@ public:
 
 private:
     struct Segment {
-        double u0 = 0, u1 = 0;            // u range (u0 < u1)
-        double lnp0 = 0, lnp1 = 0;        // ln P at u0 and u1 (lnp0 > lnp1)
-        Series lnp{}, lndl{}, lndv{};     // in x = (2 u - u0 - u1) / (u1 - u0)
-        Series uOfLnp{};                  // u in y = (2 ln P - lnp0 - lnp1) / (lnp0 - lnp1)
+        double u0 = 0, u1 = 0;         // u range (u0 < u1)
+        double lnp0 = 0, lnp1 = 0;     // ln P at u0 and u1 (lnp0 > lnp1)
+        Series lnp{}, lndl{}, lndv{};  // in x = (2 u - u0 - u1) / (u1 - u0)
+        Series uOfLnp{};               // u in y = (2 ln P - lnp0 - lnp1) / (lnp0 - lnp1)
     };
     // A segment over [u0, u1]: Fitted, or a node or check point without a solution, or series
     // that do not reach the tolerance (then split).

@@ -142,8 +142,10 @@ bool SatdRun::direct() {
         if (std::fabs(d2 - d) < 1e-7) {
             if (t > tb) t = tb - std::fabs(tb - t);
             ec = 0;
-            if (d > db) DVSATK(icomp, t, d2, ec, em);
-            else DLSATK(icomp, t, d2, ec, em);
+            if (d > db)
+                DVSATK(icomp, t, d2, ec, em);
+            else
+                DLSATK(icomp, t, d2, ec, em);
             if (ec > 0) {
                 t /= g;
                 g = 1 + 2 * (g - 1);
@@ -232,8 +234,10 @@ bool SatdRun::temperatureSearch(bool& toPressure) {
         double pm = 0;
         if (water && dsat < dtpn) {
             double tw = tt, plow = 0;
-            if (FLUIDK.ifluidid[icomp] == 1) ICEH2O(tw, pm, plow);
-            else ICED2O(tw, pm, plow);
+            if (FLUIDK.ifluidid[icomp] == 1)
+                ICEH2O(tw, pm, plow);
+            else
+                ICED2O(tw, pm, plow);
         } else {
             MELTT(tt, z, pm, ec, em);
         }
@@ -451,14 +455,16 @@ void SatdRun::run() {
         }
         return;
     }
-    if (toPressure && kr <= 2) pressureSearch();
-    else if (errcode < 100) RECERR(kErrSatDNoConvergence, 0, kName, " ", d, 0, 0, errcode, errmsg);
+    if (toPressure && kr <= 2)
+        pressureSearch();
+    else if (errcode < 100)
+        RECERR(kErrSatDNoConvergence, 0, kName, " ", d, 0, 0, errcode, errmsg);
 }
 
 }  // namespace
 
-void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, double& dl,
-          double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
+void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, double& dl, double& dv,
+          double* x, double* y, int& errcode, std::string& errmsg) {
     if (refuseInputs("SATD", {{"D", d, InputRule::Density}}, z, errcode, errmsg)) {
         setNotSet(t, p, dl, dv);
         clearCompositions(x, y);

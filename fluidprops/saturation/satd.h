@@ -6,6 +6,4 @@
 
 #include <string>
 
-namespace veltrix {
-
-}  // namespace veltrix
+namespace veltrix {}  // namespace veltrix

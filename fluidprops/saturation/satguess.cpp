@@ -37,8 +37,8 @@ KsatestArea KSATESTWK;
 
 // Work data kept between calls.
 struct KvalestArea {
-    PerComp<double> a{};      // 5.373 (1 + acentric factor)
-    PerComp<double> psat{};   // correlation pressures at the last temperature
+    PerComp<double> a{};     // 5.373 (1 + acentric factor)
+    PerComp<double> psat{};  // correlation pressures at the last temperature
 };
 KvalestArea KVALESTWK;
 
@@ -191,8 +191,8 @@ struct Guess {
 // solver), their limits and the assignment to feed and incipient phase. w: 0 ancillary
 // densities failed, 1 pseudo-pure, 2 called for a mixture (both phases refined).
 // fromAnc: both ancillary densities were available; they stand.
-void densities(const Guess& g, int w, bool fromAnc, bool pfail, double t, double& p,
-               double& dl, double& di, double& df, const double* wi, int& errcode) {
+void densities(const Guess& g, int w, bool fromAnc, bool pfail, double t, double& p, double& dl,
+               double& di, double& df, const double* wi, int& errcode) {
     const bool ppf = g.icomp > 0 && MIXSEL.lppf[g.icomp] != 0;
     if (!fromAnc && (g.input == 1 || ppf || w == 2)) {
         const double tau = std::fabs(1 - t / g.tc);
@@ -207,8 +207,7 @@ void densities(const Guess& g, int w, bool fromAnc, bool pfail, double t, double
         if (pfail) {
             // Coefficients as single-precision values.
             p = g.pc * SEXP12((g.tc / t) *
-                              ((1.6937999725341797 * std::pow(tau, 0.5) - 6.772200107574463) *
-                                   tau -
+                              ((1.6937999725341797 * std::pow(tau, 0.5) - 6.772200107574463) * tau -
                                1.3341000080108643 * std::pow(tau, 2.2) -
                                3.1875998973846436 * std::pow(tau, 4.8) +
                                0.94937 * std::pow(tau, 6.199999809265137)));
@@ -221,8 +220,8 @@ void densities(const Guess& g, int w, bool fromAnc, bool pfail, double t, double
             const double* xv = g.side == 1 ? wi : g.z;
             if (g.side == 1 || w == 2) {
                 TPRHOB(t, p, 1.5 * dl, 0.8 * dl, xl, d, code, scratch);
-                if (code >= 100) TPRHOB(t, p, 2.5 * dl, 0.20000000298023224 * dl, xl, d, code,
-                                        scratch);
+                if (code >= 100)
+                    TPRHOB(t, p, 2.5 * dl, 0.20000000298023224 * dl, xl, d, code, scratch);
                 if (code < 100) dl = d;
             }
             if (g.side == 2 || w == 2) {
@@ -245,8 +244,7 @@ void densities(const Guess& g, int w, bool fromAnc, bool pfail, double t, double
 }
 
 // Temperature from a feed-phase density and the 0.72 Tc bubble-point densities.
-void method13(const Guess& g, double& t, double& p, double df, int& errcode,
-              std::string& errmsg) {
+void method13(const Guess& g, double& t, double& p, double df, int& errcode, std::string& errmsg) {
     double d3 = 0, d4 = 0;
     d72Densities(d3, d4);
     if (d3 < 1e-8) {
@@ -256,8 +254,7 @@ void method13(const Guess& g, double& t, double& p, double df, int& errcode,
     const double tc = g.tc, dc = g.dc;
     if (g.side == 1) {
         const double u = df / dc - 1 + (1.2 - d3 / dc) * (df - dc) / (d3 - dc);
-        t = tc * (1 - std::pow(std::fabs(9.272 * std::log(1 + u) - 5.195 * u),
-                               2.9673590504451037));
+        t = tc * (1 - std::pow(std::fabs(9.272 * std::log(1 + u) - 5.195 * u), 2.9673590504451037));
     } else {
         double v = tc;
         if (d4 > 0) {
@@ -291,67 +288,65 @@ void KVALEST(int mode, double t, double p, double b, const double* z, double& f,
         if (p != 0) kv[i] = k.psat[i] / p;
     }
     switch (mode) {
-        case -3:
-            for (int i = 1; i <= n; ++i)
-                w[i] = FLUIDK.tcrit[i] / (1 - std::log(p / FLUIDK.pcrit[i]) / k.a[i]);
-            break;
-        case -2:
-            for (int i = 1; i <= n; ++i) w[i] = k.a[i] * FLUIDK.tcrit[i] / (t * t);
-            break;
-        case -1:
-            for (int i = 1; i <= n; ++i) w[i] = k.psat[i];
-            break;
-        case 1:
-            f = 0;
-            for (int i = 1; i <= n; ++i) f += z[i] * k.psat[i];
-            break;
-        case 2: {
-            double sum = 0;
-            for (int i = 1; i <= n; ++i)
-                if (std::fabs(k.psat[i]) > 1e-10) sum += z[i] / k.psat[i];
-            f = sum > 1e-20 ? SDIVBIG(1, sum) : 1e20;
-            break;
+    case -3:
+        for (int i = 1; i <= n; ++i)
+            w[i] = FLUIDK.tcrit[i] / (1 - std::log(p / FLUIDK.pcrit[i]) / k.a[i]);
+        break;
+    case -2:
+        for (int i = 1; i <= n; ++i) w[i] = k.a[i] * FLUIDK.tcrit[i] / (t * t);
+        break;
+    case -1:
+        for (int i = 1; i <= n; ++i) w[i] = k.psat[i];
+        break;
+    case 1:
+        f = 0;
+        for (int i = 1; i <= n; ++i) f += z[i] * k.psat[i];
+        break;
+    case 2: {
+        double sum = 0;
+        for (int i = 1; i <= n; ++i)
+            if (std::fabs(k.psat[i]) > 1e-10) sum += z[i] / k.psat[i];
+        f = sum > 1e-20 ? SDIVBIG(1, sum) : 1e20;
+        break;
+    }
+    case 3:
+        f = 1;
+        for (int i = 1; i <= n; ++i) f -= z[i] * kv[i];
+        break;
+    case 4:
+        f = 1;
+        for (int i = 1; i <= n; ++i) {
+            const double div = 1 - b + b * kv[i];
+            if (z[i] > 0 && div > 0) f -= z[i] / div;
         }
-        case 3:
-            f = 1;
-            for (int i = 1; i <= n; ++i) f -= z[i] * kv[i];
-            break;
-        case 4:
-            f = 1;
-            for (int i = 1; i <= n; ++i) {
-                const double div = 1 - b + b * kv[i];
-                if (z[i] > 0 && div > 0) f -= z[i] / div;
+        break;
+    case 5:
+        for (int i = 1; i <= n; ++i) w[i] = z[i] * kv[i];
+        normalise(w, z);
+        break;
+    case 6: {
+        // Components dissolve poorly in a liquid of fluid type 1 (water-like): their
+        // liquid fractions are scaled down by 10^c.
+        const int i1 = typeOneSlot();
+        for (int i = 1; i <= n; ++i) {
+            double c = 0;
+            if (i1 > 0 && z[i1] > 0 && z[i] > 0 && FLUIDK.dipole[i] != -1) {
+                c = 4.5 + 0.01 * FLUIDK.wmas[i] - 2.5 * FLUIDK.dipole[i];
+                if (mentionsBenzene(FLDINFO.hfullname[i]) || mentionsBenzene(FLDINFO.hsynonym[i]))
+                    c = c - 2.6 + 2.3 * FLUIDK.dipole[i];
+                if (FLUIDK.ifluidid[i] == 1 || FLUIDK.ifluidid[i] == 3) c = 2.0;
             }
-            break;
-        case 5:
-            for (int i = 1; i <= n; ++i) w[i] = z[i] * kv[i];
-            normalise(w, z);
-            break;
-        case 6: {
-            // Components dissolve poorly in a liquid of fluid type 1 (water-like): their
-            // liquid fractions are scaled down by 10^c.
-            const int i1 = typeOneSlot();
-            for (int i = 1; i <= n; ++i) {
-                double c = 0;
-                if (i1 > 0 && z[i1] > 0 && z[i] > 0 && FLUIDK.dipole[i] != -1) {
-                    c = 4.5 + 0.01 * FLUIDK.wmas[i] - 2.5 * FLUIDK.dipole[i];
-                    if (mentionsBenzene(FLDINFO.hfullname[i]) ||
-                        mentionsBenzene(FLDINFO.hsynonym[i]))
-                        c = c - 2.6 + 2.3 * FLUIDK.dipole[i];
-                    if (FLUIDK.ifluidid[i] == 1 || FLUIDK.ifluidid[i] == 3) c = 2.0;
-                }
-                w[i] = SDIVBIG(z[i], 1 - b + b * kv[i]) / std::pow(10.0, c);
-            }
-            normalise(w, z);
-            break;
+            w[i] = SDIVBIG(z[i], 1 - b + b * kv[i]) / std::pow(10.0, c);
         }
-        default:
-            break;
+        normalise(w, z);
+        break;
+    }
+    default: break;
     }
 }
 
-void KSATEST(int kind, double& t, double& p, const double* z, double* x, double* y,
-             int& errcode, std::string& errmsg) {
+void KSATEST(int kind, double& t, double& p, const double* z, double* x, double* y, int& errcode,
+             std::string& errmsg) {
     errcode = 0;
     blank(errmsg);
     for (int i = 1; i <= ncomp(); ++i) x[i] = y[i] = z[i];
@@ -362,8 +357,8 @@ void KSATEST(int kind, double& t, double& p, const double* z, double* x, double*
     ksatestBody(kind, t, p, z, x, y, errcode, errmsg);
 }
 
-void KSATESTD(int kind, double& t, double& p, const double* z, double* x, double* y,
-              int& errcode, std::string& errmsg) {
+void KSATESTD(int kind, double& t, double& p, const double* z, double* x, double* y, int& errcode,
+              std::string& errmsg) {
     (void)kind;
     errcode = 0;
     blank(errmsg);
@@ -471,9 +466,9 @@ void splinePath(const Guess& g, int critcode, double& t, double& p, double& df, 
     for (int i = 1; i <= n; ++i) wi[i] /= sum;
 }
 
-void SATGUESS(int side, int input, int method, int spare, const double* z, double& t,
-              double& p, double& df, double& h, double& s, double& di, double* wi,
-              int& errcode, std::string& errmsg) {
+void SATGUESS(int side, int input, int method, int spare, const double* z, double& t, double& p,
+              double& df, double& h, double& s, double& di, double* wi, int& errcode,
+              std::string& errmsg) {
     (void)spare;
     if (input == 1 && t < 1) return;
     errcode = 0;
@@ -494,8 +489,8 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
         if (input == 101) {
             double sum = 0;
             for (int i = 1; i <= n; ++i) sum += std::fabs(z[i] - SPLNDATA.zfit[i]);
-            if (!NEARZERO(sum)) RECERR(kWarnSplineComposition, 0, kName, " ", 0, 0, 0, errcode,
-                                       errmsg);
+            if (!NEARZERO(sum))
+                RECERR(kWarnSplineComposition, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         } else {
             icomp = PURECMP(z);
             if (!fixedGasConstant()) SETRGAS(z);
@@ -555,8 +550,8 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
                     const int iprop = input == 4 ? 8 : input == 5 ? 19 : 5;
                     double value = 0, d = 0;
                     t = 0.8 * g.tc;
-                    ROOTFIND(code3, iprop, 0, input == 5 ? s : h, z, 0, 0, 1, 21, 0, 0, t, d,
-                             value, code, scratch);
+                    ROOTFIND(code3, iprop, 0, input == 5 ? s : h, z, 0, 0, 1, 21, 0, 0, t, d, value,
+                             code, scratch);
                     df = d;
                     errcode = code;
                     done = true;
@@ -587,10 +582,10 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
                 if (dmax > 0) df = std::min(df, dmax);
                 // Move up the isotherm until the density lies on a stable liquid branch.
                 for (int k = 0; k < 8; ++k) {
-                    double dpdd, dpdt, d2pdd2, d2pdt2, d2pdtd, dddp, dddt, d2ddp2, d2ddt2,
-                        d2ddpt, dtdp, dtdd, d2tdp2, d2tdd2, d2tdpd;
-                    DIFPDT(t, df, z, dpdd, dpdt, d2pdd2, d2pdt2, d2pdtd, dddp, dddt, d2ddp2,
-                           d2ddt2, d2ddpt, dtdp, dtdd, d2tdp2, d2tdd2, d2tdpd);
+                    double dpdd, dpdt, d2pdd2, d2pdt2, d2pdtd, dddp, dddt, d2ddp2, d2ddt2, d2ddpt,
+                        dtdp, dtdd, d2tdp2, d2tdd2, d2tdpd;
+                    DIFPDT(t, df, z, dpdd, dpdt, d2pdd2, d2pdt2, d2pdtd, dddp, dddt, d2ddp2, d2ddt2,
+                           d2ddpt, dtdp, dtdd, d2tdp2, d2tdd2, d2tdpd);
                     if (dpdd >= 0 && (d2pdd2 >= 0 || t >= g.tc) &&
                         (d2pdtd >= 0 || std::fabs(d2pdtd - kNotComputed) < 0.1))
                         break;

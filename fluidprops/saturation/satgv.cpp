@@ -160,22 +160,16 @@ bool SatgvRun::residuals(bool withPhases) {
         last = n + 3;
     }
     switch (i2) {
-        case 0:
-            f[last] = i1 == 1 ? std::log(p) / s0 - 1 : s0 - vf * px.p - (1 - vf) * py.p;
-            break;
-        case 1:
-            f[last] = std::log(t) / s0 - 1;
-            break;
-        case 5: {
-            double sx = 0, sy = 0;
-            SOFTD(t, dl, x, sx);
-            SOFTD(t, dv, y, sy);
-            f[last] = ((1 - vf) * sx + vf * sy) / s0 - 1;
-            break;
-        }
-        default:
-            f[last] = SLOG((1 - vf) * dl + vf * dv) / s0 - 1;
-            break;
+    case 0: f[last] = i1 == 1 ? std::log(p) / s0 - 1 : s0 - vf * px.p - (1 - vf) * py.p; break;
+    case 1: f[last] = std::log(t) / s0 - 1; break;
+    case 5: {
+        double sx = 0, sy = 0;
+        SOFTD(t, dl, x, sx);
+        SOFTD(t, dv, y, sy);
+        f[last] = ((1 - vf) * sx + vf * sy) / s0 - 1;
+        break;
+    }
+    default: f[last] = SLOG((1 - vf) * dl + vf * dv) / s0 - 1; break;
     }
     return true;
 }
@@ -221,10 +215,10 @@ void SatgvRun::run() {
         u[n + 3] = SLOG(dv);
     }
     switch (i2) {
-        case 0: s0 = i1 == 1 ? SLOG(p) : p; break;
-        case 1: s0 = SLOG(t); break;
-        case 5: s0 = dspec; break;
-        default: s0 = SLOG(dspec); break;
+    case 0: s0 = i1 == 1 ? SLOG(p) : p; break;
+    case 1: s0 = SLOG(t); break;
+    case 5: s0 = dspec; break;
+    default: s0 = SLOG(dspec); break;
     }
     if (s0 == 0) s0 = 1e-10;
     if (!(std::fabs(u[iT()]) <= 1e15)) {
@@ -318,43 +312,41 @@ void SatgvRun::run() {
             KSPLIT(z, vf, u.data(), k.data(), x, y);
         }
         switch (i2) {
-            case 0:
-                if (i1 == 1) {
-                    A(last, iP()) = 1 / s0;
-                } else {
-                    A(last, iT()) = -t * ((1 - vf) * py.dpdt + vf * px.dpdt);
-                    A(last, n + 2) = -vf * dl * px.dpdd;
-                    A(last, n + 3) = -(1 - vf) * dv * py.dpdd;
-                }
-                break;
-            case 1:
-                A(last, iT()) = 1 / s0;
-                break;
-            case 5:
-                if (i1 == 1) {
-                    double pp = 0, e = 0, h = 0, ss = 0, cv = 0, cpx = 0, cpy = 0, w = 0, jt = 0;
-                    PROPTD(t, dl, x, pp, e, h, ss, cv, cpx, w, jt);
-                    PROPTD(t, dv, y, pp, e, h, ss, cv, cpy, w, jt);
-                    // dS/dT at P is Cp/T; dS/dP at T is (dD/dT at P)/D^2.
-                    A(last, iT()) = ((1 - vf) * cpx + vf * cpy) / s0;
-                    A(last, iP()) =
-                        p * ((1 - vf) * px.dddt / (dl * dl) + vf * py.dddt / (dv * dv)) / s0;
-                }
-                break;
-            default: {
-                const double mix = (1 - vf) * dl + vf * dv;
-                if (i1 == 2) {
-                    A(last, n + 2) = (1 - vf) * dl / mix / s0;
-                    A(last, n + 3) = vf * dv / mix / s0;
-                } else {
-                    // ln D of each phase: d/d ln T = T dD/dT / D, d/d ln P = P dD/dP / D.
-                    const double dxdp = px.dpdd != 0 ? 1 / px.dpdd : 0,
-                                 dydp = py.dpdd != 0 ? 1 / py.dpdd : 0;
-                    A(last, iT()) = t * ((1 - vf) * px.dddt + vf * py.dddt) / mix / s0;
-                    A(last, iP()) = p * ((1 - vf) * dxdp + vf * dydp) / mix / s0;
-                }
-                break;
+        case 0:
+            if (i1 == 1) {
+                A(last, iP()) = 1 / s0;
+            } else {
+                A(last, iT()) = -t * ((1 - vf) * py.dpdt + vf * px.dpdt);
+                A(last, n + 2) = -vf * dl * px.dpdd;
+                A(last, n + 3) = -(1 - vf) * dv * py.dpdd;
             }
+            break;
+        case 1: A(last, iT()) = 1 / s0; break;
+        case 5:
+            if (i1 == 1) {
+                double pp = 0, e = 0, h = 0, ss = 0, cv = 0, cpx = 0, cpy = 0, w = 0, jt = 0;
+                PROPTD(t, dl, x, pp, e, h, ss, cv, cpx, w, jt);
+                PROPTD(t, dv, y, pp, e, h, ss, cv, cpy, w, jt);
+                // dS/dT at P is Cp/T; dS/dP at T is (dD/dT at P)/D^2.
+                A(last, iT()) = ((1 - vf) * cpx + vf * cpy) / s0;
+                A(last, iP()) = p * ((1 - vf) * px.dddt / (dl * dl) + vf * py.dddt / (dv * dv)) /
+                                s0;
+            }
+            break;
+        default: {
+            const double mix = (1 - vf) * dl + vf * dv;
+            if (i1 == 2) {
+                A(last, n + 2) = (1 - vf) * dl / mix / s0;
+                A(last, n + 3) = vf * dv / mix / s0;
+            } else {
+                // ln D of each phase: d/d ln T = T dD/dT / D, d/d ln P = P dD/dP / D.
+                const double dxdp = px.dpdd != 0 ? 1 / px.dpdd : 0,
+                             dydp = py.dpdd != 0 ? 1 / py.dpdd : 0;
+                A(last, iT()) = t * ((1 - vf) * px.dddt + vf * py.dddt) / mix / s0;
+                A(last, iP()) = p * ((1 - vf) * dxdp + vf * dydp) / mix / s0;
+            }
+            break;
+        }
         }
         bool identical = true;
         for (int i = 1; i <= n; ++i)
@@ -393,8 +385,10 @@ void SatgvRun::run() {
     }
     // A specified temperature or pressure is returned as given.
     t = i2 == 1 ? tgiven : SEXP9(u[iT()]);
-    if (i2 == 0) p = pgiven;
-    else if (i1 == 1) p = SEXP12(u[iP()]);
+    if (i2 == 0)
+        p = pgiven;
+    else if (i1 == 1)
+        p = SEXP12(u[iP()]);
     if (i1 == 1 && p <= 1e-10) {
         RECERR(kErrNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         return;
@@ -459,9 +453,8 @@ void KSPLIT(const double* z, double vf, const double* u, double* k, double* x, d
     }
 }
 
-void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double* x,
-              double* lnphi, double& d1, double& d2, double& d3, int& errcode,
-              std::string& errmsg) {
+void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double* x, double* lnphi,
+              double& d1, double& d2, double& d3, int& errcode, std::string& errmsg) {
     const int n = ncomp();
     for (int i = 1; i <= n; ++i) lnphi[i] = 1;
     clearErr(errcode, errmsg);
@@ -531,7 +524,7 @@ void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double*
         const double pz = d * r * t * zf;
         for (int i = 1; i <= n; ++i)
             dnadn[i] = (fu[i] > 0 && x[i] > 0 && pz > 0) ? std::log(fu[i] / (x[i] * pz)) + SLOG(zf)
-                                                        : 0;
+                                                         : 0;
     }
     for (int i = 1; i <= n; ++i) {
         if (mode == 1) {
@@ -590,8 +583,10 @@ void SATGV(double& t, double& p, const double* z, double vf, double d, int i1, i
         double h = 0, s = 0;
         int ec = 0;
         std::string em = blankText();
-        if (vf == 0) SATGUESS(1, sel, 0, 0, x, t, p, dl, h, s, dv, y, ec, em);
-        else SATGUESS(2, sel, 0, 0, y, t, p, dv, h, s, dl, x, ec, em);
+        if (vf == 0)
+            SATGUESS(1, sel, 0, 0, x, t, p, dl, h, s, dv, y, ec, em);
+        else
+            SATGUESS(2, sel, 0, 0, y, t, p, dv, h, s, dl, x, ec, em);
     }
     SatgvRun run{t, p, z, vf, d, i1, i2, dl, dv, x, y, errcode, errmsg};
     run.run();

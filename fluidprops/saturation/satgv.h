@@ -26,8 +26,7 @@ void KSPLIT(const double* z, double vf, const double* u, double* k, double* x, d
 // root of lower Gibbs energy); mode 3: D given, P = P(T, D) and lnphi is ln(f_i / x_i) in MPa.
 // flag (in/out) receives the phase identification; d1, d2, d3 dP/dD at T, dP/dT at D and
 // dD/dT at P for the Newton matrix. errcode 999 for D <= 0 on entry.
-void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double* x,
-              double* lnphi, double& d1, double& d2, double& d3, int& errcode,
-              std::string& errmsg);
+void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double* x, double* lnphi,
+              double& d1, double& d2, double& d3, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

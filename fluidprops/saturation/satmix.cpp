@@ -24,8 +24,8 @@ namespace {
 
 // Work data of the substitution iterations, overwritten by every call.
 struct SatmixArea {
-    RootStepWork satt;   // pressure records of SATT's iteration
-    RootStepWork satp;   // temperature records of SATP's iteration
+    RootStepWork satt;  // pressure records of SATT's iteration
+    RootStepWork satp;  // temperature records of SATP's iteration
     PerComp<double> ys{}, yprev{}, ffeed{}, finc{};
 };
 SatmixArea SATMIXWK;
@@ -89,7 +89,8 @@ void mixLnFugacity(double t, double d, const double* x, double* lnf, double* dd,
         if (!(x[i] > 0)) continue;
         const double h = std::min({1e-3, 0.5 * x[i], 0.5 * (1 - x[i])});
         if (!(h > 0)) continue;
-        const Moved p1 = moved(i, h), m1 = moved(i, -h), p2 = moved(i, h / 2), m2 = moved(i, -h / 2);
+        const Moved p1 = moved(i, h), m1 = moved(i, -h), p2 = moved(i, h / 2),
+                    m2 = moved(i, -h / 2);
         auto rich = [&](double Moved::*f) {
             const double c1 = (p1.*f - m1.*f) / (2 * h), c2 = (p2.*f - m2.*f) / h;
             return (4 * c2 - c1) / 3;
@@ -350,8 +351,8 @@ int satTMixture(double t, const double* z, int kph, int k, double tb, double pb,
     return 124;
 }
 
-int satPMixture(double p, const double* z, int kph, bool startT, double tb, double pb,
-                double db, double& t, double& dl, double& dv, double* x, double* y) {
+int satPMixture(double p, const double* z, int kph, bool startT, double tb, double pb, double db,
+                double& t, double& dl, double& dv, double* x, double* y) {
     if (!residualModelFor(z)) return 144;  // as in satTMixture
     const int n = ncomp();
     SatmixArea& wk = SATMIXWK;

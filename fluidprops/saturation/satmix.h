@@ -49,7 +49,7 @@ int satTMixture(double t, const double* z, int kph, int k, double tb, double pb,
 
 // SATP's own mixture iteration at p. startT: t holds the caller's start temperature and no
 // estimates are made. Returns 0 when found, else 141 (alike phases at or above pb) or 144.
-int satPMixture(double p, const double* z, int kph, bool startT, double tb, double pb,
-                double db, double& t, double& dl, double& dv, double* x, double* y);
+int satPMixture(double p, const double* z, int kph, bool startT, double tb, double pb, double db,
+                double& t, double& dl, double& dv, double* x, double* y);
 
 }  // namespace veltrix

@@ -141,8 +141,8 @@ void phaseDifferences(double t, double dl, double dv, const PhaseParts& l, const
 // Newton steps on T from the equality of the Gibbs energies (dG/dT = -S at constant P);
 // then a secant search over SATT just below the bounding temperature.
 // m: message text of the callees, each of which blanks it before use; never read.
-Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double db, double f,
-               int ks, double& t, double& dl, double& dv, double* x, double* y, std::string& m) {
+Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double db, double f, int ks,
+               double& t, double& dl, double& dv, double* x, double* y, std::string& m) {
     const FluidkArea& fk = FLUIDK;
     // A component of a system of its own (no mixture reducing entry behind REDPAR) described by
     // a Helmholtz equation, which leaves the gas constant alone: its reducing values and gas
@@ -232,8 +232,8 @@ double densityFactor(double ratio) { return ratio < 0.95 ? 1.3 : ratio < 0.99 ? 
 
 // The pure-fluid state from the curves fitted to the solver's states, held to the tests the
 // solver puts its own result to; false where the curves do not reach (the solver then runs).
-bool fromCurves(double p, const double* z, int icomp, double tb, double pb, double db,
-                double& t, double& dl, double& dv) {
+bool fromCurves(double p, const double* z, int icomp, double tb, double pb, double db, double& t,
+                double& dl, double& dv) {
     const SatCurves* curves = pureSatCurves(icomp, z);
     double tt = 0, l = 0, v = 0;
     if (curves == nullptr || !curves->atP(p, tt, l, v)) return false;
@@ -270,8 +270,13 @@ struct ScanRoute {
     bool operator==(const ScanRoute&) const = default;
 
     static ScanRoute current(int kv, double tb) {
-        return {kv, SATSTATE.satcore, SATSTATE.satnest, SATSTATE.splnbusy, splinesFitted(),
-                splinePmaxFail(), tb};
+        return {kv,
+                SATSTATE.satcore,
+                SATSTATE.satnest,
+                SATSTATE.splnbusy,
+                splinesFitted(),
+                splinePmaxFail(),
+                tb};
     }
 };
 
@@ -307,7 +312,8 @@ ScanLines& scanLines() {
 
 class SatTContinuation {
 public:
-    SatTContinuation(double p, const double* z, int kv, double tb) : p_(p), z_(z), kv_(kv), tb_(tb) {}
+    SatTContinuation(double p, const double* z, int kv, double tb)
+        : p_(p), z_(z), kv_(kv), tb_(tb) {}
 
     bool solve(double& t, double& dl, double& dv, double* x, double* y) {
         if (!(tb_ > 0)) return false;
@@ -425,9 +431,9 @@ private:
     PerComp<double> x_{}, y_{};
 };
 
-Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb,
-                  double db, double& t, double& dl, double& dv, double* x, double* y,
-                  int& errcode, std::string& errmsg) {
+Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb, double db,
+                  double& t, double& dl, double& dv, double* x, double* y, int& errcode,
+                  std::string& errmsg) {
     if (splinesFitted() == 1) {
         double tm = 0, pm = 0, dm = 0;
         int e = 0;
@@ -642,7 +648,8 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         }
         return Exit::Checked;
     }
-    if (keptMixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg) == Solve::Found)
+    if (keptMixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg) ==
+        Solve::Found)
         store();
     return Exit::Checked;
 }

@@ -61,12 +61,12 @@ bool startedCore(double p, const double* z, int kv, double& t, double& dl, doubl
 }
 
 // SATPSTART; h, where given, as the entry with it.
-void satpStart(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x, double* y,
-               double* h, int& errcode, std::string& errmsg) {
-    const bool eligible = (kph == 1 || kph == 2) && SATSTATE.satnest == 0 && SATSTATE.satcore == 0 &&
-                          SATSTATE.splnbusy == 0 && AGA8STATE.laga8 == 0 && ncomp() >= 2 &&
-                          PURECMP(z) == 0 && MIXSEL.mixtyp <= 1 && p > 0 && std::isfinite(p) &&
-                          usableStart(t, dl, dv, x, y);
+void satpStart(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
+               double* y, double* h, int& errcode, std::string& errmsg) {
+    const bool eligible = (kph == 1 || kph == 2) && SATSTATE.satnest == 0 &&
+                          SATSTATE.satcore == 0 && SATSTATE.splnbusy == 0 && AGA8STATE.laga8 == 0 &&
+                          ncomp() >= 2 && PURECMP(z) == 0 && MIXSEL.mixtyp <= 1 && p > 0 &&
+                          std::isfinite(p) && usableStart(t, dl, dv, x, y);
     if (eligible && !refuseInputs("SATP", {}, z)) {
         // SATP's own bound: no saturated state above the spline fit's greatest pressure.
         bool inRange = true;

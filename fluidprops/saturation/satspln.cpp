@@ -90,8 +90,8 @@ int classify(const SplndataArea& sd, int m, int n) {
 class Trace {
 public:
     Trace(double p0, double dstep, double dlim, double plim, const double* z)
-        : p0_(p0 > 0 ? p0 : 0.0001), d0_(dstep > 0 ? dstep : 0.1), dlim_(dlim), plim_(plim),
-          z_(z), n_(ncomp()) {}
+        : p0_(p0 > 0 ? p0 : 0.0001), d0_(dstep > 0 ? dstep : 0.1), dlim_(dlim), plim_(plim), z_(z),
+          n_(ncomp()) {}
 
     // Runs the whole trace and the fit; errcode 0, 355, 805 or a prerequisite's error.
     void run(int& errcode, std::string& errmsg);

@@ -192,8 +192,8 @@ double densityFactor(double ratio) { return ratio < 0.95 ? 1.5 : ratio < 0.99 ? 
 
 // The pure-fluid state from the curves fitted to the solver's states, held to the tests the
 // solver puts its own result to; false where the curves do not reach (the solver then runs).
-bool fromCurves(double t, const double* z, int icomp, double tb, double pb, double db,
-                double& p, double& dl, double& dv) {
+bool fromCurves(double t, const double* z, int icomp, double tb, double pb, double db, double& p,
+                double& dl, double& dv) {
     const SatCurves* curves = pureSatCurves(icomp, z);
     double l = 0, v = 0, pp = 0;
     if (curves == nullptr || !curves->atT(t, pp, l, v)) return false;

@@ -67,8 +67,8 @@ double heldEnthalpy(double t, double d, const double* w, const double* held) {
 }
 
 // Each phase's HOFTD enthalpy at the answer: over the orders its polish held, else HOFTD's own.
-void phaseEnthalpies(double t, double dl, double dv, const double* x, const double* y, const PhaseOrders& o,
-                     double& hl, double& hv) {
+void phaseEnthalpies(double t, double dl, double dv, const double* x, const double* y,
+                     const PhaseOrders& o, double& hl, double& hv) {
     if (o.hl)
         hl = heldEnthalpy(t, dl, x, o.l);
     else
@@ -158,7 +158,9 @@ enum class Iter { Converged, Failed };
 class Newton {
 public:
     Newton(Core& c, const Order& o)
-        : c_(c), o_(o), n_(o.n), m_(c.k == 0 ? 2 * o.n - 2 : c.k == kLeverH ? o.n + 1 : o.n) {}
+        : c_(c), o_(o), n_(o.n), m_(c.k == 0         ? 2 * o.n - 2
+                                    : c.k == kLeverH ? o.n + 1
+                                                     : o.n) {}
     Iter run(int kstart, int kst);
     // The kLever or kLeverH iteration from the start in c (T, densities and phases near the
     // answer, for kLeverH the quality too); false where it gives up, the state in c then not
@@ -343,7 +345,8 @@ bool Newton::numericDerivs(const double* w, double dens, int phase, PhaseDerivs&
     const int n = n_, cn = o_.c[n], nc = ncomp();
     // The phase whose composition is given (the liquid of a bubble point, the vapour of a dew
     // point) enters the system through its pressure or temperature derivative only.
-    const bool given = ((c_.k == 1 || c_.k == 3) && phase == 1) || ((c_.k == 2 || c_.k == 4) && phase == 2);
+    const bool given = ((c_.k == 1 || c_.k == 3) && phase == 1) ||
+                       ((c_.k == 2 || c_.k == 4) && phase == 2);
     PerComp<double> wp{}, wm{}, lp{}, lm{};
     for (int b = 1; b < n && !given; ++b) {
         const int cb = o_.c[b];
@@ -445,8 +448,7 @@ constexpr int kPressureIds[] = {ordId(0, 1), ordId(0, 2)};
 bool Newton::polishDensity(const double* w, double& dens, bool evaluated, double* held,
                            bool* formed) const {
     // Only the set whose side effects CHECKSTATE's held orders repeat (the gas constant of w).
-    bool setWide = held != nullptr && evaluated && PURECMP(w) == 0 &&
-                   MIXSEL.kfammix == kFamHMX;
+    bool setWide = held != nullptr && evaluated && PURECMP(w) == 0 && MIXSEL.kfammix == kFamHMX;
     const int nc = ncomp();
     for (int i = 1; setWide && i <= nc; ++i)
         setWide = !(w[i] > 1e-12) || MIXSEL.kfamk[i] == kFamFEQ;
@@ -488,11 +490,19 @@ Iter Newton::finalChecks(int code, const double* heldL, const double* heldV) {
     c_.dl = dlw_;
     c_.dv = dvw_;
     switch (c_.k) {
-        case 1: case 3: c_.q = 0; c_.d = c_.dl; break;
-        case 2: case 4: c_.q = 1; c_.d = c_.dv; break;
-        default:
-            if (c_.dl > 0 && c_.dv > 0) c_.d = 1 / ((1 - c_.q) / c_.dl + c_.q / c_.dv);
-            break;
+    case 1:
+    case 3:
+        c_.q = 0;
+        c_.d = c_.dl;
+        break;
+    case 2:
+    case 4:
+        c_.q = 1;
+        c_.d = c_.dv;
+        break;
+    default:
+        if (c_.dl > 0 && c_.dv > 0) c_.d = 1 / ((1 - c_.q) / c_.dl + c_.q / c_.dv);
+        break;
     }
     if (code <= 0) {
         if (c_.dv <= 0 || c_.dl <= 0 || c_.p <= 0) code = 151;
@@ -597,26 +607,27 @@ bool Newton::applyStep(std::array<double, kLd + 1>& d) {
             continue;
         }
         switch (k) {
-            case 0:
-                for (int i = 1; i <= ncomp(); ++i) {
-                    c_.x[i] = xn[i];
-                    c_.y[i] = yn[i];
-                }
-                c_.q = q;
-                c_.d = 1 / ((1 - q) / c_.dl + q / c_.dv);
-                break;
-            case 1: case 3:
-                for (int i = 1; i <= ncomp(); ++i) c_.y[i] = yn[i];
-                (k == 1 ? c_.p : c_.t) = k == 1 ? pn : tn;
-                c_.q = 0;
-                c_.d = c_.dl;
-                break;
-            default:
-                for (int i = 1; i <= ncomp(); ++i) c_.x[i] = xn[i];
-                (k == 2 ? c_.p : c_.t) = k == 2 ? pn : tn;
-                c_.q = 1;
-                c_.d = c_.dv;
-                break;
+        case 0:
+            for (int i = 1; i <= ncomp(); ++i) {
+                c_.x[i] = xn[i];
+                c_.y[i] = yn[i];
+            }
+            c_.q = q;
+            c_.d = 1 / ((1 - q) / c_.dl + q / c_.dv);
+            break;
+        case 1:
+        case 3:
+            for (int i = 1; i <= ncomp(); ++i) c_.y[i] = yn[i];
+            (k == 1 ? c_.p : c_.t) = k == 1 ? pn : tn;
+            c_.q = 0;
+            c_.d = c_.dl;
+            break;
+        default:
+            for (int i = 1; i <= ncomp(); ++i) c_.x[i] = xn[i];
+            (k == 2 ? c_.p : c_.t) = k == 2 ? pn : tn;
+            c_.q = 1;
+            c_.d = c_.dv;
+            break;
         }
         return true;
     }
@@ -660,7 +671,8 @@ bool Newton::jointPhase(bool vapour) {
     if (e != 0) return false;
     const DerivbufArea& db = DERIVBUF;
     // Only on the stable side of its own isotherm is the phase the root it was started from.
-    if (!(db.p > 0) || !(db.dpdd > 0) || !std::isfinite(db.p) || !std::isfinite(db.dpdd)) return false;
+    if (!(db.p > 0) || !(db.dpdd > 0) || !std::isfinite(db.p) || !std::isfinite(db.dpdd))
+        return false;
     PhaseDerivs& ph = vapour ? vap_ : liq_;
     copyPhase(o_, w, vapour, ph);
     Evaluated& v = vapour ? jv_ : jl_;
@@ -1085,18 +1097,24 @@ Iter Newton::runFull(int kstart, int kst) {
         int e = 0;
         if (!numV_) {
             PHIDERV(2, c_.t, dvw_, c_.y, dadn.data(), dnadn.data(), e, scratch_);
-            if (e == 191) numV_ = true;
-            else if (e > 0) return finalChecks(e);
-            else copyPhase(o_, c_.y, true, vap_);
+            if (e == 191)
+                numV_ = true;
+            else if (e > 0)
+                return finalChecks(e);
+            else
+                copyPhase(o_, c_.y, true, vap_);
         }
         if (numV_ && !numericBase(c_.y, dvw_, vap_)) return finalChecks(151);
         fv_ = 1;
         if (!liquidDensity()) return finalChecks(151);
         if (!numL_) {
             PHIDERV(2, c_.t, dlw_, c_.x, dadn.data(), dnadn.data(), e, scratch_);
-            if (e == 191) numL_ = true;
-            else if (e > 0) return finalChecks(e);
-            else copyPhase(o_, c_.x, false, liq_);
+            if (e == 191)
+                numL_ = true;
+            else if (e > 0)
+                return finalChecks(e);
+            else
+                copyPhase(o_, c_.x, false, liq_);
         }
         if (numL_ && !numericBase(c_.x, dlw_, liq_)) return finalChecks(151);
         fl_ = 1;
@@ -1276,8 +1294,9 @@ void solve(Core& c, int kstart) {
 
 
 // SATTP; hfeed, where given, as the entry with it.
-void sattp(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv,
-           double* x, double* y, double& q, double* hfeed, int& errcode, std::string& errmsg) {
+void sattp(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl,
+           double& dv, double* x, double* y, double& q, double* hfeed, int& errcode,
+           std::string& errmsg) {
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
     const long kabs = std::labs(static_cast<long>(iflash));
@@ -1311,13 +1330,14 @@ void sattp(double& t, double& p, const double* z, int iflash, int kstart, double
 
 }  // namespace
 
-void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv,
-           double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl,
+           double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
     sattp(t, p, z, iflash, kstart, d, dl, dv, x, y, q, nullptr, errcode, errmsg);
 }
 
-void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv,
-           double* x, double* y, double& q, double& hfeed, int& errcode, std::string& errmsg) {
+void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl,
+           double& dv, double* x, double* y, double& q, double& hfeed, int& errcode,
+           std::string& errmsg) {
     sattp(t, p, z, iflash, kstart, d, dl, dv, x, y, q, &hfeed, errcode, errmsg);
 }
 
@@ -1332,14 +1352,14 @@ struct LeverTarget {
 // The kLever and kLeverH entries' common part: the iteration on copies of the caller's start,
 // which it takes only where the iteration settles (false: 226 is the caller's to record); held
 // receives the orders the answer's checks read.
-bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, double& dl, double& dv, double* x,
-                double* y, double& q, PhaseOrders& held) {
+bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, double& dl, double& dv,
+                double* x, double* y, double& q, PhaseOrders& held) {
     const int n = ncomp();
     // Single components and the cubic mixing models have no joint iteration; nor has a call
     // nested in the core's own fall-backs or the spline fit.
-    bool found = n >= 2 && PURECMP(z) == 0 && MIXSEL.kfammix != kFamPR && MIXSEL.kfammix != kFamPR3 &&
-                 MIXSEL.mixtyp <= 1 && AGA8STATE.laga8 == 0 && SATSTATE.satnest == 0 &&
-                 SATSTATE.satcore == 0 && SATSTATE.splnbusy == 0 && p > 0;
+    bool found = n >= 2 && PURECMP(z) == 0 && MIXSEL.kfammix != kFamPR &&
+                 MIXSEL.kfammix != kFamPR3 && MIXSEL.mixtyp <= 1 && AGA8STATE.laga8 == 0 &&
+                 SATSTATE.satnest == 0 && SATSTATE.satcore == 0 && SATSTATE.splnbusy == 0 && p > 0;
     // The iteration works on copies: where it gives up, the caller's start stays as it was.
     double tt = t, pp = p, d = 0, l = dl, v = dv, qq = q;
     PerComp<double> xs{}, ys{};
@@ -1381,14 +1401,19 @@ bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, dou
 
 // PQSPLIT and PHSPLIT: the inputs' checks, the split, and where hl and hv are asked for and
 // the split is found, each phase's enthalpy at it (left as on entry otherwise).
-void leverEntry(double p, const double* z, const LeverTarget& in, double& t, double& dl, double& dv, double* x,
-                double* y, double& q, double* hl, double* hv, int& errcode, std::string& errmsg) {
+void leverEntry(double p, const double* z, const LeverTarget& in, double& t, double& dl, double& dv,
+                double* x, double* y, double& q, double* hl, double* hv, int& errcode,
+                std::string& errmsg) {
     const bool enthalpy = in.k == kLeverH;
     const char* name = enthalpy ? "PHSPLIT" : "PQSPLIT";
     const bool refused =
-        enthalpy ? refuseInputs(name, {{"P", p}, {"T", t, InputRule::Temperature}, {"h", in.ht}, {"span", in.hspan}},
-                                z, errcode, errmsg)
-                 : refuseInputs(name, {{"P", p}, {"T", t, InputRule::Temperature}, {"q", in.qv}}, z, errcode, errmsg);
+        enthalpy
+            ? refuseInputs(
+                  name,
+                  {{"P", p}, {"T", t, InputRule::Temperature}, {"h", in.ht}, {"span", in.hspan}}, z,
+                  errcode, errmsg)
+            : refuseInputs(name, {{"P", p}, {"T", t, InputRule::Temperature}, {"q", in.qv}}, z,
+                           errcode, errmsg);
     if (refused) {
         setNotSet(dl, dv, q);
         clearCompositions(x, y);
@@ -1412,22 +1437,27 @@ void leverEntry(double p, const double* z, const LeverTarget& in, double& t, dou
 
 void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
              double* x, double* y, double& q, int& errcode, std::string& errmsg) {
-    leverEntry(p, z, LeverTarget{kLever, kq, qv}, t, dl, dv, x, y, q, nullptr, nullptr, errcode, errmsg);
+    leverEntry(p, z, LeverTarget{kLever, kq, qv}, t, dl, dv, x, y, q, nullptr, nullptr, errcode,
+               errmsg);
 }
 
 void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
-             double* x, double* y, double& q, double& hl, double& hv, int& errcode, std::string& errmsg) {
+             double* x, double* y, double& q, double& hl, double& hv, int& errcode,
+             std::string& errmsg) {
     leverEntry(p, z, LeverTarget{kLever, kq, qv}, t, dl, dv, x, y, q, &hl, &hv, errcode, errmsg);
 }
 
 void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
              double* x, double* y, double& q, int& errcode, std::string& errmsg) {
-    leverEntry(p, z, LeverTarget{kLeverH, 0, 0, h, hspan}, t, dl, dv, x, y, q, nullptr, nullptr, errcode, errmsg);
+    leverEntry(p, z, LeverTarget{kLeverH, 0, 0, h, hspan}, t, dl, dv, x, y, q, nullptr, nullptr,
+               errcode, errmsg);
 }
 
 void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
-             double* x, double* y, double& q, double& hl, double& hv, int& errcode, std::string& errmsg) {
-    leverEntry(p, z, LeverTarget{kLeverH, 0, 0, h, hspan}, t, dl, dv, x, y, q, &hl, &hv, errcode, errmsg);
+             double* x, double* y, double& q, double& hl, double& hv, int& errcode,
+             std::string& errmsg) {
+    leverEntry(p, z, LeverTarget{kLeverH, 0, 0, h, hspan}, t, dl, dv, x, y, q, &hl, &hv, errcode,
+               errmsg);
 }
 
 }  // namespace veltrix

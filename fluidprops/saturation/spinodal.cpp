@@ -18,8 +18,7 @@ namespace {
 
 // Bounded Newton iteration on dP/dD = 0 from the saturated density of the side; the liquid
 // spinodal is approached from above, the vapour spinodal from below.
-void spinodal(bool liq, double t, const double* z, double& d, int& errcode,
-              std::string& errmsg) {
+void spinodal(bool liq, double t, const double* z, double& d, int& errcode, std::string& errmsg) {
     const char* name = liq ? "LIQSPNDL" : "VAPSPNDL";
     {
         ErrQuiet quiet;
@@ -41,12 +40,11 @@ void spinodal(bool liq, double t, const double* z, double& d, int& errcode,
         if (iterate) {
             PerComp<double> wi{};
             double tg = t, pg = 0, df = d, hg = 0, sg = 0, di = 0;
-            SATGUESS(liq ? 1 : 2, 1, 0, 0, z, tg, pg, df, hg, sg, di, wi.data(), errcode,
-                     errmsg);
+            SATGUESS(liq ? 1 : 2, 1, 0, 0, z, tg, pg, df, hg, sg, di, wi.data(), errcode, errmsg);
             d = df;
 
             double dprev = d, s = liq ? 10.0 : -1.0, dlow = 0, dhigh = 1000, tol = 1e-8;
-            for (int k = 1;; ) {
+            for (int k = 1;;) {
                 if (d <= 0) {
                     RECERR(kErrSpinodalNoConvergence, 0, name, " ", t, 0, 0, errcode, errmsg);
                     check = false;

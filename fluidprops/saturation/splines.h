@@ -23,8 +23,7 @@ void SPLNSET(int n, const double* x, const double* y, double* y2);
 // Tridiagonal system of order n: b main diagonal, c super-diagonal (c[i] multiplies u[i+1] in
 // equation i), a sub-diagonal (a[i] multiplies u[i] in equation i+1), d right-hand side.
 // A zero pivot gives zeros instead of a division.
-void TRISOLV(int n, const double* b, const double* c, const double* a, const double* d,
-             double* u);
+void TRISOLV(int n, const double* b, const double* c, const double* a, const double* d, double* u);
 // Prediction of the next trace point at bulk density d from the k stored nodes ending at node
 // m - back (clamped to the stored nodes). mode 1: t only; 2: t and p; other: also dinc and x.
 // x (1-based) holds the previous incipient composition on entry.

@@ -236,8 +236,10 @@ void searchRoot(int j, int mode, const double* z, double target, double& d, int&
     const bool direct = validQuantity(j) && mode >= 0 && mode <= 2;
     auto F = [&](double x) {
         double v = 0;
-        if (direct) v = evalQuantity(sd, m, j, mode, x);
-        else SPLNEVAL(j, mode, z, x, v, errcode, errmsg);
+        if (direct)
+            v = evalQuantity(sd, m, j, mode, x);
+        else
+            SPLNEVAL(j, mode, z, x, v, errcode, errmsg);
         return v - target;
     };
     double dprev = d, fprev = F(d), x = d + 0.1;
@@ -313,7 +315,7 @@ void searchRoot(int j, int mode, const double* z, double target, double& d, int&
         d = x;
         return;
     }
-    for (int k = 0;; ) {
+    for (int k = 0;;) {
         const double r = F(x);
         double v = 0;
         if (fneg < r && r < 0) {

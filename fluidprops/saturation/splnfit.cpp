@@ -14,8 +14,8 @@ namespace veltrix {
 namespace {
 
 // Forward elimination and back substitution over 0-based arrays; cp, dp are scratch.
-void eliminate(int n, const double* b, const double* c, const double* a, const double* d,
-               double* u, double* cp, double* dp) {
+void eliminate(int n, const double* b, const double* c, const double* a, const double* d, double* u,
+               double* cp, double* dp) {
     if (n < 1) return;
     cp[0] = b[0] == 0 ? 0.0 : c[0] / b[0];
     dp[0] = b[0] == 0 ? 0.0 : d[0] / b[0];
@@ -34,8 +34,7 @@ void eliminate(int n, const double* b, const double* c, const double* a, const d
 
 }  // namespace
 
-void TRISOLV(int n, const double* b, const double* c, const double* a, const double* d,
-             double* u) {
+void TRISOLV(int n, const double* b, const double* c, const double* a, const double* d, double* u) {
     n = std::min(n, kSplnWork);
     std::array<double, kSplnWork> cp, dp;
     eliminate(n, b, c, a, d, u, cp.data(), dp.data());

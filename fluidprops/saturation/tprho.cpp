@@ -51,8 +51,7 @@ double tryDensity(int i, double db, bool super, bool liquid) {
 }
 
 void bracketSearch(double t, double p, const double* x, int j, double* xrec, double* frec,
-                   double& b, double tc, double dc, int& count, bool& negknown,
-                   bool& posknown) {
+                   double& b, double tc, double dc, int& count, bool& negknown, bool& posknown) {
     if (negknown && posknown) return;
     const bool liquid = j == 1;
     const bool super = t > tc - 1e-6;
@@ -221,16 +220,15 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
                 // Newton in ln P: the vapour isotherm is nearly linear there.
                 const double g = p1 / pd;
                 const double dl = lnp - std::log(pd);
-                const double s0 =
-                    (1 / d) * dl / (g + 0.5 * pd * dl * (((1 / d) * p1 + p2) / pd - g * g) / p1);
+                const double s0 = (1 / d) * dl /
+                                  (g + 0.5 * pd * dl * (((1 / d) * p1 + p2) / pd - g * g) / p1);
                 s = s0;
                 if (std::fabs(s0) > 1) s = dl * pd / (p1 * d);
                 if (std::fabs(s) > 2 * std::fabs(s0)) s = 2 * s0;
                 if (std::fabs(s) > 25) s = 1e-6;
             }
             b -= s;
-            if (std::fabs(w.f[3]) < 1e-10 && std::fabs(w.f[4]) < 1e-10 && std::fabs(s) < tol)
-                s = 0;
+            if (std::fabs(w.f[3]) < 1e-10 && std::fabs(w.f[4]) < 1e-10 && std::fabs(s) < tol) s = 0;
             if (std::fabs(s) / std::max(std::fabs(b), 1.0) < 1e-4 * tol && n > 1 &&
                 std::fabs(p - pd) < 0.001) {
                 h = std::exp(-b);
@@ -247,8 +245,8 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
             ROOTSTEP(6, 0, 0, w.x.data(), w.f.data(), b, n, w.count, w.negknown, w.posknown);
         } else if (n > 4 || b < -5 || b > 10 || p1 <= 0) {
             if (!both && t < 1.5 * tc && p > pc() / 5 && p < 5 * pc())
-                bracketSearch(t, p, x, j, w.x.data(), w.f.data(), b, tc, dc, w.count,
-                              w.negknown, w.posknown);
+                bracketSearch(t, p, x, j, w.x.data(), w.f.data(), b, tc, dc, w.count, w.negknown,
+                              w.posknown);
             if (b < -5) b /= 2;
             if (b < -5) b /= 5;
         }
@@ -340,14 +338,14 @@ void TPRHO(double t, double p, const double* x, int kph, double& d, int& errcode
     TPRHO(t, p, x, kph, 0, d, errcode, errmsg);
 }
 
-void RHOBRACK(double t, double p, const double* x, int j, double* xrec, double* frec,
-              double& b, double tc, double dc, bool& negknown, bool& posknown) {
+void RHOBRACK(double t, double p, const double* x, int j, double* xrec, double* frec, double& b,
+              double tc, double dc, bool& negknown, bool& posknown) {
     int count = 0;
     bracketSearch(t, p, x, j, xrec, frec, b, tc, dc, count, negknown, posknown);
 }
 
-void TPRHOB(double t, double p, double dlow, double dhigh, const double* x, double& d,
-            int& errcode, std::string& errmsg) {
+void TPRHOB(double t, double p, double dlow, double dhigh, const double* x, double& d, int& errcode,
+            std::string& errmsg) {
     errcode = 0;
     blank(errmsg);
     if (dlow > dhigh) SWAPD(dlow, dhigh);

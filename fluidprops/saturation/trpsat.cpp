@@ -14,8 +14,8 @@ namespace {
 // The bubble point at 0.72 Tc of the current composition, computed once. Valid while d72l
 // is at least 1e-8; cleared by the state reset (clearTrpsatCache).
 struct D72CacheArea {
-    double d72l = 0;  // saturated-liquid density
-    double d72v = 0;  // vapour density (of the dew point for a pseudo-pure component)
+    double d72l = 0;        // saturated-liquid density
+    double d72v = 0;        // vapour density (of the dew point for a pseudo-pure component)
     std::uint64_t gen = 0;  // generation the point belongs to
 };
 D72CacheArea D72CACHE;
@@ -41,8 +41,8 @@ bool pseudoPure(int icomp) { return icomp >= 0 && icomp <= kMaxComp && MIXSEL.lp
 
 }  // namespace
 
-void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& dl,
-            double& dv, int& errcode, std::string& errmsg) {
+void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& dl, double& dv,
+            int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     const bool comp = icomp >= 1 && icomp <= kMaxComp;
     if (comp) {
@@ -86,7 +86,8 @@ void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& 
                 f.dtpv[icomp] = kFailed;
             } else {
                 f.dtpv[icomp] = d2;
-                if (pseudoPure(icomp)) SATT(t, z, 1, pt, d1, d2, x.data(), y.data(), errcode, errmsg);
+                if (pseudoPure(icomp))
+                    SATT(t, z, 1, pt, d1, d2, x.data(), y.data(), errcode, errmsg);
                 f.dtpn[icomp] = d1;
                 f.ptpn[icomp] = pt;
             }

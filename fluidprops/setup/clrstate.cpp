@@ -46,7 +46,7 @@ void CLRSTATE(int level) {
     resetTdfl2();
     resetSatgv();
     clearCp0Cache();
-    clearSatState();   // saturation cache and the solvers' re-entry words
+    clearSatState();  // saturation cache and the solvers' re-entry words
     clearTrpsatCache();
     clearSathMax();
     clearSatsMax();

@@ -108,11 +108,13 @@ void lastGroup(const std::string& hn, int v, int& k, int& errcode, std::string& 
                     c.credCp0[i] = f.lrall != 0 ? c.credCp0std[i] : c.credCp0file[i];
             } else if (v == 1) {
                 for (int i = 1; i <= kMaxSlot; ++i) fk.reos[i] = kRDefault;
-                for (int i = 1; i <= MIXSEL.numcomp && i <= kMaxComp; ++i) c.credCp0[i] = c.credCp0std[i];
+                for (int i = 1; i <= MIXSEL.numcomp && i <= kMaxComp; ++i)
+                    c.credCp0[i] = c.credCp0std[i];
             } else if (v == 2) {
                 f.lrcommon = f.lrall = 0;
                 for (int i = 1; i <= kMaxSlot; ++i) fk.reos[i] = fk.rfile[i];
-                for (int i = 1; i <= MIXSEL.numcomp && i <= kMaxComp; ++i) c.credCp0[i] = c.credCp0file[i];
+                for (int i = 1; i <= MIXSEL.numcomp && i <= kMaxComp; ++i)
+                    c.credCp0[i] = c.credCp0file[i];
             }
         }
         k = (f.lrcommon != 0 && f.lrall != 0) ? 1 : (f.lrcommon == 0 && f.lrall == 0) ? 2 : 0;
@@ -128,8 +130,10 @@ void lastGroup(const std::string& hn, int v, int& k, int& errcode, std::string& 
         k = (AGA8STATE.laga8 != 0 || (v == 1 && MIXSEL.numcomp == 0)) ? 1 : 0;
     }
     if (all || hn == "GERG 2008" || hn == "GERG") {
-        if (v == 0 || all) GERG08(0, errcode, errmsg);
-        else if (v == 1) GERG08(1, errcode, errmsg);
+        if (v == 0 || all)
+            GERG08(0, errcode, errmsg);
+        else if (v == 1)
+            GERG08(1, errcode, errmsg);
         k = SETUPAREA.igerg08;
     }
     if (all || hn == "CALORIE") {
@@ -160,9 +164,12 @@ void FLAGS(std::string_view name, int value, int& result, int& errcode, std::str
 
     if (hn == "RETURN ERRORS") {
         int& d = ERRSTATE.ierrdepth;
-        if (v == 0) d = 0;
-        else if (v == 1) d = -1000;
-        else if (v == 2) d = 1000;
+        if (v == 0)
+            d = 0;
+        else if (v == 1)
+            d = -1000;
+        else if (v == 2)
+            d = 1000;
         k = (v >= 0 && v <= 2) ? v : d < 0 ? 1 : d >= 100 ? 2 : 0;
     } else if (hn == "WRITE ERRORS") {
         if (v >= -9 && v <= 9) f.iwriteerr = v;
@@ -185,8 +192,10 @@ void FLAGS(std::string_view name, int value, int& result, int& errcode, std::str
         k = f.ipx0;
     } else if (hn == "SKIP SETREF") {
         if (v >= 0) {
-            if (v == 0) f.lskipref = 0;
-            else if (v == 1) f.lskipref = -1;
+            if (v == 0)
+                f.lskipref = 0;
+            else if (v == 1)
+                f.lskipref = -1;
             st.needsetup = 1;
         }
         if (f.lskipref != 0) fixedReferenceValues();
@@ -199,8 +208,10 @@ void FLAGS(std::string_view name, int value, int& result, int& errcode, std::str
         k = f.imixref;
     } else if (hn == "SKIP ECS") {
         if (v >= 0) {
-            if (v == 0) f.lskipecs = 0;
-            else if (v == 1) f.lskipecs = -1;
+            if (v == 0)
+                f.lskipecs = 0;
+            else if (v == 1)
+                f.lskipecs = -1;
             st.needsetup = 1;
         }
         k = f.lskipecs != 0 ? 1 : 0;
@@ -230,8 +241,10 @@ void FLAGS(std::string_view name, int value, int& result, int& errcode, std::str
         if (v >= 0 && v <= MIXSEL.numcomp) SELPURE(v);
         k = MIXSEL.ipure;
     } else if (hn == "COMPONENT NUMBER" || hn == "NC") {
-        if (v == 0) MIXSEL.numcomp = 0;
-        else if (v >= 1 && v <= kMaxComp) NCSET(v);
+        if (v == 0)
+            MIXSEL.numcomp = 0;
+        else if (v >= 1 && v <= kMaxComp)
+            NCSET(v);
         k = MIXSEL.numcomp;
     } else if (hn == "PENG-ROBINSON" || hn == "PR") {
         if (v >= 0 && v <= 3) {

@@ -7,6 +7,4 @@
 #include <string_view>
 #include <vector>
 
-namespace veltrix {
-
-}  // namespace veltrix
+namespace veltrix {}  // namespace veltrix

@@ -72,9 +72,8 @@ bool sameLongText(const std::string& lng, std::string_view s) {
 
 }  // namespace
 
-void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massflag,
-                     int& mixfileflag, int& newflag, int& ncomp, double* x, int& errcode,
-                     std::string& errmsg) {
+void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massflag, int& mixfileflag,
+                     int& newflag, int& ncomp, double* x, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     StrpathArea& sp = STRPATH;
     // The string without its trailing blanks: the padded 10000-character form is compared

@@ -252,8 +252,10 @@ void LOADPAIRS(int& errcode, std::string& errmsg) {
             b.imatch[i][j] = kind;
             b.iorder[i][j] = kind % 2 == 0 ? 1 : 0;
             b.hpairref[static_cast<std::size_t>(pairNumber(i, j, n))] = fixlen(b.rec[k].href);
-            if (kind <= 2) loadBlocks(i, j, k);
-            else alternative = true;
+            if (kind <= 2)
+                loadBlocks(i, j, k);
+            else
+                alternative = true;
             loadRecord(i, j, k);
         }
     }

@@ -87,14 +87,15 @@ void SETFLUIDS(std::string_view fluidstr, int& errcode) {
     SPLITNMS(kMaxComp, given(fluidstr).substr(0, kLongTextLen), ";*#|", count, names, code, rest);
     std::string errmsg;
     if (count >= 1 && count <= kMaxComp && code <= 100) {
-        SETUP(count, std::vector<std::string>(names.begin(), names.begin() + count), "HMX.BNC", "   ",
-              errcode, errmsg);
+        SETUP(count, std::vector<std::string>(names.begin(), names.begin() + count), "HMX.BNC",
+              "   ", errcode, errmsg);
         return;
     }
     clearErr(errcode, errmsg);
-    if (code > 100) RECERR(kErrFluidNameCount, -1, "SETFLUIDS", rtrim(rest), 0, 0, 0, errcode,
-                           errmsg);
-    else RECERR(kErrFluidNameCount, count, "SETFLUIDS", "", 0, 0, 0, errcode, errmsg);
+    if (code > 100)
+        RECERR(kErrFluidNameCount, -1, "SETFLUIDS", rtrim(rest), 0, 0, 0, errcode, errmsg);
+    else
+        RECERR(kErrFluidNameCount, count, "SETFLUIDS", "", 0, 0, 0, errcode, errmsg);
 }
 
 void SETMIX(std::string_view mixname, std::string& bncfile, std::string_view refcode, int& count,

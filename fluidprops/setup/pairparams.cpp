@@ -67,7 +67,8 @@ const MxmModel* definition(const std::string& code) {
     const BncpairsArea& bp = BNCPAIRS;
     const int nm = std::clamp(bp.nmxm, 0, kMaxMxm);
     for (int m = 1; m <= nm; ++m)
-        if (fixlen(bp.mxm[static_cast<std::size_t>(m)].hcode, 3) == code) return &bp.mxm[static_cast<std::size_t>(m)];
+        if (fixlen(bp.mxm[static_cast<std::size_t>(m)].hcode, 3) == code)
+            return &bp.mxm[static_cast<std::size_t>(m)];
     return nullptr;
 }
 
@@ -106,7 +107,8 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
         c.pairset = true;
         for (int m = 1; m <= 6; ++m) {
             c.fprkij[m][comp1][comp2] = c.fprkij[m][comp2][comp1] = params[m - 1];
-            if (LIBFLAGS.ikijzero == 0) c.kij[m][comp1][comp2] = c.kij[m][comp2][comp1] = params[m - 1];
+            if (LIBFLAGS.ikijzero == 0)
+                c.kij[m][comp1][comp2] = c.kij[m][comp2][comp1] = params[m - 1];
         }
         return;
     }
@@ -133,9 +135,9 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
             P[m] = 1;
         }
     }
-    bp.hpairref[static_cast<std::size_t>(pairNumber(a, b, n))] =
-        fixlen("The binary parameter(s) for (" + shortName(a) + "+" + shortName(b) +
-               ") have been modified from their original values.");
+    bp.hpairref[static_cast<std::size_t>(pairNumber(a, b, n))] = fixlen(
+        "The binary parameter(s) for (" + shortName(a) + "+" + shortName(b) +
+        ") have been modified from their original values.");
     if (fixlen(bp.hmodel[a][b], 3) != code) newModel(a, b, code);
     PAIRCONST();
 }
@@ -175,7 +177,8 @@ void GETKTV(int comp1, int comp2, std::string& paircode, double* params, std::st
     const MxmModel& d = bp.mxm[static_cast<std::size_t>(dm)];
     modeltext = fixlen(fixlen(d.htext, 254));
     for (int m = 1; m <= 6; ++m) {
-        paramnames[static_cast<std::size_t>(m - 1)] = fixlen(d.hpname[static_cast<std::size_t>(m)], 8);
+        paramnames[static_cast<std::size_t>(m - 1)] = fixlen(d.hpname[static_cast<std::size_t>(m)],
+                                                             8);
         params[m - 1] = bp.p[a][b][m];
     }
     const int rule = bp.irule[a][b];
@@ -194,7 +197,8 @@ void GETFIJ(std::string_view modelcode, double* params, std::array<std::string, 
     }
     modeltext = fixlen(d->htext);
     for (int m = 1; m <= 6; ++m) {
-        paramnames[static_cast<std::size_t>(m - 1)] = fixlen(d->hpname[static_cast<std::size_t>(m)], 8);
+        paramnames[static_cast<std::size_t>(m - 1)] = fixlen(d->hpname[static_cast<std::size_t>(m)],
+                                                             8);
         params[m - 1] = d->pdef[m];
     }
 }
@@ -204,7 +208,8 @@ void PAIRORDER(int comp1, int comp2, std::string& hash1, std::string& hash2, int
     clearErr(errcode, errmsg);
     order = 1;
     auto hash = [](int i) {
-        return i >= 1 && i <= kMaxComp ? fixlen(FLDINFO.hhash[static_cast<std::size_t>(i)], 10) : blankText(10);
+        return i >= 1 && i <= kMaxComp ? fixlen(FLDINFO.hhash[static_cast<std::size_t>(i)], 10)
+                                       : blankText(10);
     };
     hash1 = hash(comp1);
     hash2 = hash(comp2);
@@ -212,8 +217,10 @@ void PAIRORDER(int comp1, int comp2, std::string& hash1, std::string& hash2, int
         refuseComponent("PAIRORDER", comp2, errcode, errmsg))
         return;
     const BncpairsArea& bp = BNCPAIRS;
-    if (comp1 > comp2) order = bp.iorder[comp2][comp1];
-    else if (comp1 < comp2) order = 1 - bp.iorder[comp1][comp2];
+    if (comp1 > comp2)
+        order = bp.iorder[comp2][comp1];
+    else if (comp1 < comp2)
+        order = 1 - bp.iorder[comp1][comp2];
 }
 
 }  // namespace veltrix

@@ -27,7 +27,7 @@ namespace veltrix {
 namespace {
 
 constexpr double kSame = 1e-10;
-constexpr double kPatm = 101.325;       // kPa, the normal boiling point's pressure
+constexpr double kPatm = 101.325;  // kPa, the normal boiling point's pressure
 constexpr double kIirT = 273.15, kAshT = 233.15;
 constexpr double kOtherT = 298.15;      // K, point of a code without a saturation condition
 constexpr double kOtherP = 1;           // kPa
@@ -111,11 +111,15 @@ int rangeWarning(int i, const std::string& cc, int& e, std::string& m) {
     int n = 0;
     double v1 = 0, v2 = 0;
     if (cc == "IIR") {
-        if (tmin > kIirT) n = kWarnRefIirTmin, v1 = tmin;
-        else if (tc < kIirT + 1) n = kWarnRefIirTcrit, v1 = tc;
+        if (tmin > kIirT)
+            n = kWarnRefIirTmin, v1 = tmin;
+        else if (tc < kIirT + 1)
+            n = kWarnRefIirTcrit, v1 = tc;
     } else if (cc == "ASH") {
-        if (tmin > kAshT) n = kWarnRefAshTmin, v1 = tmin;
-        else if (tc < kAshT + 1) n = kWarnRefAshTcrit, v1 = tc;
+        if (tmin > kAshT)
+            n = kWarnRefAshTmin, v1 = tmin;
+        else if (tc < kAshT + 1)
+            n = kWarnRefAshTcrit, v1 = tc;
     } else if (cc == "NBP") {
         if (tmin > FLUIDK.tnbp[i]) n = kWarnRefNbpTmin, v1 = tmin, v2 = FLUIDK.tnbp[i];
     }
@@ -256,13 +260,15 @@ MixPoint mixturePoint(const Call& c, const Comp& xr, int& e, std::string& m) {
         MODLIMS("EOS", xr.data(), tmin, tmax, dmax, pmax);
         if (!(pt.t >= tmin && pt.t <= tmax)) {
             pt.t = 0;
-            for (int i = 1; i <= ncomp(); ++i) pt.t += xr[static_cast<std::size_t>(i)] * REFSTATE.tref[i];
+            for (int i = 1; i <= ncomp(); ++i)
+                pt.t += xr[static_cast<std::size_t>(i)] * REFSTATE.tref[i];
         }
     }
     if (pt.p >= 0) {
         if (pt.t >= 1) {
             double q = 0, u = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
-            TPFLSH(pt.t, pt.p, xr.data(), pt.d, dl, dv, x.data(), y.data(), q, u, h, s, cv, cp, w, e, m);
+            TPFLSH(pt.t, pt.p, xr.data(), pt.d, dl, dv, x.data(), y.data(), q, u, h, s, cv, cp, w,
+                   e, m);
         } else {
             pt.d = 1e-10;
         }
@@ -299,9 +305,8 @@ void mixtureReference(const Call& c, int& errcode, std::string& errmsg) {
 }
 
 // variant: the form without the mixture reference (mixflag 1 throughout).
-void setReference(std::string_view refcode, int mixflag, const double* xref, double h0,
-                  double s0, double t0, double p0, bool variant, int& errcode,
-                  std::string& errmsg) {
+void setReference(std::string_view refcode, int mixflag, const double* xref, double h0, double s0,
+                  double t0, double p0, bool variant, int& errcode, std::string& errmsg) {
     RefstateArea& r = REFSTATE;
     clearErr(errcode, errmsg);
     Call c;
@@ -323,15 +328,17 @@ void setReference(std::string_view refcode, int mixflag, const double* xref, dou
 
     const bool sameCode = c.code == fixlen(LASTSETUP.refcode, 3);
     const bool sameOt = sameOtValues(c);
-    const bool sameMix = variant ? r.mixflaglast == 1
-                                 : c.mixflag == r.mixflaglast && (c.mixflag != 2 || sameComposition(c));
+    const bool sameMix = variant
+                             ? r.mixflaglast == 1
+                             : c.mixflag == r.mixflaglast && (c.mixflag != 2 || sameComposition(c));
     if (sameCode && sameOt && sameMix && r.ldone == 1) {
         r.refstat = -1;
         return;
     }
 
     const int n = ncomp();
-    if (c.code.substr(0, 2) == "NA" || (c.code == "DEF" && n == 1 && defaultCode(1).substr(0, 2) == "NA")) {
+    if (c.code.substr(0, 2) == "NA" ||
+        (c.code == "DEF" && n == 1 && defaultCode(1).substr(0, 2) == "NA")) {
         for (int i = 1; i <= kMaxComp; ++i) {
             r.hoff[i] = r.soff[i] = 0;
             // A point never set gets one, so the ideal-gas logarithm stays finite.

@@ -44,7 +44,9 @@ const std::string kNul = "NUL";
 const std::string kZrf = "ZRF";
 
 std::string code3(std::string_view s) { return fixlen(TRIMUP(s), 3); }
-bool startsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+bool startsWith(std::string_view s, std::string_view head) {
+    return s.substr(0, head.size()) == head;
+}
 // A name as the caller meant it: texts from outside end at their first NUL.
 std::string_view given(std::string_view s) { return s.substr(0, s.find('\0')); }
 // A recorded code matches when it is the same or the default that takes what the file has.
@@ -66,8 +68,8 @@ void abandonSetup() {
 }
 
 // Names go into 255-character tables; a longer name would be cut into another file's name.
-bool namesFit(int nc, const std::vector<std::string>& files, std::string_view bncfile,
-              int& errcode, std::string& errmsg) {
+bool namesFit(int nc, const std::vector<std::string>& files, std::string_view bncfile, int& errcode,
+              std::string& errmsg) {
     for (int i = 1; i <= nc && i <= static_cast<int>(files.size()); ++i) {
         const std::string_view name = rtrim(given(files[i - 1]));
         if (name.size() > kTextLen) {
@@ -199,8 +201,10 @@ void mixtureTransport(int nc) {
     MixselArea& m = MIXSEL;
     const ModcodesArea& c = MODCODES;
     auto pick = [nc](std::string& code, const std::string& own, const char* mix, bool forceMix) {
-        if (fixlen(code, 3) == kZrf) code = nc == 1 ? fixlen(own, 3) : std::string(mix);
-        else if (forceMix && nc > 1 && fixlen(code, 3) != mix) code = mix;
+        if (fixlen(code, 3) == kZrf)
+            code = nc == 1 ? fixlen(own, 3) : std::string(mix);
+        else if (forceMix && nc > 1 && fixlen(code, 3) != mix)
+            code = mix;
     };
     pick(m.hmxeta, c.eta[1], "ECS", true);
     pick(m.hmxtcx, c.tcx[1], "ECS", true);
@@ -210,8 +214,8 @@ void mixtureTransport(int nc) {
 
 void setNames(int nc, const PerComp<std::string>& names) {
     ModcodesArea& c = MODCODES;
-    for (auto* t : {&c.teos, &c.tcp0, &c.teta, &c.tvsk, &c.ttcx, &c.ttkk, &c.tstn, &c.tde,
-                    &c.tmlt, &c.tsbl, &c.tps, &c.tpl, &c.tdl, &c.tdv})
+    for (auto* t : {&c.teos, &c.tcp0, &c.teta, &c.tvsk, &c.ttcx, &c.ttkk, &c.tstn, &c.tde, &c.tmlt,
+                    &c.tsbl, &c.tps, &c.tpl, &c.tdl, &c.tdv})
         t->fill(fixlen(kNul));
     for (auto* t : {&c.tetaRef, &c.ttcxRef, &c.ttkkRef}) t->fill(fixlen(kNul));
     for (int i = 1; i <= kMaxSlot; ++i) FLDFILES.hfldname[i] = fixlen(kNul);
@@ -299,7 +303,8 @@ FileStamp fileStamp(std::string_view path) {
     std::uintmax_t size = 0;
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {
         const std::streamsize n = in.gcount();
-        for (std::streamsize k = 0; k < n; ++k) h = (h ^ static_cast<unsigned char>(buf[k])) * 1099511628211ULL;
+        for (std::streamsize k = 0; k < n; ++k)
+            h = (h ^ static_cast<unsigned char>(buf[k])) * 1099511628211ULL;
         size += static_cast<std::uintmax_t>(n);
     }
     s.readable = !in.bad();
@@ -342,7 +347,8 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
     const int n = std::clamp(nc, 0, kMaxComp);
     PerComp<std::string> names;
     names.fill(blankText());
-    for (int i = 1; i <= n && i <= static_cast<int>(files.size()); ++i) names[i] = fixlen(given(files[i - 1]));
+    for (int i = 1; i <= n && i <= static_cast<int>(files.size()); ++i)
+        names[i] = fixlen(given(files[i - 1]));
     std::string bnc = fixlen(given(bncfile));
     FLDPATH.callerNames.clear();
     for (int i = 1; i <= n; ++i)
@@ -358,7 +364,8 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
     CLRSTATE(0);
     if (st.lmodreset != 0) {
         st.lnoreuse = 0;
-        std::vector<std::string> codes(MODCODES.eos.begin() + 1, MODCODES.eos.begin() + 1 + kMaxComp);
+        std::vector<std::string> codes(MODCODES.eos.begin() + 1,
+                                       MODCODES.eos.begin() + 1 + kMaxComp);
         SETMOD(nc, kZrf, fixlen(MIXSEL.heos, 3), codes, errcode, errmsg);
     } else {
         st.lnoreuse = -1;
@@ -579,13 +586,24 @@ void MODQUERY(int comp, std::string_view kind, std::string& code, std::string& t
     if (comp < 1 || comp > kMaxComp) return;
     const std::string k(rtrim(code3(given(kind))));
     const ModcodesArea& c = MODCODES;
-    static const std::array<std::pair<std::string_view, PerComp<std::string> ModcodesArea::*>, 15> kinds{{
-        {"EOS", &ModcodesArea::teos}, {"CP0", &ModcodesArea::tcp0}, {"ETA", &ModcodesArea::teta},
-        {"VIS", &ModcodesArea::teta}, {"VSK", &ModcodesArea::tvsk}, {"TCX", &ModcodesArea::ttcx},
-        {"TKK", &ModcodesArea::ttkk}, {"STN", &ModcodesArea::tstn}, {"DE", &ModcodesArea::tde},
-        {"MLT", &ModcodesArea::tmlt}, {"SBL", &ModcodesArea::tsbl}, {"PS", &ModcodesArea::tps},
-        {"PL", &ModcodesArea::tpl}, {"DL", &ModcodesArea::tdl}, {"DV", &ModcodesArea::tdv},
-    }};
+    static const std::array<std::pair<std::string_view, PerComp<std::string> ModcodesArea::*>, 15>
+        kinds{{
+            {"EOS", &ModcodesArea::teos},
+            {"CP0", &ModcodesArea::tcp0},
+            {"ETA", &ModcodesArea::teta},
+            {"VIS", &ModcodesArea::teta},
+            {"VSK", &ModcodesArea::tvsk},
+            {"TCX", &ModcodesArea::ttcx},
+            {"TKK", &ModcodesArea::ttkk},
+            {"STN", &ModcodesArea::tstn},
+            {"DE", &ModcodesArea::tde},
+            {"MLT", &ModcodesArea::tmlt},
+            {"SBL", &ModcodesArea::tsbl},
+            {"PS", &ModcodesArea::tps},
+            {"PL", &ModcodesArea::tpl},
+            {"DL", &ModcodesArea::tdl},
+            {"DV", &ModcodesArea::tdv},
+        }};
     for (const auto& [name, table] : kinds) {
         if (k != name) continue;
         text = fixlen((c.*table)[comp]);

@@ -58,7 +58,7 @@ struct EcsmixmemoArea {
         double base = std::numeric_limits<double>::quiet_NaN();
         double value = 0;
     };
-    PerComp<Kept> cbrth{};                               // h_i^(1/3)
+    PerComp<Kept> cbrth{};                                  // h_i^(1/3)
     std::array<PerComp<Kept>, kMaxComp + 1> cube{}, h43{};  // (i, j), i <= j
 };
 EcsmixmemoArea ECSMIXMEMO;
@@ -95,8 +95,7 @@ double polynomial(const EcsCorrTable& tb, double x, double y) {
         if (withDensity) v *= termPow(y, r[2]);
         return v;
     };
-    if (tb.m >= 2 && n + 1 <= kMaxEcsRows &&
-        (x < tb.rows[n + 1][0] || y < tb.rows[n + 1][1])) {
+    if (tb.m >= 2 && n + 1 <= kMaxEcsRows && (x < tb.rows[n + 1][0] || y < tb.rows[n + 1][1])) {
         double s = 0;
         for (int j = n + 2; j <= last; ++j) s += row(j, true);
         return s;
@@ -299,16 +298,16 @@ void conformalState(int r, int flag, double art, double zt, double t, double d, 
 
 }  // namespace
 
-void CONFTD(int r, int flag, double art, double zt, double t, double d, double& t0,
-            double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
-            int& errcode, std::string& errmsg) {
+void CONFTD(int r, int flag, double art, double zt, double t, double d, double& t0, double& rho0,
+            double& out1, double& out2, double b, double c, double d1, double d2, int& errcode,
+            std::string& errmsg) {
     conformalState(r, flag, art, zt, t, d, t0, rho0, out1, out2, b, c, d1, d2, errcode, errmsg,
                    false);
 }
 
 void CONFTDKEPT(int r, int flag, double art, double zt, double t, double d, double& t0,
-                double& rho0, double& out1, double& out2, double b, double c, double d1,
-                double d2, int& errcode, std::string& errmsg) {
+                double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
+                int& errcode, std::string& errmsg) {
     conformalState(r, flag, art, zt, t, d, t0, rho0, out1, out2, b, c, d1, d2, errcode, errmsg,
                    true);
 }
@@ -342,8 +341,8 @@ void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, 
     }
     t0 = t * fk.tcrit[r] / tc;
     rho0 = d * fk.dcrit[r] / dc;
-    CONFTDKEPT(r, 0, ar, z, t, d, t0, rho0, f, h, 0, 0, tc / fk.tcrit[r], fk.dcrit[r] / dc,
-               errcode, errmsg);
+    CONFTDKEPT(r, 0, ar, z, t, d, t0, rho0, f, h, 0, 0, tc / fk.tcrit[r], fk.dcrit[r] / dc, errcode,
+               errmsg);
     if (std::fabs(f) > 1e20 || mode == 1) return;
     if (k < 1 || k > kMaxComp) return;
 
@@ -405,7 +404,8 @@ double ECSFINT(int i, double t) {
     const EcsTransport& e = ECSTRN.s[i];
     if (e.nfint < 1) return 0.00132;
     double s = 0;
-    for (int j = 1; j <= e.nfint && j <= kMaxEcsRows; ++j) s += e.fint[j][0] * termPow(t, e.fint[j][1]);
+    for (int j = 1; j <= e.nfint && j <= kMaxEcsRows; ++j)
+        s += e.fint[j][0] * termPow(t, e.fint[j][1]);
     return s;
 }
 
@@ -452,8 +452,8 @@ void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, 
                 hij = (1 - tp.kij[tl][b][a]) * cube / 8;
                 fij = std::sqrt(f[a] * f[b]) * (1 - tp.kij[tk][b][a]);
             }
-            const double h43 =
-                kept(memo.h43[lo][hi], hij, [](double v) { return std::pow(v, 4.0 / 3.0); });
+            const double h43 = kept(memo.h43[lo][hi], hij,
+                                    [](double v) { return std::pow(v, 4.0 / 3.0); });
             if (mode == 1) {
                 s += x[a] * x[b] * std::sqrt(fij * mij) * h43;
             } else {

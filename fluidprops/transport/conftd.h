@@ -21,16 +21,16 @@ void resetConftd();
 // residual Helmholtz energy is art and its compressibility factor Zt; t0, rho0 carry the
 // start values in. flag 0: out1 = T/t0, out2 = rho0/D; flag 1: out1 = t0 b/T, out2 = D c/rho0.
 // d1, d2 are the default results. Warning -558 when it does not converge.
-void CONFTD(int r, int flag, double art, double zt, double t, double d, double& t0,
-            double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
-            int& errcode, std::string& errmsg);
+void CONFTD(int r, int flag, double art, double zt, double t, double d, double& t0, double& rho0,
+            double& out1, double& out2, double b, double c, double d1, double d2, int& errcode,
+            std::string& errmsg);
 // CONFTD whose Newton starts from the state kept from the last such solve of slot r, moved by
 // one step of its Jacobian towards the new art and zt, when there is one; the gas-like test
 // still takes the given start values, and they start the solve again when the kept start does
 // not converge.
 void CONFTDKEPT(int r, int flag, double art, double zt, double t, double d, double& t0,
-                double& rho0, double& out1, double& out2, double b, double c, double d1,
-                double d2, int& errcode, std::string& errmsg);
+                double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
+                int& errcode, std::string& errmsg);
 
 // mode 1: the system at (T, D, x) onto slot r; mode 0: component k onto slot r = 20 + k,
 // with its residual viscosity etaR and conductivity lamR. errcode 555 (no text) when the

@@ -38,7 +38,8 @@ double enhancement08(int k, double t, double d) {
     const double tref = std::max(t, 1.5 * fk.tcrit[k]);
     const double dd = d / fk.dcrit[k];
     const double dpdd1 = trnSlotDpdd(k, t, d), dpdd2 = trnSlotDpdd(k, tref, d);
-    const double dchi = fk.pcrit[k] * dd * dd * (1000 / d / dpdd1 - 1000 / d / dpdd2 * tref / t) / 1000;
+    const double dchi = fk.pcrit[k] * dd * dd * (1000 / d / dpdd1 - 1000 / d / dpdd2 * tref / t) /
+                        1000;
     const double xi = dchi < 0 ? 0 : 1.3e-10 * std::pow(dchi / 0.06, 0.5084745762711864);
     if (!(xi > 0)) return 1;
     const double qd = 909090909.0909091 * xi, qc = 526315789.4736842 * xi;
@@ -73,8 +74,10 @@ double ETAH2O(int k, double t, double d) {
     const double e1 = SEXP100(dr * s1);
     const std::string code = fixlen(m.etacrcode, 3);
     double e2 = 1;
-    if (code == "I85") e2 = enhancement85(k, m, t, d, tr, dr);
-    else if (code == "I08") e2 = enhancement08(k, t, d);
+    if (code == "I85")
+        e2 = enhancement85(k, m, t, d, tr, dr);
+    else if (code == "I08")
+        e2 = enhancement08(k, t, d);
     if (!(s0 > 0)) return 0;  // no usable dilute sum in the block
     return std::sqrt(tr) / s0 * m.etavredr * e1 * e2;
 }

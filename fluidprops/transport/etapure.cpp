@@ -107,7 +107,9 @@ void setPureGas(const PureComp& pc) {
 }
 
 // Term j of the slot's viscosity table: a_j T^t_j.
-double termT(const EtaModel& m, int j, double tr) { return m.etacoef[j] * termPow(tr, m.etatexp[j]); }
+double termT(const EtaModel& m, int j, double tr) {
+    return m.etacoef[j] * termPow(tr, m.etatexp[j]);
+}
 
 bool validTerm(int j) { return j >= 1 && j <= kMaxEtaTerms; }
 
@@ -120,8 +122,7 @@ double termSum(const EtaModel& m, int first, int last, double tr) {
 }
 
 // The exponents' bits the same: the same forms and values.
-template <class T>
-bool sameBits(const T* a, const T* b, int n) {
+template <class T> bool sameBits(const T* a, const T* b, int n) {
     return std::memcmp(a, b, static_cast<std::size_t>(n) * sizeof(T)) == 0;
 }
 
@@ -218,11 +219,11 @@ double frictionTheory(int k, double t, double d) {
                            (1 + 0.4745558 * j + 0.01338717 * j * j);
         const double xi = 6.022140857e23 * dhs * dhs * dhs * 3141.592653589793 * d / 6;
         const double omx = 1 - xi;
-        const double prep =
-            ((1 + xi + xi * xi - xi * xi * xi) / (omx * omx * omx) +
-             2.8112034347406113e-33 * xi * (1 + xi - 0.5 * xi * xi) /
-                 std::sqrt(2.9035398573925705e-49 * t) / (omx * omx * omx * omx) / (100 * dhs)) *
-            0.083144598 * t * d;
+        const double prep = ((1 + xi + xi * xi - xi * xi * xi) / (omx * omx * omx) +
+                             2.8112034347406113e-33 * xi * (1 + xi - 0.5 * xi * xi) /
+                                 std::sqrt(2.9035398573925705e-49 * t) / (omx * omx * omx * omx) /
+                                 (100 * dhs)) *
+                            0.083144598 * t * d;
         const double dp = pbar - prep;
         return ((kk[4] + c2 * dp) * dp + kk[1]) * dp + (kk[5] + kk[7] * prep) * prep * prep +
                kk[2] * (prep - 0.083144598 * t * d);
@@ -247,7 +248,8 @@ double frictionTheory(int k, double t, double d) {
         if (newer && id != 101)
             e += pr * pr * pr * std::pow(gam, f(7, 4)) *
                      (f(7, 0) + f(7, 1) * psi1 + f(7, 2) * psi2 + f(7, 3) * g) +
-                 pa * pa * pa * std::pow(gam, f(8, 4)) * (f(8, 0) + f(8, 1) * psi1 + f(8, 2) * psi2);
+                 pa * pa * pa * std::pow(gam, f(8, 4)) *
+                     (f(8, 0) + f(8, 1) * psi1 + f(8, 2) * psi2);
         return e;
     };
 
@@ -280,11 +282,11 @@ double frictionTheory(int k, double t, double d) {
 // Chung dense-fluid residual (VS5) at D > 0.
 double chungResidual(int k, double t, double d) {
     static constexpr double kc[10][4] = {
-        {6.32402, 50.4119, -51.6801, 1189.02},      {0.0012102, -0.0011536, -0.0062571, 0.037283},
-        {5.28346, 254.209, -168.481, 3898.27},      {6.62263, 38.0957, -8.46414, 31.4178},
-        {19.7454, 7.63034, -14.3544, 31.5267},      {-1.89992, -12.5367, 4.98529, -18.1507},
-        {24.2745, 3.44945, -11.2913, 69.3466},      {0.79716, 1.11764, 0.012348, -4.11661},
-        {-0.23816, 0.067695, -0.8163, 4.02528},     {0.068629, 0.34793, 0.59256, -0.72663}};
+        {6.32402, 50.4119, -51.6801, 1189.02},  {0.0012102, -0.0011536, -0.0062571, 0.037283},
+        {5.28346, 254.209, -168.481, 3898.27},  {6.62263, 38.0957, -8.46414, 31.4178},
+        {19.7454, 7.63034, -14.3544, 31.5267},  {-1.89992, -12.5367, 4.98529, -18.1507},
+        {24.2745, 3.44945, -11.2913, 69.3466},  {0.79716, 1.11764, 0.012348, -4.11661},
+        {-0.23816, 0.067695, -0.8163, 4.02528}, {0.068629, 0.34793, 0.59256, -0.72663}};
     const ChungParams& c = ETACOEF.s[k].chungrows[1];
     const double mw = FLUIDK.wmas[k];
     const double vc = std::pow(10 * c.sigma / 0.809, 3);
@@ -296,13 +298,14 @@ double chungResidual(int k, double t, double d) {
     double e[11] = {};
     for (int i = 1; i <= 10; ++i)
         e[i] = kc[i - 1][0] + kc[i - 1][1] * c.omega + kc[i - 1][2] * mr4 + kc[i - 1][3] * c.kappa;
-    const double g2 = (e[1] * (1 - SEXP100(-e[4] * y)) / y + (e[2] * SEXP100(e[5] * y) + e[3]) * g1) /
+    const double g2 = (e[1] * (1 - SEXP100(-e[4] * y)) / y +
+                       (e[2] * SEXP100(e[5] * y) + e[3]) * g1) /
                       (e[1] * e[4] + e[2] + e[3]);
     const double fc = 1 - 0.2756 * c.omega + c.kappa + 0.059035 * mr4;
     const double vc23 = std::pow(vc, 2.0 / 3.0);
     const double etak = 4.0785e-5 * std::sqrt(t * mw) * fc / (vc23 * omega);
-    const double etap = e[7] * y * y * g2 * SEXP100(e[8] + e[9] / ts + e[10] / (ts * ts)) * 3.6344e-5 *
-                        std::sqrt(1.2593 * mw * c.eps) / vc23;
+    const double etap = e[7] * y * y * g2 * SEXP100(e[8] + e[9] / ts + e[10] / (ts * ts)) *
+                        3.6344e-5 * std::sqrt(1.2593 * mw * c.eps) / vc23;
     return (etak * (1 / g2 + e[6] * y) - etak + etap) * 100000;
 }
 
@@ -510,16 +513,26 @@ void ETAK0(int k, double t, double& eta0, int& errcode, std::string& errmsg) {
     eta0 = 0;
     if (k <= 0 || k > kMaxSlot) return;
     const Code3 c(MODCODES.eta[k]);
-    if (c.startsEc()) eta0 = ETADGAS(k, 0, 0, t);
-    else if (c == "VS1") eta0 = ETADGAS(k, 1, 1, t);
-    else if (c == "VS2") eta0 = ETADGAS(k, 2, 0, t);
-    else if (c == "VS3") eta0 = ETADGAS(k, 3, 0, t);
-    else if (c == "VS4") eta0 = ETADGAS(k, 4, 2, t);
-    else if (c == "VS5") eta0 = ETADGAS(k, 5, 0, t);
-    else if (c == "VS6") eta0 = ETADGAS(k, 6, 1, t);
-    else if (c == "VS7") eta0 = RPNPURE(k, 2, t, 0, 0, errcode, errmsg);
-    else if (c == "VS0") eta0 = ETA0HC(k, t, 0, errcode, errmsg);
-    else RECERR(kErrUnknownModel, 0, "ETAK0", c.view(), 0, 0, 0, errcode, errmsg);
+    if (c.startsEc())
+        eta0 = ETADGAS(k, 0, 0, t);
+    else if (c == "VS1")
+        eta0 = ETADGAS(k, 1, 1, t);
+    else if (c == "VS2")
+        eta0 = ETADGAS(k, 2, 0, t);
+    else if (c == "VS3")
+        eta0 = ETADGAS(k, 3, 0, t);
+    else if (c == "VS4")
+        eta0 = ETADGAS(k, 4, 2, t);
+    else if (c == "VS5")
+        eta0 = ETADGAS(k, 5, 0, t);
+    else if (c == "VS6")
+        eta0 = ETADGAS(k, 6, 1, t);
+    else if (c == "VS7")
+        eta0 = RPNPURE(k, 2, t, 0, 0, errcode, errmsg);
+    else if (c == "VS0")
+        eta0 = ETA0HC(k, t, 0, errcode, errmsg);
+    else
+        RECERR(kErrUnknownModel, 0, "ETAK0", c.view(), 0, 0, 0, errcode, errmsg);
 }
 
 void ETAK1(int k, double t, double& b, int& errcode, std::string& errmsg) {
@@ -577,7 +590,8 @@ double ETARES(int k, double t, double d) {
 
     const int npoly = std::abs(m.nrpoly);
     double tr = 1, delta = 1, deltac = 1;
-    if (npoly != 0 || m.nrsum != 0 || m.nrnum != 0 || m.nrden != 0 || m.nrxnum != 0 || m.nrxden != 0) {
+    if (npoly != 0 || m.nrsum != 0 || m.nrnum != 0 || m.nrden != 0 || m.nrxnum != 0 ||
+        m.nrxden != 0) {
         tr = SDIVBIG(t, m.etatredr);
         delta = SDIVBIG(d, m.etadredr);
         deltac = std::fabs(m.etadredr - 1) < 0.001 ? SDIVBIG(d, FLUIDK.dcrit[k]) : delta;
@@ -669,7 +683,8 @@ double ETADGAS(int k, int i1, int i2, double t) {
     const std::string& ci = MODCODES.etaci[k];
     if (i1 == 2) {
         const double om = COLLINT(k, t, m.etaeps, ci);
-        return m.etacoef[1] * std::pow(t, m.etatexp[1]) / (om * m.etasigma * m.etasigma) * m.etavred;
+        return m.etacoef[1] * std::pow(t, m.etatexp[1]) / (om * m.etasigma * m.etasigma) *
+               m.etavred;
     }
 
     int c = 0;
@@ -727,12 +742,18 @@ bool closedFormParts(int k, double t, double d, double& eta0, double& b, double&
     const Code3 c(MODCODES.eta[k]);
     int i1 = 0, i2 = 0;
     bool withB = true;
-    if (c == "VS1") i1 = 1, i2 = 1;
-    else if (c == "VS2") i1 = 2, withB = false;
-    else if (c == "VS3") i1 = 3;
-    else if (c == "VS5") i1 = 5, withB = false;
-    else if (c == "VS6") i1 = 6, i2 = 1;
-    else return false;
+    if (c == "VS1")
+        i1 = 1, i2 = 1;
+    else if (c == "VS2")
+        i1 = 2, withB = false;
+    else if (c == "VS3")
+        i1 = 3;
+    else if (c == "VS5")
+        i1 = 5, withB = false;
+    else if (c == "VS6")
+        i1 = 6, i2 = 1;
+    else
+        return false;
     eta0 = ETADGAS(k, i1, i2, t);
     b = 0;
     const EtaModel& m = ETACOEF.s[k];
@@ -810,7 +831,10 @@ double ETAMIX0(double t, const double* x) {
                   kept.s == sij[a][e])) {
                 const double root = std::sqrt(mij[a][e] * t);
                 const double sg2 = sij[a][e] * sij[a][e];
-                kept = {t, mij[a][e], eij[a][e], sij[a][e],
+                kept = {t,
+                        mij[a][e],
+                        eij[a][e],
+                        sij[a][e],
                         0.026692 * root / (sg2 * CINEUF(2, 2, t / eij[a][e])),
                         0.3203 * root / (sg2 * CINEUF(1, 1, t / eij[a][e]))};
             }

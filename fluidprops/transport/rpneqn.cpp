@@ -247,7 +247,9 @@ private:
     }
 
     bool twoOperand(int code) {
-        if (depth_ < 2) return code <= 104 || (code >= 111 && code <= 114) || (code >= 121 && code <= 126) || code == 135;
+        if (depth_ < 2)
+            return code <= 104 || (code >= 111 && code <= 114) || (code >= 121 && code <= 126) ||
+                   code == 135;
         const double t = stack_[depth_], s = stack_[depth_ - 1];
         auto truth = [](bool b) { return b ? 1.0 : 0.0; };
         double v = 0;
@@ -479,8 +481,10 @@ double RPNEQN(int mode, int slot, int section, double t, double d, const double*
               int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     const char* bad = nullptr;
-    if (mode != 0) bad = "Incorrect input for mode.";
-    else if (slot < 1 || slot > kMaxSlot || section < 1 || section > kEqnSections) bad = "Unknown index.";
+    if (mode != 0)
+        bad = "Incorrect input for mode.";
+    else if (slot < 1 || slot > kMaxSlot || section < 1 || section > kEqnSections)
+        bad = "Unknown index.";
     if (bad) {
         RECERR(kErrRpnSetup, 0, bad, "", 0, 0, 0, errcode, errmsg);
         return 0;
@@ -498,7 +502,8 @@ double RPNEQN(int mode, int slot, int section, double t, double d, const double*
     return run.st.result;
 }
 
-double RPNPURE(int k, int section, double t, double d, double eta, int& errcode, std::string& errmsg) {
+double RPNPURE(int k, int section, double t, double d, double eta, int& errcode,
+               std::string& errmsg) {
     double x[kMaxComp + 1] = {};
     if (k >= 1 && k <= kMaxComp) x[k] = 1;
     return RPNEQN(0, k, section, t, d, x, eta, errcode, errmsg);

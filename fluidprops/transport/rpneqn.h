@@ -15,7 +15,8 @@ double RPNEQN(int mode, int slot, int section, double t, double d, const double*
               int& errcode, std::string& errmsg);
 
 // The section of slot k at (T, D) for the slot alone, as the transport models evaluate it.
-double RPNPURE(int k, int section, double t, double d, double eta, int& errcode, std::string& errmsg);
+double RPNPURE(int k, int section, double t, double d, double eta, int& errcode,
+               std::string& errmsg);
 
 // Empties the programs' variable and constant cells, which nothing but their own stores
 // changes, not even a new setup (tests).

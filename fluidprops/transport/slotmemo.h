@@ -19,8 +19,7 @@ namespace veltrix {
 // An entry stands for slot k at exactly (t, d) under the gas constant r in force before it was
 // formed (the enhancement's equation-of-state calls read it), within the library generation;
 // the least recently used gives way. Off with the previous-call caches.
-template <class V, int N = 4>
-class SlotStates {
+template <class V, int N = 4> class SlotStates {
 public:
     const V* find(int k, double t, double d) {
         if (LIBFLAGS.lcache2 == 0) return nullptr;

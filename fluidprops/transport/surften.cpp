@@ -50,8 +50,8 @@ bool refused(int& errcode, std::string& errmsg) {
 bool st1(int icomp, double tau, double& sigma, int& errcode, std::string& errmsg) {
     const std::string& code = icomp >= 1 && icomp <= kMaxComp ? MODCODES.stn[icomp] : std::string();
     if (fixlen(code, 3) != "ST1") {
-        RECERR(fixlen(code, 3) == "ZRF" ? kErrNoEquation : kErrUnknownModel, 0, "STNK", "", 0, 0,
-               0, errcode, errmsg);
+        RECERR(fixlen(code, 3) == "ZRF" ? kErrNoEquation : kErrUnknownModel, 0, "STNK", "", 0, 0, 0,
+               errcode, errmsg);
         return false;
     }
     const SurfaceTensionFit& f = ANCCOEF.stn[icomp];
@@ -148,8 +148,8 @@ void STNCALC(double t, double dl, double dv, const double* x, const double* y, d
 
 void SURFT(double t, double& dl, double& dv, const double* x, double* y, double& sigma,
            int& errcode, std::string& errmsg) {
-    if (refuseInputs("SURFT", {{"T", t, InputRule::Temperature}, {"Dl", dl}, {"Dv", dv}},
-                     x, errcode, errmsg)) {
+    if (refuseInputs("SURFT", {{"T", t, InputRule::Temperature}, {"Dl", dl}, {"Dv", dv}}, x,
+                     errcode, errmsg)) {
         setNotSet(sigma);
         return;
     }

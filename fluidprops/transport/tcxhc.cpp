@@ -63,9 +63,9 @@ double water(int k, double t, double d) {
 
 double ethylene(int k, double t, double d) {
     if (t <= 0 || d < 0) return 0;
-    static constexpr double g[9] = {-290342.3528, 468062.4952,  -189547.83215,
-                                    -4826.2235392, 22434.09372, -6620.6354818,
-                                    899.37717078, -60.559143718, 1.6370306422};
+    static constexpr double g[9] = {-290342.3528,  468062.4952,   -189547.83215,
+                                    -4826.2235392, 22434.09372,   -6620.6354818,
+                                    899.37717078,  -60.559143718, 1.6370306422};
     const double rho = FLUIDK.wmas[k] * d / 1000;
     const double l = std::cbrt(t);
     double l0 = 0, p = 1 / t;
@@ -106,7 +106,8 @@ double heavyWater(int k, double t, double d) {
     for (int j = m.ntcx0n + 1; j <= base; ++j) lr += m.tcxn[j] * std::pow(dr, m.tcxt[j]);
     lr += a(1) * (1 - SEXP100(a(0) * dr));
     const double f1 = SEXP100(a(4) * tr + a(5) * tr * tr);
-    const double ff = SEXP100(a(6) * (dr - 1) * (dr - 1)) + a(7) * SEXP100(a(8) * (dr - a(9)) * (dr - a(9)));
+    const double ff = SEXP100(a(6) * (dr - 1) * (dr - 1)) +
+                      a(7) * SEXP100(a(8) * (dr - a(9)) * (dr - a(9)));
     const double tau = tr / (1.1 + std::fabs(tr - 1.1)) - 1;
     const double f4 = SEXP100(60 * tau + 20), f5 = SEXP100(100 * tau + 15);
     const double lc = a(2) * f1 * ff *
@@ -119,8 +120,8 @@ double heavyWater(int k, double t, double d) {
 
 double TCX0HC(int k, double t, double d, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
-    const std::string code =
-        (k >= 1 && k <= kMaxSlot) ? fixlen(TCXCOEF.s[k].tcxhccode, 3) : std::string("   ");
+    const std::string code = (k >= 1 && k <= kMaxSlot) ? fixlen(TCXCOEF.s[k].tcxhccode, 3)
+                                                       : std::string("   ");
     if (code == "H2O") return water(k, t, d);
     if (code == "ETY") return ethylene(k, t, d);
     if (code == "R23") return trifluoromethane(k, t, d);

@@ -85,8 +85,7 @@ double dilute1(int k, double t) {
         } else if (isNear(e, -97)) {
             s += c * dilViscosity(k, t);
         } else if (isNear(e, -96)) {
-            s = (s * (CPIDK(k, t) / kR - 2.5) + 3.75) * dilViscosity(k, t) * kR /
-                FLUIDK.wmas[k];
+            s = (s * (CPIDK(k, t) / kR - 2.5) + 3.75) * dilViscosity(k, t) * kR / FLUIDK.wmas[k];
         }
     }
     double q = 1;
@@ -99,7 +98,8 @@ double dilute1(int k, double t) {
 }
 
 double dilute2(int k, double t) {
-    const double c1 = rowN(k, 1), c2 = rowN(k, 2), c3 = rowN(k, 3), c4 = rowN(k, 4), c5 = rowN(k, 5);
+    const double c1 = rowN(k, 1), c2 = rowN(k, 2), c3 = rowN(k, 3), c4 = rowN(k, 4),
+                 c5 = rowN(k, 5);
     const double om = COLLINT(k, t, c2, MODCODES.tcxci[k]);
     const double eta0 = c3 * std::sqrt(t) / (om * c1 * c1);
     const double cp0 = CPIDK(k, t);
@@ -124,7 +124,8 @@ double dilute5(int k, double t) {
     const double beta = 0.7862 - 0.7109 * om + 1.3168 * om * om;
     const double tr = t / (1.2593 * m.tc5eps);
     const double z = 2 + 10.5 * tr * tr;
-    const double psi = 1 + alpha * (0.215 + 0.2828800082206726 * alpha - 1.061 * beta + 0.26665 * z) /
+    const double psi = 1 + alpha *
+                               (0.215 + 0.2828800082206726 * alpha - 1.061 * beta + 0.26665 * z) /
                                (0.6366 + beta * z + 1.061 * alpha * beta);
     const double v = 31.17922425 * eta0 * psi / FLUIDK.wmas[k] / 1000;
     TCX5LAST.tcx0last = v;
@@ -178,7 +179,8 @@ bool formPlan(TcxbPlan& p, const TcxModel& m, int first) {
         if (num && !(p.lexp[u] >= -90)) return false;
         const int a = powerIndex(p.etau, p.ntau, p.texp[u]);
         const int b = powerIndex(p.edel, p.ndel, p.dexp[u]);
-        const int l = num && std::fabs(p.lexp[u]) > 1e-20 ? powerIndex(p.edel, p.ndel, p.lexp[u]) : 255;
+        const int l = num && std::fabs(p.lexp[u]) > 1e-20 ? powerIndex(p.edel, p.ndel, p.lexp[u])
+                                                          : 255;
         if (a < 0 || b < 0 || l < 0) return false;
         p.itau[u] = static_cast<std::uint8_t>(a);
         p.idel[u] = static_cast<std::uint8_t>(b);
@@ -202,7 +204,8 @@ double background1(int k, double t, double d) {
     }
     const int b = m.ntcx0n + m.ntcx0d;
     // By the plan: the same powers (termPow's) and the same sums in the same order as row by row.
-    if (TcxbPlan& p = TCXBPLANS[static_cast<std::size_t>(k)]; planFits(p, m, b) || formPlan(p, m, b)) {
+    if (TcxbPlan& p = TCXBPLANS[static_cast<std::size_t>(k)];
+        planFits(p, m, b) || formPlan(p, m, b)) {
         double ptau[kPlanPowers], pdel[kPlanPowers];
         for (int u = 0; u < p.ntau; ++u) ptau[u] = formPow(tau, p.etau[u], p.ftau[u]);
         for (int u = 0; u < p.ndel; ++u) pdel[u] = formPow(delta, p.edel[u], p.fdel[u]);
@@ -214,7 +217,8 @@ double background1(int k, double t, double d) {
         }
         if (p.nden >= 1 && delta > 0) {
             double q = 0;
-            for (int u = p.nnum; u < p.nnum + p.nden; ++u) q += c[u] * ptau[p.itau[u]] * pdel[p.idel[u]];
+            for (int u = p.nnum; u < p.nnum + p.nden; ++u)
+                q += c[u] * ptau[p.itau[u]] * pdel[p.idel[u]];
             if (std::fabs(q) > 1e-20) s /= q;
         }
         return s * m.tcxlb;
@@ -259,7 +263,8 @@ double background3(int k, double t, double d) {
     const double lg = SLOG(t / c(16));
     const double b1 = d * (c(13) + c(14) * (c(15) - lg) * (c(15) - lg));
     const double o = c(17) + c(18) / t;
-    const double x = o + std::sqrt(d) * (d - c(24)) / c(24) * (c(21) + c(22) / t + c(23) / (t * t)) +
+    const double x = o +
+                     std::sqrt(d) * (d - c(24)) / c(24) * (c(21) + c(22) / t + c(23) / (t * t)) +
                      std::pow(d, 0.1) * (c(19) + c(20) * std::pow(t, -1.5));
     const double b2 = SEXP100(x) - SEXP100(o);
     const double pd = trnSlotDpdd(k, t, d), pt = trnSlotDpdt(k, t, d);
@@ -309,15 +314,16 @@ double background5(int k, double t, double d) {
     const double tcp = 1.2593 * p.eps;
     const double tr = t / tcp;
     const double z = 2 + 10.5 * tr * tr;
-    const double psi = 1 + alpha * (0.215 + 0.2828800082206726 * alpha - 1.061 * beta + 0.26665 * z) /
+    const double psi = 1 + alpha *
+                               (0.215 + 0.2828800082206726 * alpha - 1.061 * beta + 0.26665 * z) /
                                (0.6366 + beta * z + 1.061 * alpha * beta);
     const double q = 0.003586 * std::sqrt(tcp / (mw / 1000)) / std::pow(vc, 2.0 / 3.0);
     // The dilute value subtracted is this slot's at this temperature, whatever ran before.
     const double own0 = dilute5(k, t);
     // The dense form's leading constant is the dilute form's 3.75 R (published rounded to
     // 31.2), so that the background vanishes as D -> 0.
-    return 0.03117922425 * eta0 * psi / mw * (1 / g2 + b[6] * y) + q * b[7] * y * y * std::sqrt(tr) * g2 -
-           own0;
+    return 0.03117922425 * eta0 * psi / mw * (1 / g2 + b[6] * y) +
+           q * b[7] * y * y * std::sqrt(tr) * g2 - own0;
 }
 
 // "TC7" background: sections 8 and 9, given the viscosity when a program asks for it; the

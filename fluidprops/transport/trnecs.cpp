@@ -140,8 +140,8 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     auto rangeCheck = [&]() {
         if (k <= 0) return;
         const ModelLimits& lim = TRNLIMS.ecs[k];
-        if (t < lim.tmin || t > 1.5 * lim.tmax || d > lim.dmax) out.st = record(kErrEcsInputsRange,
-                                                                                0, " ");
+        if (t < lim.tmin || t > 1.5 * lim.tmax || d > lim.dmax)
+            out.st = record(kErrEcsInputsRange, 0, " ");
     };
     auto failureF = [&]() {
         out.st = record(kWarnEcsNoConvergence, 0, "TRNECS");
@@ -288,8 +288,8 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
                     take();
                 }
                 double fd = 0, hd = 0;
-                ECSMAP(0, i, ti, di, x, etaRi, mappedLam[i], st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd,
-                       withTcx);
+                ECSMAP(0, i, ti, di, x, etaRi, mappedLam[i], st, sm, kMaxComp + i, t0, rho0, ar, z,
+                       fd, hd, withTcx);
                 if (st == 555) return failureF();
                 mapped[i] = true;
             } else {
@@ -379,7 +379,8 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
                     lamRi = mappedLam[i];
                 } else {
                     double etadum = 0, fd = 0, hd = 0;
-                    ECSMAP(0, i, ti, di, x, etadum, lamRi, st, sm, kMaxComp + i, t0, rho0, ar, z, fd, hd);
+                    ECSMAP(0, i, ti, di, x, etadum, lamRi, st, sm, kMaxComp + i, t0, rho0, ar, z,
+                           fd, hd);
                     if (st == 555) return failureF();
                 }
             } else {
@@ -438,8 +439,8 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     return finish(st13);
 }
 
-void run(double t, double d, const double* x, bool withTcx, double& eta, double& tcx,
-         int& errcode, std::string& errmsg) {
+void run(double t, double d, const double* x, bool withTcx, double& eta, double& tcx, int& errcode,
+         std::string& errmsg) {
     clearErr(errcode, errmsg);
     eta = tcx = kNotComputed;
     EcsworkArea& w = ECSWORK;
@@ -468,8 +469,7 @@ void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& 
     run(t, d, x, true, eta, tcx, errcode, errmsg);
 }
 
-void ECSETA(double t, double d, const double* x, double& eta, int& errcode,
-            std::string& errmsg) {
+void ECSETA(double t, double d, const double* x, double& eta, int& errcode, std::string& errmsg) {
     double tcx = 0;
     run(t, d, x, false, eta, tcx, errcode, errmsg);
 }

@@ -31,7 +31,6 @@ void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& 
             std::string& errmsg);
 // The viscosity of TRNECS alone: the conductivity part is not formed, and the code is the one
 // TRNECS gives without the conductivity's statuses (enhancement, reference background).
-void ECSETA(double t, double d, const double* x, double& eta, int& errcode,
-            std::string& errmsg);
+void ECSETA(double t, double d, const double* x, double& eta, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

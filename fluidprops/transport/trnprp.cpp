@@ -74,8 +74,8 @@ struct RangeSeen {
 
 // blankMessages false: the part messages are left as they are, for a caller whose parts each
 // set their message with their code (a message is read only with a code that is not 0).
-void checkBefore(int k, double t, double d, const double* x, double& eta, double& tcx,
-                 int& errcode, int& ierreta, int& ierrtcx, int& ierrecs, std::string& errmsg,
+void checkBefore(int k, double t, double d, const double* x, double& eta, double& tcx, int& errcode,
+                 int& ierreta, int& ierrtcx, int& ierrecs, std::string& errmsg,
                  std::string& herreta, std::string& herrtcx, std::string& herrecs,
                  bool blankMessages = true, RangeSeen* seen = nullptr) {
     int& trnflag = LIBFLAGS.itrnflag;
@@ -116,8 +116,8 @@ void checkBefore(int k, double t, double d, const double* x, double& eta, double
         if (anyMissing && trnflag == 0) {
             if (tp.iwater > 0 && tp.iwater <= kMaxComp && x[tp.iwater] > 0.05)
                 RECERR(kErrTransportWater, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
-            if (tp.ialcohol > 0) RECERR(kErrTransportAlcohol, 0, "TRNPRP", "", 0, 0, 0, errcode,
-                                        errmsg);
+            if (tp.ialcohol > 0)
+                RECERR(kErrTransportAlcohol, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
         }
     }
     if (errcode > 0 || k == 0) return;
@@ -135,11 +135,10 @@ void checkBefore(int k, double t, double d, const double* x, double& eta, double
 // withTcx false: the viscosity alone was asked for; the conductivity's range and value are
 // not looked at, and tcx is left as it is.
 // seen: the flags checkBefore found, where nothing in between can have changed them.
-void checkAfter(int k, double t, double d, const double* x, double& eta, double& tcx,
-                int& errcode, int ierreta, int ierrtcx, int ierrecs, std::string& errmsg,
-                const std::string& herreta, const std::string& herrtcx,
-                const std::string& herrecs, bool withTcx = true,
-                const RangeSeen* seen = nullptr) {
+void checkAfter(int k, double t, double d, const double* x, double& eta, double& tcx, int& errcode,
+                int ierreta, int ierrtcx, int ierrecs, std::string& errmsg,
+                const std::string& herreta, const std::string& herrtcx, const std::string& herrecs,
+                bool withTcx = true, const RangeSeen* seen = nullptr) {
     int fe = 0, ft = 0;
     // The range texts: a mixture has no range flags, and never reads them.
     std::string re, rt;
@@ -148,8 +147,8 @@ void checkAfter(int k, double t, double d, const double* x, double& eta, double&
         errmsg = herrecs;
         return;
     }
-    const bool passed =
-        seen != nullptr && seen->formed && seen->fe == 0 && (seen->ft == 0 || !withTcx);
+    const bool passed = seen != nullptr && seen->formed && seen->fe == 0 &&
+                        (seen->ft == 0 || !withTcx);
     if (k > 0 && !passed) {
         re = blankText();
         rt = blankText();
@@ -219,8 +218,8 @@ namespace {
 // TRNPRP, or with withTcx false its viscosity alone (tcx is then not touched after the start).
 void transport(std::string_view routine, double t, double d, const double* x, bool withTcx,
                double& eta, double& tcx, int& errcode, std::string& errmsg) {
-    if (refuseInputs(routine, {{"T", t, InputRule::Temperature}, {"D", d, InputRule::Density}},
-                     x, errcode, errmsg)) {
+    if (refuseInputs(routine, {{"T", t, InputRule::Temperature}, {"D", d, InputRule::Density}}, x,
+                     errcode, errmsg)) {
         setNotSet(eta, tcx);
         return;
     }

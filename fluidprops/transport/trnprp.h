@@ -14,8 +14,8 @@ namespace veltrix {
 
 // Terms of the last evaluation of each component (1..20): kept for inspection only.
 struct TrnpartsArea {
-    PerComp<double> eta0{}, etab{}, etar{}, etac{};   // dilute, initial-density, residual, critical
-    PerComp<double> tcx0{}, tcxr{}, tcxc{};           // dilute, background, critical
+    PerComp<double> eta0{}, etab{}, etar{}, etac{};  // dilute, initial-density, residual, critical
+    PerComp<double> tcx0{}, tcxr{}, tcxc{};          // dilute, background, critical
 };
 // The terms as the pure-fluid models last left them (kept in trnprp.cpp).
 TrnpartsArea& trnParts();
@@ -38,7 +38,7 @@ struct TrnpairsArea {
     std::array<std::array<std::array<double, kMaxComp + 1>, kMaxComp + 1>, 10> kij{};
     bool kijset = false;
     int iwater = 0, ialcohol = 0;
-    int mixversion = 0;    // mixture-model version of the binary-parameter file
+    int mixversion = 0;  // mixture-model version of the binary-parameter file
 };
 inline TrnpairsArea TRNPAIRS;
 

@@ -86,7 +86,8 @@ void CChildConsole::ended(int code, QProcess::ExitStatus status) {
         return;
     }
     // A failed child's output stays to be read; the caller says what failed once it is closed.
-    m_state->setText(m_run.stopped ? m_title + " was stopped." : m_title + QString(" ended with exit status %1.").arg(m_run.status));
+    m_state->setText(m_run.stopped ? m_title + " was stopped."
+                                   : m_title + QString(" ended with exit status %1.").arg(m_run.status));
     m_stop->setEnabled(false);
     m_close->setEnabled(true);
     m_close->setDefault(true);

@@ -137,12 +137,13 @@ CAbout::CAbout(const QString& text, QWidget* parent) : QDialog(parent) {
 CCircuitryDesign::CCircuitryDesign(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Circuitry Design");
     auto* layout = new QVBoxLayout(this);
-    for (const char* t :
-         {"To draw a return bend, point the mouse on a tube, press the left button, drag the mouse to the next tube, and "
-          "release. The red (empty) circles indicate the evaporator inlet tubes. The blue (filled) circles indicate the "
-          "evaporator outlet tubes.",
-          "The opposite color designation is used for the condenser. When specifying a refrigerant circuit, start with "
-          "the inlet tube for the evaporator and the outlet tube for the condenser."}) {
+    for (
+        const char* t :
+        {"To draw a return bend, point the mouse on a tube, press the left button, drag the mouse to the next tube, and "
+         "release. The red (empty) circles indicate the evaporator inlet tubes. The blue (filled) circles indicate the "
+         "evaporator outlet tubes.",
+         "The opposite color designation is used for the condenser. When specifying a refrigerant circuit, start with "
+         "the inlet tube for the evaporator and the outlet tube for the condenser."}) {
         auto* label = new QLabel(t, this);
         label->setWordWrap(true);
         layout->addWidget(label);

@@ -178,7 +178,8 @@ bool CoilDataDialog::exchange(bool save, bool validate) {
             QWidget* at = nullptr;
             for (int i = 0; i < 5 && !at; ++i)
                 if (*rows[i] < (i == 0 ? 1 : 0) || *rows[i] > 50) at = tubesRow[i];
-            if (!at) at = outOfRange(d.m_fOuterDiameter) ? outerDia : outOfRange(d.m_fTubePitch) ? tubePitch : tubeLength;
+            if (!at)
+                at = outOfRange(d.m_fOuterDiameter) ? outerDia : outOfRange(d.m_fTubePitch) ? tubePitch : tubeLength;
             dx.fail(at, QString::fromStdString(range));
         }
     }

@@ -22,10 +22,10 @@ public:
     CoilDataDialog(QWidget* parent, EditData& data, MessageFn message);
 
     // Controls by their member, for the exchange and for tests.
-    QLineEdit *tubesRow[5], *slabs, *innerDia, *outerDia, *tubePitch, *rowPitch, *tubeK, *finThickness,
-        *finPitch, *finK, *fanPower, *title, *tubeLength, *airFlow;
-    QLineEdit *unitInnerDia, *unitOuterDia, *unitTubePitch, *unitRowPitch, *unitTubeK, *unitFinThickness,
-        *unitFinPitch, *unitFinK, *unitFanPower, *unitTubeLength, *unitAirFlow;
+    QLineEdit *tubesRow[5], *slabs, *innerDia, *outerDia, *tubePitch, *rowPitch, *tubeK, *finThickness, *finPitch,
+        *finK, *fanPower, *title, *tubeLength, *airFlow;
+    QLineEdit *unitInnerDia, *unitOuterDia, *unitTubePitch, *unitRowPitch, *unitTubeK, *unitFinThickness, *unitFinPitch,
+        *unitFinK, *unitFanPower, *unitTubeLength, *unitAirFlow;
     QComboBox *surface, *finType, *tubeMaterial, *finMaterial;
     QCheckBox *siUnits, *britishUnits;
 

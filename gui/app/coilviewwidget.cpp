@@ -120,7 +120,8 @@ int CoilViewWidget::trackTubeMenu(int checkedId) {
         const char* text;
         int id;
     };
-    for (Entry e : {Entry{"&Clear", cmd::TubeClear}, Entry{"&Inlet", cmd::TubeInlet}, Entry{"&Outlet", cmd::TubeOutlet}}) {
+    for (Entry e :
+         {Entry{"&Clear", cmd::TubeClear}, Entry{"&Inlet", cmd::TubeInlet}, Entry{"&Outlet", cmd::TubeOutlet}}) {
         QAction* a = menu.addAction(e.text);
         a->setData(e.id);
         a->setCheckable(true);

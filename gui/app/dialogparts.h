@@ -33,8 +33,7 @@ void unitChecks(QWidget* parent, const char* britishName, QCheckBox*& si, QCheck
 QGroupBox* unitsBox(QCheckBox* si, QCheckBox* british);
 
 // OK (the default button, to the handler given) and Cancel (rejects).
-template <class Dialog, class Slot>
-QDialogButtonBox* okCancelButtons(Dialog* dialog, Slot onOk) {
+template <class Dialog, class Slot> QDialogButtonBox* okCancelButtons(Dialog* dialog, Slot onOk) {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, onOk);
@@ -48,8 +47,7 @@ bool exchangeDone(const DataExchange& dx, const std::function<void(const QString
 
 // A click on either units check: the entries are read first (a refused one shows again as it
 // was); the data then toggle from the units held before the click and show converted.
-template <class Dialog, class Data>
-void toggleUnits(Dialog& dialog, Data& data) {
+template <class Dialog, class Data> void toggleUnits(Dialog& dialog, Data& data) {
     const int was = data.m_bSiUnits;
     if (!dialog.exchange(true)) {
         dialog.exchange(false);

@@ -215,17 +215,23 @@ void CMainFrame::buildMenus() {
     rebuildRecentMenu();
 
     QMenu* edit = bar->addMenu("&Edit");
-    edit->addAction(makeAction(cmd::Refrigerant, "&Refrigerant Selection\tR", "Select refrigerant\nSelect Refrigerant", QKeySequence("R")));
-    edit->addAction(makeAction(cmd::CoilDesign, "Coil &Design\tD", "Design the layout for circuitry\nCoil Design", QKeySequence("D")));
-    edit->addAction(makeAction(cmd::Correction, "&Correction Parameters\tC", "Set correction parameters\nCorrection Parameters", QKeySequence("C")));
+    edit->addAction(makeAction(cmd::Refrigerant, "&Refrigerant Selection\tR", "Select refrigerant\nSelect Refrigerant",
+                               QKeySequence("R")));
+    edit->addAction(makeAction(cmd::CoilDesign, "Coil &Design\tD", "Design the layout for circuitry\nCoil Design",
+                               QKeySequence("D")));
+    edit->addAction(makeAction(cmd::Correction, "&Correction Parameters\tC",
+                               "Set correction parameters\nCorrection Parameters", QKeySequence("C")));
     edit->addAction(makeAction(cmd::AdvancedOptions, "&Advanced Simulation Options\tA", "", QKeySequence("A")));
-    edit->addAction(makeAction(cmd::VelocityProfile, "&Velocity Profile\tV", "Edit velocity profile\nVelocity Profile", QKeySequence("V")));
+    edit->addAction(makeAction(cmd::VelocityProfile, "&Velocity Profile\tV", "Edit velocity profile\nVelocity Profile",
+                               QKeySequence("V")));
     edit->addSeparator();
     edit->addAction(makeAction(cmd::ShiftTubes, "&Shift Tubes\tCtrl+Alt+S",
-                               "Allowed for circuitry with equal numbers of tubes in all rows\nShift Tubes", QKeySequence("Ctrl+Alt+S")));
-    edit->addAction(makeAction(cmd::ClearCircuitry, "C&lear Circuitry\tCtrl+Alt+L", "Clears all connections\nClear Circuitry",
-                               QKeySequence("Ctrl+Alt+L")));
-    makeAction(cmd::Velocity2D, "Velocity Input 2D", "Input velocity profile in two-dimensions\nVelocity Input 2D", QKeySequence("I"));
+                               "Allowed for circuitry with equal numbers of tubes in all rows\nShift Tubes",
+                               QKeySequence("Ctrl+Alt+S")));
+    edit->addAction(makeAction(cmd::ClearCircuitry, "C&lear Circuitry\tCtrl+Alt+L",
+                               "Clears all connections\nClear Circuitry", QKeySequence("Ctrl+Alt+L")));
+    makeAction(cmd::Velocity2D, "Velocity Input 2D", "Input velocity profile in two-dimensions\nVelocity Input 2D",
+               QKeySequence("I"));
     makeAction(cmd::UserInOut, "User inlet and outlet selection", "")->setCheckable(true);
     makeAction(cmd::OptDual, "Dual operating conditions", "");
     makeAction(cmd::DescribeCircuitry, "Circuitry Design", "Describe how to draw the circuitry");
@@ -237,7 +243,8 @@ void CMainFrame::buildMenus() {
         const int mode = cmd::kModes[k];
         const bool condenser = mode >= 11;
         QAction* a = makeAction(cmd::kModeCommands[k], ModeMenuText(mode),
-                                condenser ? "Edit condenser operating conditions" : "Edit evaporator operating conditions");
+                                condenser ? "Edit condenser operating conditions"
+                                          : "Edit evaporator operating conditions");
         a->setCheckable(true);
         (condenser ? cond : evap)->addAction(a);
         if (mode == 2 || mode == 4 || mode == 6) evap->addSeparator();
@@ -249,16 +256,18 @@ void CMainFrame::buildMenus() {
     QMenu* results = bar->addMenu("&Simulation Results");
     QMenu* ref = results->addMenu("Refrigerant");
     QMenu* air = results->addMenu("Air");
-    static const char* texts[12] = {"&Inlet Temperature", "&Outlet Temperature", "Inlet &Quality", "Outlet Q&uality",
-                                    "Inlet Pre&ssure",    "Pressure &Drop",      "Inlet &Enthalpy", "&Capacity",
-                                    "Ent&ropy",           "&Mass Flow Rate",     "Inlet temperature", "Outlet temperature"};
+    static const char* texts[12] = {"&Inlet Temperature", "&Outlet Temperature", "Inlet &Quality",
+                                    "Outlet Q&uality",    "Inlet Pre&ssure",     "Pressure &Drop",
+                                    "Inlet &Enthalpy",    "&Capacity",           "Ent&ropy",
+                                    "&Mass Flow Rate",    "Inlet temperature",   "Outlet temperature"};
     for (int k = 0; k < 12; ++k) {
         QAction* a = makeAction(cmd::kResultCommands[k], texts[k], "Select result to display");
         (k < 10 ? ref : air)->addAction(a);
         if (k == 1 || k == 3 || k == 5) ref->addSeparator();
     }
     results->addSeparator();
-    results->addAction(makeAction(cmd::Summary, "&Summary\tS", "View simulation results\nSimulation Results", QKeySequence("S")));
+    results->addAction(
+        makeAction(cmd::Summary, "&Summary\tS", "View simulation results\nSimulation Results", QKeySequence("S")));
 
     QMenu* opt = bar->addMenu("Circuitry &Optimization");
     QMenu* type = opt->addMenu("Select Type of HX  and Operating Conditions");
@@ -338,14 +347,14 @@ namespace {
 // Commands that act on a document: without one the framework has no handler and disables them.
 bool documentCommand(int id) {
     switch (id) {
-        case cmd::New:
-        case cmd::Open:
-        case cmd::PrintSetup:
-        case cmd::About:
-        case cmd::HelpContents:
-        case cmd::HelpOptimizer:
-        case cmd::DescribeCircuitry: return false;
-        default: return true;
+    case cmd::New:
+    case cmd::Open:
+    case cmd::PrintSetup:
+    case cmd::About:
+    case cmd::HelpContents:
+    case cmd::HelpOptimizer:
+    case cmd::DescribeCircuitry: return false;
+    default: return true;
     }
 }
 
@@ -385,18 +394,18 @@ void CMainFrame::refreshMenus() {
 bool CMainFrame::OnCommand(int id) {
     if (!CommandState(id).enabled) return false;
     switch (id) {
-        case cmd::New: NewDocument(); return true;
-        case cmd::Open: CCoilApp::OnFileOpenCoil(*this); return true;
-        case cmd::PrintSetup: {
-            QPageSetupDialog dlg(&m_printer, this);
-            dlg.exec();
-            return true;
-        }
-        case cmd::About: CCoilApp::OnHelpAbout(this); return true;
-        case cmd::DescribeCircuitry: CCoilApp::OnDescribeCircuitry(this); return true;
-        case cmd::HelpContents: ShowHelp(this, m_exeDir, "frontend.md"); return true;
-        case cmd::HelpOptimizer: ShowHelp(this, m_exeDir, "frontend.md", "The optimiser from the front end"); return true;
-        default: break;
+    case cmd::New: NewDocument(); return true;
+    case cmd::Open: CCoilApp::OnFileOpenCoil(*this); return true;
+    case cmd::PrintSetup: {
+        QPageSetupDialog dlg(&m_printer, this);
+        dlg.exec();
+        return true;
+    }
+    case cmd::About: CCoilApp::OnHelpAbout(this); return true;
+    case cmd::DescribeCircuitry: CCoilApp::OnDescribeCircuitry(this); return true;
+    case cmd::HelpContents: ShowHelp(this, m_exeDir, "frontend.md"); return true;
+    case cmd::HelpOptimizer: ShowHelp(this, m_exeDir, "frontend.md", "The optimiser from the front end"); return true;
+    default: break;
     }
     CChildFrame* f = ActiveFrame();
     if (!f) return false;
@@ -411,14 +420,14 @@ bool CMainFrame::runViewCommand(CChildFrame& f, int id) {
         return true;
     }
     switch (id) {
-        case cmd::Summary: v.OnResultsSummary(); return true;
-        case cmd::Refrigerant: v.OnEditRefrigerant(); return true;
-        case cmd::Correction: v.OnEditCorrection(); return true;
-        case cmd::Print:
-        case cmd::PrintDirect: OnFilePrint(v, m_printer, this); return true;
-        case cmd::PrintPreview: OnFilePrintPreview(v, m_printer, this); return true;
-        case cmd::Close: f.close(); return true;
-        default: return false;
+    case cmd::Summary: v.OnResultsSummary(); return true;
+    case cmd::Refrigerant: v.OnEditRefrigerant(); return true;
+    case cmd::Correction: v.OnEditCorrection(); return true;
+    case cmd::Print:
+    case cmd::PrintDirect: OnFilePrint(v, m_printer, this); return true;
+    case cmd::PrintPreview: OnFilePrintPreview(v, m_printer, this); return true;
+    case cmd::Close: f.close(); return true;
+    default: return false;
     }
 }
 
@@ -429,26 +438,26 @@ bool CMainFrame::runDocumentCommand(CoilDocument& doc, int id) {
         return true;
     }
     switch (id) {
-        case cmd::Execute: d.OnRunExecute(m_strRefrigerant); break;
-        case cmd::CoilDesign: OnEditCoilDesign(d, doc.dialogs()); break;
-        case cmd::ClearCircuitry: OnEditClearCircuitry(d); break;
-        case cmd::ShiftTubes: OnEditShiftTubes(d); break;
-        case cmd::VelocityProfile: OnEditVelocityProfile(d, doc.dialogs()); break;
-        case cmd::Velocity2D: OnEditVelocity2D(d, doc.dialogs()); break;
-        case cmd::AdvancedOptions: OnEditAdvancedOptions(d, doc.dialogs()); break;
-        case cmd::UserInOut: OnOptUserInOut(d); break;
-        case cmd::TubeInlet: OnTubeInlet(d); break;
-        case cmd::TubeOutlet: OnTubeOutlet(d); break;
-        case cmd::TubeClear: OnTubeClear(d); break;
-        case cmd::OptEvaporator: d.OnOptSelectEvaporator(); break;
-        case cmd::OptCondenser: d.OnOptSelectCondenser(); break;
-        case cmd::OptDual: d.OnOptDualConditions(); break;
-        case cmd::OptControl: d.OnOptControlParameters(); break;
-        case cmd::OptSeeds: d.OnOptSeedDesigns(); break;
-        case cmd::OptOptimize: d.OnOptOptimize(m_strRefrigerant); break;
-        case cmd::Save: doc.Save(); break;
-        case cmd::SaveAs: doc.SaveAs(); break;
-        default: return false;
+    case cmd::Execute: d.OnRunExecute(m_strRefrigerant); break;
+    case cmd::CoilDesign: OnEditCoilDesign(d, doc.dialogs()); break;
+    case cmd::ClearCircuitry: OnEditClearCircuitry(d); break;
+    case cmd::ShiftTubes: OnEditShiftTubes(d); break;
+    case cmd::VelocityProfile: OnEditVelocityProfile(d, doc.dialogs()); break;
+    case cmd::Velocity2D: OnEditVelocity2D(d, doc.dialogs()); break;
+    case cmd::AdvancedOptions: OnEditAdvancedOptions(d, doc.dialogs()); break;
+    case cmd::UserInOut: OnOptUserInOut(d); break;
+    case cmd::TubeInlet: OnTubeInlet(d); break;
+    case cmd::TubeOutlet: OnTubeOutlet(d); break;
+    case cmd::TubeClear: OnTubeClear(d); break;
+    case cmd::OptEvaporator: d.OnOptSelectEvaporator(); break;
+    case cmd::OptCondenser: d.OnOptSelectCondenser(); break;
+    case cmd::OptDual: d.OnOptDualConditions(); break;
+    case cmd::OptControl: d.OnOptControlParameters(); break;
+    case cmd::OptSeeds: d.OnOptSeedDesigns(); break;
+    case cmd::OptOptimize: d.OnOptOptimize(m_strRefrigerant); break;
+    case cmd::Save: doc.Save(); break;
+    case cmd::SaveAs: doc.SaveAs(); break;
+    default: return false;
     }
     doc.UpdateAllViews();
     return true;

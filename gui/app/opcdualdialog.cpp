@@ -116,8 +116,8 @@ QGroupBox* OpcDualDialog::buildBlock(Block& b, bool c) {
     row->addWidget(ref);
     row->addWidget(air);
     row->addWidget(unitBox);
-    for (QLineEdit* e : {b.refValue[0], b.refValue[1], b.refValue[2], b.refValue[3], b.airTemp, b.airPressure, b.airRh,
-                         b.airFlow})
+    for (QLineEdit* e :
+         {b.refValue[0], b.refValue[1], b.refValue[2], b.refValue[3], b.airTemp, b.airPressure, b.airRh, b.airFlow})
         connect(e, &QLineEdit::textEdited, this, [this] { m_d.m_bChanged = 1; });
     return b.group;
 }

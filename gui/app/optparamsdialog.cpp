@@ -108,8 +108,7 @@ void OptParamsDialog::build() {
     };
     rule(1149, "Predecessor to exit tube must be adjacent to exit tube", 1114);
     rule(1151, "Inlet and exit tubes must not be adjacent", 1116);
-    rule(1150,
-         "Connections to all inlet tubes and from all exit tubes must be on the same side of the heat exchanger",
+    rule(1150, "Connections to all inlet tubes and from all exit tubes must be on the same side of the heat exchanger",
          1118);
     rule(1129, "All exit tubes must be in the first depth row", 1124);
     rule(1128, "Successor to inlet tube must be adjacent to inlet tube", 1126);
@@ -188,8 +187,7 @@ void OptParamsDialog::radioIndex(const std::vector<int>& buttons, int& value, bo
             }
         return;
     }
-    for (std::size_t k = 0; k < buttons.size(); ++k)
-        m_radios.at(buttons[k])->setChecked(static_cast<int>(k) == value);
+    for (std::size_t k = 0; k < buttons.size(); ++k) m_radios.at(buttons[k])->setChecked(static_cast<int>(k) == value);
 }
 
 bool OptParamsDialog::DoDataExchange(bool save) {

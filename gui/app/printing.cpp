@@ -89,7 +89,8 @@ int PrintSummaryText(const QString& text, QPrinter& printer) {
         for (const std::string& line : pages[k]) {
             const QString s = QString::fromUtf8(line.c_str());
             QRect drawn;
-            p.drawText(QRect(100, y, 1 << 20, fm.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, s, &drawn);
+            p.drawText(QRect(100, y, 1 << 20, fm.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs, s,
+                       &drawn);
             y += std::max(drawn.height(), fm.height());
         }
     }

@@ -49,16 +49,14 @@ bool QtMessages::editConditions(EditOpc& opc) {
 
 bool QtMessages::editDualConditions(EditOpcDual& dual) {
     QWidget* parent = m_parent;
-    return EditDualConditionsModal(parent, dual, [parent](const QString& text) {
-        QMessageBox::warning(parent, kMessageTitle, text);
-    });
+    return EditDualConditionsModal(
+        parent, dual, [parent](const QString& text) { QMessageBox::warning(parent, kMessageTitle, text); });
 }
 
 bool QtMessages::editOptimizerParams(Orvik_ParamsDlg& working) {
     QWidget* parent = m_parent;
-    return EditOptimizerParamsModal(parent, working, [parent](const QString& text) {
-        QMessageBox::warning(parent, kMessageTitle, text);
-    });
+    return EditOptimizerParamsModal(
+        parent, working, [parent](const QString& text) { QMessageBox::warning(parent, kMessageTitle, text); });
 }
 
 bool QtMessages::chooseSeeds(const Orvik_ParamsDlg& params, const std::filesystem::path& folder,

@@ -22,9 +22,7 @@ namespace {
 class MessageRelay : public Messages {
 public:
     explicit MessageRelay(const MessageFn& fn) : m_fn(fn) {}
-    void show(std::string_view text) override {
-        m_fn(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-    }
+    void show(std::string_view text) override { m_fn(QString::fromUtf8(text.data(), static_cast<int>(text.size()))); }
     bool ask(std::string_view) override { return false; }
 
 private:
@@ -226,8 +224,8 @@ std::vector<std::string> SeedsDialog::Seeds() const {
     return out;
 }
 
-bool ChooseSeedsModal(QWidget* parent, const Orvik_ParamsDlg& params, const fs::path& current,
-                      const MessageFn& message, std::vector<std::string>& seeds) {
+bool ChooseSeedsModal(QWidget* parent, const Orvik_ParamsDlg& params, const fs::path& current, const MessageFn& message,
+                      std::vector<std::string>& seeds) {
     if (params.m_nRows <= 0) {
         message(kNoDepthRows);
         return false;

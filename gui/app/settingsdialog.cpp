@@ -33,8 +33,7 @@ QString number(double v) { return QString::number(v, 'g', 15); }
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(QWidget* parent, const PropertyTableList& tables)
-    : QDialog(parent), m_tables(tables) {
+SettingsDialog::SettingsDialog(QWidget* parent, const PropertyTableList& tables) : QDialog(parent), m_tables(tables) {
     setWindowTitle("Refrigerant Selection");
     m_lbRefrigerants = new QListWidget(this);
     m_lbRefrigerants->setObjectName("list1057");

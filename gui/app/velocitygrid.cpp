@@ -30,7 +30,9 @@ class GridItem : public QTableWidgetItem {
 public:
     using QTableWidgetItem::QTableWidgetItem;
     QTableWidgetItem* clone() const override { return new GridItem(*this); }
-    bool operator<(const QTableWidgetItem& other) const override { return MyCug::OnSortEvaluate(this, &other, false) < 0; }
+    bool operator<(const QTableWidgetItem& other) const override {
+        return MyCug::OnSortEvaluate(this, &other, false) < 0;
+    }
 };
 
 // The number a cell's text starts with, as the C library's conversion reads it (0 for none),
@@ -92,13 +94,13 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             switch (key) {
-                case Qt::Key_Tab:
-                case Qt::Key_Backtab:
-                case Qt::Key_Return:
-                case Qt::Key_Enter:
-                case Qt::Key_Up:
-                case Qt::Key_Down: m_grid->moveOn(key); return true;
-                default: break;
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Up:
+            case Qt::Key_Down: m_grid->moveOn(key); return true;
+            default: break;
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -210,10 +212,10 @@ void MyCug::moveOn(int key) {
     const int c = currentColumn(), r = currentRow(), C = lastCol(), R = lastRow();
     int pc = c, pr = r;
     switch (key) {
-        case Qt::Key_Tab: pc = c < C ? c + 1 : 0; break;
-        case Qt::Key_Backtab: pc = c > 0 ? c - 1 : C; break;
-        case Qt::Key_Up: pr = r > 0 ? r - 1 : R; break;
-        default: pr = r < R ? r + 1 : 0; break;
+    case Qt::Key_Tab: pc = c < C ? c + 1 : 0; break;
+    case Qt::Key_Backtab: pc = c > 0 ? c - 1 : C; break;
+    case Qt::Key_Up: pr = r > 0 ? r - 1 : R; break;
+    default: pr = r < R ? r + 1 : 0; break;
     }
     const GridCell to = OnEditContinue(c, r, pc, pr);
     finishEditing();

@@ -42,9 +42,7 @@ int EditData::TubesInRow(int row) const {
     }
 }
 
-int EditData::TotalTubes() const {
-    return m_nTubesRow1 + m_nTubesRow2 + m_nTubesRow3 + m_nTubesRow4 + m_nTubesRow5;
-}
+int EditData::TotalTubes() const { return m_nTubesRow1 + m_nTubesRow2 + m_nTubesRow3 + m_nTubesRow4 + m_nTubesRow5; }
 
 void EditData::ConvertToBritish() {
     if (m_nUnitsHeld == 0) return;
@@ -86,11 +84,12 @@ void EditData::ToggleUnits() {
 
 std::string EditData::RangeCheck() const {
     auto intRange = [](int v, int lo, int hi) {
-        return v < lo || v > hi ? "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + "."
-                                : std::string();
+        return v < lo || v > hi
+                   ? "Please enter an integer between " + std::to_string(lo) + " and " + std::to_string(hi) + "."
+                   : std::string();
     };
-    for (auto [v, lo] : {std::pair{m_nTubesRow1, 1}, {m_nTubesRow2, 0}, {m_nTubesRow3, 0}, {m_nTubesRow4, 0},
-                         {m_nTubesRow5, 0}})
+    for (auto [v, lo] :
+         {std::pair{m_nTubesRow1, 1}, {m_nTubesRow2, 0}, {m_nTubesRow3, 0}, {m_nTubesRow4, 0}, {m_nTubesRow5, 0}})
         if (auto m = intRange(v, lo, 50); !m.empty()) return m;
     for (float v : {m_fOuterDiameter, m_fTubePitch, m_fTubeLength})
         if (!(v >= 0.000001f && v <= 1000000.0f)) return "Please enter a number between 1e-006 and 1e+006.";

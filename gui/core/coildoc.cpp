@@ -43,8 +43,7 @@ fs::path SetUpDataFolder(const fs::path& exeDir, const fs::path& documentsDir) {
     return d;
 }
 
-CCoilDoc::CCoilDoc(Messages& messages, const fs::path& exeDir, const fs::path& documentsDir)
-    : m_messages(&messages) {
+CCoilDoc::CCoilDoc(Messages& messages, const fs::path& exeDir, const fs::path& documentsDir) : m_messages(&messages) {
     m_dlgOpc.m_nMode = -1;
     m_dlgCoilData.m_strLengthUnit = "mm";
     m_dlgCoilData.m_strFlowUnit = "m\u00b3/min";
@@ -152,8 +151,8 @@ namespace {
 
 void refreshTexts(VelocityProfile& p, const EditData& d) {
     p.m_strFlowIntegrated = strprintf(" %.2f %s", static_cast<double>(p.m_fFlowIntegrated), d.m_strFlowUnit.c_str());
-    p.m_strVelIntegrated =
-        strprintf(" %.2f %s", static_cast<double>(p.m_fAvgFaceVelIntegrated), d.m_strVelUnit.c_str());
+    p.m_strVelIntegrated = strprintf(" %.2f %s", static_cast<double>(p.m_fAvgFaceVelIntegrated),
+                                     d.m_strVelUnit.c_str());
     p.m_strFlowSpecified = strprintf(" %.2f %s", static_cast<double>(p.m_fFlowPerSlab), d.m_strFlowUnit.c_str());
     p.m_strVelSpecified = strprintf(" %.2f %s", static_cast<double>(p.m_fAvgFaceVelSpecified), d.m_strVelUnit.c_str());
 }
@@ -215,8 +214,8 @@ void CCoilDoc::IntegrateVelocity2D() {
     double S = 0;
     for (int i = 0; i < 100; ++i)
         for (int j = 0; j < 100; ++j)
-            S += static_cast<double>(m_dlgVel2D.InterpolateVelocity(static_cast<float>(i) * dy,
-                                                                     static_cast<float>(j) * dx)) *
+            S += static_cast<double>(
+                     m_dlgVel2D.InterpolateVelocity(static_cast<float>(i) * dy, static_cast<float>(j) * dx)) *
                  static_cast<double>(dx) * static_cast<double>(dy);
     const double area = 100.0 * dy * 100.0 * dx;
     p.m_fAvgFaceVelIntegrated = area > 0 ? static_cast<float>(S / area) : 0.0f;
@@ -227,7 +226,8 @@ void CCoilDoc::IntegrateVelocity2D() {
 bool CCoilDoc::ScaleGridToSpecifiedFlow() {
     const VelocityProfile& p = m_dlgProfile;
     if (!(p.m_fFlowIntegrated != 0.0f)) {
-        messages().show("The two-dimensional velocities integrate to no flow; they cannot be scaled to the specified flow.");
+        messages().show(
+            "The two-dimensional velocities integrate to no flow; they cannot be scaled to the specified flow.");
         return false;
     }
     m_dlgVel2D.ScaleVelocities(p.m_fFlowPerSlab / p.m_fFlowIntegrated);

@@ -35,9 +35,9 @@ struct AdvSimParams {
 
 // Index layout of the result block.
 namespace res {
-constexpr int kTubeBase = 0;     // 10 t + k
-constexpr int kAirBase = 1300;   // 1300 + 2 t, 1301 + 2 t
-constexpr int kTotals = 1560;    // totals 1..4 at 1560..1563
+constexpr int kTubeBase = 0;    // 10 t + k
+constexpr int kAirBase = 1300;  // 1300 + 2 t, 1301 + 2 t
+constexpr int kTotals = 1560;   // totals 1..4 at 1560..1563
 constexpr int kCondTotal5 = 1564, kCondTotal6 = 1565;
 constexpr int kEvapTotal5 = 1566, kEvapTotal6 = 1567;
 constexpr int kSize = 1571;
@@ -138,7 +138,7 @@ public:
     void ResetDocument();
 
     // --- folders and files relative to D ---
-    fs::path Resolve(std::string_view path) const;            // existing entry, or where it would be
+    fs::path Resolve(std::string_view path) const;                             // existing entry, or where it would be
     fs::path ResolveIn(std::string_view folder, std::string_view path) const;  // under D\folder
     bool FileExists(std::string_view path) const;
     void ReadWholeFile(std::string_view path, std::string& target) const;

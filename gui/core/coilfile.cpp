@@ -82,7 +82,8 @@ std::optional<std::string> coilFault(const std::vector<std::string>& lines) {
         const char* what;
     };
     static const Expect kHead[] = {
-        {2, 7, false, true, "seven lengths in mm: inner and outer tube diameter, tube pitch, depth-row pitch, tube length, face height, first-tube offset"},
+        {2, 7, false, true,
+         "seven lengths in mm: inner and outer tube diameter, tube pitch, depth-row pitch, tube length, face height, first-tube offset"},
         {3, 4, false, true, "fin pitch and fin thickness in mm, fin and tube thermal conductivity"},
         {4, 2, true, true, "the fin type code and the inner surface code, two whole numbers"},
         {5, 1, true, true, "the number of slabs, a whole number"},
@@ -103,12 +104,14 @@ std::optional<std::string> coilFault(const std::vector<std::string>& lines) {
         total += r;
     }
     if (!rowsOk || total > kTubeSlots)
-        return at(6) + ".\nExpected: the tubes in depth rows 1 to 5: row 1 holds 1 to 50, rows 2 to 5 hold 0 to 50, "
-                       "at most 130 in all.";
+        return at(6) +
+               ".\nExpected: the tubes in depth rows 1 to 5: row 1 holds 1 to 50, rows 2 to 5 hold 0 to 50, "
+               "at most 130 in all.";
     for (std::size_t k = 7; k <= 19; ++k)
         if (k > lines.size() || !fieldsRead(lines[k - 1], 10, true, false))
-            return at(k) + ".\nExpected: the circuitry, ten whole numbers separated by commas (for each tube the "
-                           "number of the tube that feeds it, 0 for an inlet, 999 for a tube not connected).";
+            return at(k) +
+                   ".\nExpected: the circuitry, ten whole numbers separated by commas (for each tube the "
+                   "number of the tube that feeds it, 0 for an inlet, 999 for a tube not connected).";
     if (lines.size() < 20 || !fieldsRead(lines[19], 1, true, true))
         return at(20) + ".\nExpected: the number of velocity profile points, a whole number.";
     if (scanInt(lines[19]).value_or(0) == 0) return std::nullopt;
@@ -143,8 +146,7 @@ std::string coilText(EditData c, const std::vector<int>& upstream, VelocityProfi
                    d(c.m_fTubeConductivity)));
     line(strprintf("%i,%i", finCode(c.m_strFinType), c.m_strSurface == "Smooth" ? 1 : 2));
     line(strprintf("%i", c.m_nSlabs));
-    line(strprintf("%i,%i,%i,%i,%i", c.m_nTubesRow1, c.m_nTubesRow2, c.m_nTubesRow3, c.m_nTubesRow4,
-                   c.m_nTubesRow5));
+    line(strprintf("%i,%i,%i,%i,%i", c.m_nTubesRow1, c.m_nTubesRow2, c.m_nTubesRow3, c.m_nTubesRow4, c.m_nTubesRow5));
     for (std::size_t k2 = 0; k2 < 13; ++k2) {
         std::string s;
         for (std::size_t i = 0; i < 10; ++i) {
@@ -189,7 +191,8 @@ namespace {
 
 bool numberAt(const std::string& s, std::size_t i) {
     auto digit = [&](std::size_t k) { return k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])); };
-    return digit(i) || ((s[i] == '-' || s[i] == '+' || s[i] == '.') && (digit(i + 1) || (s[i + 1] == '.' && digit(i + 2))));
+    return digit(i) ||
+           ((s[i] == '-' || s[i] == '+' || s[i] == '.') && (digit(i + 1) || (s[i + 1] == '.' && digit(i + 2))));
 }
 
 // The same text with the same numbers, a number allowed to differ by what a round trip through
@@ -270,8 +273,8 @@ bool CCoilDoc::readCoil(const std::vector<std::string>& lines, const std::string
     if (at(1)) c.m_strTitle = *at(1);
     int fin = 0, surface = 0;
     if (at(2))
-        scanFloats(*at(2), {&c.m_fInnerDiameter, &c.m_fOuterDiameter, &c.m_fTubePitch, &c.m_fRowPitch,
-                            &c.m_fTubeLength, &c.m_fFaceHeight, &c.m_fTubeOffset});
+        scanFloats(*at(2), {&c.m_fInnerDiameter, &c.m_fOuterDiameter, &c.m_fTubePitch, &c.m_fRowPitch, &c.m_fTubeLength,
+                            &c.m_fFaceHeight, &c.m_fTubeOffset});
     if (at(3)) scanFloats(*at(3), {&c.m_fFinPitch, &c.m_fFinThickness, &c.m_fFinConductivity, &c.m_fTubeConductivity});
     if (at(4)) scanInts(*at(4), {&fin, &surface});
     if (at(5)) scanInts(*at(5), {&c.m_nSlabs});

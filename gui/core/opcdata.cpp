@@ -18,8 +18,8 @@ constexpr ModeRow kModes[14] = {
      VC::Fraction},
     {"Outlet sat. temp.", VC::Temperature, "Superheat", VC::TempDifference, "Mass flow rate (estimate)",
      "Inlet quality", VC::Fraction},
-    {"Outlet sat. temp.", VC::Temperature, "Outlet quality", VC::Fraction, "Mass flow rate (estimate)",
-     "Inlet quality", VC::Fraction},
+    {"Outlet sat. temp.", VC::Temperature, "Outlet quality", VC::Fraction, "Mass flow rate (estimate)", "Inlet quality",
+     VC::Fraction},
     {"Inlet pressure", VC::Pressure, "Inlet quality", VC::Fraction, "Mass flow rate", nullptr, VC::None},
     {"Inlet sat. temp.", VC::Temperature, "Inlet quality", VC::Fraction, "Mass flow rate", nullptr, VC::None},
     {"Cond. bubble p-t", VC::Temperature, "Evap. sat. temp.", VC::Temperature, "Mass flow rate (estimate)",
@@ -55,15 +55,13 @@ void setUnitTexts(OpcConditions& c, bool british) {
 }
 
 // A value and its saved copy converted by f as kind k.
-template <class F>
-void convertPair(F& f, float& v, float& saved, VC k) {
+template <class F> void convertPair(F& f, float& v, float& saved, VC k) {
     v = f(k, v);
     saved = f(k, saved);
 }
 
 // Every value with its saved copy, converted by f.
-template <class F>
-void convertAll(OpcConditions& c, const ModeRow& row, F f) {
+template <class F> void convertAll(OpcConditions& c, const ModeRow& row, F f) {
     auto both = [&](float& v, float& saved, VC k) { convertPair(f, v, saved, k); };
     both(c.m_fRef3, c.m_fSavedRef3, VC::MassFlow);
     both(c.m_fAirInletTemp, c.m_fSavedAirTemp, VC::Temperature);
@@ -255,8 +253,7 @@ namespace {
 
 // The mode-7 values with their saved copies converted by f, and the unit texts of the system
 // converted to.
-template <class F>
-void convertOpc7(EditOpc7& o, F f, bool british) {
+template <class F> void convertOpc7(EditOpc7& o, F f, bool british) {
     auto both = [&](float& v, float& s, VC k) { convertPair(f, v, s, k); };
     both(o.m_fAirInletTemp, o.m_fSavedAirTemp, VC::Temperature);
     both(o.m_fAirInletPressure, o.m_fSavedAirPressure, VC::Pressure);
@@ -266,8 +263,8 @@ void convertOpc7(EditOpc7& o, F f, bool british) {
     both(o.m_fEvapSuperheat, o.m_fSavedEvapSuperheat, VC::TempDifference);
     both(o.m_fMassFlowEstimate, o.m_fSavedMassFlowEstimate, VC::MassFlow);
     o.m_strPressureUnit = UnitText(VC::Pressure, british);
-    o.m_strTempUnit = o.m_strBubbleUnit = o.m_strSubcoolUnit = o.m_strSatUnit = o.m_strSuperheatUnit =
-        UnitText(VC::Temperature, british);
+    o.m_strTempUnit = o.m_strBubbleUnit = o.m_strSubcoolUnit = o.m_strSatUnit = o.m_strSuperheatUnit = UnitText(
+        VC::Temperature, british);
     o.m_strMassFlowUnit = o.m_strMassUnit = UnitText(VC::MassFlow, british);
     o.m_strVolFlowUnit = UnitText(VC::VolumeFlow, british);
 }

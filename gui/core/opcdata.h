@@ -86,12 +86,12 @@ struct EditOpc7 {
           m_fMassFlowEstimate = 0;
     // Saved copies in the same order.
     float m_fSavedAirTemp = 0, m_fSavedAirPressure = 0, m_fSavedAirRh = 0;
-    float m_fSavedCondBubbleTemp = 0, m_fSavedCondSubcooling = 0, m_fSavedEvapSatTemp = 0,
-          m_fSavedEvapSuperheat = 0, m_fSavedMassFlowEstimate = 0;
+    float m_fSavedCondBubbleTemp = 0, m_fSavedCondSubcooling = 0, m_fSavedEvapSatTemp = 0, m_fSavedEvapSuperheat = 0,
+          m_fSavedMassFlowEstimate = 0;
     std::string m_strPressureUnit = " (kPa)", m_strTempUnit = " (C)", m_strFractionUnit = " (fraction)",
                 m_strMassFlowUnit = " (kg/h)", m_strVolFlowUnit = " (m\u00b3/min)";
-    std::string m_strBubbleUnit = " (C)", m_strSubcoolUnit = " (C)", m_strSatUnit = " (C)",
-                m_strSuperheatUnit = " (C)", m_strMassUnit = " (kg/h)";
+    std::string m_strBubbleUnit = " (C)", m_strSubcoolUnit = " (C)", m_strSatUnit = " (C)", m_strSuperheatUnit = " (C)",
+                m_strMassUnit = " (kg/h)";
     int m_bSiUnits = 1, m_bBritishUnits = 0;
     int m_nMode = 7, m_nPrevMode = 0;
     int m_bChanged = 0;

@@ -211,10 +211,14 @@ bool CCoilDoc::readOpc(const fs::path& file) {
     if (IsCondenserMode(*mode)) {
         readD({&o.m_bIterateSubcooling, &dual.m_bIterateSubcooling});
         readF({&o.m_fRef4, &cd.m_fRef4});
-        if (!o.m_bIterateSubcooling) o.m_fRef4 = o.m_fSavedRef4 = 0;
-        else o.m_fSavedRef4 = o.m_fRef4;
-        if (!dual.m_bIterateSubcooling) cd.m_fRef4 = cd.m_fSavedRef4 = 0;
-        else cd.m_fSavedRef4 = cd.m_fRef4;
+        if (!o.m_bIterateSubcooling)
+            o.m_fRef4 = o.m_fSavedRef4 = 0;
+        else
+            o.m_fSavedRef4 = o.m_fRef4;
+        if (!dual.m_bIterateSubcooling)
+            cd.m_fRef4 = cd.m_fSavedRef4 = 0;
+        else
+            cd.m_fSavedRef4 = cd.m_fRef4;
     }
     o.m_nUnitsHeld = 1;
     o.ApplyUnitChoice();

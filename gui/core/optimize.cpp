@@ -258,8 +258,7 @@ bool CCoilDoc::PrepareOptimizerSimulator(const fs::path& o, const std::string& r
     // The optimiser's own simulation options, else the data folder's.
     auto evset = findPath("COILS\\HX\\evset.txt", o);
     if (!evset) evset = findPath("HX\\evset.txt", m_szDataDir);
-    if (evset)
-        fs::copy_file(*evset, pathForCreate("HX\\evset.txt", sim), fs::copy_options::overwrite_existing, ec);
+    if (evset) fs::copy_file(*evset, pathForCreate("HX\\evset.txt", sim), fs::copy_options::overwrite_existing, ec);
     return true;
 }
 
@@ -295,7 +294,8 @@ void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
     const bool evaporator = m_nOptHxType == 3 || GUI.g_nDualMode == 1;
     const bool condenser = m_nOptHxType == 12 || GUI.g_nDualMode == 1;
     if (evaporator && !exists(programs, "COILS/FRIMO/ifrimo")) {
-        messages().show("The quiet simulator ifrimo (version 5.0) not found\n" + (programs / "COILS/FRIMO/ifrimo").string());
+        messages().show("The quiet simulator ifrimo (version 5.0) not found\n" +
+                        (programs / "COILS/FRIMO/ifrimo").string());
         return;
     }
     if (condenser && !exists(programs, "COILS/TORVO/itorvo")) {
@@ -327,8 +327,8 @@ void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
 
     if (auto best = findPath("ORVIKR", *o)) {
         for (int n = 1; n <= 10; ++n)
-            for (const char* pattern : {"best%d.dat", "best%d.opc", "best%d.vel", "best%d_simplified.dat",
-                                        "best%d_simplified.opc"})
+            for (const char* pattern :
+                 {"best%d.dat", "best%d.opc", "best%d.vel", "best%d_simplified.dat", "best%d_simplified.opc"})
                 deleteIn(*best, strprintf(pattern, n));
     }
     // A trace or log left by an earlier run must not be reported as this one's.

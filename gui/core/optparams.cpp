@@ -81,30 +81,34 @@ bool Orvik_ParamsDlg::Check(std::string& message, int* control) const {
         return fail("The maximum number of inlets must be less than or equal to the number of tubes per row.",
                     "The maximum number of outlets must be less than or equal to the number of tubes per row.");
     if (m_nPredecessorAdjacent == 0 && m_nInletExitApart == 0 && m_nSingleSided == 0 && m_nMaxInlets > T / 4)
-        return fail("The maximum number of inlets must be less than or equal to one-fourth of the total number of "
-                    "tubes when all three input restrictions are turned on.",
-                    "The maximum number of outlets must be less than or equal to one-fourth of the total number of "
-                    "tubes when all three input restrictions are turned on.");
+        return fail(
+            "The maximum number of inlets must be less than or equal to one-fourth of the total number of "
+            "tubes when all three input restrictions are turned on.",
+            "The maximum number of outlets must be less than or equal to one-fourth of the total number of "
+            "tubes when all three input restrictions are turned on.");
     at = 1113;
     if (m_nMaxFed < 1 || m_nMaxFed > 8)
         return fail("The maximum number of tubes fed must be an integer between 1 and 8 (inclusive).",
                     "The maximum number of tubes merged must be an integer between 1 and 8 (inclusive).");
     if (m_nMaxFed > perRow - m_nMinInlets + 1)
-        return fail("The maximum number of tubes fed must be less than or equal to one plus the number of tubes per "
-                    "row minus the minimum number of inlets.",
-                    "The maximum number of tubes merged must be less than or equal to one plus the number of tubes "
-                    "per row minus the minimum number of outlets.");
+        return fail(
+            "The maximum number of tubes fed must be less than or equal to one plus the number of tubes per "
+            "row minus the minimum number of inlets.",
+            "The maximum number of tubes merged must be less than or equal to one plus the number of tubes "
+            "per row minus the minimum number of outlets.");
     if (m_nInletExitApart == 0 && R == 2 &&
         static_cast<double>(m_nMaxFed) > static_cast<double>(T / 2) - std::floor(6.0 / m_nMinInlets))
-        return fail("The maximum number of tubes fed must be smaller to satisfy the constraint that all exit tubes "
-                    "are in the first row and inlet and outlet tubes are not adjacent.",
-                    "The maximum number of tubes merged must be smaller to satisfy the constraint that all exit "
-                    "tubes are in the first row and inlet and outlet tubes are not adjacent.");
+        return fail(
+            "The maximum number of tubes fed must be smaller to satisfy the constraint that all exit tubes "
+            "are in the first row and inlet and outlet tubes are not adjacent.",
+            "The maximum number of tubes merged must be smaller to satisfy the constraint that all exit "
+            "tubes are in the first row and inlet and outlet tubes are not adjacent.");
     if (m_nSingleSided == 0 && T % 2 != 0 && m_nMaxFed == 1)
-        return fail("With a single-sided manifold and an odd number of tubes, the maximum number of tubes fed must "
-                    "be 2 or more.",
-                    "With a single-sided manifold and an odd number of tubes, the maximum number of tubes merged "
-                    "must be 2 or more.");
+        return fail(
+            "With a single-sided manifold and an odd number of tubes, the maximum number of tubes fed must "
+            "be 2 or more.",
+            "With a single-sided manifold and an odd number of tubes, the maximum number of tubes merged "
+            "must be 2 or more.");
     return true;
 }
 

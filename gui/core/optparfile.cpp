@@ -37,8 +37,8 @@ bool CCoilDoc::WriteOptimizerParams(const fs::path& folder) {
     line(strprintf("ENABLE_HAIRPIN_DESIGN %d", p.m_nFreeHairpins == 0 ? 1 : 0));
     line(strprintf("ENABLE_HAIRPIN_PATTERN_DESIGN %d", p.m_nPredefinedPattern == 0 ? 1 : 0));
     line(strprintf("ENABLE_USER_DESIGNED_PATTERN %d", p.m_nUserPattern == 0 ? 1 : 0));
-    line(strprintf("PREDECESSOR_EXIT_ADJACENT %d",
-                   yes(evaporator ? p.m_nPredecessorAdjacent : p.m_nSuccessorAdjacent)));
+    line(
+        strprintf("PREDECESSOR_EXIT_ADJACENT %d", yes(evaporator ? p.m_nPredecessorAdjacent : p.m_nSuccessorAdjacent)));
     line(strprintf("INLET_EXIT_ADJACENT %d", yes(p.m_nInletExitApart)));
     line(strprintf("SINGLE_SIDED_MANIFOLD %d", yes(p.m_nSingleSided)));
     line(strprintf("TORVO_EXIT_FRONT %d", yes(p.m_nExitFront)));

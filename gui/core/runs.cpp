@@ -42,7 +42,8 @@ std::string lastLines(const std::string& text, int count) {
     const std::size_t end = text.find_last_not_of("\r\n \t");
     if (end == std::string::npos) return {};
     std::size_t at = end + 1;
-    for (int k = 0; k < count && at != std::string::npos; ++k) at = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
+    for (int k = 0; k < count && at != std::string::npos; ++k)
+        at = at == 0 ? std::string::npos : text.rfind('\n', at - 1);
     const std::size_t start = at == std::string::npos ? 0 : at + 1;
     return text.substr(start, end + 1 - start);
 }
@@ -50,8 +51,7 @@ std::string lastLines(const std::string& text, int count) {
 }  // namespace
 
 bool SummaryMarksFailure(const std::string& summary) {
-    return summary.find("not been completed") != std::string::npos ||
-           summary.find("NOT converge") != std::string::npos;
+    return summary.find("not been completed") != std::string::npos || summary.find("NOT converge") != std::string::npos;
 }
 
 std::string ChildFailure(const std::string& name, const ChildRun& run) {
@@ -64,8 +64,7 @@ std::string ChildFailure(const std::string& name, const ChildRun& run) {
         const bool crash = signal == SIGILL || signal == SIGABRT || signal == SIGBUS || signal == SIGFPE ||
                            signal == SIGSEGV;
         text = strprintf("%s ended by signal %d%s.", name.c_str(), signal, crash ? " (a crash)" : "");
-    }
-    else
+    } else
         text = strprintf("%s ended with exit status %d.", name.c_str(), run.status);
     const std::string tail = lastLines(run.output, 6);
     if (!tail.empty()) text += "\nIts last output:\n" + tail;
@@ -144,7 +143,7 @@ void CCoilDoc::runSimulator(bool condenser, const std::string& refrigerant) {
     }
     // Results a simulator that never ran could leave behind must not be read as this run's.
     for (const std::string& result : {std::string("Results\\") + f.result, std::string("Results\\SI.RES"),
-                                     std::string("Results\\BT.RES"), std::string("Diag\\DIAG.res")}) {
+                                      std::string("Results\\BT.RES"), std::string("Diag\\DIAG.res")}) {
         while (auto old = findPath(result, m_szDataDir)) {
             if (!fs::remove(*old, ec)) break;
         }

@@ -156,8 +156,7 @@ bool WriteSeedFile(const fs::path& folder, const std::vector<std::string>& seeds
             messages.show("The seed coil " + seed + " no longer has the layout of this coil; it is left out.");
             continue;
         }
-        if (unconnected)
-            messages.show("The seed coil " + seed + " has tubes that are not connected.");
+        if (unconnected) messages.show("The seed coil " + seed + " has tubes that are not connected.");
         out += line + "\r\n";
     }
     if (!writeBytes(pathForCreate("seeds.txt", folder), out)) {

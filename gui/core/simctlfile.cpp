@@ -22,7 +22,8 @@ bool CCoilDoc::WriteSimControlFile(std::string_view name) {
                      evaporator ? "!1=Jung, 2=Thome" : "!1=Travis, 2=Shah, 3=Hajal/Thome/Cavallini");
     out += strprintf("0=N, 1=Y for airflow adjust.   ,%d\r\n", a.m_nAirflowAdjust);
     out += strprintf("Number of sections in a tube   ,%d\r\n\n", a.m_nSections);
-    out += evaporator ? "File evset.txt set control values for the FRIMO" : "File cdset.txt set control values for the TORVO";
+    out += evaporator ? "File evset.txt set control values for the FRIMO"
+                      : "File cdset.txt set control values for the TORVO";
     if (!writeBytes(ResolveIn("HX", name), out)) {
         messages().show("Could Not Open Advanced Simulation File");
         return false;

@@ -44,7 +44,8 @@ Place coilPlace(int record, const std::string& what) {
     case 5: return {data, "Number of slabs"};
     case 6:
         for (char k = '1'; k <= '5'; ++k)
-            if (has(what, (std::string("row ") + k).c_str())) return {data, std::string("No. of tubes in depth row #") + k};
+            if (has(what, (std::string("row ") + k).c_str()))
+                return {data, std::string("No. of tubes in depth row #") + k};
         return {data, "No. of tubes in depth rows"};
     case 25: return {"Correction Parameters", "Refrigerant heat transfer coefficient"};
     case 26: return {"Correction Parameters", "Refrigerant pressure drop"};

@@ -77,11 +77,13 @@ void VelocityInput2D::SetDivisions(int rows, int cols, float faceHeight, float t
 
 void VelocityInput2D::FillDefaultDistances() {
     if (m_bRowsChanged) {
-        for (int r = 1; r <= m_nGridRows; ++r) m_grid[0][static_cast<std::size_t>(r)] = static_cast<float>(r) * m_fRowStep;
+        for (int r = 1; r <= m_nGridRows; ++r)
+            m_grid[0][static_cast<std::size_t>(r)] = static_cast<float>(r) * m_fRowStep;
         m_bRowsChanged = 0;
     }
     if (m_bColsChanged) {
-        for (int c = 1; c <= m_nGridCols; ++c) m_grid[static_cast<std::size_t>(c)][0] = static_cast<float>(c) * m_fColStep;
+        for (int c = 1; c <= m_nGridCols; ++c)
+            m_grid[static_cast<std::size_t>(c)][0] = static_cast<float>(c) * m_fColStep;
         m_bColsChanged = 0;
     }
 }
@@ -117,8 +119,7 @@ float along(float a, float p, float b, float q, float t) {
 }
 
 // First index k in 1..n with t <= pos(k) (n when none).
-template <class F>
-int bracket(int n, float t, F pos) {
+template <class F> int bracket(int n, float t, F pos) {
     int k = 1;
     while (k < n && !(t <= pos(k))) ++k;
     return k;

@@ -74,29 +74,29 @@ CmdUI UpdateCommandUI(CCoilDoc& d, int id) {
         return ui;
     }
     switch (id) {
-        case cmd::Execute:
-        case cmd::AdvancedOptions: ui.enabled = mode >= 1 && mode <= 12; break;
-        case cmd::CoilDesign:
-            if (d.m_bCoilDefined) UnitSynchronisation(d);
-            break;
-        case cmd::ClearCircuitry:
-        case cmd::VelocityProfile:
-        case cmd::SaveAs:
-        case cmd::Save:
-        case cmd::Velocity2D: ui.enabled = d.m_bCoilDefined != 0; break;
-        case cmd::ShiftTubes: ui.enabled = d.m_bCoilDefined && ShiftAllowed(d.m_dlgCoilData); break;
-        case cmd::Summary: ui.enabled = d.m_bRunDone == 1; break;
-        case cmd::OpcCommon: modeCommon(); break;
-        case cmd::OptControl: ui.enabled = d.m_nOptHxType != -1; break;
-        case cmd::OptOptimize: ui.enabled = d.m_nOptHxType != -1 && d.m_bOptParamsSet; break;
-        case cmd::OptSeeds:
-            // Seeds go with every choice but the user's own hairpin pattern (member 0). The radio
-            // exchange leaves -1 in the member when neither of its buttons is chosen ("No
-            // hairpins"), which is as much "not chosen" as 1.
-            ui.enabled = d.m_nOptHxType != -1 && d.m_bOptParamsSet && d.m_dlgOptParams.m_nUserPattern != 0;
-            break;
-        case cmd::UserInOut: ui.checked = d.m_bUserInOut != 0; break;
-        default: break;
+    case cmd::Execute:
+    case cmd::AdvancedOptions: ui.enabled = mode >= 1 && mode <= 12; break;
+    case cmd::CoilDesign:
+        if (d.m_bCoilDefined) UnitSynchronisation(d);
+        break;
+    case cmd::ClearCircuitry:
+    case cmd::VelocityProfile:
+    case cmd::SaveAs:
+    case cmd::Save:
+    case cmd::Velocity2D: ui.enabled = d.m_bCoilDefined != 0; break;
+    case cmd::ShiftTubes: ui.enabled = d.m_bCoilDefined && ShiftAllowed(d.m_dlgCoilData); break;
+    case cmd::Summary: ui.enabled = d.m_bRunDone == 1; break;
+    case cmd::OpcCommon: modeCommon(); break;
+    case cmd::OptControl: ui.enabled = d.m_nOptHxType != -1; break;
+    case cmd::OptOptimize: ui.enabled = d.m_nOptHxType != -1 && d.m_bOptParamsSet; break;
+    case cmd::OptSeeds:
+        // Seeds go with every choice but the user's own hairpin pattern (member 0). The radio
+        // exchange leaves -1 in the member when neither of its buttons is chosen ("No
+        // hairpins"), which is as much "not chosen" as 1.
+        ui.enabled = d.m_nOptHxType != -1 && d.m_bOptParamsSet && d.m_dlgOptParams.m_nUserPattern != 0;
+        break;
+    case cmd::UserInOut: ui.checked = d.m_bUserInOut != 0; break;
+    default: break;
     }
     return ui;
 }
@@ -214,7 +214,8 @@ void OnEditVelocity2D(CCoilDoc& d, DocDialogs& dialogs) {
         if (dialogs.editVelocity2D(d.m_dlgVel2D)) {
             d.UpdateFaceVelocity();
             d.IntegrateVelocity2D();
-            if (dialogs.editProfileModal(d.m_dlgProfile) && d.m_dlgProfile.m_bUseSpecified) d.ScaleGridToSpecifiedFlow();
+            if (dialogs.editProfileModal(d.m_dlgProfile) && d.m_dlgProfile.m_bUseSpecified)
+                d.ScaleGridToSpecifiedFlow();
         }
     }
     d.messages().updateViews();

@@ -10,14 +10,13 @@
 namespace korvex {
 
 namespace cmd {
-constexpr int New = 57600, Open = 57601, Close = 57602, Save = 57603, SaveAs = 57604, PrintSetup = 57606,
-              Print = 57607, PrintDirect = 57608, PrintPreview = 57609, About = 57664, HelpContents = 57667;
+constexpr int New = 57600, Open = 57601, Close = 57602, Save = 57603, SaveAs = 57604, PrintSetup = 57606, Print = 57607,
+              PrintDirect = 57608, PrintPreview = 57609, About = 57664, HelpContents = 57667;
 constexpr int Execute = 32842, CoilDesign = 32795, TubeInlet = 32882, TubeOutlet = 32883, TubeClear = 32884,
-              ClearCircuitry = 32797, ShiftTubes = 32806, VelocityProfile = 32807, Summary = 32823,
-              OpcCommon = 32796, Refrigerant = 32833, Correction = 32821, OptEvaporator = 152,
-              OptCondenser = 153, OptControl = 154, OptDual = 32885, OptSeeds = 155, OptOptimize = 156,
-              Velocity2D = 165, AdvancedOptions = 170, UserInOut = 32886, DescribeCircuitry = 32805,
-              HelpOptimizer = 32881, UnitsToggle = 32772;
+              ClearCircuitry = 32797, ShiftTubes = 32806, VelocityProfile = 32807, Summary = 32823, OpcCommon = 32796,
+              Refrigerant = 32833, Correction = 32821, OptEvaporator = 152, OptCondenser = 153, OptControl = 154,
+              OptDual = 32885, OptSeeds = 155, OptOptimize = 156, Velocity2D = 165, AdvancedOptions = 170,
+              UserInOut = 32886, DescribeCircuitry = 32805, HelpOptimizer = 32881, UnitsToggle = 32772;
 // The mode entries 1..8, 11, 12 and their commands.
 constexpr int kModes[10] = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
 constexpr int kModeCommands[10] = {32808, 32809, 32810, 32811, 32817, 32812, 32813, 32822, 32814, 32816};

@@ -48,11 +48,11 @@ Font ViewFont(const Painter& dc, FontUse use) {
     if (dc.printing()) return {r.printHeight, r.weight, 0};
     int col = 4;
     switch (dc.screenWidth()) {
-        case 640: col = 0; break;
-        case 800: col = 1; break;
-        case 1024: col = 2; break;
-        case 1280: col = 3; break;
-        default: break;
+    case 640: col = 0; break;
+    case 800: col = 1; break;
+    case 1024: col = 2; break;
+    case 1280: col = 3; break;
+    default: break;
     }
     return {-(r.pt[col] * dc.pixelsPerInch() / 72), r.weight, 0};
 }
@@ -61,8 +61,7 @@ CCoilView::CCoilView(CCoilDoc& doc, ViewHost& host) : m_doc(&doc), m_host(&host)
 
 void CCoilView::paintMessage(const std::string& text) {
     m_paintNow.insert(text);
-    if (!m_paintStanding.count(text) &&
-        std::find(m_paintNew.begin(), m_paintNew.end(), text) == m_paintNew.end())
+    if (!m_paintStanding.count(text) && std::find(m_paintNew.begin(), m_paintNew.end(), text) == m_paintNew.end())
         m_paintNew.push_back(text);
 }
 
@@ -127,7 +126,8 @@ void CCoilView::OnDraw(Painter& dc) {
         d.m_bModified = true;
         GUI.g_bProfileAccepted = 0;
         if (d.m_dlgProfile.m_bUseIntegrated)
-            d.m_dlgCoilData.m_fAirFlow = static_cast<float>(d.m_dlgCoilData.m_nSlabs) * d.m_dlgProfile.m_fFlowIntegrated;
+            d.m_dlgCoilData.m_fAirFlow = static_cast<float>(d.m_dlgCoilData.m_nSlabs) *
+                                         d.m_dlgProfile.m_fFlowIntegrated;
     }
     dc.setPen(kRed);
     if (d.m_dlgCoilData.m_bShowCoilDataLabels) {

@@ -32,7 +32,8 @@ void CCoilView::ProfilePointEdit(Point p) {
     VelocityProfile& pr = d.m_dlgProfile;
     const Rect& r = m_rcProfile;
     pr.SizeArrays();
-    const float L = static_cast<float>(p.x - r.left) / static_cast<float>(r.right - r.left) * d.m_dlgCoilData.m_fFaceHeight;
+    const float L = static_cast<float>(p.x - r.left) / static_cast<float>(r.right - r.left) *
+                    d.m_dlgCoilData.m_fFaceHeight;
     const float V = static_cast<float>(p.y - r.bottom) / static_cast<float>(r.top - r.bottom) * pr.m_fProfileVelMax;
     int n = std::clamp(pr.m_nProfilePoints, 0, kProfileSlots);
     auto& loc = pr.m_profileLoc;
@@ -174,7 +175,8 @@ void CCoilView::OnLButtonDblClk(Point p) {
         }
         for (int j = 0; j < n; ++j) {
             if (up[static_cast<std::size_t>(j)] != -1) continue;
-            if (std::find(up.begin(), up.begin() + n, j) == up.begin() + n) up[static_cast<std::size_t>(j)] = kNotConnected;
+            if (std::find(up.begin(), up.begin() + n, j) == up.begin() + n)
+                up[static_cast<std::size_t>(j)] = kNotConnected;
         }
         d.m_bModified = true;
     }

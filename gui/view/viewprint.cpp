@@ -74,7 +74,8 @@ void CCoilView::OnPrint(Painter& dc, int page, int lastPage) {
         const bool ready = d.IsValidHairpinPattern();
         dc.setFont(ViewFont(dc, FontUse::LegendLines));
         dc.setTextColor(ready ? Rgb{0, 255, 0} : Rgb{255, 0, 0});
-        dc.textOut(u, T + 30, ready ? "user design hairpin pattern is ready" : "user design hairpin pattern is not ready");
+        dc.textOut(u, T + 30,
+                   ready ? "user design hairpin pattern is ready" : "user design hairpin pattern is not ready");
         dc.setTextColor({0, 0, 0});
     }
     drawProfile(dc, page, lastPage, u, v, W);

@@ -8,9 +8,9 @@
 namespace frimo {
 
 struct AirdistArea {
-    PerCoil<PerTube<int>> IUPA{};      // rows 2 and deeper: first upstream tube
-    PerCoil<PerTube<int>> IUPB{};      // second upstream tube, 0 when none
-    PerCoil<PerTube<double>> WUPA{};   // share of IUPA's air that reaches the tube
+    PerCoil<PerTube<int>> IUPA{};     // rows 2 and deeper: first upstream tube
+    PerCoil<PerTube<int>> IUPB{};     // second upstream tube, 0 when none
+    PerCoil<PerTube<double>> WUPA{};  // share of IUPA's air that reaches the tube
     PerCoil<PerTube<double>> WUPB{};
     PerCoil<PerTube<double>> AIRSH{};  // share of the coil's air flow through the tube
     PerCoil<PerTube<double>> WSPR{};   // sum of the shares of the tube's air that the next row's

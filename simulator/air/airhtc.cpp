@@ -70,25 +70,22 @@ double AIRCOR(double OD, double Pt, double Fp, double t, double Pl, double L, do
     return 0.57 * std::pow(Re, 0.07);
 }
 
-double AIRHTC(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double Dh, int N,
-              int IFIN, double MAIR, double MUA, double CPA, double KA, double FINSF) {
+double AIRHTC(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double Dh, int N, int IFIN,
+              double MAIR, double MUA, double CPA, double KA, double FINSF) {
     switch (IFIN) {
-        case kFinFlat:
-            return FLATHT(IROWT, OD, Pt, Pl, Fp, te, L, Dh, N, MAIR, MUA, CPA, KA, FINSF);
-        case kFinWavy:
-            return WAVYHT(IROWT, OD, Pt, Pl, Fp, te, L, kWavyDepth, kWavyHalfLength, N, MAIR, MUA, CPA, KA, FINSF);
-        case kFinLanced:
-            return LANCHT(IROWT, OD, Pt, Pl, Fp, te, L, kLanceStripWidth, kLanceStripHeight, N, MAIR, MUA, CPA, KA,
-                          FINSF);
-        case kFinLouvered:
-            return LOUVHT(IROWT, OD, Pt, Pl, Fp, te, L, kLouverPitch, kLouverHeight, N, MAIR, MUA, CPA, KA, FINSF);
-        default:
-            return 0.0;
+    case kFinFlat: return FLATHT(IROWT, OD, Pt, Pl, Fp, te, L, Dh, N, MAIR, MUA, CPA, KA, FINSF);
+    case kFinWavy:
+        return WAVYHT(IROWT, OD, Pt, Pl, Fp, te, L, kWavyDepth, kWavyHalfLength, N, MAIR, MUA, CPA, KA, FINSF);
+    case kFinLanced:
+        return LANCHT(IROWT, OD, Pt, Pl, Fp, te, L, kLanceStripWidth, kLanceStripHeight, N, MAIR, MUA, CPA, KA, FINSF);
+    case kFinLouvered:
+        return LOUVHT(IROWT, OD, Pt, Pl, Fp, te, L, kLouverPitch, kLouverHeight, N, MAIR, MUA, CPA, KA, FINSF);
+    default: return 0.0;
     }
 }
 
-double FLATHT(int, double OD, double Pt, double Pl, double Fp, double te, double L, double Dh, int N,
-              double MAIR, double MUA, double CPA, double KA, double FINSF) {
+double FLATHT(int, double OD, double Pt, double Pl, double Fp, double te, double L, double Dh, int N, double MAIR,
+              double MUA, double CPA, double KA, double FINSF) {
     const FinFlow f = finFlow(OD, Pt, Fp, te, L, MAIR, MUA, FINSF);
     if (noFlow(f)) return 0.0;
     const double Re = f.Re, lnRe = std::log(Re), n = N;

@@ -22,21 +22,21 @@ double AIRCOR(double OD, double Pt, double Fp, double t, double Pl, double L, do
 
 // Air-side coefficient of one tube; te is the effective fin thickness, FINSF the fin-strip
 // fraction. IROWT is handed on and not used. A fin type outside 1..4 gives 0.
-double AIRHTC(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double Dh, int N,
-              int IFIN, double MAIR, double MUA, double CPA, double KA, double FINSF);
+double AIRHTC(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double Dh, int N, int IFIN,
+              double MAIR, double MUA, double CPA, double KA, double FINSF);
 
 // The fin correlations. A Reynolds number of 1 or less (no air flow) gives 0.
-double FLATHT(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double Dh, int N,
+double FLATHT(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double Dh, int N, double MAIR,
+              double MUA, double CPA, double KA, double FINSF);
+double WAVYHT(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double Pd, double Xf, int N,
               double MAIR, double MUA, double CPA, double KA, double FINSF);
-double WAVYHT(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double Pd, double Xf,
-              int N, double MAIR, double MUA, double CPA, double KA, double FINSF);
-double LANCHT(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double Ss, double Sh,
-              int N, double MAIR, double MUA, double CPA, double KA, double FINSF);
-double LOUVHT(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double Lp, double Lh,
-              int N, double MAIR, double MUA, double CPA, double KA, double FINSF);
+double LANCHT(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double Ss, double Sh, int N,
+              double MAIR, double MUA, double CPA, double KA, double FINSF);
+double LOUVHT(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double Lp, double Lh, int N,
+              double MAIR, double MUA, double CPA, double KA, double FINSF);
 // A fifth fin correlation that AIRHTC does not select.
-double FINHT2(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double P1, double P2,
-              int N, double MAIR, double MUA, double CPA, double KA, double FINSF);
+double FINHT2(int IROWT, double OD, double Pt, double Pl, double Fp, double te, double L, double P1, double P2, int N,
+              double MAIR, double MUA, double CPA, double KA, double FINSF);
 
 // A fitted coefficient from three lengths (m).
 double HCFIT(double X1, double X2, double X3);

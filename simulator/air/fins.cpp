@@ -11,8 +11,8 @@ namespace frimo {
 namespace {
 
 struct UacalrArea {
-    int lastTube = 0;                 // tube of the previous call
-    std::array<double, 6> saved{};    // [1..5] contribution of the previous segment
+    int lastTube = 0;               // tube of the previous call
+    std::array<double, 6> saved{};  // [1..5] contribution of the previous segment
 };
 UacalrArea UACALRSV;  // the previous call's tube and segment
 AvgtubArea AVGTUBSV;  // the smoothed values of the sweep before
@@ -39,7 +39,7 @@ void UACALR(double A1, double A2, double A3, double A4, double HI, double C1, do
     const int t = SEGCOM.ITCUR;
     if (t < 1 || t > kMaxTubes) return;
     // Per unit of air-side surface, in the order the result file prints them.
-    const std::array<double, 6> r = {0.0, A1 / (HI * A2) + A1 / (C1 * A2), A1 / (C2 * A3), A1 / (C3 * A4), 1.0 / C4,
+    const std::array<double, 6> r = {0.0,     A1 / (HI * A2) + A1 / (C1 * A2), A1 / (C2 * A3), A1 / (C3 * A4), 1.0 / C4,
                                      1.0 / C5};
     UacalrArea& sv = UACALRSV;
     const double frac = SEGCOM.FRPART;

@@ -42,8 +42,8 @@ inline void EPSNTU(int ICODE, double CP1, double CP2, double M1, double M2, doub
 // Series conductances: refrigerant film HI and contact C1 on A2, wall C2 on A3, fin contact
 // C3 on A4, layer C4 and air C5 on A1. UA1..UA4 stop after each further resistance. Inline:
 // every pass of a zone asks for it.
-inline void UACALC(double A1, double A2, double A3, double A4, double HI, double C1, double C2, double C3,
-                   double C4, double C5, double& UA1, double& UA2, double& UA3, double& UA4, double& UA) {
+inline void UACALC(double A1, double A2, double A3, double A4, double HI, double C1, double C2, double C3, double C4,
+                   double C5, double& UA1, double& UA2, double& UA3, double& UA4, double& UA) {
     const double Ri = 1.0 / (HI * A2), Rd = 1.0 / (C1 * A2), Rw = 1.0 / (C2 * A3);
     const double Rc = 1.0 / (C3 * A4), Rl = 1.0 / (C4 * A1), Ra = 1.0 / (C5 * A1);
     UA1 = 1.0 / (Ri + Rd);

@@ -92,8 +92,8 @@ double smoothed(int sweep, int tube, double value) {
 
 }  // namespace
 
-void MIXAIR(const double& p, const double& m1, const double& t1, const double& w1, const double& m2,
-            const double& t2, const double& w2, double& m, double& t, double& w, double& mc) {
+void MIXAIR(const double& p, const double& m1, const double& t1, const double& w1, const double& m2, const double& t2,
+            const double& w2, double& m, double& t, double& w, double& mc) {
     const Mix r = mix(p, m1, t1, w1, m2, t2, w2);
     m = r.m / kLbPerKg;
     t = kelvin(r.t);
@@ -101,8 +101,8 @@ void MIXAIR(const double& p, const double& m1, const double& t1, const double& w
     mc = r.mc / kLbPerKg;
 }
 
-void MIXTUB(const int& icoil, int& itube, const int& isweep, const double& p, const double& airm,
-            const double& c, const double& d) {
+void MIXTUB(const int& icoil, int& itube, const int& isweep, const double& p, const double& airm, const double& c,
+            const double& d) {
     const int ic = icoil;
     const AirdistArea& ad = AIRDIST;
     MixtubArea& s = MIXTUBAREA;

@@ -10,8 +10,8 @@ namespace frimo {
 // (flows in the unit of m1). A stream above 212 F makes the mix dry air. When the condensing
 // temperature does not converge: the interactive build reports it and returns the last trial;
 // the quiet build reports it, hands the optimiser a capacity of 0 and stops.
-void MIXAIR(const double& p, const double& m1, const double& t1, const double& w1, const double& m2,
-            const double& t2, const double& w2, double& m, double& t, double& w, double& mc);
+void MIXAIR(const double& p, const double& m1, const double& t1, const double& w1, const double& m2, const double& t2,
+            const double& w2, double& m, double& t, double& w, double& mc);
 
 // Per-tube air states of the all-tubes mixing below; only report writers read them.
 struct MixtubArea {
@@ -26,7 +26,7 @@ MixtubArea& mixtubState();
 // airm (kg/s) at pressure p (kPa), new humidity ratios weighted c old + d new, inlet
 // temperatures smoothed over the sweeps (AVGTUB). itube ends as the number of tubes treated.
 // Nothing calls it.
-void MIXTUB(const int& icoil, int& itube, const int& isweep, const double& p, const double& airm,
-            const double& c, const double& d);
+void MIXTUB(const int& icoil, int& itube, const int& isweep, const double& p, const double& airm, const double& c,
+            const double& d);
 
 }  // namespace frimo

@@ -16,7 +16,7 @@ namespace {
 IterSaveArea ITER2MSV;  // ITER2M's bracket, apart from ITER2A's
 
 // Saturation-pressure coefficients, kept at the precision they have always had.
-constexpr float kIce[7] = {-5674.5359f, 6.3925247f, -9.677843e-3f, 6.2215701e-7f,
+constexpr float kIce[7] = {-5674.5359f,   6.3925247f,     -9.677843e-3f, 6.2215701e-7f,
                            2.0747825e-9f, -9.484024e-13f, 4.1635019f};
 constexpr float kWater[6] = {-5800.22f, 1.3914993f, -4.8640239e-2f, 4.1764768e-5f, -1.4452093e-8f, 6.5459673f};
 
@@ -30,9 +30,7 @@ constexpr double kFtPerM = 0.3048;        // m per ft
 
 double c(float f) { return static_cast<double>(f); }
 
-double humidityFromRh(double rh, double pws, double p) {
-    return rh > 1e-5 ? 0.622 * rh * pws / (p - rh * pws) : 0.0;
-}
+double humidityFromRh(double rh, double pws, double p) { return rh > 1e-5 ? 0.622 * rh * pws / (p - rh * pws) : 0.0; }
 
 double vapourPressure(double w, double p) { return p * w / (0.622 + w); }
 
@@ -46,8 +44,7 @@ double wetBulbRatio(double p, double t, double twb) {
 
 // Up to 20 search steps on a residual that falls as x rises. A failed step or one ending on a
 // bracket narrower than the tolerance halts for the console and the search ends there.
-template <class Residual>
-double search(double x0, double step, double lo, double hi, double tol, Residual residual) {
+template <class Residual> double search(double x0, double step, double lo, double hi, double tol, Residual residual) {
     double x = x0;
     for (int count = 1; count <= 20; ++count) {
         const double y = residual(x);
@@ -91,8 +88,8 @@ double PWSAT(const double& t) {
     return std::exp(lnp) / 1000;
 }
 
-void AIRPRP(const int& mode, const double& t, const double& p, double& rh, double& w, double& cp, double& r,
-            double& mu, double& k) {
+void AIRPRP(const int& mode, const double& t, const double& p, double& rh, double& w, double& cp, double& r, double& mu,
+            double& k) {
     const double pws = PWSAT(t);
     if (mode == 1)
         w = humidityFromRh(rh, pws, p);
@@ -170,8 +167,8 @@ double TWBULB(const double& p, const double& t, const double& w) { return wetBul
 
 double TDEWPT(const double& t0, const double& pv) { return dewPoint(t0, pv); }
 
-void ITER2M(const int& count, const double& step, const double& lo, const double& hi, const double& x,
-            const double& y, const double& tol, double& next, bool& konv, bool& bracket) {
+void ITER2M(const int& count, const double& step, const double& lo, const double& hi, const double& x, const double& y,
+            const double& tol, double& next, bool& konv, bool& bracket) {
     iterStep(ITER2MSV, "ITER2M", count, step, lo, hi, x, y, tol, next, konv, bracket);
 }
 

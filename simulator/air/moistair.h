@@ -10,8 +10,8 @@ double PWSAT(const double& t);
 
 // Moist air at t and p: mode 1 sets w from rh, mode 2 rh from w, any other mode takes w as it
 // is. Specific heat cp, gas constant r (density p / (r t)), viscosity mu and conductivity k.
-void AIRPRP(const int& mode, const double& t, const double& p, double& rh, double& w, double& cp, double& r,
-            double& mu, double& k);
+void AIRPRP(const int& mode, const double& t, const double& p, double& rh, double& w, double& cp, double& r, double& mu,
+            double& k);
 
 // The deposit layer at surface temperature ts: water above 273.15 K, frost otherwise, whose
 // density depends on the wall temperature tw under it, the air velocity v and the humidity
@@ -33,7 +33,7 @@ double TDEWPT(const double& t0, const double& pv);
 // search): the next argument from the current x and residual y, clamped to [lo, hi] less half
 // the tolerance; konv false on failure, bracket true when the bracket is narrower than tol.
 // ITER2A's step on a bracket of its own.
-void ITER2M(const int& count, const double& step, const double& lo, const double& hi, const double& x,
-            const double& y, const double& tol, double& next, bool& konv, bool& bracket);
+void ITER2M(const int& count, const double& step, const double& lo, const double& hi, const double& x, const double& y,
+            const double& tol, double& next, bool& konv, bool& bracket);
 
 }  // namespace frimo

@@ -24,12 +24,12 @@ struct CircdatArea {
     PerCoil<int> NSPLT{};
     PerCoil<std::array<int, kMaxOutlets + 1>> IOUTL{};  // ascending
     PerCoil<int> NOUTL{};
-    PerCoil<PerTube<int>> IROW{};                       // depth row 1..5
-    PerCoil<PerTube<double>> FRAC{};                    // share of the coil's refrigerant flow
-    PerCoil<PerTube<int>> IFRONT{};                     // tube in front on the air side, 999 in row 1
+    PerCoil<PerTube<int>> IROW{};     // depth row 1..5
+    PerCoil<PerTube<double>> FRAC{};  // share of the coil's refrigerant flow
+    PerCoil<PerTube<int>> IFRONT{};   // tube in front on the air side, 999 in row 1
     // Tubes fed by each tube from slot 1; empty slots 0; slot 1 holds -1 for an outlet tube.
     PerCoil<PerTube<std::array<int, kMaxBranches + 1>>> INEXT{};
-    PerCoil<std::array<int, kMaxInlets + 1>> IINLT{};   // ascending
+    PerCoil<std::array<int, kMaxInlets + 1>> IINLT{};  // ascending
     PerCoil<int> NINLT{};
 };
 inline CircdatArea CIRCDAT;

@@ -28,8 +28,8 @@ struct CoildatArea {
     std::array<std::string, 7> TITLE{};  // titles 1..6, 50 characters once filled
     std::string STITLE;                  // 45 characters of the title read last
     PerCoil<double> DI{}, DO{};
-    PerCoil<double> DEQ{};               // diameter of a circle of a tube's face share
-    PerCoil<double> PT{}, PL{};          // tube pitch, depth-row pitch
+    PerCoil<double> DEQ{};       // diameter of a circle of a tube's face share
+    PerCoil<double> PT{}, PL{};  // tube pitch, depth-row pitch
     PerCoil<double> TLEN{}, HFACE{}, OFFS{};
     PerCoil<double> FPITCH{}, FTHK{};
     PerCoil<double> FINK{}, TUBEK{};     // kW/(m K)
@@ -39,21 +39,21 @@ struct CoildatArea {
     PerCoil<int> NSLAB{};
     PerCoil<int> NROWS{};
     PerCoil<int> NTR1{};
-    PerCoil<int> IFIN{};                 // 1 flat, 2 wavy, 3 lanced, 4 louvered
-    PerCoil<std::array<int, kMaxRows + 1>> NT{};   // [coil][row]
-    PerCoil<PerTube<int>> ICIRC{};                 // [coil][tube]: feeder, 0 inlet, kTubeUnconnected
+    PerCoil<int> IFIN{};                          // 1 flat, 2 wavy, 3 lanced, 4 louvered
+    PerCoil<std::array<int, kMaxRows + 1>> NT{};  // [coil][row]
+    PerCoil<PerTube<int>> ICIRC{};                // [coil][tube]: feeder, 0 inlet, kTubeUnconnected
     // Where the circuitry came from, for the messages of the circuit set-up: the file and the
     // record that starts the values of tubes 10 (g - 1) + 1 to 10 g (empty and 0: not read from a file).
     PerCoil<std::string> CIRCFILE{};
     PerCoil<std::array<int, kMaxTubes / 10 + 1>> CIRCREC{};
     PerCoil<int> MULT{};
     PerCoil<int> NTOT{};
-    PerCoil<int> ISUR{};                 // 1 smooth, 2 rifled, 3 twisted tape
+    PerCoil<int> ISUR{};  // 1 smooth, 2 rifled, 3 twisted tape
     PerCoil<int> NPROF{};
     PerCoil<std::array<double, kMaxProf + 1>> PLOC{};  // [coil][point], ascending from 0
     PerCoil<std::array<double, kMaxProf + 1>> PVEL{};  // m/s
     PerCoil<double> FAHTC{}, FRHTC{}, FRDP{};          // correction multipliers
-    PerTube<double> DPFAC{};             // distributor pressure-drop factor per tube
+    PerTube<double> DPFAC{};                           // distributor pressure-drop factor per tube
 };
 inline CoildatArea COILDAT;
 

@@ -28,15 +28,15 @@ struct HxcallArea {
     PerTube<double> DTT{}, DPT{}, DHT{}, DXT{};
     // Air values used at each tube in the previous sweep: [1 TAin, 2 TAout, 3 Win, 4 Wout].
     PerTube<std::array<double, 5>> AIRUSE{};
-    PerTube<int> ISPL{};                     // 1 for a split tube
-    AirrowArea air;                          // rows, layers, tube latent corrections
+    PerTube<int> ISPL{};  // 1 for a split tube
+    AirrowArea air;       // rows, layers, tube latent corrections
     std::array<double, kMaxSweeps + 1> DPMAX{}, H2{}, DH2{};
-    PerTube<double> FAVG{}, FSAVE{};         // running mean of FRAC; FRAC after the sweep-18 re-split
-    std::array<int, kMaxPending + 1> PEND{}; // branch tubes waiting for the walk
+    PerTube<double> FAVG{}, FSAVE{};          // running mean of FRAC; FRAC after the sweep-18 re-split
+    std::array<int, kMaxPending + 1> PEND{};  // branch tubes waiting for the walk
     int NPEND = 0, NTAKEN = 0;
     int ISWEEP = 0;
-    double AIRMC = 0;                        // corrected air mass flow of the sweep, kg/s
-    double DH = 0;                           // air-side hydraulic diameter, m
+    double AIRMC = 0;  // corrected air mass flow of the sweep, kg/s
+    double DH = 0;     // air-side hydraulic diameter, m
     // Inlet state every circuit starts from outside run type 7.
     double T1 = 0, P1 = 0, H1 = 0, X1 = 0, VL1 = 0, VV1 = 0;
     double PDIST = 0;

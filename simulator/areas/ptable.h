@@ -9,12 +9,12 @@
 
 namespace frimo {
 
-inline constexpr int kMaxPres = 150;       // pressure levels
-inline constexpr int kMaxEnth = 100;       // enthalpy grid points per level
+inline constexpr int kMaxPres = 150;            // pressure levels
+inline constexpr int kMaxEnth = 100;            // enthalpy grid points per level
 inline constexpr int kMaxSlots = kMaxEnth + 2;  // grid plus the two saturated slots
-inline constexpr int kTabComp = 6;         // composition slots of the table body
-inline constexpr int kMaxTableComp = 5;    // components a table serves (header holds five)
-inline constexpr int kMaxComp = 20;        // composition arrays of the mixture
+inline constexpr int kTabComp = 6;              // composition slots of the table body
+inline constexpr int kMaxTableComp = 5;         // components a table serves (header holds five)
+inline constexpr int kMaxComp = 20;             // composition arrays of the mixture
 
 template <class T> using PerLevel = std::array<T, kMaxPres + 1>;
 
@@ -27,8 +27,7 @@ void countTableWrite();
 // static storage starts zero, and a constructor writing megabytes of zeros would touch every
 // page of it, where a table fills only its own levels. A table array of a value-initialized
 // area (PtableArea{}) is zero as well.
-template <class Data>
-class CountedStorage {
+template <class Data> class CountedStorage {
 public:
     CountedStorage() = default;
     CountedStorage(const CountedStorage&) = default;
@@ -60,8 +59,7 @@ template <class V>
 class SlotLevelTable : public CountedStorage<std::array<std::array<V, kMaxSlots + 1>, kMaxPres + 1>> {
 public:
     // One slot across the levels: a[k][l].
-    template <class Table, class Ref>
-    class Slot {
+    template <class Table, class Ref> class Slot {
     public:
         Slot(Table& t, int k) : t_(t), k_(k) {}
         Ref operator[](int l) const {
@@ -84,26 +82,26 @@ static_assert(std::is_trivially_default_constructible_v<SlotLevelComp> &&
               std::is_trivially_default_constructible_v<LevelValues>);
 
 struct PtableArea {
-    double PCTAB = 0;    // critical pressure of the latest look-up (kPa)
-    double PCCONF = 0;   // critical pressure found by the table configuration (kPa)
+    double PCTAB = 0;   // critical pressure of the latest look-up (kPa)
+    double PCCONF = 0;  // critical pressure found by the table configuration (kPa)
     double PUPPER = 0, PLOWER = 0;
-    double PSTEP = 0;    // kPa, or in ln p when LOGSTEP is not 0
+    double PSTEP = 0;  // kPa, or in ln p when LOGSTEP is not 0
     int NPRES = 0;
     int NENTH = 0;
-    double TUPPER = 0, TLOWER = 0;  // carried only
+    double TUPPER = 0, TLOWER = 0;             // carried only
     double HLOWER = 0, HUPPER = 0, HSTEP = 0;  // J/mol
     int LOGSTEP = 0;
-    int ITABLE = -1;     // 1: look-ups may answer from the table; -1 while it is read
+    int ITABLE = -1;  // 1: look-ups may answer from the table; -1 while it is read
     // The tables: no member initializers (see CountedStorage).
     LevelValues PRES;  // kPa, ascending
     SlotLevel QTAB, HTAB, TTAB, VLTAB, VVTAB;
     SlotLevelComp XLTAB, XVTAB;
     SlotLevel VTAB, CVTAB, CPTAB, WTAB;
     SlotLevel ETALTAB, TCXLTAB, ETAVTAB, TCXVTAB;
-    int IBUB = 0, IDEW = 0;    // saturated-liquid and saturated-vapour slots
-    std::string TABFILE;       // file the reader opens, "table\TABLE.EVP"
-    std::string TABTITLE;      // 80 characters, blank-padded
-    long NAMEREC = 0;          // record of the trailer's component names (0: none read)
+    int IBUB = 0, IDEW = 0;  // saturated-liquid and saturated-vapour slots
+    std::string TABFILE;     // file the reader opens, "table\TABLE.EVP"
+    std::string TABTITLE;    // 80 characters, blank-padded
+    long NAMEREC = 0;        // record of the trailer's component names (0: none read)
 };
 inline PtableArea PTABLE;
 
@@ -111,12 +109,12 @@ struct RefmixArea {
     int NCOMP = 0;
     std::array<int, kMaxComp + 1> ICOMP{};
     std::array<double, kMaxComp + 1> XMASS{}, XMOLE{};
-    double WMMIX = 0;                          // g/mol
-    std::array<double, kMaxComp + 1> WMCOMP{}; // g/mol
-    std::array<std::string, kMaxComp + 1> CNAME{};    // 10 characters, blank-padded
+    double WMMIX = 0;                               // g/mol
+    std::array<double, kMaxComp + 1> WMCOMP{};      // g/mol
+    std::array<std::string, kMaxComp + 1> CNAME{};  // 10 characters, blank-padded
     std::array<std::string, kMaxComp + 1> FLDPATH{};
     std::string MIXPATH, REFST;
-    double TCRIT = 0, PCRIT = 0, VCRIT = 0;    // K, kPa, L/mol
+    double TCRIT = 0, PCRIT = 0, VCRIT = 0;                 // K, kPa, L/mol
     std::array<std::array<double, 6>, 6> CMAT1{}, CMAT2{};  // [row][column], carried only
     double WMCOPY = 0;
     std::array<double, kMaxComp + 1> XMCOPY{};

@@ -84,7 +84,8 @@ void balance(const Form& f, int k, int ic) {
     }
     if (n > kMaxBalancedOutlets) {
         const std::string why = std::string(f.name) + ": " + std::to_string(n) +
-                                " outlet tubes; the flow balancing takes at most " + std::to_string(kMaxBalancedOutlets);
+                                " outlet tubes; the flow balancing takes at most " +
+                                std::to_string(kMaxBalancedOutlets);
         console({why, "Run will be terminated"});
         if (RUNCTL.IDIAG == 1) DIAGWRITE(why);
         throw Stop(Ending::InputError, "too many outlets to balance");

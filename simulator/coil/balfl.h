@@ -14,8 +14,8 @@ namespace frimo {
 // What the balancing keeps from one sweep to the next (and across calls).
 struct BalflArea {
     std::array<double, kMaxBalancedOutlets + 1> XP{};  // outlet shares of the previous balancing sweep
-    PerTube<double> PP{};      // BALFL5: outlet pressure; BALFL6: path drop, of each outlet tube then
-    int warnedCall = -1;       // model call that already reported an unmoved share
+    PerTube<double> PP{};  // BALFL5: outlet pressure; BALFL6: path drop, of each outlet tube then
+    int warnedCall = -1;   // model call that already reported an unmoved share
 };
 // What BALFL5 keeps (a test sets and reads it).
 BalflArea& balfl5State();

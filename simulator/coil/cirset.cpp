@@ -67,9 +67,11 @@ void checkTree(int ic, int n, const SetupForm& form) {
     for (int t = 1; t <= n; ++t) {
         if (c[t] == 0 || c[t] == kTubeUnconnected) continue;
         if (c[t] < 1 || c[t] > n)
-            reject(ic, t, tube(t) + " is fed by tube " + std::to_string(c[t]) + ", which is not a tube of this coil (1 to " +
-                   std::to_string(n) + ")");
-        if (c[c[t]] == kTubeUnconnected) reject(ic, t, tube(t) + " is fed by tube " + std::to_string(c[t]) + ", which is unconnected");
+            reject(ic, t,
+                   tube(t) + " is fed by tube " + std::to_string(c[t]) + ", which is not a tube of this coil (1 to " +
+                       std::to_string(n) + ")");
+        if (c[c[t]] == kTubeUnconnected)
+            reject(ic, t, tube(t) + " is fed by tube " + std::to_string(c[t]) + ", which is unconnected");
     }
     // Every connected tube must reach an inlet tube within the tube count.
     for (int t = 1; t <= n; ++t) {
@@ -96,15 +98,15 @@ void checkTree(int ic, int n, const SetupForm& form) {
     tooMany(ic, outlets, "outlet tubes", kMaxOutlets);
     tooMany(ic, splits, "split tubes", kMaxSplits);
     if (RUNCTL.IRUN == 7 && outlets > kMaxBalancedOutlets)
-        reject(ic, 0, std::to_string(outlets) + " outlet tubes; the distributor run balances at most " +
-               std::to_string(kMaxBalancedOutlets));
+        reject(ic, 0,
+               std::to_string(outlets) + " outlet tubes; the distributor run balances at most " +
+                   std::to_string(kMaxBalancedOutlets));
 }
 
 // Visits the tubes of the circuit that starts at the inlet tube, depth first: slot 1 next, the
 // other branches of a split kept for later, the last kept taken first. False when more than
 // kMaxPending branches would wait at one time. A tree of the coil's tubes ends within n steps.
-template <class Visit>
-bool walkCircuit(int ic, int inlet, int n, Visit visit) {
+template <class Visit> bool walkCircuit(int ic, int inlet, int n, Visit visit) {
     std::array<std::pair<int, int>, kMaxPending + 1> waiting{};
     int top = 0;
     int t = inlet;
@@ -210,8 +212,9 @@ void setup(int icoil, const SetupForm& form) {
 
     for (int k = 1; k <= ninlt; ++k)
         if (!walkCircuit(ic, cc.IINLT[ic][k], n, [](int) {}))
-            reject(ic, cc.IINLT[ic][k], "the circuit from inlet " + tube(cc.IINLT[ic][k]) + " leaves more than " +
-                   std::to_string(kMaxPending) + " branches open at one time");
+            reject(ic, cc.IINLT[ic][k],
+                   "the circuit from inlet " + tube(cc.IINLT[ic][k]) + " leaves more than " +
+                       std::to_string(kMaxPending) + " branches open at one time");
 
     // Branch and circuit resistances: one unit per tube, parallel branches combined.
     PerTube<double> res{};

@@ -20,7 +20,7 @@ constexpr double kPiSingle = 3.14159274;  // pi as a single-precision value
 constexpr double kSettle = 0.1;           // kPa between successive loss estimates
 constexpr int kEntrancePasses = 20;
 constexpr int kFrictionPasses = 80;
-constexpr double kDesignDrop = 50.0;      // kPa at the design flow
+constexpr double kDesignDrop = 50.0;  // kPa at the design flow
 constexpr int kSizingPasses = 20;
 
 struct Phase {
@@ -107,8 +107,8 @@ bool evaluate(DistDrop& r, double P0, double h, double mc, double D, double L, c
 
 }  // namespace
 
-DistDrop distributorDrop(double P0, double h, double mc, double D, double L, const MoleFractions& WMCOMP,
-                         double M, const MoleFractions& Z) {
+DistDrop distributorDrop(double P0, double h, double mc, double D, double L, const MoleFractions& WMCOMP, double M,
+                         const MoleFractions& Z) {
     DistDrop r;
     evaluate(r, P0, h, mc, D, L, WMCOMP, M, Z, [](double, bool) { return false; });
     return r;
@@ -139,8 +139,8 @@ void PDROP(const int& mode, const int& itube, const MoleFractions& WMCOMP, const
     if (itube >= 1 && itube <= kMaxTubes) DISTDAT.DPDIST[itube] = r.drop;
 }
 
-void DISTRD(const int& icoil, const MoleFractions& WMCOMP, const double& M, const MoleFractions& Z,
-            const double& h, const double& p1, const double& /*pcond*/, const double& m) {
+void DISTRD(const int& icoil, const MoleFractions& WMCOMP, const double& M, const MoleFractions& Z, const double& h,
+            const double& p1, const double& /*pcond*/, const double& m) {
     const int ninlt = CIRCDAT.NINLT[icoil];
     const double c = ninlt > 0 ? m / ninlt : m;
     const double L = DISTDAT.DLEN;
@@ -175,8 +175,7 @@ void DISTRD(const int& icoil, const MoleFractions& WMCOMP, const double& M, cons
         yPrev = y;
         rPrev = r;
     }
-    if (!settled && RUNCTL.IDIAG == 1)
-        DIAGWRITE(recio::formatFree({"DISTRD; loop 100 did not converge, diff1=", r}));
+    if (!settled && RUNCTL.IDIAG == 1) DIAGWRITE(recio::formatFree({"DISTRD; loop 100 did not converge, diff1=", r}));
     DISTDAT.DDIA = D;
 }
 

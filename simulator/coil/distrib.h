@@ -14,17 +14,17 @@ inline constexpr double kDistDiaMax = 0.05;
 
 // What one evaluation of a distributor tube found.
 struct DistDrop {
-    double Pin = 0;    // pressure behind the entrance, kPa
-    double Pend = 0;   // pressure at the tube end, before the exit loss, kPa
-    double Pout = 0;   // outlet pressure, kPa
-    double drop = 0;   // P0 - Pout, kPa
+    double Pin = 0;          // pressure behind the entrance, kPa
+    double Pend = 0;         // pressure at the tube end, before the exit loss, kPa
+    double Pout = 0;         // outlet pressure, kPa
+    double drop = 0;         // P0 - Pout, kPa
     bool exhausted = false;  // the drop used up the whole inlet pressure: drop = P0, Pout = 0
 };
 
 // Drop of a distributor tube of diameter D and length L for the flow mc entering at P0 with
 // enthalpy h. A friction iteration that does not settle in 80 evaluations ends the program.
-DistDrop distributorDrop(double P0, double h, double mc, double D, double L, const MoleFractions& WMCOMP,
-                         double M, const MoleFractions& Z);
+DistDrop distributorDrop(double P0, double h, double mc, double D, double L, const MoleFractions& WMCOMP, double M,
+                         const MoleFractions& Z);
 
 // Drop of the distributor tube feeding the circuit whose inlet tube is itube, stored in
 // DISTDAT.DPDIST(itube). mode 1 rates the tube at P0; mode 0 also raises P0 (up to pupper)
@@ -36,7 +36,7 @@ void PDROP(const int& mode, const int& itube, const MoleFractions& WMCOMP, const
 // Sizes the distributor tube diameter (DISTDAT.DDIA) so that the flow of one circuit,
 // m / NINLT, loses 50 kPa entering at p1 + 50 kPa; the drop of the last evaluation goes to
 // DISTDAT.DPDIST(1). pcond is not read.
-void DISTRD(const int& icoil, const MoleFractions& WMCOMP, const double& M, const MoleFractions& Z,
-            const double& h, const double& p1, const double& pcond, const double& m);
+void DISTRD(const int& icoil, const MoleFractions& WMCOMP, const double& M, const MoleFractions& Z, const double& h,
+            const double& p1, const double& pcond, const double& m);
 
 }  // namespace frimo

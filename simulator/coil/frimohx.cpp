@@ -49,7 +49,7 @@ constexpr double kSettledH2Before = 0.1;  // and the sweep before less than this
 // The air a row takes in settles more slowly than the refrigerant outlet; a pass is not done
 // while the flow-weighted air entering any row still moves by more than these per sweep.
 constexpr double kSettledAirT = 0.015;  // K
-constexpr double kSettledAirW = 1e-5;  // kg/kg
+constexpr double kSettledAirW = 1e-5;   // kg/kg
 
 struct RowAir {
     PerRow0<double> t{}, w{};
@@ -394,8 +394,7 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
     hx.WAO = tr.WROW[1][nrow];
     hx.TAI = TAI;
     // Dry air (the flows are moist air at the inlet humidity) times the drop of the humidity ratio.
-    hx.QLAT = (hc.AIRMC + cd.AIRM[ic]) * 0.5 / (1.0 + tr.WROW[1][0]) * hc.air.HLAT *
-              (tr.WROW[1][0] - tr.WROW[1][nrow]);
+    hx.QLAT = (hc.AIRMC + cd.AIRM[ic]) * 0.5 / (1.0 + tr.WROW[1][0]) * hc.air.HLAT * (tr.WROW[1][0] - tr.WROW[1][nrow]);
     hx.QSENS = hx.QTOT - hx.QLAT;
     {
         double rh = 0, w = hx.WAO, cp = 0, rg = 0, mu = 0, k = 0;

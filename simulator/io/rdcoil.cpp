@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kNameWidth = 30;
 constexpr int kMaxSlabs = 20;
-constexpr double kMaxFace = 10000;            // mm, the longest face height accepted
-constexpr double kMaxProfileVelocity = 20;    // m/s
+constexpr double kMaxFace = 10000;          // mm, the longest face height accepted
+constexpr double kMaxProfileVelocity = 20;  // m/s
 constexpr int kSlotBeyondTubes = 1000;
 // The reader's constants are single-precision values widened to double.
 const double kPi = static_cast<double>(3.14159f);
@@ -82,11 +82,9 @@ std::string typedAt(const std::string& rec, std::size_t from, std::size_t width)
 
 // A code outside what the coil model implements would otherwise pick a zero coefficient or
 // read geometry that nothing supplies, far from the file that caused it.
-[[noreturn]] void badCode(const recio::InFile& in, const std::string& what, int value,
-                          const std::string& allowed) {
-    std::string rec = "      Error in reading file " + in.name() + ", record " + std::to_string(in.recordNo()) +
-                      ": " + what + " " + std::to_string(value) + " is not " + allowed +
-                      ".  Execution is terminated.";
+[[noreturn]] void badCode(const recio::InFile& in, const std::string& what, int value, const std::string& allowed) {
+    std::string rec = "      Error in reading file " + in.name() + ", record " + std::to_string(in.recordNo()) + ": " +
+                      what + " " + std::to_string(value) + " is not " + allowed + ".  Execution is terminated.";
     writeConsole({rec, ""});
     stopAfterPause("coil file: " + what + " " + std::to_string(value));
 }
@@ -122,8 +120,8 @@ void cleanProfile(CoildatArea& c, int ic, int n) {
 }
 
 void toMetres(CoildatArea& c, int ic) {
-    for (double* v : {&c.DI[ic], &c.HFACE[ic], &c.OFFS[ic], &c.DO[ic], &c.DEQ[ic], &c.PT[ic], &c.PL[ic],
-                      &c.TLEN[ic], &c.FPITCH[ic], &c.FTHK[ic]})
+    for (double* v : {&c.DI[ic], &c.HFACE[ic], &c.OFFS[ic], &c.DO[ic], &c.DEQ[ic], &c.PT[ic], &c.PL[ic], &c.TLEN[ic],
+                      &c.FPITCH[ic], &c.FTHK[ic]})
         *v /= 1000;
     for (int k = 1; k <= c.NPROF[ic]; ++k) c.PLOC[ic][k] /= 1000;
 }
@@ -176,7 +174,8 @@ void checkGeometry(std::string_view file, int rec2, int rec3, const CoildatArea&
     inRange(file, rec2, {"first-tube offset (mm)", 0, c.HFACE[ic]}, c.OFFS[ic]);
     inRange(file, rec3, {"fin pitch (mm)", 0.5, 25}, c.FPITCH[ic]);
     inRange(file, rec3, {"fin thickness (mm)", 0.03, 1}, c.FTHK[ic]);
-    if (!(c.FTHK[ic] < c.FPITCH[ic])) valueError(file, rec3, "fin thickness (mm)", c.FTHK[ic], "not below the fin pitch");
+    if (!(c.FTHK[ic] < c.FPITCH[ic]))
+        valueError(file, rec3, "fin thickness (mm)", c.FTHK[ic], "not below the fin pitch");
     inRange(file, rec3, {"fin conductivity (kW/(m K))", 0.001, 1}, c.FINK[ic]);
     inRange(file, rec3, {"tube conductivity (kW/(m K))", 0.001, 1}, c.TUBEK[ic]);
 }
@@ -214,7 +213,7 @@ struct Trailer {
     const char* what;
     std::vector<const char*> words;  // all of these, in any case
     std::vector<const char*> anyOf;  // and one of these
-    double lo, hi;  // range of the multipliers
+    double lo, hi;                   // range of the multipliers
 };
 
 const Trailer kTrailers[5] = {
@@ -278,11 +277,13 @@ void RDCOIL(std::string_view fileName, int icoil) {
     in.read(titleFmt, {title});
     c.STITLE = title.substr(0, 45);
 
-    readFields(in, name30, "tube and face dimensions", {c.DI[ic], c.DO[ic], c.PT[ic], c.PL[ic], c.TLEN[ic], c.HFACE[ic], c.OFFS[ic]});
+    readFields(in, name30, "tube and face dimensions",
+               {c.DI[ic], c.DO[ic], c.PT[ic], c.PL[ic], c.TLEN[ic], c.HFACE[ic], c.OFFS[ic]});
     const int rec2 = in.recordNo();
     c.DEQ[ic] = 2 * std::sqrt(c.PT[ic] * c.PL[ic] / kPi);
 
-    readFields(in, name30, "fin pitch, fin thickness and conductivities", {c.FPITCH[ic], c.FTHK[ic], c.FINK[ic], c.TUBEK[ic]});
+    readFields(in, name30, "fin pitch, fin thickness and conductivities",
+               {c.FPITCH[ic], c.FTHK[ic], c.FINK[ic], c.TUBEK[ic]});
     checkGeometry(in.name(), rec2, in.recordNo(), c, ic);
     readFields(in, name30, "fin type and tube inner surface", {c.IFIN[ic], c.ISUR[ic]});
     if (c.IFIN[ic] < 1 || c.IFIN[ic] > 4) badCode(in, "fin type", c.IFIN[ic], "1 to 4");
@@ -302,8 +303,8 @@ void RDCOIL(std::string_view fileName, int icoil) {
     for (int k = 1; k <= kMaxRows; ++k) {
         const std::string field = "tubes in depth row " + std::to_string(k);
         if (nt[k] < (k == 1 ? 1 : 0) || nt[k] > kMaxTubes)
-            valueError(in.name(), rec6, field, std::to_string(nt[k]), "outside " + std::to_string(k == 1 ? 1 : 0) + " to " +
-                                                          std::to_string(kMaxTubes));
+            valueError(in.name(), rec6, field, std::to_string(nt[k]),
+                       "outside " + std::to_string(k == 1 ? 1 : 0) + " to " + std::to_string(kMaxTubes));
         ntot += nt[k];
     }
     if (ntot > kMaxTubes)

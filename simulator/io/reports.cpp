@@ -18,7 +18,7 @@ SysfileArea SYSFILE;
 
 StateptArea STATEPT;
 
-constexpr double kBtuPerW = 3.41214;   // Btu/h per W
+constexpr double kBtuPerW = 3.41214;  // Btu/h per W
 constexpr double kLbPerKg = 2.204622;
 
 // Text variables hold their declared length: shorter texts are blank-padded, longer cut.
@@ -62,8 +62,8 @@ const StateLayout& layoutOf(StateForm form) {
                                      {"[psia]", "[F]", "[-]", "[Btu/kg]", "[Btu/lb.F]"},
                                      "(3X,A9,A7,A7,A12,A12)",
                                      "(I3,F9.1,F7.1,F7.3,1P2E12.4)"};
-    static const StateLayout plain{si.capacity, si.massFlow, si.ratio, {}, "(3X,A9,A7,A7,A10,A10)",
-                                   "(I3,F9.1,F7.1,F7.3,1P2E10.2)"};
+    static const StateLayout plain{
+        si.capacity, si.massFlow, si.ratio, {}, "(3X,A9,A7,A7,A10,A10)", "(I3,F9.1,F7.1,F7.3,1P2E10.2)"};
     return form == StateForm::British ? british : form == StateForm::Plain ? plain : si;
 }
 

@@ -34,8 +34,8 @@ const std::string& coilTitle(int icoil) { return COILDAT.TITLE[icoil == 1 ? 2 : 
 
 SummaryUnits SummaryUnits::of(int iunits) {
     static const SummaryUnits si{};
-    static const SummaryUnits british{false, "[lb/h] ", "F9.1,'   [Btu/h]'", "F", "[psia]", "[ft^3/min]", "[ft^3];",
-                                      "[lb]"};
+    static const SummaryUnits british{false,    "[lb/h] ",    "F9.1,'   [Btu/h]'", "F",
+                                      "[psia]", "[ft^3/min]", "[ft^3];",           "[lb]"};
     return iunits == 1 ? si : british;
 }
 
@@ -201,7 +201,8 @@ void WRSUMM(recio::OutFile& unit, int icoil, double mref, bool isConsole) {
 
     unit.writeRecord(" ");
     unit.writeRecord("  CONDITION OF REFRIGERANT LEAVING OUTLET TUBES");
-    static const recio::Format headLine("(' ',' Tube',5X,'Quality',4X,'Temperature',4X,'Superheat',3X,'Ref. M. Fract.')");
+    static const recio::Format headLine(
+        "(' ',' Tube',5X,'Quality',4X,'Temperature',4X,'Superheat',3X,'Ref. M. Fract.')");
     unit.write(headLine, {});
     static const recio::Format unitsLine("(' ','   # ',5X,'  (-)  ',8X,'(',A1,')',11X,'(',A1,')',10X,'(-)')");
     unit.write(unitsLine, {u.letter, u.letter});

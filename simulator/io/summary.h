@@ -22,13 +22,13 @@ struct SummaryUnits {
     std::string massUnit = "[kg]";
 
     static SummaryUnits of(int iunits);
-    double massFlow(double kgps) const;   // kg/h or lb/h
-    double heat(double kw) const;         // kW or Btu/h
-    double fanHeat(double watts) const;   // fan power in the heat-rate unit
-    double temp(double kelvin) const;     // C or F
-    double tempDiff(double kelvin) const; // K or 1.8 K
-    double press(double kpa) const;       // kPa or psia
-    double airVolume(double m3min) const; // m3/min or ft3/min
+    double massFlow(double kgps) const;    // kg/h or lb/h
+    double heat(double kw) const;          // kW or Btu/h
+    double fanHeat(double watts) const;    // fan power in the heat-rate unit
+    double temp(double kelvin) const;      // C or F
+    double tempDiff(double kelvin) const;  // K or 1.8 K
+    double press(double kpa) const;        // kPa or psia
+    double airVolume(double m3min) const;  // m3/min or ft3/min
     double volume(double m3) const;
     double mass(double kg) const;
 };
@@ -40,20 +40,20 @@ void WRSUMM(recio::OutFile& unit, int icoil, double mref, bool isConsole = false
 
 // Volumes (m3) and masses (kg) of the fins and of the tubes with their return bends for all slabs,
 // and the two material names (8 characters: "copper  ", "aluminum" or "custom  ").
-void MATQTY(int icoil, double& vfin, double& mfin, double& vtube, double& mtube,
-            std::string& finmat, std::string& tubemat);
+void MATQTY(int icoil, double& vfin, double& mfin, double& vtube, double& mtube, std::string& finmat,
+            std::string& tubemat);
 
 // Results of a condenser run, read by the condenser page and result file; the evaporator model
 // never fills it, so both show zeros unless a caller sets it (K, kPa, kW per slab, mass qualities).
 struct CondresArea {
     double T1 = 0, T2 = 0, p1 = 0, p2 = 0, X1 = 0, X2 = 0;
-    double TSATI = 0, TSUP = 0;   // saturated inlet temperature and inlet superheat
-    double TSATO = 0, TSUB = 0;   // saturated outlet temperature and outlet subcooling
-    double QREF = 0;              // refrigerant-side capacity of one slab
+    double TSATI = 0, TSUP = 0;  // saturated inlet temperature and inlet superheat
+    double TSATO = 0, TSUB = 0;  // saturated outlet temperature and outlet subcooling
+    double QREF = 0;             // refrigerant-side capacity of one slab
     double TAFAN = 0, AFCOR = 0;
-    double MREF = 0;              // refrigerant mass flow of all slabs, kg/s
+    double MREF = 0;  // refrigerant mass flow of all slabs, kg/s
     int NROW = 0;
-    std::array<double, 7> TROW{}; // air temperature entering (0) and behind each depth row
+    std::array<double, 7> TROW{};  // air temperature entering (0) and behind each depth row
 };
 // The condenser results WRSUMC and the condenser page print.
 CondresArea& condres();

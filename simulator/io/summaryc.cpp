@@ -93,7 +93,8 @@ void WRSUMC(int icoil, recio::OutFile& unit) {
 
     unit.writeRecord(" ");
     unit.writeRecord("  CONDITION OF REFRIGERANT LEAVING OUTLET TUBES");
-    static const recio::Format headLine("(' ',' Tube',5X,'Quality',4X,'Temperature',4X,'Subcooling',3X,'Ref. M. Fract.')");
+    static const recio::Format headLine(
+        "(' ',' Tube',5X,'Quality',4X,'Temperature',4X,'Subcooling',3X,'Ref. M. Fract.')");
     unit.write(headLine, {});
     static const recio::Format unitsLine("(' ','   # ',5X,'  (-)  ',8X,'(',A1,')',11X,'(',A1,')',10X,'(-)')");
     unit.write(unitsLine, {u.letter, u.letter});

@@ -65,9 +65,9 @@ void WRRES(recio::OutFile& unit, int icoil, double mslab) {
     unit.writeRecord("");
     unit.writeRecord("  REFRIGERANT SIDE DATA");
     for (int t = 1; t <= n; ++t)
-        unit.write(refTube, {t, tr.TRT[ic][1][t] - 273.15, tr.TRT[ic][2][t] - 273.15, tr.XRT[ic][1][t], tr.XRT[ic][2][t],
-                             tr.PRT[ic][1][t], tr.PRT[ic][1][t] - tr.PRT[ic][2][t], tr.HT[1][t], tr.QREFT[t],
-                             entropy[t], CIRCDAT.FRAC[ic][t] / s});
+        unit.write(refTube, {t, tr.TRT[ic][1][t] - 273.15, tr.TRT[ic][2][t] - 273.15, tr.XRT[ic][1][t],
+                             tr.XRT[ic][2][t], tr.PRT[ic][1][t], tr.PRT[ic][1][t] - tr.PRT[ic][2][t], tr.HT[1][t],
+                             tr.QREFT[t], entropy[t], CIRCDAT.FRAC[ic][t] / s});
     airSection(unit, ic, n);
     unit.writeRecord("");
     unit.writeRecord("  HEAT TRANSFER RESISTANCES (K/kW)");
@@ -105,9 +105,9 @@ void WRRESC(recio::OutFile& unit, int icoil, double mslab, int form) {
     unit.writeRecord("");
     unit.writeRecord("  REFRIGERANT SIDE DATA");
     for (int t = 1; t <= n; ++t)
-        unit.write(refTube, {t, tr.TRT[ic][1][t] - 273.15, tr.TRT[ic][2][t] - 273.15, tr.XRT[ic][1][t], tr.XRT[ic][2][t],
-                             tr.PRT[ic][1][t], tr.PRT[ic][1][t] - tr.PRT[ic][2][t], tr.HT[1][t], tr.QREFT[t],
-                             entropy[t], CIRCDAT.FRAC[ic][t] / s});
+        unit.write(refTube, {t, tr.TRT[ic][1][t] - 273.15, tr.TRT[ic][2][t] - 273.15, tr.XRT[ic][1][t],
+                             tr.XRT[ic][2][t], tr.PRT[ic][1][t], tr.PRT[ic][1][t] - tr.PRT[ic][2][t], tr.HT[1][t],
+                             tr.QREFT[t], entropy[t], CIRCDAT.FRAC[ic][t] / s});
     airSection(unit, ic, n);
 }
 
@@ -144,7 +144,8 @@ void WRRESU(recio::OutFile& unit, int iunits, int icoil, double mslab) {
     line("Inlet and outlet pressures:", "2F9.1,3X,A6", {u.press(hx.p1), u.press(hx.p2), u.pressLabel});
     line("Inlet and outlet qualities:", "2F9.3", {hx.X1, hx.X2});
     unit.writeRecord("  AIR SIDE");
-    line("Air vol. flow rate (std. air):", "F9.1,3X,A10", {u.airVolume(60.0 * c.AIRM[ic] * s / kStdAirDensity), u.airLabel});
+    line("Air vol. flow rate (std. air):", "F9.1,3X,A10",
+         {u.airVolume(60.0 * c.AIRM[ic] * s / kStdAirDensity), u.airLabel});
     const int npos = std::clamp(hx.NROW + 1, 1, kMaxRows + 1);
     std::vector<recio::Out> temps{recio::Out(u.letter)}, rhs;
     for (int k = 1; k <= npos; ++k) {

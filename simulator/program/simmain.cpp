@@ -147,7 +147,8 @@ void setUpFluids() {
         const struct {
             const char* what;
             double v, hi;
-        } header[] = {{"molar mass (g/mol)", wmm, 1e4}, {"critical temperature (K)", tc, 1e4},
+        } header[] = {{"molar mass (g/mol)", wmm, 1e4},
+                      {"critical temperature (K)", tc, 1e4},
                       {"critical pressure (kPa)", pc, 1e6}};
         for (const auto& h : header)
             if (!(h.v > 0 && h.v < h.hi)) {

@@ -71,7 +71,7 @@ double rootVolume(double T, double P, const MoleFractions& Z, double start, bool
 // The enthalpy at which the pressure-enthalpy state has molar quality Q, by secant steps from
 // the lever-rule estimate; T, X, Y, VL, VV are those of the last state computed.
 void enthalpyBySecant(double P, double Q, const MoleFractions& Z, double HL, double HV, double& H, double& T,
-                       MoleFractions& X, MoleFractions& Y, double& VL, double& VV) {
+                      MoleFractions& X, MoleFractions& Y, double& VL, double& VV) {
     double h = HL + Q * (HV - HL), hPrev = 0, rPrev = 0, r = 0;
     for (int n = 1; n <= 20; ++n) {
         double q = 0, hl = 0, hv = 0;
@@ -91,8 +91,8 @@ void enthalpyBySecant(double P, double Q, const MoleFractions& Z, double HL, dou
 }
 
 // A split state of the library's composition handed out in the simulator's form.
-void takeSplit(double h, double t, const MoleFractions& x, const MoleFractions& y, double dl, double dv,
-               double& H, double& T, MoleFractions& X, MoleFractions& Y, double& VL, double& VV) {
+void takeSplit(double h, double t, const MoleFractions& x, const MoleFractions& y, double dl, double dv, double& H,
+               double& T, MoleFractions& X, MoleFractions& Y, double& VL, double& VV) {
     H = h;
     T = t;
     for (int i = 1; i <= std::min(REFMIX.NCOMP, 5); ++i) {
@@ -603,7 +603,8 @@ void STIN(double S, double T, const MoleFractions& Z, double& P, double& H, doub
           MoleFractions& Y, double& VL, double& VV, double& SL, double& SV) {
     const SatT b = bubbleAtT(T, Z);
     if (b.P < 10.0) {
-        console({recio::formatFree({"STIN called with a too low temperature"}), recio::formatFree({"T, PBUB =", T, b.P})});
+        console(
+            {recio::formatFree({"STIN called with a too low temperature"}), recio::formatFree({"T, PBUB =", T, b.P})});
         throw Stop(Ending::RunFailed, "STIN below its temperature range");
     }
     X = b.X;

@@ -32,8 +32,7 @@ void TPIN(double T, double P, const MoleFractions& Z, double& Q, MoleFractions& 
 
 // Viscosity (Pa s) and conductivity (kW/(m K)) at T and P; IPH 0 liquid root, 1 vapour root,
 // otherwise the flash decides. The first and fourth arguments are not used.
-void TRNTP(double spare1, double T, double P, double spare2, const MoleFractions& Z, double& ETA, double& TCX,
-           int IPH);
+void TRNTP(double spare1, double T, double P, double spare2, const MoleFractions& Z, double& ETA, double& TCX, int IPH);
 // TRNTP's viscosity alone (no conductivity is formed), with TRNTP's effects otherwise.
 void ETATP(double T, double P, const MoleFractions& Z, double& ETA, int IPH);
 

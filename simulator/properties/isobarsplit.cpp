@@ -24,8 +24,7 @@ double hOf(double T, double d, const MoleFractions& x) {
     return h;
 }
 
-template <class Area>
-bool sameComposition(const Area& a, const MoleFractions& z) {
+template <class Area> bool sameComposition(const Area& a, const MoleFractions& z) {
     if (a.gen != veltrix::libraryGeneration() || a.n != ncomp()) return false;
     for (int i = 1; i <= a.n; ++i)
         if (!(a.z[i] == z[i])) return false;
@@ -59,8 +58,7 @@ const SplitEnds* keptEnds(double P, const MoleFractions& z, bool exact) {
     int best = -1;
     for (int i = 0; i < a.count; ++i) {
         if (a.P[i] == P) return exact ? &a.kept[i] : nullptr;
-        if (!exact && std::abs(a.P[i] - P) <= 0.05 * P &&
-            (best < 0 || std::abs(a.P[i] - P) < std::abs(a.P[best] - P)))
+        if (!exact && std::abs(a.P[i] - P) <= 0.05 * P && (best < 0 || std::abs(a.P[i] - P) < std::abs(a.P[best] - P)))
             best = i;
     }
     return best < 0 ? nullptr : &a.kept[best];
@@ -306,14 +304,12 @@ const SplitState* nearestSplit(const MoleFractions& z, double P) {
 
 double IsobarSplit::residual(Target kind, double value, const SplitState& s) const {
     switch (kind) {
-        case Target::Enthalpy:
-            return (value - ((1 - s.q) * s.hl + s.q * s.hv)) / (e_.hd - e_.hb);
-        case Target::MolarQuality:
-            return value - s.q;
-        case Target::MassQuality: {
-            const double ml = SUMXY(s.x, REFMIX.WMCOMP), mv = SUMXY(s.y, REFMIX.WMCOMP);
-            return value - s.q * mv / ((1 - s.q) * ml + s.q * mv);
-        }
+    case Target::Enthalpy: return (value - ((1 - s.q) * s.hl + s.q * s.hv)) / (e_.hd - e_.hb);
+    case Target::MolarQuality: return value - s.q;
+    case Target::MassQuality: {
+        const double ml = SUMXY(s.x, REFMIX.WMCOMP), mv = SUMXY(s.y, REFMIX.WMCOMP);
+        return value - s.q * mv / ((1 - s.q) * ml + s.q * mv);
+    }
     }
     return 0;
 }
@@ -379,8 +375,7 @@ void IsobarSplit::glideLine(double u, MoleFractions& x, MoleFractions& y, double
     dv = (1 - u) * e_.dvb + u * e_.dvd;
 }
 
-bool IsobarSplit::fromLine(const SplitState& k, const SplitState* k2, double u, double qs,
-                           SplitState& s) const {
+bool IsobarSplit::fromLine(const SplitState& k, const SplitState* k2, double u, double qs, SplitState& s) const {
     const double w = k2 != nullptr ? (u - k.ut) / (k2->ut - k.ut) : 0;
     const auto at = [w, k2](double v1, double v2) { return k2 != nullptr ? v1 + w * (v2 - v1) : v1; };
     MoleFractions x{}, y{};
@@ -483,8 +478,8 @@ double IsobarSplit::glideFraction(Target kind, double u, double& slope, bool qua
     if (m >= 4 && (j == 1 || j == m - 1)) {
         const int near = j == 1 ? 1 : m - 2, far = j == 1 ? m - 2 : 1;
         const double s = (pt[far] - pt[near]) / (pu[far] - pu[near]), t = pt[near] + (u - pu[near]) * s;
-        if (s > 0 && std::abs(u - pu[near]) <= std::min(kReach * std::abs(pu[far] - pu[near]), kReachGlide) &&
-            t > 0 && t < 1) {
+        if (s > 0 && std::abs(u - pu[near]) <= std::min(kReach * std::abs(pu[far] - pu[near]), kReachGlide) && t > 0 &&
+            t < 1) {
             slope = s;
             return t;
         }
@@ -496,8 +491,7 @@ double IsobarSplit::glideFraction(Target kind, double u, double& slope, bool qua
     int c = -1;
     const double width = pu[j] - pu[j - 1];
     for (int i = 0; i < m; ++i)
-        if (i != j - 1 && i != j &&
-            std::min(std::abs(pu[i] - pu[j - 1]), std::abs(pu[i] - pu[j])) >= kApart * width &&
+        if (i != j - 1 && i != j && std::min(std::abs(pu[i] - pu[j - 1]), std::abs(pu[i] - pu[j])) >= kApart * width &&
             (c < 0 || std::abs(pu[i] - u) < std::abs(pu[c] - u)))
             c = i;
     if (c >= 0) {
@@ -516,14 +510,13 @@ bool IsobarSplit::atTarget(Target kind, double value, double T, double tol, Spli
     if (kind == Target::Enthalpy) {
         // The quality's start is the enthalpy's share of the ends' span.
         t.q = (value - e_.hb) / (e_.hd - e_.hb);
-        veltrix::PHSPLIT(P_, z_.data(), value, e_.hd - e_.hb, T, t.dl, t.dv, t.x.data(), t.y.data(), t.q,
-                         t.hl, t.hv, code, msg);
+        veltrix::PHSPLIT(P_, z_.data(), value, e_.hd - e_.hb, T, t.dl, t.dv, t.x.data(), t.y.data(), t.q, t.hl, t.hv,
+                         code, msg);
     } else {
-        veltrix::PQSPLIT(P_, z_.data(), kind == Target::MassQuality ? 2 : 1, value, T, t.dl, t.dv,
-                         t.x.data(), t.y.data(), t.q, t.hl, t.hv, code, msg);
+        veltrix::PQSPLIT(P_, z_.data(), kind == Target::MassQuality ? 2 : 1, value, T, t.dl, t.dv, t.x.data(),
+                         t.y.data(), t.q, t.hl, t.hv, code, msg);
     }
-    if (code > 0 || !(T > e_.tb && T < e_.td) || !(t.q > 0 && t.q < 1) || !(t.dl > t.dv && t.dv > 0))
-        return false;
+    if (code > 0 || !(T > e_.tb && T < e_.td) || !(t.q > 0 && t.q < 1) || !(t.dl > t.dv && t.dv > 0)) return false;
     t.T = T;
     // The target as the secant steps reckon it (the simulator's molar masses, HOFTD's enthalpies).
     if (!(std::abs(residual(kind, value, t)) <= tol) || !std::isfinite(t.hl) || !std::isfinite(t.hv)) return false;
@@ -538,15 +531,15 @@ bool IsobarSplit::solve(Target kind, double value, SplitState& s) {
     double lo = e_.tb, hi = e_.td;
     double flo = 0, fhi = 0;
     switch (kind) {
-        case Target::Enthalpy:
-            flo = (value - e_.hb) / (e_.hd - e_.hb);
-            fhi = flo - 1;
-            break;
-        case Target::MolarQuality:
-        case Target::MassQuality:
-            flo = value;
-            fhi = value - 1;
-            break;
+    case Target::Enthalpy:
+        flo = (value - e_.hb) / (e_.hd - e_.hb);
+        fhi = flo - 1;
+        break;
+    case Target::MolarQuality:
+    case Target::MassQuality:
+        flo = value;
+        fhi = value - 1;
+        break;
     }
     if (!(flo > 0 && fhi < 0)) return false;
     // The library's two-phase search settles to 1e-9 over the glide's relative width (within

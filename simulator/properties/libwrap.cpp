@@ -31,7 +31,9 @@ namespace {
 
 using Comp = std::array<double, kMaxComp + 1>;
 
-Comp prepared(const MoleFractions& x, int limit, bool pureRule = true) { return libraryComposition(x, limit, pureRule); }
+Comp prepared(const MoleFractions& x, int limit, bool pureRule = true) {
+    return libraryComposition(x, limit, pureRule);
+}
 
 int flag(int code) { return code != 0 ? -1 : 0; }
 
@@ -232,8 +234,8 @@ const PhstatMemoArea::Entry* keptState(double H, double P, const Comp& z, double
     return nullptr;
 }
 
-void keepState(double H, double P, const Comp& z, double T, double Q, const MoleFractions& X,
-               const MoleFractions& Y, double VL, double VV, double HL, double HV, bool split) {
+void keepState(double H, double P, const Comp& z, double T, double Q, const MoleFractions& X, const MoleFractions& Y,
+               double VL, double VV, double HL, double HV, bool split) {
     PhstatMemoArea& m = propertyMemos().phstat;
     PhstatMemoArea::Entry& e = m.kept[m.next];
     m.next = (m.next + 1) % PhstatMemoArea::kKept;
@@ -254,13 +256,13 @@ void keepState(double H, double P, const Comp& z, double T, double Q, const Mole
 }
 
 // The library's pressure-enthalpy flash; false when it failed and PHTBIS answered.
-bool flashAt(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
-             double& VL, double& VV, double& HL, double& HV) {
+bool flashAt(double H, double P, const Comp& z, double& T, double& Q, MoleFractions& X, MoleFractions& Y, double& VL,
+             double& VV, double& HL, double& HV) {
     Flash f;
     if (REFMIX.NCOMP <= 1) f.x[1] = f.y[1] = 1.0;
     std::string msg;
-    veltrix::PHFLSH(P, H, z.data(), T, f.d, f.dl, f.dv, f.x.data(), f.y.data(), f.q, f.e, f.s, f.cv, f.cp, f.w,
-                    f.code, msg);
+    veltrix::PHFLSH(P, H, z.data(), T, f.d, f.dl, f.dv, f.x.data(), f.y.data(), f.q, f.e, f.s, f.cv, f.cp, f.w, f.code,
+                    msg);
     LIBWRAP.IERPH = f.code;
     if (T < 100.0 || f.code >= 240) {
         double v = 0, cv = 0, cp = 0, f1 = 0, f2 = 0, f3 = 0, f4 = 0;
@@ -270,8 +272,7 @@ bool flashAt(double H, double P, const Comp& z, double& T, double& Q, MoleFracti
     // Away from the dome the incipient phase is the kept end's where this pressure's ends were
     // just solved (the split's test of the dome asked for them), not solved again.
     SplitEnds e;
-    const bool beyond = (f.q > veltrix::kQualLiquid && f.q < 0.0) ||
-                        (f.q > 1.0 && f.q < veltrix::kQualNone);
+    const bool beyond = (f.q > veltrix::kQualLiquid && f.q < 0.0) || (f.q > 1.0 && f.q < veltrix::kQualNone);
     if (REFMIX.NCOMP > 1 && beyond && endsKeptAt(P, z, e)) {
         if (f.q < 0.0) {
             f.dv = e.dvb;
@@ -334,8 +335,8 @@ void PSSTAT(double S, double P, const MoleFractions& Z, double& T, double& Q, Mo
     Flash f;
     if (REFMIX.NCOMP <= 1) f.x[1] = f.y[1] = 1.0;
     std::string msg;
-    veltrix::PSFLSH(P, S, z.data(), T, f.d, f.dl, f.dv, f.x.data(), f.y.data(), f.q, f.e, f.h, f.cv, f.cp, f.w,
-                    f.code, msg);
+    veltrix::PSFLSH(P, S, z.data(), T, f.d, f.dl, f.dv, f.x.data(), f.y.data(), f.q, f.e, f.h, f.cv, f.cp, f.w, f.code,
+                    msg);
     LIBWRAP.IERPS = f.code;
     completePhases(P, z, f.q, f.dl, f.dv, f.x, f.y, LIBWRAP.IERPS);
     veltrix::SOFTD(T, f.dv, f.y.data(), SV);
@@ -406,10 +407,10 @@ void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unpla
     const double ds = KPH == 1 ? s.dl : s.dv;
     const bool beside = ds > 0.0 && s.gen == gen && s.P == P && !(s.T == T) && std::abs(T - s.T) <= 5.0 &&
                         (KPH == 1 ? s.x : s.y) == z;
-    const double start = !near                          ? 0.0
-                         : beside && r.slope != 0.0     ? ds + r.slope * (T - s.T)
-                         : KPH == 2                     ? r.D * (P / r.P) * (r.T / T)
-                                                        : r.D;
+    const double start = !near                      ? 0.0
+                         : beside && r.slope != 0.0 ? ds + r.slope * (T - s.T)
+                         : KPH == 2                 ? r.D * (P / r.P) * (r.T / T)
+                                                    : r.D;
     const SideGround side(T, z);
     code = 0;
     if (const double d = stateDensity(T, P, z, KPH); side.holds(d, KPH)) {

@@ -45,8 +45,7 @@ void tvpropAsk(int MODE, double T, double V, const MoleFractions& X);
 // inside the unstable two-phase region is answered by the flash at T and its pressure. A
 // stretch asks for its saturated liquid at one T several times in a row (the coefficient,
 // then the heat balance), so the kept answer's test is inline.
-inline void TVPROP(int MODE, double T, double V, const MoleFractions& X, double& H, double& CV, double& CP,
-                   double& W) {
+inline void TVPROP(int MODE, double T, double V, const MoleFractions& X, double& H, double& CV, double& CP, double& W) {
     const TvpropMemoArea& m = propertyMemos().tvprop;
     const int n = std::min(REFMIX.NCOMP, 5);
     bool same = m.gen == veltrix::libraryGeneration() && m.mode == MODE && m.T == T && m.V == V && m.n == n;

@@ -167,8 +167,8 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         const MoleFractions z = libraryComposition(Z, 20);
         Flash f;
         std::string msg;
-        veltrix::PHFLSH(P, H, z.data(), T, f.d, f.dl, f.dv, f.x.data(), f.y.data(), f.q, f.e, f.s, f.cv, f.cp,
-                        f.w, f.code, msg);
+        veltrix::PHFLSH(P, H, z.data(), T, f.d, f.dl, f.dv, f.x.data(), f.y.data(), f.q, f.e, f.s, f.cv, f.cp, f.w,
+                        f.code, msg);
         copy5(X, f.x);
         copy5(Y, f.y);
         VL = VV = 1.0 / f.d;
@@ -271,8 +271,12 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         // quarter of a grid step, beyond which the line's curvature in p no longer describes T
         // at one enthalpy (measured on the installed R134A table: single-phase errors fall from
         // 3.5 to 0.4 K below 200 kPa, two-phase from 2.1 to 0.07 K).
-        const double ref[2] = {H >= hvP ? t.TTAB[t.IDEW][i] : H <= hlP ? t.TTAB[t.IBUB][i] : t0,
-                               H >= hvP ? t.TTAB[t.IDEW][i + 1] : H <= hlP ? t.TTAB[t.IBUB][i + 1] : t1};
+        const double ref[2] = {H >= hvP   ? t.TTAB[t.IDEW][i]
+                               : H <= hlP ? t.TTAB[t.IBUB][i]
+                                          : t0,
+                               H >= hvP   ? t.TTAB[t.IDEW][i + 1]
+                               : H <= hlP ? t.TTAB[t.IBUB][i + 1]
+                                          : t1};
         const double away = H >= hvP ? H - hvP : H <= hlP ? hlP - H : 0.0;
         const double weight = std::max(0.0, 1.0 - away / (0.25 * t.HSTEP));
         // A zero weight leaves T as it is when the correction is finite, as it is for
@@ -594,8 +598,8 @@ TransportScan transportScan(double T, int i, double fp) {
 // One phase's values at the scan's place, the library answering where the table cannot. Without
 // tcxRead the caller reads no TCX: the library then forms the viscosity alone (TCX 0); the table's
 // path is the same either way.
-void transportAt(const TransportScan& sc, double T, double P, const MoleFractions& Z, double& ETA, double& TCX,
-                 int IPH, bool tcxRead = true) {
+void transportAt(const TransportScan& sc, double T, double P, const MoleFractions& Z, double& ETA, double& TCX, int IPH,
+                 bool tcxRead = true) {
     if (!sc.ok) {
         fromLibrary();
         if (tcxRead) {
@@ -671,9 +675,8 @@ void transportPair(double T, double P, const MoleFractions& X, const MoleFractio
     auto& memo = propertyMemos().lookup.tr;
     const unsigned long long gen = veltrix::libraryGeneration();
     if (pure) {
-        if (const auto* e = memo.find([&](const LookupMemoArea::Tr& m) {
-                return sameBits(m.T, T) && sameBits(m.P, P) && m.gen == gen;
-            })) {
+        if (const auto* e = memo.find(
+                [&](const LookupMemoArea::Tr& m) { return sameBits(m.T, T) && sameBits(m.P, P) && m.gen == gen; })) {
             ETAL = e->ETAL;
             TCXL = e->TCXL;
             ETAV = e->ETAV;

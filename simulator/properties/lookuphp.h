@@ -25,8 +25,7 @@ void TPVVTB(double P, double T, const MoleFractions& Z, double& VV);
 
 // Viscosity (Pa s) and conductivity (kW/(m K)) at T and P of the liquid (IPH 0) or the vapour
 // (otherwise). The first and fourth arguments are not used.
-void TRNTB(double spare1, double T, double P, double spare2, const MoleFractions& Z, double& ETA, double& TCX,
-           int IPH);
+void TRNTB(double spare1, double T, double P, double spare2, const MoleFractions& Z, double& ETA, double& TCX, int IPH);
 // TRNTB for the liquid X and then the vapour Y at one T and P, with the same results and the
 // same effects as the two calls; the table is searched once when both compositions have the
 // same critical pressure.

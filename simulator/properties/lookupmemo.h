@@ -33,8 +33,8 @@ struct TableKey {
 
 inline TableKey currentTableKey() {
     const PtableArea& t = PTABLE;
-    return {tableWrites(), t.ITABLE, t.NPRES, t.NENTH, t.LOGSTEP, t.IBUB, t.IDEW,
-            t.PLOWER,         t.PUPPER, t.PSTEP, t.HLOWER, t.HSTEP};
+    return {tableWrites(), t.ITABLE, t.NPRES,  t.NENTH, t.LOGSTEP, t.IBUB,
+            t.IDEW,        t.PLOWER, t.PUPPER, t.PSTEP, t.HLOWER,  t.HSTEP};
 }
 
 using TableComp = std::array<double, kTabComp + 1>;
@@ -43,9 +43,7 @@ using TableComp = std::array<double, kTabComp + 1>;
 struct GridStamp {
     unsigned long long writes = ~0ull;
     int NPRES = -1, NENTH = -1;
-    bool current() const {
-        return writes == tableWrites() && NPRES == PTABLE.NPRES && NENTH == PTABLE.NENTH;
-    }
+    bool current() const { return writes == tableWrites() && NPRES == PTABLE.NPRES && NENTH == PTABLE.NENTH; }
     void mark() {
         writes = tableWrites();
         NPRES = PTABLE.NPRES;

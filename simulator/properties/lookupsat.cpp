@@ -109,8 +109,8 @@ void TSATTB(double T, MoleFractions& X, MoleFractions& Y, double& P, double& VL,
 namespace {
 
 // Table path of the saturation at P: false when the table does not hold the state.
-bool saturatedAtP(double P, double pc, bool LBUBL, MoleFractions& X, MoleFractions& Y, double& T, double* H,
-                  double& VL, double& VV) {
+bool saturatedAtP(double P, double pc, bool LBUBL, MoleFractions& X, MoleFractions& Y, double& T, double* H, double& VL,
+                  double& VV) {
     const PtableArea& t = tab();
     int i = 0;
     double fp = 0;
@@ -193,8 +193,7 @@ void BBLPTH(double P, MoleFractions& X, MoleFractions& Y, double& T, double& H, 
     double d = 0, dl = 0, dv = 0, e = 0, s = 0, cv = 0, cp = 0, w = 0;
     int code = 0;
     std::string msg;
-    veltrix::PQFLSH(P, LBUBL ? 0.0 : 1.0, z.data(), 1, T, d, dl, dv, x.data(), y.data(), e, H, s, cv, cp, w, code,
-                    msg);
+    veltrix::PQFLSH(P, LBUBL ? 0.0 : 1.0, z.data(), 1, T, d, dl, dv, x.data(), y.data(), e, H, s, cv, cp, w, code, msg);
     VL = 1.0 / dl;
     VV = 1.0 / dv;
 }

@@ -121,8 +121,8 @@ inline const LookupMemoArea::OneComposition& oneComposition() {
 // The composition slots of a bilinear look-up, the liquid's (XLTAB) into X and the vapour's
 // (XVTAB) into Y: slots 1..5 within each level between its slots lo and up by its weight, then
 // between the levels by fp; slot 6 closes the sum of the five.
-inline void compositionsBetween(int i, const int lo[2], const int up[2], const double f[2], double fp,
-                                MoleFractions& X, MoleFractions& Y) {
+inline void compositionsBetween(int i, const int lo[2], const int up[2], const double f[2], double fp, MoleFractions& X,
+                                MoleFractions& Y) {
     const int lo0 = lo[0], up0 = up[0], lo1 = lo[1], up1 = up[1];
     const double f0 = f[0], f1 = f[1];
     const LookupMemoArea::OneComposition& same = oneComposition();

@@ -50,9 +50,7 @@ std::string readErrorMessage() { return " Error reading " + PTABLE.TABFILE + ". 
     throw Stop(Ending::InputError, e.what());
 }
 
-std::string at(const recio::InFile& in, long record) {
-    return in.name() + ": record " + std::to_string(record) + ": ";
-}
+std::string at(const recio::InFile& in, long record) { return in.name() + ": record " + std::to_string(record) + ": "; }
 
 std::span<double> five(std::array<double, 6>& row) { return std::span<double>(row).subspan(1, 5); }
 
@@ -72,8 +70,8 @@ void keepLast(recio::InFile& in, long& record, std::string& text) {
 LimitRecords readHeader(recio::InFile& in, const Layout& lay) {
     LimitRecords lim;
     static const recio::Format title("(A80)"), first("(A6)"), count("(I5)"), list("(5(I5,1X))"),
-        reals("(5(D23.16,1X))"), pline("(5(D23.16,1X),I5)"), hline("(3(D23.16,1X),I5)"),
-        slots("(I5,1X,I5)"), units("(I2,1X,A1)");
+        reals("(5(D23.16,1X))"), pline("(5(D23.16,1X),I5)"), hline("(3(D23.16,1X),I5)"), slots("(I5,1X,I5)"),
+        units("(I2,1X,A1)");
     std::string scratch, tunit;
     if (lay.selector) {
         in.read(title, {PTABLE.TABTITLE});
@@ -123,13 +121,20 @@ std::string blankField(const recio::InFile& in, const LimitRecords& lim) {
         const char* what;
     };
     const Field fields[] = {
-        {lim.pline, &lim.ptext, 0, 23, "upper pressure limit"},   {lim.pline, &lim.ptext, 24, 23, "lower pressure limit"},
-        {lim.pline, &lim.ptext, 48, 23, "pressure step"},         {lim.pline, &lim.ptext, 72, 23, "upper temperature limit"},
-        {lim.pline, &lim.ptext, 96, 23, "lower temperature limit"}, {lim.pline, &lim.ptext, 120, 5, "number of levels"},
-        {lim.hline, &lim.htext, 0, 23, "enthalpy minimum"},       {lim.hline, &lim.htext, 24, 23, "enthalpy maximum"},
-        {lim.hline, &lim.htext, 48, 23, "enthalpy step"},         {lim.hline, &lim.htext, 72, 5, "number of grid points"},
-        {lim.sline, &lim.stext, 0, 5, "bubble-point slot"},       {lim.sline, &lim.stext, 6, 5, "dew-point slot"},
-        {lim.uline, &lim.utext, 0, 2, "units flag"},              {lim.uline, &lim.utext, 3, 1, "temperature unit"},
+        {lim.pline, &lim.ptext, 0, 23, "upper pressure limit"},
+        {lim.pline, &lim.ptext, 24, 23, "lower pressure limit"},
+        {lim.pline, &lim.ptext, 48, 23, "pressure step"},
+        {lim.pline, &lim.ptext, 72, 23, "upper temperature limit"},
+        {lim.pline, &lim.ptext, 96, 23, "lower temperature limit"},
+        {lim.pline, &lim.ptext, 120, 5, "number of levels"},
+        {lim.hline, &lim.htext, 0, 23, "enthalpy minimum"},
+        {lim.hline, &lim.htext, 24, 23, "enthalpy maximum"},
+        {lim.hline, &lim.htext, 48, 23, "enthalpy step"},
+        {lim.hline, &lim.htext, 72, 5, "number of grid points"},
+        {lim.sline, &lim.stext, 0, 5, "bubble-point slot"},
+        {lim.sline, &lim.stext, 6, 5, "dew-point slot"},
+        {lim.uline, &lim.utext, 0, 2, "units flag"},
+        {lim.uline, &lim.utext, 3, 1, "temperature unit"},
     };
     for (const Field& f : fields) {
         const std::string& t = *f.text;
@@ -152,9 +157,7 @@ bool stepFits(double lower, double upper, double step, int levels) {
     return false;
 }
 bool stepFitsLinear(const PtableArea& t) { return stepFits(t.PLOWER, t.PUPPER, t.PSTEP, t.NPRES); }
-bool stepFitsLog(const PtableArea& t) {
-    return stepFits(std::log(t.PLOWER), std::log(t.PUPPER), t.PSTEP, t.NPRES);
-}
+bool stepFitsLog(const PtableArea& t) { return stepFits(std::log(t.PLOWER), std::log(t.PUPPER), t.PSTEP, t.NPRES); }
 
 // The limits place every look-up on the grid: (h - HLOWER) / HSTEP and (P - PLOWER) / PSTEP are
 // indices, so a limit out of order, not finite or not matching its step would send one past
@@ -173,9 +176,10 @@ std::string badLimits(const recio::InFile& in, const LimitRecords& lim) {
     if (t.NPRES > 1 && (!finite(t.PSTEP) || !(t.PSTEP > 0))) return p(2, "pressure step", "not a positive number");
     // The spacing is known only from the trailer, read after the body: here either will do.
     if (t.NPRES > 1 && !stepFitsLinear(t) && !stepFitsLog(t))
-        return p(2, "pressure step", "not the step from " + typedReal(lim.ptext, 1) + " to " + typedReal(lim.ptext, 0) +
-                                         " in " + std::to_string(t.NPRES - 1) + " levels (" +
-                                         std::to_string(t.NPRES - 2) + " with the critical pressure inserted)");
+        return p(2, "pressure step",
+                 "not the step from " + typedReal(lim.ptext, 1) + " to " + typedReal(lim.ptext, 0) + " in " +
+                     std::to_string(t.NPRES - 1) + " levels (" + std::to_string(t.NPRES - 2) +
+                     " with the critical pressure inserted)");
     if (!finite(t.TUPPER)) return p(3, "upper temperature limit (K)", "not a number");
     if (!finite(t.TLOWER)) return p(4, "lower temperature limit (K)", "not a number");
     if (!finite(t.HLOWER)) return h(0, "enthalpy minimum (J/mol)", "not a number");
@@ -185,8 +189,8 @@ std::string badLimits(const recio::InFile& in, const LimitRecords& lim) {
     const double range = t.HUPPER - t.HLOWER;
     if (t.NENTH > 1 && !agrees(t.HLOWER + (t.NENTH - 1) * t.HSTEP, t.HUPPER, range))
         return h(0, "enthalpy minimum (J/mol)",
-                 "not the maximum " + typedReal(lim.htext, 1) + " less " + std::to_string(t.NENTH - 1) +
-                     " steps of " + typedReal(lim.htext, 2));
+                 "not the maximum " + typedReal(lim.htext, 1) + " less " + std::to_string(t.NENTH - 1) + " steps of " +
+                     typedReal(lim.htext, 2));
     return {};
 }
 
@@ -225,8 +229,8 @@ std::string badLevels(const recio::InFile& in, const LimitRecords& lim) {
         if (!finite(t.PRES[i]) || !(t.PRES[i] > 0))
             return entry(i, slots) + "pressure (kPa) " + number(t.PRES[i]) + " is not a positive number";
         if (i > 1 && !(t.PRES[i] > t.PRES[i - 1]))
-            return entry(i, slots) + "pressure (kPa) " + number(t.PRES[i]) + " is not above " +
-                   number(t.PRES[i - 1]) + ", that of level " + std::to_string(i - 1);
+            return entry(i, slots) + "pressure (kPa) " + number(t.PRES[i]) + " is not above " + number(t.PRES[i - 1]) +
+                   ", that of level " + std::to_string(i - 1);
         for (int j = 1; j <= slots; ++j) {
             const std::string at = entry(i, j);
             if (!finite(t.HTAB[j][i]) || !finite(t.TTAB[j][i]) || !finite(t.QTAB[j][i]))
@@ -250,10 +254,11 @@ std::string badLevels(const recio::InFile& in, const LimitRecords& lim) {
             const struct {
                 const char* what;
                 double v, hi, none;
-            } transport[] = {{"liquid viscosity (Pa s)", t.ETALTAB[j][i], kMaxViscosity, kNoViscosity},
-                             {"liquid thermal conductivity (kW/(m K))", t.TCXLTAB[j][i], kMaxConductivity, kNoConductivity},
-                             {"vapour viscosity (Pa s)", t.ETAVTAB[j][i], kMaxViscosity, kNoViscosity},
-                             {"vapour thermal conductivity (kW/(m K))", t.TCXVTAB[j][i], kMaxConductivity, kNoConductivity}};
+            } transport[] = {
+                {"liquid viscosity (Pa s)", t.ETALTAB[j][i], kMaxViscosity, kNoViscosity},
+                {"liquid thermal conductivity (kW/(m K))", t.TCXLTAB[j][i], kMaxConductivity, kNoConductivity},
+                {"vapour viscosity (Pa s)", t.ETAVTAB[j][i], kMaxViscosity, kNoViscosity},
+                {"vapour thermal conductivity (kW/(m K))", t.TCXVTAB[j][i], kMaxConductivity, kNoConductivity}};
             for (const auto& tr : transport)
                 if (!finite(tr.v) || tr.v > tr.hi || (tr.v < 0 && tr.v != tr.none))
                     return entry(i, j, 1) + tr.what + " " + number(tr.v) + " is outside 0 to " + number(tr.hi);
@@ -317,8 +322,8 @@ std::string badCount(const recio::InFile& in, const Layout& lay) {
     const PtableArea& t = PTABLE;
     long base = lay.selector ? 1 : 0;  // record numbers of the property table records
     auto report = [&](long record, const std::string& what, int v, int lo, int hi) {
-        return at(in, record + base) + what + " = " + std::to_string(v) + " outside " + std::to_string(lo) +
-               ".." + std::to_string(hi);
+        return at(in, record + base) + what + " = " + std::to_string(v) + " outside " + std::to_string(lo) + ".." +
+               std::to_string(hi);
     };
     if (outside(REFMIX.NCOMP, 1, kMaxTableComp)) return report(2, "NCOMP", REFMIX.NCOMP, 1, kMaxTableComp);
     if (outside(t.NPRES, 1, kMaxPres)) return report(15, "NPRES", t.NPRES, 1, kMaxPres);
@@ -336,8 +341,8 @@ void clearTable() {
     for (int i = 1; i <= t.NPRES; ++i) {
         t.PRES[i] = 0;
         for (int j = 1; j <= t.NENTH + 2; ++j) {
-            for (SlotLevel* a : {&t.QTAB, &t.HTAB, &t.TTAB, &t.VLTAB, &t.VVTAB, &t.VTAB, &t.CVTAB, &t.CPTAB,
-                                 &t.WTAB, &t.ETALTAB, &t.TCXLTAB, &t.ETAVTAB, &t.TCXVTAB})
+            for (SlotLevel* a : {&t.QTAB, &t.HTAB, &t.TTAB, &t.VLTAB, &t.VVTAB, &t.VTAB, &t.CVTAB, &t.CPTAB, &t.WTAB,
+                                 &t.ETALTAB, &t.TCXLTAB, &t.ETAVTAB, &t.TCXVTAB})
                 (*a)[j][i] = 0;
             t.XLTAB[j][i] = {};
             t.XVTAB[j][i] = {};
@@ -463,14 +468,13 @@ void readTable(int MODE, const Layout& lay) {
         if (std::string detail = badFractions(in); !detail.empty()) stopWith(readErrorMessage(), detail, lay);
         if (PTABLE.NPRES > 1 && !(PTABLE.LOGSTEP == 0 ? stepFitsLinear(PTABLE) : stepFitsLog(PTABLE)))
             stopWith(readErrorMessage(),
-                     in.name() + ", line " + std::to_string(lim.pline) + ": pressure step " +
-                         typedReal(lim.ptext, 2) + " does not fit the " +
+                     in.name() + ", line " + std::to_string(lim.pline) + ": pressure step " + typedReal(lim.ptext, 2) +
+                         " does not fit the " +
                          (PTABLE.LOGSTEP == 0 ? "equal spacing in pressure" : "equal spacing in ln p") +
                          " that the trailer's LOGSTEP " + std::to_string(PTABLE.LOGSTEP) + " names",
                      lay);
     }
-    if (std::string detail = badLevels(in, lim); !detail.empty())
-        stopWith(readErrorMessage(), detail, lay);
+    if (std::string detail = badLevels(in, lim); !detail.empty()) stopWith(readErrorMessage(), detail, lay);
 }
 
 }  // namespace

@@ -15,7 +15,17 @@ namespace frimo {
 
 namespace {
 
-enum class Kind { AirTemperature, AirPressure, Humidity, Pressure, Temperature, Superheat, Quality, InletQuality, MassFlow };
+enum class Kind {
+    AirTemperature,
+    AirPressure,
+    Humidity,
+    Pressure,
+    Temperature,
+    Superheat,
+    Quality,
+    InletQuality,
+    MassFlow
+};
 
 struct Field {
     const char* name;
@@ -24,6 +34,7 @@ struct Field {
 
 // What records 5 to 9 hold for each run type (index 0 is record 5).
 const Field kNone{nullptr, Kind::Pressure};
+// clang-format off
 const Field kRecords[9][5] = {
     {},
     {{"exit pressure (kPa)", Kind::Pressure}, {"exit superheat (K)", Kind::Superheat},
@@ -44,6 +55,7 @@ const Field kRecords[9][5] = {
     {{"exit saturation temperature (C)", Kind::Temperature}, {"minimum exit superheat (K)", Kind::Superheat},
      {"inlet quality", Kind::InletQuality}, {"refrigerant mass flow rate (kg/h)", Kind::MassFlow}, kNone},
 };
+// clang-format on
 
 std::string range(double lo, double hi) {
     std::ostringstream s;
@@ -85,8 +97,10 @@ void check(const Typed& typed, int record, const Field& f, double v, double airC
         if (!(runin().TAI > refrigerantKelvin(v))) {
             std::ostringstream air;
             air << "not below the air inlet temperature ";
-            if (typed[2].empty()) air << airC;
-            else air << typed[2];
+            if (typed[2].empty())
+                air << airC;
+            else
+                air << typed[2];
             air << " C";
             refuse(typed, record, f.name, v, air.str());
         }
@@ -105,8 +119,10 @@ void CHKOPC(const std::array<std::string, 10>& typed) {
                                  {"air inlet relative humidity", Kind::Humidity}};
     for (int r = 2; r <= 9; ++r) {
         const Field* f = nullptr;
-        if (r <= 4) f = &air[r - 2];
-        else if (irun >= 1 && irun <= 8 && kRecords[irun][r - 5].name) f = &kRecords[irun][r - 5];
+        if (r <= 4)
+            f = &air[r - 2];
+        else if (irun >= 1 && irun <= 8 && kRecords[irun][r - 5].name)
+            f = &kRecords[irun][r - 5];
         if (f && typed[static_cast<std::size_t>(r)] == "(blank)")
             recordError(kOpcFile, r, std::string(f->name) + " not given (columns 33 to 48 are blank)");
     }
@@ -124,8 +140,8 @@ void CHKOPC(const std::array<std::string, 10>& typed) {
     }
     if (irun == 7 && !(v[5] > v[7])) {
         std::ostringstream e;
-        e << "not above the evaporator saturation temperature "
-          << (typed[7].empty() ? std::to_string(v[7]) : typed[7]) << " C";
+        e << "not above the evaporator saturation temperature " << (typed[7].empty() ? std::to_string(v[7]) : typed[7])
+          << " C";
         refuse(typed, 5, kRecords[7][0].name, v[5], e.str());
     }
 }

@@ -57,8 +57,9 @@ void RUNEV1(const MoleFractions& XMOLE, const double& WM, const double& P2X, con
     POOLBL();
     const double tdew = dewTemperature(P2X);
     if (tdew > TAI) {
-        static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant dew-point ','temperature',/,"
-                                       "'  corresponding to ','specified pressure at the evaporator exit.',/)");
+        static const recio::Format msg(
+            "(/,' ',' Inlet air temperature < refrigerant dew-point ','temperature',/,"
+            "'  corresponding to ','specified pressure at the evaporator exit.',/)");
         static const recio::Format prompt("(2(/),55X,'Press ENTER to continue')");
         airColderStop(msg, prompt, TAI, tdew, "run type 1: air inlet colder than the exit dew point");
     }

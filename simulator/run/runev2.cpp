@@ -131,8 +131,8 @@ constexpr int kDryExitPasses = 20;
 // fromTemperature: the target exit pressure stands for an exit saturation temperature (run
 // type 4).
 void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, const double& WM, const double& X1,
-                            const double& P2X, const double& X2X, double& AMREF, const double& TAI,
-                            const double& PAIR, const double& RHI, double& Q) {
+                            const double& P2X, const double& X2X, double& AMREF, const double& TAI, const double& PAIR,
+                            const double& RHI, double& Q) {
     const int ic = RUNCTL.ICOIL;
     double& m = AMREF;
     POOLBL();
@@ -148,8 +148,8 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
     double p1 = dewPressure(fromTemperature ? t2x + 3.5 : std::min(t2x + 3.5, TAI));
 
     if (RUNCTL.IQUIET == 0) {
-        const std::string target =
-            fromTemperature ? "target exit saturation temperature and quality)" : "target exit pressure and quality)";
+        const std::string target = fromTemperature ? "target exit saturation temperature and quality)"
+                                                   : "target exit pressure and quality)";
         console({"  (Evaporator simulation runs iterate refrigerant mass flow rate and inlet",
                  "  pressure to converge on " + target, ""});
     }
@@ -178,8 +178,9 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
                 n3 = 0;
             }
         };
-        converged = exitPressureLoop(P2X, X1, XMOLE, WM, m, p1, Q, s, passes, [&] { return X2X - s.x2; }, 0.0005,
-                                     "RUNEV2 did not converge in the pressure loop");
+        converged = exitPressureLoop(
+            P2X, X1, XMOLE, WM, m, p1, Q, s, passes, [&] { return X2X - s.x2; }, 0.0005,
+            "RUNEV2 did not converge in the pressure loop");
         if (converged) break;
         const double g = std::clamp(m * (h2 - h1) / (h2x - h1), 0.7 * m, 1.3 * m);
         ++n4;
@@ -200,7 +201,8 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
     if (RUNCTL.IQUIET == 1) return;
     // Run type 4 states its target as a saturation temperature: the exit temperature reached
     // against the temperature of the target exit state.
-    static const recio::Format pressure("(/,'  ''Target exit pressure'' - ''Obtained exit pressure'' =',F7.1,' (kPa)')");
+    static const recio::Format pressure(
+        "(/,'  ''Target exit pressure'' - ''Obtained exit pressure'' =',F7.1,' (kPa)')");
     static const recio::Format temperature(
         "(/,'  ''Target exit sat. temperature'' - ''Obtained exit sat. temperature'' =',F5.1,' (C)')");
     static const recio::Format quality(

@@ -51,8 +51,8 @@ constexpr double kPressureTol = 0.5;  // kPa
 // temperature (about 0.012 kPa for R134A at 7 C): near a dry exit the superheat moves by up to
 // 1 K per kPa of exit pressure, so a looser pressure would leave the superheat off its target.
 constexpr double kSaturationTol = 0.001;  // K
-constexpr double kPressureLow = 100;  // kPa
-constexpr double kFlowTol = 1e-4;     // kg/s
+constexpr double kPressureLow = 100;      // kPa
+constexpr double kFlowTol = 1e-4;         // kg/s
 // RUNEV3's bracket counts as closed when it is this narrow relative to the flow; the superheat
 // then steps across it (a tube's last section changing its regime), and the side nearer the
 // target stands when it is within kStepTol.
@@ -148,10 +148,11 @@ void Driver::modelPass() {
     if (RUNCTL.IDEBUG == 1) {
         if (v_.kind != Kind::Run3D) {
             static const recio::Format fmt("(1X,'FRIMOHX #',2I3,2F10.4,1X,F8.5,3F6.1,F8.5)");
-            const std::vector<std::string> r =
-                recio::format(fmt, {i_, a_, p1_, p2_, X2_, tsup, T1_, tai_, m_});
-            if (isRun3()) toConsole(r);
-            else for (const std::string& s : r) RUN3TRACE.unit85.writeRecord(s);
+            const std::vector<std::string> r = recio::format(fmt, {i_, a_, p1_, p2_, X2_, tsup, T1_, tai_, m_});
+            if (isRun3())
+                toConsole(r);
+            else
+                for (const std::string& s : r) RUN3TRACE.unit85.writeRecord(s);
         }
     }
     dp_ = p2x_ - p2_;
@@ -205,8 +206,9 @@ bool Driver::pressureLoop() {
     }
     i_ = kPressurePasses;
     const std::string named = recio::formatFree({std::string(v_.name) + " did not converge in the pressure loop"});
-    static const recio::Format fmt("('Reached p2  (kPa) = ',F5.1,4X,'Target p2x (kPa) = ',F5.1,/,"
-                                   "'Difference (reached - target) (kPa) =',F5.1,/)");
+    static const recio::Format fmt(
+        "('Reached p2  (kPa) = ',F5.1,4X,'Target p2x (kPa) = ',F5.1,/,"
+        "'Difference (reached - target) (kPa) =',F5.1,/)");
     if (RUNCTL.IQUIET == 0) toConsole({named});
     toDiag({named});
     toDiag(recio::format(fmt, {p2_, p2x_, p2_ - p2x_}));
@@ -298,7 +300,8 @@ void Driver::massFlowStep() {
 
 void Driver::banner() const {
     if (v_.kind == Kind::Run3D || RUNCTL.IQUIET != 0) return;
-    const char* target = isRun3() ? "target exit sat. temperature and superheat)" : "target exit pressure and superheat)";
+    const char* target = isRun3() ? "target exit sat. temperature and superheat)"
+                                  : "target exit pressure and superheat)";
     toConsole({std::string(" ") + " (Evaporator simulation runs iterate refrigerant" + " mass flow rate and inlet",
                std::string("  pressure to converge on ") + target, ""});
 }
@@ -336,8 +339,9 @@ void Driver::finish(bool converged) {
         if (isRun3()) {
             closingRecords(false, true);
         } else {
-            static const recio::Format fmt("('Target Tsup (K) = ',F5.1,4X,'Reached Tsup (K) = ',F5.1,/,"
-                                           "'Difference (reached - target) (K) =',F5.1,/)");
+            static const recio::Format fmt(
+                "('Target Tsup (K) = ',F5.1,4X,'Reached Tsup (K) = ',F5.1,/,"
+                "'Difference (reached - target) (K) =',F5.1,/)");
             toDiag(recio::format(fmt, {tsupx_, HXRES.Tsup, HXRES.Tsup - tsupx_}));
         }
         // The flow and capacity handed back are those of the pass HXRES holds, not a step
@@ -364,8 +368,7 @@ double Driver::run() {
     }
     pmax_ = dewPressure(tai_);
     p2x_ = dewPressure(tsatx_);
-    if (isRun3())
-        ptol_ = dewPressure(tsatx_ + 0.5 * kSaturationTol) - dewPressure(tsatx_ - 0.5 * kSaturationTol);
+    if (isRun3()) ptol_ = dewPressure(tsatx_ + 0.5 * kSaturationTol) - dewPressure(tsatx_ - 0.5 * kSaturationTol);
     h2x_ = targetEnthalpy();
     p1_ = dewPressure(v_.kind == Kind::Run3X ? std::min(tsatx_ + 3.5, tai_) : tsatx_ + 3.5);
     banner();
@@ -404,8 +407,8 @@ void drive(const Variant& v, const MoleFractions& XMOLE, const double& WMMIX, co
 
 }  // namespace
 
-void RUNEV3(const MoleFractions& XMOLE, const double& WMMIX, const double& X1, const double& TSATX,
-            const double& TSUPX, double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q) {
+void RUNEV3(const MoleFractions& XMOLE, const double& WMMIX, const double& X1, const double& TSATX, const double& TSUPX,
+            double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q) {
     drive(kRun3, XMOLE, WMMIX, X1, TSATX, TSUPX, AMREF, TAI, PAIR, RHI, Q);
 }
 

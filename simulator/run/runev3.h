@@ -15,8 +15,8 @@ namespace frimo {
 // slab AMREF (kg/s: start value in, last value out), air inlet TAI (K), PAIR (kPa), RHI, and
 // the capacity Q (kW) out. HXRES holds the last model pass on return. The quiet build writes
 // the capacity file (0 when the superheat loop did not converge).
-void RUNEV3(const MoleFractions& XMOLE, const double& WMMIX, const double& X1, const double& TSATX,
-            const double& TSUPX, double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q);
+void RUNEV3(const MoleFractions& XMOLE, const double& WMMIX, const double& X1, const double& TSATX, const double& TSUPX,
+            double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q);
 void RUNEV3X(const MoleFractions& XMOLE, const double& WMMIX, const double& X1, const double& TSATX,
              const double& TSUPX, double& AMREF, const double& TAI, const double& PAIR, const double& RHI, double& Q);
 void RUNEV3D(const MoleFractions& XMOLE, const double& WMMIX, const double& X1, const double& TSATX,

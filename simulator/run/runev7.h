@@ -13,9 +13,9 @@ namespace frimo {
 // The run type 3 driver form that gives run type 7 its first solution without the distributor:
 // composition, molar mass, inlet quality, target exit saturation temperature, target superheat,
 // slab mass flow (in/out), air inlet temperature, air pressure, relative humidity, capacity out.
-using FirstSolutionFn = std::function<void(const MoleFractions&, const double&, const double&, const double&,
-                                           const double&, double&, const double&, const double&, const double&,
-                                           double&)>;
+using FirstSolutionFn =
+    std::function<void(const MoleFractions&, const double&, const double&, const double&, const double&, double&,
+                       const double&, const double&, const double&, double&)>;
 
 // The first-solution driver: RUNEV3D unless a test puts another in its place.
 struct Runev7LinkArea {
@@ -26,12 +26,12 @@ Runev7LinkArea& runev7Link();
 
 // Outcome of the last RUNEV7 call, for the callers that look at it.
 struct Runev7Area {
-    int passes = 0;          // passes of the Newton loop taken
+    int passes = 0;  // passes of the Newton loop taken
     bool converged = false;
-    double Pd = 0;           // pressure in front of the distributor, kPa
-    double Tdew = 0;         // dew point at the exit of the last base pass, K
-    double Q = 0;            // capacity as written to the capacity file (0 unless converged), kW
-    double h1 = 0;           // coil inlet enthalpy from the condenser state, kJ/kg
+    double Pd = 0;    // pressure in front of the distributor, kPa
+    double Tdew = 0;  // dew point at the exit of the last base pass, K
+    double Q = 0;     // capacity as written to the capacity file (0 unless converged), kW
+    double h1 = 0;    // coil inlet enthalpy from the condenser state, kJ/kg
 };
 // The outcome of the last RUNEV7 call.
 const Runev7Area& runev7Outcome();

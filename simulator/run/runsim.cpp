@@ -97,8 +97,9 @@ void runType5() {
     // Run type 5 fixes the inlet pressure: with air colder than the refrigerant there the coil
     // would heat the air, which the model does not cover.
     if (HXRES.T1 > RUNIN.TAI) {
-        static const recio::Format msg("(/,' ',' Inlet air temperature < refrigerant ','saturation temperature',/,"
-                                       "'  corresponding to ','specified pressure at the evaporator inlet.',/)");
+        static const recio::Format msg(
+            "(/,' ',' Inlet air temperature < refrigerant ','saturation temperature',/,"
+            "'  corresponding to ','specified pressure at the evaporator inlet.',/)");
         static const recio::Format prompt("(' ',2(/),55X,'Press ENTER to continue')");
         runev::airColderStop(msg, prompt, RUNIN.TAI, HXRES.T1,
                              "run type 5: air inlet colder than the refrigerant inlet");
@@ -108,8 +109,8 @@ void runType5() {
     double pdist = 0;  // read by the model only in run type 7
     double h2 = 0, X2 = 0;
     RUNCTL.NCALL = 1;
-    FRIMOHX(ic, RUNIN.XMSLAB, HXRES.T1, HXRES.p1, h1, X1, pdist, RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI, HXRES.T2,
-            HXRES.p2, h2, X2);
+    FRIMOHX(ic, RUNIN.XMSLAB, HXRES.T1, HXRES.p1, h1, X1, pdist, RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI, HXRES.T2, HXRES.p2,
+            h2, X2);
     // The optimiser scores a quiet run by its capacity file: an unconverged pass scores 0.
     RUNCTL.NOCONV = frimohxConverged() == 1 ? 0 : 1;
     if (RUNCTL.IQUIET == 1) WRCAPA(frimohxConverged() == 1 ? RUNIN.XMSLAB * (h2 - h1) : 0.0);
@@ -171,15 +172,13 @@ void RDOPC() {
         in.backspace();
         in.readRecord(first);
         // Columns 1-2 hold the run type: " 10" would otherwise be run type 1.
-        if (first.size() > 2 && std::isdigit(static_cast<unsigned char>(first[2])))
-        {
+        if (first.size() > 2 && std::isdigit(static_cast<unsigned char>(first[2]))) {
             const std::size_t from = first.find_first_not_of(' ');
             opcReadError(in, where + "1: run type " + first.substr(from, first.find_first_of(" \t", 2) - from) +
                                  " does not fit columns 1-2 (1 to 8)");
         }
         const int irun = RUNCTL.IRUN;
-        if (irun < 1 || irun > 8)
-            opcReadError(in, where + "1: run type " + std::to_string(irun) + " is not 1 to 8");
+        if (irun < 1 || irun > 8) opcReadError(in, where + "1: run type " + std::to_string(irun) + " is not 1 to 8");
         std::string caption, rec;
         for (int r = 2; r <= lastRecord(irun); ++r) {
             if (!in.tryRead(value, {caption, RUNIN.VALUE[r]}))
@@ -212,8 +211,8 @@ void RDOPC() {
 // The integer just read from columns [col, col + width) of the last record: a blank field is
 // refused (it reads as 0) unless blank means off, and so is a character right after the field
 // (`100` or `1e300` in a one-column field would read as its first digit).
-static void checkFixedInt(recio::InFile& in, std::string_view file, int record, const std::string& what, std::size_t col,
-                   std::size_t width, bool blankAllowed) {
+static void checkFixedInt(recio::InFile& in, std::string_view file, int record, const std::string& what,
+                          std::size_t col, std::size_t width, bool blankAllowed) {
     std::string rec;
     in.backspace();
     in.readRecord(rec);
@@ -335,7 +334,8 @@ void WRPLACE() {
             if (!first) first = std::current_exception();
         }
     };
-    for (const char* summary : {"results\\SI.RES", "results\\BT.RES"}) place(summary, [](recio::OutFile& u) { WRFAIL(u); });
+    for (const char* summary : {"results\\SI.RES", "results\\BT.RES"})
+        place(summary, [](recio::OutFile& u) { WRFAIL(u); });
     place("results\\FRIMO.RES", [](recio::OutFile& u) {
         WRRES0(u, 1);
         // Its zeros would otherwise read as a coil that transfers nothing.

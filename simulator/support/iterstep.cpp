@@ -69,20 +69,20 @@ const IterSaveArea& iterSaved(int routine) {
     }
 }
 
-void ITER2A(const int& count, const double& first, const double& lo, const double& hi, const double& x,
-            const double& y, const double& tol, double& next, bool& konv, bool& bracket) {
+void ITER2A(const int& count, const double& first, const double& lo, const double& hi, const double& x, const double& y,
+            const double& tol, double& next, bool& konv, bool& bracket) {
     iterStep(ITER2SV, "ITER2A", count, first, lo, hi, x, y, tol, next, konv, bracket);
 }
-void ITER3A(const int& count, const double& first, const double& lo, const double& hi, const double& x,
-            const double& y, const double& tol, double& next, bool& konv, bool& bracket) {
+void ITER3A(const int& count, const double& first, const double& lo, const double& hi, const double& x, const double& y,
+            const double& tol, double& next, bool& konv, bool& bracket) {
     iterStep(ITER3SV, "ITER3A", count, first, lo, hi, x, y, tol, next, konv, bracket);
 }
-void ITER4A(const int& count, const double& first, const double& lo, const double& hi, const double& x,
-            const double& y, const double& tol, double& next, bool& konv, bool& bracket) {
+void ITER4A(const int& count, const double& first, const double& lo, const double& hi, const double& x, const double& y,
+            const double& tol, double& next, bool& konv, bool& bracket) {
     iterStep(ITER4SV, "ITER4A", count, first, lo, hi, x, y, tol, next, konv, bracket);
 }
-void ITER5A(const int& count, const double& first, const double& lo, const double& hi, const double& x,
-            const double& y, const double& tol, double& next, bool& konv, bool& bracket) {
+void ITER5A(const int& count, const double& first, const double& lo, const double& hi, const double& x, const double& y,
+            const double& tol, double& next, bool& konv, bool& bracket) {
     iterStep(ITER5SV, "ITER5A", count, first, lo, hi, x, y, tol, next, konv, bracket);
 }
 

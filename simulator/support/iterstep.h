@@ -15,8 +15,8 @@ struct IterSaveArea {
 };
 
 // The step every routine takes on its own saved bracket; name is the routine's, for its messages.
-void iterStep(IterSaveArea& saved, const char* name, int count, double first, double lo, double hi, double x,
-              double y, double tol, double& next, bool& konv, bool& bracket);
+void iterStep(IterSaveArea& saved, const char* name, int count, double first, double lo, double hi, double x, double y,
+              double tol, double& next, bool& konv, bool& bracket);
 
 // The bracket ITER2A .. ITER5A (routine 2 .. 5) saved last.
 const IterSaveArea& iterSaved(int routine);
@@ -26,13 +26,13 @@ const IterSaveArea& iterSaved(int routine);
 // next: the argument to evaluate next. konv: set true on the first call, false when the
 // residual difference vanished twice (next is then left as it was). bracket: true when next
 // is the midpoint of a bracket narrower than tol.
-void ITER2A(const int& count, const double& step, const double& lo, const double& hi, const double& x,
-            const double& y, const double& tol, double& next, bool& konv, bool& bracket);
-void ITER3A(const int& count, const double& step, const double& lo, const double& hi, const double& x,
-            const double& y, const double& tol, double& next, bool& konv, bool& bracket);
-void ITER4A(const int& count, const double& step, const double& lo, const double& hi, const double& x,
-            const double& y, const double& tol, double& next, bool& konv, bool& bracket);
-void ITER5A(const int& count, const double& step, const double& lo, const double& hi, const double& x,
-            const double& y, const double& tol, double& next, bool& konv, bool& bracket);
+void ITER2A(const int& count, const double& step, const double& lo, const double& hi, const double& x, const double& y,
+            const double& tol, double& next, bool& konv, bool& bracket);
+void ITER3A(const int& count, const double& step, const double& lo, const double& hi, const double& x, const double& y,
+            const double& tol, double& next, bool& konv, bool& bracket);
+void ITER4A(const int& count, const double& step, const double& lo, const double& hi, const double& x, const double& y,
+            const double& tol, double& next, bool& konv, bool& bracket);
+void ITER5A(const int& count, const double& step, const double& lo, const double& hi, const double& x, const double& y,
+            const double& tol, double& next, bool& konv, bool& bracket);
 
 }  // namespace frimo

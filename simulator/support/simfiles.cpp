@@ -41,8 +41,7 @@ void deleteAnyCase(std::string_view path) {
     std::vector<fs::path> doomed;
     // Only files and links: a device or a pipe given as an output (/dev/full, /dev/null) stays.
     for (fs::directory_iterator it(*dir, ec), end; !ec && it != end; it.increment(ec))
-        if (sameIgnoringCase(it->path().filename().string(), name) &&
-            (it->is_symlink(ec) || it->is_regular_file(ec)))
+        if (sameIgnoringCase(it->path().filename().string(), name) && (it->is_symlink(ec) || it->is_regular_file(ec)))
             doomed.push_back(it->path());
     for (const fs::path& p : doomed) fs::remove(p, ec);
 }
@@ -127,8 +126,9 @@ void valueError(std::string_view file, int record, std::string_view field, doubl
 
 void valueError(std::string_view file, int record, std::string_view field, std::string_view typed,
                 std::string_view expected) {
-    recordError(file, record, std::string(field) + " " + std::string(typed.empty() ? "(blank)" : typed) + " is " +
-                                  std::string(expected));
+    recordError(file, record,
+                std::string(field) + " " + std::string(typed.empty() ? "(blank)" : typed) + " is " +
+                    std::string(expected));
 }
 
 void notANumber(std::string_view routine, std::string_view quantity) {
@@ -168,8 +168,8 @@ void ENDCAPA(bool completed) {
 
 std::string airInletLine(double tairK, double trefK) {
     std::ostringstream o;
-    o << std::fixed << std::setprecision(2) << " hx\\FRIMO.OPC, record 2: air inlet temperature "
-      << tairK - 273.15 << " C is not above the refrigerant's " << trefK - 273.15 << " C.";
+    o << std::fixed << std::setprecision(2) << " hx\\FRIMO.OPC, record 2: air inlet temperature " << tairK - 273.15
+      << " C is not above the refrigerant's " << trefK - 273.15 << " C.";
     return o.str();
 }
 

@@ -24,6 +24,7 @@ public:
     Stop(Ending kind, const std::string& why) : std::runtime_error(why), kind_(kind) {}
     Ending kind() const { return kind_; }
     int status() const { return exitStatus(kind_); }
+
 private:
     Ending kind_;
 };

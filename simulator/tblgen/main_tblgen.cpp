@@ -41,9 +41,10 @@ std::string blendHint(const std::string& name, const std::filesystem::path& flui
     namespace fs = std::filesystem;
     std::string up = name;
     for (char& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    std::string text = " A blend is given by its components and mass fractions:\n"
-                       "   tblgen NAME OUTFILE FOLDER COMPONENT FRACTION [COMPONENT FRACTION ...]\n"
-                       "   e.g. tblgen R410A TABLE.evp . R32 0.5 R125 0.5\n";
+    std::string text =
+        " A blend is given by its components and mass fractions:\n"
+        "   tblgen NAME OUTFILE FOLDER COMPONENT FRACTION [COMPONENT FRACTION ...]\n"
+        "   e.g. tblgen R410A TABLE.evp . R32 0.5 R125 0.5\n";
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(fluids, ec)) {
         std::string f = e.path().filename().string();
@@ -52,7 +53,8 @@ std::string blendHint(const std::string& name, const std::filesystem::path& flui
             text += " or as the pseudo-pure fluid file of " + name + ": tblgen " + e.path().filename().string() +
                     " OUTFILE FOLDER\n";
     }
-    text += " The package's data/mixtures/" + up + ".MIX, where there is one, names the blend's components;"
+    text += " The package's data/mixtures/" + up +
+            ".MIX, where there is one, names the blend's components;"
             " its comment gives their mass fractions.\n";
     return text;
 }

@@ -281,8 +281,10 @@ void showConfiguration() {
     r.insert(r.end(), 40, "");
     r.push_back(std::string(12, ' ') + "Current Configuration of the Property Look-up Table");
     r.push_back(recio::format(recio::Format("('number of pressure points:',I3)"), {t.NPRES}).at(0));
-    r.push_back(recio::format(recio::Format("('lower-limit pressure.....:',F8.1,1X,A)"), {t.PLOWER, unitLabel()}).at(0));
-    r.push_back(recio::format(recio::Format("('upper-limit pressure ....:',F8.1,1X,A)"), {t.PUPPER, unitLabel()}).at(0));
+    r.push_back(
+        recio::format(recio::Format("('lower-limit pressure.....:',F8.1,1X,A)"), {t.PLOWER, unitLabel()}).at(0));
+    r.push_back(
+        recio::format(recio::Format("('upper-limit pressure ....:',F8.1,1X,A)"), {t.PUPPER, unitLabel()}).at(0));
     r.push_back(recio::format(recio::Format("('number of enthalpy points:',I3)"), {t.NENTH}).at(0));
     console(r);
 }
@@ -499,7 +501,8 @@ double inField(double v) { return std::abs(v) < 1e-99 ? 0.0 : v; }
 void writeEntry(recio::OutFile& out, double p, const Entry& given) {
     static const recio::Format first("(22D23.16)"), second("(4D23.16)");
     Entry e = given;
-    std::vector<double*> values{&e.q, &e.h, &e.t, &e.vl, &e.vv, &e.v, &e.cv, &e.cp, &e.w, &e.etal, &e.tcxl, &e.etav, &e.tcxv};
+    std::vector<double*> values{&e.q,  &e.h, &e.t,    &e.vl,   &e.vv,   &e.v,   &e.cv,
+                                &e.cp, &e.w, &e.etal, &e.tcxl, &e.etav, &e.tcxv};
     for (int k = 1; k <= kTabComp; ++k) values.insert(values.end(), {&e.xl[k], &e.xv[k]});
     // A state the library answered with such a value is one without a state.
     for (double* v : values)
@@ -710,8 +713,7 @@ void criticalLevel(recio::OutFile& out, int i, double pc, double tc, const Comp&
         auto cap = [](double& v) {
             if (std::abs(v) > 1e7) v = 999;
         };
-        for (double* v : {&e.q, &e.h, &e.t, &e.vl, &e.vv, &e.v, &e.cv, &e.cp, &e.w, &e.etal, &e.tcxl, &e.etav,
-                          &e.tcxv})
+        for (double* v : {&e.q, &e.h, &e.t, &e.vl, &e.vv, &e.v, &e.cv, &e.cp, &e.w, &e.etal, &e.tcxl, &e.etav, &e.tcxv})
             cap(*v);
         for (int k = 1; k <= kTabComp; ++k) {
             cap(e.xl[k]);

@@ -104,8 +104,8 @@ void ROWCLR(AirrowArea& st) {
     st.TS2SUM.fill(0.0);
 }
 
-void ROWLYR(const int& icoil, const int& isweep, const int& ir, const double& s, const double& f,
-            const double& airmc, const double& tai, const double& pair, AirrowArea& st) {
+void ROWLYR(const int& icoil, const int& isweep, const int& ir, const double& s, const double& f, const double& airmc,
+            const double& tai, const double& pair, AirrowArea& st) {
     auto& wrow = TUBERES.WROW;
     const double win = wrow[1][ir - 1];
     const double tar = st.TROW[1][ir - 1];

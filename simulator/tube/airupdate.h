@@ -28,14 +28,14 @@ void ROWCLR(AirrowArea& st);
 // Layer of row r after sweep isweep (s, f its relaxation weights) at the corrected air mass
 // flow airmc (kg/s): sets HL, CW, D of the row, may reset WROW(1, r) to the entering humidity,
 // clears the row's mean temperature, and keeps the latent heat in st.HLAT.
-void ROWLYR(const int& icoil, const int& isweep, const int& ir, const double& s, const double& f,
-            const double& airmc, const double& tai, const double& pair, AirrowArea& st);
+void ROWLYR(const int& icoil, const int& isweep, const int& ir, const double& s, const double& f, const double& airmc,
+            const double& tai, const double& pair, AirrowArea& st);
 
 // Air update between sweeps (not after the converged sweep): relaxes the rows and each tube's
 // wet share (WETF from WETS), forms each row's layer and sets TAT/WAT(in) and MAIRT of every
 // tube for sweep isweep + 1. airmc is the corrected air mass flow of sweep isweep, tai/pair
 // the coil's inlet air (K, kPa).
-void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const double& tai,
-            const double& pair, AirrowArea& st);
+void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const double& tai, const double& pair,
+            AirrowArea& st);
 
 }  // namespace frimo

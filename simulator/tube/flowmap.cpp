@@ -119,8 +119,7 @@ void FMGEOM(const double& X, const double& G, const double& DL, const double& DV
 }
 
 void GWAVY(const double& X, const double& G, const double& Q, const double& HL, const double& HV, const double& DL,
-           const double& DV, const double& SIGMA, double& WEFR, double& QCRIT, double& F1, double& F2,
-           double& GWAV) {
+           const double& DV, const double& SIGMA, double& WEFR, double& QCRIT, double& F1, double& F2, double& GWAV) {
     const Phases f = phases(DL, DV, 1.0, 1.0, SIGMA);
     const Section s = section(VOIDDF(X, G, DL, DV, SIGMA), f.di);
     WEFR = weberFroude(f);
@@ -208,8 +207,8 @@ void GMSTMIN(const double& X0, const double& G, const double& DL, const double& 
     GMIN = mist(x);
 }
 
-double XQMAX(const double& G, const double& Q, const double& HL, const double& HV, const double& DL,
-             const double& DV, const double& SIGMA, const double& XMIN, const double& GMIN) {
+double XQMAX(const double& G, const double& Q, const double& HL, const double& HV, const double& DL, const double& DV,
+             const double& SIGMA, const double& XMIN, const double& GMIN) {
     const Phases f = phases(DL, DV, 1.0, 1.0, SIGMA);
     auto gap = [&](double x, double& gmist) {
         double wefr = 0, qcrit = 0, f1 = 0, f2 = 0, gw = 0;
@@ -235,9 +234,9 @@ double XQMAX(const double& G, const double& Q, const double& HL, const double& H
     }
 }
 
-void FLOMAP(const double& X, const double& G, const double& Q, const double& HL, const double& HV,
-            const double& DL, const double& DV, const double& ETAL, const double& ETAV, const double& SIGMA,
-            FlomapOut& out, std::string& PATTERN) {
+void FLOMAP(const double& X, const double& G, const double& Q, const double& HL, const double& HV, const double& DL,
+            const double& DV, const double& ETAL, const double& ETAV, const double& SIGMA, FlomapOut& out,
+            std::string& PATTERN) {
     const Phases f = phases(DL, DV, ETAL, ETAV, SIGMA);
     const Section s = section(VOIDDF(X, G, DL, DV, SIGMA), f.di);
     const double wefr = weberFroude(f);
@@ -260,25 +259,25 @@ void FLOMAP(const double& X, const double& G, const double& Q, const double& HL,
     if (x <= 0.0 || x >= 1.0) return;
     const bool lowG = G > 0.0 && G < out.GSTRAT;
     if (x < out.XIA) {
-        PATTERN = lowG                                      ? "ST"
-                  : (G >= out.GSTRAT && G < out.GWAVY)       ? "SW"
-                  : (G >= out.GWAVY && G < out.GBUB)         ? "IT"
-                                                             : "BB";
+        PATTERN = lowG                                 ? "ST"
+                  : (G >= out.GSTRAT && G < out.GWAVY) ? "SW"
+                  : (G >= out.GWAVY && G < out.GBUB)   ? "IT"
+                                                       : "BB";
     } else if (x < out.XMAX) {
-        PATTERN = lowG                                      ? "ST"
-                  : (G >= out.GSTRAT && G < out.GWAVY)       ? "SW"
-                  : (G >= out.GWAVY && G < out.GMIST)        ? "AN"
-                                                             : "MI";
+        PATTERN = lowG                                 ? "ST"
+                  : (G >= out.GSTRAT && G < out.GWAVY) ? "SW"
+                  : (G >= out.GWAVY && G < out.GMIST)  ? "AN"
+                                                       : "MI";
     } else {
         PATTERN = lowG ? "ST" : (G >= out.GSTRAT && G < out.GMIST) ? "SW" : "MI";
     }
 }
 
 void FBHTC(const double& X, const double& P, const MoleFractions&, const MoleFractions&, const double& G,
-           const double& Q, const double& HL, const double& HV, const double& DL, const double& DV,
-           const double& ETAL, const double& ETAV, const double& TCXL, const double& TCXV, const double& CPL,
-           const double& CPV, const double& SIGMA, std::string& PATTERN, double& gwavyOut, double& gmistOut,
-           double& gstratOut, double& GBUB, double& XMAX, double& XMIN, double& H) {
+           const double& Q, const double& HL, const double& HV, const double& DL, const double& DV, const double& ETAL,
+           const double& ETAV, const double& TCXL, const double& TCXV, const double& CPL, const double& CPV,
+           const double& SIGMA, std::string& PATTERN, double& gwavyOut, double& gmistOut, double& gstratOut,
+           double& GBUB, double& XMAX, double& XMIN, double& H) {
     FlomapOut map;
     FLOMAP(X, G, Q, HL, HV, DL, DV, ETAL, ETAV, SIGMA, map, PATTERN);
     gwavyOut = map.GWAVY;

@@ -15,26 +15,26 @@ namespace frimo {
 
 // Outputs of the map at one state.
 struct FlomapOut {
-    double HLD = 0, PID = 0;  // liquid height and interface length, per Di
-    double ALD = 0, AVD = 0;  // liquid and vapour cross-sections, per Di^2
+    double HLD = 0, PID = 0;                            // liquid height and interface length, per Di
+    double ALD = 0, AVD = 0;                            // liquid and vapour cross-sections, per Di^2
     double GWAVY = 0, GMIST = 0, GSTRAT = 0, GBUB = 0;  // boundaries at x, kg/(m2 s)
-    double XIA = 0;           // intermittent-to-annular quality
-    double XMAX = 0;          // dry-out onset quality: where the wavy and mist boundaries meet
-    double XMIN = 0;          // quality of the mist boundary's minimum
+    double XIA = 0;                                     // intermittent-to-annular quality
+    double XMAX = 0;  // dry-out onset quality: where the wavy and mist boundaries meet
+    double XMIN = 0;  // quality of the mist boundary's minimum
 };
 
 // Boiling coefficient H (kW/(m2 K)) with the map's pattern and boundaries. The compositions are
 // not read. Outside 0 < X < 1 the map writes no pattern; PATTERN keeps what it held.
 void FBHTC(const double& X, const double& P, const MoleFractions& XL, const MoleFractions& XV, const double& G,
-           const double& Q, const double& HL, const double& HV, const double& DL, const double& DV,
-           const double& ETAL, const double& ETAV, const double& TCXL, const double& TCXV, const double& CPL,
-           const double& CPV, const double& SIGMA, std::string& PATTERN, double& GWAVY, double& GMIST,
-           double& GSTRAT, double& GBUB, double& XMAX, double& XMIN, double& H);
+           const double& Q, const double& HL, const double& HV, const double& DL, const double& DV, const double& ETAL,
+           const double& ETAV, const double& TCXL, const double& TCXV, const double& CPL, const double& CPV,
+           const double& SIGMA, std::string& PATTERN, double& GWAVY, double& GMIST, double& GSTRAT, double& GBUB,
+           double& XMAX, double& XMIN, double& H);
 
 // The map at quality X; PATTERN as out.PATTERN would be, kept outside 0 < X < 1.
-void FLOMAP(const double& X, const double& G, const double& Q, const double& HL, const double& HV,
-            const double& DL, const double& DV, const double& ETAL, const double& ETAV, const double& SIGMA,
-            FlomapOut& out, std::string& PATTERN);
+void FLOMAP(const double& X, const double& G, const double& Q, const double& HL, const double& HV, const double& DL,
+            const double& DV, const double& ETAL, const double& ETAV, const double& SIGMA, FlomapOut& out,
+            std::string& PATTERN);
 
 // Drift-flux void fraction; 0 at X <= 0, 1 at X >= 1.
 double VOIDDF(const double& X, const double& G, const double& DL, const double& DV, const double& SIGMA);
@@ -42,8 +42,7 @@ double VOIDDF(const double& X, const double& G, const double& DL, const double& 
 // Wavy boundary at X with the dimensionless group We/Fr, the critical heat flux (kW/m2) and the
 // exponents it sets.
 void GWAVY(const double& X, const double& G, const double& Q, const double& HL, const double& HV, const double& DL,
-           const double& DV, const double& SIGMA, double& WEFR, double& QCRIT, double& F1, double& F2,
-           double& GWAV);
+           const double& DV, const double& SIGMA, double& WEFR, double& QCRIT, double& F1, double& F2, double& GWAV);
 
 // Minimum of the mist boundary, searched from quality X0. A slope without a sign change on
 // 0.001..0.999 takes the end with the lower boundary; a search that does not settle keeps its
@@ -62,8 +61,8 @@ double THSTRAT(const double& E);
 void FMGEOM(const double& X, const double& G, const double& DL, const double& DV, const double& SIGMA, double& HLD,
             double& PID, double& ALD, double& AVD);
 // The dry-out onset search of the map alone.
-double XQMAX(const double& G, const double& Q, const double& HL, const double& HV, const double& DL,
-             const double& DV, const double& SIGMA, const double& XMIN, const double& GMIN);
+double XQMAX(const double& G, const double& Q, const double& HL, const double& HV, const double& DL, const double& DV,
+             const double& SIGMA, const double& XMIN, const double& GMIN);
 // 1 + t_0 + ... + t_N of the series t_i = t_(i-1) Z (i + 2.323)(i - 0.477) / ((i + 1)(i + 3.323)).
 double HYPSER(const double& Z, const int& N);
 // Void fraction of a separated-flow fit.

@@ -175,18 +175,18 @@ double boilingCoefficient(double T, double P, double X1, double X2, double M, do
 
 }  // namespace
 
-void HT2PH(const double& T, const double& P, const double& X1, const double& X2, const double& M,
-           const double& DI, const double& L, const int& ISUR, double& H) {
+void HT2PH(const double& T, const double& P, const double& X1, const double& X2, const double& M, const double& DI,
+           const double& L, const int& ISUR, double& H) {
     H = boilingCoefficient(T, P, X1, X2, M, DI, L, ISUR, REFMIX.NCOMP == 1 ? Form::Pure : Form::Mixture);
 }
 
-void HT2PHM(const double& T, const double& P, const double& X1, const double& X2, const double& M,
-            const double& DI, const double& L, const int& ISUR, double& H) {
+void HT2PHM(const double& T, const double& P, const double& X1, const double& X2, const double& M, const double& DI,
+            const double& L, const int& ISUR, double& H) {
     H = boilingCoefficient(T, P, X1, X2, M, DI, L, ISUR, Form::Mixture);
 }
 
-void HT2PHP(const double& T, const double& P, const double& X1, const double& X2, const double& M,
-            const double& DI, const double& L, const int& ISUR, double& H) {
+void HT2PHP(const double& T, const double& P, const double& X1, const double& X2, const double& M, const double& DI,
+            const double& L, const int& ISUR, double& H) {
     H = boilingCoefficient(T, P, X1, X2, M, DI, L, ISUR, Form::Pure);
 }
 
@@ -241,7 +241,8 @@ void TQUAD(const double& T, const double& A, double& F) {
     const double f1 = 1.44 + 1.04 * A - 0.32 * A * A;
     const double f2 = 1.43 + 0.96 * A - 0.32 * A * A;
     const double f3 = 1.67 + 0.12 * A;
-    F = f1 + (f2 - f1) * (T - 223.5) / 154.5 + (f3 / 66797.5 + f1 / 53611.5 - f2 / 29741.25) * (T - 223.5) * (T - 378.0);
+    F = f1 + (f2 - f1) * (T - 223.5) / 154.5 +
+        (f3 / 66797.5 + f1 / 53611.5 - f2 / 29741.25) * (T - 223.5) * (T - 378.0);
     F = std::max(F, 1.6);
 }
 

@@ -15,8 +15,8 @@ namespace frimo {
 struct PoolcfArea {
     // 207 (k/d_b)^0.255 (rho_v/rho_l)^0.581 Pr^0.533 of each pure component at 273.15 K.
     std::array<double, kMaxComp + 1> POOLC{};
-    double PCMV = 0;   // critical pressure of the most volatile component, kPa
-    int IMV = 0;       // index of the component with the lowest normal boiling point
+    double PCMV = 0;  // critical pressure of the most volatile component, kPa
+    int IMV = 0;      // index of the component with the lowest normal boiling point
 };
 inline PoolcfArea POOLCF;
 
@@ -25,13 +25,13 @@ void resetHt2phKept();
 
 // Flow-boiling coefficient over a stretch of length L between qualities X1 and X2 (mass
 // basis); T and P the mean state, M the mass flow, ISUR the tube surface code; H out.
-void HT2PH(const double& T, const double& P, const double& X1, const double& X2, const double& M,
-           const double& DI, const double& L, const int& ISUR, double& H);
+void HT2PH(const double& T, const double& P, const double& X1, const double& X2, const double& M, const double& DI,
+           const double& L, const int& ISUR, double& H);
 // The mixture form and the pure form of HT2PH, whatever the component count.
-void HT2PHM(const double& T, const double& P, const double& X1, const double& X2, const double& M,
-            const double& DI, const double& L, const int& ISUR, double& H);
-void HT2PHP(const double& T, const double& P, const double& X1, const double& X2, const double& M,
-            const double& DI, const double& L, const int& ISUR, double& H);
+void HT2PHM(const double& T, const double& P, const double& X1, const double& X2, const double& M, const double& DI,
+            const double& L, const int& ISUR, double& H);
+void HT2PHP(const double& T, const double& P, const double& X1, const double& X2, const double& M, const double& DI,
+            const double& L, const int& ISUR, double& H);
 // Fills POOLCF and the component molar masses of REFMIX from the library.
 void POOLBL();
 // Twisted-tape enhancement factor (at least 1) from the boiling number, mass flux, diameter

@@ -8,8 +8,8 @@ PartoutArea PARTOUT;  // the latest closing look-up of a zone routine
 
 }  // namespace
 
-void closingLookup(double P, double H, double& T, double& Q, MoleFractions& X, MoleFractions& Y, double& VL,
-                   double& VV, double& HL, double& HV) {
+void closingLookup(double P, double H, double& T, double& Q, MoleFractions& X, MoleFractions& Y, double& VL, double& VV,
+                   double& HL, double& HV) {
     PartoutArea& k = PARTOUT;
     const long library = propertyMemos().counts.LIBRARY;
     HPINTB(P, H, REFMIX.XMOLE, T, Q, X, Y, VL, VV, HL, HV);

@@ -48,8 +48,8 @@ struct PartoutArea {
 };
 
 // HPINTB of the bulk REFMIX.XMOLE, its answer kept.
-void closingLookup(double P, double H, double& T, double& Q, MoleFractions& X, MoleFractions& Y, double& VL,
-                   double& VV, double& HL, double& HV);
+void closingLookup(double P, double H, double& T, double& Q, MoleFractions& X, MoleFractions& Y, double& VL, double& VV,
+                   double& HL, double& HV);
 
 // The kept closing answer when it stands for the bulk at (P, H), else null.
 const PartoutArea* keptClosing(double P, double H);

@@ -31,19 +31,18 @@ int& selected(int& kode) {
 double fanning(int kode, double Re) {
     Re = std::max(Re, 1.0);
     switch (kode) {
-        case 502: {
-            const double d = 1.8 * std::log10(Re / 6.9);
-            return 0.25 / (d * d);
-        }
-        case 503: {
-            const double d = 0.79 * std::log(Re) - 1.64;
-            return 0.25 / (d * d);
-        }
-        case 504:
-            // Not continuous at 1e5: the constant is added after the division by 4.
-            return Re < 100000.0 ? 0.25 * 0.3164 * std::pow(Re, -0.25) : 0.25 * 0.221 * std::pow(Re, -0.237) + 0.0032;
-        default:
-            return 0.079 * std::pow(Re, -0.25);
+    case 502: {
+        const double d = 1.8 * std::log10(Re / 6.9);
+        return 0.25 / (d * d);
+    }
+    case 503: {
+        const double d = 0.79 * std::log(Re) - 1.64;
+        return 0.25 / (d * d);
+    }
+    case 504:
+        // Not continuous at 1e5: the constant is added after the division by 4.
+        return Re < 100000.0 ? 0.25 * 0.3164 * std::pow(Re, -0.25) : 0.25 * 0.221 * std::pow(Re, -0.237) + 0.0032;
+    default: return 0.079 * std::pow(Re, -0.25);
     }
 }
 
@@ -94,8 +93,8 @@ double mullerSteinhagenHeck(double G, const MoleFractions& MI, const MoleFractio
 
 // Bend multiplier on the straight-tube two-phase drop over half the bend circumference.
 double bendTwoPhase(double G, const MoleFractions& MI, const MoleFractions& Z, const MoleFractions& XL,
-                    const MoleFractions& XV, double MMOL, double P, double T, double X, double VM, double VL,
-                    double VV, double D, double PB, double& OUT1, double& OUT2) {
+                    const MoleFractions& XV, double MMOL, double P, double T, double X, double VM, double VL, double VV,
+                    double D, double PB, double& OUT1, double& OUT2) {
     const double Lb = 1.57079635 * PB;
     double dps = 0.0;
     DPTPFR(110, G, MI, Z, XL, XV, MMOL, P, T, X, X, VM, VL, VV, D, Lb, 1, dps);
@@ -213,9 +212,9 @@ void DPTPF2(double G, double L, double D, int ISUR, double X1, double X2, double
     if (ISUR == 2) DP *= rifledRatio(D);
 }
 
-void PHI2PX(double G, const MoleFractions& MI, const MoleFractions& Z, const MoleFractions& XL,
-            const MoleFractions& XV, double MMOL, double P, double T, double X, double VM, double VL, double VV,
-            double D, double PB, double, double& DP) {
+void PHI2PX(double G, const MoleFractions& MI, const MoleFractions& Z, const MoleFractions& XL, const MoleFractions& XV,
+            double MMOL, double P, double T, double X, double VM, double VL, double VV, double D, double PB, double,
+            double& DP) {
     double out1 = 0.0, out2 = 0.0;
     DP = bendTwoPhase(G, MI, Z, XL, XV, MMOL, P, T, X, VM, VL, VV, D, PB, out1, out2);
 }
@@ -250,15 +249,16 @@ void BEND2P(double M, double D, double PB, double X, double VL, double VV, doubl
     const double s = PB / (2.0 * D);
     const double Bc = s <= 1.0 ? 1.445 * s + 1.7 : 3.4975 - 0.3525 * s;
     const double Xtt = std::pow(MUL / MUV, 0.1) * std::sqrt(VL / VV) * std::pow((1.0 - X) / X, 0.9);
-    const double phi = ((Bc - 1.0) * std::sqrt((VV - VL) / VV) + 1.0) * (std::sqrt(VV / VL) + std::sqrt(VL / VV)) / Xtt +
+    const double phi = ((Bc - 1.0) * std::sqrt((VV - VL) / VV) + 1.0) * (std::sqrt(VV / VL) + std::sqrt(VL / VV)) /
+                           Xtt +
                        1.0 + 1.0 / (Xtt * Xtt);
     double E = loss(G * (1.0 - X), VL, MUL) * phi * (1.0 - X) * (1.0 - X);
     if (X > 0.8) E = (E * (1.0 - X) + (X - 0.8) * loss(G, VV, MUV)) / 0.2;
     DP = X < 0.3 ? ((0.3 - X) * loss(G, VL, MUL) + X * E) / 0.3 : E;
 }
 
-void DPSEG2(double M, double P1, double P2, double V1, double V2, double FL, double MU, double RHO, double D,
-            int ISUR, double& DPF, double& DPA, double& DPT, double& RE, double& HEAD) {
+void DPSEG2(double M, double P1, double P2, double V1, double V2, double FL, double MU, double RHO, double D, int ISUR,
+            double& DPF, double& DPA, double& DPT, double& RE, double& HEAD) {
     const double G = M / (kPi * D * D / 4.0);
     RE = D * G / MU;
     HEAD = (P2 - P1) * 1000.0 / (9.81 * RHO);

@@ -23,11 +23,10 @@ struct FricselArea {
 FricselArea& fricsel();
 
 // The program's look-ups (declared with the table look-ups, which need this header's types).
-void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, MoleFractions& X,
-            MoleFractions& Y, double& VL, double& VV, double& HL, double& HV);
+void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, MoleFractions& X, MoleFractions& Y,
+            double& VL, double& VV, double& HL, double& HV);
 void TPVTB(double P, double T, const MoleFractions& Z, double& VL, double& VV);
-void TRNTB(double spare1, double T, double P, double spare2, const MoleFractions& Z, double& ETA,
-           double& TCX, int IPH);
+void TRNTB(double spare1, double T, double P, double spare2, const MoleFractions& Z, double& ETA, double& TCX, int IPH);
 
 // The refrigerant property look-ups these routines consult (state at pressure and molar
 // enthalpy, phase volumes at temperature and pressure, transport at temperature and
@@ -37,11 +36,10 @@ struct RefdpLookupArea {
     std::function<void(double P, double H, const MoleFractions& Z, double& T, double& Q, MoleFractions& X,
                        MoleFractions& Y, double& VL, double& VV, double& HL, double& HV)>
         HPINTB = frimo::HPINTB;
-    std::function<void(double P, double T, const MoleFractions& Z, double& VL, double& VV)> TPVTB =
-        frimo::TPVTB;
+    std::function<void(double P, double T, const MoleFractions& Z, double& VL, double& VV)> TPVTB = frimo::TPVTB;
     // spare1 and V are not used by the look-up; IPH 0 liquid, otherwise vapour. Pa s, kW/(m K).
-    std::function<void(double spare1, double T, double P, double V, const MoleFractions& Z, double& ETA,
-                       double& TCX, int IPH)>
+    std::function<void(double spare1, double T, double P, double V, const MoleFractions& Z, double& ETA, double& TCX,
+                       int IPH)>
         TRNTB = frimo::TRNTB;
 };
 // The look-ups the routines call through (a test puts stand-ins there).
@@ -62,8 +60,8 @@ void DPTPFR(int ICORR, double G, const MoleFractions& MI, const MoleFractions& Z
 
 // Return bend after tube ITUBE of a circuit (ICIRC the feeding tube of each tube), at the
 // tube outlet's pressure P and specific enthalpy H (kJ/kg); PB the bend's centre distance.
-void DP2PH(int ICOIL, int ITUBE, double G, double D, double PB, int ISUR, const PerTube<int>& ICIRC, int NTOT,
-           double P, double H, double& DP);
+void DP2PH(int ICOIL, int ITUBE, double G, double D, double PB, int ISUR, const PerTube<int>& ICIRC, int NTOT, double P,
+           double H, double& DP);
 
 // Return-bend drop at mass quality X; OUT1 and OUT2 receive the last transport look-up;
 // KBEND is the surface code of a single-phase bend.
@@ -78,15 +76,15 @@ void DPACC(double G, double VPREV, double MMOL, double X, double VL, double VV, 
 void DPSPFR(double G, double L, double D, int ISUR, double spare1, double T1, double P1, double spare2, double T2,
             double P2, double& DP);
 void DPTPF2(double G, double L, double D, int ISUR, double X1, double X2, double HMOL, double P, double& DP);
-void PHI2PX(double G, const MoleFractions& MI, const MoleFractions& Z, const MoleFractions& XL,
-            const MoleFractions& XV, double MMOL, double P, double T, double X, double VM, double VL, double VV,
-            double D, double PB, double spare, double& DP);
+void PHI2PX(double G, const MoleFractions& MI, const MoleFractions& Z, const MoleFractions& XL, const MoleFractions& XV,
+            double MMOL, double P, double T, double X, double VM, double VL, double VV, double D, double PB,
+            double spare, double& DP);
 void DPBEND(double G, double D, double PB, double MU, double VMOL, double MMOL, double spare, double& DP);
 // Specific volumes V, VL, VV in m3/kg here.
 void BEND1P(double LB, double D, double G, double MU, double V, double& DP);
 void BEND2P(double M, double D, double PB, double X, double VL, double VV, double MUL, double MUV, double& DP);
-void DPSEG2(double M, double P1, double P2, double V1, double V2, double FL, double MU, double RHO, double D,
-            int ISUR, double& DPF, double& DPA, double& DPT, double& RE, double& HEAD);
+void DPSEG2(double M, double P1, double P2, double V1, double V2, double FL, double MU, double RHO, double D, int ISUR,
+            double& DPF, double& DPA, double& DPT, double& RE, double& HEAD);
 // Two-phase multiplier from the Martinelli parameter, written to XTT (0 < X <= 1; else 1).
 double PHIXTT(double P, double X, double T, const MoleFractions& XL, const MoleFractions& XV, double VL, double VV,
               double& XTT);

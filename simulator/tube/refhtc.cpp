@@ -99,8 +99,8 @@ double FFISUR(double M, double V, double D, double L, double MU, int ISUR) {
         const IsurgmArea& g = ISURGM;
         const double Reh = atLeastOne((M / g.GAREA) * g.GPERIM / MU);
         const double q = kPi / (2.0 * g.GA);
-        const double fL = 15.767 / Reh * std::pow(1.0 + 1e-6 * std::pow(swirl(Re), 2.55), 1.0 / 6.0) *
-                          (1.0 + q * q) * g.GF1 * g.GF2;
+        const double fL = 15.767 / Reh * std::pow(1.0 + 1e-6 * std::pow(swirl(Re), 2.55), 1.0 / 6.0) * (1.0 + q * q) *
+                          g.GF1 * g.GF2;
         const double fT = 0.0791 / std::pow(Reh, 0.25) * (1.0 + 2.752 / std::pow(g.GA, 1.29));
         fD = 4.0 * std::pow(std::pow(fL, 10.0) + std::pow(fT, 10.0), 0.1);
     }

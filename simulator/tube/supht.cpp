@@ -25,9 +25,9 @@ namespace frimo {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kNoAir = 1e-10;     // kg/s
-constexpr double kHConv = 0.002;     // kJ/kg
-constexpr double kDewMarker = 0.9;   // fraction used of a part that ends at the dew point
+constexpr double kNoAir = 1e-10;    // kg/s
+constexpr double kHConv = 0.002;    // kJ/kg
+constexpr double kDewMarker = 0.9;  // fraction used of a part that ends at the dew point
 
 double layerConductance(double h) { return (h > 0.0 && std::isfinite(h)) ? h : 1e30; }
 
@@ -53,15 +53,14 @@ int superheatPoints(double dT, bool aboveCritical) {
 
 void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& HIN, const double& TIN,
            const double& XIN, const double& AMREF, const double& POUTE, const double& TOUTS, const double& HFACT,
-           const double& DPFACT, const double& TAIR, const double& CPAIR, const double& AMAIR,
-           const double& FRSURF, const double& FRAIR, double& Q, double& POUT, double& HOUT, double& TOUT,
-           double& XOUT, double& AMUM, double& FRUSED, double& UA1, double& UA2, double& UA3, double& UA4,
-           double& UA, double& DPF, const int& /*NCALL*/, const int& /*NSWEEP*/, const int& ITRACE) {
+           const double& DPFACT, const double& TAIR, const double& CPAIR, const double& AMAIR, const double& FRSURF,
+           const double& FRAIR, double& Q, double& POUT, double& HOUT, double& TOUT, double& XOUT, double& AMUM,
+           double& FRUSED, double& UA1, double& UA2, double& UA3, double& UA4, double& UA, double& DPF,
+           const int& /*NCALL*/, const int& /*NSWEEP*/, const int& ITRACE) {
     requireFinite(TIN, "SUPHT", "inlet temperature");
     requireFinite(PIN, "SUPHT", "inlet pressure");
     const SegcomArea& sg = SEGCOM;
-    const double ain = sg.AIN * FRSURF, awall = sg.AWALL * FRSURF, abare = sg.ABARE * FRSURF,
-                 aout = sg.AOUT * FRSURF;
+    const double ain = sg.AIN * FRSURF, awall = sg.AWALL * FRSURF, abare = sg.ABARE * FRSURF, aout = sg.AOUT * FRSURF;
     const double ma = AMAIR * FRAIR;
     const double m = AMREF, Di = sg.DTUBE, L = sg.LTUBE, M = REFMIX.WMMIX;
     const MoleFractions& Z = REFMIX.XMOLE;
@@ -171,8 +170,8 @@ void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& 
 
         const double hi = HTISUR(cp, amum, kMean, m, Di, L, sg.ISUR) * HFACT;
         trace(ITRACE, "(175) hi,hair =", hi, sg.HAIRE);
-        UACALC(aout, ain, awall, abare, hi, sg.HCONT, sg.KWALL, sg.HFIN, layerConductance(sg.HLAYR), sg.HAIRE, UA1,
-               UA2, UA3, UA4, UA);
+        UACALC(aout, ain, awall, abare, hi, sg.HCONT, sg.KWALL, sg.HFIN, layerConductance(sg.HLAYR), sg.HAIRE, UA1, UA2,
+               UA3, UA4, UA);
         UA *= edgf;
         trace(ITRACE, "(178) CPA,UAO,CMIN =", CPAIR, UA, cmin);
         double e = 0;

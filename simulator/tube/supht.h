@@ -15,10 +15,10 @@ namespace frimo {
 // kg/s) the outlet is the inlet, no heat is booked, FRUSED is 1 and the conductances are 0.
 void SUPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& HIN, const double& TIN,
            const double& XIN, const double& AMREF, const double& POUTE, const double& TOUTS, const double& HFACT,
-           const double& DPFACT, const double& TAIR, const double& CPAIR, const double& AMAIR,
-           const double& FRSURF, const double& FRAIR, double& Q, double& POUT, double& HOUT, double& TOUT,
-           double& XOUT, double& AMUM, double& FRUSED, double& UA1, double& UA2, double& UA3, double& UA4,
-           double& UA, double& DPF, const int& NCALL, const int& NSWEEP, const int& ITRACE);
+           const double& DPFACT, const double& TAIR, const double& CPAIR, const double& AMAIR, const double& FRSURF,
+           const double& FRAIR, double& Q, double& POUT, double& HOUT, double& TOUT, double& XOUT, double& AMUM,
+           double& FRUSED, double& UA1, double& UA2, double& UA3, double& UA4, double& UA, double& DPF,
+           const int& NCALL, const int& NSWEEP, const int& ITRACE);
 
 // Number of averaging points of the specific heat for an inlet-to-outlet difference dT (K).
 int superheatPoints(double dT, bool aboveCritical);

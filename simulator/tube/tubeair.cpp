@@ -56,10 +56,9 @@ void ROWMEAN(const int& ir, const double& wout, const double& taout, const doubl
     st.NTUB[ir] += 1;
 }
 
-void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp, const double& tain,
-            const double& win, const double& c2, const double& c4, const double& h, const double& c,
-            const double& e, const double& qsum, const double& airmc, const double& tai, const double& pair,
-            AirrowArea& st, double& ts1, double& ts2) {
+void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp, const double& tain, const double& win,
+            const double& c2, const double& c4, const double& h, const double& c, const double& e, const double& qsum,
+            const double& airmc, const double& tai, const double& pair, AirrowArea& st, double& ts1, double& ts2) {
     TuberesArea& tr = TUBERES;
     const CoildatArea& cd = COILDAT;
     const double q = tr.QREFT[it];
@@ -169,8 +168,8 @@ void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp
 
     if (isweep >= 2 && RUNCTL.IQUIET == 0 && std::fabs(tr.IMBT[it]) > 1e-4) {
         static const recio::Format fmt("(1X,'UNBALANCED;',2I3,2F5.2,5F11.7)");
-        console(recio::format(fmt, {isweep, it, tr.XRT[icoil][1][it], tr.XRT[icoil][2][it], tr.QTOTT[it], qsum, q,
-                                    dtlat, tr.IMBT[it]}));
+        console(recio::format(
+            fmt, {isweep, it, tr.XRT[icoil][1][it], tr.XRT[icoil][2][it], tr.QTOTT[it], qsum, q, dtlat, tr.IMBT[it]}));
     }
 
     tr.TAT[icoil][2][it] = touta;

@@ -15,10 +15,9 @@ namespace frimo {
 // pair the coil's inlet air. Writes TAT/WAT(out), QSENT, QLATT, QTOTT, IMBT of the tube, the
 // tube's st.DTLAT, st.WETS (wet share of its surface) and st.HLAT, returns the mean surface
 // and wall temperatures ts1, ts2, and books the tube into the means of its row (ROWMEAN).
-void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp, const double& tain,
-            const double& win, const double& c2, const double& c4, const double& h, const double& c,
-            const double& e, const double& qsum, const double& airmc, const double& tai, const double& pair,
-            AirrowArea& st, double& ts1, double& ts2);
+void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp, const double& tain, const double& win,
+            const double& c2, const double& c4, const double& h, const double& c, const double& e, const double& qsum,
+            const double& airmc, const double& tai, const double& pair, AirrowArea& st, double& ts1, double& ts2);
 
 // Books a tube leaving air at taout/wout into the means of row ir: the air means weighted by
 // the tube's air mass flow mair (kg/s), the surface temperatures ts1/ts2 by its two-phase

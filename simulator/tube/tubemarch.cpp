@@ -175,8 +175,8 @@ void MARCHT(const int& icoil, const int& it, const RefState& in, HxcallArea& hc)
     QBASIS(REFMIX.WMCOMP, s.q, REFMIX.XMOLE, s.X, s.Y, s.VL, s.VV, qm, tr.VLT[ic][2][t], tr.VVT[ic][2][t]);
 
     double ts1 = 0, ts2 = 0;
-    TUBAIR(ic, hc.ISWEEP, t, tb.cp, tb.tain, tb.win, tb.c2, tb.c4, tb.h, tb.c, tb.e, tb.qsum, hc.AIRMC, hc.TAI,
-           hc.PAIR, hc.air, ts1, ts2);
+    TUBAIR(ic, hc.ISWEEP, t, tb.cp, tb.tain, tb.win, tb.c2, tb.c4, tb.h, tb.c, tb.e, tb.qsum, hc.AIRMC, hc.TAI, hc.PAIR,
+           hc.air, ts1, ts2);
 }
 
 void MARCH(const int& icoil, HxcallArea& hc) {

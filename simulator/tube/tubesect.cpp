@@ -53,9 +53,7 @@ namespace {
 }
 
 // The kept outlet when it answers for the state at (p, h), else null.
-const Hp* keptAt(const Tube& tb, double p, double h) {
-    return tb.outlet.key.answers(p, h) ? &tb.outlet.s : nullptr;
-}
+const Hp* keptAt(const Tube& tb, double p, double h) { return tb.outlet.key.answers(p, h) ? &tb.outlet.s : nullptr; }
 
 // The outlet state at (p, h), kept when the table alone answered.
 const Hp& keepOutlet(Tube& tb, double p, double h) {
@@ -123,9 +121,9 @@ double subcooledPart(Tube& tb, double f, const Point& a, double pe, double te, P
     for (int i = 1; i <= kSubcooledIter; ++i) {
         const double tm = 0.5 * (a.T + tcur);
         const double mair = fs * TUBERES.MAIRT[tb.t];
-        SUBHT(tb.ic, tb.r, tb.t, sg.LTUBE, fs, sg.DTUBE, sg.ISUR, tb.m, a.x, pm, tm, sg.HSECIN, a.T, sg.AOUT,
-              sg.AIN, sg.AWALL, sg.ABARE, sg.HCONT, sg.KWALL, sg.HFIN, hc.air.HL[tb.r], tb.tain, tb.cp, mair, uap,
-              mu, hout, q, ua1, ua2, ua3, ua4, ua);
+        SUBHT(tb.ic, tb.r, tb.t, sg.LTUBE, fs, sg.DTUBE, sg.ISUR, tb.m, a.x, pm, tm, sg.HSECIN, a.T, sg.AOUT, sg.AIN,
+              sg.AWALL, sg.ABARE, sg.HCONT, sg.KWALL, sg.HFIN, hc.air.HL[tb.r], tb.tain, tb.cp, mair, uap, mu, hout, q,
+              ua1, ua2, ua3, ua4, ua);
         hc.QSP = q;
         if (hout > hb) {
             fs = saturationShare(tb, f, pm, tm, a.T, hb, ua, vlLast);
@@ -199,8 +197,8 @@ Point section(Tube& tb, double f, const Point& a, double& f2sum, HxcallArea& hc)
         const double fr = sg.FRPART;
         double q = 0, pout = 0, hout = 0, tout = 0, xout = 0, used = 0, dpf = 0;
         double ua1 = 0, ua2 = 0, ua3 = 0, ua4 = 0, ua = 0;
-        TWOPHT(ic, t, part.p, sg.HSECIN, part.T, part.x, tb.m, out.p, part.T, cd.FRHTC[ic], cd.FRDP[ic], tb.tain,
-               tb.cp, TUBERES.MAIRT[t], sg.FRPART, fr, q, pout, hout, tout, xout, used, ua1, ua2, ua3, ua4, ua, dpf);
+        TWOPHT(ic, t, part.p, sg.HSECIN, part.T, part.x, tb.m, out.p, part.T, cd.FRHTC[ic], cd.FRDP[ic], tb.tain, tb.cp,
+               TUBERES.MAIRT[t], sg.FRPART, fr, q, pout, hout, tout, xout, used, ua1, ua2, ua3, ua4, ua, dpf);
         checkPressure(pout);
         tb.qsum += q;
         tb.c2 += ua2;
@@ -225,8 +223,8 @@ Point section(Tube& tb, double f, const Point& a, double& f2sum, HxcallArea& hc)
             double q = 0, pout = 0, hout = 0, tout = 0, xout = 0, amum = 0, used = 0, dpf = 0;
             double ua1 = 0, ua2 = 0, ua3 = 0, ua4 = 0, ua = 0;
             SUPHT(ic, t, part.p, sg.HSECIN, part.T, part.x, tb.m, out.p, touts, cd.FRHTC[ic], cd.FRDP[ic], tb.tain,
-                  tb.cp, TUBERES.MAIRT[t], sg.FRPART, fr, q, pout, hout, tout, xout, amum, used, ua1, ua2, ua3, ua4,
-                  ua, dpf, RUNCTL.NCALL, hc.ISWEEP, 0);
+                  tb.cp, TUBERES.MAIRT[t], sg.FRPART, fr, q, pout, hout, tout, xout, amum, used, ua1, ua2, ua3, ua4, ua,
+                  dpf, RUNCTL.NCALL, hc.ISWEEP, 0);
             tb.qsum += q;
             hc.QSP = q;
             tb.c2 += ua2;

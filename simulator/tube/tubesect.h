@@ -34,8 +34,8 @@ struct Tube {
     int ic = 1, t = 0, r = 0;
     double m = 0, G = 0;
     double tain = 0, taout = 0, win = 0, wout = 0;  // air values used at the tube
-    double cp = 0, c = 0, h = 0, e = 0;            // air cp, AIRCOR factor, dry coefficient, fin efficiency
-    double qsum = 0, c2 = 0, c4 = 0, c5 = 0;       // heat and conductance sums over the parts
+    double cp = 0, c = 0, h = 0, e = 0;             // air cp, AIRCOR factor, dry coefficient, fin efficiency
+    double qsum = 0, c2 = 0, c4 = 0, c5 = 0;        // heat and conductance sums over the parts
     KeptHp outlet;                                  // the latest section's outlet
 };
 

@@ -43,8 +43,8 @@ struct Phase {
 
 // Share of a zone's length that a heat Qz of the zone's total Q takes. The logarithm's argument
 // stays positive: an air stream that cannot supply Qz is taken as nearly exhausted.
-double zoneShare(double Qz, double Q, double Tair, double Tin, double Tend, double hz, double hend, double m,
-                 double UA, double Ca, double tInOut) {
+double zoneShare(double Qz, double Q, double Tair, double Tin, double Tend, double hz, double hend, double m, double UA,
+                 double Ca, double tInOut) {
     const double dTz = Tin - Tend;
     if (tInOut <= kIsothermal || std::fabs(dTz) <= 0.001 || Ca <= 0.0) return Q != 0.0 ? Qz / Q : 1.0;
     const double Cr = m * std::fabs((hend - hz) / dTz);
@@ -104,8 +104,8 @@ double surfaceFactor(const Part& p) {
 // Zone conductances, its UA (edge factor and zone length) and air capacity rate.
 void zoneUA(const Part& p, double h, double frac, double airFrac, Conductances& c, double& UA, double& Ca) {
     const SegcomArea& s = SEGCOM;
-    UACALC(s.AOUT, s.AIN, s.AWALL, s.ABARE, h, s.HCONT, s.KWALL, s.HFIN, layerConductance(s.HLAYR), s.HAIRE, c.u1,
-           c.u2, c.u3, c.u4, c.ua);
+    UACALC(s.AOUT, s.AIN, s.AWALL, s.ABARE, h, s.HCONT, s.KWALL, s.HFIN, layerConductance(s.HLAYR), s.HAIRE, c.u1, c.u2,
+           c.u3, c.u4, c.ua);
     UA = c.ua * AIRDIST.EDGF[p.icoil][p.itube] * frac;
     Ca = p.amair * airFrac * p.cpair;
 }
@@ -120,10 +120,9 @@ void outletAt(const Part& p, double h, double& T, double& qmol, double& x, Phase
 
 void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& HIN, const double& TIN,
             const double& XIN, const double& AMREF, const double& POUTE, const double& TOUTS, const double& HFACT,
-            const double& DPFACT, const double& TAIR, const double& CPAIR, const double& AMAIR,
-            const double& FROFF, const double& FROFF2, double& Q, double& POUT, double& HOUT, double& TOUT,
-            double& XOUT, double& FRUSED, double& UA1, double& UA2, double& UA3, double& UA4, double& UA,
-            double& DPF) {
+            const double& DPFACT, const double& TAIR, const double& CPAIR, const double& AMAIR, const double& FROFF,
+            const double& FROFF2, double& Q, double& POUT, double& HOUT, double& TOUT, double& XOUT, double& FRUSED,
+            double& UA1, double& UA2, double& UA3, double& UA4, double& UA, double& DPF) {
     const SegcomArea& sg = SEGCOM;
     const double m = AMREF, Di = sg.DTUBE, L = sg.LTUBE, M = REFMIX.WMMIX;
     const MoleFractions& Z = REFMIX.XMOLE;

@@ -21,9 +21,9 @@ inline constexpr double kDryoutQuality = 0.8;
 // stand-in there. Calling it cleared throws std::logic_error.
 struct TwophtLinkArea {
     std::function<void(double X, double P, const MoleFractions& XL, const MoleFractions& XV, double G, double Q,
-                       double HL, double HV, double DL, double DV, double ETAL, double ETAV, double TCXL,
-                       double TCXV, double CPL, double CPV, double SIGMA, std::string& PATTERN, double& GWAVY,
-                       double& GMIST, double& GSTRAT, double& GBUB, double& XMAX, double& XMIN, double& H)>
+                       double HL, double HV, double DL, double DV, double ETAL, double ETAV, double TCXL, double TCXV,
+                       double CPL, double CPV, double SIGMA, std::string& PATTERN, double& GWAVY, double& GMIST,
+                       double& GSTRAT, double& GBUB, double& XMAX, double& XMIN, double& H)>
         FBHTC = ::frimo::FBHTC;
 };
 // The boiling-coefficient link TWOPHT calls through (a test puts a stand-in there).
@@ -37,10 +37,9 @@ TwophtLinkArea& twophtLink();
 // With no air flow (below 1e-10 kg/s) no heat is booked and the conductances are 0.
 void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& HIN, const double& TIN,
             const double& XIN, const double& AMREF, const double& POUTE, const double& TOUTS, const double& HFACT,
-            const double& DPFACT, const double& TAIR, const double& CPAIR, const double& AMAIR,
-            const double& FROFF, const double& FROFF2, double& Q, double& POUT, double& HOUT, double& TOUT,
-            double& XOUT, double& FRUSED, double& UA1, double& UA2, double& UA3, double& UA4, double& UA,
-            double& DPF);
+            const double& DPFACT, const double& TAIR, const double& CPAIR, const double& AMAIR, const double& FROFF,
+            const double& FROFF2, double& Q, double& POUT, double& HOUT, double& TOUT, double& XOUT, double& FRUSED,
+            double& UA1, double& UA2, double& UA3, double& UA4, double& UA, double& DPF);
 
 // Distributor pressure-drop factor of every tube to 1.
 void SETFAC();

@@ -24,14 +24,14 @@ int end_of(int s) {
 }
 
 TEST(DoubleStrand, TwoBandSplitColumnAndFixUp) {
-    struct Case { const char* name; int rows, width, t, u, v, w, side, len_t, len_v; };
+    struct Case {
+        const char* name;
+        int rows, width, t, u, v, w, side, len_t, len_v;
+    };
     const Case cases[] = {
-        {"3x6 s=0", 3, 6, 13, 2, 10, 5, 0, 9, 9},
-        {"3x6 s=-1", 3, 6, 13, 2, 10, 5, -1, 9, 9},
-        {"3x6 s=+1", 3, 6, 13, 2, 10, 5, 1, 12, 6},
-        {"3x6 starts swapped", 3, 6, 10, 5, 13, 2, 1, 6, 12},
-        {"3x6 ends swapped", 3, 6, 13, 5, 10, 2, 1, 12, 6},
-        {"2x8 s=-1", 2, 8, 0, 1, 7, 6, -1, 10, 6},
+        {"3x6 s=0", 3, 6, 13, 2, 10, 5, 0, 9, 9},           {"3x6 s=-1", 3, 6, 13, 2, 10, 5, -1, 9, 9},
+        {"3x6 s=+1", 3, 6, 13, 2, 10, 5, 1, 12, 6},         {"3x6 starts swapped", 3, 6, 10, 5, 13, 2, 1, 6, 12},
+        {"3x6 ends swapped", 3, 6, 13, 5, 10, 2, 1, 12, 6}, {"2x8 s=-1", 2, 8, 0, 1, 7, 6, -1, 10, 6},
         {"3x8 fix-up", 3, 8, 10, 1, 11, 6, 1, 10, 14},
     };
     for (const auto& c : cases) {
@@ -51,22 +51,23 @@ TEST(DoubleStrand, TwoBandSplitColumnAndFixUp) {
 }
 
 TEST(DoubleStrand, SameColumnCases) {
-    struct Case { const char* name; int rows, width, t, u, v, w, side, len_t, len_v; };
+    struct Case {
+        const char* name;
+        int rows, width, t, u, v, w, side, len_t, len_v;
+    };
     const Case cases[] = {
-        {"2x6 both sides", 2, 6, 3, 0, 9, 5, 0, 7, 5},
-        {"2x6 both sides s=+1", 2, 6, 2, 0, 8, 4, 1, 6, 6},
-        {"3x2 first column", 3, 2, 2, 0, 4, 1, 0, 2, 4},
-        {"5x2 s=+1", 5, 2, 2, 0, 4, 1, 1, 2, 8},
-        {"5x2 s=-1", 5, 2, 2, 0, 4, 1, -1, 3, 7},
-        {"5x2 starts swapped", 5, 2, 4, 1, 2, 0, -1, 7, 3},
+        {"2x6 both sides", 2, 6, 3, 0, 9, 5, 0, 7, 5},   {"2x6 both sides s=+1", 2, 6, 2, 0, 8, 4, 1, 6, 6},
+        {"3x2 first column", 3, 2, 2, 0, 4, 1, 0, 2, 4}, {"5x2 s=+1", 5, 2, 2, 0, 4, 1, 1, 2, 8},
+        {"5x2 s=-1", 5, 2, 2, 0, 4, 1, -1, 3, 7},        {"5x2 starts swapped", 5, 2, 4, 1, 2, 0, -1, 7, 3},
     };
     for (const auto& c : cases) {
         fresh_state(c.rows * c.width, c.rows);
         for (int j = 0; j < c.rows * c.width; ++j) ORVIK.current[j] = TUBE{-1, -1, 0, 0, -1};
         const int W = c.width;
         const int lower = c.t < c.v ? c.t : c.v, upper = c.t < c.v ? c.v : c.t;
-        ASSERT_TRUE(lay_same_column_double(lower, upper, std::min(c.u % W, c.w % W), std::max(c.u % W, c.w % W),
-                                           c.side)) << c.name;
+        ASSERT_TRUE(
+            lay_same_column_double(lower, upper, std::min(c.u % W, c.w % W), std::max(c.u % W, c.w % W), c.side))
+            << c.name;
         EXPECT_TRUE(double_strand_complete(c.t, c.u, c.v, c.w, 0)) << c.name;
         EXPECT_EQ(strand_length(c.t), c.len_t) << c.name;
         EXPECT_EQ(strand_length(c.v), c.len_v) << c.name;
@@ -91,16 +92,15 @@ TEST(DoubleStrand, SameColumnCases) {
 }
 
 TEST(DoubleStrand, OneSideCases) {
-    struct Case { const char* name; int rows, width, condenser, t, u, v, w, side, len_t, len_v; };
+    struct Case {
+        const char* name;
+        int rows, width, condenser, t, u, v, w, side, len_t, len_v;
+    };
     const Case cases[] = {
-        {"6x4 A s=0", 6, 4, 0, 20, 1, 21, 2, 0, 7, 17},
-        {"6x4 A s=-1", 6, 4, 0, 20, 1, 21, 2, -1, 7, 17},
-        {"6x4 A s=+1", 6, 4, 0, 20, 1, 21, 2, 1, 8, 16},
-        {"4x9 A s=0", 4, 9, 0, 27, 1, 28, 8, 0, 5, 31},
-        {"4x9 A s=+1", 4, 9, 0, 27, 1, 28, 8, 1, 6, 30},
-        {"2x6 B", 2, 6, 0, 7, 2, 8, 3, 0, 5, 7},
-        {"4x6 condenser D", 4, 6, 1, 7, 22, 2, 23, -1, 17, 7},
-        {"4x6 first-row D", 4, 6, 0, 13, 4, 20, 5, -1, 17, 7},
+        {"6x4 A s=0", 6, 4, 0, 20, 1, 21, 2, 0, 7, 17},        {"6x4 A s=-1", 6, 4, 0, 20, 1, 21, 2, -1, 7, 17},
+        {"6x4 A s=+1", 6, 4, 0, 20, 1, 21, 2, 1, 8, 16},       {"4x9 A s=0", 4, 9, 0, 27, 1, 28, 8, 0, 5, 31},
+        {"4x9 A s=+1", 4, 9, 0, 27, 1, 28, 8, 1, 6, 30},       {"2x6 B", 2, 6, 0, 7, 2, 8, 3, 0, 5, 7},
+        {"4x6 condenser D", 4, 6, 1, 7, 22, 2, 23, -1, 17, 7}, {"4x6 first-row D", 4, 6, 0, 13, 4, 20, 5, -1, 17, 7},
     };
     for (const auto& c : cases) {
         fresh_state(c.rows * c.width, c.rows);
@@ -108,7 +108,8 @@ TEST(DoubleStrand, OneSideCases) {
         const int W = c.width;
         const bool t_left = c.t % W < c.v % W;
         ASSERT_TRUE(lay_one_side_double(t_left ? c.t : c.v, t_left ? c.v : c.t, std::min(c.u % W, c.w % W),
-                                        std::max(c.u % W, c.w % W), c.side)) << c.name;
+                                        std::max(c.u % W, c.w % W), c.side))
+            << c.name;
         EXPECT_TRUE(double_strand_complete(c.t, c.u, c.v, c.w, 0)) << c.name;
         EXPECT_EQ(strand_length(c.t), c.len_t) << c.name;
         EXPECT_EQ(strand_length(c.v), c.len_v) << c.name;
@@ -175,7 +176,9 @@ TEST(DoubleStrand, EveryConfigurationGivesTwoStrandsOrAFailure) {
 
 TEST(DoubleStrand, InstantiationOfDoubleAndSingleRootDesigns) {
     ScratchFolder folder;
-    struct Case { int ssm, incnt; };
+    struct Case {
+        int ssm, incnt;
+    };
     for (const Case c : {Case{0, 2}, Case{1, 2}, Case{1, 1}, Case{0, 1}}) {
         fresh_state(18, 3);
         PARAMS.SINGLE_SIDED_MANIFOLD = c.ssm;
@@ -194,8 +197,9 @@ TEST(DoubleStrand, InstantiationOfDoubleAndSingleRootDesigns) {
         if (c.incnt == 2) {
             // The side flag is SINGLE_SIDED_MANIFOLD: even strands split the grid at column 4.
             EXPECT_EQ(strand_length(13), c.ssm ? 12 : 9);
-            EXPECT_EQ(trace, "/* generating double strand design from inlet tubes 14 and 11\n"
-                             "   to outlet tubes 3 and 6 */\n");
+            EXPECT_EQ(trace,
+                      "/* generating double strand design from inlet tubes 14 and 11\n"
+                      "   to outlet tubes 3 and 6 */\n");
         } else {
             EXPECT_EQ(ORVIK.current[10].nsucc, 2);  // the split tube
             EXPECT_EQ(trace.find("/* generating split design from tube 14 to tubes "), 0u) << trace;

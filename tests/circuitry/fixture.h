@@ -60,9 +60,8 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("orvik_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-                std::to_string(::getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("orvik_" + std::string(info->test_suite_name()) + "_" +
+                                                         info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         old_ = std::filesystem::current_path();
@@ -81,6 +80,7 @@ public:
         return {std::istreambuf_iterator<char>(f), {}};
     }
     const std::filesystem::path& dir() const { return dir_; }
+
 private:
     std::filesystem::path dir_, old_;
 };

@@ -18,6 +18,7 @@ struct Kind {
 };
 
 TEST(InstantiateKinds, Table) {
+    // clang-format off
     const Kind kinds[] = {
         {"multi-strand", 4, 8, 0, 1, {24, 26, 29, 31}, {1, 3, 5, 7}, {}, 4, 4, true,
          "/* generating multi-strand design from inlet tubes 25, 27, 30, and 32\n"
@@ -39,6 +40,7 @@ TEST(InstantiateKinds, Table) {
          "/* generating double-strand design from inlet tubes "},
         {"more split tubes than roots", 3, 6, 0, 1, {12, 17, 7, 14, 9}, {0, 1, 2, 4, 5}, {7, 14, 9}, 5, 2, false, ""},
     };
+    // clang-format on
     for (const auto& k : kinds) {
         ScratchFolder folder;
         fresh_state(k.rows * k.width, k.rows);
@@ -67,10 +69,12 @@ TEST(InstantiateKinds, Table) {
         ASSERT_NE(last, std::string::npos) << k.name;
         EXPECT_EQ(trace.substr(last, std::string(k.trace_start).size()), k.trace_start) << k.name << "\n" << trace;
         if (k.incnt == 1) {
-            EXPECT_EQ(ORVIK.current[k.inl[1]].nsucc, k.outbp) << k.name;  // its own branch, the crossing's and the further strands
+            EXPECT_EQ(ORVIK.current[k.inl[1]].nsucc, k.outbp)
+                << k.name;  // its own branch, the crossing's and the further strands
         }
         if (std::string(k.name) == "two roots, two merges") {
-            EXPECT_NE(trace.find("   to outlet tubes 1 and 8, with merges at tubes 3 and 6 */\n"), std::string::npos) << trace;
+            EXPECT_NE(trace.find("   to outlet tubes 1 and 8, with merges at tubes 3 and 6 */\n"), std::string::npos)
+                << trace;
         }
         if (std::string(k.name) == "single root condenser") {
             EXPECT_NE(trace.find(" to tube 1, merging before tube 3 */\n"), std::string::npos) << trace;
@@ -92,7 +96,10 @@ using namespace orvik_test;
 
 // A random side flag is the one draw the instantiation adds to those of its constructions.
 TEST(InstantiateKinds, OnlyRandomSideFlagsDraw) {
-    struct Case { int ssm, incnt; long extra; };
+    struct Case {
+        int ssm, incnt;
+        long extra;
+    };
     for (const Case c : {Case{1, 2, 0}, Case{0, 2, 0}, Case{1, 1, 0}, Case{0, 1, 1}}) {
         fresh_state(18, 3);
         PARAMS.SINGLE_SIDED_MANIFOLD = c.ssm;

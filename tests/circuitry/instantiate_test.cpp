@@ -33,7 +33,10 @@ protected:
 };
 
 TEST_F(Instantiate, SingleStrandCoversTheGridWithTheTrace) {
-    struct Case { int condenser, mode; const char* text; };
+    struct Case {
+        int condenser, mode;
+        const char* text;
+    };
     const Case cases[] = {
         {0, 1, "/* generating single strand design from tube 9 to tube 3 */\n"},
         {0, 0, "/* instantiating single strand design from tube 9 to tube 3 */\n"},
@@ -58,16 +61,17 @@ TEST_F(Instantiate, ArraysAreClearedAndBadSpecificationsFail) {
     std::vector<int> inl{8}, outl{2};
     ASSERT_EQ(instantiate_design(inl, outl, {}, 1, 1, 0, 1, 0), 1);
     for (const auto& t : ORVIK.current) EXPECT_EQ(t.mark, 0);
-    struct Case { std::vector<int> inl, outl; int outbp, incnt, nsplits, member; };
+    struct Case {
+        std::vector<int> inl, outl;
+        int outbp, incnt, nsplits, member;
+    };
     const Case cases[] = {
         {{8}, {8}, 1, 1, 0, 0},   // start and end the same tube
         {{12}, {2}, 1, 1, 0, 0},  // outside the grid
-        {{8}, {-1}, 1, 1, 0, 0},
-        {{8}, {2}, 0, 0, 0, 0},
-        {{8}, {2}, 1, 2, 0, 0},
-        {{8}, {2}, 1, 1, 1, 0},   // split count that does not match
-        {{8}, {2}, 1, 1, 0, 9},   // no such member
-        {{8}, {2}, 2, 2, 0, 0},   // lists shorter than their counts
+        {{8}, {-1}, 1, 1, 0, 0}, {{8}, {2}, 0, 0, 0, 0},
+        {{8}, {2}, 1, 2, 0, 0},  {{8}, {2}, 1, 1, 1, 0},  // split count that does not match
+        {{8}, {2}, 1, 1, 0, 9},                           // no such member
+        {{8}, {2}, 2, 2, 0, 0},                           // lists shorter than their counts
     };
     for (auto c : cases) EXPECT_EQ(instantiate_design(c.inl, c.outl, {}, c.outbp, c.incnt, c.nsplits, 1, c.member), 0);
 }

@@ -10,7 +10,10 @@ namespace {
 
 using namespace orvik_test;
 
-struct Config { char kind; std::vector<std::array<int, 2>> starts, ends; };
+struct Config {
+    char kind;
+    std::vector<std::array<int, 2>> starts, ends;
+};
 
 std::vector<Config> configs(int R, int W) {
     return {
@@ -36,7 +39,8 @@ std::vector<Config> configs(int R, int W) {
             ++covered;
             const int u = ORVIK.current[t].succ;
             if (u == -1) break;
-            if (u < 0 || u >= n || ORVIK.current[u].pred != t) return ::testing::AssertionFailure() << "broken at " << t;
+            if (u < 0 || u >= n || ORVIK.current[u].pred != t)
+                return ::testing::AssertionFailure() << "broken at " << t;
             t = u;
         }
         reached.insert(t);

@@ -79,7 +79,8 @@ inline void resetLibraryState() {
     CUBICK = {};
     REFSTATE = {};
     PRSWITCH = {};
-    FLDPATH = {};  // the VXprefix cache lives for the process: tests reset it themselves (resetVxprefix)
+    FLDPATH =
+        {};  // the VXprefix cache lives for the process: tests reset it themselves (resetVxprefix)
     resetFldident();
     FEQCOEF = {};
     ECSCOEF = {};

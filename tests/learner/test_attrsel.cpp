@@ -28,9 +28,9 @@ std::string selection(const std::string& criteria) {
 TEST(AttrSelect, PromiseByMax) {
   EXPECT_EQ(selection("max t50"), "1111");
   const State& s = st();
-  EXPECT_FLOAT_EQ(s.promise[0], 100.0f);   // two events of one class per value
-  EXPECT_FLOAT_EQ(s.promise[1], 100.5f);   // one event per value
-  EXPECT_FLOAT_EQ(s.promise[2], 50.5f);    // even split, selected by 50
+  EXPECT_FLOAT_EQ(s.promise[0], 100.0f);  // two events of one class per value
+  EXPECT_FLOAT_EQ(s.promise[1], 100.5f);  // one event per value
+  EXPECT_FLOAT_EQ(s.promise[2], 50.5f);   // even split, selected by 50
   EXPECT_EQ(selection("max t51"), "1101");
   EXPECT_EQ(selection("max a1"), "0100");  // 100.5 sorts first
   EXPECT_EQ(selection("max a3"), "1101");

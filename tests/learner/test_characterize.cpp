@@ -26,7 +26,7 @@ TEST(Characterize, DegreeOfCoverage) {
       {1, {0, 3, 9}, 0.19999999999999996 * 10 / (10 - 5), "0,1,2,3,9"},
       {2, {0, 3, 7}, 0.4 * 8 / 5, "0,1,2,3,7"},  // the wrapping run 7..0 holds both ends present
       {2, {2, 3}, 0.4 * 8 / 2, "2,3"},
-      {3, {1}, 0.0, "1"},                         // int: no degree
+      {3, {1}, 0.0, "1"},  // int: no degree
   };
   for (const Case& c : cases) {
     Bits m;

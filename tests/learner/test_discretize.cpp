@@ -81,7 +81,7 @@ TEST(Discretize, ReadWithFinalLayout) {
   EXPECT_EQ(lumtest::values(a1->v, 0), "0");
   EXPECT_EQ(lumtest::values(a1->next->next->next->v, 0), "0,1,2,3,4,5,6,7");  // unknown
   EXPECT_EQ(lumtest::values(s.classes->next->tshead->v, 0), "7");             // 20 lies above 14
-  EXPECT_EQ(lumtest::values(a1->next->v, 2), "1");                  // 7: one cut point below
+  EXPECT_EQ(lumtest::values(a1->next->v, 2), "1");                            // 7: one cut point below
 }
 
 TEST(Discretize, OneClassAndAllUnknownRunClean) {

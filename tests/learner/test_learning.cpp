@@ -68,8 +68,8 @@ TEST(Learning, CompleteExampleSetsAreClassifiedAndRulesReproduce) {
       for (int b = 0; b < 3; ++b)
         for (int c = 0; c < 2; ++c)
           for (int d = 0; d < 2; ++d)
-            ex += std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
-                  std::to_string(d) + (t.label(a, b, c, d) ? " Pos\n" : " Neg\n");
+            ex += std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d) +
+                  (t.label(a, b, c, d) ? " Pos\n" : " Neg\n");
     auto r = run(head + ex);
     ASSERT_EQ(r.status, 0) << t.name << r.out;
     for (ClassRec* k = st().classes; k; k = k->next) {
@@ -188,12 +188,9 @@ TEST(Covering, ExclusionByType) {
     int attr;
     const char* want;
   } cases[] = {
-      {{5, 0, 0, 0}, {7, 0, 0, 0}, 0, "0,1,2,3,4,5,6"},
-      {{5, 0, 0, 0}, {3, 0, 0, 0}, 0, "4,5,6,7,8,9"},
-      {{5, 1, 0, 0}, {5, 2, 0, 0}, 1, "0,1,3"},
-      {{5, 0, 1, 0}, {5, 0, 3, 0}, 2, "0,1,2"},
-      {{5, 0, 4, 0}, {5, 0, 3, 0}, 2, "4,5"},
-      {{5, 0, 0, 2}, {5, 0, 0, 4}, 3, "0,1,2,3,5"},
+      {{5, 0, 0, 0}, {7, 0, 0, 0}, 0, "0,1,2,3,4,5,6"}, {{5, 0, 0, 0}, {3, 0, 0, 0}, 0, "4,5,6,7,8,9"},
+      {{5, 1, 0, 0}, {5, 2, 0, 0}, 1, "0,1,3"},         {{5, 0, 1, 0}, {5, 0, 3, 0}, 2, "0,1,2"},
+      {{5, 0, 4, 0}, {5, 0, 3, 0}, 2, "4,5"},           {{5, 0, 0, 2}, {5, 0, 0, 4}, 3, "0,1,2,3,5"},
       {{5, 0, 0, 2}, {5, 0, 0, 2}, 3, "0,1,2,3,4,5"},  // shared: no selector
   };
   for (const Case& c : cases) {
@@ -248,10 +245,10 @@ TEST(Learning, InconsistentEventsByResolution) {
     const char* ir;
     int pos_a, neg_a;  // A's positives and negatives (the identical pair x0=0 in A and B)
   } cases[] = {
-      {"neg", 1, 2},   // A drops its copy; B's copy is a negative of A
-      {"pos", 2, 1},   // A keeps it; B's copy is no negative
-      {"empty", 1, 1}, // both vanish
-      {"max", 2, 1},   // A's copy weighs 3 against 2
+      {"neg", 1, 2},    // A drops its copy; B's copy is a negative of A
+      {"pos", 2, 1},    // A keeps it; B's copy is no negative
+      {"empty", 1, 1},  // both vanish
+      {"max", 2, 1},    // A's copy weighs 3 against 2
   };
   for (const Case& c : cases) {
     auto r = parse(std::string("ParametersTable\nInconsistencyResolve InterruleRel\n") + c.ir +
@@ -303,16 +300,11 @@ TEST(Printing, SelectorsByType) {
     bool pretty;
     const char* want;
   } cases[] = {
-      {0, {0}, true, "[t<1.50] "},
-      {0, {3}, true, "[t>4.00] "},
-      {0, {1}, true, "[t=1.50..2.50] "},
-      {0, {0, 1, 3}, true, "[t=-INF..2.50 or 4.00..INF] "},
-      {1, {5, 6, 0, 1}, true, "[d=5..1] "},
-      {1, {5, 6, 0, 1, 3}, false, "[d=5..1,3] "},
-      {2, {1, 2, 4}, false, "[k=1..2,4] "},
-      {3, {0, 2}, true, "[c=red or blue] "},
-      {3, {0, 2}, false, "[c=red,blue] "},
-      {3, {}, true, "false "},
+      {0, {0}, true, "[t<1.50] "},          {0, {3}, true, "[t>4.00] "},
+      {0, {1}, true, "[t=1.50..2.50] "},    {0, {0, 1, 3}, true, "[t=-INF..2.50 or 4.00..INF] "},
+      {1, {5, 6, 0, 1}, true, "[d=5..1] "}, {1, {5, 6, 0, 1, 3}, false, "[d=5..1,3] "},
+      {2, {1, 2, 4}, false, "[k=1..2,4] "}, {3, {0, 2}, true, "[c=red or blue] "},
+      {3, {0, 2}, false, "[c=red,blue] "},  {3, {}, true, "false "},
   };
   for (const Case& c : cases) {
     s.run->PrettyPrint = c.pretty;
@@ -365,12 +357,13 @@ TEST(Printing, OptimiserReadsThePosRules) {
       "tube-ValueNames\nAttrValueNo  AttrValueName\n0  inlet\n1  outlet\n2  split\n3  regular\n4  multisplit\n\n"
       "count-ValueNames\nAttrValueNo  AttrValueName\n";
   for (int v = 0; v < 30; ++v) in += std::to_string(v) + (v < 10 ? "  " : " ") + std::to_string(v + 1) + "\n";
-  in += "\nExamplesToTrain\nno_inlets  no_outlets  x1  x2  x3  x4  Class\n"
-        "1 1 inlet regular regular outlet Pos\n"
-        "1 2 inlet split outlet outlet Pos\n"
-        "2 2 inlet inlet outlet outlet Pos\n"
-        "1 1 inlet regular outlet regular Neg\n"
-        "1 1 regular inlet regular outlet Neg\n";
+  in +=
+      "\nExamplesToTrain\nno_inlets  no_outlets  x1  x2  x3  x4  Class\n"
+      "1 1 inlet regular regular outlet Pos\n"
+      "1 2 inlet split outlet outlet Pos\n"
+      "2 2 inlet inlet outlet outlet Pos\n"
+      "1 1 inlet regular outlet regular Neg\n"
+      "1 1 regular inlet regular outlet Neg\n";
   auto r = run(in);
   ASSERT_EQ(r.status, 0) << r.out;
   std::vector<std::string> rows = rule_rows(r.out, "Pos");
@@ -388,8 +381,10 @@ TEST(Printing, OptimiserReadsThePosRules) {
         std::string word;
         while (p < line.size() && !strchr(".=<>", line[p])) word += line[p++];
         ++p;
-        if (word[0] == 'o') count = true;
-        else tubes.push_back(std::stoi(word) - 1);
+        if (word[0] == 'o')
+          count = true;
+        else
+          tubes.push_back(std::stoi(word) - 1);
         if (line[p - 1] == '.' && (line[p] == 'x' || line[p] == 'n')) continue;
         break;
       }
@@ -400,12 +395,13 @@ TEST(Printing, OptimiserReadsThePosRules) {
           EXPECT_GE(std::stoi(w), 1) << line;
         } else {
           int bit = w == "inlet" ? 1 : w == "outlet" ? 2 : w == "split" ? 4 : w == "multisplit" ? 8 : 16;
-          EXPECT_TRUE(w == "inlet" || w == "outlet" || w == "split" || w == "multisplit" || w == "regular")
-              << line;
+          EXPECT_TRUE(w == "inlet" || w == "outlet" || w == "split" || w == "multisplit" || w == "regular") << line;
           for (int t : tubes) mask[t] |= bit;
         }
-        if (p < line.size() && line[p] == '.') p += 2;
-        else if (p < line.size() && line[p] == ' ') p += 4;
+        if (p < line.size() && line[p] == '.')
+          p += 2;
+        else if (p < line.size() && line[p] == ' ')
+          p += 4;
       }
       while (p < line.size() && line[p] != '[' && line[p] != '(') ++p;
     }

@@ -21,8 +21,7 @@ std::string message_of(const lumtest::Result& r) {
 }
 
 std::string heading(const std::string& line, char at) {
-  return "Syntax error(s) in table definitions.\nCheck in or before line: " + line + ", around char: " + at +
-         "\n\n";
+  return "Syntax error(s) in table definitions.\nCheck in or before line: " + line + ", around char: " + at + "\n\n";
 }
 
 // Two attributes and two examples; the size of x1 is given in the attribute table.
@@ -50,15 +49,19 @@ TEST(Limits, DomainSizes) {
     const char* size;
     const char* named;  // as the message names it
   } cases[] = {
-      {"2147483648", "2147483648"}, {"99999999999", "99999999999"}, {"1e30", "1e30"}, {"1e400", "1e400"},
-      {"0", "0"},                   {"-5", "-5"},                   {"2147483647", "2147483647"},
+      {"2147483648", "2147483648"},
+      {"99999999999", "99999999999"},
+      {"1e30", "1e30"},
+      {"1e400", "1e400"},
+      {"0", "0"},
+      {"-5", "-5"},
+      {"2147483647", "2147483647"},
       {"1000001", "1000001"},
   };
   for (const Case& c : cases) {
     auto r = run(sized(c.size));
     EXPECT_EQ(r.status, 2) << c.size;
-    EXPECT_EQ(r.out, heading(std::string("1 x1 nom ") + c.size, c.size[0]) + "invalid numeric item:  " + c.named +
-                         "\n")
+    EXPECT_EQ(r.out, heading(std::string("1 x1 nom ") + c.size, c.size[0]) + "invalid numeric item:  " + c.named + "\n")
         << c.size;
   }
   // The same check on a general domain; a size at the bound is a domain like any other.
@@ -75,8 +78,9 @@ TEST(Limits, DomainSizes) {
 
 TEST(Limits, ValueSpaceAndListsBounded) {
   // Five attributes of a million values each exceed the value space at its layout.
-  std::string many = "GeneralDomains\nAttrDomName AttrDomainSize\nbig 1000000\n\n"
-                     "TableOfAttributes\nAttributeNo AttributeName\n";
+  std::string many =
+      "GeneralDomains\nAttrDomName AttrDomainSize\nbig 1000000\n\n"
+      "TableOfAttributes\nAttributeNo AttributeName\n";
   for (int k = 1; k <= 5; ++k) many += std::to_string(k) + " a" + std::to_string(k) + ".big\n";
   auto r = parse(many + "\nExamplesToTrain\na1 Class\n0 A\n");
   EXPECT_EQ(r.status, 2);
@@ -101,8 +105,7 @@ TEST(Limits, IntegerCellsSaturate) {
       {"ParametersTable\nExperiment PrettyPrint\n1e30 yes\n", "row out of sequence:  2000000000\n"},
       {"ParametersTable\nExperiment ScopeOfSearch\n1 1e30\n", "scope of search must be <= 100\n"},
       {"ParametersTable\nExperiment ScopeOfSearch\n1 -1e30\n", "scope of search must be greater than zero\n"},
-      {"ParametersTable\nExperiment NegsBeforeQuit\n1 -99999999999\n",
-       "probe depth -2000000000 must be nonnegative\n"},
+      {"ParametersTable\nExperiment NegsBeforeQuit\n1 -99999999999\n", "probe depth -2000000000 must be nonnegative\n"},
   };
   for (const Case& c : cases) {
     auto r = parse(c.input);
@@ -112,8 +115,9 @@ TEST(Limits, IntegerCellsSaturate) {
 }
 
 TEST(Limits, NonFiniteContinuousCells) {
-  const std::string head = "TableOfAttributes\nAttributeNo AttributeName AttributeType AttrDomainSize\n"
-                           "1 t con 2\n2 k nom 2\n\n";
+  const std::string head =
+      "TableOfAttributes\nAttributeNo AttributeName AttributeType AttrDomainSize\n"
+      "1 t con 2\n2 k nom 2\n\n";
   const std::string train = "ExamplesToTrain\nt k Class\n1.5 0 A\n2.5 1 B\n";
   struct Case {
     std::string input;
@@ -184,13 +188,15 @@ TEST(Limits, DeepHierarchyLearnsTheSameInEitherRowOrder) {
 }
 
 TEST(Limits, GivenRulesWithoutTestGivenRules) {
-  const std::string input = "TableOfAttributes\nAttributeNo AttributeName\n1 x\n2 y\n\n"
-                            "A-InputRuleset\nRuleNo Rule\n1 [x=0] & [y=0]\n2 [y=1]\n\n"
-                            "B-InputRuleset\nRuleNo Rule\n1 [y=2]\n\n"
-                            "ExamplesToTest\nx y Class\n0 0 A\n1 1 A\n2 2 B\n";
-  const std::string warning = "    /*** Warning: trunc removed every rule, as there are no training examples; "
-                              "TestGivenRules yes tests the given rules, RemoveFlexRules no keeps the learned "
-                              "ones ***/\n";
+  const std::string input =
+      "TableOfAttributes\nAttributeNo AttributeName\n1 x\n2 y\n\n"
+      "A-InputRuleset\nRuleNo Rule\n1 [x=0] & [y=0]\n2 [y=1]\n\n"
+      "B-InputRuleset\nRuleNo Rule\n1 [y=2]\n\n"
+      "ExamplesToTest\nx y Class\n0 0 A\n1 1 A\n2 2 B\n";
+  const std::string warning =
+      "    /*** Warning: trunc removed every rule, as there are no training examples; "
+      "TestGivenRules yes tests the given rules, RemoveFlexRules no keeps the learned "
+      "ones ***/\n";
   struct Case {
     const char* params;
     bool warned, tested;
@@ -223,7 +229,8 @@ TEST(Limits, WeightsBounded) {
   EXPECT_EQ(r.out.rfind("Syntax error(s) in table definitions.\nCheck in or before line: 1 1 600000000 B,", 0), 0u)
       << r.out;
   EXPECT_EQ(message_of(r), "invalid numeric item:  600000000\n");
-  r = run(attrs + "A-InputRuleset\nRuleNo Rule\n1 [x=0] (t:999999999, u:999999999)\n\nExamplesToTest\nx y Class\n0 0 A\n");
+  r = run(attrs +
+          "A-InputRuleset\nRuleNo Rule\n1 [x=0] (t:999999999, u:999999999)\n\nExamplesToTest\nx y Class\n0 0 A\n");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(message_of(r), "invalid numeric item:  999999999\n");
   r = run(attrs + "ExamplesToTrain\nx y ExampleRepetitions Class\n0 0 400000000 A\n1 1 400000000 B\n");

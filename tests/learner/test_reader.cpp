@@ -34,16 +34,13 @@ TEST(Reader, ExampleCells) {
     int attr;
     const char* want;
   } cases[] = {
-      {"a 2..4 a 1 Pos\n", 1, "2,3,4"},
-      {"b,c 1 a 1 Pos\n", 0, "1,2"},
+      {"a 2..4 a 1 Pos\n", 1, "2,3,4"},   {"b,c 1 a 1 Pos\n", 0, "1,2"},
       {"? 1 a 1 Pos\n", 0, "0,1,2,3,4"},  // missing: unknown, every value
-      {"* 1 a 1 Pos\n", 0, "0,1,2,3,4"},
-      {"$ 1 a 1 Pos\n", 0, "0,1,2,3,4"},
-      {"a 1 a 0,4 Pos\n", 3, "0,4"},      // a cyclic set may wrap around
-      {"a 1 a 3..4,0 Pos\n", 3, "0,3,4"},
-      {"a \"1 v 2\" a 1 Pos\n", 1, "1,2"},  // "v" after a space joins values
-      {"a \"1..2,4\" a 1 Pos\n", 1, ""},    // not contiguous on a lin domain
-      {"a 12abc a 1 Pos\n", 1, ""},       // digits only: 12 is out of range, see errors
+      {"* 1 a 1 Pos\n", 0, "0,1,2,3,4"},  {"$ 1 a 1 Pos\n", 0, "0,1,2,3,4"},
+      {"a 1 a 0,4 Pos\n", 3, "0,4"},                                            // a cyclic set may wrap around
+      {"a 1 a 3..4,0 Pos\n", 3, "0,3,4"}, {"a \"1 v 2\" a 1 Pos\n", 1, "1,2"},  // "v" after a space joins values
+      {"a \"1..2,4\" a 1 Pos\n", 1, ""},                                        // not contiguous on a lin domain
+      {"a 12abc a 1 Pos\n", 1, ""},  // digits only: 12 is out of range, see errors
       {"\"c\" 1 a 1 Pos\n", 0, "2"},
   };
   for (const Case& c : cases) {
@@ -132,8 +129,7 @@ TEST(Reader, NumericItems) {
       {"1 -?", 0, "", 3},  // missing after a sign: the default stays
   };
   for (const Case& c : cases) {
-    auto r = parse(std::string("GeneralDomains\nAttributeCost AttrDomainSize AttrDomName\n") + c.cost_size +
-                   " d\n");
+    auto r = parse(std::string("GeneralDomains\nAttributeCost AttrDomainSize AttrDomName\n") + c.cost_size + " d\n");
     EXPECT_EQ(r.status, c.status) << c.cost_size;
     if (c.status) {
       EXPECT_EQ(message_of(r), c.message) << c.cost_size;
@@ -189,12 +185,9 @@ TEST(Reader, RuleErrors) {
     const char* rule;
     const char* out;
   } cases[] = {
-      {"[y9=a]", "variable not found: y9\n"},
-      {"[x1=q]", "unknown variable value:  q\n"},
-      {"[x2=7]", "invalid value for type:  x2\n"},
-      {"[x2=-2]", "invalid value for type:  x2\n"},  // not value 2
-      {"[x2=1.3]", "input rule syntax violated\n"},
-      {"[x1=a or or]", "unknown variable value:  or\n"},
+      {"[y9=a]", "variable not found: y9\n"},       {"[x1=q]", "unknown variable value:  q\n"},
+      {"[x2=7]", "invalid value for type:  x2\n"},  {"[x2=-2]", "invalid value for type:  x2\n"},  // not value 2
+      {"[x2=1.3]", "input rule syntax violated\n"}, {"[x1=a or or]", "unknown variable value:  or\n"},
   };
   for (const Case& c : cases) {
     auto r = parse(std::string(kBase) + "Pos-InputRuleset\nRuleNo Rule\n1 " + c.rule + "\n");
@@ -242,8 +235,7 @@ TEST(Reader, TableErrors) {
       {"ParametersTable\nExperiment RuleWtsToPrint\n1 some\n", "invalid rule weight print option:  some\n"},
       {"ParametersTable\nExperiment GenLevel\n1 best\n", "invalid generalization option:  best\n"},
       {"ParametersTable\nExperiment InterruleRel\n1 xc\n", "invalid interrule relationship option:  xc\n"},
-      {"ParametersTable\nExperiment InconsistencyResolve\n1 min\n",
-       "invalid inconsistency resolution option:  min\n"},
+      {"ParametersTable\nExperiment InconsistencyResolve\n1 min\n", "invalid inconsistency resolution option:  min\n"},
       {"ParametersTable\nExperiment NoisyData\n1 perhaps\n", "invalid noise parameter:  perhaps\n"},
       {"Unknown\n", "incorrect relational table-name:  Unknown\n"},
       {"ParametersTable\nExperiment Colour\n1 red\n", "incorrect table header:  Colour\n"},
@@ -256,8 +248,7 @@ TEST(Reader, TableErrors) {
       {"strict-CriteriaList\n# CriterionName\n1 maxnew\n", "criteria-table name not defined:  strict\n"},
       {"default-CriteriaList\n# CriterionName\n1 best\n", "invalid criterion option:  best\n"},
       {"default-CriteriaList\n# CriterionName\n1 12\n", "invalid criterion option:  12\n"},
-      {"default-CriteriaList\n# CriterionName CriterionTolerance\n1 maxnew 1.2.3\n",
-       "invalid numeric item:  1.2.3\n"},
+      {"default-CriteriaList\n# CriterionName CriterionTolerance\n1 maxnew 1.2.3\n", "invalid numeric item:  1.2.3\n"},
       {kBase + std::string("letters-ValueNames\nAttrValueNo AttrValueName\n9 z\n"), "unknown variable value:  9\n"},
       {kTrainHead + "a 1 a 1 Pos\nExamplesToTrain\nx1 Colour\n", "incorrect table header:  Colour\n"},
       {kTrainHead + "q 1 a 1 Pos\n", "unknown variable value:  q\n"},
@@ -416,8 +407,9 @@ TEST(Reader, OptimiserLearnerInput) {
       "nom 5 1.00 tube\n\nlin 30 1.00 count\n\n"
       "TableOfAttributes\nAttributeNo AttributeName\n1  no_inlets.count\n2  no_outlets.count\n";
   for (int i = 1; i <= N; ++i) in += std::to_string(i) + "  x" + std::to_string(i) + ".tube\n";
-  in += "\ntube-ValueNames\nAttrValueNo  AttrValueName\n0  inlet\n1  outlet\n2  split\n3  regular\n"
-        "4  multisplit\n\ncount-ValueNames\nAttrValueNo  AttrValueName\n";
+  in +=
+      "\ntube-ValueNames\nAttrValueNo  AttrValueName\n0  inlet\n1  outlet\n2  split\n3  regular\n"
+      "4  multisplit\n\ncount-ValueNames\nAttrValueNo  AttrValueName\n";
   for (int v = 0; v < 30; ++v) in += std::to_string(v) + (v < 10 ? "  " : " ") + std::to_string(v + 1) + "\n";
   in += "\nExamplesToTrain\nno_inlets  no_outlets  ";
   for (int i = 1; i <= N; ++i) {
@@ -434,9 +426,10 @@ TEST(Reader, OptimiserLearnerInput) {
     }
     in += e % 2 ? "Neg\n" : "Pos\n";
   }
-  in += "\nPos-LearnedRuleset\n RuleNo  Rule\n"
-        "    1   [x3=inlet or outlet] & [no_outlets=2..4]   (t:7, u:3, q:0.5)\n"
-        "    2   [x3.x5=split] & [no_inlets=2]   (t:2, u:1, q:0.25)\n";
+  in +=
+      "\nPos-LearnedRuleset\n RuleNo  Rule\n"
+      "    1   [x3=inlet or outlet] & [no_outlets=2..4]   (t:7, u:3, q:0.5)\n"
+      "    2   [x3.x5=split] & [no_inlets=2]   (t:2, u:1, q:0.25)\n";
   auto r = parse(in);
   ASSERT_EQ(r.status, 0) << r.out;
   const State& s = st();

@@ -75,8 +75,9 @@ TEST(Testing, TruncationReprintsWithFlexibleMatches) {
 TEST(Testing, InputRulesWithExamplesAndTruncation) {
   // A second learning pass of the optimiser: rules fed back, RemoveFlexRules at its default.
   std::string text = data("trunc.lum");
-  text += "\nPos-LearnedRuleset\n RuleNo  Rule\n    1   [a=0 or 1] & [b=0]   (t:2, u:1, q:0.666667)\n"
-          "    2   [a=0]   (t:2, u:1, q:0.5)\n";
+  text +=
+      "\nPos-LearnedRuleset\n RuleNo  Rule\n    1   [a=0 or 1] & [b=0]   (t:2, u:1, q:0.666667)\n"
+      "    2   [a=0]   (t:2, u:1, q:0.5)\n";
   text.replace(text.find("1 0 no evt"), 10, "1 0 no all");
   text.insert(text.find("ParametersTable\n") + 16, "");
   auto r = run(text + "\nParametersTable\nExperiment InputToPrint\n2 0\n");

@@ -10,7 +10,9 @@ namespace {
 using namespace orvik_test;
 
 TEST(PackedDesign, BitsPerTubeAndLength) {
-    struct Case { int n, bits, bytes; };
+    struct Case {
+        int n, bits, bytes;
+    };
     for (const Case c : {Case{2, 2, 1}, Case{16, 5, 10}, Case{48, 6, 36}, Case{64, 7, 56}, Case{130, 8, 130}}) {
         fresh_state(c.n, 2);
         EXPECT_EQ(ORVIK.bits_per_tube, c.bits) << c.n;

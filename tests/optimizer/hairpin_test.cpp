@@ -36,13 +36,14 @@ TEST(Hairpin, OrientationAndPairCounts) {
     EXPECT_EQ(choose_hairpin_orientation(16, 3, -1, odd_draw), 0);
     EXPECT_EQ(choose_hairpin_orientation(15, 4, -1, odd_draw), 2);
     EXPECT_EQ(choose_hairpin_orientation(15, 4, -1, even_draw), 1);
-    EXPECT_EQ(choose_hairpin_orientation(15, 4, 1, odd_draw), 1);   // the seed decides
-    EXPECT_EQ(choose_hairpin_orientation(16, 3, 1, odd_draw), 0);   // a row pairing needs an odd width
+    EXPECT_EQ(choose_hairpin_orientation(15, 4, 1, odd_draw), 1);  // the seed decides
+    EXPECT_EQ(choose_hairpin_orientation(16, 3, 1, odd_draw), 0);  // a row pairing needs an odd width
     EXPECT_EQ(choose_hairpin_orientation(2, 3, -1, odd_draw), 0);
     EXPECT_EQ(choose_hairpin_orientation(3, 3, -1, odd_draw), -1);  // no pairing fits
 
-    const struct { int n, r, draw, pairs, rows, orientation; } cases[] = {
-        {48, 3, 1, 24, 3, 0}, {60, 4, 1, 30, 2, 2}, {60, 4, 2, 32, 4, 1}};
+    const struct {
+        int n, r, draw, pairs, rows, orientation;
+    } cases[] = {{48, 3, 1, 24, 3, 0}, {60, 4, 1, 30, 2, 2}, {60, 4, 2, 32, 4, 1}};
     for (const auto& c : cases) {
         fresh_state(c.n, c.r);
         PARAMS.full_tube_count = c.n;
@@ -173,7 +174,8 @@ TEST(UserEnds, ClashOfTwoInletsInOnePair) {
 void designate(const std::vector<int>& inlets, const std::vector<int>& outlets) {
     PARAMS.ENABLE_USER_DESIGNED_IN_OUT = 1;
     for (std::size_t k = 0; k < inlets.size(); ++k) PARAMS.work_inlets[k] = PARAMS.USER_DESIGNED_INLETS[k] = inlets[k];
-    for (std::size_t k = 0; k < outlets.size(); ++k) PARAMS.work_outlets[k] = PARAMS.USER_DESIGNED_OUTLETS[k] = outlets[k];
+    for (std::size_t k = 0; k < outlets.size(); ++k)
+        PARAMS.work_outlets[k] = PARAMS.USER_DESIGNED_OUTLETS[k] = outlets[k];
     PARAMS.user_inlet_count = PARAMS.current_inlet_count = static_cast<int>(inlets.size());
     PARAMS.user_outlet_count = PARAMS.work_outlet_count = static_cast<int>(outlets.size());
 }

@@ -87,8 +87,9 @@ TEST(LearnerInput, PreviousRulesAreFedBack) {
     ScratchFolder folder;
     fresh_state();
     folder.write("head.lum", "HEAD\n");
-    folder.write("orviklum.out", "noise\n  Class is Pos if:\n RuleNo  Rule\n    1   [x3=inlet]   (t:2, u:2)\n\n"
-                                 "  Class is Neg if:\n");
+    folder.write("orviklum.out",
+                 "noise\n  Class is Pos if:\n RuleNo  Rule\n    1   [x3=inlet]   (t:2, u:2)\n\n"
+                 "  Class is Neg if:\n");
     RunArea run;
     population({4, 5, 6, 7, 8}, run);
     ASSERT_EQ(prepare_learner_input(run), 0);
@@ -133,8 +134,9 @@ TEST(Rules, ConditionsBecomeMasksAndRanges) {
 TEST(Rules, ReadFromTheLearnerOutput) {
     ScratchFolder folder;
     fresh_state();
-    folder.write("out.txt", "  Class is Pos if:\n RuleNo  Rule\n    1   [x3=inlet]   (t:2, u:2)\n"
-                            "    2   [x4=outlet]   (t:5, u:5)\n\n    3   [x5=outlet]   (t:5, u:5)\n");
+    folder.write("out.txt",
+                 "  Class is Pos if:\n RuleNo  Rule\n    1   [x3=inlet]   (t:2, u:2)\n"
+                 "    2   [x4=outlet]   (t:5, u:5)\n\n    3   [x5=outlet]   (t:5, u:5)\n");
     const auto rules = read_rules("out.txt");
     ASSERT_EQ(rules.size(), 2u);
     EXPECT_EQ(rules[0].weight, 2);
@@ -165,7 +167,8 @@ TEST(RuleDesigns, RulesTakenInTurnTwiceThenByWeight) {
 TEST(RuleDesigns, RolesFollowTheRule) {
     fresh_state();
     RULE r;
-    ASSERT_TRUE(parse_rule_line("    1   [x1.x17=inlet] & [x16.x32=outlet] & [no_inlets=2] & [no_outlets=3]   (t:4, u:4)", r));
+    ASSERT_TRUE(
+        parse_rule_line("    1   [x1.x17=inlet] & [x16.x32=outlet] & [no_inlets=2] & [no_outlets=3]   (t:4, u:4)", r));
     for (int k = 0; k < 20; ++k) {
         RoleLists s;
         if (!assign_roles(r, s)) continue;
@@ -193,7 +196,12 @@ std::vector<int> two_snakes(bool second_from_front = false) {
 }
 
 TEST(RuleDesigns, TheDesignRuleCheck) {
-    struct Case { bool reversed; double max_dist; int min_inlets, max_inlets; const char* fault; };
+    struct Case {
+        bool reversed;
+        double max_dist;
+        int min_inlets, max_inlets;
+        const char* fault;
+    };
     const Case cases[] = {
         {false, 5, 1, 3, ""},
         // The second circuit's inlet (tube 9) lies beside the first's outlet (tube 8), and its

@@ -28,7 +28,10 @@ void expect_well_formed(const char* what) {
 
 TEST(OperatorOdds, Bands) {
     fresh_state();
-    struct Case { int roots, leaves, min_inlets, max_inlets; std::array<int, 8> odds; };
+    struct Case {
+        int roots, leaves, min_inlets, max_inlets;
+        std::array<int, 8> odds;
+    };
     const Case cases[] = {
         {3, 4, 1, 3, {0, 0, 2, 5, 20, 60, 85, 85}},
         {3, 4, 3, 3, {0, 0, 0, 0, 15, 55, 80, 80}},  // no free inlets: no COM and INS bands

@@ -49,7 +49,11 @@ TEST_F(Params, KeysNotInTheFileKeepTheirDefaults) {
 }
 
 TEST_F(Params, ValuesAreConvertedAsDoubles) {
-    struct Case { const char* line; int ParamsArea::*field; int expected; };
+    struct Case {
+        const char* line;
+        int ParamsArea::*field;
+        int expected;
+    };
     const Case cases[] = {
         {"NUMBEROFTUBES 48.0\n", &ParamsArea::NUMBEROFTUBES, 48},
         {"NUMBEROFTUBES 3.6e1\n", &ParamsArea::NUMBEROFTUBES, 36},
@@ -85,7 +89,10 @@ TEST_F(Params, LastLineWithoutLineEndAndLongLinesAreRead) {
 }
 
 TEST_F(Params, ValidityCodes) {
-    struct Case { const char* par; int code; };
+    struct Case {
+        const char* par;
+        int code;
+    };
     const Case cases[] = {
         {"NUMBEROFTUBES 131\n", 1},
         {"NUMBEROFTUBES 130\nNUMBEROFROWS 5\n", 0},
@@ -100,7 +107,8 @@ TEST_F(Params, ValidityCodes) {
         fresh_state();
         EXPECT_EQ(read(c.par), c.code) << c.par;
     }
-    EXPECT_EQ(PARAMS.parameter_detail, "Cannot find " + (folder.dir() / "missing.dat").string() + " (USER_DESIGN_PATTERN).");
+    EXPECT_EQ(PARAMS.parameter_detail,
+              "Cannot find " + (folder.dir() / "missing.dat").string() + " (USER_DESIGN_PATTERN).");
     EXPECT_EQ(parameter_message(1), "The size of Exchanger should be less than or equal to 130!");
     EXPECT_EQ(parameter_message(7), "The user specified outlets are not satisfied design constrains!");
     EXPECT_EQ(parameter_message(0), "");
@@ -109,7 +117,11 @@ TEST_F(Params, ValidityCodes) {
 // A value the run cannot be made with stops it with a message naming the key (and its line,
 // or "(the default)"); nothing is read as 0 or clamped silently.
 TEST_F(Params, UnusableValuesAreNamed) {
-    struct Case { const char* par; int code; const char* message; };
+    struct Case {
+        const char* par;
+        int code;
+        const char* message;
+    };
     const Case cases[] = {
         {"NUMBEROFTUBES -5\n", 8, "orvik.par, line 1: NUMBEROFTUBES -5: a coil has at least 1 tube."},
         {"NUMBEROFTUBES 0\n", 8, "orvik.par, line 1: NUMBEROFTUBES 0: a coil has at least 1 tube."},
@@ -136,7 +148,8 @@ TEST_F(Params, UnusableValuesAreNamed) {
         {"MIN_INLETS 5\nMAX_INLETS 2\n", 8, "orvik.par, line 2: MAX_INLETS 2 is below MIN_INLETS 5."},
         {"MIN_INLETS 4\n", 8, "orvik.par: MAX_INLETS 3 (the default) is below MIN_INLETS 4."},
         {"MIN_INLETS 0\n", 8, "orvik.par, line 1: MIN_INLETS 0: a design has at least 1 circuit."},
-        {"MIN_INLETS 17\nMAX_INLETS 20\n", 8, "orvik.par, line 1: MIN_INLETS 17: more circuits than the 16 tubes of a row."},
+        {"MIN_INLETS 17\nMAX_INLETS 20\n", 8,
+         "orvik.par, line 1: MIN_INLETS 17: more circuits than the 16 tubes of a row."},
         {"MAX_FED 0\n", 8, "orvik.par, line 1: MAX_FED 0: a tube feeds at least 1 tube."},
         {"MAX_DIST 0\n", 8, "orvik.par, line 1: MAX_DIST 0: a link must be allowed some length."},
         {"DUAL_MODE 1\nDUAL_MODE_CONDENSER_W 1.5\n", 8,
@@ -174,7 +187,8 @@ TEST_F(Params, UnusableValuesAreNamed) {
     for (const char* empty : {"", "\n  \r\n"}) {
         fresh_state();
         EXPECT_EQ(read(empty), 8);
-        EXPECT_EQ(PARAMS.parameter_detail, "orvik.par (" + (folder.dir() / "orvik.par").string() + ") holds no parameter.");
+        EXPECT_EQ(PARAMS.parameter_detail,
+                  "orvik.par (" + (folder.dir() / "orvik.par").string() + ") holds no parameter.");
     }
     fresh_state();
     std::filesystem::remove(folder.dir() / "orvik.par");
@@ -195,10 +209,14 @@ TEST_F(Params, HairpinSwitchesAreResolved) {
 }
 
 TEST_F(Params, ModeFromTheOperatingConditionsFile) {
-    struct Case { const char* first_line; int dual; int condenser; };
+    struct Case {
+        const char* first_line;
+        int dual;
+        int condenser;
+    };
     const Case cases[] = {
         {"11\r\n", 0, 1}, {"12 condenser\n", 0, 1}, {"1\r\n", 0, 0}, {"1", 0, 0},
-        {"3,\n", 0, 0}, {"05\n", 0, 0}, {"x1\n", 0, 0}, {"1\n", 1, 1},
+        {"3,\n", 0, 0},   {"05\n", 0, 0},           {"x1\n", 0, 0},  {"1\n", 1, 1},
     };
     for (const auto& c : cases) {
         fresh_state();
@@ -223,7 +241,8 @@ TEST_F(Params, UserDesignatedLists) {
     // Three inlets lower MAX_INLETS from 5 to 3; the working copies and counts are set.
     fresh_state();
     EXPECT_EQ(read("ENABLE_USER_DESIGNED_IN_OUT 1\nMAX_INLETS 5\nUSER_DESIGNED_INLETS \"3, 17,40\"\n"
-                   "USER_DESIGNED_OUTLETS \"1 2 5 6\"\n"), 0);
+                   "USER_DESIGNED_OUTLETS \"1 2 5 6\"\n"),
+              0);
     EXPECT_EQ(PARAMS.MAX_INLETS, 3);
     EXPECT_EQ(PARAMS.user_inlet_count, 3);
     EXPECT_EQ(PARAMS.user_outlet_count, 4);
@@ -236,13 +255,18 @@ TEST_F(Params, UserDesignatedLists) {
     EXPECT_EQ(read(many + "\"\n"), 0);
     EXPECT_EQ(PARAMS.USER_DESIGNED_INLETS[129], 129);
 
-    struct Case { const char* par; int code; };
+    struct Case {
+        const char* par;
+        int code;
+    };
     const Case cases[] = {
         {"ENABLE_USER_DESIGNED_IN_OUT 1\nUSER_DESIGNED_OUTLETS \"1\"\n", 6},
         {"ENABLE_USER_DESIGNED_IN_OUT 1\nUSER_DESIGNED_INLETS \"1\"\n", 6},
         {"ENABLE_USER_DESIGNED_IN_OUT 1\nUSER_DESIGNED_INLETS \"40\"\nUSER_DESIGNED_OUTLETS \"1\"\n", 6},
-        {"ENABLE_USER_DESIGNED_IN_OUT 1\nNUMBEROFROWS 4\nDUAL_MODE 1\nUSER_DESIGNED_INLETS \"2\"\nUSER_DESIGNED_OUTLETS \"30\"\n", 7},
-        {"ENABLE_USER_DESIGNED_IN_OUT 1\nNUMBEROFROWS 4\nDUAL_MODE 1\nUSER_DESIGNED_INLETS \"2\"\nUSER_DESIGNED_OUTLETS \"40\"\n", 0},
+        {"ENABLE_USER_DESIGNED_IN_OUT 1\nNUMBEROFROWS 4\nDUAL_MODE 1\nUSER_DESIGNED_INLETS \"2\"\nUSER_DESIGNED_OUTLETS \"30\"\n",
+         7},
+        {"ENABLE_USER_DESIGNED_IN_OUT 1\nNUMBEROFROWS 4\nDUAL_MODE 1\nUSER_DESIGNED_INLETS \"2\"\nUSER_DESIGNED_OUTLETS \"40\"\n",
+         0},
     };
     for (const auto& c : cases) {
         fresh_state();
@@ -262,8 +286,9 @@ TEST_F(Params, UserPatternMustBeAHairpinDesign) {
         }
         return s;
     };
-    const std::string par = "NUMBEROFTUBES 8\nNUMBEROFROWS 2\nENABLE_USER_DESIGNED_PATTERN 1\n"
-                            "USER_DESIGN_PATTERN \"pattern file.dat\"\n";
+    const std::string par =
+        "NUMBEROFTUBES 8\nNUMBEROFROWS 2\nENABLE_USER_DESIGNED_PATTERN 1\n"
+        "USER_DESIGN_PATTERN \"pattern file.dat\"\n";
     // Pairs (0,1), (2,3), (4,5), (6,7) along the rows of a 2 x 4 grid.
     folder.write("pattern file.dat", pattern({0, 1, 0, 3, 0, 5, 0, 7}));
     EXPECT_EQ(read(par), 0);

@@ -21,8 +21,8 @@ namespace {
 
 struct Shape {
     const char* name;
-    const char* end;        // record end; "mixed" alternates CRLF and LF
-    bool lastEnded;         // the last record has its record end
+    const char* end;  // record end; "mixed" alternates CRLF and LF
+    bool lastEnded;   // the last record has its record end
     int records;
 };
 
@@ -73,16 +73,14 @@ TEST_P(RecioBackspace, WalkMatchesAFullHistory) {
     // Files of up to 200 records; the steps cross the kept records' and the marks' bounds
     // (16 and 64 records) from both sides.
     const std::vector<Step> walk{
-        {1, 0}, {0, 3},           // at record 1, and before it
-        {2, 0}, {0, 1}, {70, 0},
-        {0, 69}, {3, 0},          // back to record 2
-        {500, 0},                 // to end of file, twice
-        {0, 130}, {40, 0},        // beyond the kept records, then a little further back
-        {0, 100}, {1, 0}, {0, 2},
-        {0, 1000}, {500, 0},      // all the way back, and through again
-        {0, 1}, {1, 0},           // the last record again, from a file at its end
-        {0, 60}, {0, 10}, {2, 0}, // rereading from a mark, then back among the records kept
-        {0, 3}, {0, 1}, {0, 1},   // to the oldest record kept (a mark's), then one before
+        {1, 0},   {0, 3},                                 // at record 1, and before it
+        {2, 0},   {0, 1},  {70, 0}, {0, 69},   {3, 0},    // back to record 2
+        {500, 0},                                         // to end of file, twice
+        {0, 130}, {40, 0},                                // beyond the kept records, then a little further back
+        {0, 100}, {1, 0},  {0, 2},  {0, 1000}, {500, 0},  // all the way back, and through again
+        {0, 1},   {1, 0},                                 // the last record again, from a file at its end
+        {0, 60},  {0, 10}, {2, 0},                        // rereading from a mark, then back among the records kept
+        {0, 3},   {0, 1},  {0, 1},                        // to the oldest record kept (a mark's), then one before
         {500, 0},
     };
     std::string a, b;
@@ -104,15 +102,12 @@ TEST_P(RecioBackspace, WalkMatchesAFullHistory) {
     EXPECT_EQ(windowed.recordNo(), s.records);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, RecioBackspace, ::testing::Values(
-    Shape{"LF", "\n", true, 200},
-    Shape{"CRLF", "\r\n", true, 200},
-    Shape{"mixed", "mixed", true, 193},
-    Shape{"LastWithoutLF", "\n", false, 200},
-    Shape{"LastWithoutCRLF", "\r\n", false, 129},
-    Shape{"OneWindow", "\r\n", true, 64},
-    Shape{"Short", "\n", false, 3}),
-    [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, RecioBackspace,
+                         ::testing::Values(Shape{"LF", "\n", true, 200}, Shape{"CRLF", "\r\n", true, 200},
+                                           Shape{"mixed", "mixed", true, 193}, Shape{"LastWithoutLF", "\n", false, 200},
+                                           Shape{"LastWithoutCRLF", "\r\n", false, 129},
+                                           Shape{"OneWindow", "\r\n", true, 64}, Shape{"Short", "\n", false, 3}),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return std::string(i.param.name); });
 
 class RecioBackspaceFile : public ::testing::Test {
 protected:

@@ -96,8 +96,10 @@ TEST_P(RecioBadList, NamesRecordAndColumn) {
     int i1 = 0, i2 = 0;
     double r1 = 0, r2 = 0;
     try {
-        if (c.real) t.in.readList({r1, r2});
-        else t.in.readList({i1, i2});
+        if (c.real)
+            t.in.readList({r1, r2});
+        else
+            t.in.readList({i1, i2});
         FAIL() << c.text << " was accepted";
     } catch (const RecordError& e) {
         EXPECT_EQ(e.file(), "input.dat");
@@ -106,14 +108,11 @@ TEST_P(RecioBadList, NamesRecordAndColumn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, RecioBadList, ::testing::Values(
-    BadList{"1 3.0", 1, 3, false},
-    BadList{"1\n  abc", 2, 3, false},
-    BadList{"1 'x'", 1, 3, false},
-    BadList{"1 99999999999", 1, 3, false},
-    BadList{"1.5 1.5.1", 1, 5, true},
-    BadList{"1.5 e3", 1, 5, true},
-    BadList{"1.5 'open", 1, 5, true}));
+INSTANTIATE_TEST_SUITE_P(Values, RecioBadList,
+                         ::testing::Values(BadList{"1 3.0", 1, 3, false}, BadList{"1\n  abc", 2, 3, false},
+                                           BadList{"1 'x'", 1, 3, false}, BadList{"1 99999999999", 1, 3, false},
+                                           BadList{"1.5 1.5.1", 1, 5, true}, BadList{"1.5 e3", 1, 5, true},
+                                           BadList{"1.5 'open", 1, 5, true}));
 
 TEST(RecioFile, EndOfFile) {
     Text t("1\n");

@@ -32,25 +32,20 @@ TEST_P(RecioRealInput, ReadsByColumns) {
         EXPECT_DOUBLE_EQ(got[i], c.values[i]) << c.layout << " '" << c.record << "' item " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, RecioRealInput, ::testing::Values(
-    RealCase{"(F10.3)", "", {0.0}},
-    RealCase{"(F6.2)", "  1.5", {1.5}},
-    RealCase{"(F6.2)", "   150", {1.5}},
-    RealCase{"(F8.2)", " 1 2 3 4", {12.34}},
-    RealCase{"(E16.8)", "              20", {2e-7}},
-    RealCase{"(E10.2)", "1.5+3", {1500.0}},
-    RealCase{"(E10.2)", "1.5D3", {1500.0}},
-    RealCase{"(E10.2)", "1.5d3", {1500.0}},
-    RealCase{"(D10.2)", "1.5E+03", {1500.0}},
-    RealCase{"(E10.2)", "1.5E-2", {0.015}},
-    RealCase{"(E10.2)", "20E1", {2.0}},
-    RealCase{"(F7.3,F6.3)", "  1.500-2.250", {1.5, -2.25}},
-    RealCase{"(2F6.3)", " 1.500-2.250", {1.5, -2.25}},
-    RealCase{"(2F5.1)", "  1.5  2.5\r", {1.5, 2.5}},
-    RealCase{"(T5,F4.1,3X,F3.1)", "xxxx 2.5abc1.5", {2.5, 1.5}},
-    RealCase{"('ab',F3.1)", "xx1.5", {1.5}},
-    // Without an exponent in the field kP divides by 10^k; with one it does nothing.
-    RealCase{"(1PF6.2,E8.2)", "   1.5  1.5E2", {0.15, 150.0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RecioRealInput,
+    ::testing::Values(RealCase{"(F10.3)", "", {0.0}}, RealCase{"(F6.2)", "  1.5", {1.5}},
+                      RealCase{"(F6.2)", "   150", {1.5}}, RealCase{"(F8.2)", " 1 2 3 4", {12.34}},
+                      RealCase{"(E16.8)", "              20", {2e-7}}, RealCase{"(E10.2)", "1.5+3", {1500.0}},
+                      RealCase{"(E10.2)", "1.5D3", {1500.0}}, RealCase{"(E10.2)", "1.5d3", {1500.0}},
+                      RealCase{"(D10.2)", "1.5E+03", {1500.0}}, RealCase{"(E10.2)", "1.5E-2", {0.015}},
+                      RealCase{"(E10.2)", "20E1", {2.0}}, RealCase{"(F7.3,F6.3)", "  1.500-2.250", {1.5, -2.25}},
+                      RealCase{"(2F6.3)", " 1.500-2.250", {1.5, -2.25}},
+                      RealCase{"(2F5.1)", "  1.5  2.5\r", {1.5, 2.5}},
+                      RealCase{"(T5,F4.1,3X,F3.1)", "xxxx 2.5abc1.5", {2.5, 1.5}},
+                      RealCase{"('ab',F3.1)", "xx1.5", {1.5}},
+                      // Without an exponent in the field kP divides by 10^k; with one it does nothing.
+                      RealCase{"(1PF6.2,E8.2)", "   1.5  1.5E2", {0.15, 150.0}}));
 
 struct IntCase {
     const char* layout;
@@ -69,13 +64,11 @@ TEST_P(RecioIntInput, ReadsByColumns) {
     EXPECT_EQ(got, c.values) << c.layout << " '" << c.record << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, RecioIntInput, ::testing::Values(
-    IntCase{"(I5)", "   42", {42}},
-    IntCase{"(I5)", "", {0}},
-    IntCase{"(2I3)", "1 2  3", {12, 3}},
-    IntCase{"(I3,I3)", " -1 -2", {-1, -2}},
-    IntCase{"(3I2)", "+1-2\t3", {1, -2, 3}},
-    IntCase{"(I11)", "-2147483648", {std::numeric_limits<int>::min()}}));
+INSTANTIATE_TEST_SUITE_P(Fields, RecioIntInput,
+                         ::testing::Values(IntCase{"(I5)", "   42", {42}}, IntCase{"(I5)", "", {0}},
+                                           IntCase{"(2I3)", "1 2  3", {12, 3}}, IntCase{"(I3,I3)", " -1 -2", {-1, -2}},
+                                           IntCase{"(3I2)", "+1-2\t3", {1, -2, 3}},
+                                           IntCase{"(I11)", "-2147483648", {std::numeric_limits<int>::min()}}));
 
 TEST(RecioInput, TextAndMixedTargets) {
     std::string a, b, c;
@@ -125,27 +118,23 @@ TEST_P(RecioBadField, NamesFileRecordAndColumn) {
         EXPECT_EQ(e.record(), 7);
         EXPECT_EQ(e.column(), c.column) << e.what();
         EXPECT_NE(std::string(e.what()).find("data.txt: record 7, column " + std::to_string(c.column)),
-                  std::string::npos) << e.what();
+                  std::string::npos)
+            << e.what();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, RecioBadField, ::testing::Values(
-    BadField{"(I5,I5)", "  4x2", 1, BadField::Int},
-    BadField{"(2I3)", "  1 x2", 4, BadField::Int},
-    BadField{"(2I3)", "  1  -", 4, BadField::Int},
-    BadField{"(I3,I12)", "  199999999999", 4, BadField::Int},
-    BadField{"(2F6.2)", "  1.50 1.2.3", 7, BadField::Real},
-    BadField{"(2E10.2)", "1.5E", 1, BadField::Real},
-    BadField{"(2F5.1)", "  .  ", 1, BadField::Real},
-    BadField{"(2F5.1)", "1.5 x", 1, BadField::Real},
-    BadField{"(2F5.1)", "  1.51e999", 6, BadField::Real},
-    // Layout and target of different kinds.
-    BadField{"(I3,F6.2)", "  1  2.50", 4, BadField::Int},
-    BadField{"(2I3)", "  1  2", 1, BadField::Real},
-    BadField{"(2A3)", "abcdef", 1, BadField::Int},
-    BadField{"(2F3.1)", "1.5", 1, BadField::Text},
-    // One record only: "/" and reversion both need another.
-    BadField{"(I3/I3)", "  1  2", 4, BadField::Int},
-    BadField{"(I3)", "  1  2", 4, BadField::Int}));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RecioBadField,
+    ::testing::Values(
+        BadField{"(I5,I5)", "  4x2", 1, BadField::Int}, BadField{"(2I3)", "  1 x2", 4, BadField::Int},
+        BadField{"(2I3)", "  1  -", 4, BadField::Int}, BadField{"(I3,I12)", "  199999999999", 4, BadField::Int},
+        BadField{"(2F6.2)", "  1.50 1.2.3", 7, BadField::Real}, BadField{"(2E10.2)", "1.5E", 1, BadField::Real},
+        BadField{"(2F5.1)", "  .  ", 1, BadField::Real}, BadField{"(2F5.1)", "1.5 x", 1, BadField::Real},
+        BadField{"(2F5.1)", "  1.51e999", 6, BadField::Real},
+        // Layout and target of different kinds.
+        BadField{"(I3,F6.2)", "  1  2.50", 4, BadField::Int}, BadField{"(2I3)", "  1  2", 1, BadField::Real},
+        BadField{"(2A3)", "abcdef", 1, BadField::Int}, BadField{"(2F3.1)", "1.5", 1, BadField::Text},
+        // One record only: "/" and reversion both need another.
+        BadField{"(I3/I3)", "  1  2", 4, BadField::Int}, BadField{"(I3)", "  1  2", 4, BadField::Int}));
 
 }  // namespace

@@ -87,32 +87,30 @@ TEST_P(RecioPlainLayout, ReadsAsTheInterpreter) {
 const std::string kEntry =
     " 0.4000000000000000D+02 0.0000000000000000D+00-0.5868569561813454D+03 0.2285545745218923D+03";
 
-INSTANTIATE_TEST_SUITE_P(Records, RecioPlainLayout, ::testing::Values(
-    PlainCase{"(4D23.16)", kEntry, 4, true},
-    // Fewer targets than fields: the rest of the record is not read, whatever it holds.
-    PlainCase{"(4D23.16)", kEntry.substr(0, 46) + "   garbage", 2, true},
-    // A short record reads its missing fields as blanks, an all-blank field as zero.
-    PlainCase{"(4D23.16)", kEntry.substr(0, 30), 4, true},
-    PlainCase{"(4D23.16)", "", 4, true},
-    PlainCase{"(3E12.4)", "    1.5E+03     -2.5e-1      7.25d2", 3, true},
-    PlainCase{"(3E12.4)", "1.5+3       1.5-3       1.5Q3", 3, true},
-    // No decimal point: the layout's decimals are implied; blanks within a field mean nothing.
-    PlainCase{"(3E12.4)", "       12345 1 2 3 4     -5E2", 3, true},
-    PlainCase{"(3F8.3)", "     .5      5.   -0.0", 3, true},
-    PlainCase{"(4E12.4)", "          5.      -.5e-3     1.5d+03    +1.5E-03", 4, true},
-    PlainCase{"(2D30.20)", "0.123456789012345678901234567 +17976931348623157D292", 2, true},
-    // Below the range: strtod's zero and denormal.
-    PlainCase{"(3D23.16)", "0.1000000000000000D-3990.4940656458412465D-323            -0.2D-330", 3, true},
-    PlainCase{"(2F6.2)", "\t1.5\t 2.25\r", 2, true},
-    PlainCase{"(T5,F4.1,3X,F3.1)", "xxxx 2.5abc1.5", 2, true},
-    PlainCase{"('ab',F3.1,2X,E9.2)", "xx1.5yy  1.0D-2", 2, true},
-    // The interpreter's errors: a letter, two points, an exponent beyond the range, a lone sign.
-    PlainCase{"(3D23.16)", kEntry.substr(0, 23) + " 0.40000000x0000000D+02", 3, false},
-    PlainCase{"(2F6.2)", "  1.50 1.2.3", 2, false},
-    PlainCase{"(2D12.4)", "  1.0D+00     1.0D+999", 2, false},
-    PlainCase{"(2F5.1)", "1.5  -", 2, false},
-    PlainCase{"(2E8.1)", " 1.5e3x 1.5d+3", 2, false},
-    PlainCase{"(2E8.1)", "  1.5e+  inf   ", 2, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecioPlainLayout,
+    ::testing::Values(
+        PlainCase{"(4D23.16)", kEntry, 4, true},
+        // Fewer targets than fields: the rest of the record is not read, whatever it holds.
+        PlainCase{"(4D23.16)", kEntry.substr(0, 46) + "   garbage", 2, true},
+        // A short record reads its missing fields as blanks, an all-blank field as zero.
+        PlainCase{"(4D23.16)", kEntry.substr(0, 30), 4, true}, PlainCase{"(4D23.16)", "", 4, true},
+        PlainCase{"(3E12.4)", "    1.5E+03     -2.5e-1      7.25d2", 3, true},
+        PlainCase{"(3E12.4)", "1.5+3       1.5-3       1.5Q3", 3, true},
+        // No decimal point: the layout's decimals are implied; blanks within a field mean nothing.
+        PlainCase{"(3E12.4)", "       12345 1 2 3 4     -5E2", 3, true},
+        PlainCase{"(3F8.3)", "     .5      5.   -0.0", 3, true},
+        PlainCase{"(4E12.4)", "          5.      -.5e-3     1.5d+03    +1.5E-03", 4, true},
+        PlainCase{"(2D30.20)", "0.123456789012345678901234567 +17976931348623157D292", 2, true},
+        // Below the range: strtod's zero and denormal.
+        PlainCase{"(3D23.16)", "0.1000000000000000D-3990.4940656458412465D-323            -0.2D-330", 3, true},
+        PlainCase{"(2F6.2)", "\t1.5\t 2.25\r", 2, true}, PlainCase{"(T5,F4.1,3X,F3.1)", "xxxx 2.5abc1.5", 2, true},
+        PlainCase{"('ab',F3.1,2X,E9.2)", "xx1.5yy  1.0D-2", 2, true},
+        // The interpreter's errors: a letter, two points, an exponent beyond the range, a lone sign.
+        PlainCase{"(3D23.16)", kEntry.substr(0, 23) + " 0.40000000x0000000D+02", 3, false},
+        PlainCase{"(2F6.2)", "  1.50 1.2.3", 2, false}, PlainCase{"(2D12.4)", "  1.0D+00     1.0D+999", 2, false},
+        PlainCase{"(2F5.1)", "1.5  -", 2, false}, PlainCase{"(2E8.1)", " 1.5e3x 1.5d+3", 2, false},
+        PlainCase{"(2E8.1)", "  1.5e+  inf   ", 2, false}));
 
 TEST(RecioPlainLayout, OnlyRealFieldsInOneRecord) {
     EXPECT_NE(Format("(22D23.16)").plain(), nullptr);
@@ -160,8 +158,8 @@ TEST(RecioPlainLayout, TableFieldsMatchStrtod) {
     std::mt19937_64 rng(20261216);
     std::uniform_int_distribution<int> exponent(-30, 30), pick(0, 3);
     std::uniform_int_distribution<std::uint64_t> digits(0, 9999999999999999ull);
-    const std::uint64_t edges[] = {0, 9007199254740991ull, 9007199254740992ull, 9007199254740993ull,
-                                   9999999999999999ull, 1000000000000000ull};
+    const std::uint64_t edges[] = {
+        0, 9007199254740991ull, 9007199254740992ull, 9007199254740993ull, 9999999999999999ull, 1000000000000000ull};
     const Format fmt("(3D23.16)");
     char field[3][40], record[128];
     for (int n = 0; n < 20000; ++n) {
@@ -178,7 +176,8 @@ TEST(RecioPlainLayout, TableFieldsMatchStrtod) {
         double v[3] = {-99, -99, -99};
         ASSERT_TRUE(recio::detail::readPlain(fmt, {std::span<double>(v)}, record)) << record;
         for (int f = 0; f < 3; ++f)
-            ASSERT_EQ(std::bit_cast<std::uint64_t>(v[f]), std::bit_cast<std::uint64_t>(std::strtod(text[f].c_str(), nullptr)))
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(v[f]),
+                      std::bit_cast<std::uint64_t>(std::strtod(text[f].c_str(), nullptr)))
                 << field[f];
     }
 }

@@ -39,8 +39,7 @@ inline LibState phflash(double p, double h) {
     double e = 0;
     int code = 0;
     std::string msg;
-    veltrix::PHFLSH(p, h, z.data(), r.T, r.d, r.dl, r.dv, x.data(), y.data(), r.q, e, r.s, r.cv, r.cp, r.w, code,
-                    msg);
+    veltrix::PHFLSH(p, h, z.data(), r.T, r.d, r.dl, r.dv, x.data(), y.data(), r.q, e, r.s, r.cv, r.cp, r.w, code, msg);
     return r;
 }
 

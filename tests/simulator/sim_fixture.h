@@ -88,9 +88,7 @@ inline std::string opcValue(const std::string& caption, const std::string& field
     r.resize(32, ' ');
     return r + std::string(16 - std::min<std::size_t>(16, field.size()), ' ') + field;
 }
-inline std::string opcValue(const std::string& caption, double v) {
-    return opcValue(caption, rec("(E16.8)", {v}));
-}
+inline std::string opcValue(const std::string& caption, double v) { return opcValue(caption, rec("(E16.8)", {v})); }
 
 // A table selector file with a one-level table; the trailer names the components.
 inline std::vector<std::string> tableFile(const std::vector<std::string>& names, const std::vector<double>& xmass) {
@@ -155,8 +153,8 @@ inline ProgramRun runProgram(const char* program, const fs::path& folder) {
 }
 
 struct Outcome {
-    std::optional<int> stop;            // status, when the routine stopped
-    std::optional<std::string> error;   // a record error that came out
+    std::optional<int> stop;           // status, when the routine stopped
+    std::optional<std::string> error;  // a record error that came out
     std::string out, err;
 };
 

@@ -208,9 +208,8 @@ bool seeds(const Shot& s, const QString& coilPath) {
 bool SaveDialogShots(QWidget* parent, CoilDocument& doc, const QString& out) {
     const Shot s{parent, doc.doc(), out};
     bool ok = true;
-    for (bool (*shot)(const Shot&) :
-         {coilData, correction, conditions, dualConditions, velocityProfile, rowsColumns, velocityGrid,
-          advancedOptions, refrigerant, diagnostics, optimizerParams})
+    for (bool (*shot)(const Shot&) : {coilData, correction, conditions, dualConditions, velocityProfile, rowsColumns,
+                                      velocityGrid, advancedOptions, refrigerant, diagnostics, optimizerParams})
         ok = shot(s) && ok;
     ok = seeds(s, doc.path) && ok;
     return ok;

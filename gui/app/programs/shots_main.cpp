@@ -48,8 +48,8 @@ public:
             if (c->closeButton()->isEnabled()) c->closeButton()->click();
         });
         grabber.start(40);
-        korvex::ChildRun run = korvex::CChildConsole::Run(nullptr, program, args, folder,
-                                                          QString::fromUtf8(title.data(), static_cast<int>(title.size())));
+        korvex::ChildRun run = korvex::CChildConsole::Run(
+            nullptr, program, args, folder, QString::fromUtf8(title.data(), static_cast<int>(title.size())));
         std::cerr << run.output;
         return run;
     }
@@ -134,7 +134,8 @@ int main(int argc, char** argv) {
         ok = false;
     const int pages = view->view().OnPreparePrinting();
     for (int p = 1; p <= pages; ++p)
-        ok = save(korvex::RenderPrintPage(view->view(), p, pages, 150), out + QString("/print-page-%1.png").arg(p)) && ok;
+        ok = save(korvex::RenderPrintPage(view->view(), p, pages, 150), out + QString("/print-page-%1.png").arg(p)) &&
+             ok;
     ok = korvex::SaveDialogShots(&frame, *doc, out) && ok;
     return ok ? 0 : 1;
 }

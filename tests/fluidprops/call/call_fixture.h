@@ -26,9 +26,7 @@ protected:
         ASSERT_LE(code, 0) << fluid << ": " << rtrim(msg);
     }
     // Methane, ethane, propane, nitrogen and carbon dioxide: a pipeline natural gas.
-    void loadNaturalGas() {
-        load("METHANE;ETHANE;PROPANE;NITROGEN;CO2|0.90;0.05;0.02;0.02;0.01");
-    }
+    void loadNaturalGas() { load("METHANE;ETHANE;PROPANE;NITROGEN;CO2|0.90;0.05;0.02;0.02;0.01"); }
     Comp z{};
 };
 

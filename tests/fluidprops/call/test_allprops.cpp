@@ -32,7 +32,8 @@ protected:
     int run(const std::string& list, int pass, double t, double d, const Comp& c, int side = 0) {
         VXCALL.pass = pass;
         VXCALL.phaseSide = side;
-        ALLPROPS(list, 0, 0, -1, t, d, c.data(), values.data(), units.data(), dims.data(), code, msg);
+        ALLPROPS(list, 0, 0, -1, t, d, c.data(), values.data(), units.data(), dims.data(), code,
+                 msg);
         return code;
     }
     std::string unit(int i) const { return std::string(rtrim(units[static_cast<std::size_t>(i)])); }
@@ -75,7 +76,8 @@ TEST_F(AllpropsTest, ListsSplitAtCommasThenSemicolonsThenBars) {
         run(c.list, 0, 300, 12, z);
         EXPECT_EQ(code, c.code) << rtrim(msg);
         ASSERT_EQ(VXCALL.nOut, c.nOut);
-        for (int i = 0; i < c.nOut; ++i) EXPECT_EQ(allpropsNumber(i), c.numbers[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < c.nOut; ++i)
+            EXPECT_EQ(allpropsNumber(i), c.numbers[static_cast<std::size_t>(i)]);
     }
     run("T;P,D", 0, 300, 12, z);
     EXPECT_EQ(unit(0), "Input string not recognized: T;P");
@@ -105,7 +107,9 @@ TEST_F(AllpropsTest, PerComponentOutputsAndIndexes) {
         run(c.list, 0, 300, 0.1, z);
         EXPECT_EQ(code, c.code) << rtrim(msg);
         ASSERT_EQ(VXCALL.nOut, c.nOut);
-        for (int i = 0; i < c.nOut; ++i) EXPECT_NEAR(values[static_cast<std::size_t>(i)], c.v[static_cast<std::size_t>(i)], 1e-12);
+        for (int i = 0; i < c.nOut; ++i)
+            EXPECT_NEAR(values[static_cast<std::size_t>(i)], c.v[static_cast<std::size_t>(i)],
+                        1e-12);
     }
 }
 
@@ -119,7 +123,7 @@ TEST_F(AllpropsTest, PhaseSuffixesGoToTheirPasses) {
     EXPECT_EQ(VXCALL.phaseMark[0], 1);
     EXPECT_EQ(VXCALL.phaseMark[3], 2);
     EXPECT_FALSE(allpropsNoState());  // a phase-marked key needs the phases
-    VXCALL.twoPhase = false;  // the flag holds for the bulk pass only
+    VXCALL.twoPhase = false;          // the flag holds for the bulk pass only
     run("", 3, 200, 20, liquid, 1);
     EXPECT_NEAR(values[0], 0.5, 1e-14);
     EXPECT_NEAR(values[2], 0.2, 1e-14);
@@ -197,7 +201,7 @@ TEST_F(AllpropsTest, FijmixPairFromTAndD) {
     load("R32;R125|0.5;0.5");
     run("FIJMIX", 0, 1.9, 2.2, z);
     EXPECT_EQ(code, -852) << rtrim(msg);  // a per-component key spread over both places
-    EXPECT_FALSE(unit(0).empty());  // the pair's model code
+    EXPECT_FALSE(unit(0).empty());        // the pair's model code
     for (double t : {0.5, 3.0, 1e300, -2.0}) {
         SCOPED_TRACE(t);
         run("FIJMIX", 0, t, 1, z);

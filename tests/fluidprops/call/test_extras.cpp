@@ -100,7 +100,7 @@ TEST_F(SpecialTest, InputWordsBecomeOrdinaryFlashInputs) {
         {"PVAP", 0, 500, 8, "PQ", 500, 1, 0},
         {"TSAT", 0, 250, 8, "TQ", 250, 0, 0},
         {"PSAT", 0, 500, 8, "PQ", 500, 0, 0},
-        {"DSAT", 0, 0.5, 8, "DQ", 0.5, 1, 0},   // below the critical density: vapour side
+        {"DSAT", 0, 0.5, 8, "DQ", 0.5, 1, 0},  // below the critical density: vapour side
         {"DSAT", 0, 20, 8, "DQ", 20, 0, 0},
         {"SSAT2", 0, 100, 8, "SQ", 100, 1, 0},
         {"SSAT3", 0, 100, 8, "SQ", 100, 2, 0},
@@ -372,8 +372,8 @@ TEST_F(SpecialTest, SplineNodesAsValues) {
     SPLNDATA.nnodes = 2;
     SPLNDATA.tables = true;
     auto& row = SPLNDATA.node[2];
-    row = {std::log(10.0), std::log(0.4), std::log(0.6), std::log(250.0), std::log(800.0),
-           std::log(0.5)};
+    row = {std::log(10.0),  std::log(0.4),   std::log(0.6),
+           std::log(250.0), std::log(800.0), std::log(0.5)};
     strings("SPLINENODES", "");
     VXCALL.status = 2;
     command(1, "");
@@ -445,7 +445,8 @@ TEST_F(SpecialTest, UserUnitSystems) {
     EXPECT_EQ(unitCode(11, 1), 103);
 
     // A code outside its kind's range is refused and nothing of the list is taken.
-    for (const char* list : {"101;999", "105", "0;0;0;152", "-101", "0;152;0;0;0;0;0;0;0;0;0;862"}) {
+    for (const char* list :
+         {"101;999", "105", "0;0;0;152", "-101", "0;152;0;0;0;0;0;0;0;0;0;862"}) {
         SCOPED_TRACE(list);
         strings(list, "UNITUSER");
         command(1, "", 2);
@@ -460,7 +461,10 @@ TEST_F(SpecialTest, UnitSystemNumberOfAName) {
         const char* name;
         int number, code;
     } cases[] = {
-        {"MASS SI", 2, 0}, {"english", 5, 0}, {"", 2, 0}, {"NO SUCH", 2, 811},
+        {"MASS SI", 2, 0},
+        {"english", 5, 0},
+        {"", 2, 0},
+        {"NO SUCH", 2, 811},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -480,8 +484,8 @@ TEST_F(SpecialTest, UnitStringListsTheUnitsOfProperties) {
         int iUnits;
         const char* unit;
         int system;
-    } cases[] = {{"", 2, "K", 2}, {"SI WITH C", 2, "C", 3}, {"english", 0, "F", 5},
-                 {"NO SUCH", 3, "K", 2}};
+    } cases[] = {
+        {"", 2, "K", 2}, {"SI WITH C", 2, "C", 3}, {"english", 0, "F", 5}, {"NO SUCH", 3, "K", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hfld);
         strings("T;P", "UNITSTRING");
@@ -593,8 +597,8 @@ TEST_F(SpecialTest, EosmaxReturnsOneLimitWithAWarning) {
         int iUnits;
         double value;
     } cases[] = {
-        {"T", 0, tmax}, {"T", 3, tmax - 273.15}, {"P", 1, pmax / 1000}, {"D", 0, dmax},
-        {"Q", 0, kVxNotSet},
+        {"T", 0, tmax}, {"T", 3, tmax - 273.15}, {"P", 1, pmax / 1000},
+        {"D", 0, dmax}, {"Q", 0, kVxNotSet},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hout);
@@ -616,8 +620,8 @@ protected:
     void call(const std::string& hfld, const std::string& hin, const std::string& hout,
               int iUnits = 2, int iMass = 0, int iFlag = 0, double a = 0, double b = 0,
               int hUnitsLen = 255) {
-        Veltrix(hfld, hin, hout, iUnits, iMass, iFlag, a, b, z_.data(), out_.data(), units_,
-                iUnit_, x_.data(), y_.data(), x3_.data(), q_, code_, msg_, hUnitsLen);
+        Veltrix(hfld, hin, hout, iUnits, iMass, iFlag, a, b, z_.data(), out_.data(), units_, iUnit_,
+                x_.data(), y_.data(), x3_.data(), q_, code_, msg_, hUnitsLen);
     }
     std::array<double, kVxMaxComp + 1> z_{};
 };
@@ -632,14 +636,10 @@ TEST_F(SpecialCallTest, CommandsEndTheCallWithTheirMessages) {
         int iFlag;
         int code;
     } cases[] = {
-        {"", "FLAGS", "CACHE", -999, 0},
-        {"R32", "FLAGS", "CACHE", -999, -808},
-        {"", "EOSMAX", "T", 0, -803},
-        {"", "EOSMAX", "Q", 0, -803},
-        {"", "", "UNITSTRING", 0, 801},
-        {"", "0;999", "UNITUSER", 0, 801},
-        {"", "SETREF", "OTH;0;0;x;1", 0, 801},
-        {"", "", "DLL#", 0, 0},
+        {"", "FLAGS", "CACHE", -999, 0},       {"R32", "FLAGS", "CACHE", -999, -808},
+        {"", "EOSMAX", "T", 0, -803},          {"", "EOSMAX", "Q", 0, -803},
+        {"", "", "UNITSTRING", 0, 801},        {"", "0;999", "UNITUSER", 0, 801},
+        {"", "SETREF", "OTH;0;0;x;1", 0, 801}, {"", "", "DLL#", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.hin) + " / " + c.hout);
@@ -658,7 +658,8 @@ TEST_F(SpecialCallTest, TextOutputsOfAFlashedState) {
     z_[1] = 0.7, z_[2] = 0.3;
     call("R32;R125", "TQ", "LIQUIDFLUIDSTRING", 2, 0, 0, 250, 0.5);
     ASSERT_EQ(code_, 0) << msg_;
-    EXPECT_TRUE(isblank(msg_)) << msg_;  // the fractions that passed through the slot are no message
+    EXPECT_TRUE(isblank(msg_))
+        << msg_;  // the fractions that passed through the slot are no message
     EXPECT_EQ(out_[0], kVxTextOutput);
     char expected[96];
     std::snprintf(expected, sizeof expected, "R32;R125|%.9f;%.9f", x_[1], x_[2]);

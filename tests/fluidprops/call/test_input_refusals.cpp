@@ -34,7 +34,7 @@ struct Routine {
     const char* name;  // the routine named in the text
     const char* a;     // its inputs' names
     const char* b;
-    double a0, b0;     // a usable state of R410A
+    double a0, b0;  // a usable state of R410A
     Entry call;
 };
 
@@ -49,6 +49,7 @@ std::vector<Routine> routines() {
             return o;
         };
     };
+    // clang-format off
     return {
         {"TPFLSH", "T", "P", 260, 600, flash([](double a, double b, const double* z, double& o, double* v, double* x, double* y, int& c, std::string& m) {
              TPFLSH(a, b, z, o, v[0], v[1], x, y, v[2], v[3], v[4], v[5], v[6], v[7], v[8], c, m); })},
@@ -101,6 +102,7 @@ std::vector<Routine> routines() {
              o.first = out[0];
              return o; }},
     };
+    // clang-format on
 }
 
 class InputRefusals : public CallTest {
@@ -144,8 +146,10 @@ TEST_F(InputRefusals, NonFiniteInputsAreNamed) {
                     continue;
                 }
                 EXPECT_EQ(o.code, 941) << named << ": " << o.msg;
-                EXPECT_NE(o.msg.find("[" + std::string(r.name) + " error 941] Input is not a finite number: " + named),
-                          std::string::npos) << o.msg;
+                EXPECT_NE(o.msg.find("[" + std::string(r.name) +
+                                     " error 941] Input is not a finite number: " + named),
+                          std::string::npos)
+                    << o.msg;
                 if (std::string(r.name) != "Veltrix") {
                     EXPECT_EQ(o.first, std::string(r.name) == "TRNPRP" ? -9999990.0 : kNotSet);
                 }
@@ -182,7 +186,8 @@ TEST_F(InputRefusals, ComponentNumbersAndPairParameters) {
     for (int k : {0, 3, 99, -1}) {
         CSATK(k, 250, 1, p, d, csat, code, msg);
         EXPECT_EQ(code, 943) << k;
-        EXPECT_EQ(msg.rfind("[CSATK error 943] Component number " + std::to_string(k), 0), 0u) << msg;
+        EXPECT_EQ(msg.rfind("[CSATK error 943] Component number " + std::to_string(k), 0), 0u)
+            << msg;
         EXPECT_EQ(p, kNotSet);
         DPTSATK(k, 250, 1, p, d, csat, dpdt, code, msg);
         EXPECT_EQ(code, 943) << k;
@@ -206,15 +211,18 @@ TEST_F(InputRefusals, ComponentNumbersAndPairParameters) {
 
     double t0 = 0, p0 = 0, d0 = 0, c0 = 0, e0 = 0, h0 = 0, s0 = 0, cv0 = 0, cp0 = 0, w0 = 0;
     Comp x{}, y{};
-    TPFLSH(300, 100, z.data(), d0, t0, p0, x.data(), y.data(), c0, e0, h0, s0, cv0, cp0, w0, code, msg);
+    TPFLSH(300, 100, z.data(), d0, t0, p0, x.data(), y.data(), c0, e0, h0, s0, cv0, cp0, w0, code,
+           msg);
     ASSERT_EQ(code, 0);
     const double params[6] = {1, kNaN, 1, 1, 0, 0};
     std::string bnc;
     SETKTV(1, 2, "KW1", params, bnc, code, msg);
     EXPECT_EQ(code, 941);
-    EXPECT_EQ(msg.rfind("[SETKTV error 941] Input is not a finite number: params(1) = NaN.", 0), 0u) << msg;
+    EXPECT_EQ(msg.rfind("[SETKTV error 941] Input is not a finite number: params(1) = NaN.", 0), 0u)
+        << msg;
     double d1 = 0;
-    TPFLSH(300, 100, z.data(), d1, t0, p0, x.data(), y.data(), c0, e0, h0, s0, cv0, cp0, w0, code, msg);
+    TPFLSH(300, 100, z.data(), d1, t0, p0, x.data(), y.data(), c0, e0, h0, s0, cv0, cp0, w0, code,
+           msg);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(d1, d0) << "the mixture is as before";
 }

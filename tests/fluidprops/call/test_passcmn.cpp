@@ -117,10 +117,8 @@ TEST_F(Passcmn, EveryAliasReachesItsVariable) {
     EXPECT_EQ(FLUIDK.vz[s], 0.25);
 
     const std::vector<std::pair<std::vector<std::string>, int*>> ints = {
-        {{"ntermf", "nfeqterms"}, &FEQCOEF.ntermf[s]},
-        {{"ncrt", "nfeqcrt"}, &FEQCOEF.ncrt[s]},
-        {{"ncp0poly"}, &CP0COEF.ncp0poly[s]},
-        {{"ncp0exp"}, &CP0COEF.ncp0exp[s]},
+        {{"ntermf", "nfeqterms"}, &FEQCOEF.ntermf[s]}, {{"ncrt", "nfeqcrt"}, &FEQCOEF.ncrt[s]},
+        {{"ncp0poly"}, &CP0COEF.ncp0poly[s]},          {{"ncp0exp"}, &CP0COEF.ncp0exp[s]},
         {{"ifluidid"}, &FLUIDK.ifluidid[s]},
     };
     int n = 1;
@@ -142,14 +140,14 @@ TEST_F(Passcmn, IndexBoundsComeBeforeTheName) {
         int icomp, jcomp, code;
     };
     const std::vector<Case> cases = {
-        {"hdir", 41, 0, 0},     {"hdir", 42, 0, 113},   {"hdir", -42, 0, 113},
-        {"hdir", 30, 25, 0},    {"hdir", 0, 0, 113},    {"tcrit", 41, 0, 113},
-        {"tcrit", 21, 0, 113},  {"tcrit", 20, 0, 0},    {"tcrit", 1, 25, 113},
-        {"tcrit", 0, 0, 113},   {"tcrit", -3, 0, 113},  {"nosuch", 30, 0, 113},
-        {"nosuch", 5, 0, 601},  {"nosuch", 0, 21, 113}, {"r", 0, 0, 0},
-        {"r", -20, 0, 0},       {"r", -21, 0, 113},     {"fprkij", 2, 0, 113},
-        {"fprkij", 0, 2, 113},  {"fprkij", 2, 20, 0},   {"d2adnn", 0, 0, 113},
-        {"dpdn", 0, 0, 0},      {"tcrit", INT_MIN, 0, 113}, {"tcrit", 1, INT_MIN, 113},
+        {"hdir", 41, 0, 0},    {"hdir", 42, 0, 113},       {"hdir", -42, 0, 113},
+        {"hdir", 30, 25, 0},   {"hdir", 0, 0, 113},        {"tcrit", 41, 0, 113},
+        {"tcrit", 21, 0, 113}, {"tcrit", 20, 0, 0},        {"tcrit", 1, 25, 113},
+        {"tcrit", 0, 0, 113},  {"tcrit", -3, 0, 113},      {"nosuch", 30, 0, 113},
+        {"nosuch", 5, 0, 601}, {"nosuch", 0, 21, 113},     {"r", 0, 0, 0},
+        {"r", -20, 0, 0},      {"r", -21, 0, 113},         {"fprkij", 2, 0, 113},
+        {"fprkij", 0, 2, 113}, {"fprkij", 2, 20, 0},       {"d2adnn", 0, 0, 113},
+        {"dpdn", 0, 0, 0},     {"tcrit", INT_MIN, 0, 113}, {"tcrit", 1, INT_MIN, 113},
     };
     for (const Case& c : cases) {
         for (int iset : {0, 1}) {
@@ -165,7 +163,8 @@ TEST_F(Passcmn, IndexBoundsComeBeforeTheName) {
             EXPECT_EQ(p.errcode, c.code);
             EXPECT_EQ(p.errmsg.size(), kTextLen);
             if (c.code == 113) {
-                EXPECT_EQ(rtrim(p.errmsg), "[PASSCMN error 113] Number of components out of bounds.");
+                EXPECT_EQ(rtrim(p.errmsg),
+                          "[PASSCMN error 113] Number of components out of bounds.");
                 // Refused before anything: no store and no reset.
                 EXPECT_EQ(MIXSEL.ipure, 1);
                 EXPECT_EQ(LIBGEN.gen, gen);
@@ -255,11 +254,11 @@ TEST_F(Passcmn, HeosSetsTheFamilyCaseSensitively) {
         bool saved;
     };
     const std::vector<Case> cases = {
-        {"HMX", "HMX", 10, true},  {"FEQ", "FEQ", 20, true}, {"FEX", "FEX", 20, true},
-        {"BWR", "BWR", 30, true},  {"AGA", "AGA", 40, false}, {"PR ", "PR ", 50, true},
-        {"PR", "PR ", 50, true},   {"PRT", "PRT", 50, true}, {"PR3", "PR3", 53, true},
-        {"ECS", "ECS", 60, true},  {"ZRF", "ZRF", 70, true}, {"hmx", "hmx", 0, true},
-        {"Fe1", "Fe1", 0, true},   {"HMXLONG", "HMX", 10, true},
+        {"HMX", "HMX", 10, true}, {"FEQ", "FEQ", 20, true},     {"FEX", "FEX", 20, true},
+        {"BWR", "BWR", 30, true}, {"AGA", "AGA", 40, false},    {"PR ", "PR ", 50, true},
+        {"PR", "PR ", 50, true},  {"PRT", "PRT", 50, true},     {"PR3", "PR3", 53, true},
+        {"ECS", "ECS", 60, true}, {"ZRF", "ZRF", 70, true},     {"hmx", "hmx", 0, true},
+        {"Fe1", "Fe1", 0, true},  {"HMXLONG", "HMX", 10, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -374,7 +373,7 @@ TEST_F(Passcmn, ArraysFollowTheirCountsAndStayInTheirRows) {
     };
     CP0COEF.ncp0cosh[s] = 2;
     const std::vector<Count> counts = {
-        {"ntermf", 56, 0}, {"ntermf", 57, 113}, {"ntermf", -1, 113}, {"ncp0poly", 15, 0},
+        {"ntermf", 56, 0}, {"ntermf", 57, 113}, {"ntermf", -1, 113},   {"ncp0poly", 15, 0},
         {"ncp0exp", 3, 0}, {"ncp0exp", 4, 113}, {"ncp0poly", -2, 113}, {"ncrt", 99, 0},
     };
     for (const Count& c : counts) {

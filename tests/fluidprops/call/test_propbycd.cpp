@@ -54,17 +54,17 @@ TEST_F(PropbycdTest, CodesCarryTheirComponent) {
         int code;
         double expected;
     } cases[] = {
-        {20455, 0.3},                 // XMOLE of component 2
-        {19579, FLUIDK.tcrit[2]},     // TCRIT of component 2, as a negated key is passed
-        {455, 0.7},                   // no component part: component 1
-        {-455, 0.7},                  // the sign of the number does not matter
-        {30455, kUntouched},          // component 3 of two: nothing, and no message
+        {20455, 0.3},              // XMOLE of component 2
+        {19579, FLUIDK.tcrit[2]},  // TCRIT of component 2, as a negated key is passed
+        {455, 0.7},                // no component part: component 1
+        {-455, 0.7},               // the sign of the number does not matter
+        {30455, kUntouched},       // component 3 of two: nothing, and no message
         {0, kUntouched},
-        {10000, kUntouched},          // component 1 of property 0
-        {20012, kUntouched},          // replaced below: CP ignores the component part
-        {473, kUntouched},            // a text output is not produced here
-        {454, kUntouched},            // X: a name without a value
-        {162, kUntouched},            // D0: likewise
+        {10000, kUntouched},  // component 1 of property 0
+        {20012, kUntouched},  // replaced below: CP ignores the component part
+        {473, kUntouched},    // a text output is not produced here
+        {454, kUntouched},    // X: a name without a value
+        {162, kUntouched},    // D0: likewise
     };
     std::vector<int> codes;
     for (const auto& c : cases) codes.push_back(c.code);
@@ -122,9 +122,10 @@ TEST_F(PropbycdTest, QualityCodes) {
     load("R134A");
     std::vector<double> v = eval({1, 8, 2}, 300, 1);
     EXPECT_EQ(code_, 812);
-    EXPECT_EQ(msg(), "[Veltrix error 812] The input code Q is invalid because it is not always "
-                     "clear if the value is given on a mass or mole basis.  Use QMOLE or QMASS "
-                     "instead.");
+    EXPECT_EQ(msg(),
+              "[Veltrix error 812] The input code Q is invalid because it is not always "
+              "clear if the value is given on a mass or mole basis.  Use QMOLE or QMASS "
+              "instead.");
     EXPECT_EQ(v[0], 300);
     EXPECT_EQ(v[1], kUntouched);
     EXPECT_GT(v[2], 0);
@@ -233,8 +234,8 @@ TEST_F(PropbycdTest, JoinOfMessages) {
         std::vector<int> m;
         int kept;
     } cases[] = {
-        {{50, 200}, 200}, {{200, 300}, 200}, {{200, 50}, 200}, {{50, 60}, 50},
-        {{-5, 50}, 50},   {{50, -5}, 50},    {{-5, -7}, -5},   {{-5, 0, 0}, -5},
+        {{50, 200}, 200}, {{200, 300}, 200}, {{200, 50}, 200},  {{50, 60}, 50},
+        {{-5, 50}, 50},   {{50, -5}, 50},    {{-5, -7}, -5},    {{-5, 0, 0}, -5},
         {{0, 0}, 0},      {{100, 101}, 101}, {{999, 812}, 999},
     };
     for (const auto& c : cases) {
@@ -253,7 +254,8 @@ TEST_F(PropbycdTest, PureSaturationCodesOnAMixture) {
     const double t = 250, d = 15;
     std::vector<double> v = eval({341, 345, 8}, t, d);
     EXPECT_EQ(code_, 854);
-    EXPECT_EQ(msg(), "[ALLPROPS error 854] One or more properties cannot be calculated for mixtures.");
+    EXPECT_EQ(msg(),
+              "[ALLPROPS error 854] One or more properties cannot be calculated for mixtures.");
     EXPECT_EQ(v[0], kUntouched);
     double dl = 0;
     int e = 0;
@@ -272,9 +274,16 @@ TEST_F(PropbycdTest, FijmixComponentOfADouble) {
         double v;
         int n, k;
     } cases[] = {
-        {1, 2, 1}, {2.9, 2, 2}, {3, 2, 0}, {0.99, 2, 0}, {-1, 2, 0}, {1e300, 20, 0},
-        {-1e300, 20, 0}, {std::numeric_limits<double>::quiet_NaN(), 20, 0},
-        {std::numeric_limits<double>::infinity(), 20, 0}, {20.5, 20, 20},
+        {1, 2, 1},
+        {2.9, 2, 2},
+        {3, 2, 0},
+        {0.99, 2, 0},
+        {-1, 2, 0},
+        {1e300, 20, 0},
+        {-1e300, 20, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 20, 0},
+        {std::numeric_limits<double>::infinity(), 20, 0},
+        {20.5, 20, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v);
@@ -307,8 +316,8 @@ std::array<double, 10> kapbetOf(double t, double d, const double* z) {
 }
 std::array<double, 15> difpdtOf(double t, double d, const double* z) {
     std::array<double, 15> o{};
-    DIFPDT(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11],
-           o[12], o[13], o[14]);
+    DIFPDT(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11], o[12],
+           o[13], o[14]);
     return o;
 }
 std::array<double, 9> idealOf(double t, double d, const double* z) {
@@ -332,8 +341,10 @@ double componentArray(int which, int k, double t, double d, const double* z) {
     Comp out{};
     int e = 0;
     std::string m;
-    if (which == 0) FUGTD(t, d, z, out.data(), e, m);
-    else FCOEFS(t, d, z, out.data(), e, m);
+    if (which == 0)
+        FUGTD(t, d, z, out.data(), e, m);
+    else
+        FCOEFS(t, d, z, out.data(), e, m);
     return out[static_cast<std::size_t>(k)];
 }
 
@@ -348,13 +359,15 @@ const struct {
     {7, "S", [](double t, double d, const double* z) { return basicOf(t, d, z).s; }},
     {11, "CV", [](double t, double d, const double* z) { return basicOf(t, d, z).cv; }},
     {12, "CP", [](double t, double d, const double* z) { return basicOf(t, d, z).cp; }},
-    {13, "CP/CV", [](double t, double d, const double* z) {
+    {13, "CP/CV",
+     [](double t, double d, const double* z) {
          const Basic b = basicOf(t, d, z);
          return b.cp / b.cv;
      }},
     {14, "W", [](double t, double d, const double* z) { return basicOf(t, d, z).w; }},
     {20, "JT", [](double t, double d, const double* z) { return basicOf(t, d, z).jt; }},
-    {17, "G", [](double t, double d, const double* z) {
+    {17, "G",
+     [](double t, double d, const double* z) {
          double a = 0, g = 0;
          HELMGIB(t, d, z, a, g);
          return g;
@@ -368,87 +381,100 @@ const struct {
     {65, "DTDP", [](double t, double d, const double* z) { return difpdtOf(t, d, z)[10]; }},
     {69, "D2PDTD", [](double t, double d, const double* z) { return difpdtOf(t, d, z)[4]; }},
     {75, "D2TDPD", [](double t, double d, const double* z) { return difpdtOf(t, d, z)[14]; }},
-    {92, "DHDT_P", [](double t, double d, const double* z) {
+    {92, "DHDT_P",
+     [](double t, double d, const double* z) {
          double o[6];
          DHDERV(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5]);
          return o[1];
      }},
-    {103, "DSDD_T", [](double t, double d, const double* z) {
+    {103, "DSDD_T",
+     [](double t, double d, const double* z) {
          double o[6];
          DSDERV(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5]);
          return o[2];
      }},
-    {121, "BVIR", [](double t, double, const double* z) {
+    {121, "BVIR",
+     [](double t, double, const double* z) {
          VirialSet v;
          VIRSET(t, z, v);
          return v.b;
      }},
-    {125, "DBVIRDT", [](double t, double, const double* z) {
+    {125, "DBVIRDT",
+     [](double t, double, const double* z) {
          VirialSet v;
          VIRSET(t, z, v);
          return v.dbdt;
      }},
     {167, "CP0", [](double t, double d, const double* z) { return idealOf(t, d, z)[5]; }},
     {169, "W0", [](double t, double d, const double* z) { return idealOf(t, d, z)[6]; }},
-    {172, "P-P0", [](double t, double d, const double* z) {
-         return basicOf(t, d, z).p - idealOf(t, d, z)[0];
-     }},
+    {172, "P-P0",
+     [](double t, double d, const double* z) { return basicOf(t, d, z).p - idealOf(t, d, z)[0]; }},
     {183, "HR", [](double t, double d, const double* z) { return residualOf(t, d, z)[2]; }},
     {208, "PHIG11", [](double t, double d, const double* z) { return A0DERV(1, 1, t, d, z); }},
-    {231, "PHIR21", [](double t, double d, const double* z) {
+    {231, "PHIR21",
+     [](double t, double d, const double* z) {
          double tr = 0, dr = 0;
          REDPAR(z, tr, dr);
          return ARDERV(2, 1, tr / t, d / dr, z);
      }},
-    {254, "DRED", [](double, double, const double* z) {
+    {254, "DRED",
+     [](double, double, const double* z) {
          double tr = 0, dr = 0;
          REDPAR(z, tr, dr);
          return dr;
      }},
-    {241, "TC", [](double, double, const double* z) {
+    {241, "TC",
+     [](double, double, const double* z) {
          double tc = 0, pc = 0, dc = 0;
          int e = 0;
          std::string m;
          CRTHMX(z, tc, pc, dc, e, m);
          return tc;
      }},
-    {272, "TMAX", [](double, double, const double* z) {
+    {272, "TMAX",
+     [](double, double, const double* z) {
          double o[4];
          MODLIMS("EOS", z, o[0], o[1], o[2], o[3]);
          return o[1];
      }},
     {281, "ETA", [](double t, double d, const double* z) { return transportOf(t, d, z)[0]; }},
     {282, "TCX", [](double t, double d, const double* z) { return transportOf(t, d, z)[1]; }},
-    {283, "PRANDTL", [](double t, double d, const double* z) {
+    {283, "PRANDTL",
+     [](double t, double d, const double* z) {
          const auto tr = transportOf(t, d, z);
          return tr[0] * basicOf(t, d, z).cp / (tr[1] * 1000 * MIXMM(z));
      }},
-    {285, "KV", [](double t, double d, const double* z) {
+    {285, "KV",
+     [](double t, double d, const double* z) {
          return transportOf(t, d, z)[0] / (100 * d * MIXMM(z));
      }},
-    {301, "ANC-TP", [](double t, double, const double* z) {
+    {301, "ANC-TP",
+     [](double t, double, const double* z) {
          double p = 0;
          int e = 0;
          std::string m;
          PSATMIX(t, z, p, e, m);
          return p;
      }},
-    {321, "GRUN", [](double t, double d, const double* z) {
+    {321, "GRUN",
+     [](double t, double d, const double* z) {
          return difpdtOf(t, d, z)[1] / (d * basicOf(t, d, z).cv);
      }},
     {325, "P*V", [](double t, double d, const double* z) { return basicOf(t, d, z).p / d; }},
-    {391, "FPV", [](double t, double d, const double* z) {
+    {391, "FPV",
+     [](double t, double d, const double* z) {
          double f = 0;
          SUPCMP(t, d, basicOf(t, d, z).p, z, f);
          return f;
      }},
-    {394, "RDH2O", [](double, double d, const double* z) {
-         return d * MIXMM(z) / 999.102621466559;
-     }},
+    {394, "RDH2O",
+     [](double, double d, const double* z) { return d * MIXMM(z) / 999.102621466559; }},
     {10421, "TCRIT(1)", [](double, double, const double*) { return FLUIDK.tcrit[1]; }},
     {431, "MM", [](double, double, const double*) { return FLUIDK.wmas[1]; }},
-    {449, "F(1)", [](double t, double d, const double* z) { return componentArray(0, 1, t, d, z); }},
-    {450, "FC(1)", [](double t, double d, const double* z) { return componentArray(1, 1, t, d, z); }},
+    {449, "F(1)",
+     [](double t, double d, const double* z) { return componentArray(0, 1, t, d, z); }},
+    {450, "FC(1)",
+     [](double t, double d, const double* z) { return componentArray(1, 1, t, d, z); }},
 };
 
 class PropbycdLibraryTest : public CallTest {};
@@ -458,9 +484,9 @@ TEST_F(PropbycdLibraryTest, EveryCodeIsItsRoutinesValue) {
         const char* fluid;
         double t, d;
     } states[] = {
-        {"R134A", 250, 13},     // liquid
-        {"R134A", 330, 0.2},    // vapour
-        {"R410A", 280, 0.5},    // the blend, through its mixture file
+        {"R134A", 250, 13},   // liquid
+        {"R134A", 330, 0.2},  // vapour
+        {"R410A", 280, 0.5},  // the blend, through its mixture file
         {"METHANE;ETHANE;PROPANE;NITROGEN;CO2|0.90;0.05;0.02;0.02;0.01", 280, 3},
     };
     for (const auto& st : states) {

@@ -119,12 +119,8 @@ TEST_F(VeltrixTest, InputChecks) {
         const char* out;
         int code;
     } cases[] = {
-        {" ", "TP", "D", 104},
-        {"R134A", "TP", "", -806},
-        {"R134A", "", "D", -807},
-        {"R134A", "TP", "NOSUCH", 811},
-        {"R134A", "TP", "D", 0},
-        {"NOSUCHFLUID", "TP", "D", 101},
+        {" ", "TP", "D", 104},          {"R134A", "TP", "", -806}, {"R134A", "", "D", -807},
+        {"R134A", "TP", "NOSUCH", 811}, {"R134A", "TP", "D", 0},   {"NOSUCHFLUID", "TP", "D", 101},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fld) + "/" + c.in + "/" + c.out);
@@ -146,12 +142,13 @@ TEST_F(VeltrixTest, FlashOptionsOfTheInputCode) {
         const char* in;
         int mass;
         int option;
-    } cases[] = {{"TH", 0, 999}, {"TH", 1, 999}, {"TH<", 0, 600}, {"TP<", 0, 20}, {"TP", 1, 200},
-                 {"TP", 0, 0}};
+    } cases[] = {{"TH", 0, 999}, {"TH", 1, 999}, {"TH<", 0, 600},
+                 {"TP<", 0, 20}, {"TP", 1, 200}, {"TP", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         const double h = c.mass ? 400 : 40000;
-        call("", c.in, "D", 0, 300, std::string(c.in).find('H') != std::string::npos ? h : 100, c.mass);
+        call("", c.in, "D", 0, 300, std::string(c.in).find('H') != std::string::npos ? h : 100,
+             c.mass);
         EXPECT_EQ(VXCALL.flashOpt, c.option);
     }
 }
@@ -208,8 +205,8 @@ TEST_F(VeltrixTest, UnitTextAndTextLengths) {
         EXPECT_EQ(msg.size(), static_cast<std::size_t>(std::max(c.msgLen, 0)));
         EXPECT_EQ(code, 811);
     }
-    Veltrix("", "TP", "NOSUCH", 2, 0, 0, 300, 100, z.data(), output.data(), hUnits, iUnit,
-            x.data(), y.data(), x3.data(), q, code, msg, 255, 12);
+    Veltrix("", "TP", "NOSUCH", 2, 0, 0, 300, 100, z.data(), output.data(), hUnits, iUnit, x.data(),
+            y.data(), x3.data(), q, code, msg, 255, 12);
     EXPECT_EQ(msg, "[GETENUM err");
 }
 
@@ -308,7 +305,8 @@ TEST_F(VeltrixTest, ValuesEqualTheDirectRoutinesInEveryUnitSystem) {
         {"METHANE;ETHANE;PROPANE;NITROGEN;CO2|0.90;0.05;0.02;0.02;0.01", 290, 5000},
     };
     const char* list = "T,P,D,V,E,H,S,CV,CP,W,Z,JT,ETA,TCX,M,A,G,DPDD,DPDT,CP/CV";
-    const std::vector<int> numbers = {1, 2, 3, 4, 5, 6, 7, 11, 12, 14, 15, 20, 281, 282, 19, 16, 17, 61, 62, 13};
+    const std::vector<int> numbers = {1,  2,  3,   4,   5,  6,  7,  11, 12, 14,
+                                      15, 20, 281, 282, 19, 16, 17, 61, 62, 13};
     const int systems[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 20, 21};
     for (const Fluid& f : fluids) {
         resetCall();
@@ -346,16 +344,17 @@ TEST_F(VeltrixTest, ValuesEqualTheDirectRoutinesInEveryUnitSystem) {
             double dpdd = 0, dpdt = 0;
             DPDRHO(t, d, zm.data(), dpdd);
             DPDTEMP(t, d, zm.data(), dpdt);
-            const std::vector<double> direct = {t,  pp,  d,   1 / d, e2, h2, s2,   cv2,  cp2,      w2,
-                                                zf, jt, eta, tcx,   mm, ah, gg, dpdd, dpdt, cp2 / cv2};
+            const std::vector<double> direct = {t,   pp,  d,  1 / d, e2,   h2,       s2,
+                                                cv2, cp2, w2, zf,    jt,   eta,      tcx,
+                                                mm,  ah,  gg, dpdd,  dpdt, cp2 / cv2};
             for (std::size_t i = 0; i < numbers.size(); ++i) {
                 SCOPED_TRACE(numbers[i]);
                 std::string label, unit;
                 double expected = 0;
                 int ce = 0;
                 std::string cm;
-                CNVGAGE(sys, UNITTABLES.DIMCODES[static_cast<std::size_t>(numbers[i])], 0, 0, zm.data(), label, 0,
-                        direct[i], expected, unit, 0, ce, cm);
+                CNVGAGE(sys, UNITTABLES.DIMCODES[static_cast<std::size_t>(numbers[i])], 0, 0,
+                        zm.data(), label, 0, direct[i], expected, unit, 0, ce, cm);
                 EXPECT_NEAR(output[i], expected, 1e-12 * std::fabs(expected)) << i;
             }
         }

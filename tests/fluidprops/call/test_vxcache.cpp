@@ -100,12 +100,15 @@ TEST_F(VxcacheTest, WhatMakesALookUpMiss) {
         {"composition by 2e-10", [] { VXCALL.z[1] += 2e-10; }, 2, 0, 0, false},
         {"composition by 5e-11", [] { VXCALL.z[2] += 5e-11; }, 2, 0, 0, true},
         {"library reset", [] { CLRSTATE(0); }, 2, 0, 0, false},
-        {"new generation (a library variable set by name)", [] { newGeneration(); }, 2, 0, 0, false},
-        {"switch set", [] {
+        {"new generation (a library variable set by name)", [] { newGeneration(); }, 2, 0, 0,
+         false},
+        {"switch set",
+         [] {
              int r = 0, e = 0;
              std::string m;
              FLAGS("CACHE", 0, r, e, m);
-         }, 2, 0, 0, false},
+         },
+         2, 0, 0, false},
         {"no component loaded", [] { MIXSEL.numcomp = 0; }, 2, 0, 0, false},
     };
     load("R32;R125|0.7;0.3");
@@ -127,8 +130,11 @@ TEST_F(VxcacheTest, SmallInputsMatchOnlyWhenRelativelyClose) {
     const struct {
         double stored, asked;
         bool hit;
-    } cases[] = {{1e-9, 1e-9, true}, {1e-9, 1.5e-9, false}, {0, 0, true},
-                 {0, 1e-12, false}, {0.5, 0.5 + 2e-11, true}};
+    } cases[] = {{1e-9, 1e-9, true},
+                 {1e-9, 1.5e-9, false},
+                 {0, 0, true},
+                 {0, 1e-12, false},
+                 {0.5, 0.5 + 2e-11, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked);
         inputs(300, c.stored);

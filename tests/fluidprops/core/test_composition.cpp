@@ -11,8 +11,8 @@ protected:
     void SetUp() override {
         LibTest::SetUp();
         MIXSEL.numcomp = 2;
-        FLUIDK.wmas[1] = 52.024;   // R32
-        FLUIDK.wmas[2] = 120.0214; // R125
+        FLUIDK.wmas[1] = 52.024;    // R32
+        FLUIDK.wmas[2] = 120.0214;  // R125
     }
 };
 
@@ -20,8 +20,12 @@ TEST_F(Composition, PureTest) {
     struct Case {
         double x1, x2;
         int ipure, want;
-    } cases[] = {{1, 0, 0, 1}, {0, 1, 0, 2}, {0.9999999999995, 5e-13, 0, 1},
-                 {0.99999999999, 1e-11, 0, 0}, {0.5, 0.5, 2, 2}, {0.5, 0.5, 0, 0}};
+    } cases[] = {{1, 0, 0, 1},
+                 {0, 1, 0, 2},
+                 {0.9999999999995, 5e-13, 0, 1},
+                 {0.99999999999, 1e-11, 0, 0},
+                 {0.5, 0.5, 2, 2},
+                 {0.5, 0.5, 0, 0}};
     for (const Case& c : cases) {
         MIXSEL.ipure = c.ipure;
         double x[3] = {0, c.x1, c.x2};

@@ -84,10 +84,11 @@ TEST_F(Errors, LargerSavedNumberWins) {
     RECERR(0, 0, "", "", 0, 0, kErrHandOutSaved, code, msg);
     EXPECT_EQ(code, 117);
     EXPECT_EQ(ERRSTATE.isavedout, 999);
-    EXPECT_EQ(std::string(rtrim(msg)),
-              "[SETUP error 117] Mixture data have not been fitted for one or more binary pairs in the "
-              "specified mixture; the mixture is outside the range of the model and calculations will "
-              "not be made.");
+    EXPECT_EQ(
+        std::string(rtrim(msg)),
+        "[SETUP error 117] Mixture data have not been fitted for one or more binary pairs in the "
+        "specified mixture; the mixture is outside the range of the model and calculations will "
+        "not be made.");
 }
 
 TEST_F(Errors, SuppressedErrorKeepsInsertsAndIsWordedLater) {
@@ -100,8 +101,9 @@ TEST_F(Errors, SuppressedErrorKeepsInsertsAndIsWordedLater) {
     EXPECT_EQ(ERRSTATE.errval1, 400);
     std::string msg = "untouched";
     ERRTEXT(code, msg);
-    EXPECT_EQ(std::string(rtrim(msg)),
-              "[SATT error 124] Iteration for saturation state did not converge for T = 400.000 K.");
+    EXPECT_EQ(
+        std::string(rtrim(msg)),
+        "[SATT error 124] Iteration for saturation state did not converge for T = 400.000 K.");
     int other = 125;
     msg = "untouched";
     ERRTEXT(other, msg);  // neither the last nor the saved number
@@ -116,7 +118,8 @@ TEST_F(Errors, SaveWhileSuppressedStillWordsTheMessage) {
         RECERR(101, 3, "R999.FLD", "", 0, 0, kErrSave, code, msg);
     }
     EXPECT_EQ(code, 101);
-    const std::string want = "[SETUP error 101] Error in opening file for component 3: filename = R999.FLD";
+    const std::string want =
+        "[SETUP error 101] Error in opening file for component 3: filename = R999.FLD";
     EXPECT_EQ(std::string(rtrim(msg)), want);
     EXPECT_EQ(std::string(rtrim(ERRSTATE.herrsaved)), want);
 }
@@ -137,7 +140,8 @@ TEST_F(Errors, WriteErrorsEchoesErrorsOrAlsoWarnings) {
     struct Case {
         int iwrite, number;
         bool echoed;
-    } cases[] = {{0, 124, false}, {1, 124, true}, {1, -19, false}, {-1, -19, true}, {-1, 124, true}};
+    } cases[] = {
+        {0, 124, false}, {1, 124, true}, {1, -19, false}, {-1, -19, true}, {-1, 124, true}};
     for (const Case& c : cases) {
         LIBFLAGS.iwriteerr = c.iwrite;
         ::testing::internal::CaptureStdout();
@@ -154,8 +158,11 @@ TEST_F(Errors, KeepErrFirstErrorWins) {
     struct Case {
         int kept, pending, result;
         const char* text;
-    } cases[] = {{-117, 102, 102, "pending"}, {0, -101, -101, "pending"}, {101, 102, 101, "kept"},
-                 {-101, -117, -101, "kept"}, {0, 0, 0, "kept"}};
+    } cases[] = {{-117, 102, 102, "pending"},
+                 {0, -101, -101, "pending"},
+                 {101, 102, 101, "kept"},
+                 {-101, -117, -101, "kept"},
+                 {0, 0, 0, "kept"}};
     for (const Case& c : cases) {
         int kept = c.kept, pending = c.pending;
         std::string kt = fixlen("kept"), pt = fixlen("pending");
@@ -192,8 +199,9 @@ TEST_F(Errors, InsertsRecordedInPlaceLeaveNothingOfTheLastOnes) {
     std::string msg;
     RECERR(124, 0, own, "", 402, 0, 0, code, msg);
     EXPECT_EQ(ERRSTATE.herrname, fixlen("SATT"));
-    EXPECT_EQ(std::string(rtrim(msg)),
-              "[SATT error 124] Iteration for saturation state did not converge for T = 402.000 K.");
+    EXPECT_EQ(
+        std::string(rtrim(msg)),
+        "[SATT error 124] Iteration for saturation state did not converge for T = 402.000 K.");
 }
 
 // Routines that keep the error state and put it back after an inner call: a shorter insert

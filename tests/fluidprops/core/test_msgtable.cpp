@@ -65,7 +65,8 @@ const MsgCase kMsgCases[] = {
     {-4, 2, "SATP", "below", 0.001, 0.0015, 0,
      "[SATP warning -4] Pressure below triple-point pressure: P = 0.100000E-02 MPa, "
      "Ptrp = 0.150000E-02 MPa."},
-    {-4, 6, "", "", 200, 100, 0, " Pressure above upper limit: P = 200.000 MPa, Pmax = 100.000 MPa;"},
+    {-4, 6, "", "", 200, 100, 0,
+     " Pressure above upper limit: P = 200.000 MPa, Pmax = 100.000 MPa;"},
     {8, 0, "SATT", "0.5, 0.6", 1.1, 0, 0,
      "[SATT error 8] Compositions out of range, xsum = 1.10000 mol frac, x(i) = 0.5, 0.6"},
     {8, 3, "", "0.7", 1.1, 0, 0, " Compositions out of range, xsum = 1.10000 mol frac, x(i) = 0.7"},
@@ -116,7 +117,8 @@ const MsgCase kMsgCases[] = {
     {102, 102, "ignored", "", 0, 0, 0, "[SETUP error 102] Error in file or premature end of file"},
     {102, 3, "R134A.FLD", "", 0, 0, 0,
      "[SETUP error 102] Error in file or premature end of file for component 3: R134A.FLD"},
-    {102, 3, "R134A", "; R134A.FLD, line 9 (header): critical temperature expected, found \"abc\"", 0, 0, 0,
+    {102, 3, "R134A", "; R134A.FLD, line 9 (header): critical temperature expected, found \"abc\"",
+     0, 0, 0,
      "[SETUP error 102] Error in file or premature end of file for component 3: R134A; R134A.FLD, line 9 "
      "(header): critical temperature expected, found \"abc\""},
     {109, 0, "SETFLUIDS", "", 0, 0, 0, "[SETFLUIDS error 109] Insufficient fluid names; n=0."},
@@ -203,7 +205,8 @@ TEST(MsgTable, InsertLengths) {
               "[SATP error 143] Input value equal to or less than zero.");
     EXPECT_EQ(call(143, 0, "SATP", -3, "", 0, "", 0),
               "[ error 143] Input value equal to or less than zero.");
-    EXPECT_EQ(call(601, 0, "SETREF", 6, "abcdef", 3, "", 0), "[SETREF error 601] Invalid input: abc");
+    EXPECT_EQ(call(601, 0, "SETREF", 6, "abcdef", 3, "", 0),
+              "[SETREF error 601] Invalid input: abc");
     EXPECT_EQ(call(601, 0, "SETREF", 6, "abc", -2, "", 0), "[SETREF error 601] Invalid input:");
     // A name shorter than its length reads as blank-padded, as from a fixed field.
     EXPECT_EQ(call(601, 0, "AB", 4, "x", 1, "", 0), "[AB   error 601] Invalid input: x");
@@ -283,7 +286,8 @@ TEST(FmtNum, Integers) {
     const struct {
         int value;
         const char* text;
-    } cases[] = {{0, "0"}, {42, "42"}, {-7, "-7"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+    } cases[] = {
+        {0, "0"}, {42, "42"}, {-7, "-7"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
     for (const auto& c : cases) {
         int first = 0, last = 0;
         std::string field;

@@ -33,8 +33,7 @@ std::vector<double> byColumns(std::initializer_list<std::initializer_list<double
 }
 
 // True when fn runs without a floating-point division by zero.
-template <class Fn>
-bool noDivByZero(Fn fn) {
+template <class Fn> bool noDivByZero(Fn fn) {
     std::feclearexcept(FE_ALL_EXCEPT);
     fn();
     return !std::fetestexcept(FE_DIVBYZERO);
@@ -146,8 +145,8 @@ TEST_F(NumUtil, NewtonInterpolation) {
 TEST_F(NumUtil, PivotRowChoosesLargestScaledEntry) {
     const int lda = 3;
     const auto a = byColumns({{1, 5, 0}, {2, 1, 0}, {3, 4, 0}}, lda);
-    const double tie[] = {1, 10, 3};       // ratios 1, 0.2, 1: the first position wins
-    const double scaled[] = {2, 10, 3};    // ratios 0.5, 0.2, 1
+    const double tie[] = {1, 10, 3};     // ratios 1, 0.2, 1: the first position wins
+    const double scaled[] = {2, 10, 3};  // ratios 0.5, 0.2, 1
     PIVOTROW(3, lda, 1, a.data(), tie);
     EXPECT_EQ(lastPivotOrder()[0], 1);
     PIVOTROW(3, lda, 1, a.data(), scaled);
@@ -298,15 +297,9 @@ TEST_F(NumUtil, SplineValueUsesThePointsOwnInterval) {
     struct Case {
         double xeval, value;
     } cases[] = {
-        {0.0, 0.0},
-        {0.5, s1(0.5)},  // interval 1 (the cubic of interval 2 gives 0.5 here)
-        {0.25, s1(0.25)},
-        {1.0, 1.0},
-        {1.5, 0.5},
-        {2.5, 1 - s1(0.5)},  // interval n-1
-        {2.9, 1 - s1(0.1)},
-        {3.0, 1.0},
-        {4.0, 2.0},    // beyond x(n): the line through the last two points
+        {0.0, 0.0},         {0.5, s1(0.5)},  // interval 1 (the cubic of interval 2 gives 0.5 here)
+        {0.25, s1(0.25)},   {1.0, 1.0},     {1.5, 0.5}, {2.5, 1 - s1(0.5)},  // interval n-1
+        {2.9, 1 - s1(0.1)}, {3.0, 1.0},     {4.0, 2.0},  // beyond x(n): the line through the last two points
         {-1.0, -1.0},  // before x(1): the line through the first two
     };
     for (const auto& c : cases) {
@@ -342,8 +335,9 @@ TEST_F(NumUtil, SplineValueWithFewPoints) {
         int errcode = -1;
         std::string errmsg;
         const int n = static_cast<int>(c.x.size());
-        EXPECT_TRUE(noDivByZero(
-            [&] { CSPLNVAL(n, c.x.data(), c.y.data(), y2.data(), c.xeval, value, errcode, errmsg); }));
+        EXPECT_TRUE(noDivByZero([&] {
+            CSPLNVAL(n, c.x.data(), c.y.data(), y2.data(), c.xeval, value, errcode, errmsg);
+        }));
         EXPECT_DOUBLE_EQ(value, c.value);
         EXPECT_EQ(errcode, 0);
     }

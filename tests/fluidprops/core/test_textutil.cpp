@@ -15,10 +15,7 @@ TEST(TextUtil, TrimLeftDropsLeadingBlanksOnly) {
     struct Case {
         std::string in, out;
     } cases[] = {
-        {"   ABC", "ABC"},
-        {"     ", ""},
-        {"", ""},
-        {"\tX", "\tX"},  // a tab is not blank
+        {"   ABC", "ABC"}, {"     ", ""}, {"", ""}, {"\tX", "\tX"},  // a tab is not blank
         {"A  B ", "A  B"},
     };
     for (const auto& c : cases) {
@@ -100,9 +97,9 @@ TEST(TextUtil, LastPosition) {
         {path, "q", 1, 0},
         {path, "", -255, 10},
         {"C:\\x\\y.fld\0\0  "s, "", -14, 10},  // NULs count as blank here
-        {"abc  ", "", -2, 2},                 // only the first |n| characters are looked at
+        {"abc  ", "", -2, 2},                  // only the first |n| characters are looked at
         {"     ", "", -5, 0},
-        {"aaaa", "aa", 2, 3},                 // finds may overlap
+        {"aaaa", "aa", 2, 3},                  // finds may overlap
         {std::string(150, 'a'), "a", 1, 100},  // the 100th find ends the search
     };
     for (const auto& c : cases) {
@@ -124,10 +121,10 @@ TEST(TextUtil, SplitNames) {
         {3, "a;b|c", ";*#|", {"a", "b", "c"}, 0, ""},
         {2, "a;b|c", ";*#|", {"a", "b"}, 999, "c"},
         {3, "a|b;c", ";*#|", {"a|b", "c"}, 0, ""},  // the set's order decides
-        {4, "a;;b", ";", {"a", "", "b"}, 0, ""},  // an empty piece counts
+        {4, "a;;b", ";", {"a", "", "b"}, 0, ""},    // an empty piece counts
         {3, "  r32 ;  r125", ";", {"r32", "r125"}, 0, ""},
         {3, "a;b;", ";", {"a", "b"}, 0, ""},       // nothing after the last delimiter
-        {3, "a;b\0;c"s, ";", {"a", "b"}, 0, ""},    // cut at the NUL
+        {3, "a;b\0;c"s, ";", {"a", "b"}, 0, ""},   // cut at the NUL
         {3, "a;b|c", "; |", {"a", "b|c"}, 0, ""},  // the set ends at its first blank
         {3, "a;b", "", {"a;b"}, 0, ""},
         {3, "   ", ";", {}, 0, ""},
@@ -158,10 +155,11 @@ TEST(TextUtil, SplitNamesNeverWritesPastTheNameArray) {
 }
 
 TEST(TextUtil, NextLineReadsCodesAndLines) {
-    std::istringstream in("   FEQ  comment\n"
-                          "  line two  \n"
-                          "skipped by a bad mode\n" +
-                          std::string(300, 'z') + "\n");
+    std::istringstream in(
+        "   FEQ  comment\n"
+        "  line two  \n"
+        "skipped by a bad mode\n" +
+        std::string(300, 'z') + "\n");
     recio::InFile unit;
     unit.attach(in, "lines");
     std::string text = "old";

@@ -46,7 +46,8 @@ TEST_F(DispatchTest, GasConstantRule) {
         double x1, x2, x3, r;
     };
     const Case cases[] = {
-        {"mole-fraction sum", 3, 0, 0, 0, -1, 0, 0.2, 0.3, 0.5, 0.2 * 8.31 + 0.3 * 8.32 + 0.5 * 8.33},
+        {"mole-fraction sum", 3, 0, 0, 0, -1, 0, 0.2, 0.3, 0.5,
+         0.2 * 8.31 + 0.3 * 8.32 + 0.5 * 8.33},
         {"all fractions zero", 3, 0, 0, 0, -1, 0, 0, 0, 0, 8.3144598},
         {"pure selection", 3, 2, 0, 0, -1, 0, 0.2, 0.3, 0.5, 8.32},
         {"one component", 1, 0, 0, 0, -1, 0, 0.2, 0.3, 0.5, 8.31},

@@ -43,7 +43,8 @@ void checkDerivatives(int slot, const std::vector<State>& states, double htau, d
                 if (i > 0) {
                     const double low = ARFEQ(slot, i - 1, j, st.tau, st.delta);
                     auto f = [&](double t) { return ARFEQ(slot, i - 1, j, t, st.delta); };
-                    const double num = st.tau * centralDiff(f, st.tau, htau * st.tau) - (i - 1) * low;
+                    const double num = st.tau * centralDiff(f, st.tau, htau * st.tau) -
+                                       (i - 1) * low;
                     EXPECT_NEAR(ana, num, 1e-6 * std::max(std::fabs(ana), std::fabs(low)))
                         << "tau-difference i=" << i << " j=" << j << " tau=" << st.tau
                         << " delta=" << st.delta;
@@ -51,7 +52,8 @@ void checkDerivatives(int slot, const std::vector<State>& states, double htau, d
                 if (j > 0) {
                     const double low = ARFEQ(slot, i, j - 1, st.tau, st.delta);
                     auto f = [&](double d) { return ARFEQ(slot, i, j - 1, st.tau, d); };
-                    const double num = st.delta * centralDiff(f, st.delta, hdel * st.delta) - (j - 1) * low;
+                    const double num = st.delta * centralDiff(f, st.delta, hdel * st.delta) -
+                                       (j - 1) * low;
                     EXPECT_NEAR(ana, num, 1e-6 * std::max(std::fabs(ana), std::fabs(low)))
                         << "delta-difference i=" << i << " j=" << j << " tau=" << st.tau
                         << " delta=" << st.delta;
@@ -85,8 +87,8 @@ TEST_F(ArfeqTest, DerivativesOfGaussianAndPowerFluids) {
     for (const char* fluid : {"AMMONIA", "R125", "PROPANE", "NITROGEN", "R134A"}) {
         SCOPED_TRACE(fluid);
         ASSERT_EQ(loadPureFluid(fluid), 0);
-        checkDerivatives(1, {{1.4, 2.5}, {1.02, 1.05}, {0.98, 0.9}, {1.3, 0.03}, {0.6, 1.5}},
-                         1e-4, 1e-4);
+        checkDerivatives(1, {{1.4, 2.5}, {1.02, 1.05}, {0.98, 0.9}, {1.3, 0.03}, {0.6, 1.5}}, 1e-4,
+                         1e-4);
     }
     ASSERT_EQ(loadPureFluid("R125"), 0);
     EXPECT_TRUE(FEQCOEF.lgenfeq[1]);
@@ -136,17 +138,19 @@ protected:
 
 TEST_F(ArfeqTermTest, ValuesOfEachKind) {
     const double tau = 1.3, del = 0.8;
-    power(0.7, 1.5, 2, 0, 5);   // l = 0: no exponential factor whatever g is
+    power(0.7, 1.5, 2, 0, 5);  // l = 0: no exponential factor whatever g is
     power(-0.4, 0.5, 3, 2, 1.2);
     twelve({0.3, 1, 2, 3, 2.5, -0.9, -1.1, 0.6, 0.7, 0, 0, 0});  // general Gaussian
     ++FEQCOEF.ngaussf[kSlot];
-    twelve({-0.2, 2, 1, 2, 2, -3, 0.5, 1.1, 0.9, 0.8, 0, 0});    // reciprocal-Gaussian
+    twelve({-0.2, 2, 1, 2, 2, -3, 0.5, 1.1, 0.9, 0.8, 0, 0});  // reciprocal-Gaussian
     ++FEQCOEF.nrgaussf[kSlot];
     const double expected =
         0.7 * std::pow(tau, 1.5) * del * del -
         0.4 * std::sqrt(tau) * std::pow(del, 3) * std::exp(-1.2 * del * del) +
-        0.3 * tau * del * del * std::exp(-0.9 * std::pow(del - 0.7, 3) - 1.1 * std::pow(tau - 0.6, 2.5)) -
-        0.2 * tau * tau * del * std::exp(-3 * (del - 0.9) * (del - 0.9) + 1 / (0.5 * (tau - 1.1) * (tau - 1.1) + 0.8));
+        0.3 * tau * del * del *
+            std::exp(-0.9 * std::pow(del - 0.7, 3) - 1.1 * std::pow(tau - 0.6, 2.5)) -
+        0.2 * tau * tau * del *
+            std::exp(-3 * (del - 0.9) * (del - 0.9) + 1 / (0.5 * (tau - 1.1) * (tau - 1.1) + 0.8));
     EXPECT_NEAR(ARFEQ(kSlot, 0, 0, tau, del), expected, 1e-14);
     checkDerivatives(kSlot, {{tau, del}, {0.9, 1.6}, {2.2, 0.2}}, 1e-4, 1e-4);
 }
@@ -209,8 +213,7 @@ TEST_F(ArfeqTest, GuardsReturnZeroAndLeaveTheCache) {
 
 TEST_F(ArfeqTest, CriticalPointIsFiniteForEveryOrder) {
     ASSERT_EQ(loadPureFluid("CO2"), 0);
-    for (int k = 0; k < 16; ++k)
-        EXPECT_TRUE(std::isfinite(ARFEQ(1, k % 4, k / 4, 1.0, 1.0))) << k;
+    for (int k = 0; k < 16; ++k) EXPECT_TRUE(std::isfinite(ARFEQ(1, k % 4, k / 4, 1.0, 1.0))) << k;
 }
 
 TEST_F(ArfeqTermTest, PowerTermWithoutExponentialAndClampedMagnitude) {
@@ -290,8 +293,8 @@ TEST_F(ArfeqTest, HeldStateOfAnEarlierGenerationIsNotServed) {
 // a fresh evaluation bit for bit, with the cache switch on and off. CO2 carries the
 // non-analytic jets, R125 the general terms whose third tau factor waits for a third order.
 TEST_F(ArfeqTest, EveryCallAnswersItsOwnState) {
-    const State seq[] = {{1.1, 0.9}, {1.1, 1.2},  {1.3, 1.2}, {1.3, 1.2},  {0.9, 2.0},
-                         {0.9, 2.0}, {1.1, 0.9},  {1.1, 2.0}, {1.05, 2.0}, {1.05, 0.98}};
+    const State seq[] = {{1.1, 0.9}, {1.1, 1.2}, {1.3, 1.2}, {1.3, 1.2},  {0.9, 2.0},
+                         {0.9, 2.0}, {1.1, 0.9}, {1.1, 2.0}, {1.05, 2.0}, {1.05, 0.98}};
     for (const char* fluid : {"CO2", "R125"}) {
         ASSERT_EQ(loadPureFluid(fluid), 0) << fluid;
         for (int cache : {-1, 0}) {

@@ -38,27 +38,27 @@ struct State {
 };
 
 // Dilute gas, vapour, near the critical point on both sides, liquid, dense liquid.
-const std::vector<State> kStates = {{0.7, 1e-6}, {1.2, 0.05}, {0.99, 0.97},
+const std::vector<State> kStates = {{0.7, 1e-6},  {1.2, 0.05}, {0.99, 0.97},
                                     {1.01, 1.03}, {1.5, 2.6},  {2.2, 3.1}};
 
 // The sets the property routines ask for, small ones, and one with orders no kernel covers.
 const std::vector<std::vector<int>> kSets = {
-    {0, 4, 1, 5, 8, 2},           // caloric
-    {4, 8, 5, 9, 2, 3, 1, 6},     // state check
-    {4, 5, 9, 6, 8, 12},          // pressure derivatives
-    {4, 8, 12},                   // delta orders
-    {4, 8},                       // pressure and its slope
-    {4, 5},                       // pressure and its tau slope
-    {0, 4, 1},                    // enthalpy
-    {4, 5, 2, 8},                 // second orders
-    {4, 8, 5},                    // slopes
-    {8, 2, 5},                    // curvatures
-    {1, 2, 5},                    // temperature orders
-    {8},                          // the pressure's slope alone
-    {1, 2, 4, 5, 6, 8, 9},        // second orders with the mixed third ones
-    {1},                          // one order
-    {0, 4},                       // two orders
-    {7, 10, 13, 15, 0, 1},        // beyond the kernels
+    {0, 4, 1, 5, 8, 2},        // caloric
+    {4, 8, 5, 9, 2, 3, 1, 6},  // state check
+    {4, 5, 9, 6, 8, 12},       // pressure derivatives
+    {4, 8, 12},                // delta orders
+    {4, 8},                    // pressure and its slope
+    {4, 5},                    // pressure and its tau slope
+    {0, 4, 1},                 // enthalpy
+    {4, 5, 2, 8},              // second orders
+    {4, 8, 5},                 // slopes
+    {8, 2, 5},                 // curvatures
+    {1, 2, 5},                 // temperature orders
+    {8},                       // the pressure's slope alone
+    {1, 2, 4, 5, 6, 8, 9},     // second orders with the mixed third ones
+    {1},                       // one order
+    {0, 4},                    // two orders
+    {7, 10, 13, 15, 0, 1},     // beyond the kernels
     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
 
 std::string setName(const std::vector<int>& ids) {
@@ -144,8 +144,8 @@ void expectResidualSets(const double* x, const char* what) {
             EXPECT_TRUE(sameBits(FLUIDK.r, r1)) << what;
             for (int id : ids)
                 EXPECT_TRUE(sameBits(set[id], single[id]))
-                    << what << " tau " << st.tau << " delta " << st.delta << " set "
-                    << setName(ids) << " order " << id << ": " << set[id] << " vs " << single[id];
+                    << what << " tau " << st.tau << " delta " << st.delta << " set " << setName(ids)
+                    << " order " << id << ": " << set[id] << " vs " << single[id];
             // A state within the pair slots' tolerance of the last one keeps its terms and the
             // orders already formed: the set takes what the single calls take.
             const double near = st.tau * (1 + 1e-14);

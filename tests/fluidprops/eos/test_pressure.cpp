@@ -47,10 +47,10 @@ struct FluidFiles {
     const char* ref;
 };
 constexpr FluidFiles kFluids[] = {
-    {"R134A", "R134a"},       {"R32", "R32"},          {"R125", "R125"},
-    {"R22", "R22"},           {"R143A", "R143a"},      {"R152A", "R152A"},
+    {"R134A", "R134a"},       {"R32", "R32"},           {"R125", "R125"},
+    {"R22", "R22"},           {"R143A", "R143a"},       {"R152A", "R152A"},
     {"R1234YF", "R1234yf"},   {"PROPANE", "n-Propane"}, {"ISOBUTAN", "IsoButane"},
-    {"CO2", "CarbonDioxide"}, {"AMMONIA", "Ammonia"},  {"NITROGEN", "Nitrogen"},
+    {"CO2", "CarbonDioxide"}, {"AMMONIA", "Ammonia"},   {"NITROGEN", "Nitrogen"},
 };
 
 class PressureTest : public LibTest {
@@ -90,11 +90,24 @@ TEST_F(PressureTest, DerivativesAgreeWithDifferencesOfThePressure) {
     for (const Case c : {Case{"CO2", 250, 24}, Case{"CO2", 306, 10.0}, Case{"CO2", 302, 11.5},
                          Case{"CO2", 400, 0.5}, Case{"R134A", 250, 13}, Case{"R134A", 300, 0.2},
                          Case{"AMMONIA", 410, 14}, Case{"R125", 280, 1.0}}) {
-        SCOPED_TRACE(std::string(c.fluid) + " T=" + std::to_string(c.t) + " D=" + std::to_string(c.d));
+        SCOPED_TRACE(std::string(c.fluid) + " T=" + std::to_string(c.t) +
+                     " D=" + std::to_string(c.d));
         ASSERT_EQ(loadPureFluid(c.fluid), 0);
-        auto pOfD = [&](double d) { double p = 0; PRESTD(c.t, d, x, p); return p; };
-        auto pOfT = [&](double t) { double p = 0; PRESTD(t, c.d, x, p); return p; };
-        auto dpOfD = [&](double d) { double v = 0; DPDRHO(c.t, d, x, v); return v; };
+        auto pOfD = [&](double d) {
+            double p = 0;
+            PRESTD(c.t, d, x, p);
+            return p;
+        };
+        auto pOfT = [&](double t) {
+            double p = 0;
+            PRESTD(t, c.d, x, p);
+            return p;
+        };
+        auto dpOfD = [&](double d) {
+            double v = 0;
+            DPDRHO(c.t, d, x, v);
+            return v;
+        };
         double p = 0, dpdd = 0, d2 = 0, dpdt = 0;
         PRESTD(c.t, c.d, x, p);
         DPDRHO(c.t, c.d, x, dpdd);
@@ -104,7 +117,8 @@ TEST_F(PressureTest, DerivativesAgreeWithDifferencesOfThePressure) {
         // Differences lose digits to the size of the differenced function, not of the result
         // (dP/dD is small near the critical point).
         EXPECT_NEAR(dpdd, centralDiff(pOfD, c.d, hd), 1e-7 * (std::fabs(dpdd) + p / c.d));
-        EXPECT_NEAR(d2, centralDiff(dpOfD, c.d, hd), 1e-6 * (std::fabs(d2) + std::fabs(dpdd) / c.d));
+        EXPECT_NEAR(d2, centralDiff(dpOfD, c.d, hd),
+                    1e-6 * (std::fabs(d2) + std::fabs(dpdd) / c.d));
         EXPECT_NEAR(dpdt, centralDiff(pOfT, c.t, ht), 1e-7 * (std::fabs(dpdt) + p / c.t));
     }
 }
@@ -128,7 +142,9 @@ TEST_F(PressureTest, GuardsLeaveOrZeroTheOutputs) {
     EXPECT_EQ(p, 0);
     EXPECT_EQ(dpdd, 0);
     EXPECT_EQ(d2, 7);
-    for (auto [t, d] : {std::pair{nan, 1.0}, {300.0, nan}, {-300.0, 1.0},
+    for (auto [t, d] : {std::pair{nan, 1.0},
+                        {300.0, nan},
+                        {-300.0, 1.0},
                         {std::numeric_limits<double>::infinity(), 1.0}}) {
         p = dpdd = 7;
         PRESTD(t, d, x, p);

@@ -32,8 +32,17 @@ struct System {
 const System kSystems[] = {
     {{"R134A"},
      {{1}},
-     {{250, 14}, {250, 13.9}, {251, 14}, {300, 0.2}, {375, 5}, {400, 1e-3}, {200, 15},
-      {330, 12}, {350, 0.5}, {260, 0.05}, {300, 10}}},
+     {{250, 14},
+      {250, 13.9},
+      {251, 14},
+      {300, 0.2},
+      {375, 5},
+      {400, 1e-3},
+      {200, 15},
+      {330, 12},
+      {350, 0.5},
+      {260, 0.05},
+      {300, 10}}},
     {{"PROPANE"}, {{1}}, {{300, 10}, {300, 10.1}, {200, 14}}},
     {{"NITROGEN", "PROPANE"},
      {{0.4, 0.6}, {0.9, 0.1}},
@@ -49,17 +58,27 @@ void ask(int routine, const State& s, const double* x, Outputs& o) {
     const double t = s.t, d = s.d;
     double p = 0, e = 0, h = 0, en = 0, cv = 0, cp = 0, w = 0, hjt = 0, g = 0, v = 0;
     switch (routine) {
-        case 0: DPDRHO(t, d, x, v); o.push_back(v); break;
-        case 1: DPDTEMP(t, d, x, v); o.push_back(v); break;
-        case 2:
-            PROPTD(t, d, x, p, e, h, en, cv, cp, w, hjt);
-            o.insert(o.end(), {p, e, h, en, cv, cp, w, hjt});
-            break;
-        case 3: HCAPTD(t, d, x, cv, cp); o.insert(o.end(), {cv, cp}); break;
-        case 4: HCPTD(t, d, x, h, cp); o.insert(o.end(), {h, cp}); break;
-        default:
-            PEHSG(t, d, x, p, e, h, en, g);
-            o.insert(o.end(), {p, e, h, en, g});
+    case 0:
+        DPDRHO(t, d, x, v);
+        o.push_back(v);
+        break;
+    case 1:
+        DPDTEMP(t, d, x, v);
+        o.push_back(v);
+        break;
+    case 2:
+        PROPTD(t, d, x, p, e, h, en, cv, cp, w, hjt);
+        o.insert(o.end(), {p, e, h, en, cv, cp, w, hjt});
+        break;
+    case 3:
+        HCAPTD(t, d, x, cv, cp);
+        o.insert(o.end(), {cv, cp});
+        break;
+    case 4:
+        HCPTD(t, d, x, h, cp);
+        o.insert(o.end(), {h, cp});
+        break;
+    default: PEHSG(t, d, x, p, e, h, en, g); o.insert(o.end(), {p, e, h, en, g});
     }
     o.push_back(FLUIDK.r);  // as the routine left it
 }
@@ -112,8 +131,9 @@ TEST_F(InDataFolderTest, StatesAskedAgainGiveTheFreshProperties) {
             }
         for (std::size_t j = n; j-- > 0;)
             for (std::size_t c = 0; c < xs.size(); ++c)
-                asked.push_back({j, c, askAll(sys.states[j], xs[c].data(), false,
-                                             kRoutines - 1 - static_cast<int>(j % kRoutines))});
+                asked.push_back({j, c,
+                                 askAll(sys.states[j], xs[c].data(), false,
+                                        kRoutines - 1 - static_cast<int>(j % kRoutines))});
 
         std::vector<std::vector<Outputs>> fresh(n);
         for (std::size_t i = 0; i < n; ++i)

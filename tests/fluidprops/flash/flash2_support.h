@@ -43,9 +43,7 @@ protected:
         resetFlashState();
         LibTest::TearDown();
     }
-    void load(const std::string& file) {
-        loadWithOwnGasConstant(file, resetFlashState);
-    }
+    void load(const std::string& file) { loadWithOwnGasConstant(file, resetFlashState); }
     double tc() const { return FLUIDK.tcrit[1]; }
     double pc() const { return FLUIDK.pcrit[1]; }
     double dc() const { return FLUIDK.dcrit[1]; }

@@ -44,8 +44,7 @@ inline Flashed tpFlash(double t, double p, const double* z) {
     Flashed f;
     f.t = t;
     f.p = p;
-    TPFLSH(t, p, z, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
-           f.msg);
+    TPFLSH(t, p, z, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
     return f;
 }
 
@@ -53,8 +52,8 @@ inline Flashed pqFlash(double p, double q, const double* z, int basis = 1) {
     Flashed f;
     f.p = p;
     f.q = q;
-    PQFLSH(p, q, z, basis, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w,
-           f.code, f.msg);
+    PQFLSH(p, q, z, basis, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
+           f.msg);
     return f;
 }
 
@@ -62,8 +61,8 @@ inline Flashed tqFlash(double t, double q, const double* z, int basis = 1) {
     Flashed f;
     f.t = t;
     f.q = q;
-    TQFLSH(t, q, z, basis, f.p, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w,
-           f.code, f.msg);
+    TQFLSH(t, q, z, basis, f.p, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
+           f.msg);
     return f;
 }
 
@@ -71,8 +70,7 @@ inline Flashed tdFlash(double t, double d, const double* z) {
     Flashed f;
     f.t = t;
     f.d = d;
-    TDFLSH(t, d, z, f.p, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
-           f.msg);
+    TDFLSH(t, d, z, f.p, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
     return f;
 }
 
@@ -80,8 +78,7 @@ inline Flashed pdFlash(double p, double d, const double* z) {
     Flashed f;
     f.p = p;
     f.d = d;
-    PDFLSH(p, d, z, f.t, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
-           f.msg);
+    PDFLSH(p, d, z, f.t, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
     return f;
 }
 

@@ -101,8 +101,7 @@ TEST_F(SinglePhaseFlash, DensityCompanionEnds) {
     DBFL1(-1, 100, z(), "DP", t, p, code, msg);
     EXPECT_EQ(code, 207);
     EXPECT_EQ(t, 300);
-    EXPECT_EQ(std::string(rtrim(msg)).rfind("[DPFL1 error 207] Density or pressure", 0), 0u)
-        << msg;
+    EXPECT_EQ(std::string(rtrim(msg)).rfind("[DPFL1 error 207] Density or pressure", 0), 0u) << msg;
     DBFL1(1, 0, z(), "DP", t, p, code, msg);
     EXPECT_EQ(code, 207);
     DBFL1(1, 100, z(), "DQ", t, p, code, msg);

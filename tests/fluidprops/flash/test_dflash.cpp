@@ -17,18 +17,18 @@ Flash dflash(char letter, double d, double b) {
     Flash f;
     f.d = d;
     switch (letter) {
-        case 'H':
-            DHFLSH(d, b, c.x, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w,
-                   f.code, f.msg);
-            break;
-        case 'S':
-            DSFLSH(d, b, c.x, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w,
-                   f.code, f.msg);
-            break;
-        default:
-            DEFLSH(d, b, c.x, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q, f.h, f.s, f.cv, f.cp, f.w,
-                   f.code, f.msg);
-            break;
+    case 'H':
+        DHFLSH(d, b, c.x, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w, f.code,
+               f.msg);
+        break;
+    case 'S':
+        DSFLSH(d, b, c.x, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w, f.code,
+               f.msg);
+        break;
+    default:
+        DEFLSH(d, b, c.x, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q, f.h, f.s, f.cv, f.cp, f.w, f.code,
+               f.msg);
+        break;
     }
     return f;
 }
@@ -97,7 +97,8 @@ TEST_F(DensityFlashEdges, ZeroAndNegativeDensities) {
     EXPECT_EQ(gas.q, 998);
     const Flash s0 = dflash('S', 0, 100);
     EXPECT_EQ(s0.code, 207);
-    EXPECT_EQ(s0.text().rfind("[DSFLSH error 207] Density or pressure equal to or less than zero", 0), 0u)
+    EXPECT_EQ(
+        s0.text().rfind("[DSFLSH error 207] Density or pressure equal to or less than zero", 0), 0u)
         << s0.text();
     EXPECT_EQ(dflash('H', -1, h0).code, 207);
 }

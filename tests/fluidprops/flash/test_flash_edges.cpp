@@ -112,8 +112,8 @@ TEST_F(R134aFlash, QualityFlashInputErrors) {
     }
     Flashed f;
     double t = 250, p = 0, qout = 0;
-    AQFLSH(t, p, 0.5, c.x, 3, 1, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w,
-           qout, f.code, f.msg);
+    AQFLSH(t, p, 0.5, c.x, 3, 1, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, qout,
+           f.code, f.msg);
     EXPECT_EQ(f.code, 159);
     EXPECT_TRUE(startsWith(f.msg, "[AQFLSH error 159] Wrong input value for iFlag.")) << f.msg;
     EXPECT_EQ(qout, 999);
@@ -142,8 +142,9 @@ TEST_F(R134aFlash, DensityInputErrors) {
         SCOPED_TRACE("P = " + std::to_string(p));
         const Flashed f = pdFlash(p, p == 0 ? 5.0 : 0.0, c.x);
         EXPECT_EQ(f.code, 207);
-        EXPECT_TRUE(startsWith(f.msg, "[TPDFLSH error 207] Density or pressure equal to or less "
-                                      "than zero, no solution available."))
+        EXPECT_TRUE(startsWith(f.msg,
+                               "[TPDFLSH error 207] Density or pressure equal to or less "
+                               "than zero, no solution available."))
             << f.msg;
         EXPECT_EQ(f.t, 300);
     }
@@ -151,8 +152,8 @@ TEST_F(R134aFlash, DensityInputErrors) {
     // Mode 2 is the temperature-pressure flash.
     Flashed f;
     double t = 280, p = 400;
-    TPDFLSH(t, p, f.d, c.x, 2, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w,
-            f.code, f.msg);
+    TPDFLSH(t, p, f.d, c.x, 2, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
+            f.msg);
     const Flashed tp = tpFlash(280, 400, c.x);
     EXPECT_EQ(f.code, 0);
     EXPECT_EQ(f.d, tp.d);
@@ -203,10 +204,10 @@ TEST_F(R134aFlash, MixerCompletesTwoPhaseAndSinglePhaseStates) {
         const char* what;
         double q;
         int errcode;
-        double d;        // bulk density passed
-        double dProps;   // density the properties belong to
+        double d;       // bulk density passed
+        double dProps;  // density the properties belong to
         double qAfter;
-        bool bulkPhases; // Dl = Dv = D and x = y = z afterwards
+        bool bulkPhases;  // Dl = Dv = D and x = y = z afterwards
     };
     const Single singles[] = {{"saturated liquid", 0, 0, 0, s.dl, 0, false},
                               {"saturated vapour", 1, 0, 0, s.dv, 1, false},

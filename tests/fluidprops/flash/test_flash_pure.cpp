@@ -118,10 +118,10 @@ TEST_P(PureFlash, AgreesWithReferenceTable) {
                     1e-6 * std::fabs(ref.num(i, "s_J_per_mol_K")) + 1e-6);
         EXPECT_LT(relErr(f.cp, ref.num(i, "cp_J_per_mol_K")), 1e-6);
         EXPECT_LT(relErr(f.w, ref.num(i, "w_m_per_s")), 1e-6);
-        const double flag = phase == "supercritical"                                  ? 999
-                            : phase == "gas" || phase == "supercritical_gas"         ? 998
+        const double flag = phase == "supercritical"                               ? 999
+                            : phase == "gas" || phase == "supercritical_gas"       ? 998
                             : phase == "liquid" || phase == "supercritical_liquid" ? -998
-                                                                                     : 0;
+                                                                                   : 0;
         EXPECT_EQ(f.q, flag);
     }
 }

@@ -67,7 +67,9 @@ TEST_P(FlashSweep, PhaseAndDensityFollowTheSaturationLine) {
             // A verdict of the state check (7xx) on the found state leaves no phase flag.
             const bool checked = fl.code / 100 == 7;
             ASSERT_TRUE(fl.code <= 0 || checked) << fl.msg;
-            if (!checked) { EXPECT_EQ(fl.q, side == 2 ? 998 : -998); }
+            if (!checked) {
+                EXPECT_EQ(fl.q, side == 2 ? 998 : -998);
+            }
             EXPECT_LT(relErr(fl.d, dref), 1e-9);
             ++states;
         }

@@ -27,8 +27,8 @@ protected:
     }
     Roots sath(double h, int kph = 1, bool energy = false) {
         Roots r;
-        (energy ? SATE : SATH)(h, z(), kph, r.n, r.k1, r.t1, r.p1, r.d1, r.k2, r.t2, r.p2,
-                               r.d2, r.code, r.msg);
+        (energy ? SATE : SATH)(h, z(), kph, r.n, r.k1, r.t1, r.p1, r.d1, r.k2, r.t2, r.p2, r.d2,
+                               r.code, r.msg);
         return r;
     }
 };
@@ -74,15 +74,13 @@ TEST_F(EnthalpySaturation, ValuesOutsideTheLineAreReported) {
     HOFTD(FLUIDK.tmeos[1], FLUIDK.dtpn[1], z(), hl0);
     const Roots below = sath(hl0 - 100);
     EXPECT_EQ(below.code, 54);
-    EXPECT_EQ(below.text().rfind("[SATH error 54] Enthalpy below triple-point value: h = ", 0),
-              0u)
+    EXPECT_EQ(below.text().rfind("[SATH error 54] Enthalpy below triple-point value: h = ", 0), 0u)
         << below.text();
     double el0 = 0;
     EOFTD(FLUIDK.tmeos[1], FLUIDK.dtpn[1], z(), el0);
     const Roots ebelow = sath(el0 - 100, 1, true);
     EXPECT_EQ(ebelow.code, 54);
-    EXPECT_EQ(ebelow.text().rfind("[SATE error 54] Enthalpy below triple-point value: e = ", 0),
-              0u)
+    EXPECT_EQ(ebelow.text().rfind("[SATE error 54] Enthalpy below triple-point value: e = ", 0), 0u)
         << ebelow.text();
     EXPECT_FALSE(energyInput());
 }
@@ -95,8 +93,8 @@ protected:
     }
     Flash hs(double h, double s, bool publicEntry = false) {
         Flash f;
-        (publicEntry ? HSFLSH : HSFLSHX)(h, s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q,
-                                          f.e, f.cv, f.cp, f.w, f.code, f.msg);
+        (publicEntry ? HSFLSH : HSFLSHX)(h, s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e,
+                                         f.cv, f.cp, f.w, f.code, f.msg);
         return f;
     }
 };

@@ -20,21 +20,21 @@ Flash pflash(char letter, double p, double b) {
     Flash f;
     f.p = p;
     switch (letter) {
-        case 'H':
-            PHFLSH(p, b, c.x, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w,
-                   f.code, f.msg);
-            f.h = b;
-            break;
-        case 'S':
-            PSFLSH(p, b, c.x, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w,
-                   f.code, f.msg);
-            f.s = b;
-            break;
-        default:
-            PEFLSH(p, b, c.x, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.h, f.s, f.cv, f.cp, f.w,
-                   f.code, f.msg);
-            f.e = b;
-            break;
+    case 'H':
+        PHFLSH(p, b, c.x, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w, f.code,
+               f.msg);
+        f.h = b;
+        break;
+    case 'S':
+        PSFLSH(p, b, c.x, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w, f.code,
+               f.msg);
+        f.s = b;
+        break;
+    default:
+        PEFLSH(p, b, c.x, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.h, f.s, f.cv, f.cp, f.w, f.code,
+               f.msg);
+        f.e = b;
+        break;
     }
     return f;
 }

@@ -17,18 +17,18 @@ Flash tflash(char letter, double t, double b, int kph = 1) {
     Flash f;
     f.t = t;
     switch (letter) {
-        case 'H':
-            THFLSH(t, b, c.x, kph, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp,
-                   f.w, f.code, f.msg);
-            break;
-        case 'S':
-            TSFLSH(t, b, c.x, kph, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp,
-                   f.w, f.code, f.msg);
-            break;
-        default:
-            TEFLSH(t, b, c.x, kph, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.h, f.s, f.cv, f.cp,
-                   f.w, f.code, f.msg);
-            break;
+    case 'H':
+        THFLSH(t, b, c.x, kph, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w,
+               f.code, f.msg);
+        break;
+    case 'S':
+        TSFLSH(t, b, c.x, kph, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w,
+               f.code, f.msg);
+        break;
+    default:
+        TEFLSH(t, b, c.x, kph, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.h, f.s, f.cv, f.cp, f.w,
+               f.code, f.msg);
+        break;
     }
     return f;
 }

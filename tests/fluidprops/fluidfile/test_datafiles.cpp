@@ -54,10 +54,10 @@ protected:
 TEST_F(DataFiles, EveryFileLoadsWithItsPublishedConstants) {
     const auto ref = referenceConstants();
     const std::pair<const char*, const char*> fluids[] = {
-        {"R134A", "R134a"},     {"R32", "R32"},         {"R125", "R125"},
-        {"R22", "R22"},         {"R143A", "R143a"},     {"R152A", "R152A"},
-        {"R1234YF", "R1234yf"}, {"PROPANE", "n-Propane"}, {"ISOBUTAN", "IsoButane"},
-        {"CO2", "CarbonDioxide"}, {"AMMONIA", "Ammonia"}, {"NITROGEN", "Nitrogen"}};
+        {"R134A", "R134a"},       {"R32", "R32"},           {"R125", "R125"},
+        {"R22", "R22"},           {"R143A", "R143a"},       {"R152A", "R152A"},
+        {"R1234YF", "R1234yf"},   {"PROPANE", "n-Propane"}, {"ISOBUTAN", "IsoButane"},
+        {"CO2", "CarbonDioxide"}, {"AMMONIA", "Ammonia"},   {"NITROGEN", "Nitrogen"}};
     for (const auto& [file, name] : fluids) {
         freshSlot();
         SCOPED_TRACE(file);

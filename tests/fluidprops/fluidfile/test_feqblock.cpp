@@ -36,12 +36,13 @@ std::string helmholtzHead(const std::string& r) {
            " 0.21               !acentric factor\n"
            " 380.0  4500.0  5.2 !Tc [K], pc [kPa], rhoc [mol/L]\n"
            " 381.0  5.1         !reducing parameters [K, mol/L]\n"
-           " " + r + "          !gas constant [J/mol-K]\n";
+           " " +
+           r + "          !gas constant [J/mol-K]\n";
 }
 
 const std::string kCritRows =
-    " 0.7 1.0 2. 2. 2. -1.0 -1.2 1.1 0.9   0. 0. 0.\n"        // Gaussian
-    " -0.3 0. 1. 2. 2. 0.85 0.3 0.7 10.0 275. 0.3 3.5\n";     // non-analytic
+    " 0.7 1.0 2. 2. 2. -1.0 -1.2 1.1 0.9   0. 0. 0.\n"     // Gaussian
+    " -0.3 0. 1. 2. 2. 0.85 0.3 0.7 10.0 275. 0.3 3.5\n";  // non-analytic
 
 class FeqBlock : public testing::LibTest {
 protected:
@@ -55,9 +56,7 @@ protected:
         block.reset();
         LibTest::TearDown();
     }
-    void open(const std::string& text) {
-        block = std::make_unique<testing::BlockFile>(text);
-    }
+    void open(const std::string& text) { block = std::make_unique<testing::BlockFile>(text); }
     void setfeq(const std::string& text, int slot = kSlot) {
         open(text);
         SETFEQ(block->unit, slot, code, msg);
@@ -73,13 +72,15 @@ protected:
 };
 
 // The documented text, then the file and line the reader stopped at.
-const std::string k102 = "[SETUP error 102] Error in file or premature end of file for component 3: TESTFLUID; ";
+const std::string k102 =
+    "[SETUP error 102] Error in file or premature end of file for component 3: TESTFLUID; ";
 
 TEST_F(FeqBlock, ReadsConstantsCountsAndTerms) {
     setfeq(helmholtzHead("8.3144598") +
            " 2  5   2 12  0   0 0   !counts\n"
            " 0.5  0.25  1.  0.  5.  !l = 0: no exponential, g kept as written\n"
-           " -0.1, 1.5, 3, 1, 1.0\n" + kCritRows);
+           " -0.1, 1.5, 3, 1, 1.0\n" +
+           kCritRows);
     ASSERT_EQ(code, 0) << msg;
     EXPECT_TRUE(isblank(msg));
     const FluidkArea& fk = FLUIDK;
@@ -174,13 +175,15 @@ TEST_F(FeqBlock, RowKindsAndFlags) {
     } cases[] = {
         {"4-value rows get g = 1, slash leaves nrgaussf 0", " 2 4 0 0 / 7\n",
          " 1. 0. 1. 3.\n 2. 1. 2. 1.\n", 2, 0, 0, 0, 3, false, 1.0},
-        {"row length other than 5 means 4", " 1 3 0 0 0\n", " 1. 0. 1. 2.  9.\n", 1, 0, 0, 0, 2, false, 1.0},
+        {"row length other than 5 means 4", " 1 3 0 0 0\n", " 1. 0. 1. 2.  9.\n", 1, 0, 0, 0, 2,
+         false, 1.0},
         {"Gaussian with l, m not 2 sets lgenfeq", " 1 5 1 12 0\n",
          " 1. 0. 1. 1. 0.5\n 0.7 1.0 2. 3. 2. -1. -1. 1. 1. 0. 0. 0.\n", 2, 0, 1, 0, 3, true, 0.5},
         {"non-analytic row within npowf + nrgaussf is not counted", " 1 5 1 12 1\n",
          " 1. 0. 1. 1. 0.5\n"
          " -0.3 0. 1. 2. 2. 0.85 0.3 0.7 10.0 275. 0.3 3.5\n"
-         " 0.7 1.0 2. 2. 2. -1.0 -1.2 1.1 0.9   0. 0. 0.\n", 3, 0, 1, 1, 2, false, 0.5},
+         " 0.7 1.0 2. 2. 2. -1.0 -1.2 1.1 0.9   0. 0. 0.\n",
+         3, 0, 1, 1, 2, false, 0.5},
         {"no terms at all", " 0 5 0 0 0\n", "", 0, 0, 0, 0, 0, false, 0.0},
     };
     for (const Case& c : cases) {
@@ -206,11 +209,14 @@ TEST_F(FeqBlock, FaultsAreReportedAndNeverOverrun) {
         int code;
         int nterm;  // ntermf left in the slot
     } cases[] = {
-        {"56 terms fit", head + " 56 4 0 0 0\n" + [] {
-             std::string s;
-             for (int i = 0; i < 56; ++i) s += " 1. 0. 1. 0.\n";
-             return s;
-         }(), 0, 56},
+        {"56 terms fit",
+         head + " 56 4 0 0 0\n" +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 56; ++i) s += " 1. 0. 1. 0.\n";
+                 return s;
+             }(),
+         0, 56},
         {"57 power terms", head + " 57 4 0 0 0\n", 102, 0},
         {"57 terms over three groups", head + " 40 4 10 0 7\n", 102, 0},
         {"negative count", head + " 2 4 -1 0 0\n", 102, 0},
@@ -227,7 +233,8 @@ TEST_F(FeqBlock, FaultsAreReportedAndNeverOverrun) {
         {"malformed power row", head + " 1 4 0 0 0\n 1. 0. 1..5 0.\n", 102, 1},
         {"end of file in the 12-value rows",
          head + " 0 4 2 0 0\n" + kCritRows.substr(0, kCritRows.find('\n') + 1), 116, 2},
-        {"malformed 12-value row", head + " 0 4 1 0 0\n 0.7 1.0 2. 2. 2. -1.0 abc 1.1 0.9 0. 0. 0.\n", 116, 1},
+        {"malformed 12-value row",
+         head + " 0 4 1 0 0\n 0.7 1.0 2. 2. 2. -1.0 abc 1.1 0.9 0. 0. 0.\n", 116, 1},
     };
     for (const Case& c : cases) {
         testing::resetLibraryState();
@@ -241,7 +248,8 @@ TEST_F(FeqBlock, FaultsAreReportedAndNeverOverrun) {
             EXPECT_EQ(std::string(rtrim(msg)).substr(0, k102.size()), k102) << c.what;
             EXPECT_NE(msg.find("block.fld, line "), std::string::npos) << msg;
         } else if (c.code == 116) {
-            EXPECT_EQ(rtrim(msg), "[SETFEQ error 116] Insufficient terms in EOS for component 3.") << c.what;
+            EXPECT_EQ(rtrim(msg), "[SETFEQ error 116] Insufficient terms in EOS for component 3.")
+                << c.what;
         }
     }
 }
@@ -250,9 +258,9 @@ TEST_F(FeqBlock, FaultsAreReportedAndNeverOverrun) {
 
 constexpr double kTc = 370.0, kDc = 5.0, kRhoG = 4.0, kGfac = (kDc / kRhoG) * (kDc / kRhoG);
 constexpr double kEexp[33] = {0, -1, -0.5, 0, 1, 2, -1, 0, 1, 2, -1, 0, 1, 0, 1, 2, 1,
-                           1, 2,  2,    2, 3, 2, 4,  2, 3, 2, 4,  2, 3, 2, 3, 4};
-constexpr double kGexp[33] = {0, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 5, 6, 6, 7,
-                            8, 8, 9, 3, 3, 5, 5, 7, 7, 9, 9, 11, 11, 13, 13, 13};
+                              1, 2,  2,    2, 3, 2, 4,  2, 3, 2, 4,  2, 3, 2, 3, 4};
+constexpr double kGexp[33] = {0, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4,  4,  5,  6,  6, 7,
+                              8, 8, 9, 3, 3, 5, 5, 7, 7, 9, 9, 11, 11, 13, 13, 13};
 
 std::string mbwrBlock(const std::array<double, 33>& b, double dc = kDc, double rhog = kRhoG,
                       const std::string& counts = " 32 1") {
@@ -326,8 +334,8 @@ TEST_F(FeqBlock, MbwrConstantsAndPressureEquation) {
     // 19 power terms, then per t = 3, 4, 5 the terms delta^0..delta^10 exp(-g delta^2) and a constant.
     std::set<std::tuple<double, double, double, double>> exps;
     for (int i = 1; i <= 40; ++i) {
-        const auto key =
-            std::make_tuple(q.tifeq[kSlot][i], q.difeq[kSlot][i], q.dlifeq[kSlot][i], q.gfeq[kSlot][i]);
+        const auto key = std::make_tuple(q.tifeq[kSlot][i], q.difeq[kSlot][i], q.dlifeq[kSlot][i],
+                                         q.gfeq[kSlot][i]);
         EXPECT_TRUE(exps.insert(key).second) << "duplicate term " << i;
         EXPECT_EQ(q.ilfeq[kSlot][i], static_cast<int>(q.dlifeq[kSlot][i]));
         if (i <= 19) {
@@ -336,11 +344,13 @@ TEST_F(FeqBlock, MbwrConstantsAndPressureEquation) {
     }
     for (double t : {3.0, 4.0, 5.0}) {
         EXPECT_TRUE(exps.count({t, 0.0, 0.0, 0.0})) << t;
-        for (double d = 0; d <= 10; d += 2) EXPECT_TRUE(exps.count({t, d, 2.0, kGfac})) << t << " " << d;
+        for (double d = 0; d <= 10; d += 2)
+            EXPECT_TRUE(exps.count({t, d, 2.0, kGfac})) << t << " " << d;
     }
     for (double t : {200.0, 300.0, 450.0})
         for (double rho : {0.05, 2.0, 6.0, 12.0})
-            EXPECT_NEAR(pressureFromTerms(kSlot, t, rho), pressureMbwr(b, t, rho), 1e-10 * rho * kRDefault * t)
+            EXPECT_NEAR(pressureFromTerms(kSlot, t, rho), pressureMbwr(b, t, rho),
+                        1e-10 * rho * kRDefault * t)
                 << t << " " << rho;
 }
 
@@ -398,7 +408,7 @@ TEST_F(FeqBlock, MbwrFaults) {
         rdbwr32(c.text);
         EXPECT_EQ(code, 102) << c.what;
         EXPECT_EQ(std::string(rtrim(msg)).substr(0, k102.size()), k102) << c.what;
-            EXPECT_NE(msg.find("block.fld, line "), std::string::npos) << msg;
+        EXPECT_NE(msg.find("block.fld, line "), std::string::npos) << msg;
         EXPECT_LE(q.ntermf[kSlot], 32) << c.what;
     }
     rdbwr32(mbwrBlock(sampleB(), 0.032, 1.0));  // g = 0.001024 still closes

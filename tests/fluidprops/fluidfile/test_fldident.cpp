@@ -10,8 +10,8 @@ using FldIdent = testing::LibTest;
 TEST_F(FldIdent, AliasCases) {
     struct Case {
         const char* given;
-        const char* name;      // name afterwards
-        const char* altname;   // blank: no alias applied
+        const char* name;     // name afterwards
+        const char* altname;  // blank: no alias applied
         const char* hfldalias;
         int code;
     };
@@ -50,15 +50,17 @@ TEST_F(FldIdent, AliasMessages) {
     std::string name = fixlen("air"), msg;
     int code = 0;
     FLDALIAS(1, name, code, msg);
-    EXPECT_EQ(rtrim(msg),
-              "[SETUP warning -114] Entry of \"Air\" for fluid name is ambiguous; the pseudo-pure "
-              "fluid file \"Air.ppf\" was read in.  To use air as a mixture, send \"Air.mix\" to the "
-              "setup routines.");
+    EXPECT_EQ(
+        rtrim(msg),
+        "[SETUP warning -114] Entry of \"Air\" for fluid name is ambiguous; the pseudo-pure "
+        "fluid file \"Air.ppf\" was read in.  To use air as a mixture, send \"Air.mix\" to the "
+        "setup routines.");
 
     name = fixlen("R1234ze");
     FLDALIAS(2, name, code, msg);
-    EXPECT_EQ(rtrim(msg), "[SETUP error 901] The file name R1234ZE is no longer valid, please use "
-                          "R1234ZEE instead.");
+    EXPECT_EQ(rtrim(msg),
+              "[SETUP error 901] The file name R1234ZE is no longer valid, please use "
+              "R1234ZEE instead.");
     EXPECT_EQ(ERRSTATE.ierrsaved, 901);
 
     // A new call starts clean.
@@ -82,11 +84,20 @@ TEST_F(FldIdent, AliasNeverCutsALongName) {
 
 TEST_F(FldIdent, CasparseValues) {
     const std::pair<const char*, int> cases[] = {
-        {"434e2a40", 1129196096},  {"74-84-0", 1129196096},  {"7732185", 124985733},
-        {"1234-56-7", 19088743},   {"b43a7600", -1271237120}, {"8d757b4p", 0},
-        {"7732-18-5", -1271237120}, {"434e2a4", 0x434e2a4},  {"434e2a40f", 1129196096},
-        {"  4 34e", 0x434e},       {"", 0},                  {"12g", 0},
-        {"1333-74-0p", 0},         {"10024-97-2", static_cast<int>(0xe0647c00u)},
+        {"434e2a40", 1129196096},
+        {"74-84-0", 1129196096},
+        {"7732185", 124985733},
+        {"1234-56-7", 19088743},
+        {"b43a7600", -1271237120},
+        {"8d757b4p", 0},
+        {"7732-18-5", -1271237120},
+        {"434e2a4", 0x434e2a4},
+        {"434e2a40f", 1129196096},
+        {"  4 34e", 0x434e},
+        {"", 0},
+        {"12g", 0},
+        {"1333-74-0p", 0},
+        {"10024-97-2", static_cast<int>(0xe0647c00u)},
     };
     for (auto [text, value] : cases) {
         const std::string padded = fixlen(text, 15);
@@ -121,11 +132,16 @@ TEST_F(FldIdent, HashidxSpecialFluids) {
         int index;
     };
     const Case cases[] = {
-        {"7732-18-5", "", "b43a7600", 1},   {"74-82-8", "", "8ae7a700", 101},
-        {"", "", "", 23},                    {"7732185", "7732185", "b43a7600", 1},
-        {"1234-56-7", "", "1234567", 0},     {"", "8d757b4p", "8d757b4p", 11},
-        {"124-38-9", "77c8bee0", "77c8bee0", 31}, {"124-38-9", "77c8bee0x", "77c8bee0x", 0},
-        {"1333-74-0o", "", "8d757b4o", 13}, {"124-38-9", "", "77c8bee0", 31},
+        {"7732-18-5", "", "b43a7600", 1},
+        {"74-82-8", "", "8ae7a700", 101},
+        {"", "", "", 23},
+        {"7732185", "7732185", "b43a7600", 1},
+        {"1234-56-7", "", "1234567", 0},
+        {"", "8d757b4p", "8d757b4p", 11},
+        {"124-38-9", "77c8bee0", "77c8bee0", 31},
+        {"124-38-9", "77c8bee0x", "77c8bee0x", 0},
+        {"1333-74-0o", "", "8d757b4o", 13},
+        {"124-38-9", "", "77c8bee0", 31},
     };
     for (const Case& c : cases) {
         std::string hash = fixlen(c.hash, 10);

@@ -128,7 +128,9 @@ protected:
         LibTest::TearDown();
     }
 
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    }
 
     int load(int slot, const std::string& name, const std::string& text) {
         write(name, text);
@@ -214,7 +216,8 @@ TEST_F(FldReader, GergRequestWithoutItsBlockFallsBackToTheFileEquation) {
 TEST_F(FldReader, UnknownEquationModelIsAWarningAndReadingGoesOn) {
     const std::string file = fileWith(eosBlock("@", "XYZ") + eosBlock("#", "FEQ") + kCpp);
     EXPECT_EQ(load(1, "UNK.FLD", file), -107);
-    EXPECT_EQ(message(), "[SETUP warning -107] Unknown model XYZ encountered in file for component 1.");
+    EXPECT_EQ(message(),
+              "[SETUP warning -107] Unknown model XYZ encountered in file for component 1.");
     EXPECT_EQ(MODCODES.eos[1], "FEQ");
 }
 
@@ -230,14 +233,16 @@ TEST_F(FldReader, HashMustHaveEightCharacters) {
         EXPECT_EQ(load(1, "HASH.FLD", fileWith(eosBlock("#", "FEQ") + kCpp, keys + "\n")), c.code);
         EXPECT_EQ(FLDINFO.hhash[1], fixlen(c.value, 10));
         if (c.code != 0) {
-            EXPECT_EQ(message(), "[SETFLD error 911] Hash number must be exactly eight characters long.");
+            EXPECT_EQ(message(),
+                      "[SETFLD error 911] Hash number must be exactly eight characters long.");
         }
     }
 }
 
 TEST_F(FldReader, OlderCommentKeys) {
     const std::string keys = "2.5   !heat of combustion\nrefrigerant   !family\n0.5  !hfus\n";
-    ASSERT_EQ(load(1, "OLD.FLD", fileWith(eosBlock("#", "FEQ") + kCpp, keys + "\n")), 0) << message();
+    ASSERT_EQ(load(1, "OLD.FLD", fileWith(eosBlock("#", "FEQ") + kCpp, keys + "\n")), 0)
+        << message();
     EXPECT_DOUBLE_EQ(FLDINFO.hcombust[1], 2500.0);
     EXPECT_EQ(rtrim(FLDINFO.hfamily[1]), "refrigerant");
     EXPECT_DOUBLE_EQ(FLDINFO.hfus[1], 0.5);
@@ -252,7 +257,8 @@ TEST_F(FldReader, BlockRightAfterTheKeyLinesIsNotTakenForAKeyLine) {
 TEST_F(FldReader, MissingIdealGasBlockIsAnErrorForComponentsOnly) {
     const std::string file = fileWith(eosBlock("#", "FEQ"));
     EXPECT_EQ(load(1, "NOCP0.FLD", file), 107);
-    EXPECT_EQ(message(), "[SETUP error 107] Ideal-gas heat capacity equation not found for component 1.");
+    EXPECT_EQ(message(),
+              "[SETUP error 107] Ideal-gas heat capacity equation not found for component 1.");
     EXPECT_EQ(loadOnly(21, "NOCP0.FLD"), 0) << message();
     EXPECT_EQ(MODCODES.eos[21], "FEQ");
 }
@@ -272,7 +278,8 @@ TEST_F(FldReader, KeepMergesTheIncomingResult) {
 
 TEST_F(FldReader, MissingFiles) {
     EXPECT_EQ(loadOnly(1, "NOSUCH.FLD"), 101);
-    EXPECT_EQ(message(), "[SETUP error 101] Error in opening file for component 1: filename = NOSUCH.FLD");
+    EXPECT_EQ(message(),
+              "[SETUP error 101] Error in opening file for component 1: filename = NOSUCH.FLD");
     EXPECT_EQ(rtrim(FLDFILES.hdir[1]), "File not found");
     EXPECT_EQ(loadOnly(25, "NOSUCH.FLD"), -101);
     EXPECT_EQ(ERRSTATE.ierrsaved, -101);  // handed out at the end of the setup
@@ -295,12 +302,14 @@ TEST_F(FldReader, TruncatedFileIsError102WhereverItIsCut) {
         const int code = load(1, "CUT.FLD", prefix);
         EXPECT_EQ(code, n == blankAfterKeys ? 105 : 102) << message();
         if (n == blankAfterKeys) {
-            EXPECT_EQ(message(), "[SETUP error 105] Selected equation of state (ZRF) not found for "
-                                 "component 1: CUT.FLD");
+            EXPECT_EQ(message(),
+                      "[SETUP error 105] Selected equation of state (ZRF) not found for "
+                      "component 1: CUT.FLD");
         }
         if (code == 102) {
-            EXPECT_TRUE(message().starts_with("[SETUP error 102] Error in file or premature end of file for "
-                                              "component 1: TESTF; "))
+            EXPECT_TRUE(message().starts_with(
+                "[SETUP error 102] Error in file or premature end of file for "
+                "component 1: TESTF; "))
                 << message();
             EXPECT_TRUE(message().ends_with(" expected, found the end of the file")) << message();
         }
@@ -317,7 +326,8 @@ TEST_F(FldReader, UnreadableLineNamesFileLineFieldAndValue) {
     } cases[] = {
         {"305.322            !critical", "3O5.322            !critical",
          "line 9 (header): critical temperature expected, found \"3O5.322\""},
-        {"30.069             !molar", "nan                !molar", "line 6 (header): molar mass expected, found \"nan\""},
+        {"30.069             !molar", "nan                !molar",
+         "line 6 (header): molar mass expected, found \"nan\""},
         {"0.0995             !acentric", "abc                !acentric",
          "line 12 (header): acentric factor expected, found \"abc\""},
         {"675.0              !Upper temperature", "1e3x               !Upper temperature",
@@ -327,7 +337,8 @@ TEST_F(FldReader, UnreadableLineNamesFileLineFieldAndValue) {
          "\"305.322  abc  6.856886685\""},
         {"2  4  0  0  0  ", "2  four  0  0  0",
          "line 45 (#EOS FEQ block): the term counts (56 terms at most) expected, found \"2  four  0  0  0\""},
-        {" 4.0    0.0\n", " 4.0    zero\n", "line 59 (#AUX CPP block): 2 numbers expected, found \"4.0    zero\""},
+        {" 4.0    0.0\n", " 4.0    zero\n",
+         "line 59 (#AUX CPP block): 2 numbers expected, found \"4.0    zero\""},
     };
     readThroughWorkingFolder();
     for (const Case& c : cases) {
@@ -338,18 +349,20 @@ TEST_F(FldReader, UnreadableLineNamesFileLineFieldAndValue) {
         file.replace(at, std::string(c.line).size(), c.typed);
         resetModels();
         EXPECT_EQ(load(1, "BADNUM.FLD", file), 102);
-        EXPECT_EQ(message(), std::string("[SETUP error 102] Error in file or premature end of file for "
-                                         "component 1: TESTF; ./BADNUM.FLD, ") + c.detail);
+        EXPECT_EQ(message(),
+                  std::string("[SETUP error 102] Error in file or premature end of file for "
+                              "component 1: TESTF; ./BADNUM.FLD, ") +
+                      c.detail);
     }
 }
 
 TEST_F(FldReader, TransportDefaultsBecomeTheFallbackCodes) {
-    const std::string trn = "@TRN               !alternative transport\n"
-                            "ECS  extended corresponding states\n!``\n"
-                            "100.0\n500.0\n10000.0\n20.0\nFEQ TRN.FLD\nVS1\nTC1\nNUL\n"
-                            "1\n0.5\n300.0\n0\n0 0 0\n0 0 0\nTK3\n";
-    ASSERT_EQ(load(1, "TRN.FLD", fileWith(eosBlock("#", "FEQ") + kCpp + trn)), 0)
-        << message();
+    const std::string trn =
+        "@TRN               !alternative transport\n"
+        "ECS  extended corresponding states\n!``\n"
+        "100.0\n500.0\n10000.0\n20.0\nFEQ TRN.FLD\nVS1\nTC1\nNUL\n"
+        "1\n0.5\n300.0\n0\n0 0 0\n0 0 0\nTK3\n";
+    ASSERT_EQ(load(1, "TRN.FLD", fileWith(eosBlock("#", "FEQ") + kCpp + trn)), 0) << message();
     EXPECT_EQ(MODCODES.eta[1], "ECS");
     EXPECT_EQ(MODCODES.tcx[1], "ECS");
     // A requested viscosity model that the file does not have.
@@ -362,7 +375,8 @@ TEST_F(FldReader, TransportDefaultsBecomeTheFallbackCodes) {
 TEST_F(FldReader, UnknownSurfaceTensionModelWarns) {
     const std::string stn = "#STN               !surface tension\nST9  unknown form\n!``\n";
     EXPECT_EQ(load(1, "STN.FLD", fileWith(eosBlock("#", "FEQ") + kCpp + stn)), -107);
-    EXPECT_EQ(message(), "[SETUP warning -107] Unknown model ST9 encountered in file for component 1.");
+    EXPECT_EQ(message(),
+              "[SETUP warning -107] Unknown model ST9 encountered in file for component 1.");
 }
 
 TEST_F(FldReader, BdataUsesTheModelsAlreadyInTheSlot) {
@@ -396,7 +410,8 @@ TEST_F(FldReader, InformationLinesAlone) {
 // ---- Peng-Robinson block
 
 // Lines 1-12 of a block, with the critical density and gas constant given.
-std::string prBlock(const std::string& dc, const std::string& rgas, const std::string& coefficients) {
+std::string prBlock(const std::string& dc, const std::string& rgas,
+                    const std::string& coefficients) {
     return "150.0              !Lower temperature limit [K]\n"
            "500.0              !Upper temperature limit [K]\n"
            "60000.0            !Upper pressure limit [kPa]\n"
@@ -472,11 +487,11 @@ TEST_F(PrBlock, CoefficientsMayRunOverSeveralLines) {
 TEST_F(PrBlock, FaultyBlocksAreError102) {
     FLDINFO.hname[1] = fixlen("PRFLUID");
     const std::vector<std::string> faulty = {
-        prBlock("10.0", "8.31", "21\n"),                                     // more than the table holds
-        prBlock("10.0", "8.31", "3\n0.1 0.2\n"),                             // list cut short
-        prBlock("10.0", "8.31", ""),                                          // no count line
-        prBlock("ten", "8.31", "0\n"),                                        // unreadable value
-        prBlock("10.0", "8.31", "0\n").substr(0, 60),                         // cut in the limits
+        prBlock("10.0", "8.31", "21\n"),               // more than the table holds
+        prBlock("10.0", "8.31", "3\n0.1 0.2\n"),       // list cut short
+        prBlock("10.0", "8.31", ""),                   // no count line
+        prBlock("ten", "8.31", "0\n"),                 // unreadable value
+        prBlock("10.0", "8.31", "0\n").substr(0, 60),  // cut in the limits
     };
     for (const std::string& text : faulty) {
         SCOPED_TRACE(text);
@@ -518,8 +533,7 @@ TEST_F(FldReader, PengRobinsonBlockWithAndWithoutSeparator) {
         FLUIDK.tmeos[1] = FLUIDK.rhoz[1] = 0;
         resetModels();
         MODCODES.eos[1] = "PR ";
-        ASSERT_EQ(load(1, "PR.FLD", fileWith(head + opening + body + kCpp)), 0)
-            << message();
+        ASSERT_EQ(load(1, "PR.FLD", fileWith(head + opening + body + kCpp)), 0) << message();
         EXPECT_DOUBLE_EQ(FLUIDK.tmeos[1], 150.0);
         EXPECT_DOUBLE_EQ(FLUIDK.rhoz[1], 10.0);
         EXPECT_EQ(MODCODES.eos[1], "PR ");

@@ -68,6 +68,7 @@ protected:
 };
 
 // Every candidate of a search for a bare name with nothing configured, in order.
+// clang-format off
 const std::vector<std::string> kBareOrder = {
     "fluids/R134A.FLD", "fluids:R134A.FLD", "R134A.FLD", "/Veltrix/fluids/R134A.FLD",
     "c:/Program Files/Veltrix/fluids/R134A.FLD", "c:/Program Files (x86)/Veltrix/fluids/R134A.FLD",
@@ -81,6 +82,7 @@ const std::vector<std::string> kBareOrder = {
     "FLUIDS:r134a.fld", "FLUIDS:R134A.fld",
     ":Veltrix:FLUIDS:R134A.FLD", ":Veltrix:FLUIDS:r134a.fld", ":Veltrix:FLUIDS:R134A.fld",
 };
+// clang-format on
 
 TEST_F(FldSearch, BareNameTriesEveryPlaceOnceInOrder) {
     Result r = search("R134A");
@@ -93,10 +95,13 @@ TEST_F(FldSearch, BareNameTriesEveryPlaceOnceInOrder) {
 TEST_F(FldSearch, MixtureFileSearchesOnlyTheMixtureFolders) {
     std::vector<std::string> expected;
     for (std::string c : kBareOrder) {
-        for (auto [from, to] : {std::pair{"fluids", "mixtures"}, {"FLUIDS", "MIXTURES"},
-                                {"R134A.FLD", "R410A.MIX"}, {"r134a.fld", "r410a.mix"},
+        for (auto [from, to] : {std::pair{"fluids", "mixtures"},
+                                {"FLUIDS", "MIXTURES"},
+                                {"R134A.FLD", "R410A.MIX"},
+                                {"r134a.fld", "r410a.mix"},
                                 {"R134A.fld", "R410A.mix"}})
-            if (std::size_t at = c.find(from); at != std::string::npos) c.replace(at, std::string(from).size(), to);
+            if (std::size_t at = c.find(from); at != std::string::npos)
+                c.replace(at, std::string(from).size(), to);
         expected.push_back(c);
     }
     EXPECT_EQ(search("R410A.MIX", 0, 2).code, 101);
@@ -107,11 +112,11 @@ TEST_F(FldSearch, NameWithFolderStaysInThatFolder) {
     FLDPATH.hpath = fixlen("elsewhere");
     EXPECT_EQ(search("data\\R32.FLD", 3).code, 101);
     const std::vector<std::string> expected = {
-        "data/R32.FLD", "data/fluids/R32.FLD", "data:R32.FLD", "data:fluids:R32.FLD",
-        "data/r32.fld", "data/R32.fld", "data/fluids/r32.fld", "data/fluids/R32.fld",
-        "data:r32.fld", "data:R32.fld", "data:fluids:r32.fld", "data:fluids:R32.fld",
-        "data/FLUIDS/R32.FLD", "data:FLUIDS:R32.FLD",
-        "data/FLUIDS/r32.fld", "data/FLUIDS/R32.fld", "data:FLUIDS:r32.fld", "data:FLUIDS:R32.fld",
+        "data/R32.FLD",        "data/fluids/R32.FLD", "data:R32.FLD",        "data:fluids:R32.FLD",
+        "data/r32.fld",        "data/R32.fld",        "data/fluids/r32.fld", "data/fluids/R32.fld",
+        "data:r32.fld",        "data:R32.fld",        "data:fluids:r32.fld", "data:fluids:R32.fld",
+        "data/FLUIDS/R32.FLD", "data:FLUIDS:R32.FLD", "data/FLUIDS/r32.fld", "data/FLUIDS/R32.fld",
+        "data:FLUIDS:r32.fld", "data:FLUIDS:R32.fld",
     };
     EXPECT_EQ(logged(), expected);
 }
@@ -203,8 +208,8 @@ TEST_F(FldSearch, ExtensionIsAddedOnlyWithoutOne) {
     LIBFLAGS.idirsearch = 2;
     const std::pair<const char*, const char*> cases[] = {
         {"R134A", "fluids/R134A.FLD"}, {"r134a.fld", "fluids/r134a.fld"},
-        {"CO2", "fluids/CO2.FLD"}, {"data.txt", "fluids/data.txt"}, {"HMX.BNC", "fluids/HMX.BNC"},
-        {"R1\r34A", "fluids/R134A.FLD"}};
+        {"CO2", "fluids/CO2.FLD"},     {"data.txt", "fluids/data.txt"},
+        {"HMX.BNC", "fluids/HMX.BNC"}, {"R1\r34A", "fluids/R134A.FLD"}};
     for (auto [name, first] : cases) {
         search(name);
         EXPECT_EQ(logged().at(0), first) << name;
@@ -226,8 +231,9 @@ TEST_F(FldSearch, VxprefixIsReadOnceAndUsedBeforeTheDefaults) {
 
 TEST_F(FldSearch, UnsafeNamesAreRefusedUntried) {
     const std::string longName(256, 'a');
-    const std::string_view names[] = {"C:\\data\\R32.FLD", "c:R32", "\\etc\\R32.FLD", "/etc/passwd",
-                                      ":R32", "..\\R32.FLD", "fluids/../../R32", "a:..:b", longName};
+    const std::string_view names[] = {"C:\\data\\R32.FLD", "c:R32",  "\\etc\\R32.FLD",
+                                      "/etc/passwd",       ":R32",   "..\\R32.FLD",
+                                      "fluids/../../R32",  "a:..:b", longName};
     for (std::string_view name : names) {
         Result r = search(name);
         EXPECT_EQ(r.code, 101) << name;
@@ -285,8 +291,7 @@ TEST_F(FldSearch, TryopenRefusals) {
     const Case cases[] = {
         {"c:\\x\\R32.FLD", 1, 7, false},  // drive form under skip: status untouched
         {"c:\\x\\R32.FLD", 0, 2, true},   // tried without skip (does not exist)
-        {"ab:/R32.FLD", 0, 1, false},
-        {"c::x:R32.FLD", 0, 1, false},
+        {"ab:/R32.FLD", 0, 1, false},    {"c::x:R32.FLD", 0, 1, false},
         {"c:\\x\\R32.FLD", 0, 1, false},  // already tried in this search
     };
     std::vector<std::string> list;
@@ -338,10 +343,14 @@ TEST_F(FldSearch, SearchLogIsRegisteredOnlyWhenTheLibraryMadeIt) {
 
 TEST_F(FldSearch, PathsetAndPathget) {
     const std::string full(255, 'd');
-    const std::pair<std::string, std::string> cases[] = {
-        {"C:\\fluids", "C:\\fluids\\"}, {"C:\\fluids\\", "C:\\fluids\\"}, {"D:", "D:"},
-        {"a/b/", "a/b/"}, {"", ""}, {std::string("dir\0junk", 8), "dir\\"}, {full, full},
-        {full + "x", full}};
+    const std::pair<std::string, std::string> cases[] = {{"C:\\fluids", "C:\\fluids\\"},
+                                                         {"C:\\fluids\\", "C:\\fluids\\"},
+                                                         {"D:", "D:"},
+                                                         {"a/b/", "a/b/"},
+                                                         {"", ""},
+                                                         {std::string("dir\0junk", 8), "dir\\"},
+                                                         {full, full},
+                                                         {full + "x", full}};
     for (const auto& [dir, stored] : cases) {
         PATHSET(dir);
         std::string got;

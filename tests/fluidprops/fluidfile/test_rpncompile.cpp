@@ -31,7 +31,8 @@ Result compile(int mode, const std::string& text) {
 
 const EqnSection& sec(int s) { return EQNPROG.s[kSlot].sec[s]; }
 
-const std::string kPrefix = "[RPNEQN error 691] Error in setup of reverse Polish notation equations:  ";
+const std::string kPrefix =
+    "[RPNEQN error 691] Error in setup of reverse Polish notation equations:  ";
 
 class RpnCompile : public LibTest {};
 
@@ -77,10 +78,10 @@ TEST_F(RpnCompile, CommandCodes) {
     struct Row {
         const char* cmd;
         int code;
-    } rows[] = {{"POP<", 624},   {"EXIT<>", 636}, {"JUMP=", 641}, {"JUMP>", 645}, {"V7", 1107},
-                {"=C12", 1412},  {"JP3", 1503},   {"JMP3", 1603}, {"42", 2042},   {"1234", 3234},
-                {"C5", 1205},    {"CP", 513},     {"CI2", 509},   {"=TRED", 457}, {"POWR", 135},
-                {"V123", 1999},  {"=V99", 1399},  {"ETA", 505},   {"0", 2000},    {"SUMLOGL", 10}};
+    } rows[] = {{"POP<", 624},  {"EXIT<>", 636}, {"JUMP=", 641}, {"JUMP>", 645}, {"V7", 1107},
+                {"=C12", 1412}, {"JP3", 1503},   {"JMP3", 1603}, {"42", 2042},   {"1234", 3234},
+                {"C5", 1205},   {"CP", 513},     {"CI2", 509},   {"=TRED", 457}, {"POWR", 135},
+                {"V123", 1999}, {"=V99", 1399},  {"ETA", 505},   {"0", 2000},    {"SUMLOGL", 10}};
     for (const Row& row : rows) {
         clearEqnProg(kSlot);
         const Result r = compile(3, std::string("$FN ") + row.cmd + "\n$CF\n");
@@ -93,9 +94,10 @@ TEST_F(RpnCompile, CommandCodes) {
 }
 
 TEST_F(RpnCompile, CoefficientCounts) {
-    const Result r = compile(1, "$FN CNST:5 RED SUM:3 + DUP:2 SUM\n$CF\n"
-                                "1 0 0 0 0\n2 0 0 0 0\n3 0 0 0 0\n4 0 0 0 0\n5 0 0 0 0\n6 0 0 0 0\n"
-                                "7 0 0 0 0\nrest\n");
+    const Result r = compile(1,
+                             "$FN CNST:5 RED SUM:3 + DUP:2 SUM\n$CF\n"
+                             "1 0 0 0 0\n2 0 0 0 0\n3 0 0 0 0\n4 0 0 0 0\n5 0 0 0 0\n6 0 0 0 0\n"
+                             "7 0 0 0 0\nrest\n");
     EXPECT_EQ(r.code, 0) << r.msg;
     const EqnSection& s = sec(11);
     ASSERT_EQ(s.ncmd, 6);
@@ -107,8 +109,9 @@ TEST_F(RpnCompile, CoefficientCounts) {
 
 TEST_F(RpnCompile, TwoBlocksOfOneFileNumberTheirLinesOnAndTwelveColumns) {
     EXPECT_EQ(compile(-1, "$DG SUM:2\n$CF\n1 0 0 0 0\n2 0 0 0 0\n").code, 0);
-    const Result r = compile(-3, "$CE CMPLX:1 CNST\n$CF\n^12TERMS\n"
-                                 "1 2 3 4 5.9 6 7 8 9 10 11 12\n^END12TERMS\n13 0 0 0 7\n");
+    const Result r = compile(-3,
+                             "$CE CMPLX:1 CNST\n$CF\n^12TERMS\n"
+                             "1 2 3 4 5.9 6 7 8 9 10 11 12\n^END12TERMS\n13 0 0 0 7\n");
     EXPECT_EQ(r.code, 0) << r.msg;
     EXPECT_EQ(sec(10).firstcoef, 3);
     const auto& p = EQNPROG.s[kSlot];
@@ -165,9 +168,11 @@ TEST_F(RpnCompile, Failures) {
         {-1, "$DG VX\n$CF\n", "Premature end of file."},
         {-1, "$DG PI\n", "Premature end of file."},
         {2, "no markers at all\n", "Premature end of file."},
-        {-1, "$DG SUM:1\n$CF\n1 2 x 0 0\n", "Missing or incorrect entry in coefficients:  1 2 x 0 0"},
+        {-1, "$DG SUM:1\n$CF\n1 2 x 0 0\n",
+         "Missing or incorrect entry in coefficients:  1 2 x 0 0"},
         {-1, "$DG SUM:1\n$CF\n1 2 3 0\n", "Missing or incorrect entry in coefficients:  1 2 3 0"},
-        {-1, "$DG SUM:1\n$CF\n1 2 3 0 1.5\n", "Missing or incorrect entry in coefficients:  1 2 3 0 1.5"},
+        {-1, "$DG SUM:1\n$CF\n1 2 3 0 1.5\n",
+         "Missing or incorrect entry in coefficients:  1 2 3 0 1.5"},
     };
     for (const Row& row : rows) {
         clearEqnProg();

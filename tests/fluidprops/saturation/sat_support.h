@@ -35,9 +35,7 @@ protected:
         LibTest::TearDown();
     }
     // The fluid in slot 1, evaluated with the gas constant of its own equation.
-    void load(const std::string& file) {
-        loadWithOwnGasConstant(file, resetSaturationState);
-    }
+    void load(const std::string& file) { loadWithOwnGasConstant(file, resetSaturationState); }
     double tc() const { return FLUIDK.tcrit[1]; }
     double pc() const { return FLUIDK.pcrit[1]; }
     double dc() const { return FLUIDK.dcrit[1]; }

@@ -71,9 +71,12 @@ TEST_F(R134aSaturation, PressureInputLimits) {
         int code;
     };
     const Case cases[] = {
-        {"critical pressure", pc(), 141},  {"above pc", pc() + 1, 141},
-        {"just below pc", pc() - 0.5e-4, 0}, {"zero", 0.0, 141},
-        {"negative", -1.0, 141},           {"NaN", kNaN, 141},
+        {"critical pressure", pc(), 141},
+        {"above pc", pc() + 1, 141},
+        {"just below pc", pc() - 0.5e-4, 0},
+        {"zero", 0.0, 141},
+        {"negative", -1.0, 141},
+        {"NaN", kNaN, 141},
     };
     for (const Case& c : cases) {
         for (int kph : {1, 2}) {
@@ -82,9 +85,10 @@ TEST_F(R134aSaturation, PressureInputLimits) {
             EXPECT_EQ(s.code, c.code) << s.msg;
             if (c.code == 141) {
                 // A pressure that is no number, or not above zero, is named as such.
-                const std::string head = std::isnan(c.p) ? "[SATP error 141] Input is not a finite number: P = NaN."
-                                         : c.p <= 0     ? "[SATP error 141] Input value equal to or less than zero: P = "
-                                                        : "[SATP error 141] Pressure input";
+                const std::string head =
+                    std::isnan(c.p) ? "[SATP error 141] Input is not a finite number: P = NaN."
+                    : c.p <= 0 ? "[SATP error 141] Input value equal to or less than zero: P = "
+                               : "[SATP error 141] Pressure input";
                 EXPECT_TRUE(startsWith(s.msg, head)) << s.msg;
             } else {
                 EXPECT_EQ(s.t, tc());
@@ -157,8 +161,10 @@ TEST_F(R134aSaturation, CoreAnswersPureFluidThroughFallBack) {
             std::string msg;
             SATTP(t, p, c.x, k.iflash, kstart, d, dl, dv, x, y, q, code, msg);
             EXPECT_EQ(code, 0) << msg;
-            if (kind <= 2) EXPECT_NEAR(p, ref.p, 1e-9 * ref.p);
-            else EXPECT_NEAR(t, ref.t, 1e-8);
+            if (kind <= 2)
+                EXPECT_NEAR(p, ref.p, 1e-9 * ref.p);
+            else
+                EXPECT_NEAR(t, ref.t, 1e-8);
             EXPECT_NEAR(dl, ref.dl, 1e-9 * ref.dl);
             EXPECT_NEAR(dv, ref.dv, 1e-9 * ref.dv);
             EXPECT_EQ(q, kind % 2 == 1 ? 0.0 : 1.0);
@@ -258,7 +264,8 @@ TEST_F(R134aSaturation, MissingSolidLines) {
     // At given pressure the sublimation kind falls back on the triple point, as a warning.
     const SatState sub = satP(0.1, 4);
     EXPECT_EQ(sub.code, -501);
-    EXPECT_TRUE(rtrim(sub.msg).ends_with("Equation not available; triple-point vapor density returned."))
+    EXPECT_TRUE(
+        rtrim(sub.msg).ends_with("Equation not available; triple-point vapor density returned."))
         << sub.msg;
     EXPECT_EQ(sub.t, FLUIDK.tmeos[1]);
     EXPECT_GT(sub.dv, 0);
@@ -272,8 +279,10 @@ TEST_F(R134aSaturation, SwitchedOffLinesGiveVapourLiquidStates) {
     for (int which : {0, 1}) {
         SCOPED_TRACE(which == 0 ? "IGNORE BOUNDS" : "line switch");
         resetSaturationState();
-        if (which == 0) LIBFLAGS.lignorebnd = -1;
-        else SATSTATE.satlinesw = 1;
+        if (which == 0)
+            LIBFLAGS.lignorebnd = -1;
+        else
+            SATSTATE.satlinesw = 1;
         const SatState melt = satT(250.0, 3), sub = satT(250.0, 4);
         EXPECT_EQ(melt.code, 0) << melt.msg;
         EXPECT_EQ(sub.code, 0) << sub.msg;

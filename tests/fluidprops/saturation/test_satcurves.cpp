@@ -41,11 +41,12 @@ TEST(SatCurvesFit, ReproducesAClosedFormLineAndItsInverse) {
     double worst = 0;
     for (int i = 0; i <= 997; ++i) {
         // The ends themselves, and uneven steps between them.
-        const double t = i == 997 ? 0.999 * kTc : 100 + (0.999 * kTc - 100) * std::pow(i / 997.0, 0.7);
+        const double t = i == 997 ? 0.999 * kTc
+                                  : 100 + (0.999 * kTc - 100) * std::pow(i / 997.0, 0.7);
         double p = 0, dl = 0, dv = 0;
         ASSERT_TRUE(c.atT(t, p, dl, dv)) << t;
-        worst = std::max({worst, std::fabs(std::log(p) - lnPOf(t)), relErr(dl, dlOf(t)),
-                          relErr(dv, dvOf(t))});
+        worst = std::max(
+            {worst, std::fabs(std::log(p) - lnPOf(t)), relErr(dl, dlOf(t)), relErr(dv, dvOf(t))});
         double tp = 0, dlp = 0, dvp = 0;
         ASSERT_TRUE(c.atP(std::exp(lnPOf(t)), tp, dlp, dvp)) << t;
         EXPECT_LT(relErr(tp, t), 1e-11) << t;
@@ -64,9 +65,9 @@ TEST(SatCurvesFit, AnswersNothingOutsideWhatItFitted) {
         double t;
         bool answered;
     };
-    const Case cases[] = {{99.9, false},        {100, true},   {240, true}, {252.5, false},
-                          {265, true},          {0.9991 * kTc, false},      {kTc, false},
-                          {0.999 * kTc, true},  {-1, false},   {std::nan(""), false}};
+    const Case cases[] = {{99.9, false}, {100, true},           {240, true},  {252.5, false},
+                          {265, true},   {0.9991 * kTc, false}, {kTc, false}, {0.999 * kTc, true},
+                          {-1, false},   {std::nan(""), false}};
     for (const Case& k : cases) {
         SCOPED_TRACE("T = " + std::to_string(k.t));
         EXPECT_EQ(c.atT(k.t, p, dl, dv), k.answered);
@@ -119,7 +120,8 @@ TEST_P(FittedSaturation, AgreesWithTheSolverFromTheTriplePointToTheCriticalPoint
     ASSERT_NE(pureSatCurves(1, PureX().x), nullptr);
     const double t0 = FLUIDK.ttpn[1], t1 = 0.999 * tc();
     // Temperatures at no node, both ends, and either side of where the curves end.
-    for (int i = 0; i <= 40; ++i) expectSolverState(t0 + (t1 - t0) * std::pow(i / 40.0, 0.9), 1e-10);
+    for (int i = 0; i <= 40; ++i)
+        expectSolverState(t0 + (t1 - t0) * std::pow(i / 40.0, 0.9), 1e-10);
     // Beyond the curves the solver answers, as near the critical point it settles: to less.
     for (double r : {0.9990001, 0.9995, 0.9999}) expectSolverState(r * tc(), 1e-8);
 }
@@ -132,8 +134,7 @@ TEST_P(FittedSaturation, FollowTheFluidTheGasConstantAndTheReferenceState) {
     load(std::string(GetParam()) == "R32" ? "R134A" : "R32");
     int code = 0;
     std::string msg;
-    SETUP(1, {"fluids\\" + std::string(GetParam()) + ".FLD"}, "fluids\\HMX.BNC", "DEF", code,
-          msg);
+    SETUP(1, {"fluids\\" + std::string(GetParam()) + ".FLD"}, "fluids\\HMX.BNC", "DEF", code, msg);
     ASSERT_LE(code, 0) << msg;
     EXPECT_NE(LIBGEN.gen, gen);
     resetSaturationState();
@@ -151,8 +152,7 @@ TEST_P(FittedSaturation, FollowTheFluidTheGasConstantAndTheReferenceState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fluids, FittedSaturation,
-                         ::testing::Values("R134A", "R32", "PROPANE", "CO2", "AMMONIA",
-                                           "NITROGEN"),
+                         ::testing::Values("R134A", "R32", "PROPANE", "CO2", "AMMONIA", "NITROGEN"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

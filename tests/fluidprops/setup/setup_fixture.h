@@ -46,7 +46,8 @@ protected:
     void useScratch() {
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         scratch_ = fs::temp_directory_path() /
-                   ("korvex_setup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   ("korvex_setup_" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                     "_" + std::to_string(stamp));
         fs::create_directories(scratch_ / "fluids");
         fs::current_path(scratch_);
@@ -55,7 +56,8 @@ protected:
     // Copies a bundled file into the scratch folder with its default reference-state line
     // (line 14) replaced by the given lines. The transport reference fluids the bundled
     // files name come along, so the copy loads without a missing-file warning.
-    static void copyWithDefault(const std::string& fluid, const std::vector<std::string>& refLines) {
+    static void copyWithDefault(const std::string& fluid,
+                                const std::vector<std::string>& refLines) {
         for (const char* ref : {"R134A", "PROPANE"}) {
             if (fluid != ref)
                 fs::copy_file(fs::path(KORVEX_DATA_DIR) / "fluids" / (std::string(ref) + ".FLD"),

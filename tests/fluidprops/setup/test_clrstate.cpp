@@ -52,8 +52,8 @@ TEST_F(Clrstate, LevelsClearWhatTheyOwn) {
     EXPECT_EQ(FLUIDK.r, kRDefault);
     EXPECT_EQ(LIBFLAGS.itrnflag, 0);
     EXPECT_TRUE(isblank(FLDPATH.hfldpath));
-    EXPECT_EQ(SPLNDATA.iavail, 1);  // level 1 and above
-    EXPECT_EQ(LIBFLAGS.lskipref, -1);   // level 2 and above
+    EXPECT_EQ(SPLNDATA.iavail, 1);     // level 1 and above
+    EXPECT_EQ(LIBFLAGS.lskipref, -1);  // level 2 and above
 
     dirty();
     CLRSTATE(1);

@@ -92,7 +92,8 @@ protected:
 std::string fileDefault(const std::string& fluid) {
     std::ifstream in(fs::path(KORVEX_DATA_DIR) / "fluids" / (fluid + ".FLD"));
     std::string line;
-    for (int n = 1; n <= 14 && std::getline(in, line); ++n) {}
+    for (int n = 1; n <= 14 && std::getline(in, line); ++n) {
+    }
     std::istringstream words(line);
     std::string code;
     words >> code;
@@ -218,7 +219,8 @@ TEST_F(RefStates, CallersPoint) {
             double dl = 0, dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
             int ec = 0;
             std::string em;
-            TPFLSH(c.t, c.p0, z.data(), d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, ec, em);
+            TPFLSH(c.t, c.p0, z.data(), d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, ec,
+                   em);
             ASSERT_EQ(ec, 0) << em;
         } else {
             const Sat s = satT(c.t, c.kph);
@@ -240,10 +242,11 @@ TEST_F(RefStates, CallersPointWithoutSaturation) {
     ASSERT_EQ(setup({"R134A"}, "ASH"), 0) << msg();
     setref("OTH", 1500.0, 7.5, 400.0, -1);
     EXPECT_EQ(code_, 119);
-    EXPECT_EQ(msg().rfind("[SETREF error 119] Convergence failure in calculating reference state for "
-                          "component 1: [SATT error 121]",
-                          0),
-              0u)
+    EXPECT_EQ(
+        msg().rfind("[SETREF error 119] Convergence failure in calculating reference state for "
+                    "component 1: [SATT error 121]",
+                    0),
+        0u)
         << msg();
     EXPECT_EQ(REFSTATE.refstat, 119);
     EXPECT_EQ(REFSTATE.dref[1], 0.001);

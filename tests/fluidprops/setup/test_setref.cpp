@@ -84,8 +84,9 @@ TEST_F(Setref, UnreachablePointUsesFileDefault) {
     FLUIDK.tmeos[1] = 280;
     call("IIR");
     EXPECT_EQ(code_, 22);
-    EXPECT_EQ(msg(), "[SETUP warning 22] Minimum temperature for component 1 is greater than IIR "
-                     "reference temperature: Tmin = 280.000 K, Tref = 273.15 K; will use default: ZRF");
+    EXPECT_EQ(msg(),
+              "[SETUP warning 22] Minimum temperature for component 1 is greater than IIR "
+              "reference temperature: Tmin = 280.000 K, Tref = 273.15 K; will use default: ZRF");
     EXPECT_EQ(REFSTATE.refstat, 22);
     EXPECT_EQ(REFSTATE.hrefcode[1], "ZRF");
     EXPECT_EQ(REFSTATE.tref[1], 298.15);
@@ -95,8 +96,9 @@ TEST_F(Setref, UnreachablePointUsesFileDefault) {
     // An unknown code also takes the default, with a warning.
     call("XYZ");
     EXPECT_EQ(code_, -29);
-    EXPECT_EQ(msg(), "[SETREF warning -29] Reference state not found, default reference state will "
-                     "be used.");
+    EXPECT_EQ(msg(),
+              "[SETREF warning -29] Reference state not found, default reference state will "
+              "be used.");
     EXPECT_EQ(REFSTATE.hrefcode[1], "ZRF");
 }
 

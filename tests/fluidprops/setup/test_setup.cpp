@@ -34,8 +34,9 @@ TEST_P(BundledFluid, LoadsWithoutReferenceState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fluids, BundledFluid,
-                         ::testing::Values("R134A", "R32", "R125", "R22", "R143A", "R152A", "R1234YF",
-                                           "PROPANE", "ISOBUTAN", "CO2", "AMMONIA", "NITROGEN"));
+                         ::testing::Values("R134A", "R32", "R125", "R22", "R143A", "R152A",
+                                           "R1234YF", "PROPANE", "ISOBUTAN", "CO2", "AMMONIA",
+                                           "NITROGEN"));
 
 // An unchanged system is not read again; a new reference-state code only moves the reference.
 TEST_F(SetupTest, SecondIdenticalSetupOpensNoFile) {
@@ -118,13 +119,26 @@ double gammaT() {
     return p[1];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, EditedFile,
-    ::testing::Values(EditCase{"FluidFile", {"R134A"}, "R134A.FLD", "102.032 ", "102.033 ",
-                               [] { return FLUIDK.wmas[1]; }, 102.032, 102.033},
-                      EditCase{"PairFile", {"R32", "R125"}, "HMX.BNC", "KW1  1.0 1.04209", "KW1  1.0 1.05209",
-                               gammaT, 1.0420900819859575, 1.0520900819859575}),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, EditedFile,
+                         ::testing::Values(EditCase{"FluidFile",
+                                                    {"R134A"},
+                                                    "R134A.FLD",
+                                                    "102.032 ",
+                                                    "102.033 ",
+                                                    [] { return FLUIDK.wmas[1]; },
+                                                    102.032,
+                                                    102.033},
+                                           EditCase{"PairFile",
+                                                    {"R32", "R125"},
+                                                    "HMX.BNC",
+                                                    "KW1  1.0 1.04209",
+                                                    "KW1  1.0 1.05209",
+                                                    gammaT,
+                                                    1.0420900819859575,
+                                                    1.0520900819859575}),
+                         [](const ::testing::TestParamInfo<EditCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Every way a setup can stop while loading leaves nothing loaded, after a loaded system.
 struct FailCase {
@@ -161,25 +175,54 @@ const std::string kLongName = "fluids\\" + std::string(250, 'X') + ".FLD";
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetupFailure,
     ::testing::Values(
-        FailCase{"MissingFile", 1, {"fluids\\NOSUCH.FLD"}, kBnc, nullptr, 101,
+        FailCase{"MissingFile",
+                 1,
+                 {"fluids\\NOSUCH.FLD"},
+                 kBnc,
+                 nullptr,
+                 101,
                  "[SETUP error 101] Error in opening file for component 1: filename = NOSUCH.FLD"},
-        FailCase{"NoComponents", 0, {}, kBnc, nullptr, 113,
+        FailCase{"NoComponents",
+                 0,
+                 {},
+                 kBnc,
+                 nullptr,
+                 113,
                  "[SETUP error 113] Number of components out of bounds."},
         FailCase{"TooManyComponents", 21, std::vector<std::string>(21, kR134a), kBnc, nullptr, 113,
                  "error 113"},
-        FailCase{"FileNameTooLong", 1, {kLongName}, kBnc, nullptr, 101,
+        FailCase{"FileNameTooLong",
+                 1,
+                 {kLongName},
+                 kBnc,
+                 nullptr,
+                 101,
                  "[SETUP error 101] Error in opening file for component 1: filename = fluids\\XXX"},
-        FailCase{"BncNameTooLong", 1, {kR134a}, "fluids\\" + std::string(260, 'B'), nullptr, 101,
+        FailCase{"BncNameTooLong",
+                 1,
+                 {kR134a},
+                 "fluids\\" + std::string(260, 'B'),
+                 nullptr,
+                 101,
                  "[SETUP error 101] Error in opening mixture file: fluids\\BBB"},
-        FailCase{"CountDiffersFromRequest", 3, {kR134a, kR134a, kR134a}, kBnc,
+        FailCase{"CountDiffersFromRequest",
+                 3,
+                 {kR134a, kR134a, kR134a},
+                 kBnc,
                  [] {
                      int e = 0;
                      std::string m;
                      SETMOD(2, "EOS", "HMX", {"FEQ", "FEQ"}, e, m);
                  },
-                 114, "[SETUP error 114] Number of components does not match value sent to SETMOD."},
-        FailCase{"MixtureWithoutPairFile", 2, {kR134a, "fluids\\R32.FLD"}, "fluids\\NOSUCH.BNC", nullptr,
-                 101, "[SETHMX error 101] Error in opening mixture file: fluids\\NOSUCH.BNC"}),
+                 114,
+                 "[SETUP error 114] Number of components does not match value sent to SETMOD."},
+        FailCase{"MixtureWithoutPairFile",
+                 2,
+                 {kR134a, "fluids\\R32.FLD"},
+                 "fluids\\NOSUCH.BNC",
+                 nullptr,
+                 101,
+                 "[SETHMX error 101] Error in opening mixture file: fluids\\NOSUCH.BNC"}),
     [](const ::testing::TestParamInfo<FailCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SetupTest, SetmodRequestAndUnknownKind) {
@@ -238,8 +281,9 @@ TEST_F(SetupTest, Setup0SplitsNames) {
 
     SETUP0(2, names, kBnc, "NA", code_, msg_);
     EXPECT_EQ(code_, 109);
-    EXPECT_EQ(msg(), "[SETUP0 error 109] Too many fluid names; additional text sent to routine: "
-                     "fluids\\R125.FLD");
+    EXPECT_EQ(msg(),
+              "[SETUP0 error 109] Too many fluid names; additional text sent to routine: "
+              "fluids\\R125.FLD");
     SETUP0(4, names, kBnc, "NA", code_, msg_);
     EXPECT_EQ(code_, 109);
     EXPECT_EQ(msg(), "[SETUP0 error 109] Insufficient fluid names; n=3.");
@@ -261,8 +305,9 @@ TEST_F(SetupTest, OthReferenceFallsBackToDefault) {
     useScratch();
     copyWithDefault("R32", {"NA"});
     EXPECT_EQ(setup({"R32"}, "OTH"), -105);
-    EXPECT_EQ(msg(), "[SETUP warning -105] Must use routine SETREF for (OTH) reference state "
-                     "choice; default (DEF) will be used.");
+    EXPECT_EQ(msg(),
+              "[SETUP warning -105] Must use routine SETREF for (OTH) reference state "
+              "choice; default (DEF) will be used.");
     EXPECT_EQ(LASTSETUP.refcode, "DEF");
     EXPECT_EQ(REFSTATE.hoff[1], 0);
     EXPECT_EQ(SETUPSTATUS.setupstat, -1);
@@ -340,12 +385,18 @@ TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
         {34, "-1 !upper temperature limit", "upper temperature limit = -1"},
         {35, "0 !upper pressure limit", "upper pressure limit = 0"},
         {36, "-16.26 !maximum density", "upper density limit = -16.26"},
-        {9, "1e300 !critical temperature", "critical temperature (header) = 1e+300; it must be at most 10000"},
-        {44, "374.21 4059.28 1e300 !Tc, pc, rhoc", "critical density = 1e+300; it must be at most 1000"},
-        {12, "1e300 !acentric factor", "acentric factor (header) = 1e+300; it must lie from -1 to 5"},
-        {40, "-1 !pressure at the triple point", "triple-point pressure = -1; it must lie from 0 to 1e+08"},
-        {39, "0 !triple point temperature", "triple-point temperature = 0; it must be a positive number"},
-        {33, "1e300 !lower temperature limit", "lower temperature limit = 1e+300; it must be at most 10000"},
+        {9, "1e300 !critical temperature",
+         "critical temperature (header) = 1e+300; it must be at most 10000"},
+        {44, "374.21 4059.28 1e300 !Tc, pc, rhoc",
+         "critical density = 1e+300; it must be at most 1000"},
+        {12, "1e300 !acentric factor",
+         "acentric factor (header) = 1e+300; it must lie from -1 to 5"},
+        {40, "-1 !pressure at the triple point",
+         "triple-point pressure = -1; it must lie from 0 to 1e+08"},
+        {39, "0 !triple point temperature",
+         "triple-point temperature = 0; it must be a positive number"},
+        {33, "1e300 !lower temperature limit",
+         "lower temperature limit = 1e+300; it must be at most 10000"},
         {6, "1.0D+300 !molar mass", "molar mass (header) = 1e+300; it must be at most 10000"},
         {9, "abc !critical temperature", "(header): critical temperature expected, found \"abc\""},
         {44, "374.21 4059.28 nan !Tc, pc, rhoc",
@@ -357,11 +408,17 @@ TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
         const bool unread = c.message[0] == '(';
         EXPECT_EQ(setup({"R134A"}, "NA"), unread ? 102 : 122);
         const std::string line = "line " + std::to_string(c.line);
-        EXPECT_EQ(msg(), unread ? "[SETUP error 102] Error in file or premature end of file for component 1: R134a; "
-                                  "fluids/R134A.FLD, " + line + " " + c.message
-                                : "[SETUP error 122] Fluid file fluids/R134A.FLD for component 1: " + line + ", " +
-                                      c.message +
-                                      (std::string(c.message).find("; ") == std::string::npos ? "; it must be a positive number." : "."));
+        EXPECT_EQ(
+            msg(),
+            unread
+                ? "[SETUP error 102] Error in file or premature end of file for component 1: R134a; "
+                  "fluids/R134A.FLD, " +
+                      line + " " + c.message
+                : "[SETUP error 122] Fluid file fluids/R134A.FLD for component 1: " + line + ", " +
+                      c.message +
+                      (std::string(c.message).find("; ") == std::string::npos
+                           ? "; it must be a positive number."
+                           : "."));
         expectEmpty();
     }
 
@@ -369,13 +426,19 @@ TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
     copyEdited("HMX.BNC", "HMX.BNC", 24, "KW1  1.0 nan 1.0 1.005093412808611 1.0 0.0");
     EXPECT_EQ(setup({"R32", "R125"}, "NA") > 0, true) << msg();
     EXPECT_NE(msg().find("[RDBNC error 123] A pair parameter is not a finite number in the "
-                         "binary-parameter file fluids"), std::string::npos) << msg();
+                         "binary-parameter file fluids"),
+              std::string::npos)
+        << msg();
     EXPECT_NE(msg().find("KW1  1.0 nan 1.0"), std::string::npos) << msg();
-    for (const char* line : {"KW1  0.0 1.042 1.0 1.005 1.0 0.0", "KW1  1.0 1.042 -1.0 1.005 1.0 0.0"}) {
+    for (const char* line :
+         {"KW1  0.0 1.042 1.0 1.005 1.0 0.0", "KW1  1.0 1.042 -1.0 1.005 1.0 0.0"}) {
         copyEdited("HMX.BNC", "HMX.BNC", 24, line);
         EXPECT_GT(setup({"R32", "R125"}, "NA"), 0) << line;
-        EXPECT_NE(msg().find("[RDBNC error 125] A parameter of the quadratic mixing rule is outside "
-                             "its range"), std::string::npos) << msg();
+        EXPECT_NE(
+            msg().find("[RDBNC error 125] A parameter of the quadratic mixing rule is outside "
+                       "its range"),
+            std::string::npos)
+            << msg();
         EXPECT_NE(msg().find(line), std::string::npos) << msg();
     }
 }

@@ -17,7 +17,7 @@ class CollisionIntegrals : public TrnBlockTest {};
 TEST_F(CollisionIntegrals, Omega22AgainstTheTable) {
     const struct {
         double tstar, table, tol;
-    } cases[] = {{0.3, 2.785, 0.025}, {1.0, 1.587, 0.005}, {2.0, 1.175, 0.005},
+    } cases[] = {{0.3, 2.785, 0.025},  {1.0, 1.587, 0.005},   {2.0, 1.175, 0.005},
                  {5.0, 0.9268, 0.005}, {10.0, 0.8242, 0.005}, {100.0, 0.5882, 0.005}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tstar);
@@ -36,10 +36,10 @@ TEST_F(CollisionIntegrals, FixedValuesAndSelection) {
     EXPECT_EQ(CINEUF(2, 2, 0), 0);
     EXPECT_EQ(CINEUF(1, 1, 1e-21), 0);
     EXPECT_EQ(COLLINT(1, 300, 0, "CI0"), 1);
-    EXPECT_EQ(COLLINT(1, 1e-19, 1e3, "CI0"), 0);   // T* below 1e-20
+    EXPECT_EQ(COLLINT(1, 1e-19, 1e3, "CI0"), 0);  // T* below 1e-20
     EXPECT_EQ(COLLINT(1, -1, 300, "CI0"), 1);
     EXPECT_EQ(COLLINT(1, 300, 200, "CI9"), 1);
-    EXPECT_EQ(COLLINT(1, 300, 200, "CI1"), 1);     // no terms: e^0
+    EXPECT_EQ(COLLINT(1, 300, 200, "CI1"), 1);  // no terms: e^0
 }
 
 TEST_F(CollisionIntegrals, CodedModelsUseTheSlotCoefficients) {
@@ -53,9 +53,11 @@ TEST_F(CollisionIntegrals, CodedModelsUseTheSlotCoefficients) {
     c.b[3] = 0.0257353;
     c.nexp[3] = 2;
     const double ts = 350.0 / 299.363, y = std::log(ts);
-    EXPECT_DOUBLE_EQ(COLLINT(4, 350, 299.363, "CI1"), std::exp(0.355404 - 0.464337 * y + 0.0257353 * y * y));
+    EXPECT_DOUBLE_EQ(COLLINT(4, 350, 299.363, "CI1"),
+                     std::exp(0.355404 - 0.464337 * y + 0.0257353 * y * y));
     // CI3: powers of T* itself.
-    EXPECT_DOUBLE_EQ(COLLINT(4, 350, 299.363, "CI3"), std::exp(0.355404 - 0.464337 * ts + 0.0257353 * ts * ts));
+    EXPECT_DOUBLE_EQ(COLLINT(4, 350, 299.363, "CI3"),
+                     std::exp(0.355404 - 0.464337 * ts + 0.0257353 * ts * ts));
     EXPECT_EQ(COLLINT(5, 350, 299.363, "CI1"), 1);  // another slot has no terms
 
     // CI2: 1/Omega as a series in T*^(-1/3) from the power 3 down.

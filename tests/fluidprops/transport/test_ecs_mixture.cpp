@@ -74,8 +74,9 @@ TEST_F(EcsMixture, NegativeEnhancementBlendIsBoundedWithAWarning) {
     double tcx = 0;
     TRNECS(300, 1, x, eta, tcx, ec, em);
     EXPECT_EQ(ec, -562);
-    EXPECT_EQ(trimmed(em), "[TRNECS warning -562] The critical enhancement of the mixture was "
-                           "below zero and has been set to zero.");
+    EXPECT_EQ(trimmed(em),
+              "[TRNECS warning -562] The critical enhancement of the mixture was "
+              "below zero and has been set to zero.");
     EXPECT_DOUBLE_EQ(tcx, tcx0);
 
     // Near the component's pure end the blend is positive and no warning is given.
@@ -99,7 +100,8 @@ TEST_F(EcsMixture, KeptDiluteTermsFollowWhatTheyDependOn) {
         {"pair size", [] { TRNPAIRS.kij[1][1][2] = TRNPAIRS.kij[1][2][1] = -0.03; }},
         {"component energy", [] { ECSTRN.s[1].epsk *= 1.01; }},
         {"component size", [] { ECSTRN.s[2].sigma *= 0.99; }},
-        {"dilute factor in a new generation", [] {
+        {"dilute factor in a new generation",
+         [] {
              ECSTRN.s[1].dilfac = 1.02;
              newGeneration();
          }},
@@ -128,8 +130,8 @@ TEST_F(EcsMixture, KeptSizePowersFollowTheirBases) {
     TRNPAIRS.kij[4][1][2] = TRNPAIRS.kij[4][2][1] = 0.01;
     TRNPAIRS.kij[7][1][2] = TRNPAIRS.kij[7][2][1] = -0.02;
     double wm[kMaxComp + 1] = {0, 102, 52}, f[kMaxComp + 1] = {0, 1.1, 0.9},
-           eta0[kMaxComp + 1] = {0, 11, 12}, lamtr[kMaxComp + 1] = {0, 0.004, 0.005},
-           lamint[kMaxComp + 1] = {0, 0.006, 0.007};
+                         eta0[kMaxComp + 1] = {0, 11, 12}, lamtr[kMaxComp + 1] = {0, 0.004, 0.005},
+                         lamint[kMaxComp + 1] = {0, 0.006, 0.007};
     auto sum = [&](int mode, const double* h) {
         double p2 = 0, s = 0, lam0 = 0;
         ECSMIX(mode, kMaxSlot, 0, 0, x, wm, f, h, p2, eta0, lamtr, lamint, s, lam0);

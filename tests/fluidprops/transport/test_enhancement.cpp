@@ -81,8 +81,9 @@ TEST_F(Enhancement, ExactlyAtTheCriticalPointWarnsWithAFiniteValue) {
     std::string em;
     const double v = TCXM1C(tc, dc, z.x, ec, em);
     EXPECT_EQ(ec, -560);
-    EXPECT_EQ(trimmed(em), "[TCXM1C warning -560] Pure fluid is exactly at the critical point; "
-                           "thermal conductivity is infinite.");
+    EXPECT_EQ(trimmed(em),
+              "[TCXM1C warning -560] Pure fluid is exactly at the critical point; "
+              "thermal conductivity is infinite.");
     // The stored critical point lies just inside the equation's unstable region (dP/dD < 0
     // there), so the value is the guarded 0 rather than a division by a vanishing slope.
     EXPECT_TRUE(std::isfinite(v));
@@ -139,8 +140,9 @@ TEST_F(Enhancement, ReentryThroughTheEnhancementEnds) {
     setEcsDepth(kMaxEcsDepth);
     TRNECS(300, 1, z.x, eta, tcx, ec, em);
     EXPECT_EQ(ec, 557);
-    EXPECT_EQ(trimmed(em), "[TRNECS error 557] Corresponding-states transport calls nested too "
-                           "deeply; no value was computed.");
+    EXPECT_EQ(trimmed(em),
+              "[TRNECS error 557] Corresponding-states transport calls nested too "
+              "deeply; no value was computed.");
     EXPECT_EQ(eta, kNotComputed);
     EXPECT_EQ(tcx, kNotComputed);
 }

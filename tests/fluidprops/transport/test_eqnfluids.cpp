@@ -27,7 +27,8 @@ int loadFixture(const std::string& name) {
     resetLibraryState();
     resetTransport();
     freshSlots(1, "ZRF");
-    const std::string path = (std::filesystem::path(KORVEX_REFERENCE_DIR) / "eqnfluids" / (name + ".FLD")).string();
+    const std::string path =
+        (std::filesystem::path(KORVEX_REFERENCE_DIR) / "eqnfluids" / (name + ".FLD")).string();
     FLDPATH.callerNames = {path};  // a name the calling program gave, as the setup trusts it
     std::string msg;
     const int code = readPureFile(path, msg);
@@ -97,7 +98,8 @@ TEST_F(EqnFluids, TransportProgramsMatchTheirTableForms) {
 TEST_F(EqnFluids, EquationOfStateAsUserFunctions) {
     ASSERT_EQ(loadPureFluid("R134A"), 0);
     recio::InFile unit;
-    ASSERT_TRUE(unit.open((std::filesystem::path(KORVEX_REFERENCE_DIR) / "eqnfluids" / "R134A-EOS.EQN").string()));
+    ASSERT_TRUE(unit.open(
+        (std::filesystem::path(KORVEX_REFERENCE_DIR) / "eqnfluids" / "R134A-EOS.EQN").string()));
     int e = 0;
     std::string m;
     RPNEQN(1, 1, unit, e, m);

@@ -28,19 +28,35 @@ struct System {
 // Liquid, vapour, near-critical (the conductivity's enhancement), neighbours differing in T
 // or D alone, states past the models' ranges (the conductivity's alone, both, a hard limit),
 // and a state the next fluid is asked for first.
-const std::vector<State> kR134a = {
-    {250, 14, 0, 0},    {250, 13.9, 0, 0},  {251, 14, 0, 0},   {375, 5, 0, 0},
-    {375.5, 5, 0, 0},   {440, 1, -76, 0},   {480, 1, -75, -75}, {600, 1, -75, -75},
-    {1500, 1, 74, 75},  {250, 0, 0, 0},     {300, 0.2, 0, 0}};
+const std::vector<State> kR134a = {{250, 14, 0, 0},    {250, 13.9, 0, 0},  {251, 14, 0, 0},
+                                   {375, 5, 0, 0},     {375.5, 5, 0, 0},   {440, 1, -76, 0},
+                                   {480, 1, -75, -75}, {600, 1, -75, -75}, {1500, 1, 74, 75},
+                                   {250, 0, 0, 0},     {300, 0.2, 0, 0}};
 const System kSystems[] = {
     {"R134A", 420, true, kR134a},
     {"R134A", 420, false, kR134a},
-    {"PROPANE", 0, false,
-     {{300, 0.2, 0, 0}, {200, 13, 0, 0}, {200.5, 13, 0, 0}, {250, 0.1, 0, 0}, {370, 5, 0, 0},
-      {370, 5.1, 0, 0}, {700, 1, -75, -75}}},
-    {"CO2", 0, false,
-     {{300, 0.2, 0, 0}, {250, 23, 0, 0}, {250.2, 23, 0, 0}, {305, 10.5, 0, 0}, {305, 10.6, 0, 0},
-      {1200, 1, 0, 0}, {2500, 1, -75, -75}, {9000, 1, 74, 75}, {210, 27, 74, 75}}},
+    {"PROPANE",
+     0,
+     false,
+     {{300, 0.2, 0, 0},
+      {200, 13, 0, 0},
+      {200.5, 13, 0, 0},
+      {250, 0.1, 0, 0},
+      {370, 5, 0, 0},
+      {370, 5.1, 0, 0},
+      {700, 1, -75, -75}}},
+    {"CO2",
+     0,
+     false,
+     {{300, 0.2, 0, 0},
+      {250, 23, 0, 0},
+      {250.2, 23, 0, 0},
+      {305, 10.5, 0, 0},
+      {305, 10.6, 0, 0},
+      {1200, 1, 0, 0},
+      {2500, 1, -75, -75},
+      {9000, 1, 74, 75},
+      {210, 27, 74, 75}}},
 };
 
 struct Values {
@@ -121,8 +137,8 @@ TEST_F(InDataFolderTest, StatesAskedAgainGiveTheFreshAnswers) {
         for (std::size_t i = 0; i < sys.states.size(); ++i)
             for (int both = 0; both < 2; ++both)
                 EXPECT_EQ(fresh[both][i].code, both ? sys.states[i].code : sys.states[i].codeEta)
-                    << sys.states[i].t << " K, " << sys.states[i].d << " mol/L: "
-                    << fresh[both][i].msg;
+                    << sys.states[i].t << " K, " << sys.states[i].d
+                    << " mol/L: " << fresh[both][i].msg;
 
         for (std::size_t a = 0; a < asked.size(); ++a) {
             const Asked& q = asked[a];

@@ -28,9 +28,8 @@ TEST_F(ModelForms, ViscosityCodeDispatch) {
         const char* code;
         int e0, e1, er;  // errcode of ETAK0, ETAK1, ETAKR
     };
-    for (const Row& r : {Row{"VS0", 502, 0, 502}, Row{"VS7", 0, 0, 0},
-                         Row{"ECS", 0, 999, 999}, Row{"VSX", 502, 502, 502},
-                         Row{"NUL", 502, 502, 502}}) {
+    for (const Row& r : {Row{"VS0", 502, 0, 502}, Row{"VS7", 0, 0, 0}, Row{"ECS", 0, 999, 999},
+                         Row{"VSX", 502, 502, 502}, Row{"NUL", 502, 502, 502}}) {
         MODCODES.eta[1] = r.code;
         double v = 0;
         int ec = 0;
@@ -86,8 +85,8 @@ TEST_F(ModelForms, ResidualTermGroups) {
     m.etadredr = 10;
     m.etavredr = 2;
     m.nrpoly = -3;
-    m.etacoef[1] = 1.5;                       // X numerator
-    m.etacoef[2] = 0.2, m.etatexp[2] = 1;     // X denominator terms
+    m.etacoef[1] = 1.5;                    // X numerator
+    m.etacoef[2] = 0.2, m.etatexp[2] = 1;  // X denominator terms
     m.etacoef[3] = -0.1, m.etatexp[3] = 2;
     m.nrsum = 1;
     m.etacoef[4] = 3, m.etatexp[4] = -1, m.etadexp[4] = 2, m.etapexp[4] = 1;
@@ -160,11 +159,11 @@ TEST(TermPowerForms, FollowPowAndSpow) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double x, e;
-    } cases[] = {{1.37, 2},    {1.37, 3},    {0.61, 5},     {0.61, 16},   {2.9, -1},
-                 {2.9, -2},    {0.83, -6},   {0.83, -16},   {1.37, 0.5},  {1.37, -0.25},
-                 {0.7, -0.75}, {0.7, -1.25}, {3.3, -5.5},   {3.3, 2.25},  {0.7, 15.75},
-                 {-1.5, 3},    {-1.5, -2},   {-1.5, 0.5},   {1.37, 0.14874}, {1.37, 17},
-                 {1.37, 16.25}, {0, 2},      {0, 0.5}};
+    } cases[] = {{1.37, 2},     {1.37, 3},    {0.61, 5},   {0.61, 16},      {2.9, -1},
+                 {2.9, -2},     {0.83, -6},   {0.83, -16}, {1.37, 0.5},     {1.37, -0.25},
+                 {0.7, -0.75},  {0.7, -1.25}, {3.3, -5.5}, {3.3, 2.25},     {0.7, 15.75},
+                 {-1.5, 3},     {-1.5, -2},   {-1.5, 0.5}, {1.37, 0.14874}, {1.37, 17},
+                 {1.37, 16.25}, {0, 2},       {0, 0.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "^" << c.e);
         const double p = std::pow(c.x, c.e), v = termPow(c.x, c.e);
@@ -193,13 +192,13 @@ TEST(TermPowerForms, FollowPowAndSpow) {
 TEST_F(ModelForms, ConductivityCodeDispatch) {
     struct Row {
         const char* code;
-        int sum;    // TCXKSUM
-        int dil;    // TCXK0
-        int back;   // TCXKB
+        int sum;   // TCXKSUM
+        int dil;   // TCXK0
+        int back;  // TCXKB
     };
-    for (const Row& r : {Row{"NUL", 501, 999, 502}, Row{"ZRF", 501, 999, 502}, Row{"   ", 501, 502, 502},
-                         Row{"ECS", 501, 999, 502}, Row{"TC0", 502, 502, 502},
-                         Row{"TC4", 502, 502, 502}}) {
+    for (const Row& r :
+         {Row{"NUL", 501, 999, 502}, Row{"ZRF", 501, 999, 502}, Row{"   ", 501, 502, 502},
+          Row{"ECS", 501, 999, 502}, Row{"TC0", 502, 502, 502}, Row{"TC4", 502, 502, 502}}) {
         MODCODES.tcx[1] = r.code;
         trnParts().tcx0[1] = trnParts().tcxr[1] = trnParts().tcxc[1] = 7;
         double v = 0;

@@ -55,16 +55,25 @@ TEST_F(RpnEval, ArithmeticAndFunctions) {
         const char* cmds;
         double value;
     } rows[] = {
-        {"2 3 -", -1},       {"2 3 <", 0},           {"3 2 <", 1},          {"2 3 >=", 1},
-        {"6 3 /", 2},        {"6 0 /", 1e20},        {"0 INV", 1e20},       {"4 INV", 0.25},
-        {"5 SIGN LOG10", -5}, {"100 LOG10", 2},      {"2 POWERTEN", 100},   {"2 10 POWR", 1024},
-        {"9 SQRT", 3},       {"8 SIGN CBRT", -2},    {"3 CUBE", 27},        {"3 SQR", 9},
-        {"1 0 AND", 0},      {"1 0 OR", 1},          {"1 1 XOR", 0},        {"0 0 XAND", 1},
-        {"0 NOT", 1},        {"7 NOT", 0},           {"2 2 =", 1},          {"2 2 <>", 0},
-        {"1 EXP LOG", 1},    {"0 COSH", 1},          {"0 TANH", 0},         {"PI 2 / SIN", 1},
-        {"THRD 3 *", 1},     {"THRD2", 2.0 / 3},     {"RGAS", 8.3144598},   {"5 DUP *", 25},
-        {"5 6 POP", 5},      {"TEMP DENS /", 150},   {"1 +", 1},            {"TC", 374.21},
-        {"WMAS", 102.032},   {"BOLTZ", 1.380648509796223e-23},
+        {"2 3 -", -1},        {"2 3 <", 0},
+        {"3 2 <", 1},         {"2 3 >=", 1},
+        {"6 3 /", 2},         {"6 0 /", 1e20},
+        {"0 INV", 1e20},      {"4 INV", 0.25},
+        {"5 SIGN LOG10", -5}, {"100 LOG10", 2},
+        {"2 POWERTEN", 100},  {"2 10 POWR", 1024},
+        {"9 SQRT", 3},        {"8 SIGN CBRT", -2},
+        {"3 CUBE", 27},       {"3 SQR", 9},
+        {"1 0 AND", 0},       {"1 0 OR", 1},
+        {"1 1 XOR", 0},       {"0 0 XAND", 1},
+        {"0 NOT", 1},         {"7 NOT", 0},
+        {"2 2 =", 1},         {"2 2 <>", 0},
+        {"1 EXP LOG", 1},     {"0 COSH", 1},
+        {"0 TANH", 0},        {"PI 2 / SIN", 1},
+        {"THRD 3 *", 1},      {"THRD2", 2.0 / 3},
+        {"RGAS", 8.3144598},  {"5 DUP *", 25},
+        {"5 6 POP", 5},       {"TEMP DENS /", 150},
+        {"1 +", 1},           {"TC", 374.21},
+        {"WMAS", 102.032},    {"BOLTZ", 1.380648509796223e-23},
     };
     for (const Row& r : rows) {
         const double v = fn(r.cmds);
@@ -75,17 +84,20 @@ TEST_F(RpnEval, ArithmeticAndFunctions) {
 
 TEST_F(RpnEval, Sums) {
     // DR = 2: a line with k = 2 multiplies its term by exp(-DR^2).
-    EXPECT_NEAR(fn("SUM:2", 300, 2, "2 1 1 0 0\n3 0 2 0 2\n"), 2 * 300 * 2 + 3 * 4 * std::exp(-4), 1e-9);
+    EXPECT_NEAR(fn("SUM:2", 300, 2, "2 1 1 0 0\n3 0 2 0 2\n"), 2 * 300 * 2 + 3 * 4 * std::exp(-4),
+                1e-9);
     EXPECT_EQ(fn("SUM:0"), 0);
     EXPECT_EQ(fn("SUMEX:0"), 1);
     EXPECT_NEAR(fn("SUMEX:1", 300, 2, "0.5 0 1 0 0\n"), std::exp(1.0), 1e-12);
     EXPECT_NEAR(fn("SUMTTHRD:1", 8, 2, "1 1 0 0 0\n"), 2, 1e-12);
     EXPECT_NEAR(fn("SUMDTHRD:1", 8, 8, "1 0 1 0 0\n"), 2, 1e-12);
-    EXPECT_NEAR(fn("3 =TAU 2 =DEL SUMTAUDEL:1", 300, 5, "2 2 3 1 1\n"), 2 * 9 * 8 * 2 * std::exp(-2), 1e-9);
+    EXPECT_NEAR(fn("3 =TAU 2 =DEL SUMTAUDEL:1", 300, 5, "2 2 3 1 1\n"),
+                2 * 9 * 8 * 2 * std::exp(-2), 1e-9);
     EXPECT_NEAR(fn("SUMLOGT:1", std::exp(2.0), 1, "1 2 0 0 0\n"), 4, 1e-12);
     EXPECT_NEAR(fn("SUMLOGL:1", 300, 3, "1 0 0 0 2\n"), std::log(9.0), 1e-12);
     // CMPLX: c1 TR^c2 DR^c3 exp(c7 |TR - c8| + c6 (DR - c9)^2).
-    const double v = fn("CMPLX:1", 2, 3, "^12TERMS\n1.5 1 2 2 1 -0.5 -2 1.5 1 0 0 0\n^END12TERMS\n");
+    const double v = fn("CMPLX:1", 2, 3,
+                        "^12TERMS\n1.5 1 2 2 1 -0.5 -2 1.5 1 0 0 0\n^END12TERMS\n");
     EXPECT_NEAR(v, 1.5 * 2 * 9 * std::exp(-2 * 0.5 - 0.5 * 4), 1e-12);
 }
 
@@ -177,8 +189,10 @@ TEST_F(RpnEval, FluidQuantities) {
     struct Row {
         const char* cmd;
         double value;
-    } rows[] = {{"P", p}, {"DPDD", dpdd}, {"D2PDD2", d2}, {"DPDT", dpdt}, {"CV", cv}, {"CP", cp}, {"SND", w}};
-    for (const Row& r : rows) EXPECT_NEAR(fn(r.cmd, t, d), r.value, 1e-9 * std::fabs(r.value)) << r.cmd;
+    } rows[] = {{"P", p},   {"DPDD", dpdd}, {"D2PDD2", d2}, {"DPDT", dpdt},
+                {"CV", cv}, {"CP", cp},     {"SND", w}};
+    for (const Row& r : rows)
+        EXPECT_NEAR(fn(r.cmd, t, d), r.value, 1e-9 * std::fabs(r.value)) << r.cmd;
     EXPECT_EQ(fn("DPDT", t, 0), 1);
     B2VIR(t, x, p);
     EXPECT_NEAR(fn("D2PDD2", t, 1e-9), 2 * FLUIDK.r * t * p, 1e-6 * std::fabs(p * t));

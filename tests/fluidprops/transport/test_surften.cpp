@@ -65,9 +65,9 @@ std::vector<std::pair<double, double>> tableRows(const std::string& fluid) {
 // another critical temperature than the fluid's, which the file's equation is reduced with.
 TEST_F(SurfaceTension, PureFluidsMatchTheReferenceTables) {
     const std::pair<const char*, const char*> fluids[] = {
-        {"R134A", "R134a"}, {"R32", "R32"}, {"R125", "R125"}, {"R22", "R22"},
-        {"R143A", "R143a"}, {"R152A", "R152A"}, {"R1234YF", "R1234yf"}, {"PROPANE", "n-Propane"},
-        {"NITROGEN", "Nitrogen"}};
+        {"R134A", "R134a"},     {"R32", "R32"},           {"R125", "R125"},
+        {"R22", "R22"},         {"R143A", "R143a"},       {"R152A", "R152A"},
+        {"R1234YF", "R1234yf"}, {"PROPANE", "n-Propane"}, {"NITROGEN", "Nitrogen"}};
     for (const auto& [file, table] : fluids) {
         SCOPED_TRACE(file);
         ASSERT_EQ(loadPureFluid(file), 0);
@@ -90,7 +90,9 @@ TEST_F(SurfaceTension, ZeroAtTheCriticalPointAndRefusedAbove) {
     EXPECT_EQ(code_, 0);
     EXPECT_EQ(surft(tc + 1e-6, pure(1)), kNotComputed);
     EXPECT_EQ(code_, 121);
-    EXPECT_NE(msg_.find("[STN error 121] Temperature input is greater than the critical"), std::string::npos) << msg_;
+    EXPECT_NE(msg_.find("[STN error 121] Temperature input is greater than the critical"),
+              std::string::npos)
+        << msg_;
     EXPECT_NE(msg_.find("Tc = 374.21"), std::string::npos) << msg_;
 }
 
@@ -133,8 +135,11 @@ TEST_F(SurfaceTension, MixturesWithWaterNeedAPairParameter) {
         double k12;
         int ignore;
         bool refused;
-    } cases[] = {{2, false, 0, 0, true}, {2, true, 0, 0, true}, {2, false, 0.1, 0, false},
-                 {3, false, 0.1, 0, true}, {2, false, 0, 1, false}};
+    } cases[] = {{2, false, 0, 0, true},
+                 {2, true, 0, 0, true},
+                 {2, false, 0.1, 0, false},
+                 {3, false, 0.1, 0, true},
+                 {2, false, 0, 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.numcomp) + (c.alcohol ? " alcohol" : " water") + " k12 " +
                      std::to_string(c.k12) + " ignore " + std::to_string(c.ignore));
@@ -148,8 +153,9 @@ TEST_F(SurfaceTension, MixturesWithWaterNeedAPairParameter) {
         SURFT(250, dl, dv, x.data(), y.data(), sigma, code_, msg_);
         EXPECT_EQ(code_ == 518, c.refused) << msg_;
         if (c.refused) {
-            EXPECT_EQ(rtrim(msg_), "[SURFT error 518] Surface tension calculations for mixtures with water or "
-                                   "alcohols are not currently supported.");
+            EXPECT_EQ(rtrim(msg_),
+                      "[SURFT error 518] Surface tension calculations for mixtures with water or "
+                      "alcohols are not currently supported.");
         }
     }
 }

@@ -71,18 +71,19 @@ TEST_P(ViscosityAlone, IsTheViscosityOfBoth) {
     EXPECT_EQ(em1.size(), 255u);
     EXPECT_TRUE(sameBits(eta1, eta)) << eta1 << " " << eta;
     if (c.codeEta == 75) {
-        EXPECT_EQ(em1.rfind("[TRNPRP error 75] Inputs to the viscosity correlation are out of range", 0),
-                  0u) << em1;
+        EXPECT_EQ(
+            em1.rfind("[TRNPRP error 75] Inputs to the viscosity correlation are out of range", 0),
+            0u)
+            << em1;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ViscosityAlone, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string s = info.param.name;
-                             for (char& ch : s)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return s;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ViscosityAlone, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string s = info.param.name;
+    for (char& ch : s)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return s;
+});
 
 TEST_F(InDataFolderTest, ViscosityAloneRefusesWhatTrnprpRefuses) {
     int code = 0;

@@ -16,12 +16,12 @@ class TrnFiles : public TransportDataTest<SetupTest> {};
 
 struct Expected {
     const char* fluid;
-    const char* eta;     // viscosity and conductivity model codes of the component
+    const char* eta;  // viscosity and conductivity model codes of the component
     const char* tcx;
-    const char* tk;      // enhancement code named by the conductivity block
-    const char* ref;     // ECS reference fluid file (slot 41 in a one-component setup)
-    int nci;             // terms of the collision-integral block (0: none read)
-    int npsi, nchi;      // ECS correction rows
+    const char* tk;   // enhancement code named by the conductivity block
+    const char* ref;  // ECS reference fluid file (slot 41 in a one-component setup)
+    int nci;          // terms of the collision-integral block (0: none read)
+    int npsi, nchi;   // ECS correction rows
 };
 
 const Expected kFluids[] = {
@@ -96,7 +96,8 @@ TEST_F(TrnFiles, ComponentReferencesGoToTheirSlots) {
         c.eos[i] = c.cp0[i] = c.eta[i] = c.tcx[i] = "ZRF";
         FLDFILES.hfldname[i] = fixlen("NUL");
     }
-    for (int i = 1; i <= kMaxComp; ++i) c.stn[i] = c.de[i] = c.tcxtk[i] = c.etaci[i] = c.tcxci[i] = "NUL";
+    for (int i = 1; i <= kMaxComp; ++i)
+        c.stn[i] = c.de[i] = c.tcxtk[i] = c.etaci[i] = c.tcxci[i] = "NUL";
     FLDFILES.hfldname[1] = fixlen(fileName("R32"));
     FLDFILES.hfldname[2] = fixlen(fileName("R134A"));
     for (int slot : {1, 2, kMaxComp + 1, kMaxComp + 2}) {

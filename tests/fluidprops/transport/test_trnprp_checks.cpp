@@ -91,10 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
              "[TRNPRP error 75] Inputs to the viscosity correlation are out of range - results may "
              "be in error; Temperature above 1.5x(upper limit): T = 610",
              Src::Ecs, Src::Own},
-        Case{"both_hard_same_text_once", sameLimits, 700, 1, 74,
-             "[TRNPRP error 74] Inputs to the viscosity and thermal conductivity correlations are "
-             "out of range. Temperature above 1.5x(upper limit): T = 700.000 K, Tmax = 400.000 K.     ",
-             Src::Ecs, Src::Ecs},
+        Case{
+            "both_hard_same_text_once", sameLimits, 700, 1, 74,
+            "[TRNPRP error 74] Inputs to the viscosity and thermal conductivity correlations are "
+            "out of range. Temperature above 1.5x(upper limit): T = 700.000 K, Tmax = 400.000 K.     ",
+            Src::Ecs, Src::Ecs},
         Case{"both_hard_two_texts", otherLimits, 700, 1, 74,
              "[TRNPRP error 74] Inputs to the viscosity and thermal conductivity correlations are "
              "out of range. Temperature above 1.5x(upper limit): T = 700.000 K, Tmax = 400.000 K. "

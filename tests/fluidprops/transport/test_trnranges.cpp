@@ -42,11 +42,15 @@ TEST_F(TrnRanges, R152aSaturatedLiquidViscosityFromTriplePointToNearCritical) {
             // Below the range: the corresponding-states value, with the range error.
             EXPECT_EQ(ec, 75) << em;
             EXPECT_NE(em.find("out of range"), std::string::npos) << em;
-            if (prevEcs > 0) { EXPECT_LT(eta, prevEcs); }
+            if (prevEcs > 0) {
+                EXPECT_LT(eta, prevEcs);
+            }
             prevEcs = eta;
         } else {
             EXPECT_EQ(ec, 0) << em;
-            if (prevOwn > 0) { EXPECT_LT(eta, prevOwn); }
+            if (prevOwn > 0) {
+                EXPECT_LT(eta, prevOwn);
+            }
             prevOwn = eta;
             ++nOwn;
         }

@@ -16,8 +16,7 @@ inline void resetTransportData() {
 }
 
 // The base fixture with the transport data reset around each test.
-template <class Base>
-class TransportDataTest : public Base {
+template <class Base> class TransportDataTest : public Base {
 protected:
     void SetUp() override {
         Base::SetUp();

@@ -112,7 +112,8 @@ inline void setCrossover(int s) {
     MODCODES.tcxtk[s] = "TK3";
     TkModel m;
     m.tklr = 1;
-    const double rows[10] = {0, 0.63, 1.239, 1.03, 0, 0, 1.94e-10, 0.0496, 5e-10, 1.5 * FLUIDK.tcrit[s]};
+    const double rows[10] = {0, 0.63,     1.239,  1.03,  0,
+                             0, 1.94e-10, 0.0496, 5e-10, 1.5 * FLUIDK.tcrit[s]};
     for (int i = 1; i <= 9; ++i) m.tkc1[i] = rows[i];
     TKCOEF.s[s] = m;
     TKCOEF.used[static_cast<std::size_t>(s)] = true;

@@ -89,10 +89,8 @@ void CoilDataTest::rangeChecksKeepTheDialogOpen() {
         const char* outer;
         bool refused;
     } cases[] = {
-        {"row 1 empty", {0, 8, 0, 0, 0}, "10", true},
-        {"row 2 over 50", {8, 51, 0, 0, 0}, "10", true},
-        {"rows 2 to 5 empty", {8, 0, 0, 0, 0}, "10", false},
-        {"outer diameter 0", {8, 8, 0, 0, 0}, "0", true},
+        {"row 1 empty", {0, 8, 0, 0, 0}, "10", true},        {"row 2 over 50", {8, 51, 0, 0, 0}, "10", true},
+        {"rows 2 to 5 empty", {8, 0, 0, 0, 0}, "10", false}, {"outer diameter 0", {8, 8, 0, 0, 0}, "0", true},
         {"not a number", {8, 8, 0, 0, 0}, "ten", true},
     };
     for (const Case& k : cases) {
@@ -132,10 +130,11 @@ void CoilDataTest::crossChecksComeOneAfterTheOther() {
                    },
                    [](QDialog* d) { d->reject(); }});
     QVERIFY(!EditCoilDataModal(nullptr, c, r.fn()));
-    QCOMPARE(r.shown, (QStringList{"The inner diameter must be smaller than the outer diameter.\nPlease correct data for "
-                                   "this section.",
-                                   "The outer diameter must be smaller than the depth row pitch.\nPlease correct data "
-                                   "for this section."}));
+    QCOMPARE(r.shown,
+             (QStringList{"The inner diameter must be smaller than the outer diameter.\nPlease correct data for "
+                          "this section.",
+                          "The outer diameter must be smaller than the depth row pitch.\nPlease correct data "
+                          "for this section."}));
     QCOMPARE(c.m_fOuterDiameter, 10.0f);
 }
 

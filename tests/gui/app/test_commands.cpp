@@ -20,12 +20,12 @@ private slots:
 void CommandsTest::newDocumentEnablesOnlyItsFirstCommands() {
     Fixture f;
     f.doc->OnNewDocument();
-    const int enabled[] = {cmd::CoilDesign, cmd::OptEvaporator, cmd::OptCondenser, cmd::OptDual, cmd::Refrigerant,
-                           cmd::Correction};
+    const int enabled[] = {cmd::CoilDesign, cmd::OptEvaporator, cmd::OptCondenser,
+                           cmd::OptDual,    cmd::Refrigerant,   cmd::Correction};
     for (int id : enabled) QVERIFY2(UpdateCommandUI(*f.doc, id).enabled, qPrintable(QString::number(id)));
-    std::vector<int> disabled = {cmd::Execute,   cmd::ClearCircuitry, cmd::ShiftTubes, cmd::VelocityProfile,
-                                 cmd::SaveAs,    cmd::Save,           cmd::Summary,    cmd::OptControl,
-                                 cmd::OptSeeds,  cmd::OptOptimize,    cmd::Velocity2D, cmd::AdvancedOptions};
+    std::vector<int> disabled = {cmd::Execute,  cmd::ClearCircuitry, cmd::ShiftTubes, cmd::VelocityProfile,
+                                 cmd::SaveAs,   cmd::Save,           cmd::Summary,    cmd::OptControl,
+                                 cmd::OptSeeds, cmd::OptOptimize,    cmd::Velocity2D, cmd::AdvancedOptions};
     for (int id : cmd::kModeCommands) disabled.push_back(id);
     for (int id : cmd::kResultCommands) disabled.push_back(id);
     for (int id : disabled) QVERIFY2(!UpdateCommandUI(*f.doc, id).enabled, qPrintable(QString::number(id)));

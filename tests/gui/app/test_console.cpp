@@ -92,8 +92,8 @@ void ConsoleTest::stopEndsAChild() {
         });
     }});
     const auto start = std::chrono::steady_clock::now();
-    const ChildRun run =
-        CChildConsole::Run(&parent, "/bin/sh", {"-c", "echo go; exec sleep 30"}, tmp.path().toStdString(), "Orvik");
+    const ChildRun run = CChildConsole::Run(&parent, "/bin/sh", {"-c", "echo go; exec sleep 30"},
+                                            tmp.path().toStdString(), "Orvik");
     QVERIFY(run.started);
     QVERIFY(run.stopped);
     QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(20));
@@ -117,7 +117,8 @@ void ConsoleTest::failureStaysToBeRead() {
                 return true;
             });
         }});
-        const ChildRun run = CChildConsole::Run(&parent, "/bin/sh", {"-c", k.script}, tmp.path().toStdString(), "Frimo5.0");
+        const ChildRun run = CChildConsole::Run(&parent, "/bin/sh", {"-c", k.script}, tmp.path().toStdString(),
+                                                "Frimo5.0");
         QVERIFY(run.started);
         QCOMPARE(run.status, k.status);
         QVERIFY(closeOffered);
@@ -128,7 +129,8 @@ void ConsoleTest::aMissingProgram() {
     QTemporaryDir tmp;
     QWidget parent;
     ModalScript script({});
-    const ChildRun run = CChildConsole::Run(&parent, tmp.filePath("nothing").toStdString(), {}, tmp.path().toStdString(), "Orvik");
+    const ChildRun run = CChildConsole::Run(&parent, tmp.filePath("nothing").toStdString(), {},
+                                            tmp.path().toStdString(), "Orvik");
     QVERIFY(!run.started);
     QVERIFY(!CChildConsole::Running());
 }

@@ -72,7 +72,8 @@ void FrameTest::openDialogFiltersAndFolder() {
     auto dlg = CCoilApp::MakeCoilFileDialog(f.frame.get(), f.root / "docs", true);
     QCOMPARE(dlg->windowTitle(), QString("Open coil file"));
     QCOMPARE(dlg->nameFilters(), (QStringList{"Coil files (*.dat)", "All files (*.*)"}));
-    QCOMPARE(QDir(dlg->directory()).absolutePath(), QDir(QString::fromStdString((f.data / "HX").string())).absolutePath());
+    QCOMPARE(QDir(dlg->directory()).absolutePath(),
+             QDir(QString::fromStdString((f.data / "HX").string())).absolutePath());
     QCOMPARE(dlg->fileMode(), QFileDialog::ExistingFile);
 }
 
@@ -173,7 +174,8 @@ void FrameTest::firstStartMakesTheDataFolder() {
     fs::create_directories(docs);
     std::ofstream(exe / "datafolder" / "HX" / "example.dat") << "Example\r\n";
     CMainFrame frame(exe, docs);
-    QCOMPARE(QString::fromStdString(frame.m_dataDir.string()), QString::fromStdString((docs / "Quentara" / "Korvex").string()));
+    QCOMPARE(QString::fromStdString(frame.m_dataDir.string()),
+             QString::fromStdString((docs / "Quentara" / "Korvex").string()));
     QVERIFY(fs::exists(frame.m_dataDir / "HX" / "example.dat"));
     // A data folder that is there is the user's: a later start copies nothing over it.
     std::ofstream(frame.m_dataDir / "HX" / "example.dat") << "Changed\r\n";

@@ -19,8 +19,10 @@ void drag(Fixture& f, int from, int to) { drag(f, from, f.at(to)); }
 // The logical point of a chart position (location in the profile's unit, velocity).
 Point chartPoint(Fixture& f, float location, float velocity) {
     const Rect& r = f.view->m_rcProfile;
-    const float x = static_cast<float>(r.left) + location / f.doc->m_dlgCoilData.m_fFaceHeight * static_cast<float>(r.right - r.left);
-    const float y = static_cast<float>(r.bottom) + velocity / f.doc->m_dlgProfile.m_fProfileVelMax * static_cast<float>(r.top - r.bottom);
+    const float x = static_cast<float>(r.left) +
+                    location / f.doc->m_dlgCoilData.m_fFaceHeight * static_cast<float>(r.right - r.left);
+    const float y = static_cast<float>(r.bottom) +
+                    velocity / f.doc->m_dlgProfile.m_fProfileVelMax * static_cast<float>(r.top - r.bottom);
     return {static_cast<int>(x + 0.5f), static_cast<int>(y + 0.5f)};
 }
 
@@ -79,9 +81,9 @@ void MouseTest::dragsThatChangeNothing() {
     f.up(5) = 4;
     f.up(6) = 5;  // 5 has a feeder and feeds 6
     const auto before = f.doc->m_upstream;
-    drag(f, 3, 5);                          // refused
-    drag(f, 3, 3);                          // released over the start tube
-    drag(f, 3, Point{5000, -5000});         // over empty space
+    drag(f, 3, 5);                   // refused
+    drag(f, 3, 3);                   // released over the start tube
+    drag(f, 3, Point{5000, -5000});  // over empty space
     QVERIFY(f.doc->m_upstream == before);
     QVERIFY(!f.doc->m_bModified);
     QCOMPARE(f.msgs.shown.size(), std::size_t(0));

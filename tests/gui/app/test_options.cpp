@@ -72,13 +72,25 @@ void OptionsTest::advancedOptionsFollowTheProgram() {
         QStringList correlations;
         int selected;
     } cases[] = {
-        {0, 3, "Torvo Advanced Simulation Options", "HTC condensation correlation",
-         {"Travis et al. (1973)", "Shah (1979)", "Hajal et al. (2003b)"}, 2},
-        {1, 2, "Frimo Advanced Simulation Options", "HTC evaporation correlation",
-         {"Jung and Didion (1983)", "Thome (2005)"}, 1},
+        {0,
+         3,
+         "Torvo Advanced Simulation Options",
+         "HTC condensation correlation",
+         {"Travis et al. (1973)", "Shah (1979)", "Hajal et al. (2003b)"},
+         2},
+        {1,
+         2,
+         "Frimo Advanced Simulation Options",
+         "HTC evaporation correlation",
+         {"Jung and Didion (1983)", "Thome (2005)"},
+         1},
         // Outside the evaporator's list: nothing selected, the member keeps its value.
-        {1, 3, "Frimo Advanced Simulation Options", "HTC evaporation correlation",
-         {"Jung and Didion (1983)", "Thome (2005)"}, -1},
+        {1,
+         3,
+         "Frimo Advanced Simulation Options",
+         "HTC evaporation correlation",
+         {"Jung and Didion (1983)", "Thome (2005)"},
+         -1},
     };
     for (const Case& c : cases) {
         AdvSimParams a;
@@ -176,8 +188,7 @@ void OptionsTest::refrigerantOkReturnsTheName() {
         const char *received, *chosen;  // chosen "": OK without touching the list
         const char* returned;
     } cases[] = {
-        {true, "R22", "", "R22"},
-        {true, "R22", "R410A", "R410A"},
+        {true, "R22", "", "R22"},  {true, "R22", "R410A", "R410A"},
         {true, "R12", "", "R12"},  // not in the list: nothing selected
         {true, "r22", "", "r22"},  // the names compare with regard to case
         {false, "R22", "", "R22"},

@@ -106,7 +106,8 @@ void PaintTest::sameRowConnectorsRise() {
     f.view->OnDraw(rec);
     std::vector<int> rises;
     for (const Op& op : rec.ops)
-        if (op.kind == Kind::Line && op.pen.color == kBlue && op.x1 == op.x2 && op.y2 > op.y1) rises.push_back(op.y2 - op.y1);
+        if (op.kind == Kind::Line && op.pen.color == kBlue && op.x1 == op.x2 && op.y2 > op.y1)
+            rises.push_back(op.y2 - op.y1);
     std::sort(rises.begin(), rises.end());
     QCOMPARE(rises, (std::vector<int>{10, 13, 16}));
     // Consecutive tubes of a row and tubes of different rows: straight lines between centres.

@@ -165,7 +165,10 @@ void SeedsTest::doneWritesTheSeedFile() {
             item->setSelected(true);
             d->m_lbFiles->selectAll();
             d->OnAdd();
-            if (done) d->doneButton->click(); else d->cancelButton->click();
+            if (done)
+                d->doneButton->click();
+            else
+                d->cancelButton->click();
         };
     };
     auto doneAtOnce = [](QDialog* d) { qobject_cast<SeedsDialog*>(d)->doneButton->click(); };

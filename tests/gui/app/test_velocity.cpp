@@ -125,8 +125,11 @@ void VelocityTest::okNeedsEveryCell() {
         const char* what;
         int col, row;  // the cell left empty (-1: none)
         QString text;
-    } cases[] = {{"a velocity", 2, 1, ""}, {"an X distance", 1, 0, ""}, {"a Y distance", 0, 2, ""},
-                 {"blanks only", 1, 2, "  "}, {"all filled", -1, -1, ""}};
+    } cases[] = {{"a velocity", 2, 1, ""},
+                 {"an X distance", 1, 0, ""},
+                 {"a Y distance", 0, 2, ""},
+                 {"blanks only", 1, 2, "  "},
+                 {"all filled", -1, -1, ""}};
     for (const Case& k : cases) {
         VelocityInput2D g = gridOf(2, 2);
         const auto before = g.m_grid;
@@ -212,16 +215,11 @@ void VelocityTest::editingWrapsAtTheEdges() {
         const char* rule;
         GridCell from, proposed, to;
     } cases[] = {
-        {"last column, wrapped", {4, 2}, {0, 2}, {1, 3}},
-        {"last column of the last row", {4, 3}, {0, 3}, {1, 1}},
-        {"column 0 toward column 1", {0, 1}, {1, 1}, {0, 2}},
-        {"column 0 of the last row", {0, 3}, {1, 3}, {1, 1}},
-        {"last row, wrapped", {2, 3}, {2, 0}, {3, 1}},
-        {"last row of the last column", {4, 3}, {4, 0}, {1, 1}},
-        {"row 0 toward row 1", {1, 0}, {1, 1}, {2, 0}},
-        {"row 0 of the last column", {4, 0}, {4, 1}, {1, 1}},
-        {"inside: the proposal", {2, 2}, {3, 2}, {3, 2}},
-        {"inside, downward", {2, 1}, {2, 2}, {2, 2}},
+        {"last column, wrapped", {4, 2}, {0, 2}, {1, 3}},     {"last column of the last row", {4, 3}, {0, 3}, {1, 1}},
+        {"column 0 toward column 1", {0, 1}, {1, 1}, {0, 2}}, {"column 0 of the last row", {0, 3}, {1, 3}, {1, 1}},
+        {"last row, wrapped", {2, 3}, {2, 0}, {3, 1}},        {"last row of the last column", {4, 3}, {4, 0}, {1, 1}},
+        {"row 0 toward row 1", {1, 0}, {1, 1}, {2, 0}},       {"row 0 of the last column", {4, 0}, {4, 1}, {1, 1}},
+        {"inside: the proposal", {2, 2}, {3, 2}, {3, 2}},     {"inside, downward", {2, 1}, {2, 2}, {2, 2}},
     };
     for (const Case& k : cases)
         QVERIFY2(d.grid->OnEditContinue(k.from.col, k.from.row, k.proposed.col, k.proposed.row) == k.to, k.rule);
@@ -294,7 +292,8 @@ void VelocityTest::profileChoiceAndScaling() {
 void VelocityTest::cancelRestoresTheProfile() {
     VelocityProfile p = editedProfile(30.0f, 20.0f);
     int updates = 0;
-    VelocityProfileDialog d(nullptr, p, [](const QString&) {}, [&] { ++updates; });
+    VelocityProfileDialog d(
+        nullptr, p, [](const QString&) {}, [&] { ++updates; });
     d.show();
     p.m_nProfilePoints = 2;
     p.m_profileLoc[0] = 150.0f;
@@ -432,7 +431,8 @@ void VelocityTest::profileCommandOpensTheModelessDialog() {
 void VelocityTest::frameCommandsReachTheDialogs() {
     QTemporaryDir tmp;
     const fs::path root = tmp.path().toStdString();
-    for (const char* sub : {"HX", "Table", "Results", "Diag"}) fs::create_directories(root / "docs" / "Quentara" / "Korvex" / sub);
+    for (const char* sub : {"HX", "Table", "Results", "Diag"})
+        fs::create_directories(root / "docs" / "Quentara" / "Korvex" / sub);
     fs::create_directories(root / "exe");
     CMainFrame frame(root / "exe", root / "docs");
     RecordedMessages* msgs = nullptr;
@@ -441,8 +441,8 @@ void VelocityTest::frameCommandsReachTheDialogs() {
         msgs = m.get();
         return m;
     };
-    CoilDocument* doc =
-        frame.OpenDocumentFile(QString::fromStdString((fs::path(KORVEX_DATA_DIR) / "examples" / "FRIMO.DAT").string()));
+    CoilDocument* doc = frame.OpenDocumentFile(
+        QString::fromStdString((fs::path(KORVEX_DATA_DIR) / "examples" / "FRIMO.DAT").string()));
     QVERIFY(doc);
     QVERIFY(frame.OnCommand(cmd::VelocityProfile));
     VelocityProfileDialog* dlg = doc->dialogs().profileDialog();

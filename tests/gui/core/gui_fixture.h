@@ -72,7 +72,8 @@ protected:
         doc->InitTubeLayout();
         doc->m_upstream[0] = -1;
         for (int t = 1; t < 8; ++t) doc->m_upstream[static_cast<std::size_t>(t)] = t - 1;
-        for (int t = 8; t < korvex::kTubeSlots; ++t) doc->m_upstream[static_cast<std::size_t>(t)] = korvex::kBeyondTubes;
+        for (int t = 8; t < korvex::kTubeSlots; ++t)
+            doc->m_upstream[static_cast<std::size_t>(t)] = korvex::kBeyondTubes;
         auto& p = doc->m_dlgProfile;
         p.SizeArrays();
         p.m_nProfilePoints = 2;

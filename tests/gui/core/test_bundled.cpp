@@ -63,8 +63,8 @@ TEST_F(DocTest, EveryBundledCoilOpensAndSavesUnchanged) {
         d.IntegrateProfile();
         EXPECT_NEAR(p.m_fFlowIntegrated, p.m_fFlowPerSlab, 0.005f * p.m_fFlowPerSlab);
         if (p.m_nProfilePoints > 1) {
-            EXPECT_NEAR(p.m_profileLoc[static_cast<std::size_t>(p.m_nProfilePoints - 1)],
-                        d.m_dlgCoilData.m_fFaceHeight, 0.05f);
+            EXPECT_NEAR(p.m_profileLoc[static_cast<std::size_t>(p.m_nProfilePoints - 1)], d.m_dlgCoilData.m_fFaceHeight,
+                        0.05f);
         }
     }
 }

@@ -26,13 +26,11 @@ std::vector<std::string> coilLines(const std::string& rows, std::vector<std::str
                                   rows};
     circuitry.resize(13, "1000,1000,1000,1000,1000,1000,1000,1000,1000,1000");
     l.insert(l.end(), circuitry.begin(), circuitry.end());
-    for (const char* s : {"1", "0.1,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0",
-                          "1.00,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0",
-                          "Refrigerant heat transfer coefficient: 1.100000",
-                          "Refrigerant pressure drop            : 1.200000",
-                          "Air-side heat transfer coefficient   : 1.300000",
-                          "Air vol. flow rate (m3/min)          : 18.300000",
-                          "Fan power (W)                        : 45.000000"})
+    for (const char* s :
+         {"1", "0.1,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "1.00,0.0,0.0,0.0,0.0,0.0,0.0,0.0",
+          "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "Refrigerant heat transfer coefficient: 1.100000",
+          "Refrigerant pressure drop            : 1.200000", "Air-side heat transfer coefficient   : 1.300000",
+          "Air vol. flow rate (m3/min)          : 18.300000", "Fan power (W)                        : 45.000000"})
         l.emplace_back(s);
     return l;
 }
@@ -111,7 +109,8 @@ TEST_F(DocTest, CodesAndDecimalIntegers) {
         const char* fin;
         const char* surface;
     };
-    for (const Case& k : {Case{"7,0", "Louver", "Rifled"}, Case{"1,1", "Flat", "Smooth"}, Case{"3,2", "Lanced", "Rifled"}}) {
+    for (const Case& k :
+         {Case{"7,0", "Louver", "Rifled"}, Case{"1,1", "Flat", "Smooth"}, Case{"3,2", "Lanced", "Rifled"}}) {
         auto lines = coilLines("4,4,0,0,0", {});
         lines[3] = k.line4;
         writeText(tmp.path() / "c.dat", joinCrlf(lines));
@@ -137,7 +136,8 @@ TEST_F(DocTest, ClearedCircuitryAndLinkValidation) {
     doc->m_dlgCoilData.m_fTubePitch = 25.4f;
     doc->InitTubeLayout();
     std::vector<std::string> lines = linesOf(doc->WriteCoilData());
-    for (int k = 6; k < 19; ++k) EXPECT_EQ(lines[static_cast<std::size_t>(k)], "999,999,999,999,999,999,999,999,999,999");
+    for (int k = 6; k < 19; ++k)
+        EXPECT_EQ(lines[static_cast<std::size_t>(k)], "999,999,999,999,999,999,999,999,999,999");
     writeText(tmp.path() / "cleared.dat", joinCrlf(lines));
     CCoilDoc other(msgs, tmp.path() / "exe", tmp.path() / "docs");
     ASSERT_TRUE(other.LoadCoilFile(tmp.path() / "cleared.dat"));
@@ -167,7 +167,8 @@ TEST_F(DocTest, DamagedCoilFilesAreRefused) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a word among the row counts", 6, "12, twelve, 12, 0, 0", "Line 6 reads \"12, twelve, 12, 0, 0\"", "five whole numbers"},
+        {"a word among the row counts", 6, "12, twelve, 12, 0, 0", "Line 6 reads \"12, twelve, 12, 0, 0\"",
+         "five whole numbers"},
         {"impossible rows", 6, "51,0,0,0,0", "Line 6", "row 1 holds 1 to 50"},
         {"too many tubes", 6, "50,50,31,0,0", "Line 6", "at most 130"},
         {"no first row", 6, "0,4,0,0,0", "Line 6", "row 1 holds 1 to 50"},

@@ -206,7 +206,8 @@ TEST(CoilData, UnitsPresetsAndChecks) {
     auto failed = c.CheckData();
     ASSERT_EQ(failed.size(), 3u);
     EXPECT_EQ(failed[0], "Total number of tubes exceeds 130.\nPlease correct data for the section");
-    EXPECT_EQ(failed[2], "The outer diameter must be smaller than the depth row pitch.\nPlease correct data for this section.");
+    EXPECT_EQ(failed[2],
+              "The outer diameter must be smaller than the depth row pitch.\nPlease correct data for this section.");
     c.m_nTubesRow1 = 0;
     EXPECT_FALSE(c.RangeCheck().empty());
 }

@@ -71,7 +71,8 @@ TEST_F(DocTest, CondenserModeWithoutIteration) {
     o.m_bIterateSubcooling = 1;
     o.m_fRef4 = 4.5f;
     ASSERT_TRUE(doc->WriteOpcFile("TORVO.opc"));
-    EXPECT_NE(fileText(data / "HX" / "TORVO.opc").find("iterate subcooling  ,1\r\nTarget subcooling (C)          ,4.500000\r\n"),
+    EXPECT_NE(fileText(data / "HX" / "TORVO.opc")
+                  .find("iterate subcooling  ,1\r\nTarget subcooling (C)          ,4.500000\r\n"),
               std::string::npos);
 }
 
@@ -102,8 +103,9 @@ TEST_F(DocTest, OpcReaderEdges) {
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_FLOAT_EQ(doc->m_dlgOpc.m_fAirInletTemp, 27.0f);
     // Short lines and lines without a number keep their values; the file may end early.
-    writeText(data / "HX" / "short.opc", "3\r\nAir inlet\r\nAir inlet pressure (kPa)       ,x\r\n"
-                                        "Air inlet relative humidity (-),0.7\r\n");
+    writeText(data / "HX" / "short.opc",
+              "3\r\nAir inlet\r\nAir inlet pressure (kPa)       ,x\r\n"
+              "Air inlet relative humidity (-),0.7\r\n");
     EXPECT_TRUE(doc->ReadOpcFileHx("short.opc"));
     EXPECT_FLOAT_EQ(doc->m_dlgOpc.m_fAirInletTemp, 27.0f);
     EXPECT_FLOAT_EQ(doc->m_dlgOpc.m_fAirInletPressure, 100.0f);
@@ -148,9 +150,11 @@ TEST_F(DocTest, DualLayouts) {
     d.m_bIterateSubcooling = 1;
     ASSERT_TRUE(doc->WriteOpcFile("dual.opc"));
     std::string text = fileText(data / "HX" / "dual.opc");
-    EXPECT_NE(text.find("(kg/h)  ,100.000000\r\nRefrig. mass flow rate (kg/h)  ,120.000000\r\n1/0 = Y/N; iterate subcooling  ,1\r\n"
-                        "Target subcooling (C)          ,4.000000\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "(kg/h)  ,100.000000\r\nRefrig. mass flow rate (kg/h)  ,120.000000\r\n1/0 = Y/N; iterate subcooling  ,1\r\n"
+            "Target subcooling (C)          ,4.000000\r\n"),
+        std::string::npos);
     korvex::GUI.g_bDualCondenserPass = 1;
     ASSERT_TRUE(doc->WriteDualOpcFile("cond.opc"));
     text = fileText(data / "HX" / "cond.opc");

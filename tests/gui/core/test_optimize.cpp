@@ -187,8 +187,9 @@ TEST_F(OptTest, OptimizeReportsTheTrace) {
     EXPECT_EQ(fileText(o / "tubeset.dt3"), coil.substr(coil.find("\r\n2\r\n") + 2));
 
     // No trace this time: the earlier one is gone, the log's first capacity counts.
-    fakeOrvik("printf 'Korvex\\nDesign 1 Capacity= 9.876 kW\\nDesign 2 Capacity= 9.5 kW\\n' > orvik.log; "
-              "touch ORVIKR/best1.dat");
+    fakeOrvik(
+        "printf 'Korvex\\nDesign 1 Capacity= 9.876 kW\\nDesign 2 Capacity= 9.5 kW\\n' > orvik.log; "
+        "touch ORVIKR/best1.dat");
     doc->OnOptOptimize("R410A");
     EXPECT_FALSE(fs::exists(o / "orviktrace.log"));
     EXPECT_NE(msgs.shown.back().find("was 9.88 kW."), std::string::npos) << msgs.shown.back();
@@ -211,7 +212,8 @@ TEST_F(OptTest, OptimizeReportsTheTrace) {
         const char* says;
     };
     for (const Failure& f : std::vector<Failure>{
-             {"echo 'ifrimo not found: /x/ifrimo'; touch ORVIKR/best1.dat; exit 1", "exit status 1.\nIts last output:\nifrimo not found: /x/ifrimo"},
+             {"echo 'ifrimo not found: /x/ifrimo'; touch ORVIKR/best1.dat; exit 1",
+              "exit status 1.\nIts last output:\nifrimo not found: /x/ifrimo"},
              {"touch ORVIKR/best1.dat; kill -SEGV $$", "ended by signal 11"},
          }) {
         fakeOrvik(f.body);
@@ -307,8 +309,9 @@ TEST(Seeds, LinesAndSelection) {
         return joinCrlf(l);
     };
     bool unconnected = true;
-    EXPECT_EQ(korvex::SeedLine(coil({"0,1,2,3,4,5,6,7,8,9", "10,11,12,13,14,15,999,999,999,999"}), marker, 16, unconnected),
-              "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15:1");
+    EXPECT_EQ(
+        korvex::SeedLine(coil({"0,1,2,3,4,5,6,7,8,9", "10,11,12,13,14,15,999,999,999,999"}), marker, 16, unconnected),
+        "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15:1");
     EXPECT_FALSE(unconnected);
     EXPECT_EQ(korvex::SeedLine(coil({"0,2,3,3,0,0,6,7,8,9", "10,11,12,13,14,0,1000,1000,1000,1000"}), marker, 16,
                                unconnected),
@@ -398,8 +401,8 @@ TEST_F(OptTest, ExchangerTypeWritesTheOptimizersModeFiles) {
     };
     doc->OnOptSelectEvaporator();
     EXPECT_EQ(doc->m_nOptHxType, 3);
-    for (const fs::path& f : {o / "COILS" / "frimo" / "HX" / "FRIMO.opc", o / "COILS" / "HX" / "FRIMO.opc",
-                             o / "COILS" / "frimo.opc"}) {
+    for (const fs::path& f :
+         {o / "COILS" / "frimo" / "HX" / "FRIMO.opc", o / "COILS" / "HX" / "FRIMO.opc", o / "COILS" / "frimo.opc"}) {
         std::string text = fileText(f);
         EXPECT_EQ(text.substr(0, 3), "3\r\n") << f;
         EXPECT_NE(text.find("Air inlet temperature (C)      ,35.000000"), std::string::npos) << f;

@@ -49,7 +49,8 @@ double tracedValue(const std::string& trace, const std::string& caption) {
 std::vector<std::string> coilCircuitry(const std::string& text, int tubes) {
     std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line) && line.rfind("12,12,12,0,0", 0) != 0) {}
+    while (std::getline(in, line) && line.rfind("12,12,12,0,0", 0) != 0) {
+    }
     std::vector<std::string> c;
     while (static_cast<int>(c.size()) < tubes && std::getline(in, line)) {
         std::istringstream values(line);

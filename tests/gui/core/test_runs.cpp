@@ -6,7 +6,8 @@ namespace {
 
 // A result file for n tubes; line 2 carries the six totals.
 std::string resultFile(int n, int wrongTubeLine = 0) {
-    std::string s = " Results of the run\r\n   4.9700   3.1000   1.8700  100.0000    7.2000    5.0000\r\nhead\r\nhead\r\n";
+    std::string s =
+        " Results of the run\r\n   4.9700   3.1000   1.8700  100.0000    7.2000    5.0000\r\nhead\r\nhead\r\n";
     for (int t = 1; t <= n; ++t)
         s += korvex::strprintf("%d %d.5 8.0 0.2 0.3 350.0 1.5 220.0 0.6 0.9 %d.0\r\n", t == wrongTubeLine ? t + 1 : t,
                                t, 10 + t);
@@ -67,7 +68,8 @@ TEST_F(RunTest, EvaporatorRunReadsTheResults) {
 
 TEST_F(RunTest, TubeOutOfSequenceMarksTheResultsNotValid) {
     writeText(data / "Results" / "expected.res", resultFile(8, 3));
-    fakeSimulator("cp Results/expected.res Results/FRIMO.RES; echo summary > Results/SI.RES; echo problem > Diag/DIAG.res");
+    fakeSimulator(
+        "cp Results/expected.res Results/FRIMO.RES; echo summary > Results/SI.RES; echo problem > Diag/DIAG.res");
     msgs.reply = true;
     doc->OnRunExecute("R410A");
     ASSERT_EQ(msgs.asked.size(), 1u);
@@ -88,8 +90,9 @@ TEST_F(RunTest, NothingLeftFromAnEarlierRun) {
     EXPECT_FALSE(fs::exists(data / "Results" / "FRIMO.RES"));
     EXPECT_FALSE(fs::exists(data / "Results" / "SI.RES"));
     ASSERT_EQ(msgs.shown.size(), 1u);
-    EXPECT_EQ(msgs.shown[0], "The simulation failed; no results are shown.\n"
-                             "Frimo5.0 ended without completing the simulation (no summary in Results).");
+    EXPECT_EQ(msgs.shown[0],
+              "The simulation failed; no results are shown.\n"
+              "Frimo5.0 ended without completing the simulation (no summary in Results).");
     EXPECT_EQ(doc->m_bResultsValid, 0);
 }
 
@@ -115,7 +118,8 @@ TEST_F(RunTest, RunsThatStopBeforeTheLaunch) {
     doc->m_dlgOpc.SetMode(12);
     doc->MarkSaved();
     doc->OnRunExecute("R410A");
-    EXPECT_EQ(msgs.shown, (std::vector<std::string>{"Torvo5.0 not found\n" + (tmp.path() / "exe" / "Torvo5.0").string()}));
+    EXPECT_EQ(msgs.shown,
+              (std::vector<std::string>{"Torvo5.0 not found\n" + (tmp.path() / "exe" / "Torvo5.0").string()}));
     EXPECT_EQ(fileText(data / "Table" / "Table.evp"), "previous\r\n");
     EXPECT_EQ(fileText(data / "Table" / "Table.cnd"), "R410A.cd\r\n");
     EXPECT_TRUE(fs::exists(data / "HX" / "TORVO.dat"));
@@ -131,7 +135,8 @@ TEST_F(RunTest, RunsThatStopBeforeTheLaunch) {
     doc->m_dlgOpc.SetMode(3);
     doc->MarkSaved();
     doc->OnRunExecute("");
-    EXPECT_EQ(msgs.shown, (std::vector<std::string>{"Frimo5.0 not found\n" + (tmp.path() / "exe" / "Frimo5.0").string()}));
+    EXPECT_EQ(msgs.shown,
+              (std::vector<std::string>{"Frimo5.0 not found\n" + (tmp.path() / "exe" / "Frimo5.0").string()}));
     EXPECT_EQ(fileText(data / "Table" / "Table.evp"), ".ev\r\n");
 }
 
@@ -293,8 +298,10 @@ TEST_F(RunTest, CondenserTotalsAndResultTable) {
     EXPECT_FLOAT_EQ(doc->m_results[1566], 0.0f);
     const std::string table = doc->WriteResultTable();
     EXPECT_EQ(table.substr(0, 40), " Results of the run\r\n   4.9700   3.1000 ");
-    EXPECT_NE(table.find("\r\n\r\nRefrigerant Side Data\r\n  1  1.5  8.0 0.20 0.30  350.0 1.50  220.0 0.600 0.9000 11.000\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        table.find(
+            "\r\n\r\nRefrigerant Side Data\r\n  1  1.5  8.0 0.20 0.30  350.0 1.50  220.0 0.600 0.9000 11.000\r\n"),
+        std::string::npos);
     EXPECT_NE(table.find("\r\nAir Side Data\r\n  1  26.1  20.0\r\n"), std::string::npos);
     // A file cut inside the air lines is not complete.
     std::string cut = resultFile(8);

@@ -61,7 +61,8 @@ TEST_F(DocTest, VelocityFileWriteAndRead) {
     EXPECT_EQ(other.m_dlgVel2D.m_grid, g.m_grid);
 
     // Cut after line 4: the cells after it stay unfilled.
-    writeText(data / "cut.vel", (*lines)[0] + "\r\n" + (*lines)[1] + "\r\n" + (*lines)[2] + "\r\n" + (*lines)[3] + "\r\n");
+    writeText(data / "cut.vel",
+              (*lines)[0] + "\r\n" + (*lines)[1] + "\r\n" + (*lines)[2] + "\r\n" + (*lines)[3] + "\r\n");
     ASSERT_TRUE(other.ReadVelocityFile("cut.vel"));
     EXPECT_FLOAT_EQ(other.m_dlgVel2D.m_grid[2][1], 1.5f);
     EXPECT_FLOAT_EQ(other.m_dlgVel2D.m_grid[3][1], -1.0f);

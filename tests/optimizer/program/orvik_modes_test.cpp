@@ -72,7 +72,8 @@ TEST_F(OrvikModes, LearningGenerationsFeedTheRulesBack) {
               std::string::npos);
     EXPECT_NE(trace.find("Ruleset-generated designs:"), std::string::npos);
     EXPECT_NE(trace.find("(the best so far from Generation "), std::string::npos);
-    EXPECT_NE(trace.find("Training data partition (fitness-based method, 25% vs. 25%)\nPositive cases:"), std::string::npos);
+    EXPECT_NE(trace.find("Training data partition (fitness-based method, 25% vs. 25%)\nPositive cases:"),
+              std::string::npos);
     EXPECT_GE(count_of(folder.read("lum-runs.txt"), "run"), 2);
     // From the second learner run on, the input carries the rules of the one before.
     const std::string in = folder.read("orviklum.in");
@@ -155,20 +156,23 @@ TEST_F(OrvikModes, HairpinRunListsTheRealTubes) {
 }
 
 TEST_F(OrvikModes, DesignatedInletsInOnePairStopTheRun) {
-    lay_out("POPULATIONSIZE 4\nNUMGENS 1\nTRACE 0\nENABLE_HAIRPIN_PATTERN_DESIGN 1\nENABLE_USER_DESIGNED_IN_OUT 1\n"
-            "USER_DESIGNED_INLETS \"3 2\"\nUSER_DESIGNED_OUTLETS \"20 30\"\n",
-            seed_line() + ":1\n");
+    lay_out(
+        "POPULATIONSIZE 4\nNUMGENS 1\nTRACE 0\nENABLE_HAIRPIN_PATTERN_DESIGN 1\nENABLE_USER_DESIGNED_IN_OUT 1\n"
+        "USER_DESIGNED_INLETS \"3 2\"\nUSER_DESIGNED_OUTLETS \"20 30\"\n",
+        seed_line() + ":1\n");
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(run(), 1);
     const std::string said = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("ERROR: Inlets are so close. They should be chosen conforming the hairpin connection rules\n2 \n"),
-              std::string::npos);
+    EXPECT_NE(
+        said.find("ERROR: Inlets are so close. They should be chosen conforming the hairpin connection rules\n2 \n"),
+        std::string::npos);
 }
 
 TEST_F(OrvikModes, DesignatedEndsAreImposedOnTheCoilFiles) {
-    lay_out("POPULATIONSIZE 4\nNUMGENS 2\nTRACE 1\nRANDOM_SEED 5\nMIN_INLETS 3\nENABLE_USER_DESIGNED_IN_OUT 1\n"
-            "USER_DESIGNED_INLETS \"0 16 32\"\nUSER_DESIGNED_OUTLETS \"15 31 47\"\n",
-            seed_line() + ":1\n");
+    lay_out(
+        "POPULATIONSIZE 4\nNUMGENS 2\nTRACE 1\nRANDOM_SEED 5\nMIN_INLETS 3\nENABLE_USER_DESIGNED_IN_OUT 1\n"
+        "USER_DESIGNED_INLETS \"0 16 32\"\nUSER_DESIGNED_OUTLETS \"15 31 47\"\n",
+        seed_line() + ":1\n");
     ASSERT_EQ(run(), 0);
     const std::string best = folder.read("ORVIKR/best1.dat");
     ASSERT_FALSE(best.empty());
@@ -179,8 +183,10 @@ TEST_F(OrvikModes, DesignatedEndsAreImposedOnTheCoilFiles) {
         pred.push_back(std::stoi(it->str()) - 1);
     std::vector<int> roots, fed(48, 0);
     for (int t = 0; t < 48; ++t) {
-        if (pred[t] < 0) roots.push_back(t);
-        else ++fed[pred[t]];
+        if (pred[t] < 0)
+            roots.push_back(t);
+        else
+            ++fed[pred[t]];
     }
     for (int r : roots) EXPECT_TRUE(r == 0 || r == 16 || r == 32) << r;
     for (int t = 0; t < 48; ++t) {
@@ -206,10 +212,11 @@ TEST_F(OrvikModes, ExampleWithTheRealPrograms) {
     for (const char* sub : {"HX", "Table", "Results", "Diag", "fluids"}) fs::create_directories(sim / sub);
     for (const auto& f : fs::directory_iterator(fs::path(KORVEX_DATA_DIR) / "fluids"))
         if (f.is_regular_file()) fs::copy_file(f.path(), sim / "fluids" / f.path().filename());
-    folder.write("COILS/FRIMO/Table/Table.evp", "R134A.ev\n" + [&] {
-        std::ifstream t(fs::path(KORVEX_DATA_DIR) / "table/R134A.ev", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(t), {});
-    }());
+    folder.write(
+        "COILS/FRIMO/Table/Table.evp", "R134A.ev\n" + [&] {
+            std::ifstream t(fs::path(KORVEX_DATA_DIR) / "table/R134A.ev", std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(t), {});
+        }());
     folder.write("COILS/FRIMO/Table/usetable.txt", " 1\n");
     for (const char* f : {"FRIMO.OPC", "evset.txt"}) fs::copy_file(ex / f, sim / "HX" / f);
     fs::copy_file(ex / "FRIMO.OPC", folder.dir() / "COILS/Frimo.opc");

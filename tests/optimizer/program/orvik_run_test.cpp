@@ -64,7 +64,8 @@ protected:
     ScratchFolder folder;
 };
 
-const std::string kPar = "ORVIKPERSIST 20\nPOPULATIONSIZE 5\nNUMGENS 3\nTRACE 1\nRANDOM_SEED 7\nINITPOPFILE SEEDS.TXT\n";
+const std::string kPar =
+    "ORVIKPERSIST 20\nPOPULATIONSIZE 5\nNUMGENS 3\nTRACE 1\nRANDOM_SEED 7\nINITPOPFILE SEEDS.TXT\n";
 
 std::string without_date(std::string s) {
     const auto p = s.find("/* Run on ");
@@ -130,7 +131,8 @@ TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
              ", line 1: a design of 48 tubes, but NUMBEROFTUBES is 51: the parameters do not describe the seed designs' coil.",
          ""},
         {"", "none", "The simulator " + prog + "/ifrimo was not found.", ""},
-        {"DT3_FILE tail.dt3\n", "", "Cannot find the coil tail template " + (folder.dir() / "tail.dt3").string() + " (DT3_FILE).", ""},
+        {"DT3_FILE tail.dt3\n", "",
+         "Cannot find the coil tail template " + (folder.dir() / "tail.dt3").string() + " (DT3_FILE).", ""},
         {"", "no learner", "The rule learner " + (folder.dir() / "prog/lum").string() + " was not found.", ""},
         {"", "#!/bin/sh\nexit 1\n", "The simulator " + prog + "/IFRIMO failed with exit status 1", ""},
         {"", "#!/bin/sh\nkill -SEGV $$\n", "The simulator " + prog + "/IFRIMO crashed: killed by signal 11", ""},
@@ -152,9 +154,12 @@ TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
     for (const auto& c : cases) {
         for (const auto& e : fs::directory_iterator(folder.dir())) fs::remove_all(e.path());
         lay_out(kPar + c.par);
-        if (c.simulator == "none") fs::remove(folder.dir() / "prog/COILS/FRIMO/IFRIMO");
-        else if (c.simulator == "no learner") fs::remove(folder.dir() / "prog/lum");
-        else if (!c.simulator.empty()) folder.write("prog/COILS/FRIMO/IFRIMO", c.simulator);
+        if (c.simulator == "none")
+            fs::remove(folder.dir() / "prog/COILS/FRIMO/IFRIMO");
+        else if (c.simulator == "no learner")
+            fs::remove(folder.dir() / "prog/lum");
+        else if (!c.simulator.empty())
+            folder.write("prog/COILS/FRIMO/IFRIMO", c.simulator);
         std::string console;
         EXPECT_EQ(run(console), 1) << c.message;
         EXPECT_NE(console.find(c.message), std::string::npos) << console;
@@ -179,14 +184,16 @@ TEST_F(OrvikRun, UnreadableInputsAndFailedWritesAreNamed) {
     const Case cases[] = {
         {"DT3_FILE tail.dt3\n", "tail.dt3", nullptr,
          "Cannot read the coil tail template " + d + "tail.dt3 (DT3_FILE): it is a folder, not a file."},
-        {"INITPOPFILE seeds\n", "seeds", nullptr, "Cannot read the seed file " + d + "seeds (INITPOPFILE): it is a folder"},
+        {"INITPOPFILE seeds\n", "seeds", nullptr,
+         "Cannot read the seed file " + d + "seeds (INITPOPFILE): it is a folder"},
         {"", nullptr, "orvik.log", "Cannot write " + d + "orvik.log" + full},
         {"", nullptr, "ORVIKR/best1.dat", "Cannot write " + d + "ORVIKR/best1.dat" + full},
         {"", nullptr, "orviktrace.log", "Cannot write " + d + "orviktrace.log" + full},
         {"", nullptr, "progress.txt", "Cannot write " + d + "progress.txt" + full},
         {"", nullptr, "COILS/FRIMO/HX/frimo.dat", "Cannot write " + d + "COILS/FRIMO/HX/frimo.dat" + full},
         {"NUMBEROFTUBES 36.5\n", nullptr, nullptr, "orvik.par, line 7: NUMBEROFTUBES 36.5 is not a whole number"},
-        {"numgens 2\n", nullptr, nullptr, "orvik.par, line 7: unknown key numgens (keys are written in capitals: NUMGENS)"},
+        {"numgens 2\n", nullptr, nullptr,
+         "orvik.par, line 7: unknown key numgens (keys are written in capitals: NUMGENS)"},
         {"ENABLE_USER_DESIGNED_IN_OUT 1\nUSER_DESIGNED_INLETS \"40\"\nUSER_DESIGNED_OUTLETS \"1\"\n", nullptr, nullptr,
          "\nThe user specified inlets are not satisfied design constrains!\n"
          "USER_DESIGNED_INLETS: no tube in the first two rows (tubes 0 to 31)."},
@@ -240,13 +247,16 @@ TEST_F(OrvikRun, ResultsFolderIsMadeOrItsFailureNamed) {
 TEST(SeedLines, TubeEntriesEndAtTheCopyCount) {
     fresh_state(6, 2);
     orvik::PARAMS.full_tube_count = 6;
-    struct Case { const char* line; int entries; };
+    struct Case {
+        const char* line;
+        int entries;
+    };
     const Case cases[] = {
         {"0 1 2 I 4 5:1", 6},            // an opening 0 is an inlet
         {"0 1 2 I 4 5 1000 1000:1", 6},  // slots beyond the coil's tubes
         {"0 1 2 I 4 5 6:1", 7},
         {"0 1 2 I 4:1", 5},
-        {"0 1 2 I 4 5 1", 6},            // without the colon the seventh number is the count
+        {"0 1 2 I 4 5 1", 6},  // without the colon the seventh number is the count
         {"0 1 2 I 4 5", 6},
     };
     for (const auto& c : cases) EXPECT_EQ(orvik::seed_tube_entries(c.line), c.entries) << c.line;
@@ -331,10 +341,10 @@ TEST(Evaluation, SimulatorEndings) {
     const std::string prog = (folder.dir() / "prog").string() + "/";
     const std::string sim = prog + "COILS/FRIMO/IFRIMO", run_dir = (folder.dir() / "COILS/FRIMO").string();
     struct Case {
-        const char* script;  // nullptr: no simulator at all
-        int mode;            // file mode of the script
-        double capacity;     // when the run goes on
-        const char* message; // the stop's text or the trace line; empty for neither
+        const char* script;   // nullptr: no simulator at all
+        int mode;             // file mode of the script
+        double capacity;      // when the run goes on
+        const char* message;  // the stop's text or the trace line; empty for neither
     };
     const Case cases[] = {
         {nullptr, 0755, 0, "The simulator {prog}COILS/FRIMO/ifrimo was not found."},
@@ -352,7 +362,8 @@ TEST(Evaluation, SimulatorEndings) {
         {"#!/bin/sh\necho run >> ../../runs.txt\n", 0755, 0,
          "The simulator {sim} ended without writing its capacity file {dir}/capa.txt."},
         {"#!/bin/sh\necho 0.0000E+00 > capa.txt\nexit 2\n", 0755, 0, ""},
-        {"#!/bin/sh\nexit 3\n", 0755, 0, "/* {sim} could not simulate this design (exit status 3); it counts as infeasible */\n"},
+        {"#!/bin/sh\nexit 3\n", 0755, 0,
+         "/* {sim} could not simulate this design (exit status 3); it counts as infeasible */\n"},
         {"#!/bin/sh\necho '  4.5320E+00' > capa.txt\n", 0755, 4.532, ""},
         {"#!/bin/sh\necho nan > capa.txt\n", 0755, 0,
          "/* {dir}/capa.txt holds \"nan\", not a finite capacity; the design counts as infeasible */\n"},
@@ -368,7 +379,8 @@ TEST(Evaluation, SimulatorEndings) {
     };
     auto expand = [&](std::string t) {
         for (const auto& [key, value] : {std::pair{"{prog}", prog}, {"{sim}", sim}, {"{dir}", run_dir}})
-            for (auto p = t.find(key); p != std::string::npos; p = t.find(key)) t.replace(p, std::string(key).size(), value);
+            for (auto p = t.find(key); p != std::string::npos; p = t.find(key))
+                t.replace(p, std::string(key).size(), value);
         return t;
     };
     for (const auto& c : cases) {
@@ -425,7 +437,8 @@ TEST(Evaluation, UnwritableCoilFileStopsBeforeARun) {
         orvik::evaluate_member(m, {}, run);
         ADD_FAILURE() << "no stop";
     } catch (const orvik::RunStop& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Cannot write " + (folder.dir() / "COILS/FRIMO/HX/frimo.dat").string() + ": ", 0),
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      "Cannot write " + (folder.dir() / "COILS/FRIMO/HX/frimo.dat").string() + ": ", 0),
                   0u)
             << e.what();
     }

@@ -57,8 +57,7 @@ int byName() {
     std::string units, msg;
     const std::string data = std::string(VELTRIX_FLUIDS_DIR) + "/..";
     vx::Veltrix(data, "PATH", "", 0, 0, 0, 0, 0, z, out, units, iUnit, x, y, x3, q, err, msg);
-    vx::Veltrix("R410A", "TQ", "P", 0, 0, 0, 273.15, 0, z, out, units, iUnit, x, y, x3, q, err,
-                msg);
+    vx::Veltrix("R410A", "TQ", "P", 0, 0, 0, 273.15, 0, z, out, units, iUnit, x, y, x3, q, err, msg);
     if (err > 0) return std::printf("R410A by name: %s\n", std::string(vx::rtrim(msg)).c_str()), 1;
     std::printf("R410A by name: bubble point at 273.15 K: P = %.3f kPa\n", out[0]);
     return 0;

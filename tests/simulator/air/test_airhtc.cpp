@@ -56,12 +56,18 @@ TEST_F(AirSide, CoefficientOfEachFinType) {
         double mair, expected;
     };
     const Case cases[] = {
-        {kFinFlat, 1, 0.01, 0.006888216738776193},   {kFinFlat, 2, 0.01, 0.03898077783787578},
-        {kFinFlat, 4, 0.01, 0.02916856529637762},    {kFinWavy, 2, 0.01, 0.04173129617810678},
-        {kFinWavy, 4, 0.03, 0.07241965911347886},    {kFinLanced, 2, 0.01, 0.04339088716229503},
-        {kFinLanced, 4, 0.01, 0.02992074515968744},  {kFinLanced, 4, 0.03, 0.06257809860910991},
-        {kFinLouvered, 2, 0.01, 0.050245472803596945}, {kFinLouvered, 2, 0.03, 0.11320818912334113},
-        {0, 2, 0.01, 0.0},                            {5, 2, 0.01, 0.0},
+        {kFinFlat, 1, 0.01, 0.006888216738776193},
+        {kFinFlat, 2, 0.01, 0.03898077783787578},
+        {kFinFlat, 4, 0.01, 0.02916856529637762},
+        {kFinWavy, 2, 0.01, 0.04173129617810678},
+        {kFinWavy, 4, 0.03, 0.07241965911347886},
+        {kFinLanced, 2, 0.01, 0.04339088716229503},
+        {kFinLanced, 4, 0.01, 0.02992074515968744},
+        {kFinLanced, 4, 0.03, 0.06257809860910991},
+        {kFinLouvered, 2, 0.01, 0.050245472803596945},
+        {kFinLouvered, 2, 0.03, 0.11320818912334113},
+        {0, 2, 0.01, 0.0},
+        {5, 2, 0.01, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "fin type " << c.ifin << ", rows " << c.n << ", air " << c.mair);
@@ -77,8 +83,8 @@ TEST_F(AirSide, CoefficientOfEachFinType) {
 TEST_F(AirSide, OneRowFlatFinKeepsItsOwnLeadingConstant) {
     // 0.018 in place of the published 0.108: a sixth of the published coefficient.
     const Coil g;
-    const double h = FLATHT(1, g.OD, g.Pt, g.Pl, g.Fp, g.te, g.L, 0.002223567550563753, 1, 0.01, g.MUA, g.CPA,
-                            g.KA, g.FINSF);
+    const double h = FLATHT(1, g.OD, g.Pt, g.Pl, g.Fp, g.te, g.L, 0.002223567550563753, 1, 0.01, g.MUA, g.CPA, g.KA,
+                            g.FINSF);
     expectRel(h, 0.006888216738776193);
     expectRel(h * 0.108 / 0.018, 0.04132930043265717);
 }
@@ -88,8 +94,8 @@ TEST_F(AirSide, PrandtlExponentIsTheLiteralNotTwoThirds) {
     const Coil g;
     for (int ifin = kFinFlat; ifin <= kFinLouvered; ++ifin) {
         const double h1 = AIRHTC(1, g.OD, g.Pt, g.Pl, g.Fp, g.te, g.L, 0.0022, 2, ifin, 0.01, g.MUA, g.CPA, g.KA, 1.0);
-        const double h10 =
-            AIRHTC(1, g.OD, g.Pt, g.Pl, g.Fp, g.te, g.L, 0.0022, 2, ifin, 0.01, g.MUA, g.CPA, 10.0 * g.KA, 1.0);
+        const double h10 = AIRHTC(1, g.OD, g.Pt, g.Pl, g.Fp, g.te, g.L, 0.0022, 2, ifin, 0.01, g.MUA, g.CPA,
+                                  10.0 * g.KA, 1.0);
         expectRel(h10 / h1, std::pow(10.0, 0.66667), 1e-12);
     }
 }

@@ -80,7 +80,8 @@ TEST_F(DistAirShares, FirstRowSharesFromTheProfile) {
         airCoil({10}, kPt, k.e, 0.25, k.profile);
         simtest::Console con;
         DISTR4(kIc);
-        for (std::size_t i = 0; i < k.shares.size(); ++i) EXPECT_NEAR(share(static_cast<int>(i) + 1), k.shares[i], 5e-5);
+        for (std::size_t i = 0; i < k.shares.size(); ++i)
+            EXPECT_NEAR(share(static_cast<int>(i) + 1), k.shares[i], 5e-5);
         EXPECT_NEAR(rowSum(1, 10), 1.0, 1e-12);
         EXPECT_EQ(con.out.str(), "");
     }
@@ -97,7 +98,11 @@ TEST_F(DistAirShares, BandsThatTheProfileDoesNotCover) {
     const Case cases[] = {
         // One tube whose band [0, 0.0325] reaches above a 0.02 m face: the last velocity holds,
         // and the row, scaled to the coil's air, carries all of it.
-        {"band above the profile", 0.02, {{0, 1}, {0.02, 1}}, 1.0, " BAD INPUT COIL DATA, MESSAGE FROM DISTR4, LOOP 20\n"},
+        {"band above the profile",
+         0.02,
+         {{0, 1}, {0.02, 1}},
+         1.0,
+         " BAD INPUT COIL DATA, MESSAGE FROM DISTR4, LOOP 20\n"},
         // Seven intervals under one band: only the upper five count, before the row is scaled.
         {"more than five intervals",
          0.0075,
@@ -201,7 +206,10 @@ TEST_F(DistAirShares, FinStripFractionsAtTheEdges) {
     };
     const Case cases[] = {
         // Row 2 counts as starting at e - Pt/2 = 0, though the air distribution puts it at e + Pt/2.
-        {"offset of half a pitch", {10, 10, 10}, kPt / 2, {{1, 1}, {5, 1}, {10, 1}, {11, 0.5}, {20, 1.5}, {21, 1}, {30, 1}}},
+        {"offset of half a pitch",
+         {10, 10, 10},
+         kPt / 2,
+         {{1, 1}, {5, 1}, {10, 1}, {11, 0.5}, {20, 1.5}, {21, 1}, {30, 1}}},
         // The third row starts at e - Pt.
         {"offset of a pitch", {10, 10, 10}, kPt, {{1, 1.5}, {10, 0.5}, {11, 1}, {21, 0.5}, {30, 1.5}}},
         {"a single tube takes the last-tube value", {1}, kPt / 2, {{1, (0.25 - kPt / 2 + kPt / 2) / kPt}}},
@@ -233,8 +241,14 @@ TEST(DistAirMixing, MixedStreams) {
         {"no condensate", {1, 293.15, 0.008}, {1, 283.15, 0.005}, 2, 288.156, 0.0064978, 0, 5e-4},
         {"condensing", {1, 293.15, 0.0147}, {1, 273.15, 0.0038}, 1.99865, 284.84, 0.00854, 0.00135, 5e-5},
         {"a hot stream makes the mix dry", {1, 383.15, 0.01}, {1, 300, 0.01}, 1.9802, 367.73, 0, 0, 5e-3},
-        {"just above saturation", {1, 283.15, wsat50F + 5e-5}, {1, 283.15, wsat50F + 5e-5}, 2, 283.15, wsat50F + 5e-5,
-         0, 1e-6},
+        {"just above saturation",
+         {1, 283.15, wsat50F + 5e-5},
+         {1, 283.15, wsat50F + 5e-5},
+         2,
+         283.15,
+         wsat50F + 5e-5,
+         0,
+         1e-6},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -19,7 +19,7 @@ TEST(MoistAirProps, SaturationPressureOfWater) {
         double celsius, kpa;
     };
     // Published saturation pressures over water, and over ice below freezing.
-    const Case cases[] = {{0, 0.6112}, {10, 1.2282}, {20, 2.3392}, {30, 4.2467},
+    const Case cases[] = {{0, 0.6112},  {10, 1.2282}, {20, 2.3392},  {30, 4.2467},
                           {40, 7.3844}, {50, 12.352}, {-20, 0.10326}};
     for (const Case& k : cases) EXPECT_NEAR(PWSAT(273.15 + k.celsius), k.kpa, 1e-3 * k.kpa) << k.celsius << " C";
     // 273.15 K takes the water branch, just below it the ice branch; they meet at 0.611 kPa.

@@ -114,12 +114,18 @@ TEST_F(CircuitrySetup, FirstSharesFromTubeCounts) {
     };
     const Case cases[] = {
         {"one circuit", Circuitry({5, 5}).chain(1, 10), {{1, 1}, {5, 1}, {10, 1}}},
-        {"three equal circuits", Circuitry({6, 6}).chain(1, 4).chain(5, 8).chain(9, 12),
+        {"three equal circuits",
+         Circuitry({6, 6}).chain(1, 4).chain(5, 8).chain(9, 12),
          {{1, 1.0 / 3}, {6, 1.0 / 3}, {12, 1.0 / 3}}},
         {"circuits of 10 and 20", Circuitry({10, 10, 10}).chain(1, 10).chain(11, 30), {{1, 0.5977}, {30, 0.4023}}},
         // 1-2-3 then a split into 4..7 and 8..13 (resistance 3 + 2.4), beside a circuit of 10.
-        {"split circuit", Circuitry({12, 11}).chain(1, 3).chain(4, 7, 3).chain(8, 13, 3).chain(14, 23),
-         {{1, 0.58706}, {3, 0.58706}, {4, 0.5576 * 0.58706}, {7, 0.5576 * 0.58706}, {8, 0.4424 * 0.58706},
+        {"split circuit",
+         Circuitry({12, 11}).chain(1, 3).chain(4, 7, 3).chain(8, 13, 3).chain(14, 23),
+         {{1, 0.58706},
+          {3, 0.58706},
+          {4, 0.5576 * 0.58706},
+          {7, 0.5576 * 0.58706},
+          {8, 0.4424 * 0.58706},
           {14, 0.41294}}},
         {"unconnected tube", Circuitry({4}).chain(1, 3), {{3, 1}, {4, 0}}},  // neither inlet nor outlet
     };
@@ -237,12 +243,16 @@ TEST_F(CircuitrySetup, CircuitryTheListsCannotHoldIsRejected) {
     };
     const Case cases[] = {
         {"feeder beyond the tubes", Circuitry({10}).chain(1, 9).fed(10, 11), 3,
-         "tube 10 is fed by tube 11, which is not a tube of this coil (1 to 10)", "record 7: circuitry value of tube 10."},
-        {"negative feeder", Circuitry({10}).chain(1, 9).fed(10, -1), 3, "tube 10 is fed by tube -1", "record 7: circuitry value of tube 10."},
+         "tube 10 is fed by tube 11, which is not a tube of this coil (1 to 10)",
+         "record 7: circuitry value of tube 10."},
+        {"negative feeder", Circuitry({10}).chain(1, 9).fed(10, -1), 3, "tube 10 is fed by tube -1",
+         "record 7: circuitry value of tube 10."},
         {"fed by an unconnected tube", Circuitry({10}).chain(1, 8).fed(10, 9), 3,
          "tube 10 is fed by tube 9, which is unconnected", "record 7: circuitry value of tube 10."},
-        {"loop", Circuitry({10}).chain(1, 5).fed(6, 7).fed(7, 6), 3, "tube 6 lies on a loop", "record 7: circuitry value of tube 6."},
-        {"tube feeding itself", Circuitry({10}).chain(1, 9).fed(10, 10), 3, "tube 10 lies on a loop", "record 7: circuitry value of tube 10."},
+        {"loop", Circuitry({10}).chain(1, 5).fed(6, 7).fed(7, 6), 3, "tube 6 lies on a loop",
+         "record 7: circuitry value of tube 6."},
+        {"tube feeding itself", Circuitry({10}).chain(1, 9).fed(10, 10), 3, "tube 10 lies on a loop",
+         "record 7: circuitry value of tube 10."},
         {"51 inlets", singles(51), 3, "51 inlet tubes; at most 50", "records 7 to 19: circuitry values."},
         {"101 outlets", fanOut(25, 1), 3, "101 outlet tubes; at most 100", "records 7 to 19: circuitry values."},
         {"51 split tubes", splits, 3, "51 split tubes; at most 50", "records 7 to 19: circuitry values."},
@@ -369,8 +379,8 @@ TEST_F(CircuitryResplit, DistributorDropLowersItsCircuitsShare) {
 TEST_F(CircuitryResplit, PathsWithoutMeasurableResistanceKeepTheirShares) {
     struct Case {
         const char* what;
-        double share1;              // of circuit 1 at entry; circuit 2 has the rest
-        double outlet1, outlet2;    // outlet pressures of the circuits (inlets at 500)
+        double share1;            // of circuit 1 at entry; circuit 2 has the rest
+        double outlet1, outlet2;  // outlet pressures of the circuits (inlets at 500)
     };
     const Case cases[] = {
         {"a circuit without flow", 0.0, 490, 495},

@@ -171,7 +171,11 @@ TEST_F(RdcoilTest, SecondCoilIndexFillsTitleThree) {
 }
 
 TEST_F(RdcoilTest, DepthRowsEndAtTheFirstEmptyRow) {
-    struct Case { const char* rows; int nrows, ntot, ntr1; const char* dimensions = "8.92 9.52 25.4 22.0 400.0 300.0 12.7"; };
+    struct Case {
+        const char* rows;
+        int nrows, ntot, ntr1;
+        const char* dimensions = "8.92 9.52 25.4 22.0 400.0 300.0 12.7";
+    };
     // 26 tubes at 25.4 mm take a face of 660.4 mm.
     for (const Case& k : {Case{"4 4 0 0 0", 2, 8, 4}, Case{"4 0 4 0 0", 1, 8, 4}, Case{"2, 2, 2, 2, 2", 5, 10, 2},
                           Case{"26 26 26 26 26", 5, 130, 26, "8.92 9.52 25.4 22.0 400.0 660.4 12.7"}}) {
@@ -193,17 +197,45 @@ TEST_F(RdcoilTest, VelocityProfileIsCleanedToSpanTheFace) {
         std::vector<double> pvel;
     };
     const std::vector<Case> cases = {
-        {"two points at the edge", "2", "0 0 0 0 0 0 0 0", zeros8(), "1.5 2.0 0 0 0 0 0 0", zeros8(),
-         {0, 0.0001, (0.1 + nudge) / 1000, 0.294}, {1.5, 1.5, 2.0, 2.0}},
-        {"last point beyond the face", "2", "0 400 0 0 0 0 0 0", zeros8(), "1 2 0 0 0 0 0 0", zeros8(),
-         {0, 0.0001, 0.294}, {1, 1, 2}},
+        {"two points at the edge",
+         "2",
+         "0 0 0 0 0 0 0 0",
+         zeros8(),
+         "1.5 2.0 0 0 0 0 0 0",
+         zeros8(),
+         {0, 0.0001, (0.1 + nudge) / 1000, 0.294},
+         {1.5, 1.5, 2.0, 2.0}},
+        {"last point beyond the face",
+         "2",
+         "0 400 0 0 0 0 0 0",
+         zeros8(),
+         "1 2 0 0 0 0 0 0",
+         zeros8(),
+         {0, 0.0001, 0.294},
+         {1, 1, 2}},
         // A third equal point is not separated from the second.
-        {"three equal points", "3", "5 5 5 0 0 0 0 0", zeros8(), "1 2 3 0 0 0 0 0", zeros8(),
-         {0, 0.002, (2 + nudge) / 1000, (2 + nudge) / 1000, 0.294}, {1, 1, 2, 3, 3}},
-        {"one point", "1", "150 0 0 0 0 0 0 0", zeros8(), "2.5 9 9 9 9 9 9 9", zeros8(),
-         {0, 0.147, 0.294}, {2.5, 2.5, 2.5}},
-        {"sixteen points fill all eighteen slots", "16", "10 20 30 40 50 60 70 80",
-         "90 100 110 120 130 140 150 160", "1 2 3 4 5 6 7 8", "9 10 11 12 13 14 15 16",
+        {"three equal points",
+         "3",
+         "5 5 5 0 0 0 0 0",
+         zeros8(),
+         "1 2 3 0 0 0 0 0",
+         zeros8(),
+         {0, 0.002, (2 + nudge) / 1000, (2 + nudge) / 1000, 0.294},
+         {1, 1, 2, 3, 3}},
+        {"one point",
+         "1",
+         "150 0 0 0 0 0 0 0",
+         zeros8(),
+         "2.5 9 9 9 9 9 9 9",
+         zeros8(),
+         {0, 0.147, 0.294},
+         {2.5, 2.5, 2.5}},
+        {"sixteen points fill all eighteen slots",
+         "16",
+         "10 20 30 40 50 60 70 80",
+         "90 100 110 120 130 140 150 160",
+         "1 2 3 4 5 6 7 8",
+         "9 10 11 12 13 14 15 16",
          {0, .007, .017, .027, .037, .047, .057, .067, .077, .087, .097, .107, .117, .127, .137, .147, .157, .294},
          {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 16}},
     };
@@ -230,15 +262,16 @@ TEST_F(RdcoilTest, VelocityProfileIsCleanedToSpanTheFace) {
 // naming the record, like a record whose caption names another one.
 TEST_F(RdcoilTest, MissingOrMisplacedTrailerRecordIsAnInputError) {
     struct Case {
-        std::size_t keep;   // records kept (0: all)
-        int drop;           // record removed (0: none)
+        std::size_t keep;  // records kept (0: all)
+        int drop;          // record removed (0: none)
         std::string expect;
     };
     const Case cases[] = {
         {24, 0, "HX\\FRIMO.DAT, record 25: refrigerant heat-transfer multiplier missing."},
         {28, 0, "HX\\FRIMO.DAT, record 29: fan power (W) missing."},
         {0, 28, "HX\\FRIMO.DAT, record 28: caption \"Fan power\" where the air volume flow rate (m3/min) is expected."},
-        {0, 25, "HX\\FRIMO.DAT, record 25: caption \"Refrigerant DP multiplier\" where the refrigerant heat-transfer multiplier is expected."},
+        {0, 25,
+         "HX\\FRIMO.DAT, record 25: caption \"Refrigerant DP multiplier\" where the refrigerant heat-transfer multiplier is expected."},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.expect);
@@ -264,22 +297,28 @@ TEST_F(RdcoilTest, ImplausibleGeometryAndTrailerValuesAreInputErrors) {
         std::string expect;
     };
     const Case cases[] = {
-        {2, "9.52 8.92 25.4 22.0 400.0 300.0 12.7", "record 2: tube inner diameter (mm) 9.52 is not below the outer diameter"},
-        {2, "0.00892 0.00952 0.0254 0.022 0.4 0.3 0.0127", "record 2: tube outer diameter (mm) 0.00952 is outside 3 to 50"},
+        {2, "9.52 8.92 25.4 22.0 400.0 300.0 12.7",
+         "record 2: tube inner diameter (mm) 9.52 is not below the outer diameter"},
+        {2, "0.00892 0.00952 0.0254 0.022 0.4 0.3 0.0127",
+         "record 2: tube outer diameter (mm) 0.00952 is outside 3 to 50"},
         {2, "8.92 9.52 25.4 22.0 0.4 300.0 12.7", "record 2: tube length (mm) 0.4 is outside 50 to 10000"},
         {2, "8.92 9.52 9.0 22.0 400.0 300.0 12.7", "record 2: tube pitch (mm) 9 is not above the outer diameter"},
         {3, "2.0, 2.5, 0.2, 0.39", "record 3: fin thickness (mm) 2.5 is outside 0.03 to 1"},
         {3, "0.0, 0.12, 0.2, 0.39", "record 3: fin pitch (mm) 0 is outside 0.5 to 25"},
-        {25, valueRecord("Refrigerant HTC multiplier", "0.10000000E+0"), "record 25: refrigerant heat-transfer multiplier 0.10000000E+0 is outside 0.2 to 5"},
-        {28, valueRecord("Air volume flow rate", "0.00000000E+00"), "record 28: air volume flow rate (m3/min) 0.00000000E+00 is not above 0"},
-        {28, valueRecord("Air volume flow rate", "0.60000000E+00"), "record 28: air volume flow rate (m3/min) 0.60000000E+00 is outside face velocities"},
+        {25, valueRecord("Refrigerant HTC multiplier", "0.10000000E+0"),
+         "record 25: refrigerant heat-transfer multiplier 0.10000000E+0 is outside 0.2 to 5"},
+        {28, valueRecord("Air volume flow rate", "0.00000000E+00"),
+         "record 28: air volume flow rate (m3/min) 0.00000000E+00 is not above 0"},
+        {28, valueRecord("Air volume flow rate", "0.60000000E+00"),
+         "record 28: air volume flow rate (m3/min) 0.60000000E+00 is outside face velocities"},
         // A fixed-width real typed without a point has eight implied decimals: the message shows
         // what was typed, not the 1e-08 read.
         {29, valueRecord("Fan power", "-1"), "record 29: fan power (W) -1 is outside 0 to 1e+06"},
         // The velocity profile (records 20 to 24; the small coil gives two points).
         {21, "-1 100 0 0 0 0 0 0", "record 21: location (mm) of profile point 1 -1 is outside 0 to 10000"},
         {21, "0 1e300 0 0 0 0 0 0", "record 21: location (mm) of profile point 2 1e+300 is outside 0 to 10000"},
-        {21, "200 100 0 0 0 0 0 0", "record 21: location (mm) of profile point 2 100 is below that of the point before it"},
+        {21, "200 100 0 0 0 0 0 0",
+         "record 21: location (mm) of profile point 2 100 is below that of the point before it"},
         {23, "1.5 -1 0 0 0 0 0 0", "record 23: air velocity (m/s) of profile point 2 -1 is outside 0 to 20"},
         {23, "1.5 1e300 0 0 0 0 0 0", "record 23: air velocity (m/s) of profile point 2 1e+300 is outside 0 to 20"},
         {23, "0 0 0 0 0 0 0 0", "record 23: air velocity (m/s) of every profile point 0 is not above 0 anywhere"},
@@ -313,17 +352,22 @@ TEST_F(RdcoilTest, MissingFileStopsAfterItsMessage) {
 
 // Counts size the arrays the reader fills: outside them the record and field are named.
 TEST_F(RdcoilTest, CountsBeyondTheArraysStopNamingRecordAndField) {
-    struct Case { int record; const char* text; std::string expect; };
-    for (const Case& k : {Case{5, "0", "record 5: number of slabs 0 is outside 1 to 20"},
-                          Case{5, "-1", "record 5: number of slabs -1 is outside 1 to 20"},
-                          Case{5, "21", "record 5: number of slabs 21 is outside 1 to 20"},
-                          Case{6, "0 4 0 0 0", "record 6: tubes in depth row 1 0 is outside 1 to 130"},
-                          Case{6, "100 31 0 0 0", "record 6: total of the tubes in the depth rows 131 is above 130"},
-                          Case{6, "4 -1 0 0 0", "record 6: tubes in depth row 2 -1 is outside 0 to 130"},
-                          Case{6, "2147483647 2147483647 0 0 0", "record 6: tubes in depth row 1 2147483647 is outside 1 to 130"},
-                          Case{20, "0", "record 20: number of profile points 0 is outside 1 to 16"},
-                          Case{20, "17", "record 20: number of profile points 17 is outside 1 to 16"},
-                          Case{20, "-3", "record 20: number of profile points -3 is outside 1 to 16"}}) {
+    struct Case {
+        int record;
+        const char* text;
+        std::string expect;
+    };
+    for (const Case& k :
+         {Case{5, "0", "record 5: number of slabs 0 is outside 1 to 20"},
+          Case{5, "-1", "record 5: number of slabs -1 is outside 1 to 20"},
+          Case{5, "21", "record 5: number of slabs 21 is outside 1 to 20"},
+          Case{6, "0 4 0 0 0", "record 6: tubes in depth row 1 0 is outside 1 to 130"},
+          Case{6, "100 31 0 0 0", "record 6: total of the tubes in the depth rows 131 is above 130"},
+          Case{6, "4 -1 0 0 0", "record 6: tubes in depth row 2 -1 is outside 0 to 130"},
+          Case{6, "2147483647 2147483647 0 0 0", "record 6: tubes in depth row 1 2147483647 is outside 1 to 130"},
+          Case{20, "0", "record 20: number of profile points 0 is outside 1 to 16"},
+          Case{20, "17", "record 20: number of profile points 17 is outside 1 to 16"},
+          Case{20, "-3", "record 20: number of profile points -3 is outside 1 to 16"}}) {
         SCOPED_TRACE(std::to_string(k.record) + ": " + k.text);
         console_.str("");
         writeCoil(with(smallCoil(), k.record, k.text));
@@ -337,26 +381,34 @@ TEST_F(RdcoilTest, CountsBeyondTheArraysStopNamingRecordAndField) {
 }
 
 TEST_F(RdcoilTest, UnsupportedFinTypeOrInnerSurfaceIsRejected) {
-    struct Case { const char* text; std::string expect; };
-    for (const Case& k : {Case{"0 1", "fin type 0"}, Case{"5, 1", "fin type 5"},
-                          Case{"2 3", "tube inner surface 3"}, Case{"2 0", "tube inner surface 0"}}) {
+    struct Case {
+        const char* text;
+        std::string expect;
+    };
+    for (const Case& k : {Case{"0 1", "fin type 0"}, Case{"5, 1", "fin type 5"}, Case{"2 3", "tube inner surface 3"},
+                          Case{"2 0", "tube inner surface 0"}}) {
         SCOPED_TRACE(k.text);
         console_.str("");
         writeCoil(with(smallCoil(), 4, k.text));
         EXPECT_EQ(stopStatus([] { RDCOIL(kName, 1); }), frimo::exitStatus(frimo::Ending::InputError));
         auto lines = consoleLines();
         ASSERT_FALSE(lines.empty());
-        EXPECT_NE(lines[0].find("HX\\FRIMO.DAT, record 4: " + k.expect + " is not"), std::string::npos)
-            << lines[0];
+        EXPECT_NE(lines[0].find("HX\\FRIMO.DAT, record 4: " + k.expect + " is not"), std::string::npos) << lines[0];
     }
 }
 
 TEST_F(RdcoilTest, LetterInANumericFieldIsAnInputErrorNamingFileRecordAndField) {
-    struct Case { int record; const char* text; const char* field; };
-    for (const Case& k : {Case{2, "8.92 9.52 25.4 22.O 400.0 300.0 12.7", "tube and face dimensions"},
-                          Case{4, "2 a", "fin type and tube inner surface"}, Case{6, "4 4 x 0 0", "tubes in the depth rows"},
-                          Case{12, "999 999 abc 999 999 999 999 999 999 999", "circuitry of tubes 51 to 60"},
-                          Case{20, "two", "number of profile points"}, Case{23, "1.5 2.0 fast 0 0 0 0 0", "profile velocities 1 to 8"}}) {
+    struct Case {
+        int record;
+        const char* text;
+        const char* field;
+    };
+    for (const Case& k :
+         {Case{2, "8.92 9.52 25.4 22.O 400.0 300.0 12.7", "tube and face dimensions"},
+          Case{4, "2 a", "fin type and tube inner surface"}, Case{6, "4 4 x 0 0", "tubes in the depth rows"},
+          Case{12, "999 999 abc 999 999 999 999 999 999 999", "circuitry of tubes 51 to 60"},
+          Case{20, "two", "number of profile points"},
+          Case{23, "1.5 2.0 fast 0 0 0 0 0", "profile velocities 1 to 8"}}) {
         SCOPED_TRACE(k.text);
         console_.str("");
         writeCoil(with(smallCoil(), k.record, k.text));
@@ -422,8 +474,10 @@ TEST_F(RdcoilTest, ExampleCoilReadsWithConsistentCircuitry) {
     for (int t = 1; t <= 36; ++t) {
         ASSERT_GE(feed[t], 0) << t;
         ASSERT_LE(feed[t], 36) << t;
-        if (feed[t] == 0) ++inlets;
-        else ++fed[static_cast<std::size_t>(feed[t])];
+        if (feed[t] == 0)
+            ++inlets;
+        else
+            ++fed[static_cast<std::size_t>(feed[t])];
         int at = t, steps = 0;
         while (feed[at] != 0 && steps++ < 36) at = feed[at];
         EXPECT_EQ(feed[at], 0) << "tube " << t << " is on a loop";

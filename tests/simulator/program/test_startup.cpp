@@ -202,8 +202,9 @@ TEST_F(StartupTest, DiagnosticsTidyKeepsOnlyAFileWithMessages) {
 TEST(Banner, InteractiveEnd) {
     Console c;
     ENDBANR();
-    EXPECT_EQ(c.out.str(), "\n  Simulation completed. " + std::string(19, ' ') + "FRIMO - Version of September 11, 2020\n " +
-                               std::string(78, '-') + "\n " + std::string(55, ' ') + "Press ENTER to continue\n");
+    EXPECT_EQ(c.out.str(), "\n  Simulation completed. " + std::string(19, ' ') +
+                               "FRIMO - Version of September 11, 2020\n " + std::string(78, '-') + "\n " +
+                               std::string(55, ' ') + "Press ENTER to continue\n");
 }
 
 // The programs themselves, started as the front end and the optimiser start them.
@@ -215,8 +216,9 @@ TEST(Programs, EmptyDataFolderEndsAtTheMissingTable) {
         fs::create_directories(dir.path() / "data" / "diag");
         ProgramRun r = runProgram(program, dir.path() / "data");
         EXPECT_EQ(r.status, exitStatus(Ending::InputError));
-        EXPECT_EQ(r.out.substr(0, 99),
-                  " Error in opening the look-up table.\n File table\\TABLE.EVP does not exist.\n Program is terminated.\n");
+        EXPECT_EQ(
+            r.out.substr(0, 99),
+            " Error in opening the look-up table.\n File table\\TABLE.EVP does not exist.\n Program is terminated.\n");
         EXPECT_EQ(fileText(dir.path() / "data" / "diag" / "diag.res"), kFirst);
         // What a data folder holds, and what this one lacks.
         for (const char* what : {"HX\\ ", "Table\\ ", "Diag\\ ", "Results\\ ", "fluids\\ ", "FRIMO.DAT", "Table.evp"})
@@ -236,8 +238,8 @@ TEST(Programs, ExampleRunCompletes) {
         for (const char* f : {"FRIMO.DAT", "FRIMO.OPC", "evset.txt"})
             fs::copy_file(fs::path(KORVEX_DATA_DIR) / "examples" / f, data / "HX" / f);
         fs::copy_file(fs::path(KORVEX_DATA_DIR) / "fluids" / "R134A.FLD", data / "fluids" / "R134A.FLD");
-        std::ofstream(data / "Table" / "Table.evp")
-            << "R134A.ev\n" << fileText(fs::path(KORVEX_DATA_DIR) / "table" / "R134A.ev");
+        std::ofstream(data / "Table" / "Table.evp") << "R134A.ev\n"
+                                                    << fileText(fs::path(KORVEX_DATA_DIR) / "table" / "R134A.ev");
         std::ofstream(data / "Table" / "usetable.txt") << " 1\n";
 
         ProgramRun r = runProgram(program, data);
@@ -248,7 +250,8 @@ TEST(Programs, ExampleRunCompletes) {
             EXPECT_EQ(fileText(data / "capa.txt"), "    4.8844E+00\n");
         } else {
             EXPECT_NE(r.out.find("  Simulation completed."), std::string::npos) << r.out;
-            EXPECT_EQ(fileText(data / "Results" / "SI.RES").find("Simulation has not been completed"), std::string::npos);
+            EXPECT_EQ(fileText(data / "Results" / "SI.RES").find("Simulation has not been completed"),
+                      std::string::npos);
             EXPECT_FALSE(fs::exists(data / "capa.txt"));
         }
     }

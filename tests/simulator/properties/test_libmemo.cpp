@@ -133,11 +133,15 @@ TEST(KeptLibraryAnswers, PressureEnthalpyStatesOfAMixture) {
         const State s = phstat(h, p);
         EXPECT_LT(std::abs(s.T - first.T), 1.0);
     };
-    missesAfter("another enthalpy", [] {}, H * (1 + 1e-12), P);
-    missesAfter("another pressure", [] {}, H, P * (1 + 1e-12));
-    missesAfter("another composition", [] { REFMIX.XMOLE[1] = 0.6975, REFMIX.XMOLE[2] = 0.3025; }, H, P);
+    missesAfter(
+        "another enthalpy", [] {}, H * (1 + 1e-12), P);
+    missesAfter(
+        "another pressure", [] {}, H, P * (1 + 1e-12));
+    missesAfter(
+        "another composition", [] { REFMIX.XMOLE[1] = 0.6975, REFMIX.XMOLE[2] = 0.3025; }, H, P);
     useMix({0.697615, 0.302385});
-    missesAfter("a reset", [] { veltrix::CLRSTATE(0); }, H, P);
+    missesAfter(
+        "a reset", [] { veltrix::CLRSTATE(0); }, H, P);
 
     ASSERT_EQ(loadFluids({"fluids\\R134A.FLD"}), 0);
     useMix({1.0});
@@ -486,22 +490,17 @@ TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
             marked = propertyMemos().tptrnStart.root[1].D *= 1.001;
         }
         switch (c.change) {
-            case Change::None:
-                break;
-            case Change::Temperature:
-                T = std::nextafter(T, 1e3);
-                break;
-            case Change::Pressure:
-                p = std::nextafter(p, 0.0);
-                break;
-            case Change::Composition:
-                x[1] += 1e-9;
-                x[2] -= 1e-9;
-                break;
-            case Change::Generation:
-                ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
-                setup();
-                break;
+        case Change::None: break;
+        case Change::Temperature: T = std::nextafter(T, 1e3); break;
+        case Change::Pressure: p = std::nextafter(p, 0.0); break;
+        case Change::Composition:
+            x[1] += 1e-9;
+            x[2] -= 1e-9;
+            break;
+        case Change::Generation:
+            ASSERT_EQ(loadFluids({"fluids\\R32.FLD", "fluids\\R125.FLD"}), 0);
+            setup();
+            break;
         }
         const double d = viaTptrn(T, p, x, c.kph);
         if (c.change == Change::None)

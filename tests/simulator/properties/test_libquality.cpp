@@ -139,13 +139,20 @@ TEST_F(BlendFromLibrary, TargetStateIsTheSplitAtItsTemperature) {
         bool spoilt;
         double tol;
         double keptAt = 0;  // relative pressure change of two kept splits solved first
-    } cases[] = {{Target::MolarQuality, 0.01, false, 1e-13}, {Target::MolarQuality, 0.5, false, 1e-13},
-                 {Target::MolarQuality, 0.99, false, 1e-13}, {Target::MassQuality, 0.3, false, 1e-13},
-                 {Target::MassQuality, 0.97, false, 1e-13},  {Target::MolarQuality, 0.4, true, 1e-6},
-                 {Target::MassQuality, 0.7, true, 1e-6},     {Target::Enthalpy, 0.01, false, 1e-11},
-                 {Target::Enthalpy, 0.5, false, 1e-11},      {Target::Enthalpy, 0.99, false, 1e-11},
-                 {Target::Enthalpy, 0.6, true, 1e-6},        {Target::MolarQuality, 0.47, false, 1e-13, 0.02},
-                 {Target::MolarQuality, 0.53, false, 1e-13, -0.01}, {Target::MassQuality, 0.52, false, 1e-13, 0.01},
+    } cases[] = {{Target::MolarQuality, 0.01, false, 1e-13},
+                 {Target::MolarQuality, 0.5, false, 1e-13},
+                 {Target::MolarQuality, 0.99, false, 1e-13},
+                 {Target::MassQuality, 0.3, false, 1e-13},
+                 {Target::MassQuality, 0.97, false, 1e-13},
+                 {Target::MolarQuality, 0.4, true, 1e-6},
+                 {Target::MassQuality, 0.7, true, 1e-6},
+                 {Target::Enthalpy, 0.01, false, 1e-11},
+                 {Target::Enthalpy, 0.5, false, 1e-11},
+                 {Target::Enthalpy, 0.99, false, 1e-11},
+                 {Target::Enthalpy, 0.6, true, 1e-6},
+                 {Target::MolarQuality, 0.47, false, 1e-13, 0.02},
+                 {Target::MolarQuality, 0.53, false, 1e-13, -0.01},
+                 {Target::MassQuality, 0.52, false, 1e-13, 0.01},
                  {Target::Enthalpy, 0.5, false, 1e-11, -0.02}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " value " << c.value
@@ -172,9 +179,9 @@ TEST_F(BlendFromLibrary, TargetStateIsTheSplitAtItsTemperature) {
         ASSERT_TRUE(IsobarSplit(P, z, e).solve(c.kind, value, s));
         const double Ml = SUMXY(s.x, REFMIX.WMCOMP), Mv = SUMXY(s.y, REFMIX.WMCOMP);
         switch (c.kind) {
-            case Target::MolarQuality: EXPECT_NEAR(s.q, c.value, c.tol); break;
-            case Target::MassQuality: EXPECT_NEAR(s.q * Mv / ((1 - s.q) * Ml + s.q * Mv), c.value, c.tol); break;
-            case Target::Enthalpy: EXPECT_NEAR(((1 - s.q) * s.hl + s.q * s.hv - e.hb) / (e.hd - e.hb), c.value, c.tol);
+        case Target::MolarQuality: EXPECT_NEAR(s.q, c.value, c.tol); break;
+        case Target::MassQuality: EXPECT_NEAR(s.q * Mv / ((1 - s.q) * Ml + s.q * Mv), c.value, c.tol); break;
+        case Target::Enthalpy: EXPECT_NEAR(((1 - s.q) * s.hl + s.q * s.hv - e.hb) / (e.hd - e.hb), c.value, c.tol);
         }
         // The library's split at (T, P), started from the ends' phases weighted by where T lies.
         const double w = (s.T - e.tb) / (e.td - e.tb);

@@ -38,8 +38,7 @@ State tpflash(double T, double p) {
     double e = 0;
     int code = 0;
     std::string msg;
-    veltrix::TPFLSH(T, p, z.data(), r.d, r.dl, r.dv, x.data(), y.data(), r.q, e, r.h, r.s, r.cv, r.cp, r.w, code,
-                    msg);
+    veltrix::TPFLSH(T, p, z.data(), r.d, r.dl, r.dv, x.data(), y.data(), r.q, e, r.h, r.s, r.cv, r.cp, r.w, code, msg);
     return r;
 }
 
@@ -144,8 +143,8 @@ TEST_F(LookupExtra, StateAtQualityWrapperInsideAndOutsideTheDome) {
             double e = 0;
             int code = 0;
             std::string m;
-            veltrix::PQFLSH(P, c.flashQ, z.data(), 1, r.T, r.d, r.dl, r.dv, x.data(), y.data(), e, r.h, r.s, r.cv,
-                            r.cp, r.w, code, m);
+            veltrix::PQFLSH(P, c.flashQ, z.data(), 1, r.T, r.d, r.dl, r.dv, x.data(), y.data(), e, r.h, r.s, r.cv, r.cp,
+                            r.w, code, m);
             EXPECT_DOUBLE_EQ(T, r.T);
             EXPECT_DOUBLE_EQ(H, r.h);
             EXPECT_NEAR(HL, bub.h, 1e-6);
@@ -185,8 +184,7 @@ TEST_F(LookupExtra, MassQualityStateByEnthalpyIteration) {
         double P, QW;
         int itable;
         double tolH;  // J/mol against the library's lever enthalpy
-    } cases[] = {{287.5, 0.05, 1, 30}, {287.5, 0.5, 1, 30}, {400, 0.97, 1, 30}, {400, 0.3, 0, 0.1},
-                 {350, 0.8, 0, 0.1}};
+    } cases[] = {{287.5, 0.05, 1, 30}, {287.5, 0.5, 1, 30}, {400, 0.97, 1, 30}, {400, 0.3, 0, 0.1}, {350, 0.8, 0, 0.1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "P " << c.P << " QW " << c.QW << " table " << c.itable);
         PTABLE.ITABLE = c.itable;
@@ -300,9 +298,8 @@ TEST_F(LookupExtra, DirectStatesAtEntropyAndMassQuality) {
         EXPECT_EQ(o.Q, c.kph == 2 ? 1.0 : -1.0);
     }
     // Too cold for a bubble pressure of 10 kPa, and too near the critical temperature.
-    for (const auto& [routine, t, text] :
-         {std::tuple{&STIN, 200.0, " STIN called with a too low temperature\n"},
-          std::tuple{&STIN2, 370.0, " Error in calling STIN2\n"}}) {
+    for (const auto& [routine, t, text] : {std::tuple{&STIN, 200.0, " STIN called with a too low temperature\n"},
+                                           std::tuple{&STIN2, 370.0, " Error in calling STIN2\n"}}) {
         Out o;
         simtest::Console con;
         EXPECT_THROW(routine(100.0, t, z, o.P, o.H, o.V, o.Q, o.X, o.Y, o.VL, o.VV, o.SL, o.SV), Stop);

@@ -128,8 +128,8 @@ TEST_F(Lookup, KeptAnswersFollowTheTable) {
         return r;
     };
     auto same = [](const Hp& a, const Hp& b) {
-        return a.T == b.T && a.Q == b.Q && a.VL == b.VL && a.VV == b.VV && a.HL == b.HL && a.HV == b.HV &&
-               a.X == b.X && a.Y == b.Y;
+        return a.T == b.T && a.Q == b.Q && a.VL == b.VL && a.VV == b.VV && a.HL == b.HL && a.HV == b.HV && a.X == b.X &&
+               a.Y == b.Y;
     };
     const double p = 412.5, hTwoPhase = 0.5 * (PTABLE.HTAB[PTABLE.IBUB][9] + PTABLE.HTAB[PTABLE.IDEW][9]);
     const double hVapour = PTABLE.HTAB[PTABLE.IDEW][9] + 2000.0, Ttr = 290.0;
@@ -149,7 +149,8 @@ TEST_F(Lookup, KeptAnswersFollowTheTable) {
          true},
         {"a pressure level", [] { PTABLE.PRES[10] += 5.0; }, true},
         {"the enthalpy grid's start", [] { PTABLE.HLOWER += 150.0; }, false},
-        {"the transport entries", [] {
+        {"the transport entries",
+         [] {
              for (int k = 1; k <= kMaxSlots; ++k)
                  for (int l = 1; l <= kNp; ++l) PTABLE.ETALTAB[k][l] *= 2.0;
          },
@@ -344,7 +345,7 @@ TEST_F(Lookup, TableEndsAnswerFromTheTable) {
 // answers where widening would leave slots 1..NENTH.
 TEST_F(Lookup, SentinelEntriesWidenTheBracketWithinTheGrid) {
     const double p = 412.5;  // between levels 9 and 10
-    const int k = 95;  // superheated, where T changes along the grid
+    const int k = 95;        // superheated, where T changes along the grid
     const double h = PTABLE.HTAB[k][9] + 0.3 * kHstep;
     const Hp before = hpintb(p, h);
     PTABLE.QTAB[k][9] = PTABLE.QTAB[k + 1][10] = 999.0;

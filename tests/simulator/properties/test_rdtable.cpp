@@ -316,8 +316,8 @@ TEST_F(RdtableTest, ReportedFaultsPauseAndStop) {
          "is not a number above the enthalpy minimum"},
         {"enthalpy step zero", setRecord(16, hline(1000, 2000, 0)), readError,
          "line 17: enthalpy step (J/mol) 0.0000000000000000D+00 is not a positive number"},
-        {"levels out of order", [&](auto& r) { r[tf.body(2, 4)].replace(0, 23, rec("(D23.16)", {50.0})); },
-         readError, "table\\TABLE.EVP, line 34: level 2, slot 4: pressure (kPa) 50 is not above 104, that of level 1"},
+        {"levels out of order", [&](auto& r) { r[tf.body(2, 4)].replace(0, 23, rec("(D23.16)", {50.0})); }, readError,
+         "table\\TABLE.EVP, line 34: level 2, slot 4: pressure (kPa) 50 is not above 104, that of level 1"},
         {"units flag 2", setRecord(18, " 2 C"), readError, "record 19: IUNITS = 2 outside 0..1"},
         {"temperature unit K", setRecord(18, " 1 K"), readError, "record 19: temperature unit 'K' is not C or F"},
         // The trailer's composition goes to the library as it stands.
@@ -410,8 +410,9 @@ TEST_F(RdtableTest, GeneratorLayout) {
     write(r);
     o = run([] { RDTABL0(1); });
     EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
-    EXPECT_EQ(o.out, " Error reading table\\TABLE.EVP.  Execution terminated.\n"
-                     " table\\TABLE.EVP: record 30: end of file inside the entry of level 2, slot 2\n");
+    EXPECT_EQ(o.out,
+              " Error reading table\\TABLE.EVP.  Execution terminated.\n"
+              " table\\TABLE.EVP: record 30: end of file inside the entry of level 2, slot 2\n");
     EXPECT_FALSE(o.paused);
 
     r = tf.records();

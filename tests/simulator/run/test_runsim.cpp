@@ -62,7 +62,10 @@ TEST_F(RunsimTest, OperatingConditionsAsTheDriversGetThem) {
     Outcome bad = run(RDOPC);
     EXPECT_EQ(HXRES.PAIR, 20e-8);
     EXPECT_EQ(bad.stop, exitStatus(Ending::InputError));
-    EXPECT_EQ(bad.out.rfind(" Error in file hx\\FRIMO.OPC, record 3: air inlet pressure (kPa) 20 is outside 50 to 200.\n", 0), 0u) << bad.out;
+    EXPECT_EQ(
+        bad.out.rfind(" Error in file hx\\FRIMO.OPC, record 3: air inlet pressure (kPa) 20 is outside 50 to 200.\n", 0),
+        0u)
+        << bad.out;
 }
 
 // Every fault of the file ends the run with the read-error message and a pause; the
@@ -87,7 +90,8 @@ TEST_F(RunsimTest, OperatingConditionsFaults) {
         {"letter in a value", letter, "hx\\FRIMO.OPC: record 4, column 33: invalid number"},
         {"letter in the run type", {"3a"}, "hx\\FRIMO.OPC: record 1, column 1: invalid integer"},
         // Columns 1-2 hold the run type; a third digit would leave run type 1 of " 10".
-        {"run type 10", {" 10", "Inlet air temperature [C]         0.26700000E+02"},
+        {"run type 10",
+         {" 10", "Inlet air temperature [C]         0.26700000E+02"},
          "hx\\FRIMO.OPC: record 1: run type 10 does not fit columns 1-2 (1 to 8)"},
     };
     for (const Case& c : cases) {
@@ -127,16 +131,17 @@ TEST_F(RunsimTest, SimulationControlFile) {
     };
     const std::vector<Case> cases = {
         {"no file", std::nullopt, 1, 0, 1, 0, nullptr},
-        {"all four", std::vector{htc + "2", air + "1", sections + "12", "Reserved" + std::string(24, ' ') + "1"},
-         2, 1, 12, 1, nullptr},
-        {"as the front end writes it", std::vector{htc + "1\t!1=Jung, 2=Thome", air + "0", sections + "10", std::string(),
-                                                   std::string("File evset.txt set control values for the FRIMO")},
+        {"all four", std::vector{htc + "2", air + "1", sections + "12", "Reserved" + std::string(24, ' ') + "1"}, 2, 1,
+         12, 1, nullptr},
+        {"as the front end writes it",
+         std::vector{htc + "1\t!1=Jung, 2=Thome", air + "0", sections + "10", std::string(),
+                     std::string("File evset.txt set control values for the FRIMO")},
          1, 0, 10, 0, nullptr},
         {"ends after three", std::vector{htc + "2", air + "1", sections + "3"}, 2, 1, 3, 0, nullptr},
-        {"without captions", std::vector{std::string(32, ' ') + "2", std::string(32, ' ') + "0", std::string(32, ' ') + " 4"},
-         2, 0, 4, 0, nullptr},
-        {"ends after two", std::vector{htc + "2", air + "1"}, 0, 0, 0, 0,
-         "record 3: sections per tube missing."},
+        {"without captions",
+         std::vector{std::string(32, ' ') + "2", std::string(32, ' ') + "0", std::string(32, ' ') + " 4"}, 2, 0, 4, 0,
+         nullptr},
+        {"ends after two", std::vector{htc + "2", air + "1"}, 0, 0, 0, 0, "record 3: sections per tube missing."},
         {"empty", std::vector<std::string>{}, 0, 0, 0, 0, "record 1: boiling heat-transfer correlation missing."},
         {"first line twice", std::vector{htc + "1", htc + "1", air + "0", sections + "10"}, 0, 0, 0, 0,
          "record 2: caption \"HTC evaporation correlation    ,\" where the air-flow adjustment switch is expected."},

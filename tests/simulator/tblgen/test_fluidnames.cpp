@@ -15,9 +15,10 @@ TEST(FluidNames, NamesUsersKnowFindTheBundledFile) {
         const char* name;
         std::optional<std::string> stem;
     } cases[] = {
-        {"R290", "PROPANE"},  {"r600a", "ISOBUTAN"}, {"R717", "AMMONIA"}, {"R744", "CO2"},
-        {"R-32", "R32"},      {"R134a", "R134A"},    {"propane", "PROPANE"}, {"HFC-125", "R125"},
-        {"carbon dioxide", "CO2"}, {"r410a.ppf", "R410A.PPF"}, {"R999.PPF", std::nullopt}, {"R999", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt},
+        {"R290", "PROPANE"},       {"r600a", "ISOBUTAN"},      {"R717", "AMMONIA"},        {"R744", "CO2"},
+        {"R-32", "R32"},           {"R134a", "R134A"},         {"propane", "PROPANE"},     {"HFC-125", "R125"},
+        {"carbon dioxide", "CO2"}, {"r410a.ppf", "R410A.PPF"}, {"R999.PPF", std::nullopt}, {"R999", std::nullopt},
+        {"", std::nullopt},        {"-", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(frimo::fluidStem(c.name, kFluids), c.stem) << c.name;
 }

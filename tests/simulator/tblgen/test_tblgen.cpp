@@ -78,7 +78,8 @@ protected:
         REFMIX.CNAME = {};
         PTABLE.TABFILE = "table\\TABLE.EVP";
         simtest::Outcome r = run([] { frimo::RDTABLE(1); });
-        ASSERT_FALSE(r.stop) << r.out << diag() << simtest::fileText(dir.path() / "Table" / "TABLE.EVP").substr(0, 3000);
+        ASSERT_FALSE(r.stop) << r.out << diag()
+                             << simtest::fileText(dir.path() / "Table" / "TABLE.EVP").substr(0, 3000);
     }
 };
 
@@ -272,19 +273,28 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
     auto table = [](const fs::path& d) { return (d / "R134A.ev").string(); };
     const Case cases[] = {
         {"table on a full device", "100\n2000\n3\nN\n",
-         [&](const fs::path&) { return std::vector<std::string>{"R134A", "/dev/full", data}; }, nullptr, 1,
-         " Cannot write the table /dev/full: No space left on device."},
+         [&](const fs::path&) {
+             return std::vector<std::string>{"R134A", "/dev/full", data};
+         },
+         nullptr, 1, " Cannot write the table /dev/full: No space left on device."},
         // Limits whose values need three exponent digits, which a D23.16 field holds only in
         // place of the exponent letter.
         {"limits 1e300 and 1e301", "1e300\n1e301\n",
-         [&](const fs::path& d) { return std::vector<std::string>{"R134A", table(d), data}; }, nullptr, 1,
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R134A", table(d), data};
+         },
+         nullptr, 1,
          "Upper limit 1e+301 kPa is above 70000 kPa, the highest pressure the generator searches. Try again."},
         {"no data folder", "",
-         [&](const fs::path& d) { return std::vector<std::string>{"R134A", table(d), (d / "nosuch").string()}; },
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R134A", table(d), (d / "nosuch").string()};
+         },
          nullptr, 2, "does not exist (it holds the folder fluids with the fluid files)."},
         // An earlier table in the way, and no room for the new one beside it: neither is left.
         {"planted table, no room beside it", "100\n2000\n3\nN\n",
-         [&](const fs::path& d) { return std::vector<std::string>{"R134A", table(d), data}; },
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R134A", table(d), data};
+         },
          [&](const fs::path& d) {
              std::ofstream(table(d)) << "an earlier table\n";
              fs::create_directory(table(d) + ".part");

@@ -93,9 +93,9 @@ TEST_F(SinglePhase, HeatTransferPerSurface) {
     };
     const Case cases[] = {
         {1000, 1, 0.041343157894736846}, {1000, 2, 0.041343157894736846}, {1000, 3, 1.1815225967865393},
-        {2000, 1, 0.16169003080932964},  {2000, 2, 0.3072110585377263},  {2000, 3, 3.410106877241632},
-        {5000, 1, 0.33653888438803775},  {5000, 2, 0.6394238803372717},  {5000, 3, 6.384961134586013},
-        {20000, 1, 1.0201951246837526},  {20000, 2, 1.9383707368991299}, {20000, 3, 1.5097505728183829},
+        {2000, 1, 0.16169003080932964},  {2000, 2, 0.3072110585377263},   {2000, 3, 3.410106877241632},
+        {5000, 1, 0.33653888438803775},  {5000, 2, 0.6394238803372717},   {5000, 3, 6.384961134586013},
+        {20000, 1, 1.0201951246837526},  {20000, 2, 1.9383707368991299},  {20000, 3, 1.5097505728183829},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "Re " << c.re << ", surface " << c.isur);
@@ -162,7 +162,9 @@ TEST(ThreePointFactor, NodesAndLowerLimit) {
         double b, a, expected;
     };
     const Case cases[] = {
-        {223.5, 0.5, 1.73}, {378.0, 0.5, 1.83}, {570.5, 0.5, 1.88},  // c1, c2, c3 at A = 0.5
+        {223.5, 0.5, 1.73},
+        {378.0, 0.5, 1.83},
+        {570.5, 0.5, 1.88},  // c1, c2, c3 at A = 0.5
         {300.0, 0.5, 1.786178153286796},
         {378.0, 4.0, 1.1},  // c2 = 0.15 is raised to the limit
     };
@@ -301,8 +303,8 @@ TEST_F(TwoPhase, StraightTubeGradientBetweenLiquidOnlyAndVapourOnly) {
 TEST_F(TwoPhase, BendAtHighQualityClipsOnlyTheQualityTerm) {
     const MoleFractions z = pure();
     double out1 = 0, out2 = 0, dp = 0;
-    PHI2PH(0.999, 300.0, REFMIX.WMCOMP, z, z, z, kMolarMass, 300.0, 270.0, 0.0, 0.0788, 7.08, out1, out2, kD, 0.0254,
-           1, dp);
+    PHI2PH(0.999, 300.0, REFMIX.WMCOMP, z, z, z, kMolarMass, 300.0, 270.0, 0.0, 0.0788, 7.08, out1, out2, kD, 0.0254, 1,
+           dp);
     expectRel(dp, 0.9459925634585504, 1e-12);
     EXPECT_EQ(out1, kMuV);
     PHI2PH(0.5, 300.0, REFMIX.WMCOMP, z, z, z, kMolarMass, 300.0, 270.0, 0.0, 0.0788, 7.08, out1, out2, kD, 0.0254, 2,
@@ -337,11 +339,8 @@ TEST_F(TwoPhase, RifledCircuitAlternatesRifledAndSmoothBends) {
         const char* what;
     };
     const Case cases[] = {
-        {1, 2, rifled, "first tube of the circuit"},
-        {2, 2, smooth, "second tube"},
-        {3, 2, rifled, "third tube"},
-        {4, 2, smooth, "a circuitry loop"},
-        {1, 1, smooth, "smooth tubes"},
+        {1, 2, rifled, "first tube of the circuit"}, {2, 2, smooth, "second tube"},  {3, 2, rifled, "third tube"},
+        {4, 2, smooth, "a circuitry loop"},          {1, 1, smooth, "smooth tubes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

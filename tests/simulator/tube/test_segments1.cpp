@@ -68,8 +68,8 @@ struct Segment {
     double uap = 0, mu = 0, hout = 0, q = 0, ua1 = 0, ua2 = 0, ua3 = 0, ua4 = 0, ua = 0;
 
     void run() {
-        SUBHT(icoil, irow, itube, ltube, frac, dtube, isur, m, x, p, t, hin, tin, aout, ain, awall, abare, hcont,
-              kwall, hfin, hlayr, tair, cpair, mair, uap, mu, hout, q, ua1, ua2, ua3, ua4, ua);
+        SUBHT(icoil, irow, itube, ltube, frac, dtube, isur, m, x, p, t, hin, tin, aout, ain, awall, abare, hcont, kwall,
+              hfin, hlayr, tair, cpair, mair, uap, mu, hout, q, ua1, ua2, ua3, ua4, ua);
     }
 };
 
@@ -182,8 +182,7 @@ double pureReference(const Stretch& s, double* xttOut = nullptr) {
     const double G = s.m / (kPi * s.di * s.di / 4), Bo = dx * s.di / (4 * s.l);
     const double q = dx * p.hfg * s.m / (kPi * s.di * s.l);
     const double Pr = p.cpL * p.muL / p.kL;
-    const double Xtt =
-        std::pow((1 - xm) / xm, 0.9) * std::sqrt(p.rhoV / p.rhoL) * std::pow(p.muL / p.muV, 0.1);
+    const double Xtt = std::pow((1 - xm) / xm, 0.9) * std::sqrt(p.rhoV / p.rhoL) * std::pow(p.muL / p.muV, 0.1);
     if (xttOut) *xttOut = Xtt;
     if (dx < 0.001)
         return 0.023 * 3.22 * std::pow(G * s.di / p.muL, 0.8) * std::pow(Pr, 0.4) * p.kL / s.di / std::pow(Xtt, 0.3);
@@ -336,8 +335,10 @@ TEST_F(Boiling, KeptLogarithmsAndPowersAnswerAsFreshOnes) {
     struct Sigma {
         double T, tc, vc;
     };
-    const Sigma sigmas[] = {{273.15, REFMIX.TCRIT, REFMIX.VCRIT}, {260.0, REFMIX.TCRIT, REFMIX.VCRIT},
-                            {260.0, 1.1 * REFMIX.TCRIT, REFMIX.VCRIT}, {260.0, REFMIX.TCRIT, 0.9 * REFMIX.VCRIT},
+    const Sigma sigmas[] = {{273.15, REFMIX.TCRIT, REFMIX.VCRIT},
+                            {260.0, REFMIX.TCRIT, REFMIX.VCRIT},
+                            {260.0, 1.1 * REFMIX.TCRIT, REFMIX.VCRIT},
+                            {260.0, REFMIX.TCRIT, 0.9 * REFMIX.VCRIT},
                             {273.15, REFMIX.TCRIT, REFMIX.VCRIT}};
     for (const Sigma& g : sigmas) {
         double warm = 0, fresh = 0;

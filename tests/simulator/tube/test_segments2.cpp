@@ -28,10 +28,10 @@ namespace {
 
 using namespace frimo;
 
-constexpr double kM = 102.032;   // g/mol
-constexpr double kP = 250.0;     // kPa
-constexpr double kMref = 0.01;   // kg/s
-constexpr double kCpa = 1.006;   // kJ/(kg K)
+constexpr double kM = 102.032;  // g/mol
+constexpr double kP = 250.0;    // kPa
+constexpr double kMref = 0.01;  // kg/s
+constexpr double kCpa = 1.006;  // kJ/(kg K)
 
 struct Out {
     double Q = 0, P = 0, H = 0, T = 0, X = 0, F = 0, U1 = 0, U2 = 0, U3 = 0, U4 = 0, UA = 0, DP = 0, MU = 0;
@@ -121,8 +121,8 @@ protected:
     static Out superheated(double tin, double tair, double mair, double frac, double& hin) {
         hin = vapourEnthalpy(kP, tin);
         Out o;
-        SUPHT(1, 7, kP, hin, tin, 1.0, kMref, kP, tin, 1.0, 1.0, tair, kCpa, mair, frac, frac, o.Q, o.P, o.H, o.T,
-              o.X, o.MU, o.F, o.U1, o.U2, o.U3, o.U4, o.UA, o.DP, 0, 0, 0);
+        SUPHT(1, 7, kP, hin, tin, 1.0, kMref, kP, tin, 1.0, 1.0, tair, kCpa, mair, frac, frac, o.Q, o.P, o.H, o.T, o.X,
+              o.MU, o.F, o.U1, o.U2, o.U3, o.U4, o.UA, o.DP, 0, 0, 0);
         EXPECT_GE(o.F, 0.0);
         EXPECT_LE(o.F, 1.0);
         return o;
@@ -180,8 +180,8 @@ TEST_F(Segments, InletAtTheOnsetQualityRunsTheWetZoneFirst) {
     // Flow-pattern coefficient stands in as a constant; record the qualities it is asked at.
     std::vector<double> asked;
     twophtLink().FBHTC = [&](double x, double, const MoleFractions&, const MoleFractions&, double, double, double,
-                           double, double, double, double, double, double, double, double, double, double,
-                           std::string& pattern, double&, double&, double&, double&, double&, double&, double& h) {
+                             double, double, double, double, double, double, double, double, double, double,
+                             std::string& pattern, double&, double&, double&, double&, double&, double&, double& h) {
         asked.push_back(x);
         pattern = "AN";
         h = 3.0;
@@ -254,8 +254,8 @@ TEST_F(Segments, AveragingPointsOfTheVapourSpecificHeat) {
         double dT;
         bool above;
         int n;
-    } cases[] = {{2.0, false, 4}, {10.6, false, 20}, {-10.6, false, 20}, {0.3, false, 4},
-                 {2.0, true, 8},  {10.6, true, 40}};
+    } cases[] = {{2.0, false, 4}, {10.6, false, 20}, {-10.6, false, 20},
+                 {0.3, false, 4}, {2.0, true, 8},    {10.6, true, 40}};
     for (const Case& c : cases) EXPECT_EQ(superheatPoints(c.dT, c.above), c.n) << c.dT;
 }
 

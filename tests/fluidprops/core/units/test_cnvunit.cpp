@@ -32,7 +32,8 @@ TEST_F(Cnvunit, Examples) {
     EXPECT_EQ(trimmed(unit_), "kJ/kg");
     EXPECT_EQ(code_, 0);
     // The DEFAULT units are the internal ones; a specific volume becomes the density.
-    for (int kind : {1, 2, 3, 6, 7, 9, 10, 11, 12, 14, 17}) EXPECT_EQ(cnv(1.25, 0, kind), 1.25) << kind;
+    for (int kind : {1, 2, 3, 6, 7, 9, 10, 11, 12, 14, 17})
+        EXPECT_EQ(cnv(1.25, 0, kind), 1.25) << kind;
     EXPECT_DOUBLE_EQ(cnv(1.25, 0, 4), 0.8);
 }
 
@@ -56,8 +57,8 @@ TEST_F(Cnvunit, EveryCodeAndKindRoundTrips) {
 TEST_F(Cnvunit, UnavailableUnits) {
     struct Case {
         int sys, kind, code;
-    } cases[] = {{41, 1, 610}, {-41, 1, 610}, {2, 45, 610}, {2, 1001, 610}, {35, 1, 610},
-                 {-35, 3, 610}, {2, 15, 610}, {2, 150, 0},   {2, 100, 0}};
+    } cases[] = {{41, 1, 610},  {-41, 1, 610}, {2, 45, 610}, {2, 1001, 610}, {35, 1, 610},
+                 {-35, 3, 610}, {2, 15, 610},  {2, 150, 0},  {2, 100, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(cnv(123.0, c.sys, c.kind), 123.0) << c.sys << " " << c.kind;
         EXPECT_EQ(code_, c.code) << c.sys << " " << c.kind;
@@ -93,12 +94,23 @@ TEST_F(Cnvgage, UnitTexts) {
         int sys, dim;
         const char* text;
     } cases[] = {
-        {2, 1009, "(kJ/kg)/K"},  {2, 19, "MPa/K"},   {2, 90, "1/MPa"},
-        {2, 199, "(kg/m^3)/[MPa*K]"}, {2, 1909, "(kJ/kg)*(m^3/kg)/K"},
-        {3, 1, "C"},             {3, 19, "MPa/K"},   {5, 1009, "(Btu/lbm)/R"},
-        {2, 1000, "kJ/kg"},      {2, 100, "kg/m^3"}, {2, 900, "m^3/kg"},
-        {2, 0, "-"},             {2, 600, "(m^3/kg)^4"}, {2, 708, "(m^3/kg)^3/K^2"},
-        {2, 18, "MPa/K^2"},      {0, 1009, "(J/mol)/K"}, {2, -10, ""},
+        {2, 1009, "(kJ/kg)/K"},
+        {2, 19, "MPa/K"},
+        {2, 90, "1/MPa"},
+        {2, 199, "(kg/m^3)/[MPa*K]"},
+        {2, 1909, "(kJ/kg)*(m^3/kg)/K"},
+        {3, 1, "C"},
+        {3, 19, "MPa/K"},
+        {5, 1009, "(Btu/lbm)/R"},
+        {2, 1000, "kJ/kg"},
+        {2, 100, "kg/m^3"},
+        {2, 900, "m^3/kg"},
+        {2, 0, "-"},
+        {2, 600, "(m^3/kg)^4"},
+        {2, 708, "(m^3/kg)^3/K^2"},
+        {2, 18, "MPa/K^2"},
+        {0, 1009, "(J/mol)/K"},
+        {2, -10, ""},
     };
     for (const Case& c : cases) {
         gage(c.sys, c.dim, 1.0);
@@ -112,11 +124,19 @@ TEST_F(Cnvgage, Values) {
         int sys, dim;
         double in, out;
     } cases[] = {
-        {3, 1, 300, 26.85},        {5, 1, 300, (300 - 273.15) / 0.5555555555555556 + 32},
-        {2, 100, 10, 440},         {2, 1009, 88, 2},   {2, 10, 101.325, 0.101325},
-        {2, 900, 0.5, 0.5 / 44},   {2, 19, 2000, 2},   {2, -10, 12, 12},
-        {10, -10, 1000, 1},        {2, -11, 0.1, 100}, {20, -14, 44, 0.044},
-        {2, 1, -9999990, -9999990}, {2, -10, -9999950, -9999950},
+        {3, 1, 300, 26.85},
+        {5, 1, 300, (300 - 273.15) / 0.5555555555555556 + 32},
+        {2, 100, 10, 440},
+        {2, 1009, 88, 2},
+        {2, 10, 101.325, 0.101325},
+        {2, 900, 0.5, 0.5 / 44},
+        {2, 19, 2000, 2},
+        {2, -10, 12, 12},
+        {10, -10, 1000, 1},
+        {2, -11, 0.1, 100},
+        {20, -14, 44, 0.044},
+        {2, 1, -9999990, -9999990},
+        {2, -10, -9999950, -9999950},
         {3, 19, 3, 0.003},  // a temperature difference in C is one in K
     };
     for (const Case& c : cases) {
@@ -141,9 +161,12 @@ TEST_F(Cnvgage, Labels) {
         int len, index;
         const char* label;
     } cases[] = {
-        {"S", 255, 0, "S {(kJ/kg)/K}"},      {"S", 255, 3, "S(3) {(kJ/kg)/K}"},
-        {"S", 255, 123, "S(23) {(kJ/kg)/K}"}, {"S", 255, 105, "S(05) {(kJ/kg)/K}"},
-        {"S", 8, 0, "S {(kJ/k"},             {std::string(50, 'N'), 50, 0, " {(kJ/kg)/K}"},
+        {"S", 255, 0, "S {(kJ/kg)/K}"},
+        {"S", 255, 3, "S(3) {(kJ/kg)/K}"},
+        {"S", 255, 123, "S(23) {(kJ/kg)/K}"},
+        {"S", 255, 105, "S(05) {(kJ/kg)/K}"},
+        {"S", 8, 0, "S {(kJ/k"},
+        {std::string(50, 'N'), 50, 0, " {(kJ/kg)/K}"},
     };
     for (const Case& c : cases) {
         std::string label = c.name;

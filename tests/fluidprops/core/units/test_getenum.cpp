@@ -10,6 +10,7 @@ using testing::UnitsTest;
 constexpr int kNone = -9999970;
 
 TEST_F(UnitsTest, GetenumNames) {
+    // clang-format off
     struct Case {
         int mode;
         std::string text;
@@ -28,6 +29,7 @@ TEST_F(UnitsTest, GetenumNames) {
         {0, "TC", 241},           {3, "R", 18},            {0, "massbasesi", 21},
         {4, "T", kNone},          {-1, "T", kNone},        {0, "ANC-TDV", 303},
     };
+    // clang-format on
     for (const Case& c : cases) {
         int number = 0;
         GETENUM(c.mode, c.text, number, code_, msg_);

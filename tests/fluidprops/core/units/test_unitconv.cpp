@@ -74,12 +74,17 @@ TEST_F(Unitconv, Conversions) {
 TEST_F(Unitconv, SuccessReturnsTheNormalisedTargetUnit) {
     struct Case {
         const char *kind, *to, *text;
-    } cases[] = {{"S", "(kJ/kg)/K", "KJ/KG/K"},     {"S", "kJ/(kg-K)", "KJ/KG/K"},
-                 {"K", "cal/(s-cm-K)", "CAL/S/CM/K"}, {"S", "Btu/lbm/F", "BTU/LBM/R"},
-                 {"JT", "k/c", "K/K"},               {"P", "psi_g", "PSI_G"}};
+    } cases[] = {{"S", "(kJ/kg)/K", "KJ/KG/K"},
+                 {"S", "kJ/(kg-K)", "KJ/KG/K"},
+                 {"K", "cal/(s-cm-K)", "CAL/S/CM/K"},
+                 {"S", "Btu/lbm/F", "BTU/LBM/R"},
+                 {"JT", "k/c", "K/K"},
+                 {"P", "psi_g", "PSI_G"}};
     for (const Case& c : cases) {
-        const char* from = c.kind[0] == 'S' ? "J/MOL/K" : c.kind[0] == 'K' ? "MW/M/K"
-                           : c.kind[0] == 'P' ? "MPA" : "K/MPA";
+        const char* from = c.kind[0] == 'S'   ? "J/MOL/K"
+                           : c.kind[0] == 'K' ? "MW/M/K"
+                           : c.kind[0] == 'P' ? "MPA"
+                                              : "K/MPA";
         conv(1, c.kind, from, c.to);
         if (std::string(c.kind) == "JT") {
             EXPECT_EQ(code_, 610);  // "K/K" is no Joule-Thomson unit
@@ -128,11 +133,9 @@ TEST_F(Unitconv, AgreesWithTheCodeTables) {
     struct Range {
         int first, last;
         const char *kind, *internal;
-    } ranges[] = {{101, 104, "T", "K"},        {151, 162, "P", "KPA"},
-                  {201, 261, "D", "MOL/DM^3"}, {301, 309, "H", "J/MOL"},
-                  {351, 360, "S", "J/MOL/K"},  {401, 405, "W", "M/S"},
-                  {501, 510, "U", "UPA-S"},    {551, 559, "K", "W/M/K"},
-                  {601, 604, "N", "N/M"}};
+    } ranges[] = {{101, 104, "T", "K"},     {151, 162, "P", "KPA"},     {201, 261, "D", "MOL/DM^3"},
+                  {301, 309, "H", "J/MOL"}, {351, 360, "S", "J/MOL/K"}, {401, 405, "W", "M/S"},
+                  {501, 510, "U", "UPA-S"}, {551, 559, "K", "W/M/K"},   {601, 604, "N", "N/M"}};
     int compared = 0;
     for (const units::UnitCodeDef& d : units::unitCodeDefs()) {
         for (const Range& r : ranges) {

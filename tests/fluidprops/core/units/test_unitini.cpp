@@ -29,12 +29,12 @@ TEST_F(UnitsTest, NamedSystemRows) {
         int sys;
         const char *t, *p, *d, *e;
     } rows[] = {
-        {0, "K", "kPa", "mol/dm^3", "J/mol"},        {1, "K", "MPa", "mol/dm^3", "J/mol"},
-        {2, "K", "MPa", "kg/m^3", "kJ/kg"},          {3, "C", "MPa", "kg/m^3", "kJ/kg"},
-        {5, "F", "psia", "lbm/ft^3", "Btu/lbm"},     {6, "F", "psia", "lbmol/ft^3", "Btu/lbmol"},
-        {7, "K", "kPa", "kg/m^3", "kJ/kg"},          {8, "K", "MPa", "g/cm^3", "kJ/kg"},
-        {9, "K", "psia", "g/cm^3", "kJ/kg"},         {10, "C", "bar", "g/cm^3", "kJ/kg"},
-        {20, "K", "Pa", "mol/m^3", "J/mol"},         {21, "K", "Pa", "kg/m^3", "J/kg"},
+        {0, "K", "kPa", "mol/dm^3", "J/mol"},    {1, "K", "MPa", "mol/dm^3", "J/mol"},
+        {2, "K", "MPa", "kg/m^3", "kJ/kg"},      {3, "C", "MPa", "kg/m^3", "kJ/kg"},
+        {5, "F", "psia", "lbm/ft^3", "Btu/lbm"}, {6, "F", "psia", "lbmol/ft^3", "Btu/lbmol"},
+        {7, "K", "kPa", "kg/m^3", "kJ/kg"},      {8, "K", "MPa", "g/cm^3", "kJ/kg"},
+        {9, "K", "psia", "g/cm^3", "kJ/kg"},     {10, "C", "bar", "g/cm^3", "kJ/kg"},
+        {20, "K", "Pa", "mol/m^3", "J/mol"},     {21, "K", "Pa", "kg/m^3", "J/kg"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(text(unitCode(r.sys, 1)), r.t) << r.sys;
@@ -71,7 +71,8 @@ TEST_F(UnitsTest, UnnamedSystemsCopyMassSiAndHighSystemsHoldNothing) {
 }
 
 TEST_F(UnitsTest, TextsOfCodesWithoutUnitAreBlank) {
-    for (int code : {0, 105, 212, 999, 1000}) EXPECT_EQ(unitText(code), std::string(20, ' ')) << code;
+    for (int code : {0, 105, 212, 999, 1000})
+        EXPECT_EQ(unitText(code), std::string(20, ' ')) << code;
     EXPECT_EQ(text(861), "kg/(m^2*s)");
     EXPECT_EQ(text(359), "ft/(lbf-lbmol-R)");
     EXPECT_EQ(unitText(-1), std::string(20, ' '));
@@ -93,10 +94,11 @@ TEST_F(UnitsTest, DimensionTableNamesAreKnown) {
     }
     struct Case {
         int prop, dim;
-    } cases[] = {{1, 1},      {7, 1009},  {4, 900},  {281, -10}, {8, 0},   {13, 0},
-                 {426, 1},    {428, 100}, {435, 1000}, {437, -38}, {19, -14}, {225, 0},
-                 {442, -10},  {18, 1009}, {430, 1009}, {65, 91},  {75, 991}, {0, 0}};
-    for (const Case& c : cases) EXPECT_EQ(UNITTABLES.DIMCODES[static_cast<std::size_t>(c.prop)], c.dim) << c.prop;
+    } cases[] = {{1, 1},     {7, 1009},  {4, 900},    {281, -10}, {8, 0},    {13, 0},
+                 {426, 1},   {428, 100}, {435, 1000}, {437, -38}, {19, -14}, {225, 0},
+                 {442, -10}, {18, 1009}, {430, 1009}, {65, 91},   {75, 991}, {0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(UNITTABLES.DIMCODES[static_cast<std::size_t>(c.prop)], c.dim) << c.prop;
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace veltrix {
 namespace {
 
 // Identification numbers of the 21 AGA8 components in the standard's order.
-constexpr int kIds[21] = {101, 16, 31, 102, 103, 140, 104, 150, 105, 106, 107,
-                          108, 109, 110, 12,  20, 17, 1,   32,  10,  19};
+constexpr int kIds[21] = {101, 16,  31,  102, 103, 140, 104, 150, 105, 106, 107,
+                          108, 109, 110, 12,  20,  17,  1,   32,  10,  19};
 
 class Aga8Test : public testing::InDataFolderTest {
 protected:
@@ -80,7 +80,11 @@ TEST_F(Aga8Test, MethaneNitrogenOnOffRestoresEveryValue) {
     ASSERT_LE(setup({"METHANE", "NITROGEN"}), 0) << msg();
     const double x[21] = {0, 0.9, 0.1};
     const double t = 300, d = 5;
-    const double p0 = [&] { double p = 0; PRESTD(t, d, x, p); return p; }();
+    const double p0 = [&] {
+        double p = 0;
+        PRESTD(t, d, x, p);
+        return p;
+    }();
     double h0 = 0;
     HOFTD(t, d, x, h0);
     const std::string heos = MIXSEL.heos;
@@ -149,7 +153,9 @@ TEST_F(Aga8Test, HydrogenRichGasThroughTheProperties) {
 TEST_F(Aga8Test, ComponentWithoutCounterpart) {
     ASSERT_LE(setup({"METHANE", "R134A"}), 0) << msg();
     EXPECT_EQ(aga(1), 108);
-    EXPECT_EQ(msg(), "[SETAGA error 108] Not all requested fluids are available in AGA8; first one found: R134a");
+    EXPECT_EQ(
+        msg(),
+        "[SETAGA error 108] Not all requested fluids are available in AGA8; first one found: R134a");
     EXPECT_EQ(AGA8STATE.laga8, 0);
     EXPECT_EQ(AGA8STATE.iaga8req, 1);
 
@@ -197,8 +203,9 @@ TEST_F(Aga8Test, GergAndAga8Exclude) {
 TEST_F(Aga8Test, PureFluidLeavesTheRequestPending) {
     ASSERT_LE(setup({"METHANE"}), 0) << msg();
     EXPECT_EQ(aga(1), -108);
-    EXPECT_EQ(msg(), "[SETAGA warning -108] AGA8 is a mixture model; the single component methane "
-                     "keeps its own equation of state.");
+    EXPECT_EQ(msg(),
+              "[SETAGA warning -108] AGA8 is a mixture model; the single component methane "
+              "keeps its own equation of state.");
     EXPECT_EQ(AGA8STATE.laga8, 0);
     EXPECT_EQ(AGA8STATE.iaga8req, 1);
     ASSERT_LE(setup({"METHANE", "NITROGEN"}), 0) << msg();
@@ -223,13 +230,22 @@ TEST_F(Aga8Test, DerivativeOrdersAndTheirCaches) {
     const double dt = (a(tau * std::exp(h), del) - a(tau * std::exp(-h), del)) / (2 * h);
     EXPECT_NEAR(ARAGA8(0, 1, tau, del, x), dd, 1e-8 * std::fabs(dd));
     EXPECT_NEAR(ARAGA8(1, 0, tau, del, x), dt, 1e-8 * std::fabs(dt));
-    const double d2 = (ARAGA8(0, 1, tau, del * std::exp(h), x) - ARAGA8(0, 1, tau, del * std::exp(-h), x)) / (2 * h);
+    const double d2 = (ARAGA8(0, 1, tau, del * std::exp(h), x) -
+                       ARAGA8(0, 1, tau, del * std::exp(-h), x)) /
+                      (2 * h);
     EXPECT_NEAR(ARAGA8(0, 2, tau, del, x) + ARAGA8(0, 1, tau, del, x), d2, 1e-8 * std::fabs(d2));
-    const double t2 = (ARAGA8(1, 0, tau * std::exp(h), del, x) - ARAGA8(1, 0, tau * std::exp(-h), del, x)) / (2 * h);
+    const double t2 = (ARAGA8(1, 0, tau * std::exp(h), del, x) -
+                       ARAGA8(1, 0, tau * std::exp(-h), del, x)) /
+                      (2 * h);
     EXPECT_NEAR(ARAGA8(2, 0, tau, del, x) + ARAGA8(1, 0, tau, del, x), t2, 1e-8 * std::fabs(t2));
-    const double d3 = (ARAGA8(0, 2, tau, del * std::exp(h), x) - ARAGA8(0, 2, tau, del * std::exp(-h), x)) / (2 * h);
-    EXPECT_NEAR(ARAGA8(0, 3, tau, del, x) + 2 * ARAGA8(0, 2, tau, del, x), d3, 1e-7 * std::fabs(d3));
-    const double td = (ARAGA8(0, 1, tau * std::exp(h), del, x) - ARAGA8(0, 1, tau * std::exp(-h), del, x)) / (2 * h);
+    const double d3 = (ARAGA8(0, 2, tau, del * std::exp(h), x) -
+                       ARAGA8(0, 2, tau, del * std::exp(-h), x)) /
+                      (2 * h);
+    EXPECT_NEAR(ARAGA8(0, 3, tau, del, x) + 2 * ARAGA8(0, 2, tau, del, x), d3,
+                1e-7 * std::fabs(d3));
+    const double td = (ARAGA8(0, 1, tau * std::exp(h), del, x) -
+                       ARAGA8(0, 1, tau * std::exp(-h), del, x)) /
+                      (2 * h);
     EXPECT_NEAR(ARAGA8(1, 1, tau, del, x), td, 1e-8 * std::fabs(td));
     // The temperature powers are kept for a change of 1e-11 K and remade for 1e-9 K.
     double tr = 0, dr = 0;

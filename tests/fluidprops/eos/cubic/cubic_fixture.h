@@ -13,8 +13,8 @@ namespace veltrix::testing {
 struct PrFluid {
     double tc, pc, acentric, rhoz, shift;
 };
-inline constexpr PrFluid kFluidA{374.21, 4059.28, 0.32684, 5.017, 0.004};   // R134a-like
-inline constexpr PrFluid kFluidB{351.255, 5782.0, 0.2769, 8.150, -0.003};   // R32-like
+inline constexpr PrFluid kFluidA{374.21, 4059.28, 0.32684, 5.017, 0.004};  // R134a-like
+inline constexpr PrFluid kFluidB{351.255, 5782.0, 0.2769, 8.150, -0.003};  // R32-like
 inline constexpr double kKij = 0.02;
 
 using Comp = std::array<double, kMaxComp + 1>;

@@ -33,7 +33,7 @@ TEST_F(CubicTest, UntranslatedResidualMatchesTheClosedForm) {
         double t, d;
     };
     const Case cases[] = {
-        {1, comp(1), 300, 0.5}, {1, comp(1), 280, 13}, {1, comp(1), 500, 9},
+        {1, comp(1), 300, 0.5},        {1, comp(1), 280, 13},        {1, comp(1), 500, 9},
         {2, comp(0.3, 0.7), 300, 0.5}, {2, comp(0.3, 0.7), 260, 15},
     };
     for (const Case& c : cases) {
@@ -41,10 +41,12 @@ TEST_F(CubicTest, UntranslatedResidualMatchesTheClosedForm) {
         zeroShifts();
         const double a = mixA(c.x, c.t), b = mixB(c.x);
         const double br = b * c.d;
-        const double expected = -std::log(1 - br) - a / (2 * kSqrt2 * b * kRDefault * c.t) *
-                                                        std::log((1 + (1 + kSqrt2) * br) / (1 + (1 - kSqrt2) * br));
+        const double expected = -std::log(1 - br) -
+                                a / (2 * kSqrt2 * b * kRDefault * c.t) *
+                                    std::log((1 + (1 + kSqrt2) * br) / (1 + (1 - kSqrt2) * br));
         const Reduced rd = reduced(c.x, c.t, c.d);
-        EXPECT_NEAR(ARPRMX(0, 0, rd.tau, rd.delta, c.x.data()), expected, 1e-12 * std::fabs(expected))
+        EXPECT_NEAR(ARPRMX(0, 0, rd.tau, rd.delta, c.x.data()), expected,
+                    1e-12 * std::fabs(expected))
             << c.nc << " components at " << c.t << " K, " << c.d << " mol/l";
         if (c.nc == 1) {
             EXPECT_NEAR(ARPRK(1, 0, 0, rd.tau, rd.delta), expected, 1e-12 * std::fabs(expected));
@@ -62,15 +64,16 @@ TEST_F(CubicTest, EveryOrderMatchesCentralDifferences) {
         bool byComponent;
     };
     const Case cases[] = {
-        {1, "PR ", comp(1), 300, 0.6, true},    {1, "PR ", comp(1), 290, 12.5, true},
-        {1, "PR3", comp(1), 420, 4, true},      {2, "PR ", comp(0.4, 0.6), 310, 1.2, false},
+        {1, "PR ", comp(1), 300, 0.6, true},        {1, "PR ", comp(1), 290, 12.5, true},
+        {1, "PR3", comp(1), 420, 4, true},          {2, "PR ", comp(0.4, 0.6), 310, 1.2, false},
         {2, "PR ", comp(0.4, 0.6), 250, 14, false}, {2, "PR3", comp(0.7, 0.3), 360, 7, false},
     };
     for (const Case& c : cases) {
         load(c.nc, c.code);
         const Reduced rd = reduced(c.x, c.t, c.d);
         const auto al = [&](int it, int id, double tau, double delta) {
-            return c.byComponent ? ARPRK(1, it, id, tau, delta) : ARPRMX(it, id, tau, delta, c.x.data());
+            return c.byComponent ? ARPRK(1, it, id, tau, delta)
+                                 : ARPRMX(it, id, tau, delta, c.x.data());
         };
         const double tau = rd.tau, del = rd.delta;
         const double ht = 1e-5 * tau, hd = 1e-5 * del;
@@ -185,10 +188,8 @@ TEST_F(CubicTest, DensityRootsReproduceThePressure) {
         bool threeRoots;
     };
     const Case cases[] = {
-        {1, comp(1), 300, 700, true},
-        {1, comp(1), 450, 5000, false},
-        {1, comp(1), 250, 20000, false},
-        {2, comp(0.5, 0.5), 280, 800, true},
+        {1, comp(1), 300, 700, true},          {1, comp(1), 450, 5000, false},
+        {1, comp(1), 250, 20000, false},       {2, comp(0.5, 0.5), 280, 800, true},
         {2, comp(0.5, 0.5), 420, 6000, false},
     };
     for (const Case& c : cases) {
@@ -250,7 +251,8 @@ TEST_F(CubicTest, AttractionTemperatureDerivatives) {
                 return (mixA(y, t + h) - mixA(y, t - h)) / (2 * h);
             };
             const double dx = (dadt(xp) - dadt(xm)) / 2e-3;
-            EXPECT_NEAR(DADTDXPR(x.data(), i, t, ac.data(), kappa.data()), dx, 1e-5 * std::fabs(dx));
+            EXPECT_NEAR(DADTDXPR(x.data(), i, t, ac.data(), kappa.data()), dx,
+                        1e-5 * std::fabs(dx));
         }
     }
     MIXSEL.numcomp = 0;

@@ -35,7 +35,7 @@ TEST(SpeciesTable, HeatCapacitiesAndAbsoluteEnthalpies) {
         int k;
         double t, cp, tol;
     } cases[] = {{0, 298.15, 75.33, 0.05}, {1, 300, 33.60, 0.02}, {2, 300, 29.39, 0.02},
-                 {3, 300, 37.22, 0.02}, {4, 300, 29.12, 0.02}, {5, 300, 39.88, 0.1}};
+                 {3, 300, 37.22, 0.02},    {4, 300, 29.12, 0.02}, {5, 300, 39.88, 0.1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         EXPECT_NEAR(SPECIESH(c.k, c.t + 0.5, c.t - 0.5), c.cp, c.tol);
@@ -61,7 +61,9 @@ TEST_F(Heating, BlendIsTheMoleFractionSum) {
         ASSERT_EQ(b.code, 0) << b.msg;
         EXPECT_NEAR(b.g, 0.3 * a.g + 0.7 * c.g, 1e-6 * b.g);
         EXPECT_NEAR(b.n, 0.3 * a.n + 0.7 * c.n, 1e-6 * b.n);
-        if (t == 298.15) { EXPECT_NEAR(b.g, 0.3 * 2219170 + 0.7 * 2868200, 1e-6); }
+        if (t == 298.15) {
+            EXPECT_NEAR(b.g, 0.3 * 2219170 + 0.7 * 2868200, 1e-6);
+        }
         if (t == 700) {
             // No liquid water above its critical temperature: isobutane's five water molecules
             // leave with the vapour's absolute enthalpy.
@@ -74,8 +76,9 @@ TEST_F(Heating, BlendIsTheMoleFractionSum) {
     HEATFRM(298.15, 0, x, hf, code, msg);
     EXPECT_EQ(code, 0);
     // Carbon to carbon dioxide and hydrogen to liquid water, weighted: about -125.9 kJ/mol.
-    EXPECT_NEAR(hf, 0.3 * (2219170 - 3 * 393511 - 8 * 142915) +
-                        0.7 * (2868200 - 4 * 393511 - 10 * 142915), 1e-6);
+    EXPECT_NEAR(
+        hf, 0.3 * (2219170 - 3 * 393511 - 8 * 142915) + 0.7 * (2868200 - 4 * 393511 - 10 * 142915),
+        1e-6);
 }
 
 // Methane by its gross heat of combustion (ISO 6976: 890.63 kJ/mol) in place of propane's: at

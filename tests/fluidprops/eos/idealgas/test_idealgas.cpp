@@ -112,8 +112,8 @@ protected:
     // cp0/R = 4 + 50/T + 2e-3 T - 1e-6 T^2 + Planck-Einstein + cosh and sinh terms.
     static void fullHeatCapacitySlot(int i) {
         heatCapacityForm(i, 1.0, {{4.0, 0}, {50.0, -1}, {2e-3, 1}, {-1e-6, 2}},
-                         {{2.0, 800}, {1.5, 2000}, {1.0, 1e5}},
-                         {{6e5, -2, 500, -1, -2}}, {{2e7, -2, 1200, -1, -2}});
+                         {{2.0, 800}, {1.5, 2000}, {1.0, 1e5}}, {{6e5, -2, 500, -1, -2}},
+                         {{2e7, -2, 1200, -1, -2}});
     }
     static void synthHelmholtzSlot(int i) {
         helmholtzForm(i, 350.0, 5.0, {{3.0, 1}}, {{-8.5, 0}, {4.2, 1}, {0.3, -1.5}, {-0.02, 2.5}},
@@ -150,8 +150,8 @@ TEST_F(IdealGasTest, HeatCapacityIntegralsMatchQuadrature) {
             const double wantH = integrate([&](double u) { return cp0At(slot, u); }, kT0, t);
             const double wantS = integrate([&](double u) { return cp0At(slot, u) / u; }, kT0, t);
             const double eps = 1e-6;
-            const double wantTd =
-                (cp0At(slot, t * (1 + eps)) - cp0At(slot, t * (1 - eps))) / (2 * eps);
+            const double wantTd = (cp0At(slot, t * (1 + eps)) - cp0At(slot, t * (1 - eps))) /
+                                  (2 * eps);
             EXPECT_NEAR(hint, wantH, 1e-9 * (1 + std::fabs(wantH))) << slot << " T=" << t;
             EXPECT_NEAR(sint, wantS, 1e-9 * (1 + std::fabs(wantS))) << slot << " T=" << t;
             EXPECT_NEAR(tdcp, wantTd, 1e-6 * (1 + std::fabs(cp))) << slot << " T=" << t;
@@ -177,7 +177,8 @@ TEST_F(IdealGasTest, HelmholtzFormTauDerivatives) {
     const std::vector<Case> cases = {
         {"CO2", [] { ASSERT_EQ(testing::loadPureFluid("CO2"), 0); }},
         {"R152A", [] { ASSERT_EQ(testing::loadPureFluid("R152A"), 0); }},
-        {"synthetic cosh/sinh", [] {
+        {"synthetic cosh/sinh",
+         [] {
              testing::resetLibraryState();
              MIXSEL.numcomp = 1;
              synthHelmholtzSlot(1);
@@ -263,7 +264,7 @@ TEST_F(IdealGasTest, DensityOrdersAndBadInputs) {
         int itau, idel;
         double want;
     };
-    const Order orders[] = {{0, 1, 1},  {0, 2, -1}, {0, 3, 2}, {1, 1, 0},
+    const Order orders[] = {{0, 1, 1}, {0, 2, -1}, {0, 3, 2}, {1, 1, 0},
                             {2, 1, 0}, {1, 2, 0},  {3, 3, 0}};
     for (const Order& o : orders) {
         EXPECT_EQ(A0CPP(1, o.itau, o.idel, 300, 2), o.want) << o.itau << o.idel;
@@ -436,8 +437,8 @@ TEST_F(IdealGasTest, Alpha00LeftOutIsFormedWhenAsked) {
         bool order0;
         double served;  // the density whose alpha0_00 is the answer
     };
-    const Step steps[] = {{d1, false, d1}, {d1, true, d1},       {d2, false, d2},
-                          {d2near, true, d2}, {d1, false, d1},   {d2, false, d2},
+    const Step steps[] = {{d1, false, d1},    {d1, true, d1},      {d2, false, d2},
+                          {d2near, true, d2}, {d1, false, d1},     {d2, false, d2},
                           {d2, true, d2},     {d2near, false, d2}, {d1, true, d1}};
     double x[kMaxComp + 1] = {0, 1};
     auto fresh = [&](double d, int id) {
@@ -516,15 +517,18 @@ TEST_F(IdealGasTest, NoStaleValueAfterSwitchOrReferenceChange) {
         {"reducing heat capacity swapped", [] { CP0COEF.credCp0[1] = CP0COEF.credCp0file[1]; }},
         {"reference temperature", [] { REFSTATE.tref[1] = 273.15; }},
         {"reference density", [] { REFSTATE.dref[1] = 0.01; }},
-        {"offsets", [] {
+        {"offsets",
+         [] {
              REFSTATE.hoff[1] = -400;
              REFSTATE.soff[1] = 11;
          }},
-        {"reducing values", [] {
+        {"reducing values",
+         [] {
              FLUIDK.tz[1] = 360;
              FLUIDK.rhoz[1] = 4.5;
          }},
-        {"cache off, other state, cache on", [&] {
+        {"cache off, other state, cache on",
+         [&] {
              flag("CACHE", 1)();
              values();
              const double x[kMaxComp + 1] = {0, 1};
@@ -533,7 +537,8 @@ TEST_F(IdealGasTest, NoStaleValueAfterSwitchOrReferenceChange) {
              A0CPP(1, 2, 0, t + 40, d);
              flag("CACHE", 0)();
          }},
-        {"Helmholtz block read", [] {
+        {"Helmholtz block read",
+         [] {
              testing::BlockFile f(
                  "20.0\n10000.0\n0.0\n0.0\n"
                  "1 2 1 0 0\n"

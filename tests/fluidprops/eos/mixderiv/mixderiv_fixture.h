@@ -142,7 +142,9 @@ public:
 
     // Peng-Robinson binary set up without a fluid file (no volume translation).
     static void loadCubic() {
-        struct Pr { double tc, pc, acentric, rhoz; };
+        struct Pr {
+            double tc, pc, acentric, rhoz;
+        };
         const Pr fl[] = {{374.21, 4059.28, 0.32684, 5.017}, {351.255, 5782.0, 0.2769, 8.150}};
         for (int i = 1; i <= 2; ++i) {
             const Pr& f = fl[i - 1];

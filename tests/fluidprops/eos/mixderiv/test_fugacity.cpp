@@ -54,8 +54,10 @@ class MixDerivFugacity : public MixDerivTest, public ::testing::WithParamInterfa
 // difference steps are cut down near 0 and 1; the coefficients follow from them and P.
 TEST_P(MixDerivFugacity, AnalyticMatchesDifferences) {
     const FugCase& c = GetParam();
-    if (c.cubic) loadCubic();
-    else ASSERT_EQ(loadTernary(), 0);
+    if (c.cubic)
+        loadCubic();
+    else
+        ASSERT_EQ(loadTernary(), 0);
     const double d = densityAt(c.t, c.p, c.x, c.dstart);
     const Fug a = fugtd(c.t, d, c.x);
     ASSERT_EQ(a.err, 0) << a.msg;
@@ -187,7 +189,8 @@ TEST_F(MixDerivTest, CrossVirialCoefficient) {
     double b22 = alphar(0, 1, 300, 1e-8, comp({0, 1})) / 1e-8;
     const Comp x = comp({0.55, 0.45});
     const double bmix = alphar(0, 1, 300, 1e-8, x) / 1e-8;
-    EXPECT_NEAR(x[1] * x[1] * b11 + 2 * x[1] * x[2] * b12a + x[2] * x[2] * b22, bmix, 1e-6 * std::fabs(bmix));
+    EXPECT_NEAR(x[1] * x[1] * b11 + 2 * x[1] * x[2] * b12a + x[2] * x[2] * b22, bmix,
+                1e-6 * std::fabs(bmix));
 
     for (const Comp& z : {comp({1, 0}), comp({0, 1}), comp({-0.1, 1.1})}) {
         double b = 5;

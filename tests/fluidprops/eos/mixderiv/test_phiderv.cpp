@@ -52,7 +52,8 @@ TEST_F(MixDerivHmx, MoleNumberDerivativesMatchDifferences) {
             EXPECT_NEAR(first.dnadn[i], full.dnadn[i], 1e-12) << w;
             EXPECT_NEAR(first.dadn[i], full.dadn[i], 1e-12) << w;
             const Comp np = bumped(x, i, h), nm = bumped(x, i, -h);
-            expectRel(full.dnadn[i], (bigF(np, t, v) - bigF(nm, t, v)) / (2 * h), 1e-7, "dnadn " + w);
+            expectRel(full.dnadn[i], (bigF(np, t, v) - bigF(nm, t, v)) / (2 * h), 1e-7,
+                      "dnadn " + w);
             EXPECT_NEAR(full.dadn[i], full.dnadn[i] - ar00, 1e-12) << w;
             const double xlnf = std::log(x[i] * std::exp(full.dnadn[i]) * d * rt / p);
             EXPECT_NEAR(dm.xlnfi[i], xlnf, 1e-10) << w;
@@ -60,18 +61,23 @@ TEST_F(MixDerivHmx, MoleNumberDerivativesMatchDifferences) {
             // Fixed T and V: the amounts change, the volume stays.
             const double dp = total(np) / v, dm_ = total(nm) / v;
             const Comp xp = fractions(np), xm = fractions(nm);
-            expectRel(db.dpdn[i], (pressure(t, dp, xp) - pressure(t, dm_, xm)) / (2 * h), 1e-7, "dpdn " + w);
+            expectRel(db.dpdn[i], (pressure(t, dp, xp) - pressure(t, dm_, xm)) / (2 * h), 1e-7,
+                      "dpdn " + w);
             for (int j = 1; j <= 3; ++j) {
-                const double fd = (phiderv(1, t, dp, xp).dnadn[j] - phiderv(1, t, dm_, xm).dnadn[j]) / (2 * h);
+                const double fd = (phiderv(1, t, dp, xp).dnadn[j] -
+                                   phiderv(1, t, dm_, xm).dnadn[j]) /
+                                  (2 * h);
                 expectRel(db.d2adnn[j][i], fd, 1e-7, "d2adnn " + w + " j=" + std::to_string(j));
             }
             auto lnf = [&](double tt, double dd) {
                 return std::log(x[i] * dd * FLUIDK.r * tt) + phiderv(1, tt, dd, x).dnadn[i];
             };
             const double ht = 1e-4 * t;
-            expectRel(t * db.dlnfinidt[i], t * (lnf(t + ht, d) - lnf(t - ht, d)) / (2 * ht), 1e-7, "dlnfinidt " + w);
+            expectRel(t * db.dlnfinidt[i], t * (lnf(t + ht, d) - lnf(t - ht, d)) / (2 * ht), 1e-7,
+                      "dlnfinidt " + w);
             const double hv = 1e-5 * v;
-            expectRel(v * db.dlnfinidv[i], v * (lnf(t, 1 / (v + hv)) - lnf(t, 1 / (v - hv))) / (2 * hv), 1e-7,
+            expectRel(v * db.dlnfinidv[i],
+                      v * (lnf(t, 1 / (v + hv)) - lnf(t, 1 / (v - hv))) / (2 * hv), 1e-7,
                       "dlnfinidv " + w);
 
             // Fixed T and P: the density follows the amounts.
@@ -83,10 +89,12 @@ TEST_F(MixDerivHmx, MoleNumberDerivativesMatchDifferences) {
             }
             const double hp = 1e-5 * p;
             const double fdp = (lnPhi(i, t, densityAt(t, p + hp, x, d), x) -
-                                lnPhi(i, t, densityAt(t, p - hp, x, d), x)) / (2 * hp);
+                                lnPhi(i, t, densityAt(t, p - hp, x, d), x)) /
+                               (2 * hp);
             expectRel(p * db.dphidp[i], p * fdp, 1e-7, "dphidp " + w);
             const double fdt = (lnPhi(i, t + ht, densityAt(t + ht, p, x, d), x) -
-                                lnPhi(i, t - ht, densityAt(t - ht, p, x, d), x)) / (2 * ht);
+                                lnPhi(i, t - ht, densityAt(t - ht, p, x, d), x)) /
+                               (2 * ht);
             expectRel(t * db.dphidt[i], t * fdt, 1e-7, "dphidt " + w);
         }
         // The mole-fraction derivatives, taken along the composition simplex, give the
@@ -117,7 +125,8 @@ void checkIdentities(double t, double d, const Comp& x, int n) {
     const MixDerivTest::First r = MixDerivTest::phiderv(2, t, d, x);
     ASSERT_EQ(r.err, 0) << r.msg;
     const DerivbufArea& db = DERIVBUF;
-    const double ar00 = MixDerivTest::alphar(0, 0, t, d, x), ar01 = MixDerivTest::alphar(0, 1, t, d, x);
+    const double ar00 = MixDerivTest::alphar(0, 0, t, d, x),
+                 ar01 = MixDerivTest::alphar(0, 1, t, d, x);
     const double p = MixDerivTest::pressure(t, d, x);
     double euler = 0, sdp = 0;
     double scale = 1;
@@ -138,12 +147,15 @@ void checkIdentities(double t, double d, const Comp& x, int n) {
     EXPECT_NEAR(sdp * p, ar01, 1e-9);  // sum_i x_i dlnphi_i/dP = (Z - 1)/P
 }
 
-class MixDerivIdentities : public MixDerivTest, public ::testing::WithParamInterface<IdentityCase> {};
+class MixDerivIdentities : public MixDerivTest,
+                           public ::testing::WithParamInterface<IdentityCase> {};
 
 TEST_P(MixDerivIdentities, HoldAtLiquidAndVapourStates) {
     const IdentityCase& c = GetParam();
-    if (c.model == 2) loadCubic();
-    else ASSERT_EQ(c.model == 0 ? loadTernary() : loadBinary(), 0);
+    if (c.model == 2)
+        loadCubic();
+    else
+        ASSERT_EQ(c.model == 0 ? loadTernary() : loadBinary(), 0);
     checkIdentities(c.t, densityAt(c.t, c.p, c.x, c.dstart), c.x, nc());
 }
 
@@ -183,7 +195,8 @@ TEST_F(MixDerivHmx, AbsentComponentStaysZeroAndOutOfTheSums) {
     for (int i = 1; i <= 2; ++i) {
         EXPECT_NEAR(r.dnadn[i], e.dnadn[i], 1e-9) << i;
         EXPECT_NEAR(db.dphidp[i], near.dphidp[i], 1e-9 * std::fabs(near.dphidp[i])) << i;
-        for (int j = 1; j <= 2; ++j) EXPECT_NEAR(db.dphidnj[i][j], near.dphidnj[i][j], 1e-8) << i << j;
+        for (int j = 1; j <= 2; ++j)
+            EXPECT_NEAR(db.dphidnj[i][j], near.dphidnj[i][j], 1e-8) << i << j;
     }
 }
 
@@ -192,7 +205,8 @@ TEST_F(MixDerivHmx, MoleFractionMatricesDifferOnlyOnTheDiagonal) {
     ASSERT_EQ(phiderv(2, 300, densityAt(300, 4000, x, 14), x).err, 0);
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j)
-            EXPECT_NEAR(DERIVBUF.dphidxj[i][j] - DERIVBUFMORE.dlnphiidxj[i][j], i == j ? 1 / x[i] : 0, 1e-12);
+            EXPECT_NEAR(DERIVBUF.dphidxj[i][j] - DERIVBUFMORE.dlnphiidxj[i][j],
+                        i == j ? 1 / x[i] : 0, 1e-12);
 }
 
 // Z at or below 0 has no fugacity: the full set is refused rather than formed with a
@@ -215,7 +229,9 @@ TEST_F(MixDerivHmx, NonPositiveCompressibilityIsAnError) {
         ASSERT_EQ(phiderv(2, t, 22, x).err, 0);
         const First r = phiderv(2, t, d, x);
         EXPECT_EQ(r.err, 321) << d;
-        EXPECT_EQ(rtrim(r.msg).rfind("[PHIDERV error 321] No solution: compressibility factor not positive", 0), 0u)
+        EXPECT_EQ(rtrim(r.msg).rfind(
+                      "[PHIDERV error 321] No solution: compressibility factor not positive", 0),
+                  0u)
             << r.msg;
         EXPECT_EQ(r.dnadn[1], 0);
         for (int i = 1; i <= 3; ++i) {
@@ -245,7 +261,10 @@ TEST_F(MixDerivHmx, NonPositiveCompressibilityIsAnError) {
 
 TEST_F(MixDerivHmx, LimitsOfTemperatureAndDensity) {
     const Comp x = comp({0.3, 0.5, 0.2});
-    struct Case { double t, d; bool evaluated; };
+    struct Case {
+        double t, d;
+        bool evaluated;
+    };
     for (const Case c : {Case{0, 10, false}, Case{-5, 10, false}, Case{300, 0.99e-12, false},
                          Case{300, 1e-12, true}, Case{300, 0, false}}) {
         const First r = phiderv(2, c.t, c.d, x);
@@ -307,14 +326,18 @@ TEST_P(MixDerivBundled, IdentitiesAndDifferences) {
     int code = 0;
     std::string msg;
     std::filesystem::current_path(KORVEX_DATA_DIR);
-    SETUP(2, {"fluids\\R32.FLD", std::string("fluids\\") + c.file2 + ".FLD"}, "fluids\\HMX.BNC", "DEF",
-          code, msg);
-    if (code > 0) GTEST_SKIP() << "the mixture does not set up with the bundled pair file yet: " << rtrim(msg);
+    SETUP(2, {"fluids\\R32.FLD", std::string("fluids\\") + c.file2 + ".FLD"}, "fluids\\HMX.BNC",
+          "DEF", code, msg);
+    if (code > 0)
+        GTEST_SKIP() << "the mixture does not set up with the bundled pair file yet: "
+                     << rtrim(msg);
     int setting = 0;
     FLAGS("GAS CONSTANT", 1, setting, code, msg);
     const Comp& x = c.x;
     const double h = 1e-5;
-    struct Tp { double t, p, dstart; };
+    struct Tp {
+        double t, p, dstart;
+    };
     for (const Tp tp : {Tp{250, 1000, 16}, Tp{310, 500, 0.2}}) {
         const double t = tp.t, d = densityAt(t, tp.p, x, tp.dstart), v = 1 / d;
         ASSERT_NEAR(pressure(t, d, x) / tp.p, 1, 1e-10);
@@ -333,7 +356,8 @@ TEST_P(MixDerivBundled, IdentitiesAndDifferences) {
         EXPECT_EQ(code, 0);
         checkIdentities(t, d, x, 2);
         for (int i = 1; i <= 2; ++i) {
-            const double fd = (bigF(bumped(x, i, h), t, v) - bigF(bumped(x, i, -h), t, v)) / (2 * h);
+            const double fd = (bigF(bumped(x, i, h), t, v) - bigF(bumped(x, i, -h), t, v)) /
+                              (2 * h);
             expectRel(r.dnadn[i], fd, 1e-7, "dnadn");
             EXPECT_NEAR(fn[i] / f[i], 1, 1e-6) << i;
         }
@@ -341,7 +365,8 @@ TEST_P(MixDerivBundled, IdentitiesAndDifferences) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blends, MixDerivBundled,
-                         ::testing::Values(BundledCase{"R32_R1234YF", "R1234YF", comp({0.4, 0.6}), true},
+                         ::testing::Values(BundledCase{"R32_R1234YF", "R1234YF", comp({0.4, 0.6}),
+                                                       true},
                                            BundledCase{"R32_R125", "R125", comp({0.7, 0.3}), true}),
                          [](const auto& info) { return std::string(info.param.what); });
 

@@ -24,7 +24,8 @@ protected:
         loadFluids({"R32", "R125"});
         setCriticalLine(2, kTc, kVc, 0);
     }
-    static void setCriticalLine(int mark, std::array<double, 6> c, std::array<double, 6> d, int order) {
+    static void setCriticalLine(int mark, std::array<double, 6> c, std::array<double, 6> d,
+                                int order) {
         BncpairsArea& b = BNCPAIRS;
         b.itcmark[1][2] = b.ivcmark[1][2] = mark;
         b.iorder[1][2] = order;
@@ -63,8 +64,10 @@ TEST_F(CrthmxTest, CriticalLineEstimateInBothOrders) {
         for (const Comp& x : {comp({0.3, 0.7}), comp({0.75, 0.25})}) {
             crt(x, kCrtSkipSplines);
             double tc = 0, dc = 0, pc = 0;
-            if (order == 1) lineEstimate(x, 2, 1, tc, dc);
-            else lineEstimate(x, 1, 2, tc, dc);
+            if (order == 1)
+                lineEstimate(x, 2, 1, tc, dc);
+            else
+                lineEstimate(x, 1, 2, tc, dc);
             EXPECT_NEAR(tc_, tc, 1e-10 * tc) << order;
             EXPECT_NEAR(dc_, dc, 1e-10 * dc) << order;
             PRESTD(tc, dc, x.data(), pc);

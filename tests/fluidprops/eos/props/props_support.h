@@ -108,8 +108,14 @@ public:
         switch (path) {
         case Path::TatD: t = t0_ + h; break;
         case Path::DatT: d = d0_ + h; break;
-        case Path::TatP: t = t0_ + h; d = solveD(t, p0_); break;
-        case Path::DatP: d = d0_ + h; t = solveT(d, p0_); break;
+        case Path::TatP:
+            t = t0_ + h;
+            d = solveD(t, p0_);
+            break;
+        case Path::DatP:
+            d = d0_ + h;
+            t = solveT(d, p0_);
+            break;
         case Path::PatT: d = solveD(t0_, p0_ + h); break;
         case Path::PatD: t = solveT(d0_, p0_ + h); break;
         }

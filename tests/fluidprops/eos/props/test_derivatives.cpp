@@ -61,17 +61,33 @@ TEST_P(Derivatives, MatchNumericalDifferences) {
     const Analytic a = analytic(st.t, st.d, x);
     const PathDiff pd(x, st.t, st.d);
 
-    auto pres = [x](double t, double d) { double p = 0; PRESTD(t, d, x, p); return p; };
-    auto enth = [x](double t, double d) { double h = 0; HOFTD(t, d, x, h); return h; };
-    auto entr = [x](double t, double d) { double s = 0; SOFTD(t, d, x, s); return s; };
-    auto ener = [x](double t, double d) { double e = 0; EOFTD(t, d, x, e); return e; };
+    auto pres = [x](double t, double d) {
+        double p = 0;
+        PRESTD(t, d, x, p);
+        return p;
+    };
+    auto enth = [x](double t, double d) {
+        double h = 0;
+        HOFTD(t, d, x, h);
+        return h;
+    };
+    auto entr = [x](double t, double d) {
+        double s = 0;
+        SOFTD(t, d, x, s);
+        return s;
+    };
+    auto ener = [x](double t, double d) {
+        double e = 0;
+        EOFTD(t, d, x, e);
+        return e;
+    };
     auto temp = [](double t, double) { return t; };
     auto dens = [](double, double d) { return d; };
     auto own = [x](double Analytic::*m) {
         return [x, m](double t, double d) {
             Analytic b{};
-            DIFPDT(t, d, x, b.dpdd, b.dpdt, b.d2pdd2, b.d2pdt2, b.d2pdtd, b.dddp, b.dddt,
-                   b.d2ddp2, b.d2ddt2, b.d2ddpt, b.dtdp, b.dtdd, b.d2tdp2, b.d2tdd2, b.d2tdpd);
+            DIFPDT(t, d, x, b.dpdd, b.dpdt, b.d2pdd2, b.d2pdt2, b.d2pdtd, b.dddp, b.dddt, b.d2ddp2,
+                   b.d2ddt2, b.d2ddpt, b.dtdp, b.dtdd, b.d2tdp2, b.d2tdd2, b.d2tdpd);
             return b.*m;
         };
     };
@@ -117,8 +133,8 @@ TEST_P(Derivatives, MatchNumericalDifferences) {
         for (double rel : {1e-5, 3e-5}) {
             const double num = ck.scale * pd.derivative(ck.path, ck.f, rel);
             EXPECT_NEAR(an, num, 1e-6 * std::fabs(an))
-                << ck.name << " at " << st.fluid << " " << st.t << " K " << st.d
-                << " mol/L, step " << rel;
+                << ck.name << " at " << st.fluid << " " << st.t << " K " << st.d << " mol/L, step "
+                << rel;
         }
     }
 
@@ -130,15 +146,14 @@ TEST_P(Derivatives, MatchNumericalDifferences) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, Derivatives,
-    ::testing::Values(DerivState{"R134A", 300.0, 0.1},     // dilute vapour
-                      DerivState{"R134A", 250.0, 13.0},    // liquid
-                      DerivState{"R134A", 420.0, 6.0},     // supercritical
-                      DerivState{"PROPANE", 150.0, 14.0},  // cold liquid
-                      DerivState{"NITROGEN", 500.0, 20.0}, // dense hot gas
+    ::testing::Values(DerivState{"R134A", 300.0, 0.1},      // dilute vapour
+                      DerivState{"R134A", 250.0, 13.0},     // liquid
+                      DerivState{"R134A", 420.0, 6.0},      // supercritical
+                      DerivState{"PROPANE", 150.0, 14.0},   // cold liquid
+                      DerivState{"NITROGEN", 500.0, 20.0},  // dense hot gas
                       DerivState{"AMMONIA", 300.0, 0.05},
-                      DerivState{"CO2", 310.0, 11.0},      // near the critical point
-                      DerivState{"CO2", 305.0, 8.0},
-                      DerivState{"CO2", 304.5, 12.5},
+                      DerivState{"CO2", 310.0, 11.0},  // near the critical point
+                      DerivState{"CO2", 305.0, 8.0}, DerivState{"CO2", 304.5, 12.5},
                       DerivState{"CO2", 250.0, 24.0}));
 
 }  // namespace

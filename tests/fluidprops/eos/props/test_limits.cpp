@@ -115,8 +115,8 @@ TEST_F(PropsR134a, UndefinedOutputsAtVanishingDensity) {
     auto difpdt = [&](double d) {
         D15 o{};
         double* v = o.v;
-        DIFPDT(t, d, x, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10],
-               v[11], v[12], v[13], v[14]);
+        DIFPDT(t, d, x, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
+               v[12], v[13], v[14]);
         return o;
     };
     double b = 0;
@@ -189,8 +189,8 @@ TEST_F(PropsR134a, UndefinedOutputsAtVanishingDensity) {
     EXPECT_EQ(k[3], 1);
     EXPECT_EQ(k[4], kUndefined);
     EXPECT_EQ(k[5], 0);
-    EXPECT_EQ(k[8], 0);          // internal pressure: dP/dT_D vanishes with D
-    EXPECT_EQ(k[9], q.cp * t);   // specific heat input
+    EXPECT_EQ(k[8], 0);         // internal pressure: dP/dT_D vanishes with D
+    EXPECT_EQ(k[9], q.cp * t);  // specific heat input
 }
 
 // The spare outputs are never computed, whatever the state.
@@ -220,37 +220,55 @@ TEST_F(PropsR134a, RejectedStatesLeaveOutputsUntouched) {
         Call call;
     };
     const std::vector<Routine> routines = {
-        {"PROPTD", 8, [&](double t, double d, double* o) {
-             PROPTD(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]); }},
-        {"PEHSG", 5, [&](double t, double d, double* o) {
-             PEHSG(t, d, x, o[0], o[1], o[2], o[3], o[4]); }},
+        {"PROPTD", 8,
+         [&](double t, double d, double* o) {
+             PROPTD(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+         }},
+        {"PEHSG", 5,
+         [&](double t, double d, double* o) { PEHSG(t, d, x, o[0], o[1], o[2], o[3], o[4]); }},
         {"HOFTD", 1, [&](double t, double d, double* o) { HOFTD(t, d, x, o[0]); }},
         {"SOFTD", 1, [&](double t, double d, double* o) { SOFTD(t, d, x, o[0]); }},
         {"EOFTD", 1, [&](double t, double d, double* o) { EOFTD(t, d, x, o[0]); }},
         {"HCAPTD", 2, [&](double t, double d, double* o) { HCAPTD(t, d, x, o[0], o[1]); }},
         {"HCPTD", 2, [&](double t, double d, double* o) { HCPTD(t, d, x, o[0], o[1]); }},
-        {"IGPROPS", 9, [&](double t, double d, double* o) {
-             IGPROPS(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]); }},
-        {"RESPROP", 8, [&](double t, double d, double* o) {
-             RESPROP(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]); }},
+        {"IGPROPS", 9,
+         [&](double t, double d, double* o) {
+             IGPROPS(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]);
+         }},
+        {"RESPROP", 8,
+         [&](double t, double d, double* o) {
+             RESPROP(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+         }},
         {"RESAMU", 2, [&](double t, double d, double* o) { RESAMU(t, d, x, o[0], o[1]); }},
-        {"DIFPDT", 15, [&](double t, double d, double* o) {
+        {"DIFPDT", 15,
+         [&](double t, double d, double* o) {
              DIFPDT(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10],
-                    o[11], o[12], o[13], o[14]); }},
-        {"DIFPDT1", 7, [&](double t, double d, double* o) {
-             DIFPDT1(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6]); }},
-        {"PROPTDX", 22, [&](double t, double d, double* o) {
+                    o[11], o[12], o[13], o[14]);
+         }},
+        {"DIFPDT1", 7,
+         [&](double t, double d, double* o) {
+             DIFPDT1(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6]);
+         }},
+        {"PROPTDX", 22,
+         [&](double t, double d, double* o) {
              PropTdx q;
              double* f = &q.p;
              for (int i = 0; i < 22; ++i) f[i] = o[i];
              PROPTDX(t, d, x, q);
-             for (int i = 0; i < 22; ++i) o[i] = f[i]; }},
-        {"KAPBET", 10, [&](double t, double d, double* o) {
-             KAPBET(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9]); }},
-        {"DHDERV", 6, [&](double t, double d, double* o) {
-             DHDERV(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5]); }},
-        {"DSDERV", 6, [&](double t, double d, double* o) {
-             DSDERV(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5]); }},
+             for (int i = 0; i < 22; ++i) o[i] = f[i];
+         }},
+        {"KAPBET", 10,
+         [&](double t, double d, double* o) {
+             KAPBET(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9]);
+         }},
+        {"DHDERV", 6,
+         [&](double t, double d, double* o) {
+             DHDERV(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5]);
+         }},
+        {"DSDERV", 6,
+         [&](double t, double d, double* o) {
+             DSDERV(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5]);
+         }},
     };
     static_assert(sizeof(PropTdx) == 22 * sizeof(double));
     for (const Routine& rt : routines) {
@@ -262,7 +280,8 @@ TEST_F(PropsR134a, RejectedStatesLeaveOutputsUntouched) {
             const bool zeroes = name == "PROPTD" || name == "HOFTD" || name == "SOFTD" ||
                                 name == "EOFTD" || name == "HCAPTD";
             for (int i = 0; i < rt.n; ++i)
-                EXPECT_EQ(o[i], zeroes ? 0 : m) << rt.name << " T=" << cs.t << " D=" << cs.d << " out " << i;
+                EXPECT_EQ(o[i], zeroes ? 0 : m)
+                    << rt.name << " T=" << cs.t << " D=" << cs.d << " out " << i;
         }
     }
     // The full set also refuses temperatures above 1e15 K, and HCAPTD with it.

@@ -40,9 +40,7 @@ protected:
     double molarMass() { return FLUIDK.wmas[1]; }
 };
 
-double idealGasCstar(double g) {
-    return std::sqrt(g * std::pow(2 / (g + 1), (g + 1) / (g - 1)));
-}
+double idealGasCstar(double g) { return std::sqrt(g * std::pow(2 / (g + 1), (g + 1) / (g - 1))); }
 
 TEST_F(CritFlow, LowStagnationPressureTendsToTheIdealGasFactor) {
     ASSERT_LE(loadPureFluid("NITROGEN"), 0);
@@ -55,7 +53,9 @@ TEST_F(CritFlow, LowStagnationPressureTendsToTheIdealGasFactor) {
         SCOPED_TRACE(p0);
         const Throat th = cstar(300, p0);
         ASSERT_EQ(th.code, 0) << th.msg;
-        if (last != 0) { EXPECT_LT(std::fabs(th.cs - ideal), std::fabs(last - ideal) + 1e-9); }
+        if (last != 0) {
+            EXPECT_LT(std::fabs(th.cs - ideal), std::fabs(last - ideal) + 1e-9);
+        }
         last = th.cs;
         EXPECT_NEAR(th.p / p0, std::pow(2 / (cp / cv + 1), cp / cv / (cp / cv - 1)), 0.01);
     }
@@ -128,8 +128,7 @@ TEST_F(CritFlow, BlendOfPropaneAndIsobutane) {
     std::filesystem::current_path(KORVEX_DATA_DIR);
     int code = -1;
     std::string msg;
-    SETUP(2, {"fluids\\PROPANE.FLD", "fluids\\ISOBUTAN.FLD"}, "fluids\\HMX.BNC", "DEF", code,
-          msg);
+    SETUP(2, {"fluids\\PROPANE.FLD", "fluids\\ISOBUTAN.FLD"}, "fluids\\HMX.BNC", "DEF", code, msg);
     ASSERT_LE(code, 0) << msg;
     z[1] = z[2] = 0.5;
     const Throat th = cstar(400, 0.01);
@@ -162,7 +161,9 @@ TEST_F(CritFlow, MassFluxFromUpstreamData) {
         EXPECT_NEAR(f.cs, own.cs, 1e-7);
         EXPECT_NEAR(f.tthr, own.t, 1e-3);
         EXPECT_NEAR(f.g, m * own.d * own.w, 1e-6 * f.g);
-        if (beta == 0.01) { EXPECT_NEAR(f.g, m * th.d * th.w, 1e-7 * f.g); }
+        if (beta == 0.01) {
+            EXPECT_NEAR(f.g, m * th.d * th.w, 1e-7 * f.g);
+        }
     }
 }
 

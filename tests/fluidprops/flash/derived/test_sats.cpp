@@ -58,7 +58,9 @@ protected:
             ASSERT_LT(code, 100);
             EXPECT_NEAR(x.d, x.k == 1 ? dl : dv, 1e-6 * x.d);
             EXPECT_NEAR(x.p, p, 1e-6 * p);
-            if (MIXSEL.numcomp == 1) { EXPECT_EQ(x.k, x.d >= FLUIDK.dcrit[1] ? 1 : 2); }
+            if (MIXSEL.numcomp == 1) {
+                EXPECT_EQ(x.k, x.d >= FLUIDK.dcrit[1] ? 1 : 2);
+            }
         }
     }
 };
@@ -82,11 +84,11 @@ TEST_F(Sats, EveryRootOfADryFluid) {
         int kph;
         std::size_t n;
     } cases[] = {
-        {sc - 20, 0, 1},              // liquid only
-        {sc - 20, 1, 1},              // liquid branch asked for
-        {(sc + s2) / 2, 0, 1},        // vapour above point 1 only
-        {(s1 + s2) / 2, 0, 3},        // above point 1, between the points, below point 2
-        {s1 + 1, 0, 1},               // below point 2 only
+        {sc - 20, 0, 1},        // liquid only
+        {sc - 20, 1, 1},        // liquid branch asked for
+        {(sc + s2) / 2, 0, 1},  // vapour above point 1 only
+        {(s1 + s2) / 2, 0, 3},  // above point 1, between the points, below point 2
+        {s1 + 1, 0, 1},         // below point 2 only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s);
@@ -106,8 +108,7 @@ TEST_F(Sats, EveryRootOfABlend) {
     std::filesystem::current_path(KORVEX_DATA_DIR);
     int code = -1;
     std::string msg;
-    SETUP(2, {"fluids\\PROPANE.FLD", "fluids\\ISOBUTAN.FLD"}, "fluids\\HMX.BNC", "DEF", code,
-          msg);
+    SETUP(2, {"fluids\\PROPANE.FLD", "fluids\\ISOBUTAN.FLD"}, "fluids\\HMX.BNC", "DEF", code, msg);
     ASSERT_LE(code, 0) << msg;
     z[1] = z[2] = 0.5;
     SATSEXTR(z, code, msg);

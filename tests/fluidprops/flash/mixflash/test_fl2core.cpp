@@ -25,8 +25,8 @@ TEST_F(Fl2Core, QualityAtTheEndsIsTheSaturationPoint) {
         SCOPED_TRACE("q=" + std::to_string(qin));
         Envelope got;
         Flash f;
-        PQFL2(1000, qin, z, 1, 0, got.tb, got.td, got.dlb, got.dvd, got.yb, got.xd, f.t, f.dl,
-              f.dv, f.x, f.y, f.code, f.msg);
+        PQFL2(1000, qin, z, 1, 0, got.tb, got.td, got.dlb, got.dvd, got.yb, got.xd, f.t, f.dl, f.dv,
+              f.x, f.y, f.code, f.msg);
         ASSERT_EQ(f.code, 0) << f.text();
         EXPECT_NEAR(got.tb, env.tb, 1e-9);
         EXPECT_NEAR(got.td, env.td, 1e-9);
@@ -66,13 +66,14 @@ TEST_F(Fl2Core, StalledSearchIsReportedNotPassedAsConverged) {
             e.tb = tb;
             e.dlb = dlb;
             Flash f;
-            PHFL2(p, h, z, 1, e.tb, e.td, e.dlb, e.dvd, e.yb, e.xd, f.t, f.dl, f.dv, f.x, f.y,
-                  f.q, f.code, f.msg);
+            PHFL2(p, h, z, 1, e.tb, e.td, e.dlb, e.dvd, e.yb, e.xd, f.t, f.dl, f.dv, f.x, f.y, f.q,
+                  f.code, f.msg);
             EXPECT_EQ(ERRSTATE.ierrdepth, 0);
             if (f.code == -226) {
                 ++warnings;
-                EXPECT_TRUE(startsWith(f.text(), "[PHFL2 warning -226] 2-phase iteration did not "
-                                                 "converge; "))
+                EXPECT_TRUE(startsWith(f.text(),
+                                       "[PHFL2 warning -226] 2-phase iteration did not "
+                                       "converge; "))
                     << f.text();
                 EXPECT_TRUE(f.q >= 0 && f.q <= 0.005) << f.q;
                 EXPECT_EQ(f.dl, dlb);
@@ -122,11 +123,12 @@ TEST_F(Fl2Core, UnservedInputsAreErrors) {
     PQFL2(20000, 0.5, z, 1, 0, e.tb, e.td, e.dlb, e.dvd, e.yb, e.xd, f.t, f.dl, f.dv, f.x, f.y,
           f.code, f.msg);
     EXPECT_EQ(f.code, 223);
-    EXPECT_TRUE(startsWith(f.text(), "[PQFL2 error 223] Bubble point calculation did not converge; "))
+    EXPECT_TRUE(
+        startsWith(f.text(), "[PQFL2 error 223] Bubble point calculation did not converge; "))
         << f.text();
     // An unusable pair ends the call before anything else.
-    FL2CORE("EH", 1, 2, z, 1, 0, e.tb, e.td, pb, pd, e.dlb, e.dvd, e.yb, e.xd, f.t, f.p, f.dl,
-            f.dv, f.x, f.y, f.q, f.code, f.msg);
+    FL2CORE("EH", 1, 2, z, 1, 0, e.tb, e.td, pb, pd, e.dlb, e.dvd, e.yb, e.xd, f.t, f.p, f.dl, f.dv,
+            f.x, f.y, f.q, f.code, f.msg);
     EXPECT_GT(f.code, 0);
     EXPECT_EQ(ERRSTATE.ierrdepth, 0);
 }

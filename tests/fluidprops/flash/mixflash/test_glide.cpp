@@ -33,7 +33,8 @@ TEST_P(Glide, FlashesAgreeAcrossTheGlide) {
 
     for (double f : {0.05, 0.25, 0.5, 0.75, 0.95}) {
         const double t = env.tb + f * (env.td - env.tb);
-        SCOPED_TRACE(std::string(c.blend) + " P=" + std::to_string(c.p) + " T=" + std::to_string(t));
+        SCOPED_TRACE(std::string(c.blend) + " P=" + std::to_string(c.p) +
+                     " T=" + std::to_string(t));
         const Flash tp = tpFlash(t, c.p, z);
         ASSERT_EQ(tp.code, 0) << tp.text();
         ASSERT_GT(tp.q, 0);
@@ -80,8 +81,8 @@ TEST_P(Glide, FlashesAgreeAcrossTheGlide) {
         expectSame(pq, "PQFLSH");
         Flash tq;
         tq.t = t;
-        TQFLSH(t, tp.q, z, 1, tq.p, tq.d, tq.dl, tq.dv, tq.x, tq.y, tq.e, tq.h, tq.s, tq.cv,
-               tq.cp, tq.w, tq.code, tq.msg);
+        TQFLSH(t, tp.q, z, 1, tq.p, tq.d, tq.dl, tq.dv, tq.x, tq.y, tq.e, tq.h, tq.s, tq.cv, tq.cp,
+               tq.w, tq.code, tq.msg);
         expectSame(tq, "TQFLSH");
         EXPECT_EQ(ERRSTATE.ierrdepth, 0);
     }
@@ -139,8 +140,8 @@ TEST_P(Glide, MassQualityIsMetOnMassBasis) {
     if (!envelopeAt(b, c.p, env)) GTEST_SKIP() << skipReason_;
     const double* z = b.z.data();
     Flash f;
-    PQFLSH(c.p, 0.3, z, 2, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w,
-           f.code, f.msg);
+    PQFLSH(c.p, 0.3, z, 2, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
+           f.msg);
     ASSERT_EQ(f.code, 0) << f.text();
     const double q = (1 / f.d - 1 / f.dl) / (1 / f.dv - 1 / f.dl);
     const double ml = MIXMM(f.x), mv = MIXMM(f.y);

@@ -23,8 +23,7 @@ struct Answer {
 Answer phFlash(double p, double h, const double* z) {
     Answer a;
     Flash& f = a.f;
-    PHFLSH(p, h, z, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w, f.code,
-           f.msg);
+    PHFLSH(p, h, z, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w, f.code, f.msg);
     a.num = ERRSTATE.ierrnum;
     a.name = ERRSTATE.herrname;
     return a;

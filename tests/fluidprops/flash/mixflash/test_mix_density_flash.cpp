@@ -112,8 +112,8 @@ TEST_F(R410aDensityFlash, TemperatureDensityStatesRoundTripThroughTheSplit) {
             EXPECT_LT(rel(r.dv, ref.dv), 1e-6);
             // The full flash at T and D decides two-phase and finds the same state.
             Split full;
-            TDFLSH(t, ref.d, z(), full.p, full.dl, full.dv, full.x, full.y, full.q, full.e,
-                   full.h, full.s, full.cv, full.cp, full.w, full.code, full.msg);
+            TDFLSH(t, ref.d, z(), full.p, full.dl, full.dv, full.x, full.y, full.q, full.e, full.h,
+                   full.s, full.cv, full.cp, full.w, full.code, full.msg);
             ASSERT_EQ(full.code, 0) << full.msg;
             EXPECT_LT(rel(full.p, ref.p), 1e-6);
             EXPECT_NEAR(full.q, ref.q, 1e-6);
@@ -125,8 +125,8 @@ TEST_F(R410aDensityFlash, TemperatureDensityStatesRoundTripThroughTheSplit) {
 TEST_F(R410aDensityFlash, DensityEnthalpyAndDensityPressureStatesRoundTrip) {
     if (!ready()) GTEST_SKIP() << skipReason_;
     // Seconds per blend flash under the sanitizers: Debug checks the middle temperature.
-    const std::vector<double> temps =
-        kReleaseBuild ? std::vector<double>{240.0, 290.0, 325.0} : std::vector<double>{290.0};
+    const std::vector<double> temps = kReleaseBuild ? std::vector<double>{240.0, 290.0, 325.0}
+                                                    : std::vector<double>{290.0};
     for (double t : temps) {
         for (double f : {0.25, 0.75}) {
             SCOPED_TRACE("T = " + std::to_string(t) + ", f = " + std::to_string(f));
@@ -141,15 +141,15 @@ TEST_F(R410aDensityFlash, DensityEnthalpyAndDensityPressureStatesRoundTrip) {
             EXPECT_NEAR(r.s, ref.s, 1e-4);
             EXPECT_NEAR(r.x[1], ref.x[1], 1e-6);
             Split ds;
-            DSFLSH(ref.d, ref.s, z(), ds.t, ds.p, ds.dl, ds.dv, ds.x, ds.y, ds.q, ds.e, ds.h,
-                   ds.cv, ds.cp, ds.w, ds.code, ds.msg);
+            DSFLSH(ref.d, ref.s, z(), ds.t, ds.p, ds.dl, ds.dv, ds.x, ds.y, ds.q, ds.e, ds.h, ds.cv,
+                   ds.cp, ds.w, ds.code, ds.msg);
             ASSERT_EQ(ds.code, 0) << ds.msg;
             EXPECT_NEAR(ds.t, t, 1e-5);
             EXPECT_NEAR(ds.h, ref.h, 1e-2);
             // Pressure and density: the pressure residual converges to 5e-6 only.
             Split pd;
-            PDFLSH(ref.p, ref.d, z(), pd.t, pd.dl, pd.dv, pd.x, pd.y, pd.q, pd.e, pd.h, pd.s,
-                   pd.cv, pd.cp, pd.w, pd.code, pd.msg);
+            PDFLSH(ref.p, ref.d, z(), pd.t, pd.dl, pd.dv, pd.x, pd.y, pd.q, pd.e, pd.h, pd.s, pd.cv,
+                   pd.cp, pd.w, pd.code, pd.msg);
             ASSERT_EQ(pd.code, 0) << pd.msg;
             EXPECT_NEAR(pd.t, t, 5e-3);
             EXPECT_NEAR(pd.q, ref.q, 1e-3);

@@ -134,15 +134,15 @@ TEST_F(PureDensitySat, TemperatureDensitySplitMatchesTheSaturatedStates) {
             EXPECT_LT(relErr(r.dv, sp.dv), 1e-9);
             // A restart from the stored result gives the same state.
             Flash again;
-            TDFL2(-sp.t, d, z(), again.p, again.dl, again.dv, again.x, again.y, again.q,
-                  again.code, again.msg);
+            TDFL2(-sp.t, d, z(), again.p, again.dl, again.dv, again.x, again.y, again.q, again.code,
+                  again.msg);
             ASSERT_EQ(again.code, 0) << again.text();
             EXPECT_NEAR(again.q, r.q, 1e-12);
             EXPECT_EQ(again.p, r.p);
             // The full flash at T and D reaches the same state.
             Flash full;
-            TDFLSH(sp.t, d, z(), full.p, full.dl, full.dv, full.x, full.y, full.q, full.e,
-                   full.h, full.s, full.cv, full.cp, full.w, full.code, full.msg);
+            TDFLSH(sp.t, d, z(), full.p, full.dl, full.dv, full.x, full.y, full.q, full.e, full.h,
+                   full.s, full.cv, full.cp, full.w, full.code, full.msg);
             ASSERT_EQ(full.code, 0) << full.text();
             EXPECT_NEAR(full.q, q, 1e-9);
             EXPECT_LT(relErr(full.p, sp.p), 1e-9);
@@ -170,8 +170,7 @@ TEST_F(PureDensitySat, DensityPressureAndDensityQualityFlashes) {
             EXPECT_NEAR(r.t, sp.t, 1e-6);
             EXPECT_LT(relErr(r.p, sp.p), 1e-7);
             Flash pd;
-            double tb = 0, td = 0, dlb = 0, dvd = 0, yb[kMaxComp + 1] = {},
-                   xd[kMaxComp + 1] = {};
+            double tb = 0, td = 0, dlb = 0, dvd = 0, yb[kMaxComp + 1] = {}, xd[kMaxComp + 1] = {};
             PDFL2(sp.p, d, z(), 0, tb, td, dlb, dvd, yb, xd, pd.t, pd.dl, pd.dv, pd.x, pd.y, pd.q,
                   pd.code, pd.msg);
             ASSERT_EQ(pd.code, 0) << pd.text();
@@ -186,8 +185,8 @@ TEST_F(PureDensitySat, DensityPressureAboveTheSaturationPressureIsNotTwoPhase) {
     const SatPair sp = saturatedAt(ttp() + 0.5 * (tc() - ttp()));
     Flash pd;
     double tb = 0, td = 0, dlb = 0, dvd = 0, yb[kMaxComp + 1] = {}, xd[kMaxComp + 1] = {};
-    PDFL2(2 * sp.p, sp.dl, z(), 0, tb, td, dlb, dvd, yb, xd, pd.t, pd.dl, pd.dv, pd.x, pd.y,
-          pd.q, pd.code, pd.msg);
+    PDFL2(2 * sp.p, sp.dl, z(), 0, tb, td, dlb, dvd, yb, xd, pd.t, pd.dl, pd.dv, pd.x, pd.y, pd.q,
+          pd.code, pd.msg);
     EXPECT_EQ(pd.code, 999);
     EXPECT_NEAR(tb, sp.t, 1e-6);
     EXPECT_EQ(ERRSTATE.ierrdepth, 0);

@@ -201,8 +201,8 @@ TEST_F(PseudoPure, StatesBesideTheDomeAreSinglePhase) {
     // phase flags or lie outside 0..1, never inside.
     for (double d : {1.02 * bub.d, 0.5 * dew.d}) {
         double pp = 0;
-        TDFLSH(bub.t, d, z_, pp, g.dl, g.dv, g.x, g.y, g.q, g.e, g.h, g.s, g.cv, g.cp, g.w,
-               g.code, g.msg);
+        TDFLSH(bub.t, d, z_, pp, g.dl, g.dv, g.x, g.y, g.q, g.e, g.h, g.s, g.cv, g.cp, g.w, g.code,
+               g.msg);
         EXPECT_EQ(g.code, 0) << d << ": " << g.text();
         EXPECT_FALSE(g.q > 0 && g.q < 1) << d << ": q " << g.q;
     }
@@ -255,7 +255,8 @@ namespace {
 
 // Each bundled pseudo-pure file sets up and settles a state inside its dome, from a near
 // azeotrope (R507A) to a glide of several kelvin (R407C).
-class EveryPseudoPureFile : public MixFlashTest, public ::testing::WithParamInterface<const char*> {};
+class EveryPseudoPureFile : public MixFlashTest,
+                            public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EveryPseudoPureFile, SetsUpAndSettlesTheDome) {
     std::vector<std::string> files = {std::string("fluids\\") + GetParam() + ".PPF"};
@@ -270,8 +271,8 @@ TEST_P(EveryPseudoPureFile, SetsUpAndSettlesTheDome) {
                b.msg);
         PQFLSH(p, 1, z, 1, d.t, d.d, d.dl, d.dv, d.x, d.y, d.e, d.h, d.s, d.cv, d.cp, d.w, d.code,
                d.msg);
-        PQFLSH(p, 0.4, z, 1, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w,
-               f.code, f.msg);
+        PQFLSH(p, 0.4, z, 1, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
+               f.msg);
         ASSERT_EQ(b.code + d.code + f.code, 0) << b.text() << d.text() << f.text();
         EXPECT_LT(b.t, f.t);
         EXPECT_LT(f.t, d.t);

@@ -19,14 +19,14 @@ TEST(FlashUtil, QualityAndPhaseFlags) {
         int mode;
         double t, p, d, v, vl, vv, q0, q;
     } cases[] = {
-        {1, 250, 100, 3, 50, 10, 110, 0, 0.4},        // lever rule on a property
-        {1, 310, 100, 3, 50, 10, 110, 999, 998},      // at or above Tc no lever rule
-        {1, 310, 100, 3, 50, 10, 110, 0.3, 0.3},      // ... and q kept
+        {1, 250, 100, 3, 50, 10, 110, 0, 0.4},                     // lever rule on a property
+        {1, 310, 100, 3, 50, 10, 110, 999, 998},                   // at or above Tc no lever rule
+        {1, 310, 100, 3, 50, 10, 110, 0.3, 0.3},                   // ... and q kept
         {2, 250, 100, 3, 5, 2, 10, 0, (0.2 - 0.1) / (0.5 - 0.1)},  // densities, exchanged
-        {2, 250, 100, 8, 5, 4, 4, 0, -998},           // equal densities: flag of the state
-        {3, 250, 6000, 3, 50, 10, 10, 0, -998},       // no spread, above Pc
+        {2, 250, 100, 8, 5, 4, 4, 0, -998},      // equal densities: flag of the state
+        {3, 250, 6000, 3, 50, 10, 10, 0, -998},  // no spread, above Pc
         {3, 310, 6000, 3, 50, 10, 10, 0, 999},
-        {7, 250, 100, 3, 50, 10, 110, 0.25, 0.25},    // unknown mode
+        {7, 250, 100, 3, 50, 10, 110, 0.25, 0.25},  // unknown mode
     };
     for (const Case& c : cases) {
         double vl = c.vl, vv = c.vv, q = c.q0;
@@ -35,7 +35,7 @@ TEST(FlashUtil, QualityAndPhaseFlags) {
     }
     struct Flag {
         double t, p, d, q;
-    } flags[] = {{250, 100, 6, -998}, {250, 100, 4, 998}, {310, 100, 4, 998},
+    } flags[] = {{250, 100, 6, -998}, {250, 100, 4, 998},   {310, 100, 4, 998},
                  {310, 6000, 4, 999}, {250, 6000, 1, -998}, {250, 100, NAN, 999}};
     for (const Flag& f : flags) {
         double q = 999;
@@ -51,8 +51,10 @@ TEST(FlashUtil, ToleranceSteps) {
     struct Case {
         int k, k1, k2, k3, k4, k5;
         double factor;
-    } cases[] = {{10, 10, 15, 22, 30, 35, 10}, {11, 10, 15, 22, 30, 35, 1},
-                 {35, 10, 15, 22, 30, 35, 10}, {10, 10, 10, 22, 30, 35, 100},
+    } cases[] = {{10, 10, 15, 22, 30, 35, 10},
+                 {11, 10, 15, 22, 30, 35, 1},
+                 {35, 10, 15, 22, 30, 35, 10},
+                 {10, 10, 10, 22, 30, 35, 100},
                  {5, 5, 5, 5, 5, 5, 1e5}};
     for (const Case& c : cases) {
         double tol = 1e-8;

@@ -55,8 +55,11 @@ TEST_F(SatCache, HitsWithinTheTolerance) {
         int kind;
         double given;
         int hit;
-    } cases[] = {{1, 300 + 5e-10, 1}, {1, 300 + 2e-9, 0}, {2, 300 - 5e-10, 1},
-                 {3, 1000 + 5e-10, 1}, {4, 1000 - 2e-9, 0}};
+    } cases[] = {{1, 300 + 5e-10, 1},
+                 {1, 300 + 2e-9, 0},
+                 {2, 300 - 5e-10, 1},
+                 {3, 1000 + 5e-10, 1},
+                 {4, 1000 - 2e-9, 0}};
     for (const Case& c : cases) EXPECT_EQ(look(c.kind, 0, c.given).hit, c.hit) << c.kind;
 
     Out bub = look(1, 0, 300), dew = look(4, 0, 1000);

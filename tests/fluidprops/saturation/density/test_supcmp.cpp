@@ -33,7 +33,9 @@ TEST_F(Supcmp, RatioOfTheBaseToTheStateCompressibility) {
         PRESTD(s.t, s.d, c.x, p);
         SUPCMP(s.t, s.d, p, c.x, fpv);
         EXPECT_NEAR(fpv, std::sqrt(zb / (p / (s.d * r * s.t))), 1e-12);
-        if (s.t == tb) { EXPECT_NEAR(fpv, 1, 1e-12); }
+        if (s.t == tb) {
+            EXPECT_NEAR(fpv, 1, 1e-12);
+        }
     }
     // Without a pressure or a density: the base state's alone.
     for (double p : {0.0, 500.0}) {

@@ -52,10 +52,9 @@ TEST_P(TprhoTrip, RecoversTheDensityOfThePressure) {
         int code = -1;
         std::string msg;
         TPRHO(s.t, p, c.x, s.kph, 0, d, code, msg);
-        EXPECT_EQ(code, 0) << fc.file << " T=" << s.t << " D=" << s.d << " P=" << p << " "
-                           << msg;
-        EXPECT_NEAR(d / s.d, 1.0, 1e-9) << fc.file << " T=" << s.t << " D=" << s.d
-                                        << " kph=" << s.kph;
+        EXPECT_EQ(code, 0) << fc.file << " T=" << s.t << " D=" << s.d << " P=" << p << " " << msg;
+        EXPECT_NEAR(d / s.d, 1.0, 1e-9)
+            << fc.file << " T=" << s.t << " D=" << s.d << " kph=" << s.kph;
     }
 }
 

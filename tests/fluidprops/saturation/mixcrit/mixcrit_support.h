@@ -31,7 +31,8 @@ protected:
         setupNamed(files, code_, msg_, bnc);
         if (code_ > 0) {
             msg_.erase(msg_.find_last_not_of(' ') + 1);
-            skipReason_ = "the mixture does not set up (" + std::to_string(code_) + ": " + msg_ + ")";
+            skipReason_ = "the mixture does not set up (" + std::to_string(code_) + ": " + msg_ +
+                          ")";
             return false;
         }
         int setting = 0, code = 0;

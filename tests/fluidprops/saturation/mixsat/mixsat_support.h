@@ -56,7 +56,8 @@ protected:
         setupFiles(b.files);
         if (code_ > 0) {
             msg_.erase(msg_.find_last_not_of(' ') + 1);
-            skipReason_ = "the blend does not set up yet (" + std::to_string(code_) + ": " + msg_ + ")";
+            skipReason_ = "the blend does not set up yet (" + std::to_string(code_) + ": " + msg_ +
+                          ")";
             return false;
         }
         return true;

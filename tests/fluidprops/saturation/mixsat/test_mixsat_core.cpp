@@ -139,7 +139,8 @@ TEST_F(R410a, OwnIterationsWhenTheCoreFallsBack) {
         const bool tGiven = ref.text(r, "spec") == "T";
         const int kph = ref.text(r, "kind") == "bubble" ? 1 : 2;
         const double tref = ref.num(r, "T_K"), pref = ref.num(r, "P_kPa");
-        SCOPED_TRACE(ref.text(r, "spec") + " " + ref.text(r, "kind") + " T=" + std::to_string(tref));
+        SCOPED_TRACE(ref.text(r, "spec") + " " + ref.text(r, "kind") +
+                     " T=" + std::to_string(tref));
         resetSat();
         SATSTATE.satcore = 1;
         const Sat s = tGiven ? satT(tref, z, kph) : satP(pref / ratio, z, kph);

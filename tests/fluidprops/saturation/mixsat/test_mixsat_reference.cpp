@@ -40,7 +40,8 @@ TEST_P(BlendSaturation, MatchesTheReferenceTable) {
     const CsvTable ref(referencePath(name + "_bubdew.csv"));
     ASSERT_EQ(ref.size(), 40u);
     std::vector<std::string> comps;
-    for (const std::string& f : b.files) comps.push_back(f == "R134A" ? "R134a" : f == "R143A" ? "R143a" : f);
+    for (const std::string& f : b.files)
+        comps.push_back(f == "R134A" ? "R134a" : f == "R143A" ? "R143a" : f);
 
     for (std::size_t r = 0; r < ref.size(); ++r) {
         const bool tGiven = ref.text(r, "spec") == "T";

@@ -78,10 +78,11 @@ TEST_F(Ancillary, BundledEquationsFollowTheReferenceSaturationLine) {
     const struct {
         const char* file;
         const char* ref;
-    } fluids[] = {{"R134A", "R134a"},     {"R32", "R32"},       {"R125", "R125"},
-                  {"R22", "R22"},         {"R143A", "R143a"},   {"R152A", "R152A"},
+    } fluids[] = {{"R134A", "R134a"},        {"R32", "R32"},
+                  {"R125", "R125"},          {"R22", "R22"},
+                  {"R143A", "R143a"},        {"R152A", "R152A"},
                   {"ISOBUTAN", "IsoButane"}, {"CO2", "CarbonDioxide"},
-                  {"AMMONIA", "Ammonia"}, {"NITROGEN", "Nitrogen"}};
+                  {"AMMONIA", "Ammonia"},    {"NITROGEN", "Nitrogen"}};
     for (const auto& fl : fluids) expectFollowsReference(fl.file, fl.ref, true);
     expectFollowsReference("R1234YF", "R1234yf", false);
 }
@@ -107,8 +108,9 @@ TEST_F(Ancillary, CriticalValueAtAndAboveTheCriticalTemperature) {
     PSATK(1, tc + 2e-8, p, e, msg);
     EXPECT_EQ(e, 121);
     EXPECT_EQ(p, FLUIDK.pcrit[1]);
-    EXPECT_EQ(text(msg), "[PSATK error 121] Temperature input is greater than the critical or "
-                         "maxcondentherm temperature: T = 374.210 K, Tc = 374.210 K.");
+    EXPECT_EQ(text(msg),
+              "[PSATK error 121] Temperature input is greater than the critical or "
+              "maxcondentherm temperature: T = 374.210 K, Tc = 374.210 K.");
     DVSATK(1, 0, d, e, msg);
     EXPECT_EQ(e, 143);
     EXPECT_EQ(d, FLUIDK.dcrit[1]);
@@ -147,13 +149,15 @@ protected:
 };
 
 TEST_F(AncillaryTypes, DerivativesAgreeWithCentralDifferences) {
-    const std::vector<std::pair<double, double>> pressure = {{-7.0, 1.0}, {1.6, 1.5},
-                                                             {-2.1, 2.5}, {-2.9, 5.0}};
+    const std::vector<std::pair<double, double>> pressure = {
+        {-7.0, 1.0}, {1.6, 1.5}, {-2.1, 2.5}, {-2.9, 5.0}};
     const std::vector<std::pair<double, double>> linear = {{-0.3, 1.0}, {-0.1, 2.0}};
     for (int type = 1; type <= 6; ++type) {
-        setEq(ANCCOEF.ps[1], type, type <= 2 ? linear : type <= 4 ? pressure
-                                   : std::vector<std::pair<double, double>>{{-7.0, 1.0}, {1.6, 1.5},
-                                                                            {-2.1, 2.5}});
+        setEq(ANCCOEF.ps[1], type,
+              type <= 2 ? linear
+              : type <= 4
+                  ? pressure
+                  : std::vector<std::pair<double, double>>{{-7.0, 1.0}, {1.6, 1.5}, {-2.1, 2.5}});
         for (double t : {150.0, 220.0, 290.0}) {
             const double h = 1e-3;
             double pm = 0, pp = 0, p0 = 0, d1 = 0, d2 = 0, d1m = 0, d1p = 0;
@@ -269,8 +273,7 @@ TEST_F(Ancillary, LineLookedUpOnceEvaluatesAsTheComponentRoutines) {
                 const double tr = line.eq != nullptr ? line.eq->tr : tc;
                 for (double t : {-5.0, 0.0, 0.3 * tc, 0.7 * tc, 0.99 * tc, tr, tc + 0.5e-8,
                                  tc + 2e-8, tc + 10}) {
-                    SCOPED_TRACE(std::string(file) + " " + line.name + " T = " +
-                                 std::to_string(t));
+                    SCOPED_TRACE(std::string(file) + " " + line.name + " T = " + std::to_string(t));
                     double want = 0;
                     int we = 0;
                     std::string wm;
@@ -297,6 +300,7 @@ TEST_F(Ancillary, InverseSolutionsBitForBit) {
         double t;
         int code;
     };
+    // clang-format off
     const struct {
         const char* file;
         Row bypressure[9], bydensity[7];
@@ -310,6 +314,7 @@ TEST_F(Ancillary, InverseSolutionsBitForBit) {
         {"ISOBUTAN", {{0x1.596d0fef10b0cp+7, 0}, {0x1.dbbc397b16fc1p+7, 0}, {0x1.2b55c3e0a392ep+8, 0}, {0x1.7056215cb195dp+8, 0}, {0x1.9180aeecc4c14p+8, 0}, {0x1.97c159081fccp+8, 0}, {0x1.57345cb20fa37p+8, 0}, {0x1.97d126e978d5p+8, 0}, {0x1.4640ebedfa44p+8, 141}}, {{0x1.a01aebc319269p+7, 0}, {0x1.4d64d1e881c1ap+8, 0}, {0x1.8ec3d0f96c546p+8, 0}, {0x1.c4906a03325f2p+8, 121}, {0x1.90a67dab4c5b1p+8, 0}, {0x1.1f64bf15903b5p+8, 0}, {0x1.2cp+8, 151}}},
         {"NITROGEN", {{0x1.844f608ef9887p+5, 0}, {0x1.14968368f3dc9p+6, 0}, {0x1.653c0027fba4p+6, 0}, {0x1.c25a2718335dbp+6, 0}, {0x1.f0016973c0065p+6, 0}, {0x1.f8aea7dbd1bb8p+6, 0}, {0x1.a0241e5a02503p+6, 0}, {0x1.f8c49ba5e354p+6, 0}, {0x1.93d07c84b5dcdp+6, 141}}, {{0x1.d78a2eb27c249p+5, 0}, {0x1.8ee15177721e3p+6, 0}, {0x1.ea96fe89b71a2p+6, 0}, {0x1.168858a774471p+7, 121}, {0x1.ed3808056b10ap+6, 0}, {0x1.491ab3982bdb8p+6, 0}, {0x1.2cp+8, 151}}},
     };
+    // clang-format on
     const double pf[] = {1e-4, 0.01, 0.1, 0.5, 0.9, 0.999, -0.3, 1.0, 1.2};
     const double df[] = {0.001, 0.1, 0.5, 1.0, 1.5, 2.5, 50.0};
     for (const auto& f : fluids) {
@@ -368,8 +373,9 @@ TEST_F(AncillaryInverse, InputsTheInversesRefuse) {
     TSATP(pc + 1, x, t, e, msg);
     EXPECT_EQ(e, 141);
     EXPECT_EQ(t, 0.8 * tc);
-    EXPECT_EQ(text(msg), "[TSATP error 141] Pressure input to saturation routine is greater "
-                         "than critical or maxcondentherm pressure: P = 4.06028 MPa, Pc = 4.05928 MPa.");
+    EXPECT_EQ(text(msg),
+              "[TSATP error 141] Pressure input to saturation routine is greater "
+              "than critical or maxcondentherm pressure: P = 4.06028 MPa, Pc = 4.05928 MPa.");
     // The critical density itself belongs to the liquid line.
     MODCODES.dl[1] = "ZRF";
     DSATINV(FLUIDK.dcrit[1], x, t, e, msg);
@@ -391,8 +397,9 @@ TEST_F(AncillaryInverse, LiquidTemperatureAtGivenEnthalpy) {
 TEST_F(AncillaryInverse, ChecksOfTheFamily) {
     ANCCHK(1, 20, 6, MODCODES.dl[1], "DLSATK", e, msg);
     EXPECT_EQ(e, 2);
-    EXPECT_EQ(text(msg), "[DLSATK error 2] Density above triple-point liquid density: D = "
-                         "20.0000 mol/L, Dtrp = 15.5942 mol/L.");
+    EXPECT_EQ(text(msg),
+              "[DLSATK error 2] Density above triple-point liquid density: D = "
+              "20.0000 mol/L, Dtrp = 15.5942 mol/L.");
     ANCTCHK(1, FLUIDK.tcrit[1] + 1, MODCODES.ps[1], "PSATK", e, msg);
     EXPECT_EQ(e, 121);
     ANCTCHK(1, -1, "ZRF", "PSATK", e, msg);

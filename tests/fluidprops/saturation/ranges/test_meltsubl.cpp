@@ -31,8 +31,8 @@ protected:
         setLine(1, "SB2", 90, 10, 2, {{20, 0}, {-20, -1}}, {}, {}, false);
         x[1] = 1;
     }
-    static void setLine(int i, const char* code, double tr, double pr, int type, Terms g1,
-                        Terms g2, Terms g3, bool melting = true) {
+    static void setLine(int i, const char* code, double tr, double pr, int type, Terms g1, Terms g2,
+                        Terms g3, bool melting = true) {
         AncEquation& q = melting ? ANCCOEF.mlt[i] : ANCCOEF.sbl[i];
         (melting ? MODCODES.mlt : MODCODES.sbl)[i] = code;
         q = {};
@@ -91,8 +91,9 @@ TEST_F(PhaseLines, MeltingReports) {
     MELTK(1, 89, p, e, msg);
     EXPECT_EQ(e, 1);
     EXPECT_EQ(p, 0);
-    EXPECT_EQ(text(msg), "[MELTK error 1] Temperature below triple-point or minimum "
-                         "temperature: T = 89.0000 K, Tmin = 90.0000 K.");
+    EXPECT_EQ(text(msg),
+              "[MELTK error 1] Temperature below triple-point or minimum "
+              "temperature: T = 89.0000 K, Tmin = 90.0000 K.");
     MODCODES.mlt[1] = "QQ1";
     MELTK(1, 100, p, e, msg);
     EXPECT_EQ(e, 502);
@@ -153,8 +154,9 @@ TEST_F(PhaseLines, WaterMeltingTwoSolutionsBelowTheTriplePoint) {
     EXPECT_EQ(p, pl);
     MELTK(1, 251, p, e, msg);
     EXPECT_EQ(e, 1);
-    EXPECT_EQ(text(msg), "[MELTK error 1] Temperature below triple-point or minimum "
-                         "temperature: T = 251.000 K, Tmin = 273.160 K.");
+    EXPECT_EQ(text(msg),
+              "[MELTK error 1] Temperature below triple-point or minimum "
+              "temperature: T = 251.000 K, Tmin = 273.160 K.");
 }
 
 TEST_F(PhaseLines, SublimationLine) {
@@ -166,8 +168,9 @@ TEST_F(PhaseLines, SublimationLine) {
     EXPECT_DOUBLE_EQ(p, 10 * std::exp(20 * (1 - 90.0 / 80)));
     SUBLK(1, 90.001, p, e, msg);
     EXPECT_EQ(e, 1);
-    EXPECT_EQ(text(msg), "[SUBLK error 1] Temperature above triple-point or minimum "
-                         "temperature: T = 90.0010 K, Tmin = 90.0000 K.");
+    EXPECT_EQ(text(msg),
+              "[SUBLK error 1] Temperature above triple-point or minimum "
+              "temperature: T = 90.0010 K, Tmin = 90.0000 K.");
     // Type 3 scales the sum by Tr/T; |1 - theta| serves below Tr as well.
     setLine(1, "SB3", 90, 10, 3, {}, {{-25, 1}}, {{1, 2}}, false);
     SUBLK(1, 80, p, e, msg);
@@ -230,8 +233,9 @@ TEST_F(PhaseLines, InverseLines) {
     MELTP(5, x, t, e, msg);
     EXPECT_EQ(e, -4);
     EXPECT_EQ(t, 90);
-    EXPECT_EQ(text(msg), "[MELTP warning -4] Pressure below triple-point pressure: "
-                         "P = 0.500000E-02 MPa, Ptrp = 0.100000E-01 MPa.");
+    EXPECT_EQ(text(msg),
+              "[MELTP warning -4] Pressure below triple-point pressure: "
+              "P = 0.500000E-02 MPa, Ptrp = 0.100000E-01 MPa.");
     // Above it the sublimation check warns and the search still runs from 0.95 Ttp.
     ANCCHK(1, 20, 4, MODCODES.sbl[1], "SUBLP", e, msg);
     EXPECT_EQ(e, -4);
@@ -252,13 +256,13 @@ TEST_F(PhaseLines, IceLineLowestDensityOfTheWaterComponent) {
     TPRHO(251.165, 208566, pure, 1, 0, want, ec, em);
     ASSERT_EQ(ec, 0) << em;
     MODCODES.mlt[1] = "MLW";
-    MIXSEL.numcomp = 2;   // a second slot, never read for the pure water state
+    MIXSEL.numcomp = 2;  // a second slot, never read for the pure water state
     double t = kIceLowestDensity, ph = 0, pl = 0;
     ICEH2O(t, ph, pl);
     EXPECT_EQ(t, 251.165);
     EXPECT_EQ(ph, 208566);
     EXPECT_NEAR(pl, want, 1e-9 * want);
-    EXPECT_GT(pl, 55);    // compressed liquid water, about 1.1 g/cm3
+    EXPECT_GT(pl, 55);  // compressed liquid water, about 1.1 g/cm3
 }
 
 }  // namespace

@@ -40,17 +40,21 @@ TEST_F(Ranges, PureFluidStatesAgainstEachLimit) {
     } cases[] = {
         {85.52, 10, 100, 0, ""},  // within 0.01 K of Tmin
         {85.50, 10, 100, 1,
-         head + "Temperature below triple-point or minimum temperature: T = 85.5000 K, Tmin = 85.5250 K."},
+         head +
+             "Temperature below triple-point or minimum temperature: T = 85.5000 K, Tmin = 85.5250 K."},
         {-1, 10, 100, 0, ""},  // -1 is the "no temperature" input
-        {500.02, 10, 100, -1, head + "Temperature above upper limit: T = 500.020 K, Tmax = 500.000 K."},
+        {500.02, 10, 100, -1,
+         head + "Temperature above upper limit: T = 500.020 K, Tmax = 500.000 K."},
         {750.02, 10, 100, 1,
          head + "Temperature above 1.5x(upper limit): T = 750.020 K, Tmax = 500.000 K."},
-        {300, 20 + 2e-6, 100, 2, head + "Density above upper limit: D = 20.0000 mol/L, Dmax = 20.0000 mol/L."},
+        {300, 20 + 2e-6, 100, 2,
+         head + "Density above upper limit: D = 20.0000 mol/L, Dmax = 20.0000 mol/L."},
         {300, 20 + 0.5e-6, 100, 0, ""},
         {300, -0.5, 100, 2, head + "Density below zero: D = -0.500000 mol/L."},
         {300, 10, 100000.02, 4,
          head + "Pressure above 2x(upper limit): P = 100.000 MPa, Pmax = 50.0000 MPa."},
-        {300, 10, 50000.02, -4, head + "Pressure above upper limit: P = 50.0000 MPa, Pmax = 50.0000 MPa."},
+        {300, 10, 50000.02, -4,
+         head + "Pressure above upper limit: P = 50.0000 MPa, Pmax = 50.0000 MPa."},
         {300, 10, -1000, 4, head + "Pressure below zero: P = -1.00000 MPa."},
         // A temperature warning with a pressure error is an error; two warnings stay a warning.
         {500.02, 10, 100000.02, 5,
@@ -143,8 +147,9 @@ TEST_F(Ranges, PressureAboveTheMeltingLine) {
     q.expo[1] = 1;  // P = 1000 T/Tr kPa
     EXPECT_EQ(check("EOS", 90, 10, 1000), 0);
     EXPECT_EQ(check("EOS", 90, 10, 2000), 4);
-    EXPECT_EQ(text(msg), "One or more inputs are out of range; Pressure above melting pressure: "
-                         "P = 2.00000 MPa, Pmelt = 1.05232 MPa.");
+    EXPECT_EQ(text(msg),
+              "One or more inputs are out of range; Pressure above melting pressure: "
+              "P = 2.00000 MPa, Pmelt = 1.05232 MPa.");
     // The melting line replaces the upper-limit result.
     EXPECT_EQ(check("EOS", 90, 10, 50000.02), 4);
     // Only the equation of state is bounded by it.
@@ -201,8 +206,9 @@ TEST_F(RangesMixture, WaterAmmoniaFreezingLine) {
 TEST_F(RangesMixture, CompositionOutOfRange) {
     z[3] = 0.2499;
     EXPECT_EQ(check("EOS", 300, 1, 100), 8);
-    EXPECT_EQ(text(msg), "One or more inputs are out of range; Compositions out of range, xsum = "
-                         "0.999900 mol frac, x(i) =  0.5000000000 0.2500000000 0.2499000000");
+    EXPECT_EQ(text(msg),
+              "One or more inputs are out of range; Compositions out of range, xsum = "
+              "0.999900 mol frac, x(i) =  0.5000000000 0.2500000000 0.2499000000");
     z[3] = 0.25;
     EXPECT_EQ(check("EOS", 300, 1, 100), 0);
     z[2] = -0.01;
@@ -242,21 +248,24 @@ TEST_F(Ranges, FlashCheckNamesTheCallerAndKeepsItsResult) {
     msg = blankText();
     FLSHCHK("S2", 85.50, 10, 100, z, e, msg);
     EXPECT_EQ(e, 1);
-    EXPECT_EQ(text(msg), "[SATP error 1] One or more inputs are out of range; Temperature below "
-                         "triple-point or minimum temperature: T = 85.5000 K, Tmin = 85.5250 K.");
+    EXPECT_EQ(text(msg),
+              "[SATP error 1] One or more inputs are out of range; Temperature below "
+              "triple-point or minimum temperature: T = 85.5000 K, Tmin = 85.5250 K.");
     e = 0;
     FLSHCHK("PH", 500.02, 10, 100, z, e, msg);
     EXPECT_EQ(e, -1);
-    EXPECT_EQ(text(msg), "[PHFLSH warning -1] One or more inputs are out of range; Temperature "
-                         "above upper limit: T = 500.020 K, Tmax = 500.000 K.");
+    EXPECT_EQ(text(msg),
+              "[PHFLSH warning -1] One or more inputs are out of range; Temperature "
+              "above upper limit: T = 500.020 K, Tmax = 500.000 K.");
 
     // A failed result is only worded.
     RECERR(248, 0, "TP", "", 300, 1, 0, e, msg);
     msg = blankText();
     FLSHCHK("TP", 85.50, 10, 100, z, e, msg);
     EXPECT_EQ(e, 248);
-    EXPECT_EQ(text(msg), "[TPFLSH error 248] Single-phase iteration did not converge for T = "
-                         "300.000 K and P = 1.00000 MPa.");
+    EXPECT_EQ(text(msg),
+              "[TPFLSH error 248] Single-phase iteration did not converge for T = "
+              "300.000 K and P = 1.00000 MPa.");
 
     // The caller's warning stays over a range warning; a range error replaces it.
     const std::string own = fixlen("own warning");

@@ -16,10 +16,20 @@ protected:
         LibTest::SetUp();
         MIXSEL.numcomp = 2;
         FluidkArea& k = FLUIDK;
-        k.tcrit[1] = 400; k.pcrit[1] = 4000; k.dcrit[1] = 4; k.wmas[1] = 100;
-        k.ttpn[1] = 150; k.ptpn[1] = 0.1; k.dtpn[1] = 14;
-        k.tcrit[2] = 300; k.pcrit[2] = 6000; k.dcrit[2] = 8; k.wmas[2] = 50;
-        k.ttpn[2] = 200; k.ptpn[2] = 10; k.dtpn[2] = 20;
+        k.tcrit[1] = 400;
+        k.pcrit[1] = 4000;
+        k.dcrit[1] = 4;
+        k.wmas[1] = 100;
+        k.ttpn[1] = 150;
+        k.ptpn[1] = 0.1;
+        k.dtpn[1] = 14;
+        k.tcrit[2] = 300;
+        k.pcrit[2] = 6000;
+        k.dcrit[2] = 8;
+        k.wmas[2] = 50;
+        k.ttpn[2] = 200;
+        k.ptpn[2] = 10;
+        k.dtpn[2] = 20;
     }
     double pure1[kMaxComp + 1] = {0, 1, 0};
     double half[kMaxComp + 1] = {0, 0.5, 0.5};

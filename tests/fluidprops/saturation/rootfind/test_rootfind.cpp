@@ -29,8 +29,8 @@ protected:
     // tvar 1 solves for t at fixed d, tvar 0 for d at fixed t.
     int find(std::string_view code, int iprop, double target, int nderiv, int tvar, int start,
              int xform, int fform, double& t, double& d) {
-        ROOTFIND(code, iprop, 0, target, z, 0, nderiv, tvar, start, xform, fform, t, d, value,
-                 err, msg);
+        ROOTFIND(code, iprop, 0, target, z, 0, nderiv, tvar, start, xform, fform, t, d, value, err,
+                 msg);
         return err;
     }
     double h(double t, double d) {
@@ -69,8 +69,9 @@ TEST_F(RootFindTest, TemperatureOrDensityFromEnergyProperties) {
         int iprop, tvar;
         double target, t, d;
     };
-    for (const Case& c : {Case{kH, 1, hh, 330, d0}, Case{kE, 1, e, 360, d0}, Case{kS, 1, s, 325, d0},
-                          Case{kH, 0, hh, 340, 0.4}, Case{kS, 0, s, 340, 0.55}}) {
+    for (const Case& c :
+         {Case{kH, 1, hh, 330, d0}, Case{kE, 1, e, 360, d0}, Case{kS, 1, s, 325, d0},
+          Case{kH, 0, hh, 340, 0.4}, Case{kS, 0, s, 340, 0.55}}) {
         SCOPED_TRACE(::testing::Message() << c.iprop << " tvar " << c.tvar);
         double t = c.t, d = c.d;
         EXPECT_EQ(find(" ", c.iprop, c.target, 0, c.tvar, 0, 0, 0, t, d), 0);
@@ -92,7 +93,8 @@ TEST_F(RootFindTest, DerivativeTargets) {
     d = 0.2;
     EXPECT_EQ(find(" ", kH, slope, 1, 0, 0, 0, 0, t, d), 0);
     EXPECT_NEAR(d, 0.3, 1e-6);
-    EXPECT_NEAR(value, h(340, d), 1e-3);  // the property itself (before the last step), not its slope
+    EXPECT_NEAR(value, h(340, d),
+                1e-3);  // the property itself (before the last step), not its slope
 }
 
 TEST_F(RootFindTest, AncillaryInversions) {
@@ -108,8 +110,8 @@ TEST_F(RootFindTest, AncillaryInversions) {
         double target;
         int start, xform, fform;
     };
-    for (const Case& c : {Case{"PVA", ps, 1, 2, 1}, Case{"PLA", ps, 1, 2, 1}, Case{"DLA", dl, 11, 0, 0},
-                          Case{"DVA", dv, 12, 2, 1}}) {
+    for (const Case& c : {Case{"PVA", ps, 1, 2, 1}, Case{"PLA", ps, 1, 2, 1},
+                          Case{"DLA", dl, 11, 0, 0}, Case{"DVA", dv, 12, 2, 1}}) {
         SCOPED_TRACE(c.code);
         double t = 0.8 * tc, d = 0;
         EXPECT_EQ(find(c.code, 0, c.target, 0, 1, c.start, c.xform, c.fform, t, d), 0);

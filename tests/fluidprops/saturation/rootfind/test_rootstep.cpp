@@ -86,8 +86,8 @@ TEST(RootStep, PercentageProbesWithoutBracketOrRange) {
         factors.push_back(xn / xc);
         xc = xn;
     }
-    const double expect[] = {0.98, 1.03, 0.96, 1.05, 0.94, 1.07, 0.92, 1.09, 0.90, 1.11,
-                             0.88, 1.13, 0.86, 1.15, 0.84, 1.17, 0.82, 1.19, 0.80, 1.0, 0.98};
+    const double expect[] = {0.98, 1.03, 0.96, 1.05, 0.94, 1.07, 0.92, 1.09, 0.90, 1.11, 0.88,
+                             1.13, 0.86, 1.15, 0.84, 1.17, 0.82, 1.19, 0.80, 1.0,  0.98};
     for (std::size_t i = 0; i < factors.size(); ++i) EXPECT_NEAR(factors[i], expect[i], 1e-12) << i;
 }
 
@@ -227,8 +227,8 @@ TEST(RootStep, ConvergesOnTypicalFunctions) {
     };
     const Case cases[] = {
         {"cubic", [](double x) { return (x - 2) * (x * x + 1); }, 5.0, 2.0, 1e-9},
-        {"cubic with inflection at root", [](double x) { return std::pow(x - 3, 3) + 0.01 * (x - 3); },
-         1.0, 3.0, 1e-4},
+        {"cubic with inflection at root",
+         [](double x) { return std::pow(x - 3, 3) + 0.01 * (x - 3); }, 1.0, 3.0, 1e-4},
         {"flat far side", [](double x) { return std::tanh(2 * (x - 4)); }, 2.0, 4.0, 1e-9},
         {"nearly flat", [](double x) { return 1e-6 * (x - 7); }, 6.0, 7.0, 1e-5},
         {"small positive root", [](double x) { return std::log(x / 1e-3); }, 0.05, 1e-3, 1e-12},
@@ -269,8 +269,8 @@ struct Digest {
 
 // A fixed number of passes of the usual loop (no convergence test, so late passes run the
 // fallbacks on a residual that no longer moves); spline steps from pass spline on.
-std::uint64_t stepDigest(const std::function<double(double)>& f, double x0, int passes,
-                         int variant, int allowneg, double lo, double hi, int spline) {
+std::uint64_t stepDigest(const std::function<double(double)>& f, double x0, int passes, int variant,
+                         int allowneg, double lo, double hi, int spline) {
     RootStepWork w;
     double x = 0;
     ROOTSTEP(0, 0, 0, w, x, 0);
@@ -320,15 +320,16 @@ TEST(RootStep, SameStepsOverRootProblems) {
         {"wave, variant 22", wave, 2.0, 40, 22, 0, 0, 0, 0, 0x8dbeb0f9e483cae6},
         {"wave, variant 25", wave, 2.0, 40, 25, 0, 0, 0, 0, 0x8dbeb0f9e483cae6},
         {"wave, tolerance 10", wave, 2.0, 40, 0, 0, 0, 0, 0, 0xba91f87f5e3e321f},
-        {"kink, early bracket, spline from pass 5", kink, 2.5, 30, 22, 0, 0, 0, 5, 0xda53838ce58ea718},
+        {"kink, early bracket, spline from pass 5", kink, 2.5, 30, 22, 0, 0, 0, 5,
+         0xda53838ce58ea718},
         {"kink, spline from pass 20", kink, 1.0, 30, 22, 1, 0, 0, 20, 0x91a9c0efe4604dde},
         {"kink, range", kink, 1.0, 30, 22, 0, 0.5, 3.5, 0, 0x4e12479d98eb51b9},
         {"small root, log secant", tiny, 0.05, 30, 22, 0, 0, 0, 5, 0xcb2ad14ff3a9a157},
         {"small root, range", tiny, 0.05, 30, 11, 0, 1e-6, 0.09, 0, 0x36ff38cc1b4d9477},
     };
     for (const Case& c : cases) {
-        const std::uint64_t got =
-            stepDigest(c.f, c.x0, c.passes, c.variant, c.allowneg, c.lo, c.hi, c.spline);
+        const std::uint64_t got = stepDigest(c.f, c.x0, c.passes, c.variant, c.allowneg, c.lo, c.hi,
+                                             c.spline);
         EXPECT_EQ(got, c.digest) << c.name;
     }
 }

@@ -68,14 +68,18 @@ TEST_F(FluidStringTest, Grammar) {
         EXPECT_EQ(mass_, c.mass);
         EXPECT_EQ(mix_, c.mixfile);
         EXPECT_EQ(new_, 1);
-        if (!c.names.empty()) { EXPECT_EQ(names(), c.names); }
+        if (!c.names.empty()) {
+            EXPECT_EQ(names(), c.names);
+        }
         if (c.x.empty()) {
             EXPECT_EQ(x_[1], 7);
         } else {
             for (std::size_t i = 0; i < c.x.size(); ++i) EXPECT_NEAR(x_[i + 1], c.x[i], 1e-15);
         }
         // A failed parse is never remembered as the system's string.
-        if (c.code > 0) { EXPECT_TRUE(isblank(STRPATH.remembered)); }
+        if (c.code > 0) {
+            EXPECT_TRUE(isblank(STRPATH.remembered));
+        }
     }
 }
 
@@ -87,7 +91,9 @@ TEST_F(FluidStringTest, Messages) {
     read("R32;R125|0.3;0.3");
     EXPECT_EQ(msg().substr(0, 31), "[Veltrix error 805] The composi");
     read(manyNames(21));
-    EXPECT_EQ(msg(), "[READFLUIDSTRING error 109] Too many fluid names; additional text sent to routine: F21");
+    EXPECT_EQ(
+        msg(),
+        "[READFLUIDSTRING error 109] Too many fluid names; additional text sent to routine: F21");
 }
 
 TEST_F(FluidStringTest, SameStringNeedsNoSetupUntilAModelChanges) {

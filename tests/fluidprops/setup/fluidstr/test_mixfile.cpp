@@ -16,8 +16,9 @@ class MixFileTest : public testing::DataFolderTest {
 protected:
     void SetUp() override {
         DataFolderTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("vxmix-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("vxmix-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "fluids");
         fs::create_directories(dir_ / "mixtures");
@@ -96,12 +97,14 @@ TEST_F(MixFileTest, MissingFileAndItsMessage) {
 TEST_F(MixFileTest, ReadFailureNamesFileAndLine) {
     mix("NOFLAG.MIX", std::string(kHead) + "0.7 0.3\n");
     EXPECT_EQ(setmix("NOFLAG.MIX"), 118);
-    EXPECT_EQ(msg(), "[SETMIX error 118] Error in reading mixture file mixtures/NOFLAG.MIX, "
-                     "line 7: the parameter flag expected.");
+    EXPECT_EQ(msg(),
+              "[SETMIX error 118] Error in reading mixture file mixtures/NOFLAG.MIX, "
+              "line 7: the parameter flag expected.");
     mix("ZERO.MIX", std::string(kHead) + "0 0\n0\n");
     EXPECT_EQ(setmix("ZERO.MIX"), 820);
-    EXPECT_EQ(msg(), "[SETMIX error 820] The fractions in mixture file mixtures/ZERO.MIX sum to "
-                     "0; a composition needs a positive sum.");
+    EXPECT_EQ(msg(),
+              "[SETMIX error 820] The fractions in mixture file mixtures/ZERO.MIX sum to "
+              "0; a composition needs a positive sum.");
 }
 
 // An absolute name is the caller's own, as SETUP takes it; the components are found beside it.

@@ -38,8 +38,9 @@ protected:
 };
 
 double neufeldLike(double ts) {  // the reduced collision integral of the neon form
-    return 17.67484 - 2.78751 * std::log10(ts) + 311498.7 / std::pow(ts, 2) - 48826500 / std::pow(ts, 3) +
-           3938774000 / std::pow(ts, 4) - 165462900000 / std::pow(ts, 5) + 2865610000000 / std::pow(ts, 6);
+    return 17.67484 - 2.78751 * std::log10(ts) + 311498.7 / std::pow(ts, 2) -
+           48826500 / std::pow(ts, 3) + 3938774000 / std::pow(ts, 4) -
+           165462900000 / std::pow(ts, 5) + 2865610000000 / std::pow(ts, 6);
 }
 
 // Dilute gas (D = 0) of each complete form against its formula, and against the known gas
@@ -50,32 +51,38 @@ TEST_F(FluidCodes, DiluteValues) {
         double m, t, formula, known;  // g/mol, K, µPa s, µPa s (0: none)
     };
     const double t = 300;
-    const double h2 = 0.021357 * std::sqrt(2.01588 * t) / (0.297 * 0.297 *
-                      std::exp(0.20963 - 0.455274 * std::log(t / 30.41) +
-                               0.143602 * std::pow(std::log(t / 30.41), 2) -
-                               0.0335325 * std::pow(std::log(t / 30.41), 3) +
-                               0.00276981 * std::pow(std::log(t / 30.41), 4)));
-    const double he4 = 196.0 * std::pow(t, 0.71938) * std::exp(12.451 / t - 295.67 / (t * t) - 4.1249) / 10;
+    const double h2 = 0.021357 * std::sqrt(2.01588 * t) /
+                      (0.297 * 0.297 *
+                       std::exp(0.20963 - 0.455274 * std::log(t / 30.41) +
+                                0.143602 * std::pow(std::log(t / 30.41), 2) -
+                                0.0335325 * std::pow(std::log(t / 30.41), 3) +
+                                0.00276981 * std::pow(std::log(t / 30.41), 4)));
+    const double he4 = 196.0 * std::pow(t, 0.71938) *
+                       std::exp(12.451 / t - 295.67 / (t * t) - 4.1249) / 10;
     const double c = std::cbrt(t);
     const double co2 = 1000 * 1.0055 * std::sqrt(t) /
                        (1749.35489318835 - 369.069300007128 * std::pow(t, 1.0 / 6) +
                         5423856.34887691 * std::exp(-2.21283852168356 * c) +
-                        (-269503.247933569 + 73145.021531826 * c) * std::exp(-c) + 5.34368649509278 * std::sqrt(t));
+                        (-269503.247933569 + 73145.021531826 * c) * std::exp(-c) +
+                        5.34368649509278 * std::sqrt(t));
     const double tau = t / 318.7;
     double ety = 0;
     const double g[9] = {-3509822.5018, 2500840.6184, -583655.40744, 4554.9146583, 22881.683403,
                          -4731.8682077, 450.22249258, -21.490688088, 0.41649263233};
     for (int i = 0; i < 9; ++i) ety += g[i] * std::pow(t, (i - 3) / 3.0);
-    for (const Row& r : {Row{"H2A", 2.01588, t, h2, 8.9}, Row{"D2 ", 4.0282, t, h2 * std::sqrt(2.0), 12.6},
-                         Row{"T2 ", 6.03, t, h2 * std::sqrt(3.0), 0},
-                         Row{"HE ", 4.002602, t, he4, 19.9}, Row{"HE3", 3.016, t, he4 * 0.8660254037844386, 0},
-                         Row{"NEO", 20.179, t,
-                             266.93 * std::sqrt(20.179 * t) / (0.68321 * neufeldLike(t / 0.29944)) / 100, 31.7},
-                         Row{"CO2", 44.0098, t, co2, 15.0}, Row{"ETY", 28.054, t, ety / 10, 10.3},
-                         Row{"SF6", 146.0554, t, 0.486 + 17.075 * tau - 1.3976 * tau * tau, 15.2}}) {
+    for (const Row& r :
+         {Row{"H2A", 2.01588, t, h2, 8.9}, Row{"D2 ", 4.0282, t, h2 * std::sqrt(2.0), 12.6},
+          Row{"T2 ", 6.03, t, h2 * std::sqrt(3.0), 0}, Row{"HE ", 4.002602, t, he4, 19.9},
+          Row{"HE3", 3.016, t, he4 * 0.8660254037844386, 0},
+          Row{"NEO", 20.179, t,
+              266.93 * std::sqrt(20.179 * t) / (0.68321 * neufeldLike(t / 0.29944)) / 100, 31.7},
+          Row{"CO2", 44.0098, t, co2, 15.0}, Row{"ETY", 28.054, t, ety / 10, 10.3},
+          Row{"SF6", 146.0554, t, 0.486 + 17.075 * tau - 1.3976 * tau * tau, 15.2}}) {
         const double v = eta(r.code, r.t, 0, r.m);
         EXPECT_NEAR(v / r.formula, 1, 1e-11) << r.code;  // ETY sums large terms
-        if (r.known > 0) { EXPECT_NEAR(v / r.known, 1, 0.03) << r.code; }
+        if (r.known > 0) {
+            EXPECT_NEAR(v / r.known, 1, 0.03) << r.code;
+        }
     }
     // Methanol vapour: the kinetic-theory limit, about 13.2 µPa s at 400 K.
     EXPECT_NEAR(eta("MEO", 400, 0, 32.04216) / 13.2, 1, 0.04);
@@ -86,7 +93,8 @@ TEST_F(FluidCodes, DiluteValues) {
 TEST_F(FluidCodes, HeliumContinuity) {
     for (double d : {0.0, 5.0}) {
         for (double tj : {100.0, 110.0, 300.0}) {
-            const double lo = eta("HE ", tj - 1e-9, d, 4.002602), hi = eta("HE ", tj + 1e-9, d, 4.002602);
+            const double lo = eta("HE ", tj - 1e-9, d, 4.002602),
+                         hi = eta("HE ", tj + 1e-9, d, 4.002602);
             EXPECT_NEAR(lo / hi, 1, 1e-8) << tj << " K, " << d << " mol/L";
         }
         // Between 100 and 110 K the dilute part runs linearly between its two forms.
@@ -130,10 +138,12 @@ TEST_F(FluidCodes, CodeMatchingAndErrors) {
         std::string em;
         EXPECT_EQ(ETA0HC(1, 300, 1, ec, em), 0);
         EXPECT_EQ(ec, 502) << code;
-        EXPECT_EQ(trimmed(em), trimmed(std::string("[ETA0HC error 502] Unknown model specified: ") + code));
+        EXPECT_EQ(trimmed(em),
+                  trimmed(std::string("[ETA0HC error 502] Unknown model specified: ") + code));
         EXPECT_EQ(TCX0HC(1, 300, 1, ec, em), 0);
         EXPECT_EQ(ec, 502) << code;
-        EXPECT_EQ(trimmed(em), trimmed(std::string("[TCX0HC error 502] Unknown model specified: ") + code));
+        EXPECT_EQ(trimmed(em),
+                  trimmed(std::string("[TCX0HC error 502] Unknown model specified: ") + code));
     }
     // The driver's parts reach the correlation through the "VS0" and "TC0" model codes.
     MODCODES.eta[1] = "VS0";
@@ -186,7 +196,7 @@ TEST_F(FluidCodes, HydrogenConductivityBlend) {
 
 TEST_F(FluidCodes, OtherConductivityForms) {
     // Ethylene at D = 0: the dilute sum alone, about 20.5 mW/(m K) at 300 K.
-    const double g[9] = {-290342.3528, 468062.4952, -189547.83215, -4826.2235392, 22434.09372,
+    const double g[9] = {-290342.3528,  468062.4952,  -189547.83215, -4826.2235392, 22434.09372,
                          -6620.6354818, 899.37717078, -60.559143718, 1.6370306422};
     double l0 = 0;
     for (int i = 0; i < 9; ++i) l0 += g[i] * std::pow(300.0, (i - 3) / 3.0);

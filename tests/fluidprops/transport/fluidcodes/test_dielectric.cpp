@@ -37,9 +37,9 @@ protected:
 
 TEST_F(Dielectric, ComponentForms) {
     simple(1, "DE3", 0.2);
-    EXPECT_EQ(dek(1, 300, 0), 1);   // no density: the vacuum value, any model
+    EXPECT_EQ(dek(1, 300, 0), 1);  // no density: the vacuum value, any model
     EXPECT_EQ(dek(1, 0, 5), 1);
-    const double f = 0.2 * 0.5;    // delta = 0.5
+    const double f = 0.2 * 0.5;  // delta = 0.5
     EXPECT_NEAR(dek(1, 300, 5), (1 + 2 * f) / (1 - f), 1e-15);
     simple(1, "DE4", 0.2);
     const double e4 = dek(1, 300, 5);
@@ -83,7 +83,7 @@ TEST_F(Dielectric, Mixture) {
     double mix[kMaxComp + 1] = {0, 0.3, 0.7};
     double eps = 0;
     DEKMIX(300, 5, mix, eps);
-    EXPECT_NEAR(eps, dek(1, 300, 5), 1e-14);   // identical components
+    EXPECT_NEAR(eps, dek(1, 300, 5), 1e-14);  // identical components
 
     simple(2, "DE3", 0.5, 0, 2);
     FLUIDK.rhoz[2] = 2 * FLUIDK.rhoz[1];

@@ -16,16 +16,15 @@ class CodedFiles : public TrnTest {};
 TEST_F(CodedFiles, KnownValues) {
     struct Row {
         const char* file;
-        double t, p;          // K, kPa
-        int phase;            // 1 liquid, 2 vapour
-        double eta, tcx;      // µPa s, W/(m K); tcx 0: the file has no conductivity model
+        double t, p;      // K, kPa
+        int phase;        // 1 liquid, 2 vapour
+        double eta, tcx;  // µPa s, W/(m K); tcx 0: the file has no conductivity model
     };
-    for (const Row& r : {Row{"WATER", 298.15, 101.325, 1, 890.0, 0.6072},
-                         Row{"HYDROGEN", 300, 100, 2, 8.95, 0.1866},
-                         Row{"PARAHYD", 20, 100, 1, 13.3, 0.1027},
-                         Row{"HELIUM", 300, 100, 2, 19.9, 0},
-                         Row{"METHANOL", 298.15, 101.325, 1, 544, 0.200},
-                         Row{"METHANOL", 400, 100, 2, 13.2, 0.0265}}) {
+    for (const Row& r :
+         {Row{"WATER", 298.15, 101.325, 1, 890.0, 0.6072},
+          Row{"HYDROGEN", 300, 100, 2, 8.95, 0.1866}, Row{"PARAHYD", 20, 100, 1, 13.3, 0.1027},
+          Row{"HELIUM", 300, 100, 2, 19.9, 0}, Row{"METHANOL", 298.15, 101.325, 1, 544, 0.200},
+          Row{"METHANOL", 400, 100, 2, 13.2, 0.0265}}) {
         ASSERT_LE(loadPureFluid(r.file), 0) << r.file;
         const PureX x;
         double d = 0;

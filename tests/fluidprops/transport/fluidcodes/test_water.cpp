@@ -59,7 +59,8 @@ TEST_F(Water, ConductivityCheckTables2011) {
                            Point{298.15, 1200, 799.038144}, Point{873.15, 0, 79.1034659}}) {
         int ec = 0;
         std::string em;
-        EXPECT_NEAR(TCX0HC(1, p.t, p.rho / kM, ec, em) * 1000, p.value, 6e-7) << p.t << " " << p.rho;
+        EXPECT_NEAR(TCX0HC(1, p.t, p.rho / kM, ec, em) * 1000, p.value, 6e-7)
+            << p.t << " " << p.rho;
     }
     // Near the critical point the formulation's own enhancement (the crossover block) adds in.
     for (const Point& p : {Point{647.35, 1, 51.9298924}, Point{647.35, 122, 130.922885},
@@ -116,7 +117,7 @@ TEST_F(Water, Formulation1985) {
             m.etadexp[n] = j;
             ++m.nrsum;
         }
-    m.etacoef[++n] = 22115;                                      // P* [kPa]
+    m.etacoef[++n] = 22115;                                               // P* [kPa]
     m.etacoef[++n] = 0.922, m.etatexp[n] = 0.0263, m.etadexp[n] = 21.93;  // a, b, chi0
     m.nrnum = 2;
     m.etacrcode = "I85";

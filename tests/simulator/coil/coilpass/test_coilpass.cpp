@@ -120,8 +120,10 @@ TEST_F(CoilPass, ConvergedPassBalancesHeatAndCoolsTheAir) {
         EXPECT_NEAR(TUBERES.SUMSEN + TUBERES.SUMLAT, TUBERES.SUMTOT, 1e-9);
         EXPECT_EQ(SIMSW.NSECT[1], c.nsect);
         // An outlet from quality 0.999 on counts as vapour with its superheat over the dew point.
-        if (h.X2 < 0.999) EXPECT_EQ(h.Tsup, 0.0);
-        else EXPECT_EQ(h.X2, 1.0);
+        if (h.X2 < 0.999)
+            EXPECT_EQ(h.Tsup, 0.0);
+        else
+            EXPECT_EQ(h.X2, 1.0);
         for (int r = 1; r <= h.NROW; ++r) EXPECT_LT(h.TROWH[r][1], h.TROWH[r - 1][1]) << "row " << r;
         for (int t = 1; t <= ntot; ++t) {
             if (COILDAT.ICIRC[1][t] == 999) continue;
@@ -179,8 +181,10 @@ TEST_F(CoilPass, RepeatedRunGivesIdenticalResults) {
         ASSERT_FALSE(o.stop.has_value()) << o.out;
         std::vector<std::string> files;
         for (const char* f : {"FRIMO.RES", "SI.RES", "BT.RES"}) files.push_back(fileText(dir.path() / "Results" / f));
-        if (pass == 0) first = files;
-        else EXPECT_EQ(files, first);
+        if (pass == 0)
+            first = files;
+        else
+            EXPECT_EQ(files, first);
     }
 }
 
@@ -314,7 +318,8 @@ TEST_F(CoilPass, OrdinaryPassesSettle) {
             layFolder(dir.path(), coil, opc5(c.tair, c.rh, c.p1, 0.2, c.flow * (side == 0 ? 1.0 : 1.002)));
             putSections(dir.path(), c.nsect);
             std::ofstream(dir.path() / "Table" / "Table.evp")
-                << c.table << ".ev\n" << fileText(kData / "table" / (std::string(c.table) + ".ev"));
+                << c.table << ".ev\n"
+                << fileText(kData / "table" / (std::string(c.table) + ".ev"));
             Outcome o = run([&] {
                 STARTUP(1);
                 RUNSIM();
@@ -341,8 +346,9 @@ TEST(CoilPassPrograms, TooLargeFlowDrivesThePressureBelowZero) {
         layFolder(data, {}, opc5(26.7, 0.5, 380.0, 0.2, 3000.0));
         ProgramRun r = runProgram(program, data);
         EXPECT_EQ(r.status, frimo::exitStatus(frimo::Ending::RunFailed));
-        const std::string lines1 = "  Calculated refrigerant pressure in evaporator < 0\n"
-                                   "  Probable reason: too high mass flow rate.\n";
+        const std::string lines1 =
+            "  Calculated refrigerant pressure in evaporator < 0\n"
+            "  Probable reason: too high mass flow rate.\n";
         if (quiet) {
             EXPECT_EQ(r.out, "    Simulation aborted due to excessive pressure drop\n");
             EXPECT_EQ(fileText(data / "capa.txt"), "    0.0000E+00\n");
@@ -368,22 +374,25 @@ TEST(CoilPassPrograms, AirColderThanTheRefrigerantEndsTheRun) {
         layFolder(data, {}, opc5(0.0, 0.5, 380.0, 0.2, 100.0));
         ProgramRun r = runProgram(program, data);
         EXPECT_EQ(r.status, frimo::exitStatus(frimo::Ending::InputError));
-        const std::string message = "\n"
-                                    "  Inlet air temperature < refrigerant saturation temperature\n"
-                                    "  corresponding to specified pressure at the evaporator inlet.\n"
-                                    "\n"
-                                    " hx\\FRIMO.OPC, record 2: air inlet temperature 0.00 C is not above "
-                                    "the refrigerant's 7.42 C.\n"
-                                    "  This simulation will be terminated.\n"
-                                    " \n"
-                                    "\n" +
-                                    std::string(55, ' ') + "Press ENTER to continue\n";
+        const std::string message =
+            "\n"
+            "  Inlet air temperature < refrigerant saturation temperature\n"
+            "  corresponding to specified pressure at the evaporator inlet.\n"
+            "\n"
+            " hx\\FRIMO.OPC, record 2: air inlet temperature 0.00 C is not above "
+            "the refrigerant's 7.42 C.\n"
+            "  This simulation will be terminated.\n"
+            " \n"
+            "\n" +
+            std::string(55, ' ') + "Press ENTER to continue\n";
         const std::string progress = std::string(" \n") + std::string(39, '\n') + "  Simulation is in progress.\n";
         EXPECT_EQ(r.out, quiet ? message : progress + message);
         EXPECT_NE(fileText(data / "Results" / "FRIMO.RES").find("0.000000  0.000000"), std::string::npos);
         // An input error scores the quiet run 0, as every stop does.
-        if (quiet) EXPECT_EQ(fileText(data / "capa.txt"), "    0.0000E+00\n");
-        else EXPECT_FALSE(fs::exists(data / "capa.txt"));
+        if (quiet)
+            EXPECT_EQ(fileText(data / "capa.txt"), "    0.0000E+00\n");
+        else
+            EXPECT_FALSE(fs::exists(data / "capa.txt"));
     }
 }
 

@@ -72,7 +72,8 @@ TEST_F(CondenserForms, PageMarksSupercriticalStates) {
     };
     std::vector<std::string> p = page();
     EXPECT_EQ(find(p, "  Sat. outlet temp."), "  Sat. outlet temp. and subcooling:      45.0      4.0     [C]");
-    EXPECT_EQ(find(p, "  HX heating capacity:"), restest::at("  HX heating capacity:", 37, "      2.500           [kW]"));
+    EXPECT_EQ(find(p, "  HX heating capacity:"),
+              restest::at("  HX heating capacity:", 37, "      2.500           [kW]"));
     EXPECT_EQ(find(p, "    1 "), "    1       0.000         40.0          5.0         1.000");
     EXPECT_EQ(find(p, "    2 "), "<none>");
     EXPECT_EQ(find(p, "  NOTE"), "<none>");
@@ -81,7 +82,8 @@ TEST_F(CondenserForms, PageMarksSupercriticalStates) {
     frimo::TUBERES.PRT[1][2][1] = 4058.0;
     p = page();
     EXPECT_EQ(find(p, "  Sat. outlet temp."), restest::at("  Sat. outlet temp. and subcooling:", 43, "n/a      n/a "));
-    EXPECT_EQ(find(p, "  Inlet and outlet qualities:"), restest::at("  Inlet and outlet qualities:", 43, "n/a      n/a"));
+    EXPECT_EQ(find(p, "  Inlet and outlet qualities:"),
+              restest::at("  Inlet and outlet qualities:", 43, "n/a      n/a"));
     EXPECT_EQ(find(p, "    1 "), "    1        n/a          40.0          n/a          1.000");
     EXPECT_EQ(find(p, "  NOTE"), "  NOTE: supercritical condenser operation");
 }

@@ -21,9 +21,9 @@ class FlowMap : public ::testing::Test {
 protected:
     // Saturated R134a at about 350 kPa: molar densities from 1278 and 17.1 kg/m3.
     double DL = 1278.0 / kM, DV = 17.1 / kM;
-    double ETAL = 250.0, ETAV = 11.0;        // micropascal s
-    double TCXL = 0.0889, TCXV = 0.0120;     // W/(m K)
-    double CPL = 1.36 * kM, CPV = 0.92 * kM; // J/(mol K)
+    double ETAL = 250.0, ETAV = 11.0;         // micropascal s
+    double TCXL = 0.0889, TCXV = 0.0120;      // W/(m K)
+    double CPL = 1.36 * kM, CPV = 0.92 * kM;  // J/(mol K)
     double SIGMA = 0.0108;
     double HL = 20000.0, HV = 20000.0 + 194.8 * kM;
     double P = 350.0;
@@ -55,8 +55,8 @@ protected:
         MoleFractions z{};
         std::string p;
         double gw = 0, gm = 0, gs = 0, gb = 0, xmax = 0, xmin = 0, h = 0;
-        FBHTC(x, P, z, z, G, q, HL, HV, DL, DV, ETAL, ETAV, TCXL, TCXV, CPL, CPV, SIGMA, p, gw, gm, gs, gb, xmax,
-              xmin, h);
+        FBHTC(x, P, z, z, G, q, HL, HV, DL, DV, ETAL, ETAV, TCXL, TCXV, CPL, CPV, SIGMA, p, gw, gm, gs, gb, xmax, xmin,
+              h);
         if (pattern) *pattern = p;
         return h;
     }
@@ -106,23 +106,17 @@ TEST_F(FlowMap, PatternTableEdges) {
     } cases[] = {
         {"below x_IA, just below G_strat", 0.2, 10.0,
          [&] { return onBoundary(0.2, 10.0, &FlomapOut::GSTRAT, 50.0) * (1 - 1e-9); }, "ST"},
-        {"below x_IA, at G_strat", 0.2, 10.0, [&] { return onBoundary(0.2, 10.0, &FlomapOut::GSTRAT, 50.0); },
-         "SW"},
-        {"below x_IA, at G_wavy", 0.2, 10.0, [&] { return onBoundary(0.2, 10.0, &FlomapOut::GWAVY, 200.0); },
-         "IT"},
+        {"below x_IA, at G_strat", 0.2, 10.0, [&] { return onBoundary(0.2, 10.0, &FlomapOut::GSTRAT, 50.0); }, "SW"},
+        {"below x_IA, at G_wavy", 0.2, 10.0, [&] { return onBoundary(0.2, 10.0, &FlomapOut::GWAVY, 200.0); }, "IT"},
         {"below x_IA, just below G_bubbly", 0.2, 10.0,
          [&] { return onBoundary(0.2, 10.0, &FlomapOut::GBUB, 2000.0) * (1 - 1e-9); }, "IT"},
-        {"below x_IA, at G_bubbly", 0.2, 10.0, [&] { return onBoundary(0.2, 10.0, &FlomapOut::GBUB, 2000.0); },
-         "BB"},
+        {"below x_IA, at G_bubbly", 0.2, 10.0, [&] { return onBoundary(0.2, 10.0, &FlomapOut::GBUB, 2000.0); }, "BB"},
         {"at x_IA, at G_wavy", xia, 10.0, [&] { return onBoundary(xia, 10.0, &FlomapOut::GWAVY, 200.0); }, "AN"},
-        {"annular range, at G_strat", 0.5, 10.0, [&] { return onBoundary(0.5, 10.0, &FlomapOut::GSTRAT, 40.0); },
-         "SW"},
-        {"annular range, at G_wavy", 0.5, 10.0, [&] { return onBoundary(0.5, 10.0, &FlomapOut::GWAVY, 130.0); },
-         "AN"},
+        {"annular range, at G_strat", 0.5, 10.0, [&] { return onBoundary(0.5, 10.0, &FlomapOut::GSTRAT, 40.0); }, "SW"},
+        {"annular range, at G_wavy", 0.5, 10.0, [&] { return onBoundary(0.5, 10.0, &FlomapOut::GWAVY, 130.0); }, "AN"},
         {"annular range, just below G_mist", 0.5, 10.0,
          [&] { return onBoundary(0.5, 10.0, &FlomapOut::GMIST, 700.0) * (1 - 1e-9); }, "AN"},
-        {"annular range, at G_mist", 0.5, 10.0, [&] { return onBoundary(0.5, 10.0, &FlomapOut::GMIST, 700.0); },
-         "MI"},
+        {"annular range, at G_mist", 0.5, 10.0, [&] { return onBoundary(0.5, 10.0, &FlomapOut::GMIST, 700.0); }, "MI"},
         {"dry-out range, low G", 0.95, 20.0, [] { return 20.0; }, "ST"},
         {"dry-out range, above G_wavy", 0.95, 20.0, [] { return 450.0; }, "SW"},
         {"dry-out range, at G_mist", 0.95, 20.0, [&] { return onBoundary(0.95, 20.0, &FlomapOut::GMIST, 590.0); },
@@ -289,8 +283,8 @@ TEST_F(FlowMap, TwoPhaseModelReachesThisCoefficientByDefault) {
     MoleFractions z{};
     std::string p;
     double gw = 0, gm = 0, gs = 0, gb = 0, xmax = 0, xmin = 0, h = 0;
-    fresh.FBHTC(0.5, P, z, z, 200.0, 10.0, HL, HV, DL, DV, ETAL, ETAV, TCXL, TCXV, CPL, CPV, SIGMA, p, gw, gm, gs,
-                gb, xmax, xmin, h);
+    fresh.FBHTC(0.5, P, z, z, 200.0, 10.0, HL, HV, DL, DV, ETAL, ETAV, TCXL, TCXV, CPL, CPV, SIGMA, p, gw, gm, gs, gb,
+                xmax, xmin, h);
     EXPECT_EQ(p, "AN");
     EXPECT_EQ(h, coefficient(0.5, 200.0, 10.0));
 }

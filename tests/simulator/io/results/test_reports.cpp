@@ -86,7 +86,10 @@ TEST_F(Reports, TubeSurfaceFile) {
         {"well formed", 4, {"  12", "  21", "  33", "  42"}, {2, 1, 3, 2, 7}, ""},
         {"records in any order", 3, {"  32", "  13", "  22"}, {3, 2, 2, 7}, ""},
         {"tube 5 twice", 6, {"  12", "  22", "  32", "  42", "  52", "  53"}, {2, 2, 2, 2, 3, 1, 7}, ""},
-        {"tube beyond the coil", 6, {"  12", "  22", "  72", "  42", "  52", "  62"}, {2, 2, 1, 1, 1, 1, 7},
+        {"tube beyond the coil",
+         6,
+         {"  12", "  22", "  72", "  42", "  52", "  62"},
+         {2, 2, 1, 1, 1, 1, 7},
          " Error in reading FileIsur.txt"},
         {"blank tube number", 3, {"  12", "   2", "  32"}, {2, 1, 1, 7}, " Error in reading FileIsur.txt"},
         {"letter in a field", 3, {"  12", "  2x", "  32"}, {2, 1, 1, 7}, " Error in reading FileIsur.txt"},
@@ -127,8 +130,8 @@ TEST_F(Reports, StatePointReportForms) {
     const std::string point2 = "  2   1200.0  -20.0  0.000" + zeros;
     auto rest = [&](int from, const std::string& tail) {
         std::vector<std::string> r;
-        for (int i = from; i <= 10; ++i) r.push_back((i < 10 ? "  " : " ") + std::to_string(i) +
-                                                     "      0.0    0.0  0.000" + tail);
+        for (int i = from; i <= 10; ++i)
+            r.push_back((i < 10 ? "  " : " ") + std::to_string(i) + "      0.0    0.0  0.000" + tail);
         return r;
     };
 

@@ -97,8 +97,7 @@ protected:
 };
 
 TEST_F(Summary, SiPageRecordByRecord) {
-    const std::string rhs = fmt(" %5.1f", 100 * rh(0)) + fmt(" %5.1f", 100 * rh(1)) +
-                            fmt(" %5.1f", 100 * rh(2));
+    const std::string rhs = fmt(" %5.1f", 100 * rh(0)) + fmt(" %5.1f", 100 * rh(1)) + fmt(" %5.1f", 100 * rh(2));
     const std::vector<std::string> expected = {
         " ",
         "  -----------------------EVAPORATOR SIMULATION SUMMARY------------------------",

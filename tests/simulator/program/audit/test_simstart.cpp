@@ -50,11 +50,10 @@ protected:
         put("HX/evset.txt", {"Boiling HTC correlation (1, 2)  1", "Air flow adjustment (0, 1)      0",
                              "Sections per tube                4", "Reserved                        0"});
         put("HX/FRIMO.DAT", kSmallCoil);
-        put("HX/FRIMO.OPC", {" 5", opcValue("Inlet air temperature [C]", 26.7),
-                             opcValue("Inlet air pressure [kPa]", 101.325),
-                             opcValue("Inlet air relative humidity [-]", 0.5),
-                             opcValue("Inlet pressure [kPa]", 350.0), opcValue("Inlet quality [-]", 0.2),
-                             opcValue("Refrigerant mass flow [kg/h]", 60.0)});
+        put("HX/FRIMO.OPC",
+            {" 5", opcValue("Inlet air temperature [C]", 26.7), opcValue("Inlet air pressure [kPa]", 101.325),
+             opcValue("Inlet air relative humidity [-]", 0.5), opcValue("Inlet pressure [kPa]", 350.0),
+             opcValue("Inlet quality [-]", 0.2), opcValue("Refrigerant mass flow [kg/h]", 60.0)});
     }
 };
 
@@ -68,8 +67,10 @@ TEST_F(SimstartTest, MissingTableReturnsAndKeepsWhatTheProgramWouldClear) {
     Outcome o = run([] { SIMSTART(0); });
     EXPECT_FALSE(o.stop.has_value());
     EXPECT_FALSE(o.error.has_value());
-    EXPECT_NE(o.out.find(" Error in opening the look-up table.\n File table\\TABLE.EVP does not exist.\n Program is terminated.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        o.out.find(
+            " Error in opening the look-up table.\n File table\\TABLE.EVP does not exist.\n Program is terminated.\n"),
+        std::string::npos)
         << o.out;
     EXPECT_TRUE(fs::exists(dir.path() / "FRIMO.RES"));
     EXPECT_EQ(REFMIX.WMCOMP[1], 102.03);

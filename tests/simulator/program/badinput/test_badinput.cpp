@@ -29,8 +29,8 @@ const fs::path kData = KORVEX_DATA_DIR;
 // The example coil and its conditions as written by hand in the simulator's free format (blanks
 // after the commas, exponent-form values): the cases below edit them by their text. The bundled
 // example is the front end's form of the same coil.
-const fs::path kFixture =
-    fs::path(KORVEX_REFERENCE_DIR).parent_path() / "simulator" / "program" / "badinput" / "fixture";
+const fs::path kFixture = fs::path(KORVEX_REFERENCE_DIR).parent_path() / "simulator" / "program" / "badinput" /
+                          "fixture";
 const std::string kPlaceholder = " \n  --- Simulation has not been completed succesfully ---\n";
 const std::string kStaleSummary = "  HX total capacity:                      4.970 [kW]\n";
 const std::string kStaleCapacity = "    4.9700E+00\n";
@@ -59,7 +59,8 @@ void layExample(const fs::path& d, const char* table = "R134A.ev") {
     for (const char* sub : {"HX", "Table", "Results", "Diag", "fluids"}) fs::create_directories(d / sub);
     for (const char* f : {"FRIMO.DAT", "FRIMO.OPC"}) fs::copy_file(kFixture / f, d / "HX" / f);
     fs::copy_file(kData / "examples" / "evset.txt", d / "HX" / "evset.txt");
-    for (const auto& f : fs::directory_iterator(kData / "fluids")) fs::copy_file(f.path(), d / "fluids" / f.path().filename());
+    for (const auto& f : fs::directory_iterator(kData / "fluids"))
+        fs::copy_file(f.path(), d / "fluids" / f.path().filename());
     putText(d / "Table" / "Table.evp", std::string(table) + "\n" + fileText(kData / "table" / table));
     putText(d / "Table" / "usetable.txt", " 1\n");
     for (const char* f : {"SI.RES", "BT.RES", "FRIMO.RES"}) putText(d / "Results" / f, kStaleSummary);
@@ -136,8 +137,9 @@ std::vector<Case> cases() {
             fs::create_directory(d / file);
         };
     };
-    const std::string kCircuitry = "13, 1, 2, 3, 17, 5, 8, 17, 21, 9\n10, 11, 14, 15, 16, 28, 18, 19, 20, 32\n"
-                                   "22, 23, 24, 36, 0, 25, 26, 27, 0, 29\n30, 31, 0, 33, 34, 35, 999, 999, 999, 999\n";
+    const std::string kCircuitry =
+        "13, 1, 2, 3, 17, 5, 8, 17, 21, 9\n10, 11, 14, 15, 16, 28, 18, 19, 20, 32\n"
+        "22, 23, 24, 36, 0, 25, 26, 27, 0, 29\n30, 31, 0, 33, 34, 35, 999, 999, 999, 999\n";
     std::string noCircuit;
     for (int r = 0; r < 4; ++r) noCircuit += "999, 999, 999, 999, 999, 999, 999, 999, 999, 999\n";
     return {
@@ -156,10 +158,14 @@ std::vector<Case> cases() {
          coil("Refrigerant HTC multiplier               0.1", "Refrigerant HTC multiplier                0.1"),
          " Error in file HX\\FRIMO.DAT, record 25: refrigerant heat-transfer multiplier 0.10000000E+0 is outside 0.2 to 5."},
         {"no sections per tube", true,
-         [](const fs::path& d) { edit(d / "HX" / "evset.txt", "Sections per tube               10", "Sections per tube                0"); },
+         [](const fs::path& d) {
+             edit(d / "HX" / "evset.txt", "Sections per tube               10", "Sections per tube                0");
+         },
          " Error in file hx\\evset.txt, record 3: sections per tube 0 is outside 1 to 99."},
         {"negative sections per tube", false,
-         [](const fs::path& d) { edit(d / "HX" / "evset.txt", "Sections per tube               10", "Sections per tube               -1"); },
+         [](const fs::path& d) {
+             edit(d / "HX" / "evset.txt", "Sections per tube               10", "Sections per tube               -1");
+         },
          " Error in file hx\\evset.txt, record 3: sections per tube -1 is outside 1 to 99."},
         {"air colder than the exit saturation temperature", false, opc("0.26700000E+02", "0.50000000E+01"),
          " Error in file hx\\FRIMO.OPC, record 5: exit saturation temperature (C) 0.72000000E+01 is not below the air inlet temperature 0.50000000E+01 C."},
@@ -177,13 +183,15 @@ std::vector<Case> cases() {
          coil("Fan power [W]                            0.45000000E+02", "Fan power [W]                            -1"),
          " Error in file HX\\FRIMO.DAT, record 29: fan power (W) -1 is outside 0 to 1e+06."},
         {"letters for the fan power", false,
-         coil("Fan power [W]                            0.45000000E+02", "Fan power [W]                            nan"),
+         coil("Fan power [W]                            0.45000000E+02",
+              "Fan power [W]                            nan"),
          " HX\\FRIMO.DAT: record 29, column 40: invalid number '  nan           ' (fan power (W))"},
         // A blank field reads as 0, which would pass for no humidity or no fan.
         {"fan power left blank", false,
          coil("Fan power [W]                            0.45000000E+02", "Fan power [W]"),
          " Error in file HX\\FRIMO.DAT, record 29: fan power (W) not given (columns 40 to 55 are blank)."},
-        {"humidity left blank", true, opc("Inlet air relative humidity [-]   0.50000000E+00", "Inlet air relative humidity [-]"),
+        {"humidity left blank", true,
+         opc("Inlet air relative humidity [-]   0.50000000E+00", "Inlet air relative humidity [-]"),
          " Error in file hx\\FRIMO.OPC, record 4: air inlet relative humidity not given (columns 33 to 48 are blank)."},
         // Twelve tubes at 25.4 mm do not fit a 100 mm face: the model would run for minutes on
         // tubes without fins or air.
@@ -226,20 +234,21 @@ std::vector<Case> cases() {
         // Operating points no coil reaches.
         {"run type 2, exit quality below the inlet's", true,
          [](const fs::path& d) {
-             fs::copy_file(kData / "examples" / "FRIMO2.OPC", d / "HX" / "FRIMO.OPC", fs::copy_options::overwrite_existing);
+             fs::copy_file(kData / "examples" / "FRIMO2.OPC", d / "HX" / "FRIMO.OPC",
+                           fs::copy_options::overwrite_existing);
              edit(d / "HX" / "FRIMO.OPC", "0.90000000E+00", "0.00000000E+00");
          },
          " Error in file hx\\FRIMO.OPC, record 6: exit quality 0.00000000E+00 is not above the inlet quality 0.20000000E+00."},
         {"run type 2, exit quality equal to the inlet's", false,
          [](const fs::path& d) {
-             fs::copy_file(kData / "examples" / "FRIMO2.OPC", d / "HX" / "FRIMO.OPC", fs::copy_options::overwrite_existing);
+             fs::copy_file(kData / "examples" / "FRIMO2.OPC", d / "HX" / "FRIMO.OPC",
+                           fs::copy_options::overwrite_existing);
              edit(d / "HX" / "FRIMO.OPC", "0.90000000E+00", "0.20000000E+00");
          },
          " Error in file hx\\FRIMO.OPC, record 6: exit quality 0.20000000E+00 is not above the inlet quality"},
         {"run type 7, condenser below the evaporator", true,
          [](const fs::path& d) {
-             fs::copy_file(kFixture / "FRIMO7.OPC", d / "HX" / "FRIMO.OPC",
-                           fs::copy_options::overwrite_existing);
+             fs::copy_file(kFixture / "FRIMO7.OPC", d / "HX" / "FRIMO.OPC", fs::copy_options::overwrite_existing);
              edit(d / "HX" / "FRIMO.OPC", "0.40000000E+02", "0.50000000E+01");
          },
          " Error in file hx\\FRIMO.OPC, record 5: condenser bubble-point temperature (C) 0.50000000E+01 is not above "
@@ -252,7 +261,9 @@ std::vector<Case> cases() {
          [](const fs::path& d) { edit(d / "HX" / "evset.txt", "(0, 1)      0", "(0, 1)      9"); },
          " Error in file hx\\evset.txt, record 2: air-flow adjustment switch 9 is outside 0 to 1."},
         {"first line of evset.txt twice", true,
-         [](const fs::path& d) { edit(d / "HX" / "evset.txt", "Air flow", "Boiling HTC correlation (1, 2)  1\nAir flow"); },
+         [](const fs::path& d) {
+             edit(d / "HX" / "evset.txt", "Air flow", "Boiling HTC correlation (1, 2)  1\nAir flow");
+         },
          " Error in file hx\\evset.txt, record 2: caption \"Boiling HTC correlation (1, 2)\" where the air-flow "
          "adjustment switch is expected."},
         {"evset.txt empty", false, [](const fs::path& d) { putText(d / "HX" / "evset.txt", ""); },
@@ -264,7 +275,9 @@ std::vector<Case> cases() {
          [](const fs::path& d) { edit(d / "HX" / "evset.txt", "(1, 2)  1", "(1, 2)  1e300"); },
          " Error in file hx\\evset.txt, record 1: boiling heat-transfer correlation '1e300' does not fit column 33."},
         {"sections per tube 100", false,
-         [](const fs::path& d) { edit(d / "HX" / "evset.txt", "Sections per tube               10", "Sections per tube               100"); },
+         [](const fs::path& d) {
+             edit(d / "HX" / "evset.txt", "Sections per tube               10", "Sections per tube               100");
+         },
          " Error in file hx\\evset.txt, record 3: sections per tube '100' does not fit columns 33 to 34."},
         {"air-flow adjustment left blank", true,
          [](const fs::path& d) { edit(d / "HX" / "evset.txt", "(0, 1)      0", "(0, 1)"); },
@@ -278,7 +291,8 @@ std::vector<Case> cases() {
          " Error in file table\\usetable.txt, record 1: table switch 2 is not 0 (library) or 1 (table)."},
         {"table switch -1", false, [](const fs::path& d) { putText(d / "Table" / "usetable.txt", " -1\n"); },
          " Error in file table\\usetable.txt, record 1: table switch -1 is not 0 (library) or 1 (table)."},
-        {"debug switch 2", true, [](const fs::path& d) { putText(d / "Diag" / "manage.txt", std::string(48, 't') + "2\n"); },
+        {"debug switch 2", true,
+         [](const fs::path& d) { putText(d / "Diag" / "manage.txt", std::string(48, 't') + "2\n"); },
          " Error in file diag\\manage.txt, record 1: debug switch 2 is not 0 or 1."},
         {"manage.txt empty", false, [](const fs::path& d) { putText(d / "Diag" / "manage.txt", ""); },
          " Error in file diag\\manage.txt, record 1: debug switch missing."},
@@ -327,7 +341,8 @@ std::vector<Case> cases() {
          " table\\TABLE.EVP, line 16: upper pressure limit (kPa) -0.1000000000000000D+99 is not a positive number"},
         {"table pressure step 1e300", true, table(16, 2, " 0.100000000000000D+301"),
          " table\\TABLE.EVP, line 16: pressure step 0.100000000000000D+301 is not the step from"},
-        {"table units flag blank", false, [](const fs::path& d) { edit(d / "Table" / "Table.evp", "\n 1 C", "\n   C"); },
+        {"table units flag blank", false,
+         [](const fs::path& d) { edit(d / "Table" / "Table.evp", "\n 1 C", "\n   C"); },
          " table\\TABLE.EVP, line 19: units flag (columns 1-2) is blank"},
         {"table body value nan", false, table(30, 0, "                    nan"),
          " table\\TABLE.EVP: record 30, column 1: invalid number"},
@@ -356,7 +371,8 @@ std::vector<Case> cases() {
         // A fluid set-up that fails stops at once with the library's message.
         {"no fluid file", false, [](const fs::path& d) { fs::remove(d / "fluids" / "R134A.FLD"); },
          " Error in setting up the refrigerant: [SETUP error 101]"},
-        {"misspelt component", true, [](const fs::path& d) { edit(d / "Table" / "Table.evp", "\n 'R134A'\n", "\n 'R134X'\n"); },
+        {"misspelt component", true,
+         [](const fs::path& d) { edit(d / "Table" / "Table.evp", "\n 'R134A'\n", "\n 'R134X'\n"); },
          " Files read: fluids\\R134X.fld.\n The component names are those of table\\TABLE.EVP, record 4021."},
         {"fluid file cut to 10 lines", false,
          [](const fs::path& d) {
@@ -383,7 +399,9 @@ std::vector<Case> cases() {
          "fluids\\HMX.bnc.",
          Ending::InputError, "R410A.ev"},
         {"pair file cut short", true,
-         [](const fs::path& d) { putText(d / "fluids" / "HMX.BNC", fileText(kData / "fluids" / "HMX.BNC").substr(0, 2000)); },
+         [](const fs::path& d) {
+             putText(d / "fluids" / "HMX.BNC", fileText(kData / "fluids" / "HMX.BNC").substr(0, 2000));
+         },
          " Error in setting up the refrigerant: [RDBNC error 118]", Ending::InputError, "R410A.ev"},
         // A run that does not meet its targets ends as such.
         {"unreachable superheat", false, opc("0.50000000E+01", "0.25000000E+02"),
@@ -438,8 +456,10 @@ TEST(BadInput, ResultFilesThatCannotBeWrittenEndTheRun) {
         std::string message;
     };
     const Fault faults[] = {
-        {"summary", false, "Results/SI.RES", " Input/output error: cannot write results\\SI.RES: No space left on device."},
-        {"British summary", false, "Results/BT.RES", " Input/output error: cannot write results\\BT.RES: No space left on device."},
+        {"summary", false, "Results/SI.RES",
+         " Input/output error: cannot write results\\SI.RES: No space left on device."},
+        {"British summary", false, "Results/BT.RES",
+         " Input/output error: cannot write results\\BT.RES: No space left on device."},
         {"result file", false, "Results/FRIMO.RES",
          " Input/output error: cannot write results\\FRIMO.RES: No space left on device."},
         {"result file, quiet", true, "Results/FRIMO.RES",
@@ -496,7 +516,8 @@ TEST(BadInput, ByteOrderMarksAreSkipped) {
     layExample(data, "R410A.ev");
     // What is read is the point, not the model: one section a tube.
     edit(data / "HX" / "evset.txt", "Sections per tube               10", "Sections per tube                1");
-    for (const char* f : {"fluids/HMX.BNC", "HX/FRIMO.OPC", "HX/FRIMO.DAT"}) putText(data / f, "\xEF\xBB\xBF" + fileText(data / f));
+    for (const char* f : {"fluids/HMX.BNC", "HX/FRIMO.OPC", "HX/FRIMO.DAT"})
+        putText(data / f, "\xEF\xBB\xBF" + fileText(data / f));
     const ProgramRun r = start(IFRIMO_PROGRAM, data);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("capacity ="), std::string::npos) << r.out;

@@ -34,8 +34,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using frimo::propertyMemos;
 using frimo::MoleFractions;
+using frimo::propertyMemos;
 using frimo::PTABLE;
 using frimo::REFMIX;
 

@@ -52,11 +52,11 @@ void layFolder(const fs::path& d, const std::vector<std::string>& coil, const st
         fs::copy_file(f.path(), d / "fluids" / f.path().filename(), fs::copy_options::overwrite_existing);
     std::ofstream(d / "Table" / "Table.evp") << "R134A.ev\n" << fileText(kData / "table" / "R134A.ev");
     std::ofstream(d / "Table" / "usetable.txt") << " 1\n";
-    std::ofstream(d / "HX" / "evset.txt") << "Boiling HTC correlation (1, 2)  1\n"
-                                          << "Air flow adjustment (0, 1)      0\n"
-                                          << "Sections per tube               " << (nsect < 10 ? " " : "") << nsect
-                                          << "\n"
-                                          << "Reserved                        0\n";
+    std::ofstream(d / "HX" / "evset.txt")
+        << "Boiling HTC correlation (1, 2)  1\n"
+        << "Air flow adjustment (0, 1)      0\n"
+        << "Sections per tube               " << (nsect < 10 ? " " : "") << nsect << "\n"
+        << "Reserved                        0\n";
     if (coil.empty())
         fs::copy_file(kData / "examples" / "FRIMO.DAT", d / "HX" / "FRIMO.DAT", fs::copy_options::overwrite_existing);
     else
@@ -148,8 +148,8 @@ TEST_F(RunType3, ExampleMeetsItsExitTargets) {
             const std::string& c = r.capa;
             EXPECT_TRUE(std::regex_match(c, kCapaRecord)) << c;
             EXPECT_NEAR(std::stod(c), r.capac, 5e-4 * r.capac);
-            EXPECT_EQ(o.out, rec("(1X,' Another evaporator circuitry design; capacity =',F8.2,' kW')", {r.capac}) +
-                                 "\n");
+            EXPECT_EQ(o.out,
+                      rec("(1X,' Another evaporator circuitry design; capacity =',F8.2,' kW')", {r.capac}) + "\n");
         } else {
             EXPECT_FALSE(fs::exists(dir.path() / "capa.txt"));
             EXPECT_NE(o.out.find("  (Evaporator simulation runs iterate refrigerant mass flow rate and inlet\n"
@@ -316,7 +316,8 @@ TEST_F(RunType3, OtherVersionsMeetTheTargetsAndLimitTheWetExitLoop) {
                 double m = 30.0 / 3600, q = -1;
                 const double target = refrigerantKelvin(tsat);
                 Outcome o = run([&] {
-                    v.driver(REFMIX.XMOLE, REFMIX.WMMIX, 0.2, target, kTargetSuperheat, m, runin().TAI, 101.325, 0.5, q);
+                    v.driver(REFMIX.XMOLE, REFMIX.WMMIX, 0.2, target, kTargetSuperheat, m, runin().TAI, 101.325, 0.5,
+                             q);
                 });
                 CLOSERUN();
                 ASSERT_FALSE(o.stop.has_value()) << o.out;
@@ -338,8 +339,10 @@ TEST_F(RunType3, OtherVersionsMeetTheTargetsAndLimitTheWetExitLoop) {
                 EXPECT_EQ(m, lastFrimohxCall().AMREF);
                 EXPECT_EQ(o.out.find("'Target exit pressure' - 'Obtained exit pressure' =") != std::string::npos,
                           rt1 && iquiet == 0);
-                if (iquiet == 1) EXPECT_NEAR(std::stod(capa()), q, 5e-4 * q);
-                else EXPECT_FALSE(fs::exists(dir.path() / "capa.txt"));
+                if (iquiet == 1)
+                    EXPECT_NEAR(std::stod(capa()), q, 5e-4 * q);
+                else
+                    EXPECT_FALSE(fs::exists(dir.path() / "capa.txt"));
             }
         }
     }
@@ -360,8 +363,8 @@ TEST(RunType3Program, QuietBuildWritesTheCapacityFile) {
     const std::string c = fileText(data / "capa.txt");
     ASSERT_TRUE(std::regex_match(c, kCapaRecord)) << c;
     EXPECT_GT(std::stod(c), 0.0);
-    EXPECT_EQ(fileText(out), rec("(1X,' Another evaporator circuitry design; capacity =',F8.2,' kW')", {std::stod(c)}) +
-                                 "\n");
+    EXPECT_EQ(fileText(out),
+              rec("(1X,' Another evaporator circuitry design; capacity =',F8.2,' kW')", {std::stod(c)}) + "\n");
 }
 
 }  // namespace

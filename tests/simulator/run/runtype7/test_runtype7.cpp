@@ -291,7 +291,7 @@ TEST_F(RunType7, DistributorTubeDrop) {
     ASSERT_FALSE(o.stop.has_value()) << o.out;
     const double D = 0.002794, L = 0.508;
     const double hLiquid = enthalpy(283.15, 1000.0);  // subcooled at every pressure used
-    const double hMix = enthalpy(308.15, 1200.0);  // liquid at the header, flashes in the tube
+    const double hMix = enthalpy(308.15, 1200.0);     // liquid at the header, flashes in the tube
 
     EXPECT_EQ(distributorDrop(500, hMix, 0.0, D, L, REFMIX.WMCOMP, REFMIX.WMMIX, REFMIX.XMOLE).drop, 0.0);
 
@@ -324,7 +324,8 @@ TEST_F(RunType7, DistributorTubeDrop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DISTDAT.DPDIST[5] = -1;
-        o = run([&] { PDROP(c.mode, 5, REFMIX.WMCOMP, REFMIX.WMMIX, REFMIX.XMOLE, c.pupper, c.P0, c.plower, hMix, c.mc); });
+        o = run(
+            [&] { PDROP(c.mode, 5, REFMIX.WMCOMP, REFMIX.WMMIX, REFMIX.XMOLE, c.pupper, c.P0, c.plower, hMix, c.mc); });
         EXPECT_EQ(o.stop.has_value(), c.stops);
         if (c.stops) {
             EXPECT_NE(o.out.find(" Refrigerant distributor too restrictive for\n"), std::string::npos) << o.out;
@@ -360,8 +361,8 @@ TEST_F(RunType7, DistributorSizing) {
         const double D = DISTDAT.DDIA;
         EXPECT_GE(D, kDistDiaMin);
         EXPECT_LE(D, kDistDiaMax);
-        const DistDrop e =
-            distributorDrop(430.0, h, c.m / CIRCDAT.NINLT[1], D, DISTDAT.DLEN, REFMIX.WMCOMP, REFMIX.WMMIX, REFMIX.XMOLE);
+        const DistDrop e = distributorDrop(430.0, h, c.m / CIRCDAT.NINLT[1], D, DISTDAT.DLEN, REFMIX.WMCOMP,
+                                           REFMIX.WMMIX, REFMIX.XMOLE);
         if (c.settles) {
             EXPECT_NEAR(e.drop, 50.0, 0.01);
             EXPECT_NEAR(DISTDAT.DPDIST[1], e.drop, 0.01);
@@ -425,7 +426,7 @@ TEST_F(RunType7, UnconvergedRunLeavesCapacityZero) {
         prepare(1);  // the console message comes whatever the build
         runin().VALUE[8] = 30.0;
         runev7Link().RUNEV3D = [&](const MoleFractions&, const double&, const double&, const double&, const double&,
-                                 double& m, const double&, const double&, const double&, double& Q) {
+                                   double& m, const double&, const double&, const double&, double& Q) {
             ++firstCalls;
             EXPECT_EQ(RUNCTL.IRUN, 3);
             HXRES.p1 = 378.0;

@@ -64,8 +64,10 @@ protected:
         std::ofstream(dir.path() / "Table" / "Table.evp") << "R134A.ev\n" << fileText(kData / "table" / "R134A.ev");
         std::ofstream(dir.path() / "Table" / "usetable.txt") << " 1\n";
         putExample("evset.txt");
-        if (coil.empty()) putExample("FRIMO.DAT");
-        else put("HX/FRIMO.DAT", coil);
+        if (coil.empty())
+            putExample("FRIMO.DAT");
+        else
+            put("HX/FRIMO.DAT", coil);
         put("HX/FRIMO.OPC", opcFile);
         fs::remove(dir.path() / "capa.txt");
         Outcome o = run([&] {
@@ -109,14 +111,16 @@ TEST_F(RunTypes, DriversMeetTheirExitTargets) {
         const char* closing;
     };
     const Case cases[] = {
-        {"2: exit pressure and quality", 2,
+        {"2: exit pressure and quality",
+         2,
          {{"Exit pressure", 370.0}, {"Exit quality", 0.9}, {"Inlet quality", 0.2}, {"Mass flow", 100.0}},
          [] {
              EXPECT_NEAR(HXRES.p2, 370.0, 0.5);
              EXPECT_NEAR(HXRES.X2, 0.9, 0.0005);
          },
          "  'Target exit quality' - ' - 'Obtained exit quality' ="},
-        {"4: exit saturation temperature and quality", 4,
+        {"4: exit saturation temperature and quality",
+         4,
          {{"Exit sat. temperature", 7.2}, {"Exit quality", 0.85}, {"Inlet quality", 0.25}, {"Mass flow", 100.0}},
          [] {
              double t = 0, h = 0;
@@ -125,7 +129,8 @@ TEST_F(RunTypes, DriversMeetTheirExitTargets) {
              EXPECT_NEAR(HXRES.X2, 0.85, 0.0005);
          },
          "  'Target exit sat. temperature' - 'Obtained exit sat. temperature' ="},
-        {"8: exit saturation temperature and minimum superheat", 8,
+        {"8: exit saturation temperature and minimum superheat",
+         8,
          {{"Exit sat. temperature", 7.2}, {"Minimum superheat", 3.0}, {"Inlet quality", 0.2}, {"Mass flow", 100.0}},
          [] {
              EXPECT_NEAR(HXRES.p2, runev::dewPressure(kelvin(7.2)), 0.5);
@@ -158,7 +163,8 @@ TEST_F(RunTypes, RunType1AgreesWithRunType3) {
     ASSERT_FALSE(o3.stop.has_value()) << o3.out;
     const double q3 = runin().CAPAC, m3 = runin().XMSLAB, tsup3 = HXRES.Tsup;
     const double p2x = runev::dewPressure(kelvin(7.2));
-    Outcome o1 = runIn(1, opc(1, {{"Exit pressure", p2x}, {"Superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 100.0}}));
+    Outcome o1 = runIn(1,
+                       opc(1, {{"Exit pressure", p2x}, {"Superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 100.0}}));
     ASSERT_FALSE(o1.stop.has_value()) << o1.out;
     EXPECT_NEAR(HXRES.p2, p2x, 0.5);
     EXPECT_NEAR(HXRES.Tsup, 5.0, 1.0);
@@ -200,8 +206,10 @@ TEST_F(RunTypes, RunType6WithAPureFluidMakesOnePass) {
         EXPECT_NEAR(HXRES.X1, 0.2, 1e-6);
         EXPECT_EQ(runin().CAPAC, -7);  // the driver leaves the capacity argument alone
         EXPECT_EQ(o.out.find("Frimo run"), std::string::npos);
-        if (iquiet == 1) EXPECT_NEAR(capa().value_or(-1), HXRES.QTOT, 1e-4 * HXRES.QTOT);
-        else EXPECT_FALSE(placeholders());
+        if (iquiet == 1)
+            EXPECT_NEAR(capa().value_or(-1), HXRES.QTOT, 1e-4 * HXRES.QTOT);
+        else
+            EXPECT_FALSE(placeholders());
     }
 }
 
@@ -254,10 +262,14 @@ TEST_F(RunTypes, QuietBuildWritesTheCapacityFile) {
         {"4 converged", 4, {{"T2", 7.2}, {"X2", 0.9}, {"X1", 0.2}, {"Flow", 100.0}}, nullptr},
         {"8 converged", 8, {{"T2", 7.2}, {"SH", 3.0}, {"X1", 0.2}, {"Flow", 100.0}}, nullptr},
         // An exit quality from 0.999 on is reported as 1, so 0.9995 can never be met.
-        {"2 unreachable exit quality", 2, {{"p2", 370.0}, {"X2", 0.9995}, {"X1", 0.2}, {"Flow", 100.0}},
+        {"2 unreachable exit quality",
+         2,
+         {{"p2", 370.0}, {"X2", 0.9995}, {"X1", 0.2}, {"Flow", 100.0}},
          " RUNEV2 did not converge in the superheat loop"},
         // A superheat that would take the refrigerant above the air temperature.
-        {"8 unreachable superheat", 8, {{"T2", 7.2}, {"SH", 25.0}, {"X1", 0.2}, {"Flow", 100.0}},
+        {"8 unreachable superheat",
+         8,
+         {{"T2", 7.2}, {"SH", 25.0}, {"X1", 0.2}, {"Flow", 100.0}},
          "RUNEV8 did not converge on superheat. Tdiff="},
     };
     for (const Case& c : cases) {
@@ -294,8 +306,9 @@ TEST_F(RunTypes, AirColderThanTheExitStateStops) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.irun) + (iquiet ? " quiet" : " interactive"));
             // The dew point of R134a at 900 kPa is about 35 C, above the 26.7 C of the air.
-            Outcome o = runIn(iquiet, opc(c.irun, {{"p2", 900.0}, {"second", c.irun == 1 ? 5.0 : 0.9},
-                                                   {"X1", 0.2}, {"Flow", 100.0}}));
+            Outcome o = runIn(
+                iquiet,
+                opc(c.irun, {{"p2", 900.0}, {"second", c.irun == 1 ? 5.0 : 0.9}, {"X1", 0.2}, {"Flow", 100.0}}));
             ASSERT_EQ(o.stop, std::optional<int>(exitStatus(Ending::InputError))) << o.out;
             EXPECT_EQ(RUNCTL.NCALL, 0);
             const std::string tail = std::string(c.line) + "\n";

@@ -99,11 +99,10 @@ protected:
     struct Balance {
         double ts1 = 0, ts2 = 0;
     };
-    Balance balance(int it, double tain, double win, double e = 0.8, int sweep = 1, double c2 = 0.6,
-                    double c4 = 0.5) {
+    Balance balance(int it, double tain, double win, double e = 0.8, int sweep = 1, double c2 = 0.6, double c4 = 0.5) {
         Balance b;
-        TUBAIR(kC, sweep, it, 1.02, tain, win, c2, c4, 0.06, 0.9, e, TUBERES.QREFT[it], kAirm, kTai, kP, st,
-               b.ts1, b.ts2);
+        TUBAIR(kC, sweep, it, 1.02, tain, win, c2, c4, 0.06, 0.9, e, TUBERES.QREFT[it], kAirm, kTai, kP, st, b.ts1,
+               b.ts2);
         return b;
     }
 };
@@ -115,10 +114,10 @@ TEST(RelaxationWeights, SinglePrecisionSchedule) {
     };
     const float s20 = 1.0f - 0.047333333f * 19.0f;
     const Case cases[] = {
-        {0, 1, 0},                                   // before the first sweep: no relaxation either
-        {1, 1, 0},                                   // sweep 1 takes the sweep means fully
-        {20, s20, 1.0f - s20},                       // about 0.1007, as single precision has it
-        {30, 0, 1},                                  // never negative: the old value stands
+        {0, 1, 0},              // before the first sweep: no relaxation either
+        {1, 1, 0},              // sweep 1 takes the sweep means fully
+        {20, s20, 1.0f - s20},  // about 0.1007, as single precision has it
+        {30, 0, 1},             // never negative: the old value stands
     };
     for (const Case& c : cases) {
         double s = -1, f = -1;
@@ -144,9 +143,9 @@ TEST_F(AirSide, AirFlowCorrection) {
         double d1, d2, tai, pair, want;
     };
     const Case cases[] = {
-        {0, 0, kTai, kP, 1.0},                                           // sweep 1: clear fins
-        {0.25 * g, 0, kTai, kP, 1.0},                                    // one row still clear
-        {0.25 * g, 0.4 * g, kTai, kP, std::pow(0.5, 1.33)},             // the wider gap counts
+        {0, 0, kTai, kP, 1.0},                               // sweep 1: clear fins
+        {0.25 * g, 0, kTai, kP, 1.0},                        // one row still clear
+        {0.25 * g, 0.4 * g, kTai, kP, std::pow(0.5, 1.33)},  // the wider gap counts
         {0.25 * g, 0.25 * g, kTai / 2, 2 * kP, std::pow(0.5, 1.33) * std::pow(4.0, 0.64)},
         {0, 0, kTai * 1.1, kP, std::pow(1 / 1.1, 0.64)},
         {0.6 * g, 0.6 * g, kTai, kP, 0.0},  // no free gap left anywhere: X is held at 0
@@ -309,10 +308,10 @@ TEST_F(AirSide, UnbalancedLineFromSweepTwoInInteractiveBuild) {
         return con.out.str();
     };
     EXPECT_EQ(run(2, 1), " UNBALANCED;  2  1 0.25 0.40  0.0000000  0.5000000  0.5000000  0.0000000***********\n");
-    EXPECT_EQ(run(1, 1), "");   // not in sweep 1
-    EXPECT_EQ(run(3, 2), "");   // a balanced tube
+    EXPECT_EQ(run(1, 1), "");  // not in sweep 1
+    EXPECT_EQ(run(3, 2), "");  // a balanced tube
     RUNCTL.IQUIET = 1;
-    EXPECT_EQ(run(2, 1), "");   // not in the quiet build
+    EXPECT_EQ(run(2, 1), "");  // not in the quiet build
 }
 
 TEST_F(AirSide, RowMeans) {

@@ -3,7 +3,9 @@
 
 namespace veltrix {
 
-struct MixselArea { int numcomp = 0; };
+struct MixselArea {
+    int numcomp = 0;
+};
 inline MixselArea MIXSEL;
 
 struct KeptArea {
@@ -15,6 +17,9 @@ inline KeptArea KEPTMEMO;
 inline constexpr int kSlots = 41;
 inline const char* const kName = "SETUP";
 inline int ncomp() { return MIXSEL.numcomp; }
-inline KeptArea& kept() { static KeptArea k; return k; }
+inline KeptArea& kept() {
+    static KeptArea k;
+    return k;
+}
 
 }  // namespace veltrix

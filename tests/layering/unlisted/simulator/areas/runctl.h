@@ -3,10 +3,14 @@
 
 namespace frimo {
 
-struct RunlogArea { int lines = 0; };
+struct RunlogArea {
+    int lines = 0;
+};
 extern RunlogArea RUNLOG;
 
-struct HxresArea { double q = 0; };
+struct HxresArea {
+    double q = 0;
+};
 inline HxresArea HXRES{};
 
 }  // namespace frimo
