@@ -39,12 +39,8 @@ void arm_instantiation_timer(int limit, std::int64_t ago) {
     INSTANTIATION_TIMER.started_at -= ago;
 }
 
-namespace {
-void timer_check() { check_instantiation_time(); }
-}  // namespace
-
 void link_tubes(int a, int b) {
-    timer_check();
+    check_instantiation_time();
     const int n = PARAMS.NUMBEROFTUBES;
     if (b >= 0 && b < n) ORVIK.current[b].succ = a;
     if (a >= 0 && a < n) ORVIK.current[a].pred = b;
@@ -60,7 +56,7 @@ void move_tube_between(int a, int b, int t) {
 }
 
 void route_between(int a, int b, int w) {
-    timer_check();
+    check_instantiation_time();
     if (a == b || w <= 0) return;
     const int ra = a / w, ca = a % w, rb = b / w, cb = b % w;
     const int h = (ra > rb ? ra - rb : rb - ra) + 1, br = (ca > cb ? ca - cb : cb - ca) + 1;

@@ -17,8 +17,6 @@ TUBE& tb(int t) { return ORVIK.current[t]; }
 bool in_grid(int t) { return t >= 0 && t < ntubes(); }
 std::string num(int t) { return std::to_string(t + 1); }
 
-void timer_check() { check_instantiation_time(); }
-
 void set_pred(int t, int p) {
     if (in_grid(t)) tb(t).pred = p;
 }
@@ -44,7 +42,7 @@ int advance(int t, int pos) {
 int strand_length(int t, bool ask_timer) {
     int k = 0;
     while (in_grid(t)) {
-        if (ask_timer) timer_check();
+        if (ask_timer) check_instantiation_time();
         if (++k > ntubes()) return -1;
         t = tb(t).succ;
     }
@@ -140,7 +138,7 @@ int wire_single_root(std::vector<int>& inl, std::vector<int>& outl, int outbp, i
     int examined = 0;
     if (even) {
         for (int pos = 0; pos < len[0] - 2; pos += 2) {
-            timer_check();
+            check_instantiation_time();
             const int c = advance(inl[0], pos);
             ++examined;
             const double score = tube_distance(c, R) + (cond ? examined : 0);
@@ -151,7 +149,7 @@ int wire_single_root(std::vector<int>& inl, std::vector<int>& outl, int outbp, i
         }
     } else {
         for (int c = tb(inl[0]).succ; in_grid(c) && in_grid(tb(c).succ) && 2 * examined < n;) {
-            timer_check();
+            check_instantiation_time();
             ++examined;
             const double score = tube_distance(c, R) + (cond ? examined : 0);
             if (score < best) {
@@ -233,7 +231,7 @@ int wire_single_root(std::vector<int>& inl, std::vector<int>& outl, int outbp, i
     }
     int next = 2;
     while (U > 0) {
-        timer_check();
+        check_instantiation_time();
         int p = -1, q = -1;
         for (int k = next; k < outbp && q < 0; ++k) {
             if (len[k] % 2 != len[1] % 2) continue;
@@ -286,7 +284,7 @@ int wire_splits(std::vector<int>& inl, std::vector<int>& outl, const std::vector
             if (!own_split(t)) continue;
             int examined = 0;
             for (int pos = 0; pos < len[t] - 2; ++pos) {
-                timer_check();
+                check_instantiation_time();
                 const int c = advance(inl[t], pos);
                 ++examined;
                 if (c < 0) break;
@@ -316,7 +314,7 @@ int wire_splits(std::vector<int>& inl, std::vector<int>& outl, const std::vector
         for (int j = 0; j < incnt; ++j) {
             if (used[j]) continue;
             for (int pos = len[j] % 2 == len[k] % 2 ? 0 : 1; pos < len[j] - 2; pos += 2) {
-                timer_check();
+                check_instantiation_time();
                 const int c = advance(inl[j], pos);
                 if (c < 0) break;
                 const double score = tube_distance(c, inl[k]) + (cond ? pos + 2 : 0);

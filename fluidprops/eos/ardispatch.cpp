@@ -52,7 +52,7 @@ const RedparEntry* reducingEntry(const double* x) {
     if (c.gen != LIBGEN.gen || c.numcomp != ms.numcomp || c.ipure != ms.ipure ||
         c.fam != ms.kfammix || c.laga8 != AGA8STATE.laga8)
         return nullptr;
-    const int nc = std::clamp(ms.numcomp, 0, kMaxComp);
+    const int nc = ncomp();
     auto holds = [&](const RedparEntry& e) {
         int i = 1;
         while (i <= nc && e.x[i] == x[i]) ++i;
@@ -91,7 +91,7 @@ void mixtureReducing(const double* x, double& tred, double& dred) {
     c.next = (c.next + 1) % kRedparEntries;
     if (c.count < kRedparEntries) ++c.count;
     RedparEntry& e = c.entry[c.last];
-    const int nc = std::clamp(ms.numcomp, 0, kMaxComp);  // as RDXHMX counts them
+    const int nc = ncomp();  // as RDXHMX counts them
     for (int i = 1; i <= nc; ++i) e.x[i] = x[i];
     e.tred = tred;
     e.dred = dred;

@@ -104,7 +104,7 @@ bool served(const double* x) {
     const int icomp = PURECMP(x);
     if (icomp != 0) return icomp > 0 && icomp <= kMaxSlot && ms.kfamk[icomp] == kFamFEQ;
     if (ms.kfammix != kFamHMX) return false;
-    const int nc = std::clamp(ms.numcomp, 0, kMaxComp);
+    const int nc = ncomp();
     for (int i = 1; i <= nc; ++i)
         if (x[i] > 1e-12 && ms.kfamk[i] != kFamFEQ) return false;
     return true;

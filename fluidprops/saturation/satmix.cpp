@@ -207,7 +207,7 @@ int satTMixture(double t, const double* z, int kph, int k, double tb, double pb,
                 double& p, double& dl, double& dv, double* x, double* y) {
     // Without an equation for a component no pressure is a number to iterate on: the search
     // would run every step (its repairs too) to this end.
-    if (!residualModelFor(z)) return 124;
+    if (!residualModelFor(z)) return kErrSatTNoConvergence;
     const int n = ncomp();
     SatmixArea& wk = SATMIXWK;
     std::string m = blankText();
@@ -353,7 +353,7 @@ int satTMixture(double t, const double* z, int kph, int k, double tb, double pb,
 
 int satPMixture(double p, const double* z, int kph, bool startT, double tb, double pb, double db,
                 double& t, double& dl, double& dv, double* x, double* y) {
-    if (!residualModelFor(z)) return 144;  // as in satTMixture
+    if (!residualModelFor(z)) return kErrSatPNoConvergence;  // as in satTMixture
     const int n = ncomp();
     SatmixArea& wk = SATMIXWK;
     std::string m = blankText();

@@ -13,13 +13,13 @@ namespace frimo {
 void MIXAIR(const double& p, const double& m1, const double& t1, const double& w1, const double& m2, const double& t2,
             const double& w2, double& m, double& t, double& w, double& mc);
 
-// Per-tube air states of the all-tubes mixing below; only report writers read them.
+// Per-tube air states of the all-tubes mixing below.
 struct MixtubArea {
     PerCoil<PerTube<double>> MAIR{};          // air mass flow through the tube, kg/s
     PerCoil<PerTube<double>> TIN{}, WIN{};    // air entering the tube, K and kg/kg
     PerCoil<PerTube<double>> TOUT{}, WOUT{};  // air leaving the tube, filled by its callers
 };
-// The per-tube air states of the mixing (report writers and tests read them).
+// The per-tube air states of the mixing (a test reads them).
 MixtubArea& mixtubState();
 
 // Mixes the air entering every tube of coil icoil at once for sweep isweep: the coil's air flow

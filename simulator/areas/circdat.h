@@ -17,6 +17,8 @@ inline constexpr int kMaxOutlets = 100;
 inline constexpr int kMaxPending = 20;
 // Outlets the flow balancing of the distributor run solves for.
 inline constexpr int kMaxBalancedOutlets = 50;
+// IFRONT's mark of a row-1 tube: nothing in front of it on the air side.
+inline constexpr int kNoTubeInFront = 999;
 
 struct CircdatArea {
     PerCoil<std::array<int, kMaxSplits + 1>> ISPLT{};   // split tubes, ascending
@@ -26,7 +28,7 @@ struct CircdatArea {
     PerCoil<int> NOUTL{};
     PerCoil<PerTube<int>> IROW{};     // depth row 1..5
     PerCoil<PerTube<double>> FRAC{};  // share of the coil's refrigerant flow
-    PerCoil<PerTube<int>> IFRONT{};   // tube in front on the air side, 999 in row 1
+    PerCoil<PerTube<int>> IFRONT{};   // tube in front on the air side, kNoTubeInFront in row 1
     // Tubes fed by each tube from slot 1; empty slots 0; slot 1 holds -1 for an outlet tube.
     PerCoil<PerTube<std::array<int, kMaxBranches + 1>>> INEXT{};
     PerCoil<std::array<int, kMaxInlets + 1>> IINLT{};  // ascending

@@ -21,7 +21,7 @@ inline constexpr double kStdAirDensity = static_cast<double>(1.199782f);
 template <class T> using PerCoil = std::array<T, kCoils + 1>;
 template <class T> using PerTube = std::array<T, kMaxTubes + 1>;
 
-// ICIRC's (and IFRONT's) mark of a tube the coil file leaves unconnected.
+// ICIRC's mark of a tube the coil file leaves unconnected.
 inline constexpr int kTubeUnconnected = 999;
 
 struct CoildatArea {

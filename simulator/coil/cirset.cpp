@@ -258,7 +258,7 @@ void setup(int icoil, const SetupForm& form) {
     for (int k = 1, first = 1; k <= rows; first += nt[k], ++k) {
         for (int t = first; t < first + nt[k]; ++t) {
             if (k == 1) {
-                cc.IFRONT[ic][t] = kTubeUnconnected;
+                cc.IFRONT[ic][t] = kNoTubeInFront;
                 continue;
             }
             const int a = t - nt[k - 1];

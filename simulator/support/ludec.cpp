@@ -1,6 +1,7 @@
 #include "support/ludec.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 

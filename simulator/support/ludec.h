@@ -3,8 +3,6 @@
 // Matrices are stored by columns with leading dimension np: a[(i - 1) + (j - 1) * np].
 #pragma once
 
-#include <array>
-
 namespace frimo {
 
 inline constexpr int kLudecMaxRows = 100;

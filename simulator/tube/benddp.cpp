@@ -6,7 +6,6 @@
 #include "areas/hxareas.h"
 #include "properties/lookuphp.h"
 #include "tube/refdp.h"
-#include "tube/refhtc.h"
 
 #include <cmath>
 

@@ -7,7 +7,6 @@
 #include "support/compqual.h"
 
 #include <array>
-#include <limits>
 
 namespace frimo {
 
