@@ -101,9 +101,43 @@ def shared_areas(path=SHARED_AREAS):
     return areas
 
 
+def blank(m):
+    """A comment or preprocessor line blanked; a literal keeps its quotes (extern "C")."""
+    t = m.group(0)
+    inner = re.sub(r"[^\n]", " ", t)
+    return t[0] + inner[1:-1] + t[-1] if t[0] in "\"'" else inner
+
+
+def without_templates(decl):
+    """The declaration with its template arguments removed, innermost first."""
+    while True:
+        cut = re.sub(r"<[^<>]*>", " ", decl)
+        if cut == decl:
+            return decl
+        decl = cut
+
+
+def variable_name(head, closer):
+    """The name a statement declares as a mutable variable, or None."""
+    decl = without_templates(head + closer)
+    cut = re.search(r"[=({;]", decl)
+    # A parameter list before any initialiser makes it a function.
+    if cut is None or cut.group() == "(":
+        return None
+    decl = decl[:cut.start()].split("[")[0]
+    words = re.findall(r"\w+", decl)
+    if not words or {"constexpr", "typedef", "using", "namespace", "friend"} & set(words):
+        return None
+    # const after the last '*' (or with none) makes the object itself constant.
+    if re.search(r"\bconst\b[^*]*$", decl):
+        return None
+    return words[-1]
+
+
 def exported_objects(text):
-    """(name, line) of each namespace-scope inline or extern variable that is not const."""
-    code = NOISE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+    """(name, line) of each mutable variable a header exports: a namespace-scope inline or extern
+    variable, or a class's static data member, that is not const."""
+    code = NOISE.sub(blank, text)
     found, scopes, start = [], [], 0
     for i, c in enumerate(code):
         if c not in "{};":
@@ -111,18 +145,25 @@ def exported_objects(text):
         stmt = code[start:i]
         start = i + 1
         head = stmt.strip()
-        if all(scopes) and re.match(r"(inline|extern)\b", head) \
-                and not re.match(r"extern\s*(\"|template\b)", head):
-            cut = re.search(r"[=({;]", head + c)
-            decl = head[:cut.start()]
-            words = re.findall(r"\w+", decl)
-            # A parameter list before any initialiser makes it a function.
-            if cut.group() != "(" and words \
-                    and not {"const", "constexpr", "static", "typedef", "using"} & set(words):
-                at = i - len(stmt) + len(stmt) - len(stmt.lstrip())
-                found.append((words[-1], code.count("\n", 0, at) + 1))
+        name = None
+        if all(k != "body" for k in scopes):
+            if (not scopes or scopes[-1] == "namespace") and re.match(r"(inline|extern)\b", head) \
+                    and not re.match(r"(extern\s*(\"|template\b)|inline\s+namespace\b)", head):
+                name = variable_name(head, c)
+            elif scopes and scopes[-1] == "class":
+                member = re.sub(r"^(public|protected|private)\s*:\s*", "", head)
+                if re.match(r"(static|inline\s+static)\b", member):
+                    name = variable_name(member, c)
+        if name:
+            at = i - len(stmt) + len(stmt) - len(stmt.lstrip())
+            found.append((name, code.count("\n", 0, at) + 1))
         if c == "{":
-            scopes.append(bool(re.search(r'(\bnamespace\b[\w:\s]*|\bextern\s*"\s*"\s*)$', stmt)))
+            if re.search(r'(\bnamespace\b[\w:\s]*|\bextern\s*"[^"]*"\s*)$', stmt):
+                scopes.append("namespace")
+            elif re.search(r"\b(struct|class|union)\b[^()]*$", stmt) and "=" not in stmt:
+                scopes.append("class")
+            else:
+                scopes.append("body")
         elif c == "}" and scopes:
             scopes.pop()
     return found

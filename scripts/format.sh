@@ -13,6 +13,9 @@ if ! command -v "$cf" >/dev/null; then
   echo "format.sh: $cf not found (sudo apt-get install -y clang-format, or set CLANG_FORMAT)" >&2
   exit 2
 fi
-mode=(-i)
-[ "${1:-}" = "--check" ] && mode=(--dry-run --Werror)
+case "${1:-}" in
+  "") mode=(-i) ;;
+  --check) mode=(--dry-run --Werror) ;;
+  *) echo "usage: scripts/format.sh [--check]" >&2; exit 2 ;;
+esac
 git ls-files -z -- '*.h' '*.cpp' | xargs -0 -n 50 -P "$(nproc)" "$cf" "${mode[@]}"

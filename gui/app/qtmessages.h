@@ -50,6 +50,6 @@ private:
 };
 
 // The title of every message box.
-inline const char* kMessageTitle = "Coil-Frimo";
+inline constexpr const char* kMessageTitle = "Coil-Frimo";
 
 }  // namespace korvex

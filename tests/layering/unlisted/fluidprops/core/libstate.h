@@ -1,4 +1,5 @@
-// Seeded fault: a memo exported beside a shared area; constants, functions and members pass.
+// Seeded faults: a memo exported beside a shared area, and a static data member; constants,
+// functions and plain members pass.
 #pragma once
 
 namespace veltrix {
