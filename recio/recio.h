@@ -220,4 +220,13 @@ private:
     bool crlf_ = false;
 };
 
+// Text as files carried over from the old Windows tools leave it, one rule for every reader:
+// the first Ctrl-Z (the DOS end-of-file mark) ends the text, and a tab stands for the spaces to
+// the next 8-column stop, so a record is cut into columns as it looks in an editor. A tab-free
+// record is returned unchanged.
+inline constexpr char kEndOfFileMark = '\x1a';
+inline constexpr int kTabStop = 8;
+std::string_view beforeEndMark(std::string_view text);
+std::string expandTabs(std::string_view record);
+
 }  // namespace recio
