@@ -13,6 +13,8 @@ namespace frimo {
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 struct FacePos {
     double x = 0, y = 0;  // along the air flow, across the rows
 };
@@ -77,6 +79,29 @@ void BENDDP(const int& ICOIL, const int& ITFROM, const int& ITTO, const double& 
         DPTPFR(110, G, REFMIX.WMCOMP, REFMIX.XMOLE, s.X, s.Y, REFMIX.WMMIX, s.P, s.T, s.q, s.x, vm, s.VL, s.VV, D, w,
                ISUR, DP);
     }
+}
+
+void BENDD2(const int& ICOIL, const int& ITFROM, const int& ITTO, const double& G, double& DP) {
+    DP = 0.0;
+    const double w = excessLength(ICOIL, ITFROM, ITTO);
+    if (w < 0.99 * COILDAT.PT[ICOIL]) return;
+
+    const OutletState s = outletState(ICOIL, ITFROM);
+    const double D = COILDAT.DI[ICOIL];
+    const double M = G * kPi * D * D / 4.0;
+    const double mm = REFMIX.WMMIX;
+    double mu = 0, k = 0;
+    if (s.x < 1e-5 || s.x >= 0.9999) {
+        const bool liquid = s.x < 1e-5;
+        TRNTB(0.0, s.T, s.P, 0.0, liquid ? s.X : s.Y, mu, k, liquid ? 0 : 1);
+        DP = FFISUR(M, (liquid ? s.VL : s.VV) / mm, D, w, mu, kSurfSmooth);
+        return;
+    }
+    // Homogeneous mixture at the outlet state, liquid viscosity.
+    TRNTB(0.0, s.T, s.P, 0.0, s.X, mu, k, 0);
+    const double v = ((1.0 - s.q) * s.VL + s.q * s.VV) / mm;
+    double dpf = 0, dpa = 0, re = 0, head = 0;
+    DPSEG2(M, s.P, s.P, v, v, w, mu, 1.0 / v, D, kSurfSmooth, dpf, dpa, DP, re, head);
 }
 
 }  // namespace frimo

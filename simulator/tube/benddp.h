@@ -9,5 +9,7 @@ namespace frimo {
 void BENDDP(const int& ICOIL, const int& ITFROM, const int& ITTO, const double& G, const int& ISUR, double& DP);
 // The excess length alone; 0 when it is below 0.2 pitch in magnitude.
 void BENDLN(const int& ICOIL, const int& ITFROM, const int& ITTO, double& W);
+// The same drop by the friction-factor and segment routines.
+void BENDD2(const int& ICOIL, const int& ITFROM, const int& ITTO, const double& G, double& DP);
 
 }  // namespace frimo
