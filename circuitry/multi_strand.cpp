@@ -42,14 +42,20 @@ int select_extend(int t) {
     return first;
 }
 
-int strand_interior(int end, std::vector<int>& interior) {
+int strand_interior(int end, std::vector<int>& interior, bool report) {
     const int n = PARAMS.NUMBEROFTUBES;
     interior.clear();
     auto valid = [&](int t) { return t >= 0 && t < n; };
     int len = 2;
     int c = valid(end) ? ORVIK.current[end].pred : -1;
     while (valid(c) && valid(ORVIK.current[c].pred)) {
-        if (ORVIK.current[ORVIK.current[c].pred].pred == c || len > n) return -1;  // a cycle
+        if (ORVIK.current[ORVIK.current[c].pred].pred == c) return -1;  // a cycle
+        if (len > n) {
+            // A longer cycle: the walk would go on for ever, so it ends where it has visited
+            // more tubes than there are.
+            if (report) std::cout << "warning:  search out of range" << std::endl;
+            return -1;
+        }
         interior.push_back(c);
         ++len;
         c = ORVIK.current[c].pred;
@@ -282,9 +288,11 @@ int build_multi_strand(std::vector<int>& starts_in, std::vector<int>& ends_in, i
         };
         // The first wrong strand from `from` on; -1 when none. Cycles end the call.
         bool cycle = false;
+        // Only the first search of case A with side flag -1 reports a walk out of range.
+        bool report = kind == 'A' && side == -1;
         auto first_wrong = [&](int from, int& tube_pick, bool low) {
             for (int k = from; k < count; ++k) {
-                const int len = strand_interior(se[k], interior);
+                const int len = strand_interior(se[k], interior, report);
                 if (len < 0) {
                     cycle = true;
                     return -1;
@@ -298,6 +306,7 @@ int build_multi_strand(std::vector<int>& starts_in, std::vector<int>& ends_in, i
         };
         int altcol = -1;
         const int wk = first_wrong(kind == 'A' ? 1 : 0, altcol, kind == 'A');
+        report = false;
         if (cycle || wk < 0) return 0;
         int altrow = -1;
         if (kind == 'A')

@@ -13,7 +13,8 @@ int build_multi_strand(std::vector<int>& starts, std::vector<int>& ends, int cou
 int select_extend(int t);
 double real_abs(double x);
 // Walks a strand back from the pred of its end tube: fills its interior tubes (from the end
-// side) and returns its length, or -1 when the walk meets a cycle.
-int strand_interior(int end, std::vector<int>& interior);
+// side) and returns its length, or -1 when the walk meets a cycle. A walk longer than the tube
+// count is stopped there; with report set it says so on the console.
+int strand_interior(int end, std::vector<int>& interior, bool report = false);
 
 }  // namespace orvik

@@ -96,6 +96,7 @@ struct ParamsArea {
     std::string program_folder;
     std::string evaporator_command, condenser_command, learner_command;
     std::string parameter_detail;  // what a nonzero validity code refers to, naming the key
+    bool grid_refused = false;     // NUMBEROFTUBES or NUMBEROFROWS written but not a whole number
     int condenser_mode = 0;
     int loop_check = 1, one_split_per_path = 1, end_row_rule = 1;  // always on
     int full_tube_count = 48, full_row_count = 3;

@@ -312,8 +312,8 @@ std::string design_line(double f, double e, double c) {
 
 void print_design(double f, double e, double c, TraceLog& log) { log.write(design_line(f, e, c)); }
 
-std::string banner_text() {
-    std::string s;
+void print_banner(std::string& file) {
+    std::string& s = file;
     s += "Orvik - circuitry optimiser for finned-tube coils\n";
     s += "Part of the Korvex coil design package\n";
     s += "Evolutionary search with design-modifying operators\n";
@@ -328,7 +328,6 @@ std::string banner_text() {
     s += "Results must be checked by a qualified engineer before\n";
     s += "they are used to size equipment.\n\n";
     s += std::string(69, '=') + "\n";
-    return s;
 }
 
 void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2], RunArea& run) {

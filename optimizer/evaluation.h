@@ -74,7 +74,8 @@ int store_simulator_file();
 int copy_best_opc();
 std::string design_line(double f, double e, double c);
 void print_design(double f, double e, double c, TraceLog& log);
-std::string banner_text();
+// Appends the credits, the disclaimer and a rule to the text of a log file being written.
+void print_banner(std::string& file);
 void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2], RunArea& run);
 // The current design's coil file for each simulator of the mode, and its evaluation copy
 // (the numbered history copy when STORE_SIMULATOR_FILES is on).

@@ -36,12 +36,19 @@ std::string fmt(const char* f, double v) {
 
 std::string head_text(const std::string& when) {
     const ParamsArea& p = PARAMS;
-    std::string s = banner_text();
+    std::string s;
+    print_banner(s);
     s += "/* Run on " + when + " */\n\n";
     s += "Parameters:\n";
     s += p.DUAL_MODE == 1 ? "Dual Evaporator/Condenser" : p.condenser_mode ? "Condenser" : "Evaporator";
-    s += " Size: " + std::to_string(p.NUMBEROFROWS > 0 ? p.NUMBEROFTUBES / p.NUMBEROFROWS : 0) + " x " +
-         std::to_string(p.NUMBEROFROWS) + "\n";
+    // A grid the file did not give whole would read as the size of a real run.
+    const bool grid = !p.grid_refused && p.NUMBEROFTUBES >= 1 && p.NUMBEROFROWS >= 1 && p.NUMBEROFTUBES <= kMaxTubes &&
+                      p.NUMBEROFTUBES % p.NUMBEROFROWS == 0;
+    if (grid)
+        s += " Size: " + std::to_string(p.NUMBEROFTUBES / p.NUMBEROFROWS) + " x " + std::to_string(p.NUMBEROFROWS) +
+             "\n";
+    else
+        s += " Size: refused\n";
     if (p.DUAL_MODE == 1) s += fmt("Condenser weight in dual mode: %f \n", p.DUAL_MODE_CONDENSER_W);
     s += "Population Size: " + std::to_string(p.POPULATIONSIZE) +
          "      Number of Generations: " + std::to_string(p.NUMGENS) + "\n";
@@ -237,7 +244,9 @@ int optimise(RunArea& run) {
     run.progress.close();
     const std::string listing = best_listing(run);
     check_logs(run);
-    write_file_or_stop(platform::resolve_for_create("orvik.log"), banner_text() + listing);
+    std::string log;
+    print_banner(log);
+    write_file_or_stop(platform::resolve_for_create("orvik.log"), log + listing);
     if (PARAMS.TRACE) {
         ORVIK.trace.write(listing);
         ORVIK.trace.write("\nBest initial capacity: " + fmt("%g", run.best_initial) + "\n");

@@ -499,6 +499,11 @@ int read_parameters() {
     }
 
     detect_mode();
+    for (const char* key : {"NUMBEROFTUBES", "NUMBEROFROWS"}) {
+        const auto it = rs.places.find(key);
+        double v = 0;
+        if (it != rs.places.end() && !(number_of(it->second.value, v) && v == std::trunc(v))) p.grid_refused = true;
+    }
 
     if (!rs.error.empty()) {
         p.parameter_detail = rs.error;

@@ -1,5 +1,5 @@
-// The identification tables: fluid-name aliases, CAS numbers of the shipped fluid files and
-// the fluids that the property routines treat specially.
+// The identification tables: fluid-name aliases, CAS numbers with the hash codes they stand
+// for, and the fluids that the property routines treat specially.
 #include <iterator>
 
 #include "fluidfile/fldident.h"
@@ -59,7 +59,11 @@ constexpr NamePair kAliases[] = {
 };
 // clang-format on
 
-// CAS numbers without hyphens; the two hydrogen spin forms carry a letter.
+// CAS numbers without hyphens and the hash code each stands for; the two hydrogen spin forms
+// carry a letter. These are the special fluids' rows and 1,3-butadiene's, whose codes are
+// known. The hash codes of a fuller table belong to a fluid-file set that is not ours: our
+// fluid files carry no hash code, so a fluid of theirs is identified by its CAS digits, which a
+// binary-parameter pair given by CAS matches through the same lookup either way.
 // clang-format off
 constexpr NamePair kCas[] = {
     {"7732185", "b43a7600"}, {"7664417", "e9847540"}, {"7789200", "3e131610"},
@@ -79,7 +83,7 @@ constexpr NamePair kCas[] = {
     {"115071", "56d778b0"}, {"106989", "cd7a06d0"}, {"108883", "a49b8b50"},
     {"71432", "f2cfb460"}, {"67561", "c41aa690"}, {"64175", "3d5f67e0"},
     {"71238", "ff1a4c80"}, {"67630", "430d5ab0"}, {"71363", "bb7ca950"},
-    {"78922", "420202e0"},
+    {"78922", "420202e0"}, {"106990", "cd07ca00"},
 };
 // clang-format on
 
@@ -101,7 +105,7 @@ constexpr SpecialFluid kSpecial[] = {
 // clang-format on
 
 static_assert(std::size(kAliases) == 116);
-static_assert(std::size(kCas) == 52);
+static_assert(std::size(kCas) == 53);
 static_assert(std::size(kSpecial) == 53);
 
 }  // namespace

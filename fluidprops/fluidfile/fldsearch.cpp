@@ -100,6 +100,7 @@ std::size_t trustedLead(std::string_view name) {
     for (std::string_view d : {std::string_view(FLDPATH.hfldpath), std::string_view(FLDPATH.hpath)})
         folders.push_back(slashed(rtrim(d.substr(0, d.find('\0')))));
     for (std::string_view d : kInstallDirs) folders.push_back(withSep(d, '/'));
+    if (VXPREFIX.state > 0) folders.push_back(slashed(VXPREFIX.value));
     for (const std::string& c : FLDPATH.callerNames) {
         const std::size_t p = lastSepPos(c);
         if (p > 1) folders.push_back(slashed(c.substr(0, p - 1)));
@@ -128,9 +129,11 @@ void readVxprefix() {
     std::string_view val = env ? env : "";
     const std::size_t first = val.find_first_not_of(' ');
     val = first == std::string_view::npos ? std::string_view{} : rtrim(val.substr(first));
-    if (!val.empty() && val.back() == '\\') val.remove_suffix(1);
-    // An environment value is outside input like a file name: it may not lead elsewhere.
-    if (val.empty() || !staysInside(val)) {
+    // One trailing separator is dropped; on this system "/" is one as well as "\\".
+    if (!val.empty() && (val.back() == '\\' || val.back() == '/')) val.remove_suffix(1);
+    // The installation folder is set by whoever runs the program, not taken from a file, so an
+    // absolute or relative value is honoured as given.
+    if (val.empty()) {
         v.state = -1;
         v.value.clear();
         return;

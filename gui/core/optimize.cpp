@@ -298,6 +298,8 @@ void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
                         (programs / "COILS/FRIMO/ifrimo").string());
         return;
     }
+    // The condenser programs are not part of this package: only a run that starts them (a
+    // condenser or dual optimisation) asks for them, or no evaporator optimisation could run.
     if (condenser && !exists(programs, "COILS/TORVO/itorvo")) {
         messages().show("The quiet condenser simulator itorvo (version 5.0) not found\n" +
                         (programs / "COILS/TORVO/itorvo").string());

@@ -6,6 +6,7 @@
 #include "areas/hxareas.h"
 #include "properties/lookuphp.h"
 #include "tube/refdp.h"
+#include "tube/refhtc.h"
 
 #include <cmath>
 
@@ -97,11 +98,14 @@ void BENDD2(const int& ICOIL, const int& ITFROM, const int& ITTO, const double& 
         DP = FFISUR(M, (liquid ? s.VL : s.VV) / mm, D, w, mu, kSurfSmooth);
         return;
     }
-    // Homogeneous mixture at the outlet state, liquid viscosity.
+    // Homogeneous mixture at the outlet state, liquid viscosity, from the feeding tube's outlet
+    // to the fed tube's inlet (the same pressure would give the segment routine no head and so
+    // no drop at all).
     TRNTB(0.0, s.T, s.P, 0.0, s.X, mu, k, 0);
     const double v = ((1.0 - s.q) * s.VL + s.q * s.VV) / mm;
+    const double pIn = TUBERES.PRT[ICOIL][1][ITTO];
     double dpf = 0, dpa = 0, re = 0, head = 0;
-    DPSEG2(M, s.P, s.P, v, v, w, mu, 1.0 / v, D, kSurfSmooth, dpf, dpa, DP, re, head);
+    DPSEG2(M, s.P, pIn, v, v, w, mu, 1.0 / v, D, kSurfSmooth, dpf, dpa, DP, re, head);
 }
 
 }  // namespace frimo

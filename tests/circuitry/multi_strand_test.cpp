@@ -103,6 +103,10 @@ TEST(MultiStrand, TooFewTubesAndCycles) {
     ORVIK.current[6].pred = 4;
     std::vector<int> interior;
     EXPECT_EQ(strand_interior(7, interior), -1);
+    // Asked to report, the walk stopped at the tube count says so once.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(strand_interior(7, interior, true), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "warning:  search out of range\n");
     // A plain strand 0 -> 1 -> 2 -> 3 has length 4 and interior 2, 1.
     for (int t = 0; t < 8; ++t) ORVIK.current[t].pred = t == 0 ? -1 : t < 4 ? t - 1 : -1;
     EXPECT_EQ(strand_interior(3, interior), 4);

@@ -98,6 +98,9 @@ TEST_F(FldIdent, CasparseValues) {
         {"12g", 0},
         {"1333-74-0p", 0},
         {"10024-97-2", static_cast<int>(0xe0647c00u)},
+        {"106-99-0", static_cast<int>(0xcd07ca00u)},
+        {"cd07ca00", static_cast<int>(0xcd07ca00u)},
+        {"74-82-8", static_cast<int>(0x8ae7a700u)},
     };
     for (auto [text, value] : cases) {
         const std::string padded = fixlen(text, 15);

@@ -242,15 +242,40 @@ TEST_F(FldSearch, UnsafeNamesAreRefusedUntried) {
     }
 }
 
-TEST_F(FldSearch, UnsafeAltnameAndVxprefixAreNotUsed) {
-    setenv("VXprefix", "/opt/vx", 1);
+TEST_F(FldSearch, UnsafeAltnameIsNotUsed) {
     FLDPATH.altname = fixlen("../R32.FLD");
     search("R32");
-    for (const std::string& c : logged()) {
-        EXPECT_EQ(c.find(".."), std::string::npos) << c;
-        EXPECT_EQ(c.find("opt"), std::string::npos) << c;
+    for (const std::string& c : logged()) EXPECT_EQ(c.find(".."), std::string::npos) << c;
+}
+
+// VXprefix names the installation folder: absolute or relative, it is searched as given.
+TEST_F(FldSearch, VxprefixIsTheInstallationFolder) {
+    const std::string abs = (dir_ / "inst").string();
+    makeFile(abs + "/fluids/R32.FLD");
+    const struct {
+        std::string value;
+        int state;          // the cache after the first search
+        std::string found;  // empty: not found
+    } cases[] = {
+        {abs, static_cast<int>(abs.size()), abs + "/fluids/R32.FLD"},
+        {abs + "/", static_cast<int>(abs.size()), abs + "/fluids/R32.FLD"},
+        {"inst", 4, "inst/fluids/R32.FLD"},
+        {"", -1, ""},
+    };
+    for (const auto& c : cases) {
+        setenv("VXprefix", c.value.c_str(), 1);
+        resetVxprefix();
+        const Result r = search("R32");
+        EXPECT_EQ(vxprefixState(), c.state) << c.value;
+        if (c.found.empty()) {
+            EXPECT_EQ(r.code, 101) << c.value;
+        } else {
+            EXPECT_EQ(r.code, 0) << c.value;
+            EXPECT_EQ(r.found, c.found) << c.value;
+            EXPECT_TRUE(r.open) << c.value;
+        }
+        logged();
     }
-    EXPECT_EQ(vxprefixState(), -1);
 }
 
 TEST_F(FldSearch, CompanionOfAConfiguredFolderMayBeAbsolute) {

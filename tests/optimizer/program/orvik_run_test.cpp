@@ -122,14 +122,16 @@ TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
     };
     const std::string prog = (folder.dir() / "prog/COILS/FRIMO").string();
     const Case cases[] = {
-        {"NUMBEROFTUBES -5\n", "", "orvik.par, line 7: NUMBEROFTUBES -5: a coil has at least 1 tube.", ""},
+        {"NUMBEROFTUBES -5\n", "", "orvik.par, line 7: NUMBEROFTUBES -5: a coil has at least 1 tube.",
+         "Evaporator Size: refused\n"},
         {"POPULATIONSIZE -3\n", "", "orvik.par, line 7: POPULATIONSIZE -3: a population holds at least 1 design.", ""},
-        {"NUMBEROFTUBES abc\n", "", "orvik.par, line 7: NUMBEROFTUBES abc is not a number", ""},
+        {"NUMBEROFTUBES abc\n", "", "orvik.par, line 7: NUMBEROFTUBES abc is not a number",
+         "Evaporator Size: refused\n"},
         {"MIN_INLETS 5\nMAX_INLETS 2\n", "", "orvik.par, line 8: MAX_INLETS 2 is below MIN_INLETS 5.", ""},
         {"NUMBEROFTUBES 51\n", "",
          "Seed file " + (folder.dir() / "SEEDS.TXT").string() +
              ", line 1: a design of 48 tubes, but NUMBEROFTUBES is 51: the parameters do not describe the seed designs' coil.",
-         ""},
+         "Evaporator Size: 17 x 3\n"},
         {"", "none", "The simulator " + prog + "/ifrimo was not found.", ""},
         {"DT3_FILE tail.dt3\n", "",
          "Cannot find the coil tail template " + (folder.dir() / "tail.dt3").string() + " (DT3_FILE).", ""},

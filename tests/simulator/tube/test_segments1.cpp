@@ -467,4 +467,35 @@ TEST_F(Bends, CrossoverOfThreePitchesInEachPhaseIsSymmetric) {
     EXPECT_NEAR(drop(1, 4), ref, 1e-12 * ref);
 }
 
+TEST_F(Bends, SecondRoutineByFrictionFactorMatchesTheHandFigure) {
+    double dp = -1;
+    BENDD2(1, 1, 2, 300.0, dp);
+    EXPECT_EQ(dp, 0.0);
+    // Liquid over two pitches: Darcy with the smooth-tube factor 4 / (1.58 ln Re - 3.28)^2.
+    outlet(1, 300.0, 20.0);
+    outlet(4, 300.0, 20.0);
+    double T = 0, q = 0, vl = 0, vv = 0, hl = 0, hv = 0, mu = 0, k = 0;
+    MoleFractions x{}, y{};
+    HPINTB(300.0, 20.0 * REFMIX.WMMIX, REFMIX.XMOLE, T, q, x, y, vl, vv, hl, hv);
+    ASSERT_LT(q, 1e-5);
+    TRNTB(0, T, 300.0, 0, x, mu, k, 0);
+    const double G = 300.0, D = 0.0085, L = 2 * kPt, v = vl / REFMIX.WMMIX;
+    const double Re = G * D / mu;
+    ASSERT_GT(Re, 2000.0);
+    const double f = 4.0 / std::pow(1.58 * std::log(Re) - 3.28, 2);
+    const double hand = f * L / D * G * G * v / 2.0 / 1000.0;
+    BENDD2(1, 1, 4, G, dp);
+    EXPECT_NEAR(dp, hand, 1e-6 * hand);  // the mass flux takes pi/4 to single precision
+    double back = -1;
+    BENDD2(1, 4, 1, G, back);
+    EXPECT_DOUBLE_EQ(dp, back);
+    // Two-phase and vapour: a positive, finite drop.
+    for (double h : {150.0, 270.0}) {
+        outlet(1, 300.0, h);
+        BENDD2(1, 1, 4, G, dp);
+        EXPECT_GT(dp, 0.0) << h;
+        EXPECT_TRUE(std::isfinite(dp)) << h;
+    }
+}
+
 }  // namespace
