@@ -24,6 +24,12 @@ void expand_pairs_consecutive(int a, int depth);
 void expand_pairs_in_row(int a, int depth);
 void expand_pairs_cross_row(int a, int depth);
 void expand_pairs_pattern(int a, int depth);
+// Pair b follows pair a (its first successor): b's entry tube is chosen and a's exit linked to
+// it, by each arrangement's rule.
+void link_pairs_consecutive(int a, int b);
+void link_pairs_in_row(int a, int b);
+void link_pairs_cross_row(int a, int b);
+void link_pairs_pattern(int a, int b);
 // The expanded design cleared over the full tube count.
 void clear_expanded();
 // Expands every root pair of the work copy by the current arrangement.

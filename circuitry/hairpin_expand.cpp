@@ -30,6 +30,29 @@ public:
         if (dir(a) == 0) fix_root(a, 1);  // a circuit of one hairpin
     }
 
+    void link(int a, int b) {
+        const bool fixed = dir(a) != 0;
+        bool at_first;
+        if (major(b) == major(a)) {
+            const Lookahead la = lookahead(b);
+            if (!fixed) {
+                at_first = la.defined ? la.value : la.steps % 2 == 0;
+                fix_root_or_direction(a, at_first ? 2 : 1);
+            } else {
+                at_first = la.defined ? la.value : dir(a) == 2;
+            }
+        } else if (major(b) > major(a)) {
+            if (!fixed) fix_root_or_direction(a, 1);
+            const int s = work()[b].succ;
+            at_first = !(row_exception(a, b) && (!valid(s) || work()[b].nsucc == 0 || major(s) < major(b)));
+        } else {
+            if (!fixed) fix_root_or_direction(a, 2);
+            const int s = work()[b].succ;
+            at_first = row_exception(a, b) && valid(s) && work()[b].nsucc > 0 && major(s) > major(b);
+        }
+        enter(b, at_first, exit_of(a));
+    }
+
 private:
     Arrangement arr_;
     TubeArray& work() { return ORVIK.work; }
@@ -81,27 +104,13 @@ private:
         return true;
     }
 
-    void link(int a, int b) {
-        const bool fixed = dir(a) != 0;
-        bool at_first;
-        if (major(b) == major(a)) {
-            const Lookahead la = lookahead(b);
-            if (!fixed) {
-                at_first = la.defined ? la.value : la.steps % 2 == 0;
-                fix_root_or_direction(a, at_first ? 2 : 1);
-            } else {
-                at_first = la.defined ? la.value : dir(a) == 2;
-            }
-        } else if (major(b) > major(a)) {
-            if (!fixed) fix_root_or_direction(a, 1);
-            const int s = work()[b].succ;
-            at_first = !(row_exception(a, b) && (!valid(s) || work()[b].nsucc == 0 || major(s) < major(b)));
-        } else {
-            if (!fixed) fix_root_or_direction(a, 2);
-            const int s = work()[b].succ;
-            at_first = row_exception(a, b) && valid(s) && work()[b].nsucc > 0 && major(s) > major(b);
+    void link_pairs(int a, int b) {
+        switch (arr_) {
+        case Arrangement::Consecutive: return link_pairs_consecutive(a, b);
+        case Arrangement::InRow: return link_pairs_in_row(a, b);
+        case Arrangement::CrossRow: return link_pairs_cross_row(a, b);
+        case Arrangement::Pattern: return link_pairs_pattern(a, b);
         }
-        enter(b, at_first, exit_of(a));
     }
 
     // Only a root pair can still be loose when it is left.
@@ -118,7 +127,7 @@ private:
         for (int k = 0; k <= n(); ++k) {
             const int d = work()[cur].succ;
             if (!valid(d) || work()[cur].nsucc == 0 || dir(d) != 0) return;
-            link(cur, d);
+            link_pairs(cur, d);
             int e = work()[d].sibling;
             for (int j = 0; valid(e) && j < n(); ++j, e = work()[e].sibling) {
                 if (dir(e) != 0) continue;
@@ -152,6 +161,11 @@ void clear_expanded() {
     for (int t = 0; t < full; ++t) ORVIK.expanded[t] = TUBE{-1, -1, 0, 0, -1};
     ORVIK.pair_direction.assign(PARAMS.NUMBEROFTUBES, 0);
 }
+
+void link_pairs_consecutive(int a, int b) { Expander(Arrangement::Consecutive).link(a, b); }
+void link_pairs_in_row(int a, int b) { Expander(Arrangement::InRow).link(a, b); }
+void link_pairs_cross_row(int a, int b) { Expander(Arrangement::CrossRow).link(a, b); }
+void link_pairs_pattern(int a, int b) { Expander(Arrangement::Pattern).link(a, b); }
 
 void expand_pairs_consecutive(int a, int) { expand_with(Arrangement::Consecutive, a); }
 void expand_pairs_in_row(int a, int) { expand_with(Arrangement::InRow, a); }

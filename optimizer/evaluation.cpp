@@ -312,6 +312,13 @@ std::string design_line(double f, double e, double c) {
 
 void print_design(double f, double e, double c, TraceLog& log) { log.write(design_line(f, e, c)); }
 
+void print_best_so_far(const RunArea& run) {
+    if (run.best[0].packed.empty()) return;
+    unpack_design(run.best[0].packed);
+    print_design(run.best[0].fitness, run.best[0].capacity[0], run.best[0].capacity[1], ORVIK.trace);
+    ORVIK.trace.cycle();
+}
+
 void print_banner(std::string& file) {
     std::string& s = file;
     s += "Orvik - circuitry optimiser for finned-tube coils\n";
@@ -432,11 +439,7 @@ double probing_generation(RunArea& run) {
     const int g = run.generation;
     ORVIK.trace.write("\nGeneration " + std::to_string(g) + ":\n\n");
     ORVIK.trace.write("Best so far (from Generation " + std::to_string(run.best_generation) + "):\n");
-    if (!run.best[0].packed.empty()) {
-        unpack_design(run.best[0].packed);
-        print_design(run.best[0].fitness, run.best[0].capacity[0], run.best[0].capacity[1], ORVIK.trace);
-        ORVIK.trace.cycle();
-    }
+    print_best_so_far(run);
     ORVIK.trace.write("Design " + std::to_string(g) + ".1, obtained from applying " + ORVIK.member0_text +
                       " to the best so far:\n");
     double sum = 0;

@@ -74,6 +74,9 @@ int store_simulator_file();
 int copy_best_opc();
 std::string design_line(double f, double e, double c);
 void print_design(double f, double e, double c, TraceLog& log);
+// Best-list entry 0 into the current design and, with its fitness and capacities, into the
+// trace log, which is then closed and reopened so that it survives a stopped run.
+void print_best_so_far(const RunArea& run);
 // Appends the credits, the disclaimer and a rule to the text of a log file being written.
 void print_banner(std::string& file);
 void update_best(const std::vector<std::uint8_t>& d, double f, const double c[2], RunArea& run);
