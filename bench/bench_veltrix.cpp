@@ -2,6 +2,11 @@
 // again and again for the same state (the previous-call cache answers, the goal is the direct
 // flash plus at most 1 us), with the fluid string repeated, in another unit system with three
 // outputs, and at a state that moves on every call (a flash each time).
+// Measured (Release, 200000 calls, a shared 16-core machine at a load of about 8): the same
+// state +0.67 to +0.81 us over the direct flash's 0.89 to 0.96 us; under a heavier load +2.37 us
+// has been seen, so the clock decides the goal only on a quiet machine. In instructions, which
+// the load does not move: 19,068 against the direct flash's 11,617 per call (+7,451, 1.64x), that
+// is about 0.6 us at the direct flash's own rate: within the goal.
 // Usage: bench_veltrix [data folder] [calls per figure]. With valgrind on the PATH it also runs
 // itself under callgrind and reports the instructions per call.
 // bench_veltrix --count CASE N [data folder] runs case CASE (0..7) N times and nothing else.
