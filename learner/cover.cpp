@@ -1,5 +1,7 @@
 #include "cover.h"
 
+#include <algorithm>
+
 #include "attrsel.h"
 #include "bits.h"
 #include "criteria.h"
@@ -50,23 +52,29 @@ Node* heaviestevent(Node* pos) {
 }
 
 Node* ordernegatives(const Node* seed, Node* negs) {
+  for (Node* n = negs; n; n = n->next) n->cint[0] = attrdistance(seed, n);
+  Node* same = nullptr;
+  Node* result = sortbydistance(negs, same);
+  freelist(same);
+  return result;
+}
+
+Node* sortbydistance(Node* list, Node*& atzero) {
   const int A = static_cast<int>(st().attrs.size());
-  std::vector<int> dist;
-  for (Node* n = negs; n; n = n->next) dist.push_back(attrdistance(seed, n));
   // Distance buckets in list order; each is pushed onto the result, so the result ascends in
   // distance and reverses the order within a distance.
   std::vector<std::vector<Node*>> bucket(A + 1);
-  size_t k = 0;
-  for (Node* n = negs; n; ++k) {
+  for (Node* n = list; n;) {
     Node* nx = n->next;
     n->next = nullptr;
-    bucket[dist[k]].push_back(n);
+    bucket[std::clamp(n->cint[0], 0, A)].push_back(n);
     n = nx;
   }
   Node* result = nullptr;
   for (int d = A; d >= 1; --d)
     for (Node* n : bucket[d]) pushnode(n, result);
-  for (Node* n : bucket[0]) freenode(n);
+  atzero = nullptr;
+  for (auto it = bucket[0].rbegin(); it != bucket[0].rend(); ++it) pushnode(*it, atzero);
   return result;
 }
 

@@ -128,7 +128,7 @@ struct Node {
   Node* next = nullptr;
   Bits v;
   double cache = 0.0;
-  int32_t cint[2] = {0, 0};
+  int32_t cint[2] = {0, 0};  // the first: the distance sortbydistance regroups by
   int32_t reserved = 0;
   int32_t kind = 0;
   // event
@@ -314,6 +314,7 @@ struct State {
   Node* possnap = nullptr;  // positive and negative snapshots
   Node* negsnap = nullptr;
   const CritTable* critlist = nullptr;
+  Node* distpick = nullptr;  // the complexes the distance pick took out (rulelists.h)
 
   // node pool
   std::deque<Node> nodes;
