@@ -173,6 +173,16 @@ struct ClassRec {
   Concept* cpt = nullptr;
 };
 
+// The records by the names the learner's design gives them.
+using runrec = Run;
+using domainrec = Domain;
+using critrec = CritTable;
+using classrec = ClassRec;
+using conceptnode = Concept;
+using eventnode = Node;  // a node of kind 0
+using cpxnode = Node;    // a node of kind 1
+using eventref = EventRef;
+
 struct AttrSelect {
   bool max = true;
   bool threshold_t = true;

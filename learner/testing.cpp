@@ -26,6 +26,7 @@ struct LevelNode {
   double tested = 0, correct = 0;
   std::vector<std::array<int, 3>> triples;  // true positives, actual, assigned
 };
+using summary_table = LevelNode;  // a node of the level tree
 
 struct Conf {
   const Node* best = nullptr;
