@@ -17,7 +17,9 @@ namespace lum {
 
 namespace {
 
-// The numbers of the file as scanf reads them: white space between them, lines counted.
+// The numbers of the file as "%d%d%d%f" and "%d" read them (white space between them, across
+// lines), but in the C locale whatever the program's, and each a word of its own: a number run
+// into other text is bad input, not a number and the next one.
 class Scanner {
 public:
   Scanner(std::string text, const char* path) : text_(std::move(text)), path_(path) {

@@ -479,7 +479,11 @@ int assignc(Concept* list) {
   for (Concept* c = list; c; c = c->next) {
     int count = (t.tgr ? c->ntest : c->ntrain) + assignc(c->subs);
     total += count;
-    allocating("Memory allocation error in assignc - program aborted\n", [&] {
+    static const char* const kNoMemory = "Memory allocation error in assignc - program aborted\n";
+    // One bit an event for every rule of the concept: bounded like the vectors.
+    allocbound(static_cast<size_t>(listlength(t.rules(c))) * ((static_cast<size_t>(count) + 7) / 8), kMaxVectorBytes,
+               kNoMemory);
+    allocating(kNoMemory, [&] {
       for (Node* r = const_cast<Node*>(t.rules(c)); r; r = r->next) r->strict.assign((count + 7) / 8, 0);
     });
     const Node* first = t.rules(c);
