@@ -355,6 +355,50 @@ TEST(Kept, MultipleCoverPrinter) {
   }
 }
 
+TEST(Kept, RuleUnionsAndValueNames) {
+  // f(n) unions for n rules: 1 + f(n - 1) + ... + f(3); 1, 2, 4, 8, 16, then the bound of 20.
+  struct Case {
+    int rules;
+    size_t unions;
+  } cases[] = {{0, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 4}, {7, 16}, {8, 20}};
+  for (const Case& c : cases) {
+    auto r = parse(std::string(lumtest::kBase) + "ExamplesToTrain\nx1 x2 x3 x4 Class\na 1 a 1 A\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    Concept* a = st().concepts;
+    Node* tail = nullptr;
+    for (int k = 0; k < c.rules; ++k) {
+      Bits v;
+      bitsAlloc(v);
+      a_setvalue(v, 0, k % 5);  // rule k holds value k of x1, nothing else
+      appendnode(cpx(v), a->lrhead, tail);
+    }
+    st().out.clear();
+    std::vector<Bits> u = ruleunions();
+    EXPECT_EQ(u.size(), c.unions) << c.rules;
+    EXPECT_EQ(st().out, std::string(c.unions, '\n')) << c.rules;
+    if (c.rules == 4) {
+      EXPECT_EQ(values(u[0], 0), "0,1,2,3");  // the whole list, then without its first rule
+      EXPECT_EQ(values(u[1], 0), "1,2,3");
+      EXPECT_EQ(values(u[1], 1), "");
+    }
+  }
+  // Names of values by 1-based attribute, a blank first; numbers where the domain has none.
+  std::string name;
+  struct Name {
+    int attr, k;
+    const char* expected;
+  } names[] = {{1, 2, " c"}, {3, 0, " a"}, {2, 3, " 3"}, {1, 9, " 9"}, {0, 2, " 2"}, {5, 1, " 1"}};
+  for (const Name& n : names) {
+    valuename(n.attr, n.k, name);
+    EXPECT_EQ(name, n.expected) << n.attr << " " << n.k;
+  }
+  // The attribute cursor walks x2's bits (from bit 5, five values) across the byte.
+  AttrCursor cur = attrcursor(1);
+  EXPECT_EQ((std::vector<int>{cur.byte, cur.bit, cur.n}), (std::vector<int>{0, 5, 5}));
+  for (int k = 0; k < 3; ++k) cur.advance();
+  EXPECT_EQ((std::vector<int>{cur.byte, cur.bit}), (std::vector<int>{1, 0}));
+}
+
 TEST(Kept, LeadingInt) {
   const std::string pad20(20, 'a');
   struct Case {
