@@ -306,9 +306,11 @@ void prtcpx(const Node* cpx, bool counts) {
   groupattrs(cpx->v, s.groups);
   int A = static_cast<int>(s.attrs.size());
   std::vector<bool> member(A, false);
+  // Only a present attribute has a group: the others are not scanned.
   for (int i = 0; i < A; ++i)
-    for (int j = 0; j < A; ++j)
-      if (j != i && flag_test(s.groups[i], j)) member[j] = true;
+    if (!a_all(cpx->v, i))
+      for (int j = i + 1; j < A; ++j)
+        if (flag_test(s.groups[i], j)) member[j] = true;
   bool printed = false;
   for (int i = 0; i < A; ++i) {
     if (member[i]) continue;

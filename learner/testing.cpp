@@ -466,8 +466,9 @@ void assignruns(Concept* list, LevelNode* node) {
     LevelNode* n = t.nodes.back().get();
     n->name = c->name;
     n->parent = node;
-    allocating("Memory allocation error in assignruns (summary_table) - program aborted\n",
-               [&] { n->triples.assign(t.C, {0, 0, 0}); });
+    allocating("Memory allocation error in assignruns (summary_table) - program aborted\n", [&] {
+      n->triples.assign(t.C, {0, 0, 0});
+    });
     assignruns(c->subs, n);
   }
 }
@@ -603,8 +604,9 @@ void testevents() {
       c->wtrain = u;
     }
   assignc(top);
-  allocating("Memory allocation error in testevents (summary_table) - program aborted\n",
-             [&] { t.root->triples.assign(t.C, {0, 0, 0}); });
+  allocating("Memory allocation error in testevents (summary_table) - program aborted\n", [&] {
+    t.root->triples.assign(t.C, {0, 0, 0});
+  });
   assignruns(top, t.root);
   allocating("Memory allocation error in testevents (confs) - program aborted\n", [&] { t.confs.assign(t.C, Conf{}); });
   if (!t.tgr) recount(top);

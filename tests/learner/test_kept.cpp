@@ -92,7 +92,7 @@ TEST(Kept, CompareOverTheFourRelations) {
   } cases[] = {
       {vec({0, 2}, {1}), vec({0, 2}, {1}), 3},
       {vec({}, {}), vec({}, {}), 3},
-      {vec({0}, {1}), vec({0, 2}, {1}), 1},           // a within b
+      {vec({0}, {1}), vec({0, 2}, {1}), 1},              // a within b
       {vec({0, 1, 2}, {0, 4}), vec({0, 1, 2}, {4}), 2},  // b within a
       {vec({0}, {1}), vec({2}, {1}), 0},
       {vec({0, 1}, {}), vec({1, 2}, {}), 0},  // they overlap, neither holds the other
@@ -409,11 +409,11 @@ TEST(Kept, LeadingInt) {
       {"abc", 0},
       {"x12y3", 12},
       {"007", 7},
-      {"-5", 5},                                   // no sign: the digits only
-      {pad20 + "123", 12},                         // read up to position 21
-      {pad20 + "a9", 9},                           // a digit at position 21
-      {pad20 + "aa9", 0},                          // the first digit past position 21
-      {"9999999999999999999999", INT_MAX},         // more than an int holds
+      {"-5", 5},                            // no sign: the digits only
+      {pad20 + "123", 12},                  // read up to position 21
+      {pad20 + "a9", 9},                    // a digit at position 21
+      {pad20 + "aa9", 0},                   // the first digit past position 21
+      {"9999999999999999999999", INT_MAX},  // more than an int holds
       {"12 34", 12},
   };
   for (const Case& c : cases) EXPECT_EQ(leadingint(c.text), c.value) << c.text;
