@@ -312,6 +312,13 @@ TEST(Kept, AttributeCombinationExperiment) {
     EXPECT_EQ(count(out, "  Class is A if:\n"), static_cast<int>(c.active.size())) << out;
     EXPECT_EQ(count(out, "  Class is B if:\n"), static_cast<int>(c.active.size())) << out;
   }
+  // A file that is there but cannot be read is bad input, not an absent file.
+  fs::remove(kCombinationFile);
+  fs::create_directory(kCombinationFile);
+  learnable();
+  std::string out;
+  EXPECT_EQ(ends([] { learncombinations(); }, out), 2);
+  EXPECT_EQ(out.rfind("cv.cmb: cannot be read: ", 0), 0u) << out;
   fs::current_path(home);
   fs::remove_all(dir);
 }
