@@ -7,6 +7,7 @@
 #include "attrsel.h"
 #include "bits.h"
 #include "cells.h"
+#include "children.h"
 #include "discretize.h"
 #include "nodes.h"
 #include "out.h"
@@ -544,20 +545,9 @@ void applycell(int code) {
       }
       break;
     }
-    case 67: {
-      ClassRec* k = s.tableclass;
-      for (long n : it.ints) {
-        Node* e = k ? k->trhead : nullptr;
-        for (long i = 1; e && i < n; ++i) e = e->next;
-        if (n < 1 || !e) syntaxerror(36, n);
-        if (s.curchild) {
-          appendref(newref(e), s.curchild->trhead, s.curchild->trtail);
-          ++s.curchild->ntrain;
-          s.curchild->wtrain += e->reps;
-        }
-      }
+    case 67:
+      pickexamples(it.ints);
       break;
-    }
     case 75:
     case 78:
     case 80:

@@ -63,15 +63,28 @@ void build_selection() {
     s.promise[i] = promise;
   }
   if (s.attrsel.threshold_t) {
-    for (int i = 0; i < A; ++i)
-      if (s.promise[i] >= s.attrsel.number) flag_set(s.selected, i);
+    for (int i = 0; i < A; ++i) selectattrs(i, s.promise[i]);
   } else {
-    std::vector<int> order(A);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int x, int y) { return float(s.promise[x]) > float(s.promise[y]); });
+    std::vector<int> order = sortpromise();
     for (int k = 0; k < s.attrsel.number && k < A; ++k) flag_set(s.selected, order[k]);
   }
+}
+
+void selectattrs(int attr, float promise) {
+  State& s = st();
+  if (promise >= s.attrsel.number)
+    flag_set(s.selected, attr);
+  else
+    flag_clear(s.selected, attr);
+}
+
+std::vector<int> sortpromise() {
+  const State& s = st();
+  std::vector<int> order(s.promise.size());
+  std::iota(order.begin(), order.end(), 0);
+  // A merge sort: of equal promises the lower attribute first.
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return s.promise[x] > s.promise[y]; });
+  return order;
 }
 
 bool attr_selected(int i) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "alloc.h"
 #include "out.h"
 #include "syntax.h"
 
@@ -32,7 +33,13 @@ int attrsize(int i) { return st().attrs[i].dom->maxidx + 1; }
 void domAlloc() {
   State& s = st();
   int A = static_cast<int>(s.attrs.size());
-  s.start.assign(A + 1, 0);
+  allocating("malloc error in domAlloc\n", [&] {
+    s.start.assign(A + 1, 0);
+    s.fbyte.assign(A, 0);
+    s.lbyte.assign(A, -1);
+    s.fmask.assign(A, 0);
+    s.lmask.assign(A, 0);
+  });
   int V = 0;
   for (int i = 0; i < A; ++i) {
     s.start[i] = V;
@@ -41,10 +48,6 @@ void domAlloc() {
     if (n > 0) V += n;
   }
   s.start[A] = V;
-  s.fbyte.assign(A, 0);
-  s.lbyte.assign(A, -1);
-  s.fmask.assign(A, 0);
-  s.lmask.assign(A, 0);
   for (int i = 0; i < A; ++i) {
     int n = attrsize(i);
     if (n <= 0) continue;
@@ -58,13 +61,26 @@ void domAlloc() {
   s.V = V;
   s.L = V / 8 + (V % 8 ? 1 : 0);
   s.U = 8 * s.L - V;
-  s.work.assign(12, Bits(s.L, 0));
-  s.ignored.assign(s.L, 0);
+  allocating(kBitsAllocError, [&] {
+    s.work.assign(12, Bits(s.L, 0));
+    s.ignored.assign(s.L, 0);
+  });
   s.laidout = true;
 }
 
-void bitsAlloc(Bits& a) { a.assign(st().L, 0); }
+void bitsAlloc(Bits& a) {
+  allocating(kBitsAllocError, [&] { a.assign(st().L, 0); });
+}
 
+bool b_empty(const Bits& a) {
+  for (uint8_t c : a)
+    if (c) return false;
+  return true;
+}
+void b_copy(const Bits& a, Bits& b) { b = a; }
+void b_and(Bits& a, const Bits& b) {
+  for (size_t k = 0; k < a.size(); ++k) a[k] &= b[k];
+}
 void b_and3(const Bits& a, const Bits& b, Bits& c) {
   c.resize(a.size());
   for (size_t k = 0; k < a.size(); ++k) c[k] = a[k] & b[k];
@@ -76,7 +92,25 @@ void b_or3(const Bits& a, const Bits& b, Bits& c) {
   c.resize(a.size());
   for (size_t k = 0; k < a.size(); ++k) c[k] = a[k] | b[k];
 }
+void b_andnot3(const Bits& a, const Bits& b, Bits& c) {
+  c.resize(a.size());
+  for (size_t k = 0; k < a.size(); ++k) c[k] = a[k] & uint8_t(~b[k]);
+}
+void b_andnot(Bits& a, const Bits& b) {
+  for (size_t k = 0; k < a.size(); ++k) a[k] &= uint8_t(~b[k]);
+}
 bool b_equal(const Bits& a, const Bits& b) { return a == b; }
+int b_compare(const Bits& a, const Bits& b) {
+  bool asub = true, bsub = true;
+  for (size_t k = 0; k < a.size(); ++k) {
+    if (a[k] & ~b[k]) asub = false;
+    if (b[k] & ~a[k]) bsub = false;
+  }
+  if (asub && bsub) return 3;
+  if (asub) return 1;
+  if (bsub) return 2;
+  return 0;
+}
 bool covers(const Bits& a, const Bits& b) {
   const size_t n = a.size();
   const uint8_t* pa = a.data();
@@ -93,10 +127,16 @@ void b_clearbit(Bits& a, int byte, int bit) { a[byte] &= uint8_t(~(0x80 >> bit))
 void b_clear1(Bits& a, int b) { b_clearbit(a, b / 8, b % 8); }
 void b_fill(Bits& a) {
   const State& s = st();
-  a.assign(s.L, 0xFF);
+  allocating(kBitsAllocError, [&] { a.assign(s.L, 0xFF); });
   if (s.L > 0) a[s.L - 1] = uint8_t(0xFF << s.U);
 }
 void b_clear(Bits& a) { std::fill(a.begin(), a.end(), 0); }
+void clearflags(std::vector<uint8_t>& f) { std::fill(f.begin(), f.end(), 0); }
+
+AttrCursor attrcursor(int i) {
+  const int b = st().start[i];
+  return AttrCursor{b / 8, b % 8, attrsize(i)};
+}
 
 int a_count(const Bits& a, int i) {
   int c = 0;
@@ -142,6 +182,12 @@ bool a_equal(const Bits& a, const Bits& b, int i) {
   each_byte(i, [&](int by, uint8_t m) { return r = !((a[by] ^ b[by]) & m); });
   return r;
 }
+void a_andnot3(const Bits& a, const Bits& b, Bits& c, int i) {
+  each_byte(i, [&](int by, uint8_t m) {
+    c[by] = uint8_t((c[by] & ~m) | (a[by] & ~b[by] & m));
+    return true;
+  });
+}
 void a_or3(const Bits& a, const Bits& b, Bits& c, int i) {
   each_byte(i, [&](int by, uint8_t m) {
     c[by] = uint8_t((c[by] & ~m) | ((a[by] | b[by]) & m));
@@ -151,6 +197,12 @@ void a_or3(const Bits& a, const Bits& b, Bits& c, int i) {
 void a_and(Bits& a, const Bits& b, int i) {
   each_byte(i, [&](int by, uint8_t m) {
     a[by] = uint8_t(a[by] & (b[by] | ~m));
+    return true;
+  });
+}
+void a_and3(const Bits& a, const Bits& b, Bits& c, int i) {
+  each_byte(i, [&](int by, uint8_t m) {
+    c[by] = uint8_t((c[by] & ~m) | (a[by] & b[by] & m));
     return true;
   });
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "alloc.h"
 #include "bits.h"
 #include "hierarchy.h"
 #include "nodes.h"
@@ -179,7 +180,10 @@ double degree_of(Bits& m, int i) {
           }
         }
       }
-      std::vector<bool> top = top_level(h), skel(V, false), neg(V, false);
+      std::vector<bool> top, skel, neg;
+      allocating("Memory allocation error in uniclass (top_level)", [&] { top = top_level(h); });
+      allocating("Memory allocation error in uniclass (skeleton)", [&] { skel.assign(V, false); });
+      allocating("Memory allocation error in uniclass (negskel)", [&] { neg.assign(V, false); });
       for (int v = 0; v < V; ++v) {
         if (!top[v]) continue;
         const int p = h.node_of[v];
@@ -219,7 +223,8 @@ void uniclass(Concept* c) {
   }
   for (int i = 0; i < A; ++i)
     if (a_none(m, i)) a_set(m, i);
-  std::vector<double> deg(A);
+  std::vector<double> deg;
+  allocating("Memory allocation error in uniclass (deg_coverage)", [&] { deg.assign(A, 0.0); });
   for (int i = 0; i < A; ++i) deg[i] = degree_of(m, i);
 
   double best = 0;

@@ -1,5 +1,7 @@
 #include "cover.h"
 
+#include <algorithm>
+
 #include "attrsel.h"
 #include "bits.h"
 #include "criteria.h"
@@ -50,23 +52,29 @@ Node* heaviestevent(Node* pos) {
 }
 
 Node* ordernegatives(const Node* seed, Node* negs) {
+  for (Node* n = negs; n; n = n->next) n->cint[0] = attrdistance(seed, n);
+  Node* same = nullptr;
+  Node* result = sortbydistance(negs, same);
+  freelist(same);
+  return result;
+}
+
+Node* sortbydistance(Node* list, Node*& atzero) {
   const int A = static_cast<int>(st().attrs.size());
-  std::vector<int> dist;
-  for (Node* n = negs; n; n = n->next) dist.push_back(attrdistance(seed, n));
   // Distance buckets in list order; each is pushed onto the result, so the result ascends in
   // distance and reverses the order within a distance.
   std::vector<std::vector<Node*>> bucket(A + 1);
-  size_t k = 0;
-  for (Node* n = negs; n; ++k) {
+  for (Node* n = list; n;) {
     Node* nx = n->next;
     n->next = nullptr;
-    bucket[dist[k]].push_back(n);
+    bucket[std::clamp(n->cint[0], 0, A)].push_back(n);
     n = nx;
   }
   Node* result = nullptr;
   for (int d = A; d >= 1; --d)
     for (Node* n : bucket[d]) pushnode(n, result);
-  for (Node* n : bucket[0]) freenode(n);
+  atzero = nullptr;
+  for (auto it = bucket[0].rbegin(); it != bucket[0].rend(); ++it) pushnode(*it, atzero);
   return result;
 }
 
@@ -98,6 +106,51 @@ bool markcovering(Node* star, Node* neg) {
   return any;
 }
 
+namespace {
+
+// The selectors of the exclusion complex ex on attribute i (of n values), by domain type.
+void excludenominal(const Node* neg, Node* ex, int i, int n) {
+  for (int k = 0; k < n; ++k)
+    if (!a_testvalue(neg->v, i, k)) a_setvalue(ex->v, i, k);
+}
+
+void excludelinear(const Node* seed, const Node* neg, Node* ex, int i, int top) {
+  int lo = firstvalue(neg->v, i), hi = lastvalue(neg->v, i);
+  int slo = firstvalue(seed->v, i), shi = lastvalue(seed->v, i);
+  if (slo >= 0 && slo < lo) {
+    setrange(ex->v, i, 0, lo - 1);
+  } else if (shi > hi) {
+    setrange(ex->v, i, hi + 1, top);
+  } else if (slo >= 0) {
+    for (int k = slo; k <= top && !a_testvalue(neg->v, i, k); ++k) a_setvalue(ex->v, i, k);
+    for (int k = slo - 1; k >= 0 && !a_testvalue(neg->v, i, k); --k) a_setvalue(ex->v, i, k);
+  }
+}
+
+void excludeinterval(const Node* seed, const Node* neg, Node* ex, int i, int top) {
+  int lo = firstvalue(neg->v, i), hi = lastvalue(neg->v, i);
+  int slo = firstvalue(seed->v, i);
+  if (!(slo >= 0 && slo < lo))
+    setrange(ex->v, i, hi + 1, top);
+  else
+    setrange(ex->v, i, 0, lo - 1);
+}
+
+// The downward closures stay in the seed and the negative; the upward one is the negative's only here.
+void excludestructured(Node* seed, Node* neg, Node* ex, int i, int n) {
+  closedown(neg->v, i);
+  Bits up = neg->v;
+  closeup(up, i);
+  closedown(seed->v, i);
+  Bits both;
+  b_and3(seed->v, up, both);
+  if (a_none(both, i))
+    for (int k = 0; k < n; ++k)
+      if (!a_testvalue(up, i, k)) a_setvalue(ex->v, i, k);
+}
+
+}  // namespace
+
 Node* excludeevent(Node* seed, Node* neg) {
   State& s = st();
   const int A = static_cast<int>(s.attrs.size());
@@ -115,44 +168,18 @@ Node* excludeevent(Node* seed, Node* neg) {
     switch (type) {
       case NOM:
       case CYC:
-        for (int k = 0; k < n; ++k)
-          if (!a_testvalue(neg->v, i, k)) a_setvalue(ex->v, i, k);
+        excludenominal(neg, ex, i, n);
         break;
       case LIN:
-      case CON: {
-        int lo = firstvalue(neg->v, i), hi = lastvalue(neg->v, i);
-        int slo = firstvalue(seed->v, i), shi = lastvalue(seed->v, i);
-        if (slo >= 0 && slo < lo) {
-          setrange(ex->v, i, 0, lo - 1);
-        } else if (shi > hi) {
-          setrange(ex->v, i, hi + 1, top);
-        } else if (slo >= 0) {
-          for (int k = slo; k <= top && !a_testvalue(neg->v, i, k); ++k) a_setvalue(ex->v, i, k);
-          for (int k = slo - 1; k >= 0 && !a_testvalue(neg->v, i, k); --k) a_setvalue(ex->v, i, k);
-        }
+      case CON:
+        excludelinear(seed, neg, ex, i, top);
         break;
-      }
-      case INT: {
-        int lo = firstvalue(neg->v, i), hi = lastvalue(neg->v, i);
-        int slo = firstvalue(seed->v, i);
-        if (!(slo >= 0 && slo < lo))
-          setrange(ex->v, i, hi + 1, top);
-        else
-          setrange(ex->v, i, 0, lo - 1);
+      case INT:
+        excludeinterval(seed, neg, ex, i, top);
         break;
-      }
-      case STR: {
-        closedown(neg->v, i);
-        Bits up = neg->v;
-        closeup(up, i);
-        closedown(seed->v, i);
-        Bits both;
-        b_and3(seed->v, up, both);
-        if (a_none(both, i))
-          for (int k = 0; k < n; ++k)
-            if (!a_testvalue(up, i, k)) a_setvalue(ex->v, i, k);
+      case STR:
+        excludestructured(seed, neg, ex, i, n);
         break;
-      }
       default:
         break;
     }

@@ -27,6 +27,9 @@ struct QualityStop {
 double rulequality(const Bits& v, const Node* positives);
 Node* heaviestevent(Node* pos);
 Node* ordernegatives(const Node* seed, Node* negs);
+// Regroups a list by the distance of each node (cint[0]), ascending from distance 1, the
+// order within one distance reversed; the nodes at distance 0 go to atzero, in list order.
+Node* sortbydistance(Node* list, Node*& atzero);
 Node* growcpxset(Node* star, Node* seed, Node*& negs);
 bool markcovering(Node* star, Node* neg);
 bool sharesvalues(const Node* c, const Node* e);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "alloc.h"
 #include "out.h"
 
 namespace lum {
@@ -128,18 +129,26 @@ float chiquantile(float s, float k) {
 
 std::vector<double> discretize(const std::vector<RealValue>& values, int K, int N, double scope) {
   std::set<double> distinct;
-  for (const RealValue& v : values)
-    if (v.known) distinct.insert(v.value);
-  std::vector<double> p(distinct.begin(), distinct.end());
+  allocating("allocation error in makebtreenode\n", [&] {
+    for (const RealValue& v : values)
+      if (v.known) distinct.insert(v.value);
+  });
+  std::vector<double> p;
+  allocating("allocation error in traversebtree\n", [&] { p.assign(distinct.begin(), distinct.end()); });
   const size_t n = p.size();
   if (n == 0) return {};
-  std::vector<double> lower(n), upper(n);
+  std::vector<double> lower, upper;
+  allocating("allocation error in make_intv_str\n", [&] {
+    lower.assign(n, 0.0);
+    upper.assign(n, 0.0);
+  });
   for (size_t k = 0; k < n; ++k) {
     lower[k] = k == 0 ? p[0] : upper[k - 1];
     upper[k] = k + 1 < n ? (p[k] + p[k + 1]) / 2 : p[k];
   }
   const int classes = K > 0 ? K : 1;
-  std::vector<std::vector<int>> counts(n, std::vector<int>(classes, 0));
+  std::vector<std::vector<int>> counts;
+  allocating("allocation error in addclasses\n", [&] { counts.assign(n, std::vector<int>(classes, 0)); });
   for (const RealValue& v : values) {
     if (!v.known) continue;
     size_t k = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "alloc.h"
 #include "bits.h"
 #include "characterize.h"
 #include "cover.h"
@@ -380,6 +381,12 @@ void learnlevel(Concept* list) {
 }
 
 bool truncate_rules(Concept* list) {
+  static const char* const kNoMemory = "Memory allocation error in truncate_rules - program aborted\n";
+  // Two event sets a rule, one bit an event of its class: bounded like the vectors.
+  size_t setbytes = 0;
+  for (Concept* c = list; c; c = c->next)
+    setbytes += 2 * static_cast<size_t>(listlength(c->lrhead)) * ((static_cast<size_t>(c->ntrain) + 7) / 8);
+  allocbound(setbytes, kMaxVectorBytes, kNoMemory);
   int k = 0;
   for (Concept* c = list; c; c = c->next) {
     ++k;
@@ -387,8 +394,10 @@ bool truncate_rules(Concept* list) {
     for (Node* r = c->lrhead; r; r = r->next) {
       for (EventRef* e = c->trhead; e; e = e->next)
         if (covers(e->ev->v, r->v)) ++e->count;
-      r->flex.assign(bytes, 0);
-      r->strict.assign(bytes, 0);
+      allocating(kNoMemory, [&] {
+        r->flex.assign(bytes, 0);
+        r->strict.assign(bytes, 0);
+      });
       r->hasflex = r->hasstrict = true;
     }
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "alloc.h"
 #include "echo.h"
 #include "learn.h"
 #include "nodes.h"
@@ -88,6 +89,10 @@ int run_learner(const std::string& input, FILE* sink) {
     body();
   } catch (const Exit& e) {
     status = e.status;
+  } catch (const std::bad_alloc&) {
+    // Storage the design gives no message for: said on standard error, as a write that failed.
+    std::fprintf(stderr, "lum: out of memory\n");
+    status = kAllocErrorStatus;
   }
   flush_out();
   // Reading may have begun the state afresh: `s` is not used past body().

@@ -1,5 +1,6 @@
 #include "nodes.h"
 
+#include "alloc.h"
 #include "bits.h"
 #include "out.h"
 
@@ -16,11 +17,8 @@ Node* alloc_node() {
   } else {
     // Every node carries a vector of the value space; a table whose events and rules would
     // need more than this ends as an allocation failure, not by exhausting the machine.
-    if ((s.nodes.size() + 1) * static_cast<size_t>(s.L) > kMaxVectorBytes) {
-      pf("memory allocation error in bitsAlloc");
-      lum_exit(1);
-    }
-    s.nodes.emplace_back();
+    allocbound((s.nodes.size() + 1) * static_cast<size_t>(s.L), kMaxVectorBytes, kBitsAllocError);
+    allocating(kBitsAllocError, [&] { s.nodes.emplace_back(); });
     n = &s.nodes.back();
   }
   n->pooled = false;
@@ -174,6 +172,11 @@ Node* unlinknode(Node*& head, Node* prev, Node*& cursor) {
   return n;
 }
 
+void movenode(Node*& cursor, Node* prev, Node*& head, Node*& target) {
+  Node* n = unlinknode(head, prev, cursor);
+  if (n) pushnode(n, target);
+}
+
 Node* splicelist(Node*& from, Node*& to, bool atfront) {
   Node* joined;
   if (!from) {
@@ -235,6 +238,12 @@ EventRef* newref(Node* ev) {
   return r;
 }
 
+EventRef* copyrefs(const EventRef* list) {
+  EventRef *head = nullptr, *tail = nullptr;
+  for (; list; list = list->next) appendref(newref(list->ev), head, tail);
+  return head;
+}
+
 void appendref(EventRef* r, EventRef*& head, EventRef*& tail) {
   r->next = nullptr;
   if (!head) {
@@ -247,6 +256,18 @@ void appendref(EventRef* r, EventRef*& head, EventRef*& tail) {
     tail->next = r;
     tail = r;
   }
+}
+
+EventRef* unlinkref(EventRef*& head, EventRef* prev, EventRef*& cursor) {
+  EventRef* r = cursor;
+  if (!r) return nullptr;
+  if (prev)
+    prev->next = r->next;
+  else
+    head = r->next;
+  cursor = r->next;
+  r->next = nullptr;
+  return r;
 }
 
 void freerefs(EventRef* list) {

@@ -18,14 +18,19 @@ int eventweight(const Node* n);
 Node* appendnode(Node* n, Node*& head, Node*& tail);
 Node* pushnode(Node* n, Node*& head);
 Node* popnode(Node*& head);
+inline Node* nextnode(const Node* n) { return n ? n->next : nullptr; }
 Node* unlinknode(Node*& head, Node* prev, Node*& cursor);
+// Takes the cursor's node (prev its predecessor, none at the head) to the front of target.
+void movenode(Node*& cursor, Node* prev, Node*& head, Node*& target);
 Node* splicelist(Node*& from, Node*& to, bool atfront);
 Node* concatcopy(const Node* list, Node* tail);
 void freelist(Node* list);
 int listlength(const Node* list);
 
 EventRef* newref(Node* ev);
+EventRef* copyrefs(const EventRef* list);  // the events only, counters 0
 void appendref(EventRef* r, EventRef*& head, EventRef*& tail);
+EventRef* unlinkref(EventRef*& head, EventRef* prev, EventRef*& cursor);
 void freerefs(EventRef* list);
 
 Node* sortcpx(Node* list, int mode);

@@ -1,6 +1,9 @@
 #include "output.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bits.h"
 #include "nodes.h"
@@ -153,6 +156,28 @@ void prtevents(const Node* rule) {
     ps("}\n");
   }
   pf("%c%c", '*', '/');
+}
+
+void prtmulticover() {
+  const State& s = st();
+  const Concept* c = s.curconcept;
+  if (!c) return;
+  std::vector<int> rules;  // by event number - 1: the rules covering it
+  for (const EventRef* e = c->trhead; e; e = e->next) {
+    int n = 0;
+    for (const Node* r = c->lrhead; r; r = r->next) n += covers(e->ev->v, r->v);
+    rules.push_back(n);
+  }
+  int most = 0;
+  for (int n : rules) most = std::max(most, n);
+  for (int k = most; k >= 2; --k) {
+    Lister l;
+    char head[64];
+    std::snprintf(head, sizeof head, "        Events covered by %-d rules:  {", k);
+    l.prefix = head;
+    list_concept(l, c, "", true, [&](const Node*, int num) { return rules[num - 1] == k; });
+    if (l.any) ps("}\n");
+  }
 }
 
 void print_ruleset() {

@@ -1,5 +1,9 @@
 #include "print.h"
 
+#include <algorithm>
+#include <climits>
+
+#include "alloc.h"
 #include "bits.h"
 #include "hierarchy.h"
 #include "echo.h"
@@ -45,6 +49,17 @@ void prtblanks(int n) {
   for (int k = 0; k < n; ++k) pc(' ');
 }
 
+int leadingint(const std::string& text) {
+  size_t k = 0;
+  while (k < text.size() && k < 22 && !(text[k] >= '0' && text[k] <= '9')) ++k;
+  if (k >= text.size() || k >= 22) return 0;
+  long long v = 0;
+  // Digits past what an int holds keep it at its largest value.
+  for (; k < text.size() && k < 22 && text[k] >= '0' && text[k] <= '9'; ++k)
+    v = std::min<long long>(v * 10 + (text[k] - '0'), INT_MAX);
+  return static_cast<int>(v);
+}
+
 const char* typekeyword(int type) {
   switch (type) {
     case NOM:
@@ -84,7 +99,14 @@ double cut(const Domain* d, int k) {  // cut point k, counted from 1
 void groupattrs(const Bits& v, std::vector<std::vector<uint8_t>>& group) {
   const State& s = st();
   int A = static_cast<int>(s.attrs.size());
-  group.assign(A, std::vector<uint8_t>((A + 7) / 8, 0));
+  for (auto& g : group) clearflags(g);
+  if (group.size() != static_cast<size_t>(A)) {
+    static const char* const kNoMemory = "Memory allocation error in prtcpx - program aborted\n";
+    // One attribute set per attribute: their bytes grow with the square of the attributes.
+    const size_t bytes = static_cast<size_t>(A) * ((static_cast<size_t>(A) + 7) / 8);
+    allocbound(bytes, kMaxVectorBytes / 4, kNoMemory);
+    allocating(kNoMemory, [&] { group.assign(A, std::vector<uint8_t>((A + 7) / 8, 0)); });
+  }
   std::vector<bool> joined(A, false);
   for (int i = 0; i < A; ++i) {
     if (joined[i] || a_all(v, i)) continue;
@@ -284,9 +306,11 @@ void prtcpx(const Node* cpx, bool counts) {
   groupattrs(cpx->v, s.groups);
   int A = static_cast<int>(s.attrs.size());
   std::vector<bool> member(A, false);
+  // Only a present attribute has a group: the others are not scanned.
   for (int i = 0; i < A; ++i)
-    for (int j = 0; j < A; ++j)
-      if (j != i && flag_test(s.groups[i], j)) member[j] = true;
+    if (!a_all(cpx->v, i))
+      for (int j = i + 1; j < A; ++j)
+        if (flag_test(s.groups[i], j)) member[j] = true;
   bool printed = false;
   for (int i = 0; i < A; ++i) {
     if (member[i]) continue;

@@ -11,6 +11,9 @@ void prtname(const std::string& text);
 void prtnamepad(const std::string& text, int width);
 void prtvalue(int v, int attr);
 void prtblanks(int n);
+// The number formed by the digits from the first digit within positions 0 to 21, read up to
+// position 21; 0 when no digit stands there.
+int leadingint(const std::string& text);
 
 // Groups of attributes printed as one selector: group[i] holds i and the later attributes of
 // its domain with an equal selector; an attribute that joined an earlier group has none.

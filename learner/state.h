@@ -128,7 +128,7 @@ struct Node {
   Node* next = nullptr;
   Bits v;
   double cache = 0.0;
-  int32_t cint[2] = {0, 0};
+  int32_t cint[2] = {0, 0};  // the first: the distance sortbydistance regroups by
   int32_t reserved = 0;
   int32_t kind = 0;
   // event
@@ -172,6 +172,16 @@ struct ClassRec {
   int ntest = 0;
   Concept* cpt = nullptr;
 };
+
+// The records by the names the learner's design gives them.
+using runrec = Run;
+using domainrec = Domain;
+using critrec = CritTable;
+using classrec = ClassRec;
+using conceptnode = Concept;
+using eventnode = Node;  // a node of kind 0
+using cpxnode = Node;    // a node of kind 1
+using eventref = EventRef;
 
 struct AttrSelect {
   bool max = true;
@@ -314,6 +324,7 @@ struct State {
   Node* possnap = nullptr;  // positive and negative snapshots
   Node* negsnap = nullptr;
   const CritTable* critlist = nullptr;
+  Node* distpick = nullptr;  // the complexes the distance pick took out (rulelists.h)
 
   // node pool
   std::deque<Node> nodes;

@@ -318,18 +318,27 @@ void readtables() {
   finish_reading();
 }
 
-void read_input(const std::string& input) {
-  const std::string text = input;  // the caller's text may live in the state
-  // A first pass collects the values of continuous attributes; when some need intervals, the
-  // input is read again with its final layout.
+namespace {
+
+// The pre-pass for continuous attributes: a first reading of the whole input that collects
+// their values; true when some need intervals, and the input is then read again.
+bool prescanreal() {
   State& s = st();
-  void* sink = s.sink;
-  s.input = text;
   s.prepass = true;
   lexinit();
   readtables();
   s.prepass = false;
-  if (!compute_cuts()) return;
+  return compute_cuts();
+}
+
+}  // namespace
+
+void read_input(const std::string& input) {
+  const std::string text = input;  // the caller's text may live in the state
+  State& s = st();
+  void* sink = s.sink;
+  s.input = text;
+  if (!prescanreal()) return;
   std::vector<std::vector<double>> cuts = std::move(s.cuts);
   std::vector<bool> hascuts = std::move(s.hascuts);
   std::vector<int> widths = std::move(s.cutwidth);

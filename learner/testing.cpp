@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "alloc.h"
 #include "bits.h"
 #include "nodes.h"
 #include "out.h"
@@ -25,6 +26,7 @@ struct LevelNode {
   double tested = 0, correct = 0;
   std::vector<std::array<int, 3>> triples;  // true positives, actual, assigned
 };
+using summary_table = LevelNode;  // a node of the level tree
 
 struct Conf {
   const Node* best = nullptr;
@@ -457,12 +459,16 @@ void assignruns(Concept* list, LevelNode* node) {
   Tester& t = *T;
   for (Concept* c = list; c; c = c->next) {
     if (!c->subs) continue;
-    t.nodes.push_back(std::make_unique<LevelNode>());
+    allocating("memory allocation error in assignruns -- program aborted\n", [&] {
+      t.nodes.push_back(std::make_unique<LevelNode>());
+      node->children.push_back(t.nodes.back().get());
+    });
     LevelNode* n = t.nodes.back().get();
     n->name = c->name;
     n->parent = node;
-    n->triples.assign(t.C, {0, 0, 0});
-    node->children.push_back(n);
+    allocating("Memory allocation error in assignruns (summary_table) - program aborted\n", [&] {
+      n->triples.assign(t.C, {0, 0, 0});
+    });
     assignruns(c->subs, n);
   }
 }
@@ -474,7 +480,13 @@ int assignc(Concept* list) {
   for (Concept* c = list; c; c = c->next) {
     int count = (t.tgr ? c->ntest : c->ntrain) + assignc(c->subs);
     total += count;
-    for (Node* r = const_cast<Node*>(t.rules(c)); r; r = r->next) r->strict.assign((count + 7) / 8, 0);
+    static const char* const kNoMemory = "Memory allocation error in assignc - program aborted\n";
+    // One bit an event for every rule of the concept: bounded like the vectors.
+    allocbound(static_cast<size_t>(listlength(t.rules(c))) * ((static_cast<size_t>(count) + 7) / 8), kMaxVectorBytes,
+               kNoMemory);
+    allocating(kNoMemory, [&] {
+      for (Node* r = const_cast<Node*>(t.rules(c)); r; r = r->next) r->strict.assign((count + 7) / 8, 0);
+    });
     const Node* first = t.rules(c);
     if (t.tgr && first && first->t != 0) continue;
     std::vector<const Node*> evs;
@@ -570,7 +582,8 @@ void testevents() {
   T = &tester;
   Tester& t = tester;
   t.tgr = s.runs->TestGivenRules;
-  t.nodes.push_back(std::make_unique<LevelNode>());
+  allocating("memory allocation error in testevents (rhead) -- program aborted\n",
+             [&] { t.nodes.push_back(std::make_unique<LevelNode>()); });
   t.root = t.nodes.back().get();
   t.root->name = "Top Level";
   t.sc = s.run->InterruleRel == "sc";
@@ -591,9 +604,11 @@ void testevents() {
       c->wtrain = u;
     }
   assignc(top);
-  t.root->triples.assign(t.C, {0, 0, 0});
+  allocating("Memory allocation error in testevents (summary_table) - program aborted\n", [&] {
+    t.root->triples.assign(t.C, {0, 0, 0});
+  });
   assignruns(top, t.root);
-  t.confs.assign(t.C, Conf{});
+  allocating("Memory allocation error in testevents (confs) - program aborted\n", [&] { t.confs.assign(t.C, Conf{}); });
   if (!t.tgr) recount(top);
   for (Concept* c = top; c; c = c->next) t.total += t.classweight(c);
   for (int k = 0; k < t.C; ++k) {
@@ -625,7 +640,14 @@ void testevents() {
     }
     t.method = method;
     if (maxrules(top) == 0) continue;
-    if (method == WFLEX) assignweights(top, top, t.weights);
+    if (method == WFLEX) {
+      allocating("Memory allocation error in testevents (weights) - program aborted\n", [&] {
+        size_t rules = 0;
+        for (const Concept* c : t.all) rules += static_cast<size_t>(listlength(t.rules(c)));
+        t.weights.reserve(rules);
+      });
+      assignweights(top, top, t.weights);
+    }
     t.width = 65;
     if (t.detail >= 3) {
       t.width = t.basewidth + 6 * t.C + 35;

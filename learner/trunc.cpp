@@ -1,4 +1,5 @@
 // Truncation of a class's rule set by weighted flexible matching.
+#include "alloc.h"
 #include "bits.h"
 #include "nodes.h"
 #include "output.h"
@@ -37,7 +38,7 @@ std::vector<double> rule_weights(const Node* r) {
 }
 
 // Weights of the rules of list (at level): all of them afresh, or only those w lacks.
-void add_weights(Concept* list, Concept* level, Weights& w, bool recurse, bool afresh) {
+void add_weights(Concept* list, Concept* level, Weights& w, bool recurse, bool afresh, const char* nomemory) {
   State& s = st();
   Concept* savedc = s.curconcept;
   Concept* savedl = s.level;
@@ -45,8 +46,8 @@ void add_weights(Concept* list, Concept* level, Weights& w, bool recurse, bool a
     s.curconcept = c;
     s.level = level;
     for (Node* r = c->lrhead; r; r = r->next)
-      if (afresh || w.find(r) == w.end()) w[r] = rule_weights(r);
-    if (recurse && c->subs) add_weights(c->subs, c->subs, w, true, afresh);
+      if (afresh || w.find(r) == w.end()) allocating(nomemory, [&] { w[r] = rule_weights(r); });
+    if (recurse && c->subs) add_weights(c->subs, c->subs, w, true, afresh, nomemory);
   }
   s.curconcept = savedc;
   s.level = savedl;
@@ -55,7 +56,7 @@ void add_weights(Concept* list, Concept* level, Weights& w, bool recurse, bool a
 }  // namespace
 
 void assignweights(Concept* list, Concept* level, Weights& w, bool recurse) {
-  add_weights(list, level, w, recurse, true);
+  add_weights(list, level, w, recurse, true, "Memory allocation error in assignweights - program aborted\n");
 }
 
 bool trunc(Concept* cls, Concept* list) {
@@ -75,9 +76,12 @@ bool trunc(Concept* cls, Concept* list, Weights& w) {
         r->t += eventweight(e->ev);
       }
     }
-  add_weights(list, list, w, false, false);
+  static const char* const kNoWeights = "Memory allocation error in trunc (weights) - program aborted\n";
+  add_weights(list, list, w, false, false, kNoWeights);
   std::vector<Node*> rules;
-  for (Node* r = cls->lrhead; r; r = r->next) rules.push_back(r);
+  allocating(kNoWeights, [&] {
+    for (Node* r = cls->lrhead; r; r = r->next) rules.push_back(r);
+  });
   bool removed = false;
   for (size_t k = rules.size(); k-- > 0;) {
     Node* X = rules[k];
@@ -103,7 +107,7 @@ bool trunc(Concept* cls, Concept* list, Weights& w) {
           }
         }
       if (best && bestc == cls)
-        noted.push_back({e, best});
+        allocating("Memory allocation error in trunc (ftmp) - program aborted\n", [&] { noted.push_back({e, best}); });
       else
         failed = true;
     }
