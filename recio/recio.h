@@ -105,8 +105,10 @@ std::string formatFree(const std::vector<Out>& values);
 void parse(const Format& fmt, std::string_view record, std::initializer_list<In> targets,
            std::string_view fileName = "<record>", long recordNo = 1);
 
-// A sequential input file. Records are read with their trailing CR stripped, and the first
-// without a UTF-8 byte-order mark.
+// A sequential input file. Records are read with their trailing CR stripped, the first
+// without a UTF-8 byte-order mark, and by the rule for text from Windows editors below: the
+// first Ctrl-Z ends the file, and tabs are expanded to 8-column stops (so a list-directed read
+// takes a tab as a blank).
 class InFile {
 public:
     InFile() = default;
@@ -146,6 +148,7 @@ private:
     static constexpr long kMarkEvery = 64;
 
     bool fetch();                     // reads record top_ + 1 from the stream
+    bool shape(std::string& record);  // the text rule on a record just read; false: none left
     void rewind(long record);         // rereads an owned file so that record is in the window
     std::string& slot(long record) {  // where record (first_ <= record <= top_) is kept
         return history_[static_cast<std::size_t>(own_ ? (record - 1) % kWindow : record - 1)];
@@ -163,6 +166,7 @@ private:
     std::string next_;                  // a record being read (the window is untouched on failure)
     long long offset_ = 0;              // byte offset of record top_ + 1 (owned file)
     std::vector<long long> marks_;      // marks_[i]: byte offset of record i * kMarkEvery + 1
+    bool markMet_ = false;              // a Ctrl-Z was read: nothing after it is text
 };
 
 // A write, flush or close that failed. what() reads "<file>: <reason>" (the system's reason).
