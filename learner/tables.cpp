@@ -10,6 +10,8 @@
 #include "state.h"
 #include "syntax.h"
 
+#include <recio.h>
+
 namespace lum {
 
 namespace {
@@ -319,7 +321,8 @@ void readtables() {
 }
 
 void read_input(const std::string& input) {
-  const std::string text = input;  // the caller's text may live in the state
+  // The caller's text may live in the state. A Ctrl-Z ends it.
+  const std::string text(recio::beforeEndMark(input));
   // A first pass collects the values of continuous attributes; when some need intervals, the
   // input is read again with its final layout.
   State& s = st();

@@ -4,6 +4,7 @@
 #include "evaluation.h"
 #include "outfiles.h"
 
+#include <recio.h>
 #include <platform.h>
 
 #include <cstring>
@@ -173,8 +174,7 @@ int learner_examples_text(std::string& s, RunArea& run) {
         std::ifstream in(*out, std::ios::binary);
         std::string line;
         bool found = false;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        while (recio::readTextLine(in, line)) {
             if (opens_pos_rules(line)) {
                 found = true;
                 break;
@@ -182,8 +182,7 @@ int learner_examples_text(std::string& s, RunArea& run) {
         }
         if (found) {
             s += "Pos-LearnedRuleset\n";
-            while (std::getline(in, line)) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
+            while (recio::readTextLine(in, line)) {
                 if (line.size() < 5) break;
                 s += line + "\n";
             }

@@ -2,6 +2,7 @@
 
 #include "orvik_state.h"
 
+#include <recio.h>
 #include <platform.h>
 
 #include <algorithm>
@@ -242,12 +243,9 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
     refuse("unknown key " + key + (known_upper ? " (keys are written in capitals: " + upper + ")" : std::string()));
 }
 
-// Whole lines of any length; a last line without a line end counts like any other.
-bool next_line(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
+// Whole lines of any length, by the readers' text rule (a Ctrl-Z ends the file, tabs expand to
+// 8-column stops); a last line without a line end counts like any other.
+bool next_line(std::istream& in, std::string& line) { return recio::readTextLine(in, line); }
 
 void detect_mode() {
     if (PARAMS.DUAL_MODE != 0) {
@@ -260,7 +258,7 @@ void detect_mode() {
     if (!path) return;
     std::ifstream f(*path, std::ios::binary);
     std::string line;
-    if (!std::getline(f, line)) return;
+    if (!next_line(f, line)) return;
     const char c0 = line.size() > 0 ? line[0] : '\n';
     const char c1 = line.size() > 1 ? line[1] : '\n';  // the line end counts as a character below '0'
     if (c0 >= '1' && c0 <= '9') {

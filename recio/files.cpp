@@ -346,6 +346,7 @@ OutFile::~OutFile() { abandon(); }
 bool OutFile::open(std::string_view path, bool append, bool crlf) {
     abandon();
     failure_.clear();
+    failedPath_ = std::string(path);
     return startStream(platform::resolve_for_create(path), append ? std::ios::app : std::ios::trunc, path, crlf);
 }
 
@@ -368,6 +369,7 @@ bool OutFile::openReplacing(std::string_view path, bool crlf) {
     namespace fs = platform::fs;
     abandon();
     failure_.clear();
+    failedPath_ = std::string(path);
     fs::path target = platform::resolve_for_create(path);
     std::error_code ec;
     if (fs::is_symlink(target, ec)) {
@@ -386,7 +388,10 @@ bool OutFile::openReplacing(std::string_view path, bool crlf) {
     }
     fs::path temp = target;
     temp += ".part";
-    if (!startStream(temp, std::ios::trunc, path, crlf)) return false;
+    if (!startStream(temp, std::ios::trunc, path, crlf)) {
+        failedPath_ = std::string(path) + ".part";
+        return false;
+    }
     temp_ = temp.string();
     target_ = target.string();
     return true;

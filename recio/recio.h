@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <istream>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -199,6 +200,9 @@ public:
     // file (a device, a pipe) is written directly. A link is followed: its target is replaced.
     bool openReplacing(std::string_view path, bool crlf = false);
     const std::string& openFailure() const { return failure_; }
+    // The file that could not be created: the path given, or a replacement's temporary
+    // ("<path>.part") when that is what failed.
+    const std::string& failedPath() const { return failedPath_; }
     void attach(std::ostream& out, std::string name);
     bool isOpen() const;
     // Flushes, closes and, for a replacement, renames; WriteError when any of it fails (the
@@ -220,6 +224,7 @@ private:
     std::ostream* out_ = nullptr;
     std::string name_;
     std::string failure_;
+    std::string failedPath_;
     std::string temp_, target_;  // a replacement's temporary and the file it replaces
     bool crlf_ = false;
 };
@@ -232,5 +237,9 @@ inline constexpr char kEndOfFileMark = '\x1a';
 inline constexpr int kTabStop = 8;
 std::string_view beforeEndMark(std::string_view text);
 std::string expandTabs(std::string_view record);
+// One line of a text stream by that rule, its line end (LF or CR LF) removed: false at the end
+// of the stream or at a line that begins with the mark. A line holding the mark is cut there,
+// and nothing after it is read. For the programs' readers that take lines rather than records.
+bool readTextLine(std::istream& in, std::string& line);
 
 }  // namespace recio

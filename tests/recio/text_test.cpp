@@ -63,9 +63,19 @@ TEST(TextRule, InFileReadsEditorFormsAsThePlainText) {
         for (std::string r; in.readRecord(r);) out.push_back(r);
         return out;
     };
+    auto lines = [](const std::string& text) {
+        std::istringstream s(text);
+        std::vector<std::string> out;
+        for (std::string l; recio::readTextLine(s, l);) out.push_back(l);
+        return out;
+    };
     const std::vector<std::string> want = records(plain);
     ASSERT_EQ(want.size(), 3u);
-    for (const auto& f : forms) EXPECT_EQ(records(f.text), want) << f.what;
+    for (const auto& f : forms) {
+        EXPECT_EQ(records(f.text), want) << f.what;
+        EXPECT_EQ(lines(f.text), want) << f.what;
+    }
+    EXPECT_TRUE(lines("\x1a\nabc\n").empty());
     {  // an owned file reads by the same rule, and steps back over it
         const std::filesystem::path p = std::filesystem::temp_directory_path() / ("korvex-text-rule-" + std::to_string(::getpid()) + ".dat");
         std::ofstream(p, std::ios::binary) << forms[6].text << "after the mark\n";
