@@ -120,6 +120,10 @@ bool is_known_key(const std::string& key) {
     return false;
 }
 
+// The longest child time limit (seconds, 100 days): beyond a few centuries the clock the limit
+// is kept on overflows, and so long a wait is no limit anyway.
+constexpr double kLongestChildLimit = 8640000;
+
 void apply_line(const std::string& line, int lineno, ReadState& rs) {
     std::string key, word;
     split_key_value(line, key, word);
@@ -182,7 +186,13 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
     for (const auto& k : ints) {
         if (key != k.name) continue;
         double v = 0;
-        if (whole(v)) *k.field = to_int(v);
+        // Beyond an int a value would be cut to the largest one: distinct seeds would run alike.
+        if (whole(v)) {
+            if (v >= INT_MIN && v <= INT_MAX)
+                *k.field = to_int(v);
+            else
+                refuse(key + " " + word + " is outside " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
+        }
         place(k.canonical);
         return;
     }
@@ -225,8 +235,9 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
     }
     if (key == "CHILD_TIME_LIMIT") {
         double v = 0;
-        if (numeric(v) && !(v > 0))
-            refuse(key + " " + word + ": a time limit is more than 0 seconds");
+        if (numeric(v) && !(v > 0 && v <= kLongestChildLimit))
+            refuse(key + " " + word + ": a time limit is more than 0 and at most " +
+                   std::to_string(static_cast<long>(kLongestChildLimit)) + " seconds");
         else if (v > 0)
             p.CHILD_TIME_LIMIT = v;
         place(nullptr);

@@ -75,6 +75,9 @@ ChildEnd wait_for(pid_t pid) {
 // wakes us the moment the child ends; without one (old kernels) we poll with a growing pause.
 ChildEnd wait_for(pid_t pid, double limit) {
     using clock = std::chrono::steady_clock;
+    // A limit past what the clock can hold (some centuries) would overflow to a deadline long
+    // gone: it is no limit.
+    if (!(limit < 1e9)) return wait_for(pid);
     const auto deadline = clock::now() +
                           std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(limit));
 #ifdef SYS_pidfd_open
