@@ -186,9 +186,10 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
     for (const auto& k : ints) {
         if (key != k.name) continue;
         double v = 0;
-        // Beyond an int a value would be cut to the largest one: distinct seeds would run alike.
+        // Beyond an int a seed would be cut to the largest one: distinct seeds would run alike.
+        // (The counts have ranges of their own, which name the value as written.)
         if (whole(v)) {
-            if (v >= INT_MIN && v <= INT_MAX)
+            if (k.field != &p.RANDOM_SEED || (v >= INT_MIN && v <= INT_MAX))
                 *k.field = to_int(v);
             else
                 refuse(key + " " + word + " is outside " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
