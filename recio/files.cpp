@@ -389,7 +389,10 @@ bool OutFile::openReplacing(std::string_view path, bool crlf) {
     fs::path temp = target;
     temp += ".part";
     if (!startStream(temp, std::ios::trunc, path, crlf)) {
-        failedPath_ = std::string(path) + ".part";
+        // Named when it is the temporary that is in the way (a folder of its name, say); a
+        // missing folder is the file's own failure.
+        const fs::path folder = temp.parent_path().empty() ? fs::path(".") : temp.parent_path();
+        if (fs::is_directory(folder, ec)) failedPath_ = std::string(path) + ".part";
         return false;
     }
     temp_ = temp.string();

@@ -201,7 +201,7 @@ public:
     bool openReplacing(std::string_view path, bool crlf = false);
     const std::string& openFailure() const { return failure_; }
     // The file that could not be created: the path given, or a replacement's temporary
-    // ("<path>.part") when that is what failed.
+    // ("<path>.part") when that is what failed in a folder that is there.
     const std::string& failedPath() const { return failedPath_; }
     void attach(std::ostream& out, std::string name);
     bool isOpen() const;

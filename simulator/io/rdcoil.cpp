@@ -277,13 +277,6 @@ void readFields(recio::InFile& in, const std::string& name30, const std::string&
     std::string rec;
     if (in.readRecord(rec)) {
         in.backspace();
-        // A record short of values would take the rest from the next record, and the error
-        // would then name a later record for a value typed here.
-        const long given = valuesOn(rec), wanted = static_cast<long>(targetCount(targets));
-        if (given >= 0 && given < wanted)
-            recordError(in.name(), static_cast<int>(in.recordNo()) + 1,
-                        "it has " + std::to_string(given) + " of its " + std::to_string(wanted) + " values (" +
-                            what + ")");
         std::size_t from = 0;
         for (int k = 1;; ++k) {
             const std::size_t comma = rec.find(',', from);
@@ -293,6 +286,13 @@ void readFields(recio::InFile& in, const std::string& name30, const std::string&
                             "field " + std::to_string(k) + " (" + what + ") is empty");
             from = comma + 1;
         }
+        // A record short of values would take the rest from the next record, and the error
+        // would then name a later record for a value typed here.
+        const long given = valuesOn(rec), wanted = static_cast<long>(targetCount(targets));
+        if (given >= 0 && given < wanted)
+            recordError(in.name(), static_cast<int>(in.recordNo()) + 1,
+                        "it has " + std::to_string(given) + " of its " + std::to_string(wanted) + " values (" +
+                            what + ")");
     }
     try {
         in.readList(targets);

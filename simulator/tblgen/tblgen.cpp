@@ -222,23 +222,16 @@ void upperEnthalpy(double S, double T, const Comp& z) {
 
 std::string unitLabel() { return RUNCTL.IUNITS == 1 ? "[kPa] " : "[psia]"; }
 
-// Answers piped from a file take the readers' text rule: a Ctrl-Z ends the input, tabs
-// expand to 8-column stops.
-bool endMarkMet = false;
-
+// Answers piped from a file take the readers' text rule: a Ctrl-Z ends the input (the stream
+// is left failed, so no answer is read after it), tabs expand to 8-column stops.
 std::string answer() {
     std::cout.flush();
     std::string line;
-    if (endMarkMet || !std::getline(std::cin, line) || line.starts_with(recio::kEndOfFileMark)) {
+    if (!recio::readTextLine(std::cin, line)) {
         std::cout << '\n';
         ioError("end of input in the table configuration dialog");
     }
-    if (line.size() != recio::beforeEndMark(line).size()) {
-        endMarkMet = true;
-        line = std::string(recio::beforeEndMark(line));
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return recio::expandTabs(line);
+    return line;
 }
 
 bool yes(const std::string& prompt) {

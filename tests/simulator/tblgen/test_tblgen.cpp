@@ -316,7 +316,7 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
              std::ofstream(table(d)) << "an earlier table\n";
              fs::create_directory(table(d) + ".part");
          },
-         1, "R134A.ev: Is a directory"},
+         1, "R134A.ev.part: Is a directory"},  // the temporary in the way is named, not the table
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
