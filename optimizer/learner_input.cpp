@@ -249,6 +249,7 @@ void run_learner(const RunArea& run) {
     using Kind = platform::ChildEnd::Kind;
     if (end.kind == Kind::not_started)
         throw RunStop("The rule learner " + name + " could not be started" +
+                      (end.file.empty() ? std::string() : ": " + shown_path(end.file)) +
                       (end.error ? ": " + std::string(std::strerror(end.error)) : std::string()) + ".");
     if (end.kind == Kind::signalled)
         throw RunStop("The rule learner " + name + " crashed: killed by signal " + std::to_string(end.status) + " (" +
