@@ -116,9 +116,7 @@ std::vector<RULE> read_rules(const std::string& path) {
     std::ifstream in;
     if (file) in.open(*file, std::ios::binary);
     std::string line;
-    auto next = [&] {
-        return recio::readTextLine(in, line);
-    };
+    auto next = [&] { return recio::readTextLine(in, line); };
     bool found = false;
     while (in && next())
         if (line.size() >= 2 && line.compare(2, 14, "Class is Pos i") == 0) {

@@ -253,8 +253,7 @@ long valuesOn(const std::string& rec) {
         const std::string item = rec.substr(p, end - p);
         const std::size_t star = item.find('*');
         long count = 1;
-        if (star != std::string::npos && star > 0 &&
-            item.find_first_not_of("0123456789") == star && star <= 9)
+        if (star != std::string::npos && star > 0 && item.find_first_not_of("0123456789") == star && star <= 9)
             count = std::stol(item.substr(0, star));
         n += count;
         p = end;
@@ -266,7 +265,10 @@ std::size_t targetCount(std::initializer_list<recio::In> targets) {
     for (const recio::In& t : targets)
         n += std::visit(
             [](const auto& v) -> std::size_t {
-                if constexpr (requires { v.size(); }) return v.size(); else return 1;
+                if constexpr (requires { v.size(); })
+                    return v.size();
+                else
+                    return 1;
             },
             t.t);
     return n;
@@ -291,8 +293,8 @@ void readFields(recio::InFile& in, const std::string& name30, const std::string&
         const long given = valuesOn(rec), wanted = static_cast<long>(targetCount(targets));
         if (given >= 0 && given < wanted)
             recordError(in.name(), static_cast<int>(in.recordNo()) + 1,
-                        "it has " + std::to_string(given) + " of its " + std::to_string(wanted) + " values (" +
-                            what + ")");
+                        "it has " + std::to_string(given) + " of its " + std::to_string(wanted) + " values (" + what +
+                            ")");
     }
     try {
         in.readList(targets);

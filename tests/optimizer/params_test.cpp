@@ -82,8 +82,9 @@ TEST_F(Params, ValuesAreConvertedAsDoubles) {
 
 // orvik.par as a Windows editor leaves it reads as the LF file.
 TEST_F(Params, EditorFormsReadAsTheLfFile) {
-    const std::string lf = "NUMBEROFTUBES   36\nNUMBEROFROWS    3\nPOPULATIONSIZE  20\nMAX_DIST        2.5\n"
-                           "INITPOPFILE     none\nRANDOM_SEED     77\n";
+    const std::string lf =
+        "NUMBEROFTUBES   36\nNUMBEROFROWS    3\nPOPULATIONSIZE  20\nMAX_DIST        2.5\n"
+        "INITPOPFILE     none\nRANDOM_SEED     77\n";
     std::vector<editorforms::Form> forms = editorforms::forms(lf);
     ASSERT_NE(forms[3].text.find("NUMBEROFTUBES\t"), std::string::npos);
     forms.push_back({"Ctrl-Z, then what an old editor left after it", lf + "\x1a\x1a garbage\n"});
@@ -201,7 +202,8 @@ TEST_F(Params, UnusableValuesAreNamed) {
         {"CHILD_TIME_LIMIT 8640000\n", 0, ""},
         {"RANDOM_SEED 4294967297\n", 8,
          "orvik.par, line 1: RANDOM_SEED 4294967297 is outside -2147483648 to 2147483647"},
-        {"TRACE 0\nRANDOM_SEED 1e308\n", 8, "orvik.par, line 2: RANDOM_SEED 1e308 is outside -2147483648 to 2147483647"},
+        {"TRACE 0\nRANDOM_SEED 1e308\n", 8,
+         "orvik.par, line 2: RANDOM_SEED 1e308 is outside -2147483648 to 2147483647"},
         {"RANDOM_SEED 12,5\n", 8, "orvik.par, line 1: RANDOM_SEED 12,5 is not a number"},
         {"NUMBEROFTUBES 36,5\n", 8, "orvik.par, line 1: NUMBEROFTUBES 36,5 is not a number"},
         {"POPULATIONSIZE 1e308\n", 8,

@@ -77,7 +77,8 @@ TEST(TextRule, InFileReadsEditorFormsAsThePlainText) {
     }
     EXPECT_TRUE(lines("\x1a\nabc\n").empty());
     {  // an owned file reads by the same rule, and steps back over it
-        const std::filesystem::path p = std::filesystem::temp_directory_path() / ("korvex-text-rule-" + std::to_string(::getpid()) + ".dat");
+        const std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                        ("korvex-text-rule-" + std::to_string(::getpid()) + ".dat");
         std::ofstream(p, std::ios::binary) << forms[6].text << "after the mark\n";
         recio::InFile in;
         ASSERT_TRUE(in.open(p.string()));

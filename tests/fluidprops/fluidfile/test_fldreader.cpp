@@ -548,7 +548,8 @@ TEST_F(FldReader, PengRobinsonBlockWithAndWithoutSeparator) {
 // same constants and the same equation, to the last coefficient.
 TEST_F(FldReader, EditorFormsOfBundledFilesReadAsTheLfFile) {
     for (const char* fluid : {"R32", "R125"}) {
-        std::ifstream in(std::string(KORVEX_DATA_DIR) + "/fluids/" + fluid + ".FLD", std::ios::binary);
+        std::ifstream in(std::string(KORVEX_DATA_DIR) + "/fluids/" + fluid + ".FLD",
+                         std::ios::binary);
         std::stringstream lf;
         lf << in.rdbuf();
         const std::vector<editorforms::Form> forms = editorforms::forms(lf.str());
@@ -565,8 +566,11 @@ TEST_F(FldReader, EditorFormsOfBundledFilesReadAsTheLfFile) {
             resetModels();
             ASSERT_EQ(load(1, "X.FLD", f.text), 0) << message();
             const FluidkArea& k = FLUIDK;
-            reads.push_back({FLDINFO.hcas[1], FLDINFO.hhash[1], k.ifluidid[1],
-                             {k.wmas[1], k.tcrit[1], k.pcrit[1], k.dcrit[1], k.accen[1], k.tnbp[1]}, FEQCOEF});
+            reads.push_back({FLDINFO.hcas[1],
+                             FLDINFO.hhash[1],
+                             k.ifluidid[1],
+                             {k.wmas[1], k.tcrit[1], k.pcrit[1], k.dcrit[1], k.accen[1], k.tnbp[1]},
+                             FEQCOEF});
             const Read& a = reads.front();
             const Read& b = reads.back();
             EXPECT_EQ(b.cas, a.cas);
@@ -574,8 +578,9 @@ TEST_F(FldReader, EditorFormsOfBundledFilesReadAsTheLfFile) {
             EXPECT_EQ(b.id, a.id);
             EXPECT_EQ(b.constants, a.constants);
             EXPECT_EQ(b.feq.ntermf, a.feq.ntermf);
-            for (auto m : {&FeqcoefArea::afeq, &FeqcoefArea::tifeq, &FeqcoefArea::difeq, &FeqcoefArea::dlifeq,
-                           &FeqcoefArea::alphafeq, &FeqcoefArea::betafeq, &FeqcoefArea::gammafeq})
+            for (auto m : {&FeqcoefArea::afeq, &FeqcoefArea::tifeq, &FeqcoefArea::difeq,
+                           &FeqcoefArea::dlifeq, &FeqcoefArea::alphafeq, &FeqcoefArea::betafeq,
+                           &FeqcoefArea::gammafeq})
                 EXPECT_EQ(b.feq.*m, a.feq.*m);
         }
     }

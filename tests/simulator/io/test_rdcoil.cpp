@@ -378,8 +378,7 @@ TEST_F(RdcoilTest, CountsBeyondTheArraysStopNamingRecordAndField) {
           // A surplus count, and records one value short, are refused where they are.
           Case{6, "4 4 0 0 0 72", "record 6: 6 depth-row counts where a coil has at most 5 depth rows"},
           Case{2, "8.92 9.52 25.4 22.0 400.0 300.0", "record 2: it has 6 of its 7 values (tube and face dimensions)"},
-          Case{3, "2.0, 0.12, 0.2",
-               "record 3: it has 3 of its 4 values (fin pitch, fin thickness and conductivities)"},
+          Case{3, "2.0, 0.12, 0.2", "record 3: it has 3 of its 4 values (fin pitch, fin thickness and conductivities)"},
           Case{20, "0", "record 20: number of profile points 0 is outside 1 to 16"},
           Case{20, "17", "record 20: number of profile points 17 is outside 1 to 16"},
           Case{20, "-3", "record 20: number of profile points -3 is outside 1 to 16"}}) {

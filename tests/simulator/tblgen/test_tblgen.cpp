@@ -211,10 +211,12 @@ TEST_F(TableGen, DialogAnswers) {
         // Numbers at the edges: read whole or asked again, never another number.
         {"decimal comma", 1, 0, "1,5e3\n100\n1000\n25\nN\n", 100, 1000, 25, 48, " Not a number: 1,5e3. Try again.\n"},
         {"1e308", 1, 0, "100\n1e308\n100\n1000\n25\nN\n", 100, 1000, 25, 48, "kPa is above 70000"},
-        {"seventy digits", 1, 0, "100\n3333333333333333333333333333333333333333333333333333333333333333333333\n100\n1000\n25\nN\n",
-         100, 1000, 25, 48, "kPa is above 70000"},
+        {"seventy digits", 1, 0,
+         "100\n3333333333333333333333333333333333333333333333333333333333333333333333\n100\n1000\n25\nN\n", 100, 1000,
+         25, 48, "kPa is above 70000"},
         {"a count past its columns", 1, 0,
-         "100\n1000\n3333333333333333333333333333333333333333333333333333333333333333333333\n25\nN\n", 100, 1000, 25, 48,
+         "100\n1000\n3333333333333333333333333333333333333333333333333333333333333333333333\n25\nN\n", 100, 1000, 25,
+         48,
          " Not a number of points: 3333333333333333333333333333333333333333333333333333333333333333333333. Try again.\n"},
         {"a count with a comma", 1, 0, "100\n1000\n2,5\n25\nN\n", 100, 1000, 25, 48,
          " Not a number of points: 2,5. Try again.\n"},
@@ -243,7 +245,10 @@ TEST_F(TableGen, DialogAnswers) {
     simtest::Outcome o = answer("50\n", [] { frimo::TBLCFG(0); });
     EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
     // So does a Ctrl-Z: what follows it is no answer.
-    o = answer("50\n\x1a" "1000\n25\nN\n", [] { frimo::TBLCFG(0); });
+    o = answer(
+        "50\n\x1a"
+        "1000\n25\nN\n",
+        [] { frimo::TBLCFG(0); });
     EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
     o = answer("50\n1000\x1a\n25\nN\n", [] { frimo::TBLCFG(0); });
     EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
