@@ -239,7 +239,7 @@ if args.only in (None, "tblgen"):
 INPUTS = ("HX/FRIMO.DAT", "HX/FRIMO.OPC", "HX/evset.txt", "Table/usetable.txt", "Diag/manage.txt", "Table/Table.evp")
 def crlf_ctrlz(p):
     t = open(p, "rb").read()
-    open(p, "wb").write(t.replace(b"\n", b"\r\n") + b"\x1a")
+    open(p, "wb").write(t.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n") + b"\x1a")
 def tabs(p):
     t = subprocess.run(["unexpand", "-a"], stdin=open(p, "rb"), capture_output=True, check=True).stdout
     open(p, "wb").write(t)
