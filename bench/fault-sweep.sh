@@ -234,6 +234,73 @@ if args.only in (None, "tblgen"):
             msg = next((l.strip() for l in out.splitlines() if re.search(r"error|cannot|not |limit|unknown", l, re.I)), out.strip()[-120:])
             report(f"tblgen: {name}", not problems, rc, dt, "; ".join(problems) + (" | " if problems else "") + msg)
 
+# --- files as Windows editors leave them: every input file of the simulator in CRLF with a closing
+# Ctrl-Z, and with tabs for blanks (unexpand -a), gives the LF run's results byte for byte.
+INPUTS = ("HX/FRIMO.DAT", "HX/FRIMO.OPC", "HX/evset.txt", "Table/usetable.txt", "Diag/manage.txt", "Table/Table.evp")
+def crlf_ctrlz(p):
+    t = open(p, "rb").read()
+    open(p, "wb").write(t.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n") + b"\x1a")
+def tabs(p):
+    t = subprocess.run(["unexpand", "-a"], stdin=open(p, "rb"), capture_output=True, check=True).stdout
+    open(p, "wb").write(t)
+def results(d):
+    out = {}
+    for rel in ["capa.txt"] + ["Results/" + f for f in sorted(os.listdir(os.path.join(d, "Results")))]:
+        out[rel] = open(os.path.join(d, rel), "rb").read()
+    return out
+if args.only in (None, "frimo"):
+    base = None
+    for form, change in (("LF", None), ("CRLF and Ctrl-Z", crlf_ctrlz), ("tabs", tabs)):
+        with tempfile.TemporaryDirectory(prefix="forms") as d:
+            data = os.path.join(d, "data"); lay(data)
+            for rel in INPUTS:
+                p = os.path.join(data, rel)
+                if change and os.path.isfile(p): change(p)
+            t0 = time.time()
+            p = subprocess.run(["timeout", "-s", "KILL", str(LIMIT), os.path.join(sim, "ifrimo")], cwd=data,
+                               stdin=subprocess.DEVNULL, capture_output=True, text=True)
+            got = results(data) if p.returncode == 0 else {}
+            if base is None: base = got
+            problems = [] if p.returncode == 0 else [f"status {p.returncode}"]
+            if got != base: problems.append("results differ from the LF run's: " + ", ".join(k for k in base if got.get(k) != base[k]))
+            report(f"ifrimo: every input file {form}", not problems, p.returncode, time.time() - t0,
+                   "; ".join(problems) + (" | " if problems else "") + (p.stdout + p.stderr).strip()[-120:])
+
+# Messages naming the right culprit, and numbers read whole.
+culprits = [
+    ("record 3 one value short", edit("HX/FRIMO.DAT", "2.120000,0.115000,0.204000,0.386000", "2.120000,0.115000,0.204000"), 1,
+     r"record 3: it has 3 of its 4 values"),
+    ("a sixth depth-row count", edit("HX/FRIMO.DAT", "12,12,12,0,0", "12,12,12,0,0,12"), 1,
+     r"record 6: 6 depth-row counts where a coil has at most 5 depth rows"),
+]
+if args.only in (None, "frimo"):
+    for name, editor, want, names in culprits:
+        with tempfile.TemporaryDirectory(prefix="culprit") as d:
+            data = os.path.join(d, "data"); lay(data); editor(data)
+            t0 = time.time()
+            p = subprocess.run(["timeout", "-s", "KILL", str(LIMIT), os.path.join(sim, "ifrimo")], cwd=data,
+                               stdin=subprocess.DEVNULL, capture_output=True, text=True)
+            out = p.stdout + p.stderr
+            problems = [f"status {p.returncode}, not {want}"] if p.returncode != want else []
+            if not re.search(names, out): problems.append("message names another culprit")
+            report(f"ifrimo: {name}", not problems, p.returncode, time.time() - t0,
+                   "; ".join(problems) + (" | " if problems else "") + out.strip()[-160:])
+if args.only in (None, "tblgen"):
+    gen = os.path.join(sim, "tblgen")
+    for name, answers, folder_part, want, names in (
+            ("answer 1,5e3 (a decimal comma)", "1,5e3\n100\n2000\n3\nN\n", False, 0, r"Not a number: 1,5e3\. Try again\."),
+            ("temporary r134a.ev.part a folder", "100\n2000\n3\nN\n", True, 1, r"r134a\.ev\.part: Is a directory")):
+        with tempfile.TemporaryDirectory(prefix="tblculprit") as d:
+            if folder_part: os.mkdir(os.path.join(d, "r134a.ev.part"))
+            t0 = time.time()
+            p = subprocess.run(["timeout", "-s", "KILL", str(LIMIT), gen, "R134A", os.path.join(d, "r134a.ev"),
+                                os.path.join(src, "data")], input=answers, capture_output=True, text=True, cwd=d)
+            out = p.stdout + p.stderr
+            problems = [f"status {p.returncode}, not {want}"] if p.returncode != want else []
+            if not re.search(names, out): problems.append("message names another culprit")
+            report(f"tblgen: {name}", not problems, p.returncode, time.time() - t0,
+                   "; ".join(problems) + (" | " if problems else "") + out.strip()[-160:])
+
 print(f"{failures} failing case(s)")
 sys.exit(1 if failures else 0)
 PYTHON

@@ -2,6 +2,7 @@
 
 #include "hairpin_hooks.h"
 
+#include <recio.h>
 #include <platform.h>
 
 #include <cctype>
@@ -245,9 +246,8 @@ int read_first_seed(int count, std::vector<int>* out) {
     if (!path) return -1;
     std::ifstream in(*path, std::ios::binary);
     std::string line;
-    if (!in || !std::getline(in, line)) return -1;
+    if (!in || !recio::readTextLine(in, line)) return -1;
     if (line.size() > 900) line.resize(900);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) return -1;
     std::vector<int> preds;
     read_seed_tokens(line, count, preds);

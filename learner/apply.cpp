@@ -25,6 +25,9 @@ const char* const kCriteria[] = {"maxnew",   "minsel", "mincost", "maxtot",    "
 
 std::string field(const std::string& t, size_t n = 20) { return t.substr(0, n); }
 
+// A continuous attribute's value names are numbers below this in magnitude.
+constexpr double kLargestValueName = 1e15;
+
 // The integer of the item; beyond the range of int it saturates (such values are refused as
 // out of range where they matter, never converted with overflow).
 int ival() {
@@ -352,8 +355,11 @@ void applycell(int code) {
         e->name = t.substr(0, 23);
         d->width = std::max(d->width, len);
       } else {
-        e->num = std::strtod(t.c_str(), nullptr);
-        if (!std::isfinite(e->num)) cellerror(9, t);
+        // Read whole, and within what the tables print (a value's whole part as an integer): a
+        // decimal comma ("10,5") would leave another number, 1e308 no width at all.
+        char* end = nullptr;
+        e->num = std::strtod(t.c_str(), &end);
+        if (end == t.c_str() || *end != '\0' || !(std::fabs(e->num) < kLargestValueName)) cellerror(9, t);
         if (e == d->values) {
           d->width = std::max(d->width, len + 6);
         } else {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <recio.h>
+
 #include "bits.h"
 #include "hierarchy.h"
 #include "out.h"
@@ -14,7 +16,8 @@ namespace lum {
 
 namespace {
 
-// The next line of the input; only its line end (LF or CR LF) is removed.
+// The next line of the input; its line end (LF or CR LF) is removed and its tabs expanded to
+// 8-column stops (the readers' text rule: a tabbed table reads as it looks).
 void read_line() {
   State& s = st();
   s.line.clear();
@@ -32,6 +35,7 @@ void read_line() {
       if (!s.line.empty() && s.line.back() == '\r') s.line.pop_back();
       s.inpos = nl + 1;
     }
+    if (s.line.find('\t') != std::string::npos) s.line = recio::expandTabs(s.line);
   }
   s.pos = 1;
 }

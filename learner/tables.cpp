@@ -10,6 +10,8 @@
 #include "state.h"
 #include "syntax.h"
 
+#include <recio.h>
+
 namespace lum {
 
 namespace {
@@ -334,7 +336,8 @@ bool prescanreal() {
 }  // namespace
 
 void read_input(const std::string& input) {
-  const std::string text = input;  // the caller's text may live in the state
+  // The caller's text may live in the state. A Ctrl-Z ends it.
+  const std::string text(recio::beforeEndMark(input));
   State& s = st();
   void* sink = s.sink;
   s.input = text;

@@ -7,6 +7,7 @@
 #include "user_ends.h"
 #include "random.h"
 
+#include <recio.h>
 #include <platform.h>
 
 #include <algorithm>
@@ -56,6 +57,8 @@ std::string template_text(const std::string& name, const char* key, bool keep_lo
     if (!path) throw RunStop("Cannot find " + shown_path(platform::resolve_for_create(name)) + " (" + key + ").");
     std::string text;
     if (!read_whole_file(*path, text)) throw RunStop("Cannot read " + shown_path(*path) + " (" + key + ").");
+    // A Ctrl-Z ends the template's text: the lines put after it would be lost to the simulator.
+    text.resize(recio::beforeEndMark(text).size());
     std::size_t end = text.rfind('\n');
     if (end == std::string::npos) return keep_lone_line ? text : std::string();
     text.resize(end + 1);
@@ -161,7 +164,7 @@ CapacityReading read_capacity_file(const fs::path& file) {
     if (!in) return r;
     r.present = true;
     std::string line;
-    std::getline(in, line);
+    recio::readTextLine(in, line);
     in.close();
     std::error_code ec;
     fs::remove(file, ec);

@@ -10,6 +10,7 @@
 #include "timer.h"
 #include "user_ends.h"
 
+#include <recio.h>
 #include <platform.h>
 
 #include <algorithm>
@@ -42,11 +43,10 @@ int seed_members(RunArea& run) {
     const int pop = static_cast<int>(ORVIK.population.size());
     int m = 0, lineno = 0;
     std::string line;
-    while (m < pop && std::getline(in, line)) {
+    while (m < pop && recio::readTextLine(in, line)) {
         ++lineno;
         // a last line without a line end is not used
         if (in.eof()) break;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) {
             if (lineno == 1) break;
             continue;
@@ -257,8 +257,7 @@ std::string seed_coil_mismatch() {
         return "Cannot read the seed file " + path->string() + " (INITPOPFILE): " + why + ".";
     std::ifstream in(*path, std::ios::binary);
     std::string line;
-    for (int lineno = 1; std::getline(in, line) && !in.eof(); ++lineno) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (int lineno = 1; recio::readTextLine(in, line) && !in.eof(); ++lineno) {
         if (line.empty()) {
             if (lineno == 1) break;
             continue;

@@ -4,6 +4,7 @@
 #include "evaluation.h"
 #include "outfiles.h"
 
+#include <recio.h>
 #include <platform.h>
 
 #include <cstring>
@@ -173,8 +174,7 @@ int learner_examples_text(std::string& s, RunArea& run) {
         std::ifstream in(*out, std::ios::binary);
         std::string line;
         bool found = false;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+        while (recio::readTextLine(in, line)) {
             if (opens_pos_rules(line)) {
                 found = true;
                 break;
@@ -182,8 +182,7 @@ int learner_examples_text(std::string& s, RunArea& run) {
         }
         if (found) {
             s += "Pos-LearnedRuleset\n";
-            while (std::getline(in, line)) {
-                if (!line.empty() && line.back() == '\r') line.pop_back();
+            while (recio::readTextLine(in, line)) {
                 if (line.size() < 5) break;
                 s += line + "\n";
             }
@@ -250,6 +249,7 @@ void run_learner(const RunArea& run) {
     using Kind = platform::ChildEnd::Kind;
     if (end.kind == Kind::not_started)
         throw RunStop("The rule learner " + name + " could not be started" +
+                      (end.file.empty() ? std::string() : ": " + shown_path(end.file)) +
                       (end.error ? ": " + std::string(std::strerror(end.error)) : std::string()) + ".");
     if (end.kind == Kind::signalled)
         throw RunStop("The rule learner " + name + " crashed: killed by signal " + std::to_string(end.status) + " (" +

@@ -2,6 +2,7 @@
 
 #include "orvik_state.h"
 
+#include <recio.h>
 #include <platform.h>
 
 #include <algorithm>
@@ -119,6 +120,10 @@ bool is_known_key(const std::string& key) {
     return false;
 }
 
+// The longest child time limit (seconds, 100 days): beyond a few centuries the clock the limit
+// is kept on overflows, and so long a wait is no limit anyway.
+constexpr double kLongestChildLimit = 8640000;
+
 void apply_line(const std::string& line, int lineno, ReadState& rs) {
     std::string key, word;
     split_key_value(line, key, word);
@@ -181,7 +186,14 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
     for (const auto& k : ints) {
         if (key != k.name) continue;
         double v = 0;
-        if (whole(v)) *k.field = to_int(v);
+        // Beyond an int a seed would be cut to the largest one: distinct seeds would run alike.
+        // (The counts have ranges of their own, which name the value as written.)
+        if (whole(v)) {
+            if (k.field != &p.RANDOM_SEED || (v >= INT_MIN && v <= INT_MAX))
+                *k.field = to_int(v);
+            else
+                refuse(key + " " + word + " is outside " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
+        }
         place(k.canonical);
         return;
     }
@@ -224,8 +236,9 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
     }
     if (key == "CHILD_TIME_LIMIT") {
         double v = 0;
-        if (numeric(v) && !(v > 0))
-            refuse(key + " " + word + ": a time limit is more than 0 seconds");
+        if (numeric(v) && !(v > 0 && v <= kLongestChildLimit))
+            refuse(key + " " + word + ": a time limit is more than 0 and at most " +
+                   std::to_string(static_cast<long>(kLongestChildLimit)) + " seconds");
         else if (v > 0)
             p.CHILD_TIME_LIMIT = v;
         place(nullptr);
@@ -242,12 +255,9 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
     refuse("unknown key " + key + (known_upper ? " (keys are written in capitals: " + upper + ")" : std::string()));
 }
 
-// Whole lines of any length; a last line without a line end counts like any other.
-bool next_line(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
+// Whole lines of any length, by the readers' text rule (a Ctrl-Z ends the file, tabs expand to
+// 8-column stops); a last line without a line end counts like any other.
+bool next_line(std::istream& in, std::string& line) { return recio::readTextLine(in, line); }
 
 void detect_mode() {
     if (PARAMS.DUAL_MODE != 0) {
@@ -260,7 +270,7 @@ void detect_mode() {
     if (!path) return;
     std::ifstream f(*path, std::ios::binary);
     std::string line;
-    if (!std::getline(f, line)) return;
+    if (!next_line(f, line)) return;
     const char c0 = line.size() > 0 ? line[0] : '\n';
     const char c1 = line.size() > 1 ? line[1] : '\n';  // the line end counts as a character below '0'
     if (c0 >= '1' && c0 <= '9') {

@@ -2,6 +2,7 @@
 
 #include "orvik_state.h"
 
+#include <recio.h>
 #include <platform.h>
 
 #include <cctype>
@@ -115,11 +116,7 @@ std::vector<RULE> read_rules(const std::string& path) {
     std::ifstream in;
     if (file) in.open(*file, std::ios::binary);
     std::string line;
-    auto next = [&] {
-        if (!std::getline(in, line)) return false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return true;
-    };
+    auto next = [&] { return recio::readTextLine(in, line); };
     bool found = false;
     while (in && next())
         if (line.size() >= 2 && line.compare(2, 14, "Class is Pos i") == 0) {

@@ -56,6 +56,7 @@ struct ChildEnd {
     Kind kind = Kind::not_started;
     int status = 0;  // exit status (exited) or signal number (signalled)
     int error = 0;   // errno when not started, 0 when unknown
+    fs::path file;   // when not started: the standard input or output file that could not be opened
 };
 // As run_child; with a time limit (seconds, > 0) the child is stopped once it has run that long.
 ChildEnd run_child_limited(const fs::path& program, const std::vector<std::string>& args, const ChildIo& io = {},

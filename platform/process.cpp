@@ -75,6 +75,9 @@ ChildEnd wait_for(pid_t pid) {
 // wakes us the moment the child ends; without one (old kernels) we poll with a growing pause.
 ChildEnd wait_for(pid_t pid, double limit) {
     using clock = std::chrono::steady_clock;
+    // A limit past what the clock can hold (some centuries) would overflow to a deadline long
+    // gone: it is no limit.
+    if (!(limit < 1e9)) return wait_for(pid);
     const auto deadline = clock::now() +
                           std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(limit));
 #ifdef SYS_pidfd_open
@@ -131,12 +134,19 @@ ChildEnd run_child_limited(const fs::path& program, const std::vector<std::strin
         exe = *found;
     }
 
+    // A file that cannot be opened (a folder of its name) is named: the program itself is fine.
     Fd in(open_cloexec(io.stdin_file ? io.stdin_file->c_str() : "/dev/null", O_RDONLY));
-    if (in.get() < 0) return fail(errno);
+    if (in.get() < 0) {
+        failed.file = io.stdin_file ? *io.stdin_file : fs::path("/dev/null");
+        return fail(errno);
+    }
     Fd out;
     if (io.stdout_file) {
         out.reset(open_cloexec(io.stdout_file->c_str(), O_WRONLY | O_CREAT | O_TRUNC));
-        if (out.get() < 0) return fail(errno);
+        if (out.get() < 0) {
+            failed.file = *io.stdout_file;
+            return fail(errno);
+        }
     }
 
     // Tells the parent whether exec happened: closed by exec, or carries the child's errno.

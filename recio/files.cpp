@@ -216,6 +216,7 @@ void InFile::close() {
     next_.clear();
     offset_ = 0;
     marks_.clear();
+    markMet_ = false;
 }
 
 bool InFile::readRecord(std::string& line) {
@@ -237,11 +238,23 @@ void stripByteOrderMark(std::string& first) {
 
 }  // namespace
 
+bool InFile::shape(std::string& record) {
+    if (top_ == 0) stripByteOrderMark(record);
+    if (const std::size_t mark = record.find(kEndOfFileMark); mark != std::string::npos) {
+        markMet_ = true;
+        if (mark == 0) return false;  // the mark opens the record: the text ended before it
+        record.resize(mark);
+    }
+    detail::stripCr(record);
+    if (record.find('\t') != std::string::npos) record = expandTabs(record);
+    return true;
+}
+
 bool InFile::fetch() {
+    if (markMet_) return false;
     if (!own_) {
         if (!std::getline(*in_, next_)) return false;
-        if (top_ == 0) stripByteOrderMark(next_);
-        detail::stripCr(next_);
+        if (!shape(next_)) return false;
         history_.push_back(std::move(next_));
         ++top_;
         return true;
@@ -252,8 +265,7 @@ bool InFile::fetch() {
     if (!std::getline(*in_, next_)) return false;
     // The newline getline took is not in the record; a last record may have none.
     offset_ += static_cast<long long>(next_.size()) + (in_->eof() ? 0 : 1);
-    if (top_ == 0) stripByteOrderMark(next_);
-    detail::stripCr(next_);
+    if (!shape(next_)) return false;
     ++top_;
     std::size_t at = static_cast<std::size_t>((top_ - 1) % kWindow);
     if (history_.empty()) history_.reserve(kWindow);
@@ -270,6 +282,7 @@ void InFile::rewind(long record) {
         throw RecordError(name_, record, 0, "the file cannot be positioned to read the record again");
     }
     top_ = mark * kMarkEvery;
+    markMet_ = false;  // the records wanted stand before any mark
     first_ = top_ + 1;
     offset_ = marks_[static_cast<std::size_t>(mark)];
     while (top_ < record) {
@@ -333,6 +346,7 @@ OutFile::~OutFile() { abandon(); }
 bool OutFile::open(std::string_view path, bool append, bool crlf) {
     abandon();
     failure_.clear();
+    failedPath_ = std::string(path);
     return startStream(platform::resolve_for_create(path), append ? std::ios::app : std::ios::trunc, path, crlf);
 }
 
@@ -355,6 +369,7 @@ bool OutFile::openReplacing(std::string_view path, bool crlf) {
     namespace fs = platform::fs;
     abandon();
     failure_.clear();
+    failedPath_ = std::string(path);
     fs::path target = platform::resolve_for_create(path);
     std::error_code ec;
     if (fs::is_symlink(target, ec)) {
@@ -373,7 +388,13 @@ bool OutFile::openReplacing(std::string_view path, bool crlf) {
     }
     fs::path temp = target;
     temp += ".part";
-    if (!startStream(temp, std::ios::trunc, path, crlf)) return false;
+    if (!startStream(temp, std::ios::trunc, path, crlf)) {
+        // Named when it is the temporary that is in the way (a folder of its name, say); a
+        // missing folder is the file's own failure.
+        const fs::path folder = temp.parent_path().empty() ? fs::path(".") : temp.parent_path();
+        if (fs::is_directory(folder, ec)) failedPath_ = std::string(path) + ".part";
+        return false;
+    }
     temp_ = temp.string();
     target_ = target.string();
     return true;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <istream>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -105,8 +106,10 @@ std::string formatFree(const std::vector<Out>& values);
 void parse(const Format& fmt, std::string_view record, std::initializer_list<In> targets,
            std::string_view fileName = "<record>", long recordNo = 1);
 
-// A sequential input file. Records are read with their trailing CR stripped, and the first
-// without a UTF-8 byte-order mark.
+// A sequential input file. Records are read with their trailing CR stripped, the first
+// without a UTF-8 byte-order mark, and by the rule for text from Windows editors below: the
+// first Ctrl-Z ends the file, and tabs are expanded to 8-column stops (so a list-directed read
+// takes a tab as a blank).
 class InFile {
 public:
     InFile() = default;
@@ -146,6 +149,7 @@ private:
     static constexpr long kMarkEvery = 64;
 
     bool fetch();                     // reads record top_ + 1 from the stream
+    bool shape(std::string& record);  // the text rule on a record just read; false: none left
     void rewind(long record);         // rereads an owned file so that record is in the window
     std::string& slot(long record) {  // where record (first_ <= record <= top_) is kept
         return history_[static_cast<std::size_t>(own_ ? (record - 1) % kWindow : record - 1)];
@@ -163,6 +167,7 @@ private:
     std::string next_;                  // a record being read (the window is untouched on failure)
     long long offset_ = 0;              // byte offset of record top_ + 1 (owned file)
     std::vector<long long> marks_;      // marks_[i]: byte offset of record i * kMarkEvery + 1
+    bool markMet_ = false;              // a Ctrl-Z was read: nothing after it is text
 };
 
 // A write, flush or close that failed. what() reads "<file>: <reason>" (the system's reason).
@@ -195,6 +200,9 @@ public:
     // file (a device, a pipe) is written directly. A link is followed: its target is replaced.
     bool openReplacing(std::string_view path, bool crlf = false);
     const std::string& openFailure() const { return failure_; }
+    // The file that could not be created: the path given, or a replacement's temporary
+    // ("<path>.part") when that is what failed in a folder that is there.
+    const std::string& failedPath() const { return failedPath_; }
     void attach(std::ostream& out, std::string name);
     bool isOpen() const;
     // Flushes, closes and, for a replacement, renames; WriteError when any of it fails (the
@@ -216,6 +224,7 @@ private:
     std::ostream* out_ = nullptr;
     std::string name_;
     std::string failure_;
+    std::string failedPath_;
     std::string temp_, target_;  // a replacement's temporary and the file it replaces
     bool crlf_ = false;
 };
@@ -228,5 +237,9 @@ inline constexpr char kEndOfFileMark = '\x1a';
 inline constexpr int kTabStop = 8;
 std::string_view beforeEndMark(std::string_view text);
 std::string expandTabs(std::string_view record);
+// One line of a text stream by that rule, its line end (LF or CR LF) removed: false at the end
+// of the stream or at a line that begins with the mark. A line holding the mark is cut there,
+// and nothing after it is read. For the programs' readers that take lines rather than records.
+bool readTextLine(std::istream& in, std::string& line);
 
 }  // namespace recio

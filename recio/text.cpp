@@ -1,5 +1,8 @@
 #include "recio.h"
 
+#include <istream>
+#include <string>
+
 namespace recio {
 
 std::string_view beforeEndMark(std::string_view text) {
@@ -17,6 +20,22 @@ std::string expandTabs(std::string_view record) {
             out.push_back(c);
     }
     return out;
+}
+
+bool readTextLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (const std::size_t mark = line.find(kEndOfFileMark); mark != std::string::npos) {
+        // Past the end: the next read finds nothing (a stream that cannot seek fails instead).
+        if (!in.eof()) in.seekg(0, std::ios::end);
+        if (mark == 0) {
+            line.clear();
+            return false;
+        }
+        line.resize(mark);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find('\t') != std::string::npos) line = expandTabs(line);
+    return true;
 }
 
 }  // namespace recio

@@ -1,5 +1,6 @@
 // The fixed header of a fluid file and its keyed identification lines.
 #include <sstream>
+#include <string_view>
 
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -158,6 +159,15 @@ void identify(int slot) {
     f.ihashnum[slot] = CASPARSE(f.hhash[slot], 10);
 }
 
+// The CAS number is the first word of its line: blanks before it, or a comment that begins
+// within its 12 columns, would otherwise become part of the number and match no fluid.
+std::string_view casToken(std::string_view rec) {
+    const std::size_t from = rec.find_first_not_of(' ');
+    if (from == std::string_view::npos) return {};
+    rec.remove_prefix(from);
+    return rec.substr(0, rec.find_first_of(" !"));
+}
+
 }  // namespace
 
 bool startsWith(std::string_view s, std::string_view head) {
@@ -205,7 +215,7 @@ bool readHeader(recio::InFile& unit, int slot, int& ierr, std::string& herr) {
     f.hname[slot] = textField(rec, 60, true);
     expectLine("the CAS number");
     if (!unit.readRecord(rec)) return fail();
-    f.hcas[slot] = fixlen(rec, 12);
+    f.hcas[slot] = fixlen(casToken(rec), 12);
     expectLine("the full name");
     if (!unit.readRecord(rec)) return fail();
     f.hfullname[slot] = textField(rec, kTextLen, true);

@@ -17,6 +17,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace frimo {
@@ -239,6 +240,40 @@ bool captionFits(const Trailer& t, std::string caption) {
 // A free-format record whose text is no value: the error names the field as well.
 // An empty field between two commas would take the next value in its place and shift every
 // field after it, to the records that follow: refused at the record that has it.
+// Values on a free-format record as the list reader counts them ("r*v" is r values); -1 when
+// a "/" ends the record's values early (the targets after it keep what they hold).
+long valuesOn(const std::string& rec) {
+    long n = 0;
+    std::size_t p = 0;
+    while (true) {
+        p = rec.find_first_not_of(" ,", p);
+        if (p == std::string::npos) return n;
+        if (rec[p] == '/') return -1;
+        const std::size_t end = std::min(rec.find_first_of(" ,/", p), rec.size());
+        const std::string item = rec.substr(p, end - p);
+        const std::size_t star = item.find('*');
+        long count = 1;
+        if (star != std::string::npos && star > 0 && item.find_first_not_of("0123456789") == star && star <= 9)
+            count = std::stol(item.substr(0, star));
+        n += count;
+        p = end;
+    }
+}
+
+std::size_t targetCount(std::initializer_list<recio::In> targets) {
+    std::size_t n = 0;
+    for (const recio::In& t : targets)
+        n += std::visit(
+            [](const auto& v) -> std::size_t {
+                if constexpr (requires { v.size(); })
+                    return v.size();
+                else
+                    return 1;
+            },
+            t.t);
+    return n;
+}
+
 void readFields(recio::InFile& in, const std::string& name30, const std::string& what,
                 std::initializer_list<recio::In> targets) {
     std::string rec;
@@ -253,6 +288,13 @@ void readFields(recio::InFile& in, const std::string& name30, const std::string&
                             "field " + std::to_string(k) + " (" + what + ") is empty");
             from = comma + 1;
         }
+        // A record short of values would take the rest from the next record, and the error
+        // would then name a later record for a value typed here.
+        const long given = valuesOn(rec), wanted = static_cast<long>(targetCount(targets));
+        if (given >= 0 && given < wanted)
+            recordError(in.name(), static_cast<int>(in.recordNo()) + 1,
+                        "it has " + std::to_string(given) + " of its " + std::to_string(wanted) + " values (" + what +
+                            ")");
     }
     try {
         in.readList(targets);
@@ -296,6 +338,19 @@ void RDCOIL(std::string_view fileName, int icoil) {
                    "outside 1 to " + std::to_string(kMaxSlabs));
 
     auto& nt = c.NT[ic];
+    {
+        // A count beyond the last row would be dropped as a surplus value, and the circuitry
+        // then refused for tubes the file does describe.
+        std::string rec;
+        if (in.readRecord(rec)) {
+            in.backspace();
+            const long given = valuesOn(rec);
+            if (given > kMaxRows)
+                recordError(in.name(), static_cast<int>(in.recordNo()) + 1,
+                            std::to_string(given) + " depth-row counts where a coil has at most " +
+                                std::to_string(kMaxRows) + " depth rows");
+        }
+    }
     readFields(in, name30, "tubes in the depth rows", {std::span<int>(nt).subspan(1)});
     // Sum in wide arithmetic so that absurd counts cannot overflow before they are rejected.
     const int rec6 = static_cast<int>(in.recordNo());

@@ -82,7 +82,7 @@ void openChecked(recio::OutFile& out, std::string_view path, bool replacing) {
     } catch (const platform::AmbiguousPath& e) {
         ioError(e.what());
     }
-    if (!opened) ioError("cannot create " + std::string(path) + ": " + out.openFailure());
+    if (!opened) ioError("cannot create " + out.failedPath() + ": " + out.openFailure());
 }
 
 }  // namespace

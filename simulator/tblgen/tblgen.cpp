@@ -222,14 +222,15 @@ void upperEnthalpy(double S, double T, const Comp& z) {
 
 std::string unitLabel() { return RUNCTL.IUNITS == 1 ? "[kPa] " : "[psia]"; }
 
+// Answers piped from a file take the readers' text rule: a Ctrl-Z ends the input (the stream
+// is left failed, so no answer is read after it), tabs expand to 8-column stops.
 std::string answer() {
     std::cout.flush();
     std::string line;
-    if (!std::getline(std::cin, line)) {
+    if (!recio::readTextLine(std::cin, line)) {
         std::cout << '\n';
         ioError("end of input in the table configuration dialog");
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
 
@@ -244,17 +245,19 @@ double askReal(const std::string& prompt) {
     for (;;) {
         console({prompt});
         std::string line = answer();
-        while (line.find_first_not_of(" \t,") == std::string::npos) line = answer();
-        std::replace(line.begin(), line.end(), ',', ' ');
-        std::istringstream in(line);
-        std::string item;
-        in >> item;
-        for (char& c : item)
+        while (line.find_first_not_of(" ,") == std::string::npos) line = answer();
+        // The first value, up to the blank or comma that ends it: a comma inside it (a decimal
+        // comma, "1,5e3") would leave a number other than the one typed.
+        const std::size_t from = line.find_first_not_of(" ,");
+        std::string item = line.substr(from, line.find(' ', from) - from);
+        if (item.ends_with(',')) item.pop_back();
+        std::string number = item;
+        for (char& c : number)
             if (c == 'd' || c == 'D') c = 'E';
         try {
             std::size_t used = 0;
-            const double v = std::stod(item, &used);
-            if (used == item.size() && std::isfinite(v)) return v;
+            const double v = std::stod(number, &used);
+            if (used == number.size() && std::isfinite(v)) return v;
         } catch (const std::exception&) {
         }
         // Said, so that answers that slip by one are seen where they start.
@@ -267,11 +270,16 @@ int askCount(const std::string& prompt) {
     for (;;) {
         console({prompt});
         int n = 0;
-        try {
-            recio::parse(i3, answer(), {n});
-            return n;
-        } catch (const recio::RecordError&) {
+        const std::string a = answer();
+        // A count typed past its three columns would be read as its first digits.
+        if (a.find_first_not_of(' ', 3) == std::string::npos) {
+            try {
+                recio::parse(i3, a, {n});
+                return n;
+            } catch (const recio::RecordError&) {
+            }
         }
+        console({" Not a number of points: " + a + ". Try again."});
     }
 }
 

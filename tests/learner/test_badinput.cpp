@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "editor_forms.h"
 #include "helpers.h"
 #include "lum_run.h"
 
@@ -46,6 +48,55 @@ TEST(BadInput, RefusedWithTheLine) {
     EXPECT_EQ(r.status, 2) << c.input;
     const size_t p = r.out.find("\n\n");
     EXPECT_EQ(p == std::string::npos ? r.out : r.out.substr(p + 2), c.message) << c.input;
+  }
+}
+
+// A continuous attribute's value names are numbers read whole: a decimal comma, 1e308 or
+// seventy digits (a fuzz finding: its width overflowed a long) are refused with the line.
+TEST(BadInput, ContinuousValueNamesReadWhole) {
+  const std::string head =
+      "GeneralDomains\nAttributeType AttrDomainSize AttributeCost AttrDomName DiscretizationScope\n"
+      "con 4 1.00 temp 0.75\n\nTableOfAttributes\nAttributeNo AttributeName\n1 temp\n\n"
+      "temp-ValueNames\nAttrValueNo AttrValueName\n";
+  const std::string seventy(70, '3');
+  const struct {
+    std::string rows;
+    std::string bad;  // the value name refused; empty: read
+  } cases[] = {
+      {"0 10.5\n1 20\n", ""},
+      {"0 -999999999999999\n", ""},
+      {"0 " + seventy + "10.5\n1 20\n", seventy + "10.5"},
+      {"0 10.5\n1 " + seventy + "\n", seventy},
+      {"0 10,5\n", "10,5"},
+      {"0 1e308\n", "1e308"},
+      {"0 -1e15\n", "-1e15"},
+  };
+  for (const auto& c : cases) {
+    const lumtest::Result r = lumtest::parse(head + c.rows);
+    if (c.bad.empty()) {
+      EXPECT_EQ(r.status, 0) << c.rows << r.out;
+      continue;
+    }
+    EXPECT_EQ(r.status, 2) << c.rows;
+    EXPECT_NE(r.out.find("Check in or before line: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("invalid numeric item:  " + c.bad + "\n"), std::string::npos) << r.out;
+  }
+}
+
+// The learner's tables as a Windows editor leaves them give the LF file's output, byte for byte.
+TEST(BadInput, EditorFormsReadAsTheLfFile) {
+  const std::string lf = lumtest::read_file(std::string(LEARNER_TEST_DATA) + "/weather.lum");
+  const lumtest::Result want = lumtest::run(lf);
+  ASSERT_EQ(want.status, 0);
+  std::vector<editorforms::Form> forms = editorforms::forms(lf);
+  std::string tabbed = lf;  // every blank between the values of a row a tab
+  for (std::size_t p = tabbed.find("sunny hot"); p < tabbed.size() && tabbed[p] != '\n'; ++p)
+    if (tabbed[p] == ' ') tabbed[p] = '\t';
+  forms.push_back({"tab-separated example row", tabbed});
+  for (const editorforms::Form& f : forms) {
+    const lumtest::Result r = lumtest::run(f.text);
+    EXPECT_EQ(r.status, 0) << f.name;
+    EXPECT_EQ(r.out, want.out) << f.name;
   }
 }
 

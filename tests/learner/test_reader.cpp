@@ -76,12 +76,17 @@ TEST(Reader, LexicalForms) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(message_of(r), "invalid numeric item\n");
 
-  // TAB is no separator; quotes keep blanks.
+  // A TAB stands for the blanks to the next 8-column stop (the readers' text rule): "x<TAB>y"
+  // reads as "x y" does; quotes keep the blanks, a quoted TAB's among them.
   r = parse("1 \"a b\"\n2 x\ty\n");
+  const auto blank = parse("1 \"a b\"\n2 x y\n");
+  EXPECT_EQ(r.status, blank.status);
+  EXPECT_EQ(r.out, blank.out);
+  r = parse("1 \"a b\"\n2 \"x\ty\"\n");
   ASSERT_EQ(r.status, 0) << r.out;
   ASSERT_NE(st().jobs, nullptr);
   EXPECT_EQ(st().jobs->text, "a b");
-  EXPECT_EQ(st().jobs->next->text, "x\ty");
+  EXPECT_EQ(st().jobs->next->text, "x    y");
 
   // The first line read as a JobName row without header.
   r = parse("7 job\nGeneralDomains\nAttrDomName AttributeType\nd nom\n");

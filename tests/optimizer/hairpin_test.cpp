@@ -140,6 +140,15 @@ TEST(Hairpin, FirstSeedLine) {
     std::vector<int> preds;
     EXPECT_EQ(read_first_seed(4, &preds), 1);
     EXPECT_EQ(preds, (std::vector<int>{-1, 0, 2, -1}));
+    // As a Windows editor leaves the file: the same design.
+    for (const char* text : {"I 1 3 O :1\r\n\x1a", "I\t1 3 O :1\r\n", "\x1aI 4 1 O :1\n"}) {
+        folder.write("SEEDS.TXT", text);
+        preds.clear();
+        EXPECT_EQ(read_first_seed(4, &preds), text[0] == '\x1a' ? -1 : 1) << text;
+        if (text[0] != '\x1a') {
+            EXPECT_EQ(preds, (std::vector<int>{-1, 0, 2, -1})) << text;
+        }
+    }
     folder.write("SEEDS.TXT", "I 4 1 O :1\n");
     EXPECT_EQ(read_first_seed(4), 2);
     PARAMS.INITPOPFILE = "none";

@@ -4,6 +4,8 @@
 #include <params.h>
 #include <random.h>
 
+#include "editor_forms.h"
+
 namespace {
 
 using namespace orvik_test;
@@ -63,7 +65,8 @@ TEST_F(Params, ValuesAreConvertedAsDoubles) {
         {"SL_PROBE 3\n", &ParamsArea::L_PROBE, 3},
         {"NUM-OPTRIES 9\r\n", &ParamsArea::NUM_OPTRIES, 9},
         {"\nTRACE 1\n\n", &ParamsArea::TRACE, 1},  // empty lines between keys
-        {"RANDOM_SEED 1e30\n", &ParamsArea::RANDOM_SEED, 2147483647},
+        {"RANDOM_SEED 2147483647\n", &ParamsArea::RANDOM_SEED, 2147483647},
+        {"RANDOM_SEED -2147483648\n", &ParamsArea::RANDOM_SEED, -2147483648},
     };
     for (const auto& c : cases) {
         fresh_state();
@@ -75,6 +78,25 @@ TEST_F(Params, ValuesAreConvertedAsDoubles) {
     EXPECT_DOUBLE_EQ(PARAMS.MAX_DIST, 2.5);
     EXPECT_EQ(PARAMS.DT1_FILE, "my_head.dt1");
     EXPECT_EQ(PARAMS.INITPOPFILE, "none");
+}
+
+// orvik.par as a Windows editor leaves it reads as the LF file.
+TEST_F(Params, EditorFormsReadAsTheLfFile) {
+    const std::string lf =
+        "NUMBEROFTUBES   36\nNUMBEROFROWS    3\nPOPULATIONSIZE  20\nMAX_DIST        2.5\n"
+        "INITPOPFILE     none\nRANDOM_SEED     77\n";
+    std::vector<editorforms::Form> forms = editorforms::forms(lf);
+    ASSERT_NE(forms[3].text.find("NUMBEROFTUBES\t"), std::string::npos);
+    forms.push_back({"Ctrl-Z, then what an old editor left after it", lf + "\x1a\x1a garbage\n"});
+    for (const editorforms::Form& f : forms) {
+        fresh_state();
+        EXPECT_EQ(read(f.text), 0) << f.name << ": " << PARAMS.parameter_detail;
+        EXPECT_EQ(PARAMS.NUMBEROFTUBES, 36) << f.name;
+        EXPECT_EQ(PARAMS.POPULATIONSIZE, 20) << f.name;
+        EXPECT_DOUBLE_EQ(PARAMS.MAX_DIST, 2.5) << f.name;
+        EXPECT_EQ(PARAMS.INITPOPFILE, "none") << f.name;
+        EXPECT_EQ(PARAMS.RANDOM_SEED, 77) << f.name;
+    }
 }
 
 TEST_F(Params, LastLineWithoutLineEndAndLongLinesAreRead) {
@@ -172,7 +194,22 @@ TEST_F(Params, UnusableValuesAreNamed) {
         {"USER_DESIGN_PATTERN my.dat\n", 8,
          "orvik.par, line 1: USER_DESIGN_PATTERN my.dat: the file name goes between double quotes"},
         {"USER_DESIGN_PATTERN \nUSER_DESIGNED_OUTLETS \" \"\n", 0, ""},  // as the front end writes them empty
-        {"CHILD_TIME_LIMIT 0\n", 8, "orvik.par, line 1: CHILD_TIME_LIMIT 0: a time limit is more than 0 seconds"},
+        {"CHILD_TIME_LIMIT 0\n", 8,
+         "orvik.par, line 1: CHILD_TIME_LIMIT 0: a time limit is more than 0 and at most 8640000 seconds"},
+        // Numbers at the edges: past its clock, past an int, a decimal comma, seventy digits.
+        {"CHILD_TIME_LIMIT 1e10\n", 8,
+         "orvik.par, line 1: CHILD_TIME_LIMIT 1e10: a time limit is more than 0 and at most 8640000 seconds"},
+        {"CHILD_TIME_LIMIT 8640000\n", 0, ""},
+        {"RANDOM_SEED 4294967297\n", 8,
+         "orvik.par, line 1: RANDOM_SEED 4294967297 is outside -2147483648 to 2147483647"},
+        {"TRACE 0\nRANDOM_SEED 1e308\n", 8,
+         "orvik.par, line 2: RANDOM_SEED 1e308 is outside -2147483648 to 2147483647"},
+        {"RANDOM_SEED 12,5\n", 8, "orvik.par, line 1: RANDOM_SEED 12,5 is not a number"},
+        {"NUMBEROFTUBES 36,5\n", 8, "orvik.par, line 1: NUMBEROFTUBES 36,5 is not a number"},
+        {"POPULATIONSIZE 1e308\n", 8,
+         "orvik.par, line 1: POPULATIONSIZE 1e308: more than 100000 designs per generation."},
+        {"NUMBEROFTUBES 3333333333333333333333333333333333333333333333333333333333333333333333\n", 1,
+         "orvik.par, line 1: NUMBEROFTUBES 3333333333333333333333333333333333333333333333333333333333333333333333"},
         // Still valid: no generation at all.
         {"NUMGENS 0\n", 0, ""},
     };

@@ -265,6 +265,12 @@ TEST_F(RecioTempDir, ReplacementsAndFailedWrites) {
     OutFile blocked;
     EXPECT_FALSE(blocked.openReplacing((dir / "folder.RES").string()));
     EXPECT_EQ(blocked.openFailure(), "Is a directory");
+    EXPECT_EQ(blocked.failedPath(), (dir / "folder.RES").string());
+    // So does a folder where the temporary goes: the message names that folder, not the file.
+    fs::create_directory(dir / "held.RES.part");
+    EXPECT_FALSE(blocked.openReplacing((dir / "held.RES").string()));
+    EXPECT_EQ(blocked.failedPath(), (dir / "held.RES.part").string());
+    EXPECT_EQ(blocked.openFailure(), "Is a directory");
 
     if (!fs::exists("/dev/full")) return;
     for (bool replacing : {false, true}) {

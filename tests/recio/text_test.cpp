@@ -2,6 +2,14 @@
 
 #include "recio.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
 namespace {
 
 TEST(TextRule, TabsExpandToEightColumnStops) {
@@ -30,3 +38,82 @@ TEST(TextRule, CtrlZEndsTheText) {
 }
 
 }  // namespace
+
+// Every reader takes its records through InFile, so the rule is checked there once: each form
+// an editor leaves reads as the plain LF text, record by record.
+TEST(TextRule, InFileReadsEditorFormsAsThePlainText) {
+    const std::string plain = "        1    2.5\n        abc  d\nlast    9\n";
+    const struct {
+        const char* what;
+        std::string text;
+    } forms[] = {
+        {"LF", plain},
+        {"CRLF", "        1    2.5\r\n        abc  d\r\nlast    9\r\n"},
+        {"CRLF and Ctrl-Z", "        1    2.5\r\n        abc  d\r\nlast    9\r\n\x1a"},
+        {"Ctrl-Z then junk", "        1    2.5\n        abc  d\nlast    9\n\x1a\x01junk\nmore\n"},
+        {"Ctrl-Z ending the last record", "        1    2.5\n        abc  d\nlast    9\x1a\n"},
+        {"tabs (unexpand -a)", "\t1    2.5\n\tabc  d\nlast\t9\n"},
+        {"tabs and CRLF and Ctrl-Z", "\t1    2.5\r\n\tabc  d\r\nlast\t9\r\n\x1a"},
+    };
+    auto records = [](const std::string& text) {
+        std::istringstream s(text);
+        recio::InFile in;
+        in.attach(s, "t.dat");
+        std::vector<std::string> out;
+        for (std::string r; in.readRecord(r);) out.push_back(r);
+        return out;
+    };
+    auto lines = [](const std::string& text) {
+        std::istringstream s(text);
+        std::vector<std::string> out;
+        for (std::string l; recio::readTextLine(s, l);) out.push_back(l);
+        return out;
+    };
+    const std::vector<std::string> want = records(plain);
+    ASSERT_EQ(want.size(), 3u);
+    for (const auto& f : forms) {
+        EXPECT_EQ(records(f.text), want) << f.what;
+        EXPECT_EQ(lines(f.text), want) << f.what;
+    }
+    EXPECT_TRUE(lines("\x1a\nabc\n").empty());
+    {  // an owned file reads by the same rule, and steps back over it
+        const std::filesystem::path p = std::filesystem::temp_directory_path() /
+                                        ("korvex-text-rule-" + std::to_string(::getpid()) + ".dat");
+        std::ofstream(p, std::ios::binary) << forms[6].text << "after the mark\n";
+        recio::InFile in;
+        ASSERT_TRUE(in.open(p.string()));
+        std::vector<std::string> got;
+        for (std::string r; in.readRecord(r);) got.push_back(r);
+        EXPECT_EQ(got, want);
+        in.backspace();
+        std::string r;
+        EXPECT_TRUE(in.readRecord(r));
+        EXPECT_EQ(r, want.back());
+        EXPECT_FALSE(in.readRecord(r));
+        in.close();
+        std::filesystem::remove(p);
+    }
+    EXPECT_TRUE(records("\x1a").empty());
+    EXPECT_TRUE(records("\x1a\r\nabc\r\n").empty());
+
+    // Columns and free fields alike: "I9,F7.1" and a list read give the LF file's values.
+    for (const auto& f : forms) {
+        std::istringstream s(f.text);
+        recio::InFile in;
+        in.attach(s, "t.dat");
+        int i = 0;
+        double x = 0;
+        in.read(recio::Format("I9,F7.1"), {i, x});
+        EXPECT_EQ(i, 1) << f.what;
+        EXPECT_EQ(x, 2.5) << f.what;
+        std::string a, b;
+        in.readList({a, b});
+        EXPECT_EQ(a + "|" + b, "abc|d") << f.what;
+        std::string last;
+        int n = 0;
+        in.read(recio::Format("A4,I5"), {last, n});
+        EXPECT_EQ(n, 9) << f.what;
+        std::string none;
+        EXPECT_FALSE(in.readRecord(none)) << f.what;
+    }
+}

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "editor_forms.h"
 #include "fluidprops/block_file.h"
 #include "fluidprops/lib_fixture.h"
 #include "fluidfile/prblock.h"
@@ -538,6 +540,67 @@ TEST_F(FldReader, PengRobinsonBlockWithAndWithoutSeparator) {
         EXPECT_DOUBLE_EQ(FLUIDK.rhoz[1], 10.0);
         EXPECT_EQ(MODCODES.eos[1], "PR ");
         EXPECT_EQ(MIXSEL.kfamk[1], kFamPR);
+    }
+}
+
+
+// Bundled fluid files as a Windows editor leaves them read as the LF file: the same header, the
+// same constants and the same equation, to the last coefficient.
+TEST_F(FldReader, EditorFormsOfBundledFilesReadAsTheLfFile) {
+    for (const char* fluid : {"R32", "R125"}) {
+        std::ifstream in(std::string(KORVEX_DATA_DIR) + "/fluids/" + fluid + ".FLD",
+                         std::ios::binary);
+        std::stringstream lf;
+        lf << in.rdbuf();
+        const std::vector<editorforms::Form> forms = editorforms::forms(lf.str());
+        ASSERT_NE(forms[3].text.find('\t'), std::string::npos) << fluid;
+        struct Read {
+            std::string cas, hash;
+            int id;
+            std::array<double, 6> constants;
+            FeqcoefArea feq;
+        };
+        std::vector<Read> reads;
+        for (const editorforms::Form& f : forms) {
+            SCOPED_TRACE(std::string(fluid) + ", " + f.name);
+            resetModels();
+            ASSERT_EQ(load(1, "X.FLD", f.text), 0) << message();
+            const FluidkArea& k = FLUIDK;
+            reads.push_back({FLDINFO.hcas[1],
+                             FLDINFO.hhash[1],
+                             k.ifluidid[1],
+                             {k.wmas[1], k.tcrit[1], k.pcrit[1], k.dcrit[1], k.accen[1], k.tnbp[1]},
+                             FEQCOEF});
+            const Read& a = reads.front();
+            const Read& b = reads.back();
+            EXPECT_EQ(b.cas, a.cas);
+            EXPECT_EQ(b.hash, a.hash);
+            EXPECT_EQ(b.id, a.id);
+            EXPECT_EQ(b.constants, a.constants);
+            EXPECT_EQ(b.feq.ntermf, a.feq.ntermf);
+            for (auto m : {&FeqcoefArea::afeq, &FeqcoefArea::tifeq, &FeqcoefArea::difeq,
+                           &FeqcoefArea::dlifeq, &FeqcoefArea::alphafeq, &FeqcoefArea::betafeq,
+                           &FeqcoefArea::gammafeq})
+                EXPECT_EQ(b.feq.*m, a.feq.*m);
+        }
+    }
+}
+
+// The CAS number is its line's first word: blanks before it or a comment within its columns
+// leave it as it is.
+TEST_F(FldReader, CasNumberIsTheFirstWordOfItsLine) {
+    const std::string good = goodFile();
+    const std::size_t at = good.find("74-84-0");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = good.find('\n', at);
+    for (const char* line : {"74-84-0 !CAS number", "  74-84-0", "74-84-0", "74-84-0!"}) {
+        SCOPED_TRACE(line);
+        resetModels();
+        std::string text = good;
+        text.replace(at, end - at, line);
+        ASSERT_EQ(load(1, "TESTF.FLD", text), 0) << message();
+        EXPECT_EQ(FLDINFO.hcas[1], "74-84-0     ");
+        EXPECT_EQ(FLDINFO.hhash[1], "434e2a40  ");
     }
 }
 

@@ -188,6 +188,9 @@ TEST_F(OrvikRun, UnreadableInputsAndFailedWritesAreNamed) {
          "Cannot read the coil tail template " + d + "tail.dt3 (DT3_FILE): it is a folder, not a file."},
         {"INITPOPFILE seeds\n", "seeds", nullptr,
          "Cannot read the seed file " + d + "seeds (INITPOPFILE): it is a folder"},
+        // The learner is there: the folder in the way of its output is named.
+        {"INITPOPFILE none\nP_PROBE 0\nL_PROBE 2\n", "orviklum.out", nullptr,
+         "The rule learner " + d + "prog/lum could not be started: " + d + "orviklum.out: Is a directory."},
         {"", nullptr, "orvik.log", "Cannot write " + d + "orvik.log" + full},
         {"", nullptr, "ORVIKR/best1.dat", "Cannot write " + d + "ORVIKR/best1.dat" + full},
         {"", nullptr, "orviktrace.log", "Cannot write " + d + "orviktrace.log" + full},
@@ -367,6 +370,8 @@ TEST(Evaluation, SimulatorEndings) {
         {"#!/bin/sh\nexit 3\n", 0755, 0,
          "/* {sim} could not simulate this design (exit status 3); it counts as infeasible */\n"},
         {"#!/bin/sh\necho '  4.5320E+00' > capa.txt\n", 0755, 4.532, ""},
+        // As a Windows editor leaves it: a tab, CR LF and a closing Ctrl-Z.
+        {"#!/bin/sh\nprintf '\\t4.5320E+00\\r\\n\\032' > capa.txt\n", 0755, 4.532, ""},
         {"#!/bin/sh\necho nan > capa.txt\n", 0755, 0,
          "/* {dir}/capa.txt holds \"nan\", not a finite capacity; the design counts as infeasible */\n"},
         {"#!/bin/sh\necho inf > capa.txt\n", 0755, 0,

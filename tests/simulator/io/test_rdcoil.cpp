@@ -5,6 +5,8 @@
 
 #include <recio.h>
 
+#include "editor_forms.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -121,11 +123,19 @@ private:
 
 const std::string kReadError = "      Error in reading file HX\\FRIMO.DAT.  Execution is terminated.";
 
-TEST_F(RdcoilTest, DerivedValuesAreTheSameWithLfAndCrlf) {
-    for (const char* eol : {"\n", "\r\n"}) {
-        SCOPED_TRACE(eol[0] == '\r' ? "CRLF" : "LF");
+TEST_F(RdcoilTest, DerivedValuesAreTheSameInEveryEditorForm) {
+    std::string lf;
+    for (const std::string& r : smallCoil()) lf += r + "\n";
+    std::vector<editorforms::Form> forms = editorforms::forms(lf);
+    // Free-format records with a tab between values as well.
+    std::string tabbed = forms.back().text;
+    tabbed.replace(tabbed.find("8.92 9.52"), 9, "8.92\t9.52");
+    forms.push_back({"tab between free-format values", tabbed});
+    ASSERT_NE(forms[3].text.find("multiplier\t"), std::string::npos);  // the trailer records have tabs
+    for (const editorforms::Form& form : forms) {
+        SCOPED_TRACE(form.name);
         COILDAT = frimo::CoildatArea{};
-        writeCoil(smallCoil(), eol);
+        std::ofstream("HX/FRIMO.DAT", std::ios::binary) << form.text;
         RDCOIL("HX\\FRIMO.DAT                  ", 1);
         const auto& c = COILDAT;
         EXPECT_EQ(c.TITLE[2], "Small test coil, two rows of four tubes, a title l");
@@ -365,6 +375,10 @@ TEST_F(RdcoilTest, CountsBeyondTheArraysStopNamingRecordAndField) {
           Case{6, "100 31 0 0 0", "record 6: total of the tubes in the depth rows 131 is above 130"},
           Case{6, "4 -1 0 0 0", "record 6: tubes in depth row 2 -1 is outside 0 to 130"},
           Case{6, "2147483647 2147483647 0 0 0", "record 6: tubes in depth row 1 2147483647 is outside 1 to 130"},
+          // A surplus count, and records one value short, are refused where they are.
+          Case{6, "4 4 0 0 0 72", "record 6: 6 depth-row counts where a coil has at most 5 depth rows"},
+          Case{2, "8.92 9.52 25.4 22.0 400.0 300.0", "record 2: it has 6 of its 7 values (tube and face dimensions)"},
+          Case{3, "2.0, 0.12, 0.2", "record 3: it has 3 of its 4 values (fin pitch, fin thickness and conductivities)"},
           Case{20, "0", "record 20: number of profile points 0 is outside 1 to 16"},
           Case{20, "17", "record 20: number of profile points 17 is outside 1 to 16"},
           Case{20, "-3", "record 20: number of profile points -3 is outside 1 to 16"}}) {

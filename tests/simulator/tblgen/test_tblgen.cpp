@@ -208,6 +208,20 @@ TEST_F(TableGen, DialogAnswers) {
         {"not a number", 1, 0, "abc\n100\n1000\n25\nN\n", 100, 1000, 25, 48, " Not a number: abc. Try again.\n"},
         {"51 levels", 1, 0, "100\n1000\n51\n25\nN\n", 100, 1000, 25, 48, " At most 49 pressure points. Try again.\n"},
         {"British units", 0, 0, "10\n100\n5\nN\n", 68.94757, 689.4757, 5, 48, " Select lower limit pressure [psia]: "},
+        // Numbers at the edges: read whole or asked again, never another number.
+        {"decimal comma", 1, 0, "1,5e3\n100\n1000\n25\nN\n", 100, 1000, 25, 48, " Not a number: 1,5e3. Try again.\n"},
+        {"1e308", 1, 0, "100\n1e308\n100\n1000\n25\nN\n", 100, 1000, 25, 48, "kPa is above 70000"},
+        {"seventy digits", 1, 0,
+         "100\n3333333333333333333333333333333333333333333333333333333333333333333333\n100\n1000\n25\nN\n", 100, 1000,
+         25, 48, "kPa is above 70000"},
+        {"a count past its columns", 1, 0,
+         "100\n1000\n3333333333333333333333333333333333333333333333333333333333333333333333\n25\nN\n", 100, 1000, 25,
+         48,
+         " Not a number of points: 3333333333333333333333333333333333333333333333333333333333333333333333. Try again.\n"},
+        {"a count with a comma", 1, 0, "100\n1000\n2,5\n25\nN\n", 100, 1000, 25, 48,
+         " Not a number of points: 2,5. Try again.\n"},
+        // Answers from a file as a Windows editor leaves it.
+        {"CRLF, tabs and Ctrl-Z", 1, 0, "\t100\r\n1000\t\r\n 25\r\nN\r\n\x1a", 100, 1000, 25, 48, "lower limit"},
     };
     for (const Case& c : cases) {
         PTABLE.PLOWER = 100;
@@ -229,6 +243,14 @@ TEST_F(TableGen, DialogAnswers) {
 
     // Input that ends in the middle of the dialog ends the program.
     simtest::Outcome o = answer("50\n", [] { frimo::TBLCFG(0); });
+    EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
+    // So does a Ctrl-Z: what follows it is no answer.
+    o = answer(
+        "50\n\x1a"
+        "1000\n25\nN\n",
+        [] { frimo::TBLCFG(0); });
+    EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
+    o = answer("50\n1000\x1a\n25\nN\n", [] { frimo::TBLCFG(0); });
     EXPECT_EQ(o.stop, frimo::exitStatus(frimo::Ending::InputError));
 }
 
@@ -299,7 +321,7 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
              std::ofstream(table(d)) << "an earlier table\n";
              fs::create_directory(table(d) + ".part");
          },
-         1, "R134A.ev: Is a directory"},
+         1, "R134A.ev.part: Is a directory"},  // the temporary in the way is named, not the table
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
