@@ -54,19 +54,23 @@ void setUnitTexts(OpcConditions& c, bool british) {
     c.m_strFractionUnit = UnitText(VC::Fraction, british);
 }
 
-// A value and its saved copy converted by f as kind k.
-template <class F> void convertPair(F& f, float& v, float& saved, VC k) {
-    v = f(k, v);
-    saved = f(k, saved);
+// A value and its saved copy converted by f as kind k, in memo slots slot and slot + 1.
+template <class F, class Memo> void convertPair(F& f, Memo& memo, std::size_t slot, float& v, float& saved, VC k) {
+    v = memo.Convert(slot, v, f(k, v));
+    saved = memo.Convert(slot + 1, saved, f(k, saved));
 }
 
 // Every value with its saved copy, converted by f.
 template <class F> void convertAll(OpcConditions& c, const ModeRow& row, F f) {
-    auto both = [&](float& v, float& saved, VC k) { convertPair(f, v, saved, k); };
+    std::size_t slot = 0;
+    auto both = [&](float& v, float& saved, VC k) {
+        convertPair(f, c.m_unitMemo, slot, v, saved, k);
+        slot += 2;
+    };
     both(c.m_fRef3, c.m_fSavedRef3, VC::MassFlow);
     both(c.m_fAirInletTemp, c.m_fSavedAirTemp, VC::Temperature);
     both(c.m_fAirInletPressure, c.m_fSavedAirPressure, VC::Pressure);
-    c.m_fAirFlow = f(VC::VolumeFlow, c.m_fAirFlow);
+    c.m_fAirFlow = c.m_unitMemo.Convert(slot++, c.m_fAirFlow, f(VC::VolumeFlow, c.m_fAirFlow));
     both(c.m_fRef1, c.m_fSavedRef1, row.class1);
     both(c.m_fRef2, c.m_fSavedRef2, row.class2);
     if (row.class4 == VC::TempDifference) both(c.m_fRef4, c.m_fSavedRef4, VC::TempDifference);
@@ -254,7 +258,11 @@ namespace {
 // The mode-7 values with their saved copies converted by f, and the unit texts of the system
 // converted to.
 template <class F> void convertOpc7(EditOpc7& o, F f, bool british) {
-    auto both = [&](float& v, float& s, VC k) { convertPair(f, v, s, k); };
+    std::size_t slot = 0;
+    auto both = [&](float& v, float& s, VC k) {
+        convertPair(f, o.m_unitMemo, slot, v, s, k);
+        slot += 2;
+    };
     both(o.m_fAirInletTemp, o.m_fSavedAirTemp, VC::Temperature);
     both(o.m_fAirInletPressure, o.m_fSavedAirPressure, VC::Pressure);
     both(o.m_fCondBubbleTemp, o.m_fSavedCondBubbleTemp, VC::Temperature);

@@ -3,6 +3,8 @@
 // restores.
 #pragma once
 
+#include "unitmemo.h"
+
 #include <string>
 
 namespace korvex {
@@ -44,6 +46,7 @@ struct OpcConditions {
     float m_fSavedRef1 = 0, m_fSavedRef2 = 0, m_fSavedRef4 = 0, m_fSavedRef3 = 0;
     float m_fSavedAirTemp = 0, m_fSavedAirPressure = 0, m_fSavedAirRh = 0;
     int m_bMassFlowGiven = 1;
+    UnitMemo<13> m_unitMemo;  // the converted values and their saved copies
 
     void SetLabels(int mode, int iterateSubcooling);
     void ConvertToBritish(int mode, int iterateSubcooling);
@@ -95,6 +98,7 @@ struct EditOpc7 {
     int m_bSiUnits = 1, m_bBritishUnits = 0;
     int m_nMode = 7, m_nPrevMode = 0;
     int m_bChanged = 0;
+    UnitMemo<14> m_unitMemo;  // the converted values and their saved copies
 
     void ConvertToBritish();
     void ConvertToSi();

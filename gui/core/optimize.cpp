@@ -193,9 +193,9 @@ std::optional<float> CCoilDoc::ReadBestCapacity(const fs::path& o) {
         for (const std::string& l : readLines(*trace).value_or(std::vector<std::string>{})) {
             std::size_t at = l.find("Best capacity found");
             if (at == std::string::npos) continue;
-            float v = 0;
-            if (std::sscanf(l.c_str() + at, "Best capacity found: %f", &v) == 1) return v;
-            return std::nullopt;
+            static constexpr std::string_view kFound = "Best capacity found:";
+            if (l.compare(at, kFound.size(), kFound) != 0) return std::nullopt;
+            return scanFloat(l, at + kFound.size());
         }
         return std::nullopt;
     }

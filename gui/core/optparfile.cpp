@@ -87,13 +87,9 @@ bool CCoilDoc::ReadOptimizerParams(const fs::path& folder) {
         const std::string* l = text(k);
         if (!l) return;
         std::size_t blank = l->find(' ');
-        std::optional<float> v = blank == std::string::npos ? std::nullopt : scanFloat(*l, blank);
-        if (!v) {
-            target = fallback;
-            return;
-        }
         // The full written precision, not a float's.
-        target = std::strtod(l->c_str() + blank, nullptr);
+        std::optional<double> v = blank == std::string::npos ? std::nullopt : readReal(*l, blank);
+        target = v ? *v : fallback;
     };
     auto ruleAt = [&](std::size_t k, int& rule) {
         int v = 1;

@@ -104,13 +104,14 @@ bool CCoilDoc::ReadVelocityFile(std::string_view path) {
             // A missing or unreadable line leaves its cell unfilled.
             if (next >= lines->size()) continue;
             const std::string& l = (*lines)[next];
-            float y = 0, x = 0, v = 0;
-            std::string s(l);
-            char tail;
-            if (std::sscanf(s.c_str(), "%f , %f , %f%c", &y, &x, &v, &tail) < 3) continue;
-            g.m_grid[0][r] = y;
-            g.m_grid[c][0] = x;
-            g.m_grid[c][r] = v;
+            std::size_t pos = 0;
+            const auto y = readFloat(l, pos);
+            const auto x = y && readSeparator(l, pos, ',') ? readFloat(l, pos) : std::nullopt;
+            const auto v = x && readSeparator(l, pos, ',') ? readFloat(l, pos) : std::nullopt;
+            if (!v) continue;
+            g.m_grid[0][r] = *y;
+            g.m_grid[c][0] = *x;
+            g.m_grid[c][r] = *v;
         }
     return true;
 }
