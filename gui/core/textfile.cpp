@@ -110,19 +110,38 @@ std::string strprintf(const char* fmt, ...) {
     return out;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at k, 0 when there is none.
+std::size_t utf8Length(std::string_view s, std::size_t k) {
+    const auto lead = static_cast<unsigned char>(s[k]);
+    const std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (n == 0 || k + n > s.size()) return 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((static_cast<unsigned char>(s[k + i]) & 0xC0) != 0x80) return 0;
+    return n;
+}
+
+}  // namespace
+
 std::string quotedLine(std::string_view line) {
     constexpr std::size_t kShown = 60;
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
-    std::size_t k = 0;
-    for (; k < line.size() && out.size() < kShown; ++k) {
+    std::size_t k = 0, shown = 0;
+    while (k < line.size() && shown < kShown) {
         const auto ch = static_cast<unsigned char>(line[k]);
-        if (ch < 0x20 || ch == 0x7f) {
+        const std::size_t n = ch >= 0x80 ? utf8Length(line, k) : 1;
+        if (ch < 0x20 || ch == 0x7f || n == 0) {
             out += "\\x";
             out += kHex[ch >> 4];
             out += kHex[ch & 15];
+            shown += 4;
+            ++k;
         } else {
-            out += line[k];
+            out.append(line.substr(k, n));
+            ++shown;
+            k += n;
         }
     }
     if (k < line.size()) out += "...";

@@ -32,8 +32,9 @@ bool writeBytes(const fs::path& file, std::string_view bytes);
 // printf into a string, in the C locale.
 std::string strprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// A line of a file as a message quotes it: one line, at most 60 characters (longer ones end in
-// "..."), every control byte and byte 127 shown as \xNN so nothing of the file moves the box.
+// A line of a file as a message quotes it: one line, about 60 characters at most (longer ones end
+// in "..."), every control byte, byte 127 and byte that is no UTF-8 shown as \xNN, so nothing
+// of the file moves or garbles the box.
 std::string quotedLine(std::string_view line);
 
 // The number scanner of every file the front end reads, as strtod/strtol read in the C locale:
