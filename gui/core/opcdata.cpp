@@ -1,6 +1,7 @@
 #include "opcdata.h"
 
 #include "guistate.h"
+#include "textfile.h"
 
 namespace korvex {
 
@@ -234,7 +235,37 @@ void EditOpc::OnMassFlowGiven() {
 
 void EditOpc::BeginModal() {
     m_bChanged = 0;
-    if (m_nMode != m_nPrevMode) RestoreRefFromCopies();
+    if (m_nMode == m_nPrevMode) return;
+    RestoreRefFromCopies();
+    // The values stay by row; a row that now holds another quantity starts at its default (0)
+    // instead of showing a temperature under a pressure's caption.
+    const ModeRow &was = ModeTableRow(m_nPrevMode), &now = ModeTableRow(m_nMode);
+    auto other = [](const char* a, const char* b) { return !a || !b || std::string(a) != b; };
+    if (other(was.caption1, now.caption1)) m_fRef1 = 0;
+    if (other(was.caption2, now.caption2)) m_fRef2 = 0;
+    if (now.caption4 && other(was.caption4, now.caption4)) m_fRef4 = 0;
+}
+
+std::pair<int, std::string> EditOpc::FractionCheck() const {
+    auto outside = [](const char* caption, float v, bool belowOne) {
+        const bool in = v >= 0 && (belowOne ? v < 1 : v <= 1);
+        if (in) return std::string();
+        return std::string(caption) + " " + strprintf("%g", static_cast<double>(v)) + " is outside 0 to " + (belowOne ? "below 1" : "1") +
+               ", the range the simulator takes.";
+    };
+    if (auto m = outside("Air inlet relative humidity", m_fAirInletRh, false); !m.empty()) return {0, m};
+    const ModeRow& row = ModeTableRow(m_nMode);
+    const std::pair<const char*, float> rows[3] = {
+        {row.caption1, m_fRef1}, {row.caption2, m_fRef2}, {row.caption4, m_fRef4}};
+    const int ids[3] = {1, 2, 4};
+    for (int k = 0; k < 3; ++k) {
+        const char* caption = rows[k].first;
+        if (!caption) continue;
+        const std::string c = caption;
+        if (c != "Inlet quality" && c != "Outlet quality") continue;
+        if (auto m = outside(caption, rows[k].second, c == "Inlet quality"); !m.empty()) return {ids[k], m};
+    }
+    return {-1, {}};
 }
 
 void EditOpc::Cancel() {

@@ -6,6 +6,7 @@
 #include "unitmemo.h"
 
 #include <string>
+#include <utility>
 
 namespace korvex {
 
@@ -79,6 +80,10 @@ struct EditOpc : OpcConditions {
     void Cancel();
     void Accept();
     std::string WindowCaption() const;
+    // The fractions the simulator takes (air humidity 0 to 1, outlet quality 0 to 1, inlet
+    // quality 0 to below 1): the first one outside, as {row, message} (row 0 the humidity, 1, 2
+    // or 4 the refrigerant row), or {-1, ""} when all are inside.
+    std::pair<int, std::string> FractionCheck() const;
 };
 
 // Mode 7.

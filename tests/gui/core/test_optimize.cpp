@@ -164,7 +164,21 @@ TEST_F(OptTest, ControlParametersChecksUserMarks) {
 TEST_F(OptTest, OptimizeReportsTheTrace) {
     fakeOrvik("pwd > ran.txt; echo 'Best capacity found: 12.3456' > orviktrace.log; touch ORVIKR/best1.dat");
     writeText(o / "ORVIKR" / "best3_simplified.opc", "old");
+    writeText(o / "ORVIKR" / "best1.dat", "old");
     const fs::path cwd = fs::current_path();
+    // The last run's designs go only after the user is told which and says yes; an open one is named.
+    korvex::CCoilDoc shown(msgs, tmp.path() / "exe", tmp.path() / "docs");
+    shown.m_strDocPath = o / "ORVIKR" / "best1.dat";
+    msgs.reply = false;
+    doc->OnOptOptimize("R410A");
+    ASSERT_EQ(msgs.asked.size(), 1u);
+    EXPECT_EQ(msgs.asked[0], "Optimize Circuitry deletes the best designs of the last optimisation in " +
+                                 (o / "ORVIKR").string() +
+                                 ": best1.dat, best3_simplified.opc.\nbest1.dat is open in a window: the window keeps "
+                                 "what it shows (Save writes it again).\nDelete them and optimise?");
+    EXPECT_FALSE(fs::exists(o / "ran.txt"));
+    EXPECT_EQ(fileText(o / "ORVIKR" / "best1.dat"), "old");
+    msgs.reply = true;
     doc->OnOptOptimize("R410A");
     EXPECT_EQ(fs::current_path(), cwd);
     EXPECT_EQ(fileText(o / "ran.txt"), fs::canonical(o).string() + "\n");
