@@ -21,6 +21,12 @@ if [ "$(LC_ALL="$loc" locale decimal_point 2>/dev/null)" != "," ]; then
   echo "the locale $loc writes no decimal comma; nothing to show" >&2
   exit 2
 fi
+for p in simulator/Frimo5.0 simulator/ifrimo simulator/tblgen optimizer/Orvik learner/lum; do
+  if [ ! -x "$build/$p" ]; then
+    echo "no $build/$p (build Frimo5.0 ifrimo tblgen Orvik lum)" >&2
+    exit 2
+  fi
+done
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -30,7 +36,7 @@ run_all() {
   # The simulator's example run; standard input at its end answers the closing prompt.
   bash "$src"/scripts/make-datafolder.sh "$d"/frimo >/dev/null
   (cd "$d"/frimo && "$build"/simulator/Frimo5.0 </dev/null >console.txt 2>&1) || echo "Frimo5.0 status $?" >>"$d"/status
-  # Learning from the second generation on, so lum runs too; three generations keep it short.
+  # Learning from the second generation on, so lum runs too; two generations of six keep it short.
   local o="$d"/orvik
   mkdir -p "$o"/ORVIKR "$o"/COILS/HX/HIST "$o"/prog/COILS/FRIMO
   cp "$src"/data/examples/orvik/* "$o"/
@@ -39,7 +45,7 @@ run_all() {
   cp "$build"/optimizer/Orvik "$o"/prog/Orvik
   cp "$build"/simulator/ifrimo "$o"/prog/COILS/FRIMO/IFRIMO
   cp "$build"/learner/lum "$o"/prog/lum
-  sed -i 's/^NUMGENS .*/NUMGENS 3/' "$o"/orvik.par
+  sed -i -e "s/^NUMGENS .*/NUMGENS 2/" -e "s/^POPULATIONSIZE .*/POPULATIONSIZE 6/" "$o"/orvik.par
   printf 'P_PROBE 0\nL_PROBE 2\n' >>"$o"/orvik.par
   (cd "$o" && ./prog/Orvik </dev/null >console.txt 2>&1) || echo "Orvik status $?" >>"$d"/status
   # A coarse R134A table: the dialog's answers are the pressure limits, the levels, the grid.
