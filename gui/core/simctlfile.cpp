@@ -54,7 +54,10 @@ bool CCoilDoc::ReadSimControlFile(std::string_view name) {
 }
 
 std::string CCoilDoc::velocityText() const {
-    const VelocityInput2D& g = m_dlgVel2D;
+    // Written in SI whatever the results are shown in, as the coil and conditions files: the
+    // reader takes the file as SI and brings the grid to the units shown.
+    VelocityInput2D g = m_dlgVel2D;
+    if (m_results.m_nUnitsHeld == 0) g.ConvertVelocities(304.8f);
     const int R = std::clamp(g.m_nGridRows, 1, kGridMax), C = std::clamp(g.m_nGridCols, 1, kGridMax);
     std::string out = strprintf("%d\t!number of rows\r\n", R) + strprintf("%d\t!number of columns\r\n", C);
     for (std::size_t r = 1; r <= static_cast<std::size_t>(R); ++r)
