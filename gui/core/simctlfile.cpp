@@ -3,6 +3,8 @@
 
 #include "textfile.h"
 
+#include <recio.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -46,7 +48,8 @@ bool CCoilDoc::ReadSimControlFile(std::string_view name) {
     if (!lines) return false;
     int* targets[3] = {&m_dlgAdvSim.m_nCorrelation, &m_dlgAdvSim.m_nAirflowAdjust, &m_dlgAdvSim.m_nSections};
     for (std::size_t k = 0; k < 3 && k < lines->size(); ++k) {
-        const std::string& l = (*lines)[k];
+        // A tab in the caption stands for the blanks to the next 8-column stop, as an editor shows it.
+        const std::string l = recio::expandTabs((*lines)[k]);
         if (l.size() < kValueColumn + 1) continue;
         if (auto v = scanInt(l, kValueColumn)) *targets[k] = *v;
     }

@@ -186,6 +186,9 @@ TEST_F(DocTest, DamagedFilesAreQuotedInOneShortLine) {
     for (std::size_t at; (at = crOnly.find("\r\n")) != std::string::npos;) crOnly.erase(at + 1, 1);
     std::string binary;
     for (int k = 0; k < 2000; ++k) binary += static_cast<char>((k * 37) % 256);
+    // The fan power's caption as an editor that keeps tabs leaves it: the value still in column 40.
+    auto tabbed = good;
+    tabbed.replace(tabbed.find("Fan power (W)                        : "), 39, "Fan power (W)\t\t\t     : ");
     auto badCrOnly = crOnly;
     badCrOnly.replace(badCrOnly.find("500.000000"), 10, "5OO.000000");
     struct Case {
@@ -198,6 +201,7 @@ TEST_F(DocTest, DamagedFilesAreQuotedInOneShortLine) {
         {"a Ctrl-Z after the last line", good + "\x1a", true, ""},
         {"a Ctrl-Z and what an editor left after it", good + "\x1a\x1a\x1a\r\n", true, ""},
         {"old Mac line ends", crOnly, true, ""},
+        {"tabs in a captioned line", tabbed, true, ""},
         {"old Mac line ends and a damaged value", badCrOnly, false,
          "Line 2 reads \"8.920000,9.520000,25.400000,22.000000,5OO.000000,108.419998,...\""},
         {"binary bytes", binary, false, "Line 1 reads \"\\x00%Jo\\x94\\xB9\\xDE\\x03(Mr\\x97\\xBC\\xE1\\x06+Pu\\x9A\\xBF\\xE4\\x09...\""},
