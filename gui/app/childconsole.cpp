@@ -106,9 +106,9 @@ void CChildConsole::stop() {
 
 bool CChildConsole::stopAsked() {
     if (m_finished) return false;
-    const auto answer = QMessageBox::question(
-        this, kMessageTitle, "Stop " + m_title + " now? What it has not finished yet is lost.",
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer = QMessageBox::question(this, kMessageTitle,
+                                              "Stop " + m_title + " now? What it has not finished yet is lost.",
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     // The child may have ended while the question was open.
     return answer == QMessageBox::Yes && !m_finished;
 }

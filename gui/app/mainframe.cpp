@@ -528,7 +528,8 @@ CChildFrame* CMainFrame::addFrame(CoilDocument* doc) {
     // Inside the frame's client area, its title bar and close button in view, cascaded.
     const QSize room = m_mdi->viewport()->size();
     const int step = 24 * (static_cast<int>(m_mdi->subWindowList().size() - 1) % 6);
-    const int w = std::min(900, std::max(320, room.width() - step)), h = std::min(560, std::max(240, room.height() - step));
+    const int w = std::min(900, std::max(320, room.width() - step)),
+              h = std::min(560, std::max(240, room.height() - step));
     f->resize(w, h);
     f->move(std::max(0, std::min(step, room.width() - w)), std::max(0, std::min(step, room.height() - h)));
     f->show();

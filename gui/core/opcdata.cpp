@@ -250,8 +250,8 @@ std::pair<int, std::string> EditOpc::FractionCheck() const {
     auto outside = [](const char* caption, float v, bool belowOne) {
         const bool in = v >= 0 && (belowOne ? v < 1 : v <= 1);
         if (in) return std::string();
-        return std::string(caption) + " " + strprintf("%g", static_cast<double>(v)) + " is outside 0 to " + (belowOne ? "below 1" : "1") +
-               ", the range the simulator takes.";
+        return std::string(caption) + " " + strprintf("%g", static_cast<double>(v)) + " is outside 0 to " +
+               (belowOne ? "below 1" : "1") + ", the range the simulator takes.";
     };
     if (auto m = outside("Air inlet relative humidity", m_fAirInletRh, false); !m.empty()) return {0, m};
     const ModeRow& row = ModeTableRow(m_nMode);

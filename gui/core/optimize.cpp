@@ -341,7 +341,8 @@ void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
                 std::error_code same;
                 for (const fs::path& f : old)
                     if (!d->m_strDocPath.empty() && fs::equivalent(d->m_strDocPath, f, same))
-                        open += "\n" + f.filename().string() + " is open in a window: the window keeps what it shows (Save writes it again).";
+                        open += "\n" + f.filename().string() +
+                                " is open in a window: the window keeps what it shows (Save writes it again).";
             }
             if (!messages().ask("Optimize Circuitry deletes the best designs of the last optimisation in " +
                                 best->string() + ": " + names + "." + open + "\nDelete them and optimise?"))

@@ -235,8 +235,8 @@ bool CCoilDoc::ReadResultFile(std::string_view name) {
         std::size_t pos = 0;
         const auto tube = readLong(l, pos);
         float* v = &r.v[static_cast<std::size_t>(10 * i)];
-        const int got = tube ? scanBlankSeparated(l, pos, {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7],
-                                                             &v[8], &v[9]})
+        const int got = tube ? scanBlankSeparated(
+                                   l, pos, {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]})
                              : 0;
         if (got != 10 || *tube != i + 1) {
             messages().show("Error in res-file refrigerant-line:\n" + quotedLine(lineText(next)));
@@ -248,8 +248,9 @@ bool CCoilDoc::ReadResultFile(std::string_view name) {
         const std::string l = line(next);
         std::size_t pos = 0;
         const auto tube = readLong(l, pos);
-        const int got = tube ? scanBlankSeparated(l, pos, {&r.v[static_cast<std::size_t>(1300 + 2 * i)],
-                                                             &r.v[static_cast<std::size_t>(1301 + 2 * i)]})
+        const int got = tube ? scanBlankSeparated(l, pos,
+                                                  {&r.v[static_cast<std::size_t>(1300 + 2 * i)],
+                                                   &r.v[static_cast<std::size_t>(1301 + 2 * i)]})
                              : 0;
         if (got != 2 || *tube != i + 1) {
             messages().show("Error in res-file air-line:\n" + quotedLine(lineText(next)));

@@ -201,7 +201,8 @@ std::optional<long> readLong(std::string_view s, std::size_t& pos) {
     if (first == last || !std::isdigit(static_cast<unsigned char>(*first))) return std::nullopt;
     unsigned long magnitude = 0;
     const auto r = std::from_chars(first, last, magnitude, 10);
-    const unsigned long limit = negative ? 1UL + static_cast<unsigned long>(INT_MAX) : static_cast<unsigned long>(INT_MAX);
+    const unsigned long limit = negative ? 1UL + static_cast<unsigned long>(INT_MAX)
+                                         : static_cast<unsigned long>(INT_MAX);
     if (r.ec != std::errc{} || magnitude > limit) return std::nullopt;
     pos = static_cast<std::size_t>(r.ptr - s.data());
     return negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);

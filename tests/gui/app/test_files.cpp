@@ -180,9 +180,7 @@ void FilesTest::whatTheWindowsShowIsWhatIsKept() {
     QVERIFY(doc->Save());  // the example has no velocity file until its first save
     QCOMPARE(fileText(data / "HX" / "example.dat"), coil);
     auto before = coilFiles(data, "example");
-    auto units = [](QCheckBox* british) {
-        return [british] { british->click(); };
-    };
+    auto units = [](QCheckBox* british) { return [british] { british->click(); }; };
     struct Path {
         const char* what;
         int command;

@@ -44,8 +44,24 @@ template <class F> auto returns(F f, const std::string& what) {
 
 TEST_F(DocTest, SavedFormCheckReturnsOnEveryTitle) {
     smallCoil();
-    const char* titles[] = {"Two rows..3 tubes", "A...5", "+..5", "-..5", "ends with.", "..", "...", "1.2.3..4",
-                            ".5.", "1e", "1e+", "0x", "0x.", "-", "+", "9..9..9", "...1...2...3", "nan..inf"};
+    const char* titles[] = {"Two rows..3 tubes",
+                            "A...5",
+                            "+..5",
+                            "-..5",
+                            "ends with.",
+                            "..",
+                            "...",
+                            "1.2.3..4",
+                            ".5.",
+                            "1e",
+                            "1e+",
+                            "0x",
+                            "0x.",
+                            "-",
+                            "+",
+                            "9..9..9",
+                            "...1...2...3",
+                            "nan..inf"};
     for (const char* title : titles) {
         SCOPED_TRACE(title);
         doc->m_dlgCoilData.m_strTitle = title;
@@ -77,8 +93,9 @@ std::map<std::string, std::string> exchangedFiles(const fs::path& work, const fs
     fs::create_directories(work);
     fs::copy_file(kExamples / "FRIMO.DAT", work / "opened.dat");
     fs::copy_file(kExamples / "FRIMO.OPC", work / "opened.opc");
-    writeText(work / "opened.vel", "2\t!number of rows\r\n2\t!number of columns\r\n10.50 , 5.25 , 1.125\r\n"
-                                   "10.50 , 15.75 , 2.250\r\n30.50 , 5.25 , 1.375\r\n30.50 , 15.75 , 2.625\r\n");
+    writeText(work / "opened.vel",
+              "2\t!number of rows\r\n2\t!number of columns\r\n10.50 , 5.25 , 1.125\r\n"
+              "10.50 , 15.75 , 2.250\r\n30.50 , 5.25 , 1.375\r\n30.50 , 15.75 , 2.625\r\n");
     korvex::CCoilDoc d(msgs, work / "exe", work.parent_path() / "docs");
     if (!d.OnOpenDocument(work / "opened.dat")) return out;
     fs::copy_file(kExamples / "evset.txt", data / "HX" / "evset.txt", fs::copy_options::overwrite_existing);
@@ -95,16 +112,19 @@ std::map<std::string, std::string> exchangedFiles(const fs::path& work, const fs
 
     // Read back: the values the simulator and the optimiser wrote, as the document holds them.
     std::string res = " Results\r\n   4.9700   3.1000   1.8700  100.0000    7.2500    5.0000\r\nhead\r\nhead\r\n";
-    for (int t = 1; t <= d.TubeCount(); ++t) res += korvex::strprintf("%d 7.5 8.0 0.2 0.3 350.0 1.5 220.0 0.6 0.9 2.0\r\n", t);
+    for (int t = 1; t <= d.TubeCount(); ++t)
+        res += korvex::strprintf("%d 7.5 8.0 0.2 0.3 350.0 1.5 220.0 0.6 0.9 2.0\r\n", t);
     res += "air\r\nair\r\n";
     for (int t = 1; t <= d.TubeCount(); ++t) res += korvex::strprintf("%d 26.5 20.25\r\n", t);
     writeText(data / "Results" / "check.res", res);
     d.ReadResultFile("check.res");
     out["totals"] = korvex::strprintf("%.9g %.9g %.9g", static_cast<double>(d.m_results[1560]),
                                       static_cast<double>(d.m_results[1563]), static_cast<double>(d.m_results[1566]));
-    out["tube 3"] = korvex::strprintf("%.9g %.9g", static_cast<double>(d.m_results[20]), static_cast<double>(d.m_results[1305]));
+    out["tube 3"] = korvex::strprintf("%.9g %.9g", static_cast<double>(d.m_results[20]),
+                                      static_cast<double>(d.m_results[1305]));
     writeText(work / "orviktrace.log", "Generation 4\r\nBest capacity found: 1234.567891\r\n");
-    out["trace"] = korvex::strprintf("%.9g", static_cast<double>(korvex::CCoilDoc::ReadBestCapacity(work).value_or(-1)));
+    out["trace"] = korvex::strprintf("%.9g",
+                                     static_cast<double>(korvex::CCoilDoc::ReadBestCapacity(work).value_or(-1)));
     out["table"] = korvex::strprintf("%.17g", korvex::ParseDNumber(" 0.2212500000000000D+04").value_or(-1));
     out["shown"] = "";
     for (const std::string& m : msgs.shown) out["shown"] += m + "\n";
@@ -145,8 +165,8 @@ TEST_F(DocTest, UnitSwitchesKeepTheTypedValues) {
     const std::string coil = fileText(work / "coil.dat"), opc = fileText(work / "coil.opc");
     auto& c = doc->m_dlgCoilData;
     auto& o = doc->m_dlgOpc;
-    const float typed[] = {c.m_fTubeLength, c.m_fInnerDiameter, c.m_fRowPitch, c.m_fAirFlow, c.m_fFinConductivity,
-                           o.m_fRef1, o.m_fRef3, o.m_fAirInletTemp};
+    const float typed[] = {c.m_fTubeLength,      c.m_fInnerDiameter, c.m_fRowPitch, c.m_fAirFlow,
+                           c.m_fFinConductivity, o.m_fRef1,          o.m_fRef3,     o.m_fAirInletTemp};
     // Switched any number of times, to British and back, the values and the saved bytes stay.
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE(round);
@@ -162,8 +182,8 @@ TEST_F(DocTest, UnitSwitchesKeepTheTypedValues) {
         c.ToggleUnits();
         o.ToggleUnits();
         doc->m_dlgOpc7.ToggleUnits();
-        const float now[] = {c.m_fTubeLength, c.m_fInnerDiameter, c.m_fRowPitch, c.m_fAirFlow, c.m_fFinConductivity,
-                             o.m_fRef1, o.m_fRef3, o.m_fAirInletTemp};
+        const float now[] = {c.m_fTubeLength,      c.m_fInnerDiameter, c.m_fRowPitch, c.m_fAirFlow,
+                             c.m_fFinConductivity, o.m_fRef1,          o.m_fRef3,     o.m_fAirInletTemp};
         for (std::size_t k = 0; k < std::size(typed); ++k) EXPECT_EQ(now[k], typed[k]) << k;
         EXPECT_FALSE(doc->IsModified());
         ASSERT_TRUE(doc->OnSaveDocument(work / "coil.dat"));
@@ -204,7 +224,8 @@ TEST_F(DocTest, DamagedFilesAreQuotedInOneShortLine) {
         {"tabs in a captioned line", tabbed, true, ""},
         {"old Mac line ends and a damaged value", badCrOnly, false,
          "Line 2 reads \"8.920000,9.520000,25.400000,22.000000,5OO.000000,108.419998,...\""},
-        {"binary bytes", binary, false, "Line 1 reads \"\\x00%Jo\\x94\\xB9\\xDE\\x03(Mr\\x97\\xBC\\xE1\\x06+Pu\\x9A\\xBF\\xE4\\x09...\""},
+        {"binary bytes", binary, false,
+         "Line 1 reads \"\\x00%Jo\\x94\\xB9\\xDE\\x03(Mr\\x97\\xBC\\xE1\\x06+Pu\\x9A\\xBF\\xE4\\x09...\""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -236,11 +257,13 @@ TEST(TextFile, NumberScannerAdvancesOrFails) {
         std::size_t after;  // pos after a read
     };
     const Case cases[] = {
-        {"..3", 0, "", 0},        {".3", 0, "0.300000012", 2},  {"+..5", 0, "", 0},   {"-.5.", 0, "-0.5", 3},
-        {" \t 2,5", 0, "2", 4},   {"1e", 0, "1", 1},            {"1e+", 0, "1", 1},   {"1e5x", 0, "100000", 3},
-        {"0x1A", 0, "26", 4},     {"0x", 0, "0", 1},            {"0x.", 0, "0", 1},   {"inf", 0, "inf", 3},
-        {"-", 0, "", 0},          {"+-1", 0, "", 0},            {"1e99", 0, "inf", 4}, {"1e-99", 0, "0", 5},
-        {"abc 1", 4, "1", 5},     {"7", 5, "", 5},              {"", 0, "", 0},       {"3,14", 0, "3", 1},
+        {"..3", 0, "", 0},      {".3", 0, "0.300000012", 2}, {"+..5", 0, "", 0},
+        {"-.5.", 0, "-0.5", 3}, {" \t 2,5", 0, "2", 4},      {"1e", 0, "1", 1},
+        {"1e+", 0, "1", 1},     {"1e5x", 0, "100000", 3},    {"0x1A", 0, "26", 4},
+        {"0x", 0, "0", 1},      {"0x.", 0, "0", 1},          {"inf", 0, "inf", 3},
+        {"-", 0, "", 0},        {"+-1", 0, "", 0},           {"1e99", 0, "inf", 4},
+        {"1e-99", 0, "0", 5},   {"abc 1", 4, "1", 5},        {"7", 5, "", 5},
+        {"", 0, "", 0},         {"3,14", 0, "3", 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
@@ -253,8 +276,8 @@ TEST(TextFile, NumberScannerAdvancesOrFails) {
         const char* text;
         long value;  // -1: nothing
         std::size_t after;
-    } ints[] = {{"010", 10, 3}, {" +7,", 7, 3}, {"-2147483648", -2147483648L, 11}, {"2147483648", -1, 0},
-                {"- 1", -1, 0}, {"x1", -1, 0}};
+    } ints[] = {{"010", 10, 3},        {" +7,", 7, 3}, {"-2147483648", -2147483648L, 11},
+                {"2147483648", -1, 0}, {"- 1", -1, 0}, {"x1", -1, 0}};
     for (const auto& k : ints) {
         SCOPED_TRACE(k.text);
         std::size_t pos = 0;

@@ -227,12 +227,12 @@ TEST(OpcDialogs, RunTypeSwitchKeepsOnlyTheSameQuantities) {
         float ref1, ref2, ref4;  // after the switch (typed: 7.2, 5, 0.2)
     };
     const Case cases[] = {
-        {3, 1, 0, 5, 0.2f},      // sat. temp. -> pressure; superheat and inlet quality stay
-        {3, 4, 7.2f, 0, 0.2f},   // superheat -> outlet quality
-        {3, 8, 7.2f, 0, 0.2f},   // superheat -> min. superheat: another quantity
-        {1, 2, 7.2f, 0, 0.2f},   // outlet pressure stays
-        {5, 6, 0, 5, 0.2f},      // inlet pressure -> inlet sat. temp.; inlet quality stays
-        {3, 3, 7.2f, 5, 0.2f},   // no switch
+        {3, 1, 0, 5, 0.2f},     // sat. temp. -> pressure; superheat and inlet quality stay
+        {3, 4, 7.2f, 0, 0.2f},  // superheat -> outlet quality
+        {3, 8, 7.2f, 0, 0.2f},  // superheat -> min. superheat: another quantity
+        {1, 2, 7.2f, 0, 0.2f},  // outlet pressure stays
+        {5, 6, 0, 5, 0.2f},     // inlet pressure -> inlet sat. temp.; inlet quality stays
+        {3, 3, 7.2f, 5, 0.2f},  // no switch
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.from) + " -> " + std::to_string(k.to));
@@ -265,7 +265,8 @@ TEST(OpcDialogs, RunTypeSwitchKeepsOnlyTheSameQuantities) {
     o.m_fRef4 = 0.2f;
     o.m_fAirInletRh = 50;
     EXPECT_EQ(o.FractionCheck(),
-              (std::pair<int, std::string>{0, "Air inlet relative humidity 50 is outside 0 to 1, the range the simulator takes."}));
+              (std::pair<int, std::string>{
+                  0, "Air inlet relative humidity 50 is outside 0 to 1, the range the simulator takes."}));
     o.m_fAirInletRh = 0.5f;
     o.SetMode(4);
     o.m_fRef2 = 1.0f;  // an outlet quality may be 1

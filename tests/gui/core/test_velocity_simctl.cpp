@@ -195,8 +195,8 @@ TEST(PropertyTables, InstalledTables) {
     list.Load(dir.path(), msgs);
     // The message names the table, the record and the text as it stands there.
     ASSERT_EQ(msgs.shown, (std::vector<std::string>{"Error reading settings data.\nR410A.ev, line 15: pressure limits "
-                                                     "not readable in \" 0.4300000000000000D 04  "
-                                                     "0.1000000000000000D+03\""}));
+                                                    "not readable in \" 0.4300000000000000D 04  "
+                                                    "0.1000000000000000D+03\""}));
     EXPECT_EQ(list.m_names, (std::vector<std::string>{"R134A", "R22"}));
     EXPECT_EQ(list.m_condUpper.size(), 2u);
 
