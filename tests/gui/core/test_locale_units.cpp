@@ -189,6 +189,15 @@ TEST_F(DocTest, UnitSwitchesKeepTheTypedValues) {
         ASSERT_TRUE(doc->OnSaveDocument(work / "coil.dat"));
         EXPECT_EQ(fileText(work / "coil.dat"), coil);
     }
+    // The optimiser's evaporator conditions, switched to British and OK: the coil and its
+    // conditions stay as typed, and the coil is not modified.
+    msgs.editOpc = [](korvex::EditOpc& opc) { opc.ToggleUnits(); };
+    doc->OnOptSelectEvaporator();
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_TRUE(doc->OnSaveDocument(work / "coil.dat"));
+    EXPECT_EQ(fileText(work / "coil.dat"), coil);
+    EXPECT_EQ(fileText(work / "coil.opc"), opc);
+    msgs.editOpc = nullptr;
     // A value edited in British units is converted as edited; the others stay as typed.
     c.ToggleUnits();
     c.m_fTubeLength = 20.0f;
