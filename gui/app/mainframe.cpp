@@ -526,12 +526,21 @@ CChildFrame* CMainFrame::addFrame(CoilDocument* doc) {
     auto* f = new CChildFrame(*doc, this);
     m_mdi->addSubWindow(f);
     // Inside the frame's client area, its title bar and close button in view, cascaded.
-    const QSize room = m_mdi->viewport()->size();
     const int step = 24 * (static_cast<int>(m_mdi->subWindowList().size() - 1) % 6);
-    const int w = std::min(900, std::max(320, room.width() - step)),
-              h = std::min(560, std::max(240, room.height() - step));
-    f->resize(w, h);
-    f->move(std::max(0, std::min(step, room.width() - w)), std::max(0, std::min(step, room.height() - h)));
+    auto fit = [this, f, step] {
+        const QSize room = m_mdi->viewport()->size();
+        const int w = std::min(900, std::max(320, room.width() - step));
+        const int h = std::min(560, std::max(240, room.height() - step));
+        f->resize(w, h);
+        f->move(std::max(0, std::min(step, room.width() - w)), std::max(0, std::min(step, room.height() - h)));
+    };
+    f->resize(900, 560);
+    f->move(step, step);
+    // Before the frame is first shown its client area has no size yet: fitted once it has.
+    if (isVisible())
+        fit();
+    else
+        QTimer::singleShot(0, f, fit);
     f->show();
     m_mdi->setActiveSubWindow(f);
     refreshMenus();

@@ -212,6 +212,7 @@ void FrameTest::savedAsMovesTheWindowToTheFile() {
     CoilDocument* second = frame.NewDocument();
     auto* mdi = qobject_cast<QMdiArea*>(frame.centralWidget());
     QVERIFY(mdi);
+    QCoreApplication::processEvents();  // the window made before the frame was shown is fitted now
     const QRect room(QPoint(0, 0), mdi->viewport()->size());
     for (QMdiSubWindow* w : mdi->subWindowList()) QVERIFY(room.contains(w->geometry()));
     QMenu* window = nullptr;
