@@ -88,7 +88,8 @@ std::optional<PropertyTableList::Header> PropertyTableList::ReadHeader(const fs:
         error = where + "15: missing";
         return Header{};
     }
-    const std::string& rec = (*lines)[14];
+    // Fixed columns: a tab stands for the blanks to the next 8-column stop.
+    const std::string rec = recio::expandTabs((*lines)[14]);
     auto field = [&](std::size_t first) { return first < rec.size() ? rec.substr(first, 23) : std::string(); };
     auto upper = ParseDNumber(field(0));
     auto lower = ParseDNumber(field(24));
