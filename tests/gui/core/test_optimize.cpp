@@ -347,8 +347,16 @@ TEST(Seeds, LinesAndSelection) {
             if (c != '\r') out += c;
         return out;
     };
-    for (const std::string& text : {lf(coil({"0, 1, 2, 3, 4, 5, 6, 7, 8, 9"}, "16, 0, 0, 0, 0")),
-                                    coil({"0, 1, 2, 3, 4, 5, 6, 7, 8, 9"}, "16, 0,0 ,0, 0")}) {
+    // Old Mac editors end them with CR alone; a Ctrl-Z may follow the last line.
+    auto cr = [](std::string text) {
+        std::string out;
+        for (char c : text)
+            if (c != '\n') out += c;
+        return out;
+    };
+    for (const std::string& text :
+         {lf(coil({"0, 1, 2, 3, 4, 5, 6, 7, 8, 9"}, "16, 0, 0, 0, 0")),
+          coil({"0, 1, 2, 3, 4, 5, 6, 7, 8, 9"}, "16, 0,0 ,0, 0"), cr(coil({"0,1,2,3,4,5,6,7,8,9"})) + "\x1a"}) {
         EXPECT_TRUE(korvex::SeedCoilMatches(text, marker)) << text;
         EXPECT_EQ(korvex::SeedLine(text, marker, 16, unconnected), "0 1 2 3 4 5 6 7 8 9 999 999 999 999 999 999:1");
     }
