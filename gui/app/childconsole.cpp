@@ -1,8 +1,11 @@
 #include "childconsole.h"
 
+#include "qtmessages.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -101,11 +104,21 @@ void CChildConsole::stop() {
     m_process.kill();
 }
 
+bool CChildConsole::stopAsked() {
+    if (m_finished) return false;
+    const auto answer = QMessageBox::question(this, kMessageTitle,
+                                              "Stop " + m_title + " now? What it has not finished yet is lost.",
+                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    // The child may have ended while the question was open.
+    return answer == QMessageBox::Yes && !m_finished;
+}
+
 void CChildConsole::closeEvent(QCloseEvent* e) {
-    // Closing the window while the child runs is a Stop, not a way to leave it running unseen.
+    // Closing the window while the child runs is a Stop, not a way to leave it running unseen;
+    // a stray Escape or close click does not end an hour of optimisation: it asks first.
     if (!m_finished) {
-        stop();
         e->ignore();
+        if (stopAsked()) stop();
         return;
     }
     QDialog::closeEvent(e);
@@ -113,7 +126,7 @@ void CChildConsole::closeEvent(QCloseEvent* e) {
 
 void CChildConsole::reject() {
     if (!m_finished) {
-        stop();
+        if (stopAsked()) stop();
         return;
     }
     QDialog::reject();

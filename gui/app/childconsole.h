@@ -43,6 +43,8 @@ private:
     void append();
     void ended(int code, QProcess::ExitStatus status);
     void stop();
+    // Asks whether to stop the running child; true on Yes while it still runs.
+    bool stopAsked();
 
     QString m_title;
     QProcess m_process;

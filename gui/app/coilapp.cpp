@@ -52,7 +52,8 @@ bool CCoilApp::InitInstance(const QStringList& args) {
 }
 
 std::unique_ptr<QFileDialog> CCoilApp::MakeCoilFileDialog(QWidget* parent, const fs::path& documentsDir, bool open) {
-    auto dlg = std::make_unique<QFileDialog>(parent, "Open coil file");
+    // Saving is the framework's Save As, under its own title.
+    auto dlg = std::make_unique<QFileDialog>(parent, open ? "Open coil file" : "Save As");
     dlg->setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg->setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dlg->setNameFilters({"Coil files (*.dat)", "All files (*.*)"});

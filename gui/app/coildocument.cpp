@@ -28,6 +28,7 @@ void CoilDocument::UpdateAllViews() {
         f->viewWidget()->update();
         f->setWindowTitle(title() + (m_doc->IsModified() ? " *" : ""));
     }
+    m_frame->RefreshTitle();
 }
 
 bool CoilDocument::Save() {

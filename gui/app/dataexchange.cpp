@@ -47,6 +47,8 @@ void DataExchange::number(QLineEdit* edit, float& value) {
         edit->setText(FormatNumber(value));
         return;
     }
+    // A field left as it was shown keeps the value to the digit: the field shows six digits.
+    if (edit->text().trimmed() == FormatNumber(value)) return;
     bool ok = false;
     const double v = edit->text().trimmed().toDouble(&ok);
     if (!ok) return fail(edit, "Please enter a number.");

@@ -51,6 +51,12 @@ void QtDocDialogs::openProfileDialog(CCoilDoc& doc) {
             parent, doc.m_dlgProfile, [parent](const QString& text) { ShowMessage(parent, text); },
             [&doc] { doc.messages().updateViews(); });
         m_profile->setAttribute(Qt::WA_DeleteOnClose);
+        // Cancel puts the profile back, and with it the coil as it was: a click that added a
+        // point is no edit then (any other change still shows in the saved-form check).
+        const bool wasModified = doc.IsModified();
+        QObject::connect(m_profile, &QDialog::rejected, m_profile, [&doc, wasModified] {
+            if (!wasModified) doc.m_bModified = false;
+        });
     }
     m_profile->DoDataExchange(false);
     m_profile->show();

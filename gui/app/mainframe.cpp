@@ -279,12 +279,9 @@ void CMainFrame::buildMenus() {
 
     QMenu* view = bar->addMenu("&View");
     QMenu* window = bar->addMenu("&Window");
-    window->addAction("&New Window", this, [this] {
-        if (CoilDocument* d = ActiveDocument()) addFrame(d);
-    });
-    window->addAction("&Cascade", m_mdi, &QMdiArea::cascadeSubWindows);
-    window->addAction("&Tile", m_mdi, &QMdiArea::tileSubWindows);
-    window->addAction("&Arrange Icons", m_mdi, &QMdiArea::tileSubWindows);
+    m_windowMenu = window;
+    connect(window, &QMenu::aboutToShow, this, &CMainFrame::rebuildWindowMenu);
+    rebuildWindowMenu();
 
     QMenu* help = bar->addMenu("&Help");
     help->addAction(makeAction(cmd::HelpContents, "&Korvex", "List Help topics\nHelp Topics"));
@@ -380,10 +377,36 @@ void CMainFrame::UpdateCommandStates(bool idle) {
     }
 }
 
+void CMainFrame::rebuildWindowMenu() {
+    QMenu* window = m_windowMenu;
+    window->clear();
+    window->addAction("&New Window", this, [this] {
+        if (CoilDocument* d = ActiveDocument()) addFrame(d);
+    });
+    window->addAction("&Cascade", m_mdi, &QMdiArea::cascadeSubWindows);
+    window->addAction("&Tile", m_mdi, &QMdiArea::tileSubWindows);
+    window->addAction("&Arrange Icons", m_mdi, &QMdiArea::tileSubWindows);
+    // The open windows, the active one checked, as the framework's Window menu lists them.
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList();
+    if (!windows.isEmpty()) window->addSeparator();
+    int k = 1;
+    for (QMdiSubWindow* w : windows) {
+        QAction* a = window->addAction(QString("&%1 %2").arg(k++).arg(w->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(w == m_mdi->currentSubWindow());
+        connect(a, &QAction::triggered, this, [this, w] { m_mdi->setActiveSubWindow(w); });
+    }
+}
+
+void CMainFrame::RefreshTitle() {
+    CoilDocument* active = ActiveDocument();
+    setWindowTitle(active ? "Korvex 5.0 - " + active->title() : QString("Korvex 5.0"));
+}
+
 void CMainFrame::refreshMenus() {
     CoilDocument* active = ActiveDocument();
     const bool open = active != nullptr;
-    setWindowTitle(open ? "Korvex 5.0 - " + active->title() : QString("Korvex 5.0"));
+    RefreshTitle();
     for (QMenu* m : m_docMenus) m->menuAction()->setVisible(open);
     for (QAction* a : m_docOnlyFileActions) a->setVisible(open);
     // The About entry as each menu names it: the program's menu without a coil, the coil's menu.
@@ -421,8 +444,15 @@ bool CMainFrame::runViewCommand(CChildFrame& f, int id) {
     }
     switch (id) {
     case cmd::Summary: v.OnResultsSummary(); return true;
-    case cmd::Refrigerant: v.OnEditRefrigerant(); return true;
-    case cmd::Correction: v.OnEditCorrection(); return true;
+    // What the dialogs change shows at once: the modified mark in every window of the coil.
+    case cmd::Refrigerant:
+        v.OnEditRefrigerant();
+        f.document().UpdateAllViews();
+        return true;
+    case cmd::Correction:
+        v.OnEditCorrection();
+        f.document().UpdateAllViews();
+        return true;
     case cmd::Print:
     case cmd::PrintDirect: OnFilePrint(v, m_printer, this); return true;
     case cmd::PrintPreview: OnFilePrintPreview(v, m_printer, this); return true;
@@ -495,7 +525,22 @@ CoilDocument* CMainFrame::OpenDocumentFile(const QString& path) {
 CChildFrame* CMainFrame::addFrame(CoilDocument* doc) {
     auto* f = new CChildFrame(*doc, this);
     m_mdi->addSubWindow(f);
+    // Inside the frame's client area, its title bar and close button in view, cascaded.
+    const int step = 24 * (static_cast<int>(m_mdi->subWindowList().size() - 1) % 6);
+    auto fit = [this, f, step] {
+        const QSize room = m_mdi->viewport()->size();
+        const int w = std::min(900, std::max(320, room.width() - step));
+        const int h = std::min(560, std::max(240, room.height() - step));
+        f->resize(w, h);
+        f->move(std::max(0, std::min(step, room.width() - w)), std::max(0, std::min(step, room.height() - h)));
+    };
     f->resize(900, 560);
+    f->move(step, step);
+    // Before the frame is first shown its client area has no size yet: fitted once it has.
+    if (isVisible())
+        fit();
+    else
+        QTimer::singleShot(0, f, fit);
     f->show();
     m_mdi->setActiveSubWindow(f);
     refreshMenus();

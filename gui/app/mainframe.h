@@ -81,6 +81,8 @@ public:
     bool CanCloseFrame(CChildFrame* frame);
     void OnFrameClosed(CChildFrame* frame);
     QString PromptSaveName(const QString& suggested);
+    // The frame's caption names the active document as it is now (after Save As, an edit).
+    void RefreshTitle();
 
     // --- commands ---
     // Runs the command when its rule enables it; false when it is disabled or unknown.
@@ -109,6 +111,7 @@ private:
     QList<QMenu*> m_docMenus;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_recentMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
     QList<QAction*> m_docOnlyFileActions;
     std::vector<std::unique_ptr<CoilDocument>> m_docs;
     int m_nUntitled = 0;
@@ -119,6 +122,7 @@ private:
     void readTableSelector();
     void refreshMenus();
     void rebuildRecentMenu();
+    void rebuildWindowMenu();
     CChildFrame* addFrame(CoilDocument* doc);
     bool runDocumentCommand(CoilDocument& d, int id);
     bool runViewCommand(CChildFrame& f, int id);

@@ -134,7 +134,17 @@ void OpcDialog::onMassFlowGiven() {
 }
 
 void OpcDialog::onOk() {
-    if (exchange(true)) accept();
+    if (!exchange(true)) return;
+    // A fraction the simulator would refuse is refused here, on its own field.
+    const auto [row, refused] = m_d.FractionCheck();
+    if (row >= 0) {
+        m_message(QString::fromStdString(refused));
+        QLineEdit* field = row == 0 ? airRh : refValue[row - 1];
+        field->setFocus();
+        field->selectAll();
+        return;
+    }
+    accept();
 }
 
 bool EditConditionsModal(QWidget* parent, EditOpc& data, const MessageFn& message) {

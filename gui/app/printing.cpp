@@ -17,14 +17,32 @@ namespace korvex {
 namespace {
 
 // The page is 1038 units wide from x 40 on: the drawing is laid on the paper at 100 units an
-// inch, made smaller only when the printable width cannot hold it.
+// inch (the screen's scale), made smaller only when the printable width cannot hold it. The
+// header line takes the top 30 units of the margin, so a sheet says which coil it shows.
 void printPage(CCoilView& view, QPainter& p, const QRectF& printable, double dpi, int page, int pages) {
     const double scale = std::min(dpi / 100.0, printable.width() / 1090.0);
-    QtPainter qp(p, scale, printable.topLeft() + QPointF(0, 10 * scale), 0, static_cast<int>(dpi));
+    QFont face("Arial");
+    face.setPixelSize(std::max(1, static_cast<int>(14 * scale)));
+    p.save();
+    p.setFont(face);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(printable.left(), printable.top(), printable.width(), 24 * scale),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, PrintHeader(view, page, pages));
+    p.restore();
+    QtPainter qp(p, scale, printable.topLeft() + QPointF(0, 40 * scale), 0, static_cast<int>(dpi));
     view.OnPrint(qp, page, pages);
 }
 
 }  // namespace
+
+QString PrintHeader(const CCoilView& view, int page, int pages) {
+    const CCoilDoc& d = view.document();
+    const QString title = QString::fromStdString(d.m_dlgCoilData.m_strTitle).trimmed();
+    const QString file = d.m_strDocPath.empty() ? QString("(not saved)")
+                                                : QString::fromStdString(d.m_strDocPath.filename().string());
+    return (title.isEmpty() ? QString("(no title)") : title) + "    " + file +
+           QString("    Page %1 of %2").arg(page).arg(pages);
+}
 
 bool PrintCoilView(CCoilView& view, QPrinter& printer) {
     const int pages = view.OnPreparePrinting();

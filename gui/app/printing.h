@@ -18,6 +18,8 @@ bool PrintCoilView(CCoilView& view, QPrinter& printer);
 void OnFilePrint(CCoilView& view, QPrinter& printer, QWidget* parent);
 void OnFilePrintPreview(CCoilView& view, QPrinter& printer, QWidget* parent);
 bool PrintCoilViewToPdf(CCoilView& view, const QString& file);
+// The line above the drawing on every page: the coil's title, its file and the page.
+QString PrintHeader(const CCoilView& view, int page, int pages);
 // One printed page drawn into an image of the paper at dpi.
 QImage RenderPrintPage(CCoilView& view, int page, int pages, int dpi);
 

@@ -47,20 +47,22 @@ int EditData::TotalTubes() const { return m_nTubesRow1 + m_nTubesRow2 + m_nTubes
 void EditData::ConvertToBritish() {
     if (m_nUnitsHeld == 0) return;
     m_nUnitsHeld = 0;
-    for (float* v : lengths(*this)) *v /= kInch;
-    m_fTubeConductivity *= kConductivity;
-    m_fFinConductivity *= kConductivity;
-    m_fAirFlow *= kFlow;
+    std::size_t k = 0;
+    for (float* v : lengths(*this)) *v = m_unitMemo.Convert(k++, *v, *v / kInch);
+    m_fTubeConductivity = m_unitMemo.Convert(7, m_fTubeConductivity, m_fTubeConductivity * kConductivity);
+    m_fFinConductivity = m_unitMemo.Convert(8, m_fFinConductivity, m_fFinConductivity * kConductivity);
+    m_fAirFlow = m_unitMemo.Convert(9, m_fAirFlow, m_fAirFlow * kFlow);
     setTexts(*this, true);
 }
 
 void EditData::ConvertToSi() {
     if (m_nUnitsHeld == 1) return;
     m_nUnitsHeld = 1;
-    for (float* v : lengths(*this)) *v *= kInch;
-    m_fTubeConductivity /= kConductivity;
-    m_fFinConductivity /= kConductivity;
-    m_fAirFlow /= kFlow;
+    std::size_t k = 0;
+    for (float* v : lengths(*this)) *v = m_unitMemo.Convert(k++, *v, *v * kInch);
+    m_fTubeConductivity = m_unitMemo.Convert(7, m_fTubeConductivity, m_fTubeConductivity / kConductivity);
+    m_fFinConductivity = m_unitMemo.Convert(8, m_fFinConductivity, m_fFinConductivity / kConductivity);
+    m_fAirFlow = m_unitMemo.Convert(9, m_fAirFlow, m_fAirFlow / kFlow);
     setTexts(*this, false);
 }
 

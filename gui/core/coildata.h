@@ -2,6 +2,8 @@
 // presets and the checks the dialog runs on OK; and the three correction factors.
 #pragma once
 
+#include "unitmemo.h"
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ struct EditData {
     float m_fFaceArea = 0;
     float m_fProfileArea = 0;
     std::string m_strLengthUnit, m_strFlowUnit, m_strVelUnit;
+    UnitMemo<10> m_unitMemo;  // the seven lengths, the two conductivities, the air flow
 
     // Row counts in depth order 1..5.
     int TubesInRow(int row) const;

@@ -280,7 +280,7 @@ void CCoilDoc::ConvertResultsToBritish() {
         r[res::kAirBase + 2 * t] = temp(r[res::kAirBase + 2 * t]);
         r[res::kAirBase + 2 * t + 1] = temp(r[res::kAirBase + 2 * t + 1]);
     }
-    m_dlgVel2D.ScaleVelocities(0.00328084f);
+    m_dlgVel2D.ConvertVelocities(0.00328084f);
 }
 
 void CCoilDoc::ConvertResultsToSi() {
@@ -310,7 +310,7 @@ void CCoilDoc::ConvertResultsToSi() {
         r[res::kAirBase + 2 * t + 1] = temp(r[res::kAirBase + 2 * t + 1]);
     }
     r.m_nUnitsHeld = 1;
-    m_dlgVel2D.ScaleVelocities(304.8f);
+    m_dlgVel2D.ConvertVelocities(304.8f);
 }
 
 void CCoilDoc::ResetDocument() {

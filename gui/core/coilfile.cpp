@@ -3,12 +3,9 @@
 
 #include "textfile.h"
 
+#include <recio.h>
+
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cmath>
-#include <climits>
-#include <cstdlib>
 
 namespace korvex {
 
@@ -36,18 +33,9 @@ std::string oneLineTitle(const std::string& title) {
 
 // One comma-separated field of a coil-file line: blanks around it are allowed, nothing else.
 bool wholeField(std::string_view f, bool integer) {
-    const std::size_t a = f.find_first_not_of(" \t"), b = f.find_last_not_of(" \t");
-    if (a == std::string_view::npos) return false;
-    const std::string t(f.substr(a, b - a + 1));
-    char* end = nullptr;
-    errno = 0;
-    if (integer) {
-        const long v = std::strtol(t.c_str(), &end, 10);
-        if (errno == ERANGE || v > INT_MAX || v < INT_MIN) return false;
-    } else {
-        std::strtof(t.c_str(), &end);
-    }
-    return end != t.c_str() && *end == '\0';
+    std::size_t pos = 0;
+    const bool read = integer ? readLong(f, pos).has_value() : readFloat(f, pos).has_value();
+    return read && f.find_first_not_of(" \t", pos) == std::string_view::npos;
 }
 
 // The fields of a line; "exact": all of count must be there, else the last ones may be missing.
@@ -74,7 +62,8 @@ bool fieldsRead(const std::string& line, std::size_t count, bool integer, bool e
 // end of a circuitry or profile line) are not damage.
 std::optional<std::string> coilFault(const std::vector<std::string>& lines) {
     auto at = [&](std::size_t k) -> std::string {
-        return "Line " + std::to_string(k) + (k <= lines.size() ? " reads \"" + lines[k - 1] + "\"" : " is missing");
+        return "Line " + std::to_string(k) +
+               (k <= lines.size() ? " reads \"" + quotedLine(lines[k - 1]) + "\"" : " is missing");
     };
     struct Expect {
         std::size_t line, count;
@@ -187,39 +176,12 @@ std::string CCoilDoc::SavedForm() const {
            velocityText();
 }
 
-namespace {
-
-bool numberAt(const std::string& s, std::size_t i) {
-    auto digit = [&](std::size_t k) { return k < s.size() && std::isdigit(static_cast<unsigned char>(s[k])); };
-    return digit(i) ||
-           ((s[i] == '-' || s[i] == '+' || s[i] == '.') && (digit(i + 1) || (s[i + 1] == '.' && digit(i + 2))));
-}
-
-// The same text with the same numbers, a number allowed to differ by what a round trip through
-// the other unit system leaves in single precision: a unit switch is no edit.
-bool sameForm(const std::string& a, const std::string& b) {
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (numberAt(a, i) && numberAt(b, j)) {
-            char *ea = nullptr, *eb = nullptr;
-            const double x = std::strtod(a.c_str() + i, &ea), y = std::strtod(b.c_str() + j, &eb);
-            if (std::fabs(x - y) > 2e-6 + 1e-6 * std::max(std::fabs(x), std::fabs(y))) return false;
-            i = static_cast<std::size_t>(ea - a.c_str());
-            j = static_cast<std::size_t>(eb - b.c_str());
-            continue;
-        }
-        if (a[i++] != b[j++]) return false;
-    }
-    return i == a.size() && j == b.size();
-}
-
-}  // namespace
-
 bool CCoilDoc::IsModified() {
     const std::string form = SavedForm();
-    if (!m_bModified && !sameForm(form, m_savedForm)) m_bModified = true;
+    // A unit switch gives back the values as typed (UnitMemo), so any other text is an edit.
+    if (!m_bModified && form != m_savedForm) m_bModified = true;
     // Results of other inputs than these are no longer shown as this coil's.
-    if (m_bResultsValid && !m_runForm.empty() && !sameForm(form, m_runForm)) m_bResultsValid = 0;
+    if (m_bResultsValid && !m_runForm.empty() && form != m_runForm) m_bResultsValid = 0;
     return m_bModified;
 }
 
@@ -328,7 +290,8 @@ bool CCoilDoc::readCoil(const std::vector<std::string>& lines, const std::string
     for (std::size_t k = 0; k < 5; ++k) {
         const std::string* l = at(25 + k);
         if (!l || l->empty()) continue;
-        auto v = scanFloat(*l, kValueColumn);
+        // The value stands in a column: a tab before it counts as the blanks an editor shows.
+        auto v = scanFloat(recio::expandTabs(*l), kValueColumn);
         *targets[k] = v ? *v : 1.0f;
     }
     return true;

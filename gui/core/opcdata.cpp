@@ -1,6 +1,7 @@
 #include "opcdata.h"
 
 #include "guistate.h"
+#include "textfile.h"
 
 namespace korvex {
 
@@ -54,19 +55,23 @@ void setUnitTexts(OpcConditions& c, bool british) {
     c.m_strFractionUnit = UnitText(VC::Fraction, british);
 }
 
-// A value and its saved copy converted by f as kind k.
-template <class F> void convertPair(F& f, float& v, float& saved, VC k) {
-    v = f(k, v);
-    saved = f(k, saved);
+// A value and its saved copy converted by f as kind k, in memo slots slot and slot + 1.
+template <class F, class Memo> void convertPair(F& f, Memo& memo, std::size_t slot, float& v, float& saved, VC k) {
+    v = memo.Convert(slot, v, f(k, v));
+    saved = memo.Convert(slot + 1, saved, f(k, saved));
 }
 
 // Every value with its saved copy, converted by f.
 template <class F> void convertAll(OpcConditions& c, const ModeRow& row, F f) {
-    auto both = [&](float& v, float& saved, VC k) { convertPair(f, v, saved, k); };
+    std::size_t slot = 0;
+    auto both = [&](float& v, float& saved, VC k) {
+        convertPair(f, c.m_unitMemo, slot, v, saved, k);
+        slot += 2;
+    };
     both(c.m_fRef3, c.m_fSavedRef3, VC::MassFlow);
     both(c.m_fAirInletTemp, c.m_fSavedAirTemp, VC::Temperature);
     both(c.m_fAirInletPressure, c.m_fSavedAirPressure, VC::Pressure);
-    c.m_fAirFlow = f(VC::VolumeFlow, c.m_fAirFlow);
+    c.m_fAirFlow = c.m_unitMemo.Convert(slot++, c.m_fAirFlow, f(VC::VolumeFlow, c.m_fAirFlow));
     both(c.m_fRef1, c.m_fSavedRef1, row.class1);
     both(c.m_fRef2, c.m_fSavedRef2, row.class2);
     if (row.class4 == VC::TempDifference) both(c.m_fRef4, c.m_fSavedRef4, VC::TempDifference);
@@ -230,7 +235,37 @@ void EditOpc::OnMassFlowGiven() {
 
 void EditOpc::BeginModal() {
     m_bChanged = 0;
-    if (m_nMode != m_nPrevMode) RestoreRefFromCopies();
+    if (m_nMode == m_nPrevMode) return;
+    RestoreRefFromCopies();
+    // The values stay by row; a row that now holds another quantity starts at its default (0)
+    // instead of showing a temperature under a pressure's caption.
+    const ModeRow &was = ModeTableRow(m_nPrevMode), &now = ModeTableRow(m_nMode);
+    auto other = [](const char* a, const char* b) { return !a || !b || std::string(a) != b; };
+    if (other(was.caption1, now.caption1)) m_fRef1 = 0;
+    if (other(was.caption2, now.caption2)) m_fRef2 = 0;
+    if (now.caption4 && other(was.caption4, now.caption4)) m_fRef4 = 0;
+}
+
+std::pair<int, std::string> EditOpc::FractionCheck() const {
+    auto outside = [](const char* caption, float v, bool belowOne) {
+        const bool in = v >= 0 && (belowOne ? v < 1 : v <= 1);
+        if (in) return std::string();
+        return std::string(caption) + " " + strprintf("%g", static_cast<double>(v)) + " is outside 0 to " +
+               (belowOne ? "below 1" : "1") + ", the range the simulator takes.";
+    };
+    if (auto m = outside("Air inlet relative humidity", m_fAirInletRh, false); !m.empty()) return {0, m};
+    const ModeRow& row = ModeTableRow(m_nMode);
+    const std::pair<const char*, float> rows[3] = {
+        {row.caption1, m_fRef1}, {row.caption2, m_fRef2}, {row.caption4, m_fRef4}};
+    const int ids[3] = {1, 2, 4};
+    for (int k = 0; k < 3; ++k) {
+        const char* caption = rows[k].first;
+        if (!caption) continue;
+        const std::string c = caption;
+        if (c != "Inlet quality" && c != "Outlet quality") continue;
+        if (auto m = outside(caption, rows[k].second, c == "Inlet quality"); !m.empty()) return {ids[k], m};
+    }
+    return {-1, {}};
 }
 
 void EditOpc::Cancel() {
@@ -254,7 +289,11 @@ namespace {
 // The mode-7 values with their saved copies converted by f, and the unit texts of the system
 // converted to.
 template <class F> void convertOpc7(EditOpc7& o, F f, bool british) {
-    auto both = [&](float& v, float& s, VC k) { convertPair(f, v, s, k); };
+    std::size_t slot = 0;
+    auto both = [&](float& v, float& s, VC k) {
+        convertPair(f, o.m_unitMemo, slot, v, s, k);
+        slot += 2;
+    };
     both(o.m_fAirInletTemp, o.m_fSavedAirTemp, VC::Temperature);
     both(o.m_fAirInletPressure, o.m_fSavedAirPressure, VC::Pressure);
     both(o.m_fCondBubbleTemp, o.m_fSavedCondBubbleTemp, VC::Temperature);

@@ -3,7 +3,10 @@
 // restores.
 #pragma once
 
+#include "unitmemo.h"
+
 #include <string>
+#include <utility>
 
 namespace korvex {
 
@@ -44,6 +47,7 @@ struct OpcConditions {
     float m_fSavedRef1 = 0, m_fSavedRef2 = 0, m_fSavedRef4 = 0, m_fSavedRef3 = 0;
     float m_fSavedAirTemp = 0, m_fSavedAirPressure = 0, m_fSavedAirRh = 0;
     int m_bMassFlowGiven = 1;
+    UnitMemo<13> m_unitMemo;  // the converted values and their saved copies
 
     void SetLabels(int mode, int iterateSubcooling);
     void ConvertToBritish(int mode, int iterateSubcooling);
@@ -76,6 +80,10 @@ struct EditOpc : OpcConditions {
     void Cancel();
     void Accept();
     std::string WindowCaption() const;
+    // The fractions the simulator takes (air humidity 0 to 1, outlet quality 0 to 1, inlet
+    // quality 0 to below 1): the first one outside, as {row, message} (row 0 the humidity, 1, 2
+    // or 4 the refrigerant row), or {-1, ""} when all are inside.
+    std::pair<int, std::string> FractionCheck() const;
 };
 
 // Mode 7.
@@ -95,6 +103,7 @@ struct EditOpc7 {
     int m_bSiUnits = 1, m_bBritishUnits = 0;
     int m_nMode = 7, m_nPrevMode = 0;
     int m_bChanged = 0;
+    UnitMemo<14> m_unitMemo;  // the converted values and their saved copies
 
     void ConvertToBritish();
     void ConvertToSi();

@@ -4,6 +4,8 @@
 #include "guistate.h"
 #include "textfile.h"
 
+#include <recio.h>
+
 namespace korvex {
 
 namespace {
@@ -152,6 +154,8 @@ bool CCoilDoc::ReadOpcFileHx(std::string_view path) { return readOpc(ResolveIn("
 bool CCoilDoc::readOpc(const fs::path& file) {
     // A missing file reads as an empty one; it is not created.
     std::vector<std::string> lines = readLines(file).value_or(std::vector<std::string>{});
+    // The values stand in a column: a tab in a caption counts as the blanks an editor shows.
+    for (std::string& l : lines) l = recio::expandTabs(l);
     std::size_t next = 0;
     auto line = [&]() -> const std::string* { return next < lines.size() ? &lines[next++] : nullptr; };
     auto readF = [&](std::initializer_list<float*> targets) {

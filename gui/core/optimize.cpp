@@ -193,9 +193,9 @@ std::optional<float> CCoilDoc::ReadBestCapacity(const fs::path& o) {
         for (const std::string& l : readLines(*trace).value_or(std::vector<std::string>{})) {
             std::size_t at = l.find("Best capacity found");
             if (at == std::string::npos) continue;
-            float v = 0;
-            if (std::sscanf(l.c_str() + at, "Best capacity found: %f", &v) == 1) return v;
-            return std::nullopt;
+            static constexpr std::string_view kFound = "Best capacity found:";
+            if (l.compare(at, kFound.size(), kFound) != 0) return std::nullopt;
+            return scanFloat(l, at + kFound.size());
         }
         return std::nullopt;
     }
@@ -328,10 +328,29 @@ void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
     }
 
     if (auto best = findPath("ORVIKR", *o)) {
+        std::vector<fs::path> old;
         for (int n = 1; n <= 10; ++n)
             for (const char* pattern :
                  {"best%d.dat", "best%d.opc", "best%d.vel", "best%d_simplified.dat", "best%d_simplified.opc"})
-                deleteIn(*best, strprintf(pattern, n));
+                if (auto f = findPath(strprintf(pattern, n), *best)) old.push_back(*f);
+        // The last optimisation's designs go, as before every run; the user is told which, and
+        // which open windows show one of them, before anything is deleted.
+        if (!old.empty()) {
+            std::string names;
+            for (const fs::path& f : old) names += (names.empty() ? "" : ", ") + f.filename().string();
+            std::string open;
+            for (const CCoilDoc* d : LiveDocuments()) {
+                std::error_code same;
+                for (const fs::path& f : old)
+                    if (!d->m_strDocPath.empty() && fs::equivalent(d->m_strDocPath, f, same))
+                        open += "\n" + f.filename().string() +
+                                " is open in a window: the window keeps what it shows (Save writes it again).";
+            }
+            if (!messages().ask("Optimize Circuitry deletes the best designs of the last optimisation in " +
+                                best->string() + ": " + names + "." + open + "\nDelete them and optimise?"))
+                return;
+            for (const fs::path& f : old) fs::remove(f, ec);
+        }
     }
     // A trace or log left by an earlier run must not be reported as this one's.
     deleteIn(*o, "orviktrace.log");

@@ -72,28 +72,24 @@ bool CCoilDoc::ReadOptimizerParams(const fs::path& folder) {
     }
     Orvik_ParamsDlg& p = m_dlgOptParams;
     const bool evaporator = p.m_nHxType == 3;
-    // The value from the first blank on; nothing when the line holds no number there.
+    // The value from the first blank or tab on; nothing when the line holds no number there.
     auto text = [&](std::size_t k) -> const std::string* {
         return k < lines->size() && !(*lines)[k].empty() ? &(*lines)[k] : nullptr;
     };
     auto intAt = [&](std::size_t k, int& target, int fallback) {
         const std::string* l = text(k);
         if (!l) return;
-        std::size_t blank = l->find(' ');
+        std::size_t blank = l->find_first_of(" \t");
         std::optional<int> v = blank == std::string::npos ? std::nullopt : scanInt(*l, blank);
         target = v ? *v : fallback;
     };
     auto realAt = [&](std::size_t k, double& target, double fallback) {
         const std::string* l = text(k);
         if (!l) return;
-        std::size_t blank = l->find(' ');
-        std::optional<float> v = blank == std::string::npos ? std::nullopt : scanFloat(*l, blank);
-        if (!v) {
-            target = fallback;
-            return;
-        }
+        std::size_t blank = l->find_first_of(" \t");
         // The full written precision, not a float's.
-        target = std::strtod(l->c_str() + blank, nullptr);
+        std::optional<double> v = blank == std::string::npos ? std::nullopt : readReal(*l, blank);
+        target = v ? *v : fallback;
     };
     auto ruleAt = [&](std::size_t k, int& rule) {
         int v = 1;

@@ -222,7 +222,7 @@ bool CCoilDoc::ReadResultFile(std::string_view name) {
     ResultBlock& r = m_results;
     const bool cond = IsCondenserMode(m_dlgOpc.m_nRunMode);
     float t[6] = {r[1560], r[1561], r[1562], r[1563], r[cond ? 1564 : 1566], r[cond ? 1565 : 1567]};
-    std::sscanf(m_strResLine2.c_str(), "%f %f %f %f %f %f", &t[0], &t[1], &t[2], &t[3], &t[4], &t[5]);
+    scanBlankSeparated(m_strResLine2, 0, {&t[0], &t[1], &t[2], &t[3], &t[4], &t[5]});
     for (int k = 0; k < 4; ++k) r[1560 + k] = t[k];
     r[cond ? 1564 : 1566] = t[4];
     r[cond ? 1565 : 1567] = t[5];
@@ -232,23 +232,28 @@ bool CCoilDoc::ReadResultFile(std::string_view name) {
     auto lineText = [&](std::size_t k) { return k < L.size() ? L[k] : std::string("(end of file)"); };
     for (int i = 0; i < n; ++i, ++next) {
         const std::string l = line(next);
-        int tube = 0;
+        std::size_t pos = 0;
+        const auto tube = readLong(l, pos);
         float* v = &r.v[static_cast<std::size_t>(10 * i)];
-        int got = std::sscanf(l.c_str(), "%d %f %f %f %f %f %f %f %f %f %f", &tube, &v[0], &v[1], &v[2], &v[3], &v[4],
-                              &v[5], &v[6], &v[7], &v[8], &v[9]);
-        if (got != 11 || tube != i + 1) {
-            messages().show("Error in res-file refrigerant-line:\n" + lineText(next));
+        const int got = tube ? scanBlankSeparated(
+                                   l, pos, {&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]})
+                             : 0;
+        if (got != 10 || *tube != i + 1) {
+            messages().show("Error in res-file refrigerant-line:\n" + quotedLine(lineText(next)));
             return false;
         }
     }
     next += 2;
     for (int i = 0; i < n; ++i, ++next) {
         const std::string l = line(next);
-        int tube = 0;
-        int got = std::sscanf(l.c_str(), "%d %f %f", &tube, &r.v[static_cast<std::size_t>(1300 + 2 * i)],
-                              &r.v[static_cast<std::size_t>(1301 + 2 * i)]);
-        if (got != 3 || tube != i + 1) {
-            messages().show("Error in res-file air-line:\n" + lineText(next));
+        std::size_t pos = 0;
+        const auto tube = readLong(l, pos);
+        const int got = tube ? scanBlankSeparated(l, pos,
+                                                  {&r.v[static_cast<std::size_t>(1300 + 2 * i)],
+                                                   &r.v[static_cast<std::size_t>(1301 + 2 * i)]})
+                             : 0;
+        if (got != 2 || *tube != i + 1) {
+            messages().show("Error in res-file air-line:\n" + quotedLine(lineText(next)));
             return false;
         }
     }

@@ -4,6 +4,8 @@
 #include "optparams.h"
 #include "textfile.h"
 
+#include <recio.h>
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -31,6 +33,19 @@ std::string withoutBlanks(std::string_view s) {
     return out;
 }
 
+// A coil file from an old Mac editor ends its lines with a lone CR: read as CR LF, as every other
+// reader of the front end takes it; the first Ctrl-Z ends the text.
+std::string withLineFeeds(std::string_view text) {
+    text = recio::beforeEndMark(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        out += text[k];
+        if (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')) out += '\n';
+    }
+    return out;
+}
+
 // Where the line after the marker's line begins: a line whose text, without blanks and line
 // ends, is the marker's counts (coil files come with CR LF or LF, with or without blanks after
 // the commas), ended within the text and not at its very start (line 2 after an empty title).
@@ -51,7 +66,7 @@ std::optional<std::size_t> afterMarker(const std::string& text, const std::strin
 }  // namespace
 
 bool SeedCoilMatches(const std::string& coilText, const std::string& marker) {
-    return afterMarker(coilText.substr(0, 1024), marker).has_value();
+    return afterMarker(withLineFeeds(std::string_view(coilText).substr(0, 1024)), marker).has_value();
 }
 
 std::optional<std::string> ReadCoilFile(const fs::path& file, std::size_t limit) {
@@ -81,8 +96,9 @@ std::vector<std::string> ListMatchingCoils(const fs::path& folder, const std::st
     return out;
 }
 
-std::string SeedLine(const std::string& coilText, const std::string& marker, int tubes, bool& unconnected) {
+std::string SeedLine(const std::string& text, const std::string& marker, int tubes, bool& unconnected) {
     unconnected = false;
+    const std::string coilText = withLineFeeds(text);
     auto after = afterMarker(coilText, marker);
     if (!after) return {};
     std::size_t start = *after, end = start;

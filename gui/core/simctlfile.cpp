@@ -3,6 +3,8 @@
 
 #include "textfile.h"
 
+#include <recio.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -46,7 +48,8 @@ bool CCoilDoc::ReadSimControlFile(std::string_view name) {
     if (!lines) return false;
     int* targets[3] = {&m_dlgAdvSim.m_nCorrelation, &m_dlgAdvSim.m_nAirflowAdjust, &m_dlgAdvSim.m_nSections};
     for (std::size_t k = 0; k < 3 && k < lines->size(); ++k) {
-        const std::string& l = (*lines)[k];
+        // A tab in the caption stands for the blanks to the next 8-column stop, as an editor shows it.
+        const std::string l = recio::expandTabs((*lines)[k]);
         if (l.size() < kValueColumn + 1) continue;
         if (auto v = scanInt(l, kValueColumn)) *targets[k] = *v;
     }
@@ -54,7 +57,10 @@ bool CCoilDoc::ReadSimControlFile(std::string_view name) {
 }
 
 std::string CCoilDoc::velocityText() const {
-    const VelocityInput2D& g = m_dlgVel2D;
+    // Written in SI whatever the results are shown in, as the coil and conditions files: the
+    // reader takes the file as SI and brings the grid to the units shown.
+    VelocityInput2D g = m_dlgVel2D;
+    if (m_results.m_nUnitsHeld == 0) g.ConvertVelocities(304.8f);
     const int R = std::clamp(g.m_nGridRows, 1, kGridMax), C = std::clamp(g.m_nGridCols, 1, kGridMax);
     std::string out = strprintf("%d\t!number of rows\r\n", R) + strprintf("%d\t!number of columns\r\n", C);
     for (std::size_t r = 1; r <= static_cast<std::size_t>(R); ++r)
@@ -104,13 +110,14 @@ bool CCoilDoc::ReadVelocityFile(std::string_view path) {
             // A missing or unreadable line leaves its cell unfilled.
             if (next >= lines->size()) continue;
             const std::string& l = (*lines)[next];
-            float y = 0, x = 0, v = 0;
-            std::string s(l);
-            char tail;
-            if (std::sscanf(s.c_str(), "%f , %f , %f%c", &y, &x, &v, &tail) < 3) continue;
-            g.m_grid[0][r] = y;
-            g.m_grid[c][0] = x;
-            g.m_grid[c][r] = v;
+            std::size_t pos = 0;
+            const auto y = readFloat(l, pos);
+            const auto x = y && readSeparator(l, pos, ',') ? readFloat(l, pos) : std::nullopt;
+            const auto v = x && readSeparator(l, pos, ',') ? readFloat(l, pos) : std::nullopt;
+            if (!v) continue;
+            g.m_grid[0][r] = *y;
+            g.m_grid[c][0] = *x;
+            g.m_grid[c][r] = *v;
         }
     return true;
 }

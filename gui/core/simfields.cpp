@@ -3,6 +3,7 @@
 #include "simfields.h"
 
 #include "opcdata.h"
+#include "textfile.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -102,11 +103,11 @@ std::string NameTheField(const std::string& output, int mode) {
         file.erase(0, file.find_first_not_of(' '));
         const bool coil = has(file, ".dat"), opc = has(file, ".opc");
         if (!coil && !opc) continue;
-        const char* digits = line.c_str() + at + key.size();
-        char* end = nullptr;
-        const long record = std::strtol(digits, &end, 10);
-        if (end == digits || *end != ':') continue;
-        std::string said(end + 1);
+        std::size_t end = at + key.size();
+        const auto number = readLong(line, end);
+        if (!number || end >= line.size() || line[end] != ':') continue;
+        const long record = *number;
+        std::string said = line.substr(end + 1);
         said.erase(0, said.find_first_not_of(' '));
         const Place p = coil ? coilPlace(static_cast<int>(record), said) : opcPlace(static_cast<int>(record), mode);
         if (p.dialog.empty()) continue;

@@ -16,22 +16,19 @@ namespace korvex {
 namespace fs = std::filesystem;
 
 std::optional<double> ParseDNumber(std::string_view text) {
-    std::string s(text);
-    const char* p = s.c_str();
-    char* end = nullptr;
-    double mantissa = std::strtod(p, &end);
-    if (end == p) return std::nullopt;
-    // The mantissa ends at the exponent letter (strtod would not take "D" as an exponent).
-    if (*end != 'D' && *end != 'd') return std::nullopt;
-    ++end;
-    if (*end != '+' && *end != '-') return std::nullopt;
-    int sign = *end == '-' ? -1 : 1;
-    ++end;
-    if (!std::isdigit(static_cast<unsigned char>(*end))) return std::nullopt;
-    char* stop = nullptr;
-    long exponent = std::strtol(end, &stop, 10);
-    if (exponent > 400) return std::nullopt;
-    return mantissa * std::pow(10.0, static_cast<double>(sign * exponent));
+    std::size_t at = 0;
+    const auto mantissa = readReal(text, at);
+    if (!mantissa) return std::nullopt;
+    // The mantissa ends at the exponent letter (the scanner does not take "D" as an exponent).
+    if (at >= text.size() || (text[at] != 'D' && text[at] != 'd')) return std::nullopt;
+    ++at;
+    if (at >= text.size() || (text[at] != '+' && text[at] != '-')) return std::nullopt;
+    const int sign = text[at] == '-' ? -1 : 1;
+    ++at;
+    if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return std::nullopt;
+    const auto exponent = readLong(text, at);
+    if (!exponent || *exponent > 400) return std::nullopt;
+    return *mantissa * std::pow(10.0, static_cast<double>(sign * *exponent));
 }
 
 namespace {
@@ -91,12 +88,13 @@ std::optional<PropertyTableList::Header> PropertyTableList::ReadHeader(const fs:
         error = where + "15: missing";
         return Header{};
     }
-    const std::string& rec = (*lines)[14];
+    // Fixed columns: a tab stands for the blanks to the next 8-column stop.
+    const std::string rec = recio::expandTabs((*lines)[14]);
     auto field = [&](std::size_t first) { return first < rec.size() ? rec.substr(first, 23) : std::string(); };
     auto upper = ParseDNumber(field(0));
     auto lower = ParseDNumber(field(24));
     if (!upper || !lower) {
-        error = where + "15: pressure limits not readable";
+        error = where + "15: pressure limits not readable in \"" + quotedLine(rec.substr(0, 47)) + "\"";
         return Header{};
     }
     h.upper = *upper;
@@ -117,7 +115,7 @@ void PropertyTableList::Load(const fs::path& dataDir, Messages& messages, LoadPr
         std::string error;
         auto evap = ReadHeader(ev, error);
         if (!evap || !error.empty()) {
-            if (!error.empty()) messages.show("Error reading settings data.");
+            if (!error.empty()) messages.show("Error reading settings data.\n" + error);
             return;
         }
         if (progress) progress->SetLabel(evap->name);
@@ -142,7 +140,7 @@ void PropertyTableList::Load(const fs::path& dataDir, Messages& messages, LoadPr
             m_condLower.push_back(0);
             m_condUpper.push_back(0);
             if (!cdError.empty()) {
-                messages.show("Error reading settings data.");
+                messages.show("Error reading settings data.\n" + cdError);
                 return;
             }
         }

@@ -104,6 +104,15 @@ void VelocityInput2D::ScaleVelocities(float factor) {
         for (int r = 1; r <= rows; ++r) m_grid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] *= factor;
 }
 
+void VelocityInput2D::ConvertVelocities(float factor) {
+    int cols = std::clamp(m_nGridCols, 1, kGridMax), rows = std::clamp(m_nGridRows, 1, kGridMax);
+    for (int c = 1; c <= cols; ++c)
+        for (int r = 1; r <= rows; ++r) {
+            float& v = m_grid[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+            v = m_unitMemo.Convert(static_cast<std::size_t>(c * (kGridMax + 1) + r), v, v * factor);
+        }
+}
+
 std::optional<std::pair<float, float>> VelocityInput2D::LineThrough(float a, float p, float b, float q) {
     if (a == b) return std::nullopt;
     float slope = (q - p) / (b - a);

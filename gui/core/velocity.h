@@ -2,6 +2,8 @@
 // two-dimensional grid of up to 10 x 10 cells.
 #pragma once
 
+#include "unitmemo.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -57,6 +59,7 @@ struct VelocityInput2D {
     int m_bRowsChanged = 1, m_bColsChanged = 1;
     float m_fColStep = 0, m_fRowStep = 0;
     std::array<std::array<float, kGridMax + 1>, kGridMax + 1> m_grid;
+    UnitMemo<(kGridMax + 1) * (kGridMax + 1)> m_unitMemo;  // the velocities of a unit switch
 
     VelocityInput2D();
     void ClearGrid();  // every entry -1 (not filled)
@@ -65,6 +68,8 @@ struct VelocityInput2D {
     void FillDefaultDistances();
     int AllCellsFilled() const;
     void ScaleVelocities(float factor);
+    // The scaling of a unit switch: switched back, the velocities are the typed ones.
+    void ConvertVelocities(float factor);
     float InterpolateVelocity(float x, float y) const;
     // Slope and intercept of the line through two points; nothing when a == b.
     static std::optional<std::pair<float, float>> LineThrough(float a, float p, float b, float q);

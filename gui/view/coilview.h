@@ -61,6 +61,7 @@ public:
     int HitTube(Point p) const;
 
     // --- printing ---
+    const CCoilDoc& document() const { return *m_doc; }
     int OnPreparePrinting() const;  // the number of pages
     void OnPrint(Painter& dc, int page, int lastPage);
     void DrawLineToPageEdge(Painter& dc, int page, Point a, Point b);

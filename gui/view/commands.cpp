@@ -153,8 +153,9 @@ void OnEditCoilDesign(CCoilDoc& d, DocDialogs& dialogs) {
             if (std::fabs(inKept(c.m_fOuterDiameter) - od) > 0.01f || std::fabs(inKept(c.m_fTubePitch) - pitch) > 0.1f)
                 reset = true;
             if (reset) resetProfile(d);
-            // The conditions file is written with the coil, at Save.
-            d.m_bModified = true;
+            // The conditions file is written with the coil, at Save. The coil counts as modified
+            // when what a save would write differs (IsModified): an OK after only a unit switch
+            // is no edit.
             d.ResetDocument();
             d.m_bCoilDefined = 1;
         }

@@ -42,6 +42,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void outputShowsAsItComes();
     void stopEndsAChild();
+    void escapeAndCloseAskFirst();
     void failureStaysToBeRead();
     void aMissingProgram();
     void helpShowsTheGuide();
@@ -98,6 +99,58 @@ void ConsoleTest::stopEndsAChild() {
     QVERIFY(run.stopped);
     QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(20));
     QVERIFY(ChildFailure("Orvik", run).starts_with("Orvik was stopped before it ended."));
+}
+
+// Escape or the window's close box while the child runs asks before it stops it; No leaves it
+// running, Yes stops it.
+void ConsoleTest::escapeAndCloseAskFirst() {
+    QTemporaryDir tmp;
+    QWidget parent;
+    for (const bool byEscape : {true, false}) {
+        QStringList asked;
+        bool runningAfterNo = false, left = false;
+        CChildConsole* console = nullptr;
+        auto leave = [&] {
+            // From the event loop: the question the console opens is the script's next step.
+            QTimer::singleShot(0, console, [&] {
+                if (byEscape)
+                    QTest::keyClick(console, Qt::Key_Escape);
+                else
+                    console->close();
+            });
+        };
+        auto answer = [&](QDialog* dlg, QMessageBox::StandardButton which) {
+            auto* box = qobject_cast<QMessageBox*>(dlg);
+            QVERIFY(box);
+            asked << box->text();
+            box->button(which)->click();
+        };
+        ModalScript script({[&](QDialog* dlg) {
+                                console = qobject_cast<CChildConsole*>(dlg);
+                                whileOpen(dlg, [&](CChildConsole* c) {
+                                    if (!left && c->console()->toPlainText().contains("go")) {
+                                        left = true;
+                                        leave();
+                                    }
+                                    // Stopped, the window stays to be read; Close then asks nothing.
+                                    if (!c->closeButton()->isEnabled()) return false;
+                                    c->closeButton()->click();
+                                    return true;
+                                });
+                            },
+                            [&](QDialog* dlg) {
+                                answer(dlg, QMessageBox::No);
+                                runningAfterNo = console->stopButton()->isEnabled();
+                                leave();
+                            },
+                            [&](QDialog* dlg) { answer(dlg, QMessageBox::Yes); }});
+        const ChildRun run = CChildConsole::Run(&parent, "/bin/sh", {"-c", "echo go; exec sleep 30"},
+                                                tmp.path().toStdString(), "Orvik");
+        QVERIFY(run.stopped);
+        QVERIFY(runningAfterNo);
+        QCOMPARE(script.done(), 3);
+        QCOMPARE(asked, QStringList(2, "Stop Orvik now? What it has not finished yet is lost."));
+    }
 }
 
 void ConsoleTest::failureStaysToBeRead() {

@@ -7,6 +7,7 @@
 #include "mainframe.h"
 #include "modal_script.h"
 #include "opcdialog.h"
+#include "profiledialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -53,6 +54,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void dialogsChangeNoFileUntilSave();
     void saveAsWritesOnlyTheNewFiles();
+    void whatTheWindowsShowIsWhatIsKept();
 };
 
 void FilesTest::dialogsChangeNoFileUntilSave() {
@@ -160,6 +162,137 @@ void FilesTest::saveAsWritesOnlyTheNewFiles() {
     QVERIFY(coilFiles(data, "example") == before);
     QVERIFY(fileText(data / "HX" / "other.opc").find("Air inlet temperature (C)      ,30.000000") != std::string::npos);
     QVERIFY(!doc->doc().IsModified());
+}
+
+// Each dialog path from a saved coil: whether the coil is then modified, the "*" every window
+// shows at once, and the bytes a Save writes.
+void FilesTest::whatTheWindowsShowIsWhatIsKept() {
+    GUI = {};
+    QTemporaryDir tmp;
+    const fs::path docs = fs::path(tmp.path().toStdString()) / "docs";
+    fs::create_directories(docs);
+    CMainFrame frame(KORVEX_PROGRAM_DIR, docs);
+    const fs::path data = frame.m_dataDir;
+    CoilDocument* doc = frame.OpenDocumentFile(QString::fromStdString((data / "HX" / "example.dat").string()));
+    QVERIFY(doc);
+    CCoilDoc& d = doc->doc();
+    const std::string coil = fileText(data / "HX" / "example.dat");
+    QVERIFY(doc->Save());  // the example has no velocity file until its first save
+    QCOMPARE(fileText(data / "HX" / "example.dat"), coil);
+    auto before = coilFiles(data, "example");
+    auto units = [](QCheckBox* british) { return [british] { british->click(); }; };
+    struct Path {
+        const char* what;
+        int command;
+        ModalScript::Step step;
+        bool modified;
+    };
+    const Path paths[] = {
+        {"Coil Design: British, OK", cmd::CoilDesign,
+         [&](QDialog* w) {
+             auto* c = qobject_cast<CoilDataDialog*>(w);
+             units(c->britishUnits)();
+             c->onOkClicked();
+         },
+         false},
+        {"Coil Design: SI again, OK", cmd::CoilDesign,
+         [&](QDialog* w) {
+             auto* c = qobject_cast<CoilDataDialog*>(w);
+             units(c->siUnits)();
+             c->onOkClicked();
+         },
+         false},
+        {"Coil Design: British, a value typed, OK", cmd::CoilDesign,
+         [&](QDialog* w) {
+             auto* c = qobject_cast<CoilDataDialog*>(w);
+             units(c->britishUnits)();
+             c->finPitch->setText("0.1");
+             c->onOkClicked();
+         },
+         true},
+        {"Coil Design: SI, OK", cmd::CoilDesign,
+         [&](QDialog* w) {
+             auto* c = qobject_cast<CoilDataDialog*>(w);
+             units(c->siUnits)();
+             c->onOkClicked();
+         },
+         false},
+        {"Conditions: British, OK", cmd::kModeCommands[2],
+         [&](QDialog* w) {
+             auto* o = qobject_cast<OpcDialog*>(w);
+             units(o->britishUnits)();
+             o->onOk();
+         },
+         false},
+        {"Conditions: SI, OK", cmd::kModeCommands[2],
+         [&](QDialog* w) {
+             auto* o = qobject_cast<OpcDialog*>(w);
+             units(o->siUnits)();
+             o->onOk();
+         },
+         false},
+        {"Correction: a factor changed, OK", cmd::Correction,
+         [](QDialog* w) {
+             auto* c = qobject_cast<CorrectionDialogBox*>(w);
+             c->refHtc->setText("1.3");
+             c->onOk();
+         },
+         true},
+    };
+    for (const Path& p : paths) {
+        d.MarkSaved();
+        doc->UpdateAllViews();
+        ModalScript s({p.step});
+        frame.UpdateCommandStates();
+        QVERIFY2(frame.OnCommand(p.command), p.what);
+        QCOMPARE(s.done(), 1);
+        QVERIFY2(d.IsModified() == p.modified, p.what);
+        // Every window and the frame show it at once, without another command.
+        QVERIFY2(frame.ActiveFrame()->windowTitle().endsWith(" *") == p.modified, p.what);
+        QVERIFY(doc->Save());
+        // A switch of units writes the same bytes; an edit is what the next paths start from.
+        if (!p.modified) QVERIFY2(coilFiles(data, "example") == before, p.what);
+        before = coilFiles(data, "example");
+    }
+    // An inlet quality the simulator would refuse is refused in the dialog, on its field.
+    {
+        QString refused;
+        bool stayedOpen = false;
+        ModalScript s({[&](QDialog* w) {
+                           auto* o = qobject_cast<OpcDialog*>(w);
+                           o->refValue[3]->setText("6");
+                           // OK from the event loop, so the script sees the box it opens.
+                           QTimer::singleShot(0, o, [o, &stayedOpen] {
+                               o->onOk();
+                               stayedOpen = o->isVisible();
+                               o->reject();
+                           });
+                       },
+                       [&](QDialog* w) {
+                           if (auto* box = qobject_cast<QMessageBox*>(w)) refused = box->text();
+                           w->reject();
+                       }});
+        QVERIFY(frame.OnCommand(cmd::kModeCommands[2]));
+        QCOMPARE(s.done(), 2);
+        QVERIFY(stayedOpen);
+        QCOMPARE(refused, QString("Inlet quality 6 is outside 0 to below 1, the range the simulator takes."));
+        QCOMPARE(d.m_dlgOpc.m_fRef4, 0.2f);
+    }
+    // A click that adds a profile point marks the coil; Cancel puts the profile and the mark back.
+    d.MarkSaved();
+    doc->UpdateAllViews();
+    QVERIFY(frame.OnCommand(cmd::VelocityProfile));
+    VelocityProfileDialog* dlg = doc->dialogs().profileDialog();
+    QVERIFY(dlg);
+    CoilViewWidget* view = frame.ActiveFrame()->viewWidget();
+    view->render();
+    const Rect r = view->view().m_rcProfile;
+    view->view().OnLButtonDown({(r.left + r.right) / 2 + 7, (r.top + r.bottom) / 2});
+    view->view().OnLButtonUp({(r.left + r.right) / 2 + 7, (r.top + r.bottom) / 2});
+    QVERIFY(d.IsModified());
+    dlg->reject();
+    QVERIFY(!d.IsModified());
+    QVERIFY(!frame.ActiveFrame()->windowTitle().endsWith(" *"));
 }
 
 QTEST_MAIN(FilesTest)

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -197,6 +199,34 @@ void FrameTest::savedAsMovesTheWindowToTheFile() {
     QCOMPARE(doc->path, hp);
     QCOMPARE(doc->title(), QString("hp.dat"));
     QVERIFY(frame.RecentFiles().contains(hp));
+    // The frame's caption names the file the window now shows.
+    QCOMPARE(frame.windowTitle(), QString("Korvex 5.0 - hp.dat"));
+    // Saving asks under the framework's own title.
+    QCOMPARE(CCoilApp::MakeCoilFileDialog(&frame, root / "docs", false)->windowTitle(), QString("Save As"));
+    QCOMPARE(CCoilApp::MakeCoilFileDialog(&frame, root / "docs", true)->windowTitle(), QString("Open coil file"));
+
+    // The Window menu lists the open windows, the active one checked; new windows lie inside
+    // the frame's client area, their title bar and close button in view.
+    frame.resize(846, 600);
+    frame.show();
+    CoilDocument* second = frame.NewDocument();
+    auto* mdi = qobject_cast<QMdiArea*>(frame.centralWidget());
+    QVERIFY(mdi);
+    QCoreApplication::processEvents();  // the window made before the frame was shown is fitted now
+    const QRect room(QPoint(0, 0), mdi->viewport()->size());
+    for (QMdiSubWindow* w : mdi->subWindowList()) QVERIFY(room.contains(w->geometry()));
+    QMenu* window = nullptr;
+    for (QAction* a : frame.menuBar()->actions())
+        if (a->text() == "&Window") window = a->menu();
+    QVERIFY(window);
+    emit window->aboutToShow();
+    QStringList listed, checked;
+    for (QAction* a : window->actions()) {
+        if (a->text().startsWith("&1 ") || a->text().startsWith("&2 ")) listed << a->text();
+        if (a->isChecked()) checked << a->text();
+    }
+    QCOMPARE(listed, (QStringList{"&1 hp.dat", "&2 " + second->title()}));
+    QCOMPARE(checked, QStringList{"&2 " + second->title()});
 }
 
 namespace {

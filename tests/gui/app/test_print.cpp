@@ -178,6 +178,11 @@ void PrintTest::printsToPdf() {
     f.coil(30, 30);
     f.doc->m_nFaceHeightPx = 1500;
     const QString pdf = f.tmp.filePath("coil.pdf");
+    // Every sheet says which coil it shows.
+    f.doc->m_dlgCoilData.m_strTitle = "Two rows..3 tubes";
+    QCOMPARE(PrintHeader(*f.view, 2, 2), QString("Two rows..3 tubes    (not saved)    Page 2 of 2"));
+    f.doc->m_strDocPath = f.data / "HX" / "drawn.dat";
+    QCOMPARE(PrintHeader(*f.view, 1, 2), QString("Two rows..3 tubes    drawn.dat    Page 1 of 2"));
     QVERIFY(PrintCoilViewToPdf(*f.view, pdf));
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -219,5 +219,59 @@ TEST(OpcDialogs, LabelsConversionsAndSavedCopies) {
     korvex::GUI = {};
 }
 
+// Another run type keeps the values by row; a row that now holds another quantity starts at 0
+// instead of showing the old number under the new caption.
+TEST(OpcDialogs, RunTypeSwitchKeepsOnlyTheSameQuantities) {
+    struct Case {
+        int from, to;
+        float ref1, ref2, ref4;  // after the switch (typed: 7.2, 5, 0.2)
+    };
+    const Case cases[] = {
+        {3, 1, 0, 5, 0.2f},     // sat. temp. -> pressure; superheat and inlet quality stay
+        {3, 4, 7.2f, 0, 0.2f},  // superheat -> outlet quality
+        {3, 8, 7.2f, 0, 0.2f},  // superheat -> min. superheat: another quantity
+        {1, 2, 7.2f, 0, 0.2f},  // outlet pressure stays
+        {5, 6, 0, 5, 0.2f},     // inlet pressure -> inlet sat. temp.; inlet quality stays
+        {3, 3, 7.2f, 5, 0.2f},  // no switch
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.from) + " -> " + std::to_string(k.to));
+        korvex::EditOpc o;
+        o.SetMode(k.from);
+        o.m_fRef1 = 7.2f;
+        o.m_fRef2 = 5;
+        o.m_fRef4 = 0.2f;
+        o.m_fRef3 = 110;
+        o.Accept();
+        o.SetMode(k.to);
+        o.BeginModal();
+        EXPECT_EQ(o.m_fRef1, k.ref1);
+        EXPECT_EQ(o.m_fRef2, k.ref2);
+        EXPECT_EQ(o.m_fRef4, k.ref4);
+        EXPECT_EQ(o.m_fRef3, 110);
+        // Cancel gives back the run type and its values.
+        o.Cancel();
+        EXPECT_EQ(o.m_nMode, k.from);
+        EXPECT_EQ(o.m_fRef1, 7.2f);
+    }
+    // The fractions the simulator refuses, with its range.
+    korvex::EditOpc o;
+    o.SetMode(3);
+    o.m_fAirInletRh = 0.5f;
+    for (auto [q, row] : {std::pair{0.2f, -1}, {0.0f, -1}, {1.0f, 4}, {6.0f, 4}, {-0.1f, 4}}) {
+        o.m_fRef4 = q;
+        EXPECT_EQ(o.FractionCheck().first, row) << q;
+    }
+    o.m_fRef4 = 0.2f;
+    o.m_fAirInletRh = 50;
+    EXPECT_EQ(o.FractionCheck(),
+              (std::pair<int, std::string>{
+                  0, "Air inlet relative humidity 50 is outside 0 to 1, the range the simulator takes."}));
+    o.m_fAirInletRh = 0.5f;
+    o.SetMode(4);
+    o.m_fRef2 = 1.0f;  // an outlet quality may be 1
+    EXPECT_EQ(o.FractionCheck().first, -1);
+}
+
 }  // namespace
 }  // namespace guitest

@@ -164,7 +164,21 @@ TEST_F(OptTest, ControlParametersChecksUserMarks) {
 TEST_F(OptTest, OptimizeReportsTheTrace) {
     fakeOrvik("pwd > ran.txt; echo 'Best capacity found: 12.3456' > orviktrace.log; touch ORVIKR/best1.dat");
     writeText(o / "ORVIKR" / "best3_simplified.opc", "old");
+    writeText(o / "ORVIKR" / "best1.dat", "old");
     const fs::path cwd = fs::current_path();
+    // The last run's designs go only after the user is told which and says yes; an open one is named.
+    korvex::CCoilDoc shown(msgs, tmp.path() / "exe", tmp.path() / "docs");
+    shown.m_strDocPath = o / "ORVIKR" / "best1.dat";
+    msgs.reply = false;
+    doc->OnOptOptimize("R410A");
+    ASSERT_EQ(msgs.asked.size(), 1u);
+    EXPECT_EQ(msgs.asked[0], "Optimize Circuitry deletes the best designs of the last optimisation in " +
+                                 (o / "ORVIKR").string() +
+                                 ": best1.dat, best3_simplified.opc.\nbest1.dat is open in a window: the window keeps "
+                                 "what it shows (Save writes it again).\nDelete them and optimise?");
+    EXPECT_FALSE(fs::exists(o / "ran.txt"));
+    EXPECT_EQ(fileText(o / "ORVIKR" / "best1.dat"), "old");
+    msgs.reply = true;
     doc->OnOptOptimize("R410A");
     EXPECT_EQ(fs::current_path(), cwd);
     EXPECT_EQ(fileText(o / "ran.txt"), fs::canonical(o).string() + "\n");
@@ -333,8 +347,16 @@ TEST(Seeds, LinesAndSelection) {
             if (c != '\r') out += c;
         return out;
     };
-    for (const std::string& text : {lf(coil({"0, 1, 2, 3, 4, 5, 6, 7, 8, 9"}, "16, 0, 0, 0, 0")),
-                                    coil({"0, 1, 2, 3, 4, 5, 6, 7, 8, 9"}, "16, 0,0 ,0, 0")}) {
+    // Old Mac editors end them with CR alone; a Ctrl-Z may follow the last line.
+    auto cr = [](std::string text) {
+        std::string out;
+        for (char c : text)
+            if (c != '\n') out += c;
+        return out;
+    };
+    for (const std::string& text :
+         {lf(coil({"0, 1, 2, 3, 4, 5, 6, 7, 8, 9"}, "16, 0, 0, 0, 0")),
+          coil({"0, 1, 2, 3, 4, 5, 6, 7, 8, 9"}, "16, 0,0 ,0, 0"), cr(coil({"0,1,2,3,4,5,6,7,8,9"})) + "\x1a"}) {
         EXPECT_TRUE(korvex::SeedCoilMatches(text, marker)) << text;
         EXPECT_EQ(korvex::SeedLine(text, marker, 16, unconnected), "0 1 2 3 4 5 6 7 8 9 999 999 999 999 999 999:1");
     }

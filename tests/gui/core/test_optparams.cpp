@@ -132,6 +132,14 @@ TEST_F(ParamsTest, ReadBackByPosition) {
     ASSERT_TRUE(doc->ReadOptimizerParams(folder));
     EXPECT_DOUBLE_EQ(p.m_dDualWeight, 0.7);
 
+    // An editor's tab between key and value, and a Ctrl-Z after the last line.
+    l[3] = "DUAL_MODE_CONDENSER_W\t0.65";
+    l[6] = "NUMGENS\t\t12";
+    writeText(folder / "Orvik.par", joinCrlf(l) + "\x1a");
+    ASSERT_TRUE(doc->ReadOptimizerParams(folder));
+    EXPECT_DOUBLE_EQ(p.m_dDualWeight, 0.65);
+    EXPECT_EQ(p.m_nGenerations, 12);
+
     fs::remove(folder / "Orvik.par");
     EXPECT_FALSE(doc->ReadOptimizerParams(folder));
     EXPECT_EQ(msgs.shown.back(), "Could Not Open Orvik.par File");

@@ -193,7 +193,10 @@ TEST(PropertyTables, InstalledTables) {
     writeText(dir.path() / "Table" / "R410A.ev", broken);
     writeText(dir.path() / "Table" / "ZZ.ev", fileText(fs::path(KORVEX_DATA_DIR) / "table" / "R32.ev"));
     list.Load(dir.path(), msgs);
-    ASSERT_EQ(msgs.shown, (std::vector<std::string>{"Error reading settings data."}));
+    // The message names the table, the record and the text as it stands there.
+    ASSERT_EQ(msgs.shown, (std::vector<std::string>{"Error reading settings data.\nR410A.ev, line 15: pressure limits "
+                                                    "not readable in \" 0.4300000000000000D 04  "
+                                                    "0.1000000000000000D+03\""}));
     EXPECT_EQ(list.m_names, (std::vector<std::string>{"R134A", "R22"}));
     EXPECT_EQ(list.m_condUpper.size(), 2u);
 
