@@ -91,8 +91,9 @@ double FLATHT(int, double OD, double Pt, double Pl, double Fp, double te, double
     const double Re = f.Re, lnRe = std::log(Re), n = N;
     double j;
     if (N == 1) {
-        // 0.018, where the published one-row form reads 0.108.
-        j = 0.018 * std::pow(Re, -0.29) * std::pow(Pt / Pl, 1.9 - 0.23 * lnRe) * std::pow(Fp / f.Dc, -1.084) *
+        // The published one-row constant: 0.018 rated one row at a sixth of what the two-row
+        // form gives, where the two forms meet.
+        j = 0.108 * std::pow(Re, -0.29) * std::pow(Pt / Pl, 1.9 - 0.23 * lnRe) * std::pow(Fp / f.Dc, -1.084) *
             std::pow(Fp / Dh, -0.786) * std::pow(Fp / Pt, -0.236 + 0.126 * lnRe);
     } else {
         const double P3 = -0.361 - 0.042 * n / lnRe + 0.158 * std::log(n * std::pow(Fp / f.Dc, 0.41));

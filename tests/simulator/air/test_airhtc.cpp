@@ -56,7 +56,7 @@ TEST_F(AirSide, CoefficientOfEachFinType) {
         double mair, expected;
     };
     const Case cases[] = {
-        {kFinFlat, 1, 0.01, 0.006888216738776193},
+        {kFinFlat, 1, 0.01, 0.04132930043265717},
         {kFinFlat, 2, 0.01, 0.03898077783787578},
         {kFinFlat, 4, 0.01, 0.02916856529637762},
         {kFinWavy, 2, 0.01, 0.04173129617810678},
@@ -80,13 +80,18 @@ TEST_F(AirSide, CoefficientOfEachFinType) {
     }
 }
 
-TEST_F(AirSide, OneRowFlatFinKeepsItsOwnLeadingConstant) {
-    // 0.018 in place of the published 0.108: a sixth of the published coefficient.
+TEST_F(AirSide, OneRowPlainFinMeetsTheTwoRowForm) {
+    // The published one-row constant 0.108 keeps one row within a few per cent of two rows at
+    // collar Reynolds numbers of 250 to 2500 (face velocities 0.2 to 2.2 m/s); 0.018 gave a sixth.
     const Coil g;
-    const double h = FLATHT(1, g.OD, g.Pt, g.Pl, g.Fp, g.te, g.L, 0.002223567550563753, 1, 0.01, g.MUA, g.CPA, g.KA,
-                            g.FINSF);
-    expectRel(h, 0.006888216738776193);
-    expectRel(h * 0.108 / 0.018, 0.04132930043265717);
+    const double Dh = 0.002223567550563753;
+    for (const double mair : {0.004, 0.01, 0.02, 0.04}) {
+        SCOPED_TRACE(testing::Message() << "air " << mair);
+        const double h1 = FLATHT(1, g.OD, g.Pt, g.Pl, g.Fp, g.te, g.L, Dh, 1, mair, g.MUA, g.CPA, g.KA, g.FINSF);
+        const double h2 = FLATHT(1, g.OD, g.Pt, g.Pl, g.Fp, g.te, g.L, Dh, 2, mair, g.MUA, g.CPA, g.KA, g.FINSF);
+        EXPECT_GT(h1 / h2, 0.9);
+        EXPECT_LT(h1 / h2, 1.2);
+    }
 }
 
 TEST_F(AirSide, PrandtlExponentIsTheLiteralNotTwoThirds) {
