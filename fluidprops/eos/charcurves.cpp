@@ -5,6 +5,7 @@
 
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/inputcheck.h"
 #include "eos/ardispatch.h"
 #include "core/libstate.h"
 #include "veltrix.h"
@@ -50,6 +51,12 @@ void condition(Curve c, double t, double d, const double* x, double tau, double 
 void solveCurve(Curve c, std::string_view name, double d, const double* x, double& t, int& errcode,
                 std::string& errmsg) {
     clearErr(errcode, errmsg);
+    // The start temperature may be 0 or less (then the curve's own start is taken).
+    if (refuseInputs(name, {{"D", d, InputRule::Positive, 0, "mol/L"}, {"T", t}}, x, errcode,
+                     errmsg)) {
+        t = units::kNotSet;
+        return;
+    }
     double tr = 0, dr = 0;
     REDPAR(x, tr, dr);
     switch (c) {

@@ -100,6 +100,11 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
     if (code != "RST" && code != "rst" &&
         refuseValues("SETKTV", "params", params, 0, 6, errcode, errmsg))
         return;
+    // A code of no mixing rule would only fail at the mixture's every later state (301 there).
+    if (!prMixture() && code != "RST" && code != "rst" && ruleOf(code) == 0) {
+        RECERR(kErrNoMixingRule, 0, "SETKTV", code, 0, 0, 0, errcode, errmsg);
+        return;
+    }
     CLRSTATE(0);
     if (prMixture()) {
         MODFAM(code);
