@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/errcodes.h"
+#include "core/clocale.h"
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/libstate.h"
@@ -52,7 +53,7 @@ bool recordCompositionRange(std::string_view routine, const double* z, double su
         std::string fields;
         for (int i = 1; i <= std::min(n, 5); ++i) {
             char field[32];
-            std::snprintf(field, sizeof field, "%13.10f", z[i]);
+            snprintfC(field, sizeof field, "%13.10f", z[i]);
             fields += field;
         }
         RECERR(
