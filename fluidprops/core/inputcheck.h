@@ -47,8 +47,8 @@ bool refuseValues(std::string_view routine, const char* name, const double* v, i
 // system to evaluate it with: its outputs are then 0, as those of DPDTEMP, so a caller never
 // reads a stale number as the result.
 inline bool unusableState(double t, double d) {
-    return !(t > 0) || !(d >= 0) || !std::isfinite(t) || !std::isfinite(d) ||
-           MIXSEL.numcomp <= 0 || MIXSEL.ipure < 0;
+    return !(t > 0) || !(d >= 0) || !std::isfinite(t) || !std::isfinite(d) || MIXSEL.numcomp <= 0 ||
+           MIXSEL.ipure < 0;
 }
 
 // The same for a routine of temperature alone (the virial coefficients).

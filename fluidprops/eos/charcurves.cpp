@@ -52,8 +52,7 @@ void solveCurve(Curve c, std::string_view name, double d, const double* x, doubl
                 std::string& errmsg) {
     clearErr(errcode, errmsg);
     // The start temperature may be 0 or less (then the curve's own start is taken).
-    if (refuseInputs(name, {{"D", d, InputRule::Density}, {"T", t}}, x, errcode,
-                     errmsg)) {
+    if (refuseInputs(name, {{"D", d, InputRule::Density}, {"T", t}}, x, errcode, errmsg)) {
         t = units::kNotSet;
         return;
     }

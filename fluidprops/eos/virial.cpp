@@ -264,9 +264,15 @@ void VIRSET(double t, const double* x, double& b, double& c, double& d, double& 
 
 void VIRCNUM(double t, const double* x, double& c) { c = !unusableTemperature(t) ? numC(t, x) : 0; }
 void VIRDNUM(double t, const double* x, double& d) { d = !unusableTemperature(t) ? numD(t, x) : 0; }
-void VIRDCT(double t, const double* x, double& dcdt) { dcdt = !unusableTemperature(t) ? numDC(t, x) : 0; }
-void VIRD2CT(double t, const double* x, double& d2cdt2) { d2cdt2 = !unusableTemperature(t) ? numD2C(t, x) : 0; }
-void VIRD2BT(double t, const double* x, double& d2bdt2) { d2bdt2 = !unusableTemperature(t) ? numD2B(t, x) : 0; }
+void VIRDCT(double t, const double* x, double& dcdt) {
+    dcdt = !unusableTemperature(t) ? numDC(t, x) : 0;
+}
+void VIRD2CT(double t, const double* x, double& d2cdt2) {
+    d2cdt2 = !unusableTemperature(t) ? numD2C(t, x) : 0;
+}
+void VIRD2BT(double t, const double* x, double& d2bdt2) {
+    d2bdt2 = !unusableTemperature(t) ? numD2B(t, x) : 0;
+}
 void VIRACB(double t, const double* x, double& ba) { ba = viracbBody(t, x); }
 void VIRACC(double t, const double* x, double& ca) { ca = viraccBody(t, x); }
 

@@ -144,9 +144,9 @@ bool refusedPair(std::string_view hab, double a, double b, const double* z, int&
     auto rule = [&](char own, char other) {
         return own == 'P' && energy(other) ? InputRule::Positive : InputRule::Finite;
     };
-    return refuseInputs("ABFLSH",
-                        {{n1, a, rule(n1[0], n2[0]), 0, "kPa"}, {n2, b, rule(n2[0], n1[0]), 0, "kPa"}},
-                        z, errcode, errmsg);
+    return refuseInputs(
+        "ABFLSH", {{n1, a, rule(n1[0], n2[0]), 0, "kPa"}, {n2, b, rule(n2[0], n1[0]), 0, "kPa"}}, z,
+        errcode, errmsg);
 }
 
 // Next to a phase boundary the two-phase iteration at given density and quality may end beside

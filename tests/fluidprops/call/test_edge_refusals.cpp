@@ -62,8 +62,7 @@ Outcome pq(double p, double q, const Comp& z) {
     Outcome o;
     double t, d, dl, dv, e, h, s, cv, cp, w;
     Comp x{}, y{};
-    PQFLSH(p, q, z.data(), 0, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, o.code,
-           o.msg);
+    PQFLSH(p, q, z.data(), 0, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, o.code, o.msg);
     return o;
 }
 
@@ -223,8 +222,8 @@ std::vector<BadCall> badCalls() {
          std::string("[TRNPRP") + kRange + "0.80000"},
         {"ABFLSH PH at P = 0", kPure, [](const Comp& z) { return abflsh("PH", 0, 20000, z); }, 944,
          "[ABFLSH error 944] Input must be above zero: P = 0 kPa."},
-        {"ABFLSH PH at P = 0", kBlend, [](const Comp& z) { return abflsh("PH", 0, 20000, z); },
-         944, "[ABFLSH error 944] Input must be above zero: P = 0 kPa."},
+        {"ABFLSH PH at P = 0", kBlend, [](const Comp& z) { return abflsh("PH", 0, 20000, z); }, 944,
+         "[ABFLSH error 944] Input must be above zero: P = 0 kPa."},
         {"VXSINGLE PH at P = 0", kPure, [](const Comp& z) { return vxsingle("PH", 0, 20000, z); },
          944, "[ABFLSH error 944] Input must be above zero: P = 0 kPa."},
         {"TPRHO at P = -1", kPure, [](const Comp& z) { return tprho(300, -1, z); }, 4,
@@ -294,12 +293,40 @@ TEST_F(EdgeRefusals, RoutinesWithoutAnErrorOutputAnswerZero) {
         std::function<double()> call;
     };
     const std::vector<Case> cases = {
-        {"SUPCMP at T = NaN", [x] { double f = 1; SUPCMP(kNaN, 1, 100, x, f); return f; }},
-        {"SUPCMP at T = -1", [x] { double f = 1; SUPCMP(-1, 1, 100, x, f); return f; }},
-        {"DINFLEX at D = +inf", [x] { double d = kInf; return DINFLEX(x, 300, d); }},
-        {"DINFLEX at D = -inf", [x] { double d = -kInf; return DINFLEX(x, 300, d); }},
-        {"DPDTEMP at D = NaN", [x] { double v = 1; DPDTEMP(300, kNaN, x, v); return v; }},
-        {"VIRACB at T = +inf", [x] { double v = 1; VIRACB(kInf, x, v); return v; }},
+        {"SUPCMP at T = NaN",
+         [x] {
+             double f = 1;
+             SUPCMP(kNaN, 1, 100, x, f);
+             return f;
+         }},
+        {"SUPCMP at T = -1",
+         [x] {
+             double f = 1;
+             SUPCMP(-1, 1, 100, x, f);
+             return f;
+         }},
+        {"DINFLEX at D = +inf",
+         [x] {
+             double d = kInf;
+             return DINFLEX(x, 300, d);
+         }},
+        {"DINFLEX at D = -inf",
+         [x] {
+             double d = -kInf;
+             return DINFLEX(x, 300, d);
+         }},
+        {"DPDTEMP at D = NaN",
+         [x] {
+             double v = 1;
+             DPDTEMP(300, kNaN, x, v);
+             return v;
+         }},
+        {"VIRACB at T = +inf",
+         [x] {
+             double v = 1;
+             VIRACB(kInf, x, v);
+             return v;
+         }},
     };
     for (const Case& c : cases) EXPECT_EQ(c.call(), 0) << c.what;
     // ... while a usable state still gets its number.

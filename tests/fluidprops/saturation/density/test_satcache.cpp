@@ -55,12 +55,9 @@ TEST_F(SatCache, HitsOnItsOwnInputOnly) {
         int kind;
         double given;
         int hit;
-    } cases[] = {{1, 300, 1},
-                 {1, std::nextafter(300.0, 301.0), 0},
-                 {2, 300 - 5e-10, 0},
-                 {3, 1000, 1},
-                 {3, 1000 + 5e-10, 0},
-                 {4, std::nextafter(1000.0, 0.0), 0}};
+    } cases[] = {{1, 300, 1},          {1, std::nextafter(300.0, 301.0), 0},
+                 {2, 300 - 5e-10, 0},  {3, 1000, 1},
+                 {3, 1000 + 5e-10, 0}, {4, std::nextafter(1000.0, 0.0), 0}};
     for (const Case& c : cases) EXPECT_EQ(look(c.kind, 0, c.given).hit, c.hit) << c.kind;
 
     Out bub = look(1, 0, 300), dew = look(4, 0, 1000);
