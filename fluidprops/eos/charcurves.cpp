@@ -52,7 +52,9 @@ void solveCurve(Curve c, std::string_view name, double d, const double* x, doubl
                 std::string& errmsg) {
     clearErr(errcode, errmsg);
     // The start temperature may be 0 or less (then the curve's own start is taken).
-    if (refuseInputs(name, {{"D", d, InputRule::Density}, {"T", t}}, x, errcode, errmsg)) {
+    // No range check follows: a blend's fractions are looked at here.
+    if (refuseInputs(name, {{"D", d, InputRule::Density}, {"T", t}}, x, errcode, errmsg) ||
+        refuseBlendComposition(name, x, errcode, errmsg)) {
         t = units::kNotSet;
         return;
     }

@@ -236,6 +236,8 @@ std::vector<BadCall> badCalls() {
          "[IDCRV error 941] Input is not a finite number: x(1) = NaN."},
         {"BLCRV with z -1", kPure, [](const Comp&) { return curve(BLCRV, comp(-1, 0)); }, 8,
          std::string("[BLCRV") + kRange + "-1.00000"},
+        {"IDCRV with z (-1, -1)", kBlend, [](const Comp&) { return curve(IDCRV, comp(-1, -1)); }, 8,
+         std::string("[IDCRV") + kRange + "-2.00000"},
         {"JTCRV with z NaN", kBlend, [](const Comp&) { return curve(JTCRV, comp(kNaN, kNaN)); },
          941, "[JTCRV error 941] Input is not a finite number: x(1) = NaN."},
         {"SETKTV with the pair code ZZZ", kBlend, [](const Comp&) { return setktv("ZZZ"); }, 301,
