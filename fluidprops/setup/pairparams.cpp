@@ -87,6 +87,7 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
     newGeneration();  // new pair parameters: nothing computed with the old ones stands
     const int a = std::min(comp1, comp2), b = std::max(comp1, comp2);
     const int n = ncomp();
+    if (refuseWithoutSystem("SETKTV", errcode, errmsg)) return;
     if (n < 2) {
         RECERR(kErrPureFluidInUse, 0, "SETKTV", "", 0, 0, 0, errcode, errmsg);
         return;

@@ -88,6 +88,28 @@ std::vector<Unloaded> withErrorOutput() {
              HVAPZTN(250, 500, feed(), 1, hvap, hzero, o.code, o.msg); o.outs = {hvap, hzero}; return o; }},
         {"DEK", [] { Outcome o; double eps = u;
              DEK(1, 300, 1, eps, o.code, o.msg); o.outs = {eps}; return o; }},
+        {"TPFL2", [] { Outcome o; double dl = u, dv = u, q = u; Comp x{}, y{};
+             TPFL2(300, 100, feed(), dl, dv, x.data(), y.data(), q, o.code, o.msg); return o; }},
+        {"SATD", [] { Outcome o; int kr = 0; double t = u, p = u, dl = u, dv = u; Comp x{}, y{};
+             SATD(5, feed(), 0, kr, t, p, dl, dv, x.data(), y.data(), o.code, o.msg); o.outs = {t, p}; return o; }},
+        {"SATH", [] { Outcome o; int n = 0, k1 = 0, k2 = 0; double t1 = u, p1 = u, d1 = u, t2 = u, p2 = u, d2 = u;
+             SATH(20000, feed(), 0, n, k1, t1, p1, d1, k2, t2, p2, d2, o.code, o.msg); o.outs = {t1, p1, d1}; return o; }},
+        {"TRNETA", [] { Outcome o; double eta = u;
+             TRNETA(300, 1, feed(), eta, o.code, o.msg); o.outs = {eta}; return o; }},
+        {"MASSFLUX", [] { Outcome o; double g = u, cs = u, tt = u, pt = u, ma = u, v = u, tthr = u, pthr = u;
+             MASSFLUX(300, 100, feed(), 0.5, 1, g, cs, tt, pt, ma, v, tthr, pthr, o.code, o.msg); o.outs = {g, cs}; return o; }},
+        {"HEATFRM", [] { Outcome o; double hf = u;
+             HEATFRM(300, 1, feed(), hf, o.code, o.msg); o.outs = {hf}; return o; }},
+        {"CV2PK", [] { Outcome o; double d = 0, cv2p = u, csat = u;
+             CV2PK(1, 250, d, cv2p, csat, o.code, o.msg); o.outs = {cv2p, csat}; return o; }},
+        {"PHSPFL", [] { Outcome o; double t = u, d = u;
+             PHSPFL(100, 20000, feed(), 0, t, d, o.code, o.msg); o.outs = {t, d}; return o; }},
+        // SATPSTART: its messages are those of SATP, whose solve it falls back on.
+        {"SATP", [] { Outcome o; double t = 250, dl = 10, dv = 1; Comp x{}, y{};
+             x[1] = y[1] = 0.7; x[2] = y[2] = 0.3;
+             SATPSTART(500, feed(), 1, t, dl, dv, x.data(), y.data(), o.code, o.msg); o.outs = {t, dl, dv}; return o; }},
+        {"SETKTV", [] { Outcome o; const double par[6] = {1, 1, 1, 1, 0, 0};
+             SETKTV(1, 2, "XR0", par, "HMX.BNC", o.code, o.msg); return o; }},
         {"ONEPROP", [] { Outcome o; double c = u;
              ONEPROP("H", 0, 300, 1, feed(), c, o.code, o.msg); o.outs = {c}; return o; }},
     };
@@ -113,6 +135,11 @@ std::vector<Unloaded> withoutErrorOutput() {
         {"VIRCNUM", [] { Outcome o; double v = u; VIRCNUM(300, feed(), v); o.outs = {v}; return o; }},
         {"VIRACB", [] { Outcome o; double v = u; VIRACB(300, feed(), v); o.outs = {v}; return o; }},
         {"DINFLEX", [] { Outcome o; double d = 1; const double r = DINFLEX(feed(), 300, d); o.outs = {r}; return o; }},
+        {"SOFTD", [] { Outcome o; double v = u; SOFTD(300, 1, feed(), v); o.outs = {v}; return o; }},
+        {"VIRDNUM", [] { Outcome o; double v = u; VIRDNUM(300, feed(), v); o.outs = {v}; return o; }},
+        {"VIRACC", [] { Outcome o; double v = u; VIRACC(300, feed(), v); o.outs = {v}; return o; }},
+        {"VIRSET", [] { Outcome o; double b = u, c = u, d = u, e = u, db = u, d2b = u, dc = u, d2c = u, dd = u, d2d = u, ba = u, ca = u;
+             VIRSET(300, feed(), b, c, d, e, db, d2b, dc, d2c, dd, d2d, ba, ca); o.outs = {b, c, db, ba, ca}; return o; }},
         {"DEKMIX", [] { Outcome o; double v = u; DEKMIX(300, 1, feed(), v); o.outs = {v == kNotSet ? 0 : v}; return o; }},
     };
     // clang-format on
