@@ -431,89 +431,6 @@ private:
     PerComp<double> x_{}, y_{};
 };
 
-// Set while a pressure continuation solves its lower point.
-bool continuing = false;
-
-// The core's steps at p from (t, dl, dv, x, y), with no fall-back of its own; the values only
-// where they settle on a two-phase point at p.
-bool coreStep(double p, const double* z, int kv, double& t, double& dl, double& dv, double* x,
-              double* y) {
-    const int n = ncomp();
-    double tt = t, pp = p, d = 0, q = 0, l = dl, v = dv;
-    PerComp<double> xs{}, ys{};
-    for (int i = 1; i <= n; ++i) {
-        xs[i] = x[i];
-        ys[i] = y[i];
-    }
-    int code = 0;
-    std::string msg = blankText();
-    ++SATSTATE.satnest;
-    {
-        ErrQuiet quiet;
-        SATTP(tt, pp, z, kv + 2, 2, d, l, v, xs.data(), ys.data(), q, code, msg);
-    }
-    --SATSTATE.satnest;
-    SATSTATE.satcore = 0;
-    if (code != 0 || !(tt > 0 && l > v && v > 0) || pp != p) return false;
-    t = tt;
-    dl = l;
-    dv = v;
-    for (int i = 1; i <= n; ++i) {
-        x[i] = xs[i];
-        y[i] = ys[i];
-    }
-    return true;
-}
-
-// Within a percent of a blend's critical pressure the solve may miss a point that it finds a
-// little lower down: the point found there is carried up to p in small steps of the core, each
-// from the last (a step that does not settle is halved), so that the answer is the one of the
-// line through the points below it. Only on a failure: a found point never comes this way.
-bool pressureContinuation(double p, const double* z, int kv, double pc, double& t, double& dl,
-                          double& dv, double* x, double* y) {
-    if (!(pc > 0) || p < 0.99 * pc || p > pc || continuing) return false;
-    continuing = true;
-    struct Done {
-        ~Done() { continuing = false; }
-    } done;
-    constexpr int kSteps = 16;
-    for (double below : {0.002, 0.005, 0.01}) {
-        const double p0 = p * (1 - below);
-        double tt = 0, l = 0, v = 0;
-        PerComp<double> xs{}, ys{};
-        int e = 0;
-        std::string m = blankText();
-        {
-            ErrQuiet quiet;
-            SATP(p0, z, kv, tt, l, v, xs.data(), ys.data(), e, m);
-        }
-        if (e != 0 || !(l > v && v > 0)) continue;
-        // Steps of a sixteenth of the way, halved where one does not settle.
-        double at = p0, step = (p - p0) / kSteps;
-        int halvings = 0, calls = 0;
-        while (at < p && halvings <= 8 && calls < 64) {
-            const double pk = at + step >= p ? p : at + step;
-            ++calls;
-            if (coreStep(pk, z, kv, tt, l, v, xs.data(), ys.data())) {
-                at = pk;
-            } else {
-                step /= 2;
-                ++halvings;
-            }
-        }
-        if (at < p) continue;
-        t = tt;
-        dl = l;
-        dv = v;
-        for (int i = 1; i <= ncomp(); ++i) {
-            x[i] = xs[i];
-            y[i] = ys[i];
-        }
-        return true;
-    }
-    return false;
-}
-
 Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb, double db,
                   double& t, double& dl, double& dv, double* x, double* y, int& errcode,
                   std::string& errmsg) {
@@ -543,8 +460,7 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
         if (errcode <= 0) return Solve::Found;
     }
     const int code = satPMixture(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y);
-    if (code == 0 || (code == 144 && SatTContinuation(p, z, kv, tb).solve(t, dl, dv, x, y)) ||
-        (code == 144 && pressureContinuation(p, z, kv, pb, t, dl, dv, x, y))) {
+    if (code == 0 || (code == 144 && SatTContinuation(p, z, kv, tb).solve(t, dl, dv, x, y))) {
         errcode = 0;
         blank(errmsg);
         return Solve::Found;
