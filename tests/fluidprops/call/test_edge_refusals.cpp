@@ -227,7 +227,7 @@ std::vector<BadCall> badCalls() {
         {"VXSINGLE PH at P = 0", kPure, [](const Comp& z) { return vxsingle("PH", 0, 20000, z); },
          944, "[ABFLSH error 944] Input must be above zero: P = 0 kPa."},
         {"TPRHO at P = -1", kPure, [](const Comp& z) { return tprho(300, -1, z); }, 4,
-         "[TPRHO error 4] Pressure below zero: P = -0.1"},
+         "[TPRHO error 4] Pressure below zero: P = -0.100000E-02 MPa."},
         {"EXCPROP at P = -1", kBlend, [](const Comp& z) { return excprop(300, -1, z); }, 944,
          "[EXCPROP error 944] Input must be above zero: P = -1.0"},
         {"CSTAR at P0 = -1", kPure, [](const Comp& z) { return cstar(300, -1, z); }, 944,
