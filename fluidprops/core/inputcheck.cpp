@@ -84,7 +84,10 @@ namespace {
 // Every call of every flash comes through here, its inner calls included: the usual answer,
 // nothing to refuse, in one pass without a branch into the wording.
 inline bool usable(std::initializer_list<NamedInput> inputs, const double* z) {
-    if (MIXSEL.numcomp <= 0 || MIXSEL.ipure < 0) return false;
+    // No system or a refused selection (ipure -1); the count is read once, unclamped within
+    // its range.
+    const int n = MIXSEL.numcomp;
+    if (n <= 0 || n > kMaxComp || MIXSEL.ipure < 0) return false;
     for (const NamedInput& in : inputs) {
         const double v = in.value;
         if (!std::isfinite(v)) return false;
@@ -93,7 +96,6 @@ inline bool usable(std::initializer_list<NamedInput> inputs, const double* z) {
         if (in.rule == InputRule::Density && v < 0) return false;
     }
     if (z == nullptr) return true;
-    const int n = ncomp();
     double sum = 0;
     for (int i = 1; i <= n; ++i) sum += z[i];
     // A NaN or an infinity among the fractions makes the sum one too.
