@@ -8,6 +8,7 @@
 #include <string>
 
 #include "call/calltext.h"
+#include "core/clocale.h"
 #include "core/fldinfo.h"
 #include "core/libstate.h"
 #include "core/vxcall.h"
@@ -26,7 +27,7 @@ constexpr std::size_t kWordEnd = 15;  // blanks that end a text of the fluid str
 // too wide for the columns fills them with asterisks.
 std::string fractionText(double w) {
     char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%16.9f", w);
+    const int n = snprintfC(buf, sizeof buf, "%16.9f", w);
     std::string s = (n < 0 || n > 16) ? std::string(16, '*') : std::string(buf);
     const std::size_t b = s.find_first_not_of(' ');
     return fixlen(b == std::string::npos ? "" : s.substr(b), 16);
@@ -105,7 +106,7 @@ std::string phaseText(double q) {
     char num[16] = "*********";
     const double tq = std::trunc(q);
     if (std::isfinite(tq) && tq >= -99999999.0 && tq <= 999999999.0)
-        std::snprintf(num, sizeof num, "%9ld", static_cast<long>(tq));
+        snprintfC(num, sizeof num, "%9ld", static_cast<long>(tq));
     return fixlen(std::string("Error code missing: ") + num);
 }
 

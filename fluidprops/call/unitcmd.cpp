@@ -8,6 +8,7 @@
 #include <string>
 
 #include "call/spclparts.h"
+#include "core/clocale.h"
 #include "core/textutil.h"
 #include "core/unittables.h"
 #include "core/vxcall.h"
@@ -57,7 +58,7 @@ bool parseItem(std::string item, bool integers, double& value) {
             if (c == 'd' || c == 'D') c = 'e';
     }
     char* end = nullptr;
-    const double v = std::strtod(item.c_str(), &end);
+    const double v = strtodC(item.c_str(), &end);
     if (end != item.c_str() + item.size() || !std::isfinite(v)) return false;
     value = v;
     return true;

@@ -126,7 +126,7 @@ struct Call {
         }
         if (inBlank && outBlank) return Next::Messages;
         if (MIXSEL.numcomp <= 0) {
-            own(kErrNoFluidLoaded, "");
+            own(kErrNoFluidLoaded, "Veltrix");
             return Next::Messages;
         }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "call/vxmain.h"
+#include "core/clocale.h"
 #include "core/libflags.h"
 #include "platform.h"
 #include "recio.h"
@@ -26,7 +27,7 @@ namespace {
 // An integer right-aligned in w columns; asterisks when it does not fit.
 std::string intField(long long v, int w) {
     char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, "%*lld", w, v);
+    const int n = snprintfC(buf, sizeof buf, "%*lld", w, v);
     if (n > w) return std::string(static_cast<std::size_t>(w), '*');
     return buf;
 }
@@ -37,7 +38,7 @@ std::string fixedField(double v, int w) {
     if (!std::isfinite(v) || std::fabs(v) >= 1e30)
         return std::string(static_cast<std::size_t>(w), '*');
     char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%*.8f", w, v);
+    const int n = snprintfC(buf, sizeof buf, "%*.8f", w, v);
     if (n > w) return std::string(static_cast<std::size_t>(w), '*');
     return buf;
 }

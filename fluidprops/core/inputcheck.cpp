@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/errcodes.h"
+#include "core/clocale.h"
+#include "core/composition.h"
 #include "core/errors.h"
 #include "core/libstate.h"
 #include "core/msgtable.h"
@@ -13,6 +15,8 @@
 namespace veltrix {
 
 namespace {
+
+bool sumNearOne(double sum) { return sum >= 0.99995 && sum <= 1.00005; }
 
 // The text of a value that is not a number, as a user reads it.
 std::string shown(double v) {
@@ -31,22 +35,59 @@ bool refuseComposition(std::string_view routine, const double* z, int& errcode,
         RECERR(kErrSumZero, 0, routine, "", 0, 0, 0, errcode, errmsg);
         return true;
     }
-    if (n == 1 && !(z[1] >= 0.99995 && z[1] <= 1.00005)) {
-        char field[32];
-        std::snprintf(field, sizeof field, "%13.10f", z[1]);
+    // A blend's fraction of exactly 1 reads as that component alone, which the range check
+    // then no longer looks at: beside others that are not zero it is no composition at all.
+    const bool single = n == 1 && !(z[1] >= 0.99995 && z[1] <= 1.00005);
+    const bool oneAmongOthers = n > 1 && !sumNearOne(sum) && pureComponentScan(z) != 0;
+    if (single || oneAmongOthers) return recordCompositionRange(routine, z, sum, errcode, errmsg);
+    return false;
+}
+
+}  // namespace
+
+// The range check's composition text, with the first five fractions.
+bool recordCompositionRange(std::string_view routine, const double* z, double sum, int& errcode,
+                            std::string& errmsg) {
+    const int n = ncomp();
+    {
+        std::string fields;
+        for (int i = 1; i <= std::min(n, 5); ++i) {
+            char field[32];
+            snprintfC(field, sizeof field, "%13.10f", z[i]);
+            fields += field;
+        }
         RECERR(
             kErrCompRange, 888, routine,
             std::string("One or more inputs are out of range; Compositions out of range, xsum = ") +
-                fmtnum(sum) + " mol frac, x(i) = " + field,
+                fmtnum(sum) + " mol frac, x(i) = " + fields,
             0, 0, 0, errcode, errmsg);
-        return true;
     }
-    return false;
+    return true;
 }
+
+bool refuseBlendComposition(std::string_view routine, const double* z, int& errcode,
+                            std::string& errmsg) {
+    const int n = ncomp();
+    if (n < 2 || PURECMP(z) != 0) return false;
+    double sum = 0;
+    bool inRange = true;
+    for (int i = 1; i <= n; ++i) {
+        inRange = inRange && z[i] >= -1e-10 && z[i] <= 1.0000000001;
+        sum += z[i];
+    }
+    if (inRange && sumNearOne(sum)) return false;
+    return recordCompositionRange(routine, z, sum, errcode, errmsg);
+}
+
+namespace {
 
 // Every call of every flash comes through here, its inner calls included: the usual answer,
 // nothing to refuse, in one pass without a branch into the wording.
 inline bool usable(std::initializer_list<NamedInput> inputs, const double* z) {
+    // No system or a refused selection (ipure -1); the count is read once, unclamped within
+    // its range.
+    const int n = MIXSEL.numcomp;
+    if (n <= 0 || n > kMaxComp || MIXSEL.ipure < 0) return false;
     for (const NamedInput& in : inputs) {
         const double v = in.value;
         if (!std::isfinite(v)) return false;
@@ -55,17 +96,19 @@ inline bool usable(std::initializer_list<NamedInput> inputs, const double* z) {
         if (in.rule == InputRule::Density && v < 0) return false;
     }
     if (z == nullptr) return true;
-    const int n = ncomp();
-    if (n == 0) return true;
     double sum = 0;
     for (int i = 1; i <= n; ++i) sum += z[i];
     // A NaN or an infinity among the fractions makes the sum one too.
     if (!std::isfinite(sum) || std::fabs(sum) < 1e-10) return false;
-    return n > 1 || (z[1] >= 0.99995 && z[1] <= 1.00005);
+    if (n == 1) return z[1] >= 0.99995 && z[1] <= 1.00005;
+    return sumNearOne(sum) || pureComponentScan(z) == 0;
 }
 
 bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, const double* z,
             int& errcode, std::string& errmsg) {
+    if (refuseWithoutSystem(routine, errcode, errmsg) ||
+        refuseBadSelection(routine, errcode, errmsg))
+        return true;
     for (const NamedInput& in : inputs) {
         if (!std::isfinite(in.value)) {
             const std::string named = std::string(in.name) + " = " + shown(in.value);
@@ -135,7 +178,33 @@ void clearCompositions(double* x, double* y) {
         if (c != nullptr) std::fill(c + 1, c + 1 + ncomp(), 0.0);
 }
 
+bool refuseWithoutSystem(std::string_view routine, int& errcode, std::string& errmsg) {
+    if (MIXSEL.numcomp > 0) return false;
+    RECERR(kErrNoFluidLoaded, 0, routine, "", 0, 0, 0, errcode, errmsg);
+    return true;
+}
+
+bool refuseBadSelection(std::string_view routine, int& errcode, std::string& errmsg) {
+    if (MIXSEL.ipure >= 0) return false;
+    RECERR(kErrBadComponent, MIXSEL.ipurebad, routine, "", 0, 0, 0, errcode, errmsg);
+    return true;
+}
+
+bool refuseBadSelection(std::string_view routine) {
+    int code = 0;
+    std::string msg;
+    return refuseBadSelection(routine, code, msg);
+}
+
+bool refuseWithoutSystem(std::string_view routine) {
+    if (MIXSEL.numcomp > 0) return false;
+    int code = 0;
+    std::string msg;
+    return refuseWithoutSystem(routine, code, msg);
+}
+
 bool refuseComponent(std::string_view routine, int icomp, int& errcode, std::string& errmsg) {
+    if (refuseWithoutSystem(routine, errcode, errmsg)) return true;
     if (icomp >= 1 && icomp <= ncomp()) return false;
     RECERR(kErrBadComponent, icomp, routine, "", 0, 0, 0, errcode, errmsg);
     return true;

@@ -44,6 +44,7 @@ inline FluidkArea FLUIDK;
 struct MixselArea {
     int numcomp = 0;
     int ipure = 0;     // component treated as a pure fluid; 0 none
+    int ipurebad = 0;  // SELPURE's number outside the loaded system (ipure then -1), else 0
     std::string heos;  // mixing model (3 characters)
     int kfammix = 0;
     std::string hsavedmix;  // last heos other than "AGA"

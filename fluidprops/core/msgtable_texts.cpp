@@ -93,7 +93,7 @@ constexpr MainRow kMain[] = {
                       "have been ignored."},
     {-103, anyInsert, "[SETUP warning -103] The HMX.BNC file may contain data that cannot be read "
                       "by this version of Veltrix."},
-    {104, anyInsert, "[Veltrix error 104] No fluid files have been loaded. Please call SETUP, "
+    {104, anyInsert, "[{NAME} error 104] No fluid files have been loaded. Please call SETUP, "
                      "SETFLUIDS, SETMIX, or SETMIXTURE to select the pure fluid or mixture of "
                      "interest."},
     {105, insertAtMost(100), "[SETUP error 105] Selected equation of state ({NAME}) not found for "

@@ -5,6 +5,7 @@
 
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/inputcheck.h"
 #include "eos/ardispatch.h"
 #include "core/libstate.h"
 #include "veltrix.h"
@@ -50,6 +51,13 @@ void condition(Curve c, double t, double d, const double* x, double tau, double 
 void solveCurve(Curve c, std::string_view name, double d, const double* x, double& t, int& errcode,
                 std::string& errmsg) {
     clearErr(errcode, errmsg);
+    // The start temperature may be 0 or less (then the curve's own start is taken).
+    // No range check follows: a blend's fractions are looked at here.
+    if (refuseInputs(name, {{"D", d, InputRule::Density}, {"T", t}}, x, errcode, errmsg) ||
+        refuseBlendComposition(name, x, errcode, errmsg)) {
+        t = units::kNotSet;
+        return;
+    }
     double tr = 0, dr = 0;
     REDPAR(x, tr, dr);
     switch (c) {

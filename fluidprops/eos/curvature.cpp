@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "eos/ardispatch.h"
 #include "eos/idealgas.h"
@@ -12,7 +13,7 @@ namespace veltrix {
 
 void RIEMCRV(double t, double d, const double* x, double& rc) {
     rc = -9999990;
-    if (d < 1e-8 || !(t > 0)) return;
+    if (d < 1e-8 || unusableState(t, d)) return;
     double tr = 0, dr = 0;
     REDPAR(x, tr, dr);
     const double tau = tr / t, del = d / dr;
@@ -42,7 +43,7 @@ void RIEMCRV(double t, double d, const double* x, double& rc) {
 
 void DBDTEMP(double t, const double* x, double& dbdt) {
     dbdt = 0;
-    if (!(t > 0)) return;
+    if (unusableTemperature(t)) return;
     double tr = 0, dr = 0;
     REDPAR(x, tr, dr);
     dbdt = -ARDERV(1, 1, tr / t, 1e-8 / dr, x) / 1e-8 / t;

@@ -120,10 +120,11 @@ void SPECIES(int i, std::string_view formula, double& nc, double& nh, double& no
              double& ns, double& nhe, double& nar, double& ncl, double& nf, int& errcode,
              std::string& errmsg) {
     clearErr(errcode, errmsg);
-    if (i == 0) return;
+    // The component's own formula is read only for a component of the loaded system: 0 is
+    // none (its counts would be the caller's own, answered as success).
+    if (isblank(formula) && refuseComponent("SPECIES", i, errcode, errmsg))
+        return setNotSet(nc, nh, no, nn, ns, nhe, nar, ncl, nf);
     nc = nh = no = nn = ns = nhe = nar = ncl = nf = 0;
-    // The component's own formula is read only for a component of the loaded system.
-    if (isblank(formula) && refuseComponent("SPECIES", i, errcode, errmsg)) return;
     std::string w = fixlen(isblank(formula) ? std::string_view(FLDINFO.hformula[i]) : formula);
     auto insertBlank = [&](std::size_t at) {
         w.insert(at, 1, ' ');

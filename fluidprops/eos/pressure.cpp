@@ -71,7 +71,7 @@ void D2PDRHO2(double t, double d, const double* x, double& d2pdd2) {
 
 void DPDTEMP(double t, double d, const double* x, double& dpdt) {
     dpdt = 0;
-    if (!(t > 0) || d < 0) return;
+    if (unusableState(t, d)) return;
     double a[16];
     residualOrders(t, d, x, {ordId(0, 1), ordId(1, 1)}, a);
     dpdt = d * FLUIDK.r * (1 + a[ordId(0, 1)] - a[ordId(1, 1)]);

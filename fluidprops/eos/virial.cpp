@@ -8,6 +8,7 @@
 #include "core/composition.h"
 #include "core/feqcoef.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "eos/ardispatch.h"
 #include "eos/idealgas.h"
@@ -173,14 +174,14 @@ double numericGamma0(double t, const double* x) {
 }
 
 double viracbBody(double t, const double* x) {
-    if (!(t > 0)) return 0;
+    if (unusableTemperature(t)) return 0;
     const double b = numB(t, x), db = numDB(t, x), d2b = numD2B(t, x);
     const double g0 = numericGamma0(t, x);
     return NONZERO(g0) ? acousticB(b, db, d2b, t, g0) : 0;
 }
 
 double viraccBody(double t, const double* x) {
-    if (!(t > 0)) return 0;
+    if (unusableTemperature(t)) return 0;
     const double b = numB(t, x), db = numDB(t, x), d2b = numD2B(t, x);
     const double c = numC(t, x), dc = numDC(t, x), d2c = numD2C(t, x);
     const double g0 = numericGamma0(t, x);
@@ -192,7 +193,7 @@ double viraccBody(double t, const double* x) {
 void VIRBCD(double t, const double* x, double& b, double& c, double& d, double& e) {
     b = c = d = e = 0;
     // A zero temperature has no limit on either way (the term sums would take ln of infinity).
-    if (!(t > 0)) return;
+    if (unusableTemperature(t)) return;
     if (const int k = analyticComponent(x)) {
         const VirialSums v = analyticSums(k, t);
         const double rr = FLUIDK.vz[k];
@@ -208,7 +209,7 @@ void VIRBCD(double t, const double* x, double& b, double& c, double& d, double& 
 
 void VIRSET(double t, const double* x, VirialSet& out) {
     out = {};
-    if (t <= 1e-10) return;
+    if (t <= 1e-10 || unusableTemperature(t)) return;
     if (const int k = analyticComponent(x)) {
         const VirialSums v = analyticSums(k, t);
         const double rr = FLUIDK.vz[k], rr2 = rr * rr, rr3 = 0.5 * rr2 * rr;
@@ -261,11 +262,17 @@ void VIRSET(double t, const double* x, double& b, double& c, double& d, double& 
     ca = v.ca;
 }
 
-void VIRCNUM(double t, const double* x, double& c) { c = t > 0 ? numC(t, x) : 0; }
-void VIRDNUM(double t, const double* x, double& d) { d = t > 0 ? numD(t, x) : 0; }
-void VIRDCT(double t, const double* x, double& dcdt) { dcdt = t > 0 ? numDC(t, x) : 0; }
-void VIRD2CT(double t, const double* x, double& d2cdt2) { d2cdt2 = t > 0 ? numD2C(t, x) : 0; }
-void VIRD2BT(double t, const double* x, double& d2bdt2) { d2bdt2 = t > 0 ? numD2B(t, x) : 0; }
+void VIRCNUM(double t, const double* x, double& c) { c = !unusableTemperature(t) ? numC(t, x) : 0; }
+void VIRDNUM(double t, const double* x, double& d) { d = !unusableTemperature(t) ? numD(t, x) : 0; }
+void VIRDCT(double t, const double* x, double& dcdt) {
+    dcdt = !unusableTemperature(t) ? numDC(t, x) : 0;
+}
+void VIRD2CT(double t, const double* x, double& d2cdt2) {
+    d2cdt2 = !unusableTemperature(t) ? numD2C(t, x) : 0;
+}
+void VIRD2BT(double t, const double* x, double& d2bdt2) {
+    d2bdt2 = !unusableTemperature(t) ? numD2B(t, x) : 0;
+}
 void VIRACB(double t, const double* x, double& ba) { ba = viracbBody(t, x); }
 void VIRACC(double t, const double* x, double& ca) { ca = viraccBody(t, x); }
 

@@ -130,7 +130,9 @@ void polishEntropy(double sGiven, const double* z, double& t, double p, double& 
     t = tt;
 }
 
-// Both inputs finite; the serving flash applies its own limits to their values.
+// Both inputs finite, and P above zero beside H, S or E, as PHFLSH, PSFLSH and PEFLSH want it
+// (the pair's own inner flash would answer a state at P = 0); the serving flash applies its
+// own limits to the other values.
 bool refusedPair(std::string_view hab, double a, double b, const double* z, int& errcode,
                  std::string& errmsg) {
     auto letter = [&](std::size_t i, char none) {
@@ -138,7 +140,13 @@ bool refusedPair(std::string_view hab, double a, double b, const double* z, int&
                               : none;
     };
     const char n1[2] = {letter(0, 'a'), 0}, n2[2] = {letter(1, 'b'), 0};
-    return refuseInputs("ABFLSH", {{n1, a}, {n2, b}}, z, errcode, errmsg);
+    auto energy = [](char c) { return c == 'H' || c == 'S' || c == 'E'; };
+    auto rule = [&](char own, char other) {
+        return own == 'P' && energy(other) ? InputRule::Positive : InputRule::Finite;
+    };
+    return refuseInputs(
+        "ABFLSH", {{n1, a, rule(n1[0], n2[0]), 0, "kPa"}, {n2, b, rule(n2[0], n1[0]), 0, "kPa"}}, z,
+        errcode, errmsg);
 }
 
 // Next to a phase boundary the two-phase iteration at given density and quality may end beside

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/clocale.h"
 #include "core/composition.h"
 #include "core/libstate.h"
 #include "eos/pressure.h"
@@ -22,7 +23,7 @@ constexpr double kPhasePressureTol = 1e-6;
 
 std::string reason(const char* what, double got, double want) {
     char buf[120];
-    std::snprintf(buf, sizeof buf, "%s %.7g instead of %.7g", what, got, want);
+    snprintfC(buf, sizeof buf, "%s %.7g instead of %.7g", what, got, want);
     return buf;
 }
 

@@ -71,13 +71,16 @@ void critical(const double* x, double& tc, double& pc, double& dc, int& errcode,
 
 void CSTAR(double t0, double p0, double u0, const double* x, double& cs, double& ts, double& ds,
            double& ps, double& ws, int& errcode, std::string& errmsg) {
-    if (refuseInputs("CSTAR", {{"T0", t0, InputRule::Temperature}, {"P0", p0}, {"u0", u0}}, x,
-                     errcode, errmsg)) {
+    // No flow from a stagnation pressure not above zero: refused, not answered with zeros.
+    if (refuseInputs("CSTAR",
+                     {{"T0", t0, InputRule::Temperature},
+                      {"P0", p0, InputRule::Positive, 0, "kPa"},
+                      {"u0", u0}},
+                     x, errcode, errmsg)) {
         setNotSet(cs, ts, ds, ps, ws);
         return;
     }
     cs = ts = ds = ps = ws = 0;
-    if (p0 <= 0) return;
     const double m = MIXMM(x);
     clearErr(errcode, errmsg);
     double tc = 0, pc = 0, dc = 0;

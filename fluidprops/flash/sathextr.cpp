@@ -2,6 +2,7 @@
 // same search and the same SATHMAX entry as the saturation at given enthalpy.
 #include <string>
 
+#include "core/inputcheck.h"
 #include "core/composition.h"
 #include "core/errors.h"
 #include "flash/sath.h"
@@ -17,6 +18,7 @@ void SATHEXTR(const double* z, int mode, double& hmax, double& t, double& d, int
     hmax = 0;
     t = 300;
     d = 0;
+    if (refuseWithoutSystem("SATHEXTR", errcode, errmsg)) return setNotSet(hmax, t, d);
     const int icomp = PURECMP(z);
     double tb = 0, pb = 0, db = 0;
     {

@@ -138,6 +138,7 @@ struct Roots {
 
 void SATSEXTR(const double* z, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
+    if (refuseWithoutSystem("SATSEXTR", errcode, errmsg)) return;
     findExtremes(z);
 }
 

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <span>
+#include <locale>
 #include <sstream>
 
 #include "core/bncpairs.h"
+#include "core/clocale.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "fluidfile/fldident.h"
@@ -56,7 +58,7 @@ bool spellsNonFinite(std::string_view nums) {
         const std::size_t end = std::min(text.find_first_of(" ,\t", begin), text.size());
         const std::string token = text.substr(begin, end - begin);
         char* stop = nullptr;
-        const double v = std::strtod(token.c_str(), &stop);
+        const double v = strtodC(token.c_str(), &stop);
         if (stop == token.c_str() + token.size() && !std::isfinite(v)) return true;
         at = end;
     }
@@ -367,6 +369,7 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
                 if (!(d.term[r][4] < kDeltaPowLimit)) {
                     // Named by its term: the lines are behind the reader.
                     std::ostringstream what;
+                    what.imbue(std::locale::classic());  // a point, whatever the host set
                     what << " " << unit.name() << ", model " << rtrim(d.hcode) << ", term " << r
                          << ": density exponent " << d.term[r][4] << " is not below "
                          << kDeltaPowLimit << ".";

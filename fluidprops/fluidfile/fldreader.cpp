@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <locale>
 #include <sstream>
 
 #include "fluidfile/ancblock.h"
@@ -343,6 +344,7 @@ void refuse(Run& r, std::string_view line, const std::string& detail) {
     int e = 0;
     std::string m;
     std::ostringstream v;
+    v.imbue(std::locale::classic());  // a point, whatever the host set
     const auto at = FLDREAD.lineOf.find(line);
     if (at != FLDREAD.lineOf.end()) v << "line " << at->second << ", ";
     v << detail;
@@ -358,6 +360,7 @@ bool refuseConstant(Run& r, const char* what, double value, double most, std::st
     const bool positive = value > 0 && std::isfinite(value);
     if (positive && value <= most) return false;
     std::ostringstream v;
+    v.imbue(std::locale::classic());  // a point, whatever the host set
     v << what << " = " << value
       << (positive ? "; it must be at most " : "; it must be a positive number");
     if (positive) v << most;
@@ -371,6 +374,7 @@ bool refuseRange(Run& r, const char* what, double value, double least, double mo
                  std::string_view line) {
     if (value >= least && value <= most) return false;  // false for NaN too
     std::ostringstream v;
+    v.imbue(std::locale::classic());  // a point, whatever the host set
     v << what << " = " << value << "; it must lie from " << least << " to " << most;
     refuse(r, line, v.str());
     return true;

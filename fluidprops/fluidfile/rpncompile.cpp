@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/clocale.h"
 #include "core/eqnprog.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -104,7 +105,7 @@ bool readReal(std::string_view s, double& v) {
         if (ch == 'd' || ch == 'D') ch = 'E';
     char* end = nullptr;
     errno = 0;
-    v = std::strtod(t.c_str(), &end);
+    v = strtodC(t.c_str(), &end);
     return end == t.c_str() + t.size() && errno != ERANGE && std::isfinite(v);
 }
 

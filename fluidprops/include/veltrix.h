@@ -26,6 +26,9 @@ void SETUP0(int nc, std::string_view names, std::string_view bncfile, std::strin
 void SETMOD(int nc, std::string_view kind, std::string_view mixcode,
             const std::vector<std::string>& compcodes, int& errcode, std::string& errmsg);
 
+// Component comp of the loaded blend treated alone; 0 the whole blend again. A number the system
+// does not hold (below 0, above the count loaded) records error 943 and every call after it is
+// refused with 943 until the next SELPURE or setup.
 void SELPURE(int comp);
 
 // Fluid strings and predefined mixtures.
@@ -49,7 +52,7 @@ void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, d
               int& errcode, std::string& errmsg);
 
 // One pair's mixing rule by hand (code "RST": every pair back to its file or estimated values);
-// params[0..5]. Errors 902, 903, 904.
+// params[0..5]. Errors 902, 903, 904, 301 (a code of no mixing rule, such as "ZZZ").
 void SETKTV(int comp1, int comp2, std::string_view paircode, const double* params,
             std::string_view bncfile, int& errcode, std::string& errmsg);
 // The rule of a pair, its parameters (params[0..5], in the file's order of the pair), names,
@@ -125,7 +128,8 @@ void HEAT(double t, double d, const double* x, double& hg, double& hn, int& errc
           std::string& errmsg);
 // Heat of formation (J/mol) of hydrocarbons (C, H, S); -9999990 with error 662 otherwise.
 void HEATFRM(double t, double d, const double* x, double& hf, int& errcode, std::string& errmsg);
-// Element counts of a chemical formula (component i's own when formula is blank).
+// Element counts of a chemical formula (component i's own when formula is blank; error 943,
+// the counts -9999990, for a component not loaded, 0 included).
 void SPECIES(int i, std::string_view formula, double& nc, double& nh, double& no, double& nn,
              double& ns, double& nhe, double& nar, double& ncl, double& nf, int& errcode,
              std::string& errmsg);
@@ -150,8 +154,9 @@ void CRTPNT(const double* z, double& t, double& p, double& d, int& errcode, std:
 void SATSPLN(const double* z, int& errcode, std::string& errmsg);
 // kph 1 liquid, 2 vapour (where the side is open), -1/-2 that side forced; other values need
 // a given density (kstart not 0) to choose the side. kstart 1: d holds a start value.
-// errcode 0, 201 (no side), 202 (liquid failure), 203 (vapour failure) or a negative warning
-// of the state check.
+// errcode 0, 201 (no side), 202 (liquid failure), 203 (vapour failure), 4 (a negative
+// pressure without a liquid root asked for) or a negative warning of the state check. P = 0
+// gives D = 0 with errcode 0.
 void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, int& errcode,
            std::string& errmsg);
 // The form without a start value (kstart 0).
@@ -307,7 +312,7 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
 
 // Critical (choked) flow through a nozzle from the stagnation state (T0, P0) and approach
 // velocity u0 (m/s): critical flow factor cs and the throat's T, D, P and speed of sound.
-// errcode 151, or a flash's code.
+// errcode 151, 944 (P0 not above zero), or a flash's code.
 void CSTAR(double t0, double p0, double u0, const double* x, double& cs, double& ts, double& ds,
            double& ps, double& ws, int& errcode, std::string& errmsg);
 // Mass flux (kg/(m2 s)) per throat area from the measured upstream T0, P0, the diameter ratio
@@ -318,7 +323,8 @@ void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, dou
               int& errcode, std::string& errmsg);
 // Excess volume, energy, enthalpy, entropy, Helmholtz and Gibbs energy of the mixture at
 // (T, P); kph 0 full flash, 1 liquid, 2 vapour. d: a negative input marks |d| as the start
-// density of the density search; out, the mixture density.
+// density of the density search; out, the mixture density. errcode 944 for P not above zero;
+// a single component's excess is 0.
 void EXCPROP(double t, double p, const double* x, int kph, double& d, double& ve, double& ee,
              double& he, double& se, double& ae, double& ge, int& errcode, std::string& errmsg);
 // Every saturated state (at most three) whose entropy is s; see SATH for kph 1, 3, 4. Root i:

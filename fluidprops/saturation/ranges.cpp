@@ -8,6 +8,7 @@
 #include "saturation/ancillary.h"
 #include "eos/ardispatch.h"
 #include "core/bncpairs.h"
+#include "core/clocale.h"
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -232,7 +233,7 @@ std::string compositionList(const double* z) {
     std::string list;
     char field[64];
     for (int i = 1; i <= std::min(ncomp(), 5); ++i) {
-        std::snprintf(field, sizeof field, "%13.10f", z[i]);
+        snprintfC(field, sizeof field, "%13.10f", z[i]);
         list += field;
     }
     return list;

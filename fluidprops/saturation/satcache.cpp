@@ -1,8 +1,5 @@
 #include "saturation/satcache.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/libflags.h"
 #include "core/libgen.h"
 
@@ -10,8 +7,10 @@ namespace veltrix {
 
 namespace {
 
-// A NaN difference fails the test, so a NaN input or stored value never gives a hit.
-bool near(double a, double b) { return std::fabs(a - b) <= 1e-9; }
+// An entry answers its own input only: any tolerance would hand a neighbouring input the
+// stored state (a pressure of 1e-7 kPa differs from its neighbour by far less than any
+// absolute step). A NaN input or stored value never equals, so it never gives a hit.
+bool same(double a, double b) { return a == b; }
 
 }  // namespace
 
@@ -46,10 +45,10 @@ void SatcacheArea::operator()(int mode, int key, int kind, double& t, double& p,
     }
     if ((satvalid[kind] & 1) == 0 || satkey[kind] != key) return;
     const bool givenT = kind <= 2;
-    if (!near(givenT ? t : p, givenT ? sattemp[kind] : satpres[kind])) return;
+    if (!same(givenT ? t : p, givenT ? sattemp[kind] : satpres[kind])) return;
     if (key == 0) {
         for (int i = 1; i <= n; ++i)
-            if (!near(z[i], satzfeed[kind][i])) return;
+            if (!same(z[i], satzfeed[kind][i])) return;
     }
     if (givenT)
         p = satpres[kind];

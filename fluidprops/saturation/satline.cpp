@@ -103,6 +103,7 @@ void HVAPZTN(double t, double p, const double* z, int kind, double& hvap, double
              int& errcode, std::string& errmsg) {
     hvap = 0;
     hzero = 0;
+    if (refuseWithoutSystem("HVAPZTN", errcode, errmsg)) return setNotSet(hvap, hzero);
     const bool mixture = PURECMP(z) == 0;
     Comp x{}, y{};
     double dl = 0, dv = 0, dl2 = 0, tl = t, tv = t, pp = p;
@@ -173,9 +174,14 @@ void CV2PK(int k, double t, double& d, double& cv2p, double& csat, int& errcode,
            t * ((pp + pm - 2 * p) / 1e-4) * (1 / d - 1 / dl);
 }
 
-double DINFLEX(const double* z, double t, double& d) { return inflection(z, t, d); }
+// 0 (d as given) where there is no isotherm to search: no system, or T or D not a number.
+double DINFLEX(const double* z, double t, double& d) {
+    if (unusableState(t, d)) return 0;
+    return inflection(z, t, d);
+}
 
 void CRTEOS(const double* z, double& d, double& p, double& t, int& errcode, std::string& errmsg) {
+    if (refuseWithoutSystem("CRTEOS", errcode, errmsg)) return setNotSet(d, p, t);
     double pc = 0;
     int e = 0;
     CRITP(z, t, pc, d, e, errmsg);

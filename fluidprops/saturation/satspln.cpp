@@ -12,6 +12,7 @@
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/inputcheck.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/satstate.h"
@@ -650,7 +651,7 @@ void SPLNTRACE(int flag, double p0, double dstep, double dlim, double plim, cons
 
 void SATSPLN(const double* z, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
-    if (PURECMP(z) != 0) return;
+    if (refuseWithoutSystem("SATSPLN", errcode, errmsg) || PURECMP(z) != 0) return;
     const int n = ncomp();
     double sum = 0, diff = 0;
     for (int i = 1; i <= n; ++i) {

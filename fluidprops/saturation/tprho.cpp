@@ -276,6 +276,8 @@ void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, 
         setNotSet(d);
         return;
     }
+    // The code is cleared as every call's, P = 0 included, so that a caller's code of an
+    // earlier call is never read as this one's.
     errcode = 0;
     blank(errmsg);
     if (!fixedGasConstant()) SETRGAS(x);
@@ -292,6 +294,12 @@ void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, 
             ErrQuiet quiet;
             CRITP(x, tc, pc, dc, ic, scratch);
             solveLiquid = t < tc;
+        }
+        if (!solveLiquid && p < 0) {
+            // Only a liquid under tension has a negative pressure: no gas density is negative.
+            RECERR(kErrPressRange, 1, kName, "", p / 1000, 0, 0, errcode, errmsg);
+            setNotSet(d);
+            return;
         }
         if (!solveLiquid) {
             d = p / (FLUIDK.r * t);

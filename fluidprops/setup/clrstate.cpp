@@ -36,6 +36,7 @@ void CLRSTATE(int level) {
     ErrStateArea& e = ERRSTATE;
     if (e.ierrdepth > -100 && e.ierrdepth < 100) e.ierrdepth = 0;
     MIXSEL.ipure = 0;
+    MIXSEL.ipurebad = 0;
     MIXSEL.mixtyp = 0;
     clearFeqCache();
     clearFijCache();

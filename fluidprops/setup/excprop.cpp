@@ -47,9 +47,12 @@ void helmGibbs(double t, double d, const double* x, double tr, double dr, double
 
 void EXCPROP(double t, double p, const double* x, int kph, double& d, double& ve, double& ee,
              double& he, double& se, double& ae, double& ge, int& errcode, std::string& errmsg) {
-    if (refuseInputs("EXCPROP", {{"T", t, InputRule::Temperature}, {"P", p}, {"D", d}}, x, errcode,
-                     errmsg)) {
-        setZero(d, ve, ee, he, se, ae, ge);  // as the routine's other refusals
+    // A pressure not above zero has no state (the search would answer a negative density).
+    if (refuseInputs(
+            "EXCPROP",
+            {{"T", t, InputRule::Temperature}, {"P", p, InputRule::Positive, 0, "kPa"}, {"D", d}},
+            x, errcode, errmsg)) {
+        setNotSet(d, ve, ee, he, se, ae, ge);
         return;
     }
     clearErr(errcode, errmsg);

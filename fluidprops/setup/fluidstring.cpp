@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "veltrix.h"
+#include "core/clocale.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
@@ -49,7 +50,7 @@ Num readNumber(std::string_view piece, double& value) {
             return Num::Bad;
     }
     char* end = nullptr;
-    const double v = std::strtod(item.c_str(), &end);
+    const double v = strtodC(item.c_str(), &end);
     if (end != item.c_str() + item.size() || !std::isfinite(v)) return Num::Bad;
     value = v;
     const std::string_view after = rest.substr(e);

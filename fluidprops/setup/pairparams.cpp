@@ -87,6 +87,7 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
     newGeneration();  // new pair parameters: nothing computed with the old ones stands
     const int a = std::min(comp1, comp2), b = std::max(comp1, comp2);
     const int n = ncomp();
+    if (refuseWithoutSystem("SETKTV", errcode, errmsg)) return;
     if (n < 2) {
         RECERR(kErrPureFluidInUse, 0, "SETKTV", "", 0, 0, 0, errcode, errmsg);
         return;
@@ -100,6 +101,11 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
     if (code != "RST" && code != "rst" &&
         refuseValues("SETKTV", "params", params, 0, 6, errcode, errmsg))
         return;
+    // A code of no mixing rule would only fail at the mixture's every later state (301 there).
+    if (!prMixture() && code != "RST" && code != "rst" && ruleOf(code) == 0) {
+        RECERR(kErrNoMixingRule, 0, "SETKTV", code, 0, 0, 0, errcode, errmsg);
+        return;
+    }
     CLRSTATE(0);
     if (prMixture()) {
         MODFAM(code);

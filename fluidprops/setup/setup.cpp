@@ -17,6 +17,7 @@
 #include "fluidfile/ecsblock.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/inputcheck.h"
 #include "core/feqcoef.h"
 #include "setup/flags.h"
 #include "core/libflags.h"
@@ -619,7 +620,17 @@ void NCSET(int nc) {
 
 void SELPURE(int comp) {
     CLRSTATE(0);
-    MIXSEL.ipure = (comp >= 0 && comp <= kMaxComp) ? comp : 0;
+    MIXSEL.ipurebad = 0;
+    if (comp >= 0 && comp <= MIXSEL.numcomp) {
+        MIXSEL.ipure = comp;
+        return;
+    }
+    // A component the system does not hold: answering the whole mixture instead would report
+    // it as the state asked for. The calls that follow are refused (943) until the next
+    // selection or setup; SELPURE itself has no error output but the recorded error.
+    MIXSEL.ipure = -1;
+    MIXSEL.ipurebad = comp;
+    refuseBadSelection("SELPURE");
 }
 
 void GERG08(int onoff, int& errcode, std::string& errmsg) {

@@ -219,7 +219,8 @@ namespace {
 void transport(std::string_view routine, double t, double d, const double* x, bool withTcx,
                double& eta, double& tcx, int& errcode, std::string& errmsg) {
     if (refuseInputs(routine, {{"T", t, InputRule::Temperature}, {"D", d, InputRule::Density}}, x,
-                     errcode, errmsg)) {
+                     errcode, errmsg) ||
+        refuseBlendComposition(routine, x, errcode, errmsg)) {
         setNotSet(eta, tcx);
         return;
     }

@@ -108,13 +108,14 @@ TEST_F(R134aSaturation, RepeatedTemperatureIsAnsweredFromCache) {
     ASSERT_EQ(first.code, 0);
     // A marked cache entry shows whether a call was answered from it.
     SATCACHE.satpres[1] = 123.0;
-    const SatState again = satT(250.0 + 0.5e-9);
+    const SatState again = satT(250.0);
     EXPECT_EQ(again.p, 123.0);
     EXPECT_EQ(again.code, 0);
     EXPECT_EQ(again.dl, first.dl);
     EXPECT_TRUE(isblank(again.msg));
 
-    EXPECT_NE(satT(250.0 + 2e-9).p, 123.0);  // outside the key's 1e-9 K
+    EXPECT_NE(satT(250.0 + 0.5e-9).p, 123.0);  // a neighbouring input is not the entry's
+    SATCACHE.satpres[1] = 123.0;
     SATCACHE.satpres[1] = 123.0;
     SATCACHE.sattemp[1] = kNaN;
     EXPECT_NE(satT(250.0).p, 123.0);  // a NaN key matches nothing

@@ -344,7 +344,7 @@ TEST_F(RefStates, FailedSetupAnswersNoProperties) {
         const auto z = pure(1);
         double p = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, hjt = 0;
         PROPTD(250, 10, z.data(), p, e, h, s, cv, cp, w, hjt);
-        for (double v : {p, e, h, cv, cp}) EXPECT_GE(std::fabs(v), 1e90) << v;
+        for (double v : {p, e, h, cv, cp}) EXPECT_EQ(v, 0);  // no system: the failure value
         // Nor does the ideal-gas part of a slot that was read before the failing one.
         for (auto [itau, idel] : {std::pair{0, 0}, {1, 0}, {2, 0}})
             EXPECT_EQ(A0DERV(itau, idel, 250, 10, z.data()), 0) << itau << idel;

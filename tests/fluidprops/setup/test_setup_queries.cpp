@@ -42,7 +42,11 @@ TEST_F(SetupQueries, SelpureAndNcset) {
     EXPECT_EQ(MIXSEL.heos, "HMX");
     SELPURE(2);
     EXPECT_EQ(MIXSEL.ipure, 2);
+    // A component the system does not hold marks the selection refused, 0 takes it back.
     SELPURE(21);
+    EXPECT_EQ(MIXSEL.ipure, -1);
+    EXPECT_EQ(MIXSEL.ipurebad, 21);
+    SELPURE(0);
     EXPECT_EQ(MIXSEL.ipure, 0);
 }
 

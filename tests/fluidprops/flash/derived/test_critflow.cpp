@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/units.h"
 #include "fluidprops/flash/flash_support.h"
 #include "veltrix.h"
 
@@ -95,13 +96,13 @@ TEST_F(CritFlow, ThroatIsTheMaximumOfTheMassFluxAlongTheIsentrope) {
 
 TEST_F(CritFlow, FailuresAndGuards) {
     ASSERT_LE(loadPureFluid("AMMONIA"), 0);
-    // P0 <= 0: zeros, the error state untouched.
+    // P0 <= 0: no flow, refused (not zeros as a success).
     Throat th;
     th.code = 7;
     CSTAR(300, 0, 0, z, th.cs, th.t, th.d, th.p, th.w, th.code, th.msg);
-    EXPECT_EQ(th.code, 7);
-    EXPECT_EQ(th.cs, 0);
-    EXPECT_EQ(th.t, 0);
+    EXPECT_EQ(th.code, 944);
+    EXPECT_EQ(th.cs, units::kNotSet);
+    EXPECT_EQ(th.t, units::kNotSet);
     // Liquid at the stagnation state flashes into the two-phase region on the way down.
     th = cstar(300, 2000);
     EXPECT_EQ(th.code, 151);

@@ -1,4 +1,4 @@
-// The saturation cache: hits within the tolerance, misses beyond, kinds kept apart, failed
+// The saturation cache: hits on its own input only, kinds kept apart, failed
 // calculations leaving nothing behind.
 #include <gtest/gtest.h>
 
@@ -49,17 +49,15 @@ protected:
     double z[kMaxComp + 1]{}, xs[kMaxComp + 1]{}, ys[kMaxComp + 1]{};
 };
 
-TEST_F(SatCache, HitsWithinTheTolerance) {
+TEST_F(SatCache, HitsOnItsOwnInputOnly) {
     for (int kind = 1; kind <= 4; ++kind) store(kind, 0);
     struct Case {
         int kind;
         double given;
         int hit;
-    } cases[] = {{1, 300 + 5e-10, 1},
-                 {1, 300 + 2e-9, 0},
-                 {2, 300 - 5e-10, 1},
-                 {3, 1000 + 5e-10, 1},
-                 {4, 1000 - 2e-9, 0}};
+    } cases[] = {{1, 300, 1},          {1, std::nextafter(300.0, 301.0), 0},
+                 {2, 300 - 5e-10, 0},  {3, 1000, 1},
+                 {3, 1000 + 5e-10, 0}, {4, std::nextafter(1000.0, 0.0), 0}};
     for (const Case& c : cases) EXPECT_EQ(look(c.kind, 0, c.given).hit, c.hit) << c.kind;
 
     Out bub = look(1, 0, 300), dew = look(4, 0, 1000);
@@ -86,8 +84,8 @@ TEST_F(SatCache, EntriesOfAnEarlierGenerationMiss) {
 
 TEST_F(SatCache, MissesLeaveOutputsAlone) {
     store(1, 0);
-    // A changed mole fraction misses a mixture entry...
-    z[2] += 2e-9;
+    // A changed mole fraction misses a mixture entry, by however little...
+    z[2] = std::nextafter(z[2], 1.0);
     Out o = look(1, 0, 300);
     EXPECT_EQ(o.hit, 0);
     EXPECT_EQ(o.p, -1);

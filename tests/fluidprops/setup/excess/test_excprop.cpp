@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/bncpairs.h"
+#include "core/units.h"
 #include "fluidprops/lib_fixture.h"
 #include "setup/hmxsetup.h"
 #include "veltrix.h"
@@ -130,9 +131,10 @@ TEST_F(Excess, GuardsAndTheGasConstantSwitch) {
                           Case{nan, 100, x, 941}, Case{300, nan, x, 941}}) {
         const Ex e = excess(c.t, c.p, c.x, 0, 5);
         EXPECT_EQ(e.code, c.code) << c.t << " K " << c.p << " kPa";
-        EXPECT_EQ(e.d, 0);
-        EXPECT_EQ(e.ve, 0);
-        EXPECT_EQ(e.ge, 0);
+        const double none = c.code > 0 ? units::kNotSet : 0;  // a refusal's outputs are not set
+        EXPECT_EQ(e.d, none);
+        EXPECT_EQ(e.ve, none);
+        EXPECT_EQ(e.ge, none);
     }
     // Each component's own gas constant: the switch is off before, and stays off after a
     // success and after a failed mixture state.
