@@ -101,7 +101,7 @@ Conv toReal(std::string_view s, int implied, int scale, double& out) {
     // values beyond the range (overflow, underflow) that strtod answers with inf, 0 or a
     // denormal, so those go on to strtod.
     double v = 0;
-    if (std::from_chars(text, end, v).ec != std::errc{}) v = std::strtod(text, nullptr);
+    if (std::from_chars(text, end, v).ec != std::errc{}) v = strtodC(text);
     if (std::isinf(v)) return Conv::Range;
     out = v;
     return Conv::Ok;

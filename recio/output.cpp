@@ -10,6 +10,7 @@ namespace recio {
 
 namespace {
 
+using detail::CNumericScope;
 using detail::Kind;
 
 std::string stars(int w) { return std::string(static_cast<std::size_t>(w), '*'); }
@@ -21,6 +22,7 @@ std::string fit(const std::string& s, int w) {
 
 // Digits of a >= 0 with the given decimals; always with a decimal point.
 std::string fixedDigits(double a, int decimals) {
+    const CNumericScope c;
     int n = std::snprintf(nullptr, 0, "%#.*f", decimals, a);
     std::string s(static_cast<std::size_t>(n) + 1, '\0');
     std::snprintf(s.data(), s.size(), "%#.*f", decimals, a);
@@ -89,6 +91,7 @@ std::string editExp(double v, int w, int d, int scale, char letter) {
     if (a == 0) {
         digits.assign(static_cast<std::size_t>(sig), '0');
     } else {
+        const CNumericScope c;
         int n = std::snprintf(nullptr, 0, "%.*e", sig - 1, a);
         std::string buf(static_cast<std::size_t>(n) + 1, '\0');
         std::snprintf(buf.data(), buf.size(), "%.*e", sig - 1, a);
@@ -166,7 +169,10 @@ std::string freeItem(const OutValue& v) {
     if (auto* i = std::get_if<long long>(&v)) return std::to_string(*i);
     if (auto* s = std::get_if<std::string>(&v)) return *s;
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.9G", std::get<double>(v));
+    {
+        const CNumericScope c;
+        std::snprintf(buf, sizeof buf, "%.9G", std::get<double>(v));
+    }
     std::string s = buf;
     if (s.find_first_not_of("+-0123456789") == std::string::npos) s += ".0";
     return s;

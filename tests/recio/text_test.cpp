@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "recio.h"
 
 #include <filesystem>
@@ -35,6 +38,26 @@ TEST(TextRule, CtrlZEndsTheText) {
     EXPECT_EQ(recio::beforeEndMark("a\nb"), "a\nb");
     EXPECT_EQ(recio::beforeEndMark("\x1a\x1a"), "");
     EXPECT_EQ(recio::beforeEndMark("a\x1a junk\n"), "a");
+}
+
+// A host that set a decimal-comma locale (a Qt program does) reads and writes the same records.
+TEST(TextRule, NumbersIgnoreTheHostLocale) {
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    const recio::Format f("(F10.4,E12.4,1X,A)");
+    const auto out = recio::format(f, {2.5, 1.25e-3, "x"});
+    const std::string free = recio::formatFree({2.5});
+    double a = 0, b = 0, big = 0;
+    std::string t;
+    recio::parse(f, "    2.5000  0.1250E-02 x", {a, b, t});
+    recio::parse(recio::Format("(E12.4)"), "  0.1000E+99", {big});
+    std::setlocale(LC_ALL, old.c_str());
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], "    2.5000  0.1250E-02 x");
+    EXPECT_EQ(free.find(','), std::string::npos) << free;
+    EXPECT_EQ(a, 2.5);
+    EXPECT_EQ(b, 1.25e-3);
+    EXPECT_EQ(big, 1e98);
 }
 
 }  // namespace
