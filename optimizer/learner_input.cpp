@@ -12,6 +12,9 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <iostream>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -235,9 +238,29 @@ void require_learner() {
     // Without its learner the run would quietly never learn.
     if (!prog || !fs::is_regular_file(*prog, ec))
         throw RunStop("The rule learner " + learner_name() + " was not found.");
+    if (::access(prog->c_str(), X_OK) != 0)
+        throw RunStop("The rule learner " + learner_name() + " could not be started: " + std::strerror(errno) + ".");
 }
 
-void run_learner(const RunArea& run) {
+// As many stopped runs as the simulator may have at start before it ends the run; a learner
+// that hangs costs only its generations' rules, so the run goes on.
+constexpr int kLearnerStopsToSay = 3;
+
+void say_learner_stops(RunArea& run) {
+    if (run.learner_stops_said || run.learner_runs == 0 || run.learner_stopped != run.learner_runs) return;
+    run.learner_stops_said = true;
+    const std::string text = "The rule learner " + learner_name() + " did not end within " +
+                             seconds_text(child_time_limit(run)) + " s in any of its " +
+                             (run.learner_runs >= kLearnerStopsToSay ? "first " : "") +
+                             std::to_string(run.learner_runs) + " run" + (run.learner_runs == 1 ? "" : "s") +
+                             "; it was stopped each time and the learning generations go on without rules."
+                             " CHILD_TIME_LIMIT in orvik.par sets a longer limit.";
+    std::cout << text << std::endl;
+    ORVIK.trace.write("/* " + text + " */\n");
+    ORVIK.trace.cycle();
+}
+
+void run_learner(RunArea& run) {
     platform::delete_file(kLearnerOutput);
     require_learner();
     const auto prog = platform::resolve_existing("lum", PARAMS.program_folder);
@@ -254,12 +277,14 @@ void run_learner(const RunArea& run) {
     if (end.kind == Kind::signalled)
         throw RunStop("The rule learner " + name + " crashed: killed by signal " + std::to_string(end.status) + " (" +
                       strsignal(end.status) + ").");
+    ++run.learner_runs;
     if (end.kind == Kind::timed_out) {
         // Its output may stop inside a rule set: none of it is read.
         platform::delete_file(kLearnerOutput);
         ORVIK.trace.write("/* the rule learner " + name + " did not end within " + seconds_text(limit) +
                           " s; it was stopped and this generation goes on without rules */\n");
         ORVIK.trace.cycle();
+        if (++run.learner_stopped >= kLearnerStopsToSay) say_learner_stops(run);
         return;
     }
     const int status = end.status;

@@ -38,6 +38,12 @@ bool delete_file(std::string_view path);
 bool pause(std::string_view prompt, std::istream& in, std::ostream& out);
 bool pause(std::string_view prompt = "Press ENTER to continue");
 
+// At the program's end: true when everything it wrote to standard output reached it; otherwise
+// (a full disk or device, a closed standard output) says so on standard error, naming the
+// program and, where the system tells it, the reason, and returns false: the program then ends
+// with a non-zero status, so that a caller never takes a lost console for a clean run.
+bool console_written(std::string_view program);
+
 // Starts program with the argument vector (no shell), its standard input at end of file,
 // optional standard input/output files (for redirected children), optionally in its own
 // working folder (the parent's stays as it is), and waits.

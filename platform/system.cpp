@@ -1,8 +1,14 @@
 // Console pause and the known folders.
 #include "platform.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+
+#include <fcntl.h>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -18,6 +24,28 @@ bool pause(std::string_view prompt, std::istream& in, std::ostream& out) {
 }
 
 bool pause(std::string_view prompt) { return pause(prompt, std::cin, std::cout); }
+
+bool console_written(std::string_view program) {
+    errno = 0;
+    std::cout.flush();
+    int reason = errno;
+    const bool lost = !std::cout.good() || std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (!lost) return true;
+    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        reason = EBADF;
+    } else if (reason == 0) {
+        // The failed write was long ago and its errno is gone: one more line end tells what
+        // standard output does now (a full device, a pipe no one reads).
+        void (*was)(int) = std::signal(SIGPIPE, SIG_IGN);
+        errno = 0;
+        if (::write(STDOUT_FILENO, "\n", 1) < 0) reason = errno;
+        std::signal(SIGPIPE, was);
+    }
+    std::cerr << program << ": the console output could not be written"
+              << (reason != 0 ? std::string(" (") + std::strerror(reason) + ")" : std::string()) << ".\n";
+    std::cerr.flush();
+    return false;
+}
 
 namespace {
 
