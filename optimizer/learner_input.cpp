@@ -245,6 +245,8 @@ void require_learner() {
 // As many stopped runs as the simulator may have at start before it ends the run; a learner
 // that hangs costs only its generations' rules, so the run goes on.
 constexpr int kLearnerStopsToSay = 3;
+// The learner's exit status when its output could not be written.
+constexpr int kLearnerOutputLost = 4;
 
 void say_learner_stops(RunArea& run) {
     if (run.learner_stops_said || run.learner_runs == 0 || run.learner_stopped != run.learner_runs) return;
@@ -288,6 +290,11 @@ void run_learner(RunArea& run) {
         return;
     }
     const int status = end.status;
+    // Rules that could not be written (a full disk) would be lost in every generation alike.
+    if (status == kLearnerOutputLost)
+        throw RunStop("The rule learner " + name + " could not write its rules to " +
+                      shown_path(platform::resolve_for_create(kLearnerOutput)) + " (exit status " +
+                      std::to_string(status) + ").");
     // A learner that rejects its input gives no rules: the generation goes on without them.
     if (status != 0 && PARAMS.TRACE) {
         ORVIK.trace.write("/* the rule learner ended with exit status " + std::to_string(status) + "; see " +

@@ -39,6 +39,7 @@ int run() {
 }  // namespace
 
 int main() {
+    platform::hold_standard_streams();
     const int status = run();
     if (!platform::console_written("Orvik") && status == 0) return 1;
     return status;

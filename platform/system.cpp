@@ -25,7 +25,28 @@ bool pause(std::string_view prompt, std::istream& in, std::ostream& out) {
 
 bool pause(std::string_view prompt) { return pause(prompt, std::cin, std::cout); }
 
+namespace {
+
+bool outputWasClosed = false;  // standard output was closed at the start
+
+}  // namespace
+
+void hold_standard_streams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (fd == STDOUT_FILENO) outputWasClosed = true;
+        // open() takes the lowest free number: this one.
+        const int held = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (held >= 0 && held != fd) ::close(held);
+    }
+}
+
 bool console_written(std::string_view program) {
+    if (outputWasClosed) {
+        std::cerr << program << ": the console output could not be written (" << std::strerror(EBADF) << ").\n";
+        std::cerr.flush();
+        return false;
+    }
     errno = 0;
     std::cout.flush();
     int reason = errno;

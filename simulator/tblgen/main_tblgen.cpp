@@ -178,6 +178,7 @@ int generate(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::hold_standard_streams();
     const int status = generate(argc, argv);
     // The dialog's questions and refusals are the console: lost, the answers were given blind.
     if (!platform::console_written("tblgen") && status == 0) return 1;

@@ -5,6 +5,7 @@
 #include <evaluation.h>
 #include <first_population.h>
 #include <orvik_run.h>
+#include <platform.h>
 
 #include <csignal>
 
@@ -266,6 +267,20 @@ TEST_F(OrvikRun, HungLearnerIsStoppedAndTheRunGoesOn) {
     EXPECT_TRUE(once(trace)) << trace;
 }
 
+// Rules the learner could not write (its output on a full disk) would be lost in every
+// generation: the run ends naming the learner and its output file.
+TEST_F(OrvikRun, LearnerThatCannotWriteItsRulesStopsTheRun) {
+    lay_out(kPar + "INITPOPFILE none\nP_PROBE 0\nL_PROBE 2\n");
+    folder.write("prog/lum", "#!/bin/sh\ncat > /dev/null\necho 'lum: cannot write the output' >&2\nexit 4\n");
+    std::string console;
+    EXPECT_EQ(run(console), 1);
+    EXPECT_NE(console.find("The rule learner " + (folder.dir() / "prog/lum").string() + " could not write its rules to " +
+                           (folder.dir() / "orviklum.out").string() + " (exit status 4)."),
+              std::string::npos)
+        << console;
+    EXPECT_FALSE(fs::exists(folder.dir() / "orvik.log"));
+}
+
 // The best designs of ORVIKR/ when a run is killed (in the first population, in a later
 // generation, while learning) or its set cannot be written whole (a full disk): the marker
 // lists a complete set and every best design beside it, or there is no marker; a run killed
@@ -331,6 +346,34 @@ TEST_F(OrvikRun, KilledOrCutTheBestDesignsAreACompleteSetOrUnmarked) {
                 << name << "\n"
                 << marker;
         }
+    }
+}
+
+// The program whose console takes nothing (a full device, a closed standard output) ends a
+// run that went well with a non-zero status and says so on standard error.
+TEST_F(OrvikRun, ALostConsoleEndsNonZero) {
+    struct Case {
+        const char* console;  // the shell's redirection of standard output, after 2>&1
+        const char* message;
+    };
+    const Case cases[] = {
+        {" >/dev/full", "Orvik: the console output could not be written (No space left on device)."},
+        {" >&-", "Orvik: the console output could not be written (Bad file descriptor)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.console);
+        for (const auto& e : fs::directory_iterator(folder.dir())) fs::remove_all(e.path());
+        lay_out(kPar);
+        // Orvik looks for its simulator and learner beside itself.
+        fs::copy_file(ORVIK_PROGRAM, folder.dir() / "prog/Orvik");
+        const fs::path err = folder.dir() / "stderr.txt";
+        const int status = platform::run_child(
+            "/bin/sh", {"-c", std::string("exec \"$0\" 2>&1") + c.console, (folder.dir() / "prog/Orvik").string()},
+            {std::nullopt, err, folder.dir()});
+        const std::string said = folder.read("stderr.txt");
+        EXPECT_EQ(status, 1) << said;
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        EXPECT_TRUE(fs::exists(folder.dir() / "orvik.log")) << said;
     }
 }
 

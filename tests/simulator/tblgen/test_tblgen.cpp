@@ -274,7 +274,8 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
         std::function<void(const fs::path&)> before;
         int status;
         std::string message;
-        const char* limits = "";  // shell commands before the program starts (a file-size limit)
+        const char* limits = "";   // shell commands before the program starts (a file-size limit)
+        const char* console = "";  // where its standard output goes instead, after 2>&1
     };
     const std::string data = KORVEX_DATA_DIR;
     auto table = [](const fs::path& d) { return (d / "R134A.ev").string(); };
@@ -319,6 +320,17 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
              std::ofstream(d / "r134a.ev") << "an earlier table\n";
          },
          1, " Cannot write the table ", "trap '' XFSZ; ulimit -f 128; "},
+        // The dialog's console lost: the table is written, and the status says the console was not.
+        {"console on a full device", "100\n2000\n3\nN\n",
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R134A", table(d), data};
+         },
+         nullptr, 1, "tblgen: the console output could not be written (No space left on device).", "", " >/dev/full"},
+        {"console closed", "100\n2000\n3\nN\n",
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R134A", table(d), data};
+         },
+         nullptr, 1, "tblgen: the console output could not be written (Bad file descriptor).", "", " >&-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,7 +340,8 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
         const fs::path in = dir.path() / "answers.txt", out = dir.path() / "console.txt";
         std::ofstream(in) << c.answers;
         // Both streams into one file: the shell only joins them, the arguments pass as they are.
-        std::vector<std::string> args{"-c", std::string(c.limits) + "exec \"$0\" \"$@\" 2>&1", TBLGEN_PROGRAM};
+        std::vector<std::string> args{"-c", std::string(c.limits) + "exec \"$0\" \"$@\" 2>&1" + c.console,
+                                      TBLGEN_PROGRAM};
         for (const std::string& a : c.args(dir.path())) args.push_back(a);
         const int status = platform::run_child("/bin/sh", args, {in, out});
         const std::string said = simtest::fileText(out);
@@ -336,12 +349,12 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
         EXPECT_NE(said.find(c.message), std::string::npos) << said;
         for (const char* name : {"R134A.ev", "r134a.EV", "r134a.ev"}) {
             const fs::path f = dir.path() / name;
-            if (fs::exists(f)) {
+            if (fs::exists(f) && !*c.console) {
                 EXPECT_TRUE(c.before) << name << ": " << said;
                 EXPECT_EQ(simtest::fileText(f), "an earlier table\n") << name;
             }
         }
-        EXPECT_EQ(fs::exists(table(dir.path())), static_cast<bool>(c.before)) << said;
+        EXPECT_EQ(fs::exists(table(dir.path())), c.before || *c.console != '\0') << said;
         EXPECT_FALSE(fs::is_regular_file(table(dir.path()) + ".part")) << said;
     }
 }
