@@ -317,9 +317,9 @@ void unmark_best_set() { platform::delete_file(kBestSetMarker); }
 void mark_best_set(const RunArea& run) {
     make_results_folder();
     std::string s = "Orvik run of " + run.started + ": the complete set of its best designs ";
-    s += run.generation == 0 ? std::string("after the first population")
-                             : "after generation " + std::to_string(run.generation) + " of " +
-                                   std::to_string(PARAMS.NUMGENS);
+    s += run.generation == 0
+             ? std::string("after the first population")
+             : "after generation " + std::to_string(run.generation) + " of " + std::to_string(PARAMS.NUMGENS);
     s += "\n";
     for (int k = 1; k <= 10; ++k)
         if (run.best[k - 1].fitness > 0 && !run.best[k - 1].packed.empty() && run.generation > 0)

@@ -48,7 +48,7 @@ struct RunArea {
     TraceLog progress;
     // How the simulator runs ended, for the message of a run without a feasible design.
     int simulator_runs = 0, not_converged = 0, model_stopped = 0, bad_capacities = 0, timed_out = 0;
-    double first_run_seconds = 0;  // wall time of the first simulator run that ended by itself
+    double first_run_seconds = 0;              // wall time of the first simulator run that ended by itself
     std::map<std::string, int> hung_in_a_row;  // per simulator: its runs stopped since one ended
     int learner_runs = 0, learner_stopped = 0;
     bool learner_stops_said = false;

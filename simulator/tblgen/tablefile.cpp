@@ -54,8 +54,7 @@ TableBeside::TableBeside(const std::string& path) {
     fs::path given(path);
     std::error_code ec;
     if (given.has_parent_path())
-        if (const auto dir = platform::resolve_existing(given.parent_path().string()))
-            given = *dir / given.filename();
+        if (const auto dir = platform::resolve_existing(given.parent_path().string())) given = *dir / given.filename();
     if (fs::is_symlink(given, ec)) {
         const fs::path to = fs::weakly_canonical(given, ec);
         if (!ec) given = to;

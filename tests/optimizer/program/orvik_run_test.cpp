@@ -258,7 +258,8 @@ TEST_F(OrvikRun, HungLearnerIsStoppedAndTheRunGoesOn) {
         << trace;
     EXPECT_TRUE(fs::exists(folder.dir() / "ORVIKR/best1.dat"));
     // Stopped in every generation that learned: said once, on the console and in the trace.
-    const std::string said = "The rule learner " + (folder.dir() / "prog/lum").string() + " did not end within 1 s in any of its ";
+    const std::string said = "The rule learner " + (folder.dir() / "prog/lum").string() +
+                             " did not end within 1 s in any of its ";
     const auto once = [&](const std::string& text) {
         const auto at = text.find(said);
         return at != std::string::npos && text.find(said, at + 1) == std::string::npos;
@@ -274,8 +275,9 @@ TEST_F(OrvikRun, LearnerThatCannotWriteItsRulesStopsTheRun) {
     folder.write("prog/lum", "#!/bin/sh\ncat > /dev/null\necho 'lum: cannot write the output' >&2\nexit 4\n");
     std::string console;
     EXPECT_EQ(run(console), 1);
-    EXPECT_NE(console.find("The rule learner " + (folder.dir() / "prog/lum").string() + " could not write its rules to " +
-                           (folder.dir() / "orviklum.out").string() + " (exit status 4)."),
+    EXPECT_NE(console.find("The rule learner " + (folder.dir() / "prog/lum").string() +
+                           " could not write its rules to " + (folder.dir() / "orviklum.out").string() +
+                           " (exit status 4)."),
               std::string::npos)
         << console;
     EXPECT_FALSE(fs::exists(folder.dir() / "orvik.log"));
@@ -300,8 +302,8 @@ TEST_F(OrvikRun, KilledOrCutTheBestDesignsAreACompleteSetOrUnmarked) {
         {"killed in the first population", "", counted + "[ $n -lt 2 ] || " + kill_parent, "", nullptr, true},
         {"killed in generation 2", "",
          "grep -q 'after generation 1 ' ../../ORVIKR/bestset.txt 2>/dev/null && " + kill_parent, "", nullptr, false},
-        {"killed while learning", "INITPOPFILE none\nP_PROBE 0\nL_PROBE 2\n", "", "#!/bin/sh\n" + kill_parent,
-         nullptr, false},
+        {"killed while learning", "INITPOPFILE none\nP_PROBE 0\nL_PROBE 2\n", "", "#!/bin/sh\n" + kill_parent, nullptr,
+         false},
         {"disk full at the second best design", "INITPOPFILE none\n", "", "", "ORVIKR/best2.dat", false},
     };
     for (const Case& c : cases) {
@@ -312,7 +314,8 @@ TEST_F(OrvikRun, KilledOrCutTheBestDesignsAreACompleteSetOrUnmarked) {
         const std::string earlier = folder.read("ORVIKR/bestset.txt"), earlier_best = folder.read("ORVIKR/best1.dat");
         ASSERT_FALSE(earlier.empty());
         if (!c.simulator.empty()) {
-            folder.write("prog/COILS/FRIMO/IFRIMO", "#!/bin/sh\n" + c.simulator + std::string(kFakeSimulator).substr(10));
+            folder.write("prog/COILS/FRIMO/IFRIMO",
+                         "#!/bin/sh\n" + c.simulator + std::string(kFakeSimulator).substr(10));
         }
         if (!c.learner.empty()) folder.write("prog/lum", c.learner);
         if (c.full_at) {

@@ -366,8 +366,8 @@ TEST(TableGenProgram, OtherCaseNamesGoOnceTheNewTableStands) {
     for (const char* name : {"R134A.ev", "r134a.EV", "r134a.ev"}) std::ofstream(dir.path() / name) << "earlier\n";
     const fs::path in = dir.path() / "answers.txt", out = dir.path() / "console.txt";
     std::ofstream(in) << "100\n2000\n3\nN\n";
-    const int status = platform::run_child(
-        TBLGEN_PROGRAM, {"R134A", (dir.path() / "r134a.ev").string(), KORVEX_DATA_DIR}, {in, out});
+    const int status = platform::run_child(TBLGEN_PROGRAM,
+                                           {"R134A", (dir.path() / "r134a.ev").string(), KORVEX_DATA_DIR}, {in, out});
     ASSERT_EQ(status, 0) << simtest::fileText(out);
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
@@ -384,7 +384,7 @@ TEST(TableGenProgram, KilledItKeepsTheEarlierTableOrTheWholeNewOne) {
         const char* name;
         const char* waitFor;  // console text after which the signal is sent
         int signal;
-        bool answered;        // all answers given (the levels are computed) before the signal
+        bool answered;  // all answers given (the levels are computed) before the signal
     };
     const Case cases[] = {
         {"terminated waiting for its answers", "lower limit pressure", SIGTERM, false},

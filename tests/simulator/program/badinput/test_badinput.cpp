@@ -500,8 +500,7 @@ TEST(BadInput, ALostConsoleEndsNonZero) {
         std::string message;
     };
     const Case cases[] = {
-        {FRIMO_PROGRAM, " >/dev/full",
-         "Frimo5.0: the console output could not be written (No space left on device)."},
+        {FRIMO_PROGRAM, " >/dev/full", "Frimo5.0: the console output could not be written (No space left on device)."},
         {IFRIMO_PROGRAM, " >&-", "ifrimo: the console output could not be written (Bad file descriptor)."},
     };
     for (const Case& c : cases) {
@@ -513,7 +512,8 @@ TEST(BadInput, ALostConsoleEndsNonZero) {
         {
             CurrentFolder in(data);
             status = platform::run_child(
-                "/bin/sh", {"-c", std::string("exec \"$0\" \"$@\" 2>&1") + c.console, "/usr/bin/timeout", kHangGuard, c.program},
+                "/bin/sh",
+                {"-c", std::string("exec \"$0\" \"$@\" 2>&1") + c.console, "/usr/bin/timeout", kHangGuard, c.program},
                 {std::nullopt, err});
         }
         const std::string said = fileText(err);
