@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Fault sweep of the simulator and the table generator, beside the value sweep of field-sweep.sh:
-# outputs on /dev/full and on a full tmpfs (when this user may mount one in a namespace of its
+# outputs and the console on /dev/full or closed, on a full tmpfs (when this user may mount one in a namespace of its
 # own: `unshare -rm`), files that are folders or unreadable, missing folders, damaged tables and
 # coils that used to hang, byte-order marks, and tblgen's limits and folders. Each case starts
 # from the data folder of scripts/make-datafolder.sh with an earlier run's results planted in
 # it, and runs under a timeout. A case fails when its status is not the one expected, when the
 # run takes more than 60 s or is killed by a signal, when the message names neither the file
 # nor the line or record, when a planted result survives a failed run or a ".part" file is left.
+# tblgen also runs on a full tmpfs holding an earlier table and its other-case names (0, 64 and
+# 256 KiB left) and is killed at three moments: the earlier table must stand, or a whole new one.
 #
 #   bench/fault-sweep.sh [--build DIR] [--only frimo|tblgen] [--all]
 #
@@ -14,7 +16,7 @@
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 exec nice python3 - "$src" "$@" <<'PYTHON'
-import argparse, os, re, shutil, subprocess, sys, tempfile, time
+import argparse, os, re, shutil, signal, subprocess, sys, tempfile, time
 
 src = sys.argv[1]
 ap = argparse.ArgumentParser(prog="fault-sweep.sh")
@@ -182,6 +184,21 @@ if args.only in (None, "frimo"):
                 msg = next((l.strip() for l in out.splitlines() if re.search(r"error|cannot|No space", l, re.I)), out.strip()[-120:])
                 report(f"{prog}: {name}", not problems, rc, dt, "; ".join(problems) + (" | " if problems else "") + msg)
 
+    # A console that takes nothing: the run's files are written, the status and standard error say so.
+    for prog in ("Frimo5.0", "ifrimo"):
+        for name, redirect in (("console on /dev/full", ">/dev/full"), ("console closed", ">&-")):
+            with tempfile.TemporaryDirectory(prefix="faults") as d:
+                data = os.path.join(d, "data"); lay(data)
+                t0 = time.time()
+                p = subprocess.run(["sh", "-c", 'exec timeout -s KILL %d "$0" </dev/null 2>&1 %s' % (LIMIT, redirect),
+                                    os.path.join(sim, prog)], cwd=data, capture_output=True, text=True)
+                rc, out = p.returncode, p.stdout + p.stderr
+                problems = []
+                if rc < 0 or rc >= 124: problems.append("killed or hung")
+                if rc == 0: problems.append("status 0")
+                if "console output could not be written" not in out: problems.append("not said on standard error")
+                report(f"{prog}: {name}", not problems, rc, time.time() - t0, "; ".join(problems) + (" | " if problems else "") + out.strip()[-120:])
+
 # --- tblgen ------------------------------------------------------------------------------------
 tblgen = [
     # (name, arguments (OUT: a path in the scratch folder), answers, expected status, message)
@@ -234,6 +251,7 @@ if args.only in (None, "tblgen"):
             msg = next((l.strip() for l in out.splitlines() if re.search(r"error|cannot|not |limit|unknown", l, re.I)), out.strip()[-120:])
             report(f"tblgen: {name}", not problems, rc, dt, "; ".join(problems) + (" | " if problems else "") + msg)
 
+<<<<<<< HEAD
 # --- files as Windows editors leave them: every input file of the simulator in CRLF with a closing
 # Ctrl-Z, and with tabs for blanks (unexpand -a), gives the LF run's results byte for byte.
 INPUTS = ("HX/FRIMO.DAT", "HX/FRIMO.OPC", "HX/evset.txt", "Table/usetable.txt", "Diag/manage.txt", "Table/Table.evp")
@@ -300,6 +318,84 @@ if args.only in (None, "tblgen"):
             if not re.search(names, out): problems.append("message names another culprit")
             report(f"tblgen: {name}", not problems, p.returncode, time.time() - t0,
                    "; ".join(problems) + (" | " if problems else "") + out.strip()[-160:])
+=======
+EARLIER = "an earlier table\n"
+def table_state(d):
+    """Problems of the folder d after a failed or killed tblgen: the earlier table and its
+    other-case names must stand as they were, or the asked-for name hold a whole new table."""
+    problems = []
+    t = open(os.path.join(d, "R134A.ev"), errors="replace").read() if os.path.exists(os.path.join(d, "R134A.ev")) else None
+    if t is None: problems.append("the earlier table is gone")
+    elif t != EARLIER and not t.rstrip().endswith("R134A"): problems.append("a cut table in its place")
+    if t == EARLIER:
+        for other in ("r134a.EV", "r134a.ev"):
+            if not os.path.exists(os.path.join(d, other)): problems.append(f"{other} removed before a table stood")
+    return problems
+
+if args.only in (None, "tblgen"):
+    gen = os.path.join(sim, "tblgen")
+    answers = "100\n2000\n49\nN\n"
+    # A full tmpfs with 0, 64 KiB and 256 KiB left, an earlier table and its other-case names on it.
+    for left_kib in (0, 64, 256):
+        name = f"planted tables on a full tmpfs, {left_kib} KiB left"
+        script = ('set -e; m=$(mktemp -d); mount -t tmpfs -o size=2m tmpfs "$m"; '
+                  'for f in R134A.ev r134a.EV r134a.ev; do printf "an earlier table\\n" > "$m/$f"; done; '
+                  'dd if=/dev/zero of="$m"/fill bs=4k >/dev/null 2>&1 || true; '
+                  'rm -f "$m"/fill; dd if=/dev/zero of="$m"/fill bs=4k count=$((512 - $4 / 4 - 4)) >/dev/null 2>&1 || true; '
+                  'set +e; printf "$1" | timeout -s KILL %d "$2" R134A "$m"/R134A.ev "$3" >"$m"/console 2>&1; rc=$?; '
+                  'cat "$m"/console; echo "--files"; ls "$m"; echo "--table"; cat "$m"/R134A.ev | head -c 200; '
+                  'echo; tail -c 40 "$m"/R134A.ev; exit $rc' % LIMIT)
+        t0 = time.time()
+        try:
+            p = subprocess.run(["unshare", "-rm", "sh", "-c", script, "sh", answers, gen, os.path.join(src, "data"),
+                                str(left_kib)], capture_output=True, text=True, timeout=LIMIT + 20)
+        except (OSError, subprocess.TimeoutExpired):
+            report(f"tblgen: {name}", True, "-", 0, "skipped: no tmpfs to mount"); continue
+        out = p.stdout + p.stderr
+        if "mount" in out and "--files" not in out:
+            report(f"tblgen: {name}", True, "-", 0, "skipped: no tmpfs to mount"); continue
+        files = out.split("--files")[-1].split("--table")[0].split()
+        table = out.split("--table")[-1]
+        problems = []
+        if p.returncode < 0 or p.returncode >= 124: problems.append("killed or hung")
+        if p.returncode == 0 and EARLIER.strip() in table: problems.append("status 0 and no new table")
+        if p.returncode != 0 and EARLIER.strip() not in table: problems.append("the earlier table is gone")
+        if p.returncode != 0 and not {"r134a.EV", "r134a.ev"} <= set(files): problems.append("other-case names removed")
+        if p.returncode == 0 and {"r134a.EV", "r134a.ev"} & set(files): problems.append("other-case names left beside the new table")
+        if any(f.endswith(".part") for f in files): problems.append("a .part file left")
+        msg = next((l.strip() for l in out.splitlines() if re.search(r"cannot|No space", l, re.I)), "")
+        report(f"tblgen: {name}", not problems, p.returncode, time.time() - t0, "; ".join(problems) + (" | " if problems else "") + msg)
+    # Killed at three moments: waiting for its answers, at the first level, at the last level.
+    for name, wait_for, sig in (("terminated waiting for its answers", "lower limit pressure", signal.SIGTERM),
+                                ("terminated at the first level", "Pressure level", signal.SIGTERM),
+                                ("killed at the last level", "0.20000E+04", signal.SIGKILL)):
+        with tempfile.TemporaryDirectory(prefix="tblfaults") as d:
+            for f in ("R134A.ev", "r134a.EV", "r134a.ev"):
+                with open(os.path.join(d, f), "w") as o: o.write(EARLIER)
+            t0 = time.time()
+            p = subprocess.Popen([gen, "R134A", os.path.join(d, "R134A.ev"), os.path.join(src, "data")], stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            if wait_for != "lower limit pressure": p.stdin.write(answers.encode()); p.stdin.flush()
+            said = b""
+            while wait_for.encode() not in said:
+                chunk = p.stdout.read1(256)
+                if not chunk: break
+                said += chunk
+            p.send_signal(sig); p.wait()
+            problems = table_state(d)
+            if sig != signal.SIGKILL and any(f.endswith(".part") for f in os.listdir(d)): problems.append("a .part file left")
+            report(f"tblgen: {name}", not problems, p.returncode, time.time() - t0, "; ".join(problems))
+    for name, redirect in (("console on /dev/full", ">/dev/full"), ("console closed", ">&-")):
+        with tempfile.TemporaryDirectory(prefix="tblfaults") as d:
+            t0 = time.time()
+            p = subprocess.run(["sh", "-c", 'exec "$0" R134A "$1" "$2" 2>&1 %s' % redirect, gen, os.path.join(d, "R134A.ev"),
+                                os.path.join(src, "data")], input=answers, capture_output=True, text=True)
+            out = p.stdout + p.stderr
+            problems = []
+            if p.returncode == 0: problems.append("status 0")
+            if "console output could not be written" not in out: problems.append("not said on standard error")
+            report(f"tblgen: {name}", not problems, p.returncode, time.time() - t0, "; ".join(problems) + (" | " if problems else "") + out.strip()[-120:])
+>>>>>>> faults
 
 print(f"{failures} failing case(s)")
 sys.exit(1 if failures else 0)

@@ -3,8 +3,10 @@
 # optimisation (data/examples/orvik, a short run: POPULATIONSIZE 4, NUMGENS 1) with one fault
 # at a time: every key of orvik.par given a bad value (none, abc, 36.5, -1, the key in lower
 # case), the file empty, garbage or with a byte-order mark, a folder in place of a template,
-# the seed file or orvik.par, an output on /dev/full, and children that hang, crash or end with
-# status 200. lum runs on a small input with one fault at a time (a value missing in an
+# the seed file or orvik.par, an output or the console on /dev/full or closed, children that
+# hang (from the start or after three designs), crash, end with status 200 or are not executable,
+# a learner that cannot write its rules, and kills at three moments with an earlier run's best
+# designs in ORVIKR/ (the set left must be complete and marked, or unmarked). lum runs on a small input with one fault at a time (a value missing in an
 # example, a negative or out-of-range value, an unclosed comment, its output on /dev/full) and
 # on 1000 and 2000 one-example classes (time printed, not judged).
 #
@@ -16,7 +18,7 @@
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 exec nice python3 - "$src" "$@" <<'PYTHON'
-import argparse, concurrent.futures as cf, os, random, shutil, subprocess, sys, tempfile, time
+import argparse, concurrent.futures as cf, os, random, shutil, signal, subprocess, sys, tempfile, time
 
 src = sys.argv[1]
 ap = argparse.ArgumentParser(prog="orvik-lum-sweep.sh")
@@ -116,7 +118,23 @@ orvik_cases += [
     ("simulator crashes", child("prog/COILS/FRIMO/IFRIMO", "#!/bin/sh\nkill -SEGV $$\n"), True, ["signal 11", "IFRIMO"]),
     ("simulator hangs", child("prog/COILS/FRIMO/IFRIMO", "#!/bin/sh\nexec sleep 600\n"), True, ["did not end within 5 s in any of its first 3 runs", "IFRIMO"]),
     ("learner hangs", both(par_line("P_PROBE", "0"), par_line("NUMGENS", "2"), child("prog/lum", "#!/bin/sh\nexec sleep 600\n")),
-     False, []),
+     False, ["in any of its 1 run; it was stopped each time"]),
+    ("simulator hangs after its first three runs",
+     both(par_line("CHILD_TIME_LIMIT", "1"),
+          child("prog/COILS/FRIMO/IFRIMO", "#!/bin/sh\nn=$(cat ../../runs 2>/dev/null || echo 0); echo $((n + 1)) > ../../runs\n"
+                "[ $n -lt 3 ] || exec sleep 600\nexec \"$(dirname \"$0\")\"/ifrimo.real \"$@\"\n"),
+          lambda d: shutil.copy(ifrimo_bin, os.path.join(d, "prog/COILS/FRIMO/ifrimo.real"))),
+     True, ["did not end within 1 s in 5 runs in a row", "IFRIMO"]),
+    ("learner not executable", both(par_line("P_PROBE", "0"), par_line("NUMGENS", "2"),
+                                    lambda d: os.chmod(os.path.join(d, "prog/lum"), 0o644)),
+     True, ["lum could not be started: Permission denied", "!Initial Population"]),
+    ("simulator not executable", lambda d: os.chmod(os.path.join(d, "prog/COILS/FRIMO/IFRIMO"), 0o644),
+     True, ["IFRIMO could not be started", "Permission denied"]),
+    ("learner cannot write its rules", both(par_line("P_PROBE", "0"), par_line("NUMGENS", "2"),
+                                            child("prog/lum", "#!/bin/sh\ncat >/dev/null; echo 'lum: cannot write the output' >&2; exit 4\n")),
+     True, ["could not write its rules to", "orviklum.out"]),
+    ("console on /dev/full", lambda d: None, True, ["Orvik: the console output could not be written (No space left on device)"]),
+    ("console closed", lambda d: None, True, ["Orvik: the console output could not be written (Bad file descriptor)"]),
     ("learner crashes", both(par_line("P_PROBE", "0"), par_line("NUMGENS", "2"), child("prog/lum", "#!/bin/sh\nkill -SEGV $$\n")),
      True, ["lum", "signal 11"]),
 ]
@@ -127,8 +145,12 @@ def run_orvik(case):
         lay_out(d)
         edit(d)
         t0 = time.time()
+        # The console cases give Orvik a standard output that takes nothing; standard error is read.
+        command = [os.path.join(d, "prog/Orvik")]
+        if name.startswith("console"):
+            command = ["sh", "-c", 'exec "$0" 2>&1 ' + (">/dev/full" if "full" in name else ">&-"), command[0]]
         try:
-            p = subprocess.run([os.path.join(d, "prog/Orvik")], cwd=d, stdin=subprocess.DEVNULL, capture_output=True,
+            p = subprocess.run(command, cwd=d, stdin=subprocess.DEVNULL, capture_output=True,
                                timeout=args.limit)
             status, out = p.returncode, p.stdout.decode("latin-1") + p.stderr.decode("latin-1")
         except subprocess.TimeoutExpired:
@@ -147,6 +169,51 @@ def run_orvik(case):
         for root, _, files in os.walk(d):
             problems += [f"cut file {f}" for f in files if ".part" in f]
         return name, problems, took, out.strip().splitlines()[-1:] if out.strip() else []
+
+# --- Orvik killed at three moments -------------------------------------------------------------
+# An earlier run's set is planted in ORVIKR/ with its marker; Orvik is killed in the first
+# population (at its second progress line), after the first generation's set (once the marker
+# names this run) and in the learner (once its input is there). Afterwards the marker must be the
+# earlier one over the earlier set, or name this run and list exactly the best designs there,
+# none of them the earlier run's; or there is no marker.
+EARLIER_MARK = "Orvik run of 01/01/26 00:00 (process 1): the complete set of its best designs after generation 1 of 1\n"
+def killed_at(case):
+    name, extra, ready = case
+    with tempfile.TemporaryDirectory(prefix="orvikkill") as d:
+        lay_out(d)
+        with open(os.path.join(d, "orvik.par"), "a") as f: f.write(extra)
+        write(os.path.join(d, "ORVIKR/bestset.txt"), EARLIER_MARK + "".join(f"best{k}.dat\n" for k in range(1, 11)))
+        for k in range(1, 11): write(os.path.join(d, f"ORVIKR/best{k}.dat"), "an earlier design\n")
+        t0 = time.time()
+        p = subprocess.Popen([os.path.join(d, "prog/Orvik")], cwd=d, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, start_new_session=True)
+        while p.poll() is None and not ready(d) and time.time() - t0 < args.limit: time.sleep(0.005)
+        # The whole group, as a closed terminal would: no child writes on after Orvik.
+        os.killpg(p.pid, signal.SIGKILL); p.wait()
+        problems = [] if ready(d) else ["the moment never came"]
+        mark_path = os.path.join(d, "ORVIKR/bestset.txt")
+        mark = open(mark_path).read() if os.path.exists(mark_path) else None
+        best = {f for f in os.listdir(os.path.join(d, "ORVIKR")) if f.startswith("best") and f.endswith(".dat")}
+        earlier = {f for f in best if open(os.path.join(d, "ORVIKR", f)).read() == "an earlier design\n"}
+        if mark is not None and mark.startswith(EARLIER_MARK):
+            if earlier != {f"best{k}.dat" for k in range(1, 11)}: problems.append("the earlier marker over a changed set")
+        elif mark is not None:
+            listed = {l for l in mark.splitlines()[1:] if l.endswith(".dat")}
+            if listed != best: problems.append(f"the marker lists {sorted(listed)}, ORVIKR holds {sorted(best)}")
+            if earlier & listed: problems.append("the earlier run's designs listed as this run's")
+        return name, problems, time.time() - t0, [mark.splitlines()[0] if mark else "no marker"]
+
+def progress_lines(d, n):
+    p = os.path.join(d, "progress.txt")
+    return os.path.exists(p) and open(p).read().count("\n") >= n
+def marked_by_this_run(d):
+    p = os.path.join(d, "ORVIKR/bestset.txt")
+    return os.path.exists(p) and "after generation 1 " in open(p).read() and "process 1)" not in open(p).read()
+kill_cases = [
+    ("killed in the first population", "", lambda d: progress_lines(d, 2)),
+    ("killed after the first generation's set", "NUMGENS 3\n", marked_by_this_run),
+    ("killed while learning", "NUMGENS 3\nP_PROBE 0\n", lambda d: os.path.exists(os.path.join(d, "orviklum.in"))),
+]
 
 # --- lum cases ----------------------------------------------------------------------------------
 LUM_HEAD = ("TableOfAttributes\nAttributeNo AttributeName AttributeType AttrDomainSize\n"
@@ -203,6 +270,8 @@ def report(kind, results):
 
 if not args.only or "orvik" in args.only:
     with cf.ThreadPoolExecutor(args.jobs) as pool: report("orvik", list(pool.map(run_orvik, orvik_cases)))
+if not args.only or "orvik" in args.only:
+    with cf.ThreadPoolExecutor(args.jobs) as pool: report("kill", list(pool.map(killed_at, kill_cases)))
 if not args.only or "lum" in args.only:
     with cf.ThreadPoolExecutor(args.jobs) as pool: report("lum", list(pool.map(run_lum, lum_cases)))
     for n in (1000, 2000):

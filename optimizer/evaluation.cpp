@@ -20,6 +20,8 @@
 #include <initializer_list>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace orvik {
@@ -71,6 +73,7 @@ std::string error_text(int e) { return std::strerror(e); }
 // The first run itself, whose length nothing tells yet, gets the first-run limit. A simulator
 // none of whose first runs ends by itself would hang on every design: it ends the run.
 constexpr int kHungRunsToStop = 3;
+constexpr int kHungRunsInARowToStop = 5;
 constexpr double kLeastChildSeconds = 60;
 constexpr double kFirstRunSeconds = 60;
 constexpr double kChildTimeMultiple = 20;
@@ -81,16 +84,37 @@ constexpr double kChildTimeMultiple = 20;
 // ends the run; the endings that belong to one design (not converged, the model stopped) make
 // that design infeasible. Only our own simulator's exit statuses are read as such; of the
 // condenser program only its capacity file counts.
-double run_simulator(const std::string& folder, const std::string& program, bool own_statuses, RunArea& run) {
+struct Simulator {
+    fs::path dir, program;
+    std::string name;
+};
+
+Simulator find_simulator(const std::string& folder, const std::string& program) {
     const auto dir = platform::resolve_existing(folder);
     if (!dir)
         throw RunStop("The simulator's folder " + shown_path(platform::resolve_for_create(folder)) + " was not found.");
-    platform::delete_file((dir->string() + "/capa.txt"));
     const auto prog = platform::resolve_existing(program, PARAMS.program_folder);
     const std::string name = prog ? shown_path(*prog)
                                   : shown_path(platform::resolve_for_create(program, PARAMS.program_folder));
     std::error_code ec;
     if (!prog || !fs::is_regular_file(*prog, ec)) throw RunStop("The simulator " + name + " was not found.");
+    if (::access(prog->c_str(), X_OK) != 0)
+        throw RunStop("The simulator " + name + " could not be started (run in " + shown_path(*dir) +
+                      "): " + error_text(errno) + ".");
+    return {*dir, *prog, name};
+}
+
+constexpr const char* kEvaporatorFolder = "COILS\\FRIMO";
+constexpr const char* kEvaporatorProgram = "COILS\\FRIMO\\ifrimo";
+constexpr const char* kCondenserFolder = "COILS\\TORVO";
+constexpr const char* kCondenserProgram = "COILS\\TORVO\\itorvo";
+
+double run_simulator(const std::string& folder, const std::string& program, bool own_statuses, RunArea& run) {
+    if (const auto d = platform::resolve_existing(folder)) platform::delete_file(d->string() + "/capa.txt");
+    const Simulator sim = find_simulator(folder, program);
+    const fs::path* dir = &sim.dir;
+    const fs::path* prog = &sim.program;
+    const std::string& name = sim.name;
     platform::ChildIo io;
     io.working_dir = *dir;
     const double limit = child_time_limit(run);
@@ -112,12 +136,20 @@ double run_simulator(const std::string& folder, const std::string& program, bool
         ++run.timed_out;
         ORVIK.trace.write("/* " + name + " did not end within " + fmt_seconds(limit) + " s" + in +
                           "; it was stopped and the design counts as infeasible */\n");
+        const int in_a_row = ++run.hung_in_a_row[name];
         if (run.first_run_seconds <= 0 && run.timed_out >= kHungRunsToStop)
             throw RunStop("The simulator " + name + " did not end within " + fmt_seconds(limit) +
                           " s in any of its first " + std::to_string(kHungRunsToStop) + " runs" + in +
                           "; CHILD_TIME_LIMIT in orvik.par sets a longer limit.");
+        // One that ran before and now hangs on design after design would wait out its limit on
+        // every design of every generation.
+        if (in_a_row >= kHungRunsInARowToStop)
+            throw RunStop("The simulator " + name + " did not end within " + fmt_seconds(limit) + " s in " +
+                          std::to_string(in_a_row) + " runs in a row" + in +
+                          "; CHILD_TIME_LIMIT in orvik.par sets a longer limit.");
         return 0;
     }
+    run.hung_in_a_row[name] = 0;
     if (run.first_run_seconds <= 0) run.first_run_seconds = std::max(took, 1e-3);
     int status = end.status;
     if (!own_statuses && status != 0) status = 0;
@@ -272,9 +304,36 @@ int store_simulator_file() {
     return 1;
 }
 
-int copy_best_opc() {
+std::optional<fs::path> best_opc_source() {
     auto from = platform::resolve_existing("COILS\\Frimo.opc");
     if (!from) from = platform::resolve_existing("COILS\\HX\\FRIMO.opc");
+    return from;
+}
+
+void require_simulators() {
+    if (condenser_runs()) find_simulator(kCondenserFolder, kCondenserProgram);
+    if (evaporator_runs()) find_simulator(kEvaporatorFolder, kEvaporatorProgram);
+}
+
+void unmark_best_set() { platform::delete_file(kBestSetMarker); }
+
+void mark_best_set(const RunArea& run) {
+    make_results_folder();
+    std::string s = "Orvik run of " + run.started + ": the complete set of its best designs ";
+    s += run.generation == 0
+             ? std::string("after the first population")
+             : "after generation " + std::to_string(run.generation) + " of " + std::to_string(PARAMS.NUMGENS);
+    s += "\n";
+    for (int k = 1; k <= 10; ++k)
+        if (run.best[k - 1].fitness > 0 && !run.best[k - 1].packed.empty() && run.generation > 0)
+            s += "best" + std::to_string(k) + ".dat\n";
+    if (run.best_opc)
+        for (int k = 1; k <= 10; ++k) s += "best" + std::to_string(k) + ".opc\n";
+    write_file_or_stop(create_path(kBestSetMarker), s);
+}
+
+int copy_best_opc() {
+    const auto from = best_opc_source();
     if (!from) return 1;
     make_results_folder();
     for (int k = 1; k <= 10; ++k) copy_or_stop(*from, create_path("ORVIKR\\best" + std::to_string(k) + ".opc"));
@@ -385,8 +444,8 @@ double evaluate_member(Member& m, const std::string& progress, RunArea& run) {
     }
     check_logs(run);
     double e = 0, c = 0;
-    if (condenser_runs()) c = run_simulator("COILS\\TORVO", "COILS\\TORVO\\itorvo", false, run);
-    if (evaporator_runs()) e = run_simulator("COILS\\FRIMO", "COILS\\FRIMO\\ifrimo", true, run);
+    if (condenser_runs()) c = run_simulator(kCondenserFolder, kCondenserProgram, false, run);
+    if (evaporator_runs()) e = run_simulator(kEvaporatorFolder, kEvaporatorProgram, true, run);
     m.fitness = fitness_of(e, c, m);
     return m.fitness;
 }
@@ -472,6 +531,7 @@ double probing_generation(RunArea& run) {
 
 void write_best_files(const RunArea& run) {
     make_results_folder();
+    unmark_best_set();
     for (int k = 1; k <= 10; ++k) {
         const std::string name = "ORVIKR\\best" + std::to_string(k) + ".dat";
         const auto& e = run.best[k - 1];
@@ -482,6 +542,7 @@ void write_best_files(const RunArea& run) {
             platform::delete_file(name);
         }
     }
+    mark_best_set(run);
 }
 
 std::string improvement_text(double b, double f) {

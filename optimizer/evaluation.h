@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -46,7 +48,13 @@ struct RunArea {
     TraceLog progress;
     // How the simulator runs ended, for the message of a run without a feasible design.
     int simulator_runs = 0, not_converged = 0, model_stopped = 0, bad_capacities = 0, timed_out = 0;
-    double first_run_seconds = 0;  // wall time of the first simulator run that ended by itself
+    double first_run_seconds = 0;              // wall time of the first simulator run that ended by itself
+    std::map<std::string, int> hung_in_a_row;  // per simulator: its runs stopped since one ended
+    int learner_runs = 0, learner_stopped = 0;
+    bool learner_stops_said = false;
+    // What names this run in the marker of its best designs: start time and process.
+    std::string started;
+    bool best_opc = false;  // this run copied the best designs' operating conditions
 };
 
 // Reads and deletes a capacity file. A text that is not a finite number from 0 to
@@ -70,6 +78,18 @@ bool write_coil_file(const std::string& name);
 void write_coil_file_or_stop(const std::string& name);
 // Makes "ORVIKR" when it is missing.
 void make_results_folder();
+// The marker of a complete set of best designs: "ORVIKR\bestset.txt" names the run and the
+// files of its set. It is removed before any file of a set is written and written once the set
+// is complete, so that a run stopped in between (killed, a full disk) leaves no marker, and
+// files it does not list are not this run's.
+inline constexpr const char* kBestSetMarker = "ORVIKR\\bestset.txt";
+void unmark_best_set();
+void mark_best_set(const RunArea& run);
+// The operating conditions the best designs are copied with; nothing when there are none.
+std::optional<std::filesystem::path> best_opc_source();
+// Ends the run (RunStop) when a simulator the mode needs or its folder is missing, or the
+// simulator cannot be run: checked at start, before the first design is written.
+void require_simulators();
 int store_simulator_file();
 int copy_best_opc();
 std::string design_line(double f, double e, double c);

@@ -13,6 +13,9 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <iostream>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -234,9 +237,31 @@ void require_learner() {
     // Without its learner the run would quietly never learn.
     if (!prog || !fs::is_regular_file(*prog, ec))
         throw RunStop("The rule learner " + learner_name() + " was not found.");
+    if (::access(prog->c_str(), X_OK) != 0)
+        throw RunStop("The rule learner " + learner_name() + " could not be started: " + std::strerror(errno) + ".");
 }
 
-void run_learner(const RunArea& run) {
+// As many stopped runs as the simulator may have at start before it ends the run; a learner
+// that hangs costs only its generations' rules, so the run goes on.
+constexpr int kLearnerStopsToSay = 3;
+// The learner's exit status when its output could not be written.
+constexpr int kLearnerOutputLost = 4;
+
+void say_learner_stops(RunArea& run) {
+    if (run.learner_stops_said || run.learner_runs == 0 || run.learner_stopped != run.learner_runs) return;
+    run.learner_stops_said = true;
+    const std::string text = "The rule learner " + learner_name() + " did not end within " +
+                             seconds_text(child_time_limit(run)) + " s in any of its " +
+                             (run.learner_runs >= kLearnerStopsToSay ? "first " : "") +
+                             std::to_string(run.learner_runs) + " run" + (run.learner_runs == 1 ? "" : "s") +
+                             "; it was stopped each time and the learning generations go on without rules."
+                             " CHILD_TIME_LIMIT in orvik.par sets a longer limit.";
+    std::cout << text << std::endl;
+    ORVIK.trace.write("/* " + text + " */\n");
+    ORVIK.trace.cycle();
+}
+
+void run_learner(RunArea& run) {
     platform::delete_file(kLearnerOutput);
     require_learner();
     const auto prog = platform::resolve_existing("lum", PARAMS.program_folder);
@@ -254,15 +279,22 @@ void run_learner(const RunArea& run) {
     if (end.kind == Kind::signalled)
         throw RunStop("The rule learner " + name + " crashed: killed by signal " + std::to_string(end.status) + " (" +
                       strsignal(end.status) + ").");
+    ++run.learner_runs;
     if (end.kind == Kind::timed_out) {
         // Its output may stop inside a rule set: none of it is read.
         platform::delete_file(kLearnerOutput);
         ORVIK.trace.write("/* the rule learner " + name + " did not end within " + seconds_text(limit) +
                           " s; it was stopped and this generation goes on without rules */\n");
         ORVIK.trace.cycle();
+        if (++run.learner_stopped >= kLearnerStopsToSay) say_learner_stops(run);
         return;
     }
     const int status = end.status;
+    // Rules that could not be written (a full disk) would be lost in every generation alike.
+    if (status == kLearnerOutputLost)
+        throw RunStop("The rule learner " + name + " could not write its rules to " +
+                      shown_path(platform::resolve_for_create(kLearnerOutput)) + " (exit status " +
+                      std::to_string(status) + ").");
     // A learner that rejects its input gives no rules: the generation goes on without them.
     if (status != 0 && PARAMS.TRACE) {
         ORVIK.trace.write("/* the rule learner ended with exit status " + std::to_string(status) + "; see " +

@@ -28,7 +28,10 @@ int prepare_learner_input(RunArea& run);
 // fails can never hand over the previous run's rules.
 // Runs the learner on the learner input; a learner that is missing, cannot start or crashes
 // ends the run (RunStop).
-void run_learner(const RunArea& run);
+void run_learner(RunArea& run);
+// Says once, on the console and in the trace log, that the learner was stopped after its time
+// limit in each of its runs: at its third such run, or at the end when it ran fewer times.
+void say_learner_stops(RunArea& run);
 // Ends the run (RunStop) when the learner is not beside the optimiser: checked at start, since
 // the first learning generation may come hours later.
 void require_learner();

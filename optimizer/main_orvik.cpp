@@ -8,7 +8,9 @@
 #include <iostream>
 #include <new>
 
-int main() {
+namespace {
+
+int run() {
     try {
         const std::string folder = orvik::find_data_folder();
         if (folder.empty()) {
@@ -32,4 +34,13 @@ int main() {
         std::cout << "Orvik stopped: " << e.what() << std::endl;
     }
     return 1;
+}
+
+}  // namespace
+
+int main() {
+    platform::hold_standard_streams();
+    const int status = run();
+    if (!platform::console_written("Orvik") && status == 0) return 1;
+    return status;
 }

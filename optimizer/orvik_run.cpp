@@ -197,6 +197,7 @@ int optimise(RunArea& run) {
     ORVIK.tube_count_odd = PARAMS.NUMBEROFTUBES % 2;
     install_hairpin_checks();
     // The first switch to learning can come at generation P_PROBE + 1 (generation 1 always probes).
+    require_simulators();
     if (PARAMS.NUMGENS >= std::max(2, PARAMS.P_PROBE + 1)) require_learner();
     write_learner_head();
     ORVIK.population.assign(PARAMS.POPULATIONSIZE, Member{});
@@ -225,7 +226,10 @@ int optimise(RunArea& run) {
         run.progress.close();
         return 1;
     }
+    unmark_best_set();
     copy_best_opc();
+    run.best_opc = best_opc_source().has_value();
+    mark_best_set(run);
     ModeState mode{prev_mean, best_so_far};
     for (int g = 1; g <= PARAMS.NUMGENS; ++g) {
         run.generation = g;
@@ -239,6 +243,7 @@ int optimise(RunArea& run) {
         check_logs(run);
     }
     if (PARAMS.ENABLE_USER_DESIGNED_IN_OUT || PARAMS.ENABLE_USER_DESIGNED_PATTERN) write_best_files(run);
+    say_learner_stops(run);
     const std::string improvement = improvement_text(run.best_initial, run.best[0].fitness);
     ORVIK.trace.write("\nBest performers:\n");
     run.progress.close();
@@ -294,6 +299,7 @@ int orvik_run(const std::string& program_folder) {
     char when[64];
     const std::time_t now = std::time(nullptr);
     std::strftime(when, sizeof when, "%m/%d/%y %H:%M", std::localtime(&now));
+    run.started = std::string(when) + " (process " + std::to_string(::getpid()) + ")";
     if (PARAMS.TRACE) {
         const fs::path trace = platform::resolve_for_create("orviktrace.log");
         // The front end reads the best capacity from the trace: a run without it would be lost.

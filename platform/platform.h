@@ -38,6 +38,17 @@ bool delete_file(std::string_view path);
 bool pause(std::string_view prompt, std::istream& in, std::ostream& out);
 bool pause(std::string_view prompt = "Press ENTER to continue");
 
+// First in main: a standard stream the parent left closed is held open on /dev/null, so that no
+// file the program opens takes its number (and the console's lines); console_written then
+// reports a closed standard output as lost.
+void hold_standard_streams();
+
+// At the program's end: true when everything it wrote to standard output reached it; otherwise
+// (a full disk or device, a closed standard output) says so on standard error, naming the
+// program and, where the system tells it, the reason, and returns false: the program then ends
+// with a non-zero status, so that a caller never takes a lost console for a clean run.
+bool console_written(std::string_view program);
+
 // Starts program with the argument vector (no shell), its standard input at end of file,
 // optional standard input/output files (for redirected children), optionally in its own
 // working folder (the parent's stays as it is), and waits.

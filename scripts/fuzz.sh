@@ -25,8 +25,8 @@ seed() {
     opc) cp data/examples/*.OPC "$dir"/ ;;
     simsw) cp data/examples/evset.txt "$dir"/ ;;
     table) cp fuzz/seeds/table/* "$dir"/ ;;
-    fluid) cp data/fluids/R134A.FLD data/fluids/R32.FLD "$dir"/ ;;
-    pairs) cp data/fluids/HMX.BNC fuzz/seeds/pairs/* "$dir"/ ;;
+    fluid) cp fuzz/seeds/fluid/* "$dir"/ ;;
+    pairs) cp fuzz/seeds/pairs/* "$dir"/ ;;
     params) cp data/examples/orvik/orvik.par fuzz/seeds/params/* "$dir"/ ;;
     seeds) cp data/examples/orvik/SEEDS.TXT "$dir"/ ;;
     lum) cp fuzz/seeds/lum/* "$dir"/ ;;
@@ -60,9 +60,11 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/findings/$t"
   echo "fuzz_$t: ${seconds} s"
   log="$build/findings/$t.log"
-  # One input may take a whole fluid set-up; ten seconds on one input is a hang.
+  # One input may take a whole fluid set-up; ten seconds on one input is a hang. Without the
+  # allocation stack of every block (ASan's malloc_context_size) the readers run about a third
+  # faster; a finding is then replayed with the full stacks.
   set +e
-  "$build/fuzz/fuzz_$t" "$build/corpus/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0}" "$build/fuzz/fuzz_$t" "$build/corpus/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=65536 -artifact_prefix="$build/findings/$t/" -print_final_stats=1 2>&1 | stamp > "$log"
   rc=${PIPESTATUS[0]}
   set -e

@@ -1,4 +1,9 @@
 // Frimo5.0: the interactive build, started by the front end.
 #include "program/simmain.h"
 
-int main() { return frimo::runProgram(0); }
+#include <platform.h>
+
+int main() {
+    platform::hold_standard_streams();
+    return frimo::runProgram(0);
+}

@@ -1,4 +1,9 @@
 // ifrimo: the quiet build, started by the optimiser once per design.
 #include "program/simmain.h"
 
-int main() { return frimo::runProgram(1); }
+#include <platform.h>
+
+int main() {
+    platform::hold_standard_streams();
+    return frimo::runProgram(1);
+}

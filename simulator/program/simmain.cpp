@@ -258,7 +258,9 @@ int runProgram(int iquiet) {
         writeFailed(e);
         status = exitStatus(Ending::InputError);
     }
-    std::cout.flush();
+    // A caller that reads only the status must not take a run whose console was lost for a clean one.
+    if (!platform::console_written(iquiet == 1 ? "ifrimo" : "Frimo5.0") && status == exitStatus(Ending::Completed))
+        status = exitStatus(Ending::InputError);
     return status;
 }
 

@@ -59,9 +59,7 @@ std::string blendHint(const std::string& name, const std::filesystem::path& flui
     return text;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int generate(int argc, char** argv) {
     using namespace frimo;
     if (argc < 3 || (argc > 4 && argc % 2 != 0)) {
         std::cerr << "usage: tblgen NAME OUTFILE [FOLDER [COMPONENT MASSFRACTION ...]]\n";
@@ -166,12 +164,23 @@ int main(int argc, char** argv) {
     } catch (const Stop& s) {
         return s.status();
     } catch (const recio::WriteError& e) {
-        // The table is written beside its place and renamed at the end: nothing of it is left.
-        std::cerr << " Cannot write the table " << e.file() << ": " << e.reason() << ".\n";
+        // The table is written beside its place and renamed at the end: nothing of it is left,
+        // and an earlier table stands as it was.
+        std::cerr << " Cannot write the table " << tblgenSettings().OUTFILE << ": " << e.reason() << ".\n";
         return 1;
     } catch (const std::filesystem::filesystem_error& e) {
         std::cerr << " " << e.what() << '\n';
         return 2;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::hold_standard_streams();
+    const int status = generate(argc, argv);
+    // The dialog's questions and refusals are the console: lost, the answers were given blind.
+    if (!platform::console_written("tblgen") && status == 0) return 1;
+    return status;
 }

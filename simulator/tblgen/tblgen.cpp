@@ -3,6 +3,7 @@
 #include "areas/ptable.h"
 #include "areas/runctl.h"
 #include "support/simfiles.h"
+#include "tblgen/tablefile.h"
 
 #include <veltrix.h>
 #include <vxphase.h>
@@ -747,9 +748,7 @@ void WRTABLE() {
     Critical c = critical(z);
     t.TABFILE = "TABLE.evp";
 
-    deleteAnyCase(TBLGEN.OUTFILE);
-    recio::OutFile out;
-    openForReplace(out, TBLGEN.OUTFILE);
+    TableBeside out(TBLGEN.OUTFILE);
 
     for (int i = 1; i <= 50; ++i)
         for (int j = 1; j <= 50; ++j) t.ETALTAB[j][i] = t.TCXLTAB[j][i] = t.ETAVTAB[j][i] = t.TCXVTAB[j][i] = 100000;
@@ -757,7 +756,7 @@ void WRTABLE() {
     static const recio::Format title("(A)"), count("(I5,1X)"), list("(5(I5,1X))"), reals("(5(D23.16,1X))"),
         pline("(5(D23.16,1X),I5)"), hline("(3(D23.16,1X),I5)"), slotLine("(I5,1X,I5)"), units("(I2,1X,A1)");
     auto put = [&out](const recio::Format& f, const std::vector<recio::Out>& v) {
-        for (const std::string& r : recio::format(f, v)) out.writeRecord(r);
+        for (const std::string& r : recio::format(f, v)) out.file.writeRecord(r);
     };
     put(title, {TBLGEN.TITLE.substr(0, 80)});
     put(count, {m.NCOMP});
@@ -784,17 +783,17 @@ void WRTABLE() {
         c = critical(z);
         console(recio::format(level, {P}));
         if (c.pc > P) {
-            subcriticalLevel(out, i, P, z);
+            subcriticalLevel(out.file, i, P, z);
         } else if (P - c.pc < 1e-6) {
-            criticalLevel(out, i, c.pc, c.tc, z);
+            criticalLevel(out.file, i, c.pc, c.tc, z);
         } else {
-            supercriticalLevel(out, i, P, z);
+            supercriticalLevel(out.file, i, P, z);
         }
     }
 
     // Trailer: pressure spacing, component names, mass fractions, title.
     t.LOGSTEP = 0;  // the levels are equally spaced in pressure
-    out.writeFree({t.LOGSTEP});
+    out.file.writeFree({t.LOGSTEP});
     std::vector<recio::Out> names, fractions;
     for (int k = 1; k <= m.NCOMP; ++k) {
         std::string n = m.CNAME[k];
@@ -802,10 +801,10 @@ void WRTABLE() {
         names.emplace_back("'" + n + "'");
         fractions.emplace_back(m.XMASS[k]);
     }
-    out.writeRecord(recio::formatFree(names));
+    out.file.writeRecord(recio::formatFree(names));
     put(reals, fractions);
     put(title, {TBLGEN.TITLE.substr(0, 80)});
-    out.close();
+    out.keep();
 }
 
 TblgenArea& tblgenSettings() { return TBLGEN; }

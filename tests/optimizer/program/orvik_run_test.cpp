@@ -5,8 +5,13 @@
 #include <evaluation.h>
 #include <first_population.h>
 #include <orvik_run.h>
+#include <platform.h>
+
+#include <csignal>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +93,13 @@ TEST_F(OrvikRun, TwoRunsWithOneSeedWriteTheSameFiles) {
     for (char c : best) lines += c == '\n';
     EXPECT_EQ(lines, 2 + 1 + 13 + 1);
     EXPECT_TRUE(fs::exists(folder.dir() / "ORVIKR/best1.opc"));
+    // The marker names the run and lists its set, each file there.
+    const std::string marker = folder.read("ORVIKR/bestset.txt");
+    EXPECT_EQ(marker.rfind("Orvik run of ", 0), 0u) << marker;
+    EXPECT_NE(marker.find("the complete set of its best designs after generation 3 of 3\nbest1.dat\n"),
+              std::string::npos)
+        << marker;
+    EXPECT_NE(marker.find("best10.opc\n"), std::string::npos) << marker;
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(folder.read("progress.txt"), progress);
     EXPECT_EQ(folder.read("orvik.log"), log);
@@ -136,6 +148,13 @@ TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
         {"DT3_FILE tail.dt3\n", "",
          "Cannot find the coil tail template " + (folder.dir() / "tail.dt3").string() + " (DT3_FILE).", ""},
         {"", "no learner", "The rule learner " + (folder.dir() / "prog/lum").string() + " was not found.", ""},
+        // There but not executable: found at start, before the first design is written.
+        {"", "learner not executable",
+         "The rule learner " + (folder.dir() / "prog/lum").string() + " could not be started: Permission denied.", ""},
+        {"", "simulator not executable",
+         "The simulator " + prog + "/IFRIMO could not be started (run in " + (folder.dir() / "COILS/FRIMO").string() +
+             "): Permission denied.",
+         ""},
         {"", "#!/bin/sh\nexit 1\n", "The simulator " + prog + "/IFRIMO failed with exit status 1", ""},
         {"", "#!/bin/sh\nkill -SEGV $$\n", "The simulator " + prog + "/IFRIMO crashed: killed by signal 11", ""},
         {"", "#!/bin/sh\nexit 200\n", "The simulator " + prog + "/IFRIMO failed with exit status 200", ""},
@@ -144,6 +163,13 @@ TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
          "The simulator " + prog + "/IFRIMO did not end within 0.5 s in any of its first 3 runs (run in " +
              (folder.dir() / "COILS/FRIMO").string() + "); CHILD_TIME_LIMIT in orvik.par sets a longer limit.",
          "did not end within 0.5 s"},
+        // Three designs, then a hang on every one: stopped after five in a row.
+        {"CHILD_TIME_LIMIT 0.2\n",
+         "#!/bin/sh\nn=$(cat ../../runs 2>/dev/null || echo 0); echo $((n + 1)) > ../../runs\n"
+         "[ $n -lt 3 ] || exec sleep 60\necho 4.0E+00 > capa.txt\n",
+         "The simulator " + prog + "/IFRIMO did not end within 0.2 s in 5 runs in a row (run in " +
+             (folder.dir() / "COILS/FRIMO").string() + "); CHILD_TIME_LIMIT in orvik.par sets a longer limit.",
+         "did not end within 0.2 s (run in"},
         {"", capa("nan"), "No feasible design in the first population: 5 simulator runs: 5 without a usable capacity",
          "holds \"nan\", not a finite capacity"},
         {"", capa("inf"), "No feasible design in the first population: 5 simulator runs: 5 without a usable capacity",
@@ -160,6 +186,10 @@ TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {
             fs::remove(folder.dir() / "prog/COILS/FRIMO/IFRIMO");
         else if (c.simulator == "no learner")
             fs::remove(folder.dir() / "prog/lum");
+        else if (c.simulator == "learner not executable")
+            ::chmod((folder.dir() / "prog/lum").c_str(), 0644);
+        else if (c.simulator == "simulator not executable")
+            ::chmod((folder.dir() / "prog/COILS/FRIMO/IFRIMO").c_str(), 0644);
         else if (!c.simulator.empty())
             folder.write("prog/COILS/FRIMO/IFRIMO", c.simulator);
         std::string console;
@@ -232,6 +262,127 @@ TEST_F(OrvikRun, HungLearnerIsStoppedAndTheRunGoesOn) {
               std::string::npos)
         << trace;
     EXPECT_TRUE(fs::exists(folder.dir() / "ORVIKR/best1.dat"));
+    // Stopped in every generation that learned: said once, on the console and in the trace.
+    const std::string said = "The rule learner " + (folder.dir() / "prog/lum").string() +
+                             " did not end within 1 s in any of its ";
+    const auto once = [&](const std::string& text) {
+        const auto at = text.find(said);
+        return at != std::string::npos && text.find(said, at + 1) == std::string::npos;
+    };
+    EXPECT_TRUE(once(console)) << console;
+    EXPECT_TRUE(once(trace)) << trace;
+}
+
+// Rules the learner could not write (its output on a full disk) would be lost in every
+// generation: the run ends naming the learner and its output file.
+TEST_F(OrvikRun, LearnerThatCannotWriteItsRulesStopsTheRun) {
+    lay_out(kPar + "INITPOPFILE none\nP_PROBE 0\nL_PROBE 2\n");
+    folder.write("prog/lum", "#!/bin/sh\ncat > /dev/null\necho 'lum: cannot write the output' >&2\nexit 4\n");
+    std::string console;
+    EXPECT_EQ(run(console), 1);
+    EXPECT_NE(console.find("The rule learner " + (folder.dir() / "prog/lum").string() +
+                           " could not write its rules to " + (folder.dir() / "orviklum.out").string() +
+                           " (exit status 4)."),
+              std::string::npos)
+        << console;
+    EXPECT_FALSE(fs::exists(folder.dir() / "orvik.log"));
+}
+
+// The best designs of ORVIKR/ when a run is killed (in the first population, in a later
+// generation, while learning) or its set cannot be written whole (a full disk): the marker
+// lists a complete set and every best design beside it, or there is no marker; a run killed
+// before its first set leaves the earlier run's set and marker as they were.
+TEST_F(OrvikRun, KilledOrCutTheBestDesignsAreACompleteSetOrUnmarked) {
+    const std::string kill_parent = "{ kill -KILL $PPID; exit 0; }\n";
+    struct Case {
+        const char* name;
+        std::string par;        // lines after the usual ones
+        std::string simulator;  // lines before the usual stand-in's; empty: the usual
+        std::string learner;    // empty: the usual
+        const char* full_at;    // made a link to /dev/full, or nullptr
+        bool earlier_kept;      // the earlier run's set and marker are still there
+    };
+    const std::string counted = "n=$(cat ../../runs 2>/dev/null || echo 0); echo $((n + 1)) > ../../runs\n";
+    const Case cases[] = {
+        {"killed in the first population", "", counted + "[ $n -lt 2 ] || " + kill_parent, "", nullptr, true},
+        {"killed in generation 2", "",
+         "grep -q 'after generation 1 ' ../../ORVIKR/bestset.txt 2>/dev/null && " + kill_parent, "", nullptr, false},
+        {"killed while learning", "INITPOPFILE none\nP_PROBE 0\nL_PROBE 2\n", "", "#!/bin/sh\n" + kill_parent, nullptr,
+         false},
+        {"disk full at the second best design", "INITPOPFILE none\n", "", "", "ORVIKR/best2.dat", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(folder.dir())) fs::remove_all(e.path());
+        lay_out(kPar + c.par);
+        ASSERT_EQ(run(), 0);  // the earlier run
+        const std::string earlier = folder.read("ORVIKR/bestset.txt"), earlier_best = folder.read("ORVIKR/best1.dat");
+        ASSERT_FALSE(earlier.empty());
+        if (!c.simulator.empty()) {
+            folder.write("prog/COILS/FRIMO/IFRIMO",
+                         "#!/bin/sh\n" + c.simulator + std::string(kFakeSimulator).substr(10));
+        }
+        if (!c.learner.empty()) folder.write("prog/lum", c.learner);
+        if (c.full_at) {
+            fs::remove(folder.dir() / c.full_at);
+            fs::create_symlink("/dev/full", folder.dir() / c.full_at);
+        }
+        ::testing::internal::CaptureStdout();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) ::_exit(run());
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::testing::internal::GetCapturedStdout();
+        if (c.full_at) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+            EXPECT_FALSE(fs::exists(folder.dir() / "ORVIKR/bestset.txt"));
+            continue;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        const std::string marker = folder.read("ORVIKR/bestset.txt");
+        if (c.earlier_kept) {
+            EXPECT_EQ(marker, earlier);
+            EXPECT_EQ(folder.read("ORVIKR/best1.dat"), earlier_best);
+            continue;
+        }
+        EXPECT_NE(marker.substr(0, marker.find("): ")), earlier.substr(0, earlier.find("): "))) << marker;
+        EXPECT_NE(marker.find("after generation 1 of 3\n"), std::string::npos) << marker;
+        for (int k = 1; k <= 10; ++k) {
+            const std::string name = "best" + std::to_string(k) + ".dat";
+            EXPECT_EQ(marker.find(name + "\n") != std::string::npos, fs::exists(folder.dir() / "ORVIKR" / name))
+                << name << "\n"
+                << marker;
+        }
+    }
+}
+
+// The program whose console takes nothing (a full device, a closed standard output) ends a
+// run that went well with a non-zero status and says so on standard error.
+TEST_F(OrvikRun, ALostConsoleEndsNonZero) {
+    struct Case {
+        const char* console;  // the shell's redirection of standard output, after 2>&1
+        const char* message;
+    };
+    const Case cases[] = {
+        {" >/dev/full", "Orvik: the console output could not be written (No space left on device)."},
+        {" >&-", "Orvik: the console output could not be written (Bad file descriptor)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.console);
+        for (const auto& e : fs::directory_iterator(folder.dir())) fs::remove_all(e.path());
+        lay_out(kPar);
+        // Orvik looks for its simulator and learner beside itself.
+        fs::copy_file(ORVIK_PROGRAM, folder.dir() / "prog/Orvik");
+        const fs::path err = folder.dir() / "stderr.txt";
+        const int status = platform::run_child(
+            "/bin/sh", {"-c", std::string("exec \"$0\" 2>&1") + c.console, (folder.dir() / "prog/Orvik").string()},
+            {std::nullopt, err, folder.dir()});
+        const std::string said = folder.read("stderr.txt");
+        EXPECT_EQ(status, 1) << said;
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        EXPECT_TRUE(fs::exists(folder.dir() / "orvik.log")) << said;
+    }
 }
 
 // The results folder is made when it is missing; when it cannot hold the results the run stops.

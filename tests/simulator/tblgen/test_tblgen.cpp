@@ -11,12 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <cmath>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -281,7 +286,8 @@ TEST_F(TableGen, CriticalPressureInsideTheLimitsAddsALevel) {
 }
 
 // The program as make-tables.sh starts it, on the package's data folder, with one fault each:
-// a non-zero status and a message naming the file, and no table, whole or cut, left behind.
+// a non-zero status and a message naming the file, no cut table left behind, and an earlier
+// table (and the names beside it that differ only in case) as it was.
 TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
     struct Case {
         const char* name;
@@ -290,6 +296,8 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
         std::function<void(const fs::path&)> before;
         int status;
         std::string message;
+        const char* limits = "";   // shell commands before the program starts (a file-size limit)
+        const char* console = "";  // where its standard output goes instead, after 2>&1
     };
     const std::string data = KORVEX_DATA_DIR;
     auto table = [](const fs::path& d) { return (d / "R134A.ev").string(); };
@@ -312,7 +320,7 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
              return std::vector<std::string>{"R134A", table(d), (d / "nosuch").string()};
          },
          nullptr, 2, "does not exist (it holds the folder fluids with the fluid files)."},
-        // An earlier table in the way, and no room for the new one beside it: neither is left.
+        // An earlier table in the way, and no room for the new one beside it: the earlier stays.
         {"planted table, no room beside it", "100\n2000\n3\nN\n",
          [&](const fs::path& d) {
              return std::vector<std::string>{"R134A", table(d), data};
@@ -322,6 +330,29 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
              fs::create_directory(table(d) + ".part");
          },
          1, "R134A.ev.part: Is a directory"},  // the temporary in the way is named, not the table
+        // The disk fills while the table is written (a file-size limit of 64 KiB stands for
+        // it): the earlier table and its other-case names stay; the cut file goes.
+        {"planted tables, the disk full part way", "100\n2000\n3\nN\n",
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R134A", table(d), data};
+         },
+         [&](const fs::path& d) {
+             std::ofstream(table(d)) << "an earlier table\n";
+             std::ofstream(d / "r134a.EV") << "an earlier table\n";
+             std::ofstream(d / "r134a.ev") << "an earlier table\n";
+         },
+         1, " Cannot write the table ", "trap '' XFSZ; ulimit -f 128; "},
+        // The dialog's console lost: the table is written, and the status says the console was not.
+        {"console on a full device", "100\n2000\n3\nN\n",
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R134A", table(d), data};
+         },
+         nullptr, 1, "tblgen: the console output could not be written (No space left on device).", "", " >/dev/full"},
+        {"console closed", "100\n2000\n3\nN\n",
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R134A", table(d), data};
+         },
+         nullptr, 1, "tblgen: the console output could not be written (Bad file descriptor).", "", " >&-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,14 +362,100 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
         const fs::path in = dir.path() / "answers.txt", out = dir.path() / "console.txt";
         std::ofstream(in) << c.answers;
         // Both streams into one file: the shell only joins them, the arguments pass as they are.
-        std::vector<std::string> args{"-c", "exec \"$0\" \"$@\" 2>&1", TBLGEN_PROGRAM};
+        std::vector<std::string> args{"-c", std::string(c.limits) + "exec \"$0\" \"$@\" 2>&1" + c.console,
+                                      TBLGEN_PROGRAM};
         for (const std::string& a : c.args(dir.path())) args.push_back(a);
         const int status = platform::run_child("/bin/sh", args, {in, out});
         const std::string said = simtest::fileText(out);
         EXPECT_EQ(status, c.status) << said;
         EXPECT_NE(said.find(c.message), std::string::npos) << said;
-        EXPECT_FALSE(fs::exists(table(dir.path()))) << said;
+        for (const char* name : {"R134A.ev", "r134a.EV", "r134a.ev"}) {
+            const fs::path f = dir.path() / name;
+            if (fs::exists(f) && !*c.console) {
+                EXPECT_TRUE(c.before) << name << ": " << said;
+                EXPECT_EQ(simtest::fileText(f), "an earlier table\n") << name;
+            }
+        }
+        EXPECT_EQ(fs::exists(table(dir.path())), c.before || *c.console != '\0') << said;
         EXPECT_FALSE(fs::is_regular_file(table(dir.path()) + ".part")) << said;
+    }
+}
+
+// A table written where earlier ones stand under the same name in other cases: the asked-for
+// name holds the new table, and the others are gone only then.
+TEST(TableGenProgram, OtherCaseNamesGoOnceTheNewTableStands) {
+    TempDir dir;
+    for (const char* name : {"R134A.ev", "r134a.EV", "r134a.ev"}) std::ofstream(dir.path() / name) << "earlier\n";
+    const fs::path in = dir.path() / "answers.txt", out = dir.path() / "console.txt";
+    std::ofstream(in) << "100\n2000\n3\nN\n";
+    const int status = platform::run_child(TBLGEN_PROGRAM,
+                                           {"R134A", (dir.path() / "r134a.ev").string(), KORVEX_DATA_DIR}, {in, out});
+    ASSERT_EQ(status, 0) << simtest::fileText(out);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"answers.txt", "console.txt", "r134a.ev"}));
+    EXPECT_EQ(simtest::fileText(dir.path() / "r134a.ev").rfind("R134A\n", 0), 0u);
+}
+
+// Killed at three moments (waiting for its answers, at the first and at the last pressure
+// level): the earlier table stands as it was or the new one whole, never a cut one; a
+// termination signal leaves no partial file, a kill only the partial file beside the table.
+TEST(TableGenProgram, KilledItKeepsTheEarlierTableOrTheWholeNewOne) {
+    struct Case {
+        const char* name;
+        const char* waitFor;  // console text after which the signal is sent
+        int signal;
+        bool answered;  // all answers given (the levels are computed) before the signal
+    };
+    const Case cases[] = {
+        {"terminated waiting for its answers", "lower limit pressure", SIGTERM, false},
+        {"terminated at the first level", "Pressure level", SIGTERM, true},
+        {"killed at the last level", "0.20000E+04", SIGKILL, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path table = dir.path() / "R134A.ev";
+        std::ofstream(table) << "an earlier table\n";
+        int toChild[2], fromChild[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(fromChild), 0);
+        const std::string program = TBLGEN_PROGRAM, out = table.string(), data = KORVEX_DATA_DIR;
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::dup2(toChild[0], 0);
+            ::dup2(fromChild[1], 1);
+            for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
+            ::execl(program.c_str(), program.c_str(), "R134A", out.c_str(), data.c_str(), nullptr);
+            ::_exit(127);
+        }
+        ::close(toChild[0]);
+        ::close(fromChild[1]);
+        if (c.answered) {
+            const std::string answers = "100\n2000\n49\nN\n";
+            ASSERT_EQ(::write(toChild[1], answers.data(), answers.size()), static_cast<ssize_t>(answers.size()));
+        }
+        std::string said;
+        char buf[256];
+        for (ssize_t n; said.find(c.waitFor) == std::string::npos && (n = ::read(fromChild[0], buf, sizeof buf)) > 0;)
+            said.append(buf, static_cast<std::size_t>(n));
+        ::kill(pid, c.signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        ASSERT_NE(said.find(c.waitFor), std::string::npos) << said;
+        const std::string now = simtest::fileText(table);
+        if (now != "an earlier table\n") {
+            // The signal came after the rename: then the table is whole, trailer and all.
+            EXPECT_EQ(now.rfind("R134A\n", 0), 0u);
+            EXPECT_NE(now.find("'R134A'"), std::string::npos);
+        }
+        if (c.signal != SIGKILL) {
+            EXPECT_FALSE(fs::exists(table.string() + ".part"));
+        }
     }
 }
 

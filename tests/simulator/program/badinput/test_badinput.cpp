@@ -490,6 +490,45 @@ TEST(BadInput, ResultFilesThatCannotBeWrittenEndTheRun) {
     }
 }
 
+// A console that takes nothing (a full device, a closed standard output): the run's files are
+// written, and the status and a line on standard error say the console was lost.
+TEST(BadInput, ALostConsoleEndsNonZero) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    struct Case {
+        const char* program;
+        const char* console;  // the shell's redirection of standard output, after 2>&1
+        std::string message;
+    };
+    const Case cases[] = {
+        {FRIMO_PROGRAM, " >/dev/full", "Frimo5.0: the console output could not be written (No space left on device)."},
+        {IFRIMO_PROGRAM, " >&-", "ifrimo: the console output could not be written (Bad file descriptor)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        TempDir dir;
+        const fs::path data = dir.path() / "data", err = dir.path() / "stderr.txt";
+        layExample(data);
+        int status = 0;
+        {
+            CurrentFolder in(data);
+            status = platform::run_child(
+                "/bin/sh",
+                {"-c", std::string("exec \"$0\" \"$@\" 2>&1") + c.console, "/usr/bin/timeout", kHangGuard, c.program},
+                {std::nullopt, err});
+        }
+        const std::string said = fileText(err);
+        EXPECT_EQ(status, exitStatus(Ending::InputError)) << said;
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        // The run itself completed: the quiet build's capacity is the run's, not 0.
+        if (std::string(c.program) == IFRIMO_PROGRAM) {
+            EXPECT_NE(fileText(data / "capa.txt"), "    0.0000E+00\n");
+            EXPECT_NE(fileText(data / "capa.txt"), kStaleCapacity);
+        } else {
+            EXPECT_NE(fileText(data / "Results" / "FRIMO.RES").find("4."), std::string::npos);
+        }
+    }
+}
+
 // An optional file that is there but cannot be read is an error, not its defaults. (Root reads
 // any file: the case then says nothing.)
 TEST(BadInput, UnreadableSwitchFilesAreErrors) {

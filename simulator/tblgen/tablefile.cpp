@@ -1,0 +1,119 @@
+#include "tblgen/tablefile.h"
+
+#include "support/simfiles.h"
+
+#include <platform.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace frimo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The partial file an interrupt or a termination signal removes: the handler may only unlink a
+// name it already holds.
+char pendingPart[4096];
+
+extern "C" void dropPartAndEnd(int sig) {
+    if (pendingPart[0] != '\0') ::unlink(pendingPart);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void watchSignals(const std::string& part) {
+    if (part.size() >= sizeof pendingPart) return;
+    std::memcpy(pendingPart, part.c_str(), part.size() + 1);
+    for (int s : kEndingSignals) std::signal(s, dropPartAndEnd);
+}
+
+void unwatchSignals() {
+    for (int s : kEndingSignals) std::signal(s, SIG_DFL);
+    pendingPart[0] = '\0';
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+TableBeside::TableBeside(const std::string& path) {
+    fs::path given(path);
+    std::error_code ec;
+    if (given.has_parent_path())
+        if (const auto dir = platform::resolve_existing(given.parent_path().string())) given = *dir / given.filename();
+    if (fs::is_symlink(given, ec)) {
+        const fs::path to = fs::weakly_canonical(given, ec);
+        if (!ec) given = to;
+    }
+    target_ = given.string();
+    if (fs::exists(given, ec) && !fs::is_regular_file(given, ec)) {
+        if (fs::is_directory(given, ec)) ioError("cannot create " + target_ + ": " + std::strerror(EISDIR));
+        openForReplace(file, target_);  // a device or a pipe: nothing there to keep
+        return;
+    }
+    // A partial table of an earlier run that was killed is no one's result.
+    temp_ = target_ + ".part";
+    deleteAnyCase(temp_);
+    watchSignals(temp_);
+    try {
+        openForWrite(file, temp_);
+    } catch (...) {
+        unwatchSignals();
+        temp_.clear();  // not ours: what stands there (a folder) stays
+        throw;
+    }
+}
+
+TableBeside::~TableBeside() { drop(); }
+
+void TableBeside::drop() {
+    file.abandon();
+    if (temp_.empty()) return;
+    std::error_code ec;
+    fs::remove(temp_, ec);
+    temp_.clear();
+    unwatchSignals();
+}
+
+void TableBeside::keep() {
+    try {
+        file.close();
+    } catch (...) {
+        drop();
+        throw;
+    }
+    if (temp_.empty()) return;
+    std::error_code ec;
+    fs::rename(temp_, target_, ec);
+    if (ec) {
+        drop();
+        ioError("cannot rename " + temp_ + " to " + target_ + ": " + ec.message());
+    }
+    temp_.clear();
+    unwatchSignals();
+    const fs::path written(target_);
+    const std::string name = written.filename().string();
+    std::vector<fs::path> others;
+    for (fs::directory_iterator it(written.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry != name && sameIgnoringCase(entry, name) && (it->is_symlink(ec) || it->is_regular_file(ec)))
+            others.push_back(it->path());
+    }
+    for (const fs::path& p : others) fs::remove(p, ec);
+}
+
+}  // namespace frimo
