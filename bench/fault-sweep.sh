@@ -251,7 +251,6 @@ if args.only in (None, "tblgen"):
             msg = next((l.strip() for l in out.splitlines() if re.search(r"error|cannot|not |limit|unknown", l, re.I)), out.strip()[-120:])
             report(f"tblgen: {name}", not problems, rc, dt, "; ".join(problems) + (" | " if problems else "") + msg)
 
-<<<<<<< HEAD
 # --- files as Windows editors leave them: every input file of the simulator in CRLF with a closing
 # Ctrl-Z, and with tabs for blanks (unexpand -a), gives the LF run's results byte for byte.
 INPUTS = ("HX/FRIMO.DAT", "HX/FRIMO.OPC", "HX/evset.txt", "Table/usetable.txt", "Diag/manage.txt", "Table/Table.evp")
@@ -318,7 +317,6 @@ if args.only in (None, "tblgen"):
             if not re.search(names, out): problems.append("message names another culprit")
             report(f"tblgen: {name}", not problems, p.returncode, time.time() - t0,
                    "; ".join(problems) + (" | " if problems else "") + out.strip()[-160:])
-=======
 EARLIER = "an earlier table\n"
 def table_state(d):
     """Problems of the folder d after a failed or killed tblgen: the earlier table and its
@@ -395,7 +393,6 @@ if args.only in (None, "tblgen"):
             if p.returncode == 0: problems.append("status 0")
             if "console output could not be written" not in out: problems.append("not said on standard error")
             report(f"tblgen: {name}", not problems, p.returncode, time.time() - t0, "; ".join(problems) + (" | " if problems else "") + out.strip()[-120:])
->>>>>>> faults
 
 print(f"{failures} failing case(s)")
 sys.exit(1 if failures else 0)
