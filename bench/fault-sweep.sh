@@ -86,10 +86,11 @@ def both(*es):
         for x in es: x(d)
     return e
 
-COIL = "8.92, 9.52, 25.4, 22.0, 500.0, 304.8, 12.7"
-CIRC = ["13, 1, 2, 3, 17, 5, 8, 17, 21, 9", "10, 11, 14, 15, 16, 28, 18, 19, 20, 32",
-        "22, 23, 24, 36, 0, 25, 26, 27, 0, 29", "30, 31, 0, 33, 34, 35, 999, 999, 999, 999"]
-NONE = ", ".join(["999"] * 10)
+# Records 2 and 7 to 10 of the example coil, as the front end writes them.
+COIL = "8.920000,9.520000,25.400000,22.000000,500.000000,311.619995,22.459999"
+CIRC = ["13,1,2,3,17,5,8,17,21,9", "10,11,14,15,16,28,18,19,20,32",
+        "22,23,24,36,0,25,26,27,0,29", "30,31,0,33,34,35,999,999,999,999"]
+NONE = ",".join(["999"] * 10)
 # (name, programs, editor, expected status, what the message must name, full tmpfs)
 frimo = [
     ("SI.RES on /dev/full", "F", device("Results/SI.RES"), 1, r"results\\SI.RES: No space left", False),
@@ -109,11 +110,11 @@ frimo = [
     ("evset.txt mode 000", "Fi", unreadable("HX/evset.txt"), 1, r"hx\\evset.txt", False),
     ("usetable.txt mode 000", "Fi", unreadable("Table/usetable.txt"), 1, r"table\\usetable.txt", False),
     ("Table.evp missing", "Fi", lambda d: os.remove(os.path.join(d, "Table/Table.evp")), 1, r"table\\TABLE.EVP", False),
-    ("12 tubes at 25.4 mm on a 100 mm face", "Fi", edit("HX/FRIMO.DAT", COIL, COIL.replace("304.8", "100.0")), 1,
+    ("12 tubes at 25.4 mm on a 100 mm face", "Fi", edit("HX/FRIMO.DAT", COIL, COIL.replace("311.619995", "100.0")), 1,
      r"FRIMO.DAT, record 2", False),
     ("no tube in any circuit", "Fi", edit("HX/FRIMO.DAT", "\n".join(CIRC), "\n".join([NONE] * 4)), 1,
      r"FRIMO.DAT, records 7 to 19", False),
-    ("a feeder past the last tube", "Fi", edit("HX/FRIMO.DAT", CIRC[3], CIRC[3].replace("35, 999, 999", "35, 999, 5")), 1,
+    ("a feeder past the last tube", "Fi", edit("HX/FRIMO.DAT", CIRC[3], CIRC[3].replace("35,999,999", "35,999,5")), 1,
      r"FRIMO.DAT, record 10", False),
     ("table temperatures of levels 5-9 at -1000 K", "Fi", levels(3, "-0.1000000000000000D+04"), 1, r"TABLE.EVP, line \d+", False),
     ("table qualities of levels 5-9 at 5", "Fi", levels(1, " 0.5000000000000000D+01"), 1, r"TABLE.EVP, line \d+", False),
