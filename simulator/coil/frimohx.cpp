@@ -178,9 +178,18 @@ void airGuess(int ic, double tai, double pair, double rhi, double t1, HxcallArea
     }
 }
 
-// The call's split tubes; the fin heats start from none.
+// The call's split tubes; the fin heats start from none. The flow shares start from those of
+// the circuitry set-up, not from where the last pass left them: a pass ends within its settling
+// tolerance of its answer, so a start carried over from another input would shift this one's
+// answer by up to that tolerance (enough to send a driver round the same inputs). The
+// distributor run balances its outlets from pass to pass and keeps its shares.
 void startCall(int ic, HxcallArea& hc) {
     clearFinHeat();
+    if (RUNCTL.IRUN != 7) {
+        double set = 0;
+        for (int t = 1; t <= kMaxTubes; ++t) set += CIRCDAT.FRACSET[ic][t];
+        if (set > 0) CIRCDAT.FRAC[ic] = CIRCDAT.FRACSET[ic];
+    }
     for (int i = 1; i <= CIRCDAT.NSPLT[ic]; ++i) hc.ISPL[CIRCDAT.ISPLT[ic][i]] = 1;
 }
 
