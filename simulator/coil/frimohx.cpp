@@ -36,6 +36,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 int ICONVG = 0;               // of the last call
+int PNEGCALLER = 0;           // callers that take a negative pressure themselves (NegativePressureToCaller)
 HxcallArea LASTCALL;          // the last call's area as it ended
 FrimohxLinkArea FRIMOHXLINK;  // handed to every call
 
@@ -256,7 +257,33 @@ void notConverged(double toldp, const RowAir& now, const RowAir& before, int nro
     DIAGWRITE("");
 }
 
+// A refrigerant pressure below zero in the march that no driver takes over: the messages of the
+// build, then Stop. The capacity file is left to the end of the run, which writes 0 for a failed
+// run: a partial heat rate there would read as a design's capacity.
+[[noreturn]] void PNEGSTOP() {
+    const std::string l1 = "  Calculated refrigerant pressure in evaporator < 0";
+    const std::string l2 = "  Probable reason: too high mass flow rate.";
+    if (RUNCTL.IQUIET == 0) {
+        console({l1, l2, "  This simulation will be terminated.", " ", ""});
+        platform::pause(std::string(55, ' ') + "Press ENTER to continue");
+    }
+    if (RUNCTL.IDIAG == 1) {
+        DIAGWRITE("");
+        DIAGWRITE(l1);
+        DIAGWRITE(l2);
+    }
+    if (RUNCTL.IQUIET == 1) {
+        console({"    Simulation aborted due to excessive pressure drop"});
+    }
+    throw Stop(Ending::RunFailed, "refrigerant pressure below zero");
+}
+
 }  // namespace
+
+NegativePressureToCaller::NegativePressureToCaller() { ++PNEGCALLER; }
+NegativePressureToCaller::~NegativePressureToCaller() { --PNEGCALLER; }
+
+void negativePressureStop() { PNEGSTOP(); }
 
 void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, const double& h1, double& X1,
              const double& PDIST, const double& TAI, const double& PAIR, const double& RHI, double& T2, double& p2,
@@ -306,7 +333,13 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         hc.ISWEEP = k;
         ROWCLR(hc.air);
         hc.AIRMC = AFCOR(ic, hc.air, TAI, PAIR) * cd.AIRM[ic];
-        MARCH(ic, hc);
+        try {
+            MARCH(ic, hc);
+        } catch (const PressureBelowZero&) {
+            ICONVG = 0;
+            if (PNEGCALLER > 0) throw;
+            PNEGSTOP();
+        }
 
         const Outlet o = outletState(ic);
         const RowAir air = rowInletAir(ic, nrow, hc);

@@ -2,6 +2,7 @@
 
 #include "support/diagfile.h"
 #include "coil/frimohx.h"
+#include "support/stops.h"
 #include "areas/hxareas.h"
 #include "support/iterstep.h"
 #include "properties/libwrap.h"
@@ -58,6 +59,16 @@ constexpr double kFlowTol = 1e-4;         // kg/s
 // target stands when it is within kStepTol.
 constexpr double kClosedBracket = 1e-4;
 constexpr double kStepTol = 0.25;  // K
+// RUNEV3's passes in all, and the flow below which (as a share of the start flow) no flow is
+// left to try when the pressure keeps falling below zero.
+constexpr int kJointPasses = 120;
+constexpr double kLeastFlowShare = 1e-3;
+// The refrigerant pressure drop grows about as the flow to this power: the inlet pressure that
+// keeps the exit pressure where a pass left it at another flow.
+constexpr double kDropExponent = 1.8;
+// Exit pressures nearer their target than this (kPa) give a superheat the flow steps may use
+// before the superheat's change with the exit pressure is known.
+constexpr double kNearPressure = 1.0;
 
 void toConsole(const std::vector<std::string>& records) { console(records); }
 
@@ -94,7 +105,20 @@ private:
     double dLower_ = 0, dUpper_ = 0, mLast_ = 0, dLast_ = 0;
     bool haveLower_ = false, haveUpper_ = false, haveLast_ = false;
 
+    // RUNEV3's joint iteration: the superheat's change per kPa of exit pressure at one flow, the
+    // exit pressure's per kPa of inlet pressure, and the previous pass at the current flow.
+    double dTsdp2_ = 0, dp2dp1_ = 1, prevP1_ = 0, prevP2_ = 0, prevTs_ = 0;
+    bool haveDTsdp2_ = false, havePrev_ = false;
+    double halfWidth_ = 0;  // half the bracket's width when it last halved
+    int slowSteps_ = 0;     // bracketed steps since then
+
     bool isRun3() const { return v_.kind == Kind::Run3; }
+    double runJoint();
+    void newFlow(double m, bool scalePressure);
+    void wetExitMessage() const;
+    void pressureLoopMessage() const;
+    bool recordJoint(double r);
+    double jointFlowStep(double r);
     double dewPressure(double T) const;
     double targetEnthalpy() const;
     void inletState();
@@ -181,6 +205,10 @@ void Driver::wetExitLoop() {
         m_ = mnew;
         n3_ = 0;
     }
+    wetExitMessage();
+}
+
+void Driver::wetExitMessage() const {
     const std::string text = recio::formatFree({std::string(v_.name) + " did not converge in the wet-exit loop"});
     static const recio::Format fmt("('Reached X2 = ',F7.4,4X,'Mass flow (kg/s) = ',1PE11.4,/)");
     if (RUNCTL.IQUIET == 0) toConsole({text});
@@ -205,6 +233,11 @@ bool Driver::pressureLoop() {
         p1_ = pnew;
     }
     i_ = kPressurePasses;
+    pressureLoopMessage();
+    return false;
+}
+
+void Driver::pressureLoopMessage() const {
     const std::string named = recio::formatFree({std::string(v_.name) + " did not converge in the pressure loop"});
     static const recio::Format fmt(
         "('Reached p2  (kPa) = ',F5.1,4X,'Target p2x (kPa) = ',F5.1,/,"
@@ -212,7 +245,6 @@ bool Driver::pressureLoop() {
     if (RUNCTL.IQUIET == 0) toConsole({named});
     toDiag({named});
     toDiag(recio::format(fmt, {p2_, p2x_, p2_ - p2x_}));
-    return false;
 }
 
 // A converged pass at pressure closes the bracket from its side: too much superheat means too
@@ -298,6 +330,198 @@ void Driver::massFlowStep() {
     m_ = std::clamp(mnew, lo, hi);
 }
 
+// The next flow; the inlet pressure follows it so that the exit pressure stays where the last
+// pass left it plus what that pass missed (the drop scaled with the flow).
+void Driver::newFlow(double m, bool scalePressure) {
+    if (scalePressure && m_ > 0 && p1_ > p2_) {
+        const double p = p2x_ + (p1_ - p2_) * std::pow(m / m_, kDropExponent);
+        const double pnew = std::clamp(p, kPressureLow, pmax_);
+        lastStep_ = p1_ - pnew;
+        p1_ = pnew;
+    }
+    m_ = m;
+    havePrev_ = false;
+    ++a_;
+    i_ = 0;
+}
+
+// A pass whose superheat residual r (at the target exit pressure) tells the side closes the
+// bracket from there: too much superheat means too little flow. Only settled passes count, or
+// passes inside the bracket, which only narrow it. True when a bound moved.
+bool Driver::recordJoint(double r) {
+    if (frimohxConverged() != 1 && !(haveLower_ && haveUpper_ && m_ > lower_ && m_ < upper_)) return false;
+    int side = 0;  // the bound that moved
+    if (r > 0 && (!haveLower_ || m_ > lower_)) {
+        lower_ = m_;
+        dLower_ = r;
+        haveLower_ = true;
+        side = -1;
+    } else if (r < 0 && (!haveUpper_ || m_ < upper_)) {
+        upper_ = m_;
+        dUpper_ = r;
+        haveUpper_ = true;
+        side = 1;
+    }
+    return side != 0;
+}
+
+// The flow of the next pass: a secant on the superheat residual through the last two flows,
+// inside the bracket once there is one (bisection when it leaves it, or when one bound keeps
+// moving), the enthalpy estimate before there are two flows.
+double Driver::jointFlowStep(double r) {
+    const double g = m_ * (h2_ - h1_) / (h2x_ - h1_);
+    double mnew = g;
+    const bool secant = haveLast_ && mLast_ != m_ && dLast_ != r;
+    if (secant) mnew = m_ - r * (m_ - mLast_) / (r - dLast_);
+    mLast_ = m_;
+    dLast_ = r;
+    haveLast_ = true;
+    if (haveLower_ && haveUpper_) {
+        const double w = upper_ - lower_;
+        if (!secant) mnew = lower_ + dLower_ * w / (dLower_ - dUpper_);
+        // A secant that keeps landing on one side narrows slowly: bisection when the bracket
+        // has not halved in three steps.
+        if (halfWidth_ == 0 || w <= halfWidth_) {
+            halfWidth_ = 0.5 * w;
+            slowSteps_ = 0;
+        }
+        if (++slowSteps_ > 3 || !(mnew > lower_ + 0.01 * w && mnew < upper_ - 0.01 * w)) {
+            mnew = 0.5 * (lower_ + upper_);
+            slowSteps_ = 0;
+        }
+        return mnew;
+    }
+    mnew = secant ? std::clamp(mnew, 0.7 * m_, 1.5 * m_) : std::clamp(mnew, 0.8 * m_, 1.25 * m_);
+    if (haveLower_) mnew = std::max(mnew, 0.5 * (lower_ + m_));
+    if (haveUpper_) mnew = std::min(mnew, 0.5 * (upper_ + m_));
+    return mnew;
+}
+
+// RUNEV3: each pass moves the flow and the inlet pressure together, the pressure by the drop
+// scaled with the flow and the flow by a secant on the superheat it would have at the target
+// exit pressure; a pass whose superheat already meets its target moves the pressure alone.
+double Driver::runJoint() {
+    const NegativePressureToCaller lowerFlowInstead;
+    const double m0 = m_;
+    int wet = 0, atPressure = 0;
+    bool settling = false;
+    a_ = 1;
+    i_ = 0;
+    for (int pass = 1; pass <= kJointPasses; ++pass) {
+        ++i_;
+        inletState();
+        if (RUNCTL.IDEBUG == 1) toConsole({recio::formatFree({"I,II=", i_, a_})});
+        bool negative = false;
+        try {
+            modelPass();
+        } catch (const PressureBelowZero&) {
+            negative = true;
+        }
+        if (negative) {
+            // Too much flow for any pressure this inlet can give: less, as long as there is any.
+            upper_ = haveUpper_ ? std::min(upper_, m_) : m_;
+            dUpper_ = -tsupx_;
+            haveUpper_ = true;
+            const double mnew = haveLower_ && lower_ < m_ ? 0.5 * (lower_ + m_) : 0.5 * m_;
+            if (mnew < kLeastFlowShare * m0) negativePressureStop();
+            newFlow(mnew, false);
+            continue;
+        }
+        if (!(X2_ > 0.9999)) {
+            if (++wet == kWetExitPasses) {
+                wetExitMessage();
+                wet = 0;
+            }
+            // An exit pressure far above its target leaves the exit wet whatever the flow: the
+            // pressure first.
+            if (dp_ < -kNearPressure) {
+                const double pnew = std::clamp(p1_ + dp_ / dp2dp1_, kPressureLow, pmax_);
+                lastStep_ = p1_ - pnew;
+                p1_ = pnew;
+                havePrev_ = false;
+                continue;
+            }
+            if (dp_ < kNearPressure && (!haveUpper_ || m_ < upper_)) {
+                upper_ = m_;
+                dUpper_ = -tsupx_;
+                haveUpper_ = true;
+            }
+            const double g = 0.95 * m_ * (h2_ - h1_) / (h2x_ - h1_);
+            double mnew = std::max(g, 0.8 * m_);
+            if (mnew > m_) mnew = 0.95 * m_;
+            if (haveLower_ && lower_ < m_) mnew = std::max(mnew, 0.5 * (lower_ + m_));
+            newFlow(mnew, true);
+            continue;
+        }
+        wet = 0;
+        const double tsup = HXRES.Tsup;
+        if (havePrev_ && p1_ != prevP1_ && p2_ != prevP2_) {
+            dp2dp1_ = std::clamp((p2_ - prevP2_) / (p1_ - prevP1_), 0.5, 2.0);
+            dTsdp2_ = (tsup - prevTs_) / (p2_ - prevP2_);
+            haveDTsdp2_ = true;
+        }
+        prevP1_ = p1_;
+        prevP2_ = p2_;
+        prevTs_ = tsup;
+        havePrev_ = true;
+        const bool pressureMet = std::abs(dp_) < ptol_;
+        if (pressureMet && std::abs(dTs_) < v_.superheatTol) {
+            finish(true);
+            return Q_;
+        }
+        if (settling) {
+            if (pressureMet) {
+                const bool ok = frimohxConverged() == 1 && std::abs(dTs_) < kStepTol;
+                finish(ok);
+                return Q_;
+            }
+        } else {
+            if (tai_ - T2_ < 1) {
+                lower_ = m_;
+                dLower_ = std::max(dTs_, 0.0);
+                haveLower_ = true;
+                newFlow(1.25 * m_, true);
+                continue;
+            }
+            // The superheat this pass would have given at the target exit pressure.
+            const bool known = haveDTsdp2_ || std::abs(dp_) < kNearPressure;
+            const double r = dTs_ + (haveDTsdp2_ ? dTsdp2_ * dp_ : 0.0);
+            if (known && std::abs(r) >= v_.superheatTol) {
+                recordJoint(r);
+                if (haveLower_ && haveUpper_ && upper_ - lower_ <= kClosedBracket * upper_ &&
+                    std::abs(std::abs(dLower_) <= std::abs(dUpper_) ? dLower_ : dUpper_) < kStepTol) {
+                    // The bracket closed on a step of the superheat: the side nearer the target
+                    // stands when it is near enough, at its own exit pressure.
+                    settling = true;
+                    const double side = std::abs(dLower_) <= std::abs(dUpper_) ? lower_ : upper_;
+                    newFlow(side, true);
+                    atPressure = 0;
+                    continue;
+                }
+                if (++n4_ > v_.superheatPasses) break;
+                newFlow(jointFlowStep(r), true);
+                atPressure = 0;
+                continue;
+            }
+        }
+        // The pressure alone: a secant on the exit pressure at this flow.
+        if (++atPressure > kPressurePasses) {
+            pressureLoopMessage();
+            atPressure = 0;
+            if (settling || ++n4_ > v_.superheatPasses) break;
+            const double r = dTs_ + (haveDTsdp2_ ? dTsdp2_ * dp_ : 0.0);
+            newFlow(jointFlowStep(r), true);
+            continue;
+        }
+        const double pnew = std::clamp(p1_ + dp_ / dp2dp1_, kPressureLow, pmax_);
+        lastStep_ = p1_ - pnew;
+        p1_ = pnew;
+    }
+    a_ = v_.superheatPasses;
+    finish(false);
+    return Q_;
+}
+
 void Driver::banner() const {
     if (v_.kind == Kind::Run3D || RUNCTL.IQUIET != 0) return;
     const char* target = isRun3() ? "target exit sat. temperature and superheat)"
@@ -376,6 +600,7 @@ double Driver::run() {
     upper_ = 100000;
     n4_ = 0;
     lastStep_ = 0;
+    if (isRun3()) return runJoint();
     for (a_ = 1; a_ <= v_.superheatPasses; ++a_) {
         if (pressureLoop()) {
             if (std::abs(dTs_) < v_.superheatTol) {
