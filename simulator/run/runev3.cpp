@@ -67,8 +67,14 @@ constexpr double kLeastFlowShare = 1e-3;
 // keeps the exit pressure where a pass left it at another flow.
 constexpr double kDropExponent = 1.8;
 // Exit pressures nearer their target than this (kPa) give a superheat the flow steps may use
-// before the superheat's change with the exit pressure is known.
-constexpr double kNearPressure = 1.0;
+// before the superheat's change with the exit pressure is known; nearer than kSidePressure,
+// one whose side of the target counts for the bracket.
+constexpr double kNearPressure = 2.0;
+constexpr double kSidePressure = 0.25;
+// The superheat falls several times faster with the flow than the enthalpy estimate (the
+// capacity held) says, as the two-phase length grows into the superheated one: the first
+// flow step, before a secant can be formed, goes this many times as far.
+constexpr double kFirstStepGain = 3.0;
 
 void toConsole(const std::vector<std::string>& records) { console(records); }
 
@@ -330,11 +336,13 @@ void Driver::massFlowStep() {
     m_ = std::clamp(mnew, lo, hi);
 }
 
-// The next flow; the inlet pressure follows it so that the exit pressure stays where the last
-// pass left it plus what that pass missed (the drop scaled with the flow).
+// The next flow; the inlet pressure follows it by what the last pass missed of the exit pressure
+// and the change of the drop (scaled with the flow), through the exit pressure's change per
+// kPa of inlet pressure.
 void Driver::newFlow(double m, bool scalePressure) {
     if (scalePressure && m_ > 0 && p1_ > p2_) {
-        const double p = p2x_ + (p1_ - p2_) * std::pow(m / m_, kDropExponent);
+        const double drop = (p1_ - p2_) * (std::pow(m / m_, kDropExponent) - 1);
+        const double p = p1_ + (dp_ + drop) / dp2dp1_;
         const double pnew = std::clamp(p, kPressureLow, pmax_);
         lastStep_ = p1_ - pnew;
         p1_ = pnew;
@@ -351,12 +359,13 @@ void Driver::newFlow(double m, bool scalePressure) {
 bool Driver::recordJoint(double r) {
     if (frimohxConverged() != 1 && !(haveLower_ && haveUpper_ && m_ > lower_ && m_ < upper_)) return false;
     int side = 0;  // the bound that moved
-    if (r > 0 && (!haveLower_ || m_ > lower_)) {
+    // A point on the wrong side of the other bound is a pass's scatter, not a bound.
+    if (r > 0 && (!haveLower_ || m_ > lower_) && (!haveUpper_ || m_ < upper_)) {
         lower_ = m_;
         dLower_ = r;
         haveLower_ = true;
         side = -1;
-    } else if (r < 0 && (!haveUpper_ || m_ < upper_)) {
+    } else if (r < 0 && (!haveUpper_ || m_ < upper_) && (!haveLower_ || m_ > lower_)) {
         upper_ = m_;
         dUpper_ = r;
         haveUpper_ = true;
@@ -391,7 +400,7 @@ double Driver::jointFlowStep(double r) {
         }
         return mnew;
     }
-    mnew = secant ? std::clamp(mnew, 0.7 * m_, 1.5 * m_) : std::clamp(mnew, 0.8 * m_, 1.25 * m_);
+    mnew = secant ? std::clamp(mnew, 0.7 * m_, 1.5 * m_) : std::clamp(m_ + kFirstStepGain * (g - m_), 0.8 * m_, 1.25 * m_);
     if (haveLower_) mnew = std::max(mnew, 0.5 * (lower_ + m_));
     if (haveUpper_) mnew = std::min(mnew, 0.5 * (upper_ + m_));
     return mnew;
@@ -419,9 +428,11 @@ double Driver::runJoint() {
         }
         if (negative) {
             // Too much flow for any pressure this inlet can give: less, as long as there is any.
-            upper_ = haveUpper_ ? std::min(upper_, m_) : m_;
-            dUpper_ = -tsupx_;
-            haveUpper_ = true;
+            if ((!haveUpper_ || m_ < upper_) && (!haveLower_ || m_ > lower_)) {
+                upper_ = m_;
+                dUpper_ = -tsupx_;
+                haveUpper_ = true;
+            }
             const double mnew = haveLower_ && lower_ < m_ ? 0.5 * (lower_ + m_) : 0.5 * m_;
             if (mnew < kLeastFlowShare * m0) negativePressureStop();
             newFlow(mnew, false);
@@ -441,7 +452,7 @@ double Driver::runJoint() {
                 havePrev_ = false;
                 continue;
             }
-            if (dp_ < kNearPressure && (!haveUpper_ || m_ < upper_)) {
+            if (dp_ < kNearPressure && (!haveUpper_ || m_ < upper_) && (!haveLower_ || m_ > lower_)) {
                 upper_ = m_;
                 dUpper_ = -tsupx_;
                 haveUpper_ = true;
@@ -484,10 +495,10 @@ double Driver::runJoint() {
                 continue;
             }
             // The superheat this pass would have given at the target exit pressure.
-            const bool known = haveDTsdp2_ || std::abs(dp_) < kNearPressure;
+            const bool known = std::abs(dp_) < kNearPressure;
             const double r = dTs_ + (haveDTsdp2_ ? dTsdp2_ * dp_ : 0.0);
             if (known && std::abs(r) >= v_.superheatTol) {
-                recordJoint(r);
+                if (std::abs(dp_) < kSidePressure) recordJoint(r);
                 if (haveLower_ && haveUpper_ && upper_ - lower_ <= kClosedBracket * upper_ &&
                     std::abs(std::abs(dLower_) <= std::abs(dUpper_) ? dLower_ : dUpper_) < kStepTol) {
                     // The bracket closed on a step of the superheat: the side nearer the target
