@@ -354,10 +354,12 @@ void Driver::newFlow(double m, bool scalePressure) {
 }
 
 // A pass whose superheat residual r (at the target exit pressure) tells the side closes the
-// bracket from there: too much superheat means too little flow. Only settled passes count, or
-// passes inside the bracket, which only narrow it. True when a bound moved.
+// bracket from there: too much superheat means too little flow. A pass that did not settle
+// counts only inside the bracket, which it narrows, or for a side that has no bound yet, so
+// that a secant that keeps landing on such passes cannot go round. True when a bound moved.
 bool Driver::recordJoint(double r) {
-    if (frimohxConverged() != 1 && !(haveLower_ && haveUpper_ && m_ > lower_ && m_ < upper_)) return false;
+    const bool missing = r > 0 ? !haveLower_ : !haveUpper_;
+    if (frimohxConverged() != 1 && !missing && !(haveLower_ && haveUpper_ && m_ > lower_ && m_ < upper_)) return false;
     int side = 0;  // the bound that moved
     // A point on the wrong side of the other bound is a pass's scatter, not a bound.
     if (r > 0 && (!haveLower_ || m_ > lower_) && (!haveUpper_ || m_ < upper_)) {
@@ -487,9 +489,12 @@ double Driver::runJoint() {
                 return Q_;
             }
         } else {
-            if (tai_ - T2_ < 1) {
+            // Refrigerant leaving within 1 K of the air with too much superheat: far too little
+            // flow, whose superheat tells little. Not once the flow is bracketed, nor when the
+            // target itself lies that near the air.
+            if (tai_ - T2_ < 1 && dTs_ > 0 && !(haveLower_ && haveUpper_)) {
                 lower_ = m_;
-                dLower_ = std::max(dTs_, 0.0);
+                dLower_ = dTs_;
                 haveLower_ = true;
                 newFlow(1.25 * m_, true);
                 continue;
