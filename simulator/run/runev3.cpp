@@ -71,10 +71,16 @@ constexpr double kDropExponent = 1.8;
 // one whose side of the target counts for the bracket.
 constexpr double kNearPressure = 2.0;
 constexpr double kSidePressure = 0.25;
+// Exit pressures of two passes at one flow give slopes only when this far apart (kPa); the
+// superheat's change per kPa of exit pressure is held to +-kMaxDTsdp2 K.
+constexpr double kSlopeSpan = 0.05;
+constexpr double kMaxDTsdp2 = 2.0;
 // The superheat falls several times faster with the flow than the enthalpy estimate (the
 // capacity held) says, as the two-phase length grows into the superheated one: the first
 // flow step, before a secant can be formed, goes this many times as far.
 constexpr double kFirstStepGain = 3.0;
+// The least relative flow step towards the target before the flow is bracketed.
+constexpr double kLeastStep = 1e-3;
 
 void toConsole(const std::vector<std::string>& records) { console(records); }
 
@@ -382,7 +388,9 @@ bool Driver::recordJoint(double r) {
 double Driver::jointFlowStep(double r) {
     const double g = m_ * (h2_ - h1_) / (h2x_ - h1_);
     double mnew = g;
-    const bool secant = haveLast_ && mLast_ != m_ && dLast_ != r;
+    // The superheat falls as the flow rises: a secant of the other slope is the passes'
+    // scatter and is not followed.
+    const bool secant = haveLast_ && mLast_ != m_ && (r - dLast_) / (m_ - mLast_) < 0;
     if (secant) mnew = m_ - r * (m_ - mLast_) / (r - dLast_);
     mLast_ = m_;
     dLast_ = r;
@@ -403,6 +411,8 @@ double Driver::jointFlowStep(double r) {
         return mnew;
     }
     mnew = secant ? std::clamp(mnew, 0.7 * m_, 1.5 * m_) : std::clamp(m_ + kFirstStepGain * (g - m_), 0.8 * m_, 1.25 * m_);
+    // Too much superheat wants more flow, too little less, whatever the estimate says.
+    if ((r > 0) != (mnew > m_)) mnew = m_ * (r > 0 ? 1.0 + kLeastStep : 1.0 - kLeastStep);
     if (haveLower_) mnew = std::max(mnew, 0.5 * (lower_ + m_));
     if (haveUpper_) mnew = std::min(mnew, 0.5 * (upper_ + m_));
     return mnew;
@@ -468,9 +478,11 @@ double Driver::runJoint() {
         }
         wet = 0;
         const double tsup = HXRES.Tsup;
-        if (havePrev_ && p1_ != prevP1_ && p2_ != prevP2_) {
+        // Slopes from two passes at one flow only where their exit pressures differ by more
+        // than the passes' scatter could: nearer, the quotient is noise.
+        if (havePrev_ && std::abs(p2_ - prevP2_) > kSlopeSpan && std::abs(p1_ - prevP1_) > kSlopeSpan) {
             dp2dp1_ = std::clamp((p2_ - prevP2_) / (p1_ - prevP1_), 0.5, 2.0);
-            dTsdp2_ = (tsup - prevTs_) / (p2_ - prevP2_);
+            dTsdp2_ = std::clamp((tsup - prevTs_) / (p2_ - prevP2_), -kMaxDTsdp2, kMaxDTsdp2);
             haveDTsdp2_ = true;
         }
         prevP1_ = p1_;
