@@ -74,6 +74,9 @@ constexpr double kSidePressure = 0.25;
 // Exit pressures of two passes at one flow give slopes only when this far apart (kPa); the
 // superheat's change per kPa of exit pressure is held to +-kMaxDTsdp2 K.
 constexpr double kSlopeSpan = 0.05;
+// An exit pressure that steps across its target (a section changing its regime) is met when
+// the nearer side misses by less than this (kPa; about 0.02 K of saturation temperature).
+constexpr double kStepPressure = 0.25;
 constexpr double kMaxDTsdp2 = 2.0;
 // The superheat falls several times faster with the flow than the enthalpy estimate (the
 // capacity held) says, as the two-phase length grows into the superheated one: the first
@@ -121,6 +124,10 @@ private:
     // exit pressure's per kPa of inlet pressure, and the previous pass at the current flow.
     double dTsdp2_ = 0, dp2dp1_ = 1, prevP1_ = 0, prevP2_ = 0, prevTs_ = 0;
     bool haveDTsdp2_ = false, havePrev_ = false;
+    // The inlet pressures at the current flow that left the exit pressure below (pLo_) and above
+    // (pHi_) its target, with what they missed; a step of the exit pressure across the target.
+    double pLo_ = 0, pHi_ = 0, dpLo_ = 0, dpHi_ = 0;
+    bool havePLo_ = false, havePHi_ = false, pressureStep_ = false;
     double halfWidth_ = 0;  // half the bracket's width when it last halved
     int slowSteps_ = 0;     // bracketed steps since then
 
@@ -131,6 +138,7 @@ private:
     void pressureLoopMessage() const;
     bool recordJoint(double r);
     double jointFlowStep(double r);
+    void pressureStep();
     double dewPressure(double T) const;
     double targetEnthalpy() const;
     void inletState();
@@ -355,8 +363,38 @@ void Driver::newFlow(double m, bool scalePressure) {
     }
     m_ = m;
     havePrev_ = false;
+    havePLo_ = havePHi_ = pressureStep_ = false;
     ++a_;
     i_ = 0;
+}
+
+// The inlet pressure of the next pass at this flow: a step on the exit pressure's slope, inside
+// the bracket of inlet pressures once there is one (bisection when it leaves it). A bracket
+// closed on a step of the exit pressure stands at its nearer side.
+void Driver::pressureStep() {
+    if (dp_ > 0 && (!havePLo_ || p1_ > pLo_)) {
+        pLo_ = p1_;
+        dpLo_ = dp_;
+        havePLo_ = true;
+    } else if (dp_ < 0 && (!havePHi_ || p1_ < pHi_)) {
+        pHi_ = p1_;
+        dpHi_ = dp_;
+        havePHi_ = true;
+    }
+    double pnew = p1_ + dp_ / dp2dp1_;
+    if (havePLo_ && havePHi_ && pLo_ < pHi_) {
+        const double w = pHi_ - pLo_;
+        // Narrower than a quarter of the tolerance, with the tolerance missed on both sides: a step.
+        if (w < 0.25 * ptol_) {
+            pnew = std::abs(dpLo_) <= std::abs(dpHi_) ? pLo_ : pHi_;
+            pressureStep_ = true;
+        } else if (!(pnew > pLo_ + 0.01 * w && pnew < pHi_ - 0.01 * w)) {
+            pnew = 0.5 * (pLo_ + pHi_);
+        }
+    }
+    pnew = std::clamp(pnew, kPressureLow, pmax_);
+    lastStep_ = p1_ - pnew;
+    p1_ = pnew;
 }
 
 // A pass whose superheat residual r (at the target exit pressure) tells the side closes the
@@ -489,7 +527,7 @@ double Driver::runJoint() {
         prevP2_ = p2_;
         prevTs_ = tsup;
         havePrev_ = true;
-        const bool pressureMet = std::abs(dp_) < ptol_;
+        const bool pressureMet = std::abs(dp_) < ptol_ || (pressureStep_ && std::abs(dp_) < kStepPressure);
         if (pressureMet && std::abs(dTs_) < v_.superheatTol) {
             finish(true);
             return Q_;
@@ -541,9 +579,7 @@ double Driver::runJoint() {
             newFlow(jointFlowStep(r), true);
             continue;
         }
-        const double pnew = std::clamp(p1_ + dp_ / dp2dp1_, kPressureLow, pmax_);
-        lastStep_ = p1_ - pnew;
-        p1_ = pnew;
+        pressureStep();
     }
     a_ = v_.superheatPasses;
     finish(false);
