@@ -535,6 +535,12 @@ double Driver::runJoint() {
         if (settling) {
             if (pressureMet) {
                 const bool ok = frimohxConverged() == 1 && std::abs(dTs_) < kStepTol;
+                if (ok) {
+                    // Said where a reader of the superheat looks for why it missed its tolerance.
+                    static const recio::Format fmt(
+                        "(1X,'RUNEV3: the exit superheat steps across the flow at',F9.3,' kg/h; met within',F6.3,' K')");
+                    toDiag(recio::format(fmt, {m_ * 3600, std::abs(dTs_)}));
+                }
                 finish(ok);
                 return Q_;
             }
