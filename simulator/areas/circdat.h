@@ -31,7 +31,7 @@ struct CircdatArea {
     // The shares by resistance the circuitry set-up gave; every coil-model pass but the
     // distributor run's starts from them, so that its answer is one of its inputs alone.
     PerCoil<PerTube<double>> FRACSET{};
-    PerCoil<PerTube<int>> IFRONT{};   // tube in front on the air side, kNoTubeInFront in row 1
+    PerCoil<PerTube<int>> IFRONT{};  // tube in front on the air side, kNoTubeInFront in row 1
     // Tubes fed by each tube from slot 1; empty slots 0; slot 1 holds -1 for an outlet tube.
     PerCoil<PerTube<std::array<int, kMaxBranches + 1>>> INEXT{};
     PerCoil<std::array<int, kMaxInlets + 1>> IINLT{};  // ascending

@@ -89,8 +89,7 @@ double airTolerance(double tai, double tout) { return std::max(kSettledAirT, kSe
 
 bool airSettled(const RowAir& now, const RowAir& before, int nrow, double tol) {
     for (int r = 2; r <= nrow; ++r) {
-        if (std::abs(now.t[r] - before.t[r]) > tol || std::abs(now.w[r] - before.w[r]) > kSettledAirW)
-            return false;
+        if (std::abs(now.t[r] - before.t[r]) > tol || std::abs(now.w[r] - before.w[r]) > kSettledAirW) return false;
     }
     return true;
 }
@@ -250,7 +249,8 @@ void resplit(int ic, int k, int navg, HxcallArea& hc) {
 
 // Says which settling test failed in the last sweep, each value with the tolerance it was held
 // to, so that a pass that did not settle never reads as one that did.
-void notConverged(double toldp, double toldh, double toldt, const RowAir& now, const RowAir& before, int nrow, const HxcallArea& hc) {
+void notConverged(double toldp, double toldh, double toldt, const RowAir& now, const RowAir& before, int nrow,
+                  const HxcallArea& hc) {
     if (RUNCTL.IDIAG != 1) return;
     double dT = 0, dW = 0;
     for (int r = 2; r <= nrow; ++r) {

@@ -172,7 +172,8 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
     // plus the change of its drop, which grows about as the flow to the power 1.8.
     const auto toFlow = [&](double mnew) {
         const double drop = p1 - s.p2;
-        if (m > 0 && drop > 0) p1 = std::clamp(p1 + (P2X - s.p2) + drop * (std::pow(mnew / m, 1.8) - 1), 100.0, 10000.0);
+        if (m > 0 && drop > 0)
+            p1 = std::clamp(p1 + (P2X - s.p2) + drop * (std::pow(mnew / m, 1.8) - 1), 100.0, 10000.0);
         m = mnew;
     };
     for (int a = 1; a <= 15 && !converged; ++a) {

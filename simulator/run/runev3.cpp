@@ -448,7 +448,8 @@ double Driver::jointFlowStep(double r) {
         }
         return mnew;
     }
-    mnew = secant ? std::clamp(mnew, 0.7 * m_, 1.5 * m_) : std::clamp(m_ + kFirstStepGain * (g - m_), 0.8 * m_, 1.25 * m_);
+    mnew = secant ? std::clamp(mnew, 0.7 * m_, 1.5 * m_)
+                  : std::clamp(m_ + kFirstStepGain * (g - m_), 0.8 * m_, 1.25 * m_);
     // Too much superheat wants more flow, too little less, whatever the estimate says.
     if ((r > 0) != (mnew > m_)) mnew = m_ * (r > 0 ? 1.0 + kLeastStep : 1.0 - kLeastStep);
     if (haveLower_) mnew = std::max(mnew, 0.5 * (lower_ + m_));

@@ -116,11 +116,11 @@ std::vector<std::string> louveredFiveRowCoil() {
         "27,23,24,30,0,25,26,0,28,29",
     };
     for (int r = 0; r < 10; ++r) c.push_back("999,999,999,999,999,999,999,999,999,999");
-    for (const char* l : {"1", "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0",
-                          "1.64,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0",
-                          "Refrigerant heat transfer coefficient: 1.000000", "Refrigerant pressure drop            : 1.000000",
-                          "Air-side heat transfer coefficient   : 1.000000", "Air vol. flow rate (m3/min)          : 5.850000",
-                          "Fan power (W)                        : 10.000000"})
+    for (const char* l :
+         {"1", "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "1.64,0.0,0.0,0.0,0.0,0.0,0.0,0.0",
+          "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "Refrigerant heat transfer coefficient: 1.000000",
+          "Refrigerant pressure drop            : 1.000000", "Air-side heat transfer coefficient   : 1.000000",
+          "Air vol. flow rate (m3/min)          : 5.850000", "Fan power (W)                        : 10.000000"})
         c.push_back(l);
     return c;
 }
@@ -147,7 +147,8 @@ std::vector<std::string> fileLines(const fs::path& f) {
 // flows gives one answer.
 TEST_F(RunTypes, HardCasesConverge) {
     RELEASE_ONLY();
-    const std::vector<Value> rt3 = {{"Exit saturation temperature", 7.2}, {"Exit superheat", 5.0}, {"Inlet quality", 0.2}};
+    const std::vector<Value> rt3 = {
+        {"Exit saturation temperature", 7.2}, {"Exit superheat", 5.0}, {"Inlet quality", 0.2}};
     auto with = [](std::vector<Value> v, const Value& last) {
         v.push_back(last);
         return v;
@@ -163,24 +164,29 @@ TEST_F(RunTypes, HardCasesConverge) {
     std::vector<Case> cases = {
         {"3: example, air 25.7115 m3/min", 3, with(rt3, {"Mass flow", 100.0}), withAir(example, 25.7115)},
         {"3: example, air 25.986 m3/min", 3, with(rt3, {"Mass flow", 100.0}), withAir(example, 25.986)},
-        {"3: example, superheat 5.05 K", 3,
+        {"3: example, superheat 5.05 K",
+         3,
          {{"Exit saturation temperature", 7.2}, {"Exit superheat", 5.05}, {"Inlet quality", 0.2}, {"Mass flow", 100.0}},
          {}},
         {"3: louvered 5 rows, air 3.43 m3/min", 3, with(rt3, {"Mass flow", 40.0}), withAir(louvered, 3.43)},
         {"3: louvered 5 rows, air 4.29 m3/min", 3, with(rt3, {"Mass flow", 40.0}), withAir(louvered, 4.29)},
-        {"4: louvered 5 rows, exit 1 C, quality 0.9, start 100 kg/h", 4,
+        {"4: louvered 5 rows, exit 1 C, quality 0.9, start 100 kg/h",
+         4,
          {{"Exit saturation temperature", 1.0}, {"Exit quality", 0.9}, {"Inlet quality", 0.2}, {"Mass flow", 100.0}},
          louvered},
     };
     for (double flow : {55.55, 58.3, 59.95})
-        cases.push_back({"5: louvered 5 rows, 424.1 kPa", 5,
+        cases.push_back({"5: louvered 5 rows, 424.1 kPa",
+                         5,
                          {{"Inlet pressure", 424.1}, {"Inlet quality", 0.2}, {"Mass flow", flow}},
                          louvered});
     std::vector<double> fromStarts;
     for (double start : {100.0, 40.0, 20.0})
         cases.push_back({"3: louvered 5 rows, exit 1 C",
                          3,
-                         {{"Exit saturation temperature", 1.0}, {"Exit superheat", 5.0}, {"Inlet quality", 0.2},
+                         {{"Exit saturation temperature", 1.0},
+                          {"Exit superheat", 5.0},
+                          {"Inlet quality", 0.2},
                           {"Mass flow", start}},
                          louvered});
     for (const Case& c : cases) {
