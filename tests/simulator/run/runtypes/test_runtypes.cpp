@@ -11,6 +11,7 @@
 #include "program/simmain.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include "build_kind.h"
@@ -27,11 +28,12 @@ struct Value {
     double v;
 };
 
-// Run type, then the refrigerant records 5 on; the air of the example (26.7 C, 101.325 kPa, 50 %).
-std::vector<std::string> opc(int irun, const std::vector<Value>& refrigerant) {
-    std::vector<std::string> r = {rec("(I2)", {irun}), opcValue("Inlet air temperature [C]", 26.7),
+// Run type, then the refrigerant records 5 on; the air of the example (26.7 C, 101.325 kPa, 50 %)
+// unless its temperature (C) and humidity are given.
+std::vector<std::string> opc(int irun, const std::vector<Value>& refrigerant, double tair = 26.7, double rh = 0.5) {
+    std::vector<std::string> r = {rec("(I2)", {irun}), opcValue("Inlet air temperature [C]", tair),
                                   opcValue("Inlet air pressure [kPa]", 101.325),
-                                  opcValue("Inlet air relative humidity [-]", 0.5)};
+                                  opcValue("Inlet air relative humidity [-]", rh)};
     for (const Value& v : refrigerant) r.push_back(opcValue(v.caption, v.v));
     return r;
 }
@@ -140,6 +142,32 @@ std::vector<std::string> fileLines(const fs::path& f) {
     return out;
 }
 
+// The example coil with `rows` rows of 12 tubes in three counterflow serpentine circuits, each
+// entering in the last row and leaving in the first, and the given air flow (m3/min).
+std::vector<std::string> coilWithRows(int rows, double air) {
+    std::vector<std::string> c = fileLines(kData / "examples" / "FRIMO.DAT");
+    std::array<int, 131> feeder{};
+    feeder.fill(999);
+    for (int k = 0; k < 3; ++k) {
+        int prev = 0;
+        for (int r = rows, n = 0; r >= 1; --r, ++n)
+            for (int p = 1; p <= 4; ++p) {
+                const int t = (r - 1) * 12 + (n % 2 == 0 ? 4 * k + p : 4 * k + 5 - p);
+                feeder[t] = prev;
+                prev = t;
+            }
+    }
+    std::string nt;
+    for (int r = 1; r <= 5; ++r) nt += (r > 1 ? "," : "") + std::to_string(r <= rows ? 12 : 0);
+    c.at(5) = nt;
+    for (int l = 0; l < 13; ++l) {
+        std::string line;
+        for (int t = 10 * l + 1; t <= 10 * l + 10; ++t) line += (t > 10 * l + 1 ? "," : "") + std::to_string(feeder[t]);
+        c.at(6 + l) = line;
+    }
+    return withAir(c, air);
+}
+
 // Ordinary inputs that ended unconverged (a driver going round the same passes, a start flow
 // too high for any pressure, a pass's settling test tighter than its own scatter): each ends
 // converged, run type 3 with its superheat within 0.01 K of the target and the exit pressure
@@ -158,12 +186,20 @@ TEST_F(RunTypes, HardCasesConverge) {
         int irun;
         std::vector<Value> values;
         std::vector<std::string> coil;  // empty: the example's
+        double tair = 26.7, rh = 0.5;
     };
     const std::vector<std::string> example = fileLines(kData / "examples" / "FRIMO.DAT");
     const std::vector<std::string> louvered = louveredFiveRowCoil();
     std::vector<Case> cases = {
         {"3: example, air 25.7115 m3/min", 3, with(rt3, {"Mass flow", 100.0}), withAir(example, 25.7115)},
         {"3: example, air 25.986 m3/min", 3, with(rt3, {"Mass flow", 100.0}), withAir(example, 25.986)},
+        {"3: 5 rows, 35 C, humidity 0.35, superheat 2 K",
+         3,
+         {{"Exit saturation temperature", 7.2}, {"Exit superheat", 2.0}, {"Inlet quality", 0.2}, {"Mass flow", 100.0}},
+         coilWithRows(5, 18.3),
+         35.0,
+         0.35},
+        {"3: 1 row, 15 C, humidity 0.35", 3, with(rt3, {"Mass flow", 100.0}), coilWithRows(1, 14.64), 15.0, 0.35},
         {"3: example, superheat 5.05 K",
          3,
          {{"Exit saturation temperature", 7.2}, {"Exit superheat", 5.05}, {"Inlet quality", 0.2}, {"Mass flow", 100.0}},
@@ -191,7 +227,7 @@ TEST_F(RunTypes, HardCasesConverge) {
                          louvered});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.values.back().v));
-        Outcome o = runIn(1, opc(c.irun, c.values), c.coil);
+        Outcome o = runIn(1, opc(c.irun, c.values, c.tair, c.rh), c.coil);
         ASSERT_FALSE(o.stop.has_value()) << o.out;
         EXPECT_EQ(RUNCTL.NOCONV, 0) << o.out;
         EXPECT_EQ(o.out.find("did not converge"), std::string::npos) << o.out;
