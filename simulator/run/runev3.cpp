@@ -132,7 +132,7 @@ private:
     int slowSteps_ = 0;     // bracketed steps since then
 
     bool isRun3() const { return v_.kind == Kind::Run3; }
-    double runJoint();
+    bool runJoint();
     void newFlow(double m, bool scalePressure);
     void wetExitMessage() const;
     void pressureLoopMessage() const;
@@ -460,7 +460,8 @@ double Driver::jointFlowStep(double r) {
 // RUNEV3: each pass moves the flow and the inlet pressure together, the pressure by the drop
 // scaled with the flow and the flow by a secant on the superheat it would have at the target
 // exit pressure; a pass whose superheat already meets its target moves the pressure alone.
-double Driver::runJoint() {
+// True when it converged (finish has run); false leaves the last pass for the nested loops.
+bool Driver::runJoint() {
     const NegativePressureToCaller lowerFlowInstead;
     const double m0 = m_;
     int wet = 0, atPressure = 0;
@@ -531,7 +532,7 @@ double Driver::runJoint() {
         const bool pressureMet = std::abs(dp_) < ptol_ || (pressureStep_ && std::abs(dp_) < kStepPressure);
         if (pressureMet && std::abs(dTs_) < v_.superheatTol) {
             finish(true);
-            return Q_;
+            return true;
         }
         if (settling) {
             if (pressureMet) {
@@ -542,8 +543,9 @@ double Driver::runJoint() {
                         "(1X,'RUNEV3: the exit superheat steps across the flow at',F9.3,' kg/h; met within',F6.3,' K')");
                     toDiag(recio::format(fmt, {m_ * 3600, std::abs(dTs_)}));
                 }
-                finish(ok);
-                return Q_;
+                if (!ok) return false;
+                finish(true);
+                return true;
             }
         } else {
             // Refrigerant leaving within 1 K of the air with too much superheat: far too little
@@ -588,9 +590,7 @@ double Driver::runJoint() {
         }
         pressureStep();
     }
-    a_ = v_.superheatPasses;
-    finish(false);
-    return Q_;
+    return false;
 }
 
 void Driver::banner() const {
@@ -671,7 +671,16 @@ double Driver::run() {
     upper_ = 100000;
     n4_ = 0;
     lastStep_ = 0;
-    if (isRun3()) return runJoint();
+    // Where the joint steps find no answer (a superheat that jumps about with the flow and the
+    // pressure), the nested loops take over from the last pass: the exit pressure met at each
+    // flow before the flow moves, the flow bisected inside its bracket.
+    if (isRun3()) {
+        if (runJoint()) return Q_;
+        lower_ = 0;
+        upper_ = 100000;
+        haveLower_ = haveUpper_ = haveLast_ = false;
+        n4_ = 0;
+    }
     for (a_ = 1; a_ <= v_.superheatPasses; ++a_) {
         if (pressureLoop()) {
             if (std::abs(dTs_) < v_.superheatTol) {
