@@ -28,7 +28,10 @@ struct CircdatArea {
     PerCoil<int> NOUTL{};
     PerCoil<PerTube<int>> IROW{};     // depth row 1..5
     PerCoil<PerTube<double>> FRAC{};  // share of the coil's refrigerant flow
-    PerCoil<PerTube<int>> IFRONT{};   // tube in front on the air side, kNoTubeInFront in row 1
+    // The shares by resistance the circuitry set-up gave; every coil-model pass but the
+    // distributor run's starts from them, so that its answer is one of its inputs alone.
+    PerCoil<PerTube<double>> FRACSET{};
+    PerCoil<PerTube<int>> IFRONT{};  // tube in front on the air side, kNoTubeInFront in row 1
     // Tubes fed by each tube from slot 1; empty slots 0; slot 1 holds -1 for an outlet tube.
     PerCoil<PerTube<std::array<int, kMaxBranches + 1>>> INEXT{};
     PerCoil<std::array<int, kMaxInlets + 1>> IINLT{};  // ascending

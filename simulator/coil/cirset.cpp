@@ -253,6 +253,7 @@ void setup(int icoil, const SetupForm& form) {
 
     carryShares(ic);
     for (int t = 1; t <= n; ++t) frac[t] /= cd.MULT[ic];
+    cc.FRACSET[ic] = frac;
 
     // Tube in front: the same position in the row before, or its last tube when that row is shorter.
     for (int k = 1, first = 1; k <= rows; first += nt[k], ++k) {

@@ -36,23 +36,29 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 int ICONVG = 0;               // of the last call
+int PNEGCALLER = 0;           // callers that take a negative pressure themselves (NegativePressureToCaller)
 HxcallArea LASTCALL;          // the last call's area as it ended
 FrimohxLinkArea FRIMOHXLINK;  // handed to every call
 
-// A pass has settled when the outlet enthalpy moves less than this between sweeps (kJ/kg):
-// about 0.01 K of superheat, or 0.005 % of an evaporator's enthalpy rise, so that what is left
-// of the sweeps is no larger than run type 3's superheat tolerance and shows in no driver's
-// capacity.
-constexpr double kSettledH2 = 0.01;
+// A pass has settled when the outlet enthalpy moves less than this between sweeps: 0.03 % of the
+// pass's enthalpy rise, at least 0.01 kJ/kg (about 0.01 K of superheat). The pass's answer
+// scatters by about 0.1 % between neighbouring inputs (the row air and the flow shares relax
+// towards means over the whole pass), so a tighter test says "not settled" of answers as right
+// as their neighbours'.
+constexpr double kSettledH2Share = 3e-4;
+constexpr double kSettledH2 = 0.01;       // kJ/kg
 constexpr double kSettledH2Before = 0.1;  // and the sweep before less than this
 
 // The air a row takes in settles more slowly than the refrigerant outlet; a pass is not done
-// while the flow-weighted air entering any row still moves by more than these per sweep.
+// while the flow-weighted air entering any row still moves by more than 0.2 % of the air's
+// cooling through the coil (at least 0.015 K) or 1e-5 kg/kg per sweep.
+constexpr double kSettledAirShare = 2e-3;
 constexpr double kSettledAirT = 0.015;  // K
 constexpr double kSettledAirW = 1e-5;   // kg/kg
 
 struct RowAir {
     PerRow0<double> t{}, w{};
+    double out = 0;  // leaving the last row, K
 };
 
 // Flow-weighted air at the tubes of every row as the sweep just marched used it.
@@ -67,7 +73,9 @@ RowAir rowInletAir(int ic, int nrow, const HxcallArea& hc) {
         m[r] += ma;
         a.t[r] += ma * hc.AIRUSE[t][1];
         a.w[r] += ma * hc.AIRUSE[t][3];
+        if (r == nrow) a.out += ma * hc.AIRUSE[t][2];
     }
+    if (m[nrow] > 0) a.out /= m[nrow];
     for (int r = 1; r <= nrow; ++r) {
         if (!(m[r] > 0)) continue;
         a.t[r] /= m[r];
@@ -76,10 +84,12 @@ RowAir rowInletAir(int ic, int nrow, const HxcallArea& hc) {
     return a;
 }
 
-bool airSettled(const RowAir& now, const RowAir& before, int nrow) {
+// The row-inlet air tolerance of a pass whose air enters at tai and leaves the last row at tout.
+double airTolerance(double tai, double tout) { return std::max(kSettledAirT, kSettledAirShare * std::abs(tai - tout)); }
+
+bool airSettled(const RowAir& now, const RowAir& before, int nrow, double tol) {
     for (int r = 2; r <= nrow; ++r) {
-        if (std::abs(now.t[r] - before.t[r]) > kSettledAirT || std::abs(now.w[r] - before.w[r]) > kSettledAirW)
-            return false;
+        if (std::abs(now.t[r] - before.t[r]) > tol || std::abs(now.w[r] - before.w[r]) > kSettledAirW) return false;
     }
     return true;
 }
@@ -178,9 +188,18 @@ void airGuess(int ic, double tai, double pair, double rhi, double t1, HxcallArea
     }
 }
 
-// The call's split tubes; the fin heats start from none.
+// The call's split tubes; the fin heats start from none. The flow shares start from those of
+// the circuitry set-up, not from where the last pass left them: a pass ends within its settling
+// tolerance of its answer, so a start carried over from another input would shift this one's
+// answer by up to that tolerance (enough to send a driver round the same inputs). The
+// distributor run balances its outlets from pass to pass and keeps its shares.
 void startCall(int ic, HxcallArea& hc) {
     clearFinHeat();
+    if (RUNCTL.IRUN != 7) {
+        double set = 0;
+        for (int t = 1; t <= kMaxTubes; ++t) set += CIRCDAT.FRACSET[ic][t];
+        if (set > 0) CIRCDAT.FRAC[ic] = CIRCDAT.FRACSET[ic];
+    }
     for (int i = 1; i <= CIRCDAT.NSPLT[ic]; ++i) hc.ISPL[CIRCDAT.ISPLT[ic][i]] = 1;
 }
 
@@ -230,7 +249,8 @@ void resplit(int ic, int k, int navg, HxcallArea& hc) {
 
 // Says which settling test failed in the last sweep, each value with the tolerance it was held
 // to, so that a pass that did not settle never reads as one that did.
-void notConverged(double toldp, const RowAir& now, const RowAir& before, int nrow, const HxcallArea& hc) {
+void notConverged(double toldp, double toldh, double toldt, const RowAir& now, const RowAir& before, int nrow,
+                  const HxcallArea& hc) {
     if (RUNCTL.IDIAG != 1) return;
     double dT = 0, dW = 0;
     for (int r = 2; r <= nrow; ++r) {
@@ -241,13 +261,39 @@ void notConverged(double toldp, const RowAir& now, const RowAir& before, int nro
     static const recio::Format air("('Row inlet air change: dT, toldT, dW, toldW =',2F8.4,1P,2E10.2)");
     static const recio::Format calls("('Call to FRIMOHX number:',I3)");
     DIAGWRITE("FRIMOHX DID NOT CONVERGE.");
-    DIAGWRITE(recio::format(values, {hc.DPMAX[kMaxSweeps], toldp, hc.DH2[kMaxSweeps], kSettledH2}).at(0));
-    DIAGWRITE(recio::format(air, {dT, kSettledAirT, dW, kSettledAirW}).at(0));
+    DIAGWRITE(recio::format(values, {hc.DPMAX[kMaxSweeps], toldp, hc.DH2[kMaxSweeps], toldh}).at(0));
+    DIAGWRITE(recio::format(air, {dT, toldt, dW, kSettledAirW}).at(0));
     DIAGWRITE(recio::format(calls, {RUNCTL.NCALL}).at(0));
     DIAGWRITE("");
 }
 
+// A refrigerant pressure below zero in the march that no driver takes over: the messages of the
+// build, then Stop. The capacity file is left to the end of the run, which writes 0 for a failed
+// run: a partial heat rate there would read as a design's capacity.
+[[noreturn]] void PNEGSTOP() {
+    const std::string l1 = "  Calculated refrigerant pressure in evaporator < 0";
+    const std::string l2 = "  Probable reason: too high mass flow rate.";
+    if (RUNCTL.IQUIET == 0) {
+        console({l1, l2, "  This simulation will be terminated.", " ", ""});
+        platform::pause(std::string(55, ' ') + "Press ENTER to continue");
+    }
+    if (RUNCTL.IDIAG == 1) {
+        DIAGWRITE("");
+        DIAGWRITE(l1);
+        DIAGWRITE(l2);
+    }
+    if (RUNCTL.IQUIET == 1) {
+        console({"    Simulation aborted due to excessive pressure drop"});
+    }
+    throw Stop(Ending::RunFailed, "refrigerant pressure below zero");
+}
+
 }  // namespace
+
+NegativePressureToCaller::NegativePressureToCaller() { ++PNEGCALLER; }
+NegativePressureToCaller::~NegativePressureToCaller() { --PNEGCALLER; }
+
+void negativePressureStop() { PNEGSTOP(); }
 
 void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, const double& h1, double& X1,
              const double& PDIST, const double& TAI, const double& PAIR, const double& RHI, double& T2, double& p2,
@@ -290,18 +336,25 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
 
     const int nrow = HXRES.NROW;
     int navg = 0;
-    double h2prev = 0, toldp = 0;
+    double h2prev = 0, toldp = 0, toldh = kSettledH2, toldt = kSettledAirT;
     bool converged = false;
     RowAir airBefore, airLast;
     for (int k = 1; k <= kMaxSweeps; ++k) {
         hc.ISWEEP = k;
         ROWCLR(hc.air);
         hc.AIRMC = AFCOR(ic, hc.air, TAI, PAIR) * cd.AIRM[ic];
-        MARCH(ic, hc);
+        try {
+            MARCH(ic, hc);
+        } catch (const PressureBelowZero&) {
+            ICONVG = 0;
+            if (PNEGCALLER > 0) throw;
+            PNEGSTOP();
+        }
 
         const Outlet o = outletState(ic);
         const RowAir air = rowInletAir(ic, nrow, hc);
-        const bool airStill = airSettled(air, airBefore, nrow);
+        const double airTol = airTolerance(TAI, air.out);
+        const bool airStill = airSettled(air, airBefore, nrow, airTol);
         airLast = airBefore;
         airBefore = air;
         h2 = o.h2;
@@ -313,13 +366,15 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         hc.DH2[k] = dh2;
         h2prev = h2;
         toldp = std::max(0.005 * dP, 0.6);
+        toldh = std::max(kSettledH2, kSettledH2Share * std::abs(h2 - h1));
+        toldt = airTol;
         if (RUNCTL.IDEBUG == 1 && traceFiles().unit100.isOpen()) {
             static const recio::Format trace("(' ','#, h2, h2ph2, toldh, dpmax, toldp: ',I2,2F9.3,F6.3,2F8.3)");
             // The tolerances the settling test below holds the sweep to.
-            traceFiles().unit100.write(trace, {k, h2, dh2, kSettledH2, o.dpmax, toldp});
+            traceFiles().unit100.write(trace, {k, h2, dh2, toldh, o.dpmax, toldp});
         }
         if (k >= kFirstConvergenceSweep && hc.DPMAX[k - 1] <= 2 && hc.DPMAX[k] <= toldp &&
-            std::abs(hc.DH2[k - 1]) < kSettledH2Before && std::abs(dh2) < kSettledH2 && airStill) {
+            std::abs(hc.DH2[k - 1]) < kSettledH2Before && std::abs(dh2) < toldh && airStill) {
             converged = true;
             break;
         }
@@ -333,7 +388,7 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         AIRUPD(ic, k, hc.AIRMC, TAI, PAIR, hc.air);
     }
     ICONVG = converged ? 1 : 0;
-    if (!converged) notConverged(toldp, airBefore, airLast, nrow, hc);
+    if (!converged) notConverged(toldp, toldh, toldt, airBefore, airLast, nrow, hc);
 
     // Outputs of the last sweep.
     p2 = 0;

@@ -16,10 +16,24 @@ inline constexpr int kFirstConvergenceSweep = 10;
 // Out: T1 and X1 (mass basis) at the inlet, in run type 7 also p1 (mean inlet-tube pressure);
 // T2, p2, h2 and X2 (molar basis, 1 from 0.999 on) at the outlet; HXRES, TUBERES and ICONVG
 // (frimohxConverged).
-// A negative refrigerant pressure ends the program (Stop) after its messages.
+// A negative refrigerant pressure ends the program (Stop) after its messages, or, while a
+// NegativePressureToCaller lives, throws PressureBelowZero to the driver without a message.
 void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, const double& h1, double& X1,
              const double& PDIST, const double& TAI, const double& PAIR, const double& RHI, double& T2, double& p2,
              double& h2, double& X2);
+
+// While one lives, a pass whose march meets a negative pressure throws PressureBelowZero
+// (support/stops.h) instead of ending the run: a driver that can lower the flow goes on.
+class NegativePressureToCaller {
+public:
+    NegativePressureToCaller();
+    ~NegativePressureToCaller();
+    NegativePressureToCaller(const NegativePressureToCaller&) = delete;
+    NegativePressureToCaller& operator=(const NegativePressureToCaller&) = delete;
+};
+// The messages of a negative pressure and the end of the run, for a driver that found no flow
+// that keeps the pressure above zero.
+[[noreturn]] void negativePressureStop();
 
 // ICONVG of the last call: 1 when its normal return passed the convergence test, 0 after 20
 // sweeps (0 before any call, -1 after forgetFrimohxCall).

@@ -127,6 +127,13 @@ using namespace runev;
 
 // Model passes with a dry exit before the driver gives up raising the mass flow.
 constexpr int kDryExitPasses = 20;
+// The flow, as a share of the start flow, below which no flow is left to try when the pressure
+// keeps falling below zero.
+constexpr double kLeastFlowShare = 1e-3;
+// A bracket of flows this narrow (relative) has closed on the passes' scatter of the exit
+// quality, which then stands at its nearer side when that misses by less than kScatterQuality.
+constexpr double kClosedFlow = 1e-3;
+constexpr double kScatterQuality = 0.005;
 
 // fromTemperature: the target exit pressure stands for an exit saturation temperature (run
 // type 4).
@@ -160,21 +167,46 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
     const double pdist = 0;  // read by the model only in run type 7
     int n4 = 0;
     bool converged = false;
+    // A pass whose pressure falls below zero had too much flow: less, as long as there is any.
+    const NegativePressureToCaller lowerFlowInstead;
+    const double m0 = m;
+    double mFailed = HUGE_VAL;  // the least flow whose pass met a negative pressure
+    double mWet = 0, missWet = 0, mDry = 0, missDry = 0;
+    bool haveWet = false, haveDry = false;
+    const auto belowFailed = [&](double mnew) { return std::min(mnew, 0.5 * (m + mFailed)); };
+    // A new flow takes the inlet pressure with it: what the last pass missed of the exit pressure
+    // plus the change of its drop, which grows about as the flow to the power 1.8.
+    const auto toFlow = [&](double mnew) {
+        const double drop = p1 - s.p2;
+        if (m > 0 && drop > 0)
+            p1 = std::clamp(p1 + (P2X - s.p2) + drop * (std::pow(mnew / m, 1.8) - 1), 100.0, 10000.0);
+        m = mnew;
+    };
     for (int a = 1; a <= 15 && !converged; ++a) {
         const auto passes = [&](int i, int& n3) {
             traceLine(recio::formatFree({"II,I=", a, i}));
             for (int pass = 1;; ++pass) {
                 ++RUNCTL.NCALL;
                 double x1 = X1;
-                FRIMOHX(ic, m, HXRES.T1, p1, s.h1, x1, pdist, TAI, PAIR, RHI, s.t2, s.p2, s.h2, s.x2);
+                try {
+                    FRIMOHX(ic, m, HXRES.T1, p1, s.h1, x1, pdist, TAI, PAIR, RHI, s.t2, s.p2, s.h2, s.x2);
+                } catch (const PressureBelowZero&) {
+                    mFailed = std::min(mFailed, m);
+                    m *= 0.5;
+                    if (m < kLeastFlowShare * m0) negativePressureStop();
+                    n3 = 0;
+                    continue;
+                }
                 traceRecord(i, a, p1, s.p2, s.x2, HXRES.Tsup, HXRES.T1, TAI, m);
                 if (s.x2 <= 0.99999) break;
-                if (pass == kDryExitPasses) {
+                if (pass >= kDryExitPasses) {
                     // The exit stays dry: the pressure step works on from this pass.
                     report("RUNEV2 did not converge in the dry-exit loop");
                     break;
                 }
-                m = std::clamp(1.05 * m * (h2 - h1) / (h2x - h1), 0.8 * m, 1.2 * m);
+                toFlow(belowFailed(std::clamp(1.05 * m * (h2 - h1) / (h2x - h1), 0.8 * m, 1.2 * m)));
+                stateAtQuality(p1, X1, XMOLE, WM, s.t1, s.h1);
+                HXRES.T1 = s.t1;
                 n3 = 0;
             }
         };
@@ -182,12 +214,49 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
             P2X, X1, XMOLE, WM, m, p1, Q, s, passes, [&] { return X2X - s.x2; }, 0.0005,
             "RUNEV2 did not converge in the pressure loop");
         if (converged) break;
+        // Flows at the exit pressure whose exit came out wetter (too much flow) and drier than
+        // the target bracket it.
+        if (std::abs(s.dp) < 0.5 && s.x2 <= 0.99999) {
+            if (s.miss > 0 && (!haveWet || m < mWet)) {
+                mWet = m;
+                missWet = s.miss;
+                haveWet = true;
+            } else if (s.miss < 0 && (!haveDry || m > mDry)) {
+                mDry = m;
+                missDry = s.miss;
+                haveDry = true;
+            }
+        }
+        if (haveWet && haveDry && mDry < mWet && mWet - mDry <= kClosedFlow * mWet) {
+            // Closed on the passes' scatter of the exit quality: the nearer side stands when it
+            // is near enough, run once more so that the shared areas hold its pass.
+            const bool dryNearer = std::abs(missDry) <= std::abs(missWet);
+            if (std::abs(dryNearer ? missDry : missWet) < kScatterQuality) {
+                toFlow(dryNearer ? mDry : mWet);
+                if (exitPressureLoop(
+                        P2X, X1, XMOLE, WM, m, p1, Q, s, passes, [&] { return X2X - s.x2; }, kScatterQuality,
+                        "RUNEV2 did not converge in the pressure loop")) {
+                    converged = true;
+                    // Said where a reader of the exit quality looks for why it missed its tolerance.
+                    static const recio::Format fmt(
+                        "(1X,'RUNEV2: the exit quality steps across the flow at',F9.3,' kg/h; met within',F7.4)");
+                    if (RUNCTL.IDIAG == 1) DIAGWRITE(recio::format(fmt, {m * 3600, std::abs(s.miss)}).at(0));
+                    break;
+                }
+            }
+        }
         const double g = std::clamp(m * (h2 - h1) / (h2x - h1), 0.7 * m, 1.3 * m);
         ++n4;
         double next = m;
         bool konv = true, bracket = false;
         ITER4A(n4, std::abs(g - m), 1e-4, 0.5, m, s.miss, 1e-4, next, konv, bracket);
-        m = std::clamp(next, 0.8 * m, 1.2 * m);
+        // A step that leaves the flow where it is (the step routine's bracket closed on the
+        // passes' scatter) would repeat the pass: the enthalpy estimate moves it instead.
+        if (std::abs(next - m) <= 1e-9 * m) next = g;
+        next = std::clamp(next, 0.8 * m, 1.2 * m);
+        // Inside the bracket, bisection when the step leaves it.
+        if (haveWet && haveDry && mDry < mWet && !(next > mDry && next < mWet)) next = 0.5 * (mDry + mWet);
+        toFlow(belowFailed(next));
     }
     RUNCTL.NOCONV = converged ? 0 : 1;
     if (!converged) {

@@ -2,6 +2,7 @@
 
 #include "support/diagfile.h"
 #include "coil/frimohx.h"
+#include "support/stops.h"
 #include "areas/hxareas.h"
 #include "support/iterstep.h"
 #include "properties/libwrap.h"
@@ -58,6 +59,31 @@ constexpr double kFlowTol = 1e-4;         // kg/s
 // target stands when it is within kStepTol.
 constexpr double kClosedBracket = 1e-4;
 constexpr double kStepTol = 0.25;  // K
+// RUNEV3's passes in all, and the flow below which (as a share of the start flow) no flow is
+// left to try when the pressure keeps falling below zero.
+constexpr int kJointPasses = 120;
+constexpr double kLeastFlowShare = 1e-3;
+// The refrigerant pressure drop grows about as the flow to this power: the inlet pressure that
+// keeps the exit pressure where a pass left it at another flow.
+constexpr double kDropExponent = 1.8;
+// Exit pressures nearer their target than this (kPa) give a superheat the flow steps may use
+// before the superheat's change with the exit pressure is known; nearer than kSidePressure,
+// one whose side of the target counts for the bracket.
+constexpr double kNearPressure = 2.0;
+constexpr double kSidePressure = 0.25;
+// Exit pressures of two passes at one flow give slopes only when this far apart (kPa); the
+// superheat's change per kPa of exit pressure is held to +-kMaxDTsdp2 K.
+constexpr double kSlopeSpan = 0.05;
+// An exit pressure that steps across its target (a section changing its regime) is met when
+// the nearer side misses by less than this (kPa; about 0.02 K of saturation temperature).
+constexpr double kStepPressure = 0.25;
+constexpr double kMaxDTsdp2 = 2.0;
+// The superheat falls several times faster with the flow than the enthalpy estimate (the
+// capacity held) says, as the two-phase length grows into the superheated one: the first
+// flow step, before a secant can be formed, goes this many times as far.
+constexpr double kFirstStepGain = 3.0;
+// The least relative flow step towards the target before the flow is bracketed.
+constexpr double kLeastStep = 1e-3;
 
 void toConsole(const std::vector<std::string>& records) { console(records); }
 
@@ -94,7 +120,25 @@ private:
     double dLower_ = 0, dUpper_ = 0, mLast_ = 0, dLast_ = 0;
     bool haveLower_ = false, haveUpper_ = false, haveLast_ = false;
 
+    // RUNEV3's joint iteration: the superheat's change per kPa of exit pressure at one flow, the
+    // exit pressure's per kPa of inlet pressure, and the previous pass at the current flow.
+    double dTsdp2_ = 0, dp2dp1_ = 1, prevP1_ = 0, prevP2_ = 0, prevTs_ = 0;
+    bool haveDTsdp2_ = false, havePrev_ = false;
+    // The inlet pressures at the current flow that left the exit pressure below (pLo_) and above
+    // (pHi_) its target, with what they missed; a step of the exit pressure across the target.
+    double pLo_ = 0, pHi_ = 0, dpLo_ = 0, dpHi_ = 0;
+    bool havePLo_ = false, havePHi_ = false, pressureStep_ = false;
+    double halfWidth_ = 0;  // half the bracket's width when it last halved
+    int slowSteps_ = 0;     // bracketed steps since then
+
     bool isRun3() const { return v_.kind == Kind::Run3; }
+    bool runJoint();
+    void newFlow(double m, bool scalePressure);
+    void wetExitMessage() const;
+    void pressureLoopMessage() const;
+    bool recordJoint(double r);
+    double jointFlowStep(double r);
+    void pressureStep();
     double dewPressure(double T) const;
     double targetEnthalpy() const;
     void inletState();
@@ -181,6 +225,10 @@ void Driver::wetExitLoop() {
         m_ = mnew;
         n3_ = 0;
     }
+    wetExitMessage();
+}
+
+void Driver::wetExitMessage() const {
     const std::string text = recio::formatFree({std::string(v_.name) + " did not converge in the wet-exit loop"});
     static const recio::Format fmt("('Reached X2 = ',F7.4,4X,'Mass flow (kg/s) = ',1PE11.4,/)");
     if (RUNCTL.IQUIET == 0) toConsole({text});
@@ -205,6 +253,11 @@ bool Driver::pressureLoop() {
         p1_ = pnew;
     }
     i_ = kPressurePasses;
+    pressureLoopMessage();
+    return false;
+}
+
+void Driver::pressureLoopMessage() const {
     const std::string named = recio::formatFree({std::string(v_.name) + " did not converge in the pressure loop"});
     static const recio::Format fmt(
         "('Reached p2  (kPa) = ',F5.1,4X,'Target p2x (kPa) = ',F5.1,/,"
@@ -212,7 +265,6 @@ bool Driver::pressureLoop() {
     if (RUNCTL.IQUIET == 0) toConsole({named});
     toDiag({named});
     toDiag(recio::format(fmt, {p2_, p2x_, p2_ - p2x_}));
-    return false;
 }
 
 // A converged pass at pressure closes the bracket from its side: too much superheat means too
@@ -298,6 +350,249 @@ void Driver::massFlowStep() {
     m_ = std::clamp(mnew, lo, hi);
 }
 
+// The next flow; the inlet pressure follows it by what the last pass missed of the exit pressure
+// and the change of the drop (scaled with the flow), through the exit pressure's change per
+// kPa of inlet pressure.
+void Driver::newFlow(double m, bool scalePressure) {
+    if (scalePressure && m_ > 0 && p1_ > p2_) {
+        const double drop = (p1_ - p2_) * (std::pow(m / m_, kDropExponent) - 1);
+        const double p = p1_ + (dp_ + drop) / dp2dp1_;
+        const double pnew = std::clamp(p, kPressureLow, pmax_);
+        lastStep_ = p1_ - pnew;
+        p1_ = pnew;
+    }
+    m_ = m;
+    havePrev_ = false;
+    havePLo_ = havePHi_ = pressureStep_ = false;
+    ++a_;
+    i_ = 0;
+}
+
+// The inlet pressure of the next pass at this flow: a step on the exit pressure's slope, inside
+// the bracket of inlet pressures once there is one (bisection when it leaves it). A bracket
+// closed on a step of the exit pressure stands at its nearer side.
+void Driver::pressureStep() {
+    if (dp_ > 0 && (!havePLo_ || p1_ > pLo_)) {
+        pLo_ = p1_;
+        dpLo_ = dp_;
+        havePLo_ = true;
+    } else if (dp_ < 0 && (!havePHi_ || p1_ < pHi_)) {
+        pHi_ = p1_;
+        dpHi_ = dp_;
+        havePHi_ = true;
+    }
+    double pnew = p1_ + dp_ / dp2dp1_;
+    if (havePLo_ && havePHi_ && pLo_ < pHi_) {
+        const double w = pHi_ - pLo_;
+        // Narrower than a quarter of the tolerance, with the tolerance missed on both sides: a step.
+        if (w < 0.25 * ptol_) {
+            pnew = std::abs(dpLo_) <= std::abs(dpHi_) ? pLo_ : pHi_;
+            pressureStep_ = true;
+        } else if (!(pnew > pLo_ + 0.01 * w && pnew < pHi_ - 0.01 * w)) {
+            pnew = 0.5 * (pLo_ + pHi_);
+        }
+    }
+    pnew = std::clamp(pnew, kPressureLow, pmax_);
+    lastStep_ = p1_ - pnew;
+    p1_ = pnew;
+}
+
+// A pass whose superheat residual r (at the target exit pressure) tells the side closes the
+// bracket from there: too much superheat means too little flow. A pass that did not settle
+// counts only inside the bracket, which it narrows, or for a side that has no bound yet, so
+// that a secant that keeps landing on such passes cannot go round. True when a bound moved.
+bool Driver::recordJoint(double r) {
+    const bool missing = r > 0 ? !haveLower_ : !haveUpper_;
+    if (frimohxConverged() != 1 && !missing && !(haveLower_ && haveUpper_ && m_ > lower_ && m_ < upper_)) return false;
+    int side = 0;  // the bound that moved
+    // A point on the wrong side of the other bound is a pass's scatter, not a bound.
+    if (r > 0 && (!haveLower_ || m_ > lower_) && (!haveUpper_ || m_ < upper_)) {
+        lower_ = m_;
+        dLower_ = r;
+        haveLower_ = true;
+        side = -1;
+    } else if (r < 0 && (!haveUpper_ || m_ < upper_) && (!haveLower_ || m_ > lower_)) {
+        upper_ = m_;
+        dUpper_ = r;
+        haveUpper_ = true;
+        side = 1;
+    }
+    return side != 0;
+}
+
+// The flow of the next pass: a secant on the superheat residual through the last two flows,
+// inside the bracket once there is one (bisection when it leaves it, or when one bound keeps
+// moving), the enthalpy estimate before there are two flows.
+double Driver::jointFlowStep(double r) {
+    const double g = m_ * (h2_ - h1_) / (h2x_ - h1_);
+    double mnew = g;
+    // The superheat falls as the flow rises: a secant of the other slope is the passes'
+    // scatter and is not followed.
+    const bool secant = haveLast_ && mLast_ != m_ && (r - dLast_) / (m_ - mLast_) < 0;
+    if (secant) mnew = m_ - r * (m_ - mLast_) / (r - dLast_);
+    mLast_ = m_;
+    dLast_ = r;
+    haveLast_ = true;
+    if (haveLower_ && haveUpper_) {
+        const double w = upper_ - lower_;
+        if (!secant) mnew = lower_ + dLower_ * w / (dLower_ - dUpper_);
+        // A secant that keeps landing on one side narrows slowly: bisection when the bracket
+        // has not halved in three steps.
+        if (halfWidth_ == 0 || w <= halfWidth_) {
+            halfWidth_ = 0.5 * w;
+            slowSteps_ = 0;
+        }
+        if (++slowSteps_ > 3 || !(mnew > lower_ + 0.01 * w && mnew < upper_ - 0.01 * w)) {
+            mnew = 0.5 * (lower_ + upper_);
+            slowSteps_ = 0;
+        }
+        return mnew;
+    }
+    mnew = secant ? std::clamp(mnew, 0.7 * m_, 1.5 * m_)
+                  : std::clamp(m_ + kFirstStepGain * (g - m_), 0.8 * m_, 1.25 * m_);
+    // Too much superheat wants more flow, too little less, whatever the estimate says.
+    if ((r > 0) != (mnew > m_)) mnew = m_ * (r > 0 ? 1.0 + kLeastStep : 1.0 - kLeastStep);
+    if (haveLower_) mnew = std::max(mnew, 0.5 * (lower_ + m_));
+    if (haveUpper_) mnew = std::min(mnew, 0.5 * (upper_ + m_));
+    return mnew;
+}
+
+// RUNEV3: each pass moves the flow and the inlet pressure together, the pressure by the drop
+// scaled with the flow and the flow by a secant on the superheat it would have at the target
+// exit pressure; a pass whose superheat already meets its target moves the pressure alone.
+// True when it converged (finish has run); false leaves the last pass for the nested loops.
+bool Driver::runJoint() {
+    const NegativePressureToCaller lowerFlowInstead;
+    const double m0 = m_;
+    int wet = 0, atPressure = 0;
+    bool settling = false;
+    a_ = 1;
+    i_ = 0;
+    for (int pass = 1; pass <= kJointPasses; ++pass) {
+        ++i_;
+        inletState();
+        if (RUNCTL.IDEBUG == 1) toConsole({recio::formatFree({"I,II=", i_, a_})});
+        bool negative = false;
+        try {
+            modelPass();
+        } catch (const PressureBelowZero&) {
+            negative = true;
+        }
+        if (negative) {
+            // Too much flow for any pressure this inlet can give: less, as long as there is any.
+            if ((!haveUpper_ || m_ < upper_) && (!haveLower_ || m_ > lower_)) {
+                upper_ = m_;
+                dUpper_ = -tsupx_;
+                haveUpper_ = true;
+            }
+            const double mnew = haveLower_ && lower_ < m_ ? 0.5 * (lower_ + m_) : 0.5 * m_;
+            if (mnew < kLeastFlowShare * m0) negativePressureStop();
+            newFlow(mnew, false);
+            continue;
+        }
+        if (!(X2_ > 0.9999)) {
+            if (++wet == kWetExitPasses) {
+                wetExitMessage();
+                wet = 0;
+            }
+            // An exit pressure far above its target leaves the exit wet whatever the flow: the
+            // pressure first.
+            if (dp_ < -kNearPressure) {
+                const double pnew = std::clamp(p1_ + dp_ / dp2dp1_, kPressureLow, pmax_);
+                lastStep_ = p1_ - pnew;
+                p1_ = pnew;
+                havePrev_ = false;
+                continue;
+            }
+            if (dp_ < kNearPressure && (!haveUpper_ || m_ < upper_) && (!haveLower_ || m_ > lower_)) {
+                upper_ = m_;
+                dUpper_ = -tsupx_;
+                haveUpper_ = true;
+            }
+            const double g = 0.95 * m_ * (h2_ - h1_) / (h2x_ - h1_);
+            double mnew = std::max(g, 0.8 * m_);
+            if (mnew > m_) mnew = 0.95 * m_;
+            if (haveLower_ && lower_ < m_) mnew = std::max(mnew, 0.5 * (lower_ + m_));
+            newFlow(mnew, true);
+            continue;
+        }
+        wet = 0;
+        const double tsup = HXRES.Tsup;
+        // Slopes from two passes at one flow only where their exit pressures differ by more
+        // than the passes' scatter could: nearer, the quotient is noise.
+        if (havePrev_ && std::abs(p2_ - prevP2_) > kSlopeSpan && std::abs(p1_ - prevP1_) > kSlopeSpan) {
+            dp2dp1_ = std::clamp((p2_ - prevP2_) / (p1_ - prevP1_), 0.5, 2.0);
+            dTsdp2_ = std::clamp((tsup - prevTs_) / (p2_ - prevP2_), -kMaxDTsdp2, kMaxDTsdp2);
+            haveDTsdp2_ = true;
+        }
+        prevP1_ = p1_;
+        prevP2_ = p2_;
+        prevTs_ = tsup;
+        havePrev_ = true;
+        const bool pressureMet = std::abs(dp_) < ptol_ || (pressureStep_ && std::abs(dp_) < kStepPressure);
+        if (pressureMet && std::abs(dTs_) < v_.superheatTol) {
+            finish(true);
+            return true;
+        }
+        if (settling) {
+            if (pressureMet) {
+                const bool ok = frimohxConverged() == 1 && std::abs(dTs_) < kStepTol;
+                if (ok) {
+                    // Said where a reader of the superheat looks for why it missed its tolerance.
+                    static const recio::Format fmt(
+                        "(1X,'RUNEV3: the exit superheat steps across the flow at',F9.3,' kg/h; met within',F6.3,' K')");
+                    toDiag(recio::format(fmt, {m_ * 3600, std::abs(dTs_)}));
+                }
+                if (!ok) return false;
+                finish(true);
+                return true;
+            }
+        } else {
+            // Refrigerant leaving within 1 K of the air with too much superheat: far too little
+            // flow, whose superheat tells little. Not once the flow is bracketed, nor when the
+            // target itself lies that near the air.
+            if (tai_ - T2_ < 1 && dTs_ > 0 && !(haveLower_ && haveUpper_)) {
+                lower_ = m_;
+                dLower_ = dTs_;
+                haveLower_ = true;
+                newFlow(1.25 * m_, true);
+                continue;
+            }
+            // The superheat this pass would have given at the target exit pressure.
+            const bool known = std::abs(dp_) < kNearPressure;
+            const double r = dTs_ + (haveDTsdp2_ ? dTsdp2_ * dp_ : 0.0);
+            if (known && std::abs(r) >= v_.superheatTol) {
+                if (std::abs(dp_) < kSidePressure) recordJoint(r);
+                if (haveLower_ && haveUpper_ && upper_ - lower_ <= kClosedBracket * upper_ &&
+                    std::abs(std::abs(dLower_) <= std::abs(dUpper_) ? dLower_ : dUpper_) < kStepTol) {
+                    // The bracket closed on a step of the superheat: the side nearer the target
+                    // stands when it is near enough, at its own exit pressure.
+                    settling = true;
+                    const double side = std::abs(dLower_) <= std::abs(dUpper_) ? lower_ : upper_;
+                    newFlow(side, true);
+                    atPressure = 0;
+                    continue;
+                }
+                if (++n4_ > v_.superheatPasses) break;
+                newFlow(jointFlowStep(r), true);
+                atPressure = 0;
+                continue;
+            }
+        }
+        // The pressure alone: a secant on the exit pressure at this flow.
+        if (++atPressure > kPressurePasses) {
+            pressureLoopMessage();
+            atPressure = 0;
+            if (settling || ++n4_ > v_.superheatPasses) break;
+            const double r = dTs_ + (haveDTsdp2_ ? dTsdp2_ * dp_ : 0.0);
+            newFlow(jointFlowStep(r), true);
+            continue;
+        }
+        pressureStep();
+    }
+    return false;
+}
+
 void Driver::banner() const {
     if (v_.kind == Kind::Run3D || RUNCTL.IQUIET != 0) return;
     const char* target = isRun3() ? "target exit sat. temperature and superheat)"
@@ -376,6 +671,16 @@ double Driver::run() {
     upper_ = 100000;
     n4_ = 0;
     lastStep_ = 0;
+    // Where the joint steps find no answer (a superheat that jumps about with the flow and the
+    // pressure), the nested loops take over from the last pass: the exit pressure met at each
+    // flow before the flow moves, the flow bisected inside its bracket.
+    if (isRun3()) {
+        if (runJoint()) return Q_;
+        lower_ = 0;
+        upper_ = 100000;
+        haveLower_ = haveUpper_ = haveLast_ = false;
+        n4_ = 0;
+    }
     for (a_ = 1; a_ <= v_.superheatPasses; ++a_) {
         if (pressureLoop()) {
             if (std::abs(dTs_) < v_.superheatTol) {

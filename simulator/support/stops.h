@@ -29,4 +29,11 @@ private:
     Ending kind_;
 };
 
+// A refrigerant pressure below zero in the coil march. It ends the run with its messages unless
+// the driver that called the coil model lowers the flow and goes on (frimohxLink()).
+class PressureBelowZero : public Stop {
+public:
+    PressureBelowZero() : Stop(Ending::RunFailed, "refrigerant pressure below zero") {}
+};
+
 }  // namespace frimo

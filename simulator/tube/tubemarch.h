@@ -13,7 +13,7 @@ struct RefState {
 };
 
 // Marches every circuit of coil icoil in sweep hc.ISWEEP of the call hc, then passes the air of
-// the unconnected tubes. A negative pressure takes PNEGSTOP.
+// the unconnected tubes. A negative pressure throws PressureBelowZero.
 void MARCH(const int& icoil, HxcallArea& hc);
 
 // Tube it of coil icoil from inlet state in: its sections, return bend, tube-end state and

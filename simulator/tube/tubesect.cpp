@@ -31,27 +31,6 @@ namespace frimo::march {
 
 namespace {
 
-// A refrigerant pressure below zero in the march: the messages of the build, then Stop. The
-// capacity file is left to the end of the run, which writes 0 for a failed run: a partial heat
-// rate there would read as a design's capacity.
-[[noreturn]] void PNEGSTOP() {
-    const std::string l1 = "  Calculated refrigerant pressure in evaporator < 0";
-    const std::string l2 = "  Probable reason: too high mass flow rate.";
-    if (RUNCTL.IQUIET == 0) {
-        console({l1, l2, "  This simulation will be terminated.", " ", ""});
-        platform::pause(std::string(55, ' ') + "Press ENTER to continue");
-    }
-    if (RUNCTL.IDIAG == 1) {
-        DIAGWRITE("");
-        DIAGWRITE(l1);
-        DIAGWRITE(l2);
-    }
-    if (RUNCTL.IQUIET == 1) {
-        console({"    Simulation aborted due to excessive pressure drop"});
-    }
-    throw Stop(Ending::RunFailed, "refrigerant pressure below zero");
-}
-
 // The kept outlet when it answers for the state at (p, h), else null.
 const Hp* keptAt(const Tube& tb, double p, double h) { return tb.outlet.key.answers(p, h) ? &tb.outlet.s : nullptr; }
 
@@ -268,7 +247,8 @@ Hp hpAt(double p, double h) {
 double massQuality(const Hp& s) { return std::min(1.0, QMOMAS(s.q, s.X, s.Y)); }
 
 void checkPressure(double p) {
-    if (p < 0) PNEGSTOP();
+    // The coil model decides whether this ends the run (PNEGSTOP) or its driver goes on.
+    if (p < 0) throw PressureBelowZero();
 }
 
 }  // namespace frimo::march

@@ -20,7 +20,7 @@ struct Hp {
 Hp hpAt(double p, double h);
 // Mass quality of the state, at most 1.
 double massQuality(const Hp& s);
-// A negative pressure ends the run (PNEGSTOP).
+// A negative pressure throws PressureBelowZero.
 void checkPressure(double p);
 
 // A section's outlet state at (p, h), kept for the next section's inlet.

@@ -3,6 +3,7 @@
 #include "simulator/sim_fixture.h"
 #include "areas/circdat.h"
 #include "areas/hxcall.h"
+#include "areas/runin.h"
 
 #include "tube/airupdate.h"
 #include "coil/cirset.h"
@@ -10,6 +11,7 @@
 #include "air/moistair.h"
 #include "areas/runctl.h"
 #include "program/simmain.h"
+#include "properties/lookupsat.h"
 
 #include <platform.h>
 
@@ -185,6 +187,44 @@ TEST_F(CoilPass, RepeatedRunGivesIdenticalResults) {
             first = files;
         else
             EXPECT_EQ(files, first);
+    }
+}
+
+// One pass of the coil model at inlet pressure p1 (kPa), quality 0.2 and flow m (kg/s), with the
+// air of the run that set the coil up; its outlet pressure and capacity.
+struct PassAnswer {
+    double p2 = 0, q = 0;
+};
+PassAnswer passAt(double p1, double m) {
+    MoleFractions x{}, y{};
+    double h = 0, t = 0, v = 0, vl = 0, vv = 0, hl = 0, hv = 0;
+    PXQWTB(p1, 0.2, REFMIX.XMOLE, REFMIX.WMMIX, h, t, x, y, v, vl, vv, hl, hv);
+    double T1 = t, P1 = p1, h1 = h / REFMIX.WMMIX, X1 = 0.2, T2 = 0, p2 = 0, h2 = 0, X2 = 0;
+    ++RUNCTL.NCALL;
+    FRIMOHX(1, m, T1, P1, h1, X1, 0.0, runin().TAI, HXRES.PAIR, runin().RHAI, T2, p2, h2, X2);
+    return {p2, HXRES.QTOT};
+}
+
+// A pass answers its inputs alone: after passes at other flows and pressures (which leave other
+// flow shares and air states behind) the same input gives the answer of the process's first
+// pass, to the last bit. The coil splits a circuit and has two, so its shares matter.
+TEST_F(CoilPass, SameInputAfterOtherPassesGivesOneAnswer) {
+    const double p1 = 380.0, flow = 30.0;
+    Outcome o = runIn(1, kTwoRowCoil, opc5(26.7, 0.5, p1, 0.2, flow), 3);
+    ASSERT_FALSE(o.stop.has_value()) << o.out;
+    const PassAnswer first{HXRES.p2, HXRES.QTOT};
+    ASSERT_GT(first.q, 0.0);
+    RUNCTL.IDIAG = 0;  // the run's diagnostics file is closed
+    struct Before {
+        double p1, flow;  // kPa, kg/h
+    };
+    for (const Before& b : {Before{390.0, 20.0}, Before{370.0, 45.0}}) {
+        SCOPED_TRACE(b.flow);
+        const PassAnswer other = passAt(b.p1, b.flow / 3600);
+        EXPECT_NE(other.q, first.q);
+        const PassAnswer again = passAt(p1, flow / 3600);
+        EXPECT_EQ(again.p2, first.p2);
+        EXPECT_EQ(again.q, first.q);
     }
 }
 

@@ -11,7 +11,9 @@
 #include "program/simmain.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <sstream>
 #include "build_kind.h"
 
 namespace {
@@ -26,11 +28,12 @@ struct Value {
     double v;
 };
 
-// Run type, then the refrigerant records 5 on; the air of the example (26.7 C, 101.325 kPa, 50 %).
-std::vector<std::string> opc(int irun, const std::vector<Value>& refrigerant) {
-    std::vector<std::string> r = {rec("(I2)", {irun}), opcValue("Inlet air temperature [C]", 26.7),
+// Run type, then the refrigerant records 5 on; the air of the example (26.7 C, 101.325 kPa, 50 %)
+// unless its temperature (C) and humidity are given.
+std::vector<std::string> opc(int irun, const std::vector<Value>& refrigerant, double tair = 26.7, double rh = 0.5) {
+    std::vector<std::string> r = {rec("(I2)", {irun}), opcValue("Inlet air temperature [C]", tair),
                                   opcValue("Inlet air pressure [kPa]", 101.325),
-                                  opcValue("Inlet air relative humidity [-]", 0.5)};
+                                  opcValue("Inlet air relative humidity [-]", rh)};
     for (const Value& v : refrigerant) r.push_back(opcValue(v.caption, v.v));
     return r;
 }
@@ -98,6 +101,153 @@ double minimumOutletSuperheat() {
         s = std::min(s, TUBERES.TRT[1][2][t] - runev::dewTemperature(TUBERES.PRT[1][2][t]));
     }
     return s;
+}
+
+// A 5-row louvered coil of 6 tubes a row, 7 mm rifled tubes, two counterflow circuits: its
+// pressure drop is large and its passes settle slowly, which the drivers must cope with.
+std::vector<std::string> louveredFiveRowCoil() {
+    std::vector<std::string> c = {
+        "Louvered coil 5 x 6 tubes, 7 mm rifled, 2 circuits",
+        "6.300000,7.000000,21.000000,12.700000,450.000000,132.500000,19.000000",
+        "1.400000,0.100000,0.204000,0.386000",
+        "4,2",
+        "1",
+        "6,6,6,6,6",
+        "7,1,2,10,4,5,8,9,15,11",
+        "12,18,19,13,14,22,16,17,20,21",
+        "27,23,24,30,0,25,26,0,28,29",
+    };
+    for (int r = 0; r < 10; ++r) c.push_back("999,999,999,999,999,999,999,999,999,999");
+    for (const char* l :
+         {"1", "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "1.64,0.0,0.0,0.0,0.0,0.0,0.0,0.0",
+          "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "Refrigerant heat transfer coefficient: 1.000000",
+          "Refrigerant pressure drop            : 1.000000", "Air-side heat transfer coefficient   : 1.000000",
+          "Air vol. flow rate (m3/min)          : 5.850000", "Fan power (W)                        : 10.000000"})
+        c.push_back(l);
+    return c;
+}
+
+// The coil file with another air volume flow (m3/min) in its last-but-one record (E16.8 from
+// column 40).
+std::vector<std::string> withAir(std::vector<std::string> coil, double air) {
+    std::string& l = coil.at(coil.size() - 2);
+    l = l.substr(0, 39) + rec("(E16.8)", {air});
+    return coil;
+}
+
+std::vector<std::string> fileLines(const fs::path& f) {
+    std::vector<std::string> out;
+    std::istringstream in(fileText(f));
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// The example coil with `rows` rows of 12 tubes in three counterflow serpentine circuits, each
+// entering in the last row and leaving in the first, and the given air flow (m3/min).
+std::vector<std::string> coilWithRows(int rows, double air) {
+    std::vector<std::string> c = fileLines(kData / "examples" / "FRIMO.DAT");
+    std::array<int, 131> feeder{};
+    feeder.fill(999);
+    for (int k = 0; k < 3; ++k) {
+        int prev = 0;
+        for (int r = rows, n = 0; r >= 1; --r, ++n)
+            for (int p = 1; p <= 4; ++p) {
+                const int t = (r - 1) * 12 + (n % 2 == 0 ? 4 * k + p : 4 * k + 5 - p);
+                feeder[t] = prev;
+                prev = t;
+            }
+    }
+    std::string nt;
+    for (int r = 1; r <= 5; ++r) nt += (r > 1 ? "," : "") + std::to_string(r <= rows ? 12 : 0);
+    c.at(5) = nt;
+    for (int l = 0; l < 13; ++l) {
+        std::string line;
+        for (int t = 10 * l + 1; t <= 10 * l + 10; ++t) line += (t > 10 * l + 1 ? "," : "") + std::to_string(feeder[t]);
+        c.at(6 + l) = line;
+    }
+    return withAir(c, air);
+}
+
+// Ordinary inputs that ended unconverged (a driver going round the same passes, a start flow
+// too high for any pressure, a pass's settling test tighter than its own scatter): each ends
+// converged, run type 3 with its superheat within 0.01 K of the target and the exit pressure
+// within the pressure change of 0.01 K of saturation temperature; the same run from three start
+// flows gives one answer.
+TEST_F(RunTypes, HardCasesConverge) {
+    RELEASE_ONLY();
+    const std::vector<Value> rt3 = {
+        {"Exit saturation temperature", 7.2}, {"Exit superheat", 5.0}, {"Inlet quality", 0.2}};
+    auto with = [](std::vector<Value> v, const Value& last) {
+        v.push_back(last);
+        return v;
+    };
+    struct Case {
+        const char* name;
+        int irun;
+        std::vector<Value> values;
+        std::vector<std::string> coil;  // empty: the example's
+        double tair = 26.7, rh = 0.5;
+    };
+    const std::vector<std::string> example = fileLines(kData / "examples" / "FRIMO.DAT");
+    const std::vector<std::string> louvered = louveredFiveRowCoil();
+    std::vector<Case> cases = {
+        {"3: example, air 25.7115 m3/min", 3, with(rt3, {"Mass flow", 100.0}), withAir(example, 25.7115)},
+        {"3: example, air 25.986 m3/min", 3, with(rt3, {"Mass flow", 100.0}), withAir(example, 25.986)},
+        {"3: 5 rows, 35 C, humidity 0.35, superheat 2 K",
+         3,
+         {{"Exit saturation temperature", 7.2}, {"Exit superheat", 2.0}, {"Inlet quality", 0.2}, {"Mass flow", 100.0}},
+         coilWithRows(5, 18.3),
+         35.0,
+         0.35},
+        {"3: 1 row, 15 C, humidity 0.35", 3, with(rt3, {"Mass flow", 100.0}), coilWithRows(1, 14.64), 15.0, 0.35},
+        {"3: example, superheat 5.05 K",
+         3,
+         {{"Exit saturation temperature", 7.2}, {"Exit superheat", 5.05}, {"Inlet quality", 0.2}, {"Mass flow", 100.0}},
+         {}},
+        {"3: louvered 5 rows, air 3.43 m3/min", 3, with(rt3, {"Mass flow", 40.0}), withAir(louvered, 3.43)},
+        {"3: louvered 5 rows, air 4.29 m3/min", 3, with(rt3, {"Mass flow", 40.0}), withAir(louvered, 4.29)},
+        {"4: louvered 5 rows, exit 1 C, quality 0.9, start 100 kg/h",
+         4,
+         {{"Exit saturation temperature", 1.0}, {"Exit quality", 0.9}, {"Inlet quality", 0.2}, {"Mass flow", 100.0}},
+         louvered},
+    };
+    for (double flow : {55.55, 58.3, 59.95})
+        cases.push_back({"5: louvered 5 rows, 424.1 kPa",
+                         5,
+                         {{"Inlet pressure", 424.1}, {"Inlet quality", 0.2}, {"Mass flow", flow}},
+                         louvered});
+    std::vector<double> fromStarts;
+    for (double start : {100.0, 40.0, 20.0})
+        cases.push_back({"3: louvered 5 rows, exit 1 C",
+                         3,
+                         {{"Exit saturation temperature", 1.0},
+                          {"Exit superheat", 5.0},
+                          {"Inlet quality", 0.2},
+                          {"Mass flow", start}},
+                         louvered});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.values.back().v));
+        Outcome o = runIn(1, opc(c.irun, c.values, c.tair, c.rh), c.coil);
+        ASSERT_FALSE(o.stop.has_value()) << o.out;
+        EXPECT_EQ(RUNCTL.NOCONV, 0) << o.out;
+        EXPECT_EQ(o.out.find("did not converge"), std::string::npos) << o.out;
+        EXPECT_GT(runin().CAPAC, 0.0);
+        if (c.irun == 5) {
+            EXPECT_EQ(frimohxConverged(), 1);
+        }
+        if (c.irun != 3) continue;
+        // Where the superheat or the exit pressure steps across its target (a tube's last
+        // section changing its regime), the nearer side stands, and the diagnostics say so.
+        const double tsat = kelvin(c.values[0].v);
+        const bool step = diag().find("steps across the flow") != std::string::npos;
+        EXPECT_NEAR(HXRES.Tsup, c.values[1].v, step ? 0.05 : 0.01);
+        EXPECT_LT(std::abs(HXRES.p2 - runev::dewPressure(tsat)),
+                  runev::dewPressure(tsat + 0.01) - runev::dewPressure(tsat - 0.01));
+        if (c.values[0].v == 1.0) fromStarts.push_back(runin().CAPAC);
+    }
+    ASSERT_EQ(fromStarts.size(), 3u);
+    EXPECT_NEAR(fromStarts[1], fromStarts[0], 1e-4 * fromStarts[0]);
+    EXPECT_NEAR(fromStarts[2], fromStarts[0], 1e-4 * fromStarts[0]);
 }
 
 // Each driver must leave the coil at its target exit state, with the capacity of that pass.
