@@ -64,6 +64,12 @@ for f in frimo/Results/SI.RES orvik/orviktrace.log orvik/orviklum.in table/R134A
     exit 1
   fi
 done
+# A run's start time and process are its own: the lines that name them are set aside.
+for d in "$work"/C "$work"/"$loc"; do
+  sed -i -e 's|^/\* Run on .* \*/$|/* Run on (the start time) */|' "$d"/orvik/orviktrace.log
+  [ -f "$d"/orvik/ORVIKR/bestset.txt ] &&
+    sed -i -e '1s|^Orvik run of .* (process [0-9]*):|Orvik run of (the start time and process):|' "$d"/orvik/ORVIKR/bestset.txt
+done
 # Every file the same (the programs copied into the folder are skipped: the same by making).
 if diff -r -x prog "$work"/C "$work"/"$loc"; then
   echo "Frimo5.0, Orvik, ifrimo, lum and tblgen under $loc: $(find "$work"/C -path '*/prog' -prune -o -type f -print | wc -l) files, byte-identical to C"
