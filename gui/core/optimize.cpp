@@ -351,6 +351,8 @@ void CCoilDoc::OnOptOptimize(const std::string& refrigerant) {
                 return;
             for (const fs::path& f : old) fs::remove(f, ec);
         }
+        // The mark of a complete set names the deleted designs until the next run writes its own.
+        if (auto mark = findPath("bestset.txt", *best)) fs::remove(*mark, ec);
     }
     // A trace or log left by an earlier run must not be reported as this one's.
     deleteIn(*o, "orviktrace.log");
