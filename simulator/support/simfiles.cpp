@@ -17,8 +17,6 @@
 
 namespace frimo {
 
-namespace {
-
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -26,8 +24,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
-
-}  // namespace
 
 void deleteAnyCase(std::string_view path) {
     namespace fs = std::filesystem;

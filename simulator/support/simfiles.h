@@ -15,6 +15,8 @@ namespace frimo {
 // Deletes every file of the folder whose name equals the path's last component in any case;
 // on a case-sensitive file system several may exist where the original system knew only one.
 void deleteAnyCase(std::string_view path);
+// Names equal but for the case of their letters (the case a Windows file system ignores).
+bool sameIgnoringCase(std::string_view a, std::string_view b);
 
 // Opens an existing file for reading; false when there is none. One that is there but cannot
 // be read (a folder, no permission) ends the program as an input error naming it; two entries

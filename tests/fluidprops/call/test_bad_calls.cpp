@@ -8,77 +8,18 @@
 #include <limits>
 #include <string>
 
+#include "fluidprops/call/bad_call.h"
 #include "fluidprops/call/call_fixture.h"
 #include "veltrix.h"
 
 namespace veltrix::testing {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr const char* kPure = "R134A";
-constexpr const char* kBlend = "R32;R125|0.6976;0.3024";
-
-struct Outcome {
-    int code = 0;
-    std::string msg;
-};
-
-// One bad call: the fluid it is made for, the call with the loaded composition, the code and
-// the text's opening.
-struct BadCall {
-    const char* what;
-    const char* fluid;
-    std::function<Outcome(const Comp& z)> call;
-    int code;
-    std::string opening;
-};
-
-Outcome tp(double t, double p, const Comp& z) {
-    Outcome o;
-    double d, dl, dv, q, e, h, s, cv, cp, w;
-    Comp x{}, y{};
-    TPFLSH(t, p, z.data(), d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, o.code, o.msg);
-    return o;
-}
-
 Outcome ph(double p, double h, const Comp& z) {
     Outcome o;
     double t, d, dl, dv, q, e, s, cv, cp, w;
     Comp x{}, y{};
     PHFLSH(p, h, z.data(), t, d, dl, dv, x.data(), y.data(), q, e, s, cv, cp, w, o.code, o.msg);
-    return o;
-}
-
-Outcome satt(double t, const Comp& z) {
-    Outcome o;
-    double p, dl, dv;
-    Comp x{}, y{};
-    SATT(t, z.data(), 1, p, dl, dv, x.data(), y.data(), o.code, o.msg);
-    return o;
-}
-
-Outcome satp(double p, const Comp& z) {
-    Outcome o;
-    double t, dl, dv;
-    Comp x{}, y{};
-    SATP(p, z.data(), 1, t, dl, dv, x.data(), y.data(), o.code, o.msg);
-    return o;
-}
-
-Outcome satd(double d, const Comp& z) {
-    Outcome o;
-    int kr = 0;
-    double t, p, dl, dv;
-    Comp x{}, y{};
-    SATD(d, z.data(), 0, kr, t, p, dl, dv, x.data(), y.data(), o.code, o.msg);
-    return o;
-}
-
-Outcome td(double t, double d, const Comp& z) {
-    Outcome o;
-    double p, dl, dv, q, e, h, s, cv, cp, w;
-    Comp x{}, y{};
-    TDFLSH(t, d, z.data(), p, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, o.code, o.msg);
     return o;
 }
 
@@ -93,15 +34,6 @@ Outcome critp(const Comp& z) {
     Outcome o;
     double tc, pc, dc;
     CRITP(z.data(), tc, pc, dc, o.code, o.msg);
-    return o;
-}
-
-Outcome abflsh(const char* hab, double a, double b, const Comp& z) {
-    Outcome o;
-    double t, p, d, dl, dv, q, e, h, s, cv, cp, w;
-    Comp x{}, y{};
-    ABFLSH(hab, a, b, z.data(), 0, t, p, d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w,
-           o.code, o.msg);
     return o;
 }
 

@@ -10,29 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "fluidprops/call/bad_call.h"
 #include "fluidprops/call/call_fixture.h"
 #include "veltrix.h"
 
 namespace veltrix::testing {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr const char* kPure = "R134A";
-constexpr const char* kBlend = "R32;R125|0.6976;0.3024";
-
-struct Outcome {
-    int code = 0;
-    std::string msg;
-};
-
-struct BadCall {
-    const char* what;
-    const char* fluid;
-    std::function<Outcome(const Comp& z)> call;
-    int code;
-    std::string opening;
-};
 
 Comp comp(double a, double b, double c = 0) {
     Comp z{};
@@ -42,52 +27,11 @@ Comp comp(double a, double b, double c = 0) {
     return z;
 }
 
-Outcome tp(double t, double p, const Comp& z) {
-    Outcome o;
-    double d, dl, dv, q, e, h, s, cv, cp, w;
-    Comp x{}, y{};
-    TPFLSH(t, p, z.data(), d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, o.code, o.msg);
-    return o;
-}
-
-Outcome td(double t, double d, const Comp& z) {
-    Outcome o;
-    double p, dl, dv, q, e, h, s, cv, cp, w;
-    Comp x{}, y{};
-    TDFLSH(t, d, z.data(), p, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, o.code, o.msg);
-    return o;
-}
-
 Outcome pq(double p, double q, const Comp& z) {
     Outcome o;
     double t, d, dl, dv, e, h, s, cv, cp, w;
     Comp x{}, y{};
     PQFLSH(p, q, z.data(), 0, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, o.code, o.msg);
-    return o;
-}
-
-Outcome satt(double t, const Comp& z) {
-    Outcome o;
-    double p, dl, dv;
-    Comp x{}, y{};
-    SATT(t, z.data(), 1, p, dl, dv, x.data(), y.data(), o.code, o.msg);
-    return o;
-}
-
-Outcome satp(double p, const Comp& z) {
-    Outcome o;
-    double t, dl, dv;
-    Comp x{}, y{};
-    SATP(p, z.data(), 2, t, dl, dv, x.data(), y.data(), o.code, o.msg);
-    return o;
-}
-
-Outcome satd(double d, const Comp& z) {
-    Outcome o;
-    int kr = 0;
-    double t, p, dl, dv;
-    Comp x{}, y{};
-    SATD(d, z.data(), 0, kr, t, p, dl, dv, x.data(), y.data(), o.code, o.msg);
     return o;
 }
 
@@ -104,15 +48,6 @@ Outcome sats(double s, const Comp& z) {
     int n = 0, k1 = 0, k2 = 0, k3 = 0;
     double t1, p1, d1, t2, p2, d2, t3, p3, d3;
     SATS(s, z.data(), 0, n, k1, t1, p1, d1, k2, t2, p2, d2, k3, t3, p3, d3, o.code, o.msg);
-    return o;
-}
-
-Outcome abflsh(const char* hab, double a, double b, const Comp& z) {
-    Outcome o;
-    double t, p, d, dl, dv, q, e, h, s, cv, cp, w;
-    Comp x{}, y{};
-    ABFLSH(hab, a, b, z.data(), 0, t, p, d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w,
-           o.code, o.msg);
     return o;
 }
 
@@ -200,7 +135,7 @@ std::vector<BadCall> badCalls() {
             {"TDFLSH", [](const Comp& z) { return td(300, 1, z); }},
             {"PQFLSH", [](const Comp& z) { return pq(1000, 0.5, z); }},
             {"SATT", [](const Comp& z) { return satt(250, z); }},
-            {"SATP", [](const Comp& z) { return satp(1000, z); }},
+            {"SATP", [](const Comp& z) { return satp(1000, z, 2); }},
             {"SATD", [](const Comp& z) { return satd(5, z); }},
             {"SATH", [](const Comp& z) { return sath(20000, z); }},
             {"SATS", [](const Comp& z) { return sats(100, z); }},
