@@ -37,12 +37,14 @@ struct Variant {
     double superheatTol;  // K
 };
 
-// RUNEV3 solves for the flow by a bracketed secant, which makes a tight tolerance cheap; the
-// others keep their own steps and tolerances. Its tolerances are tighter than any change of
-// capacity it is used to compare (the optimiser ranks designs that differ by a few tenths of a
-// per cent): a looser one would show as noise in the capacity against every target.
+// RUNEV3 and RUNEV3X solve for the flow by a bracketed secant, which makes a tight tolerance
+// cheap; RUNEV3D keeps its own steps and tolerance (run type 7 moves on from its answer). The
+// tolerances are tighter than any change of capacity they are used to compare (the optimiser
+// ranks designs that differ by a few tenths of a per cent, a designer sweeps the superheat
+// target in tenths of a kelvin): a looser one shows as noise, even a capacity that reverses,
+// against every target.
 constexpr Variant kRun3{"RUNEV3", Kind::Run3, 25, 0.01};
-constexpr Variant kRun3X{"RUNEV3X", Kind::Run3X, 25, 1.0};
+constexpr Variant kRun3X{"RUNEV3X", Kind::Run3X, 25, 0.01};
 constexpr Variant kRun3D{"RUNEV3D", Kind::Run3D, 30, 0.5};
 
 constexpr int kPressurePasses = 20;
@@ -132,6 +134,9 @@ private:
     int slowSteps_ = 0;     // bracketed steps since then
 
     bool isRun3() const { return v_.kind == Kind::Run3; }
+    // RUNEV3 and RUNEV3X: flow and pressure moved together, the flow bracketed.
+    bool joint() const { return v_.kind != Kind::Run3D; }
+    bool dryExit() const { return isRun3() ? X2_ > 0.9999 : X2_ >= 1.0; }
     bool runJoint();
     void newFlow(double m, bool scalePressure);
     void wetExitMessage() const;
@@ -212,8 +217,7 @@ void Driver::modelPass() {
 void Driver::wetExitLoop() {
     for (int j = 1; j <= kWetExitPasses; ++j) {
         modelPass();
-        const bool dry = isRun3() ? X2_ > 0.9999 : X2_ >= 1.0;
-        if (dry) return;
+        if (dryExit()) return;
         const double g = 0.95 * m_ * (h2_ - h1_) / (h2x_ - h1_);
         double mnew = 0;
         if (isRun3()) {
@@ -323,7 +327,7 @@ bool Driver::settleOnStep() {
 }
 
 void Driver::massFlowStep() {
-    if (isRun3()) {
+    if (joint()) {
         if (tai_ - T2_ < 1) {
             lower_ = m_;
             dLower_ = std::max(dTs_, 0.0);
@@ -457,7 +461,7 @@ double Driver::jointFlowStep(double r) {
     return mnew;
 }
 
-// RUNEV3: each pass moves the flow and the inlet pressure together, the pressure by the drop
+// RUNEV3 and RUNEV3X: each pass moves the flow and the inlet pressure together, the pressure by the drop
 // scaled with the flow and the flow by a secant on the superheat it would have at the target
 // exit pressure; a pass whose superheat already meets its target moves the pressure alone.
 // True when it converged (finish has run); false leaves the last pass for the nested loops.
@@ -490,7 +494,7 @@ bool Driver::runJoint() {
             newFlow(mnew, false);
             continue;
         }
-        if (!(X2_ > 0.9999)) {
+        if (!dryExit()) {
             if (++wet == kWetExitPasses) {
                 wetExitMessage();
                 wet = 0;
@@ -540,8 +544,8 @@ bool Driver::runJoint() {
                 if (ok) {
                     // Said where a reader of the superheat looks for why it missed its tolerance.
                     static const recio::Format fmt(
-                        "(1X,'RUNEV3: the exit superheat steps across the flow at',F9.3,' kg/h; met within',F6.3,' K')");
-                    toDiag(recio::format(fmt, {m_ * 3600, std::abs(dTs_)}));
+                        "(1X,A,': the exit superheat steps across the flow at',F9.3,' kg/h; met within',F6.3,' K')");
+                    toDiag(recio::format(fmt, {std::string(v_.name), m_ * 3600, std::abs(dTs_)}));
                 }
                 if (!ok) return false;
                 finish(true);
@@ -663,7 +667,7 @@ double Driver::run() {
     }
     pmax_ = dewPressure(tai_);
     p2x_ = dewPressure(tsatx_);
-    if (isRun3()) ptol_ = dewPressure(tsatx_ + 0.5 * kSaturationTol) - dewPressure(tsatx_ - 0.5 * kSaturationTol);
+    if (joint()) ptol_ = dewPressure(tsatx_ + 0.5 * kSaturationTol) - dewPressure(tsatx_ - 0.5 * kSaturationTol);
     h2x_ = targetEnthalpy();
     p1_ = dewPressure(v_.kind == Kind::Run3X ? std::min(tsatx_ + 3.5, tai_) : tsatx_ + 3.5);
     banner();
@@ -674,7 +678,7 @@ double Driver::run() {
     // Where the joint steps find no answer (a superheat that jumps about with the flow and the
     // pressure), the nested loops take over from the last pass: the exit pressure met at each
     // flow before the flow moves, the flow bisected inside its bracket.
-    if (isRun3()) {
+    if (joint()) {
         if (runJoint()) return Q_;
         lower_ = 0;
         upper_ = 100000;
@@ -687,7 +691,7 @@ double Driver::run() {
                 finish(true);
                 return Q_;
             }
-            if (isRun3()) {
+            if (joint()) {
                 recordPoint();
                 if (settleOnStep()) {
                     finish(true);
