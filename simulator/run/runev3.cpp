@@ -243,14 +243,20 @@ void Driver::wetExitMessage() const {
 // True when the exit pressure met its target.
 bool Driver::pressureLoop() {
     n3_ = 0;
+    bool bracket = false;
     for (i_ = 1; i_ <= kPressurePasses; ++i_) {
         inletState();
         if (RUNCTL.IDEBUG == 1 && v_.kind != Kind::Run3D) toConsole({recio::formatFree({"I,II=", i_, a_})});
         wetExitLoop();
         if (std::abs(dp_) < ptol_) return true;
+        // The inlet pressures bracket the target narrower than the tolerance: the exit pressure
+        // steps across it (a section changing its regime), and the middle of the bracket stands
+        // when it is near enough.
+        if (joint() && bracket && std::abs(dp_) < kStepPressure) return true;
         ++n3_;
         double pnew = p1_;
-        bool konv = true, bracket = false;
+        bool konv = true;
+        bracket = false;
         const double first = std::abs(dp_) / 4;
         ITER3A(n3_, first, kPressureLow, pmax_, p1_, dp_, ptol_, pnew, konv, bracket);
         lastStep_ = p1_ - pnew;

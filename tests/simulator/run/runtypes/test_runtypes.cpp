@@ -216,6 +216,16 @@ TEST_F(RunTypes, HardCasesConverge) {
                          5,
                          {{"Inlet pressure", 424.1}, {"Inlet quality", 0.2}, {"Mass flow", flow}},
                          louvered});
+    // Run type 1 at neighbouring targets, each pair once with the capacity reversed against its
+    // sign (up to 1.7 %) and its superheat up to 1 K off the target.
+    const std::vector<std::string> louvered4 = fileLines(kData / "examples" / "louvered4" / "FRIMO.DAT");
+    auto rt1 = [](double p2, double tsup, double flow) {
+        return std::vector<Value>{
+            {"Exit pressure", p2}, {"Exit superheat", tsup}, {"Inlet quality", 0.2}, {"Mass flow", flow}};
+    };
+    for (double p2 : {379.262, 380.016}) cases.push_back({"1: example, exit pressure", 1, rt1(p2, 5.0, 100.0), {}});
+    for (double tsup : {7.4, 7.5}) cases.push_back({"1: louvered4, superheat", 1, rt1(377.2, tsup, 30.0), louvered4});
+    std::vector<double> rt1Capacity;
     std::vector<double> fromStarts;
     for (double start : {100.0, 40.0, 20.0})
         cases.push_back({"3: louvered 5 rows, exit 1 C",
@@ -226,7 +236,9 @@ TEST_F(RunTypes, HardCasesConverge) {
                           {"Mass flow", start}},
                          louvered});
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.values.back().v));
+        std::string values;
+        for (const Value& v : c.values) values += ", " + std::to_string(v.v);
+        SCOPED_TRACE(c.name + values);
         Outcome o = runIn(1, opc(c.irun, c.values, c.tair, c.rh), c.coil);
         ASSERT_FALSE(o.stop.has_value()) << o.out;
         EXPECT_EQ(RUNCTL.NOCONV, 0) << o.out;
@@ -235,16 +247,20 @@ TEST_F(RunTypes, HardCasesConverge) {
         if (c.irun == 5) {
             EXPECT_EQ(frimohxConverged(), 1);
         }
-        if (c.irun != 3) continue;
+        if (c.irun != 3 && c.irun != 1) continue;
+        if (c.irun == 1) rt1Capacity.push_back(runin().CAPAC);
         // Where the superheat or the exit pressure steps across its target (a tube's last
         // section changing its regime), the nearer side stands, and the diagnostics say so.
-        const double tsat = kelvin(c.values[0].v);
+        const double tsat = c.irun == 3 ? kelvin(c.values[0].v) : runev::dewTemperature(c.values[0].v);
         const bool step = diag().find("steps across the flow") != std::string::npos;
         EXPECT_NEAR(HXRES.Tsup, c.values[1].v, step ? 0.05 : 0.01);
         EXPECT_LT(std::abs(HXRES.p2 - runev::dewPressure(tsat)),
                   runev::dewPressure(tsat + 0.01) - runev::dewPressure(tsat - 0.01));
-        if (c.values[0].v == 1.0) fromStarts.push_back(runin().CAPAC);
+        if (c.irun == 3 && c.values[0].v == 1.0) fromStarts.push_back(runin().CAPAC);
     }
+    // A higher exit pressure or superheat target asks less of the coil.
+    ASSERT_EQ(rt1Capacity.size(), 4u);
+    for (std::size_t k = 0; k + 1 < rt1Capacity.size(); k += 2) EXPECT_LT(rt1Capacity[k + 1], rt1Capacity[k]) << k;
     ASSERT_EQ(fromStarts.size(), 3u);
     EXPECT_NEAR(fromStarts[1], fromStarts[0], 1e-4 * fromStarts[0]);
     EXPECT_NEAR(fromStarts[2], fromStarts[0], 1e-4 * fromStarts[0]);
@@ -306,7 +322,7 @@ TEST_F(RunTypes, DriversMeetTheirExitTargets) {
 }
 
 // Run type 1 at the dew pressure of an exit saturation temperature is run type 3 at that
-// temperature; its superheat tolerance is 1 K instead of 0.5 K.
+// temperature.
 TEST_F(RunTypes, RunType1AgreesWithRunType3) {
     RELEASE_ONLY();
     Outcome o3 = runIn(1, opc(3, {{"Tsat", 7.2}, {"Superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 100.0}}));
@@ -316,11 +332,11 @@ TEST_F(RunTypes, RunType1AgreesWithRunType3) {
     Outcome o1 = runIn(1,
                        opc(1, {{"Exit pressure", p2x}, {"Superheat", 5.0}, {"Inlet quality", 0.2}, {"Flow", 100.0}}));
     ASSERT_FALSE(o1.stop.has_value()) << o1.out;
-    EXPECT_NEAR(HXRES.p2, p2x, 0.5);
-    EXPECT_NEAR(HXRES.Tsup, 5.0, 1.0);
-    EXPECT_NEAR(runin().CAPAC, q3, 0.02 * q3);
-    EXPECT_NEAR(runin().XMSLAB, m3, 0.03 * m3);
-    EXPECT_NEAR(HXRES.Tsup, tsup3, 1.5);
+    EXPECT_NEAR(HXRES.p2, p2x, 0.02);
+    EXPECT_NEAR(HXRES.Tsup, 5.0, 0.01);
+    EXPECT_NEAR(runin().CAPAC, q3, 5e-4 * q3);
+    EXPECT_NEAR(runin().XMSLAB, m3, 5e-4 * m3);
+    EXPECT_NEAR(HXRES.Tsup, tsup3, 0.02);
     // The quiet build scores the design through the capacity file.
     EXPECT_NEAR(capa().value_or(-1), runin().CAPAC, 1e-4 * runin().CAPAC);
 }
