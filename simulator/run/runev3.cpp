@@ -19,6 +19,12 @@
 namespace frimo {
 
 namespace {
+// The pressure and superheat loops of the three drivers of this file report a failure under the
+// family's name (the wet-exit loop, bounded here, under the driver's own).
+constexpr const char* kFamilyName = "RUNEV3";
+}  // namespace
+
+namespace {
 
 // The run trace "diag\diag85.txt" of the debug switch: recreated by every driver call and left
 // open for the rest of the run.
@@ -268,7 +274,7 @@ bool Driver::pressureLoop() {
 }
 
 void Driver::pressureLoopMessage() const {
-    const std::string named = recio::formatFree({std::string(v_.name) + " did not converge in the pressure loop"});
+    const std::string named = recio::formatFree({std::string(kFamilyName) + " did not converge in the pressure loop"});
     static const recio::Format fmt(
         "('Reached p2  (kPa) = ',F5.1,4X,'Target p2x (kPa) = ',F5.1,/,"
         "'Difference (reached - target) (kPa) =',F5.1,/)");
@@ -637,7 +643,7 @@ void Driver::finish(bool converged) {
     } else {
         // The quiet build says so too: the optimiser's log is all that shows a design that failed.
         const std::string text = isRun3() ? " RUNEV3 did not converge in the superheat loop"
-                                          : std::string(v_.name) + " did not converge in the superheat loop";
+                                          : std::string(kFamilyName) + " did not converge in the superheat loop";
         const std::string rec = recio::formatFree({text});
         toConsole({rec});
         toDiag({rec});
