@@ -2,7 +2,8 @@
 // n bubble and n dew points at given pressure between 0.9 and 1.0 of the critical pressure
 // (CRITP's), and n at given temperature between the points at 0.9 pc and the critical
 // temperature. Counted per family and side: failures (code > 0, with the first few states),
-// answers that the other routine does not give back (SATP's T into SATT must return p within
+// refusals as above the line's end (121 at given T, 141 at given p: counted apart, the
+// first input shown), answers that the other routine does not give back (SATP's T into SATT must return p within
 // 1e-7 relative, SATT's p into SATP the temperature within 1e-7 K-relative) and steps against
 // the line's direction (T falling as p rises, or p falling as T rises).
 // Usage: bench_satcrit [data folder] [n per family and side, default 10000] [blend name].
@@ -44,14 +45,13 @@ Sat satt(double t, int kph) {
 }
 
 struct Count {
-    int fail = 0, inconsistent = 0, reversed = 0;
+    int fail = 0, refused = 0, inconsistent = 0, reversed = 0;
     double worst = 0;  // largest relative disagreement of the round trip
 };
 
 void report(const char* blend, const char* family, int kph, const Count& c, int n) {
-    std::printf("%-6s %-5s %-6s n=%d failed=%d inconsistent=%d reversed=%d worst=%.2e\n", blend,
-                family, kph == 1 ? "bubble" : "dew", n, c.fail, c.inconsistent, c.reversed,
-                c.worst);
+    std::printf("%-6s %-5s %-6s n=%d failed=%d refused=%d inconsistent=%d reversed=%d worst=%.2e\n", blend, family,
+                kph == 1 ? "bubble" : "dew", n, c.fail, c.refused, c.inconsistent, c.reversed, c.worst);
 }
 
 // SATP over [0.9, 1.0) pc, each answer taken back through SATT.
@@ -61,10 +61,13 @@ Count pressureFamily(const char* blend, double pc, int kph, int n) {
     for (int i = 0; i < n; ++i) {
         const double f = 0.9 + 0.1 * (i + 0.5) / n, p = f * pc;
         const Sat s = satp(p, kph);
+        if (s.code == 141) {
+            if (++c.refused == 1) std::printf("  %s SATP side %d refuses from %.6f kPa (%.6f pc)\n", blend, kph, p, f);
+            continue;
+        }
         if (s.code > 0) {
             if (++c.fail <= 3)
-                std::printf("  %s SATP side %d fails %d at %.6f kPa (%.6f pc)\n", blend, kph,
-                            s.code, p, f);
+                std::printf("  %s SATP side %d fails %d at %.6f kPa (%.6f pc)\n", blend, kph, s.code, p, f);
             continue;
         }
         if (last > 0 && s.v < last) ++c.reversed;
@@ -73,8 +76,8 @@ Count pressureFamily(const char* blend, double pc, int kph, int n) {
         const double rel = b.code > 0 ? 1 : std::fabs(b.v - p) / p;
         c.worst = std::fmax(c.worst, rel);
         if (rel > 1e-7 && ++c.inconsistent <= 3)
-            std::printf("  %s SATP side %d at %.6f kPa: T %.9f K, back %.6f kPa (code %d)\n",
-                        blend, kph, p, s.v, b.v, b.code);
+            std::printf("  %s SATP side %d at %.6f kPa: T %.9f K, back %.6f kPa (code %d)\n", blend, kph, p, s.v, b.v,
+                        b.code);
     }
     return c;
 }
@@ -91,10 +94,14 @@ Count temperatureFamily(const char* blend, double pc, double tc, int kph, int n)
     for (int i = 0; i < n; ++i) {
         const double t = lo.v + (tc - lo.v) * (i + 0.5) / n;
         const Sat s = satt(t, kph);
+        if (s.code == 121) {
+            if (++c.refused == 1)
+                std::printf("  %s SATT side %d refuses from %.6f K (%.6f of tc)\n", blend, kph, t, t / tc);
+            continue;
+        }
         if (s.code > 0) {
             if (++c.fail <= 3)
-                std::printf("  %s SATT side %d fails %d at %.6f K (%.6f of tc)\n", blend, kph,
-                            s.code, t, t / tc);
+                std::printf("  %s SATT side %d fails %d at %.6f K (%.6f of tc)\n", blend, kph, s.code, t, t / tc);
             continue;
         }
         if (last > 0 && s.v < last) ++c.reversed;
@@ -103,8 +110,8 @@ Count temperatureFamily(const char* blend, double pc, double tc, int kph, int n)
         const double rel = b.code > 0 ? 1 : std::fabs(b.v - t) / t;
         c.worst = std::fmax(c.worst, rel);
         if (rel > 1e-7 && ++c.inconsistent <= 3)
-            std::printf("  %s SATT side %d at %.6f K: p %.6f kPa, back %.9f K (code %d)\n", blend,
-                        kph, t, s.v, b.v, b.code);
+            std::printf("  %s SATT side %d at %.6f K: p %.6f kPa, back %.9f K (code %d)\n", blend, kph, t, s.v, b.v,
+                        b.code);
     }
     return c;
 }
@@ -138,8 +145,7 @@ int main(int argc, char** argv) {
             report(b.name, "SATP", kph, cp, n);
             const Count ct = temperatureFamily(b.name, pc, tc, kph, n);
             report(b.name, "SATT", kph, ct, n);
-            total += cp.fail + ct.fail + cp.inconsistent + ct.inconsistent + cp.reversed +
-                     ct.reversed;
+            total += cp.fail + ct.fail + cp.inconsistent + ct.inconsistent + cp.reversed + ct.reversed;
         }
     }
     std::printf("total faults %d\n", total);

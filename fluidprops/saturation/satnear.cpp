@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "eos/fugacity.h"
 #include "eos/pressure.h"
 #include "saturation/saturation.h"
@@ -222,8 +223,9 @@ bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPo
             continue;
         }
         h *= 0.5;
-        if (std::fabs(h) < hmin) return false;
+        if (std::fabs(h) < hmin) break;
     }
+    out = last;
     return false;
 }
 
@@ -256,8 +258,8 @@ void toRoles(int kv, const NearPoint& s, const double* z, double& dl, double& dv
 
 }  // namespace
 
-bool nearHolds(double v, double bound, const double* z, int kv, double t, double p,
-               double dl, double dv, const double* x, const double* y) {
+bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl,
+               double dv, const double* x, const double* y) {
     if (!(v > 0.9 * bound)) return true;
     const NearPoint s = fromRoles(kv, t, p, dl, dv, z, x, y);
     return s.dfeed > 0 && s.dinc > 0 && distinct(s, kv) && nearResidual(z, s) < 1e-11;
@@ -292,7 +294,12 @@ int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv
                                 ys.data());
         NearPoint end;
         if (!nearSolve(z, kv, givenP, v0, s)) continue;
-        if (!nearCarry(z, kv, givenP, v, s, end)) break;
+        if (!nearCarry(z, kv, givenP, v, s, end)) {
+            // The line ends short of v where its phases were merging: no state at v.
+            if (std::fabs(std::log(end.dfeed / end.dinc)) < 0.05)
+                return givenP ? kErrPAboveCritical : kErrTAboveCritical;
+            break;
+        }
         out = givenP ? end.t : end.p;
         toRoles(kv, end, z, dl, dv, x, y);
         return 0;

@@ -28,8 +28,8 @@ bool nearSolve(const double* z, int kv, bool givenP, double target, NearPoint& s
 
 // From start (a converged point of the line, at an input below target) up to target in steps
 // that halve where Newton fails, each started from the extrapolation of the two points before.
-// True with out the point at target; false where the line ends first (the phases merge) or
-// the steps shrink to nothing.
+// True with out the point at target; false, with out the last point reached, where the line
+// ends first (the phases merge) or the steps shrink to nothing.
 bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPoint& start,
                NearPoint& out);
 
@@ -41,13 +41,14 @@ namespace veltrix {
 // liquid, dv, y the vapour) is an equilibrium of distinct phases: residuals within 1e-11. Always true below 0.9 of
 // the bounding input (tb at given T, pb at given p), where the iterations are sound.
 bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl,
-                double dv, const double* x, const double* y);
+               double dv, const double* x, const double* y);
 
 // SATT (givenP false, v = T) or SATP (v = p) of a blend from 0.9 of the bounding input up:
 // the fall-back iteration's answer (code 0) held to the equilibrium and polished, or, where it
 // is none or the iteration failed (code > 0), the line carried up from the routine's own
-// point a little below v. 0 with the outputs set (out: p or T); otherwise code, outputs as
-// they were. Within a carry the routine's own call at the lower input is answered without it.
+// point a little below v. 0 with the outputs set (out: p or T); 121 (given T) or 141 where
+// the line ends short of v with its phases merging (no state there); otherwise code (124 or
+// 144 for a fall-back answer that is no equilibrium), outputs as they were. Within a carry the routine's own call at the lower input is answered without it.
 int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code,
                     double& out, double& dl, double& dv, double* x, double* y);
 

@@ -458,12 +458,11 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
             }
         }
         --SATSTATE.satnest;
-        if (errcode <= 0 && nearHolds(p, pb, z, kv, t, p, dl, dv, x, y))
-            return Solve::Found;
+        if (errcode <= 0 && nearHolds(p, pb, z, kv, t, p, dl, dv, x, y)) return Solve::Found;
     }
-    const int code = nearCriticalSat(
-        true, p, pb, z, kv, satPMixture(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y), t, dl,
-        dv, x, y);
+    const int code = nearCriticalSat(true, p, pb, z, kv,
+                                     satPMixture(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y), t,
+                                     dl, dv, x, y);
     if (code == 0 || (code == 144 && SatTContinuation(p, z, kv, tb).solve(t, dl, dv, x, y))) {
         errcode = 0;
         blank(errmsg);

@@ -233,8 +233,8 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
             return Solve::Found;
     }
     const int code = nearCriticalSat(false, t, tb, z, k,
-                                     satTMixture(t, z, kph, k, tb, pb, db, p, dl, dv, x, y), p,
-                                     dl, dv, x, y);
+                                     satTMixture(t, z, kph, k, tb, pb, db, p, dl, dv, x, y), p, dl,
+                                     dv, x, y);
     if (code == 0) {
         errcode = 0;
         blank(errmsg);

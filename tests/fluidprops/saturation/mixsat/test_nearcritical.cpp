@@ -74,7 +74,9 @@ TEST_F(NearCritical, BubbleAndDewPointsUpToTheCriticalPressure) {
                 const SatOut back = satt(o.v, z, kph);
                 ASSERT_EQ(back.code, 0) << back.msg;
                 expectEquilibrium(o.v, back.v, back);
-                EXPECT_NEAR(back.v, p, 1e-9 * p) << o.v << " " << o.dl << " " << o.dv << " " << o.y[1] << " " << o.x[1] << " / " << back.dl << " " << back.dv << " " << back.y[1] << " " << back.x[1];
+                EXPECT_NEAR(back.v, p, 1e-9 * p)
+                    << o.v << " " << o.dl << " " << o.dv << " " << o.y[1] << " " << o.x[1] << " / "
+                    << back.dl << " " << back.dv << " " << back.y[1] << " " << back.x[1];
             }
         }
     }
