@@ -190,7 +190,8 @@ bool nearSolve(const double* z, int kv, bool givenP, double target, NearPoint& s
 }
 
 bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPoint& start,
-               NearPoint& out) {
+               NearPoint& out, bool& ended) {
+    ended = false;
     auto input = [givenP](const NearPoint& s) { return givenP ? s.p : s.t; };
     NearPoint last = start, before = start;
     bool two = false;
@@ -223,7 +224,10 @@ bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPo
             continue;
         }
         h *= 0.5;
-        if (std::fabs(h) < hmin) break;
+        if (std::fabs(h) < hmin) {
+            ended = true;
+            break;
+        }
     }
     out = last;
     return false;
@@ -294,10 +298,11 @@ int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv
                                 ys.data());
         NearPoint end;
         if (!nearSolve(z, kv, givenP, v0, s)) continue;
-        if (!nearCarry(z, kv, givenP, v, s, end)) {
-            // The line ends short of v where its phases were merging: no state at v.
-            if (std::fabs(std::log(end.dfeed / end.dinc)) < 0.05)
-                return givenP ? kErrPAboveCritical : kErrTAboveCritical;
+        bool ended = false;
+        if (!nearCarry(z, kv, givenP, v, s, end, ended)) {
+            // The line ends short of v: its phases merge (the critical point) or it turns back
+            // (the cricondentherm or cricondenbar). No state at v.
+            if (ended) return givenP ? kErrPAboveCritical : kErrTAboveCritical;
             break;
         }
         out = givenP ? end.t : end.p;

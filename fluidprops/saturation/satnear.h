@@ -29,9 +29,10 @@ bool nearSolve(const double* z, int kv, bool givenP, double target, NearPoint& s
 // From start (a converged point of the line, at an input below target) up to target in steps
 // that halve where Newton fails, each started from the extrapolation of the two points before.
 // True with out the point at target; false, with out the last point reached, where the line
-// ends first (the phases merge) or the steps shrink to nothing.
+// ends first (ended: the steps shrink to nothing there, as they do where the phases merge or
+// the line turns back in the input) or the steps run out.
 bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPoint& start,
-               NearPoint& out);
+               NearPoint& out, bool& ended);
 
 }  // namespace veltrix
 
@@ -47,8 +48,8 @@ bool nearHolds(double v, double bound, const double* z, int kv, double t, double
 // the fall-back iteration's answer (code 0) held to the equilibrium and polished, or, where it
 // is none or the iteration failed (code > 0), the line carried up from the routine's own
 // point a little below v. 0 with the outputs set (out: p or T); 121 (given T) or 141 where
-// the line ends short of v with its phases merging (no state there); otherwise code (124 or
-// 144 for a fall-back answer that is no equilibrium), outputs as they were. Within a carry the routine's own call at the lower input is answered without it.
+// the line ends short of v (no state there); otherwise code (124 or 144 for a fall-back
+// answer that is no equilibrium), outputs as they were. Within a carry the routine's own call at the lower input is answered without it.
 int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code,
                     double& out, double& dl, double& dv, double* x, double* y);
 

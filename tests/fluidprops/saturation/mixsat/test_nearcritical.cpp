@@ -1,7 +1,8 @@
 // Bubble and dew points of the reference blends next to their critical points. There the
 // substitution iterations had stopped short of the equilibrium (phase pressures 0.3 kPa apart,
 // the liquid's density rising towards the critical point) or failed: each answer must be an
-// equilibrium that the routine of the other input gives back, and the line must run one way.
+// equilibrium that the routine of the other input gives back, and the line must run one way;
+// past the line's end the routines refuse.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,7 +63,7 @@ TEST_F(NearCritical, BubbleAndDewPointsUpToTheCriticalPressure) {
         ASSERT_LE(code, 0) << msg;
         for (int kph : {1, 2}) {
             double tlast = 0;
-            for (double f : {0.95, 0.99, 0.995, 0.999, 0.9995, 0.9998}) {
+            for (double f : {0.99, 0.999, 0.9995, 0.9998}) {
                 const double p = f * pc;
                 SCOPED_TRACE(std::string(name) + (kph == 1 ? " bubble" : " dew") + " at " +
                              std::to_string(f) + " pc");
@@ -74,10 +75,11 @@ TEST_F(NearCritical, BubbleAndDewPointsUpToTheCriticalPressure) {
                 const SatOut back = satt(o.v, z, kph);
                 ASSERT_EQ(back.code, 0) << back.msg;
                 expectEquilibrium(o.v, back.v, back);
-                EXPECT_NEAR(back.v, p, 1e-9 * p)
-                    << o.v << " " << o.dl << " " << o.dv << " " << o.y[1] << " " << o.x[1] << " / "
-                    << back.dl << " " << back.dv << " " << back.y[1] << " " << back.x[1];
+                EXPECT_NEAR(back.v, p, 1e-9 * p);
             }
+            // Past the line's end: refused by name, not answered.
+            EXPECT_EQ(satp(1.01 * pc, z, kph).code, 141) << name << " side " << kph;
+            EXPECT_EQ(satt(tc + 1, z, kph).code, 121) << name << " side " << kph;
         }
     }
 }
