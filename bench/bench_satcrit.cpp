@@ -119,6 +119,7 @@ Count temperatureFamily(const char* blend, double pc, double tc, int kph, int n)
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as it is done
     const std::string dir = argc > 1 ? argv[1] : KORVEX_DATA_DIR;
     const int n = argc > 2 ? std::atoi(argv[2]) : 10000;
     const char* only = argc > 3 ? argv[3] : nullptr;
