@@ -262,9 +262,12 @@ void toRoles(int kv, const NearPoint& s, const double* z, double& dl, double& dv
 
 }  // namespace
 
+bool nearCarrying() { return carrying; }
+
 bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl,
                double dv, const double* x, const double* y) {
-    if (!(v > 0.9 * bound)) return true;
+    // Within a carry the answer is only a start point, which the carry polishes itself.
+    if (!(v > 0.9 * bound) || carrying) return true;
     const NearPoint s = fromRoles(kv, t, p, dl, dv, z, x, y);
     return s.dfeed > 0 && s.dinc > 0 && distinct(s, kv) && nearResidual(z, s) < 1e-11;
 }
