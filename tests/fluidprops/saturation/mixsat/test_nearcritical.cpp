@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "build_kind.h"
 #include "eos/fugacity.h"
 #include "fluidprops/saturation/mixsat/mixsat_support.h"
 #include "saturation/saturation.h"
@@ -51,8 +53,16 @@ void expectEquilibrium(double t, double p, const SatOut& o) {
     EXPECT_GT(o.dl, o.dv);
 }
 
+// The checking build runs R410A at two pressures (each blend's carries cost it seconds).
 TEST_F(NearCritical, BubbleAndDewPointsUpToTheCriticalPressure) {
-    for (const char* name : {"R410A", "R407C", "R404A"}) {
+    const std::vector<std::string> blends = kReleaseBuild
+                                                ? std::vector<std::string>{"R410A", "R407C",
+                                                                           "R404A"}
+                                                : std::vector<std::string>{"R410A"};
+    const std::vector<double> fractions = kReleaseBuild
+                                              ? std::vector<double>{0.99, 0.999, 0.9995, 0.9998}
+                                              : std::vector<double>{0.999, 0.9998};
+    for (const std::string& name : blends) {
         const Blend b = blendOf(name);
         if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
         const double* z = b.z.data();
@@ -63,10 +73,10 @@ TEST_F(NearCritical, BubbleAndDewPointsUpToTheCriticalPressure) {
         ASSERT_LE(code, 0) << msg;
         for (int kph : {1, 2}) {
             double tlast = 0;
-            for (double f : {0.99, 0.999, 0.9995, 0.9998}) {
+            for (double f : fractions) {
                 const double p = f * pc;
-                SCOPED_TRACE(std::string(name) + (kph == 1 ? " bubble" : " dew") + " at " +
-                             std::to_string(f) + " pc");
+                SCOPED_TRACE(name + (kph == 1 ? " bubble" : " dew") + " at " + std::to_string(f) +
+                             " pc");
                 const SatOut o = satp(p, z, kph);
                 ASSERT_EQ(o.code, 0) << o.msg;
                 expectEquilibrium(o.v, p, o);
