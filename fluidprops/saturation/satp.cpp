@@ -594,6 +594,14 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         // A single component has no saturated state from its critical pressure on.
         const bool above = icomp > 0 ? p >= pb : p > pb + 1e-4;
         if (!(p > 0) || above) {
+            // A blend's line may run past its estimated critical pressure (R407C's some 10 kPa,
+            // which SATT reaches): carried up from below, it answers or ends short of p.
+            if (icomp == 0 && p > 0 && p < 1.01 * pb &&
+                nearCriticalSat(true, p, pb, z, kv, kErrPAboveCritical, t, dl, dv, x, y) == 0) {
+                errcode = 0;
+                blank(errmsg);
+                return Exit::Checked;
+            }
             RECERR(kErrPAboveCritical, 0, kName, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
             return Exit::Checked;
         }
