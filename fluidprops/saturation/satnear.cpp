@@ -7,6 +7,7 @@
 
 #include "core/composition.h"
 #include "core/errcodes.h"
+#include "core/satstate.h"
 #include "eos/fugacity.h"
 #include "eos/pressure.h"
 #include "saturation/saturation.h"
@@ -177,7 +178,8 @@ bool nearSolve(const double* z, int kv, bool givenP, double target, NearPoint& s
         // Next to the critical point the system is nearly singular: the steps carry the
         // residuals' rounding magnified, so the residuals, not the steps, say when it is done.
         const double res = maxAbs(r, m);
-        if (scale == 1 && (res < 1e-13 || (res < 1e-11 && step < 1e-7))) {
+        if (scale == 1 && (res < 1e-13 || (res < 1e-11 && step < 1e-7) ||
+                           (it >= 8 && res < 1e-10 && step < 1e-5))) {
             if (!distinct(cur, kv)) return false;
             double pf = 0;
             PRESTD(cur.t, cur.dfeed, z, pf);
@@ -229,6 +231,8 @@ bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPo
             break;
         }
     }
+    // Steps run out while shrinking next to the end: the line ends there as well.
+    if (!ended && std::fabs(h) < 1e-6 * std::fabs(target)) ended = true;
     out = last;
     return false;
 }
@@ -262,8 +266,6 @@ void toRoles(int kv, const NearPoint& s, const double* z, double& dl, double& dv
 
 }  // namespace
 
-bool nearCarrying() { return carrying; }
-
 bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl,
                double dv, const double* x, const double* y) {
     // Within a carry the answer is only a start point, which the carry polishes itself.
@@ -290,12 +292,16 @@ int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv
         PerComp<double> xs{}, ys{};
         int e = 0;
         std::string m;
+        // The start from the core: a failed core of the caller leaves its word set.
+        const int satcore = SATSTATE.satcore;
+        SATSTATE.satcore = 0;
         carrying = true;
         if (givenP)
             SATP(v0, z, kv, o, l, g, xs.data(), ys.data(), e, m);
         else
             SATT(v0, z, kv, o, l, g, xs.data(), ys.data(), e, m);
         carrying = false;
+        SATSTATE.satcore = satcore;
         if (e > 0) continue;
         NearPoint s = fromRoles(kv, givenP ? o : v0, givenP ? v0 : o, l, g, z, xs.data(),
                                 ys.data());

@@ -50,11 +50,6 @@ bool nearHolds(double v, double bound, const double* z, int kv, double t, double
 // point a little below v. 0 with the outputs set (out: p or T); 121 (given T) or 141 where
 // the line ends short of v (no state there); otherwise code (124 or 144 for a fall-back
 // answer that is no equilibrium), outputs as they were. Within a carry the routine's own call at the lower input is answered without it.
-// Whether a carry is asking for its start point: the routine then answers from its core alone
-// (the fall-back iterations are slow next to the critical point, and the carry tries a lower
-// start where the core fails).
-bool nearCarrying();
-
 int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code,
                     double& out, double& dl, double& dv, double* x, double* y);
 
