@@ -318,7 +318,7 @@ int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv
         toRoles(kv, end, z, dl, dv, x, y);
         return 0;
     }
-    return code == 0 ? (givenP ? 144 : 124) : code;
+    return code == 0 ? (givenP ? kErrSatPNoConvergence : kErrSatTNoConvergence) : code;
 }
 
 }  // namespace veltrix

@@ -34,13 +34,10 @@ bool nearSolve(const double* z, int kv, bool givenP, double target, NearPoint& s
 bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPoint& start,
                NearPoint& out, bool& ended);
 
-}  // namespace veltrix
-
-namespace veltrix {
-
 // Whether a bubble (kv 1) or dew (kv 2) answer (the saturation routines' roles: dl, x the
-// liquid, dv, y the vapour) is an equilibrium of distinct phases: residuals within 1e-11. Always true below 0.9 of
-// the bounding input (tb at given T, pb at given p), where the iterations are sound.
+// liquid, dv, y the vapour) is an equilibrium of distinct phases: residuals within 1e-11.
+// Always true below 0.9 of the bounding input (tb at given T, pb at given p), where the
+// iterations are sound, and within a carry's call for its start point.
 bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl,
                double dv, const double* x, const double* y);
 
@@ -49,7 +46,8 @@ bool nearHolds(double v, double bound, const double* z, int kv, double t, double
 // is none or the iteration failed (code > 0), the line carried up from the routine's own
 // point a little below v. 0 with the outputs set (out: p or T); 121 (given T) or 141 where
 // the line ends short of v (no state there); otherwise code (124 or 144 for a fall-back
-// answer that is no equilibrium), outputs as they were. Within a carry the routine's own call at the lower input is answered without it.
+// answer that is no equilibrium), outputs as they were. Within a carry the routine's own
+// call at the lower input is answered without it.
 int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code,
                     double& out, double& dl, double& dv, double* x, double* y);
 
