@@ -6,7 +6,8 @@
 // first input shown), answers that the other routine does not give back (SATP's T into SATT must return p within
 // 1e-7 relative, SATT's p into SATP the temperature within 1e-7 K-relative) and steps against
 // the line's direction (T falling as p rises, or p falling as T rises).
-// Usage: bench_satcrit [data folder] [n per family and side, default 10000] [blend name].
+// Usage: bench_satcrit [data folder] [n per family and side, default 10000] [blend name]
+//   [P1, T1, P2 or T2: that family and side alone]. Measured figures: bench/README.md.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : KORVEX_DATA_DIR;
     const int n = argc > 2 ? std::atoi(argv[2]) : 10000;
     const char* only = argc > 3 ? argv[3] : nullptr;
+    // One family and side alone (P1, T1, P2, T2), so that a grid can be split over processes.
+    const std::string family = argc > 4 ? argv[4] : "";
     std::error_code ec;
     std::filesystem::current_path(dir, ec);
     if (ec) {
@@ -142,10 +145,16 @@ int main(int argc, char** argv) {
         CRITP(z, tc, pc, dc, code, msg);
         std::printf("%s: tc %.6f K, pc %.6f kPa (code %d)\n", b.name, tc, pc, code);
         for (int kph : {1, 2}) {
-            const Count cp = pressureFamily(b.name, pc, kph, n);
-            report(b.name, "SATP", kph, cp, n);
-            const Count ct = temperatureFamily(b.name, pc, tc, kph, n);
-            report(b.name, "SATT", kph, ct, n);
+            const std::string side = std::to_string(kph);
+            Count cp, ct;
+            if (family.empty() || family == "P" + side) {
+                cp = pressureFamily(b.name, pc, kph, n);
+                report(b.name, "SATP", kph, cp, n);
+            }
+            if (family.empty() || family == "T" + side) {
+                ct = temperatureFamily(b.name, pc, tc, kph, n);
+                report(b.name, "SATT", kph, ct, n);
+            }
             total += cp.fail + ct.fail + cp.inconsistent + ct.inconsistent + cp.reversed + ct.reversed;
         }
     }
