@@ -460,6 +460,11 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
         --SATSTATE.satnest;
         if (errcode <= 0 && nearHolds(p, pb, z, kv, t, p, dl, dv, x, y)) return Solve::Found;
     }
+    // Within a carry's call for its start point the core alone answers.
+    if (nearCarrying()) {
+        RECERR(kErrSatPNoConvergence, 0, kName, " ", p / 1000, 0, 0, errcode, errmsg);
+        return Solve::Recorded;
+    }
     const int code = nearCriticalSat(true, p, pb, z, kv,
                                      satPMixture(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y), t,
                                      dl, dv, x, y);

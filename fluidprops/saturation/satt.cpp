@@ -232,6 +232,8 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
             nearHolds(t, tb, z, k, t, p, dl, dv, x, y))
             return Solve::Found;
     }
+    // Within a carry's call for its start point the core alone answers.
+    if (nearCarrying()) return Solve::Failed;
     const int code = nearCriticalSat(false, t, tb, z, k,
                                      satTMixture(t, z, kph, k, tb, pb, db, p, dl, dv, x, y), p, dl,
                                      dv, x, y);
