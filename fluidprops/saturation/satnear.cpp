@@ -239,9 +239,8 @@ bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPo
 
 namespace {
 
-// Set while a carry asks the routine for its start point; coreOnly while that call is to be
-// answered by the saturation core alone.
-bool carrying = false, coreOnly = false;
+// Set while a carry asks the routine (its core alone) for its start point.
+bool carrying = false;
 
 NearPoint fromRoles(int kv, double t, double p, double dl, double dv, const double* z,
                     const double* x, const double* y) {
@@ -267,7 +266,7 @@ void toRoles(int kv, const NearPoint& s, const double* z, double& dl, double& dv
 
 }  // namespace
 
-bool nearCarrying() { return carrying && coreOnly; }
+bool nearCarrying() { return carrying; }
 
 bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl,
                double dv, const double* x, const double* y) {
@@ -288,42 +287,39 @@ int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv
             return 0;
         }
     }
-    // Start points further down until one is an equilibrium the carry can leave from: from
-    // the core first (quick, and where it answers, on the line), then from the routine in full.
-    for (bool core : {true, false}) {
-        for (double f : {0.002, 0.01, 0.03}) {
-            const double v0 = v - f * bound;
-            double o = 0, l = 0, g = 0;
-            PerComp<double> xs{}, ys{};
-            int e = 0;
-            std::string m;
-            // The start from the core: a failed core of the caller leaves its word set.
-            const int satcore = SATSTATE.satcore;
-            SATSTATE.satcore = 0;
-            carrying = true;
-            coreOnly = core;
-            if (givenP)
-                SATP(v0, z, kv, o, l, g, xs.data(), ys.data(), e, m);
-            else
-                SATT(v0, z, kv, o, l, g, xs.data(), ys.data(), e, m);
-            carrying = coreOnly = false;
-            SATSTATE.satcore = satcore;
-            if (e > 0) continue;
-            NearPoint s = fromRoles(kv, givenP ? o : v0, givenP ? v0 : o, l, g, z, xs.data(),
-                                    ys.data());
-            NearPoint end;
-            if (!nearSolve(z, kv, givenP, v0, s)) continue;
-            bool ended = false;
-            if (!nearCarry(z, kv, givenP, v, s, end, ended)) {
-                // The line ends short of v: its phases merge (the critical point) or it turns
-                // back (the cricondentherm or cricondenbar). No state at v.
-                if (ended) return givenP ? kErrPAboveCritical : kErrTAboveCritical;
-                break;
-            }
-            out = givenP ? end.t : end.p;
-            toRoles(kv, end, z, dl, dv, x, y);
-            return 0;
+    // Start points further down until one is an equilibrium the carry can leave from, each
+    // from the core alone.
+    for (double f : {0.002, 0.01, 0.03}) {
+        const double v0 = v - f * bound;
+        double o = 0, l = 0, g = 0;
+        PerComp<double> xs{}, ys{};
+        int e = 0;
+        std::string m;
+        // The start from the core: a failed core of the caller leaves its word set.
+        const int satcore = SATSTATE.satcore;
+        SATSTATE.satcore = 0;
+        carrying = true;
+        if (givenP)
+            SATP(v0, z, kv, o, l, g, xs.data(), ys.data(), e, m);
+        else
+            SATT(v0, z, kv, o, l, g, xs.data(), ys.data(), e, m);
+        carrying = false;
+        SATSTATE.satcore = satcore;
+        if (e > 0) continue;
+        NearPoint s = fromRoles(kv, givenP ? o : v0, givenP ? v0 : o, l, g, z, xs.data(),
+                                ys.data());
+        NearPoint end;
+        if (!nearSolve(z, kv, givenP, v0, s)) continue;
+        bool ended = false;
+        if (!nearCarry(z, kv, givenP, v, s, end, ended)) {
+            // The line ends short of v: its phases merge (the critical point) or it turns back
+            // (the cricondentherm or cricondenbar). No state at v.
+            if (ended) return givenP ? kErrPAboveCritical : kErrTAboveCritical;
+            break;
         }
+        out = givenP ? end.t : end.p;
+        toRoles(kv, end, z, dl, dv, x, y);
+        return 0;
     }
     return code == 0 ? (givenP ? kErrSatPNoConvergence : kErrSatTNoConvergence) : code;
 }

@@ -49,8 +49,8 @@ bool nearHolds(double v, double bound, const double* z, int kv, double t, double
 // answer that is no equilibrium), outputs as they were. Within a carry the routine's own
 // call at the lower input is answered without it.
 // Whether a carry is asking the core alone for its start point (the fall-back iterations are
-// slow next to the critical point and may end elsewhere; the carry tries lower starts, and
-// then the routine in full, where the core fails).
+// slow next to the critical point and may end elsewhere; the carry tries lower starts where
+// the core fails).
 bool nearCarrying();
 
 int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code,
