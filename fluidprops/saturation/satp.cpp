@@ -19,6 +19,7 @@
 #include "saturation/satcurves.h"
 #include "saturation/satguess.h"
 #include "saturation/satmix.h"
+#include "saturation/satnear.h"
 #include "saturation/scratchtext.h"
 #include "saturation/saturation.h"
 #include "core/satstate.h"
@@ -457,9 +458,16 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
             }
         }
         --SATSTATE.satnest;
-        if (errcode <= 0) return Solve::Found;
+        if (errcode <= 0 && nearHolds(p, pb, z, kv, t, p, dl, dv, x, y)) return Solve::Found;
     }
-    const int code = satPMixture(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y);
+    // Within a carry's call for its start point the core alone answers.
+    if (nearCarrying()) {
+        RECERR(kErrSatPNoConvergence, 0, kName, " ", p / 1000, 0, 0, errcode, errmsg);
+        return Solve::Recorded;
+    }
+    const int code = nearCriticalSat(true, p, pb, z, kv,
+                                     satPMixture(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y), t,
+                                     dl, dv, x, y);
     if (code == 0 || (code == 144 && SatTContinuation(p, z, kv, tb).solve(t, dl, dv, x, y))) {
         errcode = 0;
         blank(errmsg);
@@ -586,6 +594,14 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         // A single component has no saturated state from its critical pressure on.
         const bool above = icomp > 0 ? p >= pb : p > pb + 1e-4;
         if (!(p > 0) || above) {
+            // A blend's line may run past its estimated critical pressure (R407C's some 10 kPa,
+            // which SATT reaches): carried up from below, it answers or ends short of p.
+            if (icomp == 0 && p > 0 && p < 1.01 * pb &&
+                nearCriticalSat(true, p, pb, z, kv, kErrPAboveCritical, t, dl, dv, x, y) == 0) {
+                errcode = 0;
+                blank(errmsg);
+                return Exit::Checked;
+            }
             RECERR(kErrPAboveCritical, 0, kName, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
             return Exit::Checked;
         }

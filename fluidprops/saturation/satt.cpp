@@ -20,6 +20,7 @@
 #include "saturation/satcurves.h"
 #include "saturation/satguess.h"
 #include "saturation/satmix.h"
+#include "saturation/satnear.h"
 #include "saturation/scratchtext.h"
 #include "saturation/saturation.h"
 #include "core/satstate.h"
@@ -227,9 +228,15 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
         // A dew point whose liquid is hardly denser than its vapour is not trusted. The
         // general saturation solver, which would be asked next, is not in the library yet:
         // the iteration below takes over.
-        if (errcode < 0 || (errcode == 0 && !(k == 2 && 0.8 * dv > dl))) return Solve::Found;
+        if ((errcode < 0 || (errcode == 0 && !(k == 2 && 0.8 * dv > dl))) &&
+            nearHolds(t, tb, z, k, t, p, dl, dv, x, y))
+            return Solve::Found;
     }
-    const int code = satTMixture(t, z, kph, k, tb, pb, db, p, dl, dv, x, y);
+    // Within a carry's call for its start point the core alone answers.
+    if (nearCarrying()) return Solve::Failed;
+    const int code = nearCriticalSat(false, t, tb, z, k,
+                                     satTMixture(t, z, kph, k, tb, pb, db, p, dl, dv, x, y), p, dl,
+                                     dv, x, y);
     if (code == 0) {
         errcode = 0;
         blank(errmsg);

@@ -200,14 +200,16 @@ TEST_F(BlendEnthalpySaturation, PairsBesideTheSaturationSearch) {
         }
     }
     if (!kReleaseBuild) return;
-    // A single-phase state of an enthalpy where that search misses its root: the single-phase
-    // answer stands once the entropy flash at its pressure confirms it.
+    // A single-phase state of an enthalpy where that search missed its root (181; it finds
+    // them since the saturation at given T holds next to the critical point): the
+    // single-phase answer stands once the entropy flash at its pressure confirms it.
     const double p = 6000, h = 26500;
     Flash ref;
     PHFLSH(p, h, z(), ref.t, ref.d, ref.dl, ref.dv, ref.x, ref.y, ref.q, ref.e, ref.s, ref.cv,
            ref.cp, ref.w, ref.code, ref.msg);
     ASSERT_EQ(ref.code, 0) << ref.text();
-    ASSERT_EQ(roots(SATHE, h, 0).code, 181);
+    const int search = roots(SATHE, h, 0).code;
+    ASSERT_TRUE(search == 0 || search == 181) << search;
     Flash f;
     HSFLSHX(h, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp, f.w, f.code,
             f.msg);

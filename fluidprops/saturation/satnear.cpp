@@ -1,0 +1,327 @@
+#include "saturation/satnear.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "core/composition.h"
+#include "core/errcodes.h"
+#include "core/satstate.h"
+#include "eos/fugacity.h"
+#include "eos/pressure.h"
+#include "saturation/saturation.h"
+
+namespace veltrix {
+
+namespace {
+
+constexpr int kMaxUnknowns = kMaxComp + 2;
+using Vec = std::array<double, kMaxUnknowns>;
+
+// The components present in the feed: only they have fugacities to match.
+struct Active {
+    int n = 0;
+    std::array<int, kMaxComp + 1> c{};
+    explicit Active(const double* z) {
+        for (int i = 1; i <= ncomp(); ++i)
+            if (z[i] > 0) c[n++] = i;
+    }
+};
+
+// Unknowns: ln dfeed, ln dinc, the incipient fractions of all active components but the last,
+// and (given pressure) T. Residuals: the pressure difference over the pressure, the n
+// differences of ln f, and (given pressure) the feed's pressure over the target less one.
+struct System {
+    const double* z;
+    Active a;
+    bool givenP;
+    double target;
+    int m() const { return a.n + 1 + (givenP ? 1 : 0); }
+
+    Vec unknowns(const NearPoint& s) const {
+        Vec u{};
+        u[0] = std::log(s.dfeed);
+        u[1] = std::log(s.dinc);
+        for (int k = 0; k + 1 < a.n; ++k) u[2 + k] = s.w[a.c[k]];
+        if (givenP) u[a.n + 1] = s.t;
+        return u;
+    }
+    // The point of u (t fixed at target where the temperature is given); false where u leaves
+    // the ground the residuals are defined on.
+    bool point(const Vec& u, const NearPoint& ref, NearPoint& s) const {
+        s = ref;
+        s.dfeed = std::exp(u[0]);
+        s.dinc = std::exp(u[1]);
+        double last = 1;
+        for (int k = 0; k + 1 < a.n; ++k) {
+            s.w[a.c[k]] = u[2 + k];
+            last -= u[2 + k];
+            if (!(u[2 + k] > 0 && u[2 + k] < 1)) return false;
+        }
+        s.w[a.c[a.n - 1]] = last;
+        s.t = givenP ? u[a.n + 1] : target;
+        return last > 0 && s.t > 0 && std::isfinite(s.dfeed) && std::isfinite(s.dinc);
+    }
+    bool residual(const NearPoint& s, Vec& r) const {
+        PerComp<double> ff{}, fi{};
+        int e = 0;
+        std::string msg;
+        double pf = 0, pi = 0;
+        PRESTD(s.t, s.dfeed, z, pf);
+        PRESTD(s.t, s.dinc, s.w.data(), pi);
+        FUGTD(s.t, s.dfeed, z, ff.data(), e, msg);
+        if (e > 0) return false;
+        FUGTD(s.t, s.dinc, s.w.data(), fi.data(), e, msg);
+        if (e > 0 || !(pf > 0)) return false;
+        r.fill(0);
+        r[0] = (pf - pi) / pf;
+        for (int k = 0; k < a.n; ++k) {
+            const int i = a.c[k];
+            if (!(ff[i] > 0 && fi[i] > 0)) return false;
+            r[1 + k] = std::log(fi[i] / ff[i]);
+        }
+        if (givenP) r[a.n + 1] = pf / target - 1;
+        for (int k = 0; k < m(); ++k)
+            if (!std::isfinite(r[k])) return false;
+        return true;
+    }
+};
+
+double maxAbs(const Vec& v, int m) {
+    double s = 0;
+    for (int k = 0; k < m; ++k) s = std::max(s, std::fabs(v[k]));
+    return s;
+}
+
+// Gaussian elimination with partial pivoting on the m x m system j d = r; false if singular.
+bool solveLinear(std::array<Vec, kMaxUnknowns>& j, Vec& r, int m) {
+    for (int c = 0; c < m; ++c) {
+        int piv = c;
+        for (int i = c + 1; i < m; ++i)
+            if (std::fabs(j[i][c]) > std::fabs(j[piv][c])) piv = i;
+        if (!(std::fabs(j[piv][c]) > 0)) return false;
+        std::swap(j[c], j[piv]);
+        std::swap(r[c], r[piv]);
+        for (int i = c + 1; i < m; ++i) {
+            const double f = j[i][c] / j[c][c];
+            for (int k = c; k < m; ++k) j[i][k] -= f * j[c][k];
+            r[i] -= f * r[c];
+        }
+    }
+    for (int c = m - 1; c >= 0; --c) {
+        double s = r[c];
+        for (int k = c + 1; k < m; ++k) s -= j[c][k] * r[k];
+        r[c] = s / j[c][c];
+    }
+    for (int c = 0; c < m; ++c)
+        if (!std::isfinite(r[c])) return false;
+    return true;
+}
+
+// The phases are distinct and each on its side of the line. Every iteration also has the
+// trivial solution (two equal phases of the feed's composition) and may end next to it: a
+// relative density gap below 1e-3 is taken for that (the gap shrinks as the square root of
+// the distance to the critical point: 1e-3 is some 1e-5 K from it for these blends, and the
+// spurious ends seen were 1e-5 to 1.4e-4).
+bool distinct(const NearPoint& s, int kv) {
+    const double gap = std::log(s.dfeed / s.dinc);
+    return kv == 1 ? gap > 1e-3 : gap < -1e-3;
+}
+
+}  // namespace
+
+double nearResidual(const double* z, const NearPoint& s) {
+    const System sys{z, Active(z), false, s.t};
+    Vec r{};
+    if (sys.a.n < 2 || !sys.residual(s, r)) return 1e300;
+    return maxAbs(r, sys.m());
+}
+
+bool nearSolve(const double* z, int kv, bool givenP, double target, NearPoint& s) {
+    const System sys{z, Active(z), givenP, target};
+    if (sys.a.n < 2 || !(s.dfeed > 0) || !(s.dinc > 0)) return false;
+    const int m = sys.m();
+    NearPoint cur = s;
+    if (!givenP) cur.t = target;
+    Vec u = sys.unknowns(cur), r{};
+    if (!sys.residual(cur, r)) return false;
+    for (int it = 0; it < 30; ++it) {
+        // Central differences: the columns' error (some 1e-12) stays far below the steps'.
+        std::array<Vec, kMaxUnknowns> jac{};
+        for (int c = 0; c < m; ++c) {
+            const double h = c < 2 ? 1e-6 : (givenP && c == m - 1) ? 1e-6 * u[c] : 1e-7;
+            Vec up = u, dn = u, rp{}, rm{};
+            up[c] += h;
+            dn[c] -= h;
+            NearPoint sp, sm;
+            if (!sys.point(up, cur, sp) || !sys.point(dn, cur, sm) || !sys.residual(sp, rp) ||
+                !sys.residual(sm, rm))
+                return false;
+            for (int i = 0; i < m; ++i) jac[i][c] = (rp[i] - rm[i]) / (2 * h);
+        }
+        Vec d = r;
+        if (!solveLinear(jac, d, m)) return false;
+        // Each step held to a few per cent of the densities and fractions (and 1 K): Newton's
+        // region next to the critical point is narrow.
+        double scale = 1;
+        for (int c = 0; c < m; ++c) {
+            const double cap = c < 2 ? 0.05 : (givenP && c == m - 1) ? 1.0 : 0.02;
+            if (std::fabs(d[c]) * scale > cap) scale = cap / std::fabs(d[c]);
+        }
+        double step = 0;
+        for (int c = 0; c < m; ++c) {
+            u[c] -= scale * d[c];
+            step = std::max(step, std::fabs(scale * d[c]) / (givenP && c == m - 1 ? u[c] : 1));
+        }
+        if (!sys.point(u, cur, cur) || !sys.residual(cur, r)) return false;
+        // Next to the critical point the system is nearly singular: the steps carry the
+        // residuals' rounding magnified, so the residuals, not the steps, say when it is done.
+        const double res = maxAbs(r, m);
+        if (scale == 1 && (res < 1e-13 || (res < 1e-11 && step < 1e-7) ||
+                           (it >= 8 && res < 1e-10 && step < 1e-5))) {
+            if (!distinct(cur, kv)) return false;
+            double pf = 0;
+            PRESTD(cur.t, cur.dfeed, z, pf);
+            cur.p = givenP ? target : pf;
+            s = cur;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPoint& start,
+               NearPoint& out, bool& ended) {
+    ended = false;
+    auto input = [givenP](const NearPoint& s) { return givenP ? s.p : s.t; };
+    NearPoint last = start, before = start;
+    bool two = false;
+    double h = target - input(start);
+    const double hmin = 1e-9 * std::fabs(target);
+    for (int n = 0; n < 80; ++n) {
+        const double x = std::fabs(target - input(last)) <= std::fabs(h) ? target : input(last) + h;
+        NearPoint s = last;
+        if (two) {
+            // The two points before, extrapolated along the input.
+            const double f = (x - input(last)) / (input(last) - input(before));
+            s.dfeed = last.dfeed * std::pow(last.dfeed / before.dfeed, f);
+            s.dinc = last.dinc * std::pow(last.dinc / before.dinc, f);
+            for (int i = 1; i <= ncomp(); ++i) s.w[i] = last.w[i] + f * (last.w[i] - before.w[i]);
+            s.t = last.t + f * (last.t - before.t);
+        }
+        if (givenP) s.p = x;
+        const bool ok = nearSolve(z, kv, givenP, x, s) &&
+                        std::fabs(std::log(s.dfeed / last.dfeed)) < 0.2 &&
+                        std::fabs(std::log(s.dinc / last.dinc)) < 0.2;
+        if (ok) {
+            if (x == target) {
+                out = s;
+                return true;
+            }
+            before = last;
+            last = s;
+            two = true;
+            h *= 1.5;
+            continue;
+        }
+        h *= 0.5;
+        if (std::fabs(h) < hmin) {
+            ended = true;
+            break;
+        }
+    }
+    // Steps run out while shrinking next to the end: the line ends there as well.
+    if (!ended && std::fabs(h) < 1e-6 * std::fabs(target)) ended = true;
+    out = last;
+    return false;
+}
+
+namespace {
+
+// Set while a carry asks the routine (its core alone) for its start point.
+bool carrying = false;
+
+NearPoint fromRoles(int kv, double t, double p, double dl, double dv, const double* z,
+                    const double* x, const double* y) {
+    NearPoint s;
+    s.t = t;
+    s.p = p;
+    s.dfeed = kv == 1 ? dl : dv;
+    s.dinc = kv == 1 ? dv : dl;
+    const double* w = kv == 1 ? y : x;
+    for (int i = 1; i <= ncomp(); ++i) s.w[i] = z[i] > 0 ? w[i] : 0;
+    return s;
+}
+
+void toRoles(int kv, const NearPoint& s, const double* z, double& dl, double& dv, double* x,
+             double* y) {
+    dl = kv == 1 ? s.dfeed : s.dinc;
+    dv = kv == 1 ? s.dinc : s.dfeed;
+    for (int i = 1; i <= ncomp(); ++i) {
+        x[i] = kv == 1 ? z[i] : s.w[i];
+        y[i] = kv == 1 ? s.w[i] : z[i];
+    }
+}
+
+}  // namespace
+
+bool nearCarrying() { return carrying; }
+
+bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl,
+               double dv, const double* x, const double* y) {
+    // Within a carry the answer is only a start point, which the carry polishes itself.
+    if (!(v > 0.9 * bound) || carrying) return true;
+    const NearPoint s = fromRoles(kv, t, p, dl, dv, z, x, y);
+    return s.dfeed > 0 && s.dinc > 0 && distinct(s, kv) && nearResidual(z, s) < 1e-11;
+}
+
+int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code,
+                    double& out, double& dl, double& dv, double* x, double* y) {
+    if (carrying || !(v > 0.9 * bound) || Active(z).n < 2) return code;
+    if (code == 0) {
+        NearPoint s = fromRoles(kv, givenP ? out : v, givenP ? v : out, dl, dv, z, x, y);
+        if (nearSolve(z, kv, givenP, v, s)) {
+            out = givenP ? s.t : s.p;
+            toRoles(kv, s, z, dl, dv, x, y);
+            return 0;
+        }
+    }
+    // Start points further down until one is an equilibrium the carry can leave from, each
+    // from the core alone.
+    for (double f : {0.002, 0.01, 0.03}) {
+        const double v0 = v - f * bound;
+        double o = 0, l = 0, g = 0;
+        PerComp<double> xs{}, ys{};
+        int e = 0;
+        std::string m;
+        // The start from the core: a failed core of the caller leaves its word set.
+        const int satcore = SATSTATE.satcore;
+        SATSTATE.satcore = 0;
+        carrying = true;
+        if (givenP)
+            SATP(v0, z, kv, o, l, g, xs.data(), ys.data(), e, m);
+        else
+            SATT(v0, z, kv, o, l, g, xs.data(), ys.data(), e, m);
+        carrying = false;
+        SATSTATE.satcore = satcore;
+        if (e > 0) continue;
+        NearPoint s = fromRoles(kv, givenP ? o : v0, givenP ? v0 : o, l, g, z, xs.data(),
+                                ys.data());
+        NearPoint end;
+        if (!nearSolve(z, kv, givenP, v0, s)) continue;
+        bool ended = false;
+        if (!nearCarry(z, kv, givenP, v, s, end, ended)) {
+            // The line ends short of v: its phases merge (the critical point) or it turns back
+            // (the cricondentherm or cricondenbar). No state at v.
+            if (ended) return givenP ? kErrPAboveCritical : kErrTAboveCritical;
+            break;
+        }
+        out = givenP ? end.t : end.p;
+        toRoles(kv, end, z, dl, dv, x, y);
+        return 0;
+    }
+    return code == 0 ? (givenP ? kErrSatPNoConvergence : kErrSatTNoConvergence) : code;
+}
+
+}  // namespace veltrix
