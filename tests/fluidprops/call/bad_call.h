@@ -79,4 +79,29 @@ inline Outcome satp(double p, const Comp& z, int kph = 1) {
     return o;
 }
 
+// The flash at 300 K and 100 kPa before and after a bad call: the refusal must leave the state
+// the library finds there as it was.
+class BadCallTest : public CallTest {
+protected:
+    struct State {
+        double d = 0, h = 0, s = 0;
+        int code = -1;
+    };
+    State reference() {
+        State st;
+        double dl, dv, q, e, cv, cp, w;
+        Comp x{}, y{};
+        std::string msg;
+        TPFLSH(300, 100, z.data(), st.d, dl, dv, x.data(), y.data(), q, e, st.h, st.s, cv, cp, w,
+               st.code, msg);
+        return st;
+    }
+    static void expectSame(const State& before, const State& after) {
+        EXPECT_EQ(after.code, 0);
+        EXPECT_EQ(after.d, before.d);
+        EXPECT_EQ(after.h, before.h);
+        EXPECT_EQ(after.s, before.s);
+    }
+};
+
 }  // namespace veltrix::testing

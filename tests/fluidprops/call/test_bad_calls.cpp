@@ -140,23 +140,7 @@ std::vector<BadCall> badCalls() {
     };
 }
 
-class BadCalls : public CallTest {
-protected:
-    // The state of the flash at 300 K and 100 kPa, with its outcome.
-    struct State {
-        double d = 0, h = 0, s = 0;
-        int code = -1;
-    };
-    State reference() {
-        State st;
-        double dl, dv, q, e, cv, cp, w;
-        Comp x{}, y{};
-        std::string msg;
-        TPFLSH(300, 100, z.data(), st.d, dl, dv, x.data(), y.data(), q, e, st.h, st.s, cv, cp, w,
-               st.code, msg);
-        return st;
-    }
-};
+using BadCalls = BadCallTest;
 
 TEST_F(BadCalls, RefusedWithACodeAndATextThatNamesTheInput) {
     for (const BadCall& c : badCalls()) {
@@ -173,11 +157,7 @@ TEST_F(BadCalls, RefusedWithACodeAndATextThatNamesTheInput) {
         const Comp kept = z;
         load(c.fluid);
         z = kept;
-        const State after = reference();
-        EXPECT_EQ(after.code, 0);
-        EXPECT_EQ(after.d, before.d);
-        EXPECT_EQ(after.h, before.h);
-        EXPECT_EQ(after.s, before.s);
+        expectSame(before, reference());
     }
 }
 

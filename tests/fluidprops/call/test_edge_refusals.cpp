@@ -182,22 +182,7 @@ std::vector<BadCall> badCalls() {
     return cases;
 }
 
-class EdgeRefusals : public CallTest {
-protected:
-    struct State {
-        double d = 0, h = 0, s = 0;
-        int code = -1;
-    };
-    State reference() {
-        State st;
-        double dl, dv, q, e, cv, cp, w;
-        Comp x{}, y{};
-        std::string msg;
-        TPFLSH(300, 100, z.data(), st.d, dl, dv, x.data(), y.data(), q, e, st.h, st.s, cv, cp, w,
-               st.code, msg);
-        return st;
-    }
-};
+using EdgeRefusals = BadCallTest;
 
 TEST_F(EdgeRefusals, RefusedWithACodeAndATextThatNamesTheProblem) {
     std::string last;
@@ -213,11 +198,7 @@ TEST_F(EdgeRefusals, RefusedWithACodeAndATextThatNamesTheProblem) {
         const Outcome o = c.call(z);
         EXPECT_EQ(o.code, c.code) << rtrim(o.msg);
         EXPECT_EQ(o.msg.rfind(c.opening, 0), 0u) << rtrim(o.msg);
-        const State after = reference();
-        EXPECT_EQ(after.code, 0);
-        EXPECT_EQ(after.d, before.d);
-        EXPECT_EQ(after.h, before.h);
-        EXPECT_EQ(after.s, before.s);
+        expectSame(before, reference());
     }
 }
 
