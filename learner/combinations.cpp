@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <recio.h>
+
 #include "bits.h"
 #include "learn.h"
 #include "out.h"
@@ -23,8 +25,7 @@ namespace {
 class Scanner {
 public:
   Scanner(std::string text, const char* path) : text_(std::move(text)), path_(path) {
-    // A Ctrl-Z ends the text, as from an editor that marks the end so.
-    if (size_t z = text_.find('\x1a'); z != std::string::npos) text_.resize(z);
+    text_.resize(recio::beforeEndMark(text_).size());  // a Ctrl-Z ends the text
   }
 
   long whole(const char* what) {
@@ -142,6 +143,8 @@ void learncombinations(const char* path) {
       comb[j] = static_cast<int>(a - 1);
     }
   }
+  // The inactive attributes' vector is built for each combination, as the experiment has it;
+  // nothing consults it.
   Bits inactive;
   do {
     ps("\nActive atts: ");

@@ -315,7 +315,14 @@ void require_simulators() {
     if (evaporator_runs()) find_simulator(kEvaporatorFolder, kEvaporatorProgram);
 }
 
-void unmark_best_set() { platform::delete_file(kBestSetMarker); }
+void unmark_best_set() {
+    // A mark that stays would vouch for a set being rewritten.
+    const auto mark = platform::resolve_existing(kBestSetMarker);
+    if (!mark) return;
+    std::error_code ec;
+    if (!fs::remove(*mark, ec) && fs::exists(*mark))
+        throw RunStop("Cannot remove " + shown_path(*mark) + (ec ? ": " + ec.message() : std::string()) + ".");
+}
 
 void mark_best_set(const RunArea& run) {
     make_results_folder();

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <locale.h>
 
-namespace recio::detail {
+namespace recio {
 
 namespace {
 
@@ -19,6 +19,8 @@ CNumericScope::CNumericScope() : previous_(uselocale(cLocale())) {}
 
 CNumericScope::~CNumericScope() { uselocale(static_cast<locale_t>(previous_)); }
 
-double strtodC(const char* text) { return strtod_l(text, nullptr, cLocale()); }
+double strtodC(const char* text, char** end) { return strtod_l(text, end, cLocale()); }
 
-}  // namespace recio::detail
+float strtofC(const char* text, char** end) { return strtof_l(text, end, cLocale()); }
+
+}  // namespace recio

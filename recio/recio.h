@@ -242,4 +242,20 @@ std::string expandTabs(std::string_view record);
 // and nothing after it is read. For the programs' readers that take lines rather than records.
 bool readTextLine(std::istream& in, std::string& line);
 
+// Numbers are converted as in the C locale whatever the host program set (a Qt program takes a
+// decimal comma from its environment): the scope switches the calling thread's locale for its
+// lifetime, never the process's; strtodC and strtofC read as strtod and strtof do there.
+class CNumericScope {
+public:
+    CNumericScope();
+    ~CNumericScope();
+    CNumericScope(const CNumericScope&) = delete;
+    CNumericScope& operator=(const CNumericScope&) = delete;
+
+private:
+    void* previous_;
+};
+double strtodC(const char* text, char** end = nullptr);
+float strtofC(const char* text, char** end = nullptr);
+
 }  // namespace recio

@@ -34,20 +34,8 @@ struct Format::Plain {
 
 namespace detail {
 
-// Numbers are converted as in the C locale whatever the host program set (a Qt program takes a
-// decimal comma from its environment): the scope switches the calling thread's locale for its
-// lifetime, never the process's.
-class CNumericScope {
-public:
-    CNumericScope();
-    ~CNumericScope();
-    CNumericScope(const CNumericScope&) = delete;
-    CNumericScope& operator=(const CNumericScope&) = delete;
-
-private:
-    void* previous_;
-};
-double strtodC(const char* text);
+using recio::CNumericScope;
+using recio::strtodC;
 
 using Kind = Format::Item::Kind;
 

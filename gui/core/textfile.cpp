@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
+#include <type_traits>
 #include <iterator>
 #include <limits>
 #include <locale.h>
@@ -72,32 +73,10 @@ bool writeBytes(const fs::path& file, std::string_view bytes) {
     return static_cast<bool>(out);
 }
 
-namespace {
-
-// The C locale for this thread while it lives: the window toolkit sets the process's locale from
-// the environment, and a decimal comma in a file would be read as other numbers.
-class CNumeric {
-public:
-    CNumeric() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr))) {
-        if (c_) was_ = uselocale(c_);
-    }
-    ~CNumeric() {
-        if (!c_) return;
-        uselocale(was_);
-        freelocale(c_);
-    }
-    CNumeric(const CNumeric&) = delete;
-    CNumeric& operator=(const CNumeric&) = delete;
-
-private:
-    locale_t c_;
-    locale_t was_ = static_cast<locale_t>(nullptr);
-};
-
-}  // namespace
-
 std::string strprintf(const char* fmt, ...) {
-    const CNumeric c;
+    // The window toolkit sets the process's locale from the environment: a file must not get
+    // a decimal comma.
+    const recio::CNumericScope c;
     va_list ap;
     va_start(ap, fmt);
     va_list copy;
@@ -175,11 +154,13 @@ template <class T> std::optional<T> readFp(std::string_view s, std::size_t& pos)
                                          : std::from_chars(first, last, v, std::chars_format::general);
     if (r.ec == std::errc::invalid_argument || r.ptr == first) return std::nullopt;
     if (r.ec == std::errc::result_out_of_range) {
-        // As strtod: too large reads as infinity, too small as zero.
-        const std::string_view text(first, static_cast<std::size_t>(r.ptr - first));
-        const std::size_t e = text.find_first_of(hex ? "pP" : "eE");
-        const bool tiny = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
-        v = tiny ? T(0) : std::numeric_limits<T>::infinity();
+        // The C library reads what from_chars refuses as out of range: too large as infinity,
+        // too small as zero or a denormal, in the C locale.
+        const std::string text(first, r.ptr);
+        if constexpr (std::is_same_v<T, float>)
+            v = recio::strtofC(text.c_str());
+        else
+            v = recio::strtodC(text.c_str());
     }
     pos = static_cast<std::size_t>(r.ptr - s.data());
     return negative ? -v : v;

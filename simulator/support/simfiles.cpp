@@ -17,6 +17,8 @@
 
 namespace frimo {
 
+namespace {
+
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -25,7 +27,9 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-void deleteAnyCase(std::string_view path) {
+}  // namespace
+
+void deleteAnyCase(std::string_view path, bool keepExact) {
     namespace fs = std::filesystem;
     const std::size_t cut = path.find_last_of("\\/");
     const std::string_view folder = cut == std::string_view::npos ? std::string_view() : path.substr(0, cut);
@@ -37,7 +41,9 @@ void deleteAnyCase(std::string_view path) {
     std::vector<fs::path> doomed;
     // Only files and links: a device or a pipe given as an output (/dev/full, /dev/null) stays.
     for (fs::directory_iterator it(*dir, ec), end; !ec && it != end; it.increment(ec))
-        if (sameIgnoringCase(it->path().filename().string(), name) && (it->is_symlink(ec) || it->is_regular_file(ec)))
+        if (const std::string entry = it->path().filename().string(); sameIgnoringCase(entry, name) &&
+                                                                      !(keepExact && entry == name) &&
+                                                                      (it->is_symlink(ec) || it->is_regular_file(ec)))
             doomed.push_back(it->path());
     for (const fs::path& p : doomed) fs::remove(p, ec);
 }

@@ -14,9 +14,8 @@ namespace frimo {
 
 // Deletes every file of the folder whose name equals the path's last component in any case;
 // on a case-sensitive file system several may exist where the original system knew only one.
-void deleteAnyCase(std::string_view path);
-// Names equal but for the case of their letters (the case a Windows file system ignores).
-bool sameIgnoringCase(std::string_view a, std::string_view b);
+// With keepExact the file of exactly that name stays (the new file, once it stands).
+void deleteAnyCase(std::string_view path, bool keepExact = false);
 
 // Opens an existing file for reading; false when there is none. One that is there but cannot
 // be read (a folder, no permission) ends the program as an input error naming it; two entries

@@ -97,15 +97,7 @@ void TableBeside::keep() {
     }
     temp_.clear();
     unwatchSignals();
-    const fs::path written(target_);
-    const std::string name = written.filename().string();
-    std::vector<fs::path> others;
-    for (fs::directory_iterator it(written.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
-        if (entry != name && sameIgnoringCase(entry, name) && (it->is_symlink(ec) || it->is_regular_file(ec)))
-            others.push_back(it->path());
-    }
-    for (const fs::path& p : others) fs::remove(p, ec);
+    deleteAnyCase(target_, true);
 }
 
 }  // namespace frimo
