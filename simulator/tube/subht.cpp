@@ -11,41 +11,35 @@
 
 namespace frimo {
 
-void SUBHT(const int& ICOIL, const int& IROW, const int& ITUBE, const double& LTUBE, const double& FRAC,
-           const double& DTUBE, const int& ISUR, const double& M, const double& X, const double& P, const double& T,
-           const double& HIN, const double& TIN, const double& AOUT, const double& AIN, const double& AWALL,
-           const double& ABARE, const double& HCONT, const double& KWALL, const double& HFIN, const double& HLAYR,
-           const double& TAIR, const double& CPAIR, const double& MAIR, double& UAP, double& MU, double& HOUT,
-           double& Q, double& UA1, double& UA2, double& UA3, double& UA4, double& UA) {
-    (void)IROW;
+void SUBHT(const SubhtIn& in, const SegcomArea& seg, SubhtResult& out) {
     double VL = 0, VV = 0;
-    TPVTB(P, T, REFMIX.XMOLE, VL, VV);
-    const bool liquid = X < 1e-5;
+    TPVTB(in.P, in.T, REFMIX.XMOLE, VL, VV);
+    const bool liquid = in.X < 1e-5;
     const double V = liquid ? VL : VV;
 
     double h = 0, cv = 0, cpMol = 0, w = 0;
-    TVPROP(5, T, V, REFMIX.XMOLE, h, cv, cpMol, w);
+    TVPROP(5, in.T, V, REFMIX.XMOLE, h, cv, cpMol, w);
     const double cp = cpMol / REFMIX.WMMIX;
     double k = 0;
-    TRNTB(0.0, T, P, 0.0, REFMIX.XMOLE, MU, k, liquid ? 0 : 1);
+    TRNTB(0.0, in.T, in.P, 0.0, REFMIX.XMOLE, out.MU, k, liquid ? 0 : 1);
 
-    TUBERES.HREFT[ITUBE] = HTISUR(cp, MU, k, M, DTUBE, LTUBE, ISUR);
+    TUBERES.HREFT[in.ITUBE] = HTISUR(cp, out.MU, k, in.M, seg.DTUBE, seg.LTUBE, seg.ISUR);
 
     // A layer of no thickness adds no resistance.
-    const double layer = HLAYR > 0.0 ? HLAYR : std::numeric_limits<double>::infinity();
-    UACALC(AOUT, AIN, AWALL, ABARE, TUBERES.HREFT[ITUBE], HCONT, KWALL, HFIN, layer, TUBERES.HAIRT[ITUBE], UA1, UA2,
-           UA3, UA4, UA);
-    UAP = UA * FRAC * AIRDIST.EDGF[ICOIL][ITUBE];
+    const double layer = in.HLAYR > 0.0 ? in.HLAYR : std::numeric_limits<double>::infinity();
+    UACALC(seg.AOUT, seg.AIN, seg.AWALL, seg.ABARE, TUBERES.HREFT[in.ITUBE], seg.HCONT, seg.KWALL, seg.HFIN, layer,
+           TUBERES.HAIRT[in.ITUBE], out.UA1, out.UA2, out.UA3, out.UA4, out.UA);
+    out.UAP = out.UA * in.FRAC * AIRDIST.EDGF[in.ICOIL][in.ITUBE];
 
-    if (MAIR <= 0.0) {
-        Q = 0.0;
-        HOUT = HIN;
+    if (in.MAIR <= 0.0) {
+        out.Q = 0.0;
+        out.HOUT = in.HIN;
         return;
     }
     double cmin = 0, eps = 0;
-    EPSNTU(2, cp, CPAIR, M, MAIR, UAP, cmin, eps);
-    Q = (TAIR - TIN) * cmin * eps;
-    HOUT = Q / M + HIN;
+    EPSNTU(2, cp, in.CPAIR, in.M, in.MAIR, out.UAP, cmin, eps);
+    out.Q = (in.TAIR - in.TIN) * cmin * eps;
+    out.HOUT = out.Q / in.M + in.HIN;
 }
 
 }  // namespace frimo

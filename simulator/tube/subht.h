@@ -2,16 +2,30 @@
 // method against the air that crosses that part. Units: m, kg/s, kPa, K, kJ/kg, kW, kW/K.
 #pragma once
 
+#include "areas/hxareas.h"
+
 namespace frimo {
 
+// What the part receives besides the tube's constants (the segment area).
+struct SubhtIn {
+    int ICOIL = 1, ITUBE = 0;
+    double FRAC = 0;                       // share of the tube length in the part
+    double M = 0, X = 0;                   // refrigerant flow, mass quality
+    double P = 0, T = 0;                   // state of the property calls
+    double HIN = 0, TIN = 0;               // inlet
+    double HLAYR = 0;                      // conductance of the row's condensate layer
+    double TAIR = 0, CPAIR = 0, MAIR = 0;  // air crossing the part: temperature, specific heat, flow
+};
+
+struct SubhtResult {
+    double UAP = 0;                                     // conductance of the part
+    double MU = 0;                                      // refrigerant viscosity, Pa s
+    double HOUT = 0, Q = 0;                             // outlet enthalpy, heat taken up
+    double UA1 = 0, UA2 = 0, UA3 = 0, UA4 = 0, UA = 0;  // series conductances of the whole tube
+};
+
 // X below 1e-5 takes liquid properties, otherwise vapour. HLAYR 0 or less counts as no layer;
-// a part without air flow exchanges no heat. UA1..UA4 and UA are the series conductances of
-// the whole tube; UAP that of the part. Writes HREFT of the tube.
-void SUBHT(const int& ICOIL, const int& IROW, const int& ITUBE, const double& LTUBE, const double& FRAC,
-           const double& DTUBE, const int& ISUR, const double& M, const double& X, const double& P, const double& T,
-           const double& HIN, const double& TIN, const double& AOUT, const double& AIN, const double& AWALL,
-           const double& ABARE, const double& HCONT, const double& KWALL, const double& HFIN, const double& HLAYR,
-           const double& TAIR, const double& CPAIR, const double& MAIR, double& UAP, double& MU, double& HOUT,
-           double& Q, double& UA1, double& UA2, double& UA3, double& UA4, double& UA);
+// a part without air flow exchanges no heat. Writes HREFT of the tube.
+void SUBHT(const SubhtIn& in, const SegcomArea& seg, SubhtResult& out);
 
 }  // namespace frimo

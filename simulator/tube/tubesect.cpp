@@ -93,19 +93,30 @@ double subcooledPart(Tube& tb, double f, const Point& a, double pe, double te, P
         PXQWTB(pm, 0.0, REFMIX.XMOLE, M, h, t, x, y, v, vl, vv, hl, hv);
         hb = h / M;
     }
-    double fs = f, tcur = te, hout = a.h, hprev = a.h, q = 0, mu = 0, vlLast = 0;
-    double uap = 0, ua1 = 0, ua2 = 0, ua3 = 0, ua4 = 0, ua = 0;
+    double fs = f, tcur = te, hout = a.h, hprev = a.h, vlLast = 0;
+    SubhtResult r;
     saturated = false;
     bool settled = false;
     for (int i = 1; i <= kSubcooledIter; ++i) {
         const double tm = 0.5 * (a.T + tcur);
-        const double mair = fs * TUBERES.MAIRT[tb.t];
-        SUBHT(tb.ic, tb.r, tb.t, sg.LTUBE, fs, sg.DTUBE, sg.ISUR, tb.m, a.x, pm, tm, sg.HSECIN, a.T, sg.AOUT, sg.AIN,
-              sg.AWALL, sg.ABARE, sg.HCONT, sg.KWALL, sg.HFIN, hc.air.HL[tb.r], tb.tain, tb.cp, mair, uap, mu, hout, q,
-              ua1, ua2, ua3, ua4, ua);
-        hc.QSP = q;
+        const SubhtIn in{.ICOIL = tb.ic,
+                         .ITUBE = tb.t,
+                         .FRAC = fs,
+                         .M = tb.m,
+                         .X = a.x,
+                         .P = pm,
+                         .T = tm,
+                         .HIN = a.h,
+                         .TIN = a.T,
+                         .HLAYR = hc.air.HL[tb.r],
+                         .TAIR = tb.tain,
+                         .CPAIR = tb.cp,
+                         .MAIR = fs * TUBERES.MAIRT[tb.t]};
+        SUBHT(in, sg, r);
+        hout = r.HOUT;
+        hc.QSP = r.Q;
         if (hout > hb) {
-            fs = saturationShare(tb, f, pm, tm, a.T, hb, ua, vlLast);
+            fs = saturationShare(tb, f, pm, tm, a.T, hb, r.UA, vlLast);
             hout = hb;
             saturated = true;
             break;
@@ -124,12 +135,12 @@ double subcooledPart(Tube& tb, double f, const Point& a, double pe, double te, P
         DIAGWRITE(" Evaporator tube does not converge");
         DIAGWRITE(recio::format(fmt, {hc.ISWEEP, tb.t, tb.r, TUBERES.XRT[tb.ic][1][tb.t], hout - hprev}).at(0));
     }
-    tb.qsum += q;
-    tb.c2 += fs * ua2;
-    tb.c4 += fs * ua4;
-    tb.c5 += fs * ua;
+    tb.qsum += r.Q;
+    tb.c2 += fs * r.UA2;
+    tb.c4 += fs * r.UA4;
+    tb.c5 += fs * r.UA;
     double dp = 0;
-    DPFRIC(tb.G, fs * sg.LTUBE, sg.DTUBE, mu, vlLast, M, sg.ISUR, dp);
+    DPFRIC(tb.G, fs * sg.LTUBE, sg.DTUBE, r.MU, vlLast, M, sg.ISUR, dp);
     b.p = a.p - dp * cd.FRDP[tb.ic];
     checkPressure(b.p);
     b.h = hout;
@@ -139,11 +150,30 @@ double subcooledPart(Tube& tb, double f, const Point& a, double pe, double te, P
     return fs;
 }
 
+// What a two-phase or superheated part from inlet a receives; pe the estimated outlet pressure,
+// te the start value of the outlet temperature.
+SegmentIn partIn(const Tube& tb, const Point& a, double pe, double te) {
+    const CoildatArea& cd = COILDAT;
+    return {.ICOIL = tb.ic,
+            .ITUBE = tb.t,
+            .PIN = a.p,
+            .HIN = a.h,
+            .TIN = a.T,
+            .XIN = a.x,
+            .AMREF = tb.m,
+            .POUTE = pe,
+            .TOUTS = te,
+            .HFACT = cd.FRHTC[tb.ic],
+            .DPFACT = cd.FRDP[tb.ic],
+            .TAIR = tb.tain,
+            .CPAIR = tb.cp,
+            .AMAIR = TUBERES.MAIRT[tb.t]};
+}
+
 }  // namespace
 
 Point section(Tube& tb, double f, const Point& a, double& f2sum, HxcallArea& hc) {
     SegcomArea& sg = SEGCOM;
-    const CoildatArea& cd = COILDAT;
     const int ic = tb.ic, t = tb.t;
     const double n = SIMSW.NSECT[ic];
     double fs = 0, f2 = 0, f3 = 0;
@@ -173,18 +203,15 @@ Point section(Tube& tb, double f, const Point& a, double& f2sum, HxcallArea& hc)
     if (!done && twoPhase) {
         sg.FRPART = f - fs;
         sg.HLAYR = hc.air.HL[tb.r];
-        const double fr = sg.FRPART;
-        double q = 0, pout = 0, hout = 0, tout = 0, xout = 0, used = 0, dpf = 0;
-        double ua1 = 0, ua2 = 0, ua3 = 0, ua4 = 0, ua = 0;
-        TWOPHT(ic, t, part.p, sg.HSECIN, part.T, part.x, tb.m, out.p, part.T, cd.FRHTC[ic], cd.FRDP[ic], tb.tain, tb.cp,
-               TUBERES.MAIRT[t], sg.FRPART, fr, q, pout, hout, tout, xout, used, ua1, ua2, ua3, ua4, ua, dpf);
-        checkPressure(pout);
-        tb.qsum += q;
-        tb.c2 += ua2;
-        tb.c4 += ua4;
-        tb.c5 += ua;
-        f2 = used;
-        out = {pout, hout, tout, xout};
+        SegmentResult r;
+        TWOPHT(partIn(tb, part, out.p, part.T), sg, r);
+        checkPressure(r.POUT);
+        tb.qsum += r.Q;
+        tb.c2 += r.UA2;
+        tb.c4 += r.UA4;
+        tb.c5 += r.UA;
+        f2 = r.FRUSED;
+        out = {r.POUT, r.HOUT, r.TOUT, r.XOUT};
         if (f - fs - f2 < 0.001) {
             done = true;
         } else {
@@ -197,19 +224,14 @@ Point section(Tube& tb, double f, const Point& a, double& f2sum, HxcallArea& hc)
         if (f3 >= 1e-5) {
             sg.FRPART = f3;
             sg.HLAYR = hc.air.HL[tb.r];
-            const double fr = sg.FRPART;
-            const double touts = std::min(part.T + 1, tb.tain);
-            double q = 0, pout = 0, hout = 0, tout = 0, xout = 0, amum = 0, used = 0, dpf = 0;
-            double ua1 = 0, ua2 = 0, ua3 = 0, ua4 = 0, ua = 0;
-            SUPHT(ic, t, part.p, sg.HSECIN, part.T, part.x, tb.m, out.p, touts, cd.FRHTC[ic], cd.FRDP[ic], tb.tain,
-                  tb.cp, TUBERES.MAIRT[t], sg.FRPART, fr, q, pout, hout, tout, xout, amum, used, ua1, ua2, ua3, ua4, ua,
-                  dpf, RUNCTL.NCALL, hc.ISWEEP, 0);
-            tb.qsum += q;
-            hc.QSP = q;
-            tb.c2 += ua2;
-            tb.c4 += ua4;
-            tb.c5 += ua;
-            out = {pout, hout, tout, xout};
+            SegmentResult r;
+            SUPHT(partIn(tb, part, out.p, std::min(part.T + 1, tb.tain)), sg, r);
+            tb.qsum += r.Q;
+            hc.QSP = r.Q;
+            tb.c2 += r.UA2;
+            tb.c4 += r.UA4;
+            tb.c5 += r.UA;
+            out = {r.POUT, r.HOUT, r.TOUT, r.XOUT};
         }
     }
     f2sum += f2;

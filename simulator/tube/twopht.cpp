@@ -69,20 +69,12 @@ struct Conductances {
     double u1 = 0, u2 = 0, u3 = 0, u4 = 0, ua = 0;
 };
 
-// Everything one iteration of either zone needs.
-struct Part {
-    int icoil, itube;
-    double m, G, pm, pout, M, hfact, tair, cpair, amair;
-    const MoleFractions& Z;
-    double lastH = 0;  // last refrigerant coefficient, after the multiplier
-};
-
-// Flow-pattern coefficient at quality x with phase state s at (T, p).
-double flowPattern(const Part& p, double x, double T, double heatFlux, const Phase& s) {
+// Flow-pattern coefficient at quality x with phase state s at (T, pm), mass flux G.
+double flowPattern(double pm, double G, double x, double T, double heatFlux, const Phase& s) {
     if (!TWOPHTLINK.FBHTC) throw std::logic_error("TWOPHT: flow-pattern boiling coefficient not connected");
     double etal = 0, tcxl = 0, etav = 0, tcxv = 0, h = 0, cv = 0, cpl = 0, cpv = 0, w = 0;
-    TRNTB(0.0, T, p.pm, 0.0, s.X, etal, tcxl, 0);
-    TRNTB(0.0, T, p.pm, 0.0, s.Y, etav, tcxv, 1);
+    TRNTB(0.0, T, pm, 0.0, s.X, etal, tcxl, 0);
+    TRNTB(0.0, T, pm, 0.0, s.Y, etav, tcxv, 1);
     TVPROP(5, T, s.VL, s.X, h, cv, cpl, w);
     TVPROP(5, T, s.VV, s.Y, h, cv, cpv, w);
     double dl = 1.0 / s.VL, dv = 1.0 / s.VV, sigma = 0;
@@ -92,117 +84,112 @@ double flowPattern(const Part& p, double x, double T, double heatFlux, const Pha
     veltrix::SURFT(T, dl, dv, xl.data(), xv.data(), sigma, code, msg);
     std::string pattern;
     double gw = 0, gm = 0, gs = 0, gb = 0, xmax = 0, xmin = 0, hfb = 0;
-    TWOPHTLINK.FBHTC(x, p.pm, s.X, s.Y, p.G, heatFlux, s.HL, s.HV, 1.0 / s.VL, 1.0 / s.VV, etal * 1e6, etav * 1e6,
+    TWOPHTLINK.FBHTC(x, pm, s.X, s.Y, G, heatFlux, s.HL, s.HV, 1.0 / s.VL, 1.0 / s.VV, etal * 1e6, etav * 1e6,
                      tcxl * 1000.0, tcxv * 1000.0, cpl, cpv, sigma, pattern, gw, gm, gs, gb, xmax, xmin, hfb);
     return hfb;
 }
 
-double surfaceFactor(const Part& p) {
-    return (SIMSW.IHTC == 2 && SEGCOM.ISUR == kSurfRifled) ? 1.9 * std::pow(p.G / 350.0, -0.32) : 1.0;
+double surfaceFactor(const SegcomArea& seg, double G) {
+    return (SIMSW.IHTC == 2 && seg.ISUR == kSurfRifled) ? 1.9 * std::pow(G / 350.0, -0.32) : 1.0;
 }
 
 // Zone conductances, its UA (edge factor and zone length) and air capacity rate.
-void zoneUA(const Part& p, double h, double frac, double airFrac, Conductances& c, double& UA, double& Ca) {
-    const SegcomArea& s = SEGCOM;
+void zoneUA(const SegmentIn& in, const SegcomArea& s, double h, double frac, double airFrac, Conductances& c,
+            double& UA, double& Ca) {
     UACALC(s.AOUT, s.AIN, s.AWALL, s.ABARE, h, s.HCONT, s.KWALL, s.HFIN, layerConductance(s.HLAYR), s.HAIRE, c.u1, c.u2,
            c.u3, c.u4, c.ua);
-    UA = c.ua * AIRDIST.EDGF[p.icoil][p.itube] * frac;
-    Ca = p.amair * airFrac * p.cpair;
+    UA = c.ua * AIRDIST.EDGF[in.ICOIL][in.ITUBE] * frac;
+    Ca = in.AMAIR * airFrac * in.CPAIR;
 }
 
 // Outlet state at enthalpy h (kJ/kg) and the pressure estimate.
-void outletAt(const Part& p, double h, double& T, double& qmol, double& x, Phase& s) {
-    HPINTB(p.pout, p.M * h, p.Z, T, qmol, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
+void outletAt(const SegmentIn& in, double h, double& T, double& qmol, double& x, Phase& s) {
+    HPINTB(in.POUTE, REFMIX.WMMIX * h, REFMIX.XMOLE, T, qmol, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
     x = QMOMAS(qmol, s.X, s.Y);
 }
 
 }  // namespace
 
-void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& HIN, const double& TIN,
-            const double& XIN, const double& AMREF, const double& POUTE, const double& TOUTS, const double& HFACT,
-            const double& DPFACT, const double& TAIR, const double& CPAIR, const double& AMAIR, const double& FROFF,
-            const double& FROFF2, double& Q, double& POUT, double& HOUT, double& TOUT, double& XOUT, double& FRUSED,
-            double& UA1, double& UA2, double& UA3, double& UA4, double& UA, double& DPF) {
-    const SegcomArea& sg = SEGCOM;
-    const double m = AMREF, Di = sg.DTUBE, L = sg.LTUBE, M = REFMIX.WMMIX;
+void TWOPHT(const SegmentIn& in, const SegcomArea& seg, SegmentResult& out) {
+    const double m = in.AMREF, Di = seg.DTUBE, L = seg.LTUBE, M = REFMIX.WMMIX;
     const MoleFractions& Z = REFMIX.XMOLE;
     const double G = m / (kPi / 4.0 * Di * Di);
-    const double pm = (PIN + POUTE) / 2.0;
-    POUT = POUTE;
-    HOUT = HIN;
-    TOUT = TOUTS;
-    Part p{ICOIL, ITUBE, m, G, pm, POUTE, M, HFACT, TAIR, CPAIR, AMAIR, Z};
+    const double pm = (in.PIN + in.POUTE) / 2.0;
+    out.POUT = in.POUTE;
+    out.HOUT = in.HIN;
+    out.TOUT = in.TOUTS;
 
     Conductances cw, cd;
     double fw = 0, fd = 0, Qw = 0, Qd = 0;
-    double xout = XIN;
+    double xout = in.XIN;
     bool haveH = false;
+    double lastH = 0;  // last refrigerant coefficient, after the multiplier
     Phase s;
     double qmol = 0, x = 0;
 
     // Dry-out zone inlet.
     bool dryout = false, startsDry = false;
-    double hz = HIN, Tz = TIN, xz = XIN;
+    double hz = in.HIN, Tz = in.TIN, xz = in.XIN;
 
-    if (AMAIR < kNoAir) {
+    if (in.AMAIR < kNoAir) {
         // No air: nothing to evaporate with; the refrigerant passes the offered length unchanged.
-        fw = FROFF;
-    } else if (XIN > kDryoutQuality) {
+        fw = seg.FRPART;
+    } else if (in.XIN > kDryoutQuality) {
         dryout = startsDry = true;
-        fd = FROFF;
+        fd = seg.FRPART;
     } else {
         // Wet zone.
-        xout = XIN + kFirstStep;
+        xout = in.XIN + kFirstStep;
         {
             double hmol = 0, t = 0;
-            PXQWTB(POUTE, xout, Z, 0.0, hmol, t, s.X, s.Y, s.V, s.VL, s.VV, s.HL, s.HV);
-            HOUT = hmol / M;
-            TOUT = t;
+            PXQWTB(in.POUTE, xout, Z, 0.0, hmol, t, s.X, s.Y, s.V, s.VL, s.VV, s.HL, s.HV);
+            out.HOUT = hmol / M;
+            out.TOUT = t;
         }
         double Qest = kFirstStep * (s.HV - s.HL) * m / M;
-        double eavg = 0, hdif = 0, hprev = HOUT;
+        double eavg = 0, hdif = 0, hprev = out.HOUT;
         bool converged = false;
         for (int i = 1; i <= 30; ++i) {
-            const double Tm = (TIN + TOUT) / 2.0;
+            const double Tm = (in.TIN + out.TOUT) / 2.0;
             double h = 0;
             if (SIMSW.IHTC == 2) {
-                h = flowPattern(p, (XIN + xout) / 2.0, Tm, Qest / sg.AIN, s);
+                h = flowPattern(pm, G, (in.XIN + xout) / 2.0, Tm, Qest / seg.AIN, s);
             } else {
-                const double len = L * FROFF;
-                HT2PH(Tm, pm, XIN, xout, m, Di, len, sg.ISUR, h);
+                const double len = L * seg.FRPART;
+                HT2PH(Tm, pm, in.XIN, xout, m, Di, len, seg.ISUR, h);
             }
-            h *= surfaceFactor(p) * HFACT;
-            p.lastH = h;
+            h *= surfaceFactor(seg, G) * in.HFACT;
+            lastH = h;
             haveH = true;
 
             double zUA = 0, Ca = 0, cmin = 0, e = 0;
-            zoneUA(p, h, FROFF, FROFF2, cw, zUA, Ca);
-            const double dT = std::fabs(TOUT - TIN);
+            zoneUA(in, seg, h, seg.FRPART, seg.FRPART, cw, zUA, Ca);
+            const double dT = std::fabs(out.TOUT - in.TIN);
             if (dT <= kIsothermal) {
-                EPSNTU(1, 0.0, CPAIR, m, AMAIR * FROFF2, zUA, cmin, e);
+                EPSNTU(1, 0.0, in.CPAIR, m, in.AMAIR * seg.FRPART, zUA, cmin, e);
             } else {
-                const double ceff = std::fabs((HOUT - HIN) / (TOUT - TIN));
-                EPSNTU(2, ceff, CPAIR, m, AMAIR * FROFF2, zUA, cmin, e);
+                const double ceff = std::fabs((out.HOUT - in.HIN) / (out.TOUT - in.TIN));
+                EPSNTU(2, ceff, in.CPAIR, m, in.AMAIR * seg.FRPART, zUA, cmin, e);
             }
             eavg = i <= 15 ? e : (e + (i - 5) * eavg) / (i - 4);
-            const double Qi = eavg * cmin * (TAIR - std::min(TIN, TOUT));
+            const double Qi = eavg * cmin * (in.TAIR - std::min(in.TIN, out.TOUT));
             Qest = Qi;
-            HOUT = HIN + Qi / m;
-            outletAt(p, HOUT, TOUT, qmol, x, s);
-            hdif = HOUT - hprev;
+            out.HOUT = in.HIN + Qi / m;
+            outletAt(in, out.HOUT, out.TOUT, qmol, x, s);
+            hdif = out.HOUT - hprev;
 
             if (i == 1) {
                 if (x <= kDryoutQuality) {
                     xout = x;
                 } else {
-                    xout = std::max(XIN + kFirstStep, kDryoutQuality);
+                    xout = std::max(in.XIN + kFirstStep, kDryoutQuality);
                     double hmol = 0;
-                    PXQWTB(POUTE, kDryoutQuality, Z, 0.0, hmol, TOUT, s.X, s.Y, s.V, s.VL, s.VV, s.HL, s.HV);
-                    HOUT = hmol / M;
+                    PXQWTB(in.POUTE, kDryoutQuality, Z, 0.0, hmol, out.TOUT, s.X, s.Y, s.V, s.VL, s.VV, s.HL, s.HV);
+                    out.HOUT = hmol / M;
                 }
-                fw = FROFF;
+                fw = seg.FRPART;
                 Qw = Qi;
-                hprev = HOUT;
+                hprev = out.HOUT;
                 continue;
             }
             xout = x;
@@ -210,17 +197,18 @@ void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double&
             if (x > kDryoutQuality) {
                 Phase d;
                 double hdmol = 0, Td = 0;
-                PXQWTB(POUTE, kDryoutQuality, Z, 0.0, hdmol, Td, d.X, d.Y, d.V, d.VL, d.VV, d.HL, d.HV);
+                PXQWTB(in.POUTE, kDryoutQuality, Z, 0.0, hdmol, Td, d.X, d.Y, d.V, d.VL, d.VV, d.HL, d.HV);
                 const double hd = hdmol / M;
-                if (std::fabs(HOUT - hd) >= kHConv) {
-                    const double qw = std::max(0.0, m * (hd - HIN));
-                    double f = zoneShare(qw, Qi, TAIR, TIN, Td, HIN, hd, m, zUA, Ca, std::fabs(TOUT - TIN));
+                if (std::fabs(out.HOUT - hd) >= kHConv) {
+                    const double qw = std::max(0.0, m * (hd - in.HIN));
+                    double f = zoneShare(qw, Qi, in.TAIR, in.TIN, Td, in.HIN, hd, m, zUA, Ca,
+                                         std::fabs(out.TOUT - in.TIN));
                     f = std::max(0.0, f);
                     if (f <= 1.0) {
                         split = true;
                         Qw = qw;
-                        fw = f * FROFF;
-                        fd = FROFF - fw;
+                        fw = f * seg.FRPART;
+                        fd = seg.FRPART - fw;
                         dryout = true;
                         hz = hd;
                         Tz = Td;
@@ -233,29 +221,29 @@ void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double&
                 converged = true;
                 break;
             }
-            fw = FROFF;
+            fw = seg.FRPART;
             Qw = Qi;
-            if (std::fabs(HOUT - hprev) < kHConv) {
+            if (std::fabs(out.HOUT - hprev) < kHConv) {
                 converged = true;
                 break;
             }
-            hprev = HOUT;
+            hprev = out.HOUT;
         }
-        if (!converged) notConverged(ITUBE, XIN, hdif);
+        if (!converged) notConverged(in.ITUBE, in.XIN, hdif);
     }
 
     if (dryout && fd <= 0.0) {
         // The wet zone took the whole offered length and ended at the dry-out point.
-        HOUT = hz;
-        TOUT = Tz;
+        out.HOUT = hz;
+        out.TOUT = Tz;
         xout = xz;
     } else if (dryout) {
         const double airFrac = fd;
         // The phase state of the zone's start: after the wet zone its last outlet, else the inlet.
-        const double xstart = startsDry ? XIN : xout;
+        const double xstart = startsDry ? in.XIN : xout;
         {
             double hmol = 0, t = 0;
-            PXQWTB(POUTE, xstart, Z, 0.0, hmol, t, s.X, s.Y, s.V, s.VL, s.VV, s.HL, s.HV);
+            PXQWTB(in.POUTE, xstart, Z, 0.0, hmol, t, s.X, s.Y, s.V, s.VL, s.VV, s.HL, s.HV);
         }
         double Qest = kFirstStep * (s.HV - s.HL) * m / M;
 
@@ -269,35 +257,35 @@ void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double&
             double hh = 0, cv = 0, cp = 0, w = 0, eta = 0, tcx = 0;
             TVPROP(5, Tdew, vvd, Z, hh, cv, cp, w);
             TRNTB(0.0, Tdew, pm, 0.0, Z, eta, tcx, 1);
-            hv = HTISUR(cp / M, eta, tcx, m, Di, L, sg.ISUR);
+            hv = HTISUR(cp / M, eta, tcx, m, Di, L, seg.ISUR);
         }
 
         double TdewOut = 0;
         {
             MoleFractions ex = Z, ey = Z;
             double vl2 = 0, vv2 = 0;
-            BBLPTB(POUTE, ex, ey, TdewOut, vl2, vv2, false, ierr);
+            BBLPTB(in.POUTE, ex, ey, TdewOut, vl2, vv2, false, ierr);
         }
         xout = std::min(xz + kFirstStep, 1.0);
-        TOUT = xz < 1.0 ? Tz + (Tdew - Tz) * (xout - xz) / (1.0 - xz) : Tdew;
-        double eavg = 0, ceff = 0, hdif = 0, hprev = HOUT;
+        out.TOUT = xz < 1.0 ? Tz + (Tdew - Tz) * (xout - xz) / (1.0 - xz) : Tdew;
+        double eavg = 0, ceff = 0, hdif = 0, hprev = out.HOUT;
         bool code2 = false, nearVapour = false, converged = false;
         double zUA = 0, Ca = 0, Qi = 0;
         for (int i = 1; i <= 25; ++i) {
-            const double Tm = (Tz + TOUT) / 2.0;
+            const double Tm = (Tz + out.TOUT) / 2.0;
             const double xmean = (xz + xout) / 2.0;
             double h = 0;
             if (SIMSW.IHTC == 2) {
-                if (i == 1) HOUT = hz;
+                if (i == 1) out.HOUT = hz;
                 if (xmean < 0.98) {
                     double t = 0, q = 0;
-                    HPINTB(pm, M * (hz + HOUT) / 2.0, Z, t, q, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
-                    h = flowPattern(p, xmean, Tm, Qest / sg.AIN, s);
+                    HPINTB(pm, M * (hz + out.HOUT) / 2.0, Z, t, q, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
+                    h = flowPattern(pm, G, xmean, Tm, Qest / seg.AIN, s);
                 } else {
                     double t = 0, q = 0;
                     HPINTB(pm, M * hz, Z, t, q, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
                     const double xr = std::min(xz, 0.98);
-                    const double hfb = flowPattern(p, xr, Tm, Qest / sg.AIN, s);
+                    const double hfb = flowPattern(pm, G, xr, Tm, Qest / seg.AIN, s);
                     h = hfb - (xmean - xr) * (hfb - hv) / (1.0 - xr);
                 }
             } else {
@@ -306,37 +294,37 @@ void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double&
                 const double xa = kDryoutQuality - step / 2.0, xb = kDryoutQuality + step / 2.0;
                 const double len = L * fd;
                 double htp = 0;
-                HT2PH(Tm, pm, xa, xb, m, Di, len, sg.ISUR, htp);
+                HT2PH(Tm, pm, xa, xb, m, Di, len, seg.ISUR, htp);
                 h = htp - (xmean - kDryoutQuality) * (htp - hv) / (1.0 - kDryoutQuality);
             }
-            h *= surfaceFactor(p) * HFACT;
-            p.lastH = h;
+            h *= surfaceFactor(seg, G) * in.HFACT;
+            lastH = h;
             haveH = true;
 
             double cmin = 0, e = 0;
-            zoneUA(p, h, fd, airFrac, cd, zUA, Ca);
-            const double dT = std::fabs(TOUT - Tz);
+            zoneUA(in, seg, h, fd, airFrac, cd, zUA, Ca);
+            const double dT = std::fabs(out.TOUT - Tz);
             if (i > 1 && (code2 || dT > kIsothermal)) {
-                if (!code2 || (i <= 5 && dT > kIsothermal)) ceff = std::fabs((HOUT - hz) / (TOUT - Tz));
+                if (!code2 || (i <= 5 && dT > kIsothermal)) ceff = std::fabs((out.HOUT - hz) / (out.TOUT - Tz));
                 code2 = true;
-                EPSNTU(2, ceff, CPAIR, m, AMAIR * airFrac, zUA, cmin, e);
+                EPSNTU(2, ceff, in.CPAIR, m, in.AMAIR * airFrac, zUA, cmin, e);
             } else {
-                EPSNTU(1, 0.0, CPAIR, m, AMAIR * airFrac, zUA, cmin, e);
+                EPSNTU(1, 0.0, in.CPAIR, m, in.AMAIR * airFrac, zUA, cmin, e);
             }
             eavg = i <= 5 ? e : (e + (i - 5) * eavg) / (i - 4);
-            Qi = Ca * eavg * (TAIR - std::min(Tz, TOUT));
+            Qi = Ca * eavg * (in.TAIR - std::min(Tz, out.TOUT));
             Qest = Qi;
-            HOUT = hz + Qi / m;
-            HPINTB(POUTE, M * HOUT, Z, TOUT, qmol, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
+            out.HOUT = hz + Qi / m;
+            HPINTB(in.POUTE, M * out.HOUT, Z, out.TOUT, qmol, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
             const double xn = qmol > 0.998 ? 1.0 : QMOMAS(qmol, s.X, s.Y);
-            hdif = HOUT - hprev;
+            hdif = out.HOUT - hprev;
             Qd = Qi;
 
             if (xn > 0.998 && nearVapour) {
                 // Saturated vapour reached: the zone ends at the dew point.
                 MoleFractions ex = Z, ey = Z;
                 double Td2 = 0, vl2 = 0, vv2 = 0, hmol = 0, cv = 0, cp = 0, w = 0;
-                BBLPTB(POUTE, ex, ey, Td2, vl2, vv2, false, ierr);
+                BBLPTB(in.POUTE, ex, ey, Td2, vl2, vv2, false, ierr);
                 TVPROP(1, Td2, vv2, Z, hmol, cv, cp, w);
                 const double hdew2 = hmol / M;
                 if (Qi < m * (hdew2 - hz)) {
@@ -344,53 +332,53 @@ void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double&
                     // it at the dew point anyway would add heat the air does not give, and
                     // whether that happens would turn on which iterate first crossed 0.998.
                     xout = std::min(1.0, QMOMAS(qmol, s.X, s.Y));
-                    TOUT = std::min(TOUT, Td2);
+                    out.TOUT = std::min(out.TOUT, Td2);
                     converged = true;
                     break;
                 }
                 Qd = m * (hdew2 - hz);
-                double f = zoneShare(Qd, Qi, TAIR, Tz, Td2, hz, hdew2, m, zUA, Ca, std::fabs(Td2 - Tz));
+                double f = zoneShare(Qd, Qi, in.TAIR, Tz, Td2, hz, hdew2, m, zUA, Ca, std::fabs(Td2 - Tz));
                 f = std::clamp(f, 0.0, 1.0);
                 fd *= f;
-                HOUT = hdew2;
-                TOUT = Td2;
+                out.HOUT = hdew2;
+                out.TOUT = Td2;
                 xout = 1.0;
                 converged = true;
                 break;
             }
             if (xn > 0.998) nearVapour = true;
             xout = xn;
-            TOUT = std::min(TOUT, TdewOut);
-            if (i >= 2 && std::fabs(HOUT - hprev) < kHConv) {
+            out.TOUT = std::min(out.TOUT, TdewOut);
+            if (i >= 2 && std::fabs(out.HOUT - hprev) < kHConv) {
                 converged = true;
                 break;
             }
-            hprev = HOUT;
+            hprev = out.HOUT;
         }
-        if (!converged) notConverged(ITUBE, XIN, hdif);
+        if (!converged) notConverged(in.ITUBE, in.XIN, hdif);
     }
 
-    FRUSED = fw + fd;
-    UA1 = cw.u1 * fw + cd.u1 * fd;
-    UA2 = cw.u2 * fw + cd.u2 * fd;
-    UA3 = cw.u3 * fw + cd.u3 * fd;
-    UA4 = cw.u4 * fw + cd.u4 * fd;
-    UA = cw.ua * fw + cd.ua * fd;
-    Q = Qw + Qd;
+    out.FRUSED = fw + fd;
+    out.UA1 = cw.u1 * fw + cd.u1 * fd;
+    out.UA2 = cw.u2 * fw + cd.u2 * fd;
+    out.UA3 = cw.u3 * fw + cd.u3 * fd;
+    out.UA4 = cw.u4 * fw + cd.u4 * fd;
+    out.UA = cw.ua * fw + cd.ua * fd;
+    out.Q = Qw + Qd;
 
     Phase ms;
     double Tmean = 0, hmean = 0;
-    PXQWTB(pm, (XIN + xout) / 2.0, Z, 0.0, hmean, Tmean, ms.X, ms.Y, ms.V, ms.VL, ms.VV, ms.HL, ms.HV);
+    PXQWTB(pm, (in.XIN + xout) / 2.0, Z, 0.0, hmean, Tmean, ms.X, ms.Y, ms.V, ms.VL, ms.VV, ms.HL, ms.HV);
     double dp = 0;
-    DPTPFR(110, G, REFMIX.WMCOMP, Z, ms.X, ms.Y, M, pm, Tmean, XIN, xout, ms.V, ms.VL, ms.VV, Di, L * (fw + fd),
-           sg.ISUR, dp);
-    DPF = dp * DPFACT;
-    POUT = PIN - DPF;
-    XOUT = xout;
-    if (POUT < 0.0) return;
-    closingLookup(POUT, M * HOUT, TOUT, qmol, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
-    XOUT = QMOMAS(qmol, s.X, s.Y);
-    if (haveH) TUBERES.HREFT[ITUBE] = p.lastH;
+    DPTPFR(110, G, REFMIX.WMCOMP, Z, ms.X, ms.Y, M, pm, Tmean, in.XIN, xout, ms.V, ms.VL, ms.VV, Di, L * (fw + fd),
+           seg.ISUR, dp);
+    out.DPF = dp * in.DPFACT;
+    out.POUT = in.PIN - out.DPF;
+    out.XOUT = xout;
+    if (out.POUT < 0.0) return;
+    closingLookup(out.POUT, M * out.HOUT, out.TOUT, qmol, s.X, s.Y, s.VL, s.VV, s.HL, s.HV);
+    out.XOUT = QMOMAS(qmol, s.X, s.Y);
+    if (haveH) TUBERES.HREFT[in.ITUBE] = lastH;
 }
 
 void SETFAC() {

@@ -3,8 +3,10 @@
 // effectiveness-NTU. Units: kPa, K, kJ/kg (mass basis), kg/s, kW, kW/K; mass qualities.
 #pragma once
 
+#include "areas/hxareas.h"
 #include "support/compqual.h"
 #include "tube/flowmap.h"
+#include "tube/segment.h"
 
 #include <functional>
 #include <string>
@@ -29,17 +31,11 @@ struct TwophtLinkArea {
 // The boiling-coefficient link TWOPHT calls through (a test puts a stand-in there).
 TwophtLinkArea& twophtLink();
 
-// Two-phase part of tube ITUBE. POUTE is the outlet-pressure estimate used for every property
-// call, TOUTS a start value of the outlet temperature, FROFF (and its copy FROFF2, which scales
-// the wet zone's air flow) the share of the tube length offered. Out: heat Q, outlet state,
-// FRUSED the share of the tube length the refrigerant stays two-phase in (at most FROFF), the
-// five series conductances of UACALC weighted by zone length, and the friction drop DPF.
+// Two-phase part of tube in.ITUBE over the share seg.FRPART of its length, which also scales
+// the wet zone's air flow; in.POUTE is used for every property call. Out: FRUSED the share the
+// refrigerant stays two-phase in (at most seg.FRPART), the conductances weighted by zone length.
 // With no air flow (below 1e-10 kg/s) no heat is booked and the conductances are 0.
-void TWOPHT(const int& ICOIL, const int& ITUBE, const double& PIN, const double& HIN, const double& TIN,
-            const double& XIN, const double& AMREF, const double& POUTE, const double& TOUTS, const double& HFACT,
-            const double& DPFACT, const double& TAIR, const double& CPAIR, const double& AMAIR, const double& FROFF,
-            const double& FROFF2, double& Q, double& POUT, double& HOUT, double& TOUT, double& XOUT, double& FRUSED,
-            double& UA1, double& UA2, double& UA3, double& UA4, double& UA, double& DPF);
+void TWOPHT(const SegmentIn& in, const SegcomArea& seg, SegmentResult& out);
 
 // Distributor pressure-drop factor of every tube to 1.
 void SETFAC();

@@ -58,7 +58,7 @@ protected:
 // ---------------------------------------------------------------- single-phase segment
 
 struct Segment {
-    int icoil = 1, irow = 1, itube = 7;
+    int icoil = 1, itube = 7;
     double ltube = 0.5, frac = 0.4, dtube = 0.0085;
     int isur = 1;
     double m = 0.01, x = 0, p = 300, t = 260, hin = 170, tin = 259;
@@ -68,8 +68,41 @@ struct Segment {
     double uap = 0, mu = 0, hout = 0, q = 0, ua1 = 0, ua2 = 0, ua3 = 0, ua4 = 0, ua = 0;
 
     void run() {
-        SUBHT(icoil, irow, itube, ltube, frac, dtube, isur, m, x, p, t, hin, tin, aout, ain, awall, abare, hcont, kwall,
-              hfin, hlayr, tair, cpair, mair, uap, mu, hout, q, ua1, ua2, ua3, ua4, ua);
+        SegcomArea tube;
+        tube.LTUBE = ltube;
+        tube.DTUBE = dtube;
+        tube.ISUR = isur;
+        tube.AOUT = aout;
+        tube.AIN = ain;
+        tube.AWALL = awall;
+        tube.ABARE = abare;
+        tube.HCONT = hcont;
+        tube.KWALL = kwall;
+        tube.HFIN = hfin;
+        SubhtResult r;
+        SUBHT({.ICOIL = icoil,
+               .ITUBE = itube,
+               .FRAC = frac,
+               .M = m,
+               .X = x,
+               .P = p,
+               .T = t,
+               .HIN = hin,
+               .TIN = tin,
+               .HLAYR = hlayr,
+               .TAIR = tair,
+               .CPAIR = cpair,
+               .MAIR = mair},
+              tube, r);
+        uap = r.UAP;
+        mu = r.MU;
+        hout = r.HOUT;
+        q = r.Q;
+        ua1 = r.UA1;
+        ua2 = r.UA2;
+        ua3 = r.UA3;
+        ua4 = r.UA4;
+        ua = r.UA;
     }
 };
 

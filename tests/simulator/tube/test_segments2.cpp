@@ -104,13 +104,36 @@ protected:
         return h / kM;
     }
 
+    // Tube 7 of coil 1 from inlet (p, h, T, x), the outlet estimates at the inlet's pressure and
+    // temperature, no multipliers.
+    static SegmentIn inlet(double p, double h, double T, double x, double tair, double mair) {
+        return {.ICOIL = 1,
+                .ITUBE = 7,
+                .PIN = p,
+                .HIN = h,
+                .TIN = T,
+                .XIN = x,
+                .AMREF = kMref,
+                .POUTE = p,
+                .TOUTS = T,
+                .HFACT = 1.0,
+                .DPFACT = 1.0,
+                .TAIR = tair,
+                .CPAIR = kCpa,
+                .AMAIR = mair};
+    }
+    static Out taken(const SegmentResult& r) {
+        return {r.Q, r.POUT, r.HOUT, r.TOUT, r.XOUT, r.FRUSED, r.UA1, r.UA2, r.UA3, r.UA4, r.UA, r.DPF, r.AMUM};
+    }
+
     static Out twoPhase(double xin, double tair, double mair, double froff, double pin = kP) {
         double h = 0, T = 0;
         atQuality(pin, xin, h, T);
-        Out o;
-        o.X = -7.0;  // a value an earlier call might leave behind
-        TWOPHT(1, 7, pin, h, T, xin, kMref, pin, T, 1.0, 1.0, tair, kCpa, mair, froff, froff, o.Q, o.P, o.H, o.T, o.X,
-               o.F, o.U1, o.U2, o.U3, o.U4, o.UA, o.DP);
+        SEGCOM.FRPART = froff;
+        SegmentResult r;
+        r.XOUT = -7.0;  // a value an earlier call might leave behind
+        TWOPHT(inlet(pin, h, T, xin, tair, mair), SEGCOM, r);
+        const Out o = taken(r);
         // The refrigerant takes exactly the heat the air gives up.
         EXPECT_NEAR(o.Q, kMref * (o.H - h), 1e-6 * std::max(std::abs(o.Q), 1e-9)) << "xin " << xin;
         EXPECT_GE(o.F, 0.0);
@@ -120,9 +143,10 @@ protected:
 
     static Out superheated(double tin, double tair, double mair, double frac, double& hin) {
         hin = vapourEnthalpy(kP, tin);
-        Out o;
-        SUPHT(1, 7, kP, hin, tin, 1.0, kMref, kP, tin, 1.0, 1.0, tair, kCpa, mair, frac, frac, o.Q, o.P, o.H, o.T, o.X,
-              o.MU, o.F, o.U1, o.U2, o.U3, o.U4, o.UA, o.DP, 0, 0, 0);
+        SEGCOM.FRPART = frac;
+        SegmentResult r;
+        SUPHT(inlet(kP, hin, tin, 1.0, tair, mair), SEGCOM, r);
+        const Out o = taken(r);
         EXPECT_GE(o.F, 0.0);
         EXPECT_LE(o.F, 1.0);
         return o;
@@ -207,10 +231,9 @@ TEST_F(Segments, UnconnectedFlowPatternCoefficientIsAnError) {
     twophtLink().FBHTC = nullptr;
     double hs = 0, Ts = 0;
     atQuality(kP, 0.5, hs, Ts);
-    Out o;
-    EXPECT_THROW(TWOPHT(1, 7, kP, hs, Ts, 0.5, kMref, kP, Ts, 1.0, 1.0, Ts + 5, kCpa, 0.05, 1.0, 1.0, o.Q, o.P, o.H,
-                        o.T, o.X, o.F, o.U1, o.U2, o.U3, o.U4, o.UA, o.DP),
-                 std::logic_error);
+    SEGCOM.FRPART = 1.0;
+    SegmentResult r;
+    EXPECT_THROW(TWOPHT(inlet(kP, hs, Ts, 0.5, Ts + 5, 0.05), SEGCOM, r), std::logic_error);
 }
 
 TEST_F(Segments, NoAirOrNoTemperatureDifferenceBooksNoHeat) {
