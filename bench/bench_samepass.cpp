@@ -36,11 +36,18 @@ Answer pass(double m, double p1) {
     double h = 0, t = 0, v = 0, vl = 0, vv = 0, hl = 0, hv = 0;
     MoleFractions x{}, y{};
     PXQWTB(p1, in.VALUE[6], REFMIX.XMOLE, REFMIX.WMMIX, h, t, x, y, v, vl, vv, hl, hv);
-    double T1 = t, p = p1, X1 = in.VALUE[6], T2 = 0, p2 = 0, h2 = 0, X2 = 0;
-    const double h1 = h / REFMIX.WMMIX, pdist = 0;
     ++RUNCTL.NCALL;
-    FRIMOHX(RUNCTL.ICOIL, m, T1, p, h1, X1, pdist, in.TAI, HXRES.PAIR, in.RHAI, T2, p2, h2, X2);
-    return {p2, HXRES.QTOT, frimohxConverged()};
+    FrimohxResult r;
+    FRIMOHX({.ICOIL = RUNCTL.ICOIL,
+             .AMREF = m,
+             .T1 = t,
+             .p1 = p1,
+             .h1 = h / REFMIX.WMMIX,
+             .TAI = in.TAI,
+             .PAIR = HXRES.PAIR,
+             .RHI = in.RHAI},
+            r);
+    return {r.p2, HXRES.QTOT, frimohxConverged()};
 }
 
 }  // namespace

@@ -295,10 +295,8 @@ NegativePressureToCaller::~NegativePressureToCaller() { --PNEGCALLER; }
 
 void negativePressureStop() { PNEGSTOP(); }
 
-void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, const double& h1, double& X1,
-             const double& PDIST, const double& TAI, const double& PAIR, const double& RHI, double& T2, double& p2,
-             double& h2, double& X2) {
-    const int ic = ICOIL;
+void FRIMOHX(const FrimohxIn& in, FrimohxResult& out) {
+    const int ic = in.ICOIL;
     const CoildatArea& cd = COILDAT;
     const CircdatArea& cc = CIRCDAT;
     TuberesArea& tr = TUBERES;
@@ -310,29 +308,30 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
     } keepLast{hc};
     hc.link = &FRIMOHXLINK;
     const double M = REFMIX.WMMIX;
+    out.p1 = in.p1;  // run type 7 replaces it by the inlet tubes' mean
 
     // Set-up.
     startCall(ic, hc);
     hc.DH = HYDDIA(ic);
     tubeConstants(ic);
     if (cd.ISUR[ic] == 3) twistedTape(ic);
-    airGuess(ic, TAI, PAIR, RHI, T1, hc);
+    airGuess(ic, in.TAI, in.PAIR, in.RHI, in.T1, hc);
     {
         double q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
         MoleFractions x{}, y{};
-        HPINTB(p1, h1 * M, REFMIX.XMOLE, T1, q, x, y, vl, vv, hl, hv);
-        X1 = QMOMAS(q, x, y);
+        HPINTB(in.p1, in.h1 * M, REFMIX.XMOLE, out.T1, q, x, y, vl, vv, hl, hv);
+        out.X1 = QMOMAS(q, x, y);
         hc.VL1 = vl / M;
         hc.VV1 = vv / M;
     }
-    hc.T1 = T1;
-    hc.P1 = p1;
-    hc.H1 = h1;
-    hc.X1 = X1;
-    hc.PDIST = PDIST;
-    hc.AMREF = AMREF;
-    hc.TAI = TAI;
-    hc.PAIR = PAIR;
+    hc.T1 = out.T1;
+    hc.P1 = in.p1;
+    hc.H1 = in.h1;
+    hc.X1 = out.X1;
+    hc.PDIST = in.PDIST;
+    hc.AMREF = in.AMREF;
+    hc.TAI = in.TAI;
+    hc.PAIR = in.PAIR;
 
     const int nrow = HXRES.NROW;
     int navg = 0;
@@ -342,7 +341,7 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
     for (int k = 1; k <= kMaxSweeps; ++k) {
         hc.ISWEEP = k;
         ROWCLR(hc.air);
-        hc.AIRMC = AFCOR(ic, hc.air, TAI, PAIR) * cd.AIRM[ic];
+        hc.AIRMC = AFCOR(ic, hc.air, in.TAI, in.PAIR) * cd.AIRM[ic];
         try {
             MARCH(ic, hc);
         } catch (const PressureBelowZero&) {
@@ -353,25 +352,25 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
 
         const Outlet o = outletState(ic);
         const RowAir air = rowInletAir(ic, nrow, hc);
-        const double airTol = airTolerance(TAI, air.out);
+        const double airTol = airTolerance(in.TAI, air.out);
         const bool airStill = airSettled(air, airBefore, nrow, airTol);
         airLast = airBefore;
         airBefore = air;
-        h2 = o.h2;
-        p2 = o.p2;
-        const double dP = p1 - p2;
-        const double dh2 = h2prev - h2;
+        out.h2 = o.h2;
+        out.p2 = o.p2;
+        const double dP = in.p1 - out.p2;
+        const double dh2 = h2prev - out.h2;
         hc.DPMAX[k] = o.dpmax;
-        hc.H2[k] = h2;
+        hc.H2[k] = out.h2;
         hc.DH2[k] = dh2;
-        h2prev = h2;
+        h2prev = out.h2;
         toldp = std::max(0.005 * dP, 0.6);
-        toldh = std::max(kSettledH2, kSettledH2Share * std::abs(h2 - h1));
+        toldh = std::max(kSettledH2, kSettledH2Share * std::abs(out.h2 - in.h1));
         toldt = airTol;
         if (RUNCTL.IDEBUG == 1 && traceFiles().unit100.isOpen()) {
             static const recio::Format trace("(' ','#, h2, h2ph2, toldh, dpmax, toldp: ',I2,2F9.3,F6.3,2F8.3)");
             // The tolerances the settling test below holds the sweep to.
-            traceFiles().unit100.write(trace, {k, h2, dh2, toldh, o.dpmax, toldp});
+            traceFiles().unit100.write(trace, {k, out.h2, dh2, toldh, o.dpmax, toldp});
         }
         if (k >= kFirstConvergenceSweep && hc.DPMAX[k - 1] <= 2 && hc.DPMAX[k] <= toldp &&
             std::abs(hc.DH2[k - 1]) < kSettledH2Before && std::abs(dh2) < toldh && airStill) {
@@ -385,39 +384,39 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
             for (int t = 1; t <= kMaxTubes; ++t) hc.FAVG[t] = (a * hc.FAVG[t] + cc.FRAC[ic][t]) / b;
         }
         if (k >= 2 && k <= 19) resplit(ic, k, navg, hc);
-        AIRUPD(ic, k, hc.AIRMC, TAI, PAIR, hc.air);
+        AIRUPD(ic, k, hc.AIRMC, in.TAI, in.PAIR, hc.air);
     }
     ICONVG = converged ? 1 : 0;
     if (!converged) notConverged(toldp, toldh, toldt, airBefore, airLast, nrow, hc);
 
     // Outputs of the last sweep.
-    p2 = 0;
+    out.p2 = 0;
     for (int i = 1; i <= cc.NOUTL[ic]; ++i) {
         const int t = cc.IOUTL[ic][i];
-        p2 += tr.PRT[ic][2][t] * cc.FRAC[ic][t];
+        out.p2 += tr.PRT[ic][2][t] * cc.FRAC[ic][t];
     }
-    p2 *= cd.MULT[ic];
+    out.p2 *= cd.MULT[ic];
     double tsup = 0;
     {
         double q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
         MoleFractions x{}, y{};
-        HPINTB(p2, h2 * M, REFMIX.XMOLE, T2, q, x, y, vl, vv, hl, hv);
-        X2 = q;
-        if (X2 >= 0.999) {
-            X2 = 1;
+        HPINTB(out.p2, out.h2 * M, REFMIX.XMOLE, out.T2, q, x, y, vl, vv, hl, hv);
+        out.X2 = q;
+        if (out.X2 >= 0.999) {
+            out.X2 = 1;
             MoleFractions bx = REFMIX.XMOLE, by = REFMIX.XMOLE;
             double tdew = 0;
             int ierr = 0;
-            BBLPTB(p2, bx, by, tdew, vl, vv, false, ierr);
-            tsup = T2 - tdew;
+            BBLPTB(out.p2, bx, by, tdew, vl, vv, false, ierr);
+            tsup = out.T2 - tdew;
         }
     }
     HxresArea& hx = HXRES;
-    hx.QTOT = (h2 - h1) * AMREF;
+    hx.QTOT = (out.h2 - in.h1) * in.AMREF;
     // A NaN out of the pass would steer the driver's next step.
     requireFinite(hx.QTOT, "FRIMOHX", "coil capacity");
-    requireFinite(T2, "FRIMOHX", "outlet temperature");
-    requireFinite(p2, "FRIMOHX", "outlet pressure");
+    requireFinite(out.T2, "FRIMOHX", "outlet temperature");
+    requireFinite(out.p2, "FRIMOHX", "outlet pressure");
     hx.QFAN = hx.QTOT - cd.FANPW[ic] / 1000;
     tr.SUMLAT = tr.SUMSEN = tr.SUMTOT = 0;
     for (int t = 1; t <= cd.NTOT[ic]; ++t) {
@@ -428,18 +427,18 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
     if (RUNCTL.IRUN == 7 && cc.NINLT[ic] > 0) {
         double s = 0;
         for (int i = 1; i <= cc.NINLT[ic]; ++i) s += tr.PRT[ic][1][cc.IINLT[ic][i]];
-        p1 = s / cc.NINLT[ic];
+        out.p1 = s / cc.NINLT[ic];
         double q = 0, vl = 0, vv = 0, hl = 0, hv = 0, vlm = 0, vvm = 0;
         MoleFractions x{}, y{};
-        HPINTB(p1, h1 * M, REFMIX.XMOLE, T1, q, x, y, vl, vv, hl, hv);
-        QBASIS(REFMIX.WMCOMP, q, REFMIX.XMOLE, x, y, vl, vv, X1, vlm, vvm);
+        HPINTB(out.p1, in.h1 * M, REFMIX.XMOLE, out.T1, q, x, y, vl, vv, hl, hv);
+        QBASIS(REFMIX.WMCOMP, q, REFMIX.XMOLE, x, y, vl, vv, out.X1, vlm, vvm);
     }
-    hx.T1 = T1;
-    hx.p1 = p1;
-    hx.X1 = X1;
-    hx.T2 = T2;
-    hx.p2 = p2;
-    hx.X2 = X2;
+    hx.T1 = out.T1;
+    hx.p1 = out.p1;
+    hx.X1 = out.X1;
+    hx.T2 = out.T2;
+    hx.p2 = out.p2;
+    hx.X2 = out.X2;
     hx.Tsup = tsup;
     for (int r = 0; r <= kMaxRows; ++r) {
         hx.TROWH[r][1] = hc.air.TROW[1][r];
@@ -447,13 +446,13 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
     }
     leavingAir(ic, nrow);
     hx.WAO = tr.WROW[1][nrow];
-    hx.TAI = TAI;
+    hx.TAI = in.TAI;
     // Dry air (the flows are moist air at the inlet humidity) times the drop of the humidity ratio.
     hx.QLAT = (hc.AIRMC + cd.AIRM[ic]) * 0.5 / (1.0 + tr.WROW[1][0]) * hc.air.HLAT * (tr.WROW[1][0] - tr.WROW[1][nrow]);
     hx.QSENS = hx.QTOT - hx.QLAT;
     {
         double rh = 0, w = hx.WAO, cp = 0, rg = 0, mu = 0, k = 0;
-        AIRPRP(2, hx.TROWH[nrow][1], PAIR, rh, w, cp, rg, mu, k);
+        AIRPRP(2, hx.TROWH[nrow][1], in.PAIR, rh, w, cp, rg, mu, k);
         const double slabs = static_cast<float>(cd.NSLAB[ic] * 1000);
         hx.TAFAN = hx.TROWH[nrow][1] + cd.FANPW[ic] / (hc.AIRMC * cp) / slabs;
     }

@@ -10,17 +10,28 @@ namespace frimo {
 
 inline constexpr int kFirstConvergenceSweep = 10;
 
-// Runs the model for coil ICOIL. In: AMREF the refrigerant flow of one slab, T1 an estimate of
-// the inlet temperature (it only shapes the first air guess), p1 and h1 the inlet state, PDIST
-// the pressure in front of the distributor (run type 7 only), the air inlet TAI, PAIR, RHI.
-// Out: T1 and X1 (mass basis) at the inlet, in run type 7 also p1 (mean inlet-tube pressure);
-// T2, p2, h2 and X2 (molar basis, 1 from 0.999 on) at the outlet; HXRES, TUBERES and ICONVG
-// (frimohxConverged).
+// The inlet of one pass: the refrigerant flow of one slab and its inlet state, the pressure in
+// front of the distributor (read in run type 7 alone) and the air inlet.
+struct FrimohxIn {
+    int ICOIL = 1;
+    double AMREF = 0;
+    double T1 = 0;  // an estimate of the inlet temperature: it only shapes the first air guess
+    double p1 = 0, h1 = 0;
+    double PDIST = 0;
+    double TAI = 0, PAIR = 0, RHI = 0;
+};
+
+// What a pass gives back besides HXRES, TUBERES and ICONVG (frimohxConverged).
+struct FrimohxResult {
+    double T1 = 0, p1 = 0, X1 = 0;          // inlet; p1 in run type 7 the mean inlet-tube pressure, else in.p1
+    double T2 = 0, p2 = 0, h2 = 0, X2 = 0;  // outlet
+};
+
+// Runs the model for coil in.ICOIL. X1 is on the mass basis, X2 on the molar basis (1 from 0.999
+// on). The inlet temperature is written first: a pass that throws leaves it in out.
 // A negative refrigerant pressure ends the program (Stop) after its messages, or, while a
 // NegativePressureToCaller lives, throws PressureBelowZero to the driver without a message.
-void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, const double& h1, double& X1,
-             const double& PDIST, const double& TAI, const double& PAIR, const double& RHI, double& T2, double& p2,
-             double& h2, double& X2);
+void FRIMOHX(const FrimohxIn& in, FrimohxResult& out);
 
 // While one lives, a pass whose march meets a negative pressure throws PressureBelowZero
 // (support/stops.h) instead of ending the run: a driver that can lower the flow goes on.

@@ -84,15 +84,26 @@ void RUNEV8(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, cons
     const double& h1 = s.h1;
     const double& h2 = s.h2;
     double smin = 0;
-    const double pdist = 0;  // read by the model only in run type 7
     bool converged = false;
     for (int j = 1; j <= 15 && !converged; ++j) {
         const auto passes = [&](int i, int& n3) {
             traceLine(recio::formatFree({"I,II=", i, j}));
             for (int pass = 1; pass <= 10; ++pass) {
                 ++RUNCTL.NCALL;
-                double x1 = X1;
-                FRIMOHX(ic, m, HXRES.T1, p1, s.h1, x1, pdist, TAI, PAIR, RHI, s.t2, s.p2, s.h2, s.x2);
+                FrimohxResult r;
+                FRIMOHX({.ICOIL = ic,
+                         .AMREF = m,
+                         .T1 = HXRES.T1,
+                         .p1 = p1,
+                         .h1 = s.h1,
+                         .TAI = TAI,
+                         .PAIR = PAIR,
+                         .RHI = RHI},
+                        r);
+                s.t2 = r.T2;
+                s.p2 = r.p2;
+                s.h2 = r.h2;
+                s.x2 = r.X2;
                 traceRecord(i, j, p1, s.p2, s.x2, HXRES.Tsup, HXRES.T1, TAI, m);
                 if (minimumOutletQuality(ic) > 0.9999) break;
                 m = std::clamp(0.95 * m * (h2 - h1) / (h2x - h1), 0.8 * m, 1.2 * m);

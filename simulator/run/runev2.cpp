@@ -164,7 +164,6 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
     ExitPass s;
     const double& h1 = s.h1;
     const double& h2 = s.h2;
-    const double pdist = 0;  // read by the model only in run type 7
     int n4 = 0;
     bool converged = false;
     // A pass whose pressure falls below zero had too much flow: less, as long as there is any.
@@ -187,16 +186,30 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
             traceLine(recio::formatFree({"II,I=", a, i}));
             for (int pass = 1;; ++pass) {
                 ++RUNCTL.NCALL;
-                double x1 = X1;
+                // A pass that fails leaves its inlet temperature as the next one's estimate.
+                FrimohxResult r{.T1 = HXRES.T1};
                 try {
-                    FRIMOHX(ic, m, HXRES.T1, p1, s.h1, x1, pdist, TAI, PAIR, RHI, s.t2, s.p2, s.h2, s.x2);
+                    FRIMOHX({.ICOIL = ic,
+                             .AMREF = m,
+                             .T1 = HXRES.T1,
+                             .p1 = p1,
+                             .h1 = s.h1,
+                             .TAI = TAI,
+                             .PAIR = PAIR,
+                             .RHI = RHI},
+                            r);
                 } catch (const PressureBelowZero&) {
+                    HXRES.T1 = r.T1;
                     mFailed = std::min(mFailed, m);
                     m *= 0.5;
                     if (m < kLeastFlowShare * m0) negativePressureStop();
                     n3 = 0;
                     continue;
                 }
+                s.t2 = r.T2;
+                s.p2 = r.p2;
+                s.h2 = r.h2;
+                s.x2 = r.X2;
                 traceRecord(i, a, p1, s.p2, s.x2, HXRES.Tsup, HXRES.T1, TAI, m);
                 if (s.x2 <= 0.99999) break;
                 if (pass >= kDryExitPasses) {

@@ -196,9 +196,15 @@ void Driver::inletState() {
 void Driver::modelPass() {
     ++RUNCTL.NCALL;
     mPass_ = m_;
-    const int icoil = 1;
-    const double pdist = 0;  // read by the model only in run type 7
-    FRIMOHX(icoil, m_, T1_, p1_, h1_, X1_, pdist, tai_, pair_, rhi_, T2_, p2_, h2_, X2_);
+    FrimohxResult r;
+    FRIMOHX({.ICOIL = 1, .AMREF = m_, .T1 = T1_, .p1 = p1_, .h1 = h1_, .TAI = tai_, .PAIR = pair_, .RHI = rhi_}, r);
+    T1_ = r.T1;
+    p1_ = r.p1;
+    X1_ = r.X1;
+    T2_ = r.T2;
+    p2_ = r.p2;
+    h2_ = r.h2;
+    X2_ = r.X2;
     const double tsup = HXRES.Tsup;
     if (RUNCTL.IDEBUG == 1) {
         if (v_.kind != Kind::Run3D) {

@@ -76,13 +76,13 @@ void RUNEV6(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, doub
     }
     HXRES.T1 = t;
     HXRES.p1 = p;
-    double h1 = h, x1 = X1, h2 = 0, x2 = 0;
-    const double pdist = 0;  // read by the model only in run type 7
-    FRIMOHX(ICOIL, AMREF, HXRES.T1, HXRES.p1, h1, x1, pdist, TAI, PAIR, RHI, HXRES.T2, HXRES.p2, h2, x2);
+    const double h1 = h;
+    FrimohxResult r;
+    FRIMOHX({.ICOIL = ICOIL, .AMREF = AMREF, .T1 = t, .p1 = p, .h1 = h1, .TAI = TAI, .PAIR = PAIR, .RHI = RHI}, r);
     // The quiet build scores the design like the other run types; an inlet state that was not
     // found scores nothing.
     RUNCTL.NOCONV = settled ? 0 : 1;
-    quietCapacity(settled ? AMREF * (h2 - h1) : 0.0);
+    quietCapacity(settled ? AMREF * (r.h2 - h1) : 0.0);
 }
 
 }  // namespace frimo

@@ -70,10 +70,6 @@ void closingRecords(double dTsat, double dSuper) {
              "  'Target exit superheat' - 'Obtained exit superheat' =" + f51(dSuper) + " (C)"});
 }
 
-struct Pass {
-    double T2 = 0, p2 = 0, h2 = 0, X2 = 0;
-};
-
 }  // namespace
 
 void connectDistributorRun() {
@@ -142,10 +138,11 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
     // One coil-model pass at distributor pressure pd and mass flow mf, from the inlet state of
     // this Newton pass.
     auto modelPass = [&](double pd, double mf) {
-        Pass r;
-        double t1 = T1, pp1 = p1, x1 = X1;
+        FrimohxResult r;
         ++RUNCTL.NCALL;
-        FRIMOHX(ic, mf, t1, pp1, h1, x1, pd, TAI, PAIR, RH, r.T2, r.p2, r.h2, r.X2);
+        FRIMOHX(
+            {.ICOIL = ic, .AMREF = mf, .T1 = T1, .p1 = p1, .h1 = h1, .PDIST = pd, .TAI = TAI, .PAIR = PAIR, .RHI = RH},
+            r);
         return r;
     };
 
@@ -169,7 +166,7 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
             continue;
         }
 
-        const Pass base = modelPass(Pd, m);
+        const FrimohxResult base = modelPass(Pd, m);
         Tdew = dewPoint(base.p2, Z);
         HXRES.Tsup = base.T2 - Tdew;
         const double dT = Tdew - Tx, dh = base.h2 - h2x;
@@ -182,12 +179,12 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
 
         const double s = std::abs(0.03 * f * Pd) * (Tdew > Tx ? -1.0 : 1.0);
         const double Pd1 = Pd + s;
-        const Pass byP = modelPass(Pd1, m);
+        const FrimohxResult byP = modelPass(Pd1, m);
         const double Tdew1 = dewPoint(byP.p2, Z);
 
         const double u = base.h2 < h2x ? -0.05 : 0.05;
         const double m2 = (1 + f * u) * m;
-        const Pass byM = modelPass(Pd, m2);
+        const FrimohxResult byM = modelPass(Pd, m2);
         const double Tdew2 = dewPoint(byM.p2, Z);
         HXRES.Tsup = byM.T2 - Tdew2;
 

@@ -104,16 +104,21 @@ void runType5() {
         runev::airColderStop(msg, prompt, RUNIN.TAI, HXRES.T1,
                              "run type 5: air inlet colder than the refrigerant inlet");
     }
-    double h1 = h / REFMIX.WMMIX;
-    double X1 = x1;
-    double pdist = 0;  // read by the model only in run type 7
-    double h2 = 0, X2 = 0;
+    const double h1 = h / REFMIX.WMMIX;
     RUNCTL.NCALL = 1;
-    FRIMOHX(ic, RUNIN.XMSLAB, HXRES.T1, HXRES.p1, h1, X1, pdist, RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI, HXRES.T2, HXRES.p2,
-            h2, X2);
+    FrimohxResult r;
+    FRIMOHX({.ICOIL = ic,
+             .AMREF = RUNIN.XMSLAB,
+             .T1 = HXRES.T1,
+             .p1 = HXRES.p1,
+             .h1 = h1,
+             .TAI = RUNIN.TAI,
+             .PAIR = HXRES.PAIR,
+             .RHI = RUNIN.RHAI},
+            r);
     // The optimiser scores a quiet run by its capacity file: an unconverged pass scores 0.
     RUNCTL.NOCONV = frimohxConverged() == 1 ? 0 : 1;
-    if (RUNCTL.IQUIET == 1) WRCAPA(frimohxConverged() == 1 ? RUNIN.XMSLAB * (h2 - h1) : 0.0);
+    if (RUNCTL.IQUIET == 1) WRCAPA(frimohxConverged() == 1 ? RUNIN.XMSLAB * (r.h2 - h1) : 0.0);
 }
 
 // A summary of a run that did not meet its targets says so after its last record, where a

@@ -199,10 +199,18 @@ PassAnswer passAt(double p1, double m) {
     MoleFractions x{}, y{};
     double h = 0, t = 0, v = 0, vl = 0, vv = 0, hl = 0, hv = 0;
     PXQWTB(p1, 0.2, REFMIX.XMOLE, REFMIX.WMMIX, h, t, x, y, v, vl, vv, hl, hv);
-    double T1 = t, P1 = p1, h1 = h / REFMIX.WMMIX, X1 = 0.2, T2 = 0, p2 = 0, h2 = 0, X2 = 0;
     ++RUNCTL.NCALL;
-    FRIMOHX(1, m, T1, P1, h1, X1, 0.0, runin().TAI, HXRES.PAIR, runin().RHAI, T2, p2, h2, X2);
-    return {p2, HXRES.QTOT};
+    FrimohxResult r;
+    FRIMOHX({.ICOIL = 1,
+             .AMREF = m,
+             .T1 = t,
+             .p1 = p1,
+             .h1 = h / REFMIX.WMMIX,
+             .TAI = runin().TAI,
+             .PAIR = HXRES.PAIR,
+             .RHI = runin().RHAI},
+            r);
+    return {r.p2, HXRES.QTOT};
 }
 
 // A pass answers its inputs alone: after passes at other flows and pressures (which leave other
