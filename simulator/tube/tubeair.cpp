@@ -56,125 +56,123 @@ void ROWMEAN(const int& ir, const double& wout, const double& taout, const doubl
     st.NTUB[ir] += 1;
 }
 
-void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp, const double& tain, const double& win,
-            const double& c2, const double& c4, const double& h, const double& c, const double& e, const double& qsum,
-            const double& airmc, const double& tai, const double& pair, AirrowArea& st, double& ts1, double& ts2) {
+void TUBAIR(const TubairIn& in, AirrowArea& st, TubairResult& out) {
     TuberesArea& tr = TUBERES;
     const CoildatArea& cd = COILDAT;
-    const double q = tr.QREFT[it];
-    const double ma = tr.MAIRT[it];
-    const double tin = tr.TRT[icoil][1][it], tout = tr.TRT[icoil][2][it];
-    const int ir = CIRCDAT.IROW[icoil][it];
-    const double dO = cd.DO[icoil], deq = cd.DEQ[icoil], fpitch = cd.FPITCH[icoil];
+    const double q = tr.QREFT[in.it];
+    const double ma = tr.MAIRT[in.it];
+    const double tin = tr.TRT[in.icoil][1][in.it], tout = tr.TRT[in.icoil][2][in.it];
+    const int ir = CIRCDAT.IROW[in.icoil][in.it];
+    const double dO = cd.DO[in.icoil], deq = cd.DEQ[in.icoil], fpitch = cd.FPITCH[in.icoil];
 
-    double wout = win, hlat = 0, touta = 0, dtlat = 0, wet = 0;
+    double wout = in.win, hlat = 0, touta = 0, dtlat = 0, wet = 0;
     const bool noAir = ma < 1e-10;
     // The coil's air flow is moist air at the inlet state; humidity ratios count per kg of dry
     // air, so the water terms take the dry air it carries. cp x ma (moist air) equals the humid
     // heat per kg of dry air times the dry air, so the sensible terms need no change.
     const double mdry = ma / (1.0 + tr.WROW[1][0]);
-    const double td = noAir ? tain : tain - q / (ma * cp);
+    const double td = noAir ? in.tain : in.tain - q / (ma * in.cp);
 
     if (noAir) {
         // No air to carry the heat: the tube books none on the air side and the imbalance
         // shows the whole refrigerant heat.
-        ts1 = ts2 = 0.5 * (tin + tout);
-        touta = tain;
+        out.ts1 = out.ts2 = 0.5 * (tin + tout);
+        touta = in.tain;
     } else {
         if (q < 1e-15) {
-            ts1 = ts2 = 0.5 * (tin + tout);
+            out.ts1 = out.ts2 = 0.5 * (tin + tout);
         } else {
             // Without a conductance sum the surface is taken at the refrigerant temperature.
-            const double d4 = c4 > 0 ? q / c4 : 0.0, d2 = c2 > 0 ? q / c2 : 0.0;
-            const double tsi = std::max(tin, std::min(tin + d4, tain));
+            const double d4 = in.c4 > 0 ? q / in.c4 : 0.0, d2 = in.c2 > 0 ? q / in.c2 : 0.0;
+            const double tsi = std::max(tin, std::min(tin + d4, in.tain));
             const double tso = std::max(tout, std::min(tout + d4, td));
-            ts1 = 0.5 * (tsi + tso);
+            out.ts1 = 0.5 * (tsi + tso);
             const double twi = tin + d2, two = tout + d2;
-            ts2 = 0.5 * (twi + two);
-            const double wsi = saturationHumidity(tsi, pair), wso = saturationHumidity(tso, pair);
+            out.ts2 = 0.5 * (twi + two);
+            const double wsi = saturationHumidity(tsi, in.pair), wso = saturationHumidity(tso, in.pair);
             const double wmin = std::min(wsi, wso), wmax = std::max(wsi, wso);
-            if (win >= wmin) {
-                const double p = wmax > win ? (win - wmin) / (wmax - wmin) : 1.0;
+            if (in.win >= wmin) {
+                const double p = wmax > in.win ? (in.win - wmin) / (wmax - wmin) : 1.0;
                 wet = p;
-                ts1 = tsi + 0.5 * p * (tso - tsi);
-                ts2 = twi + 0.5 * p * (two - twi);
+                out.ts1 = tsi + 0.5 * p * (tso - tsi);
+                out.ts2 = twi + 0.5 * p * (two - twi);
 
-                const double ws1 = saturationHumidity(ts1, pair);
+                const double ws1 = saturationHumidity(out.ts1, in.pair);
                 // Mass transfer by the heat-transfer analogy (Lewis number 1): h / (cp c) per
                 // unit surface, over the air's heat-capacity flow.
-                const double den = cp * c * ma;
+                const double den = in.cp * in.c * ma;
                 auto transfer = [den](double ha) {
                     if (!(ha > 0)) return 0.0;
                     return den > 0 ? 1.0 - std::exp(-ha / den) : 1.0;
                 };
-                const double dwt = win < ws1 ? 0.0 : (win - ws1) * transfer(SEGCOM.ABARE * h);
+                const double dwt = in.win < ws1 ? 0.0 : (in.win - ws1) * transfer(SEGCOM.ABARE * in.h);
 
-                const double tp = td + st.DTLAT[it];
-                const double tm = 0.5 * (tain + tp);
-                double tf = ts1 + (1.0 - e) * (tm - ts1) / annulusShape(deq, dO);
+                const double tp = td + st.DTLAT[in.it];
+                const double tm = 0.5 * (in.tain + tp);
+                double tf = out.ts1 + (1.0 - in.e) * (tm - out.ts1) / annulusShape(deq, dO);
                 tf = std::min(tf, tp);
-                if (ts1 > tf) tf = 0.5 * (ts1 + tp);
-                const double wsf = saturationHumidity(tf, pair);
+                if (out.ts1 > tf) tf = 0.5 * (out.ts1 + tp);
+                const double wsf = saturationHumidity(tf, in.pair);
 
                 double dwf = 0;
                 if (ws1 < wsf) {
                     // Air already below the tube surface's saturation wets no fin: the dew-point
                     // diameter cannot lie inside the tube.
-                    const double dw = std::clamp(dO + (deq - dO) * (win - ws1) / (wsf - ws1), dO, std::max(deq, dO));
+                    const double dw = std::clamp(dO + (deq - dO) * (in.win - ws1) / (wsf - ws1), dO, std::max(deq, dO));
                     if (std::fabs(dw - dO) >= 1e-8) {
                         const double aw = finSurface(dw, dO, SEGCOM.LTUBE, fpitch);
-                        const double wsfp = std::min(wsf, win);
+                        const double wsfp = std::min(wsf, in.win);
                         const double wm = ws1 + annulusShape(dw, dO) * (wsfp - ws1);
-                        dwf = transfer(h * aw) * (win - wm);
+                        dwf = transfer(in.h * aw) * (in.win - wm);
                     }
                 } else {
                     // Fin no warmer than the tube surface: all of it is wet when the tube
                     // surface is, none of it otherwise.
-                    const double aw = win >= ws1 ? finSurface(deq, dO, SEGCOM.LTUBE, fpitch) : 0.0;
-                    dwf = transfer(h * aw) * (win - ws1);
+                    const double aw = in.win >= ws1 ? finSurface(deq, dO, SEGCOM.LTUBE, fpitch) : 0.0;
+                    dwf = transfer(in.h * aw) * (in.win - ws1);
                 }
-                wout = win - p * (dwf + dwt);
+                wout = in.win - p * (dwf + dwt);
             }
         }
-        const double v = LAYVEL(icoil, st.D[ir], airmc, tai, pair);
+        const double v = LAYVEL(in.icoil, st.D[ir], in.airmc, in.tai, in.pair);
         double rho = 0, k = 0, mu = 0, cpw = 0;
-        WATPRP(ts1, ts2, v, win, rho, k, mu, hlat, cpw);
+        WATPRP(out.ts1, out.ts2, v, in.win, rho, k, mu, hlat, cpw);
         st.HLAT = hlat;
-        const double ql = mdry * hlat * (win - wout);
-        dtlat = ql / (cp * ma);
+        const double ql = mdry * hlat * (in.win - wout);
+        dtlat = ql / (in.cp * ma);
         touta = td + dtlat;
     }
-    st.DTLAT[it] = dtlat;
-    st.WETS[it] = wet;
+    st.DTLAT[in.it] = dtlat;
+    st.WETS[in.it] = wet;
 
-    const double qs = cp * (tain - touta) * ma;
-    const double ql = hlat * (win - wout) * mdry;
+    const double qs = in.cp * (in.tain - touta) * ma;
+    const double ql = hlat * (in.win - wout) * mdry;
     const double qt = qs + ql;
     const bool haveQ = std::fabs(q) > 1e-15;
     // A tube without heat has no imbalance; the last sweep's figure would otherwise stand.
-    tr.IMBT[it] = haveQ ? 100.0 * (qt - q) / q : 0.0;
-    if (touta > tain) {
-        wout = hlat > 0 ? win - q / (mdry * hlat) : win;
-        touta = tain;
-        tr.QLATT[it] = q;
-        tr.QTOTT[it] = q;
-        tr.QSENT[it] = 0;
-        tr.IMBT[it] = 0.0;
+    tr.IMBT[in.it] = haveQ ? 100.0 * (qt - q) / q : 0.0;
+    if (touta > in.tain) {
+        wout = hlat > 0 ? in.win - q / (mdry * hlat) : in.win;
+        touta = in.tain;
+        tr.QLATT[in.it] = q;
+        tr.QTOTT[in.it] = q;
+        tr.QSENT[in.it] = 0;
+        tr.IMBT[in.it] = 0.0;
     } else {
-        tr.QLATT[it] = ql;
-        tr.QTOTT[it] = qt;
-        tr.QSENT[it] = qs;
+        tr.QLATT[in.it] = ql;
+        tr.QTOTT[in.it] = qt;
+        tr.QSENT[in.it] = qs;
     }
 
-    if (isweep >= 2 && RUNCTL.IQUIET == 0 && std::fabs(tr.IMBT[it]) > 1e-4) {
+    if (in.isweep >= 2 && RUNCTL.IQUIET == 0 && std::fabs(tr.IMBT[in.it]) > 1e-4) {
         static const recio::Format fmt("(1X,'UNBALANCED;',2I3,2F5.2,5F11.7)");
-        console(recio::format(
-            fmt, {isweep, it, tr.XRT[icoil][1][it], tr.XRT[icoil][2][it], tr.QTOTT[it], qsum, q, dtlat, tr.IMBT[it]}));
+        console(recio::format(fmt, {in.isweep, in.it, tr.XRT[in.icoil][1][in.it], tr.XRT[in.icoil][2][in.it],
+                                    tr.QTOTT[in.it], in.qsum, q, dtlat, tr.IMBT[in.it]}));
     }
 
-    tr.TAT[icoil][2][it] = touta;
-    tr.WAT[icoil][2][it] = wout;
-    ROWMEAN(ir, wout, touta, ts1, ts2, tr.F2PH[icoil][it], ma, st);
+    tr.TAT[in.icoil][2][in.it] = touta;
+    tr.WAT[in.icoil][2][in.it] = wout;
+    ROWMEAN(ir, wout, touta, out.ts1, out.ts2, tr.F2PH[in.icoil][in.it], ma, st);
 }
 
 }  // namespace frimo

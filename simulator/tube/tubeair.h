@@ -6,18 +6,29 @@
 
 namespace frimo {
 
-// Balance of tube it of coil icoil in sweep isweep. Reads QREFT, MAIRT, TRT and XRT of the
-// tube from TUBERES, ABARE and LTUBE from SEGCOM, the geometry from COILDAT; cp is the air's
-// at the tube, tain/win the air values used at the tube, c2/c4 the tube's conductance sums
-// refrigerant-to-wall and refrigerant-to-layer-surface (kW/K), h the dry air-side coefficient
-// (AIRHTC x FAHTC), c the AIRCOR factor, e the fin efficiency, qsum the heat sum of the tube's
-// parts (for the imbalance line only), airmc the corrected air mass flow of the sweep, tai and
-// pair the coil's inlet air. Writes TAT/WAT(out), QSENT, QLATT, QTOTT, IMBT of the tube, the
-// tube's st.DTLAT, st.WETS (wet share of its surface) and st.HLAT, returns the mean surface
-// and wall temperatures ts1, ts2, and books the tube into the means of its row (ROWMEAN).
-void TUBAIR(const int& icoil, const int& isweep, const int& it, const double& cp, const double& tain, const double& win,
-            const double& c2, const double& c4, const double& h, const double& c, const double& e, const double& qsum,
-            const double& airmc, const double& tai, const double& pair, AirrowArea& st, double& ts1, double& ts2);
+// What the balance of tube it of coil icoil in sweep isweep receives besides the tube's results
+// (TUBERES QREFT, MAIRT, TRT and XRT), ABARE and LTUBE of SEGCOM and the geometry of COILDAT.
+struct TubairIn {
+    int icoil = 1, isweep = 0, it = 0;
+    double cp = 0;             // the air's at the tube
+    double tain = 0, win = 0;  // air values used at the tube
+    double c2 = 0, c4 = 0;     // conductance sums refrigerant-to-wall and -to-layer surface, kW/K
+    double h = 0;              // dry air-side coefficient (AIRHTC x FAHTC)
+    double c = 0;              // AIRCOR factor
+    double e = 0;              // fin efficiency
+    double qsum = 0;           // heat sum of the tube's parts, for the imbalance line only
+    double airmc = 0;          // corrected air mass flow of the sweep
+    double tai = 0, pair = 0;  // the coil's inlet air
+};
+
+// Mean surface and wall temperatures of the tube.
+struct TubairResult {
+    double ts1 = 0, ts2 = 0;
+};
+
+// Writes TAT/WAT(out), QSENT, QLATT, QTOTT, IMBT of the tube, the tube's st.DTLAT, st.WETS (wet
+// share of its surface) and st.HLAT, and books the tube into the means of its row (ROWMEAN).
+void TUBAIR(const TubairIn& in, AirrowArea& st, TubairResult& out);
 
 // Books a tube leaving air at taout/wout into the means of row ir: the air means weighted by
 // the tube's air mass flow mair (kg/s), the surface temperatures ts1/ts2 by its two-phase

@@ -174,9 +174,23 @@ void MARCHT(const int& icoil, const int& it, const RefState& in, HxcallArea& hc)
     double qm = 0;
     QBASIS(REFMIX.WMCOMP, s.q, REFMIX.XMOLE, s.X, s.Y, s.VL, s.VV, qm, tr.VLT[ic][2][t], tr.VVT[ic][2][t]);
 
-    double ts1 = 0, ts2 = 0;
-    TUBAIR(ic, hc.ISWEEP, t, tb.cp, tb.tain, tb.win, tb.c2, tb.c4, tb.h, tb.c, tb.e, tb.qsum, hc.AIRMC, hc.TAI, hc.PAIR,
-           hc.air, ts1, ts2);
+    TubairResult surface;
+    TUBAIR({.icoil = ic,
+            .isweep = hc.ISWEEP,
+            .it = t,
+            .cp = tb.cp,
+            .tain = tb.tain,
+            .win = tb.win,
+            .c2 = tb.c2,
+            .c4 = tb.c4,
+            .h = tb.h,
+            .c = tb.c,
+            .e = tb.e,
+            .qsum = tb.qsum,
+            .airmc = hc.AIRMC,
+            .tai = hc.TAI,
+            .pair = hc.PAIR},
+           hc.air, surface);
 }
 
 void MARCH(const int& icoil, HxcallArea& hc) {

@@ -100,10 +100,24 @@ protected:
         double ts1 = 0, ts2 = 0;
     };
     Balance balance(int it, double tain, double win, double e = 0.8, int sweep = 1, double c2 = 0.6, double c4 = 0.5) {
-        Balance b;
-        TUBAIR(kC, sweep, it, 1.02, tain, win, c2, c4, 0.06, 0.9, e, TUBERES.QREFT[it], kAirm, kTai, kP, st, b.ts1,
-               b.ts2);
-        return b;
+        TubairResult r;
+        TUBAIR({.icoil = kC,
+                .isweep = sweep,
+                .it = it,
+                .cp = 1.02,
+                .tain = tain,
+                .win = win,
+                .c2 = c2,
+                .c4 = c4,
+                .h = 0.06,
+                .c = 0.9,
+                .e = e,
+                .qsum = TUBERES.QREFT[it],
+                .airmc = kAirm,
+                .tai = kTai,
+                .pair = kP},
+               st, r);
+        return {r.ts1, r.ts2};
     }
 };
 
