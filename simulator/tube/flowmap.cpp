@@ -273,68 +273,64 @@ void FLOMAP(const double& X, const double& G, const double& Q, const double& HL,
     }
 }
 
-void FBHTC(const double& X, const double& P, const MoleFractions&, const MoleFractions&, const double& G,
-           const double& Q, const double& HL, const double& HV, const double& DL, const double& DV, const double& ETAL,
-           const double& ETAV, const double& TCXL, const double& TCXV, const double& CPL, const double& CPV,
-           const double& SIGMA, std::string& PATTERN, double& gwavyOut, double& gmistOut, double& gstratOut,
-           double& GBUB, double& XMAX, double& XMIN, double& H) {
+void FBHTC(const FbhtcIn& in, FbhtcResult& out) {
     FlomapOut map;
-    FLOMAP(X, G, Q, HL, HV, DL, DV, ETAL, ETAV, SIGMA, map, PATTERN);
-    gwavyOut = map.GWAVY;
-    gmistOut = map.GMIST;
-    gstratOut = map.GSTRAT;
-    GBUB = map.GBUB;
-    XMAX = map.XMAX;
-    XMIN = map.XMIN;
-    const Phases f = phases(DL, DV, ETAL, ETAV, SIGMA);
-    const double x = X;
-    const double e = VOIDDF(X, G, DL, DV, SIGMA);
+    FLOMAP(in.X, in.G, in.Q, in.HL, in.HV, in.DL, in.DV, in.ETAL, in.ETAV, in.SIGMA, map, out.PATTERN);
+    out.GWAVY = map.GWAVY;
+    out.GMIST = map.GMIST;
+    out.GSTRAT = map.GSTRAT;
+    out.GBUB = map.GBUB;
+    out.XMAX = map.XMAX;
+    out.XMIN = map.XMIN;
+    const Phases f = phases(in.DL, in.DV, in.ETAL, in.ETAV, in.SIGMA);
+    const double x = in.X;
+    const double e = VOIDDF(in.X, in.G, in.DL, in.DV, in.SIGMA);
 
     double theta = 0;
-    if (PATTERN == "AN" || PATTERN == "IT") {
+    if (out.PATTERN == "AN" || out.PATTERN == "IT") {
         theta = 0.0;
-    } else if (PATTERN == "MI") {
+    } else if (out.PATTERN == "MI") {
         theta = kTwoPi;
-    } else if (PATTERN == "ST") {
+    } else if (out.PATTERN == "ST") {
         theta = THSTRAT(e);
-    } else if (PATTERN == "SW" && x <= map.XMAX) {
-        theta = THSTRAT(e) * (map.GWAVY - G) / (map.GWAVY - map.GSTRAT);
+    } else if (out.PATTERN == "SW" && x <= map.XMAX) {
+        theta = THSTRAT(e) * (map.GWAVY - in.G) / (map.GWAVY - map.GSTRAT);
     } else {
         // Beyond the dry-out onset the dry angle grows linearly from its value there to the
         // whole perimeter at quality 1.
         const double xm = map.XMAX;
-        const double em = VOIDDF(xm, G, DL, DV, SIGMA);
+        const double em = VOIDDF(xm, in.G, in.DL, in.DV, in.SIGMA);
         double gsm = 0, gwm = 0, wefr = 0, qcrit = 0, f1 = 0, f2 = 0;
-        GSTRAT(xm, G, DL, DV, SIGMA, ETAL, gsm);
-        GWAVY(xm, G, Q, HL, HV, DL, DV, SIGMA, wefr, qcrit, f1, f2, gwm);
-        const double thm = THSTRAT(em) * (gwm - G) / (gwm - gsm);
+        GSTRAT(xm, in.G, in.DL, in.DV, in.SIGMA, in.ETAL, gsm);
+        GWAVY(xm, in.G, in.Q, in.HL, in.HV, in.DL, in.DV, in.SIGMA, wefr, qcrit, f1, f2, gwm);
+        const double thm = THSTRAT(em) * (gwm - in.G) / (gwm - gsm);
         theta = thm + (kTwoPi - thm) * (x - xm) / (1.0 - xm);
     }
 
     const double M = f.M;
-    const double cpv = CPV / M * 1000.0;
-    const double kv = TCXV;
-    const double rev = G * x * f.di / (e * f.muv);
+    const double cpv = in.CPV / M * 1000.0;
+    const double kv = in.TCXV;
+    const double rev = in.G * x * f.di / (e * f.muv);
     const double prv = cpv * f.muv / kv;
     const double hv = 0.023 * std::pow(rev, 0.8) * std::pow(prv, 0.4) * kv / f.di / 1000.0;
-    if (PATTERN == "MI") {
-        H = hv;
+    if (out.PATTERN == "MI") {
+        out.H = hv;
         return;
     }
 
     const double delta = kPi * f.di * (1.0 - e) / (2.0 * (kTwoPi - theta));
-    const double pr = P / REFMIX.PCCOPY;
+    const double pr = in.P / REFMIX.PCCOPY;
     // The nucleate term depends on the size of the heat flux; a negative estimate (air colder
     // than the refrigerant) would otherwise take a fractional power of a negative number.
     const double hnb = 55.0 * std::pow(pr, 0.12) * std::pow(-std::log10(pr), -0.55) * std::pow(M, -0.5) *
-                       std::pow(1000.0 * std::fabs(Q), 0.67) / 1000.0;
-    const double cpl = CPL / M * 1000.0;
-    const double kl = TCXL;
-    const double red = 4.0 * G * (1.0 - x) * delta / ((1.0 - e) * f.mul);
+                       std::pow(1000.0 * std::fabs(in.Q), 0.67) / 1000.0;
+    const double cpl = in.CPL / M * 1000.0;
+    const double kl = in.TCXL;
+    const double red = 4.0 * in.G * (1.0 - x) * delta / ((1.0 - e) * f.mul);
     const double prl = cpl * f.mul / kl;
     const double hcb = 0.0133 * std::pow(red, 0.69) * std::pow(prl, 0.4) * kl / delta / 1000.0;
     const double hwet = std::cbrt(hnb * hnb * hnb + hcb * hcb * hcb);
-    H = (theta * hv + (kTwoPi - theta) * hwet) / kTwoPi;
+    out.H = (theta * hv + (kTwoPi - theta) * hwet) / kTwoPi;
 }
 
 double HYPSER(const double& Z, const int& N) {

@@ -23,13 +23,24 @@ struct FlomapOut {
     double XMIN = 0;  // quality of the mist boundary's minimum
 };
 
-// Boiling coefficient H (kW/(m2 K)) with the map's pattern and boundaries. The compositions are
-// not read. Outside 0 < X < 1 the map writes no pattern; PATTERN keeps what it held.
-void FBHTC(const double& X, const double& P, const MoleFractions& XL, const MoleFractions& XV, const double& G,
-           const double& Q, const double& HL, const double& HV, const double& DL, const double& DV, const double& ETAL,
-           const double& ETAV, const double& TCXL, const double& TCXV, const double& CPL, const double& CPV,
-           const double& SIGMA, std::string& PATTERN, double& GWAVY, double& GMIST, double& GSTRAT, double& GBUB,
-           double& XMAX, double& XMIN, double& H);
+// The state the boiling coefficient is asked at: mass quality, pressure, mass flux, heat flux,
+// phase molar enthalpies and densities, viscosities, conductivities, phase Cp and surface tension.
+struct FbhtcIn {
+    double X = 0, P = 0, G = 0, Q = 0;
+    double HL = 0, HV = 0, DL = 0, DV = 0;
+    double ETAL = 0, ETAV = 0, TCXL = 0, TCXV = 0, CPL = 0, CPV = 0;
+    double SIGMA = 0;
+};
+
+// The coefficient H (kW/(m2 K)) with the map's pattern and boundaries.
+struct FbhtcResult {
+    std::string PATTERN;
+    double GWAVY = 0, GMIST = 0, GSTRAT = 0, GBUB = 0, XMAX = 0, XMIN = 0;
+    double H = 0;
+};
+
+// Outside 0 < X < 1 the map writes no pattern; PATTERN keeps what it held.
+void FBHTC(const FbhtcIn& in, FbhtcResult& out);
 
 // The map at quality X; PATTERN as out.PATTERN would be, kept outside 0 < X < 1.
 void FLOMAP(const double& X, const double& G, const double& Q, const double& HL, const double& HV, const double& DL,

@@ -82,11 +82,24 @@ double flowPattern(double pm, double G, double x, double T, double heatFlux, con
     int code = 0;
     std::string msg;
     veltrix::SURFT(T, dl, dv, xl.data(), xv.data(), sigma, code, msg);
-    std::string pattern;
-    double gw = 0, gm = 0, gs = 0, gb = 0, xmax = 0, xmin = 0, hfb = 0;
-    TWOPHTLINK.FBHTC(x, pm, s.X, s.Y, G, heatFlux, s.HL, s.HV, 1.0 / s.VL, 1.0 / s.VV, etal * 1e6, etav * 1e6,
-                     tcxl * 1000.0, tcxv * 1000.0, cpl, cpv, sigma, pattern, gw, gm, gs, gb, xmax, xmin, hfb);
-    return hfb;
+    FbhtcResult r;
+    TWOPHTLINK.FBHTC({.X = x,
+                      .P = pm,
+                      .G = G,
+                      .Q = heatFlux,
+                      .HL = s.HL,
+                      .HV = s.HV,
+                      .DL = 1.0 / s.VL,
+                      .DV = 1.0 / s.VV,
+                      .ETAL = etal * 1e6,
+                      .ETAV = etav * 1e6,
+                      .TCXL = tcxl * 1000.0,
+                      .TCXV = tcxv * 1000.0,
+                      .CPL = cpl,
+                      .CPV = cpv,
+                      .SIGMA = sigma},
+                     r);
+    return r.H;
 }
 
 double surfaceFactor(const SegcomArea& seg, double G) {

@@ -15,18 +15,10 @@ namespace frimo {
 
 inline constexpr double kDryoutQuality = 0.8;
 
-// The flow-pattern boiling coefficient (correlation switch 2):
-// quality, pressure, phase compositions, mass flux, heat flux (kW/m2), phase molar enthalpies,
-// phase molar densities, viscosities (micropascal s), conductivities (W/(m K)), phase Cp
-// (J/(mol K)), surface tension; out the flow pattern, G_wavy, G_mist, G_strat, G_bubbly, x_max,
-// x_min and the coefficient (kW/(m2 K)). A fresh area holds FBHTC of flowmap.h; tests may put a
-// stand-in there. Calling it cleared throws std::logic_error.
+// The flow-pattern boiling coefficient (correlation switch 2). A fresh area holds FBHTC of
+// flowmap.h; tests may put a stand-in there. Calling it cleared throws std::logic_error.
 struct TwophtLinkArea {
-    std::function<void(double X, double P, const MoleFractions& XL, const MoleFractions& XV, double G, double Q,
-                       double HL, double HV, double DL, double DV, double ETAL, double ETAV, double TCXL, double TCXV,
-                       double CPL, double CPV, double SIGMA, std::string& PATTERN, double& GWAVY, double& GMIST,
-                       double& GSTRAT, double& GBUB, double& XMAX, double& XMIN, double& H)>
-        FBHTC = ::frimo::FBHTC;
+    std::function<void(const FbhtcIn& in, FbhtcResult& out)> FBHTC = ::frimo::FBHTC;
 };
 // The boiling-coefficient link TWOPHT calls through (a test puts a stand-in there).
 TwophtLinkArea& twophtLink();

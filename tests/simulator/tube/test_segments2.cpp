@@ -203,12 +203,10 @@ TEST_F(Segments, DryoutReachingVapourUsesLessThanOfferedAndStopsAtTheDewPoint) {
 TEST_F(Segments, InletAtTheOnsetQualityRunsTheWetZoneFirst) {
     // Flow-pattern coefficient stands in as a constant; record the qualities it is asked at.
     std::vector<double> asked;
-    twophtLink().FBHTC = [&](double x, double, const MoleFractions&, const MoleFractions&, double, double, double,
-                             double, double, double, double, double, double, double, double, double, double,
-                             std::string& pattern, double&, double&, double&, double&, double&, double&, double& h) {
-        asked.push_back(x);
-        pattern = "AN";
-        h = 3.0;
+    twophtLink().FBHTC = [&](const FbhtcIn& in, FbhtcResult& out) {
+        asked.push_back(in.X);
+        out.PATTERN = "AN";
+        out.H = 3.0;
     };
     SIMSW.IHTC = 2;
     double hs = 0, Ts = 0;

@@ -51,14 +51,29 @@ protected:
         map(x, G, q, p);
         return p;
     }
+    // The state of the fixture's phases at quality x, mass flux G and heat flux q.
+    FbhtcIn state(double x, double G, double q) const {
+        return {.X = x,
+                .P = P,
+                .G = G,
+                .Q = q,
+                .HL = HL,
+                .HV = HV,
+                .DL = DL,
+                .DV = DV,
+                .ETAL = ETAL,
+                .ETAV = ETAV,
+                .TCXL = TCXL,
+                .TCXV = TCXV,
+                .CPL = CPL,
+                .CPV = CPV,
+                .SIGMA = SIGMA};
+    }
     double coefficient(double x, double G, double q, std::string* pattern = nullptr) const {
-        MoleFractions z{};
-        std::string p;
-        double gw = 0, gm = 0, gs = 0, gb = 0, xmax = 0, xmin = 0, h = 0;
-        FBHTC(x, P, z, z, G, q, HL, HV, DL, DV, ETAL, ETAV, TCXL, TCXV, CPL, CPV, SIGMA, p, gw, gm, gs, gb, xmax, xmin,
-              h);
-        if (pattern) *pattern = p;
-        return h;
+        FbhtcResult r;
+        FBHTC(state(x, G, q), r);
+        if (pattern) *pattern = r.PATTERN;
+        return r.H;
     }
     // The boundaries move a little with G (through the void fraction); the mass flux that lies
     // exactly on a boundary is its fixed point.
@@ -280,11 +295,10 @@ TEST_F(FlowMap, SeriesAndSecondVoidFraction) {
 TEST_F(FlowMap, TwoPhaseModelReachesThisCoefficientByDefault) {
     const TwophtLinkArea fresh{};
     ASSERT_TRUE(fresh.FBHTC);
-    MoleFractions z{};
-    std::string p;
-    double gw = 0, gm = 0, gs = 0, gb = 0, xmax = 0, xmin = 0, h = 0;
-    fresh.FBHTC(0.5, P, z, z, 200.0, 10.0, HL, HV, DL, DV, ETAL, ETAV, TCXL, TCXV, CPL, CPV, SIGMA, p, gw, gm, gs, gb,
-                xmax, xmin, h);
+    FbhtcResult r;
+    fresh.FBHTC(state(0.5, 200.0, 10.0), r);
+    const std::string& p = r.PATTERN;
+    const double h = r.H;
     EXPECT_EQ(p, "AN");
     EXPECT_EQ(h, coefficient(0.5, 200.0, 10.0));
 }
