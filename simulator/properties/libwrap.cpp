@@ -662,34 +662,33 @@ void TPDEN(double Pbar, double& D, double T, const MoleFractions& X, int KPH, in
     IERR = f.code;
 }
 
-void PQSTAT(double P, double Q, const MoleFractions& Z, int KQ, double& T, double& D, double& DL, double& DV,
-            MoleFractions& X, MoleFractions& Y, double& E, double& S, double& H, double& HL, double& HV, double& CV,
-            double& CVL, double& CVV, double& CP, double& CPL, double& CPV, double& ETA, double& ETAL, double& ETAV,
-            double& TCX, double& TCXL, double& TCXV, double& SIGMA, double& W, int& IERR, std::string& MSG) {
+void PQSTAT(double P, double Q, const MoleFractions& Z, int KQ, PqstatResult& out) {
     int code = 0;
     std::string msg;
     if (Q > 0.0 && Q < 1.0) {
         const double q = (Q < 0.01 && Z[1] > 0.0) ? 0.01 : Q;
-        veltrix::PQFLSH(P, q, Z.data(), KQ, T, D, DL, DV, X.data(), Y.data(), E, H, S, CV, CP, W, IERR, MSG);
-        veltrix::TRNPRP(T, DL, X.data(), ETAL, TCXL, code, msg);
-        veltrix::TRNPRP(T, DV, Y.data(), ETAV, TCXV, code, msg);
-        veltrix::HOFTD(T, DL, X.data(), HL);
-        veltrix::HOFTD(T, DV, Y.data(), HV);
-        veltrix::HCAPTD(T, DL, X.data(), CVL, CPL);
-        veltrix::HCAPTD(T, DV, Y.data(), CVV, CPV);
-        double dl = DL;  // the library may replace it by the saturated-liquid density
-        veltrix::STNTD(T, dl, X.data(), SIGMA, code, msg);
-        ETA = TCX = 0.0;
+        veltrix::PQFLSH(P, q, Z.data(), KQ, out.T, out.D, out.DL, out.DV, out.X.data(), out.Y.data(), out.E, out.H,
+                        out.S, out.CV, out.CP, out.W, out.IERR, out.MSG);
+        veltrix::TRNPRP(out.T, out.DL, out.X.data(), out.ETAL, out.TCXL, code, msg);
+        veltrix::TRNPRP(out.T, out.DV, out.Y.data(), out.ETAV, out.TCXV, code, msg);
+        veltrix::HOFTD(out.T, out.DL, out.X.data(), out.HL);
+        veltrix::HOFTD(out.T, out.DV, out.Y.data(), out.HV);
+        veltrix::HCAPTD(out.T, out.DL, out.X.data(), out.CVL, out.CPL);
+        veltrix::HCAPTD(out.T, out.DV, out.Y.data(), out.CVV, out.CPV);
+        double dl = out.DL;  // the library may replace it by the saturated-liquid density
+        veltrix::STNTD(out.T, dl, out.X.data(), out.SIGMA, code, msg);
+        out.ETA = out.TCX = 0.0;
         return;
     }
-    veltrix::SATP(P, Z.data(), 0, T, DL, DV, X.data(), Y.data(), code, msg);
-    veltrix::HOFTD(T, DL, Z.data(), HL);
-    veltrix::HOFTD(T, DV, Z.data(), HV);
-    H = HL + Q * (HV - HL);
+    veltrix::SATP(P, Z.data(), 0, out.T, out.DL, out.DV, out.X.data(), out.Y.data(), code, msg);
+    veltrix::HOFTD(out.T, out.DL, Z.data(), out.HL);
+    veltrix::HOFTD(out.T, out.DV, Z.data(), out.HV);
+    out.H = out.HL + Q * (out.HV - out.HL);
     double q = 0.0;
-    veltrix::PHFLSH(P, H, Z.data(), T, D, DL, DV, X.data(), Y.data(), q, E, S, CV, CP, W, IERR, MSG);
-    veltrix::TRNPRP(T, D, Z.data(), ETA, TCX, code, msg);
-    veltrix::HCAPTD(T, D, Z.data(), CV, CP);
+    veltrix::PHFLSH(P, out.H, Z.data(), out.T, out.D, out.DL, out.DV, out.X.data(), out.Y.data(), q, out.E, out.S,
+                    out.CV, out.CP, out.W, out.IERR, out.MSG);
+    veltrix::TRNPRP(out.T, out.D, Z.data(), out.ETA, out.TCX, code, msg);
+    veltrix::HCAPTD(out.T, out.D, Z.data(), out.CV, out.CP);
 }
 
 LibwrapArea& libwrapState() { return LIBWRAP; }

@@ -116,13 +116,24 @@ double TVPRES(double T, double V, const MoleFractions& X);
 // The density part of TPTRN (P in bar); IERR the library's own code.
 void TPDEN(double Pbar, double& D, double T, const MoleFractions& X, int KPH, int& IERR);
 
+// Every property of a state in the library's units: temperature, densities (bulk, liquid,
+// vapour), phase compositions, energy, entropy, enthalpies, heat capacities, viscosities and
+// conductivities (bulk and per phase), surface tension, speed of sound; the flash's code and text.
+struct PqstatResult {
+    double T = 0, D = 0, DL = 0, DV = 0;
+    MoleFractions X{}, Y{};
+    double E = 0, S = 0, H = 0, HL = 0, HV = 0;
+    double CV = 0, CVL = 0, CVV = 0, CP = 0, CPL = 0, CPV = 0;
+    double ETA = 0, ETAL = 0, ETAV = 0, TCX = 0, TCXL = 0, TCXV = 0;
+    double SIGMA = 0, W = 0;
+    int IERR = 0;
+    std::string MSG;
+};
+
 // Every property at P and molar (KQ 1) or mass (KQ 2) quality Q of Z, passed as given. Inside
 // the dome (0 < Q < 1; Q raised to 0.01 below it) the phase properties come per phase and
 // ETA, TCX are 0, a two-phase state having no single value; otherwise the state at P and the
-// enthalpy extrapolated from the saturated ones. IERR and MSG: the flash's code and text.
-void PQSTAT(double P, double Q, const MoleFractions& Z, int KQ, double& T, double& D, double& DL, double& DV,
-            MoleFractions& X, MoleFractions& Y, double& E, double& S, double& H, double& HL, double& HV, double& CV,
-            double& CVL, double& CVV, double& CP, double& CPL, double& CPV, double& ETA, double& ETAL, double& ETAV,
-            double& TCX, double& TCXL, double& TCXV, double& SIGMA, double& W, int& IERR, std::string& MSG);
+// enthalpy extrapolated from the saturated ones.
+void PQSTAT(double P, double Q, const MoleFractions& Z, int KQ, PqstatResult& out);
 
 }  // namespace frimo

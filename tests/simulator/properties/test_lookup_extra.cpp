@@ -129,13 +129,13 @@ TEST_F(LookupExtra, StateAtQualityWrapperInsideAndOutsideTheDome) {
     } cases[] = {{0.3, 0.3}, {0.005, 0.01}, {1.2, -1}, {-0.1, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Q);
-        double T = 0, D = 0, DL = 0, DV = 0, E = 0, S = 0, H = 0, HL = 0, HV = 0, CV = 0, CVL = 0, CVV = 0, CP = 0,
-               CPL = 0, CPV = 0, ETA = -1, ETAL = 0, ETAV = 0, TCX = -1, TCXL = 0, TCXV = 0, SIGMA = 0, W = 0;
-        MoleFractions X{}, Y{};
-        int ierr = -5;
-        std::string msg;
-        PQSTAT(P, c.Q, z, 1, T, D, DL, DV, X, Y, E, S, H, HL, HV, CV, CVL, CVV, CP, CPL, CPV, ETA, ETAL, ETAV, TCX,
-               TCXL, TCXV, SIGMA, W, ierr, msg);
+        PqstatResult st;
+        st.ETA = st.TCX = -1;  // values the call has to replace
+        st.IERR = -5;
+        PQSTAT(P, c.Q, z, 1, st);
+        const double &T = st.T, &D = st.D, &H = st.H, &HL = st.HL, &HV = st.HV, &CP = st.CP, &CPL = st.CPL,
+                     &CPV = st.CPV, &ETA = st.ETA, &ETAL = st.ETAL, &TCX = st.TCX, &TCXL = st.TCXL, &SIGMA = st.SIGMA;
+        const int& ierr = st.IERR;
         EXPECT_EQ(ierr, 0);
         if (c.flashQ > 0) {
             MoleFractions x{}, y{};
