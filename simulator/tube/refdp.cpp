@@ -141,10 +141,9 @@ void DP2PH(int, int ITUBE, double G, double D, double PB, int ISUR, const PerTub
            double H, double& DP) {
     const RefmixArea& mix = REFMIX;
     const double MMOL = mix.WMMIX;
-    double T = 0.0, xm = 0.0, VL = 0.0, VV = 0.0;
-    MoleFractions XL{}, XV{};
-    hpintb(P, MMOL * H, mix.XMOLE, T, xm, XL, XV, VL, VV);
-    const double VM = (1.0 - xm) * VL + xm * VV;
+    BendState s{.G = G, .P = P, .D = D, .PB = PB};
+    double xm = 0.0;
+    hpintb(P, MMOL * H, mix.XMOLE, s.T, xm, s.XL, s.XV, s.VL, s.VV);
 
     // Bends after the odd-numbered tubes of a rifled circuit count as rifled. A walk that finds
     // no circuit inlet (a loop in the circuitry) leaves the bend smooth.
@@ -161,22 +160,23 @@ void DP2PH(int, int ITUBE, double G, double D, double PB, int ISUR, const PerTub
         }
     }
 
-    const double X = QMOMAS(xm, XL, XV);
-    double out1 = 0.0, out2 = 0.0;
-    PHI2PH(X, G, mix.WMCOMP, mix.XMOLE, XL, XV, MMOL, P, T, VM, VL, VV, out1, out2, D, PB, kbend, DP);
+    s.X = QMOMAS(xm, s.XL, s.XV);
+    BendResult r;
+    PHI2PH(s, mix, kbend, r);
+    DP = r.DP;
 }
 
-void PHI2PH(double X, double G, const MoleFractions& MI, const MoleFractions& Z, const MoleFractions& XL,
-            const MoleFractions& XV, double MMOL, double P, double T, double VM, double VL, double VV, double& OUT1,
-            double& OUT2, double D, double PB, int KBEND, double& DP) {
-    if (X < 1e-5) {
-        const double mu = viscosity(T, P, VL, XL, 0, OUT1, OUT2);
-        DPFRIC(G, PB, D, mu, VL, MMOL, KBEND, DP);
-    } else if (X > 0.99999) {
-        const double mu = viscosity(T, P, VV, XV, 1, OUT1, OUT2);
-        DPFRIC(G, PB, D, mu, VV, MMOL, KBEND, DP);
+void PHI2PH(const BendState& s, const RefmixArea& mix, int KBEND, BendResult& out) {
+    if (s.X < 1e-5) {
+        const double mu = viscosity(s.T, s.P, s.VL, s.XL, 0, out.OUT1, out.OUT2);
+        DPFRIC(s.G, s.PB, s.D, mu, s.VL, mix.WMMIX, KBEND, out.DP);
+    } else if (s.X > 0.99999) {
+        const double mu = viscosity(s.T, s.P, s.VV, s.XV, 1, out.OUT1, out.OUT2);
+        DPFRIC(s.G, s.PB, s.D, mu, s.VV, mix.WMMIX, KBEND, out.DP);
     } else {
-        DP = bendTwoPhase(G, MI, Z, XL, XV, MMOL, P, T, X, VM, VL, VV, D, PB, OUT1, OUT2);
+        // The bulk molar volume (0 here) is not read by the two-phase drop.
+        out.DP = bendTwoPhase(s.G, mix.WMCOMP, mix.XMOLE, s.XL, s.XV, mix.WMMIX, s.P, s.T, s.X, 0.0, s.VL, s.VV, s.D,
+                              s.PB, out.OUT1, out.OUT2);
     }
 }
 
@@ -212,11 +212,10 @@ void DPTPF2(double G, double L, double D, int ISUR, double X1, double X2, double
     if (ISUR == 2) DP *= rifledRatio(D);
 }
 
-void PHI2PX(double G, const MoleFractions& MI, const MoleFractions& Z, const MoleFractions& XL, const MoleFractions& XV,
-            double MMOL, double P, double T, double X, double VM, double VL, double VV, double D, double PB, double,
-            double& DP) {
+void PHI2PX(const BendState& s, const RefmixArea& mix, double& DP) {
     double out1 = 0.0, out2 = 0.0;
-    DP = bendTwoPhase(G, MI, Z, XL, XV, MMOL, P, T, X, VM, VL, VV, D, PB, out1, out2);
+    DP = bendTwoPhase(s.G, mix.WMCOMP, mix.XMOLE, s.XL, s.XV, mix.WMMIX, s.P, s.T, s.X, 0.0, s.VL, s.VV, s.D, s.PB,
+                      out1, out2);
 }
 
 void DPBEND(double G, double D, double PB, double MU, double VMOL, double MMOL, double, double& DP) {

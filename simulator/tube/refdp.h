@@ -63,11 +63,22 @@ void DPTPFR(int ICORR, double G, const MoleFractions& MI, const MoleFractions& Z
 void DP2PH(int ICOIL, int ITUBE, double G, double D, double PB, int ISUR, const PerTube<int>& ICIRC, int NTOT, double P,
            double H, double& DP);
 
-// Return-bend drop at mass quality X; OUT1 and OUT2 receive the last transport look-up;
-// KBEND is the surface code of a single-phase bend.
-void PHI2PH(double X, double G, const MoleFractions& MI, const MoleFractions& Z, const MoleFractions& XL,
-            const MoleFractions& XV, double MMOL, double P, double T, double VM, double VL, double VV, double& OUT1,
-            double& OUT2, double D, double PB, int KBEND, double& DP);
+// The refrigerant in a return bend: mass quality, mass flux, the phases' compositions and molar
+// volumes at (P, T); the tube diameter and the bend's centre distance PB.
+struct BendState {
+    double X = 0, G = 0, P = 0, T = 0;
+    MoleFractions XL{}, XV{};
+    double VL = 0, VV = 0;
+    double D = 0, PB = 0;
+};
+// A bend's drop and the last transport look-up (viscosity, conductivity).
+struct BendResult {
+    double DP = 0, OUT1 = 0, OUT2 = 0;
+};
+
+// Return-bend drop of the mixture mix (its component molar masses and molar mass); KBEND is
+// the surface code of a single-phase bend.
+void PHI2PH(const BendState& s, const RefmixArea& mix, int KBEND, BendResult& out);
 
 // Acceleration change from inlet specific volume VPREV to the outlet state (molar quality X).
 void DPACC(double G, double VPREV, double MMOL, double X, double VL, double VV, double& DP);
@@ -76,9 +87,7 @@ void DPACC(double G, double VPREV, double MMOL, double X, double VL, double VV, 
 void DPSPFR(double G, double L, double D, int ISUR, double spare1, double T1, double P1, double spare2, double T2,
             double P2, double& DP);
 void DPTPF2(double G, double L, double D, int ISUR, double X1, double X2, double HMOL, double P, double& DP);
-void PHI2PX(double G, const MoleFractions& MI, const MoleFractions& Z, const MoleFractions& XL, const MoleFractions& XV,
-            double MMOL, double P, double T, double X, double VM, double VL, double VV, double D, double PB,
-            double spare, double& DP);
+void PHI2PX(const BendState& s, const RefmixArea& mix, double& DP);
 void DPBEND(double G, double D, double PB, double MU, double VMOL, double MMOL, double spare, double& DP);
 // Specific volumes V, VL, VV in m3/kg here.
 void BEND1P(double LB, double D, double G, double MU, double V, double& DP);

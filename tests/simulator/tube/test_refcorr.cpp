@@ -302,20 +302,31 @@ TEST_F(TwoPhase, StraightTubeGradientBetweenLiquidOnlyAndVapourOnly) {
 
 TEST_F(TwoPhase, BendAtHighQualityClipsOnlyTheQualityTerm) {
     const MoleFractions z = pure();
-    double out1 = 0, out2 = 0, dp = 0;
-    PHI2PH(0.999, 300.0, REFMIX.WMCOMP, z, z, z, kMolarMass, 300.0, 270.0, 0.0, 0.0788, 7.08, out1, out2, kD, 0.0254, 1,
-           dp);
+    // A fixed phase state at 300 kPa and 270 K in a bend of 25.4 mm.
+    const auto bend = [&](double x) {
+        return BendState{.X = x,
+                         .G = 300.0,
+                         .P = 300.0,
+                         .T = 270.0,
+                         .XL = z,
+                         .XV = z,
+                         .VL = 0.0788,
+                         .VV = 7.08,
+                         .D = kD,
+                         .PB = 0.0254};
+    };
+    BendResult r;
+    const double &out1 = r.OUT1, &dp = r.DP;
+    PHI2PH(bend(0.999), REFMIX, 1, r);
     expectRel(dp, 0.9459925634585504, 1e-12);
     EXPECT_EQ(out1, kMuV);
-    PHI2PH(0.5, 300.0, REFMIX.WMCOMP, z, z, z, kMolarMass, 300.0, 270.0, 0.0, 0.0788, 7.08, out1, out2, kD, 0.0254, 2,
-           dp);
+    PHI2PH(bend(0.5), REFMIX, 2, r);
     expectRel(dp, 1.5218730245518843, 1e-12);
     double px = 0;
-    PHI2PX(300.0, REFMIX.WMCOMP, z, z, z, kMolarMass, 300.0, 270.0, 0.5, 0.0, 0.0788, 7.08, kD, 0.0254, 0.0, px);
+    PHI2PX(bend(0.5), REFMIX, px);
     EXPECT_EQ(px, dp);
     // Single-phase bends are straight-tube friction over the centre distance.
-    PHI2PH(0.0, 300.0, REFMIX.WMCOMP, z, z, z, kMolarMass, 300.0, 270.0, 0.0, 0.0788, 7.08, out1, out2, kD, 0.0254, 2,
-           dp);
+    PHI2PH(bend(0.0), REFMIX, 2, r);
     double straight = 0;
     DPFRIC(300.0, 0.0254, kD, kMuL, 0.0788, kMolarMass, 2, straight);
     EXPECT_EQ(dp, straight);
