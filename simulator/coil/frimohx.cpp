@@ -195,7 +195,7 @@ void airGuess(int ic, double tai, double pair, double rhi, double t1, HxcallArea
 // distributor run balances its outlets from pass to pass and keeps its shares.
 void startCall(int ic, HxcallArea& hc) {
     clearFinHeat();
-    if (RUNCTL.IRUN != 7) {
+    if (RUNCTL.IRUN != kRunDistributor) {
         double set = 0;
         for (int t = 1; t <= kMaxTubes; ++t) set += CIRCDAT.FRACSET[ic][t];
         if (set > 0) CIRCDAT.FRAC[ic] = CIRCDAT.FRACSET[ic];
@@ -229,7 +229,7 @@ Outlet outletState(int ic) {
 
 void resplit(int ic, int k, int navg, HxcallArea& hc) {
     auto& frac = CIRCDAT.FRAC[ic];
-    if (RUNCTL.IRUN == 7) {
+    if (RUNCTL.IRUN == kRunDistributor) {
         if (!hc.link || !hc.link->BALFL5) throw std::logic_error("flow balancing is not connected");
         hc.link->BALFL5(k, ic);
     } else {
@@ -315,7 +315,7 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
     startCall(ic, hc);
     hc.DH = HYDDIA(ic);
     tubeConstants(ic);
-    if (cd.ISUR[ic] == 3) twistedTape(ic);
+    if (cd.ISUR[ic] == kSurfTape) twistedTape(ic);
     airGuess(ic, TAI, PAIR, RHI, T1, hc);
     {
         double q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
@@ -425,7 +425,7 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         tr.SUMSEN += tr.QSENT[t];
         tr.SUMTOT += tr.QTOTT[t];
     }
-    if (RUNCTL.IRUN == 7 && cc.NINLT[ic] > 0) {
+    if (RUNCTL.IRUN == kRunDistributor && cc.NINLT[ic] > 0) {
         double s = 0;
         for (int i = 1; i <= cc.NINLT[ic]; ++i) s += tr.PRT[ic][1][cc.IINLT[ic][i]];
         p1 = s / cc.NINLT[ic];
@@ -457,7 +457,7 @@ void FRIMOHX(const int& ICOIL, const double& AMREF, double& T1, double& p1, cons
         const double slabs = static_cast<float>(cd.NSLAB[ic] * 1000);
         hx.TAFAN = hx.TROWH[nrow][1] + cd.FANPW[ic] / (hc.AIRMC * cp) / slabs;
     }
-    if (RUNCTL.IQUIET == 0 && RUNCTL.IRUN != 5 && RUNCTL.IRUN != 6) {
+    if (RUNCTL.IQUIET == 0 && RUNCTL.IRUN != kRunInletPressureFlow && RUNCTL.IRUN != kRunInletSatFlow) {
         static const recio::Format line("('  Frimo run ',I3)");
         console(recio::format(line, {RUNCTL.NCALL}));
     }

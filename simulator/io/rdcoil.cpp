@@ -329,7 +329,7 @@ void RDCOIL(std::string_view fileName, int icoil) {
     checkGeometry(in.name(), rec2, in.recordNo(), c, ic);
     readFields(in, name30, "fin type and tube inner surface", {c.IFIN[ic], c.ISUR[ic]});
     if (c.IFIN[ic] < 1 || c.IFIN[ic] > 4) badCode(in, "fin type", c.IFIN[ic], "1 to 4");
-    if (c.ISUR[ic] < 1 || c.ISUR[ic] > 2) badCode(in, "tube inner surface", c.ISUR[ic], "1 or 2");
+    if (c.ISUR[ic] != kSurfSmooth && c.ISUR[ic] != kSurfRifled) badCode(in, "tube inner surface", c.ISUR[ic], "1 or 2");
     c.MULT[ic] = 1;
 
     readFields(in, name30, "number of slabs", {c.NSLAB[ic]});

@@ -96,7 +96,7 @@ void RDISUR(int ICOIL, PerCoil<PerTube<int>>& ISUR) {
         return;
     }
     const int n = COILDAT.NTOT[ICOIL];
-    for (int t = 1; t <= n; ++t) ISUR[ICOIL][t] = 1;
+    for (int t = 1; t <= n; ++t) ISUR[ICOIL][t] = kSurfSmooth;
     static const recio::Format record("(I3,I1)");
     std::string title;
     bool ok = in.readRecord(title);

@@ -110,8 +110,8 @@ Stretch stretchState(double T, double P, double X1, double X2, double M, double 
 }
 
 double surfaceFactor(const Stretch& s, int ISUR) {
-    if (ISUR == 2) return 1.9 * std::pow(s.G / 350.0, -0.32);
-    if (ISUR == 3 && std::fabs(s.Bo) >= 1e-8) {
+    if (ISUR == kSurfRifled) return 1.9 * std::pow(s.G / 350.0, -0.32);
+    if (ISUR == kSurfTape && std::fabs(s.Bo) >= 1e-8) {
         const double f = 0.001877 * std::pow(s.ReLo * ISURGM.GF3, 2.228) * std::pow(s.Bo, 1.615) /
                          std::pow(ISURGM.GA, 0.3565);
         return std::max(1.0, f);

@@ -122,7 +122,7 @@ void DPFRIC(double G, double L, double D, double MU, double VMOL, double MMOL, i
     const double f = fanning(selected(FRICSEL.KODEA), Re);
     const double rho = MMOL / VMOL;
     DP = 4.0 * f * (L / D) * G * G / (2.0 * rho) / 1000.0;
-    if (ISUR == 2) DP *= std::max(1.0, 0.83 * rifledRatio(D));
+    if (ISUR == kSurfRifled) DP *= std::max(1.0, 0.83 * rifledRatio(D));
 }
 
 void DPTPFR(int ICORR, double G, const MoleFractions& MI, const MoleFractions&, const MoleFractions& XL,
@@ -134,7 +134,7 @@ void DPTPFR(int ICORR, double G, const MoleFractions& MI, const MoleFractions&, 
         return;
     }
     DP = mullerSteinhagenHeck(G, MI, XL, XV, P, T, 0.5 * (X1 + X2), VL, VV, D, L, kode);
-    if (ISUR == 2) DP *= rifledRatio(D);
+    if (ISUR == kSurfRifled) DP *= rifledRatio(D);
 }
 
 void DP2PH(int, int ITUBE, double G, double D, double PB, int ISUR, const PerTube<int>& ICIRC, int NTOT, double P,
@@ -149,7 +149,7 @@ void DP2PH(int, int ITUBE, double G, double D, double PB, int ISUR, const PerTub
     // Bends after the odd-numbered tubes of a rifled circuit count as rifled. A walk that finds
     // no circuit inlet (a loop in the circuitry) leaves the bend smooth.
     int kbend = 1;
-    if (ISUR == 2 && NTOT > 0) {
+    if (ISUR == kSurfRifled && NTOT > 0) {
         int t = ITUBE, k = 1;
         for (int step = 0; step < NTOT && t >= 1 && t <= kMaxTubes; ++step) {
             if (ICIRC[t] == 0) {
@@ -209,7 +209,7 @@ void DPTPF2(double G, double L, double D, int ISUR, double X1, double X2, double
     hpintb(P, HMOL, mix.XMOLE, T, xm, XL, XV, VL, VV);
     const int kode = selected(FRICSEL.KODEB);
     DP = mullerSteinhagenHeck(G, mix.WMCOMP, XL, XV, P, T, 0.5 * (X1 + X2), VL, VV, D, L, kode);
-    if (ISUR == 2) DP *= rifledRatio(D);
+    if (ISUR == kSurfRifled) DP *= rifledRatio(D);
 }
 
 void PHI2PX(double G, const MoleFractions& MI, const MoleFractions& Z, const MoleFractions& XL, const MoleFractions& XV,
@@ -264,8 +264,8 @@ void DPSEG2(double M, double P1, double P2, double V1, double V2, double FL, dou
     HEAD = (P2 - P1) * 1000.0 / (9.81 * RHO);
     const double y = std::max(1.0, RE / HEAD);
     double fs = 0.0185 / std::pow(y, 0.25) * RHO / D;
-    if (ISUR == 2) fs *= 1.4;
-    if (ISUR == 3) fs *= ISURGM.GF4;
+    if (ISUR == kSurfRifled) fs *= 1.4;
+    if (ISUR == kSurfTape) fs *= ISURGM.GF4;
     const double Vm = 0.5 * (V1 + V2);
     DPF = fs * G * G * FL * Vm / 1000.0;
     DPA = std::abs(V2 - V1) / Vm * G * G * FL * Vm / 1000.0;

@@ -100,7 +100,7 @@ RefState successorInlet(int ic, int feeder, int n, const HxcallArea& hc) {
 
 RefState circuitInlet(int ic, int t, const HxcallArea& hc) {
     RefState s{hc.T1, hc.P1, hc.H1, hc.X1, hc.VL1, hc.VV1};
-    if (RUNCTL.IRUN != 7) return s;
+    if (RUNCTL.IRUN != kRunDistributor) return s;
     Tube tb;
     tb.ic = ic;
     tb.t = t;
