@@ -19,21 +19,19 @@
 #include "areas/runin.h"
 #include "support/simfiles.h"
 #include "tube/tubemarch.h"
+#include "support/constants.h"
 
 #include <platform.h>
 #include <recio.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 
 namespace frimo {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 int ICONVG = 0;               // of the last call
 int PNEGCALLER = 0;           // callers that take a negative pressure themselves (NegativePressureToCaller)
@@ -137,16 +135,15 @@ void tubeConstants(int ic) {
 void twistedTape(int ic) {
     const double A = COILDAT.ISGEOA[ic], B = COILDAT.ISGEOB[ic], D = COILDAT.DI[ic];
     if (!(A > 0 && B > 0)) return;
-    const double pi = 3.1415927;
     IsurgmArea& g = ISURGM;
     g.GA = A;
     g.GB = B;
-    g.GPERIM = D * (pi * D - 4 * B) / (pi * D + 2 * (D - B));
-    g.GAREA = D * (0.785398175 * D - B);
+    g.GPERIM = D * (kPi * D - 4 * B) / (kPi * D + 2 * (D - B));
+    g.GAREA = D * (kQuarterPi * D - B);
     g.GRAT = 2 * B / D;
-    g.GF1 = pi / (pi - 2 * g.GRAT);
-    g.GF2 = (5.1415927 - g.GRAT) / (pi - 2 * g.GRAT);
-    g.GF3 = std::sqrt(4 * A * A + 9.8696047) / (2 * A);
+    g.GF1 = kPi / (kPi - 2 * g.GRAT);
+    g.GF2 = (kPi + 2 - g.GRAT) / (kPi - 2 * g.GRAT);
+    g.GF3 = std::sqrt(4 * A * A + kPi * kPi) / (2 * A);
     g.GF4 = std::max(1.2, 5.12 / std::pow(A, 0.509));
     const double m = std::sqrt(50000 / (0.2 * B)), x = 0.5 * D * m;
     g.GF5 = 1 + 0.636619763 * (std::tanh(x) / (m * D) - B / D);

@@ -19,6 +19,7 @@
 #include "support/simfiles.h"
 #include "io/summary.h"
 #include "io/writers.h"
+#include "support/constants.h"
 
 #include <platform.h>
 
@@ -158,7 +159,7 @@ void writeResults() {
 
 }  // namespace
 
-double refrigerantKelvin(double celsius) { return celsius + static_cast<double>(273.15f); }
+double refrigerantKelvin(double celsius) { return celsius + kZeroCelsiusSingle; }
 
 void RDOPC() {
     recio::InFile in;
@@ -199,14 +200,14 @@ void RDOPC() {
 
     const int irun = RUNCTL.IRUN;
     const auto& v = RUNIN.VALUE;
-    RUNIN.TAI = v[2] + 273.15;
+    RUNIN.TAI = v[2] + kZeroCelsius;
     HXRES.PAIR = v[3];
     RUNIN.RHAI = v[4];
     if (irun <= kRunInletSatFlow) HXRES.p1 = v[5];
     if (irun <= kRunExitSatQuality) HXRES.T1 = v[6];
     RUNIN.TREF5 = recordFiveIsTemperature(irun) ? refrigerantKelvin(v[5]) : 0;
     RUNIN.TREF7 = irun == kRunDistributor ? refrigerantKelvin(v[7]) : 0;
-    RUNIN.XMCOIL = v[lastRecord(irun)] / 3600;
+    RUNIN.XMCOIL = v[lastRecord(irun)] / kSecondsPerHour;
     RUNIN.XMSLAB = RUNIN.XMCOIL / COILDAT.NSLAB[RUNCTL.ICOIL];
     CHKOPC(typed);
 }

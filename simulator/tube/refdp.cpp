@@ -5,6 +5,7 @@
 #include "support/compqual.h"
 #include "areas/hxareas.h"
 #include "properties/lookuphp.h"
+#include "support/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,6 @@ namespace {
 RefdpLookupArea REFDPLOOKUP;
 
 FricselArea FRICSEL;
-
-constexpr double kPi = 3.1415927;
 
 int& selected(int& kode) {
     if (kode == 0) kode = 501;
@@ -95,7 +94,7 @@ double mullerSteinhagenHeck(double G, const MoleFractions& MI, const MoleFractio
 double bendTwoPhase(double G, const MoleFractions& MI, const MoleFractions& Z, const MoleFractions& XL,
                     const MoleFractions& XV, double MMOL, double P, double T, double X, double VM, double VL, double VV,
                     double D, double PB, double& OUT1, double& OUT2) {
-    const double Lb = 1.57079635 * PB;
+    const double Lb = kPiTo8Digits / 2 * PB;
     double dps = 0.0;
     DPTPFR(110, G, MI, Z, XL, XV, MMOL, P, T, X, X, VM, VL, VV, D, Lb, 1, dps);
     const double muV = viscosity(T, P, VV, XV, 1, OUT1, OUT2);
@@ -233,8 +232,8 @@ void BEND1P(double LB, double D, double G, double MU, double V, double& DP) {
 }
 
 void BEND2P(double M, double D, double PB, double X, double VL, double VV, double MUL, double MUV, double& DP) {
-    const double G = M / (kPi * D * D / 4.0);
-    const double Lb = kPi * PB / 2.0;
+    const double G = M / (kPiTo8Digits * D * D / 4.0);
+    const double Lb = kPiTo8Digits * PB / 2.0;
     auto loss = [&](double g, double v, double mu) {
         return g * g * v * 0.5 * 0.001 * (darcyBend(D * g / mu) * Lb / D + 0.15);
     };
@@ -259,9 +258,9 @@ void BEND2P(double M, double D, double PB, double X, double VL, double VV, doubl
 
 void DPSEG2(double M, double P1, double P2, double V1, double V2, double FL, double MU, double RHO, double D, int ISUR,
             double& DPF, double& DPA, double& DPT, double& RE, double& HEAD) {
-    const double G = M / (kPi * D * D / 4.0);
+    const double G = M / (kPiTo8Digits * D * D / 4.0);
     RE = D * G / MU;
-    HEAD = (P2 - P1) * 1000.0 / (9.81 * RHO);
+    HEAD = (P2 - P1) * 1000.0 / (kGravity * RHO);
     const double y = std::max(1.0, RE / HEAD);
     double fs = 0.0185 / std::pow(y, 0.25) * RHO / D;
     if (ISUR == kSurfRifled) fs *= 1.4;

@@ -16,6 +16,7 @@
 #include "areas/runctl.h"
 #include "tube/tubeair.h"
 #include "tube/tubesect.h"
+#include "support/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +73,7 @@ void airSide(Tube& tb, const HxcallArea& hc) {
 
 void massFlow(Tube& tb, const HxcallArea& hc) {
     tb.m = hc.AMREF * CIRCDAT.FRAC[tb.ic][tb.t];
-    tb.G = tb.m / (0.785398175 * SEGCOM.DTUBE * SEGCOM.DTUBE);
+    tb.G = tb.m / (kQuarterPi * SEGCOM.DTUBE * SEGCOM.DTUBE);
 }
 
 // State entering tube n from its feeder; a crossover bend takes its extra drop first.
