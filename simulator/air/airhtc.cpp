@@ -3,6 +3,7 @@
 #include "air/airhtc.h"
 
 #include "areas/coildat.h"
+#include "support/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,6 @@ namespace frimo {
 
 namespace {
 
-constexpr double kPi = 3.1415927;
-constexpr double kQuarterPi = 0.7853982;
 // Not 2/3: the coefficients were fitted with this literal.
 constexpr double kPrandtlExponent = 0.66667;
 
@@ -57,9 +56,9 @@ double HYDDIA(int icoil) {
     double Hf = (nmax - 1 + 0.75) * Pt;
     if (nmax == nmin) Hf += 0.5 * Pt;
     const double Lf = L - t * L / Fp;
-    const double Af = 2.0 * (L / Fp) * (N * Pl * Hf - kQuarterPi * OD * OD * ntot);
+    const double Af = 2.0 * (L / Fp) * (N * Pl * Hf - kQuarterPiTo7Digits * OD * OD * ntot);
     const double Amin = Hf * Lf - nmax * OD * Lf;
-    return 4.0 * N * Pl * Amin / (Af + kPi * OD * ntot * Lf);
+    return 4.0 * N * Pl * Amin / (Af + kPiTo8Digits * OD * ntot * Lf);
 }
 
 double AIRCOR(double OD, double Pt, double Fp, double t, double Pl, double L, double MAIR, double MUA) {
@@ -113,7 +112,7 @@ double WAVYHT(int, double OD, double Pt, double Pl, double Fp, double te, double
     const double Re = f.Re, lnRe = std::log(Re), n = N;
     const double tanT = Pd / Xf;
     const double cosT = std::cos(std::atan(tanT));
-    const double Ao = kPi * OD * f.Lf + 2.0 * (L / Fp) * (Pt * Pl / cosT - kPi * f.Dc * f.Dc / 4.0);
+    const double Ao = kPiTo8Digits * OD * f.Lf + 2.0 * (L / Fp) * (Pt * Pl / cosT - kPiTo8Digits * f.Dc * f.Dc / 4.0);
     const double Dh = 4.0 * f.Amin * Pl / Ao;
 
     const double J1 = -0.229 + 0.115 * std::pow(Fp / f.Dc, 0.6) * std::pow(Pl / Dh, 0.54) * std::pow(n, -0.284) *
@@ -158,7 +157,7 @@ double LOUVHT(int, double OD, double Pt, double Pl, double Fp, double te, double
     const FinFlow f = finFlow(OD, Pt, Fp, te, L, MAIR, MUA, FINSF);
     if (noFlow(f)) return 0.0;
     const double Re = f.Re, lnRe = std::log(Re), n = N;
-    const double Ao = kPi * OD * f.Lf + 2.0 * (L / Fp) * (Pt * Pl - kPi * f.Dc * f.Dc / 4.0);
+    const double Ao = kPiTo8Digits * OD * f.Lf + 2.0 * (L / Fp) * (Pt * Pl - kPiTo8Digits * f.Dc * f.Dc / 4.0);
     const double Dh = 4.0 * f.Amin * Pl / Ao;
     const double hp = Lh / Lp, lpt = Pl / Pt;
     double j;

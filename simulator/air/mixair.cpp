@@ -5,6 +5,7 @@
 #include "air/fins.h"
 #include "areas/runctl.h"
 #include "support/simfiles.h"
+#include "support/constants.h"
 
 #include <recio.h>
 
@@ -21,8 +22,8 @@ constexpr double kLbPerKg = 2.205;
 constexpr double kDryAboveF = 212;  // a stream this hot is taken as dry air
 constexpr int kMaxTrials = 20;
 
-double fahrenheit(double k) { return (k - 273.15) * 9 / 5 + 32; }
-double kelvin(double f) { return 273.15 + 5 * (f - 32) / 9; }
+double fahrenheit(double k) { return (k - kZeroCelsius) * 9 / 5 + 32; }
+double kelvin(double f) { return kZeroCelsius + 5 * (f - 32) / 9; }
 
 // Moist-air enthalpy per lb of dry air, Btu/lb.
 double enthalpy(double tf, double w) { return 0.24 * tf + w * (1061 + 0.444 * tf); }

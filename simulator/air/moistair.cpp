@@ -3,6 +3,7 @@
 
 #include "support/iterstep.h"
 #include "support/simfiles.h"
+#include "support/constants.h"
 
 #include <platform.h>
 
@@ -36,7 +37,7 @@ double vapourPressure(double w, double p) { return p * w / (0.622 + w); }
 
 // Humidity ratio that the wet-bulb balance gives for a wet bulb at twb (K) and a dry bulb at t.
 double wetBulbRatio(double p, double t, double twb) {
-    const double tc = t - 273.15, ts = twb - 273.15;
+    const double tc = t - kZeroCelsius, ts = twb - kZeroCelsius;
     const double pws = PWSAT(twb);
     const double wss = 0.622 * pws / (p - pws);
     return ((2501 - 2.381 * ts) * wss - 1.006 * (tc - ts)) / (2501 + 1.805 * tc - 4.186 * ts);
@@ -78,7 +79,7 @@ double wetBulb(double p, double t, double w) {
 double PWSAT(const double& t) {
     const double tk = t;
     double lnp = 0;
-    if (tk < 273.15) {
+    if (tk < kZeroCelsius) {
         lnp = c(kIce[0]) / tk + c(kIce[1]) +
               tk * (c(kIce[2]) + tk * (c(kIce[3]) + tk * (c(kIce[4]) + tk * c(kIce[5])))) + c(kIce[6]) * std::log(tk);
     } else {
@@ -96,7 +97,7 @@ void AIRPRP(const int& mode, const double& t, const double& p, double& rh, doubl
     else if (mode == 2)
         rh = p * w / (0.622 + w) / pws;
     const double hr = w;
-    const double tr = (t - 273.15) * 9 / 5 + 492;  // the fits were made with 492, not 491.67
+    const double tr = (t - kZeroCelsius) * 9 / 5 + 492;  // the fits were made with 492, not 491.67
     cp = (((5.767857e-8 - 1.493056e-11 * tr) * tr - 4.204563e-5) * tr + 0.2478786 + 0.444 * hr) / (1 + hr) * kBtuLbF;
     r = (53.34 + 85.76 * hr) / (1 + hr) * kFtLbfLbR;
     mu = (((6.25e-12 * tr - 2.9464e-8) * tr + 8.7157e-5) * tr + 0.0055029) * kLbFtH;
@@ -105,7 +106,7 @@ void AIRPRP(const int& mode, const double& t, const double& p, double& rh, doubl
 
 void WATPRP(const double& ts, const double& tw, const double& v, const double& w, double& rho, double& k, double& mu,
             double& hlat, double& cp) {
-    if (ts > 273.15) {
+    if (ts > kZeroCelsius) {
         const double tr = 1.8 * ts;
         auto poly = [tr](double a0, double a1, double a2, double a3, double a4) {
             return a0 + tr * (a1 + tr * (a2 + tr * (a3 + tr * a4)));

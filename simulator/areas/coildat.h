@@ -21,6 +21,9 @@ inline constexpr double kStdAirDensity = static_cast<double>(1.199782f);
 template <class T> using PerCoil = std::array<T, kCoils + 1>;
 template <class T> using PerTube = std::array<T, kMaxTubes + 1>;
 
+// Inner surface of the tubes (ISUR of the coil file, SEGCOM.ISUR of the tube marched).
+inline constexpr int kSurfSmooth = 1, kSurfRifled = 2, kSurfTape = 3;  // tape: twisted-tape insert
+
 // ICIRC's mark of a tube the coil file leaves unconnected.
 inline constexpr int kTubeUnconnected = 999;
 
@@ -48,7 +51,7 @@ struct CoildatArea {
     PerCoil<std::array<int, kMaxTubes / 10 + 1>> CIRCREC{};
     PerCoil<int> MULT{};
     PerCoil<int> NTOT{};
-    PerCoil<int> ISUR{};  // 1 smooth, 2 rifled, 3 twisted tape
+    PerCoil<int> ISUR{};  // kSurfSmooth, kSurfRifled, kSurfTape
     PerCoil<int> NPROF{};
     PerCoil<std::array<double, kMaxProf + 1>> PLOC{};  // [coil][point], ascending from 0
     PerCoil<std::array<double, kMaxProf + 1>> PVEL{};  // m/s

@@ -4,8 +4,21 @@
 
 namespace frimo {
 
+// Run types (IRUN, record 1 of HX/FRIMO.OPC), named by what the run holds fixed besides the air
+// inlet state (docs/run-types.md). Plain ints: the file, the result files and the front end's own
+// table speak the number.
+inline constexpr int kRunExitPressureSuperheat = 1;  // exit pressure and superheat
+inline constexpr int kRunExitPressureQuality = 2;    // exit pressure and quality
+inline constexpr int kRunExitSatSuperheat = 3;       // exit saturation temperature and superheat
+inline constexpr int kRunExitSatQuality = 4;         // exit saturation temperature and quality
+inline constexpr int kRunInletPressureFlow = 5;      // inlet pressure and mass flow: one pass
+inline constexpr int kRunInletSatFlow = 6;           // inlet saturation temperature and mass flow
+inline constexpr int kRunDistributor = 7;            // condenser state through a sized distributor
+inline constexpr int kRunExitSatLeastSuperheat = 8;  // exit saturation temperature, least outlet superheat
+inline constexpr int kFirstRunType = kRunExitPressureSuperheat, kLastRunType = kRunExitSatLeastSuperheat;
+
 struct RunctlArea {
-    int IRUN = 0;    // run type 1..8
+    int IRUN = 0;    // run type kFirstRunType..kLastRunType
     int IQUIET = 0;  // 0 interactive build, 1 quiet build
     int IDIAG = 1;   // messages go to the diagnostics file
     int IDEBUG = 0;  // debug traces

@@ -97,7 +97,7 @@ void checkTree(int ic, int n, const SetupForm& form) {
     tooMany(ic, inlets, "inlet tubes", kMaxInlets);
     tooMany(ic, outlets, "outlet tubes", kMaxOutlets);
     tooMany(ic, splits, "split tubes", kMaxSplits);
-    if (RUNCTL.IRUN == 7 && outlets > kMaxBalancedOutlets)
+    if (RUNCTL.IRUN == kRunDistributor && outlets > kMaxBalancedOutlets)
         reject(ic, 0,
                std::to_string(outlets) + " outlet tubes; the distributor run balances at most " +
                    std::to_string(kMaxBalancedOutlets));

@@ -6,6 +6,7 @@
 #include "properties/lookuphp.h"
 #include "areas/runctl.h"
 #include "support/simfiles.h"
+#include "support/constants.h"
 
 #include <recio.h>
 
@@ -16,8 +17,7 @@ namespace frimo {
 
 namespace {
 
-constexpr double kPiSingle = 3.14159274;  // pi as a single-precision value
-constexpr double kSettle = 0.1;           // kPa between successive loss estimates
+constexpr double kSettle = 0.1;  // kPa between successive loss estimates
 constexpr int kEntrancePasses = 20;
 constexpr int kFrictionPasses = 80;
 constexpr double kDesignDrop = 50.0;  // kPa at the design flow
@@ -52,7 +52,7 @@ template <class Check>
 bool evaluate(DistDrop& r, double P0, double h, double mc, double D, double L, const MoleFractions& WMCOMP, double M,
               const MoleFractions& Z, Check check) {
     r = DistDrop{};
-    const double A = kPiSingle * (D / 2) * (D / 2);
+    const double A = kPi * (D / 2) * (D / 2);
     auto exhausted = [&] {
         r.exhausted = true;
         r.Pout = 0;

@@ -61,7 +61,7 @@ void resplit(int ic, Resplit form) {
         pin[t] = TUBERES.PRT[ic][1][t];
         pout[t] = TUBERES.PRT[ic][2][t];
         // A circuit's path then starts in front of its distributor tube.
-        if (form == Resplit::fromSplitOutlet && RUNCTL.IRUN == 7) pin[t] += DISTDAT.DPDIST[t];
+        if (form == Resplit::fromSplitOutlet && RUNCTL.IRUN == kRunDistributor) pin[t] += DISTDAT.DPDIST[t];
     }
 
     PerTube<int> pending{};

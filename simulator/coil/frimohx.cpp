@@ -19,21 +19,19 @@
 #include "areas/runin.h"
 #include "support/simfiles.h"
 #include "tube/tubemarch.h"
+#include "support/constants.h"
 
 #include <platform.h>
 #include <recio.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 
 namespace frimo {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 int ICONVG = 0;               // of the last call
 int PNEGCALLER = 0;           // callers that take a negative pressure themselves (NegativePressureToCaller)
@@ -137,16 +135,15 @@ void tubeConstants(int ic) {
 void twistedTape(int ic) {
     const double A = COILDAT.ISGEOA[ic], B = COILDAT.ISGEOB[ic], D = COILDAT.DI[ic];
     if (!(A > 0 && B > 0)) return;
-    const double pi = 3.1415927;
     IsurgmArea& g = ISURGM;
     g.GA = A;
     g.GB = B;
-    g.GPERIM = D * (pi * D - 4 * B) / (pi * D + 2 * (D - B));
-    g.GAREA = D * (0.785398175 * D - B);
+    g.GPERIM = D * (kPi * D - 4 * B) / (kPi * D + 2 * (D - B));
+    g.GAREA = D * (kQuarterPi * D - B);
     g.GRAT = 2 * B / D;
-    g.GF1 = pi / (pi - 2 * g.GRAT);
-    g.GF2 = (5.1415927 - g.GRAT) / (pi - 2 * g.GRAT);
-    g.GF3 = std::sqrt(4 * A * A + 9.8696047) / (2 * A);
+    g.GF1 = kPi / (kPi - 2 * g.GRAT);
+    g.GF2 = (kPi + 2 - g.GRAT) / (kPi - 2 * g.GRAT);
+    g.GF3 = std::sqrt(4 * A * A + kPi * kPi) / (2 * A);
     g.GF4 = std::max(1.2, 5.12 / std::pow(A, 0.509));
     const double m = std::sqrt(50000 / (0.2 * B)), x = 0.5 * D * m;
     g.GF5 = 1 + 0.636619763 * (std::tanh(x) / (m * D) - B / D);
@@ -195,7 +192,7 @@ void airGuess(int ic, double tai, double pair, double rhi, double t1, HxcallArea
 // distributor run balances its outlets from pass to pass and keeps its shares.
 void startCall(int ic, HxcallArea& hc) {
     clearFinHeat();
-    if (RUNCTL.IRUN != 7) {
+    if (RUNCTL.IRUN != kRunDistributor) {
         double set = 0;
         for (int t = 1; t <= kMaxTubes; ++t) set += CIRCDAT.FRACSET[ic][t];
         if (set > 0) CIRCDAT.FRAC[ic] = CIRCDAT.FRACSET[ic];
@@ -229,7 +226,7 @@ Outlet outletState(int ic) {
 
 void resplit(int ic, int k, int navg, HxcallArea& hc) {
     auto& frac = CIRCDAT.FRAC[ic];
-    if (RUNCTL.IRUN == 7) {
+    if (RUNCTL.IRUN == kRunDistributor) {
         if (!hc.link || !hc.link->BALFL5) throw std::logic_error("flow balancing is not connected");
         hc.link->BALFL5(k, ic);
     } else {
@@ -314,7 +311,7 @@ void FRIMOHX(const FrimohxIn& in, FrimohxResult& out) {
     startCall(ic, hc);
     hc.DH = HYDDIA(ic);
     tubeConstants(ic);
-    if (cd.ISUR[ic] == 3) twistedTape(ic);
+    if (cd.ISUR[ic] == kSurfTape) twistedTape(ic);
     airGuess(ic, in.TAI, in.PAIR, in.RHI, in.T1, hc);
     {
         double q = 0, vl = 0, vv = 0, hl = 0, hv = 0;
@@ -424,7 +421,7 @@ void FRIMOHX(const FrimohxIn& in, FrimohxResult& out) {
         tr.SUMSEN += tr.QSENT[t];
         tr.SUMTOT += tr.QTOTT[t];
     }
-    if (RUNCTL.IRUN == 7 && cc.NINLT[ic] > 0) {
+    if (RUNCTL.IRUN == kRunDistributor && cc.NINLT[ic] > 0) {
         double s = 0;
         for (int i = 1; i <= cc.NINLT[ic]; ++i) s += tr.PRT[ic][1][cc.IINLT[ic][i]];
         out.p1 = s / cc.NINLT[ic];
@@ -456,7 +453,7 @@ void FRIMOHX(const FrimohxIn& in, FrimohxResult& out) {
         const double slabs = static_cast<float>(cd.NSLAB[ic] * 1000);
         hx.TAFAN = hx.TROWH[nrow][1] + cd.FANPW[ic] / (hc.AIRMC * cp) / slabs;
     }
-    if (RUNCTL.IQUIET == 0 && RUNCTL.IRUN != 5 && RUNCTL.IRUN != 6) {
+    if (RUNCTL.IQUIET == 0 && RUNCTL.IRUN != kRunInletPressureFlow && RUNCTL.IRUN != kRunInletSatFlow) {
         static const recio::Format line("('  Frimo run ',I3)");
         console(recio::format(line, {RUNCTL.NCALL}));
     }

@@ -1,6 +1,7 @@
 // Coil file reader: geometry, circuitry and air velocity profile of one coil.
 #include "areas/coildat.h"
 #include "support/stops.h"
+#include "support/constants.h"
 
 #include "support/diagfile.h"
 #include "areas/runctl.h"
@@ -29,8 +30,7 @@ constexpr int kMaxSlabs = 20;
 constexpr double kMaxFace = 10000;          // mm, the longest face height accepted
 constexpr double kMaxProfileVelocity = 20;  // m/s
 constexpr int kSlotBeyondTubes = 1000;
-// The reader's constants are single-precision values widened to double.
-const double kPi = static_cast<double>(3.14159f);
+// The reader's constants are single-precision values widened to double (its pi: kPiCoilReader).
 const double kNudge = static_cast<double>(0.1f);
 
 std::string fixedWidth(std::string_view s, std::size_t width) {
@@ -322,14 +322,14 @@ void RDCOIL(std::string_view fileName, int icoil) {
     readFields(in, name30, "tube and face dimensions",
                {c.DI[ic], c.DO[ic], c.PT[ic], c.PL[ic], c.TLEN[ic], c.HFACE[ic], c.OFFS[ic]});
     const int rec2 = in.recordNo();
-    c.DEQ[ic] = 2 * std::sqrt(c.PT[ic] * c.PL[ic] / kPi);
+    c.DEQ[ic] = 2 * std::sqrt(c.PT[ic] * c.PL[ic] / kPiCoilReader);
 
     readFields(in, name30, "fin pitch, fin thickness and conductivities",
                {c.FPITCH[ic], c.FTHK[ic], c.FINK[ic], c.TUBEK[ic]});
     checkGeometry(in.name(), rec2, in.recordNo(), c, ic);
     readFields(in, name30, "fin type and tube inner surface", {c.IFIN[ic], c.ISUR[ic]});
     if (c.IFIN[ic] < 1 || c.IFIN[ic] > 4) badCode(in, "fin type", c.IFIN[ic], "1 to 4");
-    if (c.ISUR[ic] < 1 || c.ISUR[ic] > 2) badCode(in, "tube inner surface", c.ISUR[ic], "1 or 2");
+    if (c.ISUR[ic] != kSurfSmooth && c.ISUR[ic] != kSurfRifled) badCode(in, "tube inner surface", c.ISUR[ic], "1 or 2");
     c.MULT[ic] = 1;
 
     readFields(in, name30, "number of slabs", {c.NSLAB[ic]});

@@ -3,6 +3,7 @@
 #include "areas/hxareas.h"
 #include "areas/runctl.h"
 #include "support/simfiles.h"
+#include "support/constants.h"
 
 #include <platform.h>
 
@@ -96,7 +97,7 @@ void RDISUR(int ICOIL, PerCoil<PerTube<int>>& ISUR) {
         return;
     }
     const int n = COILDAT.NTOT[ICOIL];
-    for (int t = 1; t <= n; ++t) ISUR[ICOIL][t] = 1;
+    for (int t = 1; t <= n; ++t) ISUR[ICOIL][t] = kSurfSmooth;
     static const recio::Format record("(I3,I1)");
     std::string title;
     bool ok = in.readRecord(title);
@@ -127,7 +128,7 @@ void WRSTATE(StateForm FORM, double AMREF, double PCOMP, int ICOIL) {
     double total = HXRES.QFAN * 1000.0 * slabs;
     double sensible = HXRES.QSENS * 1000.0 * slabs - fan1;
     double latent = HXRES.QLAT * 1000.0 * slabs;
-    double flow = 3600.0 * AMREF;
+    double flow = kSecondsPerHour * AMREF;
     if (british) {
         total *= kBtuPerW;
         sensible *= kBtuPerW;

@@ -6,6 +6,7 @@
 #include "air/moistair.h"
 #include "areas/ptable.h"
 #include "areas/runctl.h"
+#include "support/constants.h"
 
 #include <platform.h>
 
@@ -16,8 +17,6 @@
 namespace frimo {
 
 namespace {
-
-constexpr double kPi = 3.1415927;
 
 // Fortran text variables always hold their declared length; recio right-justifies a short text
 // in an A field, so texts are padded on the right before they are written.
@@ -39,10 +38,10 @@ SummaryUnits SummaryUnits::of(int iunits) {
     return iunits == 1 ? si : british;
 }
 
-double SummaryUnits::massFlow(double kgps) const { return si ? kgps * 3600.0 : kgps * 7936.6393; }
+double SummaryUnits::massFlow(double kgps) const { return si ? kgps * kSecondsPerHour : kgps * 7936.6393; }
 double SummaryUnits::heat(double kw) const { return si ? kw : kw / 0.0002930711; }
 double SummaryUnits::fanHeat(double watts) const { return si ? watts / 1000.0 : watts / 0.2930711; }
-double SummaryUnits::temp(double k) const { return si ? k - 273.15 : 1.8 * k - 459.67; }
+double SummaryUnits::temp(double k) const { return si ? k - kZeroCelsius : 1.8 * k - 459.67; }
 double SummaryUnits::tempDiff(double k) const { return si ? k : 1.8 * k; }
 double SummaryUnits::press(double kpa) const { return si ? kpa : kpa / 6.894757; }
 double SummaryUnits::airVolume(double m3min) const { return si ? m3min : m3min * 35.316; }
@@ -93,11 +92,11 @@ void MATQTY(int icoil, double& vfin, double& mfin, double& vtube, double& mtube,
     const double straight = c.TLEN[ic] * (c.NTOT[ic] - unconnected);
     const double s = c.NSLAB[ic];
     const double ro = c.DO[ic] / 2, ri = c.DI[ic] / 2;
-    vtube = s * kPi * (ro * ro - ri * ri) * (bends + straight);
+    vtube = s * kPiTo8Digits * (ro * ro - ri * ri) * (bends + straight);
     mtube = rhoTube * vtube;
     // A coil without a fin pitch has no fins to count.
     vfin = c.FPITCH[ic] > 0 ? s * c.TLEN[ic] * c.FTHK[ic] *
-                                  (c.NROWS[ic] * pl * c.HFACE[ic] - kPi * c.NTOT[ic] * ro * ro) / c.FPITCH[ic]
+                                  (c.NROWS[ic] * pl * c.HFACE[ic] - kPiTo8Digits * c.NTOT[ic] * ro * ro) / c.FPITCH[ic]
                             : 0.0;
     mfin = rhoFin * vfin;
 }

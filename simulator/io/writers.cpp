@@ -8,6 +8,7 @@
 #include "air/moistair.h"
 #include "areas/ptable.h"
 #include "io/summary.h"
+#include "support/constants.h"
 
 #include <algorithm>
 #include <vector>
@@ -41,7 +42,7 @@ void airSection(recio::OutFile& unit, int ic, int n) {
     unit.writeRecord("");
     unit.writeRecord("  AIR SIDE DATA");
     for (int t = 1; t <= n; ++t)
-        unit.write(airTube, {t, TUBERES.TAT[ic][1][t] - 273.15, TUBERES.TAT[ic][2][t] - 273.15});
+        unit.write(airTube, {t, TUBERES.TAT[ic][1][t] - kZeroCelsius, TUBERES.TAT[ic][2][t] - kZeroCelsius});
 }
 
 }  // namespace
@@ -61,11 +62,12 @@ void WRRES(recio::OutFile& unit, int icoil, double mslab) {
     const double sensible = hx.QSENS * s - COILDAT.FANPW[ic] / 1000.0;
     const double latent = hx.QLAT * s;
     unit.write(caption, {});
-    unit.write(capacity, {sensible + latent, sensible, latent, 3600.0 * mslab * s, hx.T2 - 273.15 - hx.Tsup, hx.Tsup});
+    unit.write(capacity, {sensible + latent, sensible, latent, kSecondsPerHour * mslab * s,
+                          hx.T2 - kZeroCelsius - hx.Tsup, hx.Tsup});
     unit.writeRecord("");
     unit.writeRecord("  REFRIGERANT SIDE DATA");
     for (int t = 1; t <= n; ++t)
-        unit.write(refTube, {t, tr.TRT[ic][1][t] - 273.15, tr.TRT[ic][2][t] - 273.15, tr.XRT[ic][1][t],
+        unit.write(refTube, {t, tr.TRT[ic][1][t] - kZeroCelsius, tr.TRT[ic][2][t] - kZeroCelsius, tr.XRT[ic][1][t],
                              tr.XRT[ic][2][t], tr.PRT[ic][1][t], tr.PRT[ic][1][t] - tr.PRT[ic][2][t], tr.HT[1][t],
                              tr.QREFT[t], entropy[t], CIRCDAT.FRAC[ic][t] / s});
     airSection(unit, ic, n);
@@ -94,18 +96,18 @@ void WRRESC(recio::OutFile& unit, int icoil, double mslab, int form) {
     const PerTube<double> entropy = tubeEntropies(ic, n);
 
     const double total = cr.QREF * s + COILDAT.FANPW[ic] / 1000.0;
-    const double mref = 3600.0 * mslab * s;
+    const double mref = kSecondsPerHour * mslab * s;
     if (form == 2) {
         unit.write(caption2, {});
-        unit.write(capacity2, {total, total, 0.0, mref, cr.TSATO - 273.15, cr.TSUB});
+        unit.write(capacity2, {total, total, 0.0, mref, cr.TSATO - kZeroCelsius, cr.TSUB});
     } else {
         unit.write(caption1, {});
-        unit.write(capacity1, {total, total, 0.0, mref, cr.X2, cr.TSUB, cr.TSATO - 273.15});
+        unit.write(capacity1, {total, total, 0.0, mref, cr.X2, cr.TSUB, cr.TSATO - kZeroCelsius});
     }
     unit.writeRecord("");
     unit.writeRecord("  REFRIGERANT SIDE DATA");
     for (int t = 1; t <= n; ++t)
-        unit.write(refTube, {t, tr.TRT[ic][1][t] - 273.15, tr.TRT[ic][2][t] - 273.15, tr.XRT[ic][1][t],
+        unit.write(refTube, {t, tr.TRT[ic][1][t] - kZeroCelsius, tr.TRT[ic][2][t] - kZeroCelsius, tr.XRT[ic][1][t],
                              tr.XRT[ic][2][t], tr.PRT[ic][1][t], tr.PRT[ic][1][t] - tr.PRT[ic][2][t], tr.HT[1][t],
                              tr.QREFT[t], entropy[t], CIRCDAT.FRAC[ic][t] / s});
     airSection(unit, ic, n);

@@ -56,12 +56,4 @@ void STIN(double S, double T, const MoleFractions& Z, double& P, double& H, doub
 void STIN2(double S, double T, const MoleFractions& Z, double& P, double& H, double& V, double& Q, MoleFractions& X,
            MoleFractions& Y, double& VL, double& VV, double& SL, double& SV);
 
-// Specific enthalpy (per g/mol of WM) and specific vapour and liquid volumes at T, P and mass
-// quality QW; at QW <= 1e-4 the state at T and P, whose quality then replaces QW.
-void VOLQTB(double T, double P, double& QW, const MoleFractions& Z, const MoleFractions& WM, double WMIX, double& H,
-            double& VVS, double& VLS);
-
-// Specific entropy (kJ/(kg K)) of the run's refrigerant at P and specific enthalpy H (kJ/kg).
-void SPHTB(double P, double H, double& S);
-
 }  // namespace frimo

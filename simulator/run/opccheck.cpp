@@ -35,7 +35,7 @@ struct Field {
 // What records 5 to 9 hold for each run type (index 0 is record 5).
 const Field kNone{nullptr, Kind::Pressure};
 // clang-format off
-const Field kRecords[9][5] = {
+const Field kRecords[kLastRunType + 1][5] = {
     {},
     {{"exit pressure (kPa)", Kind::Pressure}, {"exit superheat (K)", Kind::Superheat},
      {"inlet quality", Kind::InletQuality}, {"refrigerant mass flow rate (kg/h)", Kind::MassFlow}, kNone},
@@ -121,28 +121,28 @@ void CHKOPC(const std::array<std::string, 10>& typed) {
         const Field* f = nullptr;
         if (r <= 4)
             f = &air[r - 2];
-        else if (irun >= 1 && irun <= 8 && kRecords[irun][r - 5].name)
+        else if (irun >= kFirstRunType && irun <= kLastRunType && kRecords[irun][r - 5].name)
             f = &kRecords[irun][r - 5];
         if (f && typed[static_cast<std::size_t>(r)] == "(blank)")
             recordError(kOpcFile, r, std::string(f->name) + " not given (columns 33 to 48 are blank)");
     }
     for (int r = 2; r <= 4; ++r) check(typed, r, air[r - 2], v[r], v[2]);
-    if (irun < 1 || irun > 8) return;
+    if (irun < kFirstRunType || irun > kLastRunType) return;
     for (int r = 5; r <= 9; ++r) {
         const Field& f = kRecords[irun][r - 5];
         if (f.name) check(typed, r, f, v[r], v[2]);
     }
     // Operating points no coil reaches: the drivers would step the flow for ever towards them.
-    if ((irun == 2 || irun == 4) && !(v[6] > v[7])) {
+    if ((irun == kRunExitPressureQuality || irun == kRunExitSatQuality) && !(v[6] > v[7])) {
         std::ostringstream e;
         e << "not above the inlet quality " << (typed[7].empty() ? std::to_string(v[7]) : typed[7]);
         refuse(typed, 6, kRecords[irun][1].name, v[6], e.str());
     }
-    if (irun == 7 && !(v[5] > v[7])) {
+    if (irun == kRunDistributor && !(v[5] > v[7])) {
         std::ostringstream e;
         e << "not above the evaporator saturation temperature " << (typed[7].empty() ? std::to_string(v[7]) : typed[7])
           << " C";
-        refuse(typed, 5, kRecords[7][0].name, v[5], e.str());
+        refuse(typed, 5, kRecords[kRunDistributor][0].name, v[5], e.str());
     }
 }
 

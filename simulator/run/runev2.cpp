@@ -11,6 +11,7 @@
 #include "areas/runctl.h"
 #include "areas/runin.h"
 #include "support/simfiles.h"
+#include "support/constants.h"
 
 #include <platform.h>
 #include <recio.h>
@@ -253,7 +254,7 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
                     // Said where a reader of the exit quality looks for why it missed its tolerance.
                     static const recio::Format fmt(
                         "(1X,'RUNEV2: the exit quality steps across the flow at',F9.3,' kg/h; met within',F7.4)");
-                    if (RUNCTL.IDIAG == 1) DIAGWRITE(recio::format(fmt, {m * 3600, std::abs(s.miss)}).at(0));
+                    if (RUNCTL.IDIAG == 1) DIAGWRITE(recio::format(fmt, {m * kSecondsPerHour, std::abs(s.miss)}).at(0));
                     break;
                 }
             }

@@ -10,6 +10,7 @@
 #include "properties/lookupsat.h"
 #include "areas/runctl.h"
 #include "support/simfiles.h"
+#include "support/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -563,7 +564,7 @@ bool Driver::runJoint() {
                     // Said where a reader of the superheat looks for why it missed its tolerance.
                     static const recio::Format fmt(
                         "(1X,A,': the exit superheat steps across the flow at',F9.3,' kg/h; met within',F6.3,' K')");
-                    toDiag(recio::format(fmt, {std::string(v_.name), m_ * 3600, std::abs(dTs_)}));
+                    toDiag(recio::format(fmt, {std::string(v_.name), m_ * kSecondsPerHour, std::abs(dTs_)}));
                 }
                 if (!ok) return false;
                 finish(true);

@@ -115,12 +115,12 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
     stateAt(HXRES.p1, h1, Z, M, T1, X1);
 
     double qFirst = 0;
-    RUNCTL.IRUN = 3;
+    RUNCTL.IRUN = kRunExitSatSuperheat;
     if (RUNEV7LINK.RUNEV3D)
         RUNEV7LINK.RUNEV3D(Z, M, X1, Tx, SH, m, TAI, PAIR, RH, qFirst);
     else
         RUNEV3D(Z, M, X1, Tx, SH, m, TAI, PAIR, RH, qFirst);
-    RUNCTL.IRUN = 7;
+    RUNCTL.IRUN = kRunDistributor;
     // The first solution's capacity belongs to a coil without distributor; a stop on the way
     // must not leave it behind as this design's capacity.
     if (RUNCTL.IQUIET == 1) WRCAPA(0);

@@ -19,6 +19,7 @@
 #include "support/simfiles.h"
 #include "io/summary.h"
 #include "io/writers.h"
+#include "support/constants.h"
 
 #include <platform.h>
 
@@ -38,14 +39,16 @@ RuninArea RUNIN;  // the run's working values
 // The last value record each run type reads; it holds the refrigerant mass flow.
 int lastRecord(int irun) {
     switch (irun) {
-    case 5:
-    case 6: return 7;
-    case 7: return 9;
+    case kRunInletPressureFlow:
+    case kRunInletSatFlow: return 7;
+    case kRunDistributor: return 9;
     default: return 8;
     }
 }
 
-bool recordFiveIsTemperature(int irun) { return irun == 3 || irun == 4 || irun >= 6; }
+bool recordFiveIsTemperature(int irun) {
+    return irun == kRunExitSatSuperheat || irun == kRunExitSatQuality || irun >= kRunInletSatFlow;
+}
 
 std::string name12(std::string_view name) {
     std::string s(name.substr(0, 12));
@@ -161,7 +164,7 @@ void writeResults() {
 
 }  // namespace
 
-double refrigerantKelvin(double celsius) { return celsius + static_cast<double>(273.15f); }
+double refrigerantKelvin(double celsius) { return celsius + kZeroCelsiusSingle; }
 
 void RDOPC() {
     recio::InFile in;
@@ -183,7 +186,8 @@ void RDOPC() {
                                  " does not fit columns 1-2 (1 to 8)");
         }
         const int irun = RUNCTL.IRUN;
-        if (irun < 1 || irun > 8) opcReadError(in, where + "1: run type " + std::to_string(irun) + " is not 1 to 8");
+        if (irun < kFirstRunType || irun > kLastRunType)
+            opcReadError(in, where + "1: run type " + std::to_string(irun) + " is not 1 to 8");
         std::string caption, rec;
         for (int r = 2; r <= lastRecord(irun); ++r) {
             if (!in.tryRead(value, {caption, RUNIN.VALUE[r]}))
@@ -201,14 +205,14 @@ void RDOPC() {
 
     const int irun = RUNCTL.IRUN;
     const auto& v = RUNIN.VALUE;
-    RUNIN.TAI = v[2] + 273.15;
+    RUNIN.TAI = v[2] + kZeroCelsius;
     HXRES.PAIR = v[3];
     RUNIN.RHAI = v[4];
-    if (irun <= 6) HXRES.p1 = v[5];
-    if (irun <= 4) HXRES.T1 = v[6];
+    if (irun <= kRunInletSatFlow) HXRES.p1 = v[5];
+    if (irun <= kRunExitSatQuality) HXRES.T1 = v[6];
     RUNIN.TREF5 = recordFiveIsTemperature(irun) ? refrigerantKelvin(v[5]) : 0;
-    RUNIN.TREF7 = irun == 7 ? refrigerantKelvin(v[7]) : 0;
-    RUNIN.XMCOIL = v[lastRecord(irun)] / 3600;
+    RUNIN.TREF7 = irun == kRunDistributor ? refrigerantKelvin(v[7]) : 0;
+    RUNIN.XMCOIL = v[lastRecord(irun)] / kSecondsPerHour;
     RUNIN.XMSLAB = RUNIN.XMCOIL / COILDAT.NSLAB[RUNCTL.ICOIL];
     CHKOPC(typed);
 }
@@ -393,35 +397,35 @@ void RUNSIM() {
 
     // The run drivers of the other run types join here as they are built.
     switch (RUNCTL.IRUN) {
-    case 1:
+    case kRunExitPressureSuperheat:
         RUNEV1(REFMIX.XMOLE, REFMIX.WMMIX, HXRES.p1, RUNIN.VALUE[7], RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
                HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
         break;
-    case 2:
+    case kRunExitPressureQuality:
         RUNEV2(REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.VALUE[7], RUNIN.VALUE[5], RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
                HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
         break;
-    case 3:
+    case kRunExitSatSuperheat:
         RUNEV3(REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.VALUE[7], RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
                HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
         break;
-    case 4:
+    case kRunExitSatQuality:
         RUNEV4(REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.VALUE[7], RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
                HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
         break;
-    case 5: runType5(); break;
-    case 6:
+    case kRunInletPressureFlow: runType5(); break;
+    case kRunInletSatFlow:
         RUNCTL.NCALL = 1;
         RUNEV6(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.XMSLAB, RUNIN.TAI,
                HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
         break;
-    case 7:
+    case kRunDistributor:
         DISTDAT.DDIA = static_cast<double>(0.002794f);
         DISTDAT.DLEN = static_cast<double>(0.508f);
         RUNEV7(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.TREF7, RUNIN.VALUE[8],
                RUNIN.XMSLAB, RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI);
         break;
-    case 8:
+    case kRunExitSatLeastSuperheat:
         RUNEV8(RUNCTL.ICOIL, REFMIX.XMOLE, REFMIX.WMMIX, RUNIN.VALUE[7], RUNIN.TREF5, RUNIN.VALUE[6], RUNIN.XMSLAB,
                RUNIN.TAI, HXRES.PAIR, RUNIN.RHAI, RUNIN.CAPAC);
         break;

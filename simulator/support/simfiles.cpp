@@ -2,6 +2,7 @@
 
 #include "areas/runctl.h"
 #include "support/diagfile.h"
+#include "support/constants.h"
 
 #include <platform.h>
 
@@ -170,8 +171,8 @@ void ENDCAPA(bool completed) {
 
 std::string airInletLine(double tairK, double trefK) {
     std::ostringstream o;
-    o << std::fixed << std::setprecision(2) << " hx\\FRIMO.OPC, record 2: air inlet temperature " << tairK - 273.15
-      << " C is not above the refrigerant's " << trefK - 273.15 << " C.";
+    o << std::fixed << std::setprecision(2) << " hx\\FRIMO.OPC, record 2: air inlet temperature "
+      << tairK - kZeroCelsius << " C is not above the refrigerant's " << trefK - kZeroCelsius << " C.";
     return o.str();
 }
 

@@ -5,6 +5,7 @@
 #include "air/mixair.h"
 #include "air/moistair.h"
 #include "areas/runctl.h"
+#include "support/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,11 +154,11 @@ void ROWLYR(const int& icoil, const int& isweep, const int& ir, const double& s,
     const double dmax = 0.4 * (c.FPITCH[icoil] - c.FTHK[icoil]);
     const double aout = SEGCOM.AOUT;
     double d = 0;
-    if (t1 < 273.15) {
+    if (t1 < kZeroCelsius) {
         const double den = rho * aout * c.NTR1[icoil];
         d = den > 0 ? mc * 600.0 / den : 0.0;
     } else if (aout > 0 && rho > 0) {
-        d = 1.082 * std::pow(mc / (aout / c.PT[icoil]) * mu / (rho * rho) / 9.81, 1.0 / 3.0);
+        d = 1.082 * std::pow(mc / (aout / c.PT[icoil]) * mu / (rho * rho) / kGravity, 1.0 / 3.0);
     }
     if (d >= dmax) d = 0.8 * dmax;
     // A row whose deposit is nil has no layer rather than an infinite conductance.

@@ -7,14 +7,13 @@
 #include "properties/lookuphp.h"
 #include "tube/refdp.h"
 #include "tube/refhtc.h"
+#include "support/constants.h"
 
 #include <cmath>
 
 namespace frimo {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 struct FacePos {
     double x = 0, y = 0;  // along the air flow, across the rows

@@ -5,6 +5,7 @@
 #include "areas/ptable.h"
 #include "areas/runctl.h"
 #include "support/simfiles.h"
+#include "support/constants.h"
 
 #include <cmath>
 
@@ -12,10 +13,7 @@ namespace frimo {
 
 namespace {
 
-constexpr double kPi = 3.1415927;
-constexpr double kTwoPi = 6.2831854;
-constexpr double kQuarterPi = 0.785398175;
-constexpr double kGrav = 9.81;
+constexpr double kTwoPi = 2 * kPi;
 constexpr double kCbrtThreeHalfPi = 1.6765392272938602;
 constexpr double kStratConst = 51211.69;  // 226.3^2
 
@@ -56,21 +54,21 @@ Section section(double e, double di) {
     return s;
 }
 
-double weberFroude(const Phases& f) { return kGrav * f.di * f.di * f.rl / f.sigma; }
+double weberFroude(const Phases& f) { return kGravity * f.di * f.di * f.rl / f.sigma; }
 
 double xIntermittentAnnular(const Phases& f) {
     return 1.0 / (0.2914 * std::pow(f.rv / f.rl, -1.0 / 1.75) * std::pow(f.mul / f.muv, -1.0 / 7.0) + 1.0);
 }
 
 double strat(double x, const Section& s, const Phases& f) {
-    return std::pow(kStratConst * s.ald * s.avd * s.avd * f.rv * (f.rl - f.rv) * f.mul * kGrav /
+    return std::pow(kStratConst * s.ald * s.avd * s.avd * f.rv * (f.rl - f.rv) * f.mul * kGravity /
                         (x * x * (1.0 - x) * std::pow(kPi, 3)),
                     1.0 / 3.0) +
            20.0 * x;
 }
 
 double bubbly(double x, const Section& s, const Phases& f) {
-    return std::pow(256.0 * s.avd * s.ald * s.ald * std::pow(f.di, 1.25) * f.rl * (f.rl - f.rv) * kGrav /
+    return std::pow(256.0 * s.avd * s.ald * s.ald * std::pow(f.di, 1.25) * f.rl * (f.rl - f.rv) * kGravity /
                         (0.3164 * std::pow(1.0 - x, 1.75) * kPi * kPi * s.pid * std::pow(f.mul, 0.25)),
                     1.0 / 1.75);
 }
@@ -78,7 +76,7 @@ double bubbly(double x, const Section& s, const Phases& f) {
 // The mist boundary's own formula (no minimum applied), with its friction factor xi.
 double mistFormula(double x, const Section& s, const Phases& f, double wefr, double& xi) {
     xi = std::pow(1.138 + 2.0 * std::log10(kPi / (1.5 * s.ald)), -2.0);
-    return std::sqrt(7680.0 * kGrav * s.avd * s.avd * f.di * f.rl * f.rv / (kPi * kPi * xi * x * x) / wefr);
+    return std::sqrt(7680.0 * kGravity * s.avd * s.avd * f.di * f.rl * f.rv / (kPi * kPi * xi * x * x) / wefr);
 }
 
 double mistFormula(double x, double G, const Phases& f, double DL, double DV) {
@@ -99,7 +97,7 @@ double VOIDDF(const double& X, const double& G, const double& DL, const double& 
     const double rl = DL * M, rv = DV * M;
     // Drift velocity over the mass flux: (g sigma drho)^0.25 / (G rho_l^0.5) is a specific volume,
     // like the other terms of the denominator.
-    const double drift = 1.18 * (1.0 - X) * std::pow(kGrav * SIGMA * (rl - rv), 0.25) / (G * std::sqrt(rl));
+    const double drift = 1.18 * (1.0 - X) * std::pow(kGravity * SIGMA * (rl - rv), 0.25) / (G * std::sqrt(rl));
     return (X / rv) / ((1.0 + 0.12 * (1.0 - X)) * (X / rv + (1.0 - X) / rl) + drift);
 }
 
@@ -124,12 +122,12 @@ void GWAVY(const double& X, const double& G, const double& Q, const double& HL, 
     const Section s = section(VOIDDF(X, G, DL, DV, SIGMA), f.di);
     WEFR = weberFroude(f);
     const double hlv = (HV - HL) / f.M;  // kJ/kg
-    QCRIT = 0.131 * std::sqrt(f.rv) * hlv * std::pow(kGrav * (f.rl - f.rv) * SIGMA, 0.25);
+    QCRIT = 0.131 * std::sqrt(f.rv) * hlv * std::pow(kGravity * (f.rl - f.rv) * SIGMA, 0.25);
     const double r = 0.5 * Q / QCRIT;
     F1 = 646.0 * r * r + 64.8 * r;
     F2 = 18.8 * r + 1.023;
     const double x = X, h = s.hld;
-    const double base = 16.0 * std::pow(s.avd, 3) * kGrav * f.di * f.rl * f.rv /
+    const double base = 16.0 * std::pow(s.avd, 3) * kGravity * f.di * f.rl * f.rv /
                         (x * x * kPi * kPi * std::sqrt(1.0 - (2.0 * h - 1.0) * (2.0 * h - 1.0)));
     const double wave = 1.0 + kPi * kPi / (25.0 * h * h) * std::pow(1.0 - x, -F1) * std::pow(WEFR, -F2);
     GWAV = std::sqrt(base * wave) + 50.0 - 75.0 * std::exp(-(x * x - 0.97) * (x * x - 0.97) / (x * (1.0 - x)));

@@ -6,6 +6,7 @@
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
 #include "support/samebits.h"
+#include "support/constants.h"
 
 #include <veltrix.h>
 
@@ -41,8 +42,6 @@ struct Ht2phKeptArea {
 };
 Ht2phKeptArea HT2PHKEPT;
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Keeps a logarithm finite when rounding drives its argument to zero or below.
 double clampedLog(double a) { return std::log(std::max(a, std::numeric_limits<double>::min())); }
 
@@ -57,7 +56,7 @@ double keptPow(double a, double b, Ht2phKeptArea::Kept& k) {
 }
 
 double bubbleDiameter(double sigma, double rhoL, double rhoV) {
-    return 0.0146 * 35.0 * std::sqrt(2.0 * sigma / ((rhoL - rhoV) * 9.81));
+    return 0.0146 * 35.0 * std::sqrt(2.0 * sigma / ((rhoL - rhoV) * kGravity));
 }
 
 enum class Form { Mixture, Pure };
@@ -110,8 +109,8 @@ Stretch stretchState(double T, double P, double X1, double X2, double M, double 
 }
 
 double surfaceFactor(const Stretch& s, int ISUR) {
-    if (ISUR == 2) return 1.9 * std::pow(s.G / 350.0, -0.32);
-    if (ISUR == 3 && std::fabs(s.Bo) >= 1e-8) {
+    if (ISUR == kSurfRifled) return 1.9 * std::pow(s.G / 350.0, -0.32);
+    if (ISUR == kSurfTape && std::fabs(s.Bo) >= 1e-8) {
         const double f = 0.001877 * std::pow(s.ReLo * ISURGM.GF3, 2.228) * std::pow(s.Bo, 1.615) /
                          std::pow(ISURGM.GA, 0.3565);
         return std::max(1.0, f);
@@ -190,7 +189,7 @@ void HT2PHP(const double& T, const double& P, const double& X1, const double& X2
 }
 
 void POOLBL() {
-    const double T = 273.15;
+    const double T = kZeroCelsius;
     double lowestTnb = 10000.0;
     for (int i = 1; i <= REFMIX.NCOMP; ++i) {
         veltrix::SELPURE(i);

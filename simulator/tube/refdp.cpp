@@ -5,6 +5,7 @@
 #include "support/compqual.h"
 #include "areas/hxareas.h"
 #include "properties/lookuphp.h"
+#include "support/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,6 @@ namespace {
 RefdpLookupArea REFDPLOOKUP;
 
 FricselArea FRICSEL;
-
-constexpr double kPi = 3.1415927;
 
 int& selected(int& kode) {
     if (kode == 0) kode = 501;
@@ -95,7 +94,7 @@ double mullerSteinhagenHeck(double G, const MoleFractions& MI, const MoleFractio
 double bendTwoPhase(double G, const MoleFractions& MI, const MoleFractions& Z, const MoleFractions& XL,
                     const MoleFractions& XV, double MMOL, double P, double T, double X, double VM, double VL, double VV,
                     double D, double PB, double& OUT1, double& OUT2) {
-    const double Lb = 1.57079635 * PB;
+    const double Lb = kPiTo8Digits / 2 * PB;
     double dps = 0.0;
     DPTPFR(110, G, MI, Z, XL, XV, MMOL, P, T, X, X, VM, VL, VV, D, Lb, 1, dps);
     const double muV = viscosity(T, P, VV, XV, 1, OUT1, OUT2);
@@ -122,7 +121,7 @@ void DPFRIC(double G, double L, double D, double MU, double VMOL, double MMOL, i
     const double f = fanning(selected(FRICSEL.KODEA), Re);
     const double rho = MMOL / VMOL;
     DP = 4.0 * f * (L / D) * G * G / (2.0 * rho) / 1000.0;
-    if (ISUR == 2) DP *= std::max(1.0, 0.83 * rifledRatio(D));
+    if (ISUR == kSurfRifled) DP *= std::max(1.0, 0.83 * rifledRatio(D));
 }
 
 void DPTPFR(int ICORR, double G, const MoleFractions& MI, const MoleFractions&, const MoleFractions& XL,
@@ -134,7 +133,7 @@ void DPTPFR(int ICORR, double G, const MoleFractions& MI, const MoleFractions&, 
         return;
     }
     DP = mullerSteinhagenHeck(G, MI, XL, XV, P, T, 0.5 * (X1 + X2), VL, VV, D, L, kode);
-    if (ISUR == 2) DP *= rifledRatio(D);
+    if (ISUR == kSurfRifled) DP *= rifledRatio(D);
 }
 
 void DP2PH(int, int ITUBE, double G, double D, double PB, int ISUR, const PerTube<int>& ICIRC, int NTOT, double P,
@@ -148,7 +147,7 @@ void DP2PH(int, int ITUBE, double G, double D, double PB, int ISUR, const PerTub
     // Bends after the odd-numbered tubes of a rifled circuit count as rifled. A walk that finds
     // no circuit inlet (a loop in the circuitry) leaves the bend smooth.
     int kbend = 1;
-    if (ISUR == 2 && NTOT > 0) {
+    if (ISUR == kSurfRifled && NTOT > 0) {
         int t = ITUBE, k = 1;
         for (int step = 0; step < NTOT && t >= 1 && t <= kMaxTubes; ++step) {
             if (ICIRC[t] == 0) {
@@ -209,7 +208,7 @@ void DPTPF2(double G, double L, double D, int ISUR, double X1, double X2, double
     hpintb(P, HMOL, mix.XMOLE, T, xm, XL, XV, VL, VV);
     const int kode = selected(FRICSEL.KODEB);
     DP = mullerSteinhagenHeck(G, mix.WMCOMP, XL, XV, P, T, 0.5 * (X1 + X2), VL, VV, D, L, kode);
-    if (ISUR == 2) DP *= rifledRatio(D);
+    if (ISUR == kSurfRifled) DP *= rifledRatio(D);
 }
 
 void PHI2PX(const BendState& s, const RefmixArea& mix, double& DP) {
@@ -232,8 +231,8 @@ void BEND1P(double LB, double D, double G, double MU, double V, double& DP) {
 }
 
 void BEND2P(double M, double D, double PB, double X, double VL, double VV, double MUL, double MUV, double& DP) {
-    const double G = M / (kPi * D * D / 4.0);
-    const double Lb = kPi * PB / 2.0;
+    const double G = M / (kPiTo8Digits * D * D / 4.0);
+    const double Lb = kPiTo8Digits * PB / 2.0;
     auto loss = [&](double g, double v, double mu) {
         return g * g * v * 0.5 * 0.001 * (darcyBend(D * g / mu) * Lb / D + 0.15);
     };
@@ -258,13 +257,13 @@ void BEND2P(double M, double D, double PB, double X, double VL, double VV, doubl
 
 void DPSEG2(double M, double P1, double P2, double V1, double V2, double FL, double MU, double RHO, double D, int ISUR,
             double& DPF, double& DPA, double& DPT, double& RE, double& HEAD) {
-    const double G = M / (kPi * D * D / 4.0);
+    const double G = M / (kPiTo8Digits * D * D / 4.0);
     RE = D * G / MU;
-    HEAD = (P2 - P1) * 1000.0 / (9.81 * RHO);
+    HEAD = (P2 - P1) * 1000.0 / (kGravity * RHO);
     const double y = std::max(1.0, RE / HEAD);
     double fs = 0.0185 / std::pow(y, 0.25) * RHO / D;
-    if (ISUR == 2) fs *= 1.4;
-    if (ISUR == 3) fs *= ISURGM.GF4;
+    if (ISUR == kSurfRifled) fs *= 1.4;
+    if (ISUR == kSurfTape) fs *= ISURGM.GF4;
     const double Vm = 0.5 * (V1 + V2);
     DPF = fs * G * G * FL * Vm / 1000.0;
     DPA = std::abs(V2 - V1) / Vm * G * G * FL * Vm / 1000.0;

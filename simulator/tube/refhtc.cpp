@@ -5,6 +5,7 @@
 #include "areas/hxareas.h"
 #include "areas/runctl.h"
 #include "support/simfiles.h"
+#include "support/constants.h"
 
 #include <platform.h>
 
@@ -14,9 +15,6 @@
 namespace frimo {
 
 namespace {
-
-constexpr double kPi = 3.1415927;
-constexpr double kQuarterPi = 0.7853982;
 
 // Another surface code is mended to the smooth tube, but the operator has to see it.
 int checkedSurface(int ISUR) {
@@ -28,12 +26,12 @@ int checkedSurface(int ISUR) {
     return kSurfSmooth;
 }
 
-double massFlux(double M, double D) { return M / (kQuarterPi * D * D); }
+double massFlux(double M, double D) { return M / (kQuarterPiTo7Digits * D * D); }
 
 // Twisted-tape swirl parameter at Reynolds number R.
 double swirl(double R) {
     const IsurgmArea& g = ISURGM;
-    const double q = kPi / (2.0 * g.GA);
+    const double q = kPiTo8Digits / (2.0 * g.GA);
     return R / std::sqrt(g.GA) * g.GF1 * std::sqrt(1.0 + q * q);
 }
 
@@ -76,7 +74,7 @@ double HTISUR(double CP, double MU, double K, double M, double D, double L, int 
         const double Gz = M * CP / (K * L);
         Nu = tapeLaminarNu(Re, Gz, Pr);
     } else if (Re < 10000.0) {
-        const double Gz3500 = kPi * D * 3500.0 * MU * CP / (4.0 * K * L);
+        const double Gz3500 = kPiTo8Digits * D * 3500.0 * MU * CP / (4.0 * K * L);
         const double Nu3500 = tapeLaminarNu(3500.0, Gz3500, Pr);
         const double Nu10000 = tapeTurbulentNu(10000.0, Pr);
         Nu = Nu3500 + (Nu10000 - Nu3500) * (Re - 3500.0) / 6500.0;
@@ -98,7 +96,7 @@ double FFISUR(double M, double V, double D, double L, double MU, int ISUR) {
     } else {
         const IsurgmArea& g = ISURGM;
         const double Reh = atLeastOne((M / g.GAREA) * g.GPERIM / MU);
-        const double q = kPi / (2.0 * g.GA);
+        const double q = kPiTo8Digits / (2.0 * g.GA);
         const double fL = 15.767 / Reh * std::pow(1.0 + 1e-6 * std::pow(swirl(Re), 2.55), 1.0 / 6.0) * (1.0 + q * q) *
                           g.GF1 * g.GF2;
         const double fT = 0.0791 / std::pow(Reh, 0.25) * (1.0 + 2.752 / std::pow(g.GA, 1.29));

@@ -1,12 +1,12 @@
-// Single-phase refrigerant heat transfer and friction inside a tube, by inner surface: 1 smooth,
-// 2 rifled, 3 twisted-tape insert (geometry in ISURGM). Mass flow kg/s, lengths m, viscosity
+// Single-phase refrigerant heat transfer and friction inside a tube, by inner surface (the codes
+// of areas/coildat.h; the twisted tape's geometry in ISURGM). Mass flow kg/s, lengths m, viscosity
 // kg/(m s), specific heat kJ/(kg K), conductivity kW/(m K), coefficients kW/(m2 K), specific
 // volume m3/kg, pressure drop kPa. Stateless.
 #pragma once
 
-namespace frimo {
+#include "areas/coildat.h"
 
-inline constexpr int kSurfSmooth = 1, kSurfRifled = 2, kSurfTape = 3;
+namespace frimo {
 
 // Heat-transfer coefficient; L is the length over which the segment develops (tape only).
 // A surface code outside 1..3 is reported (interactive build), answered with a pause and

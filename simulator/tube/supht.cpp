@@ -1,6 +1,7 @@
 #include "tube/supht.h"
 
 #include "support/simfiles.h"
+#include "support/constants.h"
 
 #include "air/airdist.h"
 #include "support/compqual.h"
@@ -24,7 +25,6 @@ namespace frimo {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kNoAir = 1e-10;    // kg/s
 constexpr double kHConv = 0.002;    // kJ/kg
 constexpr double kDewMarker = 0.9;  // fraction used of a part that ends at the dew point
@@ -100,7 +100,7 @@ void SUPHT(const SegmentIn& in, const SegcomArea& seg, SegmentResult& out, int I
     double etaIn = 0, tcxIn = 0;
     TRNTB(0.0, in.TIN, in.PIN, 0.0, Z, etaIn, tcxIn, 1);
 
-    const double G = m / (kPi / 4.0 * Di * Di);
+    const double G = m / (kQuarterPi * Di * Di);
     double vvDrop = vvIn, amum = etaIn, fracUsed = 1.0, f = 1.0;
 
     if (in.AMAIR < kNoAir) {

@@ -6,6 +6,7 @@
 #include "air/moistair.h"
 #include "areas/runctl.h"
 #include "support/simfiles.h"
+#include "support/constants.h"
 
 #include <recio.h>
 
@@ -31,7 +32,7 @@ double annulusShape(double d1, double d0) {
 
 // Fin annulus surface (both faces) from the tube out to diameter d, over the tube length.
 double finSurface(double d, double d0, double ltube, double fpitch) {
-    return (d - d0) * 0.7853975 * (d0 + d) * 2.0 * ltube / fpitch;
+    return (d - d0) * kQuarterPiFinAnnulus * (d0 + d) * 2.0 * ltube / fpitch;
 }
 
 }  // namespace

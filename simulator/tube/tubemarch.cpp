@@ -16,6 +16,7 @@
 #include "areas/runctl.h"
 #include "tube/tubeair.h"
 #include "tube/tubesect.h"
+#include "support/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +73,7 @@ void airSide(Tube& tb, const HxcallArea& hc) {
 
 void massFlow(Tube& tb, const HxcallArea& hc) {
     tb.m = hc.AMREF * CIRCDAT.FRAC[tb.ic][tb.t];
-    tb.G = tb.m / (0.785398175 * SEGCOM.DTUBE * SEGCOM.DTUBE);
+    tb.G = tb.m / (kQuarterPi * SEGCOM.DTUBE * SEGCOM.DTUBE);
 }
 
 // State entering tube n from its feeder; a crossover bend takes its extra drop first.
@@ -100,7 +101,7 @@ RefState successorInlet(int ic, int feeder, int n, const HxcallArea& hc) {
 
 RefState circuitInlet(int ic, int t, const HxcallArea& hc) {
     RefState s{hc.T1, hc.P1, hc.H1, hc.X1, hc.VL1, hc.VV1};
-    if (RUNCTL.IRUN != 7) return s;
+    if (RUNCTL.IRUN != kRunDistributor) return s;
     Tube tb;
     tb.ic = ic;
     tb.t = t;

@@ -13,6 +13,7 @@
 #include "tube/refdp.h"
 #include "tube/refhtc.h"
 #include "areas/runctl.h"
+#include "support/constants.h"
 
 #include <veltrix.h>
 
@@ -26,7 +27,6 @@ namespace {
 
 TwophtLinkArea TWOPHTLINK;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kFirstStep = 0.02;
 constexpr double kHConv = 0.002;     // kJ/kg
 constexpr double kIsothermal = 0.1;  // K
@@ -126,7 +126,7 @@ void outletAt(const SegmentIn& in, double h, double& T, double& qmol, double& x,
 void TWOPHT(const SegmentIn& in, const SegcomArea& seg, SegmentResult& out) {
     const double m = in.AMREF, Di = seg.DTUBE, L = seg.LTUBE, M = REFMIX.WMMIX;
     const MoleFractions& Z = REFMIX.XMOLE;
-    const double G = m / (kPi / 4.0 * Di * Di);
+    const double G = m / (kQuarterPi * Di * Di);
     const double pm = (in.PIN + in.POUTE) / 2.0;
     out.POUT = in.POUTE;
     out.HOUT = in.HIN;

@@ -8,6 +8,7 @@
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
+#include "properties/tablestates.h"
 
 #include "flash/pflash.h"
 #include "flash/qflash.h"
