@@ -55,7 +55,7 @@ struct SatPoint {
     double* x = nullptr;
     double* y = nullptr;
     int errcode = 0;
-    std::string errmsg;
+    std::string errmsg{};
 };
 
 // The saturated state(s) behind the quality; errcode as the inner calls leave it.

@@ -28,7 +28,7 @@ struct TfLimits {
     double psat = 0, dl = 0, dv = 0;
     double* x = nullptr;
     int errcode = 0;
-    std::string errmsg;
+    std::string errmsg{};
 };
 
 void TFLIMITS(const TfLimitsIn& in, TfLimits& out);
