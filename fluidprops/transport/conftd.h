@@ -54,8 +54,10 @@ struct EcsMapIn {
 };
 
 // Component k's residual viscosity etar and conductivity lamr (mode 0); the conformal state
-// t0, rho0 (start values in), the fluid's ar and z, the ratios f, h. errcode 555 (no text)
-// when the fluid's residual energy or compressibility factor exceeds 1e10 in magnitude.
+// t0, rho0 on slot r (as they came in on errcode 555); the fluid's reduced residual energy ar
+// and compressibility factor z; f and h, the out1 and out2 of its flag-0 solve. errcode 555
+// (no text) when the fluid's residual energy or compressibility factor exceeds 1e10 in
+// magnitude.
 struct EcsMapResult {
     double etar = 0, lamr = 0;
     int errcode = 0;
