@@ -270,11 +270,23 @@ bool wellBelowDew(int letter, double p, double b, double bmin, const StateKey& k
     return v != nullptr && v->vdew > bmin && b < v->vdew - 0.05 * (v->vdew - bmin);
 }
 
-// A pseudo-pure fluid between its bubble (tb, vbub) and dew (td, vdew) ends at pressure p:
-// the quality of the property b starts the temperature, which its own two lines then settle.
-void pseudoPureState(int letter, double p, double b, double tb, double td, double vbub, double vdew,
-                     double tm, double pm, double dm, double d, double& t, double& q, double& dl,
-                     double& dv) {
+// A pseudo-pure fluid at pressure p between its bubble (tb, vbub) and dew (td, vdew), with
+// the property b of the letter; tm, pm, dm its point from CRITLKUP, d the bulk density.
+struct PseudoPureIn {
+    int letter = 0;
+    double p = 0, b = 0, tb = 0, td = 0, vbub = 0, vdew = 0, tm = 0, pm = 0, dm = 0, d = 0;
+};
+
+// The two-phase state it ends at.
+struct PseudoPureState {
+    double t = 0, q = 0, dl = 0, dv = 0;
+};
+
+// A pseudo-pure fluid between its bubble and dew ends at pressure p: the quality of the
+// property b starts the temperature, which its own two lines then settle.
+void pseudoPureState(const PseudoPureIn& in, PseudoPureState& out) {
+    auto [letter, p, b, tb, td, vbub, vdew, tm, pm, dm, d] = in;
+    auto& [t, q, dl, dv] = out;
     QUALSAT(3, tb, p, d, tm, pm, dm, b, vbub, vdew, q);
     if (!(q >= 0 && q <= 1)) q = 0.5;
     t = q * td + (1 - q) * tb;
@@ -499,7 +511,23 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
             dv = dvb;
             route = Route::TwoPhasePure;
         } else if (ppf) {
-            pseudoPureState(letter, p, b, tb, td, vbub, vdew, tm, pm, dm, d, t, q, dl, dv);
+            PseudoPureState end{.t = t, .q = q, .dl = dl, .dv = dv};
+            pseudoPureState({.letter = letter,
+                             .p = p,
+                             .b = b,
+                             .tb = tb,
+                             .td = td,
+                             .vbub = vbub,
+                             .vdew = vdew,
+                             .tm = tm,
+                             .pm = pm,
+                             .dm = dm,
+                             .d = d},
+                            end);
+            t = end.t;
+            q = end.q;
+            dl = end.dl;
+            dv = end.dv;
             route = Route::TwoPhasePure;
         } else {
             // The dew vapour density stays the search's fall-back while Dv is iterated.

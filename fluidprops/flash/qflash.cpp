@@ -38,10 +38,30 @@ void pseudoPure(double& t, double& p, double q, const double* z, int kb, int kd,
     PP2PHASE(t, p, qq, 0, kInQ, dl, dv);
 }
 
+// What the saturated state(s) behind a quality are found from: kb and kd the SATTP kinds of
+// its bubble and dew points, code the pair FL2CORE solves between them.
+struct QualityIn {
+    double q = 0;
+    const double* z = nullptr;
+    int icomp = 0, kb = 0, kd = 0;
+    const char* code = nullptr;
+    int qbasis = 0;
+};
+
+// The given T or P in its place and the other found, the saturated densities and the phases'
+// compositions (the caller's arrays).
+struct SatPoint {
+    double t = 0, p = 0, dl = 0, dv = 0;
+    double* x = nullptr;
+    double* y = nullptr;
+    int errcode = 0;
+    std::string errmsg{};
+};
+
 // The saturated state(s) behind the quality; errcode as the inner calls leave it.
-void saturated(double& t, double& p, double q, const double* z, int icomp, int kb, int kd,
-               const char* code, int qbasis, double& dl, double& dv, double* x, double* y,
-               int& errcode, std::string& errmsg) {
+void saturated(const QualityIn& in, SatPoint& sat) {
+    const auto& [q, z, icomp, kb, kd, code, qbasis] = in;
+    auto& [t, p, dl, dv, x, y, errcode, errmsg] = sat;
     double dscratch = 0, qscratch = 0;
     if (q <= 1e-8) {
         SATTP(t, p, z, kb, 0, dscratch, dl, dv, x, y, qscratch, errcode, errmsg);
@@ -107,7 +127,25 @@ void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbas
         RECERR(kErrQualityRange, 0, code, " ", q, 0, 0, errcode, errmsg);
         ok = false;
     }
-    if (ok) saturated(t, p, q, z, icomp, kb, kd, code, qbasis, dl, dv, x, y, errcode, errmsg);
+    if (ok) {
+        SatPoint sat{.t = t,
+                     .p = p,
+                     .dl = dl,
+                     .dv = dv,
+                     .x = x,
+                     .y = y,
+                     .errcode = errcode,
+                     .errmsg = errmsg};
+        saturated(
+            {.q = q, .z = z, .icomp = icomp, .kb = kb, .kd = kd, .code = code, .qbasis = qbasis},
+            sat);
+        t = sat.t;
+        p = sat.p;
+        dl = sat.dl;
+        dv = sat.dv;
+        errcode = sat.errcode;
+        errmsg = sat.errmsg;
+    }
 
     qout = q;
     if (qbasis == 2) {

@@ -56,10 +56,9 @@ void phaseConvention(double t, double p, double d, double tb, double pb, double 
 
 }  // namespace
 
-void TFLIMITS(int mode, int kph, double t, double tb, double value, const double* z, int letter,
-              double& dlow, double& dhigh, double& dext, double& propmin, double& propmax,
-              double& propsat, double& psat, double& dl, double& dv, double* x, int& errcode,
-              std::string& errmsg) {
+void TFLIMITS(const TfLimitsIn& in, TfLimits& out) {
+    const auto& [mode, kph, t, tb, value, z, letter] = in;
+    auto& [dlow, dhigh, dext, propmin, propmax, propsat, psat, dl, dv, x, errcode, errmsg] = out;
     PerComp<double> yw{};
     const int icomp = PURECMP(z);
     if (mode == 0) {
@@ -145,9 +144,15 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
         for (int i = 1; i <= n; ++i) x[i] = y[i] = icomp > 0 ? 0.0 : z[i];
         leverRule = false;
 
-        double dlow = 0, dhigh = 0, dext = 0, pmin = 0, pmax = 0, psatv = 0, psat = 0;
-        TFLIMITS(0, kuse, t, tb, b, z, letter, dlow, dhigh, dext, pmin, pmax, psatv, psat, dl, dv,
-                 x, errcode, errmsg);
+        TfLimits lim{.dl = dl, .dv = dv, .x = x, .errcode = errcode, .errmsg = errmsg};
+        TFLIMITS({.mode = 0, .kph = kuse, .t = t, .tb = tb, .value = b, .z = z, .letter = letter},
+                 lim);
+        double &dlow = lim.dlow, &dhigh = lim.dhigh, &dext = lim.dext, &pmin = lim.propmin,
+               &pmax = lim.propmax, &psat = lim.psat;
+        const double psatv = lim.propsat;
+        dl = lim.dl;
+        dv = lim.dv;
+        errmsg = lim.errmsg;
         errcode = 0;
         enum class Route { Single, TwoPhase, Error } route = Route::Single;
         auto entropyAbove = [&] {
@@ -165,8 +170,14 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
         } else if (b >= psatv && kuse != 2) {
             entropyAbove();
         } else {
-            TFLIMITS(1, kuse, t, tb, b, z, letter, dlow, dhigh, dext, pmin, pmax, propl, psat, dl,
-                     dv, x, errcode, errmsg);
+            lim.errcode = 0;
+            TFLIMITS(
+                {.mode = 1, .kph = kuse, .t = t, .tb = tb, .value = b, .z = z, .letter = letter},
+                lim);
+            propl = lim.propsat;
+            dl = lim.dl;
+            dv = lim.dv;
+            errmsg = lim.errmsg;
             errcode = 0;
             if (letter == kInS && kuse == 2) {
                 entropyAbove();

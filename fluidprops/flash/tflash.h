@@ -9,15 +9,29 @@
 
 namespace veltrix {
 
-// Limits of the single-phase density search at T for the property of the letter (5 E, 8 H,
-// 19 S). mode 0: first call (melting line, 2 Pmax liquid, dew point below tb, extremum of the
-// property on the isotherm above tb); mode 1: the saturated liquid below tb. dext > 0 is the
-// density of an extremum of the property on the isotherm; propsat the saturated value of
-// the side last looked at; psat, dl, dv, x the saturated states found.
-void TFLIMITS(int mode, int kph, double t, double tb, double value, const double* z, int letter,
-              double& dlow, double& dhigh, double& dext, double& propmin, double& propmax,
-              double& propsat, double& psat, double& dl, double& dv, double* x, int& errcode,
-              std::string& errmsg);
+// What one TFLIMITS call looks at: mode 0 the first call (melting line, 2 Pmax liquid, dew
+// point below tb, extremum of the property on the isotherm above tb), mode 1 the saturated
+// liquid below tb; value the property of the letter (5 E, 8 H, 19 S) at T.
+struct TfLimitsIn {
+    int mode = 0, kph = 0;
+    double t = 0, tb = 0, value = 0;
+    const double* z = nullptr;
+    int letter = 0;
+};
+
+// The limits of the single-phase density search, carried from the mode-0 call into the
+// mode-1 call: dext > 0 is the density of an extremum of the property on the isotherm;
+// propsat the saturated value of the side last looked at; psat, dl, dv, x (the caller's
+// array) the saturated states found. What a call does not find stays as it came in.
+struct TfLimits {
+    double dlow = 0, dhigh = 0, dext = 0, propmin = 0, propmax = 0, propsat = 0;
+    double psat = 0, dl = 0, dv = 0;
+    double* x = nullptr;
+    int errcode = 0;
+    std::string errmsg{};
+};
+
+void TFLIMITS(const TfLimitsIn& in, TfLimits& out);
 
 // code "TH", "TS" or "TE"; b the property of its second letter. kph 2 selects the higher-
 // density root where the isotherm gives the property twice, any other value the lower. Outputs:

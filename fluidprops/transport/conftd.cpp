@@ -219,9 +219,14 @@ ConftdStart& keptStart(int r, double zt) {
     return cs.start[static_cast<std::size_t>(r)][zt > 0.3 ? 1 : 0];
 }
 
-void conformalState(int r, int flag, double art, double zt, double t, double d, double& t0,
-                    double& rho0, double& out1, double& out2, double b, double c, double d1,
-                    double d2, int& errcode, std::string& errmsg, bool kept) {
+void conformalState(const ConformalIn& in, ConformalPoint& out, bool kept) {
+    // Named copies, not bindings: the lambda below captures them.
+    const int r = in.r, flag = in.flag;
+    const double art = in.art, zt = in.zt, t = in.t, d = in.d, b = in.b, c = in.c, d1 = in.d1,
+                 d2 = in.d2;
+    double &t0 = out.t0, &rho0 = out.rho0, &out1 = out.out1, &out2 = out.out2;
+    int& errcode = out.errcode;
+    std::string& errmsg = out.errmsg;
     clearErr(errcode, errmsg);
     ConftdArea& last = CONFSTATE;
     if (r < 1 || r > kMaxSlot) return;
@@ -298,23 +303,13 @@ void conformalState(int r, int flag, double art, double zt, double t, double d, 
 
 }  // namespace
 
-void CONFTD(int r, int flag, double art, double zt, double t, double d, double& t0, double& rho0,
-            double& out1, double& out2, double b, double c, double d1, double d2, int& errcode,
-            std::string& errmsg) {
-    conformalState(r, flag, art, zt, t, d, t0, rho0, out1, out2, b, c, d1, d2, errcode, errmsg,
-                   false);
-}
+void CONFTD(const ConformalIn& in, ConformalPoint& out) { conformalState(in, out, false); }
 
-void CONFTDKEPT(int r, int flag, double art, double zt, double t, double d, double& t0,
-                double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
-                int& errcode, std::string& errmsg) {
-    conformalState(r, flag, art, zt, t, d, t0, rho0, out1, out2, b, c, d1, d2, errcode, errmsg,
-                   true);
-}
+void CONFTDKEPT(const ConformalIn& in, ConformalPoint& out) { conformalState(in, out, true); }
 
-void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, double& lamr,
-            int& errcode, std::string& errmsg, int r, double& t0, double& rho0, double& ar,
-            double& z, double& f, double& h, bool withLam) {
+void ECSMAP(const EcsMapIn& in, EcsMapResult& out) {
+    const auto& [mode, k, t, d, x, r, withLam] = in;
+    auto& [etar, lamr, errcode, errmsg, t0, rho0, ar, z, f, h] = out;
     clearErr(errcode, errmsg);
     double w[kMaxComp + 1] = {};
     if (mode == 1) {
@@ -341,8 +336,26 @@ void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, 
     }
     t0 = t * fk.tcrit[r] / tc;
     rho0 = d * fk.dcrit[r] / dc;
-    CONFTDKEPT(r, 0, ar, z, t, d, t0, rho0, f, h, 0, 0, tc / fk.tcrit[r], fk.dcrit[r] / dc, errcode,
-               errmsg);
+    {
+        ConformalPoint sys{.t0 = t0, .rho0 = rho0, .out1 = f, .out2 = h};
+        CONFTDKEPT({.r = r,
+                    .flag = 0,
+                    .art = ar,
+                    .zt = z,
+                    .t = t,
+                    .d = d,
+                    .b = 0,
+                    .c = 0,
+                    .d1 = tc / fk.tcrit[r],
+                    .d2 = fk.dcrit[r] / dc},
+                   sys);
+        t0 = sys.t0;
+        rho0 = sys.rho0;
+        f = sys.out1;
+        h = sys.out2;
+        errcode = sys.errcode;
+        errmsg = sys.errmsg;
+    }
     if (std::fabs(f) > 1e20 || mode == 1) return;
     if (k < 1 || k > kMaxComp) return;
 
@@ -350,11 +363,23 @@ void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, 
     // One message buffer for the steps below, each blanking it on entry.
     std::string sm;
     {
-        int st = 0;
-        double tk0 = t * fk.tcrit[k] / tc, rk0 = d * fk.dcrit[k] / dc;
-        CONFTD(k, 1, ar, z, t, d, tk0, rk0, cs.fk, cs.hk, f, h, f * fk.tcrit[k] / tc,
-               h * dc / fk.dcrit[k], st, sm);
-        takeIfClear(st, sm, errcode, errmsg);
+        ConformalPoint own{
+            .t0 = t * fk.tcrit[k] / tc, .rho0 = d * fk.dcrit[k] / dc, .out1 = cs.fk, .out2 = cs.hk};
+        CONFTD({.r = k,
+                .flag = 1,
+                .art = ar,
+                .zt = z,
+                .t = t,
+                .d = d,
+                .b = f,
+                .c = h,
+                .d1 = f * fk.tcrit[k] / tc,
+                .d2 = h * dc / fk.dcrit[k]},
+               own);
+        cs.fk = own.out1;
+        cs.hk = own.out2;
+        sm = own.errmsg;
+        takeIfClear(own.errcode, sm, errcode, errmsg);
     }
     double tl = 0, tu = 0, du = 0, pu = 0;
     {

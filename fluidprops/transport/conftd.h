@@ -17,29 +17,55 @@ double lastConformalT0();
 double lastConformalRho0();
 void resetConftd();
 
-// Conformal temperature t0 and density rho0 of reference slot r at which its reduced
-// residual Helmholtz energy is art and its compressibility factor Zt; t0, rho0 carry the
-// start values in. flag 0: out1 = T/t0, out2 = rho0/D; flag 1: out1 = t0 b/T, out2 = D c/rho0.
-// d1, d2 are the default results. Warning -558 when it does not converge.
-void CONFTD(int r, int flag, double art, double zt, double t, double d, double& t0, double& rho0,
-            double& out1, double& out2, double b, double c, double d1, double d2, int& errcode,
-            std::string& errmsg);
+// What the conformal state of reference slot r is solved for: its reduced residual Helmholtz
+// energy art and compressibility factor zt at (t, d); b, c the factors of flag 1; d1, d2 the
+// default results.
+struct ConformalIn {
+    int r = 0, flag = 0;
+    double art = 0, zt = 0, t = 0, d = 0, b = 0, c = 0, d1 = 0, d2 = 0;
+};
+
+// Conformal temperature t0 and density rho0, the start values in. flag 0: out1 = T/t0,
+// out2 = rho0/D; flag 1: out1 = t0 b/T, out2 = D c/rho0.
+struct ConformalPoint {
+    double t0 = 0, rho0 = 0, out1 = 0, out2 = 0;
+    int errcode = 0;
+    std::string errmsg{};
+};
+
+// The conformal state of slot r. Warning -558 when it does not converge.
+void CONFTD(const ConformalIn& in, ConformalPoint& out);
 // CONFTD whose Newton starts from the state kept from the last such solve of slot r, moved by
 // one step of its Jacobian towards the new art and zt, when there is one; the gas-like test
 // still takes the given start values, and they start the solve again when the kept start does
 // not converge.
-void CONFTDKEPT(int r, int flag, double art, double zt, double t, double d, double& t0,
-                double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
-                int& errcode, std::string& errmsg);
+void CONFTDKEPT(const ConformalIn& in, ConformalPoint& out);
 
-// mode 1: the system at (T, D, x) onto slot r; mode 0: component k onto slot r = 20 + k,
-// with its residual viscosity etaR and conductivity lamR. errcode 555 (no text) when the
-// fluid's residual energy or compressibility factor exceeds 1e10 in magnitude. withLam false:
-// for a caller that reads no lamR, a reference conductivity of closed form (no status, no
-// state read) is not formed and lamR is 0; etaR and the status of the viscosity are the same.
-void ECSMAP(int mode, int k, double t, double d, const double* x, double& etar, double& lamr,
-            int& errcode, std::string& errmsg, int r, double& t0, double& rho0, double& ar,
-            double& z, double& f, double& h, bool withLam = true);
+// mode 1: the system at (T, D, x) onto slot r; mode 0: component k onto slot r = 20 + k.
+// withLam false: for a caller that reads no lamR, a reference conductivity of closed form (no
+// status, no state read) is not formed and lamR is 0; etaR and the status of the viscosity
+// are the same.
+struct EcsMapIn {
+    int mode = 0, k = 0;
+    double t = 0, d = 0;
+    const double* x = nullptr;
+    int r = 0;
+    bool withLam = true;
+};
+
+// Component k's residual viscosity etar and conductivity lamr (mode 0); the conformal state
+// t0, rho0 on slot r (as they came in on errcode 555); the fluid's reduced residual energy ar
+// and compressibility factor z; f and h, the out1 and out2 of its flag-0 solve. errcode 555
+// (no text) when the fluid's residual energy or compressibility factor exceeds 1e10 in
+// magnitude.
+struct EcsMapResult {
+    double etar = 0, lamr = 0;
+    int errcode = 0;
+    std::string errmsg{};
+    double t0 = 0, rho0 = 0, ar = 0, z = 0, f = 0, h = 0;
+};
+
+void ECSMAP(const EcsMapIn& in, EcsMapResult& out);
 
 // Correction polynomials of slot i (viscosity and conductivity tables) at (x, y).
 double ECSPSI(int i, double x, double y);

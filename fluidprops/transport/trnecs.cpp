@@ -166,11 +166,19 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     }
 
     // System mapping.
-    double t0 = 0, rho0 = 0, ar = 0, z = 0, f = 0, h = 0, dummy1 = 0, dummy2 = 0;
+    double t0 = 0, rho0 = 0, ar = 0, z = 0, f = 0, h = 0;
     Status smap;
     {
-        int st = 0;
-        ECSMAP(1, k, t, d, x, dummy1, dummy2, st, sm, r, t0, rho0, ar, z, f, h);
+        EcsMapResult sys{.t0 = t0, .rho0 = rho0, .ar = ar, .z = z, .f = f, .h = h};
+        ECSMAP({.mode = 1, .k = k, .t = t, .d = d, .x = x, .r = r}, sys);
+        const int st = sys.errcode;
+        sm = sys.errmsg;
+        t0 = sys.t0;
+        rho0 = sys.rho0;
+        ar = sys.ar;
+        z = sys.z;
+        f = sys.f;
+        h = sys.h;
         if (st == 555) return failureF();
         if (std::fabs(t0) > 1e6) smap = capture(st);
     }
@@ -192,11 +200,26 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
         CRTAVG(1, x, tcx, pcx, dcx, ec);
         for (int i = 1; i <= n; ++i) {
             if (!(x[i] > 0)) continue;
-            double t0i = t * fk.tcrit[i] / tcx, rho0i = d * fk.dcrit[i] / dcx;
+            ConformalPoint ci{.t0 = t * fk.tcrit[i] / tcx,
+                              .rho0 = d * fk.dcrit[i] / dcx,
+                              .out1 = w.f[i],
+                              .out2 = w.h[i]};
             const double fd = f * fk.tcrit[i] / tcx, hd = h * dcx / fk.dcrit[i];
-            int st = 0;
-            CONFTDKEPT(i, 1, ar, z, t, d, t0i, rho0i, w.f[i], w.h[i], f, h, fd, hd, st, sm);
-            if (t0i < 0.1) return failureF();
+            CONFTDKEPT({.r = i,
+                        .flag = 1,
+                        .art = ar,
+                        .zt = z,
+                        .t = t,
+                        .d = d,
+                        .b = f,
+                        .c = h,
+                        .d1 = fd,
+                        .d2 = hd},
+                       ci);
+            w.f[i] = ci.out1;
+            w.h[i] = ci.out2;
+            sm = ci.errmsg;
+            if (ci.t0 < 0.1) return failureF();
             if (z > 0.3 && t > tcx) {
                 if (t > 1000) {
                     w.f[i] = fd;
@@ -287,9 +310,23 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
                     ETAKEX(r, t0, std::min({lr.dmax, li.dmax, h * d * psi}), probe, st, sm);
                     take();
                 }
-                double fd = 0, hd = 0;
-                ECSMAP(0, i, ti, di, x, etaRi, mappedLam[i], st, sm, kMaxComp + i, t0, rho0, ar, z,
-                       fd, hd, withTcx);
+                EcsMapResult own{.etar = etaRi, .lamr = mappedLam[i], .t0 = t0, .rho0 = rho0};
+                ECSMAP({.mode = 0,
+                        .k = i,
+                        .t = ti,
+                        .d = di,
+                        .x = x,
+                        .r = kMaxComp + i,
+                        .withLam = withTcx},
+                       own);
+                etaRi = own.etar;
+                mappedLam[i] = own.lamr;
+                st = own.errcode;
+                sm = own.errmsg;
+                t0 = own.t0;
+                rho0 = own.rho0;
+                ar = own.ar;
+                z = own.z;
                 if (st == 555) return failureF();
                 mapped[i] = true;
             } else {
@@ -378,9 +415,15 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
                 if (mapped[i]) {
                     lamRi = mappedLam[i];
                 } else {
-                    double etadum = 0, fd = 0, hd = 0;
-                    ECSMAP(0, i, ti, di, x, etadum, lamRi, st, sm, kMaxComp + i, t0, rho0, ar, z,
-                           fd, hd);
+                    EcsMapResult own{.lamr = lamRi, .t0 = t0, .rho0 = rho0};
+                    ECSMAP({.mode = 0, .k = i, .t = ti, .d = di, .x = x, .r = kMaxComp + i}, own);
+                    lamRi = own.lamr;
+                    st = own.errcode;
+                    sm = own.errmsg;
+                    t0 = own.t0;
+                    rho0 = own.rho0;
+                    ar = own.ar;
+                    z = own.z;
                     if (st == 555) return failureF();
                 }
             } else {
