@@ -1,4 +1,4 @@
-// Small routines shared by the flash and saturation solvers. Compositions are 1-based.
+// Small routines shared by the flashes. Compositions are 1-based.
 // Phase flags: a quality that is not a two-phase quality becomes 999 (P >= Pc and T >= Tc),
 // 998 (vapour side) or -998 (liquid side), judged against a bounding point Tc, Pc, Dc.
 #pragma once

@@ -27,7 +27,8 @@ void CONFTD(int r, int flag, double art, double zt, double t, double d, double& 
 // CONFTD whose Newton starts from the state kept from the last such solve of slot r, moved by
 // one step of its Jacobian towards the new art and zt, when there is one; the gas-like test
 // still takes the given start values, and they start the solve again when the kept start does
-// not converge.
+// not converge. Past its residual test the solve takes Newton's step while it still shrinks
+// quadratically, so every start ends at the same root to round-off (a few 1e-15 relative).
 void CONFTDKEPT(int r, int flag, double art, double zt, double t, double d, double& t0,
                 double& rho0, double& out1, double& out2, double b, double c, double d1, double d2,
                 int& errcode, std::string& errmsg);
