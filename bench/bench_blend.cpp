@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench_load.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "setup/flags.h"
 #include "core/libstate.h"
 #include "flash/pflash.h"
@@ -29,7 +29,7 @@
 #include "setup/setup.h"
 #include "eos/tdprops.h"
 #include "flash/tpflsh.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 #include "veltrix.h"
 #include "vxtypes.h"
 

@@ -13,7 +13,7 @@
 #include "flash/pflash.h"
 #include "saturation/saturation.h"
 #include "eos/tdprops.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 #include "vxtypes.h"
 
 using namespace veltrix;

@@ -11,7 +11,7 @@
 #include "bench_load.h"
 #include "core/libstate.h"
 #include "saturation/saturation.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 #include "vxtypes.h"
 
 using namespace veltrix;

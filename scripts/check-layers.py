@@ -14,8 +14,9 @@ import sys
 
 # Rank of each layer folder; folders of equal rank may not include each other.
 LAYERS = {
-    "fluidprops": {"include": 0, "core": 1, "eos": 2, "fluidfile": 3, "saturation": 4,
-                   "flash": 5, "transport": 5, "setup": 6, "call": 7},
+    "fluidprops": {"include": 0, "core": 1, "eos": 2, "fluidfile": 3, "critical": 4,
+                   "splines": 4, "ancillary": 5, "limits": 6, "density": 7, "saturation": 8,
+                   "flash": 9, "transport": 9, "setup": 10, "call": 11},
     "simulator": {"areas": 0, "support": 1, "properties": 2, "air": 2, "tube": 3, "io": 3,
                   "coil": 4, "run": 5, "program": 6, "tblgen": 6},
 }

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "saturation/crtpnt.h"
+#include "density/crtpnt.h"
 #include "core/libstate.h"
 #include "setup/setup.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/libstate.h"
-#include "saturation/crtpnt.h"
+#include "density/crtpnt.h"
 #include "setup/setup.h"
 
 #ifndef KORVEX_DATA_DIR

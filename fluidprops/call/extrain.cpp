@@ -8,8 +8,8 @@
 #include "core/composition.h"
 #include "core/libstate.h"
 #include "core/vxcall.h"
-#include "saturation/crthmx.h"
-#include "saturation/ranges.h"
+#include "critical/crthmx.h"
+#include "limits/ranges.h"
 #include "veltrix.h"
 #include "vxtypes.h"
 

@@ -5,9 +5,9 @@
 #include "call/pbcwork.h"
 #include "eos/ardispatch.h"
 #include "eos/idealgas.h"
-#include "saturation/critp.h"
-#include "saturation/crthmx.h"
-#include "saturation/ranges.h"
+#include "critical/critp.h"
+#include "critical/crthmx.h"
+#include "limits/ranges.h"
 
 namespace veltrix {
 

@@ -8,9 +8,9 @@
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/vxcall.h"
-#include "saturation/ancillary.h"
-#include "saturation/ancinverse.h"
-#include "saturation/meltsubl.h"
+#include "ancillary/ancillary.h"
+#include "density/ancinverse.h"
+#include "ancillary/meltsubl.h"
 #include "saturation/spinodal.h"
 #include "transport/conftd.h"
 

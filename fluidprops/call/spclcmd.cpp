@@ -20,7 +20,7 @@
 #include "core/unittables.h"
 #include "core/vxcall.h"
 #include "fluidfile/fldsearch.h"
-#include "saturation/ranges.h"
+#include "limits/ranges.h"
 #include "veltrix.h"
 #include "vxtypes.h"
 

@@ -19,7 +19,7 @@
 #include "core/refstate.h"
 #include "core/units.h"
 #include "core/unittables.h"
-#include "saturation/ranges.h"
+#include "limits/ranges.h"
 #include "flash/mix2ph.h"
 #include "veltrix.h"
 

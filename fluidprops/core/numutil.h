@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 namespace veltrix {
@@ -75,5 +76,12 @@ void CSPLNVAL(int n, const double* x, const double* y, const double* y2, double 
 // pivot is replaced by 1e-20 (in single precision); a zero row gets scale 0 rather than a
 // division by zero.
 void LUDET(double* a, int n, int lda, int* indx, double& d);
+
+// tol multiplied by 10 for each of k1..k5 equal to k. Inline: every pass of the density and
+// saturation iterations asks.
+inline void TOLRELAX(double& tol, int k, int k1, int k2, int k3, int k4, int k5) {
+    for (int kk : {k1, k2, k3, k4, k5})
+        if (kk == k) tol *= 10;
+}
 
 }  // namespace veltrix

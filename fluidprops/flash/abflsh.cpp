@@ -28,13 +28,13 @@
 #include "flash/sath.h"
 #include "flash/tflash.h"
 #include "flash/tpflsh.h"
-#include "saturation/ancinverse.h"
-#include "saturation/critp.h"
-#include "saturation/flashutil.h"
-#include "saturation/getinputs.h"
-#include "saturation/meltsubl.h"
-#include "saturation/ranges.h"
-#include "saturation/satguess.h"
+#include "density/ancinverse.h"
+#include "critical/critp.h"
+#include "flash/flashutil.h"
+#include "limits/getinputs.h"
+#include "ancillary/meltsubl.h"
+#include "limits/ranges.h"
+#include "density/satguess.h"
 #include "veltrix.h"
 
 namespace veltrix {
@@ -43,8 +43,8 @@ namespace {
 
 constexpr double kUnset = -9999990.0;
 // Below this quality (or above one less) a blend's DQ searches down from the saturation
-// temperature at the density: near the critical point a root far down in the dome lies within
-// a few per cent of the boundary.
+// temperature at the density: near the critical point a root far down in the dome (90 K below
+// the saturation temperature) lies within a few per cent of the boundary.
 constexpr double kNearBoundaryQ = 0.05;
 constexpr double kQualityTol = 1e-6, kDensityTol = 1e-6;
 constexpr int kMeltQ = -99, kSublQ = -98;
@@ -82,7 +82,7 @@ void entropyRoot(double v, double b, const double* z, double& t, double& p, doub
 }
 
 // A DQ answer is the state asked for only if its quality and the density of its two phases
-// give back the inputs.
+// give back the inputs; any other is refused with 227.
 bool givesBackDensityQuality(double d, double qin, double dl, double dv, double q) {
     if (!(std::fabs(q - qin) <= kQualityTol)) return false;
     double db = 0;
@@ -409,7 +409,8 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
         w = st.w;
     }
     // Next to a blend's estimated critical point an answer of another pair must be the state
-    // the flash at its own T and P finds; the flash at T and P is itself the referee.
+    // the flash at its own T and P finds; the flash at T and P is itself the referee. Away from
+    // that window the check costs one comparison; the single flashes called directly go unchecked.
     if (errcode <= 0 && B == 0 && k != "TP" && n > 1) {
         const std::string why = criticalMismatch(t, p, d, dl, dv, x, y, q, z);
         if (!why.empty()) RECERR(kErrNotEquilibrium, 0, "ABFLSH", why, 0, 0, 0, errcode, errmsg);

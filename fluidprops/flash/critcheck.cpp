@@ -8,7 +8,7 @@
 #include "core/libstate.h"
 #include "eos/pressure.h"
 #include "flash/tpflsh.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 
 namespace veltrix {
 

@@ -11,7 +11,7 @@
 #include "core/libstate.h"
 #include "eos/tdderivs.h"
 #include "flash/abfl1.h"
-#include "saturation/crthmx.h"
+#include "critical/crthmx.h"
 #include "veltrix.h"
 
 namespace veltrix {

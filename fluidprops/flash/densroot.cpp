@@ -5,7 +5,7 @@
 #include <string>
 
 #include "flash/flshtpd.h"
-#include "saturation/getinputs.h"
+#include "limits/getinputs.h"
 
 namespace veltrix {
 

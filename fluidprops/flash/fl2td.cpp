@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "saturation/bounding.h"
+#include "critical/bounding.h"
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "saturation/flashutil.h"
+#include "flash/flashutil.h"
+#include "core/numutil.h"
 #include "core/guarded.h"
-#include "saturation/sat0est.h"
-#include "saturation/satguess.h"
+#include "density/sat0est.h"
+#include "density/satguess.h"
 #include "saturation/saturation.h"
 #include "flash/tpflsh.h"
-#include "saturation/trialxy.h"
+#include "flash/trialxy.h"
 #include "vxphase.h"
 #include "vxtypes.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "saturation/getinputs.h"
+#include "limits/getinputs.h"
 #include "veltrix.h"
 
 namespace veltrix {

@@ -7,7 +7,7 @@
 #include "core/satstate.h"
 #include "flash/tpflsh.h"
 #include "saturation/satcache.h"
-#include "saturation/satguess.h"
+#include "density/satguess.h"
 #include "saturation/saturation.h"
 
 namespace veltrix {

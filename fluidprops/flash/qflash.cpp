@@ -4,18 +4,18 @@
 #include <cmath>
 
 #include "core/inputcheck.h"
-#include "saturation/bounding.h"
+#include "critical/bounding.h"
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "flash/fl2core.h"
-#include "saturation/flashutil.h"
+#include "flash/flashutil.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "flash/mix2ph.h"
-#include "saturation/getinputs.h"
+#include "limits/getinputs.h"
 #include "saturation/ppf2ph.h"
-#include "saturation/ranges.h"
+#include "limits/ranges.h"
 #include "saturation/saturation.h"
 
 namespace veltrix {

@@ -6,8 +6,8 @@
 #include "core/composition.h"
 #include "core/errors.h"
 #include "flash/sath.h"
-#include "saturation/bounding.h"
-#include "saturation/getinputs.h"
+#include "critical/bounding.h"
+#include "limits/getinputs.h"
 #include "vxtypes.h"
 
 namespace veltrix {

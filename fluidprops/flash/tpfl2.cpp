@@ -6,15 +6,15 @@
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "saturation/flashutil.h"
+#include "core/numutil.h"
 #include "eos/fugacity.h"
 #include "core/libstate.h"
 #include "eos/pressure.h"
-#include "saturation/ranges.h"
+#include "limits/ranges.h"
 #include "saturation/saturation.h"
 #include "core/satstate.h"
 #include "flash/tpflsh.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 
 namespace veltrix {
 

@@ -7,7 +7,7 @@
 #include "core/errors.h"
 #include "core/libstate.h"
 #include "eos/tdprops.h"
-#include "saturation/getinputs.h"
+#include "limits/getinputs.h"
 #include "saturation/saturation.h"
 
 namespace veltrix {

@@ -8,7 +8,7 @@
 #include "core/libstate.h"
 #include "eos/aga8.h"
 #include "eos/ardispatch.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "saturation/satconfirm.h"
 
 namespace veltrix {

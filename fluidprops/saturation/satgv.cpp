@@ -6,7 +6,7 @@
 
 #include "eos/ardispatch.h"
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/derivbuf.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -17,12 +17,12 @@
 #include "eos/phiderv.h"
 #include "eos/pressure.h"
 #include "saturation/satd.h"
-#include "saturation/satguess.h"
+#include "density/satguess.h"
 #include "core/satstate.h"
 #include "saturation/saturation.h"
 #include "eos/tdderivs.h"
 #include "eos/tdprops.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 #include "vxtypes.h"
 
 namespace veltrix {

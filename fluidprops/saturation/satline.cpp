@@ -13,7 +13,7 @@
 #include "core/libstate.h"
 #include "eos/pressure.h"
 #include "eos/tdprops.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "veltrix.h"
 
 namespace veltrix {

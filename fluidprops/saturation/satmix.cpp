@@ -4,19 +4,19 @@
 #include <cmath>
 
 #include "eos/ardispatch.h"
-#include "saturation/bounding.h"
+#include "critical/bounding.h"
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "saturation/flashutil.h"
+#include "core/numutil.h"
 #include "eos/fugacity.h"
 #include "core/guarded.h"
 #include "eos/pressure.h"
-#include "saturation/ranges.h"
-#include "saturation/satguess.h"
+#include "limits/ranges.h"
+#include "density/satguess.h"
 #include "core/satstate.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 
 namespace veltrix {
 

@@ -7,8 +7,8 @@
 #include "core/libstate.h"
 #include "core/satstate.h"
 #include "eos/aga8.h"
-#include "saturation/critp.h"
-#include "saturation/ranges.h"
+#include "critical/critp.h"
+#include "limits/ranges.h"
 #include "saturation/saturation.h"
 
 namespace veltrix {

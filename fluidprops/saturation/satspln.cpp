@@ -20,13 +20,13 @@
 #include "eos/aga8.h"
 #include "eos/ardispatch.h"
 #include "eos/tdprops.h"
-#include "saturation/critp.h"
-#include "saturation/getinputs.h"
-#include "saturation/ranges.h"
-#include "saturation/satguess.h"
+#include "critical/critp.h"
+#include "limits/getinputs.h"
+#include "limits/ranges.h"
+#include "density/satguess.h"
 #include "saturation/satgv.h"
 #include "saturation/saturation.h"
-#include "saturation/splines.h"
+#include "splines/splines.h"
 #include "veltrix.h"
 
 namespace veltrix {

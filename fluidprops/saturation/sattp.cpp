@@ -4,21 +4,20 @@
 #include <cstdlib>
 
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/derivbuf.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "saturation/flashutil.h"
-#include "saturation/getinputs.h"
+#include "limits/getinputs.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/numutil.h"
 #include "eos/phiderv.h"
 #include "eos/pressure.h"
 #include "eos/tdprops.h"
-#include "saturation/ranges.h"
+#include "limits/ranges.h"
 #include "saturation/satcache.h"
-#include "saturation/satguess.h"
+#include "density/satguess.h"
 #include "saturation/satmix.h"
 #include "saturation/saturation.h"
 #include "core/satstate.h"
@@ -27,7 +26,7 @@
 #include "eos/idealgas.h"
 #include "eos/ardispatch.h"
 #include "veltrix.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 
 namespace veltrix {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "saturation/flashutil.h"
+#include "core/numutil.h"
 #include "core/libstate.h"
 #include "eos/pressure.h"
-#include "saturation/satguess.h"
+#include "density/satguess.h"
 
 namespace veltrix {
 

@@ -23,7 +23,7 @@
 #include "flash/sath.h"
 #include "flash/sats.h"
 #include "setup/setup.h"
-#include "saturation/trpsat.h"
+#include "density/trpsat.h"
 #include "core/libgen.h"
 #include "core/vxcall.h"
 

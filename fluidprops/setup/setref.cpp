@@ -15,7 +15,7 @@
 #include "core/libgen.h"
 #include "core/fldinfo.h"
 #include "core/libstate.h"
-#include "saturation/ranges.h"
+#include "limits/ranges.h"
 #include "core/refstate.h"
 #include "saturation/saturation.h"
 #include "eos/tdprops.h"

@@ -6,13 +6,13 @@
 #include <cmath>
 
 #include "eos/ardispatch.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "transport/etapure.h"
 #include "core/guarded.h"
 #include "core/libgen.h"
-#include "saturation/ranges.h"
+#include "limits/ranges.h"
 #include "transport/tcxpure.h"
 #include "transport/termpow.h"
 #include "fluidfile/trncoef.h"

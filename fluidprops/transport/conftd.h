@@ -38,7 +38,8 @@ void CONFTD(const ConformalIn& in, ConformalPoint& out);
 // CONFTD whose Newton starts from the state kept from the last such solve of slot r, moved by
 // one step of its Jacobian towards the new art and zt, when there is one; the gas-like test
 // still takes the given start values, and they start the solve again when the kept start does
-// not converge.
+// not converge. Past its residual test the solve takes Newton's step while it still shrinks
+// quadratically, so every start ends at the same root to round-off (a few 1e-15 relative).
 void CONFTDKEPT(const ConformalIn& in, ConformalPoint& out);
 
 // mode 1: the system at (T, D, x) onto slot r; mode 0: component k onto slot r = 20 + k.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "saturation/ancillary.h"
+#include "ancillary/ancillary.h"
 #include "eos/ardispatch.h"
 #include "transport/collint.h"
 #include "transport/etahc.h"

@@ -7,7 +7,7 @@
 #include "transport/collint.h"
 #include "transport/rpneqn.h"
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/eqnprog.h"
 #include "core/errcodes.h"
 #include "core/errors.h"

@@ -5,7 +5,7 @@
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "fluidfile/trncoef.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 #include "transport/etapure.h"
 #include "transport/tcxhc.h"
 #include "veltrix.h"

@@ -1,4 +1,6 @@
-// Powers of the table terms of the transport models.
+// Powers of the table terms of the transport models. Against pow throughout they move a
+// blend's viscosities by up to 1e-13 relative (the cancelling initial-density sums), its
+// conductivities by a few 1e-15.
 #pragma once
 
 #include <cmath>

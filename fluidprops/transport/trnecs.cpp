@@ -6,7 +6,7 @@
 
 #include "core/composition.h"
 #include "transport/conftd.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "transport/etapure.h"

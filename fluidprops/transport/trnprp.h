@@ -1,6 +1,8 @@
 // Transport properties of the current fluid system: viscosity (µPa·s) and thermal
 // conductivity (W/(m K)) at temperature (K), molar density (mol/L) and composition x
-// (1-based). The pure-fluid models leave the terms of their sums with trnParts().
+// (1-based). The pure-fluid models leave the terms of their sums with trnParts(). With the
+// Helmholtz cache's neighbouring-state rule on (the default), which evaluations came before can
+// still move a viscosity or conductivity in its last digits (below 1e-12 relative).
 #pragma once
 
 #include "veltrix.h"

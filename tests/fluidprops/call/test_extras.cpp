@@ -19,8 +19,8 @@
 #include "core/vxcall.h"
 #include "fluidfile/fldsearch.h"
 #include "fluidprops/lib_fixture.h"
-#include "saturation/crthmx.h"
-#include "saturation/ranges.h"
+#include "critical/crthmx.h"
+#include "limits/ranges.h"
 #include "veltrix.h"
 
 namespace veltrix::testing {

@@ -19,12 +19,12 @@
 #include "eos/tdderivs.h"
 #include "eos/tdprops.h"
 #include "eos/virial.h"
-#include "saturation/ancillary.h"
-#include "saturation/ancinverse.h"
-#include "saturation/ranges.h"
+#include "ancillary/ancillary.h"
+#include "density/ancinverse.h"
+#include "limits/ranges.h"
 #include "core/fldinfo.h"
 #include "fluidprops/call/call_fixture.h"
-#include "saturation/crthmx.h"
+#include "critical/crthmx.h"
 #include "saturation/spinodal.h"
 
 namespace veltrix::testing {

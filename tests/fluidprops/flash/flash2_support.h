@@ -19,8 +19,8 @@
 #include "flash/sath.h"
 #include "saturation/saturation.h"
 #include "eos/tdprops.h"
-#include "saturation/tprho.h"
-#include "saturation/trpsat.h"
+#include "density/tprho.h"
+#include "density/trpsat.h"
 
 namespace veltrix::testing {
 

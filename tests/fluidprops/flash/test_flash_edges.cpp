@@ -8,14 +8,14 @@
 #include <limits>
 #include <string>
 
-#include "saturation/bounding.h"
+#include "critical/bounding.h"
 #include "core/composition.h"
 #include "core/errors.h"
 #include "fluidprops/flash/flash_support.h"
 #include "eos/pressure.h"
 #include "core/satstate.h"
 #include "eos/tdprops.h"
-#include "saturation/trialxy.h"
+#include "flash/trialxy.h"
 
 namespace veltrix::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fluidprops/flash/flash_support.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 
 namespace veltrix::testing {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "flash/dflash.h"
 #include "fluidprops/flash/flash2_support.h"
-#include "saturation/sat0est.h"
-#include "saturation/satguess.h"
+#include "density/sat0est.h"
+#include "density/satguess.h"
 #include "flash/sath.h"
 
 namespace veltrix::testing {

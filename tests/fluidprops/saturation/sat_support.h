@@ -14,7 +14,7 @@
 #include "fluidprops/eos/props/props_support.h"
 #include "saturation/satcache.h"
 #include "saturation/saturation.h"
-#include "saturation/trpsat.h"
+#include "density/trpsat.h"
 
 namespace veltrix::testing {
 

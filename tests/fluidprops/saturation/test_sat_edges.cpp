@@ -9,7 +9,7 @@
 
 #include "core/errors.h"
 #include "setup/flags.h"
-#include "saturation/ranges.h"
+#include "limits/ranges.h"
 #include "fluidprops/saturation/sat_support.h"
 #include "core/satstate.h"
 #include "core/libflags.h"

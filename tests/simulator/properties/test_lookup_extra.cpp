@@ -16,7 +16,7 @@
 #include "setup/setup.h"
 #include "eos/tdprops.h"
 #include "flash/tpflsh.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 #include "transport/trnprp.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "saturation/critp.h"
-#include "saturation/crthmx.h"
+#include "critical/critp.h"
+#include "critical/crthmx.h"
 #include "core/errors.h"
 #include "fluidprops/eos/mixmodel/mixmodel_fixture.h"
 #include "eos/pressure.h"

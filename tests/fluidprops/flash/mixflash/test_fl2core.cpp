@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "saturation/getinputs.h"
+#include "limits/getinputs.h"
 #include "fluidprops/flash/mixflash/mixflash_support.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 
 namespace veltrix::testing {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "flash/abfl1.h"
 #include "flash/hsflash.h"
-#include "saturation/bounding.h"
-#include "saturation/getinputs.h"
+#include "critical/bounding.h"
+#include "limits/getinputs.h"
 #include "fluidprops/flash/mixflash/mixflash_support.h"
 
 namespace veltrix::testing {

@@ -9,9 +9,9 @@
 
 #include "flash/hsflash.h"
 #include "fluidprops/flash/mixflash/mixflash_support.h"
-#include "saturation/ancinverse.h"
-#include "saturation/critp.h"
-#include "saturation/getinputs.h"
+#include "density/ancinverse.h"
+#include "critical/critp.h"
+#include "limits/getinputs.h"
 #include "saturation/ppf2ph.h"
 #include "saturation/saturation.h"
 #include "veltrix.h"

@@ -12,7 +12,7 @@
 #include "fluidprops/fluid_loader.h"
 #include "core/libstate.h"
 #include "saturation/satcache.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 
 namespace veltrix::testing {
 

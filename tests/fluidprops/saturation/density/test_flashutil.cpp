@@ -5,9 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "saturation/bounding.h"
+#include "critical/bounding.h"
 #include "fluidprops/saturation/density/density_support.h"
-#include "saturation/flashutil.h"
+#include "flash/flashutil.h"
+#include "core/numutil.h"
 #include "eos/pressure.h"
 
 namespace veltrix::testing {

@@ -7,7 +7,7 @@
 
 #include "fluidprops/saturation/density/density_support.h"
 #include "core/errors.h"
-#include "saturation/satguess.h"
+#include "density/satguess.h"
 
 namespace veltrix::testing {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "saturation/critp.h"
-#include "saturation/crtpnt.h"
+#include "critical/critp.h"
+#include "density/crtpnt.h"
 #include "fluidprops/saturation/mixcrit/mixcrit_support.h"
 #include "eos/pressure.h"
 

@@ -20,7 +20,7 @@
 #include "saturation/satcache.h"
 #include "saturation/satmix.h"
 #include "setup/setup.h"
-#include "saturation/trpsat.h"
+#include "density/trpsat.h"
 
 namespace veltrix::testing {
 

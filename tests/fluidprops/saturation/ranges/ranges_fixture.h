@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fluidprops/lib_fixture.h"
-#include "saturation/ranges.h"
-#include "saturation/rootfind.h"
+#include "limits/ranges.h"
+#include "density/rootfind.h"
 
 namespace veltrix::testing {
 

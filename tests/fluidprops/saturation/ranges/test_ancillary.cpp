@@ -9,8 +9,8 @@
 
 #include "core/errors.h"
 #include "fluidfile/ancblock.h"
-#include "saturation/ancillary.h"
-#include "saturation/ancinverse.h"
+#include "ancillary/ancillary.h"
+#include "density/ancinverse.h"
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/saturation/ranges/ranges_fixture.h"
 #include "eos/tdprops.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "fluidfile/ancblock.h"
-#include "saturation/ancinverse.h"
-#include "saturation/meltsubl.h"
+#include "density/ancinverse.h"
+#include "ancillary/meltsubl.h"
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/saturation/ranges/ranges_fixture.h"
 #include "veltrix.h"

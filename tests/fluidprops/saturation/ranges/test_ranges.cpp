@@ -4,7 +4,7 @@
 
 #include "fluidfile/ancblock.h"
 #include "setup/flags.h"
-#include "saturation/ranges.h"
+#include "limits/ranges.h"
 #include "core/bncpairs.h"
 #include "fluidprops/saturation/ranges/ranges_fixture.h"
 #include "core/trnlims.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "saturation/ancillary.h"
+#include "ancillary/ancillary.h"
 #include "fluidprops/fluid_loader.h"
-#include "saturation/getinputs.h"
+#include "limits/getinputs.h"
 #include "fluidprops/lib_fixture.h"
 #include "eos/pressure.h"
 #include "veltrix.h"

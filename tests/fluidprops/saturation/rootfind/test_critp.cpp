@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix {

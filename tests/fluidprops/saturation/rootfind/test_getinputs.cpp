@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "saturation/getinputs.h"
+#include "limits/getinputs.h"
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "saturation/ancillary.h"
+#include "ancillary/ancillary.h"
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
 #include "eos/pressure.h"
-#include "saturation/rootfind.h"
+#include "density/rootfind.h"
 #include "eos/tdprops.h"
 
 namespace veltrix {

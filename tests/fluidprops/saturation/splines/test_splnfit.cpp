@@ -10,7 +10,7 @@
 #include "core/libgen.h"
 #include "core/splnstate.h"
 #include "fluidprops/lib_fixture.h"
-#include "saturation/splines.h"
+#include "splines/splines.h"
 
 namespace veltrix {
 namespace {

@@ -1,7 +1,7 @@
-#include "saturation/bounding.h"
+#include "critical/bounding.h"
 
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/satstate.h"
 #include "vxtypes.h"
 

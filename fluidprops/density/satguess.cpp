@@ -1,29 +1,29 @@
-#include "saturation/satguess.h"
+#include "density/satguess.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-#include "saturation/ancillary.h"
-#include "saturation/ancinverse.h"
+#include "ancillary/ancillary.h"
+#include "density/ancinverse.h"
 #include "eos/ardispatch.h"
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
-#include "saturation/meltsubl.h"
+#include "ancillary/meltsubl.h"
 #include "eos/pressure.h"
-#include "saturation/ranges.h"
-#include "saturation/rootfind.h"
-#include "saturation/scratchtext.h"
-#include "saturation/splines.h"
+#include "limits/ranges.h"
+#include "density/rootfind.h"
+#include "density/scratchtext.h"
+#include "splines/splines.h"
 #include "core/satstate.h"
 #include "eos/tdderivs.h"
 #include "eos/tdprops.h"
-#include "saturation/tprho.h"
-#include "saturation/trpsat.h"
+#include "density/tprho.h"
+#include "density/trpsat.h"
 #include "core/libgen.h"
 
 namespace veltrix {

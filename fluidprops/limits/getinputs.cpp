@@ -1,13 +1,13 @@
-#include "saturation/getinputs.h"
+#include "limits/getinputs.h"
 
 #include <array>
 #include <cmath>
 
-#include "saturation/ancillary.h"
+#include "ancillary/ancillary.h"
 #include "eos/ardispatch.h"
 #include "eos/arfeq.h"
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"

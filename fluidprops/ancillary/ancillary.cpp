@@ -1,11 +1,11 @@
-#include "saturation/ancillary.h"
+#include "ancillary/ancillary.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "fluidfile/ancblock.h"
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"

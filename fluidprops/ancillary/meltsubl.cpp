@@ -1,17 +1,17 @@
-#include "saturation/meltsubl.h"
+#include "ancillary/meltsubl.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "fluidfile/ancblock.h"
-#include "saturation/ancillary.h"
+#include "ancillary/ancillary.h"
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
-#include "saturation/tprho.h"
+#include "veltrix.h"
 
 namespace veltrix {
 

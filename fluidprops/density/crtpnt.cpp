@@ -4,7 +4,7 @@
 // Where that iteration gives up, the same conditions are solved in (T, D) instead. Mixing
 // rules without composition derivatives (PHIDERV error above 100) get theirs from
 // differences of n alphar in the mole numbers.
-#include "saturation/crtpnt.h"
+#include "density/crtpnt.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include "eos/ardispatch.h"
 #include "core/inputcheck.h"
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/derivbuf.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -22,7 +22,7 @@
 #include "core/numutil.h"
 #include "eos/phiderv.h"
 #include "eos/pressure.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 
 namespace veltrix {
 

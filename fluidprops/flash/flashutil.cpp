@@ -1,10 +1,10 @@
-#include "saturation/flashutil.h"
+#include "flash/flashutil.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"

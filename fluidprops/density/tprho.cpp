@@ -1,4 +1,4 @@
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,16 +6,16 @@
 #include "core/inputcheck.h"
 #include "eos/ardispatch.h"
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "saturation/flashutil.h"
-#include "saturation/getinputs.h"
+#include "core/numutil.h"
+#include "limits/getinputs.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "eos/pressure.h"
 #include "eos/prmodel.h"
-#include "saturation/satguess.h"
+#include "density/satguess.h"
 
 namespace veltrix {
 

@@ -9,7 +9,7 @@
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/splnstate.h"
-#include "saturation/splines.h"
+#include "splines/splines.h"
 
 namespace veltrix {
 

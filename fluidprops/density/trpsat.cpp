@@ -1,10 +1,10 @@
-#include "saturation/trpsat.h"
+#include "density/trpsat.h"
 
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errors.h"
 #include "core/libstate.h"
-#include "saturation/ranges.h"
-#include "saturation/saturation.h"
+#include "limits/ranges.h"
+#include "veltrix.h"
 #include "core/libgen.h"
 
 namespace veltrix {

@@ -1,13 +1,13 @@
 // Mixture critical point: phase-boundary result, predefined mixture, or the estimate from the
 // pairs' critical-line fits around linear mixing of the components' critical constants.
-#include "saturation/crthmx.h"
+#include "critical/crthmx.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/bncpairs.h"
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"

@@ -1,15 +1,15 @@
-#include "saturation/ancinverse.h"
+#include "density/ancinverse.h"
 
 #include <cmath>
 
-#include "saturation/ancillary.h"
+#include "ancillary/ancillary.h"
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libstate.h"
-#include "saturation/ranges.h"
-#include "saturation/rootfind.h"
+#include "limits/ranges.h"
+#include "density/rootfind.h"
 
 namespace veltrix {
 

@@ -1,9 +1,8 @@
-// Small routines shared by the flash and saturation solvers. Compositions are 1-based.
+// Small routines shared by the flashes. Compositions are 1-based.
 // Phase flags: a quality that is not a two-phase quality becomes 999 (P >= Pc and T >= Tc),
 // 998 (vapour side) or -998 (liquid side), judged against a bounding point Tc, Pc, Dc.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 
 namespace veltrix {
@@ -16,12 +15,6 @@ void QUALSAT(int mode, double t, double p, double d, double tc, double pc, doubl
 void PHASEFLG(double t, double p, double d, double tc, double pc, double dc, double& q);
 // icomp = PURECMP(z); x, y the unit vector of that component, or z for a mixture.
 void XYINIT(int& icomp, const double* z, double* x, double* y);
-// tol multiplied by 10 for each of k1..k5 equal to k. Inline: every pass of the density and
-// saturation iterations asks.
-inline void TOLRELAX(double& tol, int k, int k1, int k2, int k3, int k4, int k5) {
-    for (int kk : {k1, k2, k3, k4, k5})
-        if (kk == k) tol *= 10;
-}
 // One successive-substitution update c_i <- c_i a_i / b_i, normalised. errcode 999 when the
 // sum is not positive or above 1e6.
 void SUBSTEP(double* c, const double* a, const double* b, double tol, double& dprev, double& s,

@@ -7,7 +7,7 @@
 #include "core/libstate.h"
 #include "core/numutil.h"
 #include "core/splnstate.h"
-#include "saturation/splines.h"
+#include "splines/splines.h"
 
 namespace veltrix {
 

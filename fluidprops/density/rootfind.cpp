@@ -1,21 +1,21 @@
-#include "saturation/rootfind.h"
+#include "density/rootfind.h"
 
 #include <cmath>
 
-#include "saturation/ancillary.h"
+#include "ancillary/ancillary.h"
 #include "eos/arfeq.h"
 #include "core/composition.h"
-#include "saturation/critp.h"
+#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
-#include "saturation/meltsubl.h"
+#include "ancillary/meltsubl.h"
 #include "eos/pressure.h"
-#include "saturation/ranges.h"
-#include "saturation/saturation.h"
+#include "limits/ranges.h"
+#include "veltrix.h"
 #include "eos/tdprops.h"
-#include "saturation/tprho.h"
+#include "density/tprho.h"
 #include "vxtypes.h"
 
 namespace veltrix {

@@ -1,4 +1,4 @@
-#include "saturation/trialxy.h"
+#include "flash/trialxy.h"
 
 #include <algorithm>
 #include <cmath>

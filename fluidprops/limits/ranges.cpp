@@ -1,11 +1,11 @@
-#include "saturation/ranges.h"
+#include "limits/ranges.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "fluidfile/ancblock.h"
-#include "saturation/ancillary.h"
+#include "ancillary/ancillary.h"
 #include "eos/ardispatch.h"
 #include "core/bncpairs.h"
 #include "core/clocale.h"
@@ -14,7 +14,7 @@
 #include "core/errors.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
-#include "saturation/meltsubl.h"
+#include "ancillary/meltsubl.h"
 #include "core/textutil.h"
 #include "core/trnlims.h"
 

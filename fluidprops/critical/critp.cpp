@@ -1,4 +1,4 @@
-#include "saturation/critp.h"
+#include "critical/critp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "core/composition.h"
 #include "core/statekey.h"
 #include "core/libflags.h"
-#include "saturation/crthmx.h"
+#include "critical/crthmx.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"

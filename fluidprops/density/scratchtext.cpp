@@ -1,4 +1,4 @@
-#include "saturation/scratchtext.h"
+#include "density/scratchtext.h"
 
 #include <array>
 

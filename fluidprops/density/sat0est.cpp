@@ -1,4 +1,4 @@
-#include "saturation/sat0est.h"
+#include "density/sat0est.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libstate.h"
-#include "saturation/satguess.h"
+#include "density/satguess.h"
 #include "vxtypes.h"
 
 namespace veltrix {
