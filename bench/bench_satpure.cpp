@@ -73,7 +73,7 @@ bool load(const char* fluid) {
 int calls(const char* fluid, const char* routine, long passes) {
     if (!load(fluid)) return 1;
     const bool att = std::strncmp(routine, "SATT", 4) == 0;
-    const int kph = routine[4] == '2' ? 2 : 1;
+    const int kph = routine[4] == '2' ? kphVapour : kphLiquid;
     const std::vector<double> ts = temperatures(25);
     std::vector<double> in = ts;
     if (!att)

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vxphase.h"
 #include "vxtypes.h"
 
 namespace veltrix {
