@@ -84,7 +84,7 @@ TEST_P(FlashSweep, PhaseAndDensityFollowTheSaturationLine) {
             double dref = 0;
             int code = 0;
             std::string msg;
-            TPRHO(t, p, c.x, 1, 0, dref, code, msg);
+            TPRHO(t, p, c.x, kphLiquid, 0, dref, code, msg);
             ASSERT_LT(code, 100) << msg;
             const Flashed fl = tpFlash(t, p, c.x);
             ASSERT_LE(fl.code, 0) << fl.msg;
