@@ -1,5 +1,5 @@
 // Saturated states of the current fluid at given temperature or pressure.
-// kph 1 bubble point, 2 dew point, 3 melting line, 4 sublimation line. Compositions 1-based.
+// kph (vxphase.h): bubble point, dew point, melting or sublimation line. Compositions 1-based.
 #pragma once
 
 #include "veltrix.h"
