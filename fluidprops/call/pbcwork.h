@@ -62,8 +62,8 @@ int pbcEnergy(int c, PbcWork& w, double* value);            // 351..419
 int pbcComponent(int c, int k, PbcWork& w, double* value);  // 420..469
 
 // Joins a code's message m (its text the current errmsg) into the kept one: the first error
-// wins, except that an error with no answer (noAnswer) displaces a kept one that left one; a
-// warning is kept only while nothing is.
+// wins, except that an error above 100 displaces a kept one of 100 or below; a warning is
+// kept only while nothing is.
 void PBCJOIN(int m, const std::string& errmsg, int& kept, std::string& keptText);
 
 // Division with the -9999960 marker for a divisor of (almost) zero.

@@ -120,7 +120,7 @@ double pbcQuot(double a, double b) { return SDIVFLAG(a, b); }
 void PBCJOIN(int m, const std::string& errmsg, int& kept, std::string& keptText) {
     bool take = false;
     if (m > 0)
-        take = kept <= 0 || (noAnswer(m) && !noAnswer(kept));
+        take = kept <= 0 || (m > 100 && kept <= 100);
     else if (m < 0)
         take = kept == 0;
     if (!take) return;

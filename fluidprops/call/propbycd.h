@@ -14,9 +14,9 @@ namespace veltrix {
 // |code - 10000 k|; only the per-component numbers 420..469 read k. values[i] is written only
 // where code i has a value; other places keep what the caller put there. n > 0 evaluates the
 // basic set first; with n <= 0 each code computes what it reads. unused is not read.
-// z is 1-based (z[1..numcomp]). errcode: the joined message (first error wins, one with no
-// answer (noAnswer) displaces one that left one, a warning only while nothing is kept); errmsg
-// its text, or as the routines left it when errcode is 0.
+// z is 1-based (z[1..numcomp]). errcode: the joined message (first error wins, an error above
+// 100 displaces one of 100 or below, a warning only while nothing is kept); errmsg its text,
+// or as the routines left it when errcode is 0.
 void PROPBYCD(int n, const int* codes, int unused, double t, double d, const double* z,
               double* values, int& errcode, std::string& errmsg);
 
