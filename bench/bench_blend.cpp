@@ -150,7 +150,7 @@ std::vector<Case> timingCases() {
     cs.push_back({"SATT", "dew 300 K", satt(300, 2)});
     // PHFLSH inputs from the states themselves.
     const double p1 = 1000;
-    const Sat b = satP(p1, 1), d = satP(p1, 2);
+    const Sat b = satP(p1, kphLiquid), d = satP(p1, kphVapour);
     const double hb = hOf(b.t, b.dl, z), hd = hOf(d.t, d.dv, z);
     auto ph = [](double p0, double h0) {
         return [p0, h0](double f) {
@@ -159,8 +159,8 @@ std::vector<Case> timingCases() {
             return r.t;
         };
     };
-    cs.push_back({"PHFLSH", "liquid 250 K, 1000 kPa", ph(p1, hAt(250, p1, 1))});
-    cs.push_back({"PHFLSH", "vapour 320 K, 1000 kPa", ph(p1, hAt(320, p1, 2))});
+    cs.push_back({"PHFLSH", "liquid 250 K, 1000 kPa", ph(p1, hAt(250, p1, kphLiquid))});
+    cs.push_back({"PHFLSH", "vapour 320 K, 1000 kPa", ph(p1, hAt(320, p1, kphVapour))});
     for (double q : {0.05, 0.5, 0.95}) {
         char name[64];
         std::snprintf(name, sizeof name, "two-phase q %.2f, 1000 kPa", q);
@@ -238,8 +238,8 @@ int sweep(const Blend& bl, int np, int nh) {
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < np; ++i) {
         const double p = plo * std::pow(pup / plo, static_cast<double>(i) / (np - 1));
-        const double hlo = hAt(213.15, p, 1), hup = hAt(373.15, p, 2);
-        const Sat b = satP(p, 1), d = satP(p, 2);
+        const double hlo = hAt(213.15, p, kphLiquid), hup = hAt(373.15, p, kphVapour);
+        const Sat b = satP(p, kphLiquid), d = satP(p, kphVapour);
         const bool satOk = b.code <= 0 && d.code <= 0;
         const double hb = satOk ? hOf(b.t, b.dl, z) : 0, hd = satOk ? hOf(d.t, d.dv, z) : 0;
         if (!satOk) std::printf("  %s p %.4f: saturation failed (bubble %d, dew %d)\n", bl.name, p, b.code, d.code);

@@ -176,14 +176,14 @@ int main(int argc, char** argv) {
         }
         // Saturated states and states 0.1 to 1 % off them in density, from the saturation at T.
         for (double dt : {-5.0, -3.0, -2.0, -1.0, -0.5, -0.2}) {
-            for (int kph : {1, 2}) {
+            for (int kph : {kphLiquid, kphVapour}) {
                 double p = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
                 SATT(tc + dt, z, kph, p, dl, dv, x, y, code, msg);
                 if (code > 0) {
                     ++dropped;
                     continue;
                 }
-                const double dsat = kph == 1 ? dl : dv;
+                const double dsat = kph == kphLiquid ? dl : dv;
                 for (double f : {1.0, 0.999, 1.001, 0.995, 1.005, 0.99, 1.01}) {
                     State s;
                     int c2 = 0;
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
                         ++dropped;
                         continue;
                     }
-                    if (f == 1.0) s.q = kph == 1 ? 0 : 1;
+                    if (f == 1.0) s.q = kph == kphLiquid ? 0 : 1;
                     refs.push_back(s);
                 }
             }

@@ -71,7 +71,7 @@ void inputs(double t, double p, int side, double q, double& h, double& s) {
         return;
     }
     double ts = 0, dl = 0, dv = 0, x[kMaxComp + 1], y[kMaxComp + 1];
-    SATP(p, z, 1, ts, dl, dv, x, y, code, msg);
+    SATP(p, z, kphLiquid, ts, dl, dv, x, y, code, msg);
     double hl = 0, hv = 0, sl = 0, sv = 0;
     HOFTD(ts, dl, z, hl);
     HOFTD(ts, dv, z, hv);

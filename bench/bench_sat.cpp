@@ -40,7 +40,7 @@ double callSatt(double t) {
     double p = 0, dl = 0, dv = 0, x[kMaxComp + 1], y[kMaxComp + 1];
     int code = 0;
     std::string msg;
-    SATT(t, z, 1, p, dl, dv, x, y, code, msg);
+    SATT(t, z, kphLiquid, p, dl, dv, x, y, code, msg);
     failures += code > 0;
     return p + dl + dv;
 }
@@ -48,7 +48,7 @@ double callSatp(double p) {
     double t = 0, dl = 0, dv = 0, x[kMaxComp + 1], y[kMaxComp + 1];
     int code = 0;
     std::string msg;
-    SATP(p, z, 1, t, dl, dv, x, y, code, msg);
+    SATP(p, z, kphLiquid, t, dl, dv, x, y, code, msg);
     failures += code > 0;
     return t + dl + dv;
 }
@@ -57,7 +57,7 @@ double callTprhoLiquid(double t) {
     double d = 0;
     int code = 0;
     std::string msg;
-    TPRHO(t, 500.0, z, 1, 0, d, code, msg);
+    TPRHO(t, 500.0, z, kphLiquid, 0, d, code, msg);
     failures += code > 0;
     return d;
 }
@@ -65,7 +65,7 @@ double callTprhoVapour(double t) {
     double d = 0;
     int code = 0;
     std::string msg;
-    TPRHO(t, 100.0, z, 2, 0, d, code, msg);
+    TPRHO(t, 100.0, z, kphVapour, 0, d, code, msg);
     failures += code > 0;
     return d;
 }

@@ -52,7 +52,7 @@ struct Count {
 
 void report(const char* blend, const char* family, int kph, const Count& c, int n) {
     std::printf("%-6s %-5s %-6s n=%d failed=%d refused=%d inconsistent=%d reversed=%d worst=%.2e\n", blend, family,
-                kph == 1 ? "bubble" : "dew", n, c.fail, c.refused, c.inconsistent, c.reversed, c.worst);
+                kph == kphLiquid ? "bubble" : "dew", n, c.fail, c.refused, c.inconsistent, c.reversed, c.worst);
 }
 
 // SATP over [0.9, 1.0) pc, each answer taken back through SATT.
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
         int code = 0;
         CRITP(z, tc, pc, dc, code, msg);
         std::printf("%s: tc %.6f K, pc %.6f kPa (code %d)\n", b.name, tc, pc, code);
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             const std::string side = std::to_string(kph);
             Count cp, ct;
             if (family.empty() || family == "P" + side) {

@@ -73,7 +73,7 @@ bool load(const char* fluid) {
 int calls(const char* fluid, const char* routine, long passes) {
     if (!load(fluid)) return 1;
     const bool att = std::strncmp(routine, "SATT", 4) == 0;
-    const int kph = routine[4] == '2' ? 2 : 1;
+    const int kph = routine[4] == '2' ? kphVapour : kphLiquid;
     const std::vector<double> ts = temperatures(25);
     std::vector<double> in = ts;
     if (!att)
@@ -92,7 +92,7 @@ int calls(const char* fluid, const char* routine, long passes) {
 int states(int n) {
     for (const char* fluid : kFluids) {
         if (!load(fluid)) return 1;
-        for (int kph : {1, 2})
+        for (int kph : {kphLiquid, kphVapour})
             for (double t : temperatures(n)) {
                 const State a = satt(t, kph);
                 const State b = satp(a.a, kph);
@@ -123,7 +123,7 @@ int setupTimes() {
             if (!load(other)) return 1;
             t0 = std::chrono::steady_clock::now();
             if (!load(fluid)) return 1;
-            sink = sink + satt(0.8 * FLUIDK.tcrit[1], 1).a;
+            sink = sink + satt(0.8 * FLUIDK.tcrit[1], kphLiquid).a;
             t1 = std::chrono::steady_clock::now();
             first.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         }

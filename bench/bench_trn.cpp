@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         states.clear();
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             double t = 0, dl = 0, dv = 0, xl[kMaxComp + 1] = {}, yv[kMaxComp + 1] = {};
             int ec = 0;
             SATP(1000.0, x, kph, t, dl, dv, xl, yv, ec, msg);
@@ -80,9 +80,9 @@ int main(int argc, char** argv) {
                 return 1;
             }
             char name[64];
-            std::snprintf(name, sizeof name, "%s %.1f K, %.4g mol/L", kph == 1 ? "bubble" : "dew", t,
-                          kph == 1 ? dl : dv);
-            states.push_back({name, t, kph == 1 ? dl : dv});
+            std::snprintf(name, sizeof name, "%s %.1f K, %.4g mol/L", kph == kphLiquid ? "bubble" : "dew", t,
+                          kph == kphLiquid ? dl : dv);
+            states.push_back({name, t, kph == kphLiquid ? dl : dv});
         }
     }
 

@@ -55,7 +55,7 @@ double lowestPointDensity(double t, double p, std::string_view code) {
     double d = 0;
     int e = 0;
     std::string m;
-    TPRHO(t, p, x, 1, 0, d, e, m);
+    TPRHO(t, p, x, kphLiquid, 0, d, e, m);
     return d;
 }
 

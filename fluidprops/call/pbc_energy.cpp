@@ -36,7 +36,7 @@ int heatOfVaporization(int c, PbcWork& w, double* value) {
     std::string vmsg = *w.errmsg;
     HVAPZTN(w.t, w.p, w.z, c == 363 ? 2 : 1, hv, hx, mv, vmsg);
     if (c <= 363) {
-        *value = mv > 100 ? kVxNotSet : hv;
+        *value = noAnswer(mv) ? kVxNotSet : hv;
         *w.errmsg = vmsg;
         return mv;
     }
@@ -53,7 +53,7 @@ int heatOfVaporization(int c, PbcWork& w, double* value) {
     case 365:
         if (std::fabs(hx) <= 1e-10) {
             *value = kVxNotSet;
-            m = mv > 100 ? mv : 999;
+            m = noAnswer(mv) ? mv : 999;
             text = vmsg;
         } else {
             *value = (c == 364 ? w.hg : w.hn) - hx;

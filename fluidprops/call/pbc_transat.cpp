@@ -97,7 +97,7 @@ int fromDerivatives(int c, PbcWork& w, double* value) {
         *value = kVxNotSet;
         double p = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
         int e = 0;
-        SATT(w.t, w.z, 1, p, dl, dv, x, y, e, *w.errmsg);
+        SATT(w.t, w.z, kphLiquid, p, dl, dv, x, y, e, *w.errmsg);
         if (!NEAREQ(dl, dv)) *value = (dl + dv) / 2;
         return e;
     }
@@ -135,7 +135,7 @@ int saturation(int c, PbcWork& w, double* value) {
         if (!w.dptDone) {
             w.dptDone = true;
             double p = 0, d = 0, csat = 0;
-            DPTSATK(1, w.t, 1, p, d, csat, w.dpdts, m, msg);
+            DPTSATK(1, w.t, kphLiquid, p, d, csat, w.dpdts, m, msg);
         }
         if (c == 343) {
             *value = w.dpdts;

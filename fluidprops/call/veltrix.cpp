@@ -78,7 +78,7 @@ void own(int number, std::string_view name) {
     RECERR(number, 0, name, "", 0, 0, 0, s.code, s.msg);
 }
 
-bool stops(const VxSlot& s) { return s.code >= 100 || VXCALL.status != 0; }
+bool stops(const VxSlot& s) { return noAnswer(s.code) || VXCALL.status != 0; }
 
 struct Call {
     std::string_view hFld;
@@ -172,10 +172,10 @@ struct Call {
         ABFLSH(std::string_view(vx.hin).substr(0, 2), vx.in1, vx.in2, vx.z.data(), vx.flashOpt,
                vx.t, vx.p, vx.d, dl, dv, x, y, q, e, h, s, cv, cp, w, m.slot[1].code,
                m.slot[1].msg);
-        if (m.slot[1].code >= 100) return Next::FinalUnits;
+        if (noAnswer(m.slot[1].code)) return Next::FinalUnits;
         FLSHCHK(std::string_view(vx.hin).substr(0, 2), vx.t, vx.d, vx.p, vx.z.data(),
                 m.slot[2].code, m.slot[2].msg);
-        if (m.slot[2].code >= 100) return Next::FinalUnits;
+        if (noAnswer(m.slot[2].code)) return Next::FinalUnits;
         LASTCALL(2, iUnits, iMass, iFlag, x, y, x3, q, dl, dv, ce, cacheMsg);
         return Next::Outputs;
     }

@@ -45,8 +45,8 @@ void loadNames(const std::string& names, VxSlot& s4) {
     int count = 0, code = 0;
     std::string rest;
     SPLITNMS(kMaxComp, names, ";*#|", count, split, code, rest);
-    if (count < 1 || count > kMaxComp || code > 100) {
-        if (code > 100)
+    if (count < 1 || count > kMaxComp || noAnswer(code)) {
+        if (noAnswer(code))
             RECERR(kErrFluidNameCount, -1, "SETFLUIDS", rtrim(rest), 0, 0, 0, s4.code, s4.msg);
         else
             RECERR(kErrFluidNameCount, count, "SETFLUIDS", "", 0, 0, 0, s4.code, s4.msg);

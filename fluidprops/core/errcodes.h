@@ -231,6 +231,11 @@ inline constexpr int kErrNotAbove0 = 944;        // a pressure (or other input) 
 // state single phase: quality not calculated (ALLPROPS)
 inline constexpr int kWarnSinglePhaseNoQuality = -998;
 
+// From 100 up a code says the call gave no answer: its outputs are not to be used. Below 100
+// (0, a warning, a range error of 1 to 99) its callers take the outputs. No code is 100.
+inline constexpr int kNoAnswer = 100;
+constexpr bool noAnswer(int code) { return code >= kNoAnswer; }
+
 // Never recorded: the mark an estimator or inner solver returns for a result not to be trusted,
 // so that its caller tries the next way; it does not leave the library.
 inline constexpr int kErrPoorEstimate = 999;

@@ -96,7 +96,7 @@ void TSATP(double p, const double* x, double& t, int& errcode, std::string& errm
     t = 0.8 * tc;
     // The check clears the codes first.
     ANCCHK(c, pa, p > 0 ? 1 : 2, MODCODES.ps[c], "TSATP", errcode, errmsg);
-    if (errcode >= 100) return;
+    if (noAnswer(errcode)) return;
     solveT({p > 0 ? "PVA" : "PLA", 1, 2, 1}, pa, x, t, errcode, errmsg);
 }
 
@@ -111,7 +111,7 @@ void DSATINV(double d, const double* x, double& t, int& errcode, std::string& er
         ANCCHK(c, d, 6, MODCODES.dl[c], "DLSATK", errcode, errmsg);
     else
         ANCCHK(c, d, 5, MODCODES.dv[c], "DVSATK", errcode, errmsg);
-    if (errcode >= 100) return;
+    if (noAnswer(errcode)) return;
     solveT(liquid ? Solve{"DLA", 11, 0, 0} : Solve{"DVA", 12, 2, 1}, d, x, t, errcode, errmsg);
 }
 
@@ -132,7 +132,7 @@ void SUBLP(double p, const double* x, double& t, int& errcode, std::string& errm
     const double t0 = c != 0 ? FLUIDK.ttpn[c] : eosTmin(x);
     t = t0;
     ANCCHK(c, p, 4, MODCODES.sbl[c], "SUBLP", errcode, errmsg);
-    if (errcode >= 100) return;
+    if (noAnswer(errcode)) return;
     t = 0.95 * t0;
     solveT({"PSA", 4, 2, 1}, p, x, t, errcode, errmsg);
 }

@@ -16,7 +16,7 @@ void TSATP(double p, const double* x, double& t, int& errcode, std::string& errm
 void DSATINV(double d, const double* x, double& t, int& errcode, std::string& errmsg);
 // Melting temperature at P; T = the lowest EOS temperature whenever the check reports.
 void MELTP(double p, const double* x, double& t, int& errcode, std::string& errmsg);
-// Sublimation temperature at P; T = the triple-point temperature after a check error >= 100.
+// Sublimation temperature at P; T = the triple-point temperature after a check error of noAnswer.
 void SUBLP(double p, const double* x, double& t, int& errcode, std::string& errmsg);
 // Saturated-liquid temperature at which the ancillary-based energy (kind 5), enthalpy (8) or
 // entropy (19) equals value; aux is the root finder's value output.

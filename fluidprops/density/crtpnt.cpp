@@ -2,7 +2,7 @@
 // the smallest eigenvalue of the scaled stability matrix and the cubic form along its
 // eigenvector, both and their T/P derivatives taken by finite differences in composition.
 // Where that iteration gives up, the same conditions are solved in (T, D) instead. Mixing
-// rules without composition derivatives (PHIDERV error above 100) get theirs from
+// rules without composition derivatives (a PHIDERV error of noAnswer) get theirs from
 // differences of n alphar in the mole numbers.
 #include "density/crtpnt.h"
 
@@ -161,7 +161,7 @@ int fugacityState(int kph, double t, double& d, double p, const double* x, doubl
     d = dd;
     const int nc = ncomp();
     PHIDERV(2, t, d, x, dadn.data(), dnadn.data(), code, msg);
-    if (code > 100) {
+    if (noAnswer(code)) {
         numericState(t, d, x, g);
         return 0;
     }
@@ -310,7 +310,7 @@ private:
         int code = 0;
         std::string msg;
         PHIDERV(pairs ? 2 : 1, t, d, x, dadn.data(), fi.data(), code, msg);
-        if (code > 100) {
+        if (noAnswer(code)) {
             const TvDerivs v = numericDerivs(t, d, x, pairs);
             fi = v.fi;
             if (fij) *fij = v.fij;

@@ -280,10 +280,11 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
             if (k.dtpv[ic] < 1e-15) {
                 double ps = 0, dl = 0, dv = 0;
                 double xl[kMaxComp + 1] = {}, yv[kMaxComp + 1] = {};
-                SATT(x0, z, 2, ps, dl, dv, xl, yv, errcode, errmsg);
+                SATT(x0, z, kphVapour, ps, dl, dv, xl, yv, errcode, errmsg);
                 if (errcode <= 0) {
                     k.dtpv[ic] = dv;
-                    if (MIXSEL.lppf[ic] == 1) SATT(x0, z, 1, ps, dl, dv, xl, yv, errcode, errmsg);
+                    if (MIXSEL.lppf[ic] == 1)
+                        SATT(x0, z, kphLiquid, ps, dl, dv, xl, yv, errcode, errmsg);
                     k.dtpn[ic] = dl;
                     k.ptpn[ic] = ps;
                 } else {
@@ -385,7 +386,7 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
         case Prop::ml: {
             double pm = 0;
             MELTT(te, z, pm, errcode, errmsg);
-            TPRHO(te, pm, z, 1, 0, dd, errcode, errmsg);
+            TPRHO(te, pm, z, kphLiquid, 0, dd, errcode, errmsg);
             if (iprop2 == kLetP)
                 v = pm;
             else if (iprop2 == kLetE || iprop2 == kLetH || iprop2 == kLetS)

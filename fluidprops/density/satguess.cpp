@@ -220,14 +220,14 @@ void densities(const Guess& g, int w, bool fromAnc, bool pfail, double t, double
             const double* xv = g.side == 1 ? wi : g.z;
             if (g.side == 1 || w == 2) {
                 TPRHOB(t, p, 1.5 * dl, 0.8 * dl, xl, d, code, scratch);
-                if (code >= 100)
+                if (noAnswer(code))
                     TPRHOB(t, p, 2.5 * dl, 0.20000000298023224 * dl, xl, d, code, scratch);
-                if (code < 100) dl = d;
+                if (!noAnswer(code)) dl = d;
             }
             if (g.side == 2 || w == 2) {
                 TPRHOB(t, p, 2 * di, di / 100, xv, d, code, scratch);
-                if (code >= 100) TPRHOB(t, p, 3 * di, di / 10, xv, d, code, scratch);
-                if (code < 100) di = d;
+                if (noAnswer(code)) TPRHOB(t, p, 3 * di, di / 10, xv, d, code, scratch);
+                if (!noAnswer(code)) di = d;
             }
             errcode = 0;
         }
@@ -521,7 +521,7 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
                 if (input == 1) {
                     if (t < FLUIDK.ttpn[icomp] && side == 2) {
                         SUBLMIX(t, z, p, code, scratch);
-                        if (code >= 100) {
+                        if (noAnswer(code)) {
                             PSATK(icomp, t, p, code, scratch);
                             pfail = code > 0;
                         }
@@ -532,14 +532,14 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
                 } else if (input == 2) {
                     if (p < FLUIDK.ptpn[icomp]) {
                         SUBLP(p, z, t, code, scratch);
-                        if (code >= 100) TSATP(p, z, t, code, scratch);
+                        if (noAnswer(code)) TSATP(p, z, t, code, scratch);
                     } else {
                         TSATP(ppf && side == 1 ? -p : p, z, t, code, scratch);
                     }
                     errcode = code;
                 } else if (input == 3) {
                     DSATINV(df, z, t, code, scratch);
-                    if (code < 100) {
+                    if (!noAnswer(code)) {
                         int pc2 = 0;
                         PSATK(icomp, t, p, pc2, scratch);
                     } else {
@@ -618,7 +618,7 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
                         KSATEST(kind, t, p, z, xk.data(), wi, code, scratch);
                         if (side == 2)
                             for (int i = 1; i <= n; ++i) wi[i] = xk[i];
-                        if (code >= 100) {
+                        if (noAnswer(code)) {
                             RECERR(kErrNoSplines, 0, kName, " ", 0, 0, 0, errcode, errmsg);
                         } else {
                             double dl = 0;

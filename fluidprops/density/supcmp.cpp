@@ -22,8 +22,8 @@ void SUPCMP(double t, double d, double p, const double* x, double& fpv) {
     int ec = 0;
     std::string em;
     // The vapour root first; a fluid that is liquid at the base state gets the liquid one.
-    TPRHO(tb, pb, x, 2, 0, db, ec, em);
-    if (ec > 0) TPRHO(tb, pb, x, 1, 0, db, ec, em);
+    TPRHO(tb, pb, x, kphVapour, 0, db, ec, em);
+    if (ec > 0) TPRHO(tb, pb, x, kphLiquid, 0, db, ec, em);
     if (ec > 0) return;
     if (given)
         fpv = std::sqrt((pb / (tb * db)) * (d * t / p));

@@ -116,25 +116,25 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
         else if (std::abs(kph) != 1)
             root = std::fabs(r2 - d) < std::fabs(r1 - d) ? r2 : r1;
         if (r2 < 1e-12) root = r1;
-        if (p > 1 || kph == 2) {
+        if (p > 1 || kph == kphVapour) {
             h = root;
             return Outcome::Found;
         }
-        d = (kph == 1 && root < 1e-6) ? 0.0 : root;
+        d = (kph == kphLiquid && root < 1e-6) ? 0.0 : root;
     }
 
     // Side of the phase diagram. Below Tc a liquid asked for is liquid whatever Pc.
     const auto pline = [&] { return 0.99 * pc() * (1 + 7 * (t / tc - 1)); };
     bool liquid;
-    if (kph == -1) {
+    if (kph == -kphLiquid) {
         liquid = true;
-    } else if (kph == -2) {
+    } else if (kph == -kphVapour) {
         liquid = false;
     } else if (t > tc && p < pline()) {
         liquid = false;
-    } else if (t > tc || kph == 1 || p >= 1.01 * pc()) {
+    } else if (t > tc || kph == kphLiquid || p >= 1.01 * pc()) {
         liquid = true;
-    } else if (kph >= 2) {
+    } else if (kph >= kphVapour) {
         liquid = false;
     } else if (kstart == 0) {
         RECERR(kErrTprhoBadPhase, 0, kName, " ", 0, 0, 0, errcode, errmsg);
@@ -146,7 +146,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
 
     // Start density.
     double dg = 0;
-    if (kph == -2) {
+    if (kph == -kphVapour) {
         dg = p / (rgas * t);
     } else if (kstart == 1 && d > 0) {
         dg = d;
@@ -282,8 +282,8 @@ void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, 
     blank(errmsg);
     if (!fixedGasConstant()) SETRGAS(x);
 
-    const bool liquidAsked = kph == 1 || kph == -1;
-    if (t > 0 && (p <= 1e-100 || (p < 1e-8 && kph != 1))) {
+    const bool liquidAsked = kph == kphLiquid || kph == -kphLiquid;
+    if (t > 0 && (p <= 1e-100 || (p < 1e-8 && kph != kphLiquid))) {
         // Near-zero pressure: a gas at the ideal-gas density. A subcritical liquid still
         // exists there and goes to the solver.
         bool solveLiquid = false;
@@ -316,17 +316,17 @@ void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, 
         bool failed = o == Outcome::Liquid || o == Outcome::Vapour;
         liquid = o == Outcome::Liquid;
         if (o == Outcome::Found) {
-            if (t < tc - 1e-6 && ((kph == -1 && h < dc) || (kph == -2 && h > dc))) {
+            if (t < tc - 1e-6 && ((kph == -kphLiquid && h < dc) || (kph == -kphVapour && h > dc))) {
                 d = dc;
-                RECERR(kph == -1 ? kErrLiquidNoConvergence : kErrVaporNoConvergence, 0, kName, " ",
-                       t, p / 1000, 0, errcode, errmsg);
+                RECERR(kph == -kphLiquid ? kErrLiquidNoConvergence : kErrVaporNoConvergence, 0,
+                       kName, " ", t, p / 1000, 0, errcode, errmsg);
             } else {
                 d = h;
                 if (t < 1.2 * tc && h > 0.2 * dc && h < 2 * dc) {
                     int code = 0;
                     double est = 0;
                     CHECKSTATE(0, 0, t, d, x, est, code, TPRHOWK.scratch);
-                    if (code >= 100) {
+                    if (noAnswer(code)) {
                         failed = true;
                         liquid = std::abs(kph) == 1;
                     } else if (code != 0 && errcode == 0) {

@@ -64,11 +64,11 @@ void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& 
             CRITP(z, tc, pc, dc, ic, scratch);
             t = 0.72 * tc;
             double d1 = 0, d2 = 0;
-            SATT(t, z, 1, p, d1, d2, x.data(), y.data(), errcode, errmsg);
+            SATT(t, z, kphLiquid, p, d1, d2, x.data(), y.data(), errcode, errmsg);
             if (errcode <= 0) c.d72l = d1;
             if (pseudoPure(icomp)) {
                 double pd = 0;
-                SATT(t, z, 2, pd, d1, d2, x.data(), y.data(), errcode, errmsg);
+                SATT(t, z, kphVapour, pd, d1, d2, x.data(), y.data(), errcode, errmsg);
             }
             if (errcode <= 0) c.d72v = d2;
         }
@@ -81,13 +81,13 @@ void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& 
         t = f.tmeos[icomp];
         if (!(f.dtpv[icomp] >= kKnown)) {
             double d1 = 0, d2 = 0, pt = 0;
-            SATT(t, z, 2, pt, d1, d2, x.data(), y.data(), errcode, errmsg);
+            SATT(t, z, kphVapour, pt, d1, d2, x.data(), y.data(), errcode, errmsg);
             if (errcode > 0) {
                 f.dtpv[icomp] = kFailed;
             } else {
                 f.dtpv[icomp] = d2;
                 if (pseudoPure(icomp))
-                    SATT(t, z, 1, pt, d1, d2, x.data(), y.data(), errcode, errmsg);
+                    SATT(t, z, kphLiquid, pt, d1, d2, x.data(), y.data(), errcode, errmsg);
                 f.dtpn[icomp] = d1;
                 f.ptpn[icomp] = pt;
             }

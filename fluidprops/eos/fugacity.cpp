@@ -8,6 +8,7 @@
 
 #include "eos/ardispatch.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "eos/idealgas.h"
@@ -27,7 +28,7 @@ void fugacities(double t, double d, const double* x, double* f, int& errcode, st
     const int k = PURECMP(x);
     PerComp<double> dadn{}, dnadn{};
     if (k == 0) PHIDERV(1, t, d, x, dadn.data(), dnadn.data(), errcode, errmsg);
-    if (k != 0 || errcode > 100) {
+    if (k != 0 || noAnswer(errcode)) {
         FCNUM(t, d, x, f);
     } else {
         const double rtd = FLUIDK.r * t * d;

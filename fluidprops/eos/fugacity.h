@@ -8,7 +8,7 @@
 namespace veltrix {
 
 // f[i] = x_i phi_i P. Error 151 (blank message) for T <= 0, D < 1e-40 or |f[1]| > 1e10; a
-// PHIDERV failure (> 100) switches to FCNUM and leaves that error in errcode/errmsg.
+// PHIDERV failure (noAnswer) switches to FCNUM and leaves that error in errcode/errmsg.
 void FUGTD(double t, double d, const double* x, double* f, int& errcode, std::string& errmsg);
 // The same fugacities by central differences of n alphar in each mole number at fixed V.
 void FCNUM(double t, double d, const double* x, double* f);

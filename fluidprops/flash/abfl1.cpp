@@ -99,7 +99,7 @@ void liqest(int letter, double value, const double* z, double& t, double& d) {
     d = 0;
     double v = 0;
     ROOTFIND(code, 0, 0, value, z, 0, 0, 1, 0, 0, 0, t, d, v, ec, em);
-    if (ec >= 100) d = 0;
+    if (noAnswer(ec)) d = 0;
 }
 
 // Newton steps in T at fixed density; tc is the bounding temperature of the composition.
@@ -227,11 +227,11 @@ bool newtonPX(double p, double b, int letter, const double* z, int kph, double t
         converged = scale == 1.0 && std::fabs(dt) <= 1e-7 * tt && std::fabs(ddn) <= 1e-7 * dd;
     }
     if (!converged) return false;
-    if (tt < tc && ((kph == 1 && dd < dc) || (kph == 2 && dd >= dc))) return false;
+    if (tt < tc && ((kph == kphLiquid && dd < dc) || (kph == kphVapour && dd >= dc))) return false;
     double est = 0;
     int cs = 0;
     CHECKSTATE(0, 0, tt, dd, z, est, cs, ABFL1WK.scratch);
-    if (cs >= 100) return false;
+    if (noAnswer(cs)) return false;
     t = tt;
     d = dd;
     return true;
@@ -410,9 +410,9 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
         // A mixture's vapour-side state below the critical pressure starts from the ideal gas
         // too: the fixed start Dc/5 can lie inside the dome at moderate pressures (its vapour
         // density is below Dc/5), and the search then drifts to the liquid side.
-        const bool mixVapour = icomp == 0 && kph == 2 && p < pc;
+        const bool mixVapour = icomp == 0 && kph == kphVapour && p < pc;
         const bool idealCase = (p < pc / 20 || mixVapour) && val2 > hcrit && caloricEH;
-        if (idealCase && (kguess != 1 || kph == 2)) {
+        if (idealCase && (kguess != 1 || kph == kphVapour)) {
             t = 300;
             double d0 = 0, v = 0;
             int ec = 0;
@@ -426,7 +426,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
                 d = dc;
                 int ec = 0;
                 std::string em;
-                if (hcrit > val2 && kph != 2) {
+                if (hcrit > val2 && kph != kphVapour) {
                     double tl = 0, dl = 0;
                     liqest(i2, val2, z, tl, dl);
                     if (dl > 0) {
@@ -513,7 +513,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
                             stop = true;
                             break;
                         }
-                        if (ec < 100) {
+                        if (!noAnswer(ec)) {
                             double est = 0;
                             int cs = 0;
                             std::string cm;
@@ -523,7 +523,8 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
                                 dsave *= 1.05;
                                 continue;
                             }
-                            if (cs < 100 || (cs == 708 && t > 1500) || (cs == 707 && waterLike))
+                            if (!noAnswer(cs) || (cs == 708 && t > 1500) ||
+                                (cs == 707 && waterLike))
                                 accepted = true;
                         }
                         break;
@@ -552,7 +553,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
                         double dn = (1 + f) * dsave;
                         if (dn >= dc && j % 2 == 0) dn = (1 - f) * dsave;
                         if (dn < dc && j % 2 == 0) dn = dsave / std::pow(10.0, j / 4);
-                        if (dn < dc && kph == 1)
+                        if (dn < dc && kph == kphLiquid)
                             d = (1 + 0.05 * it + 0.2 * j) * dc;
                         else
                             d = dn;
@@ -566,13 +567,13 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
                 double dhdt_d = 0, dhdt_p = 0, dhdd_t = 0, dhdd_p = 0, dhdp_t = 0, dhdp_d = 0;
                 double dsdt_d = 0, dsdt_p = 0, dsdd_t = 0, dsdd_p = 0, dsdp_t = 0, dsdp_d = 0;
                 double slope = 0;
-                if (ec < 100) {
+                if (!noAnswer(ec)) {
                     DHDERV(t, d, z, dhdt_d, dhdt_p, dhdd_t, dhdd_p, dhdp_t, dhdp_d);
                     DSDERV(t, d, z, dsdt_d, dsdt_p, dsdd_t, dsdd_p, dsdp_t, dsdp_d);
                     slope = dhdd_t - dhdt_d * SDIVBIG(dsdd_t, dsdt_d);
                     if (slope < 0 || t < 0.2 * tref) ec = kErrPoorEstimate;
                 }
-                if (ec >= 100) {
+                if (noAnswer(ec)) {
                     errcode = ec;
                     if (d < 1.5 * dc) {
                         d /= 2;

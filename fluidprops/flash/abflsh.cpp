@@ -327,7 +327,7 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
                 else
                     SUBLP(p, z, t, errcode, errmsg);
             }
-            TPRHO(t, p, z, melt ? 1 : 2, 0, d, e2, m2);
+            TPRHO(t, p, z, melt ? kphLiquid : kphVapour, 0, d, e2, m2);
             KEEPERR(errcode, e2, errmsg, m2);
         } else {
             double qout = 0;

@@ -166,7 +166,7 @@ void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, dou
     std::string em;
     ma = 0.05;
     double d0 = 0;
-    TPRHO(t0, p0, x, 2, 0, d0, ec, em);
+    TPRHO(t0, p0, x, kphVapour, 0, d0, ec, em);
     double kappa = 0;
     if (t0 > 0 && d0 >= 0) {
         PropTdx pr{};
@@ -187,12 +187,12 @@ void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, dou
     };
     auto staticState = [&] {
         const double ts = (t0 - tt * rf) / (1 - rf);
-        TPRHO(ts, p0, x, 2, 0, d0, ec, em);
+        TPRHO(ts, p0, x, kphVapour, 0, d0, ec, em);
         stateTD(ts, d0, h0, s0, w0);
     };
     for (int u = 1;; ++u) {
         double st = 0, wt = 0;
-        TPRHO(tt, pt, x, 2, 0, dt, ec, em);
+        TPRHO(tt, pt, x, kphVapour, 0, dt, ec, em);
         stateTD(tt, dt, ht, st, wt);
         if (tthr > 1e10) break;
         // Throat: the temperature at which the isentropic expansion reaches sonic speed.

@@ -116,7 +116,7 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
             int ec = 0;
             std::string em;
             ROOTFIND(" ", letter, 0, b, z, 0, 0, 1, 0, 0, 0, t, d0, v, ec, em);
-            if (ec < 100) {
+            if (!noAnswer(ec)) {
                 p = 0;
                 if (d > 0) PRESTD(t, d, z, p);
                 dl = dv = d;
@@ -169,7 +169,7 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
                 dv, x, y, q, errcode, errmsg);
         if (std::fabs(q) < 1e-10) dl = d;
         if (std::fabs(q - 1) < 1e-10) dv = d;
-        if ((q < 0 || q > 1) && errcode < 100)
+        if ((q < 0 || q > 1) && !noAnswer(errcode))
             RECERR(kErrTwoPhaseNoConvergence, 0, flsh, " ", 0, 0, 0, errcode, errmsg);
     }
 

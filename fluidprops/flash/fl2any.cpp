@@ -108,7 +108,7 @@ bool DensCore::saturation(bool& skipFinish) {
         std::swap(dlb, dvd);
         for (int i = 1; i <= n; ++i) std::swap(xd[i], yb[i]);
     }
-    if (code >= 100 || tb == 0) {
+    if (noAnswer(code) || tb == 0) {
         tb = tcb;
         satAtDensity = false;
     } else if (std::fabs(dgiven - dlb) < 0.01) {
@@ -262,9 +262,9 @@ void DensCore::iterate() {
         t = rw.x[1];
         const bool restart = std::fabs(rw.f[1]) < 0.1 && k > 1;
         split(restart ? -t : t, code);
-        if (restart && code > 100) split(t, code);
-        if (code > 100 && std::fabs(rw.f[1]) < 1e-4 && rw.negknown && rw.posknown) {
-            for (int i = 0; i < 10 && code >= 100; ++i) {
+        if (restart && noAnswer(code)) split(t, code);
+        if (noAnswer(code) && std::fabs(rw.f[1]) < 1e-4 && rw.negknown && rw.posknown) {
+            for (int i = 0; i < 10 && noAnswer(code); ++i) {
                 double tn = t;
                 ROOTSTEP(6, 0, 0, rw, tn, k);
                 t = tn;
@@ -273,14 +273,14 @@ void DensCore::iterate() {
         }
         if (q > -1e-6 && q < 0) q = std::fabs(q);
         if (q > 1 && q < 1.000001) q = 1 - std::fabs(1 - q);
-        if (code < 100 && (q == 0 || q == 1)) {
+        if (!noAnswer(code) && (q == 0 || q == 1)) {
             int ce = 0;
             std::string me = blankText();
             SAT0EST(t, p, z, x, y, ce, me);
-            if (ce >= 100) savedCompositions();
+            if (noAnswer(ce)) savedCompositions();
             if (q == 1) split(t, code);
         }
-        if (code >= 100) {
+        if (noAnswer(code)) {
             const double tfailed = t;  // the miss, before the restart below moves it
             ++m;
             const double d = (qstar < 0.1 ? 0.002 : 0.0002) * (m % 2 == 1 ? 1 : -1);
@@ -313,7 +313,7 @@ void DensCore::iterate() {
             double g = 1;
             ROOTSTEP(11, 0, 0, rw, g, k);
         }
-        if (code >= 100) continue;
+        if (noAnswer(code)) continue;
 
         qstar = q;
         tstar = t;
@@ -363,7 +363,7 @@ void DensCore::notConverged() {
 void DensCore::finish() {
     if (q > 1 && q < 1.000001) q = 1;
     if (q > -1e-6 && q < 1e-100) q = 0;
-    if (errcode >= 100) q = kQualNone;
+    if (noAnswer(errcode)) q = kQualNone;
     if (kb == kInQ) q = b2;
     --ERRSTATE.ierrdepth;
     double dd = dgiven;

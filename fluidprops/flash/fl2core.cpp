@@ -86,7 +86,7 @@ struct Core {
     double endX0 = 0, endF0 = 0, endX1 = 0, endF1 = 0;  // the ends and their residuals
     void retryInside(int& code) {
         double& v = var();
-        if (code < 100 || !bracketed || (v > lowEnd && v < highEnd)) return;
+        if (!noAnswer(code) || !bracketed || (v > lowEnd && v < highEnd)) return;
         const RootStepWork& rw = FL2COREWK.work;
         double in = rw.negknown && rw.posknown ? (rw.x[3] + rw.x[4]) / 2 : v;
         if (!(in > lowEnd && in < highEnd)) in = (lowEnd + highEnd) / 2;
@@ -162,7 +162,7 @@ bool Core::saturationEnds() {
     int code = 0;
     double dscr = 0;
     if (tInput) {
-        SATT(t, z, 1, pb, dlb, dvd, xd, yb, code, inner);
+        SATT(t, z, kphLiquid, pb, dlb, dvd, xd, yb, code, inner);
         pd = pb;
         if (code > 0) {
             RECERR(kErrBubbleNoConvergence, 0, name, innerText(code, inner), 0, 0, 0, errcode,
@@ -170,7 +170,7 @@ bool Core::saturationEnds() {
             return false;
         }
         if (icomp == 0 || pseudoPure()) {
-            SATT(t, z, 2, pd, dscr, dvd, xd, s1.data(), code, inner);
+            SATT(t, z, kphVapour, pd, dscr, dvd, xd, s1.data(), code, inner);
             if (code > 0) {
                 RECERR(kErrDewNoConvergence, 0, name, innerText(code, inner), 0, 0, 0, errcode,
                        errmsg);
@@ -179,24 +179,24 @@ bool Core::saturationEnds() {
         }
         return true;
     }
-    SATP(p, z, 1, tb, dlb, dvd, xd, yb, code, inner);
-    if (code >= 100 && BNCPAIRS.iwatercomp > 0 && icomp == 0) {
+    SATP(p, z, kphLiquid, tb, dlb, dvd, xd, yb, code, inner);
+    if (noAnswer(code) && BNCPAIRS.iwatercomp > 0 && icomp == 0) {
         // Water's bubble points fail easily; an estimate stands in for the bubble end.
         int ce = 0;
         std::string me = blankText();
         KSATEST(3, tb, p, z, s1.data(), yb, ce, me);
-        TPRHO(tb, p, z, 1, 0, dlb, ce, me);
+        TPRHO(tb, p, z, kphLiquid, 0, dlb, ce, me);
         fallbackBubble = true;
         code = 0;
     }
     td = tb;
-    if (code > 100) {
+    if (noAnswer(code)) {
         RECERR(kErrBubbleNoConvergence, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
         return false;
     }
     if (icomp == 0 || pseudoPure()) {
-        SATP(p, z, 2, td, dscr, dvd, xd, s2.data(), code, inner);
-        if (code > 100) {
+        SATP(p, z, kphVapour, td, dscr, dvd, xd, s2.data(), code, inner);
+        if (noAnswer(code)) {
             RECERR(kErrDewNoConvergence, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
             return false;
         }
@@ -376,7 +376,7 @@ bool Core::quickStart(int& code) {
     dl = dlb;
     dv = dvd;
     split(code);
-    if (code < 100) return true;
+    if (!noAnswer(code)) return true;
     t = t0;
     q = q0;
     for (int i = 1; i <= n; ++i) {
@@ -415,39 +415,39 @@ void Core::iterate(double xstart) {
                 int ce = 0;
                 std::string me = blankText();
                 SAT0EST(t, p, z, x, y, ce, me);
-                if (ce >= 100) TRIALXY(1, 0, q, z, xd, yb, x, y);
+                if (noAnswer(ce)) TRIALXY(1, 0, q, z, xd, yb, x, y);
             }
             double dl1 = 0, dv1 = 0, dl2 = 0, dv2 = 0;
             int cb = 0, cd = 100;
             std::string mb = blankText(), md = blankText();
             if (tInput) {
                 double pn = 0;
-                SATT(t, x, 1, pn, dl1, dv1, s1.data(), yb, cb, mb);
-                if (cb < 100) {
+                SATT(t, x, kphLiquid, pn, dl1, dv1, s1.data(), yb, cb, mb);
+                if (!noAnswer(cb)) {
                     p1 = pn;
-                    SATT(t, y, 2, pn, dl2, dv2, xd, s2.data(), cd, md);
-                    if (cd < 100) p2 = pn;
+                    SATT(t, y, kphVapour, pn, dl2, dv2, xd, s2.data(), cd, md);
+                    if (!noAnswer(cd)) p2 = pn;
                 }
                 p = rw.x[1] = (1 - q) * p1 + q * p2;
             } else {
-                SATP(p, x, 1, t1, dl1, dv1, s1.data(), yb, cb, mb);
-                if (cb >= 100) {
+                SATP(p, x, kphLiquid, t1, dl1, dv1, s1.data(), yb, cb, mb);
+                if (noAnswer(cb)) {
                     int ce = 0;
                     std::string me = blankText();
                     KSATEST(3, t1, p, x, s1.data(), yb, ce, me);
                 }
-                SATP(p, y, 2, t2, dl2, dv2, xd, s2.data(), cd, md);
-                if (cd >= 100) {
+                SATP(p, y, kphVapour, t2, dl2, dv2, xd, s2.data(), cd, md);
+                if (noAnswer(cd)) {
                     int ce = 0;
                     std::string me = blankText();
                     KSATEST(4, t2, p, y, xd, s2.data(), ce, me);
                 }
                 rw.x[1] = (1 - q) * t1 + q * t2;
-                if (m > 0 && cb >= 100)
+                if (m > 0 && noAnswer(cb))
                     rw.x[1] = (m % 3 == 0 ? 1 + 0.005 * m : 1 - 0.005 * m) * tstar;
                 t = rw.x[1];
             }
-            auto goodD = [](double d, int c) { return c < 100 && d > 1e-20 && d <= 100; };
+            auto goodD = [](double d, int c) { return !noAnswer(c) && d > 1e-20 && d <= 100; };
             if (!goodD(dl1, cb)) dl1 = dlb;
             if (!goodD(dv1, cb)) dv1 = dvd;
             if (!goodD(dl2, cd)) dl2 = dlb;
@@ -461,15 +461,15 @@ void Core::iterate(double xstart) {
 
         if (q > -1e-6 && q < 0) q = std::fabs(q);
         if (q > 1 && q < 1.000001) q = 1 - std::fabs(1 - q);
-        if (code < 100 && (q == 0 || q == 1)) {
+        if (!noAnswer(code) && (q == 0 || q == 1)) {
             int ce = 0;
             std::string me = blankText();
             SAT0EST(t, p, z, x, y, ce, me);
-            if (ce >= 100) TRIALXY(1, 0, q, z, w.xsave.data(), w.ysave.data(), x, y);
+            if (noAnswer(ce)) TRIALXY(1, 0, q, z, w.xsave.data(), w.ysave.data(), x, y);
             if (q == 1) split(code);
         }
 
-        if (code >= 100) {
+        if (noAnswer(code)) {
             ++m;
             const double d = (qstar < 0.1 ? 0.002 : 0.0002) * (m % 2 == 1 ? 1 : -1);
             q = (1 + d * m * m * m) * qstar;
@@ -496,7 +496,7 @@ void Core::iterate(double xstart) {
             double g = 1;
             ROOTSTEP(11, 0, 0, rw, g, k);
         }
-        if (code >= 100) {
+        if (noAnswer(code)) {
             prevKnown = false;
             q = qstar;
             ++nfail;
@@ -576,7 +576,7 @@ void Core::notConverged(bool beforeSearch, double qstar, double xstart) {
 void Core::finish() {
     if (q > 1 && q < 1.000001) q = 1;
     if (q > -1e-6 && q < 1e-100) q = 0;
-    if (errcode >= 100) q = kQualNone;
+    if (noAnswer(errcode)) q = kQualNone;
     if (kb == kInQ) q = b2;
     --ERRSTATE.ierrdepth;
     PHASEFLG(t, p, dgiven, tcb, pcb, dcb, q);

@@ -22,7 +22,7 @@ namespace veltrix {
 
 namespace {
 
-// The result of the last call that succeeded (errcode below 100), the start of a restart
+// The result of the last call that succeeded (errcode not noAnswer), the start of a restart
 // request, and the records of the pressure search.
 struct Tdfl2Area {
     double p = 0, dl = 0, dv = 0, q = 0;
@@ -74,7 +74,7 @@ struct Tdfl2Run {
         int ec = 0;
         std::string em = blankText();
         SAT0EST(t, p, z, x, y, ec, em);
-        if (ec >= 100) TRIALXY(1, 0, q, z, xinc.data(), yinc.data(), x, y);
+        if (noAnswer(ec)) TRIALXY(1, 0, q, z, xinc.data(), yinc.data(), x, y);
     }
     // Steps 5 and 6; false when the call ends there.
     bool ends();
@@ -92,13 +92,13 @@ bool Tdfl2Run::ends() {
         std::string em = blankText();
         SATGUESS(1, 1, 0, 0, z, t, p, dl, h, s, dv, yinc.data(), ec, em);
         leverQuality();
-        const bool accepted = std::fabs(q) >= 0.001 && ec < 100 && sb != 1;
+        const bool accepted = std::fabs(q) >= 0.001 && !noAnswer(ec) && sb != 1;
         if (!accepted || icomp > 0) {
             int cs = 0;
             std::string ms = blankText();
             PerComp<double> yy{};
-            SATT(t, z, 1, p, dl, dv, x, yy.data(), cs, ms);
-            if (cs >= 100) {
+            SATT(t, z, kphLiquid, p, dl, dv, x, yy.data(), cs, ms);
+            if (noAnswer(cs)) {
                 errcode = cs;
                 errmsg = ms;
                 return false;
@@ -116,11 +116,11 @@ bool Tdfl2Run::ends() {
     } else if (icomp > 0) {
         int cs = 0;
         std::string ms = blankText();
-        SATT(t, z, 1, p, dl, dv, x, y, cs, ms);
+        SATT(t, z, kphLiquid, p, dl, dv, x, y, cs, ms);
         double qs = q, dd = d;
         QUALSAT(2, t, p, dd, tcb, pcb, dcb, dd, dl, dv, qs);
         if (std::fabs(qs) < 100) q = qs;
-        if (cs >= 100) {
+        if (noAnswer(cs)) {
             errcode = cs;
             errmsg = ms;
         }
@@ -141,12 +141,12 @@ bool Tdfl2Run::ends() {
         int ec = 0;
         std::string em = blankText();
         SATGUESS(2, 1, 0, 0, z, t, pdew, dvd, h, s, di, xinc.data(), ec, em);
-        if (ec >= 100 || ppf || sd == 1 || std::fabs(d - dvd) < d / 10) {
+        if (noAnswer(ec) || ppf || sd == 1 || std::fabs(d - dvd) < d / 10) {
             double dls = 0;
             PerComp<double> yy{};
-            SATT(t, z, 2, pdew, dls, dvd, xinc.data(), yy.data(), ec, em);
+            SATT(t, z, kphVapour, pdew, dls, dvd, xinc.data(), yy.data(), ec, em);
             sd = 2;
-            if (ec >= 100) {
+            if (noAnswer(ec)) {
                 errcode = ec;
                 errmsg = em;
                 return false;
@@ -212,13 +212,13 @@ bool Tdfl2Run::search() {
             TPFL2(t, p, z, dl, dv, x, y, q, ec, em);
             if (ec == 0 && q >= 1 && q < 1 + 1e-10) ec = kErrPoorEstimate;
         }
-        if (ec >= 100) {
+        if (noAnswer(ec)) {
             if (p < pdew) {
                 p = (1 + k / 5.0) * pdew;
                 TPFL2(t, p, z, dl, dv, x, y, q, ec, em);
             }
         }
-        if (ec >= 100) {
+        if (noAnswer(ec)) {
             if (q <= -1 || q >= 2) {
                 errcode = ec;
                 errmsg = em;
@@ -312,7 +312,7 @@ void TDFL2(double t, double d, const double* z, double& p, double& dl, double& d
     if (std::fabs(q - 1) < 1e-12) q = 1;
     --ERRSTATE.ierrdepth;
     ERRTEXT(errcode, errmsg);
-    if (errcode < 100) {
+    if (!noAnswer(errcode)) {
         Tdfl2Area& w = TDFL2WK;
         const int n = ncomp();
         w.p = p;

@@ -204,7 +204,7 @@ Step TdpFlash::saturationTest(double margin) {
         double di = 0;
         SATGUESS(2, input, 0, 0, z, t2, p2, dv, h, s, di, wk.xd.data(), e2, m);
     }
-    if (e1 < 100 && e2 < 100) {
+    if (!noAnswer(e1) && !noAnswer(e2)) {
         double dd = margin;
         if (ppf) dd = 0;
         if (fitted) dd = 0.05;
@@ -233,7 +233,7 @@ Step TdpFlash::rigorous() {
     else
         t = t2;
     bool missing = false;
-    if (id >= 100) {
+    if (noAnswer(id)) {
         if (icomp > 0) {
             const std::string extra = innerText(id, m);
             RECERR(kErrDewNoConvergence, 0, flshName(), extra, 0, 0, 0, errcode, errmsg);
@@ -254,7 +254,7 @@ Step TdpFlash::rigorous() {
         SATSTATE.satlinesw = keep;
         nearCrit = std::fabs(dl - dvb) < 0.05 * dl && id == 124 && ib == 0;
     }
-    if (ib < 100) return d >= dl - 1e-12 ? Step::Single : Step::TwoPhase;
+    if (!noAnswer(ib)) return d >= dl - 1e-12 ? Step::Single : Step::TwoPhase;
     if (mode == 3 && p > pcb) return Step::Single;
     if (mode == 1 && t > tc && c0 == 0 && !typeOnePresent()) return Step::Single;
     return Step::TwoPhase;
@@ -266,21 +266,22 @@ Step TdpFlash::twoPhaseStep() {
     twoPhase = true;
     if (icomp > 0) return Step::Completion;
     double dlb = dl, dvd = dv, tt = t, pp = p;
-    const int satgiven = (!fitted && (id > 100 || ib > 100)) ? 0 : 1;
+    const int satgiven = (!fitted && (noAnswer(id) || noAnswer(ib))) ? 0 : 1;
     if (mode == 1) {
         TDFL2(t, d, z, pp, dl, dv, x, y, q, errcode, errmsg);
     } else {
         FL2DENS("DP", d, p, z, 1, satgiven, t1, t2, p1, p2, dlb, dvd, wk.yb.data(), wk.xd.data(),
                 tt, pp, dl, dv, x, y, q, errcode, errmsg);
     }
-    if (mode == 1 && errcode > 100 && (unstable || errcode != kErrPoorEstimate) && isobarSearch())
+    if (mode == 1 && noAnswer(errcode) && (unstable || errcode != kErrPoorEstimate) &&
+        isobarSearch())
         return Step::Completion;
     // Neither search found the split: the single-phase answer stands as before.
-    if (unstable && errcode > 100) {
+    if (unstable && noAnswer(errcode)) {
         accepted = true;
         return Step::Single;
     }
-    if (errcode == kErrPoorEstimate || (errcode > 100 && pp > 0.9 * pcb)) {
+    if (errcode == kErrPoorEstimate || (noAnswer(errcode) && pp > 0.9 * pcb)) {
         accepted = true;
         return Step::Single;
     }
@@ -288,7 +289,7 @@ Step TdpFlash::twoPhaseStep() {
         p = pp;
     else
         t = tt;
-    if (nearCrit && errcode > 100) errcode = 121;
+    if (nearCrit && noAnswer(errcode)) errcode = 121;
     if (errcode == 121 && !singleChecked) {
         accepted = true;
         return Step::Single;
@@ -312,7 +313,7 @@ Step TdpFlash::singleStep() {
     double est = 0;
     std::string m = blankText();
     CHECKSTATE(0, 0, t, d, z, est, c1, m);
-    if (c1 >= 100 && !accepted) return Step::TwoPhase;
+    if (noAnswer(c1) && !accepted) return Step::TwoPhase;
     if (!unstable && !stableAtOwnPressure()) {
         unstable = true;
         return Step::TwoPhase;
@@ -362,8 +363,8 @@ bool TdpFlash::isobarSearch() {
         PerComp<double> xs{}, ys{};
         int ec = 0;
         std::string em = blankText();
-        SATT(t, z, 1, pstart, dls, dvs, xs.data(), ys.data(), ec, em);
-        if (ec >= 100 || !(pstart > 0)) return false;
+        SATT(t, z, kphLiquid, pstart, dls, dvs, xs.data(), ys.data(), ec, em);
+        if (noAnswer(ec) || !(pstart > 0)) return false;
     }
     double lo = pstart, hi = pstart, dlo = 0, dhi = 0;
     if (!density(pstart, dlo)) return false;

@@ -37,7 +37,7 @@ bool polishTwoPhase(double h, double s, const double* z, bool energy, double& t,
         TPFLSH(tt, pp, z, d, dl, dv, x.data(), y.data(), q, e, hh, ss, cv, cp, w, ec, em);
         fh = (energy ? e : hh) - h;
         fs = ss - s;
-        return ec < 100 && q > 0 && q < 1;
+        return !noAnswer(ec) && q > 0 && q < 1;
     };
     for (int pass = 1; pass <= 12; ++pass) {
         double fh = 0, fs = 0, ah = 0, as = 0, bh = 0, bs = 0;
@@ -66,14 +66,14 @@ bool checkedSinglePhase(double h, double s, const double* z, bool energy, double
     int ec = 0;
     std::string em = blankText();
     ABFL1(energy ? "SE" : "SH", s, h, z, 0, 0, 0, 0, tt, pp, dd, ec, em);
-    if (ec >= 100 || !(pp > 0)) return false;
+    if (noAnswer(ec) || !(pp > 0)) return false;
     double tk = 0, dk = 0, dl = 0, dv = 0, q = 0, ee = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
     PerComp<double> x{}, y{};
     int ek = 0;
     std::string mk = blankText();
     PXFLSH(pp, s, z, "PS", tk, dk, dl, dv, x.data(), y.data(), q, ee, hh, ss, cv, cp, w, ek, mk);
     const double hc = energy ? ee : hh;
-    if (ek >= 100 || (q > 0 && q < 1) ||
+    if (noAnswer(ek) || (q > 0 && q < 1) ||
         !(std::fabs(hc - h) <= 1e-6 * std::max(std::fabs(h), 1000.0)))
         return false;
     t = tt;
@@ -120,7 +120,7 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
     // A saturation search that did not converge leaves a root out, and the entropies of the
     // roots found then tell nothing of the phase: the pressure iteration, which serves either
     // phase, decides.
-    const bool rootsMissing = errcode >= 100 && nroot > 0;
+    const bool rootsMissing = noAnswer(errcode) && nroot > 0;
     const bool single = !rootsMissing && (nroot == 0 || s < s1 || (nroot == 2 && s > s2));
     if (single) {
         clearErr(errcode, errmsg);
@@ -138,7 +138,7 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
             PXFLSH(pn, s, z, "PS", t, d, dl, dv, x, y, q, ee, hh, ss, cvv, cpp, ww, errcode,
                    errmsg);
             p = pn;
-            if (errcode >= 100) {
+            if (noAnswer(errcode)) {
                 // The first saturated state may lie so close to the critical pressure that the
                 // entropy flash does not converge there: lower the pressure as the first step
                 // would, until a flash succeeds.
@@ -171,7 +171,7 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
             hprev = hc;
             pn = next;
         }
-        if (icomp == 0 && errcode < 100 && q > 0 && q < 1) {
+        if (icomp == 0 && !noAnswer(errcode) && q > 0 && q < 1) {
             double tp = t, pp = p;
             bool polished = polishTwoPhase(h, s, z, energy, tp, pp);
             if (!polished && pbest > 0 && pbest != p && qbest > 0 && qbest < 1) {
@@ -185,7 +185,7 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
                 TPFLSH(tp, pp, z, d, dl, dv, x, y, q, ee, hh, ss, cvv, cpp, ww, errcode, errmsg);
                 t = tp;
                 p = pp;
-                done = errcode < 100;
+                done = !noAnswer(errcode);
             }
         }
         if (!done && rootsMissing &&

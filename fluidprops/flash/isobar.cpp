@@ -35,7 +35,8 @@ bool ISOBARNEWTON(int letter, double p, double b, const double* z, int kph, doub
         }
         double tn = tt + r / slope;
         // Stay on the given side of the saturation temperature and within a halving.
-        if ((kph == 1 && tn >= tsat) || (kph == 2 && tn <= tsat)) tn = 0.5 * (tt + tsat);
+        if ((kph == kphLiquid && tn >= tsat) || (kph == kphVapour && tn <= tsat))
+            tn = 0.5 * (tt + tsat);
         tn = std::clamp(tn, 0.5 * tt, 2 * tt);
         tt = tn;
     }

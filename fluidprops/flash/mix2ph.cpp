@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "eos/tdprops.h"
@@ -17,9 +18,9 @@ void MIX2PH(int mode, int errcode, double& q, double t, double& p, double& d, do
     if (std::fabs(q) < 1e-10 && d <= 0) d = dl;
     if (std::fabs(q - 1) < 1e-10 && d <= 0) d = dv;
     qout = q;
-    if (errcode > 99) q = kQualNone;
+    if (noAnswer(errcode)) q = kQualNone;
 
-    if (errcode <= 99 && q > 0 && q < 1) {
+    if (!noAnswer(errcode) && q > 0 && q < 1) {
         double pl = 0, el = 0, hl = 0, sl = 0, gl = 0;
         double pv = 0, ev = 0, hv = 0, sv = 0, gv = 0;
         PEHSG(t, dl, x, pl, el, hl, sl, gl);

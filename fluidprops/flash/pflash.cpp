@@ -95,10 +95,10 @@ void lowLiquid(int letter, int icomp, const double* z, double tmin, double tmax,
     double tl = tmin, dl1 = icomp > 0 ? FLUIDK.dtpn[icomp] : 0;
     int ec = 0;
     std::string em = blankText();
-    TPRHO(tl, 1000, z, 1, dl1 > 0 ? 1 : 0, dl1, ec, em);
-    while (ec >= 100 && tl <= tmax) {
+    TPRHO(tl, 1000, z, kphLiquid, dl1 > 0 ? 1 : 0, dl1, ec, em);
+    while (noAnswer(ec) && tl <= tmax) {
         tl += 5;
-        TPRHO(tl, 1000, z, 1, 0, dl1, ec, em);
+        TPRHO(tl, 1000, z, kphLiquid, 0, dl1, ec, em);
     }
     double bmin = tl > 0 ? prop(letter, tl, dl1, z) : 0;
     if (icomp > 0) {
@@ -159,7 +159,7 @@ double vapourAtBound(int letter, double tm, double p, const double* z, bool slop
     double dvm = p / (FLUIDK.r * tm);  // the ideal gas starts the vapour-side solve
     RecordWatch watch;
     watch.begin();
-    TPRHO(tm, p, z, 2, 1, dvm, em, inner);
+    TPRHO(tm, p, z, kphVapour, 1, dvm, em, inner);
     const double vm = prop(letter, tm, dvm, z);
     PxVapour& kv = PXFLSHWK.freshVapour;
     if (watch.end(kv.record) && em == 0) {
@@ -231,10 +231,10 @@ double lowerForInput(int letter, double b, int icomp, const double* z, double tm
                 tm = ttp + 5;
                 double v2 = 0;
                 ROOTFIND("ML", 0, kInS, b, z, 0, 0, 1, 0, 0, 0, tm, dm, v2, em2, em);
-                if (em2 < 100) MELTT(tm, z, pm, em2, em);
+                if (!noAnswer(em2)) MELTT(tm, z, pm, em2, em);
             }
             if (em2 == 0 && pm > 0) {
-                TPRHO(tm, pm, z, 1, 0, dm, em2, em);
+                TPRHO(tm, pm, z, kphLiquid, 0, dm, em2, em);
                 const double sm = prop(letter, tm, dm, z);
                 if (em2 == 0 && std::fabs(sm) > 1e-20 && sm < bmin) bmin = sm;
             }
@@ -247,7 +247,7 @@ double lowerForInput(int letter, double b, int icomp, const double* z, double tm
             tw += 1;
             if (tw > tmax) break;
             int ew = 0;
-            TPRHO(tw, 1000, z, 1, 1, dw, ew, em);
+            TPRHO(tw, 1000, z, kphLiquid, 1, dw, ew, em);
             if (ew != 0) break;
             const double v = prop(letter, tw, dw, z);
             if (v > last) break;
@@ -338,23 +338,23 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     std::string inner = blankText();
 
     auto bubbleStep = [&]() -> Route {
-        SATP(p, z, 1, tb, dlb, dvb, scratch.data(), ybub.data(), cb, inner);
+        SATP(p, z, kphLiquid, tb, dlb, dvb, scratch.data(), ybub.data(), cb, inner);
         vbub = prop(letter, tb, dlb, z);
         QUALSAT(3, tb, p, d, tm, pm, dm, b, vbub, vdew, q);
         d = dlb;
         f = 0;
         j = 1;
-        if (b < vbub + std::fabs(vbub) / 1e8 && cb < 100) {
+        if (b < vbub + std::fabs(vbub) / 1e8 && !noAnswer(cb)) {
             tsat = tb;
             dsat = dlb;
             return Route::Single;
         }
         // The switch that would keep this branch for spline-fitted mixtures is never set here.
         if (p > 1.05 * pc) return Route::Single;
-        if (p < 1e-6 && cb >= 100) return Route::Single;
-        if (cd < 100 && cb < 100) return Route::TwoPhaseMix;
+        if (p < 1e-6 && noAnswer(cb)) return Route::Single;
+        if (!noAnswer(cd) && !noAnswer(cb)) return Route::TwoPhaseMix;
         if (p > 0.5 * pc) return Route::Single;
-        if (cb < 100) {
+        if (!noAnswer(cb)) {
             RECERR(kErrDewNoConvergence, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
             return Route::End;
         }
@@ -375,17 +375,17 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         route = Route::Single;
     } else {
         j = 2;
-        const int kind = (icomp > 0 && p < FLUIDK.ptpn[icomp]) ? 4 : 2;
+        const int kind = (icomp > 0 && p < FLUIDK.ptpn[icomp]) ? kphSublimation : kphVapour;
         auto dewPoint = [&]() {
             SATP(p, z, kind, td, dl, dv, xdew.data(), scratch.data(), cd, inner);
-            if (MIXSEL.kfammix == kFamPR3 && cd > 100) {
+            if (MIXSEL.kfammix == kFamPR3 && noAnswer(cd)) {
                 int mode = 0;
                 PRSWTCH(mode);
                 SATP(p, z, kind, td, dl, dv, xdew.data(), scratch.data(), cd, inner);
                 mode = 3;
                 PRSWTCH(mode);
                 int ec = 0;
-                TPRHO(td, p, z, 2, 1, dv, ec, inner);
+                TPRHO(td, p, z, kphVapour, 1, dv, ec, inner);
             }
             vdew = td > 0 ? prop(letter, td, dv, z) : 0;
         };
@@ -403,7 +403,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         // vapour kept at a nearby pressure in place of its own solve.
         const bool single = icomp > 0 && !ppf;
         const bool nearby = single || (icomp == 0 && MIXSEL.kfammix != kFamPR3);
-        if (kind == 2 && MIXSEL.kfammix != kFamPR3 && p < 0.9 * pc &&
+        if (kind == kphVapour && MIXSEL.kfammix != kFamPR3 && p < 0.9 * pc &&
             wellBelowDew(letter, p, b, bmin, dewKey)) {
             PxUndo& u = PXFLSHWK.undo;
             u.err = ERRSTATE;
@@ -413,7 +413,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
             // What the vapour's solve would have set.
             if (!fixedGasConstant()) SETRGAS(z);
             dewPoint();
-            dewDone = cd < 100 && td > 0 && td < tm - 1 && p < 0.9 * pc && b <= vdew;
+            dewDone = !noAnswer(cd) && td > 0 && td < tm - 1 && p < 0.9 * pc && b <= vdew;
             if (!dewDone) {
                 ERRSTATE = u.err;
                 SATCACHE = u.sat;
@@ -429,23 +429,23 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
             if (!(nearby && belowKeptVapour(letter, tm, p, pm, b, z))) {
                 int em = 0;
                 const double vm = vapourAtBound(letter, tm, p, z, nearby, em, inner);
-                beyond = b > vm && em < 100;
+                beyond = b > vm && !noAnswer(em);
             }
             if (!beyond) dewPoint();
         }
-        if (!beyond && kind == 2 && cd < 100 && td > 0)
+        if (!beyond && kind == kphVapour && !noAnswer(cd) && td > 0)
             PXFLSHWK.dew.keep(dewKey, {letter, p, vdew});
         if (beyond) {
             route = Route::Single;
         } else {
-            if (kind == 4 && b < vdew) {
+            if (kind == kphSublimation && b < vdew) {
                 RECERR(kErrSatSBelowMin, 0, hab, " ", b, vdew, 0, errcode, errmsg);
                 route = Route::End;
             } else {
                 d = dv;
                 t = td > 0 ? td : t;
                 f = 1;
-                if (cd >= 100) {
+                if (noAnswer(cd)) {
                     route = bubbleStep();
                 } else if (icomp > 0 && !ppf) {
                     vliq = prop(letter, td, dl, z);
@@ -487,18 +487,18 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         if (q > 0 && q < 1e-8) q = 0;
         if (q > 0.999999 && q < 1) q = 1;
         if (q > 0 && q < 1) q = kQualNone;
-        if (errcode == 0 && (cd >= 100 || cb >= 100)) {
+        if (errcode == 0 && (noAnswer(cd) || noAnswer(cb))) {
             double est = 0;
             int cs = 0;
             std::string cm;
             CHECKSTATE(0, 0, t, d, z, est, cs, cm);
-            if (cs < 100)
+            if (!noAnswer(cs))
                 RECERR(kWarnPhaseUnknown, 0, flshName, " ", 0, 0, 0, errcode, errmsg);
-            else if (cb < 100)
+            else if (!noAnswer(cb))
                 RECERR(kErrDewNoConvergence, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
             else
                 RECERR(kErrBubbleNoConvergence, 0, flshName, inner, 0, 0, 0, errcode, errmsg);
-            boundsCheck = cs < 100;
+            boundsCheck = !noAnswer(cs);
         }
         break;
     }
@@ -538,7 +538,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         break;
     case Route::End: boundsCheck = false; break;
     }
-    if (boundsCheck && errcode < 100 &&
+    if (boundsCheck && !noAnswer(errcode) &&
         (b < bmin - 1e-6 * std::fabs(bmin) || b > bmax + 1e-6 * std::fabs(bmax))) {
         const std::string letterText(1, hab[1]);
         RECERR(kErrInputOutsideLimits, 0, hab, letterText, b, bmin, bmax, errcode, errmsg);

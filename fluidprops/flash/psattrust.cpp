@@ -51,7 +51,7 @@ double nodeError(int icomp, double t) {
     std::string msg = blankText();
     SATGUESS(1, 1, 0, 0, z.data(), tt, pe, dl, h, s, dv, w.data(), ce, msg);
     double ps = 0;
-    SATT(t, z.data(), 1, ps, dl, dv, x.data(), y.data(), cs, msg);
+    SATT(t, z.data(), kphLiquid, ps, dl, dv, x.data(), y.data(), cs, msg);
     SATCACHE = cache;
     ERRSTATE = err;
     if (ce != 0 || cs != 0 || !(pe > 0) || !(ps > 0)) return kFailed;

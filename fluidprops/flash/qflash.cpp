@@ -28,7 +28,7 @@ void pseudoPure(double& t, double& p, double q, const double* z, int kb, int kd,
                 double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
     double td = t, pd = p, dscratch = 0, qscratch = 0, dld = 0;
     SATTP(td, pd, z, kd, 0, dscratch, dld, dv, x, y, qscratch, errcode, errmsg);
-    if (errcode >= 100) return;
+    if (noAnswer(errcode)) return;
     if (kb == 1) {
         p = q * pd + (1 - q) * p;
         return;
@@ -70,7 +70,7 @@ void saturated(const QualityIn& in, SatPoint& sat) {
     } else if (icomp > 0) {
         // One component: the bubble point carries both saturated phases.
         SATTP(t, p, z, kb, 0, dscratch, dl, dv, x, y, qscratch, errcode, errmsg);
-        if (errcode < 100 && MIXSEL.lppf[icomp] != 0)
+        if (!noAnswer(errcode) && MIXSEL.lppf[icomp] != 0)
             pseudoPure(t, p, q, z, kb, kd, dl, dv, x, y, errcode, errmsg);
     } else {
         // A mixture's state between its bubble and dew lines.

@@ -49,9 +49,9 @@ void searchMaximum(int letter, double tx, bool mixture, const double* z, double&
             t = (thighest + tx) / 2;
         double pp = 0, dl = 0;
         int e1 = 0, e2 = 0;
-        SATT(t + 0.1, z, 2, pp, dl, dvp, x.data(), y.data(), e1, em);
-        SATT(t - 0.1, z, 2, pp, dl, dvm, x.data(), y.data(), e2, em);
-        if (e1 >= 100 || e2 >= 100) {
+        SATT(t + 0.1, z, kphVapour, pp, dl, dvp, x.data(), y.data(), e1, em);
+        SATT(t - 0.1, z, kphVapour, pp, dl, dvm, x.data(), y.data(), e2, em);
+        if (noAnswer(e1) || noAnswer(e2)) {
             errcode = std::max(e1, e2);
             ++fails;
             t = fails % 2 == 0 ? tlast * (1 + 0.01 * fails) : tlast * (1 - 0.02 * fails);
@@ -127,7 +127,7 @@ void lowEnds(double tmin, double tx, const double* z, double& tl, double& dl0, d
         if (!liq) {
             double t = tl;
             SATTP(t, p, z, 1, 0, d, dl, dv, x.data(), y.data(), q, ec, em);
-            if (ec < 100 && dl > 0) {
+            if (!noAnswer(ec) && dl > 0) {
                 liq = true;
                 dl0 = dl;
             } else {
@@ -138,7 +138,7 @@ void lowEnds(double tmin, double tx, const double* z, double& tl, double& dl0, d
             double t = tv;
             ec = 0;
             SATTP(t, p, z, 2, 0, d, dl, dv, x.data(), y.data(), q, ec, em);
-            if (ec < 100 && dv > 0) {
+            if (!noAnswer(ec) && dv > 0) {
                 vap = true;
                 dv0 = dv;
             } else {
@@ -184,7 +184,7 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
         if (k.ifluidid[icomp] == 1 || k.ifluidid[icomp] == 3) tmin = k.ttpn[icomp];
     }
     const int cap = mixture ? 20 : 30;
-    int s = kph <= 2 ? 1 : kph;
+    int s = kph <= kphVapour ? kphLiquid : kph;
     bool computed = false;
     double tl = 0, pl = 0, dlast = 0;
 
@@ -198,7 +198,7 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
     };
 
     // The melting and sublimation sides belong to a single fluid only.
-    if (mixture && kph > 2) {
+    if (mixture && kph > kphVapour) {
         finish();
         return;
     }
@@ -207,14 +207,14 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
     {
         int ec = 0;
         sathMaximum(letter, tx, mixture, tkey, dx, z, tm, vmax, dmaxv, ec);
-        if (ec >= 100) {
+        if (noAnswer(ec)) {
             errcode = ec;
             finish();
             return;
         }
     }
 
-    if (h > vmax && s != 3) {
+    if (h > vmax && s != kphMelting) {
         RECERR(kErrSatHAboveMax, 0, " ", " ", h, vmax, 0, errcode, errmsg);
         finish();
         return;
@@ -229,12 +229,12 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
         dv0 = k.dtpv[icomp];
     }
     const double vl0 = prop(letter, tl0, dl0, z), vv0 = prop(letter, tv0, dv0, z);
-    if (s == 4 && h > vv0) {
+    if (s == kphSublimation && h > vv0) {
         RECERR(kErrSatHAboveTriple, 0, " ", " ", h, vv0, 0, errcode, errmsg);
         finish();
         return;
     }
-    if (s != 4 && vl0 > h) {
+    if (s != kphSublimation && vl0 > h) {
         RECERR(kErrSatHBelowTriple, 0, " ", " ", h, vl0, 0, errcode, errmsg);
         finish();
         return;
@@ -246,20 +246,20 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
         RootStepWork rw;
         double xs = 0;
         ROOTSTEP(0, 0, 0, rw, xs, 0);
-        rw.x[1] = (s == 1 || s == 3) ? dl0 : dv0;
-        rw.f[1] = ((s == 1 || s == 3) ? vl0 : vv0) - h;
+        rw.x[1] = (s == kphLiquid || s == kphMelting) ? dl0 : dv0;
+        rw.f[1] = ((s == kphLiquid || s == kphMelting) ? vl0 : vv0) - h;
         xs = rw.x[1];
         ROOTSTEP(1, 0, 0, rw, xs, 0);
-        if (s <= 2) {
+        if (s <= kphVapour) {
             rw.x[1] = dmaxv;
             rw.f[1] = vmax - h;
             xs = dmaxv;
             ROOTSTEP(1, 0, 0, rw, xs, 0);
         }
-        double d = s == 1   ? (dx + dl0) / 2
-                   : s == 2 ? dmaxv / 2
-                   : s == 3 ? 1.1 * k.dtpn[icomp]
-                            : 0.8 * k.dtpv[icomp];
+        double d = s == kphLiquid    ? (dx + dl0) / 2
+                   : s == kphVapour  ? dmaxv / 2
+                   : s == kphMelting ? 1.1 * k.dtpn[icomp]
+                                     : 0.8 * k.dtpv[icomp];
         double tol = 1e-6;
         bool conv = false;
         double t = 0, p = 0, deval = 0;
@@ -269,7 +269,7 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
             double dls = 0, dvs = 0;
             std::string em = blankText();
             SATD(d, z, 0, kr, t, p, dls, dvs, x.data(), y.data(), ec, em);
-            if (ec >= 100) {
+            if (noAnswer(ec)) {
                 d *= 0.9;
                 continue;
             }
@@ -291,7 +291,7 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
         if (!conv) {
             if (!mixture && std::fabs(rw.x[3] - rw.x[4]) < 0.1 && std::fabs(t - tx) < 0.01) {
                 conv = true;
-            } else if (s >= 3) {
+            } else if (s >= kphMelting) {
                 RECERR(kErrSatHNoConvergence, 0, " ", " ", h, 0, 0, errcode, errmsg);
                 break;
             } else {
@@ -304,8 +304,8 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
                 t1 = t;
                 p1 = p;
                 d1 = deval;
-                k1 = s >= 3 ? s : (deval < dx ? 2 : 1);
-                if (s >= 3) break;
+                k1 = s >= kphMelting ? s : (deval < dx ? kphVapour : kphLiquid);
+                if (s >= kphMelting) break;
             } else {
                 t2 = t;
                 p2 = p;
@@ -313,8 +313,8 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
                 k2 = s;
             }
         }
-        if (s == 1 && h > vv0) {
-            s = 2;
+        if (s == kphLiquid && h > vv0) {
+            s = kphVapour;
             continue;
         }
         break;

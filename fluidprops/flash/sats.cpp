@@ -78,8 +78,8 @@ void findExtremes(const double* z) {
         const double tt = FLUIDK.ttpn[icomp];
         double p1 = 0, dl1 = 0, dv1 = 0, pm = 0, dlm = 0, dvm = 0;
         int e1 = 0, e2 = 0;
-        SATT(tt, z, 1, p1, dl1, dv1, x.data(), y.data(), e1, em);
-        SATT(tt + 1, z, 3, pm, dlm, dvm, x.data(), y.data(), e2, em);
+        SATT(tt, z, kphLiquid, p1, dl1, dv1, x.data(), y.data(), e1, em);
+        SATT(tt + 1, z, kphMelting, pm, dlm, dvm, x.data(), y.data(), e2, em);
         if (e1 <= 0 && e2 <= 0 && entropy(tt + 1, dlm, z) < entropy(tt, dl1, z))
             first = pm > 1e-10 ? 0 : 1;
     }
@@ -90,7 +90,7 @@ void findExtremes(const double* z) {
         RootStepWork rw;
         double xs = 0;
         ROOTSTEP(0, 0, 0, rw, xs, 0);
-        const int satKind = kind == 0 ? 3 : 2;
+        const int satKind = kind == 0 ? kphMelting : kphVapour;
         bool anyOk = false;
         int lastCode = 1;
         double res = 1e20, tfound = 0, dfound = 0, sfound = 0;
@@ -179,11 +179,11 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
             double pp = 0, d = 0, dl = 0, dv = 0, q = 0, tt = t;
             int ec = 0;
             SATTP(tt, pp, z, 1, 0, d, dl, dv, x.data(), y.data(), q, ec, em);
-            if (ec >= 100) continue;
+            if (noAnswer(ec)) continue;
             const double dlb = dl;
             tt = t;
             SATTP(tt, pp, z, 2, 0, d, dl, dv, x.data(), y.data(), q, ec, em);
-            if (ec >= 100) continue;
+            if (noAnswer(ec)) continue;
             tlo = t;
             dllo = dlb;
             dvlo = dv;
@@ -201,12 +201,12 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
     int kind = have1 ? 1 : -1;
     if (have1 && s > m.s[1]) kind = -2;
     if (s < sc) {
-        if (kph == 1) kind = 1;
+        if (kph == kphLiquid) kind = 1;
         if (kind == -1) kind = 1;
     }
-    if (icomp > 0 && kph >= 3) {
+    if (icomp > 0 && kph >= kphMelting) {
         kind = kph;
-        if (kph == 3 && have0) {
+        if (kph == kphMelting && have0) {
             if (s < sllo) {
                 kind = -3;
             } else {
@@ -296,7 +296,7 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
             double pp = 0, tt = 0, dl = 0, dv = 0;
             int ec = 0;
             SATD(d, z, kph, kr, tt, pp, dl, dv, x.data(), y.data(), ec, em);
-            if (ec >= 100) {
+            if (noAnswer(ec)) {
                 d *= 0.9;
                 continue;
             }

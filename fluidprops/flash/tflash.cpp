@@ -38,7 +38,7 @@ bool extremum(int letter, double t, double dstart, const double* z, double& dext
     int ec = 0;
     std::string em = blankText();
     ROOTFIND(" ", letter, 0, 0.0, z, 0, 1, 0, 0, 0, 0, tt, dd, v, ec, em);
-    if (ec >= 100) return false;
+    if (noAnswer(ec)) return false;
     dext = dd;
     value = prop(letter, t, dd, z);
     return true;
@@ -69,20 +69,20 @@ void TFLIMITS(const TfLimitsIn& in, TfLimits& out) {
         double d2p = 0, pm = 0, dlm = 0, dvm = 0;
         int e1 = 0, e2 = 0;
         std::string em = blankText();
-        TPRHO(t, 2 * pmax, z, 1, 0, d2p, e1, em);
+        TPRHO(t, 2 * pmax, z, kphLiquid, 0, d2p, e1, em);
         PerComp<double> xm{}, ym{};
-        SATT(t, z, 3, pm, dlm, dvm, xm.data(), ym.data(), e2, em);
-        if (dlm > 0 && e2 < 100 && dlm < dhigh) dhigh = dlm;
-        if (e1 < 100 && d2p > 0 && d2p < dhigh) dhigh = d2p;
+        SATT(t, z, kphMelting, pm, dlm, dvm, xm.data(), ym.data(), e2, em);
+        if (dlm > 0 && !noAnswer(e2) && dlm < dhigh) dhigh = dlm;
+        if (!noAnswer(e1) && d2p > 0 && d2p < dhigh) dhigh = d2p;
         dlow = letter == kInS ? 1e-4 : 0;
         const double vlo = prop(letter, t, dlow, z), vhi = prop(letter, t, dhigh, z);
         propmin = std::min(vlo, vhi);
         propmax = std::max(vlo, vhi);
         propsat = 0;
         if (t < tb) {
-            SATT(t, z, 2, psat, dl, dv, x, yw.data(), errcode, errmsg);
+            SATT(t, z, kphVapour, psat, dl, dv, x, yw.data(), errcode, errmsg);
             propsat = prop(letter, t, dv, z);
-            if (propsat <= value && kph != 2) dhigh = dv;
+            if (propsat <= value && kph != kphVapour) dhigh = dv;
         }
         if (letter == kInS || t <= tb) return;
         if (prop(letter, t, 0.001, z) < 1.01 * vlo) {
@@ -96,7 +96,7 @@ void TFLIMITS(const TfLimitsIn& in, TfLimits& out) {
     }
     // mode 1: the saturated liquid below tb.
     if (icomp == 0 || MIXSEL.lppf[icomp] != 0) {
-        SATT(t, z, 1, psat, dl, dv, x, yw.data(), errcode, errmsg);
+        SATT(t, z, kphLiquid, psat, dl, dv, x, yw.data(), errcode, errmsg);
     }
     propsat = prop(letter, t, dl, z);
     if (propsat > value) dlow = dl;
@@ -161,13 +161,13 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
         double propl = 0;
         if (t >= tb) {
             if (dext > 0) {
-                if (kuse == 2)
+                if (kuse == kphVapour)
                     dlow = dext;
                 else
                     dhigh = dext;
             }
             entropyAbove();
-        } else if (b >= psatv && kuse != 2) {
+        } else if (b >= psatv && kuse != kphVapour) {
             entropyAbove();
         } else {
             lim.errcode = 0;
@@ -179,13 +179,13 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
             dv = lim.dv;
             errmsg = lim.errmsg;
             errcode = 0;
-            if (letter == kInS && kuse == 2) {
+            if (letter == kInS && kuse == kphVapour) {
                 entropyAbove();
             } else if (letter != kInS && b < pmin) {
                 d = 0;
                 RECERR(kErrNoLiquidRoot, 0, hab, letterText, b, pmin, t, errcode, errmsg);
                 route = Route::Error;
-            } else if (kuse == 2) {
+            } else if (kuse == kphVapour) {
                 if (dext > 0) dlow = dext;
             } else if (b < propl) {
                 dlow = dl;
@@ -203,7 +203,7 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
                     FL2CORE(hab, t, b, z, 1, 0, tb2, td2, pb2, pd2, dlb, dvd, yb.data(), xd.data(),
                             tt, p, dl, dv, x, y, q, errcode, errmsg);
                     // The bulk density follows from the two phases.
-                    leverRule = errcode < 100;
+                    leverRule = !noAnswer(errcode);
                 }
             }
         }
@@ -212,7 +212,7 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
             if (dhigh <= dlow) dhigh = 1.2 * dlow;
             double tt = t;
             ABFL1(hab, t, b, z, 0, 0, dlow, dhigh, tt, p, d, errcode, errmsg);
-            for (int retry = 0; retry < 2 && errcode > 99 && (dlow > db || t > tb); ++retry) {
+            for (int retry = 0; retry < 2 && noAnswer(errcode) && (dlow > db || t > tb); ++retry) {
                 dhigh *= 2;
                 tt = t;
                 ABFL1(hab, t, b, z, 0, 0, dlow, dhigh, tt, p, d, errcode, errmsg);
@@ -231,14 +231,14 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
                     RECERR(kErrInputOutsideLimits, 0, hab, letterText, b, pmin, pmax, errcode,
                            errmsg);
             } else if (dext > 0 || d > db || (q > 0 && q < 1) || fellBack) {
-                RECERR(kuse == 2 ? kWarnHigherDensityRoot : kWarnLowerDensityRoot, 0, hab,
+                RECERR(kuse == kphVapour ? kWarnHigherDensityRoot : kWarnLowerDensityRoot, 0, hab,
                        letterText, 0, 0, 0, errcode, errmsg);
             }
         }
         --ERRSTATE.ierrdepth;
         if (ERRSTATE.ierrdepth == 0) FLSHCHK(hab, t, d, p, z, errcode, errmsg);
-        if (kuse == 2 && errcode >= 2 && errcode <= 15) {
-            kuse = 1;
+        if (kuse == kphVapour && errcode >= 2 && errcode <= 15) {
+            kuse = kphLiquid;
             fellBack = true;
             continue;
         }

@@ -132,7 +132,7 @@ struct Split {
         for (int pass = 1; pass <= 80; ++pass) {
             TOLRELAX(tol, pass, 12, 24, 50, 0, 0);
             int code = 0;
-            TPRHO(t, p, x, -1, 0, dl, code, m);
+            TPRHO(t, p, x, -kphLiquid, 0, dl, code, m);
             if (code <= 0) {
                 double dpdd = 0;
                 DPDRHO(t, dl, x, dpdd);
@@ -141,7 +141,7 @@ struct Split {
                     PerComp<double> xs{}, ys{};
                     double tb = 0, dls = 0, dvs = 0;
                     ++SATSTATE.FLSHNEST;
-                    SATP(p, x, 1, tb, dls, dvs, xs.data(), ys.data(), code, m);
+                    SATP(p, x, kphLiquid, tb, dls, dvs, xs.data(), ys.data(), code, m);
                     --SATSTATE.FLSHNEST;
                     if (code <= 0) dl = dls;
                 }
@@ -161,8 +161,8 @@ struct Split {
                 }
                 continue;
             }
-            TPRHO(t, p, y, 2, 0, dv, code, m);
-            if (code >= 100) {
+            TPRHO(t, p, y, kphVapour, 0, dv, code, m);
+            if (noAnswer(code)) {
                 for (int i = 1; i <= n; ++i) y[i] = 0.8 * y[i] + 0.2 * w.y0[i];
                 sgn = 1;
                 dpert = 0.01;

@@ -154,7 +154,7 @@ void Flash::estimatePath() {
     }
     if (std::fabs(pb) <= 1e-10) pb = 1;
     if (std::fabs(pd) <= 1e-10) pd = 1;
-    if (eb >= 100 || ed >= 100 || m == 999) {
+    if (noAnswer(eb) || noAnswer(ed) || m == 999) {
         saturationPath();
         return;
     }
@@ -199,7 +199,7 @@ void Flash::saturationPath() {
             singlePhase(2, 0, false);
             return;
         }
-        if (code >= 100) {
+        if (noAnswer(code)) {
             kT = 4 - kT;
             td = t;
             pd = p;
@@ -208,7 +208,7 @@ void Flash::saturationPath() {
                 singlePhase(2, 0, false);
                 return;
             }
-            if (code >= 100) {
+            if (noAnswer(code)) {
                 if (icomp > 0) {
                     errcode = code;
                     record(kErrDewNoConvergence);
@@ -236,7 +236,7 @@ void Flash::saturationPath() {
     pb = p;
     double dvb = dv;
     SATTP(tb, pb, z, kT, 0, dd, dl, dvb, wk.xb.data(), wk.yw.data(), qq, code, wk.herr);
-    if (code >= 100) {
+    if (noAnswer(code)) {
         kT = 4 - kT;
         tb = t;
         pb = p;
@@ -249,7 +249,7 @@ void Flash::saturationPath() {
         twoPhase(false);
         return;
     }
-    if (code > 100) {
+    if (noAnswer(code)) {
         twoPhase(false);
         return;
     }
@@ -267,11 +267,11 @@ void Flash::singlePhase(int j, double dstart, bool afterRetry) {
     int code = 0;
     TPRHO(t, p, z, j, 1, d, code, wk.herr);
     if (d > dmax && dmax > 0) TPRHO(t, p, z, j, 0, d, code, wk.herr);
-    if (code >= 100) {
+    if (noAnswer(code)) {
         TPRHO(t, p, z, j, 0, d, code, wk.herr);
-        if (code >= 100) {
+        if (noAnswer(code)) {
             TPRHO(t, p, z, 3 - j, 0, d, code, wk.herr);
-            if (code >= 100) {
+            if (noAnswer(code)) {
                 errcode = code;
                 record(t > tm ? kErrSupercritDensityNoConvergence : kErrDensityNoConvergence);
                 return;
@@ -283,7 +283,7 @@ void Flash::singlePhase(int j, double dstart, bool afterRetry) {
     CHECKSTATE(0, 0, t, d, z, est, check, wk.scratch);
     const bool first = !solvedOnce;
     solvedOnce = true;
-    if (!afterRetry && first && check >= 100 && icomp == 0) {
+    if (!afterRetry && first && noAnswer(check) && icomp == 0) {
         twoPhase(true);
         return;
     }
@@ -323,12 +323,12 @@ void Flash::pseudoPureSplit() {
     double pl = 0, pv = 0, scratch = 0;
     int cb = 0, cd = 0;
     std::string mb = blankText(), md = blankText();
-    SATT(t, z, 1, pl, dl, scratch, wk.xw.data(), wk.yw.data(), cb, mb);
-    SATT(t, z, 2, pv, scratch, dv, wk.xw.data(), wk.yw.data(), cd, md);
-    if (cb >= 100 || cd >= 100) {
-        errcode = cb >= 100 ? cb : cd;
-        wk.herr = cb >= 100 ? mb : md;
-        record(cb >= 100 ? kErrBubbleNoConvergence : kErrDewNoConvergence);
+    SATT(t, z, kphLiquid, pl, dl, scratch, wk.xw.data(), wk.yw.data(), cb, mb);
+    SATT(t, z, kphVapour, pv, scratch, dv, wk.xw.data(), wk.yw.data(), cd, md);
+    if (noAnswer(cb) || noAnswer(cd)) {
+        errcode = noAnswer(cb) ? cb : cd;
+        wk.herr = noAnswer(cb) ? mb : md;
+        record(noAnswer(cb) ? kErrBubbleNoConvergence : kErrDewNoConvergence);
         q = kQualNone;
         return;
     }
@@ -358,19 +358,19 @@ void Flash::twoPhase(bool fromCheck) {
         int ce = 0;
         std::string me = blankText();
         SAT0EST(t, p, z, x, y, ce, me);
-        sat0 = ce < 100;
+        sat0 = !noAnswer(ce);
     }
     if (!sat0) TRIALXY(1, 0, q, z, wk.xw.data(), wk.yw.data(), x, y);
     int code = 0;
     TPFL2(t, p, z, dl, dv, x, y, q, code, wk.herr);
     if (code == 2) code = 0;
-    if (code > 99) {
+    if (noAnswer(code)) {
         if (sat0) q = (q0 + q) / 2;
         if (std::fabs(q - q0) < 1e-10 || q < 0.01 || q > 0.99) q = 0.5;
         TRIALXY(1, 0, q, z, wk.xw.data(), wk.yw.data(), x, y);
         TPFL2(t, p, z, dl, dv, x, y, q, code, wk.herr);
         if (code == 2) code = 0;
-        if (code > 99) {
+        if (noAnswer(code)) {
             double qq = 1 - q;
             if (qq < 0.01 || qq > 0.99) qq = 0.5;
             q = std::fabs(qq - 0.5) >= 0.1 ? qq : qq / 2;
@@ -384,7 +384,7 @@ void Flash::twoPhase(bool fromCheck) {
         record(kErrDensityNoConvergence);
         return;
     }
-    if (code < 100) {
+    if (!noAnswer(code)) {
         errcode = code;
         return;
     }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vxphase.h"
 #include "vxtypes.h"
 
 namespace veltrix {
@@ -152,7 +153,7 @@ void CRTPNT(const double* z, double& t, double& p, double& d, int& errcode, std:
 // routines, CRITP, MAXT and MAXP then use; a pure fluid, or the composition already fitted,
 // returns at once. errcode 312 (sum of z below 1e-5), 355 (the trace failed), 805.
 void SATSPLN(const double* z, int& errcode, std::string& errmsg);
-// kph 1 liquid, 2 vapour (where the side is open), -1/-2 that side forced; other values need
+// kph kphLiquid, kphVapour (where the side is open), negated that side forced; other values need
 // a given density (kstart not 0) to choose the side. kstart 1: d holds a start value.
 // errcode 0, 201 (no side), 202 (liquid failure), 203 (vapour failure), 4 (a negative
 // pressure without a liquid root asked for) or a negative warning of the state check. P = 0
@@ -194,7 +195,7 @@ void SATH(double h, const double* z, int kph, int& nroot, int& k1, double& t1, d
 // fails; errcode is not cleared on entry.
 void HVAPZTN(double t, double p, const double* z, int kind, double& hvap, double& hzero,
              int& errcode, std::string& errmsg);
-// Component k alone at T: kph 1 the liquid, 2 the vapour side; P and D of that saturated
+// Component k alone at T: kph kphLiquid or kphVapour, the side; P and D of that saturated
 // state, csat the heat capacity along the saturation line, dpdts dP/dT of the line.
 // errcode 151 (no saturated state, or at the critical point: P = D = 0).
 void CSATK(int k, double t, int kph, double& p, double& d, double& csat, int& errcode,
@@ -322,7 +323,7 @@ void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, dou
               double& tt, double& pt, double& ma, double& v, double& tthr, double& pthr,
               int& errcode, std::string& errmsg);
 // Excess volume, energy, enthalpy, entropy, Helmholtz and Gibbs energy of the mixture at
-// (T, P); kph 0 full flash, 1 liquid, 2 vapour. d: a negative input marks |d| as the start
+// (T, P); kph 0 full flash, kphLiquid, kphVapour. d: a negative input marks |d| as the start
 // density of the density search; out, the mixture density. errcode 944 for P not above zero;
 // a single component's excess is 0.
 void EXCPROP(double t, double p, const double* x, int kph, double& d, double& ve, double& ee,

@@ -391,7 +391,7 @@ ErrStateArea& arrivingRecord() {
 void FLSHCHK(std::string_view input, double t, double d, double p, const double* z, int& errcode,
              std::string& errmsg) {
     if (ERRSTATE.ierrdepth > 0) return;
-    if (errcode >= 100) {
+    if (noAnswer(errcode)) {
         ERRTEXT(errcode, errmsg);
         return;
     }

@@ -39,8 +39,8 @@ void PPF2PH(double& t, double p, double& q, double v, int kin, double& dl, doubl
         double pb = 0, pd = 0, scratch = 0;
         int ec = 0;
         std::string em = blankText();
-        SATT(t, x.data(), 1, pb, dl, scratch, xs.data(), ys.data(), ec, em);
-        SATT(t, x.data(), 2, pd, scratch, dv, xs.data(), ys.data(), ec, em);
+        SATT(t, x.data(), kphLiquid, pb, dl, scratch, xs.data(), ys.data(), ec, em);
+        SATT(t, x.data(), kphVapour, pd, scratch, dv, xs.data(), ys.data(), ec, em);
         // A failed saturation call leaves no phase to weigh: the quality stays.
         const bool phases = dl > 0 && dv > 0;
         if (kin == kInD && phases) {

@@ -138,7 +138,7 @@ bool SatdRun::direct() {
         // No other root at this pressure (beyond the other phase's spinodal): the density the
         // search left is no phase at all, and equal Gibbs energies with it would be a false
         // saturation state. The temperature search along SATT takes over.
-        if (ec >= 100) return false;
+        if (noAnswer(ec)) return false;
         if (std::fabs(d2 - d) < 1e-7) {
             if (t > tb) t = tb - std::fabs(tb - t);
             ec = 0;
@@ -187,9 +187,11 @@ bool SatdRun::satAtT(double tt, double& dsat, int& code) {
     std::string m = blankText();
     double pp = 0, dls = 0, dvs = 0;
     PerComp<double> xs{}, ys{};
-    const int kind = kr == 4 ? 4 : kr == 2 ? 2 : 1;
+    const int kind = kr == kphSublimation ? kphSublimation
+                     : kr == kphVapour    ? kphVapour
+                                          : kphLiquid;
     SATT(tt, z, kind, pp, dls, dvs, xs.data(), ys.data(), code, m);
-    if (code >= 100) return false;
+    if (noAnswer(code)) return false;
     p = pp;
     dl = dls;
     dv = dvs;
@@ -241,12 +243,12 @@ bool SatdRun::temperatureSearch(bool& toPressure) {
         } else {
             MELTT(tt, z, pm, ec, em);
         }
-        if (ec >= 100 || !(pm > 0)) return false;
+        if (noAnswer(ec) || !(pm > 0)) return false;
         double start = d > dtpn ? dsat + 5 : dtpn;
         if (!(start > 0)) start = dtpn;
         double ds = start;
-        TPRHO(tt, pm, z, 1, 1, ds, ec, em);
-        if (ec >= 100 || !(ds > 0)) return false;
+        TPRHO(tt, pm, z, kphLiquid, 1, ds, ec, em);
+        if (noAnswer(ec) || !(ds > 0)) return false;
         p = pm;
         dl = dv = dsat = ds;
         return true;
@@ -336,14 +338,14 @@ bool SatdRun::pressureSearch() {
     RootStepWork rw;
     double xs = 0;
     ROOTSTEP(0, 0, 0, rw, xs, 0);
-    const int kind = kr == 2 || kr == 4 ? 2 : 1;
+    const int kind = kr == kphVapour || kr == kphSublimation ? kphVapour : kphLiquid;
     auto satAtP = [&](double pp, double& dsat) {
         int ec = 0;
         std::string em = blankText();
         double tt = 0, dls = 0, dvs = 0;
         PerComp<double> xs2{}, ys{};
         SATP(pp, z, kind, tt, dls, dvs, xs2.data(), ys.data(), ec, em);
-        if (ec >= 100) return false;
+        if (noAnswer(ec)) return false;
         t = tt;
         p = pp;
         dl = dls;
@@ -352,7 +354,7 @@ bool SatdRun::pressureSearch() {
             x[i] = xs2[i];
             y[i] = ys[i];
         }
-        dsat = kind == 1 ? dls : dvs;
+        dsat = kind == kphLiquid ? dls : dvs;
         return dsat > 0;
     };
     double pp = pb / 5, dsat = 0;
@@ -418,8 +420,8 @@ void SatdRun::run() {
         const int id = FLUIDK.ifluidid[icomp];
         if (id == 1 || id == 3) {
             const double dmaxw = id == 1 ? kWaterDmax : kHeavyWaterDmax;
-            if (kph == 3 && d > db && d <= dmaxw) kr = 1;
-            if (kph == -1 && d > dtpn && d <= dmaxw) {
+            if (kph == kphMelting && d > db && d <= dmaxw) kr = kphLiquid;
+            if (kph == -kphLiquid && d > dtpn && d <= dmaxw) {
                 waterRule = true;
                 kr = 1;
             }
@@ -457,7 +459,7 @@ void SatdRun::run() {
     }
     if (toPressure && kr <= 2)
         pressureSearch();
-    else if (errcode < 100)
+    else if (!noAnswer(errcode))
         RECERR(kErrSatDNoConvergence, 0, kName, " ", d, 0, 0, errcode, errmsg);
 }
 
@@ -473,7 +475,7 @@ void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, dou
     const int n = ncomp();
     if (PURECMP(z) == 0 && splinesFitted() != 0) {
         SATGV(t, p, z, 0, d, 1, 6, 1, dl, dv, x, y, errcode, errmsg);
-        if (errcode <= 100) {
+        if (!noAnswer(errcode)) {
             if (dv > dl) {
                 std::swap(dl, dv);
                 for (int i = 1; i <= n; ++i) std::swap(x[i], y[i]);
@@ -496,7 +498,7 @@ void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, dou
         if (errcode == 0) {
             int ec = 0;
             std::string em = blankText();
-            TPRHO(t, p, y, 2, 1, dv, ec, em);
+            TPRHO(t, p, y, kphVapour, 1, dv, ec, em);
         }
     }
     --ERRSTATE.ierrdepth;

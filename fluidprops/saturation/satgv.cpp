@@ -401,11 +401,11 @@ void SatgvRun::run() {
             const int f1 = flag == 2 ? 2 : 1;
             double dd = d;
             TPRHO(t, p, c, f1, 1, dd, ec, em);
-            if (ec >= 100 || !(dd > 0)) {
+            if (noAnswer(ec) || !(dd > 0)) {
                 dd = 0;
                 TPRHO(t, p, c, 3 - f1, 0, dd, ec, em);
             }
-            if (ec < 100 && dd > 0) d = dd;
+            if (!noAnswer(ec) && dd > 0) d = dd;
         };
         density(x, SATGVFLAGS.phflagx, dl);
         density(y, SATGVFLAGS.phflagy, dv);
@@ -476,14 +476,14 @@ void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double*
         double da = 0, db = 0, ga = 1e36, gb = 1e36;
         int ec = 0;
         std::string em = blankText();
-        TPRHO(t, p, x, 1, 0, da, ec, em);
-        if (ec < 100 && da > 0) {
+        TPRHO(t, p, x, kphLiquid, 0, da, ec, em);
+        if (!noAnswer(ec) && da > 0) {
             double ar = 0;
             RESAMU(t, da, x, ar, ga);
         }
         ec = 0;
-        TPRHO(t, p, x, 2, 0, db, ec, em);
-        if (ec < 100 && db > 0) {
+        TPRHO(t, p, x, kphVapour, 0, db, ec, em);
+        if (!noAnswer(ec) && db > 0) {
             double ar = 0;
             RESAMU(t, db, x, ar, gb);
         }
@@ -493,7 +493,7 @@ void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double*
         std::string em = blankText();
         double dd = d;
         TPRHO(t, p, x, flag, 1, dd, ec, em);
-        if (ec >= 100 || !(dd > 0)) {
+        if (noAnswer(ec) || !(dd > 0)) {
             dd = 0;
             TPRHO(t, p, x, 3 - flag, 0, dd, ec, em);
         }
@@ -561,9 +561,9 @@ void SATGV(double& t, double& p, const double* z, double vf, double d, int i1, i
            double& dl, double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
     if (PURECMP(z) != 0) {
         if (i2 == 0) {
-            SATP(p, z, 1, t, dl, dv, x, y, errcode, errmsg);
+            SATP(p, z, kphLiquid, t, dl, dv, x, y, errcode, errmsg);
         } else if (i2 == 1) {
-            SATT(t, z, 1, p, dl, dv, x, y, errcode, errmsg);
+            SATT(t, z, kphLiquid, p, dl, dv, x, y, errcode, errmsg);
         } else if (i2 == 6) {
             int kr = 0;
             SATD(d, z, 0, kr, t, p, dl, dv, x, y, errcode, errmsg);

@@ -65,7 +65,7 @@ bool satCapacity(const char* name, int k, double t, int kph, bool bothPositive, 
         p = 0;
         return false;
     }
-    d = kph == 2 ? dv : dl;
+    d = kph == kphVapour ? dv : dl;
     double dpdt = 0, dpdd = 0, pp = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, hjt = 0;
     DPDTEMP(t, d, x.data(), dpdt);
     DPDRHO(t, d, x.data(), dpdd);
@@ -109,12 +109,12 @@ void HVAPZTN(double t, double p, const double* z, int kind, double& hvap, double
     double dl = 0, dv = 0, dl2 = 0, tl = t, tv = t, pp = p;
     int e1 = 0, e2 = 0;
     if (kind == 2) {
-        SATP(p, z, 1, tl, dl, dv, x.data(), y.data(), e1, errmsg);
+        SATP(p, z, kphLiquid, tl, dl, dv, x.data(), y.data(), e1, errmsg);
         tv = tl;
-        if (mixture) SATP(p, z, 2, tv, dl2, dv, x.data(), y.data(), e2, errmsg);
+        if (mixture) SATP(p, z, kphVapour, tv, dl2, dv, x.data(), y.data(), e2, errmsg);
     } else {
-        SATT(t, z, 1, pp, dl, dv, x.data(), y.data(), e1, errmsg);
-        if (mixture) SATT(t, z, 2, pp, dl2, dv, x.data(), y.data(), e2, errmsg);
+        SATT(t, z, kphLiquid, pp, dl, dv, x.data(), y.data(), e1, errmsg);
+        if (mixture) SATT(t, z, kphVapour, pp, dl2, dv, x.data(), y.data(), e2, errmsg);
     }
     if (e1 > 0 || e2 > 0) {
         fail151("HVAPZTN", errcode, errmsg);
@@ -151,10 +151,12 @@ void CV2PK(int k, double t, double& d, double& cv2p, double& csat, int& errcode,
     Comp xl{}, yv{};
     const double tp = t + 0.01, tm = t - 0.01;
     double p = 0, dl = 0, dv = 0, pp = 0, dlp = 0, pm = 0, dlm = 0, dvx = 0;
-    SATT(t, x.data(), 1, p, dl, dv, xl.data(), yv.data(), errcode, errmsg);
-    if (errcode < 100) SATT(tp, x.data(), 1, pp, dlp, dvx, xl.data(), yv.data(), errcode, errmsg);
-    if (errcode < 100) SATT(tm, x.data(), 1, pm, dlm, dvx, xl.data(), yv.data(), errcode, errmsg);
-    if (errcode >= 100) {
+    SATT(t, x.data(), kphLiquid, p, dl, dv, xl.data(), yv.data(), errcode, errmsg);
+    if (!noAnswer(errcode))
+        SATT(tp, x.data(), kphLiquid, pp, dlp, dvx, xl.data(), yv.data(), errcode, errmsg);
+    if (!noAnswer(errcode))
+        SATT(tm, x.data(), kphLiquid, pm, dlm, dvx, xl.data(), yv.data(), errcode, errmsg);
+    if (noAnswer(errcode)) {
         fail151("CV2PK", errcode, errmsg);
         return;
     }

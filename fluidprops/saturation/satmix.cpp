@@ -42,7 +42,7 @@ void copyComp(double* to, const double* from) {
 
 // The feed density's phase: the sign of the caller's kind forces or opens the side; the line
 // kinds (answered by the vapour-liquid state) pass as they are.
-int feedPhase(int kph) { return std::abs(kph) > 2 ? std::abs(kph) : -kph; }
+int feedPhase(int kph) { return std::abs(kph) > kphVapour ? std::abs(kph) : -kph; }
 
 }  // namespace
 
@@ -262,7 +262,7 @@ int satTMixture(double t, const double* z, int kph, int k, double tb, double pb,
         TPRHO(t, p, z, phf, ksf, dl, e, m);
         ksf = 1;
         bool bad = e > 0;
-        if (kph == 1 && (dl < 0.5 * db || (no == 1 && dl < 1.2 * db))) bad = true;
+        if (kph == kphLiquid && (dl < 0.5 * db || (no == 1 && dl < 1.2 * db))) bad = true;
         if (bad) {
             if (repairs < 5) {
                 ++repairs;
@@ -371,7 +371,7 @@ int satPMixture(double p, const double* z, int kph, bool startT, double tb, doub
         if (splinesFitted() == 1) {
             double pg = p, h = 0, s = 0;
             SATGUESS(kph, 2, 0, 1, z, t, pg, dl, h, s, dv, x, e, m);
-            if (kph == 2) SWAPD(dl, dv);
+            if (kph == kphVapour) SWAPD(dl, dv);
             copyComp(y, x);
         } else {
             KSATEST(kph + 2, t, p, z, x, y, e, m);
@@ -380,9 +380,9 @@ int satPMixture(double p, const double* z, int kph, bool startT, double tb, doub
     }
     t = std::min(t, 0.99 * tb);
 
-    const int ki = kph == 1 ? 2 : 1;
-    const double u = kph == 1 ? 0.995 : 1.005, w = kph == 1 ? 0.988 : 1.012;
-    if (kph == 2) {
+    const int ki = kph == kphLiquid ? kphVapour : kphLiquid;
+    const double u = kph == kphLiquid ? 0.995 : 1.005, w = kph == kphLiquid ? 0.988 : 1.012;
+    if (kph == kphVapour) {
         // The incipient liquid goes into y whatever the densities say: its iteration reads y.
         if (dl > dv) SWAPD(dl, dv);
         SWAPX(x, y);
@@ -400,7 +400,8 @@ int satPMixture(double p, const double* z, int kph, bool startT, double tb, doub
             TPRHO(t, p, z, -kph, 1, dl, e, m);
         }
         bool bad = e > 0;
-        if (kph == 1 && (dl < 0.5 * db || (no == 1 && !startT && dl < 1.2 * db))) bad = true;
+        if (kph == kphLiquid && (dl < 0.5 * db || (no == 1 && !startT && dl < 1.2 * db)))
+            bad = true;
         if (bad) {
             t *= u;
             ksf = 0;
@@ -442,7 +443,7 @@ int satPMixture(double p, const double* z, int kph, bool startT, double tb, doub
         if (gp <= 0) return 144;
         if (std::fabs(1 - s) < tol && done == 1) {
             for (int i = 1; i <= n; ++i) x[i] = z[i];
-            if (kph == 2) {
+            if (kph == kphVapour) {
                 SWAPD(dl, dv);
                 SWAPX(x, y);
             }
@@ -454,7 +455,7 @@ int satPMixture(double p, const double* z, int kph, bool startT, double tb, doub
         firstStep = false;
         t = te;
     }
-    if (kph == 2) {
+    if (kph == kphVapour) {
         SWAPD(dl, dv);
         SWAPX(x, y);
     }

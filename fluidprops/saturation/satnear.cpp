@@ -126,7 +126,7 @@ bool solveLinear(std::array<Vec, kMaxUnknowns>& j, Vec& r, int m) {
 // spurious ends seen were 1e-5 to 1.4e-4).
 bool distinct(const NearPoint& s, int kv) {
     const double gap = std::log(s.dfeed / s.dinc);
-    return kv == 1 ? gap > 1e-3 : gap < -1e-3;
+    return kv == kphLiquid ? gap > 1e-3 : gap < -1e-3;
 }
 
 }  // namespace
@@ -247,20 +247,20 @@ NearPoint fromRoles(int kv, double t, double p, double dl, double dv, const doub
     NearPoint s;
     s.t = t;
     s.p = p;
-    s.dfeed = kv == 1 ? dl : dv;
-    s.dinc = kv == 1 ? dv : dl;
-    const double* w = kv == 1 ? y : x;
+    s.dfeed = kv == kphLiquid ? dl : dv;
+    s.dinc = kv == kphLiquid ? dv : dl;
+    const double* w = kv == kphLiquid ? y : x;
     for (int i = 1; i <= ncomp(); ++i) s.w[i] = z[i] > 0 ? w[i] : 0;
     return s;
 }
 
 void toRoles(int kv, const NearPoint& s, const double* z, double& dl, double& dv, double* x,
              double* y) {
-    dl = kv == 1 ? s.dfeed : s.dinc;
-    dv = kv == 1 ? s.dinc : s.dfeed;
+    dl = kv == kphLiquid ? s.dfeed : s.dinc;
+    dv = kv == kphLiquid ? s.dinc : s.dfeed;
     for (int i = 1; i <= ncomp(); ++i) {
-        x[i] = kv == 1 ? z[i] : s.w[i];
-        y[i] = kv == 1 ? s.w[i] : z[i];
+        x[i] = kv == kphLiquid ? z[i] : s.w[i];
+        y[i] = kv == kphLiquid ? s.w[i] : z[i];
     }
 }
 

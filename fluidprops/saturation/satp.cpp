@@ -163,7 +163,7 @@ Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double d
     double tol = 1e-10;
     for (int n = 1; n <= 35; ++n) {
         int e = 0;
-        TPRHO(t, p, z, 1, ks, dl, e, m);
+        TPRHO(t, p, z, kphLiquid, ks, dl, e, m);
         if (e > 0 || dl <= f * db) {
             t *= 0.995;
             if (n > 7) t *= 0.99;
@@ -173,7 +173,7 @@ Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double d
             // Each phase's residual parts right after its density: near the critical point
             // the density call's state check has just left that state in the residual core.
             const PhaseParts liq = parts(t, dl);
-            TPRHO(t, p, z, 2, ks, dv, e, m);
+            TPRHO(t, p, z, kphVapour, ks, dv, e, m);
             if (e > 0 || dv <= 0 || dv > db / f) {
                 t = kKeep * t + kMove * tb;
                 if (n > 7) t = kKeep * t + kMove * tb;
@@ -190,8 +190,8 @@ Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double d
                 TOLRELAX(tol, n, 15, 20, 0, 0, 0);
                 if (std::fabs(dt / t) < tol && t <= tb) {
                     int e1 = 0, e2 = 0;
-                    TPRHO(t, p, z, 2, 1, dv, e1, m);
-                    TPRHO(t, p, z, 1, 1, dl, e2, m);
+                    TPRHO(t, p, z, kphVapour, 1, dv, e1, m);
+                    TPRHO(t, p, z, kphLiquid, 1, dl, e2, m);
                     if (e1 <= 0 && e2 <= 0 && dv <= db && dl >= db) return Solve::Found;
                     break;
                 }
@@ -449,10 +449,10 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
         double pp = p, d = 0, q = 0;
         ++SATSTATE.satnest;
         SATTP(t, pp, z, kv + 2, 0, d, dl, dv, x, y, q, errcode, errmsg);
-        if (splinePmaxFail() > 0 && kv == 1 && p > 50000 && errcode >= 100) {
+        if (splinePmaxFail() > 0 && kv == kphLiquid && p > 50000 && noAnswer(errcode)) {
             pp = p;
             SATTP(t, pp, z, kv + 3, 0, d, dl, dv, x, y, q, errcode, errmsg);
-            if (errcode >= 100) {
+            if (noAnswer(errcode)) {
                 --SATSTATE.satnest;
                 return Solve::Recorded;
             }
@@ -532,12 +532,12 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
     ScratchText lease;
     std::string& m = *lease;  // every callee blanks it
 
-    if (kph == 3) {
+    if (kph == kphMelting) {
         dl = 0;
         MELTP(p, z, t, errcode, errmsg);
         if (errcode <= 0) {
             int e = 0;
-            TPRHO(t, p, z, 1, 0, dl, e, m);
+            TPRHO(t, p, z, kphLiquid, 0, dl, e, m);
             if (e > 0) {
                 errcode = e;
                 dl = 0;
@@ -546,12 +546,12 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         dv = dl;
         return Exit::Checked;
     }
-    if (kph == 4) {
+    if (kph == kphSublimation) {
         dv = 0;
         SUBLP(p, z, t, errcode, errmsg);
         if (errcode <= 0) {
             int e = 0;
-            TPRHO(t, p, z, 2, 0, dv, e, m);
+            TPRHO(t, p, z, kphVapour, 0, dv, e, m);
             if (e > 0) errcode = e;
             dl = dv;
             return errcode >= 1 ? Exit::Checked : Exit::Unchecked;
@@ -572,11 +572,11 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
 
     // Vapour-liquid equilibrium (negative kinds 3 and 4 included, by parity).
     const long kabs = std::labs(static_cast<long>(kph));
-    if (kabs > 4) {
+    if (kabs > kphSublimation) {
         RECERR(kErrWrongInput, 0, kName, "kph", 0, 0, 0, errcode, errmsg);
         return Exit::Checked;
     }
-    const int kv = (kabs == 2 || kabs == 4) ? 2 : 1;
+    const int kv = (kabs == kphVapour || kabs == kphSublimation) ? kphVapour : kphLiquid;
     errcode = 0;
     double tb = 0, pb = 0, db = 0;
     {
@@ -623,7 +623,7 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
     for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
     if (icomp > 0 && MIXSEL.lppf[icomp] == 0 && fromCurves(p, z, icomp, tb, pb, db, t, dl, dv)) {
         int hit = 0;
-        double q = kv == 2 ? 1 : 0, d = kv == 2 ? dv : dl;
+        double q = kv == kphVapour ? 1 : 0, d = kv == kphVapour ? dv : dl;
         SATCACHE(2, icomp, kv + 2, t, p, d, dl, dv, q, x, y, z, errcode, hit);
         return Exit::Checked;
     }
@@ -635,12 +635,12 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         int e = 0;
         SATGUESS(kv, 2, 0, 0, z, t, pg, dv, h, s, dl, x, e, m);
         ks = e > 0 ? 0 : 1;
-        if (kv == 1) SWAPD(dl, dv);
+        if (kv == kphLiquid) SWAPD(dl, dv);
         for (int i = 1; i <= n; ++i) y[i] = x[i];
     }
     const auto store = [&]() {
         int hit = 0;
-        double q = kv == 2 ? 1 : 0, d = kv == 2 ? dv : dl;
+        double q = kv == kphVapour ? 1 : 0, d = kv == kphVapour ? dv : dl;
         SATCACHE(2, icomp, kv + 2, t, p, d, dl, dv, q, x, y, z, errcode, hit);
     };
 
@@ -703,13 +703,13 @@ void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv,
         if (errcode <= 0) {
             int e = 0;
             std::string m = blankText();
-            TPRHO(t, p, y, 2, 1, dv, e, m);
+            TPRHO(t, p, y, kphVapour, 1, dv, e, m);
         }
     }
     --ERRSTATE.ierrdepth;
     const long k = std::labs(static_cast<long>(kph));
     if (kph > 0 && ex != Exit::Unchecked && ex != Exit::Sublimation)
-        FLSHCHK("S2", t, (k == 2 || k == 4) ? dv : dl, p, z, errcode, errmsg);
+        FLSHCHK("S2", t, (k == kphVapour || k == kphSublimation) ? dv : dl, p, z, errcode, errmsg);
     if (ERRSTATE.ierrdepth > 0 || ex == Exit::Cached) return;
     if (ex == Exit::Sublimation) {
         int c = -errcode;

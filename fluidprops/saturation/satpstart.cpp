@@ -63,7 +63,7 @@ bool startedCore(double p, const double* z, int kv, double& t, double& dl, doubl
 // SATPSTART; h, where given, as the entry with it.
 void satpStart(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
                double* y, double* h, int& errcode, std::string& errmsg) {
-    const bool eligible = (kph == 1 || kph == 2) && SATSTATE.satnest == 0 &&
+    const bool eligible = (kph == kphLiquid || kph == kphVapour) && SATSTATE.satnest == 0 &&
                           SATSTATE.satcore == 0 && SATSTATE.splnbusy == 0 && AGA8STATE.laga8 == 0 &&
                           ncomp() >= 2 && PURECMP(z) == 0 && MIXSEL.mixtyp <= 1 && p > 0 &&
                           std::isfinite(p) && usableStart(t, dl, dv, x, y);
@@ -84,7 +84,7 @@ void satpStart(double p, const double* z, int kph, double& t, double& dl, double
         if (found) {
             int code = 0;
             std::string msg = blankText();
-            FLSHCHK("S2", t, kph == 2 ? dv : dl, p, z, code, msg);
+            FLSHCHK("S2", t, kph == kphVapour ? dv : dl, p, z, code, msg);
             found = code == 0;
         }
         if (found) {
@@ -96,7 +96,7 @@ void satpStart(double p, const double* z, int kph, double& t, double& dl, double
     }
     t = 0;
     SATP(p, z, kph, t, dl, dv, x, y, errcode, errmsg);
-    if (h != nullptr && errcode <= 0) HOFTD(t, kph == 2 ? dv : dl, z, *h);
+    if (h != nullptr && errcode <= 0) HOFTD(t, kph == kphVapour ? dv : dl, z, *h);
 }
 
 }  // namespace

@@ -184,21 +184,21 @@ bool Trace::startPoint(Point& pt) {
     while (p < pmaxEos_ && p < 1e6) {
         p = 10 * p < 10 - 1e-6 ? 10 * p : 2 * p;
         int e = dewAtP(p, pt, false);
-        if (e < 100) return true;
+        if (!noAnswer(e)) return true;
         if (BNCPAIRS.iwatercomp > 0 && p > 1000) {
             e = dewAtP(p, pt, true);
-            if (e < 100) return true;
+            if (!noAnswer(e)) return true;
         }
     }
     for (int i = 0; i <= 8; ++i)
-        if (satAtT(2, t0_ + 20 * i, pt) < 100) return true;
+        if (!noAnswer(satAtT(2, t0_ + 20 * i, pt))) return true;
     for (int i = 0; i <= 8; ++i) {
-        if (satAtT(1, t0_ + 20 * i, pt) < 100) return true;
+        if (!noAnswer(satAtT(1, t0_ + 20 * i, pt))) return true;
         int e = 0;
         double t = 300, pp = p, d = 0, dl = 0, dv = 0, q = 0;
         PerComp<double> x{}, y{};
         SATTP(t, pp, z_, 3, 0, d, dl, dv, x.data(), y.data(), q, e, scratch_);
-        if (e < 100) {
+        if (!noAnswer(e)) {
             pt.t = t;
             pt.p = pp;
             pt.d = dl;
@@ -217,7 +217,7 @@ bool Trace::store(const Point& pt) {
     double est = 0;
     int e = 0;
     CHECKSTATE(0, 0, pt.t, pt.d, z_, est, e, scratch_);
-    if (mode_ == Mode::Forward && e > 100) return false;
+    if (mode_ == Mode::Forward && noAnswer(e)) return false;
     if (count() >= kMaxStored) return false;
     const double a = std::log(pt.d);
     // The abscissae must keep increasing: a point that falls outside its place is not stored.
@@ -280,12 +280,12 @@ int Trace::solveAt(double d, Point& pt, int& err805) {
         ++nr_;
         double pr = 1.100000023841858 * pmaxReached_;
         e = dewAtP(pr, pt, false);
-        if (e < 100 && pt.d > pt.dinc) e = kErrPoorEstimate;
+        if (!noAnswer(e) && pt.d > pt.dinc) e = kErrPoorEstimate;
         for (int mult : {10, 100}) {
-            if (!(pr < 1 && e >= 100)) break;
+            if (!(pr < 1 && noAnswer(e))) break;
             pr = mult * pmaxReached_;
             e = dewAtP(pr, pt, false);
-            if (e < 100 && pt.d > pt.dinc) e = kErrPoorEstimate;
+            if (!noAnswer(e) && pt.d > pt.dinc) e = kErrPoorEstimate;
         }
     }
     return e;
@@ -305,8 +305,8 @@ Trace::Next Trace::rescue(double& d, Point& pt) {
         }
         Point cand;
         int e = satAtT(kind, t, cand);
-        if (e < 100 && !(cand.d > d)) e = kErrPoorEstimate;
-        if (e >= 100) {
+        if (!noAnswer(e) && !(cand.d > d)) e = kErrPoorEstimate;
+        if (noAnswer(e)) {
             if (kind == 2) t += 20;
             if (tr >= 3) kind = 1;
             if (tr == 10 && d > 2.5 * dc_) return Next::EndPass;
@@ -380,7 +380,7 @@ void Trace::run(int& errcode, std::string& errmsg) {
             }
             haveD = nx == Next::Go;
         } else if (nx == Next::Go && mode_ == Mode::Refine) {
-            if (lastErr_ >= 100) {
+            if (noAnswer(lastErr_)) {
                 d = std::trunc(10 * (d - d0_) + 0.49) / 10;
                 // Below the lower node of the interval the walk goes on instead.
                 haveD = d > dens(M_ - 1) * (1 + 1e-6);
@@ -442,7 +442,7 @@ void Trace::run(int& errcode, std::string& errmsg) {
                 break;
             }
             lastErr_ = e;
-            if (e < 100) {
+            if (!noAnswer(e)) {
                 // Solved point.
                 if (np.d > 0 && (mode_ == Mode::Forward)) d = np.d;
                 pmaxReached_ = std::max(pmaxReached_, np.p);

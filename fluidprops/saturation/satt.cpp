@@ -96,7 +96,7 @@ bool newtonOnP(double t, const double* z, double tb, double pb, double db, doubl
     double sprev = 1e6;
     for (int n = 1; n <= nmax; ++n) {
         int e = 0;
-        TPRHO(t, p, z, 1, ks, dl, e, m);
+        TPRHO(t, p, z, kphLiquid, ks, dl, e, m);
         if (e > 0 || dl <= f * db) {
             // No true liquid at this pressure: raise it.
             p *= 1.01;
@@ -105,7 +105,7 @@ bool newtonOnP(double t, const double* z, double tb, double pb, double db, doubl
             ks = 0;
             continue;
         }
-        TPRHO(t, p, z, 2, ks, dv, e, m);
+        TPRHO(t, p, z, kphVapour, ks, dv, e, m);
         if (e > 0 || dv <= 0 || dv > db / f) {
             p *= 0.8;
             if (n > 7) p *= 0.7;
@@ -124,8 +124,8 @@ bool newtonOnP(double t, const double* z, double tb, double pb, double db, doubl
             // The liquid first: its start is the state the residual core still holds (the two
             // calls are independent).
             int ev = 0, el = 0;
-            TPRHO(t, p, z, 1, 1, dl, el, m);
-            TPRHO(t, p, z, 2, 1, dv, ev, m);
+            TPRHO(t, p, z, kphLiquid, 1, dl, el, m);
+            TPRHO(t, p, z, kphVapour, 1, dv, ev, m);
             // The vapour's pressure settles the last digits: the liquid's, a small difference
             // of large terms, is too noisy for that at any subcritical pressure (about 1e-11 of
             // D R T, which at a few kPa is 1e-8 of P).
@@ -150,7 +150,7 @@ bool spinodalNewton(double t, const double* z, double tb, double db, double tol,
     VAPSPNDL(t, z, dsv, e2, m);
     if (dsl <= 0) dsl = 1.5 * db;
     if (dsv <= 0) dsv = 0.5 * db;
-    if ((e1 > 100 || e2 > 100) && std::fabs(t - tb) >= 0.01) return false;
+    if ((noAnswer(e1) || noAnswer(e2)) && std::fabs(t - tb) >= 0.01) return false;
     double psl = 0, psv = 0, dlh = 0, dvl = 0;
     int e = 0;
     PRESTD(t, dsl, z, psl);
@@ -228,7 +228,7 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
         // A dew point whose liquid is hardly denser than its vapour is not trusted. The
         // general saturation solver, which would be asked next, is not in the library yet:
         // the iteration below takes over.
-        if ((errcode < 0 || (errcode == 0 && !(k == 2 && 0.8 * dv > dl))) &&
+        if ((errcode < 0 || (errcode == 0 && !(k == kphVapour && 0.8 * dv > dl))) &&
             nearHolds(t, tb, z, k, t, p, dl, dv, x, y))
             return Solve::Found;
     }
@@ -253,7 +253,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
           double* y, int& errcode, std::string& errmsg) {
     const int n = ncomp();
     const long kabs = std::labs(static_cast<long>(kph));
-    if (kabs > 4) {
+    if (kabs > kphSublimation) {
         RECERR(kErrWrongInput, 0, kName, "kph", 0, 0, 0, errcode, errmsg);
         return Exit::Checked;
     }
@@ -278,8 +278,8 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     const bool linesFinal = SATSTATE.satlinesw == 0 && LIBFLAGS.lignorebnd == 0;
     const int id = icomp > 0 ? fk.ifluidid[icomp] : 0;
     const bool iceLines = id == 1 || id == 3;
-    if (icomp > 0 && iceLines && kph == 1 && t < fk.ttpn[icomp] - 1e-8) k = 3;
-    if (k == 3) {
+    if (icomp > 0 && iceLines && kph == kphLiquid && t < fk.ttpn[icomp] - 1e-8) k = kphMelting;
+    if (k == kphMelting) {
         dl = fk.dtpn[icomp];  // slot 0 (zeroed) for a mixture
         MELTT(t, z, p, errcode, errmsg);
         if (icomp == 1 && iceLines) {
@@ -296,7 +296,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
             } else {
                 int e = 0;
                 std::string m = blankText();
-                TPRHO(t, p, z, 1, dl > 0 ? 1 : 0, dl, e, m);
+                TPRHO(t, p, z, kphLiquid, dl > 0 ? 1 : 0, dl, e, m);
                 if (e > 0) {
                     dl = 0;
                     errcode = e;
@@ -306,25 +306,25 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
             return Exit::Checked;
         }
     }
-    if (k == 4 || (icomp > 0 && kph == 2 && t < fk.ttpn[icomp] - 1e-6)) {
+    if (k == kphSublimation || (icomp > 0 && kph == kphVapour && t < fk.ttpn[icomp] - 1e-6)) {
         SUBLMIX(t, z, p, errcode, errmsg);
         if (linesFinal) {
             if (errcode <= 0) {
                 int e = 0;
                 std::string m = blankText();
-                TPRHO(t, p, z, 2, 0, dv, e, m);
+                TPRHO(t, p, z, kphVapour, 0, dv, e, m);
                 dl = dv;
                 if (e <= 0) return Exit::Unchecked;
                 errcode = e;
                 return Exit::Checked;
             }
-            if (k == 4) return Exit::Checked;
+            if (k == kphSublimation) return Exit::Checked;
         }
     }
 
     // Vapour-liquid equilibrium: a line kind asked for with the lines switched off is
     // answered by the bubble (melting) or dew (sublimation) point.
-    const int kv = (k == 2 || k == 4) ? 2 : 1;
+    const int kv = (k == kphVapour || k == kphSublimation) ? kphVapour : kphLiquid;
     if (icomp > 0) {
         if (t > tb + 1e-8) {
             RECERR(kErrTAboveCritical, 0, kName, " ", t, tb, 0, errcode, errmsg);
@@ -353,7 +353,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     if (icomp > 0 && MIXSEL.lppf[icomp] == 0 && fromCurves(t, z, icomp, tb, pb, db, p, dl, dv)) {
         for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
         int hit = 0;
-        double q = kv == 2 ? 1 : 0, d = kv == 2 ? dv : dl;
+        double q = kv == kphVapour ? 1 : 0, d = kv == kphVapour ? dv : dl;
         SATCACHE(2, icomp, kv, t, p, d, dl, dv, q, x, y, z, errcode, hit);
         return Exit::Checked;
     }
@@ -366,13 +366,13 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
         int e = 0;
         SATGUESS(kv, 1, 0, 0, z, tg, p, dl, h, s, dv, x, e, scratch);  // t >= 1: blanked
         if (e > 0) ks = 0;
-        if (kv == 2) SWAPD(dl, dv);
+        if (kv == kphVapour) SWAPD(dl, dv);
         for (int i = 1; i <= n; ++i) y[i] = x[i];
         if (icomp > 0 && MIXSEL.lppf[icomp] != 0) {
             // Pseudo-pure fluids: the ancillary equations are the saturation line.
             if (e > 0) errcode = e;
             int hit = 0;
-            double q = kv == 2 ? 1 : 0, d = kv == 2 ? dv : dl;
+            double q = kv == kphVapour ? 1 : 0, d = kv == kphVapour ? dv : dl;
             SATCACHE(2, icomp, kv, t, p, d, dl, dv, q, x, y, z, errcode, hit);
             return Exit::Checked;
         }
@@ -389,7 +389,7 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     }
     if (res == Solve::Found) {
         int hit = 0;
-        double q = kv == 2 ? 1 : 0, d = kv == 2 ? dv : dl;
+        double q = kv == kphVapour ? 1 : 0, d = kv == kphVapour ? dv : dl;
         SATCACHE(2, icomp, kv, t, p, d, dl, dv, q, x, y, z, errcode, hit);
     } else if (res == Solve::Failed) {
         RECERR(kErrSatTNoConvergence, 0, kName, " ", t, 0, 0, errcode, errmsg);
@@ -437,13 +437,13 @@ void SATT(double t, const double* z, int kph, double& p, double& dl, double& dv,
         if (errcode <= 0) {
             int e = 0;
             std::string m = blankText();
-            TPRHO(t, p, y, 2, 1, dv, e, m);
+            TPRHO(t, p, y, kphVapour, 1, dv, e, m);
         }
     }
     --ERRSTATE.ierrdepth;
     const long k = std::labs(static_cast<long>(kph));
     if (kph > 0 && ex != Exit::Unchecked)
-        FLSHCHK("S1", t, (k == 2 || k == 4) ? dv : dl, p, z, errcode, errmsg);
+        FLSHCHK("S1", t, (k == kphVapour || k == kphSublimation) ? dv : dl, p, z, errcode, errmsg);
     if (ERRSTATE.ierrdepth > 0 || ex == Exit::Cached) return;
     // What ERRTEXT makes of code 0 at the outermost level, without a new buffer.
     if (errcode == 0)

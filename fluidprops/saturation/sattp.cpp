@@ -378,7 +378,7 @@ bool Newton::numericDerivs(const double* w, double dens, int phase, PhaseDerivs&
 // and retries; the last resort is the liquid-like root.
 bool Newton::vapourDensity() {
     int e = 0;
-    TPRHO(c_.t, c_.p, c_.y, 2, fv_, dvw_, e, scratch_);
+    TPRHO(c_.t, c_.p, c_.y, kphVapour, fv_, dvw_, e, scratch_);
     if (e <= 0) return true;
     const double t0 = c_.t, p0 = c_.p;
     for (int a = 1; a <= 5; ++a) {
@@ -387,21 +387,21 @@ bool Newton::vapourDensity() {
             if (c_.k == 1 || c_.k == 2) c_.p /= 1.2;
             if (c_.k == 3 || c_.k == 4) c_.t += 2;
         }
-        TPRHO(c_.t, c_.p, c_.y, 2, fv_, dvw_, e, scratch_);
+        TPRHO(c_.t, c_.p, c_.y, kphVapour, fv_, dvw_, e, scratch_);
         if (a == 3) fv_ = 0;
         if (e <= 0 && dvw_ <= dlw_) return true;
     }
     if (e <= 0) return true;
     c_.t = t0;
     c_.p = p0;
-    TPRHO(c_.t, c_.p, c_.y, 1, 0, dvw_, e, scratch_);
+    TPRHO(c_.t, c_.p, c_.y, kphLiquid, 0, dvw_, e, scratch_);
     return e <= 0;
 }
 
 bool Newton::liquidDensity() {
     int e = 0;
-    TPRHO(c_.t, c_.p, c_.x, 1, fl_, dlw_, e, scratch_);
-    if (e <= 0 && dlw_ < c_.dc / 10) TPRHO(c_.t, c_.p, c_.x, 1, 0, dlw_, e, scratch_);
+    TPRHO(c_.t, c_.p, c_.x, kphLiquid, fl_, dlw_, e, scratch_);
+    if (e <= 0 && dlw_ < c_.dc / 10) TPRHO(c_.t, c_.p, c_.x, kphLiquid, 0, dlw_, e, scratch_);
     if (e <= 0) return true;
     const double t0 = c_.t, p0 = c_.p;
     for (int a = 1; a <= 10; ++a) {
@@ -410,14 +410,14 @@ bool Newton::liquidDensity() {
             if (c_.k == 1 || c_.k == 2) c_.p *= 1.2;
             if (c_.k == 3 || c_.k == 4) c_.t -= 2;
         }
-        TPRHO(c_.t, c_.p, c_.x, 1, fl_, dlw_, e, scratch_);
+        TPRHO(c_.t, c_.p, c_.x, kphLiquid, fl_, dlw_, e, scratch_);
         if (a == 3) fl_ = 0;
         if (e <= 0 && dvw_ <= dlw_) return true;
     }
     if (e <= 0) return true;
     c_.t = t0;
     c_.p = p0;
-    TPRHO(c_.t, c_.p, c_.x, 2, 0, dlw_, e, scratch_);
+    TPRHO(c_.t, c_.p, c_.x, kphVapour, 0, dlw_, e, scratch_);
     return e <= 0;
 }
 
@@ -1156,8 +1156,10 @@ Iter Newton::runFull(int kstart, int kst) {
             if (c_.p > 0) {
                 int el = 0, ev = 0;
                 double dl = dlw_, dv = dvw_;
-                if (!polishDensity(c_.x, dl)) TPRHO(c_.t, c_.p, c_.x, 1, 1, dl, el, scratch_);
-                if (!polishDensity(c_.y, dv)) TPRHO(c_.t, c_.p, c_.y, 2, 1, dv, ev, scratch_);
+                if (!polishDensity(c_.x, dl))
+                    TPRHO(c_.t, c_.p, c_.x, kphLiquid, 1, dl, el, scratch_);
+                if (!polishDensity(c_.y, dv))
+                    TPRHO(c_.t, c_.p, c_.y, kphVapour, 1, dv, ev, scratch_);
                 if (el <= 0 && ev <= 0) {
                     dlw_ = dl;
                     dvw_ = dv;
@@ -1268,7 +1270,7 @@ void solve(Core& c, int kstart) {
     if (!recorded) {
         if (c.icomp > 0 || MIXSEL.kfammix == kFamPR || MIXSEL.kfammix == kFamPR3) {
             // Single components and the cubic mixing models are answered by the fall-back.
-            if (c.errcode < 100) c.errcode = kPoor;
+            if (!noAnswer(c.errcode)) c.errcode = kPoor;
             fallBack(c);
             return;
         }

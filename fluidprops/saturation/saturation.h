@@ -1,5 +1,5 @@
 // Saturated states of the current fluid at given temperature or pressure.
-// kph 1 bubble point, 2 dew point, 3 melting line, 4 sublimation line. Compositions 1-based.
+// kph (vxphase.h): bubble point, dew point, melting or sublimation line. Compositions 1-based.
 #pragma once
 
 #include "veltrix.h"
@@ -14,7 +14,7 @@ namespace veltrix {
 // start values; 2: as 1 without the maximum checks and the spline start; negative: passed on
 // as the density start flags. d is the bulk density, q the molar vapour fraction.
 // A single component (or a cubic mixing model) is answered by SATT, SATP or TPFLSH.
-// errcode 0, negative a warning, 100 or more a failure (141 above the maximum pressure).
+// errcode 0, negative a warning, kNoAnswer or more a failure (141 above the maximum pressure).
 void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl,
            double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg);
 // With hfeed, for a bubble or a dew point (iflash 1 to 4) that it answers (errcode 0 or

@@ -86,13 +86,13 @@ void SETFLUIDS(std::string_view fluidstr, int& errcode) {
     std::string rest;
     SPLITNMS(kMaxComp, given(fluidstr).substr(0, kLongTextLen), ";*#|", count, names, code, rest);
     std::string errmsg;
-    if (count >= 1 && count <= kMaxComp && code <= 100) {
+    if (count >= 1 && count <= kMaxComp && !noAnswer(code)) {
         SETUP(count, std::vector<std::string>(names.begin(), names.begin() + count), "HMX.BNC",
               "   ", errcode, errmsg);
         return;
     }
     clearErr(errcode, errmsg);
-    if (code > 100)
+    if (noAnswer(code))
         RECERR(kErrFluidNameCount, -1, "SETFLUIDS", rtrim(rest), 0, 0, 0, errcode, errmsg);
     else
         RECERR(kErrFluidNameCount, count, "SETFLUIDS", "", 0, 0, 0, errcode, errmsg);

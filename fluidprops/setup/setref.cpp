@@ -181,14 +181,14 @@ double pointDensity(int i, double traw, double& t, int& e, std::string& m) {
     ErrQuiet quiet;
     if (cc == "NBP" || traw == -1) {
         double tb = 0;
-        SATP(kPatm, z.data(), 1, tb, dl, dv, x.data(), y.data(), e, m);
-        if (e <= 99 && tb > 0) t = tb;
+        SATP(kPatm, z.data(), kphLiquid, tb, dl, dv, x.data(), y.data(), e, m);
+        if (!noAnswer(e) && tb > 0) t = tb;
         return dl;
     }
     if (p0 < 0) {
-        const int kph = p0 >= kLiquidBelow ? 1 : 2;
+        const int kph = p0 >= kLiquidBelow ? kphLiquid : kphVapour;
         SATT(t, z.data(), kph, p, dl, dv, x.data(), y.data(), e, m);
-        return kph == 1 ? dl : dv;
+        return kph == kphLiquid ? dl : dv;
     }
     if (cc == "OT0") return p0 / (FLUIDK.reos[i] * t);
     if (startsOT(cc)) {
@@ -208,10 +208,10 @@ void componentOffsets(int& errcode, std::string& errmsg) {
         std::string m = blankText();
         double d = pointDensity(i, traw, t, e, m);
         r.tref[i] = t;
-        if (e > 99 || !(d > 0)) {
+        if (noAnswer(e) || !(d > 0)) {
             // The offsets still come from a gas point, so the properties stay finite.
             d = kD0;
-            convergenceFailure(i, e > 99 ? e : 0, m, errcode, errmsg);
+            convergenceFailure(i, noAnswer(e) ? e : 0, m, errcode, errmsg);
         }
         r.dref[i] = d;
         CP0CACHE = {};
@@ -254,7 +254,7 @@ MixPoint mixturePoint(const Call& c, const Comp& xr, int& e, std::string& m) {
             pt.t = -300;  // negative: a start value for the bubble-point search
             int ie = 0;
             std::string im;
-            SATP(kPatm, xr.data(), 1, pt.t, dl, dv, x.data(), y.data(), ie, im);
+            SATP(kPatm, xr.data(), kphLiquid, pt.t, dl, dv, x.data(), y.data(), ie, im);
         }
         double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
         MODLIMS("EOS", xr.data(), tmin, tmax, dmax, pmax);
@@ -273,10 +273,10 @@ MixPoint mixturePoint(const Call& c, const Comp& xr, int& e, std::string& m) {
             pt.d = 1e-10;
         }
     } else {
-        const int kph = pt.p >= kLiquidBelow ? 1 : 2;
+        const int kph = pt.p >= kLiquidBelow ? kphLiquid : kphVapour;
         double p = 0;
         SATT(pt.t, xr.data(), kph, p, dl, dv, x.data(), y.data(), e, m);
-        pt.d = kph == 1 ? dl : dv;
+        pt.d = kph == kphLiquid ? dl : dv;
     }
     return pt;
 }
@@ -290,8 +290,8 @@ void mixtureReference(const Call& c, int& errcode, std::string& errmsg) {
     int e = 0;
     std::string m = blankText();
     const MixPoint pt = mixturePoint(c, xr, e, m);
-    if (e > 99 || !(pt.d > 0) || !(pt.t > 0)) {
-        convergenceFailure(0, e > 99 ? e : 0, m, errcode, errmsg);
+    if (noAnswer(e) || !(pt.d > 0) || !(pt.t > 0)) {
+        convergenceFailure(0, noAnswer(e) ? e : 0, m, errcode, errmsg);
         return;
     }
     CP0CACHE = {};
@@ -372,7 +372,7 @@ void setReference(std::string_view refcode, int mixflag, const double* xref, dou
         if (!variant && c.mixflag == 2 && n >= 2) mixtureReference(c, errcode, errmsg);
     }
 
-    if (errcode > 99) {
+    if (noAnswer(errcode)) {
         LASTSETUP.refcode = "   ";
     } else {
         r.ldone = 1;

@@ -267,7 +267,7 @@ double frictionTheory(int k, double t, double d) {
             double xl[kMaxComp + 1] = {}, yv[kMaxComp + 1] = {};
             int ec = 0;
             std::string em;
-            SATT(t, pc.x, 1, ps, dl, dv, xl, yv, ec, em);
+            SATT(t, pc.x, kphLiquid, ps, dl, dv, xl, yv, ec, em);
         }
         if (dv < d && d < dl) {
             twoPhase = true;

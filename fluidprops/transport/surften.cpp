@@ -82,7 +82,7 @@ void parachorMixture(double t, double dl, double dv, const double* x, const doub
         double p = 0, dlj = 0, dvj = 0;
         int e = 0;
         std::string m;
-        SATT(tj, w.xone.data(), -1, p, dlj, dvj, w.xsat.data(), w.ysat.data(), e, m);
+        SATT(tj, w.xone.data(), -kphLiquid, p, dlj, dvj, w.xsat.data(), w.ysat.data(), e, m);
         if (e > 0) {
             double tt = tj, h = 0, s = 0;
             SATGUESS(-1, 1, 0, 0, w.xone.data(), tt, p, dlj, h, s, dvj, w.ysat.data(), e, m);
@@ -158,7 +158,7 @@ void SURFT(double t, double& dl, double& dv, const double* x, double* y, double&
     if (refused(errcode, errmsg)) return;
     if (PURECMP(x) == 0 && (dl <= 1e-20 || dv <= 1e-20)) {
         double p = 0;
-        SATT(t, x, -1, p, dl, dv, STNWK.xsat.data(), y, errcode, errmsg);
+        SATT(t, x, -kphLiquid, p, dl, dv, STNWK.xsat.data(), y, errcode, errmsg);
         if (errcode > 0) return;
     }
     STNCALC(t, dl, dv, x, y, sigma, errcode, errmsg);
@@ -175,7 +175,7 @@ void STNTD(double t, double& d, const double* x, double& sigma, int& errcode, st
     double dv = 0;
     if (PURECMP(x) == 0) {
         double p = 0;
-        SATT(t, x, -1, p, d, dv, w.xsat.data(), w.ysat.data(), errcode, errmsg);
+        SATT(t, x, -kphLiquid, p, d, dv, w.xsat.data(), w.ysat.data(), errcode, errmsg);
         if (errcode > 0) {
             double tt = t, h = 0, s = 0, dl = 0;
             int e = 0;

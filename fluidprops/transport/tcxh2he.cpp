@@ -24,7 +24,7 @@ double limitedDensity(int k, double t, double d, double plim) {
     double dl = d;
     int ec = 0;
     std::string em;
-    TPRHO(t, plim, x, 1, dl, ec, em);
+    TPRHO(t, plim, x, kphLiquid, dl, ec, em);
     return dl;
 }
 

@@ -233,7 +233,7 @@ void transport(std::string_view routine, double t, double d, const double* x, bo
     std::string me, mt, mecs;
     RangeSeen seen;
     checkBefore(k, t, d, x, eta, tcx, errcode, ie, it, iecs, errmsg, me, mt, mecs, false, &seen);
-    if (errcode >= 100) return;
+    if (noAnswer(errcode)) return;
 
     const TrnswitchArea& sw = TRNSWITCH;
     auto ecs = [&](bool etaFromEcs, bool tcxFromEcs) {

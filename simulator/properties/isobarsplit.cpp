@@ -235,9 +235,9 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
         e.dvb = start.dvb;
         x = z;
         e.yb = start.yb;
-        veltrix::SATPSTART(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), hb, code, msg);
+        veltrix::SATPSTART(P, z.data(), veltrix::kphLiquid, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), hb, code, msg);
     } else {
-        veltrix::SATP(P, z.data(), 1, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
+        veltrix::SATP(P, z.data(), veltrix::kphLiquid, e.tb, e.dlb, e.dvb, x.data(), e.yb.data(), code, msg);
     }
     if (code > 0) return false;
     e.codeb = code;
@@ -247,9 +247,9 @@ bool splitEnds(double P, const MoleFractions& z, SplitEnds& e) {
         e.dvd = start.dvd;
         e.xd = start.xd;
         y = z;
-        veltrix::SATPSTART(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), hd, code, msg);
+        veltrix::SATPSTART(P, z.data(), veltrix::kphVapour, e.td, e.dld, e.dvd, e.xd.data(), y.data(), hd, code, msg);
     } else {
-        veltrix::SATP(P, z.data(), 2, e.td, e.dld, e.dvd, e.xd.data(), y.data(), code, msg);
+        veltrix::SATP(P, z.data(), veltrix::kphVapour, e.td, e.dld, e.dvd, e.xd.data(), y.data(), code, msg);
     }
     if (code > 0) return false;
     e.coded = code;

@@ -84,9 +84,11 @@ void saturation(bool atT, double TP, MoleFractions& X, MoleFractions& Y, double&
     int code = 0;
     std::string msg;
     if (atT)
-        veltrix::SATT(TP, z.data(), LBUBL ? 1 : 2, out, dl, dv, x.data(), y.data(), code, msg);
+        veltrix::SATT(TP, z.data(), LBUBL ? veltrix::kphLiquid : veltrix::kphVapour, out, dl, dv, x.data(), y.data(),
+                      code, msg);
     else
-        veltrix::SATP(TP, z.data(), LBUBL ? 1 : 2, out, dl, dv, x.data(), y.data(), code, msg);
+        veltrix::SATP(TP, z.data(), LBUBL ? veltrix::kphLiquid : veltrix::kphVapour, out, dl, dv, x.data(), y.data(),
+                      code, msg);
     VL = inv(dl);
     VV = inv(dv);
     copyBack(X, x, 20);
@@ -157,11 +159,11 @@ void completePhases(double P, const Comp& z, double q, double& dl, double& dv, C
     int c = 0;
     std::string msg;
     if (q > veltrix::kQualLiquid && q < 0.0) {
-        veltrix::SATP(P, z.data(), 1, ts, dls, dvs, xs.data(), ys.data(), c, msg);
+        veltrix::SATP(P, z.data(), veltrix::kphLiquid, ts, dls, dvs, xs.data(), ys.data(), c, msg);
         dv = dvs;
         y = ys;
     } else if (q > 1.0 && q < veltrix::kQualNone) {
-        veltrix::SATP(P, z.data(), 2, ts, dls, dvs, xs.data(), ys.data(), c, msg);
+        veltrix::SATP(P, z.data(), veltrix::kphVapour, ts, dls, dvs, xs.data(), ys.data(), c, msg);
         dl = dls;
         x = xs;
     } else {
@@ -371,15 +373,17 @@ struct SideGround {
         }
         ok = ok && T < 0.95 * tcMin;
     }
-    bool holds(double D, int KPH) const { return ok && (KPH == 1 ? D >= 1.25 * dcMax : D > 0.0 && D <= 0.75 * dcMin); }
+    bool holds(double D, int KPH) const {
+        return ok && (KPH == veltrix::kphLiquid ? D >= 1.25 * dcMax : D > 0.0 && D <= 0.75 * dcMin);
+    }
 };
 
 // The density PropertyMemos::stateDensity holds for phase KPH at exactly (T, P, z), or 0.
 double stateDensity(double T, double P, const Comp& z, int KPH) {
     const StateDensityArea& s = propertyMemos().stateDensity;
-    const double d = KPH == 1 ? s.dl : s.dv;
+    const double d = KPH == veltrix::kphLiquid ? s.dl : s.dv;
     if (!(d > 0.0) || s.gen != veltrix::libraryGeneration() || !(s.T == T) || !(s.P == P)) return 0.0;
-    return (KPH == 1 ? s.x : s.y) == z ? d : 0.0;
+    return (KPH == veltrix::kphLiquid ? s.x : s.y) == z ? d : 0.0;
 }
 
 // The root of phase KPH (1, 2) at T and P. At the state handed out last (PropertyMemos::stateDensity), or at
@@ -404,13 +408,13 @@ void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unpla
     // temperature (the boiling coefficient asks at the stretch's mean temperature beside its
     // split): its density carried along the isobar by the neighbour's slope is the closer start.
     const StateDensityArea& s = propertyMemos().stateDensity;
-    const double ds = KPH == 1 ? s.dl : s.dv;
+    const double ds = KPH == veltrix::kphLiquid ? s.dl : s.dv;
     const bool beside = ds > 0.0 && s.gen == gen && s.P == P && !(s.T == T) && std::abs(T - s.T) <= 5.0 &&
-                        (KPH == 1 ? s.x : s.y) == z;
-    const double start = !near                      ? 0.0
-                         : beside && r.slope != 0.0 ? ds + r.slope * (T - s.T)
-                         : KPH == 2                 ? r.D * (P / r.P) * (r.T / T)
-                                                    : r.D;
+                        (KPH == veltrix::kphLiquid ? s.x : s.y) == z;
+    const double start = !near                       ? 0.0
+                         : beside && r.slope != 0.0  ? ds + r.slope * (T - s.T)
+                         : KPH == veltrix::kphVapour ? r.D * (P / r.P) * (r.T / T)
+                                                     : r.D;
     const SideGround side(T, z);
     code = 0;
     if (const double d = stateDensity(T, P, z, KPH); side.holds(d, KPH)) {
@@ -442,7 +446,7 @@ void phaseRoot(double P, double T, double& D, const Comp& z, int KPH, bool unpla
 // TPTRN's density: the root of phase KPH (1, 2) or the flash's; false for a two-phase flash,
 // which has no single viscosity or conductivity.
 bool transportDensity(double P, double T, double& D, const Comp& z, int KPH) {
-    if (KPH == 1 || KPH == 2) {
+    if (KPH == veltrix::kphLiquid || KPH == veltrix::kphVapour) {
         int code = 0;
         phaseRoot(P, T, D, z, KPH, true, code);
         return true;
@@ -533,7 +537,7 @@ void TPDENW(double T, double P, double, double, double& V, bool LLIQ, int& IERR)
     double D = V > 0.0 ? 1.0 / V : 0.0;
     int code = 0;
     std::string msg;
-    veltrix::TPRHO(T, P, z.data(), LLIQ ? 1 : 2, V > 0.0 ? 1 : 0, D, code, msg);
+    veltrix::TPRHO(T, P, z.data(), LLIQ ? veltrix::kphLiquid : veltrix::kphVapour, V > 0.0 ? 1 : 0, D, code, msg);
     if (D > 1e-20) V = 1.0 / D;
     IERR = flag(code);
 }
@@ -626,7 +630,7 @@ void PHTBIS(double P, double H, double& Q, double& T, double& V, double& VL, dou
 void TPPROP(int KPH, double T, double& P, const MoleFractions& X, double& H, double& S, double& CV, double& CP,
             double& W) {
     const Comp z = prepared(X, 5);
-    if (KPH == 1 || KPH == 2) {
+    if (KPH == veltrix::kphLiquid || KPH == veltrix::kphVapour) {
         double D = 0, E = 0, HJT = 0;
         int code = 0;
         std::string msg;
@@ -652,7 +656,7 @@ double TVPRES(double T, double V, const MoleFractions& X) {
 void TPDEN(double Pbar, double& D, double T, const MoleFractions& X, int KPH, int& IERR) {
     const Comp z = prepared(X, 20, false);
     const double P = 100.0 * Pbar;
-    if (KPH == 1 || KPH == 2) {
+    if (KPH == veltrix::kphLiquid || KPH == veltrix::kphVapour) {
         std::string msg;
         veltrix::TPRHO(T, P, z.data(), KPH, 0, D, IERR, msg);
         return;

@@ -180,7 +180,7 @@ void HPINTB(double P, double H, const MoleFractions& Z, double& T, double& Q, Mo
         double d = 0;
         int code = 0;
         std::string msg;
-        veltrix::PHSPFL(P, H, z.data(), 2, T, d, code, msg);
+        veltrix::PHSPFL(P, H, z.data(), veltrix::kphVapour, T, d, code, msg);
         copy5(X, Z);
         copy5(Y, Z);
         VL = VV = 1.0 / d;
@@ -506,14 +506,14 @@ void tpVolumes(double P, double T, const MoleFractions& Z, double& VL, double& V
         double tb = 0, td = 0, dl = 0, dv = 0;
         int code = 0;
         std::string msg;
-        veltrix::SATP(P, z.data(), 1, tb, dl, dv, x.data(), y.data(), code, msg);
+        veltrix::SATP(P, z.data(), veltrix::kphLiquid, tb, dl, dv, x.data(), y.data(), code, msg);
         if (code == 141) {
             const Flash f = tpflash(T, P, Z);
             VL = 1.0 / f.dl;
             VV = 1.0 / f.dv;
             return;
         }
-        veltrix::SATP(P, z.data(), 2, td, dl, dv, x.data(), y.data(), code, msg);
+        veltrix::SATP(P, z.data(), veltrix::kphVapour, td, dl, dv, x.data(), y.data(), code, msg);
         const double margin = static_cast<double>(0.2f);
         if (liquidRead && T < td + margin) VL = volume(T, P, Z, true);
         if (T > tb - margin) VV = vapour();
@@ -790,7 +790,7 @@ void TPFLTB(double P, double T, const MoleFractions& Z, double& V, double& CP) {
     double tb = 0, dl = 0, dv = 0;
     int code = 0;
     std::string msg;
-    veltrix::SATP(P, z.data(), 1, tb, dl, dv, x.data(), y.data(), code, msg);
+    veltrix::SATP(P, z.data(), veltrix::kphLiquid, tb, dl, dv, x.data(), y.data(), code, msg);
     const Flash f = tpflash(T, P, Z);
     CP = f.q > 0.0 && f.q < 1.0 ? 0.0 : f.cp;  // as the table holds a two-phase state
     // Above the critical pressure there is no bubble point and the flash's state is the fluid's.

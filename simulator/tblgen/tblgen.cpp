@@ -183,7 +183,7 @@ double densityRoot(double t, double p, const Comp& z, bool liquid, double vStart
     double d = vStart > 0 ? 1 / vStart : 0;
     int ierr = 0;
     std::string herr;
-    veltrix::TPRHO(t, p, z.data(), liquid ? 1 : 2, vStart > 0 ? 1 : 0, d, ierr, herr);
+    veltrix::TPRHO(t, p, z.data(), liquid ? veltrix::kphLiquid : veltrix::kphVapour, vStart > 0 ? 1 : 0, d, ierr, herr);
     return d > 1e-20 ? 1 / d : vStart;
 }
 

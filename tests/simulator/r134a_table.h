@@ -50,7 +50,7 @@ inline LibState saturated(double p, int kph) {
     int code = 0;
     std::string msg;
     veltrix::SATP(p, z.data(), kph, s.T, s.dl, s.dv, x.data(), y.data(), code, msg);
-    s.d = kph == 1 ? s.dl : s.dv;
+    s.d = kph == veltrix::kphLiquid ? s.dl : s.dv;
     veltrix::HOFTD(s.T, s.d, z.data(), s.h);
     veltrix::SOFTD(s.T, s.d, z.data(), s.s);
     veltrix::HCAPTD(s.T, s.d, z.data(), s.cv, s.cp);
@@ -135,7 +135,7 @@ inline bool buildR134aTable() {
     t.ITABLE = 1;
     for (int i = 1; i <= kNp; ++i) {
         const double p = kPlow + (i - 1) * kPstep;
-        const LibState bub = saturated(p, 1), dew = saturated(p, 2);
+        const LibState bub = saturated(p, veltrix::kphLiquid), dew = saturated(p, veltrix::kphVapour);
         for (int k = 1; k <= kNh; ++k) putEntry(k, i, p, kHlow + (k - 1) * kHstep, bub, dew);
         putEntry(t.IBUB, i, p, bub.h, bub, dew);
         putEntry(t.IDEW, i, p, dew.h, bub, dew);

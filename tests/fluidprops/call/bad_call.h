@@ -49,7 +49,7 @@ inline Outcome satt(double t, const Comp& z) {
     Outcome o;
     double p, dl, dv;
     Comp x{}, y{};
-    SATT(t, z.data(), 1, p, dl, dv, x.data(), y.data(), o.code, o.msg);
+    SATT(t, z.data(), kphLiquid, p, dl, dv, x.data(), y.data(), o.code, o.msg);
     return o;
 }
 

@@ -62,10 +62,10 @@ TEST_F(CacheInputs, ANeighbouringInputGetsItsOwnState) {
         SCOPED_TRACE(c.fluid);
         clear();
         load(c.fluid);
-        const double pLow = satt(c.tLow, 1).v;
+        const double pLow = satt(c.tLow, kphLiquid).v;
         ASSERT_GT(pLow, 0);
         for (double p : {pLow, 10 * pLow, 500.0}) {
-            for (int kph : {1, 2}) {
+            for (int kph : {kphLiquid, kphVapour}) {
                 SCOPED_TRACE("P = " + ::testing::PrintToString(p) + " kPa, kph " +
                              std::to_string(kph));
                 const double next = p + 0.9e-9;
@@ -80,10 +80,10 @@ TEST_F(CacheInputs, ANeighbouringInputGetsItsOwnState) {
             SCOPED_TRACE("T = " + std::to_string(t) + " K");
             const double next = t + 5e-10;
             cache(true);
-            ASSERT_EQ(satt(t, 2).code, 0);
-            const Sat cached = satt(next, 2);
+            ASSERT_EQ(satt(t, kphVapour).code, 0);
+            const Sat cached = satt(next, kphVapour);
             cache(false);
-            expectSame(cached, satt(next, 2));
+            expectSame(cached, satt(next, kphVapour));
         }
         cache(true);
     }

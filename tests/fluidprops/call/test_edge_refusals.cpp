@@ -69,7 +69,7 @@ Outcome trnprp(double t, double d, const Comp& z) {
 Outcome tprho(double t, double p, const Comp& z) {
     Outcome o;
     double d = 0;
-    TPRHO(t, p, z.data(), 2, 0, d, o.code, o.msg);
+    TPRHO(t, p, z.data(), kphVapour, 0, d, o.code, o.msg);
     return o;
 }
 
@@ -135,7 +135,7 @@ std::vector<BadCall> badCalls() {
             {"TDFLSH", [](const Comp& z) { return td(300, 1, z); }},
             {"PQFLSH", [](const Comp& z) { return pq(1000, 0.5, z); }},
             {"SATT", [](const Comp& z) { return satt(250, z); }},
-            {"SATP", [](const Comp& z) { return satp(1000, z, 2); }},
+            {"SATP", [](const Comp& z) { return satp(1000, z, kphVapour); }},
             {"SATD", [](const Comp& z) { return satd(5, z); }},
             {"SATH", [](const Comp& z) { return sath(20000, z); }},
             {"SATS", [](const Comp& z) { return sats(100, z); }},

@@ -64,11 +64,11 @@ std::vector<Routine> routines() {
         {"PEFLSH", "P", "E", 600, 18000, flash([](double a, double b, const double* z, double& o, double* v, double* x, double* y, int& c, std::string& m) {
              PEFLSH(a, b, z, o, v[0], v[1], v[2], x, y, v[3], v[4], v[5], v[6], v[7], v[8], c, m); })},
         {"THFLSH", "T", "H", 260, 20000, flash([](double a, double b, const double* z, double& o, double* v, double* x, double* y, int& c, std::string& m) {
-             THFLSH(a, b, z, 1, o, v[0], v[1], v[2], x, y, v[3], v[4], v[5], v[6], v[7], v[8], c, m); })},
+             THFLSH(a, b, z, kphLiquid, o, v[0], v[1], v[2], x, y, v[3], v[4], v[5], v[6], v[7], v[8], c, m); })},
         {"TSFLSH", "T", "S", 260, 100, flash([](double a, double b, const double* z, double& o, double* v, double* x, double* y, int& c, std::string& m) {
-             TSFLSH(a, b, z, 1, o, v[0], v[1], v[2], x, y, v[3], v[4], v[5], v[6], v[7], v[8], c, m); })},
+             TSFLSH(a, b, z, kphLiquid, o, v[0], v[1], v[2], x, y, v[3], v[4], v[5], v[6], v[7], v[8], c, m); })},
         {"TEFLSH", "T", "E", 260, 18000, flash([](double a, double b, const double* z, double& o, double* v, double* x, double* y, int& c, std::string& m) {
-             TEFLSH(a, b, z, 1, o, v[0], v[1], v[2], x, y, v[3], v[4], v[5], v[6], v[7], v[8], c, m); })},
+             TEFLSH(a, b, z, kphLiquid, o, v[0], v[1], v[2], x, y, v[3], v[4], v[5], v[6], v[7], v[8], c, m); })},
         {"DHFLSH", "D", "H", 5, 20000, flash([](double a, double b, const double* z, double& o, double* v, double* x, double* y, int& c, std::string& m) {
              DHFLSH(a, b, z, o, v[0], v[1], v[2], x, y, v[3], v[4], v[5], v[6], v[7], v[8], c, m); })},
         {"DSFLSH", "D", "S", 5, 100, flash([](double a, double b, const double* z, double& o, double* v, double* x, double* y, int& c, std::string& m) {
@@ -184,17 +184,17 @@ TEST_F(InputRefusals, ComponentNumbersAndPairParameters) {
     int code = 0;
     std::string msg;
     for (int k : {0, 3, 99, -1}) {
-        CSATK(k, 250, 1, p, d, csat, code, msg);
+        CSATK(k, 250, kphLiquid, p, d, csat, code, msg);
         EXPECT_EQ(code, 943) << k;
         EXPECT_EQ(msg.rfind("[CSATK error 943] Component number " + std::to_string(k), 0), 0u)
             << msg;
         EXPECT_EQ(p, kNotSet);
-        DPTSATK(k, 250, 1, p, d, csat, dpdt, code, msg);
+        DPTSATK(k, 250, kphLiquid, p, d, csat, dpdt, code, msg);
         EXPECT_EQ(code, 943) << k;
         DEK(k, 250, 1, eps, code, msg);
         EXPECT_EQ(code, 943) << k;
     }
-    CSATK(2, 250, 1, p, d, csat, code, msg);
+    CSATK(2, 250, kphLiquid, p, d, csat, code, msg);
     EXPECT_EQ(code, 0) << msg;
     double n[9] = {};
     SPECIES(7, "", n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], code, msg);

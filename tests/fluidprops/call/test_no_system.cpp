@@ -49,11 +49,11 @@ std::vector<Unloaded> withErrorOutput() {
         {"PHFLSH", [] { Outcome o; double t = u, d = u, dl = u, dv = u, q = u, e = u, s = u, cv = u, cp = u, w = u; Comp x{}, y{};
              PHFLSH(100, 20000, feed(), t, d, dl, dv, x.data(), y.data(), q, e, s, cv, cp, w, o.code, o.msg); o.outs = {t, d, s}; return o; }},
         {"SATT", [] { Outcome o; double p = u, dl = u, dv = u; Comp x{}, y{};
-             SATT(250, feed(), 1, p, dl, dv, x.data(), y.data(), o.code, o.msg); o.outs = {p, dl, dv}; return o; }},
+             SATT(250, feed(), kphLiquid, p, dl, dv, x.data(), y.data(), o.code, o.msg); o.outs = {p, dl, dv}; return o; }},
         {"SATP", [] { Outcome o; double t = u, dl = u, dv = u; Comp x{}, y{};
-             SATP(500, feed(), 1, t, dl, dv, x.data(), y.data(), o.code, o.msg); o.outs = {t, dl, dv}; return o; }},
+             SATP(500, feed(), kphLiquid, t, dl, dv, x.data(), y.data(), o.code, o.msg); o.outs = {t, dl, dv}; return o; }},
         {"TPRHO", [] { Outcome o; double d = u;
-             TPRHO(300, 100, feed(), 2, 0, d, o.code, o.msg); o.outs = {d}; return o; }},
+             TPRHO(300, 100, feed(), kphVapour, 0, d, o.code, o.msg); o.outs = {d}; return o; }},
         {"CRITP", [] { Outcome o; double tc = u, pc = u, dc = u;
              CRITP(feed(), tc, pc, dc, o.code, o.msg); o.outs = {tc, pc, dc}; return o; }},
         {"CRTPNT", [] { Outcome o; double t = u, p = u, d = u;
@@ -79,7 +79,7 @@ std::vector<Unloaded> withErrorOutput() {
         {"STNTD", [] { Outcome o; double d = 0, sigma = u;
              STNTD(250, d, feed(), sigma, o.code, o.msg); o.outs = {sigma}; return o; }},
         {"CSATK", [] { Outcome o; double p = u, d = u, csat = u;
-             CSATK(1, 250, 1, p, d, csat, o.code, o.msg); o.outs = {p, d, csat}; return o; }},
+             CSATK(1, 250, kphLiquid, p, d, csat, o.code, o.msg); o.outs = {p, d, csat}; return o; }},
         {"CRTEOS", [] { Outcome o; double d = u, p = u, t = u;
              CRTEOS(feed(), d, p, t, o.code, o.msg); o.outs = {d, p, t}; return o; }},
         {"SATSEXTR", [] { Outcome o;
@@ -107,7 +107,7 @@ std::vector<Unloaded> withErrorOutput() {
         // SATPSTART: its messages are those of SATP, whose solve it falls back on.
         {"SATP", [] { Outcome o; double t = 250, dl = 10, dv = 1; Comp x{}, y{};
              x[1] = y[1] = 0.7; x[2] = y[2] = 0.3;
-             SATPSTART(500, feed(), 1, t, dl, dv, x.data(), y.data(), o.code, o.msg); o.outs = {t, dl, dv}; return o; }},
+             SATPSTART(500, feed(), kphLiquid, t, dl, dv, x.data(), y.data(), o.code, o.msg); o.outs = {t, dl, dv}; return o; }},
         {"SETKTV", [] { Outcome o; const double par[6] = {1, 1, 1, 1, 0, 0};
              SETKTV(1, 2, "XR0", par, "HMX.BNC", o.code, o.msg); return o; }},
         {"ONEPROP", [] { Outcome o; double c = u;

@@ -173,7 +173,7 @@ TEST_F(VeltrixTest, TwoPhaseStateFromTheQuality) {
     int e = 0;
     std::string m;
     z = {0, 1};
-    SATT(273.15, z.data(), 1, p, dl, dv, xl.data(), yv.data(), e, m);
+    SATT(273.15, z.data(), kphLiquid, p, dl, dv, xl.data(), yv.data(), e, m);
     EXPECT_NEAR(output[0], p, 1e-9 * p);
     EXPECT_NEAR(output[1], dl, 1e-9 * dl);
     EXPECT_NEAR(output[2], dv, 1e-9 * dv);

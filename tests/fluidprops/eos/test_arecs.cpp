@@ -132,8 +132,8 @@ TEST(ArecsFluid, R152aOnR134aAgainstItsOwnEquation) {
     struct State {
         double t, p;
         int kph;
-    } states[] = {{230, 200, 1},  {300, 2000, 1}, {340, 500, 2},
-                  {450, 3000, 2}, {360, 300, 2},  {250, 20000, 1}};
+    } states[] = {{230, 200, kphLiquid},  {300, 2000, kphLiquid}, {340, 500, kphVapour},
+                  {450, 3000, kphVapour}, {360, 300, kphVapour},  {250, 20000, kphLiquid}};
     struct Props {
         double d, cp, w;
     };

@@ -91,7 +91,7 @@ inline double satPressure(double t) {
     double p = 0, dl = 0, dv = 0, x[kMaxComp + 1], y[kMaxComp + 1];
     int code = 0;
     std::string msg;
-    SATT(t, c.x, 1, p, dl, dv, x, y, code, msg);
+    SATT(t, c.x, kphLiquid, p, dl, dv, x, y, code, msg);
     EXPECT_EQ(code, 0) << msg;
     return p;
 }
@@ -129,7 +129,7 @@ inline SatPair saturatedAt(double t) {
     double x[kMaxComp + 1], y[kMaxComp + 1];
     int code = 0;
     std::string msg;
-    SATT(t, c.x, 1, s.p, s.dl, s.dv, x, y, code, msg);
+    SATT(t, c.x, kphLiquid, s.p, s.dl, s.dv, x, y, code, msg);
     EXPECT_EQ(code, 0) << msg;
     double p = 0, g = 0;
     PEHSG(t, s.dl, c.x, p, s.el, s.hl, s.sl, g);

@@ -48,7 +48,7 @@ TEST_F(SinglePhaseFlash, EveryPairInEitherOrderFindsTheState) {
                               {"SH", st.s, st.h}, {"HS", st.h, st.s}, {"TS", st.t, st.s}};
         for (const Pair& pr : pairs) {
             SCOPED_TRACE(std::string(st.kind) + " " + pr.code);
-            const Out o = abfl1(pr.code, pr.a, pr.b, liquid ? 1 : 2);
+            const Out o = abfl1(pr.code, pr.a, pr.b, liquid ? kphLiquid : kphVapour);
             ASSERT_EQ(o.code, 0) << o.text();
             EXPECT_NEAR(o.t, st.t, 1e-6);
             EXPECT_LT(relErr(o.d, st.d), 1e-7);
@@ -115,7 +115,7 @@ TEST_F(SinglePhaseFlash, PressureEnthalpyEntryOnEitherSide) {
         double t = 0, d = 0;
         int code = -1;
         std::string msg;
-        PHSPFL(st.p, st.h, z(), st.d > dc() ? 1 : 2, t, d, code, msg);
+        PHSPFL(st.p, st.h, z(), st.d > dc() ? kphLiquid : kphVapour, t, d, code, msg);
         ASSERT_EQ(code, 0) << msg;
         EXPECT_NEAR(t, st.t, 1e-8);
         EXPECT_LT(relErr(d, st.d), 1e-10);

@@ -130,8 +130,8 @@ TEST_P(PureFlash, QualityFlashesReturnTheSaturatedStates) {
     LIBFLAGS.lcache2 = 0;  // both routines solve afresh
     for (double t : temperatures(4)) {
         SCOPED_TRACE("T/Tc = " + std::to_string(t / tc()));
-        for (int kph : {1, 2}) {
-            const double q = kph == 1 ? 0.0 : 1.0;
+        for (int kph : {kphLiquid, kphVapour}) {
+            const double q = kph == kphLiquid ? 0.0 : 1.0;
             const SatState s = satT(t, kph);
             ASSERT_EQ(s.code, 0) << s.msg;
             const Flashed ft = tqFlash(t, q, c.x);
@@ -139,7 +139,7 @@ TEST_P(PureFlash, QualityFlashesReturnTheSaturatedStates) {
             EXPECT_EQ(ft.p, s.p);
             EXPECT_EQ(ft.dl, s.dl);
             EXPECT_EQ(ft.dv, s.dv);
-            EXPECT_EQ(ft.d, kph == 1 ? s.dl : s.dv);
+            EXPECT_EQ(ft.d, kph == kphLiquid ? s.dl : s.dv);
 
             const SatState sp = satP(s.p, kph);
             ASSERT_EQ(sp.code, 0) << sp.msg;
@@ -148,7 +148,7 @@ TEST_P(PureFlash, QualityFlashesReturnTheSaturatedStates) {
             EXPECT_EQ(fp.t, sp.t);
             EXPECT_EQ(fp.dl, sp.dl);
             EXPECT_EQ(fp.dv, sp.dv);
-            EXPECT_EQ(fp.d, kph == 1 ? sp.dl : sp.dv);
+            EXPECT_EQ(fp.d, kph == kphLiquid ? sp.dl : sp.dv);
             // The saturated phase's own properties.
             double pp = 0, e = 0, h = 0, s1 = 0, cv = 0, cp = 0, w = 0, hjt = 0;
             PROPTD(sp.t, fp.d, c.x, pp, e, h, s1, cv, cp, w, hjt);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fluidprops/flash/flash_support.h"
+#include "core/errcodes.h"
 #include "density/tprho.h"
 
 namespace veltrix::testing {
@@ -62,7 +63,7 @@ TEST_P(FlashSweep, PhaseAndDensityFollowTheSaturationLine) {
             int code = 0;
             std::string msg;
             TPRHO(t, p, c.x, side, 0, dref, code, msg);
-            if (code >= 100) continue;  // the side has no state there
+            if (noAnswer(code)) continue;  // the side has no state there
             const Flashed fl = tpFlash(t, p, c.x);
             // A verdict of the state check (7xx) on the found state leaves no phase flag.
             const bool checked = fl.code / 100 == 7;
@@ -83,7 +84,7 @@ TEST_P(FlashSweep, PhaseAndDensityFollowTheSaturationLine) {
             double dref = 0;
             int code = 0;
             std::string msg;
-            TPRHO(t, p, c.x, 1, 0, dref, code, msg);
+            TPRHO(t, p, c.x, kphLiquid, 0, dref, code, msg);
             ASSERT_LT(code, 100) << msg;
             const Flashed fl = tpFlash(t, p, c.x);
             ASSERT_LE(fl.code, 0) << fl.msg;

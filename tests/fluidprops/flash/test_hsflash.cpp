@@ -78,7 +78,7 @@ TEST_F(EnthalpySaturation, ValuesOutsideTheLineAreReported) {
         << below.text();
     double el0 = 0;
     EOFTD(FLUIDK.tmeos[1], FLUIDK.dtpn[1], z(), el0);
-    const Roots ebelow = sath(el0 - 100, 1, true);
+    const Roots ebelow = sath(el0 - 100, kphLiquid, true);
     EXPECT_EQ(ebelow.code, 54);
     EXPECT_EQ(ebelow.text().rfind("[SATE error 54] Enthalpy below triple-point value: e = ", 0), 0u)
         << ebelow.text();

@@ -77,7 +77,7 @@ TEST_F(MixtureWithoutSolvers, SaturationRoutinesReportTheMissingMethod) {
     double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
     std::string msg;
     // SATH serves mixtures now (see the blend tests); its melting side is a single fluid's.
-    SATH(20000, zf, 3, n, k1, t1, p1, d1, k2, t2, p2, d2, code, msg);
+    SATH(20000, zf, kphMelting, n, k1, t1, p1, d1, k2, t2, p2, d2, code, msg);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(n, 0);
     int kr = 0;

@@ -49,7 +49,7 @@ TEST_P(TemperatureFlash, RecoversSinglePhaseStates) {
             const double b = letter == 'H' ? st.h : letter == 'S' ? st.s : st.e;
             const bool twoRoots = liquidBelowTc && ((letter == 'H' && st.h > sp.hl) ||
                                                     (letter == 'E' && st.e > sp.el));
-            const Flash f = tflash(letter, st.t, b, twoRoots ? 2 : 1);
+            const Flash f = tflash(letter, st.t, b, twoRoots ? kphVapour : kphLiquid);
             ASSERT_LE(f.code, 0) << f.text();
             if (twoRoots) {
                 EXPECT_EQ(f.code, -238) << f.text();
@@ -130,8 +130,8 @@ TEST_F(TemperatureFlashEdges, TwoRootsOfAnIsothermAreChosenByKph) {
     ASSERT_GT(dmin, dc());
     ASSERT_LT(hmin, dense.h);
     const double target = hmin + 0.3 * (dense.h - hmin);
-    const Flash high = tflash('H', t, target, 2);
-    const Flash low = tflash('H', t, target, 1);
+    const Flash high = tflash('H', t, target, kphVapour);
+    const Flash low = tflash('H', t, target, kphLiquid);
     EXPECT_EQ(high.code, -238) << high.text();
     EXPECT_EQ(low.code, -239) << low.text();
     EXPECT_GT(high.d, dmin);

@@ -47,7 +47,7 @@ TEST_F(R134aSaturation, TemperatureInputLimits) {
         {"below the triple point", 150.0, 1, "[SATT error 1] One or more inputs are out of range"},
     };
     for (const Case& c : cases) {
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             SCOPED_TRACE(std::string(c.what) + ", kph " + std::to_string(kph));
             const SatState s = satT(c.t, kph);
             EXPECT_EQ(s.code, c.code) << s.msg;
@@ -79,7 +79,7 @@ TEST_F(R134aSaturation, PressureInputLimits) {
         {"NaN", kNaN, 141},
     };
     for (const Case& c : cases) {
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             SCOPED_TRACE(std::string(c.what) + ", kph " + std::to_string(kph));
             const SatState s = satP(c.p, kph);
             EXPECT_EQ(s.code, c.code) << s.msg;
@@ -124,20 +124,20 @@ TEST_F(R134aSaturation, RepeatedTemperatureIsAnsweredFromCache) {
     EXPECT_EQ(satT(kNaN).code, 121);  // nor does a NaN input
 
     SATCACHE.satpres[1] = 123.0;
-    EXPECT_NE(satT(250.0, 2).p, 123.0);  // the dew point is a kind of its own
+    EXPECT_NE(satT(250.0, kphVapour).p, 123.0);  // the dew point is a kind of its own
     LIBFLAGS.lcache2 = 0;
     SATCACHE.satpres[1] = 123.0;
     EXPECT_NE(satT(250.0).p, 123.0);
 }
 
 TEST_F(R134aSaturation, RepeatedPressureIsAnsweredFromCache) {
-    const SatState first = satP(500.0, 2);
+    const SatState first = satP(500.0, kphVapour);
     ASSERT_EQ(first.code, 0);
     SATCACHE.sattemp[4] = 123.0;
-    EXPECT_EQ(satP(500.0, 2).t, 123.0);
-    EXPECT_NE(satP(500.0, 1).t, 123.0);
+    EXPECT_EQ(satP(500.0, kphVapour).t, 123.0);
+    EXPECT_NE(satP(500.0, kphLiquid).t, 123.0);
     SATCACHE.sattemp[4] = 123.0;
-    EXPECT_EQ(satP(kNaN, 2).code, 141);
+    EXPECT_EQ(satP(kNaN, kphVapour).code, 141);
 }
 
 // The core hands a single component to SATT, SATP or TPFLSH and returns their answer.
@@ -147,8 +147,8 @@ TEST_F(R134aSaturation, CoreAnswersPureFluidThroughFallBack) {
         int iflash;
         double t, p;
     };
-    const SatState bub = satT(280.0, 1), dew = satT(280.0, 2);
-    const SatState pbub = satP(800.0, 1), pdew = satP(800.0, 2);
+    const SatState bub = satT(280.0, kphLiquid), dew = satT(280.0, kphVapour);
+    const SatState pbub = satP(800.0, kphLiquid), pdew = satP(800.0, kphVapour);
     resetSaturationState();
     for (const Case& k : {Case{1, 280.0, 0.0}, Case{2, 280.0, 0.0}, Case{3, 0.0, 800.0},
                           Case{-3, 0.0, 800.0}, Case{4, 0.0, 800.0}}) {
@@ -233,8 +233,8 @@ TEST_F(R134aSaturation, NestedCallsReturnUntouched) {
     x[1] = y[1] = -7;
     int code = -7;
     std::string msg = "kept";
-    SATT(250, c.x, 1, p, dl, dv, x, y, code, msg);
-    SATP(500, c.x, 1, p, dl, dv, x, y, code, msg);
+    SATT(250, c.x, kphLiquid, p, dl, dv, x, y, code, msg);
+    SATP(500, c.x, kphLiquid, p, dl, dv, x, y, code, msg);
     EXPECT_EQ(p, -7);
     EXPECT_EQ(dl, -7);
     EXPECT_EQ(dv, -7);
@@ -255,15 +255,15 @@ TEST_F(R134aSaturation, InnerCallsLeaveTheMessageToTheOutermost) {
 
 TEST_F(R134aSaturation, MissingSolidLines) {
     // Without lines in the file, the line kinds report the missing equation.
-    const SatState melt = satT(250.0, 3);
+    const SatState melt = satT(250.0, kphMelting);
     EXPECT_EQ(melt.code, 501);
     EXPECT_EQ(melt.dl, 0);
     EXPECT_EQ(melt.dv, 0);
-    EXPECT_EQ(satT(250.0, 4).code, 501);
-    EXPECT_EQ(satP(500.0, 3).code, 501);
+    EXPECT_EQ(satT(250.0, kphSublimation).code, 501);
+    EXPECT_EQ(satP(500.0, kphMelting).code, 501);
 
     // At given pressure the sublimation kind falls back on the triple point, as a warning.
-    const SatState sub = satP(0.1, 4);
+    const SatState sub = satP(0.1, kphSublimation);
     EXPECT_EQ(sub.code, -501);
     EXPECT_TRUE(
         rtrim(sub.msg).ends_with("Equation not available; triple-point vapor density returned."))
@@ -272,11 +272,11 @@ TEST_F(R134aSaturation, MissingSolidLines) {
     EXPECT_GT(sub.dv, 0);
     EXPECT_EQ(sub.dl, sub.dv);
     EXPECT_EQ(sub.dv, FLUIDK.dtpv[1]);
-    EXPECT_NEAR(sub.dv, satT(FLUIDK.tmeos[1], 2).dv, 1e-12 * sub.dv);
+    EXPECT_NEAR(sub.dv, satT(FLUIDK.tmeos[1], kphVapour).dv, 1e-12 * sub.dv);
 }
 
 TEST_F(R134aSaturation, SwitchedOffLinesGiveVapourLiquidStates) {
-    const SatState bub = satT(250.0, 1), dew = satT(250.0, 2);
+    const SatState bub = satT(250.0, kphLiquid), dew = satT(250.0, kphVapour);
     for (int which : {0, 1}) {
         SCOPED_TRACE(which == 0 ? "IGNORE BOUNDS" : "line switch");
         resetSaturationState();
@@ -284,7 +284,7 @@ TEST_F(R134aSaturation, SwitchedOffLinesGiveVapourLiquidStates) {
             LIBFLAGS.lignorebnd = -1;
         else
             SATSTATE.satlinesw = 1;
-        const SatState melt = satT(250.0, 3), sub = satT(250.0, 4);
+        const SatState melt = satT(250.0, kphMelting), sub = satT(250.0, kphSublimation);
         EXPECT_EQ(melt.code, 0) << melt.msg;
         EXPECT_EQ(sub.code, 0) << sub.msg;
         EXPECT_NEAR(melt.p, bub.p, 1e-10 * bub.p);
@@ -297,7 +297,7 @@ TEST_F(R134aSaturation, SwitchedOffLinesGiveVapourLiquidStates) {
 TEST_F(R134aSaturation, TriplePointStatesComputedOnce) {
     const PureX c;
     ASSERT_EQ(FLUIDK.dtpv[1], 0);  // the file gives none
-    const SatState dew = satT(FLUIDK.tmeos[1], 2);
+    const SatState dew = satT(FLUIDK.tmeos[1], kphVapour);
     resetSaturationState();
     double t = 0, p = 0, dl = 0, dv = 0;
     int code = -1;

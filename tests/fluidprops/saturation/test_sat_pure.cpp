@@ -35,7 +35,7 @@ TEST_P(PureSaturation, AgreesWithReferenceTable) {
     for (std::size_t i = 0; i < ref.size(); ++i) {
         const double t = ref.num(i, "T_K");
         SCOPED_TRACE("T = " + std::to_string(t));
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             const SatState s = satT(t, kph);
             ASSERT_EQ(s.code, 0) << s.msg;
             EXPECT_LT(relErr(s.p, ref.num(i, "P_kPa")), 1e-7);
@@ -93,7 +93,7 @@ TEST_P(PureSaturation, SlopeObeysClausiusClapeyron) {
 TEST_P(PureSaturation, PressureInputInvertsTemperatureInput) {
     for (double t : temperatures()) {
         SCOPED_TRACE("T/Tc = " + std::to_string(t / tc()));
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             const SatState s = satT(t, kph);
             ASSERT_EQ(s.code, 0) << s.msg;
             resetSaturationState();  // no answer from the cache

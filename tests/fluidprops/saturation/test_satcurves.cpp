@@ -99,7 +99,7 @@ protected:
         SCOPED_TRACE("T/Tc = " + std::to_string(t / tc()));
         double p = 0, dl = 0, dv = 0;
         ASSERT_TRUE(solver(t, p, dl, dv));
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             resetSaturationState();
             const SatState s = satT(t, kph);
             ASSERT_EQ(s.code, 0) << s.msg;

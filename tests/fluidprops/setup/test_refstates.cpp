@@ -51,7 +51,7 @@ protected:
         std::array<double, kMaxComp + 1> x{}, y{};
         Sat s;
         s.p = p;
-        SATP(p, z.data(), 1, s.t, s.dl, s.dv, x.data(), y.data(), s.code, s.msg);
+        SATP(p, z.data(), kphLiquid, s.t, s.dl, s.dv, x.data(), y.data(), s.code, s.msg);
         return s;
     }
     static void hs(double t, double d, double& h, double& s) {
@@ -183,7 +183,7 @@ TEST_P(EveryFluid, SaturationMatchesReferenceTable) {
             const Sat s = satT(t, kph);
             ASSERT_EQ(s.code, 0) << s.msg;
             double h = 0, sv = 0;
-            hs(t, kph == 1 ? s.dl : s.dv, h, sv);
+            hs(t, kph == kphLiquid ? s.dl : s.dv, h, sv);
             EXPECT_NEAR(h, ref.num(i, std::string("h") + ph + "_J_per_mol"), 1e-3) << ph;
             EXPECT_NEAR(sv, ref.num(i, std::string("s") + ph + "_J_per_mol_K"), 1e-6) << ph;
         }
@@ -201,11 +201,12 @@ TEST_F(RefStates, CallersPoint) {
     ASSERT_EQ(setup({"R134A"}, "ASH"), 0) << msg();
     struct Case {
         double t0, p0;
-        int kph;   // saturated liquid 1, vapour 2; 0: the flash at (T, P0)
+        int kph;   // the saturated liquid or vapour; 0: the flash at (T, P0)
         double t;  // the temperature used
     };
-    for (const Case& c : {Case{250, -1, 1, 250}, Case{250, -0.5, 1, 250}, Case{250, -1.99, 1, 250},
-                          Case{250, -2, 2, 250}, Case{0, -1, 1, 300}, Case{-5, -3, 2, 300},
+    for (const Case& c : {Case{250, -1, kphLiquid, 250}, Case{250, -0.5, kphLiquid, 250},
+                          Case{250, -1.99, kphLiquid, 250}, Case{250, -2, kphVapour, 250},
+                          Case{0, -1, kphLiquid, 300}, Case{-5, -3, kphVapour, 300},
                           Case{300, 100, 0, 300}, Case{300, 5000, 0, 300}}) {
         SCOPED_TRACE("T0 = " + std::to_string(c.t0) + ", P0 = " + std::to_string(c.p0));
         setref("OTH", 1500.0, 7.5, c.t0, c.p0);
@@ -225,7 +226,7 @@ TEST_F(RefStates, CallersPoint) {
         } else {
             const Sat s = satT(c.t, c.kph);
             ASSERT_EQ(s.code, 0) << s.msg;
-            d = c.kph == 1 ? s.dl : s.dv;
+            d = c.kph == kphLiquid ? s.dl : s.dv;
         }
         EXPECT_NEAR(REFSTATE.dref[1], d, 1e-12 * d);
         double h = 0, sv = 0;
@@ -353,9 +354,9 @@ TEST_F(RefStates, FailedSetupAnswersNoProperties) {
         double dl = 0, dv = 0, t = 0, q = 0;
         int ec = 0;
         std::string em;
-        SATT(250, z.data(), 1, p, dl, dv, x.data(), y.data(), ec, em);
+        SATT(250, z.data(), kphLiquid, p, dl, dv, x.data(), y.data(), ec, em);
         EXPECT_GE(ec, 100) << em;
-        SATP(100, z.data(), 1, t, dl, dv, x.data(), y.data(), ec, em);
+        SATP(100, z.data(), kphLiquid, t, dl, dv, x.data(), y.data(), ec, em);
         EXPECT_GE(ec, 100) << em;
         TPFLSH(250, 100, z.data(), p, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, ec, em);
         EXPECT_GE(ec, 100) << em;

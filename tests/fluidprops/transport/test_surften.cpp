@@ -177,7 +177,7 @@ TEST_F(SurfaceTension, ParachorMixtureOfOneFluidIsThatFluid) {
     const double t = 300;
     double p = 0, dl = 0, dv = 0;
     Comp xs{}, ys{};
-    SATT(t, pure(1).data(), 1, p, dl, dv, xs.data(), ys.data(), e, m);
+    SATT(t, pure(1).data(), kphLiquid, p, dl, dv, xs.data(), ys.data(), e, m);
     ASSERT_EQ(e, 0) << m;
     MIXSEL.numcomp = 1;
     const double single = surft(t, pure(1));

@@ -31,7 +31,7 @@ TEST_F(TrnRanges, R152aSaturatedLiquidViscosityFromTriplePointToNearCritical) {
         double p = 0, dl = 0, dv = 0, xl[kMaxComp + 1] = {}, xv[kMaxComp + 1] = {};
         int ec = 0;
         std::string em;
-        SATT(t, x, 1, p, dl, dv, xl, xv, ec, em);
+        SATT(t, x, kphLiquid, p, dl, dv, xl, xv, ec, em);
         ASSERT_EQ(ec, 0) << em;
         double eta = 0, tcx = 0;
         TRNPRP(t, dl, x, eta, tcx, ec, em);

@@ -36,7 +36,7 @@ static int show(const char* title, const std::vector<std::string>& names, const 
 
     // Bubble point at 273.15 K.
     double p = 0;
-    vx::SATT(273.15, z, 1, p, dl, dv, x, y, err, msg);
+    vx::SATT(273.15, z, vx::kphLiquid, p, dl, dv, x, y, err, msg);
     if (err > 0) return 1;
     std::printf("%s: bubble point at 273.15 K: P = %.3f kPa, Dl = %.5f mol/L\n", title, p, dl);
 

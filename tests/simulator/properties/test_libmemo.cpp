@@ -372,9 +372,11 @@ TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
         double T, P;
         int kph;
         bool otherBranch;
-    } cases[] = {{270.0, 800.0, 1, false}, {273.0, 820.0, 1, false}, {275.0, 780.0, 2, false},
-                 {278.0, 800.0, 2, false}, {276.0, 810.0, 1, false}, {276.5, 805.0, 1, true},
-                 {277.0, 800.0, 2, true},  {277.5, 800.0, 2, false}, {270.0, 600.0, 1, true}};
+    } cases[] = {{270.0, 800.0, veltrix::kphLiquid, false}, {273.0, 820.0, veltrix::kphLiquid, false},
+                 {275.0, 780.0, veltrix::kphVapour, false}, {278.0, 800.0, veltrix::kphVapour, false},
+                 {276.0, 810.0, veltrix::kphLiquid, false}, {276.5, 805.0, veltrix::kphLiquid, true},
+                 {277.0, 800.0, veltrix::kphVapour, true},  {277.5, 800.0, veltrix::kphVapour, false},
+                 {270.0, 600.0, veltrix::kphLiquid, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.T) + " K " + std::to_string(c.P) + " kPa phase " + std::to_string(c.kph));
         if (c.otherBranch) {
@@ -391,8 +393,8 @@ TEST(TransportDensityStart, IsTheLibrarysRootOfThePhase) {
     useMix({1.0});
     x = MoleFractions{};
     x[1] = 1.0;
-    const double d = viaTptrn(276.0, 810.0, x, 1);
-    EXPECT_NEAR(d, own(276.0, 810.0, x, 1), 1e-9 * d);
+    const double d = viaTptrn(276.0, 810.0, x, veltrix::kphLiquid);
+    EXPECT_NEAR(d, own(276.0, 810.0, x, veltrix::kphLiquid), 1e-9 * d);
 }
 
 // The vapour volume alone (the library's root started from the latest vapour root) is the
@@ -448,10 +450,10 @@ TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
         return s;
     };
     const Split a = split();
-    EXPECT_EQ(viaTptrn(a.T, P, a.X, 1), 1.0 / a.VL);
-    EXPECT_NEAR(1.0 / a.VL, own(a.T, P, a.X, 1), 1e-11 / a.VL);
-    EXPECT_EQ(viaTptrn(a.T, P, a.Y, 2), 1.0 / a.VV);
-    EXPECT_NEAR(1.0 / a.VV, own(a.T, P, a.Y, 2), 1e-11 / a.VV);
+    EXPECT_EQ(viaTptrn(a.T, P, a.X, veltrix::kphLiquid), 1.0 / a.VL);
+    EXPECT_NEAR(1.0 / a.VL, own(a.T, P, a.X, veltrix::kphLiquid), 1e-11 / a.VL);
+    EXPECT_EQ(viaTptrn(a.T, P, a.Y, veltrix::kphVapour), 1.0 / a.VV);
+    EXPECT_NEAR(1.0 / a.VV, own(a.T, P, a.Y, veltrix::kphVapour), 1e-11 / a.VV);
 
     // Each case keeps a density (a fresh split's, or the liquid root at a subcooled state no
     // split holds), marks it and asks at that state or next to it.
@@ -462,18 +464,18 @@ TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
         Kept kept;
         int kph;
         Change change;
-    } cases[] = {{"the liquid of the state", Kept::State, 1, Change::None},
-                 {"the vapour of the state", Kept::State, 2, Change::None},
-                 {"another temperature", Kept::State, 1, Change::Temperature},
-                 {"another pressure", Kept::State, 2, Change::Pressure},
-                 {"another liquid composition", Kept::State, 1, Change::Composition},
-                 {"another vapour composition", Kept::State, 2, Change::Composition},
-                 {"another library generation", Kept::State, 1, Change::Generation},
-                 {"the root's own state", Kept::Root, 1, Change::None},
-                 {"near the root's temperature", Kept::Root, 1, Change::Temperature},
-                 {"near the root's pressure", Kept::Root, 1, Change::Pressure},
-                 {"near the root's composition", Kept::Root, 1, Change::Composition},
-                 {"the root in another generation", Kept::Root, 1, Change::Generation}};
+    } cases[] = {{"the liquid of the state", Kept::State, veltrix::kphLiquid, Change::None},
+                 {"the vapour of the state", Kept::State, veltrix::kphVapour, Change::None},
+                 {"another temperature", Kept::State, veltrix::kphLiquid, Change::Temperature},
+                 {"another pressure", Kept::State, veltrix::kphVapour, Change::Pressure},
+                 {"another liquid composition", Kept::State, veltrix::kphLiquid, Change::Composition},
+                 {"another vapour composition", Kept::State, veltrix::kphVapour, Change::Composition},
+                 {"another library generation", Kept::State, veltrix::kphLiquid, Change::Generation},
+                 {"the root's own state", Kept::Root, veltrix::kphLiquid, Change::None},
+                 {"near the root's temperature", Kept::Root, veltrix::kphLiquid, Change::Temperature},
+                 {"near the root's pressure", Kept::Root, veltrix::kphLiquid, Change::Pressure},
+                 {"near the root's composition", Kept::Root, veltrix::kphLiquid, Change::Composition},
+                 {"the root in another generation", Kept::Root, veltrix::kphLiquid, Change::Generation}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         double T = a.T - 10.0, p = P, marked = 0;
@@ -481,12 +483,12 @@ TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
         if (c.kept == Kept::State) {
             const Split s = split();
             T = s.T;
-            x = c.kph == 1 ? s.X : s.Y;
+            x = c.kph == veltrix::kphLiquid ? s.X : s.Y;
             propertyMemos().stateDensity.dl *= 1.001;
             propertyMemos().stateDensity.dv *= 1.001;
-            marked = c.kph == 1 ? propertyMemos().stateDensity.dl : propertyMemos().stateDensity.dv;
+            marked = c.kph == veltrix::kphLiquid ? propertyMemos().stateDensity.dl : propertyMemos().stateDensity.dv;
         } else {
-            viaTptrn(T, p, x, 1);
+            viaTptrn(T, p, x, veltrix::kphLiquid);
             marked = propertyMemos().tptrnStart.root[1].D *= 1.001;
         }
         switch (c.change) {
@@ -526,20 +528,20 @@ TEST(TransportDensityStart, AtAKeptStateIsItsOwnDensity) {
     for (double H : {a.H + 100.0, a.HV + 500.0, a.H + 100.0}) {  // the last one the kept flash
         phstat(H);
         propertyMemos().tptrnStart = TptrnStartArea{};  // which would hold the marked root since the first ask
-        EXPECT_EQ(viaTptrn(s.T, P, s.Y, 2), marked);
+        EXPECT_EQ(viaTptrn(s.T, P, s.Y, veltrix::kphVapour), marked);
     }
     const Split b = phstat(a.H + 200.0);
-    EXPECT_EQ(viaTptrn(b.T, P, b.X, 1), 1.0 / b.VL);
-    EXPECT_NEAR(1.0 / b.VL, own(b.T, P, b.X, 1), 1e-11 / b.VL);
+    EXPECT_EQ(viaTptrn(b.T, P, b.X, veltrix::kphLiquid), 1.0 / b.VL);
+    EXPECT_NEAR(1.0 / b.VL, own(b.T, P, b.X, veltrix::kphLiquid), 1e-11 / b.VL);
     MoleFractions x = REFMIX.XMOLE, y = REFMIX.XMOLE;
     double Td = 0, vl = 0, vv = 0;
     int ierr = 0;
     SATPW(P, x, y, Td, vl, vv, false, ierr);
     ASSERT_EQ(ierr, 0);
-    EXPECT_EQ(viaTptrn(Td, P, y, 2), 1.0 / vv);
-    EXPECT_NEAR(1.0 / vv, own(Td, P, y, 2), 1e-11 / vv);
-    EXPECT_EQ(viaTptrn(Td, P, x, 1), 1.0 / vl);
-    EXPECT_NEAR(1.0 / vl, own(Td, P, x, 1), 1e-11 / vl);
+    EXPECT_EQ(viaTptrn(Td, P, y, veltrix::kphVapour), 1.0 / vv);
+    EXPECT_NEAR(1.0 / vv, own(Td, P, y, veltrix::kphVapour), 1e-11 / vv);
+    EXPECT_EQ(viaTptrn(Td, P, x, veltrix::kphLiquid), 1.0 / vl);
+    EXPECT_NEAR(1.0 / vl, own(Td, P, x, veltrix::kphLiquid), 1e-11 / vl);
 }
 
 // Beside the split handed out last (its phase's composition and pressure, another
@@ -561,14 +563,17 @@ TEST(TransportDensityStart, BesideAStateIsTheLibrarysRoot) {
         double dT;
         int kph;
         Slope slope;
-    } cases[] = {{0.5, 1, Slope::Solved},     {-1.0, 1, Slope::Solved},    {3.0, 1, Slope::Solved},
-                 {0.5, 2, Slope::Solved},     {-2.0, 2, Slope::Solved},    {1.0, 1, Slope::OtherPhase},
-                 {1.0, 2, Slope::OtherPhase}, {-1.0, 1, Slope::FarBeyond}, {-1.0, 2, Slope::FarBeyond}};
+    } cases[] = {{0.5, veltrix::kphLiquid, Slope::Solved},     {-1.0, veltrix::kphLiquid, Slope::Solved},
+                 {3.0, veltrix::kphLiquid, Slope::Solved},     {0.5, veltrix::kphVapour, Slope::Solved},
+                 {-2.0, veltrix::kphVapour, Slope::Solved},    {1.0, veltrix::kphLiquid, Slope::OtherPhase},
+                 {1.0, veltrix::kphVapour, Slope::OtherPhase}, {-1.0, veltrix::kphLiquid, Slope::FarBeyond},
+                 {-1.0, veltrix::kphVapour, Slope::FarBeyond}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dT) + " K phase " + std::to_string(c.kph) + " slope " +
                      std::to_string(static_cast<int>(c.slope)));
-        const MoleFractions& x = c.kph == 1 ? X : Y;
-        const double ds = c.kph == 1 ? 1.0 / VL : 1.0 / VV, other = c.kph == 1 ? 1.0 / VV : 1.0 / VL;
+        const MoleFractions& x = c.kph == veltrix::kphLiquid ? X : Y;
+        const double ds = c.kph == veltrix::kphLiquid ? 1.0 / VL : 1.0 / VV,
+                     other = c.kph == veltrix::kphLiquid ? 1.0 / VV : 1.0 / VL;
         double d = 0, eta = 0, tcx = 0;
         TPTRN(P / 100.0, Ts + 0.3 * c.dT, d, x, eta, tcx, c.kph);  // a neighbour's root and slope
         double& slope = propertyMemos().tptrnStart.root[c.kph].slope;

@@ -93,8 +93,12 @@ protected:
 TEST_F(LookupExtra, LibraryWrappersReproduceTheLibrary) {
     struct Case {
         double T, P;
-        int kph;  // 1 liquid root, 2 vapour root, 0 the flash decides
-    } cases[] = {{250, 400, 1}, {300, 300, 2}, {300, 300, 0}, {250, 400, 0}, {273.0, 200, 2}};
+        int kph;  // the liquid or vapour root, 0 the flash decides
+    } cases[] = {{250, 400, veltrix::kphLiquid},
+                 {300, 300, veltrix::kphVapour},
+                 {300, 300, 0},
+                 {250, 400, 0},
+                 {273.0, 200, veltrix::kphVapour}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "T " << c.T << " P " << c.P << " kph " << c.kph);
         const State f = tpflash(c.T, c.P);
@@ -124,7 +128,7 @@ TEST_F(LookupExtra, LibraryWrappersReproduceTheLibrary) {
 
 TEST_F(LookupExtra, StateAtQualityWrapperInsideAndOutsideTheDome) {
     const double P = 300.0;
-    const State bub = saturated(P, 1), dew = saturated(P, 2);
+    const State bub = saturated(P, veltrix::kphLiquid), dew = saturated(P, veltrix::kphVapour);
     struct Case {
         double Q, flashQ;  // asked and the quality the two-phase flash is given
     } cases[] = {{0.3, 0.3}, {0.005, 0.01}, {1.2, -1}, {-0.1, -1}};
@@ -190,7 +194,7 @@ TEST_F(LookupExtra, MassQualityStateByEnthalpyIteration) {
         SCOPED_TRACE(testing::Message() << "P " << c.P << " QW " << c.QW << " table " << c.itable);
         PTABLE.ITABLE = c.itable;
         propertyMemos().counts = LookupCountArea{};
-        const State bub = saturated(c.P, 1), dew = saturated(c.P, 2);
+        const State bub = saturated(c.P, veltrix::kphLiquid), dew = saturated(c.P, veltrix::kphVapour);
         double H = 0, T = 0, V = 0, VL = 0, VV = 0, HL = 0, HV = 0;
         MoleFractions X{}, Y{};
         simtest::Console con;
@@ -223,9 +227,9 @@ TEST_F(LookupExtra, VolumesAndHeatCapacityAtTemperatureAndPressure) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "P " << c.P << " T " << c.T << " table " << c.itable);
         PTABLE.ITABLE = c.itable;
-        const State bub = saturated(c.P, 1);
+        const State bub = saturated(c.P, veltrix::kphLiquid);
         const bool liquid = c.T < bub.T;
-        const double dl = rootDensity(c.T, c.P, 1), dv = rootDensity(c.T, c.P, 2);
+        const double dl = rootDensity(c.T, c.P, veltrix::kphLiquid), dv = rootDensity(c.T, c.P, veltrix::kphVapour);
         const double cp = cpAt(c.T, liquid ? dl : dv);
         double VL = 0, VV = 0, CP = 0;
         TPCPTB(c.P, c.T, z, VL, VV, CP);
@@ -285,7 +289,7 @@ TEST_F(LookupExtra, DirectStatesAtEntropyAndMassQuality) {
         double P;
         int kph;
         double tolP;
-    } cases[] = {{100, 2, 0.5}, {2000, 1, 20}};
+    } cases[] = {{100, veltrix::kphVapour, 0.5}, {2000, veltrix::kphLiquid, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.P);
         const double d = rootDensity(T, c.P, c.kph);
@@ -296,7 +300,7 @@ TEST_F(LookupExtra, DirectStatesAtEntropyAndMassQuality) {
         EXPECT_NEAR(o.P, c.P, c.tolP);
         EXPECT_NEAR(o.V, 1.0 / d, 2e-3 / d);
         EXPECT_NEAR(o.H, h(1.0 / d), 2.0);
-        EXPECT_EQ(o.Q, c.kph == 2 ? 1.0 : -1.0);
+        EXPECT_EQ(o.Q, c.kph == veltrix::kphVapour ? 1.0 : -1.0);
     }
     // Too cold for a bubble pressure of 10 kPa, and too near the critical temperature.
     for (const auto& [routine, t, text] : {std::tuple{&STIN, 200.0, " STIN called with a too low temperature\n"},
@@ -309,7 +313,7 @@ TEST_F(LookupExtra, DirectStatesAtEntropyAndMassQuality) {
 
     // The state at mass quality without the table, and its specific forms.
     const double P = 300.0, QW = 0.3;
-    const State bub = saturated(P, 1), dew = saturated(P, 2);
+    const State bub = saturated(P, veltrix::kphLiquid), dew = saturated(P, veltrix::kphVapour);
     Out o;
     double Tq = 0, HL = 0, HV = 0;
     PXQWIN(P, QW, z, o.H, Tq, o.X, o.Y, o.V, o.VL, o.VV, HL, HV);
@@ -326,7 +330,7 @@ TEST_F(LookupExtra, DirectStatesAtEntropyAndMassQuality) {
     qw = 0.0;
     VOLQTB(262.0, P, qw, z, REFMIX.WMCOMP, kWm, Hs, vvs, vls);
     EXPECT_LT(qw, 0.0);  // the subcooled state's extrapolated quality
-    const double dl = rootDensity(262.0, P, 1);
+    const double dl = rootDensity(262.0, P, veltrix::kphLiquid);
     EXPECT_NEAR(vls, 1.0 / (dl * kWm), 5e-3 / (dl * kWm));
     EXPECT_EQ(vvs, 0.0);
     EXPECT_NEAR(Hs, tpflash(262.0, P).h / kWm, 0.3);

@@ -97,7 +97,7 @@ TEST_F(Lookup, PressureEnthalpyStatesAgreeWithTheLibraryWithinTheGridBound) {
         const double p = P(gen), h = H(gen);
         const Hp r = hpintb(p, h);
         const Lib lib = phflash(p, h);
-        const SatState bub = saturated(p, 1), dew = saturated(p, 2);
+        const SatState bub = saturated(p, veltrix::kphLiquid), dew = saturated(p, veltrix::kphVapour);
         const double qLib = std::clamp((h - bub.h) / (dew.h - bub.h), 0.0, 1.0);
         // The cell's corner enthalpies against the saturated enthalpies of both its levels.
         const int j = static_cast<int>((h - kHlow) / kHstep);
@@ -314,7 +314,7 @@ TEST_F(Lookup, SaturationLookUpsInsideTheTable) {
     MoleFractions X = z, Y = z;
     double T = 0, H = 0, VL = 0, VV = 0;
     BBLPTH(p, X, Y, T, H, VL, VV, false);
-    const SatState dew = saturated(p, 2);
+    const SatState dew = saturated(p, veltrix::kphVapour);
     EXPECT_NEAR(T, dew.T, 0.01);
     EXPECT_NEAR(H, dew.h, 2.0);
     double P = 0;
@@ -486,7 +486,7 @@ TEST_F(Lookup, DirectStatesOutsideTheTable) {
 
     // A pure fluid's two-phase point needs no refinement and reports nothing.
     simtest::Console c;
-    const SatState bub = saturated(300.0, 1);
+    const SatState bub = saturated(300.0, veltrix::kphLiquid);
     int iph = -9;
     double Q = 0, VL = 0, VV = 0;
     PHIN(bub.T, 300.0, z, iph, Q, X, Y, VL, VV);

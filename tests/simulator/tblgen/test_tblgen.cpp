@@ -109,7 +109,7 @@ std::pair<double, double> saturated(double p, int kph) {
     int ierr;
     std::string herr;
     veltrix::SATP(p, z.data(), kph, t, dl, dv, x.data(), y.data(), ierr, herr);
-    veltrix::HOFTD(t, kph == 1 ? dl : dv, z.data(), h);
+    veltrix::HOFTD(t, kph == veltrix::kphLiquid ? dl : dv, z.data(), h);
     return {t, h};
 }
 
@@ -134,17 +134,17 @@ TEST_F(TableGen, GeneratedTableReadsBackAndMatchesTheLibrary) {
     EXPECT_DOUBLE_EQ(PTABLE.PSTEP, 737.5);
 
     // Table edges: the lowest grid enthalpy is the saturated liquid at the lowest pressure.
-    const auto [tb1, hl1] = saturated(50, 1);
+    const auto [tb1, hl1] = saturated(50, veltrix::kphLiquid);
     EXPECT_NEAR(PTABLE.HLOWER, hl1, 1e-9);
     EXPECT_NEAR(PTABLE.HTAB[PTABLE.IBUB][1], hl1, 1e-9);
     EXPECT_NEAR(PTABLE.TTAB[PTABLE.IBUB][1], tb1, 1e-9);
-    const auto [td5, hv5] = saturated(3000, 2);
+    const auto [td5, hv5] = saturated(3000, veltrix::kphVapour);
     EXPECT_NEAR(PTABLE.HTAB[PTABLE.IDEW][5], hv5, 1e-9);
     EXPECT_NEAR(PTABLE.TTAB[PTABLE.IDEW][5], td5, 1e-9);
     EXPECT_DOUBLE_EQ(PTABLE.QTAB[PTABLE.IBUB][3], 0);
     EXPECT_DOUBLE_EQ(PTABLE.QTAB[PTABLE.IDEW][3], 1);
     // Enthalpy basis: saturated liquid at -40 C is the zero, about 0.57 kJ/kg below it at 50 kPa.
-    const auto [t40, h40] = saturated(51.209, 1);
+    const auto [t40, h40] = saturated(51.209, veltrix::kphLiquid);
     EXPECT_NEAR(t40, 233.15, 0.02);
     EXPECT_NEAR(h40, 0, 5);
     EXPECT_LT(hl1, 0);

@@ -251,7 +251,7 @@ protected:
         double dl = 0, dv = 0;
         int ierr = 0;
         std::string herr;
-        veltrix::SATP(p, z.data(), 1, s.T, dl, dv, x.data(), y.data(), ierr, herr);
+        veltrix::SATP(p, z.data(), veltrix::kphLiquid, s.T, dl, dv, x.data(), y.data(), ierr, herr);
         EXPECT_EQ(ierr, 0) << herr;
         veltrix::HOFTD(s.T, dl, z.data(), s.HL);
         veltrix::HOFTD(s.T, dv, z.data(), s.HV);

@@ -71,9 +71,9 @@ TEST_F(BlendGrid, FlashReproducesItsInputs) {
         double sx[kMaxComp + 1] = {}, sy[kMaxComp + 1] = {};
         int code = 0;
         std::string msg;
-        SATP(st.p, z(), 1, tb, dlb, dvb, sx, sy, code, msg);
+        SATP(st.p, z(), kphLiquid, tb, dlb, dvb, sx, sy, code, msg);
         ASSERT_LE(code, 0) << rtrim(msg);
-        SATP(st.p, z(), 2, td, dld, dvd, sx, sy, code, msg);
+        SATP(st.p, z(), kphVapour, td, dld, dvd, sx, sy, code, msg);
         ASSERT_LE(code, 0) << rtrim(msg);
         const double hb = hOf(tb, dlb, z()), hd = hOf(td, dvd, z());
         // A fresh library for the flash itself, as the grid point met it.

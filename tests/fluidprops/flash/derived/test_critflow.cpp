@@ -74,8 +74,8 @@ TEST_F(CritFlow, ThroatIsTheMaximumOfTheMassFluxAlongTheIsentrope) {
     // Mass flux (kg/(m2 s)) where the expansion has reached T.
     auto flux = [&](double t, double& w) {
         Flashed f;
-        TSFLSH(t, in.s, z, 1, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w,
-               f.code, f.msg);
+        TSFLSH(t, in.s, z, kphLiquid, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp,
+               f.w, f.code, f.msg);
         EXPECT_LT(f.code, 100) << f.msg;
         w = f.w;
         return m * f.d * std::sqrt(2000 * (in.h - f.h) / m);

@@ -84,11 +84,11 @@ TEST_F(Sats, EveryRootOfADryFluid) {
         int kph;
         std::size_t n;
     } cases[] = {
-        {sc - 20, 0, 1},        // liquid only
-        {sc - 20, 1, 1},        // liquid branch asked for
-        {(sc + s2) / 2, 0, 1},  // vapour above point 1 only
-        {(s1 + s2) / 2, 0, 3},  // above point 1, between the points, below point 2
-        {s1 + 1, 0, 1},         // below point 2 only
+        {sc - 20, 0, 1},          // liquid only
+        {sc - 20, kphLiquid, 1},  // liquid branch asked for
+        {(sc + s2) / 2, 0, 1},    // vapour above point 1 only
+        {(s1 + s2) / 2, 0, 3},    // above point 1, between the points, below point 2
+        {s1 + 1, 0, 1},           // below point 2 only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s);
@@ -146,11 +146,11 @@ TEST_F(Sats, OneRootOfAWetFluidAndTheRangeLimits) {
         << r.msg;
     // The sublimation side lies above the triple-point vapour entropy, the melting side above
     // the triple-point liquid entropy.
-    const Result sub = sats(svtp - 1, 4);
+    const Result sub = sats(svtp - 1, kphSublimation);
     EXPECT_EQ(sub.code, 68);
     EXPECT_TRUE(sub.roots.empty());
     EXPECT_NE(sub.msg.find("[SATS error 68]"), std::string::npos) << sub.msg;
-    const Result melt = sats(entropy(tt, FLUIDK.dtpn[1]) - 1, 3);
+    const Result melt = sats(entropy(tt, FLUIDK.dtpn[1]) - 1, kphMelting);
     EXPECT_EQ(melt.code, 66);
     EXPECT_NE(melt.msg.find("[SATS error 66] Entropy below minimum entropy"), std::string::npos)
         << melt.msg;
@@ -187,7 +187,7 @@ TEST_F(Sats, EnthalpyMaximumSharesTheSaturationAtGivenEnthalpyEntry) {
     // It is the maximum: the saturated vapour 1 K to either side lies lower.
     for (double tt : {t - 1, t + 1}) {
         double p = 0, dl = 0, dv = 0, xl[kMaxComp + 1], xv[kMaxComp + 1], h = 0;
-        SATT(tt, z, 2, p, dl, dv, xl, xv, code, msg);
+        SATT(tt, z, kphVapour, p, dl, dv, xl, xv, code, msg);
         HOFTD(tt, dv, z, h);
         EXPECT_LT(h, hmax);
     }

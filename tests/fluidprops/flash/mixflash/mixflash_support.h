@@ -47,8 +47,9 @@ protected:
         double scratch[kMaxComp + 1] = {};
         int code = 0;
         std::string msg;
-        SATP(p, b.z.data(), 1, env.tb, env.dlb, env.dvb, scratch, env.yb, code, msg);
-        if (code == 0) SATP(p, b.z.data(), 2, env.td, env.dld, env.dvd, env.xd, scratch, code, msg);
+        SATP(p, b.z.data(), kphLiquid, env.tb, env.dlb, env.dvb, scratch, env.yb, code, msg);
+        if (code == 0)
+            SATP(p, b.z.data(), kphVapour, env.td, env.dld, env.dvd, env.xd, scratch, code, msg);
         if (code != 0) {
             skipReason_ = "the mixture saturation at " + std::to_string(p) + " kPa fails (" +
                           std::to_string(code) + ": " + std::string(rtrim(msg)) + ")";

@@ -48,7 +48,7 @@ protected:
         double p = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
         int code = 0;
         std::string msg;
-        SATT(t, z(), 1, p, dl, dv, x, y, code, msg);
+        SATT(t, z(), kphLiquid, p, dl, dv, x, y, code, msg);
         EXPECT_EQ(code, 0) << msg;
         return p;
     }
@@ -110,7 +110,7 @@ TEST_F(BoundaryStates, BubblePointsNearTheCriticalPressure) {
     // line breaks off near the critical point, and a point there is either right or an error.
     for (double p :
          {4600.0, 4650.0, 4700.0, 4750.0, 4800.0, 4850.0, 4880.0, 4890.0, 4895.0, 4900.0}) {
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             double t = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
             int code = 0;
             std::string msg;
@@ -122,7 +122,7 @@ TEST_F(BoundaryStates, BubblePointsNearTheCriticalPressure) {
             SATT(t, z(), kph, pt, dlt, dvt, x, y, code, msg);
             ASSERT_EQ(code, 0) << msg;
             // The dew side comes from the pressure-form iteration, which stops at 1e-4 here.
-            EXPECT_NEAR(pt, p, (kph == 1 ? 1e-6 : 1e-4) * p);
+            EXPECT_NEAR(pt, p, (kph == kphLiquid ? 1e-6 : 1e-4) * p);
         }
     }
 }
@@ -197,7 +197,7 @@ TEST_F(BoundaryStates, NearAzeotropeNextToItsSaturationLine) {
     double pb = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
     int code = 0;
     std::string msg;
-    SATT(t, zz, 1, pb, dl, dv, x, y, code, msg);
+    SATT(t, zz, kphLiquid, pb, dl, dv, x, y, code, msg);
     ASSERT_EQ(code, 0) << msg;
     for (double f : {1.005, 1.01, 1.02}) {
         State s;
@@ -242,7 +242,7 @@ TEST_F(BoundaryStates, PairsAtTheEstimatedCriticalPointAnswerRightOrRefuse) {
         const Blend* blend;
         double dt;  // T - Tc
         double fp;  // P / pc of a state at T and P; 0: a saturated state at T
-        int kph;    // of the saturated state: 1 bubble, 2 dew
+        int kph;    // of the saturated state: the bubble or the dew point
         double fd;  // its density over the saturated one
         const char* pairs;
     };
@@ -255,14 +255,14 @@ TEST_F(BoundaryStates, PairsAtTheEstimatedCriticalPointAnswerRightOrRefuse) {
         {&r507a, 0, 1.0, 0, 1, "TQ PH PS"},
         {&r436a, -3, 0.95, 0, 1, "PQ PH"},
         {&r436a, -3, 0.96, 0, 1, "PQ"},
-        {&r436a, -0.2, 0, 1, 1.0, "PS TQ PQ TH TS"},
-        {&r436a, -0.2, 0, 1, 0.995, "PS PQ TH"},
+        {&r436a, -0.2, 0, kphLiquid, 1.0, "PS TQ PQ TH TS"},
+        {&r436a, -0.2, 0, kphLiquid, 0.995, "PS PQ TH"},
         {&r410a_, 0, 1.0, 0, 1, "PH PS TD DH DS TQ PQ"},
-        {&r454b, -2, 0, 1, 0.99, "DQ"},
-        {&r454b, -0.5, 0, 1, 0.995, "DQ"},
-        {&r454b, -0.5, 0, 1, 0.99, "DQ"},
-        {&r507a, -2, 0, 2, 1.0, "PS DQ"},
-        {&r407a, -1, 0, 2, 1.01, "PS"},
+        {&r454b, -2, 0, kphLiquid, 0.99, "DQ"},
+        {&r454b, -0.5, 0, kphLiquid, 0.995, "DQ"},
+        {&r454b, -0.5, 0, kphLiquid, 0.99, "DQ"},
+        {&r507a, -2, 0, kphVapour, 1.0, "PS DQ"},
+        {&r407a, -1, 0, kphVapour, 1.01, "PS"},
     };
     auto value = [](const State& s, char c) {
         return c == 'T'   ? s.t
@@ -297,8 +297,8 @@ TEST_F(BoundaryStates, PairsAtTheEstimatedCriticalPointAnswerRightOrRefuse) {
             double p = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
             SATT(tc + c.dt, zz, c.kph, p, dl, dv, x, y, code, msg);
             ASSERT_LE(code, 0) << msg;
-            given = flash("TD", tc + c.dt, (c.kph == 1 ? dl : dv) * c.fd);
-            if (c.fd == 1.0) given.q = c.kph == 1 ? 0 : 1;
+            given = flash("TD", tc + c.dt, (c.kph == kphLiquid ? dl : dv) * c.fd);
+            if (c.fd == 1.0) given.q = c.kph == kphLiquid ? 0 : 1;
         }
         if (given.code > 0) {
             // At the estimated critical point itself the phase is not decided: an error.

@@ -56,7 +56,7 @@ TEST_F(Fl2Core, StalledSearchIsReportedNotPassedAsConverged) {
             double tb = env.tb - dt, dlb = 0;
             int code = 0;
             std::string msg;
-            TPRHO(tb, p, z, 1, dlb, code, msg);
+            TPRHO(tb, p, z, kphLiquid, dlb, code, msg);
             ASSERT_EQ(code, 0) << msg;
             double hf = 0;
             EHSVAL(kInH, tb, dlb, z, hf);

@@ -55,7 +55,7 @@ protected:
     // The blend, or the reason why the mixture saturation cannot serve yet.
     bool ready() {
         if (!setupBlend(blend_)) return false;
-        const Sat b = satT(260, 1);
+        const Sat b = satT(260, kphLiquid);
         if (b.code != 0) {
             skipReason_ = "the mixture bubble point at 260 K fails (" + std::to_string(b.code) +
                           "): " + std::string(rtrim(b.msg));
@@ -78,7 +78,7 @@ protected:
     }
     // The split at T and a pressure the fraction f of the way from the bubble to the dew point.
     Split splitAt(double t, double f) {
-        const Sat b = satT(t, 1), dw = satT(t, 2);
+        const Sat b = satT(t, kphLiquid), dw = satT(t, kphVapour);
         EXPECT_EQ(b.code, 0) << b.msg;
         EXPECT_EQ(dw.code, 0) << dw.msg;
         Split s;
@@ -171,7 +171,7 @@ TEST_F(R410aDensityFlash, SaturationAtTheBubbleAndDewDensities) {
     if (!ready()) GTEST_SKIP() << skipReason_;
     for (double t : {235.0, 280.0, 320.0}) {
         SCOPED_TRACE("T = " + std::to_string(t));
-        const Sat b = satT(t, 1), dw = satT(t, 2);
+        const Sat b = satT(t, kphLiquid), dw = satT(t, kphVapour);
         ASSERT_EQ(b.code, 0) << b.msg;
         ASSERT_EQ(dw.code, 0) << dw.msg;
         Sat s;
@@ -198,7 +198,7 @@ TEST_F(R410aDensityFlash, GeneralSolverAgreesWithTheSaturationRoutines) {
     if (!ready()) GTEST_SKIP() << skipReason_;
     for (double t : {240.0, 300.0}) {
         SCOPED_TRACE("T = " + std::to_string(t));
-        const Sat b = satT(t, 1);
+        const Sat b = satT(t, kphLiquid);
         ASSERT_EQ(b.code, 0) << b.msg;
         Sat g = b;
         g.p *= 1.03;
@@ -213,7 +213,7 @@ TEST_F(R410aDensityFlash, GeneralSolverAgreesWithTheSaturationRoutines) {
         EXPECT_LT(rel(g.dl, b.dl), 1e-6);
         EXPECT_LT(rel(g.dv, b.dv), 1e-6);
         // The dew point at the bubble pressure, with pressure specified.
-        const Sat dw = satP(b.p, 2);
+        const Sat dw = satP(b.p, kphVapour);
         ASSERT_EQ(dw.code, 0) << dw.msg;
         Sat h = dw;
         h.t += 0.5;

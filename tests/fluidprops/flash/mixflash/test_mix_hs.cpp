@@ -118,7 +118,7 @@ TEST_F(BlendEnthalpySaturation, ValuesOffTheLineAndMeltingSidesAreReported) {
     EXPECT_EQ(below.text().rfind("[SATE error 54] Enthalpy below triple-point value: e = ", 0), 0u)
         << below.text();
     // The melting and sublimation sides are a single fluid's: no root and no error.
-    for (int kph : {3, 4}) {
+    for (int kph : {kphMelting, kphSublimation}) {
         const Roots r = roots(SATH, 20000, kph);
         EXPECT_EQ(r.code, 0) << r.text();
         EXPECT_EQ(r.n, 0);

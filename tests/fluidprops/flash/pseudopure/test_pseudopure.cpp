@@ -36,7 +36,7 @@ protected:
         std::string msg;
         SATT(t, z_, kph, p, dl, dv, x, y, code, msg);
         ASSERT_LT(code, 100) << rtrim(msg);
-        d = kph == 1 ? dl : dv;
+        d = kph == kphLiquid ? dl : dv;
     }
     // Bubble (kph 1) or dew (kph 2) temperature at p.
     double lineT(double p, int kph) {
@@ -67,8 +67,8 @@ TEST_F(PseudoPure, SetupReadsTheFileWithItsOwnBubbleAndDewLines) {
     EXPECT_DOUBLE_EQ(tc, 344.494);
     EXPECT_DOUBLE_EQ(pc, 4901.2);
     double pb = 0, pd = 0, dl = 0, dv = 0;
-    line(280, 1, pb, dl);
-    line(280, 2, pd, dv);
+    line(280, kphLiquid, pb, dl);
+    line(280, kphVapour, pd, dv);
     EXPECT_GT(pb, pd);  // the glide
     EXPECT_LT(pb - pd, 0.01 * pb);
     EXPECT_GT(dl, 10 * dv);
@@ -92,7 +92,7 @@ TEST_F(PseudoPure, SetupReadsTheFileWithItsOwnBubbleAndDewLines) {
 // liquid of the bubble line and the vapour of the dew line.
 TEST_F(PseudoPure, QualityStatesLieBetweenTheLines) {
     for (double p : {200.0, 1000.0, 3500.0}) {
-        const double tb = lineT(p, 1), td = lineT(p, 2);
+        const double tb = lineT(p, kphLiquid), td = lineT(p, kphVapour);
         EXPECT_LT(tb, td) << p;
         for (double q : {0.0, 0.25, 0.5, 0.75, 1.0}) {
             SCOPED_TRACE("P " + std::to_string(p) + " q " + std::to_string(q));
@@ -101,8 +101,8 @@ TEST_F(PseudoPure, QualityStatesLieBetweenTheLines) {
             EXPECT_GE(f.t, tb - 1e-6);
             EXPECT_LE(f.t, td + 1e-6);
             double pb = 0, pd = 0, dl = 0, dv = 0;
-            line(f.t, 1, pb, dl);
-            line(f.t, 2, pd, dv);
+            line(f.t, kphLiquid, pb, dl);
+            line(f.t, kphVapour, pd, dv);
             EXPECT_NEAR((1 - q) * pb + q * pd, p, 1e-7 * p);
             if (q > 0 && q < 1) {
                 EXPECT_NEAR(f.dl, dl, 1e-9 * dl);
@@ -122,11 +122,11 @@ TEST_F(PseudoPure, QualityStatesLieBetweenTheLines) {
 
 TEST_F(PseudoPure, QualityEndsAreTheBubbleAndDewTemperatures) {
     for (double p : {300.0, 2000.0}) {
-        for (int kph : {1, 2}) {
-            double t = 280, q = kph == 1 ? 0 : 1, dl = 0, dv = 0;
+        for (int kph : {kphLiquid, kphVapour}) {
+            double t = 280, q = kph == kphLiquid ? 0 : 1, dl = 0, dv = 0;
             PPF2PH(t, p, q, 0, kInQ, dl, dv);
             EXPECT_NEAR(t, lineT(p, kph), 1e-5) << p << " " << kph;
-            EXPECT_EQ(q, kph == 1 ? 0 : 1);
+            EXPECT_EQ(q, kph == kphLiquid ? 0 : 1);
         }
     }
 }
@@ -161,8 +161,8 @@ TEST_F(PseudoPure, OtherInputPairsReturnTheQualityState) {
                    g.code, g.msg);
             outs.push_back({"TP", f.t, p, g.q, g.h, g.code, g.text()});
             double pp = 0;
-            THFLSH(f.t, f.h, z_, 1, pp, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w,
-                   g.code, g.msg);
+            THFLSH(f.t, f.h, z_, kphLiquid, pp, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv,
+                   g.cp, g.w, g.code, g.msg);
             outs.push_back({"TH", f.t, pp, g.q, f.h, g.code < 0 ? 0 : g.code, g.text()});
             DHFLSH(f.d, f.h, z_, g.t, pp, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w,
                    g.code, g.msg);
@@ -227,7 +227,7 @@ TEST_F(PseudoPure, SaturationAgreesWithTheMixture) {
     const std::vector<double> temps = {240, 280, 320};
     std::vector<double> ppf;
     for (double t : temps)
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             double p = 0, d = 0;
             line(t, kph, p, d);
             ppf.push_back(p);
@@ -235,7 +235,7 @@ TEST_F(PseudoPure, SaturationAgreesWithTheMixture) {
     if (!setupBlend(blendOf("R410A"))) GTEST_SKIP() << skipReason_;
     std::size_t k = 0;
     for (double t : temps)
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             double p = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
             int code = 0;
             std::string msg;

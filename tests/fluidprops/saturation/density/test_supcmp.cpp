@@ -20,7 +20,7 @@ TEST_F(Supcmp, RatioOfTheBaseToTheStateCompressibility) {
     double db = 0;
     int code = -1;
     std::string msg;
-    TPRHO(tb, pb, c.x, 2, 0, db, code, msg);
+    TPRHO(tb, pb, c.x, kphVapour, 0, db, code, msg);
     ASSERT_EQ(code, 0);
     const double r = FLUIDK.r, zb = pb / (db * r * tb);
     ASSERT_NEAR(zb, 1, 1e-3);

@@ -34,7 +34,7 @@ std::vector<Trip> tripStates(const std::vector<SatRow>& sat, double tc, double d
     }
     for (double tr : {1.02, 1.1, 1.5, 2.0})
         for (double dr : {0.01, 0.3, 0.8, 1.0, 1.5, 2.5})
-            for (int kph : {1, 2}) out.push_back({tr * tc, dr * dc, kph});
+            for (int kph : {kphLiquid, kphVapour}) out.push_back({tr * tc, dr * dc, kph});
     return out;
 }
 
@@ -86,7 +86,7 @@ TEST_F(Tprho, OneMolePerLitre) {
     for (double t : {tv, 1.05 * tc, 1.5 * tc}) {
         double p = 0;
         PRESTD(t, 1.0, c.x, p);
-        const int kph = t > tc ? 1 : 2;
+        const int kph = t > tc ? kphLiquid : kphVapour;
         double d = 0;
         TPRHO(t, p, c.x, kph, 0, d, code, msg);
         EXPECT_EQ(code, 0) << t;
@@ -105,13 +105,13 @@ TEST_F(Tprho, NearZeroPressures) {
         FLUIDK.r = 1.0;
         code = 999;
         double d = -1;
-        TPRHO(250, p, c.x, 2, 0, d, code, msg);
+        TPRHO(250, p, c.x, kphVapour, 0, d, code, msg);
         EXPECT_EQ(code, 0);
         EXPECT_NEAR(d, p / (r * 250), 1e-25);
     }
     // A subcritical liquid still exists at zero pressure.
     for (double p : {0.0, 1e-9, 1e-120}) {
-        for (int kph : {1, -1}) {
+        for (int kph : {kphLiquid, -kphLiquid}) {
             double d = 0;
             TPRHO(250, p, c.x, kph, 0, d, code, msg);
             EXPECT_EQ(code, 0) << p << " " << kph << " " << msg;
@@ -123,7 +123,7 @@ TEST_F(Tprho, NearZeroPressures) {
     }
     // Above Tc a "liquid" at zero pressure is the gas.
     double d = 5;
-    TPRHO(1.2 * tc, 0.0, c.x, 1, 0, d, code, msg);
+    TPRHO(1.2 * tc, 0.0, c.x, kphLiquid, 0, d, code, msg);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(d, 0.0);
 }
@@ -151,7 +151,7 @@ TEST_F(Tprho, Failures) {
     double p = 0, dv = 0.01;
     PRESTD(300, dv, c.x, p);
     double d = dv;
-    TPRHO(300, p, c.x, -1, 1, d, code, msg);
+    TPRHO(300, p, c.x, -kphLiquid, 1, d, code, msg);
     EXPECT_EQ(code, 202);
     EXPECT_EQ(d, dc);
     EXPECT_NE(std::string(msg).find("[TPRHO error 202] Liquid iteration has not converged for T"),
@@ -159,13 +159,13 @@ TEST_F(Tprho, Failures) {
         << msg;
     // No vapour at a compressed-liquid pressure.
     d = 0;
-    TPRHO(250, 5000, c.x, -2, 0, d, code, msg);
+    TPRHO(250, 5000, c.x, -kphVapour, 0, d, code, msg);
     EXPECT_EQ(code, 203);
     EXPECT_LE(d, dc);
     EXPECT_NE(std::string(msg).find("[TPRHO error 203] Vapor iteration"), std::string::npos);
     // No temperature.
     d = 50;
-    TPRHO(0, 100, c.x, 2, 0, d, code, msg);
+    TPRHO(0, 100, c.x, kphVapour, 0, d, code, msg);
     EXPECT_EQ(code, 203);
     EXPECT_LE(d, dc);
     // Inside the depth of a caller the message is left for the caller to word.
@@ -173,7 +173,7 @@ TEST_F(Tprho, Failures) {
         ErrQuiet quiet;
         d = 0;
         msg = "kept";
-        TPRHO(0, 100, c.x, 2, 0, d, code, msg);
+        TPRHO(0, 100, c.x, kphVapour, 0, d, code, msg);
         EXPECT_EQ(code, 203);
         EXPECT_TRUE(isblank(msg));
     }

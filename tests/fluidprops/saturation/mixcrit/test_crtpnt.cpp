@@ -408,7 +408,7 @@ TEST_F(MixCritical, DensitySearchLeavesTheCriticalPressureToItsReader) {
     };
     // From a start density, as a flash's next step asks (no start guess, which reads CRITP).
     auto density = [](const Comp& z, double t, double p, int kph) {
-        double d = t > 345 ? 2.0 : kph == 1 ? 16.0 : 0.4;
+        double d = t > 345 ? 2.0 : kph == kphLiquid ? 16.0 : 0.4;
         int code = 0;
         std::string msg;
         TPRHO(t, p, z.data(), kph, 1, d, code, msg);

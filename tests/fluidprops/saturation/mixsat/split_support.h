@@ -34,7 +34,7 @@ inline Split flash(double t, double p, const double* z, Split s) {
 // TPFL2's split at fraction w of the glide from the bubble end, started from the ends' phases
 // weighted by w.
 inline Split splitIn(double w, double p, const double* z, int n) {
-    const Split b = satP(p, z, 1), d = satP(p, z, 2);
+    const Split b = satP(p, z, kphLiquid), d = satP(p, z, kphVapour);
     Split s;
     for (int i = 1; i <= n; ++i) {
         s.x[i] = (1 - w) * z[i] + w * d.x[i];

@@ -69,9 +69,9 @@ TEST_F(TwinR134a, BubbleAndDewPointsAreThoseOfThePureFluid) {
     const double z[kMaxComp + 1] = {0, 0.3, 0.7};
     for (double t : {230.0, 280.0, 330.0, 365.0}) {
         SCOPED_TRACE("T=" + std::to_string(t));
-        const Sat ref = satT(t, pure, 1);
+        const Sat ref = satT(t, pure, kphLiquid);
         ASSERT_EQ(ref.code, 0) << ref.msg;
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             const Sat s = satT(t, z, kph);
             ASSERT_EQ(s.code, 0) << s.msg;
             EXPECT_NEAR(s.p, ref.p, 1e-9 * ref.p) << kph;
@@ -91,7 +91,7 @@ TEST_F(TwinR134a, BubbleAndDewPointsAreThoseOfThePureFluid) {
 // The core's kind: its sign is ignored, and a kind beyond 4 is refused.
 TEST_F(TwinR134a, CoreKindsAndSign) {
     const double z[kMaxComp + 1] = {0, 0.5, 0.5};
-    const Sat ref = satP(1000, pure, 1);
+    const Sat ref = satP(1000, pure, kphLiquid);
     ASSERT_EQ(ref.code, 0) << ref.msg;
     for (int iflash : {3, -3}) {
         resetSat();
@@ -137,7 +137,7 @@ TEST_F(R410a, OwnIterationsWhenTheCoreFallsBack) {
     int checked = 0;
     for (std::size_t r = 0; r < ref.size(); r += 3) {
         const bool tGiven = ref.text(r, "spec") == "T";
-        const int kph = ref.text(r, "kind") == "bubble" ? 1 : 2;
+        const int kph = ref.text(r, "kind") == "bubble" ? kphLiquid : kphVapour;
         const double tref = ref.num(r, "T_K"), pref = ref.num(r, "P_kPa");
         SCOPED_TRACE(ref.text(r, "spec") + " " + ref.text(r, "kind") +
                      " T=" + std::to_string(tref));
@@ -166,7 +166,11 @@ TEST_F(MixSatTest, FallBackStepsThePressureTowardTheResult) {
     struct Case {
         double t;
         int kph;
-    } cases[] = {{223.15, 1}, {223.15, 2}, {260, 1}, {260, 2}, {300, 1}};
+    } cases[] = {{223.15, kphLiquid},
+                 {223.15, kphVapour},
+                 {260, kphLiquid},
+                 {260, kphVapour},
+                 {300, kphLiquid}};
     for (const Case& c : cases) {
         SCOPED_TRACE("T=" + std::to_string(c.t) + " kph=" + std::to_string(c.kph));
         resetSat();
@@ -194,7 +198,7 @@ TEST_F(MixSatTest, AbsentComponentCarriesNoUnknown) {
     const double ratio = gasRatio(z);
     const CsvTable ref(referencePath("R410A_bubdew.csv"));
     for (std::size_t r : {0u, 1u}) {
-        const int kph = ref.text(r, "kind") == "bubble" ? 1 : 2;
+        const int kph = ref.text(r, "kind") == "bubble" ? kphLiquid : kphVapour;
         const Sat s = satT(ref.num(r, "T_K"), z, kph);
         ASSERT_EQ(s.code, 0) << s.msg;
         EXPECT_NEAR(s.p * ratio, ref.num(r, "P_kPa"), 1e-6 * ref.num(r, "P_kPa")) << kph;
@@ -215,20 +219,20 @@ TEST_F(R410a, CacheKeysOnTheComposition) {
     if (!ready) GTEST_SKIP() << skipReason_;
     const double* z = blend.z.data();
     const double other[kMaxComp + 1] = {0, 0.5, 0.5};
-    const Sat first = satT(260, z, 1);
+    const Sat first = satT(260, z, kphLiquid);
     ASSERT_EQ(first.code, 0) << first.msg;
     ASSERT_NE(SATCACHE.satvalid[1] & 1, 0);
     // Marks the stored pressure: a hit returns the mark.
     SATCACHE.satpres[1] = 1234.5;
-    const Sat again = satT(260, z, 1);
+    const Sat again = satT(260, z, kphLiquid);
     EXPECT_EQ(again.p, 1234.5);
-    const Sat blend2 = satT(260, other, 1);
+    const Sat blend2 = satT(260, other, kphLiquid);
     ASSERT_EQ(blend2.code, 0) << blend2.msg;
     EXPECT_NE(blend2.p, 1234.5);
     EXPECT_NEAR(blend2.x[1], 0.5, 1e-15);
     EXPECT_LT(blend2.p, first.p);  // less of the more volatile R32
     // The new composition's state replaced the entry; the first composition misses it.
-    const Sat third = satT(260, z, 1);
+    const Sat third = satT(260, z, kphLiquid);
     EXPECT_NEAR(third.p, first.p, 1e-9 * first.p);
     expectWordsCleared();
 }
@@ -296,13 +300,13 @@ TEST_F(R410a, DiluteLimitIsThePureComponent) {
     if (!ready) GTEST_SKIP() << skipReason_;
     const double t = 280;
     const double pure[kMaxComp + 1] = {0, 1, 0};
-    const Sat ref = satT(t, pure, 1);
+    const Sat ref = satT(t, pure, kphLiquid);
     ASSERT_EQ(ref.code, 0) << ref.msg;
     const double x2[3] = {1e-3, 1e-4, 1e-5};
     double slope[3] = {};
     for (int k = 0; k < 3; ++k) {
         const double z[kMaxComp + 1] = {0, 1 - x2[k], x2[k]};
-        const Sat s = satT(t, z, 1);
+        const Sat s = satT(t, z, kphLiquid);
         ASSERT_EQ(s.code, 0) << s.msg;
         slope[k] = (s.p - ref.p) / ref.p / x2[k];
     }
@@ -316,7 +320,7 @@ TEST_F(R410a, DiluteLimitIsThePureComponent) {
 TEST_F(R410a, TwoPhaseSplit) {
     if (!ready) GTEST_SKIP() << skipReason_;
     const double* z = blend.z.data();
-    const Sat bub = satT(250, z, 1), dew = satT(250, z, 2);
+    const Sat bub = satT(250, z, kphLiquid), dew = satT(250, z, kphVapour);
     ASSERT_EQ(bub.code, 0);
     ASSERT_EQ(dew.code, 0);
     double t = 250, p = (bub.p + dew.p) / 2, d = 0, dl = dew.dl, dv = bub.dv, q = -1;

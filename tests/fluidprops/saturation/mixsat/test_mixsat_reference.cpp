@@ -45,7 +45,7 @@ TEST_P(BlendSaturation, MatchesTheReferenceTable) {
 
     for (std::size_t r = 0; r < ref.size(); ++r) {
         const bool tGiven = ref.text(r, "spec") == "T";
-        const int kph = ref.text(r, "kind") == "bubble" ? 1 : 2;
+        const int kph = ref.text(r, "kind") == "bubble" ? kphLiquid : kphVapour;
         const double tref = ref.num(r, "T_K"), pref = ref.num(r, "P_kPa");
         SCOPED_TRACE(name + " " + ref.text(r, "spec") + " " + ref.text(r, "kind") +
                      " T=" + std::to_string(tref) + " P=" + std::to_string(pref));

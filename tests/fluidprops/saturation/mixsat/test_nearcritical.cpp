@@ -71,12 +71,12 @@ TEST_F(NearCritical, BubbleAndDewPointsUpToTheCriticalPressure) {
         std::string msg;
         CRITP(z, tc, pc, dc, code, msg);
         ASSERT_LE(code, 0) << msg;
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             double tlast = 0;
             for (double f : fractions) {
                 const double p = f * pc;
-                SCOPED_TRACE(name + (kph == 1 ? " bubble" : " dew") + " at " + std::to_string(f) +
-                             " pc");
+                SCOPED_TRACE(name + (kph == kphLiquid ? " bubble" : " dew") + " at " +
+                             std::to_string(f) + " pc");
                 const SatOut o = satp(p, z, kph);
                 ASSERT_EQ(o.code, 0) << o.msg;
                 expectEquilibrium(o.v, p, o);

@@ -45,7 +45,7 @@ TEST_F(MixSatTest, SplitAtAnEnthalpyIsTpfl2sSplitAtItsTemperature) {
         SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " w " +
                      std::to_string(c.w));
         resetSat();
-        const Split bub = satP(c.p, z, 1), dew = satP(c.p, z, 2);
+        const Split bub = satP(c.p, z, kphLiquid), dew = satP(c.p, z, kphVapour);
         double hb = 0, hd = 0;
         HOFTD(bub.t, bub.dl, z, hb);
         HOFTD(dew.t, dew.dv, z, hd);
@@ -86,7 +86,7 @@ TEST_F(MixSatTest, SplitAtAnEnthalpyGivesHoftdsPhaseEnthalpies) {
         SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " w " +
                      std::to_string(c.w));
         resetSat();
-        const Split bub = satP(c.p, z, 1), dew = satP(c.p, z, 2);
+        const Split bub = satP(c.p, z, kphLiquid), dew = satP(c.p, z, kphVapour);
         double hb = 0, hd = 0;
         HOFTD(bub.t, bub.dl, z, hb);
         HOFTD(dew.t, dew.dv, z, hd);
@@ -115,7 +115,7 @@ TEST_F(MixSatTest, SplitAtAnEnthalpyGivesUpLeavingTheStart) {
     const double* z = b.z.data();
     const double p = 599.2;
     resetSat();
-    const Split bub = satP(p, z, 1), dew = satP(p, z, 2);
+    const Split bub = satP(p, z, kphLiquid), dew = satP(p, z, kphVapour);
     double hb = 0, hd = 0;
     HOFTD(bub.t, bub.dl, z, hb);
     HOFTD(dew.t, dew.dv, z, hd);

@@ -45,7 +45,7 @@ TEST_F(MixSatTest, SplitAtAQualityIsTpfl2sSplitAtItsTemperature) {
         SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " kq " +
                      std::to_string(c.kq) + " q " + std::to_string(c.qv));
         resetSat();
-        const double tb = satP(c.p, z, 1).t, td = satP(c.p, z, 2).t;
+        const double tb = satP(c.p, z, kphLiquid).t, td = satP(c.p, z, kphVapour).t;
         const Split start = splitIn(c.qv + c.off, c.p, z, n);
         ASSERT_EQ(start.code, 0) << start.msg;
         resetSat();
@@ -107,7 +107,7 @@ TEST_F(MixSatTest, SplitAtAQualityGivesUpLeavingTheStart) {
     Split swapped = start;
     std::swap(swapped.dl, swapped.dv);
     Split farOff = start;
-    farOff.t = satP(p, z, 2).t + 40;
+    farOff.t = satP(p, z, kphVapour).t + 40;
     struct Case {
         const char* what;
         int kq;

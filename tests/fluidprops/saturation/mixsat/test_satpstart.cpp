@@ -56,7 +56,7 @@ TEST_F(MixSatTest, StartedFromANearbyPressureFindsSatpsPoint) {
         const Blend b = blendOf(c.blend);
         if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
         const double* z = b.z.data();
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             SCOPED_TRACE(std::string(c.blend) + " kph " + std::to_string(kph) + " p " +
                          std::to_string(c.p));
             resetSat();
@@ -93,7 +93,7 @@ TEST_F(MixSatTest, TheFeedPhasesEnthalpyIsHoftdsAtThePoint) {
         if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
         const double* z = b.z.data();
         const int n = static_cast<int>(b.files.size());
-        for (int kph : {1, 2}) {
+        for (int kph : {kphLiquid, kphVapour}) {
             SCOPED_TRACE(std::string(c.blend) + " kph " + std::to_string(kph) + " p " +
                          std::to_string(c.p));
             resetSat();
@@ -109,7 +109,7 @@ TEST_F(MixSatTest, TheFeedPhasesEnthalpyIsHoftdsAtThePoint) {
             SATPSTART(c.p, z, kph, s.t, s.dl, s.dv, s.x, s.y, h, s.code, s.msg);
             expectSame(s, plain, 1e-12, n);
             double ref = 0;
-            HOFTD(s.t, kph == 2 ? s.dv : s.dl, z, ref);
+            HOFTD(s.t, kph == kphVapour ? s.dv : s.dl, z, ref);
             EXPECT_EQ(h, ref);
         }
     }
@@ -121,7 +121,7 @@ TEST_F(MixSatTest, UnusableStartsAndRefusedPressuresGetSatpsAnswer) {
     if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
     const double* z = b.z.data();
     resetSat();
-    const Point near = satP(980.0, z, 1);
+    const Point near = satP(980.0, z, kphLiquid);
     ASSERT_EQ(near.code, 0) << near.msg;
     Point swapped = near;
     std::swap(swapped.dl, swapped.dv);
@@ -134,11 +134,11 @@ TEST_F(MixSatTest, UnusableStartsAndRefusedPressuresGetSatpsAnswer) {
         double p;
         int kph;
         Point start;
-    } cases[] = {{"densities swapped", 1002.0, 1, swapped},
-                 {"fractions not summing to one", 1002.0, 1, unnormalised},
-                 {"no temperature", 1002.0, 1, zeroT},
-                 {"melting line asked", 1002.0, 3, near},
-                 {"above the greatest pressure", 6000.0, 1, near}};
+    } cases[] = {{"densities swapped", 1002.0, kphLiquid, swapped},
+                 {"fractions not summing to one", 1002.0, kphLiquid, unnormalised},
+                 {"no temperature", 1002.0, kphLiquid, zeroT},
+                 {"melting line asked", 1002.0, kphMelting, near},
+                 {"above the greatest pressure", 6000.0, kphLiquid, near}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         resetSat();

@@ -253,7 +253,7 @@ TEST_F(PhaseLines, IceLineLowestDensityOfTheWaterComponent) {
     double want = 0;
     int ec = 0;
     std::string em;
-    TPRHO(251.165, 208566, pure, 1, 0, want, ec, em);
+    TPRHO(251.165, 208566, pure, kphLiquid, 0, want, ec, em);
     ASSERT_EQ(ec, 0) << em;
     MODCODES.mlt[1] = "MLW";
     MIXSEL.numcomp = 2;  // a second slot, never read for the pure water state

@@ -121,7 +121,7 @@ TEST_F(CheckStateBlend, SaturatedPhasesPassSpinodalFails) {
     double p = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
     int err = 0;
     std::string msg;
-    SATT(t, z, 1, p, dl, dv, x, y, err, msg);
+    SATT(t, z, kphLiquid, p, dl, dv, x, y, err, msg);
     ASSERT_EQ(err, 0) << msg;
     double est = 0;
     for (const auto& [d, w] : {std::pair{dl, x}, std::pair{dv, y}}) {

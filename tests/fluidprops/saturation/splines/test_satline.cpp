@@ -24,13 +24,13 @@ protected:
 
 TEST_F(SatlineTest, CsatkAtTheCriticalPointFails) {
     double p = 1, d = 1, csat = 1;
-    CSATK(1, FLUIDK.tcrit[1], 1, p, d, csat, code_, msg_);
+    CSATK(1, FLUIDK.tcrit[1], kphLiquid, p, d, csat, code_, msg_);
     EXPECT_EQ(code_, 151);
     EXPECT_EQ(p, 0);
     EXPECT_EQ(d, 0);
     EXPECT_EQ(csat, 0);
     EXPECT_NE(msg_.find("CSATK error 151"), std::string::npos) << msg_;
-    CSATK(1, 250, 2, p, d, csat, code_, msg_);
+    CSATK(1, 250, kphVapour, p, d, csat, code_, msg_);
     EXPECT_EQ(code_, 0) << msg_;
     EXPECT_LT(d, 1);  // the vapour side
 }
@@ -38,14 +38,14 @@ TEST_F(SatlineTest, CsatkAtTheCriticalPointFails) {
 TEST_F(SatlineTest, DptsatkMatchesTheSlopeOfTheVapourPressure) {
     for (double t : {220.0, 280.0, 330.0}) {
         double p = 0, d = 0, csat = 0, dpdt = 0;
-        DPTSATK(1, t, 1, p, d, csat, dpdt, code_, msg_);
+        DPTSATK(1, t, kphLiquid, p, d, csat, dpdt, code_, msg_);
         ASSERT_EQ(code_, 0) << msg_;
         const std::array<double, kMaxComp + 1> x{0, 1, 0};
         double pp = 0, pm = 0, dl = 0, dv = 0, xx[kMaxComp + 1], yy[kMaxComp + 1];
         int e = 0;
         std::string m;
-        SATT(t + 0.01, x.data(), 1, pp, dl, dv, xx, yy, e, m);
-        SATT(t - 0.01, x.data(), 1, pm, dl, dv, xx, yy, e, m);
+        SATT(t + 0.01, x.data(), kphLiquid, pp, dl, dv, xx, yy, e, m);
+        SATT(t - 0.01, x.data(), kphLiquid, pm, dl, dv, xx, yy, e, m);
         EXPECT_NEAR(dpdt, (pp - pm) / 0.02, 1e-5 * dpdt) << t;
     }
 }
@@ -70,8 +70,8 @@ TEST_F(SatlineTest, HvapztnAtGivenTemperatureAndPressure) {
     double xx[kMaxComp + 1], yy[kMaxComp + 1], pb = 0, pd = 0, dlb = 0, dvb = 0, dld = 0, dvd = 0;
     int e = 0;
     std::string m;
-    SATT(270, z_.data(), 1, pb, dlb, dvb, xx, yy, e, m);
-    SATT(270, z_.data(), 2, pd, dld, dvd, xx, yy, e, m);
+    SATT(270, z_.data(), kphLiquid, pb, dlb, dvb, xx, yy, e, m);
+    SATT(270, z_.data(), kphVapour, pd, dld, dvd, xx, yy, e, m);
     HVAPZTN(270, 0, z_.data(), 1, hvap, hzero, code_, msg_);
     EXPECT_EQ(code_, 0) << msg_;
     double hl = 0, hv = 0, h0 = 0;
@@ -84,8 +84,8 @@ TEST_F(SatlineTest, HvapztnAtGivenTemperatureAndPressure) {
     // At given pressure: the liquid at the bubble and the vapour at the dew temperature,
     // whatever temperature the caller passes.
     double tb = 0, td = 0;
-    SATP(1000, z_.data(), 1, tb, dlb, dvb, xx, yy, e, m);
-    SATP(1000, z_.data(), 2, td, dld, dvd, xx, yy, e, m);
+    SATP(1000, z_.data(), kphLiquid, tb, dlb, dvb, xx, yy, e, m);
+    SATP(1000, z_.data(), kphVapour, td, dld, dvd, xx, yy, e, m);
     HVAPZTN(200, 1000, z_.data(), 2, hvap, hzero, code_, msg_);
     EXPECT_EQ(code_, 0) << msg_;
     HOFTD(tb, dlb, z_.data(), hl);

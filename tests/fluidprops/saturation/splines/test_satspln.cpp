@@ -133,7 +133,7 @@ TEST_F(SatsplnTest, SaturationAfterARefitStartsFromTheNewFit) {
     const auto blend = testing::bundledBlends()[0];
     load(blend);
     fit();
-    for (int kph : {1, 2}) sat(1000, kph);
+    for (int kph : {kphLiquid, kphVapour}) sat(1000, kph);
     z_[1] = 0.6;
     z_[2] = 0.4;
     fit();
@@ -214,13 +214,13 @@ TEST_F(SatsplnTest, SolversAgreeWithTheFitAndStopAboveItsMaxima) {
         double x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {}, dl = 0, dv = 0;
         int e = 0;
         std::string m;
-        SATT(280, z_.data(), 1, r.v[0], dl, dv, x, y, e, m);
+        SATT(280, z_.data(), kphLiquid, r.v[0], dl, dv, x, y, e, m);
         EXPECT_EQ(e, 0) << m;
-        SATT(300, z_.data(), 2, r.v[1], dl, dv, x, y, e, m);
+        SATT(300, z_.data(), kphVapour, r.v[1], dl, dv, x, y, e, m);
         EXPECT_EQ(e, 0) << m;
-        SATP(1500, z_.data(), 1, r.v[2], dl, dv, x, y, e, m);
+        SATP(1500, z_.data(), kphLiquid, r.v[2], dl, dv, x, y, e, m);
         EXPECT_EQ(e, 0) << m;
-        SATP(4000, z_.data(), 2, r.v[3], dl, dv, x, y, e, m);
+        SATP(4000, z_.data(), kphVapour, r.v[3], dl, dv, x, y, e, m);
         EXPECT_EQ(e, 0) << m;
         double d = 0, q = 0, ee = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
         TPFLSH(0.5 * (r.v[2] + 290), 1500, z_.data(), d, dl, dv, x, y, q, ee, h, s, cv, cp, w, e,
@@ -251,15 +251,15 @@ TEST_F(SatsplnTest, SolversAgreeWithTheFitAndStopAboveItsMaxima) {
     double tm = 0, pm = 0, dm = 0;
     MAXT(z_.data(), tm, pm, dm, code_, msg_);
     double x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {}, p = 0, dl = 0, dv = 0;
-    SATT(tm + 5, z_.data(), 1, p, dl, dv, x, y, code_, msg_);
+    SATT(tm + 5, z_.data(), kphLiquid, p, dl, dv, x, y, code_, msg_);
     EXPECT_GE(code_, 100);
     double tp = 0, pp = 0, dp = 0, t = 0;
     MAXP(z_.data(), tp, pp, dp, code_, msg_);
-    SATP(pp + 100, z_.data(), 2, t, dl, dv, x, y, code_, msg_);
+    SATP(pp + 100, z_.data(), kphVapour, t, dl, dv, x, y, code_, msg_);
     EXPECT_GE(code_, 100);
 
     // Saturation at given density tells the side of the given density.
-    SATT(300, z_.data(), 2, p, dl, dv, x, y, code_, msg_);
+    SATT(300, z_.data(), kphVapour, p, dl, dv, x, y, code_, msg_);
     ASSERT_EQ(code_, 0) << msg_;
     for (const auto& [dens, side] : {std::pair{dv, 2}, std::pair{dl, 1}}) {
         int kr = 0;

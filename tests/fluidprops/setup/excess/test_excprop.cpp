@@ -51,7 +51,7 @@ TEST_F(Excess, IdealSolutionHasNoExcessProperties) {
     struct Case {
         double t, p;
         int kph;
-    } cases[] = {{250, 1000, 0}, {250, 1000, 1}, {300, 100, 0}, {300, 100, 2}};
+    } cases[] = {{250, 1000, 0}, {250, 1000, kphLiquid}, {300, 100, 0}, {300, 100, kphVapour}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t + c.kph);
         const Ex e = excess(c.t, c.p, x, c.kph);
@@ -70,7 +70,7 @@ TEST_F(Excess, LiquidBlendOfPropaneAndIsobutane) {
     ASSERT_LE(setup({"PROPANE", "ISOBUTAN"}), 0);
     const double x[kMaxComp + 1] = {0, 0.5, 0.5};
     const double t = 250, p = 1000;
-    const Ex e = excess(t, p, x, 1);
+    const Ex e = excess(t, p, x, kphLiquid);
     ASSERT_EQ(e.code, 0) << e.msg;
     // VE against the pure liquids' volumes.
     double vpure = 0;
@@ -80,7 +80,7 @@ TEST_F(Excess, LiquidBlendOfPropaneAndIsobutane) {
         double d = 0;
         int code = 0;
         std::string msg;
-        TPRHO(t, p, unit, 1, 0, d, code, msg);
+        TPRHO(t, p, unit, kphLiquid, 0, d, code, msg);
         ASSERT_EQ(code, 0);
         vpure += x[i] / d;
     }
@@ -91,7 +91,7 @@ TEST_F(Excess, LiquidBlendOfPropaneAndIsobutane) {
     EXPECT_NEAR(e.ge - e.ae, p * e.ve, 1e-6);
     EXPECT_NEAR(e.ge, e.he - t * e.se, 1e-6);
     // The full flash finds the same liquid; a start density (a negative input) is used.
-    for (const Ex& o : {excess(t, p, x, 0), excess(t, p, x, 1, -11.5)}) {
+    for (const Ex& o : {excess(t, p, x, 0), excess(t, p, x, kphLiquid, -11.5)}) {
         ASSERT_EQ(o.code, 0) << o.msg;
         EXPECT_NEAR(o.d, e.d, 1e-9 * e.d);
         EXPECT_NEAR(o.he, e.he, 1e-6);
@@ -142,7 +142,7 @@ TEST_F(Excess, GuardsAndTheGasConstantSwitch) {
     std::string msg;
     FLAGS("R", 2, setting, code, msg);
     ASSERT_EQ(gasConstantSetting(), 2);
-    EXPECT_EQ(excess(300, 100, x, 2).code, 0);
+    EXPECT_EQ(excess(300, 100, x, kphVapour).code, 0);
     EXPECT_EQ(gasConstantSetting(), 2);
     const Ex bad = excess(1e5, 100, x, 0);
     EXPECT_GT(bad.code, 0);

@@ -102,7 +102,7 @@ Lib saturated(double p, int kph) {
     std::string msg;
     veltrix::SATP(p, z.data(), kph, r.T, r.dl, r.dv, r.x.data(), r.y.data(), code, msg);
     r.p = p;
-    veltrix::HOFTD(r.T, kph == 1 ? r.dl : r.dv, z.data(), r.h);
+    veltrix::HOFTD(r.T, kph == veltrix::kphLiquid ? r.dl : r.dv, z.data(), r.h);
     return r;
 }
 
@@ -209,7 +209,7 @@ TEST_F(BlendTable, GeneratedTableReadsBackWithTheGlide) {
         EXPECT_DOUBLE_EQ(t.XVTAB[d][i][1], z[1]);
         EXPECT_GT(t.XVTAB[b][i][1], z[1] + 0.005) << i;
         EXPECT_LT(t.XLTAB[d][i][1], z[1] - 0.005) << i;
-        const Lib lb = saturated(t.PRES[i], 1), ld = saturated(t.PRES[i], 2);
+        const Lib lb = saturated(t.PRES[i], veltrix::kphLiquid), ld = saturated(t.PRES[i], veltrix::kphVapour);
         EXPECT_NEAR(t.TTAB[b][i], lb.T, 1e-9);
         EXPECT_NEAR(t.TTAB[d][i], ld.T, 1e-9);
         EXPECT_NEAR(t.HTAB[b][i], lb.h, 1e-6);
@@ -274,24 +274,26 @@ TEST_F(BlendTable, TableEdgesAgreeWithTheLibrary) {
     readInstalled();
     const frimo::PtableArea& t = PTABLE;
     for (double p : {t.PLOWER, t.PUPPER}) {
-        for (int kph : {1, 2}) {
+        for (int kph : {veltrix::kphLiquid, veltrix::kphVapour}) {
             const Lib lib = saturated(p, kph);
             MoleFractions x = REFMIX.XMOLE, y = REFMIX.XMOLE;
             double T = 0, vl = 0, vv = 0, H = 0;
             int ierr = 0;
-            frimo::BBLPTB(p, x, y, T, vl, vv, kph == 1, ierr);
+            frimo::BBLPTB(p, x, y, T, vl, vv, kph == veltrix::kphLiquid, ierr);
             EXPECT_NEAR(T, lib.T, 1e-3) << p << " " << kph;
-            EXPECT_NEAR(kph == 1 ? y[1] : x[1], kph == 1 ? lib.y[1] : lib.x[1], 1e-6) << p << " " << kph;
-            EXPECT_NEAR(kph == 1 ? vl : vv, 1.0 / (kph == 1 ? lib.dl : lib.dv), 1e-5 * (kph == 1 ? vl : vv));
+            EXPECT_NEAR(kph == veltrix::kphLiquid ? y[1] : x[1], kph == veltrix::kphLiquid ? lib.y[1] : lib.x[1], 1e-6)
+                << p << " " << kph;
+            EXPECT_NEAR(kph == veltrix::kphLiquid ? vl : vv, 1.0 / (kph == veltrix::kphLiquid ? lib.dl : lib.dv),
+                        1e-5 * (kph == veltrix::kphLiquid ? vl : vv));
             x = y = REFMIX.XMOLE;
-            frimo::BBLPTH(p, x, y, T, H, vl, vv, kph == 1);
+            frimo::BBLPTH(p, x, y, T, H, vl, vv, kph == veltrix::kphLiquid);
             EXPECT_NEAR(H, lib.h, 0.1) << p << " " << kph;
 
             // And back: the saturation pressure at the tabulated temperature of that edge.
             x = y = REFMIX.XMOLE;
             double P = 0;
-            const int c = kph == 1 ? t.IBUB : t.IDEW;
-            frimo::TSATTB(t.TTAB[c][p == t.PLOWER ? 1 : t.NPRES], x, y, P, vl, vv, kph == 1, ierr);
+            const int c = kph == veltrix::kphLiquid ? t.IBUB : t.IDEW;
+            frimo::TSATTB(t.TTAB[c][p == t.PLOWER ? 1 : t.NPRES], x, y, P, vl, vv, kph == veltrix::kphLiquid, ierr);
             EXPECT_NEAR(P, p, 1e-9 * p) << p << " " << kph;
         }
         for (double h : {t.HLOWER, t.HUPPER}) {
@@ -312,7 +314,7 @@ TEST_F(BlendTable, MassQualityStatesAlongTheGlide) {
     readInstalled();
     const frimo::PtableArea& t = PTABLE;
     const double p = t.PRES[9];  // on a level: only the enthalpy direction is interpolated
-    const Lib bub = saturated(p, 1), dew = saturated(p, 2);
+    const Lib bub = saturated(p, veltrix::kphLiquid), dew = saturated(p, veltrix::kphVapour);
     ASSERT_GT(dew.T - bub.T, 0.05);
     double last = 0;
     for (double qw : {0.0, 0.3, 0.7, 1.0}) {
@@ -351,7 +353,7 @@ TEST_F(BlendTable, TemperatureInsideTheGlideBetweenLevels) {
     for (double f : {0.25, 0.5, 0.75}) {
         for (int i : {8, 20, 32}) {
             const double p = 0.5 * (t.PRES[i] + t.PRES[i + 1]);
-            const Lib bub = saturated(p, 1), dew = saturated(p, 2);
+            const Lib bub = saturated(p, veltrix::kphLiquid), dew = saturated(p, veltrix::kphVapour);
             const double T = bub.T + f * (dew.T - bub.T);
             double Q = 0, V = 0, VL = 0, VV = 0, H = 0, HL = 0, HV = 0;
             MoleFractions x{}, y{};
@@ -407,7 +409,7 @@ TEST_F(BlendTable, InstalledTablesAgreeWithTheLibraryAcrossTheSaturationLines) {
         veltrix::MAS2MOL(m.XMASS.data(), m.XMOLE.data(), m.WMMIX);
         readTable(fs::path(KORVEX_DATA_DIR) / "table" / (std::string(c.table) + ".ev"));
         for (const double p : c.pressures) {
-            for (const int kph : {1, 2}) {
+            for (const int kph : {veltrix::kphLiquid, veltrix::kphVapour}) {
                 const Lib sat = saturated(p, kph);
                 for (const double dh : {-6.0, -3.0, -1.0, 0.0, 1.0, 3.0, 6.0, 10.0}) {
                     // Enthalpies within the dome's edge, exactly on it and just outside, kJ/kg.
@@ -416,7 +418,8 @@ TEST_F(BlendTable, InstalledTablesAgreeWithTheLibraryAcrossTheSaturationLines) {
                     MoleFractions x{}, y{};
                     frimo::HPINTB(p, h, m.XMOLE, T, Q, x, y, vl, vv, hl, hv);
                     const Lib lib = phflash(p, h);
-                    EXPECT_NEAR(T, lib.T, 0.15) << p << " kPa, " << (kph == 1 ? "bubble" : "dew") << " " << dh;
+                    EXPECT_NEAR(T, lib.T, 0.15)
+                        << p << " kPa, " << (kph == veltrix::kphLiquid ? "bubble" : "dew") << " " << dh;
                 }
             }
         }
