@@ -153,7 +153,7 @@ void applycell(int code) {
   const std::string& t = it.text;
   Run* r = s.currun;
   switch (code) {
-    case 1: {
+    case CELL_JOB_ROW: {
       s.jobstore.emplace_back();
       Job* j = &s.jobstore.back();
       if (!s.jobs) {
@@ -166,10 +166,10 @@ void applycell(int code) {
       s.curjob = j;
       break;
     }
-    case 3:
+    case CELL_JOB_DESCRIPTION:
       if (s.curjob) s.curjob->text = t.substr(0, 83);
       break;
-    case 40: {
+    case CELL_EXPERIMENT: {
       int n = ival();
       int count = 0;
       Run* sel = nullptr;
@@ -187,18 +187,18 @@ void applycell(int code) {
       sel->Experiment = n;
       break;
     }
-    case 41:
+    case CELL_INCONSISTENCY_RESOLVE:
       if (t != "pos" && t != "neg" && t != "maj" && t != "max" && t != "empty") syntaxerror(20, 0, t);
       r->InconsistencyResolve = field(t);
       break;
-    case 42:
+    case CELL_CRITERIA_TABLE:
       r->CriteriaTable = field(t);
       findcriteria(r->CriteriaTable);
       break;
-    case 43:
+    case CELL_INPUT_TO_PRINT:
       r->InputToPrint = field(t);
       break;
-    case 44:
+    case CELL_PRETTY_PRINT:
       if (!t.empty() && t[0] == 'y')
         r->PrettyPrint = true;
       else if (!t.empty() && t[0] == 'n')
@@ -206,21 +206,21 @@ void applycell(int code) {
       else
         syntaxerror(39, 0, t);
       break;
-    case 46:
+    case CELL_SCOPE_OF_SEARCH:
       r->ScopeOfSearch = ival();
       if (r->ScopeOfSearch < 1) syntaxerror(21);
       if (r->ScopeOfSearch > 100) syntaxerror(29);
       break;
-    case 47:
+    case CELL_INTERRULE_REL:
       if (t != "ic" && t != "dc" && t != "sc") syntaxerror(16, 0, t);
       r->InterruleRel = t;
       break;
-    case 48:
+    case CELL_NEGS_BEFORE_QUIT:
       if (ival() < 0) syntaxerror(50, ival());
       r->NegsBeforeQuit = ival();
       if (r->NegsBeforeQuit > 0) r->NoisyData = true;
       break;
-    case 49:
+    case CELL_NOISY_DATA:
       if (!t.empty() && t[0] == 'y') {
         r->NoisyData = true;
       } else if (!t.empty() && t[0] == 'n') {
@@ -230,22 +230,22 @@ void applycell(int code) {
         syntaxerror(49, 0, t);
       }
       break;
-    case 51:
+    case CELL_RULES_BEFORE_QUIT:
       if (ival() < 0) syntaxerror(50, ival());
       r->RulesBeforeQuit = ival();
       if (r->RulesBeforeQuit >= 1 && r->tolfactor == 0.0) r->tolfactor = 0.8;
       break;
-    case 53:
+    case CELL_RULE_QUALITY_TOLERANCE:
       r->tolfactor = 1.0 - ival() / 100.0;
       if (r->tolfactor > 0 && r->RulesBeforeQuit == 0) r->RulesBeforeQuit = 2;
       break;
-    case 54:
+    case CELL_TESTING_INSTRUCTIONS:
       r->TestingInstructions = t;
       break;
-    case 55:
+    case CELL_TEST_GIVEN_RULES:
       r->TestGivenRules = t == "yes";
       break;
-    case 58:
+    case CELL_GEN_LEVEL:
       if (t == "gen" || t == "spec" || t == "mini")
         r->GenLevel = t;
       else if (!t.empty() && t[0] == 'y')
@@ -255,10 +255,10 @@ void applycell(int code) {
       else
         syntaxerror(33, 0, t);
       break;
-    case 59:
+    case CELL_REMOVE_FLEX_RULES:
       r->RemoveFlexRules = t == "yes";
       break;
-    case 60:
+    case CELL_PRINT_TRAIN_TIME:
       if (!t.empty() && (t[0] == 'y' || t[0] == 'Y'))
         r->PrintTrainTime = "yes";
       else if (!t.empty() && (t[0] == 'n' || t[0] == 'N'))
@@ -266,29 +266,29 @@ void applycell(int code) {
       else
         syntaxerror(18, it.lastint);
       break;
-    case 61:
+    case CELL_RULE_WTS_TO_PRINT:
       if (t != "no" && t != "rule" && t != "cond" && t != "evt" && t != "all") syntaxerror(37, 0, t);
       r->RuleWtsToPrint = t;
       break;
-    case 4:
+    case CELL_DOMAIN_ROW:
       s.curdom = newdomain();
       break;
-    case 5:
+    case CELL_DOMAIN_NAME:
       if (s.curdom) s.curdom->name = field(t, 27);
       break;
-    case 6:
+    case CELL_DOMAIN_COST:
       if (s.curdom) set_cost(s.curdom);
       break;
-    case 7:
+    case CELL_DOMAIN_TYPE:
       if (s.curdom) set_type(s.curdom, t);
       break;
-    case 8:
+    case CELL_DOMAIN_SIZE:
       if (s.curdom) set_size(s.curdom);
       break;
-    case 9:
+    case CELL_DOMAIN_SCOPE:
       if (s.curdom) set_scope(s.curdom, t);
       break;
-    case 10: {
+    case CELL_ATTRIBUTE_ROW: {
       Attribute a;
       a.dom = newdomain();
       a.name = "x" + std::to_string(s.attrs.size());
@@ -296,7 +296,7 @@ void applycell(int code) {
       s.nattrs_read = static_cast<int>(s.attrs.size());
       break;
     }
-    case 11: {
+    case CELL_ATTRIBUTE_NAME: {
       if (s.attrs.empty()) break;
       Attribute& a = s.attrs.back();
       size_t dot = t.find('.');
@@ -323,29 +323,29 @@ void applycell(int code) {
       }
       break;
     }
-    case 12:
+    case CELL_ATTRIBUTE_COST:
       if (!s.attrs.empty()) set_cost(s.attrs.back().dom);
       break;
-    case 13:
+    case CELL_ATTRIBUTE_TYPE:
       if (!s.attrs.empty()) set_type(s.attrs.back().dom, t);
       break;
-    case 14:
+    case CELL_ATTRIBUTE_SIZE:
       if (!s.attrs.empty()) set_size(s.attrs.back().dom);
       break;
-    case 15:
+    case CELL_ATTRIBUTE_SCOPE:
       if (!s.attrs.empty()) set_scope(s.attrs.back().dom, t);
       break;
-    case 16:
+    case CELL_VALUE_ROW:
       s.curvalue = nullptr;
       break;
-    case 17: {
+    case CELL_VALUE_NO: {
       int i = ival();
       ValueEntry* e = s.curdom ? value_entry(s.curdom, i) : nullptr;
       if (!e) syntaxerror(14, 0, t);
       s.curvalue = e;
       break;
     }
-    case 18: {
+    case CELL_VALUE_NAME: {
       ValueEntry* e = s.curvalue;
       Domain* d = s.curdom;
       if (!e || !d) break;
@@ -371,15 +371,15 @@ void applycell(int code) {
       }
       break;
     }
-    case 19:
+    case CELL_STRUCTURE_ROW:
       s.heldsubs.clear();
       s.curparent = nullptr;
       s.pendingparent.clear();
       break;
-    case 20:
+    case CELL_VALUE_PARENT:
       s.pendingparent = t.substr(0, 23);
       break;
-    case 21: {
+    case CELL_PARENT_VALUE_RANK: {
       Domain* d = s.curdom;
       if (!d) break;
       int rank = ival();
@@ -410,18 +410,18 @@ void applycell(int code) {
       s.heldsubs.clear();
       break;
     }
-    case 22:
+    case CELL_SUBVALUE_LIST:
       if (s.curparent && s.curdom) {
         for (long n : it.ints) structure_add(s.curdom, s.curparent, n);
       } else {
         s.heldsubs.insert(s.heldsubs.end(), it.ints.begin(), it.ints.end());
       }
       break;
-    case 23:
+    case CELL_CRITERION_ROW:
       ++s.rowcount;
       if (s.rowcount > 11) syntaxerror(13);
       break;
-    case 24: {
+    case CELL_CRITERION_NAME: {
       int crit = 0;
       if (!t.empty() && is_digit(t[0])) {
         crit = std::atoi(t.substr(0, 9).c_str());
@@ -437,57 +437,57 @@ void applycell(int code) {
       if (s.rowcount < 11) c->e[e + 1] = Crit{};
       break;
     }
-    case 25:
+    case CELL_CRITERION_TOLERANCE:
       criterion_tolerance(s.curcrit, t);
       break;
-    case 26:
+    case CELL_TRAIN_ROW:
       ++s.ntrainex;
       s.curevent = newevent();
       s.curevclass = nullptr;
       s.pendingreals.clear();
       s.pendingattrs.clear();
       break;
-    case 32:
+    case CELL_TEST_ROW:
       s.curevent = newevent();
       s.curevclass = nullptr;
       break;
-    case 27:
-    case 28:
-    case 29:
-    case 33:
-    case 34:
-    case 35:
+    case CELL_TRAIN_INT:
+    case CELL_TRAIN_CHAR:
+    case CELL_TRAIN_REAL:
+    case CELL_TEST_INT:
+    case CELL_TEST_CHAR:
+    case CELL_TEST_REAL:
       if (s.curevent && s.curcolattr >= 0) {
         setexamplecell(t, s.curevent->v, s.curcolattr, code);
-        if (code == 29) collect_real(s.curcolattr, t);
-        if (code == 29 || code == 35) {
+        if (code == CELL_TRAIN_REAL) collect_real(s.curcolattr, t);
+        if (code == CELL_TRAIN_REAL || code == CELL_TEST_REAL) {
           s.curevent->rtext.resize(s.attrs.size());
           s.curevent->rtext[s.curcolattr] = t.substr(0, 26);
         }
       }
       break;
-    case 30:
-    case 36:
+    case CELL_TRAIN_KEY:
+    case CELL_TEST_KEY:
       if (s.curevent) {
         s.curevent->key = t.substr(0, 24);
-        size_t& kl = code == 30 ? s.keylen : s.testkeylen;
+        size_t& kl = code == CELL_TRAIN_KEY ? s.keylen : s.testkeylen;
         kl = std::max(kl, s.curevent->key.size());
       }
       break;
-    case 31:
-    case 37: {
+    case CELL_TRAIN_REPETITIONS:
+    case CELL_TEST_REPETITIONS: {
       int rep = ival();
       if (rep < 1) syntaxerror(45, rep);
       s.weightsum += rep;
       if (s.weightsum > kMaxTotalWeight) cellerror(9, it.text);
-      if (rep > 1) (code == 31 ? s.train_reps : s.test_reps) = true;
+      if (rep > 1) (code == CELL_TRAIN_REPETITIONS ? s.train_reps : s.test_reps) = true;
       if (!s.curevent) break;
       int old = s.curevent->reps;
       s.curevent->reps = rep;
-      if (code == 31 && s.curevclass && s.curevclass->cpt) s.curevclass->cpt->wtrain += rep - old;
+      if (code == CELL_TRAIN_REPETITIONS && s.curevclass && s.curevclass->cpt) s.curevclass->cpt->wtrain += rep - old;
       break;
     }
-    case 68: {
+    case CELL_TRAIN_CLASS: {
       if (!s.curevent) break;
       ClassRec* k = topclass(t);
       s.have_train = true;
@@ -500,7 +500,7 @@ void applycell(int code) {
       s.curevclass = k;
       break;
     }
-    case 69: {
+    case CELL_TEST_CLASS: {
       if (!s.curevent) break;
       ClassRec* k = test_class(t.substr(0, 23));
       s.have_test = true;
@@ -508,17 +508,17 @@ void applycell(int code) {
       s.curevclass = k;
       break;
     }
-    case 62:
+    case CELL_RULE_ROW:
       ++s.rowcount;
       break;
-    case 63:
+    case CELL_RULE:
       if (it.rule && s.tableconcept) appendnode(it.rule, s.tableconcept->inhead, s.tableconcept->intail);
       break;
-    case 65:
+    case CELL_CHILDREN_ROW:
       s.rowcount = 0;
       s.curchild = nullptr;
       break;
-    case 66: {
+    case CELL_SUBCLASS: {
       Concept* parent = s.tableconcept;
       if (!parent) break;
       std::string nm = t.substr(0, 23);
@@ -551,19 +551,19 @@ void applycell(int code) {
       }
       break;
     }
-    case 67:
+    case CELL_SUBCLASS_EXAMPLES:
       pickexamples(it.ints);
       break;
-    case 75:
-    case 78:
-    case 80:
+    case CELL_AEXPR_ROW:
+    case CELL_LEXPR_ROW:
+    case CELL_TCPX_ROW:
       ++s.rowcount;
       break;
-    case 87:
+    case CELL_ATTRSEL_ROW:
       s.attrselect_on = true;
       s.attrsel = AttrSelect{};
       break;
-    case 85:
+    case CELL_ATTRSEL_CRITERION:
       if (t == "max")
         s.attrsel.max = true;
       else if (t == "avg")
@@ -571,7 +571,7 @@ void applycell(int code) {
       else
         syntaxerror(46, 0, t);
       break;
-    case 86: {
+    case CELL_ATTRSEL_THRESHOLD: {
       if (t.empty() || (t[0] != 't' && t[0] != 'a')) syntaxerror(46, 0, t);
       long n = std::strtol(t.c_str() + 1, nullptr, 10);
       int A = static_cast<int>(s.attrs.size());

@@ -9,6 +9,7 @@
 #include "lexer.h"
 #include "nodes.h"
 #include "syntax.h"
+#include "tables.h"
 #include "values.h"
 
 namespace lum {
@@ -182,8 +183,8 @@ void setexamplecell(const std::string& text, Bits& v, int attr, int code) {
   int n = d->maxidx + 1;
   Bits& w = s.work[0];
   a_clear(w, attr);
-  bool is_int = code == 27 || code == 33;
-  bool is_char = code == 28 || code == 34;
+  bool is_int = code == CELL_TRAIN_INT || code == CELL_TEST_INT;
+  bool is_char = code == CELL_TRAIN_CHAR || code == CELL_TEST_CHAR;
 
   auto value_of = [&](const std::string& el) -> int {
     if (is_int) {

@@ -310,13 +310,16 @@ int orvik_run(const std::string& program_folder) {
         ORVIK.trace.write(head_text(when));
         ORVIK.trace.cycle();
     }
-    std::string msg = code != 0 ? parameter_message(code) : missing_template();
+    std::string msg = code != kParamsOk ? parameter_message(code) : missing_template();
     if (msg.empty()) msg = seed_coil_mismatch();
-    if (code != 0 && code != 8 && !PARAMS.parameter_detail.empty()) msg += "\n" + PARAMS.parameter_detail;
+    if (code != kParamsOk && code != kParamsRefused && !PARAMS.parameter_detail.empty())
+        msg += "\n" + PARAMS.parameter_detail;
     if (!msg.empty()) {
+        // The designer's own refusals keep their prompt as it was always spelt.
+        const bool designer = code == kOddTubesForHairpin || code == kSingleRow || code == kPatternUnreadable ||
+                              code == kPatternNotHairpin;
         std::cout << msg << "\n\n"
-                  << (code == 2 || code == 3 || code == 4 || code == 5 ? "Press ENTER to clcose the program..."
-                                                                       : "Press ENTER to close the program...")
+                  << (designer ? "Press ENTER to clcose the program..." : "Press ENTER to close the program...")
                   << std::endl;
         ORVIK.trace.write(std::string(69, '=') + "\n\n" + msg + "\n");
         ORVIK.trace.close();

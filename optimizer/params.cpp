@@ -286,7 +286,7 @@ int read_user_pattern() {
     const int n = p.NUMBEROFTUBES;
     if (p.USER_DESIGN_PATTERN.empty() || p.USER_DESIGN_PATTERN == "none") {
         p.parameter_detail = "USER_DESIGN_PATTERN names no pattern file.";
-        return 4;
+        return kPatternUnreadable;
     }
     const auto path = platform::resolve_existing(p.USER_DESIGN_PATTERN);
     std::ifstream f;
@@ -297,7 +297,7 @@ int read_user_pattern() {
             "Cannot " + std::string(path ? "read " : "find ") +
             fs::absolute(path ? *path : platform::resolve_for_create(p.USER_DESIGN_PATTERN), ec).string() +
             " (USER_DESIGN_PATTERN).";
-        return 4;
+        return kPatternUnreadable;
     }
     const int npairs = n / 2 + n % 2;
     p.pattern_pairs.assign(npairs, {-1, -1});
@@ -312,7 +312,7 @@ int read_user_pattern() {
         if (tubes != n) {
             p.parameter_detail = "The pattern file " + path->string() + " is a coil of " + std::to_string(tubes) +
                                  " tubes (line 6: " + line + "), but NUMBEROFTUBES is " + std::to_string(n) + ".";
-            return 8;
+            return kParamsRefused;
         }
     }
     int filled = 0;
@@ -323,12 +323,12 @@ int read_user_pattern() {
         }
     }
     const int w = p.NUMBEROFROWS > 0 ? n / p.NUMBEROFROWS : 0;
-    if (w <= 0) return 5;
+    if (w <= 0) return kPatternNotHairpin;
     int count = 0;
     for (int e = 0; e < n; ++e) {
         const int q = pred[e];
-        if (q < 0 || q >= n) continue;  // a root or "no link"
-        if (count >= npairs) return 5;  // more links than pairs: no hairpin design
+        if (q < 0 || q >= n) continue;                   // a root or "no link"
+        if (count >= npairs) return kPatternNotHairpin;  // more links than pairs: no hairpin design
         std::array<int, 2> pair = e > q ? std::array<int, 2>{q, e} : std::array<int, 2>{e, q};
         p.pattern_pairs[count] = pair;
         p.pattern_second_tubes[count] = pair[1];
@@ -348,7 +348,7 @@ int read_user_pattern() {
                 if (p.pattern_pairs[j] == cross) ++faults;
         }
     }
-    return faults ? 5 : 0;
+    return faults ? kPatternNotHairpin : kParamsOk;
 }
 
 // The key and its value as the file spells them, or the default's value, so marked.
@@ -372,20 +372,21 @@ std::string real_text(double v) {
 constexpr int kMostDesigns = 100000;
 
 // The settings a run cannot be made with, checked in the order a reader needs them: the grid
-// first, then the counts. Codes 1 to 3 keep their own messages; 8 carries its text.
+// first, then the counts. kTooManyTubes to kSingleRow keep their own messages; kParamsRefused
+// carries its text.
 int check_values(const ReadState& rs) {
     ParamsArea& p = PARAMS;
     const int n = p.NUMBEROFTUBES, r = p.NUMBEROFROWS;
     auto said = [&](const char* key, int v) { return described(rs, key, std::to_string(v)); };
     auto fail = [&](const char* key, const std::string& text) {
         p.parameter_detail = where(rs, key) + text;
-        return 8;
+        return kParamsRefused;
     };
     if (n < 1) return fail("NUMBEROFTUBES", said("NUMBEROFTUBES", n) + ": a coil has at least 1 tube.");
     if (r < 1) return fail("NUMBEROFROWS", said("NUMBEROFROWS", r) + ": a coil has at least 1 row.");
     if (n > kMaxTubes) {
         p.parameter_detail = where(rs, "NUMBEROFTUBES") + said("NUMBEROFTUBES", n);
-        return 1;
+        return kTooManyTubes;
     }
     if (n % r != 0)
         return fail("NUMBEROFTUBES", said("NUMBEROFTUBES", n) + " is not a multiple of " + said("NUMBEROFROWS", r) +
@@ -393,11 +394,11 @@ int check_values(const ReadState& rs) {
     if (n % 2 != 0 && (p.ENABLE_HAIRPIN_PATTERN_DESIGN == 1 || p.ENABLE_HAIRPIN_DESIGN == 1) &&
         p.ENABLE_USER_DESIGNED_PATTERN != 1) {
         p.parameter_detail = where(rs, "NUMBEROFTUBES") + said("NUMBEROFTUBES", n);
-        return 2;
+        return kOddTubesForHairpin;
     }
     if (r == 1) {
         p.parameter_detail = where(rs, "NUMBEROFROWS") + said("NUMBEROFROWS", r);
-        return 3;
+        return kSingleRow;
     }
     const int w = n / r;
     struct AtLeast {
@@ -441,7 +442,7 @@ int check_values(const ReadState& rs) {
         return fail("DUAL_MODE_CONDENSER_W",
                     described(rs, "DUAL_MODE_CONDENSER_W", real_text(p.DUAL_MODE_CONDENSER_W)) +
                         ": the condenser's weight lies between 0 and 1.");
-    return 0;
+    return kParamsOk;
 }
 
 int list_count(const std::array<int, kMaxTubes>& list) {
@@ -482,7 +483,7 @@ int read_parameters() {
         if (const std::string why = unreadable_file(*par); !why.empty()) {
             std::error_code ec;
             p.parameter_detail = "Cannot read " + fs::absolute(*par, ec).string() + ": " + why + ".";
-            return 8;
+            return kParamsRefused;
         }
     }
     std::ifstream f;
@@ -491,7 +492,7 @@ int read_parameters() {
         // The defaults describe no coil of the user's: a run from them would be meaningless.
         std::error_code ec;
         p.parameter_detail = "Cannot find orvik.par in " + fs::current_path(ec).string() + "!";
-        return 8;
+        return kParamsRefused;
     }
     ReadState rs;
     rs.file = par->filename().string();
@@ -505,7 +506,7 @@ int read_parameters() {
         // An empty file is a lost file, not a choice of every default.
         std::error_code ec;
         p.parameter_detail = "orvik.par (" + fs::absolute(*par, ec).string() + ") holds no parameter.";
-        return 8;
+        return kParamsRefused;
     }
 
     detect_mode();
@@ -517,7 +518,7 @@ int read_parameters() {
 
     if (!rs.error.empty()) {
         p.parameter_detail = rs.error;
-        return 8;
+        return kParamsRefused;
     }
     if (const int code = check_values(rs)) return code;
 
@@ -531,7 +532,7 @@ int read_parameters() {
         if (const int code = read_user_pattern()) return code;
     }
 
-    if (!p.ENABLE_USER_DESIGNED_IN_OUT) return 0;
+    if (!p.ENABLE_USER_DESIGNED_IN_OUT) return kParamsOk;
     const int ni = list_count(p.USER_DESIGNED_INLETS), no = list_count(p.USER_DESIGNED_OUTLETS);
     for (const auto& [key, list, count] : {std::tuple{"USER_DESIGNED_INLETS", &p.USER_DESIGNED_INLETS, ni},
                                            std::tuple{"USER_DESIGNED_OUTLETS", &p.USER_DESIGNED_OUTLETS, no}})
@@ -539,13 +540,14 @@ int read_parameters() {
             if ((*list)[k] >= p.NUMBEROFTUBES) {
                 p.parameter_detail = std::string(key) + ": tube " + std::to_string((*list)[k]) +
                                      " is not a tube of the coil (0 to " + std::to_string(p.NUMBEROFTUBES - 1) + ").";
-                return 8;
+                return kParamsRefused;
             }
-    // Codes 6 and 7 keep their fixed messages; the detail says which list fails and how.
+    // kInletsUnfit and kOutletsUnfit keep their fixed messages; the detail says which list fails
+    // and how.
     auto too_few = [&](const char* key, int count) {
         p.parameter_detail = std::string(key) + " lists " + std::to_string(count) + " tube" + (count == 1 ? "" : "s") +
                              ", fewer than " + described(rs, "MIN_INLETS", std::to_string(p.MIN_INLETS)) + ".";
-        return 6;
+        return kInletsUnfit;
     };
     if (ni < p.MIN_INLETS) return too_few("USER_DESIGNED_INLETS", ni);
     p.MAX_INLETS = std::min(p.MAX_INLETS, ni);
@@ -559,7 +561,7 @@ int read_parameters() {
     if (!front) {
         p.parameter_detail = "USER_DESIGNED_INLETS: no tube in the first two rows (tubes 0 to " +
                              std::to_string(std::min(2 * w, p.NUMBEROFTUBES) - 1) + ").";
-        return 6;
+        return kInletsUnfit;
     }
     if (p.condenser_mode) {
         bool ok = false;
@@ -569,7 +571,7 @@ int read_parameters() {
         }
         if (!ok) {
             p.parameter_detail = "USER_DESIGNED_OUTLETS: no tube in the first two rows or the last row.";
-            return 7;
+            return kOutletsUnfit;
         }
     }
     p.work_inlets = p.USER_DESIGNED_INLETS;
@@ -579,7 +581,7 @@ int read_parameters() {
     p.current_inlet_count = ni;
     p.work_outlet_count = no;
     p.MAX_INLETS = std::min(p.MAX_INLETS, ni);
-    return 0;
+    return kParamsOk;
 }
 
 std::string missing_template() {
@@ -612,17 +614,17 @@ std::string unreadable_file(const fs::path& path) {
 
 std::string parameter_message(int code) {
     switch (code) {
-    case 1: return "The size of Exchanger should be less than or equal to 130!";
-    case 2: return "The number of total Tubes should be even when choose hairpin design!";
-    case 3: return "The designer does not support this design!";
-    case 4: return "The file of user designed pattern is wrong!";
-    case 5: return "The specified pattern is not a hairpin design!";
+    case kTooManyTubes: return "The size of Exchanger should be less than or equal to 130!";
+    case kOddTubesForHairpin: return "The number of total Tubes should be even when choose hairpin design!";
+    case kSingleRow: return "The designer does not support this design!";
+    case kPatternUnreadable: return "The file of user designed pattern is wrong!";
+    case kPatternNotHairpin: return "The specified pattern is not a hairpin design!";
     // The fixed text names the condenser; an evaporator run is not told about a condenser.
-    case 6:
+    case kInletsUnfit:
         return PARAMS.condenser_mode ? "For condenser, the user specified inlets are not satisfied design constrains!"
                                      : "The user specified inlets are not satisfied design constrains!";
-    case 7: return "The user specified outlets are not satisfied design constrains!";
-    case 8: return PARAMS.parameter_detail;
+    case kOutletsUnfit: return "The user specified outlets are not satisfied design constrains!";
+    case kParamsRefused: return PARAMS.parameter_detail;
     default: return {};
     }
 }

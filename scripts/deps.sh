@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what a fresh machine of this kind lacks (Debian packages; clang for the fuzz targets;
-# Qt 6 Widgets, PrintSupport and Test with the offscreen platform for the front end and its tests,
-# the Arial-metric fonts its drawing is laid out for, and pdftoppm for looking at its print-outs;
-# the locales package and a decimal-comma locale, under which every program's files must not change).
+# Installs what a fresh machine of this kind lacks (Debian packages; clang for the clang build and
+# the fuzz targets; Qt 6 Widgets, PrintSupport and Test with the offscreen platform for the front
+# end and its tests, the Arial-metric fonts its drawing is laid out for, and pdftoppm for looking
+# at its print-outs; the locales package and a decimal-comma locale, under which every program's
+# files must not change).
 set -euo pipefail
 pkgs=(cmake g++ libgtest-dev clang qt6-base-dev qt6-qpa-plugins libqt6test6 fonts-liberation poppler-utils locales)
 missing=()

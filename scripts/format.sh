@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Formats every tracked C++ source (.h, .cpp) in place by the .clang-format files of the tree
-# (the root one and those of fluidprops/, tools/, learner/, tests/fluidprops/, tests/learner/).
+# Formats every tracked C++ source (.h, .cpp) in place by the root .clang-format, the one style
+# of the tree (its includes grouped by layer).
 # With --check it changes nothing and exits non-zero when a file is not formatted.
 #   scripts/format.sh [--check]
 # The files were measured with clang-format 14 (Debian 12: `sudo apt-get install -y

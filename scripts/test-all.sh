@@ -2,9 +2,10 @@
 # CI: the checking build (Debug: AddressSanitizer + UBSan) builds everything and runs every test;
 # the Release build makes what the main job builds, runs the main job and the tests labelled
 # "release" (the programs with cases for an optimised build only, the bundled examples' figures,
-# the library as a package); then, with FUZZ_SECONDS set, each input reader's fuzz target. Both
-# builds treat warnings as errors. Exits non-zero on any failure. KORVEX_JOBS sets the parallel
-# jobs (default: every processor).
+# the library as a package); then clang builds everything and the tests without running them;
+# then, with FUZZ_SECONDS set, each input reader's fuzz target. Every build treats warnings as
+# errors. Exits non-zero on any failure. KORVEX_JOBS sets the parallel jobs (default: every
+# processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -36,6 +37,14 @@ cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 -
 cmake --build build/debug -j"$jobs"
 phase "checking tests"
 ctest --test-dir build/debug "${ctest_args[@]}"
+
+# clang builds the whole tree and every test as well, so that code only g++ accepts is caught:
+# unoptimised and without sanitizers or debug information (the cheapest real compile and link),
+# and not run, the checking build having run the tests (at -O0 they would take as long again).
+phase "clang build"
+cmake -S . -B build/clang-tests -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=None -DKORVEX_WERROR=ON \
+  -DKORVEX_TEST_WHOLE_PROGRAMS=ON
+cmake --build build/clang-tests -j"$jobs"
 
 # A short run of each reader's fuzz target (clang's libFuzzer; FUZZ_SECONDS for each target,
 # off unless FUZZ_SECONDS is set: building them with clang doubles the run on two cores).

@@ -143,7 +143,7 @@ std::vector<BadCall> badCalls() {
         };
         for (const auto& [name, f] : calls)
             cases.push_back({"a fraction of 1 beside others", kBlend,
-                             [f, bad](const Comp&) { return f(bad); }, 8,
+                             [call = f, bad](const Comp&) { return call(bad); }, 8,
                              std::string("[") + name + kRange + sum});
     }
     const std::vector<BadCall> more = {

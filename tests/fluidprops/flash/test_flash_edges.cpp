@@ -29,7 +29,7 @@ protected:
         FlashTest::SetUp();
         load("R134A");
     }
-    const PureX c;
+    const PureX c{};
 };
 
 // Unusable T or P: 143 with a text naming the input. Zero pressure has no state either (the

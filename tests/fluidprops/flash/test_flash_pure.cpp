@@ -29,7 +29,7 @@ protected:
         for (int i = 0; i < n; ++i) ts.push_back(t0 + (t1 - t0) * i / (n - 1));
         return ts;
     }
-    const PureX c;
+    const PureX c{};
 };
 
 struct GridState {

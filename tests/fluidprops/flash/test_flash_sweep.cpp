@@ -33,7 +33,7 @@ protected:
         FlashTest::SetUp();
         load(GetParam());
     }
-    const PureX c;
+    const PureX c{};
 };
 
 // Pressures as multiples of the saturation pressure, with the side of the line: beyond the

@@ -285,7 +285,7 @@ void OptParamsTest::commandWorksOnACopy() {
             auto* d = qobject_cast<OptParamsDialog*>(dlg);
             if (!d) {
                 auto* box = qobject_cast<QMessageBox*>(dlg);
-                QWARN(qPrintable(box ? box->text() : dlg->windowTitle()));
+                qWarning("%s", qPrintable(box ? box->text() : dlg->windowTitle()));
                 dlg->reject();
                 return;
             }
