@@ -20,6 +20,7 @@
 #include "saturation/trialxy.h"
 #include "vxphase.h"
 #include "vxtypes.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -35,6 +36,7 @@ Fl2densArea FL2DENSWK;
 }  // namespace
 
 void resetFl2dens() { FL2DENSWK = {}; }
+const KeptState keptFl2dens("FL2DENSWK", resetFl2dens);
 
 namespace {
 

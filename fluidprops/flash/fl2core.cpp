@@ -24,6 +24,7 @@
 #include "saturation/tprho.h"
 #include "saturation/trialxy.h"
 #include "vxphase.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -39,6 +40,7 @@ Fl2coreArea FL2COREWK;
 }  // namespace
 
 void resetFl2core() { FL2COREWK = {}; }
+const KeptState keptFl2core("FL2COREWK", resetFl2core);
 
 namespace {
 

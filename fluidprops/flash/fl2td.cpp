@@ -16,6 +16,7 @@
 #include "saturation/trialxy.h"
 #include "vxphase.h"
 #include "vxtypes.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -33,6 +34,7 @@ Tdfl2Area TDFL2WK;
 }  // namespace
 
 void resetTdfl2() { TDFL2WK = {}; }
+const KeptState keptTdfl2("TDFL2WK", resetTdfl2);
 
 namespace {
 
