@@ -26,8 +26,4 @@ void resetKeptState() {
     for (const Entry& e : registry()) e.reset();
 }
 
-int keptStateCount() { return static_cast<int>(registry().size()); }
-
-const char* keptStateName(int i) { return registry().at(static_cast<std::size_t>(i)).name; }
-
 }  // namespace veltrix

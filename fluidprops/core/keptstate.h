@@ -9,6 +9,7 @@ namespace veltrix {
 
 // Registers reset under name at static initialisation; defined at namespace scope beside the
 // area it resets, e.g.  const KeptState kept("SATMIXWK", [] { SATMIXWK = {}; });
+// A file the program does not link keeps nothing, and registers nothing.
 class KeptState {
 public:
     using Reset = void (*)();
@@ -17,9 +18,5 @@ public:
 
 // Runs every registered reset, in registration order (the resets are independent).
 void resetKeptState();
-
-// The names of the registered areas, in registration order (tests and diagnostics).
-int keptStateCount();
-const char* keptStateName(int i);
 
 }  // namespace veltrix
