@@ -183,10 +183,12 @@ std::vector<double> freshProbes(const std::string& name) {
 }
 
 // A step of a sequence: a setup of a system (on a reference state), its probes, a clear at a
-// level, or the Peng-Robinson switch.
+// level, the Peng-Robinson switch, or the string-driven call of a fluid string in a unit
+// system (the reference-state field holds its number).
 struct Step {
-    enum Kind { Load, Probe, Clear, PengRobinson } kind;
-    std::string arg;  // the system (Load, Probe), the level (Clear), on or off (PengRobinson)
+    enum Kind { Load, Probe, Clear, PengRobinson, Call } kind;
+    std::string arg;  // the system (Load, Probe), the level (Clear), on or off (PengRobinson),
+                      // the fluid string (Call)
     std::string ref = "DEF";
 };
 
@@ -223,6 +225,12 @@ const std::vector<Sequence>& sequences() {
          {{S::Load, "R134A"}, {S::PengRobinson, "1"}, {S::Probe, "R134A"}, {S::Clear, "2"}},
          "R134A"},
         {"another reference state", {{S::Load, "R134A", "NBP"}, {S::Probe, "R134A"}}, "R134A"},
+        {"the string-driven call of another fluid in other units",
+         {{S::Call, "R32", "2"}},
+         "R134A"},
+        {"the string-driven call of the loaded fluid in other units",
+         {{S::Load, "R134A"}, {S::Call, "R134A", "1"}, {S::Clear, "0"}},
+         "R134A"},
         {"the blend after pure fluids and clears",
          {{S::Load, "R134A"},
           {S::Probe, "R134A"},
@@ -237,6 +245,14 @@ const std::vector<Sequence>& sequences() {
         {"the pseudo-pure fluid after its blend",
          {{S::Load, "R32/R125"}, {S::Probe, "R32/R125"}, {S::Clear, "0"}},
          "R410A.PPF"},
+        {"a blend probed, its splines cleared, probed again without a setup",
+         {{S::Load, "R32/R125"}, {S::Probe, "R32/R125"}, {S::Clear, "1"}},
+         "R32/R125",
+         false},
+        {"a pseudo-pure fluid probed, cleared, probed again without a setup",
+         {{S::Load, "R410A.PPF"}, {S::Probe, "R410A.PPF"}, {S::Clear, "0"}},
+         "R410A.PPF",
+         false},
         {"a pure fluid after a blend without a clear",
          {{S::Load, "R32/R125"}, {S::Probe, "R32/R125"}},
          "PROPANE"},
@@ -252,6 +268,17 @@ void run(const Step& s) {
     case Step::PengRobinson: {
         int v = std::stoi(s.arg);
         PRSWTCH(v);
+        break;
+    }
+    case Step::Call: {
+        std::array<double, kMaxComp + 1> z{0, 1};
+        std::array<double, 200> out{};
+        double q = 0;
+        int code = 0;
+        std::string msg;
+        VXSHORT(s.arg, "TP", "D,H,S,ETA,TCX", std::stoi(s.ref), 0, 280, 0.5, z.data(), out.data(),
+                q, code, msg);
+        EXPECT_LE(code, 0) << s.arg << ": " << msg;
         break;
     }
     }
