@@ -1,6 +1,6 @@
 // Library-wide re-entry words of the saturation and flash routines. The saturation core
 // falls back on SATT, SATP and TPFLSH, which in turn call the core; these words keep those
-// calls from recursing. All are cleared by the state reset (clearSatState in satcache.h).
+// calls from recursing. All are cleared by the state reset (registered in satcache.cpp).
 #pragma once
 
 #include "core/splnstate.h"

@@ -17,6 +17,7 @@
 #include "eos/tdprops.h"
 #include "density/tprho.h"
 #include "vxtypes.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -31,6 +32,7 @@ RootfindArea ROOTFINDWK;
 }  // namespace
 
 void resetRootfind() { ROOTFINDWK = {}; }
+const KeptState keptRootfind("ROOTFINDWK", resetRootfind);
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "density/tprho.h"
 #include "density/trpsat.h"
 #include "core/libgen.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -41,6 +42,11 @@ struct KvalestArea {
     PerComp<double> psat{};  // correlation pressures at the last temperature
 };
 KvalestArea KVALESTWK;
+
+const KeptState keptSatguess("KSATESTWK, KVALESTWK", [] {
+    KSATESTWK = {};
+    KVALESTWK = {};
+});
 
 constexpr const char* kName = "SATGUESS";
 

@@ -16,6 +16,7 @@
 #include "eos/pressure.h"
 #include "eos/prmodel.h"
 #include "density/satguess.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -33,6 +34,7 @@ TprhoArea TPRHOWK;
 }  // namespace
 
 void resetTprho() { TPRHOWK = {}; }
+const KeptState keptTprho("TPRHOWK", resetTprho);
 
 namespace {
 

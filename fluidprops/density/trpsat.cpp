@@ -6,6 +6,7 @@
 #include "limits/ranges.h"
 #include "veltrix.h"
 #include "core/libgen.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -23,6 +24,7 @@ D72CacheArea D72CACHE;
 }  // namespace
 
 void clearTrpsatCache() { D72CACHE = {}; }
+const KeptState keptD72cache("D72CACHE", clearTrpsatCache);
 
 void keptD72(double& dl, double& dv) {
     keepGeneration(D72CACHE.gen, [] { clearTrpsatCache(); });

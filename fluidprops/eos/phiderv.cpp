@@ -15,6 +15,7 @@
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "eos/prmodel.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -105,6 +106,7 @@ void resetDerivbufMore() {
     DERIVBUFMORE.~DerivbufMoreArea();
     new (&DERIVBUFMORE) DerivbufMoreArea();
 }
+const KeptState keptDerivbufMore("DERIVBUFMORE", resetDerivbufMore);
 
 void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, double* dnadn,
              int& errcode, std::string& errmsg) {

@@ -24,6 +24,7 @@
 #include "eos/tdprops.h"
 #include "density/tprho.h"
 #include "vxtypes.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -57,6 +58,7 @@ Abfl1Area ABFL1WK;
 }  // namespace
 
 void resetAbfl1() { ABFL1WK = {}; }
+const KeptState keptAbfl1("ABFL1WK", resetAbfl1);
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "flash/trialxy.h"
 #include "vxphase.h"
 #include "vxtypes.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -36,6 +37,7 @@ Fl2densArea FL2DENSWK;
 }  // namespace
 
 void resetFl2dens() { FL2DENSWK = {}; }
+const KeptState keptFl2dens("FL2DENSWK", resetFl2dens);
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "density/tprho.h"
 #include "flash/trialxy.h"
 #include "vxphase.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -40,6 +41,7 @@ Fl2coreArea FL2COREWK;
 }  // namespace
 
 void resetFl2core() { FL2COREWK = {}; }
+const KeptState keptFl2core("FL2COREWK", resetFl2core);
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "flash/trialxy.h"
 #include "vxphase.h"
 #include "vxtypes.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -34,6 +35,7 @@ Tdfl2Area TDFL2WK;
 }  // namespace
 
 void resetTdfl2() { TDFL2WK = {}; }
+const KeptState keptTdfl2("TDFL2WK", resetTdfl2);
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "core/satstate.h"
 #include "flash/tpflsh.h"
 #include "vxphase.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -40,6 +41,7 @@ TpdflshArea TPDFLSHWK;
 }  // namespace
 
 void resetTpdflsh() { TPDFLSHWK = {}; }
+const KeptState keptTpdflsh("TPDFLSHWK", resetTpdflsh);
 
 namespace {
 

@@ -10,11 +10,10 @@ namespace veltrix {
 // critical point (entropy stored 1.00001 times the found value), point 2 a second one at lower
 // temperature (0.99999 times), point 0 the extreme of the liquid entropy along the melting
 // line (for water and heavy water the triple point). t[1] = 0: point 1 not computed or absent.
-// Filled on first use and cleared with the library state (clearSatsMax).
+// Filled on first use and cleared with the library state (CLRSTATE).
 struct SatsmaxArea {
     double t[3] = {0, 0, 0}, d[3] = {0, 0, 0}, s[3] = {0, 0, 0};
 };
 inline SatsmaxArea SATSMAX;
-inline void clearSatsMax() { SATSMAX = {}; }
 
 }  // namespace veltrix

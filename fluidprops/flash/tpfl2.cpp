@@ -15,6 +15,7 @@
 #include "core/satstate.h"
 #include "flash/tpflsh.h"
 #include "density/tprho.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -31,6 +32,7 @@ Tpfl2Area TPFL2WK;
 }  // namespace
 
 void resetTpfl2() { TPFL2WK = {}; }
+const KeptState keptTpfl2("TPFL2WK", resetTpfl2);
 
 namespace {
 

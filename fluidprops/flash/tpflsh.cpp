@@ -22,6 +22,7 @@
 #include "density/tprho.h"
 #include "flash/trialxy.h"
 #include "vxphase.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -40,6 +41,7 @@ TpflshArea TPFLSHWK;
 }  // namespace
 
 void resetTpflsh() { TPFLSHWK = {}; }
+const KeptState keptTpflsh("TPFLSHWK", resetTpflsh);
 
 TpflshWorkKept::TpflshWorkKept() : saved_(std::make_unique<TpflshArea>(TPFLSHWK)) {}
 TpflshWorkKept::~TpflshWorkKept() { TPFLSHWK = *saved_; }

@@ -164,8 +164,9 @@ void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, 
 void TPRHO(double t, double p, const double* x, int kph, double& d, int& errcode,
            std::string& errmsg);
 // A single fluid with a Helmholtz equation is answered, from its triple point to 0.999 Tc, by
-// its saturation line fitted on its first saturation call in a generation (a few ms, mostly
-// its setup's reference state), within some 1e-11 of the iteration's own states.
+// its saturation line fitted on the first saturation call for the loaded fluid (a few ms,
+// mostly its setup's reference state; a clear or a setup that loads the same data again keeps
+// it), within some 1e-11 of the iteration's own states.
 void SATT(double t, const double* z, int kph, double& p, double& dl, double& dv, double* x,
           double* y, int& errcode, std::string& errmsg);
 void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,

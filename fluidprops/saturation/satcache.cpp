@@ -1,6 +1,7 @@
 #include "saturation/satcache.h"
 
 #include "core/libflags.h"
+#include "core/keptstate.h"
 #include "core/libgen.h"
 
 namespace veltrix {
@@ -69,5 +70,9 @@ void clearSatState() {
     SATCACHE.satvalid.fill(0);
     SATSTATE = {};
 }
+
+// SATSTATE (core/satstate.h) has no file of its own; the solvers' re-entry words go with the
+// kept state here, beside the cache they guard.
+const KeptState keptSatstate("SATSTATE", [] { SATSTATE = {}; });
 
 }  // namespace veltrix

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "core/libgen.h"
+#include "core/cp0coef.h"
+#include "core/feqcoef.h"
 #include "core/libstate.h"
 #include "eos/aga8.h"
 #include "eos/ardispatch.h"
 #include "critical/critp.h"
+#include "fluidfile/ancblock.h"
 #include "saturation/satconfirm.h"
 
 namespace veltrix {
@@ -304,10 +309,41 @@ bool SatCurves::atP(double p, double& t, double& dl, double& dv) const {
 
 namespace {
 
-// The curves of each component, for the generation and the gas constant they were fitted in.
+// What a component's curves are fitted from: its slot's equation of state, constants,
+// ancillaries (the solver's starts) and ideal-gas terms, and the gas constant, as bytes.
+std::vector<unsigned char> fluidData(int icomp, double r) {
+    std::vector<unsigned char> b;
+    auto add = [&b](const auto& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        b.insert(b.end(), p, p + sizeof v);
+    };
+    auto slot = [&](const auto&... fields) { (add(fields[icomp]), ...); };
+    add(r);
+    const FeqcoefArea& q = FEQCOEF;
+    slot(q.ntermf, q.npowf, q.ncrt, q.ngaussf, q.nnonanf, q.nrgaussf, q.maxlfeq, q.lgenfeq, q.afeq,
+         q.tifeq, q.difeq, q.dlifeq, q.gfeq, q.tlifeq, q.alphafeq, q.betafeq, q.gammafeq,
+         q.deltafeq, q.x1feq, q.x2feq, q.x3feq, q.ilfeq);
+    const FluidkArea& k = FLUIDK;
+    slot(k.tcrit, k.pcrit, k.dcrit, k.ttpn, k.ptpn, k.dtpn, k.dtpv, k.tnbp, k.wmas, k.tmeos,
+         k.txeos, k.pxeos, k.dxeos, k.accen, k.dipole, k.reos, k.tz, k.rhoz, k.vz, k.rfile, k.rsave,
+         k.ifluidid);
+    const AnccoefArea& a = ANCCOEF;
+    slot(a.pl, a.ps, a.dl, a.dv, a.mlt, a.sbl);
+    const Cp0coefArea& c = CP0COEF;
+    slot(c.kcp0mod, c.tredcp0, c.credCp0, c.credCp0std, c.credCp0file, c.rcp0, c.ncp0poly,
+         c.ncp0exp, c.ncp0cosh, c.ncp0sinh, c.acp0, c.ticp0, c.ccp0, c.qcp0, c.mcp0, c.nph0log,
+         c.nph0pow, c.nph0pe, c.nph0cosh, c.nph0sinh, c.aph0, c.tph0);
+    return b;
+}
+
+// The curves of each component. They depend on the loaded fluid alone, so they outlive a
+// clear and a setup that loads the same data again: an entry stands while its slot's data
+// (fluidData) does, checked once per library generation; within one, the gas constant and
+// the constants a slot read anew changes must also hold.
 struct CurvesEntry {
-    std::uint64_t gen = 0;
+    std::uint64_t gen = 0;  // the generation the data was last found unchanged in; 0: none
     double r = 0, tc = 0, tlow = 0;
+    std::vector<unsigned char> data;
     bool usable = false;
     SatCurves curves;
 };
@@ -327,15 +363,19 @@ const SatCurves* pureSatCurves(int icomp, const double* z) {
     const double r = fk.r, tlow = fk.ttpn[icomp];
     double tc = 0, pc = 0, dc = 0;
     storedCritical(icomp, tc, pc, dc);
-    // The fluid's own constants too: a slot read anew is another fluid even where nothing
-    // raised the generation.
-    if (e.gen == LIBGEN.gen && e.r == r && e.tc == tc && e.tlow == tlow)
+    const bool same = e.r == r && e.tc == tc && e.tlow == tlow;
+    if (same && e.gen == LIBGEN.gen) return e.usable ? &e.curves : nullptr;
+    std::vector<unsigned char> data = fluidData(icomp, r);
+    if (same && e.gen != 0 && e.data == data) {
+        e.gen = LIBGEN.gen;
         return e.usable ? &e.curves : nullptr;
+    }
     // Marked before the fit: a saturation call made while fitting finds no curves.
     e.gen = LIBGEN.gen;
     e.r = r;
     e.tc = tc;
     e.tlow = tlow;
+    e.data = std::move(data);
     e.usable = false;
     const std::uint64_t gen = LIBGEN.gen;
     // The nodes after a segment's first one follow from their neighbours by the confirming
@@ -353,7 +393,7 @@ const SatCurves* pureSatCurves(int icomp, const double* z) {
                                      });
     // A fit during which the library's state moved on belongs to no generation.
     e.usable = fitted && LIBGEN.gen == gen && FLUIDK.r == r;
-    if (LIBGEN.gen != gen) e.gen = 0;
+    if (LIBGEN.gen != gen) e = {};
     return e.usable ? &e.curves : nullptr;
 }
 

@@ -52,8 +52,8 @@ private:
     std::vector<Segment> segments_;  // ascending u, adjacent
 };
 
-// The curves of the single component icomp of z in the current library generation and gas
-// constant, fitted on first use with the pure-fluid solver of SATT (pureSatTSolve); nullptr
+// The curves of the single component icomp of z for its loaded data and the gas constant,
+// fitted on first use with the pure-fluid solver of SATT (pureSatTSolve); nullptr
 // where the component has no Helmholtz equation, is pseudo-pure, or no curve could be fitted.
 // Sets the gas constant of z, as the solver would.
 const SatCurves* pureSatCurves(int icomp, const double* z);

@@ -24,6 +24,7 @@
 #include "eos/tdprops.h"
 #include "density/tprho.h"
 #include "vxtypes.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -39,6 +40,7 @@ SatgvArea SATGVFLAGS;
 }  // namespace
 
 void resetSatgv() { SATGVFLAGS = {}; }
+const KeptState keptSatgv("SATGVFLAGS", resetSatgv);
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "density/satguess.h"
 #include "core/satstate.h"
 #include "density/tprho.h"
+#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -47,6 +48,7 @@ int feedPhase(int kph) { return std::abs(kph) > kphVapour ? std::abs(kph) : -kph
 }  // namespace
 
 void resetSatmix() { SATMIXWK = {}; }
+const KeptState keptSatmix("SATMIXWK", resetSatmix);
 
 void mixLnFugacity(double t, double d, const double* x, double* lnf, double* dd, double* dt,
                    double* p) {

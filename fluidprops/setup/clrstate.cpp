@@ -2,12 +2,6 @@
 
 #include "eos/arfeq.h"
 #include "eos/arhmx.h"
-#include "flash/fl2core.h"
-#include "flash/fl2any.h"
-#include "flash/fl2td.h"
-#include "saturation/satgv.h"
-#include "saturation/satmix.h"
-#include "eos/phiderv.h"
 #include "core/splnstate.h"
 #include "core/cp0coef.h"
 #include "core/derivbuf.h"
@@ -23,14 +17,15 @@
 #include "flash/sath.h"
 #include "flash/sats.h"
 #include "setup/setup.h"
-#include "density/trpsat.h"
+#include "core/keptstate.h"
 #include "core/libgen.h"
 #include "core/vxcall.h"
 
 namespace veltrix {
 
-// Every cache that can go stale with a model change is cleared here; the caches of the
-// property, saturation and search routines register their reset in this one place.
+// The design's shared areas are reset here by name; every private area the library keeps
+// between calls registered its own reset where it is defined (core/keptstate.h), and the
+// caches keyed on the generation drop their entries when it is raised.
 void CLRSTATE(int level) {
     newGeneration();
     ErrStateArea& e = ERRSTATE;
@@ -40,17 +35,10 @@ void CLRSTATE(int level) {
     MIXSEL.mixtyp = 0;
     clearFeqCache();
     clearFijCache();
-    resetDerivbufMore();
-    resetSatmix();
-    resetFl2core();
-    resetFl2dens();
-    resetTdfl2();
-    resetSatgv();
     clearCp0Cache();
-    clearSatState();  // saturation cache and the solvers' re-entry words
-    clearTrpsatCache();
+    SATCACHE.satvalid.fill(0);
     clearSathMax();
-    clearSatsMax();
+    SATSMAX = {};
     DERIVBUF = {};
     // The next reference-state call at a mixture composition or an "OT" point is made anew.
     REFSTATE.xreflast = {};
@@ -60,6 +48,7 @@ void CLRSTATE(int level) {
     FLDPATH.hfldpath = blankText();
     VXCALL.phaseSide = 0;
     VXCALL.twoPhase = false;
+    resetKeptState();
 
     if (level >= 1) clearSplndata();  // the phase-boundary splines
 
