@@ -19,19 +19,27 @@
 #include <string>
 #include <vector>
 
-#include "bench_load.h"
-#include "critical/critp.h"
-#include "setup/flags.h"
-#include "core/libstate.h"
-#include "flash/pflash.h"
-#include "eos/pressure.h"
-#include "saturation/saturation.h"
-#include "setup/setup.h"
-#include "eos/tdprops.h"
-#include "flash/tpflsh.h"
-#include "density/tprho.h"
 #include "veltrix.h"
 #include "vxtypes.h"
+
+#include "core/libstate.h"
+
+#include "eos/pressure.h"
+#include "eos/tdprops.h"
+
+#include "critical/critp.h"
+
+#include "density/tprho.h"
+
+#include "saturation/saturation.h"
+
+#include "flash/pflash.h"
+#include "flash/tpflsh.h"
+
+#include "setup/flags.h"
+#include "setup/setup.h"
+
+#include "bench_load.h"
 
 using namespace veltrix;
 

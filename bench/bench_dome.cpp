@@ -19,10 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_load.h"
-#include "eos/pressure.h"
 #include "veltrix.h"
 #include "vxtypes.h"
+
+#include "eos/pressure.h"
+
+#include "bench_load.h"
 
 using namespace veltrix;
 

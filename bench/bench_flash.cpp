@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench_load.h"
+#include "vxtypes.h"
+
 #include "core/libstate.h"
+
 #include "flash/qflash.h"
 #include "flash/tpflsh.h"
-#include "vxtypes.h"
+
+#include "bench_load.h"
 
 using namespace veltrix;
 

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "bench_load.h"
+#include "areas/ptable.h"
+
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
-#include "areas/ptable.h"
+
+#include "bench_load.h"
 
 using namespace frimo;
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "areas/runctl.h"
+
 #include "program/simmain.h"
 
 int main(int argc, char** argv) {

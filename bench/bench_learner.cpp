@@ -4,8 +4,8 @@
 // the training folds, or, with --con, handed to the learner as continuous attributes.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>

@@ -4,12 +4,6 @@
 // folder with TRACE 1 in its orvik.par (bench/orvik-rate.sh lays one out around the example);
 // the program folder holds COILS/FRIMO/IFRIMO and lum. Writes OUT_PREFIX.txt and .png
 // (default "convergence" in the data folder).
-#include "png_plot.h"
-
-#include <evaluation.h>
-#include <orvik_state.h>
-#include <orvik_run.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +11,12 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#include <evaluation.h>
+#include <orvik_run.h>
+#include <orvik_state.h>
+
+#include "png_plot.h"
 
 namespace {
 

@@ -8,13 +8,19 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench_load.h"
-#include "core/libstate.h"
-#include "flash/pflash.h"
-#include "saturation/saturation.h"
-#include "eos/tdprops.h"
-#include "density/tprho.h"
 #include "vxtypes.h"
+
+#include "core/libstate.h"
+
+#include "eos/tdprops.h"
+
+#include "density/tprho.h"
+
+#include "saturation/saturation.h"
+
+#include "flash/pflash.h"
+
+#include "bench_load.h"
 
 using namespace veltrix;
 

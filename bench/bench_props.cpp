@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "bench_load.h"
+#include "vxtypes.h"
+
 #include "core/libstate.h"
+
 #include "eos/pressure.h"
 #include "eos/tdprops.h"
+
 #include "setup/setup.h"
-#include "vxtypes.h"
+
+#include "bench_load.h"
 
 using namespace veltrix;
 

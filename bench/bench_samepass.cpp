@@ -15,11 +15,16 @@
 #include "areas/hxareas.h"
 #include "areas/ptable.h"
 #include "areas/runctl.h"
-#include "coil/frimohx.h"
-#include "program/simmain.h"
-#include "properties/lookupsat.h"
-#include "run/runsim.h"
+
 #include "support/stops.h"
+
+#include "properties/lookupsat.h"
+
+#include "coil/frimohx.h"
+
+#include "run/runsim.h"
+
+#include "program/simmain.h"
 
 namespace {
 

@@ -8,11 +8,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench_load.h"
-#include "core/libstate.h"
-#include "saturation/saturation.h"
-#include "density/tprho.h"
 #include "vxtypes.h"
+
+#include "core/libstate.h"
+
+#include "density/tprho.h"
+
+#include "saturation/saturation.h"
+
+#include "bench_load.h"
 
 using namespace veltrix;
 

@@ -14,9 +14,10 @@
 #include <cstring>
 #include <string>
 
-#include "bench_load.h"
 #include "veltrix.h"
 #include "vxtypes.h"
+
+#include "bench_load.h"
 
 using namespace veltrix;
 

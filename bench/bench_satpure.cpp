@@ -21,10 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "bench_load.h"
-#include "core/libstate.h"
-#include "saturation/saturation.h"
 #include "vxtypes.h"
+
+#include "core/libstate.h"
+
+#include "saturation/saturation.h"
+
+#include "bench_load.h"
 
 using namespace veltrix;
 

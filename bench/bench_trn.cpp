@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "bench_load.h"
-#include "core/libstate.h"
-#include "transport/trnprp.h"
 #include "veltrix.h"
 #include "vxtypes.h"
+
+#include "core/libstate.h"
+
+#include "transport/trnprp.h"
+
+#include "bench_load.h"
 
 using namespace veltrix;
 

@@ -19,9 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
 #include "veltrix.h"
 #include "vxtypes.h"
+
+#include "platform.h"
 
 using namespace veltrix;
 

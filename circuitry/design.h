@@ -1,9 +1,9 @@
 // Design representation: the tube grid, packed designs and the small design helpers.
 #pragma once
 
-#include "orvik_state.h"
-
 #include <cstdint>
+
+#include "orvik_state.h"
 
 namespace orvik {
 

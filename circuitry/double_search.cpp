@@ -1,14 +1,13 @@
 // Bounded search for two strands that together cover the grid, with the side flag's parity.
-#include "double_strand.h"
-
-#include "grid_moves.h"
-#include "linking.h"
-#include "orvik_state.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "double_strand.h"
+#include "grid_moves.h"
+#include "linking.h"
+#include "orvik_state.h"
 
 namespace orvik {
 

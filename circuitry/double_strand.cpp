@@ -2,13 +2,13 @@
 // search for the start and end positions that it does not serve.
 #include "double_strand.h"
 
-#include "linking.h"
-#include "orvik_state.h"
-#include "single_strand.h"
-
 #include <algorithm>
 #include <iostream>
 #include <vector>
+
+#include "linking.h"
+#include "orvik_state.h"
+#include "single_strand.h"
 
 namespace orvik {
 

@@ -3,11 +3,11 @@
 // the hairpin checks and the first seed line's orientation.
 #pragma once
 
-#include "orvik_state.h"
-
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "orvik_state.h"
 
 namespace orvik {
 

@@ -1,11 +1,10 @@
 // The hairpin checks on the current design: depth parity, hairpin-adjacent tubes, and the
 // chains of hairpin mode.
-#include "hairpin.h"
+#include <cstdlib>
 
 #include "design.h"
+#include "hairpin.h"
 #include "hairpin_hooks.h"
-
-#include <cstdlib>
 
 namespace orvik {
 

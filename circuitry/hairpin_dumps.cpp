@@ -1,7 +1,7 @@
 // Text dumps of design arrays: kept for inspection, with no caller.
-#include "hairpin.h"
-
 #include <algorithm>
+
+#include "hairpin.h"
 
 namespace orvik {
 

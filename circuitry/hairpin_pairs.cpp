@@ -1,12 +1,12 @@
-#include "hairpin.h"
-
-#include "hairpin_hooks.h"
-
-#include <recio.h>
-#include <platform.h>
-
 #include <cctype>
 #include <fstream>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include "hairpin.h"
+#include "hairpin_hooks.h"
 
 namespace orvik {
 

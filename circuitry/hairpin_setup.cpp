@@ -1,9 +1,9 @@
 #include "hairpin_setup.h"
 
+#include <iostream>
+
 #include "hairpin.h"
 #include "user_ends.h"
-
-#include <iostream>
 
 namespace orvik {
 

@@ -1,5 +1,8 @@
 #include "instantiate.h"
 
+#include <cstdio>
+#include <string>
+
 #include "design.h"
 #include "double_strand.h"
 #include "hairpin_hooks.h"
@@ -8,9 +11,6 @@
 #include "single_strand.h"
 #include "timer.h"
 #include "wiring.h"
-
-#include <cstdio>
-#include <string>
 
 namespace orvik {
 

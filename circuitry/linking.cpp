@@ -1,10 +1,10 @@
 #include "linking.h"
 
-#include "orvik_state.h"
-#include "timer.h"
-
 #include <ctime>
 #include <iostream>
+
+#include "orvik_state.h"
+#include "timer.h"
 
 namespace orvik {
 

@@ -1,13 +1,13 @@
 #include "multi_strand.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
 #include "design.h"
 #include "double_strand.h"
 #include "linking.h"
 #include "single_strand.h"
-
-#include <algorithm>
-#include <cstdio>
-#include <iostream>
 
 namespace orvik {
 

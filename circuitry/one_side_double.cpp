@@ -1,11 +1,10 @@
 // Double strands whose two end columns lie on one side of both starts: the told constructions.
-#include "double_strand.h"
+#include <vector>
 
+#include "double_strand.h"
 #include "linking.h"
 #include "orvik_state.h"
 #include "single_strand.h"
-
-#include <vector>
 
 namespace orvik {
 

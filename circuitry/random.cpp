@@ -1,8 +1,8 @@
 #include "random.h"
 
-#include "orvik_state.h"
-
 #include <ctime>
+
+#include "orvik_state.h"
 
 namespace orvik {
 

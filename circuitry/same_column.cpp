@@ -1,7 +1,6 @@
 // Single strands whose two ends lie in one column of a grid at least two tubes wide.
-#include "single_strand.h"
-
 #include "orvik_state.h"
+#include "single_strand.h"
 #include "strand_legs.h"
 
 namespace orvik {

@@ -1,11 +1,10 @@
 // Double strands whose two starts lie in one column: the constructions told for them.
-#include "double_strand.h"
+#include <vector>
 
+#include "double_strand.h"
 #include "linking.h"
 #include "orvik_state.h"
 #include "single_strand.h"
-
-#include <vector>
 
 namespace orvik {
 

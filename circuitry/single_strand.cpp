@@ -1,10 +1,10 @@
 // Single strands with the two ends in different columns, and the strand in one column.
 #include "single_strand.h"
 
+#include <vector>
+
 #include "orvik_state.h"
 #include "strand_legs.h"
-
-#include <vector>
 
 namespace orvik {
 

@@ -1,14 +1,13 @@
 // Checking a laid strand, and the bounded search that replaces end positions without a told case.
-#include "single_strand.h"
-
-#include "linking.h"
-#include "grid_moves.h"
-#include "orvik_state.h"
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "grid_moves.h"
+#include "linking.h"
+#include "orvik_state.h"
+#include "single_strand.h"
 
 namespace orvik {
 

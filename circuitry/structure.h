@@ -2,10 +2,10 @@
 // rebuilding of one strand as a walk between grid neighbours.
 #pragma once
 
-#include "orvik_state.h"
-
 #include <string>
 #include <vector>
+
+#include "orvik_state.h"
 
 namespace orvik {
 

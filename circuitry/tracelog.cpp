@@ -1,9 +1,9 @@
-#include "orvik_state.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+
+#include "orvik_state.h"
 
 namespace orvik {
 

@@ -1,10 +1,10 @@
 #include "user_ends.h"
 
+#include <cstdlib>
+
 #include "design.h"
 #include "hairpin.h"
 #include "random.h"
-
-#include <cstdlib>
 
 namespace orvik {
 

@@ -2,10 +2,10 @@
 // before they are written, and the feasibility of a design against them.
 #pragma once
 
-#include "orvik_state.h"
-
 #include <array>
 #include <vector>
+
+#include "orvik_state.h"
 
 namespace orvik {
 

@@ -2,11 +2,11 @@
 // with the parity balance of the strand lengths.
 #include "wiring.h"
 
+#include <string>
+
 #include "design.h"
 #include "linking.h"
 #include "timer.h"
-
-#include <string>
 
 namespace orvik {
 

@@ -2,9 +2,9 @@
 // library reports every fault through its error number; nothing may escape it. The set-up
 // takes no reference state ("NAN"): a reference point on the saturation line would first fit
 // the fluid's saturation curves, which is no part of reading and would cost most of the time.
-#include "harness.h"
-
 #include <veltrix.h>
+
+#include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::workingFolder();

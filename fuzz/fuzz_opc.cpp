@@ -1,7 +1,9 @@
 // The operating-conditions reader, with its checks, on arbitrary bytes.
-#include "harness.h"
 #include "areas/hxareas.h"
+
 #include "run/runsim.h"
+
+#include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::workingFolder();

@@ -2,13 +2,14 @@
 // fuzzed bytes, read as the set-up reads them once the mixing model is known. The components'
 // set-up (two fluid files and the fit of their saturation curves) is made once per process, so
 // that an execution reads only the fuzzed file; every fault comes back as an error number.
-#include "harness.h"
+#include <veltrix.h>
 
 #include "core/bncpairs.h"
 #include "core/libstate.h"
+
 #include "fluidfile/bncread.h"
 
-#include <veltrix.h>
+#include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {

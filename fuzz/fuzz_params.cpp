@@ -1,9 +1,9 @@
 // The optimiser's parameter-file reader on arbitrary bytes as "orvik.par", with the mode file
 // and a coil file for the user pattern beside it ("pattern.dat", the name the seeds give).
-#include "scratch.h"
-
 #include <orvik_state.h>
 #include <params.h>
+
+#include "scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (fuzz::scratchFolder()) {

@@ -1,7 +1,7 @@
 // The optimiser's seed-file readers on arbitrary bytes as the seed file of the example's
 // parameters (36 tubes in 3 rows): the first line for the hairpin orientation, then every line
 // as the tokens of a hairpin seed and as a seed design.
-#include "scratch.h"
+#include <vector>
 
 #include <design.h>
 #include <first_population.h>
@@ -9,7 +9,7 @@
 #include <orvik_state.h>
 #include <params.h>
 
-#include <vector>
+#include "scratch.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The simulation-control reader on arbitrary bytes.
-#include "harness.h"
 #include "run/runsim.h"
+
+#include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::workingFolder();

@@ -1,10 +1,12 @@
 // The property-table reader on arbitrary bytes as the table selector file and, for a table it
 // accepted, the look-ups: start-up's fluid set-up from the table's components, then states at
 // the edges and the middle of the ranges the header gives.
-#include "harness.h"
-#include "program/simmain.h"
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
+
+#include "program/simmain.h"
+
+#include "harness.h"
 
 namespace {
 

@@ -2,19 +2,21 @@
 // out as the simulator expects, and one call of a reader on the fuzzed bytes.
 #pragma once
 
-#include "scratch.h"
+#include <functional>
+
+#include <platform.h>
+
+#include <recio.h>
 
 #include "areas/coildat.h"
 #include "areas/ptable.h"
 #include "areas/runctl.h"
 #include "areas/runin.h"
+
 #include "support/diagfile.h"
 #include "support/stops.h"
 
-#include <platform.h>
-#include <recio.h>
-
-#include <functional>
+#include "scratch.h"
 
 namespace fuzz {
 

@@ -16,17 +16,17 @@ constexpr int kAllocErrorStatus = 1;
 // Ends the program with the message when bytes exceed the bound: beyond it the storage would
 // be refused by the machine, or starve it, long after the input could have been refused.
 inline void allocbound(size_t bytes, size_t bound, const char* message) {
-  if (bytes > bound) allocerror(message);
+    if (bytes > bound) allocerror(message);
 }
 // Runs f; storage that cannot be had inside it ends the program with the message.
 template <class F> decltype(auto) allocating(const char* message, F&& f) {
-  try {
-    return f();
-  } catch (const std::bad_alloc&) {
-    allocerror(message);
-  } catch (const std::length_error&) {
-    allocerror(message);
-  }
+    try {
+        return f();
+    } catch (const std::bad_alloc&) {
+        allocerror(message);
+    } catch (const std::length_error&) {
+        allocerror(message);
+    }
 }
 
 }  // namespace lum

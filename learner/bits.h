@@ -51,13 +51,13 @@ void clearflags(std::vector<uint8_t>& f);
 
 // Walks the bits of attribute i: its position (byte, bit) and its number of values n.
 struct AttrCursor {
-  int byte = 0, bit = 0, n = 0;
-  void advance() {
-    if (++bit == 8) {
-      bit = 0;
-      ++byte;
+    int byte = 0, bit = 0, n = 0;
+    void advance() {
+        if (++bit == 8) {
+            bit = 0;
+            ++byte;
+        }
     }
-  }
 };
 AttrCursor attrcursor(int i);
 

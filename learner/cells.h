@@ -8,15 +8,15 @@
 namespace lum {
 
 enum ItemType {
-  IT_ROW = 0,
-  IT_TEXT = 1,
-  IT_INT = 2,
-  IT_REAL = 3,
-  IT_RULE = 4,
-  IT_TCPX = 5,
-  IT_LIST = 6,
-  IT_AEXPR = 7,
-  IT_LEXPR = 8
+    IT_ROW = 0,
+    IT_TEXT = 1,
+    IT_INT = 2,
+    IT_REAL = 3,
+    IT_RULE = 4,
+    IT_TCPX = 5,
+    IT_LIST = 6,
+    IT_AEXPR = 7,
+    IT_LEXPR = 8
 };
 
 void readitem(int type);

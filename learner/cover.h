@@ -10,19 +10,19 @@ Node* coverclass(Node* start, Node* pos, Node* neg);
 // The rule-quality stop rule of covering: a rule well below the best quality so far counts
 // as poor; covering stops after RulesBeforeQuit poor rules in a row.
 struct QualityStop {
-  int poor = 0;
-  double best = 0.0;
-  void add(double q, double tolfactor) {
-    if (q > best) {
-      best = q;
-      poor = 0;
-    } else if (best * tolfactor > q) {
-      ++poor;
-    } else {
-      poor = 0;
+    int poor = 0;
+    double best = 0.0;
+    void add(double q, double tolfactor) {
+        if (q > best) {
+            best = q;
+            poor = 0;
+        } else if (best * tolfactor > q) {
+            ++poor;
+        } else {
+            poor = 0;
+        }
     }
-  }
-  bool done(int rulesbeforequit) const { return rulesbeforequit != 0 && poor >= rulesbeforequit; }
+    bool done(int rulesbeforequit) const { return rulesbeforequit != 0 && poor >= rulesbeforequit; }
 };
 double rulequality(const Bits& v, const Node* positives);
 Node* heaviestevent(Node* pos);

@@ -21,86 +21,86 @@ namespace lum {
 namespace {
 
 double clock_ms() {
-  static const auto t0 = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    static const auto t0 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void timing(const char* what, double ms0, std::time_t t0, bool testing) {
-  double ms1 = clock_ms();
-  pf("\n\n/* This %s used:\n", what);
-  pf("     System time: %10.3f seconds\n", static_cast<long>(ms1 - ms0) / 1000.0);
-  double secs = std::difftime(std::time(nullptr), t0);
-  if (testing)
-    pf("     User time:   %9.2f  seconds */n\n\n", secs);
-  else
-    pf("     User time:   %9.2f  seconds */\n\n\n", secs);
+    double ms1 = clock_ms();
+    pf("\n\n/* This %s used:\n", what);
+    pf("     System time: %10.3f seconds\n", static_cast<long>(ms1 - ms0) / 1000.0);
+    double secs = std::difftime(std::time(nullptr), t0);
+    if (testing)
+        pf("     User time:   %9.2f  seconds */n\n\n", secs);
+    else
+        pf("     User time:   %9.2f  seconds */\n\n\n", secs);
 }
 
 void body() {
-  clock_ms();
-  read_input(st().input);
-  State& s = st();  // reading may have begun the state afresh
-  s.input.clear();
-  s.input.shrink_to_fit();
-  Run* run1 = s.runs;
-  if (!s.have_train && !s.have_rules) run1->TestGivenRules = true;
-  if (run1->TestGivenRules) {
-    for (Concept* c = s.concepts; c; c = c->next) {
-      c->trhead = c->tshead;
-      c->trtail = c->tstail;
-      c->ntrain = 0;
-      c->wtrain = 0;
-      for (EventRef* r = c->trhead; r; r = r->next) {
-        ++c->ntrain;
-        c->wtrain += r->ev->reps;
-      }
+    clock_ms();
+    read_input(st().input);
+    State& s = st();  // reading may have begun the state afresh
+    s.input.clear();
+    s.input.shrink_to_fit();
+    Run* run1 = s.runs;
+    if (!s.have_train && !s.have_rules) run1->TestGivenRules = true;
+    if (run1->TestGivenRules) {
+        for (Concept* c = s.concepts; c; c = c->next) {
+            c->trhead = c->tshead;
+            c->trtail = c->tstail;
+            c->ntrain = 0;
+            c->wtrain = 0;
+            for (EventRef* r = c->trhead; r; r = r->next) {
+                ++c->ntrain;
+                c->wtrain += r->ev->reps;
+            }
+        }
     }
-  }
-  if (s.have_train) renumberevents(false);
-  if (s.have_test) renumberevents(true);
-  for (Run* r = s.runs; r; r = r->next) {
-    s.run = r;
-    s.critlist = criteria_named(r->CriteriaTable);
-    echoinput(r);
-    flush_out();
-    if (!run1->TestGivenRules) {
-      double ms0 = clock_ms();
-      std::time_t t0 = std::time(nullptr);
-      learnrun(s.concepts);
-      if (r->PrintTrainTime == "yes") timing("learning", ms0, t0, false);
+    if (s.have_train) renumberevents(false);
+    if (s.have_test) renumberevents(true);
+    for (Run* r = s.runs; r; r = r->next) {
+        s.run = r;
+        s.critlist = criteria_named(r->CriteriaTable);
+        echoinput(r);
+        flush_out();
+        if (!run1->TestGivenRules) {
+            double ms0 = clock_ms();
+            std::time_t t0 = std::time(nullptr);
+            learnrun(s.concepts);
+            if (r->PrintTrainTime == "yes") timing("learning", ms0, t0, false);
+        }
+        if (s.have_test) {
+            double ms0 = clock_ms();
+            std::time_t t0 = std::time(nullptr);
+            testevents();
+            if (r->PrintTrainTime == "yes") timing("testing", ms0, t0, true);
+        }
     }
-    if (s.have_test) {
-      double ms0 = clock_ms();
-      std::time_t t0 = std::time(nullptr);
-      testevents();
-      if (r->PrintTrainTime == "yes") timing("testing", ms0, t0, true);
-    }
-  }
 }
 
 }  // namespace
 
 int run_learner(const std::string& input, FILE* sink) {
-  State& s = st();
-  s.input = input;
-  s.sink = sink;
-  int status = 0;
-  try {
-    body();
-  } catch (const Exit& e) {
-    status = e.status;
-  } catch (const std::bad_alloc&) {
-    // Storage the design gives no message for: said on standard error, as a write that failed.
-    std::fprintf(stderr, "lum: out of memory\n");
-    status = kAllocErrorStatus;
-  }
-  flush_out();
-  // Reading may have begun the state afresh: `s` is not used past body().
-  if (const int e = st().sink_error) {
-    std::fprintf(stderr, "lum: cannot write the output: %s\n", std::strerror(e));
-    status = kWriteErrorStatus;
-  }
-  return status;
+    State& s = st();
+    s.input = input;
+    s.sink = sink;
+    int status = 0;
+    try {
+        body();
+    } catch (const Exit& e) {
+        status = e.status;
+    } catch (const std::bad_alloc&) {
+        // Storage the design gives no message for: said on standard error, as a write that failed.
+        std::fprintf(stderr, "lum: out of memory\n");
+        status = kAllocErrorStatus;
+    }
+    flush_out();
+    // Reading may have begun the state afresh: `s` is not used past body().
+    if (const int e = st().sink_error) {
+        std::fprintf(stderr, "lum: cannot write the output: %s\n", std::strerror(e));
+        status = kWriteErrorStatus;
+    }
+    return status;
 }
 
 }  // namespace lum

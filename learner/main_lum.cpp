@@ -7,7 +7,7 @@
 #include "lum_run.h"
 
 int main() {
-  std::ios::sync_with_stdio(false);
-  std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-  return lum::run_learner(input, stdout);
+    std::ios::sync_with_stdio(false);
+    std::string input((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    return lum::run_learner(input, stdout);
 }

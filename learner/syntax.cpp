@@ -7,31 +7,27 @@
 namespace lum {
 
 CharClass charclass(unsigned char c) {
-  switch (c) {
+    switch (c) {
     case ' ':
     case '!':
     case '\\':
-    case 26:
-      return SEPARATOR;
+    case 26: return SEPARATOR;
     case '"':
-    case '\'':
-      return QUOTE;
+    case '\'': return QUOTE;
     case '$':
     case '*':
-    case '?':
-      return MISSING;
-    default:
-      return c >= '0' && c <= '9' ? DIGIT : OTHER;
-  }
+    case '?': return MISSING;
+    default: return c >= '0' && c <= '9' ? DIGIT : OTHER;
+    }
 }
 
 namespace {
 
 struct Message {
-  int code;
-  const char* text;
-  char arg;  // 's' text, 'd' number, 'k' constant, 0 none
-  long constant;
+    int code;
+    const char* text;
+    char arg;  // 's' text, 'd' number, 'k' constant, 0 none
+    long constant;
 };
 
 const Message kMessages[] = {
@@ -89,44 +85,37 @@ const Message kMessages[] = {
 namespace {
 
 [[noreturn]] void report(int code, long number, const std::string& text, const std::string& line, char at) {
-  State& s = st();
-  pf("Syntax error(s) in table definitions.\n");
-  pf("Check in or before line: %s, around char: %c\n\n", line.c_str(), at);
-  for (const Message& m : kMessages) {
-    if (m.code != code) continue;
-    switch (m.arg) {
-      case 's':
-        pf(m.text, text.c_str());
+    State& s = st();
+    pf("Syntax error(s) in table definitions.\n");
+    pf("Check in or before line: %s, around char: %c\n\n", line.c_str(), at);
+    for (const Message& m : kMessages) {
+        if (m.code != code) continue;
+        switch (m.arg) {
+        case 's': pf(m.text, text.c_str()); break;
+        case 'd': pf(m.text, static_cast<int>(number)); break;
+        case 'k': pf(m.text, static_cast<int>(m.constant)); break;
+        case 'r':  // largest index, then the text
+            pf(m.text, static_cast<int>(number), text.c_str());
+            break;
+        case 'a':  // the number, then the attribute count minus 1
+            pf(m.text, static_cast<int>(number), static_cast<int>(s.attrs.size()) - 1);
+            break;
+        default: pf("%s", m.text);
+        }
         break;
-      case 'd':
-        pf(m.text, static_cast<int>(number));
-        break;
-      case 'k':
-        pf(m.text, static_cast<int>(m.constant));
-        break;
-      case 'r':  // largest index, then the text
-        pf(m.text, static_cast<int>(number), text.c_str());
-        break;
-      case 'a':  // the number, then the attribute count minus 1
-        pf(m.text, static_cast<int>(number), static_cast<int>(s.attrs.size()) - 1);
-        break;
-      default:
-        pf("%s", m.text);
     }
-    break;
-  }
-  lum_exit(kInputErrorStatus);
+    lum_exit(kInputErrorStatus);
 }
 
 }  // namespace
 
 void syntaxerror(int code, long number, const std::string& text) {
-  report(code, number, text, st().line, lex_current());
+    report(code, number, text, st().line, lex_current());
 }
 
 void cellerror(int code, const std::string& text) {
-  const Item& it = st().item;
-  report(code, 0, text, it.line, it.at);
+    const Item& it = st().item;
+    report(code, 0, text, it.line, it.at);
 }
 
 }  // namespace lum

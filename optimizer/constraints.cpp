@@ -1,11 +1,10 @@
 #include "constraints.h"
 
-#include "design.h"
-#include "user_ends.h"
-
+#include <algorithm>
 #include <string>
 
-#include <algorithm>
+#include "design.h"
+#include "user_ends.h"
 
 namespace orvik {
 

@@ -1,9 +1,9 @@
 // The design-rule check: codes 0 (valid) to 8.
 #pragma once
 
-#include "orvik_state.h"
-
 #include <string>
+
+#include "orvik_state.h"
 
 namespace orvik {
 

@@ -1,26 +1,26 @@
 #include "evaluation.h"
 
-#include "design.h"
-#include "hairpin.h"
-#include "outfiles.h"
-#include "operators.h"
-#include "user_ends.h"
-#include "random.h"
-
-#include <recio.h>
-#include <platform.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
-
 #include <unistd.h>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include "design.h"
+#include "hairpin.h"
+#include "operators.h"
+#include "outfiles.h"
+#include "random.h"
+#include "user_ends.h"
 
 namespace fs = std::filesystem;
 

@@ -1,14 +1,14 @@
 // Evaluation of designs by the quiet simulators, the best list and the probing generation.
 #pragma once
 
-#include "orvik_state.h"
-
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "orvik_state.h"
 
 namespace orvik {
 

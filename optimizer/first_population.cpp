@@ -1,5 +1,15 @@
 #include "first_population.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include <platform.h>
+
+#include <recio.h>
+
 #include "design.h"
 #include "evaluation.h"
 #include "hairpin.h"
@@ -9,15 +19,6 @@
 #include "random.h"
 #include "timer.h"
 #include "user_ends.h"
-
-#include <recio.h>
-#include <platform.h>
-
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 
 namespace fs = std::filesystem;
 

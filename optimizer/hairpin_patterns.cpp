@@ -1,13 +1,14 @@
 // Fixed and random hairpin layouts and the bias curve: kept for inspection, with no caller.
 #include "hairpin_patterns.h"
-#include "design.h"
-#include "evaluation.h"
-#include "hairpin.h"
-#include "random.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "design.h"
+#include "evaluation.h"
+#include "hairpin.h"
+#include "random.h"
 
 namespace orvik {
 

@@ -1,21 +1,21 @@
 #include "learner_input.h"
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include <platform.h>
+
+#include <recio.h>
+
 #include "design.h"
 #include "evaluation.h"
 #include "outfiles.h"
-
-#include <recio.h>
-#include <platform.h>
-
-#include <cstring>
-#include <string>
-#include <filesystem>
-#include <fstream>
-#include <limits>
-#include <sstream>
-#include <iostream>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 

@@ -1,12 +1,12 @@
 #include "learning.h"
 
+#include <string>
+
 #include "design.h"
 #include "evaluation.h"
 #include "learner_input.h"
 #include "rule_designs.h"
 #include "rules.h"
-
-#include <string>
 
 namespace orvik {
 

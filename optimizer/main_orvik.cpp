@@ -1,12 +1,12 @@
 // The optimiser program: finds its data folder and runs one optimisation there.
-#include "orvik_run.h"
-
-#include <platform.h>
-
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <new>
+
+#include <platform.h>
+
+#include "orvik_run.h"
 
 namespace {
 

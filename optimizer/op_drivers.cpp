@@ -1,7 +1,6 @@
 // Drivers that draw the operators' arguments, the operator odds and modify_member.
-#include "operators.h"
-
 #include "design.h"
+#include "operators.h"
 #include "random.h"
 
 namespace orvik {

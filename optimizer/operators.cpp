@@ -1,13 +1,13 @@
 #include "operators.h"
 
+#include <cstdio>
+#include <string>
+#include <utility>
+
 #include "constraints.h"
 #include "design.h"
 #include "hairpin_hooks.h"
 #include "random.h"
-
-#include <cstdio>
-#include <string>
-#include <utility>
 
 namespace orvik {
 

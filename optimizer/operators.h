@@ -1,10 +1,10 @@
 // The eight design-modifying operators, their drivers, the operator odds and modify_member.
 #pragma once
 
-#include "orvik_state.h"
-
 #include <array>
 #include <cstdint>
+
+#include "orvik_state.h"
 
 namespace orvik {
 

@@ -1,5 +1,15 @@
 #include "orvik_run.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+#include <platform.h>
+
 #include "design.h"
 #include "evaluation.h"
 #include "first_population.h"
@@ -10,17 +20,6 @@
 #include "outfiles.h"
 #include "params.h"
 #include "random.h"
-
-#include <platform.h>
-
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <iostream>
 
 namespace fs = std::filesystem;
 

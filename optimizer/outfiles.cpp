@@ -1,13 +1,12 @@
 #include "outfiles.h"
 
-#include "evaluation.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
-
 #include <unistd.h>
+
+#include "evaluation.h"
 
 namespace fs = std::filesystem;
 

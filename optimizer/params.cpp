@@ -1,23 +1,24 @@
 #include "params.h"
 
-#include "orvik_state.h"
-
-#include <recio.h>
-#include <platform.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <string_view>
 #include <tuple>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include "orvik_state.h"
 
 namespace fs = std::filesystem;
 

@@ -1,12 +1,12 @@
 #include "rule_designs.h"
 
+#include <algorithm>
+
 #include "constraints.h"
 #include "design.h"
 #include "evaluation.h"
 #include "instantiate.h"
 #include "random.h"
-
-#include <algorithm>
 
 namespace orvik {
 

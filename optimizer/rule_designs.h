@@ -2,9 +2,9 @@
 // the rule's masks and counts, and design instantiation builds the circuitry.
 #pragma once
 
-#include "rules.h"
-
 #include <vector>
+
+#include "rules.h"
 
 namespace orvik {
 

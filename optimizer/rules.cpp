@@ -1,14 +1,15 @@
 #include "rules.h"
 
-#include "orvik_state.h"
-
-#include <recio.h>
-#include <platform.h>
-
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include "orvik_state.h"
 
 namespace orvik {
 

@@ -1,7 +1,7 @@
 // Case-insensitive resolution of paths written for a case-preserving, case-insensitive system.
-#include "platform.h"
-
 #include <system_error>
+
+#include "platform.h"
 
 namespace platform {
 

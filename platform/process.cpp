@@ -1,18 +1,17 @@
 // Child programs started the way the original system's spawn did: argument vector, no shell.
-#include "platform.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <iostream>
-
 #include <fcntl.h>
+#include <iostream>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform.h"
 
 namespace platform {
 

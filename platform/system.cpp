@@ -1,17 +1,15 @@
 // Console pause and the known folders.
-#include "platform.h"
-
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
-
 #include <fcntl.h>
-
+#include <iostream>
 #include <pwd.h>
 #include <unistd.h>
+
+#include "platform.h"
 
 namespace platform {
 

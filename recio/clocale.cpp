@@ -1,8 +1,8 @@
-#include "recio_detail.h"
-
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+
+#include "recio_detail.h"
 
 namespace recio {
 

@@ -1,8 +1,4 @@
 // Sequential record files and list-directed input.
-#include "recio_detail.h"
-
-#include <platform.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -11,6 +7,10 @@
 #include <limits>
 #include <ostream>
 #include <system_error>
+
+#include <platform.h>
+
+#include "recio_detail.h"
 
 namespace recio {
 

@@ -1,10 +1,8 @@
 // Formatted input by columns, and the number conversions shared with list-directed input.
-#include "recio_detail.h"
-
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +10,8 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+
+#include "recio_detail.h"
 
 namespace recio {
 namespace detail {

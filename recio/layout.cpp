@@ -1,7 +1,7 @@
 // Compiling layout strings into items, and unrolling them for a transfer.
-#include "recio_detail.h"
-
 #include <cctype>
+
+#include "recio_detail.h"
 
 namespace recio {
 

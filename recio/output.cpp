@@ -1,10 +1,10 @@
 // Formatted and free-format output.
-#include "recio_detail.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "recio_detail.h"
 
 namespace recio {
 

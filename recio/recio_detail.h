@@ -1,13 +1,13 @@
 // Internals shared by the recio sources.
 #pragma once
 
-#include "recio.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "recio.h"
 
 namespace recio {
 

@@ -1,7 +1,7 @@
-#include "recio.h"
-
 #include <istream>
 #include <string>
+
+#include "recio.h"
 
 namespace recio {
 

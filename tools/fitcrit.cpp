@@ -24,8 +24,10 @@
 #include <string>
 #include <vector>
 
-#include "density/crtpnt.h"
 #include "core/libstate.h"
+
+#include "density/crtpnt.h"
+
 #include "setup/setup.h"
 
 #ifndef KORVEX_DATA_DIR
@@ -81,8 +83,7 @@ std::vector<std::pair<std::string, std::string>> pairRecords(const fs::path& bnc
 
 // Least squares by Householder reflections: the coefficients of y ~ a c (m rows, kTerms
 // columns, rows of a given as vectors).
-std::array<double, kTerms> leastSquares(std::vector<std::array<double, kTerms>> a,
-                                        std::vector<double> y) {
+std::array<double, kTerms> leastSquares(std::vector<std::array<double, kTerms>> a, std::vector<double> y) {
     const std::size_t m = a.size();
     for (int k = 0; k < kTerms; ++k) {
         double norm = 0;
@@ -231,8 +232,8 @@ int main(int argc, char** argv) {
         }
         int code = 0;
         std::string msg;
-        SETUP(2, {"fluids\\" + fa->second + ".FLD", "fluids\\" + fb->second + ".FLD"},
-              "fluids\\HMX.BNC", "DEF", code, msg);
+        SETUP(2, {"fluids\\" + fa->second + ".FLD", "fluids\\" + fb->second + ".FLD"}, "fluids\\HMX.BNC", "DEF", code,
+              msg);
         if (code > 0) {
             out << "! setup failed: " << trim(msg) << "\n";
             ++failures;
@@ -265,11 +266,9 @@ int main(int argc, char** argv) {
         }
         out << "! " << fa->second << "/" << fb->second << ": " << pts.size() << " of " << expected
             << " critical points";
-        if (mark == 2)
-            out << "; largest residual " << fmt(rt) << " K, " << fmt(rv) << " relative in volume";
+        if (mark == 2) out << "; largest residual " << fmt(rt) << " K, " << fmt(rv) << " relative in volume";
         out << "\n" << coefLine("TC", mark, ct) << "\n" << coefLine("VC", mark, cv) << "\n";
-        std::fprintf(stderr, "%s/%s: %zu of %d points\n", fa->second.c_str(), fb->second.c_str(),
-                     pts.size(), expected);
+        std::fprintf(stderr, "%s/%s: %zu of %d points\n", fa->second.c_str(), fb->second.c_str(), pts.size(), expected);
     }
     std::fputs(out.str().c_str(), stdout);
     if (!outFile.empty()) {

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "core/libstate.h"
+
 #include "density/crtpnt.h"
+
 #include "setup/setup.h"
 
 #ifndef KORVEX_DATA_DIR

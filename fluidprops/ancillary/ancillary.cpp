@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fluidfile/ancblock.h"
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
+
+#include "fluidfile/ancblock.h"
+
+#include "critical/critp.h"
 
 namespace veltrix {
 
@@ -81,8 +83,7 @@ bool ancInputsUsable(const AncLine& b, double t, int& errcode, std::string& errm
 
 namespace {
 
-void mixtureValue(Kind kind, double t, const double* x, double& result, int& errcode,
-                  std::string& errmsg) {
+void mixtureValue(Kind kind, double t, const double* x, double& result, int& errcode, std::string& errmsg) {
     result = 0;
     errcode = 0;
     const int k = PURECMP(x);

@@ -9,17 +9,17 @@
 #include <string>
 #include <string_view>
 
-#include "core/guarded.h"
-#include "fluidfile/ancblock.h"
 #include "vxtypes.h"
+
+#include "core/guarded.h"
+
+#include "fluidfile/ancblock.h"
 
 namespace veltrix {
 
 // A model code that stands for "the fluid file has no such equation": the default "ZRF",
 // or a code never set.
-inline bool ancAbsent(std::string_view code) {
-    return isblank(code) || rtrim(code.substr(0, 3)) == "ZRF";
-}
+inline bool ancAbsent(std::string_view code) { return isblank(code) || rtrim(code.substr(0, 3)) == "ZRF"; }
 
 // Component routines. After an error (501 no equation, 121 above Tc, 143 T <= 0) the result
 // is the critical value; at T = Tr it is the critical value without error.
@@ -54,8 +54,7 @@ bool ancInputsUsable(const AncLine& line, double t, int& errcode, std::string& e
 inline int ancTerms(const AncEquation& q) { return std::clamp(q.n1, 0, kMaxAncTerms); }
 
 // Inline: the inverse routines' root searches evaluate a line a dozen times a call.
-[[gnu::always_inline]] inline double ancValue(const AncLine& b, double t, int& errcode,
-                                              std::string& errmsg) {
+[[gnu::always_inline]] inline double ancValue(const AncLine& b, double t, int& errcode, std::string& errmsg) {
     // Only a refused input takes the recording path.
     if (b.eq == nullptr || t > b.tlimit || t <= 0 || errcode > 0) {
         if (!ancInputsUsable(b, t, errcode, errmsg)) return b.critical;
@@ -74,18 +73,14 @@ inline int ancTerms(const AncEquation& q) { return std::clamp(q.n1, 0, kMaxAncTe
 
     const bool expForm = type == 5 || type == 6;
     if (type > 2 && !(kind == AncKind::Pressure && expForm)) {
-        const double cap = kind == AncKind::Pressure ? 10.0
-                           : kind == AncKind::Vapour ? 100.0
-                                                     : HUGE_VAL;
+        const double cap = kind == AncKind::Pressure ? 10.0 : kind == AncKind::Vapour ? 100.0 : HUGE_VAL;
         s = std::min(s, cap);
     }
     double r = s;
     if (type == 1 || type == 2) {
         r = 1 + s;
     } else if (type == 3 || type == 4) {
-        r = kind == AncKind::Pressure ? SEXP12(s)
-            : kind == AncKind::Liquid ? SEXP6(s)
-                                      : std::exp(s);
+        r = kind == AncKind::Pressure ? SEXP12(s) : kind == AncKind::Liquid ? SEXP6(s) : std::exp(s);
     } else if (expForm) {
         const double e = q.tr / t * s;
         r = kind == AncKind::Pressure ? std::exp(std::min(10.0, e)) : SEXP6(e);

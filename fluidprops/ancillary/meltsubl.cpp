@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fluidfile/ancblock.h"
-#include "ancillary/ancillary.h"
+#include "veltrix.h"
+
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
-#include "veltrix.h"
+
+#include "fluidfile/ancblock.h"
+
+#include "critical/critp.h"
+
+#include "ancillary/ancillary.h"
 
 namespace veltrix {
 
@@ -59,8 +63,7 @@ double lowestPointDensity(double t, double p, std::string_view code) {
     return d;
 }
 
-bool specialInput(double& t, double& phigh, double& plow, double tlow, double plowest,
-                  std::string_view code) {
+bool specialInput(double& t, double& phigh, double& plow, double tlow, double plowest, std::string_view code) {
     if (t != kIceLowest && t != kIceLowestDensity) return false;
     const bool density = t == kIceLowestDensity;
     t = tlow;
@@ -76,8 +79,7 @@ void finishIce(double c, double& phigh, double& plow) {
 }
 
 double iceVIIBracket(double theta) {
-    return 1.73683 * (1 - 1 / theta) - 0.0544606 * (1 - std::pow(theta, 5)) +
-           8.06106e-8 * (1 - std::pow(theta, 22));
+    return 1.73683 * (1 - 1 / theta) - 0.0544606 * (1 - std::pow(theta, 5)) + 8.06106e-8 * (1 - std::pow(theta, 22));
 }
 
 }  // namespace
@@ -87,9 +89,8 @@ void ICEH2O(double& t, double& phigh, double& plow) {
     plow = 0;
     if (t > kIceH2OTmin && t <= 273.1600000001) {
         const double th = t / 273.16;
-        plow = 0.611657 *
-               (1 + 1195393.37 * (1 - std::pow(th, 3)) + 80818.3159 * (1 - std::pow(th, 25.75)) +
-                3338.2686 * (1 - std::pow(th, 103.75)));
+        plow = 0.611657 * (1 + 1195393.37 * (1 - std::pow(th, 3)) + 80818.3159 * (1 - std::pow(th, 25.75)) +
+                           3338.2686 * (1 - std::pow(th, 103.75)));
     }
     double c = 0;
     if (t >= kIceH2OTmin && t < 256.164)
@@ -150,8 +151,7 @@ void MELTK(int icomp, double t, double& p, int& errcode, std::string& errmsg) {
         else
             ICED2O(tt, phigh, plow);
         p = icomp < 0 ? plow : phigh;
-        if (t < FLUIDK.ttpn[c] && icomp > 0)
-            RECERR(kWarnHigherPressureRoot, 0, "MELTK", "", 0, 0, 0, errcode, errmsg);
+        if (t < FLUIDK.ttpn[c] && icomp > 0) RECERR(kWarnHigherPressureRoot, 0, "MELTK", "", 0, 0, 0, errcode, errmsg);
     } else if (code == "MLP") {
         const double theta = t / q.tr;
         p = t > 22 ? q.xr * (q.coef[1] + q.coef[2] * std::pow(theta, q.expo[2]))
@@ -218,8 +218,7 @@ void MELTT(double t, const double* x, double& p, int& errcode, std::string& errm
             s += x[i] * SLOG(SDIVBIG(pi, f.ptpn[i]));
         }
         p = ptp * SEXP12(s);
-        if (MIXSEL.numcomp > 1)
-            RECERR(kWarnMixMeltingEstimated, 0, "MELTT", "", 0, 0, 0, errcode, errmsg);
+        if (MIXSEL.numcomp > 1) RECERR(kWarnMixMeltingEstimated, 0, "MELTT", "", 0, 0, 0, errcode, errmsg);
     }
     if (errcode > 0) p = 0;
 }

@@ -7,16 +7,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "call/allprops_text.h"
-#include "call/propbycd.h"
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/textutil.h"
-#include "core/unittables.h"
 #include "core/units.h"
+#include "core/unittables.h"
+
+#include "call/allprops_text.h"
+#include "call/propbycd.h"
 
 namespace veltrix {
 
@@ -28,8 +29,8 @@ struct AllpropsList {
     std::array<int, kVxMaxOut> number{};  // > 0 property, < 0 fluid-information key, 0 none
     std::array<int, kVxMaxOut> comp{};    // component index, 0 for none
     std::string rest;                     // what is left of the upper-cased list
-    int lineUp = 0;   // a per-component output was spread over more than one component
-    int noState = 0;  // the parse pass found no output that needs a state
+    int lineUp = 0;                       // a per-component output was spread over more than one component
+    int noState = 0;                      // the parse pass found no output that needs a state
 };
 AllpropsList ALLPROPSLIST;
 
@@ -131,8 +132,7 @@ struct Run {
         else
             evaluated = mark == 2 || (mark == 1 && !twoPhaseState());
         dimCodes[u] = dimOf(number);
-        const bool kept = evaluated &&
-                          (pass == 0 || (pass == 1 && number <= 0) || (pass >= 2 && number >= 0));
+        const bool kept = evaluated && (pass == 0 || (pass == 1 && number <= 0) || (pass >= 2 && number >= 0));
         request[u] = 0;
         if (unitsOnly()) {
             request[u] = pl.comp[u] * 10000 + number;
@@ -240,9 +240,8 @@ struct Run {
 
 }  // namespace
 
-void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double t, double d,
-              const double* z, double* values, std::string* unitTexts, int* dimCodes, int& errcode,
-              std::string& errmsg) {
+void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double t, double d, const double* z,
+              double* values, std::string* unitTexts, int* dimCodes, int& errcode, std::string& errmsg) {
     VxcallArea& vx = VXCALL;
     AllpropsList& pl = ALLPROPSLIST;
     clearErr(errcode, errmsg);
@@ -266,8 +265,7 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
     const int pass = vx.pass;
     const bool parse = pass == 0 || pass == 1;
     const int side = pass == 3 ? vx.phaseSide : 0;
-    Run run{iUnits, unitMode,  pass,   side,      n,        t,       d,
-            vx.q,   zm.data(), values, unitTexts, dimCodes, errcode, errmsg};
+    Run run{iUnits, unitMode, pass, side, n, t, d, vx.q, zm.data(), values, unitTexts, dimCodes, errcode, errmsg};
 
     pl.lineUp = 0;
     bool overflow = false;
@@ -288,8 +286,7 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
             if (open != std::string::npos && open >= 1) {
                 const std::size_t close = name.find(')', open);
                 if (close != std::string::npos && close >= open + 2) {
-                    const bool read = readIndex(
-                        std::string_view(name).substr(open + 1, close - open - 1), pending);
+                    const bool read = readIndex(std::string_view(name).substr(open + 1, close - open - 1), pending);
                     name.erase(open);
                     if (pending > kMaxSlot || pending < 0 || (!read && pending == 0)) {
                         int e = 0;
@@ -368,8 +365,8 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
     }
 
     // One evaluation of every requested place, in internal units.
-    if (!run.unitsOnly() && std::any_of(run.request.begin(), run.request.begin() + vx.nOut,
-                                        [](int r) { return r != 0; })) {
+    if (!run.unitsOnly() &&
+        std::any_of(run.request.begin(), run.request.begin() + vx.nOut, [](int r) { return r != 0; })) {
         int e = 0;
         std::string m = blankText();
         PROPBYCD(vx.nOut, run.request.data(), 0, t, d, zm.data(), values, e, m);
@@ -389,8 +386,8 @@ void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double
         const int flag = (i == 0 && unitMode != 0) ? 1 : (unitMode == -1 ? 0 : std::abs(unitMode));
         double converted = 0;
         int e = 0;
-        CNVGAGE(sys, dimCodes[i], flag, pl.comp[static_cast<std::size_t>(i)], zm.data(),
-                unitTexts[i], kOutTextLen, values[i], converted, unit, kOutTextLen, e, cm);
+        CNVGAGE(sys, dimCodes[i], flag, pl.comp[static_cast<std::size_t>(i)], zm.data(), unitTexts[i], kOutTextLen,
+                values[i], converted, unit, kOutTextLen, e, cm);
         values[i] = converted;
         setUnitText(unitTexts[i], unit);
     }

@@ -24,8 +24,7 @@ void resetAllpropsList();
 // z[1..nc]). unitMode -1 string-driven call, 0 single call, 2 units only.
 // values[0..199], unitTexts[0..199] (50 characters each) and dimCodes[0..199]: one per output
 // place, values[0] the first output. errcode/errmsg: the joined message (errmsg 255 characters).
-void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double t, double d,
-              const double* z, double* values, std::string* unitTexts, int* dimCodes, int& errcode,
-              std::string& errmsg);
+void ALLPROPS(std::string_view list, int iUnits, int basis, int unitMode, double t, double d, const double* z,
+              double* values, std::string* unitTexts, int* dimCodes, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -1,9 +1,10 @@
 // Text outputs of the output list: the fluid file's identification texts per component.
 #include "call/allprops_text.h"
 
+#include "vxtypes.h"
+
 #include "core/fldinfo.h"
 #include "core/libstate.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 

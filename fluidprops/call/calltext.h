@@ -8,9 +8,7 @@
 namespace veltrix {
 
 // 0-based start of the first run of n blanks in s; npos when there is none.
-inline std::size_t blankRun(std::string_view s, std::size_t n) {
-    return s.find(std::string(n, ' '));
-}
+inline std::size_t blankRun(std::string_view s, std::size_t n) { return s.find(std::string(n, ' ')); }
 
 // The text of s up to its first run of n blanks (all of s without trailing blanks when there
 // is none).

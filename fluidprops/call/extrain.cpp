@@ -1,17 +1,20 @@
 // Special inputs: input strings that fix the state directly, name a saturation, melting or
 // sublimation state by a word, or choose a root by a third character.
-#include "call/extras.h"
-
 #include <string>
 
-#include "call/calltext.h"
+#include "veltrix.h"
+#include "vxtypes.h"
+
 #include "core/composition.h"
 #include "core/libstate.h"
 #include "core/vxcall.h"
+
 #include "critical/crthmx.h"
+
 #include "limits/ranges.h"
-#include "veltrix.h"
-#include "vxtypes.h"
+
+#include "call/calltext.h"
+#include "call/extras.h"
 
 namespace veltrix {
 
@@ -110,8 +113,8 @@ bool specialInputs(int& errcode, std::string& errmsg) {
 
 }  // namespace
 
-void SPCLINP(int mode, int iMass, const double* x, const double* y, const double* /*x3*/, double& q,
-             double* Output, std::string& hUnits, int& errcode, std::string& errmsg) {
+void SPCLINP(int mode, int iMass, const double* x, const double* y, const double* /*x3*/, double& q, double* Output,
+             std::string& hUnits, int& errcode, std::string& errmsg) {
     VXCALL.status = kVxGoOn;
     errcode = 0;
     if (mode == 2) {

@@ -1,20 +1,21 @@
 // Special outputs: output strings answered by a text instead of values (the phase of the
 // state, the fluid string of one phase), and the component texts they are made of.
-#include "call/extras.h"
-
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "call/calltext.h"
+#include "veltrix.h"
+#include "vxphase.h"
+#include "vxtypes.h"
+
 #include "core/clocale.h"
 #include "core/fldinfo.h"
 #include "core/libstate.h"
 #include "core/vxcall.h"
-#include "veltrix.h"
-#include "vxphase.h"
-#include "vxtypes.h"
+
+#include "call/calltext.h"
+#include "call/extras.h"
 
 namespace veltrix {
 
@@ -43,8 +44,7 @@ std::string componentName(int j) {
 }
 
 // The fluid string of one side (1 liquid, 2 vapour) into hUnits; false when it does not fit.
-bool fluidString(int side, int iMass, const double* x, const double* y, std::string& hUnits,
-                 std::string& errmsg) {
+bool fluidString(int side, int iMass, const double* x, const double* y, std::string& hUnits, std::string& errmsg) {
     const int nc = std::min(MIXSEL.numcomp, kMaxComp);
     std::array<double, kMaxComp + 1> w{};
     if (iMass == 1) {
@@ -110,8 +110,8 @@ std::string phaseText(double q) {
     return fixlen(std::string("Error code missing: ") + num);
 }
 
-void specialOutputs(int iMass, const double* x, const double* y, double q, double* Output,
-                    std::string& hUnits, int& errcode, std::string& errmsg) {
+void specialOutputs(int iMass, const double* x, const double* y, double q, double* Output, std::string& hUnits,
+                    int& errcode, std::string& errmsg) {
     VxcallArea& v = VXCALL;
     errcode = 0;
     const std::string_view h = v.hout;

@@ -22,9 +22,8 @@ namespace veltrix {
 //     needs a state).
 // a, b are the call's input values as the caller gave them. Sets VXCALL.status to 0 (go on),
 // 999 (done), 555 (units listed), 801, 803 or 808.
-void SPCLCMD(std::string_view hFld, int iUnits, int mode, double a, double b, double* Output,
-             std::string& hUnits, int& iUnit, std::string* unitTexts, int& errcode,
-             std::string& errmsg);
+void SPCLCMD(std::string_view hFld, int iUnits, int mode, double a, double b, double* Output, std::string& hUnits,
+             int& iUnit, std::string* unitTexts, int& errcode, std::string& errmsg);
 
 // Special inputs and outputs, run by the call in this order:
 //   mode 1 (any value but 2) after the inputs are in internal units and before the flash:
@@ -36,12 +35,12 @@ void SPCLCMD(std::string_view hFld, int iUnits, int mode, double a, double b, do
 //     string would not fit).
 // x, y: liquid and vapour compositions of the state; x3 is not read; q the call's quality.
 // errmsg is not cleared on entry (the fluid-string outputs use it for the fractions).
-void SPCLINP(int mode, int iMass, const double* x, const double* y, const double* x3, double& q,
-             double* Output, std::string& hUnits, int& errcode, std::string& errmsg);
+void SPCLINP(int mode, int iMass, const double* x, const double* y, const double* x3, double& q, double* Output,
+             std::string& hUnits, int& errcode, std::string& errmsg);
 
 // The second stage of SPCLINP on its own (the text outputs); status and errcode are SPCLINP's.
-void specialOutputs(int iMass, const double* x, const double* y, double q, double* Output,
-                    std::string& hUnits, int& errcode, std::string& errmsg);
+void specialOutputs(int iMass, const double* x, const double* y, double q, double* Output, std::string& hUnits,
+                    int& errcode, std::string& errmsg);
 
 // Texts of component slot i (|i| <= 41; i < 0: the long name is the loaded file's name without
 // its folder; 1001..1041: the short name is the hash of component i - 1000). Short name and CAS

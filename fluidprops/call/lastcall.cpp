@@ -52,8 +52,8 @@ bool sameInputString(const std::string& given, const std::string& stored) {
     return true;
 }
 
-void lookUp(int iUnits, int iMass, int iFlag, double* x, double* y, double* x3, double& q,
-            double& dl, double& dv, int& errcode, std::string& errmsg) {
+void lookUp(int iUnits, int iMass, int iFlag, double* x, double* y, double* x3, double& q, double& dl, double& dv,
+            int& errcode, std::string& errmsg) {
     VxcallArea& v = VXCALL;
     const VxcacheArea& c = VXCACHE;
     const int n = ncomp();
@@ -69,8 +69,7 @@ void lookUp(int iUnits, int iMass, int iFlag, double* x, double* y, double* x3, 
     if (!sameInputString(v.hin, c.hin)) v.cacheValid = 0;
     if (n > 1) {
         for (int i = 1; i <= n; ++i)
-            if (!NEAREQ(v.z[static_cast<std::size_t>(i)], c.z[static_cast<std::size_t>(i)]))
-                v.cacheValid = 0;
+            if (!NEAREQ(v.z[static_cast<std::size_t>(i)], c.z[static_cast<std::size_t>(i)])) v.cacheValid = 0;
     }
     if (v.cacheValid != 1) return;
     v.t = c.t;
@@ -89,8 +88,8 @@ void lookUp(int iUnits, int iMass, int iFlag, double* x, double* y, double* x3, 
     }
 }
 
-void store(int iUnits, int iMass, int iFlag, const double* x, const double* y, const double* x3,
-           double q, double dl, double dv, const std::string& errmsg) {
+void store(int iUnits, int iMass, int iFlag, const double* x, const double* y, const double* x3, double q, double dl,
+           double dv, const std::string& errmsg) {
     const VxcallArea& v = VXCALL;
     VxcacheArea& c = VXCACHE;
     const int n = ncomp();
@@ -126,8 +125,8 @@ int lastCallUnits() { return VXCACHE.iUnits; }
 double lastCallInput1() { return VXCACHE.in1; }
 void resetLastCall() { VXCACHE = {}; }
 
-void LASTCALL(int mode, int iUnits, int iMass, int iFlag, double* x, double* y, double* x3,
-              double& q, double& dl, double& dv, int& errcode, std::string& errmsg) {
+void LASTCALL(int mode, int iUnits, int iMass, int iFlag, double* x, double* y, double* x3, double& q, double& dl,
+              double& dv, int& errcode, std::string& errmsg) {
     errcode = 0;
     if (mode == 1)
         lookUp(iUnits, iMass, iFlag, x, y, x3, q, dl, dv, errcode, errmsg);

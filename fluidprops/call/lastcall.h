@@ -12,8 +12,8 @@ inline constexpr int kVxNoUnits = -98765;  // no unit system: the next look-up m
 // which restores T, P, D into VXCALL and Dl, Dv, q, x, y, x3 (x[1..numcomp] ...), errcode
 // and errmsg from the entry. Store: keeps the key and the state (errcode 0). errcode is 0 on
 // return of both; any other mode does nothing.
-void LASTCALL(int mode, int iUnits, int iMass, int iFlag, double* x, double* y, double* x3,
-              double& q, double& dl, double& dv, int& errcode, std::string& errmsg);
+void LASTCALL(int mode, int iUnits, int iMass, int iFlag, double* x, double* y, double* x3, double& q, double& dl,
+              double& dv, int& errcode, std::string& errmsg);
 
 // The stored entry's unit system (kVxNoUnits while none is stored) and converted first input;
 // and the entry forgotten (tests).

@@ -1,15 +1,14 @@
 // The special commands' passes over an output list, run by ALLPROPS.
+#include "core/vxcall.h"
+
 #include "call/allprops.h"
 #include "call/spclparts.h"
-#include "core/vxcall.h"
 
 namespace veltrix {
 
-void listPass(std::string_view list, int sys, int unitMode, double t, double d, double* Output,
-              std::string* unitTexts, int* dimCodes, int& errcode, std::string& errmsg,
-              bool& noState) {
-    ALLPROPS(list, sys, 0, unitMode, t, d, VXCALL.z.data(), Output, unitTexts, dimCodes, errcode,
-             errmsg);
+void listPass(std::string_view list, int sys, int unitMode, double t, double d, double* Output, std::string* unitTexts,
+              int* dimCodes, int& errcode, std::string& errmsg, bool& noState) {
+    ALLPROPS(list, sys, 0, unitMode, t, d, VXCALL.z.data(), Output, unitTexts, dimCodes, errcode, errmsg);
     noState = allpropsNoState();
 }
 

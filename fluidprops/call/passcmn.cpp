@@ -1,4 +1,6 @@
 // PASSCMN: one variable of the library's shared areas, read or written by its name.
+#include "call/passcmn.h"
+
 #include <algorithm>
 #include <span>
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "veltrix.h"
 
-#include "call/passcmn.h"
 #include "core/bncpairs.h"
 #include "core/cubick.h"
 #include "core/errcodes.h"
@@ -100,8 +101,7 @@ bool setArray(const Var& v, int i, int j, std::span<const double> darr) {
 }
 
 // False when the transfer is refused (error 113).
-bool getVar(const Var& v, int i, int j, std::string& hval, int& ival, double& dval,
-            std::span<double> darr) {
+bool getVar(const Var& v, int i, int j, std::string& hval, int& ival, double& dval, std::span<double> darr) {
     switch (v.kind) {
     case Kind::Text: hval = fixlen(std::string_view(v.text(i)).substr(0, v.textLen)); return true;
     case Kind::Integer:
@@ -118,8 +118,7 @@ bool getVar(const Var& v, int i, int j, std::string& hval, int& ival, double& dv
     return true;
 }
 
-bool setVar(const Var& v, int i, int j, const std::string& hval, int ival, double dval,
-            std::span<const double> darr) {
+bool setVar(const Var& v, int i, int j, const std::string& hval, int ival, double dval, std::span<const double> darr) {
     switch (v.kind) {
     case Kind::Text:
         if (v.special == Special::Heos) {
@@ -147,8 +146,8 @@ bool setVar(const Var& v, int i, int j, const std::string& hval, int ival, doubl
 
 }  // namespace
 
-void PASSCMN(std::string_view hvar, int iset, int icomp, int jcomp, std::string& hval, int& ival,
-             double& dval, std::span<double> darr, int& errcode, std::string& errmsg) {
+void PASSCMN(std::string_view hvar, int iset, int icomp, int jcomp, std::string& hval, int& ival, double& dval,
+             std::span<double> darr, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     const bool set = iset == 1;
     if (!set) {

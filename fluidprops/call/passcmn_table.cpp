@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "call/passcmn.h"
 #include "core/bncpairs.h"
 #include "core/cp0coef.h"
 #include "core/cubick.h"
@@ -12,8 +11,12 @@
 #include "core/fldinfo.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
+
 #include "eos/phiderv.h"
+
 #include "fluidfile/fldsearch.h"
+
+#include "call/passcmn.h"
 
 namespace veltrix::passcmn {
 
@@ -81,12 +84,9 @@ template <auto A, auto F> Var feqRow() {
     return array(&slotRow<A, F>, kMaxFeqTerms, [](int i) { return FEQCOEF.ntermf[i]; });
 }
 template <auto A, auto F> Var cp0Row() {
-    return array(&slotRow<A, F>, kMaxCp0Terms,
-                 [](int i) { return CP0COEF.ncp0poly[i] + CP0COEF.ncp0exp[i]; });
+    return array(&slotRow<A, F>, kMaxCp0Terms, [](int i) { return CP0COEF.ncp0poly[i] + CP0COEF.ncp0exp[i]; });
 }
-template <auto A, auto F> Var derivVector() {
-    return array(&vecRow<A, F>, kMaxComp, nullptr, Index::None);
-}
+template <auto A, auto F> Var derivVector() { return array(&vecRow<A, F>, kMaxComp, nullptr, Index::None); }
 template <auto A, auto F> Var derivColumn() {
     Var v = array(nullptr, kMaxComp, nullptr, Index::Column);
     v.matrix = &pairMatrix<A, F>;
@@ -133,9 +133,7 @@ Var with(Var v, void (*after)(int)) {
 
 std::vector<Row> buildTable() {
     std::vector<Row> t;
-    auto add = [&t](std::initializer_list<std::string_view> names, Var v) {
-        t.push_back({names, v});
-    };
+    auto add = [&t](std::initializer_list<std::string_view> names, Var v) { t.push_back({names, v}); };
 
     Var hdir = text([](int i) -> std::string& { return FLDFILES.hdir[i]; }, Index::Slot);
     hdir.maxSlot = kMaxSlot;

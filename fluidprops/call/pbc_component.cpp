@@ -3,13 +3,16 @@
 #include <array>
 #include <string>
 
-#include "call/pbcwork.h"
 #include "core/fldinfo.h"
 #include "core/libstate.h"
 #include "core/refstate.h"
+
 #include "eos/fugacity.h"
 #include "eos/phiderv.h"
+
 #include "transport/trnprp.h"
+
+#include "call/pbcwork.h"
 
 namespace veltrix {
 

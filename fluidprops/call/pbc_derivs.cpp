@@ -2,11 +2,13 @@
 // ideal-gas and residual properties; each evaluated once per call.
 #include <string>
 
-#include "call/pbcwork.h"
 #include "core/guarded.h"
+
 #include "eos/tdderivs.h"
 #include "eos/tdprops.h"
 #include "eos/virial.h"
+
+#include "call/pbcwork.h"
 
 namespace veltrix {
 
@@ -32,8 +34,7 @@ constexpr int kDifOfCode[15] = {
 };
 
 double virialOutput(const VirialSet& v, int i) {
-    const double o[12] = {v.b,    v.c,      v.d,    v.e,      v.dbdt, v.d2bdt2,
-                          v.dcdt, v.d2cdt2, v.dddt, v.d2ddt2, v.ba,   v.ca};
+    const double o[12] = {v.b, v.c, v.d, v.e, v.dbdt, v.d2bdt2, v.dcdt, v.d2cdt2, v.dddt, v.d2ddt2, v.ba, v.ca};
     return o[i];
 }
 

@@ -3,14 +3,16 @@
 #include <cmath>
 #include <string>
 
-#include "call/pbcwork.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/refstate.h"
 #include "core/vxcall.h"
+
 #include "eos/fugacity.h"
+
+#include "call/pbcwork.h"
 
 namespace veltrix {
 
@@ -85,8 +87,7 @@ int exergy(int c, PbcWork& w, double* value) {
         *value = w.h - h0 - kDeadT * (w.s - s0);
     } else {
         const double v0 = pbcQuot(1, d0);
-        *value = v0 == kVxUndefined ? kVxUndefined
-                                    : w.e - e0 - kDeadT * (w.s - s0) + kDeadP * (1 / w.d - v0);
+        *value = v0 == kVxUndefined ? kVxUndefined : w.e - e0 - kDeadT * (w.s - s0) + kDeadP * (1 / w.d - v0);
     }
     return m;
 }

@@ -2,20 +2,22 @@
 // the limits of the equation of state.
 #include <string>
 
-#include "call/pbcwork.h"
 #include "eos/ardispatch.h"
 #include "eos/idealgas.h"
+
 #include "critical/critp.h"
 #include "critical/crthmx.h"
+
 #include "limits/ranges.h"
+
+#include "call/pbcwork.h"
 
 namespace veltrix {
 
 namespace {
 
 // Orders (tau, delta) of PHIG00 .. PHIG21 (201..210) and PHIR00 .. PHIR33 (221..236).
-constexpr int kIgOrders[10][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1},
-                                  {0, 2}, {0, 3}, {1, 1}, {1, 2}, {2, 1}};
+constexpr int kIgOrders[10][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 1}, {1, 2}, {2, 1}};
 constexpr int kResOrders[16][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 1},
                                    {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {3, 3}};
 

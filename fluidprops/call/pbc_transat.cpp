@@ -2,17 +2,22 @@
 // the pressure derivatives, and the saturation properties of a pure fluid.
 #include <string>
 
-#include "call/pbcwork.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/vxcall.h"
+
 #include "ancillary/ancillary.h"
-#include "density/ancinverse.h"
 #include "ancillary/meltsubl.h"
+
+#include "density/ancinverse.h"
+
 #include "saturation/spinodal.h"
+
 #include "transport/conftd.h"
+
+#include "call/pbcwork.h"
 
 namespace veltrix {
 

@@ -6,17 +6,19 @@
 #include <cstdlib>
 #include <string>
 
-#include "call/pbcwork.h"
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/vxcall.h"
+
 #include "eos/ardispatch.h"
 #include "eos/tdderivs.h"
 #include "eos/tdprops.h"
 #include "eos/virial.h"
+
+#include "call/pbcwork.h"
 
 namespace veltrix {
 
@@ -148,8 +150,7 @@ int PbcWork::difpdt() {
     if (difDone) return 0;
     difDone = true;
     double* o = dif.data();
-    DIFPDT(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11], o[12],
-           o[13], o[14]);
+    DIFPDT(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11], o[12], o[13], o[14]);
     return 0;
 }
 
@@ -189,8 +190,8 @@ int componentFromDouble(double v, int n) {
     return static_cast<int>(v);
 }
 
-void PROPBYCD(int n, const int* codes, int /*unused*/, double t, double d, const double* z,
-              double* values, int& errcode, std::string& errmsg) {
+void PROPBYCD(int n, const int* codes, int /*unused*/, double t, double d, const double* z, double* values,
+              int& errcode, std::string& errmsg) {
     PBCMSG.kept = 0;
     PBCMSG.text.assign(kNoteLen, ' ');  // in place: no allocation per call
     PbcWork w;

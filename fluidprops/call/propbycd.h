@@ -3,9 +3,9 @@
 // call's output list; the unit conversion is the caller's.
 #pragma once
 
-#include "veltrix.h"
-
 #include <string>
+
+#include "veltrix.h"
 
 namespace veltrix {
 
@@ -17,8 +17,8 @@ namespace veltrix {
 // z is 1-based (z[1..numcomp]). errcode: the joined message (first error wins, an error above
 // 100 displaces one of 100 or below, a warning only while nothing is kept); errmsg its text,
 // or as the routines left it when errcode is 0.
-void PROPBYCD(int n, const int* codes, int unused, double t, double d, const double* z,
-              double* values, int& errcode, std::string& errmsg);
+void PROPBYCD(int n, const int* codes, int unused, double t, double d, const double* z, double* values, int& errcode,
+              std::string& errmsg);
 
 // The component that a double names (FIJMIX reads a pair from the integer parts of T and D):
 // its integer part when that lies in 1..n, else 0. NaN and values far beyond any int give 0.

@@ -3,9 +3,10 @@
 #include <array>
 #include <string>
 
+#include "veltrix.h"
+
 #include "call/extras.h"
 #include "call/vxmain.h"
-#include "veltrix.h"
 
 namespace veltrix {
 
@@ -25,31 +26,27 @@ void resetVxShortForms() { SHORTFORMWK = {}; }
 
 namespace {
 
-void toLength(std::string& s, int len) {
-    s.resize(static_cast<std::size_t>(std::max(len, 0)), ' ');
-}
+void toLength(std::string& s, int len) { s.resize(static_cast<std::size_t>(std::max(len, 0)), ' '); }
 
 }  // namespace
 
-void VXSINGLE(std::string_view hIn, std::string_view hOut, int iUnits, int iMass, double a,
-              double b, double* z, double& c, double& q, int& errcode, std::string& errmsg,
-              int errmsgLen) {
+void VXSINGLE(std::string_view hIn, std::string_view hOut, int iUnits, int iMass, double a, double b, double* z,
+              double& c, double& q, int& errcode, std::string& errmsg, int errmsgLen) {
     ShortformWork& m = SHORTFORMWK;
     int iUnit = 0;
-    Veltrix(" ", hIn, hOut, iUnits, iMass, 0, a, b, z, m.output.data(), m.hUnits, iUnit, m.x.data(),
-            m.y.data(), m.x3.data(), q, errcode, errmsg);
+    Veltrix(" ", hIn, hOut, iUnits, iMass, 0, a, b, z, m.output.data(), m.hUnits, iUnit, m.x.data(), m.y.data(),
+            m.x3.data(), q, errcode, errmsg);
     c = m.output[0];
     if (errcode == 0) errmsg = m.hUnits;
     toLength(errmsg, errmsgLen);
 }
 
-void VXSHORT(std::string_view hFld, std::string_view hIn, std::string_view hOut, int iUnits,
-             int iFlag, double a, double b, double* z, double* Output, double& q, int& errcode,
-             std::string& errmsg, int errmsgLen) {
+void VXSHORT(std::string_view hFld, std::string_view hIn, std::string_view hOut, int iUnits, int iFlag, double a,
+             double b, double* z, double* Output, double& q, int& errcode, std::string& errmsg, int errmsgLen) {
     ShortformWork& m = SHORTFORMWK;
     int iUnit = 0;
-    Veltrix(hFld, hIn, hOut, iUnits, 0, iFlag, a, b, z, Output, m.hUnits, iUnit, m.x.data(),
-            m.y.data(), m.x3.data(), q, errcode, errmsg);
+    Veltrix(hFld, hIn, hOut, iUnits, 0, iFlag, a, b, z, Output, m.hUnits, iUnit, m.x.data(), m.y.data(), m.x3.data(), q,
+            errcode, errmsg);
     if (errcode == 0) errmsg = m.hUnits;
     toLength(errmsg, errmsgLen);
 }

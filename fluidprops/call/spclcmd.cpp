@@ -1,15 +1,14 @@
 // Special commands: words in the input and output strings of the string-driven call that ask
 // for a library action (folder, switches, spline nodes, reference state, spline fit, model
 // limits) or for units and the version, instead of a state.
-#include "call/extras.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "call/calltext.h"
-#include "call/spclparts.h"
+#include "veltrix.h"
+#include "vxtypes.h"
+
 #include "core/guarded.h"
 #include "core/libflags.h"
 #include "core/libgen.h"
@@ -19,10 +18,14 @@
 #include "core/splnstate.h"
 #include "core/unittables.h"
 #include "core/vxcall.h"
+
 #include "fluidfile/fldsearch.h"
+
 #include "limits/ranges.h"
-#include "veltrix.h"
-#include "vxtypes.h"
+
+#include "call/calltext.h"
+#include "call/extras.h"
+#include "call/spclparts.h"
 
 namespace veltrix {
 
@@ -41,8 +44,7 @@ int wordLength(std::string_view s) {
 bool isBlankText(std::string_view s) { return isblank(s.substr(0, s.find('\0'))); }
 
 // Stage 1, input-string commands; true when one was carried out.
-bool inputCommand(std::string_view hFld, int L, double* Output, int& iUnit, int& errcode,
-                  std::string& errmsg) {
+bool inputCommand(std::string_view hFld, int L, double* Output, int& iUnit, int& errcode, std::string& errmsg) {
     VxcallArea& v = VXCALL;
     if (L == 4 || L == 5) {
         if (sameText(v.hin, "PATH")) {
@@ -78,9 +80,8 @@ bool inputCommand(std::string_view hFld, int L, double* Output, int& iUnit, int&
 }
 
 // Stage 1, output-string commands.
-void outputCommand(std::string_view hFld, int iUnits, double a, double b, double* Output,
-                   std::string& hUnits, int& iUnit, std::string* unitTexts, int& errcode,
-                   std::string& errmsg) {
+void outputCommand(std::string_view hFld, int iUnits, double a, double b, double* Output, std::string& hUnits,
+                   int& iUnit, std::string* unitTexts, int& errcode, std::string& errmsg) {
     VxcallArea& v = VXCALL;
     v.status = kVxGoOn;
     const std::size_t end = blankRun(v.hout, 4);
@@ -120,8 +121,7 @@ bool setReference(double a, int& errcode, std::string& errmsg) {
         std::replace(vals.begin(), vals.end(), ';', ',');
         std::vector<std::optional<double>> items;
         const bool ok = readNumberList(vals, false, 4, items);
-        if (!ok || items.size() < 4 ||
-            std::any_of(items.begin(), items.end(), [](const auto& i) { return !i; }))
+        if (!ok || items.size() < 4 || std::any_of(items.begin(), items.end(), [](const auto& i) { return !i; }))
             return false;
         sp.h0 = *items[0];
         sp.s0 = *items[1];
@@ -152,8 +152,8 @@ void eosMax(int iUnits, double* Output, int& errcode, std::string& errmsg) {
 }
 
 // Stage 2: commands after the load, else the parse pass of the output list.
-void stageTwo(int iUnits, int L, double a, double* Output, std::string& hUnits, int& iUnit,
-              std::string* unitTexts, int& errcode, std::string& errmsg) {
+void stageTwo(int iUnits, int L, double a, double* Output, std::string& hUnits, int& iUnit, std::string* unitTexts,
+              int& errcode, std::string& errmsg) {
     VxcallArea& v = VXCALL;
     v.status = kVxGoOn;
     if (L == 6 && sameText(v.hin, "SETREF")) {
@@ -183,8 +183,7 @@ void stageTwo(int iUnits, int L, double a, double* Output, std::string& hUnits, 
     std::array<int, kVxMaxOut> dims{};
     bool noState = false;
     v.pass = 1;
-    listPass(v.hout, -iUnits, -1, v.t, v.d, Output, unitTexts, dims.data(), errcode, errmsg,
-             noState);
+    listPass(v.hout, -iUnits, -1, v.t, v.d, Output, unitTexts, dims.data(), errcode, errmsg, noState);
     hUnits = fixlen(std::string_view(unitTexts[0]).substr(0, 50));
     iUnit = dims[0];
     if (v.textMarker == 1) hUnits = fixlen(v.textValue);
@@ -200,9 +199,8 @@ void setPathText(std::string_view dir) {
     FLDPATH.hpath = h;
 }
 
-void SPCLCMD(std::string_view hFld, int iUnits, int mode, double a, double b, double* Output,
-             std::string& hUnits, int& iUnit, std::string* unitTexts, int& errcode,
-             std::string& errmsg) {
+void SPCLCMD(std::string_view hFld, int iUnits, int mode, double a, double b, double* Output, std::string& hUnits,
+             int& iUnit, std::string* unitTexts, int& errcode, std::string& errmsg) {
     VxcallArea& v = VXCALL;
     errcode = 0;
     iUnit = 0;

@@ -7,13 +7,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "call/spclparts.h"
+#include "veltrix.h"
+#include "vxtypes.h"
+
 #include "core/clocale.h"
 #include "core/textutil.h"
 #include "core/unittables.h"
 #include "core/vxcall.h"
-#include "veltrix.h"
-#include "vxtypes.h"
+
+#include "call/spclparts.h"
 
 namespace veltrix {
 
@@ -66,8 +68,7 @@ bool parseItem(std::string item, bool integers, double& value) {
 
 }  // namespace
 
-bool readNumberList(std::string_view text, bool integers, std::size_t most,
-                    std::vector<std::optional<double>>& items) {
+bool readNumberList(std::string_view text, bool integers, std::size_t most, std::vector<std::optional<double>>& items) {
     items.clear();
     std::size_t pos = 0;
     while (items.size() < most) {
@@ -96,9 +97,7 @@ bool setUserUnits(int u, const std::vector<std::optional<double>>& codes) {
         const double c = *codes[i];
         if (c < kUserKinds[i].first || c > kUserKinds[i].last) return false;
     }
-    auto set = [u](int kind, int code) {
-        UNITTABLES.UNITCODES[u * kUnitKinds + (kind - 1)] = code;
-    };
+    auto set = [u](int kind, int code) { UNITTABLES.UNITCODES[u * kUnitKinds + (kind - 1)] = code; };
     for (std::size_t i = 0; i < n; ++i) {
         if (!codes[i] || *codes[i] == 0) continue;  // 0 keeps the code
         const int code = static_cast<int>(*codes[i]);
@@ -108,9 +107,8 @@ bool setUserUnits(int u, const std::vector<std::optional<double>>& codes) {
     return true;
 }
 
-void unitCommand(std::string_view hFld, int iUnits, double a, double b, double* Output,
-                 std::string& hUnits, int& iUnit, std::string* unitTexts, int& errcode,
-                 std::string& errmsg) {
+void unitCommand(std::string_view hFld, int iUnits, double a, double b, double* Output, std::string& hUnits, int& iUnit,
+                 std::string* unitTexts, int& errcode, std::string& errmsg) {
     VxcallArea& v = VXCALL;
     const std::string_view hout = v.hout;
     const std::string_view given = hFld.substr(0, hFld.find('\0'));

@@ -1,14 +1,12 @@
 // Veltrix: the string-driven property call. Every step reports into its own message slot;
 // the caller sees the first error in slot order, else the first warning.
+#include "veltrix.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "call/allprops.h"
-#include "call/extras.h"
-#include "call/lastcall.h"
-#include "call/vxmain.h"
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -19,9 +17,15 @@
 #include "core/refstate.h"
 #include "core/units.h"
 #include "core/unittables.h"
+
 #include "limits/ranges.h"
+
 #include "flash/mix2ph.h"
-#include "veltrix.h"
+
+#include "call/allprops.h"
+#include "call/extras.h"
+#include "call/lastcall.h"
+#include "call/vxmain.h"
 
 namespace veltrix {
 
@@ -111,8 +115,7 @@ struct Call {
 
     // Steps 3 to 19: commands, fluid, input checks, inputs, the state.
     Next front() {
-        SPCLCMD(hFld, iUnits, 1, a, b, Output, hUnits, iUnit, m.unitTexts.data(), m.slot[10].code,
-                m.slot[10].msg);
+        SPCLCMD(hFld, iUnits, 1, a, b, Output, hUnits, iUnit, m.unitTexts.data(), m.slot[10].code, m.slot[10].msg);
         if (stops(m.slot[10])) return dispatch();
 
         vxFluid(hFld, iMass, iFlag, z, m.slot[4]);
@@ -130,8 +133,7 @@ struct Call {
             return Next::Messages;
         }
 
-        SPCLCMD(hFld, iUnits, 2, a, b, Output, hUnits, iUnit, m.unitTexts.data(), m.slot[7].code,
-                m.slot[7].msg);
+        SPCLCMD(hFld, iUnits, 2, a, b, Output, hUnits, iUnit, m.unitTexts.data(), m.slot[7].code, m.slot[7].msg);
         if (stops(m.slot[7])) return dispatch();
         if (inBlank) {
             own(kWarnVxNoInput, "Veltrix");
@@ -141,8 +143,8 @@ struct Call {
         // Inputs and outputs in a system without units would be numbers in none.
         if (iUnits < 0 || iUnits >= kUnitSystems || unitCode(iUnits, 1) == 0) {
             RECERR(kErrUnitUnavailable, 1, "Veltrix",
-                   "iUnits = " + std::to_string(iUnits) + ", no unit system of that number", 0, 0,
-                   0, m.slot[1].code, m.slot[1].msg);
+                   "iUnits = " + std::to_string(iUnits) + ", no unit system of that number", 0, 0, 0, m.slot[1].code,
+                   m.slot[1].msg);
             return Next::FinalUnits;
         }
         // Before the cache: an input that is not a number would match the previous call's.
@@ -151,8 +153,7 @@ struct Call {
             return Next::FinalUnits;
 
         const int e1 = letterNumber(vx.hin[0]), e2 = letterNumber(vx.hin[1]);
-        if ((e1 == 1 && (e2 == 5 || e2 == 6)) || (e2 == 1 && (e1 == 5 || e1 == 6)))
-            vx.flashOpt = 999;
+        if ((e1 == 1 && (e2 == 5 || e2 == 6)) || (e2 == 1 && (e1 == 5 || e1 == 6))) vx.flashOpt = 999;
         {
             int e = 0;
             std::string msg, unit;
@@ -169,12 +170,10 @@ struct Call {
         if (isblank(vx.hin) || vx.cacheValid == 1) return Next::Outputs;
 
         double e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
-        ABFLSH(std::string_view(vx.hin).substr(0, 2), vx.in1, vx.in2, vx.z.data(), vx.flashOpt,
-               vx.t, vx.p, vx.d, dl, dv, x, y, q, e, h, s, cv, cp, w, m.slot[1].code,
-               m.slot[1].msg);
+        ABFLSH(std::string_view(vx.hin).substr(0, 2), vx.in1, vx.in2, vx.z.data(), vx.flashOpt, vx.t, vx.p, vx.d, dl,
+               dv, x, y, q, e, h, s, cv, cp, w, m.slot[1].code, m.slot[1].msg);
         if (noAnswer(m.slot[1].code)) return Next::FinalUnits;
-        FLSHCHK(std::string_view(vx.hin).substr(0, 2), vx.t, vx.d, vx.p, vx.z.data(),
-                m.slot[2].code, m.slot[2].msg);
+        FLSHCHK(std::string_view(vx.hin).substr(0, 2), vx.t, vx.d, vx.p, vx.z.data(), m.slot[2].code, m.slot[2].msg);
         if (noAnswer(m.slot[2].code)) return Next::FinalUnits;
         LASTCALL(2, iUnits, iMass, iFlag, x, y, x3, q, dl, dv, ce, cacheMsg);
         return Next::Outputs;
@@ -197,24 +196,23 @@ struct Call {
             std::array<double, kMaxComp + 1> xl{}, yv{};
             std::copy(x, x + kMaxComp + 1, xl.begin());
             std::copy(y, y + kMaxComp + 1, yv.begin());
-            MIX2PH(1, 0, qq, vx.t, p, d, l, v, vx.z.data(), xl.data(), yv.data(), qout, vx.emix,
-                   vx.hmix, vx.smix, cv, cp, w);
+            MIX2PH(1, 0, qq, vx.t, p, d, l, v, vx.z.data(), xl.data(), yv.data(), qout, vx.emix, vx.hmix, vx.smix, cv,
+                   cp, w);
             vx.pmix = p;
             std::array<double, kMaxComp + 1> xk{}, yk{};
             double wl = 0, wv = 0;
             int e = 0;
             std::string msg;
             QMASS(q, x, y, vx.qmass, xk.data(), yk.data(), wl, wv, e, msg);
-            if ((vx.hin[0] == 'P' || vx.hin[1] == 'P') &&
-                SDIVBIG(std::fabs(vx.pmix - vx.p), vx.pmix) < 0.001)
+            if ((vx.hin[0] == 'P' || vx.hin[1] == 'P') && SDIVBIG(std::fabs(vx.pmix - vx.p), vx.pmix) < 0.001)
                 vx.pmix = vx.p;
             vx.qmole = q;
             vx.q = iMass != 0 ? vx.qmass : q;
         }
 
         vx.pass = 2;
-        ALLPROPS(vx.hout, -iUnits, 0, -1, vx.t, vx.d, vx.z.data(), Output, m.unitTexts.data(),
-                 m.dimCodes.data(), m.slot[3].code, m.slot[3].msg);
+        ALLPROPS(vx.hout, -iUnits, 0, -1, vx.t, vx.d, vx.z.data(), Output, m.unitTexts.data(), m.dimCodes.data(),
+                 m.slot[3].code, m.slot[3].msg);
         vx.twoPhase = false;
         if (stops(m.slot[3])) return dispatch();
         hUnits.assign(kTextLen, ' ');
@@ -236,8 +234,7 @@ struct Call {
     bool phasePass(int side, double d, const double* comp, VxSlot& s) {
         vx.phaseSide = side;
         vx.pass = 3;
-        ALLPROPS(vx.hout, -iUnits, 0, -1, vx.t, d, comp, Output, m.unitTexts.data(),
-                 m.dimCodes.data(), s.code, s.msg);
+        ALLPROPS(vx.hout, -iUnits, 0, -1, vx.t, d, comp, Output, m.unitTexts.data(), m.dimCodes.data(), s.code, s.msg);
         return stops(s);
     }
 
@@ -266,16 +263,13 @@ struct Call {
 };
 
 // The text cut or blank-padded to the length the caller passed (negative counts as 0).
-void toLength(std::string& s, int len) {
-    s.resize(static_cast<std::size_t>(std::max(len, 0)), ' ');
-}
+void toLength(std::string& s, int len) { s.resize(static_cast<std::size_t>(std::max(len, 0)), ' '); }
 
 }  // namespace
 
-void Veltrix(std::string_view hFld, std::string_view hIn, std::string_view hOut, int iUnits,
-             int iMass, int iFlag, double a, double b, double* z, double* Output,
-             std::string& hUnits, int& iUnit, double* x, double* y, double* x3, double& q,
-             int& errcode, std::string& errmsg, int hUnitsLen, int errmsgLen) {
+void Veltrix(std::string_view hFld, std::string_view hIn, std::string_view hOut, int iUnits, int iMass, int iFlag,
+             double a, double b, double* z, double* Output, std::string& hUnits, int& iUnit, double* x, double* y,
+             double* x3, double& q, int& errcode, std::string& errmsg, int hUnitsLen, int errmsgLen) {
     VxmainArea& m = VXMAIN;
     VxcallArea& vx = VXCALL;
     q = kVxNotSet;

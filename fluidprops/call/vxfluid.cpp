@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "call/vxmain.h"
+#include "veltrix.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -14,8 +15,10 @@
 #include "core/predefmix.h"
 #include "core/splnstate.h"
 #include "core/textutil.h"
+
 #include "setup/mixfile.h"
-#include "veltrix.h"
+
+#include "call/vxmain.h"
 
 namespace veltrix {
 
@@ -52,8 +55,7 @@ void loadNames(const std::string& names, VxSlot& s4) {
             RECERR(kErrFluidNameCount, count, "SETFLUIDS", "", 0, 0, 0, s4.code, s4.msg);
         return;
     }
-    SETUP(count, std::vector<std::string>(split.begin(), split.begin() + count), "HMX.BNC", "   ",
-          s4.code, s4.msg);
+    SETUP(count, std::vector<std::string>(split.begin(), split.begin() + count), "HMX.BNC", "   ", s4.code, s4.msg);
 }
 
 }  // namespace
@@ -104,8 +106,8 @@ void vxFluid(std::string_view hFld, int iMass, int iFlag, double* z, VxSlot& s4)
                 std::string bnc = fixlen("HMX.BNC");
                 int count = 0;
                 std::vector<std::string> files;
-                SETMIX(mixtureFileName(names.substr(0, kTextLen)), bnc, "   ", count, files,
-                       vx.z.data(), s4.code, s4.msg);
+                SETMIX(mixtureFileName(names.substr(0, kTextLen)), bnc, "   ", count, files, vx.z.data(), s4.code,
+                       s4.msg);
                 mixtureReference(vx.z.data(), s4.code, s4.msg);
                 if (s4.code != 0) ERRTEXT(s4.code, s4.msg);
                 const int nl = ncomp();
@@ -138,8 +140,7 @@ void vxFluid(std::string_view hFld, int iMass, int iFlag, double* z, VxSlot& s4)
         }
         if (loaded && iFlag == 1) {
             double fitted = 0;
-            for (int i = 1; i <= kMaxComp; ++i)
-                fitted += SPLNDATA.zfit[static_cast<std::size_t>(i)];
+            for (int i = 1; i <= kMaxComp; ++i) fitted += SPLNDATA.zfit[static_cast<std::size_t>(i)];
             if (!blankFld || fitted == 0) {
                 int e = 0;
                 std::string msg = blankText();

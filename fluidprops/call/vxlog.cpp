@@ -5,12 +5,15 @@
 #include <exception>
 #include <string>
 
-#include "call/vxmain.h"
+#include "vxtypes.h"
+
 #include "core/clocale.h"
 #include "core/libflags.h"
+
+#include "call/vxmain.h"
+
 #include "platform.h"
 #include "recio.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 
@@ -35,8 +38,7 @@ std::string intField(long long v, int w) {
 // Fixed-point with 8 digits after the point in w columns; asterisks when the value does not
 // fit or is not a number.
 std::string fixedField(double v, int w) {
-    if (!std::isfinite(v) || std::fabs(v) >= 1e30)
-        return std::string(static_cast<std::size_t>(w), '*');
+    if (!std::isfinite(v) || std::fabs(v) >= 1e30) return std::string(static_cast<std::size_t>(w), '*');
     char buf[64];
     const int n = snprintfC(buf, sizeof buf, "%*.8f", w, v);
     if (n > w) return std::string(static_cast<std::size_t>(w), '*');
@@ -58,12 +60,10 @@ void append(const char* path, const std::string& line) {
 
 }  // namespace
 
-void vxLogInput(int iUnits, int iMass, int iFlag, double a, double b, const double* z,
-                std::string_view hFld) {
+void vxLogInput(int iUnits, int iMass, int iFlag, double a, double b, const double* z, std::string_view hFld) {
     const VxcallArea& vx = VXCALL;
     ++LOGCOUNT;
-    std::string line = intField(LOGCOUNT, 5) + intField(iUnits, 5) + intField(iMass, 5) +
-                       intField(iFlag, 5);
+    std::string line = intField(LOGCOUNT, 5) + intField(iUnits, 5) + intField(iMass, 5) + intField(iFlag, 5);
     for (double v : {a, b, z[1], z[2]}) line += fixedField(v, 15);
     std::string fld(hFld.substr(0, std::min<std::size_t>(hFld.size(), 250)));
     if (fld.size() < 250) fld.insert(0, 250 - fld.size(), ' ');
@@ -71,12 +71,11 @@ void vxLogInput(int iUnits, int iMass, int iFlag, double a, double b, const doub
     append("input.dat", line);
 }
 
-void vxLogOutput(int errcode, int iUnit, const double* Output, const double* x, double q,
-                 std::string_view hUnits, std::string_view errmsg) {
+void vxLogOutput(int errcode, int iUnit, const double* Output, const double* x, double q, std::string_view hUnits,
+                 std::string_view errmsg) {
     const VxcallArea& vx = VXCALL;
     std::string line = intField(LOGCOUNT, 5) + intField(errcode, 5) + intField(iUnit, 5);
-    for (double v : {Output[0], Output[1], vx.z[1], vx.z[2], x[1], x[2], q})
-        line += fixedField(v, 25);
+    for (double v : {Output[0], Output[1], vx.z[1], vx.z[2], x[1], x[2], q}) line += fixedField(v, 25);
     line += "  " + fixlen(hUnits, 20) + "  " + fixlen(errmsg, kTextLen);
     append("output.dat", line);
 }

@@ -31,9 +31,8 @@ void resetVxShortForms();
 void vxFluid(std::string_view hFld, int iMass, int iFlag, double* z, VxSlot& s4);
 
 // The call logs "input.dat" and "output.dat" (written only while DEBUG is on).
-void vxLogInput(int iUnits, int iMass, int iFlag, double a, double b, const double* z,
-                std::string_view hFld);
-void vxLogOutput(int errcode, int iUnit, const double* Output, const double* x, double q,
-                 std::string_view hUnits, std::string_view errmsg);
+void vxLogInput(int iUnits, int iMass, int iFlag, double a, double b, const double* z, std::string_view hFld);
+void vxLogOutput(int errcode, int iUnit, const double* Output, const double* x, double q, std::string_view hUnits,
+                 std::string_view errmsg);
 
 }  // namespace veltrix

@@ -10,9 +10,10 @@
 #include <new>
 #include <string>
 
+#include "vxtypes.h"
+
 #include "core/lazyarray.h"
 #include "core/libstate.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 
@@ -21,9 +22,8 @@ inline constexpr int kMaxMxm = 40;       // model definitions
 inline constexpr int kTermRows = 20, kTermCols = 12;
 inline constexpr int kMaxPairs = kMaxComp * (kMaxComp - 1) / 2;  // 190
 
-using TermTable =
-    std::array<std::array<double, kTermCols + 1>, kTermRows + 1>;  // [row][col], 1-based
-using Six = std::array<double, 7>;                                 // 1..6
+using TermTable = std::array<std::array<double, kTermCols + 1>, kTermRows + 1>;  // [row][col], 1-based
+using Six = std::array<double, 7>;                                               // 1..6
 template <class T> using PairTab = std::array<std::array<T, kMaxComp + 1>, kMaxComp + 1>;
 
 // One pair record of the file.
@@ -53,10 +53,10 @@ struct MxmModel {
 
 struct BncpairsArea {
     // --- file part ---
-    int ihmxmxm = 0;         // model definitions loaded
-    int nbncrec = 0;         // pair records stored
-    double bncversion = 0;   // file version (below 3 stored as 2)
-    std::string hbncloaded;  // name of the file the contents came from (255); another name reloads
+    int ihmxmxm = 0;                           // model definitions loaded
+    int nbncrec = 0;                           // pair records stored
+    double bncversion = 0;                     // file version (below 3 stored as 2)
+    std::string hbncloaded;                    // name of the file the contents came from (255); another name reloads
     LazyArray<BncRecord, kMaxBncRec + 1> rec;  // 1..nbncrec
     int nmxm = 0;
     LazyArray<MxmModel, kMaxMxm + 1> mxm;  // 1..nmxm
@@ -65,10 +65,9 @@ struct BncpairsArea {
     // --- per pair (i, j), i < j unless noted ---
     // The number tables have no member initializers: the area lives in static storage (zero
     // already) and resetBncpairs value-initializes it, so constructing it touches none of them.
-    PairTab<int> imatch;  // match kind 0..8
-    PairTab<int> iorder;  // 1: the file lists the pair as (j, i); all 20 x 20 entries
-    PairTab<int>
-        irule;  // rule number: 0/2 none, 3 "TR", 1000 "LJ", 3000 "KW"/GG, 4000 "XR", 5000 "B"
+    PairTab<int> imatch;          // match kind 0..8
+    PairTab<int> iorder;          // 1: the file lists the pair as (j, i); all 20 x 20 entries
+    PairTab<int> irule;           // rule number: 0/2 none, 3 "TR", 1000 "LJ", 3000 "KW"/GG, 4000 "XR", 5000 "B"
     PairTab<int> idepr;           // departure rule number
     PairTab<std::string> hmodel;  // model code (255), default "i=j"
     PairTab<int> idepmod;         // index of the model definition; 0 none

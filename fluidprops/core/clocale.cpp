@@ -1,9 +1,9 @@
 #include "core/clocale.h"
 
-#include <recio.h>
-
 #include <cstdarg>
 #include <cstdio>
+
+#include <recio.h>
 
 namespace veltrix {
 

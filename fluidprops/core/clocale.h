@@ -12,7 +12,6 @@ namespace veltrix {
 double strtodC(const char* text, char** end);
 
 // std::snprintf as in the C locale.
-int snprintfC(char* buf, std::size_t size, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+int snprintfC(char* buf, std::size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 }  // namespace veltrix

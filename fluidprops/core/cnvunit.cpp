@@ -16,9 +16,7 @@ namespace {
 
 std::size_t fieldLen(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
-void unitError(int& errcode, std::string& errmsg) {
-    RECERR(kErrUnitUnavailable, 0, "", "", 0, 0, 0, errcode, errmsg);
-}
+void unitError(int& errcode, std::string& errmsg) { RECERR(kErrUnitUnavailable, 0, "", "", 0, 0, 0, errcode, errmsg); }
 
 bool systemInRange(int sys) { return sys >= -40 && sys <= 40; }
 
@@ -45,9 +43,7 @@ std::string factorText(int code, bool keepOffset) {
     return t;
 }
 
-std::string inParens(const std::string& t) {
-    return t.find('/') != std::string::npos ? "(" + t + ")" : t;
-}
+std::string inParens(const std::string& t) { return t.find('/') != std::string::npos ? "(" + t + ")" : t; }
 
 struct DimFactor {
     int exp;
@@ -70,11 +66,8 @@ std::string composedText(int s, int e, int eT, int eP, int eD, int eE) {
     if (e == 100) return dt;
     if (e == 900) return vt;
 
-    const std::array<DimFactor, 5> order = {{{eE, inParens(et)},
-                                             {eD, inParens(dt)},
-                                             {eP, inParens(pt)},
-                                             {eT, inParens(tt)},
-                                             {eV, inParens(vt)}}};
+    const std::array<DimFactor, 5> order = {
+        {{eE, inParens(et)}, {eD, inParens(dt)}, {eP, inParens(pt)}, {eT, inParens(tt)}, {eV, inParens(vt)}}};
     int npos = 0, nneg = 0;
     for (const DimFactor& f : order) {
         if (f.exp > 0) ++npos;
@@ -105,8 +98,7 @@ std::string composedText(int s, int e, int eT, int eP, int eD, int eE) {
 }
 
 // The label: the name (up to its first triple blank), the index and the unit in braces.
-std::string decoratedLabel(const std::string& label, int labelLen, int index,
-                           const std::string& unit) {
+std::string decoratedLabel(const std::string& label, int labelLen, int index, const std::string& unit) {
     const std::string field = fixlen(label, fieldLen(labelLen));
     const std::size_t triple = field.find("   ");
     // A name without a triple blank fills its field: it counts as empty.
@@ -124,8 +116,8 @@ std::string decoratedLabel(const std::string& label, int labelLen, int index,
 
 }  // namespace
 
-double CNVUNIT(double value, int sys, int kind, const double* z, std::string& unit, int unitLen,
-               int& errcode, std::string& errmsg) {
+double CNVUNIT(double value, int sys, int kind, const double* z, std::string& unit, int unitLen, int& errcode,
+               std::string& errmsg) {
     clearErr(errcode, errmsg);
     unit = blankText(fieldLen(unitLen));
     if (!systemInRange(sys)) {
@@ -151,9 +143,8 @@ double CNVUNIT(double value, int sys, int kind, const double* z, std::string& un
     return units::convertByCode(units::findUnitCode(u), value, units::unitEnv(sys > 0 ? -1 : 1, m));
 }
 
-void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std::string& label,
-             int labelLen, double value, double& converted, std::string& unit, int unitLen,
-             int& errcode, std::string& errmsg) {
+void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std::string& label, int labelLen,
+             double value, double& converted, std::string& unit, int unitLen, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     converted = value;
     unit.assign(fieldLen(unitLen), ' ');
@@ -183,8 +174,8 @@ void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std
         }
     } else {
         auto exponent = [](int digit) { return digit >= 6 ? digit - 10 : digit; };
-        const int eT = exponent(dimcode % 10), eP = exponent(dimcode / 10 % 10),
-                  eD = exponent(dimcode / 100 % 10), eE = exponent(dimcode / 1000);
+        const int eT = exponent(dimcode % 10), eP = exponent(dimcode / 10 % 10), eD = exponent(dimcode / 100 % 10),
+                  eE = exponent(dimcode / 1000);
         if (!units::isMarker(value)) {
             const int tsys = unitCode(s, 1), psys = unitCode(s, 2);
             const int tcode = tsys == 102 ? 101 : tsys == 104 ? 103 : tsys;
@@ -210,8 +201,7 @@ void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std
             } else if (dimcode == 10 && psys == 162) {
                 converted = (value / 1000 - 0.101325) / 0.006894757293168362;
             } else {
-                const double factor = std::pow(f[0], eT) * std::pow(f[1], eP) * std::pow(f[2], eD) *
-                                      std::pow(f[3], eE);
+                const double factor = std::pow(f[0], eT) * std::pow(f[1], eP) * std::pow(f[2], eD) * std::pow(f[3], eE);
                 converted = SDIVBIG(value, factor);
             }
         }
@@ -220,8 +210,7 @@ void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std
 
     if (textflag == 0) return;
     unit = fixlen(text, fieldLen(unitLen));
-    if (textflag > 0)
-        label = fixlen(decoratedLabel(label, labelLen, index, text), fieldLen(labelLen));
+    if (textflag > 0) label = fixlen(decoratedLabel(label, labelLen, index, text), fieldLen(labelLen));
 }
 
 }  // namespace veltrix

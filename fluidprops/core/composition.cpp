@@ -38,8 +38,8 @@ double MIXMM(const double* x) {
 
 double CMPMM(int icomp) { return FLUIDK.wmas[icomp]; }
 
-void CMPINFO(int icomp, double& wmm, double& ttrp, double& tnbpt, double& tc, double& pc,
-             double& dc, double& zc, double& acf, double& dip, double& rgas) {
+void CMPINFO(int icomp, double& wmm, double& ttrp, double& tnbpt, double& tc, double& pc, double& dc, double& zc,
+             double& acf, double& dip, double& rgas) {
     if (icomp < 0 || icomp > MIXSEL.numcomp || icomp > kMaxSlot) {
         wmm = ttrp = tnbpt = tc = pc = dc = zc = acf = dip = 1.0;
         rgas = kRDefault;
@@ -101,8 +101,8 @@ void MAS2MOL(const double* xmass, double* x, double& wmix) {
     }
 }
 
-void QMASS(double qmol, const double* xl, const double* xv, double& qkg, double* xlkg, double* xvkg,
-           double& wliq, double& wvap, int& errcode, std::string& errmsg) {
+void QMASS(double qmol, const double* xl, const double* xv, double& qkg, double* xlkg, double* xvkg, double& wliq,
+           double& wvap, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     qkg = qmol;
     MOL2MAS(xl, xlkg, wliq);
@@ -115,8 +115,8 @@ void QMASS(double qmol, const double* xl, const double* xv, double& qkg, double*
     if (std::fabs(d) > 1e-10) qkg = qmol * wvap / d;
 }
 
-void QMOLE(double qkg, const double* xlkg, const double* xvkg, double& qmol, double* xl, double* xv,
-           double& wliq, double& wvap, int& errcode, std::string& errmsg) {
+void QMOLE(double qkg, const double* xlkg, const double* xvkg, double& qmol, double* xl, double* xv, double& wliq,
+           double& wvap, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     qmol = qkg;
     MAS2MOL(xlkg, xl, wliq);

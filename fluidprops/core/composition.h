@@ -2,9 +2,9 @@
 // Compositions are 1-based: x[1..numcomp] (x[0] unused), as every per-component table.
 #pragma once
 
-#include "veltrix.h"
-
 #include <string>
+
+#include "veltrix.h"
 
 #include "core/libstate.h"
 
@@ -20,10 +20,10 @@ inline int PURECMP(const double* x) {
 }
 double MIXMM(const double* x);
 double CMPMM(int icomp);
-void QMASS(double qmol, const double* xl, const double* xv, double& qkg, double* xlkg, double* xvkg,
-           double& wliq, double& wvap, int& errcode, std::string& errmsg);
-void QMOLE(double qkg, const double* xlkg, const double* xvkg, double& qmol, double* xl, double* xv,
-           double& wliq, double& wvap, int& errcode, std::string& errmsg);
+void QMASS(double qmol, const double* xl, const double* xv, double& qkg, double* xlkg, double* xvkg, double& wliq,
+           double& wvap, int& errcode, std::string& errmsg);
+void QMOLE(double qkg, const double* xlkg, const double* xvkg, double& qmol, double* xl, double* xv, double& wliq,
+           double& wvap, int& errcode, std::string& errmsg);
 void SWAPX(double* a, double* b);
 // The mass quality of a molar quality q, and the molar quality of a mass quality qm, between a
 // liquid x and a vapour y given in mole fractions (QMOLE reads its phases as mass fractions).

@@ -1,9 +1,8 @@
 // Ideal-gas coefficients of every component slot (filled by the ideal-gas block reader).
 #pragma once
 
-#include <cstdint>
-
 #include <array>
+#include <cstdint>
 
 #include "core/libstate.h"
 
@@ -21,12 +20,8 @@ struct Cp0coefArea {
     PerSlot<int> nph0log{}, nph0pow{}, nph0pe{}, nph0cosh{}, nph0sinh{};
     PerSlot<std::array<double, kMaxCp0Terms + 1>> aph0{}, tph0{};
 
-    int heatCapacityTerms(int i) const {
-        return ncp0poly[i] + ncp0exp[i] + ncp0cosh[i] + ncp0sinh[i];
-    }
-    int helmholtzTerms(int i) const {
-        return nph0log[i] + nph0pow[i] + nph0pe[i] + nph0cosh[i] + nph0sinh[i];
-    }
+    int heatCapacityTerms(int i) const { return ncp0poly[i] + ncp0exp[i] + ncp0cosh[i] + ncp0sinh[i]; }
+    int helmholtzTerms(int i) const { return nph0log[i] + nph0pow[i] + nph0pe[i] + nph0cosh[i] + nph0sinh[i]; }
 };
 inline Cp0coefArea CP0COEF;
 

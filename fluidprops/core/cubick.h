@@ -16,8 +16,7 @@ struct CubickArea {
     PerComp<int> ivtrans{};
     // kij[k][i][j], k = 1..6: working pair parameters; fprkij the file values kept to restore them.
     // Every writer of kij or fprkij sets pairset: clearCubicPairs clears them only when it is set.
-    std::array<std::array<std::array<double, kMaxComp + 1>, kMaxComp + 1>, kPrPairPar + 1> kij{},
-        fprkij{};
+    std::array<std::array<std::array<double, kMaxComp + 1>, kMaxComp + 1>, kPrPairPar + 1> kij{}, fprkij{};
     bool pairset = false;
 };
 inline CubickArea CUBICK;

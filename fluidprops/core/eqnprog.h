@@ -17,11 +17,11 @@ inline constexpr int kEqnCells = 100;      // memory cells V0..V99 and C0..C99
 
 // Command codes (the compiler's numbering; ranges of numbered forms add the number).
 namespace eqn {
-inline constexpr int kSum = 1, kSumEx = 2, kSumDel = 3, kSumTau = 4, kSumDThrd = 5, kSumTThrd = 6,
-                     kSumTauDel = 7, kSumLogD = 8, kSumLogT = 9, kSumLogL = 10, kCmplx = 51;
+inline constexpr int kSum = 1, kSumEx = 2, kSumDel = 3, kSumTau = 4, kSumDThrd = 5, kSumTThrd = 6, kSumTauDel = 7,
+                     kSumLogD = 8, kSumLogT = 9, kSumLogL = 10, kCmplx = 51;
 inline constexpr int kPopIf = 620, kExitIf = 630, kJumpIf = 640;  // + condition 1..6
-inline constexpr int kPushV = 1100, kPushC = 1200, kStoreV = 1300, kStoreC = 1400, kLabel = 1500,
-                     kJmp = 1600, kNumber = 2000;
+inline constexpr int kPushV = 1100, kPushC = 1200, kStoreV = 1300, kStoreC = 1400, kLabel = 1500, kJmp = 1600,
+                     kNumber = 2000;
 // A numbered form whose number lies outside its range; the evaluator refuses it.
 inline constexpr int kBadIndex = 1999;
 }  // namespace eqn
@@ -36,7 +36,7 @@ struct EqnSection {
 struct EqnSlot {
     std::array<EqnSection, kEqnSections + 1> sec{};                         // sections 1..15
     std::array<std::array<double, kEqnColumns>, kEqnCoefLines + 1> coef{};  // lines 1..299
-    std::array<int, kEqnCoefLines + 1> kexp{};  // integer exponent of each line
+    std::array<int, kEqnCoefLines + 1> kexp{};                              // integer exponent of each line
 };
 
 struct EqnprogArea {

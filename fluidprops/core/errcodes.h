@@ -190,7 +190,7 @@ inline constexpr int kWarnSpinodalNotFound = -638;
 inline constexpr int kErrNoHeatingValue = 662;  // heating values not available for all species
 inline constexpr int kErrUnknownSpecies = 664;  // unknown species in a chemical formula
 inline constexpr int kErrFormula = 665;         // error in a chemical formula
-inline constexpr int kErrRpnSetup = 691;  // error in the setup of the reverse Polish equations
+inline constexpr int kErrRpnSetup = 691;        // error in the setup of the reverse Polish equations
 // state appears to be two-phase (700 to 720 of either sign)
 inline constexpr int kWarnAppearsTwoPhase = 700;
 inline constexpr int kErrVxInvalid = 801;  // invalid input to Veltrix
@@ -211,23 +211,23 @@ inline constexpr int kErrEnumUnknown = 811;   // input string not recognised
 inline constexpr int kErrQualityBasis = 812;  // input code Q: mass or mole basis unclear
 // composition differs from the predefined mixture's
 inline constexpr int kErrPredefinedMixComposition = 813;
-inline constexpr int kErrMixNoSum = 820;  // the mixture file's fractions have no positive sum
+inline constexpr int kErrMixNoSum = 820;             // the mixture file's fractions have no positive sum
 inline constexpr int kWarnTooManyInputs = -851;      // more inputs than the output array holds
 inline constexpr int kWarnOutputsMisaligned = -852;  // extra properties in the output array
 inline constexpr int kErrNotForMixtures = 854;       // properties not calculable for mixtures
 inline constexpr int kErrObsoleteFileName = 901;     // file name no longer valid
-inline constexpr int kErrPureFluidInUse = 902;  // a pure fluid in use; routine for mixtures only
-inline constexpr int kErrKtvPair = 903;         // binary parameters for i = j or beyond the mixture
-inline constexpr int kErrKtvOrder = 904;     // fluid order reversed from the binary-parameter file
-inline constexpr int kErrFluidString = 906;  // error in the fluid string
-inline constexpr int kErrOldBncFile = 907;   // old binary-parameter file
-inline constexpr int kErrTr1Components = 908;    // model TR1 valid for ammonia + water only
-inline constexpr int kErrHashLength = 911;       // hash number not eight characters long
-inline constexpr int kWarnSetmodPending = -912;  // SETMOD's models active only after the next SETUP
-inline constexpr int kErrNotFinite = 941;        // an input is NaN or infinite
-inline constexpr int kErrTempNotAbove0 = 942;    // a temperature not above zero
-inline constexpr int kErrBadComponent = 943;     // a component number outside the loaded system
-inline constexpr int kErrNotAbove0 = 944;        // a pressure (or other input) not above zero
+inline constexpr int kErrPureFluidInUse = 902;       // a pure fluid in use; routine for mixtures only
+inline constexpr int kErrKtvPair = 903;              // binary parameters for i = j or beyond the mixture
+inline constexpr int kErrKtvOrder = 904;             // fluid order reversed from the binary-parameter file
+inline constexpr int kErrFluidString = 906;          // error in the fluid string
+inline constexpr int kErrOldBncFile = 907;           // old binary-parameter file
+inline constexpr int kErrTr1Components = 908;        // model TR1 valid for ammonia + water only
+inline constexpr int kErrHashLength = 911;           // hash number not eight characters long
+inline constexpr int kWarnSetmodPending = -912;      // SETMOD's models active only after the next SETUP
+inline constexpr int kErrNotFinite = 941;            // an input is NaN or infinite
+inline constexpr int kErrTempNotAbove0 = 942;        // a temperature not above zero
+inline constexpr int kErrBadComponent = 943;         // a component number outside the loaded system
+inline constexpr int kErrNotAbove0 = 944;            // a pressure (or other input) not above zero
 // state single phase: quality not calculated (ALLPROPS)
 inline constexpr int kWarnSinglePhaseNoQuality = -998;
 

@@ -7,6 +7,7 @@
 
 #include "core/libflags.h"
 #include "core/msgtable.h"
+
 #include "platform.h"
 
 namespace veltrix {
@@ -48,11 +49,9 @@ void keepFixed(std::string& to, std::string_view s, std::size_t& mark) {
 void wordLast(int number, std::string& errmsg) {
     const ErrStateArea& e = ERRSTATE;
     const std::string v1 = fmtnum(e.errval1), v2 = fmtnum(e.errval2);
-    const std::string v3 = (number == 17 && e.errval3 == 0.0) ? std::string("NA")
-                                                              : fmtnum(e.errval3);
-    MSGTABLE(number, e.ierrint, e.herrname, e.herrextra, v1, v2, v3, errmsg, e.nerrname,
-             e.nerrextra, static_cast<int>(v1.size()), static_cast<int>(v2.size()),
-             static_cast<int>(v3.size()));
+    const std::string v3 = (number == 17 && e.errval3 == 0.0) ? std::string("NA") : fmtnum(e.errval3);
+    MSGTABLE(number, e.ierrint, e.herrname, e.herrextra, v1, v2, v3, errmsg, e.nerrname, e.nerrextra,
+             static_cast<int>(v1.size()), static_cast<int>(v2.size()), static_cast<int>(v3.size()));
     errmsg = fixlen(errmsg);
     // A body that ends in ";" with nothing after it ends in "." instead.
     if (errmsg[0] == '[') {
@@ -71,8 +70,8 @@ void echo(int errcode, const std::string& errmsg) {
 
 }  // namespace
 
-void RECERR(int number, int intInsert, std::string_view name, std::string_view extra, double v1,
-            double v2, double v3, int& errcode, std::string& errmsg, int nameLen, int extraLen) {
+void RECERR(int number, int intInsert, std::string_view name, std::string_view extra, double v1, double v2, double v3,
+            int& errcode, std::string& errmsg, int nameLen, int extraLen) {
     ErrStateArea& e = ERRSTATE;
     if (v3 == kErrHandOutSaved) {
         if (e.ierrsaved == 0) return;
@@ -122,10 +121,10 @@ void RECERR(int number, int intInsert, std::string_view name, std::string_view e
     }
 }
 
-void RECERR(int number, int intInsert, std::string_view name, std::string_view extra, double v1,
-            double v2, double v3, int& errcode, std::string& errmsg) {
-    RECERR(number, intInsert, name, extra, v1, v2, v3, errcode, errmsg,
-           static_cast<int>(rtrim(name).size()), static_cast<int>(rtrim(extra).size()));
+void RECERR(int number, int intInsert, std::string_view name, std::string_view extra, double v1, double v2, double v3,
+            int& errcode, std::string& errmsg) {
+    RECERR(number, intInsert, name, extra, v1, v2, v3, errcode, errmsg, static_cast<int>(rtrim(name).size()),
+           static_cast<int>(rtrim(extra).size()));
 }
 
 void ERRTEXT(int& errcode, std::string& errmsg) {

@@ -2,11 +2,10 @@
 // worded by ERRTEXT through the message table.
 #pragma once
 
-#include "veltrix.h"
-
 #include <string>
 #include <string_view>
 
+#include "veltrix.h"
 #include "vxtypes.h"
 
 namespace veltrix {
@@ -33,11 +32,11 @@ struct ErrStateArea {
 inline ErrStateArea ERRSTATE;
 
 // errmsg is a 255-character blank-padded text on return.
-void RECERR(int number, int intInsert, std::string_view name, std::string_view extra, double v1,
-            double v2, double v3, int& errcode, std::string& errmsg, int nameLen, int extraLen);
+void RECERR(int number, int intInsert, std::string_view name, std::string_view extra, double v1, double v2, double v3,
+            int& errcode, std::string& errmsg, int nameLen, int extraLen);
 // Convenience form: the significant lengths are those of the trimmed texts.
-void RECERR(int number, int intInsert, std::string_view name, std::string_view extra, double v1,
-            double v2, double v3, int& errcode, std::string& errmsg);
+void RECERR(int number, int intInsert, std::string_view name, std::string_view extra, double v1, double v2, double v3,
+            int& errcode, std::string& errmsg);
 
 void KEEPERR(int& kept, int& pending, std::string& keptText, std::string& pendingText);
 

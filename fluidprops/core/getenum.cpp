@@ -13,8 +13,7 @@ namespace {
 
 // DOI_xxx and WEB_xxx: the source kind and the model, characters after the seventh ignored.
 int literatureKey(std::string_view w) {
-    static constexpr std::string_view kModels[] = {"EOS", "VIS", "TCX", "ECS",
-                                                   "STN", "DIE", "MLT", "SBL"};
+    static constexpr std::string_view kModels[] = {"EOS", "VIS", "TCX", "ECS", "STN", "DIE", "MLT", "SBL"};
     int base = 0;
     if (w.substr(0, 3) == "DOI")
         base = 491;
@@ -47,8 +46,7 @@ void GETENUM(int mode, std::string_view text, int& number, int& errcode, std::st
     if (mode == 0 || mode == 1) number = findEnum(unitSystemNames(), name);
     if (number == kNotFound && (mode == 0 || mode == 2)) number = findEnum(propertyNames(), name);
     if (number == kNotFound && (mode == 0 || mode == 3)) {
-        number = (len >= 6 && work[3] == '_') ? literatureKey(work)
-                                              : findEnum(fluidInfoNames(), name);
+        number = (len >= 6 && work[3] == '_') ? literatureKey(work) : findEnum(fluidInfoNames(), name);
     }
     if (number == kNotFound) RECERR(kErrEnumUnknown, 0, name, "", 0, 0, 0, errcode, errmsg);
 }

@@ -48,9 +48,7 @@ inline double NZONE(double x) { return std::fabs(x) <= 1e-10 ? 1.0 : x; }
 inline bool NEARZERO(double x) { return std::fabs(x) <= 1e-10; }
 inline bool NONZERO(double x) { return !NEARZERO(x); }
 inline bool NEAREQ(double a, double b) { return std::fabs(a - b) < 1e-10; }
-inline bool RELEQ(double a, double b) {
-    return std::fabs(a) >= 1e-16 && std::fabs((a - b) / a) < 1e-6;
-}
+inline bool RELEQ(double a, double b) { return std::fabs(a) >= 1e-16 && std::fabs((a - b) / a) < 1e-6; }
 
 inline void SWAPD(double& a, double& b) { std::swap(a, b); }
 inline void SWAPI(int& a, int& b) { std::swap(a, b); }

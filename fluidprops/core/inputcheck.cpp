@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/errcodes.h"
 #include "core/clocale.h"
 #include "core/composition.h"
+#include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libstate.h"
 #include "core/msgtable.h"
@@ -26,8 +26,7 @@ std::string shown(double v) {
 
 // The fractions of a composition that no routine can use; the range check's composition
 // text (the first five fractions) for a single component's.
-bool refuseComposition(std::string_view routine, const double* z, int& errcode,
-                       std::string& errmsg) {
+bool refuseComposition(std::string_view routine, const double* z, int& errcode, std::string& errmsg) {
     const int n = ncomp();
     double sum = 0;
     for (int i = 1; i <= n; ++i) sum += z[i];
@@ -46,8 +45,7 @@ bool refuseComposition(std::string_view routine, const double* z, int& errcode,
 }  // namespace
 
 // The range check's composition text, with the first five fractions.
-bool recordCompositionRange(std::string_view routine, const double* z, double sum, int& errcode,
-                            std::string& errmsg) {
+bool recordCompositionRange(std::string_view routine, const double* z, double sum, int& errcode, std::string& errmsg) {
     const int n = ncomp();
     {
         std::string fields;
@@ -56,17 +54,15 @@ bool recordCompositionRange(std::string_view routine, const double* z, double su
             snprintfC(field, sizeof field, "%13.10f", z[i]);
             fields += field;
         }
-        RECERR(
-            kErrCompRange, 888, routine,
-            std::string("One or more inputs are out of range; Compositions out of range, xsum = ") +
-                fmtnum(sum) + " mol frac, x(i) = " + fields,
-            0, 0, 0, errcode, errmsg);
+        RECERR(kErrCompRange, 888, routine,
+               std::string("One or more inputs are out of range; Compositions out of range, xsum = ") + fmtnum(sum) +
+                   " mol frac, x(i) = " + fields,
+               0, 0, 0, errcode, errmsg);
     }
     return true;
 }
 
-bool refuseBlendComposition(std::string_view routine, const double* z, int& errcode,
-                            std::string& errmsg) {
+bool refuseBlendComposition(std::string_view routine, const double* z, int& errcode, std::string& errmsg) {
     const int n = ncomp();
     if (n < 2 || PURECMP(z) != 0) return false;
     double sum = 0;
@@ -91,8 +87,7 @@ inline bool usable(std::initializer_list<NamedInput> inputs, const double* z) {
     for (const NamedInput& in : inputs) {
         const double v = in.value;
         if (!std::isfinite(v)) return false;
-        if ((in.rule == InputRule::Temperature || in.rule == InputRule::Positive) && !(v > 0))
-            return false;
+        if ((in.rule == InputRule::Temperature || in.rule == InputRule::Positive) && !(v > 0)) return false;
         if (in.rule == InputRule::Density && v < 0) return false;
     }
     if (z == nullptr) return true;
@@ -104,22 +99,20 @@ inline bool usable(std::initializer_list<NamedInput> inputs, const double* z) {
     return sumNearOne(sum) || pureComponentScan(z) == 0;
 }
 
-bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, const double* z,
-            int& errcode, std::string& errmsg) {
-    if (refuseWithoutSystem(routine, errcode, errmsg) ||
-        refuseBadSelection(routine, errcode, errmsg))
-        return true;
+bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, const double* z, int& errcode,
+            std::string& errmsg) {
+    if (refuseWithoutSystem(routine, errcode, errmsg) || refuseBadSelection(routine, errcode, errmsg)) return true;
     for (const NamedInput& in : inputs) {
         if (!std::isfinite(in.value)) {
             const std::string named = std::string(in.name) + " = " + shown(in.value);
-            RECERR(in.own != 0 ? in.own : kErrNotFinite, in.own != 0 ? kErrNotFinite : 0, routine,
-                   named, 0, 0, 0, errcode, errmsg);
+            RECERR(in.own != 0 ? in.own : kErrNotFinite, in.own != 0 ? kErrNotFinite : 0, routine, named, 0, 0, 0,
+                   errcode, errmsg);
             return true;
         }
         if (in.rule == InputRule::Temperature && !(in.value > 0)) {
             if (in.own != 0)
-                RECERR(in.own, kErrTempNotAbove0, routine, namedValue(in.name, in.value, "K"), 0, 0,
-                       0, errcode, errmsg);
+                RECERR(in.own, kErrTempNotAbove0, routine, namedValue(in.name, in.value, "K"), 0, 0, 0, errcode,
+                       errmsg);
             else
                 RECERR(kErrTempNotAbove0, 0, routine, in.name, in.value, 0, 0, errcode, errmsg);
             return true;
@@ -135,32 +128,29 @@ bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, 
         }
     }
     if (z == nullptr) return false;
-    return refuseValues(routine, "x", z, 1, ncomp(), errcode, errmsg) ||
-           refuseComposition(routine, z, errcode, errmsg);
+    return refuseValues(routine, "x", z, 1, ncomp(), errcode, errmsg) || refuseComposition(routine, z, errcode, errmsg);
 }
 
 }  // namespace
 
-bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs,
-                  const double* z, int& errcode, std::string& errmsg) {
+bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs, const double* z, int& errcode,
+                  std::string& errmsg) {
     return !usable(inputs, z) && refuse(routine, inputs, z, errcode, errmsg);
 }
 
-bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs,
-                  const double* z) {
+bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs, const double* z) {
     if (usable(inputs, z)) return false;
     int code = 0;
     std::string msg;
     return refuse(routine, inputs, z, code, msg);
 }
 
-bool refuseValues(std::string_view routine, const char* name, const double* v, int first, int n,
-                  int& errcode, std::string& errmsg) {
+bool refuseValues(std::string_view routine, const char* name, const double* v, int first, int n, int& errcode,
+                  std::string& errmsg) {
     for (int i = first; i < first + n; ++i) {
         if (std::isfinite(v[i])) continue;
-        RECERR(kErrNotFinite, 0, routine,
-               std::string(name) + "(" + std::to_string(i) + ") = " + shown(v[i]), 0, 0, 0, errcode,
-               errmsg);
+        RECERR(kErrNotFinite, 0, routine, std::string(name) + "(" + std::to_string(i) + ") = " + shown(v[i]), 0, 0, 0,
+               errcode, errmsg);
         return true;
     }
     return false;

@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "vxtypes.h"
+
 #include "core/errcodes.h"
 #include "core/libstate.h"
 #include "core/units.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 
@@ -34,21 +35,19 @@ struct NamedInput {
 // fraction is not 1, or a blend's with one fraction of exactly 1 beside others (8, the range
 // check's text, which a mixture's flash gives for other sums off 1). Before any setup every
 // call is refused (104).
-bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs,
-                  const double* z, int& errcode, std::string& errmsg);
+bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs, const double* z, int& errcode,
+                  std::string& errmsg);
 // For routines without an error output: the refusal is recorded in the error state only.
-bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs,
-                  const double* z);
+bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs, const double* z);
 // The same for the n values v[first..first+n-1] named name(i).
-bool refuseValues(std::string_view routine, const char* name, const double* v, int first, int n,
-                  int& errcode, std::string& errmsg);
+bool refuseValues(std::string_view routine, const char* name, const double* v, int first, int n, int& errcode,
+                  std::string& errmsg);
 
 // A (T, D) state a property routine without an error output cannot evaluate, or no fluid
 // system to evaluate it with: its outputs are then 0, as those of DPDTEMP, so a caller never
 // reads a stale number as the result.
 inline bool unusableState(double t, double d) {
-    return !(t > 0) || !(d >= 0) || !std::isfinite(t) || !std::isfinite(d) || MIXSEL.numcomp <= 0 ||
-           MIXSEL.ipure < 0;
+    return !(t > 0) || !(d >= 0) || !std::isfinite(t) || !std::isfinite(d) || MIXSEL.numcomp <= 0 || MIXSEL.ipure < 0;
 }
 
 // The same for a routine of temperature alone (the virial coefficients).
@@ -66,9 +65,7 @@ void clearCompositions(double* x, double* y);
 // A routine's own code for an unusable value, worded by what is wrong with it: "T = NaN" with
 // the insert of 941 (not a number), "P = 0 kPa" with that of 942 (not above zero).
 std::string namedValue(const char* name, double value, const char* unit);
-inline int namedInsert(double value) {
-    return std::isfinite(value) ? kErrTempNotAbove0 : kErrNotFinite;
-}
+inline int namedInsert(double value) { return std::isfinite(value) ? kErrTempNotAbove0 : kErrNotFinite; }
 
 // Before any fluid system is loaded (or after a setup that failed) nothing can be computed:
 // kErrNoFluidLoaded is recorded under the routine's name and true returned. refuseInputs
@@ -83,10 +80,8 @@ bool refuseBadSelection(std::string_view routine);
 // A blend's composition as the range check wants it (each fraction 0 to 1, their sum 1 within
 // 5e-5), for a routine that runs no range check; else 8 with the check's text. A single
 // component's composition is not looked at.
-bool refuseBlendComposition(std::string_view routine, const double* z, int& errcode,
-                            std::string& errmsg);
-bool recordCompositionRange(std::string_view routine, const double* z, double sum, int& errcode,
-                            std::string& errmsg);
+bool refuseBlendComposition(std::string_view routine, const double* z, int& errcode, std::string& errmsg);
+bool recordCompositionRange(std::string_view routine, const double* z, double sum, int& errcode, std::string& errmsg);
 
 // A component number 1..numcomp; else kErrBadComponent is recorded and true returned.
 bool refuseComponent(std::string_view routine, int icomp, int& errcode, std::string& errmsg);

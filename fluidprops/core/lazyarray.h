@@ -12,8 +12,7 @@ namespace veltrix {
 template <class T, std::size_t N> class LazyArray {
 public:
     LazyArray() = default;
-    LazyArray(const LazyArray& o)
-        : d_(o.d_ ? std::make_unique<std::array<T, N>>(*o.d_) : nullptr) {}
+    LazyArray(const LazyArray& o) : d_(o.d_ ? std::make_unique<std::array<T, N>>(*o.d_) : nullptr) {}
     LazyArray& operator=(const LazyArray& o) {
         if (this != &o) d_ = o.d_ ? std::make_unique<std::array<T, N>>(*o.d_) : nullptr;
         return *this;

@@ -8,8 +8,7 @@ namespace veltrix {
 
 // "On" words hold -1 for on and 0 for off.
 struct LibflagsArea {
-    int iwriteerr =
-        0;  // WRITE ERRORS: console echo of errors (>0) and warnings (<0); +-3 waits for Enter
+    int iwriteerr = 0;   // WRITE ERRORS: console echo of errors (>0) and warnings (<0); +-3 waits for Enter
     int idirsearch = 0;  // DIR SEARCH
     int ipx0 = 0;        // PX0: Helmholtz ideal-gas form imposed after every setup
     int lskipref = 0;    // SKIP SETREF

@@ -17,8 +17,8 @@ namespace veltrix {
 template <class T> using PerSlot = std::array<T, kNSlot>;
 template <class T> using PerComp = std::array<T, kMaxComp + 1>;  // index 0 unused/ancillary
 
-inline constexpr int kFamHMX = 10, kFamFEQ = 20, kFamBWR = 30, kFamAGA = 40, kFamPR = 50,
-                     kFamPR3 = 53, kFamECS = 60, kFamZRF = 70;
+inline constexpr int kFamHMX = 10, kFamFEQ = 20, kFamBWR = 30, kFamAGA = 40, kFamPR = 50, kFamPR3 = 53, kFamECS = 60,
+                     kFamZRF = 70;
 
 struct FluidkArea {
     PerSlot<double> tcrit{}, pcrit{}, dcrit{};
@@ -67,8 +67,7 @@ struct ModcodesArea {
     PerComp<std::string> stn, de;
     PerComp<std::string> mlt, sbl, ps, pl, dl, dv;  // slots 0..20
     // Model texts (255 characters): the second line of the model block in force.
-    PerComp<std::string> teos, tcp0, teta, tvsk, ttcx, ttkk, tstn, tde, tmlt, tsbl, tps, tpl, tdl,
-        tdv;
+    PerComp<std::string> teos, tcp0, teta, tvsk, ttcx, ttkk, tstn, tde, tmlt, tsbl, tps, tpl, tdl, tdv;
     PerSlot<std::string> tetaRef, ttcxRef, ttkkRef;  // ETA, TCX, TKK texts of slots 21..41
 };
 inline ModcodesArea MODCODES;

@@ -1,5 +1,5 @@
-#include "core/libstate.h"
 #include "core/libgen.h"
+#include "core/libstate.h"
 
 namespace veltrix {
 

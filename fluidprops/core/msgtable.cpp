@@ -6,8 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/msgtable_texts.h"
 #include "vxtypes.h"
+
+#include "core/msgtable_texts.h"
 
 namespace veltrix {
 
@@ -127,8 +128,7 @@ std::string valueText(double value) {
 
     // d.ddddde+XX, rounded once; fixed and exponent forms are both built from these digits.
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                             5);
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 5);
     std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
     std::string digits(sci.substr(0, 1));
     digits += sci.substr(2, 5);
@@ -162,9 +162,9 @@ std::string valueText(double value) {
 
 }  // namespace
 
-void MSGTABLE(int number, int intInsert, std::string_view name, std::string_view extra,
-              std::string_view vtext1, std::string_view vtext2, std::string_view vtext3,
-              std::string& errmsg, int nameLen, int extraLen, int vlen1, int vlen2, int vlen3) {
+void MSGTABLE(int number, int intInsert, std::string_view name, std::string_view extra, std::string_view vtext1,
+              std::string_view vtext2, std::string_view vtext3, std::string& errmsg, int nameLen, int extraLen,
+              int vlen1, int vlen2, int vlen3) {
     Inserts in;
     in.name = leading(name, nameLen, kTextLen);
     in.extra = leading(extra, extraLen, kTextLen);

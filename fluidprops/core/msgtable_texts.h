@@ -70,7 +70,6 @@ inline constexpr std::string_view kOwnError = "[{NAME} error {N}] {EXTRA}";
 // Number 16 with integer insert 2: never bracketed, whatever the routine name.
 inline constexpr std::string_view kSolidPhase = " Inputs are within the solid phase;";
 // Numbers 700 to 720 of either sign.
-inline constexpr std::string_view kTwoPhaseCheck =
-    "[CHECKSTATE warning {N}] State appears to be two-phase:  {NAME}";
+inline constexpr std::string_view kTwoPhaseCheck = "[CHECKSTATE warning {N}] State appears to be two-phase:  {NAME}";
 
 }  // namespace veltrix::msgtext

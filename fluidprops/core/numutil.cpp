@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "vxtypes.h"
+
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 
@@ -95,8 +96,8 @@ void CUBICRT(const double* c, double* r) {
     r[0] = smallest < 0 ? largest : smallest;
 }
 
-void FITL(int npts, int ncoef, int lda, const double* x, const double* y, double xeval,
-          double& value, double* coef, int& errcode, std::string& errmsg) {
+void FITL(int npts, int ncoef, int lda, const double* x, const double* y, double xeval, double& value, double* coef,
+          int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (npts == -1) {
         value = polyValue(ncoef, coef, xeval);
@@ -149,8 +150,7 @@ void FITL(int npts, int ncoef, int lda, const double* x, const double* y, double
     value = polyValue(ncoef, coef, xeval);
 }
 
-void NEWTINT(int n, const double* x, const double* y, double xeval, double& value, int& errcode,
-             std::string& errmsg) {
+void NEWTINT(int n, const double* x, const double* y, double xeval, double& value, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (n < 1 || n > kNumSmall) {
         value = 0.0;
@@ -282,8 +282,7 @@ void MINEIGEN(int n, const double* a, double* v, double& eig, int& errcode, std:
     constexpr int ld = kNumSmall;
     std::array<double, ld * ld> w{};
     for (int j = 1; j <= n; ++j)
-        for (int i = 1; i <= n; ++i)
-            matAt(w.data(), ld, i, j) = matAt(a, ld, i, j) - (i == j ? eig : 0.0);
+        for (int i = 1; i <= n; ++i) matAt(w.data(), ld, i, j) = matAt(a, ld, i, j) - (i == j ? eig : 0.0);
 
     // Factorise once; every pass then only substitutes.
     std::array<double, kNumSmall> vec{};
@@ -324,8 +323,8 @@ void MINEIGEN(int n, const double* a, double* v, double& eig, int& errcode, std:
     if (pass == 21) RECERR(kErrNoConvergence, 0, "MINEIGEN", "", 0.0, 0.0, 0.0, errcode, errmsg);
 }
 
-void CSPLNVAL(int n, const double* x, const double* y, const double* y2, double xeval,
-              double& value, int& errcode, std::string& errmsg) {
+void CSPLNVAL(int n, const double* x, const double* y, const double* y2, double xeval, double& value, int& errcode,
+              std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (n < 1) {
         value = 0.0;
@@ -365,8 +364,7 @@ void CSPLNVAL(int n, const double* x, const double* y, const double* y2, double 
     }
     const double ca = (x[l] - xeval) / h;
     const double cb = (xeval - x[l - 1]) / h;
-    value = ca * y[l - 1] + cb * y[l] +
-            ((ca * ca * ca - ca) * y2[l - 1] + (cb * cb * cb - cb) * y2[l]) * h * h / 6.0;
+    value = ca * y[l - 1] + cb * y[l] + ((ca * ca * ca - ca) * y2[l - 1] + (cb * cb * cb - cb) * y2[l]) * h * h / 6.0;
 }
 
 void LUDET(double* a, int n, int lda, int* indx, double& d) {

@@ -39,13 +39,12 @@ void CUBICRT(const double* c, double* r);
 // points 1 and 2 (coef needs 2 elements); otherwise the least-squares fit of the npts points
 // (ncoef <= npts, at most kPivotLen), whose coefficients land in coef; value is the polynomial
 // at xeval. Error 679 for too few points; a LINSOLVE error is passed back.
-void FITL(int npts, int ncoef, int lda, const double* x, const double* y, double xeval,
-          double& value, double* coef, int& errcode, std::string& errmsg);
+void FITL(int npts, int ncoef, int lda, const double* x, const double* y, double xeval, double& value, double* coef,
+          int& errcode, std::string& errmsg);
 
 // Newton interpolating polynomial through the n points (1 <= n <= 20; otherwise value 0),
 // evaluated at xeval. Coincident abscissae give a zero divided difference.
-void NEWTINT(int n, const double* x, const double* y, double xeval, double& value, int& errcode,
-             std::string& errmsg);
+void NEWTINT(int n, const double* x, const double* y, double xeval, double& value, int& errcode, std::string& errmsg);
 
 // One step of scaled partial pivoting on column k: among positions k..n of NUMWORK.pivot the
 // row with the largest |a(row, k)| / scale(row) (first on ties) is swapped into position k.
@@ -68,8 +67,8 @@ void MINEIGEN(int n, const double* a, double* v, double& eig, int& errcode, std:
 // descending. Beyond the end points the line through the two outermost points. One point
 // gives y(1), two points their straight line (value 0 when they share an abscissa, as for any
 // zero-width interval). Error 631 for n < 1.
-void CSPLNVAL(int n, const double* x, const double* y, const double* y2, double xeval,
-              double& value, int& errcode, std::string& errmsg);
+void CSPLNVAL(int n, const double* x, const double* y, const double* y2, double xeval, double& value, int& errcode,
+              std::string& errmsg);
 
 // Crout LU decomposition with implicit pivoting in place: a receives L (unit diagonal, below)
 // and U of the row-permuted matrix, indx the row interchanges, d their parity (+-1). A zero

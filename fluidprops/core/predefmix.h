@@ -4,8 +4,9 @@
 #include <array>
 #include <string>
 
-#include "core/libstate.h"
 #include "vxtypes.h"
+
+#include "core/libstate.h"
 
 namespace veltrix {
 
@@ -27,7 +28,7 @@ struct StrpathArea {
     int lastbasis = -1;                         // 0 molar, 1 mass; -1 after SETUP
     int keptpr = 0;                             // Peng-Robinson option put back after a setup
     std::array<double, kMaxComp + 1> parsed{};  // values read from the last string
-    std::string hrefcode = "DEF";  // reference-state code of the mixture reference state
+    std::string hrefcode = "DEF";               // reference-state code of the mixture reference state
     double h0 = 0, s0 = 0, t0 = 0, p0 = 0;
 };
 inline StrpathArea STRPATH;

@@ -25,10 +25,10 @@ struct RefstateArea {
 inline RefstateArea REFSTATE;
 
 // x: 1-based reference composition (x[1..20]); mixflag 1 pure components, 2 also the mixture.
-void SETREF(std::string_view refcode, int mixflag, const double* xref, double h0, double s0,
-            double t0, double p0, int& errcode, std::string& errmsg);
+void SETREF(std::string_view refcode, int mixflag, const double* xref, double h0, double s0, double t0, double p0,
+            int& errcode, std::string& errmsg);
 // The variant without the mixture reference, used by the setup's shortcut.
-void SETREF1(std::string_view refcode, const double* xref, double h0, double s0, double t0,
-             double p0, int& errcode, std::string& errmsg);
+void SETREF1(std::string_view refcode, const double* xref, double h0, double s0, double t0, double p0, int& errcode,
+             std::string& errmsg);
 
 }  // namespace veltrix

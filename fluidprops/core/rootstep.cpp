@@ -97,8 +97,7 @@ double lineZero(const Pt& a, const Pt& b) {
 // Rare and large: kept out of line so the common stages stay cheap to enter.
 [[gnu::noinline]] void splineStep(const double* X, const double* F, double& p) {
     std::vector<Pt> pts;
-    const int order[6] = {
-        histElement(X, 0), histElement(X, 1), histElement(X, 2), histElement(X, 3), 3, 4};
+    const int order[6] = {histElement(X, 0), histElement(X, 1), histElement(X, 2), histElement(X, 3), 3, 4};
     for (int e : order) {
         if (X[e] == 0) continue;
         bool distinct = true;
@@ -129,8 +128,8 @@ double lineZero(const Pt& a, const Pt& b) {
             s = a.x;
         } else {
             const double u = b.f, v = -a.f;  // distances of f = 0 from the two ends
-            s = m[k - 1] * u * u * u / (6 * h) + m[k] * v * v * v / (6 * h) +
-                (a.x / h - m[k - 1] * h / 6) * u + (b.x / h - m[k] * h / 6) * v;
+            s = m[k - 1] * u * u * u / (6 * h) + m[k] * v * v * v / (6 * h) + (a.x / h - m[k - 1] * h / 6) * u +
+                (b.x / h - m[k] * h / 6) * v;
         }
     }
 
@@ -154,13 +153,12 @@ double lineZero(const Pt& a, const Pt& b) {
 
 // Stages 5 to 7, the fallbacks: a probe of the bracket or of the allowed range. Rare: kept
 // out of line so the common stages stay cheap to enter.
-[[gnu::noinline]] void fallbackStep(const double* X, const double* F, double& p, bool six,
-                                    bool seven, int& count, bool negknown, bool posknown) {
+[[gnu::noinline]] void fallbackStep(const double* X, const double* F, double& p, bool six, bool seven, int& count,
+                                    bool negknown, bool posknown) {
     const bool range = std::fabs(X[5] - X[6]) >= 1e-10;
     const bool both = negknown && posknown;
     bool proceed = six || seven;
-    if (!proceed)
-        proceed = both && std::fabs(F[1]) > 0.01 && (F[1] < 1.001 * F[3] || F[1] > 1.001 * F[4]);
+    if (!proceed) proceed = both && std::fabs(F[1]) > 0.01 && (F[1] < 1.001 * F[3] || F[1] > 1.001 * F[4]);
     if (proceed) {
         if (!range && !both) {
             int n = count == 0 ? -1 : count;
@@ -210,8 +208,7 @@ double lineZero(const Pt& a, const Pt& b) {
 // Stage 1's stall test (past pass 20): a creeping search goes back to the ends' own records.
 [[gnu::always_inline]] inline bool stallRestart(int variant, double* X, double* F) {
     const double fk = F[1];
-    if (!(F[19] == 0 && std::fabs(fk) > 1e-5 && std::fabs(F[0]) > 1e-5 && stalled(X, F, variant)))
-        return false;
+    if (!(F[19] == 0 && std::fabs(fk) > 1e-5 && std::fabs(F[0]) > 1e-5 && stalled(X, F, variant))) return false;
     F[19] = 1;
     if (fk > 0 && F[8] < 1e19) {
         X[4] = X[8];
@@ -225,8 +222,7 @@ double lineZero(const Pt& a, const Pt& b) {
 }
 
 // Stage 2, the secant step (on log x for small positive x) into p; true where it cannot step.
-[[gnu::always_inline]] inline bool secantStep(int allowneg, const double* X, const double* F,
-                                              double& p) {
+[[gnu::always_inline]] inline bool secantStep(int allowneg, const double* X, const double* F, double& p) {
     const double df = F[1] - F[0];
     if (std::fabs(df) < 1e-12) return true;
     if (X[1] > 0 && X[1] < 0.1 && X[0] > 0 && X[0] < 0.1) {
@@ -249,8 +245,8 @@ double lineZero(const Pt& a, const Pt& b) {
 }
 
 // Stage 3 with both ends known: a p outside the bracket becomes the false-position point.
-[[gnu::always_inline]] inline bool falsePosition(int allowneg, const double* X, const double* F,
-                                                 double xin, double& p) {
+[[gnu::always_inline]] inline bool falsePosition(int allowneg, const double* X, const double* F, double xin,
+                                                 double& p) {
     const double a = X[4], b = X[3];
     const bool usable = (a > 0 && b > 0) || allowneg == 1;
     if (!(usable && (p < std::min(a, b) || p > std::max(a, b)))) return false;
@@ -266,8 +262,8 @@ double lineZero(const Pt& a, const Pt& b) {
 }
 
 // Stage 4 with a range set: p clamped into it, the count of steps past its top kept.
-[[gnu::always_inline]] inline bool rangeClamp(int variant, const double* X, double& p, int& count,
-                                              bool negknown, bool posknown) {
+[[gnu::always_inline]] inline bool rangeClamp(int variant, const double* X, double& p, int& count, bool negknown,
+                                              bool posknown) {
     bool fallback = false;
     const double lo = X[5], hi = X[6];
     const bool both = negknown && posknown;
@@ -287,8 +283,8 @@ double lineZero(const Pt& a, const Pt& b) {
 }  // namespace
 
 // Stages 1 to 4 in the order of allStages, with the stage switches as plain flags.
-void rootstep_detail::searchStep(int allowneg, int variant, double* X, double* F, double& x,
-                                 int pass, int& count, bool& negknown, bool& posknown) {
+void rootstep_detail::searchStep(int allowneg, int variant, double* X, double* F, double& x, int pass, int& count,
+                                 bool& negknown, bool& posknown) {
     const double xin = x;
     double p = x;
     bool fallback = false, falsePositionOn = true;
@@ -299,10 +295,8 @@ void rootstep_detail::searchStep(int allowneg, int variant, double* X, double* F
         falsePositionOn = false;
         fallback = true;
     }
-    if (falsePositionOn && negknown && posknown && falsePosition(allowneg, X, F, xin, p))
-        fallback = true;
-    if (std::fabs(X[5] - X[6]) > 1e-10 && rangeClamp(variant, X, p, count, negknown, posknown))
-        fallback = true;
+    if (falsePositionOn && negknown && posknown && falsePosition(allowneg, X, F, xin, p)) fallback = true;
+    if (std::fabs(X[5] - X[6]) > 1e-10 && rangeClamp(variant, X, p, count, negknown, posknown)) fallback = true;
 
     if (fallback) fallbackStep(X, F, p, true, false, count, negknown, posknown);
     shiftPoints(X, F);
@@ -310,8 +304,8 @@ void rootstep_detail::searchStep(int allowneg, int variant, double* X, double* F
 }
 
 // Every stage the mode asks for (mode > 0).
-void rootstep_detail::allStages(int mode, int allowneg, int variant, double* X, double* F,
-                                double& x, int pass, int& count, bool& negknown, bool& posknown) {
+void rootstep_detail::allStages(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass,
+                                int& count, bool& negknown, bool& posknown) {
     // The stages to run, bit k for stage k.
     unsigned flag = 0;
     if (mode >= 1 && mode <= 9) flag = 1u << mode;
@@ -334,8 +328,7 @@ void rootstep_detail::allStages(int mode, int allowneg, int variant, double* X, 
         switchFallback();
     }
     if (on(3) && negknown && posknown && falsePosition(allowneg, X, F, xin, p)) switchFallback();
-    if (on(4) && std::fabs(X[5] - X[6]) > 1e-10 &&
-        rangeClamp(variant, X, p, count, negknown, posknown))
+    if (on(4) && std::fabs(X[5] - X[6]) > 1e-10 && rangeClamp(variant, X, p, count, negknown, posknown))
         switchFallback();
 
     if (flag & 0xe0u) fallbackStep(X, F, p, on(6), on(7), count, negknown, posknown);

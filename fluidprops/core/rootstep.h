@@ -87,12 +87,12 @@ inline void shiftPoints(double* X, double* F) {
 }
 
 // Mode 1234, the step of every pass of the root searches.
-void searchStep(int allowneg, int variant, double* X, double* F, double& x, int pass, int& count,
-                bool& negknown, bool& posknown);
+void searchStep(int allowneg, int variant, double* X, double* F, double& x, int pass, int& count, bool& negknown,
+                bool& posknown);
 // Every stage the mode asks for: the other modes, and mode 3 once x lies outside a known
 // bracket.
-void allStages(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass,
-               int& count, bool& negknown, bool& posknown);
+void allStages(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass, int& count,
+               bool& negknown, bool& posknown);
 
 }  // namespace rootstep_detail
 
@@ -104,8 +104,8 @@ void allStages(int mode, int allowneg, int variant, double* X, double* F, double
 // X and F hold kRootWorkLen doubles each. x: in the point just evaluated, out the next one.
 // Inline: the density and root searches record every point (mode 1) and check every step
 // against the bracket (mode 3), and those plain cases leave x as it is.
-inline void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass,
-                     int& count, bool& negknown, bool& posknown) {
+inline void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, double& x, int pass, int& count,
+                     bool& negknown, bool& posknown) {
     using namespace rootstep_detail;
     if (mode == 0) {
         // Every density and root search starts here: plain paired stores, no string fill.
@@ -143,8 +143,7 @@ inline void ROOTSTEP(int mode, int allowneg, int variant, double* X, double* F, 
 }
 // The same on a RootStepWork.
 inline void ROOTSTEP(int mode, int allowneg, int variant, RootStepWork& w, double& x, int pass) {
-    ROOTSTEP(mode, allowneg, variant, w.x.data(), w.f.data(), x, pass, w.count, w.negknown,
-             w.posknown);
+    ROOTSTEP(mode, allowneg, variant, w.x.data(), w.f.data(), x, pass, w.count, w.negknown, w.posknown);
 }
 
 }  // namespace veltrix

@@ -8,12 +8,11 @@
 namespace veltrix {
 
 struct SatstateArea {
-    int satnest =
-        0;  // raised by SATT and SATP around their call of the core; nested calls return at once
+    int satnest = 0;   // raised by SATT and SATP around their call of the core; nested calls return at once
     int satcore = 0;   // 1 while the core asks SATT, SATP or TPFLSH for its fall-back result
     int FLSHNEST = 0;  // raised by TPFL2 around its core calls; TPFLSH returns at once while > 0
     int satlinesw =
-        0;  // set around the core call of the TP/TD/PD flash: no melting or sublimation line result is final
+        0;             // set around the core call of the TP/TD/PD flash: no melting or sublimation line result is final
     int splnbusy = 0;  // 1 while the phase-boundary spline fit runs (it calls the core meanwhile)
 };
 inline SatstateArea SATSTATE;

@@ -8,10 +8,11 @@
 #include <limits>
 #include <string>
 
+#include "vxtypes.h"
+
 #include "core/errors.h"
 #include "core/libgen.h"
 #include "core/libstate.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 
@@ -140,8 +141,7 @@ public:
             if (e.ierrnum == kNone) e.ierrnum = num_;
             return false;
         }
-        if (depth_ <= 0 || e.ierrdepth != depth_ || e.ierrsaved != saved_ || e.isavedout != 0)
-            return false;
+        if (depth_ <= 0 || e.ierrdepth != depth_ || e.ierrsaved != saved_ || e.isavedout != 0) return false;
         rec.set = true;
         rec.num = e.ierrnum;
         rec.ins = e.ierrint;

@@ -69,8 +69,7 @@ std::string REPLSTR(std::string_view text, std::string_view oldText, std::string
 void LASTPOS(std::string_view text, std::string_view sub, int n, int& position) {
     position = 0;
     if (n >= 0) {
-        const std::string_view key = sub.substr(0,
-                                                std::min(static_cast<std::size_t>(n), sub.size()));
+        const std::string_view key = sub.substr(0, std::min(static_cast<std::size_t>(n), sub.size()));
         std::size_t from = 0;
         for (int finds = 0; finds < 100; ++finds) {
             std::size_t at = text.find(key, from);
@@ -89,8 +88,8 @@ void LASTPOS(std::string_view text, std::string_view sub, int n, int& position) 
     }
 }
 
-void SPLITNMS(int most, std::string_view text, std::string_view delimiters, int& count,
-              std::span<std::string> names, int& code, std::string& rest) {
+void SPLITNMS(int most, std::string_view text, std::string_view delimiters, int& count, std::span<std::string> names,
+              int& code, std::string& rest) {
     most = std::min(most, static_cast<int>(names.size()));
     code = 0;
     rest = blankText();

@@ -49,7 +49,7 @@ void LASTPOS(std::string_view text, std::string_view sub, int n, int& position);
 // first 255 characters of what is left. names must hold at least most elements (a larger most
 // is cut to names.size()); with most < 1 no name fits, so a non-blank text gives code 999 and
 // rest at once.
-void SPLITNMS(int most, std::string_view text, std::string_view delimiters, int& count,
-              std::span<std::string> names, int& code, std::string& rest);
+void SPLITNMS(int most, std::string_view text, std::string_view delimiters, int& count, std::span<std::string> names,
+              int& code, std::string& rest);
 
 }  // namespace veltrix

@@ -75,8 +75,7 @@ double applyRule(const NamedUnitDef& u, double x, const UnitEnv& env) {
     case Rule::Unchanged: return x;
     case Rule::Factor: return x * u.factor(env);
     case Rule::Celsius: return in ? x + 273.15 : x - 273.15;
-    case Rule::Fahrenheit:
-        return in ? (x - 32) * 0.5555555555555556 + 273.15 : (x - 273.15) / 0.5555555555555556 + 32;
+    case Rule::Fahrenheit: return in ? (x - 32) * 0.5555555555555556 + 273.15 : (x - 273.15) / 0.5555555555555556 + 32;
     case Rule::Psig: return in ? kPsi * x + kAtm : (x - kAtm) / kPsi;
     case Rule::Reciprocal: return u.recip(x, env.m);
     case Rule::Square: return in ? SSQRT(x) : x * x;
@@ -86,8 +85,7 @@ double applyRule(const NamedUnitDef& u, double x, const UnitEnv& env) {
 
 // One pass: into the base unit (dir +1) or out of it (dir -1). False when the unit is not
 // one of the kind's, or is marked both gauge and vacuum (the two readings contradict).
-bool convertPass(const ConvKindDef& kind, bool pressure, std::string unit, const UnitEnv& env,
-                 double& x) {
+bool convertPass(const ConvKindDef& kind, bool pressure, std::string unit, const UnitEnv& env, double& x) {
     bool gauge = false, vacuum = false;
     if (pressure) {
         std::size_t g = unit.find("GAGE");
@@ -122,8 +120,8 @@ bool convertPass(const ConvKindDef& kind, bool pressure, std::string unit, const
 
 }  // namespace
 
-double UNITCONV(double value, std::string_view kind, std::string_view from, std::string_view to,
-                double wm, int& errcode, std::string& errmsg) {
+double UNITCONV(double value, std::string_view kind, std::string_view from, std::string_view to, double wm,
+                int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     const std::string key = TRIMUP(kind).substr(0, 3);
     const std::string fromUnit = normalise(TRIMUP(from));

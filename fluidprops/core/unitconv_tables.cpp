@@ -67,8 +67,7 @@ constexpr NamedUnitDef kDensity[] = {
     {"DM^3/G", kR, nullptr, [](double x, double m) { return 1 / x / m; }},
     {"FT^3/LBM|FT^3/LB", kR, nullptr, [](double x, double m) { return (kLbmFt3 / m) / x; }},
     {"FT^3/LBMOL", kR, nullptr, [](double x, double) { return kLbmFt3 / x; }},
-    {"FT^3/SLUG", kR, nullptr,
-     [](double x, double m) { return (9.80665 * (kLbmFt3 / m) / kFt) / x; }},
+    {"FT^3/SLUG", kR, nullptr, [](double x, double m) { return (9.80665 * (kLbmFt3 / m) / kFt) / x; }},
     {"GAL/LBMOL", kR, nullptr, [](double x, double) { return kLbmGal / x; }},
     {"GAL/LB|GAL/LBM", kR, nullptr, [](double x, double m) { return (kLbmGal / m) / x; }},
 };
@@ -93,8 +92,7 @@ constexpr NamedUnitDef kEntropy[] = {
     {"KJ/MOL/K", kF, [](E e) { return e.p(1000); }},
     {"KJ/KG/K|J/G/K", kF, [](E e) { return e.p(e.m); }},
     {"J/KG/K", kF, [](E e) { return e.p(e.m) / e.p(1000); }},
-    {"BTU/LBM/R|BTU/LB/R", kF,
-     [](E e) { return e.p(e.btu) / e.p(kLbm) / e.p(kRankine) * e.p(e.m); }},
+    {"BTU/LBM/R|BTU/LB/R", kF, [](E e) { return e.p(e.btu) / e.p(kLbm) / e.p(kRankine) * e.p(e.m); }},
     {"BTU/LBMOL/R", kF, [](E e) { return e.p(e.btu) / e.p(kLbm) / e.p(kRankine); }},
     {"CAL/G/K|KCAL/KG/K", kF, [](E e) { return e.p(e.cal) * e.p(e.m); }},
     {"CAL/MOL/K", kF, [](E e) { return e.p(e.cal); }},
@@ -137,8 +135,7 @@ constexpr NamedUnitDef kConductivity[] = {
     {"KCAL/H/M/K", kF, [](E e) { return e.p(e.cal) * e.p(100000000) / e.p(100) / e.p(3600); }},
     {"LBM-FT/S^3/R|LB-FT/S^3/R", kF, [](E e) { return e.p(248.85891787679998); }},
     {"LBF/S/R", kF, [](E e) { return e.p(8006.798907468899); }},
-    {"BTU/H/FT/R", kF,
-     [](E e) { return e.p(e.btu) * e.p(1000000) / e.p(3600) / e.p(kFt) / e.p(kRankine); }},
+    {"BTU/H/FT/R", kF, [](E e) { return e.p(e.btu) * e.p(1000000) / e.p(3600) / e.p(kFt) / e.p(kRankine); }},
 };
 
 // Base K/MPa.

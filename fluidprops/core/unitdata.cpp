@@ -59,12 +59,10 @@ constexpr UnitCodeDef kCodes[] = {
     {255, "dm^3/kg", kR, nullptr, [](double x, double m) { return SDIVBIG(1000, x * m); }},
     {256, "cm^3/g", kR, nullptr, [](double x, double m) { return SDIVBIG(1000, x * m); }},
     {257, "dm^3/g", kR, nullptr, [](double x, double m) { return SDIVBIG(1, x * m); }},
-    {258, "ft^3/lbm", kR, nullptr,
-     [](double x, double m) { return SDIVBIG(1, x * m) * kLbm / kFt3; }},
+    {258, "ft^3/lbm", kR, nullptr, [](double x, double m) { return SDIVBIG(1, x * m) * kLbm / kFt3; }},
     {259, "ft^3/lbmol", kR, nullptr, [](double x, double) { return SDIVBIG(1, x) * kLbm / kFt3; }},
     {260, "gal/lbmol", kR, nullptr, [](double x, double) { return SDIVBIG(1, x) * kLbm / kGal; }},
-    {261, "gal/lbm", kR, nullptr,
-     [](double x, double m) { return SDIVBIG(1, x * m) * kLbm / kGal; }},
+    {261, "gal/lbm", kR, nullptr, [](double x, double m) { return SDIVBIG(1, x * m) * kLbm / kGal; }},
 
     {301, "J/mol"},
     {302, "kJ/mol", kF, [](E e) { return e.p(1000); }},
@@ -118,10 +116,7 @@ constexpr UnitCodeDef kCodes[] = {
     {557, "lbm-ft/(s^3-R)", kF, [](E e) { return e.p(248.85891787679998) / e.p(1000); }},
     {558, "lbf/(s-F)", kF, [](E e) { return e.p(8006.798907468899) / e.p(1000); }},
     {559, "Btu/(h-ft-R)", kF,
-     [](E e) {
-         return e.p(1000000) * e.p(e.btu) / e.p(3600) / e.p(0.30479999999999996) / e.p(kRankine) /
-                e.p(1000);
-     }},
+     [](E e) { return e.p(1000000) * e.p(e.btu) / e.p(3600) / e.p(0.30479999999999996) / e.p(kRankine) / e.p(1000); }},
 
     {601, "N/m"},
     {602, "mN/m", kF, [](E e) { return 1 / e.p(1000); }},
@@ -162,27 +157,23 @@ constexpr KindRowDef kKindRows[] = {
     {38, {841, 841, 841, 841, 841, 841, 841, 841, 841, 841, 841, 841}},
 };
 
-constexpr int kMassSiCopies[] = {4,  11, 12, 13, 14, 15, 16, 17, 18, 19,
-                                 22, 23, 24, 25, 26, 27, 28, 29, 30};
+constexpr int kMassSiCopies[] = {4, 11, 12, 13, 14, 15, 16, 17, 18, 19, 22, 23, 24, 25, 26, 27, 28, 29, 30};
 
 // Digits, units first: exponents of temperature, pressure, density and energy per amount
 // (6..9 stand for -4..-1); -c: measured in unit kind c.
 using N = std::string_view;
-constexpr N kDim1[] = {"T",       "TC",    "TMAXT",  "TMAXP",  "TCEST",  "TRED",
-                       "TMIN",    "TMAX",  "TRNTJ",  "ANC-PT", "ANC-DT", "MELT-PT",
-                       "SUBL-PT", "TCRIT", "TCTRUE", "TTRP",   "TNBP",   "TREF"};
+constexpr N kDim1[] = {"T",      "TC",     "TMAXT",   "TMAXP",   "TCEST", "TRED",   "TMIN", "TMAX", "TRNTJ",
+                       "ANC-PT", "ANC-DT", "MELT-PT", "SUBL-PT", "TCRIT", "TCTRUE", "TTRP", "TNBP", "TREF"};
 constexpr N kDim9[] = {"BETA", "N1/T"};
-constexpr N kDim10[] = {"P",       "F",     "BS",    "KKT",   "P0",    "P-P0",   "PR",
-                        "PC",      "PMAXT", "PMAXP", "PCEST", "PMAX",  "ANC-TP", "MELT-TP",
-                        "SUBL-TP", "PINT",  "PREP",  "PATT",  "PCRIT", "PTRP"};
+constexpr N kDim10[] = {"P",     "F",    "BS",     "KKT",     "P0",      "P-P0", "PR",   "PC",   "PMAXT", "PMAXP",
+                        "PCEST", "PMAX", "ANC-TP", "MELT-TP", "SUBL-TP", "PINT", "PREP", "PATT", "PCRIT", "PTRP"};
 constexpr N kDim18[] = {"D2PDT2"};
 constexpr N kDim19[] = {"DPDT", "DPDTSAT"};
 constexpr N kDim81[] = {"D2TDP2"};
 constexpr N kDim90[] = {"KAPPA", "BETAS", "(Z-1)/P"};
 constexpr N kDim91[] = {"JT", "DTDP"};
-constexpr N kDim100[] = {"D",        "D0",       "DC",    "DMAXT",   "DMAXP",   "DCEST",
-                         "DRED",     "DMAX",     "TRNDJ", "ANC-TDL", "ANC-TDV", "RD",
-                         "LIQSPNDL", "VAPSPNDL", "DCRIT", "DCTRUE",  "DTRP",    "DREF"};
+constexpr N kDim100[] = {"D",       "D0",      "DC", "DMAXT",    "DMAXP",    "DCEST", "DRED",   "DMAX", "TRNDJ",
+                         "ANC-TDL", "ANC-TDV", "RD", "LIQSPNDL", "VAPSPNDL", "DCRIT", "DCTRUE", "DTRP", "DREF"};
 constexpr N kDim108[] = {"D2DDT2"};
 constexpr N kDim109[] = {"DDDT"};
 constexpr N kDim180[] = {"D2DDP2"};
@@ -204,11 +195,10 @@ constexpr N kDim909[] = {"DBVIRDT"};
 constexpr N kDim910[] = {"DPDD", "P*V"};
 constexpr N kDim919[] = {"D2PDTD"};
 constexpr N kDim991[] = {"D2TDPD"};
-constexpr N kDim1000[] = {
-    "E",    "H",       "A",      "G",       "SPHT", "EE",       "HE",         "AE",
-    "GE",   "E0",      "H0",     "A0",      "G0",   "ER",       "HR",         "AR",
-    "GR",   "DHDZSAT", "HFRM",   "HG",      "HN",   "HEATVAPZ", "HEATVAPZ_T", "HEATVAPZ_P",
-    "HGLQ", "HNLQ",    "EXERGY", "CEXERGY", "HREF", "HEATCOMB", "CPOT"};
+constexpr N kDim1000[] = {"E",    "H",       "A",      "G",       "SPHT", "EE",       "HE",         "AE",
+                          "GE",   "E0",      "H0",     "A0",      "G0",   "ER",       "HR",         "AR",
+                          "GR",   "DHDZSAT", "HFRM",   "HG",      "HN",   "HEATVAPZ", "HEATVAPZ_T", "HEATVAPZ_P",
+                          "HGLQ", "HNLQ",    "EXERGY", "CEXERGY", "HREF", "HEATCOMB", "CPOT"};
 constexpr N kDim1008[] = {"DSDT_D", "DSDT_P"};
 constexpr N kDim1009[] = {"S",   "CV", "CP",  "R",   "DHDT_D", "DHDT_P", "SE",   "S0",  "CV0",
                           "CP0", "SR", "CVR", "CPR", "CSAT",   "CV2P",   "REOS", "SREF"};
@@ -228,16 +218,14 @@ constexpr N kDimHvol[] = {"HGVOL", "HNVOL"};
 constexpr N kDimDipole[] = {"DIPOLE"};
 
 constexpr DimGroupDef kDimGroups[] = {
-    {1, kDim1},       {9, kDim9},        {10, kDim10},     {18, kDim18},     {19, kDim19},
-    {81, kDim81},     {90, kDim90},      {91, kDim91},     {100, kDim100},   {108, kDim108},
-    {109, kDim109},   {180, kDim180},    {190, kDim190},   {199, kDim199},   {600, kDim600},
-    {700, kDim700},   {708, kDim708},    {709, kDim709},   {800, kDim800},   {801, kDim801},
-    {808, kDim808},   {809, kDim809},    {810, kDim810},   {900, kDim900},   {901, kDim901},
-    {908, kDim908},   {909, kDim909},    {910, kDim910},   {919, kDim919},   {991, kDim991},
-    {1000, kDim1000}, {1008, kDim1008},  {1009, kDim1009}, {1090, kDim1090}, {1099, kDim1099},
-    {1109, kDim1109}, {1900, kDim1900},  {1909, kDim1909}, {-9, kDimW},      {-10, kDimEta},
-    {-11, kDimTcx},   {-12, kDimStn},    {-14, kDimMm},    {-17, kDimKv},    {-27, kDimTmf},
-    {-37, kDimHvol},  {-38, kDimDipole},
+    {1, kDim1},       {9, kDim9},       {10, kDim10},     {18, kDim18},     {19, kDim19},      {81, kDim81},
+    {90, kDim90},     {91, kDim91},     {100, kDim100},   {108, kDim108},   {109, kDim109},    {180, kDim180},
+    {190, kDim190},   {199, kDim199},   {600, kDim600},   {700, kDim700},   {708, kDim708},    {709, kDim709},
+    {800, kDim800},   {801, kDim801},   {808, kDim808},   {809, kDim809},   {810, kDim810},    {900, kDim900},
+    {901, kDim901},   {908, kDim908},   {909, kDim909},   {910, kDim910},   {919, kDim919},    {991, kDim991},
+    {1000, kDim1000}, {1008, kDim1008}, {1009, kDim1009}, {1090, kDim1090}, {1099, kDim1099},  {1109, kDim1109},
+    {1900, kDim1900}, {1909, kDim1909}, {-9, kDimW},      {-10, kDimEta},   {-11, kDimTcx},    {-12, kDimStn},
+    {-14, kDimMm},    {-17, kDimKv},    {-27, kDimTmf},   {-37, kDimHvol},  {-38, kDimDipole},
 };
 
 }  // namespace

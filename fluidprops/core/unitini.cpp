@@ -29,11 +29,9 @@ double convertByCode(const UnitCodeDef* def, double x, const UnitEnv& env) {
     case Rule::Square: return x;
     case Rule::Factor: return x * def->factor(env);
     case Rule::Celsius: return in ? x + 273.15 : x - 273.15;
-    case Rule::Fahrenheit:
-        return in ? (x - 32) * 0.5555555555555556 + 273.15 : (x - 273.15) / 0.5555555555555556 + 32;
+    case Rule::Fahrenheit: return in ? (x - 32) * 0.5555555555555556 + 273.15 : (x - 273.15) / 0.5555555555555556 + 32;
     case Rule::Psig:
-        return in ? (0.006894757293168362 * x + 0.101325) * 1000
-                  : (x / 1000 - 0.101325) / 0.006894757293168362;
+        return in ? (0.006894757293168362 * x + 0.101325) * 1000 : (x / 1000 - 0.101325) / 0.006894757293168362;
     case Rule::Reciprocal: return def->recip(x, env.m);
     }
     return x;
@@ -67,8 +65,7 @@ void UNITINI() {
     t.UNITCODES.fill(0);
     auto row = [&](int sys) { return t.UNITCODES.begin() + sys * kUnitKinds; };
     for (const KindRowDef& k : kindRows())
-        for (std::size_t c = 0; c < kRowSystems.size(); ++c)
-            row(kRowSystems[c])[k.kind - 1] = k.codes[c];
+        for (std::size_t c = 0; c < kRowSystems.size(); ++c) row(kRowSystems[c])[k.kind - 1] = k.codes[c];
     for (int sys : massSiCopies()) std::copy(row(kMassSi), row(kMassSi) + kUnitKinds, row(sys));
 
     for (auto& text : t.UNITTEXT) text.fill(' ');

@@ -3,11 +3,11 @@
 // (UNITINI, GETENUM, CNVUNIT, CNVGAGE, UNITCONV) are declared in veltrix.h.
 #pragma once
 
-#include "veltrix.h"
-
 #include <array>
 #include <span>
 #include <string_view>
+
+#include "veltrix.h"
 
 #include "core/unittables.h"
 

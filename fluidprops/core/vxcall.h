@@ -29,12 +29,12 @@ inline constexpr int kVxMaxComp = 20;
 inline constexpr int kVxMaxOut = 200;
 
 struct VxcallArea {
-    double in1 = 0, in2 = 0;     // the two input values in internal units
-    double t = 0, d = 0, p = 0;  // state in internal units; before the flash t, d hold a, b
-    int status = 0;              // call status; starts as iFlag
-    int flashOpt = 0;            // option handed to the flash
-    std::string hin;             // upper-cased input string (255 characters)
-    std::string hout;            // upper-cased output string (255 characters)
+    double in1 = 0, in2 = 0;                 // the two input values in internal units
+    double t = 0, d = 0, p = 0;              // state in internal units; before the flash t, d hold a, b
+    int status = 0;                          // call status; starts as iFlag
+    int flashOpt = 0;                        // option handed to the flash
+    std::string hin;                         // upper-cased input string (255 characters)
+    std::string hout;                        // upper-cased output string (255 characters)
     std::array<double, kVxMaxComp + 1> z{};  // internal composition (mole fractions), z[1..20]
     std::array<int, kVxMaxOut> phaseMark{};  // per output: 0 bulk, 1 liquid, 2 vapour
     int nOut = 0;

@@ -1,14 +1,15 @@
 #include "critical/bounding.h"
 
-#include "core/composition.h"
-#include "critical/critp.h"
-#include "core/satstate.h"
 #include "vxtypes.h"
+
+#include "core/composition.h"
+#include "core/satstate.h"
+
+#include "critical/critp.h"
 
 namespace veltrix {
 
-void CRITLKUP(int icomp, const double* z, double& tb, double& pb, double& db, int& errcode,
-              std::string& errmsg) {
+void CRITLKUP(int icomp, const double* z, double& tb, double& pb, double& db, int& errcode, std::string& errmsg) {
     // Each look-up's failure only selects the next source; none is passed on. Their texts go
     // to the caller's buffer, which ends blank anyway.
     std::string& scratch = errmsg;

@@ -7,7 +7,6 @@
 namespace veltrix {
 
 // icomp: the single component present (0 for a mixture), as PURECMP gives it. errcode is 0.
-void CRITLKUP(int icomp, const double* z, double& tb, double& pb, double& db, int& errcode,
-              std::string& errmsg);
+void CRITLKUP(int icomp, const double* z, double& tb, double& pb, double& db, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

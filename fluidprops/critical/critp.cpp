@@ -4,15 +4,16 @@
 #include <cmath>
 
 #include "core/composition.h"
-#include "core/statekey.h"
-#include "core/libflags.h"
-#include "critical/crthmx.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/inputcheck.h"
+#include "core/libflags.h"
 #include "core/libstate.h"
 #include "core/splnstate.h"
+#include "core/statekey.h"
+
+#include "critical/crthmx.h"
 
 namespace veltrix {
 
@@ -60,8 +61,8 @@ namespace {
 bool splinesAvailable() { return SPLNDATA.iavail != 0; }
 
 // Shared by MAXT and MAXP: the point stored by the spline fit, for its own composition only.
-void maxPoint(const double* z, const SplnPoint& stored, const char* name, int warning, double& tm,
-              double& pm, double& dm, int& errcode, std::string& errmsg) {
+void maxPoint(const double* z, const SplnPoint& stored, const char* name, int warning, double& tm, double& pm,
+              double& dm, int& errcode, std::string& errmsg) {
     tm = 300;
     pm = 0;
     dm = 0;
@@ -75,8 +76,7 @@ void maxPoint(const double* z, const SplnPoint& stored, const char* name, int wa
         return;
     }
     double diff = 0;
-    for (int i = 1; i <= MIXSEL.numcomp && i <= kMaxComp; ++i)
-        diff += std::fabs(z[i] - SPLNDATA.zfit[i]);
+    for (int i = 1; i <= MIXSEL.numcomp && i <= kMaxComp; ++i) diff += std::fabs(z[i] - SPLNDATA.zfit[i]);
     if (stored.status == 0 && NEARZERO(diff)) {
         tm = stored.t;
         pm = stored.p;
@@ -85,8 +85,8 @@ void maxPoint(const double* z, const SplnPoint& stored, const char* name, int wa
     if (dm < 0.01 && errcode == 0) RECERR(warning, 0, "", "", 0, 0, 0, errcode, errmsg);
 }
 
-void computeMixture(const double* z, double& tc, double& pc, double& dc, int& errcode,
-                    std::string& errmsg, bool* pending) {
+void computeMixture(const double* z, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg,
+                    bool* pending) {
     CRTHMX(z, tc, pc, dc, errcode, errmsg, pending);
     // An estimated mixture critical point is usable: a warning, not a failure.
     if (errcode >= 313 && errcode <= 330) errcode = -errcode;
@@ -116,8 +116,8 @@ int keptIndex(const CritKept* v) { return static_cast<int>(v - CRITMEMO.kept.val
 // critical-line warning) laid down again; only an answer whose record replays is kept.
 // With pending null the whole point; otherwise *pending tells whether pc is left unformed
 // (CriticalPoint::pressure forms it).
-void mixturePoint(const double* z, double& tc, double& pc, double& dc, int& errcode,
-                  std::string& errmsg, bool* pending) {
+void mixturePoint(const double* z, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg,
+                  bool* pending) {
     CritmemoArea& m = CRITMEMO;
     const StateKey key = StateKey::current(z);
     const auto replays = [](const CritKept& v) { return recordReplayable(v.record); };
@@ -243,8 +243,7 @@ double CriticalPoint::pressure() {
     return pc;
 }
 
-void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode,
-            std::string& errmsg) {
+void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     CRTAVG(sel, z, tc, pc, dc, errcode);
 }

@@ -2,9 +2,9 @@
 // Compositions are 1-based (z[1..numcomp]).
 #pragma once
 
-#include "veltrix.h"
-
 #include <string>
+
+#include "veltrix.h"
 
 #include "core/libstate.h"
 
@@ -41,8 +41,7 @@ void CRITPDEFER(const double* z, CriticalPoint& c, int& errcode, std::string& er
 
 // Mole-fraction mixed constants. sel 1 (also 0 and >= 5): linear densities; 2 mass-weighted;
 // 3 volume rule; 4 mass-volume rule; negative: triple-point constants.
-void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode,
-            std::string& errmsg);
+void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg);
 // The same without a text: the rules record nothing but the code (999 for a non-positive
 // triple-point temperature), so a caller that reads no text need not blank one.
 void CRTAVG(int sel, const double* z, double& tc, double& pc, double& dc, int& errcode);

@@ -7,15 +7,17 @@
 
 #include "core/bncpairs.h"
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
-#include "eos/pressure.h"
 #include "core/predefmix.h"
 #include "core/satstate.h"
 #include "core/splnstate.h"
+
+#include "eos/pressure.h"
+
+#include "critical/critp.h"
 
 namespace veltrix {
 
@@ -26,8 +28,7 @@ namespace {
 std::string averageText;
 
 // Critical-line estimate over every pair present; false (errcode set) when a pair has no fit.
-bool criticalLine(const double* x, int nc, double& tc, double& dc, int& errcode,
-                  std::string& errmsg) {
+bool criticalLine(const double* x, int nc, double& tc, double& dc, int& errcode, std::string& errmsg) {
     const FluidkArea& fk = FLUIDK;
     const BncpairsArea& bp = BNCPAIRS;
     double st = 0, sv = 0, w = 0;
@@ -39,8 +40,7 @@ bool criticalLine(const double* x, int nc, double& tc, double& dc, int& errcode,
             const auto& d = bp.vcl[i][k];
             const int mark = bp.itcmark[i][k];
             if (mark == 0 || std::fabs(c[1]) <= 1e-10) {
-                RECERR(mark == 7 ? kErrTypeIIIFits : kErrNoCritLineCoefs, 0, "CRTHMX", "", 0, 0, 0,
-                       errcode, errmsg);
+                RECERR(mark == 7 ? kErrTypeIIIFits : kErrNoCritLineCoefs, 0, "CRTHMX", "", 0, 0, 0, errcode, errmsg);
                 return false;
             }
             const int a = bp.iorder[i][k] == 1 ? k : i;
@@ -69,8 +69,8 @@ bool criticalLine(const double* x, int nc, double& tc, double& dc, int& errcode,
 
 // The phase-boundary splines' answer: true when it stands (tc, pc, dc and errcode set);
 // false to go on with the estimate (errcode 311 when the fit belongs to another composition).
-bool splineCriticalPoint(const double* x, int nc, bool useSplines, double& tc, double& pc,
-                         double& dc, int& errcode, std::string& errmsg) {
+bool splineCriticalPoint(const double* x, int nc, bool useSplines, double& tc, double& pc, double& dc, int& errcode,
+                         std::string& errmsg) {
     const SplndataArea& sd = SPLNDATA;
     if (!useSplines || sd.iavail == 0) return false;
     if (sd.crit.status != 0 && sd.pmax.status != 0) {
@@ -102,8 +102,7 @@ bool splineCriticalPoint(const double* x, int nc, bool useSplines, double& tc, d
 }
 
 // The critical point stored with a loaded predefined mixture, at that mixture's composition.
-bool predefinedPoint(const double* x, int nc, double& tc, double& pc, double& dc, int& errcode,
-                     std::string& errmsg) {
+bool predefinedPoint(const double* x, int nc, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg) {
     const PredefmixArea& pm = PREDEFMIX;
     if (pm.count <= 0) return false;
     double d = 0;
@@ -118,8 +117,8 @@ bool predefinedPoint(const double* x, int nc, double& tc, double& pc, double& dc
 
 // pending (when given) takes the pressure at the estimated temperature and density instead of
 // forming it: the caller forms it with criticalPressure when it reads it.
-void estimate(const double* x, bool useSplines, double& tc, double& pc, double& dc, int& errcode,
-              std::string& errmsg, bool* pending) {
+void estimate(const double* x, bool useSplines, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg,
+              bool* pending) {
     const FluidkArea& fk = FLUIDK;
     const int nc = ncomp();
     const int ip = PURECMP(x);
@@ -167,13 +166,11 @@ void criticalPressure(const double* x, double tc, double dc, double& pc) {
     }
 }
 
-void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode,
-            std::string& errmsg) {
+void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg) {
     CRTHMX(x, tc, pc, dc, errcode, errmsg, nullptr);
 }
 
-void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg,
-            bool* pending) {
+void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg, bool* pending) {
     const bool useSplines = errcode != kCrtSkipSplines;
     if (pending != nullptr) *pending = false;
     ++ERRSTATE.ierrdepth;

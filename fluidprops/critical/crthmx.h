@@ -16,8 +16,7 @@ void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode, s
 // The same with the pressure of the critical-line estimate left to the caller: *pending true
 // when pc is not set and criticalPressure forms it (no record of its own at a usable
 // composition), false when every value is set.
-void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg,
-            bool* pending);
+void CRTHMX(const double* x, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg, bool* pending);
 // The estimate's pressure at its temperature and density (before they are made usable).
 void criticalPressure(const double* x, double tc, double dc, double& pc);
 

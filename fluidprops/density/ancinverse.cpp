@@ -2,13 +2,17 @@
 
 #include <cmath>
 
-#include "ancillary/ancillary.h"
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libstate.h"
+
+#include "critical/critp.h"
+
+#include "ancillary/ancillary.h"
+
 #include "limits/ranges.h"
+
 #include "density/rootfind.h"
 
 namespace veltrix {
@@ -21,15 +25,13 @@ struct Solve {
     int start, xform, fform;
 };
 
-void solveT(const Solve& s, int iprop, double target, const double* x, double& t, double& aux,
-            int& errcode, std::string& errmsg) {
+void solveT(const Solve& s, int iprop, double target, const double* x, double& t, double& aux, int& errcode,
+            std::string& errmsg) {
     double d = 0;
-    ROOTFIND(s.code, iprop, 0, target, x, 0, 0, 1, s.start, s.xform, s.fform, t, d, aux, errcode,
-             errmsg);
+    ROOTFIND(s.code, iprop, 0, target, x, 0, 0, 1, s.start, s.xform, s.fform, t, d, aux, errcode, errmsg);
 }
 
-void solveT(const Solve& s, double target, const double* x, double& t, int& errcode,
-            std::string& errmsg) {
+void solveT(const Solve& s, double target, const double* x, double& t, int& errcode, std::string& errmsg) {
     double work = 0;
     solveT(s, 0, target, x, t, work, errcode, errmsg);
 }
@@ -49,31 +51,27 @@ double eosTmin(const double* x) {
 
 }  // namespace
 
-void ANCCHK(int icomp, double value, int mode, std::string_view code, std::string_view name,
-            int& errcode, std::string& errmsg) {
+void ANCCHK(int icomp, double value, int mode, std::string_view code, std::string_view name, int& errcode,
+            std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (icomp >= 1 && icomp <= kMaxComp) {
         const FluidkArea& f = FLUIDK;
         if (ancAbsent(code)) {
             RECERR(kErrNoEquation, 0, name, "", 0, 0, 0, errcode, errmsg);
         } else if (value > f.pcrit[icomp] && (mode == 1 || mode == 2)) {
-            RECERR(kErrPAboveCritical, 0, name, "", value / 1000, f.pcrit[icomp] / 1000, 0, errcode,
-                   errmsg);
+            RECERR(kErrPAboveCritical, 0, name, "", value / 1000, f.pcrit[icomp] / 1000, 0, errcode, errmsg);
         } else if (value > f.dtpn[icomp] && mode >= 5) {
             RECERR(kErrDensityRange, 4, name, "", value, f.dtpn[icomp], 0, errcode, errmsg);
         } else if (value < f.ptpn[icomp] && mode == 3) {
-            RECERR(kWarnPressRange, 2, "MELTP", "below", value / 1000, f.ptpn[icomp] / 1000, 0,
-                   errcode, errmsg);
+            RECERR(kWarnPressRange, 2, "MELTP", "below", value / 1000, f.ptpn[icomp] / 1000, 0, errcode, errmsg);
         } else if (value > f.ptpn[icomp] && mode == 4) {
-            RECERR(kWarnPressRange, 2, "SUBLP", "above", value / 1000, f.ptpn[icomp] / 1000, 0,
-                   errcode, errmsg);
+            RECERR(kWarnPressRange, 2, "SUBLP", "above", value / 1000, f.ptpn[icomp] / 1000, 0, errcode, errmsg);
         }
     }
     if (value <= 0) RECERR(kErrInputNotPositive, 0, name, "", value, 0, 0, errcode, errmsg);
 }
 
-void ANCTCHK(int icomp, double t, std::string_view code, std::string_view name, int& errcode,
-             std::string& errmsg) {
+void ANCTCHK(int icomp, double t, std::string_view code, std::string_view name, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (ancAbsent(code)) {
         RECERR(kErrNoEquation, 0, name, "", 0, 0, 0, errcode, errmsg);
@@ -137,8 +135,7 @@ void SUBLP(double p, const double* x, double& t, int& errcode, std::string& errm
     solveT({"PSA", 4, 2, 1}, p, x, t, errcode, errmsg);
 }
 
-void TSATEHS(int kind, double value, const double* x, double& t, double& aux, int& errcode,
-             std::string& errmsg) {
+void TSATEHS(int kind, double value, const double* x, double& t, double& aux, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     double tc = 0, pc = 0, dc = 0;
     critical(x, tc, pc, dc);

@@ -20,16 +20,14 @@ void MELTP(double p, const double* x, double& t, int& errcode, std::string& errm
 void SUBLP(double p, const double* x, double& t, int& errcode, std::string& errmsg);
 // Saturated-liquid temperature at which the ancillary-based energy (kind 5), enthalpy (8) or
 // entropy (19) equals value; aux is the root finder's value output.
-void TSATEHS(int kind, double value, const double* x, double& t, double& aux, int& errcode,
-             std::string& errmsg);
+void TSATEHS(int kind, double value, const double* x, double& t, double& aux, int& errcode, std::string& errmsg);
 
 // Input check of the routines above for component icomp (0: a mixture, only value <= 0 is
 // checked). mode 1, 2 pressure on the vapour / liquid line, 3 melting, 4 sublimation
 // pressure, 5 vapour, 6 liquid density. code: the component's model code of that line.
-void ANCCHK(int icomp, double value, int mode, std::string_view code, std::string_view name,
-            int& errcode, std::string& errmsg);
+void ANCCHK(int icomp, double value, int mode, std::string_view code, std::string_view name, int& errcode,
+            std::string& errmsg);
 // Temperature check of the same family: 501, 121 above Tc, 143 for T <= 0.
-void ANCTCHK(int icomp, double t, std::string_view code, std::string_view name, int& errcode,
-             std::string& errmsg);
+void ANCTCHK(int icomp, double t, std::string_view code, std::string_view name, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

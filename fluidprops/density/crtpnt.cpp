@@ -10,18 +10,21 @@
 #include <array>
 #include <cmath>
 
-#include "eos/ardispatch.h"
-#include "core/inputcheck.h"
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/derivbuf.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "core/numutil.h"
+
+#include "eos/ardispatch.h"
 #include "eos/phiderv.h"
 #include "eos/pressure.h"
+
+#include "critical/critp.h"
+
 #include "density/tprho.h"
 
 namespace veltrix {
@@ -135,16 +138,14 @@ void numericState(double t, double d, const double* x, double* g) {
         const double vi = -SDIVBIG(v.pi[i], dpdv);  // partial molar volume
         db.dphidt[i] = v.fti[i] + 1 / t - vi * dpdt / rt;
         db.dphidp[i] = vi / rt - (pd > 1e-15 ? 1 / pd : 0);
-        for (int j = 1; j <= nc; ++j)
-            db.dphidnj[i][j] = v.fij[i][j] + 1 + SDIVBIG(v.pi[i] * v.pi[j], rt * dpdv);
+        for (int j = 1; j <= nc; ++j) db.dphidnj[i][j] = v.fij[i][j] + 1 + SDIVBIG(v.pi[i] * v.pi[j], rt * dpdv);
     }
 }
 
 // Density at (T, P) on side kph (the other root when that side fails; d, when positive, is
 // the start value), g[i] = ln phi_i, and DERIVBUF's dphidnj, dphidt, dphidp at that state:
 // analytic when PHIDERV can give them, else by mole-number differences.
-int fugacityState(int kph, double t, double& d, double p, const double* x, double* g,
-                  std::string& errmsg) {
+int fugacityState(int kph, double t, double& d, double p, const double* x, double* g, std::string& errmsg) {
     Vec dadn{}, dnadn{};
     int code = 0;
     std::string msg;
@@ -185,8 +186,7 @@ void fromCritp(const double* z, double& t, double& p, double& d) {
 enum class Attempt { Converged, Stop, Singular, Restart };
 
 // One Newton attempt with perturbation size e.
-Attempt newtonAttempt(const double* z, double e, double& t, double& p, double& d, int& errcode,
-                      std::string& errmsg) {
+Attempt newtonAttempt(const double* z, double e, double& t, double& p, double& d, int& errcode, std::string& errmsg) {
     const int n = ncomp();
     Vec sq{}, gz{}, gx{}, u{}, m{}, x{}, t0{}, p0{};
     std::array<double, kNumSmall * kNumSmall> q{};
@@ -209,8 +209,7 @@ Attempt newtonAttempt(const double* z, double e, double& t, double& p, double& d
         const DerivbufArea& db = DERIVBUF;
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j)
-                matAt(q.data(), kNumSmall, i, j) = sq[i] * sq[j] * db.dphidnj[i][j] +
-                                                   (i == j ? 1 : 0);
+                matAt(q.data(), kNumSmall, i, j) = sq[i] * sq[j] * db.dphidnj[i][j] + (i == j ? 1 : 0);
         double lambda = 0;
         MINEIGEN(n, q.data(), u.data() + 1, lambda, errcode, errmsg);
         if (pass == 10) tol *= 100;

@@ -2,8 +2,8 @@
 // cubic term of the tangent-plane expansion vanishes). Compositions are 1-based (z[1..numcomp]).
 #pragma once
 
-#include "veltrix.h"
-
 #include <string>
+
+#include "veltrix.h"
 
 namespace veltrix {}  // namespace veltrix

@@ -2,22 +2,28 @@
 
 #include <cmath>
 
-#include "ancillary/ancillary.h"
-#include "eos/arfeq.h"
+#include "veltrix.h"
+#include "vxtypes.h"
+
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
-#include "core/libstate.h"
-#include "ancillary/meltsubl.h"
-#include "eos/pressure.h"
-#include "limits/ranges.h"
-#include "veltrix.h"
-#include "eos/tdprops.h"
-#include "density/tprho.h"
-#include "vxtypes.h"
 #include "core/keptstate.h"
+#include "core/libstate.h"
+
+#include "eos/arfeq.h"
+#include "eos/pressure.h"
+#include "eos/tdprops.h"
+
+#include "critical/critp.h"
+
+#include "ancillary/ancillary.h"
+#include "ancillary/meltsubl.h"
+
+#include "limits/ranges.h"
+
+#include "density/tprho.h"
 
 namespace veltrix {
 
@@ -48,10 +54,9 @@ Prop classify(std::string_view code, int iprop) {
     static constexpr struct {
         const char* name;
         Prop prop;
-    } kNamed[] = {{"HLA", Prop::hla}, {"ELA", Prop::ela}, {"SLA", Prop::sla}, {"PVA", Prop::pva},
-                  {"PLA", Prop::pla}, {"PMA", Prop::pma}, {"PSA", Prop::psa}, {"DLA", Prop::dla},
-                  {"DVA", Prop::dva}, {"D1 ", Prop::d1},  {"D2 ", Prop::d2},  {"A  ", Prop::a},
-                  {"ML ", Prop::ml}};
+    } kNamed[] = {{"HLA", Prop::hla}, {"ELA", Prop::ela}, {"SLA", Prop::sla}, {"PVA", Prop::pva}, {"PLA", Prop::pla},
+                  {"PMA", Prop::pma}, {"PSA", Prop::psa}, {"DLA", Prop::dla}, {"DVA", Prop::dva}, {"D1 ", Prop::d1},
+                  {"D2 ", Prop::d2},  {"A  ", Prop::a},   {"ML ", Prop::ml}};
     for (const auto& n : kNamed)
         if (c[0] == n.name[0] && c[1] == n.name[1] && c[2] == n.name[2]) return n.prop;
     if (iprop == kLetE || iprop == kLetH || iprop == kLetS) return Prop::ehs;
@@ -60,9 +65,7 @@ Prop classify(std::string_view code, int iprop) {
 }
 
 // Properties evaluated at the unperturbed temperature and the (perturbed) density.
-bool variesDensity(Prop k) {
-    return k == Prop::ehs || k == Prop::p || k == Prop::d1 || k == Prop::d2 || k == Prop::a;
-}
+bool variesDensity(Prop k) { return k == Prop::ehs || k == Prop::p || k == Prop::d1 || k == Prop::d2 || k == Prop::a; }
 
 // Energy (5), enthalpy (8) or entropy (19) at (t, d); 0 for any other letter.
 double energyAt(int letter, double t, double d, const double* z) {
@@ -123,9 +126,8 @@ double residualF(double r, double w, int fform) {
 
 // One step of the search on the transformed variable: the floors of the logarithmic residual,
 // the transforms, ROOTSTEP and back. The new u; measure is the residual.
-[[gnu::always_inline]] inline double transformedStep(double u, double r, double target, int xform,
-                                                     int fform, int& mode, RootStepWork& w, int n,
-                                                     double& measure) {
+[[gnu::always_inline]] inline double transformedStep(double u, double r, double target, int xform, int fform, int& mode,
+                                                     RootStepWork& w, int n, double& measure) {
     double wt = target;
     if (fform == 1) {
         if (wt <= 1e-100) {
@@ -151,15 +153,13 @@ double residualF(double r, double w, int fform) {
 // no density): the same steps on the same iterates, without the general evaluation's
 // dispatch and with the variable and residual forms fixed. True on convergence.
 template <int xform, int fform>
-bool ancillaryPasses(const AncLine& line, double target, double shift, double t0, int mode,
-                     double& tol, RootStepWork& w, double& t, double& value, int& errcode,
-                     std::string& errmsg) {
+bool ancillaryPasses(const AncLine& line, double target, double shift, double t0, int mode, double& tol,
+                     RootStepWork& w, double& t, double& value, int& errcode, std::string& errmsg) {
     for (int n = 1; n <= 50; ++n) {
         if (errcode != 0) clearErr(errcode, errmsg);
         value = ancValue(line, t, errcode, errmsg);
         double measure = 0;
-        const double unew = transformedStep(t - shift, value, target, xform, fform, mode, w, n,
-                                            measure);
+        const double unew = transformedStep(t - shift, value, target, xform, fform, mode, w, n, measure);
         if (unew + shift < 0.1)
             t = t0 + 5.0 * n * ((n % 2 == 0) ? 1 : -1);
         else
@@ -172,9 +172,9 @@ bool ancillaryPasses(const AncLine& line, double target, double shift, double t0
 
 }  // namespace
 
-void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const double* z,
-              int /*phase*/, int nderiv, int tvar, int start, int xform, int fform, double& t,
-              double& d, double& value, int& errcode, std::string& errmsg) {
+void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const double* z, int /*phase*/, int nderiv,
+              int tvar, int start, int xform, int fform, double& t, double& d, double& value, int& errcode,
+              std::string& errmsg) {
     clearErr(errcode, errmsg);
     double tol = 1e-10;
     int mode = 1;
@@ -186,8 +186,7 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
     // An input no evaluation can answer would otherwise run every pass and end as a
     // convergence failure; it is reported as the invalid input it is, at once.
     if (kind == Prop::bad) {
-        RECERR(kErrInvalidInput, 0, "ROOTFIND", code, 0, 0, 0, errcode, errmsg, 8,
-               static_cast<int>(code.size()));
+        RECERR(kErrInvalidInput, 0, "ROOTFIND", code, 0, 0, 0, errcode, errmsg, 8, static_cast<int>(code.size()));
         return;
     }
 
@@ -285,8 +284,7 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
                 SATT(x0, z, kphVapour, ps, dl, dv, xl, yv, errcode, errmsg);
                 if (errcode <= 0) {
                     k.dtpv[ic] = dv;
-                    if (MIXSEL.lppf[ic] == 1)
-                        SATT(x0, z, kphLiquid, ps, dl, dv, xl, yv, errcode, errmsg);
+                    if (MIXSEL.lppf[ic] == 1) SATT(x0, z, kphLiquid, ps, dl, dv, xl, yv, errcode, errmsg);
                     k.dtpn[ic] = dl;
                     k.ptpn[ic] = ps;
                 } else {
@@ -339,10 +337,9 @@ void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const
 
     const bool formsFixed = (xform == 2 && fform == 1) || (xform == 0 && fform == 0);
     if (direct && nderiv == 0 && tvar == 1 && formsFixed) {
-        const bool done = xform == 2 ? ancillaryPasses<2, 1>(line, target, shift, t0, mode, tol, w,
-                                                             t, value, errcode, errmsg)
-                                     : ancillaryPasses<0, 0>(line, target, shift, t0, mode, tol, w,
-                                                             t, value, errcode, errmsg);
+        const bool done = xform == 2
+                              ? ancillaryPasses<2, 1>(line, target, shift, t0, mode, tol, w, t, value, errcode, errmsg)
+                              : ancillaryPasses<0, 0>(line, target, shift, t0, mode, tol, w, t, value, errcode, errmsg);
         if (done) return;
         RECERR(kErrNoConvergence, 0, "ROOTFIND", "", 0, 0, 0, errcode, errmsg);
         t = 300;

@@ -20,8 +20,8 @@ void resetRootfind();
 // 2 1000/(value-target). t, d: the state (the variable holds its start value). value: the
 // property at the last evaluated state. phase is not read. z is 1-based.
 // Errors: 601 unknown code, 151 no convergence in 50 passes (T = 300 when tvar = 1).
-void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const double* z,
-              int phase, int nderiv, int tvar, int start, int xform, int fform, double& t,
-              double& d, double& value, int& errcode, std::string& errmsg);
+void ROOTFIND(std::string_view code, int iprop, int iprop2, double target, const double* z, int phase, int nderiv,
+              int tvar, int start, int xform, int fform, double& t, double& d, double& value, int& errcode,
+              std::string& errmsg);
 
 }  // namespace veltrix

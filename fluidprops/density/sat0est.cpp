@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vxtypes.h"
+
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/libstate.h"
+
 #include "density/satguess.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 
@@ -32,8 +34,7 @@ void cleanUp(const double* z, double* c, int n, int& errcode) {
 
 }  // namespace
 
-void SAT0EST(double t, double p, const double* z, double* x, double* y, int& errcode,
-             std::string& errmsg) {
+void SAT0EST(double t, double p, const double* z, double* x, double* y, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     const int n = ncomp();
     PerComp<double> xs{}, ys{}, w{};

@@ -9,7 +9,6 @@ namespace veltrix {
 // x liquid, y vapour. errcode 0; 321 when (T, P) lies outside the estimated two-phase region
 // (x = y = z); 999 when the vapour-fraction iteration did not converge or a composition had
 // to be renormalised (the compositions are still returned).
-void SAT0EST(double t, double p, const double* z, double* x, double* y, int& errcode,
-             std::string& errmsg);
+void SAT0EST(double t, double p, const double* z, double* x, double* y, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

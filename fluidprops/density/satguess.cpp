@@ -4,28 +4,34 @@
 #include <cctype>
 #include <cmath>
 
-#include "ancillary/ancillary.h"
-#include "density/ancinverse.h"
-#include "eos/ardispatch.h"
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
-#include "ancillary/meltsubl.h"
-#include "eos/pressure.h"
-#include "limits/ranges.h"
-#include "density/rootfind.h"
-#include "density/scratchtext.h"
-#include "splines/splines.h"
+#include "core/keptstate.h"
+#include "core/libgen.h"
 #include "core/satstate.h"
+
+#include "eos/ardispatch.h"
+#include "eos/pressure.h"
 #include "eos/tdderivs.h"
 #include "eos/tdprops.h"
+
+#include "critical/critp.h"
+
+#include "splines/splines.h"
+
+#include "ancillary/ancillary.h"
+#include "ancillary/meltsubl.h"
+
+#include "limits/ranges.h"
+
+#include "density/ancinverse.h"
+#include "density/rootfind.h"
+#include "density/scratchtext.h"
 #include "density/tprho.h"
 #include "density/trpsat.h"
-#include "core/libgen.h"
-#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -106,8 +112,8 @@ void blank(std::string& s) { s.assign(kTextLen, ' '); }
 // them first, and without them method 13 reports that (332).
 void d72Densities(double& dl, double& dv) { keptD72(dl, dv); }
 
-void ksatestBody(int kind, double& t, double& p, const double* z, double* x, double* y,
-                 int& errcode, std::string& errmsg) {
+void ksatestBody(int kind, double& t, double& p, const double* z, double* x, double* y, int& errcode,
+                 std::string& errmsg) {
     const int n = ncomp();
     std::string scratch = blankText();
     int code = 0;
@@ -197,26 +203,25 @@ struct Guess {
 // solver), their limits and the assignment to feed and incipient phase. w: 0 ancillary
 // densities failed, 1 pseudo-pure, 2 called for a mixture (both phases refined).
 // fromAnc: both ancillary densities were available; they stand.
-void densities(const Guess& g, int w, bool fromAnc, bool pfail, double t, double& p, double& dl,
-               double& di, double& df, const double* wi, int& errcode) {
+void densities(const Guess& g, int w, bool fromAnc, bool pfail, double t, double& p, double& dl, double& di, double& df,
+               const double* wi, int& errcode) {
     const bool ppf = g.icomp > 0 && MIXSEL.lppf[g.icomp] != 0;
     if (!fromAnc && (g.input == 1 || ppf || w == 2)) {
         const double tau = std::fabs(1 - t / g.tc);
         const double acc = FLUIDK.accen[g.icomp];
         const double lnr = -2.4887 * std::pow(tau, 0.3785) - 5.1069 * std::pow(tau, 1.07) -
-                           12.174 * std::pow(tau, 2.7) - 30.495 * std::pow(tau, 5.5) -
-                           52.192 * std::pow(tau, 10) - 134.89 * std::pow(tau, 20);
+                           12.174 * std::pow(tau, 2.7) - 30.495 * std::pow(tau, 5.5) - 52.192 * std::pow(tau, 10) -
+                           134.89 * std::pow(tau, 20);
         di = g.dc * SEXP6(lnr);
         dl = 0.85 * g.dc * (1 + acc) *
-             (1 + 1.82205 * std::pow(tau, 0.345) + 0.65802 * std::pow(tau, 0.74) +
-              0.21109 * std::pow(tau, 2.6) + 0.083973 * std::pow(tau, 7.2));
+             (1 + 1.82205 * std::pow(tau, 0.345) + 0.65802 * std::pow(tau, 0.74) + 0.21109 * std::pow(tau, 2.6) +
+              0.083973 * std::pow(tau, 7.2));
         if (pfail) {
             // Coefficients as single-precision values.
-            p = g.pc * SEXP12((g.tc / t) *
-                              ((1.6937999725341797 * std::pow(tau, 0.5) - 6.772200107574463) * tau -
-                               1.3341000080108643 * std::pow(tau, 2.2) -
-                               3.1875998973846436 * std::pow(tau, 4.8) +
-                               0.94937 * std::pow(tau, 6.199999809265137)));
+            p = g.pc *
+                SEXP12((g.tc / t) * ((1.6937999725341797 * std::pow(tau, 0.5) - 6.772200107574463) * tau -
+                                     1.3341000080108643 * std::pow(tau, 2.2) - 3.1875998973846436 * std::pow(tau, 4.8) +
+                                     0.94937 * std::pow(tau, 6.199999809265137)));
         }
         if (w == 1 || w == 2) {
             std::string scratch = blankText();
@@ -226,8 +231,7 @@ void densities(const Guess& g, int w, bool fromAnc, bool pfail, double t, double
             const double* xv = g.side == 1 ? wi : g.z;
             if (g.side == 1 || w == 2) {
                 TPRHOB(t, p, 1.5 * dl, 0.8 * dl, xl, d, code, scratch);
-                if (noAnswer(code))
-                    TPRHOB(t, p, 2.5 * dl, 0.20000000298023224 * dl, xl, d, code, scratch);
+                if (noAnswer(code)) TPRHOB(t, p, 2.5 * dl, 0.20000000298023224 * dl, xl, d, code, scratch);
                 if (!noAnswer(code)) dl = d;
             }
             if (g.side == 2 || w == 2) {
@@ -277,8 +281,8 @@ void method13(const Guess& g, double& t, double& p, double df, int& errcode, std
 
 }  // namespace
 
-void KVALEST(int mode, double t, double p, double b, const double* z, double& f, double* w,
-             int& errcode, std::string& errmsg) {
+void KVALEST(int mode, double t, double p, double b, const double* z, double& f, double* w, int& errcode,
+             std::string& errmsg) {
     (void)errmsg;
     errcode = 0;
     if (t <= 0) return;
@@ -295,8 +299,7 @@ void KVALEST(int mode, double t, double p, double b, const double* z, double& f,
     }
     switch (mode) {
     case -3:
-        for (int i = 1; i <= n; ++i)
-            w[i] = FLUIDK.tcrit[i] / (1 - std::log(p / FLUIDK.pcrit[i]) / k.a[i]);
+        for (int i = 1; i <= n; ++i) w[i] = FLUIDK.tcrit[i] / (1 - std::log(p / FLUIDK.pcrit[i]) / k.a[i]);
         break;
     case -2:
         for (int i = 1; i <= n; ++i) w[i] = k.a[i] * FLUIDK.tcrit[i] / (t * t);
@@ -351,8 +354,7 @@ void KVALEST(int mode, double t, double p, double b, const double* z, double& f,
     }
 }
 
-void KSATEST(int kind, double& t, double& p, const double* z, double* x, double* y, int& errcode,
-             std::string& errmsg) {
+void KSATEST(int kind, double& t, double& p, const double* z, double* x, double* y, int& errcode, std::string& errmsg) {
     errcode = 0;
     blank(errmsg);
     for (int i = 1; i <= ncomp(); ++i) x[i] = y[i] = z[i];
@@ -374,8 +376,8 @@ void KSATESTD(int kind, double& t, double& p, const double* z, double* x, double
 
 // Start values from the fitted phase-boundary splines of the mixture. critcode: the code
 // of the critical-point call made before (stands in when no extremum search is made).
-void splinePath(const Guess& g, int critcode, double& t, double& p, double& df, double& h,
-                double& s, double& di, double* wi, int& errcode) {
+void splinePath(const Guess& g, int critcode, double& t, double& p, double& df, double& h, double& s, double& di,
+                double* wi, int& errcode) {
     const int n = ncomp();
     const int side = g.side, input = g.input;
     const SplndataArea& sd = SPLNDATA;
@@ -391,8 +393,7 @@ void splinePath(const Guess& g, int critcode, double& t, double& p, double& df, 
     if (input >= 11 && input <= 24) {
         // Density derivatives of the boundary at the default density.
         const int j = input <= 14 ? n + input - 10 : n + input - 20;
-        if ((input >= 11 && input <= 14) || (input >= 21 && input <= 24))
-            di = eval(j, input <= 14 ? 1 : 2, df);
+        if ((input >= 11 && input <= 14) || (input >= 21 && input <= 24)) di = eval(j, input <= 14 ? 1 : 2, df);
         return;
     }
     // The boundary density Df of the given value; false when the path ends without one.
@@ -472,9 +473,8 @@ void splinePath(const Guess& g, int critcode, double& t, double& p, double& df, 
     for (int i = 1; i <= n; ++i) wi[i] /= sum;
 }
 
-void SATGUESS(int side, int input, int method, int spare, const double* z, double& t, double& p,
-              double& df, double& h, double& s, double& di, double* wi, int& errcode,
-              std::string& errmsg) {
+void SATGUESS(int side, int input, int method, int spare, const double* z, double& t, double& p, double& df, double& h,
+              double& s, double& di, double* wi, int& errcode, std::string& errmsg) {
     (void)spare;
     if (input == 1 && t < 1) return;
     errcode = 0;
@@ -495,8 +495,7 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
         if (input == 101) {
             double sum = 0;
             for (int i = 1; i <= n; ++i) sum += std::fabs(z[i] - SPLNDATA.zfit[i]);
-            if (!NEARZERO(sum))
-                RECERR(kWarnSplineComposition, 0, kName, " ", 0, 0, 0, errcode, errmsg);
+            if (!NEARZERO(sum)) RECERR(kWarnSplineComposition, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         } else {
             icomp = PURECMP(z);
             if (!fixedGasConstant()) SETRGAS(z);
@@ -556,8 +555,7 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
                     const int iprop = input == 4 ? 8 : input == 5 ? 19 : 5;
                     double value = 0, d = 0;
                     t = 0.8 * g.tc;
-                    ROOTFIND(code3, iprop, 0, input == 5 ? s : h, z, 0, 0, 1, 21, 0, 0, t, d, value,
-                             code, scratch);
+                    ROOTFIND(code3, iprop, 0, input == 5 ? s : h, z, 0, 0, 1, 21, 0, 0, t, d, value, code, scratch);
                     df = d;
                     errcode = code;
                     done = true;
@@ -583,15 +581,14 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
                 const double zc = g.pc / (g.dc * r * g.tc);
                 double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
                 MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
-                df = 1 / (std::pow(zc, 1 + std::pow(std::fabs(1 - t / g.tc), 2.0 / 7.0)) * r *
-                          g.tc / g.pc);
+                df = 1 / (std::pow(zc, 1 + std::pow(std::fabs(1 - t / g.tc), 2.0 / 7.0)) * r * g.tc / g.pc);
                 if (dmax > 0) df = std::min(df, dmax);
                 // Move up the isotherm until the density lies on a stable liquid branch.
                 for (int k = 0; k < 8; ++k) {
-                    double dpdd, dpdt, d2pdd2, d2pdt2, d2pdtd, dddp, dddt, d2ddp2, d2ddt2, d2ddpt,
-                        dtdp, dtdd, d2tdp2, d2tdd2, d2tdpd;
-                    DIFPDT(t, df, z, dpdd, dpdt, d2pdd2, d2pdt2, d2pdtd, dddp, dddt, d2ddp2, d2ddt2,
-                           d2ddpt, dtdp, dtdd, d2tdp2, d2tdd2, d2tdpd);
+                    double dpdd, dpdt, d2pdd2, d2pdt2, d2pdtd, dddp, dddt, d2ddp2, d2ddt2, d2ddpt, dtdp, dtdd, d2tdp2,
+                        d2tdd2, d2tdpd;
+                    DIFPDT(t, df, z, dpdd, dpdt, d2pdd2, d2pdt2, d2pdtd, dddp, dddt, d2ddp2, d2ddt2, d2ddpt, dtdp, dtdd,
+                           d2tdp2, d2tdd2, d2tdpd);
                     if (dpdd >= 0 && (d2pdd2 >= 0 || t >= g.tc) &&
                         (d2pdtd >= 0 || std::fabs(d2pdtd - kNotComputed) < 0.1))
                         break;

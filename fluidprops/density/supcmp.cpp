@@ -3,10 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "veltrix.h"
+
 #include "core/errors.h"
 #include "core/inputcheck.h"
 #include "core/libstate.h"
-#include "veltrix.h"
 
 namespace veltrix {
 
@@ -15,9 +16,7 @@ void SUPCMP(double t, double d, double p, const double* x, double& fpv) {
     fpv = 0;
     // The given state counts only where P and D are positive; it then needs a temperature.
     const bool given = p > 0 && d > 0;
-    if (!std::isfinite(p) || !std::isfinite(d) || (given && unusableState(t, d)) ||
-        MIXSEL.numcomp <= 0)
-        return;
+    if (!std::isfinite(p) || !std::isfinite(d) || (given && unusableState(t, d)) || MIXSEL.numcomp <= 0) return;
     double db = 0;
     int ec = 0;
     std::string em;

@@ -3,20 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/inputcheck.h"
-#include "eos/ardispatch.h"
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/numutil.h"
-#include "limits/getinputs.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
+#include "core/keptstate.h"
 #include "core/libstate.h"
+#include "core/numutil.h"
+
+#include "eos/ardispatch.h"
 #include "eos/pressure.h"
 #include "eos/prmodel.h"
+
+#include "critical/critp.h"
+
+#include "limits/getinputs.h"
+
 #include "density/satguess.h"
-#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -52,8 +56,8 @@ double tryDensity(int i, double db, bool super, bool liquid) {
     return db * (super ? kSuper[i] : liquid ? kLiq[i] : kVap[i]);
 }
 
-void bracketSearch(double t, double p, const double* x, int j, double* xrec, double* frec,
-                   double& b, double tc, double dc, int& count, bool& negknown, bool& posknown) {
+void bracketSearch(double t, double p, const double* x, int j, double* xrec, double* frec, double& b, double tc,
+                   double dc, int& count, bool& negknown, bool& posknown) {
     if (negknown && posknown) return;
     const bool liquid = j == 1;
     const bool super = t > tc - 1e-6;
@@ -80,8 +84,8 @@ void bracketSearch(double t, double p, const double* x, int j, double* xrec, dou
 enum class Outcome { Found, Liquid, Vapour, Done };
 
 // The solver proper, run at raised suppression depth. On Found, h holds the density.
-Outcome solve(double t, double p, const double* x, int kph, int kstart, double& d, double& h,
-              double& tc, double& dc, int& errcode, std::string& errmsg) {
+Outcome solve(double t, double p, const double* x, int kph, int kstart, double& d, double& h, double& tc, double& dc,
+              int& errcode, std::string& errmsg) {
     const double rgas = FLUIDK.r;
     const int icomp = PURECMP(x);
     std::string& scratch = TPRHOWK.scratch;  // each callee blanks it before use
@@ -222,8 +226,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
                 // Newton in ln P: the vapour isotherm is nearly linear there.
                 const double g = p1 / pd;
                 const double dl = lnp - std::log(pd);
-                const double s0 = (1 / d) * dl /
-                                  (g + 0.5 * pd * dl * (((1 / d) * p1 + p2) / pd - g * g) / p1);
+                const double s0 = (1 / d) * dl / (g + 0.5 * pd * dl * (((1 / d) * p1 + p2) / pd - g * g) / p1);
                 s = s0;
                 if (std::fabs(s0) > 1) s = dl * pd / (p1 * d);
                 if (std::fabs(s) > 2 * std::fabs(s0)) s = 2 * s0;
@@ -231,8 +234,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
             }
             b -= s;
             if (std::fabs(w.f[3]) < 1e-10 && std::fabs(w.f[4]) < 1e-10 && std::fabs(s) < tol) s = 0;
-            if (std::fabs(s) / std::max(std::fabs(b), 1.0) < 1e-4 * tol && n > 1 &&
-                std::fabs(p - pd) < 0.001) {
+            if (std::fabs(s) / std::max(std::fabs(b), 1.0) < 1e-4 * tol && n > 1 && std::fabs(p - pd) < 0.001) {
                 h = std::exp(-b);
                 return Outcome::Found;
             }
@@ -247,8 +249,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
             ROOTSTEP(6, 0, 0, w.x.data(), w.f.data(), b, n, w.count, w.negknown, w.posknown);
         } else if (n > 4 || b < -5 || b > 10 || p1 <= 0) {
             if (!both && t < 1.5 * tc && p > pc() / 5 && p < 5 * pc())
-                bracketSearch(t, p, x, j, w.x.data(), w.f.data(), b, tc, dc, w.count, w.negknown,
-                              w.posknown);
+                bracketSearch(t, p, x, j, w.x.data(), w.f.data(), b, tc, dc, w.count, w.negknown, w.posknown);
             if (b < -5) b /= 2;
             if (b < -5) b /= 5;
         }
@@ -259,8 +260,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
     }
 }
 
-void fail(bool liquid, double t, double p, double dc, double& d, int& errcode,
-          std::string& errmsg) {
+void fail(bool liquid, double t, double p, double dc, double& d, int& errcode, std::string& errmsg) {
     if (liquid) {
         if (!(d >= dc)) d = dc;
         RECERR(kErrLiquidNoConvergence, 0, kName, " ", t, p / 1000, 0, errcode, errmsg);
@@ -272,8 +272,7 @@ void fail(bool liquid, double t, double p, double dc, double& d, int& errcode,
 
 }  // namespace
 
-void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, int& errcode,
-           std::string& errmsg) {
+void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, int& errcode, std::string& errmsg) {
     if (refuseInputs("TPRHO", {{"T", t}, {"P", p}}, x, errcode, errmsg)) {
         setNotSet(d);
         return;
@@ -320,8 +319,8 @@ void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, 
         if (o == Outcome::Found) {
             if (t < tc - 1e-6 && ((kph == -kphLiquid && h < dc) || (kph == -kphVapour && h > dc))) {
                 d = dc;
-                RECERR(kph == -kphLiquid ? kErrLiquidNoConvergence : kErrVaporNoConvergence, 0,
-                       kName, " ", t, p / 1000, 0, errcode, errmsg);
+                RECERR(kph == -kphLiquid ? kErrLiquidNoConvergence : kErrVaporNoConvergence, 0, kName, " ", t, p / 1000,
+                       0, errcode, errmsg);
             } else {
                 d = h;
                 if (t < 1.2 * tc && h > 0.2 * dc && h < 2 * dc) {
@@ -343,13 +342,12 @@ void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, 
     if (errcode != 0) ERRTEXT(errcode, errmsg);
 }
 
-void TPRHO(double t, double p, const double* x, int kph, double& d, int& errcode,
-           std::string& errmsg) {
+void TPRHO(double t, double p, const double* x, int kph, double& d, int& errcode, std::string& errmsg) {
     TPRHO(t, p, x, kph, 0, d, errcode, errmsg);
 }
 
-void RHOBRACK(double t, double p, const double* x, int j, double* xrec, double* frec, double& b,
-              double tc, double dc, bool& negknown, bool& posknown) {
+void RHOBRACK(double t, double p, const double* x, int j, double* xrec, double* frec, double& b, double tc, double dc,
+              bool& negknown, bool& posknown) {
     int count = 0;
     bracketSearch(t, p, x, j, xrec, frec, b, tc, dc, count, negknown, posknown);
 }

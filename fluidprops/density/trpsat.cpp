@@ -1,12 +1,15 @@
 #include "density/trpsat.h"
 
-#include "critical/critp.h"
-#include "core/errors.h"
-#include "core/libstate.h"
-#include "limits/ranges.h"
 #include "veltrix.h"
-#include "core/libgen.h"
+
+#include "core/errors.h"
 #include "core/keptstate.h"
+#include "core/libgen.h"
+#include "core/libstate.h"
+
+#include "critical/critp.h"
+
+#include "limits/ranges.h"
 
 namespace veltrix {
 
@@ -43,8 +46,8 @@ bool pseudoPure(int icomp) { return icomp >= 0 && icomp <= kMaxComp && MIXSEL.lp
 
 }  // namespace
 
-void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& dl, double& dv,
-            int& errcode, std::string& errmsg) {
+void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& dl, double& dv, int& errcode,
+            std::string& errmsg) {
     clearErr(errcode, errmsg);
     const bool comp = icomp >= 1 && icomp <= kMaxComp;
     if (comp) {
@@ -88,8 +91,7 @@ void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& 
                 f.dtpv[icomp] = kFailed;
             } else {
                 f.dtpv[icomp] = d2;
-                if (pseudoPure(icomp))
-                    SATT(t, z, kphLiquid, pt, d1, d2, x.data(), y.data(), errcode, errmsg);
+                if (pseudoPure(icomp)) SATT(t, z, kphLiquid, pt, d1, d2, x.data(), y.data(), errcode, errmsg);
                 f.dtpn[icomp] = d1;
                 f.ptpn[icomp] = pt;
             }

@@ -13,8 +13,8 @@ namespace veltrix {
 // A component whose file gave no triple-point vapour density gets it from one dew-point
 // calculation, stored in FLUIDK (dtpv, and ptpn, dtpn); a failed one stores dtpv = 1e-10 so
 // that it is not tried again. errcode and errmsg carry what the saturation calls recorded.
-void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& dl, double& dv,
-            int& errcode, std::string& errmsg);
+void TRPSAT(int mode, int icomp, const double* z, double& t, double& p, double& dl, double& dv, int& errcode,
+            std::string& errmsg);
 
 // The state reset's share for TRPSAT.
 void clearTrpsatCache();

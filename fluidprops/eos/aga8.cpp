@@ -1,5 +1,4 @@
 #include "eos/aga8.h"
-#include "core/libgen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +8,10 @@
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
-#include "core/refstate.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
+#include "core/refstate.h"
+
 #include "eos/aga8tables.h"
 #include "eos/ardispatch.h"
 #include "eos/idealgas.h"
@@ -64,18 +65,16 @@ constexpr double kDRef = 12.186600505302822 / kTRef;  // 101.325 kPa / (8.314459
 // AGA8 index of each fluid identification number; 0 none.
 int agaIndex(int id) {
     static constexpr std::pair<int, int> kMap[] = {
-        {101, 1}, {16, 2},  {31, 3},   {102, 4},  {103, 5},  {140, 6},  {104, 7},
-        {150, 8}, {105, 9}, {106, 10}, {107, 11}, {108, 12}, {109, 13}, {110, 14},
-        {12, 15}, {11, 15}, {20, 16},  {17, 17},  {1, 18},   {32, 19},  {10, 20},
-        {19, 21}, {26, 4},  {230, 5},  {240, 7},  {151, 8},  {260, 10}, {270, 11},
+        {101, 1},  {16, 2},   {31, 3},   {102, 4},  {103, 5}, {140, 6}, {104, 7},  {150, 8},  {105, 9}, {106, 10},
+        {107, 11}, {108, 12}, {109, 13}, {110, 14}, {12, 15}, {11, 15}, {20, 16},  {17, 17},  {1, 18},  {32, 19},
+        {10, 20},  {19, 21},  {26, 4},   {230, 5},  {240, 7}, {151, 8}, {260, 10}, {270, 11},
     };
     for (const auto& [fid, idx] : kMap)
         if (fid == id) return idx;
     return 0;
 }
 
-template <std::size_t N>
-double pairValue(const std::array<aga8::PairValue, N>& table, int p, int q) {
+template <std::size_t N> double pairValue(const std::array<aga8::PairValue, N>& table, int p, int q) {
     for (const aga8::PairValue& v : table)
         if (v.i == p && v.j == q) return v.value;
     return 1;
@@ -227,8 +226,9 @@ void writePair(int i, int j) {
         if (t.f == 1) x *= cp.F * cq.F;
         if (t.s == 1) x *= cp.S * cq.S;
         if (t.w == 1) x *= cp.W * cq.W;
-        w.bstar[static_cast<std::size_t>(n)][i][j] = w.bstar[static_cast<std::size_t>(n)][j][i] =
-            t.a * std::pow(e, t.u) * kk * x;
+        w.bstar[static_cast<std::size_t>(n)][i][j] = w.bstar[static_cast<std::size_t>(n)][j][i] = t.a *
+                                                                                                  std::pow(e, t.u) *
+                                                                                                  kk * x;
     }
     w.k5[i][j] = w.k5[j][i] = (std::pow(kij, 5) - 1) * w.k25[i] * w.k25[j];
     w.u5[i][j] = w.u5[j][i] = (std::pow(uij, 5) - 1) * w.e25[i] * w.e25[j];
@@ -256,8 +256,7 @@ void refreshComposition(const double* x) {
         q += x[i] * w.q[i];
         f += x[i] * x[i] * w.f[i];
         for (int m = 1; m <= aga8::kVirialTerms; ++m)
-            w.b[static_cast<std::size_t>(m)] += x[i] * x[i] *
-                                                w.bstar[static_cast<std::size_t>(m)][i][i];
+            w.b[static_cast<std::size_t>(m)] += x[i] * x[i] * w.bstar[static_cast<std::size_t>(m)][i][i];
     }
     double k5 = ksum * ksum, u5 = usum * usum;
     for (int i = 1; i < n; ++i) {
@@ -390,8 +389,7 @@ double ARAGA8(int itau, int idel, double tau, double delta, const double* x) {
     const double rho = dr * delta;
     if (std::fabs(t - w.tlast) > 1e-10) {
         for (int m = 1; m <= aga8::kTerms; ++m)
-            w.tpow[static_cast<std::size_t>(m)] = std::pow(
-                t, -aga8::kTerm[static_cast<std::size_t>(m)].u);
+            w.tpow[static_cast<std::size_t>(m)] = std::pow(t, -aga8::kTerm[static_cast<std::size_t>(m)].u);
     }
     w.tlast = t;
     const double rr = w.k3 * rho;

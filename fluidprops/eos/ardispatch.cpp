@@ -3,14 +3,16 @@
 
 #include <algorithm>
 
+#include "vxtypes.h"
+
+#include "core/composition.h"
+#include "core/libflags.h"
+#include "core/libgen.h"
+#include "core/libstate.h"
+
 #include "eos/aga8.h"
 #include "eos/arfeq.h"
-#include "core/composition.h"
-#include "core/libgen.h"
-#include "core/libflags.h"
-#include "core/libstate.h"
 #include "eos/prmodel.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 
@@ -30,8 +32,8 @@ struct RedparcacheArea {
     std::uint64_t gen = 0;                           // generation of the entries; 0: none
     int numcomp = 0, ipure = 0, fam = 0, laga8 = 0;  // what every entry was formed under
     int count = 0;                                   // entries in use: 0..count-1
-    int last = 0;  // the entry found or made last, looked at first
-    int next = 0;  // the entry the next composition takes
+    int last = 0;                                    // the entry found or made last, looked at first
+    int next = 0;                                    // the entry the next composition takes
     std::array<RedparEntry, kRedparEntries> entry{};
     std::string herr;  // message buffer of RDXHMX, kept so that none is made per call
 };
@@ -49,8 +51,8 @@ double modelGasConstant() { return AGA8STATE.laga8 != 0 ? kRAga8 : kRGerg; }
 const RedparEntry* reducingEntry(const double* x) {
     RedparcacheArea& c = REDPARCACHE;
     const MixselArea& ms = MIXSEL;
-    if (c.gen != LIBGEN.gen || c.numcomp != ms.numcomp || c.ipure != ms.ipure ||
-        c.fam != ms.kfammix || c.laga8 != AGA8STATE.laga8)
+    if (c.gen != LIBGEN.gen || c.numcomp != ms.numcomp || c.ipure != ms.ipure || c.fam != ms.kfammix ||
+        c.laga8 != AGA8STATE.laga8)
         return nullptr;
     const int nc = ncomp();
     auto holds = [&](const RedparEntry& e) {
@@ -77,8 +79,8 @@ void mixtureReducing(const double* x, double& tred, double& dred) {
     RDXHMX(0, 0, 0, x, tred, dred, ierr, c.herr);
     // An unknown mixing rule records its error on every call, as before: no entry.
     if (ierr != 0) return;
-    if (c.gen != LIBGEN.gen || c.numcomp != ms.numcomp || c.ipure != ms.ipure ||
-        c.fam != ms.kfammix || c.laga8 != AGA8STATE.laga8) {
+    if (c.gen != LIBGEN.gen || c.numcomp != ms.numcomp || c.ipure != ms.ipure || c.fam != ms.kfammix ||
+        c.laga8 != AGA8STATE.laga8) {
         c.gen = LIBGEN.gen;
         c.numcomp = ms.numcomp;
         c.ipure = ms.ipure;
@@ -145,8 +147,7 @@ void arcompEach(int icomp, OrderIds ids, double tau, double delta, double* out) 
     for (int id : ids) out[id] = ARCOMP(icomp, id % 4, id / 4, tau, delta);
 }
 
-void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const double* x, double* out,
-               MixParts* parts) {
+void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const double* x, double* out, MixParts* parts) {
     if (parts != nullptr) parts->formed = false;
     const int icomp = PURECMP(x);
     if (icomp != 0) {

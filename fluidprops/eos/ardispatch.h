@@ -8,10 +8,12 @@
 #include <span>
 #include <string>
 
+#include "vxtypes.h"
+
 #include "core/libflags.h"
 #include "core/libstate.h"
+
 #include "eos/arfeq.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 
@@ -44,8 +46,7 @@ inline unsigned orderMask(OrderIds ids) {
 void arcompEach(int icomp, OrderIds ids, double tau, double delta, double* out);
 // Inline: the saturation and density solvers ask with fixed ids, whose mask then costs nothing.
 // mask: orderMask(ids), formed by the caller.
-inline void ARCOMPSET(int icomp, OrderIds ids, unsigned mask, double tau, double delta,
-                      double* out) {
+inline void ARCOMPSET(int icomp, OrderIds ids, unsigned mask, double tau, double delta, double* out) {
     if (icomp >= 0 && icomp <= kMaxSlot && MIXSEL.kfamk[icomp] == kFamFEQ) {
         ARFEQSET(icomp, mask, tau, delta, out);
         return;
@@ -73,8 +74,8 @@ void ARDERVSET(OrderIds ids, unsigned mask, double tau, double delta, const doub
 inline void ARDERVSET(OrderIds ids, double tau, double delta, const double* x, double* out) {
     ARDERVSET(ids, orderMask(ids), tau, delta, x, out);
 }
-inline void ARDERVSET(std::initializer_list<int> ids, double tau, double delta, const double* x,
-                      double* out, MixParts* parts = nullptr) {
+inline void ARDERVSET(std::initializer_list<int> ids, double tau, double delta, const double* x, double* out,
+                      MixParts* parts = nullptr) {
     const OrderIds s(ids.begin(), ids.size());
     ARDERVSET(s, orderMask(s), tau, delta, x, out, parts);
 }
@@ -88,8 +89,8 @@ void RMIXGAS(const double* x, double& rgas);
 double ARHMX(int itau, int idel, double tau, double delta, const double* x, bool gasSet = false);
 // ARHMX for every order of ids, the components' parts through ARCOMPSET (arhmx.cpp).
 // gasSet: the caller has just set the gas constant of x, which no component part changes.
-void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out,
-              bool gasSet = false, MixParts* parts = nullptr);
+void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out, bool gasSet = false,
+              MixParts* parts = nullptr);
 // AGA8 core; until it is loaded it answers kNoModel, the value of a residual part no model
 // provides.
 double ARAGA8(int itau, int idel, double tau, double delta, const double* x);
@@ -100,13 +101,12 @@ double ARAGA8(int itau, int idel, double tau, double delta, const double* x);
 double ARECS(int icomp, int itau, int idel, double tau, double delta);
 // Reducing values of the multi-fluid model (mode 0: T_r, rho_r) or their composition
 // derivatives (modes 1, 2, 11 in x_k and x_l); see arhmx.h.
-void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode,
-            std::string& errmsg);
+void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode, std::string& errmsg);
 // The derivative modes of RDXHMX for every component k of x_k > 0 in one pass, each value
 // bit for bit RDXHMX's: mode 1 into t1[k], v1[k] and, with second, mode 2 into t2[k][k],
 // v2[k][k] and mode 11 (k < l, x_l > 0) into t2[k][l], v2[k][l]. False, nothing formed, where
 // RDXHMX would record an error for one of them (a cubic model, a pair of another rule).
-bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double>& v1,
-               PerComp<PerComp<double>>& t2, PerComp<PerComp<double>>& v2);
+bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double>& v1, PerComp<PerComp<double>>& t2,
+               PerComp<PerComp<double>>& v2);
 
 }  // namespace veltrix

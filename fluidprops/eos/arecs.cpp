@@ -10,6 +10,7 @@
 #include "core/ecscoef.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
+
 #include "eos/ardispatch.h"
 #include "eos/arfeq.h"
 
@@ -141,8 +142,7 @@ double ARECS(int icomp, int itau, int idel, double tau, double delta) {
             const double fab = ARFEQ(ref, a, b, t0, d0) / (std::pow(t0, a) * std::pow(d0, b));
             alpha += upow[a] * vpow[b] * (fab / (kFact[a] * kFact[b]));
         }
-    return alpha.c[itau][idel] * kFact[itau] * kFact[idel] * std::pow(tau, itau) *
-           std::pow(delta, idel);
+    return alpha.c[itau][idel] * kFact[itau] * kFact[idel] * std::pow(tau, itau) * std::pow(delta, idel);
 }
 
 }  // namespace veltrix

@@ -17,6 +17,7 @@
 
 #include "core/libflags.h"
 #include "core/libgen.h"
+
 #include "eos/arfeqsums.h"
 #include "eos/termexp2.h"
 
@@ -49,8 +50,7 @@ inline double ipow(double x, int n) {
 // Integral m takes integer powers, others real ones.
 // Without full, a non-integral exponent leaves a3 to thirdPart (a3 is 0 then).
 template <bool full = true>
-inline double expoParts(double e, double z, const FeqExpoCoef& q, double& a1, double& a2,
-                        double& a3) {
+inline double expoParts(double e, double z, const FeqExpoCoef& q, double& a1, double& a2, double& a3) {
     double p[4];
     const double m = q.m;
     if (q.integral) {
@@ -91,9 +91,7 @@ inline double expoParts(double e, double z, const FeqExpoCoef& q, double& a1, do
 }
 
 // The a3 expoParts leaves out for a non-integral exponent.
-inline double thirdPart(double e, double z, const FeqExpoCoef& q) {
-    return q.cmmm * z * z * z * std::pow(e, q.m - 3);
-}
+inline double thirdPart(double e, double z, const FeqExpoCoef& q) { return q.cmmm * z * z * z * std::pow(e, q.m - 3); }
 
 FeqExpoCoef expoCoef(double c, double m) {
     FeqExpoCoef k;
@@ -179,14 +177,13 @@ void prepare(int s, FeqcacheSlot& c) {
 inline bool prepared(int s, const FeqTermPrep& pr) {
     const FeqcoefArea& q = FEQCOEF;
     const auto& k = pr.key;
-    return pr.ready && k[0] == q.ntermf[s] && k[1] == q.npowf[s] && k[2] == q.nrgaussf[s] &&
-           k[3] == q.nnonanf[s] && k[4] == q.ngaussf[s] && k[5] == q.maxlfeq[s];
+    return pr.ready && k[0] == q.ntermf[s] && k[1] == q.npowf[s] && k[2] == q.nrgaussf[s] && k[3] == q.nnonanf[s] &&
+           k[4] == q.ngaussf[s] && k[5] == q.maxlfeq[s];
 }
 
 // lt2: log2 tau. The parts of a move are inlined into each form of moveTo (and the set's
 // orders into each form of feqSet): left to itself the compiler would call them.
-[[gnu::always_inline]] inline void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau,
-                                            double lt2) {
+[[gnu::always_inline]] inline void tauParts(int s, FeqcacheSlot& c, const Ranges& rg, double tau, double lt2) {
     const FeqcoefArea& q = FEQCOEF;
     c.lt2 = lt2;
     FeqTermWork& w = c.term;
@@ -248,8 +245,7 @@ void completeUt2(int s, FeqcacheSlot& c) {
 }
 
 // ld2: log2 delta.
-[[gnu::always_inline]] inline void deltaParts(int s, FeqcacheSlot& c, const Ranges& rg,
-                                              double delta, double ld2) {
+[[gnu::always_inline]] inline void deltaParts(int s, FeqcacheSlot& c, const Ranges& rg, double delta, double ld2) {
     const FeqcoefArea& q = FEQCOEF;
     const FeqTermPrep& pr = c.prep;
     c.ld2 = ld2;
@@ -274,8 +270,7 @@ void completeUt2(int s, FeqcacheSlot& c) {
         w.xd[k] = di[k] * ld2 - pr.gx0[k];
         ++k;
     }
-    for (; k + 1 <= rg.np; k += 2)
-        power(k, V2{g[k] * c.dpow[pr.l[k]], g[k + 1] * c.dpow[pr.l[k + 1]]});
+    for (; k + 1 <= rg.np; k += 2) power(k, V2{g[k] * c.dpow[pr.l[k]], g[k + 1] * c.dpow[pr.l[k + 1]]});
     if (k <= rg.np) power(k, g[k] * c.dpow[pr.l[k]]);
     const bool gen = q.lgenfeq[s];
     auto gauss = [&](int k, bool general) {
@@ -317,8 +312,8 @@ void completeUt2(int s, FeqcacheSlot& c) {
         const double pb = q.x3feq[s][k] == 3 ? m6 : m6 * w.m;
         w.dlt = w.theta * w.theta + q.x2feq[s][k] * pb;
         const double e = -q.deltafeq[s][k] * w.dp * w.dp - q.x1feq[s][k] * w.tp * w.tp;
-        const double x = q.tifeq[s][k] * c.lt2 + q.difeq[s][k] * c.ld2 +
-                         q.alphafeq[s][k] * std::log2(w.dlt) + kLog2e * e;
+        const double x = q.tifeq[s][k] * c.lt2 + q.difeq[s][k] * c.ld2 + q.alphafeq[s][k] * std::log2(w.dlt) +
+                         kLog2e * e;
         c.term.v[k] = q.afeq[s][k] * clampedExp2(x);
     }
     c.jetp = c.jetq = -1;
@@ -403,13 +398,11 @@ void buildJets(int s, FeqcacheSlot& c, const Ranges& rg, int pmax, int qmax) {
                     sl = p * dj[id];
                     for (int a = 1; a <= p; ++a)
                         for (int mm = 0; mm <= qq; ++mm)
-                            if (a != p || mm != qq)
-                                sl -= a * lj[a + 4 * mm] * dj[(p - a) + 4 * (qq - mm)];
+                            if (a != p || mm != qq) sl -= a * lj[a + 4 * mm] * dj[(p - a) + 4 * (qq - mm)];
                     lj[id] = sl / (p * dj[0]);
                     fj[id] = b * lj[id] + separable(p, qq);
                     for (int a = 1; a <= p; ++a)
-                        for (int mm = 0; mm <= qq; ++mm)
-                            se += a * fj[a + 4 * mm] * ej[(p - a) + 4 * (qq - mm)];
+                        for (int mm = 0; mm <= qq; ++mm) se += a * fj[a + 4 * mm] * ej[(p - a) + 4 * (qq - mm)];
                     ej[id] = se / p;
                 } else {
                     sl = qq * dj[id];
@@ -475,8 +468,8 @@ constexpr unsigned kStabilitySet = kCaloricSet | bitOf(3, 0) | bitOf(2, 1) | bit
 
 // derivative() for every order of want (order 0 excluded), into out[id]; returns the orders
 // formed, those of the set that covers want.
-[[gnu::always_inline]] inline unsigned derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg,
-                                                     unsigned want, double* out) {
+[[gnu::always_inline]] inline unsigned derivativeSet(int s, FeqcacheSlot& c, const Ranges& rg, unsigned want,
+                                                     double* out) {
     const FeqTermWork& w = c.term;
     unsigned done = want;
     if ((want & ~kDeltaSet) == 0)
@@ -531,8 +524,7 @@ template <unsigned M> inline void keepOrders(FeqcacheSlot& c, const double* out,
 }
 
 // Which of tau and delta differ from the state c holds (both for an empty slot).
-inline void stateTest(const FeqcacheSlot& c, bool keep, double tau, double delta, bool& tauch,
-                      bool& delch) {
+inline void stateTest(const FeqcacheSlot& c, bool keep, double tau, double delta, bool& tauch, bool& delch) {
     if (c.taulast == 0) {
         // Empty slot: a tiny delta would otherwise pass the absolute delta test against 0.
         tauch = delch = true;
@@ -574,8 +566,7 @@ namespace {
 inline unsigned validBits(const FeqcacheSlot& c) {
     static_assert(sizeof(c.valid) == 16 && sizeof(bool) == 1);
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.valid.data()));
-    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) &
-           0xffffu;
+    return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & 0xffffu;
 }
 
 bool outsideGuards(int icomp, double tau, double delta) {
@@ -593,8 +584,8 @@ FeqcacheSlot& heldSlot(int icomp, double delta) {
 // argument (a mixture's component) the logarithms are those it keeps. Not inlined: within a
 // set the move's registers would crowd the rest.
 template <class... L>
-[[gnu::noinline]] void moveTo(int icomp, FeqcacheSlot& c, double tau, double delta, bool tauch,
-                              bool delch, bool fresh, L*... logs) {
+[[gnu::noinline]] void moveTo(int icomp, FeqcacheSlot& c, double tau, double delta, bool tauch, bool delch, bool fresh,
+                              L*... logs) {
     constexpr bool shared = sizeof...(L) != 0;
     c.valid.fill(false);
     if (!fresh) {
@@ -649,8 +640,8 @@ template <class... L>
 
 // ARFEQ when the held state lacks the order: the move, then the order (with the density
 // solvers' delta orders together).
-[[gnu::noinline]] double arfeqMiss(int icomp, FeqcacheSlot& c, int itau, int idel, double tau,
-                                   double delta, bool keep, bool tauch, bool delch) {
+[[gnu::noinline]] double arfeqMiss(int icomp, FeqcacheSlot& c, int itau, int idel, double tau, double delta, bool keep,
+                                   bool tauch, bool delch) {
     const int id = itau + 4 * idel;
     const bool fresh = prepared(icomp, c.prep);
     if (tauch || delch || !fresh) moveTo(icomp, c, tau, delta, tauch, delch, fresh);
@@ -692,8 +683,7 @@ double ARFEQ(int icomp, int itau, int idel, double tau, double delta) {
 
 namespace {
 
-template <class... L>
-void feqSet(int icomp, unsigned mask, double tau, double delta, double* out, L*... logs) {
+template <class... L> void feqSet(int icomp, unsigned mask, double tau, double delta, double* out, L*... logs) {
     mask &= 0xffffu;
     if (outsideGuards(icomp, tau, delta)) {
         for (int id = 0; id < 16; ++id)
@@ -738,9 +728,7 @@ void feqSet(int icomp, unsigned mask, double tau, double delta, double* out, L*.
 
 }  // namespace
 
-void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) {
-    feqSet(icomp, mask, tau, delta, out);
-}
+void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out) { feqSet(icomp, mask, tau, delta, out); }
 
 void ARFEQSET(int icomp, unsigned mask, double tau, double delta, double* out, FeqLogMemo& logs) {
     feqSet(icomp, mask, tau, delta, out, &logs);

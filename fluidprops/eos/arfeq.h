@@ -1,10 +1,9 @@
 // Residual Helmholtz energy of a slot whose equation of state is a Helmholtz equation.
 #pragma once
 
-#include <cstdint>
-
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -85,7 +84,7 @@ struct FeqcacheSlot {
     // General terms (bit k) whose u2 of tau still lacks its third-derivative part: a
     // non-integral exponent's fourth power is taken only when a third tau order is asked for.
     std::uint64_t ut2due = 0;
-    int jetp = -1, jetq = -1;  // orders the non-analytic jets are built to; -1 none
+    int jetp = -1, jetq = -1;                        // orders the non-analytic jets are built to; -1 none
     std::array<double, kMaxFeqDeltaPow + 1> dpow{};  // 0, delta, delta^2, ...
     FeqTermPrep prep;
     FeqTermWork term;

@@ -88,8 +88,7 @@ inline void accumulate(T v, const T* ft, const T* fd, T* acc, std::integer_seque
 }
 
 template <unsigned M, class T, int... J>
-inline void addTerm(T v, T ut0, T ut1, T ut2, T ud0, T ud1, T ud2, T* acc,
-                    std::integer_sequence<int, J...> js) {
+inline void addTerm(T v, T ut0, T ut1, T ut2, T ud0, T ud1, T ud2, T* acc, std::integer_sequence<int, J...> js) {
     T ft[4] = {}, fd[4] = {};
     tauFactors<M>(ut0, ut1, ut2, ft);
     deltaFactors<M>(ud0, ud1, ud2, fd);
@@ -99,8 +98,7 @@ inline void addTerm(T v, T ut0, T ut1, T ut2, T ud0, T ud1, T ud2, T* acc,
 // Two neighbouring terms k, k + 1; with fixedTau (fixedDelta) their tau (delta) factors of
 // orders 2 and 3 are the ones prepared, the values logFactor gives for them.
 template <unsigned M, bool fixedTau, bool fixedDelta, int... J>
-inline void addPair(const FeqTermWork& w, const FeqTermPrep& pr, int k, V2* acc,
-                    std::integer_sequence<int, J...> js) {
+inline void addPair(const FeqTermWork& w, const FeqTermPrep& pr, int k, V2* acc, std::integer_sequence<int, J...> js) {
     constexpr int mi = maxOrder(M, true), mj = maxOrder(M, false);
     V2 ft[4] = {}, fd[4] = {};
     if constexpr (fixedTau) {
@@ -121,8 +119,7 @@ inline void addPair(const FeqTermWork& w, const FeqTermPrep& pr, int k, V2* acc,
 }
 
 // The sums of every order of M (order 0 excluded) over terms k0..k1, into out[id].
-template <unsigned M>
-void setSums(const FeqTermWork& w, const FeqTermPrep& pr, int k0, int k1, double* out) {
+template <unsigned M> void setSums(const FeqTermWork& w, const FeqTermPrep& pr, int k0, int k1, double* out) {
     constexpr int n = Orders<M>::n;
     constexpr auto& id = Orders<M>::id;
     constexpr auto js = std::make_integer_sequence<int, n>{};
@@ -137,16 +134,14 @@ void setSums(const FeqTermWork& w, const FeqTermPrep& pr, int k0, int k1, double
         s0[m] = acc[m][0];
         s1[m] = acc[m][1];
     }
-    if (k <= k1)
-        addTerm<M>(w.v[k], w.ut0[k], w.ut1[k], w.ut2[k], w.ud0[k], w.ud1[k], w.ud2[k], s0, js);
+    if (k <= k1) addTerm<M>(w.v[k], w.ut0[k], w.ut1[k], w.ut2[k], w.ud0[k], w.ud1[k], w.ud2[k], s0, js);
     for (int m = 0; m < n; ++m) out[id[m]] = s0[m] + s1[m];
 }
 
 // setSums over the two separable ranges (power and Gaussian terms, then the reciprocal-Gaussian
 // ones), added in that order.
 template <unsigned M>
-void rangeSums(const FeqTermWork& w, const FeqTermPrep& pr, int a0, int a1, int b0, int b1,
-               double* out) {
+void rangeSums(const FeqTermWork& w, const FeqTermPrep& pr, int a0, int a1, int b0, int b1, double* out) {
     double b[16];
     setSums<M>(w, pr, a0, a1, out);
     // Sums start at +0 and so are never -0: adding an empty range's +0 changes none.

@@ -11,12 +11,13 @@
 
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/guarded.h"
+#include "core/libflags.h"
+#include "core/libgen.h"
+#include "core/libstate.h"
+
 #include "eos/arfeq.h"
 #include "eos/termexp2.h"
-#include "core/libflags.h"
-#include "core/guarded.h"
-#include "core/libstate.h"
-#include "core/libgen.h"
 
 namespace veltrix {
 
@@ -69,8 +70,8 @@ int powerExponent(double c4) { return c4 > 0 ? static_cast<int>(std::min(c4, 1e6
 inline const FijTermPrep& termPrep(int u, int i, int j) {
     const BncpairsArea& bp = BNCPAIRS;
     FijTermPrep& p = FIJCACHE.prep[static_cast<std::size_t>(u)];
-    if (!(p.ready && p.writes == bp.termwrites && p.i == i && p.j == j && p.n1 == bp.n1[i][j] &&
-          p.n2 == bp.n2[i][j] && p.n3 == bp.n3[i][j] && p.lmax == bp.lmax[i][j]))
+    if (!(p.ready && p.writes == bp.termwrites && p.i == i && p.j == j && p.n1 == bp.n1[i][j] && p.n2 == bp.n2[i][j] &&
+          p.n3 == bp.n3[i][j] && p.lmax == bp.lmax[i][j]))
         buildPrep(p, u, i, j);
     return p;
 }
@@ -109,8 +110,7 @@ template <unsigned Mask, class F> inline void eachBit(F&& f) {
 // are formed on the way into s.val as formMask forms them: the same products, each order's
 // sum taking the terms in table order.
 template <bool Beyond, unsigned Mask = 0>
-double powerTerms(const FijTermPrep& p, FijSlot& s, double delta, double ltau, double ldel,
-                  double sum) {
+double powerTerms(const FijTermPrep& p, FijSlot& s, double delta, double ltau, double ldel, double sum) {
     constexpr int maxIt = maxTauOrder(Mask), maxId = maxDeltaOrder(Mask);
     const FijcacheArea& fc = FIJCACHE;
     auto dpow = [&](int k) {
@@ -143,8 +143,7 @@ double powerTerms(const FijTermPrep& p, FijSlot& s, double delta, double ltau, d
             V2 ft[4] = {one, one, one, one}, fd[4] = {one, one, one, one};
             if constexpr (maxId >= 1) fd[1] = a;
             if constexpr (maxId >= 2) fd[2] = a * (a - 1.0) - load2(&p.ll[k]) * dk;
-            if constexpr (maxId >= 3)
-                fd[3] = a * (a - 1.0) * (a - 2.0) - load2(&p.ll[k]) * dk * (3.0 * a - 3.0 + l);
+            if constexpr (maxId >= 3) fd[3] = a * (a - 1.0) * (a - 2.0) - load2(&p.ll[k]) * dk * (3.0 * a - 3.0 + l);
             if constexpr (maxIt >= 1) ft[1] = load2(&p.t[k]);
             if constexpr (maxIt >= 2) ft[2] = load2(&p.t2[k]);
             if constexpr (maxIt >= 3) ft[3] = load2(&p.t3[k]);
@@ -168,8 +167,7 @@ double powerTerms(const FijTermPrep& p, FijSlot& s, double delta, double ltau, d
             double ft[4] = {1, 1, 1, 1}, fd[4] = {1, 1, 1, 1};
             if constexpr (maxId >= 1) fd[1] = a;
             if constexpr (maxId >= 2) fd[2] = a * (a - 1) - p.ll[k] * dk;
-            if constexpr (maxId >= 3)
-                fd[3] = a * (a - 1) * (a - 2) - p.ll[k] * dk * (3 * a - 3 + l);
+            if constexpr (maxId >= 3) fd[3] = a * (a - 1) * (a - 2) - p.ll[k] * dk * (3 * a - 3 + l);
             if constexpr (maxIt >= 1) ft[1] = p.t[k];
             if constexpr (maxIt >= 2) ft[2] = p.t2[k];
             if constexpr (maxIt >= 3) ft[3] = p.t3[k];
@@ -199,8 +197,7 @@ void fillState(const FijTermPrep& p, double tau, double delta) {
 }
 
 // fillTerms for a pair of power terms only, with the orders of Mask formed on the way.
-template <unsigned Mask>
-double fillFormed(const FijTermPrep& p, FijSlot& s, double tau, double delta) {
+template <unsigned Mask> double fillFormed(const FijTermPrep& p, FijSlot& s, double tau, double delta) {
     fillState(p, tau, delta);
     const FijcacheArea& fc = FIJCACHE;
     return p.beyond ? powerTerms<true, Mask>(p, s, delta, fc.ltau, fc.ldel, 0.0)
@@ -264,8 +261,7 @@ template <int IT> double tauFactor(const FijTermPrep& p, int k) {
 // Sum over the stored terms of term value times the exact reduced-derivative factor, one
 // instance per order so the loops carry no order tests; the terms are summed in table order.
 template <int IT, int ID>
-double formOrder(const FijTermPrep& p, const TermTable& tt, const FijSlot& s, double tau,
-                 double delta) {
+double formOrder(const FijTermPrep& p, const TermTable& tt, const FijSlot& s, double tau, double delta) {
     const double d2 = delta * delta, t2 = tau * tau;
     double sum = 0;
     for (int k = 1; k <= p.np; ++k) {
@@ -320,8 +316,7 @@ double formOrder(const FijTermPrep& p, const TermTable& tt, const FijSlot& s, do
     return sum;
 }
 
-double formOrder(const FijTermPrep& p, const FijSlot& s, int itau, int idel, double tau,
-                 double delta) {
+double formOrder(const FijTermPrep& p, const FijSlot& s, int itau, int idel, double tau, double delta) {
     const TermTable& tt = BNCPAIRS.term[p.i][p.j];
     switch (itau * 4 + idel) {
     case 0: return formOrder<0, 0>(p, tt, s, tau, delta);
@@ -346,8 +341,8 @@ double formOrder(const FijTermPrep& p, const FijSlot& s, int itau, int idel, dou
 // Several orders in one pass over the terms: order m is (its[m], ids[m]) and its sum goes to
 // sums[m]. Each sum takes the same products in the same order as formOrder's, so every value
 // equals the single order's.
-void formOrders(const FijTermPrep& p, const FijSlot& s, const int* its, const int* ids, int n,
-                double tau, double delta, double* sums) {
+void formOrders(const FijTermPrep& p, const FijSlot& s, const int* its, const int* ids, int n, double tau, double delta,
+                double* sums) {
     const TermTable& tt = BNCPAIRS.term[p.i][p.j];
     int maxIt = 0, maxId = 0;
     for (int m = 0; m < n; ++m) {
@@ -404,15 +399,12 @@ void formOrders(const FijTermPrep& p, const FijSlot& s, const int* its, const in
 
 // formOrders for the orders of a fixed set (bit id = itau + 4 idel of Mask), the sums held in
 // registers: the same products in the same order, so the same values.
-template <unsigned Mask>
-void formMask(const FijTermPrep& p, const FijSlot& s, double tau, double delta, double* sums) {
+template <unsigned Mask> void formMask(const FijTermPrep& p, const FijSlot& s, double tau, double delta, double* sums) {
     constexpr int maxIt = maxTauOrder(Mask), maxId = maxDeltaOrder(Mask);
     const TermTable& tt = BNCPAIRS.term[p.i][p.j];
     const double d2 = delta * delta, t2 = tau * tau;
     double acc[16];
-    [&]<int... I>(std::integer_sequence<int, I...>) {
-        ((Mask & (1u << I) ? void(acc[I] = 0) : void()), ...);
-    }
+    [&]<int... I>(std::integer_sequence<int, I...>) { ((Mask & (1u << I) ? void(acc[I] = 0) : void()), ...); }
     (std::make_integer_sequence<int, 16>{});
     double ft[4] = {1, 1, 1, 1}, fd[4] = {1, 1, 1, 1};
     auto add = [&](double tk) {
@@ -461,8 +453,7 @@ void formMask(const FijTermPrep& p, const FijSlot& s, double tau, double delta, 
         if constexpr (maxIt >= 3) ft[3] = b * b * b - 3 * b * (t - 2 * beta * t2) + 2 * t;
         add(s.term[k]);
     }
-    for (unsigned m = Mask; m != 0; m &= m - 1)
-        sums[std::countr_zero(m)] = acc[std::countr_zero(m)];
+    for (unsigned m = Mask; m != 0; m &= m - 1) sums[std::countr_zero(m)] = acc[std::countr_zero(m)];
 }
 
 // The sets the property routines ask for once the fill has given order (0, 0): the caloric
@@ -489,16 +480,14 @@ constexpr unsigned kMixedThird = maskOf({1, 2, 4, 5, 6, 8, 9});
 constexpr unsigned kDeltaOrders = maskOf({4, 5, 6, 8, 9, 12});
 
 constexpr bool knownSet(unsigned mask) {
-    for (unsigned m :
-         {kCaloricRest, kPressure2, kPressure3, kPressureTau, kEnthalpyRest, kPressure1,
-          kSecondOrders, kSlopes, kCurvatures, kDelta2, kTauOrders, kMixedThird, kDeltaOrders})
+    for (unsigned m : {kCaloricRest, kPressure2, kPressure3, kPressureTau, kEnthalpyRest, kPressure1, kSecondOrders,
+                       kSlopes, kCurvatures, kDelta2, kTauOrders, kMixedThird, kDeltaOrders})
         if (m == mask) return true;
     return false;
 }
 
 // Forms the orders of mask into sums[id] through a fixed-set kernel; false when none fits.
-bool formKnownSet(unsigned mask, const FijTermPrep& p, const FijSlot& s, double tau, double delta,
-                  double* sums) {
+bool formKnownSet(unsigned mask, const FijTermPrep& p, const FijSlot& s, double tau, double delta, double* sums) {
     switch (mask) {
     case kCaloricRest: formMask<kCaloricRest>(p, s, tau, delta, sums); return true;
     case kPressure2: formMask<kPressure2>(p, s, tau, delta, sums); return true;
@@ -557,8 +546,7 @@ double waterAmmonia(int i, int j, int itau, int idel, double tau, double delta, 
         else if (itau == 0 && idel == 2)
             g = d * (d - 1) - ld * (l - 1 + 2 * d - ld);
         else if (itau == 0 && idel == 3)
-            g = d * (d - 1) * (d - 2) -
-                ld * (3 * (d * (d - 2 + l) - (d - 1 + l) * ld) + (l - 1) * (l - 2) + ld * ld);
+            g = d * (d - 1) * (d - 2) - ld * (3 * (d * (d - 2 + l) - (d - 1 + l) * ld) + (l - 1) * (l - 2) + ld * ld);
         else if (itau == 1 && idel == 0)
             g = t;
         else if (itau == 1 && idel == 1)
@@ -629,8 +617,7 @@ void refillSlot(const FijTermPrep& p, int i, int j, FijSlot& s, double tau, doub
 
 // ARFIJ for a pair i < j. The gas constant it sets depends on x alone and no departure term
 // changes it, so within one sum of pairs it is set once: gasSet tells that it has been.
-double pairDeparture(int i, int j, int itau, int idel, double tau, double delta, const double* x,
-                     bool& gasSet) {
+double pairDeparture(int i, int j, int itau, int idel, double tau, double delta, const double* x, bool& gasSet) {
     const BncpairsArea& bp = BNCPAIRS;
     const int u = bp.islot[i][j];
     if (u > kFijSlots || delta <= 1e-20 || tau <= 0 || u <= 0) return 0;
@@ -674,8 +661,8 @@ template <unsigned M, class F> inline void eachOrder(unsigned mask, F&& f) {
 // pass. Every value, and what the slot keeps, equals the one-by-one calls'. part, where given,
 // receives each value added (the one ARFIJ gives) at part[id].
 template <unsigned M>
-void pairDepartureSet(int i, int j, unsigned want, double tau, double delta, const double* x,
-                      bool& gasSet, double* acc, double* part) {
+void pairDepartureSet(int i, int j, unsigned want, double tau, double delta, const double* x, bool& gasSet, double* acc,
+                      double* part) {
     const BncpairsArea& bp = BNCPAIRS;
     const int u = bp.islot[i][j];
     auto add = [&](int id, double a) {
@@ -692,8 +679,7 @@ void pairDepartureSet(int i, int j, unsigned want, double tau, double delta, con
     }
     const int rule = bp.idepr[i][j];
     if (rule == 3) {
-        eachOrder<M>(want,
-                     [&](int id) { add(id, waterAmmonia(i, j, id % 4, id / 4, tau, delta, x)); });
+        eachOrder<M>(want, [&](int id) { add(id, waterAmmonia(i, j, id % 4, id / 4, tau, delta, x)); });
         return;
     }
     const double f = (rule == 3000 || rule == 5000) ? bp.p[i][j][5] : bp.p[i][j][3];
@@ -725,8 +711,8 @@ void pairDepartureSet(int i, int j, unsigned want, double tau, double delta, con
 // ARHMXSET over the orders of mask (M as in eachOrder): each order's sum starts at 0 and adds
 // the components', then the pairs', in the order of the one-order routine.
 template <unsigned M>
-void hmxSet(OrderIds ids, unsigned mask, double tau, double delta, const double* x, double* out,
-            bool gasSet, MixParts* parts) {
+void hmxSet(OrderIds ids, unsigned mask, double tau, double delta, const double* x, double* out, bool gasSet,
+            MixParts* parts) {
     double acc[16];
     eachOrder<M>(mask, [&](int id) { acc[id] = 0; });
     auto finish = [&] { eachOrder<M>(mask, [&](int id) { out[id] = acc[id]; }); };
@@ -814,27 +800,23 @@ double ARHMX(int itau, int idel, double tau, double delta, const double* x, bool
     return sum;
 }
 
-void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out, bool gasSet,
-              MixParts* parts) {
+void ARHMXSET(OrderIds ids, double tau, double delta, const double* x, double* out, bool gasSet, MixParts* parts) {
     unsigned mask = 0;  // as ARCOMPSET forms it for a Helmholtz equation, once for all
     for (int id : ids) mask |= 1u << id;
     switch (mask) {
     case kFugacitySet: return hmxSet<kFugacitySet>(ids, mask, tau, delta, x, out, gasSet, parts);
-    case kFugacityFirst:
-        return hmxSet<kFugacityFirst>(ids, mask, tau, delta, x, out, gasSet, parts);
+    case kFugacityFirst: return hmxSet<kFugacityFirst>(ids, mask, tau, delta, x, out, gasSet, parts);
     case kDensitySet: return hmxSet<kDensitySet>(ids, mask, tau, delta, x, out, gasSet, parts);
     case kPressureSet: return hmxSet<kPressureSet>(ids, mask, tau, delta, x, out, gasSet, parts);
     case kCheckSet: return hmxSet<kCheckSet>(ids, mask, tau, delta, x, out, gasSet, parts);
-    case kCaloricOrders:
-        return hmxSet<kCaloricOrders>(ids, mask, tau, delta, x, out, gasSet, parts);
-    case kFreeEnergySet:
-        return hmxSet<kFreeEnergySet>(ids, mask, tau, delta, x, out, gasSet, parts);
+    case kCaloricOrders: return hmxSet<kCaloricOrders>(ids, mask, tau, delta, x, out, gasSet, parts);
+    case kFreeEnergySet: return hmxSet<kFreeEnergySet>(ids, mask, tau, delta, x, out, gasSet, parts);
     default: return hmxSet<0>(ids, mask & 0xffffu, tau, delta, x, out, gasSet, parts);
     }
 }
 
-bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double>& v1,
-               PerComp<PerComp<double>>& t2, PerComp<PerComp<double>>& v2) {
+bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double>& v1, PerComp<PerComp<double>>& t2,
+               PerComp<PerComp<double>>& v2) {
     const FluidkArea& fk = FLUIDK;
     const BncpairsArea& bp = BNCPAIRS;
     const int nc = ncomp();
@@ -862,22 +844,21 @@ bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double
             const int ib = pc[w];
             const double xb = x[ib];
             // The share of partner i in the sums of k (h of k's parameter, e of i's).
-            auto share = [&](double kk, double den, double h, double e, double xk, double xi,
-                             double& s1, double& s2, double* m11) {
+            auto share = [&](double kk, double den, double h, double e, double xk, double xi, double& s1, double& s2,
+                             double* m11) {
                 const double fsum = xi + xk;
                 const double hh = 1 - h * fsum;
                 s1 += kk * SDIVBIG(xi * (fsum + hh * xk), den);
                 if (!second) return;
                 s2 += kk * SDIVBIG(xi * hh * (2 - 2 * h * xk), den);
                 if (m11 == nullptr) return;
-                const double c = (hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum +
-                                 xi * (1 - e * fsum);
+                const double c = (hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum + xi * (1 - e * fsum);
                 *m11 = 0.0 + kk * SDIVBIG(c, den);
             };
             // A vanishing partner contributes nothing.
             const bool withB = xb > 1e-20, withA = xa > 1e-20;
-            auto both = [&](double kk, double ca, double cb, double* sa1, double* sa2, double* sb1,
-                            double* sb2, double& m11) {
+            auto both = [&](double kk, double ca, double cb, double* sa1, double* sa2, double* sb1, double* sb2,
+                            double& m11) {
                 const double den = ca * xa + cb * xb;
                 const double qa = SDIVBIG(ca, den), qb = SDIVBIG(cb, den);
                 if (withB)
@@ -891,10 +872,8 @@ bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double
                 continue;
             }
             double mt = 0, mv = 0;
-            both(bp.kt[ia][ib], bp.p1sq[ia][ib], bp.r1sq[ia][ib], &s1t[u], &s2t[u], &s1t[w],
-                 &s2t[w], mt);
-            both(bp.kv[ia][ib], bp.p3sq[ia][ib], bp.r3sq[ia][ib], &s1v[u], &s2v[u], &s1v[w],
-                 &s2v[w], mv);
+            both(bp.kt[ia][ib], bp.p1sq[ia][ib], bp.r1sq[ia][ib], &s1t[u], &s2t[u], &s1t[w], &s2t[w], mt);
+            both(bp.kv[ia][ib], bp.p3sq[ia][ib], bp.r3sq[ia][ib], &s1v[u], &s2v[u], &s1v[w], &s2v[w], mv);
             if (second) {
                 t2[ia][ib] = mt;
                 v2[ia][ib] = mv;
@@ -912,8 +891,7 @@ bool RDXHMXSET(const double* x, bool second, PerComp<double>& t1, PerComp<double
     return true;
 }
 
-void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode,
-            std::string& errmsg) {
+void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     const FluidkArea& fk = FLUIDK;
     const BncpairsArea& bp = BNCPAIRS;
@@ -939,12 +917,8 @@ void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2,
                 const Six& p = bp.p[i][j];
                 const int rule = bp.irule[i][j];
                 if (quadraticRule(rule)) {
-                    tr += bp.kt[i][j] *
-                              SDIVBIG(xij * (xi + xj), bp.p1sq[i][j] * xi + bp.r1sq[i][j] * xj) -
-                          xij * tsum;
-                    vr += bp.kv[i][j] *
-                              SDIVBIG(xij * (xi + xj), bp.p3sq[i][j] * xi + bp.r3sq[i][j] * xj) -
-                          xij * vsum;
+                    tr += bp.kt[i][j] * SDIVBIG(xij * (xi + xj), bp.p1sq[i][j] * xi + bp.r1sq[i][j] * xj) - xij * tsum;
+                    vr += bp.kv[i][j] * SDIVBIG(xij * (xi + xj), bp.p3sq[i][j] * xi + bp.r3sq[i][j] * xj) - xij * vsum;
                 } else if (rule == 1000) {
                     tr += p[1] * SPOW(xi, p[4]) * SPOW(xj, p[5]);
                     vr += p[2] * xij;
@@ -1003,9 +977,7 @@ void RDXHMX(int mode, int k, int l, const double* x, double& out1, double& out2,
             if (mode == 1) return kk * SDIVBIG(xi * (fsum + hh * xk), den);
             if (mode == 2) return kk * SDIVBIG(xi * hh * (2 - 2 * h * xk), den);
             if (i != l) return 0.0;
-            return kk *
-                   SDIVBIG((hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum + xi * (1 - e * fsum),
-                           den);
+            return kk * SDIVBIG((hh - (h + e - 2 * h * fsum * e) * xi) * xk + fsum + xi * (1 - e * fsum), den);
         };
         st += part(bp.kt[a][b], bp.p1sq[a][b], bp.r1sq[a][b]);
         sv += part(bp.kv[a][b], bp.p3sq[a][b], bp.r3sq[a][b]);

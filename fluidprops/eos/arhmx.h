@@ -4,14 +4,15 @@
 // Compositions are 1-based (x[1..numcomp]).
 #pragma once
 
-#include <cstdint>
-
 #include <array>
+#include <cstdint>
 #include <string>
 
-#include "eos/ardispatch.h"
-#include "core/bncpairs.h"
 #include "vxtypes.h"
+
+#include "core/bncpairs.h"
+
+#include "eos/ardispatch.h"
 
 namespace veltrix {
 

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <string_view>
 
+#include "veltrix.h"
+
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/inputcheck.h"
-#include "eos/ardispatch.h"
 #include "core/libstate.h"
-#include "veltrix.h"
+
+#include "eos/ardispatch.h"
 
 namespace veltrix {
 
@@ -17,8 +19,7 @@ namespace {
 enum class Curve { Ideal, Boyle, JouleThomson, Joule };
 
 // F and dF/dT of the curve's condition at (T, D).
-void condition(Curve c, double t, double d, const double* x, double tau, double delta, double& f,
-               double& fp) {
+void condition(Curve c, double t, double d, const double* x, double tau, double delta, double& f, double& fp) {
     auto a = [&](int i, int j) { return ARDERV(i, j, tau, delta, x); };
     switch (c) {
     case Curve::Ideal: {

@@ -2,12 +2,14 @@
 // virial coefficient.
 #include <cmath>
 
+#include "veltrix.h"
+
 #include "core/guarded.h"
 #include "core/inputcheck.h"
 #include "core/libstate.h"
+
 #include "eos/ardispatch.h"
 #include "eos/idealgas.h"
-#include "veltrix.h"
 
 namespace veltrix {
 

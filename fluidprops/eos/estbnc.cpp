@@ -144,8 +144,7 @@ void ESTBNC(int i, int j, int p, int& errcode, std::string& errmsg) {
     } else {
         P[1] = k > 0 ? 500.0 : -500.0;
         if (std::fabs(k) < 500) P[1] = k;
-        if (errcode != 117)
-            RECERR(kErrMixingNotEstimable, 2, "ESTBNC", "", 0, 0, kErrSave, errcode, errmsg);
+        if (errcode != 117) RECERR(kErrMixingNotEstimable, 2, "ESTBNC", "", 0, 0, kErrSave, errcode, errmsg);
     }
 }
 

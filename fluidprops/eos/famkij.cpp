@@ -4,11 +4,12 @@
 #include <array>
 #include <cmath>
 
+#include "vxtypes.h"
+
 #include "core/cubick.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 
@@ -80,19 +81,15 @@ void FAMKIJ(int i, int j, int, double& kij, int& errcode, std::string& errmsg) {
     const FluidkArea& f = FLUIDK;
     if (i != j) {
         // Codes 0 and 10 have no set with any family.
-        auto row = [](int code) {
-            return static_cast<std::size_t>(code >= 1 && code <= 9 ? code : 0);
-        };
+        auto row = [](int code) { return static_cast<std::size_t>(code >= 1 && code <= 9 ? code : 0); };
         const int s = kSet[row(familyCode(j))][row(familyCode(i))];
         if (s == 0) {
             errcode = -117;
         } else {
             const auto& a = kCoef[static_cast<std::size_t>(s)];
-            const double r = std::max(SDIVBIG(f.dcrit[i], f.dcrit[j]),
-                                      SDIVBIG(f.dcrit[j], f.dcrit[i]));
+            const double r = std::max(SDIVBIG(f.dcrit[i], f.dcrit[j]), SDIVBIG(f.dcrit[j], f.dcrit[i]));
             const double dw = std::fabs(CUBICK.acnpr[i] - CUBICK.acnpr[j]);
-            kij = 1 - double(a[0]) - double(a[1]) * dw - r * (double(a[2]) + double(a[3]) * dw) -
-                  double(a[4]) * r * r;
+            kij = 1 - double(a[0]) - double(a[1]) * dw - r * (double(a[2]) + double(a[3]) * dw) - double(a[4]) * r * r;
         }
         // Hydrogen with anything: from the other fluid's acentric factor and boiling point.
         int c = 0;
@@ -103,8 +100,7 @@ void FAMKIJ(int i, int j, int, double& kij, int& errcode, std::string& errmsg) {
         if (c != 0) {
             const double w = CUBICK.acnpr[c];
             const double tr = SDIVBIG(f.tnbp[c], f.tcrit[c]);
-            kij = 0.1805 + 3.21 * w + 2.437 * w * w -
-                  SDIVBIG(0.1323 + 0.5507 * w + 3.5994 * w * w, tr);
+            kij = 0.1805 + 3.21 * w + 2.437 * w * w - SDIVBIG(0.1323 + 0.5507 * w + 3.5994 * w * w, tr);
             errcode = 0;
         }
     }

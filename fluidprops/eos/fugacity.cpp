@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eos/ardispatch.h"
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
-#include "eos/idealgas.h"
 #include "core/libstate.h"
+
+#include "eos/ardispatch.h"
+#include "eos/idealgas.h"
 #include "eos/phiderv.h"
 #include "eos/tdprops.h"
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "veltrix.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -11,8 +13,8 @@
 #include "core/guarded.h"
 #include "core/inputcheck.h"
 #include "core/libstate.h"
+
 #include "eos/tdprops.h"
-#include "veltrix.h"
 
 namespace veltrix {
 
@@ -53,10 +55,7 @@ const Species kSpecies[5] = {
      -1704.7618841081542,
      {{{3.5, 0}, {3.066469e-06, 1}, {4.70124e-09, 2}, {-3.987984e-13, 3}}},
      {{{1.012941, 3364.011}}}},
-    {8.314472,
-     -278.76916278736854,
-     {{{4.0, 0}, {7.2453e-05, 1}}},
-     {{{1.062, 775}, {1.9401, 1851}}}},
+    {8.314472, -278.76916278736854, {{{4.0, 0}, {7.2453e-05, 1}}}, {{{1.062, 775}, {1.9401, 1851}}}},
 };
 
 // h(T)/R of an ideal-gas species (K).
@@ -116,9 +115,8 @@ double SPECIESH(int k, double t1, double t2) {
     return sp.r * (sp.offset + hOverR(sp, t1));
 }
 
-void SPECIES(int i, std::string_view formula, double& nc, double& nh, double& no, double& nn,
-             double& ns, double& nhe, double& nar, double& ncl, double& nf, int& errcode,
-             std::string& errmsg) {
+void SPECIES(int i, std::string_view formula, double& nc, double& nh, double& no, double& nn, double& ns, double& nhe,
+             double& nar, double& ncl, double& nf, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     // The component's own formula is read only for a component of the loaded system: 0 is
     // none (its counts would be the caller's own, answered as success).
@@ -158,8 +156,7 @@ void SPECIES(int i, std::string_view formula, double& nc, double& nh, double& no
             slot = &ncl;
         else if (code == "F ")
             slot = &nf;
-        else if (code != "Kr" && code != "Si" && code != "Ne" && code != "I " && code != "D " &&
-                 code != "Xe") {
+        else if (code != "Kr" && code != "Si" && code != "Ne" && code != "I " && code != "D " && code != "Xe") {
             RECERR(kErrUnknownSpecies, 0, "SPECIES", " ", 0, 0, 0, errcode, errmsg);
             return;
         }
@@ -174,8 +171,7 @@ void SPECIES(int i, std::string_view formula, double& nc, double& nh, double& no
     }
 }
 
-void HEAT(double t, double d, const double* x, double& hg, double& hn, int& errcode,
-          std::string& errmsg) {
+void HEAT(double t, double d, const double* x, double& hg, double& hn, int& errcode, std::string& errmsg) {
     if (refuseInputs("HEAT", {{"T", t, InputRule::Temperature}}, x, errcode, errmsg)) {
         setNotSet(hg, hn);
         return;
@@ -198,8 +194,7 @@ void HEAT(double t, double d, const double* x, double& hg, double& hn, int& errc
         PROPTD(kTref, 0, x, p, e, h1, s, cv, cp, w, hjt);
         PROPTD(t, 0, x, p, e, h2, s, cv, cp, w, hjt);
         const double g = hc - h1 + h2 - aw * SPECIESH(0, kTref, t) - ao * SPECIESH(2, kTref, t) -
-                         ac * SPECIESH(3, kTref, t) - an * SPECIESH(4, kTref, t) -
-                         as * SPECIESH(5, kTref, t);
+                         ac * SPECIESH(3, kTref, t) - an * SPECIESH(4, kTref, t) - as * SPECIESH(5, kTref, t);
         // The net value lets the water leave as vapour.
         const double n = g + aw * (SPECIESH(1, t, -1) - SPECIESH(0, t, -1));
         hg += xi * g;

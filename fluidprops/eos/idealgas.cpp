@@ -4,14 +4,15 @@
 #include <cmath>
 #include <limits>
 
-#include "eos/ardispatch.h"
 #include "core/composition.h"
 #include "core/cp0coef.h"
-#include "core/libflags.h"
 #include "core/guarded.h"
+#include "core/libflags.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
 #include "core/refstate.h"
-#include "core/libgen.h"
+
+#include "eos/ardispatch.h"
 
 namespace veltrix {
 
@@ -38,17 +39,13 @@ bool isSlot(int i) { return i >= 1 && i <= kMaxSlot; }
 double refTemperature(int i) { return isComponent(i) ? REFSTATE.tref[i] : kRefSlotTref; }
 
 // ln|e^w - 1| without overflow for large w.
-double lnAbsExpm1(double w) {
-    return w > 30 ? w + std::log1p(-std::exp(-w)) : std::log(std::fabs(std::expm1(w)));
-}
+double lnAbsExpm1(double w) { return w > 30 ? w + std::log1p(-std::exp(-w)) : std::log(std::fabs(std::expm1(w))); }
 double lnCosh(double x) {
     const double a = std::fabs(x);
     return a + std::log1p(std::exp(-2 * a)) - kLn2;
 }
 // For x > 0; a non-positive argument goes through the guarded logarithm of the plain value.
-double lnSinh(double x) {
-    return x > 0 ? x + std::log1p(-std::exp(-2 * x)) - kLn2 : SLOG(std::sinh(x));
-}
+double lnSinh(double x) { return x > 0 ? x + std::log1p(-std::exp(-2 * x)) - kLn2 : SLOG(std::sinh(x)); }
 
 // alpha0 derivatives in ln delta: the ideal gas is linear in ln delta.
 double deltaOrder(int itau, int idel) {
@@ -157,8 +154,8 @@ Cp0Sums cachedHeatCapacity(int i, double t) {
     Cp0keysArea& k = CP0KEYS;
     const Cp0coefArea& cf = CP0COEF;
     const double t0 = refTemperature(i);
-    if (cacheOn() && c.cp0tlast[i] > 0 && !(std::fabs(t - c.cp0tlast[i]) > 1e-12) &&
-        k.cp0tref[i] == t0 && k.cp0cred[i] == cf.credCp0[i] && k.cp0tred[i] == cf.tredcp0[i]) {
+    if (cacheOn() && c.cp0tlast[i] > 0 && !(std::fabs(t - c.cp0tlast[i]) > 1e-12) && k.cp0tref[i] == t0 &&
+        k.cp0cred[i] == cf.credCp0[i] && k.cp0tred[i] == cf.tredcp0[i]) {
         return {c.cp0val[i], c.cp0hint[i], c.cp0sint[i], c.cp0tdcp[i]};
     }
     const Cp0Sums s = heatCapacitySums(i, t);
@@ -188,8 +185,7 @@ double withDensityTerm(int i, double s0, double d) {
 
 // Without S0 the sums of alpha0_00 are left out (s0 and a00 NaN: not formed); every other sum
 // is formed as with them.
-template <bool S0>
-[[gnu::always_inline]] inline Ph0Values helmholtzSums(int i, double t, double d) {
+template <bool S0> [[gnu::always_inline]] inline Ph0Values helmholtzSums(int i, double t, double d) {
     const Cp0coefArea& c = CP0COEF;
     const FluidkArea& fk = FLUIDK;
     const double tau = fk.tz[i] / t;
@@ -268,8 +264,8 @@ Ph0Values cachedHelmholtz(int i, double t, double d, bool s0) {
     Cp0cacheArea& c = CP0CACHE;
     Cp0keysArea& k = CP0KEYS;
     const FluidkArea& fk = FLUIDK;
-    if (cacheOn() && c.ph0tlast[i] > 0 && std::fabs(t - c.ph0tlast[i]) < 1e-16 &&
-        k.ph0tz[i] == fk.tz[i] && k.ph0rhoz[i] == fk.rhoz[i]) {
+    if (cacheOn() && c.ph0tlast[i] > 0 && std::fabs(t - c.ph0tlast[i]) < 1e-16 && k.ph0tz[i] == fk.tz[i] &&
+        k.ph0rhoz[i] == fk.rhoz[i]) {
         // The temperature sums hold; a liquid and a vapour at one temperature share them.
         const bool held = std::fabs(d - c.ph0dlast[i]) < 1e-16;  // density within the key
         if (!s0) {
@@ -314,8 +310,7 @@ double slotAlpha0(int i, int itau, int idel, double t, double d) {
 
 // slotAlpha0 for each order of ids; the slot's terms are evaluated once. mask: bit id of each
 // id of ids.
-void slotAlpha0Set(int i, std::span<const int> ids, unsigned mask, double t, double d,
-                   double* out) {
+void slotAlpha0Set(int i, std::span<const int> ids, unsigned mask, double t, double d, double* out) {
     const int model = CP0COEF.kcp0mod[i];
     const bool taus = model == kCp0Model ? isComponent(i) && CP0COEF.heatCapacityTerms(i) != 0
                                          : model == kPh0Model && CP0COEF.helmholtzTerms(i) != 0;
@@ -344,8 +339,7 @@ void slotAlpha0Set(int i, std::span<const int> ids, unsigned mask, double t, dou
                     break;
                 }
                 const double td0 = ref.tref[i] * ref.dref[i];
-                out[id] = (s.hint - ref.hoff[i]) / rt - 1 + SLOG(SDIVBIG(t * d, td0)) -
-                          (s.sint - ref.soff[i]) / r;
+                out[id] = (s.hint - ref.hoff[i]) / rt - 1 + SLOG(SDIVBIG(t * d, td0)) - (s.sint - ref.soff[i]) / r;
                 break;
             }
             case 1: out[id] = (s.hint - ref.hoff[i]) / rt - 1; break;
@@ -431,8 +425,7 @@ double A0CPP(int icomp, int itau, int idel, double t, double d) {
     case 0: {
         if (d <= 0) return kUndefinedValue;
         const double td0 = ref.tref[icomp] * ref.dref[icomp];
-        return (s.hint - ref.hoff[icomp]) / rt - 1 + SLOG(SDIVBIG(t * d, td0)) -
-               (s.sint - ref.soff[icomp]) / r;
+        return (s.hint - ref.hoff[icomp]) / rt - 1 + SLOG(SDIVBIG(t * d, td0)) - (s.sint - ref.soff[icomp]) / r;
     }
     case 1: return (s.hint - ref.hoff[icomp]) / rt - 1;
     case 2: return 1 - s.cp / r;

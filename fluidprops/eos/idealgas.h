@@ -16,8 +16,7 @@ double A0DERV(int itau, int idel, double t, double d, const double* x);
 // A0DERV for each (distinct) order id = itau + 4 idel of ids at one (t, d), into out[id], from
 // one evaluation of each component's terms; every value equals A0DERV's for that order.
 void A0DERVSET(std::span<const int> ids, double t, double d, const double* x, double* out);
-inline void A0DERVSET(std::initializer_list<int> ids, double t, double d, const double* x,
-                      double* out) {
+inline void A0DERVSET(std::initializer_list<int> ids, double t, double d, const double* x, double* out) {
     A0DERVSET(std::span<const int>(ids.begin(), ids.size()), t, d, x, out);
 }
 double A0DERVK(int icomp, int itau, int idel, double t, double d);

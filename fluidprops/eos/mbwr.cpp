@@ -5,8 +5,9 @@
 
 #include <cmath>
 
-#include "eos/arfeq.h"
 #include "core/feqcoef.h"
+
+#include "eos/arfeq.h"
 
 namespace veltrix {
 

@@ -8,14 +8,15 @@
 #include <cmath>
 #include <new>
 
-#include "eos/ardispatch.h"
-#include "eos/arhmx.h"
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
-#include "eos/prmodel.h"
 #include "core/keptstate.h"
+
+#include "eos/ardispatch.h"
+#include "eos/arhmx.h"
+#include "eos/prmodel.h"
 
 namespace veltrix {
 
@@ -108,8 +109,8 @@ void resetDerivbufMore() {
 }
 const KeptState keptDerivbufMore("DERIVBUFMORE", resetDerivbufMore);
 
-void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, double* dnadn,
-             int& errcode, std::string& errmsg) {
+void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, double* dnadn, int& errcode,
+             std::string& errmsg) {
     clearErr(errcode, errmsg);
     const int nc = ncomp();
     const int k = PURECMP(x);
@@ -155,8 +156,7 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
     const MixParts& mp = w.parts;
     // The full set's second orders in the same pass over the mixture's parts as the first.
     static constexpr int kFirstIds[] = {ordId(0, 0), ordId(0, 1), ordId(1, 0)};
-    static constexpr int kFullIds[] = {ordId(0, 0), ordId(0, 1), ordId(1, 0),
-                                       ordId(0, 2), ordId(2, 0), ordId(1, 1)};
+    static constexpr int kFullIds[] = {ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(0, 2), ordId(2, 0), ordId(1, 1)};
     const OrderIds ids = iderv == 1 || k != 0 ? OrderIds(kFirstIds) : OrderIds(kFullIds);
     // A mixture of Helmholtz equations goes to the mixture set as ARDERVSET sends it: x is no
     // single component, and the gas constant of x is set (above; REDPAR leaves it).
@@ -331,8 +331,7 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
         dm.xlnfi[i] = SLOG(xs[i] / (1 + ar01)) + nani;
         db.dlnfinidt[i] = (1 - ar10 - tn) / t;
         db.dlnfinidv[i] = -(dn + 1 + ar01) * d;
-        const double pn = rt * d *
-                          (1 + (2 + dvdn[i]) * ar01 + wi * ar02 + ti * ar11 + daddx[i] - s01);
+        const double pn = rt * d * (1 + (2 + dvdn[i]) * ar01 + wi * ar02 + ti * ar11 + daddx[i] - s01);
         dpdn[i] = db.dpdn[i] = pn;
         db.dddn[i] = d - SDIVBIG(pn, dpdd);
         dm.dadxitv[i] = (ar10 / tr) * w.ti[i] + ar01 * rhor * w.vi[i] + dadxi[i];
@@ -348,9 +347,7 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
         double s = 0;
         for (int b = 0; b < pc.n; ++b) {
             const int j = pc.c[b];
-            const double v = j != i && xs[i] > kTinyX && xs[j] > kTinyX
-                                 ? w.fa00[i][j] / (xs[i] * xs[j])
-                                 : 0;
+            const double v = j != i && xs[i] > kTinyX && xs[j] > kTinyX ? w.fa00[i][j] / (xs[i] * xs[j]) : 0;
             dm.dadxij[i][j] = v;
             s += xs[j] * v;
         }
@@ -362,13 +359,11 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
         const int i = pc.c[u];
         for (int v = 0; v < pc.n; ++v) {
             const int j = pc.c[v];
-            const double xn = (1 + dvdn[i]) * daddx[j] -
-                              (dm.ddrdxn[i][j] - rhor2 * dvdn[i] * w.vi[j]) * a +
-                              dtdn[i] * dadtx[j] + b * (dm.dtrdxn[i][j] - dtdn[i] * w.ti[j]) +
-                              dm.dadxij[i][j] - dadxi[j] - w.si[j];
+            const double xn = (1 + dvdn[i]) * daddx[j] - (dm.ddrdxn[i][j] - rhor2 * dvdn[i] * w.vi[j]) * a +
+                              dtdn[i] * dadtx[j] + b * (dm.dtrdxn[i][j] - dtdn[i] * w.ti[j]) + dm.dadxij[i][j] -
+                              dadxi[j] - w.si[j];
             dm.d2adxn[i][j] = xn;
-            dm.d2adxntv[j][i] = d2addn[i] * rhor * w.vi[j] + (d2adtn[i] / tr) * w.ti[j] + xn +
-                                dm.dadxitv[j];
+            dm.d2adxntv[j][i] = d2addn[i] * rhor * w.vi[j] + (d2adtn[i] / tr) * w.ti[j] + xn + dm.dadxitv[j];
         }
     }
     for (int u = 0; u < pc.n; ++u) {
@@ -380,8 +375,7 @@ void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, doubl
         }
         for (int v = 0; v < pc.n; ++v) {
             const int j = pc.c[v];
-            db.d2adnn[i][j] = (1 + dvdn[j]) * d2addn[i] + an[j] + d2adtn[i] * dtdn[j] +
-                              dm.d2adxn[i][j] - sx;
+            db.d2adnn[i][j] = (1 + dvdn[j]) * d2addn[i] + an[j] + d2adtn[i] * dtdn[j] + dm.d2adxn[i][j] - sx;
             const double lp = dm.d2adxntv[i][j] + db.dpdxi[i] * dpdn[j] / (rt * c);
             dm.dlnphiidxj[i][j] = lp;
             db.dphidxj[i][j] = lp + (j == i && xs[i] > kTinyX ? 1 / xs[i] : 0);

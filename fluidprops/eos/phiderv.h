@@ -51,7 +51,7 @@ void resetDerivbufMore();
 //       fixed D (kPa/K).
 // The full set needs a true mixture and 1 + ar01 > 1e-10: otherwise error 321.
 // T not above 0 or D below 1e-12: no error, every result 0.
-void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, double* dnadn,
-             int& errcode, std::string& errmsg);
+void PHIDERV(int iderv, double t, double d, const double* x, double* dadn, double* dnadn, int& errcode,
+             std::string& errmsg);
 
 }  // namespace veltrix

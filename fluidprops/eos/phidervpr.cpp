@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eos/ardispatch.h"
 #include "core/composition.h"
 #include "core/cubick.h"
 #include "core/derivbuf.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+
+#include "eos/ardispatch.h"
 #include "eos/prmodel.h"
 
 namespace veltrix {
@@ -24,8 +25,8 @@ constexpr double kD1pD2 = 1.9999999999999998;
 
 }  // namespace
 
-void PHIDERVPR(int /*mode*/, double t, double d, const double* amounts, double* out1, double* out2,
-               int& errcode, std::string& errmsg) {
+void PHIDERVPR(int /*mode*/, double t, double d, const double* amounts, double* out1, double* out2, int& errcode,
+               std::string& errmsg) {
     clearErr(errcode, errmsg);
     const int nc = ncomp();
     PerComp<double> x{};
@@ -149,8 +150,8 @@ void PHIDERVPR(int /*mode*/, double t, double d, const double* amounts, double* 
         db.dmurdt[i] = r * lnphi + rt * db.dphidt[i];
         db.dddn[i] = d - d * d * vbar[i] + ci * ck.prcoef[i][1] * d * d * n;
         for (int j = 1; j <= nc; ++j) {
-            const double fij = FnB * (b[i] + b[j]) + FBD * (b[i] * dDa[j] + b[j] * dDa[i]) +
-                               FBB * b[i] * b[j] + FD * 2 * aij[i][j];
+            const double fij = FnB * (b[i] + b[j]) + FBD * (b[i] * dDa[j] + b[j] * dDa[i]) + FBB * b[i] * b[j] +
+                               FD * 2 * aij[i][j];
             db.d2adnn[i][j] = fij;
             db.dphidnj[i][j] = n * fij + 1 + SDIVBIG(n * dPdn[i] * dPdn[j], rt * dPdV);
         }

@@ -2,9 +2,10 @@
 // residual derivatives of the dispatch.
 #include "eos/pressure.h"
 
-#include "eos/ardispatch.h"
 #include "core/inputcheck.h"
 #include "core/libstate.h"
+
+#include "eos/ardispatch.h"
 #include "eos/statememo.h"
 
 namespace veltrix {
@@ -30,8 +31,7 @@ double virialB(double t, const double* x) {
 }
 
 // The residual orders ids at (t, d) into a[id]: a kept state's, else the dispatch's set.
-void residualOrders(double t, double d, const double* x, std::initializer_list<int> ids,
-                    double* a) {
+void residualOrders(double t, double d, const double* x, std::initializer_list<int> ids, double* a) {
     if (const StateOrders* kept = stateOrders(t, d, x, kIdealNone)) {
         for (int id : ids) a[id] = kept->ar[id];
         return;

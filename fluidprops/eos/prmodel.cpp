@@ -4,11 +4,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "eos/ardispatch.h"
 #include "core/composition.h"
 #include "core/cubick.h"
 #include "core/guarded.h"
 #include "core/numutil.h"
+
+#include "eos/ardispatch.h"
 
 namespace veltrix {
 
@@ -56,8 +57,7 @@ Mixed mixParameters(int kpure, const double* z, double t, bool derivs) {
             m.a += w * p.sqrta * q.sqrta;
             if (derivs) {
                 m.dadt += w * (p.dsqrta * q.sqrta + p.sqrta * q.dsqrta);
-                m.d2adt2 += w *
-                            (p.d2sqrta * q.sqrta + 2 * p.dsqrta * q.dsqrta + p.sqrta * q.d2sqrta);
+                m.d2adt2 += w * (p.d2sqrta * q.sqrta + 2 * p.dsqrta * q.dsqrta + p.sqrta * q.d2sqrta);
             }
         }
     }
@@ -85,9 +85,7 @@ double residual(int itau, int idel, double tau, double delta, const double* z) {
     const double r = FLUIDK.r;
     const double rt = r * t;
     const double w = std::max(kFloor, kTwoSqrt2 * b);
-    const auto lambda = [&] {
-        return SLOG(std::max(kFloor, SDIVBIG(v + c + b - kSqrt2 * b, v + c + b + kSqrt2 * b)));
-    };
+    const auto lambda = [&] { return SLOG(std::max(kFloor, SDIVBIG(v + c + b - kSqrt2 * b, v + c + b + kSqrt2 * b))); };
     const double e = SDIVBIG(-(c - b) * d, 1 + c * d - b * d);
     const double q = SDIVBIG((1 + c * d) * (1 + (c + 2 * b) * d) - b * b * d * d, d);
     const double nn = 2 * b + 2 * (c * d * (c + 2 * b) + c - b * b * d);
@@ -95,13 +93,10 @@ double residual(int itau, int idel, double tau, double delta, const double* z) {
 
     switch (itau * 10 + idel) {
     case 0:
-        return SLOG(std::max(kFloor, v)) - SLOG(std::max(kFloor, v + c - b)) +
-               SDIVBIG(a, rt) * SDIVBIG(lambda(), w);
+        return SLOG(std::max(kFloor, v)) - SLOG(std::max(kFloor, v + c - b)) + SDIVBIG(a, rt) * SDIVBIG(lambda(), w);
     case 1: return e - SDIVBIG(a, rt * q);
     case 2: return e * e + SDIVBIG(nn * a, rt * q * q);
-    case 3:
-        return 2 * e * e * e - SDIVBIG(2 * nn * nn * a, rt * q * q * q) +
-               SDIVBIG(2 * s * d * a, rt * q * q);
+    case 3: return 2 * e * e * e - SDIVBIG(2 * nn * nn * a, rt * q * q * q) + SDIVBIG(2 * s * d * a, rt * q * q);
     case 10: return SDIVBIG(lambda() * (SDIVBIG(a, t) - m.dadt), r * w);
     case 11: {
         const double vv = 2 * ((c + b) * d + 1);
@@ -116,17 +111,14 @@ double residual(int itau, int idel, double tau, double delta, const double* z) {
 double pairSlope(int i, int j, double t, const double* kappa) {
     const double si = std::sqrt(CUBICK.tcpr[i]), sj = std::sqrt(CUBICK.tcpr[j]);
     return SDIVBIG(kappa[i] * kappa[j], si * sj) -
-           0.5 / std::sqrt(t) *
-               (SDIVBIG(kappa[i] * (1 + kappa[j]), si) + SDIVBIG(kappa[j] * (1 + kappa[i]), sj));
+           0.5 / std::sqrt(t) * (SDIVBIG(kappa[i] * (1 + kappa[j]), si) + SDIVBIG(kappa[j] * (1 + kappa[i]), sj));
 }
 double pairCurvature(int i, int j, double t, const double* kappa) {
     const double si = std::sqrt(CUBICK.tcpr[i]), sj = std::sqrt(CUBICK.tcpr[j]);
     return 0.25 / (t * std::sqrt(t)) *
            (SDIVBIG(kappa[i] * (1 + kappa[j]), si) + SDIVBIG(kappa[j] * (1 + kappa[i]), sj));
 }
-double pairFactor(int i, int j, const double* ac) {
-    return std::sqrt(ac[i] * ac[j]) * (1 - CUBICK.kij[1][i][j]);
-}
+double pairFactor(int i, int j, const double* ac) { return std::sqrt(ac[i] * ac[j]) * (1 - CUBICK.kij[1][i][j]); }
 
 }  // namespace
 
@@ -191,8 +183,7 @@ void PRVSHFT(int icomp) {
     if (ck.ivtrans[icomp] > 0 || ck.pcpr[icomp] <= 0) return;
     const double w = ck.acnpr[icomp];
     ck.prcoef[icomp][1] = FLUIDK.r * ck.tcpr[icomp] / ck.pcpr[icomp] *
-                          (0.067498 * w - 0.014471 +
-                           w * w * (0.067298 * w - 0.084852 - 0.017366 * w * w));
+                          (0.067498 * w - 0.014471 + w * w * (0.067298 * w - 0.084852 - 0.017366 * w * w));
 }
 
 void PRROOTS(double t, double p, const double* x, double& dl, double& dv) {
@@ -225,8 +216,7 @@ double D2ADT2PR(const double* x, int /*k*/, double t, const double* ac, const do
     const int n = ncomp();
     double s = 0;
     for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j)
-            s += x[i] * x[j] * pairFactor(i, j, ac) * pairCurvature(i, j, t, kappa);
+        for (int j = 1; j <= n; ++j) s += x[i] * x[j] * pairFactor(i, j, ac) * pairCurvature(i, j, t, kappa);
     return s;
 }
 
@@ -234,8 +224,7 @@ double DADTPR(const double* x, int /*k*/, double t, const double* ac, const doub
     const int n = ncomp();
     double s = 0;
     for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= n; ++j)
-            s += x[i] * x[j] * pairFactor(i, j, ac) * pairSlope(i, j, t, kappa);
+        for (int j = 1; j <= n; ++j) s += x[i] * x[j] * pairFactor(i, j, ac) * pairSlope(i, j, t, kappa);
     return s;
 }
 

@@ -36,7 +36,7 @@ double DADTDXPR(const double* x, int i, double t, const double* ac, const double
 double D2ADT2PR(const double* x, int k, double t, const double* ac, const double* kappa);
 double DADTPR(const double* x, int k, double t, const double* ac, const double* kappa);
 // Composition derivatives of the cubic model into DERIVBUF; out1, out2 are 1-based.
-void PHIDERVPR(int mode, double t, double d, const double* n, double* out1, double* out2,
-               int& errcode, std::string& errmsg);
+void PHIDERVPR(int mode, double t, double d, const double* n, double* out1, double* out2, int& errcode,
+               std::string& errmsg);
 
 }  // namespace veltrix

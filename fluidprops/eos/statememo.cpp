@@ -16,6 +16,7 @@
 #include "core/libstate.h"
 #include "core/refstate.h"
 #include "core/statekey.h"
+
 #include "eos/ardispatch.h"
 #include "eos/idealgas.h"
 
@@ -29,8 +30,7 @@ constexpr double kDensityFloor = 1e-40;
 // Every residual order any of the routines reads; one pass over the terms forms them all, each
 // value bit for bit the one a set of fewer orders gives (as the ideal part's). The ideal part's
 // orders are formed as asked: the heat capacities leave out its logarithm.
-constexpr int kResidualIds[] = {ordId(0, 0), ordId(0, 1), ordId(1, 0),
-                                ordId(1, 1), ordId(0, 2), ordId(2, 0)};
+constexpr int kResidualIds[] = {ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)};
 
 // The reference state the ideal part's orders carry (its offsets, and the point of its
 // logarithm), which SETREF works out within its generation.
@@ -49,8 +49,7 @@ struct Reference {
     bool current() const {
         const RefstateArea& r = REFSTATE;
         for (int i = 1, n = count(); i <= n; ++i)
-            if (!(hoff[i] == r.hoff[i] && soff[i] == r.soff[i] && tref[i] == r.tref[i] &&
-                  dref[i] == r.dref[i]))
+            if (!(hoff[i] == r.hoff[i] && soff[i] == r.soff[i] && tref[i] == r.tref[i] && dref[i] == r.dref[i]))
                 return false;
         return true;
     }
@@ -126,8 +125,7 @@ void formIdeal(double t, double d, const double* x, unsigned want, Kept& k) {
 }  // namespace
 
 const StateOrders* stateOrders(double t, double d, const double* x, unsigned ideal) {
-    if (LIBFLAGS.lcache1 == 0 || !(t > 0) || !(t <= 1e15) || !(d >= kDensityFloor) ||
-        !std::isfinite(d) || !served(x))
+    if (LIBFLAGS.lcache1 == 0 || !(t > 0) || !(t <= 1e15) || !(d >= kDensityFloor) || !std::isfinite(d) || !served(x))
         return nullptr;
     if (Kept* k = memo.find(t, d, x)) {
         if (ideal != 0) formIdeal(t, d, x, ideal, *k);

@@ -4,11 +4,12 @@
 
 #include <cmath>
 
-#include "eos/ardispatch.h"
 #include "core/composition.h"
 #include "core/guarded.h"
-#include "eos/idealgas.h"
 #include "core/libstate.h"
+
+#include "eos/ardispatch.h"
+#include "eos/idealgas.h"
 #include "eos/tdprops.h"
 
 namespace veltrix {
@@ -46,15 +47,13 @@ Virial lowDensity(double t, const double* x, bool withA11) {
 
 }  // namespace
 
-void DIFPDT(double t, double d, const double* x, double& dpdd, double& dpdt, double& d2pdd2,
-            double& d2pdt2, double& d2pdtd, double& dddp, double& dddt, double& d2ddp2,
-            double& d2ddt2, double& d2ddpt, double& dtdp, double& dtdd, double& d2tdp2,
-            double& d2tdd2, double& d2tdpd) {
+void DIFPDT(double t, double d, const double* x, double& dpdd, double& dpdt, double& d2pdd2, double& d2pdt2,
+            double& d2pdtd, double& dddp, double& dddt, double& d2ddp2, double& d2ddt2, double& d2ddpt, double& dtdp,
+            double& dtdd, double& d2tdp2, double& d2tdd2, double& d2tdpd) {
     if (!(t > 0) || d < 0) return;
     const Reduced rd = reduce(t, d, x);
     double ar[16];
-    ARDERVSET({ordId(0, 1), ordId(1, 1), ordId(1, 2), ordId(2, 1), ordId(0, 2), ordId(0, 3)},
-              rd.tau, rd.delta, x, ar);
+    ARDERVSET({ordId(0, 1), ordId(1, 1), ordId(1, 2), ordId(2, 1), ordId(0, 2), ordId(0, 3)}, rd.tau, rd.delta, x, ar);
     const double ar01 = ar[ordId(0, 1)];
     // No model behind the composition, or an overflow: nothing usable to report.
     if (std::fabs(ar01) > 1e50) return;
@@ -98,8 +97,8 @@ void DIFPDT(double t, double d, const double* x, double& dpdd, double& dpdt, dou
     }
 }
 
-void DIFPDT1(double t, double d, const double* x, double& p, double& dpdd, double& dpdt,
-             double& dddp, double& dddt, double& dtdp, double& dtdd) {
+void DIFPDT1(double t, double d, const double* x, double& p, double& dpdd, double& dpdt, double& dddp, double& dddt,
+             double& dtdp, double& dtdd) {
     if (!(t > 0) || d < 0) return;
     const Reduced rd = reduce(t, d, x);
     double ar[16];
@@ -141,10 +140,9 @@ void PROPTDX(double t, double d, const double* x, PropTdx& out) {
     }
     PROPTD(t, d, x, out.p, out.e, out.h, out.s, out.cv, out.cp, out.w, out.hjt);
 
-    double d2ddp2 = 0, d2ddt2 = 0, d2ddpt = 0, dtdp = 0, dtdd = 0, d2tdp2 = 0, d2tdd2 = 0,
-           d2tdpd = 0;
-    DIFPDT(t, d, x, out.dpdd, out.dpdt, out.d2pdd2, out.d2pdt2, out.d2pdtd, out.dddp, out.dddt,
-           d2ddp2, d2ddt2, d2ddpt, dtdp, dtdd, d2tdp2, d2tdd2, d2tdpd);
+    double d2ddp2 = 0, d2ddt2 = 0, d2ddpt = 0, dtdp = 0, dtdd = 0, d2tdp2 = 0, d2tdd2 = 0, d2tdpd = 0;
+    DIFPDT(t, d, x, out.dpdd, out.dpdt, out.d2pdd2, out.d2pdt2, out.d2pdtd, out.dddp, out.dddt, d2ddp2, d2ddt2, d2ddpt,
+           dtdp, dtdd, d2tdp2, d2tdd2, d2tdpd);
 
     if (d > 0) out.z = out.p / (d * FLUIDK.r * t);
     if (d > 1e-20) {
@@ -156,9 +154,8 @@ void PROPTDX(double t, double d, const double* x, PropTdx& out) {
     }
 }
 
-void KAPBET(double t, double d, const double* x, double& xkappa, double& beta, double& xisenk,
-            double& xktt, double& betas, double& bs, double& xkkt, double& thrott, double& pint,
-            double& spht) {
+void KAPBET(double t, double d, const double* x, double& xkappa, double& beta, double& xisenk, double& xktt,
+            double& betas, double& bs, double& xkkt, double& thrott, double& pint, double& spht) {
     if (!(t > 0) || d < 0) return;
     PropTdx q{};
     PROPTDX(t, d, x, q);
@@ -187,8 +184,8 @@ void KAPBET(double t, double d, const double* x, double& xkappa, double& beta, d
     }
 }
 
-void DHDERV(double t, double d, const double* x, double& dhdt_d, double& dhdt_p, double& dhdd_t,
-            double& dhdd_p, double& dhdp_t, double& dhdp_d) {
+void DHDERV(double t, double d, const double* x, double& dhdt_d, double& dhdt_p, double& dhdd_t, double& dhdd_p,
+            double& dhdp_t, double& dhdp_d) {
     if (!(t > 0) || d < 0) return;
     const double df = d < 1e-40 ? 1e-40 : d;
     const Reduced rd = reduce(t, d, x);
@@ -221,8 +218,8 @@ void DHDERV(double t, double d, const double* x, double& dhdt_d, double& dhdt_p,
     }
 }
 
-void DSDERV(double t, double d, const double* x, double& dsdt_d, double& dsdt_p, double& dsdd_t,
-            double& dsdd_p, double& dsdp_t, double& dsdp_d) {
+void DSDERV(double t, double d, const double* x, double& dsdt_d, double& dsdt_p, double& dsdd_t, double& dsdd_p,
+            double& dsdp_t, double& dsdp_d) {
     if (!(t > 0) || d < 0) return;
     const Reduced rd = reduce(t, d, x);
     const double a020 = A0DERV(2, 0, t, d, x);

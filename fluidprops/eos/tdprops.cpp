@@ -4,12 +4,13 @@
 
 #include <cmath>
 
-#include "eos/ardispatch.h"
 #include "core/composition.h"
 #include "core/guarded.h"
 #include "core/inputcheck.h"
-#include "eos/idealgas.h"
 #include "core/libstate.h"
+
+#include "eos/ardispatch.h"
+#include "eos/idealgas.h"
 #include "eos/statememo.h"
 
 namespace veltrix {
@@ -58,8 +59,7 @@ struct Orders {
     const double* ar;
 };
 template <class Form>
-Orders formOrders(double t, double d, const double* x, unsigned ideal, double* a0b, double* arb,
-                  Form form) {
+Orders formOrders(double t, double d, const double* x, unsigned ideal, double* a0b, double* arb, Form form) {
     SETRGAS(x);
     if (const StateOrders* kept = stateOrders(t, d, x, ideal)) return {kept->a0, kept->ar};
     form();
@@ -69,15 +69,15 @@ Orders formOrders(double t, double d, const double* x, unsigned ideal, double* a
 // PROPTD; with all false (HCAPTD) only Cv and Cp are formed, from the same calls into the
 // library but the ideal part's order 0, which neither needs.
 template <bool all>
-void propertySet(double t, double d, const double* x, double& p, double& e, double& h, double& s,
-                 double& cv, double& cp, double& w, double& hjt) {
+void propertySet(double t, double d, const double* x, double& p, double& e, double& h, double& s, double& cv,
+                 double& cp, double& w, double& hjt) {
     if (!(t > 0) || t > 1e15 || d < 0) return;
     double a0b[16], arb[16];
     const auto [a0, ar] = formOrders(t, d, x, all ? kIdealAll : kIdealHeat, a0b, arb, [&] {
         const Reduced rd = reduce(t, d, x);
         idealOrders(3, t, d, x, a0b, all);
-        ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)},
-                  rd.tau, rd.delta, x, arb);
+        ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)}, rd.tau, rd.delta, x,
+                  arb);
     });
     const double id20 = a0[ordId(2, 0)];
     const double re01 = ar[ordId(0, 1)], re11 = ar[ordId(1, 1)], re02 = ar[ordId(0, 2)];
@@ -129,8 +129,8 @@ void propertySet(double t, double d, const double* x, double& p, double& e, doub
 
 }  // namespace
 
-void PROPTD(double t, double d, const double* x, double& p, double& e, double& h, double& s,
-            double& cv, double& cp, double& w, double& hjt) {
+void PROPTD(double t, double d, const double* x, double& p, double& e, double& h, double& s, double& cv, double& cp,
+            double& w, double& hjt) {
     if (unusableState(t, d)) return setZero(p, e, h, s, cv, cp, w, hjt);
     propertySet<true>(t, d, x, p, e, h, s, cv, cp, w, hjt);
 }
@@ -141,8 +141,7 @@ void HCPTD(double t, double d, const double* x, double& h, double& cp) {
     const auto [a0, ar] = formOrders(t, d, x, kIdealHeat, a0b, arb, [&] {
         const Reduced rd = reduce(t, d, x);
         idealOrders(3, t, d, x, a0b, false);
-        ARDERVSET({ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)}, rd.tau,
-                  rd.delta, x, arb);
+        ARDERVSET({ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)}, rd.tau, rd.delta, x, arb);
     });
     const double re01 = ar[ordId(0, 1)], re10 = ar[ordId(1, 0)], re11 = ar[ordId(1, 1)];
     const double re02 = ar[ordId(0, 2)], re20 = ar[ordId(2, 0)];
@@ -158,8 +157,7 @@ void HCPTD(double t, double d, const double* x, double& h, double& cp) {
     cp = cv + r * vterm * vterm / k;
 }
 
-void PEHSG(double t, double d, const double* x, double& p, double& e, double& h, double& s,
-           double& g) {
+void PEHSG(double t, double d, const double* x, double& p, double& e, double& h, double& s, double& g) {
     if (!(t > 0) || d < 0) return;
     double a0b[16], arb[16];
     const auto [a0, ar] = formOrders(t, d, x, kIdealEnergy, a0b, arb, [&] {
@@ -220,8 +218,8 @@ void HELMGIB(double t, double d, const double* x, double& a, double& g) {
     g = a + rt * (1 + ar01);
 }
 
-void IGPROPS(double t, double d, const double* x, double& p0, double& e0, double& h0, double& s0,
-             double& cv0, double& cp0, double& w0, double& a0, double& g0) {
+void IGPROPS(double t, double d, const double* x, double& p0, double& e0, double& h0, double& s0, double& cv0,
+             double& cp0, double& w0, double& a0, double& g0) {
     if (!(t > 0) || d < 0) return;
     double ig[16];
     idealOrders(3, t, d, x, ig);
@@ -245,13 +243,12 @@ void IGPROPS(double t, double d, const double* x, double& p0, double& e0, double
     }
 }
 
-void RESPROP(double t, double d, const double* x, double& pr, double& er, double& hr, double& sr,
-             double& cvr, double& cpr, double& ar, double& gr) {
+void RESPROP(double t, double d, const double* x, double& pr, double& er, double& hr, double& sr, double& cvr,
+             double& cpr, double& ar, double& gr) {
     if (!(t > 0) || d < 0) return;
     const Reduced rd = reduce(t, d, x);
     double a[16];
-    ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)},
-              rd.tau, rd.delta, x, a);
+    ARDERVSET({ordId(0, 0), ordId(0, 1), ordId(1, 0), ordId(1, 1), ordId(0, 2), ordId(2, 0)}, rd.tau, rd.delta, x, a);
     const double ar00 = a[ordId(0, 0)], ar01 = a[ordId(0, 1)], ar10 = a[ordId(1, 0)];
     const double ar11 = a[ordId(1, 1)], ar02 = a[ordId(0, 2)], ar20 = a[ordId(2, 0)];
     const double r = FLUIDK.r;

@@ -7,11 +7,10 @@
 // For |x| <= 512 only (the callers clamp to [-100, 100]); a NaN gives a NaN.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace veltrix::termexp2 {
 
@@ -27,9 +26,8 @@ extern const std::array<Entry, 128> kTable;
 inline constexpr double kShift = 0x1.8p52 / 128;
 // p(r): the Taylor series of 2^r - 1 to r^5, each coefficient (ln 2)^k / k! rounded to the
 // nearest double; the first term left out is below 5e-18 of the result for |r| <= 1/256.
-inline constexpr double kC1 = 0x1.62e42fefa39efp-1, kC2 = 0x1.ebfbdff82c58fp-3,
-                        kC3 = 0x1.c6b08d704a0c0p-5, kC4 = 0x1.3b2ab6fba4e77p-7,
-                        kC5 = 0x1.5d87fe78a6731p-10;
+inline constexpr double kC1 = 0x1.62e42fefa39efp-1, kC2 = 0x1.ebfbdff82c58fp-3, kC3 = 0x1.c6b08d704a0c0p-5,
+                        kC4 = 0x1.3b2ab6fba4e77p-7, kC5 = 0x1.5d87fe78a6731p-10;
 
 // scale (1 + tail + p(r)) as scale + scale tmp; T is double or V2.
 template <class T> inline T combine(T r, T tail, T scale) {

@@ -10,6 +10,7 @@
 #include "core/guarded.h"
 #include "core/inputcheck.h"
 #include "core/libstate.h"
+
 #include "eos/ardispatch.h"
 #include "eos/idealgas.h"
 
@@ -31,8 +32,7 @@ struct VirialSums {
 
 // Adds a term L delta^d exp(psi(delta) - psi(0)) whose delta exponent has the derivatives
 // p1..p3 at zero density. q1, q2: the term's -dL/dT / L and d2L/dT2 / L (withDeriv only).
-void addTerm(VirialSums& v, double L, double d, double p1, double p2, double p3, bool withDeriv,
-             double q1, double q2) {
+void addTerm(VirialSums& v, double L, double d, double p1, double p2, double p3, bool withDeriv, double q1, double q2) {
     // Derivatives 0..3 of exp(psi - psi(0)) at zero density.
     const double g[4] = {1, p1, p1 * p1 + p2, p1 * p1 * p1 + 3 * p1 * p2 + p3};
     if (d != std::trunc(d) || d < 0 || d > 3) return;
@@ -102,8 +102,7 @@ VirialSums analyticSums(int k, double t) {
             const double L = n * SEXP100(ti * lntau + 1 / w + vv);
             const double w1 = m * beta * xm / xg, w2 = m * (m - 1) * beta * xm / (xg * xg);
             const double u = ti - tau * w1 / (w * w);
-            const double tu = -tau * w1 / (w * w) -
-                              tau * tau * (w2 / (w * w) - 2 * w1 * w1 / (w * w * w));
+            const double tu = -tau * w1 / (w * w) - tau * tau * (w2 / (w * w) - 2 * w1 * w1 / (w * w * w));
             addTerm(v, L, di, p1, p2, p3, true, u / t, (u * u + u + tu) / (t * t));
         } else if (kind == 2) {
             const double s = vv + w;
@@ -114,9 +113,7 @@ VirialSums analyticSums(int k, double t) {
         } else if (kind == 3) {
             const double L = n * SEXP100(ti * lntau + 1 / (vv * w));
             const double g1 = 2 * alpha * eps / (vv * vv * w);
-            const double g2 = (8 * alpha * alpha * eps * eps / (vv * vv * vv) -
-                               2 * alpha / (vv * vv)) /
-                              w;
+            const double g2 = (8 * alpha * alpha * eps * eps / (vv * vv * vv) - 2 * alpha / (vv * vv)) / w;
             addTerm(v, L, di, g1, g2, 0, false, 0, 0);
         }
     }
@@ -161,11 +158,9 @@ double acousticB(double b, double db, double d2b, double t, double g0) {
     return 2 * b + t * (2 * (g0 - 1) * db + ((g0 - 1) * (g0 - 1) / g0) * t * d2b);
 }
 
-double acousticCnum(double b, double db, double d2b, double c, double dc, double d2c, double t,
-                    double g0) {
+double acousticCnum(double b, double db, double d2b, double c, double dc, double d2c, double t, double g0) {
     const double qq = b + t * ((2 * g0 - 1) * db + (g0 - 1) * t * d2b);
-    return t * ((g0 * g0 - 1) * dc + 0.5 * (g0 - 1) * (g0 - 1) * t * d2c) + (g0 - 1) * qq * qq +
-           (2 * g0 + 1) * c;
+    return t * ((g0 * g0 - 1) * dc + 0.5 * (g0 - 1) * (g0 - 1) * t * d2c) + (g0 - 1) * qq * qq + (2 * g0 + 1) * c;
 }
 
 double numericGamma0(double t, const double* x) {
@@ -243,9 +238,8 @@ void VIRSET(double t, const double* x, VirialSet& out) {
     out.ca = viraccBody(t, x);
 }
 
-void VIRSET(double t, const double* x, double& b, double& c, double& d, double& e, double& dbdt,
-            double& d2bdt2, double& dcdt, double& d2cdt2, double& dddt, double& d2ddt2, double& ba,
-            double& ca) {
+void VIRSET(double t, const double* x, double& b, double& c, double& d, double& e, double& dbdt, double& d2bdt2,
+            double& dcdt, double& d2cdt2, double& dddt, double& d2ddt2, double& ba, double& ca) {
     VirialSet v;
     VIRSET(t, x, v);
     b = v.b;
@@ -264,15 +258,9 @@ void VIRSET(double t, const double* x, double& b, double& c, double& d, double& 
 
 void VIRCNUM(double t, const double* x, double& c) { c = !unusableTemperature(t) ? numC(t, x) : 0; }
 void VIRDNUM(double t, const double* x, double& d) { d = !unusableTemperature(t) ? numD(t, x) : 0; }
-void VIRDCT(double t, const double* x, double& dcdt) {
-    dcdt = !unusableTemperature(t) ? numDC(t, x) : 0;
-}
-void VIRD2CT(double t, const double* x, double& d2cdt2) {
-    d2cdt2 = !unusableTemperature(t) ? numD2C(t, x) : 0;
-}
-void VIRD2BT(double t, const double* x, double& d2bdt2) {
-    d2bdt2 = !unusableTemperature(t) ? numD2B(t, x) : 0;
-}
+void VIRDCT(double t, const double* x, double& dcdt) { dcdt = !unusableTemperature(t) ? numDC(t, x) : 0; }
+void VIRD2CT(double t, const double* x, double& d2cdt2) { d2cdt2 = !unusableTemperature(t) ? numD2C(t, x) : 0; }
+void VIRD2BT(double t, const double* x, double& d2bdt2) { d2bdt2 = !unusableTemperature(t) ? numD2B(t, x) : 0; }
 void VIRACB(double t, const double* x, double& ba) { ba = viracbBody(t, x); }
 void VIRACC(double t, const double* x, double& ca) { ca = viraccBody(t, x); }
 

@@ -3,28 +3,34 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/inputcheck.h"
-#include "eos/ardispatch.h"
-#include "ancillary/ancillary.h"
-#include "density/ancinverse.h"
-#include "critical/bounding.h"
+#include "vxtypes.h"
+
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/numutil.h"
-#include "limits/getinputs.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
+#include "core/keptstate.h"
 #include "core/libstate.h"
+#include "core/numutil.h"
+
+#include "eos/ardispatch.h"
 #include "eos/pressure.h"
-#include "limits/ranges.h"
-#include "density/rootfind.h"
-#include "density/satguess.h"
 #include "eos/tdderivs.h"
 #include "eos/tdprops.h"
+
+#include "critical/bounding.h"
+#include "critical/critp.h"
+
+#include "ancillary/ancillary.h"
+
+#include "limits/getinputs.h"
+#include "limits/ranges.h"
+
+#include "density/ancinverse.h"
+#include "density/rootfind.h"
+#include "density/satguess.h"
 #include "density/tprho.h"
-#include "vxtypes.h"
-#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -72,17 +78,13 @@ double ehs(int letter, double t, double d, const double* z) {
     return v;
 }
 
-std::string flashName(const std::string& hab, const char* tail) {
-    return std::string(rtrim(hab)) + tail;
-}
+std::string flashName(const std::string& hab, const char* tail) { return std::string(rtrim(hab)) + tail; }
 
 // The property of the letter at the bounding point, kept per composition.
 double boundingValue(int letter, double tc, double dc, const double* z) {
     KeptValues<BoundingValue>& kept = ABFL1WK.hcrit;
     const StateKey key = StateKey::current(z);
-    const auto same = [&](const BoundingValue& v) {
-        return v.letter == letter && v.tc == tc && v.dc == dc;
-    };
+    const auto same = [&](const BoundingValue& v) { return v.letter == letter && v.tc == tc && v.dc == dc; };
     if (const BoundingValue* v = kept.find(key, same)) return v->value;
     const double value = ehs(letter, tc, dc, z);
     kept.keep(key, {letter, tc, dc, value});
@@ -154,11 +156,10 @@ int dbfl1Newton(double d, double b, const double* z, int letter, double tc, doub
 
 // DBFL1 without its input parsing and bounding point (the caller holds them); records its
 // errors under the name of hab.
-void dbfl1Body(double d, double b, const double* z, const std::string& hab, int letter, double tc,
-               double& t, double& p, int& errcode, std::string& errmsg) {
+void dbfl1Body(double d, double b, const double* z, const std::string& hab, int letter, double tc, double& t, double& p,
+               int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
-    if (d < 0 || (d == 0 && (letter == kInS || letter == kInP)) ||
-        (letter == kInP && b >= 0 && b < 1e-14)) {
+    if (d < 0 || (d == 0 && (letter == kInS || letter == kInP)) || (letter == kInP && b >= 0 && b < 1e-14)) {
         RECERR(kErrNotPositiveNoSolution, 0, flashName(hab, "FL1"), " ", 0, 0, 0, errcode, errmsg);
         t = 300;
         p = 0;
@@ -173,8 +174,7 @@ void dbfl1Body(double d, double b, const double* z, const std::string& hab, int 
             t = 300;
             p = 0;
         } else if (r == 208) {
-            RECERR(kErrSinglePhaseDNoConvergence, 0, flashName(hab, "FL1"), " ", d, 0, 0, errcode,
-                   errmsg);
+            RECERR(kErrSinglePhaseDNoConvergence, 0, flashName(hab, "FL1"), " ", d, 0, 0, errcode, errmsg);
             t = 300;
             p = 0;
         }
@@ -186,8 +186,7 @@ void dbfl1Body(double d, double b, const double* z, const std::string& hab, int 
 // (t, d). The single-phase root of a pressure input is found this way in a few steps where the
 // one-variable search of the main loop needs twenty; true when the steps converged to a state
 // that the state check accepts on the hinted side (t, d are then the root).
-bool newtonPX(double p, double b, int letter, const double* z, int kph, double tc, double dc,
-              double& t, double& d) {
+bool newtonPX(double p, double b, int letter, const double* z, int kph, double tc, double dc, double& t, double& d) {
     double tt = t, dd = d;
     if (!(tt > 0) || !(dd > 0) || !(p > 0)) return false;
     bool converged = false;
@@ -218,8 +217,7 @@ bool newtonPX(double p, double b, int letter, const double* z, int kph, double t
         double dt = -(f1 * dvdd - f2 * dpdd) / det;
         double ddn = -(dpdt * f2 - dvdt * f1) / det;
         // Keep each step inside a trust region: a fifth of T, half of D.
-        const double scale = std::max(
-            {1.0, std::fabs(dt) / (0.2 * tt), std::fabs(ddn) / (0.5 * dd)});
+        const double scale = std::max({1.0, std::fabs(dt) / (0.2 * tt), std::fabs(ddn) / (0.5 * dd)});
         dt /= scale;
         ddn /= scale;
         tt += dt;
@@ -243,8 +241,7 @@ bool newtonPX(double p, double b, int letter, const double* z, int kph, double t
 // the bracketed search, which stops at a relaxed tolerance: they take the root to rounding
 // level. True (d replaced) when they converged close to where they started, and inside the
 // limits when the start was.
-bool polishTD(double t, double b, int letter, const double* z, double dlow, double dhigh,
-              double& d) {
+bool polishTD(double t, double b, int letter, const double* z, double dlow, double dhigh, double& d) {
     double dd = d;
     const bool inside = dhigh > dlow && d >= dlow && d <= dhigh;
     for (int it = 0; it < 8; ++it) {
@@ -288,8 +285,8 @@ void EHSVAL(int letter, double t, double d, const double* z, double& value) {
     value = letter == kInE ? e : letter == kInH ? h : s;
 }
 
-void DBFL1(double d, double b, const double* z, std::string_view code, double& t, double& p,
-           int& errcode, std::string& errmsg) {
+void DBFL1(double d, double b, const double* z, std::string_view code, double& t, double& p, int& errcode,
+           std::string& errmsg) {
     ++ERRSTATE.ierrdepth;
     std::string hab, h1, h2;
     int i1 = 0, i2 = 0;
@@ -313,9 +310,8 @@ void DBFL1(double d, double b, const double* z, std::string_view code, double& t
     if (ERRSTATE.ierrdepth == 0) FLSHCHK(hab, t, d, p, z, errcode, errmsg);
 }
 
-void ABFL1(std::string_view code, double a, double b, const double* z, int kph, int kguess,
-           double dmin, double dmax, double& t, double& p, double& d, int& errcode,
-           std::string& errmsg) {
+void ABFL1(std::string_view code, double a, double b, const double* z, int kph, int kguess, double dmin, double dmax,
+           double& t, double& p, double& d, int& errcode, std::string& errmsg) {
     const double tcaller = t, dcaller = d;
     Abfl1Area& wk = ABFL1WK;
     int i1 = 0, i2 = 0;
@@ -342,9 +338,8 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
     }
     if (hab == "SE" || i2 == kInQ || i1 == kInQ) {
         // The single-phase search has no use for a quality, nor for entropy with energy.
-        RECERR(kErrInvalidInput, 0, "ABFL1",
-               fixlen(code.substr(0, std::min<std::size_t>(code.size(), 2)), 2), 0, 0, 0, errcode,
-               errmsg, 5, 2);
+        RECERR(kErrInvalidInput, 0, "ABFL1", fixlen(code.substr(0, std::min<std::size_t>(code.size(), 2)), 2), 0, 0, 0,
+               errcode, errmsg, 5, 2);
         return;
     }
 
@@ -525,9 +520,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
                                 dsave *= 1.05;
                                 continue;
                             }
-                            if (!noAnswer(cs) || (cs == 708 && t > 1500) ||
-                                (cs == 707 && waterLike))
-                                accepted = true;
+                            if (!noAnswer(cs) || (cs == 708 && t > 1500) || (cs == 707 && waterLike)) accepted = true;
                         }
                         break;
                     }
@@ -595,9 +588,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
                 track(it);
                 const double r = std::fabs(res / scale);
                 errcode = 0;
-                if (it > 1 &&
-                    (r < tol || (r < 1000 * tol && d < 1e-4) || (r < 1e6 * tol && d < 1e-6)))
-                    return true;
+                if (it > 1 && (r < tol || (r < 1000 * tol && d < 1e-4) || (r < 1e6 * tol && d < 1e-6))) return true;
                 resprev = res;
                 const double dcur = d;
                 X[1] = d;
@@ -629,9 +620,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
             if (!(errcode == 208 && t == 300)) {
                 errcode = 0;
                 const double r = std::fabs(res / scale);
-                if (it > 1 &&
-                    (r < tol || (r < 1000 * tol && d < 1e-4) || (r < 1e6 * tol && d < 1e-6)))
-                    return true;
+                if (it > 1 && (r < tol || (r < 1000 * tol && d < 1e-4) || (r < 1e6 * tol && d < 1e-6))) return true;
             }
             resprev = res;
             dprev = d;
@@ -717,8 +706,8 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
 
 // Fixed-pair entries.
 
-void HSSPFL(double h, double s, const double* z, double dmin, double dmax, double& t, double& d,
-            int& errcode, std::string& errmsg) {
+void HSSPFL(double h, double s, const double* z, double dmin, double dmax, double& t, double& d, int& errcode,
+            std::string& errmsg) {
     double p = 0;
     ABFL1(energyInput() ? "SE" : "SH", s, h, z, 0, 0, dmin, dmax, t, p, d, errcode, errmsg);
 }
@@ -728,8 +717,7 @@ void PDSPFL(double p, double d, const double* z, double& t, int& errcode, std::s
     ABFL1("DP", d, p, z, 0, 0, 0, 0, t, pp, dd, errcode, errmsg);
 }
 
-void PHSPFL(double p, double h, const double* z, int kph, double& t, double& d, int& errcode,
-            std::string& errmsg) {
+void PHSPFL(double p, double h, const double* z, int kph, double& t, double& d, int& errcode, std::string& errmsg) {
     if (refuseInputs("PHSPFL", {{"P", p}, {"H", h}}, z, errcode, errmsg)) {
         setNotSet(t, d);
         return;
@@ -738,14 +726,12 @@ void PHSPFL(double p, double h, const double* z, int kph, double& t, double& d, 
     ABFL1("PH", p, h, z, kph, 0, 0, 0, t, pp, d, errcode, errmsg);
 }
 
-void PSSPFL(double p, double s, const double* z, int kph, double& t, double& d, int& errcode,
-            std::string& errmsg) {
+void PSSPFL(double p, double s, const double* z, int kph, double& t, double& d, int& errcode, std::string& errmsg) {
     double pp = p;
     ABFL1("PS", p, s, z, kph, 0, 0, 0, t, pp, d, errcode, errmsg);
 }
 
-void PESPFL(double p, double e, const double* z, int kph, double& t, double& d, int& errcode,
-            std::string& errmsg) {
+void PESPFL(double p, double e, const double* z, int kph, double& t, double& d, int& errcode, std::string& errmsg) {
     double pp = p;
     ABFL1("PE", p, e, z, kph, 0, 0, 0, t, pp, d, errcode, errmsg);
 }

@@ -3,10 +3,10 @@
 // Compositions are 1-based.
 #pragma once
 
-#include "veltrix.h"
-
 #include <string>
 #include <string_view>
+
+#include "veltrix.h"
 
 #include "core/rootstep.h"
 #include "core/statekey.h"
@@ -36,23 +36,20 @@ void EHSVAL(int letter, double t, double d, const double* z, double& value);
 // side, 1 liquid side, other values none. kguess 0: no start values; 1: T and D hold start
 // values; other: T holds one. dmin, dmax: density limits for temperature inputs (0, 0 none).
 // errcode 601 (unusable pair, "SE"), 248 (no convergence), or those of TPRHO and DBFL1.
-void ABFL1(std::string_view code, double a, double b, const double* z, int kph, int kguess,
-           double dmin, double dmax, double& t, double& p, double& d, int& errcode,
-           std::string& errmsg);
+void ABFL1(std::string_view code, double a, double b, const double* z, int kph, int kguess, double dmin, double dmax,
+           double& t, double& p, double& d, int& errcode, std::string& errmsg);
 
 // Temperature at given density D and one of P, E, H, S (code "DP", "DE", "DH", "DS");
 // P returned too. errcode 207 (D or P not positive), 208 (no convergence), 601.
-void DBFL1(double d, double b, const double* z, std::string_view code, double& t, double& p,
-           int& errcode, std::string& errmsg);
+void DBFL1(double d, double b, const double* z, std::string_view code, double& t, double& p, int& errcode,
+           std::string& errmsg);
 
 // Fixed-pair entries.
-void HSSPFL(double h, double s, const double* z, double dmin, double dmax, double& t, double& d,
-            int& errcode, std::string& errmsg);
+void HSSPFL(double h, double s, const double* z, double dmin, double dmax, double& t, double& d, int& errcode,
+            std::string& errmsg);
 void PDSPFL(double p, double d, const double* z, double& t, int& errcode, std::string& errmsg);
-void PSSPFL(double p, double s, const double* z, int kph, double& t, double& d, int& errcode,
-            std::string& errmsg);
-void PESPFL(double p, double e, const double* z, int kph, double& t, double& d, int& errcode,
-            std::string& errmsg);
+void PSSPFL(double p, double s, const double* z, int kph, double& t, double& d, int& errcode, std::string& errmsg);
+void PESPFL(double p, double e, const double* z, int kph, double& t, double& d, int& errcode, std::string& errmsg);
 void THSPFL(double t, double h, const double* z, double dmin, double dmax, double& d, int& errcode,
             std::string& errmsg);
 void TSSPFL(double t, double s, const double* z, double dmin, double dmax, double& d, int& errcode,

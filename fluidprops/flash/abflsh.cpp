@@ -5,14 +5,27 @@
 #include <cmath>
 #include <string>
 
+#include "veltrix.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
-#include "core/msgtable.h"
 #include "core/inputcheck.h"
-#include "core/textutil.h"
 #include "core/libstate.h"
+#include "core/msgtable.h"
+#include "core/textutil.h"
+
+#include "critical/critp.h"
+
+#include "ancillary/meltsubl.h"
+
+#include "limits/getinputs.h"
+#include "limits/ranges.h"
+
+#include "density/ancinverse.h"
+#include "density/satguess.h"
+
 #include "flash/abfl1.h"
 #include "flash/critcheck.h"
 #include "flash/densroot.h"
@@ -20,6 +33,7 @@
 #include "flash/fl2any.h"
 #include "flash/fl2core.h"
 #include "flash/fl2td.h"
+#include "flash/flashutil.h"
 #include "flash/flshtpd.h"
 #include "flash/hsflash.h"
 #include "flash/mix2ph.h"
@@ -28,14 +42,6 @@
 #include "flash/sath.h"
 #include "flash/tflash.h"
 #include "flash/tpflsh.h"
-#include "density/ancinverse.h"
-#include "critical/critp.h"
-#include "flash/flashutil.h"
-#include "limits/getinputs.h"
-#include "ancillary/meltsubl.h"
-#include "limits/ranges.h"
-#include "density/satguess.h"
-#include "veltrix.h"
 
 namespace veltrix {
 
@@ -54,8 +60,8 @@ using Comp = std::array<double, kMaxComp + 1>;
 bool caloric(int letter) { return letter == kInE || letter == kInH || letter == kInS; }
 
 // Roots of SATH / SATE: the first, or the second when b = 1 and there are two.
-void satRoot(bool energy, double v, double b, const double* z, double& t, double& p, double& d,
-             int& errcode, std::string& errmsg) {
+void satRoot(bool energy, double v, double b, const double* z, double& t, double& p, double& d, int& errcode,
+             std::string& errmsg) {
     int nroot = 0, k1 = 0, k2 = 0;
     double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
     if (energy)
@@ -73,8 +79,8 @@ void entropyRoot(double v, double b, const double* z, double& t, double& p, doub
                  std::string& errmsg) {
     int nroot = 0, k[3] = {0, 0, 0};
     double ts[3] = {0, 0, 0}, ps[3] = {0, 0, 0}, ds[3] = {0, 0, 0};
-    SATS(v, z, 0, nroot, k[0], ts[0], ps[0], ds[0], k[1], ts[1], ps[1], ds[1], k[2], ts[2], ps[2],
-         ds[2], errcode, errmsg);
+    SATS(v, z, 0, nroot, k[0], ts[0], ps[0], ds[0], k[1], ts[1], ps[1], ds[1], k[2], ts[2], ps[2], ds[2], errcode,
+         errmsg);
     const int i = NEARZERO(b - 1) && nroot >= 2 ? 1 : NEARZERO(b - 2) && nroot >= 3 ? 2 : 0;
     t = ts[i];
     p = ps[i];
@@ -117,8 +123,8 @@ void polishEntropy(const PolishIn& in, FlashState& st) {
     // Named copies, not bindings: the lambda below captures them.
     const double sGiven = in.sGiven, p = in.p;
     const double* z = in.z;
-    double &t = st.t, &d = st.d, &dl = st.dl, &dv = st.dv, &q = st.q, &e = st.e, &h = st.h,
-           &s = st.s, &cv = st.cv, &cp = st.cp, &w = st.w;
+    double &t = st.t, &d = st.d, &dl = st.dl, &dv = st.dv, &q = st.q, &e = st.e, &h = st.h, &s = st.s, &cv = st.cv,
+           &cp = st.cp, &w = st.w;
     double *x = st.x, *y = st.y;
     constexpr int kSteps = 8;
     const double tol = 0.1 * valueTolerance(kInS, sGiven);
@@ -152,29 +158,25 @@ void polishEntropy(const PolishIn& in, FlashState& st) {
 // Both inputs finite, and P above zero beside H, S or E, as PHFLSH, PSFLSH and PEFLSH want it
 // (the pair's own inner flash would answer a state at P = 0); the serving flash applies its
 // own limits to the other values.
-bool refusedPair(std::string_view hab, double a, double b, const double* z, int& errcode,
-                 std::string& errmsg) {
+bool refusedPair(std::string_view hab, double a, double b, const double* z, int& errcode, std::string& errmsg) {
     auto letter = [&](std::size_t i, char none) {
-        return hab.size() > i ? static_cast<char>(std::toupper(static_cast<unsigned char>(hab[i])))
-                              : none;
+        return hab.size() > i ? static_cast<char>(std::toupper(static_cast<unsigned char>(hab[i]))) : none;
     };
     const char n1[2] = {letter(0, 'a'), 0}, n2[2] = {letter(1, 'b'), 0};
     auto energy = [](char c) { return c == 'H' || c == 'S' || c == 'E'; };
     auto rule = [&](char own, char other) {
         return own == 'P' && energy(other) ? InputRule::Positive : InputRule::Finite;
     };
-    return refuseInputs(
-        "ABFLSH", {{n1, a, rule(n1[0], n2[0]), 0, "kPa"}, {n2, b, rule(n2[0], n1[0]), 0, "kPa"}}, z,
-        errcode, errmsg);
+    return refuseInputs("ABFLSH", {{n1, a, rule(n1[0], n2[0]), 0, "kPa"}, {n2, b, rule(n2[0], n1[0]), 0, "kPa"}}, z,
+                        errcode, errmsg);
 }
 
 // Next to a phase boundary the two-phase iteration at given density and quality may end beside
 // the answer: the temperature is searched down from the saturation temperature at the density,
 // so the root found is the one next to that boundary. False, the state untouched, when none is
 // found.
-bool qualityAtDensity(double d, double qin, const double* z, double& t, double& p, double& dl,
-                      double& dv, double* x, double* y, double& q, int& errcode,
-                      std::string& errmsg) {
+bool qualityAtDensity(double d, double qin, const double* z, double& t, double& p, double& dl, double& dv, double* x,
+                      double* y, double& q, int& errcode, std::string& errmsg) {
     int kr = 0, ec = 0;
     double ts = 0, ps = 0, dls = 0, dvs = 0;
     Comp xs{}, ys{};
@@ -199,10 +201,9 @@ bool qualityAtDensity(double d, double qin, const double* z, double& t, double& 
 
 }  // namespace
 
-void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag, double& t,
-            double& p, double& d, double& dl, double& dv, double* x, double* y, double& q,
-            double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode,
-            std::string& errmsg) {
+void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag, double& t, double& p, double& d,
+            double& dl, double& dv, double* x, double* y, double& q, double& e, double& h, double& s, double& cv,
+            double& cp, double& w, int& errcode, std::string& errmsg) {
     const int n = ncomp();
     t = p = d = dl = dv = q = 0;
     for (int i = 1; i <= kMaxComp; ++i) x[i] = y[i] = 0;
@@ -285,11 +286,11 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
         } else {
             double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0;
             if (h1 == "D" || h2 == "D")
-                FL2DENS(k0, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t, p,
-                        dl, dv, x, y, q, errcode, errmsg);
+                FL2DENS(k0, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t, p, dl, dv, x, y, q,
+                        errcode, errmsg);
             else
-                FL2CORE(k0, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t, p,
-                        dl, dv, x, y, q, errcode, errmsg);
+                FL2CORE(k0, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t, p, dl, dv, x, y, q,
+                        errcode, errmsg);
             (void)kq;
             MIX2PH(2, errcode, q, t, p, d, dl, dv, z, x, y, q, e, h, s, cv, cp, w);
         }
@@ -331,8 +332,7 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
             KEEPERR(errcode, e2, errmsg, m2);
         } else {
             double qout = 0;
-            AQFLSH(t, p, b2, z, tgiven ? 1 : 2, 1, d, dl, dv, x, y, e, h, s, cv, cp, w, qout,
-                   errcode, errmsg);
+            AQFLSH(t, p, b2, z, tgiven ? 1 : 2, 1, d, dl, dv, x, y, e, h, s, cv, cp, w, qout, errcode, errmsg);
             q = qout;
         }
     } else if (k == "DQ") {
@@ -343,23 +343,21 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
         } else {
             const auto split = [&] {
                 double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0;
-                FL2DENS(k, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t, p,
-                        dl, dv, x, y, q, errcode, errmsg);
+                FL2DENS(k, a2, b2, z, 1, 0, tb, td, pb, pd, dlb, dvd, wy.data(), wx.data(), t, p, dl, dv, x, y, q,
+                        errcode, errmsg);
             };
             // Next to a boundary the quality is reached a second time far down in the dome,
             // where the iteration may go; the state continuing the saturated one is wanted,
             // whatever the iteration finds: it runs only for the state an error reports.
             const bool blend = n > 1 && PURECMP(z) == 0;
             const bool nearBoundary = b2 < kNearBoundaryQ || b2 > 1 - kNearBoundaryQ;
-            bool found = blend && nearBoundary &&
-                         qualityAtDensity(a2, b2, z, t, p, dl, dv, x, y, q, errcode, errmsg);
+            bool found = blend && nearBoundary && qualityAtDensity(a2, b2, z, t, p, dl, dv, x, y, q, errcode, errmsg);
             if (!found) {
                 split();
                 found = !(blend && (nearBoundary || errcode != 0 || !(std::fabs(q - b2) <= 1e-6)));
                 if (!found && !nearBoundary)
                     found = qualityAtDensity(a2, b2, z, t, p, dl, dv, x, y, q, errcode, errmsg);
-                if (!found)
-                    RECERR(kErrNoStateAtDensity, 0, "DQFLSH", "q", b2, q, 0, errcode, errmsg);
+                if (!found) RECERR(kErrNoStateAtDensity, 0, "DQFLSH", "q", b2, q, 0, errcode, errmsg);
             }
         }
         if (errcode <= 0 && !givesBackDensityQuality(a2, b2, dl, dv, q))
@@ -372,11 +370,10 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
             entropyRoot(a2, b2, z, t, p, d, errcode, errmsg);
         else
             RECERR(kErrInvalidInput, 0, "ABFLSH",
-                   "SQ with b = " + fmtnum(b2) + " (b numbers the saturated state: 0, 1 or 2)", 0,
-                   0, 0, errcode, errmsg);
+                   "SQ with b = " + fmtnum(b2) + " (b numbers the saturated state: 0, 1 or 2)", 0, 0, 0, errcode,
+                   errmsg);
     } else {
-        RECERR(kErrInvalidInput, 0, "ABFLSH", std::string(hab.substr(0, 2)), 0, 0, 0, errcode,
-               errmsg);
+        RECERR(kErrInvalidInput, 0, "ABFLSH", std::string(hab.substr(0, 2)), 0, 0, 0, errcode, errmsg);
     }
 
     if (errcode == 0) errmsg.assign(kTextLen, ' ');

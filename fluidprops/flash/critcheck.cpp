@@ -6,9 +6,12 @@
 #include "core/clocale.h"
 #include "core/composition.h"
 #include "core/libstate.h"
+
 #include "eos/pressure.h"
-#include "flash/tpflsh.h"
+
 #include "critical/critp.h"
+
+#include "flash/tpflsh.h"
 
 namespace veltrix {
 
@@ -29,8 +32,8 @@ std::string reason(const char* what, double got, double want) {
 
 }  // namespace
 
-std::string criticalMismatch(double t, double p, double d, double dl, double dv, const double* x,
-                             const double* y, double q, const double* z) {
+std::string criticalMismatch(double t, double p, double d, double dl, double dv, const double* x, const double* y,
+                             double q, const double* z) {
     if (MIXSEL.numcomp < 2 || PURECMP(z) != 0) return {};
     double tc = 0, pc = 0, dc = 0;
     int ec = 0;
@@ -43,16 +46,13 @@ std::string criticalMismatch(double t, double p, double d, double dl, double dv,
     PerComp<double> xt{}, yt{};
     TPFLSH(t, p, z, dtp, dlt, dvt, xt.data(), yt.data(), qt, e, h, s, cv, cp, w, ec, em);
     if (ec > 0) return "the flash at its T and P fails";
-    if (!(std::fabs(dtp - d) <= kDensityTol * d))
-        return reason("the flash at its T and P has D =", dtp, d);
+    if (!(std::fabs(dtp - d) <= kDensityTol * d)) return reason("the flash at its T and P has D =", dtp, d);
     if (q > 0 && q < 1) {
         double pl = 0, pv = 0;
         PRESTD(t, dl, x, pl);
         PRESTD(t, dv, y, pv);
-        if (!(std::fabs(pl - p) <= kPhasePressureTol * p))
-            return reason("its liquid has P =", pl, p);
-        if (!(std::fabs(pv - p) <= kPhasePressureTol * p))
-            return reason("its vapour has P =", pv, p);
+        if (!(std::fabs(pl - p) <= kPhasePressureTol * p)) return reason("its liquid has P =", pl, p);
+        if (!(std::fabs(pv - p) <= kPhasePressureTol * p)) return reason("its vapour has P =", pv, p);
     }
     return {};
 }

@@ -15,7 +15,7 @@ inline constexpr double kCritCheckFromP = 0.8;
 // Empty when the state stands: a pure fluid or pseudo-pure blend, outside the window, or
 // confirmed by the flash at its own T and P (which gives its density back, and whose phases,
 // for a split, have the pressure). Otherwise the reason, for the message of the refusal.
-std::string criticalMismatch(double t, double p, double d, double dl, double dv, const double* x,
-                             const double* y, double q, const double* z);
+std::string criticalMismatch(double t, double p, double d, double dl, double dv, const double* x, const double* y,
+                             double q, const double* z);
 
 }  // namespace veltrix

@@ -3,16 +3,20 @@
 #include <cmath>
 #include <string>
 
+#include "veltrix.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/inputcheck.h"
 #include "core/libstate.h"
+
 #include "eos/tdderivs.h"
-#include "flash/abfl1.h"
+
 #include "critical/crthmx.h"
-#include "veltrix.h"
+
+#include "flash/abfl1.h"
 
 namespace veltrix {
 
@@ -46,8 +50,7 @@ struct Secant {
     }
 };
 
-void critical(const double* x, double& tc, double& pc, double& dc, int& errcode,
-              std::string& errmsg) {
+void critical(const double* x, double& tc, double& pc, double& dc, int& errcode, std::string& errmsg) {
     const int k = PURECMP(x);
     if (k > 0) {
         tc = FLUIDK.tcrit[k];
@@ -69,14 +72,12 @@ void critical(const double* x, double& tc, double& pc, double& dc, int& errcode,
 
 }  // namespace
 
-void CSTAR(double t0, double p0, double u0, const double* x, double& cs, double& ts, double& ds,
-           double& ps, double& ws, int& errcode, std::string& errmsg) {
+void CSTAR(double t0, double p0, double u0, const double* x, double& cs, double& ts, double& ds, double& ps, double& ws,
+           int& errcode, std::string& errmsg) {
     // No flow from a stagnation pressure not above zero: refused, not answered with zeros.
     if (refuseInputs("CSTAR",
-                     {{"T0", t0, InputRule::Temperature},
-                      {"P0", p0, InputRule::Positive, 0, "kPa"},
-                      {"u0", u0}},
-                     x, errcode, errmsg)) {
+                     {{"T0", t0, InputRule::Temperature}, {"P0", p0, InputRule::Positive, 0, "kPa"}, {"u0", u0}}, x,
+                     errcode, errmsg)) {
         setNotSet(cs, ts, ds, ps, ws);
         return;
     }
@@ -144,12 +145,10 @@ void CSTAR(double t0, double p0, double u0, const double* x, double& cs, double&
     if (!ok) RECERR(kErrNoConvergence, 0, "CSTAR", " ", 0, 0, 0, errcode, errmsg);
 }
 
-void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, double& g, double& cs,
-              double& tt, double& pt, double& ma, double& v, double& tthr, double& pthr,
-              int& errcode, std::string& errmsg) {
-    if (refuseInputs("MASSFLUX",
-                     {{"T0", t0, InputRule::Temperature}, {"P0", p0}, {"beta", beta}, {"rf", rf}},
-                     x, errcode, errmsg)) {
+void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, double& g, double& cs, double& tt,
+              double& pt, double& ma, double& v, double& tthr, double& pthr, int& errcode, std::string& errmsg) {
+    if (refuseInputs("MASSFLUX", {{"T0", t0, InputRule::Temperature}, {"P0", p0}, {"beta", beta}, {"rf", rf}}, x,
+                     errcode, errmsg)) {
         setNotSet(g, cs, tt, pt, ma, v, tthr, pthr);
         return;
     }
@@ -171,8 +170,7 @@ void MASSFLUX(double t0, double p0, const double* x, double beta, double rf, dou
     if (t0 > 0 && d0 >= 0) {
         PropTdx pr{};
         PROPTDX(t0, d0, x, pr);
-        kappa = pr.p > 1e-40 ? m * d0 * pr.w * pr.w / pr.p / 1000
-                             : m * pr.w * pr.w / (FLUIDK.r * t0) / 1000;
+        kappa = pr.p > 1e-40 ? m * d0 * pr.w * pr.w / pr.p / 1000 : m * pr.w * pr.w / (FLUIDK.r * t0) / 1000;
     }
     const double f = 0.5 * (kappa - 1) * ma * ma;
     pt = p0 * std::pow(1 + f, kappa / (kappa - 1));

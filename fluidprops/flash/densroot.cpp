@@ -4,8 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "flash/flshtpd.h"
 #include "limits/getinputs.h"
+
+#include "flash/flshtpd.h"
 
 namespace veltrix {
 
@@ -16,8 +17,8 @@ double valueTolerance(int letter, double b) {
 }
 
 DensityRoot::DensityRoot(double d, double b, int letter, const double* z, bool falling)
-    : d_(d), b_(b), letter_(letter), z_(z), sign_(falling ? -1 : 1),
-      accept_(valueTolerance(letter, b)), tol_(1e-3 * accept_) {}
+    : d_(d), b_(b), letter_(letter), z_(z), sign_(falling ? -1 : 1), accept_(valueTolerance(letter, b)),
+      tol_(1e-3 * accept_) {}
 
 bool DensityRoot::solve(double t0, double tmin, double tmax) {
     double lo = std::clamp(t0, tmin, tmax), glo = 0;

@@ -3,33 +3,42 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/inputcheck.h"
-#include "flash/abfl1.h"
-#include "fluidfile/ancblock.h"
-#include "ancillary/ancillary.h"
-#include "density/ancinverse.h"
-#include "critical/bounding.h"
-#include "core/composition.h"
-#include "flash/densroot.h"
-#include "flash/fl2any.h"
-#include "core/errcodes.h"
-#include "core/errors.h"
-#include "limits/getinputs.h"
-#include "core/guarded.h"
-#include "core/libstate.h"
-#include "ancillary/meltsubl.h"
-#include "flash/mix2ph.h"
-#include "eos/pressure.h"
-#include "limits/ranges.h"
-#include "density/rootfind.h"
-#include "saturation/satd.h"
-#include "density/satguess.h"
-#include "core/satstate.h"
-#include "saturation/saturation.h"
-#include "density/tprho.h"
-#include "density/trpsat.h"
 #include "vxphase.h"
 #include "vxtypes.h"
+
+#include "core/composition.h"
+#include "core/errcodes.h"
+#include "core/errors.h"
+#include "core/guarded.h"
+#include "core/inputcheck.h"
+#include "core/libstate.h"
+#include "core/satstate.h"
+
+#include "eos/pressure.h"
+
+#include "fluidfile/ancblock.h"
+
+#include "critical/bounding.h"
+
+#include "ancillary/ancillary.h"
+#include "ancillary/meltsubl.h"
+
+#include "limits/getinputs.h"
+#include "limits/ranges.h"
+
+#include "density/ancinverse.h"
+#include "density/rootfind.h"
+#include "density/satguess.h"
+#include "density/tprho.h"
+#include "density/trpsat.h"
+
+#include "saturation/satd.h"
+#include "saturation/saturation.h"
+
+#include "flash/abfl1.h"
+#include "flash/densroot.h"
+#include "flash/fl2any.h"
+#include "flash/mix2ph.h"
 
 namespace veltrix {
 
@@ -43,8 +52,8 @@ double prop(int letter, double t, double d, const double* z) {
 
 }  // namespace
 
-void SATDPURE(double d, const double* z, int kph, int& kr, double& t, double& p, double& dl,
-              double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
+void SATDPURE(double d, const double* z, int kph, int& kr, double& t, double& p, double& dl, double& dv, double* x,
+              double* y, int& errcode, std::string& errmsg) {
     if (PURECMP(z) == 0) {
         kr = 0;
         RECERR(kErrNotImplemented, 0, "SATD", "mixtures", 0, 0, 0, errcode, errmsg);
@@ -53,9 +62,9 @@ void SATDPURE(double d, const double* z, int kph, int& kr, double& t, double& p,
     SATD(d, z, kph, kr, t, p, dl, dv, x, y, errcode, errmsg);
 }
 
-void DXFLSH(double d, double b, const double* z, std::string_view code, double& t, double& p,
-            double& dl, double& dv, double* x, double* y, double& q, double& e, double& h,
-            double& s, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
+void DXFLSH(double d, double b, const double* z, std::string_view code, double& t, double& p, double& dl, double& dv,
+            double* x, double* y, double& q, double& e, double& h, double& s, double& cv, double& cp, double& w,
+            int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     std::string hab = fixlen(code.substr(0, std::min<std::size_t>(code.size(), 2)), 2);
     for (char& c : hab)
@@ -134,8 +143,7 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
                 double pp = 0;
                 ABFL1(hab, d, b, z, 0, 0, 0, 0, t, pp, d, errcode, errmsg);
                 p = pp;
-                RECERR(kErrInputOutsideLimits, 0, hab, std::string(1, hab[1]), b, psat, 0, errcode,
-                       errmsg);
+                RECERR(kErrInputOutsideLimits, 0, hab, std::string(1, hab[1]), b, psat, 0, errcode, errmsg);
                 route = Route::Done;
             } else {
                 route = b >= psat ? Route::Single : Route::TwoPhase;
@@ -165,8 +173,8 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
             }
         }
         double tb2 = t, td2 = t, pb2 = p, pd2 = p, dlb = dl, dvd = dv;
-        FL2DENS(hab, d, b, z, 1, 1, tb2, td2, pb2, pd2, dlb, dvd, ys.data(), xs.data(), t, p, dl,
-                dv, x, y, q, errcode, errmsg);
+        FL2DENS(hab, d, b, z, 1, 1, tb2, td2, pb2, pd2, dlb, dvd, ys.data(), xs.data(), t, p, dl, dv, x, y, q, errcode,
+                errmsg);
         if (std::fabs(q) < 1e-10) dl = d;
         if (std::fabs(q - 1) < 1e-10) dv = d;
         if ((q < 0 || q > 1) && !noAnswer(errcode))
@@ -201,8 +209,7 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
                 }
                 clearErr(errcode, errmsg);
             } else {
-                RECERR(kErrNoStateAtDensity, 0, flsh, std::string(1, hab[1]), b, got, 0, errcode,
-                       errmsg);
+                RECERR(kErrNoStateAtDensity, 0, flsh, std::string(1, hab[1]), b, got, 0, errcode, errmsg);
             }
         }
     }
@@ -231,9 +238,8 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
         e = b;
 }
 
-void DHFLSH(double d, double h, const double* z, double& t, double& p, double& dl, double& dv,
-            double* x, double* y, double& q, double& e, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg) {
+void DHFLSH(double d, double h, const double* z, double& t, double& p, double& dl, double& dv, double* x, double* y,
+            double& q, double& e, double& s, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
     if (refuseInputs("DHFLSH", {{"D", d}, {"H", h}}, z, errcode, errmsg)) {
         setNotSet(t, p, dl, dv, q, e, s, cv, cp, w);
         clearCompositions(x, y);
@@ -243,9 +249,8 @@ void DHFLSH(double d, double h, const double* z, double& t, double& p, double& d
     DXFLSH(d, h, z, "DH", t, p, dl, dv, x, y, q, e, hs, s, cv, cp, w, errcode, errmsg);
 }
 
-void DSFLSH(double d, double s, const double* z, double& t, double& p, double& dl, double& dv,
-            double* x, double* y, double& q, double& e, double& h, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg) {
+void DSFLSH(double d, double s, const double* z, double& t, double& p, double& dl, double& dv, double* x, double* y,
+            double& q, double& e, double& h, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
     if (refuseInputs("DSFLSH", {{"D", d}, {"S", s}}, z, errcode, errmsg)) {
         setNotSet(t, p, dl, dv, q, e, h, cv, cp, w);
         clearCompositions(x, y);
@@ -255,9 +260,8 @@ void DSFLSH(double d, double s, const double* z, double& t, double& p, double& d
     DXFLSH(d, s, z, "DS", t, p, dl, dv, x, y, q, e, h, ss, cv, cp, w, errcode, errmsg);
 }
 
-void DEFLSH(double d, double e, const double* z, double& t, double& p, double& dl, double& dv,
-            double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg) {
+void DEFLSH(double d, double e, const double* z, double& t, double& p, double& dl, double& dv, double* x, double* y,
+            double& q, double& h, double& s, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
     if (refuseInputs("DEFLSH", {{"D", d}, {"E", e}}, z, errcode, errmsg)) {
         setNotSet(t, p, dl, dv, q, h, s, cv, cp, w);
         clearCompositions(x, y);

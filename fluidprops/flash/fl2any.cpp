@@ -3,25 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flash/abfl1.h"
-#include "critical/bounding.h"
+#include "vxphase.h"
+#include "vxtypes.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/guarded.h"
+#include "core/keptstate.h"
+#include "core/numutil.h"
+
+#include "critical/bounding.h"
+
+#include "limits/getinputs.h"
+#include "limits/ranges.h"
+
+#include "density/sat0est.h"
+
+#include "saturation/satd.h"
+
+#include "flash/abfl1.h"
 #include "flash/fl2td.h"
 #include "flash/flashutil.h"
-#include "core/numutil.h"
-#include "limits/getinputs.h"
-#include "core/guarded.h"
 #include "flash/mix2ph.h"
-#include "limits/ranges.h"
-#include "density/sat0est.h"
-#include "saturation/satd.h"
 #include "flash/tpflsh.h"
 #include "flash/trialxy.h"
-#include "vxphase.h"
-#include "vxtypes.h"
-#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -337,11 +343,9 @@ void DensCore::iterate() {
             const double sec = t - rw.f[1] * (t - tprev) / (rw.f[1] - fprev);
             bool inside = sec > 0 && std::isfinite(sec);
             if (rw.negknown && rw.posknown)
-                inside = inside && sec >= std::min(rw.x[3], rw.x[4]) &&
-                         sec <= std::max(rw.x[3], rw.x[4]);
+                inside = inside && sec >= std::min(rw.x[3], rw.x[4]) && sec <= std::max(rw.x[3], rw.x[4]);
             if (std::fabs(rw.x[5] - rw.x[6]) > 1e-10)
-                inside = inside && sec >= std::min(rw.x[5], rw.x[6]) &&
-                         sec <= std::max(rw.x[5], rw.x[6]);
+                inside = inside && sec >= std::min(rw.x[5], rw.x[6]) && sec <= std::max(rw.x[5], rw.x[6]);
             if (inside) xn = sec;
         }
         tprev = t;
@@ -358,8 +362,8 @@ void DensCore::notConverged() {
     dv = dvd;
     q = qstar;
     // Next to a phase boundary the values stand, but as an approximation: say so.
-    RECERR(icomp > 0 || (q > 0.005 && q < 0.995) ? kErrTwoPhaseNoConvergence : kWarnTwoPhaseApprox,
-           0, name, " ", 0, 0, 0, errcode, errmsg);
+    RECERR(icomp > 0 || (q > 0.005 && q < 0.995) ? kErrTwoPhaseNoConvergence : kWarnTwoPhaseApprox, 0, name, " ", 0, 0,
+           0, errcode, errmsg);
 }
 
 void DensCore::finish() {
@@ -378,56 +382,52 @@ void DensCore::finish() {
 
 }  // namespace
 
-void FL2DENS(std::string_view code, double a, double b, const double* z, int qbasis, int satgiven,
-             double& tb, double& td, double& pb, double& /*pd*/, double& dlb, double& dvd,
-             double* yb, double* xd, double& t, double& p, double& dl, double& dv, double* x,
-             double* y, double& q, int& errcode, std::string& errmsg) {
+void FL2DENS(std::string_view code, double a, double b, const double* z, int qbasis, int satgiven, double& tb,
+             double& td, double& pb, double& /*pd*/, double& dlb, double& dvd, double* yb, double* xd, double& t,
+             double& p, double& dl, double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (satgiven == 1) p = pb;
-    DensCore c{code, a,  b, z,  qbasis, satgiven, tb, td, p,       dlb,   dvd,
-               yb,   xd, t, dl, dv,     x,        y,  q,  errcode, errmsg};
+    DensCore c{code, a, b, z, qbasis, satgiven, tb, td, p, dlb, dvd, yb, xd, t, dl, dv, x, y, q, errcode, errmsg};
     c.run();
     if (satgiven != 1) pb = p;
 }
 
-void PDFL2(double p, double d, const double* z, int satgiven, double& tb, double& td, double& dlb,
-           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg) {
+void PDFL2(double p, double d, const double* z, int satgiven, double& tb, double& td, double& dlb, double& dvd,
+           double* yb, double* xd, double& t, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg) {
     double pb = p, pd = p, pp = p;
-    FL2DENS("DP", d, p, z, 1, satgiven, tb, td, pb, pd, dlb, dvd, yb, xd, t, pp, dl, dv, x, y, q,
-            errcode, errmsg);
+    FL2DENS("DP", d, p, z, 1, satgiven, tb, td, pb, pd, dlb, dvd, yb, xd, t, pp, dl, dv, x, y, q, errcode, errmsg);
 }
 
 namespace {
 
-void densEntry(std::string_view code, double d, double b, const double* z, int qbasis, double& t,
-               double& p, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
-               std::string& errmsg) {
+void densEntry(std::string_view code, double d, double b, const double* z, int qbasis, double& t, double& p, double& dl,
+               double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
     PerComp<double> yb{}, xd{};
     double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0;
-    FL2DENS(code, d, b, z, qbasis, 0, tb, td, pb, pd, dlb, dvd, yb.data(), xd.data(), t, p, dl, dv,
-            x, y, q, errcode, errmsg);
+    FL2DENS(code, d, b, z, qbasis, 0, tb, td, pb, pd, dlb, dvd, yb.data(), xd.data(), t, p, dl, dv, x, y, q, errcode,
+            errmsg);
 }
 
 }  // namespace
 
-void DHFL2(double d, double h, const double* z, double& t, double& p, double& dl, double& dv,
-           double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void DHFL2(double d, double h, const double* z, double& t, double& p, double& dl, double& dv, double* x, double* y,
+           double& q, int& errcode, std::string& errmsg) {
     densEntry("DH", d, h, z, 1, t, p, dl, dv, x, y, q, errcode, errmsg);
 }
 
-void DSFL2(double d, double s, const double* z, double& t, double& p, double& dl, double& dv,
-           double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void DSFL2(double d, double s, const double* z, double& t, double& p, double& dl, double& dv, double* x, double* y,
+           double& q, int& errcode, std::string& errmsg) {
     densEntry("DS", d, s, z, 1, t, p, dl, dv, x, y, q, errcode, errmsg);
 }
 
-void DEFL2(double d, double e, const double* z, double& t, double& p, double& dl, double& dv,
-           double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void DEFL2(double d, double e, const double* z, double& t, double& p, double& dl, double& dv, double* x, double* y,
+           double& q, int& errcode, std::string& errmsg) {
     densEntry("DE", d, e, z, 1, t, p, dl, dv, x, y, q, errcode, errmsg);
 }
 
-void DQFL2(double d, double q, const double* z, int qbasis, double& t, double& p, double& dl,
-           double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
+void DQFL2(double d, double q, const double* z, int qbasis, double& t, double& p, double& dl, double& dv, double* x,
+           double* y, int& errcode, std::string& errmsg) {
     double qq = q;
     densEntry("DQ", d, q, z, qbasis, t, p, dl, dv, x, y, qq, errcode, errmsg);
 }

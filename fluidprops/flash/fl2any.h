@@ -24,22 +24,21 @@ void resetFl2dens();
 // critical density), 226 (no convergence), 999 (DP above the saturation pressure, or a
 // density equal to the saturated liquid's), or that of GETINPUTS, SATD or TDFL2. Messages
 // name the canonical code joined to "FL2". Other pairs: error 601.
-void FL2DENS(std::string_view code, double a, double b, const double* z, int qbasis, int satgiven,
-             double& tb, double& td, double& pb, double& pd, double& dlb, double& dvd, double* yb,
-             double* xd, double& t, double& p, double& dl, double& dv, double* x, double* y,
-             double& q, int& errcode, std::string& errmsg);
+void FL2DENS(std::string_view code, double a, double b, const double* z, int qbasis, int satgiven, double& tb,
+             double& td, double& pb, double& pd, double& dlb, double& dvd, double* yb, double* xd, double& t, double& p,
+             double& dl, double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg);
 
 // Fixed-pair entries.
-void PDFL2(double p, double d, const double* z, int satgiven, double& tb, double& td, double& dlb,
-           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg);
-void DHFL2(double d, double h, const double* z, double& t, double& p, double& dl, double& dv,
-           double* x, double* y, double& q, int& errcode, std::string& errmsg);
-void DSFL2(double d, double s, const double* z, double& t, double& p, double& dl, double& dv,
-           double* x, double* y, double& q, int& errcode, std::string& errmsg);
-void DEFL2(double d, double e, const double* z, double& t, double& p, double& dl, double& dv,
-           double* x, double* y, double& q, int& errcode, std::string& errmsg);
-void DQFL2(double d, double q, const double* z, int qbasis, double& t, double& p, double& dl,
-           double& dv, double* x, double* y, int& errcode, std::string& errmsg);
+void PDFL2(double p, double d, const double* z, int satgiven, double& tb, double& td, double& dlb, double& dvd,
+           double* yb, double* xd, double& t, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg);
+void DHFL2(double d, double h, const double* z, double& t, double& p, double& dl, double& dv, double* x, double* y,
+           double& q, int& errcode, std::string& errmsg);
+void DSFL2(double d, double s, const double* z, double& t, double& p, double& dl, double& dv, double* x, double* y,
+           double& q, int& errcode, std::string& errmsg);
+void DEFL2(double d, double e, const double* z, double& t, double& p, double& dl, double& dv, double* x, double* y,
+           double& q, int& errcode, std::string& errmsg);
+void DQFL2(double d, double q, const double* z, int qbasis, double& t, double& p, double& dl, double& dv, double* x,
+           double* y, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -1,31 +1,36 @@
 #include "flash/fl2core.h"
 
-#include "flash/fl2any.h"
-
 #include <algorithm>
 #include <cmath>
 
-#include "flash/abfl1.h"
+#include "vxphase.h"
+
 #include "core/bncpairs.h"
-#include "critical/bounding.h"
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "flash/flashutil.h"
-#include "core/numutil.h"
-#include "limits/getinputs.h"
-#include "saturation/ppf2ph.h"
 #include "core/guarded.h"
-#include "flash/mix2ph.h"
+#include "core/keptstate.h"
+#include "core/numutil.h"
+
+#include "critical/bounding.h"
+
+#include "limits/getinputs.h"
 #include "limits/ranges.h"
+
 #include "density/sat0est.h"
 #include "density/satguess.h"
-#include "saturation/saturation.h"
-#include "flash/tpflsh.h"
 #include "density/tprho.h"
+
+#include "saturation/ppf2ph.h"
+#include "saturation/saturation.h"
+
+#include "flash/abfl1.h"
+#include "flash/fl2any.h"
+#include "flash/flashutil.h"
+#include "flash/mix2ph.h"
+#include "flash/tpflsh.h"
 #include "flash/trialxy.h"
-#include "vxphase.h"
-#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -167,15 +172,13 @@ bool Core::saturationEnds() {
         SATT(t, z, kphLiquid, pb, dlb, dvd, xd, yb, code, inner);
         pd = pb;
         if (code > 0) {
-            RECERR(kErrBubbleNoConvergence, 0, name, innerText(code, inner), 0, 0, 0, errcode,
-                   errmsg);
+            RECERR(kErrBubbleNoConvergence, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
             return false;
         }
         if (icomp == 0 || pseudoPure()) {
             SATT(t, z, kphVapour, pd, dscr, dvd, xd, s1.data(), code, inner);
             if (code > 0) {
-                RECERR(kErrDewNoConvergence, 0, name, innerText(code, inner), 0, 0, 0, errcode,
-                       errmsg);
+                RECERR(kErrDewNoConvergence, 0, name, innerText(code, inner), 0, 0, 0, errcode, errmsg);
                 return false;
             }
         }
@@ -229,8 +232,8 @@ void Core::run() {
         // Density inputs: the split at given density has its own search.
         t = tin;
         p = pin;
-        FL2DENS(hin, ain, bin, z, qbasis, satgiven, tb, td, pb, pd, dlb, dvd, yb, xd, t, p, dl, dv,
-                x, y, q, errcode, errmsg);
+        FL2DENS(hin, ain, bin, z, qbasis, satgiven, tb, td, pb, pd, dlb, dvd, yb, xd, t, p, dl, dv, x, y, q, errcode,
+                errmsg);
         return;
     }
     name = hab + "FL2";
@@ -445,8 +448,7 @@ void Core::iterate(double xstart) {
                     KSATEST(4, t2, p, y, xd, s2.data(), ce, me);
                 }
                 rw.x[1] = (1 - q) * t1 + q * t2;
-                if (m > 0 && noAnswer(cb))
-                    rw.x[1] = (m % 3 == 0 ? 1 + 0.005 * m : 1 - 0.005 * m) * tstar;
+                if (m > 0 && noAnswer(cb)) rw.x[1] = (m % 3 == 0 ? 1 + 0.005 * m : 1 - 0.005 * m) * tstar;
                 t = rw.x[1];
             }
             auto goodD = [](double d, int c) { return !noAnswer(c) && d > 1e-20 && d <= 100; };
@@ -528,19 +530,15 @@ void Core::iterate(double xstart) {
         // across the glide; once splits lie on both sides of the root, the full secant step
         // through the last two. Either only inside the bracket; in a bracket without a root
         // (an end handed in wrong) the search's own steps stand.
-        const auto inside = [&](double v) {
-            return v > std::min(rw.x[3], rw.x[4]) && v < std::max(rw.x[3], rw.x[4]);
-        };
+        const auto inside = [&](double v) { return v > std::min(rw.x[3], rw.x[4]) && v < std::max(rw.x[3], rw.x[4]); };
         (rw.f[0] < 0 ? negSplit : posSplit) = true;
         const double fc = rw.f[0];
         if (k == 1 && bracketed && endF0 != endF1 && endF0 != fc && endF1 != fc) {
             const double fa = endF0, fb = endF1;
-            const double xq = endX0 * fb * fc / ((fa - fb) * (fa - fc)) +
-                              endX1 * fa * fc / ((fb - fa) * (fb - fc)) +
+            const double xq = endX0 * fb * fc / ((fa - fb) * (fa - fc)) + endX1 * fa * fc / ((fb - fa) * (fb - fc)) +
                               rw.x[0] * fa * fb / ((fc - fa) * (fc - fb));
             if (inside(xq)) xn = xq;
-        } else if (prevKnown && fc != prevF &&
-                   ((negSplit && posSplit) || std::fabs(fc) < 0.5 * std::fabs(prevF))) {
+        } else if (prevKnown && fc != prevF && ((negSplit && posSplit) || std::fabs(fc) < 0.5 * std::fabs(prevF))) {
             const double xs = rw.x[0] - fc * (rw.x[0] - prevX) / (fc - prevF);
             if (inside(xs)) xn = xs;
         }
@@ -569,8 +567,7 @@ void Core::notConverged(bool beforeSearch, double qstar, double xstart) {
     } else {
         var() = xstart;
     }
-    const int num = (icomp > 0 || (q > 0.005 && q < 0.995)) ? kErrTwoPhaseNoConvergence
-                                                            : kWarnTwoPhaseApprox;
+    const int num = (icomp > 0 || (q > 0.005 && q < 0.995)) ? kErrTwoPhaseNoConvergence : kWarnTwoPhaseApprox;
     RECERR(num, 0, name, " ", 0, 0, 0, errcode, errmsg);
 }
 
@@ -595,13 +592,11 @@ void Core::finish() {
 
 }  // namespace
 
-void FL2CORE(std::string_view code, double a, double b, const double* z, int qbasis, int satgiven,
-             double& tb, double& td, double& pb, double& pd, double& dlb, double& dvd, double* yb,
-             double* xd, double& t, double& p, double& dl, double& dv, double* x, double* y,
-             double& q, int& errcode, std::string& errmsg) {
+void FL2CORE(std::string_view code, double a, double b, const double* z, int qbasis, int satgiven, double& tb,
+             double& td, double& pb, double& pd, double& dlb, double& dvd, double* yb, double* xd, double& t, double& p,
+             double& dl, double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
-    Core c{code, a,  b, z, qbasis, satgiven, tb, td, pb, pd,      dlb,   dvd,
-           yb,   xd, t, p, dl,     dv,       x,  y,  q,  errcode, errmsg};
+    Core c{code, a, b, z, qbasis, satgiven, tb, td, pb, pd, dlb, dvd, yb, xd, t, p, dl, dv, x, y, q, errcode, errmsg};
     c.run();
 }
 
@@ -614,69 +609,63 @@ struct Scratch {
 
 }  // namespace
 
-void PHFL2(double p, double h, const double* z, int satgiven, double& tb, double& td, double& dlb,
-           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg) {
+void PHFL2(double p, double h, const double* z, int satgiven, double& tb, double& td, double& dlb, double& dvd,
+           double* yb, double* xd, double& t, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg) {
     Scratch s;
     s.p = p;
-    FL2CORE("PH", p, h, z, 1, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x, y, q,
-            errcode, errmsg);
+    FL2CORE("PH", p, h, z, 1, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x, y, q, errcode, errmsg);
 }
-void PSFL2(double p, double sv, const double* z, int satgiven, double& tb, double& td, double& dlb,
-           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg) {
+void PSFL2(double p, double sv, const double* z, int satgiven, double& tb, double& td, double& dlb, double& dvd,
+           double* yb, double* xd, double& t, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg) {
     Scratch s;
     s.p = p;
-    FL2CORE("PS", p, sv, z, 1, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x, y,
-            q, errcode, errmsg);
+    FL2CORE("PS", p, sv, z, 1, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x, y, q, errcode, errmsg);
 }
-void PEFL2(double p, double e, const double* z, int satgiven, double& tb, double& td, double& dlb,
-           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg) {
+void PEFL2(double p, double e, const double* z, int satgiven, double& tb, double& td, double& dlb, double& dvd,
+           double* yb, double* xd, double& t, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg) {
     Scratch s;
     s.p = p;
-    FL2CORE("PE", p, e, z, 1, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x, y, q,
-            errcode, errmsg);
+    FL2CORE("PE", p, e, z, 1, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x, y, q, errcode, errmsg);
 }
-void PQFL2(double p, double q, const double* z, int qbasis, int satgiven, double& tb, double& td,
-           double& dlb, double& dvd, double* yb, double* xd, double& t, double& dl, double& dv,
-           double* x, double* y, int& errcode, std::string& errmsg) {
+void PQFL2(double p, double q, const double* z, int qbasis, int satgiven, double& tb, double& td, double& dlb,
+           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x, double* y, int& errcode,
+           std::string& errmsg) {
     Scratch s;
     s.p = p;
-    FL2CORE("PQ", p, q, z, qbasis, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x,
-            y, s.q, errcode, errmsg);
+    FL2CORE("PQ", p, q, z, qbasis, satgiven, tb, td, s.t, s.b, dlb, dvd, yb, xd, t, s.p, dl, dv, x, y, s.q, errcode,
+            errmsg);
 }
-void TQFL2(double t, double q, const double* z, int qbasis, int satgiven, double& pb, double& pd,
-           double& dlb, double& dvd, double* yb, double* xd, double& p, double& dl, double& dv,
-           double* x, double* y, int& errcode, std::string& errmsg) {
+void TQFL2(double t, double q, const double* z, int qbasis, int satgiven, double& pb, double& pd, double& dlb,
+           double& dvd, double* yb, double* xd, double& p, double& dl, double& dv, double* x, double* y, int& errcode,
+           std::string& errmsg) {
     Scratch s;
     s.t = t;
-    FL2CORE("TQ", t, q, z, qbasis, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x,
-            y, s.q, errcode, errmsg);
+    FL2CORE("TQ", t, q, z, qbasis, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x, y, s.q, errcode,
+            errmsg);
 }
-void THFL2(double t, double h, const double* z, int satgiven, double& pb, double& pd, double& dlb,
-           double& dvd, double* yb, double* xd, double& p, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg) {
+void THFL2(double t, double h, const double* z, int satgiven, double& pb, double& pd, double& dlb, double& dvd,
+           double* yb, double* xd, double& p, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg) {
     Scratch s;
     s.t = t;
-    FL2CORE("TH", t, h, z, 1, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x, y, q,
-            errcode, errmsg);
+    FL2CORE("TH", t, h, z, 1, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x, y, q, errcode, errmsg);
 }
-void TSFL2(double t, double sv, const double* z, int satgiven, double& pb, double& pd, double& dlb,
-           double& dvd, double* yb, double* xd, double& p, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg) {
+void TSFL2(double t, double sv, const double* z, int satgiven, double& pb, double& pd, double& dlb, double& dvd,
+           double* yb, double* xd, double& p, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg) {
     Scratch s;
     s.t = t;
-    FL2CORE("TS", t, sv, z, 1, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x, y,
-            q, errcode, errmsg);
+    FL2CORE("TS", t, sv, z, 1, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x, y, q, errcode, errmsg);
 }
-void TEFL2(double t, double e, const double* z, int satgiven, double& pb, double& pd, double& dlb,
-           double& dvd, double* yb, double* xd, double& p, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg) {
+void TEFL2(double t, double e, const double* z, int satgiven, double& pb, double& pd, double& dlb, double& dvd,
+           double* yb, double* xd, double& p, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg) {
     Scratch s;
     s.t = t;
-    FL2CORE("TE", t, e, z, 1, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x, y, q,
-            errcode, errmsg);
+    FL2CORE("TE", t, e, z, 1, satgiven, s.p, s.b, pb, pd, dlb, dvd, yb, xd, s.t, p, dl, dv, x, y, q, errcode, errmsg);
 }
 
 }  // namespace veltrix

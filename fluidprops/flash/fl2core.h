@@ -25,35 +25,34 @@ void resetFl2core();
 // dew end is returned); 223 or 224 (bubble or dew point failed), 226 (no convergence), 175
 // (density inputs), or the code of GETINPUTS or the two-phase split. Messages name the
 // canonical code joined to "FL2".
-void FL2CORE(std::string_view code, double a, double b, const double* z, int qbasis, int satgiven,
-             double& tb, double& td, double& pb, double& pd, double& dlb, double& dvd, double* yb,
-             double* xd, double& t, double& p, double& dl, double& dv, double* x, double* y,
-             double& q, int& errcode, std::string& errmsg);
+void FL2CORE(std::string_view code, double a, double b, const double* z, int qbasis, int satgiven, double& tb,
+             double& td, double& pb, double& pd, double& dlb, double& dvd, double* yb, double* xd, double& t, double& p,
+             double& dl, double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg);
 
 // Fixed-pair entries: the given pressure (or temperature) and the second input.
-void PHFL2(double p, double h, const double* z, int satgiven, double& tb, double& td, double& dlb,
-           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg);
-void PSFL2(double p, double s, const double* z, int satgiven, double& tb, double& td, double& dlb,
-           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg);
-void PEFL2(double p, double e, const double* z, int satgiven, double& tb, double& td, double& dlb,
-           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg);
-void PQFL2(double p, double q, const double* z, int qbasis, int satgiven, double& tb, double& td,
-           double& dlb, double& dvd, double* yb, double* xd, double& t, double& dl, double& dv,
-           double* x, double* y, int& errcode, std::string& errmsg);
-void TQFL2(double t, double q, const double* z, int qbasis, int satgiven, double& pb, double& pd,
-           double& dlb, double& dvd, double* yb, double* xd, double& p, double& dl, double& dv,
-           double* x, double* y, int& errcode, std::string& errmsg);
-void THFL2(double t, double h, const double* z, int satgiven, double& pb, double& pd, double& dlb,
-           double& dvd, double* yb, double* xd, double& p, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg);
-void TSFL2(double t, double s, const double* z, int satgiven, double& pb, double& pd, double& dlb,
-           double& dvd, double* yb, double* xd, double& p, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg);
-void TEFL2(double t, double e, const double* z, int satgiven, double& pb, double& pd, double& dlb,
-           double& dvd, double* yb, double* xd, double& p, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg);
+void PHFL2(double p, double h, const double* z, int satgiven, double& tb, double& td, double& dlb, double& dvd,
+           double* yb, double* xd, double& t, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg);
+void PSFL2(double p, double s, const double* z, int satgiven, double& tb, double& td, double& dlb, double& dvd,
+           double* yb, double* xd, double& t, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg);
+void PEFL2(double p, double e, const double* z, int satgiven, double& tb, double& td, double& dlb, double& dvd,
+           double* yb, double* xd, double& t, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg);
+void PQFL2(double p, double q, const double* z, int qbasis, int satgiven, double& tb, double& td, double& dlb,
+           double& dvd, double* yb, double* xd, double& t, double& dl, double& dv, double* x, double* y, int& errcode,
+           std::string& errmsg);
+void TQFL2(double t, double q, const double* z, int qbasis, int satgiven, double& pb, double& pd, double& dlb,
+           double& dvd, double* yb, double* xd, double& p, double& dl, double& dv, double* x, double* y, int& errcode,
+           std::string& errmsg);
+void THFL2(double t, double h, const double* z, int satgiven, double& pb, double& pd, double& dlb, double& dvd,
+           double* yb, double* xd, double& p, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg);
+void TSFL2(double t, double s, const double* z, int satgiven, double& pb, double& pd, double& dlb, double& dvd,
+           double* yb, double* xd, double& p, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg);
+void TEFL2(double t, double e, const double* z, int satgiven, double& pb, double& pd, double& dlb, double& dvd,
+           double* yb, double* xd, double& p, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg);
 
 }  // namespace veltrix

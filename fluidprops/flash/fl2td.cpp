@@ -3,21 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "critical/bounding.h"
+#include "vxphase.h"
+#include "vxtypes.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "flash/flashutil.h"
-#include "core/numutil.h"
 #include "core/guarded.h"
+#include "core/keptstate.h"
+#include "core/numutil.h"
+
+#include "critical/bounding.h"
+
 #include "density/sat0est.h"
 #include "density/satguess.h"
+
 #include "saturation/saturation.h"
+
+#include "flash/flashutil.h"
 #include "flash/tpflsh.h"
 #include "flash/trialxy.h"
-#include "vxphase.h"
-#include "vxtypes.h"
-#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -61,8 +66,7 @@ struct Tdfl2Run {
     double tol = 1e-8;
     int k = 0, m = 1, sb = 0, sd = 0;
     double pbub = 0, pdew = 0;
-    PerComp<double> xinc{},
-        yinc{};  // incipient liquid at the dew point, vapour at the bubble point
+    PerComp<double> xinc{}, yinc{};  // incipient liquid at the dew point, vapour at the bubble point
 
     void leverQuality() {
         if (!(dl > 0)) dl = dcb;
@@ -304,8 +308,8 @@ void Tdfl2Run::run() {
 
 }  // namespace
 
-void TDFL2(double t, double d, const double* z, double& p, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg) {
+void TDFL2(double t, double d, const double* z, double& p, double& dl, double& dv, double* x, double* y, double& q,
+           int& errcode, std::string& errmsg) {
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
     Tdfl2Run run{t, d, z, p, dl, dv, x, y, q, errcode, errmsg};

@@ -18,7 +18,7 @@ void resetTdfl2();
 // errcode 143 (T or D not positive), 226 (outside the dome or no convergence), 999 (the split
 // keeps reporting saturated vapour), or the code of the two-phase split at (T, P) with the
 // routine name of its message changed to TDFL2.
-void TDFL2(double t, double d, const double* z, double& p, double& dl, double& dv, double* x,
-           double* y, double& q, int& errcode, std::string& errmsg);
+void TDFL2(double t, double d, const double* z, double& p, double& dl, double& dv, double* x, double* y, double& q,
+           int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vxphase.h"
+
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
-#include "eos/pressure.h"
 #include "core/satstate.h"
-#include "vxphase.h"
+
+#include "eos/pressure.h"
+
+#include "critical/critp.h"
 
 namespace veltrix {
 
@@ -27,8 +30,8 @@ double phaseFlag(double t, double p, double d, double tc, double pc, double dc) 
 
 }  // namespace
 
-void QUALSAT(int mode, double t, double p, double d, double tc, double pc, double dc, double v,
-             double& vl, double& vv, double& q) {
+void QUALSAT(int mode, double t, double p, double d, double tc, double pc, double dc, double v, double& vl, double& vv,
+             double& q) {
     switch (mode) {
     case 1:
         if (tc > t && std::fabs(vv - vl) > 1e-12) {
@@ -66,8 +69,8 @@ void XYINIT(int& icomp, const double* z, double* x, double* y) {
     }
 }
 
-void SUBSTEP(double* c, const double* a, const double* b, double tol, double& dprev, double& s,
-             int& conv, int& errcode, std::string& errmsg) {
+void SUBSTEP(double* c, const double* a, const double* b, double tol, double& dprev, double& s, int& conv, int& errcode,
+             std::string& errmsg) {
     errcode = 0;
     conv = 0;
     errmsg = blankText();
@@ -94,8 +97,8 @@ void SUBSTEP(double* c, const double* a, const double* b, double tol, double& dp
     dprev = dsum;
 }
 
-void EQPDENS(double t, const double* x, const double* y, double& p, double& dl, double& dv,
-             int& errcode, std::string& errmsg) {
+void EQPDENS(double t, const double* x, const double* y, double& p, double& dl, double& dv, int& errcode,
+             std::string& errmsg) {
     ErrQuiet quiet;
     const int icomp = PURECMP(x);
     errcode = 0;
@@ -148,10 +151,8 @@ void EQPDENS(double t, const double* x, const double* y, double& p, double& dl, 
         if (SDIVBIG(std::fabs(pl - pv), p) < 1e-4) return;
 
         double sv = dv / 10, sl = dl / 20;
-        if (std::fabs(pv - p) > 1e-10 && std::fabs(gv) > 1e-10)
-            sv = 1 / (gv / (p - pv) + hv / (2 * gv));
-        if (std::fabs(pl - p) > 1e-10 && std::fabs(gl) > 1e-10)
-            sl = 1 / (gl / (p - pl) + hl / (2 * gl));
+        if (std::fabs(pv - p) > 1e-10 && std::fabs(gv) > 1e-10) sv = 1 / (gv / (p - pv) + hv / (2 * gv));
+        if (std::fabs(pl - p) > 1e-10 && std::fabs(gl) > 1e-10) sl = 1 / (gl / (p - pl) + hl / (2 * gl));
         if (std::fabs(sv / dv) > 0.5) sv = std::copysign(0.2, sv);
         if (std::fabs(sl / dl) > 1) sl = std::copysign(1.0, sl);
         const double dvn = dv + sv, dln = dl + sl;

@@ -3,28 +3,35 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/inputcheck.h"
-#include "eos/ardispatch.h"
-#include "critical/bounding.h"
-#include "critical/critp.h"
+#include "vxphase.h"
+
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/inputcheck.h"
+#include "core/keptstate.h"
+#include "core/libstate.h"
+#include "core/satstate.h"
+
+#include "eos/ardispatch.h"
+#include "eos/pressure.h"
+
+#include "critical/bounding.h"
+#include "critical/critp.h"
+
+#include "limits/getinputs.h"
+#include "limits/ranges.h"
+
+#include "density/satguess.h"
+
+#include "saturation/ppf2ph.h"
+#include "saturation/saturation.h"
+
 #include "flash/densroot.h"
 #include "flash/fl2any.h"
 #include "flash/fl2td.h"
 #include "flash/flashutil.h"
-#include "limits/getinputs.h"
-#include "saturation/ppf2ph.h"
-#include "core/libstate.h"
 #include "flash/mix2ph.h"
-#include "eos/pressure.h"
-#include "limits/ranges.h"
-#include "density/satguess.h"
-#include "saturation/saturation.h"
-#include "core/satstate.h"
 #include "flash/tpflsh.h"
-#include "vxphase.h"
-#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -150,8 +157,7 @@ Step TdpFlash::start() {
             p = 0;
             const bool byT = !(t > 0);
             RECERR(kErrInputNotPositive, namedInsert(byT ? t : d), kName,
-                   namedValue(byT ? "T" : "D", byT ? t : d, byT ? "K" : "mol/L"), 0, 0, 0, errcode,
-                   errmsg);
+                   namedValue(byT ? "T" : "D", byT ? t : d, byT ? "K" : "mol/L"), 0, 0, 0, errcode, errmsg);
             return Step::Finish;
         }
         p = r * t * d;
@@ -211,14 +217,12 @@ Step TdpFlash::saturationTest(double margin) {
         if (ppf) dd = 0;
         if (fitted) dd = 0.05;
         const bool away = mode == 1 ? dd / 10 < (tcb - t) / tcb : dd < (pcb - p) / pcb;
-        if (away && dl > 0 && dv > 0 && ((d - dl) / dl > dd || (dv - d) / dv > dd))
-            return Step::Single;
+        if (away && dl > 0 && dv > 0 && ((d - dl) / dl > dd || (dv - d) / dv > dd)) return Step::Single;
         if (ppf) {
             RECERR(kErrPseudoPureTwoPhase, 0, kName, " ", 0, 0, 0, errcode, errmsg);
             return Step::Finish;
         }
-        if (icomp == 0 && away && dl > 0 && dv > 0 && (dl - d) / dl > dd && (d - dv) / dv > dd)
-            return Step::TwoPhase;
+        if (icomp == 0 && away && dl > 0 && dv > 0 && (dl - d) / dl > dd && (d - dv) / dv > dd) return Step::TwoPhase;
     }
     return rigorous();
 }
@@ -272,11 +276,10 @@ Step TdpFlash::twoPhaseStep() {
     if (mode == 1) {
         TDFL2(t, d, z, pp, dl, dv, x, y, q, errcode, errmsg);
     } else {
-        FL2DENS("DP", d, p, z, 1, satgiven, t1, t2, p1, p2, dlb, dvd, wk.yb.data(), wk.xd.data(),
-                tt, pp, dl, dv, x, y, q, errcode, errmsg);
+        FL2DENS("DP", d, p, z, 1, satgiven, t1, t2, p1, p2, dlb, dvd, wk.yb.data(), wk.xd.data(), tt, pp, dl, dv, x, y,
+                q, errcode, errmsg);
     }
-    if (mode == 1 && noAnswer(errcode) && (unstable || errcode != kErrPoorEstimate) &&
-        isobarSearch())
+    if (mode == 1 && noAnswer(errcode) && (unstable || errcode != kErrPoorEstimate) && isobarSearch())
         return Step::Completion;
     // Neither search found the split: the single-phase answer stands as before.
     if (unstable && noAnswer(errcode)) {
@@ -306,8 +309,8 @@ Step TdpFlash::singleStep() {
     if (mode == 1) {
         PRESTD(t, d, z, p);
     } else if (!isochoreTemperature(d, p, z, t)) {
-        RECERR(p > pcb ? kErrSupercritDensityNoConvergence : kErrDensityNoConvergence, 0,
-               flshName(), wk.herr, 0, 0, 0, errcode, errmsg);
+        RECERR(p > pcb ? kErrSupercritDensityNoConvergence : kErrDensityNoConvergence, 0, flshName(), wk.herr, 0, 0, 0,
+               errcode, errmsg);
         t = 300;
         return Step::Finish;
     }
@@ -388,8 +391,7 @@ bool TdpFlash::isobarSearch() {
     for (int k = 0; k < 90 && std::fabs(hi - lo) > 1e-15 * hi; ++k) {
         const double llo = std::log(lo), lhi = std::log(hi);
         double mid = std::exp(llo - glo * (lhi - llo) / (ghi - glo));
-        if (k % 3 == 2 || !(mid > std::min(lo, hi) && mid < std::max(lo, hi)))
-            mid = std::sqrt(lo * hi);
+        if (k % 3 == 2 || !(mid > std::min(lo, hi) && mid < std::max(lo, hi))) mid = std::sqrt(lo * hi);
         double dm = 0;
         if (!density(mid, dm)) return false;
         if ((dm < d) == (dlo < d)) {
@@ -501,9 +503,9 @@ void pressureAtDensity(TdpFlash& fl) {
 
 }  // namespace
 
-void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double& dl, double& dv,
-             double* x, double* y, double& q, double& e, double& h, double& s, double& cv,
-             double& cp, double& w, int& errcode, std::string& errmsg) {
+void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double& dl, double& dv, double* x, double* y,
+             double& q, double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode,
+             std::string& errmsg) {
     if (mode == 2) {
         TPFLSH(t, p, z, d, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
         return;
@@ -525,9 +527,8 @@ void TPDFLSH(double& t, double& p, double& d, const double* z, int mode, double&
     MIX2PH(2, errcode, q, t, p, d, dl, dv, z, x, y, qout, e, h, s, cv, cp, w);
 }
 
-void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& dv, double* x,
-            double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg) {
+void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& dv, double* x, double* y, double& q,
+            double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
     if (refuseInputs("TDFLSH", {{"T", t}, {"D", d}}, z, errcode, errmsg)) {
         setNotSet(p, dl, dv, q, e, h, s, cv, cp, w);
         clearCompositions(x, y);
@@ -537,9 +538,8 @@ void TDFLSH(double t, double d, const double* z, double& p, double& dl, double& 
     TPDFLSH(tt, p, dd, z, 1, dl, dv, x, y, q, e, h, s, cv, cp, w, errcode, errmsg);
 }
 
-void PDFLSH(double p, double d, const double* z, double& t, double& dl, double& dv, double* x,
-            double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg) {
+void PDFLSH(double p, double d, const double* z, double& t, double& dl, double& dv, double* x, double* y, double& q,
+            double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
     if (refuseInputs("PDFLSH", {{"P", p}, {"D", d}}, z, errcode, errmsg)) {
         setNotSet(t, dl, dv, q, e, h, s, cv, cp, w);
         clearCompositions(x, y);

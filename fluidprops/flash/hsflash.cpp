@@ -3,21 +3,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/inputcheck.h"
-#include "flash/abfl1.h"
-#include "critical/bounding.h"
+#include "vxphase.h"
+#include "vxtypes.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
+
+#include "eos/tdprops.h"
+
+#include "critical/bounding.h"
+
+#include "limits/ranges.h"
+
+#include "flash/abfl1.h"
 #include "flash/mix2ph.h"
 #include "flash/pflash.h"
-#include "limits/ranges.h"
 #include "flash/sath.h"
-#include "eos/tdprops.h"
 #include "flash/tpflsh.h"
-#include "vxphase.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 
@@ -60,8 +65,8 @@ bool polishTwoPhase(double h, double s, const double* z, bool energy, double& t,
 // The single-phase flash for a state the saturation search could not place: its answer
 // stands only when the entropy flash at its pressure finds a single phase of the same
 // enthalpy (a metastable state inside the dome would not). True with t, p, d set.
-bool checkedSinglePhase(double h, double s, const double* z, bool energy, double& t, double& p,
-                        double& d, int& errcode, std::string& errmsg) {
+bool checkedSinglePhase(double h, double s, const double* z, bool energy, double& t, double& p, double& d, int& errcode,
+                        std::string& errmsg) {
     double tt = 300, pp = 0, dd = 1e-6;
     int ec = 0;
     std::string em = blankText();
@@ -73,9 +78,7 @@ bool checkedSinglePhase(double h, double s, const double* z, bool energy, double
     std::string mk = blankText();
     PXFLSH(pp, s, z, "PS", tk, dk, dl, dv, x.data(), y.data(), q, ee, hh, ss, cv, cp, w, ek, mk);
     const double hc = energy ? ee : hh;
-    if (noAnswer(ek) || (q > 0 && q < 1) ||
-        !(std::fabs(hc - h) <= 1e-6 * std::max(std::fabs(h), 1000.0)))
-        return false;
+    if (noAnswer(ek) || (q > 0 && q < 1) || !(std::fabs(hc - h) <= 1e-6 * std::max(std::fabs(h), 1000.0))) return false;
     t = tt;
     p = pp;
     d = dd;
@@ -86,9 +89,8 @@ bool checkedSinglePhase(double h, double s, const double* z, bool energy, double
 
 }  // namespace
 
-void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& d, double& dl,
-             double& dv, double* x, double* y, double& q, double& e, double& cv, double& cp,
-             double& w, int& errcode, std::string& errmsg) {
+void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& d, double& dl, double& dv, double* x,
+             double* y, double& q, double& e, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
     const bool energy = energyInput();
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
@@ -135,8 +137,7 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
         int good = 0;  // passes whose flash succeeded
         for (int pass = 1; pass <= 25 && !done; ++pass) {
             double ee = 0, hh = 0, ss = 0, cvv = 0, cpp = 0, ww = 0;
-            PXFLSH(pn, s, z, "PS", t, d, dl, dv, x, y, q, ee, hh, ss, cvv, cpp, ww, errcode,
-                   errmsg);
+            PXFLSH(pn, s, z, "PS", t, d, dl, dv, x, y, q, ee, hh, ss, cvv, cpp, ww, errcode, errmsg);
             p = pn;
             if (noAnswer(errcode)) {
                 // The first saturated state may lie so close to the critical pressure that the
@@ -163,8 +164,7 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
             }
             double next = 0.95 * pn;
             if (good > 1) {
-                const double step = std::fabs(hprev - hc) > 1e-6 ? dh * (pprev - pn) / (hprev - hc)
-                                                                 : 10;
+                const double step = std::fabs(hprev - hc) > 1e-6 ? dh * (pprev - pn) / (hprev - hc) : 10;
                 next = std::max(pn - step, pn / 2);
             }
             pprev = pn;
@@ -188,8 +188,7 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
                 done = !noAnswer(errcode);
             }
         }
-        if (!done && rootsMissing &&
-            checkedSinglePhase(h, s, z, energy, t, p, d, errcode, errmsg)) {
+        if (!done && rootsMissing && checkedSinglePhase(h, s, z, energy, t, p, d, errcode, errmsg)) {
             bulkPhases();
             q = kQualNone;
             done = true;
@@ -216,9 +215,8 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
     if (energy) e = hh;
 }
 
-void HSFLSH(double h, double s, const double* z, double& t, double& p, double& d, double& dl,
-            double& dv, double* x, double* y, double& q, double& e, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg) {
+void HSFLSH(double h, double s, const double* z, double& t, double& p, double& d, double& dl, double& dv, double* x,
+            double* y, double& q, double& e, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
     if (refuseInputs("HSFLSH", {{"H", h}, {"S", s}}, z, errcode, errmsg)) {
         setNotSet(t, p, d, dl, dv, q, e, cv, cp, w);
         clearCompositions(x, y);

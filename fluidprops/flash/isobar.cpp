@@ -4,16 +4,16 @@
 #include <cmath>
 #include <string>
 
-#include "limits/getinputs.h"
 #include "veltrix.h"
+
+#include "limits/getinputs.h"
 
 namespace veltrix {
 
-bool ISOBARNEWTON(int letter, double p, double b, const double* z, int kph, double tsat,
-                  double dsat, double& t, double& d) {
+bool ISOBARNEWTON(int letter, double p, double b, const double* z, int kph, double tsat, double dsat, double& t,
+                  double& d) {
     if ((letter != kInH && letter != kInS) || !(tsat > 0) || !(dsat > 0)) return false;
-    const double scale = letter == kInH ? std::max(std::fabs(b), 1000.0)
-                                        : std::max(std::fabs(b), 1.0);
+    const double scale = letter == kInH ? std::max(std::fabs(b), 1000.0) : std::max(std::fabs(b), 1.0);
     double tt = tsat, dd = dsat;
     std::string msg;
     for (int it = 0; it < 20; ++it) {
@@ -35,8 +35,7 @@ bool ISOBARNEWTON(int letter, double p, double b, const double* z, int kph, doub
         }
         double tn = tt + r / slope;
         // Stay on the given side of the saturation temperature and within a halving.
-        if ((kph == kphLiquid && tn >= tsat) || (kph == kphVapour && tn <= tsat))
-            tn = 0.5 * (tt + tsat);
+        if ((kph == kphLiquid && tn >= tsat) || (kph == kphVapour && tn <= tsat)) tn = 0.5 * (tt + tsat);
         tn = std::clamp(tn, 0.5 * tt, 2 * tt);
         tt = tn;
     }

@@ -9,7 +9,7 @@ namespace veltrix {
 // the saturation temperature tsat, whose density on that side is dsat. letter 8 enthalpy, 19
 // entropy. true with t, d when |property - b| settles below 1e-11 of its scale; false (t, d
 // untouched) otherwise, for the general search to take over.
-bool ISOBARNEWTON(int letter, double p, double b, const double* z, int kph, double tsat,
-                  double dsat, double& t, double& d);
+bool ISOBARNEWTON(int letter, double p, double b, const double* z, int kph, double tsat, double dsat, double& t,
+                  double& d);
 
 }  // namespace veltrix

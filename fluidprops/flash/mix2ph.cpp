@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vxphase.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
+
 #include "eos/tdprops.h"
-#include "vxphase.h"
 
 namespace veltrix {
 
-void MIX2PH(int mode, int errcode, double& q, double t, double& p, double& d, double& dl,
-            double& dv, const double* z, double* x, double* y, double& qout, double& e, double& h,
-            double& s, double& cv, double& cp, double& w) {
+void MIX2PH(int mode, int errcode, double& q, double t, double& p, double& d, double& dl, double& dv, const double* z,
+            double* x, double* y, double& qout, double& e, double& h, double& s, double& cv, double& cp, double& w) {
     if (std::fabs(q) < 1e-10 && d <= 0) d = dl;
     if (std::fabs(q - 1) < 1e-10 && d <= 0) d = dv;
     qout = q;

@@ -14,8 +14,7 @@ inline constexpr double kTwoPhaseCap = -9999980.0;
 // branch evaluates the last density. A single-phase state (q <= 0, q >= 1 or a flag) gets
 // the property set at (T, D, z), its pressure returned in mode 1; a flag (q < 0 or q > 1)
 // also sets Dl = Dv = D and x = y = z, while q = 0 or 1 keeps the saturated phases.
-void MIX2PH(int mode, int errcode, double& q, double t, double& p, double& d, double& dl,
-            double& dv, const double* z, double* x, double* y, double& qout, double& e, double& h,
-            double& s, double& cv, double& cp, double& w);
+void MIX2PH(int mode, int errcode, double& q, double t, double& p, double& d, double& dl, double& dv, const double* z,
+            double* x, double* y, double& qout, double& e, double& h, double& s, double& cv, double& cp, double& w);
 
 }  // namespace veltrix

@@ -4,31 +4,39 @@
 #include <cmath>
 #include <limits>
 
-#include "core/inputcheck.h"
-#include "eos/ardispatch.h"
-#include "flash/abfl1.h"
-#include "critical/bounding.h"
-#include "critical/critp.h"
-#include "core/errcodes.h"
-#include "core/errors.h"
-#include "flash/fl2core.h"
-#include "flash/isobar.h"
-#include "flash/flashutil.h"
-#include "limits/getinputs.h"
-#include "core/guarded.h"
-#include "core/libstate.h"
-#include "ancillary/meltsubl.h"
-#include "saturation/ppf2ph.h"
-#include "flash/mix2ph.h"
-#include "eos/prmodel.h"
-#include "eos/tdderivs.h"
-#include "limits/ranges.h"
-#include "density/rootfind.h"
-#include "density/satguess.h"
-#include "saturation/saturation.h"
-#include "density/tprho.h"
 #include "vxphase.h"
 #include "vxtypes.h"
+
+#include "core/errcodes.h"
+#include "core/errors.h"
+#include "core/guarded.h"
+#include "core/inputcheck.h"
+#include "core/libstate.h"
+
+#include "eos/ardispatch.h"
+#include "eos/prmodel.h"
+#include "eos/tdderivs.h"
+
+#include "critical/bounding.h"
+#include "critical/critp.h"
+
+#include "ancillary/meltsubl.h"
+
+#include "limits/getinputs.h"
+#include "limits/ranges.h"
+
+#include "density/rootfind.h"
+#include "density/satguess.h"
+#include "density/tprho.h"
+
+#include "saturation/ppf2ph.h"
+#include "saturation/saturation.h"
+
+#include "flash/abfl1.h"
+#include "flash/fl2core.h"
+#include "flash/flashutil.h"
+#include "flash/isobar.h"
+#include "flash/mix2ph.h"
 
 namespace veltrix {
 
@@ -141,8 +149,7 @@ const PxBounds& keptBounds(int letter, int icomp, const double* z, double tmin, 
 // The property of the vapour at the bounding temperature and the given pressure; em the code
 // of its density solve, inner that solve's text. Where the kept vapour may stand in for a
 // later solve (slope) the slope along the isotherm is kept too.
-double vapourAtBound(int letter, double tm, double p, const double* z, bool slope, int& em,
-                     std::string& inner) {
+double vapourAtBound(int letter, double tm, double p, const double* z, bool slope, int& em, std::string& inner) {
     KeptValues<PxVapour>& kept = PXFLSHWK.vapour;
     const StateKey key = StateKey::current(z);
     const auto same = [&](const PxVapour& v) {
@@ -188,8 +195,8 @@ bool belowKeptVapour(int letter, double tm, double p, double pm, double b, const
     if (!(p <= 0.9 * pm)) return false;
     const StateKey key = StateKey::current(z);
     const auto near = [&](const PxVapour& v) {
-        return v.letter == letter && v.tm == tm && std::fabs(p - v.p) <= 0.01 * v.p &&
-               std::isfinite(v.slope) && recordReplayable(v.record);
+        return v.letter == letter && v.tm == tm && std::fabs(p - v.p) <= 0.01 * v.p && std::isfinite(v.slope) &&
+               recordReplayable(v.record);
     };
     const PxVapour* v = PXFLSHWK.vapour.find(key, near);
     if (v == nullptr) return false;
@@ -202,8 +209,7 @@ bool belowKeptVapour(int letter, double tm, double p, double pm, double b, const
 
 // An input below the low end: for an entropy the melting line may reach lower, and the
 // 1000 kPa liquid is followed up while the property falls.
-double lowerForInput(int letter, double b, int icomp, const double* z, double tmax,
-                     const PxBounds& bd) {
+double lowerForInput(int letter, double b, int icomp, const double* z, double tmax, const PxBounds& bd) {
     double bmin = bd.bmin;
     const double tl = bd.tl;
     int ec = 0;
@@ -263,9 +269,7 @@ double lowerForInput(int letter, double b, int icomp, const double* z, double tm
 // True when a dew point at a pressure within 5 % of p put the property b well below the dew
 // vapour's (by a twentieth of the span from the low bound bmin).
 bool wellBelowDew(int letter, double p, double b, double bmin, const StateKey& key) {
-    const auto near = [&](const PxDew& v) {
-        return v.letter == letter && std::fabs(p - v.p) <= 0.05 * v.p;
-    };
+    const auto near = [&](const PxDew& v) { return v.letter == letter && std::fabs(p - v.p) <= 0.05 * v.p; };
     const PxDew* v = PXFLSHWK.dew.find(key, near);
     return v != nullptr && v->vdew > bmin && b < v->vdew - 0.05 * (v->vdew - bmin);
 }
@@ -295,9 +299,9 @@ void pseudoPureState(const PseudoPureIn& in, PseudoPureState& out) {
 
 }  // namespace
 
-void PXFLSH(double p, double b, const double* z, std::string_view code, double& t, double& d,
-            double& dl, double& dv, double* x, double* y, double& q, double& e, double& h,
-            double& s, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
+void PXFLSH(double p, double b, const double* z, std::string_view code, double& t, double& d, double& dl, double& dv,
+            double* x, double* y, double& q, double& e, double& h, double& s, double& cv, double& cp, double& w,
+            int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     std::string hab = fixlen(code.substr(0, std::min<std::size_t>(code.size(), 2)), 2);
     for (char& c : hab)
@@ -433,8 +437,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
             }
             if (!beyond) dewPoint();
         }
-        if (!beyond && kind == kphVapour && !noAnswer(cd) && td > 0)
-            PXFLSHWK.dew.keep(dewKey, {letter, p, vdew});
+        if (!beyond && kind == kphVapour && !noAnswer(cd) && td > 0) PXFLSHWK.dew.keep(dewKey, {letter, p, vdew});
         if (beyond) {
             route = Route::Single;
         } else {
@@ -455,8 +458,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
                     } else {
                         j = 1;
                         d = dl;
-                        route = b < vliq + std::fabs(vliq) / 1e7 ? Route::Single
-                                                                 : Route::TwoPhasePure;
+                        route = b < vliq + std::fabs(vliq) / 1e7 ? Route::Single : Route::TwoPhasePure;
                     }
                 } else {
                     if (q == kQualNone) {
@@ -532,14 +534,13 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         } else {
             // The dew vapour density stays the search's fall-back while Dv is iterated.
             double dvd = dv, pbs = 0, pds = 0, pp = p;
-            FL2CORE(hab, p, b, z, 1, 1, tb, td, pbs, pds, dlb, dvd, ybub.data(), xdew.data(), t, pp,
-                    dl, dv, x, y, q, errcode, errmsg);
+            FL2CORE(hab, p, b, z, 1, 1, tb, td, pbs, pds, dlb, dvd, ybub.data(), xdew.data(), t, pp, dl, dv, x, y, q,
+                    errcode, errmsg);
         }
         break;
     case Route::End: boundsCheck = false; break;
     }
-    if (boundsCheck && !noAnswer(errcode) &&
-        (b < bmin - 1e-6 * std::fabs(bmin) || b > bmax + 1e-6 * std::fabs(bmax))) {
+    if (boundsCheck && !noAnswer(errcode) && (b < bmin - 1e-6 * std::fabs(bmin) || b > bmax + 1e-6 * std::fabs(bmax))) {
         const std::string letterText(1, hab[1]);
         RECERR(kErrInputOutsideLimits, 0, hab, letterText, b, bmin, bmax, errcode, errmsg);
     }
@@ -561,11 +562,9 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     MIX2PH(2, errcode, q, t, pp, d, dl, dv, z, x, y, qout, e, h, s, cv, cp, w);
 }
 
-void PHFLSH(double p, double h, const double* z, double& t, double& d, double& dl, double& dv,
-            double* x, double* y, double& q, double& e, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PHFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"H", h}}, z, errcode,
-                     errmsg)) {
+void PHFLSH(double p, double h, const double* z, double& t, double& d, double& dl, double& dv, double* x, double* y,
+            double& q, double& e, double& s, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("PHFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"H", h}}, z, errcode, errmsg)) {
         setNotSet(t, d, dl, dv, q, e, s, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -574,11 +573,9 @@ void PHFLSH(double p, double h, const double* z, double& t, double& d, double& d
     PXFLSH(p, h, z, "PH", t, d, dl, dv, x, y, q, e, hs, s, cv, cp, w, errcode, errmsg);
 }
 
-void PSFLSH(double p, double s, const double* z, double& t, double& d, double& dl, double& dv,
-            double* x, double* y, double& q, double& e, double& h, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PSFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"S", s}}, z, errcode,
-                     errmsg)) {
+void PSFLSH(double p, double s, const double* z, double& t, double& d, double& dl, double& dv, double* x, double* y,
+            double& q, double& e, double& h, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("PSFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"S", s}}, z, errcode, errmsg)) {
         setNotSet(t, d, dl, dv, q, e, h, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -587,11 +584,9 @@ void PSFLSH(double p, double s, const double* z, double& t, double& d, double& d
     PXFLSH(p, s, z, "PS", t, d, dl, dv, x, y, q, e, h, ss, cv, cp, w, errcode, errmsg);
 }
 
-void PEFLSH(double p, double e, const double* z, double& t, double& d, double& dl, double& dv,
-            double* x, double* y, double& q, double& h, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg) {
-    if (refuseInputs("PEFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"E", e}}, z, errcode,
-                     errmsg)) {
+void PEFLSH(double p, double e, const double* z, double& t, double& d, double& dl, double& dv, double* x, double* y,
+            double& q, double& h, double& s, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
+    if (refuseInputs("PEFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"E", e}}, z, errcode, errmsg)) {
         setNotSet(t, d, dl, dv, q, h, s, cv, cp, w);
         clearCompositions(x, y);
         return;

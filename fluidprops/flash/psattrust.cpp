@@ -5,10 +5,13 @@
 #include "core/errors.h"
 #include "core/libgen.h"
 #include "core/satstate.h"
-#include "flash/tpflsh.h"
-#include "saturation/satcache.h"
+
 #include "density/satguess.h"
+
+#include "saturation/satcache.h"
 #include "saturation/saturation.h"
+
+#include "flash/tpflsh.h"
 
 namespace veltrix {
 
@@ -68,8 +71,7 @@ PsatTrust psatTrust(int icomp, double t, double tl) {
     // Without nodes the liquid side keeps the margin alone, the vapour side is not decided.
     const PsatTrust unknown{true, false};
     double t0 = 0, tc = 0;
-    if (icomp < 1 || icomp > kMaxComp || !lineRange(icomp, t0, tc) || !(t >= t0 && t < tc))
-        return unknown;
+    if (icomp < 1 || icomp > kMaxComp || !lineRange(icomp, t0, tc) || !(t >= t0 && t < tc)) return unknown;
     const double h = (tc - t0) / kTrustCells;
     const int i = std::clamp(static_cast<int>((t - t0) / h), 0, kTrustCells - 1);
     std::array<double, kTrustCells + 1>& err = a.err[icomp];

@@ -3,20 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/inputcheck.h"
-#include "critical/bounding.h"
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/guarded.h"
+#include "core/inputcheck.h"
+#include "core/libstate.h"
+
+#include "critical/bounding.h"
+
+#include "limits/getinputs.h"
+#include "limits/ranges.h"
+
+#include "saturation/ppf2ph.h"
+#include "saturation/saturation.h"
+
 #include "flash/fl2core.h"
 #include "flash/flashutil.h"
-#include "core/guarded.h"
-#include "core/libstate.h"
 #include "flash/mix2ph.h"
-#include "limits/getinputs.h"
-#include "saturation/ppf2ph.h"
-#include "limits/ranges.h"
-#include "saturation/saturation.h"
 
 namespace veltrix {
 
@@ -24,8 +28,8 @@ namespace {
 
 // A pseudo-pure fluid lies between its own bubble line (given: t, p, dl) and dew line: at
 // given T the pressure, at given P the temperature follows the quality between them.
-void pseudoPure(double& t, double& p, double q, const double* z, int kb, int kd, double& dl,
-                double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
+void pseudoPure(double& t, double& p, double q, const double* z, int kb, int kd, double& dl, double& dv, double* x,
+                double* y, int& errcode, std::string& errmsg) {
     double td = t, pd = p, dscratch = 0, qscratch = 0, dld = 0;
     SATTP(td, pd, z, kd, 0, dscratch, dld, dv, x, y, qscratch, errcode, errmsg);
     if (noAnswer(errcode)) return;
@@ -77,16 +81,16 @@ void saturated(const QualityIn& in, SatPoint& sat) {
         PerComp<double> yb{}, xd{};
         double tb = 0, td = 0, pb = 0, pd = 0, dlb = 0, dvd = 0, qq = 0;
         const double given = kb == 1 ? t : p;
-        FL2CORE(code, given, q, z, qbasis, 0, tb, td, pb, pd, dlb, dvd, yb.data(), xd.data(), t, p,
-                dl, dv, x, y, qq, errcode, errmsg);
+        FL2CORE(code, given, q, z, qbasis, 0, tb, td, pb, pd, dlb, dvd, yb.data(), xd.data(), t, p, dl, dv, x, y, qq,
+                errcode, errmsg);
     }
 }
 
 }  // namespace
 
-void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbasis, double& d,
-            double& dl, double& dv, double* x, double* y, double& e, double& h, double& s,
-            double& cv, double& cp, double& w, double& qout, int& errcode, std::string& errmsg) {
+void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbasis, double& d, double& dl, double& dv,
+            double* x, double* y, double& e, double& h, double& s, double& cv, double& cp, double& w, double& qout,
+            int& errcode, std::string& errmsg) {
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
     int icomp = 0;
@@ -128,17 +132,8 @@ void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbas
         ok = false;
     }
     if (ok) {
-        SatPoint sat{.t = t,
-                     .p = p,
-                     .dl = dl,
-                     .dv = dv,
-                     .x = x,
-                     .y = y,
-                     .errcode = errcode,
-                     .errmsg = errmsg};
-        saturated(
-            {.q = q, .z = z, .icomp = icomp, .kb = kb, .kd = kd, .code = code, .qbasis = qbasis},
-            sat);
+        SatPoint sat{.t = t, .p = p, .dl = dl, .dv = dv, .x = x, .y = y, .errcode = errcode, .errmsg = errmsg};
+        saturated({.q = q, .z = z, .icomp = icomp, .kb = kb, .kd = kd, .code = code, .qbasis = qbasis}, sat);
         t = sat.t;
         p = sat.p;
         dl = sat.dl;
@@ -163,9 +158,9 @@ void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbas
     MIX2PH(2, errcode, qout, t, pp, d, dl, dv, z, x, y, qmix, e, h, s, cv, cp, w);
 }
 
-void TQFLSH(double t, double q, const double* z, int qbasis, double& p, double& d, double& dl,
-            double& dv, double* x, double* y, double& e, double& h, double& s, double& cv,
-            double& cp, double& w, int& errcode, std::string& errmsg) {
+void TQFLSH(double t, double q, const double* z, int qbasis, double& p, double& d, double& dl, double& dv, double* x,
+            double* y, double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode,
+            std::string& errmsg) {
     if (refuseInputs("TQFLSH", {{"T", t}, {"q", q}}, z, errcode, errmsg)) {
         setNotSet(p, d, dl, dv, e, h, s, cv, cp, w);
         clearCompositions(x, y);
@@ -175,9 +170,9 @@ void TQFLSH(double t, double q, const double* z, int qbasis, double& p, double& 
     AQFLSH(tt, p, q, z, 1, qbasis, d, dl, dv, x, y, e, h, s, cv, cp, w, qout, errcode, errmsg);
 }
 
-void PQFLSH(double p, double q, const double* z, int qbasis, double& t, double& d, double& dl,
-            double& dv, double* x, double* y, double& e, double& h, double& s, double& cv,
-            double& cp, double& w, int& errcode, std::string& errmsg) {
+void PQFLSH(double p, double q, const double* z, int qbasis, double& t, double& d, double& dl, double& dv, double* x,
+            double* y, double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode,
+            std::string& errmsg) {
     if (refuseInputs("PQFLSH", {{"P", p}, {"q", q}}, z, errcode, errmsg)) {
         setNotSet(t, d, dl, dv, e, h, s, cv, cp, w);
         clearCompositions(x, y);

@@ -3,22 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/inputcheck.h"
-#include "flash/abfl1.h"
-#include "critical/bounding.h"
+#include "vxtypes.h"
+
 #include "core/composition.h"
-#include "flash/dflash.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/numutil.h"
-#include "limits/getinputs.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
-#include "limits/ranges.h"
+#include "core/numutil.h"
 #include "core/rootstep.h"
-#include "saturation/saturation.h"
-#include "density/trpsat.h"
 #include "core/satstate.h"
-#include "vxtypes.h"
+
+#include "critical/bounding.h"
+
+#include "limits/getinputs.h"
+#include "limits/ranges.h"
+
+#include "density/trpsat.h"
+
+#include "saturation/saturation.h"
+
+#include "flash/abfl1.h"
+#include "flash/dflash.h"
 
 namespace veltrix {
 
@@ -32,8 +38,8 @@ double prop(int letter, double t, double d, const double* z) {
 
 // The maximum of the property along the dew line, searched on the temperature difference
 // of the property between T + 0.1 and T - 0.1. errcode: that of the last dew point.
-void searchMaximum(int letter, double tx, bool mixture, const double* z, double& tm, double& vm,
-                   double& dm, bool& found, int& errcode) {
+void searchMaximum(int letter, double tx, bool mixture, const double* z, double& tm, double& vm, double& dm,
+                   bool& found, int& errcode) {
     RootStepWork rw;
     double xs = 0;
     ROOTSTEP(0, 0, 0, rw, xs, 0);
@@ -45,8 +51,7 @@ void searchMaximum(int letter, double tx, bool mixture, const double* z, double&
     std::string em = blankText();
     errcode = 0;
     for (int pass = 1; pass <= 40; ++pass) {
-        if ((pass == 20 || pass == 25 || pass == 30) && !(rw.negknown && rw.posknown))
-            t = (thighest + tx) / 2;
+        if ((pass == 20 || pass == 25 || pass == 30) && !(rw.negknown && rw.posknown)) t = (thighest + tx) / 2;
         double pp = 0, dl = 0;
         int e1 = 0, e2 = 0;
         SATT(t + 0.1, z, kphVapour, pp, dl, dvp, x.data(), y.data(), e1, em);
@@ -82,14 +87,13 @@ void searchMaximum(int letter, double tx, bool mixture, const double* z, double&
 
 }  // namespace
 
-bool sathMaximum(int letter, double tx, bool mixture, double tkey, double dkey, const double* z,
-                 double& tm, double& vm, double& dm, int& errcode) {
+bool sathMaximum(int letter, double tx, bool mixture, double tkey, double dkey, const double* z, double& tm, double& vm,
+                 double& dm, int& errcode) {
     errcode = 0;
     const int idx = letter == kInE ? 1 : 0;
     SathmaxArea& c = SATHMAX;
     const double keyValue = prop(letter, tkey, dkey, z);
-    if (std::fabs(c.vmax[idx]) > 1e-15 && c.keyt[idx] == tkey && c.keyd[idx] == dkey &&
-        c.keyv[idx] == keyValue) {
+    if (std::fabs(c.vmax[idx]) > 1e-15 && c.keyt[idx] == tkey && c.keyd[idx] == dkey && c.keyv[idx] == keyValue) {
         tm = c.tmax[idx];
         vm = c.vmax[idx];
         dm = c.dmax[idx];
@@ -114,8 +118,7 @@ namespace {
 
 // The low-temperature ends of the saturation line of a mixture or a pseudo-pure fluid:
 // bubble and dew points from tmin upward, each side that fails moving toward tx.
-void lowEnds(double tmin, double tx, const double* z, double& tl, double& dl0, double& tv,
-             double& dv0) {
+void lowEnds(double tmin, double tx, const double* z, double& tl, double& dl0, double& tv, double& dv0) {
     tl = tv = tmin;
     dl0 = dv0 = 0;
     bool liq = false, vap = false;
@@ -150,9 +153,8 @@ void lowEnds(double tmin, double tx, const double* z, double& tl, double& dl0, d
 
 // sathRules: the bounding point of SATH and SATE, whose mixture temperature and pressure are
 // raised by half while no phase-boundary splines are fitted; SATHE keeps CRITLKUP's.
-void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, int& k1, double& t1,
-              double& p1, double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
-              std::string& errmsg) {
+void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, int& k1, double& t1, double& p1,
+              double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode, std::string& errmsg) {
     const int letter = energyInput() ? kInE : kInH;
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
@@ -279,8 +281,7 @@ void sathBody(double h, const double* z, int kph, bool sathRules, int& nroot, in
             pl = p;
             dlast = d;
             const double f = prop(letter, t, d, z) - h;
-            if (std::fabs(f) < tol ||
-                (!mixture && pass > 10 && std::fabs(t - tx) < 1e-6 && std::fabs(d - dx) < 1)) {
+            if (std::fabs(f) < tol || (!mixture && pass > 10 && std::fabs(t - tx) < 1e-6 && std::fabs(d - dx) < 1)) {
                 conv = true;
                 break;
             }
@@ -331,9 +332,8 @@ void replaceFirst(std::string& text, std::string_view what, std::string_view wit
 
 }  // namespace
 
-void SATH(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
-          double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
-          std::string& errmsg) {
+void SATH(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
+          double& t2, double& p2, double& d2, int& errcode, std::string& errmsg) {
     if (refuseInputs("SATH", {{"H", h}}, z, errcode, errmsg)) {
         setNotSet(t1, p1, d1, t2, p2, d2);
         nroot = k1 = k2 = 0;
@@ -342,15 +342,13 @@ void SATH(double h, const double* z, int kph, int& nroot, int& k1, double& t1, d
     sathBody(h, z, kph, true, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
 }
 
-void SATHE(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
-           double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
-           std::string& errmsg) {
+void SATHE(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
+           double& t2, double& p2, double& d2, int& errcode, std::string& errmsg) {
     sathBody(h, z, kph, false, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
 }
 
-void SATE(double e, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
-          double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
-          std::string& errmsg) {
+void SATE(double e, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
+          double& t2, double& p2, double& d2, int& errcode, std::string& errmsg) {
     if (refuseInputs("SATE", {{"E", e}}, z, errcode, errmsg)) {
         setNotSet(t1, p1, d1, t2, p2, d2);
         nroot = k1 = k2 = 0;

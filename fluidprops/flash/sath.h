@@ -1,9 +1,9 @@
 // Saturated states at given enthalpy or internal energy. Compositions are 1-based.
 #pragma once
 
-#include "veltrix.h"
-
 #include <string>
+
+#include "veltrix.h"
 
 namespace veltrix {
 
@@ -26,12 +26,11 @@ inline void clearSathMax() { SATHMAX = {}; }
 // from SATHMAX when its entry's key (tkey, dkey and the value there) matches, else searched
 // from 0.9 tx (a mixture may go 50 K above tx) and stored. false: no maximum found (vm = dm =
 // 0); errcode is that of the search's last dew point.
-bool sathMaximum(int letter, double tx, bool mixture, double tkey, double dkey, const double* z,
-                 double& tm, double& vm, double& dm, int& errcode);
+bool sathMaximum(int letter, double tx, bool mixture, double tkey, double dkey, const double* z, double& tm, double& vm,
+                 double& dm, int& errcode);
 
 // The form the flashes use: SATH's results and codes.
-void SATHE(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
-           double& d1, int& k2, double& t2, double& p2, double& d2, int& errcode,
-           std::string& errmsg);
+void SATHE(double h, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
+           double& t2, double& p2, double& d2, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

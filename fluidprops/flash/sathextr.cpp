@@ -2,18 +2,21 @@
 // same search and the same SATHMAX entry as the saturation at given enthalpy.
 #include <string>
 
-#include "core/inputcheck.h"
+#include "vxtypes.h"
+
 #include "core/composition.h"
 #include "core/errors.h"
-#include "flash/sath.h"
+#include "core/inputcheck.h"
+
 #include "critical/bounding.h"
+
 #include "limits/getinputs.h"
-#include "vxtypes.h"
+
+#include "flash/sath.h"
 
 namespace veltrix {
 
-void SATHEXTR(const double* z, int mode, double& hmax, double& t, double& d, int& errcode,
-              std::string& errmsg) {
+void SATHEXTR(const double* z, int mode, double& hmax, double& t, double& d, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     hmax = 0;
     t = 300;

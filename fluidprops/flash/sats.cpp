@@ -8,22 +8,29 @@
 #include <cmath>
 #include <string>
 
+#include "vxtypes.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/inputcheck.h"
 #include "core/libstate.h"
+#include "core/numutil.h"
 #include "core/rootstep.h"
 #include "core/satstate.h"
-#include "flash/abfl1.h"
+
 #include "critical/bounding.h"
-#include "core/numutil.h"
-#include "limits/getinputs.h"
+
 #include "ancillary/meltsubl.h"
+
+#include "limits/getinputs.h"
 #include "limits/ranges.h"
-#include "saturation/saturation.h"
+
 #include "density/trpsat.h"
-#include "vxtypes.h"
+
+#include "saturation/saturation.h"
+
+#include "flash/abfl1.h"
 
 namespace veltrix {
 
@@ -35,9 +42,7 @@ double entropy(double t, double d, const double* z) {
     return s;
 }
 
-bool waterLike(int icomp) {
-    return icomp > 0 && (FLUIDK.ifluidid[icomp] == 1 || FLUIDK.ifluidid[icomp] == 3);
-}
+bool waterLike(int icomp) { return icomp > 0 && (FLUIDK.ifluidid[icomp] == 1 || FLUIDK.ifluidid[icomp] == 3); }
 
 // The ends of the saturation line both searches walk: the bounding point (its errors are the
 // searches' business, not the caller's) and the equation of state's lowest temperature.
@@ -80,8 +85,7 @@ void findExtremes(const double* z) {
         int e1 = 0, e2 = 0;
         SATT(tt, z, kphLiquid, p1, dl1, dv1, x.data(), y.data(), e1, em);
         SATT(tt + 1, z, kphMelting, pm, dlm, dvm, x.data(), y.data(), e2, em);
-        if (e1 <= 0 && e2 <= 0 && entropy(tt + 1, dlm, z) < entropy(tt, dl1, z))
-            first = pm > 1e-10 ? 0 : 1;
+        if (e1 <= 0 && e2 <= 0 && entropy(tt + 1, dlm, z) < entropy(tt, dl1, z)) first = pm > 1e-10 ? 0 : 1;
     }
     for (int kind = first; kind <= 2; ++kind) {
         double t = kind == 0   ? tmin + tmin / 20
@@ -142,9 +146,9 @@ void SATSEXTR(const double* z, int& errcode, std::string& errmsg) {
     findExtremes(z);
 }
 
-void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1,
-          double& d1, int& k2, double& t2, double& p2, double& d2, int& k3, double& t3, double& p3,
-          double& d3, int& errcode, std::string& errmsg) {
+void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, double& p1, double& d1, int& k2,
+          double& t2, double& p2, double& d2, int& k3, double& t3, double& p3, double& d3, int& errcode,
+          std::string& errmsg) {
     if (refuseInputs("SATS", {{"S", s}}, z, errcode, errmsg)) {
         setNotSet(t1, p1, d1, t2, p2, d2, t3, p3, d3);
         nroot = k1 = k2 = k3 = 0;
@@ -169,9 +173,7 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
         int ec = 0;
         TRPSAT(1, icomp, z, tt, pt, dl, dv, ec, em);
         tlo = fk.ttpn[icomp];
-        dllo = fk.ifluidid[icomp] == 1   ? 55.504316178
-               : fk.ifluidid[icomp] == 3 ? 55.215501986
-                                         : fk.dtpn[icomp];
+        dllo = fk.ifluidid[icomp] == 1 ? 55.504316178 : fk.ifluidid[icomp] == 3 ? 55.215501986 : fk.dtpn[icomp];
         dvlo = fk.dtpv[icomp];
     } else {
         // The lowest temperature at which the core gives both the bubble and the dew point.
@@ -237,8 +239,7 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
         return;
     }
     if (std::abs(kind) <= 2 && s > svlo && (!have1 || s > m.s[1])) {
-        RECERR(kErrSatSAboveMax, 0, " ", " ", s, have1 ? std::max(svlo, m.s[1]) : svlo, 0, errcode,
-               errmsg);
+        RECERR(kErrSatSAboveMax, 0, " ", " ", s, have1 ? std::max(svlo, m.s[1]) : svlo, 0, errcode, errmsg);
         finish();
         return;
     }
@@ -313,8 +314,7 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
             rw.f[1] = f;
             ROOTSTEP(1234, 0, 0, rw, d, pass);
         }
-        if (!conv && icomp > 0 && std::fabs(rw.x[3] - rw.x[4]) < 0.1 && std::fabs(t - tb) < 0.01)
-            conv = true;
+        if (!conv && icomp > 0 && std::fabs(rw.x[3] - rw.x[4]) < 0.1 && std::fabs(t - tb) < 0.01) conv = true;
         if (conv && out.n < 3) {
             const int i = out.n++;
             *out.t[i] = t;
@@ -345,8 +345,7 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
         }
     }
     nroot = out.n;
-    if ((nroot == 0 && errcode == 0) || failed)
-        RECERR(kErrSatSNoConvergence, 0, " ", " ", 0, 0, 0, errcode, errmsg);
+    if ((nroot == 0 && errcode == 0) || failed) RECERR(kErrSatSNoConvergence, 0, " ", " ", 0, 0, 0, errcode, errmsg);
     finish();
 }
 

@@ -3,23 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/inputcheck.h"
-#include "flash/abfl1.h"
-#include "critical/bounding.h"
+#include "vxphase.h"
+#include "vxtypes.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "flash/fl2core.h"
-#include "limits/getinputs.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
-#include "flash/mix2ph.h"
+
+#include "critical/bounding.h"
+
+#include "limits/getinputs.h"
 #include "limits/ranges.h"
+
 #include "density/rootfind.h"
-#include "saturation/saturation.h"
 #include "density/tprho.h"
-#include "vxphase.h"
-#include "vxtypes.h"
+
+#include "saturation/saturation.h"
+
+#include "flash/abfl1.h"
+#include "flash/fl2core.h"
+#include "flash/mix2ph.h"
 
 namespace veltrix {
 
@@ -113,10 +119,9 @@ void TFLIMITS(const TfLimitsIn& in, TfLimits& out) {
     }
 }
 
-void TXFLSH(double t, double b, const double* z, std::string_view code, int kph, double& p,
-            double& d, double& dl, double& dv, double* x, double* y, double& q, double& e,
-            double& h, double& s, double& cv, double& cp, double& w, int& errcode,
-            std::string& errmsg) {
+void TXFLSH(double t, double b, const double* z, std::string_view code, int kph, double& p, double& d, double& dl,
+            double& dv, double* x, double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
+            double& w, int& errcode, std::string& errmsg) {
     std::string hab = fixlen(code.substr(0, std::min<std::size_t>(code.size(), 2)), 2);
     for (char& c : hab)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -145,10 +150,9 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
         leverRule = false;
 
         TfLimits lim{.dl = dl, .dv = dv, .x = x, .errcode = errcode, .errmsg = errmsg};
-        TFLIMITS({.mode = 0, .kph = kuse, .t = t, .tb = tb, .value = b, .z = z, .letter = letter},
-                 lim);
-        double &dlow = lim.dlow, &dhigh = lim.dhigh, &dext = lim.dext, &pmin = lim.propmin,
-               &pmax = lim.propmax, &psat = lim.psat;
+        TFLIMITS({.mode = 0, .kph = kuse, .t = t, .tb = tb, .value = b, .z = z, .letter = letter}, lim);
+        double &dlow = lim.dlow, &dhigh = lim.dhigh, &dext = lim.dext, &pmin = lim.propmin, &pmax = lim.propmax,
+               &psat = lim.psat;
         const double psatv = lim.propsat;
         dl = lim.dl;
         dv = lim.dv;
@@ -171,9 +175,7 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
             entropyAbove();
         } else {
             lim.errcode = 0;
-            TFLIMITS(
-                {.mode = 1, .kph = kuse, .t = t, .tb = tb, .value = b, .z = z, .letter = letter},
-                lim);
+            TFLIMITS({.mode = 1, .kph = kuse, .t = t, .tb = tb, .value = b, .z = z, .letter = letter}, lim);
             propl = lim.propsat;
             dl = lim.dl;
             dv = lim.dv;
@@ -200,8 +202,8 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
                 } else {
                     PerComp<double> yb{}, xd{};
                     double tb2 = t, td2 = t, pb2 = 0, pd2 = 0, dlb = 0, dvd = 0, tt = t;
-                    FL2CORE(hab, t, b, z, 1, 0, tb2, td2, pb2, pd2, dlb, dvd, yb.data(), xd.data(),
-                            tt, p, dl, dv, x, y, q, errcode, errmsg);
+                    FL2CORE(hab, t, b, z, 1, 0, tb2, td2, pb2, pd2, dlb, dvd, yb.data(), xd.data(), tt, p, dl, dv, x, y,
+                            q, errcode, errmsg);
                     // The bulk density follows from the two phases.
                     leverRule = !noAnswer(errcode);
                 }
@@ -228,11 +230,10 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
         if (errcode <= 0 && route != Route::Error) {
             if (letter == kInS) {
                 if (b < pmin - 1e-6 * std::fabs(pmin))
-                    RECERR(kErrInputOutsideLimits, 0, hab, letterText, b, pmin, pmax, errcode,
-                           errmsg);
+                    RECERR(kErrInputOutsideLimits, 0, hab, letterText, b, pmin, pmax, errcode, errmsg);
             } else if (dext > 0 || d > db || (q > 0 && q < 1) || fellBack) {
-                RECERR(kuse == kphVapour ? kWarnHigherDensityRoot : kWarnLowerDensityRoot, 0, hab,
-                       letterText, 0, 0, 0, errcode, errmsg);
+                RECERR(kuse == kphVapour ? kWarnHigherDensityRoot : kWarnLowerDensityRoot, 0, hab, letterText, 0, 0, 0,
+                       errcode, errmsg);
             }
         }
         --ERRSTATE.ierrdepth;
@@ -249,9 +250,9 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
     MIX2PH(leverRule ? 2 : 0, errcode, q, t, p, d, dl, dv, z, x, y, qout, e, h, s, cv, cp, w);
 }
 
-void THFLSH(double t, double h, const double* z, int kph, double& p, double& d, double& dl,
-            double& dv, double* x, double* y, double& q, double& e, double& s, double& cv,
-            double& cp, double& w, int& errcode, std::string& errmsg) {
+void THFLSH(double t, double h, const double* z, int kph, double& p, double& d, double& dl, double& dv, double* x,
+            double* y, double& q, double& e, double& s, double& cv, double& cp, double& w, int& errcode,
+            std::string& errmsg) {
     if (refuseInputs("THFLSH", {{"T", t}, {"H", h}}, z, errcode, errmsg)) {
         setNotSet(p, d, dl, dv, q, e, s, cv, cp, w);
         clearCompositions(x, y);
@@ -261,9 +262,9 @@ void THFLSH(double t, double h, const double* z, int kph, double& p, double& d, 
     TXFLSH(t, h, z, "TH", kph, p, d, dl, dv, x, y, q, e, hs, s, cv, cp, w, errcode, errmsg);
 }
 
-void TSFLSH(double t, double s, const double* z, int kph, double& p, double& d, double& dl,
-            double& dv, double* x, double* y, double& q, double& e, double& h, double& cv,
-            double& cp, double& w, int& errcode, std::string& errmsg) {
+void TSFLSH(double t, double s, const double* z, int kph, double& p, double& d, double& dl, double& dv, double* x,
+            double* y, double& q, double& e, double& h, double& cv, double& cp, double& w, int& errcode,
+            std::string& errmsg) {
     if (refuseInputs("TSFLSH", {{"T", t}, {"S", s}}, z, errcode, errmsg)) {
         setNotSet(p, d, dl, dv, q, e, h, cv, cp, w);
         clearCompositions(x, y);
@@ -273,9 +274,9 @@ void TSFLSH(double t, double s, const double* z, int kph, double& p, double& d, 
     TXFLSH(t, s, z, "TS", kph, p, d, dl, dv, x, y, q, e, h, ss, cv, cp, w, errcode, errmsg);
 }
 
-void TEFLSH(double t, double e, const double* z, int kph, double& p, double& d, double& dl,
-            double& dv, double* x, double* y, double& q, double& h, double& s, double& cv,
-            double& cp, double& w, int& errcode, std::string& errmsg) {
+void TEFLSH(double t, double e, const double* z, int kph, double& p, double& d, double& dl, double& dv, double* x,
+            double* y, double& q, double& h, double& s, double& cv, double& cp, double& w, int& errcode,
+            std::string& errmsg) {
     if (refuseInputs("TEFLSH", {{"T", t}, {"E", e}}, z, errcode, errmsg)) {
         setNotSet(p, d, dl, dv, q, h, s, cv, cp, w);
         clearCompositions(x, y);

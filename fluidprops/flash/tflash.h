@@ -2,10 +2,10 @@
 // or two-phase. Compositions are 1-based.
 #pragma once
 
-#include "veltrix.h"
-
 #include <string>
 #include <string_view>
+
+#include "veltrix.h"
 
 namespace veltrix {
 
@@ -39,9 +39,8 @@ void TFLIMITS(const TfLimitsIn& in, TfLimits& out);
 // saturated densities below the bounding temperature; otherwise the flags 999, 998, -998),
 // e, h, s (the input's place is overwritten), Cv, Cp, w. errcode 238 (below the liquid
 // minimum), 17, warnings -238 / -239 (two roots), or those of the solvers.
-void TXFLSH(double t, double b, const double* z, std::string_view code, int kph, double& p,
-            double& d, double& dl, double& dv, double* x, double* y, double& q, double& e,
-            double& h, double& s, double& cv, double& cp, double& w, int& errcode,
-            std::string& errmsg);
+void TXFLSH(double t, double b, const double* z, std::string_view code, int kph, double& p, double& d, double& dl,
+            double& dv, double* x, double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
+            double& w, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

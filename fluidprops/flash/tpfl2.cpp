@@ -1,21 +1,26 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/inputcheck.h"
-#include "eos/ardispatch.h"
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/numutil.h"
-#include "eos/fugacity.h"
-#include "core/libstate.h"
-#include "eos/pressure.h"
-#include "limits/ranges.h"
-#include "saturation/saturation.h"
-#include "core/satstate.h"
-#include "flash/tpflsh.h"
-#include "density/tprho.h"
+#include "core/inputcheck.h"
 #include "core/keptstate.h"
+#include "core/libstate.h"
+#include "core/numutil.h"
+#include "core/satstate.h"
+
+#include "eos/ardispatch.h"
+#include "eos/fugacity.h"
+#include "eos/pressure.h"
+
+#include "limits/ranges.h"
+
+#include "density/tprho.h"
+
+#include "saturation/saturation.h"
+
+#include "flash/tpflsh.h"
 
 namespace veltrix {
 
@@ -61,8 +66,7 @@ void phaseFugacities(double t, double d, const double* x, double* f) {
     REDPAR(x, tr, dr);
     const double tau = tr / t, delta = d / dr;
     const double a0 = ARDERV(0, 0, tau, delta, x), a1 = ARDERV(0, 1, tau, delta, x);
-    f[icomp] = (a0 <= kNoModel || a1 <= kNoModel) ? kFugNotAvailable
-                                                  : d * FLUIDK.r * t * std::exp(a0 + a1);
+    f[icomp] = (a0 <= kNoModel || a1 <= kNoModel) ? kFugNotAvailable : d * FLUIDK.r * t * std::exp(a0 + a1);
 }
 
 // A converged split whose two phases are the same phase: equal densities (0.1 %) with equal
@@ -112,8 +116,7 @@ struct Split {
             }
             for (int i = 1; i <= n; ++i) x[i] /= s;
             const double r = 1 - s;
-            if (std::fabs(r) < 1e-4 * tol ||
-                (k > 1 && std::fabs(r - rprev) < 1e-12 && std::fabs(r) < 0.01 * tol))
+            if (std::fabs(r) < 1e-4 * tol || (k > 1 && std::fabs(r - rprev) < 1e-12 && std::fabs(r) < 0.01 * tol))
                 break;
             rprev = r;
             rw.x[1] = v;
@@ -246,8 +249,8 @@ struct Split {
 
 }  // namespace
 
-void TPFL2(double t, double p, const double* z, double& dl, double& dv, double* x, double* y,
-           double& q, int& errcode, std::string& errmsg) {
+void TPFL2(double t, double p, const double* z, double& dl, double& dv, double* x, double* y, double& q, int& errcode,
+           std::string& errmsg) {
     if (refuseInputs("TPFL2", {{"T", t}, {"P", p}}, z, errcode, errmsg)) {
         setNotSet(dl, dv, q);
         clearCompositions(x, y);

@@ -3,26 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/inputcheck.h"
-#include "eos/ardispatch.h"
-#include "critical/bounding.h"
-#include "critical/critp.h"
+#include "vxphase.h"
+
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "flash/flashutil.h"
-#include "limits/getinputs.h"
+#include "core/inputcheck.h"
+#include "core/keptstate.h"
 #include "core/libstate.h"
-#include "flash/mix2ph.h"
 #include "core/msgtable.h"
+#include "core/satstate.h"
+
+#include "eos/ardispatch.h"
+
+#include "critical/bounding.h"
+#include "critical/critp.h"
+
+#include "limits/getinputs.h"
 #include "limits/ranges.h"
+
 #include "density/sat0est.h"
 #include "density/satguess.h"
-#include "saturation/saturation.h"
-#include "core/satstate.h"
 #include "density/tprho.h"
+
+#include "saturation/saturation.h"
+
+#include "flash/flashutil.h"
+#include "flash/mix2ph.h"
 #include "flash/trialxy.h"
-#include "vxphase.h"
-#include "core/keptstate.h"
 
 namespace veltrix {
 
@@ -117,8 +124,8 @@ void Flash::run() {
     if (!(t > 0) || !std::isfinite(t) || !(p > 0)) {
         const bool byT = !(t > 0) || !std::isfinite(t);
         const double v = byT ? t : p;
-        RECERR(kErrInputNotPositive, namedInsert(v), kName,
-               namedValue(byT ? "T" : "P", v, byT ? "K" : "kPa"), 0, 0, 0, errcode, errmsg);
+        RECERR(kErrInputNotPositive, namedInsert(v), kName, namedValue(byT ? "T" : "P", v, byT ? "K" : "kPa"), 0, 0, 0,
+               errcode, errmsg);
         return;
     }
     double r = 0;
@@ -298,8 +305,7 @@ void Flash::singleResult(int check) {
     errcode = check;
     if (ppf) {
         const double lo = std::min(pd, pb), hi = std::max(pd, pb);
-        q = std::fabs(hi - lo) > 0 && lo != 0 && hi != 0 ? (1 / p - 1 / hi) / (1 / lo - 1 / hi)
-                                                         : kQualNone;
+        q = std::fabs(hi - lo) > 0 && lo != 0 && hi != 0 ? (1 / p - 1 / hi) / (1 / lo - 1 / hi) : kQualNone;
     } else if (t < tm) {
         double a = dl > 0 ? dl : dm, b = dv > 0 ? dv : dm;
         if (b > a) std::swap(a, b);
@@ -413,9 +419,8 @@ std::string innerText(int code, const std::string& errmsg) {
     return fixlen(text);
 }
 
-void TPFLSH(double t, double p, const double* z, double& d, double& dl, double& dv, double* x,
-            double* y, double& q, double& e, double& h, double& s, double& cv, double& cp,
-            double& w, int& errcode, std::string& errmsg) {
+void TPFLSH(double t, double p, const double* z, double& d, double& dl, double& dv, double* x, double* y, double& q,
+            double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
     if (SATSTATE.FLSHNEST > 0) return;
     if (refuseInputs("TPFLSH", {{"P", p}}, z, errcode, errmsg)) {
         setNotSet(d, dl, dv, q, e, h, s, cv, cp, w);
@@ -428,8 +433,7 @@ void TPFLSH(double t, double p, const double* z, double& d, double& dl, double& 
     fl.run();
     // At a blend's estimated critical point the split and the single phase both pass their
     // tests, and which one the iteration ends on depends on where it starts: no answer there.
-    if (errcode <= 0 && fl.icomp == 0 && fl.tc > 0 && fl.pc > 0 &&
-        std::fabs(t / fl.tc - 1) <= kAtCriticalPoint &&
+    if (errcode <= 0 && fl.icomp == 0 && fl.tc > 0 && fl.pc > 0 && std::fabs(t / fl.tc - 1) <= kAtCriticalPoint &&
         std::fabs(p / fl.pc - 1) <= kAtCriticalPoint)
         RECERR(kErrAtCriticalPoint, 0, kName, " ", fl.tc, fl.pc / 1000, 0, errcode, errmsg);
 

@@ -2,16 +2,16 @@
 // pressure that it ends in. Compositions 1-based.
 #pragma once
 
-#include "veltrix.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "veltrix.h"
+#include "vxtypes.h"
+
 #include "core/libstate.h"
 #include "core/rootstep.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 

@@ -19,8 +19,7 @@ void normalise(double* c, int n) {
 
 }  // namespace
 
-void TRIALXY(int mode, int k, double& q, const double* z, const double* xa, const double* ya,
-             double* x, double* y) {
+void TRIALXY(int mode, int k, double& q, const double* z, const double* xa, const double* ya, double* x, double* y) {
     const int n = ncomp();
     if (mode == 1) {
         if (q > 1) q = 0.95;

@@ -7,7 +7,6 @@ namespace veltrix {
 // positive; q above 1 becomes 0.95, below 0 becomes 0.05 (written back).
 // mode 2: xa and ya stretched apart until the lever rule of component k gives -1 < q < 2
 // (at most three passes; q written back). Any other mode does nothing.
-void TRIALXY(int mode, int k, double& q, const double* z, const double* xa, const double* ya,
-             double* x, double* y);
+void TRIALXY(int mode, int k, double& q, const double* z, const double* xa, const double* ya, double* x, double* y);
 
 }  // namespace veltrix

@@ -1,7 +1,8 @@
 #include "fluidfile/ancblock.h"
 
-#include "fluidfile/blocklines.h"
 #include "core/errors.h"
+
+#include "fluidfile/blocklines.h"
 
 namespace veltrix {
 
@@ -30,8 +31,7 @@ bool readEquation(recio::InFile& unit, int kind, AncEquation& q) {
     if (readBlockInts(unit, n) < 3) return false;
     const bool grouped = kind == kAncMLT || kind == kAncSBL;
     // The saturation forms ignore the later groups, so only their first count is bounded.
-    if (grouped ? !countsFit(n, kMaxAncTerms) : !countsFit(std::span(n).first(1), kMaxAncTerms))
-        return false;
+    if (grouped ? !countsFit(n, kMaxAncTerms) : !countsFit(std::span(n).first(1), kMaxAncTerms)) return false;
     q.n1 = n[0];
     q.n2 = n[1];
     q.n3 = n[2];

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "core/libstate.h"
+
 #include "recio.h"
 
 namespace veltrix {
 
 // Block kinds, as the fluid-file reader asks for them.
-inline constexpr int kAncPL = 1, kAncPS = 2, kAncDL = 3, kAncDV = 4, kAncMLT = 5, kAncSBL = 6,
-                     kAncSTN = 7, kAncDE = 8;
+inline constexpr int kAncPL = 1, kAncPS = 2, kAncDL = 3, kAncDV = 4, kAncMLT = 5, kAncSBL = 6, kAncSTN = 7, kAncDE = 8;
 
 inline constexpr int kMaxAncTerms = 8;
 inline constexpr int kMaxStnTerms = 5;

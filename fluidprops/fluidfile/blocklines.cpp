@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/textutil.h"
+
 #include "fluidfile/fldreader.h"
 
 namespace veltrix {
@@ -63,8 +64,7 @@ bool readBlockReals(recio::InFile& unit, std::span<double> values) {
 }
 
 int readBlockInts(recio::InFile& unit, std::span<int> values) {
-    expectLine(values.size() == 1 ? "a term count"
-                                  : std::to_string(values.size()) + " term counts");
+    expectLine(values.size() == 1 ? "a term count" : std::to_string(values.size()) + " term counts");
     std::string rec;
     if (!unit.readRecord(rec)) return -1;
     const std::vector<std::string_view> tok = tokens(rec);
@@ -89,8 +89,7 @@ bool countsFit(std::span<const int> counts, int capacity) {
 
 void expectLine(std::string_view what) { FLDREAD.expected = what; }
 
-void readNamedLine(recio::InFile& unit, std::string_view what,
-                   std::initializer_list<recio::In> targets) {
+void readNamedLine(recio::InFile& unit, std::string_view what, std::initializer_list<recio::In> targets) {
     expectLine(what);
     unit.readList(targets);
     FLDREAD.lineOf[std::string(what)] = unit.recordNo();
@@ -98,8 +97,7 @@ void readNamedLine(recio::InFile& unit, std::string_view what,
 
 std::string failedLine(recio::InFile& unit, std::string_view place, std::string_view expected) {
     constexpr std::size_t kShown = 40;  // the message has 255 characters for all of it
-    std::string where = unit.name() + ", line " +
-                        std::to_string(unit.recordNo() + (unit.atEnd() ? 1 : 0));
+    std::string where = unit.name() + ", line " + std::to_string(unit.recordNo() + (unit.atEnd() ? 1 : 0));
     if (!place.empty()) where += " (" + std::string(place) + ")";
     where += ": " + std::string(expected) + " expected, found ";
     if (unit.atEnd()) return where + "the end of the file";
@@ -115,14 +113,11 @@ std::string failedLine(recio::InFile& unit, std::string_view place, std::string_
 
 std::string failedLine(recio::InFile& unit) {
     const FldreadArea& st = FLDREAD;
-    return failedLine(unit, st.place,
-                      st.expected.empty() ? std::string_view("a value line") : st.expected);
+    return failedLine(unit, st.place, st.expected.empty() ? std::string_view("a value line") : st.expected);
 }
 
 void recordBlockError(recio::InFile& unit, int icomp, int& errcode, std::string& errmsg) {
-    const std::string_view name = icomp >= 0 && icomp <= kMaxSlot
-                                      ? std::string_view(FLDINFO.hname[icomp])
-                                      : "";
+    const std::string_view name = icomp >= 0 && icomp <= kMaxSlot ? std::string_view(FLDINFO.hname[icomp]) : "";
     const std::string detail = unit.isOpen() ? "; " + failedLine(unit) : std::string();
     RECERR(kErrFile, icomp, name, detail, 0, 0, 0, errcode, errmsg);
 }

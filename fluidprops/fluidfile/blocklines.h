@@ -30,8 +30,7 @@ bool countsFit(std::span<const int> counts, int capacity);
 void expectLine(std::string_view what);
 
 // List read of one value line that holds what.
-void readNamedLine(recio::InFile& unit, std::string_view what,
-                   std::initializer_list<recio::In> targets);
+void readNamedLine(recio::InFile& unit, std::string_view what, std::initializer_list<recio::In> targets);
 
 // Where a read of unit failed: "<file>, line N (<place>): <expected> expected, found "<the
 // line's values as typed>"", or the end of the file; no place when it is empty.

@@ -3,27 +3,28 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <span>
 #include <locale>
+#include <span>
 #include <sstream>
 
 #include "core/bncpairs.h"
 #include "core/clocale.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "fluidfile/fldident.h"
 #include "core/libstate.h"
 #include "core/textutil.h"
+
 #include "fluidfile/blocklines.h"
+#include "fluidfile/fldident.h"
 
 namespace veltrix {
 
 namespace {
 
-constexpr int kMaxDataLines = 20;      // data lines of one pair record
-constexpr int kMaxQuestion = 1000;     // "?" lines in front of a model definition
-constexpr int kMaxMixLines = 50000;    // lines of the model-definition section
-constexpr double kDeltaPowLimit = 24;  // the departure evaluation tabulates delta^0..delta^23
+constexpr int kMaxDataLines = 20;                               // data lines of one pair record
+constexpr int kMaxQuestion = 1000;                              // "?" lines in front of a model definition
+constexpr int kMaxMixLines = 50000;                             // lines of the model-definition section
+constexpr double kDeltaPowLimit = 24;                           // the departure evaluation tabulates delta^0..delta^23
 constexpr std::string_view kKeptRun = "                     ";  // 21 blanks end the kept text
 
 // Published quadratic-rule pairs have reducing parameters near 1 and departure factors of a few
@@ -83,8 +84,8 @@ void fail(int number, const char* name, int& errcode, std::string& errmsg, int i
 
 // A read failure at the line unit stopped on; the documented text, then the file, the line,
 // what was expected there and what stands there.
-void failAt(recio::InFile& unit, int number, const char* name, std::string_view expected,
-            int& errcode, std::string& errmsg) {
+void failAt(recio::InFile& unit, int number, const char* name, std::string_view expected, int& errcode,
+            std::string& errmsg) {
     const int insert = number == 102 ? 102 : 0;
     const std::string detail = (number == 102 ? "; " : " ") + failedLine(unit, "", expected);
     RECERR(number, insert, name, detail, 0, 0, 0, errcode, errmsg);
@@ -124,8 +125,7 @@ bool openPairSection(recio::InFile& unit, int& errcode, std::string& errmsg) {
 }
 
 // One data line of a record; false after an error.
-bool dataLine(BncRecord& r, const std::string& raw, recio::InFile& unit, int& errcode,
-              std::string& errmsg) {
+bool dataLine(BncRecord& r, const std::string& raw, recio::InFile& unit, int& errcode, std::string& errmsg) {
     // The file and the line in the place of the file's name of 123 and 125.
     const std::string file = unit.name() + ", line " + std::to_string(unit.recordNo());
     const std::string t = TRIMLEFT(raw);
@@ -187,11 +187,8 @@ bool dataLine(BncRecord& r, const std::string& raw, recio::InFile& unit, int& er
     // when text ended the line's values early: those it did not reach stay 0.
     if (rule == 3000) {
         for (int m = 1; m <= 6; ++m) {
-            if (m <= 4 ? r.par[m] > 0 && r.par[m] <= kMostReducing
-                       : std::fabs(r.par[m]) <= kMostFactor)
-                continue;
-            RECERR(kErrReducingNotPositive, 0, file, TRIMLEFT(rtrim(raw)), 0, 0, 0, errcode,
-                   errmsg);
+            if (m <= 4 ? r.par[m] > 0 && r.par[m] <= kMostReducing : std::fabs(r.par[m]) <= kMostFactor) continue;
+            RECERR(kErrReducingNotPositive, 0, file, TRIMLEFT(rtrim(raw)), 0, 0, 0, errcode, errmsg);
             return false;
         }
     }
@@ -199,14 +196,12 @@ bool dataLine(BncRecord& r, const std::string& raw, recio::InFile& unit, int& er
 }
 
 // The header line of record r and its data lines; false after an error.
-bool readRecord(recio::InFile& unit, BncRecord& r, const std::string& header, int& errcode,
-                std::string& errmsg) {
+bool readRecord(recio::InFile& unit, BncRecord& r, const std::string& header, int& errcode, std::string& errmsg) {
     const std::size_t slash = header.find('/');
     const std::string first = TRIMLEFT(header.substr(0, slash)).substr(0, 15);
     const std::string after = TRIMLEFT(header.substr(slash + 1));
     const std::size_t b = after.find(' ');
-    const std::string second =
-        after.substr(0, b == std::string::npos ? after.size() : b + 1).substr(0, 15);
+    const std::string second = after.substr(0, b == std::string::npos ? after.size() : b + 1).substr(0, 15);
     r.f1 = CASPARSE(fixlen(first, 15), 15);
     r.f2 = CASPARSE(fixlen(second, 15), 15);
 
@@ -221,8 +216,7 @@ bool readRecord(recio::InFile& unit, BncRecord& r, const std::string& header, in
         if (!dataLine(r, line, unit, errcode, errmsg)) return false;
         std::string next;
         if (!readLine(unit, next)) {
-            failAt(unit, kErrMixRead, "RDBNC", "a data line or the blank line ending the record",
-                   errcode, errmsg);
+            failAt(unit, kErrMixRead, "RDBNC", "a data line or the blank line ending the record", errcode, errmsg);
             return false;
         }
         // A record ends at a blank or comment line; a line beyond the last data line is dropped.
@@ -251,8 +245,7 @@ void RDBNC(recio::InFile& unit, int& errcode, std::string& errmsg) {
         pending = blankText();
         while (true) {
             if (!readLine(unit, line)) {
-                failAt(unit, kErrMixRead, "RDBNC", "a pair record or the \"#MXM\" section", errcode,
-                       errmsg);
+                failAt(unit, kErrMixRead, "RDBNC", "a pair record or the \"#MXM\" section", errcode, errmsg);
                 return;
             }
             if (line.compare(0, 4, "#MXM") == 0) {
@@ -269,8 +262,7 @@ void RDBNC(recio::InFile& unit, int& errcode, std::string& errmsg) {
             if (line.find('/') != std::string::npos) break;
         }
         if (k == kMaxBncRec) {
-            const std::string what = "the \"#MXM\" section after at most " +
-                                     std::to_string(kMaxBncRec) + " records";
+            const std::string what = "the \"#MXM\" section after at most " + std::to_string(kMaxBncRec) + " records";
             failAt(unit, kErrMixRead, "RDBNC", what, errcode, errmsg);
             return;
         }
@@ -295,15 +287,13 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
     std::string line;
     for (int n = 0; n < kMaxMixLines; ++n) {
         if (!readLine(unit, line)) {
-            failAt(unit, kErrMixRead, "RDMIX", "a model definition or the \"#END\" line", errcode,
-                   errmsg);
+            failAt(unit, kErrMixRead, "RDMIX", "a model definition or the \"#END\" line", errcode, errmsg);
             return;
         }
         const std::string code = line.substr(1, 3);
         if ((line[0] == '#' || line[0] == '@') && code == "MXM") {
             if (m == kMaxMxm) {
-                const std::string what = "the \"#END\" line after at most " +
-                                         std::to_string(kMaxMxm) + " models";
+                const std::string what = "the \"#END\" line after at most " + std::to_string(kMaxMxm) + " models";
                 failAt(unit, kErrMixRead, "RDMIX", what, errcode, errmsg);
                 return;
             }
@@ -319,12 +309,11 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
             }
             if (ok) ok = readLine(unit, line);
             if (!ok) {
-                failAt(unit, kErrMixRead, "RDMIX",
-                       "the model line, comment lines and parameter names", errcode, errmsg);
+                failAt(unit, kErrMixRead, "RDMIX", "the model line, comment lines and parameter names", errcode,
+                       errmsg);
                 return;
             }
-            for (int k = 1; k <= 6; ++k)
-                d.hpname[k] = line.substr(static_cast<std::size_t>(9 * (k - 1)), 8);
+            for (int k = 1; k <= 6; ++k) d.hpname[k] = line.substr(static_cast<std::size_t>(9 * (k - 1)), 8);
             std::array<int, 7> c{};
             const char* what = "6 default parameter values";
             try {
@@ -339,12 +328,10 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
             const int nrow = c[0] + c[3] + c[5];
             // A model beyond the term table is refused, not read past its end.
             bool fits = nrow <= kTermRows;
-            for (int k : {0, 3, 5})
-                fits = fits && c[k] >= 0 && (c[k] == 0 || (c[k + 1] >= 0 && c[k + 1] <= kTermCols));
+            for (int k : {0, 3, 5}) fits = fits && c[k] >= 0 && (c[k] == 0 || (c[k + 1] >= 0 && c[k + 1] <= kTermCols));
             if (!fits) {
-                const std::string what = "term counts within " + std::to_string(kTermRows) +
-                                         " rows of at most " + std::to_string(kTermCols) +
-                                         " numbers";
+                const std::string what = "term counts within " + std::to_string(kTermRows) + " rows of at most " +
+                                         std::to_string(kTermCols) + " numbers";
                 failAt(unit, kErrMixRead, "RDMIX", what, errcode, errmsg);
                 return;
             }
@@ -358,8 +345,7 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
             try {
                 for (int r = 1; r <= nrow; ++r) {
                     const int k = r <= d.n1 ? d.k1 : r <= d.n1 + d.n2 ? d.k2 : d.k3;
-                    unit.readList(
-                        {std::span<double>(d.term[r].data() + 1, static_cast<std::size_t>(k))});
+                    unit.readList({std::span<double>(d.term[r].data() + 1, static_cast<std::size_t>(k))});
                 }
             } catch (const recio::RecordError&) {
                 failAt(unit, kErrFile, "RDMIX", "the numbers of a term", errcode, errmsg);
@@ -371,8 +357,7 @@ void RDMIX(recio::InFile& unit, int& errcode, std::string& errmsg) {
                     std::ostringstream what;
                     what.imbue(std::locale::classic());  // a point, whatever the host set
                     what << " " << unit.name() << ", model " << rtrim(d.hcode) << ", term " << r
-                         << ": density exponent " << d.term[r][4] << " is not below "
-                         << kDeltaPowLimit << ".";
+                         << ": density exponent " << d.term[r][4] << " is not below " << kDeltaPowLimit << ".";
                     RECERR(kErrMixRead, 0, "RDMIX", what.str(), 0, 0, 0, errcode, errmsg);
                     return;
                 }

@@ -3,12 +3,13 @@
 #include <array>
 #include <cmath>
 
-#include "fluidfile/blocklines.h"
 #include "core/cp0coef.h"
 #include "core/errors.h"
 #include "core/feqcoef.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
+
+#include "fluidfile/blocklines.h"
 
 namespace veltrix {
 

@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/textutil.h"
+
 #include "fluidfile/blocklines.h"
 
 namespace veltrix {
@@ -73,8 +74,7 @@ void readBlock(recio::InFile& unit, int i, std::string& hreffile, std::string& h
 void clearTerms(int i) {
     EcscoefArea& c = ECSCOEF;
     c.nthetat[i] = c.nthetad[i] = c.nphit[i] = c.nphid[i] = 0;
-    for (auto* a :
-         {&c.athetat, &c.tthetat, &c.athetad, &c.tthetad, &c.aphit, &c.tphit, &c.aphid, &c.tphid})
+    for (auto* a : {&c.athetat, &c.tthetat, &c.athetad, &c.tthetad, &c.aphit, &c.tphit, &c.aphid, &c.tphid})
         (*a)[i] = {};
 }
 
@@ -99,14 +99,12 @@ struct ShapeOut {
     void zero() { v = dt = dt2 = dd = dd2 = sixth = 0; }
 };
 
-bool admissible(int icomp, double t, double d) {
-    return icomp >= 1 && icomp <= kMaxComp && t > 0 && d >= 0;
-}
+bool admissible(int icomp, double t, double d) { return icomp >= 1 && icomp <= kMaxComp && t > 0 && d >= 0; }
 
 }  // namespace
 
-void RDECS(recio::InFile& unit, int icomp, std::string& hreffile, std::string& hrefmodel,
-           int& errcode, std::string& errmsg) {
+void RDECS(recio::InFile& unit, int icomp, std::string& hreffile, std::string& hrefmodel, int& errcode,
+           std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (!unit.isOpen()) return;
     const bool inTable = icomp >= 0 && icomp <= kMaxSlot;
@@ -125,8 +123,8 @@ void RDECS(recio::InFile& unit, int icomp, std::string& hreffile, std::string& h
     }
 }
 
-void ECSTHETA(int icomp, double t, double d, double& f, double& dfdt, double& d2fdt2, double& dfdd,
-              double& d2fdd2, double& sixth) {
+void ECSTHETA(int icomp, double t, double d, double& f, double& dfdt, double& d2fdt2, double& dfdd, double& d2fdd2,
+              double& sixth) {
     ShapeOut out{f, dfdt, d2fdt2, dfdd, d2fdd2, sixth};
     out.zero();
     if (!admissible(icomp, t, d)) return;
@@ -152,8 +150,8 @@ void ECSTHETA(int icomp, double t, double d, double& f, double& dfdt, double& d2
     d2fdd2 = ds.d2 * scale / (dc * dc);
 }
 
-void ECSPHI(int icomp, double t, double d, double& h, double& dhdt, double& d2hdt2, double& dhdd,
-            double& d2hdd2, double& sixth) {
+void ECSPHI(int icomp, double t, double d, double& h, double& dhdt, double& d2hdt2, double& dhdd, double& d2hdd2,
+            double& sixth) {
     ShapeOut out{h, dhdt, d2hdt2, dhdd, d2hdd2, sixth};
     out.zero();
     if (!admissible(icomp, t, d)) return;

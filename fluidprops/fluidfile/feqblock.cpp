@@ -4,14 +4,16 @@
 #include <array>
 #include <cmath>
 
-#include "eos/arfeq.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/feqcoef.h"
 #include "core/fldinfo.h"
 #include "core/libflags.h"
-#include "eos/mbwr.h"
 #include "core/textutil.h"
+
+#include "eos/arfeq.h"
+#include "eos/mbwr.h"
+
 #include "fluidfile/blocklines.h"
 
 namespace veltrix {
@@ -71,8 +73,7 @@ void readConstants(recio::InFile& unit, int s) {
     readNamedLine(unit, "the triple-point density", {fk.dtpn[s]});
     readNamedLine(unit, "the normal boiling point", {fk.tnbp[s]});
     readNamedLine(unit, "the acentric factor", {fk.accen[s]});
-    readNamedLine(unit, "the critical temperature, pressure and density",
-                  {fk.tcrit[s], fk.pcrit[s], fk.dcrit[s]});
+    readNamedLine(unit, "the critical temperature, pressure and density", {fk.tcrit[s], fk.pcrit[s], fk.dcrit[s]});
 }
 
 // Only fluids whose equations are tied to their own gas constant keep it.
@@ -103,17 +104,17 @@ void readTwelveValueRow(recio::InFile& unit, int s, int i) {
     FeqcoefArea& q = FEQCOEF;
     expectLine("a term of 12 numbers");
     try {
-        unit.readList({q.afeq[s][i], q.tifeq[s][i], q.difeq[s][i], q.dlifeq[s][i], q.tlifeq[s][i],
-                       q.alphafeq[s][i], q.betafeq[s][i], q.gammafeq[s][i], q.deltafeq[s][i],
-                       q.x1feq[s][i], q.x2feq[s][i], q.x3feq[s][i]});
+        unit.readList({q.afeq[s][i], q.tifeq[s][i], q.difeq[s][i], q.dlifeq[s][i], q.tlifeq[s][i], q.alphafeq[s][i],
+                       q.betafeq[s][i], q.gammafeq[s][i], q.deltafeq[s][i], q.x1feq[s][i], q.x2feq[s][i],
+                       q.x3feq[s][i]});
     } catch (const recio::RecordError&) {
         throw BlockFault{kErrEosTerms};
     }
     q.gfeq[s][i] = 0;
     q.ilfeq[s][i] = checkedL(q.dlifeq[s][i]);
     // Rows up to npowf + nrgaussf are never taken as non-analytic, whatever their columns.
-    if (std::fabs(q.x1feq[s][i]) > 1e-20 && std::fabs(q.x2feq[s][i]) > 1e-20 &&
-        std::fabs(q.x3feq[s][i]) > 1e-20 && i > q.npowf[s] + q.nrgaussf[s]) {
+    if (std::fabs(q.x1feq[s][i]) > 1e-20 && std::fabs(q.x2feq[s][i]) > 1e-20 && std::fabs(q.x3feq[s][i]) > 1e-20 &&
+        i > q.npowf[s] + q.nrgaussf[s]) {
         ++q.nnonanf[s];
     }
     if (q.dlifeq[s][i] != 2 || q.tlifeq[s][i] != 2) q.lgenfeq[s] = true;
@@ -176,14 +177,12 @@ void readMbwr(recio::InFile& unit, int s) {
     setSystemR(s);
 
     int nterm = 0, unused3 = 0;
-    readNamedLine(unit, "the term count (" + std::to_string(kMaxFeqTerms) + " at most)",
-                  {nterm, unused3});
+    readNamedLine(unit, "the term count (" + std::to_string(kMaxFeqTerms) + " at most)", {nterm, unused3});
     if (!countFits(nterm)) throw BlockFault{kErrFile};
     q.npowf[s] = q.ntermf[s] = nterm;
 
     std::array<double, 33> b{};
-    for (int k = 1; k <= 28; k += 3)
-        readNamedLine(unit, "3 coefficients", {b[k], b[k + 1], b[k + 2]});
+    for (int k = 1; k <= 28; k += 3) readNamedLine(unit, "3 coefficients", {b[k], b[k + 1], b[k + 2]});
     readNamedLine(unit, "2 coefficients", {b[31], b[32]});
     for (double& x : b) x *= 100;  // bar to kPa
 
@@ -192,8 +191,7 @@ void readMbwr(recio::InFile& unit, int s) {
 
 // Runs a reader body and turns its faults into the recorded error; the values read before the
 // fault stay in the slot.
-template <class Body>
-void runReader(recio::InFile& unit, int slot, int& errcode, std::string& errmsg, Body body) {
+template <class Body> void runReader(recio::InFile& unit, int slot, int& errcode, std::string& errmsg, Body body) {
     clearErr(errcode, errmsg);
     if (slot < 1 || slot > kMaxSlot) {
         record(unit, kErrFile, slot, errcode, errmsg);

@@ -4,11 +4,12 @@
 
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "fluidfile/fldident.h"
 #include "core/fldinfo.h"
-#include "fluidfile/blocklines.h"
-#include "fluidfile/fldreader.h"
 #include "core/textutil.h"
+
+#include "fluidfile/blocklines.h"
+#include "fluidfile/fldident.h"
+#include "fluidfile/fldreader.h"
 
 namespace veltrix::fldread {
 
@@ -61,8 +62,7 @@ void setNumber(std::string_view value, double& target) {
 }
 
 // "value :KEY: description"; the key is matched upper-cased.
-void keyedLine(int slot, const std::string& line, std::size_t b, std::size_t c, int& ierr,
-               std::string& herr) {
+void keyedLine(int slot, const std::string& line, std::size_t b, std::size_t c, int& ierr, std::string& herr) {
     FldinfoArea& f = FLDINFO;
     std::string rest = line.substr(c + 2);
     std::string key = TRIMUP(TRIMLEFT(rest.substr(0, rest.find(": "))));
@@ -170,13 +170,9 @@ std::string_view casToken(std::string_view rec) {
 
 }  // namespace
 
-bool startsWith(std::string_view s, std::string_view head) {
-    return s.substr(0, head.size()) == head;
-}
+bool startsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 
-bool isCode(const std::string& code, std::string_view value) {
-    return fixlen(code, 3) == fixlen(value, 3);
-}
+bool isCode(const std::string& code, std::string_view value) { return fixlen(code, 3) == fixlen(value, 3); }
 
 bool numbersIn(std::string_view text, double* values, int n) {
     std::istringstream in{std::string(text)};

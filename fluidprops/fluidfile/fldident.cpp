@@ -6,8 +6,9 @@
 
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "fluidfile/fldsearch.h"
 #include "core/textutil.h"
+
+#include "fluidfile/fldsearch.h"
 
 namespace veltrix {
 

@@ -40,8 +40,8 @@ struct SpecialFluid {
     std::string_view hash;
     int id;
 };
-std::span<const NamePair> aliasTable();  // cleaned upper-case name -> file name without ".FLD"
-std::span<const NamePair> casTable();    // CAS number without hyphens -> hash code
+std::span<const NamePair> aliasTable();         // cleaned upper-case name -> file name without ".FLD"
+std::span<const NamePair> casTable();           // CAS number without hyphens -> hash code
 std::span<const SpecialFluid> specialFluids();  // hash code -> ifluidid
 
 }  // namespace veltrix

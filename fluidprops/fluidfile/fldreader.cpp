@@ -7,20 +7,21 @@
 #include <locale>
 #include <sstream>
 
-#include "fluidfile/ancblock.h"
-#include "fluidfile/blocklines.h"
 #include "core/cp0coef.h"
 #include "core/cubick.h"
-#include "fluidfile/ecsblock.h"
 #include "core/eqnprog.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/fldinfo.h"
+#include "core/textutil.h"
+
+#include "fluidfile/ancblock.h"
+#include "fluidfile/blocklines.h"
+#include "fluidfile/ecsblock.h"
 #include "fluidfile/feqblock.h"
 #include "fluidfile/fldident.h"
-#include "core/fldinfo.h"
 #include "fluidfile/fldsearch.h"
 #include "fluidfile/prblock.h"
-#include "core/textutil.h"
 
 namespace veltrix {
 
@@ -69,12 +70,9 @@ void startRead(int slot, bool nofile) {
     if (slot > kMaxComp) return;
     CUBICK.prcoef[slot] = {};
     CUBICK.ivtrans[slot] = 0;
-    for (auto* t : {&f.hfamily, &f.hunnumber, &f.hinchi, &f.hinchikey, &f.hsafety})
-        (*t)[slot] = fixlen(kNotAvailable);
+    for (auto* t : {&f.hfamily, &f.hunnumber, &f.hinchi, &f.hinchikey, &f.hsafety}) (*t)[slot] = fixlen(kNotAvailable);
     f.haltid[slot] = fixlen(kNotAvailable, 15);
-    for (auto* x :
-         {&f.gwp, &f.odp, &f.hcombust, &f.dcpfus, &f.hfus, &f.vfus, &f.pfusref, &f.tfusref})
-        (*x)[slot] = -1;
+    for (auto* x : {&f.gwp, &f.odp, &f.hcombust, &f.dcpfus, &f.hfus, &f.vfus, &f.pfusref, &f.tfusref}) (*x)[slot] = -1;
 }
 
 void transportFallbacks(int slot) {
@@ -193,8 +191,7 @@ Next dispatch(recio::InFile& unit, Run& r) {
         if (st.marker == "#") fldread::adoptCode(r.slot, k, st.model);
         return eosBlock(unit, r);
     }
-    if (k == "AUX" || k == "TRN" || k == "ETA" || k == "VIS" || k == "TCX" || k == "STN" ||
-        k == "DE ") {
+    if (k == "AUX" || k == "TRN" || k == "ETA" || k == "VIS" || k == "TCX" || k == "STN" || k == "DE ") {
         const std::string asRead = st.model;
         std::string model = st.model, ref = st.hrefecs, fb1 = st.trnfb1, fb2 = st.trnfb2;
         int e = 0;
@@ -206,8 +203,8 @@ Next dispatch(recio::InFile& unit, Run& r) {
         st.trnfb2 = fb2;
         const int got = e;
         r.keep(e, m);
-        const bool idealGas = k == "AUX" && (startsWith(asRead, "CP") || startsWith(asRead, "PH") ||
-                                             startsWith(asRead, "PX"));
+        const bool idealGas = k == "AUX" &&
+                              (startsWith(asRead, "CP") || startsWith(asRead, "PH") || startsWith(asRead, "PX"));
         return idealGas && got != 0 ? Next::EndBlocks : Next::Block;
     }
     if (int kind = ancillaryKind(k)) ancillaryBlock(unit, r, kind);
@@ -322,15 +319,12 @@ bool afterBlocks(recio::InFile& unit, Run& r) {
         RECERR(number, insert, name, extra, 0, 0, 0, e, m);
         r.keep(e, m);
     };
-    if (!st.letaread && !isCode(MODCODES.eta[slot], kZrf))
-        record(kErrEosNotFound, slot + 100, MODCODES.eta[slot], "");
-    if (!st.ltcxread && !isCode(MODCODES.tcx[slot], kZrf))
-        record(kErrEosNotFound, slot + 100, MODCODES.tcx[slot], "");
+    if (!st.letaread && !isCode(MODCODES.eta[slot], kZrf)) record(kErrEosNotFound, slot + 100, MODCODES.eta[slot], "");
+    if (!st.ltcxread && !isCode(MODCODES.tcx[slot], kZrf)) record(kErrEosNotFound, slot + 100, MODCODES.tcx[slot], "");
     transportFallbacks(slot);
     if (!comp) return false;
     if (st.eosread) {
-        const bool noCp0 = st.icp0state == 0 ||
-                           (st.icp0state == 1 && !isCode(MODCODES.cp0[slot], "CPP"));
+        const bool noCp0 = st.icp0state == 0 || (st.icp0state == 1 && !isCode(MODCODES.cp0[slot], "CPP"));
         if (noCp0 && st.iph0state != 2) record(kErrNoCp0, slot, "", "");
         if (!st.prread) RDPRBLK(2, unit, slot, e, m);
         return false;
@@ -361,8 +355,7 @@ bool refuseConstant(Run& r, const char* what, double value, double most, std::st
     if (positive && value <= most) return false;
     std::ostringstream v;
     v.imbue(std::locale::classic());  // a point, whatever the host set
-    v << what << " = " << value
-      << (positive ? "; it must be at most " : "; it must be a positive number");
+    v << what << " = " << value << (positive ? "; it must be at most " : "; it must be a positive number");
     if (positive) v << most;
     refuse(r, line, v.str());
     return true;
@@ -370,8 +363,7 @@ bool refuseConstant(Run& r, const char* what, double value, double most, std::st
 
 // A constant that may be zero or negative but must lie in a range (the acentric factor, the
 // triple-point pressure, which the generalised blocks set to 0).
-bool refuseRange(Run& r, const char* what, double value, double least, double most,
-                 std::string_view line) {
+bool refuseRange(Run& r, const char* what, double value, double least, double most, std::string_view line) {
     if (value >= least && value <= most) return false;  // false for NaN too
     std::ostringstream v;
     v.imbue(std::locale::classic());  // a point, whatever the host set
@@ -400,19 +392,14 @@ bool anyRefused(Run& r, std::initializer_list<Constant> constants) {
 bool headerSound(Run& r) {
     const FluidkArea& k = FLUIDK;
     const int s = r.slot;
-    if (anyRefused(
-            r,
-            {{"molar mass (header)", k.wmas[s], kMostMolarMass, "molar mass"},
-             {"triple-point temperature (header)", k.ttpn[s], kMostTemperature,
-              "triple-point temperature"},
-             {"normal boiling point (header)", k.tnbp[s], kMostTemperature, "normal boiling point"},
-             {"critical temperature (header)", k.tcrit[s], kMostTemperature,
-              "critical temperature"},
-             {"critical pressure (header)", k.pcrit[s], kMostPressure, "critical pressure"},
-             {"critical density (header)", k.dcrit[s], kMostDensity, "critical density"}}))
+    if (anyRefused(r, {{"molar mass (header)", k.wmas[s], kMostMolarMass, "molar mass"},
+                       {"triple-point temperature (header)", k.ttpn[s], kMostTemperature, "triple-point temperature"},
+                       {"normal boiling point (header)", k.tnbp[s], kMostTemperature, "normal boiling point"},
+                       {"critical temperature (header)", k.tcrit[s], kMostTemperature, "critical temperature"},
+                       {"critical pressure (header)", k.pcrit[s], kMostPressure, "critical pressure"},
+                       {"critical density (header)", k.dcrit[s], kMostDensity, "critical density"}}))
         return false;
-    return !refuseRange(r, "acentric factor (header)", k.accen[s], kLeastAcentric, kMostAcentric,
-                        "acentric factor");
+    return !refuseRange(r, "acentric factor (header)", k.accen[s], kLeastAcentric, kMostAcentric, "acentric factor");
 }
 
 // The constants every later evaluation divides by or scales with, and the equation's range.
@@ -422,32 +409,22 @@ void checkConstants(Run& r) {
     // The equation blocks' names of the lines (an ECS block reads the critical point singly).
     const bool ecs = isCode(MODCODES.eos[s], "ECS");
     const char* const critical = "the critical temperature, pressure and density";
-    if (anyRefused(
-            r,
-            {{"molar mass", k.wmas[s], kMostMolarMass, "the molar mass"},
-             {"critical temperature", k.tcrit[s], kMostTemperature,
-              ecs ? "the critical temperature" : critical},
-             {"critical pressure", k.pcrit[s], kMostPressure,
-              ecs ? "the critical pressure" : critical},
-             {"critical density", k.dcrit[s], kMostDensity,
-              ecs ? "the critical density" : critical},
-             {"reducing temperature", k.tz[s], kMostTemperature,
-              "the reducing temperature and density"},
-             {"reducing density", k.rhoz[s], kMostDensity, "the reducing temperature and density"},
-             {"lower temperature limit", k.tmeos[s], kMostTemperature,
-              "the lower temperature limit"},
-             {"upper temperature limit", k.txeos[s], kMostTemperature,
-              "the upper temperature limit"},
-             {"upper pressure limit", k.pxeos[s], kMostPressure, "the upper pressure limit"},
-             {"upper density limit", k.dxeos[s], kMostDensity, "the upper density limit"},
-             {"triple-point temperature", k.ttpn[s], kMostTemperature,
-              "the triple-point temperature"},
-             {"triple-point density", k.dtpn[s], kMostDensity, "the triple-point density"}}) ||
-        refuseRange(r, "triple-point pressure", k.ptpn[s], 0.0, kMostPressure,
-                    "the triple-point pressure"))
+    if (anyRefused(r,
+                   {{"molar mass", k.wmas[s], kMostMolarMass, "the molar mass"},
+                    {"critical temperature", k.tcrit[s], kMostTemperature, ecs ? "the critical temperature" : critical},
+                    {"critical pressure", k.pcrit[s], kMostPressure, ecs ? "the critical pressure" : critical},
+                    {"critical density", k.dcrit[s], kMostDensity, ecs ? "the critical density" : critical},
+                    {"reducing temperature", k.tz[s], kMostTemperature, "the reducing temperature and density"},
+                    {"reducing density", k.rhoz[s], kMostDensity, "the reducing temperature and density"},
+                    {"lower temperature limit", k.tmeos[s], kMostTemperature, "the lower temperature limit"},
+                    {"upper temperature limit", k.txeos[s], kMostTemperature, "the upper temperature limit"},
+                    {"upper pressure limit", k.pxeos[s], kMostPressure, "the upper pressure limit"},
+                    {"upper density limit", k.dxeos[s], kMostDensity, "the upper density limit"},
+                    {"triple-point temperature", k.ttpn[s], kMostTemperature, "the triple-point temperature"},
+                    {"triple-point density", k.dtpn[s], kMostDensity, "the triple-point density"}}) ||
+        refuseRange(r, "triple-point pressure", k.ptpn[s], 0.0, kMostPressure, "the triple-point pressure"))
         return;
-    refuseRange(r, "acentric factor", k.accen[s], kLeastAcentric, kMostAcentric,
-                "the acentric factor");
+    refuseRange(r, "acentric factor", k.accen[s], kLeastAcentric, kMostAcentric, "the acentric factor");
 }
 
 void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::string& herr) {
@@ -500,8 +477,7 @@ void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::st
 
 }  // namespace
 
-void SETFLD(int slot, const PerSlot<std::string>& hfldname, int keep, int& errcode,
-            std::string& errmsg) {
+void SETFLD(int slot, const PerSlot<std::string>& hfldname, int keep, int& errcode, std::string& errmsg) {
     const int incoming = errcode;
     errmsg = blankText();
     int ierr = 0;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/libstate.h"
+
 #include "recio.h"
 
 namespace veltrix {
@@ -14,42 +15,39 @@ namespace veltrix {
 // State of the file being read; reset at the start of every read.
 struct FldreadArea {
     std::string marker, kind, model, description;  // current block: "#"/"@", 3, 3, 251
-    std::string trnfb1, trnfb2;       // fall-back viscosity and conductivity codes ("@TRN" blocks)
-    std::string hrefecs, hrefecsmod;  // transport reference fluid named by a "TRN ECS" block
-    bool eosread = false;             // an equation of state was read
-    bool prread = false;              // a Peng-Robinson block was read
-    int icp0state = 0;      // heat-capacity form: 0 none, 1 first "CPP" block, 2 requested model
-    int iph0state = 0;      // Helmholtz form: 0 none, 1 read, 2 requested model
-    bool letaread = false;  // pure-fluid transport switches: a viscosity block was read,
-    bool ltcxread = false;  // a thermal-conductivity block was read
-    bool nofile = false;    // "BDATA": the slot's coefficients are already in place
-    std::string place;      // the part of the file being read ("header", "EOS FEQ block") and
-    std::string expected;   // what its next line holds; both named with error 102
+    std::string trnfb1, trnfb2;                    // fall-back viscosity and conductivity codes ("@TRN" blocks)
+    std::string hrefecs, hrefecsmod;               // transport reference fluid named by a "TRN ECS" block
+    bool eosread = false;                          // an equation of state was read
+    bool prread = false;                           // a Peng-Robinson block was read
+    int icp0state = 0;                             // heat-capacity form: 0 none, 1 first "CPP" block, 2 requested model
+    int iph0state = 0;                             // Helmholtz form: 0 none, 1 read, 2 requested model
+    bool letaread = false;                         // pure-fluid transport switches: a viscosity block was read,
+    bool ltcxread = false;                         // a thermal-conductivity block was read
+    bool nofile = false;                           // "BDATA": the slot's coefficients are already in place
+    std::string place;                             // the part of the file being read ("header", "EOS FEQ block") and
+    std::string expected;                          // what its next line holds; both named with error 102
     std::map<std::string, long, std::less<>> lineOf;  // the line each named value was read from
 };
 inline FldreadArea FLDREAD;
 
 // Reads the file hfldname[slot] (slot 1..41) into the slot. keep = 0 clears errcode first;
 // any other value merges the incoming errcode with the reader's result.
-void SETFLD(int slot, const PerSlot<std::string>& hfldname, int keep, int& errcode,
-            std::string& errmsg);
+void SETFLD(int slot, const PerSlot<std::string>& hfldname, int keep, int& errcode, std::string& errmsg);
 
 // One block of kind AUX, TRN, ETA/VIS, TCX, STN or DE, positioned at its body.
-void RDSECT(recio::InFile& unit, int slot, std::string_view marker, std::string_view kind,
-            std::string& model, std::string_view description, std::string& trnfb1,
-            std::string& trnfb2, std::string& hreffile, int& errcode, std::string& errmsg);
+void RDSECT(recio::InFile& unit, int slot, std::string_view marker, std::string_view kind, std::string& model,
+            std::string_view description, std::string& trnfb1, std::string& trnfb2, std::string& hreffile, int& errcode,
+            std::string& errmsg);
 
 // The information lines (":KEY: value") of a block, positioned after its model line;
 // errcode 102 when the file ends first.
-void RDLITSEC(int slot, recio::InFile& unit, std::string_view marker, std::string_view model,
-              int& errcode);
+void RDLITSEC(int slot, recio::InFile& unit, std::string_view marker, std::string_view model, int& errcode);
 
 // Shared by the reader's own files.
 namespace fldread {
 
 // Reads the information lines; last is the line that ended them. False at end of file.
-bool infoLines(recio::InFile& unit, int slot, std::string_view marker, std::string_view model,
-               std::string& last);
+bool infoLines(recio::InFile& unit, int slot, std::string_view marker, std::string_view model, std::string& last);
 // A line that ends the opening lines of a block but is already the block's first value line
 // (no separator line was written); the caller hands it back.
 bool isBodyLine(std::string_view trimmed);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/libflags.h"
+
 #include "platform.h"
 
 namespace veltrix {
@@ -87,8 +88,7 @@ bool hasParentStep(std::string_view s) {
 bool staysInside(std::string_view s) {
     if (s.size() > kTextLen) return false;
     if (!s.empty() && isSep(s[0])) return false;
-    const bool drive = s.size() >= 2 && s[1] == ':' &&
-                       ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
+    const bool drive = s.size() >= 2 && s[1] == ':' && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
     return !drive && !hasParentStep(s);
 }
 
@@ -191,8 +191,7 @@ public:
             upExt = replaceAll(upExt, lo, hi);
             lowExt = replaceAll(lowExt, hi, lo);
         }
-        return attempt(keep + up, 1) || attempt(keep + low, 1) || attempt(upExt, 1) ||
-               attempt(lowExt, 1);
+        return attempt(keep + up, 1) || attempt(keep + low, 1) || attempt(upExt, 1) || attempt(lowExt, 1);
     }
 
 private:
@@ -234,8 +233,8 @@ void TRYOPEN(recio::InFile& unit, int& count, int skip, int& status, std::string
     status = opened ? 0 : 2;
 }
 
-void LOCFLD(int slot, recio::InFile& unit, std::string_view name, std::string& found, int kind,
-            int& errcode, std::string& errmsg) {
+void LOCFLD(int slot, recio::InFile& unit, std::string_view name, std::string& found, int kind, int& errcode,
+            std::string& errmsg) {
     const std::string given(name);  // name may view the caller's found text
     errcode = 0;
     errmsg = blankText();
@@ -267,8 +266,7 @@ void LOCFLD(int slot, recio::InFile& unit, std::string_view name, std::string& f
     }
     std::string ext = nm.substr(nm.size() - std::min<std::size_t>(4, nm.size()));
     std::transform(ext.begin(), ext.end(), ext.begin(), upperChar);
-    if (ext != ".FLD" && ext != ".BNC" && ext != ".MIX" && ext.find('.') == std::string::npos)
-        nm += ".FLD";
+    if (ext != ".FLD" && ext != ".BNC" && ext != ".MIX" && ext.find('.') == std::string::npos) nm += ".FLD";
 
     std::vector<std::string> names{nm};
     const std::string alt(rtrim(FLDPATH.altname));
@@ -299,8 +297,7 @@ void LOCFLD(int slot, recio::InFile& unit, std::string_view name, std::string& f
                 prefixes = {front, front + f + s};
             } else {
                 prefixes = {"", f + s, VXPREFIX.state > 0 ? VXPREFIX.value + s + f + s : ""};
-                for (std::string_view d : kInstallDirs)
-                    prefixes.push_back(withSep(d, s) + s + f + s);
+                for (std::string_view d : kInstallDirs) prefixes.push_back(withSep(d, s) + s + f + s);
             }
             for (const std::string& v : names) {
                 // Beyond the first location the case of the whole prefix (which ends in s) is kept.

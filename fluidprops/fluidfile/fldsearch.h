@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "recio.h"
 #include "vxtypes.h"
+
+#include "recio.h"
 
 namespace veltrix {
 
@@ -40,8 +41,8 @@ inline constexpr const char* kSearchLog = "filename.dat";  // candidate log unde
 // A name that could leave those folders (a drive, a leading separator, a ".." step) or that
 // does not fit in 255 characters is refused at once with 101; a leading folder that the
 // library itself configured or searches by default is exempt from the first two.
-void LOCFLD(int slot, recio::InFile& unit, std::string_view name, std::string& found, int kind,
-            int& errcode, std::string& errmsg);
+void LOCFLD(int slot, recio::InFile& unit, std::string_view name, std::string& found, int kind, int& errcode,
+            std::string& errmsg);
 
 // One candidate of the search: normalised in place ("\" becomes "/"), refused when it is a
 // drive form under skip > 0, a malformed drive form, longer than 255 characters, holds a NUL,

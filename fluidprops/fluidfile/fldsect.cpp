@@ -2,16 +2,17 @@
 // dielectric models.
 #include <cmath>
 
-#include "fluidfile/ancblock.h"
-#include "fluidfile/cp0block.h"
 #include "core/cp0coef.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
+#include "core/textutil.h"
+
+#include "fluidfile/ancblock.h"
+#include "fluidfile/blocklines.h"
+#include "fluidfile/cp0block.h"
 #include "fluidfile/fldreader.h"
 #include "fluidfile/fldsearch.h"
-#include "core/textutil.h"
-#include "fluidfile/blocklines.h"
 #include "fluidfile/trncoef.h"
 
 namespace veltrix {
@@ -49,10 +50,8 @@ bool isBodyLine(std::string_view trimmed) {
     return c != '!' && c != ':' && c != '?';
 }
 
-bool infoLines(recio::InFile& unit, int slot, std::string_view marker, std::string_view model,
-               std::string& last) {
-    const bool keep = slot >= 1 && slot <= kMaxSlot &&
-                      (marker == "#" || (marker == "@" && startsWith(model, "EC")));
+bool infoLines(recio::InFile& unit, int slot, std::string_view marker, std::string_view model, std::string& last) {
+    const bool keep = slot >= 1 && slot <= kMaxSlot && (marker == "#" || (marker == "@" && startsWith(model, "EC")));
     const int sec = infoSection(model);
     FldinfoArea& f = FLDINFO;
     for (int n = 0; n < kMaxInfoLines; ++n) {
@@ -115,8 +114,8 @@ std::string& transportText(PerComp<std::string>& comp, PerSlot<std::string>& ref
     return slot <= kMaxComp ? comp[slot] : ref[slot];
 }
 
-void idealGasBlock(recio::InFile& unit, int slot, std::string& model, const std::string& text,
-                   int& errcode, std::string& errmsg) {
+void idealGasBlock(recio::InFile& unit, int slot, std::string& model, const std::string& text, int& errcode,
+                   std::string& errmsg) {
     FldreadArea& st = FLDREAD;
     std::string& code = MODCODES.cp0[slot];
     const bool comp = slot <= kMaxComp;
@@ -152,8 +151,8 @@ void idealGasBlock(recio::InFile& unit, int slot, std::string& model, const std:
 }
 
 // Collision-integral and critical-enhancement blocks of the transport models in force.
-void transportAuxBlock(recio::InFile& unit, int slot, const std::string& model,
-                       const std::string& text, int& errcode, std::string& errmsg) {
+void transportAuxBlock(recio::InFile& unit, int slot, const std::string& model, const std::string& text, int& errcode,
+                       std::string& errmsg) {
     const bool read = !FLDREAD.nofile;
     ModcodesArea& c = MODCODES;
     if (startsWith(model, "CI")) {
@@ -175,9 +174,9 @@ void unknownModel(int slot, const std::string& model, int& errcode, std::string&
 
 }  // namespace
 
-void RDSECT(recio::InFile& unit, int slot, std::string_view marker, std::string_view kind,
-            std::string& model, std::string_view description, std::string& trnfb1,
-            std::string& trnfb2, std::string& hreffile, int& errcode, std::string& errmsg) {
+void RDSECT(recio::InFile& unit, int slot, std::string_view marker, std::string_view kind, std::string& model,
+            std::string_view description, std::string& trnfb1, std::string& trnfb2, std::string& hreffile, int& errcode,
+            std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (slot < 1) return;
     FldreadArea& st = FLDREAD;
@@ -196,8 +195,7 @@ void RDSECT(recio::InFile& unit, int slot, std::string_view marker, std::string_
         if (slot > kMaxSlot) return;
         if (model == "ECS" && !(isCode(MIXSEL.hmxeta, "NUL") && isCode(MIXSEL.hmxtcx, "NUL"))) {
             if (!st.nofile) RDECSM(unit, slot, hreffile, st.hrefecsmod, errcode, errmsg);
-            for (std::string* t :
-                 {&transportText(c.teta, c.tetaRef, slot), &transportText(c.ttcx, c.ttcxRef, slot)})
+            for (std::string* t : {&transportText(c.teta, c.tetaRef, slot), &transportText(c.ttcx, c.ttcxRef, slot)})
                 if (sameText(*t, "NUL")) *t = text;
             if (slot <= kMaxComp && !isblank(hreffile)) {
                 std::string name = fixlen(hreffile);
@@ -252,8 +250,7 @@ void RDSECT(recio::InFile& unit, int slot, std::string_view marker, std::string_
     }
 }
 
-void RDLITSEC(int slot, recio::InFile& unit, std::string_view marker, std::string_view model,
-              int& errcode) {
+void RDLITSEC(int slot, recio::InFile& unit, std::string_view marker, std::string_view model, int& errcode) {
     errcode = 0;
     std::string last;
     if (!fldread::infoLines(unit, slot, marker, fixlen(model, 3), last)) {

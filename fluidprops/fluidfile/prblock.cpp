@@ -7,6 +7,7 @@
 #include "core/fldinfo.h"
 #include "core/libstate.h"
 #include "core/textutil.h"
+
 #include "fluidfile/blocklines.h"
 
 namespace veltrix {
@@ -35,8 +36,7 @@ bool inForceHead(recio::InFile& unit, int i) {
     FluidkArea& k = FLUIDK;
     if (!value(unit, k.tmeos[i], "the lower temperature limit") ||
         !value(unit, k.txeos[i], "the upper temperature limit") ||
-        !value(unit, k.pxeos[i], "the upper pressure limit") ||
-        !value(unit, k.dxeos[i], "the upper density limit"))
+        !value(unit, k.pxeos[i], "the upper pressure limit") || !value(unit, k.dxeos[i], "the upper density limit"))
         return false;
     expectLine("the ideal-gas model code");
     std::string rec;
@@ -66,15 +66,13 @@ bool readBlock(int mode, recio::InFile& unit, int i) {
     CubickArea& c = CUBICK;
     if (mode == 0 ? !inForceHead(unit, i) : !skip(unit, 6)) return false;
     double dc = 0, rgas = 0;
-    if (!value(unit, c.acnpr[i], "the acentric factor") ||
-        !value(unit, c.tcpr[i], "the critical temperature") ||
-        !value(unit, c.pcpr[i], "the critical pressure") ||
-        !value(unit, dc, "the critical density") || !value(unit, rgas, "the gas constant"))
+    if (!value(unit, c.acnpr[i], "the acentric factor") || !value(unit, c.tcpr[i], "the critical temperature") ||
+        !value(unit, c.pcpr[i], "the critical pressure") || !value(unit, dc, "the critical density") ||
+        !value(unit, rgas, "the gas constant"))
         return false;
     if (mode == 0) inForceConstants(i, dc, rgas);
     int n = 0;
-    expectLine("the number of volume-translation coefficients (at most " + std::to_string(kPrCoef) +
-               ")");
+    expectLine("the number of volume-translation coefficients (at most " + std::to_string(kPrCoef) + ")");
     try {
         if (!unit.tryReadList({n})) return false;
     } catch (const recio::RecordError&) {
@@ -86,8 +84,7 @@ bool readBlock(int mode, recio::InFile& unit, int i) {
     c.ivtrans[i] = 1;
     expectLine(std::to_string(n) + " volume-translation coefficients");
     try {
-        return unit.tryReadList(
-            {std::span<double>(c.prcoef[i]).subspan(1, static_cast<std::size_t>(n))});
+        return unit.tryReadList({std::span<double>(c.prcoef[i]).subspan(1, static_cast<std::size_t>(n))});
     } catch (const recio::RecordError&) {
         return false;
     }

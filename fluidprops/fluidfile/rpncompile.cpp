@@ -24,24 +24,21 @@ struct Keyword {
 };
 
 constexpr Keyword kKeywords[] = {
-    {"SUM", 1},      {"SUMEX", 2},      {"SUMDEL", 3},  {"SUMTAU", 4},   {"SUMDTHRD", 5},
-    {"SUMTTHRD", 6}, {"SUMTAUDEL", 7},  {"SUMLOGD", 8}, {"SUMLOGT", 9},  {"SUMLOGL", 10},
-    {"CMPLX", 51},   {"+", 101},        {"-", 102},     {"*", 103},      {"/", 104},
-    {"AND", 111},    {"OR", 112},       {"XOR", 113},   {"XAND", 114},   {">", 121},
-    {"<", 122},      {">=", 123},       {"<=", 124},    {"=", 125},      {"<>", 126},
-    {"POWR", 135},   {"SQR", 201},      {"SQRT", 202},  {"CUBE", 203},   {"CBRT", 204},
-    {"SIGN", 205},   {"ABS", 206},      {"INV", 207},   {"EXP", 221},    {"LOG", 222},
-    {"LOG10", 223},  {"POWERTEN", 224}, {"SIN", 225},   {"COS", 226},    {"TAN", 227},
-    {"SINH", 228},   {"COSH", 229},     {"TANH", 230},  {"NOT", 231},    {"CNST", 301},
-    {"THRD", 302},   {"THRD2", 303},    {"BOLTZ", 304}, {"PI", 306},     {"RGAS", 307},
-    {"WMAS", 308},   {"TEMP", 401},     {"DENS", 402},  {"TAU", 403},    {"DEL", 404},
-    {"TAU1", 405},   {"DEL1", 406},     {"TR", 407},    {"DR", 408},     {"TC", 409},
-    {"DC", 410},     {"PC", 411},       {"TRED", 412},  {"DRED", 413},   {"=TR", 451},
-    {"=DR", 452},    {"=TAU", 453},     {"=DEL", 454},  {"=TAU1", 455},  {"=DEL1", 456},
-    {"=TRED", 457},  {"=DRED", 458},    {"RED", 459},   {"P", 501},      {"DPDD", 502},
-    {"D2PDD2", 503}, {"DPDT", 504},     {"ETA", 505},   {"CI", 506},     {"CI0", 507},
-    {"CI1", 508},    {"CI2", 509},      {"CI3", 510},   {"OMEGAS", 511}, {"CV", 512},
-    {"CP", 513},     {"SND", 514},      {"DUP", 601},   {"POP", 602},    {"EXIT", 603},
+    {"SUM", 1},        {"SUMEX", 2},   {"SUMDEL", 3},  {"SUMTAU", 4},   {"SUMDTHRD", 5}, {"SUMTTHRD", 6},
+    {"SUMTAUDEL", 7},  {"SUMLOGD", 8}, {"SUMLOGT", 9}, {"SUMLOGL", 10}, {"CMPLX", 51},   {"+", 101},
+    {"-", 102},        {"*", 103},     {"/", 104},     {"AND", 111},    {"OR", 112},     {"XOR", 113},
+    {"XAND", 114},     {">", 121},     {"<", 122},     {">=", 123},     {"<=", 124},     {"=", 125},
+    {"<>", 126},       {"POWR", 135},  {"SQR", 201},   {"SQRT", 202},   {"CUBE", 203},   {"CBRT", 204},
+    {"SIGN", 205},     {"ABS", 206},   {"INV", 207},   {"EXP", 221},    {"LOG", 222},    {"LOG10", 223},
+    {"POWERTEN", 224}, {"SIN", 225},   {"COS", 226},   {"TAN", 227},    {"SINH", 228},   {"COSH", 229},
+    {"TANH", 230},     {"NOT", 231},   {"CNST", 301},  {"THRD", 302},   {"THRD2", 303},  {"BOLTZ", 304},
+    {"PI", 306},       {"RGAS", 307},  {"WMAS", 308},  {"TEMP", 401},   {"DENS", 402},   {"TAU", 403},
+    {"DEL", 404},      {"TAU1", 405},  {"DEL1", 406},  {"TR", 407},     {"DR", 408},     {"TC", 409},
+    {"DC", 410},       {"PC", 411},    {"TRED", 412},  {"DRED", 413},   {"=TR", 451},    {"=DR", 452},
+    {"=TAU", 453},     {"=DEL", 454},  {"=TAU1", 455}, {"=DEL1", 456},  {"=TRED", 457},  {"=DRED", 458},
+    {"RED", 459},      {"P", 501},     {"DPDD", 502},  {"D2PDD2", 503}, {"DPDT", 504},   {"ETA", 505},
+    {"CI", 506},       {"CI0", 507},   {"CI1", 508},   {"CI2", 509},    {"CI3", 510},    {"OMEGAS", 511},
+    {"CV", 512},       {"CP", 513},    {"SND", 514},   {"DUP", 601},    {"POP", 602},    {"EXIT", 603},
     {"JUMP", 604},
 };
 constexpr int kCnst = 301, kRed = 459, kEta = 505;
@@ -201,8 +198,7 @@ private:
             if (start == std::string_view::npos) return;
             rest.remove_prefix(start);
             if (rtrim(rest) == "END") return;
-            if (sec.ncmd == kEqnCommands)
-                throw Fail{"Array size not large enough for number of commands."};
+            if (sec.ncmd == kEqnCommands) throw Fail{"Array size not large enough for number of commands."};
             const std::size_t stop = rest.find(' ');
             std::string_view cmd = rest.substr(0, stop);
             rest = stop == std::string_view::npos ? std::string_view() : rest.substr(stop);
@@ -235,8 +231,7 @@ private:
         }
         bool twelve = false;
         for (int idx = c + 1; idx <= m; ++idx) {
-            if (idx > kEqnCoefLines)
-                throw Fail{"Array size not large enough for the number of coefficients."};
+            if (idx > kEqnCoefLines) throw Fail{"Array size not large enough for the number of coefficients."};
             readLine(idx, twelve);
         }
         int first = c + 1;

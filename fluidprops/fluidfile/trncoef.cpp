@@ -3,11 +3,12 @@
 
 #include <cstdlib>
 
-#include "fluidfile/blocklines.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/textutil.h"
 #include "core/trnlims.h"
+
+#include "fluidfile/blocklines.h"
 #include "fluidfile/rpncompile.h"
 
 namespace veltrix {
@@ -101,8 +102,7 @@ char layout(std::string_view code) { return code.size() >= 3 ? code[2] : ' '; }
 double fileVersion(int k) { return FLDINFO.hfileversion[k]; }
 
 // Runs body; a read failure becomes error 102 of slot k.
-template <class F>
-void guarded(recio::InFile& unit, int k, int& errcode, std::string& errmsg, F body) {
+template <class F> void guarded(recio::InFile& unit, int k, int& errcode, std::string& errmsg, F body) {
     clearErr(errcode, errmsg);
     if (!unit.isOpen()) return;
     if (k < 1 || k > kMaxSlot) {
@@ -304,8 +304,7 @@ private:
         Block::checked(ns, room());
         for (int j = 0; j < ns; ++j) {
             ++used_;
-            b_.line(m_.etacoef[used_], m_.etatexp[used_], m_.etadexp[used_], m_.etapexp[used_],
-                    m_.etalexp[used_]);
+            b_.line(m_.etacoef[used_], m_.etatexp[used_], m_.etadexp[used_], m_.etapexp[used_], m_.etalexp[used_]);
         }
     }
 
@@ -358,8 +357,7 @@ private:
         const int s = n[0] + n[1] + n[2] + n[3];
         if (s < 1) return;
         b_.line(m_.tcxtb, m_.tcxdb, m_.tcxlb);
-        for (int r = 1; r <= s; ++r)
-            b_.line(m_.tcxn[r], m_.tcxt[r], m_.tcxd[r], m_.tcxl[r], m_.tcxi[r]);
+        for (int r = 1; r <= s; ++r) b_.line(m_.tcxn[r], m_.tcxt[r], m_.tcxd[r], m_.tcxl[r], m_.tcxi[r]);
     }
 
     void kineticTheory() {
@@ -573,8 +571,7 @@ void RDCINT(recio::InFile& unit, int i, std::string_view code, int& errcode, std
     guarded(unit, i, errcode, errmsg, [&](Block& b) { readCollision(b, i, code); });
 }
 
-void RDECSM(recio::InFile& unit, int s, std::string& reffile, std::string& refcode, int& errcode,
-            std::string& errmsg) {
+void RDECSM(recio::InFile& unit, int s, std::string& reffile, std::string& refcode, int& errcode, std::string& errmsg) {
     guarded(unit, s, errcode, errmsg, [&](Block& b) { readEcs(b, s, reffile, refcode); });
 }
 

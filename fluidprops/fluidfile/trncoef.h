@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "core/libstate.h"
+
 #include "recio.h"
 
 namespace veltrix {
@@ -170,7 +171,6 @@ void RDCINT(recio::InFile& unit, int i, std::string_view code, int& errcode, std
 // "TRN" block with the code "ECS". Returns the reference fluid's file name (255 characters)
 // and model code (3 characters); writes the ECS model codes into MODCODES.eta/tcx of slot 41
 // and, for s <= 20, of slot 20 + s.
-void RDECSM(recio::InFile& unit, int s, std::string& reffile, std::string& refcode, int& errcode,
-            std::string& errmsg);
+void RDECSM(recio::InFile& unit, int s, std::string& reffile, std::string& refcode, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -8,8 +8,7 @@
 namespace veltrix {
 
 inline constexpr int kMaxComp = 20;  // components of one fluid system
-inline constexpr int kMaxSlot =
-    41;  // slots 0..41 (21..40 ECS references, 41 mixture transport reference)
+inline constexpr int kMaxSlot = 41;  // slots 0..41 (21..40 ECS references, 41 mixture transport reference)
 inline constexpr int kNSlot = kMaxSlot + 1;
 inline constexpr std::size_t kTextLen = 255;        // messages, file names, model texts
 inline constexpr std::size_t kLongTextLen = 10000;  // fluid strings
@@ -28,9 +27,7 @@ inline std::string_view rtrim(std::string_view s) {
     return e == std::string_view::npos ? std::string_view{} : s.substr(0, e + 1);
 }
 
-inline bool isblank(std::string_view s) {
-    return s.find_first_not_of(' ') == std::string_view::npos;
-}
+inline bool isblank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // Blank-insensitive equality of two fixed texts (trailing blanks do not count).
 inline bool sameText(std::string_view a, std::string_view b) { return rtrim(a) == rtrim(b); }

@@ -3,16 +3,20 @@
 #include <array>
 #include <cmath>
 
-#include "ancillary/ancillary.h"
-#include "eos/ardispatch.h"
-#include "eos/arfeq.h"
+#include "vxtypes.h"
+
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
-#include "vxtypes.h"
+
+#include "eos/ardispatch.h"
+#include "eos/arfeq.h"
+
+#include "critical/critp.h"
+
+#include "ancillary/ancillary.h"
 
 namespace veltrix {
 
@@ -32,15 +36,13 @@ int letterNumber(char c) {
 }
 
 // Pairs spelt the other way round; the flashes handle only the canonical spelling.
-constexpr std::array<std::string_view, 18> kReversed = {"PT", "DT", "PD", "EP", "HP", "SP",
-                                                        "ET", "HT", "ST", "ED", "HD", "SD",
-                                                        "HE", "ES", "HS", "QT", "QP", "QD"};
+constexpr std::array<std::string_view, 18> kReversed = {"PT", "DT", "PD", "EP", "HP", "SP", "ET", "HT", "ST",
+                                                        "ED", "HD", "SD", "HE", "ES", "HS", "QT", "QP", "QD"};
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Fluid-type numbers of the components the stability tests treat specially.
-constexpr int kTypeWater = 1, kTypeHeavyWater = 3, kTypeHelium = 10, kTypeCO2 = 31,
-              kTypeEthanol = 501;
+constexpr int kTypeWater = 1, kTypeHeavyWater = 3, kTypeHelium = 10, kTypeCO2 = 31, kTypeEthanol = 501;
 
 // Positions of the water, carbon dioxide and alcohol components in the current system.
 struct SpecialComponents {
@@ -74,9 +76,8 @@ bool inFluidWindow(int type, double t, double d) {
 
 }  // namespace
 
-void GETINPUTS(std::string_view hin, std::string& hab, std::string& h1, std::string& h2, int& i1,
-               int& i2, double a, double b, double& a2, double& b2, double& t, double& d, double& p,
-               int& errcode, std::string& errmsg) {
+void GETINPUTS(std::string_view hin, std::string& hab, std::string& h1, std::string& h2, int& i1, int& i2, double a,
+               double b, double& a2, double& b2, double& t, double& d, double& p, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     t = 300;
     d = 0;
@@ -119,8 +120,8 @@ void CHECKSTATE(int kflag, int kopt, double t, double d, const double* z, double
     CHECKSTATE(kflag, kopt, t, d, z, nullptr, est, errcode, errmsg);
 }
 
-void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, const double* held,
-                double& est, int& errcode, std::string& errmsg) {
+void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, const double* held, double& est,
+                int& errcode, std::string& errmsg) {
     est = 0;
     clearErr(errcode, errmsg);
     const int ic = PURECMP(z);
@@ -149,8 +150,7 @@ void CHECKSTATE(int kflag, int /*kopt*/, double t, double d, const double* z, co
             if (el <= 0 && d > 0.99 * dl) return;
             if (ev <= 0 && d < 1.01 * dv) return;
             if (el <= 0 && ev <= 0) {
-                reportState(kWarnAppearsTwoPhase, "Density is between ancillary values.", errcode,
-                            errmsg);
+                reportState(kWarnAppearsTwoPhase, "Density is between ancillary values.", errcode, errmsg);
                 return;
             }
         }

@@ -17,9 +17,8 @@ inline constexpr int kInD = 4, kInE = 5, kInH = 8, kInP = 16, kInQ = 17, kInS = 
 // a, b: the values of hin's letters; a2, b2 those of h1, h2. t, d, p: the given temperature,
 // density and pressure (300, 0, 0 when the pair does not give them). Error 601 for an
 // unusable pair.
-void GETINPUTS(std::string_view hin, std::string& hab, std::string& h1, std::string& h2, int& i1,
-               int& i2, double a, double b, double& a2, double& b2, double& t, double& d, double& p,
-               int& errcode, std::string& errmsg);
+void GETINPUTS(std::string_view hin, std::string& hab, std::string& h1, std::string& h2, int& i1, int& i2, double a,
+               double b, double& a2, double& b2, double& t, double& d, double& p, int& errcode, std::string& errmsg);
 
 // Decides whether a single-phase root at (t, d, z) is really two-phase or unstable.
 // kflag 0 normal tests, 1 adds the ancillary-density comparison (700), >= 700 reports only
@@ -34,7 +33,7 @@ inline constexpr int kCheckMixIds[] = {ordId(0, 1), ordId(0, 2), ordId(1, 1), or
 // kCheckMixIds as ARDERVSET gave them at (t, d, z) through the multi-fluid set of
 // Helmholtz-equation components (the set that leaves SETRGAS's gas constant); the answer, and
 // the gas constant left, are CHECKSTATE's. A pure z ignores held.
-void CHECKSTATE(int kflag, int kopt, double t, double d, const double* z, const double* held,
-                double& est, int& errcode, std::string& errmsg);
+void CHECKSTATE(int kflag, int kopt, double t, double d, const double* z, const double* held, double& est, int& errcode,
+                std::string& errmsg);
 
 }  // namespace veltrix

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "fluidfile/ancblock.h"
-#include "ancillary/ancillary.h"
-#include "eos/ardispatch.h"
 #include "core/bncpairs.h"
 #include "core/clocale.h"
 #include "core/composition.h"
@@ -14,9 +11,15 @@
 #include "core/errors.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
-#include "ancillary/meltsubl.h"
 #include "core/textutil.h"
 #include "core/trnlims.h"
+
+#include "eos/ardispatch.h"
+
+#include "fluidfile/ancblock.h"
+
+#include "ancillary/ancillary.h"
+#include "ancillary/meltsubl.h"
 
 namespace veltrix {
 
@@ -41,12 +44,10 @@ struct RangechkArea {
 RangechkArea RANGECHKWK;
 
 constexpr int kIdWater = 1, kIdHeavyWater = 3;
-constexpr double kRefSlotMark =
-    -999.0;  // z(i) of CMPRANGE asking for component i's reference fluid
+constexpr double kRefSlotMark = -999.0;  // z(i) of CMPRANGE asking for component i's reference fluid
 
 bool isWaterLike(int s) {
-    return s >= 0 && s <= kMaxSlot &&
-           (FLUIDK.ifluidid[s] == kIdWater || FLUIDK.ifluidid[s] == kIdHeavyWater);
+    return s >= 0 && s <= kMaxSlot && (FLUIDK.ifluidid[s] == kIdWater || FLUIDK.ifluidid[s] == kIdHeavyWater);
 }
 
 // The slot whose own limits apply to z; 0 for a true mixture.
@@ -62,15 +63,11 @@ int checkedSlot(const double* z) {
 // characters, no text: the checks run after every flash.
 struct Code3 {
     char c[3];
-    bool operator==(const char (&w)[4]) const {
-        return c[0] == w[0] && c[1] == w[1] && c[2] == w[2];
-    }
+    bool operator==(const char (&w)[4]) const { return c[0] == w[0] && c[1] == w[1] && c[2] == w[2]; }
 };
 
 // Character i of text blank-padded beyond its end.
-inline char paddedAt(std::string_view text, std::size_t i) {
-    return i < text.size() ? text[i] : ' ';
-}
+inline char paddedAt(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : ' '; }
 
 Code3 code3(std::string_view code) {
     // The usual case, three characters and no NUL among them, without the scan.
@@ -91,8 +88,7 @@ Code3 upperCode3(std::string_view code) { return upper(code3(code)); }
 
 // The first three characters of code, blank-padded, are want.
 bool isCode(std::string_view code, const char (&want)[4]) {
-    return paddedAt(code, 0) == want[0] && paddedAt(code, 1) == want[1] &&
-           paddedAt(code, 2) == want[2];
+    return paddedAt(code, 0) == want[0] && paddedAt(code, 1) == want[1] && paddedAt(code, 2) == want[2];
 }
 
 void iceLines(int s, double& t, double& phigh, double& plow) {
@@ -111,8 +107,8 @@ const ModelLimits& transportLimits(bool viscosity, int s) {
 int stnTerms(int s) { return s >= 1 && s <= kMaxComp ? ANCCOEF.stn[s].n : 0; }
 
 // Inline: RANGECHK runs after every flash and saturation call.
-[[gnu::always_inline]] inline void singleLimits(const Code3& code, int s, double& tmin,
-                                                double& tmax, double& dmax, double& pmax) {
+[[gnu::always_inline]] inline void singleLimits(const Code3& code, int s, double& tmin, double& tmax, double& dmax,
+                                                double& pmax) {
     const FluidkArea& f = FLUIDK;
     if (code == "ETA" || code == "TCX") {
         const ModelLimits& m = transportLimits(code == "ETA", s);
@@ -137,8 +133,7 @@ int stnTerms(int s) { return s >= 1 && s <= kMaxComp ? ANCCOEF.stn[s].n : 0; }
 
 // Freezing temperature of water-ammonia at ammonia mole fraction w.
 double waterAmmoniaFreezing(double w) {
-    if (w < 0.33367)
-        return 273.16 * (1 - 0.3439823 * w - 1.3274271 * w * w - 274.973 * std::pow(w, 7));
+    if (w < 0.33367) return 273.16 * (1 - 0.3439823 * w - 1.3274271 * w * w - 274.973 * std::pow(w, 7));
     if (w < 0.58396) return 193.549 * (1 - 4.987368 * (w - 0.5) * (w - 0.5));
     if (w < 0.81473) {
         const double v = w - 2.0 / 3.0;
@@ -177,8 +172,7 @@ bool fillMixtureWork(const Code3& code) {
     return true;
 }
 
-void mixtureLimits(const Code3& code, const double* z, double& tmin, double& tmax, double& dmax,
-                   double& pmax) {
+void mixtureLimits(const Code3& code, const double* z, double& tmin, double& tmax, double& dmax, double& pmax) {
     if (!fillMixtureWork(code)) return;
     ModlimsArea& w = MODLIMSWK;
     const FluidkArea& f = FLUIDK;
@@ -200,8 +194,7 @@ void mixtureLimits(const Code3& code, const double* z, double& tmin, double& tma
     if (tmax < 0) tmax = 300;
     dmax = c * dr;
     pmax = p;
-    if (BNCPAIRS.ispecial > 0 && MIXSEL.numcomp == 2)
-        tmin = waterAmmoniaFreezing(z[BNCPAIRS.ispecial]);
+    if (BNCPAIRS.ispecial > 0 && MIXSEL.numcomp == 2) tmin = waterAmmoniaFreezing(z[BNCPAIRS.ispecial]);
     if (code != "STN") {
         for (int i = 1; i <= ncomp(); ++i) {
             if (z[i] > 0 && (w.pmax[i] <= 0 || w.dmax[i] <= 0)) {
@@ -215,8 +208,7 @@ void mixtureLimits(const Code3& code, const double* z, double& tmin, double& tma
 
 // Records one partial result with a blank routine name: the body alone lands in part (or
 // nothing while messages are suppressed).
-void recordPart(int number, int insert, std::string_view extra, double v1, double v2, int& result,
-                std::string& part) {
+void recordPart(int number, int insert, std::string_view extra, double v1, double v2, int& result, std::string& part) {
     int code = 0;
     part = blankText();
     RECERR(number, insert, "", extra, v1, v2, 0, code, part);
@@ -246,8 +238,7 @@ void resetRangeWork() {
     RANGECHKWK = {};
 }
 
-void MODLIMS(std::string_view code, const double* z, double& tmin, double& tmax, double& dmax,
-             double& pmax) {
+void MODLIMS(std::string_view code, const double* z, double& tmin, double& tmax, double& dmax, double& pmax) {
     tmin = tmax = dmax = pmax = 0;
     const int s = checkedSlot(z);
     const Code3 c = upperCode3(code);
@@ -257,8 +248,8 @@ void MODLIMS(std::string_view code, const double* z, double& tmin, double& tmax,
         mixtureLimits(c, z, tmin, tmax, dmax, pmax);
 }
 
-void RANGECHK(std::string_view code, double t, double d, double p, const double* z, double& tmin,
-              double& tmax, double& dmax, double& pmax, int& errcode, std::string& errmsg) {
+void RANGECHK(std::string_view code, double t, double d, double p, const double* z, double& tmin, double& tmax,
+              double& dmax, double& pmax, int& errcode, std::string& errmsg) {
     RangechkArea& wk = RANGECHKWK;
     const FluidkArea& f = FLUIDK;
     clearErr(errcode, errmsg);
@@ -286,8 +277,7 @@ void RANGECHK(std::string_view code, double t, double d, double p, const double*
 
     double pmelt = 0, psubl = 0;
     if (s != 0 && s <= kMaxComp && (c == "EOS" || c == "eos")) {
-        if (t > tmin && p > 1e-10 && !ancAbsent(MODCODES.mlt[s]))
-            MELTK(s, t, pmelt, errcode, errmsg);
+        if (t > tmin && p > 1e-10 && !ancAbsent(MODCODES.mlt[s])) MELTK(s, t, pmelt, errcode, errmsg);
         if (t <= f.ttpn[s] && !ancAbsent(MODCODES.sbl[s])) SUBLK(s, t, psubl, errcode, errmsg);
     }
 
@@ -368,8 +358,8 @@ void RANGECHK(std::string_view code, double t, double d, double p, const double*
     if (pos != std::string::npos && pos >= 2) errmsg[pos] = '.';
 }
 
-void CMPRANGE(std::string_view code, int slot, double t, double d, double p, double& tmin,
-              double& tmax, double& dmax, double& pmax, int& errcode, std::string& errmsg) {
+void CMPRANGE(std::string_view code, int slot, double t, double d, double p, double& tmin, double& tmax, double& dmax,
+              double& pmax, int& errcode, std::string& errmsg) {
     double z[kMaxComp + 1] = {};
     if (slot >= 1 && slot <= kMaxComp)
         z[slot] = 1;
@@ -388,8 +378,7 @@ ErrStateArea& arrivingRecord() {
 
 }  // namespace
 
-void FLSHCHK(std::string_view input, double t, double d, double p, const double* z, int& errcode,
-             std::string& errmsg) {
+void FLSHCHK(std::string_view input, double t, double d, double p, const double* z, int& errcode, std::string& errmsg) {
     if (ERRSTATE.ierrdepth > 0) return;
     if (noAnswer(errcode)) {
         ERRTEXT(errcode, errmsg);
@@ -406,8 +395,7 @@ void FLSHCHK(std::string_view input, double t, double d, double p, const double*
 
     const std::string pair = fixlen(CUTNUL(input), 2);
     std::string name = std::string(rtrim(pair)) + "FLSH";
-    static constexpr std::string_view kSatNames[] = {"SATT", "SATP", "SATD",
-                                                     "SATH", "SATS", "SATTP"};
+    static constexpr std::string_view kSatNames[] = {"SATT", "SATP", "SATD", "SATH", "SATS", "SATTP"};
     if (pair[0] == 'S' && pair[1] >= '1' && pair[1] <= '6') name = kSatNames[pair[1] - '1'];
 
     if (r != 0 && (errcode == 0 || (errcode < 0 && r > 0))) {

@@ -6,8 +6,11 @@
 
 #include "core/errors.h"
 #include "core/libstate.h"
+
 #include "eos/tdprops.h"
+
 #include "limits/getinputs.h"
+
 #include "saturation/saturation.h"
 
 namespace veltrix {

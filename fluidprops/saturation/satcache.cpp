@@ -1,7 +1,7 @@
 #include "saturation/satcache.h"
 
-#include "core/libflags.h"
 #include "core/keptstate.h"
+#include "core/libflags.h"
 #include "core/libgen.h"
 
 namespace veltrix {
@@ -15,9 +15,8 @@ bool same(double a, double b) { return a == b; }
 
 }  // namespace
 
-void SatcacheArea::operator()(int mode, int key, int kind, double& t, double& p, double& d,
-                              double& dl, double& dv, double& q, double* x, double* y,
-                              const double* z, int errcode, int& hit) {
+void SatcacheArea::operator()(int mode, int key, int kind, double& t, double& p, double& d, double& dl, double& dv,
+                              double& q, double* x, double* y, const double* z, int errcode, int& hit) {
     hit = 0;
     keepGeneration(gen, [this] { satvalid = {}; });
     if ((LIBFLAGS.lcache2 & 1) == 0) return;

@@ -22,9 +22,8 @@ struct SatcacheArea {
     // mode 2 stores (Dl, Dv, x, y, z, T, P); any other mode looks up: a hit (hit = 1) returns
     // P (kinds 1, 2) or T (kinds 3, 4), q, D, Dl, Dv, x, y; a miss changes nothing but hit.
     // errcode is the caller's own code: a positive one invalidates the kind in either mode.
-    void operator()(int mode, int key, int kind, double& t, double& p, double& d, double& dl,
-                    double& dv, double& q, double* x, double* y, const double* z, int errcode,
-                    int& hit);
+    void operator()(int mode, int key, int kind, double& t, double& p, double& d, double& dl, double& dv, double& q,
+                    double* x, double* y, const double* z, int errcode, int& hit);
 };
 inline SatcacheArea SATCACHE;
 

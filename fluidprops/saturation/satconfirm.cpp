@@ -30,8 +30,7 @@ bool small(double step, double v) { return std::fabs(step) < kTol * std::fabs(v)
 
 }  // namespace
 
-PureSatConfirm::PureSatConfirm(int icomp, const double* z, int passes)
-    : icomp_(icomp), passes_(passes) {
+PureSatConfirm::PureSatConfirm(int icomp, const double* z, int passes) : icomp_(icomp), passes_(passes) {
     SETRGAS(z);
     REDPAR(z, tred_, dred_);
     r_ = FLUIDK.r;

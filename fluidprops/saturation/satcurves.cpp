@@ -6,14 +6,18 @@
 #include <utility>
 #include <vector>
 
-#include "core/libgen.h"
 #include "core/cp0coef.h"
 #include "core/feqcoef.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
+
 #include "eos/aga8.h"
 #include "eos/ardispatch.h"
-#include "critical/critp.h"
+
 #include "fluidfile/ancblock.h"
+
+#include "critical/critp.h"
+
 #include "saturation/satconfirm.h"
 
 namespace veltrix {
@@ -80,8 +84,7 @@ double value(const SatCurves::Series& c, double x) {
 }
 
 // Two series at one x in one pass.
-void values(const SatCurves::Series& c, const SatCurves::Series& e, double x, double& fc,
-            double& fe) {
+void values(const SatCurves::Series& c, const SatCurves::Series& e, double x, double& fc, double& fe) {
     double b1 = 0, b2 = 0, d1 = 0, d2 = 0;
     const double x2 = 2 * x;
     for (int k = kNodes - 1; k >= 1; --k) {
@@ -97,8 +100,8 @@ void values(const SatCurves::Series& c, const SatCurves::Series& e, double x, do
 }
 
 // Three series at one x in one pass.
-void values3(const SatCurves::Series& a, const SatCurves::Series& b, const SatCurves::Series& c,
-             double x, double& fa, double& fb, double& fc) {
+void values3(const SatCurves::Series& a, const SatCurves::Series& b, const SatCurves::Series& c, double x, double& fa,
+             double& fb, double& fc) {
     double a1 = 0, a2 = 0, b1 = 0, b2 = 0, c1 = 0, c2 = 0;
     const double x2 = 2 * x;
     for (int k = kNodes - 1; k >= 1; --k) {
@@ -133,8 +136,7 @@ double withSlope(const SatCurves::Series& c, double x, double& slope) {
 }
 
 // The polynomial through the points k of (x, f) before j (at most three) at x = at.
-double extrapolate(const std::array<double, kNodes>& x, const std::array<double, kNodes>& f, int j,
-                   double at) {
+double extrapolate(const std::array<double, kNodes>& x, const std::array<double, kNodes>& f, int j, double at) {
     const int k0 = j > 3 ? j - 3 : 0;
     double sum = 0;
     for (int a = k0; a < j; ++a) {
@@ -159,8 +161,7 @@ SatCurves::Fit SatCurves::fitSegment(double u0, double u1, const Solve& solve, S
             dl = std::exp(extrapolate(us, lndl, j, u));
             dv = std::exp(extrapolate(us, lndv, j, u));
         }
-        if (!solve(tOf(u), j > 0, p, dl, dv) || !(p > 0) || !(dv > 0) || !(dl > dv))
-            return Fit::NoNode;
+        if (!solve(tOf(u), j > 0, p, dl, dv) || !(p > 0) || !(dv > 0) || !(dl > dv)) return Fit::NoNode;
         us[j] = u;
         lnp[j] = std::log(p);
         lndl[j] = std::log(dl);
@@ -174,8 +175,7 @@ SatCurves::Fit SatCurves::fitSegment(double u0, double u1, const Solve& solve, S
     out.lnp0 = value(out.lnp, -1);
     out.lnp1 = value(out.lnp, 1);
     // ln P falls with u (T rises as u falls).
-    if (!tailSmall(out.lnp) || !tailSmall(out.lndl) || !tailSmall(out.lndv) ||
-        !(out.lnp0 > out.lnp1))
+    if (!tailSmall(out.lnp) || !tailSmall(out.lndl) || !tailSmall(out.lndv) || !(out.lnp0 > out.lnp1))
         return Fit::Coarse;
     // The series answer in place of the solver: between the nodes, where interpolation errs
     // most, and at the ends, the solver from the series' values must land on them.
@@ -184,8 +184,7 @@ SatCurves::Fit SatCurves::fitSegment(double u0, double u1, const Solve& solve, S
         double lp = 0, ll = 0, lv = 0;
         values3(out.lnp, out.lndl, out.lndv, x, lp, ll, lv);
         double p = 0, dl = std::exp(ll), dv = std::exp(lv);
-        if (!solve(tOf(0.5 * (u0 + u1) + 0.5 * (u1 - u0) * x), true, p, dl, dv) || !(p > 0) ||
-            !(dl > dv) || !(dv > 0))
+        if (!solve(tOf(0.5 * (u0 + u1) + 0.5 * (u1 - u0) * x), true, p, dl, dv) || !(p > 0) || !(dl > dv) || !(dv > 0))
             return Fit::NoNode;
         if (std::fabs(std::log(p) - lp) > kAgree || std::fabs(std::log(dl) - ll) > kAgree ||
             std::fabs(std::log(dv) - lv) > kAgree)
@@ -238,8 +237,8 @@ bool SatCurves::fit(double tlow, double thigh, double tc, const Solve& solve) {
     if (!(tc > 0) || !(tlow > 0) || !(thigh > tlow) || !(thigh < tc)) return false;
     const double ulow = std::sqrt(1 - thigh / tc), uhigh = std::sqrt(1 - tlow / tc);
     for (int i = 0; i < kFirstSegments; ++i)
-        fitRange(ulow + (uhigh - ulow) * i / kFirstSegments,
-                 ulow + (uhigh - ulow) * (i + 1) / kFirstSegments, 0, solve);
+        fitRange(ulow + (uhigh - ulow) * i / kFirstSegments, ulow + (uhigh - ulow) * (i + 1) / kFirstSegments, 0,
+                 solve);
     return !segments_.empty();
 }
 
@@ -247,10 +246,8 @@ bool SatCurves::atT(double t, double& p, double& dl, double& dv) const {
     if (segments_.empty() || !(t > 0) || !(t < tc_)) return false;
     double u = std::sqrt(1 - t / tc_);
     // An end of the range met within rounding (the triple point's own temperature) counts.
-    if (u < segments_.front().u0 && u > segments_.front().u0 * (1 - kEndSlack))
-        u = segments_.front().u0;
-    if (u > segments_.back().u1 && u < segments_.back().u1 * (1 + kEndSlack))
-        u = segments_.back().u1;
+    if (u < segments_.front().u0 && u > segments_.front().u0 * (1 - kEndSlack)) u = segments_.front().u0;
+    if (u > segments_.back().u1 && u < segments_.back().u1 * (1 + kEndSlack)) u = segments_.back().u1;
     // The first segment whose top reaches u.
     std::size_t lo = 0, hi = segments_.size();
     while (lo < hi) {
@@ -320,19 +317,17 @@ std::vector<unsigned char> fluidData(int icomp, double r) {
     auto slot = [&](const auto&... fields) { (add(fields[icomp]), ...); };
     add(r);
     const FeqcoefArea& q = FEQCOEF;
-    slot(q.ntermf, q.npowf, q.ncrt, q.ngaussf, q.nnonanf, q.nrgaussf, q.maxlfeq, q.lgenfeq, q.afeq,
-         q.tifeq, q.difeq, q.dlifeq, q.gfeq, q.tlifeq, q.alphafeq, q.betafeq, q.gammafeq,
-         q.deltafeq, q.x1feq, q.x2feq, q.x3feq, q.ilfeq);
+    slot(q.ntermf, q.npowf, q.ncrt, q.ngaussf, q.nnonanf, q.nrgaussf, q.maxlfeq, q.lgenfeq, q.afeq, q.tifeq, q.difeq,
+         q.dlifeq, q.gfeq, q.tlifeq, q.alphafeq, q.betafeq, q.gammafeq, q.deltafeq, q.x1feq, q.x2feq, q.x3feq, q.ilfeq);
     const FluidkArea& k = FLUIDK;
-    slot(k.tcrit, k.pcrit, k.dcrit, k.ttpn, k.ptpn, k.dtpn, k.dtpv, k.tnbp, k.wmas, k.tmeos,
-         k.txeos, k.pxeos, k.dxeos, k.accen, k.dipole, k.reos, k.tz, k.rhoz, k.vz, k.rfile, k.rsave,
-         k.ifluidid);
+    slot(k.tcrit, k.pcrit, k.dcrit, k.ttpn, k.ptpn, k.dtpn, k.dtpv, k.tnbp, k.wmas, k.tmeos, k.txeos, k.pxeos, k.dxeos,
+         k.accen, k.dipole, k.reos, k.tz, k.rhoz, k.vz, k.rfile, k.rsave, k.ifluidid);
     const AnccoefArea& a = ANCCOEF;
     slot(a.pl, a.ps, a.dl, a.dv, a.mlt, a.sbl);
     const Cp0coefArea& c = CP0COEF;
-    slot(c.kcp0mod, c.tredcp0, c.credCp0, c.credCp0std, c.credCp0file, c.rcp0, c.ncp0poly,
-         c.ncp0exp, c.ncp0cosh, c.ncp0sinh, c.acp0, c.ticp0, c.ccp0, c.qcp0, c.mcp0, c.nph0log,
-         c.nph0pow, c.nph0pe, c.nph0cosh, c.nph0sinh, c.aph0, c.tph0);
+    slot(c.kcp0mod, c.tredcp0, c.credCp0, c.credCp0std, c.credCp0file, c.rcp0, c.ncp0poly, c.ncp0exp, c.ncp0cosh,
+         c.ncp0sinh, c.acp0, c.ticp0, c.ccp0, c.qcp0, c.mcp0, c.nph0log, c.nph0pow, c.nph0pe, c.nph0cosh, c.nph0sinh,
+         c.aph0, c.tph0);
     return b;
 }
 
@@ -354,8 +349,8 @@ PerComp<CurvesEntry> curvesStore;
 const SatCurves* pureSatCurves(int icomp, const double* z) {
     if (icomp < 1 || icomp > kMaxComp) return nullptr;
     const MixselArea& ms = MIXSEL;
-    if (ms.kfamk[icomp] != kFamFEQ || ms.lppf[icomp] != 0 || AGA8STATE.laga8 != 0 ||
-        ms.kfammix == kFamPR || ms.kfammix == kFamPR3)
+    if (ms.kfamk[icomp] != kFamFEQ || ms.lppf[icomp] != 0 || AGA8STATE.laga8 != 0 || ms.kfammix == kFamPR ||
+        ms.kfammix == kFamPR3)
         return nullptr;
     SETRGAS(z);
     CurvesEntry& e = curvesStore[icomp];

@@ -3,31 +3,39 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/inputcheck.h"
-#include "eos/aga8.h"
-#include "fluidfile/ancblock.h"
-#include "ancillary/ancillary.h"
-#include "critical/bounding.h"
+#include "vxtypes.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/libflags.h"
-#include "core/numutil.h"
-#include "limits/getinputs.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
+#include "core/libflags.h"
 #include "core/libstate.h"
-#include "ancillary/meltsubl.h"
-#include "eos/pressure.h"
-#include "limits/ranges.h"
+#include "core/numutil.h"
 #include "core/rootstep.h"
-#include "saturation/satgv.h"
-#include "density/satguess.h"
-#include "saturation/saturation.h"
 #include "core/satstate.h"
+
+#include "eos/aga8.h"
+#include "eos/pressure.h"
 #include "eos/tdprops.h"
+
+#include "fluidfile/ancblock.h"
+
+#include "critical/bounding.h"
+
+#include "ancillary/ancillary.h"
+#include "ancillary/meltsubl.h"
+
+#include "limits/getinputs.h"
+#include "limits/ranges.h"
+
+#include "density/satguess.h"
 #include "density/tprho.h"
 #include "density/trpsat.h"
-#include "vxtypes.h"
+
+#include "saturation/satgv.h"
+#include "saturation/saturation.h"
 
 namespace veltrix {
 
@@ -38,8 +46,7 @@ constexpr double kWaterDmax = 55.504316178, kHeavyWaterDmax = 55.215501986;
 
 // The step keeper damps its secant steps; the full secant step through the last two points
 // is taken instead whenever it stays inside the bracket and the limits.
-double fullSecant(const RootStepWork& rw, double x, double f, double xprev, double fprev,
-                  double proposal) {
+double fullSecant(const RootStepWork& rw, double x, double f, double xprev, double fprev, double proposal) {
     if (!(std::fabs(f - fprev) > 1e-300) || x == xprev) return proposal;
     const double sec = x - f * (x - xprev) / (f - fprev);
     bool inside = sec > 0 && std::isfinite(sec);
@@ -187,9 +194,7 @@ bool SatdRun::satAtT(double tt, double& dsat, int& code) {
     std::string m = blankText();
     double pp = 0, dls = 0, dvs = 0;
     PerComp<double> xs{}, ys{};
-    const int kind = kr == kphSublimation ? kphSublimation
-                     : kr == kphVapour    ? kphVapour
-                                          : kphLiquid;
+    const int kind = kr == kphSublimation ? kphSublimation : kr == kphVapour ? kphVapour : kphLiquid;
     SATT(tt, z, kind, pp, dls, dvs, xs.data(), ys.data(), code, m);
     if (noAnswer(code)) return false;
     p = pp;
@@ -310,8 +315,7 @@ bool SatdRun::temperatureSearch(bool& toPressure) {
             continue;
         }
         const double r = std::log(d / dsat);
-        if (k > 10 && std::fabs(t - tprev) > 0 && std::fabs((p - pprev) / (t - tprev)) > 1000 &&
-            std::fabs(r) > 0.01) {
+        if (k > 10 && std::fabs(t - tprev) > 0 && std::fabs((p - pprev) / (t - tprev)) > 1000 && std::fabs(r) > 0.01) {
             toPressure = true;
             return false;
         }
@@ -465,8 +469,8 @@ void SatdRun::run() {
 
 }  // namespace
 
-void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, double& dl, double& dv,
-          double* x, double* y, int& errcode, std::string& errmsg) {
+void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, double& dl, double& dv, double* x,
+          double* y, int& errcode, std::string& errmsg) {
     if (refuseInputs("SATD", {{"D", d, InputRule::Density}}, z, errcode, errmsg)) {
         setNotSet(t, p, dl, dv);
         clearCompositions(x, y);

@@ -2,8 +2,8 @@
 // Compositions are 1-based.
 #pragma once
 
-#include "veltrix.h"
-
 #include <string>
+
+#include "veltrix.h"
 
 namespace veltrix {}  // namespace veltrix

@@ -4,27 +4,32 @@
 #include <array>
 #include <cmath>
 
-#include "eos/ardispatch.h"
+#include "vxtypes.h"
+
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/derivbuf.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "eos/fugacity.h"
 #include "core/guarded.h"
+#include "core/keptstate.h"
 #include "core/libstate.h"
 #include "core/numutil.h"
+#include "core/satstate.h"
+
+#include "eos/ardispatch.h"
+#include "eos/fugacity.h"
 #include "eos/phiderv.h"
 #include "eos/pressure.h"
-#include "saturation/satd.h"
-#include "density/satguess.h"
-#include "core/satstate.h"
-#include "saturation/saturation.h"
 #include "eos/tdderivs.h"
 #include "eos/tdprops.h"
+
+#include "critical/critp.h"
+
+#include "density/satguess.h"
 #include "density/tprho.h"
-#include "vxtypes.h"
-#include "core/keptstate.h"
+
+#include "saturation/satd.h"
+#include "saturation/saturation.h"
 
 namespace veltrix {
 
@@ -59,8 +64,8 @@ struct PhaseState {
 
 // Fugacity terms of one phase with the derivative buffer copied out (the next phase's call
 // overwrites it).
-bool phase(int mode, int& flag, double t, double& d, double& p, const double* x, PhaseState& s,
-           int& errcode, std::string& errmsg) {
+bool phase(int mode, int& flag, double t, double& d, double& p, const double* x, PhaseState& s, int& errcode,
+           std::string& errmsg) {
     const int n = ncomp();
     double d1 = 0, d2 = 0, d3 = 0;
     PHIPHASE(mode, flag, t, d, p, x, s.lnphi.data(), d1, d2, d3, errcode, errmsg);
@@ -185,8 +190,7 @@ void SatgvRun::run() {
         return;
     }
     if (std::fabs(sumz - 1) >= 1e-4) {
-        RECERR(sumz < 1e-10 ? kErrSumZero : kErrCompositionSum, 0, kName, " ", 0, 0, 0, errcode,
-               errmsg);
+        RECERR(sumz < 1e-10 ? kErrSumZero : kErrCompositionSum, 0, kName, " ", 0, 0, 0, errcode, errmsg);
         return;
     }
     if (dl <= 0) {
@@ -249,8 +253,7 @@ void SatgvRun::run() {
         if (i1 == 1) {
             for (int i = 1; i <= n; ++i) {
                 A(i, i) = 1;
-                for (int j = 1; j <= n; ++j)
-                    A(i, j) += c[j] * ((1 - vf) * py.dphidn[i][j] + vf * px.dphidn[i][j]);
+                for (int j = 1; j <= n; ++j) A(i, j) += c[j] * ((1 - vf) * py.dphidn[i][j] + vf * px.dphidn[i][j]);
                 A(i, iT()) = t * (py.dphidt[i] - px.dphidt[i]);
                 A(i, iP()) = p * (py.dphidp[i] - px.dphidp[i]);
             }
@@ -259,14 +262,12 @@ void SatgvRun::run() {
             // composition derivatives of n alphar, temperature and density terms by difference.
             for (int i = 1; i <= n; ++i) {
                 A(i, i) = 1;
-                for (int j = 1; j <= n; ++j)
-                    A(i, j) += c[j] * ((1 - vf) * py.d2adnn[i][j] + vf * px.d2adnn[i][j]);
+                for (int j = 1; j <= n; ++j) A(i, j) += c[j] * ((1 - vf) * py.d2adnn[i][j] + vf * px.d2adnn[i][j]);
             }
         }
         for (int j = 1; j <= n; ++j) A(n + 1, j) = c[j];
         if (i1 == 2) {
-            for (int j = 1; j <= n; ++j)
-                A(n + 2, j) = c[j] * (-vf * px.dpdn[j] - (1 - vf) * py.dpdn[j]) / 1000;
+            for (int j = 1; j <= n; ++j) A(n + 2, j) = c[j] * (-vf * px.dpdn[j] - (1 - vf) * py.dpdn[j]) / 1000;
             A(n + 2, iT()) = t * (px.dpdt - py.dpdt) / 1000;
             A(n + 2, n + 2) = dl * px.dpdd / 1000;
             A(n + 2, n + 3) = -dv * py.dpdd / 1000;
@@ -331,8 +332,7 @@ void SatgvRun::run() {
                 PROPTD(t, dv, y, pp, e, h, ss, cv, cpy, w, jt);
                 // dS/dT at P is Cp/T; dS/dP at T is (dD/dT at P)/D^2.
                 A(last, iT()) = ((1 - vf) * cpx + vf * cpy) / s0;
-                A(last, iP()) = p * ((1 - vf) * px.dddt / (dl * dl) + vf * py.dddt / (dv * dv)) /
-                                s0;
+                A(last, iP()) = p * ((1 - vf) * px.dddt / (dl * dl) + vf * py.dddt / (dv * dv)) / s0;
             }
             break;
         default: {
@@ -342,8 +342,7 @@ void SatgvRun::run() {
                 A(last, n + 3) = vf * dv / mix / s0;
             } else {
                 // ln D of each phase: d/d ln T = T dD/dT / D, d/d ln P = P dD/dP / D.
-                const double dxdp = px.dpdd != 0 ? 1 / px.dpdd : 0,
-                             dydp = py.dpdd != 0 ? 1 / py.dpdd : 0;
+                const double dxdp = px.dpdd != 0 ? 1 / px.dpdd : 0, dydp = py.dpdd != 0 ? 1 / py.dpdd : 0;
                 A(last, iT()) = t * ((1 - vf) * px.dddt + vf * py.dddt) / mix / s0;
                 A(last, iP()) = p * ((1 - vf) * dxdp + vf * dydp) / mix / s0;
             }
@@ -455,8 +454,8 @@ void KSPLIT(const double* z, double vf, const double* u, double* k, double* x, d
     }
 }
 
-void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double* x, double* lnphi,
-              double& d1, double& d2, double& d3, int& errcode, std::string& errmsg) {
+void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double* x, double* lnphi, double& d1,
+              double& d2, double& d3, int& errcode, std::string& errmsg) {
     const int n = ncomp();
     for (int i = 1; i <= n; ++i) lnphi[i] = 1;
     clearErr(errcode, errmsg);
@@ -525,8 +524,7 @@ void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double*
         FUGTD(t, d, x, fu.data(), ec, em);
         const double pz = d * r * t * zf;
         for (int i = 1; i <= n; ++i)
-            dnadn[i] = (fu[i] > 0 && x[i] > 0 && pz > 0) ? std::log(fu[i] / (x[i] * pz)) + SLOG(zf)
-                                                         : 0;
+            dnadn[i] = (fu[i] > 0 && x[i] > 0 && pz > 0) ? std::log(fu[i] / (x[i] * pz)) + SLOG(zf) : 0;
     }
     for (int i = 1; i <= n; ++i) {
         if (mode == 1) {
@@ -536,11 +534,10 @@ void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double*
         }
     }
     if (d <= 2 * dc && d >= dc / 5) {
-        double dpdd = 0, dpdt = 0, d2pdd2 = 0, d2pdt2 = 0, d2pdtd = 0, dddp = 0, dddt = 0,
-               d2ddp2 = 0, d2ddt2 = 0, d2ddpt = 0, dtdp = 0, dtdd = 0, d2tdp2 = 0, d2tdd2 = 0,
-               d2tdpd = 0;
-        DIFPDT(t, d, x, dpdd, dpdt, d2pdd2, d2pdt2, d2pdtd, dddp, dddt, d2ddp2, d2ddt2, d2ddpt,
-               dtdp, dtdd, d2tdp2, d2tdd2, d2tdpd);
+        double dpdd = 0, dpdt = 0, d2pdd2 = 0, d2pdt2 = 0, d2pdtd = 0, dddp = 0, dddt = 0, d2ddp2 = 0, d2ddt2 = 0,
+               d2ddpt = 0, dtdp = 0, dtdd = 0, d2tdp2 = 0, d2tdd2 = 0, d2tdpd = 0;
+        DIFPDT(t, d, x, dpdd, dpdt, d2pdd2, d2pdt2, d2pdtd, dddp, dddt, d2ddp2, d2ddt2, d2ddpt, dtdp, dtdd, d2tdp2,
+               d2tdd2, d2tdpd);
         double pi = 2;
         if (dpdt != 0 && dpdd != 0) pi = 2 - d * (d2pdtd / dpdt - d2pdd2 / dpdd);
         flag = pi > 1 ? 1 : 2;
@@ -559,8 +556,8 @@ void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double*
     ERRTEXT(errcode, errmsg);
 }
 
-void SATGV(double& t, double& p, const double* z, double vf, double d, int i1, int i2, int i3,
-           double& dl, double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
+void SATGV(double& t, double& p, const double* z, double vf, double d, int i1, int i2, int i3, double& dl, double& dv,
+           double* x, double* y, int& errcode, std::string& errmsg) {
     if (PURECMP(z) != 0) {
         if (i2 == 0) {
             SATP(p, z, kphLiquid, t, dl, dv, x, y, errcode, errmsg);

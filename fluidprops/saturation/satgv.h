@@ -16,8 +16,8 @@ void resetSatgv();
 // estimates when the phase-boundary splines are fitted and vf is 0 or 1. T, P, Dl, Dv, x, y
 // are start values and results; Dl belongs to x, Dv to y. A single component is handed to
 // SATP, SATT or SATD. errcode 2, 151, 172, 175, 191, 312, 321, 805 or that of a callee.
-void SATGV(double& t, double& p, const double* z, double vf, double d, int i1, int i2, int i3,
-           double& dl, double& dv, double* x, double* y, int& errcode, std::string& errmsg);
+void SATGV(double& t, double& p, const double* z, double vf, double d, int i1, int i2, int i3, double& dl, double& dv,
+           double* x, double* y, int& errcode, std::string& errmsg);
 
 // Phase compositions of z at vapour fraction vf from u_i = ln K_i; k receives K.
 void KSPLIT(const double* z, double vf, const double* u, double* k, double* x, double* y);
@@ -26,7 +26,7 @@ void KSPLIT(const double* z, double vf, const double* u, double* k, double* x, d
 // root of lower Gibbs energy); mode 3: D given, P = P(T, D) and lnphi is ln(f_i / x_i) in MPa.
 // flag (in/out) receives the phase identification; d1, d2, d3 dP/dD at T, dP/dT at D and
 // dD/dT at P for the Newton matrix. errcode 999 for D <= 0 on entry.
-void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double* x, double* lnphi,
-              double& d1, double& d2, double& d3, int& errcode, std::string& errmsg);
+void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double* x, double* lnphi, double& d1,
+              double& d2, double& d3, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -5,16 +5,19 @@
 #include <cmath>
 #include <string>
 
+#include "veltrix.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/inputcheck.h"
 #include "core/libstate.h"
+
 #include "eos/pressure.h"
 #include "eos/tdprops.h"
+
 #include "critical/critp.h"
-#include "veltrix.h"
 
 namespace veltrix {
 
@@ -39,8 +42,8 @@ void fail151(const char* name, int& errcode, std::string& errmsg) {
 }
 
 // The common part of CSATK and DPTSATK; false after the failure step.
-bool satCapacity(const char* name, int k, double t, int kph, bool bothPositive, double& p,
-                 double& d, double& csat, double& dpdts, int& errcode, std::string& errmsg) {
+bool satCapacity(const char* name, int k, double t, int kph, bool bothPositive, double& p, double& d, double& csat,
+                 double& dpdts, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     csat = 0;
     dpdts = 0;
@@ -99,8 +102,8 @@ double inflection(const double* z, double t, double& d) {
 
 }  // namespace
 
-void HVAPZTN(double t, double p, const double* z, int kind, double& hvap, double& hzero,
-             int& errcode, std::string& errmsg) {
+void HVAPZTN(double t, double p, const double* z, int kind, double& hvap, double& hzero, int& errcode,
+             std::string& errmsg) {
     hvap = 0;
     hzero = 0;
     if (refuseWithoutSystem("HVAPZTN", errcode, errmsg)) return setNotSet(hvap, hzero);
@@ -126,24 +129,21 @@ void HVAPZTN(double t, double p, const double* z, int kind, double& hvap, double
     hzero = enthalpy(tl, 0, z) - hl;
 }
 
-void CSATK(int k, double t, int kph, double& p, double& d, double& csat, int& errcode,
-           std::string& errmsg) {
+void CSATK(int k, double t, int kph, double& p, double& d, double& csat, int& errcode, std::string& errmsg) {
     double dpdts = 0;
     satCapacity("CSATK", k, t, kph, false, p, d, csat, dpdts, errcode, errmsg);
 }
 
-void DPTSATK(int k, double t, int kph, double& p, double& d, double& csat, double& dpdts,
-             int& errcode, std::string& errmsg) {
+void DPTSATK(int k, double t, int kph, double& p, double& d, double& csat, double& dpdts, int& errcode,
+             std::string& errmsg) {
     satCapacity("DPTSATK", k, t, kph, true, p, d, csat, dpdts, errcode, errmsg);
 }
 
-void CV2PK(int k, double t, double& d, double& cv2p, double& csat, int& errcode,
-           std::string& errmsg) {
+void CV2PK(int k, double t, double& d, double& cv2p, double& csat, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     cv2p = 0;
     if (refuseComponent("CV2PK", k, errcode, errmsg) ||
-        refuseInputs("CV2PK", {{"T", t, InputRule::Temperature}, {"D", d}}, nullptr, errcode,
-                     errmsg)) {
+        refuseInputs("CV2PK", {{"T", t, InputRule::Temperature}, {"D", d}}, nullptr, errcode, errmsg)) {
         setNotSet(d, cv2p, csat);
         return;
     }
@@ -152,10 +152,8 @@ void CV2PK(int k, double t, double& d, double& cv2p, double& csat, int& errcode,
     const double tp = t + 0.01, tm = t - 0.01;
     double p = 0, dl = 0, dv = 0, pp = 0, dlp = 0, pm = 0, dlm = 0, dvx = 0;
     SATT(t, x.data(), kphLiquid, p, dl, dv, xl.data(), yv.data(), errcode, errmsg);
-    if (!noAnswer(errcode))
-        SATT(tp, x.data(), kphLiquid, pp, dlp, dvx, xl.data(), yv.data(), errcode, errmsg);
-    if (!noAnswer(errcode))
-        SATT(tm, x.data(), kphLiquid, pm, dlm, dvx, xl.data(), yv.data(), errcode, errmsg);
+    if (!noAnswer(errcode)) SATT(tp, x.data(), kphLiquid, pp, dlp, dvx, xl.data(), yv.data(), errcode, errmsg);
+    if (!noAnswer(errcode)) SATT(tm, x.data(), kphLiquid, pm, dlm, dvx, xl.data(), yv.data(), errcode, errmsg);
     if (noAnswer(errcode)) {
         fail151("CV2PK", errcode, errmsg);
         return;
@@ -172,8 +170,7 @@ void CV2PK(int k, double t, double& d, double& cv2p, double& csat, int& errcode,
     PROPTD(t, dl, x.data(), pr, e, hl, s, cv, cpl, w, hjt);
     const double u = (hv - hl) / t / (1 / dv - 1 / dl);
     csat = cpl - t * u * (dpdt / dpdd / (dl * dl));
-    cv2p = u * ((dlp - dlm) * 0.5 / 0.01) * (t / (dl * dl)) + csat +
-           t * ((pp + pm - 2 * p) / 1e-4) * (1 / d - 1 / dl);
+    cv2p = u * ((dlp - dlm) * 0.5 / 0.01) * (t / (dl * dl)) + csat + t * ((pp + pm - 2 * p) / 1e-4) * (1 / d - 1 / dl);
 }
 
 // 0 (d as given) where there is no isotherm to search: no system, or T or D not a number.

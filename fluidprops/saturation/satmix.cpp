@@ -3,21 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eos/ardispatch.h"
-#include "critical/bounding.h"
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/numutil.h"
-#include "eos/fugacity.h"
 #include "core/guarded.h"
-#include "eos/pressure.h"
-#include "limits/ranges.h"
-#include "density/satguess.h"
-#include "core/satstate.h"
-#include "density/tprho.h"
 #include "core/keptstate.h"
+#include "core/numutil.h"
+#include "core/satstate.h"
+
+#include "eos/ardispatch.h"
+#include "eos/fugacity.h"
+#include "eos/pressure.h"
+
+#include "critical/bounding.h"
+#include "critical/critp.h"
+
+#include "limits/ranges.h"
+
+#include "density/satguess.h"
+#include "density/tprho.h"
 
 namespace veltrix {
 
@@ -50,8 +54,7 @@ int feedPhase(int kph) { return std::abs(kph) > kphVapour ? std::abs(kph) : -kph
 void resetSatmix() { SATMIXWK = {}; }
 const KeptState keptSatmix("SATMIXWK", resetSatmix);
 
-void mixLnFugacity(double t, double d, const double* x, double* lnf, double* dd, double* dt,
-                   double* p) {
+void mixLnFugacity(double t, double d, const double* x, double* lnf, double* dd, double* dt, double* p) {
     const int n = ncomp();
     double tr0 = 0, dr0 = 0;
     REDPAR(x, tr0, dr0);
@@ -91,8 +94,7 @@ void mixLnFugacity(double t, double d, const double* x, double* lnf, double* dd,
         if (!(x[i] > 0)) continue;
         const double h = std::min({1e-3, 0.5 * x[i], 0.5 * (1 - x[i])});
         if (!(h > 0)) continue;
-        const Moved p1 = moved(i, h), m1 = moved(i, -h), p2 = moved(i, h / 2),
-                    m2 = moved(i, -h / 2);
+        const Moved p1 = moved(i, h), m1 = moved(i, -h), p2 = moved(i, h / 2), m2 = moved(i, -h / 2);
         auto rich = [&](double Moved::*f) {
             const double c1 = (p1.*f - m1.*f) / (2 * h), c2 = (p2.*f - m2.*f) / h;
             return (4 * c2 - c1) / 3;
@@ -105,8 +107,8 @@ void mixLnFugacity(double t, double d, const double* x, double* lnf, double* dd,
     SETRGAS(x);
 }
 
-void KSUBST(double* y, const double* ffeed, const double* finc, double tol, double& c, double& s,
-            int& done, int& errcode, std::string& errmsg) {
+void KSUBST(double* y, const double* ffeed, const double* finc, double tol, double& c, double& s, int& done,
+            int& errcode, std::string& errmsg) {
     errmsg = blankText();
     done = 0;
     errcode = 0;
@@ -140,8 +142,8 @@ void satBound(int icomp, const double* z, double& tb, double& pb, double& db) {
     if (e > 0) CRTAVG(1, z, tb, pb, db, e, m);
 }
 
-void SATDPAIR(double t, const double* x1, const double* x2, double& p, double& d1, double& d2,
-              int& errcode, std::string& errmsg) {
+void SATDPAIR(double t, const double* x1, const double* x2, double& p, double& d1, double& d2, int& errcode,
+              std::string& errmsg) {
     ErrQuiet quiet;
     errcode = 0;
     (void)errmsg;
@@ -186,10 +188,8 @@ void SATDPAIR(double t, const double* x1, const double* x2, double& p, double& d
         // Relative to |P|: a negative mean pressure is no match.
         if (SDIVBIG(std::fabs(p1 - p2), std::fabs(p)) < 1e-4) return;
         double dd1 = d1 / 20, dd2 = d2 / 10;
-        if (std::fabs(p1 - p) > 1e-10 && std::fabs(p1d) > 1e-10)
-            dd1 = 1 / (p1d / (p - p1) + p1dd / (2 * p1d));
-        if (std::fabs(p2 - p) > 1e-10 && std::fabs(p2d) > 1e-10)
-            dd2 = 1 / (p2d / (p - p2) + p2dd / (2 * p2d));
+        if (std::fabs(p1 - p) > 1e-10 && std::fabs(p1d) > 1e-10) dd1 = 1 / (p1d / (p - p1) + p1dd / (2 * p1d));
+        if (std::fabs(p2 - p) > 1e-10 && std::fabs(p2d) > 1e-10) dd2 = 1 / (p2d / (p - p2) + p2dd / (2 * p2d));
         if (std::fabs(dd2 / d2) > 0.5) dd2 = std::copysign(0.2, dd2);
         if (std::fabs(dd1 / d1) > 1) dd1 = std::copysign(1.0, dd1);
         if (j == 10 && std::fabs((d1 + dd1) - (d2 + dd2)) < 0.1) {
@@ -205,8 +205,8 @@ void SATDPAIR(double t, const double* x1, const double* x2, double& p, double& d
     errcode = 151;
 }
 
-int satTMixture(double t, const double* z, int kph, int k, double tb, double pb, double db,
-                double& p, double& dl, double& dv, double* x, double* y) {
+int satTMixture(double t, const double* z, int kph, int k, double tb, double pb, double db, double& p, double& dl,
+                double& dv, double* x, double* y) {
     // Without an equation for a component no pressure is a number to iterate on: the search
     // would run every step (its repairs too) to this end.
     if (!residualModelFor(z)) return kErrSatTNoConvergence;
@@ -353,8 +353,8 @@ int satTMixture(double t, const double* z, int kph, int k, double tb, double pb,
     return 124;
 }
 
-int satPMixture(double p, const double* z, int kph, bool startT, double tb, double pb, double db,
-                double& t, double& dl, double& dv, double* x, double* y) {
+int satPMixture(double p, const double* z, int kph, bool startT, double tb, double pb, double db, double& t, double& dl,
+                double& dv, double* x, double* y) {
     if (!residualModelFor(z)) return kErrSatPNoConvergence;  // as in satTMixture
     const int n = ncomp();
     SatmixArea& wk = SATMIXWK;
@@ -402,8 +402,7 @@ int satPMixture(double p, const double* z, int kph, bool startT, double tb, doub
             TPRHO(t, p, z, -kph, 1, dl, e, m);
         }
         bool bad = e > 0;
-        if (kph == kphLiquid && (dl < 0.5 * db || (no == 1 && !startT && dl < 1.2 * db)))
-            bad = true;
+        if (kph == kphLiquid && (dl < 0.5 * db || (no == 1 && !startT && dl < 1.2 * db))) bad = true;
         if (bad) {
             t *= u;
             ksf = 0;

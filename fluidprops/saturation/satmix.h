@@ -19,13 +19,13 @@ const RootStepWork& sattPressureRecords();
 // normalisation, done 1 when the composition has settled (change below tol, or changing by
 // less than 100 tol from the previous call's change c, which is updated). errcode 999 for a
 // sum not in (0, 1e6]; errmsg blank.
-void KSUBST(double* y, const double* ffeed, const double* finc, double tol, double& c, double& s,
-            int& done, int& errcode, std::string& errmsg);
+void KSUBST(double* y, const double* ffeed, const double* finc, double tol, double& c, double& s, int& done,
+            int& errcode, std::string& errmsg);
 
 // A density d1 on the dense branch of composition x1 and d2 on the light branch of x2 with
 // equal pressure p at t (started inside). errcode 0 or 151, no message.
-void SATDPAIR(double t, const double* x1, const double* x2, double& p, double& d1, double& d2,
-              int& errcode, std::string& errmsg);
+void SATDPAIR(double t, const double* x1, const double* x2, double& p, double& d1, double& d2, int& errcode,
+              std::string& errmsg);
 
 // ln f_i (f in kPa) at (t, d, x) from the derivative of n alphar in each mole number at fixed
 // T and V: the tau and delta derivatives of alphar exactly, the mole-number derivatives of the
@@ -34,8 +34,8 @@ void SATDPAIR(double t, const double* x1, const double* x2, double& p, double& d
 // no composition derivatives of its reducing functions. Components with x_i <= 0 get 0.
 // When given, dd and dt receive d ln f_i / dD at fixed T and x and d ln f_i / dT at fixed D
 // and x (exact in tau and delta, the rest as above), and p the pressure at (t, d, x).
-void mixLnFugacity(double t, double d, const double* x, double* lnf, double* dd = nullptr,
-                   double* dt = nullptr, double* p = nullptr);
+void mixLnFugacity(double t, double d, const double* x, double* lnf, double* dd = nullptr, double* dt = nullptr,
+                   double* p = nullptr);
 
 // The bounding point of a saturation iteration; for a mixture whose critical point is not
 // available the mole-fraction mixed constants stand in.
@@ -44,12 +44,12 @@ void satBound(int icomp, const double* z, double& tb, double& pb, double& db);
 // SATT's own mixture iteration at t for kind k (1 bubble, 2 dew; kph the caller's kind, whose
 // sign picks the density sides). p, dl, dv, x, y: the result (or the last iterate). Returns 0
 // when found, else the code to report: 121 (alike phases at or above tb) or 124.
-int satTMixture(double t, const double* z, int kph, int k, double tb, double pb, double db,
-                double& p, double& dl, double& dv, double* x, double* y);
+int satTMixture(double t, const double* z, int kph, int k, double tb, double pb, double db, double& p, double& dl,
+                double& dv, double* x, double* y);
 
 // SATP's own mixture iteration at p. startT: t holds the caller's start temperature and no
 // estimates are made. Returns 0 when found, else 141 (alike phases at or above pb) or 144.
-int satPMixture(double p, const double* z, int kph, bool startT, double tb, double pb, double db,
-                double& t, double& dl, double& dv, double* x, double* y);
+int satPMixture(double p, const double* z, int kph, bool startT, double tb, double pb, double db, double& t, double& dl,
+                double& dv, double* x, double* y);
 
 }  // namespace veltrix

@@ -8,8 +8,10 @@
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/satstate.h"
+
 #include "eos/fugacity.h"
 #include "eos/pressure.h"
+
 #include "saturation/saturation.h"
 
 namespace veltrix {
@@ -155,8 +157,7 @@ bool nearSolve(const double* z, int kv, bool givenP, double target, NearPoint& s
             up[c] += h;
             dn[c] -= h;
             NearPoint sp, sm;
-            if (!sys.point(up, cur, sp) || !sys.point(dn, cur, sm) || !sys.residual(sp, rp) ||
-                !sys.residual(sm, rm))
+            if (!sys.point(up, cur, sp) || !sys.point(dn, cur, sm) || !sys.residual(sp, rp) || !sys.residual(sm, rm))
                 return false;
             for (int i = 0; i < m; ++i) jac[i][c] = (rp[i] - rm[i]) / (2 * h);
         }
@@ -178,8 +179,7 @@ bool nearSolve(const double* z, int kv, bool givenP, double target, NearPoint& s
         // Next to the critical point the system is nearly singular: the steps carry the
         // residuals' rounding magnified, so the residuals, not the steps, say when it is done.
         const double res = maxAbs(r, m);
-        if (scale == 1 && (res < 1e-13 || (res < 1e-11 && step < 1e-7) ||
-                           (it >= 8 && res < 1e-10 && step < 1e-5))) {
+        if (scale == 1 && (res < 1e-13 || (res < 1e-11 && step < 1e-7) || (it >= 8 && res < 1e-10 && step < 1e-5))) {
             if (!distinct(cur, kv)) return false;
             double pf = 0;
             PRESTD(cur.t, cur.dfeed, z, pf);
@@ -191,8 +191,8 @@ bool nearSolve(const double* z, int kv, bool givenP, double target, NearPoint& s
     return false;
 }
 
-bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPoint& start,
-               NearPoint& out, bool& ended) {
+bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPoint& start, NearPoint& out,
+               bool& ended) {
     ended = false;
     auto input = [givenP](const NearPoint& s) { return givenP ? s.p : s.t; };
     NearPoint last = start, before = start;
@@ -211,8 +211,7 @@ bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPo
             s.t = last.t + f * (last.t - before.t);
         }
         if (givenP) s.p = x;
-        const bool ok = nearSolve(z, kv, givenP, x, s) &&
-                        std::fabs(std::log(s.dfeed / last.dfeed)) < 0.2 &&
+        const bool ok = nearSolve(z, kv, givenP, x, s) && std::fabs(std::log(s.dfeed / last.dfeed)) < 0.2 &&
                         std::fabs(std::log(s.dinc / last.dinc)) < 0.2;
         if (ok) {
             if (x == target) {
@@ -242,8 +241,8 @@ namespace {
 // Set while a carry asks the routine (its core alone) for its start point.
 bool carrying = false;
 
-NearPoint fromRoles(int kv, double t, double p, double dl, double dv, const double* z,
-                    const double* x, const double* y) {
+NearPoint fromRoles(int kv, double t, double p, double dl, double dv, const double* z, const double* x,
+                    const double* y) {
     NearPoint s;
     s.t = t;
     s.p = p;
@@ -254,8 +253,7 @@ NearPoint fromRoles(int kv, double t, double p, double dl, double dv, const doub
     return s;
 }
 
-void toRoles(int kv, const NearPoint& s, const double* z, double& dl, double& dv, double* x,
-             double* y) {
+void toRoles(int kv, const NearPoint& s, const double* z, double& dl, double& dv, double* x, double* y) {
     dl = kv == kphLiquid ? s.dfeed : s.dinc;
     dv = kv == kphLiquid ? s.dinc : s.dfeed;
     for (int i = 1; i <= ncomp(); ++i) {
@@ -268,16 +266,16 @@ void toRoles(int kv, const NearPoint& s, const double* z, double& dl, double& dv
 
 bool nearCarrying() { return carrying; }
 
-bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl,
-               double dv, const double* x, const double* y) {
+bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl, double dv,
+               const double* x, const double* y) {
     // Within a carry the answer is only a start point, which the carry polishes itself.
     if (!(v > 0.9 * bound) || carrying) return true;
     const NearPoint s = fromRoles(kv, t, p, dl, dv, z, x, y);
     return s.dfeed > 0 && s.dinc > 0 && distinct(s, kv) && nearResidual(z, s) < 1e-11;
 }
 
-int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code,
-                    double& out, double& dl, double& dv, double* x, double* y) {
+int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code, double& out, double& dl,
+                    double& dv, double* x, double* y) {
     if (carrying || !(v > 0.9 * bound) || Active(z).n < 2) return code;
     if (code == 0) {
         NearPoint s = fromRoles(kv, givenP ? out : v, givenP ? v : out, dl, dv, z, x, y);
@@ -306,8 +304,7 @@ int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv
         carrying = false;
         SATSTATE.satcore = satcore;
         if (e > 0) continue;
-        NearPoint s = fromRoles(kv, givenP ? o : v0, givenP ? v0 : o, l, g, z, xs.data(),
-                                ys.data());
+        NearPoint s = fromRoles(kv, givenP ? o : v0, givenP ? v0 : o, l, g, z, xs.data(), ys.data());
         NearPoint end;
         if (!nearSolve(z, kv, givenP, v0, s)) continue;
         bool ended = false;

@@ -31,15 +31,15 @@ bool nearSolve(const double* z, int kv, bool givenP, double target, NearPoint& s
 // True with out the point at target; false, with out the last point reached, where the line
 // ends first (ended: the steps shrink to nothing there, as they do where the phases merge or
 // the line turns back in the input) or the steps run out.
-bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPoint& start,
-               NearPoint& out, bool& ended);
+bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPoint& start, NearPoint& out,
+               bool& ended);
 
 // Whether a bubble (kv 1) or dew (kv 2) answer (the saturation routines' roles: dl, x the
 // liquid, dv, y the vapour) is an equilibrium of distinct phases: residuals within 1e-11.
 // Always true below 0.9 of the bounding input (tb at given T, pb at given p), where the
 // iterations are sound, and within a carry's call for its start point.
-bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl,
-               double dv, const double* x, const double* y);
+bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl, double dv,
+               const double* x, const double* y);
 
 // SATT (givenP false, v = T) or SATP (v = p) of a blend from 0.9 of the bounding input up:
 // the fall-back iteration's answer (code 0) held to the equilibrium and polished, or, where it
@@ -53,7 +53,7 @@ bool nearHolds(double v, double bound, const double* z, int kv, double t, double
 // the core fails).
 bool nearCarrying();
 
-int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code,
-                    double& out, double& dl, double& dv, double* x, double* y);
+int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code, double& out, double& dl,
+                    double& dv, double* x, double* y);
 
 }  // namespace veltrix

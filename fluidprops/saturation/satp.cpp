@@ -2,31 +2,36 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/inputcheck.h"
-#include "eos/aga8.h"
-#include "density/ancinverse.h"
-#include "eos/ardispatch.h"
-#include "critical/bounding.h"
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/numutil.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
-#include "limits/ranges.h"
-#include "saturation/satcache.h"
-#include "saturation/satcurves.h"
-#include "density/satguess.h"
-#include "saturation/satmix.h"
-#include "saturation/satnear.h"
-#include "density/scratchtext.h"
-#include "saturation/saturation.h"
+#include "core/numutil.h"
 #include "core/satstate.h"
 #include "core/statekey.h"
+
+#include "eos/aga8.h"
+#include "eos/ardispatch.h"
 #include "eos/tdprops.h"
+
+#include "critical/bounding.h"
+#include "critical/critp.h"
+
+#include "limits/ranges.h"
+
+#include "density/ancinverse.h"
+#include "density/satguess.h"
+#include "density/scratchtext.h"
 #include "density/tprho.h"
 #include "density/trpsat.h"
+
+#include "saturation/satcache.h"
+#include "saturation/satcurves.h"
+#include "saturation/satmix.h"
+#include "saturation/satnear.h"
+#include "saturation/saturation.h"
 
 namespace veltrix {
 
@@ -123,8 +128,8 @@ PhaseParts residualParts(int icomp, double t, double d, const Reducing& red) {
 // Gl - Gv and Sl - Sv at one temperature. The ideal-gas parts of the two phases differ only
 // through ln D: by R T ln(Dl/Dv) in G and by -R ln(Dl/Dv) in S, so no ideal-gas evaluation is
 // needed and the large ideal-gas terms never cancel.
-void phaseDifferences(double t, double dl, double dv, const PhaseParts& l, const PhaseParts& v,
-                      const double* z, double& dg, double& ds) {
+void phaseDifferences(double t, double dl, double dv, const PhaseParts& l, const PhaseParts& v, const double* z,
+                      double& dg, double& ds) {
     if (!(dl > 1e-40) || !(dv > 1e-40)) {
         // Densities at which G and S are undefined keep their sentinel arithmetic.
         double pl = 0, el = 0, hl = 0, sl = 0, gl = 0, pv = 0, ev = 0, hv = 0, sv = 0, gv = 0;
@@ -142,15 +147,14 @@ void phaseDifferences(double t, double dl, double dv, const PhaseParts& l, const
 // Newton steps on T from the equality of the Gibbs energies (dG/dT = -S at constant P);
 // then a secant search over SATT just below the bounding temperature.
 // m: message text of the callees, each of which blanks it before use; never read.
-Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double db, double f, int ks,
-               double& t, double& dl, double& dv, double* x, double* y, std::string& m) {
+Solve pureSatP(double p, const double* z, int icomp, int kv, double tb, double db, double f, int ks, double& t,
+               double& dl, double& dv, double* x, double* y, std::string& m) {
     const FluidkArea& fk = FLUIDK;
     // A component of a system of its own (no mixture reducing entry behind REDPAR) described by
     // a Helmholtz equation, which leaves the gas constant alone: its reducing values and gas
     // constant stay fixed through the search and are formed once, where first needed; every
     // density call in between sets the same gas constant again.
-    const bool fixedReducing = (MIXSEL.numcomp < 2 || MIXSEL.ipure >= 1) &&
-                               MIXSEL.kfamk[icomp] == kFamFEQ;
+    const bool fixedReducing = (MIXSEL.numcomp < 2 || MIXSEL.ipure >= 1) && MIXSEL.kfamk[icomp] == kFamFEQ;
     Reducing red;
     bool formed = false;
     const auto parts = [&](double tt, double d) {
@@ -233,8 +237,8 @@ double densityFactor(double ratio) { return ratio < 0.95 ? 1.3 : ratio < 0.99 ? 
 
 // The pure-fluid state from the curves fitted to the solver's states, held to the tests the
 // solver puts its own result to; false where the curves do not reach (the solver then runs).
-bool fromCurves(double p, const double* z, int icomp, double tb, double pb, double db, double& t,
-                double& dl, double& dv) {
+bool fromCurves(double p, const double* z, int icomp, double tb, double pb, double db, double& t, double& dl,
+                double& dv) {
     const SatCurves* curves = pureSatCurves(icomp, z);
     double tt = 0, l = 0, v = 0;
     if (curves == nullptr || !curves->atP(p, tt, l, v)) return false;
@@ -271,13 +275,7 @@ struct ScanRoute {
     bool operator==(const ScanRoute&) const = default;
 
     static ScanRoute current(int kv, double tb) {
-        return {kv,
-                SATSTATE.satcore,
-                SATSTATE.satnest,
-                SATSTATE.splnbusy,
-                splinesFitted(),
-                splinePmaxFail(),
-                tb};
+        return {kv, SATSTATE.satcore, SATSTATE.satnest, SATSTATE.splnbusy, splinesFitted(), splinePmaxFail(), tb};
     }
 };
 
@@ -313,8 +311,7 @@ ScanLines& scanLines() {
 
 class SatTContinuation {
 public:
-    SatTContinuation(double p, const double* z, int kv, double tb)
-        : p_(p), z_(z), kv_(kv), tb_(tb) {}
+    SatTContinuation(double p, const double* z, int kv, double tb) : p_(p), z_(z), kv_(kv), tb_(tb) {}
 
     bool solve(double& t, double& dl, double& dv, double* x, double* y) {
         if (!(tb_ > 0)) return false;
@@ -357,8 +354,7 @@ public:
                 continue;
             }
             // A bracket that closes on a jump of the line is no root: its pressure misses.
-            if (std::fabs(g) <= 1e-9 * p_ ||
-                (hiFound && hi - lo < 1e-10 * tm && std::fabs(g) <= 1e-7 * p_)) {
+            if (std::fabs(g) <= 1e-9 * p_ || (hiFound && hi - lo < 1e-10 * tm && std::fabs(g) <= 1e-7 * p_)) {
                 t = tm;
                 dl = dl_;
                 dv = dv_;
@@ -432,9 +428,8 @@ private:
     PerComp<double> x_{}, y_{};
 };
 
-Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb, double db,
-                  double& t, double& dl, double& dv, double* x, double* y, int& errcode,
-                  std::string& errmsg) {
+Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb, double db, double& t,
+                  double& dl, double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
     if (splinesFitted() == 1) {
         double tm = 0, pm = 0, dm = 0;
         int e = 0;
@@ -465,8 +460,7 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
         RECERR(kErrSatPNoConvergence, 0, kName, " ", p / 1000, 0, 0, errcode, errmsg);
         return Solve::Recorded;
     }
-    const int code = nearCriticalSat(true, p, pb, z, kv,
-                                     satPMixture(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y), t,
+    const int code = nearCriticalSat(true, p, pb, z, kv, satPMixture(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y), t,
                                      dl, dv, x, y);
     if (code == 0 || (code == 144 && SatTContinuation(p, z, kv, tb).solve(t, dl, dv, x, y))) {
         errcode = 0;
@@ -482,17 +476,13 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
 // points whose record replays, from the default start (a given start temperature may settle
 // elsewhere) and outside the spline fit and the saturation core's own fall-back, which take
 // other routes.
-Solve keptMixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb,
-                      double db, double& t, double& dl, double& dv, double* x, double* y,
-                      int& errcode, std::string& errmsg) {
+Solve keptMixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb, double db, double& t,
+                      double& dl, double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
     const bool keepable = !startT && SATSTATE.satcore == 0 && SATSTATE.splnbusy == 0;
-    if (!keepable)
-        return mixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg);
+    if (!keepable) return mixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg);
     SatpmemoArea& m = SATPMEMO;
     const StateKey key = StateKey::current(z);
-    const auto same = [&](const SatpKept& v) {
-        return v.p == p && v.kv == kv && recordReplayable(v.record);
-    };
+    const auto same = [&](const SatpKept& v) { return v.p == p && v.kv == kv && recordReplayable(v.record); };
     if (const SatpKept* v = m.kept.find(key, same)) {
         // What the solve would have set.
         if (!fixedGasConstant()) SETRGAS(z);
@@ -525,8 +515,8 @@ Solve keptMixtureSatP(double p, const double* z, int kv, bool startT, double tb,
     return s;
 }
 
-Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl, double& dv,
-          double* x, double* y, int& errcode, std::string& errmsg) {
+Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl, double& dv, double* x, double* y,
+          int& errcode, std::string& errmsg) {
     const int n = ncomp();
     const int icomp = PURECMP(z);
     ScratchText lease;
@@ -664,9 +654,7 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         }
         return Exit::Checked;
     }
-    if (keptMixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg) ==
-        Solve::Found)
-        store();
+    if (keptMixtureSatP(p, z, kv, startT, tb, pb, db, t, dl, dv, x, y, errcode, errmsg) == Solve::Found) store();
     return Exit::Checked;
 }
 
@@ -680,8 +668,8 @@ void extendSublimationText(std::string& msg) {
 
 }  // namespace
 
-void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
-          double* y, int& errcode, std::string& errmsg) {
+void SATP(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x, double* y, int& errcode,
+          std::string& errmsg) {
     if (SATSTATE.satnest > 0) return;
     if (refuseInputs("SATP", {{"P", p, InputRule::Positive, 141, "kPa"}}, z, errcode, errmsg)) {
         setNotSet(t, dl, dv);

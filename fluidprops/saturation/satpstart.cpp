@@ -6,9 +6,13 @@
 #include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "core/satstate.h"
+
 #include "eos/aga8.h"
+
 #include "critical/critp.h"
+
 #include "limits/ranges.h"
+
 #include "saturation/saturation.h"
 
 namespace veltrix {
@@ -30,8 +34,8 @@ bool usableStart(double t, double dl, double dv, const double* x, const double* 
 
 // The saturation core's Newton steps from the caller's values; false (outputs untouched) when
 // they do not settle on a proper two-phase point. h: the feed phase's enthalpy there.
-bool startedCore(double p, const double* z, int kv, double& t, double& dl, double& dv, double* x,
-                 double* y, double& h) {
+bool startedCore(double p, const double* z, int kv, double& t, double& dl, double& dv, double* x, double* y,
+                 double& h) {
     const int n = ncomp();
     double tt = t, pp = p, d = 0, q = 0, l = dl, v = dv;
     PerComp<double> xs{}, ys{};
@@ -61,12 +65,11 @@ bool startedCore(double p, const double* z, int kv, double& t, double& dl, doubl
 }
 
 // SATPSTART; h, where given, as the entry with it.
-void satpStart(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
-               double* y, double* h, int& errcode, std::string& errmsg) {
-    const bool eligible = (kph == kphLiquid || kph == kphVapour) && SATSTATE.satnest == 0 &&
-                          SATSTATE.satcore == 0 && SATSTATE.splnbusy == 0 && AGA8STATE.laga8 == 0 &&
-                          ncomp() >= 2 && PURECMP(z) == 0 && MIXSEL.mixtyp <= 1 && p > 0 &&
-                          std::isfinite(p) && usableStart(t, dl, dv, x, y);
+void satpStart(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x, double* y, double* h,
+               int& errcode, std::string& errmsg) {
+    const bool eligible = (kph == kphLiquid || kph == kphVapour) && SATSTATE.satnest == 0 && SATSTATE.satcore == 0 &&
+                          SATSTATE.splnbusy == 0 && AGA8STATE.laga8 == 0 && ncomp() >= 2 && PURECMP(z) == 0 &&
+                          MIXSEL.mixtyp <= 1 && p > 0 && std::isfinite(p) && usableStart(t, dl, dv, x, y);
     if (eligible && !refuseInputs("SATP", {}, z)) {
         // SATP's own bound: no saturated state above the spline fit's greatest pressure.
         bool inRange = true;
@@ -101,13 +104,13 @@ void satpStart(double p, const double* z, int kph, double& t, double& dl, double
 
 }  // namespace
 
-void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
-               double* y, int& errcode, std::string& errmsg) {
+void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x, double* y,
+               int& errcode, std::string& errmsg) {
     satpStart(p, z, kph, t, dl, dv, x, y, nullptr, errcode, errmsg);
 }
 
-void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x,
-               double* y, double& h, int& errcode, std::string& errmsg) {
+void SATPSTART(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x, double* y, double& h,
+               int& errcode, std::string& errmsg) {
     satpStart(p, z, kph, t, dl, dv, x, y, &h, errcode, errmsg);
 }
 

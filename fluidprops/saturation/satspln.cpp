@@ -7,27 +7,34 @@
 #include <initializer_list>
 #include <string>
 
+#include "veltrix.h"
+
 #include "core/bncpairs.h"
-#include "core/libgen.h"
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/inputcheck.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
 #include "core/satstate.h"
 #include "core/splnstate.h"
+
 #include "eos/aga8.h"
 #include "eos/ardispatch.h"
 #include "eos/tdprops.h"
+
 #include "critical/critp.h"
+
+#include "splines/splines.h"
+
 #include "limits/getinputs.h"
 #include "limits/ranges.h"
+
 #include "density/satguess.h"
+
 #include "saturation/satgv.h"
 #include "saturation/saturation.h"
-#include "splines/splines.h"
-#include "veltrix.h"
 
 namespace veltrix {
 
@@ -91,8 +98,7 @@ int classify(const SplndataArea& sd, int m, int n) {
 class Trace {
 public:
     Trace(double p0, double dstep, double dlim, double plim, const double* z)
-        : p0_(p0 > 0 ? p0 : 0.0001), d0_(dstep > 0 ? dstep : 0.1), dlim_(dlim), plim_(plim), z_(z),
-          n_(ncomp()) {}
+        : p0_(p0 > 0 ? p0 : 0.0001), d0_(dstep > 0 ? dstep : 0.1), dlim_(dlim), plim_(plim), z_(z), n_(ncomp()) {}
 
     // Runs the whole trace and the fit; errcode 0, 355, 805 or a prerequisite's error.
     void run(int& errcode, std::string& errmsg);
@@ -141,8 +147,7 @@ int Trace::dewAtP(double p, Point& pt, bool waterRetry) {
     if (waterRetry) BNCPAIRS.iwatercomp = 0;
     SATTP(t, pp, z_, 4, 0, d, dl, dv, x.data(), y.data(), q, e, scratch_);
     BNCPAIRS.iwatercomp = saved;
-    if (t < 0.95 * tmin_ || (dl > 1.5 * dc_ && dv > 1.5 * dc_) ||
-        (std::min(dl, dv) > dc_ && pp < pc_ / 5))
+    if (t < 0.95 * tmin_ || (dl > 1.5 * dc_ && dv > 1.5 * dc_) || (std::min(dl, dv) > dc_ && pp < pc_ / 5))
         e = kErrPoorEstimate;
     pt.t = t;
     pt.p = pp;
@@ -363,8 +368,7 @@ void Trace::run(int& errcode, std::string& errmsg) {
     while (!traceEnded) {
         Next nx = Next::Go;
         // After each point.
-        if (mode_ == Mode::Forward && last_.t < 0.999 * tmin_ && last_.d > 0.5 * dc_)
-            nx = Next::EndPass;
+        if (mode_ == Mode::Forward && last_.t < 0.999 * tmin_ && last_.d > 0.5 * dc_) nx = Next::EndPass;
         if (count() >= kMaxStored) nx = Next::EndPass;
 
         // Next density.
@@ -598,8 +602,8 @@ void Trace::extremes() {
     }
     double ta = 300, pa = 1000, da = 1;
     CRTAVG(1, z_, ta, pa, da, e, m);
-    auto locate = [&](int j, int mode, double target, std::initializer_list<double> starts,
-                      SplnPoint& pt, int nofound, double pcap) {
+    auto locate = [&](int j, int mode, double target, std::initializer_list<double> starts, SplnPoint& pt, int nofound,
+                      double pcap) {
         double d = 0;
         e = 1;
         for (double st : starts) {
@@ -629,8 +633,8 @@ void Trace::extremes() {
 
 }  // namespace
 
-void SPLNTRACE(int flag, double p0, double dstep, double dlim, double plim, const double* z,
-               int& errcode, std::string& errmsg) {
+void SPLNTRACE(int flag, double p0, double dstep, double dlim, double plim, const double* z, int& errcode,
+               std::string& errmsg) {
     (void)flag;
     if (AGA8STATE.laga8 != 0) return;
     clearErr(errcode, errmsg);

@@ -1,32 +1,38 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/inputcheck.h"
-#include "eos/aga8.h"
-#include "eos/ardispatch.h"
-#include "critical/bounding.h"
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/libflags.h"
-#include "core/numutil.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
+#include "core/libflags.h"
 #include "core/libstate.h"
-#include "ancillary/meltsubl.h"
+#include "core/numutil.h"
+#include "core/satstate.h"
+
+#include "eos/aga8.h"
+#include "eos/ardispatch.h"
 #include "eos/pressure.h"
+#include "eos/tdprops.h"
+
+#include "critical/bounding.h"
+#include "critical/critp.h"
+
+#include "ancillary/meltsubl.h"
+
 #include "limits/ranges.h"
+
+#include "density/satguess.h"
+#include "density/scratchtext.h"
+#include "density/tprho.h"
+
 #include "saturation/satcache.h"
 #include "saturation/satcurves.h"
-#include "density/satguess.h"
 #include "saturation/satmix.h"
 #include "saturation/satnear.h"
-#include "density/scratchtext.h"
 #include "saturation/saturation.h"
-#include "core/satstate.h"
 #include "saturation/spinodal.h"
-#include "eos/tdprops.h"
-#include "density/tprho.h"
 
 namespace veltrix {
 
@@ -90,8 +96,8 @@ double gibbsDifference(double t, double dl, double dv, const double* z) {
 
 // Newton steps on P from the equality of the Gibbs energies, below 0.99 of the bounding
 // temperature. tol comes back as the iteration left it. ks: density start flag.
-bool newtonOnP(double t, const double* z, double tb, double pb, double db, double f, int ks,
-               double& tol, double& p, double& dl, double& dv, std::string& m) {
+bool newtonOnP(double t, const double* z, double tb, double pb, double db, double f, int ks, double& tol, double& p,
+               double& dl, double& dv, std::string& m) {
     const int nmax = t / tb < 0.5 ? 50 : 25;
     double sprev = 1e6;
     for (int n = 1; n <= nmax; ++n) {
@@ -142,8 +148,8 @@ bool newtonOnP(double t, const double* z, double tb, double pb, double db, doubl
 
 // Close to the bounding temperature: both densities are held between the spinodals, where
 // each phase's root is unique.
-bool spinodalNewton(double t, const double* z, double tb, double db, double tol, double& p,
-                    double& dl, double& dv, std::string& m) {
+bool spinodalNewton(double t, const double* z, double tb, double db, double tol, double& p, double& dl, double& dv,
+                    std::string& m) {
     double dsl = 0, dsv = 0;
     int e1 = 0, e2 = 0;
     LIQSPNDL(t, z, dsl, e1, m);
@@ -180,11 +186,10 @@ bool spinodalNewton(double t, const double* z, double tb, double db, double tol,
 }
 
 // scratch: message text of the callees, each of which blanks it before use; never read.
-Solve pureSatT(double t, const double* z, double tb, double pb, double db, double f, int ks,
-               double& p, double& dl, double& dv, std::string& scratch) {
+Solve pureSatT(double t, const double* z, double tb, double pb, double db, double f, int ks, double& p, double& dl,
+               double& dv, std::string& scratch) {
     double tol = 1e-10;
-    if (t <= 0.99 * tb && newtonOnP(t, z, tb, pb, db, f, ks, tol, p, dl, dv, scratch))
-        return Solve::Found;
+    if (t <= 0.99 * tb && newtonOnP(t, z, tb, pb, db, f, ks, tol, p, dl, dv, scratch)) return Solve::Found;
     return spinodalNewton(t, z, tb, db, tol, p, dl, dv, scratch) ? Solve::Found : Solve::Failed;
 }
 
@@ -193,8 +198,8 @@ double densityFactor(double ratio) { return ratio < 0.95 ? 1.5 : ratio < 0.99 ? 
 
 // The pure-fluid state from the curves fitted to the solver's states, held to the tests the
 // solver puts its own result to; false where the curves do not reach (the solver then runs).
-bool fromCurves(double t, const double* z, int icomp, double tb, double pb, double db, double& p,
-                double& dl, double& dv) {
+bool fromCurves(double t, const double* z, int icomp, double tb, double pb, double db, double& p, double& dl,
+                double& dv) {
     const SatCurves* curves = pureSatCurves(icomp, z);
     double l = 0, v = 0, pp = 0;
     if (curves == nullptr || !curves->atT(t, pp, l, v)) return false;
@@ -207,9 +212,8 @@ bool fromCurves(double t, const double* z, int icomp, double tb, double pb, doub
 }
 
 // Mixtures: the saturation core, then the substitution iteration of our own.
-Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double pb, double db,
-                  double& p, double& dl, double& dv, double* x, double* y, int& errcode,
-                  std::string& errmsg) {
+Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double pb, double db, double& p, double& dl,
+                  double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
     if (splinesFitted() == 1) {
         double tm = 0, pm = 0, dm = 0;
         int e = 0;
@@ -234,8 +238,7 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
     }
     // Within a carry's call for its start point the core alone answers.
     if (nearCarrying()) return Solve::Failed;
-    const int code = nearCriticalSat(false, t, tb, z, k,
-                                     satTMixture(t, z, kph, k, tb, pb, db, p, dl, dv, x, y), p, dl,
+    const int code = nearCriticalSat(false, t, tb, z, k, satTMixture(t, z, kph, k, tb, pb, db, p, dl, dv, x, y), p, dl,
                                      dv, x, y);
     if (code == 0) {
         errcode = 0;
@@ -249,8 +252,8 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
     return Solve::Failed;
 }
 
-Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv, double* x,
-          double* y, int& errcode, std::string& errmsg) {
+Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv, double* x, double* y, int& errcode,
+          std::string& errmsg) {
     const int n = ncomp();
     const long kabs = std::labs(static_cast<long>(kph));
     if (kabs > kphSublimation) {
@@ -410,12 +413,11 @@ bool pureSatTSolve(int icomp, const double* z, double t, double& p, double& dl, 
     PerComp<double> xw{};
     SATGUESS(1, 1, 0, 0, z, tg, p, dl, h, s, dv, xw.data(), e, scratch);
     const int ks = e > 0 ? 0 : 1;
-    return pureSatT(t, z, tb, pb, db, densityFactor(t / tb), ks, p, dl, dv, scratch) ==
-           Solve::Found;
+    return pureSatT(t, z, tb, pb, db, densityFactor(t / tb), ks, p, dl, dv, scratch) == Solve::Found;
 }
 
-void SATT(double t, const double* z, int kph, double& p, double& dl, double& dv, double* x,
-          double* y, int& errcode, std::string& errmsg) {
+void SATT(double t, const double* z, int kph, double& p, double& dl, double& dv, double* x, double* y, int& errcode,
+          std::string& errmsg) {
     if (SATSTATE.satnest > 0) return;
     if (refuseInputs("SATT", {{"T", t, InputRule::Temperature, 121}}, z, errcode, errmsg)) {
         setNotSet(p, dl, dv);

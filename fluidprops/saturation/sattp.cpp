@@ -3,30 +3,36 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "veltrix.h"
+
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/derivbuf.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "limits/getinputs.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "core/numutil.h"
+#include "core/satstate.h"
+
+#include "eos/aga8.h"
+#include "eos/ardispatch.h"
+#include "eos/idealgas.h"
 #include "eos/phiderv.h"
 #include "eos/pressure.h"
 #include "eos/tdprops.h"
+
+#include "critical/critp.h"
+
+#include "limits/getinputs.h"
 #include "limits/ranges.h"
-#include "saturation/satcache.h"
+
 #include "density/satguess.h"
+#include "density/tprho.h"
+
+#include "saturation/satcache.h"
 #include "saturation/satmix.h"
 #include "saturation/saturation.h"
-#include "core/satstate.h"
-#include "core/inputcheck.h"
-#include "eos/aga8.h"
-#include "eos/idealgas.h"
-#include "eos/ardispatch.h"
-#include "veltrix.h"
-#include "density/tprho.h"
 
 namespace veltrix {
 
@@ -66,8 +72,8 @@ double heldEnthalpy(double t, double d, const double* w, const double* held) {
 }
 
 // Each phase's HOFTD enthalpy at the answer: over the orders its polish held, else HOFTD's own.
-void phaseEnthalpies(double t, double dl, double dv, const double* x, const double* y,
-                     const PhaseOrders& o, double& hl, double& hv) {
+void phaseEnthalpies(double t, double dl, double dv, const double* x, const double* y, const PhaseOrders& o, double& hl,
+                     double& hv) {
     if (o.hl)
         hl = heldEnthalpy(t, dl, x, o.l);
     else
@@ -188,8 +194,8 @@ private:
     bool numericBase(const double* w, double dens, PhaseDerivs& ph);
     bool numericDerivs(const double* w, double dens, int phase, PhaseDerivs& ph);
     bool liquidDensity();
-    bool polishDensity(const double* w, double& dens, bool evaluated = false,
-                       double* held = nullptr, bool* formed = nullptr) const;
+    bool polishDensity(const double* w, double& dens, bool evaluated = false, double* held = nullptr,
+                       bool* formed = nullptr) const;
     Iter finalChecks(int code, const double* heldL = nullptr, const double* heldV = nullptr);
     bool applyStep(std::array<double, kLd + 1>& d);
     bool lever(const double* u, double* o, double& b, double& q) const;
@@ -344,8 +350,7 @@ bool Newton::numericDerivs(const double* w, double dens, int phase, PhaseDerivs&
     const int n = n_, cn = o_.c[n], nc = ncomp();
     // The phase whose composition is given (the liquid of a bubble point, the vapour of a dew
     // point) enters the system through its pressure or temperature derivative only.
-    const bool given = ((c_.k == 1 || c_.k == 3) && phase == 1) ||
-                       ((c_.k == 2 || c_.k == 4) && phase == 2);
+    const bool given = ((c_.k == 1 || c_.k == 3) && phase == 1) || ((c_.k == 2 || c_.k == 4) && phase == 2);
     PerComp<double> wp{}, wm{}, lp{}, lm{};
     for (int b = 1; b < n && !given; ++b) {
         const int cb = o_.c[b];
@@ -423,8 +428,7 @@ bool Newton::liquidDensity() {
 
 // PRESTD and DPDRHO at one state, each as they form it, from one evaluation of the orders ids
 // (the two they read among them) into a.
-void pressureAndSlope(double t, double d, const double* w, OrderIds ids, double* a, double& p,
-                      double& dpdd) {
+void pressureAndSlope(double t, double d, const double* w, OrderIds ids, double* a, double& p, double& dpdd) {
     if (unusableState(t, d)) {
         p = dpdd = 0;
         return;
@@ -444,13 +448,11 @@ constexpr int kPressureIds[] = {ordId(0, 1), ordId(0, 2)};
 // checks and properties of the state that follow find it held. held (with evaluated): where a
 // multi-fluid mixture of Helmholtz equations is asked, each evaluation forms the orders of
 // CHECKSTATE too, and *formed says whether held has them at the answer.
-bool Newton::polishDensity(const double* w, double& dens, bool evaluated, double* held,
-                           bool* formed) const {
+bool Newton::polishDensity(const double* w, double& dens, bool evaluated, double* held, bool* formed) const {
     // Only the set whose side effects CHECKSTATE's held orders repeat (the gas constant of w).
     bool setWide = held != nullptr && evaluated && PURECMP(w) == 0 && MIXSEL.kfammix == kFamHMX;
     const int nc = ncomp();
-    for (int i = 1; setWide && i <= nc; ++i)
-        setWide = !(w[i] > 1e-12) || MIXSEL.kfamk[i] == kFamFEQ;
+    for (int i = 1; setWide && i <= nc; ++i) setWide = !(w[i] > 1e-12) || MIXSEL.kfamk[i] == kFamFEQ;
     if (formed != nullptr) *formed = false;
     double dn = dens;
     for (int i = 0; i < 3; ++i) {
@@ -568,8 +570,7 @@ bool Newton::applyStep(std::array<double, kLd + 1>& d) {
             else if (k == 2 || k == 4)
                 reject = xa <= 0 || xa >= 1 || std::fabs(xa - c_.x[ca]) >= 0.03;
             else
-                reject = ((xa - z[ca]) * (ya - z[ca]) > 0 && dmax > 0.01) || xa <= 0 || xa >= 1 ||
-                         ya <= 0 || ya >= 1;
+                reject = ((xa - z[ca]) * (ya - z[ca]) > 0 && dmax > 0.01) || xa <= 0 || xa >= 1 || ya <= 0 || ya >= 1;
         }
         double q = 0;
         if (!reject) {
@@ -670,8 +671,7 @@ bool Newton::jointPhase(bool vapour) {
     if (e != 0) return false;
     const DerivbufArea& db = DERIVBUF;
     // Only on the stable side of its own isotherm is the phase the root it was started from.
-    if (!(db.p > 0) || !(db.dpdd > 0) || !std::isfinite(db.p) || !std::isfinite(db.dpdd))
-        return false;
+    if (!(db.p > 0) || !(db.dpdd > 0) || !std::isfinite(db.p) || !std::isfinite(db.dpdd)) return false;
     PhaseDerivs& ph = vapour ? vap_ : liq_;
     copyPhase(o_, w, vapour, ph);
     Evaluated& v = vapour ? jv_ : jl_;
@@ -773,8 +773,7 @@ void Newton::leverJacobian(double* jac) const {
     for (int a = 1; a <= n; ++a) {
         double tie = 0;  // sum over i of d ln f_a^o / d o_i (o_i - u_i) / (1 - b)
         for (int i = 1; i < n; ++i) tie += po.m[a][i] * (o[o_.c[i]] - u[o_.c[i]]) / (1 - b);
-        for (int bb = 1; bb < n; ++bb)
-            J(a, bb) = su * (pu.m[a][bb] - (-b / (1 - b) * po.m[a][bb] + tie * dbdu[bb]));
+        for (int bb = 1; bb < n; ++bb) J(a, bb) = su * (pu.m[a][bb] - (-b / (1 - b) * po.m[a][bb] + tie * dbdu[bb]));
         J(a, n) = vap_.dt[a] - liq_.dt[a];
         // kLeverH: the slope in q, d b / d q = su whichever phase carries the unknowns.
         if (c_.k == kLeverH) J(a, n + 1) = -tie;
@@ -786,8 +785,7 @@ void Newton::leverJacobian(double* jac) const {
     // phases' heat capacities, in b h_u - sum u_i H^o_i = -R T^2 sum u_i (d ln phi_i / dT)^u-o.
     const Evaluated &eu = vapU_ ? jv_ : jl_, &eo = vapU_ ? jl_ : jv_;
     const double rt2 = FLUIDK.r * c_.t * c_.t, sc = 1 / c_.hspan;
-    for (int j = 1; j < n; ++j)
-        J(n + 1, j) = -sc * b * rt2 * ((pu.dt[j] - pu.dt[n]) - (po.dt[j] - po.dt[n]));
+    for (int j = 1; j < n; ++j) J(n + 1, j) = -sc * b * rt2 * ((pu.dt[j] - pu.dt[n]) - (po.dt[j] - po.dt[n]));
     J(n + 1, n) = sc * (b * eu.cp + (1 - b) * eo.cp);
     double dhdb = 0;
     for (int a = 1; a <= n; ++a) dhdb -= rt2 * u[o_.c[a]] * (pu.dt[a] - po.dt[a]);
@@ -950,12 +948,10 @@ bool Newton::runJoint(Iter& out) {
         // Converging quadratically (e' = C e^2, C from the last two steps), the state after
         // this step is off by about s^3 / sprev^2: far below the residual tolerance, the pass
         // that would only confirm it is spared.
-        if (!chordPass && p > 1 && s < kQuadStep && gap < kQuadGap &&
-            s * s * s < kQuadError * sprev * sprev)
+        if (!chordPass && p > 1 && s < kQuadStep && gap < kQuadGap && s * s * s < kQuadError * sprev * sprev)
             return settleJoint(out);
         confirm = (k == kLever || k == kLeverH) && s < kConfirmStep && gap < kConfirmGap;
-        chord = (k == kLever || k == kLeverH) && !confirm && !chordPass && s < kChordStep &&
-                gap < kConfirmGap;
+        chord = (k == kLever || k == kLeverH) && !confirm && !chordPass && s < kChordStep && gap < kConfirmGap;
         sprev = s;
     }
     return false;
@@ -974,8 +970,7 @@ bool Newton::settleJoint(Iter& out) {
 // Both densities onto their roots at the system pressure (both unchanged where either fails).
 bool Newton::polishJoint(Polished& h) {
     double dl = dlw_, dv = dvw_;
-    if (!polishDensity(c_.x, dl, true, h.al, &h.hl) || !polishDensity(c_.y, dv, true, h.av, &h.hv))
-        return false;
+    if (!polishDensity(c_.x, dl, true, h.al, &h.hl) || !polishDensity(c_.y, dv, true, h.av, &h.hv)) return false;
     dlw_ = dl;
     dvw_ = dv;
     return true;
@@ -1156,10 +1151,8 @@ Iter Newton::runFull(int kstart, int kst) {
             if (c_.p > 0) {
                 int el = 0, ev = 0;
                 double dl = dlw_, dv = dvw_;
-                if (!polishDensity(c_.x, dl))
-                    TPRHO(c_.t, c_.p, c_.x, kphLiquid, 1, dl, el, scratch_);
-                if (!polishDensity(c_.y, dv))
-                    TPRHO(c_.t, c_.p, c_.y, kphVapour, 1, dv, ev, scratch_);
+                if (!polishDensity(c_.x, dl)) TPRHO(c_.t, c_.p, c_.x, kphLiquid, 1, dl, el, scratch_);
+                if (!polishDensity(c_.y, dv)) TPRHO(c_.t, c_.p, c_.y, kphVapour, 1, dv, ev, scratch_);
                 if (el <= 0 && ev <= 0) {
                     dlw_ = dl;
                     dvw_ = dv;
@@ -1181,13 +1174,11 @@ void fallBack(Core& c) {
     } else if (c.k == 3 || c.k == 4) {
         st.satcore = 1;
         c.t = std::fabs(c.t);
-        if (st.satnest <= 0)
-            SATP(c.p, c.z, c.k - 2, c.t, c.dl, c.dv, c.x, c.y, c.errcode, c.errmsg);
+        if (st.satnest <= 0) SATP(c.p, c.z, c.k - 2, c.t, c.dl, c.dv, c.x, c.y, c.errcode, c.errmsg);
     } else if (st.FLSHNEST <= 0) {
         st.satcore = 1;
         double e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
-        TPFLSH(c.t, c.p, c.z, c.d, c.dl, c.dv, c.x, c.y, c.q, e, h, s, cv, cp, w, c.errcode,
-               c.errmsg);
+        TPFLSH(c.t, c.p, c.z, c.d, c.dl, c.dv, c.x, c.y, c.q, e, h, s, cv, cp, w, c.errcode, c.errmsg);
         st.satcore = 0;
     }
     if (c.k == 1 || c.k == 3) {
@@ -1246,8 +1237,7 @@ void solve(Core& c, int kstart) {
             RECERR(kErrTAboveCritical, 0, kName, " ", c.t, tm, 0, c.errcode, c.errmsg);
             recorded = true;
         } else if ((c.k == 3 || c.k == 4) && ep == 0 && c.p > px + 10 && MIXSEL.mixtyp <= 1) {
-            RECERR(kErrPAboveCritical, 0, kName, " ", c.p / 1000, px / 1000, 0, c.errcode,
-                   c.errmsg);
+            RECERR(kErrPAboveCritical, 0, kName, " ", c.p / 1000, px / 1000, 0, c.errcode, c.errmsg);
             recorded = true;
         } else {
             // Start from the fitted phase boundary.
@@ -1295,9 +1285,8 @@ void solve(Core& c, int kstart) {
 
 
 // SATTP; hfeed, where given, as the entry with it.
-void sattp(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl,
-           double& dv, double* x, double* y, double& q, double* hfeed, int& errcode,
-           std::string& errmsg) {
+void sattp(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv, double* x,
+           double* y, double& q, double* hfeed, int& errcode, std::string& errmsg) {
     ++ERRSTATE.ierrdepth;
     clearErr(errcode, errmsg);
     const long kabs = std::labs(static_cast<long>(iflash));
@@ -1331,14 +1320,13 @@ void sattp(double& t, double& p, const double* z, int iflash, int kstart, double
 
 }  // namespace
 
-void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl,
-           double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv, double* x,
+           double* y, double& q, int& errcode, std::string& errmsg) {
     sattp(t, p, z, iflash, kstart, d, dl, dv, x, y, q, nullptr, errcode, errmsg);
 }
 
-void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl,
-           double& dv, double* x, double* y, double& q, double& hfeed, int& errcode,
-           std::string& errmsg) {
+void SATTP(double& t, double& p, const double* z, int iflash, int kstart, double& d, double& dl, double& dv, double* x,
+           double* y, double& q, double& hfeed, int& errcode, std::string& errmsg) {
     sattp(t, p, z, iflash, kstart, d, dl, dv, x, y, q, &hfeed, errcode, errmsg);
 }
 
@@ -1353,14 +1341,14 @@ struct LeverTarget {
 // The kLever and kLeverH entries' common part: the iteration on copies of the caller's start,
 // which it takes only where the iteration settles (false: 226 is the caller's to record); held
 // receives the orders the answer's checks read.
-bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, double& dl, double& dv,
-                double* x, double* y, double& q, PhaseOrders& held) {
+bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, double& dl, double& dv, double* x,
+                double* y, double& q, PhaseOrders& held) {
     const int n = ncomp();
     // Single components and the cubic mixing models have no joint iteration; nor has a call
     // nested in the core's own fall-backs or the spline fit.
-    bool found = n >= 2 && PURECMP(z) == 0 && MIXSEL.kfammix != kFamPR &&
-                 MIXSEL.kfammix != kFamPR3 && MIXSEL.mixtyp <= 1 && AGA8STATE.laga8 == 0 &&
-                 SATSTATE.satnest == 0 && SATSTATE.satcore == 0 && SATSTATE.splnbusy == 0 && p > 0;
+    bool found = n >= 2 && PURECMP(z) == 0 && MIXSEL.kfammix != kFamPR && MIXSEL.kfammix != kFamPR3 &&
+                 MIXSEL.mixtyp <= 1 && AGA8STATE.laga8 == 0 && SATSTATE.satnest == 0 && SATSTATE.satcore == 0 &&
+                 SATSTATE.splnbusy == 0 && p > 0;
     // The iteration works on copies: where it gives up, the caller's start stays as it was.
     double tt = t, pp = p, d = 0, l = dl, v = dv, qq = q;
     PerComp<double> xs{}, ys{};
@@ -1402,19 +1390,14 @@ bool leverSplit(const LeverTarget& in, double p, const double* z, double& t, dou
 
 // PQSPLIT and PHSPLIT: the inputs' checks, the split, and where hl and hv are asked for and
 // the split is found, each phase's enthalpy at it (left as on entry otherwise).
-void leverEntry(double p, const double* z, const LeverTarget& in, double& t, double& dl, double& dv,
-                double* x, double* y, double& q, double* hl, double* hv, int& errcode,
-                std::string& errmsg) {
+void leverEntry(double p, const double* z, const LeverTarget& in, double& t, double& dl, double& dv, double* x,
+                double* y, double& q, double* hl, double* hv, int& errcode, std::string& errmsg) {
     const bool enthalpy = in.k == kLeverH;
     const char* name = enthalpy ? "PHSPLIT" : "PQSPLIT";
     const bool refused =
-        enthalpy
-            ? refuseInputs(
-                  name,
-                  {{"P", p}, {"T", t, InputRule::Temperature}, {"h", in.ht}, {"span", in.hspan}}, z,
-                  errcode, errmsg)
-            : refuseInputs(name, {{"P", p}, {"T", t, InputRule::Temperature}, {"q", in.qv}}, z,
-                           errcode, errmsg);
+        enthalpy ? refuseInputs(name, {{"P", p}, {"T", t, InputRule::Temperature}, {"h", in.ht}, {"span", in.hspan}}, z,
+                                errcode, errmsg)
+                 : refuseInputs(name, {{"P", p}, {"T", t, InputRule::Temperature}, {"q", in.qv}}, z, errcode, errmsg);
     if (refused) {
         setNotSet(dl, dv, q);
         clearCompositions(x, y);
@@ -1436,29 +1419,24 @@ void leverEntry(double p, const double* z, const LeverTarget& in, double& t, dou
 
 }  // namespace
 
-void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
-             double* x, double* y, double& q, int& errcode, std::string& errmsg) {
-    leverEntry(p, z, LeverTarget{kLever, kq, qv}, t, dl, dv, x, y, q, nullptr, nullptr, errcode,
-               errmsg);
+void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv, double* x, double* y,
+             double& q, int& errcode, std::string& errmsg) {
+    leverEntry(p, z, LeverTarget{kLever, kq, qv}, t, dl, dv, x, y, q, nullptr, nullptr, errcode, errmsg);
 }
 
-void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv,
-             double* x, double* y, double& q, double& hl, double& hv, int& errcode,
-             std::string& errmsg) {
+void PQSPLIT(double p, const double* z, int kq, double qv, double& t, double& dl, double& dv, double* x, double* y,
+             double& q, double& hl, double& hv, int& errcode, std::string& errmsg) {
     leverEntry(p, z, LeverTarget{kLever, kq, qv}, t, dl, dv, x, y, q, &hl, &hv, errcode, errmsg);
 }
 
-void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
-             double* x, double* y, double& q, int& errcode, std::string& errmsg) {
-    leverEntry(p, z, LeverTarget{kLeverH, 0, 0, h, hspan}, t, dl, dv, x, y, q, nullptr, nullptr,
-               errcode, errmsg);
+void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv, double* x, double* y,
+             double& q, int& errcode, std::string& errmsg) {
+    leverEntry(p, z, LeverTarget{kLeverH, 0, 0, h, hspan}, t, dl, dv, x, y, q, nullptr, nullptr, errcode, errmsg);
 }
 
-void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv,
-             double* x, double* y, double& q, double& hl, double& hv, int& errcode,
-             std::string& errmsg) {
-    leverEntry(p, z, LeverTarget{kLeverH, 0, 0, h, hspan}, t, dl, dv, x, y, q, &hl, &hv, errcode,
-               errmsg);
+void PHSPLIT(double p, const double* z, double h, double hspan, double& t, double& dl, double& dv, double* x, double* y,
+             double& q, double& hl, double& hv, int& errcode, std::string& errmsg) {
+    leverEntry(p, z, LeverTarget{kLeverH, 0, 0, h, hspan}, t, dl, dv, x, y, q, &hl, &hv, errcode, errmsg);
 }
 
 }  // namespace veltrix

@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/numutil.h"
 #include "core/libstate.h"
+#include "core/numutil.h"
+
 #include "eos/pressure.h"
+
+#include "critical/critp.h"
+
 #include "density/satguess.h"
 
 namespace veltrix {
@@ -101,10 +104,8 @@ void spinodal(bool liq, double t, const double* z, double& d, int& errcode, std:
             }
         }
         if (check) {
-            const bool bad = liq ? (d < dc || (d > 2.2 * dc && t > 0.8 * tc) ||
-                                    (d < 1.4 * dc && t < 0.94 * tc))
-                                 : (d > dc || (d < 0.2 * dc && t > 0.87 * tc) ||
-                                    (d > 0.7 * dc && t < 0.96 * tc));
+            const bool bad = liq ? (d < dc || (d > 2.2 * dc && t > 0.8 * tc) || (d < 1.4 * dc && t < 0.94 * tc))
+                                 : (d > dc || (d < 0.2 * dc && t > 0.87 * tc) || (d > 0.7 * dc && t < 0.96 * tc));
             if (bad) RECERR(kErrSpinodalNoConvergence, 0, name, " ", t, 0, 0, errcode, errmsg);
         }
         if (errcode > 0) d = dc;

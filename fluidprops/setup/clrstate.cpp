@@ -1,25 +1,30 @@
 #include <array>
 
-#include "eos/arfeq.h"
-#include "eos/arhmx.h"
-#include "core/splnstate.h"
 #include "core/cp0coef.h"
 #include "core/derivbuf.h"
 #include "core/errors.h"
+#include "core/keptstate.h"
 #include "core/libflags.h"
-#include "fluidfile/fldsearch.h"
-#include "eos/idealgas.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
-#include "eos/prmodel.h"
 #include "core/predefmix.h"
 #include "core/refstate.h"
+#include "core/splnstate.h"
+#include "core/vxcall.h"
+
+#include "eos/arfeq.h"
+#include "eos/arhmx.h"
+#include "eos/idealgas.h"
+#include "eos/prmodel.h"
+
+#include "fluidfile/fldsearch.h"
+
 #include "saturation/satcache.h"
+
 #include "flash/sath.h"
 #include "flash/sats.h"
+
 #include "setup/setup.h"
-#include "core/keptstate.h"
-#include "core/libgen.h"
-#include "core/vxcall.h"
 
 namespace veltrix {
 

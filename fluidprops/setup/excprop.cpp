@@ -4,15 +4,17 @@
 #include <cmath>
 #include <string>
 
+#include "veltrix.h"
+
 #include "core/composition.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/inputcheck.h"
 #include "core/libstate.h"
+
 #include "eos/ardispatch.h"
 #include "eos/idealgas.h"
 #include "eos/tdprops.h"
-#include "veltrix.h"
 
 namespace veltrix {
 
@@ -45,13 +47,11 @@ void helmGibbs(double t, double d, const double* x, double tr, double dr, double
 
 }  // namespace
 
-void EXCPROP(double t, double p, const double* x, int kph, double& d, double& ve, double& ee,
-             double& he, double& se, double& ae, double& ge, int& errcode, std::string& errmsg) {
+void EXCPROP(double t, double p, const double* x, int kph, double& d, double& ve, double& ee, double& he, double& se,
+             double& ae, double& ge, int& errcode, std::string& errmsg) {
     // A pressure not above zero has no state (the search would answer a negative density).
-    if (refuseInputs(
-            "EXCPROP",
-            {{"T", t, InputRule::Temperature}, {"P", p, InputRule::Positive, 0, "kPa"}, {"D", d}},
-            x, errcode, errmsg)) {
+    if (refuseInputs("EXCPROP", {{"T", t, InputRule::Temperature}, {"P", p, InputRule::Positive, 0, "kPa"}, {"D", d}},
+                     x, errcode, errmsg)) {
         setNotSet(d, ve, ee, he, se, ae, ge);
         return;
     }

@@ -1,24 +1,27 @@
 #include "setup/flags.h"
-#include "core/splnstate.h"
-#include "core/libflags.h"
-#include "core/libgen.h"
 
 #include <cmath>
 
-#include "eos/aga8.h"
 #include "core/bncpairs.h"
 #include "core/cp0coef.h"
 #include "core/cubick.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "eos/famkij.h"
 #include "core/feqcoef.h"
+#include "core/libflags.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
-#include "platform.h"
-#include "eos/prmodel.h"
 #include "core/refstate.h"
-#include "setup/setup.h"
+#include "core/splnstate.h"
 #include "core/textutil.h"
+
+#include "eos/aga8.h"
+#include "eos/famkij.h"
+#include "eos/prmodel.h"
+
+#include "setup/setup.h"
+
+#include "platform.h"
 
 namespace veltrix {
 
@@ -108,13 +111,11 @@ void lastGroup(const std::string& hn, int v, int& k, int& errcode, std::string& 
                     c.credCp0[i] = f.lrall != 0 ? c.credCp0std[i] : c.credCp0file[i];
             } else if (v == 1) {
                 for (int i = 1; i <= kMaxSlot; ++i) fk.reos[i] = kRDefault;
-                for (int i = 1; i <= MIXSEL.numcomp && i <= kMaxComp; ++i)
-                    c.credCp0[i] = c.credCp0std[i];
+                for (int i = 1; i <= MIXSEL.numcomp && i <= kMaxComp; ++i) c.credCp0[i] = c.credCp0std[i];
             } else if (v == 2) {
                 f.lrcommon = f.lrall = 0;
                 for (int i = 1; i <= kMaxSlot; ++i) fk.reos[i] = fk.rfile[i];
-                for (int i = 1; i <= MIXSEL.numcomp && i <= kMaxComp; ++i)
-                    c.credCp0[i] = c.credCp0file[i];
+                for (int i = 1; i <= MIXSEL.numcomp && i <= kMaxComp; ++i) c.credCp0[i] = c.credCp0file[i];
             }
         }
         k = (f.lrcommon != 0 && f.lrall != 0) ? 1 : (f.lrcommon == 0 && f.lrall == 0) ? 2 : 0;
@@ -279,12 +280,11 @@ void FLAGS(std::string_view name, int value, int& result, int& errcode, std::str
             f.idebug = v;
         }
         k = f.idebug;
-    } else if (hn == "RESET ALL" || hn == "CALORIE" || hn == "AGA8" || hn == "GAS CONSTANT" ||
-               hn == "R" || hn == "GERG 2008" || hn == "GERG") {
+    } else if (hn == "RESET ALL" || hn == "CALORIE" || hn == "AGA8" || hn == "GAS CONSTANT" || hn == "R" ||
+               hn == "GERG 2008" || hn == "GERG") {
         lastGroup(hn, v, k, errcode, errmsg);
     } else {
-        RECERR(kErrInvalidInput, 0, "FLAGS", hn255, 0, 0, 0, errcode, errmsg, 5,
-               static_cast<int>(kTextLen));
+        RECERR(kErrInvalidInput, 0, "FLAGS", hn255, 0, 0, 0, errcode, errmsg, 5, static_cast<int>(kTextLen));
     }
 }
 

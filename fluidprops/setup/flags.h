@@ -1,10 +1,10 @@
 // Named switches of the library and the routine that sets and reports them.
 #pragma once
 
-#include "veltrix.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "veltrix.h"
 
 namespace veltrix {}  // namespace veltrix

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "veltrix.h"
+
 #include "core/clocale.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -16,6 +17,7 @@
 #include "core/predefmix.h"
 #include "core/splnstate.h"
 #include "core/textutil.h"
+
 #include "setup/flags.h"
 #include "setup/mixfile.h"
 #include "setup/setup.h"
@@ -45,8 +47,7 @@ Num readNumber(std::string_view piece, double& value) {
     if (item.empty()) return Num::Bad;
     for (char& c : item) {
         if (c == 'd' || c == 'D') c = 'e';
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' ||
-              c == '+' || c == '-'))
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
             return Num::Bad;
     }
     char* end = nullptr;
@@ -73,8 +74,8 @@ bool sameLongText(const std::string& lng, std::string_view s) {
 
 }  // namespace
 
-void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massflag, int& mixfileflag,
-                     int& newflag, int& ncomp, double* x, int& errcode, std::string& errmsg) {
+void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massflag, int& mixfileflag, int& newflag,
+                     int& ncomp, double* x, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     StrpathArea& sp = STRPATH;
     // The string without its trailing blanks: the padded 10000-character form is compared
@@ -112,8 +113,7 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
                 for (int i = 1; i <= nc; ++i) x[i] = pm.x[i];
         }
     }
-    if (!sp.remembered.empty() && sameLongText(sp.remembered, str) && SETUPSTATUS.needsetup == 0)
-        return;
+    if (!sp.remembered.empty() && sameLongText(sp.remembered, str) && SETUPSTATUS.needsetup == 0) return;
     // A blank string keeps the loaded fluid: it must not replace the remembered one, or the
     // next call with the loaded fluid's string would load it again.
     if (blank) return;
@@ -226,8 +226,8 @@ void READFLUIDSTRING(std::string_view fluidstr, std::string& names, int& massfla
         for (int i = 1; i <= ncomp; ++i) x[i] = sp.parsed[static_cast<std::size_t>(i)];
 }
 
-void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, double* x,
-              int& errcode, std::string& errmsg) {
+void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, double* x, int& errcode,
+              std::string& errmsg) {
     clearErr(errcode, errmsg);
     StrpathArea& sp = STRPATH;
     if (basis != sp.lastbasis && sp.lastbasis != -1) SETUPSTATUS.needsetup = 1;
@@ -265,8 +265,7 @@ void SETUPSTR(std::string_view fluidstr, int basis, int splineflag, double* z, d
             std::string bnc = fixlen("HMX.BNC");
             int count = 0;
             std::vector<std::string> files;
-            SETMIX(mixtureFileName(names.substr(0, kTextLen)), bnc, "   ", count, files, z, errcode,
-                   errmsg);
+            SETMIX(mixtureFileName(names.substr(0, kTextLen)), bnc, "   ", count, files, z, errcode, errmsg);
             if (errcode != 0) ERRTEXT(errcode, errmsg);
             for (int i = 1; i <= veltrix::ncomp(); ++i) x[i] = z[i];
             if (basis == 1) MOL2MAS(z, x, wm);

@@ -3,24 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eos/arhmx.h"
 #include "core/bncpairs.h"
-#include "fluidfile/blocklines.h"
-#include "fluidfile/bncread.h"
 #include "core/cubick.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "eos/estbnc.h"
-#include "core/libgen.h"
-#include "eos/famkij.h"
-#include "core/libflags.h"
-#include "fluidfile/fldident.h"
 #include "core/fldinfo.h"
-#include "fluidfile/fldsearch.h"
+#include "core/libflags.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
-#include "setup/setup.h"
+
+#include "eos/arhmx.h"
+#include "eos/estbnc.h"
+#include "eos/famkij.h"
+
+#include "fluidfile/blocklines.h"
+#include "fluidfile/bncread.h"
+#include "fluidfile/fldident.h"
+#include "fluidfile/fldsearch.h"
+
 #include "transport/surften.h"
 #include "transport/trnprp.h"
+
+#include "setup/setup.h"
 
 namespace veltrix {
 
@@ -31,8 +35,8 @@ constexpr Six kUnitPair{0, 1, 1, 1, 1, 0, 0};
 // Every per-pair field at its default; the file contents are untouched.
 void pairDefaults() {
     BncpairsArea& b = BNCPAIRS;
-    for (auto* t : {&b.imatch, &b.iorder, &b.irule, &b.idepr, &b.idepmod, &b.n1, &b.n2, &b.n3,
-                    &b.itcmark, &b.ivcmark, &b.islot, &b.lmax})
+    for (auto* t : {&b.imatch, &b.iorder, &b.irule, &b.idepr, &b.idepmod, &b.n1, &b.n2, &b.n3, &b.itcmark, &b.ivcmark,
+                    &b.islot, &b.lmax})
         *t = {};
     for (auto& row : b.hmodel) row.fill(fixlen("i=j"));
     for (auto* t : {&b.p, &b.r})
@@ -195,8 +199,7 @@ bool loadFile(const std::string& name, int& errcode, std::string& errmsg) {
     // Every return below leaves the file closed (unit is closed on leaving, and explicitly).
     std::string line;
     if (!unit.readRecord(line)) {
-        RECERR(kErrFile, 102, "SETHMX", "; " + failedLine(unit, "", "the mixing-model code"), 0, 0,
-               0, errcode, errmsg);
+        RECERR(kErrFile, 102, "SETHMX", "; " + failedLine(unit, "", "the mixing-model code"), 0, 0, 0, errcode, errmsg);
         return false;
     }
     if (fixlen(line, 3) != fixlen(MIXSEL.heos, 3)) {
@@ -211,8 +214,7 @@ bool loadFile(const std::string& name, int& errcode, std::string& errmsg) {
         ok = false;
     }
     if (!ok) {
-        RECERR(kErrFile, 102, "SETHMX", "; " + failedLine(unit, "", "the file version"), 0, 0, 0,
-               errcode, errmsg);
+        RECERR(kErrFile, 102, "SETHMX", "; " + failedLine(unit, "", "the file version"), 0, 0, 0, errcode, errmsg);
         return false;
     }
     b.bncversion = version < 3 ? 2 : version;

@@ -1,4 +1,6 @@
 // Fluid systems named by a string of fluid names or by a predefined-mixture file.
+#include "setup/mixfile.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -6,15 +8,16 @@
 
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/libgen.h"
 #include "core/fldinfo.h"
 #include "core/libflags.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
 #include "core/predefmix.h"
 #include "core/refstate.h"
 #include "core/textutil.h"
+
 #include "fluidfile/fldsearch.h"
-#include "setup/mixfile.h"
+
 #include "setup/setup.h"
 
 namespace veltrix {
@@ -67,8 +70,7 @@ bool readContents(recio::InFile& unit, MixContents& mix, bool& countBad, ReadFai
         }
         std::span<double> fractions(mix.x.data() + 1, static_cast<std::size_t>(mix.n));
         ++line;
-        if (!unit.tryReadList({fractions}))
-            return failed("one mole fraction per component expected");
+        if (!unit.tryReadList({fractions})) return failed("one mole fraction per component expected");
         ++line;
         if (!unit.tryReadList({mix.flag})) return failed("the parameter flag expected");
     } catch (const recio::RecordError&) {
@@ -87,8 +89,7 @@ void SETFLUIDS(std::string_view fluidstr, int& errcode) {
     SPLITNMS(kMaxComp, given(fluidstr).substr(0, kLongTextLen), ";*#|", count, names, code, rest);
     std::string errmsg;
     if (count >= 1 && count <= kMaxComp && !noAnswer(code)) {
-        SETUP(count, std::vector<std::string>(names.begin(), names.begin() + count), "HMX.BNC",
-              "   ", errcode, errmsg);
+        SETUP(count, std::vector<std::string>(names.begin(), names.begin() + count), "HMX.BNC", "   ", errcode, errmsg);
         return;
     }
     clearErr(errcode, errmsg);

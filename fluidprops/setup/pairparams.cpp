@@ -4,15 +4,16 @@
 #include <string>
 
 #include "core/bncpairs.h"
-#include "core/libgen.h"
 #include "core/cubick.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/inputcheck.h"
 #include "core/libflags.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
 #include "core/refstate.h"
+
 #include "setup/hmxsetup.h"
 
 namespace veltrix {
@@ -67,8 +68,7 @@ const MxmModel* definition(const std::string& code) {
     const BncpairsArea& bp = BNCPAIRS;
     const int nm = std::clamp(bp.nmxm, 0, kMaxMxm);
     for (int m = 1; m <= nm; ++m)
-        if (fixlen(bp.mxm[static_cast<std::size_t>(m)].hcode, 3) == code)
-            return &bp.mxm[static_cast<std::size_t>(m)];
+        if (fixlen(bp.mxm[static_cast<std::size_t>(m)].hcode, 3) == code) return &bp.mxm[static_cast<std::size_t>(m)];
     return nullptr;
 }
 
@@ -80,8 +80,8 @@ void notFound(std::string_view routine) {
 
 }  // namespace
 
-void SETKTV(int comp1, int comp2, std::string_view paircode, const double* params,
-            std::string_view bncfile, int& errcode, std::string& errmsg) {
+void SETKTV(int comp1, int comp2, std::string_view paircode, const double* params, std::string_view bncfile,
+            int& errcode, std::string& errmsg) {
     (void)bncfile;
     clearErr(errcode, errmsg);
     newGeneration();  // new pair parameters: nothing computed with the old ones stands
@@ -98,9 +98,7 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
     }
     const std::string code = fixlen(paircode.substr(0, paircode.find('\0')), 3);
     // A pair parameter that is not a number would make every later state of the mixture wrong.
-    if (code != "RST" && code != "rst" &&
-        refuseValues("SETKTV", "params", params, 0, 6, errcode, errmsg))
-        return;
+    if (code != "RST" && code != "rst" && refuseValues("SETKTV", "params", params, 0, 6, errcode, errmsg)) return;
     // A code of no mixing rule would only fail at the mixture's every later state (301 there).
     if (!prMixture() && code != "RST" && code != "rst" && ruleOf(code) == 0) {
         RECERR(kErrNoMixingRule, 0, "SETKTV", code, 0, 0, 0, errcode, errmsg);
@@ -113,8 +111,7 @@ void SETKTV(int comp1, int comp2, std::string_view paircode, const double* param
         c.pairset = true;
         for (int m = 1; m <= 6; ++m) {
             c.fprkij[m][comp1][comp2] = c.fprkij[m][comp2][comp1] = params[m - 1];
-            if (LIBFLAGS.ikijzero == 0)
-                c.kij[m][comp1][comp2] = c.kij[m][comp2][comp1] = params[m - 1];
+            if (LIBFLAGS.ikijzero == 0) c.kij[m][comp1][comp2] = c.kij[m][comp2][comp1] = params[m - 1];
         }
         return;
     }
@@ -183,8 +180,7 @@ void GETKTV(int comp1, int comp2, std::string& paircode, double* params, std::st
     const MxmModel& d = bp.mxm[static_cast<std::size_t>(dm)];
     modeltext = fixlen(fixlen(d.htext, 254));
     for (int m = 1; m <= 6; ++m) {
-        paramnames[static_cast<std::size_t>(m - 1)] = fixlen(d.hpname[static_cast<std::size_t>(m)],
-                                                             8);
+        paramnames[static_cast<std::size_t>(m - 1)] = fixlen(d.hpname[static_cast<std::size_t>(m)], 8);
         params[m - 1] = bp.p[a][b][m];
     }
     const int rule = bp.irule[a][b];
@@ -203,24 +199,21 @@ void GETFIJ(std::string_view modelcode, double* params, std::array<std::string, 
     }
     modeltext = fixlen(d->htext);
     for (int m = 1; m <= 6; ++m) {
-        paramnames[static_cast<std::size_t>(m - 1)] = fixlen(d->hpname[static_cast<std::size_t>(m)],
-                                                             8);
+        paramnames[static_cast<std::size_t>(m - 1)] = fixlen(d->hpname[static_cast<std::size_t>(m)], 8);
         params[m - 1] = d->pdef[m];
     }
 }
 
-void PAIRORDER(int comp1, int comp2, std::string& hash1, std::string& hash2, int& order,
-               int& errcode, std::string& errmsg) {
+void PAIRORDER(int comp1, int comp2, std::string& hash1, std::string& hash2, int& order, int& errcode,
+               std::string& errmsg) {
     clearErr(errcode, errmsg);
     order = 1;
     auto hash = [](int i) {
-        return i >= 1 && i <= kMaxComp ? fixlen(FLDINFO.hhash[static_cast<std::size_t>(i)], 10)
-                                       : blankText(10);
+        return i >= 1 && i <= kMaxComp ? fixlen(FLDINFO.hhash[static_cast<std::size_t>(i)], 10) : blankText(10);
     };
     hash1 = hash(comp1);
     hash2 = hash(comp2);
-    if (refuseComponent("PAIRORDER", comp1, errcode, errmsg) ||
-        refuseComponent("PAIRORDER", comp2, errcode, errmsg))
+    if (refuseComponent("PAIRORDER", comp1, errcode, errmsg) || refuseComponent("PAIRORDER", comp2, errcode, errmsg))
         return;
     const BncpairsArea& bp = BNCPAIRS;
     if (comp1 > comp2)

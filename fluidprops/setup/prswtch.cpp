@@ -1,6 +1,7 @@
+#include "core/refstate.h"
+
 #include "eos/prmodel.h"
 
-#include "core/refstate.h"
 #include "setup/setup.h"
 
 namespace veltrix {

@@ -6,20 +6,24 @@
 #include <array>
 #include <cmath>
 
-#include "eos/aga8.h"
 #include "core/composition.h"
 #include "core/cp0coef.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/fldinfo.h"
 #include "core/libflags.h"
 #include "core/libgen.h"
-#include "core/fldinfo.h"
 #include "core/libstate.h"
-#include "limits/ranges.h"
 #include "core/refstate.h"
-#include "saturation/saturation.h"
-#include "eos/tdprops.h"
 #include "core/textutil.h"
+
+#include "eos/aga8.h"
+#include "eos/tdprops.h"
+
+#include "limits/ranges.h"
+
+#include "saturation/saturation.h"
+
 #include "flash/tpflsh.h"
 
 namespace veltrix {
@@ -260,15 +264,13 @@ MixPoint mixturePoint(const Call& c, const Comp& xr, int& e, std::string& m) {
         MODLIMS("EOS", xr.data(), tmin, tmax, dmax, pmax);
         if (!(pt.t >= tmin && pt.t <= tmax)) {
             pt.t = 0;
-            for (int i = 1; i <= ncomp(); ++i)
-                pt.t += xr[static_cast<std::size_t>(i)] * REFSTATE.tref[i];
+            for (int i = 1; i <= ncomp(); ++i) pt.t += xr[static_cast<std::size_t>(i)] * REFSTATE.tref[i];
         }
     }
     if (pt.p >= 0) {
         if (pt.t >= 1) {
             double q = 0, u = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
-            TPFLSH(pt.t, pt.p, xr.data(), pt.d, dl, dv, x.data(), y.data(), q, u, h, s, cv, cp, w,
-                   e, m);
+            TPFLSH(pt.t, pt.p, xr.data(), pt.d, dl, dv, x.data(), y.data(), q, u, h, s, cv, cp, w, e, m);
         } else {
             pt.d = 1e-10;
         }
@@ -305,8 +307,8 @@ void mixtureReference(const Call& c, int& errcode, std::string& errmsg) {
 }
 
 // variant: the form without the mixture reference (mixflag 1 throughout).
-void setReference(std::string_view refcode, int mixflag, const double* xref, double h0, double s0,
-                  double t0, double p0, bool variant, int& errcode, std::string& errmsg) {
+void setReference(std::string_view refcode, int mixflag, const double* xref, double h0, double s0, double t0, double p0,
+                  bool variant, int& errcode, std::string& errmsg) {
     RefstateArea& r = REFSTATE;
     clearErr(errcode, errmsg);
     Call c;
@@ -328,17 +330,15 @@ void setReference(std::string_view refcode, int mixflag, const double* xref, dou
 
     const bool sameCode = c.code == fixlen(LASTSETUP.refcode, 3);
     const bool sameOt = sameOtValues(c);
-    const bool sameMix = variant
-                             ? r.mixflaglast == 1
-                             : c.mixflag == r.mixflaglast && (c.mixflag != 2 || sameComposition(c));
+    const bool sameMix = variant ? r.mixflaglast == 1
+                                 : c.mixflag == r.mixflaglast && (c.mixflag != 2 || sameComposition(c));
     if (sameCode && sameOt && sameMix && r.ldone == 1) {
         r.refstat = -1;
         return;
     }
 
     const int n = ncomp();
-    if (c.code.substr(0, 2) == "NA" ||
-        (c.code == "DEF" && n == 1 && defaultCode(1).substr(0, 2) == "NA")) {
+    if (c.code.substr(0, 2) == "NA" || (c.code == "DEF" && n == 1 && defaultCode(1).substr(0, 2) == "NA")) {
         for (int i = 1; i <= kMaxComp; ++i) {
             r.hoff[i] = r.soff[i] = 0;
             // A point never set gets one, so the ideal-gas logarithm stays finite.
@@ -387,13 +387,13 @@ void setReference(std::string_view refcode, int mixflag, const double* xref, dou
 
 }  // namespace
 
-void SETREF(std::string_view refcode, int mixflag, const double* xref, double h0, double s0,
-            double t0, double p0, int& errcode, std::string& errmsg) {
+void SETREF(std::string_view refcode, int mixflag, const double* xref, double h0, double s0, double t0, double p0,
+            int& errcode, std::string& errmsg) {
     setReference(refcode, mixflag, xref, h0, s0, t0, p0, false, errcode, errmsg);
 }
 
-void SETREF1(std::string_view refcode, const double* xref, double h0, double s0, double t0,
-             double p0, int& errcode, std::string& errmsg) {
+void SETREF1(std::string_view refcode, const double* xref, double h0, double s0, double t0, double p0, int& errcode,
+             std::string& errmsg) {
     setReference(refcode, 1, xref, h0, s0, t0, p0, true, errcode, errmsg);
 }
 

@@ -1,5 +1,4 @@
 #include "setup/setup.h"
-#include "core/splnstate.h"
 
 #include <algorithm>
 #include <array>
@@ -7,35 +6,40 @@
 #include <fstream>
 #include <optional>
 
-#include "platform.h"
-
-#include "eos/aga8.h"
-#include "fluidfile/ancblock.h"
 #include "core/cp0coef.h"
 #include "core/cubick.h"
 #include "core/eqnprog.h"
-#include "fluidfile/ecsblock.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/inputcheck.h"
 #include "core/feqcoef.h"
-#include "setup/flags.h"
-#include "core/libflags.h"
 #include "core/fldinfo.h"
-#include "fluidfile/fldreader.h"
-#include "fluidfile/fldsearch.h"
-#include "setup/hmxsetup.h"
-#include "eos/idealgas.h"
+#include "core/inputcheck.h"
+#include "core/libflags.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
-#include "eos/prmodel.h"
 #include "core/predefmix.h"
 #include "core/refstate.h"
+#include "core/splnstate.h"
 #include "core/textutil.h"
-#include "fluidfile/trncoef.h"
-#include "transport/trnprp.h"
 #include "core/trnlims.h"
 #include "core/unittables.h"
-#include "core/libgen.h"
+
+#include "eos/aga8.h"
+#include "eos/idealgas.h"
+#include "eos/prmodel.h"
+
+#include "fluidfile/ancblock.h"
+#include "fluidfile/ecsblock.h"
+#include "fluidfile/fldreader.h"
+#include "fluidfile/fldsearch.h"
+#include "fluidfile/trncoef.h"
+
+#include "transport/trnprp.h"
+
+#include "setup/flags.h"
+#include "setup/hmxsetup.h"
+
+#include "platform.h"
 
 namespace veltrix {
 
@@ -45,9 +49,7 @@ const std::string kNul = "NUL";
 const std::string kZrf = "ZRF";
 
 std::string code3(std::string_view s) { return fixlen(TRIMUP(s), 3); }
-bool startsWith(std::string_view s, std::string_view head) {
-    return s.substr(0, head.size()) == head;
-}
+bool startsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
 // A name as the caller meant it: texts from outside end at their first NUL.
 std::string_view given(std::string_view s) { return s.substr(0, s.find('\0')); }
 // A recorded code matches when it is the same or the default that takes what the file has.
@@ -74,15 +76,13 @@ bool namesFit(int nc, const std::vector<std::string>& files, std::string_view bn
     for (int i = 1; i <= nc && i <= static_cast<int>(files.size()); ++i) {
         const std::string_view name = rtrim(given(files[i - 1]));
         if (name.size() > kTextLen) {
-            RECERR(kErrOpenFile, i, name, "", 0, 0, 0, errcode, errmsg, static_cast<int>(kTextLen),
-                   0);
+            RECERR(kErrOpenFile, i, name, "", 0, 0, 0, errcode, errmsg, static_cast<int>(kTextLen), 0);
             return false;
         }
     }
     const std::string_view bnc = rtrim(given(bncfile));
     if (bnc.size() > kTextLen) {
-        RECERR(kErrOpenFile, 101, "SETUP", bnc, 0, 0, 0, errcode, errmsg, 5,
-               static_cast<int>(kTextLen));
+        RECERR(kErrOpenFile, 101, "SETUP", bnc, 0, 0, 0, errcode, errmsg, 5, static_cast<int>(kTextLen));
         return false;
     }
     return true;
@@ -92,13 +92,12 @@ bool sameSystem(int nc, const PerComp<std::string>& names, const std::string& bn
     const LastsetupArea& l = LASTSETUP;
     const MixselArea& m = MIXSEL;
     const ModcodesArea& c = MODCODES;
-    if (!matches(l.heos, m.heos) || !matches(l.eta, m.hmxeta) || !matches(l.tcx, m.hmxtcx) ||
-        !matches(l.stn, m.hmxstn))
+    if (!matches(l.heos, m.heos) || !matches(l.eta, m.hmxeta) || !matches(l.tcx, m.hmxtcx) || !matches(l.stn, m.hmxstn))
         return false;
     for (int i = 1; i <= nc; ++i) {
         if (fixlen(l.files[i]) != names[i]) return false;
-        if (!matches(l.eos[i], c.eos[i]) || !matches(l.ceta[i], c.eta[i]) ||
-            !matches(l.ctcx[i], c.tcx[i]) || !matches(l.cstn[i], c.stn[i]))
+        if (!matches(l.eos[i], c.eos[i]) || !matches(l.ceta[i], c.eta[i]) || !matches(l.ctcx[i], c.tcx[i]) ||
+            !matches(l.cstn[i], c.stn[i]))
             return false;
     }
     if (fixlen(l.bncfile) != bnc) return false;
@@ -140,8 +139,8 @@ bool shortcut(const double* xref, int& errcode, std::string& errmsg) {
 void blankIdentification() {
     FldinfoArea& f = FLDINFO;
     for (int i = 0; i <= kMaxSlot; ++i) {
-        for (auto* t : {&f.hname, &f.hfullname, &f.hformulaline, &f.hformula, &f.hsynonym,
-                        &f.hfamily, &f.hunnumber, &f.hinchi, &f.hinchikey, &f.hsafety, &f.hinpnme})
+        for (auto* t : {&f.hname, &f.hfullname, &f.hformulaline, &f.hformula, &f.hsynonym, &f.hfamily, &f.hunnumber,
+                        &f.hinchi, &f.hinchikey, &f.hsafety, &f.hinpnme})
             (*t)[i] = blankText();
         f.hcas[i] = blankText(12);
         f.hhash[i] = blankText(10);
@@ -164,13 +163,12 @@ void resetSystem() {
     FLUIDK.rfile = rfile;
 
     FeqcoefArea& q = FEQCOEF;
-    for (auto* n : {&q.ntermf, &q.npowf, &q.ncrt, &q.ngaussf, &q.nnonanf, &q.nrgaussf, &q.maxlfeq})
-        n->fill(0);
+    for (auto* n : {&q.ntermf, &q.npowf, &q.ncrt, &q.ngaussf, &q.nnonanf, &q.nrgaussf, &q.maxlfeq}) n->fill(0);
     q.lgenfeq.fill(false);
     q.lrfile = 0;
     Cp0coefArea& c = CP0COEF;
-    for (auto* n : {&c.ncp0poly, &c.ncp0exp, &c.ncp0cosh, &c.ncp0sinh, &c.nph0log, &c.nph0pow,
-                    &c.nph0pe, &c.nph0cosh, &c.nph0sinh})
+    for (auto* n : {&c.ncp0poly, &c.ncp0exp, &c.ncp0cosh, &c.ncp0sinh, &c.nph0log, &c.nph0pow, &c.nph0pe, &c.nph0cosh,
+                    &c.nph0sinh})
         n->fill(0);
     ANCCOEF = AnccoefArea{};
     ECSCOEF = EcscoefArea{};
@@ -215,8 +213,8 @@ void mixtureTransport(int nc) {
 
 void setNames(int nc, const PerComp<std::string>& names) {
     ModcodesArea& c = MODCODES;
-    for (auto* t : {&c.teos, &c.tcp0, &c.teta, &c.tvsk, &c.ttcx, &c.ttkk, &c.tstn, &c.tde, &c.tmlt,
-                    &c.tsbl, &c.tps, &c.tpl, &c.tdl, &c.tdv})
+    for (auto* t : {&c.teos, &c.tcp0, &c.teta, &c.tvsk, &c.ttcx, &c.ttkk, &c.tstn, &c.tde, &c.tmlt, &c.tsbl, &c.tps,
+                    &c.tpl, &c.tdl, &c.tdv})
         t->fill(fixlen(kNul));
     for (auto* t : {&c.tetaRef, &c.ttcxRef, &c.ttkkRef}) t->fill(fixlen(kNul));
     for (int i = 1; i <= kMaxSlot; ++i) FLDFILES.hfldname[i] = fixlen(kNul);
@@ -226,9 +224,7 @@ void setNames(int nc, const PerComp<std::string>& names) {
     }
 }
 
-bool loadable(const std::string& name) {
-    return !isblank(name) && name[0] != '\0' && !sameText(name, kNul);
-}
+bool loadable(const std::string& name) { return !isblank(name) && name[0] != '\0' && !sameText(name, kNul); }
 
 // Reads slot; false (numcomp 0) on an error, else the result goes into the kept warning.
 bool readSlot(int slot, int& errcode, std::string& errmsg, int& kept, std::string& keptText) {
@@ -304,8 +300,7 @@ FileStamp fileStamp(std::string_view path) {
     std::uintmax_t size = 0;
     while (in.read(buf, sizeof buf) || in.gcount() > 0) {
         const std::streamsize n = in.gcount();
-        for (std::streamsize k = 0; k < n; ++k)
-            h = (h ^ static_cast<unsigned char>(buf[k])) * 1099511628211ULL;
+        for (std::streamsize k = 0; k < n; ++k) h = (h ^ static_cast<unsigned char>(buf[k])) * 1099511628211ULL;
         size += static_cast<std::uintmax_t>(n);
     }
     s.readable = !in.bad();
@@ -321,8 +316,8 @@ bool fileChanged(const FileStamp& stamp) {
     return now.readable && now != stamp;
 }
 
-void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfile,
-           std::string_view refcode, int& errcode, std::string& errmsg) {
+void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfile, std::string_view refcode,
+           int& errcode, std::string& errmsg) {
     if (nc == -1) {
         errcode = kVersionCode;
         errmsg = fixlen(kVersionText);
@@ -348,8 +343,7 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
     const int n = std::clamp(nc, 0, kMaxComp);
     PerComp<std::string> names;
     names.fill(blankText());
-    for (int i = 1; i <= n && i <= static_cast<int>(files.size()); ++i)
-        names[i] = fixlen(given(files[i - 1]));
+    for (int i = 1; i <= n && i <= static_cast<int>(files.size()); ++i) names[i] = fixlen(given(files[i - 1]));
     std::string bnc = fixlen(given(bncfile));
     FLDPATH.callerNames.clear();
     for (int i = 1; i <= n; ++i)
@@ -365,8 +359,7 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
     CLRSTATE(0);
     if (st.lmodreset != 0) {
         st.lnoreuse = 0;
-        std::vector<std::string> codes(MODCODES.eos.begin() + 1,
-                                       MODCODES.eos.begin() + 1 + kMaxComp);
+        std::vector<std::string> codes(MODCODES.eos.begin() + 1, MODCODES.eos.begin() + 1 + kMaxComp);
         SETMOD(nc, kZrf, fixlen(MIXSEL.heos, 3), codes, errcode, errmsg);
     } else {
         st.lnoreuse = -1;
@@ -488,8 +481,8 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
     st.setupstat = finish(errcode);
 }
 
-void SETUP0(int nc, std::string_view names, std::string_view bncfile, std::string_view refcode,
-            int& errcode, std::string& errmsg) {
+void SETUP0(int nc, std::string_view names, std::string_view bncfile, std::string_view refcode, int& errcode,
+            std::string& errmsg) {
     if (nc == -1) {
         SETUP(-1, {}, bncfile, refcode, errcode, errmsg);
         return;
@@ -520,8 +513,8 @@ void SETUP0(int nc, std::string_view names, std::string_view bncfile, std::strin
     SETUP(expected, list, bncfile, refcode, errcode, errmsg);
 }
 
-void SETMOD(int nc, std::string_view kind, std::string_view mixcode,
-            const std::vector<std::string>& compcodes, int& errcode, std::string& errmsg) {
+void SETMOD(int nc, std::string_view kind, std::string_view mixcode, const std::vector<std::string>& compcodes,
+            int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     if (nc < 1 || nc > kMaxComp) {
         RECERR(kErrComponentCount, 0, "SETUP", "", 0, 0, 0, errcode, errmsg);
@@ -545,8 +538,7 @@ void SETMOD(int nc, std::string_view kind, std::string_view mixcode,
         MODFAM(kZrf);
         m.hmxeta = m.hmxtcx = m.hmxstn = m.hmxde = kZrf;
         for (int i = 1; i <= kMaxSlot; ++i)
-            for (auto* t : {&c.eos, &c.cp0, &c.eta, &c.tcx, &c.etaci, &c.etack, &c.tcxci, &c.tcxtk})
-                (*t)[i] = kZrf;
+            for (auto* t : {&c.eos, &c.cp0, &c.eta, &c.tcx, &c.etaci, &c.etack, &c.tcxci, &c.tcxtk}) (*t)[i] = kZrf;
         for (int i = 0; i <= kMaxComp; ++i)
             for (auto* t : {&c.ps, &c.pl, &c.dl, &c.dv, &c.mlt, &c.sbl}) (*t)[i] = kZrf;
         for (int i = 1; i <= kMaxComp; ++i) {
@@ -587,24 +579,23 @@ void MODQUERY(int comp, std::string_view kind, std::string& code, std::string& t
     if (comp < 1 || comp > kMaxComp) return;
     const std::string k(rtrim(code3(given(kind))));
     const ModcodesArea& c = MODCODES;
-    static const std::array<std::pair<std::string_view, PerComp<std::string> ModcodesArea::*>, 15>
-        kinds{{
-            {"EOS", &ModcodesArea::teos},
-            {"CP0", &ModcodesArea::tcp0},
-            {"ETA", &ModcodesArea::teta},
-            {"VIS", &ModcodesArea::teta},
-            {"VSK", &ModcodesArea::tvsk},
-            {"TCX", &ModcodesArea::ttcx},
-            {"TKK", &ModcodesArea::ttkk},
-            {"STN", &ModcodesArea::tstn},
-            {"DE", &ModcodesArea::tde},
-            {"MLT", &ModcodesArea::tmlt},
-            {"SBL", &ModcodesArea::tsbl},
-            {"PS", &ModcodesArea::tps},
-            {"PL", &ModcodesArea::tpl},
-            {"DL", &ModcodesArea::tdl},
-            {"DV", &ModcodesArea::tdv},
-        }};
+    static const std::array<std::pair<std::string_view, PerComp<std::string> ModcodesArea::*>, 15> kinds{{
+        {"EOS", &ModcodesArea::teos},
+        {"CP0", &ModcodesArea::tcp0},
+        {"ETA", &ModcodesArea::teta},
+        {"VIS", &ModcodesArea::teta},
+        {"VSK", &ModcodesArea::tvsk},
+        {"TCX", &ModcodesArea::ttcx},
+        {"TKK", &ModcodesArea::ttkk},
+        {"STN", &ModcodesArea::tstn},
+        {"DE", &ModcodesArea::tde},
+        {"MLT", &ModcodesArea::tmlt},
+        {"SBL", &ModcodesArea::tsbl},
+        {"PS", &ModcodesArea::tps},
+        {"PL", &ModcodesArea::tpl},
+        {"DL", &ModcodesArea::tdl},
+        {"DV", &ModcodesArea::tdv},
+    }};
     for (const auto& [name, table] : kinds) {
         if (k != name) continue;
         text = fixlen((c.*table)[comp]);

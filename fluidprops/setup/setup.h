@@ -1,14 +1,14 @@
 // Setup of a fluid system and the routines that prepare or adjust one.
 #pragma once
 
-#include "veltrix.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/libstate.h"
+#include "veltrix.h"
 #include "vxtypes.h"
+
+#include "core/libstate.h"
 
 namespace veltrix {
 

@@ -4,11 +4,12 @@
 
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/libgen.h"
-#include "core/satstate.h"
 #include "core/guarded.h"
+#include "core/libgen.h"
 #include "core/libstate.h"
+#include "core/satstate.h"
 #include "core/splnstate.h"
+
 #include "splines/splines.h"
 
 namespace veltrix {
@@ -120,8 +121,7 @@ void SPLNGET(int j, double a, double& v, int& errcode, std::string& errmsg) {
     v = splineAt(sd, m, j, a);
 }
 
-void SPLNEVAL(int j, int mode, const double* z, double d, double& v, int& errcode,
-              std::string& errmsg) {
+void SPLNEVAL(int j, int mode, const double* z, double d, double& v, int& errcode, std::string& errmsg) {
     (void)z;
     clearErr(errcode, errmsg);
     const SplndataArea& sd = SPLNDATA;
@@ -178,15 +178,14 @@ namespace {
 // Roots are kept for a fitted store only (the fit raises the generation) and for the
 // quantities evaluated directly.
 bool keepable(int j, int mode) {
-    return SPLNDATA.iavail != 0 && SATSTATE.splnbusy == 0 && validQuantity(j) && mode >= 0 &&
-           mode <= 2;
+    return SPLNDATA.iavail != 0 && SATSTATE.splnbusy == 0 && validQuantity(j) && mode >= 0 && mode <= 2;
 }
 
 // The root kept for the call's inputs; null when there is none.
 const SplnrootEntry* keptRoot(int j, int mode, double target, double start) {
     for (const SplnrootEntry& e : SPLNROOTWK.entry)
-        if (e.gen == LIBGEN.gen && e.j == j && e.mode == mode && e.nc == ncomp() &&
-            e.target == target && e.start == start)
+        if (e.gen == LIBGEN.gen && e.j == j && e.mode == mode && e.nc == ncomp() && e.target == target &&
+            e.start == start)
             return &e;
     return nullptr;
 }
@@ -198,13 +197,11 @@ void keepRoot(int j, int mode, double target, double start, double root) {
     a.next = (a.next + 1) % static_cast<int>(a.entry.size());
 }
 
-void searchRoot(int j, int mode, const double* z, double target, double& d, int& errcode,
-                std::string& errmsg);
+void searchRoot(int j, int mode, const double* z, double target, double& d, int& errcode, std::string& errmsg);
 
 }  // namespace
 
-void SPLNROOT(int j, int mode, const double* z, double target, double& d, int& errcode,
-              std::string& errmsg) {
+void SPLNROOT(int j, int mode, const double* z, double target, double& d, int& errcode, std::string& errmsg) {
     const bool keep = keepable(j, mode);
     if (keep) {
         if (const SplnrootEntry* e = keptRoot(j, mode, target, d)) {
@@ -220,8 +217,7 @@ void SPLNROOT(int j, int mode, const double* z, double target, double& d, int& e
 
 namespace {
 
-void searchRoot(int j, int mode, const double* z, double target, double& d, int& errcode,
-                std::string& errmsg) {
+void searchRoot(int j, int mode, const double* z, double target, double& d, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     double dlo = 0, dhi = 0;
     SPLNEVAL(j, -1, z, d, dlo, errcode, errmsg);

@@ -7,6 +7,7 @@
 #include "core/libstate.h"
 #include "core/numutil.h"
 #include "core/splnstate.h"
+
 #include "splines/splines.h"
 
 namespace veltrix {
@@ -14,8 +15,8 @@ namespace veltrix {
 namespace {
 
 // Forward elimination and back substitution over 0-based arrays; cp, dp are scratch.
-void eliminate(int n, const double* b, const double* c, const double* a, const double* d, double* u,
-               double* cp, double* dp) {
+void eliminate(int n, const double* b, const double* c, const double* a, const double* d, double* u, double* cp,
+               double* dp) {
     if (n < 1) return;
     cp[0] = b[0] == 0 ? 0.0 : c[0] / b[0];
     dp[0] = b[0] == 0 ? 0.0 : d[0] / b[0];
@@ -62,8 +63,7 @@ void SPLNSET(int n, const double* x, const double* y, double* y2) {
     for (int k = 0; k < m; ++k) y2[k + 1] = u[k];
 }
 
-void SPLNAUX(int m, int back, int k, int mode, double d, double& t, double& p, double& dinc,
-             double* x) {
+void SPLNAUX(int m, int back, int k, int mode, double d, double& t, double& p, double& dinc, double* x) {
     t = 300;
     p = 0;
     dinc = 0;

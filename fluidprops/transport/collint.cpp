@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "core/guarded.h"
+
 #include "fluidfile/trncoef.h"
+
 #include "transport/termpow.h"
 
 namespace veltrix {
@@ -25,8 +27,7 @@ struct CineufmemoArea {
 CineufmemoArea CINEUFMEMO;
 
 double omega22(double ts) {
-    return 1.16145 / std::pow(ts, 0.14874) + 0.52487 * SEXP9(-0.7732 * ts) +
-           2.16178 * SEXP9(-2.43787 * ts);
+    return 1.16145 / std::pow(ts, 0.14874) + 0.52487 * SEXP9(-0.7732 * ts) + 2.16178 * SEXP9(-2.43787 * ts);
 }
 
 bool inTable(int i) { return i >= 1 && i <= kMaxSlot; }
@@ -54,8 +55,7 @@ double COLLINT(int i, double t, double epsk, std::string_view code) {
         double s = 0;
         if (inTable(i)) {
             const CollisionSet& cs = CICOEF.s[i];
-            for (int j = 1; j <= cs.count2 && j <= kMaxCiTerms; ++j)
-                s += cs.c[j] * std::pow(u, 4 - j);
+            for (int j = 1; j <= cs.count2 && j <= kMaxCiTerms; ++j) s += cs.c[j] * std::pow(u, 4 - j);
         }
         return std::fabs(s) > 1e-20 ? 1 / s : 1.0;
     }
@@ -73,10 +73,9 @@ double CINEUF(int l, int s, double tstar) {
     CineufmemoArea& m = CINEUFMEMO;
     for (const auto& e : m.entry)
         if (e.tstar == tstar && e.omega11 == omega11) return e.value;
-    const double v = omega11
-                         ? 1.06036 / std::pow(tstar, 0.1561) + 0.193 * SEXP9(-0.47635 * tstar) +
-                               1.03587 * SEXP9(-1.52996 * tstar) + 1.76474 * SEXP9(-3.89411 * tstar)
-                         : omega22(tstar);
+    const double v = omega11 ? 1.06036 / std::pow(tstar, 0.1561) + 0.193 * SEXP9(-0.47635 * tstar) +
+                                   1.03587 * SEXP9(-1.52996 * tstar) + 1.76474 * SEXP9(-3.89411 * tstar)
+                             : omega22(tstar);
     auto& e = m.entry[static_cast<std::size_t>(m.next)];
     e = {tstar, omega11, v};
     m.next = (m.next + 1) % static_cast<int>(m.entry.size());

@@ -5,18 +5,23 @@
 #include <algorithm>
 #include <cmath>
 
-#include "eos/ardispatch.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "transport/etapure.h"
 #include "core/guarded.h"
 #include "core/libgen.h"
+#include "core/trnlims.h"
+
+#include "eos/ardispatch.h"
+
+#include "fluidfile/trncoef.h"
+
+#include "critical/critp.h"
+
 #include "limits/ranges.h"
+
+#include "transport/etapure.h"
 #include "transport/tcxpure.h"
 #include "transport/termpow.h"
-#include "fluidfile/trncoef.h"
-#include "core/trnlims.h"
 #include "transport/trnprp.h"
 
 namespace veltrix {
@@ -130,13 +135,11 @@ public:
     // passes, a few more passes take the step while it still shrinks, so that every start
     // ends at the same root to round-off and the answer does not depend on the start.
     // startStep: the relative size of the step (a kept state's) that led to the start; 0 none.
-    End solve(double& tau, double& delta, double* jac, int passes = kMaxPasses,
-              double startStep = 0) const {
+    End solve(double& tau, double& delta, double* jac, int passes = kMaxPasses, double startStep = 0) const {
         const FluidkArea& fk = FLUIDK;
         const double rhoz = NZONE(fk.rhoz[r_]);
         // The orders of a pass in one evaluation of the state (each the value ARCOMP gives).
-        static constexpr int kOrders[] = {ordId(0, 0), ordId(0, 1), ordId(0, 2), ordId(1, 0),
-                                          ordId(1, 1)};
+        static constexpr int kOrders[] = {ordId(0, 0), ordId(0, 1), ordId(0, 2), ordId(1, 0), ordId(1, 1)};
         bool converged = false;
         int polish = 0;
         double lastStep = startStep;  // relative size of the last step; 0 none
@@ -157,8 +160,7 @@ public:
             const double a10 = a[ordId(1, 0)], a11 = a[ordId(1, 1)];
             const bool small = std::fabs(r1) + std::fabs(r2) < 1e-7;
             if (!small && !converged && (NEARZERO(tau) || NEARZERO(delta))) return End::Degenerate;
-            const double j11 = a10 / tau, j12 = a01 / delta, j21 = a11 / tau,
-                         j22 = (a01 + a02) / delta;
+            const double j11 = a10 / tau, j12 = a01 / delta, j21 = a11 / tau, j22 = (a01 + a02) / delta;
             jac[0] = j11, jac[1] = j12, jac[2] = j21, jac[3] = j22;
             converged = converged || small;
             // A converged state keeps off the singular Jacobian's fixed step.
@@ -181,8 +183,7 @@ public:
                 return End::Converged;
             }
             const bool quadratic = before > 0 && before < kNewtonStep;
-            if (size < kRootStep ||
-                (quadratic && size * (size / before) * (size / before) < kRootStep) ||
+            if (size < kRootStep || (quadratic && size * (size / before) * (size / before) < kRootStep) ||
                 polish == kPolishPasses)
                 return End::Converged;
             ++polish;
@@ -191,8 +192,8 @@ public:
     }
 
     // The damped Newton step for the residuals (r1, r2) with Jacobian jac.
-    static void step(const double* jac, double r1, double r2, double& tau, double& delta,
-                     double& dtau, double& ddelta) {
+    static void step(const double* jac, double r1, double r2, double& tau, double& delta, double& dtau,
+                     double& ddelta) {
         const double j11 = jac[0], j12 = jac[1], j21 = jac[2], j22 = jac[3];
         const double det = j11 * j22 - j12 * j21;
         if (std::fabs(det) < 1e-16) {
@@ -222,8 +223,7 @@ ConftdStart& keptStart(int r, double zt) {
 void conformalState(const ConformalIn& in, ConformalPoint& out, bool kept) {
     // Named copies, not bindings: the lambda below captures them.
     const int r = in.r, flag = in.flag;
-    const double art = in.art, zt = in.zt, t = in.t, d = in.d, b = in.b, c = in.c, d1 = in.d1,
-                 d2 = in.d2;
+    const double art = in.art, zt = in.zt, t = in.t, d = in.d, b = in.b, c = in.c, d1 = in.d1, d2 = in.d2;
     double &t0 = out.t0, &rho0 = out.rho0, &out1 = out.out1, &out2 = out.out2;
     int& errcode = out.errcode;
     std::string& errmsg = out.errmsg;
@@ -286,8 +286,7 @@ void conformalState(const ConformalIn& in, ConformalPoint& out, bool kept) {
     }
     t0 = tz / tau;
     rho0 = rhoz * delta;
-    if (ks && end == ConformalNewton::End::Converged)
-        *ks = {tau, delta, art, zt, jac[0], jac[1], jac[2], jac[3]};
+    if (ks && end == ConformalNewton::End::Converged) *ks = {tau, delta, art, zt, jac[0], jac[1], jac[2], jac[3]};
     // A reference slot without corresponding-states limits of its own has nothing to test.
     const double tmax = TRNLIMS.ecs[r].tmax;
     if (tmax > 0 && t0 > 2 * (1.1 * tmax)) record558(r, errcode, errmsg);
@@ -363,8 +362,7 @@ void ECSMAP(const EcsMapIn& in, EcsMapResult& out) {
     // One message buffer for the steps below, each blanking it on entry.
     std::string sm;
     {
-        ConformalPoint own{
-            .t0 = t * fk.tcrit[k] / tc, .rho0 = d * fk.dcrit[k] / dc, .out1 = cs.fk, .out2 = cs.hk};
+        ConformalPoint own{.t0 = t * fk.tcrit[k] / tc, .rho0 = d * fk.dcrit[k] / dc, .out1 = cs.fk, .out2 = cs.hk};
         CONFTD({.r = k,
                 .flag = 1,
                 .art = ar,
@@ -429,21 +427,18 @@ double ECSFINT(int i, double t) {
     const EcsTransport& e = ECSTRN.s[i];
     if (e.nfint < 1) return 0.00132;
     double s = 0;
-    for (int j = 1; j <= e.nfint && j <= kMaxEcsRows; ++j)
-        s += e.fint[j][0] * termPow(t, e.fint[j][1]);
+    for (int j = 1; j <= e.nfint && j <= kMaxEcsRows; ++j) s += e.fint[j][0] * termPow(t, e.fint[j][1]);
     return s;
 }
 
-void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, const double* f,
-            const double* h, double& p2, const double* eta0, const double* lamtr,
-            const double* lamint, double& s, double& lam0) {
+void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, const double* f, const double* h,
+            double& p2, const double* eta0, const double* lamtr, const double* lamint, double& s, double& lam0) {
     const FluidkArea& fk = FLUIDK;
     if (mode == 3) {
         if (i < 1 || i > kMaxComp) return;
         const int id = fk.ifluidid[i];
         const double dr = dk / fk.dcrit[i];
-        if ((id == 10 || id == 11 || id == 12 || id == 14) && dr <= 1)
-            p2 = 1 + (1 - std::pow(1 - dr, 5.86)) * (p2 - 1);
+        if ((id == 10 || id == 11 || id == 12 || id == 14) && dr <= 1) p2 = 1 + (1 - std::pow(1 - dr, 5.86)) * (p2 - 1);
         wmstar[i] = fk.wmas[r] * p2 * p2;
         return;
     }
@@ -472,13 +467,11 @@ void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, 
             double fij = f[a], hij = h[a], mij = wmstar[a], phi = 1;
             if (b != a) {
                 mij = 2 * wmstar[a] * wmstar[b] / NZONE(wmstar[a] + wmstar[b]);
-                const double cube = kept(memo.cube[lo][hi], cbrth[lo] + cbrth[hi],
-                                         [](double v) { return v * v * v; });
+                const double cube = kept(memo.cube[lo][hi], cbrth[lo] + cbrth[hi], [](double v) { return v * v * v; });
                 hij = (1 - tp.kij[tl][b][a]) * cube / 8;
                 fij = std::sqrt(f[a] * f[b]) * (1 - tp.kij[tk][b][a]);
             }
-            const double h43 = kept(memo.h43[lo][hi], hij,
-                                    [](double v) { return std::pow(v, 4.0 / 3.0); });
+            const double h43 = kept(memo.h43[lo][hi], hij, [](double v) { return std::pow(v, 4.0 / 3.0); });
             if (mode == 1) {
                 s += x[a] * x[b] * std::sqrt(fij * mij) * h43;
             } else {

@@ -80,8 +80,7 @@ void resetEcsmixMemo();
 // Mixing rules: mode 3 the effective molar mass of component i (p2 in/out), mode 1 the
 // viscosity sum S, mode 2 the conductivity sum S and the dilute mixture conductivity lam0.
 // The arrays are TRNECS's work arrays (components 1..20).
-void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, const double* f,
-            const double* h, double& p2, const double* eta0, const double* lamtr,
-            const double* lamint, double& s, double& lam0);
+void ECSMIX(int mode, int r, int i, double dk, const double* x, double* wmstar, const double* f, const double* h,
+            double& p2, const double* eta0, const double* lamtr, const double* lamint, double& s, double& lam0);
 
 }  // namespace veltrix

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -10,10 +12,12 @@
 #include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "core/textutil.h"
+
 #include "eos/tdprops.h"
+
 #include "fluidfile/ancblock.h"
+
 #include "transport/etapure.h"
-#include "veltrix.h"
 
 namespace veltrix {
 
@@ -52,8 +56,7 @@ double de1(int icomp, const DielectricFit& f, double t, double d) {
     auto sum = [&](int grp) {
         double s = 0;
         for (int k = gr.g[grp]; k < gr.end[grp]; ++k)
-            s += f.coef[k] * std::pow(tau, f.et[k]) * std::pow(delta, f.ed[k]) *
-                 std::pow(pi, f.ep[k]);
+            s += f.coef[k] * std::pow(tau, f.et[k]) * std::pow(delta, f.ed[k]) * std::pow(pi, f.ep[k]);
         return s;
     };
     const double u = sum(1) + SLOG(1 + 1 / tau) * sum(2);
@@ -73,18 +76,15 @@ double de2(const DielectricFit& f, double t, double d) {
     }
     const double rr = 2.268842651465148e-32 * d * g / (1.2224521214996924e-34 * t);
     const double s = 9.852215641199998e-14 * d / 2.6562563451e-11;
-    return (1 + rr + 5 * s + std::sqrt((10 * rr + 18 + 9 * s) * s + 9 + 2 * rr + rr * rr)) /
-           (4 - 4 * s);
+    return (1 + rr + 5 * s + std::sqrt((10 * rr + 18 + 9 * s) * s + 9 + 2 * rr + rr * rr)) / (4 - 4 * s);
 }
 
 double de34(const DielectricFit& f, double t, double d, bool quadratic) {
     const double tau = t / f.red[0], delta = d / f.red[1];
     const Groups gr(f);
     double x = 0;
-    for (int k = gr.g[1]; k < gr.end[1]; ++k)
-        x += f.coef[k] * std::pow(tau, f.et[k]) * std::pow(delta, f.ed[k]);
-    for (int k = gr.g[2]; k < gr.end[2]; ++k)
-        x += f.coef[k] * groupPow(tau - 1, f.et[k]) * std::pow(delta, f.ed[k]);
+    for (int k = gr.g[1]; k < gr.end[1]; ++k) x += f.coef[k] * std::pow(tau, f.et[k]) * std::pow(delta, f.ed[k]);
+    for (int k = gr.g[2]; k < gr.end[2]; ++k) x += f.coef[k] * groupPow(tau - 1, f.et[k]) * std::pow(delta, f.ed[k]);
     for (int k = gr.g[3]; k < gr.end[3]; ++k)
         x += f.coef[k] * groupPow(1 / tau - 1, f.et[k]) * std::pow(delta, f.ed[k]);
     return quadratic ? rootOf(x) : (1 + 2 * x) / (1 - x);
@@ -97,17 +97,15 @@ double de5(const DielectricFit& f, double t, double d) {
     auto sum = [&](int grp) {
         double s = 0;
         for (int k = gr.g[grp]; k < gr.end[grp]; ++k)
-            s += f.coef[k] * std::pow(delta, f.et[k]) *
-                 SEXP100(-f.ed[k] * std::pow(delta, f.ep[k]));
+            s += f.coef[k] * std::pow(delta, f.et[k]) * SEXP100(-f.ed[k] * std::pow(delta, f.ep[k]));
         return s;
     };
     const double b = sum(2), c = sum(3), e = sum(4);
     const double mu = 3.335641e-30 * mu0 * (m1 * (1 - b) + 1);
     const double gk = g1 * c * (1 - e) + 1;
     const double y = (d / 1000) * f.red[2] *
-                     (2.522548463364552e24 * alpha + 6.022140857e23 * mu * mu / 9 /
-                                                         8.854187817e-12 / 1.380648509796223e-23 *
-                                                         1e6 * gk / t);
+                     (2.522548463364552e24 * alpha +
+                      6.022140857e23 * mu * mu / 9 / 8.854187817e-12 / 1.380648509796223e-23 * 1e6 * gk / t);
     return rootOf(y);
 }
 
@@ -123,8 +121,7 @@ void DEK(int icomp, double t, double d, double& eps, int& errcode, std::string& 
         eps = 1;
         return;
     }
-    const std::string code = (icomp >= 1 && icomp <= kMaxComp) ? fixlen(MODCODES.de[icomp], 3)
-                                                               : std::string("   ");
+    const std::string code = (icomp >= 1 && icomp <= kMaxComp) ? fixlen(MODCODES.de[icomp], 3) : std::string("   ");
     if (code != "DE1" && code != "DE2" && code != "DE3" && code != "DE4" && code != "DE5") {
         RECERR(kErrNoEquation, 0, "DEK", "", 0, 0, 0, errcode, errmsg);
         return;

@@ -5,7 +5,9 @@
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/textutil.h"
+
 #include "fluidfile/trncoef.h"
+
 #include "transport/etahc.h"
 #include "transport/etapure.h"
 
@@ -38,8 +40,7 @@ double enhancement08(int k, double t, double d) {
     const double tref = std::max(t, 1.5 * fk.tcrit[k]);
     const double dd = d / fk.dcrit[k];
     const double dpdd1 = trnSlotDpdd(k, t, d), dpdd2 = trnSlotDpdd(k, tref, d);
-    const double dchi = fk.pcrit[k] * dd * dd * (1000 / d / dpdd1 - 1000 / d / dpdd2 * tref / t) /
-                        1000;
+    const double dchi = fk.pcrit[k] * dd * dd * (1000 / d / dpdd1 - 1000 / d / dpdd2 * tref / t) / 1000;
     const double xi = dchi < 0 ? 0 : 1.3e-10 * std::pow(dchi / 0.06, 0.5084745762711864);
     if (!(xi > 0)) return 1;
     const double qd = 909090909.0909091 * xi, qc = 526315789.4736842 * xi;

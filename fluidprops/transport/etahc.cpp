@@ -11,7 +11,9 @@
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/textutil.h"
+
 #include "fluidfile/trncoef.h"
+
 #include "transport/etapure.h"
 
 namespace veltrix {
@@ -32,36 +34,30 @@ double thirdPowers(const double* c, double t) {
 }
 
 double ethylene(int k, double t, double d) {
-    static constexpr double g[9] = {-3509822.5018, 2500840.6184,  -583655.40744,
-                                    4554.9146583,  22881.683403,  -4731.8682077,
-                                    450.22249258,  -21.490688088, 0.41649263233};
+    static constexpr double g[9] = {-3509822.5018, 2500840.6184, -583655.40744, 4554.9146583, 22881.683403,
+                                    -4731.8682077, 450.22249258, -21.490688088, 0.41649263233};
     const double rho = massDensity(k, d);
     const double eta0 = thirdPowers(g, t);
     const double f = SEXP100(-4.8544486732 - 1824.1971308 / t);
     const double x = std::pow(rho, 0.1) * (13.033585236 + 27808.928908 * std::pow(t, -1.5)) +
-                     (rho / 0.221 - 1) * SSQRT(rho) *
-                         (1.5913024509 - 205.13573927 / t - 39478.454708 / (t * t));
+                     (rho / 0.221 - 1) * SSQRT(rho) * (1.5913024509 - 205.13573927 / t - 39478.454708 / (t * t));
     return (eta0 + f * (SEXP100(x) - 1)) / 10;
 }
 
 double neon(int k, double t, double d) {
     const double m = FLUIDK.wmas[k];
     const double ts = t / 0.29944;
-    const double om = 17.67484 - 2.78751 * std::log10(ts) + 311498.7 / std::pow(ts, 2) -
-                      48826500 / std::pow(ts, 3) + 3938774000 / std::pow(ts, 4) -
-                      165462900000 / std::pow(ts, 5) + 2865610000000 / std::pow(ts, 6);
+    const double om = 17.67484 - 2.78751 * std::log10(ts) + 311498.7 / std::pow(ts, 2) - 48826500 / std::pow(ts, 3) +
+                      3938774000 / std::pow(ts, 4) - 165462900000 / std::pow(ts, 5) + 2865610000000 / std::pow(ts, 6);
     const double eta0 = 266.93 * std::sqrt(m * t) / (0.68321 * om);
     const double r = d * m / 1673, l = std::log10(t / 122.1);
     const double r2 = r * r, r3 = r2 * r, r4 = r3 * r, r5 = r4 * r;
-    const double s = 3.05e-10 * (1.0301 - 0.99175 * r + 2.47127 * r2 - 3.11864 * r3 + 1.57066 * r4 -
-                                 l * (0.48148 - 1.18732 * r + 2.80277 * r2 - 5.41058 * r3 +
-                                      7.04779 * r4 - 3.76608 * r5));
+    const double s = 3.05e-10 *
+                     (1.0301 - 0.99175 * r + 2.47127 * r2 - 3.11864 * r3 + 1.57066 * r4 -
+                      l * (0.48148 - 1.18732 * r + 2.80277 * r2 - 5.41058 * r3 + 7.04779 * r4 - 3.76608 * r5));
     const double v = 1.2612742316822762e27 * d * s * s * s;
     const double v2 = v * v;
-    return eta0 *
-           (1 + 0.27676 * v + 0.014355 * v2 + 2.648 * v2 * v - 1.9643 * v2 * v2 +
-            0.89161 * v2 * v2 * v) /
-           100;
+    return eta0 * (1 + 0.27676 * v + 0.014355 * v2 + 2.648 * v2 * v - 1.9643 * v2 * v2 + 0.89161 * v2 * v2 * v) / 100;
 }
 
 // Exponential sum e^(x) + e^(-x) with the guarded exponential.
@@ -73,8 +69,7 @@ double trifluoromethane(int k, double t, double d) {
     const double eta0 = ETADGAS(k, 1, 0, t);
     const double a = SPOW((c[2] - d) / c[2], c[3]);
     const double e = SEXP100(c[5] * d / (kRgas * t * (c[2] - d)));
-    return eta0 * a +
-           c[4] * c[2] * c[2] * std::pow(d / c[2], c[3]) / (c[2] - d) * e * std::sqrt(t) +
+    return eta0 * a + c[4] * c[2] * c[2] * std::pow(d / c[2], c[3]) / (c[2] - d) * e * std::sqrt(t) +
            4 * c[6] / (coshSum(d - m.etadredr) * coshSum(t - m.etatredr));
 }
 
@@ -91,8 +86,7 @@ double helium(int k, double t, double d) {
     const double el = SEXP100(gx);
     const double y = SEXP100(std::min(100.0, bx * rho + cx * rho * rho + ex * rho * rho * rho));
     if (t <= 100) return el * y / 10;
-    const double eh = 196.0 * std::pow(t, 0.71938) *
-                      SEXP100(12.451 / t - 295.67 / (t * t) - 4.1249);
+    const double eh = 196.0 * std::pow(t, 0.71938) * SEXP100(12.451 / t - 295.67 / (t * t) - 4.1249);
     const double dilute = t < 110 ? el + (eh - el) * (t - 100) / 10 : eh;
     return (el * (y - 1) + dilute) / 10;
 }
@@ -101,8 +95,7 @@ double hydrogenFirst(int k, double t, double d) {
     double excess = 0;
     if (d > 0) {
         const double rho = 2.0159 * d / 1000, r = rho / 0.07;
-        const double p = SEXP100(5.7694 + SLOG(rho) + 65 * std::pow(rho, 1.5) -
-                                 6e-6 * SEXP100(127.2 * rho));
+        const double p = SEXP100(5.7694 + SLOG(rho) + 65 * std::pow(rho, 1.5) - 6e-6 * SEXP100(127.2 * rho));
         const double q = SEXP100(
             (10 - 17.63 * SEXP100(-58.75 * r * r * r) + 7.2 * (std::pow(r, 6) - std::pow(r, 1.5))) /
             std::min(t, 100.0));
@@ -138,11 +131,9 @@ double hydrogenSecond(double t, double d, double dilute, double residual) {
 }
 
 double methanol(int k, double t, double d) {
-    static constexpr double b[7] = {-1.181909,  0.503103,    -0.6268461,   0.5169312,
-                                    -0.2351349, 0.053980235, -0.0049069617};
-    static constexpr double c[9] = {4.018368,      -4.23918,      2.24511,
-                                    -0.5750698,    0.023021026,   0.025696775,
-                                    -0.0068372749, 0.00072707189, -2.9255711e-05};
+    static constexpr double b[7] = {-1.181909, 0.503103, -0.6268461, 0.5169312, -0.2351349, 0.053980235, -0.0049069617};
+    static constexpr double c[9] = {4.018368,    -4.23918,      2.24511,       -0.5750698,    0.023021026,
+                                    0.025696775, -0.0068372749, 0.00072707189, -2.9255711e-05};
     const double dp = std::max(d, 1e-20);
     const double n = 1.891911347523414e27 * dp;
     const double tau = t / 577.87, tr = t / 512.6;
@@ -163,16 +154,14 @@ double methanol(int k, double t, double d) {
                      0.44557 / SEXP100(2.58055 * tau);
     const double q = 0.4575 * 0.4575;
     const double om = omlj * (1 + w * q / (1 + 0.00095976 * q * q * q));
-    const double bs = -19.572881 + 219.73999 * std::pow(tau, -0.25) -
-                      1015.3226 * std::pow(tau, -0.5) + 2471.01251 * std::pow(tau, -0.75) -
-                      3375.1717 / tau + 2491.6597 * std::pow(tau, -1.25) -
+    const double bs = -19.572881 + 219.73999 * std::pow(tau, -0.25) - 1015.3226 * std::pow(tau, -0.5) +
+                      2471.01251 * std::pow(tau, -0.75) - 3375.1717 / tau + 2491.6597 * std::pow(tau, -1.25) -
                       787.26086 * std::pow(tau, -1.5) + 14.085455 * std::pow(tau, -2.5) -
                       0.34664158 * std::pow(tau, -5.5);
     constexpr double sigma = 3.408e-10;
     const double l = n * sigma * sigma * sigma / M_PI;
     const double r = 0.00186222085 * tau * tau * tau * SEXP100(9.990338 / std::sqrt(tau)) * l * l;
-    const double eta0 = std::sqrt(kRgas * t * (delta / n) / kNa * 273) * 0.3125 / (sigma * sigma) /
-                        om;
+    const double eta0 = std::sqrt(kRgas * t * (delta / n) / kNa * 273) * 0.3125 / (sigma * sigma) / om;
     const double shs = a * std::cbrt(6 * delta / n);
     const double bb = 2.0 / 3.0 * n * shs * shs * shs;
     const double g = (1 - 0.125 * bb) / std::pow(1 - 0.25 * bb, 3);
@@ -182,8 +171,7 @@ double methanol(int k, double t, double d) {
 
 double sulfurHexafluoride(int k, double t, double d) {
     static constexpr double a[5] = {0.911990483, -3.62880599, 4.68880707, -2.04822413, 0.299289894};
-    static constexpr double b[5] = {-0.798662631, 5.48041104, -6.15316823, 2.58614144,
-                                    -0.369541671};
+    static constexpr double b[5] = {-0.798662631, 5.48041104, -6.15316823, 2.58614144, -0.369541671};
     const double tau = t / 318.7, dr = FLUIDK.wmas[k] * d / 738;
     double e = 0, p = 1;
     for (int i = 0; i < 5; ++i) {
@@ -197,8 +185,7 @@ double carbonDioxide(int k, double t, double d) {
     const double c = std::cbrt(t);
     const double den = 1749.35489318835 - 369.069300007128 * std::pow(t, 1.0 / 6.0) +
                        5423856.34887691 * SEXP100(-2.21283852168356 * c) +
-                       (-269503.247933569 + 73145.021531826 * c) / SEXP100(c) +
-                       5.34368649509278 * std::sqrt(t);
+                       (-269503.247933569 + 73145.021531826 * c) / SEXP100(c) + 5.34368649509278 * std::sqrt(t);
     const double eta0 = 1.0055 * std::sqrt(t) / den;
     static constexpr double te[9] = {0, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2.5, 5.5};
     static constexpr double be[9] = {-19.572881, 219.73999,  -1015.3226, 2471.0125,  -3375.1717,
@@ -220,8 +207,7 @@ double carbonDioxide(int k, double t, double d) {
 
 double ETA0HC(int k, double t, double d, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
-    const std::string code = (k >= 1 && k <= kMaxSlot) ? fixlen(ETACOEF.s[k].etahccode, 3)
-                                                       : std::string("   ");
+    const std::string code = (k >= 1 && k <= kMaxSlot) ? fixlen(ETACOEF.s[k].etahccode, 3) : std::string("   ");
     if (code == "H2O") return ETAH2O(k, t, d);
     static constexpr const char* known[] = {"ETY", "NEO", "R23", "HE ", "H2 ", "H2A",
                                             "D2 ", "T2 ", "HE3", "MEO", "SF6", "CO2"};

@@ -5,27 +5,32 @@
 #include <cmath>
 #include <cstring>
 
-#include "ancillary/ancillary.h"
-#include "eos/ardispatch.h"
-#include "transport/collint.h"
-#include "transport/etahc.h"
-#include "transport/modelcode.h"
-#include "transport/slotmemo.h"
-#include "transport/rpneqn.h"
-#include "transport/termplan.h"
-#include "transport/termpow.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/fldinfo.h"
 #include "core/guarded.h"
-#include "eos/idealgas.h"
 #include "core/libgen.h"
 #include "core/libstate.h"
+
+#include "eos/ardispatch.h"
+#include "eos/idealgas.h"
 #include "eos/pressure.h"
-#include "saturation/saturation.h"
 #include "eos/tdprops.h"
+
 #include "fluidfile/trncoef.h"
+
+#include "ancillary/ancillary.h"
+
+#include "saturation/saturation.h"
+
+#include "transport/collint.h"
+#include "transport/etahc.h"
+#include "transport/modelcode.h"
+#include "transport/rpneqn.h"
+#include "transport/slotmemo.h"
 #include "transport/tcxpure.h"
+#include "transport/termplan.h"
+#include "transport/termpow.h"
 #include "transport/trnecs.h"
 #include "transport/trnprp.h"
 
@@ -107,9 +112,7 @@ void setPureGas(const PureComp& pc) {
 }
 
 // Term j of the slot's viscosity table: a_j T^t_j.
-double termT(const EtaModel& m, int j, double tr) {
-    return m.etacoef[j] * termPow(tr, m.etatexp[j]);
-}
+double termT(const EtaModel& m, int j, double tr) { return m.etacoef[j] * termPow(tr, m.etatexp[j]); }
 
 bool validTerm(int j) { return j >= 1 && j <= kMaxEtaTerms; }
 
@@ -150,8 +153,7 @@ bool formSumPlan(TermsumPlan& p, const EtaModel& m, int first, int last) {
 double initialSum(int k, const EtaModel& m, int first, int last, double tr) {
     const int lo = std::max(first, 1);
     TermsumPlan& p = ETAPLANS.initial[static_cast<std::size_t>(k)];
-    if (lo > last || !(sumPlanFits(p, m, lo, last) || formSumPlan(p, m, lo, last)))
-        return termSum(m, first, last, tr);
+    if (lo > last || !(sumPlanFits(p, m, lo, last) || formSumPlan(p, m, lo, last))) return termSum(m, first, last, tr);
     double s = 0, sq = 0, qq = 0;
     bool roots = false;
     for (int j = lo; j <= last; ++j) {
@@ -212,8 +214,7 @@ double frictionTheory(int k, double t, double d) {
             kk[v] = f(v, 0) + f(v, 1) * psi1 + f(v, 2) * psi2 + f(v, 3) * psi3 + f(v, 4) * w;
             kk[v] /= (v == 7) ? tt * tt * tt : tt;
         }
-        const double c2 = (id == 12 ? 9.750655931493327e-11 : 3.847822062975274e-9) * psi2 /
-                          (tt * tt * tt);
+        const double c2 = (id == 12 ? 9.750655931493327e-11 : 3.847822062975274e-9) * psi2 / (tt * tt * tt);
         const double j = t / 30.41;
         const double dhs = 2.74725e-10 * (1 + 0.4378142 * j + 0.009951898 * j * j) /
                            (1 + 0.4745558 * j + 0.01338717 * j * j);
@@ -221,8 +222,7 @@ double frictionTheory(int k, double t, double d) {
         const double omx = 1 - xi;
         const double prep = ((1 + xi + xi * xi - xi * xi * xi) / (omx * omx * omx) +
                              2.8112034347406113e-33 * xi * (1 + xi - 0.5 * xi * xi) /
-                                 std::sqrt(2.9035398573925705e-49 * t) / (omx * omx * omx * omx) /
-                                 (100 * dhs)) *
+                                 std::sqrt(2.9035398573925705e-49 * t) / (omx * omx * omx * omx) / (100 * dhs)) *
                             0.083144598 * t * d;
         const double dp = pbar - prep;
         return ((kk[4] + c2 * dp) * dp + kk[1]) * dp + (kk[5] + kk[7] * prep) * prep * prep +
@@ -243,13 +243,11 @@ double frictionTheory(int k, double t, double d) {
         const double pr = t * trnSlotDpdt(k, t, rho) / 100;
         const double pid = 0.083144598 * rho * t;
         const double pa = p - pr, dr = pr - pid;
-        double e = (kk[1] + kk[4] * pa) * pa + (kk[2] + kk[5] * dr) * dr +
-                   (kk[3] + kk[6] * pid) * pid + f(7, 0) * gam * gam * pr * pr * pr;
+        double e = (kk[1] + kk[4] * pa) * pa + (kk[2] + kk[5] * dr) * dr + (kk[3] + kk[6] * pid) * pid +
+                   f(7, 0) * gam * gam * pr * pr * pr;
         if (newer && id != 101)
-            e += pr * pr * pr * std::pow(gam, f(7, 4)) *
-                     (f(7, 0) + f(7, 1) * psi1 + f(7, 2) * psi2 + f(7, 3) * g) +
-                 pa * pa * pa * std::pow(gam, f(8, 4)) *
-                     (f(8, 0) + f(8, 1) * psi1 + f(8, 2) * psi2);
+            e += pr * pr * pr * std::pow(gam, f(7, 4)) * (f(7, 0) + f(7, 1) * psi1 + f(7, 2) * psi2 + f(7, 3) * g) +
+                 pa * pa * pa * std::pow(gam, f(8, 4)) * (f(8, 0) + f(8, 1) * psi1 + f(8, 2) * psi2);
         return e;
     };
 
@@ -298,28 +296,25 @@ double chungResidual(int k, double t, double d) {
     double e[11] = {};
     for (int i = 1; i <= 10; ++i)
         e[i] = kc[i - 1][0] + kc[i - 1][1] * c.omega + kc[i - 1][2] * mr4 + kc[i - 1][3] * c.kappa;
-    const double g2 = (e[1] * (1 - SEXP100(-e[4] * y)) / y +
-                       (e[2] * SEXP100(e[5] * y) + e[3]) * g1) /
+    const double g2 = (e[1] * (1 - SEXP100(-e[4] * y)) / y + (e[2] * SEXP100(e[5] * y) + e[3]) * g1) /
                       (e[1] * e[4] + e[2] + e[3]);
     const double fc = 1 - 0.2756 * c.omega + c.kappa + 0.059035 * mr4;
     const double vc23 = std::pow(vc, 2.0 / 3.0);
     const double etak = 4.0785e-5 * std::sqrt(t * mw) * fc / (vc23 * omega);
-    const double etap = e[7] * y * y * g2 * SEXP100(e[8] + e[9] / ts + e[10] / (ts * ts)) *
-                        3.6344e-5 * std::sqrt(1.2593 * mw * c.eps) / vc23;
+    const double etap = e[7] * y * y * g2 * SEXP100(e[8] + e[9] / ts + e[10] / (ts * ts)) * 3.6344e-5 *
+                        std::sqrt(1.2593 * mw * c.eps) / vc23;
     return (etak * (1 / g2 + e[6] * y) - etak + etap) * 100000;
 }
 
 // The residual terms of ETARES past the dilute and initial-density groups: first + 1 on, in
 // the groups' order (close-packed, exponential numerator and denominator, sum, numerator,
 // denominator).
-int residualCount(const EtaModel& m) {
-    return std::abs(m.nrpoly) + m.nrxnum + m.nrxden + m.nrsum + m.nrnum + m.nrden;
-}
+int residualCount(const EtaModel& m) { return std::abs(m.nrpoly) + m.nrxnum + m.nrxden + m.nrsum + m.nrnum + m.nrden; }
 
 // Whether the plan stands for the table's residual as it is now.
 bool planFits(const EtaresPlan& p, const EtaModel& m, int first) {
-    if (!(p.formed && p.first == first && p.nrpoly == m.nrpoly && p.nrxnum == m.nrxnum &&
-          p.nrxden == m.nrxden && p.nrsum == m.nrsum && p.nrnum == m.nrnum && p.nrden == m.nrden))
+    if (!(p.formed && p.first == first && p.nrpoly == m.nrpoly && p.nrxnum == m.nrxnum && p.nrxden == m.nrxden &&
+          p.nrsum == m.nrsum && p.nrnum == m.nrnum && p.nrden == m.nrden))
         return false;
     const int n = residualCount(m);
     const auto i = static_cast<std::size_t>(first + 1);
@@ -332,8 +327,8 @@ bool planFits(const EtaresPlan& p, const EtaModel& m, int first) {
 bool formPlan(EtaresPlan& p, const EtaModel& m, int first) {
     p = EtaresPlan{};
     const int n = residualCount(m);
-    if (first < 0 || m.nrxnum < 0 || m.nrxden < 0 || m.nrsum < 0 || m.nrnum < 0 || m.nrden < 0 ||
-        n > kPlanTerms || first + n > kMaxEtaTerms)
+    if (first < 0 || m.nrxnum < 0 || m.nrxden < 0 || m.nrsum < 0 || m.nrnum < 0 || m.nrden < 0 || n > kPlanTerms ||
+        first + n > kMaxEtaTerms)
         return false;
     p.first = first;
     p.nrpoly = m.nrpoly, p.nrxnum = m.nrxnum, p.nrxden = m.nrxden;
@@ -370,8 +365,7 @@ bool formPlan(EtaresPlan& p, const EtaModel& m, int first) {
 // ETARES's residual sum by its plan: the same powers (termPow's of T and of the close-packed
 // quantity, termSpow's of D, by their forms) and the same sums in the same order as term by
 // term.
-double plannedResidual(const EtaModel& m, const EtaresPlan& p, double tr, double delta,
-                       double deltac) {
+double plannedResidual(const EtaModel& m, const EtaresPlan& p, double tr, double delta, double deltac) {
     double ptr[kPlanPowers], pdl[kPlanPowers], ppx[kPlanPowers], ef[kPlanPowers];
     for (int u = 0; u < p.ntr; ++u) ptr[u] = formPow(tr, p.etr[u], p.ftr[u]);
     for (int u = 0; u < p.ndl; ++u) pdl[u] = formSpow(delta, p.edl[u], p.fdl[u]);
@@ -504,8 +498,7 @@ void ETAKSUM(int k, double t, double d, double& eta, int& errcode, std::string& 
     ETAKR(k, t, d, etar, errcode, errmsg);
     eta = (1 + b * d) * eta0 + etar;
     parts(eta0, eta0 * b * d, etar);
-    if (watch.clean(errcode))
-        etaKept.place(k, t, d, rIn) = {eta, eta0, eta0 * b * d, etar, FLUIDK.r};
+    if (watch.clean(errcode)) etaKept.place(k, t, d, rIn) = {eta, eta0, eta0 * b * d, etar, FLUIDK.r};
 }
 
 void ETAK0(int k, double t, double& eta0, int& errcode, std::string& errmsg) {
@@ -590,8 +583,7 @@ double ETARES(int k, double t, double d) {
 
     const int npoly = std::abs(m.nrpoly);
     double tr = 1, delta = 1, deltac = 1;
-    if (npoly != 0 || m.nrsum != 0 || m.nrnum != 0 || m.nrden != 0 || m.nrxnum != 0 ||
-        m.nrxden != 0) {
+    if (npoly != 0 || m.nrsum != 0 || m.nrnum != 0 || m.nrden != 0 || m.nrxnum != 0 || m.nrxden != 0) {
         tr = SDIVBIG(t, m.etatredr);
         delta = SDIVBIG(d, m.etadredr);
         deltac = std::fabs(m.etadredr - 1) < 0.001 ? SDIVBIG(d, FLUIDK.dcrit[k]) : delta;
@@ -624,9 +616,7 @@ double ETARES(int k, double t, double d) {
     }
     j += npoly;
 
-    auto tdTerm = [&](int i) {
-        return m.etacoef[i] * powTr(m.etatexp[i]) * powDelta(m.etadexp[i]);
-    };
+    auto tdTerm = [&](int i) { return m.etacoef[i] * powTr(m.etatexp[i]) * powDelta(m.etadexp[i]); };
     double n6 = 1, d7 = 1;
     if (m.nrxnum > 0) {
         n6 = 0;
@@ -643,9 +633,7 @@ double ETARES(int k, double t, double d) {
 
     TermPowers powXcp(xcp);
     auto uTerm = [&](int i) { return tdTerm(i) * powXcp(m.etapexp[i]); };
-    auto eFactor = [&](int i) {
-        return m.etalexp[i] > 0 ? SEXP100(-powDeltac(m.etalexp[i])) : 1.0;
-    };
+    auto eFactor = [&](int i) { return m.etalexp[i] > 0 ? SEXP100(-powDeltac(m.etalexp[i])) : 1.0; };
     double sum = 0;
     for (int i = j + 1; i <= j + m.nrsum; ++i)
         if (validTerm(i)) sum += uTerm(i) * eFactor(i);
@@ -676,15 +664,13 @@ double ETADGAS(int k, int i1, int i2, double t) {
     if (i1 == 0) {
         const EcsTransport& e = ECSTRN.s[k];
         if (std::fabs(e.epsk) < 1e-20 || std::fabs(e.sigma) < 1e-20) return 0;
-        return 0.026692 * std::sqrt(mw * t) * e.dilfac /
-               (e.sigma * e.sigma * CINEUF(2, 2, t / e.epsk));
+        return 0.026692 * std::sqrt(mw * t) * e.dilfac / (e.sigma * e.sigma * CINEUF(2, 2, t / e.epsk));
     }
     const EtaModel& m = ETACOEF.s[k];
     const std::string& ci = MODCODES.etaci[k];
     if (i1 == 2) {
         const double om = COLLINT(k, t, m.etaeps, ci);
-        return m.etacoef[1] * std::pow(t, m.etatexp[1]) / (om * m.etasigma * m.etasigma) *
-               m.etavred;
+        return m.etacoef[1] * std::pow(t, m.etatexp[1]) / (om * m.etasigma * m.etasigma) * m.etavred;
     }
 
     int c = 0;
@@ -736,8 +722,7 @@ namespace {
 
 // The parts of a closed-form model ("VS1", "VS2", "VS3", "VS5", "VS6"), none of which has a
 // status: ETAK0, ETAK1 and ETAKR without reading the code three times.
-bool closedFormParts(int k, double t, double d, double& eta0, double& b, double& etar,
-                     double& etar0) {
+bool closedFormParts(int k, double t, double d, double& eta0, double& b, double& etar, double& etar0) {
     if (k <= 0 || k > kMaxSlot) return false;
     const Code3 c(MODCODES.eta[k]);
     int i1 = 0, i2 = 0;
@@ -820,15 +805,13 @@ double ETAMIX0(double t, const double* x) {
     for (int a = 0; a < m; ++a) {
         for (int e = 0; e < m; ++e) {
             if (std::fabs(eij[a][e]) < 1e-20) return 0;
-            if (e < a && mij[e][a] == mij[a][e] && eij[e][a] == eij[a][e] &&
-                sij[e][a] == sij[a][e]) {
+            if (e < a && mij[e][a] == mij[a][e] && eij[e][a] == eij[a][e] && sij[e][a] == sij[a][e]) {
                 etaPair[a][e] = etaPair[e][a];
                 aPair[a][e] = aPair[e][a];
                 continue;
             }
             Etamix0memoArea::Pair& kept = memo.pair[c[a]][c[e]];
-            if (!(kept.t == t && kept.m == mij[a][e] && kept.e == eij[a][e] &&
-                  kept.s == sij[a][e])) {
+            if (!(kept.t == t && kept.m == mij[a][e] && kept.e == eij[a][e] && kept.s == sij[a][e])) {
                 const double root = std::sqrt(mij[a][e] * t);
                 const double sg2 = sij[a][e] * sij[a][e];
                 kept = {t,
@@ -870,8 +853,7 @@ double ETAMIX0(double t, const double* x) {
                     const int l = c[e];
                     const double etail = etaPair[a][e], ail = aPair[a][e];
                     s += x[l] * mij[a][e] * mij[a][e] *
-                         (e == a ? 2.0 / (2 * etail)
-                                 : 1.0 / (2 * etail) + (fk.wmas[j] / fk.wmas[l]) / ail);
+                         (e == a ? 2.0 / (2 * etail) : 1.0 / (2 * etail) + (fk.wmas[j] / fk.wmas[l]) / ail);
                 }
             } else {
                 for (int e = 0; e < m; ++e) {
@@ -879,8 +861,7 @@ double ETAMIX0(double t, const double* x) {
                     const double etail = etaPair[a][e], ail = aPair[a][e];
                     const double dij = i == j ? 1 : 0, djl = j == l ? 1 : 0;
                     s += x[l] * mij[a][e] * mij[a][e] *
-                         ((dij + djl) / (2 * etail) +
-                          (fk.wmas[j] / fk.wmas[l]) * (dij - djl) / ail);
+                         ((dij + djl) / (2 * etail) + (fk.wmas[j] / fk.wmas[l]) * (dij - djl) / ail);
                 }
             }
             h[a][b] = s / (fk.wmas[i] * fk.wmas[j]);

@@ -4,18 +4,22 @@
 #include <cmath>
 #include <numbers>
 
+#include "veltrix.h"
+
 #include "core/composition.h"
 #include "core/eqnprog.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
+
 #include "eos/ardispatch.h"
 #include "eos/pressure.h"
+
 #include "fluidfile/trncoef.h"
+
 #include "transport/collint.h"
 #include "transport/etapure.h"
-#include "veltrix.h"
 
 namespace veltrix {
 
@@ -248,8 +252,7 @@ private:
 
     bool twoOperand(int code) {
         if (depth_ < 2)
-            return code <= 104 || (code >= 111 && code <= 114) || (code >= 121 && code <= 126) ||
-                   code == 135;
+            return code <= 104 || (code >= 111 && code <= 114) || (code >= 121 && code <= 126) || code == 135;
         const double t = stack_[depth_], s = stack_[depth_ - 1];
         auto truth = [](bool b) { return b ? 1.0 : 0.0; };
         double v = 0;
@@ -401,8 +404,7 @@ private:
         case 505: return eta_;
         case 506: {
             const double omega = COLLINT(slot_, t_, m.etaeps, MODCODES.etaci[slot_]);
-            return SDIVBIG(m.etacea * std::pow(SDIVBIG(t_, m.etatred), m.etacet),
-                           m.etasigma * m.etasigma * omega);
+            return SDIVBIG(m.etacea * std::pow(SDIVBIG(t_, m.etatred), m.etacet), m.etasigma * m.etasigma * omega);
         }
         case 507: return COLLINT(slot_, t_, m.etaeps, "CI0");
         case 508: return COLLINT(slot_, t_, m.etaeps, "CI1");
@@ -477,8 +479,8 @@ int baseSection(int s) { return s <= 5 ? 1 : s <= 9 ? 6 : s; }
 
 }  // namespace
 
-double RPNEQN(int mode, int slot, int section, double t, double d, const double* x, double eta,
-              int& errcode, std::string& errmsg) {
+double RPNEQN(int mode, int slot, int section, double t, double d, const double* x, double eta, int& errcode,
+              std::string& errmsg) {
     clearErr(errcode, errmsg);
     const char* bad = nullptr;
     if (mode != 0)
@@ -502,8 +504,7 @@ double RPNEQN(int mode, int slot, int section, double t, double d, const double*
     return run.st.result;
 }
 
-double RPNPURE(int k, int section, double t, double d, double eta, int& errcode,
-               std::string& errmsg) {
+double RPNPURE(int k, int section, double t, double d, double eta, int& errcode, std::string& errmsg) {
     double x[kMaxComp + 1] = {};
     if (k >= 1 && k <= kMaxComp) x[k] = 1;
     return RPNEQN(0, k, section, t, d, x, eta, errcode, errmsg);

@@ -11,12 +11,11 @@ namespace veltrix {
 // of "CV", "CP" and "SND" (1-based; may be null for a reference slot), eta the viscosity
 // pushed by "ETA". T <= 0, D < 0 or an empty section give 0 without an error; failures are
 // error 691 and return the result of the passes completed before.
-double RPNEQN(int mode, int slot, int section, double t, double d, const double* x, double eta,
-              int& errcode, std::string& errmsg);
+double RPNEQN(int mode, int slot, int section, double t, double d, const double* x, double eta, int& errcode,
+              std::string& errmsg);
 
 // The section of slot k at (T, D) for the slot alone, as the transport models evaluate it.
-double RPNPURE(int k, int section, double t, double d, double eta, int& errcode,
-               std::string& errmsg);
+double RPNPURE(int k, int section, double t, double d, double eta, int& errcode, std::string& errmsg);
 
 // Empties the programs' variable and constant cells, which nothing but their own stores
 // changes, not even a new setup (tests).

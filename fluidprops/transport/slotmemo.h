@@ -55,9 +55,7 @@ private:
 // error, set no code and left the hand-over values of the enhancement alone.
 class EvalWatch {
 public:
-    explicit EvalWatch(const double& a, const double& b) : a_(a), b_(b), a0_(a), b0_(b) {
-        watch_.begin();
-    }
+    explicit EvalWatch(const double& a, const double& b) : a_(a), b_(b), a0_(a), b0_(b) { watch_.begin(); }
     bool clean(int errcode) {
         ErrRecord rec;
         const bool quiet = watch_.end(rec) && !rec.set;

@@ -2,17 +2,23 @@
 
 #include <cmath>
 
-#include "core/inputcheck.h"
-#include "fluidfile/ancblock.h"
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "core/libflags.h"
 #include "core/guarded.h"
-#include "saturation/saturation.h"
-#include "density/satguess.h"
+#include "core/inputcheck.h"
+#include "core/libflags.h"
+
 #include "eos/tdprops.h"
+
+#include "fluidfile/ancblock.h"
+
+#include "critical/critp.h"
+
+#include "density/satguess.h"
+
+#include "saturation/saturation.h"
+
 #include "transport/trnprp.h"
 
 namespace veltrix {
@@ -50,8 +56,7 @@ bool refused(int& errcode, std::string& errmsg) {
 bool st1(int icomp, double tau, double& sigma, int& errcode, std::string& errmsg) {
     const std::string& code = icomp >= 1 && icomp <= kMaxComp ? MODCODES.stn[icomp] : std::string();
     if (fixlen(code, 3) != "ST1") {
-        RECERR(fixlen(code, 3) == "ZRF" ? kErrNoEquation : kErrUnknownModel, 0, "STNK", "", 0, 0, 0,
-               errcode, errmsg);
+        RECERR(fixlen(code, 3) == "ZRF" ? kErrNoEquation : kErrUnknownModel, 0, "STNK", "", 0, 0, 0, errcode, errmsg);
         return false;
     }
     const SurfaceTensionFit& f = ANCCOEF.stn[icomp];
@@ -62,8 +67,8 @@ bool st1(int icomp, double tau, double& sigma, int& errcode, std::string& errmsg
 }
 
 // Parachor mixing of the component values at their saturated densities.
-void parachorMixture(double t, double dl, double dv, const double* x, const double* y,
-                     double& sigma, int& errcode, std::string& errmsg) {
+void parachorMixture(double t, double dl, double dv, const double* x, const double* y, double& sigma, int& errcode,
+                     std::string& errmsg) {
     const int nc = MIXSEL.numcomp;
     StnWorkArea& w = STNWK;
     double mean = 0;
@@ -99,8 +104,7 @@ void parachorMixture(double t, double dl, double dv, const double* x, const doub
         double a = 0, b = 0;
         for (int i = 1; i <= nc; ++i)
             for (int j = 1; j <= nc; ++j) {
-                const double pij = i == j ? w.parachor[i]
-                                          : 0.5 * (w.parachor[i] + w.parachor[j]) * (1 - kij[i][j]);
+                const double pij = i == j ? w.parachor[i] : 0.5 * (w.parachor[i] + w.parachor[j]) * (1 - kij[i][j]);
                 a += x[i] * x[j] * pij;
                 b += y[i] * y[j] * pij;
             }
@@ -121,8 +125,8 @@ void STNK(int icomp, double tau, double& sigma, int& errcode, std::string& errms
     st1(icomp, tau, sigma, errcode, errmsg);
 }
 
-void STNCALC(double t, double dl, double dv, const double* x, const double* y, double& sigma,
-             int& errcode, std::string& errmsg) {
+void STNCALC(double t, double dl, double dv, const double* x, const double* y, double& sigma, int& errcode,
+             std::string& errmsg) {
     clearErr(errcode, errmsg);
     sigma = kNone;
     const int k = PURECMP(x);
@@ -146,10 +150,9 @@ void STNCALC(double t, double dl, double dv, const double* x, const double* y, d
     parachorMixture(t, dl, dv, x, y, sigma, errcode, errmsg);
 }
 
-void SURFT(double t, double& dl, double& dv, const double* x, double* y, double& sigma,
-           int& errcode, std::string& errmsg) {
-    if (refuseInputs("SURFT", {{"T", t, InputRule::Temperature}, {"Dl", dl}, {"Dv", dv}}, x,
-                     errcode, errmsg)) {
+void SURFT(double t, double& dl, double& dv, const double* x, double* y, double& sigma, int& errcode,
+           std::string& errmsg) {
+    if (refuseInputs("SURFT", {{"T", t, InputRule::Temperature}, {"Dl", dl}, {"Dv", dv}}, x, errcode, errmsg)) {
         setNotSet(sigma);
         return;
     }

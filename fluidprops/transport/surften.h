@@ -1,10 +1,10 @@
 // Surface tension of pure fluids ("ST1" equations) and mixtures (parachor model "PAR").
 #pragma once
 
-#include "veltrix.h"
-
 #include <array>
 #include <string>
+
+#include "veltrix.h"
 
 #include "core/libstate.h"
 
@@ -21,8 +21,8 @@ inline StnPairsArea STNPAIRS;
 void resetStnwk();
 
 // The common core; for a mixture dl, dv and y must be given.
-void STNCALC(double t, double dl, double dv, const double* x, const double* y, double& sigma,
-             int& errcode, std::string& errmsg);
+void STNCALC(double t, double dl, double dv, const double* x, const double* y, double& sigma, int& errcode,
+             std::string& errmsg);
 // The "ST1" equation of component icomp at tau = 1 - T/Tc.
 void STNK(int icomp, double tau, double& sigma, int& errcode, std::string& errmsg);
 

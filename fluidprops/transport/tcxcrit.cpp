@@ -4,20 +4,24 @@
 #include <algorithm>
 #include <cmath>
 
-#include "transport/collint.h"
-#include "transport/rpneqn.h"
 #include "core/composition.h"
-#include "critical/critp.h"
 #include "core/eqnprog.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "transport/etapure.h"
-#include "transport/modelcode.h"
 #include "core/guarded.h"
 #include "core/libstate.h"
+
 #include "eos/pressure.h"
 #include "eos/tdprops.h"
+
 #include "fluidfile/trncoef.h"
+
+#include "critical/critp.h"
+
+#include "transport/collint.h"
+#include "transport/etapure.h"
+#include "transport/modelcode.h"
+#include "transport/rpneqn.h"
 #include "transport/trnecs.h"
 
 namespace veltrix {
@@ -108,8 +112,7 @@ double waterXi(int e, double t, double d) {
     const double rhobar = d / fk.dcrit[e];
     const double tr = std::max(t, 1.5 * fk.tcrit[e]);
     const double pd = dpdd(t, d, z.x), pdr = dpdd(tr, d, z.x);
-    const double dchi = fk.pcrit[e] * rhobar * rhobar *
-                        (1000 / (d * pd) - 1000 / (d * pdr) * tr / t) / 1000;
+    const double dchi = fk.pcrit[e] * rhobar * rhobar * (1000 / (d * pd) - 1000 / (d * pdr) * tr / t) / 1000;
     return dchi >= 0 ? 1.3e-10 * std::pow(dchi / 0.06, 0.5084745762711864) : 0;
 }
 
@@ -137,12 +140,10 @@ double waterForm(double t, double d, double qd) {
     double zz = 0;
     if (xi > 1.5e-12) {
         zz = 2 / (kPi * y) *
-             ((1 - 1 / kappa) * std::atan(y) + y / kappa -
-              (1 - SEXP100(-1 / (1 / y + y * y / (3 * rhobar * rhobar)))));
+             ((1 - 1 / kappa) * std::atan(y) + y / kappa - (1 - SEXP100(-1 / (1 / y + y * y / (3 * rhobar * rhobar)))));
     } else {
         const double r2 = rhobar * rhobar, y4 = std::pow(y, 4);
-        const double b = 0.3333333333333333 / kappa - 0.5 +
-                         (0.041666666666666664 + 0.3333333333333333 / r2) * y;
+        const double b = 0.3333333333333333 / kappa - 0.5 + (0.041666666666666664 + 0.3333333333333333 / r2) * y;
         const double c = b * y + 0.5 + (0.16666666666666666 / r2 + 0.003703703703703704) * y4;
         zz = 2 / kPi * (c * y - (0.3333333333333333 / r2 - 0.025 + 0.2 / kappa) * y4);
     }
@@ -181,9 +182,7 @@ double crossoverForm(int k, double t, double d) {
 }
 
 // Whether the mixed crossover form evaluates anything at (T, D).
-bool crossoverApplies(double t, double d) {
-    return !(t <= 0 || d < 1e-6) && TKCOEF.s[1].tkc1[8] != 0;
-}
+bool crossoverApplies(double t, double d) { return !(t <= 0 || d < 1e-6) && TKCOEF.s[1].tkc1[8] != 0; }
 
 // The composition the mixed form takes for z: a pure fluid's own, else z; p its component.
 Comp crossoverComposition(const double* z, int& p) {
@@ -238,9 +237,7 @@ double mixedCrossover(double t, double d, const double* z, int& errcode, std::st
     const double xi = c.xi0 * SPOW(dchi / c.bigGamma, c.nu / c.gamma);
     const double y = qd * xi;
     const double omega = kTwoByPi * ((cp - cv) * std::atan(y) + cv * y) * SDIVBIG(1, cp);
-    const double omega0 = kTwoByPi *
-                          (1 - SEXP100(-1 / (SDIVBIG(1, y) +
-                                             (qd * xi * dc / d) * (qd * xi * dc / d) / 3)));
+    const double omega0 = kTwoByPi * (1 - SEXP100(-1 / (SDIVBIG(1, y) + (qd * xi * dc / d) * (qd * xi * dc / d) / 3)));
     double eta = ecsViscosity();
     if (p > 0 && eta == 0) {
         ETAKSUM(p, t, d, eta, errcode, errmsg);
@@ -251,8 +248,7 @@ double mixedCrossover(double t, double d, const double* z, int& errcode, std::st
     }
     // Without a viscosity (corresponding states refused or failed) there is no enhancement.
     if (!(eta > 0)) return 0;
-    return 1.3806485097962232e-14 * cp * t * d * (omega - omega0) *
-           SDIVONE(c.r0, kSixPi * xi * eta);
+    return 1.3806485097962232e-14 * cp * t * d * (omega - omega0) * SDIVONE(c.r0, kSixPi * xi * eta);
 }
 
 double generalForm(int k, double t, double d) {
@@ -270,8 +266,7 @@ double generalForm(int k, double t, double d) {
         const double delta2 = SDIVBIG(d, m.tkdr2);
         double s2 = 0;
         for (int j = m.ntka + 1; j <= m.ntka + m.ntkc && j <= kMaxTkRows; ++j)
-            s2 += m.tkc1[j] * std::pow(tau2 + m.tkc2[j], m.tki2[j]) *
-                  std::pow(m.tkc3[j] + delta2, m.tki3[j]);
+            s2 += m.tkc1[j] * std::pow(tau2 + m.tkc2[j], m.tki2[j]) * std::pow(m.tkc3[j] + delta2, m.tki3[j]);
         s1 *= SEXP100(s2);
     }
     return s1 * m.tklr;
@@ -298,16 +293,14 @@ double dampedForm(int k, double t, double d, int mexp) {
     const double c = pd > 0 ? std::pow(d * pc / (dc * dc * pd), p[16]) : 0;
     const double tp = t * dc / d * pt;
     const double a = 1000 * tp * tp * c * p[17] * p[19] / pc;
-    const double f = SEXP100(
-        -(p[14] * std::pow(std::fabs(t / tc - 1), mexp) + p[15] * std::pow(d / dc - 1, 4)));
+    const double f = SEXP100(-(p[14] * std::pow(std::fabs(t / tc - 1), mexp) + p[15] * std::pow(d / dc - 1, 4)));
     double eta = 0;
     if (mexp == 2) {
         int ec = 0;
         std::string em;
         ETAKSUM(k, t, d, eta, ec, em);
     } else {
-        const double eta0 = p[3] * std::sqrt(t) /
-                            (COLLINT(k, t, p[2], MODCODES.tcxci[k]) * p[1] * p[1]);
+        const double eta0 = p[3] * std::sqrt(t) / (COLLINT(k, t, p[2], MODCODES.tcxci[k]) * p[1] * p[1]);
         const double lg = SLOG(t / p[23]);
         const double o = p[24] + p[25] / t;
         const double b = d * (p[20] + p[21] * (p[22] - lg) * (p[22] - lg));
@@ -328,12 +321,10 @@ double ammoniaForm(int k, double t, double d) {
     if (std::fabs(eps) >= 1e-20) {
         const double sq = std::sqrt(dt);
         a = (1 + 1.429 * sq) * (7.008171835725627e-32 * p * p * t * t / std::pow(eps, 1.24)) /
-            ((1 + sq) * ((2.6 + 1.6 * dt) * 2.525840493486194e-14 / std::pow(eps, 0.63))) *
-            SEXP100(-36 * dt * dt);
+            ((1 + sq) * ((2.6 + 1.6 * dt) * 2.525840493486194e-14 / std::pow(eps, 0.63))) * SEXP100(-36 * dt * dt);
         u = 16.5 * SLOG(eps) + 143.35;
     }
-    if (d / FLUIDK.dcrit[k] < 0.6)
-        return rho * rho * a * u * u / (u * u + 7157.159999999999) / 19881;
+    if (d / FLUIDK.dcrit[k] < 0.6) return rho * rho * a * u * u / (u * u + 7157.159999999999) / 19881;
     return a * u * u / (u * u + (rho - 225.6) * (rho - 225.6));
 }
 
@@ -350,10 +341,8 @@ double methaneForm(int k, double t, double d) {
     const double tc = fk.tcrit[k], dc = fk.dcrit[k];
     const double zc = 0.28631 * d / dc * tc / pd * 8.3144598;
     const double kk = zc < 0 ? 1e5 : zc;
-    const double l = -((2.678 * (1 - d / dc) - 0.637) * (1 - d / dc) +
-                       2.646 * std::sqrt(std::fabs(1 - t / tc)));
-    return 91.855 / eta / ((tc / t) * (tc / t)) * 0.001 * SEXP100(l) * ptr * ptr *
-           std::pow(kk, 0.4681);
+    const double l = -((2.678 * (1 - d / dc) - 0.637) * (1 - d / dc) + 2.646 * std::sqrt(std::fabs(1 - t / tc)));
+    return 91.855 / eta / ((tc / t) * (tc / t)) * 0.001 * SEXP100(l) * ptr * ptr * std::pow(kk, 0.4681);
 }
 
 }  // namespace
@@ -408,8 +397,7 @@ TcxThermo TCXM1CSTATE(double t, double d, const double* z) {
     return at;
 }
 
-double TCXM1C(double t, double d, const double* z, const TcxThermo& at, int& errcode,
-              std::string& errmsg) {
+double TCXM1C(double t, double d, const double* z, const TcxThermo& at, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
     return mixedCrossover(t, d, z, errcode, errmsg, &at);
 }

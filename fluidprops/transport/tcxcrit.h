@@ -25,7 +25,6 @@ struct TcxThermo {
 };
 TcxThermo TCXM1CSTATE(double t, double d, const double* z);
 // TCXM1C with those values.
-double TCXM1C(double t, double d, const double* z, const TcxThermo& at, int& errcode,
-              std::string& errmsg);
+double TCXM1C(double t, double d, const double* z, const TcxThermo& at, int& errcode, std::string& errmsg);
 
 }  // namespace veltrix

@@ -10,7 +10,9 @@
 #include "core/guarded.h"
 #include "core/libstate.h"
 #include "core/textutil.h"
+
 #include "fluidfile/trncoef.h"
+
 #include "transport/etapure.h"
 
 namespace veltrix {
@@ -54,8 +56,8 @@ double water(int k, double t, double d) {
         if (dr > 0 && dpdd > 0) {
             const double chi = dr / dpdd / m.tcxdb * 22115;
             const double q = dpdt / 22115;
-            l2 = 0.0013848 / (ebar0 * ebar1) * (t / dr) * (t / dr) * q * q * std::pow(chi, 0.4678) *
-                 std::sqrt(dr) * SEXP100(-18.66 * (tr - 1) * (tr - 1) - g * g * g * g);
+            l2 = 0.0013848 / (ebar0 * ebar1) * (t / dr) * (t / dr) * q * q * std::pow(chi, 0.4678) * std::sqrt(dr) *
+                 SEXP100(-18.66 * (tr - 1) * (tr - 1) - g * g * g * g);
         }
     }
     return (std::sqrt(tr) / s0 * l1 + l2) * m.tcxlb;
@@ -63,9 +65,8 @@ double water(int k, double t, double d) {
 
 double ethylene(int k, double t, double d) {
     if (t <= 0 || d < 0) return 0;
-    static constexpr double g[9] = {-290342.3528,  468062.4952,   -189547.83215,
-                                    -4826.2235392, 22434.09372,   -6620.6354818,
-                                    899.37717078,  -60.559143718, 1.6370306422};
+    static constexpr double g[9] = {-290342.3528,  468062.4952,  -189547.83215, -4826.2235392, 22434.09372,
+                                    -6620.6354818, 899.37717078, -60.559143718, 1.6370306422};
     const double rho = FLUIDK.wmas[k] * d / 1000;
     const double l = std::cbrt(t);
     double l0 = 0, p = 1 / t;
@@ -75,8 +76,7 @@ double ethylene(int k, double t, double d) {
     }
     const double f = SEXP100(-13.04503323 + 742.0521631 / t);
     const double x = std::pow(rho, 0.1) * (18.214616599 - 9903.022496 * std::pow(t, -1.5)) +
-                     (rho / 0.221 - 1) * std::sqrt(rho) *
-                         (-0.30083271933 + 96.456068829 / t + 13502.56962 / (t * t));
+                     (rho / 0.221 - 1) * std::sqrt(rho) * (-0.30083271933 + 96.456068829 / t + 13502.56962 / (t * t));
     return (l0 + f * (SEXP100(x) - 1)) / 1000;
 }
 
@@ -106,12 +106,10 @@ double heavyWater(int k, double t, double d) {
     for (int j = m.ntcx0n + 1; j <= base; ++j) lr += m.tcxn[j] * std::pow(dr, m.tcxt[j]);
     lr += a(1) * (1 - SEXP100(a(0) * dr));
     const double f1 = SEXP100(a(4) * tr + a(5) * tr * tr);
-    const double ff = SEXP100(a(6) * (dr - 1) * (dr - 1)) +
-                      a(7) * SEXP100(a(8) * (dr - a(9)) * (dr - a(9)));
+    const double ff = SEXP100(a(6) * (dr - 1) * (dr - 1)) + a(7) * SEXP100(a(8) * (dr - a(9)) * (dr - a(9)));
     const double tau = tr / (1.1 + std::fabs(tr - 1.1)) - 1;
     const double f4 = SEXP100(60 * tau + 20), f5 = SEXP100(100 * tau + 15);
-    const double lc = a(2) * f1 * ff *
-                      (1 + ff * ff * (3.5 * ff / (1 + f5) + a(3) * std::pow(f1, 4) / (1 + f4)));
+    const double lc = a(2) * f1 * ff * (1 + ff * ff * (3.5 * ff / (1 + f5) + a(3) * std::pow(f1, 4) / (1 + f4)));
     const double ll = a(10) * std::pow(f1, 1.2) * (1 - SEXP100(-std::pow(dr / 2.5, 10)));
     return (l0 + lr + lc + ll) * m.tcxlb;
 }
@@ -120,8 +118,7 @@ double heavyWater(int k, double t, double d) {
 
 double TCX0HC(int k, double t, double d, int& errcode, std::string& errmsg) {
     clearErr(errcode, errmsg);
-    const std::string code = (k >= 1 && k <= kMaxSlot) ? fixlen(TCXCOEF.s[k].tcxhccode, 3)
-                                                       : std::string("   ");
+    const std::string code = (k >= 1 && k <= kMaxSlot) ? fixlen(TCXCOEF.s[k].tcxhccode, 3) : std::string("   ");
     if (code == "H2O") return water(k, t, d);
     if (code == "ETY") return ethylene(k, t, d);
     if (code == "R23") return trifluoromethane(k, t, d);

@@ -4,22 +4,25 @@
 #include <cmath>
 #include <cstring>
 
-#include "transport/collint.h"
-#include "transport/rpneqn.h"
 #include "core/eqnprog.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
-#include "transport/etapure.h"
 #include "core/guarded.h"
-#include "eos/idealgas.h"
 #include "core/libstate.h"
-#include "transport/tcxcrit.h"
+
+#include "eos/idealgas.h"
+#include "eos/tdprops.h"
+
+#include "fluidfile/trncoef.h"
+
+#include "transport/collint.h"
+#include "transport/etapure.h"
+#include "transport/rpneqn.h"
 #include "transport/slotmemo.h"
+#include "transport/tcxcrit.h"
 #include "transport/tcxhc.h"
 #include "transport/termplan.h"
 #include "transport/termpow.h"
-#include "eos/tdprops.h"
-#include "fluidfile/trncoef.h"
 #include "transport/trnecs.h"
 #include "transport/trnprp.h"
 
@@ -98,8 +101,7 @@ double dilute1(int k, double t) {
 }
 
 double dilute2(int k, double t) {
-    const double c1 = rowN(k, 1), c2 = rowN(k, 2), c3 = rowN(k, 3), c4 = rowN(k, 4),
-                 c5 = rowN(k, 5);
+    const double c1 = rowN(k, 1), c2 = rowN(k, 2), c3 = rowN(k, 3), c4 = rowN(k, 4), c5 = rowN(k, 5);
     const double om = COLLINT(k, t, c2, MODCODES.tcxci[k]);
     const double eta0 = c3 * std::sqrt(t) / (om * c1 * c1);
     const double cp0 = CPIDK(k, t);
@@ -124,8 +126,7 @@ double dilute5(int k, double t) {
     const double beta = 0.7862 - 0.7109 * om + 1.3168 * om * om;
     const double tr = t / (1.2593 * m.tc5eps);
     const double z = 2 + 10.5 * tr * tr;
-    const double psi = 1 + alpha *
-                               (0.215 + 0.2828800082206726 * alpha - 1.061 * beta + 0.26665 * z) /
+    const double psi = 1 + alpha * (0.215 + 0.2828800082206726 * alpha - 1.061 * beta + 0.26665 * z) /
                                (0.6366 + beta * z + 1.061 * alpha * beta);
     const double v = 31.17922425 * eta0 * psi / FLUIDK.wmas[k] / 1000;
     TCX5LAST.tcx0last = v;
@@ -155,8 +156,7 @@ bool planFits(const TcxbPlan& p, const TcxModel& m, int first) {
     // The exponents' bits the same: the same forms and values.
     const auto i = static_cast<std::size_t>(first + 1);
     const std::size_t bytes = static_cast<std::size_t>(p.nnum + p.nden) * sizeof(double);
-    return std::memcmp(p.texp.data(), &m.tcxt[i], bytes) == 0 &&
-           std::memcmp(p.dexp.data(), &m.tcxd[i], bytes) == 0 &&
+    return std::memcmp(p.texp.data(), &m.tcxt[i], bytes) == 0 && std::memcmp(p.dexp.data(), &m.tcxd[i], bytes) == 0 &&
            std::memcmp(p.lexp.data(), &m.tcxl[i], bytes) == 0;
 }
 
@@ -165,8 +165,7 @@ bool planFits(const TcxbPlan& p, const TcxModel& m, int first) {
 bool formPlan(TcxbPlan& p, const TcxModel& m, int first) {
     p = TcxbPlan{};
     const int n = m.ntcxbn + m.ntcxbd;
-    if (first < 0 || m.ntcxbn < 0 || m.ntcxbd < 0 || n > kPlanTerms || first + n > kMaxTcxRows)
-        return false;
+    if (first < 0 || m.ntcxbn < 0 || m.ntcxbd < 0 || n > kPlanTerms || first + n > kMaxTcxRows) return false;
     p.first = first;
     p.nnum = m.ntcxbn;
     p.nden = m.ntcxbd;
@@ -179,8 +178,7 @@ bool formPlan(TcxbPlan& p, const TcxModel& m, int first) {
         if (num && !(p.lexp[u] >= -90)) return false;
         const int a = powerIndex(p.etau, p.ntau, p.texp[u]);
         const int b = powerIndex(p.edel, p.ndel, p.dexp[u]);
-        const int l = num && std::fabs(p.lexp[u]) > 1e-20 ? powerIndex(p.edel, p.ndel, p.lexp[u])
-                                                          : 255;
+        const int l = num && std::fabs(p.lexp[u]) > 1e-20 ? powerIndex(p.edel, p.ndel, p.lexp[u]) : 255;
         if (a < 0 || b < 0 || l < 0) return false;
         p.itau[u] = static_cast<std::uint8_t>(a);
         p.idel[u] = static_cast<std::uint8_t>(b);
@@ -204,8 +202,7 @@ double background1(int k, double t, double d) {
     }
     const int b = m.ntcx0n + m.ntcx0d;
     // By the plan: the same powers (termPow's) and the same sums in the same order as row by row.
-    if (TcxbPlan& p = TCXBPLANS[static_cast<std::size_t>(k)];
-        planFits(p, m, b) || formPlan(p, m, b)) {
+    if (TcxbPlan& p = TCXBPLANS[static_cast<std::size_t>(k)]; planFits(p, m, b) || formPlan(p, m, b)) {
         double ptau[kPlanPowers], pdel[kPlanPowers];
         for (int u = 0; u < p.ntau; ++u) ptau[u] = formPow(tau, p.etau[u], p.ftau[u]);
         for (int u = 0; u < p.ndel; ++u) pdel[u] = formPow(delta, p.edel[u], p.fdel[u]);
@@ -217,8 +214,7 @@ double background1(int k, double t, double d) {
         }
         if (p.nden >= 1 && delta > 0) {
             double q = 0;
-            for (int u = p.nnum; u < p.nnum + p.nden; ++u)
-                q += c[u] * ptau[p.itau[u]] * pdel[p.idel[u]];
+            for (int u = p.nnum; u < p.nnum + p.nden; ++u) q += c[u] * ptau[p.itau[u]] * pdel[p.idel[u]];
             if (std::fabs(q) > 1e-20) s /= q;
         }
         return s * m.tcxlb;
@@ -263,8 +259,7 @@ double background3(int k, double t, double d) {
     const double lg = SLOG(t / c(16));
     const double b1 = d * (c(13) + c(14) * (c(15) - lg) * (c(15) - lg));
     const double o = c(17) + c(18) / t;
-    const double x = o +
-                     std::sqrt(d) * (d - c(24)) / c(24) * (c(21) + c(22) / t + c(23) / (t * t)) +
+    const double x = o + std::sqrt(d) * (d - c(24)) / c(24) * (c(21) + c(22) / t + c(23) / (t * t)) +
                      std::pow(d, 0.1) * (c(19) + c(20) * std::pow(t, -1.5));
     const double b2 = SEXP100(x) - SEXP100(o);
     const double pd = trnSlotDpdd(k, t, d), pt = trnSlotDpdt(k, t, d);
@@ -288,11 +283,10 @@ double background3(int k, double t, double d) {
 
 double background5(int k, double t, double d) {
     if (t <= 0 || d <= 0) return 0;
-    static constexpr double ka[7][4] = {
-        {2.41657, 0.74824, -0.91858, 121.721}, {-0.50924, -1.50936, -49.9912, 69.9834},
-        {6.61069, 5.62073, 64.7599, 27.0389},  {14.5425, -8.91387, -5.63794, 74.3435},
-        {0.79274, 0.82019, -0.69369, 6.31734}, {-5.8634, 12.8005, 9.58926, -65.5292},
-        {81.171, 114.158, -60.841, 466.775}};
+    static constexpr double ka[7][4] = {{2.41657, 0.74824, -0.91858, 121.721}, {-0.50924, -1.50936, -49.9912, 69.9834},
+                                        {6.61069, 5.62073, 64.7599, 27.0389},  {14.5425, -8.91387, -5.63794, 74.3435},
+                                        {0.79274, 0.82019, -0.69369, 6.31734}, {-5.8634, 12.8005, 9.58926, -65.5292},
+                                        {81.171, 114.158, -60.841, 466.775}};
     const Tc5Set& p = TCXCOEF.s[k].tc5set[1];
     const double mw = FLUIDK.wmas[k];
     const double eta0 = dilViscosity(k, t);
@@ -314,16 +308,14 @@ double background5(int k, double t, double d) {
     const double tcp = 1.2593 * p.eps;
     const double tr = t / tcp;
     const double z = 2 + 10.5 * tr * tr;
-    const double psi = 1 + alpha *
-                               (0.215 + 0.2828800082206726 * alpha - 1.061 * beta + 0.26665 * z) /
+    const double psi = 1 + alpha * (0.215 + 0.2828800082206726 * alpha - 1.061 * beta + 0.26665 * z) /
                                (0.6366 + beta * z + 1.061 * alpha * beta);
     const double q = 0.003586 * std::sqrt(tcp / (mw / 1000)) / std::pow(vc, 2.0 / 3.0);
     // The dilute value subtracted is this slot's at this temperature, whatever ran before.
     const double own0 = dilute5(k, t);
     // The dense form's leading constant is the dilute form's 3.75 R (published rounded to
     // 31.2), so that the background vanishes as D -> 0.
-    return 0.03117922425 * eta0 * psi / mw * (1 / g2 + b[6] * y) +
-           q * b[7] * y * y * std::sqrt(tr) * g2 - own0;
+    return 0.03117922425 * eta0 * psi / mw * (1 / g2 + b[6] * y) + q * b[7] * y * y * std::sqrt(tr) * g2 - own0;
 }
 
 // "TC7" background: sections 8 and 9, given the viscosity when a program asks for it; the
@@ -351,9 +343,7 @@ int modelNumber(const std::string& c) {
     return -1;
 }
 
-bool noOwnModel(const std::string& c) {
-    return isblank(c) || c == "NUL" || c == "ZRF" || c == "ECS";
-}
+bool noOwnModel(const std::string& c) { return isblank(c) || c == "NUL" || c == "ZRF" || c == "ECS"; }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/libstate.h"
+
 #include "transport/termpow.h"
 
 namespace veltrix {

@@ -5,19 +5,23 @@
 #include <cmath>
 
 #include "core/composition.h"
-#include "transport/conftd.h"
-#include "critical/critp.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/guarded.h"
+#include "core/trnlims.h"
+
+#include "eos/idealgas.h"
+#include "eos/tdprops.h"
+
+#include "fluidfile/trncoef.h"
+
+#include "critical/critp.h"
+
+#include "transport/conftd.h"
 #include "transport/etapure.h"
 #include "transport/modelcode.h"
-#include "core/guarded.h"
-#include "eos/idealgas.h"
 #include "transport/tcxcrit.h"
 #include "transport/tcxpure.h"
-#include "eos/tdprops.h"
-#include "fluidfile/trncoef.h"
-#include "core/trnlims.h"
 #include "transport/trnprp.h"
 
 namespace veltrix {
@@ -140,8 +144,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     auto rangeCheck = [&]() {
         if (k <= 0) return;
         const ModelLimits& lim = TRNLIMS.ecs[k];
-        if (t < lim.tmin || t > 1.5 * lim.tmax || d > lim.dmax)
-            out.st = record(kErrEcsInputsRange, 0, " ");
+        if (t < lim.tmin || t > 1.5 * lim.tmax || d > lim.dmax) out.st = record(kErrEcsInputsRange, 0, " ");
     };
     auto failureF = [&]() {
         out.st = record(kWarnEcsNoConvergence, 0, "TRNECS");
@@ -200,22 +203,10 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
         CRTAVG(1, x, tcx, pcx, dcx, ec);
         for (int i = 1; i <= n; ++i) {
             if (!(x[i] > 0)) continue;
-            ConformalPoint ci{.t0 = t * fk.tcrit[i] / tcx,
-                              .rho0 = d * fk.dcrit[i] / dcx,
-                              .out1 = w.f[i],
-                              .out2 = w.h[i]};
+            ConformalPoint ci{
+                .t0 = t * fk.tcrit[i] / tcx, .rho0 = d * fk.dcrit[i] / dcx, .out1 = w.f[i], .out2 = w.h[i]};
             const double fd = f * fk.tcrit[i] / tcx, hd = h * dcx / fk.dcrit[i];
-            CONFTDKEPT({.r = i,
-                        .flag = 1,
-                        .art = ar,
-                        .zt = z,
-                        .t = t,
-                        .d = d,
-                        .b = f,
-                        .c = h,
-                        .d1 = fd,
-                        .d2 = hd},
-                       ci);
+            CONFTDKEPT({.r = i, .flag = 1, .art = ar, .zt = z, .t = t, .d = d, .b = f, .c = h, .d1 = fd, .d2 = hd}, ci);
             w.f[i] = ci.out1;
             w.h[i] = ci.out2;
             sm = ci.errmsg;
@@ -311,14 +302,7 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
                     take();
                 }
                 EcsMapResult own{.etar = etaRi, .lamr = mappedLam[i], .t0 = t0, .rho0 = rho0};
-                ECSMAP({.mode = 0,
-                        .k = i,
-                        .t = ti,
-                        .d = di,
-                        .x = x,
-                        .r = kMaxComp + i,
-                        .withLam = withTcx},
-                       own);
+                ECSMAP({.mode = 0, .k = i, .t = ti, .d = di, .x = x, .r = kMaxComp + i, .withLam = withTcx}, own);
                 etaRi = own.etar;
                 mappedLam[i] = own.lamr;
                 st = own.errcode;
@@ -340,12 +324,12 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
             etaRi = std::max(1e-12, etaRi);
             etaR = std::max(1e-6, etaR);
             p2 = h23of(i) / std::sqrt(w.f[i]) * etaRi / etaR;
-            ECSMIX(3, r, i, di, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(),
-                   w.lamtr.data(), w.lamint.data(), sdum, ldum);
+            ECSMIX(3, r, i, di, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(), w.lamtr.data(),
+                   w.lamint.data(), sdum, ldum);
         }
         double s = 0, lam0 = 0;
-        ECSMIX(1, r, 0, 0, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(),
-               w.lamtr.data(), w.lamint.data(), s, lam0);
+        ECSMIX(1, r, 0, 0, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(), w.lamtr.data(),
+               w.lamint.data(), s, lam0);
         const double feta = s / (h * h * std::sqrt(mr));
         const double eta0 = ETAMIX0(t, x);
         if (std::fabs(eta0) < 1e-20) return failureF();
@@ -434,12 +418,12 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
             }
             lamRi = std::max(1e-16, lamRi);
             p2 = lamR / lamRi * std::sqrt(w.f[i]) / h23of(i);
-            ECSMIX(3, r, i, di, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(),
-                   w.lamtr.data(), w.lamint.data(), sdum, ldum);
+            ECSMIX(3, r, i, di, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(), w.lamtr.data(),
+                   w.lamint.data(), sdum, ldum);
         }
         double s = 0, lam0 = 0;
-        ECSMIX(2, r, 0, 0, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(),
-               w.lamtr.data(), w.lamint.data(), s, lam0);
+        ECSMIX(2, r, 0, 0, x, w.wmstar.data(), w.f.data(), w.h.data(), p2, w.eta0.data(), w.lamtr.data(),
+               w.lamint.data(), s, lam0);
         out.tcx = std::sqrt(mr) * lamR * s / (h * h) + lam0;
     }
 
@@ -507,8 +491,7 @@ void run(double t, double d, const double* x, bool withTcx, double& eta, double&
 
 }  // namespace
 
-void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
-            std::string& errmsg) {
+void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& errcode, std::string& errmsg) {
     run(t, d, x, true, eta, tcx, errcode, errmsg);
 }
 

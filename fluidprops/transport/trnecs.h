@@ -27,8 +27,7 @@ void setEcsDepth(int depth);
 void resetEcswork();
 
 // x 1-based. Outputs -9999990 where a property was not computed.
-void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
-            std::string& errmsg);
+void TRNECS(double t, double d, const double* x, double& eta, double& tcx, int& errcode, std::string& errmsg);
 // The viscosity of TRNECS alone: the conductivity part is not formed, and the code is the one
 // TRNECS gives without the conductivity's statuses (enhancement, reference background).
 void ECSETA(double t, double d, const double* x, double& eta, int& errcode, std::string& errmsg);

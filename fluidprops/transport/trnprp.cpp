@@ -9,12 +9,16 @@
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/inputcheck.h"
-#include "transport/etapure.h"
 #include "core/libflags.h"
-#include "limits/ranges.h"
-#include "density/scratchtext.h"
-#include "transport/tcxpure.h"
+
 #include "eos/tdprops.h"
+
+#include "limits/ranges.h"
+
+#include "density/scratchtext.h"
+
+#include "transport/etapure.h"
+#include "transport/tcxpure.h"
 #include "transport/trnecs.h"
 
 namespace veltrix {
@@ -60,9 +64,7 @@ std::string_view beforePadding(const std::string& s) {
 
 // A range text without its fixed opening "One or more inputs are out of range;" and the
 // character after it.
-std::string rangeDetails(const std::string& s) {
-    return s.size() > 37 ? fixlen(s.substr(37, 218)) : blankText();
-}
+std::string rangeDetails(const std::string& s) { return s.size() > 37 ? fixlen(s.substr(37, 218)) : blankText(); }
 
 // The range flags of a single component's state as checkBefore found them (before the
 // TRNFLAG rule): both 0, the state passes for checkAfter too unless corresponding states ran
@@ -74,10 +76,9 @@ struct RangeSeen {
 
 // blankMessages false: the part messages are left as they are, for a caller whose parts each
 // set their message with their code (a message is read only with a code that is not 0).
-void checkBefore(int k, double t, double d, const double* x, double& eta, double& tcx, int& errcode,
-                 int& ierreta, int& ierrtcx, int& ierrecs, std::string& errmsg,
-                 std::string& herreta, std::string& herrtcx, std::string& herrecs,
-                 bool blankMessages = true, RangeSeen* seen = nullptr) {
+void checkBefore(int k, double t, double d, const double* x, double& eta, double& tcx, int& errcode, int& ierreta,
+                 int& ierrtcx, int& ierrecs, std::string& errmsg, std::string& herreta, std::string& herrtcx,
+                 std::string& herrecs, bool blankMessages = true, RangeSeen* seen = nullptr) {
     int& trnflag = LIBFLAGS.itrnflag;
     if (trnflag != kTrnFlagOff) trnflag = errcode;
     eta = tcx = kNotComputed;
@@ -116,8 +117,7 @@ void checkBefore(int k, double t, double d, const double* x, double& eta, double
         if (anyMissing && trnflag == 0) {
             if (tp.iwater > 0 && tp.iwater <= kMaxComp && x[tp.iwater] > 0.05)
                 RECERR(kErrTransportWater, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
-            if (tp.ialcohol > 0)
-                RECERR(kErrTransportAlcohol, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
+            if (tp.ialcohol > 0) RECERR(kErrTransportAlcohol, 0, "TRNPRP", "", 0, 0, 0, errcode, errmsg);
         }
     }
     if (errcode > 0 || k == 0) return;
@@ -135,10 +135,9 @@ void checkBefore(int k, double t, double d, const double* x, double& eta, double
 // withTcx false: the viscosity alone was asked for; the conductivity's range and value are
 // not looked at, and tcx is left as it is.
 // seen: the flags checkBefore found, where nothing in between can have changed them.
-void checkAfter(int k, double t, double d, const double* x, double& eta, double& tcx, int& errcode,
-                int ierreta, int ierrtcx, int ierrecs, std::string& errmsg,
-                const std::string& herreta, const std::string& herrtcx, const std::string& herrecs,
-                bool withTcx = true, const RangeSeen* seen = nullptr) {
+void checkAfter(int k, double t, double d, const double* x, double& eta, double& tcx, int& errcode, int ierreta,
+                int ierrtcx, int ierrecs, std::string& errmsg, const std::string& herreta, const std::string& herrtcx,
+                const std::string& herrecs, bool withTcx = true, const RangeSeen* seen = nullptr) {
     int fe = 0, ft = 0;
     // The range texts: a mixture has no range flags, and never reads them.
     std::string re, rt;
@@ -147,8 +146,7 @@ void checkAfter(int k, double t, double d, const double* x, double& eta, double&
         errmsg = herrecs;
         return;
     }
-    const bool passed = seen != nullptr && seen->formed && seen->fe == 0 &&
-                        (seen->ft == 0 || !withTcx);
+    const bool passed = seen != nullptr && seen->formed && seen->fe == 0 && (seen->ft == 0 || !withTcx);
     if (k > 0 && !passed) {
         re = blankText();
         rt = blankText();
@@ -202,24 +200,21 @@ void checkAfter(int k, double t, double d, const double* x, double& eta, double&
 
 }  // namespace
 
-void TRNCHK(int mode, int k, double t, double d, const double* x, double& eta, double& tcx,
-            int& errcode, int& ierreta, int& ierrtcx, int& ierrecs, std::string& errmsg,
-            std::string& herreta, std::string& herrtcx, std::string& herrecs) {
+void TRNCHK(int mode, int k, double t, double d, const double* x, double& eta, double& tcx, int& errcode, int& ierreta,
+            int& ierrtcx, int& ierrecs, std::string& errmsg, std::string& herreta, std::string& herrtcx,
+            std::string& herrecs) {
     if (mode == 0)
-        checkBefore(k, t, d, x, eta, tcx, errcode, ierreta, ierrtcx, ierrecs, errmsg, herreta,
-                    herrtcx, herrecs);
+        checkBefore(k, t, d, x, eta, tcx, errcode, ierreta, ierrtcx, ierrecs, errmsg, herreta, herrtcx, herrecs);
     else
-        checkAfter(k, t, d, x, eta, tcx, errcode, ierreta, ierrtcx, ierrecs, errmsg, herreta,
-                   herrtcx, herrecs);
+        checkAfter(k, t, d, x, eta, tcx, errcode, ierreta, ierrtcx, ierrecs, errmsg, herreta, herrtcx, herrecs);
 }
 
 namespace {
 
 // TRNPRP, or with withTcx false its viscosity alone (tcx is then not touched after the start).
-void transport(std::string_view routine, double t, double d, const double* x, bool withTcx,
-               double& eta, double& tcx, int& errcode, std::string& errmsg) {
-    if (refuseInputs(routine, {{"T", t, InputRule::Temperature}, {"D", d, InputRule::Density}}, x,
-                     errcode, errmsg) ||
+void transport(std::string_view routine, double t, double d, const double* x, bool withTcx, double& eta, double& tcx,
+               int& errcode, std::string& errmsg) {
+    if (refuseInputs(routine, {{"T", t, InputRule::Temperature}, {"D", d, InputRule::Density}}, x, errcode, errmsg) ||
         refuseBlendComposition(routine, x, errcode, errmsg)) {
         setNotSet(eta, tcx);
         return;
@@ -261,14 +256,12 @@ void transport(std::string_view routine, double t, double d, const double* x, bo
         const bool ecsTcx = withTcx && startsEc(code3(MIXSEL.hmxtcx));
         if (ecsEta || ecsTcx) ecs(ecsEta, ecsTcx);
     }
-    checkAfter(k, t, d, x, eta, tcx, errcode, ie, withTcx ? it : 0, iecs, errmsg, me, mt, mecs,
-               withTcx, &seen);
+    checkAfter(k, t, d, x, eta, tcx, errcode, ie, withTcx ? it : 0, iecs, errmsg, me, mt, mecs, withTcx, &seen);
 }
 
 }  // namespace
 
-void TRNPRP(double t, double d, const double* x, double& eta, double& tcx, int& errcode,
-            std::string& errmsg) {
+void TRNPRP(double t, double d, const double* x, double& eta, double& tcx, int& errcode, std::string& errmsg) {
     transport("TRNPRP", t, d, x, true, eta, tcx, errcode, errmsg);
 }
 
@@ -277,9 +270,9 @@ void TRNETA(double t, double d, const double* x, double& eta, int& errcode, std:
     transport("TRNETA", t, d, x, false, eta, tcx, errcode, errmsg);
 }
 
-void TRNDERIV(double t, double d, const double* x, double /*a4*/, int /*a5*/, double& detadd,
-              double& detadt, double& d2etadd2, double& d2etadt2, double& z1, double& dtcxdd,
-              double& dtcxdt, double& d2tcxdd2, double& d2tcxdt2, double& z2) {
+void TRNDERIV(double t, double d, const double* x, double /*a4*/, int /*a5*/, double& detadd, double& detadt,
+              double& d2etadd2, double& d2etadt2, double& z1, double& dtcxdd, double& dtcxdt, double& d2tcxdd2,
+              double& d2tcxdt2, double& z2) {
     if (t <= 0 || d < 0) return;
     detadd = detadt = d2etadd2 = d2etadt2 = z1 = 0;
     dtcxdd = dtcxdt = d2tcxdd2 = d2tcxdt2 = z2 = 0;

@@ -5,10 +5,10 @@
 // still move a viscosity or conductivity in its last digits (below 1e-12 relative).
 #pragma once
 
-#include "veltrix.h"
-
 #include <array>
 #include <string>
+
+#include "veltrix.h"
 
 #include "core/libstate.h"
 
@@ -47,14 +47,14 @@ inline TrnpairsArea TRNPAIRS;
 // mode 0 before the calculation (availability, mixture parameters, range gate and the
 // switches), mode 1 after it (merging the step errors and the range results). k is the
 // pure-component index (0 for a mixture).
-void TRNCHK(int mode, int k, double t, double d, const double* x, double& eta, double& tcx,
-            int& errcode, int& ierreta, int& ierrtcx, int& ierrecs, std::string& errmsg,
-            std::string& herreta, std::string& herrtcx, std::string& herrecs);
+void TRNCHK(int mode, int k, double t, double d, const double* x, double& eta, double& tcx, int& errcode, int& ierreta,
+            int& ierrtcx, int& ierrecs, std::string& errmsg, std::string& herreta, std::string& herrtcx,
+            std::string& herrecs);
 
 // Central differences of both properties in density (step 1e-5 mol/L, from max(D, 1e-5)) and
 // temperature (step 0.001 K). a4, a5 are accepted and ignored; z1, z2 are set to 0.
-void TRNDERIV(double t, double d, const double* x, double a4, int a5, double& detadd,
-              double& detadt, double& d2etadd2, double& d2etadt2, double& z1, double& dtcxdd,
-              double& dtcxdt, double& d2tcxdd2, double& d2tcxdt2, double& z2);
+void TRNDERIV(double t, double d, const double* x, double a4, int a5, double& detadd, double& detadt, double& d2etadd2,
+              double& d2etadt2, double& z1, double& dtcxdd, double& dtcxdt, double& d2tcxdd2, double& d2tcxdt2,
+              double& z2);
 
 }  // namespace veltrix

@@ -1,9 +1,9 @@
 #include "advsimdialog.h"
 
-#include "dialogparts.h"
-
 #include <QFormLayout>
 #include <QVBoxLayout>
+
+#include "dialogparts.h"
 
 namespace korvex {
 

@@ -3,11 +3,11 @@
 // document's member.
 #pragma once
 
-#include "coildoc.h"
-
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+
+#include "coildoc.h"
 
 namespace korvex {
 

@@ -1,7 +1,5 @@
 #include "childconsole.h"
 
-#include "qtmessages.h"
-
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +8,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include "qtmessages.h"
 
 namespace korvex {
 

@@ -2,14 +2,13 @@
 // comes, a Stop that ends it, and its end. The rest of the program waits, still painting.
 #pragma once
 
-#include "messages.h"
-
 #include <QDialog>
 #include <QProcess>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "messages.h"
 
 class QLabel;
 class QPlainTextEdit;

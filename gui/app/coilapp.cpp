@@ -1,9 +1,5 @@
 #include "coilapp.h"
 
-#include "mainframe.h"
-
-#include <platform.h>
-
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -12,6 +8,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <platform.h>
+
+#include "mainframe.h"
 
 namespace korvex {
 

@@ -7,7 +7,6 @@
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
-
 #include <filesystem>
 #include <memory>
 

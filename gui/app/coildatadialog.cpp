@@ -1,11 +1,11 @@
 #include "coildatadialog.h"
 
-#include "dataexchange.h"
-#include "dialogparts.h"
-
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+
+#include "dataexchange.h"
+#include "dialogparts.h"
 
 namespace korvex {
 

@@ -2,15 +2,14 @@
 // shown on the document's own members.
 #pragma once
 
-#include "coildata.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
-
 #include <functional>
 #include <string>
+
+#include "coildata.h"
 
 namespace korvex {
 

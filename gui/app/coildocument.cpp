@@ -1,11 +1,11 @@
 #include "coildocument.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
+
 #include "coilviewwidget.h"
 #include "mainframe.h"
 #include "qtmessages.h"
-
-#include <QFileDialog>
-#include <QFileInfo>
 
 namespace korvex {
 

@@ -2,13 +2,12 @@
 // (the framework's document of the document/view pair).
 #pragma once
 
-#include "coildoc.h"
-#include "dialoghooks.h"
-
 #include <QString>
-
 #include <memory>
 #include <vector>
+
+#include "coildoc.h"
+#include "dialoghooks.h"
 
 namespace korvex {
 

@@ -1,11 +1,5 @@
 #include "coilviewwidget.h"
 
-#include "coildocument.h"
-#include "commands.h"
-#include "mainframe.h"
-#include "printing.h"
-#include "qtpainter.h"
-
 #include <QCloseEvent>
 #include <QCursor>
 #include <QMenu>
@@ -14,8 +8,13 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
-
 #include <cmath>
+
+#include "coildocument.h"
+#include "commands.h"
+#include "mainframe.h"
+#include "printing.h"
+#include "qtpainter.h"
 
 namespace korvex {
 

@@ -2,13 +2,12 @@
 // mouse events into the view's handlers; and the document's child frame.
 #pragma once
 
-#include "coilview.h"
-
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QWidget>
-
 #include <optional>
+
+#include "coilview.h"
 
 namespace korvex {
 

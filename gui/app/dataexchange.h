@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
-
 #include <string>
 
 namespace korvex {

@@ -1,12 +1,12 @@
 #include "dialoghooks.h"
 
+#include <QMessageBox>
+
 #include "advsimdialog.h"
 #include "coildatadialog.h"
+#include "qtmessages.h"
 #include "settingsdialog.h"
 #include "velocitygrid.h"
-#include "qtmessages.h"
-
-#include <QMessageBox>
 
 namespace korvex {
 

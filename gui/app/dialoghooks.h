@@ -2,16 +2,14 @@
 // member it edits. A hook whose dialog is not built yet answers Cancel (nothing changed).
 #pragma once
 
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <string>
+
 #include "commands.h"
 #include "profiledialog.h"
 #include "tablelist.h"
-
-#include <QPointer>
-#include <QWidget>
-
-#include <QString>
-
-#include <string>
 
 namespace korvex {
 

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
-
 #include <functional>
 
 #include "dataexchange.h"

@@ -1,7 +1,5 @@
 #include "helpbrowser.h"
 
-#include "qtmessages.h"
-
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPointer>
@@ -10,6 +8,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include "qtmessages.h"
 
 namespace korvex {
 

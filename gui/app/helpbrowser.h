@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-
 #include <filesystem>
 
 class QTextBrowser;

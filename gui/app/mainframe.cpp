@@ -1,26 +1,15 @@
 #include "mainframe.h"
 
-#include "childconsole.h"
-
-#include "coilapp.h"
-#include "coilviewwidget.h"
-#include "helpbrowser.h"
-#include "printing.h"
-#include "qtmessages.h"
-#include "textfile.h"
-
-#include <platform.h>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPageSetupDialog>
 #include <QProgressBar>
 #include <QSettings>
@@ -28,6 +17,16 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <platform.h>
+
+#include "childconsole.h"
+#include "coilapp.h"
+#include "coilviewwidget.h"
+#include "helpbrowser.h"
+#include "printing.h"
+#include "qtmessages.h"
+#include "textfile.h"
 
 namespace korvex {
 

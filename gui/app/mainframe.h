@@ -3,9 +3,6 @@
 // and its loading dialog, and the recent files.
 #pragma once
 
-#include "coildocument.h"
-#include "tablelist.h"
-
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
@@ -15,10 +12,12 @@
 #include <QPrinter>
 #include <QStringList>
 #include <QToolBar>
-
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include "coildocument.h"
+#include "tablelist.h"
 
 class QFileDialog;
 class QLabel;

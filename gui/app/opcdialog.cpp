@@ -1,11 +1,10 @@
 #include "opcdialog.h"
 
+#include <QVBoxLayout>
+#include <cstring>
+
 #include "dataexchange.h"
 #include "dialogparts.h"
-
-#include <QVBoxLayout>
-
-#include <cstring>
 
 namespace korvex {
 

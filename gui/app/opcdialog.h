@@ -2,13 +2,13 @@
 // and 12, shown on the document's conditions; the document saves and restores around it.
 #pragma once
 
-#include "coildatadialog.h"
-#include "opcdata.h"
-
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include "coildatadialog.h"
+#include "opcdata.h"
 
 namespace korvex {
 

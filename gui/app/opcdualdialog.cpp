@@ -1,13 +1,12 @@
 #include "opcdualdialog.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <cstring>
+
 #include "dataexchange.h"
 #include "dialogparts.h"
 #include "guistate.h"
-
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
-#include <cstring>
 
 namespace korvex {
 

@@ -1,14 +1,14 @@
 // The optimiser's dual operating conditions: an evaporator block above a condenser block.
 #pragma once
 
-#include "coildatadialog.h"
-#include "opcdata.h"
-
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include "coildatadialog.h"
+#include "opcdata.h"
 
 namespace korvex {
 

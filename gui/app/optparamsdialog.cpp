@@ -1,15 +1,14 @@
 #include "optparamsdialog.h"
 
-#include "dataexchange.h"
-
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <tuple>
+
+#include "dataexchange.h"
 
 namespace korvex {
 

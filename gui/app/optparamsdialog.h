@@ -2,17 +2,16 @@
 // shown on the caller's working copy with the checks against the coil's tubes and depth rows.
 #pragma once
 
-#include "coildatadialog.h"
-#include "optparams.h"
-
 #include <QButtonGroup>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-
 #include <map>
+
+#include "coildatadialog.h"
+#include "optparams.h"
 
 namespace korvex {
 

@@ -1,7 +1,5 @@
 #include "printing.h"
 
-#include "qtpainter.h"
-
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -11,6 +9,8 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "qtpainter.h"
 
 namespace korvex {
 

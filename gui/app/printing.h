@@ -2,13 +2,13 @@
 // summary dialog with its own print.
 #pragma once
 
-#include "coilview.h"
-
 #include <QDialog>
 #include <QImage>
-#include <QPrinter>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QString>
+
+#include "coilview.h"
 
 namespace korvex {
 

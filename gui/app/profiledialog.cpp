@@ -1,12 +1,11 @@
 #include "profiledialog.h"
 
-#include "dataexchange.h"
-#include "dialogparts.h"
-
 #include <QGridLayout>
 #include <QVBoxLayout>
-
 #include <algorithm>
+
+#include "dataexchange.h"
+#include "dialogparts.h"
 
 namespace korvex {
 

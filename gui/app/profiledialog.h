@@ -3,17 +3,16 @@
 // and columns ("Velocity in Two-Dimensions").
 #pragma once
 
-#include "coildatadialog.h"
-#include "velocity.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-
 #include <functional>
+
+#include "coildatadialog.h"
+#include "velocity.h"
 
 namespace korvex {
 

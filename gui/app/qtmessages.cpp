@@ -1,14 +1,14 @@
 #include "qtmessages.h"
 
+#include <QFileDialog>
+#include <QMessageBox>
+
 #include "childconsole.h"
 #include "diagdialog.h"
 #include "opcdialog.h"
 #include "opcdualdialog.h"
 #include "optparamsdialog.h"
 #include "seedsdialog.h"
-
-#include <QFileDialog>
-#include <QMessageBox>
 
 namespace korvex {
 

@@ -2,12 +2,11 @@
 // of the window layer.
 #pragma once
 
-#include "messages.h"
-
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
+
+#include "messages.h"
 
 namespace korvex {
 

@@ -1,7 +1,6 @@
 #include "qtpainter.h"
 
 #include <QFontMetricsF>
-
 #include <cstdlib>
 
 namespace korvex {

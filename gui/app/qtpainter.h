@@ -2,10 +2,10 @@
 // a scale (device pixels per logical unit) and the device point of the logical origin.
 #pragma once
 
-#include "painter.h"
-
 #include <QPainter>
 #include <QPointF>
+
+#include "painter.h"
 
 namespace korvex {
 

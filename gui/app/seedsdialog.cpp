@@ -1,16 +1,15 @@
 #include "seedsdialog.h"
 
-#include "messages.h"
-#include "seeds.h"
-
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
-
 #include <algorithm>
+
+#include "messages.h"
+#include "seeds.h"
 
 namespace korvex {
 

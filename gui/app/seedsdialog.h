@@ -3,18 +3,17 @@
 // seeds, at most one population of them.
 #pragma once
 
-#include "coildatadialog.h"
-#include "optparams.h"
-
 #include <QDialog>
 #include <QIcon>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "coildatadialog.h"
+#include "optparams.h"
 
 namespace korvex {
 

@@ -1,13 +1,12 @@
 #include "settingsdialog.h"
 
-#include "dialogparts.h"
-
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
 #include <algorithm>
+
+#include "dialogparts.h"
 
 namespace korvex {
 

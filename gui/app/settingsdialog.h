@@ -2,13 +2,12 @@
 // the header values of the chosen refrigerant's two property tables.
 #pragma once
 
-#include "tablelist.h"
-
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
-
 #include <string>
+
+#include "tablelist.h"
 
 namespace korvex {
 

@@ -7,9 +7,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
-#include <QValidator>
 #include <QVBoxLayout>
-
+#include <QValidator>
 #include <algorithm>
 
 namespace korvex {

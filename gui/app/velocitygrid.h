@@ -2,13 +2,13 @@
 // document's grid data and the dialog that hosts it.
 #pragma once
 
-#include "coildatadialog.h"
-#include "velocity.h"
-
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include "coildatadialog.h"
+#include "velocity.h"
 
 namespace korvex {
 

@@ -2,10 +2,10 @@
 // presets and the checks the dialog runs on OK; and the three correction factors.
 #pragma once
 
-#include "unitmemo.h"
-
 #include <string>
 #include <vector>
+
+#include "unitmemo.h"
 
 namespace korvex {
 

@@ -1,10 +1,10 @@
 #include "coildoc.h"
 
-#include "guistate.h"
-#include "textfile.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "guistate.h"
+#include "textfile.h"
 
 namespace korvex {
 

@@ -5,18 +5,18 @@
 // process's working folder: it resolves its relative paths under D instead.
 #pragma once
 
-#include "coildata.h"
-#include "messages.h"
-#include "opcdata.h"
-#include "optparams.h"
-#include "velocity.h"
-
 #include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "coildata.h"
+#include "messages.h"
+#include "opcdata.h"
+#include "optparams.h"
+#include "velocity.h"
 
 namespace korvex {
 

@@ -1,11 +1,10 @@
 // The coil file: 29 lines, always in SI.
-#include "coildoc.h"
-
-#include "textfile.h"
+#include <algorithm>
 
 #include <recio.h>
 
-#include <algorithm>
+#include "coildoc.h"
+#include "textfile.h"
 
 namespace korvex {
 

@@ -1,13 +1,13 @@
 #include "messages.h"
 
-#include "opcdata.h"
-#include "optparams.h"
-#include "textfile.h"
+#include <atomic>
+#include <unistd.h>
 
 #include <platform.h>
 
-#include <atomic>
-#include <unistd.h>
+#include "opcdata.h"
+#include "optparams.h"
+#include "textfile.h"
 
 namespace korvex {
 

@@ -3,10 +3,10 @@
 // restores.
 #pragma once
 
-#include "unitmemo.h"
-
 #include <string>
 #include <utility>
+
+#include "unitmemo.h"
 
 namespace korvex {
 

@@ -1,10 +1,9 @@
 // The operating-conditions file: the mode, then 32-character captions with values, in SI.
-#include "coildoc.h"
+#include <recio.h>
 
+#include "coildoc.h"
 #include "guistate.h"
 #include "textfile.h"
-
-#include <recio.h>
 
 namespace korvex {
 

@@ -1,13 +1,12 @@
 // The optimisation commands: the optimiser's input files, the checks before a run, the launch
 // and the report.
-#include "coildoc.h"
-
-#include "guistate.h"
-#include "textfile.h"
+#include <cstdio>
 
 #include <platform.h>
 
-#include <cstdio>
+#include "coildoc.h"
+#include "guistate.h"
+#include "textfile.h"
 
 namespace korvex {
 

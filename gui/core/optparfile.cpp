@@ -1,10 +1,9 @@
 // The optimiser parameter file "Orvik.par": 30 lines of key, blank and value, read by position.
-#include "coildoc.h"
+#include <cstdlib>
 
+#include "coildoc.h"
 #include "guistate.h"
 #include "textfile.h"
-
-#include <cstdlib>
 
 namespace korvex {
 

@@ -1,6 +1,5 @@
 // Choosing the exchanger type of an optimisation and its conditions, and the seed designs.
 #include "coildoc.h"
-
 #include "guistate.h"
 #include "seeds.h"
 #include "textfile.h"

@@ -1,15 +1,14 @@
 // Running the simulators and reading their results back into the document.
-#include "coildoc.h"
-
-#include "simfields.h"
-#include "textfile.h"
-
-#include <csignal>
-#include <platform.h>
-
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
+
+#include <platform.h>
+
+#include "coildoc.h"
+#include "simfields.h"
+#include "textfile.h"
 
 namespace korvex {
 

@@ -1,14 +1,14 @@
 #include "seeds.h"
 
-#include "messages.h"
-#include "optparams.h"
-#include "textfile.h"
-
-#include <recio.h>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+
+#include <recio.h>
+
+#include "messages.h"
+#include "optparams.h"
+#include "textfile.h"
 
 namespace korvex {
 

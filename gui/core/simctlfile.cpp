@@ -1,12 +1,11 @@
 // The simulation-control file (evset.txt, cdset.txt) and the velocity file.
-#include "coildoc.h"
-
-#include "textfile.h"
+#include <algorithm>
+#include <cstdio>
 
 #include <recio.h>
 
-#include <algorithm>
-#include <cstdio>
+#include "coildoc.h"
+#include "textfile.h"
 
 namespace korvex {
 

@@ -2,12 +2,12 @@
 // or conditions file becomes the dialog and the field the user typed the value into.
 #include "simfields.h"
 
-#include "opcdata.h"
-#include "textfile.h"
-
 #include <cctype>
 #include <cstdlib>
 #include <vector>
+
+#include "opcdata.h"
+#include "textfile.h"
 
 namespace korvex {
 

@@ -1,15 +1,15 @@
 #include "tablelist.h"
 
-#include "messages.h"
-#include "textfile.h"
-
-#include <recio.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+
+#include <recio.h>
+
+#include "messages.h"
+#include "textfile.h"
 
 namespace korvex {
 

@@ -1,8 +1,5 @@
 #include "textfile.h"
 
-#include <platform.h>
-#include <recio.h>
-
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -10,10 +7,14 @@
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
-#include <type_traits>
 #include <iterator>
 #include <limits>
 #include <locale.h>
+#include <type_traits>
+
+#include <platform.h>
+
+#include <recio.h>
 
 namespace korvex {
 

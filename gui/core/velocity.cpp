@@ -1,8 +1,8 @@
 #include "velocity.h"
 
-#include "guistate.h"
-
 #include <algorithm>
+
+#include "guistate.h"
 
 namespace korvex {
 

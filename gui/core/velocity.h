@@ -2,12 +2,12 @@
 // two-dimensional grid of up to 10 x 10 cells.
 #pragma once
 
-#include "unitmemo.h"
-
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "unitmemo.h"
 
 namespace korvex {
 

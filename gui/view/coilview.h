@@ -6,13 +6,13 @@
 // them after its scroll and mapping set-up.
 #pragma once
 
-#include "coildoc.h"
-#include "painter.h"
-#include "viewhost.h"
-
 #include <set>
 #include <string>
 #include <vector>
+
+#include "coildoc.h"
+#include "painter.h"
+#include "viewhost.h"
 
 namespace korvex {
 

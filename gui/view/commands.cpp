@@ -1,11 +1,11 @@
 // Command states and the document's own command handlers.
 #include "commands.h"
 
+#include <cmath>
+
 #include "coilview.h"
 #include "guistate.h"
 #include "viewstate.h"
-
-#include <cmath>
 
 namespace korvex {
 

@@ -3,9 +3,9 @@
 // Cancel until its dialog is built.
 #pragma once
 
-#include "coildoc.h"
-
 #include <string>
+
+#include "coildoc.h"
 
 namespace korvex {
 

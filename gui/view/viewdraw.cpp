@@ -1,13 +1,12 @@
 // The coil view's paint: tubes, marks, outlets, inlets and links, legend, result caption, face
 // outline and the velocity-profile chart.
-#include "coilview.h"
+#include <algorithm>
+#include <cmath>
 
+#include "coilview.h"
 #include "guistate.h"
 #include "textfile.h"
 #include "viewstate.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace korvex {
 

@@ -3,9 +3,9 @@
 // it; tests use a recorder.
 #pragma once
 
-#include "velocity.h"
-
 #include <string>
+
+#include "velocity.h"
 
 namespace korvex {
 

@@ -1,13 +1,12 @@
 // Editing the circuitry and the velocity profile with the mouse, and the view's two editing
 // commands.
-#include "coilview.h"
+#include <algorithm>
 
+#include "coilview.h"
 #include "commands.h"
 #include "guistate.h"
 #include "textfile.h"
 #include "viewstate.h"
-
-#include <algorithm>
 
 namespace korvex {
 

@@ -1,11 +1,10 @@
 // Printing the coil view: the face cut into bands of 1038 units, each page's band moved to
 // start at x 40; the legend and the result caption on page 1 only.
-#include "coilview.h"
-
-#include "textfile.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "coilview.h"
+#include "textfile.h"
 
 namespace korvex {
 

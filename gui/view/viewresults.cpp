@@ -1,7 +1,6 @@
 // The legend of a run's conditions and totals, the per-tube result values, the result commands
 // and the summary.
 #include "coilview.h"
-
 #include "textfile.h"
 
 namespace korvex {

@@ -1,13 +1,14 @@
 // Air distribution over the tubes of a coil.
 #include "air/airdist.h"
 
-#include "areas/runctl.h"
-#include "support/simfiles.h"
+#include <algorithm>
+#include <cmath>
 
 #include <recio.h>
 
-#include <algorithm>
-#include <cmath>
+#include "areas/runctl.h"
+
+#include "support/simfiles.h"
 
 namespace frimo {
 

@@ -2,11 +2,12 @@
 // slit and louvered fin-and-tube surfaces).
 #include "air/airhtc.h"
 
-#include "areas/coildat.h"
-#include "support/constants.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "areas/coildat.h"
+
+#include "support/constants.h"
 
 namespace frimo {
 

@@ -1,9 +1,9 @@
 // Fin conduction between neighbouring tubes.
 #include "air/finconduct.h"
 
-#include "areas/circdat.h"
-
 #include <cmath>
+
+#include "areas/circdat.h"
 
 namespace frimo {
 

@@ -2,9 +2,9 @@
 // computes it when the fin-conduction switch is 1, which the run routine never allows.
 #pragma once
 
-#include "areas/coildat.h"
-
 #include <array>
+
+#include "areas/coildat.h"
 
 namespace frimo {
 

@@ -1,10 +1,10 @@
 // Fin efficiency, effectiveness-NTU relations and series conductances of a tube segment.
 #include "air/fins.h"
 
-#include "areas/hxareas.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "areas/hxareas.h"
 
 namespace frimo {
 

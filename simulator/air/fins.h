@@ -2,11 +2,11 @@
 // Conductances and capacity rates kW/K, coefficients kW/(m2 K), areas m2, lengths m.
 #pragma once
 
-#include "areas/coildat.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "areas/coildat.h"
 
 namespace frimo {
 

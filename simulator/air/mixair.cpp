@@ -1,15 +1,17 @@
 // Moist-air stream mixing. The fits are in English units (F, lb, psi, Btu/lb) inside.
 #include "air/mixair.h"
 
-#include "air/airdist.h"
-#include "air/fins.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-#include "support/constants.h"
+#include <cmath>
 
 #include <recio.h>
 
-#include <cmath>
+#include "areas/runctl.h"
+
+#include "support/constants.h"
+#include "support/simfiles.h"
+
+#include "air/airdist.h"
+#include "air/fins.h"
 
 namespace frimo {
 

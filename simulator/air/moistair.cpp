@@ -1,14 +1,14 @@
 // Moist-air and deposit-layer properties, and the psychrometric searches.
 #include "air/moistair.h"
 
-#include "support/iterstep.h"
-#include "support/simfiles.h"
-#include "support/constants.h"
+#include <algorithm>
+#include <cmath>
 
 #include <platform.h>
 
-#include <algorithm>
-#include <cmath>
+#include "support/constants.h"
+#include "support/iterstep.h"
+#include "support/simfiles.h"
 
 namespace frimo {
 

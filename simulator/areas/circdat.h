@@ -3,9 +3,9 @@
 // of the refrigerant flow through each tube; written by CIRSET.
 #pragma once
 
-#include "areas/coildat.h"
-
 #include <array>
+
+#include "areas/coildat.h"
 
 namespace frimo {
 

@@ -4,9 +4,9 @@
 // row index, which runs from 0 (the coil face) to 5.
 #pragma once
 
-#include "areas/coildat.h"
-
 #include <array>
+
+#include "areas/coildat.h"
 
 namespace frimo {
 

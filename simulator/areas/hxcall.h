@@ -2,12 +2,12 @@
 // FRIMOHX makes the call's area and hands it down the march.
 #pragma once
 
+#include <array>
+#include <functional>
+
 #include "areas/airrow.h"
 #include "areas/circdat.h"
 #include "areas/coildat.h"
-
-#include <array>
-#include <functional>
 
 namespace frimo {
 

@@ -2,9 +2,9 @@
 // runin() of runsim.h) and the debug traces (traceFiles()).
 #pragma once
 
-#include <recio.h>
-
 #include <array>
+
+#include <recio.h>
 
 namespace frimo {
 

@@ -1,20 +1,23 @@
 #include "coil/balfl.h"
 
-#include "areas/circdat.h"
-#include "support/diagfile.h"
-#include "coil/flowsplit.h"
-#include "areas/hxareas.h"
-#include "support/ludec.h"
-#include "areas/runctl.h"
-#include "areas/runin.h"
-#include "support/simfiles.h"
-
-#include <platform.h>
-#include <recio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include "areas/circdat.h"
+#include "areas/hxareas.h"
+#include "areas/runctl.h"
+#include "areas/runin.h"
+
+#include "support/diagfile.h"
+#include "support/ludec.h"
+#include "support/simfiles.h"
+
+#include "coil/flowsplit.h"
 
 namespace frimo {
 

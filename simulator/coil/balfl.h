@@ -4,10 +4,10 @@
 // re-split, which also seeds the secants.
 #pragma once
 
+#include <array>
+
 #include "areas/circdat.h"
 #include "areas/coildat.h"
-
-#include <array>
 
 namespace frimo {
 

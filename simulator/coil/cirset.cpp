@@ -1,17 +1,19 @@
 // Circuitry set-up: the lists of CIRCDAT and the first flow shares from the circuitry values.
 #include "coil/cirset.h"
 
-#include "areas/circdat.h"
-#include "support/diagfile.h"
-#include "coil/flowsplit.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-
-#include <platform.h>
-
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <platform.h>
+
+#include "areas/circdat.h"
+#include "areas/runctl.h"
+
+#include "support/diagfile.h"
+#include "support/simfiles.h"
+
+#include "coil/flowsplit.h"
 
 namespace frimo {
 

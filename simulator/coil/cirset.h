@@ -3,9 +3,9 @@
 // of the refrigerant flow through each tube. Every tube has one feeder, so circuits are trees.
 #pragma once
 
-#include "areas/circdat.h"
-
 #include <array>
+
+#include "areas/circdat.h"
 
 namespace frimo {
 

@@ -1,17 +1,19 @@
 #include "coil/distrib.h"
 
-#include "areas/circdat.h"
-#include "support/diagfile.h"
-#include "areas/hxareas.h"
-#include "properties/lookuphp.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-#include "support/constants.h"
+#include <algorithm>
+#include <cmath>
 
 #include <recio.h>
 
-#include <algorithm>
-#include <cmath>
+#include "areas/circdat.h"
+#include "areas/hxareas.h"
+#include "areas/runctl.h"
+
+#include "support/constants.h"
+#include "support/diagfile.h"
+#include "support/simfiles.h"
+
+#include "properties/lookuphp.h"
 
 namespace frimo {
 

@@ -1,16 +1,18 @@
 // Flow shares of parallel refrigerant paths from their resistances.
 #include "coil/flowsplit.h"
 
-#include "areas/circdat.h"
-#include "coil/cirset.h"
-#include "areas/hxareas.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
+#include <algorithm>
+#include <cmath>
 
 #include <recio.h>
 
-#include <algorithm>
-#include <cmath>
+#include "areas/circdat.h"
+#include "areas/hxareas.h"
+#include "areas/runctl.h"
+
+#include "support/simfiles.h"
+
+#include "coil/cirset.h"
 
 namespace frimo {
 

@@ -3,10 +3,10 @@
 // of resistance R and share m as R m^1.75.
 #pragma once
 
+#include <array>
+
 #include "areas/circdat.h"
 #include "areas/coildat.h"
-
-#include <array>
 
 namespace frimo {
 

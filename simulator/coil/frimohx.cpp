@@ -1,33 +1,39 @@
 #include "coil/frimohx.h"
 
-#include "air/airdist.h"
-#include "air/airhtc.h"
-#include "areas/airrow.h"
-#include "tube/airupdate.h"
-#include "areas/circdat.h"
-#include "support/compqual.h"
-#include "support/diagfile.h"
-#include "air/finconduct.h"
-#include "coil/flowsplit.h"
-#include "areas/hxareas.h"
-#include "areas/hxcall.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupsat.h"
-#include "air/moistair.h"
-#include "areas/ptable.h"
-#include "areas/runctl.h"
-#include "areas/runin.h"
-#include "support/simfiles.h"
-#include "tube/tubemarch.h"
-#include "support/constants.h"
-
-#include <platform.h>
-#include <recio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include "areas/airrow.h"
+#include "areas/circdat.h"
+#include "areas/hxareas.h"
+#include "areas/hxcall.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+#include "areas/runin.h"
+
+#include "support/compqual.h"
+#include "support/constants.h"
+#include "support/diagfile.h"
+#include "support/simfiles.h"
+
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+
+#include "air/airdist.h"
+#include "air/airhtc.h"
+#include "air/finconduct.h"
+#include "air/moistair.h"
+
+#include "tube/airupdate.h"
+#include "tube/tubemarch.h"
+
+#include "coil/flowsplit.h"
 
 namespace frimo {
 

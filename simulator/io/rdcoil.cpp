@@ -1,25 +1,26 @@
 // Coil file reader: geometry, circuitry and air velocity profile of one coil.
-#include "areas/coildat.h"
-#include "support/stops.h"
-#include "support/constants.h"
-
-#include "support/diagfile.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-
-#include <platform.h>
-#include <recio.h>
-
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 #include <cmath>
 #include <iostream>
 #include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include "areas/coildat.h"
+#include "areas/runctl.h"
+
+#include "support/constants.h"
+#include "support/diagfile.h"
+#include "support/simfiles.h"
+#include "support/stops.h"
 
 namespace frimo {
 

@@ -1,15 +1,16 @@
 #include "io/reports.h"
 
-#include "areas/hxareas.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-#include "support/constants.h"
-
-#include <platform.h>
-
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
+
+#include <platform.h>
+
+#include "areas/hxareas.h"
+#include "areas/runctl.h"
+
+#include "support/constants.h"
+#include "support/simfiles.h"
 
 namespace frimo {
 

@@ -3,10 +3,10 @@
 // them; they read the coil model's shared areas like the other writers.
 #pragma once
 
-#include "areas/coildat.h"
-
 #include <array>
 #include <string>
+
+#include "areas/coildat.h"
 
 namespace frimo {
 

@@ -1,18 +1,20 @@
 #include "io/summary.h"
 
-#include "areas/circdat.h"
-#include "areas/coildat.h"
-#include "areas/hxareas.h"
-#include "air/moistair.h"
-#include "areas/ptable.h"
-#include "areas/runctl.h"
-#include "support/constants.h"
-
-#include <platform.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include <platform.h>
+
+#include "areas/circdat.h"
+#include "areas/coildat.h"
+#include "areas/hxareas.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "support/constants.h"
+
+#include "air/moistair.h"
 
 namespace frimo {
 

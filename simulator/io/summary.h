@@ -3,10 +3,10 @@
 #pragma once
 
 
-#include <recio.h>
-
 #include <array>
 #include <string>
+
+#include <recio.h>
 
 namespace frimo {
 

@@ -1,14 +1,14 @@
 // The condenser summary page: the evaporator page's layout with the condenser's own lines.
-#include "areas/circdat.h"
-#include "io/summary.h"
+#include <algorithm>
+#include <vector>
 
+#include "areas/circdat.h"
 #include "areas/coildat.h"
 #include "areas/hxareas.h"
 #include "areas/ptable.h"
 #include "areas/runctl.h"
 
-#include <algorithm>
-#include <vector>
+#include "io/summary.h"
 
 namespace frimo {
 

@@ -1,17 +1,21 @@
 #include "io/writers.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "areas/circdat.h"
 #include "areas/coildat.h"
 #include "areas/hxareas.h"
-#include "properties/libwrap.h"
-#include "properties/lookuphp.h"
-#include "air/moistair.h"
 #include "areas/ptable.h"
-#include "io/summary.h"
+
 #include "support/constants.h"
 
-#include <algorithm>
-#include <vector>
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+
+#include "air/moistair.h"
+
+#include "io/summary.h"
 
 namespace frimo {
 

@@ -1,4 +1,5 @@
 #include "areas/coildat.h"
+
 #include "io/writers.h"
 
 namespace frimo {

@@ -1,7 +1,7 @@
 // Frimo5.0: the interactive build, started by the front end.
-#include "program/simmain.h"
-
 #include <platform.h>
+
+#include "program/simmain.h"
 
 int main() {
     platform::hold_standard_streams();

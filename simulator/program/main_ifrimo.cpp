@@ -1,7 +1,7 @@
 // ifrimo: the quiet build, started by the optimiser once per design.
-#include "program/simmain.h"
-
 #include <platform.h>
+
+#include "program/simmain.h"
 
 int main() {
     platform::hold_standard_streams();

@@ -1,21 +1,26 @@
 #include "program/simmain.h"
 
-#include "support/datafolder.h"
-#include "support/diagfile.h"
-#include "properties/libwrap.h"
-#include "areas/ptable.h"
-#include "areas/runctl.h"
-#include "run/runsim.h"
-#include "support/simfiles.h"
-
-#include <veltrix.h>
-#include <platform.h>
-#include <recio.h>
-
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include <veltrix.h>
+
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "support/datafolder.h"
+#include "support/diagfile.h"
+#include "support/simfiles.h"
+
+#include "properties/libwrap.h"
+
+#include "run/runsim.h"
 
 #if defined(__SSE__)
 #include <xmmintrin.h>

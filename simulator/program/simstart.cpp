@@ -1,18 +1,23 @@
 #include "program/simstart.h"
 
-#include "support/diagfile.h"
-#include "areas/ptable.h"
-#include "areas/runctl.h"
-#include "run/runsim.h"
-#include "support/simfiles.h"
-#include "program/simmain.h"
-
-#include <platform.h>
-#include <recio.h>
-#include <veltrix.h>
-
 #include <string>
 #include <vector>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include <veltrix.h>
+
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "support/diagfile.h"
+#include "support/simfiles.h"
+
+#include "run/runsim.h"
+
+#include "program/simmain.h"
 
 namespace frimo {
 

@@ -1,19 +1,22 @@
 #include "properties/directlib.h"
 
-#include "support/diagfile.h"
-#include "support/iterstep.h"
-#include "properties/isobarsplit.h"
-#include "properties/libwrap.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-
-#include <recio.h>
-#include <veltrix.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <recio.h>
+
+#include <veltrix.h>
+
+#include "areas/runctl.h"
+
+#include "support/diagfile.h"
+#include "support/iterstep.h"
+#include "support/simfiles.h"
+
+#include "properties/isobarsplit.h"
+#include "properties/libwrap.h"
 
 namespace frimo {
 

@@ -4,8 +4,9 @@
 // entropy and temperature. Library units (K, kPa, J/mol, J/(mol K), L/mol), molar qualities.
 #pragma once
 
-#include "properties/memos.h"
 #include "support/compqual.h"
+
+#include "properties/memos.h"
 
 namespace frimo {
 

@@ -1,10 +1,10 @@
 #include "properties/isobarsplit.h"
 
-#include <veltrix.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include <veltrix.h>
 
 namespace frimo {
 

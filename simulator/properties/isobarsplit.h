@@ -7,11 +7,12 @@
 // J/mol, mol/L), library-form compositions.
 #pragma once
 
-#include "properties/memos.h"
-#include "support/compqual.h"
-
 #include <array>
 #include <cmath>
+
+#include "support/compqual.h"
+
+#include "properties/memos.h"
 
 namespace frimo {
 

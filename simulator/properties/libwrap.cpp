@@ -1,12 +1,12 @@
 #include "properties/libwrap.h"
 
-#include "properties/isobarsplit.h"
+#include <algorithm>
+#include <cmath>
 
 #include <veltrix.h>
 #include <vxphase.h>
 
-#include <algorithm>
-#include <cmath>
+#include "properties/isobarsplit.h"
 
 namespace frimo {
 

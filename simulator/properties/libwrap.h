@@ -4,15 +4,15 @@
 // No wrapper writes the library's message. Units: K, kPa, J/mol, J/(mol K), m/s.
 #pragma once
 
-#include "properties/memos.h"
-#include "support/compqual.h"
+#include <algorithm>
+#include <array>
+#include <string>
 
 #include <veltrix.h>
 
-#include <algorithm>
-#include <array>
+#include "support/compqual.h"
 
-#include <string>
+#include "properties/memos.h"
 
 namespace frimo {
 

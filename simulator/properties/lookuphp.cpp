@@ -1,16 +1,16 @@
 #include "properties/lookuphp.h"
 
-#include "properties/directlib.h"
-#include "properties/libwrap.h"
-#include "properties/lookupmemo.h"
-#include "properties/lookupsat.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include <veltrix.h>
 #include <vxphase.h>
 
-#include <algorithm>
-#include <cmath>
-#include <string>
+#include "properties/directlib.h"
+#include "properties/libwrap.h"
+#include "properties/lookupmemo.h"
+#include "properties/lookupsat.h"
 
 namespace frimo {
 

@@ -4,14 +4,15 @@
 // the library is redone, so the library sees every call it saw before.
 #pragma once
 
-#include "areas/ptable.h"
-#include "support/compqual.h"
-#include "support/samebits.h"
-
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "areas/ptable.h"
+
+#include "support/compqual.h"
+#include "support/samebits.h"
 
 namespace frimo {
 

@@ -1,25 +1,29 @@
 #include "properties/lookupsat.h"
 
-#include "support/diagfile.h"
-#include "properties/directlib.h"
-#include "properties/isobarsplit.h"
-#include "support/iterstep.h"
-#include "properties/libwrap.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupmemo.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-
-#include <platform.h>
-#include <veltrix.h>
-#include <vxphase.h>
-#include <recio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include <veltrix.h>
+#include <vxphase.h>
+
+#include "areas/runctl.h"
+
+#include "support/diagfile.h"
+#include "support/iterstep.h"
+#include "support/simfiles.h"
+
+#include "properties/directlib.h"
+#include "properties/isobarsplit.h"
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupmemo.h"
 
 namespace frimo {
 

@@ -4,14 +4,15 @@
 // the rules the pressure-enthalpy and temperature-pressure look-ups share.
 #pragma once
 
-#include "properties/libwrap.h"
-#include "properties/lookupmemo.h"
-#include "properties/memos.h"
-#include "support/compqual.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "support/compqual.h"
+
+#include "properties/libwrap.h"
+#include "properties/lookupmemo.h"
+#include "properties/memos.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -6,14 +6,15 @@
 // L/mol as each says).
 #pragma once
 
-#include "properties/lookupmemo.h"
-#include "support/compqual.h"
-
-#include <veltrix.h>
-
 #include <array>
 #include <cmath>
 #include <limits>
+
+#include <veltrix.h>
+
+#include "support/compqual.h"
+
+#include "properties/lookupmemo.h"
 
 namespace frimo {
 

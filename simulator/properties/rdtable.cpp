@@ -1,13 +1,4 @@
 // Readers of the property table file.
-#include "support/diagfile.h"
-#include "support/stops.h"
-#include "areas/ptable.h"
-#include "areas/runctl.h"
-
-#include <platform.h>
-#include <recio.h>
-#include <vxphase.h>
-
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -16,6 +7,18 @@
 #include <span>
 #include <sstream>
 #include <string>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include <vxphase.h>
+
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "support/diagfile.h"
+#include "support/stops.h"
 
 namespace frimo {
 

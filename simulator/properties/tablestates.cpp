@@ -1,9 +1,10 @@
 #include "properties/tablestates.h"
 
+#include "areas/ptable.h"
+
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
-#include "areas/ptable.h"
 
 namespace frimo {
 

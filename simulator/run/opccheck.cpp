@@ -1,15 +1,16 @@
 // Physical sense of the operating conditions, checked as soon as they are read: a value out of
 // place or in other units otherwise runs for minutes to a zero or plausible-looking capacity.
-#include "run/runsim.h"
-
-#include "areas/runctl.h"
-#include "areas/runin.h"
-#include "support/simfiles.h"
-
 #include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
+
+#include "areas/runctl.h"
+#include "areas/runin.h"
+
+#include "support/simfiles.h"
+
+#include "run/runsim.h"
 
 namespace frimo {
 

@@ -1,24 +1,29 @@
 #include "run/runev2.h"
 
-#include "support/diagfile.h"
-#include "coil/frimohx.h"
-#include "tube/ht2ph.h"
-#include "areas/hxareas.h"
-#include "support/iterstep.h"
-#include "properties/libwrap.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupsat.h"
-#include "areas/runctl.h"
-#include "areas/runin.h"
-#include "support/simfiles.h"
-#include "support/constants.h"
-
-#include <platform.h>
-#include <recio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include "areas/hxareas.h"
+#include "areas/runctl.h"
+#include "areas/runin.h"
+
+#include "support/constants.h"
+#include "support/diagfile.h"
+#include "support/iterstep.h"
+#include "support/simfiles.h"
+
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+
+#include "tube/ht2ph.h"
+
+#include "coil/frimohx.h"
 
 namespace frimo {
 

@@ -4,12 +4,12 @@
 // Units: K, kPa, kJ/kg, kg/s, kW; qualities on mass basis.
 #pragma once
 
-#include "support/compqual.h"
+#include <functional>
+#include <string>
 
 #include <recio.h>
 
-#include <functional>
-#include <string>
+#include "support/compqual.h"
 
 namespace frimo {
 

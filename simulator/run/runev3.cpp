@@ -1,21 +1,24 @@
 #include "run/runev3.h"
 
-#include "support/diagfile.h"
-#include "coil/frimohx.h"
-#include "support/stops.h"
-#include "areas/hxareas.h"
-#include "support/iterstep.h"
-#include "properties/libwrap.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupsat.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-#include "support/constants.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "areas/hxareas.h"
+#include "areas/runctl.h"
+
+#include "support/constants.h"
+#include "support/diagfile.h"
+#include "support/iterstep.h"
+#include "support/simfiles.h"
+#include "support/stops.h"
+
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+
+#include "coil/frimohx.h"
 
 namespace frimo {
 

@@ -4,9 +4,9 @@
 // saturation temperature), RUNEV3D the first solution of run type 7.
 #pragma once
 
-#include "support/compqual.h"
-
 #include <recio.h>
+
+#include "support/compqual.h"
 
 namespace frimo {
 

@@ -1,18 +1,22 @@
 #include "run/runev46.h"
 
-#include "support/diagfile.h"
-#include "coil/frimohx.h"
-#include "areas/hxareas.h"
-#include "support/iterstep.h"
-#include "areas/ptable.h"
-#include "areas/runctl.h"
-#include "run/runev2.h"
-#include "support/simfiles.h"
+#include <cmath>
 
 #include <platform.h>
+
 #include <recio.h>
 
-#include <cmath>
+#include "areas/hxareas.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "support/diagfile.h"
+#include "support/iterstep.h"
+#include "support/simfiles.h"
+
+#include "coil/frimohx.h"
+
+#include "run/runev2.h"
 
 namespace frimo {
 

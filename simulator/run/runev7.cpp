@@ -1,29 +1,32 @@
 #include "run/runev7.h"
 
-#include "areas/circdat.h"
-#include "areas/hxcall.h"
-#include "run/runev3.h"
-
-#include "coil/balfl.h"
-#include "coil/cirset.h"
-#include "support/diagfile.h"
-#include "coil/distrib.h"
-#include "coil/frimohx.h"
-#include "areas/hxareas.h"
-#include "support/iterstep.h"
-#include "properties/libwrap.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupsat.h"
-#include "support/ludec.h"
-#include "areas/ptable.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-
-#include <recio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include <recio.h>
+
+#include "areas/circdat.h"
+#include "areas/hxareas.h"
+#include "areas/hxcall.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "support/diagfile.h"
+#include "support/iterstep.h"
+#include "support/ludec.h"
+#include "support/simfiles.h"
+
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+
+#include "coil/balfl.h"
+#include "coil/cirset.h"
+#include "coil/distrib.h"
+#include "coil/frimohx.h"
+
+#include "run/runev3.h"
 
 namespace frimo {
 

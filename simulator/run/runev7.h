@@ -4,9 +4,9 @@
 // Units: K, kPa, kJ/kg, kg/s, kW.
 #pragma once
 
-#include "support/compqual.h"
-
 #include <functional>
+
+#include "support/compqual.h"
 
 namespace frimo {
 

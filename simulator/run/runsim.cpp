@@ -1,34 +1,41 @@
 #include "run/runsim.h"
 
-#include "air/airdist.h"
-#include "coil/cirset.h"
-#include "areas/coildat.h"
-#include "support/diagfile.h"
-#include "coil/frimohx.h"
-#include "tube/ht2ph.h"
-#include "areas/hxareas.h"
-#include "properties/lookupsat.h"
-#include "areas/ptable.h"
-#include "areas/runctl.h"
-#include "run/runev18.h"
-#include "run/runev2.h"
-#include "run/runev3.h"
-#include "run/runev46.h"
-#include "run/runev7.h"
-#include "areas/runin.h"
-#include "support/simfiles.h"
-#include "io/summary.h"
-#include "io/writers.h"
-#include "support/constants.h"
-
-#include <platform.h>
-
 #include <array>
 #include <cctype>
 #include <exception>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <platform.h>
+
+#include "areas/coildat.h"
+#include "areas/hxareas.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+#include "areas/runin.h"
+
+#include "support/constants.h"
+#include "support/diagfile.h"
+#include "support/simfiles.h"
+
+#include "properties/lookupsat.h"
+
+#include "air/airdist.h"
+
+#include "tube/ht2ph.h"
+
+#include "io/summary.h"
+#include "io/writers.h"
+
+#include "coil/cirset.h"
+#include "coil/frimohx.h"
+
+#include "run/runev18.h"
+#include "run/runev2.h"
+#include "run/runev3.h"
+#include "run/runev46.h"
+#include "run/runev7.h"
 
 namespace frimo {
 

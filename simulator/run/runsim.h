@@ -2,10 +2,10 @@
 // placeholder summary and result files and hands the run to the driver of its run type.
 #pragma once
 
-#include "areas/runin.h"
-
 #include <array>
 #include <string>
+
+#include "areas/runin.h"
 
 namespace frimo {
 

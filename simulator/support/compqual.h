@@ -2,9 +2,9 @@
 // model, with the component molar masses WMCOMP of REFMIX (g/mol). Sums run over NCOMP.
 #pragma once
 
-#include "areas/ptable.h"
-
 #include <array>
+
+#include "areas/ptable.h"
 
 namespace frimo {
 

@@ -1,9 +1,10 @@
 #include "support/diagfile.h"
 
-#include "support/simfiles.h"
-
 #include <platform.h>
+
 #include <veltrix.h>
+
+#include "support/simfiles.h"
 
 namespace frimo {
 

@@ -2,9 +2,9 @@
 // creates it and keeps it open for the whole run; the front end shows it to the user.
 #pragma once
 
-#include <recio.h>
-
 #include <string>
+
+#include <recio.h>
 
 namespace frimo {
 

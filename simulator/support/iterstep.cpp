@@ -1,12 +1,12 @@
 #include "support/iterstep.h"
 
-#include "support/simfiles.h"
-
-#include <recio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include <recio.h>
+
+#include "support/simfiles.h"
 
 namespace frimo {
 

@@ -1,11 +1,5 @@
 #include "support/simfiles.h"
 
-#include "areas/runctl.h"
-#include "support/diagfile.h"
-#include "support/constants.h"
-
-#include <platform.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -15,6 +9,13 @@
 #include <iostream>
 #include <sstream>
 #include <system_error>
+
+#include <platform.h>
+
+#include "areas/runctl.h"
+
+#include "support/constants.h"
+#include "support/diagfile.h"
 
 namespace frimo {
 

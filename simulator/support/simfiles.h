@@ -1,14 +1,14 @@
 // File and console services shared by the simulator's start-up, run routine and writers.
 #pragma once
 
-#include "support/stops.h"
-
-#include <recio.h>
-
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <recio.h>
+
+#include "support/stops.h"
 
 namespace frimo {
 

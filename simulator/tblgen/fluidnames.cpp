@@ -1,9 +1,9 @@
 #include "tblgen/fluidnames.h"
 
-#include <recio.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include <recio.h>
 
 namespace frimo {
 

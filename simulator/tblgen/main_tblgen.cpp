@@ -6,23 +6,26 @@
 // name, full name or synonym: R290, R600a, R717 ...; a pseudo-pure fluid file is named as it
 // is, as in R410A.PPF); with one, NAME is the blend's title and its components are set up with
 // the mixing parameters of fluids\HMX.bnc, as the start-up does.
-#include "areas/ptable.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-#include "tblgen/fluidnames.h"
-#include "tblgen/tblgen.h"
-
-#include <platform.h>
-#include <recio.h>
-
-#include <veltrix.h>
-
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include <veltrix.h>
+
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "support/simfiles.h"
+
+#include "tblgen/fluidnames.h"
+#include "tblgen/tblgen.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
 #include "tblgen/tablefile.h"
 
-#include "support/simfiles.h"
-
-#include <platform.h>
-
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
 #include <unistd.h>
+
+#include <platform.h>
+
+#include "support/simfiles.h"
 
 namespace frimo {
 

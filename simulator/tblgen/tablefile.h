@@ -2,9 +2,9 @@
 // table stays whole until the new one is.
 #pragma once
 
-#include <recio.h>
-
 #include <string>
+
+#include <recio.h>
 
 namespace frimo {
 

@@ -1,21 +1,24 @@
 #include "tblgen/tblgen.h"
 
-#include "areas/ptable.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-#include "tblgen/tablefile.h"
-
-#include <veltrix.h>
-#include <vxphase.h>
-#include <recio.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
-#include <iomanip>
 #include <string>
+
+#include <recio.h>
+
+#include <veltrix.h>
+#include <vxphase.h>
+
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "support/simfiles.h"
+
+#include "tblgen/tablefile.h"
 
 namespace frimo {
 

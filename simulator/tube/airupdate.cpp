@@ -1,14 +1,16 @@
 #include "tube/airupdate.h"
 
-#include "air/airdist.h"
-#include "areas/airrow.h"
-#include "air/mixair.h"
-#include "air/moistair.h"
-#include "areas/runctl.h"
-#include "support/constants.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "areas/airrow.h"
+#include "areas/runctl.h"
+
+#include "support/constants.h"
+
+#include "air/airdist.h"
+#include "air/mixair.h"
+#include "air/moistair.h"
 
 namespace frimo {
 

@@ -1,15 +1,18 @@
 #include "tube/benddp.h"
 
+#include <cmath>
+
 #include "areas/circdat.h"
 #include "areas/coildat.h"
-#include "support/compqual.h"
 #include "areas/hxareas.h"
-#include "properties/lookuphp.h"
-#include "tube/refdp.h"
-#include "tube/refhtc.h"
+
+#include "support/compqual.h"
 #include "support/constants.h"
 
-#include <cmath>
+#include "properties/lookuphp.h"
+
+#include "tube/refdp.h"
+#include "tube/refhtc.h"
 
 namespace frimo {
 

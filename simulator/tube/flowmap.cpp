@@ -1,13 +1,14 @@
 #include "tube/flowmap.h"
 
-#include "support/diagfile.h"
+#include <cmath>
+
 #include "areas/hxareas.h"
 #include "areas/ptable.h"
 #include "areas/runctl.h"
-#include "support/simfiles.h"
-#include "support/constants.h"
 
-#include <cmath>
+#include "support/constants.h"
+#include "support/diagfile.h"
+#include "support/simfiles.h"
 
 namespace frimo {
 

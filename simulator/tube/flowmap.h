@@ -7,9 +7,9 @@
 // The tube inner diameter is DICOPY (m); M and p_c are WMCOPY and PCCOPY of REFMIX.
 #pragma once
 
-#include "support/compqual.h"
-
 #include <string>
+
+#include "support/compqual.h"
 
 namespace frimo {
 

@@ -1,18 +1,20 @@
 #include "tube/ht2ph.h"
 
-#include "properties/directlib.h"
-#include "areas/hxareas.h"
-#include "properties/libwrap.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupsat.h"
-#include "support/samebits.h"
-#include "support/constants.h"
-
-#include <veltrix.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include <veltrix.h>
+
+#include "areas/hxareas.h"
+
+#include "support/constants.h"
+#include "support/samebits.h"
+
+#include "properties/directlib.h"
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
 
 namespace frimo {
 

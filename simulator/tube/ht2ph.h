@@ -4,9 +4,9 @@
 // Units: K, kPa, kg/s, m, kW/(m2 K).
 #pragma once
 
-#include "support/compqual.h"
-
 #include <array>
+
+#include "support/compqual.h"
 
 namespace frimo {
 

@@ -2,13 +2,14 @@
 // enthalpy, which the section asks for again at once for its acceleration drop.
 #pragma once
 
-#include "properties/lookuphp.h"
-#include "properties/lookupmemo.h"
-#include "properties/lookupsat.h"
+#include <veltrix.h>
+
 #include "support/compqual.h"
 #include "support/samebits.h"
 
-#include <veltrix.h>
+#include "properties/lookuphp.h"
+#include "properties/lookupmemo.h"
+#include "properties/lookupsat.h"
 
 namespace frimo {
 

@@ -2,15 +2,17 @@
 // Heck two-phase gradient, return bends and acceleration.
 #include "tube/refdp.h"
 
-#include "support/compqual.h"
-#include "areas/hxareas.h"
-#include "properties/lookuphp.h"
-#include "support/constants.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+
+#include "areas/hxareas.h"
+
+#include "support/compqual.h"
+#include "support/constants.h"
+
+#include "properties/lookuphp.h"
 
 namespace frimo {
 

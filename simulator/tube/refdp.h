@@ -4,11 +4,11 @@
 // K. Drops are positive for a loss. Compositions are mole fractions, 1-based.
 #pragma once
 
-#include "areas/coildat.h"
-#include "areas/ptable.h"
-
 #include <array>
 #include <functional>
+
+#include "areas/coildat.h"
+#include "areas/ptable.h"
 
 namespace frimo {
 

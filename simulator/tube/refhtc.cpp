@@ -2,15 +2,16 @@
 // and rifled tubes, twisted-tape swirl-flow forms for the insert.
 #include "tube/refhtc.h"
 
-#include "areas/hxareas.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-#include "support/constants.h"
+#include <algorithm>
+#include <cmath>
 
 #include <platform.h>
 
-#include <algorithm>
-#include <cmath>
+#include "areas/hxareas.h"
+#include "areas/runctl.h"
+
+#include "support/constants.h"
+#include "support/simfiles.h"
 
 namespace frimo {
 

@@ -1,13 +1,16 @@
 #include "tube/subht.h"
 
-#include "air/airdist.h"
-#include "air/fins.h"
+#include <limits>
+
 #include "areas/hxareas.h"
+
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
-#include "tube/refhtc.h"
 
-#include <limits>
+#include "air/airdist.h"
+#include "air/fins.h"
+
+#include "tube/refhtc.h"
 
 namespace frimo {
 

@@ -1,25 +1,28 @@
 #include "tube/supht.h"
 
-#include "support/simfiles.h"
-#include "support/constants.h"
-
-#include "air/airdist.h"
-#include "support/compqual.h"
-#include "support/diagfile.h"
-#include "air/fins.h"
-#include "areas/hxareas.h"
-#include "properties/libwrap.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupsat.h"
-#include "tube/refdp.h"
-#include "tube/partout.h"
-#include "tube/refhtc.h"
-#include "areas/runctl.h"
+#include <algorithm>
+#include <cmath>
 
 #include <veltrix.h>
 
-#include <algorithm>
-#include <cmath>
+#include "areas/hxareas.h"
+#include "areas/runctl.h"
+
+#include "support/compqual.h"
+#include "support/constants.h"
+#include "support/diagfile.h"
+#include "support/simfiles.h"
+
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+
+#include "air/airdist.h"
+#include "air/fins.h"
+
+#include "tube/partout.h"
+#include "tube/refdp.h"
+#include "tube/refhtc.h"
 
 namespace frimo {
 

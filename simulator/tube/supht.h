@@ -5,6 +5,7 @@
 #pragma once
 
 #include "areas/hxareas.h"
+
 #include "tube/segment.h"
 
 namespace frimo {

@@ -1,17 +1,20 @@
 #include "tube/tubeair.h"
 
-#include "areas/airrow.h"
-#include "tube/airupdate.h"
-#include "areas/circdat.h"
-#include "air/moistair.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-#include "support/constants.h"
+#include <algorithm>
+#include <cmath>
 
 #include <recio.h>
 
-#include <algorithm>
-#include <cmath>
+#include "areas/airrow.h"
+#include "areas/circdat.h"
+#include "areas/runctl.h"
+
+#include "support/constants.h"
+#include "support/simfiles.h"
+
+#include "air/moistair.h"
+
+#include "tube/airupdate.h"
 
 namespace frimo {
 

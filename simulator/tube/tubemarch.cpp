@@ -1,26 +1,30 @@
 #include "tube/tubemarch.h"
 
-#include "air/airdist.h"
-#include "air/airhtc.h"
-#include "tube/benddp.h"
-#include "areas/circdat.h"
-#include "areas/coildat.h"
-#include "support/compqual.h"
-#include "air/fins.h"
-#include "areas/hxareas.h"
-#include "areas/hxcall.h"
-#include "properties/lookuphp.h"
-#include "air/moistair.h"
-#include "areas/ptable.h"
-#include "tube/refdp.h"
-#include "areas/runctl.h"
-#include "tube/tubeair.h"
-#include "tube/tubesect.h"
-#include "support/constants.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+#include "areas/circdat.h"
+#include "areas/coildat.h"
+#include "areas/hxareas.h"
+#include "areas/hxcall.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "support/compqual.h"
+#include "support/constants.h"
+
+#include "properties/lookuphp.h"
+
+#include "air/airdist.h"
+#include "air/airhtc.h"
+#include "air/fins.h"
+#include "air/moistair.h"
+
+#include "tube/benddp.h"
+#include "tube/refdp.h"
+#include "tube/tubeair.h"
+#include "tube/tubesect.h"
 
 namespace frimo {
 

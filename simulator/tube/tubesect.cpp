@@ -1,31 +1,36 @@
 #include "tube/tubesect.h"
 
-#include "air/airdist.h"
-#include "areas/coildat.h"
-#include "support/compqual.h"
-#include "support/diagfile.h"
-#include "areas/hxareas.h"
-#include "areas/hxcall.h"
-#include "properties/libwrap.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupsat.h"
-#include "areas/ptable.h"
-#include "tube/refdp.h"
-#include "areas/runctl.h"
-#include "support/simfiles.h"
-#include "tube/subht.h"
-#include "tube/supht.h"
-#include "tube/partout.h"
-#include "tube/twopht.h"
-#include "support/samebits.h"
+#include <algorithm>
+#include <cmath>
+
+#include <platform.h>
+
+#include <recio.h>
 
 #include <veltrix.h>
 
-#include <platform.h>
-#include <recio.h>
+#include "areas/coildat.h"
+#include "areas/hxareas.h"
+#include "areas/hxcall.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
 
-#include <algorithm>
-#include <cmath>
+#include "support/compqual.h"
+#include "support/diagfile.h"
+#include "support/samebits.h"
+#include "support/simfiles.h"
+
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+
+#include "air/airdist.h"
+
+#include "tube/partout.h"
+#include "tube/refdp.h"
+#include "tube/subht.h"
+#include "tube/supht.h"
+#include "tube/twopht.h"
 
 namespace frimo::march {
 

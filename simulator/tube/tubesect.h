@@ -3,8 +3,11 @@
 #pragma once
 
 #include "areas/hxcall.h"
-#include "properties/lookupmemo.h"
+
 #include "support/compqual.h"
+
+#include "properties/lookupmemo.h"
+
 #include "tube/partout.h"
 
 namespace frimo::march {

@@ -1,25 +1,29 @@
 #include "tube/twopht.h"
 
-#include "air/airdist.h"
-#include "areas/coildat.h"
-#include "support/diagfile.h"
-#include "air/fins.h"
-#include "tube/ht2ph.h"
-#include "tube/partout.h"
-#include "areas/hxareas.h"
-#include "properties/libwrap.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupsat.h"
-#include "tube/refdp.h"
-#include "tube/refhtc.h"
-#include "areas/runctl.h"
-#include "support/constants.h"
-
-#include <veltrix.h>
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+#include <veltrix.h>
+
+#include "areas/coildat.h"
+#include "areas/hxareas.h"
+#include "areas/runctl.h"
+
+#include "support/constants.h"
+#include "support/diagfile.h"
+
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+
+#include "air/airdist.h"
+#include "air/fins.h"
+
+#include "tube/ht2ph.h"
+#include "tube/partout.h"
+#include "tube/refdp.h"
+#include "tube/refhtc.h"
 
 namespace frimo {
 

@@ -3,13 +3,15 @@
 // effectiveness-NTU. Units: kPa, K, kJ/kg (mass basis), kg/s, kW, kW/K; mass qualities.
 #pragma once
 
-#include "areas/hxareas.h"
-#include "support/compqual.h"
-#include "tube/flowmap.h"
-#include "tube/segment.h"
-
 #include <functional>
 #include <string>
+
+#include "areas/hxareas.h"
+
+#include "support/compqual.h"
+
+#include "tube/flowmap.h"
+#include "tube/segment.h"
 
 namespace frimo {
 

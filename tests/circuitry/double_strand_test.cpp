@@ -1,11 +1,11 @@
 // Double strands: the two-band construction with its split column and fix-up, and the checked
 // search for the other positions.
-#include "fixture.h"
+#include <random>
 
 #include <double_strand.h>
 #include <instantiate.h>
 
-#include <random>
+#include "fixture.h"
 
 namespace {
 

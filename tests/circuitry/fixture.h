@@ -2,17 +2,16 @@
 // lists, and a scratch folder made current for the file-reading parts.
 #pragma once
 
-#include <design.h>
-#include <orvik_state.h>
-
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <design.h>
+#include <orvik_state.h>
 
 namespace orvik_test {
 

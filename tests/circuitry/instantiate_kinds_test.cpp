@@ -1,8 +1,8 @@
 // Instantiation of every design kind: the counts after packing, the split tubes and the traces.
-#include "fixture.h"
-
 #include <double_strand.h>
 #include <instantiate.h>
+
+#include "fixture.h"
 
 namespace {
 

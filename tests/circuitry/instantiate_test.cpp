@@ -1,10 +1,10 @@
 // Design instantiation: dispatch, traces, the hairpin verdict and the time limit.
-#include "fixture.h"
-
 #include <hairpin_hooks.h>
 #include <instantiate.h>
 #include <single_strand.h>
 #include <timer.h>
+
+#include "fixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Multi-strand construction: the band cases, the sequence growing and select_extend.
-#include "fixture.h"
+#include <algorithm>
+#include <set>
 
 #include <multi_strand.h>
 
-#include <algorithm>
-#include <set>
+#include "fixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Linking primitives, routes and single strands.
-#include "fixture.h"
-
 #include <linking.h>
 #include <single_strand.h>
 #include <timer.h>
+
+#include "fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Circuit structure analysis: the block file, lengths and the segment geometry.
-#include "fixture.h"
-
 #include <structure.h>
+
+#include "fixture.h"
 
 namespace {
 

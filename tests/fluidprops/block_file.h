@@ -16,8 +16,7 @@ namespace veltrix::testing {
 class BlockFile {
 public:
     explicit BlockFile(const std::string& text) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "veltrix-block-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "veltrix-block-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         dir_ = pattern;
         const std::filesystem::path file = dir_ / "block.fld";

@@ -3,13 +3,14 @@
 // working folder becomes the data folder.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "fluidfile/fldreader.h"
+
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {

@@ -1,64 +1,72 @@
 // Puts the library's shared state back to its start-of-run values around each test.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "core/bncpairs.h"
+#include "core/cp0coef.h"
+#include "core/cubick.h"
+#include "core/derivbuf.h"
+#include "core/eqnprog.h"
+#include "core/errors.h"
+#include "core/feqcoef.h"
+#include "core/fldinfo.h"
+#include "core/libflags.h"
+#include "core/libstate.h"
+#include "core/refstate.h"
+#include "core/satstate.h"
+#include "core/trnlims.h"
+#include "core/unittables.h"
 
 #include "eos/aga8.h"
 #include "eos/arfeq.h"
-#include "core/derivbuf.h"
-#include "core/eqnprog.h"
-#include "core/trnlims.h"
+#include "eos/arhmx.h"
+#include "eos/idealgas.h"
+#include "eos/phiderv.h"
+#include "eos/prmodel.h"
+
+#include "fluidfile/ancblock.h"
+#include "fluidfile/ecsblock.h"
+#include "fluidfile/fldident.h"
+#include "fluidfile/fldreader.h"
+#include "fluidfile/fldsearch.h"
 #include "fluidfile/trncoef.h"
-#include "transport/surften.h"
+
+#include "limits/ranges.h"
+
+#include "density/rootfind.h"
+#include "density/satguess.h"
+#include "density/tprho.h"
+#include "density/trpsat.h"
+
+#include "saturation/satcache.h"
+#include "saturation/satgv.h"
+#include "saturation/satmix.h"
+
 #include "flash/abfl1.h"
+#include "flash/fl2any.h"
+#include "flash/fl2core.h"
+#include "flash/fl2td.h"
 #include "flash/flshtpd.h"
 #include "flash/sath.h"
 #include "flash/tpflsh.h"
+
 #include "transport/conftd.h"
+#include "transport/rpneqn.h"
+#include "transport/surften.h"
 #include "transport/tcxpure.h"
 #include "transport/trnecs.h"
-#include "transport/rpneqn.h"
 #include "transport/trnprp.h"
-#include "eos/idealgas.h"
-#include "limits/ranges.h"
-#include "density/rootfind.h"
-#include "saturation/satcache.h"
-#include "density/satguess.h"
-#include "core/satstate.h"
-#include "density/tprho.h"
-#include "density/trpsat.h"
-#include "fluidfile/ancblock.h"
-#include "core/cp0coef.h"
-#include "core/cubick.h"
-#include "fluidfile/ecsblock.h"
-#include "core/errors.h"
-#include "core/feqcoef.h"
+
 #include "setup/flags.h"
-#include "fluidfile/fldident.h"
-#include "core/fldinfo.h"
-#include "fluidfile/fldreader.h"
-#include "fluidfile/fldsearch.h"
-#include "core/libstate.h"
-#include "eos/prmodel.h"
-#include "core/refstate.h"
 #include "setup/setup.h"
-#include "core/bncpairs.h"
-#include "eos/arhmx.h"
-#include "flash/fl2core.h"
-#include "flash/fl2any.h"
-#include "flash/fl2td.h"
-#include "saturation/satgv.h"
-#include "saturation/satmix.h"
-#include "eos/phiderv.h"
-#include "core/libflags.h"
-#include "core/unittables.h"
 
 namespace veltrix::testing {
 
@@ -79,8 +87,7 @@ inline void resetLibraryState() {
     CUBICK = {};
     REFSTATE = {};
     PRSWITCH = {};
-    FLDPATH =
-        {};  // the VXprefix cache lives for the process: tests reset it themselves (resetVxprefix)
+    FLDPATH = {};  // the VXprefix cache lives for the process: tests reset it themselves (resetVxprefix)
     resetFldident();
     FEQCOEF = {};
     ECSCOEF = {};

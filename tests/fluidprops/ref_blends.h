@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "fluidprops/eos/props/props_support.h"
 #include "vxtypes.h"
+
+#include "fluidprops/eos/props/props_support.h"
 
 namespace veltrix::testing {
 

@@ -8,8 +8,8 @@
 namespace lumtest {
 
 struct Result {
-  int status = -1;
-  std::string out;
+    int status = -1;
+    std::string out;
 };
 
 // Reads the input only (no runs); the records stay in the state for inspection.

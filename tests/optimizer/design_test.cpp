@@ -1,9 +1,9 @@
 // Packed designs, the tree helpers and the design-rule check.
+#include <random>
+
 #include "circuitry/fixture.h"
 
 #include <constraints.h>
-
-#include <random>
 
 namespace {
 

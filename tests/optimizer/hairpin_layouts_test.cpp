@@ -1,13 +1,13 @@
 // The hairpin routines no caller uses: fixed and random pair layouts, the bias curve and
 // the text dumps.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 #include "circuitry/fixture.h"
 
 #include <hairpin.h>
 #include <hairpin_patterns.h>
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 

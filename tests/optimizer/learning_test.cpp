@@ -1,4 +1,8 @@
 // Learning mode: the learner's input, the rules read back and the designs drawn from them.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
 #include "circuitry/fixture.h"
 
 #include <constraints.h>
@@ -6,10 +10,6 @@
 #include <learner_input.h>
 #include <rule_designs.h>
 #include <rules.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The design-modifying operators, their drivers, the operator odds and modify_member.
+#include <random>
+
 #include "circuitry/fixture.h"
 
 #include <operators.h>
-
-#include <random>
 
 namespace {
 

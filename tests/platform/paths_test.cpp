@@ -1,11 +1,12 @@
-#include "platform.h"
-#include "platform/temp_dir.h"
-
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/temp_dir.h"
+
+#include "platform.h"
 
 namespace fs = std::filesystem;
 using platform::AmbiguousPath;

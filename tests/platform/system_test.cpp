@@ -1,8 +1,3 @@
-#include "platform.h"
-#include "platform/temp_dir.h"
-
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +6,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/temp_dir.h"
+
+#include "platform.h"
 
 namespace fs = std::filesystem;
 

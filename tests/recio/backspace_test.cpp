@@ -1,15 +1,15 @@
 // An open file keeps only its latest records; stepping back past them rereads the file. Every
 // step back must give what a stream that keeps all its records gives.
-#include "recio.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "recio.h"
 
 using recio::Format;
 using recio::InFile;

@@ -1,14 +1,15 @@
-#include "recio/case_name.h"
-#include "recio.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "recio/case_name.h"
+
+#include "recio.h"
 
 using recio::Format;
 using recio::InFile;

@@ -1,12 +1,13 @@
-#include "recio/case_name.h"
-#include "recio.h"
-
-#include <gtest/gtest.h>
-
 #include <limits>
 #include <span>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "recio/case_name.h"
+
+#include "recio.h"
 
 using recio::Format;
 using recio::RecordError;

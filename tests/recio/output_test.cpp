@@ -1,8 +1,3 @@
-#include "recio/case_name.h"
-#include "recio.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -10,6 +5,12 @@
 #include <type_traits>
 #include <variant>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "recio/case_name.h"
+
+#include "recio.h"
 
 using recio::Format;
 using recio::Out;

@@ -1,11 +1,5 @@
 // Records of real fields only take a short way round the layout interpreter; they must read
 // exactly as the interpreter reads them, errors included.
-#include "recio/case_name.h"
-#include "recio.h"
-#include "recio_detail.h"
-
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +8,13 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "recio/case_name.h"
+
+#include "recio.h"
+#include "recio_detail.h"
 
 using recio::Format;
 using recio::RecordError;

@@ -1,17 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <clocale>
-#include <string>
-
-#include "recio.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
-#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include "recio.h"
 
 namespace {
 

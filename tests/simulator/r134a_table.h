@@ -3,16 +3,22 @@
 // from about 253 K, the dome and some 60 K of superheat), every column filled.
 #pragma once
 
-#include "properties/lookuphp.h"
-#include "flash/pflash.h"
-#include "areas/ptable.h"
-#include "saturation/saturation.h"
-#include "setup/setup.h"
-#include "eos/tdprops.h"
-#include "transport/trnprp.h"
-
 #include <filesystem>
 #include <string>
+
+#include "eos/tdprops.h"
+
+#include "saturation/saturation.h"
+
+#include "flash/pflash.h"
+
+#include "transport/trnprp.h"
+
+#include "setup/setup.h"
+
+#include "areas/ptable.h"
+
+#include "properties/lookuphp.h"
 
 namespace frimo::tabletest {
 

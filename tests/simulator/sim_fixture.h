@@ -1,22 +1,6 @@
 // A data folder for the simulator's start-up and run routine, with the files written here.
 #pragma once
 
-#include "platform/temp_dir.h"
-#include "areas/runin.h"
-
-#include "areas/coildat.h"
-#include "support/diagfile.h"
-#include "areas/hxareas.h"
-#include "areas/ptable.h"
-#include <platform.h>
-#include <recio.h>
-#include <veltrix.h>
-#include "areas/runctl.h"
-#include "support/stops.h"
-#include "run/runsim.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +10,27 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform.h>
+
+#include <recio.h>
+
+#include <veltrix.h>
+
+#include "areas/coildat.h"
+#include "areas/hxareas.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+#include "areas/runin.h"
+
+#include "support/diagfile.h"
+#include "support/stops.h"
+
+#include "run/runsim.h"
+
+#include "platform/temp_dir.h"
 
 namespace simtest {
 

@@ -1,7 +1,7 @@
 // The Korvex front end.
-#include "coilapp.h"
-
 #include <QApplication>
+
+#include "coilapp.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

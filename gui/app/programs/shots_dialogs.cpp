@@ -1,5 +1,9 @@
 #include "shots_dialogs.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <iostream>
+
 #include "advsimdialog.h"
 #include "coildatadialog.h"
 #include "diagdialog.h"
@@ -12,11 +16,6 @@
 #include "seedsdialog.h"
 #include "settingsdialog.h"
 #include "velocitygrid.h"
-
-#include <QApplication>
-#include <QDialog>
-
-#include <iostream>
 
 namespace korvex {
 

@@ -1,10 +1,10 @@
 // The dialogs of korvex-shots: each one filled from the open coil and saved as an image.
 #pragma once
 
-#include "coildocument.h"
-
 #include <QString>
 #include <QWidget>
+
+#include "coildocument.h"
 
 namespace korvex {
 

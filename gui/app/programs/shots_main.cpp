@@ -5,6 +5,14 @@
 // usage: korvex-shots FOLDER COIL OUTDIR [ITEM]
 //   FOLDER: a program folder laid out as a data folder (HX\evset.txt, Table, Results, Diag)
 //   holding the simulator Frimo5.0; COIL: the coil file; ITEM: the result item shown (7).
+#include <QApplication>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+#include <iostream>
+
 #include "childconsole.h"
 #include "coilapp.h"
 #include "coilviewwidget.h"
@@ -12,15 +20,6 @@
 #include "mainframe.h"
 #include "printing.h"
 #include "shots_dialogs.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QMdiSubWindow>
-#include <QPushButton>
-#include <QTimer>
-
-#include <cstdio>
-#include <iostream>
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <limits>
 #include <string>
 
-#include "fluidprops/call/call_fixture.h"
 #include "veltrix.h"
+
+#include "fluidprops/call/call_fixture.h"
 
 namespace veltrix::testing {
 
@@ -66,8 +67,7 @@ inline Outcome abflsh(const char* hab, double a, double b, const Comp& z) {
     Outcome o;
     double t, p, d, dl, dv, q, e, h, s, cv, cp, w;
     Comp x{}, y{};
-    ABFLSH(hab, a, b, z.data(), 0, t, p, d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w,
-           o.code, o.msg);
+    ABFLSH(hab, a, b, z.data(), 0, t, p, d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, o.code, o.msg);
     return o;
 }
 
@@ -92,8 +92,7 @@ protected:
         double dl, dv, q, e, cv, cp, w;
         Comp x{}, y{};
         std::string msg;
-        TPFLSH(300, 100, z.data(), st.d, dl, dv, x.data(), y.data(), q, e, st.h, st.s, cv, cp, w,
-               st.code, msg);
+        TPFLSH(300, 100, z.data(), st.d, dl, dv, x.data(), y.data(), q, e, st.h, st.s, cv, cp, w, st.code, msg);
         return st;
     }
     static void expectSame(const State& before, const State& after) {

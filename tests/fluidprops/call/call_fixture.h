@@ -2,12 +2,12 @@
 // folder (which becomes the working folder) as a caller would load them.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "fluidprops/setup/fluidstr/fluidstr_fixture.h"
 

@@ -1,17 +1,20 @@
 // The output list of the string-driven call: splitting, component indexes and phase suffixes,
 // the passes and their messages.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <string>
 #include <vector>
 
-#include "call/allprops.h"
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "core/fldinfo.h"
 #include "core/libstate.h"
 #include "core/vxcall.h"
+
+#include "call/allprops.h"
+
 #include "fluidprops/call/call_fixture.h"
-#include "veltrix.h"
 
 namespace veltrix::testing {
 namespace {
@@ -32,8 +35,7 @@ protected:
     int run(const std::string& list, int pass, double t, double d, const Comp& c, int side = 0) {
         VXCALL.pass = pass;
         VXCALL.phaseSide = side;
-        ALLPROPS(list, 0, 0, -1, t, d, c.data(), values.data(), units.data(), dims.data(), code,
-                 msg);
+        ALLPROPS(list, 0, 0, -1, t, d, c.data(), values.data(), units.data(), dims.data(), code, msg);
         return code;
     }
     std::string unit(int i) const { return std::string(rtrim(units[static_cast<std::size_t>(i)])); }
@@ -61,14 +63,10 @@ TEST_F(AllpropsTest, ListsSplitAtCommasThenSemicolonsThenBars) {
         int nOut, code;
         std::vector<int> numbers;
     } cases[] = {
-        {"T,P,D", 3, 0, {1, 2, 3}},
-        {"T;P;D", 3, 0, {1, 2, 3}},
-        {"T P D", 3, 0, {1, 2, 3}},
-        {"t|p|d", 3, 0, {1, 2, 3}},
-        {"T, P, D", 3, 0, {1, 2, 3}},
-        {"T;P,D", 2, 811, {0, 3}},  // the commas split first: "T;P" is no name
-        {"TC,M", 2, 0, {-241, -19}},
-        {"", 0, 0, {}},
+        {"T,P,D", 3, 0, {1, 2, 3}},   {"T;P;D", 3, 0, {1, 2, 3}},
+        {"T P D", 3, 0, {1, 2, 3}},   {"t|p|d", 3, 0, {1, 2, 3}},
+        {"T, P, D", 3, 0, {1, 2, 3}}, {"T;P,D", 2, 811, {0, 3}},  // the commas split first: "T;P" is no name
+        {"TC,M", 2, 0, {-241, -19}},  {"", 0, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
@@ -76,8 +74,7 @@ TEST_F(AllpropsTest, ListsSplitAtCommasThenSemicolonsThenBars) {
         run(c.list, 0, 300, 12, z);
         EXPECT_EQ(code, c.code) << rtrim(msg);
         ASSERT_EQ(VXCALL.nOut, c.nOut);
-        for (int i = 0; i < c.nOut; ++i)
-            EXPECT_EQ(allpropsNumber(i), c.numbers[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < c.nOut; ++i) EXPECT_EQ(allpropsNumber(i), c.numbers[static_cast<std::size_t>(i)]);
     }
     run("T;P,D", 0, 300, 12, z);
     EXPECT_EQ(unit(0), "Input string not recognized: T;P");
@@ -108,8 +105,7 @@ TEST_F(AllpropsTest, PerComponentOutputsAndIndexes) {
         EXPECT_EQ(code, c.code) << rtrim(msg);
         ASSERT_EQ(VXCALL.nOut, c.nOut);
         for (int i = 0; i < c.nOut; ++i)
-            EXPECT_NEAR(values[static_cast<std::size_t>(i)], c.v[static_cast<std::size_t>(i)],
-                        1e-12);
+            EXPECT_NEAR(values[static_cast<std::size_t>(i)], c.v[static_cast<std::size_t>(i)], 1e-12);
     }
 }
 

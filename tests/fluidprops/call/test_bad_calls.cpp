@@ -1,16 +1,17 @@
 // Calls a caller can get wrong, through the public header: each is refused with a code and a
 // text that opens with the routine and names what is wrong, never answered as a state, and
 // the flash that follows it finds the state it found before.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "fluidprops/call/bad_call.h"
 #include "fluidprops/call/call_fixture.h"
-#include "veltrix.h"
 
 namespace veltrix::testing {
 namespace {
@@ -43,8 +44,7 @@ Outcome stringCall(const char* fluid, int iUnits) {
     double out[200] = {}, x[21] = {}, y[21] = {}, x3[21] = {}, q = 0, z[21] = {};
     std::string units;
     int unit = 0;
-    Veltrix(fluid, "TP", "D", iUnits, 0, 0, 300, 100, z, out, units, unit, x, y, x3, q, o.code,
-            o.msg);
+    Veltrix(fluid, "TP", "D", iUnits, 0, 0, 300, 100, z, out, units, unit, x, y, x3, q, o.code, o.msg);
     return o;
 }
 
@@ -74,8 +74,7 @@ std::vector<BadCall> badCalls() {
          "[Veltrix error 610] Requested unit is not available: iUnits = 99"},
         {"unit system -1", kPure, [](const Comp&) { return stringCall(kPure, -1); }, 610,
          "[Veltrix error 610] Requested unit is not available: iUnits = -1"},
-        {"unit system 35, without units", kBlend,
-         [](const Comp&) { return stringCall(kBlend, 35); }, 610,
+        {"unit system 35, without units", kBlend, [](const Comp&) { return stringCall(kBlend, 35); }, 610,
          "[Veltrix error 610] Requested unit is not available: iUnits = 35"},
         {"pressure zero", kPure, [](const Comp& z) { return ph(0, 20000, z); }, 944,
          "[PHFLSH error 944] Input must be above zero: P = 0 kPa."},
@@ -97,8 +96,7 @@ std::vector<BadCall> badCalls() {
          "[SATD error 2] Density below zero: D = -1"},
         {"density below zero", kBlend, [](const Comp& z) { return satd(-1, z); }, 2,
          "[SATD error 2] Density below zero: D = -1"},
-        {"density above the triple-point liquid's", kPure,
-         [](const Comp& z) { return satd(1e6, z); }, 2,
+        {"density above the triple-point liquid's", kPure, [](const Comp& z) { return satd(1e6, z); }, 2,
          "[SATD error 2] Density above triple-point liquid density: D = 0.100000E+07"},
         {"temperature below zero", kPure, [](const Comp& z) { return satt(-5, z); }, 121,
          "[SATT error 121] Input value equal to or less than zero: T = -5"},
@@ -111,31 +109,21 @@ std::vector<BadCall> badCalls() {
         {"enthalpy below every state", kBlend, [](const Comp& z) { return ph(100, -1e6, z); }, 17,
          "[PHFLSH error 17] Input value of -0.100000E+07 J/mol for H is outside limits: Hmin = "},
         // A composition of nothing, for one fluid as for a blend.
-        {"all-zero z", kPure, [](const Comp&) { return tp(300, 100, zeros()); }, 312,
-         "[TPFLSH error 312] sum(z)=0"},
-        {"all-zero z", kPure, [](const Comp&) { return ph(100, 20000, zeros()); }, 312,
-         "[PHFLSH error 312] sum(z)=0"},
-        {"all-zero z", kPure, [](const Comp&) { return satt(250, zeros()); }, 312,
-         "[SATT error 312] sum(z)=0"},
-        {"all-zero z", kPure, [](const Comp&) { return satp(100, zeros()); }, 312,
-         "[SATP error 312] sum(z)=0"},
-        {"all-zero z", kPure, [](const Comp&) { return trnprp(300, 1, zeros()); }, 312,
-         "[TRNPRP error 312] sum(z)=0"},
-        {"all-zero z", kBlend, [](const Comp&) { return ph(100, 20000, zeros()); }, 312,
-         "[PHFLSH error 312] sum(z)=0"},
-        {"all-zero z", kBlend, [](const Comp&) { return trnprp(300, 1, zeros()); }, 312,
-         "[TRNPRP error 312] sum(z)=0"},
-        {"all-zero z", kBlend, [](const Comp&) { return satt(250, zeros()); }, 312,
-         "[SATT error 312] sum(z)=0"},
+        {"all-zero z", kPure, [](const Comp&) { return tp(300, 100, zeros()); }, 312, "[TPFLSH error 312] sum(z)=0"},
+        {"all-zero z", kPure, [](const Comp&) { return ph(100, 20000, zeros()); }, 312, "[PHFLSH error 312] sum(z)=0"},
+        {"all-zero z", kPure, [](const Comp&) { return satt(250, zeros()); }, 312, "[SATT error 312] sum(z)=0"},
+        {"all-zero z", kPure, [](const Comp&) { return satp(100, zeros()); }, 312, "[SATP error 312] sum(z)=0"},
+        {"all-zero z", kPure, [](const Comp&) { return trnprp(300, 1, zeros()); }, 312, "[TRNPRP error 312] sum(z)=0"},
+        {"all-zero z", kBlend, [](const Comp&) { return ph(100, 20000, zeros()); }, 312, "[PHFLSH error 312] sum(z)=0"},
+        {"all-zero z", kBlend, [](const Comp&) { return trnprp(300, 1, zeros()); }, 312, "[TRNPRP error 312] sum(z)=0"},
+        {"all-zero z", kBlend, [](const Comp&) { return satt(250, zeros()); }, 312, "[SATT error 312] sum(z)=0"},
         // One fluid's fraction other than 1: the range check's text, as a blend's flash gives.
         {"z of 2", kPure, [](const Comp&) { return tp(300, 100, only(2)); }, 8,
          "[TPFLSH error 8] One or more inputs are out of range; Compositions out of range, xsum = "
          "2.00000 mol frac, x(i) =  2.0000000000"},
-        {"fractions summing to 1.4", kPure,
-         [](const Comp&) { return stringCall("R32;R125|0.7;0.7 MASS", 0); }, 805,
+        {"fractions summing to 1.4", kPure, [](const Comp&) { return stringCall("R32;R125|0.7;0.7 MASS", 0); }, 805,
          "[Veltrix error 805] The composition of the mixture does not sum to one"},
-        {"one fraction for two fluids", kPure,
-         [](const Comp&) { return stringCall("R32;R125|0.5 MASS", 0); }, 906,
+        {"one fraction for two fluids", kPure, [](const Comp&) { return stringCall("R32;R125|0.5 MASS", 0); }, 906,
          "[READFLUIDSTRING error 906] Error in input string: R32;R125|0.5 MASS"},
     };
 }

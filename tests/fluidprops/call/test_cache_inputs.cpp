@@ -1,13 +1,14 @@
 // The saturation cache answers only its own input: SATP and SATT at an input next to the one
 // just computed give the state a computation without the cache gives, at pressures far below
 // any absolute tolerance (near the triple point) as at ordinary ones.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "fluidprops/call/call_fixture.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "fluidprops/call/call_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -54,10 +55,8 @@ TEST_F(CacheInputs, ANeighbouringInputGetsItsOwnState) {
         double tLow;  // a temperature just above the triple point
     };
     // Pressures of 1e-7 to 1e-3 kPa there: a step of 0.9e-9 kPa is a relative 1e-2 to 1e-6.
-    const std::vector<Case> cases = {{"PROPANE", 86.0},
-                                     {"ISOBUTAN", 114.5},
-                                     {"R1234YF", 123.5},
-                                     {"R32;R125|0.6976;0.3024", 200.0}};
+    const std::vector<Case> cases = {
+        {"PROPANE", 86.0}, {"ISOBUTAN", 114.5}, {"R1234YF", 123.5}, {"R32;R125|0.6976;0.3024", 200.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fluid);
         clear();
@@ -66,8 +65,7 @@ TEST_F(CacheInputs, ANeighbouringInputGetsItsOwnState) {
         ASSERT_GT(pLow, 0);
         for (double p : {pLow, 10 * pLow, 500.0}) {
             for (int kph : {kphLiquid, kphVapour}) {
-                SCOPED_TRACE("P = " + ::testing::PrintToString(p) + " kPa, kph " +
-                             std::to_string(kph));
+                SCOPED_TRACE("P = " + ::testing::PrintToString(p) + " kPa, kph " + std::to_string(kph));
                 const double next = p + 0.9e-9;
                 cache(true);
                 ASSERT_EQ(satp(p, kph).code, 0);

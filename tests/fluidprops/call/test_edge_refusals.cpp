@@ -2,17 +2,18 @@
 // codes of no rule, through the public header: each is refused with a code and a text that
 // opens with the routine, never answered as a state, and the flash that follows finds the
 // state it found before. The routines without an error output answer 0.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "fluidprops/call/bad_call.h"
 #include "fluidprops/call/call_fixture.h"
-#include "veltrix.h"
 
 namespace veltrix::testing {
 namespace {
@@ -116,17 +117,15 @@ Outcome setktv(const char* code) {
     return o;
 }
 
-constexpr const char* kRange =
-    " error 8] One or more inputs are out of range; Compositions out of range, xsum = ";
+constexpr const char* kRange = " error 8] One or more inputs are out of range; Compositions out of range, xsum = ";
 
 std::vector<BadCall> badCalls() {
     std::vector<BadCall> cases;
     // A selection of a component the blend does not hold.
     for (int c : {-1, 3, 21, 99, 1000000})
-        cases.push_back({"SELPURE outside the system", kBlend,
-                         [c](const Comp& z) { return selected(c, z); }, 943,
-                         "[TPFLSH error 943] Component number " + std::to_string(c) +
-                             " is not one of the loaded system."});
+        cases.push_back(
+            {"SELPURE outside the system", kBlend, [c](const Comp& z) { return selected(c, z); }, 943,
+             "[TPFLSH error 943] Component number " + std::to_string(c) + " is not one of the loaded system."});
     // One fraction of exactly 1 beside others: no composition, in every family.
     for (const Comp& bad : {comp(1, 1), comp(1, 0.5)}) {
         const std::string sum = bad[2] == 1 ? "2.00000" : "1.50000";
@@ -149,8 +148,7 @@ std::vector<BadCall> badCalls() {
     const std::vector<BadCall> more = {
         {"SPECIES of component 0", kPure, [](const Comp&) { return species(0); }, 943,
          "[SPECIES error 943] Component number 0 is not one of the loaded system."},
-        {"TRNPRP with a negative fraction", kBlend,
-         [](const Comp&) { return trnprp(300, 1, comp(-0.5, 1.5)); }, 8,
+        {"TRNPRP with a negative fraction", kBlend, [](const Comp&) { return trnprp(300, 1, comp(-0.5, 1.5)); }, 8,
          std::string("[TRNPRP") + kRange + "1.00000"},
         {"TRNPRP with a fraction of a component not loaded", kBlend,
          [](const Comp&) { return trnprp(300, 1, comp(0.5, 0.3, 0.2)); }, 8,
@@ -159,8 +157,8 @@ std::vector<BadCall> badCalls() {
          "[ABFLSH error 944] Input must be above zero: P = 0 kPa."},
         {"ABFLSH PH at P = 0", kBlend, [](const Comp& z) { return abflsh("PH", 0, 20000, z); }, 944,
          "[ABFLSH error 944] Input must be above zero: P = 0 kPa."},
-        {"VXSINGLE PH at P = 0", kPure, [](const Comp& z) { return vxsingle("PH", 0, 20000, z); },
-         944, "[ABFLSH error 944] Input must be above zero: P = 0 kPa."},
+        {"VXSINGLE PH at P = 0", kPure, [](const Comp& z) { return vxsingle("PH", 0, 20000, z); }, 944,
+         "[ABFLSH error 944] Input must be above zero: P = 0 kPa."},
         {"TPRHO at P = -1", kPure, [](const Comp& z) { return tprho(300, -1, z); }, 4,
          "[TPRHO error 4] Pressure below zero: P = -0.100000E-02 MPa."},
         {"EXCPROP at P = -1", kBlend, [](const Comp& z) { return excprop(300, -1, z); }, 944,
@@ -173,8 +171,8 @@ std::vector<BadCall> badCalls() {
          std::string("[BLCRV") + kRange + "-1.00000"},
         {"IDCRV with z (-1, -1)", kBlend, [](const Comp&) { return curve(IDCRV, comp(-1, -1)); }, 8,
          std::string("[IDCRV") + kRange + "-2.00000"},
-        {"JTCRV with z NaN", kBlend, [](const Comp&) { return curve(JTCRV, comp(kNaN, kNaN)); },
-         941, "[JTCRV error 941] Input is not a finite number: x(1) = NaN."},
+        {"JTCRV with z NaN", kBlend, [](const Comp&) { return curve(JTCRV, comp(kNaN, kNaN)); }, 941,
+         "[JTCRV error 941] Input is not a finite number: x(1) = NaN."},
         {"SETKTV with the pair code ZZZ", kBlend, [](const Comp&) { return setktv("ZZZ"); }, 301,
          "[SETKTV error 301] Mixing rule not found for i,j."},
     };

@@ -1,7 +1,5 @@
 // Special inputs, special outputs and special commands of the string-driven call, run stage by
 // stage on VXCALL as the call sets it up.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -9,7 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "call/extras.h"
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "core/libflags.h"
 #include "core/libgen.h"
 #include "core/libstate.h"
@@ -17,11 +18,16 @@
 #include "core/splnstate.h"
 #include "core/unittables.h"
 #include "core/vxcall.h"
+
 #include "fluidfile/fldsearch.h"
-#include "fluidprops/lib_fixture.h"
+
 #include "critical/crthmx.h"
+
 #include "limits/ranges.h"
-#include "veltrix.h"
+
+#include "call/extras.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -372,8 +378,7 @@ TEST_F(SpecialTest, SplineNodesAsValues) {
     SPLNDATA.nnodes = 2;
     SPLNDATA.tables = true;
     auto& row = SPLNDATA.node[2];
-    row = {std::log(10.0),  std::log(0.4),   std::log(0.6),
-           std::log(250.0), std::log(800.0), std::log(0.5)};
+    row = {std::log(10.0), std::log(0.4), std::log(0.6), std::log(250.0), std::log(800.0), std::log(0.5)};
     strings("SPLINENODES", "");
     VXCALL.status = 2;
     command(1, "");
@@ -445,8 +450,7 @@ TEST_F(SpecialTest, UserUnitSystems) {
     EXPECT_EQ(unitCode(11, 1), 103);
 
     // A code outside its kind's range is refused and nothing of the list is taken.
-    for (const char* list :
-         {"101;999", "105", "0;0;0;152", "-101", "0;152;0;0;0;0;0;0;0;0;0;862"}) {
+    for (const char* list : {"101;999", "105", "0;0;0;152", "-101", "0;152;0;0;0;0;0;0;0;0;0;862"}) {
         SCOPED_TRACE(list);
         strings(list, "UNITUSER");
         command(1, "", 2);
@@ -484,8 +488,7 @@ TEST_F(SpecialTest, UnitStringListsTheUnitsOfProperties) {
         int iUnits;
         const char* unit;
         int system;
-    } cases[] = {
-        {"", 2, "K", 2}, {"SI WITH C", 2, "C", 3}, {"english", 0, "F", 5}, {"NO SUCH", 3, "K", 2}};
+    } cases[] = {{"", 2, "K", 2}, {"SI WITH C", 2, "C", 3}, {"english", 0, "F", 5}, {"NO SUCH", 3, "K", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hfld);
         strings("T;P", "UNITSTRING");
@@ -597,8 +600,7 @@ TEST_F(SpecialTest, EosmaxReturnsOneLimitWithAWarning) {
         int iUnits;
         double value;
     } cases[] = {
-        {"T", 0, tmax}, {"T", 3, tmax - 273.15}, {"P", 1, pmax / 1000},
-        {"D", 0, dmax}, {"Q", 0, kVxNotSet},
+        {"T", 0, tmax}, {"T", 3, tmax - 273.15}, {"P", 1, pmax / 1000}, {"D", 0, dmax}, {"Q", 0, kVxNotSet},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hout);
@@ -617,11 +619,10 @@ TEST_F(SpecialTest, EosmaxReturnsOneLimitWithAWarning) {
 
 class SpecialCallTest : public SpecialTest {
 protected:
-    void call(const std::string& hfld, const std::string& hin, const std::string& hout,
-              int iUnits = 2, int iMass = 0, int iFlag = 0, double a = 0, double b = 0,
-              int hUnitsLen = 255) {
-        Veltrix(hfld, hin, hout, iUnits, iMass, iFlag, a, b, z_.data(), out_.data(), units_, iUnit_,
-                x_.data(), y_.data(), x3_.data(), q_, code_, msg_, hUnitsLen);
+    void call(const std::string& hfld, const std::string& hin, const std::string& hout, int iUnits = 2, int iMass = 0,
+              int iFlag = 0, double a = 0, double b = 0, int hUnitsLen = 255) {
+        Veltrix(hfld, hin, hout, iUnits, iMass, iFlag, a, b, z_.data(), out_.data(), units_, iUnit_, x_.data(),
+                y_.data(), x3_.data(), q_, code_, msg_, hUnitsLen);
     }
     std::array<double, kVxMaxComp + 1> z_{};
 };
@@ -658,8 +659,7 @@ TEST_F(SpecialCallTest, TextOutputsOfAFlashedState) {
     z_[1] = 0.7, z_[2] = 0.3;
     call("R32;R125", "TQ", "LIQUIDFLUIDSTRING", 2, 0, 0, 250, 0.5);
     ASSERT_EQ(code_, 0) << msg_;
-    EXPECT_TRUE(isblank(msg_))
-        << msg_;  // the fractions that passed through the slot are no message
+    EXPECT_TRUE(isblank(msg_)) << msg_;  // the fractions that passed through the slot are no message
     EXPECT_EQ(out_[0], kVxTextOutput);
     char expected[96];
     std::snprintf(expected, sizeof expected, "R32;R125|%.9f;%.9f", x_[1], x_[2]);

@@ -1,13 +1,14 @@
 // A host program with a decimal-comma locale (every Qt program takes it from the environment)
 // gets the same library: fluid strings and files read with a point, messages written with one,
 // the same states.
-#include <gtest/gtest.h>
-
 #include <clocale>
 #include <string>
 
-#include "fluidprops/call/call_fixture.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "fluidprops/call/call_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -42,8 +43,7 @@ protected:
         double out[200] = {}, x[21] = {}, y[21] = {}, x3[21] = {}, q = 0, zz[21] = {};
         std::string units;
         int unit = 0;
-        Veltrix(kBlend, "TP", "D;H", 0, 0, 0, 280, 900, zz, out, units, unit, x, y, x3, q, a.code,
-                a.msg);
+        Veltrix(kBlend, "TP", "D;H", 0, 0, 0, 280, 900, zz, out, units, unit, x, y, x3, q, a.code, a.msg);
         a.d = out[0];
         a.h = out[1];
         return a;
@@ -57,8 +57,7 @@ protected:
         Comp x{}, y{};
         int code = 0;
         std::string msg;
-        TPFLSH(300, 100, bad.data(), d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, code,
-               msg);
+        TPFLSH(300, 100, bad.data(), d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, code, msg);
         return std::string(rtrim(msg));
     }
 };
@@ -67,8 +66,7 @@ TEST_F(HostLocaleTest, ADecimalCommaHostGetsTheSameLibrary) {
     const Answer inC = stringCall();
     ASSERT_EQ(inC.code, 0) << rtrim(inC.msg);
     const std::string messageInC = rangeMessage();
-    ASSERT_NE(messageInC.find("xsum = 1.50000 mol frac, x(i) =  1.0000000000 0.5000000000"),
-              std::string::npos)
+    ASSERT_NE(messageInC.find("xsum = 1.50000 mol frac, x(i) =  1.0000000000 0.5000000000"), std::string::npos)
         << messageInC;
 
     HostLocale host("de_DE.UTF-8");

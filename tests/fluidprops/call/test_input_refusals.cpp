@@ -2,17 +2,19 @@
 // loaded system, through every public entry of the flashes, the saturation routines, the
 // properties and the string call: each is refused with its code and a text that names it, and
 // the outputs are set to a defined value.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 
-#include "core/units.h"
-#include "fluidprops/call/call_fixture.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "core/units.h"
+
+#include "fluidprops/call/call_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -146,8 +148,7 @@ TEST_F(InputRefusals, NonFiniteInputsAreNamed) {
                     continue;
                 }
                 EXPECT_EQ(o.code, 941) << named << ": " << o.msg;
-                EXPECT_NE(o.msg.find("[" + std::string(r.name) +
-                                     " error 941] Input is not a finite number: " + named),
+                EXPECT_NE(o.msg.find("[" + std::string(r.name) + " error 941] Input is not a finite number: " + named),
                           std::string::npos)
                     << o.msg;
                 if (std::string(r.name) != "Veltrix") {
@@ -186,8 +187,7 @@ TEST_F(InputRefusals, ComponentNumbersAndPairParameters) {
     for (int k : {0, 3, 99, -1}) {
         CSATK(k, 250, kphLiquid, p, d, csat, code, msg);
         EXPECT_EQ(code, 943) << k;
-        EXPECT_EQ(msg.rfind("[CSATK error 943] Component number " + std::to_string(k), 0), 0u)
-            << msg;
+        EXPECT_EQ(msg.rfind("[CSATK error 943] Component number " + std::to_string(k), 0), 0u) << msg;
         EXPECT_EQ(p, kNotSet);
         DPTSATK(k, 250, kphLiquid, p, d, csat, dpdt, code, msg);
         EXPECT_EQ(code, 943) << k;
@@ -211,18 +211,15 @@ TEST_F(InputRefusals, ComponentNumbersAndPairParameters) {
 
     double t0 = 0, p0 = 0, d0 = 0, c0 = 0, e0 = 0, h0 = 0, s0 = 0, cv0 = 0, cp0 = 0, w0 = 0;
     Comp x{}, y{};
-    TPFLSH(300, 100, z.data(), d0, t0, p0, x.data(), y.data(), c0, e0, h0, s0, cv0, cp0, w0, code,
-           msg);
+    TPFLSH(300, 100, z.data(), d0, t0, p0, x.data(), y.data(), c0, e0, h0, s0, cv0, cp0, w0, code, msg);
     ASSERT_EQ(code, 0);
     const double params[6] = {1, kNaN, 1, 1, 0, 0};
     std::string bnc;
     SETKTV(1, 2, "KW1", params, bnc, code, msg);
     EXPECT_EQ(code, 941);
-    EXPECT_EQ(msg.rfind("[SETKTV error 941] Input is not a finite number: params(1) = NaN.", 0), 0u)
-        << msg;
+    EXPECT_EQ(msg.rfind("[SETKTV error 941] Input is not a finite number: params(1) = NaN.", 0), 0u) << msg;
     double d1 = 0;
-    TPFLSH(300, 100, z.data(), d1, t0, p0, x.data(), y.data(), c0, e0, h0, s0, cv0, cp0, w0, code,
-           msg);
+    TPFLSH(300, 100, z.data(), d1, t0, p0, x.data(), y.data(), c0, e0, h0, s0, cv0, cp0, w0, code, msg);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(d1, d0) << "the mixture is as before";
 }

@@ -1,15 +1,17 @@
 // Every public routine that needs a fluid system, called before any setup: refused with error
 // 104 under its own name and its outputs at the failure value (-9999990, or 0 for the routines
 // without an error output), never a number computed from empty slots.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/units.h"
-#include "fluidprops/call/call_fixture.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "core/units.h"
+
+#include "fluidprops/call/call_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -152,8 +154,7 @@ TEST_F(NoSystem, EveryRoutineRefusesWithOneNamedError) {
         SCOPED_TRACE(r.name);
         const Outcome o = r.call();
         EXPECT_EQ(o.code, 104) << rtrim(o.msg);
-        EXPECT_EQ(o.msg.rfind(std::string("[") + r.name + " error 104] No fluid files", 0), 0u)
-            << rtrim(o.msg);
+        EXPECT_EQ(o.msg.rfind(std::string("[") + r.name + " error 104] No fluid files", 0), 0u) << rtrim(o.msg);
         for (double v : o.outs) EXPECT_EQ(v, kNotSet);
     }
     for (const Unloaded& r : withoutErrorOutput()) {

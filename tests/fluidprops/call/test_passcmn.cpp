@@ -1,15 +1,16 @@
-#include <climits>
-
 #include <array>
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "veltrix.h"
 
-#include "call/lastcall.h"
 #include "core/libgen.h"
 #include "core/vxcall.h"
+
+#include "call/lastcall.h"
+
 #include "fluidprops/call/call_fixture.h"
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
@@ -53,8 +54,8 @@ struct Pass {
 class Passcmn : public testing::LibTest {};
 
 TEST_F(Passcmn, NamesMatchInAnyCaseAndStopAtABlankOrNul) {
-    const std::vector<std::string> spellings = {
-        "tcrit", "TCRIT", "Tcrit", "tCrIt", "tcrit and more", "TCRIT\0more"s, "tcrit\0"s};
+    const std::vector<std::string> spellings = {"tcrit",          "TCRIT",        "Tcrit",   "tCrIt",
+                                                "tcrit and more", "TCRIT\0more"s, "tcrit\0"s};
     double v = 400;
     for (const std::string& name : spellings) {
         SCOPED_TRACE(name);
@@ -151,20 +152,18 @@ TEST_F(Passcmn, IndexBoundsComeBeforeTheName) {
     };
     for (const Case& c : cases) {
         for (int iset : {0, 1}) {
-            SCOPED_TRACE(c.name + " " + std::to_string(c.icomp) + " " + std::to_string(c.jcomp) +
-                         " set " + std::to_string(iset));
+            SCOPED_TRACE(c.name + " " + std::to_string(c.icomp) + " " + std::to_string(c.jcomp) + " set " +
+                         std::to_string(iset));
             MIXSEL.ipure = 1;
             const auto gen = LIBGEN.gen;
             Pass p;
             p.hval = "x";
             p.dval = 7;
-            PASSCMN(c.name, iset, c.icomp, c.jcomp, p.hval, p.ival, p.dval, p.darr, p.errcode,
-                    p.errmsg);
+            PASSCMN(c.name, iset, c.icomp, c.jcomp, p.hval, p.ival, p.dval, p.darr, p.errcode, p.errmsg);
             EXPECT_EQ(p.errcode, c.code);
             EXPECT_EQ(p.errmsg.size(), kTextLen);
             if (c.code == 113) {
-                EXPECT_EQ(rtrim(p.errmsg),
-                          "[PASSCMN error 113] Number of components out of bounds.");
+                EXPECT_EQ(rtrim(p.errmsg), "[PASSCMN error 113] Number of components out of bounds.");
                 // Refused before anything: no store and no reset.
                 EXPECT_EQ(MIXSEL.ipure, 1);
                 EXPECT_EQ(LIBGEN.gen, gen);
@@ -254,11 +253,10 @@ TEST_F(Passcmn, HeosSetsTheFamilyCaseSensitively) {
         bool saved;
     };
     const std::vector<Case> cases = {
-        {"HMX", "HMX", 10, true}, {"FEQ", "FEQ", 20, true},     {"FEX", "FEX", 20, true},
-        {"BWR", "BWR", 30, true}, {"AGA", "AGA", 40, false},    {"PR ", "PR ", 50, true},
-        {"PR", "PR ", 50, true},  {"PRT", "PRT", 50, true},     {"PR3", "PR3", 53, true},
-        {"ECS", "ECS", 60, true}, {"ZRF", "ZRF", 70, true},     {"hmx", "hmx", 0, true},
-        {"Fe1", "Fe1", 0, true},  {"HMXLONG", "HMX", 10, true},
+        {"HMX", "HMX", 10, true},  {"FEQ", "FEQ", 20, true},     {"FEX", "FEX", 20, true}, {"BWR", "BWR", 30, true},
+        {"AGA", "AGA", 40, false}, {"PR ", "PR ", 50, true},     {"PR", "PR ", 50, true},  {"PRT", "PRT", 50, true},
+        {"PR3", "PR3", 53, true},  {"ECS", "ECS", 60, true},     {"ZRF", "ZRF", 70, true}, {"hmx", "hmx", 0, true},
+        {"Fe1", "Fe1", 0, true},   {"HMXLONG", "HMX", 10, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

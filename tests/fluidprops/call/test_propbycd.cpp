@@ -1,6 +1,4 @@
 // Property evaluation by number.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,23 +7,33 @@
 #include <string>
 #include <vector>
 
-#include "call/pbcwork.h"
-#include "call/propbycd.h"
-#include "core/vxcall.h"
+#include <gtest/gtest.h>
+
 #include "core/composition.h"
+#include "core/fldinfo.h"
+#include "core/vxcall.h"
+
 #include "eos/ardispatch.h"
 #include "eos/fugacity.h"
 #include "eos/idealgas.h"
 #include "eos/tdderivs.h"
 #include "eos/tdprops.h"
 #include "eos/virial.h"
-#include "ancillary/ancillary.h"
-#include "density/ancinverse.h"
-#include "limits/ranges.h"
-#include "core/fldinfo.h"
-#include "fluidprops/call/call_fixture.h"
+
 #include "critical/crthmx.h"
+
+#include "ancillary/ancillary.h"
+
+#include "limits/ranges.h"
+
+#include "density/ancinverse.h"
+
 #include "saturation/spinodal.h"
+
+#include "call/pbcwork.h"
+#include "call/propbycd.h"
+
+#include "fluidprops/call/call_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -234,9 +242,8 @@ TEST_F(PropbycdTest, JoinOfMessages) {
         std::vector<int> m;
         int kept;
     } cases[] = {
-        {{50, 200}, 200}, {{200, 300}, 200}, {{200, 50}, 200},  {{50, 60}, 50},
-        {{-5, 50}, 50},   {{50, -5}, 50},    {{-5, -7}, -5},    {{-5, 0, 0}, -5},
-        {{0, 0}, 0},      {{100, 101}, 101}, {{999, 812}, 999},
+        {{50, 200}, 200}, {{200, 300}, 200}, {{200, 50}, 200}, {{50, 60}, 50},    {{-5, 50}, 50},    {{50, -5}, 50},
+        {{-5, -7}, -5},   {{-5, 0, 0}, -5},  {{0, 0}, 0},      {{100, 101}, 101}, {{999, 812}, 999},
     };
     for (const auto& c : cases) {
         int kept = 0;
@@ -254,8 +261,7 @@ TEST_F(PropbycdTest, PureSaturationCodesOnAMixture) {
     const double t = 250, d = 15;
     std::vector<double> v = eval({341, 345, 8}, t, d);
     EXPECT_EQ(code_, 854);
-    EXPECT_EQ(msg(),
-              "[ALLPROPS error 854] One or more properties cannot be calculated for mixtures.");
+    EXPECT_EQ(msg(), "[ALLPROPS error 854] One or more properties cannot be calculated for mixtures.");
     EXPECT_EQ(v[0], kUntouched);
     double dl = 0;
     int e = 0;
@@ -316,8 +322,7 @@ std::array<double, 10> kapbetOf(double t, double d, const double* z) {
 }
 std::array<double, 15> difpdtOf(double t, double d, const double* z) {
     std::array<double, 15> o{};
-    DIFPDT(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11], o[12],
-           o[13], o[14]);
+    DIFPDT(t, d, z, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11], o[12], o[13], o[14]);
     return o;
 }
 std::array<double, 9> idealOf(double t, double d, const double* z) {
@@ -407,8 +412,7 @@ const struct {
      }},
     {167, "CP0", [](double t, double d, const double* z) { return idealOf(t, d, z)[5]; }},
     {169, "W0", [](double t, double d, const double* z) { return idealOf(t, d, z)[6]; }},
-    {172, "P-P0",
-     [](double t, double d, const double* z) { return basicOf(t, d, z).p - idealOf(t, d, z)[0]; }},
+    {172, "P-P0", [](double t, double d, const double* z) { return basicOf(t, d, z).p - idealOf(t, d, z)[0]; }},
     {183, "HR", [](double t, double d, const double* z) { return residualOf(t, d, z)[2]; }},
     {208, "PHIG11", [](double t, double d, const double* z) { return A0DERV(1, 1, t, d, z); }},
     {231, "PHIR21",
@@ -444,10 +448,7 @@ const struct {
          const auto tr = transportOf(t, d, z);
          return tr[0] * basicOf(t, d, z).cp / (tr[1] * 1000 * MIXMM(z));
      }},
-    {285, "KV",
-     [](double t, double d, const double* z) {
-         return transportOf(t, d, z)[0] / (100 * d * MIXMM(z));
-     }},
+    {285, "KV", [](double t, double d, const double* z) { return transportOf(t, d, z)[0] / (100 * d * MIXMM(z)); }},
     {301, "ANC-TP",
      [](double t, double, const double* z) {
          double p = 0;
@@ -456,10 +457,7 @@ const struct {
          PSATMIX(t, z, p, e, m);
          return p;
      }},
-    {321, "GRUN",
-     [](double t, double d, const double* z) {
-         return difpdtOf(t, d, z)[1] / (d * basicOf(t, d, z).cv);
-     }},
+    {321, "GRUN", [](double t, double d, const double* z) { return difpdtOf(t, d, z)[1] / (d * basicOf(t, d, z).cv); }},
     {325, "P*V", [](double t, double d, const double* z) { return basicOf(t, d, z).p / d; }},
     {391, "FPV",
      [](double t, double d, const double* z) {
@@ -467,14 +465,11 @@ const struct {
          SUPCMP(t, d, basicOf(t, d, z).p, z, f);
          return f;
      }},
-    {394, "RDH2O",
-     [](double, double d, const double* z) { return d * MIXMM(z) / 999.102621466559; }},
+    {394, "RDH2O", [](double, double d, const double* z) { return d * MIXMM(z) / 999.102621466559; }},
     {10421, "TCRIT(1)", [](double, double, const double*) { return FLUIDK.tcrit[1]; }},
     {431, "MM", [](double, double, const double*) { return FLUIDK.wmas[1]; }},
-    {449, "F(1)",
-     [](double t, double d, const double* z) { return componentArray(0, 1, t, d, z); }},
-    {450, "FC(1)",
-     [](double t, double d, const double* z) { return componentArray(1, 1, t, d, z); }},
+    {449, "F(1)", [](double t, double d, const double* z) { return componentArray(0, 1, t, d, z); }},
+    {450, "FC(1)", [](double t, double d, const double* z) { return componentArray(1, 1, t, d, z); }},
 };
 
 class PropbycdLibraryTest : public CallTest {};
@@ -497,8 +492,7 @@ TEST_F(PropbycdLibraryTest, EveryCodeIsItsRoutinesValue) {
         std::vector<double> v(codes.size(), kUntouched);
         int code = 0;
         std::string msg;
-        PROPBYCD(static_cast<int>(codes.size()), codes.data(), 0, st.t, st.d, z.data(), v.data(),
-                 code, msg);
+        PROPBYCD(static_cast<int>(codes.size()), codes.data(), 0, st.t, st.d, z.data(), v.data(), code, msg);
         // The gas's pairs have no critical-line fits (313 of TC); everything else succeeds.
         EXPECT_TRUE(code <= 0 || code == 313) << rtrim(msg);
         for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -513,10 +507,9 @@ TEST_F(PropbycdLibraryTest, EveryCodeIsItsRoutinesValue) {
             double c = 0;
             ONEPROP(name, 0, st.t, st.d, z.data(), c, code, msg);
             EXPECT_EQ(code, 0) << rtrim(msg);
-            const int at = static_cast<int>(
-                std::find_if(std::begin(kCodes), std::end(kCodes),
-                             [&](const auto& k) { return k.name == std::string(name); }) -
-                std::begin(kCodes));
+            const int at = static_cast<int>(std::find_if(std::begin(kCodes), std::end(kCodes),
+                                                         [&](const auto& k) { return k.name == std::string(name); }) -
+                                            std::begin(kCodes));
             EXPECT_NEAR(c, v[static_cast<std::size_t>(at)], 1e-12 * std::fabs(c));
         }
     }

@@ -1,7 +1,5 @@
 // The string-driven call from the outside: loading, input checks, messages, the short forms,
 // the call logs, and its values against the direct routines in every unit system.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -11,20 +9,26 @@
 #include <unistd.h>
 #include <vector>
 
-#include "call/allprops.h"
-#include "call/vxmain.h"
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "core/composition.h"
 #include "core/libflags.h"
 #include "core/libgen.h"
 #include "core/libstate.h"
 #include "core/splnstate.h"
 #include "core/unittables.h"
-#include "call/lastcall.h"
 #include "core/vxcall.h"
+
 #include "eos/ardispatch.h"
 #include "eos/tdprops.h"
+
+#include "call/allprops.h"
+#include "call/lastcall.h"
+#include "call/vxmain.h"
+
 #include "fluidprops/call/call_fixture.h"
-#include "veltrix.h"
 
 namespace veltrix::testing {
 namespace {
@@ -48,10 +52,10 @@ protected:
         resetLastCall();
     }
     // One call; z is the fixture's composition.
-    int call(const std::string& fld, const std::string& in, const std::string& out, int units,
-             double a, double b, int mass = 0, int flag = 0) {
-        Veltrix(fld, in, out, units, mass, flag, a, b, z.data(), output.data(), hUnits, iUnit,
-                x.data(), y.data(), x3.data(), q, code, msg);
+    int call(const std::string& fld, const std::string& in, const std::string& out, int units, double a, double b,
+             int mass = 0, int flag = 0) {
+        Veltrix(fld, in, out, units, mass, flag, a, b, z.data(), output.data(), hUnits, iUnit, x.data(), y.data(),
+                x3.data(), q, code, msg);
         return code;
     }
     std::string units() const { return std::string(rtrim(hUnits)); }
@@ -142,13 +146,11 @@ TEST_F(VeltrixTest, FlashOptionsOfTheInputCode) {
         const char* in;
         int mass;
         int option;
-    } cases[] = {{"TH", 0, 999}, {"TH", 1, 999}, {"TH<", 0, 600},
-                 {"TP<", 0, 20}, {"TP", 1, 200}, {"TP", 0, 0}};
+    } cases[] = {{"TH", 0, 999}, {"TH", 1, 999}, {"TH<", 0, 600}, {"TP<", 0, 20}, {"TP", 1, 200}, {"TP", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.in);
         const double h = c.mass ? 400 : 40000;
-        call("", c.in, "D", 0, 300, std::string(c.in).find('H') != std::string::npos ? h : 100,
-             c.mass);
+        call("", c.in, "D", 0, 300, std::string(c.in).find('H') != std::string::npos ? h : 100, c.mass);
         EXPECT_EQ(VXCALL.flashOpt, c.option);
     }
 }
@@ -199,14 +201,14 @@ TEST_F(VeltrixTest, UnitTextAndTextLengths) {
         int unitsLen, msgLen;
     } cases[] = {{255, 255}, {3, 10}, {0, 0}, {-5, -1}, {300, 400}};
     for (const Case& c : cases) {
-        Veltrix("", "TP", "NOSUCH", 2, 0, 0, 300, 100, z.data(), output.data(), hUnits, iUnit,
-                x.data(), y.data(), x3.data(), q, code, msg, c.unitsLen, c.msgLen);
+        Veltrix("", "TP", "NOSUCH", 2, 0, 0, 300, 100, z.data(), output.data(), hUnits, iUnit, x.data(), y.data(),
+                x3.data(), q, code, msg, c.unitsLen, c.msgLen);
         EXPECT_EQ(hUnits.size(), static_cast<std::size_t>(std::max(c.unitsLen, 0)));
         EXPECT_EQ(msg.size(), static_cast<std::size_t>(std::max(c.msgLen, 0)));
         EXPECT_EQ(code, 811);
     }
-    Veltrix("", "TP", "NOSUCH", 2, 0, 0, 300, 100, z.data(), output.data(), hUnits, iUnit, x.data(),
-            y.data(), x3.data(), q, code, msg, 255, 12);
+    Veltrix("", "TP", "NOSUCH", 2, 0, 0, 300, 100, z.data(), output.data(), hUnits, iUnit, x.data(), y.data(),
+            x3.data(), q, code, msg, 255, 12);
     EXPECT_EQ(msg, "[GETENUM err");
 }
 
@@ -305,8 +307,7 @@ TEST_F(VeltrixTest, ValuesEqualTheDirectRoutinesInEveryUnitSystem) {
         {"METHANE;ETHANE;PROPANE;NITROGEN;CO2|0.90;0.05;0.02;0.02;0.01", 290, 5000},
     };
     const char* list = "T,P,D,V,E,H,S,CV,CP,W,Z,JT,ETA,TCX,M,A,G,DPDD,DPDT,CP/CV";
-    const std::vector<int> numbers = {1,  2,  3,   4,   5,  6,  7,  11, 12, 14,
-                                      15, 20, 281, 282, 19, 16, 17, 61, 62, 13};
+    const std::vector<int> numbers = {1, 2, 3, 4, 5, 6, 7, 11, 12, 14, 15, 20, 281, 282, 19, 16, 17, 61, 62, 13};
     const int systems[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 20, 21};
     for (const Fluid& f : fluids) {
         resetCall();
@@ -344,17 +345,16 @@ TEST_F(VeltrixTest, ValuesEqualTheDirectRoutinesInEveryUnitSystem) {
             double dpdd = 0, dpdt = 0;
             DPDRHO(t, d, zm.data(), dpdd);
             DPDTEMP(t, d, zm.data(), dpdt);
-            const std::vector<double> direct = {t,   pp,  d,  1 / d, e2,   h2,       s2,
-                                                cv2, cp2, w2, zf,    jt,   eta,      tcx,
-                                                mm,  ah,  gg, dpdd,  dpdt, cp2 / cv2};
+            const std::vector<double> direct = {t,  pp, d,   1 / d, e2, h2, s2, cv2,  cp2,  w2,
+                                                zf, jt, eta, tcx,   mm, ah, gg, dpdd, dpdt, cp2 / cv2};
             for (std::size_t i = 0; i < numbers.size(); ++i) {
                 SCOPED_TRACE(numbers[i]);
                 std::string label, unit;
                 double expected = 0;
                 int ce = 0;
                 std::string cm;
-                CNVGAGE(sys, UNITTABLES.DIMCODES[static_cast<std::size_t>(numbers[i])], 0, 0,
-                        zm.data(), label, 0, direct[i], expected, unit, 0, ce, cm);
+                CNVGAGE(sys, UNITTABLES.DIMCODES[static_cast<std::size_t>(numbers[i])], 0, 0, zm.data(), label, 0,
+                        direct[i], expected, unit, 0, ce, cm);
                 EXPECT_NEAR(output[i], expected, 1e-12 * std::fabs(expected)) << i;
             }
         }

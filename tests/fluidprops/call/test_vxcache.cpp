@@ -1,13 +1,15 @@
 // The cache of the previous string-driven call.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 
-#include "call/lastcall.h"
+#include <gtest/gtest.h>
+
 #include "core/libgen.h"
 #include "core/refstate.h"
 #include "core/vxcall.h"
+
+#include "call/lastcall.h"
+
 #include "fluidprops/call/call_fixture.h"
 
 namespace veltrix::testing {
@@ -100,8 +102,7 @@ TEST_F(VxcacheTest, WhatMakesALookUpMiss) {
         {"composition by 2e-10", [] { VXCALL.z[1] += 2e-10; }, 2, 0, 0, false},
         {"composition by 5e-11", [] { VXCALL.z[2] += 5e-11; }, 2, 0, 0, true},
         {"library reset", [] { CLRSTATE(0); }, 2, 0, 0, false},
-        {"new generation (a library variable set by name)", [] { newGeneration(); }, 2, 0, 0,
-         false},
+        {"new generation (a library variable set by name)", [] { newGeneration(); }, 2, 0, 0, false},
         {"switch set",
          [] {
              int r = 0, e = 0;
@@ -130,11 +131,7 @@ TEST_F(VxcacheTest, SmallInputsMatchOnlyWhenRelativelyClose) {
     const struct {
         double stored, asked;
         bool hit;
-    } cases[] = {{1e-9, 1e-9, true},
-                 {1e-9, 1.5e-9, false},
-                 {0, 0, true},
-                 {0, 1e-12, false},
-                 {0.5, 0.5 + 2e-11, true}};
+    } cases[] = {{1e-9, 1e-9, true}, {1e-9, 1.5e-9, false}, {0, 0, true}, {0, 1e-12, false}, {0.5, 0.5 + 2e-11, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked);
         inputs(300, c.stored);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/composition.h"
+
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
@@ -20,12 +21,8 @@ TEST_F(Composition, PureTest) {
     struct Case {
         double x1, x2;
         int ipure, want;
-    } cases[] = {{1, 0, 0, 1},
-                 {0, 1, 0, 2},
-                 {0.9999999999995, 5e-13, 0, 1},
-                 {0.99999999999, 1e-11, 0, 0},
-                 {0.5, 0.5, 2, 2},
-                 {0.5, 0.5, 0, 0}};
+    } cases[] = {{1, 0, 0, 1},     {0, 1, 0, 2},    {0.9999999999995, 5e-13, 0, 1}, {0.99999999999, 1e-11, 0, 0},
+                 {0.5, 0.5, 2, 2}, {0.5, 0.5, 0, 0}};
     for (const Case& c : cases) {
         MIXSEL.ipure = c.ipure;
         double x[3] = {0, c.x1, c.x2};

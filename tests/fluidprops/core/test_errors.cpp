@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "fluidprops/lib_fixture.h"
 #include "core/libflags.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -10,8 +11,8 @@ using testing::LibTest;
 
 class Errors : public LibTest {};
 
-std::string rec(int number, int w, std::string_view name, std::string_view extra, double v1 = 0,
-                double v2 = 0, double v3 = 0, int* code = nullptr) {
+std::string rec(int number, int w, std::string_view name, std::string_view extra, double v1 = 0, double v2 = 0,
+                double v3 = 0, int* code = nullptr) {
     int errcode = -12345;
     std::string errmsg = fixlen("caller text");
     RECERR(number, w, name, extra, v1, v2, v3, errcode, errmsg);
@@ -84,11 +85,10 @@ TEST_F(Errors, LargerSavedNumberWins) {
     RECERR(0, 0, "", "", 0, 0, kErrHandOutSaved, code, msg);
     EXPECT_EQ(code, 117);
     EXPECT_EQ(ERRSTATE.isavedout, 999);
-    EXPECT_EQ(
-        std::string(rtrim(msg)),
-        "[SETUP error 117] Mixture data have not been fitted for one or more binary pairs in the "
-        "specified mixture; the mixture is outside the range of the model and calculations will "
-        "not be made.");
+    EXPECT_EQ(std::string(rtrim(msg)),
+              "[SETUP error 117] Mixture data have not been fitted for one or more binary pairs in the "
+              "specified mixture; the mixture is outside the range of the model and calculations will "
+              "not be made.");
 }
 
 TEST_F(Errors, SuppressedErrorKeepsInsertsAndIsWordedLater) {
@@ -101,9 +101,8 @@ TEST_F(Errors, SuppressedErrorKeepsInsertsAndIsWordedLater) {
     EXPECT_EQ(ERRSTATE.errval1, 400);
     std::string msg = "untouched";
     ERRTEXT(code, msg);
-    EXPECT_EQ(
-        std::string(rtrim(msg)),
-        "[SATT error 124] Iteration for saturation state did not converge for T = 400.000 K.");
+    EXPECT_EQ(std::string(rtrim(msg)),
+              "[SATT error 124] Iteration for saturation state did not converge for T = 400.000 K.");
     int other = 125;
     msg = "untouched";
     ERRTEXT(other, msg);  // neither the last nor the saved number
@@ -118,8 +117,7 @@ TEST_F(Errors, SaveWhileSuppressedStillWordsTheMessage) {
         RECERR(101, 3, "R999.FLD", "", 0, 0, kErrSave, code, msg);
     }
     EXPECT_EQ(code, 101);
-    const std::string want =
-        "[SETUP error 101] Error in opening file for component 3: filename = R999.FLD";
+    const std::string want = "[SETUP error 101] Error in opening file for component 3: filename = R999.FLD";
     EXPECT_EQ(std::string(rtrim(msg)), want);
     EXPECT_EQ(std::string(rtrim(ERRSTATE.herrsaved)), want);
 }
@@ -140,8 +138,7 @@ TEST_F(Errors, WriteErrorsEchoesErrorsOrAlsoWarnings) {
     struct Case {
         int iwrite, number;
         bool echoed;
-    } cases[] = {
-        {0, 124, false}, {1, 124, true}, {1, -19, false}, {-1, -19, true}, {-1, 124, true}};
+    } cases[] = {{0, 124, false}, {1, 124, true}, {1, -19, false}, {-1, -19, true}, {-1, 124, true}};
     for (const Case& c : cases) {
         LIBFLAGS.iwriteerr = c.iwrite;
         ::testing::internal::CaptureStdout();
@@ -199,9 +196,8 @@ TEST_F(Errors, InsertsRecordedInPlaceLeaveNothingOfTheLastOnes) {
     std::string msg;
     RECERR(124, 0, own, "", 402, 0, 0, code, msg);
     EXPECT_EQ(ERRSTATE.herrname, fixlen("SATT"));
-    EXPECT_EQ(
-        std::string(rtrim(msg)),
-        "[SATT error 124] Iteration for saturation state did not converge for T = 402.000 K.");
+    EXPECT_EQ(std::string(rtrim(msg)),
+              "[SATT error 124] Iteration for saturation state did not converge for T = 402.000 K.");
 }
 
 // Routines that keep the error state and put it back after an inner call: a shorter insert

@@ -1,7 +1,7 @@
 // The array that is built on first use: it must read as a value-initialized array throughout.
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "core/lazyarray.h"
 

@@ -1,12 +1,13 @@
 // The message table and the number formatter.
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
 #include <string>
 
-#include "core/msgtable.h"
+#include <gtest/gtest.h>
+
 #include "vxtypes.h"
+
+#include "core/msgtable.h"
 
 using namespace veltrix;
 
@@ -16,14 +17,12 @@ constexpr const char* kUntouched = "text the caller left here";
 
 // Calls MSGTABLE the way the error recorder words a recorded number: the values formatted,
 // the upper limit of number 17 shown as NA when it is exactly 0.
-std::string word(int number, int w, std::string_view name, std::string_view extra, double v1,
-                 double v2, double v3) {
+std::string word(int number, int w, std::string_view name, std::string_view extra, double v1, double v2, double v3) {
     std::string t1 = fmtnum(v1), t2 = fmtnum(v2);
     std::string t3 = (number == 17 && v3 == 0) ? "NA" : fmtnum(v3);
     std::string msg = kUntouched;
-    MSGTABLE(number, w, name, extra, t1, t2, t3, msg, static_cast<int>(name.size()),
-             static_cast<int>(extra.size()), static_cast<int>(t1.size()),
-             static_cast<int>(t2.size()), static_cast<int>(t3.size()));
+    MSGTABLE(number, w, name, extra, t1, t2, t3, msg, static_cast<int>(name.size()), static_cast<int>(extra.size()),
+             static_cast<int>(t1.size()), static_cast<int>(t2.size()), static_cast<int>(t3.size()));
     return msg;
 }
 
@@ -65,8 +64,7 @@ const MsgCase kMsgCases[] = {
     {-4, 2, "SATP", "below", 0.001, 0.0015, 0,
      "[SATP warning -4] Pressure below triple-point pressure: P = 0.100000E-02 MPa, "
      "Ptrp = 0.150000E-02 MPa."},
-    {-4, 6, "", "", 200, 100, 0,
-     " Pressure above upper limit: P = 200.000 MPa, Pmax = 100.000 MPa;"},
+    {-4, 6, "", "", 200, 100, 0, " Pressure above upper limit: P = 200.000 MPa, Pmax = 100.000 MPa;"},
     {8, 0, "SATT", "0.5, 0.6", 1.1, 0, 0,
      "[SATT error 8] Compositions out of range, xsum = 1.10000 mol frac, x(i) = 0.5, 0.6"},
     {8, 3, "", "0.7", 1.1, 0, 0, " Compositions out of range, xsum = 1.10000 mol frac, x(i) = 0.7"},
@@ -106,19 +104,16 @@ const MsgCase kMsgCases[] = {
      "been calculated."},
 
     // Variants selected by the integer insert.
-    {105, 103, "FEQ", "", 0, 0, 0,
-     "[SETUP error 105] Selected equation (FEQ) not found for component #3"},
+    {105, 103, "FEQ", "", 0, 0, 0, "[SETUP error 105] Selected equation (FEQ) not found for component #3"},
     {105, 100, "FEQ", "water.fld", 0, 0, 0,
      "[SETUP error 105] Selected equation of state (FEQ) not found for component 100: water.fld"},
-    {101, 101, "SETMIX", "air.mix", 0, 0, 0,
-     "[SETMIX error 101] Error in opening mixture file: air.mix"},
+    {101, 101, "SETMIX", "air.mix", 0, 0, 0, "[SETMIX error 101] Error in opening mixture file: air.mix"},
     {101, 2, "nofile.fld", "", 0, 0, 0,
      "[SETUP error 101] Error in opening file for component 2: filename = nofile.fld"},
     {102, 102, "ignored", "", 0, 0, 0, "[SETUP error 102] Error in file or premature end of file"},
     {102, 3, "R134A.FLD", "", 0, 0, 0,
      "[SETUP error 102] Error in file or premature end of file for component 3: R134A.FLD"},
-    {102, 3, "R134A", "; R134A.FLD, line 9 (header): critical temperature expected, found \"abc\"",
-     0, 0, 0,
+    {102, 3, "R134A", "; R134A.FLD, line 9 (header): critical temperature expected, found \"abc\"", 0, 0, 0,
      "[SETUP error 102] Error in file or premature end of file for component 3: R134A; R134A.FLD, line 9 "
      "(header): critical temperature expected, found \"abc\""},
     {109, 0, "SETFLUIDS", "", 0, 0, 0, "[SETFLUIDS error 109] Insufficient fluid names; n=0."},
@@ -174,8 +169,7 @@ const MsgCase kMsgCases[] = {
      "Properties at Tmax and Pmax are not the same as at Tmax and Dmax."},
     {290, 0, "", "", 0, 0, 0, "[PHIDERVPR error 290] V+vtrans < b"},
 
-    {700, 0, "T = 300 K", "", 0, 0, 0,
-     "[CHECKSTATE warning 700] State appears to be two-phase:  T = 300 K"},
+    {700, 0, "T = 300 K", "", 0, 0, 0, "[CHECKSTATE warning 700] State appears to be two-phase:  T = 300 K"},
     {-705, 0, "x", "", 0, 0, 0, "[CHECKSTATE warning -705] State appears to be two-phase:  x"},
     {720, 0, "", "", 0, 0, 0, "[CHECKSTATE warning 720] State appears to be two-phase:  "},
     {721, 0, "x", "", 0, 0, 0, nullptr},
@@ -194,27 +188,22 @@ TEST(MsgTable, TextsByNumberAndInsert) {
 }
 
 TEST(MsgTable, InsertLengths) {
-    auto call = [](int number, int w, std::string_view name, int nameLen, std::string_view extra,
-                   int extraLen, std::string_view v1, int vlen1) {
+    auto call = [](int number, int w, std::string_view name, int nameLen, std::string_view extra, int extraLen,
+                   std::string_view v1, int vlen1) {
         std::string msg = kUntouched;
         MSGTABLE(number, w, name, extra, v1, "", "", msg, nameLen, extraLen, vlen1, -1, -1);
         return std::string(rtrim(msg));
     };
     // Only the given lengths count; negative ones as 0.
-    EXPECT_EQ(call(143, 0, "SATPXYZ", 4, "", 0, "", 0),
-              "[SATP error 143] Input value equal to or less than zero.");
-    EXPECT_EQ(call(143, 0, "SATP", -3, "", 0, "", 0),
-              "[ error 143] Input value equal to or less than zero.");
-    EXPECT_EQ(call(601, 0, "SETREF", 6, "abcdef", 3, "", 0),
-              "[SETREF error 601] Invalid input: abc");
+    EXPECT_EQ(call(143, 0, "SATPXYZ", 4, "", 0, "", 0), "[SATP error 143] Input value equal to or less than zero.");
+    EXPECT_EQ(call(143, 0, "SATP", -3, "", 0, "", 0), "[ error 143] Input value equal to or less than zero.");
+    EXPECT_EQ(call(601, 0, "SETREF", 6, "abcdef", 3, "", 0), "[SETREF error 601] Invalid input: abc");
     EXPECT_EQ(call(601, 0, "SETREF", 6, "abc", -2, "", 0), "[SETREF error 601] Invalid input:");
     // A name shorter than its length reads as blank-padded, as from a fixed field.
     EXPECT_EQ(call(601, 0, "AB", 4, "x", 1, "", 0), "[AB   error 601] Invalid input: x");
     // A name of length 0 counts as blank for the range family.
-    EXPECT_EQ(call(4, 1, "TPRHO", 0, "", 0, "-1.00000", 8),
-              " Pressure below zero: P = -1.00000 MPa;");
-    EXPECT_EQ(call(4, 1, "TPRHO", 3, "", 0, "-1.00000", 8),
-              "[TPR error 4] Pressure below zero: P = -1.00000 MPa;");
+    EXPECT_EQ(call(4, 1, "TPRHO", 0, "", 0, "-1.00000", 8), " Pressure below zero: P = -1.00000 MPa;");
+    EXPECT_EQ(call(4, 1, "TPRHO", 3, "", 0, "-1.00000", 8), "[TPR error 4] Pressure below zero: P = -1.00000 MPa;");
     // A value occupies at most the 13 characters of its field.
     EXPECT_EQ(call(124, 0, "", 0, "", 0, "1234567890123456", 16),
               "[SATT error 124] Iteration for saturation state did not converge for "
@@ -286,8 +275,7 @@ TEST(FmtNum, Integers) {
     const struct {
         int value;
         const char* text;
-    } cases[] = {
-        {0, "0"}, {42, "42"}, {-7, "-7"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+    } cases[] = {{0, "0"}, {42, "42"}, {-7, "-7"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
     for (const auto& c : cases) {
         int first = 0, last = 0;
         std::string field;

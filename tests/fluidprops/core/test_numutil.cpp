@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
 
-#include "fluidprops/lib_fixture.h"
+#include <gtest/gtest.h>
+
 #include "core/numutil.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -300,7 +301,7 @@ TEST_F(NumUtil, SplineValueUsesThePointsOwnInterval) {
         {0.0, 0.0},         {0.5, s1(0.5)},  // interval 1 (the cubic of interval 2 gives 0.5 here)
         {0.25, s1(0.25)},   {1.0, 1.0},     {1.5, 0.5}, {2.5, 1 - s1(0.5)},  // interval n-1
         {2.9, 1 - s1(0.1)}, {3.0, 1.0},     {4.0, 2.0},  // beyond x(n): the line through the last two points
-        {-1.0, -1.0},  // before x(1): the line through the first two
+        {-1.0, -1.0},                                    // before x(1): the line through the first two
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xeval);
@@ -335,9 +336,8 @@ TEST_F(NumUtil, SplineValueWithFewPoints) {
         int errcode = -1;
         std::string errmsg;
         const int n = static_cast<int>(c.x.size());
-        EXPECT_TRUE(noDivByZero([&] {
-            CSPLNVAL(n, c.x.data(), c.y.data(), y2.data(), c.xeval, value, errcode, errmsg);
-        }));
+        EXPECT_TRUE(
+            noDivByZero([&] { CSPLNVAL(n, c.x.data(), c.y.data(), y2.data(), c.xeval, value, errcode, errmsg); }));
         EXPECT_DOUBLE_EQ(value, c.value);
         EXPECT_EQ(errcode, 0);
     }

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <vector>
 
-#include "core/textutil.h"
+#include <gtest/gtest.h>
+
 #include "vxtypes.h"
+
+#include "core/textutil.h"
 
 namespace veltrix {
 namespace {
@@ -137,8 +138,7 @@ TEST(TextUtil, SplitNames) {
         std::string rest;
         SPLITNMS(c.most, c.text, c.delims, count, names, code, rest);
         ASSERT_EQ(count, static_cast<int>(c.names.size()));
-        for (int i = 0; i < c.most; ++i)
-            EXPECT_EQ(names[i], fixlen(i < count ? c.names[i] : "")) << i;
+        for (int i = 0; i < c.most; ++i) EXPECT_EQ(names[i], fixlen(i < count ? c.names[i] : "")) << i;
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(rest, fixlen(c.rest));
     }

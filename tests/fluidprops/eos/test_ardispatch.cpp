@@ -1,17 +1,20 @@
 // Residual dispatch by model family, reducing values and the gas-constant rule.
+#include <string>
+
 #include <gtest/gtest.h>
 
-#include <string>
+#include "core/libflags.h"
+#include "core/libstate.h"
 
 #include "eos/aga8.h"
 #include "eos/ardispatch.h"
 #include "eos/arfeq.h"
+
 #include "setup/flags.h"
+#include "setup/setup.h"
+
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
-#include "core/libstate.h"
-#include "setup/setup.h"
-#include "core/libflags.h"
 
 namespace veltrix {
 namespace {
@@ -46,8 +49,7 @@ TEST_F(DispatchTest, GasConstantRule) {
         double x1, x2, x3, r;
     };
     const Case cases[] = {
-        {"mole-fraction sum", 3, 0, 0, 0, -1, 0, 0.2, 0.3, 0.5,
-         0.2 * 8.31 + 0.3 * 8.32 + 0.5 * 8.33},
+        {"mole-fraction sum", 3, 0, 0, 0, -1, 0, 0.2, 0.3, 0.5, 0.2 * 8.31 + 0.3 * 8.32 + 0.5 * 8.33},
         {"all fractions zero", 3, 0, 0, 0, -1, 0, 0, 0, 0, 8.3144598},
         {"pure selection", 3, 2, 0, 0, -1, 0, 0.2, 0.3, 0.5, 8.32},
         {"one component", 1, 0, 0, 0, -1, 0, 0.2, 0.3, 0.5, 8.31},

@@ -1,19 +1,23 @@
 // Extended corresponding states: the conformal mapping onto the reference equation, every
 // derivative order it serves, its guards, and an ECS fluid against its own equation.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "core/ecscoef.h"
+
 #include "eos/ardispatch.h"
 #include "eos/arfeq.h"
+
 #include "fluidfile/fldreader.h"
 #include "fluidfile/fldsearch.h"
+
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
-#include "veltrix.h"
 
 namespace veltrix::testing {
 namespace {
@@ -75,8 +79,7 @@ TEST_F(Arecs, IdenticalDataReproduceTheReference) {
                 for (int j = 0; i + j <= 3; ++j) {
                     const double got = ARECS(kComp, i, j, fk.tcrit[kComp] / t, d / fk.dcrit[kComp]);
                     const double want = ARFEQ(kRef, i, j, fk.tz[kRef] / t, d / fk.rhoz[kRef]);
-                    EXPECT_NEAR(got, want, 1e-12 * (1 + std::fabs(want)))
-                        << t << " " << d << " " << i << j;
+                    EXPECT_NEAR(got, want, 1e-12 * (1 + std::fabs(want))) << t << " " << d << " " << i << j;
                 }
 }
 
@@ -91,16 +94,12 @@ TEST_F(Arecs, DerivativesAgreeWithCentralDifferences) {
             for (int i = 0; i <= 2; ++i)
                 for (int j = 0; i + j <= 2; ++j) {
                     const double ht = 1e-5 * tau, hd = 1e-5 * del;
-                    const double dt = (plain(i, j, tau + ht, del) - plain(i, j, tau - ht, del)) /
-                                      (2 * ht);
-                    const double dd = (plain(i, j, tau, del + hd) - plain(i, j, tau, del - hd)) /
-                                      (2 * hd);
+                    const double dt = (plain(i, j, tau + ht, del) - plain(i, j, tau - ht, del)) / (2 * ht);
+                    const double dd = (plain(i, j, tau, del + hd) - plain(i, j, tau, del - hd)) / (2 * hd);
                     const double et = plain(i + 1, j, tau, del), ed = plain(i, j + 1, tau, del);
-                    EXPECT_NEAR(dt, et,
-                                1e-6 * (std::fabs(et) + std::fabs(plain(i, j, tau, del)) / tau))
+                    EXPECT_NEAR(dt, et, 1e-6 * (std::fabs(et) + std::fabs(plain(i, j, tau, del)) / tau))
                         << "tau " << tau << " del " << del << " order " << i + 1 << j;
-                    EXPECT_NEAR(dd, ed,
-                                1e-6 * (std::fabs(ed) + std::fabs(plain(i, j, tau, del)) / del))
+                    EXPECT_NEAR(dd, ed, 1e-6 * (std::fabs(ed) + std::fabs(plain(i, j, tau, del)) / del))
                         << "tau " << tau << " del " << del << " order " << i << j + 1;
                 }
     // Orders the reference core cannot serve are refused, never answered 0.
@@ -127,8 +126,7 @@ TEST(ArecsFluid, R152aOnR134aAgainstItsOwnEquation) {
     const fs::path home = fs::current_path();
     fs::current_path(KORVEX_DATA_DIR);
     PATHSET((fs::path(KORVEX_DATA_DIR) / "fluids").string() + "/");
-    const std::string ecs =
-        (fs::path(KORVEX_REFERENCE_DIR) / "eqnfluids" / "R152A-ECS.FLD").string();
+    const std::string ecs = (fs::path(KORVEX_REFERENCE_DIR) / "eqnfluids" / "R152A-ECS.FLD").string();
     struct State {
         double t, p;
         int kph;

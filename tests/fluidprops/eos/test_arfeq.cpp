@@ -1,20 +1,24 @@
 // Residual Helmholtz core: derivative consistency, guards and cache behaviour.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "eos/arfeq.h"
-#include "fluidprops/block_file.h"
-#include "fluidfile/feqblock.h"
+#include <gtest/gtest.h>
+
 #include "core/feqcoef.h"
-#include "setup/flags.h"
-#include "fluidprops/fluid_loader.h"
-#include "fluidprops/lib_fixture.h"
 #include "core/libflags.h"
 #include "core/libgen.h"
+
+#include "eos/arfeq.h"
+
+#include "fluidfile/feqblock.h"
+
+#include "setup/flags.h"
+
+#include "fluidprops/block_file.h"
+#include "fluidprops/fluid_loader.h"
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -43,20 +47,16 @@ void checkDerivatives(int slot, const std::vector<State>& states, double htau, d
                 if (i > 0) {
                     const double low = ARFEQ(slot, i - 1, j, st.tau, st.delta);
                     auto f = [&](double t) { return ARFEQ(slot, i - 1, j, t, st.delta); };
-                    const double num = st.tau * centralDiff(f, st.tau, htau * st.tau) -
-                                       (i - 1) * low;
+                    const double num = st.tau * centralDiff(f, st.tau, htau * st.tau) - (i - 1) * low;
                     EXPECT_NEAR(ana, num, 1e-6 * std::max(std::fabs(ana), std::fabs(low)))
-                        << "tau-difference i=" << i << " j=" << j << " tau=" << st.tau
-                        << " delta=" << st.delta;
+                        << "tau-difference i=" << i << " j=" << j << " tau=" << st.tau << " delta=" << st.delta;
                 }
                 if (j > 0) {
                     const double low = ARFEQ(slot, i, j - 1, st.tau, st.delta);
                     auto f = [&](double d) { return ARFEQ(slot, i, j - 1, st.tau, d); };
-                    const double num = st.delta * centralDiff(f, st.delta, hdel * st.delta) -
-                                       (j - 1) * low;
+                    const double num = st.delta * centralDiff(f, st.delta, hdel * st.delta) - (j - 1) * low;
                     EXPECT_NEAR(ana, num, 1e-6 * std::max(std::fabs(ana), std::fabs(low)))
-                        << "delta-difference i=" << i << " j=" << j << " tau=" << st.tau
-                        << " delta=" << st.delta;
+                        << "delta-difference i=" << i << " j=" << j << " tau=" << st.tau << " delta=" << st.delta;
                 }
             }
         }
@@ -87,8 +87,7 @@ TEST_F(ArfeqTest, DerivativesOfGaussianAndPowerFluids) {
     for (const char* fluid : {"AMMONIA", "R125", "PROPANE", "NITROGEN", "R134A"}) {
         SCOPED_TRACE(fluid);
         ASSERT_EQ(loadPureFluid(fluid), 0);
-        checkDerivatives(1, {{1.4, 2.5}, {1.02, 1.05}, {0.98, 0.9}, {1.3, 0.03}, {0.6, 1.5}}, 1e-4,
-                         1e-4);
+        checkDerivatives(1, {{1.4, 2.5}, {1.02, 1.05}, {0.98, 0.9}, {1.3, 0.03}, {0.6, 1.5}}, 1e-4, 1e-4);
     }
     ASSERT_EQ(loadPureFluid("R125"), 0);
     EXPECT_TRUE(FEQCOEF.lgenfeq[1]);
@@ -144,13 +143,12 @@ TEST_F(ArfeqTermTest, ValuesOfEachKind) {
     ++FEQCOEF.ngaussf[kSlot];
     twelve({-0.2, 2, 1, 2, 2, -3, 0.5, 1.1, 0.9, 0.8, 0, 0});  // reciprocal-Gaussian
     ++FEQCOEF.nrgaussf[kSlot];
-    const double expected =
-        0.7 * std::pow(tau, 1.5) * del * del -
-        0.4 * std::sqrt(tau) * std::pow(del, 3) * std::exp(-1.2 * del * del) +
-        0.3 * tau * del * del *
-            std::exp(-0.9 * std::pow(del - 0.7, 3) - 1.1 * std::pow(tau - 0.6, 2.5)) -
-        0.2 * tau * tau * del *
-            std::exp(-3 * (del - 0.9) * (del - 0.9) + 1 / (0.5 * (tau - 1.1) * (tau - 1.1) + 0.8));
+    const double expected = 0.7 * std::pow(tau, 1.5) * del * del -
+                            0.4 * std::sqrt(tau) * std::pow(del, 3) * std::exp(-1.2 * del * del) +
+                            0.3 * tau * del * del *
+                                std::exp(-0.9 * std::pow(del - 0.7, 3) - 1.1 * std::pow(tau - 0.6, 2.5)) -
+                            0.2 * tau * tau * del *
+                                std::exp(-3 * (del - 0.9) * (del - 0.9) + 1 / (0.5 * (tau - 1.1) * (tau - 1.1) + 0.8));
     EXPECT_NEAR(ARFEQ(kSlot, 0, 0, tau, del), expected, 1e-14);
     checkDerivatives(kSlot, {{tau, del}, {0.9, 1.6}, {2.2, 0.2}}, 1e-4, 1e-4);
 }
@@ -194,10 +192,9 @@ TEST_F(ArfeqTest, GuardsReturnZeroAndLeaveTheCache) {
     struct Case {
         double tau, delta;
     };
-    for (const Case c : {Case{1.1, 1e-20}, Case{1.1, 0}, Case{1.1, -1}, Case{1.1, 2e10},
-                         Case{5e-11, 1.3}, Case{0, 1.3}}) {
-        for (int k = 0; k < 16; ++k)
-            EXPECT_EQ(ARFEQ(1, k % 4, k / 4, c.tau, c.delta), 0.0) << c.tau << " " << c.delta;
+    for (const Case c :
+         {Case{1.1, 1e-20}, Case{1.1, 0}, Case{1.1, -1}, Case{1.1, 2e10}, Case{5e-11, 1.3}, Case{0, 1.3}}) {
+        for (int k = 0; k < 16; ++k) EXPECT_EQ(ARFEQ(1, k % 4, k / 4, c.tau, c.delta), 0.0) << c.tau << " " << c.delta;
     }
     EXPECT_EQ(FEQCACHE.slot[1].taulast, before.taulast);
     EXPECT_EQ(FEQCACHE.slot[1].dellast, before.dellast);
@@ -369,8 +366,7 @@ TEST_F(ArfeqTermTest, FixedFactorsOfTermsWithoutExponentialFollowTheTable) {
     power(-0.4, 0.5, 3, 2, 1.2);
     power(0.1, 3, 2, 1, 1);
     // Moves in delta alone, tau alone and both, on both held states (delta below and above 1).
-    const double states[][2] = {{1.3, 1.7}, {1.3, 2.4}, {0.9, 2.4}, {0.9, 0.4},
-                                {0.9, 0.7}, {1.6, 0.7}, {1.6, 2.5}};
+    const double states[][2] = {{1.3, 1.7}, {1.3, 2.4}, {0.9, 2.4}, {0.9, 0.4}, {0.9, 0.7}, {1.6, 0.7}, {1.6, 2.5}};
     constexpr int n = sizeof states / sizeof states[0];
     // Table 1 differs from table 0 in an l = 0 row's delta exponent.
     const double d2[2] = {1, 4};
@@ -393,8 +389,7 @@ TEST_F(ArfeqTermTest, FixedFactorsOfTermsWithoutExponentialFollowTheTable) {
         for (int i = 0; i < n; ++i) {
             ARFEQSET(kSlot, 0xffffu, states[i][0], states[i][1], held);
             for (int id = 0; id < 16; ++id)
-                EXPECT_EQ(held[id], fresh[table][i][id])
-                    << "table " << table << " state " << i << " order " << id;
+                EXPECT_EQ(held[id], fresh[table][i][id]) << "table " << table << " state " << i << " order " << id;
         }
     }
 }

@@ -1,31 +1,32 @@
 // Derivative sets of one state against the single-order routines: every value bit for bit,
 // whatever the cache held before and whichever orders are asked together.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "vxtypes.h"
+
+#include "core/libflags.h"
+#include "core/libstate.h"
+
 #include "eos/ardispatch.h"
 #include "eos/arfeq.h"
 #include "eos/arhmx.h"
 #include "eos/idealgas.h"
+
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
-#include "core/libflags.h"
-#include "core/libstate.h"
-#include "vxtypes.h"
 
 namespace veltrix {
 namespace {
 
 using testing::LibTest;
 
-bool sameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 void clearCaches() {
     clearFeqCache();
@@ -38,28 +39,26 @@ struct State {
 };
 
 // Dilute gas, vapour, near the critical point on both sides, liquid, dense liquid.
-const std::vector<State> kStates = {{0.7, 1e-6},  {1.2, 0.05}, {0.99, 0.97},
-                                    {1.01, 1.03}, {1.5, 2.6},  {2.2, 3.1}};
+const std::vector<State> kStates = {{0.7, 1e-6}, {1.2, 0.05}, {0.99, 0.97}, {1.01, 1.03}, {1.5, 2.6}, {2.2, 3.1}};
 
 // The sets the property routines ask for, small ones, and one with orders no kernel covers.
-const std::vector<std::vector<int>> kSets = {
-    {0, 4, 1, 5, 8, 2},        // caloric
-    {4, 8, 5, 9, 2, 3, 1, 6},  // state check
-    {4, 5, 9, 6, 8, 12},       // pressure derivatives
-    {4, 8, 12},                // delta orders
-    {4, 8},                    // pressure and its slope
-    {4, 5},                    // pressure and its tau slope
-    {0, 4, 1},                 // enthalpy
-    {4, 5, 2, 8},              // second orders
-    {4, 8, 5},                 // slopes
-    {8, 2, 5},                 // curvatures
-    {1, 2, 5},                 // temperature orders
-    {8},                       // the pressure's slope alone
-    {1, 2, 4, 5, 6, 8, 9},     // second orders with the mixed third ones
-    {1},                       // one order
-    {0, 4},                    // two orders
-    {7, 10, 13, 15, 0, 1},     // beyond the kernels
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
+const std::vector<std::vector<int>> kSets = {{0, 4, 1, 5, 8, 2},        // caloric
+                                             {4, 8, 5, 9, 2, 3, 1, 6},  // state check
+                                             {4, 5, 9, 6, 8, 12},       // pressure derivatives
+                                             {4, 8, 12},                // delta orders
+                                             {4, 8},                    // pressure and its slope
+                                             {4, 5},                    // pressure and its tau slope
+                                             {0, 4, 1},                 // enthalpy
+                                             {4, 5, 2, 8},              // second orders
+                                             {4, 8, 5},                 // slopes
+                                             {8, 2, 5},                 // curvatures
+                                             {1, 2, 5},                 // temperature orders
+                                             {8},                       // the pressure's slope alone
+                                             {1, 2, 4, 5, 6, 8, 9},     // second orders with the mixed third ones
+                                             {1},                       // one order
+                                             {0, 4},                    // two orders
+                                             {7, 10, 13, 15, 0, 1},     // beyond the kernels
+                                             {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};
 
 std::string setName(const std::vector<int>& ids) {
     std::string s;
@@ -92,9 +91,8 @@ TEST_F(DerivSetTest, ArfeqSetEqualsSingleOrders) {
                     ARFEQSET(1, maskOf(ids), st.tau, st.delta, set);
                     for (int id : ids)
                         EXPECT_TRUE(sameBits(set[id], single[id]))
-                            << fluid << " cache " << cache << " tau " << st.tau << " delta "
-                            << st.delta << " set " << setName(ids) << " order " << id << ": "
-                            << set[id] << " vs " << single[id];
+                            << fluid << " cache " << cache << " tau " << st.tau << " delta " << st.delta << " set "
+                            << setName(ids) << " order " << id << ": " << set[id] << " vs " << single[id];
                     // Part of the set held already, and the state's non-analytic jets built to
                     // other orders.
                     clearCaches();
@@ -122,9 +120,8 @@ void expectIdealSets(const double* x, const char* what) {
                 clearCaches();
                 A0DERVSET(OrderIds(ids), t, d, x, set);
                 for (int id : ids)
-                    EXPECT_TRUE(sameBits(set[id], single[id]))
-                        << what << " t " << t << " d " << d << " order " << id << ": " << set[id]
-                        << " vs " << single[id];
+                    EXPECT_TRUE(sameBits(set[id], single[id])) << what << " t " << t << " d " << d << " order " << id
+                                                               << ": " << set[id] << " vs " << single[id];
             }
         }
     }
@@ -144,8 +141,8 @@ void expectResidualSets(const double* x, const char* what) {
             EXPECT_TRUE(sameBits(FLUIDK.r, r1)) << what;
             for (int id : ids)
                 EXPECT_TRUE(sameBits(set[id], single[id]))
-                    << what << " tau " << st.tau << " delta " << st.delta << " set " << setName(ids)
-                    << " order " << id << ": " << set[id] << " vs " << single[id];
+                    << what << " tau " << st.tau << " delta " << st.delta << " set " << setName(ids) << " order " << id
+                    << ": " << set[id] << " vs " << single[id];
             // A state within the pair slots' tolerance of the last one keeps its terms and the
             // orders already formed: the set takes what the single calls take.
             const double near = st.tau * (1 + 1e-14);
@@ -158,8 +155,8 @@ void expectResidualSets(const double* x, const char* what) {
                 ARDERVSET(OrderIds(ids), st.tau, st.delta, x, set);
                 for (int id : ids)
                     EXPECT_TRUE(sameBits(set[id], single[id]))
-                        << what << " warm " << warm << " tau " << st.tau << " delta " << st.delta
-                        << " set " << setName(ids) << " order " << id;
+                        << what << " warm " << warm << " tau " << st.tau << " delta " << st.delta << " set "
+                        << setName(ids) << " order " << id;
             }
         }
     }
@@ -196,8 +193,7 @@ void expectParts(const double* x, const char* what) {
             if (!parts.formed) continue;
             for (int i = 1; i <= nc; ++i) {
                 if (!(x[i] > 0)) continue;
-                EXPECT_TRUE(sameBits(parts.c00[i], single.c00[i]) &&
-                            sameBits(parts.c01[i], single.c01[i]) &&
+                EXPECT_TRUE(sameBits(parts.c00[i], single.c00[i]) && sameBits(parts.c01[i], single.c01[i]) &&
                             sameBits(parts.c10[i], single.c10[i]))
                     << what << " component " << i << " tau " << st.tau << " delta " << st.delta;
                 for (int j = i + 1; j <= nc; ++j) {

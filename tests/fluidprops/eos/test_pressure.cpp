@@ -1,21 +1,24 @@
 // Pressure and its derivatives: reference states of every bundled fluid, consistency of the
 // derivatives with differences of the pressure, guards and the ideal-gas and zero-density limits.
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <limits>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "eos/arfeq.h"
+#include <gtest/gtest.h>
+
 #include "core/feqcoef.h"
+#include "core/libstate.h"
+
+#include "eos/arfeq.h"
+#include "eos/pressure.h"
+
 #include "setup/flags.h"
+
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
-#include "core/libstate.h"
-#include "eos/pressure.h"
 
 namespace veltrix {
 namespace {
@@ -47,10 +50,9 @@ struct FluidFiles {
     const char* ref;
 };
 constexpr FluidFiles kFluids[] = {
-    {"R134A", "R134a"},       {"R32", "R32"},           {"R125", "R125"},
-    {"R22", "R22"},           {"R143A", "R143a"},       {"R152A", "R152A"},
-    {"R1234YF", "R1234yf"},   {"PROPANE", "n-Propane"}, {"ISOBUTAN", "IsoButane"},
-    {"CO2", "CarbonDioxide"}, {"AMMONIA", "Ammonia"},   {"NITROGEN", "Nitrogen"},
+    {"R134A", "R134a"},        {"R32", "R32"},           {"R125", "R125"},       {"R22", "R22"},
+    {"R143A", "R143a"},        {"R152A", "R152A"},       {"R1234YF", "R1234yf"}, {"PROPANE", "n-Propane"},
+    {"ISOBUTAN", "IsoButane"}, {"CO2", "CarbonDioxide"}, {"AMMONIA", "Ammonia"}, {"NITROGEN", "Nitrogen"},
 };
 
 class PressureTest : public LibTest {
@@ -87,11 +89,10 @@ TEST_F(PressureTest, DerivativesAgreeWithDifferencesOfThePressure) {
         const char* fluid;
         double t, d;
     };
-    for (const Case c : {Case{"CO2", 250, 24}, Case{"CO2", 306, 10.0}, Case{"CO2", 302, 11.5},
-                         Case{"CO2", 400, 0.5}, Case{"R134A", 250, 13}, Case{"R134A", 300, 0.2},
-                         Case{"AMMONIA", 410, 14}, Case{"R125", 280, 1.0}}) {
-        SCOPED_TRACE(std::string(c.fluid) + " T=" + std::to_string(c.t) +
-                     " D=" + std::to_string(c.d));
+    for (const Case c :
+         {Case{"CO2", 250, 24}, Case{"CO2", 306, 10.0}, Case{"CO2", 302, 11.5}, Case{"CO2", 400, 0.5},
+          Case{"R134A", 250, 13}, Case{"R134A", 300, 0.2}, Case{"AMMONIA", 410, 14}, Case{"R125", 280, 1.0}}) {
+        SCOPED_TRACE(std::string(c.fluid) + " T=" + std::to_string(c.t) + " D=" + std::to_string(c.d));
         ASSERT_EQ(loadPureFluid(c.fluid), 0);
         auto pOfD = [&](double d) {
             double p = 0;
@@ -117,8 +118,7 @@ TEST_F(PressureTest, DerivativesAgreeWithDifferencesOfThePressure) {
         // Differences lose digits to the size of the differenced function, not of the result
         // (dP/dD is small near the critical point).
         EXPECT_NEAR(dpdd, centralDiff(pOfD, c.d, hd), 1e-7 * (std::fabs(dpdd) + p / c.d));
-        EXPECT_NEAR(d2, centralDiff(dpOfD, c.d, hd),
-                    1e-6 * (std::fabs(d2) + std::fabs(dpdd) / c.d));
+        EXPECT_NEAR(d2, centralDiff(dpOfD, c.d, hd), 1e-6 * (std::fabs(d2) + std::fabs(dpdd) / c.d));
         EXPECT_NEAR(dpdt, centralDiff(pOfT, c.t, ht), 1e-7 * (std::fabs(dpdt) + p / c.t));
     }
 }
@@ -142,10 +142,8 @@ TEST_F(PressureTest, GuardsLeaveOrZeroTheOutputs) {
     EXPECT_EQ(p, 0);
     EXPECT_EQ(dpdd, 0);
     EXPECT_EQ(d2, 7);
-    for (auto [t, d] : {std::pair{nan, 1.0},
-                        {300.0, nan},
-                        {-300.0, 1.0},
-                        {std::numeric_limits<double>::infinity(), 1.0}}) {
+    for (auto [t, d] :
+         {std::pair{nan, 1.0}, {300.0, nan}, {-300.0, 1.0}, {std::numeric_limits<double>::infinity(), 1.0}}) {
         p = dpdd = 7;
         PRESTD(t, d, x, p);
         DPDRHO(t, d, x, dpdd);

@@ -1,14 +1,15 @@
 // The (T, D) routines asked for states they have met before, in any order, between states
 // differing in one coordinate only and at other compositions, give what each gives from
 // emptied caches; a new fluid system starts afresh.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "eos/tdprops.h"
+
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
@@ -44,9 +45,7 @@ const System kSystems[] = {
       {260, 0.05},
       {300, 10}}},
     {{"PROPANE"}, {{1}}, {{300, 10}, {300, 10.1}, {200, 14}}},
-    {{"NITROGEN", "PROPANE"},
-     {{0.4, 0.6}, {0.9, 0.1}},
-     {{200, 14}, {200.5, 14}, {300, 0.5}, {300, 0.6}, {350, 8}}},
+    {{"NITROGEN", "PROPANE"}, {{0.4, 0.6}, {0.9, 0.1}}, {{200, 14}, {200.5, 14}, {300, 0.5}, {300, 0.6}, {350, 8}}},
 };
 
 // Every routine's outputs, each asked by itself: the residual orders alone first (DPDRHO),
@@ -131,20 +130,19 @@ TEST_F(InDataFolderTest, StatesAskedAgainGiveTheFreshProperties) {
             }
         for (std::size_t j = n; j-- > 0;)
             for (std::size_t c = 0; c < xs.size(); ++c)
-                asked.push_back({j, c,
-                                 askAll(sys.states[j], xs[c].data(), false,
-                                        kRoutines - 1 - static_cast<int>(j % kRoutines))});
+                asked.push_back(
+                    {j, c,
+                     askAll(sys.states[j], xs[c].data(), false, kRoutines - 1 - static_cast<int>(j % kRoutines))});
 
         std::vector<std::vector<Outputs>> fresh(n);
         for (std::size_t i = 0; i < n; ++i)
-            for (const std::vector<double>& x : xs)
-                fresh[i].push_back(askAll(sys.states[i], x.data(), true));
+            for (const std::vector<double>& x : xs) fresh[i].push_back(askAll(sys.states[i], x.data(), true));
 
         for (std::size_t a = 0; a < asked.size(); ++a) {
             const Asked& q = asked[a];
             const Outputs& f = fresh[q.i][q.c];
-            SCOPED_TRACE("call " + std::to_string(a) + " T " + std::to_string(sys.states[q.i].t) +
-                         " D " + std::to_string(sys.states[q.i].d) + " x" + std::to_string(q.c));
+            SCOPED_TRACE("call " + std::to_string(a) + " T " + std::to_string(sys.states[q.i].t) + " D " +
+                         std::to_string(sys.states[q.i].d) + " x" + std::to_string(q.c));
             ASSERT_EQ(q.o.size(), f.size());
             // Round-off, with what the Helmholtz cache's neighbouring-state rule adds.
             for (std::size_t k = 0; k < f.size(); ++k)

@@ -1,11 +1,11 @@
 // The term values' 2^x against std::exp2 over the clamped range of the term exponents.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "eos/termexp2.h"
 
@@ -39,8 +39,8 @@ std::vector<double> sweep() {
         xs.push_back(std::nextafter(b, -1e3));
         xs.push_back(std::nextafter(b, 1e3));
     }
-    for (double x : {-100.0, 100.0, std::nextafter(-100.0, 0.0), std::nextafter(100.0, 0.0), 0.0,
-                     -0.0, 1e-300, -1e-300, 1e-17, -1e-17})
+    for (double x : {-100.0, 100.0, std::nextafter(-100.0, 0.0), std::nextafter(100.0, 0.0), 0.0, -0.0, 1e-300, -1e-300,
+                     1e-17, -1e-17})
         xs.push_back(x);
     return xs;
 }

@@ -3,24 +3,30 @@
 // tables were computed), the outputs of one flash call, and a grid of single-phase states.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "flash/abfl1.h"
-#include "fluidprops/flash/flash_call.h"
-#include "setup/flags.h"
-#include "fluidprops/fluid_loader.h"
+#include <gtest/gtest.h>
+
 #include "core/libstate.h"
-#include "fluidprops/eos/props/props_support.h"
-#include "saturation/satcache.h"
-#include "flash/sath.h"
-#include "saturation/saturation.h"
+
 #include "eos/tdprops.h"
+
 #include "density/tprho.h"
 #include "density/trpsat.h"
+
+#include "saturation/satcache.h"
+#include "saturation/saturation.h"
+
+#include "flash/abfl1.h"
+#include "flash/sath.h"
+
+#include "setup/flags.h"
+
+#include "fluidprops/eos/props/props_support.h"
+#include "fluidprops/flash/flash_call.h"
+#include "fluidprops/fluid_loader.h"
 
 namespace veltrix::testing {
 

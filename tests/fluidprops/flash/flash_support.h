@@ -2,15 +2,16 @@
 // one-call wrappers that return every output of a flash.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "flash/flshtpd.h"
 #include "flash/mix2ph.h"
 #include "flash/qflash.h"
-#include "fluidprops/saturation/sat_support.h"
 #include "flash/tpflsh.h"
+
+#include "fluidprops/saturation/sat_support.h"
 
 namespace veltrix::testing {
 
@@ -52,8 +53,7 @@ inline Flashed pqFlash(double p, double q, const double* z, int basis = 1) {
     Flashed f;
     f.p = p;
     f.q = q;
-    PQFLSH(p, q, z, basis, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
-           f.msg);
+    PQFLSH(p, q, z, basis, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
     return f;
 }
 
@@ -61,8 +61,7 @@ inline Flashed tqFlash(double t, double q, const double* z, int basis = 1) {
     Flashed f;
     f.t = t;
     f.q = q;
-    TQFLSH(t, q, z, basis, f.p, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
-           f.msg);
+    TQFLSH(t, q, z, basis, f.p, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
     return f;
 }
 
@@ -82,8 +81,6 @@ inline Flashed pdFlash(double p, double d, const double* z) {
     return f;
 }
 
-inline bool startsWith(const std::string& s, const std::string& head) {
-    return s.rfind(head, 0) == 0;
-}
+inline bool startsWith(const std::string& s, const std::string& head) { return s.rfind(head, 0) == 0; }
 
 }  // namespace veltrix::testing

@@ -1,12 +1,14 @@
 // The single-phase flash for any input pair and its density companion.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "flash/abfl1.h"
-#include "fluidprops/flash/flash2_support.h"
+#include <gtest/gtest.h>
+
 #include "eos/pressure.h"
+
+#include "flash/abfl1.h"
+
+#include "fluidprops/flash/flash2_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -23,8 +25,7 @@ protected:
         std::string msg;
         std::string text() const { return std::string(rtrim(msg)); }
     };
-    Out abfl1(std::string_view code, double a, double b, int kph = 0, double dmin = 0,
-              double dmax = 0) {
+    Out abfl1(std::string_view code, double a, double b, int kph = 0, double dmin = 0, double dmax = 0) {
         Out o;
         ABFL1(code, a, b, z(), kph, 0, dmin, dmax, o.t, o.p, o.d, o.code, o.msg);
         return o;
@@ -34,17 +35,16 @@ protected:
 // Every pair of T, P, D, E, H, S, in either order, leads back to the same liquid and vapour
 // states.
 TEST_F(SinglePhaseFlash, EveryPairInEitherOrderFindsTheState) {
-    for (const State& st : {stateAt(260, 3000, 1, "liquid"), stateAt(330, 400, 2, "vapour"),
-                            stateAt(420, 6000, 2, "supercritical")}) {
+    for (const State& st :
+         {stateAt(260, 3000, 1, "liquid"), stateAt(330, 400, 2, "vapour"), stateAt(420, 6000, 2, "supercritical")}) {
         const bool liquid = st.d > dc();
         struct Pair {
             const char* code;
             double a, b;
         };
-        const Pair pairs[] = {{"TP", st.t, st.p}, {"PT", st.p, st.t}, {"TD", st.t, st.d},
-                              {"DP", st.d, st.p}, {"PD", st.p, st.d}, {"DH", st.d, st.h},
-                              {"DS", st.d, st.s}, {"ED", st.e, st.d}, {"PH", st.p, st.h},
-                              {"hp", st.h, st.p}, {"PS", st.p, st.s}, {"PE", st.p, st.e},
+        const Pair pairs[] = {{"TP", st.t, st.p}, {"PT", st.p, st.t}, {"TD", st.t, st.d}, {"DP", st.d, st.p},
+                              {"PD", st.p, st.d}, {"DH", st.d, st.h}, {"DS", st.d, st.s}, {"ED", st.e, st.d},
+                              {"PH", st.p, st.h}, {"hp", st.h, st.p}, {"PS", st.p, st.s}, {"PE", st.p, st.e},
                               {"SH", st.s, st.h}, {"HS", st.h, st.s}, {"TS", st.t, st.s}};
         for (const Pair& pr : pairs) {
             SCOPED_TRACE(std::string(st.kind) + " " + pr.code);
@@ -57,8 +57,7 @@ TEST_F(SinglePhaseFlash, EveryPairInEitherOrderFindsTheState) {
         // An isotherm's enthalpy and energy with limits that keep the other roots out.
         for (const char* code : {"TH", "TE"}) {
             SCOPED_TRACE(std::string(st.kind) + " " + code);
-            const Out o = abfl1(code, st.t, code[1] == 'H' ? st.h : st.e, 0, 0.8 * st.d,
-                                1.2 * st.d);
+            const Out o = abfl1(code, st.t, code[1] == 'H' ? st.h : st.e, 0, 0.8 * st.d, 1.2 * st.d);
             ASSERT_EQ(o.code, 0) << o.text();
             EXPECT_LT(relErr(o.d, st.d), 1e-9);
         }

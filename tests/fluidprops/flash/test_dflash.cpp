@@ -1,13 +1,14 @@
 // Flashes at given density and energy, enthalpy or entropy: round trips, two-phase states at
 // a density between the saturated ones, and the zero-density ends.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "flash/dflash.h"
-#include "fluidprops/flash/flash2_support.h"
 #include "flash/mix2ph.h"
+
+#include "fluidprops/flash/flash2_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -17,18 +18,9 @@ Flash dflash(char letter, double d, double b) {
     Flash f;
     f.d = d;
     switch (letter) {
-    case 'H':
-        DHFLSH(d, b, c.x, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w, f.code,
-               f.msg);
-        break;
-    case 'S':
-        DSFLSH(d, b, c.x, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w, f.code,
-               f.msg);
-        break;
-    default:
-        DEFLSH(d, b, c.x, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q, f.h, f.s, f.cv, f.cp, f.w, f.code,
-               f.msg);
-        break;
+    case 'H': DHFLSH(d, b, c.x, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w, f.code, f.msg); break;
+    case 'S': DSFLSH(d, b, c.x, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w, f.code, f.msg); break;
+    default: DEFLSH(d, b, c.x, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg); break;
     }
     return f;
 }
@@ -39,8 +31,8 @@ TEST_P(DensityFlash, RecoversSinglePhaseStates) {
     for (const State& st : singlePhaseGrid()) {
         if (st.d < 1e-3) continue;  // treated as the zero-density gas (below)
         for (char letter : {'H', 'S', 'E'}) {
-            SCOPED_TRACE(std::string(st.kind) + " T = " + std::to_string(st.t) +
-                         " D = " + std::to_string(st.d) + " D" + letter);
+            SCOPED_TRACE(std::string(st.kind) + " T = " + std::to_string(st.t) + " D = " + std::to_string(st.d) + " D" +
+                         letter);
             const double b = letter == 'H' ? st.h : letter == 'S' ? st.s : st.e;
             const Flash f = dflash(letter, st.d, b);
             ASSERT_EQ(f.code, 0) << f.text();
@@ -97,9 +89,7 @@ TEST_F(DensityFlashEdges, ZeroAndNegativeDensities) {
     EXPECT_EQ(gas.q, 998);
     const Flash s0 = dflash('S', 0, 100);
     EXPECT_EQ(s0.code, 207);
-    EXPECT_EQ(
-        s0.text().rfind("[DSFLSH error 207] Density or pressure equal to or less than zero", 0), 0u)
-        << s0.text();
+    EXPECT_EQ(s0.text().rfind("[DSFLSH error 207] Density or pressure equal to or less than zero", 0), 0u) << s0.text();
     EXPECT_EQ(dflash('H', -1, h0).code, 207);
 }
 

@@ -2,20 +2,24 @@
 // compositions, and the two-phase split at given T and P on R134A: a split into two copies
 // of one phase is refused, and so is a shifted liquid composition with any fraction outside
 // (0, 1).
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "critical/bounding.h"
+#include <gtest/gtest.h>
+
 #include "core/composition.h"
 #include "core/errors.h"
-#include "fluidprops/flash/flash_support.h"
-#include "eos/pressure.h"
 #include "core/satstate.h"
+
+#include "eos/pressure.h"
 #include "eos/tdprops.h"
+
+#include "critical/bounding.h"
+
 #include "flash/trialxy.h"
+
+#include "fluidprops/flash/flash_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -50,8 +54,7 @@ TEST_F(R134aFlash, TemperaturePressureInputErrors) {
         SCOPED_TRACE(k.what);
         Flashed f;
         f.d = 7;  // an incoming density is left as it was
-        TPFLSH(k.t, k.p, c.x, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w,
-               f.code, f.msg);
+        TPFLSH(k.t, k.p, c.x, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
         EXPECT_EQ(f.code, 143);
         EXPECT_TRUE(startsWith(f.msg, std::string("[TPFLSH error 143] ") + k.named)) << f.msg;
         EXPECT_EQ(f.d, 7);
@@ -68,8 +71,7 @@ TEST_F(R134aFlash, ReturnsUntouchedWhileASplitRunsItsInnerSteps) {
     f.d = f.dl = f.dv = f.q = f.h = 123;
     f.code = 55;
     f.msg = "kept";
-    TPFLSH(300, 100, c.x, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
-           f.msg);
+    TPFLSH(300, 100, c.x, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
     EXPECT_EQ(f.d, 123);
     EXPECT_EQ(f.dl, 123);
     EXPECT_EQ(f.q, 123);
@@ -92,8 +94,7 @@ TEST_F(R134aFlash, QualityFlashInputErrors) {
         {"T at the bounding temperature", true, t0, 0.5, 0, ""},
         {"T 1e-7 K above it", true, t0 + 1e-7, 0.5, 121,
          "[TQFLSH error 121] Temperature input is greater than the critical"},
-        {"P zero", false, 0, 0.5, 141,
-         "[PQFLSH error 141] Pressure input to saturation routine is greater than"},
+        {"P zero", false, 0, 0.5, 141, "[PQFLSH error 141] Pressure input to saturation routine is greater than"},
         {"P above the bounding pressure", false, p0 + 1, 0.5, 141, "[PQFLSH error 141]"},
         {"q below 0, T given", true, 250, -0.1, 19,
          "[TQFLSH error 19] Input quality is out of range (quality must be between 0 and 1)"},
@@ -112,8 +113,7 @@ TEST_F(R134aFlash, QualityFlashInputErrors) {
     }
     Flashed f;
     double t = 250, p = 0, qout = 0;
-    AQFLSH(t, p, 0.5, c.x, 3, 1, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, qout,
-           f.code, f.msg);
+    AQFLSH(t, p, 0.5, c.x, 3, 1, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, qout, f.code, f.msg);
     EXPECT_EQ(f.code, 159);
     EXPECT_TRUE(startsWith(f.msg, "[AQFLSH error 159] Wrong input value for iFlag.")) << f.msg;
     EXPECT_EQ(qout, 999);
@@ -152,8 +152,7 @@ TEST_F(R134aFlash, DensityInputErrors) {
     // Mode 2 is the temperature-pressure flash.
     Flashed f;
     double t = 280, p = 400;
-    TPDFLSH(t, p, f.d, c.x, 2, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
-            f.msg);
+    TPDFLSH(t, p, f.d, c.x, 2, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
     const Flashed tp = tpFlash(280, 400, c.x);
     EXPECT_EQ(f.code, 0);
     EXPECT_EQ(f.d, tp.d);
@@ -282,8 +281,7 @@ TEST_F(R134aFlash, SplitIntoOnePhaseTwiceIsRefused) {
             std::string msg;
             TPFL2(t, p, c.x, dl, dv, x, y, q, code, msg);
             EXPECT_EQ(code, 226);
-            EXPECT_TRUE(startsWith(msg, "[TPFL2 error 226] 2-phase iteration did not converge."))
-                << msg;
+            EXPECT_TRUE(startsWith(msg, "[TPFL2 error 226] 2-phase iteration did not converge.")) << msg;
             EXPECT_LT(std::fabs(dl - dv), 1e-3 * dl);
             EXPECT_EQ(SATSTATE.FLSHNEST, 0);
         }

@@ -2,16 +2,18 @@
 // and supercritical states, the side chosen right next to the saturation line, the reference
 // tables, the quality flashes against the saturation routines, and the temperature-density
 // and pressure-density flashes.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "fluidprops/flash/flash_support.h"
+#include <gtest/gtest.h>
+
+#include "core/libflags.h"
+
 #include "eos/pressure.h"
 #include "eos/tdprops.h"
-#include "core/libflags.h"
+
+#include "fluidprops/flash/flash_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -51,8 +53,7 @@ TEST_P(PureFlash, TemperaturePressureRoundTrips) {
     for (double tr : {1.05, 1.3}) {
         const double t = std::fmin(tr * tc(), FLUIDK.txeos[1] - 1);
         for (double dr : {0.3, 1.0, 1.6}) {
-            const std::string at = " at T/Tc " + std::to_string(t / tc()) + ", D/Dc " +
-                                   std::to_string(dr);
+            const std::string at = " at T/Tc " + std::to_string(t / tc()) + ", D/Dc " + std::to_string(dr);
             double p = 0;
             PRESTD(t, dr * dc(), c.x, p);
             grid.push_back({"supercritical" + at, t, dr * dc(), p >= pc() ? 999.0 : 998.0});
@@ -219,9 +220,7 @@ TEST_P(PureFlash, DensityInputFlashesRoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundled, PureFlash, ::testing::ValuesIn(kBundled),
-                         [](const ::testing::TestParamInfo<BundledFluid>& i) {
-                             return std::string(i.param.file);
-                         });
+                         [](const ::testing::TestParamInfo<BundledFluid>& i) { return std::string(i.param.file); });
 
 }  // namespace
 }  // namespace veltrix::testing

@@ -3,25 +3,26 @@
 // the saturation pressure at T, the density from the density solver on that side. The flash
 // decides far from the line on estimated vapour pressures, some of which are fitted to another
 // equation of state than the fluid's own.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "fluidprops/flash/flash_support.h"
+#include <gtest/gtest.h>
+
 #include "core/errcodes.h"
+
 #include "density/tprho.h"
+
+#include "fluidprops/flash/flash_support.h"
 
 namespace veltrix::testing {
 namespace {
 
 std::vector<std::string> bundledPureFluids() {
     std::vector<std::string> names;
-    for (const auto& e :
-         std::filesystem::directory_iterator(std::filesystem::path(KORVEX_DATA_DIR) / "fluids"))
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(KORVEX_DATA_DIR) / "fluids"))
         if (e.path().extension() == ".FLD") names.push_back(e.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;

@@ -1,13 +1,14 @@
 // Saturated states at given enthalpy or energy, and the flash at given enthalpy and entropy.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "flash/abfl1.h"
-#include "fluidprops/flash/flash2_support.h"
 #include "flash/hsflash.h"
 #include "flash/sath.h"
+
+#include "fluidprops/flash/flash2_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -27,8 +28,7 @@ protected:
     }
     Roots sath(double h, int kph = 1, bool energy = false) {
         Roots r;
-        (energy ? SATE : SATH)(h, z(), kph, r.n, r.k1, r.t1, r.p1, r.d1, r.k2, r.t2, r.p2, r.d2,
-                               r.code, r.msg);
+        (energy ? SATE : SATH)(h, z(), kph, r.n, r.k1, r.t1, r.p1, r.d1, r.k2, r.t2, r.p2, r.d2, r.code, r.msg);
         return r;
     }
 };
@@ -67,21 +67,17 @@ TEST_F(EnthalpySaturation, ValuesOutsideTheLineAreReported) {
     const Roots above = sath(hmax + 100);
     EXPECT_EQ(above.code, 55);
     EXPECT_EQ(above.n, 0);
-    EXPECT_EQ(above.text().rfind("[SATH error 55] Enthalpy greater than maximum value: h = ", 0),
-              0u)
-        << above.text();
+    EXPECT_EQ(above.text().rfind("[SATH error 55] Enthalpy greater than maximum value: h = ", 0), 0u) << above.text();
     double hl0 = 0;
     HOFTD(FLUIDK.tmeos[1], FLUIDK.dtpn[1], z(), hl0);
     const Roots below = sath(hl0 - 100);
     EXPECT_EQ(below.code, 54);
-    EXPECT_EQ(below.text().rfind("[SATH error 54] Enthalpy below triple-point value: h = ", 0), 0u)
-        << below.text();
+    EXPECT_EQ(below.text().rfind("[SATH error 54] Enthalpy below triple-point value: h = ", 0), 0u) << below.text();
     double el0 = 0;
     EOFTD(FLUIDK.tmeos[1], FLUIDK.dtpn[1], z(), el0);
     const Roots ebelow = sath(el0 - 100, kphLiquid, true);
     EXPECT_EQ(ebelow.code, 54);
-    EXPECT_EQ(ebelow.text().rfind("[SATE error 54] Enthalpy below triple-point value: e = ", 0), 0u)
-        << ebelow.text();
+    EXPECT_EQ(ebelow.text().rfind("[SATE error 54] Enthalpy below triple-point value: e = ", 0), 0u) << ebelow.text();
     EXPECT_FALSE(energyInput());
 }
 
@@ -93,15 +89,15 @@ protected:
     }
     Flash hs(double h, double s, bool publicEntry = false) {
         Flash f;
-        (publicEntry ? HSFLSH : HSFLSHX)(h, s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e,
-                                         f.cv, f.cp, f.w, f.code, f.msg);
+        (publicEntry ? HSFLSH : HSFLSHX)(h, s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp, f.w,
+                                         f.code, f.msg);
         return f;
     }
 };
 
 TEST_F(EnthalpyEntropyFlash, SolvesSingleAndTwoPhaseInputs) {
-    for (const State& st : {stateAt(330, 400, 2, "vapour"), stateAt(250, 2000, 1, "liquid"),
-                            stateAt(400, 6000, 2, "supercritical")}) {
+    for (const State& st :
+         {stateAt(330, 400, 2, "vapour"), stateAt(250, 2000, 1, "liquid"), stateAt(400, 6000, 2, "supercritical")}) {
         SCOPED_TRACE(st.kind);
         const Flash f = hs(st.h, st.s);
         ASSERT_EQ(f.code, 0) << f.text();

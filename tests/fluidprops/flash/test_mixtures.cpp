@@ -1,15 +1,17 @@
 // Mixtures: zero-order phase compositions at given T and P, and the routines whose mixture
 // branches are still to come.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "flash/dflash.h"
-#include "fluidprops/flash/flash2_support.h"
+#include <gtest/gtest.h>
+
 #include "density/sat0est.h"
 #include "density/satguess.h"
+
+#include "flash/dflash.h"
 #include "flash/sath.h"
+
+#include "fluidprops/flash/flash2_support.h"
 
 namespace veltrix::testing {
 namespace {

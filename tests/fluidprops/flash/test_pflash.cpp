@@ -1,15 +1,17 @@
 // Flashes at given pressure and enthalpy, entropy or energy for every bundled fluid: round
 // trips through single-phase states, two-phase mixtures of the saturated phases, the
 // reference tables, the quality conventions and the input limits.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "fluidprops/flash/flash2_support.h"
+#include <gtest/gtest.h>
+
+#include "core/refstate.h"
+
 #include "flash/mix2ph.h"
 #include "flash/pflash.h"
-#include "core/refstate.h"
+
+#include "fluidprops/flash/flash2_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -21,35 +23,30 @@ Flash pflash(char letter, double p, double b) {
     f.p = p;
     switch (letter) {
     case 'H':
-        PHFLSH(p, b, c.x, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w, f.code,
-               f.msg);
+        PHFLSH(p, b, c.x, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w, f.code, f.msg);
         f.h = b;
         break;
     case 'S':
-        PSFLSH(p, b, c.x, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w, f.code,
-               f.msg);
+        PSFLSH(p, b, c.x, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w, f.code, f.msg);
         f.s = b;
         break;
     default:
-        PEFLSH(p, b, c.x, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.h, f.s, f.cv, f.cp, f.w, f.code,
-               f.msg);
+        PEFLSH(p, b, c.x, f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
         f.e = b;
         break;
     }
     return f;
 }
 
-double valueOf(char letter, const State& st) {
-    return letter == 'H' ? st.h : letter == 'S' ? st.s : st.e;
-}
+double valueOf(char letter, const State& st) { return letter == 'H' ? st.h : letter == 'S' ? st.s : st.e; }
 
 class PressureFlash : public BundledFlashTest {};
 
 TEST_P(PressureFlash, RecoversSinglePhaseStates) {
     for (const State& st : singlePhaseGrid()) {
         for (char letter : {'H', 'S', 'E'}) {
-            SCOPED_TRACE(std::string(st.kind) + " T = " + std::to_string(st.t) +
-                         " P = " + std::to_string(st.p) + " P" + letter);
+            SCOPED_TRACE(std::string(st.kind) + " T = " + std::to_string(st.t) + " P = " + std::to_string(st.p) + " P" +
+                         letter);
             const Flash f = pflash(letter, st.p, valueOf(letter, st));
             ASSERT_EQ(f.code, 0) << f.text();
             EXPECT_NEAR(f.t, st.t, 1e-6);
@@ -175,8 +172,8 @@ TEST_F(PressureFlashEdges, InputsOutsideThePropertyRangeGiveError17) {
         char letter;
         double p, b;
     };
-    for (const Case& c : {Case{'H', 500, cold.h - 100}, Case{'H', 500, hot.h + 1000},
-                          Case{'S', 2000, cold.s - 10}, Case{'E', 500, cold.e - 100}}) {
+    for (const Case& c : {Case{'H', 500, cold.h - 100}, Case{'H', 500, hot.h + 1000}, Case{'S', 2000, cold.s - 10},
+                          Case{'E', 500, cold.e - 100}}) {
         SCOPED_TRACE(std::string(1, c.letter) + " = " + std::to_string(c.b));
         const Flash f = pflash(c.letter, c.p, c.b);
         EXPECT_EQ(f.code, 17);

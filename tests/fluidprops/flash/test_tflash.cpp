@@ -1,13 +1,14 @@
 // Flashes at given temperature and energy, enthalpy or entropy: round trips, the lever rule
 // inside the dome, the liquid minimum and the choice between two roots of an isotherm.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "fluidprops/flash/flash2_support.h"
+#include <gtest/gtest.h>
+
 #include "flash/mix2ph.h"
 #include "flash/tflash.h"
+
+#include "fluidprops/flash/flash2_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -18,16 +19,13 @@ Flash tflash(char letter, double t, double b, int kph = 1) {
     f.t = t;
     switch (letter) {
     case 'H':
-        THFLSH(t, b, c.x, kph, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w,
-               f.code, f.msg);
+        THFLSH(t, b, c.x, kph, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w, f.code, f.msg);
         break;
     case 'S':
-        TSFLSH(t, b, c.x, kph, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w,
-               f.code, f.msg);
+        TSFLSH(t, b, c.x, kph, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w, f.code, f.msg);
         break;
     default:
-        TEFLSH(t, b, c.x, kph, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.h, f.s, f.cv, f.cp, f.w,
-               f.code, f.msg);
+        TEFLSH(t, b, c.x, kph, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
         break;
     }
     return f;
@@ -44,11 +42,10 @@ TEST_P(TemperatureFlash, RecoversSinglePhaseStates) {
         const bool liquidBelowTc = st.t < tc() && st.d > dc();
         const SatPair sp = liquidBelowTc ? saturatedAt(st.t) : SatPair{};
         for (char letter : {'H', 'S', 'E'}) {
-            SCOPED_TRACE(std::string(st.kind) + " T = " + std::to_string(st.t) +
-                         " P = " + std::to_string(st.p) + " T" + letter);
+            SCOPED_TRACE(std::string(st.kind) + " T = " + std::to_string(st.t) + " P = " + std::to_string(st.p) + " T" +
+                         letter);
             const double b = letter == 'H' ? st.h : letter == 'S' ? st.s : st.e;
-            const bool twoRoots = liquidBelowTc && ((letter == 'H' && st.h > sp.hl) ||
-                                                    (letter == 'E' && st.e > sp.el));
+            const bool twoRoots = liquidBelowTc && ((letter == 'H' && st.h > sp.hl) || (letter == 'E' && st.e > sp.el));
             const Flash f = tflash(letter, st.t, b, twoRoots ? kphVapour : kphLiquid);
             ASSERT_LE(f.code, 0) << f.text();
             if (twoRoots) {
@@ -109,8 +106,7 @@ TEST_F(TemperatureFlashEdges, EnthalpyBelowTheLiquidMinimumGivesError238) {
     const Flash f = tflash('H', 250, sp.hl - 500);
     EXPECT_EQ(f.code, 238);
     EXPECT_EQ(f.d, 0);
-    EXPECT_EQ(f.text().rfind("[THFLSH error 238] No root exists in the liquid phase", 0), 0u)
-        << f.text();
+    EXPECT_EQ(f.text().rfind("[THFLSH error 238] No root exists in the liquid phase", 0), 0u) << f.text();
 }
 
 // Above Tc the enthalpy of an isotherm falls with density to a minimum and rises again in

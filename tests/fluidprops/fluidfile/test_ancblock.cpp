@@ -1,8 +1,10 @@
 #include <string>
 
-#include "fluidfile/ancblock.h"
-#include "fluidprops/block_file.h"
 #include "core/fldinfo.h"
+
+#include "fluidfile/ancblock.h"
+
+#include "fluidprops/block_file.h"
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
@@ -30,9 +32,7 @@ protected:
         LibTest::TearDown();
     }
 
-    void read(BlockFile& f, int kind, int slot = kSlot) {
-        RDANCEQ(f.unit, slot, kind, errcode, errmsg);
-    }
+    void read(BlockFile& f, int kind, int slot = kSlot) { RDANCEQ(f.unit, slot, kind, errcode, errmsg); }
 
     int errcode = -1;
     std::string errmsg;
@@ -85,8 +85,7 @@ TEST_F(AncBlockTest, SurfaceTensionSkipsTheLineAfterItsCount) {
 }
 
 TEST_F(AncBlockTest, DielectricTermsRunThroughTheFourGroups) {
-    BlockFile f(kHead +
-                "273.16 1000.0 1.0\n1 1 0 1\n3.5 0 1 0\n1.2, 1, 1, 0\n0.3 2 2 1  !last\nNEXT\n");
+    BlockFile f(kHead + "273.16 1000.0 1.0\n1 1 0 1\n3.5 0 1 0\n1.2, 1, 1, 0\n0.3 2 2 1  !last\nNEXT\n");
     read(f, kAncDE);
     EXPECT_EQ(errcode, 0);
     EXPECT_EQ(f.nextLine(), "NEXT");
@@ -153,9 +152,7 @@ TEST_F(AncBlockTest, UnreadableOrOversizedBlocksGiveError102) {
             << k.what << ": " << errmsg;
         EXPECT_NE(errmsg.find("block.fld, line "), std::string::npos) << errmsg;
         EXPECT_LE(ANCCOEF.ps[kSlot].n1, kMaxAncTerms) << k.what;
-        EXPECT_LE(ANCCOEF.mlt[kSlot].n1 + ANCCOEF.mlt[kSlot].n2 + ANCCOEF.mlt[kSlot].n3,
-                  kMaxAncTerms)
-            << k.what;
+        EXPECT_LE(ANCCOEF.mlt[kSlot].n1 + ANCCOEF.mlt[kSlot].n2 + ANCCOEF.mlt[kSlot].n3, kMaxAncTerms) << k.what;
         EXPECT_GE(ANCCOEF.sbl[kSlot].n2, 0) << k.what;
         EXPECT_LE(ANCCOEF.stn[kSlot].n, kMaxStnTerms) << k.what;
         EXPECT_LE(ANCCOEF.de[kSlot].terms(), kMaxDeTerms) << k.what;

@@ -4,15 +4,18 @@
 #include <utility>
 #include <vector>
 
-#include "fluidprops/block_file.h"
-#include "fluidfile/cp0block.h"
 #include "core/cp0coef.h"
 #include "core/feqcoef.h"
 #include "core/fldinfo.h"
-#include "fluidprops/lib_fixture.h"
-#include "setup/setup.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
+
+#include "fluidfile/cp0block.h"
+
+#include "setup/setup.h"
+
+#include "fluidprops/block_file.h"
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -202,8 +205,7 @@ TEST_F(Cp0BlockTest, Px0ConversionOfPowerAndPlanckEinsteinTerms) {
 double cp0FromHeatCapacityForm(int i, double T) {
     const Cp0coefArea& c = CP0COEF;
     double sum = 0;
-    for (int k = 1; k <= c.ncp0poly[i]; ++k)
-        sum += c.acp0[i][k] * std::pow(T / c.tredcp0[i], c.ticp0[i][k]);
+    for (int k = 1; k <= c.ncp0poly[i]; ++k) sum += c.acp0[i][k] * std::pow(T / c.tredcp0[i], c.ticp0[i][k]);
     for (int k = c.ncp0poly[i] + 1; k <= c.ncp0poly[i] + c.ncp0exp[i]; ++k) {
         const double u = c.ticp0[i][k] / T, e = std::exp(u);
         sum += c.acp0[i][k] * u * u * e / ((1 - e) * (1 - e));
@@ -259,8 +261,7 @@ TEST_F(Cp0BlockTest, Px0BlockOfTheSameFitGivesTheSameHeatCapacity) {
 
 TEST_F(Cp0BlockTest, GergRescalesTheCoefficientsOfTheFormRead) {
     SETUPAREA.lgerg08 = 1;
-    BlockFile fc(kLimits +
-                 "1.0 8.314472\n1 1 1 0\n4.0 0.0\n2.5 800.0\n3.1 -2.0 1000.0 -1.0 -2.0\n");
+    BlockFile fc(kLimits + "1.0 8.314472\n1 1 1 0\n4.0 0.0\n2.5 800.0\n3.1 -2.0 1000.0 -1.0 -2.0\n");
     read(fc, kCp0BlockCpp);
     ASSERT_EQ(errcode, 0);
     BlockFile fh(kLimits + "1 1 1\n3.0 1.0\n-4.5 0.0\n2.1 -1.3\n");

@@ -1,16 +1,18 @@
 // The bundled fluid files load cleanly and carry the published constants.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include "fluidfile/ancblock.h"
+#include <gtest/gtest.h>
+
 #include "core/cp0coef.h"
 #include "core/feqcoef.h"
+
+#include "fluidfile/ancblock.h"
 #include "fluidfile/fldreader.h"
+
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
 
@@ -54,10 +56,9 @@ protected:
 TEST_F(DataFiles, EveryFileLoadsWithItsPublishedConstants) {
     const auto ref = referenceConstants();
     const std::pair<const char*, const char*> fluids[] = {
-        {"R134A", "R134a"},       {"R32", "R32"},           {"R125", "R125"},
-        {"R22", "R22"},           {"R143A", "R143a"},       {"R152A", "R152A"},
-        {"R1234YF", "R1234yf"},   {"PROPANE", "n-Propane"}, {"ISOBUTAN", "IsoButane"},
-        {"CO2", "CarbonDioxide"}, {"AMMONIA", "Ammonia"},   {"NITROGEN", "Nitrogen"}};
+        {"R134A", "R134a"},        {"R32", "R32"},           {"R125", "R125"},       {"R22", "R22"},
+        {"R143A", "R143a"},        {"R152A", "R152A"},       {"R1234YF", "R1234yf"}, {"PROPANE", "n-Propane"},
+        {"ISOBUTAN", "IsoButane"}, {"CO2", "CarbonDioxide"}, {"AMMONIA", "Ammonia"}, {"NITROGEN", "Nitrogen"}};
     for (const auto& [file, name] : fluids) {
         freshSlot();
         SCOPED_TRACE(file);

@@ -1,12 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "fluidfile/ecsblock.h"
+#include <gtest/gtest.h>
+
 #include "core/fldinfo.h"
+
+#include "fluidfile/ecsblock.h"
+
 #include "fluidprops/block_file.h"
 #include "fluidprops/lib_fixture.h"
 
@@ -122,15 +124,13 @@ TEST_F(EcsBlock, ShapeFactorValuesAndDerivatives) {
     const double t = 300, d = 6, tr = t / 375.0, dr = d / 4.5, w = 0.30 - 0.32;
     double v[6];
     ECSTHETA(kComp, t, d, v[0], v[1], v[2], v[3], v[4], v[5]);
-    const double theta = 1 + w * (0.1 - 0.2 * std::log(tr)) + 0.05 * std::pow(tr, 1.5) +
-                         0.01 * std::pow(dr, 1.7);
+    const double theta = 1 + w * (0.1 - 0.2 * std::log(tr)) + 0.05 * std::pow(tr, 1.5) + 0.01 * std::pow(dr, 1.7);
     EXPECT_NEAR(v[0], theta * 375.0 / 374.2, 1e-14);
     EXPECT_EQ(v[5], 0.0);
     double h[6];
     ECSPHI(kComp, t, d, h[0], h[1], h[2], h[3], h[4], h[5]);
     const double zc = 4000.0 / (kRDefault * 375.0 * 4.5);
-    const double phi = (1 + w * (0.3 - 0.4 * std::log(tr))) * 0.26 / zc + 0.02 * dr -
-                       0.005 * dr * dr;
+    const double phi = (1 + w * (0.3 - 0.4 * std::log(tr))) * 0.26 / zc + 0.02 * dr - 0.005 * dr * dr;
     EXPECT_NEAR(h[0], phi * 5.0 / 4.5, 1e-14);
     EXPECT_EQ(h[5], 0.0);
 

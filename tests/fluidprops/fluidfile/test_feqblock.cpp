@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -8,11 +6,15 @@
 #include <set>
 #include <tuple>
 
-#include "fluidfile/feqblock.h"
+#include <gtest/gtest.h>
+
 #include "core/fldinfo.h"
+#include "core/libflags.h"
+
+#include "fluidfile/feqblock.h"
+
 #include "fluidprops/block_file.h"
 #include "fluidprops/lib_fixture.h"
-#include "core/libflags.h"
 
 namespace veltrix {
 namespace {
@@ -72,8 +74,7 @@ protected:
 };
 
 // The documented text, then the file and line the reader stopped at.
-const std::string k102 =
-    "[SETUP error 102] Error in file or premature end of file for component 3: TESTFLUID; ";
+const std::string k102 = "[SETUP error 102] Error in file or premature end of file for component 3: TESTFLUID; ";
 
 TEST_F(FeqBlock, ReadsConstantsCountsAndTerms) {
     setfeq(helmholtzHead("8.3144598") +
@@ -141,8 +142,7 @@ TEST_F(FeqBlock, GasConstantRule) {
         bool keeps;  // lrfile set, lrall cleared
         double sysR;
     } cases[] = {
-        {"8.314472", 2, kSlot, kRDefault, false, kRDefault},
-        {"8.314472", 16, kSlot, 8.314472, true, kRDefault},
+        {"8.314472", 2, kSlot, kRDefault, false, kRDefault},  {"8.314472", 16, kSlot, 8.314472, true, kRDefault},
         {"8.314465", 16, kSlot, kRDefault, false, kRDefault},  // within 8e-6 of the standard value
         {"8.314472", 102, 1, 8.314472, true, 8.314472},        // slot 1 of one component sets r
         {"8.3145", 5, 1, kRDefault, false, kRDefault},
@@ -173,10 +173,9 @@ TEST_F(FeqBlock, RowKindsAndFlags) {
         bool lgen;
         double g1;
     } cases[] = {
-        {"4-value rows get g = 1, slash leaves nrgaussf 0", " 2 4 0 0 / 7\n",
-         " 1. 0. 1. 3.\n 2. 1. 2. 1.\n", 2, 0, 0, 0, 3, false, 1.0},
-        {"row length other than 5 means 4", " 1 3 0 0 0\n", " 1. 0. 1. 2.  9.\n", 1, 0, 0, 0, 2,
-         false, 1.0},
+        {"4-value rows get g = 1, slash leaves nrgaussf 0", " 2 4 0 0 / 7\n", " 1. 0. 1. 3.\n 2. 1. 2. 1.\n", 2, 0, 0,
+         0, 3, false, 1.0},
+        {"row length other than 5 means 4", " 1 3 0 0 0\n", " 1. 0. 1. 2.  9.\n", 1, 0, 0, 0, 2, false, 1.0},
         {"Gaussian with l, m not 2 sets lgenfeq", " 1 5 1 12 0\n",
          " 1. 0. 1. 1. 0.5\n 0.7 1.0 2. 3. 2. -1. -1. 1. 1. 0. 0. 0.\n", 2, 0, 1, 0, 3, true, 0.5},
         {"non-analytic row within npowf + nrgaussf is not counted", " 1 5 1 12 1\n",
@@ -223,18 +222,16 @@ TEST_F(FeqBlock, FaultsAreReportedAndNeverOverrun) {
         {"huge counts whose sum would overflow", head + " 2147483647 4 2147483647 0 2\n", 102, 0},
         {"power row l above the delta-power table", head + " 1 4 0 0 0\n 1. 0. 1. 24.\n", 102, 1},
         {"power row with negative l", head + " 1 4 0 0 0\n 1. 0. 1. -1.\n", 102, 1},
-        {"12-value row l above the table",
-         head + " 0 4 1 0 0\n 1. 0. 1. 1e30 2. -1. -1. 1. 1. 0. 0. 0.\n", 102, 1},
+        {"12-value row l above the table", head + " 0 4 1 0 0\n 1. 0. 1. 1e30 2. -1. -1. 1. 1. 0. 0. 0.\n", 102, 1},
         {"end of file in the constants", firstLines, 102, 0},
         {"end of file at the code line", head.substr(0, head.find("  CPP")), 102, 0},
         {"unreadable count line", head + " x 4 0 0 0\n", 102, 0},
         {"end of file at the count line", head, 102, 0},
         {"end of file in the power rows", head + " 2 4 0 0 0\n 1. 0. 1. 0.\n", 102, 2},
         {"malformed power row", head + " 1 4 0 0 0\n 1. 0. 1..5 0.\n", 102, 1},
-        {"end of file in the 12-value rows",
-         head + " 0 4 2 0 0\n" + kCritRows.substr(0, kCritRows.find('\n') + 1), 116, 2},
-        {"malformed 12-value row",
-         head + " 0 4 1 0 0\n 0.7 1.0 2. 2. 2. -1.0 abc 1.1 0.9 0. 0. 0.\n", 116, 1},
+        {"end of file in the 12-value rows", head + " 0 4 2 0 0\n" + kCritRows.substr(0, kCritRows.find('\n') + 1), 116,
+         2},
+        {"malformed 12-value row", head + " 0 4 1 0 0\n 0.7 1.0 2. 2. 2. -1.0 abc 1.1 0.9 0. 0. 0.\n", 116, 1},
     };
     for (const Case& c : cases) {
         testing::resetLibraryState();
@@ -248,8 +245,7 @@ TEST_F(FeqBlock, FaultsAreReportedAndNeverOverrun) {
             EXPECT_EQ(std::string(rtrim(msg)).substr(0, k102.size()), k102) << c.what;
             EXPECT_NE(msg.find("block.fld, line "), std::string::npos) << msg;
         } else if (c.code == 116) {
-            EXPECT_EQ(rtrim(msg), "[SETFEQ error 116] Insufficient terms in EOS for component 3.")
-                << c.what;
+            EXPECT_EQ(rtrim(msg), "[SETFEQ error 116] Insufficient terms in EOS for component 3.") << c.what;
         }
     }
 }
@@ -284,8 +280,7 @@ std::string mbwrBlock(const std::array<double, 33>& b, double dc = kDc, double r
 std::array<double, 33> sampleB() {
     std::array<double, 33> b{};
     for (int k = 1; k <= 32; ++k)
-        b[k] = (k % 2 ? 1.0 : -1.0) * (0.3 + 0.05 * k) * std::pow(kTc, kEexp[k]) *
-               std::pow(kDc, 1 - kGexp[k]) * 0.08;
+        b[k] = (k % 2 ? 1.0 : -1.0) * (0.3 + 0.05 * k) * std::pow(kTc, kEexp[k]) * std::pow(kDc, 1 - kGexp[k]) * 0.08;
     return b;
 }
 
@@ -334,8 +329,7 @@ TEST_F(FeqBlock, MbwrConstantsAndPressureEquation) {
     // 19 power terms, then per t = 3, 4, 5 the terms delta^0..delta^10 exp(-g delta^2) and a constant.
     std::set<std::tuple<double, double, double, double>> exps;
     for (int i = 1; i <= 40; ++i) {
-        const auto key = std::make_tuple(q.tifeq[kSlot][i], q.difeq[kSlot][i], q.dlifeq[kSlot][i],
-                                         q.gfeq[kSlot][i]);
+        const auto key = std::make_tuple(q.tifeq[kSlot][i], q.difeq[kSlot][i], q.dlifeq[kSlot][i], q.gfeq[kSlot][i]);
         EXPECT_TRUE(exps.insert(key).second) << "duplicate term " << i;
         EXPECT_EQ(q.ilfeq[kSlot][i], static_cast<int>(q.dlifeq[kSlot][i]));
         if (i <= 19) {
@@ -344,13 +338,11 @@ TEST_F(FeqBlock, MbwrConstantsAndPressureEquation) {
     }
     for (double t : {3.0, 4.0, 5.0}) {
         EXPECT_TRUE(exps.count({t, 0.0, 0.0, 0.0})) << t;
-        for (double d = 0; d <= 10; d += 2)
-            EXPECT_TRUE(exps.count({t, d, 2.0, kGfac})) << t << " " << d;
+        for (double d = 0; d <= 10; d += 2) EXPECT_TRUE(exps.count({t, d, 2.0, kGfac})) << t << " " << d;
     }
     for (double t : {200.0, 300.0, 450.0})
         for (double rho : {0.05, 2.0, 6.0, 12.0})
-            EXPECT_NEAR(pressureFromTerms(kSlot, t, rho), pressureMbwr(b, t, rho),
-                        1e-10 * rho * kRDefault * t)
+            EXPECT_NEAR(pressureFromTerms(kSlot, t, rho), pressureMbwr(b, t, rho), 1e-10 * rho * kRDefault * t)
                 << t << " " << rho;
 }
 
@@ -366,8 +358,7 @@ TEST_F(FeqBlock, MbwrChainsFoldIntoEarlierTerms) {
     const double c22 = 100 * b[22] * std::pow(kDc, 4) / (std::pow(kTc, 3) * kRDefault);
     auto coef = [&](double d, double l, double g) {
         for (int i = 1; i <= 40; ++i)
-            if (q.tifeq[kSlot][i] == 3 && q.difeq[kSlot][i] == d && q.dlifeq[kSlot][i] == l &&
-                q.gfeq[kSlot][i] == g)
+            if (q.tifeq[kSlot][i] == 3 && q.difeq[kSlot][i] == d && q.dlifeq[kSlot][i] == l && q.gfeq[kSlot][i] == g)
                 return q.afeq[kSlot][i];
         ADD_FAILURE() << "no term d=" << d << " l=" << l;
         return 0.0;

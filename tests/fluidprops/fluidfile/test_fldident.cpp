@@ -1,5 +1,6 @@
 #include "fluidfile/fldident.h"
 #include "fluidfile/fldsearch.h"
+
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
@@ -50,11 +51,10 @@ TEST_F(FldIdent, AliasMessages) {
     std::string name = fixlen("air"), msg;
     int code = 0;
     FLDALIAS(1, name, code, msg);
-    EXPECT_EQ(
-        rtrim(msg),
-        "[SETUP warning -114] Entry of \"Air\" for fluid name is ambiguous; the pseudo-pure "
-        "fluid file \"Air.ppf\" was read in.  To use air as a mixture, send \"Air.mix\" to the "
-        "setup routines.");
+    EXPECT_EQ(rtrim(msg),
+              "[SETUP warning -114] Entry of \"Air\" for fluid name is ambiguous; the pseudo-pure "
+              "fluid file \"Air.ppf\" was read in.  To use air as a mixture, send \"Air.mix\" to the "
+              "setup routines.");
 
     name = fixlen("R1234ze");
     FLDALIAS(2, name, code, msg);

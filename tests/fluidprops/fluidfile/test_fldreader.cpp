@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -7,10 +5,14 @@
 #include <sstream>
 #include <vector>
 
-#include "editor_forms.h"
+#include <gtest/gtest.h>
+
+#include "fluidfile/prblock.h"
+
 #include "fluidprops/block_file.h"
 #include "fluidprops/lib_fixture.h"
-#include "fluidfile/prblock.h"
+
+#include "editor_forms.h"
 
 namespace veltrix {
 namespace {
@@ -118,8 +120,7 @@ protected:
         for (int i = 0; i <= kMaxSlot; ++i) c.eos[i] = c.cp0[i] = c.eta[i] = c.tcx[i] = "ZRF";
         for (int i = 0; i <= kMaxComp; ++i) {
             c.stn[i] = c.de[i] = "ZRF";
-            for (auto* t : {&c.teos, &c.tcp0, &c.teta, &c.ttcx, &c.tstn, &c.tde})
-                (*t)[i] = fixlen("NUL");
+            for (auto* t : {&c.teos, &c.tcp0, &c.teta, &c.ttcx, &c.tstn, &c.tde}) (*t)[i] = fixlen("NUL");
         }
     }
     void TearDown() override {
@@ -130,9 +131,7 @@ protected:
         LibTest::TearDown();
     }
 
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name) << text;
-    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 
     int load(int slot, const std::string& name, const std::string& text) {
         write(name, text);
@@ -218,8 +217,7 @@ TEST_F(FldReader, GergRequestWithoutItsBlockFallsBackToTheFileEquation) {
 TEST_F(FldReader, UnknownEquationModelIsAWarningAndReadingGoesOn) {
     const std::string file = fileWith(eosBlock("@", "XYZ") + eosBlock("#", "FEQ") + kCpp);
     EXPECT_EQ(load(1, "UNK.FLD", file), -107);
-    EXPECT_EQ(message(),
-              "[SETUP warning -107] Unknown model XYZ encountered in file for component 1.");
+    EXPECT_EQ(message(), "[SETUP warning -107] Unknown model XYZ encountered in file for component 1.");
     EXPECT_EQ(MODCODES.eos[1], "FEQ");
 }
 
@@ -235,16 +233,14 @@ TEST_F(FldReader, HashMustHaveEightCharacters) {
         EXPECT_EQ(load(1, "HASH.FLD", fileWith(eosBlock("#", "FEQ") + kCpp, keys + "\n")), c.code);
         EXPECT_EQ(FLDINFO.hhash[1], fixlen(c.value, 10));
         if (c.code != 0) {
-            EXPECT_EQ(message(),
-                      "[SETFLD error 911] Hash number must be exactly eight characters long.");
+            EXPECT_EQ(message(), "[SETFLD error 911] Hash number must be exactly eight characters long.");
         }
     }
 }
 
 TEST_F(FldReader, OlderCommentKeys) {
     const std::string keys = "2.5   !heat of combustion\nrefrigerant   !family\n0.5  !hfus\n";
-    ASSERT_EQ(load(1, "OLD.FLD", fileWith(eosBlock("#", "FEQ") + kCpp, keys + "\n")), 0)
-        << message();
+    ASSERT_EQ(load(1, "OLD.FLD", fileWith(eosBlock("#", "FEQ") + kCpp, keys + "\n")), 0) << message();
     EXPECT_DOUBLE_EQ(FLDINFO.hcombust[1], 2500.0);
     EXPECT_EQ(rtrim(FLDINFO.hfamily[1]), "refrigerant");
     EXPECT_DOUBLE_EQ(FLDINFO.hfus[1], 0.5);
@@ -259,8 +255,7 @@ TEST_F(FldReader, BlockRightAfterTheKeyLinesIsNotTakenForAKeyLine) {
 TEST_F(FldReader, MissingIdealGasBlockIsAnErrorForComponentsOnly) {
     const std::string file = fileWith(eosBlock("#", "FEQ"));
     EXPECT_EQ(load(1, "NOCP0.FLD", file), 107);
-    EXPECT_EQ(message(),
-              "[SETUP error 107] Ideal-gas heat capacity equation not found for component 1.");
+    EXPECT_EQ(message(), "[SETUP error 107] Ideal-gas heat capacity equation not found for component 1.");
     EXPECT_EQ(loadOnly(21, "NOCP0.FLD"), 0) << message();
     EXPECT_EQ(MODCODES.eos[21], "FEQ");
 }
@@ -280,8 +275,7 @@ TEST_F(FldReader, KeepMergesTheIncomingResult) {
 
 TEST_F(FldReader, MissingFiles) {
     EXPECT_EQ(loadOnly(1, "NOSUCH.FLD"), 101);
-    EXPECT_EQ(message(),
-              "[SETUP error 101] Error in opening file for component 1: filename = NOSUCH.FLD");
+    EXPECT_EQ(message(), "[SETUP error 101] Error in opening file for component 1: filename = NOSUCH.FLD");
     EXPECT_EQ(rtrim(FLDFILES.hdir[1]), "File not found");
     EXPECT_EQ(loadOnly(25, "NOSUCH.FLD"), -101);
     EXPECT_EQ(ERRSTATE.ierrsaved, -101);  // handed out at the end of the setup
@@ -309,9 +303,9 @@ TEST_F(FldReader, TruncatedFileIsError102WhereverItIsCut) {
                       "component 1: CUT.FLD");
         }
         if (code == 102) {
-            EXPECT_TRUE(message().starts_with(
-                "[SETUP error 102] Error in file or premature end of file for "
-                "component 1: TESTF; "))
+            EXPECT_TRUE(
+                message().starts_with("[SETUP error 102] Error in file or premature end of file for "
+                                      "component 1: TESTF; "))
                 << message();
             EXPECT_TRUE(message().ends_with(" expected, found the end of the file")) << message();
         }
@@ -339,8 +333,7 @@ TEST_F(FldReader, UnreadableLineNamesFileLineFieldAndValue) {
          "\"305.322  abc  6.856886685\""},
         {"2  4  0  0  0  ", "2  four  0  0  0",
          "line 45 (#EOS FEQ block): the term counts (56 terms at most) expected, found \"2  four  0  0  0\""},
-        {" 4.0    0.0\n", " 4.0    zero\n",
-         "line 59 (#AUX CPP block): 2 numbers expected, found \"4.0    zero\""},
+        {" 4.0    0.0\n", " 4.0    zero\n", "line 59 (#AUX CPP block): 2 numbers expected, found \"4.0    zero\""},
     };
     readThroughWorkingFolder();
     for (const Case& c : cases) {
@@ -351,10 +344,9 @@ TEST_F(FldReader, UnreadableLineNamesFileLineFieldAndValue) {
         file.replace(at, std::string(c.line).size(), c.typed);
         resetModels();
         EXPECT_EQ(load(1, "BADNUM.FLD", file), 102);
-        EXPECT_EQ(message(),
-                  std::string("[SETUP error 102] Error in file or premature end of file for "
-                              "component 1: TESTF; ./BADNUM.FLD, ") +
-                      c.detail);
+        EXPECT_EQ(message(), std::string("[SETUP error 102] Error in file or premature end of file for "
+                                         "component 1: TESTF; ./BADNUM.FLD, ") +
+                                 c.detail);
     }
 }
 
@@ -377,8 +369,7 @@ TEST_F(FldReader, TransportDefaultsBecomeTheFallbackCodes) {
 TEST_F(FldReader, UnknownSurfaceTensionModelWarns) {
     const std::string stn = "#STN               !surface tension\nST9  unknown form\n!``\n";
     EXPECT_EQ(load(1, "STN.FLD", fileWith(eosBlock("#", "FEQ") + kCpp + stn)), -107);
-    EXPECT_EQ(message(),
-              "[SETUP warning -107] Unknown model ST9 encountered in file for component 1.");
+    EXPECT_EQ(message(), "[SETUP warning -107] Unknown model ST9 encountered in file for component 1.");
 }
 
 TEST_F(FldReader, BdataUsesTheModelsAlreadyInTheSlot) {
@@ -412,8 +403,7 @@ TEST_F(FldReader, InformationLinesAlone) {
 // ---- Peng-Robinson block
 
 // Lines 1-12 of a block, with the critical density and gas constant given.
-std::string prBlock(const std::string& dc, const std::string& rgas,
-                    const std::string& coefficients) {
+std::string prBlock(const std::string& dc, const std::string& rgas, const std::string& coefficients) {
     return "150.0              !Lower temperature limit [K]\n"
            "500.0              !Upper temperature limit [K]\n"
            "60000.0            !Upper pressure limit [kPa]\n"
@@ -423,8 +413,8 @@ std::string prBlock(const std::string& dc, const std::string& rgas,
            "0.2                !Acentric factor\n"
            "310.0              !Critical temperature [K]\n"
            "5000.0             !Critical pressure [kPa]\n" +
-           dc + "                !Critical density [mol/L]\n" + rgas +
-           "             !Gas constant [J/mol-K]\n" + coefficients;
+           dc + "                !Critical density [mol/L]\n" + rgas + "             !Gas constant [J/mol-K]\n" +
+           coefficients;
 }
 
 class PrBlock : public testing::LibTest {
@@ -548,8 +538,7 @@ TEST_F(FldReader, PengRobinsonBlockWithAndWithoutSeparator) {
 // same constants and the same equation, to the last coefficient.
 TEST_F(FldReader, EditorFormsOfBundledFilesReadAsTheLfFile) {
     for (const char* fluid : {"R32", "R125"}) {
-        std::ifstream in(std::string(KORVEX_DATA_DIR) + "/fluids/" + fluid + ".FLD",
-                         std::ios::binary);
+        std::ifstream in(std::string(KORVEX_DATA_DIR) + "/fluids/" + fluid + ".FLD", std::ios::binary);
         std::stringstream lf;
         lf << in.rdbuf();
         const std::vector<editorforms::Form> forms = editorforms::forms(lf.str());
@@ -578,9 +567,8 @@ TEST_F(FldReader, EditorFormsOfBundledFilesReadAsTheLfFile) {
             EXPECT_EQ(b.id, a.id);
             EXPECT_EQ(b.constants, a.constants);
             EXPECT_EQ(b.feq.ntermf, a.feq.ntermf);
-            for (auto m : {&FeqcoefArea::afeq, &FeqcoefArea::tifeq, &FeqcoefArea::difeq,
-                           &FeqcoefArea::dlifeq, &FeqcoefArea::alphafeq, &FeqcoefArea::betafeq,
-                           &FeqcoefArea::gammafeq})
+            for (auto m : {&FeqcoefArea::afeq, &FeqcoefArea::tifeq, &FeqcoefArea::difeq, &FeqcoefArea::dlifeq,
+                           &FeqcoefArea::alphafeq, &FeqcoefArea::betafeq, &FeqcoefArea::gammafeq})
                 EXPECT_EQ(b.feq.*m, a.feq.*m);
         }
     }

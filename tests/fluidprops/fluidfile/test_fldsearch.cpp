@@ -3,9 +3,11 @@
 #include <fstream>
 #include <random>
 
-#include "fluidfile/fldsearch.h"
-#include "fluidprops/lib_fixture.h"
 #include "core/libflags.h"
+
+#include "fluidfile/fldsearch.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -100,8 +102,7 @@ TEST_F(FldSearch, MixtureFileSearchesOnlyTheMixtureFolders) {
                                 {"R134A.FLD", "R410A.MIX"},
                                 {"r134a.fld", "r410a.mix"},
                                 {"R134A.fld", "R410A.mix"}})
-            if (std::size_t at = c.find(from); at != std::string::npos)
-                c.replace(at, std::string(from).size(), to);
+            if (std::size_t at = c.find(from); at != std::string::npos) c.replace(at, std::string(from).size(), to);
         expected.push_back(c);
     }
     EXPECT_EQ(search("R410A.MIX", 0, 2).code, 101);
@@ -149,8 +150,8 @@ TEST_F(FldSearch, DirSearchTwoKeepsToTheFluidsFolder) {
 
     FLDPATH.hpath = fixlen("lib\\");
     search("R134A");
-    EXPECT_EQ(logged(), (std::vector<std::string>{"lib/R134A.FLD", "lib/fluids/R134A.FLD",
-                                                  "lib:R134A.FLD", "lib:fluids:R134A.FLD"}));
+    EXPECT_EQ(logged(), (std::vector<std::string>{"lib/R134A.FLD", "lib/fluids/R134A.FLD", "lib:R134A.FLD",
+                                                  "lib:fluids:R134A.FLD"}));
 }
 
 // The public folder setting: the search finds a bare name there, a text from C stops at its NUL,
@@ -207,9 +208,8 @@ TEST_F(FldSearch, FindsTheShippedFluidFiles) {
 TEST_F(FldSearch, ExtensionIsAddedOnlyWithoutOne) {
     LIBFLAGS.idirsearch = 2;
     const std::pair<const char*, const char*> cases[] = {
-        {"R134A", "fluids/R134A.FLD"}, {"r134a.fld", "fluids/r134a.fld"},
-        {"CO2", "fluids/CO2.FLD"},     {"data.txt", "fluids/data.txt"},
-        {"HMX.BNC", "fluids/HMX.BNC"}, {"R1\r34A", "fluids/R134A.FLD"}};
+        {"R134A", "fluids/R134A.FLD"},   {"r134a.fld", "fluids/r134a.fld"}, {"CO2", "fluids/CO2.FLD"},
+        {"data.txt", "fluids/data.txt"}, {"HMX.BNC", "fluids/HMX.BNC"},     {"R1\r34A", "fluids/R134A.FLD"}};
     for (auto [name, first] : cases) {
         search(name);
         EXPECT_EQ(logged().at(0), first) << name;

@@ -1,11 +1,13 @@
 // The equation-language compiler: markers, command codes, coefficient lines and its failures.
-#include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/eqnprog.h"
+
 #include "fluidfile/rpncompile.h"
+
 #include "fluidprops/block_file.h"
 #include "fluidprops/lib_fixture.h"
 
@@ -31,8 +33,7 @@ Result compile(int mode, const std::string& text) {
 
 const EqnSection& sec(int s) { return EQNPROG.s[kSlot].sec[s]; }
 
-const std::string kPrefix =
-    "[RPNEQN error 691] Error in setup of reverse Polish notation equations:  ";
+const std::string kPrefix = "[RPNEQN error 691] Error in setup of reverse Polish notation equations:  ";
 
 class RpnCompile : public LibTest {};
 
@@ -168,11 +169,9 @@ TEST_F(RpnCompile, Failures) {
         {-1, "$DG VX\n$CF\n", "Premature end of file."},
         {-1, "$DG PI\n", "Premature end of file."},
         {2, "no markers at all\n", "Premature end of file."},
-        {-1, "$DG SUM:1\n$CF\n1 2 x 0 0\n",
-         "Missing or incorrect entry in coefficients:  1 2 x 0 0"},
+        {-1, "$DG SUM:1\n$CF\n1 2 x 0 0\n", "Missing or incorrect entry in coefficients:  1 2 x 0 0"},
         {-1, "$DG SUM:1\n$CF\n1 2 3 0\n", "Missing or incorrect entry in coefficients:  1 2 3 0"},
-        {-1, "$DG SUM:1\n$CF\n1 2 3 0 1.5\n",
-         "Missing or incorrect entry in coefficients:  1 2 3 0 1.5"},
+        {-1, "$DG SUM:1\n$CF\n1 2 3 0 1.5\n", "Missing or incorrect entry in coefficients:  1 2 3 0 1.5"},
     };
     for (const Row& row : rows) {
         clearEqnProg();

@@ -3,18 +3,22 @@
 // tables were computed.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "setup/flags.h"
-#include "fluidprops/fluid_loader.h"
+#include <gtest/gtest.h>
+
 #include "core/libstate.h"
-#include "fluidprops/eos/props/props_support.h"
+
+#include "density/trpsat.h"
+
 #include "saturation/satcache.h"
 #include "saturation/saturation.h"
-#include "density/trpsat.h"
+
+#include "setup/flags.h"
+
+#include "fluidprops/eos/props/props_support.h"
+#include "fluidprops/fluid_loader.h"
 
 namespace veltrix::testing {
 

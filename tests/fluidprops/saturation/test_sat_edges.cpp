@@ -1,18 +1,21 @@
 // Input limits, the critical point, the result cache, the saturation core's pure-fluid
 // answers, the missing solid lines and the triple-point states, on R134A.
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/errors.h"
-#include "setup/flags.h"
-#include "limits/ranges.h"
-#include "fluidprops/saturation/sat_support.h"
-#include "core/satstate.h"
 #include "core/libflags.h"
+#include "core/satstate.h"
+
+#include "limits/ranges.h"
+
+#include "setup/flags.h"
+
+#include "fluidprops/saturation/sat_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -85,10 +88,9 @@ TEST_F(R134aSaturation, PressureInputLimits) {
             EXPECT_EQ(s.code, c.code) << s.msg;
             if (c.code == 141) {
                 // A pressure that is no number, or not above zero, is named as such.
-                const std::string head =
-                    std::isnan(c.p) ? "[SATP error 141] Input is not a finite number: P = NaN."
-                    : c.p <= 0 ? "[SATP error 141] Input value equal to or less than zero: P = "
-                               : "[SATP error 141] Pressure input";
+                const std::string head = std::isnan(c.p) ? "[SATP error 141] Input is not a finite number: P = NaN."
+                                         : c.p <= 0 ? "[SATP error 141] Input value equal to or less than zero: P = "
+                                                    : "[SATP error 141] Pressure input";
                 EXPECT_TRUE(startsWith(s.msg, head)) << s.msg;
             } else {
                 EXPECT_EQ(s.t, tc());
@@ -150,14 +152,13 @@ TEST_F(R134aSaturation, CoreAnswersPureFluidThroughFallBack) {
     const SatState bub = satT(280.0, kphLiquid), dew = satT(280.0, kphVapour);
     const SatState pbub = satP(800.0, kphLiquid), pdew = satP(800.0, kphVapour);
     resetSaturationState();
-    for (const Case& k : {Case{1, 280.0, 0.0}, Case{2, 280.0, 0.0}, Case{3, 0.0, 800.0},
-                          Case{-3, 0.0, 800.0}, Case{4, 0.0, 800.0}}) {
+    for (const Case& k :
+         {Case{1, 280.0, 0.0}, Case{2, 280.0, 0.0}, Case{3, 0.0, 800.0}, Case{-3, 0.0, 800.0}, Case{4, 0.0, 800.0}}) {
         SCOPED_TRACE("iflash " + std::to_string(k.iflash));
         const int kind = std::abs(k.iflash);
         const SatState& ref = kind == 1 ? bub : kind == 2 ? dew : kind == 3 ? pbub : pdew;
         for (int kstart : {0, 1}) {
-            double t = k.t, p = k.p, d = 0, dl = 0, dv = 0, q = -1, x[kMaxComp + 1] = {},
-                   y[kMaxComp + 1] = {};
+            double t = k.t, p = k.p, d = 0, dl = 0, dv = 0, q = -1, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
             int code = -1;
             std::string msg;
             SATTP(t, p, c.x, k.iflash, kstart, d, dl, dv, x, y, q, code, msg);
@@ -197,8 +198,7 @@ TEST_F(R134aSaturation, CoreNeverReturnsItsInternalMark) {
         SCOPED_TRACE(k.what);
         SATSTATE.satnest = k.satnest;
         SATSTATE.FLSHNEST = k.flshnest;
-        double t = 280, p = 800, d = 0, dl = 0, dv = 0, q = 0, x[kMaxComp + 1] = {},
-               y[kMaxComp + 1] = {};
+        double t = 280, p = 800, d = 0, dl = 0, dv = 0, q = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
         int code = -1;
         std::string msg;
         SATTP(t, p, c.x, k.iflash, 0, d, dl, dv, x, y, q, code, msg);
@@ -212,8 +212,7 @@ TEST_F(R134aSaturation, CoreUsesCacheButNotForNaN) {
     const PureX c;
     ASSERT_EQ(satT(260.0).code, 0);
     SATCACHE.satpres[1] = 123.0;
-    double t = 260, p = 0, d = 0, dl = 0, dv = 0, q = -1, x[kMaxComp + 1] = {},
-           y[kMaxComp + 1] = {};
+    double t = 260, p = 0, d = 0, dl = 0, dv = 0, q = -1, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
     int code = -1;
     std::string msg;
     SATTP(t, p, c.x, 1, 0, d, dl, dv, x, y, q, code, msg);
@@ -265,9 +264,7 @@ TEST_F(R134aSaturation, MissingSolidLines) {
     // At given pressure the sublimation kind falls back on the triple point, as a warning.
     const SatState sub = satP(0.1, kphSublimation);
     EXPECT_EQ(sub.code, -501);
-    EXPECT_TRUE(
-        rtrim(sub.msg).ends_with("Equation not available; triple-point vapor density returned."))
-        << sub.msg;
+    EXPECT_TRUE(rtrim(sub.msg).ends_with("Equation not available; triple-point vapor density returned.")) << sub.msg;
     EXPECT_EQ(sub.t, FLUIDK.tmeos[1]);
     EXPECT_GT(sub.dv, 0);
     EXPECT_EQ(sub.dl, sub.dv);

@@ -1,14 +1,15 @@
 // Saturation of every bundled pure fluid at given temperature and at given pressure: the
 // reference tables, phase equilibrium itself, and the consistency of the two routines.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "eos/pressure.h"
-#include "fluidprops/saturation/sat_support.h"
 #include "eos/tdprops.h"
+
+#include "fluidprops/saturation/sat_support.h"
 
 namespace veltrix::testing {
 namespace {

@@ -1,15 +1,18 @@
 // The fitted saturation curves: the fit against a saturation line known in closed form, and the
 // library's pure-fluid answers from them against its solver from scratch, fluid by fluid, as
 // fluids, gas constants and reference states change.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/libgen.h"
-#include "fluidprops/saturation/sat_support.h"
+
 #include "saturation/satcurves.h"
+
 #include "setup/setup.h"
+
+#include "fluidprops/saturation/sat_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -41,12 +44,10 @@ TEST(SatCurvesFit, ReproducesAClosedFormLineAndItsInverse) {
     double worst = 0;
     for (int i = 0; i <= 997; ++i) {
         // The ends themselves, and uneven steps between them.
-        const double t = i == 997 ? 0.999 * kTc
-                                  : 100 + (0.999 * kTc - 100) * std::pow(i / 997.0, 0.7);
+        const double t = i == 997 ? 0.999 * kTc : 100 + (0.999 * kTc - 100) * std::pow(i / 997.0, 0.7);
         double p = 0, dl = 0, dv = 0;
         ASSERT_TRUE(c.atT(t, p, dl, dv)) << t;
-        worst = std::max(
-            {worst, std::fabs(std::log(p) - lnPOf(t)), relErr(dl, dlOf(t)), relErr(dv, dvOf(t))});
+        worst = std::max({worst, std::fabs(std::log(p) - lnPOf(t)), relErr(dl, dlOf(t)), relErr(dv, dvOf(t))});
         double tp = 0, dlp = 0, dvp = 0;
         ASSERT_TRUE(c.atP(std::exp(lnPOf(t)), tp, dlp, dvp)) << t;
         EXPECT_LT(relErr(tp, t), 1e-11) << t;
@@ -120,8 +121,7 @@ TEST_P(FittedSaturation, AgreesWithTheSolverFromTheTriplePointToTheCriticalPoint
     ASSERT_NE(pureSatCurves(1, PureX().x), nullptr);
     const double t0 = FLUIDK.ttpn[1], t1 = 0.999 * tc();
     // Temperatures at no node, both ends, and either side of where the curves end.
-    for (int i = 0; i <= 40; ++i)
-        expectSolverState(t0 + (t1 - t0) * std::pow(i / 40.0, 0.9), 1e-10);
+    for (int i = 0; i <= 40; ++i) expectSolverState(t0 + (t1 - t0) * std::pow(i / 40.0, 0.9), 1e-10);
     // Beyond the curves the solver answers, as near the critical point it settles: to less.
     for (double r : {0.9990001, 0.9995, 0.9999}) expectSolverState(r * tc(), 1e-8);
 }

@@ -1,8 +1,6 @@
 // Setups from the bundled fluid files, or from edited copies of them in a scratch folder.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -11,10 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "eos/ardispatch.h"
-#include "fluidprops/lib_fixture.h"
+#include <gtest/gtest.h>
+
 #include "core/refstate.h"
+
+#include "eos/ardispatch.h"
+
 #include "setup/setup.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {
 
@@ -46,8 +49,7 @@ protected:
     void useScratch() {
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         scratch_ = fs::temp_directory_path() /
-                   ("korvex_setup_" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   ("korvex_setup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                     "_" + std::to_string(stamp));
         fs::create_directories(scratch_ / "fluids");
         fs::current_path(scratch_);
@@ -56,13 +58,11 @@ protected:
     // Copies a bundled file into the scratch folder with its default reference-state line
     // (line 14) replaced by the given lines. The transport reference fluids the bundled
     // files name come along, so the copy loads without a missing-file warning.
-    static void copyWithDefault(const std::string& fluid,
-                                const std::vector<std::string>& refLines) {
+    static void copyWithDefault(const std::string& fluid, const std::vector<std::string>& refLines) {
         for (const char* ref : {"R134A", "PROPANE"}) {
             if (fluid != ref)
                 fs::copy_file(fs::path(KORVEX_DATA_DIR) / "fluids" / (std::string(ref) + ".FLD"),
-                              fs::path("fluids") / (std::string(ref) + ".FLD"),
-                              fs::copy_options::overwrite_existing);
+                              fs::path("fluids") / (std::string(ref) + ".FLD"), fs::copy_options::overwrite_existing);
         }
         std::ifstream in(fs::path(KORVEX_DATA_DIR) / "fluids" / (fluid + ".FLD"));
         std::ofstream out(fs::path("fluids") / (fluid + ".FLD"));

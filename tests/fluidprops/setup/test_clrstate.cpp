@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-
 #include <unistd.h>
 
 #include "core/libflags.h"
 #include "core/splnstate.h"
+
 #include "fluidprops/setup/setup_fixture.h"
+
 #include "platform.h"
 
 namespace veltrix {
@@ -162,16 +163,14 @@ std::vector<double> probe(const std::string& name) {
 
 // The probes of name in a fresh process, read back from the child.
 std::vector<double> freshProbes(const std::string& name) {
-    const fs::path file = fs::temp_directory_path() /
-                          ("korvex_fresh_" + std::to_string(::getpid()) + "_" +
-                           std::to_string(std::hash<std::string>{}(name)));
+    const fs::path file = fs::temp_directory_path() / ("korvex_fresh_" + std::to_string(::getpid()) + "_" +
+                                                       std::to_string(std::hash<std::string>{}(name)));
     const std::string spec = name + "|" + file.string();
     ::setenv(kFreshEnv, spec.c_str(), 1);
     platform::ChildIo io;
     io.stdout_file = fs::temp_directory_path() / (file.filename().string() + ".log");
-    const int status = platform::run_child(
-        fs::read_symlink("/proc/self/exe"),
-        {"--gtest_filter=ClrstateSequence.OrderOfCallsChangesNoAnswer"}, io);
+    const int status = platform::run_child(fs::read_symlink("/proc/self/exe"),
+                                           {"--gtest_filter=ClrstateSequence.OrderOfCallsChangesNoAnswer"}, io);
     ::unsetenv(kFreshEnv);
     fs::remove(*io.stdout_file);
     EXPECT_EQ(status, 0) << name;
@@ -203,9 +202,7 @@ const std::vector<Sequence>& sequences() {
     using S = Step;
     static const std::vector<Sequence> q = {
         {"nothing before", {}, "R134A"},
-        {"the same fluid probed and cleared",
-         {{S::Load, "R134A"}, {S::Probe, "R134A"}, {S::Clear, "0"}},
-         "R134A"},
+        {"the same fluid probed and cleared", {{S::Load, "R134A"}, {S::Probe, "R134A"}, {S::Clear, "0"}}, "R134A"},
         {"probed, cleared, probed again without a setup",
          {{S::Load, "R134A"}, {S::Probe, "R134A"}, {S::Clear, "0"}},
          "R134A",
@@ -225,9 +222,7 @@ const std::vector<Sequence>& sequences() {
          {{S::Load, "R134A"}, {S::PengRobinson, "1"}, {S::Probe, "R134A"}, {S::Clear, "2"}},
          "R134A"},
         {"another reference state", {{S::Load, "R134A", "NBP"}, {S::Probe, "R134A"}}, "R134A"},
-        {"the string-driven call of another fluid in other units",
-         {{S::Call, "R32", "2"}},
-         "R134A"},
+        {"the string-driven call of another fluid in other units", {{S::Call, "R32", "2"}}, "R134A"},
         {"the string-driven call of the loaded fluid in other units",
          {{S::Load, "R134A"}, {S::Call, "R134A", "1"}, {S::Clear, "0"}},
          "R134A"},
@@ -239,9 +234,7 @@ const std::vector<Sequence>& sequences() {
           {S::Probe, "PROPANE"},
           {S::Clear, "1"}},
          "R32/R125"},
-        {"the blend after its pseudo-pure file",
-         {{S::Load, "R410A.PPF"}, {S::Probe, "R410A.PPF"}},
-         "R32/R125"},
+        {"the blend after its pseudo-pure file", {{S::Load, "R410A.PPF"}, {S::Probe, "R410A.PPF"}}, "R32/R125"},
         {"the pseudo-pure fluid after its blend",
          {{S::Load, "R32/R125"}, {S::Probe, "R32/R125"}, {S::Clear, "0"}},
          "R410A.PPF"},
@@ -253,9 +246,7 @@ const std::vector<Sequence>& sequences() {
          {{S::Load, "R410A.PPF"}, {S::Probe, "R410A.PPF"}, {S::Clear, "0"}},
          "R410A.PPF",
          false},
-        {"a pure fluid after a blend without a clear",
-         {{S::Load, "R32/R125"}, {S::Probe, "R32/R125"}},
-         "PROPANE"},
+        {"a pure fluid after a blend without a clear", {{S::Load, "R32/R125"}, {S::Probe, "R32/R125"}}, "PROPANE"},
     };
     return q;
 }
@@ -276,8 +267,7 @@ void run(const Step& s) {
         double q = 0;
         int code = 0;
         std::string msg;
-        VXSHORT(s.arg, "TP", "D,H,S,ETA,TCX", std::stoi(s.ref), 0, 280, 0.5, z.data(), out.data(),
-                q, code, msg);
+        VXSHORT(s.arg, "TP", "D,H,S,ETA,TCX", std::stoi(s.ref), 0, 280, 0.5, z.data(), out.data(), q, code, msg);
         EXPECT_LE(code, 0) << s.arg << ": " << msg;
         break;
     }
@@ -287,8 +277,7 @@ void run(const Step& s) {
 // The first probe whose bits differ, or where one list ends; -1 when none does.
 long firstDifference(const std::vector<double>& a, const std::vector<double>& b) {
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i]))
-            return static_cast<long>(i);
+        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return static_cast<long>(i);
     return a.size() == b.size() ? -1 : static_cast<long>(std::min(a.size(), b.size()));
 }
 
@@ -321,8 +310,7 @@ TEST(ClrstateSequence, OrderOfCallsChangesNoAnswer) {
         const std::vector<double> got = probe(q.final), want = fresh[q.final];
         const long i = firstDifference(got, want);
         EXPECT_EQ(i, -1) << q.final << ": probe " << i << " of " << want.size() << " is "
-                         << (i >= 0 && i < static_cast<long>(got.size()) ? got[i] : NAN)
-                         << ", a fresh process gives "
+                         << (i >= 0 && i < static_cast<long>(got.size()) ? got[i] : NAN) << ", a fresh process gives "
                          << (i >= 0 && i < static_cast<long>(want.size()) ? want[i] : NAN);
     }
     testing::resetLibraryState();

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 
-#include "fluidprops/lib_fixture.h"
+#include <gtest/gtest.h>
+
 #include "core/libflags.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
 namespace {

@@ -5,13 +5,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "setup/flags.h"
 #include "eos/idealgas.h"
-#include "fluidprops/eos/props/props_support.h"
-#include "saturation/saturation.h"
-#include "fluidprops/setup/setup_fixture.h"
 #include "eos/tdprops.h"
+
+#include "saturation/saturation.h"
+
 #include "flash/tpflsh.h"
+
+#include "setup/flags.h"
+
+#include "fluidprops/eos/props/props_support.h"
+#include "fluidprops/setup/setup_fixture.h"
 
 namespace veltrix::testing {
 void PrintTo(const BundledFluid& f, std::ostream* os) { *os << f.file; }
@@ -205,9 +209,8 @@ TEST_F(RefStates, CallersPoint) {
         double t;  // the temperature used
     };
     for (const Case& c : {Case{250, -1, kphLiquid, 250}, Case{250, -0.5, kphLiquid, 250},
-                          Case{250, -1.99, kphLiquid, 250}, Case{250, -2, kphVapour, 250},
-                          Case{0, -1, kphLiquid, 300}, Case{-5, -3, kphVapour, 300},
-                          Case{300, 100, 0, 300}, Case{300, 5000, 0, 300}}) {
+                          Case{250, -1.99, kphLiquid, 250}, Case{250, -2, kphVapour, 250}, Case{0, -1, kphLiquid, 300},
+                          Case{-5, -3, kphVapour, 300}, Case{300, 100, 0, 300}, Case{300, 5000, 0, 300}}) {
         SCOPED_TRACE("T0 = " + std::to_string(c.t0) + ", P0 = " + std::to_string(c.p0));
         setref("OTH", 1500.0, 7.5, c.t0, c.p0);
         ASSERT_EQ(code_, 0) << msg();
@@ -220,8 +223,7 @@ TEST_F(RefStates, CallersPoint) {
             double dl = 0, dv = 0, q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
             int ec = 0;
             std::string em;
-            TPFLSH(c.t, c.p0, z.data(), d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, ec,
-                   em);
+            TPFLSH(c.t, c.p0, z.data(), d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, ec, em);
             ASSERT_EQ(ec, 0) << em;
         } else {
             const Sat s = satT(c.t, c.kph);
@@ -243,11 +245,10 @@ TEST_F(RefStates, CallersPointWithoutSaturation) {
     ASSERT_EQ(setup({"R134A"}, "ASH"), 0) << msg();
     setref("OTH", 1500.0, 7.5, 400.0, -1);
     EXPECT_EQ(code_, 119);
-    EXPECT_EQ(
-        msg().rfind("[SETREF error 119] Convergence failure in calculating reference state for "
-                    "component 1: [SATT error 121]",
-                    0),
-        0u)
+    EXPECT_EQ(msg().rfind("[SETREF error 119] Convergence failure in calculating reference state for "
+                          "component 1: [SATT error 121]",
+                          0),
+              0u)
         << msg();
     EXPECT_EQ(REFSTATE.refstat, 119);
     EXPECT_EQ(REFSTATE.dref[1], 0.001);
@@ -333,8 +334,8 @@ TEST_F(RefStates, ShortcutKeepsAshrae) {
 // After a setup that failed to load, with a system loaded before it, no call answers with
 // numbers that could pass for properties.
 TEST_F(RefStates, FailedSetupAnswersNoProperties) {
-    const std::vector<std::vector<std::string>> failing = {
-        {"fluids\\NOSUCH.FLD"}, {"fluids\\R32.FLD", "fluids\\NOSUCH.FLD"}};
+    const std::vector<std::vector<std::string>> failing = {{"fluids\\NOSUCH.FLD"},
+                                                           {"fluids\\R32.FLD", "fluids\\NOSUCH.FLD"}};
     for (const auto& files : failing) {
         SCOPED_TRACE(files.back() + " as component " + std::to_string(files.size()));
         ASSERT_EQ(setup({"R134A"}, "ASH"), 0) << msg();

@@ -1,6 +1,8 @@
-#include "fluidprops/setup/setup_fixture.h"
-#include "eos/tdprops.h"
 #include "core/libflags.h"
+
+#include "eos/tdprops.h"
+
+#include "fluidprops/setup/setup_fixture.h"
 
 namespace veltrix {
 namespace {

@@ -1,8 +1,9 @@
 #include <cmath>
 #include <functional>
 
-#include "fluidprops/setup/setup_fixture.h"
 #include "eos/tdprops.h"
+
+#include "fluidprops/setup/setup_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -34,9 +35,8 @@ TEST_P(BundledFluid, LoadsWithoutReferenceState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fluids, BundledFluid,
-                         ::testing::Values("R134A", "R32", "R125", "R22", "R143A", "R152A",
-                                           "R1234YF", "PROPANE", "ISOBUTAN", "CO2", "AMMONIA",
-                                           "NITROGEN"));
+                         ::testing::Values("R134A", "R32", "R125", "R22", "R143A", "R152A", "R1234YF", "PROPANE",
+                                           "ISOBUTAN", "CO2", "AMMONIA", "NITROGEN"));
 
 // An unchanged system is not read again; a new reference-state code only moves the reference.
 TEST_F(SetupTest, SecondIdenticalSetupOpensNoFile) {
@@ -136,9 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Files, EditedFile,
                                                     gammaT,
                                                     1.0420900819859575,
                                                     1.0520900819859575}),
-                         [](const ::testing::TestParamInfo<EditCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
 // Every way a setup can stop while loading leaves nothing loaded, after a loaded system.
 struct FailCase {
@@ -182,15 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr,
                  101,
                  "[SETUP error 101] Error in opening file for component 1: filename = NOSUCH.FLD"},
-        FailCase{"NoComponents",
-                 0,
-                 {},
-                 kBnc,
-                 nullptr,
-                 113,
-                 "[SETUP error 113] Number of components out of bounds."},
-        FailCase{"TooManyComponents", 21, std::vector<std::string>(21, kR134a), kBnc, nullptr, 113,
-                 "error 113"},
+        FailCase{"NoComponents", 0, {}, kBnc, nullptr, 113, "[SETUP error 113] Number of components out of bounds."},
+        FailCase{"TooManyComponents", 21, std::vector<std::string>(21, kR134a), kBnc, nullptr, 113, "error 113"},
         FailCase{"FileNameTooLong",
                  1,
                  {kLongName},
@@ -356,8 +347,7 @@ TEST_F(SetupTest, ModqueryAnswersModelTexts) {
 TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
     useScratch();
     // Copies of a bundled file with one line replaced (lines counted from 1).
-    auto copyEdited = [](const std::string& from, const std::string& to, int lineNo,
-                         const std::string& text) {
+    auto copyEdited = [](const std::string& from, const std::string& to, int lineNo, const std::string& text) {
         std::ifstream in(fs::path(KORVEX_DATA_DIR) / "fluids" / from);
         std::ofstream out(fs::path("fluids") / to);
         std::string line;
@@ -385,18 +375,12 @@ TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
         {34, "-1 !upper temperature limit", "upper temperature limit = -1"},
         {35, "0 !upper pressure limit", "upper pressure limit = 0"},
         {36, "-16.26 !maximum density", "upper density limit = -16.26"},
-        {9, "1e300 !critical temperature",
-         "critical temperature (header) = 1e+300; it must be at most 10000"},
-        {44, "374.21 4059.28 1e300 !Tc, pc, rhoc",
-         "critical density = 1e+300; it must be at most 1000"},
-        {12, "1e300 !acentric factor",
-         "acentric factor (header) = 1e+300; it must lie from -1 to 5"},
-        {40, "-1 !pressure at the triple point",
-         "triple-point pressure = -1; it must lie from 0 to 1e+08"},
-        {39, "0 !triple point temperature",
-         "triple-point temperature = 0; it must be a positive number"},
-        {33, "1e300 !lower temperature limit",
-         "lower temperature limit = 1e+300; it must be at most 10000"},
+        {9, "1e300 !critical temperature", "critical temperature (header) = 1e+300; it must be at most 10000"},
+        {44, "374.21 4059.28 1e300 !Tc, pc, rhoc", "critical density = 1e+300; it must be at most 1000"},
+        {12, "1e300 !acentric factor", "acentric factor (header) = 1e+300; it must lie from -1 to 5"},
+        {40, "-1 !pressure at the triple point", "triple-point pressure = -1; it must lie from 0 to 1e+08"},
+        {39, "0 !triple point temperature", "triple-point temperature = 0; it must be a positive number"},
+        {33, "1e300 !lower temperature limit", "lower temperature limit = 1e+300; it must be at most 10000"},
         {6, "1.0D+300 !molar mass", "molar mass (header) = 1e+300; it must be at most 10000"},
         {9, "abc !critical temperature", "(header): critical temperature expected, found \"abc\""},
         {44, "374.21 4059.28 nan !Tc, pc, rhoc",
@@ -408,17 +392,14 @@ TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
         const bool unread = c.message[0] == '(';
         EXPECT_EQ(setup({"R134A"}, "NA"), unread ? 102 : 122);
         const std::string line = "line " + std::to_string(c.line);
-        EXPECT_EQ(
-            msg(),
-            unread
-                ? "[SETUP error 102] Error in file or premature end of file for component 1: R134a; "
-                  "fluids/R134A.FLD, " +
-                      line + " " + c.message
-                : "[SETUP error 122] Fluid file fluids/R134A.FLD for component 1: " + line + ", " +
-                      c.message +
-                      (std::string(c.message).find("; ") == std::string::npos
-                           ? "; it must be a positive number."
-                           : "."));
+        EXPECT_EQ(msg(),
+                  unread
+                      ? "[SETUP error 102] Error in file or premature end of file for component 1: R134a; "
+                        "fluids/R134A.FLD, " +
+                            line + " " + c.message
+                      : "[SETUP error 122] Fluid file fluids/R134A.FLD for component 1: " + line + ", " + c.message +
+                            (std::string(c.message).find("; ") == std::string::npos ? "; it must be a positive number."
+                                                                                    : "."));
         expectEmpty();
     }
 
@@ -430,14 +411,12 @@ TEST_F(SetupTest, FilesWithUnusableConstantsAreRefused) {
               std::string::npos)
         << msg();
     EXPECT_NE(msg().find("KW1  1.0 nan 1.0"), std::string::npos) << msg();
-    for (const char* line :
-         {"KW1  0.0 1.042 1.0 1.005 1.0 0.0", "KW1  1.0 1.042 -1.0 1.005 1.0 0.0"}) {
+    for (const char* line : {"KW1  0.0 1.042 1.0 1.005 1.0 0.0", "KW1  1.0 1.042 -1.0 1.005 1.0 0.0"}) {
         copyEdited("HMX.BNC", "HMX.BNC", 24, line);
         EXPECT_GT(setup({"R32", "R125"}, "NA"), 0) << line;
-        EXPECT_NE(
-            msg().find("[RDBNC error 125] A parameter of the quadratic mixing rule is outside "
-                       "its range"),
-            std::string::npos)
+        EXPECT_NE(msg().find("[RDBNC error 125] A parameter of the quadratic mixing rule is outside "
+                             "its range"),
+                  std::string::npos)
             << msg();
         EXPECT_NE(msg().find(line), std::string::npos) << msg();
     }

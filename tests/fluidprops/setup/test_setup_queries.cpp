@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "fluidprops/lib_fixture.h"
 #include "core/libstate.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
 namespace {

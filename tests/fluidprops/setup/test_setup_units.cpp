@@ -1,4 +1,5 @@
 #include "core/unittables.h"
+
 #include "fluidprops/setup/setup_fixture.h"
 
 namespace veltrix {

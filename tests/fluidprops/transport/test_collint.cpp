@@ -1,10 +1,11 @@
 // Collision integrals: the fixed empirical forms against tabulated Lennard-Jones values, and
 // the coded models with their coefficients.
-#include <gtest/gtest.h>
-
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #include "transport/collint.h"
+
 #include "fluidprops/transport/trn_fixture.h"
 
 namespace veltrix::testing {
@@ -53,11 +54,9 @@ TEST_F(CollisionIntegrals, CodedModelsUseTheSlotCoefficients) {
     c.b[3] = 0.0257353;
     c.nexp[3] = 2;
     const double ts = 350.0 / 299.363, y = std::log(ts);
-    EXPECT_DOUBLE_EQ(COLLINT(4, 350, 299.363, "CI1"),
-                     std::exp(0.355404 - 0.464337 * y + 0.0257353 * y * y));
+    EXPECT_DOUBLE_EQ(COLLINT(4, 350, 299.363, "CI1"), std::exp(0.355404 - 0.464337 * y + 0.0257353 * y * y));
     // CI3: powers of T* itself.
-    EXPECT_DOUBLE_EQ(COLLINT(4, 350, 299.363, "CI3"),
-                     std::exp(0.355404 - 0.464337 * ts + 0.0257353 * ts * ts));
+    EXPECT_DOUBLE_EQ(COLLINT(4, 350, 299.363, "CI3"), std::exp(0.355404 - 0.464337 * ts + 0.0257353 * ts * ts));
     EXPECT_EQ(COLLINT(5, 350, 299.363, "CI1"), 1);  // another slot has no terms
 
     // CI2: 1/Omega as a series in T*^(-1/3) from the power 3 down.

@@ -1,11 +1,12 @@
 // A fluid mapped onto itself: the conformal state is the state itself (f = h = 1), and the
 // corresponding-states values are the reference fluid's own transport values.
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "transport/etapure.h"
 #include "transport/tcxpure.h"
+
 #include "fluidprops/transport/trn_support.h"
 
 namespace veltrix::testing {
@@ -52,8 +53,7 @@ TEST_P(SelfMapping, GivesUnitRatiosAndTheReferenceValues) {
 
 INSTANTIATE_TEST_SUITE_P(States, SelfMapping,
                          ::testing::Values(State{"liquid", 250, 13.0}, State{"vapour", 300, 0.1},
-                                           State{"dense_supercritical", 400, 6.0},
-                                           State{"dilute", 330, 0.0}),
+                                           State{"dense_supercritical", 400, 6.0}, State{"dilute", 330, 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TrnTest, ConformalStateOfTheSelfMappingIsTheStateItself) {

@@ -1,15 +1,18 @@
 // Corresponding states for a mixture: R-134a and R-32, both referred to R-134a, mixed by the
 // Peng-Robinson model (the thermodynamic mixture model available in this build).
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "core/cubick.h"
 #include "core/libgen.h"
+
+#include "eos/tdprops.h"
+
 #include "transport/conftd.h"
 #include "transport/etapure.h"
 #include "transport/tcxcrit.h"
-#include "eos/tdprops.h"
+
 #include "fluidprops/transport/trn_support.h"
 
 namespace veltrix::testing {
@@ -129,9 +132,8 @@ TEST_F(EcsMixture, KeptDiluteTermsFollowWhatTheyDependOn) {
 TEST_F(EcsMixture, KeptSizePowersFollowTheirBases) {
     TRNPAIRS.kij[4][1][2] = TRNPAIRS.kij[4][2][1] = 0.01;
     TRNPAIRS.kij[7][1][2] = TRNPAIRS.kij[7][2][1] = -0.02;
-    double wm[kMaxComp + 1] = {0, 102, 52}, f[kMaxComp + 1] = {0, 1.1, 0.9},
-                         eta0[kMaxComp + 1] = {0, 11, 12}, lamtr[kMaxComp + 1] = {0, 0.004, 0.005},
-                         lamint[kMaxComp + 1] = {0, 0.006, 0.007};
+    double wm[kMaxComp + 1] = {0, 102, 52}, f[kMaxComp + 1] = {0, 1.1, 0.9}, eta0[kMaxComp + 1] = {0, 11, 12},
+                         lamtr[kMaxComp + 1] = {0, 0.004, 0.005}, lamint[kMaxComp + 1] = {0, 0.006, 0.007};
     auto sum = [&](int mode, const double* h) {
         double p2 = 0, s = 0, lam0 = 0;
         ECSMIX(mode, kMaxSlot, 0, 0, x, wm, f, h, p2, eta0, lamtr, lamint, s, lam0);

@@ -2,11 +2,11 @@
 // of states, liquid and vapour in turn as a two-phase caller asks for them, gives the values
 // each gives from emptied caches to round-off (every start ends at the same root), and a new
 // fluid system starts afresh.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "fluidprops/lib_fixture.h"
 
@@ -26,14 +26,7 @@ struct System {
 const System kSystems[] = {
     {{"R32", "R125"},
      {0.697615, 0.302385},
-     {{280.3, 15.71},
-      {280.4, 0.5306},
-      {270, 16.3},
-      {290, 15.2},
-      {300, 14.7},
-      {250, 17.2},
-      {345, 6.5},
-      {281, 15.7}}},
+     {{280.3, 15.71}, {280.4, 0.5306}, {270, 16.3}, {290, 15.2}, {300, 14.7}, {250, 17.2}, {345, 6.5}, {281, 15.7}}},
     {{"R32", "R125", "R134A"},
      {0.38110941995399333, 0.17955888866201603, 0.4393316913839906},
      {{291.8, 13.5}, {280, 14.1}, {300, 13.1}, {260, 14.9}, {291.8, 0.5}, {292, 13.5}}},

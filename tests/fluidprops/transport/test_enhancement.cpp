@@ -1,14 +1,16 @@
 // Critical enhancement of the thermal conductivity: shape around the critical point, the
 // exact critical point, and the re-entry into corresponding states for its viscosity.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "eos/tdprops.h"
+
 #include "transport/etapure.h"
 #include "transport/tcxcrit.h"
-#include "eos/tdprops.h"
+
 #include "fluidprops/transport/trn_support.h"
 
 namespace veltrix::testing {
@@ -104,10 +106,10 @@ TEST_F(Enhancement, UnknownOrUnavailableEnhancementModels) {
         int ec;
         const char* text;
     };
-    for (const Row& r : {Row{"   ", 502, "[TCXKC error 502] Unknown model specified:"},
-                         Row{"TKX", 502, "[TCXKC error 502] Unknown model specified: TKX"},
-                         Row{"TK7", 0, ""},  // no program: nothing
-                         Row{"NUL", 0, ""}}) {
+    for (const Row& r :
+         {Row{"   ", 502, "[TCXKC error 502] Unknown model specified:"},
+          Row{"TKX", 502, "[TCXKC error 502] Unknown model specified: TKX"}, Row{"TK7", 0, ""},  // no program: nothing
+          Row{"NUL", 0, ""}}) {
         MODCODES.tcxtk[1] = r.code;
         double v = 1;
         int ec = 0;

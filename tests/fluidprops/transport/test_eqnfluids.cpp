@@ -1,22 +1,27 @@
 // Fluid files whose models are equation-language programs give what the same published
 // correlations give in their table forms.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "core/eqnprog.h"
+
 #include "eos/arfeq.h"
+
 #include "fluidfile/fldsearch.h"
 #include "fluidfile/rpncompile.h"
-#include "fluidprops/block_file.h"
-#include "fluidprops/transport/trn_support.h"
+
 #include "transport/etapure.h"
 #include "transport/rpneqn.h"
 #include "transport/tcxcrit.h"
-#include "veltrix.h"
+
+#include "fluidprops/block_file.h"
+#include "fluidprops/transport/trn_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -27,8 +32,7 @@ int loadFixture(const std::string& name) {
     resetLibraryState();
     resetTransport();
     freshSlots(1, "ZRF");
-    const std::string path =
-        (std::filesystem::path(KORVEX_REFERENCE_DIR) / "eqnfluids" / (name + ".FLD")).string();
+    const std::string path = (std::filesystem::path(KORVEX_REFERENCE_DIR) / "eqnfluids" / (name + ".FLD")).string();
     FLDPATH.callerNames = {path};  // a name the calling program gave, as the setup trusts it
     std::string msg;
     const int code = readPureFile(path, msg);
@@ -98,8 +102,7 @@ TEST_F(EqnFluids, TransportProgramsMatchTheirTableForms) {
 TEST_F(EqnFluids, EquationOfStateAsUserFunctions) {
     ASSERT_EQ(loadPureFluid("R134A"), 0);
     recio::InFile unit;
-    ASSERT_TRUE(unit.open(
-        (std::filesystem::path(KORVEX_REFERENCE_DIR) / "eqnfluids" / "R134A-EOS.EQN").string()));
+    ASSERT_TRUE(unit.open((std::filesystem::path(KORVEX_REFERENCE_DIR) / "eqnfluids" / "R134A-EOS.EQN").string()));
     int e = 0;
     std::string m;
     RPNEQN(1, 1, unit, e, m);

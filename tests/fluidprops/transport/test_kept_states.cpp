@@ -2,11 +2,11 @@
 // others differing in one coordinate only, gives what each gives from emptied caches: values,
 // parts, codes and messages (range warnings included), viscosity-only calls mixed in, and a
 // new fluid system starts afresh.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "fluidprops/lib_fixture.h"
 
@@ -28,10 +28,9 @@ struct System {
 // Liquid, vapour, near-critical (the conductivity's enhancement), neighbours differing in T
 // or D alone, states past the models' ranges (the conductivity's alone, both, a hard limit),
 // and a state the next fluid is asked for first.
-const std::vector<State> kR134a = {{250, 14, 0, 0},    {250, 13.9, 0, 0},  {251, 14, 0, 0},
-                                   {375, 5, 0, 0},     {375.5, 5, 0, 0},   {440, 1, -76, 0},
-                                   {480, 1, -75, -75}, {600, 1, -75, -75}, {1500, 1, 74, 75},
-                                   {250, 0, 0, 0},     {300, 0.2, 0, 0}};
+const std::vector<State> kR134a = {{250, 14, 0, 0},   {250, 13.9, 0, 0}, {251, 14, 0, 0},    {375, 5, 0, 0},
+                                   {375.5, 5, 0, 0},  {440, 1, -76, 0},  {480, 1, -75, -75}, {600, 1, -75, -75},
+                                   {1500, 1, 74, 75}, {250, 0, 0, 0},    {300, 0.2, 0, 0}};
 const System kSystems[] = {
     {"R134A", 420, true, kR134a},
     {"R134A", 420, false, kR134a},
@@ -137,13 +136,12 @@ TEST_F(InDataFolderTest, StatesAskedAgainGiveTheFreshAnswers) {
         for (std::size_t i = 0; i < sys.states.size(); ++i)
             for (int both = 0; both < 2; ++both)
                 EXPECT_EQ(fresh[both][i].code, both ? sys.states[i].code : sys.states[i].codeEta)
-                    << sys.states[i].t << " K, " << sys.states[i].d
-                    << " mol/L: " << fresh[both][i].msg;
+                    << sys.states[i].t << " K, " << sys.states[i].d << " mol/L: " << fresh[both][i].msg;
 
         for (std::size_t a = 0; a < asked.size(); ++a) {
             const Asked& q = asked[a];
-            SCOPED_TRACE("call " + std::to_string(a) + " T " + std::to_string(sys.states[q.i].t) +
-                         " D " + std::to_string(sys.states[q.i].d));
+            SCOPED_TRACE("call " + std::to_string(a) + " T " + std::to_string(sys.states[q.i].t) + " D " +
+                         std::to_string(sys.states[q.i].d));
             expectSame(q.v, fresh[q.both][q.i], q.both);
         }
     }

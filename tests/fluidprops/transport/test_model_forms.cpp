@@ -1,15 +1,18 @@
 // The coded viscosity and conductivity forms: dispatch on the model code, the grouping of
 // the residual terms, and the TC5 background's independence of earlier calls.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 
-#include "transport/etapure.h"
+#include <gtest/gtest.h>
+
 #include "core/guarded.h"
+
+#include "eos/tdprops.h"
+
+#include "transport/etapure.h"
 #include "transport/tcxpure.h"
 #include "transport/termpow.h"
-#include "eos/tdprops.h"
+
 #include "fluidprops/transport/trn_support.h"
 
 namespace veltrix::testing {
@@ -159,11 +162,10 @@ TEST(TermPowerForms, FollowPowAndSpow) {
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
         double x, e;
-    } cases[] = {{1.37, 2},     {1.37, 3},    {0.61, 5},   {0.61, 16},      {2.9, -1},
-                 {2.9, -2},     {0.83, -6},   {0.83, -16}, {1.37, 0.5},     {1.37, -0.25},
-                 {0.7, -0.75},  {0.7, -1.25}, {3.3, -5.5}, {3.3, 2.25},     {0.7, 15.75},
-                 {-1.5, 3},     {-1.5, -2},   {-1.5, 0.5}, {1.37, 0.14874}, {1.37, 17},
-                 {1.37, 16.25}, {0, 2},       {0, 0.5}};
+    } cases[] = {{1.37, 2},       {1.37, 3},   {0.61, 5},     {0.61, 16},    {2.9, -1},    {2.9, -2},
+                 {0.83, -6},      {0.83, -16}, {1.37, 0.5},   {1.37, -0.25}, {0.7, -0.75}, {0.7, -1.25},
+                 {3.3, -5.5},     {3.3, 2.25}, {0.7, 15.75},  {-1.5, 3},     {-1.5, -2},   {-1.5, 0.5},
+                 {1.37, 0.14874}, {1.37, 17},  {1.37, 16.25}, {0, 2},        {0, 0.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "^" << c.e);
         const double p = std::pow(c.x, c.e), v = termPow(c.x, c.e);
@@ -196,9 +198,8 @@ TEST_F(ModelForms, ConductivityCodeDispatch) {
         int dil;   // TCXK0
         int back;  // TCXKB
     };
-    for (const Row& r :
-         {Row{"NUL", 501, 999, 502}, Row{"ZRF", 501, 999, 502}, Row{"   ", 501, 502, 502},
-          Row{"ECS", 501, 999, 502}, Row{"TC0", 502, 502, 502}, Row{"TC4", 502, 502, 502}}) {
+    for (const Row& r : {Row{"NUL", 501, 999, 502}, Row{"ZRF", 501, 999, 502}, Row{"   ", 501, 502, 502},
+                         Row{"ECS", 501, 999, 502}, Row{"TC0", 502, 502, 502}, Row{"TC4", 502, 502, 502}}) {
         MODCODES.tcx[1] = r.code;
         trnParts().tcx0[1] = trnParts().tcxr[1] = trnParts().tcxc[1] = 7;
         double v = 0;

@@ -24,14 +24,14 @@
 // one) and use the same dilute gas (R-143a), they agree to the oracle's solver tolerance; the
 // rest is held to the few percent such models are quoted at (see kEcsCases). Files whose model
 // differs from the table's correlation are not compared.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "fluidprops/transport/trn_support.h"
 
@@ -73,14 +73,12 @@ std::vector<Point> points(const std::string& fluid) {
     std::vector<Point> p;
     for (const Row& r : readTable(fluid + "_sat.csv")) {
         const double t = value(r, "T_K");
-        p.push_back({"sat liquid", t, value(r, "Dl_mol_per_L"), value(r, "viscl_uPa_s"),
-                     value(r, "condl_W_per_m_K")});
-        p.push_back({"sat vapour", t, value(r, "Dv_mol_per_L"), value(r, "viscv_uPa_s"),
-                     value(r, "condv_W_per_m_K")});
+        p.push_back({"sat liquid", t, value(r, "Dl_mol_per_L"), value(r, "viscl_uPa_s"), value(r, "condl_W_per_m_K")});
+        p.push_back({"sat vapour", t, value(r, "Dv_mol_per_L"), value(r, "viscv_uPa_s"), value(r, "condv_W_per_m_K")});
     }
     for (const Row& r : readTable(fluid + "_single.csv"))
-        p.push_back({"single", value(r, "T_K"), value(r, "D_mol_per_L"), value(r, "visc_uPa_s"),
-                     value(r, "cond_W_per_m_K")});
+        p.push_back(
+            {"single", value(r, "T_K"), value(r, "D_mol_per_L"), value(r, "visc_uPa_s"), value(r, "cond_W_per_m_K")});
     return p;
 }
 
@@ -105,9 +103,8 @@ struct SameCase {
 };
 
 // Files whose viscosity and conductivity are the tables' own correlations.
-const SameCase kSameCases[] = {{"R134A", "R134a", 0.02},     {"R125", "R125", 0},
-                               {"PROPANE", "n-Propane", 0},  {"ISOBUTAN", "IsoButane", 0},
-                               {"AMMONIA", "Ammonia", 0.02}, {"NITROGEN", "Nitrogen", 0}};
+const SameCase kSameCases[] = {{"R134A", "R134a", 0.02},     {"R125", "R125", 0},          {"PROPANE", "n-Propane", 0},
+                               {"ISOBUTAN", "IsoButane", 0}, {"AMMONIA", "Ammonia", 0.02}, {"NITROGEN", "Nitrogen", 0}};
 
 class SameCorrelation : public TrnTest, public ::testing::WithParamInterface<SameCase> {};
 
@@ -117,8 +114,7 @@ TEST_P(SameCorrelation, ReproducesTheTable) {
     const double dc = FLUIDK.dcrit[1];
     for (const Point& p : points(c.table)) {
         const Result r = evaluate(p.t, p.d);
-        SCOPED_TRACE(std::string(c.file) + " " + p.where + " T=" + std::to_string(p.t) +
-                     " D=" + std::to_string(p.d));
+        SCOPED_TRACE(std::string(c.file) + " " + p.where + " T=" + std::to_string(p.t) + " D=" + std::to_string(p.d));
         EXPECT_EQ(r.code, 0);
         EXPECT_NEAR(r.eta / p.eta, 1, 1e-6);
         const double share = p.d > 1.5 * dc ? 1.0 : c.share;
@@ -152,8 +148,7 @@ TEST_P(SameEcsModel, AgreesWithinAFewPercent) {
     const double dc = FLUIDK.dcrit[1];
     for (const Point& p : points(c.table)) {
         const Result r = evaluate(p.t, p.d);
-        SCOPED_TRACE(std::string(c.file) + " " + p.where + " T=" + std::to_string(p.t) +
-                     " D=" + std::to_string(p.d));
+        SCOPED_TRACE(std::string(c.file) + " " + p.where + " T=" + std::to_string(p.t) + " D=" + std::to_string(p.d));
         EXPECT_LE(r.code, 0);
         const double tol = p.d >= dc ? c.denseTol : c.tol;
         if (c.eta && !std::isnan(p.eta)) {

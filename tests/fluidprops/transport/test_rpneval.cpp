@@ -1,17 +1,22 @@
 // The equation-language evaluator: arithmetic, sums, memory, jumps and the fluid quantities.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "core/eqnprog.h"
+
 #include "eos/pressure.h"
+
 #include "fluidfile/rpncompile.h"
-#include "fluidprops/block_file.h"
-#include "fluidprops/transport/trn_support.h"
+
 #include "transport/collint.h"
 #include "transport/rpneqn.h"
-#include "veltrix.h"
+
+#include "fluidprops/block_file.h"
+#include "fluidprops/transport/trn_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -84,20 +89,17 @@ TEST_F(RpnEval, ArithmeticAndFunctions) {
 
 TEST_F(RpnEval, Sums) {
     // DR = 2: a line with k = 2 multiplies its term by exp(-DR^2).
-    EXPECT_NEAR(fn("SUM:2", 300, 2, "2 1 1 0 0\n3 0 2 0 2\n"), 2 * 300 * 2 + 3 * 4 * std::exp(-4),
-                1e-9);
+    EXPECT_NEAR(fn("SUM:2", 300, 2, "2 1 1 0 0\n3 0 2 0 2\n"), 2 * 300 * 2 + 3 * 4 * std::exp(-4), 1e-9);
     EXPECT_EQ(fn("SUM:0"), 0);
     EXPECT_EQ(fn("SUMEX:0"), 1);
     EXPECT_NEAR(fn("SUMEX:1", 300, 2, "0.5 0 1 0 0\n"), std::exp(1.0), 1e-12);
     EXPECT_NEAR(fn("SUMTTHRD:1", 8, 2, "1 1 0 0 0\n"), 2, 1e-12);
     EXPECT_NEAR(fn("SUMDTHRD:1", 8, 8, "1 0 1 0 0\n"), 2, 1e-12);
-    EXPECT_NEAR(fn("3 =TAU 2 =DEL SUMTAUDEL:1", 300, 5, "2 2 3 1 1\n"),
-                2 * 9 * 8 * 2 * std::exp(-2), 1e-9);
+    EXPECT_NEAR(fn("3 =TAU 2 =DEL SUMTAUDEL:1", 300, 5, "2 2 3 1 1\n"), 2 * 9 * 8 * 2 * std::exp(-2), 1e-9);
     EXPECT_NEAR(fn("SUMLOGT:1", std::exp(2.0), 1, "1 2 0 0 0\n"), 4, 1e-12);
     EXPECT_NEAR(fn("SUMLOGL:1", 300, 3, "1 0 0 0 2\n"), std::log(9.0), 1e-12);
     // CMPLX: c1 TR^c2 DR^c3 exp(c7 |TR - c8| + c6 (DR - c9)^2).
-    const double v = fn("CMPLX:1", 2, 3,
-                        "^12TERMS\n1.5 1 2 2 1 -0.5 -2 1.5 1 0 0 0\n^END12TERMS\n");
+    const double v = fn("CMPLX:1", 2, 3, "^12TERMS\n1.5 1 2 2 1 -0.5 -2 1.5 1 0 0 0\n^END12TERMS\n");
     EXPECT_NEAR(v, 1.5 * 2 * 9 * std::exp(-2 * 0.5 - 0.5 * 4), 1e-12);
 }
 
@@ -159,8 +161,8 @@ TEST_F(RpnEval, Failures) {
     for (const Row& r : rows) {
         fn(r.cmds);
         EXPECT_EQ(code, 691) << r.cmds;
-        EXPECT_EQ(msg, "[RPNEQN error 691] Error in setup of reverse Polish notation equations:  " +
-                           std::string(r.detail))
+        EXPECT_EQ(msg,
+                  "[RPNEQN error 691] Error in setup of reverse Polish notation equations:  " + std::string(r.detail))
             << r.cmds;
     }
     // The stack cannot grow beyond its size.
@@ -189,10 +191,8 @@ TEST_F(RpnEval, FluidQuantities) {
     struct Row {
         const char* cmd;
         double value;
-    } rows[] = {{"P", p},   {"DPDD", dpdd}, {"D2PDD2", d2}, {"DPDT", dpdt},
-                {"CV", cv}, {"CP", cp},     {"SND", w}};
-    for (const Row& r : rows)
-        EXPECT_NEAR(fn(r.cmd, t, d), r.value, 1e-9 * std::fabs(r.value)) << r.cmd;
+    } rows[] = {{"P", p}, {"DPDD", dpdd}, {"D2PDD2", d2}, {"DPDT", dpdt}, {"CV", cv}, {"CP", cp}, {"SND", w}};
+    for (const Row& r : rows) EXPECT_NEAR(fn(r.cmd, t, d), r.value, 1e-9 * std::fabs(r.value)) << r.cmd;
     EXPECT_EQ(fn("DPDT", t, 0), 1);
     B2VIR(t, x, p);
     EXPECT_NEAR(fn("D2PDD2", t, 1e-9), 2 * FLUIDK.r * t * p, 1e-6 * std::fabs(p * t));

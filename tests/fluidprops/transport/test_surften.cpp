@@ -1,7 +1,5 @@
 // Surface tension: the pure-fluid equations of the bundled files against the reference
 // tables, the critical temperature, the model checks and the parachor mixture.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -9,12 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "fluidprops/fluid_loader.h"
-#include "saturation/saturation.h"
-#include "transport/surften.h"
-#include "eos/tdprops.h"
-#include "fluidprops/transport/trn_fixture.h"
+#include <gtest/gtest.h>
+
 #include "core/libflags.h"
+
+#include "eos/tdprops.h"
+
+#include "saturation/saturation.h"
+
+#include "transport/surften.h"
+
+#include "fluidprops/fluid_loader.h"
+#include "fluidprops/transport/trn_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -90,9 +94,7 @@ TEST_F(SurfaceTension, ZeroAtTheCriticalPointAndRefusedAbove) {
     EXPECT_EQ(code_, 0);
     EXPECT_EQ(surft(tc + 1e-6, pure(1)), kNotComputed);
     EXPECT_EQ(code_, 121);
-    EXPECT_NE(msg_.find("[STN error 121] Temperature input is greater than the critical"),
-              std::string::npos)
-        << msg_;
+    EXPECT_NE(msg_.find("[STN error 121] Temperature input is greater than the critical"), std::string::npos) << msg_;
     EXPECT_NE(msg_.find("Tc = 374.21"), std::string::npos) << msg_;
 }
 
@@ -141,8 +143,8 @@ TEST_F(SurfaceTension, MixturesWithWaterNeedAPairParameter) {
                  {3, false, 0.1, 0, true},
                  {2, false, 0, 1, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.numcomp) + (c.alcohol ? " alcohol" : " water") + " k12 " +
-                     std::to_string(c.k12) + " ignore " + std::to_string(c.ignore));
+        SCOPED_TRACE(std::to_string(c.numcomp) + (c.alcohol ? " alcohol" : " water") + " k12 " + std::to_string(c.k12) +
+                     " ignore " + std::to_string(c.ignore));
         MIXSEL.numcomp = c.numcomp;
         TRNPAIRS.iwater = c.alcohol ? 0 : 2;
         TRNPAIRS.ialcohol = c.alcohol ? 2 : 0;

@@ -1,12 +1,13 @@
 // The readers of the transport blocks: layouts, versions and the refusal of bad blocks.
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "fluidprops/block_file.h"
+#include <gtest/gtest.h>
+
 #include "core/fldinfo.h"
-#include "fluidprops/transport/trn_fixture.h"
 #include "core/trnlims.h"
+
+#include "fluidprops/block_file.h"
+#include "fluidprops/transport/trn_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -108,8 +109,7 @@ TEST_F(TrnBlocks, Vs2OfOldFilesFixesExponentAndCriticalDensity) {
         FLDINFO.hfileversion[kSlot] = version;
         const bool recent = version >= 6.099;
         std::string text = body;
-        if (recent)
-            text.insert(text.find("2.0\n"), "0.45\n"), text.insert(text.find("NUL"), "5.5\n");
+        if (recent) text.insert(text.find("2.0\n"), "0.45\n"), text.insert(text.find("NUL"), "5.5\n");
         BlockFile f(text);
         RDETAM(f.unit, kSlot, "VS2", code_, msg_);
         ASSERT_EQ(code_, 0) << msg_;
@@ -206,8 +206,7 @@ TEST_F(TrnBlocks, Tc5SetsReplaceTheHeaderValues) {
 
 TEST_F(TrnBlocks, EnhancementBlocks) {
     {
-        BlockFile f(
-            "1\n2\n3\n4\n9 0 0\n1.0 1.0 1.0\n0.63\n1.239\n1.03\n0\n0\n1.94e-10\n0.0496\n5e-10\n561.3\n");
+        BlockFile f("1\n2\n3\n4\n9 0 0\n1.0 1.0 1.0\n0.63\n1.239\n1.03\n0\n0\n1.94e-10\n0.0496\n5e-10\n561.3\n");
         RDTCXC(f.unit, kSlot, "TK3", code_, msg_);
         ASSERT_EQ(code_, 0) << msg_;
         EXPECT_EQ(TKCOEF.s[kSlot].tktmin, 1);
@@ -270,12 +269,10 @@ TEST_F(TrnBlocks, EachClearEmptiesTheSlotsReadSince) {
         clearTrnCoef();
         for (int k = 0; k <= kMaxSlot; ++k) {
             const TkModel& t = TKCOEF.s[k];
-            EXPECT_TRUE(t.tktmin == 0 && t.tktr == 0 && t.ntka == 0 && t.ntkc == 0 &&
-                        t.tkc1[1] == 0 && t.tki2[2] == 0)
+            EXPECT_TRUE(t.tktmin == 0 && t.tktr == 0 && t.ntka == 0 && t.ntkc == 0 && t.tkc1[1] == 0 && t.tki2[2] == 0)
                 << round << " TK slot " << k;
             const CollisionSet& c = CICOEF.s[k];
-            EXPECT_TRUE(c.count1 == 0 && c.b[2] == 0 && c.nexp[3] == 0)
-                << round << " CI slot " << k;
+            EXPECT_TRUE(c.count1 == 0 && c.b[2] == 0 && c.nexp[3] == 0) << round << " CI slot " << k;
         }
     }
 }
@@ -349,18 +346,15 @@ TEST_F(TrnBlocks, BadBlocksGiveError102) {
         std::string text;
     } cases[] = {
         {"viscosity terms over 100", "ETA", "VS1",
-         lim + "1\nCI1\n0.4\n300\n1 1\n0.2 0.5\n60\n300 0.06\n" + repeat("1.0 0.0\n", 60) +
-             "0 41 0 0 0 0\n300 5 1\n" + repeat("1 0 1 0 0\n", 41) + "NUL\n"},
+         lim + "1\nCI1\n0.4\n300\n1 1\n0.2 0.5\n60\n300 0.06\n" + repeat("1.0 0.0\n", 60) + "0 41 0 0 0 0\n300 5 1\n" +
+             repeat("1 0 1 0 0\n", 41) + "NUL\n"},
         {"negative viscosity count", "ETA", "VS1", lim + "-1\n"},
-        {"Chung rows over 9", "ETA", "VS5",
-         lim + "0\n0\n0.2 0.1 0.01\n10\n" + repeat("1 2 3 4 5\n", 10) + "NUL\n"},
-        {"viscosity ends early", "ETA", "VS1",
-         lim + "1\nCI1\n0.4\n300\n1 1\n0.2 0.5\n2\n300 0.06\n-19 0\n"},
+        {"Chung rows over 9", "ETA", "VS5", lim + "0\n0\n0.2 0.1 0.01\n10\n" + repeat("1 2 3 4 5\n", 10) + "NUL\n"},
+        {"viscosity ends early", "ETA", "VS1", lim + "1\nCI1\n0.4\n300\n1 1\n0.2 0.5\n2\n300 0.06\n-19 0\n"},
         {"viscosity code line missing", "ETA", "VS1", lim + "0\n0\n0 0 0 0 0 0\n300 5 1\n"},
         {"letter in a viscosity number", "ETA", "VS1", lim + "1\nCI1\n0.4x\n"},
         {"conductivity rows over 40", "TCX", "TC1", lim + "30 11\n"},
-        {"conductivity background over the rest", "TCX", "TC1",
-         lim + "30 0\n1 1\n" + repeat("1 0\n", 30) + "11 0\n"},
+        {"conductivity background over the rest", "TCX", "TC1", lim + "30 0\n1 1\n" + repeat("1 0\n", 30) + "11 0\n"},
         {"TC5 sets over 10", "TCX", "TC5", lim + "0.5\n300\n0.2 0.1 0.01\n11\n"},
         {"conductivity ends early", "TCX", "TC1", lim + "2 0\n1 1\n1 0\n"},
         {"letter in a conductivity count", "TCX", "TC1", lim + "2 a\n"},
@@ -370,13 +364,10 @@ TEST_F(TrnBlocks, BadBlocksGiveError102) {
         {"TK6 values over 40", "TK", "TK6", lim + "41 0\n"},
         {"collision-integral terms over 15", "CI", "CI1", lim + "16\n"},
         {"collision integral ends early", "CI", "CI1", lim + "3\n0.355 0\n-0.464 1\n"},
-        {"collision integral runs into the next block", "CI", "CI1",
-         lim + "3\n0.355 0\n-0.464 1\n#TCX\nTC1\n"},
+        {"collision integral runs into the next block", "CI", "CI1", lim + "3\n0.355 0\n-0.464 1\n#TCX\nTC1\n"},
         {"letter in a collision-integral exponent", "CI", "CI1", lim + "1\n0.355 x\n"},
-        {"ECS viscosity rows over 10", "ECS", "",
-         lim + "FEQ R134A.FLD\nVS1\nTC1\nNUL\n1\n0.4\n300\n0\n8 3 0\n"},
-        {"ECS fint terms over 10", "ECS", "",
-         lim + "FEQ R134A.FLD\nVS1\nTC1\nNUL\n1\n0.4\n300\n11\n"},
+        {"ECS viscosity rows over 10", "ECS", "", lim + "FEQ R134A.FLD\nVS1\nTC1\nNUL\n1\n0.4\n300\n0\n8 3 0\n"},
+        {"ECS fint terms over 10", "ECS", "", lim + "FEQ R134A.FLD\nVS1\nTC1\nNUL\n1\n0.4\n300\n11\n"},
         {"ECS ends early", "ECS", "", lim + "FEQ R134A.FLD\nVS1\nTC1\nNUL\n1\n0.4\n"},
         {"letter in an ECS number", "ECS", "", lim + "FEQ R134A.FLD\nVS1\nTC1\nNUL\n1\n0.4\n3O0\n"},
     };

@@ -1,14 +1,14 @@
 // The viscosity alone: TRNETA gives TRNPRP's viscosity bit for bit, for blends and pure fluids
 // by their own models and by corresponding states, and its code leaves out what only the
 // conductivity had to say.
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "fluidprops/lib_fixture.h"
 
@@ -71,10 +71,7 @@ TEST_P(ViscosityAlone, IsTheViscosityOfBoth) {
     EXPECT_EQ(em1.size(), 255u);
     EXPECT_TRUE(sameBits(eta1, eta)) << eta1 << " " << eta;
     if (c.codeEta == 75) {
-        EXPECT_EQ(
-            em1.rfind("[TRNPRP error 75] Inputs to the viscosity correlation are out of range", 0),
-            0u)
-            << em1;
+        EXPECT_EQ(em1.rfind("[TRNPRP error 75] Inputs to the viscosity correlation are out of range", 0), 0u) << em1;
     }
 }
 

@@ -1,13 +1,14 @@
 // The bundled fluid files load with all their transport blocks.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/fldinfo.h"
+#include "core/trnlims.h"
+
 #include "fluidprops/setup/setup_fixture.h"
 #include "fluidprops/transport/trn_fixture.h"
-#include "core/trnlims.h"
 
 namespace veltrix::testing {
 namespace {
@@ -25,18 +26,12 @@ struct Expected {
 };
 
 const Expected kFluids[] = {
-    {"R134A", "VS1", "TC1", "TK3", "R134A", 3, 0, 0},
-    {"R32", "ECS", "ECS", "NUL", "PROPANE", 0, 3, 2},
-    {"R125", "VS1", "TC1", "TK3", "R134A", 0, 0, 0},
-    {"R22", "ECS", "ECS", "NUL", "R134A", 0, 2, 2},
-    {"R143A", "ECS", "ECS", "NUL", "R134A", 0, 2, 4},
-    {"R152A", "VS1", "TC1", "TK3", "R134A", 5, 0, 0},
-    {"R1234YF", "ECS", "TC1", "TK3", "R134A", 0, 3, 0},
-    {"PROPANE", "VS1", "TC1", "TK3", "R134A", 3, 0, 0},
-    {"ISOBUTAN", "VS1", "TC1", "TK3", "R134A", 3, 0, 0},
-    {"CO2", "ECS", "ECS", "NUL", "R134A", 0, 0, 0},
-    {"AMMONIA", "VS1", "TC1", "NH3", "R134A", 5, 0, 0},
-    {"NITROGEN", "VS1", "TC1", "TK3", "R134A", 5, 0, 0},
+    {"R134A", "VS1", "TC1", "TK3", "R134A", 3, 0, 0},    {"R32", "ECS", "ECS", "NUL", "PROPANE", 0, 3, 2},
+    {"R125", "VS1", "TC1", "TK3", "R134A", 0, 0, 0},     {"R22", "ECS", "ECS", "NUL", "R134A", 0, 2, 2},
+    {"R143A", "ECS", "ECS", "NUL", "R134A", 0, 2, 4},    {"R152A", "VS1", "TC1", "TK3", "R134A", 5, 0, 0},
+    {"R1234YF", "ECS", "TC1", "TK3", "R134A", 0, 3, 0},  {"PROPANE", "VS1", "TC1", "TK3", "R134A", 3, 0, 0},
+    {"ISOBUTAN", "VS1", "TC1", "TK3", "R134A", 3, 0, 0}, {"CO2", "ECS", "ECS", "NUL", "R134A", 0, 0, 0},
+    {"AMMONIA", "VS1", "TC1", "NH3", "R134A", 5, 0, 0},  {"NITROGEN", "VS1", "TC1", "TK3", "R134A", 5, 0, 0},
 };
 
 TEST_F(TrnFiles, EveryFluidLoadsItsTransportModels) {
@@ -96,8 +91,7 @@ TEST_F(TrnFiles, ComponentReferencesGoToTheirSlots) {
         c.eos[i] = c.cp0[i] = c.eta[i] = c.tcx[i] = "ZRF";
         FLDFILES.hfldname[i] = fixlen("NUL");
     }
-    for (int i = 1; i <= kMaxComp; ++i)
-        c.stn[i] = c.de[i] = c.tcxtk[i] = c.etaci[i] = c.tcxci[i] = "NUL";
+    for (int i = 1; i <= kMaxComp; ++i) c.stn[i] = c.de[i] = c.tcxtk[i] = c.etaci[i] = c.tcxci[i] = "NUL";
     FLDFILES.hfldname[1] = fixlen(fileName("R32"));
     FLDFILES.hfldname[2] = fixlen(fileName("R134A"));
     for (int slot : {1, 2, kMaxComp + 1, kMaxComp + 2}) {

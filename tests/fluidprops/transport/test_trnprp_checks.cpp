@@ -1,16 +1,19 @@
 // The checks around the transport driver: model availability, the range gate with its soft
 // and hard limits, the merging of the step errors and the rejection of unusable values.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <limits>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "core/libflags.h"
+
+#include "eos/tdprops.h"
+
 #include "transport/etapure.h"
 #include "transport/tcxpure.h"
-#include "eos/tdprops.h"
+
 #include "fluidprops/transport/trn_support.h"
-#include "core/libflags.h"
 
 namespace veltrix::testing {
 namespace {
@@ -81,54 +84,52 @@ void unknownConductivityModel() { MODCODES.tcx[1] = "TC9"; }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DriverChecks,
-    ::testing::Values(
-        Case{"inside", nothing, 300, 12, 0, " ", Src::Own, Src::Own},
-        Case{"soft_viscosity_limit", nothing, 410, 1, -75,
-             "[TRNPRP warning -75] Inputs to the viscosity correlation are out of range - results "
-             "may be in error; Temperature above upper limit: T = 410",
-             Src::Own, Src::Own},
-        Case{"hard_viscosity_limit", nothing, 610, 1, 75,
-             "[TRNPRP error 75] Inputs to the viscosity correlation are out of range - results may "
-             "be in error; Temperature above 1.5x(upper limit): T = 610",
-             Src::Ecs, Src::Own},
-        Case{
-            "both_hard_same_text_once", sameLimits, 700, 1, 74,
-            "[TRNPRP error 74] Inputs to the viscosity and thermal conductivity correlations are "
-            "out of range. Temperature above 1.5x(upper limit): T = 700.000 K, Tmax = 400.000 K.     ",
-            Src::Ecs, Src::Ecs},
-        Case{"both_hard_two_texts", otherLimits, 700, 1, 74,
-             "[TRNPRP error 74] Inputs to the viscosity and thermal conductivity correlations are "
-             "out of range. Temperature above 1.5x(upper limit): T = 700.000 K, Tmax = 400.000 K. "
-             "Temperature above 1.5x(upper limit): T = 700.000 K, Tmax = 450.000 K.",
-             Src::Ecs, Src::Ecs},
-        Case{"zero_density_has_no_range_error", nothing, 700, 0, 0, " ", Src::Own, Src::Own},
-        Case{"no_models", noModels, 300, 1, 540,
-             "[TRNPRP error 540] Transport equations are not available for one or more of the "
-             "fluids.",
-             Src::None, Src::None},
-        Case{"value_above_1e6", hugeViscosity, 250, 13, 561,
-             "[TRNPRP error 561] Pure fluid correlation produced an erroneous value for either "
-             "viscosity or thermal conductivity.",
-             Src::None, Src::Own},
-        Case{"empty_reference_slot", noReference, 300, 1, 512,
-             "[TRNPRP error 512] Pure fluid correlation for the reference fluid was not loaded, "
-             "transport properties will not be calculated.",
-             Src::None, Src::None},
-        Case{"ecs_error_passed_on", ecsStepFails, 300, 1, 510,
-             "[TRNPRP warning -510] Pure fluid correlation out of range; attempted to use ECS "
-             "method, it generated error: [ETAKR error 502] Unknown model specified: NUL",
-             Src::Own, Src::Ecs},
-        // A slot without a conductivity model must not report its enhancement alone (0) as
-        // its conductivity; at D = 0 the range gate lets its own "model" through.
-        Case{"no_conductivity_model_at_zero_density", noConductivityModel, 300, 0, 501,
-             "[TCXKSUM error 501] Equation not available.", Src::Own, Src::None},
-        Case{"unknown_conductivity_model", unknownConductivityModel, 300, 0, 502,
-             "[TCXKSUM error 502] Unknown model specified: TC9", Src::Own, Src::None},
-        // Nor may corresponding states pass off the dilute part alone.
-        Case{"reference_without_conductivity_model", referenceWithoutConductivity, 300, 1, 510,
-             "[TRNPRP warning -510] Pure fluid correlation out of range; attempted to use ECS "
-             "method, it generated error: [TCXKB error 502] Unknown model specified: NUL",
-             Src::Ecs, Src::None}),
+    ::testing::Values(Case{"inside", nothing, 300, 12, 0, " ", Src::Own, Src::Own},
+                      Case{"soft_viscosity_limit", nothing, 410, 1, -75,
+                           "[TRNPRP warning -75] Inputs to the viscosity correlation are out of range - results "
+                           "may be in error; Temperature above upper limit: T = 410",
+                           Src::Own, Src::Own},
+                      Case{"hard_viscosity_limit", nothing, 610, 1, 75,
+                           "[TRNPRP error 75] Inputs to the viscosity correlation are out of range - results may "
+                           "be in error; Temperature above 1.5x(upper limit): T = 610",
+                           Src::Ecs, Src::Own},
+                      Case{"both_hard_same_text_once", sameLimits, 700, 1, 74,
+                           "[TRNPRP error 74] Inputs to the viscosity and thermal conductivity correlations are "
+                           "out of range. Temperature above 1.5x(upper limit): T = 700.000 K, Tmax = 400.000 K.     ",
+                           Src::Ecs, Src::Ecs},
+                      Case{"both_hard_two_texts", otherLimits, 700, 1, 74,
+                           "[TRNPRP error 74] Inputs to the viscosity and thermal conductivity correlations are "
+                           "out of range. Temperature above 1.5x(upper limit): T = 700.000 K, Tmax = 400.000 K. "
+                           "Temperature above 1.5x(upper limit): T = 700.000 K, Tmax = 450.000 K.",
+                           Src::Ecs, Src::Ecs},
+                      Case{"zero_density_has_no_range_error", nothing, 700, 0, 0, " ", Src::Own, Src::Own},
+                      Case{"no_models", noModels, 300, 1, 540,
+                           "[TRNPRP error 540] Transport equations are not available for one or more of the "
+                           "fluids.",
+                           Src::None, Src::None},
+                      Case{"value_above_1e6", hugeViscosity, 250, 13, 561,
+                           "[TRNPRP error 561] Pure fluid correlation produced an erroneous value for either "
+                           "viscosity or thermal conductivity.",
+                           Src::None, Src::Own},
+                      Case{"empty_reference_slot", noReference, 300, 1, 512,
+                           "[TRNPRP error 512] Pure fluid correlation for the reference fluid was not loaded, "
+                           "transport properties will not be calculated.",
+                           Src::None, Src::None},
+                      Case{"ecs_error_passed_on", ecsStepFails, 300, 1, 510,
+                           "[TRNPRP warning -510] Pure fluid correlation out of range; attempted to use ECS "
+                           "method, it generated error: [ETAKR error 502] Unknown model specified: NUL",
+                           Src::Own, Src::Ecs},
+                      // A slot without a conductivity model must not report its enhancement alone (0) as
+                      // its conductivity; at D = 0 the range gate lets its own "model" through.
+                      Case{"no_conductivity_model_at_zero_density", noConductivityModel, 300, 0, 501,
+                           "[TCXKSUM error 501] Equation not available.", Src::Own, Src::None},
+                      Case{"unknown_conductivity_model", unknownConductivityModel, 300, 0, 502,
+                           "[TCXKSUM error 502] Unknown model specified: TC9", Src::Own, Src::None},
+                      // Nor may corresponding states pass off the dilute part alone.
+                      Case{"reference_without_conductivity_model", referenceWithoutConductivity, 300, 1, 510,
+                           "[TRNPRP warning -510] Pure fluid correlation out of range; attempted to use ECS "
+                           "method, it generated error: [TCXKB error 502] Unknown model specified: NUL",
+                           Src::Ecs, Src::None}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // States without transport properties are refused before any model check, naming the input.

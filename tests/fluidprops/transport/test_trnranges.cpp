@@ -1,12 +1,13 @@
 // The bundled files' own transport correlations are used only where they stay physical; outside
 // that range the driver says so and the corresponding-states value stands in.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/fldinfo.h"
 #include "core/trnlims.h"
+
 #include "fluidprops/setup/setup_fixture.h"
 #include "fluidprops/transport/trn_fixture.h"
 

@@ -1,10 +1,12 @@
 // Shared-state reset for the transport-data tests.
 #pragma once
 
-#include "fluidprops/lib_fixture.h"
-#include "transport/surften.h"
 #include "fluidfile/trncoef.h"
+
+#include "transport/surften.h"
 #include "transport/trnprp.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {
 

@@ -3,22 +3,25 @@
 // into the coefficient areas.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "transport/conftd.h"
+#include <gtest/gtest.h>
+
 #include "core/errors.h"
+#include "core/libstate.h"
+#include "core/trnlims.h"
+
 #include "fluidfile/fldreader.h"
+#include "fluidfile/trncoef.h"
+
+#include "transport/conftd.h"
+#include "transport/tcxpure.h"
+#include "transport/trnecs.h"
+#include "transport/trnprp.h"
+
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
-#include "core/libstate.h"
-#include "transport/tcxpure.h"
-#include "fluidfile/trncoef.h"
-#include "transport/trnecs.h"
-#include "core/trnlims.h"
-#include "transport/trnprp.h"
 
 namespace veltrix::testing {
 
@@ -112,8 +115,7 @@ inline void setCrossover(int s) {
     MODCODES.tcxtk[s] = "TK3";
     TkModel m;
     m.tklr = 1;
-    const double rows[10] = {0, 0.63,     1.239,  1.03,  0,
-                             0, 1.94e-10, 0.0496, 5e-10, 1.5 * FLUIDK.tcrit[s]};
+    const double rows[10] = {0, 0.63, 1.239, 1.03, 0, 0, 1.94e-10, 0.0496, 5e-10, 1.5 * FLUIDK.tcrit[s]};
     for (int i = 1; i <= 9; ++i) m.tkc1[i] = rows[i];
     TKCOEF.s[s] = m;
     TKCOEF.used[static_cast<std::size_t>(s)] = true;

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QStringList>
 #include <QTimer>
-
 #include <functional>
 #include <vector>
 

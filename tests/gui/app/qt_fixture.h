@@ -2,19 +2,18 @@
 // messages, and a view over the document with a host that records what the view asks of it.
 #pragma once
 
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
 #include "coildoc.h"
 #include "coilview.h"
 #include "commands.h"
 #include "guistate.h"
 #include "messages.h"
 #include "viewstate.h"
-
-#include <QTemporaryDir>
-
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
 
 namespace fs = std::filesystem;
 

@@ -1,8 +1,8 @@
 // The coil design data and correction dialogs on their members.
+#include <QTest>
+
 #include "coildatadialog.h"
 #include "modal_script.h"
-
-#include <QTest>
 
 using namespace korvex;
 

@@ -1,7 +1,7 @@
 // Command states of the coil document and the mode commands.
-#include "qt_fixture.h"
-
 #include <QTest>
+
+#include "qt_fixture.h"
 
 using namespace korvex;
 

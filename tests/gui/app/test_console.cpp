@@ -1,12 +1,5 @@
 // The window a child program runs in, the user guide in Help and the diagnostics dialog, on the
 // offscreen platform.
-#include "childconsole.h"
-#include "commands.h"
-#include "diagdialog.h"
-#include "helpbrowser.h"
-#include "mainframe.h"
-#include "modal_script.h"
-
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,9 +7,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
-
 #include <chrono>
 #include <filesystem>
+
+#include "childconsole.h"
+#include "commands.h"
+#include "diagdialog.h"
+#include "helpbrowser.h"
+#include "mainframe.h"
+#include "modal_script.h"
 
 using namespace korvex;
 namespace fs = std::filesystem;

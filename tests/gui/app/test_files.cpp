@@ -1,24 +1,23 @@
 // What is on disk after the user's dialogs: a data folder made by a first start from the program
 // folder, its example coil opened, edited through the dialogs, closed without saving.
-#include "coildatadialog.h"
-#include "commands.h"
-#include "coilviewwidget.h"
-#include "guistate.h"
-#include "mainframe.h"
-#include "modal_script.h"
-#include "opcdialog.h"
-#include "profiledialog.h"
-
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <fstream>
 #include <iterator>
 #include <map>
+
+#include "coildatadialog.h"
+#include "coilviewwidget.h"
+#include "commands.h"
+#include "guistate.h"
+#include "mainframe.h"
+#include "modal_script.h"
+#include "opcdialog.h"
+#include "profiledialog.h"
 
 using namespace korvex;
 namespace fs = std::filesystem;

@@ -1,25 +1,24 @@
 // The main frame on the offscreen platform: the Open dialog, the refrigerant list's loading,
 // command states and routing, and message boxes kept out of the paint.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <map>
+#include <set>
+
 #include "coilapp.h"
 #include "coilviewwidget.h"
 #include "commands.h"
 #include "guistate.h"
 #include "mainframe.h"
 #include "messages.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QMenuBar>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <fstream>
-#include <map>
-#include <set>
 
 using namespace korvex;
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 // Editing the circuitry and the profile with the mouse.
-#include "qt_fixture.h"
-
 #include <QTest>
+
+#include "qt_fixture.h"
 
 using namespace korvex;
 

@@ -1,8 +1,8 @@
 // The operating-conditions dialog of the single-block modes.
+#include <QTest>
+
 #include "modal_script.h"
 #include "opcdialog.h"
-
-#include <QTest>
 
 using namespace korvex;
 

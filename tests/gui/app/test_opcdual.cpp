@@ -1,8 +1,8 @@
 // The optimiser's dual operating-conditions dialog.
+#include <QTest>
+
 #include "guistate.h"
 #include "opcdualdialog.h"
-
-#include <QTest>
 
 using namespace korvex;
 

@@ -1,18 +1,18 @@
 // The advanced options, refrigerant selection and diagnostics dialogs.
-#include "advsimdialog.h"
-#include "dialoghooks.h"
-#include "diagdialog.h"
-#include "mainframe.h"
-#include "modal_script.h"
-#include "qt_fixture.h"
-#include "qtmessages.h"
-#include "settingsdialog.h"
-
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
+
+#include "advsimdialog.h"
+#include "diagdialog.h"
+#include "dialoghooks.h"
+#include "mainframe.h"
+#include "modal_script.h"
+#include "qt_fixture.h"
+#include "qtmessages.h"
+#include "settingsdialog.h"
 
 using namespace korvex;
 

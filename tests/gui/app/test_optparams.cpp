@@ -1,12 +1,12 @@
 // The optimiser's control-parameter dialog: the radio indices, the checks in inlet and outlet
 // wording, the visibility rules and the command's working copy.
+#include <QMessageBox>
+#include <QTest>
+
 #include "modal_script.h"
 #include "optparamsdialog.h"
 #include "qt_fixture.h"
 #include "qtmessages.h"
-
-#include <QMessageBox>
-#include <QTest>
 
 using namespace korvex;
 

@@ -1,11 +1,9 @@
 // What the coil view draws, read from the recording painter.
-#include "qt_fixture.h"
+#include <QTest>
+#include <algorithm>
 
 #include "painter.h"
-
-#include <QTest>
-
-#include <algorithm>
+#include "qt_fixture.h"
 
 using namespace korvex;
 using Op = RecordingPainter::Op;

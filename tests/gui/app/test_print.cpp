@@ -1,12 +1,11 @@
 // Printing by pages, the summary command and the summary's print.
-#include "qt_fixture.h"
-
-#include "printing.h"
-
 #include <QApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QTest>
+
+#include "printing.h"
+#include "qt_fixture.h"
 
 using namespace korvex;
 using Op = RecordingPainter::Op;

@@ -1,16 +1,16 @@
 // The seed dialog: the folder tree, the coil files whose layout matches, the population limit,
 // and "Done" writing the seed file through the command.
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
 #include "modal_script.h"
 #include "qt_fixture.h"
 #include "qtmessages.h"
 #include "seeds.h"
 #include "seedsdialog.h"
 #include "textfile.h"
-
-#include <QDir>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
 
 using namespace korvex;
 

@@ -1,5 +1,9 @@
 // The velocity profile dialog, the rows-and-columns prompt and the two-dimensional grid, on
 // their own and through the document's commands.
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTest>
+
 #include "coilviewwidget.h"
 #include "dialoghooks.h"
 #include "mainframe.h"
@@ -7,10 +11,6 @@
 #include "profiledialog.h"
 #include "qt_fixture.h"
 #include "velocitygrid.h"
-
-#include <QMessageBox>
-#include <QStandardPaths>
-#include <QTest>
 
 using namespace korvex;
 

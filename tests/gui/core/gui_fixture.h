@@ -1,22 +1,22 @@
 // A documents folder with the front end's data folder laid out, and a document over it.
 #pragma once
 
-#include "../../platform/temp_dir.h"
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include <coildoc.h>
 #include <guistate.h>
 #include <messages.h>
 #include <textfile.h>
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <iterator>
-#include <memory>
-#include <string>
-#include <vector>
+#include "../../platform/temp_dir.h"
 
 namespace guitest {
 

@@ -1,13 +1,13 @@
 // The coils the package ships (the examples, the data folder a first start copies, the
 // optimiser example) are coils as the front end writes them: opened and saved, nothing changes.
-#include "gui_fixture.h"
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 
 #include <optparams.h>
 #include <seeds.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
+#include "gui_fixture.h"
 
 namespace guitest {
 namespace {

@@ -1,9 +1,10 @@
 // The bundled example goes through the document and back, and the simulator runs on what the
 // front end wrote.
-#include "gui_fixture.h"
-
 #include <platform.h>
+
 #include <simfields.h>
+
+#include "gui_fixture.h"
 
 namespace guitest {
 namespace {

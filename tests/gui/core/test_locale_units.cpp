@@ -1,16 +1,16 @@
 // The files the front end exchanges are the C locale's whatever locale the process runs under,
 // the saved-form check returns on any title, a unit switch is no edit, and damaged files are
 // named in one short line.
-#include "gui_fixture.h"
-
-#include <tablelist.h>
-
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <future>
 #include <map>
 #include <thread>
+
+#include <tablelist.h>
+
+#include "gui_fixture.h"
 
 namespace guitest {
 namespace {

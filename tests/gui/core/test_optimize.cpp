@@ -1,6 +1,6 @@
-#include "gui_fixture.h"
-
 #include <seeds.h>
+
+#include "gui_fixture.h"
 
 namespace guitest {
 namespace {

@@ -1,15 +1,15 @@
 // The front end on the user's path with the real programs of the build's program folder: a
 // first start makes the data folder, the example runs and is optimised (whole simulations:
 // Release only).
-#include "gui_fixture.h"
-
-#include <seeds.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <seeds.h>
+
+#include "gui_fixture.h"
 
 namespace guitest {
 namespace {

@@ -1,8 +1,8 @@
-#include "gui_fixture.h"
+#include <cmath>
 
 #include <tablelist.h>
 
-#include <cmath>
+#include "gui_fixture.h"
 
 namespace guitest {
 namespace {

@@ -1,17 +1,16 @@
 // The run loop's learning generations, hairpin runs and user-designated ends, through a
 // stand-in simulator and a stand-in learner; and short runs of the real programs.
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sys/stat.h>
+
+#include <platform.h>
+
 #include "circuitry/fixture.h"
 
 #include <evaluation.h>
 #include <orvik_run.h>
-
-#include <platform.h>
-
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <fstream>
-#include <regex>
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The optimiser's run through a stand-in quiet simulator whose capacity is a fixed function of
 // the coil file, so two runs with one seed must write the same files.
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <platform.h>
+
 #include "circuitry/fixture.h"
 
 #include <evaluation.h>
 #include <first_population.h>
 #include <orvik_run.h>
-#include <platform.h>
-
-#include <csignal>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 

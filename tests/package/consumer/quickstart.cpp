@@ -1,10 +1,10 @@
 // Quick start with Veltrix: set up R134A and R410A (R32/R125, 50/50 by mass) from the
 // installed fluid files, then a flash, a saturation state and the transport properties.
-#include <veltrix.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include <veltrix.h>
 
 #ifndef VELTRIX_FLUIDS_DIR
 #error "build against the installed package: find_package(Veltrix CONFIG)"

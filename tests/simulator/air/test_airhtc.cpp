@@ -1,11 +1,12 @@
 // Air-side correlations: hydraulic diameter, wet-surface factor, coefficients by fin type.
 // Expected values were worked out independently from the correlations as written.
-#include "air/airhtc.h"
-#include "areas/coildat.h"
+#include <cmath>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include "areas/coildat.h"
+
+#include "air/airhtc.h"
 
 namespace {
 

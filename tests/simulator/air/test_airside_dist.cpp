@@ -1,18 +1,19 @@
 // Air distribution over the tubes, edge fin strips, moist-air mixing and fin conduction.
-#include "simulator/sim_fixture.h"
-
-#include "air/airdist.h"
-#include "coil/cirset.h"
-#include "air/finconduct.h"
-#include "air/mixair.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "air/airdist.h"
+#include "air/finconduct.h"
+#include "air/mixair.h"
+
+#include "coil/cirset.h"
+
+#include "simulator/sim_fixture.h"
 
 using namespace frimo;
 namespace fs = std::filesystem;

@@ -1,12 +1,13 @@
 // Fin efficiency, effectiveness by exchanger code, series conductances and the per-tube
 // bookkeeping routines of the same group.
-#include "air/fins.h"
-#include "areas/hxareas.h"
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include "areas/hxareas.h"
+
+#include "air/fins.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Moist-air and deposit-layer properties, the psychrometric searches and their search step.
-#include "simulator/sim_fixture.h"
-
-#include "air/moistair.h"
+#include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <string>
+#include "air/moistair.h"
+
+#include "simulator/sim_fixture.h"
 
 using namespace frimo;
 

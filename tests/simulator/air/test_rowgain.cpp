@@ -1,10 +1,12 @@
 // The gain of a second row, by fin type: whole run-type-5 runs of the example coil cut to its
 // first one and two rows, in-process through the start-up and the run routine.
-#include "simulator/sim_fixture.h"
-#include "air/airhtc.h"
 #include "areas/hxareas.h"
 
+#include "air/airhtc.h"
+
 #include "program/simmain.h"
+
+#include "simulator/sim_fixture.h"
 
 #include "build_kind.h"
 

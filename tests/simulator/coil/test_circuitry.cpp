@@ -1,16 +1,17 @@
 // Circuitry set-up, the resistance share rule and the re-split from tube pressures.
-#include "simulator/sim_fixture.h"
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
 #include "areas/circdat.h"
 
 #include "coil/cirset.h"
 #include "coil/flowsplit.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <numeric>
-#include <string>
-#include <vector>
+#include "simulator/sim_fixture.h"
 
 using namespace frimo;
 

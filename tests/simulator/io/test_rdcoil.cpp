@@ -1,14 +1,4 @@
 // Coil file reader: derived values, the cleaned velocity profile, and the ways a bad file ends.
-#include "areas/coildat.h"
-#include "areas/runctl.h"
-#include "support/stops.h"
-
-#include <recio.h>
-
-#include "editor_forms.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +8,17 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <recio.h>
+
+#include "areas/coildat.h"
+#include "areas/runctl.h"
+
+#include "support/stops.h"
+
+#include "editor_forms.h"
 
 namespace fs = std::filesystem;
 using frimo::COILDAT;

@@ -1,13 +1,15 @@
 // Start-up of the simulator: diagnostics file, property table, fluid set-up; and the programs.
-#include "simulator/sim_fixture.h"
+#include <algorithm>
+#include <cmath>
+
+#include <platform.h>
+
+#include "vxtypes.h"
 
 #include "program/simmain.h"
 
-#include <platform.h>
-#include "vxtypes.h"
+#include "simulator/sim_fixture.h"
 
-#include <algorithm>
-#include <cmath>
 #include "build_kind.h"
 
 using namespace simtest;

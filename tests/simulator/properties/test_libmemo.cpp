@@ -1,6 +1,13 @@
 // The latest answers CRITW, TVPROP and PHSTAT keep: never one of another fluid, composition, state or
 // library generation.
-#include "simulator/sim_fixture.h"
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <veltrix.h>
 
 #include "properties/directlib.h"
 #include "properties/isobarsplit.h"
@@ -8,14 +15,7 @@
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
 
-#include <veltrix.h>
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "simulator/sim_fixture.h"
 
 using namespace frimo;
 

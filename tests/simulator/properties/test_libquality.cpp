@@ -2,20 +2,20 @@
 // table switched off): the state returned lies on the isobar at the quality asked, as the
 // library's pressure-enthalpy flash of its enthalpy tells, and next to the saturation lines
 // the saturated state stands.
-#include "simulator/sim_fixture.h"
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include <veltrix.h>
 
 #include "properties/directlib.h"
 #include "properties/isobarsplit.h"
 #include "properties/libwrap.h"
 #include "properties/lookupsat.h"
 
-#include <veltrix.h>
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <string>
-#include <utility>
+#include "simulator/sim_fixture.h"
 
 using namespace frimo;
 

@@ -1,29 +1,35 @@
 // The property routines no run reaches, against the fluid library, with a small R134a table
 // computed here (heat capacities included) where a routine reads the table.
-#include "simulator/r134a_table.h"
-#include "simulator/sim_fixture.h"
+#include <cmath>
+#include <filesystem>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+#include "eos/tdprops.h"
+
+#include "density/tprho.h"
+
+#include "saturation/saturation.h"
+
+#include "flash/pflash.h"
+#include "flash/qflash.h"
+#include "flash/tpflsh.h"
+
+#include "transport/trnprp.h"
+
+#include "setup/setup.h"
 
 #include "support/compqual.h"
+
 #include "properties/directlib.h"
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
 #include "properties/tablestates.h"
 
-#include "flash/pflash.h"
-#include "flash/qflash.h"
-#include "saturation/saturation.h"
-#include "setup/setup.h"
-#include "eos/tdprops.h"
-#include "flash/tpflsh.h"
-#include "density/tprho.h"
-#include "transport/trnprp.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <tuple>
+#include "simulator/r134a_table.h"
+#include "simulator/sim_fixture.h"
 
 using namespace frimo;
 using namespace frimo::tabletest;

@@ -2,21 +2,22 @@
 // (and its form without the vapour's conductivity) against two single ones, a marked neighbour of the bracket, an early bracket that also holds
 // the quality, and a late one; temperature searches in any order; the compositions a table
 // gives.
-#include "simulator/r134a_table.h"
-#include "simulator/sim_fixture.h"
-
-#include "support/compqual.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupmemo.h"
-#include "properties/lookupsat.h"
-#include "support/samebits.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <algorithm>
-#include <limits>
-#include <vector>
+#include "support/compqual.h"
+#include "support/samebits.h"
+
+#include "properties/lookuphp.h"
+#include "properties/lookupmemo.h"
+#include "properties/lookupsat.h"
+
+#include "simulator/r134a_table.h"
+#include "simulator/sim_fixture.h"
 
 using namespace frimo;
 using namespace frimo::tabletest;

@@ -1,30 +1,35 @@
 // The property look-ups against a small R134a table computed here from the fluid library, and
 // their library fall-backs.
-#include "simulator/r134a_table.h"
-#include "simulator/sim_fixture.h"
-
-#include "support/compqual.h"
-#include "properties/directlib.h"
-#include "properties/libwrap.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupsat.h"
-#include "properties/lookupmemo.h"
-
-#include "flash/pflash.h"
-#include "saturation/saturation.h"
-#include "setup/setup.h"
-#include "eos/tdprops.h"
-#include "flash/tpflsh.h"
-#include "transport/trnprp.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "eos/tdprops.h"
+
+#include "saturation/saturation.h"
+
+#include "flash/pflash.h"
+#include "flash/tpflsh.h"
+
+#include "transport/trnprp.h"
+
+#include "setup/setup.h"
+
+#include "support/compqual.h"
+
+#include "properties/directlib.h"
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupmemo.h"
+#include "properties/lookupsat.h"
+
+#include "simulator/r134a_table.h"
+#include "simulator/sim_fixture.h"
 
 using namespace frimo;
 using namespace frimo::tabletest;

@@ -1,13 +1,4 @@
 // The property table readers against table files written here.
-#include "platform/temp_dir.h"
-
-#include "areas/ptable.h"
-#include <recio.h>
-#include "areas/runctl.h"
-#include "support/stops.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +10,17 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <recio.h>
+
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "support/stops.h"
+
+#include "platform/temp_dir.h"
 
 using namespace frimo;
 

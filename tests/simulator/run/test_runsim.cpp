@@ -1,10 +1,11 @@
 // The main run routine: its input files, debug traces, placeholders and the dispatch.
-#include "simulator/sim_fixture.h"
+#include <cstring>
+
 #include "areas/runin.h"
 
 #include "io/writers.h"
 
-#include <cstring>
+#include "simulator/sim_fixture.h"
 
 using namespace simtest;
 using namespace frimo;

@@ -1,10 +1,10 @@
-#include "simulator/sim_fixture.h"
-
-#include "support/iterstep.h"
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "support/iterstep.h"
+
+#include "simulator/sim_fixture.h"
 
 namespace {
 

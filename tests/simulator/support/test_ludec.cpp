@@ -1,9 +1,9 @@
-#include "support/ludec.h"
+#include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <vector>
+#include "support/ludec.h"
 
 namespace {
 

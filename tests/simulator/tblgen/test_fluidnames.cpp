@@ -1,10 +1,10 @@
-#include "tblgen/fluidnames.h"
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "tblgen/fluidnames.h"
 
 namespace {
 

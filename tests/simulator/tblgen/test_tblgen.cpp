@@ -1,27 +1,31 @@
-#include "simulator/sim_fixture.h"
-
-#include "support/simfiles.h"
-#include "tblgen/tblgen.h"
-
-#include "flash/pflash.h"
-#include "saturation/saturation.h"
-#include "setup/setup.h"
-#include "eos/tdprops.h"
-#include "vxtypes.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
-
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "vxtypes.h"
+
+#include "eos/tdprops.h"
+
+#include "saturation/saturation.h"
+
+#include "flash/pflash.h"
+
+#include "setup/setup.h"
+
+#include "support/simfiles.h"
+
+#include "tblgen/tblgen.h"
+
+#include "simulator/sim_fixture.h"
 
 namespace {
 

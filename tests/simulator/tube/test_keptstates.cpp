@@ -1,18 +1,20 @@
 // Answers the zone routines keep from pass to pass while the property table answers: the same
 // as fresh ones, and never one of another state, table, bulk or library generation.
-#include "simulator/r134a_table.h"
-
-#include "areas/hxareas.h"
-#include "properties/libwrap.h"
-#include "properties/lookupmemo.h"
-#include "properties/lookupsat.h"
-#include "tube/ht2ph.h"
-#include "tube/partout.h"
+#include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <vector>
+#include "areas/hxareas.h"
+
+#include "properties/libwrap.h"
+#include "properties/lookupmemo.h"
+#include "properties/lookupsat.h"
+
+#include "tube/ht2ph.h"
+#include "tube/partout.h"
+
+#include "simulator/r134a_table.h"
 
 namespace {
 

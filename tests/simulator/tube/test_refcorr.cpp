@@ -1,20 +1,22 @@
 // Refrigerant-side correlations: single-phase heat transfer and friction by tube surface, the
 // friction-factor selector, straight-tube and return-bend pressure drops, acceleration.
 // Expected values were worked out independently from the correlations as written.
-#include "simulator/sim_fixture.h"
-
-#include "tube/refdp.h"
-#include "tube/refhtc.h"
-
-#include "saturation/saturation.h"
-#include "setup/setup.h"
-#include "simulator/r134a_table.h"
-#include "eos/tdprops.h"
-
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+
+#include "eos/tdprops.h"
+
+#include "saturation/saturation.h"
+
+#include "setup/setup.h"
+
+#include "tube/refdp.h"
+#include "tube/refhtc.h"
+
+#include "simulator/r134a_table.h"
+#include "simulator/sim_fixture.h"
 
 namespace {
 

@@ -1,29 +1,34 @@
 // Single-phase segments, return-bend crossovers and the default flow-boiling coefficient, with
 // R134a (and a blend where the pool constants matter) answered by the library.
-#include "simulator/sim_fixture.h"
-#include "areas/circdat.h"
-
-#include "air/airdist.h"
-#include "tube/benddp.h"
-#include "coil/cirset.h"
-#include "air/fins.h"
-#include "tube/ht2ph.h"
-#include "properties/libwrap.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupmemo.h"
-#include "properties/lookupsat.h"
-#include "tube/refdp.h"
-#include "tube/refhtc.h"
-#include "tube/subht.h"
-
-#include "core/composition.h"
-#include "setup/setup.h"
-
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include "core/composition.h"
+
+#include "setup/setup.h"
+
+#include "areas/circdat.h"
+
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupmemo.h"
+#include "properties/lookupsat.h"
+
+#include "air/airdist.h"
+#include "air/fins.h"
+
+#include "tube/benddp.h"
+#include "tube/ht2ph.h"
+#include "tube/refdp.h"
+#include "tube/refhtc.h"
+#include "tube/subht.h"
+
+#include "coil/cirset.h"
+
+#include "simulator/sim_fixture.h"
 
 using namespace frimo;
 

@@ -1,28 +1,33 @@
 // Two-phase and superheated parts of a tube section with R134a from the fluid library (the
 // property table switched off, so every look-up goes to the library).
-#include "air/airdist.h"
-#include "areas/hxareas.h"
-#include "properties/libwrap.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupsat.h"
-#include "areas/ptable.h"
-#include "tube/refdp.h"
-#include "areas/runctl.h"
-#include "support/stops.h"
-#include "tube/supht.h"
-#include "tube/twopht.h"
-
-#include "setup/setup.h"
-#include "simulator/r134a_table.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "setup/setup.h"
+
+#include "areas/hxareas.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "support/stops.h"
+
+#include "properties/libwrap.h"
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+
+#include "air/airdist.h"
+
+#include "tube/refdp.h"
+#include "tube/supht.h"
+#include "tube/twopht.h"
+
+#include "simulator/r134a_table.h"
 
 namespace {
 

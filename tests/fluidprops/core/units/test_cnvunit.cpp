@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "units_fixture.h"
 
@@ -32,8 +32,7 @@ TEST_F(Cnvunit, Examples) {
     EXPECT_EQ(trimmed(unit_), "kJ/kg");
     EXPECT_EQ(code_, 0);
     // The DEFAULT units are the internal ones; a specific volume becomes the density.
-    for (int kind : {1, 2, 3, 6, 7, 9, 10, 11, 12, 14, 17})
-        EXPECT_EQ(cnv(1.25, 0, kind), 1.25) << kind;
+    for (int kind : {1, 2, 3, 6, 7, 9, 10, 11, 12, 14, 17}) EXPECT_EQ(cnv(1.25, 0, kind), 1.25) << kind;
     EXPECT_DOUBLE_EQ(cnv(1.25, 0, 4), 0.8);
 }
 
@@ -140,8 +139,7 @@ TEST_F(Cnvgage, Values) {
         {3, 19, 3, 0.003},  // a temperature difference in C is one in K
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(gage(c.sys, c.dim, c.in), c.out, 1e-12 * std::fabs(c.out) + 1e-13)
-            << c.sys << " " << c.dim;
+        EXPECT_NEAR(gage(c.sys, c.dim, c.in), c.out, 1e-12 * std::fabs(c.out) + 1e-13) << c.sys << " " << c.dim;
         EXPECT_EQ(code_, 0);
     }
 }

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 
+#include <gtest/gtest.h>
+
 #include "core/libflags.h"
+
 #include "units_fixture.h"
 
 namespace veltrix {
@@ -13,8 +14,7 @@ using testing::UnitsTest;
 
 class Unitconv : public UnitsTest {
 protected:
-    double conv(double v, std::string_view kind, std::string_view from, std::string_view to,
-                double m = 44) {
+    double conv(double v, std::string_view kind, std::string_view from, std::string_view to, double m = 44) {
         return UNITCONV(v, kind, from, to, m, code_, msg_);
     }
 };
@@ -65,8 +65,7 @@ TEST_F(Unitconv, Conversions) {
     };
     for (const Case& c : cases) {
         const double got = conv(c.v, c.kind, c.from, c.to, c.m);
-        EXPECT_NEAR(got, c.want, 1e-12 * std::fabs(c.want) + 1e-300)
-            << c.kind << " " << c.from << " -> " << c.to;
+        EXPECT_NEAR(got, c.want, 1e-12 * std::fabs(c.want) + 1e-300) << c.kind << " " << c.from << " -> " << c.to;
         EXPECT_EQ(code_, c.code) << c.kind << " " << c.from << " -> " << c.to;
     }
 }
@@ -74,12 +73,8 @@ TEST_F(Unitconv, Conversions) {
 TEST_F(Unitconv, SuccessReturnsTheNormalisedTargetUnit) {
     struct Case {
         const char *kind, *to, *text;
-    } cases[] = {{"S", "(kJ/kg)/K", "KJ/KG/K"},
-                 {"S", "kJ/(kg-K)", "KJ/KG/K"},
-                 {"K", "cal/(s-cm-K)", "CAL/S/CM/K"},
-                 {"S", "Btu/lbm/F", "BTU/LBM/R"},
-                 {"JT", "k/c", "K/K"},
-                 {"P", "psi_g", "PSI_G"}};
+    } cases[] = {{"S", "(kJ/kg)/K", "KJ/KG/K"},   {"S", "kJ/(kg-K)", "KJ/KG/K"}, {"K", "cal/(s-cm-K)", "CAL/S/CM/K"},
+                 {"S", "Btu/lbm/F", "BTU/LBM/R"}, {"JT", "k/c", "K/K"},          {"P", "psi_g", "PSI_G"}};
     for (const Case& c : cases) {
         const char* from = c.kind[0] == 'S'   ? "J/MOL/K"
                            : c.kind[0] == 'K' ? "MW/M/K"
@@ -98,8 +93,7 @@ TEST_F(Unitconv, SuccessReturnsTheNormalisedTargetUnit) {
               "[UNITCONV error 610] Requested unit is not available or array indices are out of "
               "bounds.");
     conv(1000, "D", "KG/M^3", "MOL/L", 0);
-    EXPECT_EQ(trimmed(msg_),
-              "[UNITCONV error 611] Molar mass required for conversion or input value is zero.");
+    EXPECT_EQ(trimmed(msg_), "[UNITCONV error 611] Molar mass required for conversion or input value is zero.");
 }
 
 // A result that is not a number, or infinite, is reported, never passed on as a success.

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <set>
+
+#include <gtest/gtest.h>
 
 #include "units_fixture.h"
 
@@ -71,8 +71,7 @@ TEST_F(UnitsTest, UnnamedSystemsCopyMassSiAndHighSystemsHoldNothing) {
 }
 
 TEST_F(UnitsTest, TextsOfCodesWithoutUnitAreBlank) {
-    for (int code : {0, 105, 212, 999, 1000})
-        EXPECT_EQ(unitText(code), std::string(20, ' ')) << code;
+    for (int code : {0, 105, 212, 999, 1000}) EXPECT_EQ(unitText(code), std::string(20, ' ')) << code;
     EXPECT_EQ(text(861), "kg/(m^2*s)");
     EXPECT_EQ(text(359), "ft/(lbf-lbmol-R)");
     EXPECT_EQ(unitText(-1), std::string(20, ' '));
@@ -97,8 +96,7 @@ TEST_F(UnitsTest, DimensionTableNamesAreKnown) {
     } cases[] = {{1, 1},     {7, 1009},  {4, 900},    {281, -10}, {8, 0},    {13, 0},
                  {426, 1},   {428, 100}, {435, 1000}, {437, -38}, {19, -14}, {225, 0},
                  {442, -10}, {18, 1009}, {430, 1009}, {65, 91},   {75, 991}, {0, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(UNITTABLES.DIMCODES[static_cast<std::size_t>(c.prop)], c.dim) << c.prop;
+    for (const Case& c : cases) EXPECT_EQ(UNITTABLES.DIMCODES[static_cast<std::size_t>(c.prop)], c.dim) << c.prop;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/libstate.h"
 #include "core/units.h"
+
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {

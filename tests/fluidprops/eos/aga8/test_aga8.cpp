@@ -6,8 +6,10 @@
 #include "core/cp0coef.h"
 #include "core/errors.h"
 #include "core/refstate.h"
+
 #include "eos/aga8.h"
 #include "eos/ardispatch.h"
+
 #include "fluidprops/eos/aga8/aga_gases.h"
 #include "fluidprops/lib_fixture.h"
 
@@ -153,9 +155,7 @@ TEST_F(Aga8Test, HydrogenRichGasThroughTheProperties) {
 TEST_F(Aga8Test, ComponentWithoutCounterpart) {
     ASSERT_LE(setup({"METHANE", "R134A"}), 0) << msg();
     EXPECT_EQ(aga(1), 108);
-    EXPECT_EQ(
-        msg(),
-        "[SETAGA error 108] Not all requested fluids are available in AGA8; first one found: R134a");
+    EXPECT_EQ(msg(), "[SETAGA error 108] Not all requested fluids are available in AGA8; first one found: R134a");
     EXPECT_EQ(AGA8STATE.laga8, 0);
     EXPECT_EQ(AGA8STATE.iaga8req, 1);
 
@@ -230,22 +230,13 @@ TEST_F(Aga8Test, DerivativeOrdersAndTheirCaches) {
     const double dt = (a(tau * std::exp(h), del) - a(tau * std::exp(-h), del)) / (2 * h);
     EXPECT_NEAR(ARAGA8(0, 1, tau, del, x), dd, 1e-8 * std::fabs(dd));
     EXPECT_NEAR(ARAGA8(1, 0, tau, del, x), dt, 1e-8 * std::fabs(dt));
-    const double d2 = (ARAGA8(0, 1, tau, del * std::exp(h), x) -
-                       ARAGA8(0, 1, tau, del * std::exp(-h), x)) /
-                      (2 * h);
+    const double d2 = (ARAGA8(0, 1, tau, del * std::exp(h), x) - ARAGA8(0, 1, tau, del * std::exp(-h), x)) / (2 * h);
     EXPECT_NEAR(ARAGA8(0, 2, tau, del, x) + ARAGA8(0, 1, tau, del, x), d2, 1e-8 * std::fabs(d2));
-    const double t2 = (ARAGA8(1, 0, tau * std::exp(h), del, x) -
-                       ARAGA8(1, 0, tau * std::exp(-h), del, x)) /
-                      (2 * h);
+    const double t2 = (ARAGA8(1, 0, tau * std::exp(h), del, x) - ARAGA8(1, 0, tau * std::exp(-h), del, x)) / (2 * h);
     EXPECT_NEAR(ARAGA8(2, 0, tau, del, x) + ARAGA8(1, 0, tau, del, x), t2, 1e-8 * std::fabs(t2));
-    const double d3 = (ARAGA8(0, 2, tau, del * std::exp(h), x) -
-                       ARAGA8(0, 2, tau, del * std::exp(-h), x)) /
-                      (2 * h);
-    EXPECT_NEAR(ARAGA8(0, 3, tau, del, x) + 2 * ARAGA8(0, 2, tau, del, x), d3,
-                1e-7 * std::fabs(d3));
-    const double td = (ARAGA8(0, 1, tau * std::exp(h), del, x) -
-                       ARAGA8(0, 1, tau * std::exp(-h), del, x)) /
-                      (2 * h);
+    const double d3 = (ARAGA8(0, 2, tau, del * std::exp(h), x) - ARAGA8(0, 2, tau, del * std::exp(-h), x)) / (2 * h);
+    EXPECT_NEAR(ARAGA8(0, 3, tau, del, x) + 2 * ARAGA8(0, 2, tau, del, x), d3, 1e-7 * std::fabs(d3));
+    const double td = (ARAGA8(0, 1, tau * std::exp(h), del, x) - ARAGA8(0, 1, tau * std::exp(-h), del, x)) / (2 * h);
     EXPECT_NEAR(ARAGA8(1, 1, tau, del, x), td, 1e-8 * std::fabs(td));
     // The temperature powers are kept for a change of 1e-11 K and remade for 1e-9 K.
     double tr = 0, dr = 0;

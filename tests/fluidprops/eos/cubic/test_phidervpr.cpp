@@ -2,13 +2,16 @@
 #include <cstring>
 #include <string>
 
-#include "fluidprops/eos/cubic/cubic_fixture.h"
 #include "core/cubick.h"
 #include "core/derivbuf.h"
 #include "core/errors.h"
-#include "setup/flags.h"
-#include "eos/prmodel.h"
 #include "core/libflags.h"
+
+#include "eos/prmodel.h"
+
+#include "setup/flags.h"
+
+#include "fluidprops/eos/cubic/cubic_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -37,9 +40,7 @@ double residual(int it, int id, const Comp& x, double t, double d) {
     return ARPRMX(it, id, tr / t, d / dr, x.data());
 }
 // n alpha^r and the pressure of the amounts n in the volume v, through the model itself.
-double bigF(const Comp& n, double t, double v) {
-    return total(n) * residual(0, 0, fractions(n), t, total(n) / v);
-}
+double bigF(const Comp& n, double t, double v) { return total(n) * residual(0, 0, fractions(n), t, total(n) / v); }
 double pressure(const Comp& n, double t, double v) {
     const double d = total(n) / v;
     return d * kRDefault * t * (1 + residual(0, 1, fractions(n), t, d));
@@ -98,51 +99,39 @@ TEST_F(CubicTest, CompositionDerivativesMatchDifferences) {
         for (int i = 1; i <= 2; ++i) {
             const std::string what = at + ", component " + std::to_string(i);
             const Comp np = bumped(n, i, hn), nm = bumped(n, i, -hn);
-            expectClose(r.out2[i], (bigF(np, s.t, v) - bigF(nm, s.t, v)) / (2 * hn), 1e-7,
-                        "dF/dn " + what);
-            expectClose(db.dpdn[i], (pressure(np, s.t, v) - pressure(nm, s.t, v)) / (2 * hn), 1e-7,
-                        "dpdn " + what);
+            expectClose(r.out2[i], (bigF(np, s.t, v) - bigF(nm, s.t, v)) / (2 * hn), 1e-7, "dF/dn " + what);
+            expectClose(db.dpdn[i], (pressure(np, s.t, v) - pressure(nm, s.t, v)) / (2 * hn), 1e-7, "dpdn " + what);
             expectClose(db.dtdn[i] * dPdT, -db.dpdn[i], 1e-7, "dtdn " + what);
 
             const auto out2At = [&](double t, double vol, const Comp& m) {
                 return phider(t, total(m) / vol, m).out2[i];
             };
-            expectClose(db.dlnfinidt[i] - 1 / s.t,
-                        (out2At(s.t + ht, v, n) - out2At(s.t - ht, v, n)) / (2 * ht), 1e-6,
+            expectClose(db.dlnfinidt[i] - 1 / s.t, (out2At(s.t + ht, v, n) - out2At(s.t - ht, v, n)) / (2 * ht), 1e-6,
                         "dlnfinidt " + what);
-            expectClose(db.dlnfinidv[i] + 1 / v,
-                        (out2At(s.t, v + hv, n) - out2At(s.t, v - hv, n)) / (2 * hv), 1e-6,
+            expectClose(db.dlnfinidv[i] + 1 / v, (out2At(s.t, v + hv, n) - out2At(s.t, v - hv, n)) / (2 * hv), 1e-6,
                         "dlnfinidv " + what);
 
             // At fixed T and P.
-            const double dvdn = (volumeAt(np, s.t, s.p, s.liquid) -
-                                 volumeAt(nm, s.t, s.p, s.liquid)) /
-                                (2 * hn);
+            const double dvdn = (volumeAt(np, s.t, s.p, s.liquid) - volumeAt(nm, s.t, s.p, s.liquid)) / (2 * hn);
             expectClose(db.dvdn[i], dvdn / v, 1e-6, "dvdn " + what);
-            const auto dens = [&](const Comp& m) {
-                return total(m) / volumeAt(m, s.t, s.p, s.liquid);
-            };
+            const auto dens = [&](const Comp& m) { return total(m) / volumeAt(m, s.t, s.p, s.liquid); };
             expectClose(db.dddn[i], (dens(np) - dens(nm)) / (2 * hn), 1e-6, "dddn " + what);
-            expectClose(
-                db.dphidp[i],
-                (lnPhi(i, n, s.t, s.p + hp, s.liquid) - lnPhi(i, n, s.t, s.p - hp, s.liquid)) /
-                    (2 * hp),
-                1e-6, "dphidp " + what);
-            const double lp = lnPhi(i, n, s.t + ht, s.p, s.liquid),
-                         lm = lnPhi(i, n, s.t - ht, s.p, s.liquid);
+            expectClose(db.dphidp[i],
+                        (lnPhi(i, n, s.t, s.p + hp, s.liquid) - lnPhi(i, n, s.t, s.p - hp, s.liquid)) / (2 * hp), 1e-6,
+                        "dphidp " + what);
+            const double lp = lnPhi(i, n, s.t + ht, s.p, s.liquid), lm = lnPhi(i, n, s.t - ht, s.p, s.liquid);
             expectClose(db.dphidt[i], (lp - lm) / (2 * ht), 1e-6, "dphidt " + what);
-            expectClose(db.dmurdt[i], kRDefault * ((s.t + ht) * lp - (s.t - ht) * lm) / (2 * ht),
-                        1e-6, "dmurdt " + what);
+            expectClose(db.dmurdt[i], kRDefault * ((s.t + ht) * lp - (s.t - ht) * lm) / (2 * ht), 1e-6,
+                        "dmurdt " + what);
 
             for (int j = 1; j <= 2; ++j) {
                 const std::string pair = what + " by " + std::to_string(j);
                 const Comp mp = bumped(n, j, hn), mm = bumped(n, j, -hn);
-                expectClose(db.d2adnn[i][j], (out2At(s.t, v, mp) - out2At(s.t, v, mm)) / (2 * hn),
-                            1e-6, "d2adnn " + pair);
+                expectClose(db.d2adnn[i][j], (out2At(s.t, v, mp) - out2At(s.t, v, mm)) / (2 * hn), 1e-6,
+                            "d2adnn " + pair);
                 expectClose(db.dphidnj[i][j],
-                            (lnPhi(i, mp, s.t, s.p, s.liquid) - lnPhi(i, mm, s.t, s.p, s.liquid)) /
-                                (2 * hn),
-                            1e-6, "dphidnj " + pair);
+                            (lnPhi(i, mp, s.t, s.p, s.liquid) - lnPhi(i, mm, s.t, s.p, s.liquid)) / (2 * hn), 1e-6,
+                            "dphidnj " + pair);
             }
         }
     }

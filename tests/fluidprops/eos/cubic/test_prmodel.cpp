@@ -2,9 +2,11 @@
 #include <functional>
 #include <numbers>
 
-#include "fluidprops/eos/cubic/cubic_fixture.h"
 #include "core/cubick.h"
+
 #include "eos/prmodel.h"
+
+#include "fluidprops/eos/cubic/cubic_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -41,12 +43,10 @@ TEST_F(CubicTest, UntranslatedResidualMatchesTheClosedForm) {
         zeroShifts();
         const double a = mixA(c.x, c.t), b = mixB(c.x);
         const double br = b * c.d;
-        const double expected = -std::log(1 - br) -
-                                a / (2 * kSqrt2 * b * kRDefault * c.t) *
-                                    std::log((1 + (1 + kSqrt2) * br) / (1 + (1 - kSqrt2) * br));
+        const double expected = -std::log(1 - br) - a / (2 * kSqrt2 * b * kRDefault * c.t) *
+                                                        std::log((1 + (1 + kSqrt2) * br) / (1 + (1 - kSqrt2) * br));
         const Reduced rd = reduced(c.x, c.t, c.d);
-        EXPECT_NEAR(ARPRMX(0, 0, rd.tau, rd.delta, c.x.data()), expected,
-                    1e-12 * std::fabs(expected))
+        EXPECT_NEAR(ARPRMX(0, 0, rd.tau, rd.delta, c.x.data()), expected, 1e-12 * std::fabs(expected))
             << c.nc << " components at " << c.t << " K, " << c.d << " mol/l";
         if (c.nc == 1) {
             EXPECT_NEAR(ARPRK(1, 0, 0, rd.tau, rd.delta), expected, 1e-12 * std::fabs(expected));
@@ -72,8 +72,7 @@ TEST_F(CubicTest, EveryOrderMatchesCentralDifferences) {
         load(c.nc, c.code);
         const Reduced rd = reduced(c.x, c.t, c.d);
         const auto al = [&](int it, int id, double tau, double delta) {
-            return c.byComponent ? ARPRK(1, it, id, tau, delta)
-                                 : ARPRMX(it, id, tau, delta, c.x.data());
+            return c.byComponent ? ARPRK(1, it, id, tau, delta) : ARPRMX(it, id, tau, delta, c.x.data());
         };
         const double tau = rd.tau, del = rd.delta;
         const double ht = 1e-5 * tau, hd = 1e-5 * del;
@@ -98,8 +97,8 @@ TEST_F(CubicTest, EveryOrderMatchesCentralDifferences) {
         for (const Check& k : checks) {
             const double got = al(k.it, k.id, tau, del);
             EXPECT_NEAR(got, k.expected, 2e-7 * std::fabs(got) + 1e-10)
-                << "order (" << k.it << "," << k.id << ") " << c.code << " nc " << c.nc << " at "
-                << c.t << " K, " << c.d << " mol/l";
+                << "order (" << k.it << "," << k.id << ") " << c.code << " nc " << c.nc << " at " << c.t << " K, "
+                << c.d << " mol/l";
         }
     }
 }
@@ -188,9 +187,8 @@ TEST_F(CubicTest, DensityRootsReproduceThePressure) {
         bool threeRoots;
     };
     const Case cases[] = {
-        {1, comp(1), 300, 700, true},          {1, comp(1), 450, 5000, false},
-        {1, comp(1), 250, 20000, false},       {2, comp(0.5, 0.5), 280, 800, true},
-        {2, comp(0.5, 0.5), 420, 6000, false},
+        {1, comp(1), 300, 700, true},        {1, comp(1), 450, 5000, false},        {1, comp(1), 250, 20000, false},
+        {2, comp(0.5, 0.5), 280, 800, true}, {2, comp(0.5, 0.5), 420, 6000, false},
     };
     for (const Case& c : cases) {
         load(c.nc);
@@ -247,12 +245,9 @@ TEST_F(CubicTest, AttractionTemperatureDerivatives) {
             Comp xp = x, xm = x;
             xp[i] += 1e-3;
             xm[i] -= 1e-3;
-            const auto dadt = [&](const Comp& y) {
-                return (mixA(y, t + h) - mixA(y, t - h)) / (2 * h);
-            };
+            const auto dadt = [&](const Comp& y) { return (mixA(y, t + h) - mixA(y, t - h)) / (2 * h); };
             const double dx = (dadt(xp) - dadt(xm)) / 2e-3;
-            EXPECT_NEAR(DADTDXPR(x.data(), i, t, ac.data(), kappa.data()), dx,
-                        1e-5 * std::fabs(dx));
+            EXPECT_NEAR(DADTDXPR(x.data(), i, t, ac.data(), kappa.data()), dx, 1e-5 * std::fabs(dx));
         }
     }
     MIXSEL.numcomp = 0;

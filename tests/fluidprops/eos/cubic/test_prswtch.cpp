@@ -1,11 +1,14 @@
 #include <string>
 #include <vector>
 
-#include "fluidprops/eos/cubic/cubic_fixture.h"
-#include "setup/flags.h"
-#include "eos/prmodel.h"
-#include "core/refstate.h"
 #include "core/libflags.h"
+#include "core/refstate.h"
+
+#include "eos/prmodel.h"
+
+#include "setup/flags.h"
+
+#include "fluidprops/eos/cubic/cubic_fixture.h"
 
 namespace veltrix::testing {
 namespace {

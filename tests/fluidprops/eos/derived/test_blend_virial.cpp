@@ -1,14 +1,16 @@
 // Virial coefficients of a blend: the numeric way, and the term sums for a pure composition of
 // a loaded blend.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <string>
 
-#include "eos/virial.h"
-#include "fluidprops/lib_fixture.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "eos/virial.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -20,8 +22,7 @@ protected:
         std::filesystem::current_path(KORVEX_DATA_DIR);
         int code = 0;
         std::string msg;
-        SETUP(2, {"fluids\\PROPANE.FLD", "fluids\\ISOBUTAN.FLD"}, "fluids\\HMX.BNC", "DEF", code,
-              msg);
+        SETUP(2, {"fluids\\PROPANE.FLD", "fluids\\ISOBUTAN.FLD"}, "fluids\\HMX.BNC", "DEF", code, msg);
         ASSERT_LE(code, 0) << msg;
     }
 };

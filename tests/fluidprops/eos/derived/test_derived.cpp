@@ -1,18 +1,21 @@
 // Virial coefficients (term sums against evaluations at small densities and differences),
 // characteristic curves at their returned points, formulas and heating values.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "core/errors.h"
-#include "core/fldinfo.h"
 #include "core/feqcoef.h"
+#include "core/fldinfo.h"
+
 #include "eos/ardispatch.h"
 #include "eos/arfeq.h"
 #include "eos/virial.h"
+
 #include "fluidprops/fluid_loader.h"
-#include "veltrix.h"
 
 namespace veltrix::testing {
 namespace {
@@ -228,9 +231,9 @@ TEST_F(Derived, FormulasParse) {
         int code;
         double c, h, o, cl;
     };
-    for (const Case& k : {Case{"CO2", 0, 1, 0, 2, 0}, Case{"CH4", 0, 1, 4, 0, 0},
-                          Case{"Cl2", 0, 0, 0, 0, 2}, Case{"C4H10", 0, 4, 10, 0, 0},
-                          Case{"CH3CH3", 665, 1, 3, 0, 0}, Case{"ch4", 664, 0, 0, 0, 0}}) {
+    for (const Case& k :
+         {Case{"CO2", 0, 1, 0, 2, 0}, Case{"CH4", 0, 1, 4, 0, 0}, Case{"Cl2", 0, 0, 0, 0, 2},
+          Case{"C4H10", 0, 4, 10, 0, 0}, Case{"CH3CH3", 665, 1, 3, 0, 0}, Case{"ch4", 664, 0, 0, 0, 0}}) {
         SCOPED_TRACE(k.formula);
         double c, h, o, n, s, he, ar, cl, f;
         int code = -1;

@@ -1,14 +1,16 @@
 // Heating values of blends and the enthalpy table of water and the combustion gases.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/fldinfo.h"
-#include "fluidprops/lib_fixture.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "core/fldinfo.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -76,9 +78,7 @@ TEST_F(Heating, BlendIsTheMoleFractionSum) {
     HEATFRM(298.15, 0, x, hf, code, msg);
     EXPECT_EQ(code, 0);
     // Carbon to carbon dioxide and hydrogen to liquid water, weighted: about -125.9 kJ/mol.
-    EXPECT_NEAR(
-        hf, 0.3 * (2219170 - 3 * 393511 - 8 * 142915) + 0.7 * (2868200 - 4 * 393511 - 10 * 142915),
-        1e-6);
+    EXPECT_NEAR(hf, 0.3 * (2219170 - 3 * 393511 - 8 * 142915) + 0.7 * (2868200 - 4 * 393511 - 10 * 142915), 1e-6);
 }
 
 // Methane by its gross heat of combustion (ISO 6976: 890.63 kJ/mol) in place of propane's: at

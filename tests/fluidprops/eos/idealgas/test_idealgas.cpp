@@ -3,15 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "fluidprops/block_file.h"
-#include "fluidfile/cp0block.h"
 #include "core/cp0coef.h"
-#include "setup/flags.h"
-#include "fluidprops/fluid_loader.h"
-#include "eos/idealgas.h"
-#include "fluidprops/lib_fixture.h"
 #include "core/libstate.h"
 #include "core/refstate.h"
+
+#include "eos/idealgas.h"
+
+#include "fluidfile/cp0block.h"
+
+#include "setup/flags.h"
+
+#include "fluidprops/block_file.h"
+#include "fluidprops/fluid_loader.h"
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -21,10 +25,9 @@ constexpr double kT0 = 298.15;
 
 // Composite five-point Gauss-Legendre rule: exact far beyond the tolerances used here.
 double integrate(const std::function<double(double)>& f, double a, double b, int panels = 400) {
-    static const double xg[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
-                                 0.9061798459386640};
-    static const double wg[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
-                                 0.4786286704993665, 0.2369268850561891};
+    static const double xg[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831, 0.9061798459386640};
+    static const double wg[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889, 0.4786286704993665,
+                                 0.2369268850561891};
     const double h = (b - a) / panels;
     double sum = 0;
     for (int p = 0; p < panels; ++p) {
@@ -61,9 +64,8 @@ protected:
         FLUIDK.reos[i] = kR;
     }
 
-    static void heatCapacityForm(int i, double tred, const std::vector<Term>& poly,
-                                 const std::vector<Term>& pe, const std::vector<Term>& hcosh,
-                                 const std::vector<Term>& hsinh) {
+    static void heatCapacityForm(int i, double tred, const std::vector<Term>& poly, const std::vector<Term>& pe,
+                                 const std::vector<Term>& hcosh, const std::vector<Term>& hsinh) {
         Cp0coefArea& c = CP0COEF;
         c.kcp0mod[i] = kCp0Model;
         c.tredcp0[i] = tred;
@@ -86,9 +88,9 @@ protected:
         reference(i);
     }
 
-    static void helmholtzForm(int i, double tz, double rhoz, const std::vector<Term>& lg,
-                              const std::vector<Term>& pw, const std::vector<Term>& pe,
-                              const std::vector<Term>& hcosh, const std::vector<Term>& hsinh) {
+    static void helmholtzForm(int i, double tz, double rhoz, const std::vector<Term>& lg, const std::vector<Term>& pw,
+                              const std::vector<Term>& pe, const std::vector<Term>& hcosh,
+                              const std::vector<Term>& hsinh) {
         Cp0coefArea& c = CP0COEF;
         c.kcp0mod[i] = kPh0Model;
         c.nph0log[i] = static_cast<int>(lg.size());
@@ -111,9 +113,8 @@ protected:
 
     // cp0/R = 4 + 50/T + 2e-3 T - 1e-6 T^2 + Planck-Einstein + cosh and sinh terms.
     static void fullHeatCapacitySlot(int i) {
-        heatCapacityForm(i, 1.0, {{4.0, 0}, {50.0, -1}, {2e-3, 1}, {-1e-6, 2}},
-                         {{2.0, 800}, {1.5, 2000}, {1.0, 1e5}}, {{6e5, -2, 500, -1, -2}},
-                         {{2e7, -2, 1200, -1, -2}});
+        heatCapacityForm(i, 1.0, {{4.0, 0}, {50.0, -1}, {2e-3, 1}, {-1e-6, 2}}, {{2.0, 800}, {1.5, 2000}, {1.0, 1e5}},
+                         {{6e5, -2, 500, -1, -2}}, {{2e7, -2, 1200, -1, -2}});
     }
     static void synthHelmholtzSlot(int i) {
         helmholtzForm(i, 350.0, 5.0, {{3.0, 1}}, {{-8.5, 0}, {4.2, 1}, {0.3, -1.5}, {-0.02, 2.5}},
@@ -124,25 +125,21 @@ protected:
 // Orders 1..3 in tau recovered from the next-lower order by central differences in ln tau
 // (ln tau = const - ln T): alpha_10 = d alpha/d ln tau, alpha_20 = d alpha_10/d ln tau -
 // alpha_10, alpha_30 = d alpha_20/d ln tau - 2 alpha_20.
-void expectTauDerivatives(const std::function<double(int, double)>& alpha, double t,
-                          const std::string& what) {
+void expectTauDerivatives(const std::function<double(int, double)>& alpha, double t, const std::string& what) {
     const double h = 1e-4;
-    auto dlnTau = [&](int order) {
-        return (alpha(order, t * std::exp(-h)) - alpha(order, t * std::exp(h))) / (2 * h);
-    };
+    auto dlnTau = [&](int order) { return (alpha(order, t * std::exp(-h)) - alpha(order, t * std::exp(h))) / (2 * h); };
     const double a10 = alpha(1, t), a20 = alpha(2, t), a30 = alpha(3, t);
     const double want[3] = {dlnTau(0), dlnTau(1) - a10, dlnTau(2) - 2 * a20};
     const double got[3] = {a10, a20, a30};
     for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(got[k], want[k], 2e-7 * (1 + std::fabs(want[k])))
-            << what << " T=" << t << " order " << k + 1;
+        EXPECT_NEAR(got[k], want[k], 2e-7 * (1 + std::fabs(want[k]))) << what << " T=" << t << " order " << k + 1;
 }
 
 TEST_F(IdealGasTest, HeatCapacityIntegralsMatchQuadrature) {
     fullHeatCapacitySlot(1);
     // A reducing temperature other than 1 K for the terms whose closed forms allow it.
-    heatCapacityForm(2, 150.0, {{4.0, 0}, {0.4, -1}, {0.3, 1}, {-0.05, 2}, {0.7, 0.5}},
-                     {{2.0, 800}, {1.5, 2000}}, {}, {});
+    heatCapacityForm(2, 150.0, {{4.0, 0}, {0.4, -1}, {0.3, 1}, {-0.05, 2}, {0.7, 0.5}}, {{2.0, 800}, {1.5, 2000}}, {},
+                     {});
     for (int slot : {1, 2}) {
         for (double t : {120.0, 250.0, kT0, 450.0, 1500.0}) {
             double cp = 0, hint = 0, sint = 0, tdcp = 0;
@@ -150,8 +147,7 @@ TEST_F(IdealGasTest, HeatCapacityIntegralsMatchQuadrature) {
             const double wantH = integrate([&](double u) { return cp0At(slot, u); }, kT0, t);
             const double wantS = integrate([&](double u) { return cp0At(slot, u) / u; }, kT0, t);
             const double eps = 1e-6;
-            const double wantTd = (cp0At(slot, t * (1 + eps)) - cp0At(slot, t * (1 - eps))) /
-                                  (2 * eps);
+            const double wantTd = (cp0At(slot, t * (1 + eps)) - cp0At(slot, t * (1 - eps))) / (2 * eps);
             EXPECT_NEAR(hint, wantH, 1e-9 * (1 + std::fabs(wantH))) << slot << " T=" << t;
             EXPECT_NEAR(sint, wantS, 1e-9 * (1 + std::fabs(wantS))) << slot << " T=" << t;
             EXPECT_NEAR(tdcp, wantTd, 1e-6 * (1 + std::fabs(cp))) << slot << " T=" << t;
@@ -193,8 +189,7 @@ TEST_F(IdealGasTest, HelmholtzFormTauDerivatives) {
         REFSTATE.soff[1] = -3.5;
         FLUIDK.r = kR;
         for (double t : {220.0, 300.0, 650.0})
-            expectTauDerivatives([](int o, double tt) { return A0PH0(1, o, 0, tt, 1.3); }, t,
-                                 c.what);
+            expectTauDerivatives([](int o, double tt) { return A0PH0(1, o, 0, tt, 1.3); }, t, c.what);
     }
 }
 
@@ -205,11 +200,9 @@ TEST_F(IdealGasTest, HeatCapacityAndHelmholtzFormsAgree) {
     const double c0 = 4.0, th1 = 900, v1 = 2.2, th2 = 2400, v2 = 1.1;
     const double ac = 6e5, cc = 500, as = 2e7, cs = 1200;
     MIXSEL.numcomp = 2;
-    heatCapacityForm(1, 1.0, {{c0, 0}}, {{v1, th1}, {v2, th2}}, {{ac, -2, cc, -1, -2}},
-                     {{as, -2, cs, -1, -2}});
-    helmholtzForm(2, tz, 4.0, {{c0 - 1, 1}}, {{-3.0, 0}, {1.5, 1}},
-                  {{v1, -th1 / tz}, {v2, -th2 / tz}}, {{-ac / (cc * cc), cc / tz}},
-                  {{as / (cs * cs), cs / tz}});
+    heatCapacityForm(1, 1.0, {{c0, 0}}, {{v1, th1}, {v2, th2}}, {{ac, -2, cc, -1, -2}}, {{as, -2, cs, -1, -2}});
+    helmholtzForm(2, tz, 4.0, {{c0 - 1, 1}}, {{-3.0, 0}, {1.5, 1}}, {{v1, -th1 / tz}, {v2, -th2 / tz}},
+                  {{-ac / (cc * cc), cc / tz}}, {{as / (cs * cs), cs / tz}});
     FLUIDK.r = kR;
     const double d = 0.7;
     auto h = [&](int slot, double t) {
@@ -264,8 +257,7 @@ TEST_F(IdealGasTest, DensityOrdersAndBadInputs) {
         int itau, idel;
         double want;
     };
-    const Order orders[] = {{0, 1, 1}, {0, 2, -1}, {0, 3, 2}, {1, 1, 0},
-                            {2, 1, 0}, {1, 2, 0},  {3, 3, 0}};
+    const Order orders[] = {{0, 1, 1}, {0, 2, -1}, {0, 3, 2}, {1, 1, 0}, {2, 1, 0}, {1, 2, 0}, {3, 3, 0}};
     for (const Order& o : orders) {
         EXPECT_EQ(A0CPP(1, o.itau, o.idel, 300, 2), o.want) << o.itau << o.idel;
         EXPECT_EQ(A0PH0(2, o.itau, o.idel, 300, 2), o.want) << o.itau << o.idel;
@@ -382,10 +374,8 @@ TEST_F(IdealGasTest, CacheServesRepeatsOnlyWhileOn) {
         std::function<void(double)> scale;
     };
     const std::vector<Case> cases = {
-        {"heat-capacity form", [] { return A0CPP(1, 2, 0, 300, 1); },
-         [](double f) { CP0COEF.acp0[1][1] *= f; }},
-        {"Helmholtz form", [] { return A0PH0(2, 2, 0, 300, 1); },
-         [](double f) { CP0COEF.aph0[2][1] *= f; }},
+        {"heat-capacity form", [] { return A0CPP(1, 2, 0, 300, 1); }, [](double f) { CP0COEF.acp0[1][1] *= f; }},
+        {"Helmholtz form", [] { return A0PH0(2, 2, 0, 300, 1); }, [](double f) { CP0COEF.aph0[2][1] *= f; }},
     };
     for (const Case& c : cases) {
         for (int cacheSwitch : {0, 1}) {  // CACHE 0: on; 1: ideal-gas cache off
@@ -437,9 +427,8 @@ TEST_F(IdealGasTest, Alpha00LeftOutIsFormedWhenAsked) {
         bool order0;
         double served;  // the density whose alpha0_00 is the answer
     };
-    const Step steps[] = {{d1, false, d1},    {d1, true, d1},      {d2, false, d2},
-                          {d2near, true, d2}, {d1, false, d1},     {d2, false, d2},
-                          {d2, true, d2},     {d2near, false, d2}, {d1, true, d1}};
+    const Step steps[] = {{d1, false, d1}, {d1, true, d1}, {d2, false, d2},     {d2near, true, d2}, {d1, false, d1},
+                          {d2, false, d2}, {d2, true, d2}, {d2near, false, d2}, {d1, true, d1}};
     double x[kMaxComp + 1] = {0, 1};
     auto fresh = [&](double d, int id) {
         clearCp0Cache();

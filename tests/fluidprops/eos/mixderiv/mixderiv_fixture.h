@@ -10,16 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "eos/ardispatch.h"
-#include "eos/arhmx.h"
 #include "core/bncpairs.h"
 #include "core/cubick.h"
-#include "fluidfile/fldreader.h"
-#include "fluidprops/fluid_loader.h"
-#include "setup/flags.h"
-#include "fluidprops/lib_fixture.h"
-#include "eos/phiderv.h"
 #include "core/libflags.h"
+
+#include "eos/ardispatch.h"
+#include "eos/arhmx.h"
+#include "eos/phiderv.h"
+
+#include "fluidfile/fldreader.h"
+
+#include "setup/flags.h"
+
+#include "fluidprops/fluid_loader.h"
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {
 

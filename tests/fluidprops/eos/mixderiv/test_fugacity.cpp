@@ -2,11 +2,13 @@
 #include <string>
 
 #include "core/errors.h"
-#include "fluidprops/fluid_loader.h"
+
 #include "eos/fugacity.h"
 #include "eos/idealgas.h"
-#include "fluidprops/eos/mixderiv/mixderiv_fixture.h"
 #include "eos/tdprops.h"
+
+#include "fluidprops/eos/mixderiv/mixderiv_fixture.h"
+#include "fluidprops/fluid_loader.h"
 
 namespace veltrix::testing {
 namespace {
@@ -74,14 +76,13 @@ TEST_P(MixDerivFugacity, AnalyticMatchesDifferences) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, MixDerivFugacity,
-    ::testing::Values(FugCase{"hmx_liquid", false, 250, 2000, 16, comp({0.3, 0.5, 0.2})},
-                      FugCase{"hmx_vapour", false, 300, 300, 0.12, comp({0.3, 0.5, 0.2})},
-                      FugCase{"hmx_dilute", false, 280, 3000, 22, comp({0.99994, 1e-5, 5e-5})},
-                      FugCase{"pr_liquid", true, 280, 3000, 12, comp({0.4, 0.6})},
-                      FugCase{"pr_vapour", true, 300, 200, 0.08, comp({0.99995, 0.00005})}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Models, MixDerivFugacity,
+                         ::testing::Values(FugCase{"hmx_liquid", false, 250, 2000, 16, comp({0.3, 0.5, 0.2})},
+                                           FugCase{"hmx_vapour", false, 300, 300, 0.12, comp({0.3, 0.5, 0.2})},
+                                           FugCase{"hmx_dilute", false, 280, 3000, 22, comp({0.99994, 1e-5, 5e-5})},
+                                           FugCase{"pr_liquid", true, 280, 3000, 12, comp({0.4, 0.6})},
+                                           FugCase{"pr_vapour", true, 300, 200, 0.08, comp({0.99995, 0.00005})}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A pure fluid, alone or as one component of a mixture, has ln phi = ar00 + ar01 - ln Z.
 TEST_F(MixDerivTest, PureFluidHasItsOwnFugacityCoefficient) {
@@ -189,8 +190,7 @@ TEST_F(MixDerivTest, CrossVirialCoefficient) {
     double b22 = alphar(0, 1, 300, 1e-8, comp({0, 1})) / 1e-8;
     const Comp x = comp({0.55, 0.45});
     const double bmix = alphar(0, 1, 300, 1e-8, x) / 1e-8;
-    EXPECT_NEAR(x[1] * x[1] * b11 + 2 * x[1] * x[2] * b12a + x[2] * x[2] * b22, bmix,
-                1e-6 * std::fabs(bmix));
+    EXPECT_NEAR(x[1] * x[1] * b11 + 2 * x[1] * x[2] * b12a + x[2] * x[2] * b22, bmix, 1e-6 * std::fabs(bmix));
 
     for (const Comp& z : {comp({1, 0}), comp({0, 1}), comp({-0.1, 1.1})}) {
         double b = 5;

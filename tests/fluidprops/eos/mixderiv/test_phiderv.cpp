@@ -3,11 +3,14 @@
 
 #include "core/derivbuf.h"
 #include "core/errors.h"
-#include "fluidprops/fluid_loader.h"
+
 #include "eos/fugacity.h"
-#include "setup/setup.h"
-#include "fluidprops/eos/mixderiv/mixderiv_fixture.h"
 #include "eos/phiderv.h"
+
+#include "setup/setup.h"
+
+#include "fluidprops/eos/mixderiv/mixderiv_fixture.h"
+#include "fluidprops/fluid_loader.h"
 
 namespace veltrix::testing {
 namespace {
@@ -52,8 +55,7 @@ TEST_F(MixDerivHmx, MoleNumberDerivativesMatchDifferences) {
             EXPECT_NEAR(first.dnadn[i], full.dnadn[i], 1e-12) << w;
             EXPECT_NEAR(first.dadn[i], full.dadn[i], 1e-12) << w;
             const Comp np = bumped(x, i, h), nm = bumped(x, i, -h);
-            expectRel(full.dnadn[i], (bigF(np, t, v) - bigF(nm, t, v)) / (2 * h), 1e-7,
-                      "dnadn " + w);
+            expectRel(full.dnadn[i], (bigF(np, t, v) - bigF(nm, t, v)) / (2 * h), 1e-7, "dnadn " + w);
             EXPECT_NEAR(full.dadn[i], full.dnadn[i] - ar00, 1e-12) << w;
             const double xlnf = std::log(x[i] * std::exp(full.dnadn[i]) * d * rt / p);
             EXPECT_NEAR(dm.xlnfi[i], xlnf, 1e-10) << w;
@@ -61,23 +63,18 @@ TEST_F(MixDerivHmx, MoleNumberDerivativesMatchDifferences) {
             // Fixed T and V: the amounts change, the volume stays.
             const double dp = total(np) / v, dm_ = total(nm) / v;
             const Comp xp = fractions(np), xm = fractions(nm);
-            expectRel(db.dpdn[i], (pressure(t, dp, xp) - pressure(t, dm_, xm)) / (2 * h), 1e-7,
-                      "dpdn " + w);
+            expectRel(db.dpdn[i], (pressure(t, dp, xp) - pressure(t, dm_, xm)) / (2 * h), 1e-7, "dpdn " + w);
             for (int j = 1; j <= 3; ++j) {
-                const double fd = (phiderv(1, t, dp, xp).dnadn[j] -
-                                   phiderv(1, t, dm_, xm).dnadn[j]) /
-                                  (2 * h);
+                const double fd = (phiderv(1, t, dp, xp).dnadn[j] - phiderv(1, t, dm_, xm).dnadn[j]) / (2 * h);
                 expectRel(db.d2adnn[j][i], fd, 1e-7, "d2adnn " + w + " j=" + std::to_string(j));
             }
             auto lnf = [&](double tt, double dd) {
                 return std::log(x[i] * dd * FLUIDK.r * tt) + phiderv(1, tt, dd, x).dnadn[i];
             };
             const double ht = 1e-4 * t;
-            expectRel(t * db.dlnfinidt[i], t * (lnf(t + ht, d) - lnf(t - ht, d)) / (2 * ht), 1e-7,
-                      "dlnfinidt " + w);
+            expectRel(t * db.dlnfinidt[i], t * (lnf(t + ht, d) - lnf(t - ht, d)) / (2 * ht), 1e-7, "dlnfinidt " + w);
             const double hv = 1e-5 * v;
-            expectRel(v * db.dlnfinidv[i],
-                      v * (lnf(t, 1 / (v + hv)) - lnf(t, 1 / (v - hv))) / (2 * hv), 1e-7,
+            expectRel(v * db.dlnfinidv[i], v * (lnf(t, 1 / (v + hv)) - lnf(t, 1 / (v - hv))) / (2 * hv), 1e-7,
                       "dlnfinidv " + w);
 
             // Fixed T and P: the density follows the amounts.
@@ -125,8 +122,7 @@ void checkIdentities(double t, double d, const Comp& x, int n) {
     const MixDerivTest::First r = MixDerivTest::phiderv(2, t, d, x);
     ASSERT_EQ(r.err, 0) << r.msg;
     const DerivbufArea& db = DERIVBUF;
-    const double ar00 = MixDerivTest::alphar(0, 0, t, d, x),
-                 ar01 = MixDerivTest::alphar(0, 1, t, d, x);
+    const double ar00 = MixDerivTest::alphar(0, 0, t, d, x), ar01 = MixDerivTest::alphar(0, 1, t, d, x);
     const double p = MixDerivTest::pressure(t, d, x);
     double euler = 0, sdp = 0;
     double scale = 1;
@@ -147,8 +143,7 @@ void checkIdentities(double t, double d, const Comp& x, int n) {
     EXPECT_NEAR(sdp * p, ar01, 1e-9);  // sum_i x_i dlnphi_i/dP = (Z - 1)/P
 }
 
-class MixDerivIdentities : public MixDerivTest,
-                           public ::testing::WithParamInterface<IdentityCase> {};
+class MixDerivIdentities : public MixDerivTest, public ::testing::WithParamInterface<IdentityCase> {};
 
 TEST_P(MixDerivIdentities, HoldAtLiquidAndVapourStates) {
     const IdentityCase& c = GetParam();
@@ -159,14 +154,13 @@ TEST_P(MixDerivIdentities, HoldAtLiquidAndVapourStates) {
     checkIdentities(c.t, densityAt(c.t, c.p, c.x, c.dstart), c.x, nc());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Models, MixDerivIdentities,
-    ::testing::Values(IdentityCase{"hmx3_liquid", 0, 250, 2000, 16, comp({0.3, 0.5, 0.2})},
-                      IdentityCase{"hmx3_vapour", 0, 300, 300, 0.12, comp({0.6, 0.1, 0.3})},
-                      IdentityCase{"hmx2_liquid", 1, 260, 3000, 16, comp({0.7, 0.3})},
-                      IdentityCase{"pr_liquid", 2, 280, 3000, 12, comp({0.4, 0.6})},
-                      IdentityCase{"pr_vapour", 2, 300, 200, 0.08, comp({0.4, 0.6})}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Models, MixDerivIdentities,
+                         ::testing::Values(IdentityCase{"hmx3_liquid", 0, 250, 2000, 16, comp({0.3, 0.5, 0.2})},
+                                           IdentityCase{"hmx3_vapour", 0, 300, 300, 0.12, comp({0.6, 0.1, 0.3})},
+                                           IdentityCase{"hmx2_liquid", 1, 260, 3000, 16, comp({0.7, 0.3})},
+                                           IdentityCase{"pr_liquid", 2, 280, 3000, 12, comp({0.4, 0.6})},
+                                           IdentityCase{"pr_vapour", 2, 300, 200, 0.08, comp({0.4, 0.6})}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A component at zero mole fraction takes no part: its entries stay 0 and the others agree
 // with the limit of a vanishing amount of it.
@@ -195,8 +189,7 @@ TEST_F(MixDerivHmx, AbsentComponentStaysZeroAndOutOfTheSums) {
     for (int i = 1; i <= 2; ++i) {
         EXPECT_NEAR(r.dnadn[i], e.dnadn[i], 1e-9) << i;
         EXPECT_NEAR(db.dphidp[i], near.dphidp[i], 1e-9 * std::fabs(near.dphidp[i])) << i;
-        for (int j = 1; j <= 2; ++j)
-            EXPECT_NEAR(db.dphidnj[i][j], near.dphidnj[i][j], 1e-8) << i << j;
+        for (int j = 1; j <= 2; ++j) EXPECT_NEAR(db.dphidnj[i][j], near.dphidnj[i][j], 1e-8) << i << j;
     }
 }
 
@@ -205,8 +198,7 @@ TEST_F(MixDerivHmx, MoleFractionMatricesDifferOnlyOnTheDiagonal) {
     ASSERT_EQ(phiderv(2, 300, densityAt(300, 4000, x, 14), x).err, 0);
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j)
-            EXPECT_NEAR(DERIVBUF.dphidxj[i][j] - DERIVBUFMORE.dlnphiidxj[i][j],
-                        i == j ? 1 / x[i] : 0, 1e-12);
+            EXPECT_NEAR(DERIVBUF.dphidxj[i][j] - DERIVBUFMORE.dlnphiidxj[i][j], i == j ? 1 / x[i] : 0, 1e-12);
 }
 
 // Z at or below 0 has no fugacity: the full set is refused rather than formed with a
@@ -229,9 +221,7 @@ TEST_F(MixDerivHmx, NonPositiveCompressibilityIsAnError) {
         ASSERT_EQ(phiderv(2, t, 22, x).err, 0);
         const First r = phiderv(2, t, d, x);
         EXPECT_EQ(r.err, 321) << d;
-        EXPECT_EQ(rtrim(r.msg).rfind(
-                      "[PHIDERV error 321] No solution: compressibility factor not positive", 0),
-                  0u)
+        EXPECT_EQ(rtrim(r.msg).rfind("[PHIDERV error 321] No solution: compressibility factor not positive", 0), 0u)
             << r.msg;
         EXPECT_EQ(r.dnadn[1], 0);
         for (int i = 1; i <= 3; ++i) {
@@ -265,8 +255,8 @@ TEST_F(MixDerivHmx, LimitsOfTemperatureAndDensity) {
         double t, d;
         bool evaluated;
     };
-    for (const Case c : {Case{0, 10, false}, Case{-5, 10, false}, Case{300, 0.99e-12, false},
-                         Case{300, 1e-12, true}, Case{300, 0, false}}) {
+    for (const Case c : {Case{0, 10, false}, Case{-5, 10, false}, Case{300, 0.99e-12, false}, Case{300, 1e-12, true},
+                         Case{300, 0, false}}) {
         const First r = phiderv(2, c.t, c.d, x);
         EXPECT_EQ(r.err, 0);
         EXPECT_EQ(r.dnadn[1] != 0, c.evaluated) << c.t << " " << c.d;
@@ -326,11 +316,8 @@ TEST_P(MixDerivBundled, IdentitiesAndDifferences) {
     int code = 0;
     std::string msg;
     std::filesystem::current_path(KORVEX_DATA_DIR);
-    SETUP(2, {"fluids\\R32.FLD", std::string("fluids\\") + c.file2 + ".FLD"}, "fluids\\HMX.BNC",
-          "DEF", code, msg);
-    if (code > 0)
-        GTEST_SKIP() << "the mixture does not set up with the bundled pair file yet: "
-                     << rtrim(msg);
+    SETUP(2, {"fluids\\R32.FLD", std::string("fluids\\") + c.file2 + ".FLD"}, "fluids\\HMX.BNC", "DEF", code, msg);
+    if (code > 0) GTEST_SKIP() << "the mixture does not set up with the bundled pair file yet: " << rtrim(msg);
     int setting = 0;
     FLAGS("GAS CONSTANT", 1, setting, code, msg);
     const Comp& x = c.x;
@@ -356,8 +343,7 @@ TEST_P(MixDerivBundled, IdentitiesAndDifferences) {
         EXPECT_EQ(code, 0);
         checkIdentities(t, d, x, 2);
         for (int i = 1; i <= 2; ++i) {
-            const double fd = (bigF(bumped(x, i, h), t, v) - bigF(bumped(x, i, -h), t, v)) /
-                              (2 * h);
+            const double fd = (bigF(bumped(x, i, h), t, v) - bigF(bumped(x, i, -h), t, v)) / (2 * h);
             expectRel(r.dnadn[i], fd, 1e-7, "dnadn");
             EXPECT_NEAR(fn[i] / f[i], 1, 1e-6) << i;
         }
@@ -365,8 +351,7 @@ TEST_P(MixDerivBundled, IdentitiesAndDifferences) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blends, MixDerivBundled,
-                         ::testing::Values(BundledCase{"R32_R1234YF", "R1234YF", comp({0.4, 0.6}),
-                                                       true},
+                         ::testing::Values(BundledCase{"R32_R1234YF", "R1234YF", comp({0.4, 0.6}), true},
                                            BundledCase{"R32_R125", "R125", comp({0.7, 0.3}), true}),
                          [](const auto& info) { return std::string(info.param.what); });
 

@@ -2,20 +2,23 @@
 // leaves them, for tests of the mixture model without a binary-parameter file.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "eos/arhmx.h"
+#include <gtest/gtest.h>
+
 #include "core/bncpairs.h"
+#include "core/libstate.h"
+
+#include "eos/arhmx.h"
+
 #include "fluidfile/fldreader.h"
+
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
-#include "core/libstate.h"
 
 namespace veltrix::testing {
 
@@ -56,8 +59,7 @@ protected:
         freshSlots(n, "HMX");
         std::filesystem::current_path(KORVEX_DATA_DIR);
         for (int i = 1; i <= n; ++i) {
-            FLDFILES.hfldname[i] = fixlen("fluids\\" + files[static_cast<std::size_t>(i - 1)] +
-                                          ".FLD");
+            FLDFILES.hfldname[i] = fixlen("fluids\\" + files[static_cast<std::size_t>(i - 1)] + ".FLD");
             int code = -1;
             std::string msg;
             SETFLD(i, FLDFILES.hfldname, 0, code, msg);
@@ -70,8 +72,7 @@ protected:
         pairConst();
     }
 
-    static void setRule(int i, int j, int rule, std::array<double, 6> p,
-                        std::array<double, 6> r = {1, 1, 1, 1, 0, 0}) {
+    static void setRule(int i, int j, int rule, std::array<double, 6> p, std::array<double, 6> r = {1, 1, 1, 1, 0, 0}) {
         BncpairsArea& b = BNCPAIRS;
         b.irule[i][j] = b.idepr[i][j] = rule;
         for (int k = 1; k <= 6; ++k) {
@@ -92,8 +93,7 @@ protected:
         int k = 1;
         for (const auto* set : {&pw, &ex, &ga})
             for (const Term& t : *set)
-                tt[static_cast<std::size_t>(k++)] = {0,    t.n,  t.t,  t.d, t.c4, t.c5, t.c6,
-                                                     t.c7, t.c8, t.c9, 0,   0,    0};
+                tt[static_cast<std::size_t>(k++)] = {0, t.n, t.t, t.d, t.c4, t.c5, t.c6, t.c7, t.c8, t.c9, 0, 0, 0};
     }
 
     // The derived pair constants, departure slots and lmax as the mixing-rule setup forms them.
@@ -106,9 +106,7 @@ protected:
                 const Six& p = b.p[i][j];
                 const Six& r = b.r[i][j];
                 b.st[i][j] = std::sqrt(f.tz[i] * f.tz[j]);
-                b.sv[i][j] = 0.125 *
-                             std::pow(std::pow(f.rhoz[i], -1.0 / 3) + std::pow(f.rhoz[j], -1.0 / 3),
-                                      3);
+                b.sv[i][j] = 0.125 * std::pow(std::pow(f.rhoz[i], -1.0 / 3) + std::pow(f.rhoz[j], -1.0 / 3), 3);
                 b.kt[i][j] = 2 * p[1] * r[1] * p[2] * b.st[i][j];
                 b.kv[i][j] = 2 * p[3] * r[3] * p[4] * b.sv[i][j];
                 b.p1sq[i][j] = p[1] * p[1];
@@ -127,9 +125,8 @@ protected:
                 b.islot[i][j] = ++slot;
                 const int nt = b.n1[i][j] + b.n2[i][j] + b.n3[i][j];
                 for (int k = 1; k <= nt; ++k)
-                    b.lmax[i][j] = std::max(
-                        b.lmax[i][j],
-                        static_cast<int>(b.term[i][j][static_cast<std::size_t>(k)][4]));
+                    b.lmax[i][j] = std::max(b.lmax[i][j],
+                                            static_cast<int>(b.term[i][j][static_cast<std::size_t>(k)][4]));
             }
         }
         b.nslot = slot;

@@ -1,18 +1,21 @@
 // Residual part of the multi-fluid mixture and the pair departure functions.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "core/libflags.h"
+
 #include "eos/ardispatch.h"
 #include "eos/arhmx.h"
-#include "setup/flags.h"
-#include "fluidprops/eos/mixmodel/mixmodel_fixture.h"
 #include "eos/pressure.h"
-#include "core/libflags.h"
+
+#include "setup/flags.h"
+
+#include "fluidprops/eos/mixmodel/mixmodel_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -21,8 +24,7 @@ using Alpha = std::function<double(int, int, double, double)>;
 using Orders = std::vector<std::pair<int, int>>;
 
 // The orders the dispatch and the property routines ask for.
-const Orders kDispatchOrders = {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1},
-                                {1, 2}, {2, 0}, {2, 1}, {2, 2}, {3, 0}};
+const Orders kDispatchOrders = {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {3, 0}};
 
 Orders allOrders() {
     Orders o;
@@ -33,11 +35,8 @@ Orders allOrders() {
 }
 
 // Each reduced derivative against a central difference of the next lower order.
-void expectDerivatives(const Alpha& f, const Orders& orders, double tau, double delta,
-                       const std::string& what) {
-    auto raw = [&](int i, int j, double t, double d) {
-        return f(i, j, t, d) / (std::pow(t, i) * std::pow(d, j));
-    };
+void expectDerivatives(const Alpha& f, const Orders& orders, double tau, double delta, const std::string& what) {
+    auto raw = [&](int i, int j, double t, double d) { return f(i, j, t, d) / (std::pow(t, i) * std::pow(d, j)); };
     for (auto [i, j] : orders) {
         double fd;
         if (j > 0) {
@@ -53,19 +52,17 @@ void expectDerivatives(const Alpha& f, const Orders& orders, double tau, double 
     }
 }
 
-const std::vector<Term> kPower = {
-    {0.1, 0.5, 1, 0}, {-0.2, 1.25, 2, 1}, {0.05, 2.0, 3, 2}, {0.02, 3.0, 1, 3}};
+const std::vector<Term> kPower = {{0.1, 0.5, 1, 0}, {-0.2, 1.25, 2, 1}, {0.05, 2.0, 3, 2}, {0.02, 3.0, 1, 3}};
 const std::vector<Term> kExpo = {{0.03, 1.5, 2, 0.8, 0.5, 0.6, 0.4}};
 const std::vector<Term> kGauss = {{-0.04, 0.7, 1, 0, 0, -1.2, -0.9, 1.1, 0.8}};
 
 // The departure function written out term by term.
-double direct(const std::vector<Term>& pw, const std::vector<Term>& ex, const std::vector<Term>& ga,
-              double tau, double delta) {
+double direct(const std::vector<Term>& pw, const std::vector<Term>& ex, const std::vector<Term>& ga, double tau,
+              double delta) {
     double s = 0;
     for (const Term& t : pw) {
         const double l = t.c4;
-        s += t.n * std::pow(tau, t.t) * std::pow(delta, t.d) *
-             (l > 0 ? std::exp(-std::pow(delta, l)) : 1.0);
+        s += t.n * std::pow(tau, t.t) * std::pow(delta, t.d) * (l > 0 ? std::exp(-std::pow(delta, l)) : 1.0);
     }
     for (const Term& t : ex)
         s += t.n * std::pow(tau, t.t) * std::pow(delta, t.d) *
@@ -105,9 +102,7 @@ TEST_F(ArhmxTest, MixtureDerivativesMatchFiniteDifferences) {
 TEST_F(ArhmxTest, DepartureDerivativesOfEveryOrderMatchFiniteDifferences) {
     for (int rule : {1000, 3000, 5000}) {
         loadBinary(rule);
-        const Alpha f = [&](int i, int j, double t, double d) {
-            return ARFIJ(1, 2, i, j, t, d, x_.data());
-        };
+        const Alpha f = [&](int i, int j, double t, double d) { return ARFIJ(1, 2, i, j, t, d, x_.data()); };
         for (const State& s : kStates)
             expectDerivatives(f, allOrders(), s.tau, s.delta, "rule " + std::to_string(rule));
     }
@@ -117,16 +112,13 @@ TEST_F(ArhmxTest, DepartureValueIsTheTermSumTimesCompositionAndFactor) {
     loadBinary(3000);
     for (const State& s : kStates) {
         const double want = 0.4 * 0.6 * 0.85 * direct(kPower, kExpo, kGauss, s.tau, s.delta);
-        EXPECT_NEAR(ARFIJ(1, 2, 0, 0, s.tau, s.delta, x_.data()), want,
-                    1e-13 * std::max(1.0, std::fabs(want)));
+        EXPECT_NEAR(ARFIJ(1, 2, 0, 0, s.tau, s.delta, x_.data()), want, 1e-13 * std::max(1.0, std::fabs(want)));
     }
     // The factor of the "LJ" form is P3, that of the "B" form P5.
     loadBinary(1000);
-    EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.9, x_.data()),
-                0.24 * 0.8 * direct(kPower, kExpo, kGauss, 1.2, 0.9), 1e-14);
+    EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.9, x_.data()), 0.24 * 0.8 * direct(kPower, kExpo, kGauss, 1.2, 0.9), 1e-14);
     loadBinary(5000);
-    EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.9, x_.data()),
-                0.24 * 0.85 * direct(kPower, kExpo, kGauss, 1.2, 0.9), 1e-14);
+    EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.9, x_.data()), 0.24 * 0.85 * direct(kPower, kExpo, kGauss, 1.2, 0.9), 1e-14);
 }
 
 TEST_F(ArhmxTest, ExtremeTermsAndExponentsBeyondTheTable) {
@@ -137,11 +129,7 @@ TEST_F(ArhmxTest, ExtremeTermsAndExponentsBeyondTheTable) {
         double delta, want;
     };
     const Case cases[] = {
-        {"base-2 exponent above 100 is capped",
-         {{1e-3, 0, 120, 0}},
-         2,
-         2.0,
-         1e-3 * std::exp2(100.0)},
+        {"base-2 exponent above 100 is capped", {{1e-3, 0, 120, 0}}, 2, 2.0, 1e-3 * std::exp2(100.0)},
         {"l = 23, the last power of the table",
          {{0.5, 1, 1, 23}},
          23,
@@ -152,11 +140,7 @@ TEST_F(ArhmxTest, ExtremeTermsAndExponentsBeyondTheTable) {
          30,
          1.05,
          0.5 * 1.05 * std::exp(-std::pow(1.05, 30)) + 0.1 * 1.05 * 1.05 * std::exp(-1.05 * 1.05)},
-        {"l = 26 with an understated lmax",
-         {{0.5, 1, 1, 26}},
-         2,
-         1.05,
-         0.5 * 1.05 * std::exp(-std::pow(1.05, 26))},
+        {"l = 26 with an understated lmax", {{0.5, 1, 1, 26}}, 2, 1.05, 0.5 * 1.05 * std::exp(-std::pow(1.05, 26))},
     };
     for (const Case& c : cases) {
         loadBinary(3000);
@@ -214,8 +198,7 @@ TEST_F(ArhmxTest, EveryPairOfTwentyComponentsHasItsOwnSlot) {
             for (int j = i + 1; j <= kMaxComp; ++j) {
                 const double want = x[1] * x[1] * coef(i, j) * tau * delta * std::exp(-delta);
                 EXPECT_NEAR(ARFIJ(i, j, 0, 0, tau, delta, x.data()), want, 1e-15) << i << "," << j;
-                EXPECT_NEAR(ARFIJ(i, j, 1, 1, tau, delta, x.data()), want * (1 - delta), 1e-15)
-                    << i << "," << j;
+                EXPECT_NEAR(ARFIJ(i, j, 1, 1, tau, delta, x.data()), want * (1 - delta), 1e-15) << i << "," << j;
             }
 }
 
@@ -237,13 +220,12 @@ TEST_F(ArhmxTest, CacheServesRepeatedStatesAndTermValues) {
     tripled[0].n *= 3;
     EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.9 + 1e-13, x_.data()),
                 0.24 * 0.85 * direct(tripled, kExpo, kGauss, 1.2, 0.9 + 1e-13), 1e-14);
-    EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.95, x_.data()),
-                0.24 * 0.85 * direct(tripled, kExpo, kGauss, 1.2, 0.95), 1e-14);
+    EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.95, x_.data()), 0.24 * 0.85 * direct(tripled, kExpo, kGauss, 1.2, 0.95),
+                1e-14);
     // The mixing-rule setup's clear forgets every state.
     termFor(1, 2)[1][1] /= 3;
     clearFijCache();
-    EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.95, x_.data()),
-                0.24 * 0.85 * direct(kPower, kExpo, kGauss, 1.2, 0.95), 1e-14);
+    EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.95, x_.data()), 0.24 * 0.85 * direct(kPower, kExpo, kGauss, 1.2, 0.95), 1e-14);
 }
 
 // The exponents and row counts a fill takes from the table once are taken again whenever the
@@ -260,15 +242,12 @@ TEST_F(ArhmxTest, ChangedExponentsAndRowCountsShowAtTheNextState) {
     };
     const std::vector<Term> odd = {kPower[0], kPower[1], kPower[2]};
     const Case cases[] = {
-        {"t of a power row", [] { termFor(1, 2)[2][2] = 2.25; }, with(kPower, 1, &Term::t, 2.25),
-         kExpo, kGauss},
-        {"d of a power row", [] { termFor(1, 2)[3][3] = 4; }, with(kPower, 2, &Term::d, 4), kExpo,
-         kGauss},
-        {"l of a power row", [] { termFor(1, 2)[4][4] = 1; }, with(kPower, 3, &Term::c4, 1), kExpo,
-         kGauss},
+        {"t of a power row", [] { termFor(1, 2)[2][2] = 2.25; }, with(kPower, 1, &Term::t, 2.25), kExpo, kGauss},
+        {"d of a power row", [] { termFor(1, 2)[3][3] = 4; }, with(kPower, 2, &Term::d, 4), kExpo, kGauss},
+        {"l of a power row", [] { termFor(1, 2)[4][4] = 1; }, with(kPower, 3, &Term::c4, 1), kExpo, kGauss},
         {"Gaussian rows counted out", [] { BNCPAIRS.n3[1][2] = 0; }, kPower, kExpo, {}},
-        {"an odd count of power rows before the other kinds",
-         [&] { setTerms(1, 2, odd, kExpo, kGauss); }, odd, kExpo, kGauss},
+        {"an odd count of power rows before the other kinds", [&] { setTerms(1, 2, odd, kExpo, kGauss); }, odd, kExpo,
+         kGauss},
     };
     for (const Case& c : cases) {
         loadBinary(3000);
@@ -276,13 +255,10 @@ TEST_F(ArhmxTest, ChangedExponentsAndRowCountsShowAtTheNextState) {
         c.change();
         for (const State& s : kStates) {
             const double want = 0.4 * 0.6 * 0.85 * direct(c.pw, c.ex, c.ga, s.tau, s.delta);
-            EXPECT_NEAR(ARFIJ(1, 2, 0, 0, s.tau, s.delta, x_.data()), want,
-                        1e-13 * std::max(1.0, std::fabs(want)))
+            EXPECT_NEAR(ARFIJ(1, 2, 0, 0, s.tau, s.delta, x_.data()), want, 1e-13 * std::max(1.0, std::fabs(want)))
                 << c.what;
         }
-        const Alpha f = [&](int i, int j, double t, double d) {
-            return ARFIJ(1, 2, i, j, t, d, x_.data());
-        };
+        const Alpha f = [&](int i, int j, double t, double d) { return ARFIJ(1, 2, i, j, t, d, x_.data()); };
         expectDerivatives(f, allOrders(), 1.6, 2.6, c.what);
     }
 }
@@ -302,8 +278,7 @@ TEST_F(ArhmxTest, SetsOfAPairOfPowerTermsEqualSingleOrders) {
         {"l = 30 beyond the table", {{0.5, 1.5, 1, 30}, {0.1, 1, 2, 2}, {-0.2, 0.5, 3, 1}}, 30},
     };
     const std::vector<std::vector<int>> sets = {
-        {0, 4, 1, 8, 2, 5},   {4, 1, 8, 2, 5}, {0, 4, 1}, {0, 4}, {4, 8, 12}, {4, 8},
-        {4, 8, 5, 9, 2, 1, 6}};
+        {0, 4, 1, 8, 2, 5}, {4, 1, 8, 2, 5}, {0, 4, 1}, {0, 4}, {4, 8, 12}, {4, 8}, {4, 8, 5, 9, 2, 1, 6}};
     for (const Case& c : cases) {
         loadBinary(3000);
         setTerms(1, 2, c.pw, {}, {});
@@ -339,8 +314,7 @@ TEST_F(ArhmxTest, CacheSwitchOffNeverHandsOutOtherStatesTerms) {
     termFor(1, 2)[1][1] *= 3;
     std::vector<Term> tripled = kPower;
     tripled[0].n *= 3;
-    EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.9, x_.data()),
-                0.24 * 0.85 * direct(tripled, kExpo, kGauss, 1.2, 0.9), 1e-14);
+    EXPECT_NEAR(ARFIJ(1, 2, 0, 0, 1.2, 0.9, x_.data()), 0.24 * 0.85 * direct(tripled, kExpo, kGauss, 1.2, 0.9), 1e-14);
     LIBFLAGS.lcache1 = -1;
 }
 
@@ -354,9 +328,7 @@ TEST_F(ArhmxTest, WaterAmmoniaRuleDerivativesMatchFiniteDifferences) {
     pairConst();
     BNCPAIRS.ispecial = 1;
     ASSERT_EQ(BNCPAIRS.islot[1][2], 1);
-    const Alpha f = [&](int i, int j, double t, double d) {
-        return ARFIJ(1, 2, i, j, t, d, x_.data());
-    };
+    const Alpha f = [&](int i, int j, double t, double d) { return ARFIJ(1, 2, i, j, t, d, x_.data()); };
     const Orders formed = {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {2, 0}, {3, 0}};
     for (const State& s : kStates) expectDerivatives(f, formed, s.tau, s.delta, "water-ammonia");
     // The value: the composition factor (1 - x_m^P5) x_m and f_k by row.
@@ -401,8 +373,7 @@ TEST_F(ArhmxTest, TwoIdenticalComponentsAreThePureFluid) {
         EXPECT_NEAR(dr, FLUIDK.rhoz[1], 1e-12 * dr);
         for (const State& s : kStates)
             for (auto [i, j] : kDispatchOrders)
-                EXPECT_NEAR(ARDERV(i, j, s.tau, s.delta, x.data()),
-                            ARDERV(i, j, s.tau, s.delta, pure.data()),
+                EXPECT_NEAR(ARDERV(i, j, s.tau, s.delta, x.data()), ARDERV(i, j, s.tau, s.delta, pure.data()),
                             1e-12 * std::max(1.0, std::fabs(ARCOMP(1, i, j, s.tau, s.delta))));
         for (double d : {0.05, 6.0, 20.0}) {
             double pm = 0, pp = 0;

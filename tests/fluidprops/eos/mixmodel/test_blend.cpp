@@ -1,6 +1,4 @@
 // The mixture model on the pairs of the bundled binary-parameter file, against a reference table.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -9,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "eos/ardispatch.h"
-#include "setup/flags.h"
-#include "fluidprops/lib_fixture.h"
 #include "eos/phiderv.h"
 #include "eos/pressure.h"
 #include "eos/tdprops.h"
+
+#include "setup/flags.h"
 #include "setup/setup.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -41,8 +43,7 @@ std::array<double, 3> firstLiquidRow(const std::string& file) {
         std::vector<std::string> f;
         std::stringstream ss(line);
         for (std::string c; std::getline(ss, c, ',');) f.push_back(c);
-        if (f.size() >= 9 && f[8] == "liquid")
-            return {std::stod(f[0]), std::stod(f[2]), std::stod(f[1])};
+        if (f.size() >= 9 && f[8] == "liquid") return {std::stod(f[0]), std::stod(f[2]), std::stod(f[1])};
     }
     return {0, 0, 0};
 }
@@ -71,8 +72,7 @@ TEST_F(BlendTest, R410ALiquidPressureMatchesReference) {
 TEST_F(BlendTest, EnthalpyAndHeatCapacityAreThoseOfTheFullSet) {
     int code = 0;
     std::string msg;
-    SETUP(3, {"fluids\\R32.FLD", "fluids\\R125.FLD", "fluids\\R134A.FLD"}, "fluids\\HMX.BNC", "DEF",
-          code, msg);
+    SETUP(3, {"fluids\\R32.FLD", "fluids\\R125.FLD", "fluids\\R134A.FLD"}, "fluids\\HMX.BNC", "DEF", code, msg);
     if (code > 0) GTEST_SKIP() << "the mixture setup is not available yet: " << rtrim(msg);
     std::array<double, kMaxComp + 1> x{};
     x[1] = 0.38;
@@ -84,13 +84,11 @@ TEST_F(BlendTest, EnthalpyAndHeatCapacityAreThoseOfTheFullSet) {
     // Liquid, vapour, near critical, dilute.
     for (const State st : {State{250, 14}, State{280, 0.4}, State{350, 5.5}, State{300, 1e-6}}) {
         for (int before = 0; before < 3; ++before) {
-            SCOPED_TRACE(::testing::Message()
-                         << "T " << st.t << " D " << st.d << " before " << before);
+            SCOPED_TRACE(::testing::Message() << "T " << st.t << " D " << st.d << " before " << before);
             std::array<double, kMaxComp + 1> dadn{}, dnadn{};
             int e = 0;
             if (before == 1) PHIDERV(2, st.t, st.d, x.data(), dadn.data(), dnadn.data(), e, msg);
-            if (before == 2)
-                PHIDERV(2, st.t + 7, st.d * 0.9, x.data(), dadn.data(), dnadn.data(), e, msg);
+            if (before == 2) PHIDERV(2, st.t + 7, st.d * 0.9, x.data(), dadn.data(), dnadn.data(), e, msg);
             double h = 0, cp = 0;
             HCPTD(st.t, st.d, x.data(), h, cp);
             double p = 0, en = 0, hq = 0, s = 0, cv = 0, cpq = 0, w = 0, hjt = 0;

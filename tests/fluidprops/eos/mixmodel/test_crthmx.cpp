@@ -1,15 +1,18 @@
 // Critical point of a mixture from the pairs' critical-line fits.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "core/errors.h"
+
+#include "eos/pressure.h"
+
 #include "critical/critp.h"
 #include "critical/crthmx.h"
-#include "core/errors.h"
+
 #include "fluidprops/eos/mixmodel/mixmodel_fixture.h"
-#include "eos/pressure.h"
 
 namespace veltrix::testing {
 namespace {
@@ -24,8 +27,7 @@ protected:
         loadFluids({"R32", "R125"});
         setCriticalLine(2, kTc, kVc, 0);
     }
-    static void setCriticalLine(int mark, std::array<double, 6> c, std::array<double, 6> d,
-                                int order) {
+    static void setCriticalLine(int mark, std::array<double, 6> c, std::array<double, 6> d, int order) {
         BncpairsArea& b = BNCPAIRS;
         b.itcmark[1][2] = b.ivcmark[1][2] = mark;
         b.iorder[1][2] = order;

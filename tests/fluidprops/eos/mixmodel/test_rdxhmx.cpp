@@ -1,17 +1,20 @@
 // Reducing functions of the multi-fluid mixture and their composition derivatives.
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "eos/ardispatch.h"
-#include "eos/arhmx.h"
+#include <gtest/gtest.h>
+
 #include "core/errors.h"
 #include "core/libstate.h"
+
+#include "eos/ardispatch.h"
+#include "eos/arhmx.h"
+
 #include "setup/hmxsetup.h"
+
 #include "fluidprops/eos/mixmodel/mixmodel_fixture.h"
 
 namespace veltrix::testing {
@@ -29,9 +32,7 @@ protected:
     // pair of the "B" form.
     void loadTernary() {
         loadFluids({"R32", "R125", "R134A"});
-        pars_ = {{1, 2, 0.98, 1.02, 1.01, 0.99},
-                 {3, 1, 1.05, 1.03, 0.97, 1.01},
-                 {2, 3, 1.0, 0.995, 1.02, 1.0}};
+        pars_ = {{1, 2, 0.98, 1.02, 1.01, 0.99}, {3, 1, 1.05, 1.03, 0.97, 1.01}, {2, 3, 1.0, 0.995, 1.02, 1.0}};
         setRule(1, 2, 3000, {0.98, 1.02, 1.01, 0.99, 0.7, 0});
         setRule(1, 3, 4000, {1, 1.03, 1, 1.01, 0, 0}, {1.05, 1, 0.97, 1, 0, 0});
         setRule(2, 3, 5000, {1.0, 0.995, 1.02, 1.0, 0.5, 0});
@@ -51,8 +52,7 @@ protected:
         for (const PairPar& p : pars_) {
             const double xa = x[p.a], xb = x[p.b];
             const double sv = std::pow(std::cbrt(vz(p.a)) + std::cbrt(vz(p.b)), 3) / 8;
-            tr += 2 * xa * xb * p.bt * p.gt * (xa + xb) / (p.bt * p.bt * xa + xb) *
-                  std::sqrt(tz(p.a) * tz(p.b));
+            tr += 2 * xa * xb * p.bt * p.gt * (xa + xb) / (p.bt * p.bt * xa + xb) * std::sqrt(tz(p.a) * tz(p.b));
             vr += 2 * xa * xb * p.bv * p.gv * (xa + xb) / (p.bv * p.bv * xa + xb) * sv;
         }
     }
@@ -98,26 +98,22 @@ TEST_F(RdxhmxTest, DerivativeModesMatchFiniteDifferencesOfTheQuadraticForm) {
             EXPECT_EQ(code_, 0);
             for (int vol = 0; vol <= 1; ++vol) {
                 const double d1 = (q(x, k, h, k, 0, vol) - q(x, k, -h, k, 0, vol)) / (2 * h);
-                const double d2 = (q(x, k, h, k, 0, vol) - 2 * q(x, k, 0, k, 0, vol) +
-                                   q(x, k, -h, k, 0, vol)) /
+                const double d2 = (q(x, k, h, k, 0, vol) - 2 * q(x, k, 0, k, 0, vol) + q(x, k, -h, k, 0, vol)) /
                                   (h * h);
                 const double scale = vol ? vz(1) : tz(1);
-                EXPECT_NEAR(vol ? v1 : t1, d1, 1e-7 * scale)
-                    << "mode 1, k " << k << (vol ? " v" : " T");
-                EXPECT_NEAR(vol ? v2 : t2, d2, 1e-5 * scale)
-                    << "mode 2, k " << k << (vol ? " v" : " T");
+                EXPECT_NEAR(vol ? v1 : t1, d1, 1e-7 * scale) << "mode 1, k " << k << (vol ? " v" : " T");
+                EXPECT_NEAR(vol ? v2 : t2, d2, 1e-5 * scale) << "mode 2, k " << k << (vol ? " v" : " T");
             }
             for (int l = 1; l <= 3; ++l) {
                 if (l == k) continue;
                 double t11 = 0, v11 = 0;
                 rdx(11, k, l, x, t11, v11);
                 for (int vol = 0; vol <= 1; ++vol) {
-                    const double d11 = (q(x, k, h, l, h, vol) - q(x, k, h, l, -h, vol) -
-                                        q(x, k, -h, l, h, vol) + q(x, k, -h, l, -h, vol)) /
+                    const double d11 = (q(x, k, h, l, h, vol) - q(x, k, h, l, -h, vol) - q(x, k, -h, l, h, vol) +
+                                        q(x, k, -h, l, -h, vol)) /
                                        (4 * h * h);
                     const double scale = vol ? vz(1) : tz(1);
-                    EXPECT_NEAR(vol ? v11 : t11, d11, 1e-5 * scale)
-                        << "mode 11, k " << k << " l " << l;
+                    EXPECT_NEAR(vol ? v11 : t11, d11, 1e-5 * scale) << "mode 11, k " << k << " l " << l;
                 }
             }
         }
@@ -165,8 +161,7 @@ TEST_F(RdxhmxTest, LinearAndWaterAmmoniaForms) {
     setRule(1, 2, 1000, {-12.5, 0.004, 0.8, 1.3, 0.7, 0});
     pairConst();
     rdx(0, 0, 0, x, tr, dr);
-    EXPECT_NEAR(tr, 0.35 * t1 + 0.65 * t2 - 12.5 * std::pow(0.35, 1.3) * std::pow(0.65, 0.7),
-                1e-10);
+    EXPECT_NEAR(tr, 0.35 * t1 + 0.65 * t2 - 12.5 * std::pow(0.35, 1.3) * std::pow(0.65, 0.7), 1e-10);
     EXPECT_NEAR(1 / dr, 0.35 * v1 + 0.65 * v2 + 0.004 * 0.35 * 0.65, 1e-13);
     // Water-ammonia rule: L is the ammonia fraction (component 2 when ispecial is 2).
     setRule(1, 2, 3, {0.9, 1.1, 1.5, 0.8, 0.5, 0});
@@ -175,12 +170,8 @@ TEST_F(RdxhmxTest, LinearAndWaterAmmoniaForms) {
         BNCPAIRS.ispecial = special;
         const double lx = special == 2 ? 0.65 : 0.35, xx = 0.35 * 0.65;
         rdx(0, 0, 0, x, tr, dr);
-        EXPECT_NEAR(tr,
-                    0.35 * t1 + 0.65 * t2 + ((1 - std::pow(lx, 1.5)) * 0.9 * lx - xx) * (t1 + t2),
-                    1e-10);
-        EXPECT_NEAR(1 / dr,
-                    0.35 * v1 + 0.65 * v2 + ((1 - std::pow(lx, 0.8)) * 1.1 * lx - xx) * (v1 + v2),
-                    1e-13);
+        EXPECT_NEAR(tr, 0.35 * t1 + 0.65 * t2 + ((1 - std::pow(lx, 1.5)) * 0.9 * lx - xx) * (t1 + t2), 1e-10);
+        EXPECT_NEAR(1 / dr, 0.35 * v1 + 0.65 * v2 + ((1 - std::pow(lx, 0.8)) * 1.1 * lx - xx) * (v1 + v2), 1e-13);
     }
 }
 
@@ -231,12 +222,9 @@ TEST_F(RdxhmxTest, LimitsAndRefusals) {
 TEST_F(RdxhmxTest, AllDerivativeModesAtOnceAreRdxhmxs) {
     loadTernary();
     auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
-    const Comp mixes[] = {kMixes[0],
-                          kMixes[1],
-                          kMixes[2],
-                          comp({0.6, 0.4 - 1e-25, 1e-25}),
-                          comp({1 - 2e-25, 1e-25, 1e-25}),
-                          comp({0.3, 0, 0.7})};
+    const Comp mixes[] = {
+        kMixes[0],          kMixes[1], kMixes[2], comp({0.6, 0.4 - 1e-25, 1e-25}), comp({1 - 2e-25, 1e-25, 1e-25}),
+        comp({0.3, 0, 0.7})};
     for (const Comp& x : mixes) {
         PerComp<double> t1{}, v1{}, f1{}, w1{};
         PerComp<PerComp<double>> t2{}, v2{};

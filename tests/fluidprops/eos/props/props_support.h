@@ -2,19 +2,21 @@
 // along the paths of constant T, D or P.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "fluidprops/fluid_loader.h"
+#include <gtest/gtest.h>
+
+#include "vxtypes.h"
+
 #include "eos/pressure.h"
 #include "eos/tdderivs.h"
 #include "eos/tdprops.h"
-#include "vxtypes.h"
+
+#include "fluidprops/fluid_loader.h"
 
 namespace veltrix::testing {
 
@@ -24,10 +26,9 @@ struct BundledFluid {
     const char* table;
 };
 inline constexpr BundledFluid kBundled[] = {
-    {"R134A", "R134a"},       {"R32", "R32"},           {"R125", "R125"},
-    {"R22", "R22"},           {"R143A", "R143a"},       {"R152A", "R152A"},
-    {"R1234YF", "R1234yf"},   {"PROPANE", "n-Propane"}, {"ISOBUTAN", "IsoButane"},
-    {"CO2", "CarbonDioxide"}, {"AMMONIA", "Ammonia"},   {"NITROGEN", "Nitrogen"}};
+    {"R134A", "R134a"},        {"R32", "R32"},           {"R125", "R125"},       {"R22", "R22"},
+    {"R143A", "R143a"},        {"R152A", "R152A"},       {"R1234YF", "R1234yf"}, {"PROPANE", "n-Propane"},
+    {"ISOBUTAN", "IsoButane"}, {"CO2", "CarbonDioxide"}, {"AMMONIA", "Ammonia"}, {"NITROGEN", "Nitrogen"}};
 
 // A comma-separated table with one header line; empty fields read as NaN.
 class CsvTable {
@@ -47,9 +48,7 @@ public:
         const std::string& f = rows_.at(row).at(column(col));
         return f.empty() ? std::nan("") : std::stod(f);
     }
-    const std::string& text(std::size_t row, const std::string& col) const {
-        return rows_.at(row).at(column(col));
-    }
+    const std::string& text(std::size_t row, const std::string& col) const { return rows_.at(row).at(column(col)); }
     // Row of the table whose text column key equals value (npos when none).
     std::size_t find(const std::string& key, const std::string& value) const {
         for (std::size_t i = 0; i < rows_.size(); ++i)
@@ -76,9 +75,7 @@ private:
     std::vector<std::vector<std::string>> rows_;
 };
 
-inline std::string referencePath(const std::string& name) {
-    return std::string(KORVEX_REFERENCE_DIR) + "/" + name;
-}
+inline std::string referencePath(const std::string& name) { return std::string(KORVEX_REFERENCE_DIR) + "/" + name; }
 
 // Pure-component composition (1-based).
 struct PureX {

@@ -1,14 +1,15 @@
 // Analytic partial derivatives against numerical differences of the property functions along
 // paths of constant T, D or P, on states from dilute gas to compressed liquid and around the
 // critical point of CO2.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/libstate.h"
+
 #include "fluidprops/eos/props/props_support.h"
 
 namespace veltrix::testing {
@@ -21,8 +22,7 @@ struct DerivState {
 
 // Every analytic derivative at one state.
 struct Analytic {
-    double dpdd, dpdt, d2pdd2, d2pdt2, d2pdtd, dddp, dddt, d2ddp2, d2ddt2, d2ddpt, dtdp, dtdd,
-        d2tdp2, d2tdd2, d2tdpd;
+    double dpdd, dpdt, d2pdd2, d2pdt2, d2pdtd, dddp, dddt, d2ddp2, d2ddt2, d2ddpt, dtdp, dtdd, d2tdp2, d2tdd2, d2tdpd;
     double dhdt_d, dhdt_p, dhdd_t, dhdd_p, dhdp_t, dhdp_d;
     double dsdt_d, dsdt_p, dsdd_t, dsdd_p, dsdp_t, dsdp_d;
     PropTdx x{};
@@ -31,13 +31,12 @@ struct Analytic {
 
 Analytic analytic(double t, double d, const double* x) {
     Analytic a{};
-    DIFPDT(t, d, x, a.dpdd, a.dpdt, a.d2pdd2, a.d2pdt2, a.d2pdtd, a.dddp, a.dddt, a.d2ddp2,
-           a.d2ddt2, a.d2ddpt, a.dtdp, a.dtdd, a.d2tdp2, a.d2tdd2, a.d2tdpd);
+    DIFPDT(t, d, x, a.dpdd, a.dpdt, a.d2pdd2, a.d2pdt2, a.d2pdtd, a.dddp, a.dddt, a.d2ddp2, a.d2ddt2, a.d2ddpt, a.dtdp,
+           a.dtdd, a.d2tdp2, a.d2tdd2, a.d2tdpd);
     DHDERV(t, d, x, a.dhdt_d, a.dhdt_p, a.dhdd_t, a.dhdd_p, a.dhdp_t, a.dhdp_d);
     DSDERV(t, d, x, a.dsdt_d, a.dsdt_p, a.dsdd_t, a.dsdd_p, a.dsdp_t, a.dsdp_d);
     PROPTDX(t, d, x, a.x);
-    KAPBET(t, d, x, a.xkappa, a.beta, a.xisenk, a.xktt, a.betas, a.bs, a.xkkt, a.thrott, a.pint,
-           a.spht);
+    KAPBET(t, d, x, a.xkappa, a.beta, a.xisenk, a.xktt, a.betas, a.bs, a.xkkt, a.thrott, a.pint, a.spht);
     return a;
 }
 
@@ -86,8 +85,8 @@ TEST_P(Derivatives, MatchNumericalDifferences) {
     auto own = [x](double Analytic::*m) {
         return [x, m](double t, double d) {
             Analytic b{};
-            DIFPDT(t, d, x, b.dpdd, b.dpdt, b.d2pdd2, b.d2pdt2, b.d2pdtd, b.dddp, b.dddt, b.d2ddp2,
-                   b.d2ddt2, b.d2ddpt, b.dtdp, b.dtdd, b.d2tdp2, b.d2tdd2, b.d2tdpd);
+            DIFPDT(t, d, x, b.dpdd, b.dpdt, b.d2pdd2, b.d2pdt2, b.d2pdtd, b.dddp, b.dddt, b.d2ddp2, b.d2ddt2, b.d2ddpt,
+                   b.dtdp, b.dtdd, b.d2tdp2, b.d2tdd2, b.d2tdpd);
             return b.*m;
         };
     };
@@ -133,8 +132,7 @@ TEST_P(Derivatives, MatchNumericalDifferences) {
         for (double rel : {1e-5, 3e-5}) {
             const double num = ck.scale * pd.derivative(ck.path, ck.f, rel);
             EXPECT_NEAR(an, num, 1e-6 * std::fabs(an))
-                << ck.name << " at " << st.fluid << " " << st.t << " K " << st.d << " mol/L, step "
-                << rel;
+                << ck.name << " at " << st.fluid << " " << st.t << " K " << st.d << " mol/L, step " << rel;
         }
     }
 
@@ -144,17 +142,16 @@ TEST_P(Derivatives, MatchNumericalDifferences) {
     EXPECT_NEAR(a.dsdt_p, a.x.cp / st.t, 1e-12 * a.dsdt_p);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, Derivatives,
-    ::testing::Values(DerivState{"R134A", 300.0, 0.1},      // dilute vapour
-                      DerivState{"R134A", 250.0, 13.0},     // liquid
-                      DerivState{"R134A", 420.0, 6.0},      // supercritical
-                      DerivState{"PROPANE", 150.0, 14.0},   // cold liquid
-                      DerivState{"NITROGEN", 500.0, 20.0},  // dense hot gas
-                      DerivState{"AMMONIA", 300.0, 0.05},
-                      DerivState{"CO2", 310.0, 11.0},  // near the critical point
-                      DerivState{"CO2", 305.0, 8.0}, DerivState{"CO2", 304.5, 12.5},
-                      DerivState{"CO2", 250.0, 24.0}));
+INSTANTIATE_TEST_SUITE_P(States, Derivatives,
+                         ::testing::Values(DerivState{"R134A", 300.0, 0.1},      // dilute vapour
+                                           DerivState{"R134A", 250.0, 13.0},     // liquid
+                                           DerivState{"R134A", 420.0, 6.0},      // supercritical
+                                           DerivState{"PROPANE", 150.0, 14.0},   // cold liquid
+                                           DerivState{"NITROGEN", 500.0, 20.0},  // dense hot gas
+                                           DerivState{"AMMONIA", 300.0, 0.05},
+                                           DerivState{"CO2", 310.0, 11.0},  // near the critical point
+                                           DerivState{"CO2", 305.0, 8.0}, DerivState{"CO2", 304.5, 12.5},
+                                           DerivState{"CO2", 250.0, 24.0}));
 
 }  // namespace
 }  // namespace veltrix::testing

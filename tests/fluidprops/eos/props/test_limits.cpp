@@ -1,16 +1,18 @@
 // Zero-density limits, the density thresholds of the undefined outputs, rejected states, and
 // the agreement between the routines that share a property.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/composition.h"
 #include "core/libstate.h"
+
 #include "eos/arfeq.h"
 #include "eos/idealgas.h"
+
 #include "fluidprops/eos/props/props_support.h"
 
 namespace veltrix::testing {
@@ -115,8 +117,7 @@ TEST_F(PropsR134a, UndefinedOutputsAtVanishingDensity) {
     auto difpdt = [&](double d) {
         D15 o{};
         double* v = o.v;
-        DIFPDT(t, d, x, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
-               v[12], v[13], v[14]);
+        DIFPDT(t, d, x, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14]);
         return o;
     };
     double b = 0;
@@ -221,11 +222,8 @@ TEST_F(PropsR134a, RejectedStatesLeaveOutputsUntouched) {
     };
     const std::vector<Routine> routines = {
         {"PROPTD", 8,
-         [&](double t, double d, double* o) {
-             PROPTD(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
-         }},
-        {"PEHSG", 5,
-         [&](double t, double d, double* o) { PEHSG(t, d, x, o[0], o[1], o[2], o[3], o[4]); }},
+         [&](double t, double d, double* o) { PROPTD(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]); }},
+        {"PEHSG", 5, [&](double t, double d, double* o) { PEHSG(t, d, x, o[0], o[1], o[2], o[3], o[4]); }},
         {"HOFTD", 1, [&](double t, double d, double* o) { HOFTD(t, d, x, o[0]); }},
         {"SOFTD", 1, [&](double t, double d, double* o) { SOFTD(t, d, x, o[0]); }},
         {"EOFTD", 1, [&](double t, double d, double* o) { EOFTD(t, d, x, o[0]); }},
@@ -236,19 +234,15 @@ TEST_F(PropsR134a, RejectedStatesLeaveOutputsUntouched) {
              IGPROPS(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8]);
          }},
         {"RESPROP", 8,
-         [&](double t, double d, double* o) {
-             RESPROP(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
-         }},
+         [&](double t, double d, double* o) { RESPROP(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]); }},
         {"RESAMU", 2, [&](double t, double d, double* o) { RESAMU(t, d, x, o[0], o[1]); }},
         {"DIFPDT", 15,
          [&](double t, double d, double* o) {
-             DIFPDT(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10],
-                    o[11], o[12], o[13], o[14]);
+             DIFPDT(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9], o[10], o[11], o[12], o[13],
+                    o[14]);
          }},
         {"DIFPDT1", 7,
-         [&](double t, double d, double* o) {
-             DIFPDT1(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6]);
-         }},
+         [&](double t, double d, double* o) { DIFPDT1(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6]); }},
         {"PROPTDX", 22,
          [&](double t, double d, double* o) {
              PropTdx q;
@@ -261,14 +255,8 @@ TEST_F(PropsR134a, RejectedStatesLeaveOutputsUntouched) {
          [&](double t, double d, double* o) {
              KAPBET(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7], o[8], o[9]);
          }},
-        {"DHDERV", 6,
-         [&](double t, double d, double* o) {
-             DHDERV(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5]);
-         }},
-        {"DSDERV", 6,
-         [&](double t, double d, double* o) {
-             DSDERV(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5]);
-         }},
+        {"DHDERV", 6, [&](double t, double d, double* o) { DHDERV(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5]); }},
+        {"DSDERV", 6, [&](double t, double d, double* o) { DSDERV(t, d, x, o[0], o[1], o[2], o[3], o[4], o[5]); }},
     };
     static_assert(sizeof(PropTdx) == 22 * sizeof(double));
     for (const Routine& rt : routines) {
@@ -277,11 +265,10 @@ TEST_F(PropsR134a, RejectedStatesLeaveOutputsUntouched) {
             for (double& v : o) v = m;
             rt.call(cs.t, cs.d, o);
             const std::string name = rt.name;
-            const bool zeroes = name == "PROPTD" || name == "HOFTD" || name == "SOFTD" ||
-                                name == "EOFTD" || name == "HCAPTD";
+            const bool zeroes = name == "PROPTD" || name == "HOFTD" || name == "SOFTD" || name == "EOFTD" ||
+                                name == "HCAPTD";
             for (int i = 0; i < rt.n; ++i)
-                EXPECT_EQ(o[i], zeroes ? 0 : m)
-                    << rt.name << " T=" << cs.t << " D=" << cs.d << " out " << i;
+                EXPECT_EQ(o[i], zeroes ? 0 : m) << rt.name << " T=" << cs.t << " D=" << cs.d << " out " << i;
         }
     }
     // The full set also refuses temperatures above 1e15 K, and HCAPTD with it.
@@ -306,8 +293,8 @@ TEST_F(PropsR134a, HeatCapacitiesAreThoseOfTheFullSet) {
         clearFeqCache();
         clearCp0Cache();
     };
-    for (const auto& [t, d] : std::vector<std::pair<double, double>>{
-             {300, 0.1}, {250, 13}, {300, 1e-9}, {300, 1e-45}, {400, 0}}) {
+    for (const auto& [t, d] :
+         std::vector<std::pair<double, double>>{{300, 0.1}, {250, 13}, {300, 1e-9}, {300, 1e-45}, {400, 0}}) {
         for (bool first : {true, false}) {
             SCOPED_TRACE(::testing::Message() << "T " << t << " D " << d << " first " << first);
             clearCaches();

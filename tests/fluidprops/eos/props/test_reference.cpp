@@ -1,10 +1,11 @@
 // Properties at (T, D) of every bundled fluid against the independent reference tables.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "core/libstate.h"
+
 #include "fluidprops/eos/props/props_support.h"
 
 namespace veltrix::testing {

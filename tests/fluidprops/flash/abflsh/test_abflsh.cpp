@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "flash/abfl1.h"
-#include "fluidprops/saturation/splines/spline_support.h"
 #include "veltrix.h"
+
+#include "flash/abfl1.h"
+
+#include "fluidprops/saturation/splines/spline_support.h"
 
 namespace veltrix {
 namespace {
@@ -23,8 +25,8 @@ class AbflshTest : public SplineTest {
 protected:
     State flash(const std::string& hab, double a, double b, int iflag = 0) {
         State r;
-        ABFLSH(hab, a, b, z_.data(), iflag, r.t, r.p, r.d, r.dl, r.dv, r.x.data(), r.y.data(), r.q,
-               r.e, r.h, r.s, r.cv, r.cp, r.w, r.code, r.msg);
+        ABFLSH(hab, a, b, z_.data(), iflag, r.t, r.p, r.d, r.dl, r.dv, r.x.data(), r.y.data(), r.q, r.e, r.h, r.s, r.cv,
+               r.cp, r.w, r.code, r.msg);
         return r;
     }
 };
@@ -42,10 +44,9 @@ TEST_F(AbflshTest, PairsReachTheirFlash) {
     // Every pair of the same single-phase liquid state returns its temperature and pressure.
     // The compressed liquid's enthalpy recurs at a lower density on the isotherm: root
     // selector 4 asks for the denser root.
-    const Case cases[] = {{"ph", tp.p, tp.h, 0},  {"hp", tp.h, tp.p, 0},   {"TD", tp.t, tp.d, 0},
-                          {"DP", tp.d, tp.p, 0},  {"TH", tp.t, tp.h, 400}, {"PS", tp.p, tp.s, 0},
-                          {"DH", tp.d, tp.h, 0},  {"HS", tp.h, tp.s, 0},   {"PE", tp.p, tp.e, 0},
-                          {"ts", tp.t, tp.s, 400}};
+    const Case cases[] = {{"ph", tp.p, tp.h, 0},   {"hp", tp.h, tp.p, 0},  {"TD", tp.t, tp.d, 0}, {"DP", tp.d, tp.p, 0},
+                          {"TH", tp.t, tp.h, 400}, {"PS", tp.p, tp.s, 0},  {"DH", tp.d, tp.h, 0}, {"HS", tp.h, tp.s, 0},
+                          {"PE", tp.p, tp.e, 0},   {"ts", tp.t, tp.s, 400}};
     for (const Case& c : cases) {
         const State r = flash(c.hab, c.a, c.b, c.iflag);
         EXPECT_LE(r.code, 0) << c.hab << ": " << r.msg;

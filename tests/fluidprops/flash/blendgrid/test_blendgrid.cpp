@@ -2,17 +2,19 @@
 // state that did not reproduce its input, each from a fresh library: the result must succeed,
 // lie on the side of the envelope its enthalpy says, and give back the given pressure and
 // enthalpy.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "fluidprops/flash/mixflash/mixflash_support.h"
-#include "flash/pflash.h"
+#include <gtest/gtest.h>
+
 #include "eos/pressure.h"
 #include "eos/tdprops.h"
+
+#include "flash/pflash.h"
+
+#include "fluidprops/flash/mixflash/mixflash_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -25,14 +27,10 @@ struct GridState {
 
 // The states as the dense grid met them (default gas-constant setting).
 const GridState kStates[] = {
-    {"R407C", 1073.622850, 42067.978052,
-     "vapour beyond the bounding temperature: search left for the liquid"},
-    {"R404A", 874.170796, 42432.054231,
-     "vapour beyond the bounding temperature: search left for the liquid"},
-    {"R404A", 986.068757, 44011.293629,
-     "vapour beyond the bounding temperature: search left for the liquid"},
-    {"R404A", 193.959019, 16060.217695,
-     "two-phase: iterate outside the glide, residual accepted after relaxing"},
+    {"R407C", 1073.622850, 42067.978052, "vapour beyond the bounding temperature: search left for the liquid"},
+    {"R404A", 874.170796, 42432.054231, "vapour beyond the bounding temperature: search left for the liquid"},
+    {"R404A", 986.068757, 44011.293629, "vapour beyond the bounding temperature: search left for the liquid"},
+    {"R404A", 193.959019, 16060.217695, "two-phase: iterate outside the glide, residual accepted after relaxing"},
     {"R404A", 539.948915, 24077.472511, "two-phase: iterate outside the glide, no convergence"},
     {"R404A", 609.064908, 19409.547783, "two-phase: iterate outside the glide, no convergence"},
 };
@@ -63,8 +61,8 @@ double pOf(double t, double d, const double* x) {
 
 TEST_F(BlendGrid, FlashReproducesItsInputs) {
     for (const GridState& st : kStates) {
-        SCOPED_TRACE(std::string(st.blend) + " p " + std::to_string(st.p) + " h " +
-                     std::to_string(st.h) + " (" + st.fault + ")");
+        SCOPED_TRACE(std::string(st.blend) + " p " + std::to_string(st.p) + " h " + std::to_string(st.h) + " (" +
+                     st.fault + ")");
         ASSERT_TRUE(setUpBlend(st.blend)) << msg_;
         // The envelope at p, from the saturation routines.
         double tb = 0, td = 0, dlb = 0, dvb = 0, dld = 0, dvd = 0;
@@ -80,8 +78,7 @@ TEST_F(BlendGrid, FlashReproducesItsInputs) {
         ASSERT_TRUE(setUpBlend(st.blend)) << msg_;
 
         Flash f;
-        PHFLSH(st.p, st.h, z(), f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w,
-               f.code, f.msg);
+        PHFLSH(st.p, st.h, z(), f.t, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.s, f.cv, f.cp, f.w, f.code, f.msg);
         if (f.code > 0) {
             ADD_FAILURE() << f.text();
             continue;

@@ -1,14 +1,16 @@
 // Choked flow through a nozzle: the ideal-gas limit of the critical flow factor, the throat as
 // the maximum of the mass flux along the isentrope, and the mass flux from upstream data.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <string>
 
-#include "core/units.h"
-#include "fluidprops/flash/flash_support.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "core/units.h"
+
+#include "fluidprops/flash/flash_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -34,8 +36,7 @@ protected:
     };
     Flux massflux(double t0, double p0, double beta, double rf) {
         Flux f;
-        MASSFLUX(t0, p0, z, beta, rf, f.g, f.cs, f.tt, f.pt, f.ma, f.v, f.tthr, f.pthr, f.code,
-                 f.msg);
+        MASSFLUX(t0, p0, z, beta, rf, f.g, f.cs, f.tt, f.pt, f.ma, f.v, f.tthr, f.pthr, f.code, f.msg);
         return f;
     }
     double molarMass() { return FLUIDK.wmas[1]; }
@@ -74,8 +75,7 @@ TEST_F(CritFlow, ThroatIsTheMaximumOfTheMassFluxAlongTheIsentrope) {
     // Mass flux (kg/(m2 s)) where the expansion has reached T.
     auto flux = [&](double t, double& w) {
         Flashed f;
-        TSFLSH(t, in.s, z, kphLiquid, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp,
-               f.w, f.code, f.msg);
+        TSFLSH(t, in.s, z, kphLiquid, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.h, f.cv, f.cp, f.w, f.code, f.msg);
         EXPECT_LT(f.code, 100) << f.msg;
         w = f.w;
         return m * f.d * std::sqrt(2000 * (in.h - f.h) / m);
@@ -107,8 +107,7 @@ TEST_F(CritFlow, FailuresAndGuards) {
     th = cstar(300, 2000);
     EXPECT_EQ(th.code, 151);
     EXPECT_EQ(th.cs, 0);
-    EXPECT_NE(th.msg.find("[CSTAR error 151] Iteration failed to converge."), std::string::npos)
-        << th.msg;
+    EXPECT_NE(th.msg.find("[CSTAR error 151] Iteration failed to converge."), std::string::npos) << th.msg;
     // Vapour expands as metastable vapour: a throat below the dew line is accepted.
     const Flashed dew = tqFlash(300, 1, z);
     ASSERT_EQ(dew.code, 0);

@@ -1,16 +1,18 @@
 // Saturated states at given entropy: every root along the saturation line, each a saturated
 // state with the given entropy; the kept extremes of the saturated-vapour entropy and enthalpy.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "flash/sath.h"
 #include "flash/sats.h"
+
 #include "fluidprops/flash/flash_support.h"
-#include "veltrix.h"
 
 namespace veltrix::testing {
 namespace {
@@ -32,8 +34,7 @@ protected:
         Result r;
         int n = -1;
         Root a{}, b{}, c{};
-        SATS(s, z, kph, n, a.k, a.t, a.p, a.d, b.k, b.t, b.p, b.d, c.k, c.t, c.p, c.d, r.code,
-             r.msg);
+        SATS(s, z, kph, n, a.k, a.t, a.p, a.d, b.k, b.t, b.p, b.d, c.k, c.t, c.p, c.d, r.code, r.msg);
         const Root all[3] = {a, b, c};
         for (int i = 0; i < n; ++i) r.roots.push_back(all[i]);
         for (int i = n; i < 3; ++i) EXPECT_EQ(all[i].t, 0) << "slot without a root";
@@ -142,8 +143,7 @@ TEST_F(Sats, OneRootOfAWetFluidAndTheRangeLimits) {
     const Result r = sats(svtp + 1);
     EXPECT_EQ(r.code, 67);
     EXPECT_TRUE(r.roots.empty());
-    EXPECT_NE(r.msg.find("[SATS error 67] Entropy greater than maximum entropy"), std::string::npos)
-        << r.msg;
+    EXPECT_NE(r.msg.find("[SATS error 67] Entropy greater than maximum entropy"), std::string::npos) << r.msg;
     // The sublimation side lies above the triple-point vapour entropy, the melting side above
     // the triple-point liquid entropy.
     const Result sub = sats(svtp - 1, kphSublimation);
@@ -152,8 +152,7 @@ TEST_F(Sats, OneRootOfAWetFluidAndTheRangeLimits) {
     EXPECT_NE(sub.msg.find("[SATS error 68]"), std::string::npos) << sub.msg;
     const Result melt = sats(entropy(tt, FLUIDK.dtpn[1]) - 1, kphMelting);
     EXPECT_EQ(melt.code, 66);
-    EXPECT_NE(melt.msg.find("[SATS error 66] Entropy below minimum entropy"), std::string::npos)
-        << melt.msg;
+    EXPECT_NE(melt.msg.find("[SATS error 66] Entropy below minimum entropy"), std::string::npos) << melt.msg;
 }
 
 TEST_F(Sats, ExtremesAreKeptUntilTheStateReset) {

@@ -3,17 +3,19 @@
 // the bubble and dew points at a pressure (or a skip while the mixture saturation fails).
 #pragma once
 
+#include <string>
+
 #include <gtest/gtest.h>
 
-#include <string>
+#include "saturation/saturation.h"
 
 #include "flash/abfl1.h"
 #include "flash/fl2core.h"
+#include "flash/sath.h"
+#include "flash/tpflsh.h"
+
 #include "fluidprops/flash/flash_call.h"
 #include "fluidprops/saturation/mixsat/mixsat_support.h"
-#include "flash/sath.h"
-#include "saturation/saturation.h"
-#include "flash/tpflsh.h"
 
 namespace veltrix::testing {
 
@@ -48,11 +50,10 @@ protected:
         int code = 0;
         std::string msg;
         SATP(p, b.z.data(), kphLiquid, env.tb, env.dlb, env.dvb, scratch, env.yb, code, msg);
-        if (code == 0)
-            SATP(p, b.z.data(), kphVapour, env.td, env.dld, env.dvd, env.xd, scratch, code, msg);
+        if (code == 0) SATP(p, b.z.data(), kphVapour, env.td, env.dld, env.dvd, env.xd, scratch, code, msg);
         if (code != 0) {
-            skipReason_ = "the mixture saturation at " + std::to_string(p) + " kPa fails (" +
-                          std::to_string(code) + ": " + std::string(rtrim(msg)) + ")";
+            skipReason_ = "the mixture saturation at " + std::to_string(p) + " kPa fails (" + std::to_string(code) +
+                          ": " + std::string(rtrim(msg)) + ")";
             return false;
         }
         return true;

@@ -1,14 +1,16 @@
 // States of R410A (and, at the critical point, other blends) next to and on their phase
 // boundaries and above the critical pressure, through the public flashes: each comes back as the state given, checked against the saturation at
 // given temperature and the flash at given temperature and density, or as an error.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "build_kind.h"
-#include "fluidprops/flash/mixflash/mixflash_support.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "fluidprops/flash/mixflash/mixflash_support.h"
+
+#include "build_kind.h"
 
 namespace veltrix::testing {
 namespace {
@@ -40,8 +42,7 @@ protected:
     State ab(const char* hab, double a, double b) {
         State s;
         double dl = 0, dv = 0, cv = 0, cp = 0, w = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
-        ABFLSH(hab, a, b, z(), 0, s.t, s.p, s.d, dl, dv, x, y, s.q, s.e, s.h, s.s, cv, cp, w,
-               s.code, s.msg);
+        ABFLSH(hab, a, b, z(), 0, s.t, s.p, s.d, dl, dv, x, y, s.q, s.e, s.h, s.s, cv, cp, w, s.code, s.msg);
         return s;
     }
     double bubble(double t, double& dl) {
@@ -72,8 +73,7 @@ TEST_F(BoundaryStates, DensityPairsGiveBackTheSaturatedLiquid) {
                                                  : std::max(given.q, 0.0);
                 if (hab[1] == 'Q' && !(given.q > 0 && given.q < 1)) continue;
                 const State got = ab(hab, d, b);
-                SCOPED_TRACE(std::string(hab) + " at " + std::to_string(t) +
-                             " K, D = " + std::to_string(d));
+                SCOPED_TRACE(std::string(hab) + " at " + std::to_string(t) + " K, D = " + std::to_string(d));
                 ASSERT_LE(got.code, 0) << got.msg;
                 EXPECT_NEAR(got.t, t, 2e-4);
                 EXPECT_NEAR(got.p, given.p, 1e-5 * given.p);
@@ -108,8 +108,7 @@ TEST_F(BoundaryStates, BubblePointsNearTheCriticalPressure) {
     if (!setupBlend(r410a_)) GTEST_SKIP() << skipReason_;
     // Up to 4890 kPa the line at given temperature is smooth (to about 4892 kPa); above it that
     // line breaks off near the critical point, and a point there is either right or an error.
-    for (double p :
-         {4600.0, 4650.0, 4700.0, 4750.0, 4800.0, 4850.0, 4880.0, 4890.0, 4895.0, 4900.0}) {
+    for (double p : {4600.0, 4650.0, 4700.0, 4750.0, 4800.0, 4850.0, 4880.0, 4890.0, 4895.0, 4900.0}) {
         for (int kph : {kphLiquid, kphVapour}) {
             double t = 0, dl = 0, dv = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
             int code = 0;
@@ -201,16 +200,14 @@ TEST_F(BoundaryStates, NearAzeotropeNextToItsSaturationLine) {
     ASSERT_EQ(code, 0) << msg;
     for (double f : {1.005, 1.01, 1.02}) {
         State s;
-        double sdl = 0, sdv = 0, cv = 0, cp = 0, w = 0, xs[kMaxComp + 1] = {},
-               ys[kMaxComp + 1] = {};
+        double sdl = 0, sdv = 0, cv = 0, cp = 0, w = 0, xs[kMaxComp + 1] = {}, ys[kMaxComp + 1] = {};
         TPFLSH(t, f * pb, zz, s.d, sdl, sdv, xs, ys, s.q, s.e, s.h, s.s, cv, cp, w, s.code, s.msg);
         ASSERT_LE(s.code, 0) << s.msg;
         EXPECT_GT(s.d, 0.9 * dl) << "P = " << f * pb;
     }
     for (double f : {0.999, 0.99, 0.9, 0.1}) {
         State s;
-        double sdl = 0, sdv = 0, cv = 0, cp = 0, w = 0, xs[kMaxComp + 1] = {},
-               ys[kMaxComp + 1] = {};
+        double sdl = 0, sdv = 0, cv = 0, cp = 0, w = 0, xs[kMaxComp + 1] = {}, ys[kMaxComp + 1] = {};
         TDFLSH(t, f * dl, zz, s.p, sdl, sdv, xs, ys, s.q, s.e, s.h, s.s, cv, cp, w, s.code, s.msg);
         SCOPED_TRACE("D = " + std::to_string(f * dl));
         ASSERT_LE(s.code, 0) << s.msg;
@@ -229,15 +226,12 @@ TEST_F(BoundaryStates, NearAzeotropeNextToItsSaturationLine) {
 // DQ a little inside the bubble line had come back 90 K down the dome, and a PS at the dew
 // line 20 uK off with its entropy 1e-4 J/(mol K) away.
 TEST_F(BoundaryStates, PairsAtTheEstimatedCriticalPointAnswerRightOrRefuse) {
-    const Blend r407c{{"R32", "R125", "R134A"},
-                      {0, 0.38110941995399333, 0.17955888866201603, 0.4393316913839906}};
-    const Blend r404a{{"R125", "R143A", "R134A"},
-                      {0, 0.35781678402631834, 0.6039192209326105, 0.038263995041071225}};
+    const Blend r407c{{"R32", "R125", "R134A"}, {0, 0.38110941995399333, 0.17955888866201603, 0.4393316913839906}};
+    const Blend r404a{{"R125", "R143A", "R134A"}, {0, 0.35781678402631834, 0.6039192209326105, 0.038263995041071225}};
     const Blend r507a{{"R125", "R143A"}, {0, 0.411839711774438, 0.588160288225562}};
     const Blend r436a{{"PROPANE", "ISOBUTAN"}, {0, 0.6265277329894203, 0.3734722670105797}};
     const Blend r454b{{"R32", "R1234YF"}, {0, 0.8292479218087119, 0.17075207819128815}};
-    const Blend r407a{{"R32", "R125", "R134A"},
-                      {0, 0.3464198543607966, 0.30031555211430766, 0.35326459352489575}};
+    const Blend r407a{{"R32", "R125", "R134A"}, {0, 0.3464198543607966, 0.30031555211430766, 0.35326459352489575}};
     struct Case {
         const Blend* blend;
         double dt;  // T - Tc
@@ -265,12 +259,7 @@ TEST_F(BoundaryStates, PairsAtTheEstimatedCriticalPointAnswerRightOrRefuse) {
         {&r407a, -1, 0, kphVapour, 1.01, "PS"},
     };
     auto value = [](const State& s, char c) {
-        return c == 'T'   ? s.t
-               : c == 'P' ? s.p
-               : c == 'D' ? s.d
-               : c == 'H' ? s.h
-               : c == 'S' ? s.s
-                          : s.q;
+        return c == 'T' ? s.t : c == 'P' ? s.p : c == 'D' ? s.d : c == 'H' ? s.h : c == 'S' ? s.s : s.q;
     };
     // Near-critical splits take many minutes under the sanitizers: the Release build runs it.
     if (!kReleaseBuild) GTEST_SKIP() << "near-critical flashes: Release build";
@@ -284,10 +273,8 @@ TEST_F(BoundaryStates, PairsAtTheEstimatedCriticalPointAnswerRightOrRefuse) {
         ASSERT_LE(code, 0) << msg;
         auto flash = [&](const char* hab, double a, double b) {
             State s;
-            double dl = 0, dv = 0, cv = 0, cp = 0, w = 0, x[kMaxComp + 1] = {},
-                   y[kMaxComp + 1] = {};
-            ABFLSH(hab, a, b, zz, 0, s.t, s.p, s.d, dl, dv, x, y, s.q, s.e, s.h, s.s, cv, cp, w,
-                   s.code, s.msg);
+            double dl = 0, dv = 0, cv = 0, cp = 0, w = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
+            ABFLSH(hab, a, b, zz, 0, s.t, s.p, s.d, dl, dv, x, y, s.q, s.e, s.h, s.s, cv, cp, w, s.code, s.msg);
             return s;
         };
         State given;
@@ -310,14 +297,13 @@ TEST_F(BoundaryStates, PairsAtTheEstimatedCriticalPointAnswerRightOrRefuse) {
             const std::string hab = pairs.substr(i, 2);
             if (hab[1] == 'Q' && !(given.q >= 0 && given.q <= 1)) continue;
             const State got = flash(hab.c_str(), value(given, hab[0]), value(given, hab[1]));
-            SCOPED_TRACE(hab + " at T = " + std::to_string(given.t) + " K, P = " +
-                         std::to_string(given.p) + " kPa, D = " + std::to_string(given.d));
+            SCOPED_TRACE(hab + " at T = " + std::to_string(given.t) + " K, P = " + std::to_string(given.p) +
+                         " kPa, D = " + std::to_string(given.d));
             if (got.code > 0) {
                 EXPECT_FALSE(rtrim(got.msg).empty());
                 continue;
             }
-            const bool same = std::fabs(got.t - given.t) <= 1e-3 &&
-                              std::fabs(got.p - given.p) <= 1e-4 * given.p &&
+            const bool same = std::fabs(got.t - given.t) <= 1e-3 && std::fabs(got.p - given.p) <= 1e-4 * given.p &&
                               std::fabs(got.d - given.d) <= 1e-3 * given.d &&
                               std::fabs(got.h - given.h) <= 0.05 + 1e-6 * std::fabs(given.h);
             // Whichever state it is, it gives its inputs back.

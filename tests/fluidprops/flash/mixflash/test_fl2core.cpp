@@ -4,8 +4,10 @@
 #include <string>
 
 #include "limits/getinputs.h"
-#include "fluidprops/flash/mixflash/mixflash_support.h"
+
 #include "density/tprho.h"
+
+#include "fluidprops/flash/mixflash/mixflash_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -25,8 +27,8 @@ TEST_F(Fl2Core, QualityAtTheEndsIsTheSaturationPoint) {
         SCOPED_TRACE("q=" + std::to_string(qin));
         Envelope got;
         Flash f;
-        PQFL2(1000, qin, z, 1, 0, got.tb, got.td, got.dlb, got.dvd, got.yb, got.xd, f.t, f.dl, f.dv,
-              f.x, f.y, f.code, f.msg);
+        PQFL2(1000, qin, z, 1, 0, got.tb, got.td, got.dlb, got.dvd, got.yb, got.xd, f.t, f.dl, f.dv, f.x, f.y, f.code,
+              f.msg);
         ASSERT_EQ(f.code, 0) << f.text();
         EXPECT_NEAR(got.tb, env.tb, 1e-9);
         EXPECT_NEAR(got.td, env.td, 1e-9);
@@ -66,8 +68,7 @@ TEST_F(Fl2Core, StalledSearchIsReportedNotPassedAsConverged) {
             e.tb = tb;
             e.dlb = dlb;
             Flash f;
-            PHFL2(p, h, z, 1, e.tb, e.td, e.dlb, e.dvd, e.yb, e.xd, f.t, f.dl, f.dv, f.x, f.y, f.q,
-                  f.code, f.msg);
+            PHFL2(p, h, z, 1, e.tb, e.td, e.dlb, e.dvd, e.yb, e.xd, f.t, f.dl, f.dv, f.x, f.y, f.q, f.code, f.msg);
             EXPECT_EQ(ERRSTATE.ierrdepth, 0);
             if (f.code == -226) {
                 ++warnings;
@@ -107,28 +108,25 @@ TEST_F(Fl2Core, UnservedInputsAreErrors) {
     double pb = 0, pd = 0;
     Flash f;
     // Density inputs are handed to the split at given density, with the same answer.
-    FL2CORE("DH", 5, 20000, z, 1, 0, e.tb, e.td, pb, pd, e.dlb, e.dvd, e.yb, e.xd, f.t, f.p, f.dl,
-            f.dv, f.x, f.y, f.q, f.code, f.msg);
+    FL2CORE("DH", 5, 20000, z, 1, 0, e.tb, e.td, pb, pd, e.dlb, e.dvd, e.yb, e.xd, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q,
+            f.code, f.msg);
     {
         Envelope e2;
         double pb2 = 0, pd2 = 0;
         Flash g;
-        FL2DENS("DH", 5, 20000, z, 1, 0, e2.tb, e2.td, pb2, pd2, e2.dlb, e2.dvd, e2.yb, e2.xd, g.t,
-                g.p, g.dl, g.dv, g.x, g.y, g.q, g.code, g.msg);
+        FL2DENS("DH", 5, 20000, z, 1, 0, e2.tb, e2.td, pb2, pd2, e2.dlb, e2.dvd, e2.yb, e2.xd, g.t, g.p, g.dl, g.dv,
+                g.x, g.y, g.q, g.code, g.msg);
         EXPECT_EQ(f.code, g.code);
         EXPECT_EQ(f.t, g.t);
         EXPECT_EQ(f.q, g.q);
     }
     // No bubble point exists above the critical region.
-    PQFL2(20000, 0.5, z, 1, 0, e.tb, e.td, e.dlb, e.dvd, e.yb, e.xd, f.t, f.dl, f.dv, f.x, f.y,
-          f.code, f.msg);
+    PQFL2(20000, 0.5, z, 1, 0, e.tb, e.td, e.dlb, e.dvd, e.yb, e.xd, f.t, f.dl, f.dv, f.x, f.y, f.code, f.msg);
     EXPECT_EQ(f.code, 223);
-    EXPECT_TRUE(
-        startsWith(f.text(), "[PQFL2 error 223] Bubble point calculation did not converge; "))
-        << f.text();
+    EXPECT_TRUE(startsWith(f.text(), "[PQFL2 error 223] Bubble point calculation did not converge; ")) << f.text();
     // An unusable pair ends the call before anything else.
-    FL2CORE("EH", 1, 2, z, 1, 0, e.tb, e.td, pb, pd, e.dlb, e.dvd, e.yb, e.xd, f.t, f.p, f.dl, f.dv,
-            f.x, f.y, f.q, f.code, f.msg);
+    FL2CORE("EH", 1, 2, z, 1, 0, e.tb, e.td, pb, pd, e.dlb, e.dvd, e.yb, e.xd, f.t, f.p, f.dl, f.dv, f.x, f.y, f.q,
+            f.code, f.msg);
     EXPECT_GT(f.code, 0);
     EXPECT_EQ(ERRSTATE.ierrdepth, 0);
 }

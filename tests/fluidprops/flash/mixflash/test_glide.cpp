@@ -4,10 +4,12 @@
 #include <string>
 
 #include "core/composition.h"
-#include "fluidprops/flash/mixflash/mixflash_support.h"
+#include "core/satstate.h"
+
 #include "flash/pflash.h"
 #include "flash/qflash.h"
-#include "core/satstate.h"
+
+#include "fluidprops/flash/mixflash/mixflash_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -33,8 +35,7 @@ TEST_P(Glide, FlashesAgreeAcrossTheGlide) {
 
     for (double f : {0.05, 0.25, 0.5, 0.75, 0.95}) {
         const double t = env.tb + f * (env.td - env.tb);
-        SCOPED_TRACE(std::string(c.blend) + " P=" + std::to_string(c.p) +
-                     " T=" + std::to_string(t));
+        SCOPED_TRACE(std::string(c.blend) + " P=" + std::to_string(c.p) + " T=" + std::to_string(t));
         const Flash tp = tpFlash(t, c.p, z);
         ASSERT_EQ(tp.code, 0) << tp.text();
         ASSERT_GT(tp.q, 0);
@@ -63,26 +64,26 @@ TEST_P(Glide, FlashesAgreeAcrossTheGlide) {
         Flash ph;
         ph.p = c.p;
         ph.h = tp.h;
-        PHFLSH(c.p, tp.h, z, ph.t, ph.d, ph.dl, ph.dv, ph.x, ph.y, ph.q, ph.e, ph.s, ph.cv, ph.cp,
-               ph.w, ph.code, ph.msg);
+        PHFLSH(c.p, tp.h, z, ph.t, ph.d, ph.dl, ph.dv, ph.x, ph.y, ph.q, ph.e, ph.s, ph.cv, ph.cp, ph.w, ph.code,
+               ph.msg);
         expectSame(ph, "PHFLSH");
         EXPECT_NEAR(ph.q, tp.q, 1e-5);
         Flash ps;
         ps.p = c.p;
         ps.s = tp.s;
-        PSFLSH(c.p, tp.s, z, ps.t, ps.d, ps.dl, ps.dv, ps.x, ps.y, ps.q, ps.e, ps.h, ps.cv, ps.cp,
-               ps.w, ps.code, ps.msg);
+        PSFLSH(c.p, tp.s, z, ps.t, ps.d, ps.dl, ps.dv, ps.x, ps.y, ps.q, ps.e, ps.h, ps.cv, ps.cp, ps.w, ps.code,
+               ps.msg);
         expectSame(ps, "PSFLSH");
         EXPECT_NEAR(ps.q, tp.q, 1e-5);
         Flash pq;
         pq.p = c.p;
-        PQFLSH(c.p, tp.q, z, 1, pq.t, pq.d, pq.dl, pq.dv, pq.x, pq.y, pq.e, pq.h, pq.s, pq.cv,
-               pq.cp, pq.w, pq.code, pq.msg);
+        PQFLSH(c.p, tp.q, z, 1, pq.t, pq.d, pq.dl, pq.dv, pq.x, pq.y, pq.e, pq.h, pq.s, pq.cv, pq.cp, pq.w, pq.code,
+               pq.msg);
         expectSame(pq, "PQFLSH");
         Flash tq;
         tq.t = t;
-        TQFLSH(t, tp.q, z, 1, tq.p, tq.d, tq.dl, tq.dv, tq.x, tq.y, tq.e, tq.h, tq.s, tq.cv, tq.cp,
-               tq.w, tq.code, tq.msg);
+        TQFLSH(t, tp.q, z, 1, tq.p, tq.d, tq.dl, tq.dv, tq.x, tq.y, tq.e, tq.h, tq.s, tq.cv, tq.cp, tq.w, tq.code,
+               tq.msg);
         expectSame(tq, "TQFLSH");
         EXPECT_EQ(ERRSTATE.ierrdepth, 0);
     }
@@ -99,10 +100,10 @@ TEST_P(Glide, TemperatureRisesFromBubbleToDew) {
     SCOPED_TRACE(std::string(c.blend) + " P=" + std::to_string(c.p));
 
     Flash bub, dew;
-    PQFLSH(c.p, 0, z, 1, bub.t, bub.d, bub.dl, bub.dv, bub.x, bub.y, bub.e, bub.h, bub.s, bub.cv,
-           bub.cp, bub.w, bub.code, bub.msg);
-    PQFLSH(c.p, 1, z, 1, dew.t, dew.d, dew.dl, dew.dv, dew.x, dew.y, dew.e, dew.h, dew.s, dew.cv,
-           dew.cp, dew.w, dew.code, dew.msg);
+    PQFLSH(c.p, 0, z, 1, bub.t, bub.d, bub.dl, bub.dv, bub.x, bub.y, bub.e, bub.h, bub.s, bub.cv, bub.cp, bub.w,
+           bub.code, bub.msg);
+    PQFLSH(c.p, 1, z, 1, dew.t, dew.d, dew.dl, dew.dv, dew.x, dew.y, dew.e, dew.h, dew.s, dew.cv, dew.cp, dew.w,
+           dew.code, dew.msg);
     ASSERT_EQ(bub.code, 0) << bub.text();
     ASSERT_EQ(dew.code, 0) << dew.text();
     EXPECT_NEAR(bub.t, env.tb, 1e-8);
@@ -112,16 +113,14 @@ TEST_P(Glide, TemperatureRisesFromBubbleToDew) {
     for (int k = 1; k < 20; ++k) {
         const double frac = k / 20.0;
         Flash f;
-        PQFLSH(c.p, frac, z, 1, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w,
-               f.code, f.msg);
+        PQFLSH(c.p, frac, z, 1, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
         ASSERT_EQ(f.code, 0) << "q=" << frac << ": " << f.text();
         EXPECT_GT(f.t, tq) << "q=" << frac;
         tq = f.t;
 
         Flash g;
         const double h = bub.h + frac * (dew.h - bub.h);
-        PHFLSH(c.p, h, z, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w, g.code,
-               g.msg);
+        PHFLSH(c.p, h, z, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w, g.code, g.msg);
         ASSERT_EQ(g.code, 0) << "h=" << h << ": " << g.text();
         EXPECT_GT(g.t, th) << "h=" << h;
         EXPECT_GT(g.q, qh) << "h=" << h;
@@ -140,8 +139,7 @@ TEST_P(Glide, MassQualityIsMetOnMassBasis) {
     if (!envelopeAt(b, c.p, env)) GTEST_SKIP() << skipReason_;
     const double* z = b.z.data();
     Flash f;
-    PQFLSH(c.p, 0.3, z, 2, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
-           f.msg);
+    PQFLSH(c.p, 0.3, z, 2, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
     ASSERT_EQ(f.code, 0) << f.text();
     const double q = (1 / f.d - 1 / f.dl) / (1 / f.dv - 1 / f.dl);
     const double ml = MIXMM(f.x), mv = MIXMM(f.y);
@@ -187,9 +185,8 @@ TEST_P(Glide, OwnSplitIterationMatchesTheCore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blends, Glide,
-                         ::testing::Values(GlideCase{"R410A", 200}, GlideCase{"R410A", 1000},
-                                           GlideCase{"R410A", 3000}, GlideCase{"R407C", 200},
-                                           GlideCase{"R407C", 1000}, GlideCase{"R407C", 3000}),
+                         ::testing::Values(GlideCase{"R410A", 200}, GlideCase{"R410A", 1000}, GlideCase{"R410A", 3000},
+                                           GlideCase{"R407C", 200}, GlideCase{"R407C", 1000}, GlideCase{"R407C", 3000}),
                          [](const auto& info) {
                              return std::string(info.param.blend) + "_" +
                                     std::to_string(static_cast<int>(info.param.p)) + "kPa";

@@ -4,10 +4,13 @@
 // after a setup.
 #include <string>
 
-#include "core/errors.h"
-#include "fluidprops/flash/mixflash/mixflash_support.h"
-#include "flash/pflash.h"
 #include "veltrix.h"
+
+#include "core/errors.h"
+
+#include "flash/pflash.h"
+
+#include "fluidprops/flash/mixflash/mixflash_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -40,9 +43,8 @@ TEST_F(KeptAnswers, PressureFlashOfABlendDoesNotDependOnEarlierCalls) {
         const char* name;
         double h;
     };
-    const Case cases[] = {{"liquid", tpFlash(250, 1000, z).h},
-                          {"two-phase", hb + 0.4 * (hd - hb)},
-                          {"vapour", tpFlash(320, 1000, z).h}};
+    const Case cases[] = {
+        {"liquid", tpFlash(250, 1000, z).h}, {"two-phase", hb + 0.4 * (hd - hb)}, {"vapour", tpFlash(320, 1000, z).h}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(setupBlend(b)) << skipReason_;

@@ -1,24 +1,26 @@
 // Two-phase states of R410A from density inputs and the general saturation solver, checked
 // against the split at given temperature and pressure and the saturation routines at given
 // temperature and pressure.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "build_kind.h"
+#include <gtest/gtest.h>
+
+#include "saturation/satd.h"
+#include "saturation/satgv.h"
+#include "saturation/saturation.h"
 
 #include "flash/dflash.h"
 #include "flash/fl2any.h"
 #include "flash/fl2td.h"
 #include "flash/flshtpd.h"
+#include "flash/tpflsh.h"
+
 #include "fluidprops/flash/flash_call.h"
 #include "fluidprops/saturation/mixsat/mixsat_support.h"
-#include "saturation/satd.h"
-#include "saturation/satgv.h"
-#include "saturation/saturation.h"
-#include "flash/tpflsh.h"
+
+#include "build_kind.h"
 
 namespace veltrix::testing {
 namespace {
@@ -84,8 +86,7 @@ protected:
         Split s;
         s.t = t;
         s.p = b.p - f * (b.p - dw.p);
-        TPFLSH(s.t, s.p, z(), s.d, s.dl, s.dv, s.x, s.y, s.q, s.e, s.h, s.s, s.cv, s.cp, s.w,
-               s.code, s.msg);
+        TPFLSH(s.t, s.p, z(), s.d, s.dl, s.dv, s.x, s.y, s.q, s.e, s.h, s.s, s.cv, s.cp, s.w, s.code, s.msg);
         EXPECT_EQ(s.code, 0) << s.msg;
         EXPECT_GT(s.q, 0);
         EXPECT_LT(s.q, 1);
@@ -112,8 +113,8 @@ TEST_F(R410aDensityFlash, TemperatureDensityStatesRoundTripThroughTheSplit) {
             EXPECT_LT(rel(r.dv, ref.dv), 1e-6);
             // The full flash at T and D decides two-phase and finds the same state.
             Split full;
-            TDFLSH(t, ref.d, z(), full.p, full.dl, full.dv, full.x, full.y, full.q, full.e, full.h,
-                   full.s, full.cv, full.cp, full.w, full.code, full.msg);
+            TDFLSH(t, ref.d, z(), full.p, full.dl, full.dv, full.x, full.y, full.q, full.e, full.h, full.s, full.cv,
+                   full.cp, full.w, full.code, full.msg);
             ASSERT_EQ(full.code, 0) << full.msg;
             EXPECT_LT(rel(full.p, ref.p), 1e-6);
             EXPECT_NEAR(full.q, ref.q, 1e-6);
@@ -132,8 +133,7 @@ TEST_F(R410aDensityFlash, DensityEnthalpyAndDensityPressureStatesRoundTrip) {
             SCOPED_TRACE("T = " + std::to_string(t) + ", f = " + std::to_string(f));
             const Split ref = splitAt(t, f);
             Split r;
-            DHFLSH(ref.d, ref.h, z(), r.t, r.p, r.dl, r.dv, r.x, r.y, r.q, r.e, r.s, r.cv, r.cp,
-                   r.w, r.code, r.msg);
+            DHFLSH(ref.d, ref.h, z(), r.t, r.p, r.dl, r.dv, r.x, r.y, r.q, r.e, r.s, r.cv, r.cp, r.w, r.code, r.msg);
             ASSERT_EQ(r.code, 0) << r.msg;
             EXPECT_NEAR(r.t, t, 1e-5);
             EXPECT_LT(rel(r.p, ref.p), 1e-6);
@@ -141,15 +141,15 @@ TEST_F(R410aDensityFlash, DensityEnthalpyAndDensityPressureStatesRoundTrip) {
             EXPECT_NEAR(r.s, ref.s, 1e-4);
             EXPECT_NEAR(r.x[1], ref.x[1], 1e-6);
             Split ds;
-            DSFLSH(ref.d, ref.s, z(), ds.t, ds.p, ds.dl, ds.dv, ds.x, ds.y, ds.q, ds.e, ds.h, ds.cv,
-                   ds.cp, ds.w, ds.code, ds.msg);
+            DSFLSH(ref.d, ref.s, z(), ds.t, ds.p, ds.dl, ds.dv, ds.x, ds.y, ds.q, ds.e, ds.h, ds.cv, ds.cp, ds.w,
+                   ds.code, ds.msg);
             ASSERT_EQ(ds.code, 0) << ds.msg;
             EXPECT_NEAR(ds.t, t, 1e-5);
             EXPECT_NEAR(ds.h, ref.h, 1e-2);
             // Pressure and density: the pressure residual converges to 5e-6 only.
             Split pd;
-            PDFLSH(ref.p, ref.d, z(), pd.t, pd.dl, pd.dv, pd.x, pd.y, pd.q, pd.e, pd.h, pd.s, pd.cv,
-                   pd.cp, pd.w, pd.code, pd.msg);
+            PDFLSH(ref.p, ref.d, z(), pd.t, pd.dl, pd.dv, pd.x, pd.y, pd.q, pd.e, pd.h, pd.s, pd.cv, pd.cp, pd.w,
+                   pd.code, pd.msg);
             ASSERT_EQ(pd.code, 0) << pd.msg;
             EXPECT_NEAR(pd.t, t, 5e-3);
             EXPECT_NEAR(pd.q, ref.q, 1e-3);

@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "build_kind.h"
+#include "critical/bounding.h"
+
+#include "limits/getinputs.h"
 
 #include "flash/abfl1.h"
 #include "flash/hsflash.h"
-#include "critical/bounding.h"
-#include "limits/getinputs.h"
+
 #include "fluidprops/flash/mixflash/mixflash_support.h"
+
+#include "build_kind.h"
 
 namespace veltrix::testing {
 namespace {
@@ -23,16 +26,16 @@ struct Roots {
 };
 
 // The energy-entropy pair as the string call routes it: the flash under the energy-input switch.
-void energyEntropyFlash(double e, double s, const double* z, double& t, double& p, double& d,
-                        double& dl, double& dv, double* x, double* y, double& q, double& h,
-                        double& cv, double& cp, double& w, int& code, std::string& msg) {
+void energyEntropyFlash(double e, double s, const double* z, double& t, double& p, double& d, double& dl, double& dv,
+                        double* x, double* y, double& q, double& h, double& cv, double& cp, double& w, int& code,
+                        std::string& msg) {
     setEnergyInput(true);
     HSFLSHX(e, s, z, t, p, d, dl, dv, x, y, q, h, cv, cp, w, code, msg);
     setEnergyInput(false);
 }
 
-using SatFn = void (*)(double, const double*, int, int&, int&, double&, double&, double&, int&,
-                       double&, double&, double&, int&, std::string&);
+using SatFn = void (*)(double, const double*, int, int&, int&, double&, double&, double&, int&, double&, double&,
+                       double&, int&, std::string&);
 
 class BlendEnthalpySaturation : public MixFlashTest {
 protected:
@@ -55,8 +58,7 @@ protected:
     // The two-phase state at p and quality q.
     Flash pq(double p, double q) {
         Flash f;
-        PQFLSH(p, q, z(), 1, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
-               f.msg);
+        PQFLSH(p, q, z(), 1, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
         f.p = p;
         f.q = q;
         return f;
@@ -80,8 +82,8 @@ TEST_F(BlendEnthalpySaturation, EveryRootReproducesTheValue) {
         int letter;
         double v;
     };
-    for (const Case& c : {Case{"SATH", SATH, kInH, dew.h}, Case{"SATE", SATE, kInE, dew.e},
-                          Case{"SATHE", SATHE, kInH, dew.h}}) {
+    for (const Case& c :
+         {Case{"SATH", SATH, kInH, dew.h}, Case{"SATE", SATE, kInE, dew.e}, Case{"SATHE", SATHE, kInH, dew.h}}) {
         SCOPED_TRACE(c.name);
         setEnergyInput(false);
         const Roots r = roots(c.fn, c.v);
@@ -115,8 +117,7 @@ TEST_F(BlendEnthalpySaturation, ValuesOffTheLineAndMeltingSidesAreReported) {
     EXPECT_EQ(above.n, 0);
     const Roots below = roots(SATE, -50000);
     EXPECT_EQ(below.code, 54);
-    EXPECT_EQ(below.text().rfind("[SATE error 54] Enthalpy below triple-point value: e = ", 0), 0u)
-        << below.text();
+    EXPECT_EQ(below.text().rfind("[SATE error 54] Enthalpy below triple-point value: e = ", 0), 0u) << below.text();
     // The melting and sublimation sides are a single fluid's: no root and no error.
     for (int kph : {kphMelting, kphSublimation}) {
         const Roots r = roots(SATH, 20000, kph);
@@ -140,16 +141,15 @@ TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
             const Flash ref = pq(p, q);
             ASSERT_EQ(ref.code, 0) << ref.text();
             Flash f;
-            energyEntropyFlash(ref.e, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e,
-                               f.cv, f.cp, f.w, f.code, f.msg);
+            energyEntropyFlash(ref.e, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp, f.w,
+                               f.code, f.msg);
             ASSERT_EQ(f.code, 0) << f.text();
             EXPECT_NEAR(f.t, ref.t, 1e-4);
             EXPECT_NEAR(f.q, q, 1e-6);
             EXPECT_LT(std::fabs(f.p - p) / p, 1e-5);
             EXPECT_NEAR(f.e, ref.h, 1e-2);  // the energy entry returns the enthalpy here
             Flash g;
-            HSFLSH(ref.h, ref.s, z(), g.t, g.p, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.cv, g.cp,
-                   g.w, g.code, g.msg);
+            HSFLSH(ref.h, ref.s, z(), g.t, g.p, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.cv, g.cp, g.w, g.code, g.msg);
             ASSERT_EQ(g.code, 0) << g.text();
             EXPECT_NEAR(g.t, ref.t, 1e-4);
             EXPECT_NEAR(g.q, q, 1e-6);
@@ -158,8 +158,8 @@ TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
             const Flash tp = tpFlash(ref.t, p, z());
             ASSERT_EQ(tp.code, 0) << tp.text();
             Flash c;
-            energyEntropyFlash(tp.e, tp.s, z(), c.t, c.p, c.d, c.dl, c.dv, c.x, c.y, c.q, c.e, c.cv,
-                               c.cp, c.w, c.code, c.msg);
+            energyEntropyFlash(tp.e, tp.s, z(), c.t, c.p, c.d, c.dl, c.dv, c.x, c.y, c.q, c.e, c.cv, c.cp, c.w, c.code,
+                               c.msg);
             ASSERT_EQ(c.code, 0) << c.text();
             EXPECT_NEAR(c.t, ref.t, 1e-6);
             EXPECT_NEAR(c.q, tp.q, 1e-6);
@@ -178,9 +178,8 @@ TEST_F(BlendEnthalpySaturation, PairsBesideTheSaturationSearch) {
     struct Case {
         double p, q;
     };
-    const std::vector<Case> cases = kReleaseBuild
-                                        ? std::vector<Case>{{300, 0.8}, {1000, 0.8}, {2200, 0.5}}
-                                        : std::vector<Case>{{2200, 0.5}};
+    const std::vector<Case> cases = kReleaseBuild ? std::vector<Case>{{300, 0.8}, {1000, 0.8}, {2200, 0.5}}
+                                                  : std::vector<Case>{{2200, 0.5}};
     for (const Case& k : cases) {
         SCOPED_TRACE("p=" + std::to_string(k.p) + " q=" + std::to_string(k.q));
         const Flash ref = pq(k.p, k.q);
@@ -188,11 +187,11 @@ TEST_F(BlendEnthalpySaturation, PairsBesideTheSaturationSearch) {
         for (bool energy : {true, false}) {
             Flash f;
             if (energy)
-                energyEntropyFlash(ref.e, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e,
-                                   f.cv, f.cp, f.w, f.code, f.msg);
+                energyEntropyFlash(ref.e, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp, f.w,
+                                   f.code, f.msg);
             else
-                HSFLSHX(ref.h, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv,
-                        f.cp, f.w, f.code, f.msg);
+                HSFLSHX(ref.h, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp, f.w, f.code,
+                        f.msg);
             ASSERT_EQ(f.code, 0) << f.text();
             EXPECT_NEAR(f.t, ref.t, 1e-4);
             EXPECT_NEAR(f.q, k.q, 1e-6);
@@ -205,14 +204,13 @@ TEST_F(BlendEnthalpySaturation, PairsBesideTheSaturationSearch) {
     // single-phase answer stands once the entropy flash at its pressure confirms it.
     const double p = 6000, h = 26500;
     Flash ref;
-    PHFLSH(p, h, z(), ref.t, ref.d, ref.dl, ref.dv, ref.x, ref.y, ref.q, ref.e, ref.s, ref.cv,
-           ref.cp, ref.w, ref.code, ref.msg);
+    PHFLSH(p, h, z(), ref.t, ref.d, ref.dl, ref.dv, ref.x, ref.y, ref.q, ref.e, ref.s, ref.cv, ref.cp, ref.w, ref.code,
+           ref.msg);
     ASSERT_EQ(ref.code, 0) << ref.text();
     const int search = roots(SATHE, h, 0).code;
     ASSERT_TRUE(search == 0 || search == 181) << search;
     Flash f;
-    HSFLSHX(h, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp, f.w, f.code,
-            f.msg);
+    HSFLSHX(h, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp, f.w, f.code, f.msg);
     ASSERT_EQ(f.code, 0) << f.text();
     EXPECT_NEAR(f.t, ref.t, 1e-4);
     EXPECT_LT(std::fabs(f.p - p) / p, 1e-5);
@@ -225,8 +223,8 @@ TEST_F(BlendEnthalpySaturation, UnsolvablePairsAreReported) {
     const Flash ref = pq(1000, 0.5);
     ASSERT_EQ(ref.code, 0) << ref.text();
     Flash f;
-    energyEntropyFlash(ref.e + 20000, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e,
-                       f.cv, f.cp, f.w, f.code, f.msg);
+    energyEntropyFlash(ref.e + 20000, ref.s, z(), f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp, f.w,
+                       f.code, f.msg);
     EXPECT_GT(f.code, 0) << f.text();
     EXPECT_NE(f.text(), "");
 }

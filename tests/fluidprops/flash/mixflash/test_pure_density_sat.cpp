@@ -1,17 +1,19 @@
 // Saturation at given density and the two-phase flashes with a density input, for a pure
 // fluid: checked against the saturated states at given temperature.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "saturation/satd.h"
+#include "saturation/satgv.h"
 
 #include "flash/dflash.h"
 #include "flash/fl2any.h"
 #include "flash/fl2td.h"
-#include "fluidprops/flash/flash2_support.h"
 #include "flash/flshtpd.h"
-#include "saturation/satd.h"
-#include "saturation/satgv.h"
+
+#include "fluidprops/flash/flash2_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -93,9 +95,7 @@ TEST_F(PureDensitySat, BoundingDensityAndZeroDensity) {
     // D = 0: the message names the triple-point vapour density; the critical point returned.
     const Sat zero = satd(0);
     EXPECT_EQ(zero.code, 2);
-    EXPECT_NE(zero.msg.find("[SATD error 2] Density below triple-point vapor density"),
-              std::string::npos)
-        << zero.msg;
+    EXPECT_NE(zero.msg.find("[SATD error 2] Density below triple-point vapor density"), std::string::npos) << zero.msg;
     EXPECT_EQ(zero.t, tc());
     EXPECT_EQ(ERRSTATE.ierrdepth, 0);
 }
@@ -106,8 +106,7 @@ TEST_F(PureDensitySat, BeyondTheTriplePointDensitiesWithoutSolidLines) {
     const Sat above = satd(FLUIDK.dtpn[1] + 0.2);
     EXPECT_EQ(above.code, 2);
     EXPECT_EQ(above.kr, 3);
-    EXPECT_NE(above.msg.find("[SATD error 2] Density above triple-point liquid density"),
-              std::string::npos)
+    EXPECT_NE(above.msg.find("[SATD error 2] Density above triple-point liquid density"), std::string::npos)
         << above.msg;
     EXPECT_EQ(above.t, ttp());
     EXPECT_EQ(above.dl, FLUIDK.dtpn[1]);
@@ -134,15 +133,14 @@ TEST_F(PureDensitySat, TemperatureDensitySplitMatchesTheSaturatedStates) {
             EXPECT_LT(relErr(r.dv, sp.dv), 1e-9);
             // A restart from the stored result gives the same state.
             Flash again;
-            TDFL2(-sp.t, d, z(), again.p, again.dl, again.dv, again.x, again.y, again.q, again.code,
-                  again.msg);
+            TDFL2(-sp.t, d, z(), again.p, again.dl, again.dv, again.x, again.y, again.q, again.code, again.msg);
             ASSERT_EQ(again.code, 0) << again.text();
             EXPECT_NEAR(again.q, r.q, 1e-12);
             EXPECT_EQ(again.p, r.p);
             // The full flash at T and D reaches the same state.
             Flash full;
-            TDFLSH(sp.t, d, z(), full.p, full.dl, full.dv, full.x, full.y, full.q, full.e, full.h,
-                   full.s, full.cv, full.cp, full.w, full.code, full.msg);
+            TDFLSH(sp.t, d, z(), full.p, full.dl, full.dv, full.x, full.y, full.q, full.e, full.h, full.s, full.cv,
+                   full.cp, full.w, full.code, full.msg);
             ASSERT_EQ(full.code, 0) << full.text();
             EXPECT_NEAR(full.q, q, 1e-9);
             EXPECT_LT(relErr(full.p, sp.p), 1e-9);
@@ -171,8 +169,7 @@ TEST_F(PureDensitySat, DensityPressureAndDensityQualityFlashes) {
             EXPECT_LT(relErr(r.p, sp.p), 1e-7);
             Flash pd;
             double tb = 0, td = 0, dlb = 0, dvd = 0, yb[kMaxComp + 1] = {}, xd[kMaxComp + 1] = {};
-            PDFL2(sp.p, d, z(), 0, tb, td, dlb, dvd, yb, xd, pd.t, pd.dl, pd.dv, pd.x, pd.y, pd.q,
-                  pd.code, pd.msg);
+            PDFL2(sp.p, d, z(), 0, tb, td, dlb, dvd, yb, xd, pd.t, pd.dl, pd.dv, pd.x, pd.y, pd.q, pd.code, pd.msg);
             ASSERT_EQ(pd.code, 0) << pd.text();
             // The pressure residual is converged to 5e-6 only.
             EXPECT_NEAR(pd.t, sp.t, 5e-4);
@@ -185,8 +182,7 @@ TEST_F(PureDensitySat, DensityPressureAboveTheSaturationPressureIsNotTwoPhase) {
     const SatPair sp = saturatedAt(ttp() + 0.5 * (tc() - ttp()));
     Flash pd;
     double tb = 0, td = 0, dlb = 0, dvd = 0, yb[kMaxComp + 1] = {}, xd[kMaxComp + 1] = {};
-    PDFL2(2 * sp.p, sp.dl, z(), 0, tb, td, dlb, dvd, yb, xd, pd.t, pd.dl, pd.dv, pd.x, pd.y, pd.q,
-          pd.code, pd.msg);
+    PDFL2(2 * sp.p, sp.dl, z(), 0, tb, td, dlb, dvd, yb, xd, pd.t, pd.dl, pd.dv, pd.x, pd.y, pd.q, pd.code, pd.msg);
     EXPECT_EQ(pd.code, 999);
     EXPECT_NEAR(tb, sp.t, 1e-6);
     EXPECT_EQ(ERRSTATE.ierrdepth, 0);

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "fluidprops/flash/mixflash/mixflash_support.h"
 #include "flash/pflash.h"
+
+#include "fluidprops/flash/mixflash/mixflash_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -46,8 +47,7 @@ TEST_P(SinglePhase, MatchesTheReferenceAndFlashesBack) {
         }
 
         Flash ph;
-        PHFLSH(p, f.h, z, ph.t, ph.d, ph.dl, ph.dv, ph.x, ph.y, ph.q, ph.e, ph.s, ph.cv, ph.cp,
-               ph.w, ph.code, ph.msg);
+        PHFLSH(p, f.h, z, ph.t, ph.d, ph.dl, ph.dv, ph.x, ph.y, ph.q, ph.e, ph.s, ph.cv, ph.cp, ph.w, ph.code, ph.msg);
         EXPECT_LE(ph.code, 0) << ph.text();
         EXPECT_NEAR(ph.t, t, 1e-6 * t) << "PHFLSH";
         EXPECT_NEAR(ph.d, f.d, 1e-6 * f.d) << "PHFLSH";
@@ -60,8 +60,7 @@ TEST_P(SinglePhase, MatchesTheReferenceAndFlashesBack) {
             EXPECT_LT(ph.q, 0) << "PHFLSH";
         }
         Flash ps;
-        PSFLSH(p, f.s, z, ps.t, ps.d, ps.dl, ps.dv, ps.x, ps.y, ps.q, ps.e, ps.h, ps.cv, ps.cp,
-               ps.w, ps.code, ps.msg);
+        PSFLSH(p, f.s, z, ps.t, ps.d, ps.dl, ps.dv, ps.x, ps.y, ps.q, ps.e, ps.h, ps.cv, ps.cp, ps.w, ps.code, ps.msg);
         EXPECT_LE(ps.code, 0) << ps.text();
         EXPECT_NEAR(ps.t, t, 1e-6 * t) << "PSFLSH";
         EXPECT_NEAR(ps.h, f.h, 1e-6 * std::fabs(f.h) + 1e-3) << "PSFLSH";

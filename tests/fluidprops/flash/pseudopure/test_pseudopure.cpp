@@ -1,20 +1,26 @@
 // A blend read as one fluid from its pseudo-pure file (R410A.PPF): setup, the two-phase states
 // between its bubble and dew lines for the input pairs that reach them, the single phases
 // beside them, and its saturation against the R32/R125 mixture.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "flash/hsflash.h"
-#include "fluidprops/flash/mixflash/mixflash_support.h"
-#include "density/ancinverse.h"
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "critical/critp.h"
+
 #include "limits/getinputs.h"
+
+#include "density/ancinverse.h"
+
 #include "saturation/ppf2ph.h"
 #include "saturation/saturation.h"
-#include "veltrix.h"
+
+#include "flash/hsflash.h"
+
+#include "fluidprops/flash/mixflash/mixflash_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -51,8 +57,7 @@ protected:
         Flash f;
         f.p = p;
         f.q = q;
-        PQFLSH(p, q, z_, 1, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
-               f.msg);
+        PQFLSH(p, q, z_, 1, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
         return f;
     }
     double z_[kMaxComp + 1] = {};
@@ -77,8 +82,8 @@ TEST_F(PseudoPure, SetupReadsTheFileWithItsOwnBubbleAndDewLines) {
     struct Case {
         double d, eta, tcx;
     };
-    for (const Case& c : {Case{15.0, 128.73500822158516, 0.09093653556066969},
-                          Case{0.5, 12.426231875202664, 0.013163982908411972}}) {
+    for (const Case& c :
+         {Case{15.0, 128.73500822158516, 0.09093653556066969}, Case{0.5, 12.426231875202664, 0.013163982908411972}}) {
         double eta = 0, tcx = 0;
         TRNPRP(280, c.d, z_, eta, tcx, code, msg);
         EXPECT_EQ(code, 0) << rtrim(msg);
@@ -111,8 +116,7 @@ TEST_F(PseudoPure, QualityStatesLieBetweenTheLines) {
             }
             // The same state at its temperature.
             Flash g;
-            TQFLSH(f.t, q, z_, 1, g.p, g.d, g.dl, g.dv, g.x, g.y, g.e, g.h, g.s, g.cv, g.cp, g.w,
-                   g.code, g.msg);
+            TQFLSH(f.t, q, z_, 1, g.p, g.d, g.dl, g.dv, g.x, g.y, g.e, g.h, g.s, g.cv, g.cp, g.w, g.code, g.msg);
             EXPECT_EQ(g.code, 0) << g.text();
             EXPECT_NEAR(g.p, p, 1e-7 * p);
             EXPECT_NEAR(g.h, f.h, 1e-6 * std::fabs(f.h) + 1e-3);
@@ -148,27 +152,21 @@ TEST_F(PseudoPure, OtherInputPairsReturnTheQualityState) {
             };
             std::vector<Out> outs;
             Flash g;
-            PHFLSH(p, f.h, z_, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w,
-                   g.code, g.msg);
+            PHFLSH(p, f.h, z_, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w, g.code, g.msg);
             outs.push_back({"PH", g.t, p, g.q, f.h, g.code, g.text()});
-            PSFLSH(p, f.s, z_, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.h, g.cv, g.cp, g.w,
-                   g.code, g.msg);
+            PSFLSH(p, f.s, z_, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.h, g.cv, g.cp, g.w, g.code, g.msg);
             outs.push_back({"PS", g.t, p, g.q, g.h, g.code, g.text()});
-            PEFLSH(p, f.e, z_, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.h, g.s, g.cv, g.cp, g.w,
-                   g.code, g.msg);
+            PEFLSH(p, f.e, z_, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.h, g.s, g.cv, g.cp, g.w, g.code, g.msg);
             outs.push_back({"PE", g.t, p, g.q, g.h, g.code, g.text()});
-            TPFLSH(f.t, p, z_, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.h, g.s, g.cv, g.cp, g.w,
-                   g.code, g.msg);
+            TPFLSH(f.t, p, z_, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.h, g.s, g.cv, g.cp, g.w, g.code, g.msg);
             outs.push_back({"TP", f.t, p, g.q, g.h, g.code, g.text()});
             double pp = 0;
-            THFLSH(f.t, f.h, z_, kphLiquid, pp, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv,
-                   g.cp, g.w, g.code, g.msg);
+            THFLSH(f.t, f.h, z_, kphLiquid, pp, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w, g.code,
+                   g.msg);
             outs.push_back({"TH", f.t, pp, g.q, f.h, g.code < 0 ? 0 : g.code, g.text()});
-            DHFLSH(f.d, f.h, z_, g.t, pp, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w,
-                   g.code, g.msg);
+            DHFLSH(f.d, f.h, z_, g.t, pp, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w, g.code, g.msg);
             outs.push_back({"DH", g.t, pp, g.q, f.h, g.code, g.text()});
-            HSFLSHX(f.h, f.s, z_, g.t, pp, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.cv, g.cp, g.w,
-                    g.code, g.msg);
+            HSFLSHX(f.h, f.s, z_, g.t, pp, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.cv, g.cp, g.w, g.code, g.msg);
             outs.push_back({"HS", g.t, pp, g.q, f.h, g.code, g.text()});
             for (const Out& o : outs) {
                 EXPECT_EQ(o.code, 0) << o.pair << ": " << o.msg;
@@ -187,13 +185,11 @@ TEST_F(PseudoPure, StatesBesideTheDomeAreSinglePhase) {
     const double p = 1000;
     const Flash bub = pq(p, 0), dew = pq(p, 1);
     Flash g;
-    PHFLSH(p, dew.h + 2000, z_, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w,
-           g.code, g.msg);
+    PHFLSH(p, dew.h + 2000, z_, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w, g.code, g.msg);
     EXPECT_EQ(g.code, 0) << g.text();
     EXPECT_GT(g.t, dew.t + 1);
     EXPECT_TRUE(g.q > 1 || g.q == 998) << g.q;
-    PHFLSH(p, bub.h - 2000, z_, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w,
-           g.code, g.msg);
+    PHFLSH(p, bub.h - 2000, z_, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w, g.code, g.msg);
     EXPECT_EQ(g.code, 0) << g.text();
     EXPECT_LT(g.t, bub.t - 1);
     EXPECT_TRUE(g.q < 0 || g.q == -998) << g.q;
@@ -201,8 +197,7 @@ TEST_F(PseudoPure, StatesBesideTheDomeAreSinglePhase) {
     // phase flags or lie outside 0..1, never inside.
     for (double d : {1.02 * bub.d, 0.5 * dew.d}) {
         double pp = 0;
-        TDFLSH(bub.t, d, z_, pp, g.dl, g.dv, g.x, g.y, g.q, g.e, g.h, g.s, g.cv, g.cp, g.w, g.code,
-               g.msg);
+        TDFLSH(bub.t, d, z_, pp, g.dl, g.dv, g.x, g.y, g.q, g.e, g.h, g.s, g.cv, g.cp, g.w, g.code, g.msg);
         EXPECT_EQ(g.code, 0) << d << ": " << g.text();
         EXPECT_FALSE(g.q > 0 && g.q < 1) << d << ": q " << g.q;
     }
@@ -213,11 +208,9 @@ TEST_F(PseudoPure, DensityInputsInsideTheDomeAreRefused) {
     const Flash f = pq(1000, 0.5);
     Flash g;
     double pp = 0;
-    TDFLSH(f.t, f.d, z_, pp, g.dl, g.dv, g.x, g.y, g.q, g.e, g.h, g.s, g.cv, g.cp, g.w, g.code,
-           g.msg);
+    TDFLSH(f.t, f.d, z_, pp, g.dl, g.dv, g.x, g.y, g.q, g.e, g.h, g.s, g.cv, g.cp, g.w, g.code, g.msg);
     EXPECT_EQ(g.code, 142) << g.text();
-    PDFLSH(1000, f.d, z_, g.t, g.dl, g.dv, g.x, g.y, g.q, g.e, g.h, g.s, g.cv, g.cp, g.w, g.code,
-           g.msg);
+    PDFLSH(1000, f.d, z_, g.t, g.dl, g.dv, g.x, g.y, g.q, g.e, g.h, g.s, g.cv, g.cp, g.w, g.code, g.msg);
     EXPECT_EQ(g.code, 142) << g.text();
 }
 
@@ -255,8 +248,7 @@ namespace {
 
 // Each bundled pseudo-pure file sets up and settles a state inside its dome, from a near
 // azeotrope (R507A) to a glide of several kelvin (R407C).
-class EveryPseudoPureFile : public MixFlashTest,
-                            public ::testing::WithParamInterface<const char*> {};
+class EveryPseudoPureFile : public MixFlashTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EveryPseudoPureFile, SetsUpAndSettlesTheDome) {
     std::vector<std::string> files = {std::string("fluids\\") + GetParam() + ".PPF"};
@@ -267,25 +259,20 @@ TEST_P(EveryPseudoPureFile, SetsUpAndSettlesTheDome) {
     z[1] = 1;
     for (double p : {300.0, 1500.0}) {
         Flash b, d, f, g;
-        PQFLSH(p, 0, z, 1, b.t, b.d, b.dl, b.dv, b.x, b.y, b.e, b.h, b.s, b.cv, b.cp, b.w, b.code,
-               b.msg);
-        PQFLSH(p, 1, z, 1, d.t, d.d, d.dl, d.dv, d.x, d.y, d.e, d.h, d.s, d.cv, d.cp, d.w, d.code,
-               d.msg);
-        PQFLSH(p, 0.4, z, 1, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code,
-               f.msg);
+        PQFLSH(p, 0, z, 1, b.t, b.d, b.dl, b.dv, b.x, b.y, b.e, b.h, b.s, b.cv, b.cp, b.w, b.code, b.msg);
+        PQFLSH(p, 1, z, 1, d.t, d.d, d.dl, d.dv, d.x, d.y, d.e, d.h, d.s, d.cv, d.cp, d.w, d.code, d.msg);
+        PQFLSH(p, 0.4, z, 1, f.t, f.d, f.dl, f.dv, f.x, f.y, f.e, f.h, f.s, f.cv, f.cp, f.w, f.code, f.msg);
         ASSERT_EQ(b.code + d.code + f.code, 0) << b.text() << d.text() << f.text();
         EXPECT_LT(b.t, f.t);
         EXPECT_LT(f.t, d.t);
-        PHFLSH(p, f.h, z, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w, g.code,
-               g.msg);
+        PHFLSH(p, f.h, z, g.t, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.s, g.cv, g.cp, g.w, g.code, g.msg);
         EXPECT_EQ(g.code, 0) << g.text();
         EXPECT_NEAR(g.t, f.t, 1e-6) << p;
         EXPECT_NEAR(g.q, 0.4, 1e-6) << p;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Blends, EveryPseudoPureFile,
-                         ::testing::Values("R404A", "R407C", "R410A", "R507A"));
+INSTANTIATE_TEST_SUITE_P(Blends, EveryPseudoPureFile, ::testing::Values("R404A", "R407C", "R410A", "R507A"));
 
 }  // namespace
 }  // namespace veltrix::testing

@@ -10,15 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "eos/ardispatch.h"
 #include "core/bncpairs.h"
-#include "setup/flags.h"
-#include "fluidfile/fldident.h"
 #include "core/fldinfo.h"
+
+#include "eos/ardispatch.h"
+#include "eos/tdprops.h"
+
+#include "fluidfile/fldident.h"
+
+#include "setup/flags.h"
+#include "setup/setup.h"
+
 #include "fluidprops/eos/props/props_support.h"
 #include "fluidprops/ref_blends.h"
-#include "setup/setup.h"
-#include "eos/tdprops.h"
 
 namespace veltrix {
 namespace {
@@ -56,8 +60,8 @@ TEST_F(MixData, PairRecordsNameTheBundledFluids) {
     std::vector<std::string> files;
     for (const auto& f : testing::kBundled) files.emplace_back(f.file);
     // The natural-gas components have no reference tables, but pairs in the file.
-    for (const char* f : {"METHANE", "ETHANE", "BUTANE", "PENTANE", "HEXANE", "OCTANE", "NONANE",
-                          "DECANE", "HYDROGEN", "ARGON"})
+    for (const char* f :
+         {"METHANE", "ETHANE", "BUTANE", "PENTANE", "HEXANE", "OCTANE", "NONANE", "DECANE", "HYDROGEN", "ARGON"})
         files.emplace_back(f);
     for (const std::string& f : files) {
         ASSERT_EQ(testing::loadPureFluid(f), 0) << f;
@@ -85,8 +89,7 @@ TEST_F(MixData, PairRecordsNameTheBundledFluids) {
         ASSERT_GE(b.files.size(), 2u) << blend;
         for (std::size_t i = 0; i < b.files.size(); ++i)
             for (std::size_t j = i + 1; j < b.files.size(); ++j)
-                EXPECT_TRUE(found.count({b.files[i], b.files[j]}))
-                    << blend << ": " << b.files[i] << "/" << b.files[j];
+                EXPECT_TRUE(found.count({b.files[i], b.files[j]})) << blend << ": " << b.files[i] << "/" << b.files[j];
     }
 }
 
@@ -98,8 +101,7 @@ TEST_F(MixData, BlendsMatchReferenceTables) {
         const Blend b = blendOf(blend);
         setupBlend(b);
         if (code_ == 175)
-            GTEST_SKIP() << "the mixture model is not in the library yet (SETUP answers 175: "
-                         << rtrim(msg_) << ")";
+            GTEST_SKIP() << "the mixture model is not in the library yet (SETUP answers 175: " << rtrim(msg_) << ")";
         ASSERT_LE(code_, 0) << rtrim(msg_);
         const int n = static_cast<int>(b.files.size());
         for (int i = 1; i <= n; ++i)
@@ -128,8 +130,7 @@ TEST_F(MixData, BlendsMatchReferenceTables) {
                 // The tables evaluate a component's ideal part at tau = Tc/T (critical, not
                 // reducing temperature: they differ for R-134a), the library's at tz/T; cv0
                 // depends on tau alone, so the tables' value is the library's at T tz/Tc.
-                IGPROPS(t * FLUIDK.tz[i] / FLUIDK.tcrit[i], d, e.data(), p0, e0, h0, s0, cv0, cp0,
-                        w0, a0, g0);
+                IGPROPS(t * FLUIDK.tz[i] / FLUIDK.tcrit[i], d, e.data(), p0, e0, h0, s0, cv0, cp0, w0, a0, g0);
                 own += b.z[i] * cv0 * FLUIDK.rfile[i] / rlib;
             }
         };
@@ -138,8 +139,7 @@ TEST_F(MixData, BlendsMatchReferenceTables) {
         ASSERT_EQ(ref.size(), 15u);
         for (std::size_t r = 0; r < ref.size(); ++r) {
             const double t = ref.num(r, "T_K"), d = ref.num(r, "D_mol_per_L");
-            SCOPED_TRACE("T=" + std::to_string(t) + " D=" + std::to_string(d) + " " +
-                         ref.text(r, "phase"));
+            SCOPED_TRACE("T=" + std::to_string(t) + " D=" + std::to_string(d) + " " + ref.text(r, "phase"));
             double p = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0, hjt = 0;
             PROPTD(t, d, b.z.data(), p, e, h, s, cv, cp, w, hjt);
             double cv0 = 0, cv0own = 0;
@@ -150,10 +150,7 @@ TEST_F(MixData, BlendsMatchReferenceTables) {
             const struct {
                 const char* col;
                 double got;
-            } props[] = {{"P_kPa", p * ratio},
-                         {"cv_J_per_mol_K", cvt},
-                         {"cp_J_per_mol_K", cpt},
-                         {"w_m_per_s", wt}};
+            } props[] = {{"P_kPa", p * ratio}, {"cv_J_per_mol_K", cvt}, {"cp_J_per_mol_K", cpt}, {"w_m_per_s", wt}};
             for (const auto& q : props) {
                 const double want = ref.num(r, q.col);
                 EXPECT_NEAR(q.got, want, kTol * std::fabs(want)) << q.col;

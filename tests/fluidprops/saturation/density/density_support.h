@@ -2,17 +2,20 @@
 // independent saturation table of a fluid.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "fluidprops/fluid_loader.h"
+#include <gtest/gtest.h>
+
 #include "core/libstate.h"
-#include "saturation/satcache.h"
+
 #include "density/tprho.h"
+
+#include "saturation/satcache.h"
+
+#include "fluidprops/fluid_loader.h"
 
 namespace veltrix::testing {
 

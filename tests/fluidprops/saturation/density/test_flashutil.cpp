@@ -1,15 +1,19 @@
 // Flash utilities: quality and phase flags, tolerance steps, start compositions, the
 // composition update, the bounding point and the equal-pressure densities.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "critical/bounding.h"
-#include "fluidprops/saturation/density/density_support.h"
-#include "flash/flashutil.h"
+#include <gtest/gtest.h>
+
 #include "core/numutil.h"
+
 #include "eos/pressure.h"
+
+#include "critical/bounding.h"
+
+#include "flash/flashutil.h"
+
+#include "fluidprops/saturation/density/density_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -24,8 +28,8 @@ TEST(FlashUtil, QualityAndPhaseFlags) {
         {1, 310, 100, 3, 50, 10, 110, 999, 998},                   // at or above Tc no lever rule
         {1, 310, 100, 3, 50, 10, 110, 0.3, 0.3},                   // ... and q kept
         {2, 250, 100, 3, 5, 2, 10, 0, (0.2 - 0.1) / (0.5 - 0.1)},  // densities, exchanged
-        {2, 250, 100, 8, 5, 4, 4, 0, -998},      // equal densities: flag of the state
-        {3, 250, 6000, 3, 50, 10, 10, 0, -998},  // no spread, above Pc
+        {2, 250, 100, 8, 5, 4, 4, 0, -998},                        // equal densities: flag of the state
+        {3, 250, 6000, 3, 50, 10, 10, 0, -998},                    // no spread, above Pc
         {3, 310, 6000, 3, 50, 10, 10, 0, 999},
         {7, 250, 100, 3, 50, 10, 110, 0.25, 0.25},  // unknown mode
     };
@@ -79,8 +83,7 @@ TEST_F(DensityTest, StartCompositionsAndUpdate) {
     EXPECT_EQ(y[1], 0.2);
 
     // c_i a_i / b_i normalised; a component without a usable ratio gets 1e-4.
-    double c[kMaxComp + 1]{0, 0.5, 0.5, 0}, a[kMaxComp + 1]{0, 3, 0, 1},
-        b[kMaxComp + 1]{0, 1, 1, 1};
+    double c[kMaxComp + 1]{0, 0.5, 0.5, 0}, a[kMaxComp + 1]{0, 3, 0, 1}, b[kMaxComp + 1]{0, 1, 1, 1};
     double dprev = 10, s = 0;
     int conv = -1, code = -1;
     std::string msg;

@@ -1,14 +1,16 @@
 // The saturation cache: hits on its own input only, kinds kept apart, failed
 // calculations leaving nothing behind.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
 
-#include "fluidprops/saturation/density/density_support.h"
-#include "setup/flags.h"
+#include <gtest/gtest.h>
+
 #include "core/libflags.h"
 #include "core/libgen.h"
+
+#include "setup/flags.h"
+
+#include "fluidprops/saturation/density/density_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -55,8 +57,7 @@ TEST_F(SatCache, HitsOnItsOwnInputOnly) {
         int kind;
         double given;
         int hit;
-    } cases[] = {{1, 300, 1},          {1, std::nextafter(300.0, 301.0), 0},
-                 {2, 300 - 5e-10, 0},  {3, 1000, 1},
+    } cases[] = {{1, 300, 1},          {1, std::nextafter(300.0, 301.0), 0}, {2, 300 - 5e-10, 0}, {3, 1000, 1},
                  {3, 1000 + 5e-10, 0}, {4, std::nextafter(1000.0, 0.0), 0}};
     for (const Case& c : cases) EXPECT_EQ(look(c.kind, 0, c.given).hit, c.hit) << c.kind;
 
@@ -133,13 +134,10 @@ TEST_F(SatCache, FailuresAndResetInvalidate) {
     store(1, 0, 151);
     EXPECT_EQ(look(3, 0, 1000).hit, 1);
     EXPECT_EQ(look(4, 0, 1000).hit, 1);
-    SATSTATE.satcore = SATSTATE.satnest = SATSTATE.FLSHNEST = SATSTATE.satlinesw =
-        SATSTATE.splnbusy = 1;
+    SATSTATE.satcore = SATSTATE.satnest = SATSTATE.FLSHNEST = SATSTATE.satlinesw = SATSTATE.splnbusy = 1;
     clearSatState();
     EXPECT_EQ(look(3, 0, 1000).hit, 0);
-    EXPECT_EQ(SATSTATE.satcore + SATSTATE.satnest + SATSTATE.FLSHNEST + SATSTATE.satlinesw +
-                  SATSTATE.splnbusy,
-              0);
+    EXPECT_EQ(SATSTATE.satcore + SATSTATE.satnest + SATSTATE.FLSHNEST + SATSTATE.satlinesw + SATSTATE.splnbusy, 0);
 }
 
 TEST_F(SatCache, PseudoPureAndOutOfRangeKeys) {

@@ -1,13 +1,15 @@
 // Saturation estimates of pure fluids against the independent saturation tables, the named
 // methods, and the Wilson K-value estimates.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "fluidprops/saturation/density/density_support.h"
+#include <gtest/gtest.h>
+
 #include "core/errors.h"
+
 #include "density/satguess.h"
+
+#include "fluidprops/saturation/density/density_support.h"
 
 namespace veltrix::testing {
 namespace {

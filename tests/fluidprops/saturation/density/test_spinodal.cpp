@@ -1,12 +1,14 @@
 // Spinodal densities of pure fluids: horizontal isotherm, on the right side of saturation.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "fluidprops/saturation/density/density_support.h"
+#include <gtest/gtest.h>
+
 #include "eos/pressure.h"
+
 #include "saturation/spinodal.h"
+
+#include "fluidprops/saturation/density/density_support.h"
 
 namespace veltrix::testing {
 namespace {

@@ -1,12 +1,13 @@
 // Supercompressibility of gas metering: the compressibility at the fixed base state against
 // that at the given state.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "fluidprops/saturation/density/density_support.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "fluidprops/saturation/density/density_support.h"
 
 namespace veltrix::testing {
 namespace {

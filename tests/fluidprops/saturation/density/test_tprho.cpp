@@ -1,14 +1,16 @@
 // Density from temperature and pressure: round trips over the phase diagram, the special
 // densities and pressures, the error codes, and the bounded solver.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
-#include "fluidprops/saturation/density/density_support.h"
+#include <gtest/gtest.h>
+
 #include "core/errors.h"
-#include "eos/pressure.h"
 #include "core/rootstep.h"
+
+#include "eos/pressure.h"
+
+#include "fluidprops/saturation/density/density_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -28,8 +30,7 @@ std::vector<Trip> tripStates(const std::vector<SatRow>& sat, double tc, double d
         for (double f : {1.0, 1.01, 1.05, 1.1}) out.push_back({s.t, s.dl * f, 1});
         out.push_back({s.t, s.dl * 0.995, 1});  // superheated liquid
         const double d6 = 1e-6 / (8.314 * s.t);
-        for (double d : {d6, d6 * 1e3, s.dv * 1e-3, s.dv * 0.3, s.dv * 0.9, s.dv})
-            out.push_back({s.t, d, 2});
+        for (double d : {d6, d6 * 1e3, s.dv * 1e-3, s.dv * 0.3, s.dv * 0.9, s.dv}) out.push_back({s.t, d, 2});
         out.push_back({s.t, s.dv * 1.01, 2});  // subcooled vapour
     }
     for (double tr : {1.02, 1.1, 1.5, 2.0})
@@ -53,8 +54,7 @@ TEST_P(TprhoTrip, RecoversTheDensityOfThePressure) {
         std::string msg;
         TPRHO(s.t, p, c.x, s.kph, 0, d, code, msg);
         EXPECT_EQ(code, 0) << fc.file << " T=" << s.t << " D=" << s.d << " P=" << p << " " << msg;
-        EXPECT_NEAR(d / s.d, 1.0, 1e-9)
-            << fc.file << " T=" << s.t << " D=" << s.d << " kph=" << s.kph;
+        EXPECT_NEAR(d / s.d, 1.0, 1e-9) << fc.file << " T=" << s.t << " D=" << s.d << " kph=" << s.kph;
     }
 }
 
@@ -133,8 +133,7 @@ TEST_F(Tprho, NoSideWithoutStartValue) {
     TPRHO(300, 500, c.x, 0, 0, d, code, msg);
     EXPECT_EQ(code, 201);
     EXPECT_EQ(d, 7.5);
-    EXPECT_EQ(std::string(rtrim(msg)),
-              "[TPRHO error 201] Illegal input to TPRHO (kph <= 0); use TPFLSH instead.");
+    EXPECT_EQ(std::string(rtrim(msg)), "[TPRHO error 201] Illegal input to TPRHO (kph <= 0); use TPFLSH instead.");
     // A given density chooses the side; above Tc the side follows from the pressure.
     d = 0.1;
     TPRHO(300, 100, c.x, 0, 2, d, code, msg);
@@ -154,8 +153,7 @@ TEST_F(Tprho, Failures) {
     TPRHO(300, p, c.x, -kphLiquid, 1, d, code, msg);
     EXPECT_EQ(code, 202);
     EXPECT_EQ(d, dc);
-    EXPECT_NE(std::string(msg).find("[TPRHO error 202] Liquid iteration has not converged for T"),
-              std::string::npos)
+    EXPECT_NE(std::string(msg).find("[TPRHO error 202] Liquid iteration has not converged for T"), std::string::npos)
         << msg;
     // No vapour at a compressed-liquid pressure.
     d = 0;

@@ -2,21 +2,24 @@
 // one gas constant for the whole mixture, and the library's state reset around each test.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "eos/ardispatch.h"
-#include "setup/flags.h"
-#include "fluidprops/lib_fixture.h"
+#include <gtest/gtest.h>
+
 #include "core/libstate.h"
-#include "fluidprops/eos/props/props_support.h"
-#include "fluidprops/ref_blends.h"
+
+#include "eos/ardispatch.h"
+
+#include "setup/flags.h"
 #include "setup/setup.h"
+
+#include "fluidprops/eos/props/props_support.h"
+#include "fluidprops/lib_fixture.h"
+#include "fluidprops/ref_blends.h"
 
 namespace veltrix::testing {
 
@@ -26,13 +29,11 @@ class MixCritTest : public InDataFolderTest {
 protected:
     // The files with the bundled binary-parameter file (or the one named); false (with
     // skipReason_) when the mixture does not set up.
-    bool setupFiles(const std::vector<std::string>& files,
-                    const std::string& bnc = "fluids\\HMX.BNC") {
+    bool setupFiles(const std::vector<std::string>& files, const std::string& bnc = "fluids\\HMX.BNC") {
         setupNamed(files, code_, msg_, bnc);
         if (code_ > 0) {
             msg_.erase(msg_.find_last_not_of(' ') + 1);
-            skipReason_ = "the mixture does not set up (" + std::to_string(code_) + ": " + msg_ +
-                          ")";
+            skipReason_ = "the mixture does not set up (" + std::to_string(code_) + ": " + msg_ + ")";
             return false;
         }
         int setting = 0, code = 0;

@@ -12,10 +12,14 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "critical/critp.h"
-#include "density/crtpnt.h"
-#include "fluidprops/saturation/mixcrit/mixcrit_support.h"
+
 #include "eos/pressure.h"
+
+#include "critical/critp.h"
+
+#include "density/crtpnt.h"
+
+#include "fluidprops/saturation/mixcrit/mixcrit_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -146,8 +150,7 @@ void equationCriticalPoint(const Comp& z, double& t, double& p, double& d) {
 // fluid's equation: the line through x = 0.999 and 0.998 extrapolates to it at x = 1. Both a
 // pair with the analytic derivatives (R143a/R32) and one by differences (R32/R125).
 TEST_F(MixCritical, PureLimitIsTheEquationsCriticalPoint) {
-    for (const auto& files :
-         {std::vector<std::string>{"R32", "R125"}, std::vector<std::string>{"R143A", "R32"}}) {
+    for (const auto& files : {std::vector<std::string>{"R32", "R125"}, std::vector<std::string>{"R143A", "R32"}}) {
         resetLibraryState();
         if (!setupFiles(files)) GTEST_SKIP() << skipReason_;
         for (int i = 1; i <= 2; ++i) {
@@ -174,8 +177,7 @@ TEST_F(MixCritical, NoCriticalPointIsAFailure) {
     if (!setupFiles({"NITROGEN", "PROPANE"})) GTEST_SKIP() << skipReason_;
     const Crit c = crtpnt(binary(0.5));
     EXPECT_GT(c.code, 0);
-    EXPECT_TRUE(c.msg.find("CRTPNT error 151") != std::string::npos ||
-                c.msg.find("TPRHO error") != std::string::npos)
+    EXPECT_TRUE(c.msg.find("CRTPNT error 151") != std::string::npos || c.msg.find("TPRHO error") != std::string::npos)
         << c.msg;
 }
 
@@ -205,13 +207,11 @@ protected:
     void SetUp() override {
         MixCritTest::SetUp();
         dir_ = fs::temp_directory_path() /
-               ("vx_mixcrit_" +
-                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+               ("vx_mixcrit_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(dir_ / "fluids");
         const fs::path src = fs::path(KORVEX_DATA_DIR) / "fluids";
         for (const char* f : {"R32", "R125", "R134A", "R143A"})
-            fs::copy_file(src / (std::string(f) + ".FLD"),
-                          dir_ / "fluids" / (std::string(f) + ".FLD"));
+            fs::copy_file(src / (std::string(f) + ".FLD"), dir_ / "fluids" / (std::string(f) + ".FLD"));
         std::ifstream in(src / "HMX.BNC");
         std::stringstream all;
         all << in.rdbuf();

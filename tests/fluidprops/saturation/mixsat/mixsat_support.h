@@ -3,24 +3,29 @@
 // around every test.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "eos/ardispatch.h"
-#include "setup/flags.h"
-#include "fluidprops/lib_fixture.h"
+#include <gtest/gtest.h>
+
 #include "core/libstate.h"
-#include "fluidprops/eos/props/props_support.h"
-#include "fluidprops/ref_blends.h"
+
+#include "eos/ardispatch.h"
+
+#include "density/trpsat.h"
+
 #include "saturation/satcache.h"
 #include "saturation/satmix.h"
+
+#include "setup/flags.h"
 #include "setup/setup.h"
-#include "density/trpsat.h"
+
+#include "fluidprops/eos/props/props_support.h"
+#include "fluidprops/lib_fixture.h"
+#include "fluidprops/ref_blends.h"
 
 namespace veltrix::testing {
 
@@ -56,8 +61,7 @@ protected:
         setupFiles(b.files);
         if (code_ > 0) {
             msg_.erase(msg_.find_last_not_of(' ') + 1);
-            skipReason_ = "the blend does not set up yet (" + std::to_string(code_) + ": " + msg_ +
-                          ")";
+            skipReason_ = "the blend does not set up yet (" + std::to_string(code_) + ": " + msg_ + ")";
             return false;
         }
         return true;

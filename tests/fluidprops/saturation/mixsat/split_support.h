@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "core/satstate.h"
+
 #include "fluidprops/saturation/mixsat/mixsat_support.h"
 
 namespace veltrix::testing {

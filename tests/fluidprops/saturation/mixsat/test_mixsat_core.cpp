@@ -8,12 +8,16 @@
 #include "core/bncpairs.h"
 #include "core/errors.h"
 #include "core/rootstep.h"
-#include "setup/hmxsetup.h"
-#include "fluidprops/saturation/mixsat/mixsat_support.h"
-#include "eos/pressure.h"
 #include "core/satstate.h"
+
+#include "eos/pressure.h"
+
 #include "saturation/satmix.h"
 #include "saturation/saturation.h"
+
+#include "setup/hmxsetup.h"
+
+#include "fluidprops/saturation/mixsat/mixsat_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -51,8 +55,7 @@ class TwinR134a : public MixSatTest {
 protected:
     void SetUp() override {
         MixSatTest::SetUp();
-        if (setupFiles({"R134A", "R134A"}) > 0)
-            GTEST_SKIP() << "the mixture does not set up yet (" << code_ << ")";
+        if (setupFiles({"R134A", "R134A"}) > 0) GTEST_SKIP() << "the mixture does not set up yet (" << code_ << ")";
         BncpairsArea& bp = BNCPAIRS;
         bp.irule[1][2] = bp.idepr[1][2] = 4000;
         bp.idepmod[1][2] = 0;
@@ -95,8 +98,7 @@ TEST_F(TwinR134a, CoreKindsAndSign) {
     ASSERT_EQ(ref.code, 0) << ref.msg;
     for (int iflash : {3, -3}) {
         resetSat();
-        double t = 0, p = 1000, d = 0, dl = 0, dv = 0, q = -1, x[kMaxComp + 1] = {},
-               y[kMaxComp + 1] = {};
+        double t = 0, p = 1000, d = 0, dl = 0, dv = 0, q = -1, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
         int code = -1;
         std::string msg;
         SATTP(t, p, z, iflash, 0, d, dl, dv, x, y, q, code, msg);
@@ -105,8 +107,7 @@ TEST_F(TwinR134a, CoreKindsAndSign) {
         EXPECT_EQ(q, 0);
         EXPECT_EQ(d, dl);
     }
-    double t = 300, p = 1000, d = 0, dl = 0, dv = 0, q = 0, x[kMaxComp + 1] = {},
-           y[kMaxComp + 1] = {};
+    double t = 300, p = 1000, d = 0, dl = 0, dv = 0, q = 0, x[kMaxComp + 1] = {}, y[kMaxComp + 1] = {};
     int code = 0;
     std::string msg;
     SATTP(t, p, z, 5, 0, d, dl, dv, x, y, q, code, msg);
@@ -139,8 +140,7 @@ TEST_F(R410a, OwnIterationsWhenTheCoreFallsBack) {
         const bool tGiven = ref.text(r, "spec") == "T";
         const int kph = ref.text(r, "kind") == "bubble" ? kphLiquid : kphVapour;
         const double tref = ref.num(r, "T_K"), pref = ref.num(r, "P_kPa");
-        SCOPED_TRACE(ref.text(r, "spec") + " " + ref.text(r, "kind") +
-                     " T=" + std::to_string(tref));
+        SCOPED_TRACE(ref.text(r, "spec") + " " + ref.text(r, "kind") + " T=" + std::to_string(tref));
         resetSat();
         SATSTATE.satcore = 1;
         const Sat s = tGiven ? satT(tref, z, kph) : satP(pref / ratio, z, kph);
@@ -166,11 +166,7 @@ TEST_F(MixSatTest, FallBackStepsThePressureTowardTheResult) {
     struct Case {
         double t;
         int kph;
-    } cases[] = {{223.15, kphLiquid},
-                 {223.15, kphVapour},
-                 {260, kphLiquid},
-                 {260, kphVapour},
-                 {300, kphLiquid}};
+    } cases[] = {{223.15, kphLiquid}, {223.15, kphVapour}, {260, kphLiquid}, {260, kphVapour}, {300, kphLiquid}};
     for (const Case& c : cases) {
         SCOPED_TRACE("T=" + std::to_string(c.t) + " kph=" + std::to_string(c.kph));
         resetSat();

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "fluidprops/saturation/mixsat/mixsat_support.h"
 #include "saturation/saturation.h"
+
+#include "fluidprops/saturation/mixsat/mixsat_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -40,15 +41,14 @@ TEST_P(BlendSaturation, MatchesTheReferenceTable) {
     const CsvTable ref(referencePath(name + "_bubdew.csv"));
     ASSERT_EQ(ref.size(), 40u);
     std::vector<std::string> comps;
-    for (const std::string& f : b.files)
-        comps.push_back(f == "R134A" ? "R134a" : f == "R143A" ? "R143a" : f);
+    for (const std::string& f : b.files) comps.push_back(f == "R134A" ? "R134a" : f == "R143A" ? "R143a" : f);
 
     for (std::size_t r = 0; r < ref.size(); ++r) {
         const bool tGiven = ref.text(r, "spec") == "T";
         const int kph = ref.text(r, "kind") == "bubble" ? kphLiquid : kphVapour;
         const double tref = ref.num(r, "T_K"), pref = ref.num(r, "P_kPa");
-        SCOPED_TRACE(name + " " + ref.text(r, "spec") + " " + ref.text(r, "kind") +
-                     " T=" + std::to_string(tref) + " P=" + std::to_string(pref));
+        SCOPED_TRACE(name + " " + ref.text(r, "spec") + " " + ref.text(r, "kind") + " T=" + std::to_string(tref) +
+                     " P=" + std::to_string(pref));
         Sat s;
         if (tGiven) {
             s.t = tref;

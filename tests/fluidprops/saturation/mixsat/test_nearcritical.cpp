@@ -3,17 +3,21 @@
 // the liquid's density rising towards the critical point) or failed: each answer must be an
 // equilibrium that the routine of the other input gives back, and the line must run one way;
 // past the line's end the routines refuse.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "build_kind.h"
-#include "eos/fugacity.h"
-#include "fluidprops/saturation/mixsat/mixsat_support.h"
-#include "saturation/saturation.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "eos/fugacity.h"
+
+#include "saturation/saturation.h"
+
+#include "fluidprops/saturation/mixsat/mixsat_support.h"
+
+#include "build_kind.h"
 
 namespace veltrix::testing {
 namespace {
@@ -55,13 +59,10 @@ void expectEquilibrium(double t, double p, const SatOut& o) {
 
 // The checking build runs R410A at two pressures (each blend's carries cost it seconds).
 TEST_F(NearCritical, BubbleAndDewPointsUpToTheCriticalPressure) {
-    const std::vector<std::string> blends = kReleaseBuild
-                                                ? std::vector<std::string>{"R410A", "R407C",
-                                                                           "R404A"}
-                                                : std::vector<std::string>{"R410A"};
-    const std::vector<double> fractions = kReleaseBuild
-                                              ? std::vector<double>{0.99, 0.999, 0.9995, 0.9998}
-                                              : std::vector<double>{0.999, 0.9998};
+    const std::vector<std::string> blends = kReleaseBuild ? std::vector<std::string>{"R410A", "R407C", "R404A"}
+                                                          : std::vector<std::string>{"R410A"};
+    const std::vector<double> fractions = kReleaseBuild ? std::vector<double>{0.99, 0.999, 0.9995, 0.9998}
+                                                        : std::vector<double>{0.999, 0.9998};
     for (const std::string& name : blends) {
         const Blend b = blendOf(name);
         if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
@@ -75,8 +76,7 @@ TEST_F(NearCritical, BubbleAndDewPointsUpToTheCriticalPressure) {
             double tlast = 0;
             for (double f : fractions) {
                 const double p = f * pc;
-                SCOPED_TRACE(name + (kph == kphLiquid ? " bubble" : " dew") + " at " +
-                             std::to_string(f) + " pc");
+                SCOPED_TRACE(name + (kph == kphLiquid ? " bubble" : " dew") + " at " + std::to_string(f) + " pc");
                 const SatOut o = satp(p, z, kph);
                 ASSERT_EQ(o.code, 0) << o.msg;
                 expectEquilibrium(o.v, p, o);

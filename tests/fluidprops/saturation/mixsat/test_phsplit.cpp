@@ -30,20 +30,17 @@ TEST_F(MixSatTest, SplitAtAnEnthalpyIsTpfl2sSplitAtItsTemperature) {
     struct Case {
         const char* blend;
         double p, w, off;
-    } cases[] = {{"R410A", 1002.0, 0.5, 0.1},    {"R410A", 1002.0, 0.01, 0.05},
-                 {"R410A", 1002.0, 0.99, -0.05}, {"R410A", 400.0, 0.3, -0.1},
-                 {"R404A", 757.7, 0.5, -0.1},    {"R404A", 757.7, 0.02, 0.03},
-                 {"R404A", 757.7, 0.98, -0.03},  {"R407C", 599.2, 0.6, 0.1},
-                 {"R407C", 599.2, 0.01, 0.02},   {"R407C", 599.2, 0.99, -0.02},
-                 {"R407C", 599.2, 0.4, 1e-8},    {"R407C", 599.2, 0.7, 2e-7},
+    } cases[] = {{"R410A", 1002.0, 0.5, 0.1},   {"R410A", 1002.0, 0.01, 0.05}, {"R410A", 1002.0, 0.99, -0.05},
+                 {"R410A", 400.0, 0.3, -0.1},   {"R404A", 757.7, 0.5, -0.1},   {"R404A", 757.7, 0.02, 0.03},
+                 {"R404A", 757.7, 0.98, -0.03}, {"R407C", 599.2, 0.6, 0.1},    {"R407C", 599.2, 0.01, 0.02},
+                 {"R407C", 599.2, 0.99, -0.02}, {"R407C", 599.2, 0.4, 1e-8},   {"R407C", 599.2, 0.7, 2e-7},
                  {"R407C", 599.2, 0.7, 1.5e-6}};
     for (const Case& c : cases) {
         const Blend b = blendOf(c.blend);
         if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
         const double* z = b.z.data();
         const int n = static_cast<int>(b.files.size());
-        SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " w " +
-                     std::to_string(c.w));
+        SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " w " + std::to_string(c.w));
         resetSat();
         const Split bub = satP(c.p, z, kphLiquid), dew = satP(c.p, z, kphVapour);
         double hb = 0, hd = 0;
@@ -73,18 +70,16 @@ TEST_F(MixSatTest, SplitAtAnEnthalpyGivesHoftdsPhaseEnthalpies) {
     struct Case {
         const char* blend;
         double p, w, off;
-    } cases[] = {
-        {"R410A", 1002.0, 0.5, 0.1},  {"R410A", 1002.0, 0.02, 0.03}, {"R410A", 400.0, 0.97, -0.05},
-        {"R410A", 1002.0, 0.7, 1e-8}, {"R404A", 757.7, 0.5, -0.1},   {"R404A", 1500.0, 0.1, 0.05},
-        {"R407C", 599.2, 0.6, 0.1},   {"R407C", 599.2, 0.01, 0.02},  {"R407C", 1800.0, 0.99, -0.02},
-        {"R407C", 599.2, 0.4, 1e-8},  {"R407C", 300.0, 0.3, -1e-7}};
+    } cases[] = {{"R410A", 1002.0, 0.5, 0.1},  {"R410A", 1002.0, 0.02, 0.03}, {"R410A", 400.0, 0.97, -0.05},
+                 {"R410A", 1002.0, 0.7, 1e-8}, {"R404A", 757.7, 0.5, -0.1},   {"R404A", 1500.0, 0.1, 0.05},
+                 {"R407C", 599.2, 0.6, 0.1},   {"R407C", 599.2, 0.01, 0.02},  {"R407C", 1800.0, 0.99, -0.02},
+                 {"R407C", 599.2, 0.4, 1e-8},  {"R407C", 300.0, 0.3, -1e-7}};
     for (const Case& c : cases) {
         const Blend b = blendOf(c.blend);
         if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
         const double* z = b.z.data();
         const int n = static_cast<int>(b.files.size());
-        SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " w " +
-                     std::to_string(c.w));
+        SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " w " + std::to_string(c.w));
         resetSat();
         const Split bub = satP(c.p, z, kphLiquid), dew = satP(c.p, z, kphVapour);
         double hb = 0, hd = 0;

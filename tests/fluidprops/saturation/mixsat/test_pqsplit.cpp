@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/composition.h"
+
 #include "fluidprops/saturation/mixsat/split_support.h"
 
 namespace veltrix::testing {
@@ -32,18 +33,17 @@ TEST_F(MixSatTest, SplitAtAQualityIsTpfl2sSplitAtItsTemperature) {
         double p;
         int kq;
         double qv, off;
-    } cases[] = {{"R410A", 1002.0, 1, 0.5, 0.1},    {"R410A", 1002.0, 1, 0.01, 0.05},
-                 {"R410A", 1002.0, 1, 0.99, -0.05}, {"R410A", 400.0, 2, 0.3, -0.1},
-                 {"R410A", 1002.0, 2, 0.97, 0.02},  {"R407C", 599.2, 1, 0.5, -0.1},
-                 {"R407C", 599.2, 1, 0.02, 0.03},   {"R407C", 599.2, 1, 0.98, -0.03},
-                 {"R407C", 599.2, 2, 0.02, 0.02},   {"R407C", 599.2, 2, 0.6, 0.1}};
+    } cases[] = {{"R410A", 1002.0, 1, 0.5, 0.1},  {"R410A", 1002.0, 1, 0.01, 0.05}, {"R410A", 1002.0, 1, 0.99, -0.05},
+                 {"R410A", 400.0, 2, 0.3, -0.1},  {"R410A", 1002.0, 2, 0.97, 0.02}, {"R407C", 599.2, 1, 0.5, -0.1},
+                 {"R407C", 599.2, 1, 0.02, 0.03}, {"R407C", 599.2, 1, 0.98, -0.03}, {"R407C", 599.2, 2, 0.02, 0.02},
+                 {"R407C", 599.2, 2, 0.6, 0.1}};
     for (const Case& c : cases) {
         const Blend b = blendOf(c.blend);
         if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
         const double* z = b.z.data();
         const int n = static_cast<int>(b.files.size());
-        SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " kq " +
-                     std::to_string(c.kq) + " q " + std::to_string(c.qv));
+        SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " kq " + std::to_string(c.kq) + " q " +
+                     std::to_string(c.qv));
         resetSat();
         const double tb = satP(c.p, z, kphLiquid).t, td = satP(c.p, z, kphVapour).t;
         const Split start = splitIn(c.qv + c.off, c.p, z, n);
@@ -67,18 +67,16 @@ TEST_F(MixSatTest, SplitAtAQualityGivesHoftdsPhaseEnthalpies) {
         double p;
         int kq;
         double qv, off;
-    } cases[] = {{"R410A", 1002.0, 1, 0.5, 0.1},   {"R410A", 400.0, 2, 0.3, -0.1},
-                 {"R410A", 1002.0, 1, 0.8, 1e-8},  {"R404A", 757.7, 1, 0.05, 0.02},
-                 {"R404A", 1500.0, 2, 0.9, -0.05}, {"R407C", 599.2, 1, 0.02, 0.03},
-                 {"R407C", 599.2, 2, 0.6, 0.1},    {"R407C", 1800.0, 1, 0.98, -0.03},
-                 {"R407C", 300.0, 2, 0.4, 1e-8}};
+    } cases[] = {{"R410A", 1002.0, 1, 0.5, 0.1},  {"R410A", 400.0, 2, 0.3, -0.1},    {"R410A", 1002.0, 1, 0.8, 1e-8},
+                 {"R404A", 757.7, 1, 0.05, 0.02}, {"R404A", 1500.0, 2, 0.9, -0.05},  {"R407C", 599.2, 1, 0.02, 0.03},
+                 {"R407C", 599.2, 2, 0.6, 0.1},   {"R407C", 1800.0, 1, 0.98, -0.03}, {"R407C", 300.0, 2, 0.4, 1e-8}};
     for (const Case& c : cases) {
         const Blend b = blendOf(c.blend);
         if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
         const double* z = b.z.data();
         const int n = static_cast<int>(b.files.size());
-        SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " kq " +
-                     std::to_string(c.kq) + " q " + std::to_string(c.qv));
+        SCOPED_TRACE(std::string(c.blend) + " p " + std::to_string(c.p) + " kq " + std::to_string(c.kq) + " q " +
+                     std::to_string(c.qv));
         resetSat();
         const Split start = splitIn(c.qv + c.off, c.p, z, n);
         ASSERT_EQ(start.code, 0) << start.msg;

@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "core/satstate.h"
+
 #include "fluidprops/saturation/mixsat/mixsat_support.h"
 
 namespace veltrix::testing {
@@ -48,17 +49,13 @@ TEST_F(MixSatTest, StartedFromANearbyPressureFindsSatpsPoint) {
     struct Case {
         const char* blend;
         double p, from;
-    } cases[] = {{"R410A", 1002.0, 960.0},
-                 {"R410A", 400.0, 420.0},
-                 {"R407C", 599.2, 570.0},
-                 {"R404A", 757.7, 790.0}};
+    } cases[] = {{"R410A", 1002.0, 960.0}, {"R410A", 400.0, 420.0}, {"R407C", 599.2, 570.0}, {"R404A", 757.7, 790.0}};
     for (const Case& c : cases) {
         const Blend b = blendOf(c.blend);
         if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
         const double* z = b.z.data();
         for (int kph : {kphLiquid, kphVapour}) {
-            SCOPED_TRACE(std::string(c.blend) + " kph " + std::to_string(kph) + " p " +
-                         std::to_string(c.p));
+            SCOPED_TRACE(std::string(c.blend) + " kph " + std::to_string(kph) + " p " + std::to_string(c.p));
             resetSat();
             const Point ref = satP(c.p, z, kph);
             ASSERT_EQ(ref.code, 0) << ref.msg;
@@ -85,17 +82,15 @@ TEST_F(MixSatTest, TheFeedPhasesEnthalpyIsHoftdsAtThePoint) {
         const char* blend;
         double p, from;
         bool usable;
-    } cases[] = {{"R410A", 1002.0, 960.0, true}, {"R410A", 400.0, 420.0, true},
-                 {"R407C", 599.2, 570.0, true},  {"R407C", 1800.0, 1750.0, true},
-                 {"R404A", 757.7, 790.0, true},  {"R407C", 599.2, 570.0, false}};
+    } cases[] = {{"R410A", 1002.0, 960.0, true},  {"R410A", 400.0, 420.0, true}, {"R407C", 599.2, 570.0, true},
+                 {"R407C", 1800.0, 1750.0, true}, {"R404A", 757.7, 790.0, true}, {"R407C", 599.2, 570.0, false}};
     for (const Case& c : cases) {
         const Blend b = blendOf(c.blend);
         if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
         const double* z = b.z.data();
         const int n = static_cast<int>(b.files.size());
         for (int kph : {kphLiquid, kphVapour}) {
-            SCOPED_TRACE(std::string(c.blend) + " kph " + std::to_string(kph) + " p " +
-                         std::to_string(c.p));
+            SCOPED_TRACE(std::string(c.blend) + " kph " + std::to_string(kph) + " p " + std::to_string(c.p));
             resetSat();
             Point from = satP(c.from, z, kph);
             ASSERT_EQ(from.code, 0) << from.msg;

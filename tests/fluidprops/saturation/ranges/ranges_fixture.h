@@ -1,13 +1,15 @@
 // Shared state reset and small synthetic fluids for the range, ancillary and phase-line tests.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "fluidprops/lib_fixture.h"
+#include <gtest/gtest.h>
+
 #include "limits/ranges.h"
+
 #include "density/rootfind.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {
 

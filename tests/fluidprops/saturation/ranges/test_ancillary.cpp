@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -7,13 +5,20 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/errors.h"
+
+#include "eos/tdprops.h"
+
 #include "fluidfile/ancblock.h"
+
 #include "ancillary/ancillary.h"
+
 #include "density/ancinverse.h"
+
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/saturation/ranges/ranges_fixture.h"
-#include "eos/tdprops.h"
 
 namespace veltrix {
 namespace {
@@ -78,11 +83,9 @@ TEST_F(Ancillary, BundledEquationsFollowTheReferenceSaturationLine) {
     const struct {
         const char* file;
         const char* ref;
-    } fluids[] = {{"R134A", "R134a"},        {"R32", "R32"},
-                  {"R125", "R125"},          {"R22", "R22"},
-                  {"R143A", "R143a"},        {"R152A", "R152A"},
-                  {"ISOBUTAN", "IsoButane"}, {"CO2", "CarbonDioxide"},
-                  {"AMMONIA", "Ammonia"},    {"NITROGEN", "Nitrogen"}};
+    } fluids[] = {{"R134A", "R134a"},     {"R32", "R32"},          {"R125", "R125"},          {"R22", "R22"},
+                  {"R143A", "R143a"},     {"R152A", "R152A"},      {"ISOBUTAN", "IsoButane"}, {"CO2", "CarbonDioxide"},
+                  {"AMMONIA", "Ammonia"}, {"NITROGEN", "Nitrogen"}};
     for (const auto& fl : fluids) expectFollowsReference(fl.file, fl.ref, true);
     expectFollowsReference("R1234YF", "R1234yf", false);
 }
@@ -131,11 +134,9 @@ protected:
         Ancillary::SetUp();
         MIXSEL.numcomp = 1;
         setSlot(1, 100, 500, 20, 50000);
-        for (PerComp<std::string>* c : {&MODCODES.ps, &MODCODES.pl, &MODCODES.dl, &MODCODES.dv})
-            (*c)[1] = "XX1";
+        for (PerComp<std::string>* c : {&MODCODES.ps, &MODCODES.pl, &MODCODES.dl, &MODCODES.dv}) (*c)[1] = "XX1";
     }
-    static void setEq(AncEquation& q, int type, std::vector<std::pair<double, double>> terms,
-                      double xr = 4000) {
+    static void setEq(AncEquation& q, int type, std::vector<std::pair<double, double>> terms, double xr = 4000) {
         q = {};
         q.tr = 300;
         q.xr = xr;
@@ -149,15 +150,13 @@ protected:
 };
 
 TEST_F(AncillaryTypes, DerivativesAgreeWithCentralDifferences) {
-    const std::vector<std::pair<double, double>> pressure = {
-        {-7.0, 1.0}, {1.6, 1.5}, {-2.1, 2.5}, {-2.9, 5.0}};
+    const std::vector<std::pair<double, double>> pressure = {{-7.0, 1.0}, {1.6, 1.5}, {-2.1, 2.5}, {-2.9, 5.0}};
     const std::vector<std::pair<double, double>> linear = {{-0.3, 1.0}, {-0.1, 2.0}};
     for (int type = 1; type <= 6; ++type) {
         setEq(ANCCOEF.ps[1], type,
-              type <= 2 ? linear
-              : type <= 4
-                  ? pressure
-                  : std::vector<std::pair<double, double>>{{-7.0, 1.0}, {1.6, 1.5}, {-2.1, 2.5}});
+              type <= 2   ? linear
+              : type <= 4 ? pressure
+                          : std::vector<std::pair<double, double>>{{-7.0, 1.0}, {1.6, 1.5}, {-2.1, 2.5}});
         for (double t : {150.0, 220.0, 290.0}) {
             const double h = 1e-3;
             double pm = 0, pp = 0, p0 = 0, d1 = 0, d2 = 0, d1m = 0, d1p = 0;
@@ -271,8 +270,7 @@ TEST_F(Ancillary, LineLookedUpOnceEvaluatesAsTheComponentRoutines) {
             for (const auto& l : lines) {
                 const AncLine line = ancLine(l.kind, 1);
                 const double tr = line.eq != nullptr ? line.eq->tr : tc;
-                for (double t : {-5.0, 0.0, 0.3 * tc, 0.7 * tc, 0.99 * tc, tr, tc + 0.5e-8,
-                                 tc + 2e-8, tc + 10}) {
+                for (double t : {-5.0, 0.0, 0.3 * tc, 0.7 * tc, 0.99 * tc, tr, tc + 0.5e-8, tc + 2e-8, tc + 10}) {
                     SCOPED_TRACE(std::string(file) + " " + line.name + " T = " + std::to_string(t));
                     double want = 0;
                     int we = 0;

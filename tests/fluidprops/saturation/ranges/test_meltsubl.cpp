@@ -1,16 +1,20 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "fluidfile/ancblock.h"
-#include "density/ancinverse.h"
+
 #include "ancillary/meltsubl.h"
+
+#include "density/ancinverse.h"
+
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/saturation/ranges/ranges_fixture.h"
-#include "veltrix.h"
 
 namespace veltrix {
 namespace {
@@ -31,8 +35,8 @@ protected:
         setLine(1, "SB2", 90, 10, 2, {{20, 0}, {-20, -1}}, {}, {}, false);
         x[1] = 1;
     }
-    static void setLine(int i, const char* code, double tr, double pr, int type, Terms g1, Terms g2,
-                        Terms g3, bool melting = true) {
+    static void setLine(int i, const char* code, double tr, double pr, int type, Terms g1, Terms g2, Terms g3,
+                        bool melting = true) {
         AncEquation& q = melting ? ANCCOEF.mlt[i] : ANCCOEF.sbl[i];
         (melting ? MODCODES.mlt : MODCODES.sbl)[i] = code;
         q = {};

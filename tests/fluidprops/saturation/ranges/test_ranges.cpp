@@ -1,14 +1,18 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "fluidfile/ancblock.h"
-#include "setup/flags.h"
-#include "limits/ranges.h"
+#include <gtest/gtest.h>
+
 #include "core/bncpairs.h"
-#include "fluidprops/saturation/ranges/ranges_fixture.h"
-#include "core/trnlims.h"
 #include "core/libflags.h"
+#include "core/trnlims.h"
+
+#include "fluidfile/ancblock.h"
+
+#include "limits/ranges.h"
+
+#include "setup/flags.h"
+
+#include "fluidprops/saturation/ranges/ranges_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -40,21 +44,15 @@ TEST_F(Ranges, PureFluidStatesAgainstEachLimit) {
     } cases[] = {
         {85.52, 10, 100, 0, ""},  // within 0.01 K of Tmin
         {85.50, 10, 100, 1,
-         head +
-             "Temperature below triple-point or minimum temperature: T = 85.5000 K, Tmin = 85.5250 K."},
+         head + "Temperature below triple-point or minimum temperature: T = 85.5000 K, Tmin = 85.5250 K."},
         {-1, 10, 100, 0, ""},  // -1 is the "no temperature" input
-        {500.02, 10, 100, -1,
-         head + "Temperature above upper limit: T = 500.020 K, Tmax = 500.000 K."},
-        {750.02, 10, 100, 1,
-         head + "Temperature above 1.5x(upper limit): T = 750.020 K, Tmax = 500.000 K."},
-        {300, 20 + 2e-6, 100, 2,
-         head + "Density above upper limit: D = 20.0000 mol/L, Dmax = 20.0000 mol/L."},
+        {500.02, 10, 100, -1, head + "Temperature above upper limit: T = 500.020 K, Tmax = 500.000 K."},
+        {750.02, 10, 100, 1, head + "Temperature above 1.5x(upper limit): T = 750.020 K, Tmax = 500.000 K."},
+        {300, 20 + 2e-6, 100, 2, head + "Density above upper limit: D = 20.0000 mol/L, Dmax = 20.0000 mol/L."},
         {300, 20 + 0.5e-6, 100, 0, ""},
         {300, -0.5, 100, 2, head + "Density below zero: D = -0.500000 mol/L."},
-        {300, 10, 100000.02, 4,
-         head + "Pressure above 2x(upper limit): P = 100.000 MPa, Pmax = 50.0000 MPa."},
-        {300, 10, 50000.02, -4,
-         head + "Pressure above upper limit: P = 50.0000 MPa, Pmax = 50.0000 MPa."},
+        {300, 10, 100000.02, 4, head + "Pressure above 2x(upper limit): P = 100.000 MPa, Pmax = 50.0000 MPa."},
+        {300, 10, 50000.02, -4, head + "Pressure above upper limit: P = 50.0000 MPa, Pmax = 50.0000 MPa."},
         {300, 10, -1000, 4, head + "Pressure below zero: P = -1.00000 MPa."},
         // A temperature warning with a pressure error is an error; two warnings stay a warning.
         {500.02, 10, 100000.02, 5,

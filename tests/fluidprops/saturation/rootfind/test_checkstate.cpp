@@ -1,15 +1,19 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "ancillary/ancillary.h"
-#include "fluidprops/fluid_loader.h"
-#include "limits/getinputs.h"
-#include "fluidprops/lib_fixture.h"
-#include "eos/pressure.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "eos/pressure.h"
+
+#include "ancillary/ancillary.h"
+
+#include "limits/getinputs.h"
+
+#include "fluidprops/fluid_loader.h"
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -37,9 +41,8 @@ TEST_F(CheckStateTest, StableStatesAreAccepted) {
     struct Case {
         double t, d, p;
     };
-    for (const Case& c :
-         {Case{318.0, 0.4645141211664418, 1000.0}, Case{302.5, 11.714863404134242, 1570.0},
-          Case{251.5, 0.03821086989518371, 77.5}}) {
+    for (const Case& c : {Case{318.0, 0.4645141211664418, 1000.0}, Case{302.5, 11.714863404134242, 1570.0},
+                          Case{251.5, 0.03821086989518371, 77.5}}) {
         SCOPED_TRACE(c.t);
         EXPECT_EQ(check(c.t, c.d), 0);
         EXPECT_NEAR(est, c.p, 1e-4 * c.p);

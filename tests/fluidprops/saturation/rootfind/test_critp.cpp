@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "critical/critp.h"
+
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix {

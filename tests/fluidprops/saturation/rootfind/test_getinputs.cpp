@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "limits/getinputs.h"
+
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
@@ -19,10 +20,9 @@ struct PairCase {
 
 TEST_F(InputsTest, CanonicalSpellingAndLetterNumbers) {
     const PairCase cases[] = {
-        {"pt", "TP", 20, 16, true}, {"TP", "TP", 20, 16, false}, {"DT", "TD", 20, 4, true},
-        {"PD", "DP", 4, 16, true},  {"HP", "PH", 16, 8, true},   {"sp", "PS", 16, 19, true},
-        {"ES", "SE", 19, 5, true},  {"HS", "SH", 19, 8, true},   {"QT", "TQ", 20, 17, true},
-        {"QD", "DQ", 4, 17, true},  {"HD", "DH", 4, 8, true},    {"TH", "TH", 20, 8, false},
+        {"pt", "TP", 20, 16, true}, {"TP", "TP", 20, 16, false}, {"DT", "TD", 20, 4, true},  {"PD", "DP", 4, 16, true},
+        {"HP", "PH", 16, 8, true},  {"sp", "PS", 16, 19, true},  {"ES", "SE", 19, 5, true},  {"HS", "SH", 19, 8, true},
+        {"QT", "TQ", 20, 17, true}, {"QD", "DQ", 4, 17, true},   {"HD", "DH", 4, 8, true},   {"TH", "TH", 20, 8, false},
         {"QE", "QE", 17, 5, false}, {"TT", "TT", 20, 20, false}, {"HQ", "HQ", 8, 17, false},
     };
     for (const PairCase& c : cases) {

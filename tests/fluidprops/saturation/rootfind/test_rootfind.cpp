@@ -1,14 +1,17 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "eos/pressure.h"
+#include "eos/tdprops.h"
+
 #include "ancillary/ancillary.h"
+
+#include "density/rootfind.h"
+
 #include "fluidprops/fluid_loader.h"
 #include "fluidprops/lib_fixture.h"
-#include "eos/pressure.h"
-#include "density/rootfind.h"
-#include "eos/tdprops.h"
 
 namespace veltrix {
 namespace {
@@ -27,10 +30,9 @@ protected:
         LibTest::TearDown();
     }
     // tvar 1 solves for t at fixed d, tvar 0 for d at fixed t.
-    int find(std::string_view code, int iprop, double target, int nderiv, int tvar, int start,
-             int xform, int fform, double& t, double& d) {
-        ROOTFIND(code, iprop, 0, target, z, 0, nderiv, tvar, start, xform, fform, t, d, value, err,
-                 msg);
+    int find(std::string_view code, int iprop, double target, int nderiv, int tvar, int start, int xform, int fform,
+             double& t, double& d) {
+        ROOTFIND(code, iprop, 0, target, z, 0, nderiv, tvar, start, xform, fform, t, d, value, err, msg);
         return err;
     }
     double h(double t, double d) {
@@ -49,8 +51,7 @@ TEST_F(RootFindTest, DensityFromPressureOnEitherSide) {
     struct Case {
         double t, p, d, start;
     };
-    for (const Case& c : {Case{318.0, 1000.0, 0.4645141211664418, 0.4},
-                          Case{302.5, 1570.0, 11.714863404134242, 11.5},
+    for (const Case& c : {Case{318.0, 1000.0, 0.4645141211664418, 0.4}, Case{302.5, 1570.0, 11.714863404134242, 11.5},
                           Case{408.0, 3580.0, 1.4370321072608416, 1.0}}) {
         SCOPED_TRACE(c.t);
         double t = c.t, d = c.start;
@@ -69,9 +70,8 @@ TEST_F(RootFindTest, TemperatureOrDensityFromEnergyProperties) {
         int iprop, tvar;
         double target, t, d;
     };
-    for (const Case& c :
-         {Case{kH, 1, hh, 330, d0}, Case{kE, 1, e, 360, d0}, Case{kS, 1, s, 325, d0},
-          Case{kH, 0, hh, 340, 0.4}, Case{kS, 0, s, 340, 0.55}}) {
+    for (const Case& c : {Case{kH, 1, hh, 330, d0}, Case{kE, 1, e, 360, d0}, Case{kS, 1, s, 325, d0},
+                          Case{kH, 0, hh, 340, 0.4}, Case{kS, 0, s, 340, 0.55}}) {
         SCOPED_TRACE(::testing::Message() << c.iprop << " tvar " << c.tvar);
         double t = c.t, d = c.d;
         EXPECT_EQ(find(" ", c.iprop, c.target, 0, c.tvar, 0, 0, 0, t, d), 0);
@@ -110,8 +110,8 @@ TEST_F(RootFindTest, AncillaryInversions) {
         double target;
         int start, xform, fform;
     };
-    for (const Case& c : {Case{"PVA", ps, 1, 2, 1}, Case{"PLA", ps, 1, 2, 1},
-                          Case{"DLA", dl, 11, 0, 0}, Case{"DVA", dv, 12, 2, 1}}) {
+    for (const Case& c :
+         {Case{"PVA", ps, 1, 2, 1}, Case{"PLA", ps, 1, 2, 1}, Case{"DLA", dl, 11, 0, 0}, Case{"DVA", dv, 12, 2, 1}}) {
         SCOPED_TRACE(c.code);
         double t = 0.8 * tc, d = 0;
         EXPECT_EQ(find(c.code, 0, c.target, 0, 1, c.start, c.xform, c.fform, t, d), 0);

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +5,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "core/rootstep.h"
 
@@ -227,8 +227,7 @@ TEST(RootStep, ConvergesOnTypicalFunctions) {
     };
     const Case cases[] = {
         {"cubic", [](double x) { return (x - 2) * (x * x + 1); }, 5.0, 2.0, 1e-9},
-        {"cubic with inflection at root",
-         [](double x) { return std::pow(x - 3, 3) + 0.01 * (x - 3); }, 1.0, 3.0, 1e-4},
+        {"cubic with inflection at root", [](double x) { return std::pow(x - 3, 3) + 0.01 * (x - 3); }, 1.0, 3.0, 1e-4},
         {"flat far side", [](double x) { return std::tanh(2 * (x - 4)); }, 2.0, 4.0, 1e-9},
         {"nearly flat", [](double x) { return 1e-6 * (x - 7); }, 6.0, 7.0, 1e-5},
         {"small positive root", [](double x) { return std::log(x / 1e-3); }, 0.05, 1e-3, 1e-12},
@@ -269,8 +268,8 @@ struct Digest {
 
 // A fixed number of passes of the usual loop (no convergence test, so late passes run the
 // fallbacks on a residual that no longer moves); spline steps from pass spline on.
-std::uint64_t stepDigest(const std::function<double(double)>& f, double x0, int passes, int variant,
-                         int allowneg, double lo, double hi, int spline) {
+std::uint64_t stepDigest(const std::function<double(double)>& f, double x0, int passes, int variant, int allowneg,
+                         double lo, double hi, int spline) {
     RootStepWork w;
     double x = 0;
     ROOTSTEP(0, 0, 0, w, x, 0);
@@ -281,8 +280,7 @@ std::uint64_t stepDigest(const std::function<double(double)>& f, double x0, int 
     for (int n = 1; n <= passes; ++n) {
         w.x[1] = x;
         w.f[1] = f(x);
-        ROOTSTEP(n == 1 ? 1 : 1234, allowneg, variant, w.x.data(), w.f.data(), x, n, w.count,
-                 w.negknown, w.posknown);
+        ROOTSTEP(n == 1 ? 1 : 1234, allowneg, variant, w.x.data(), w.f.data(), x, n, w.count, w.negknown, w.posknown);
         if (n == 1) x *= 1.01;
         if (spline > 0 && n >= spline) ROOTSTEP(8, allowneg, variant, w, x, n);
         if (n % 7 == 0) {
@@ -320,16 +318,14 @@ TEST(RootStep, SameStepsOverRootProblems) {
         {"wave, variant 22", wave, 2.0, 40, 22, 0, 0, 0, 0, 0x8dbeb0f9e483cae6},
         {"wave, variant 25", wave, 2.0, 40, 25, 0, 0, 0, 0, 0x8dbeb0f9e483cae6},
         {"wave, tolerance 10", wave, 2.0, 40, 0, 0, 0, 0, 0, 0xba91f87f5e3e321f},
-        {"kink, early bracket, spline from pass 5", kink, 2.5, 30, 22, 0, 0, 0, 5,
-         0xda53838ce58ea718},
+        {"kink, early bracket, spline from pass 5", kink, 2.5, 30, 22, 0, 0, 0, 5, 0xda53838ce58ea718},
         {"kink, spline from pass 20", kink, 1.0, 30, 22, 1, 0, 0, 20, 0x91a9c0efe4604dde},
         {"kink, range", kink, 1.0, 30, 22, 0, 0.5, 3.5, 0, 0x4e12479d98eb51b9},
         {"small root, log secant", tiny, 0.05, 30, 22, 0, 0, 0, 5, 0xcb2ad14ff3a9a157},
         {"small root, range", tiny, 0.05, 30, 11, 0, 1e-6, 0.09, 0, 0x36ff38cc1b4d9477},
     };
     for (const Case& c : cases) {
-        const std::uint64_t got = stepDigest(c.f, c.x0, c.passes, c.variant, c.allowneg, c.lo, c.hi,
-                                             c.spline);
+        const std::uint64_t got = stepDigest(c.f, c.x0, c.passes, c.variant, c.allowneg, c.lo, c.hi, c.spline);
         EXPECT_EQ(got, c.digest) << c.name;
     }
 }
@@ -371,11 +367,9 @@ TEST(RootStep, EveryPassStepMatchesTheStagedStages) {
             w.f[1] = c.f(x);
             RootStepWork staged = w;
             double xs = x;
-            rootstep_detail::allStages(1234, c.allowneg, c.variant, staged.x.data(),
-                                       staged.f.data(), xs, pass, staged.count, staged.negknown,
-                                       staged.posknown);
-            ROOTSTEP(1234, c.allowneg, c.variant, w.x.data(), w.f.data(), x, pass, w.count,
-                     w.negknown, w.posknown);
+            rootstep_detail::allStages(1234, c.allowneg, c.variant, staged.x.data(), staged.f.data(), xs, pass,
+                                       staged.count, staged.negknown, staged.posknown);
+            ROOTSTEP(1234, c.allowneg, c.variant, w.x.data(), w.f.data(), x, pass, w.count, w.negknown, w.posknown);
             ASSERT_TRUE(same(x, xs)) << c.name << " pass " << pass;
             for (int i = 0; i < kRootWorkLen; ++i) {
                 ASSERT_TRUE(same(w.x[i], staged.x[i])) << c.name << " pass " << pass << " x" << i;

@@ -1,16 +1,18 @@
 // Blends set up from the bundled files for the phase-boundary spline tests.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "fluidprops/lib_fixture.h"
-#include "setup/setup.h"
+#include <gtest/gtest.h>
+
 #include "vxtypes.h"
+
+#include "setup/setup.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {
 
@@ -23,12 +25,8 @@ struct SplBlend {
 inline const std::vector<SplBlend>& bundledBlends() {
     static const std::vector<SplBlend> b = {
         {"R410A", {"R32", "R125"}, {0.697615, 0.302385}},
-        {"R407C",
-         {"R32", "R125", "R134A"},
-         {0.38110941995399333, 0.17955888866201603, 0.4393316913839906}},
-        {"R404A",
-         {"R125", "R143A", "R134A"},
-         {0.35781678402631834, 0.6039192209326105, 0.038263995041071225}},
+        {"R407C", {"R32", "R125", "R134A"}, {0.38110941995399333, 0.17955888866201603, 0.4393316913839906}},
+        {"R404A", {"R125", "R143A", "R134A"}, {0.35781678402631834, 0.6039192209326105, 0.038263995041071225}},
     };
     return b;
 }

@@ -2,10 +2,13 @@
 #include <cmath>
 #include <string>
 
-#include "core/libstate.h"
-#include "eos/pressure.h"
-#include "fluidprops/saturation/splines/spline_support.h"
 #include "veltrix.h"
+
+#include "core/libstate.h"
+
+#include "eos/pressure.h"
+
+#include "fluidprops/saturation/splines/spline_support.h"
 
 namespace veltrix {
 namespace {

@@ -1,19 +1,26 @@
 // The phase-boundary trace of real blends, and what the saturation routines make of it.
 #include <cmath>
-#include <utility>
 #include <string>
+#include <utility>
+
+#include "veltrix.h"
 
 #include "core/libstate.h"
 #include "core/satstate.h"
 #include "core/splnstate.h"
+
 #include "eos/aga8.h"
-#include "fluidprops/saturation/splines/spline_support.h"
+
 #include "critical/bounding.h"
 #include "critical/critp.h"
-#include "density/satguess.h"
+
 #include "splines/splines.h"
+
+#include "density/satguess.h"
+
 #include "setup/flags.h"
-#include "veltrix.h"
+
+#include "fluidprops/saturation/splines/spline_support.h"
 
 namespace veltrix {
 namespace {
@@ -223,8 +230,7 @@ TEST_F(SatsplnTest, SolversAgreeWithTheFitAndStopAboveItsMaxima) {
         SATP(4000, z_.data(), kphVapour, r.v[3], dl, dv, x, y, e, m);
         EXPECT_EQ(e, 0) << m;
         double d = 0, q = 0, ee = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
-        TPFLSH(0.5 * (r.v[2] + 290), 1500, z_.data(), d, dl, dv, x, y, q, ee, h, s, cv, cp, w, e,
-               m);
+        TPFLSH(0.5 * (r.v[2] + 290), 1500, z_.data(), d, dl, dv, x, y, q, ee, h, s, cv, cp, w, e, m);
         EXPECT_EQ(e, 0) << m;
         r.v[4] = q;
         double p = 0;
@@ -245,8 +251,7 @@ TEST_F(SatsplnTest, SolversAgreeWithTheFitAndStopAboveItsMaxima) {
     CLRSTATE(0);
     fit();
     const Result after = run();
-    for (int i = 0; i < 8; ++i)
-        EXPECT_NEAR(after.v[i], before.v[i], 2e-6 * std::fabs(before.v[i])) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_NEAR(after.v[i], before.v[i], 2e-6 * std::fabs(before.v[i])) << i;
 
     double tm = 0, pm = 0, dm = 0;
     MAXT(z_.data(), tm, pm, dm, code_, msg_);

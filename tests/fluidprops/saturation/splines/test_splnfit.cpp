@@ -1,16 +1,18 @@
 // Spline fitting, evaluation and root search on synthetic node tables.
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "core/libstate.h"
+#include <gtest/gtest.h>
+
 #include "core/libgen.h"
+#include "core/libstate.h"
 #include "core/splnstate.h"
-#include "fluidprops/lib_fixture.h"
+
 #include "splines/splines.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -44,8 +46,8 @@ TEST(Splnset, EqualAbscissaeAndShortSetsStayFinite) {
 
 TEST(Trisolv, MatchesDenseSolveAndGuardsZeroPivot) {
     const int n = 6;
-    const std::vector<double> b = {4, 5, 3, 6, 4, 5}, c = {1, -1, 2, 1, 0.5, 0},
-                              a = {2, 1, -1, 0.5, 1, 0}, d = {1, 2, 3, 4, 5, 6};
+    const std::vector<double> b = {4, 5, 3, 6, 4, 5}, c = {1, -1, 2, 1, 0.5, 0}, a = {2, 1, -1, 0.5, 1, 0},
+                              d = {1, 2, 3, 4, 5, 6};
     std::vector<double> u(n);
     TRISOLV(n, b.data(), c.data(), a.data(), d.data(), u.data());
     // Residuals of the full system: a[i-1] u[i-1] + b[i] u[i] + c[i] u[i+1] = d[i].

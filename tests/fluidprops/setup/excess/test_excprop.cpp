@@ -1,18 +1,21 @@
 // Excess properties of a mixture: zero for an ideal solution, the identities between them for
 // a real blend, the pure-fluid and guard cases, and the gas-constant switch kept as it was.
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "core/bncpairs.h"
 #include "core/units.h"
-#include "fluidprops/lib_fixture.h"
+
 #include "setup/hmxsetup.h"
-#include "veltrix.h"
+
+#include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {
 namespace {
@@ -127,8 +130,8 @@ TEST_F(Excess, GuardsAndTheGasConstantSwitch) {
     };
     // A pure composition and a vanishing pressure have no excess; a temperature not above zero
     // and an input that is not a number are refused.
-    for (const Case& c : {Case{300, 100, pure, 0}, Case{300, 1e-7, x, 0}, Case{0, 100, x, 942},
-                          Case{nan, 100, x, 941}, Case{300, nan, x, 941}}) {
+    for (const Case& c : {Case{300, 100, pure, 0}, Case{300, 1e-7, x, 0}, Case{0, 100, x, 942}, Case{nan, 100, x, 941},
+                          Case{300, nan, x, 941}}) {
         const Ex e = excess(c.t, c.p, c.x, 0, 5);
         EXPECT_EQ(e.code, c.code) << c.t << " K " << c.p << " kPa";
         const double none = c.code > 0 ? units::kNotSet : 0;  // a refusal's outputs are not set

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/predefmix.h"
+
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/errors.h"
+
 #include "fluidprops/setup/fluidstr/fluidstr_fixture.h"
 
 namespace veltrix {
@@ -91,9 +92,7 @@ TEST_F(FluidStringTest, Messages) {
     read("R32;R125|0.3;0.3");
     EXPECT_EQ(msg().substr(0, 31), "[Veltrix error 805] The composi");
     read(manyNames(21));
-    EXPECT_EQ(
-        msg(),
-        "[READFLUIDSTRING error 109] Too many fluid names; additional text sent to routine: F21");
+    EXPECT_EQ(msg(), "[READFLUIDSTRING error 109] Too many fluid names; additional text sent to routine: F21");
 }
 
 TEST_F(FluidStringTest, SameStringNeedsNoSetupUntilAModelChanges) {

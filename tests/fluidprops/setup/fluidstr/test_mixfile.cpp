@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/errors.h"
+
 #include "fluidprops/setup/fluidstr/fluidstr_fixture.h"
 
 namespace veltrix {
@@ -30,9 +31,7 @@ protected:
         DataFolderTest::TearDown();
         fs::remove_all(dir_);
     }
-    void mix(const std::string& name, const std::string& body) {
-        std::ofstream(dir_ / "mixtures" / name) << body;
-    }
+    void mix(const std::string& name, const std::string& body) { std::ofstream(dir_ / "mixtures" / name) << body; }
     int setmix(const std::string& name) {
         bnc_ = fixlen("HMX.BNC");
         SETMIX(name, bnc_, "DEF", count_, files_, x_, code_, msg_);

@@ -3,6 +3,7 @@
 
 #include "core/bncpairs.h"
 #include "core/errors.h"
+
 #include "fluidprops/setup/fluidstr/fluidstr_fixture.h"
 
 namespace veltrix {
@@ -79,9 +80,7 @@ TEST_F(PairParamsTest, ByHandReadBackAndRestored) {
     EXPECT_EQ(g.p[4], 0.5);
     EXPECT_EQ(BNCPAIRS.r[1][2][1], 1.1);
     EXPECT_EQ(BNCPAIRS.p[1][2][1], 1);
-    EXPECT_EQ(
-        rtrim(g.ref),
-        "The binary parameter(s) for (R32+R143a) have been modified from their original values.");
+    EXPECT_EQ(rtrim(g.ref), "The binary parameter(s) for (R32+R143a) have been modified from their original values.");
 
     // A model code the pair did not have: its parameters stay, the model comes with the code.
     ASSERT_EQ(setktv(2, 1, "KW1", {1.0, 1.05, 1.0, 1.01, 1.0, 0}), 0) << msg();

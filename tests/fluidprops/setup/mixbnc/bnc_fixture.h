@@ -2,8 +2,6 @@
 // mixtures of made-up components for the mixing-rule setup.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "eos/arhmx.h"
+#include <gtest/gtest.h>
+
 #include "core/bncpairs.h"
+
+#include "eos/arhmx.h"
+
 #include "setup/hmxsetup.h"
+
 #include "fluidprops/lib_fixture.h"
 
 namespace veltrix::testing {
@@ -71,8 +74,7 @@ inline const std::string kModels = lines({
 
 // A whole file: header, the pair section with the given records, the models.
 inline std::string bncFile(const std::string& records, const std::string& models = kModels) {
-    return lines({"HMX", "9.5", "!comment", "#BNC", "BNC   binary pairs", "?about", "!"}) +
-           records + models;
+    return lines({"HMX", "9.5", "!comment", "#BNC", "BNC   binary pairs", "?about", "!"}) + records + models;
 }
 
 class BncTest : public LibTest {
@@ -83,8 +85,7 @@ protected:
         home_ = fs::current_path();
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         scratch_ = fs::temp_directory_path() /
-                   ("korvex_mixbnc_" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   ("korvex_mixbnc_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                     "_" + std::to_string(stamp));
         fs::create_directories(scratch_ / "fluids");
         fs::current_path(scratch_);
@@ -105,10 +106,9 @@ protected:
     // A made-up component: its hash code (8 hex digits) and optional ALTID, family, special
     // number and constants; the reducing values equal the critical ones.
     struct Comp {
-        Comp(std::string h, std::string a = "", std::string f = "", int i = 0, double m = 50,
-             double t = 300, double p = 4000, double d = 5)
-            : hash(std::move(h)), altid(std::move(a)), family(std::move(f)), id(i), wmas(m), tc(t),
-              pc(p), dc(d) {}
+        Comp(std::string h, std::string a = "", std::string f = "", int i = 0, double m = 50, double t = 300,
+             double p = 4000, double d = 5)
+            : hash(std::move(h)), altid(std::move(a)), family(std::move(f)), id(i), wmas(m), tc(t), pc(p), dc(d) {}
         std::string hash;
         std::string altid;
         std::string family;

@@ -1,8 +1,9 @@
 #include <sstream>
 
-#include "fluidprops/setup/mixbnc/bnc_fixture.h"
 #include "fluidfile/bncread.h"
 #include "fluidfile/fldident.h"
+
+#include "fluidprops/setup/mixbnc/bnc_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -172,41 +173,32 @@ INSTANTIATE_TEST_SUITE_P(
                     k118 + "3: the \"#BNC\" pair section expected, found the end of the file"},
         ReadFailure{"EndBeforePairs", lines({"#END", "#BNC", "BNC", "!"}), 118,
                     k118 + "1: the \"#BNC\" pair section expected, found \"#END\""},
-        ReadFailure{
-            "NoModelSection", kOpen + lines({"1A000001/1A000002 XR0 1 1 1 1 0 0", ""}), 118,
-            k118 + "8: a pair record or the \"#MXM\" section expected, found the end of the file"},
-        ReadFailure{"ShortDataLine",
-                    kOpen + lines({"1A000001/1A000002", "TC1 1 2 3", ""}) + kModels, 118,
+        ReadFailure{"NoModelSection", kOpen + lines({"1A000001/1A000002 XR0 1 1 1 1 0 0", ""}), 118,
+                    k118 + "8: a pair record or the \"#MXM\" section expected, found the end of the file"},
+        ReadFailure{"ShortDataLine", kOpen + lines({"1A000001/1A000002", "TC1 1 2 3", ""}) + kModels, 118,
                     k118 + "7: a code and 6 numbers expected, found \"TC1 1 2 3\""},
-        ReadFailure{"BlankFirstDataLine",
-                    kOpen + lines({"1A000001/1A000002", "", "XR0 1 1 1 1 0 0"}) + kModels, 118,
+        ReadFailure{"BlankFirstDataLine", kOpen + lines({"1A000001/1A000002", "", "XR0 1 1 1 1 0 0"}) + kModels, 118,
                     k118 + "7: the record's first data line expected, found an empty line"},
-        ReadFailure{
-            "OldLayout", kOpen + lines({"1A000001/1A000002 GE0 1 1 1 1 0 0", ""}) + kModels, 907,
-            "[SETUP error 907] Old HMX.BNC file found, please obtain a new file for version 9.4.1 or "
-            "later."},
+        ReadFailure{"OldLayout", kOpen + lines({"1A000001/1A000002 GE0 1 1 1 1 0 0", ""}) + kModels, 907,
+                    "[SETUP error 907] Old HMX.BNC file found, please obtain a new file for version 9.4.1 or "
+                    "later."},
         ReadFailure{"MoreRecordsThanTheTable", manyRecords(kMaxBncRec + 1), 118,
-                    k118 + std::to_string(5 + 2 * kMaxBncRec + 1) +
-                        ": the \"#MXM\" section after at most " + std::to_string(kMaxBncRec) +
-                        " records expected, found \"1A000001/1A000002 XR0 1 1 1 1 0 0\""},
-        ReadFailure{"NanParameter",
-                    kOpen + lines({"1A000001/1A000002 XR0 1 nan 1 1 0 0", ""}) + kModels, 123,
+                    k118 + std::to_string(5 + 2 * kMaxBncRec + 1) + ": the \"#MXM\" section after at most " +
+                        std::to_string(kMaxBncRec) + " records expected, found \"1A000001/1A000002 XR0 1 1 1 1 0 0\""},
+        ReadFailure{"NanParameter", kOpen + lines({"1A000001/1A000002 XR0 1 nan 1 1 0 0", ""}) + kModels, 123,
                     "[RDBNC error 123] A pair parameter is not a finite number in the "
                     "binary-parameter file T.BNC, line 6: XR0 1 nan 1 1 0 0"},
-        ReadFailure{"InfiniteCriticalLine",
-                    kOpen + lines({"1A000001/1A000002", "TC1 1 2 3 inf 5 6", ""}) + kModels, 123,
+        ReadFailure{"InfiniteCriticalLine", kOpen + lines({"1A000001/1A000002", "TC1 1 2 3 inf 5 6", ""}) + kModels,
+                    123,
                     "[RDBNC error 123] A pair parameter is not a finite number in the "
                     "binary-parameter file T.BNC, line 7: TC1 1 2 3 inf 5 6"},
         // Text ends a line's values without a read error; the reducing parameters it left at 0
         // are still no mixture state.
-        ReadFailure{"TextInReducingParameters",
-                    kOpen + lines({"1A000001/1A000002 KW0 1 abc 1 1 1 0", ""}) + kModels, 125,
-                    k125 + "line 6: KW0 1 abc 1 1 1 0"},
-        ReadFailure{"HugeReducingParameter",
-                    kOpen + lines({"1A000001/1A000002 KW0 1 1e300 1 1 1 0", ""}) + kModels, 125,
-                    k125 + "line 6: KW0 1 1e300 1 1 1 0"},
-        ReadFailure{"HugeDepartureFactor",
-                    kOpen + lines({"1A000001/1A000002 KW0 1 1 1 1 -1e300 0", ""}) + kModels, 125,
+        ReadFailure{"TextInReducingParameters", kOpen + lines({"1A000001/1A000002 KW0 1 abc 1 1 1 0", ""}) + kModels,
+                    125, k125 + "line 6: KW0 1 abc 1 1 1 0"},
+        ReadFailure{"HugeReducingParameter", kOpen + lines({"1A000001/1A000002 KW0 1 1e300 1 1 1 0", ""}) + kModels,
+                    125, k125 + "line 6: KW0 1 1e300 1 1 1 0"},
+        ReadFailure{"HugeDepartureFactor", kOpen + lines({"1A000001/1A000002 KW0 1 1 1 1 -1e300 0", ""}) + kModels, 125,
                     k125 + "line 6: KW0 1 1 1 1 -1e300 0"}),
     [](const ::testing::TestParamInfo<ReadFailure>& info) { return std::string(info.param.name); });
 
@@ -216,11 +208,9 @@ TEST_F(ReaderTest, FullTableOfRecordsFits) {
 }
 
 TEST_F(ReaderTest, ModelDefinitions) {
-    const std::string text = lines({"XX9 outside a definition", "#BNC", "#MXM",
-                                    "KF1 kflag raises k1", "?one", "?two", "!",
-                                    "n1       t1       d1       l1       x        y",
-                                    "1, 2, 3, 4, 5, 6", " 2 4 1 0 0 1 3", " 1 2 3 4 5", " 6 7",
-                                    " 8 9 10", " 11 12 13 14"}) +
+    const std::string text = lines({"XX9 outside a definition", "#BNC", "#MXM", "KF1 kflag raises k1", "?one", "?two",
+                                    "!", "n1       t1       d1       l1       x        y", "1, 2, 3, 4, 5, 6",
+                                    " 2 4 1 0 0 1 3", " 1 2 3 4 5", " 6 7", " 8 9 10", " 11 12 13 14"}) +
                              kModels + "XR0 after END\n";
     ASSERT_EQ(rdmix(text), 0) << msg();
     const BncpairsArea& b = BNCPAIRS;
@@ -268,8 +258,7 @@ std::string model(const std::string& counts, const std::vector<std::string>& ter
 
 std::string manyModels(int n) {
     std::string s;
-    for (int m = 1; m <= n; ++m)
-        s += lines({"#MXM", "AB1 model", "!", "names", " 1 1 1 1 0 0", " 0 0 0 0 0 0 0"});
+    for (int m = 1; m <= n; ++m) s += lines({"#MXM", "AB1 model", "!", "names", " 1 1 1 1 0 0", " 0 0 0 0 0 0 0"});
     return s + "#END\n";
 }
 
@@ -279,49 +268,32 @@ const std::string k102 = "[SETUP error 102] Error in file or premature end of fi
 INSTANTIATE_TEST_SUITE_P(
     Cases, RdmixFailure,
     ::testing::Values(
-        ReadFailure{
-            "NoEnd", lines({"#MXM", "AB1 model", "!", "names", " 1 1 1 1 0 0", " 0 0 0 0 0 0 0"}),
-            118,
-            k118mix +
-                "7: a model definition or the \"#END\" line expected, found the end of the file"},
-        ReadFailure{
-            "NoNamesLine", lines({"#MXM", "AB1 model", "!"}), 118,
-            k118mix +
-                "4: the model line, comment lines and parameter names expected, found the end of "
-                "the file"},
+        ReadFailure{"NoEnd", lines({"#MXM", "AB1 model", "!", "names", " 1 1 1 1 0 0", " 0 0 0 0 0 0 0"}), 118,
+                    k118mix + "7: a model definition or the \"#END\" line expected, found the end of the file"},
+        ReadFailure{"NoNamesLine", lines({"#MXM", "AB1 model", "!"}), 118,
+                    k118mix + "4: the model line, comment lines and parameter names expected, found the end of "
+                              "the file"},
         ReadFailure{"BadDefault", model(" 0 0 0 0 0 0 0", {}, " 1 x 1 1 0 0"), 102,
                     k102 + "5: 6 default parameter values expected, found \"1 x 1 1 0 0\""},
-        ReadFailure{"MissingTerm",
-                    lines({"#MXM", "AB1 model", "!", "names", " 1 1 1 1 0 0", " 1 4 0 0 0 0 0"}),
-                    102, k102 + "7: the numbers of a term expected, found the end of the file"},
+        ReadFailure{"MissingTerm", lines({"#MXM", "AB1 model", "!", "names", " 1 1 1 1 0 0", " 1 4 0 0 0 0 0"}), 102,
+                    k102 + "7: the numbers of a term expected, found the end of the file"},
         ReadFailure{"MoreModelsThanTheTable", manyModels(kMaxMxm + 1), 118,
-                    k118mix + std::to_string(6 * kMaxMxm + 1) +
-                        ": the \"#END\" line after at most " + std::to_string(kMaxMxm) +
-                        " models expected, found \"#MXM\""},
-        ReadFailure{
-            "MoreRowsThanTheTable", model(" 10 4 0 6 7 5 9"), 118,
-            k118mix +
-                "6: term counts within 20 rows of at most 12 numbers expected, found \"10 4 0 6 7 5 9\""},
-        ReadFailure{
-            "MoreColumnsThanTheTable", model(" 1 12 1 0 0 0 0", {std::string(13, '1')}), 118,
-            k118mix +
-                "6: term counts within 20 rows of at most 12 numbers expected, found \"1 12 1 0 0 0 0\""},
-        ReadFailure{
-            "NegativeCount", model(" -1 4 0 0 0 0 0"), 118,
-            k118mix +
-                "6: term counts within 20 rows of at most 12 numbers expected, found \"-1 4 0 0 0 0 0\""},
-        ReadFailure{
-            "DeltaPowerBeyondTheTable", model(" 1 4 0 0 0 0 0", {" 1 1 1 24"}), 118,
-            "[RDMIX error 118] Error in reading mixture file. T.BNC, model AB1, term 1: density exponent 24 "
-            "is not below 24."}),
+                    k118mix + std::to_string(6 * kMaxMxm + 1) + ": the \"#END\" line after at most " +
+                        std::to_string(kMaxMxm) + " models expected, found \"#MXM\""},
+        ReadFailure{"MoreRowsThanTheTable", model(" 10 4 0 6 7 5 9"), 118,
+                    k118mix + "6: term counts within 20 rows of at most 12 numbers expected, found \"10 4 0 6 7 5 9\""},
+        ReadFailure{"MoreColumnsThanTheTable", model(" 1 12 1 0 0 0 0", {std::string(13, '1')}), 118,
+                    k118mix + "6: term counts within 20 rows of at most 12 numbers expected, found \"1 12 1 0 0 0 0\""},
+        ReadFailure{"NegativeCount", model(" -1 4 0 0 0 0 0"), 118,
+                    k118mix + "6: term counts within 20 rows of at most 12 numbers expected, found \"-1 4 0 0 0 0 0\""},
+        ReadFailure{"DeltaPowerBeyondTheTable", model(" 1 4 0 0 0 0 0", {" 1 1 1 24"}), 118,
+                    "[RDMIX error 118] Error in reading mixture file. T.BNC, model AB1, term 1: density exponent 24 "
+                    "is not below 24."}),
     [](const ::testing::TestParamInfo<ReadFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(ReaderTest, LargestModelFits) {
     std::vector<std::string> terms(kTermRows, " 1 1 1 23 1 1 1 1 1 1 1 1");
-    ASSERT_EQ(
-        rdmix(model(" 10 12 0 5 12 5 12", terms, " 1 1 1 1 0 0", false) + manyModels(kMaxMxm - 1)),
-        0)
-        << msg();
+    ASSERT_EQ(rdmix(model(" 10 12 0 5 12 5 12", terms, " 1 1 1 1 0 0", false) + manyModels(kMaxMxm - 1)), 0) << msg();
     EXPECT_EQ(BNCPAIRS.nmxm, kMaxMxm);
     EXPECT_EQ(BNCPAIRS.mxm[1].term[20][12], 1);
 }

@@ -1,13 +1,16 @@
 #include <cmath>
 
-#include "fluidprops/setup/mixbnc/bnc_fixture.h"
 #include "core/cubick.h"
-#include "setup/flags.h"
-#include "setup/setup.h"
-#include "transport/surften.h"
-#include "transport/trnprp.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
+
+#include "transport/surften.h"
+#include "transport/trnprp.h"
+
+#include "setup/flags.h"
+#include "setup/setup.h"
+
+#include "fluidprops/setup/mixbnc/bnc_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -45,9 +48,7 @@ TEST_F(BncTest, TernaryFromFileAndEstimate) {
                        "1A000003/1A000002 XR0 0.97 1.03 0.96 1.04 0 0",
                        "",
                    })));
-    mixture({{kA, "", "", 0, 50, 300, 4000, 5},
-             {kB, "", "", 0, 60, 350, 4500, 4},
-             {kC, "", "", 0, 70, 400, 5000, 3}});
+    mixture({{kA, "", "", 0, 50, 300, 4000, 5}, {kB, "", "", 0, 60, 350, 4500, 4}, {kC, "", "", 0, 70, 400, 5000, 3}});
     ASSERT_EQ(sethmx(), -117) << msg();
     EXPECT_EQ(msg(), kEstimated);
     const BncpairsArea& b = BNCPAIRS;
@@ -60,9 +61,8 @@ TEST_F(BncTest, TernaryFromFileAndEstimate) {
     EXPECT_EQ(b.itcmark[1][2], 1);
     EXPECT_EQ(b.ivcmark[1][2], 1);
     EXPECT_EQ(rtrim(b.hpairsrc[1]), "estimated by ESTBNC");
-    EXPECT_EQ(
-        rtrim(b.hpairref[1]),
-        "Mixture data have not been fitted for this binary pair; the mixing parameters have been estimated.");
+    EXPECT_EQ(rtrim(b.hpairref[1]),
+              "Mixture data have not been fitted for this binary pair; the mixing parameters have been estimated.");
 
     // (1, 3) as listed, with every block of its record.
     EXPECT_EQ(b.imatch[1][3], 1);
@@ -126,10 +126,9 @@ class PairMatch : public BncTest, public ::testing::WithParamInterface<MatchCase
 
 TEST_P(PairMatch, KindOrderAndBlocks) {
     const MatchCase& c = GetParam();
-    write("T.BNC",
-          bncFile(lines({"1A000001/1A000002 XR0 0.9 1.1 0.8 1.2 0 0", "TC2 1 2 3 4 5 6", "PR1 0.07",
-                         "TRN 1 1 1 1 1 1 1 1 1", "", "1A000004/1A000004 XR0 0.9 1.1 0.8 1.2 0 0",
-                         "TC2 1 2 3 4 5 6", "PR1 0.07", "TRN 1 1 1 1 1 1 1 1 1", ""})));
+    write("T.BNC", bncFile(lines({"1A000001/1A000002 XR0 0.9 1.1 0.8 1.2 0 0", "TC2 1 2 3 4 5 6", "PR1 0.07",
+                                  "TRN 1 1 1 1 1 1 1 1 1", "", "1A000004/1A000004 XR0 0.9 1.1 0.8 1.2 0 0",
+                                  "TC2 1 2 3 4 5 6", "PR1 0.07", "TRN 1 1 1 1 1 1 1 1 1", ""})));
     mixture({{c.hash1, c.alt1}, {c.hash2, c.alt2}});
     const int code = sethmx();
     const BncpairsArea& b = BNCPAIRS;
@@ -151,8 +150,7 @@ TEST_P(PairMatch, KindOrderAndBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PairMatch,
-    ::testing::Values(MatchCase{"AsListed", kA, "", kB, "", 1, 0},
-                      MatchCase{"Reversed", kB, "", kA, "", 2, 1},
+    ::testing::Values(MatchCase{"AsListed", kA, "", kB, "", 1, 0}, MatchCase{"Reversed", kB, "", kA, "", 2, 1},
                       MatchCase{"SameFluid", kD, "", kD, "", 2, 1},
                       MatchCase{"SecondByAlternative", kA, "", "1B000009", kB, 3, 0},
                       MatchCase{"SecondByAlternativeReversed", kB, "", "1B000009", kA, 4, 1},
@@ -163,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BncTest, GergVariantUnderGerg2008) {
-    write("T.BNC", bncFile(lines({"1A000001/1A000002", "GG1 1.1 1.2 1.3 1.4 0.5 0",
-                                  "KW0 0.9 0.8 0.7 0.6 1 0", ""})));
+    write("T.BNC", bncFile(lines({"1A000001/1A000002", "GG1 1.1 1.2 1.3 1.4 0.5 0", "KW0 0.9 0.8 0.7 0.6 1 0", ""})));
     mixture({{kA}, {kB}});
     ASSERT_EQ(sethmx(), 0) << msg();
     const BncpairsArea& b = BNCPAIRS;
@@ -232,8 +229,7 @@ TEST_F(BncTest, WaterAmmoniaRule) {
     EXPECT_EQ(b.ispecial, 1);
     mixture({{"1C000001", "", "", 1}, {"1C000002", "", "", 2}, {kC, "", "", 31}});
     EXPECT_EQ(sethmx(), 908);
-    EXPECT_EQ(msg(),
-              "[SETHMX error 908] Wrong components; model TR1 valid for ammonia + water only.");
+    EXPECT_EQ(msg(), "[SETHMX error 908] Wrong components; model TR1 valid for ammonia + water only.");
     EXPECT_EQ(b.ico2comp, 3);
     EXPECT_EQ(b.islot[1][2], 1);  // the steps after the error still ran
 }
@@ -253,8 +249,7 @@ TEST_F(BncTest, AirLikeMixtureWord) {
 TEST_F(BncTest, PengRobinsonPairParameters) {
     write("T.BNC", bncFile(lines({"1A000001/1A000002 XR0 1 1 1 1 0 0", "PR1 0.07", "",
                                   "1A000001/1A000003 XR0 1 1 1 1 0 0", ""})));
-    mixture(
-        {{kA, "", "n-alkane", 0, 44}, {kB, "", "n-alkane", 0, 58}, {kC, "", "n-alkane", 0, 72}});
+    mixture({{kA, "", "n-alkane", 0, 44}, {kB, "", "n-alkane", 0, 58}, {kC, "", "n-alkane", 0, 72}});
     CUBICK.acnpr[3] = 0.3;
     const double est = 1 - 1.0410000085830688 - 0.1 * 0.10999999940395355 -
                        (-0.040300000458955765 + 0.03669999912381172 * 0.1);
@@ -283,8 +278,7 @@ TEST_F(BncTest, PengRobinsonPairParameters) {
 }
 
 TEST_F(BncTest, DepartureSlotsInPairOrder) {
-    write("T.BNC", bncFile(lines({"1A000002/1A000004 KW1 1 1 1 1 1 0", "",
-                                  "1A000001/1A000003 KW0 1 1 1 1 1 0", ""})));
+    write("T.BNC", bncFile(lines({"1A000002/1A000004 KW1 1 1 1 1 1 0", "", "1A000001/1A000003 KW0 1 1 1 1 1 0", ""})));
     mixture({{kA}, {kB}, {kC}, {kD}});
     ASSERT_EQ(sethmx(), -117) << msg();
     const BncpairsArea& b = BNCPAIRS;
@@ -310,8 +304,7 @@ TEST_F(BncTest, LaterSetupsLeaveNoDepartureTerms) {
                         if (v != 0) return false;
         return true;
     };
-    write("T.BNC", bncFile(lines({"1A000002/1A000004 KW1 1 1 1 1 1 0", "",
-                                  "1A000001/1A000003 KW0 1 1 1 1 1 0", ""})));
+    write("T.BNC", bncFile(lines({"1A000002/1A000004 KW1 1 1 1 1 1 0", "", "1A000001/1A000003 KW0 1 1 1 1 1 0", ""})));
     mixture({{kA}, {kB}, {kC}, {kD}});
     ASSERT_EQ(sethmx(), -117) << msg();
     ASSERT_FALSE(noTerms());
@@ -338,8 +331,7 @@ TEST_F(BncTest, SlotsBeyondFiftyFive) {
     std::vector<Comp> comps;
     for (int i = 1; i <= kMaxComp; ++i) comps.push_back({hash(i)});
     for (int i = 1; i < kMaxComp; ++i)
-        for (int j = i + 1; j <= kMaxComp; ++j)
-            records += hash(i) + "/" + hash(j) + " KW0 1 1 1 1 1 0\n\n";
+        for (int j = i + 1; j <= kMaxComp; ++j) records += hash(i) + "/" + hash(j) + " KW0 1 1 1 1 1 0\n\n";
     write("T.BNC", bncFile(records));
     mixture(comps);
     ASSERT_EQ(sethmx(), 0) << msg();
@@ -419,33 +411,27 @@ const std::string kPairs = lines({"1A000001/1A000002 XR0 0.9 1 1 1 0 0", ""});
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileFailures,
     ::testing::Values(
-        FileFailure{"OtherModel", "PRX\n9.5\n", 112,
-                    "[SETHMX error 112] Mixture file does not match model."},
-        FileFailure{
-            "NoVersion", "HMX\n", 102,
-            "[SETUP error 102] Error in file or premature end of file; T.BNC, line 2: the file version "
-            "expected, found the end of the file"},
-        FileFailure{
-            "BadVersion", "HMX\nnine\n", 102,
-            "[SETUP error 102] Error in file or premature end of file; T.BNC, line 2: the file version "
-            "expected, found \"nine\""},
-        FileFailure{
-            "Empty", "", 102,
-            "[SETUP error 102] Error in file or premature end of file; T.BNC, line 1: the mixing-model "
-            "code expected, found the end of the file"},
-        FileFailure{
-            "PairSection", bncFile("1A000001/1A000002 XR0 1 1\n"), 118,
-            "[RDBNC error 118] Error in reading mixture file. T.BNC, line 8: a code and 6 numbers "
-            "expected, found \"1A000001/1A000002 XR0 1 1\""},
-        FileFailure{
-            "ModelSection", bncFile(kPairs, "#MXM\nXR0 x\n!\n"), 118,
-            "[RDMIX error 118] Error in reading mixture file. T.BNC, line 13: the model line, comment "
-            "lines and parameter names expected, found the end of the file"}),
+        FileFailure{"OtherModel", "PRX\n9.5\n", 112, "[SETHMX error 112] Mixture file does not match model."},
+        FileFailure{"NoVersion", "HMX\n", 102,
+                    "[SETUP error 102] Error in file or premature end of file; T.BNC, line 2: the file version "
+                    "expected, found the end of the file"},
+        FileFailure{"BadVersion", "HMX\nnine\n", 102,
+                    "[SETUP error 102] Error in file or premature end of file; T.BNC, line 2: the file version "
+                    "expected, found \"nine\""},
+        FileFailure{"Empty", "", 102,
+                    "[SETUP error 102] Error in file or premature end of file; T.BNC, line 1: the mixing-model "
+                    "code expected, found the end of the file"},
+        FileFailure{"PairSection", bncFile("1A000001/1A000002 XR0 1 1\n"), 118,
+                    "[RDBNC error 118] Error in reading mixture file. T.BNC, line 8: a code and 6 numbers "
+                    "expected, found \"1A000001/1A000002 XR0 1 1\""},
+        FileFailure{"ModelSection", bncFile(kPairs, "#MXM\nXR0 x\n!\n"), 118,
+                    "[RDMIX error 118] Error in reading mixture file. T.BNC, line 13: the model line, comment "
+                    "lines and parameter names expected, found the end of the file"}),
     [](const ::testing::TestParamInfo<FileFailure>& info) { return std::string(info.param.name); });
 
 TEST_F(BncTest, ReloadOnePair) {
-    write("T.BNC", bncFile(lines({"1A000002/1A000001 XR0 0.9 1.1 0.8 1.2 0 0", "",
-                                  "1A000001/1A000003 KW0 0.7 1 1 1 1 0", ""})));
+    write("T.BNC",
+          bncFile(lines({"1A000002/1A000001 XR0 0.9 1.1 0.8 1.2 0 0", "", "1A000001/1A000003 KW0 0.7 1 1 1 1 0", ""})));
     mixture({{kA}, {kB}});
     ASSERT_EQ(sethmx(), 0) << msg();
     const BncpairsArea& b = BNCPAIRS;

@@ -1,7 +1,9 @@
-#include "fluidprops/setup/mixbnc/bnc_fixture.h"
+#include "transport/trnprp.h"
+
 #include "setup/flags.h"
 #include "setup/setup.h"
-#include "transport/trnprp.h"
+
+#include "fluidprops/setup/mixbnc/bnc_fixture.h"
 
 namespace veltrix {
 namespace {
@@ -39,8 +41,7 @@ protected:
 
 TEST_F(MixSetupTest, PairFromFileKeptForLaterSetups) {
     write("fluids/T.BNC",
-          bncFile(lines(
-              {"?R-32 with R-125", "75-10-5/354-33-6 XR0 0.9 1.1 0.95 1.05 0 0", "PR1 0.04", ""})));
+          bncFile(lines({"?R-32 with R-125", "75-10-5/354-33-6 XR0 0.9 1.1 0.95 1.05 0 0", "PR1 0.04", ""})));
     ASSERT_EQ(setup({"R32", "R125"}), 0) << msg();
     const BncpairsArea& b = BNCPAIRS;
     EXPECT_EQ(MIXSEL.numcomp, 2);

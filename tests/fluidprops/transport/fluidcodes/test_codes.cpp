@@ -1,13 +1,14 @@
 // The fluid-specific viscosity and conductivity correlations by fluid code: dilute values
 // against the published forms, continuity where two forms meet, code matching and errors.
-#include <gtest/gtest.h>
-
 #include <cmath>
 
-#include "fluidprops/transport/trn_support.h"
+#include <gtest/gtest.h>
+
 #include "transport/etahc.h"
 #include "transport/etapure.h"
 #include "transport/tcxhc.h"
+
+#include "fluidprops/transport/trn_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -38,9 +39,8 @@ protected:
 };
 
 double neufeldLike(double ts) {  // the reduced collision integral of the neon form
-    return 17.67484 - 2.78751 * std::log10(ts) + 311498.7 / std::pow(ts, 2) -
-           48826500 / std::pow(ts, 3) + 3938774000 / std::pow(ts, 4) -
-           165462900000 / std::pow(ts, 5) + 2865610000000 / std::pow(ts, 6);
+    return 17.67484 - 2.78751 * std::log10(ts) + 311498.7 / std::pow(ts, 2) - 48826500 / std::pow(ts, 3) +
+           3938774000 / std::pow(ts, 4) - 165462900000 / std::pow(ts, 5) + 2865610000000 / std::pow(ts, 6);
 }
 
 // Dilute gas (D = 0) of each complete form against its formula, and against the known gas
@@ -53,18 +53,15 @@ TEST_F(FluidCodes, DiluteValues) {
     const double t = 300;
     const double h2 = 0.021357 * std::sqrt(2.01588 * t) /
                       (0.297 * 0.297 *
-                       std::exp(0.20963 - 0.455274 * std::log(t / 30.41) +
-                                0.143602 * std::pow(std::log(t / 30.41), 2) -
+                       std::exp(0.20963 - 0.455274 * std::log(t / 30.41) + 0.143602 * std::pow(std::log(t / 30.41), 2) -
                                 0.0335325 * std::pow(std::log(t / 30.41), 3) +
                                 0.00276981 * std::pow(std::log(t / 30.41), 4)));
-    const double he4 = 196.0 * std::pow(t, 0.71938) *
-                       std::exp(12.451 / t - 295.67 / (t * t) - 4.1249) / 10;
+    const double he4 = 196.0 * std::pow(t, 0.71938) * std::exp(12.451 / t - 295.67 / (t * t) - 4.1249) / 10;
     const double c = std::cbrt(t);
     const double co2 = 1000 * 1.0055 * std::sqrt(t) /
                        (1749.35489318835 - 369.069300007128 * std::pow(t, 1.0 / 6) +
                         5423856.34887691 * std::exp(-2.21283852168356 * c) +
-                        (-269503.247933569 + 73145.021531826 * c) * std::exp(-c) +
-                        5.34368649509278 * std::sqrt(t));
+                        (-269503.247933569 + 73145.021531826 * c) * std::exp(-c) + 5.34368649509278 * std::sqrt(t));
     const double tau = t / 318.7;
     double ety = 0;
     const double g[9] = {-3509822.5018, 2500840.6184, -583655.40744, 4554.9146583, 22881.683403,
@@ -74,8 +71,7 @@ TEST_F(FluidCodes, DiluteValues) {
          {Row{"H2A", 2.01588, t, h2, 8.9}, Row{"D2 ", 4.0282, t, h2 * std::sqrt(2.0), 12.6},
           Row{"T2 ", 6.03, t, h2 * std::sqrt(3.0), 0}, Row{"HE ", 4.002602, t, he4, 19.9},
           Row{"HE3", 3.016, t, he4 * 0.8660254037844386, 0},
-          Row{"NEO", 20.179, t,
-              266.93 * std::sqrt(20.179 * t) / (0.68321 * neufeldLike(t / 0.29944)) / 100, 31.7},
+          Row{"NEO", 20.179, t, 266.93 * std::sqrt(20.179 * t) / (0.68321 * neufeldLike(t / 0.29944)) / 100, 31.7},
           Row{"CO2", 44.0098, t, co2, 15.0}, Row{"ETY", 28.054, t, ety / 10, 10.3},
           Row{"SF6", 146.0554, t, 0.486 + 17.075 * tau - 1.3976 * tau * tau, 15.2}}) {
         const double v = eta(r.code, r.t, 0, r.m);
@@ -93,8 +89,7 @@ TEST_F(FluidCodes, DiluteValues) {
 TEST_F(FluidCodes, HeliumContinuity) {
     for (double d : {0.0, 5.0}) {
         for (double tj : {100.0, 110.0, 300.0}) {
-            const double lo = eta("HE ", tj - 1e-9, d, 4.002602),
-                         hi = eta("HE ", tj + 1e-9, d, 4.002602);
+            const double lo = eta("HE ", tj - 1e-9, d, 4.002602), hi = eta("HE ", tj + 1e-9, d, 4.002602);
             EXPECT_NEAR(lo / hi, 1, 1e-8) << tj << " K, " << d << " mol/L";
         }
         // Between 100 and 110 K the dilute part runs linearly between its two forms.
@@ -138,12 +133,10 @@ TEST_F(FluidCodes, CodeMatchingAndErrors) {
         std::string em;
         EXPECT_EQ(ETA0HC(1, 300, 1, ec, em), 0);
         EXPECT_EQ(ec, 502) << code;
-        EXPECT_EQ(trimmed(em),
-                  trimmed(std::string("[ETA0HC error 502] Unknown model specified: ") + code));
+        EXPECT_EQ(trimmed(em), trimmed(std::string("[ETA0HC error 502] Unknown model specified: ") + code));
         EXPECT_EQ(TCX0HC(1, 300, 1, ec, em), 0);
         EXPECT_EQ(ec, 502) << code;
-        EXPECT_EQ(trimmed(em),
-                  trimmed(std::string("[TCX0HC error 502] Unknown model specified: ") + code));
+        EXPECT_EQ(trimmed(em), trimmed(std::string("[TCX0HC error 502] Unknown model specified: ") + code));
     }
     // The driver's parts reach the correlation through the "VS0" and "TC0" model codes.
     MODCODES.eta[1] = "VS0";
@@ -235,8 +228,7 @@ TEST_F(FluidCodes, HeliumConductivityBlock) {
     const double tr = 30.0 / 10;
     EXPECT_NEAR(tcx("HE ", 30, 0), 0.01 * std::pow(tr, 0.7) * std::exp(0.1 / tr), 1e-15);
     const double dr = 0.5, tau = std::cbrt(tr);
-    EXPECT_NEAR(tcx("HE ", 30, 5) - tcx("HE ", 30, 0),
-                0.002 * dr + 0.001 * tau * dr * dr * std::log(dr), 1e-15);
+    EXPECT_NEAR(tcx("HE ", 30, 5) - tcx("HE ", 30, 0), 0.002 * dr + 0.001 * tau * dr * dr * std::log(dr), 1e-15);
     EXPECT_NEAR(tcx("HE3", 30, 5) * 0.8660254037844386, tcx("HE ", 30, 5), 1e-15);
 }
 

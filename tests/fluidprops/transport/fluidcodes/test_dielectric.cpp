@@ -1,11 +1,13 @@
 // Dielectric constant of a component by its model form, and of a mixture by volume fractions.
-#include <gtest/gtest.h>
-
 #include <cmath>
 
-#include "fluidfile/ancblock.h"
-#include "fluidprops/transport/trn_support.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "fluidfile/ancblock.h"
+
+#include "fluidprops/transport/trn_support.h"
 
 namespace veltrix::testing {
 namespace {

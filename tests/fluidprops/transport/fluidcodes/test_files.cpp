@@ -1,12 +1,14 @@
 // The bundled files that name fluid-specific correlations, through the transport driver and
 // the pure-fluid viscosity: well-known values of each fluid to a few per cent.
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "fluidprops/transport/trn_support.h"
-#include "transport/etapure.h"
+#include <gtest/gtest.h>
+
 #include "veltrix.h"
+
+#include "transport/etapure.h"
+
+#include "fluidprops/transport/trn_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -20,11 +22,9 @@ TEST_F(CodedFiles, KnownValues) {
         int phase;        // 1 liquid, 2 vapour
         double eta, tcx;  // µPa s, W/(m K); tcx 0: the file has no conductivity model
     };
-    for (const Row& r :
-         {Row{"WATER", 298.15, 101.325, 1, 890.0, 0.6072},
-          Row{"HYDROGEN", 300, 100, 2, 8.95, 0.1866}, Row{"PARAHYD", 20, 100, 1, 13.3, 0.1027},
-          Row{"HELIUM", 300, 100, 2, 19.9, 0}, Row{"METHANOL", 298.15, 101.325, 1, 544, 0.200},
-          Row{"METHANOL", 400, 100, 2, 13.2, 0.0265}}) {
+    for (const Row& r : {Row{"WATER", 298.15, 101.325, 1, 890.0, 0.6072}, Row{"HYDROGEN", 300, 100, 2, 8.95, 0.1866},
+                         Row{"PARAHYD", 20, 100, 1, 13.3, 0.1027}, Row{"HELIUM", 300, 100, 2, 19.9, 0},
+                         Row{"METHANOL", 298.15, 101.325, 1, 544, 0.200}, Row{"METHANOL", 400, 100, 2, 13.2, 0.0265}}) {
         ASSERT_LE(loadPureFluid(r.file), 0) << r.file;
         const PureX x;
         double d = 0;

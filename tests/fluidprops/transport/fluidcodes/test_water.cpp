@@ -1,15 +1,17 @@
 // Water transport from the bundled file: the check tables of the 2008 viscosity and 2011
 // conductivity formulations through the transport driver, the 1985 viscosity form with its
 // enhancement window, and the limits of the 2008 enhancement.
-#include <gtest/gtest.h>
-
 #include <cmath>
 
-#include "fluidprops/transport/trn_support.h"
+#include <gtest/gtest.h>
+
+#include "veltrix.h"
+
 #include "transport/etahc.h"
 #include "transport/etapure.h"
 #include "transport/tcxhc.h"
-#include "veltrix.h"
+
+#include "fluidprops/transport/trn_support.h"
 
 namespace veltrix::testing {
 namespace {
@@ -39,15 +41,13 @@ struct Point {
 TEST_F(Water, ViscosityCheckTables2008) {
     // Away from the critical point (enhancement factor 1 in the release's table) and at
     // 647.35 K, where the enhancement is in force.
-    for (const Point& p : {Point{298.15, 998, 889.735100}, Point{298.15, 1200, 1437.649467},
-                           Point{373.15, 1000, 307.883622}, Point{433.15, 1, 14.538324},
-                           Point{433.15, 1000, 217.685358}, Point{873.15, 1, 32.619287},
-                           Point{873.15, 100, 35.802262}, Point{873.15, 600, 77.430195},
-                           Point{1173.15, 1, 44.217245}, Point{1173.15, 100, 47.640433},
-                           Point{1173.15, 400, 64.154608}, Point{647.35, 122, 25.520677},
-                           Point{647.35, 222, 31.337589}, Point{647.35, 272, 36.228143},
-                           Point{647.35, 322, 42.961579}, Point{647.35, 372, 45.688204},
-                           Point{647.35, 422, 49.436256}}) {
+    for (const Point& p :
+         {Point{298.15, 998, 889.735100}, Point{298.15, 1200, 1437.649467}, Point{373.15, 1000, 307.883622},
+          Point{433.15, 1, 14.538324}, Point{433.15, 1000, 217.685358}, Point{873.15, 1, 32.619287},
+          Point{873.15, 100, 35.802262}, Point{873.15, 600, 77.430195}, Point{1173.15, 1, 44.217245},
+          Point{1173.15, 100, 47.640433}, Point{1173.15, 400, 64.154608}, Point{647.35, 122, 25.520677},
+          Point{647.35, 222, 31.337589}, Point{647.35, 272, 36.228143}, Point{647.35, 322, 42.961579},
+          Point{647.35, 372, 45.688204}, Point{647.35, 422, 49.436256}}) {
         double eta = 0, tcx = 0;
         driver(p.t, p.rho, eta, tcx);
         EXPECT_NEAR(eta, p.value, 6e-7) << p.t << " K " << p.rho << " kg/m3";  // six decimals
@@ -59,14 +59,13 @@ TEST_F(Water, ConductivityCheckTables2011) {
                            Point{298.15, 1200, 799.038144}, Point{873.15, 0, 79.1034659}}) {
         int ec = 0;
         std::string em;
-        EXPECT_NEAR(TCX0HC(1, p.t, p.rho / kM, ec, em) * 1000, p.value, 6e-7)
-            << p.t << " " << p.rho;
+        EXPECT_NEAR(TCX0HC(1, p.t, p.rho / kM, ec, em) * 1000, p.value, 6e-7) << p.t << " " << p.rho;
     }
     // Near the critical point the formulation's own enhancement (the crossover block) adds in.
-    for (const Point& p : {Point{647.35, 1, 51.9298924}, Point{647.35, 122, 130.922885},
-                           Point{647.35, 222, 367.787459}, Point{647.35, 272, 757.959776},
-                           Point{647.35, 322, 1443.75556}, Point{647.35, 372, 650.319402},
-                           Point{647.35, 422, 448.883487}, Point{647.35, 750, 600.961346}}) {
+    for (const Point& p :
+         {Point{647.35, 1, 51.9298924}, Point{647.35, 122, 130.922885}, Point{647.35, 222, 367.787459},
+          Point{647.35, 272, 757.959776}, Point{647.35, 322, 1443.75556}, Point{647.35, 372, 650.319402},
+          Point{647.35, 422, 448.883487}, Point{647.35, 750, 600.961346}}) {
         double eta = 0, tcx = 0;
         driver(p.t, p.rho, eta, tcx);
         EXPECT_NEAR(tcx * 1000 / p.value, 1, 1e-6) << p.t << " K " << p.rho << " kg/m3";
@@ -121,8 +120,8 @@ TEST_F(Water, Formulation1985) {
     m.etacoef[++n] = 0.922, m.etatexp[n] = 0.0263, m.etadexp[n] = 21.93;  // a, b, chi0
     m.nrnum = 2;
     m.etacrcode = "I85";
-    for (const Point& p : {Point{298.15, 998, 889.735100}, Point{373.15, 1000, 307.883622},
-                           Point{433.15, 1, 14.538324}, Point{873.15, 1, 32.619287}})
+    for (const Point& p : {Point{298.15, 998, 889.735100}, Point{373.15, 1000, 307.883622}, Point{433.15, 1, 14.538324},
+                           Point{873.15, 1, 32.619287}})
         EXPECT_NEAR(ETAH2O(1, p.t, p.rho / kM) / p.value, 1, 3e-3) << p.t << " " << p.rho;
 
     // 647.35 K on the critical isochore lies inside the window; the window bounds are strict.

@@ -1,23 +1,28 @@
 // The coil model pass of run type 5, run in-process through the start-up and the run routine,
 // and the two programs on its fatal paths.
-#include "simulator/sim_fixture.h"
-#include "areas/circdat.h"
-#include "areas/hxcall.h"
-#include "areas/runin.h"
-
-#include "tube/airupdate.h"
-#include "coil/cirset.h"
-#include "coil/frimohx.h"
-#include "air/moistair.h"
-#include "areas/runctl.h"
-#include "program/simmain.h"
-#include "properties/lookupsat.h"
-
-#include <platform.h>
-
 #include <cmath>
 #include <iomanip>
 #include <sstream>
+
+#include <platform.h>
+
+#include "areas/circdat.h"
+#include "areas/hxcall.h"
+#include "areas/runctl.h"
+#include "areas/runin.h"
+
+#include "properties/lookupsat.h"
+
+#include "air/moistair.h"
+
+#include "tube/airupdate.h"
+
+#include "coil/cirset.h"
+#include "coil/frimohx.h"
+
+#include "program/simmain.h"
+
+#include "simulator/sim_fixture.h"
 
 namespace {
 

@@ -1,20 +1,22 @@
 // Shared areas reset per test and the records a writer produces, captured as text.
 #pragma once
 
-#include "areas/circdat.h"
-#include "coil/cirset.h"
-#include "areas/coildat.h"
-#include "areas/hxareas.h"
-#include "areas/ptable.h"
-#include <recio.h>
-#include "areas/runctl.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <recio.h>
+
+#include "areas/circdat.h"
+#include "areas/coildat.h"
+#include "areas/hxareas.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "coil/cirset.h"
 
 namespace restest {
 

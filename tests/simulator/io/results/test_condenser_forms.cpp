@@ -1,11 +1,12 @@
 // The writers no run calls: the condenser result file and page, and the short listing.
-#include "simulator/io/results/results_fixture.h"
+#include <iostream>
+
 #include "areas/circdat.h"
 
 #include "io/summary.h"
 #include "io/writers.h"
 
-#include <iostream>
+#include "simulator/io/results/results_fixture.h"
 
 namespace {
 

@@ -1,15 +1,16 @@
 // Flow-pattern map and boiling coefficient for R134a near 5 C in a 9.5 mm tube.
-#include "tube/flowmap.h"
-#include "areas/hxareas.h"
-#include "areas/ptable.h"
-#include "areas/runctl.h"
-#include "tube/twopht.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "areas/hxareas.h"
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "tube/flowmap.h"
+#include "tube/twopht.h"
 
 using namespace frimo;
 

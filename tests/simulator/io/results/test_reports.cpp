@@ -1,19 +1,20 @@
 // The tube surface file reader and the system and state-point reports, in a scratch folder.
-#include "platform/temp_dir.h"
-
-#include "areas/coildat.h"
-#include "areas/hxareas.h"
-#include "io/reports.h"
-#include "areas/runctl.h"
-
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "areas/coildat.h"
+#include "areas/hxareas.h"
+#include "areas/runctl.h"
+
+#include "io/reports.h"
+
+#include "platform/temp_dir.h"
 
 using namespace frimo;
 

@@ -1,12 +1,12 @@
 // The result file the front end draws on the coil: capacities, tube records and their order.
-#include "simulator/io/results/results_fixture.h"
+#include <cstdlib>
 
-#include "simulator/r134a_table.h"
 #include "areas/circdat.h"
 
 #include "io/writers.h"
 
-#include <cstdlib>
+#include "simulator/io/results/results_fixture.h"
+#include "simulator/r134a_table.h"
 
 namespace {
 

@@ -1,12 +1,14 @@
 // The summary page in SI and British units and the material quantities that close it.
-#include "simulator/io/results/results_fixture.h"
+#include <cmath>
+#include <cstdio>
+
 #include "areas/circdat.h"
 
 #include "air/moistair.h"
+
 #include "io/summary.h"
 
-#include <cmath>
-#include <cstdio>
+#include "simulator/io/results/results_fixture.h"
 
 namespace {
 

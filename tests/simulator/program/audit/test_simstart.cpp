@@ -1,16 +1,20 @@
 // The start-up as a returning routine, and the opening banner.
-#include "simulator/sim_fixture.h"
+#include <algorithm>
+
+#include <platform.h>
+
+#include "vxtypes.h"
+
 #include "areas/circdat.h"
 
-#include "coil/cirset.h"
 #include "properties/libwrap.h"
+
+#include "coil/cirset.h"
+
 #include "program/simmain.h"
 #include "program/simstart.h"
 
-#include <platform.h>
-#include "vxtypes.h"
-
-#include <algorithm>
+#include "simulator/sim_fixture.h"
 
 namespace {
 

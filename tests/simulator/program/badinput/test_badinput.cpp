@@ -1,22 +1,24 @@
 // The programs on the example with one mistake each, as a new user makes them: the message that
 // names the fault, the exit status and the placeholders in place of an earlier run's results.
 // Each run ends within a second or two; the timeout is only a guard against a hang.
-#include "platform/temp_dir.h"
-#include "support/stops.h"
-
-#include <platform.h>
-
-#include <gtest/gtest.h>
-
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform.h>
+
+#include "support/stops.h"
+
+#include "platform/temp_dir.h"
+
 #include "build_kind.h"
 
 namespace {

@@ -1,27 +1,5 @@
 // Property tables of a blend (R410A, R32/R125 0.5/0.5 by mass): written by the generator, read back
 // by the table reader, answered by the look-ups, against the fluid library's own flashes.
-#include "simulator/sim_fixture.h"
-
-#include "support/compqual.h"
-#include "properties/lookuphp.h"
-#include "properties/lookupsat.h"
-#include "areas/ptable.h"
-#include "areas/runctl.h"
-#include "support/stops.h"
-#include "tblgen/tblgen.h"
-
-#include "core/composition.h"
-#include "flash/pflash.h"
-#include "flash/qflash.h"
-#include "saturation/saturation.h"
-#include "setup/setup.h"
-#include "eos/tdprops.h"
-#include "flash/tpflsh.h"
-#include "vxphase.h"
-#include "vxtypes.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -30,6 +8,36 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "vxphase.h"
+#include "vxtypes.h"
+
+#include "core/composition.h"
+
+#include "eos/tdprops.h"
+
+#include "saturation/saturation.h"
+
+#include "flash/pflash.h"
+#include "flash/qflash.h"
+#include "flash/tpflsh.h"
+
+#include "setup/setup.h"
+
+#include "areas/ptable.h"
+#include "areas/runctl.h"
+
+#include "support/compqual.h"
+#include "support/stops.h"
+
+#include "properties/lookuphp.h"
+#include "properties/lookupsat.h"
+
+#include "tblgen/tblgen.h"
+
+#include "simulator/sim_fixture.h"
 
 namespace {
 

@@ -1,22 +1,28 @@
 // The drivers that iterate inlet pressure and mass flow to a target exit saturation temperature
 // and superheat: run type 3 through the start-up and the run routine, the two other versions
 // called on the set-up that run leaves, and the quiet program's capacity file.
-#include "simulator/sim_fixture.h"
+#include <cmath>
+#include <optional>
+#include <regex>
+
+#include <platform.h>
+
 #include "areas/circdat.h"
 #include "areas/hxcall.h"
 #include "areas/runin.h"
 
-#include "coil/frimohx.h"
-#include "properties/lookupsat.h"
-#include "run/runev3.h"
 #include "support/simfiles.h"
+
+#include "properties/lookupsat.h"
+
+#include "coil/frimohx.h"
+
+#include "run/runev3.h"
+
 #include "program/simmain.h"
 
-#include <platform.h>
+#include "simulator/sim_fixture.h"
 
-#include <cmath>
-#include <optional>
-#include <regex>
 #include "build_kind.h"
 
 namespace {

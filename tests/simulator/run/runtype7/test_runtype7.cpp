@@ -1,25 +1,33 @@
 // Run type 7: the flow balancing of the circuits, the distributor tube and the driver on a
 // two-circuit coil (data/examples/runtype7).
-#include "simulator/sim_fixture.h"
+#include <cmath>
+
+#include <platform.h>
+
 #include "areas/circdat.h"
 #include "areas/hxcall.h"
 #include "areas/runin.h"
+
 #include "support/simfiles.h"
 
+#include "properties/lookuphp.h"
+
 #include "air/airdist.h"
+
+#include "tube/ht2ph.h"
+
 #include "coil/balfl.h"
 #include "coil/cirset.h"
 #include "coil/distrib.h"
 #include "coil/flowsplit.h"
 #include "coil/frimohx.h"
-#include "tube/ht2ph.h"
-#include "properties/lookuphp.h"
+
 #include "run/runev7.h"
+
 #include "program/simmain.h"
 
-#include <platform.h>
+#include "simulator/sim_fixture.h"
 
-#include <cmath>
 #include "build_kind.h"
 
 namespace {

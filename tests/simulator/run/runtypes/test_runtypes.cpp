@@ -1,19 +1,23 @@
 // The run drivers of run types 1, 2, 4, 6 and 8, run in-process through the start-up and the
 // run routine on the example coil with R134a.
-#include "simulator/sim_fixture.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+
 #include "areas/circdat.h"
 #include "areas/hxcall.h"
 #include "areas/runin.h"
 
 #include "coil/cirset.h"
 #include "coil/frimohx.h"
+
 #include "run/runev2.h"
+
 #include "program/simmain.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <sstream>
+#include "simulator/sim_fixture.h"
+
 #include "build_kind.h"
 
 namespace {

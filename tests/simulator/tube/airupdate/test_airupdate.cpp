@@ -1,21 +1,24 @@
 // The air side of the coil model: tube balance, row layers, row relaxation, tube inlet air
 // and the air-flow correction, on a small two-row, four-tube coil.
-#include "simulator/sim_fixture.h"
-#include "areas/circdat.h"
-#include "areas/airrow.h"
-
-#include "air/airdist.h"
-#include "tube/airupdate.h"
-#include "coil/cirset.h"
-#include "areas/hxareas.h"
-#include "air/moistair.h"
-#include "areas/runctl.h"
-#include "tube/tubeair.h"
+#include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <string>
+#include "areas/airrow.h"
+#include "areas/circdat.h"
+#include "areas/hxareas.h"
+#include "areas/runctl.h"
+
+#include "air/airdist.h"
+#include "air/moistair.h"
+
+#include "tube/airupdate.h"
+#include "tube/tubeair.h"
+
+#include "coil/cirset.h"
+
+#include "simulator/sim_fixture.h"
 
 using namespace frimo;
 

@@ -1,3 +1,4 @@
 #pragma once
-#include "areas/runctl.h"
 #include <veltrix.h>
+
+#include "areas/runctl.h"
