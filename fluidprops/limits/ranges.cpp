@@ -9,6 +9,7 @@
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/keptstate.h"
 #include "core/libflags.h"
 #include "core/libstate.h"
 #include "core/textutil.h"
@@ -25,13 +26,11 @@ namespace veltrix {
 
 namespace {
 
-// Per-component limits of the last mixture evaluation of MODLIMS. A model kind that fills
-// only some of them (the triple-point density kind fills only dmax) leaves the others as the
-// previous call left them.
+// Per-component limits of one mixture evaluation of MODLIMS, filled anew by every call: no
+// limit of an earlier call or model kind reaches a later answer.
 struct ModlimsArea {
     PerComp<double> tmin{}, tmax{}, dmax{}, pmax{};
 };
-ModlimsArea MODLIMSWK;
 
 // The worded partial results of the last RANGECHK: temperature, density, pressure and
 // composition texts (255 characters each) and the composition list shown in the last one.
@@ -145,8 +144,7 @@ double waterAmmoniaFreezing(double w) {
 
 // Fills the per-component work values for a mixture; false when a component lacks the model
 // (all limits then stay 0).
-bool fillMixtureWork(const Code3& code) {
-    ModlimsArea& w = MODLIMSWK;
+bool fillMixtureWork(const Code3& code, ModlimsArea& w) {
     const FluidkArea& f = FLUIDK;
     for (int i = 1; i <= ncomp(); ++i) {
         if (code == "EOS") {
@@ -155,7 +153,12 @@ bool fillMixtureWork(const Code3& code) {
             w.dmax[i] = f.dxeos[i];
             w.pmax[i] = f.pxeos[i];
         } else if (code == "TRP") {
-            if (f.dtpn[i] > 0.1) w.dmax[i] = f.dtpn[i];
+            // The equation of state's limits, with the triple-point density where the fluid
+            // has one.
+            w.tmin[i] = f.tmeos[i];
+            w.tmax[i] = f.txeos[i];
+            w.dmax[i] = f.dtpn[i] > 0.1 ? f.dtpn[i] : f.dxeos[i];
+            w.pmax[i] = f.pxeos[i];
         } else if (code == "ETA" || code == "TCX") {
             const ModelLimits& m = transportLimits(code == "ETA", i);
             w.tmin[i] = m.tmin;
@@ -173,8 +176,8 @@ bool fillMixtureWork(const Code3& code) {
 }
 
 void mixtureLimits(const Code3& code, const double* z, double& tmin, double& tmax, double& dmax, double& pmax) {
-    if (!fillMixtureWork(code)) return;
-    ModlimsArea& w = MODLIMSWK;
+    ModlimsArea w;
+    if (!fillMixtureWork(code, w)) return;
     const FluidkArea& f = FLUIDK;
     double a = 0, b = 0, c = 0, p = 0;
     for (int i = 1; i <= ncomp(); ++i) {
@@ -233,10 +236,8 @@ std::string compositionList(const double* z) {
 
 }  // namespace
 
-void resetRangeWork() {
-    MODLIMSWK = {};
-    RANGECHKWK = {};
-}
+void resetRangeWork() { RANGECHKWK = {}; }
+const KeptState keptRangechk("RANGECHKWK", resetRangeWork);
 
 void MODLIMS(std::string_view code, const double* z, double& tmin, double& tmax, double& dmax, double& pmax) {
     tmin = tmax = dmax = pmax = 0;

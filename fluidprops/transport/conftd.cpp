@@ -8,6 +8,7 @@
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/keptstate.h"
 #include "core/libgen.h"
 #include "core/trnlims.h"
 
@@ -53,6 +54,7 @@ ConftdArea CONFSTATE;
 double lastConformalT0() { return CONFSTATE.t0; }
 double lastConformalRho0() { return CONFSTATE.rho0; }
 void resetConftd() { CONFSTATE = {}; }
+const KeptState keptConftd("CONFSTATE", resetConftd);
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/keptstate.h"
 #include "core/libstate.h"
 
 #include "eos/idealgas.h"
@@ -41,6 +42,7 @@ Tcx5Area TCX5LAST;
 }  // namespace
 
 void resetTcx5Last() { TCX5LAST = {}; }
+const KeptState keptTcx5("TCX5LAST", resetTcx5Last);
 const double& tcx5LastDilute() { return TCX5LAST.tcx0last; }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/keptstate.h"
 #include "core/trnlims.h"
 
 #include "eos/idealgas.h"
@@ -57,6 +58,7 @@ void resetEcswork() {
     ECSWORK = {};
     ENHVISC = {};
 }
+const KeptState keptEcswork("ECSWORK, ENHVISC", resetEcswork);
 
 namespace {
 

@@ -39,8 +39,6 @@
 #include "fluidfile/fldsearch.h"
 #include "fluidfile/trncoef.h"
 
-#include "limits/ranges.h"
-
 #include "density/rootfind.h"
 #include "density/satguess.h"
 #include "density/tprho.h"
@@ -58,11 +56,8 @@
 #include "flash/sath.h"
 #include "flash/tpflsh.h"
 
-#include "transport/conftd.h"
 #include "transport/rpneqn.h"
 #include "transport/surften.h"
-#include "transport/tcxpure.h"
-#include "transport/trnecs.h"
 #include "transport/trnprp.h"
 
 #include "setup/flags.h"
@@ -70,12 +65,13 @@
 
 namespace veltrix::testing {
 
-// A fresh process's state: the loaded fluid system and the switches are reset here; every
-// cache and saved solver state goes with CLRSTATE, whose generation no cache outlives.
+// A fresh process's state: CLRSTATE at its fullest level empties every cache and every value
+// a routine keeps from one call for the next (the shared areas by name, the private ones
+// through their registry), and puts back the switches it owns. Reset here is only what it
+// leaves by design:
 inline void resetLibraryState() {
-    // What a setup loads, and the switches.
-    ERRSTATE = {};
-    LIBFLAGS = {};
+    // The loaded fluid system, which a clear never unloads: a fresh process has none, and the
+    // tests write their own small fluids into these areas by hand.
     FLUIDK = {};
     MIXSEL = {};
     MODCODES = {};
@@ -96,19 +92,19 @@ inline void resetLibraryState() {
     TRNLIMS = {};
     clearTrnCoef();
     clearEqnProg();
-    resetEqnCells();
     STNPAIRS = {};
-    setEnergyInput(false);
-    resetTrnSwitches();
     TRNPAIRS = {};
     resetBncpairs();
     UNITTABLES = {};  // empty as in a fresh process: the next setup fills them
-    // Values the routines keep from one call for the next by design (limits of the last
-    // composition, the last conformal state, ...): a test starts without a previous call.
-    resetRangeWork();
-    resetConftd();
-    resetTcx5Last();
-    resetEcswork();
+    // The last error's record, which a clear keeps for the caller to read.
+    ERRSTATE = {};
+    // Switches a test sets and a clear leaves: those of LIBFLAGS beyond a clear's own, the
+    // energy-input mode, the transport switches.
+    LIBFLAGS = {};
+    setEnergyInput(false);
+    resetTrnSwitches();
+    // The equation cells, which by design only their own stores change (not even a setup).
+    resetEqnCells();
     CLRSTATE(2);
 }
 

@@ -191,6 +191,22 @@ TEST_F(RangesMixture, LimitsAreMixedInReducedForm) {
     EXPECT_DOUBLE_EQ(tmin, 95);
 }
 
+// The triple-point kind's limits of a mixture are its own: whatever kind of limits was asked
+// before (none, a transport model the fluids lack, the surface tension, the equation of state)
+// shows nowhere in them.
+TEST_F(RangesMixture, TriplePointLimitsIgnoreTheCallBefore) {
+    FLUIDK.dtpn[1] = FLUIDK.dtpn[2] = FLUIDK.dtpn[3] = 10;
+    for (const char* before : {"", "ETA", "STN", "EOS", "TCX", "TRP"}) {
+        SCOPED_TRACE(before);
+        if (*before != '\0') MODLIMS(before, z, tmin, tmax, dmax, pmax);
+        MODLIMS("TRP", z, tmin, tmax, dmax, pmax);
+        EXPECT_DOUBLE_EQ(tmin, 95);
+        EXPECT_DOUBLE_EQ(tmax, 500);
+        EXPECT_DOUBLE_EQ(dmax, 2);
+        EXPECT_DOUBLE_EQ(pmax, 50000);
+    }
+}
+
 TEST_F(RangesMixture, WaterAmmoniaFreezingLine) {
     MIXSEL.numcomp = 2;
     z[1] = 0.5;
