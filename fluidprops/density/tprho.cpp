@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vxphase.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -148,7 +150,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
     } else {
         liquid = d >= dc;
     }
-    const int j = liquid ? 1 : 2;
+    const int j = liquid ? kphLiquid : kphVapour;
 
     // Start density.
     double dg = 0;
@@ -177,7 +179,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
                 tg = t;
                 df = 0;
                 code = 0;
-                SATGUESS(1, 1, 11, 0, x, tg, pg, df, hg, sg, di, wi.data(), code, scratch);
+                SATGUESS(kphLiquid, 1, 11, 0, x, tg, pg, df, hg, sg, di, wi.data(), code, scratch);
                 dg = std::max(1.5 * dc, df);
                 if (dg < 2 * dc && t < 0.95 * tc) dg = 2 * dc;
             }

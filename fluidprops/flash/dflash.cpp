@@ -169,7 +169,7 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
                 double ph = 0, ps = 0, di = 0, df = d;
                 int ec = 0;
                 std::string em = blankText();
-                SATGUESS(1, 3, 0, 0, z, t, p, df, ph, ps, di, ys.data(), ec, em);
+                SATGUESS(kphLiquid, 3, 0, 0, z, t, p, df, ph, ps, di, ys.data(), ec, em);
             }
         }
         double tb2 = t, td2 = t, pb2 = p, pd2 = p, dlb = dl, dvd = dv;

@@ -366,7 +366,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
             double ts = 0, ps = p, df = 0, hs = 0, ss = 0, di = 0;
             int eg = 0;
             std::string mg;
-            SATGUESS(1, 2, 0, 0, z, ts, ps, df, hs, ss, di, ybub.data(), eg, mg);
+            SATGUESS(kphLiquid, 2, 0, 0, z, ts, ps, df, hs, ss, di, ybub.data(), eg, mg);
             tb = ts;
             dlb = df;
             return Route::TwoPhaseMix;

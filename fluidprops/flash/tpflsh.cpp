@@ -11,6 +11,7 @@
 #include "core/keptstate.h"
 #include "core/libstate.h"
 #include "core/msgtable.h"
+#include "core/phaseside.h"
 #include "core/satstate.h"
 
 #include "eos/ardispatch.h"
@@ -151,11 +152,11 @@ void Flash::estimatePath() {
     double tt = t, h = 0, s = 0;
     int eb = 0, ed = 0;
     std::string& msg = wk.scratch;
-    SATGUESS(1, 1, 0, 0, z, tt, pb, dl, h, s, dv, wk.yw.data(), eb, msg);
+    SATGUESS(kphLiquid, 1, 0, 0, z, tt, pb, dl, h, s, dv, wk.yw.data(), eb, msg);
     if (icomp == 0 || ppf) {
         double scratch = 0;
         tt = t;
-        SATGUESS(2, 1, 0, 0, z, tt, pd, dv, h, s, scratch, wk.xw.data(), ed, msg);
+        SATGUESS(kphVapour, 1, 0, 0, z, tt, pd, dv, h, s, scratch, wk.xw.data(), ed, msg);
         if (std::fabs(dl - dv) < 1e-8) m = 999;
     } else {
         // One line for a pure fluid: its dew and bubble estimates are the same.
@@ -279,7 +280,7 @@ void Flash::singlePhase(int j, double dstart, bool afterRetry) {
     if (noAnswer(code)) {
         TPRHO(t, p, z, j, 0, d, code, wk.herr);
         if (noAnswer(code)) {
-            TPRHO(t, p, z, 3 - j, 0, d, code, wk.herr);
+            TPRHO(t, p, z, otherSide(j), 0, d, code, wk.herr);
             if (noAnswer(code)) {
                 errcode = code;
                 record(t > tm ? kErrSupercritDensityNoConvergence : kErrDensityNoConvergence);

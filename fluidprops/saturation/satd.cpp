@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vxphase.h"
 #include "vxtypes.h"
 
 #include "core/composition.h"
@@ -13,6 +14,7 @@
 #include "core/libflags.h"
 #include "core/libstate.h"
 #include "core/numutil.h"
+#include "core/phaseside.h"
 #include "core/rootstep.h"
 #include "core/satstate.h"
 
@@ -97,7 +99,8 @@ void SatdRun::estimate() {
     int ec = 0;
     std::string em = blankText();
     PerComp<double> wi{};
-    SATGUESS(kr == 1 || kr == 3 ? 1 : 2, 3, 0, 0, z, t, p, dd, h, s, di, wi.data(), ec, em);
+    SATGUESS(kr == kphLiquid || kr == kphMelting ? kphLiquid : kphVapour, 3, 0, 0, z, t, p, dd, h, s, di, wi.data(), ec,
+             em);
     c = (t > 1.5 * tb && p > 10 * pb) ? 1 : 0;
     if (ec > 0 && (std::fabs(t) > tb || std::fabs(t) < tmin)) t = (tb + tmin) / 2;
     if (std::fabs(t) < tmin) t = (tmin + std::fabs(t)) / 2;
@@ -141,7 +144,7 @@ bool SatdRun::direct() {
         double d2 = 0;
         int ec = 0;
         std::string em = blankText();
-        TPRHO(t, p, z, 3 - kr, 0, d2, ec, em);
+        TPRHO(t, p, z, otherSide(kr), 0, d2, ec, em);
         // No other root at this pressure (beyond the other phase's spinodal): the density the
         // search left is no phase at all, and equal Gibbs energies with it would be a false
         // saturation state. The temperature search along SATT takes over.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "vxphase.h"
 #include "vxtypes.h"
 
 #include "core/composition.h"
@@ -14,6 +15,7 @@
 #include "core/keptstate.h"
 #include "core/libstate.h"
 #include "core/numutil.h"
+#include "core/phaseside.h"
 #include "core/satstate.h"
 
 #include "eos/ardispatch.h"
@@ -404,7 +406,7 @@ void SatgvRun::run() {
             TPRHO(t, p, c, f1, 1, dd, ec, em);
             if (noAnswer(ec) || !(dd > 0)) {
                 dd = 0;
-                TPRHO(t, p, c, 3 - f1, 0, dd, ec, em);
+                TPRHO(t, p, c, otherSide(f1), 0, dd, ec, em);
             }
             if (!noAnswer(ec) && dd > 0) d = dd;
         };
@@ -496,7 +498,7 @@ void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double*
         TPRHO(t, p, x, flag, 1, dd, ec, em);
         if (noAnswer(ec) || !(dd > 0)) {
             dd = 0;
-            TPRHO(t, p, x, 3 - flag, 0, dd, ec, em);
+            TPRHO(t, p, x, otherSide(flag), 0, dd, ec, em);
         }
         d = dd;
     }
@@ -583,9 +585,9 @@ void SATGV(double& t, double& p, const double* z, double vf, double d, int i1, i
         int ec = 0;
         std::string em = blankText();
         if (vf == 0)
-            SATGUESS(1, sel, 0, 0, x, t, p, dl, h, s, dv, y, ec, em);
+            SATGUESS(kphLiquid, sel, 0, 0, x, t, p, dl, h, s, dv, y, ec, em);
         else
-            SATGUESS(2, sel, 0, 0, y, t, p, dv, h, s, dl, x, ec, em);
+            SATGUESS(kphVapour, sel, 0, 0, y, t, p, dv, h, s, dl, x, ec, em);
     }
     SatgvRun run{t, p, z, vf, d, i1, i2, dl, dv, x, y, errcode, errmsg};
     run.run();
