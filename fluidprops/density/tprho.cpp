@@ -61,7 +61,7 @@ double tryDensity(int i, double db, bool super, bool liquid) {
 void bracketSearch(double t, double p, const double* x, int j, double* xrec, double* frec, double& b, double tc,
                    double dc, int& count, bool& negknown, bool& posknown) {
     if (negknown && posknown) return;
-    const bool liquid = j == 1;
+    const bool liquid = j == kphLiquid;
     const bool super = t > tc - 1e-6;
     const double db = std::exp(-xrec[1]);
     for (int i = 0; i < 5; ++i) {
