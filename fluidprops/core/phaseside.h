@@ -6,8 +6,8 @@
 
 namespace veltrix {
 
-// kphLiquid <-> kphVapour. Plain arithmetic, so a caller holding any other value gets what
-// 3 - kph always gave it.
+// kphLiquid <-> kphVapour. Any other value maps by the same arithmetic: the retries pass on
+// whatever kph they were given.
 constexpr int otherSide(int kph) { return kphLiquid + kphVapour - kph; }
 
 }  // namespace veltrix
