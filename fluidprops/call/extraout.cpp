@@ -43,15 +43,15 @@ std::string componentName(int j) {
     return longName;
 }
 
-// The fluid string of one side (1 liquid, 2 vapour) into hUnits; false when it does not fit.
+// The fluid string of one side (kphLiquid, kphVapour) into hUnits; false when it does not fit.
 bool fluidString(int side, int iMass, const double* x, const double* y, std::string& hUnits, std::string& errmsg) {
     const int nc = std::min(MIXSEL.numcomp, kMaxComp);
     std::array<double, kMaxComp + 1> w{};
     if (iMass == 1) {
         double wmix = 0;
-        MOL2MAS(side == 1 ? x : y, w.data(), wmix);
+        MOL2MAS(side == kphLiquid ? x : y, w.data(), wmix);
     } else {
-        const double* src = side == 1 ? x : y;
+        const double* src = side == kphLiquid ? x : y;
         for (int j = 1; j <= nc; ++j) w[j] = src[j];
     }
     // errmsg carries the fractions while the names are joined; it is no message.
@@ -120,7 +120,7 @@ void specialOutputs(int iMass, const double* x, const double* y, double q, doubl
     if (sameText(h, "PHASE")) {
         hUnits = phaseText(q);
     } else if (sameText(h, "LIQUIDFLUIDSTRING") || sameText(h, "VAPORFLUIDSTRING")) {
-        if (!fluidString(h[0] == 'L' ? 1 : 2, iMass, x, y, hUnits, errmsg)) {
+        if (!fluidString(h[0] == 'L' ? kphLiquid : kphVapour, iMass, x, y, hUnits, errmsg)) {
             v.status = kVxInvalid;
             return;
         }

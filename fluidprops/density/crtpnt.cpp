@@ -18,6 +18,7 @@
 #include "core/inputcheck.h"
 #include "core/libstate.h"
 #include "core/numutil.h"
+#include "core/phaseside.h"
 
 #include "eos/ardispatch.h"
 #include "eos/phiderv.h"
@@ -153,7 +154,7 @@ int fugacityState(int kph, double t, double& d, double p, const double* x, doubl
     TPRHO(t, p, x, kph, dd > 0 ? 1 : 0, dd, code, msg);
     if (code > 0) {
         dd = d;
-        TPRHO(t, p, x, 3 - kph, dd > 0 ? 1 : 0, dd, code, msg);
+        TPRHO(t, p, x, otherSide(kph), dd > 0 ? 1 : 0, dd, code, msg);
     }
     if (code > 0) {
         errmsg = msg;

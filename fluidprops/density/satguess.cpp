@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "vxphase.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -227,14 +229,14 @@ void densities(const Guess& g, int w, bool fromAnc, bool pfail, double t, double
             std::string scratch = blankText();
             int code = 0;
             double d = 0;
-            const double* xl = g.side == 1 ? g.z : wi;
-            const double* xv = g.side == 1 ? wi : g.z;
-            if (g.side == 1 || w == 2) {
+            const double* xl = g.side == kphLiquid ? g.z : wi;
+            const double* xv = g.side == kphLiquid ? wi : g.z;
+            if (g.side == kphLiquid || w == 2) {
                 TPRHOB(t, p, 1.5 * dl, 0.8 * dl, xl, d, code, scratch);
                 if (noAnswer(code)) TPRHOB(t, p, 2.5 * dl, 0.20000000298023224 * dl, xl, d, code, scratch);
                 if (!noAnswer(code)) dl = d;
             }
-            if (g.side == 2 || w == 2) {
+            if (g.side == kphVapour || w == 2) {
                 TPRHOB(t, p, 2 * di, di / 100, xv, d, code, scratch);
                 if (noAnswer(code)) TPRHOB(t, p, 3 * di, di / 10, xv, d, code, scratch);
                 if (!noAnswer(code)) di = d;
@@ -247,7 +249,7 @@ void densities(const Guess& g, int w, bool fromAnc, bool pfail, double t, double
     if (g.input == 3) {
         if (df < g.dc) di = dl;
     } else {
-        if (g.side == 2) SWAPD(dl, di);
+        if (g.side == kphVapour) SWAPD(dl, di);
         df = dl;
     }
     if (ppf) di = df;
@@ -262,7 +264,7 @@ void method13(const Guess& g, double& t, double& p, double df, int& errcode, std
         return;
     }
     const double tc = g.tc, dc = g.dc;
-    if (g.side == 1) {
+    if (g.side == kphLiquid) {
         const double u = df / dc - 1 + (1.2 - d3 / dc) * (df - dc) / (d3 - dc);
         t = tc * (1 - std::pow(std::fabs(9.272 * std::log(1 + u) - 5.195 * u), 2.9673590504451037));
     } else {
@@ -408,7 +410,7 @@ void splinePath(const Guess& g, int critcode, double& t, double& p, double& df, 
         if (input == 1) {
             if (d2 > 0) dmax = d2;
             if (d1 > 0) {
-                start = (side == 1 && d2 > 0 && d1 < d2) ? 0.9 * d2 : d1;
+                start = (side == kphLiquid && d2 > 0 && d1 < d2) ? 0.9 * d2 : d1;
                 startFound = true;
             }
         }
@@ -423,20 +425,20 @@ void splinePath(const Guess& g, int critcode, double& t, double& p, double& df, 
             }
         }
         if (start <= 0) start = 1;
-        df = side == 1 ? (start + dmax) / 2 : start / 10;
+        df = side == kphLiquid ? (start + dmax) / 2 : start / 10;
         SPLNROOT(j, 0, z, gval, df, e, m);
-        if (e > 0 || (side == 1 && df < g.dc / 10)) {
+        if (e > 0 || (side == kphLiquid && df < g.dc / 10)) {
             if (e <= 0) e = kErrPoorEstimate;
             dmax = eval(n, -2, 0);
             df = std::max(2 * dmax / 3, d2 > 0 ? (dmax + d2) / 2 : 0.0);
             SPLNROOT(j, 0, z, gval, df, e, m);
         }
-        if (side == 1 && df < start && e > 0) {
+        if (side == kphLiquid && df < start && e > 0) {
             df = dmax;
             SPLNROOT(j, 1, z, 0, df, e, m);
         }
         if (e > 0) {
-            if (side == 1 && start > g.dc) {
+            if (side == kphLiquid && start > g.dc) {
                 df = 0.95 * start;
                 SPLNROOT(j, 0, z, gval, df, e, m);
                 if (e > 0 || df <= 1.5 * g.dc) {
@@ -448,10 +450,10 @@ void splinePath(const Guess& g, int critcode, double& t, double& p, double& df, 
                 return false;
             }
         } else if (extCode <= 0) {
-            if (side == 1 && df < start) {
+            if (side == kphLiquid && df < start) {
                 df = 1.1 * start;
                 SPLNROOT(j, 0, z, gval, df, e, m);
-            } else if (side == 2 && df > start) {
+            } else if (side == kphVapour && df > start) {
                 df = 0.9 * start;
                 SPLNROOT(j, 0, z, gval, df, e, m);
             }
@@ -484,10 +486,10 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
     {
         ErrQuiet quiet;
         int kind = -1;
-        if (side == 1 && input == 1) kind = 1;
-        if (side == 1 && input == 2) kind = 3;
-        if (side == 2 && input == 1) kind = 2;
-        if (side == 2 && input == 2) kind = 4;
+        if (side == kphLiquid && input == 1) kind = 1;
+        if (side == kphLiquid && input == 2) kind = 3;
+        if (side == kphVapour && input == 1) kind = 2;
+        if (side == kphVapour && input == 2) kind = 4;
 
         // Only the callees' codes are read; each blanks it or words into it.
         ScratchText lease;
@@ -524,14 +526,14 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
                 bool pfail = false, done = false;
                 int code = 0;
                 if (input == 1) {
-                    if (t < FLUIDK.ttpn[icomp] && side == 2) {
+                    if (t < FLUIDK.ttpn[icomp] && side == kphVapour) {
                         SUBLMIX(t, z, p, code, scratch);
                         if (noAnswer(code)) {
                             PSATK(icomp, t, p, code, scratch);
                             pfail = code > 0;
                         }
                     } else {
-                        PSATK(ppf && side == 1 ? -icomp : icomp, t, p, code, scratch);
+                        PSATK(ppf && side == kphLiquid ? -icomp : icomp, t, p, code, scratch);
                         pfail = code > 0;
                     }
                 } else if (input == 2) {
@@ -539,7 +541,7 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
                         SUBLP(p, z, t, code, scratch);
                         if (noAnswer(code)) TSATP(p, z, t, code, scratch);
                     } else {
-                        TSATP(ppf && side == 1 ? -p : p, z, t, code, scratch);
+                        TSATP(ppf && side == kphLiquid ? -p : p, z, t, code, scratch);
                     }
                     errcode = code;
                 } else if (input == 3) {
@@ -619,7 +621,7 @@ void SATGUESS(int side, int input, int method, int spare, const double* z, doubl
                         RECERR(kErrNoSplines, 0, kName, " ", 0, 0, 0, errcode, errmsg);
                     } else {
                         KSATEST(kind, t, p, z, xk.data(), wi, code, scratch);
-                        if (side == 2)
+                        if (side == kphVapour)
                             for (int i = 1; i <= n; ++i) wi[i] = xk[i];
                         if (noAnswer(code)) {
                             RECERR(kErrNoSplines, 0, kName, " ", 0, 0, 0, errcode, errmsg);

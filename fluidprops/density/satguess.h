@@ -21,11 +21,11 @@ void KSATEST(int kind, double& t, double& p, const double* z, double* x, double*
 // Dew temperature at given pressure (kind 4 without the kind check).
 void KSATESTD(int kind, double& t, double& p, const double* z, double* x, double* y, int& errcode, std::string& errmsg);
 
-// side 1 bubble side (feed liquid), 2 dew side (feed vapour). input 1 T, 2 P, 3 feed density,
-// 4 h, 5 s, 6 internal energy (in h); 11..14, 21..24 spline derivatives; -1..-5 spline
-// extremes; 101 composition check. method 0 standard, 11 Rackett liquid density, 12 Wilson
-// pressure with density correlations, 13 temperature from a density. spare is not read.
-// df feed-phase density, di incipient-phase density, wi incipient composition.
+// side a kph: kphLiquid the bubble side (feed liquid), kphVapour the dew side (feed vapour).
+// input 1 T, 2 P, 3 feed density, 4 h, 5 s, 6 internal energy (in h); 11..14, 21..24 spline
+// derivatives; -1..-5 spline extremes; 101 composition check. method 0 standard, 11 Rackett
+// liquid density, 12 Wilson pressure with density correlations, 13 temperature from a density.
+// spare is not read. df feed-phase density, di incipient-phase density, wi incipient composition.
 void SATGUESS(int side, int input, int method, int spare, const double* z, double& t, double& p, double& df, double& h,
               double& s, double& di, double* wi, int& errcode, std::string& errmsg);
 

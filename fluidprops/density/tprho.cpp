@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vxphase.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -59,7 +61,7 @@ double tryDensity(int i, double db, bool super, bool liquid) {
 void bracketSearch(double t, double p, const double* x, int j, double* xrec, double* frec, double& b, double tc,
                    double dc, int& count, bool& negknown, bool& posknown) {
     if (negknown && posknown) return;
-    const bool liquid = j == 1;
+    const bool liquid = j == kphLiquid;
     const bool super = t > tc - 1e-6;
     const double db = std::exp(-xrec[1]);
     for (int i = 0; i < 5; ++i) {
@@ -148,7 +150,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
     } else {
         liquid = d >= dc;
     }
-    const int j = liquid ? 1 : 2;
+    const int j = liquid ? kphLiquid : kphVapour;
 
     // Start density.
     double dg = 0;
@@ -177,7 +179,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
                 tg = t;
                 df = 0;
                 code = 0;
-                SATGUESS(1, 1, 11, 0, x, tg, pg, df, hg, sg, di, wi.data(), code, scratch);
+                SATGUESS(kphLiquid, 1, 11, 0, x, tg, pg, df, hg, sg, di, wi.data(), code, scratch);
                 dg = std::max(1.5 * dc, df);
                 if (dg < 2 * dc && t < 0.95 * tc) dg = 2 * dc;
             }

@@ -13,7 +13,7 @@ namespace veltrix {
 // Forgets the solver's history records (tests).
 void resetTprho();
 
-// Five-try bracket search for side j (1 liquid, 2 vapour) on records in the layout of
+// Five-try bracket search for side j (kphLiquid, kphVapour) on records in the layout of
 // ROOTSTEP; b (= -ln D) becomes the middle of the first bracket found and is left unchanged
 // when none is found; nothing happens when both flags are already set.
 void RHOBRACK(double t, double p, const double* x, int j, double* xrec, double* frec, double& b, double tc, double dc,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vxphase.h"
 #include "vxtypes.h"
 
 #include "core/composition.h"
@@ -672,7 +673,7 @@ void ABFL1(std::string_view code, double a, double b, const double* z, int kph, 
                 int ec = 0;
                 std::string em;
                 if (i2 == kInS) hg = 0;
-                SATGUESS(1, kind, 0, 0, z, tg, pg, dg, hg, sg, di, wi.data(), ec, em);
+                SATGUESS(kphLiquid, kind, 0, 0, z, tg, pg, dg, hg, sg, di, wi.data(), ec, em);
                 if (ec <= 0) {
                     t = tg;
                     d = dg;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "veltrix.h"
+#include "vxphase.h"
 
 #include "core/composition.h"
 #include "core/errcodes.h"
@@ -184,7 +185,7 @@ bool qualityAtDensity(double d, double qin, const double* z, double& t, double& 
     SATD(d, z, 0, kr, ts, ps, dls, dvs, xs.data(), ys.data(), ec, em);
     double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
     MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
-    DensityRoot root(d, qin, kInQ, z, kr == 1);
+    DensityRoot root(d, qin, kInQ, z, kr == kphLiquid);
     if (ec > 0 || !(ts > tmin) || !root.solve(ts * (1 - 1e-9), tmin, ts)) return false;
     clearErr(errcode, errmsg);
     t = root.t;

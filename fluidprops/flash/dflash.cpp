@@ -135,11 +135,11 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
             if (cs > 0 && icomp > 0 && d > FLUIDK.dtpn[icomp]) t = FLUIDK.ttpn[icomp];
             // Below the triple-point vapour density without a sublimation line the fluid is
             // vapour at every temperature of the equation.
-            if (cs == 2 && kr == 4)
+            if (cs == 2 && kr == kphSublimation)
                 psat = -1e20;
             else
                 psat = t > 0 ? prop(letter, t, d, z) : 0;
-            if (kr == 3 && psat - 1e-6 * std::fabs(psat) > b) {
+            if (kr == kphMelting && psat - 1e-6 * std::fabs(psat) > b) {
                 double pp = 0;
                 ABFL1(hab, d, b, z, 0, 0, 0, 0, t, pp, d, errcode, errmsg);
                 p = pp;
@@ -169,7 +169,7 @@ void DXFLSH(double d, double b, const double* z, std::string_view code, double& 
                 double ph = 0, ps = 0, di = 0, df = d;
                 int ec = 0;
                 std::string em = blankText();
-                SATGUESS(1, 3, 0, 0, z, t, p, df, ph, ps, di, ys.data(), ec, em);
+                SATGUESS(kphLiquid, 3, 0, 0, z, t, p, df, ph, ps, di, ys.data(), ec, em);
             }
         }
         double tb2 = t, td2 = t, pb2 = p, pd2 = p, dlb = dl, dvd = dv;

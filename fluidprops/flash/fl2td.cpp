@@ -96,7 +96,7 @@ bool Tdfl2Run::ends() {
         double h = 0, s = 0;
         int ec = 0;
         std::string em = blankText();
-        SATGUESS(1, 1, 0, 0, z, t, p, dl, h, s, dv, yinc.data(), ec, em);
+        SATGUESS(kphLiquid, 1, 0, 0, z, t, p, dl, h, s, dv, yinc.data(), ec, em);
         leverQuality();
         const bool accepted = std::fabs(q) >= 0.001 && !noAnswer(ec) && sb != 1;
         if (!accepted || icomp > 0) {
@@ -146,7 +146,7 @@ bool Tdfl2Run::ends() {
         double h = 0, s = 0, di = 0, dvd = dv;
         int ec = 0;
         std::string em = blankText();
-        SATGUESS(2, 1, 0, 0, z, t, pdew, dvd, h, s, di, xinc.data(), ec, em);
+        SATGUESS(kphVapour, 1, 0, 0, z, t, pdew, dvd, h, s, di, xinc.data(), ec, em);
         if (noAnswer(ec) || ppf || sd == 1 || std::fabs(d - dvd) < d / 10) {
             double dls = 0;
             PerComp<double> yy{};

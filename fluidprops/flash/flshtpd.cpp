@@ -207,10 +207,10 @@ Step TdpFlash::saturationTest(double margin) {
     double h = 0, s = 0;
     int e1 = 0, e2 = 0;
     std::string m = blankText();
-    SATGUESS(1, input, 0, 0, z, t1, p1, dl, h, s, dv, wk.yb.data(), e1, m);
+    SATGUESS(kphLiquid, input, 0, 0, z, t1, p1, dl, h, s, dv, wk.yb.data(), e1, m);
     if (icomp == 0 || ppf) {
         double di = 0;
-        SATGUESS(2, input, 0, 0, z, t2, p2, dv, h, s, di, wk.xd.data(), e2, m);
+        SATGUESS(kphVapour, input, 0, 0, z, t2, p2, dv, h, s, di, wk.xd.data(), e2, m);
     }
     if (!noAnswer(e1) && !noAnswer(e2)) {
         double dd = margin;

@@ -336,7 +336,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
 
     PerComp<double> xdew{}, ybub{}, scratch{};
     double td = 0, tb = 0, dlb = 0, dvb = 0, vdew = 0, vliq = 0, vbub = 0;
-    int j = 0, f = 0;
+    int j = 0, f = 0;           // j: the kph of the single-phase solve (0 none)
     double tsat = 0, dsat = 0;  // the saturated state next to a single-phase mixture state
     Route route = Route::Single;
     std::string inner = blankText();
@@ -347,7 +347,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
         QUALSAT(3, tb, p, d, tm, pm, dm, b, vbub, vdew, q);
         d = dlb;
         f = 0;
-        j = 1;
+        j = kphLiquid;
         if (b < vbub + std::fabs(vbub) / 1e8 && !noAnswer(cb)) {
             tsat = tb;
             dsat = dlb;
@@ -366,7 +366,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
             double ts = 0, ps = p, df = 0, hs = 0, ss = 0, di = 0;
             int eg = 0;
             std::string mg;
-            SATGUESS(1, 2, 0, 0, z, ts, ps, df, hs, ss, di, ybub.data(), eg, mg);
+            SATGUESS(kphLiquid, 2, 0, 0, z, ts, ps, df, hs, ss, di, ybub.data(), eg, mg);
             tb = ts;
             dlb = df;
             return Route::TwoPhaseMix;
@@ -378,7 +378,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
     if (p >= pm || p < 1e-12) {
         route = Route::Single;
     } else {
-        j = 2;
+        j = kphVapour;
         const int kind = (icomp > 0 && p < FLUIDK.ptpn[icomp]) ? kphSublimation : kphVapour;
         auto dewPoint = [&]() {
             SATP(p, z, kind, td, dl, dv, xdew.data(), scratch.data(), cd, inner);
@@ -456,7 +456,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
                     if (b > vdew - std::fabs(vdew) / 1e7) {
                         route = Route::Single;
                     } else {
-                        j = 1;
+                        j = kphLiquid;
                         d = dl;
                         route = b < vliq + std::fabs(vliq) / 1e7 ? Route::Single : Route::TwoPhasePure;
                     }

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <limits>
 
+#include "vxphase.h"
+
 #include "core/errors.h"
 #include "core/libgen.h"
 #include "core/satstate.h"
@@ -52,7 +54,7 @@ double nodeError(int icomp, double t) {
     double tt = t, pe = 0, dl = 0, h = 0, s = 0, dv = 0;
     int ce = 0, cs = 0;
     std::string msg = blankText();
-    SATGUESS(1, 1, 0, 0, z.data(), tt, pe, dl, h, s, dv, w.data(), ce, msg);
+    SATGUESS(kphLiquid, 1, 0, 0, z.data(), tt, pe, dl, h, s, dv, w.data(), ce, msg);
     double ps = 0;
     SATT(t, z.data(), kphLiquid, ps, dl, dv, x.data(), y.data(), cs, msg);
     SATCACHE = cache;

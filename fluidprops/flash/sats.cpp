@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "vxphase.h"
 #include "vxtypes.h"
 
 #include "core/composition.h"
@@ -322,9 +323,11 @@ void SATS(double s, const double* z, int kph, int& nroot, int& k1, double& t1, d
             *out.d[i] = deval;
             const int ak = std::abs(kind);
             if (i == 0)
-                *out.k[i] = kr == 3 ? 3 : ak >= 3 ? ak : (deval >= db ? 1 : 2);
+                *out.k[i] = kr == kphMelting   ? kphMelting
+                            : ak >= kphMelting ? ak
+                                               : (deval >= db ? kphLiquid : kphVapour);
             else if (i == 1)
-                *out.k[i] = kr == 3 ? 3 : ak;
+                *out.k[i] = kr == kphMelting ? kphMelting : ak;
             else
                 *out.k[i] = ak;
         } else if (!conv) {

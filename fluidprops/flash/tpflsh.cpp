@@ -11,6 +11,7 @@
 #include "core/keptstate.h"
 #include "core/libstate.h"
 #include "core/msgtable.h"
+#include "core/phaseside.h"
 #include "core/satstate.h"
 
 #include "eos/ardispatch.h"
@@ -83,7 +84,7 @@ struct Flash {
     int m = 0;     // 999: near-critical estimate
     double f = 1;  // ratio factor of the phase decisions
     double pb = 0, pd = 0, tb = 0, td = 0;
-    int side = 1;             // the single-phase side last chosen
+    int side = kphLiquid;     // the single-phase side last chosen
     bool solvedOnce = false;  // a single-phase solve has run in this call
 
     // errcode holds the inner code whose message becomes the extra text.
@@ -137,7 +138,7 @@ void Flash::run() {
     }
     const bool super = icomp > 0 ? t > tm : (t > tm && p > pm);
     if (super || (splinesOff && (t > tm + 1 || (p > pm + 10 && MIXSEL.mixtyp == 1)))) {
-        singlePhase(1, 0, false);
+        singlePhase(kphLiquid, 0, false);
         return;
     }
     d = dg;
@@ -151,11 +152,11 @@ void Flash::estimatePath() {
     double tt = t, h = 0, s = 0;
     int eb = 0, ed = 0;
     std::string& msg = wk.scratch;
-    SATGUESS(1, 1, 0, 0, z, tt, pb, dl, h, s, dv, wk.yw.data(), eb, msg);
+    SATGUESS(kphLiquid, 1, 0, 0, z, tt, pb, dl, h, s, dv, wk.yw.data(), eb, msg);
     if (icomp == 0 || ppf) {
         double scratch = 0;
         tt = t;
-        SATGUESS(2, 1, 0, 0, z, tt, pd, dv, h, s, scratch, wk.xw.data(), ed, msg);
+        SATGUESS(kphVapour, 1, 0, 0, z, tt, pd, dv, h, s, scratch, wk.xw.data(), ed, msg);
         if (std::fabs(dl - dv) < 1e-8) m = 999;
     } else {
         // One line for a pure fluid: its dew and bubble estimates are the same.
@@ -179,9 +180,9 @@ void Flash::estimatePath() {
     PsatTrust trust{true, true};
     if ((above || below) && icomp > 0 && !ppf) trust = psatTrust(icomp, t, tl);
     if (above && trust.liquid) {
-        singlePhase(1, dl, false);
+        singlePhase(kphLiquid, dl, false);
     } else if (below && trust.vapour) {
-        singlePhase(2, 0, false);
+        singlePhase(kphVapour, 0, false);
     } else if ((pb - p) / pb > tl && (p - pd) / pd > tl) {
         tb = td = t;
         twoPhase(false);
@@ -198,14 +199,14 @@ void Flash::saturationPath() {
     bool toBubble = false;
     if (SATSTATE.satcore != 0) {
         if (icomp > 0) {
-            singlePhase(1, dl, false);
+            singlePhase(kphLiquid, dl, false);
             return;
         }
         toBubble = true;
     } else {
         SATTP(td, pd, z, kT + 1, 0, dd, dl, dv, wk.xw.data(), wk.yw.data(), qq, code, wk.herr);
         if (code == 141) {
-            singlePhase(2, 0, false);
+            singlePhase(kphVapour, 0, false);
             return;
         }
         if (noAnswer(code)) {
@@ -214,7 +215,7 @@ void Flash::saturationPath() {
             pd = p;
             SATTP(td, pd, z, kT + 1, 0, dd, dl, dv, wk.xw.data(), wk.yw.data(), qq, code, wk.herr);
             if (code == 141) {
-                singlePhase(2, 0, false);
+                singlePhase(kphVapour, 0, false);
                 return;
             }
             if (noAnswer(code)) {
@@ -230,11 +231,11 @@ void Flash::saturationPath() {
         if (!toBubble) {
             const bool vapour = (kT <= 1 && p < f * pd) || (kT >= 2 && t > td / f);
             if (vapour) {
-                singlePhase(2, 0, false);
+                singlePhase(kphVapour, 0, false);
                 return;
             }
             if (icomp > 0) {
-                singlePhase(1, dl, false);
+                singlePhase(kphLiquid, dl, false);
                 return;
             }
         }
@@ -263,7 +264,7 @@ void Flash::saturationPath() {
         return;
     }
     if ((p > pb / f && kT <= 2) || (f * tb > t && kT >= 3))
-        singlePhase(1, dl, false);
+        singlePhase(kphLiquid, dl, false);
     else
         twoPhase(false);
 }
@@ -272,14 +273,14 @@ void Flash::saturationPath() {
 void Flash::singlePhase(int j, double dstart, bool afterRetry) {
     side = j;
     clearErr(errcode, errmsg);
-    d = j == 1 ? dstart : (pd != 0 ? p * dv / pd : dv);
+    d = j == kphLiquid ? dstart : (pd != 0 ? p * dv / pd : dv);
     int code = 0;
     TPRHO(t, p, z, j, 1, d, code, wk.herr);
     if (d > dmax && dmax > 0) TPRHO(t, p, z, j, 0, d, code, wk.herr);
     if (noAnswer(code)) {
         TPRHO(t, p, z, j, 0, d, code, wk.herr);
         if (noAnswer(code)) {
-            TPRHO(t, p, z, 3 - j, 0, d, code, wk.herr);
+            TPRHO(t, p, z, otherSide(j), 0, d, code, wk.herr);
             if (noAnswer(code)) {
                 errcode = code;
                 record(t > tm ? kErrSupercritDensityNoConvergence : kErrDensityNoConvergence);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vxphase.h"
 #include "vxtypes.h"
 
 #include "core/composition.h"
@@ -13,6 +14,7 @@
 #include "core/libflags.h"
 #include "core/libstate.h"
 #include "core/numutil.h"
+#include "core/phaseside.h"
 #include "core/rootstep.h"
 #include "core/satstate.h"
 
@@ -97,7 +99,8 @@ void SatdRun::estimate() {
     int ec = 0;
     std::string em = blankText();
     PerComp<double> wi{};
-    SATGUESS(kr == 1 || kr == 3 ? 1 : 2, 3, 0, 0, z, t, p, dd, h, s, di, wi.data(), ec, em);
+    SATGUESS(kr == kphLiquid || kr == kphMelting ? kphLiquid : kphVapour, 3, 0, 0, z, t, p, dd, h, s, di, wi.data(), ec,
+             em);
     c = (t > 1.5 * tb && p > 10 * pb) ? 1 : 0;
     if (ec > 0 && (std::fabs(t) > tb || std::fabs(t) < tmin)) t = (tb + tmin) / 2;
     if (std::fabs(t) < tmin) t = (tmin + std::fabs(t)) / 2;
@@ -141,7 +144,7 @@ bool SatdRun::direct() {
         double d2 = 0;
         int ec = 0;
         std::string em = blankText();
-        TPRHO(t, p, z, 3 - kr, 0, d2, ec, em);
+        TPRHO(t, p, z, otherSide(kr), 0, d2, ec, em);
         // No other root at this pressure (beyond the other phase's spinodal): the density the
         // search left is no phase at all, and equal Gibbs energies with it would be a false
         // saturation state. The temperature search along SATT takes over.
@@ -165,7 +168,7 @@ bool SatdRun::direct() {
             }
         }
         double d1 = d;
-        if (kr != 1) std::swap(d1, d2);
+        if (kr != kphLiquid) std::swap(d1, d2);
         double pp = 0, e = 0, h = 0, s1 = 0, s2 = 0, g1 = 0, g2 = 0;
         PEHSG(t, d1, z, pp, e, h, s1, g1);
         PEHSG(t, d2, z, pp, e, h, s2, g2);
@@ -204,7 +207,7 @@ bool SatdRun::satAtT(double tt, double& dsat, int& code) {
         x[i] = xs[i];
         y[i] = ys[i];
     }
-    dsat = kr == 1 ? dls : dvs;
+    dsat = kr == kphLiquid ? dls : dvs;
     return dsat > 0;
 }
 
@@ -213,7 +216,7 @@ bool SatdRun::satAtT(double tt, double& dsat, int& code) {
 bool SatdRun::temperatureSearch(bool& toPressure) {
     toPressure = false;
     const bool boundsOff = LIBFLAGS.lignorebnd != 0 || SATSTATE.satlinesw != 0;
-    if (icomp > 0 && kr >= 3 && !boundsOff) {
+    if (icomp > 0 && kr >= kphMelting && !boundsOff) {
         if (ancAbsent(MODCODES.mlt[icomp]) && d > dtpn) {
             RECERR(kErrDensityRange, 4, kName, " ", d, dtpn, 0, errcode, errmsg);
             t = ttp;
@@ -261,11 +264,11 @@ bool SatdRun::temperatureSearch(bool& toPressure) {
 
     double dsat = 0;
     int code = 0;
-    if (kr == 3) {
+    if (kr == kphMelting) {
         t = ttp;
         dsat = dtpn;
         if (!meltAt(t, dsat)) dsat = dtpn;
-    } else if (kr == 4) {
+    } else if (kr == kphSublimation) {
         t = ttp;
         bool ok = false;
         for (int i = 0; i <= 5 && !ok; ++i) {
@@ -287,9 +290,9 @@ bool SatdRun::temperatureSearch(bool& toPressure) {
     rw.f[1] = std::log(d / dsat);
     ROOTSTEP(1, 0, 0, rw, xs, 0);
     double tprev = t, pprev = p, rprev = rw.f[1];
-    if (kr == 3) {
+    if (kr == kphMelting) {
         t = water ? 0.99 * ttp : 1.05 * ttp;
-    } else if (kr == 4) {
+    } else if (kr == kphSublimation) {
         t = 0.95 * ttp;
     } else {
         t = 0.95 * t;
@@ -299,7 +302,7 @@ bool SatdRun::temperatureSearch(bool& toPressure) {
     for (int k = 1; k <= 25; ++k) {
         TOLRELAX(tol, k, 10, 15, 20, 0, 0);
         bool ok = false;
-        if (kr == 3) {
+        if (kr == kphMelting) {
             ok = meltAt(t, dsat);
             code = ok ? 0 : kErrPoorEstimate;
         } else {
@@ -417,17 +420,17 @@ void SatdRun::run() {
             ppf = MIXSEL.lppf[icomp] != 0;
         }
     }
-    kr = d >= db ? 1 : 2;
+    kr = d >= db ? kphLiquid : kphVapour;
     if (icomp > 0) {
-        if (d < dtpv) kr = 4;
-        if (d > dtpn && db < dtpn) kr = 3;
+        if (d < dtpv) kr = kphSublimation;
+        if (d > dtpn && db < dtpn) kr = kphMelting;
         const int id = FLUIDK.ifluidid[icomp];
         if (id == 1 || id == 3) {
             const double dmaxw = id == 1 ? kWaterDmax : kHeavyWaterDmax;
             if (kph == kphMelting && d > db && d <= dmaxw) kr = kphLiquid;
             if (kph == -kphLiquid && d > dtpn && d <= dmaxw) {
                 waterRule = true;
-                kr = 1;
+                kr = kphLiquid;
             }
         }
     }
@@ -441,7 +444,7 @@ void SatdRun::run() {
         return;
     }
     estimate();
-    if (icomp > 0 && kr <= 2 && !ppf && !waterRule) {
+    if (icomp > 0 && kr <= kphVapour && !ppf && !waterRule) {
         if (direct()) return;
         estimate();
     }
@@ -449,7 +452,7 @@ void SatdRun::run() {
     if (temperatureSearch(toPressure)) {
         // The search along SATT stops at a coarse tolerance; from its result the equal-Gibbs
         // iteration of a pure fluid converges at once and sharpens it.
-        if (icomp > 0 && kr <= 2 && !ppf && !waterRule && errcode == 0 && t < tb) {
+        if (icomp > 0 && kr <= kphVapour && !ppf && !waterRule && errcode == 0 && t < tb) {
             const double tk = t, pk = p, dlk = dl, dvk = dv;
             if (!direct() || errcode != 0) {
                 clearErr(errcode, errmsg);
@@ -461,7 +464,7 @@ void SatdRun::run() {
         }
         return;
     }
-    if (toPressure && kr <= 2)
+    if (toPressure && kr <= kphVapour)
         pressureSearch();
     else if (!noAnswer(errcode))
         RECERR(kErrSatDNoConvergence, 0, kName, " ", d, 0, 0, errcode, errmsg);
@@ -486,7 +489,7 @@ void SATD(double d, const double* z, int kph, int& kr, double& t, double& p, dou
             }
             // The given density is the phase whose density it matches, whichever phase the
             // solver put the feed in.
-            kr = std::fabs(d - dl) <= std::fabs(d - dv) ? 1 : 2;
+            kr = std::fabs(d - dl) <= std::fabs(d - dv) ? kphLiquid : kphVapour;
             return;
         }
     }

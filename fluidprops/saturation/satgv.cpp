@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "vxphase.h"
 #include "vxtypes.h"
 
 #include "core/composition.h"
@@ -14,6 +15,7 @@
 #include "core/keptstate.h"
 #include "core/libstate.h"
 #include "core/numutil.h"
+#include "core/phaseside.h"
 #include "core/satstate.h"
 
 #include "eos/ardispatch.h"
@@ -35,8 +37,8 @@ namespace veltrix {
 
 namespace {
 
-// Phase identification of the two compositions of SATGV (1 liquid-like, 2 vapour-like, 0 not
-// yet known); kept between calls.
+// Phase identification of the two compositions of SATGV (kphLiquid liquid-like, kphVapour
+// vapour-like, 0 not yet known); kept between calls.
 struct SatgvArea {
     int phflagx = 0, phflagy = 0;
 };
@@ -208,10 +210,10 @@ void SatgvRun::run() {
         CRITP(vf == 0 ? x : y, tc, pc, dc, ec, em);
     }
     SatgvArea& fl = SATGVFLAGS;
-    if (dl > 2 * dc || dv < 0.1) fl.phflagx = 1;
-    if (dv > 2 * dc || dl < 0.1) fl.phflagy = 1;
-    if (dl < dc / 5) fl.phflagx = 2;
-    if (dv < dc / 5) fl.phflagy = 2;
+    if (dl > 2 * dc || dv < 0.1) fl.phflagx = kphLiquid;
+    if (dv > 2 * dc || dl < 0.1) fl.phflagy = kphLiquid;
+    if (dl < dc / 5) fl.phflagx = kphVapour;
+    if (dv < dc / 5) fl.phflagy = kphVapour;
 
     for (int i = 1; i <= n; ++i) u[i] = SLOG(SDIVBIG(y[i], x[i]));
     u[iT()] = SLOG(t);
@@ -399,12 +401,12 @@ void SatgvRun::run() {
         auto density = [&](const double* c, int flag, double& d) {
             int ec = 0;
             std::string em = blankText();
-            const int f1 = flag == 2 ? 2 : 1;
+            const int f1 = flag == kphVapour ? kphVapour : kphLiquid;
             double dd = d;
             TPRHO(t, p, c, f1, 1, dd, ec, em);
             if (noAnswer(ec) || !(dd > 0)) {
                 dd = 0;
-                TPRHO(t, p, c, 3 - f1, 0, dd, ec, em);
+                TPRHO(t, p, c, otherSide(f1), 0, dd, ec, em);
             }
             if (!noAnswer(ec) && dd > 0) d = dd;
         };
@@ -424,7 +426,7 @@ void SatgvRun::run() {
     bool small = true;
     for (int i = 1; i <= n + 1; ++i)
         if (std::fabs(f[i]) > 1e-5) small = false;
-    if (!small || (SATGVFLAGS.phflagx == 2 && SATGVFLAGS.phflagy == 2))
+    if (!small || (SATGVFLAGS.phflagx == kphVapour && SATGVFLAGS.phflagy == kphVapour))
         RECERR(kErrNoConvergence, 0, kName, " ", 0, 0, 0, errcode, errmsg);
 }
 
@@ -496,7 +498,7 @@ void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double*
         TPRHO(t, p, x, flag, 1, dd, ec, em);
         if (noAnswer(ec) || !(dd > 0)) {
             dd = 0;
-            TPRHO(t, p, x, 3 - flag, 0, dd, ec, em);
+            TPRHO(t, p, x, otherSide(flag), 0, dd, ec, em);
         }
         d = dd;
     }
@@ -540,12 +542,12 @@ void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double*
                d2tdd2, d2tdpd);
         double pi = 2;
         if (dpdt != 0 && dpdd != 0) pi = 2 - d * (d2pdtd / dpdt - d2pdd2 / dpdd);
-        flag = pi > 1 ? 1 : 2;
+        flag = pi > 1 ? kphLiquid : kphVapour;
         d1 = dpdd;
         d2 = dpdt;
         d3 = dddt;
     } else {
-        flag = d > 2 * dc ? 1 : 2;
+        flag = d > 2 * dc ? kphLiquid : kphVapour;
         double pp = 0, dpdd = 0, dpdt = 0, dddp = 0, dddt = 0, dtdp = 0, dtdd = 0;
         DIFPDT1(t, d, x, pp, dpdd, dpdt, dddp, dddt, dtdp, dtdd);
         d1 = dpdd;
@@ -583,9 +585,9 @@ void SATGV(double& t, double& p, const double* z, double vf, double d, int i1, i
         int ec = 0;
         std::string em = blankText();
         if (vf == 0)
-            SATGUESS(1, sel, 0, 0, x, t, p, dl, h, s, dv, y, ec, em);
+            SATGUESS(kphLiquid, sel, 0, 0, x, t, p, dl, h, s, dv, y, ec, em);
         else
-            SATGUESS(2, sel, 0, 0, y, t, p, dv, h, s, dl, x, ec, em);
+            SATGUESS(kphVapour, sel, 0, 0, y, t, p, dv, h, s, dl, x, ec, em);
     }
     SatgvRun run{t, p, z, vf, d, i1, i2, dl, dv, x, y, errcode, errmsg};
     run.run();

@@ -22,10 +22,10 @@ void SATGV(double& t, double& p, const double* z, double vf, double d, int i1, i
 // Phase compositions of z at vapour fraction vf from u_i = ln K_i; k receives K.
 void KSPLIT(const double* z, double vf, const double* u, double* k, double* x, double* y);
 
-// ln phi of composition x. mode 1: P given, D found (flag 1 liquid, 2 vapour, 0 or 999 the
-// root of lower Gibbs energy); mode 3: D given, P = P(T, D) and lnphi is ln(f_i / x_i) in MPa.
-// flag (in/out) receives the phase identification; d1, d2, d3 dP/dD at T, dP/dT at D and
-// dD/dT at P for the Newton matrix. errcode 999 for D <= 0 on entry.
+// ln phi of composition x. mode 1: P given, D found (flag a kph: kphLiquid, kphVapour; 0 or
+// 999 the root of lower Gibbs energy); mode 3: D given, P = P(T, D) and lnphi is
+// ln(f_i / x_i) in MPa. flag (in/out) receives the phase identification; d1, d2, d3 dP/dD at
+// T, dP/dT at D and dD/dT at P for the Newton matrix. errcode 999 for D <= 0 on entry.
 void PHIPHASE(int mode, int& flag, double t, double& d, double& p, const double* x, double* lnphi, double& d1,
               double& d2, double& d3, int& errcode, std::string& errmsg);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vxphase.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -224,7 +226,7 @@ int satTMixture(double t, const double* z, int kph, int k, double tb, double pb,
     if (splinesFitted() == 1) {
         double tg = t, h = 0, s = 0;
         SATGUESS(k, 1, 0, 1, z, tg, p, dl, h, s, dv, x, e, m);
-        if (k == 2) SWAPD(dl, dv);
+        if (k == kphVapour) SWAPD(dl, dv);
         copyComp(y, x);
     } else {
         KSATEST(k, t, p, z, x, y, e, m);
@@ -233,9 +235,9 @@ int satTMixture(double t, const double* z, int kph, int k, double tb, double pb,
     p = std::min(p, 0.99 * pb);
 
     // Feed phase z with its density in dl; incipient phase y with its density in dv.
-    const int ki = k == 1 ? 2 : 1;
-    const double u = k == 1 ? 1.05 : 0.95, w = k == 1 ? 1.02 : 0.98;
-    if (k == 2) {
+    const int ki = k == kphLiquid ? kphVapour : kphLiquid;
+    const double u = k == kphLiquid ? 1.05 : 0.95, w = k == kphLiquid ? 1.02 : 0.98;
+    if (k == kphVapour) {
         SWAPD(dl, dv);
         SWAPX(x, y);
     }
@@ -252,7 +254,7 @@ int satTMixture(double t, const double* z, int kph, int k, double tb, double pb,
     auto repair = [&]() {
         // Equal-pressure densities of the two compositions in their roles.
         int er = 0;
-        if (k == 1)
+        if (k == kphLiquid)
             SATDPAIR(t, z, y, p, dl, dv, er, m);
         else
             SATDPAIR(t, y, z, p, dv, dl, er, m);
@@ -331,7 +333,7 @@ int satTMixture(double t, const double* z, int kph, int k, double tb, double pb,
         if ((gp <= 0 || gp > 1e10) && s > 20) return 124;
         if (std::fabs(1 - s) < tol && done == 1) {
             for (int i = 1; i <= n; ++i) x[i] = z[i];
-            if (k == 2) {
+            if (k == kphVapour) {
                 SWAPD(dl, dv);
                 SWAPX(x, y);
             }
@@ -340,12 +342,12 @@ int satTMixture(double t, const double* z, int kph, int k, double tb, double pb,
         }
         // The sum of K-weighted fractions grows with the bubble pressure over P and with P
         // over the dew pressure.
-        double pe = k == 1 ? p * s : p / s;
+        double pe = k == kphLiquid ? p * s : p / s;
         ROOTSTEP(firstStep ? 1 : 1234, 0, 0, rw, pe, no);
         firstStep = false;
         p = pe;
     }
-    if (k == 2) {
+    if (k == kphVapour) {
         // The last iterate in the caller's roles.
         SWAPD(dl, dv);
         SWAPX(x, y);
@@ -415,7 +417,7 @@ int satPMixture(double p, const double* z, int kph, bool startT, double tb, doub
         for (int mi = 1; mi <= 70; ++mi) {
             copyComp(wk.yprev.data(), y);
             TPRHO(t, p, y, -ki, ksi, dv, e, m);
-            if (e > 0 || std::fabs(dl - dv) < 0.01 || (ki == 1 && dv < 0.01)) {
+            if (e > 0 || std::fabs(dl - dv) < 0.01 || (ki == kphLiquid && dv < 0.01)) {
                 abandon = true;
                 break;
             }

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "vxphase.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -411,7 +413,7 @@ bool pureSatTSolve(int icomp, const double* z, double t, double& p, double& dl, 
     if (!(t > 0) || !(t < tb - 1e-8)) return false;
     double tg = t, h = 0, s = 0;
     PerComp<double> xw{};
-    SATGUESS(1, 1, 0, 0, z, tg, p, dl, h, s, dv, xw.data(), e, scratch);
+    SATGUESS(kphLiquid, 1, 0, 0, z, tg, p, dl, h, s, dv, xw.data(), e, scratch);
     const int ks = e > 0 ? 0 : 1;
     return pureSatT(t, z, tb, pb, db, densityFactor(t / tb), ks, p, dl, dv, scratch) == Solve::Found;
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "veltrix.h"
+#include "vxphase.h"
 
 #include "core/composition.h"
 #include "core/derivbuf.h"
@@ -1246,9 +1247,9 @@ void solve(Core& c, int kstart) {
             double h = 0, s = 0;
             int e = 0;
             if (c.k == 1 || c.k == 3)
-                SATGUESS(1, input, 0, 0, c.x, c.t, c.p, c.dl, h, s, c.dv, c.y, e, m);
+                SATGUESS(kphLiquid, input, 0, 0, c.x, c.t, c.p, c.dl, h, s, c.dv, c.y, e, m);
             else
-                SATGUESS(2, input, 0, 0, c.y, c.t, c.p, c.dv, h, s, c.dl, c.x, e, m);
+                SATGUESS(kphVapour, input, 0, 0, c.y, c.t, c.p, c.dv, h, s, c.dl, c.x, e, m);
             if (c.k == 3 && splinePmaxFail() > 0 && c.dl <= c.dv) {
                 RECERR(kErrTypeIIINoLiquid, 0, kName, " ", c.p / 1000, 0, 0, c.errcode, c.errmsg);
                 recorded = true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vxphase.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -43,7 +45,7 @@ void spinodal(bool liq, double t, const double* z, double& d, int& errcode, std:
         if (iterate) {
             PerComp<double> wi{};
             double tg = t, pg = 0, df = d, hg = 0, sg = 0, di = 0;
-            SATGUESS(liq ? 1 : 2, 1, 0, 0, z, tg, pg, df, hg, sg, di, wi.data(), errcode, errmsg);
+            SATGUESS(liq ? kphLiquid : kphVapour, 1, 0, 0, z, tg, pg, df, hg, sg, di, wi.data(), errcode, errmsg);
             d = df;
 
             double dprev = d, s = liq ? 10.0 : -1.0, dlow = 0, dhigh = 1000, tol = 1e-8;

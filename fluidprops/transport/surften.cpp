@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "vxphase.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
@@ -183,7 +185,7 @@ void STNTD(double t, double& d, const double* x, double& sigma, int& errcode, st
             double tt = t, h = 0, s = 0, dl = 0;
             int e = 0;
             std::string m;
-            SATGUESS(1, 1, 0, 0, x, tt, p, dl, h, s, dv, w.ysat.data(), e, m);
+            SATGUESS(kphLiquid, 1, 0, 0, x, tt, p, dl, h, s, dv, w.ysat.data(), e, m);
             if (e > 0) return;
             if (dv > dl) std::swap(dl, dv);
             d = dl;

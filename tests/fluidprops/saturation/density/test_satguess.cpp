@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vxphase.h"
+
 #include "core/errors.h"
 
 #include "density/satguess.h"
@@ -25,31 +27,31 @@ TEST_P(SatGuessRef, AncillaryEstimatesNearTheTable) {
         double wi[kMaxComp + 1]{};
         int code = -1;
         std::string msg;
-        for (int side : {1, 2}) {
+        for (int side : {kphLiquid, kphVapour}) {
             double t = r.t, p = 0, df = 0, h = 0, s = 0, di = 0;
             SATGUESS(side, 1, 0, 0, c.x, t, p, df, h, s, di, wi, code, msg);
             EXPECT_EQ(code, 0);
-            const double feed = side == 1 ? r.dl : r.dv, inc = side == 1 ? r.dv : r.dl;
+            const double feed = side == kphLiquid ? r.dl : r.dv, inc = side == kphLiquid ? r.dv : r.dl;
             EXPECT_NEAR(p / r.p, 1, 0.03) << fc.file << " T=" << r.t;
             EXPECT_NEAR(df / feed, 1, 0.03) << fc.file << " T=" << r.t << " side " << side;
             EXPECT_NEAR(di / inc, 1, 0.03) << fc.file << " T=" << r.t << " side " << side;
         }
         // Given pressure and given liquid density return the temperature.
         double t = 0, p = r.p, df = 0, h = 0, s = 0, di = 0;
-        SATGUESS(1, 2, 0, 0, c.x, t, p, df, h, s, di, wi, code, msg);
+        SATGUESS(kphLiquid, 2, 0, 0, c.x, t, p, df, h, s, di, wi, code, msg);
         EXPECT_EQ(code, 0);
         EXPECT_NEAR(t / r.t, 1, 0.01) << fc.file << " P=" << r.p;
         EXPECT_NEAR(df / r.dl, 1, 0.03);
         t = 0;
         p = 0;
         df = r.dl;
-        SATGUESS(1, 3, 0, 0, c.x, t, p, df, h, s, di, wi, code, msg);
+        SATGUESS(kphLiquid, 3, 0, 0, c.x, t, p, df, h, s, di, wi, code, msg);
         EXPECT_EQ(code, 0);
         EXPECT_NEAR(t / r.t, 1, 0.03) << fc.file << " Dl=" << r.dl;
         EXPECT_EQ(df, r.dl);
         // The Rackett liquid density of the density solver's fall-back.
         t = r.t;
-        SATGUESS(1, 1, 11, 0, c.x, t, p, df, h, s, di, wi, code, msg);
+        SATGUESS(kphLiquid, 1, 11, 0, c.x, t, p, df, h, s, di, wi, code, msg);
         EXPECT_NEAR(df / r.dl, 1, 0.1) << fc.file << " T=" << r.t;
     }
 }
@@ -73,13 +75,13 @@ TEST_F(SatGuess, DefaultsAndEarlyReturns) {
     // Below 1 K nothing is touched, not even the code.
     double t = 0.5, p = 7, df = 8, h = 9, s = 10, di = 11;
     code = 42;
-    SATGUESS(1, 1, 0, 0, c.x, t, p, df, h, s, di, wi, code, msg);
+    SATGUESS(kphLiquid, 1, 0, 0, c.x, t, p, df, h, s, di, wi, code, msg);
     EXPECT_EQ(code, 42);
     EXPECT_EQ(p, 7);
     EXPECT_EQ(di, 11);
     // Above Tc the critical point stands.
     t = FLUIDK.tcrit[1] + 5;
-    SATGUESS(2, 1, 0, 0, c.x, t, p, df, h, s, di, wi, code, msg);
+    SATGUESS(kphVapour, 1, 0, 0, c.x, t, p, df, h, s, di, wi, code, msg);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(p, FLUIDK.pcrit[1]);
     EXPECT_EQ(df, FLUIDK.dcrit[1]);
@@ -88,18 +90,18 @@ TEST_F(SatGuess, DefaultsAndEarlyReturns) {
     // The temperature-from-density method needs the 0.72 Tc densities, which are not kept.
     t = 300;
     df = 12;
-    SATGUESS(1, 3, 13, 0, c.x, t, p, df, h, s, di, wi, code, msg);
+    SATGUESS(kphLiquid, 3, 13, 0, c.x, t, p, df, h, s, di, wi, code, msg);
     EXPECT_EQ(code, 332);
     EXPECT_NE(std::string(msg).find("[SATGUESS error 332]"), std::string::npos);
     // Without a spline fit no composition matches one.
-    SATGUESS(1, 101, 0, 0, c.x, t, p, df, h, s, di, wi, code, msg);
+    SATGUESS(kphLiquid, 101, 0, 0, c.x, t, p, df, h, s, di, wi, code, msg);
     EXPECT_EQ(code, -311);
     EXPECT_EQ(ERRSTATE.ierrdepth, 0);
 }
 
 TEST_F(SatGuess, WilsonPressureMethod) {
     double t = 0.8 * FLUIDK.tcrit[1], p = 0, df = 0, h = 0, s = 0, di = 0;
-    SATGUESS(1, 1, 12, 0, c.x, t, p, df, h, s, di, wi, code, msg);
+    SATGUESS(kphLiquid, 1, 12, 0, c.x, t, p, df, h, s, di, wi, code, msg);
     const double w = FLUIDK.accen[1];
     EXPECT_NEAR(p, FLUIDK.pcrit[1] * std::pow(10.0, -(1 + w) * 2.333333 * 0.25), 1e-9);
     EXPECT_GT(df, FLUIDK.dcrit[1]);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vxphase.h"
+
 #include "core/errors.h"
 #include "core/rootstep.h"
 
@@ -206,12 +208,12 @@ TEST_F(Tprho, BracketSearch) {
     ROOTSTEP(0, 0, 0, w, b0, 0);
     w.x[1] = -std::log(1.3 * droot);
     double b = w.x[1];
-    RHOBRACK(t, p, c.x, 1, w.x.data(), w.f.data(), b, tc, dc, w.negknown, w.posknown);
+    RHOBRACK(t, p, c.x, kphLiquid, w.x.data(), w.f.data(), b, tc, dc, w.negknown, w.posknown);
     EXPECT_TRUE(w.negknown && w.posknown);
     EXPECT_NE(b, -std::log(1.3 * droot));
     // With the bracket known nothing happens.
     const double b1 = b;
-    RHOBRACK(t, p, c.x, 1, w.x.data(), w.f.data(), b, tc, dc, w.negknown, w.posknown);
+    RHOBRACK(t, p, c.x, kphLiquid, w.x.data(), w.f.data(), b, tc, dc, w.negknown, w.posknown);
     EXPECT_EQ(b, b1);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "veltrix.h"
+#include "vxphase.h"
 
 #include "core/libstate.h"
 #include "core/satstate.h"
@@ -283,13 +284,13 @@ TEST_F(SatsplnTest, SolversAgreeWithTheFitAndStopAboveItsMaxima) {
     // Spline start values are close to the solved states.
     double tg = 0, pg = 1500, df = 0, h = 0, s = 0, di = 0;
     double wi[kMaxComp + 1] = {};
-    SATGUESS(1, 2, 0, 0, z_.data(), tg, pg, df, h, s, di, wi, code_, msg_);
+    SATGUESS(kphLiquid, 2, 0, 0, z_.data(), tg, pg, df, h, s, di, wi, code_, msg_);
     EXPECT_EQ(code_, 0) << msg_;
     EXPECT_NEAR(tg, before.v[2], 0.05);
-    SATGUESS(1, 101, 0, 0, z_.data(), tg, pg, df, h, s, di, wi, code_, msg_);
+    SATGUESS(kphLiquid, 101, 0, 0, z_.data(), tg, pg, df, h, s, di, wi, code_, msg_);
     EXPECT_EQ(code_, 0);
     z_[1] += 1e-6;
-    SATGUESS(1, 101, 0, 0, z_.data(), tg, pg, df, h, s, di, wi, code_, msg_);
+    SATGUESS(kphLiquid, 101, 0, 0, z_.data(), tg, pg, df, h, s, di, wi, code_, msg_);
     EXPECT_EQ(code_, -311);
 }
 
