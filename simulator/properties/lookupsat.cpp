@@ -22,7 +22,6 @@
 #include "properties/directlib.h"
 #include "properties/isobarsplit.h"
 #include "properties/libwrap.h"
-#include "properties/lookuphp.h"
 #include "properties/lookupmemo.h"
 
 namespace frimo {
@@ -392,44 +391,6 @@ void PXQWTB(double P, double QW, const MoleFractions& Z, double, double& H, doub
         }
         if (n + 1 > 15) {
             console({" ROUTINE PXQWTB DID NOT CONVERGE"});
-            return;
-        }
-    }
-}
-
-void PXQWTT(double P, double QW, const MoleFractions& Z, double, double& H, double& T, MoleFractions& X,
-            MoleFractions& Y, double& V, double& VL, double& VV, double& HL, double& HV) {
-    const double q0 = std::clamp(QW, 1e-6, 0.999999);
-    double hl = 0, hv = 0, t = 0, v = 0, vl = 0, vv = 0, sl = 0, sv = 0;
-    MoleFractions x{}, y{};
-    PXQTB(P, 1e-6, Z, hl, t, x, y, v, vl, vv, sl, sv);
-    PXQTB(P, 0.999999, Z, hv, t, x, y, v, vl, vv, sl, sv);
-    // The quality residual becomes an enthalpy step over the dome's width.
-    const double width = hv - hl;
-    double h = hl + q0 * width;
-    for (int n = 1;; ++n) {
-        double q = 0;
-        HPINTB(P, h, Z, T, q, X, Y, VL, VV, HL, HV);
-        H = h;
-        V = (1.0 - q) * VL + q * VV;
-        const double Mv = SUMXY(Y, REFMIX.WMCOMP), Ml = SUMXY(X, REFMIX.WMCOMP);
-        const double den = (1.0 - q) * Ml + q * Mv;
-        const double g = QW - (den != 0.0 ? q * Mv / den : q);
-        if (std::abs(g) < 1e-6) return;
-        double next = h;
-        bool konv = true, pinch = false;
-        ITER2A(n, g * width, 0.99 * hl, 1.01 * hv, h, g, 1e-5 * std::abs(width), next, konv, pinch);
-        h = next;
-        if (!konv || pinch) {
-            std::vector<std::string> lines;
-            if (!konv) lines.push_back(" PXQWTT did not converge, KONV=.FALSE.");
-            if (pinch) lines.push_back(" PXQWTT did not converge, LPINCH=.TRUE.");
-            lines.push_back(" Leaving PXQWTT now");
-            console(lines);
-            return;
-        }
-        if (n + 1 > 15) {
-            console({" ROUTINE PXQWTT DID NOT CONVERGE"});
             return;
         }
     }

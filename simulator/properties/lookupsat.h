@@ -207,8 +207,4 @@ void PXQTB(double P, double Q, const MoleFractions& Z, double& H, double& T, Mol
 void PXQWTB(double P, double QW, const MoleFractions& Z, double spare, double& H, double& T, MoleFractions& X,
             MoleFractions& Y, double& V, double& VL, double& VV, double& HL, double& HV);
 
-// The same by iterating the enthalpy of the pressure-enthalpy look-up; no run uses it.
-void PXQWTT(double P, double QW, const MoleFractions& Z, double spare, double& H, double& T, MoleFractions& X,
-            MoleFractions& Y, double& V, double& VL, double& VV, double& HL, double& HV);
-
 }  // namespace frimo
