@@ -7,8 +7,12 @@
 #include <map>
 #include <unistd.h>
 
+#include "core/cp0coef.h"
+#include "core/derivbuf.h"
 #include "core/libflags.h"
 #include "core/splnstate.h"
+
+#include "eos/arfeq.h"
 
 #include "fluidprops/setup/setup_fixture.h"
 
@@ -22,18 +26,46 @@ namespace fs = std::filesystem;
 
 class Clrstate : public SetupTest {};
 
-// What each level adds: the splines go from level 1, the switches and the RETURN ERRORS mode
-// from level 2. What every level empties shows in the answers (ClrstateSequence below).
+// What every level empties by name, and what each level adds: the splines go from level 1,
+// the switches and the RETURN ERRORS mode from level 2. What the registered private areas
+// hold shows in the answers (ClrstateSequence below).
 TEST_F(Clrstate, LevelsClearWhatTheyOwn) {
     auto dirty = [] {
+        ERRSTATE.ierrdepth = 5;
+        MIXSEL.ipure = 2;
+        MIXSEL.mixtyp = 3;
+        FEQCACHE.used[1] = true;
+        FEQCACHE.slot[1].taulast = 1.5;
+        FEQCACHE.slot[1].dellast = 0.5;
+        FEQCACHE.slot[1].valid.fill(true);
+        CP0CACHE.ph0tlast[1] = 300;
+        DERIVBUF.dpdn[1] = 1;
+        DERIVBUF.d2adnn[2][3] = 1;
+        REFSTATE.xreflast[1] = 1;
+        FLUIDK.r = 8.0;
+        LIBFLAGS.itrnflag = 1;
         SPLNDATA.iavail = 1;
         SPLNDATA.nnodes = 30;
         SPLNDATA.zfit[1] = 0.5;
         LIBFLAGS.lskipref = LIBFLAGS.ipx0 = LIBFLAGS.iwriteerr = -1;
         LIBFLAGS.lcache1 = LIBFLAGS.lcache2 = 0;
+        PATHSET("fluids");
     };
     dirty();
     CLRSTATE(0);
+    EXPECT_EQ(ERRSTATE.ierrdepth, 0);
+    EXPECT_EQ(MIXSEL.ipure, 0);
+    EXPECT_EQ(MIXSEL.mixtyp, 0);
+    EXPECT_EQ(FEQCACHE.slot[1].taulast, 0);
+    EXPECT_EQ(FEQCACHE.slot[1].dellast, 0);
+    EXPECT_FALSE(FEQCACHE.slot[1].valid[0]);
+    EXPECT_EQ(CP0CACHE.ph0tlast[1], 0);
+    EXPECT_EQ(DERIVBUF.dpdn[1], 0);
+    EXPECT_EQ(DERIVBUF.d2adnn[2][3], 0);
+    EXPECT_EQ(REFSTATE.xreflast[1], 0);
+    EXPECT_EQ(FLUIDK.r, kRDefault);
+    EXPECT_EQ(LIBFLAGS.itrnflag, 0);
+    EXPECT_TRUE(isblank(FLDPATH.hfldpath));
     EXPECT_EQ(SPLNDATA.iavail, 1);     // level 1 and above
     EXPECT_EQ(LIBFLAGS.lskipref, -1);  // level 2 and above
 
