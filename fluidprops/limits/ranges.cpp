@@ -147,17 +147,12 @@ double waterAmmoniaFreezing(double w) {
 bool fillMixtureWork(const Code3& code, ModlimsArea& w) {
     const FluidkArea& f = FLUIDK;
     for (int i = 1; i <= ncomp(); ++i) {
-        if (code == "EOS") {
+        if (code == "EOS" || code == "TRP") {
+            // "TRP": the equation of state's limits, with the triple-point density where the
+            // fluid has one.
             w.tmin[i] = f.tmeos[i];
             w.tmax[i] = f.txeos[i];
-            w.dmax[i] = f.dxeos[i];
-            w.pmax[i] = f.pxeos[i];
-        } else if (code == "TRP") {
-            // The equation of state's limits, with the triple-point density where the fluid
-            // has one.
-            w.tmin[i] = f.tmeos[i];
-            w.tmax[i] = f.txeos[i];
-            w.dmax[i] = f.dtpn[i] > 0.1 ? f.dtpn[i] : f.dxeos[i];
+            w.dmax[i] = code == "TRP" && f.dtpn[i] > 0.1 ? f.dtpn[i] : f.dxeos[i];
             w.pmax[i] = f.pxeos[i];
         } else if (code == "ETA" || code == "TCX") {
             const ModelLimits& m = transportLimits(code == "ETA", i);
