@@ -171,22 +171,14 @@ Outcome compute(double t, double d, const double* x, bool withTcx) {
     }
 
     // System mapping.
-    double t0 = 0, rho0 = 0, ar = 0, z = 0, f = 0, h = 0;
+    EcsMapResult sys;  // f, h 0: the conformal solve takes no start of the caller's
+    ECSMAP({.mode = 1, .k = k, .t = t, .d = d, .x = x, .r = r}, sys);
+    sm = sys.errmsg;
+    if (sys.errcode == 555) return failureF();
     Status smap;
-    {
-        EcsMapResult sys{.t0 = t0, .rho0 = rho0, .ar = ar, .z = z, .f = f, .h = h};
-        ECSMAP({.mode = 1, .k = k, .t = t, .d = d, .x = x, .r = r}, sys);
-        const int st = sys.errcode;
-        sm = sys.errmsg;
-        t0 = sys.t0;
-        rho0 = sys.rho0;
-        ar = sys.ar;
-        z = sys.z;
-        f = sys.f;
-        h = sys.h;
-        if (st == 555) return failureF();
-        if (std::fabs(t0) > 1e6) smap = capture(st);
-    }
+    if (std::fabs(sys.t0) > 1e6) smap = capture(sys.errcode);
+    double t0 = sys.t0, rho0 = sys.rho0, ar = sys.ar, z = sys.z;
+    const double f = sys.f, h = sys.h;
     if (std::fabs(t0) < 0.01 || std::fabs(t0) > 1e50 || std::fabs(f) > 1e50) return failureF();
     // The enhancement's values at (T, D) itself, while the equation still holds the state the
     // system map evaluated.
