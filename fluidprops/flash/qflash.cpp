@@ -53,17 +53,17 @@ struct QualityIn {
 };
 
 // The given T or P in its place and the other found, the saturated densities and the phases'
-// compositions (the caller's arrays).
+// compositions: the caller's own variables, written in place (no copies back in the flash).
 struct SatPoint {
-    double t = 0, p = 0, dl = 0, dv = 0;
-    double* x = nullptr;
-    double* y = nullptr;
-    int errcode = 0;
-    std::string errmsg{};
+    double &t, &p, &dl, &dv;
+    double* x;
+    double* y;
+    int& errcode;
+    std::string& errmsg;
 };
 
 // The saturated state(s) behind the quality; errcode as the inner calls leave it.
-void saturated(const QualityIn& in, SatPoint& sat) {
+void saturated(const QualityIn& in, const SatPoint& sat) {
     const auto& [q, z, icomp, kb, kd, code, qbasis] = in;
     auto& [t, p, dl, dv, x, y, errcode, errmsg] = sat;
     double dscratch = 0, qscratch = 0;
@@ -134,12 +134,6 @@ void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbas
     if (ok) {
         SatPoint sat{.t = t, .p = p, .dl = dl, .dv = dv, .x = x, .y = y, .errcode = errcode, .errmsg = errmsg};
         saturated({.q = q, .z = z, .icomp = icomp, .kb = kb, .kd = kd, .code = code, .qbasis = qbasis}, sat);
-        t = sat.t;
-        p = sat.p;
-        dl = sat.dl;
-        dv = sat.dv;
-        errcode = sat.errcode;
-        errmsg = sat.errmsg;
     }
 
     qout = q;
