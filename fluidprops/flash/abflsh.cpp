@@ -109,18 +109,18 @@ struct PolishIn {
 };
 
 // The flash state at P, in as the flash left it and out as polished (untouched when the
-// steps do not get there); x and y the caller's arrays.
+// steps do not get there): the caller's own variables and arrays, written in place.
 struct FlashState {
-    double t = 0, d = 0, dl = 0, dv = 0;
-    double* x = nullptr;
-    double* y = nullptr;
-    double q = 0, e = 0, h = 0, s = 0, cv = 0, cp = 0, w = 0;
+    double &t, &d, &dl, &dv;
+    double* x;
+    double* y;
+    double &q, &e, &h, &s, &cv, &cp, &w;
 };
 
 // A blend's entropy flash at a dew or bubble point can stop at the edge of its tolerance, the
 // state 20 uK and 6e-6 in density off (the entropy moves fast with T there): secant steps on T
 // at the given P with the flash at T and P, to a tenth of that tolerance; kept if they get there.
-void polishEntropy(const PolishIn& in, FlashState& st) {
+void polishEntropy(const PolishIn& in, const FlashState& st) {
     // Named copies, not bindings: the lambda below captures them.
     const double sGiven = in.sGiven, p = in.p;
     const double* z = in.z;
@@ -380,31 +380,7 @@ void ABFLSH(std::string_view hab, double a, double b, const double* z, int iflag
     if (errcode == 0) errmsg.assign(kTextLen, ' ');
     MIX2PH(0, errcode, q, t, p, d, dl, dv, z, x, y, q, e, h, s, cv, cp, w);
     if (errcode <= 0 && B == 0 && k0 == "PS" && n > 1 && PURECMP(z) == 0) {
-        FlashState st{.t = t,
-                      .d = d,
-                      .dl = dl,
-                      .dv = dv,
-                      .x = x,
-                      .y = y,
-                      .q = q,
-                      .e = e,
-                      .h = h,
-                      .s = s,
-                      .cv = cv,
-                      .cp = cp,
-                      .w = w};
-        polishEntropy({.sGiven = b2, .z = z, .p = p}, st);
-        t = st.t;
-        d = st.d;
-        dl = st.dl;
-        dv = st.dv;
-        q = st.q;
-        e = st.e;
-        h = st.h;
-        s = st.s;
-        cv = st.cv;
-        cp = st.cp;
-        w = st.w;
+        polishEntropy({.sGiven = b2, .z = z, .p = p}, {t, d, dl, dv, x, y, q, e, h, s, cv, cp, w});
     }
     // Next to a blend's estimated critical point an answer of another pair must be the state
     // the flash at its own T and P finds; the flash at T and P is itself the referee. Away from
