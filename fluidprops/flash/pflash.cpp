@@ -281,14 +281,14 @@ struct PseudoPureIn {
     double p = 0, b = 0, tb = 0, td = 0, vbub = 0, vdew = 0, tm = 0, pm = 0, dm = 0, d = 0;
 };
 
-// The two-phase state it ends at.
+// The two-phase state it ends at: the flash's own variables, written in place.
 struct PseudoPureState {
-    double t = 0, q = 0, dl = 0, dv = 0;
+    double &t, &q, &dl, &dv;
 };
 
 // A pseudo-pure fluid between its bubble and dew ends at pressure p: the quality of the
 // property b starts the temperature, which its own two lines then settle.
-void pseudoPureState(const PseudoPureIn& in, PseudoPureState& out) {
+void pseudoPureState(const PseudoPureIn& in, const PseudoPureState& out) {
     auto [letter, p, b, tb, td, vbub, vdew, tm, pm, dm, d] = in;
     auto& [t, q, dl, dv] = out;
     QUALSAT(3, tb, p, d, tm, pm, dm, b, vbub, vdew, q);
@@ -513,7 +513,6 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
             dv = dvb;
             route = Route::TwoPhasePure;
         } else if (ppf) {
-            PseudoPureState end{.t = t, .q = q, .dl = dl, .dv = dv};
             pseudoPureState({.letter = letter,
                              .p = p,
                              .b = b,
@@ -525,11 +524,7 @@ void PXFLSH(double p, double b, const double* z, std::string_view code, double& 
                              .pm = pm,
                              .dm = dm,
                              .d = d},
-                            end);
-            t = end.t;
-            q = end.q;
-            dl = end.dl;
-            dv = end.dv;
+                            {.t = t, .q = q, .dl = dl, .dv = dv});
             route = Route::TwoPhasePure;
         } else {
             // The dew vapour density stays the search's fall-back while Dv is iterated.
