@@ -156,7 +156,6 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
         const double psatv = lim.propsat;
         dl = lim.dl;
         dv = lim.dv;
-        errmsg = lim.errmsg;
         errcode = 0;
         enum class Route { Single, TwoPhase, Error } route = Route::Single;
         auto entropyAbove = [&] {
@@ -179,7 +178,6 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
             propl = lim.propsat;
             dl = lim.dl;
             dv = lim.dv;
-            errmsg = lim.errmsg;
             errcode = 0;
             if (letter == kInS && kuse == kphVapour) {
                 entropyAbove();

@@ -22,13 +22,14 @@ struct TfLimitsIn {
 // The limits of the single-phase density search, carried from the mode-0 call into the
 // mode-1 call: dext > 0 is the density of an extremum of the property on the isotherm;
 // propsat the saturated value of the side last looked at; psat, dl, dv, x (the caller's
-// array) the saturated states found. What a call does not find stays as it came in.
+// array) the saturated states found; errmsg the caller's own text, written in place. What a
+// call does not find stays as it came in.
 struct TfLimits {
     double dlow = 0, dhigh = 0, dext = 0, propmin = 0, propmax = 0, propsat = 0;
     double psat = 0, dl = 0, dv = 0;
     double* x = nullptr;
     int errcode = 0;
-    std::string errmsg{};
+    std::string& errmsg;
 };
 
 void TFLIMITS(const TfLimitsIn& in, TfLimits& out);
