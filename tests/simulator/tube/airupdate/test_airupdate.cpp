@@ -10,6 +10,8 @@
 #include "areas/hxareas.h"
 #include "areas/runctl.h"
 
+#include "support/constants.h"
+
 #include "air/airdist.h"
 #include "air/moistair.h"
 
@@ -251,7 +253,7 @@ TEST_F(AirSide, WetFinCases) {
     Balance b = balance(1, 300.0, 0.012, 1.0);
     const double ws1 = wsat(b.ts1);
     const double den = 1.02 * 0.9 * 0.15;  // h / (cp c) over the heat-capacity flow
-    const double afin = (0.0268 - 0.00952) * 0.7853975 * (0.00952 + 0.0268) * 2 * 0.5 / 0.0021;
+    const double afin = (0.0268 - 0.00952) * kQuarterPiFinAnnulus * (0.00952 + 0.0268) * 2 * 0.5 / 0.0021;
     const double dwt = (0.012 - ws1) * (1 - std::exp(-0.0142 * 0.06 / den));
     const double dwf = (0.012 - ws1) * (1 - std::exp(-0.06 * afin / den));
     EXPECT_NEAR(TUBERES.WAT[kC][2][1], 0.012 - (dwt + dwf), 1e-15);
