@@ -75,8 +75,9 @@ int main(int argc, char** argv) {
     try {
         frimo::STARTUP(1);
         frimo::RUNSIM();
-        if (frimo::RUNCTL.IRUN != 5) {
-            std::fprintf(stderr, "HX/FRIMO.OPC is run type %d, not 5\n", frimo::RUNCTL.IRUN);
+        if (frimo::RUNCTL.IRUN != frimo::kRunInletPressureFlow) {
+            std::fprintf(stderr, "HX/FRIMO.OPC is run type %d, not %d\n", frimo::RUNCTL.IRUN,
+                         frimo::kRunInletPressureFlow);
             return 2;
         }
         m = frimo::runin().XMSLAB;

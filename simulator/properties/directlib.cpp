@@ -31,9 +31,6 @@ struct SrchsetArea {
 };
 SrchsetArea SRCHSET;
 
-const double kQLow = static_cast<double>(0.001f);
-const double kQHigh = static_cast<double>(0.999f);
-
 struct Sat {
     double T = 0, VL = 0, VV = 0;
     MoleFractions X{}, Y{};

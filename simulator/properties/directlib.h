@@ -10,6 +10,11 @@
 
 namespace frimo {
 
+// The bounds of PXQIN's two-phase range, in molar quality; the design wrote them in single
+// precision.
+inline constexpr double kQLow = static_cast<double>(0.001f);
+inline constexpr double kQHigh = static_cast<double>(0.999f);
+
 // State at P and molar quality Q; below quality 0.001 the bubble point (HV not set), above
 // 0.999 the dew point.
 void PXQIN(double P, double Q, const MoleFractions& Z, double& H, double& T, MoleFractions& X, MoleFractions& Y,

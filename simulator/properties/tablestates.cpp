@@ -11,19 +11,12 @@
 #include "support/iterstep.h"
 #include "support/simfiles.h"
 
+#include "properties/directlib.h"
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
 #include "properties/lookupsat.h"
 
 namespace frimo {
-
-namespace {
-
-// Where SPHTB takes a state as saturated: the bounds of PXQIN's two-phase range (directlib.cpp).
-const double kQLow = static_cast<double>(0.001f);
-const double kQHigh = static_cast<double>(0.999f);
-
-}  // namespace
 
 void VOLQTB(double T, double P, double& QW, const MoleFractions& Z, const MoleFractions& WM, double WMIX, double& H,
             double& VVS, double& VLS) {
@@ -56,6 +49,7 @@ void SPHTB(double P, double H, double& S) {
     double T = 0, Q = 0, VL = 0, VV = 0, HL = 0, HV = 0;
     MoleFractions X{}, Y{};
     HPINTB(P, H * REFMIX.WMMIX, Z, T, Q, X, Y, VL, VV, HL, HV);
+    // Saturated outside PXQIN's two-phase range.
     double s = 0;
     if (Q > kQHigh)
         s = TVENT(T, VV, Y);

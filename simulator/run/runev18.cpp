@@ -96,19 +96,7 @@ void RUNEV8(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, cons
             for (int pass = 1; pass <= 10; ++pass) {
                 ++RUNCTL.NCALL;
                 FrimohxResult r;
-                FRIMOHX({.ICOIL = ic,
-                         .AMREF = m,
-                         .T1 = HXRES.T1,
-                         .p1 = p1,
-                         .h1 = s.h1,
-                         .TAI = TAI,
-                         .PAIR = PAIR,
-                         .RHI = RHI},
-                        r);
-                s.t2 = r.T2;
-                s.p2 = r.p2;
-                s.h2 = r.h2;
-                s.x2 = r.X2;
+                exitModelPass(ic, m, p1, TAI, PAIR, RHI, s, r);
                 traceRecord(i, j, p1, s.p2, s.x2, HXRES.Tsup, HXRES.T1, TAI, m);
                 if (minimumOutletQuality(ic) > 0.9999) break;
                 m = std::clamp(0.95 * m * (h2 - h1) / (h2x - h1), 0.8 * m, 1.2 * m);

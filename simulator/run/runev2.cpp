@@ -103,6 +103,14 @@ void airColderStop(const recio::Format& message, const recio::Format& prompt, do
     throw Stop(Ending::InputError, reason);
 }
 
+void exitModelPass(int ic, double m, double p1, double TAI, double PAIR, double RHI, ExitPass& s, FrimohxResult& r) {
+    FRIMOHX({.ICOIL = ic, .AMREF = m, .T1 = HXRES.T1, .p1 = p1, .h1 = s.h1, .TAI = TAI, .PAIR = PAIR, .RHI = RHI}, r);
+    s.t2 = r.T2;
+    s.p2 = r.p2;
+    s.h2 = r.h2;
+    s.x2 = r.X2;
+}
+
 bool exitPressureLoop(double P2X, double X1, const MoleFractions& XMOLE, double WM, const double& m, double& p1,
                       double& Q, ExitPass& s, const std::function<void(int i, int& n3)>& passes,
                       const std::function<double()>& miss, double tol, const char* stuck) {
@@ -195,15 +203,7 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
                 // A pass that fails leaves its inlet temperature as the next one's estimate.
                 FrimohxResult r{.T1 = HXRES.T1};
                 try {
-                    FRIMOHX({.ICOIL = ic,
-                             .AMREF = m,
-                             .T1 = HXRES.T1,
-                             .p1 = p1,
-                             .h1 = s.h1,
-                             .TAI = TAI,
-                             .PAIR = PAIR,
-                             .RHI = RHI},
-                            r);
+                    exitModelPass(ic, m, p1, TAI, PAIR, RHI, s, r);
                 } catch (const PressureBelowZero&) {
                     HXRES.T1 = r.T1;
                     mFailed = std::min(mFailed, m);
@@ -212,10 +212,6 @@ void exitPressureAndQuality(bool fromTemperature, const MoleFractions& XMOLE, co
                     n3 = 0;
                     continue;
                 }
-                s.t2 = r.T2;
-                s.p2 = r.p2;
-                s.h2 = r.h2;
-                s.x2 = r.X2;
                 traceRecord(i, a, p1, s.p2, s.x2, HXRES.Tsup, HXRES.T1, TAI, m);
                 if (s.x2 <= 0.99999) break;
                 if (pass >= kDryExitPasses) {

@@ -11,6 +11,8 @@
 
 #include "support/compqual.h"
 
+#include "coil/frimohx.h"
+
 namespace frimo {
 
 // Composition XMOLE, molar mass WM (g/mol), inlet quality X1, target exit pressure P2X and exit
@@ -57,6 +59,11 @@ struct ExitPass {
     double t2 = 0, p2 = 0, h2 = 0, x2 = 0;  // outlet
     double dp = 0, miss = 0;                // target exit pressure less p2; the other target's miss
 };
+
+// One model pass of coil ic for those drivers: flow m from p1 and s.h1, HXRES.T1 the inlet
+// estimate; the outlet goes to s. r is the pass's result: a pass that throws leaves its inlet
+// temperature there.
+void exitModelPass(int ic, double m, double p1, double TAI, double PAIR, double RHI, ExitPass& s, FrimohxResult& r);
 
 // The inlet-pressure loop of those drivers: at most ten ITER3A steps on p1, each from the inlet
 // state at p1 and mass quality X1. At each p1, passes(i, n3) runs the driver's model passes into

@@ -20,7 +20,7 @@ inline constexpr double kPiTo8Digits = 3.1415927;
 // The air-side correlations' tube face and the single-phase correlations' mass flux.
 inline constexpr double kQuarterPiTo7Digits = 0.7853982;
 // The fin annulus surface of the tube-by-tube air balance (tube/tubeair.cpp): pi/4 as the design
-// wrote it there, off in the 7th digit.
+// wrote it there, off from the 6th digit (0.78539|75 against 0.78539|82).
 inline constexpr double kQuarterPiFinAnnulus = 0.7853975;
 // The coil reader's equivalent fin diameter (io/rdcoil.cpp): the reader computes in single
 // precision, so pi to 6 digits as a float, widened.

@@ -148,12 +148,12 @@ void DP2PH(int, int ITUBE, double G, double D, double PB, int ISUR, const PerTub
 
     // Bends after the odd-numbered tubes of a rifled circuit count as rifled. A walk that finds
     // no circuit inlet (a loop in the circuitry) leaves the bend smooth.
-    int kbend = 1;
+    int kbend = kSurfSmooth;
     if (ISUR == kSurfRifled && NTOT > 0) {
         int t = ITUBE, k = 1;
         for (int step = 0; step < NTOT && t >= 1 && t <= kMaxTubes; ++step) {
             if (ICIRC[t] == 0) {
-                kbend = k % 2 == 1 ? 2 : 1;
+                kbend = k % 2 == 1 ? kSurfRifled : kSurfSmooth;
                 break;
             }
             t = ICIRC[t];

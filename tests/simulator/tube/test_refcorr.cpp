@@ -12,6 +12,8 @@
 
 #include "setup/setup.h"
 
+#include "support/constants.h"
+
 #include "tube/refdp.h"
 #include "tube/refhtc.h"
 
@@ -70,11 +72,11 @@ protected:
         ISURGM.GF1 = 1.071825843632736;
         ISURGM.GF2 = 1.7182584363273585;
     }
-    static double reynolds(double m) { return m / (0.7853982 * kD * kD) * kD / MU; }
+    static double reynolds(double m) { return m / (kQuarterPiTo7Digits * kD * kD) * kD / MU; }
     // The mass flow whose Reynolds number comes out exactly re where rounding allows it
     // (it skips some values; the branch edges 2000 and 3500 are reachable).
     static double massFor(double re) {
-        const double start = re * MU * 0.7853982 * kD;
+        const double start = re * MU * kQuarterPiTo7Digits * kD;
         double up = start, down = start;
         for (int i = 0; i < 16; ++i) {
             if (reynolds(up) == re) return up;
@@ -426,7 +428,7 @@ TEST_F(RefSide, TwoPhaseBendLossIsContinuousAcrossItsQualityBands) {
     }
     // The single-phase ends are the straight-bend loss with a 0.15 bend coefficient.
     double one = 0;
-    BEND1P(3.1415927 * 0.0254 / 2.0, kD, m / (3.1415927 * kD * kD / 4.0), muv, vv, one);
+    BEND1P(kPiTo8Digits * 0.0254 / 2.0, kD, m / (kPiTo8Digits * kD * kD / 4.0), muv, vv, one);
     expectRel(at(1.0), one, 1e-12);
 }
 
@@ -441,7 +443,7 @@ TEST_F(RefSide, OtherBendAndSegmentForms) {
     ISURGM.GF4 = 1.5;
     DPSEG2(0.02, 300.0, 290.0, 0.001, 0.003, 0.5, 2.5e-4, 1000.0, kD, 3, dpf, dpa, dpt, re, head);
     EXPECT_LT(head, 0.0);  // a falling pressure: the ratio is taken as 1
-    const double G = 0.02 / (3.1415927 * kD * kD / 4.0);
+    const double G = 0.02 / (kPiTo8Digits * kD * kD / 4.0);
     expectRel(dpf, 0.0185 * 1000.0 / kD * 1.5 * G * G * 0.5 * 0.002 / 1000.0);
     expectRel(dpa, G * G * 0.5 * 0.002 / 1000.0);
     EXPECT_EQ(dpt, dpf + dpa);

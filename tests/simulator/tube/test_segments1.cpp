@@ -12,6 +12,8 @@
 
 #include "areas/circdat.h"
 
+#include "support/constants.h"
+
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
 #include "properties/lookupmemo.h"
@@ -33,8 +35,6 @@
 using namespace frimo;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 using simtest::loadFluids;
 

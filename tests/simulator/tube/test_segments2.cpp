@@ -38,10 +38,6 @@ constexpr double kP = 250.0;    // kPa
 constexpr double kMref = 0.01;  // kg/s
 constexpr double kCpa = 1.006;  // kJ/(kg K)
 
-struct Out {
-    double Q = 0, P = 0, H = 0, T = 0, X = 0, F = 0, U1 = 0, U2 = 0, U3 = 0, U4 = 0, UA = 0, DP = 0, MU = 0;
-};
-
 class Segments : public ::testing::Test {
 protected:
     static inline bool loaded = false;
@@ -127,33 +123,27 @@ protected:
                 .CPAIR = kCpa,
                 .AMAIR = mair};
     }
-    static Out taken(const SegmentResult& r) {
-        return {r.Q, r.POUT, r.HOUT, r.TOUT, r.XOUT, r.FRUSED, r.UA1, r.UA2, r.UA3, r.UA4, r.UA, r.DPF, r.AMUM};
-    }
-
-    static Out twoPhase(double xin, double tair, double mair, double froff, double pin = kP) {
+    static SegmentResult twoPhase(double xin, double tair, double mair, double froff, double pin = kP) {
         double h = 0, T = 0;
         atQuality(pin, xin, h, T);
         SEGCOM.FRPART = froff;
-        SegmentResult r;
-        r.XOUT = -7.0;  // a value an earlier call might leave behind
-        TWOPHT(inlet(pin, h, T, xin, tair, mair), SEGCOM, r);
-        const Out o = taken(r);
+        SegmentResult o;
+        o.XOUT = -7.0;  // a value an earlier call might leave behind
+        TWOPHT(inlet(pin, h, T, xin, tair, mair), SEGCOM, o);
         // The refrigerant takes exactly the heat the air gives up.
-        EXPECT_NEAR(o.Q, kMref * (o.H - h), 1e-6 * std::max(std::abs(o.Q), 1e-9)) << "xin " << xin;
-        EXPECT_GE(o.F, 0.0);
-        EXPECT_LE(o.F, froff);
+        EXPECT_NEAR(o.Q, kMref * (o.HOUT - h), 1e-6 * std::max(std::abs(o.Q), 1e-9)) << "xin " << xin;
+        EXPECT_GE(o.FRUSED, 0.0);
+        EXPECT_LE(o.FRUSED, froff);
         return o;
     }
 
-    static Out superheated(double tin, double tair, double mair, double frac, double& hin) {
+    static SegmentResult superheated(double tin, double tair, double mair, double frac, double& hin) {
         hin = vapourEnthalpy(kP, tin);
         SEGCOM.FRPART = frac;
-        SegmentResult r;
-        SUPHT(inlet(kP, hin, tin, 1.0, tair, mair), SEGCOM, r);
-        const Out o = taken(r);
-        EXPECT_GE(o.F, 0.0);
-        EXPECT_LE(o.F, 1.0);
+        SegmentResult o;
+        SUPHT(inlet(kP, hin, tin, 1.0, tair, mair), SEGCOM, o);
+        EXPECT_GE(o.FRUSED, 0.0);
+        EXPECT_LE(o.FRUSED, 1.0);
         return o;
     }
 };
@@ -163,14 +153,14 @@ TEST_F(Segments, BelowDryoutTheWholeOfferedLengthIsTwoPhase) {
     atQuality(kP, 0.5, hs, Ts);
     for (double xin : {0.05, 0.4, 0.7}) {
         for (double froff : {1.0, 0.35}) {
-            const Out o = twoPhase(xin, Ts + 8.0, 0.05, froff);
-            EXPECT_DOUBLE_EQ(o.F, froff) << xin;
+            const SegmentResult o = twoPhase(xin, Ts + 8.0, 0.05, froff);
+            EXPECT_DOUBLE_EQ(o.FRUSED, froff) << xin;
             EXPECT_GT(o.Q, 0.0);
-            EXPECT_GT(o.X, xin);
-            EXPECT_LT(o.X, 0.8);
+            EXPECT_GT(o.XOUT, xin);
+            EXPECT_LT(o.XOUT, 0.8);
             EXPECT_GT(o.UA, 0.0);  // no condensate layer: finite conductances
-            EXPECT_GT(o.DP, 0.0);
-            EXPECT_NEAR(o.P, kP - o.DP, 1e-12);
+            EXPECT_GT(o.DPF, 0.0);
+            EXPECT_NEAR(o.POUT, kP - o.DPF, 1e-12);
             EXPECT_GT(TUBERES.HREFT[7], 0.0);
         }
     }
@@ -190,17 +180,17 @@ TEST_F(Segments, DryoutReachingVapourUsesLessThanOfferedAndStopsAtTheDewPoint) {
         SEGCOM.HAIRE = c.haire;
         double hin = 0, Tin = 0;
         atQuality(kP, c.xin, hin, Tin);
-        const Out o = twoPhase(c.xin, Tdew + c.dTair, c.mair, 1.0);
+        const SegmentResult o = twoPhase(c.xin, Tdew + c.dTair, c.mair, 1.0);
         if (c.vapour) {
-            EXPECT_LT(o.F, 1.0) << c.xin;
-            EXPECT_GT(o.F, 0.0);
+            EXPECT_LT(o.FRUSED, 1.0) << c.xin;
+            EXPECT_GT(o.FRUSED, 0.0);
             EXPECT_NEAR(o.Q, kMref * (hdew - hin), 1e-6 * o.Q) << c.xin;
-            EXPECT_NEAR(o.H, hdew, 1e-6 * std::abs(hdew));
+            EXPECT_NEAR(o.HOUT, hdew, 1e-6 * std::abs(hdew));
         } else {
             // Past the onset quality but short of vapour: the whole length stays two-phase.
-            EXPECT_DOUBLE_EQ(o.F, 1.0) << c.xin;
-            EXPECT_GT(o.X, 0.8);
-            EXPECT_LT(o.H, hdew);
+            EXPECT_DOUBLE_EQ(o.FRUSED, 1.0) << c.xin;
+            EXPECT_GT(o.XOUT, 0.8);
+            EXPECT_LT(o.HOUT, hdew);
         }
     }
 }
@@ -248,30 +238,30 @@ TEST_F(Segments, NoAirOrNoTemperatureDifferenceBooksNoHeat) {
     for (const Case& c : cases) {
         double hin = 0, Tin = 0;
         atQuality(kP, c.xin, hin, Tin);
-        const Out o = twoPhase(c.xin, c.tair, c.mair, 0.6);
+        const SegmentResult o = twoPhase(c.xin, c.tair, c.mair, 0.6);
         EXPECT_EQ(o.Q, 0.0) << c.xin << " " << c.mair;
-        EXPECT_NEAR(o.H, hin, 1e-12);
-        EXPECT_TRUE(std::isfinite(o.UA) && std::isfinite(o.T) && std::isfinite(o.X));
-        EXPECT_DOUBLE_EQ(o.F, 0.6);
-        EXPECT_NEAR(o.X, c.xin, 1e-3);
+        EXPECT_NEAR(o.HOUT, hin, 1e-12);
+        EXPECT_TRUE(std::isfinite(o.UA) && std::isfinite(o.TOUT) && std::isfinite(o.XOUT));
+        EXPECT_DOUBLE_EQ(o.FRUSED, 0.6);
+        EXPECT_NEAR(o.XOUT, c.xin, 1e-3);
     }
     double hin = 0;
-    const Out v = superheated(Ts + 10.0, Ts + 30.0, 0.0, 0.5, hin);
+    const SegmentResult v = superheated(Ts + 10.0, Ts + 30.0, 0.0, 0.5, hin);
     EXPECT_EQ(v.Q, 0.0);
-    EXPECT_EQ(v.H, hin);
+    EXPECT_EQ(v.HOUT, hin);
     EXPECT_EQ(v.UA, 0.0);
-    EXPECT_EQ(v.F, 1.0);
-    EXPECT_GT(v.DP, 0.0);
+    EXPECT_EQ(v.FRUSED, 1.0);
+    EXPECT_GT(v.DPF, 0.0);
 }
 
 TEST_F(Segments, ZeroThicknessLayerAddsNoResistance) {
     double hs = 0, Ts = 0;
     atQuality(kP, 0.3, hs, Ts);
-    const Out none = twoPhase(0.3, Ts + 8.0, 0.05, 1.0);
+    const SegmentResult none = twoPhase(0.3, Ts + 8.0, 0.05, 1.0);
     SEGCOM.HLAYR = std::numeric_limits<double>::infinity();
-    const Out inf = twoPhase(0.3, Ts + 8.0, 0.05, 1.0);
+    const SegmentResult inf = twoPhase(0.3, Ts + 8.0, 0.05, 1.0);
     EXPECT_NEAR(none.UA, inf.UA, 1e-12 * none.UA);
-    EXPECT_NEAR(none.U4, inf.U4, 1e-12 * none.U4);
+    EXPECT_NEAR(none.UA4, inf.UA4, 1e-12 * none.UA4);
     EXPECT_GT(none.UA, 0.0);
 }
 
@@ -290,19 +280,19 @@ TEST_F(Segments, HeatedVapourKeepsTheCallersSurfaces) {
     double hdew = 0, Tdew = 0;
     dewPoint(kP, hdew, Tdew);
     double hin = 0;
-    const Out o = superheated(Tdew + 3.0, Tdew + 20.0, 0.05, 0.4, hin);
+    const SegmentResult o = superheated(Tdew + 3.0, Tdew + 20.0, 0.05, 0.4, hin);
     EXPECT_EQ(SEGCOM.AIN, before.AIN);
     EXPECT_EQ(SEGCOM.AWALL, before.AWALL);
     EXPECT_EQ(SEGCOM.ABARE, before.ABARE);
     EXPECT_EQ(SEGCOM.AOUT, before.AOUT);
     EXPECT_GT(o.Q, 0.0);
-    EXPECT_EQ(o.F, 1.0);
-    EXPECT_NEAR(o.Q, kMref * (o.H - hin), 1e-6 * o.Q);
-    EXPECT_GT(o.T, Tdew + 3.0);
-    EXPECT_LT(o.T, Tdew + 20.0);
-    EXPECT_GT(o.MU, 0.0);
+    EXPECT_EQ(o.FRUSED, 1.0);
+    EXPECT_NEAR(o.Q, kMref * (o.HOUT - hin), 1e-6 * o.Q);
+    EXPECT_GT(o.TOUT, Tdew + 3.0);
+    EXPECT_LT(o.TOUT, Tdew + 20.0);
+    EXPECT_GT(o.AMUM, 0.0);
     // The same part over the whole length takes more heat from the same air.
-    const Out full = superheated(Tdew + 3.0, Tdew + 20.0, 0.05, 1.0, hin);
+    const SegmentResult full = superheated(Tdew + 3.0, Tdew + 20.0, 0.05, 1.0, hin);
     EXPECT_GT(full.Q, o.Q);
     EXPECT_GT(full.UA, o.UA);
 }
@@ -312,16 +302,16 @@ TEST_F(Segments, VapourCooledByColderAirEndsAtTheDewPoint) {
     dewPoint(kP, hdew, Tdew);
     SEGCOM.HAIRE = 0.15;
     double hin = 0;
-    const Out o = superheated(Tdew + 1.0, Tdew - 15.0, 0.1, 1.0, hin);
+    const SegmentResult o = superheated(Tdew + 1.0, Tdew - 15.0, 0.1, 1.0, hin);
     EXPECT_LT(o.Q, 0.0);
     EXPECT_NEAR(o.Q, kMref * (hdew - hin), 1e-9);
-    EXPECT_EQ(o.X, 1.0);
-    EXPECT_GT(o.F, 0.0);
-    EXPECT_LT(o.F, 1.0);
+    EXPECT_EQ(o.XOUT, 1.0);
+    EXPECT_GT(o.FRUSED, 0.0);
+    EXPECT_LT(o.FRUSED, 1.0);
     double hdewOut = 0, TdewOut = 0;
-    dewPoint(o.P, hdewOut, TdewOut);
-    EXPECT_NEAR(o.T, TdewOut, 1e-9);
-    EXPECT_NEAR(o.H, hdewOut, 1e-9);
+    dewPoint(o.POUT, hdewOut, TdewOut);
+    EXPECT_NEAR(o.TOUT, TdewOut, 1e-9);
+    EXPECT_NEAR(o.HOUT, hdewOut, 1e-9);
 }
 
 }  // namespace

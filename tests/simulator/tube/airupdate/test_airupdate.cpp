@@ -10,6 +10,8 @@
 #include "areas/hxareas.h"
 #include "areas/runctl.h"
 
+#include "support/constants.h"
+
 #include "air/airdist.h"
 #include "air/moistair.h"
 
@@ -99,10 +101,8 @@ protected:
         TUBERES.XRT[kC][2][it] = xout;
     }
 
-    struct Balance {
-        double ts1 = 0, ts2 = 0;
-    };
-    Balance balance(int it, double tain, double win, double e = 0.8, int sweep = 1, double c2 = 0.6, double c4 = 0.5) {
+    TubairResult balance(int it, double tain, double win, double e = 0.8, int sweep = 1, double c2 = 0.6,
+                         double c4 = 0.5) {
         TubairResult r;
         TUBAIR({.icoil = kC,
                 .isweep = sweep,
@@ -120,7 +120,7 @@ protected:
                 .tai = kTai,
                 .pair = kP},
                st, r);
-        return {r.ts1, r.ts2};
+        return r;
     }
 };
 
@@ -226,7 +226,7 @@ TEST_F(AirSide, SurfaceTemperaturesAndWetFraction) {
     const double tsi = 276.0, tso = 286.0;
     const double wsi = wsat(tsi), wso = wsat(tso);
     // Dry: plain means.
-    Balance b = balance(1, 300.0, 0.5 * wsi);
+    TubairResult b = balance(1, 300.0, 0.5 * wsi);
     EXPECT_DOUBLE_EQ(b.ts1, 0.5 * (tsi + tso));
     EXPECT_DOUBLE_EQ(b.ts2, 280.0 + 0.5 / 0.6);
     // Partly wet: the means over the wet share p measured from the air-inlet side.
@@ -248,10 +248,10 @@ TEST_F(AirSide, WetFinCases) {
     // Fin at the tube surface temperature (e = 1): the fin is no warmer, so all of it is wet
     // at the tube surface's saturation humidity.
     tube(1, 0.5, 278.15, 278.3);
-    Balance b = balance(1, 300.0, 0.012, 1.0);
+    TubairResult b = balance(1, 300.0, 0.012, 1.0);
     const double ws1 = wsat(b.ts1);
     const double den = 1.02 * 0.9 * 0.15;  // h / (cp c) over the heat-capacity flow
-    const double afin = (0.0268 - 0.00952) * 0.7853975 * (0.00952 + 0.0268) * 2 * 0.5 / 0.0021;
+    const double afin = (0.0268 - 0.00952) * kQuarterPiFinAnnulus * (0.00952 + 0.0268) * 2 * 0.5 / 0.0021;
     const double dwt = (0.012 - ws1) * (1 - std::exp(-0.0142 * 0.06 / den));
     const double dwf = (0.012 - ws1) * (1 - std::exp(-0.06 * afin / den));
     EXPECT_NEAR(TUBERES.WAT[kC][2][1], 0.012 - (dwt + dwf), 1e-15);
@@ -286,7 +286,7 @@ TEST_F(AirSide, TubeBalanceSpecialBookings) {
 
     // Negative Q: surfaces at the mean refrigerant temperature, booked the same way.
     tube(1, -0.02, 280.0, 282.0);
-    Balance b = balance(1, 300.0, 0.004);
+    TubairResult b = balance(1, 300.0, 0.004);
     EXPECT_EQ(b.ts1, 281.0);
     EXPECT_EQ(b.ts2, 281.0);
     EXPECT_EQ(TUBERES.TAT[kC][2][1], 300.0);
@@ -368,7 +368,7 @@ TEST_F(AirSide, RowMeans) {
     tube(3, 0.5, 278.15, 278.3, 0.15, 1.0);
     TUBERES.F2PH[kC][3] = 0.5;
     const double ts1Before = st.TS1[2];
-    const Balance b = balance(3, 300.0, 0.004);
+    const TubairResult b = balance(3, 300.0, 0.004);
     EXPECT_EQ(st.NTUB[2], 1);
     EXPECT_EQ(st.MSUM[2], 0.15);
     EXPECT_EQ(st.TROW[2][2], TUBERES.TAT[kC][2][3]);
