@@ -37,7 +37,8 @@ struct SegcomArea {
     double DTUBE = 0, LTUBE = 0;                     // m
     int ISUR = 0;
     double HCONT = 0, KWALL = 0, HFIN = 0, HLAYR = 0, HAIRE = 0;
-    double FRPART = 0;  // share of the tube length in the current part
+    double HTUBIN = 0, HSECIN = 0;  // kJ/kg
+    double FRPART = 0;              // share of the tube length in the current part
     int ITCUR = 0;
 };
 inline SegcomArea SEGCOM;

@@ -140,6 +140,7 @@ void MARCHT(const int& icoil, const int& it, const RefState& in, HxcallArea& hc)
     tr.XRT[ic][1][t] = in.x;
     tr.VLT[ic][1][t] = in.vl;
     tr.VVT[ic][1][t] = in.vv;
+    sg.HTUBIN = sg.HSECIN = in.h;
     checkPressure(in.p + hc.DPT[t]);
 
     Tube tb;
@@ -170,7 +171,7 @@ void MARCHT(const int& icoil, const int& it, const RefState& in, HxcallArea& hc)
     tr.XRT[ic][2][t] = x;
     tr.HT[2][t] = p.h;
     tr.HRT[ic][2][t] = p.h;
-    tr.QREFT[t] = tb.m * (p.h - in.h);
+    tr.QREFT[t] = tb.m * (p.h - sg.HTUBIN);
     hc.DTT[t] = s.T - in.T;
     hc.DPT[t] = p.p - in.p;
     hc.DHT[t] = p.h - in.h;

@@ -59,8 +59,8 @@ constexpr double kSubcooledTol = 0.003;  // kJ/kg between iterations
 constexpr int kSubcooledIter = 5;
 
 // Liquid that reaches saturation inside a part: the share of the tube length it needs, by the
-// effectiveness of a refrigerant stream from inlet a heated against the part's air.
-double saturationShare(const Tube& tb, double f, double pm, double tm, const Point& a, double hb, double ua,
+// effectiveness of a refrigerant stream heated against the part's air.
+double saturationShare(const Tube& tb, double f, double pm, double tm, double tin, double hb, double ua,
                        double& vlLast) {
     const double M = REFMIX.WMMIX;
     double vl = 0, vv = 0;
@@ -70,8 +70,8 @@ double saturationShare(const Tube& tb, double f, double pm, double tm, const Poi
     TVPROP(5, tm, vl, REFMIX.XMOLE, hh, cv, cpm, w);
     const double cr = tb.m * cpm / M;
     const double ca = tb.cp * TUBERES.MAIRT[tb.t];
-    const double dT = tb.tain - a.T;
-    const double arg = 1 - tb.m * (hb - a.h) / (cr * dT);
+    const double dT = tb.tain - tin;
+    const double arg = 1 - tb.m * (hb - SEGCOM.HSECIN) / (cr * dT);
     const double fs = -std::log(arg) * cr / (ca * (1 - std::exp(-ua / ca)));
     // The law and the part model differ in their effectiveness, so the share may fall outside
     // the section (or be undefined); the liquid saturates inside the section in any case.
@@ -121,7 +121,7 @@ double subcooledPart(Tube& tb, double f, const Point& a, double pe, double te, P
         hout = r.HOUT;
         hc.QSP = r.Q;
         if (hout > hb) {
-            fs = saturationShare(tb, f, pm, tm, a, hb, r.UA, vlLast);
+            fs = saturationShare(tb, f, pm, tm, a.T, hb, r.UA, vlLast);
             hout = hb;
             saturated = true;
             break;
@@ -182,6 +182,7 @@ Point section(Tube& tb, double f, const Point& a, double& f2sum, HxcallArea& hc)
     const int ic = tb.ic, t = tb.t;
     const double n = SIMSW.NSECT[ic];
     double fs = 0, f2 = 0, f3 = 0;
+    sg.HSECIN = a.h;
     const double te = a.T + hc.DTT[t] / n;
     const double pe = a.p + hc.DPT[t] / n;
     Point out{pe, a.h + hc.DHT[t] / n, te, a.x + hc.DXT[t] / n};
@@ -200,6 +201,7 @@ Point section(Tube& tb, double f, const Point& a, double& f2sum, HxcallArea& hc)
         } else {
             part = b;  // saturated liquid: the bubble point, hb, quality 0
             part.x = 0;
+            sg.HSECIN = b.h;
             twoPhase = true;
         }
     }
@@ -219,6 +221,7 @@ Point section(Tube& tb, double f, const Point& a, double& f2sum, HxcallArea& hc)
             done = true;
         } else {
             part = out;
+            sg.HSECIN = out.h;
         }
     }
     if (!done) {
