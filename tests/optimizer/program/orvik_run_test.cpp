@@ -1,6 +1,7 @@
 // The optimiser's run through a stand-in quiet simulator whose capacity is a fixed function of
 // the coil file, so two runs with one seed must write the same files.
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -383,6 +384,48 @@ TEST_F(OrvikRun, ALostConsoleEndsNonZero) {
         EXPECT_EQ(status, 1) << said;
         EXPECT_NE(said.find(c.message), std::string::npos) << said;
         EXPECT_TRUE(fs::exists(folder.dir() / "orvik.log")) << said;
+    }
+}
+
+// Stopped by a termination signal or an interrupt sent to it alone, Orvik ends its simulator
+// first; while it runs, a second run in its folder is refused, naming it, and once it has died
+// its lock is taken over.
+TEST_F(OrvikRun, AStoppedRunEndsItsChildAndHoldsItsFolderTillThen) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        for (const auto& e : fs::directory_iterator(folder.dir())) fs::remove_all(e.path());
+        lay_out(kPar);
+        fs::copy_file(ORVIK_PROGRAM, folder.dir() / "prog/Orvik");
+        folder.write("prog/COILS/FRIMO/IFRIMO", "#!/bin/sh\necho $$ > ../../simulator.pid\nexec sleep 30\n");
+        const std::string program = (folder.dir() / "prog/Orvik").string();
+        const pid_t orvik = ::fork();
+        ASSERT_GE(orvik, 0);
+        if (orvik == 0) {
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::execl(program.c_str(), program.c_str(), nullptr);
+            ::_exit(127);
+        }
+        std::string said;
+        for (int wait = 0; wait < 1000 && !said.ends_with('\n'); ++wait) {
+            ::usleep(10000);
+            said = folder.read("simulator.pid");
+        }
+        ASSERT_TRUE(said.ends_with('\n')) << "the slow simulator did not start";
+        const pid_t simulator = std::stoi(said);
+        std::string console;
+        EXPECT_EQ(run(console), 1);
+        EXPECT_NE(console.find("another Orvik run is using this folder (process " + std::to_string(orvik) + ")"),
+                  std::string::npos)
+            << console;
+        ::kill(orvik, sig);
+        int status = 0;
+        ::waitpid(orvik, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_NE(::kill(simulator, 0), 0) << "the simulator outlived Orvik";
+        folder.write("prog/COILS/FRIMO/IFRIMO", kFakeSimulator);
+        EXPECT_EQ(run(console), 0) << console;
     }
 }
 
