@@ -116,10 +116,10 @@ bool read_input(std::istream& in, std::string& input, std::string& refusal) {
 
 int run_learner(const std::string& input, FILE* sink) {
     State& s = st();
-    s.input = input;
     s.sink = sink;
     int status = 0;
     try {
+        s.input = input;  // a copy of all the input: it may outgrow memory too
         body();
     } catch (const Exit& e) {
         status = e.status;
