@@ -424,9 +424,11 @@ TEST_F(OrvikRun, AStoppedRunEndsItsChildAndHoldsItsFolderTillThen) {
         ::waitpid(orvik, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
         EXPECT_NE(::kill(simulator, 0), 0) << "the simulator outlived Orvik";
-        folder.write("prog/COILS/FRIMO/IFRIMO", kFakeSimulator);
-        EXPECT_EQ(run(console), 0) << console;
     }
+    folder.write("prog/COILS/FRIMO/IFRIMO", kFakeSimulator);
+    std::string console;
+    EXPECT_EQ(run(console), 0) << console;
+    EXPECT_FALSE(fs::exists(folder.dir() / "orvik.lock"));  // a run that ends lets its folder go
 }
 
 // The results folder is made when it is missing; when it cannot hold the results the run stops.

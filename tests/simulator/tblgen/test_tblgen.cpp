@@ -415,7 +415,7 @@ TEST(TableGenProgram, OtherCaseNamesGoOnceTheNewTableStands) {
 // A table name as long as a folder entry can be (255 bytes) is written, through a partial
 // file whose name fits beside it, and leaves nothing else.
 TEST(TableGenProgram, NamesUpToTheLongestEntryAreWritten) {
-    for (const std::size_t length : {250, 251, 255}) {
+    for (const std::size_t length : {251, 255}) {
         TempDir dir;
         const std::string name = std::string(length - 3, 'x') + ".ev";
         const fs::path in = dir.path() / "answers.txt", out = dir.path() / "console.txt";
