@@ -50,7 +50,9 @@ int chain_adjacent(int t);
 // file) and the orientation it shows: 1, 2, or -1 without a usable seed.
 int read_first_seed(int count, std::vector<int>* preds = nullptr);
 // Pred values of one seed line's tokens over `count` tubes; false when the line holds fewer.
-bool read_seed_tokens(const std::string& line, int count, std::vector<int>& preds);
+// typed, when given, gets each token as written (a sign just before its digits included).
+bool read_seed_tokens(const std::string& line, int count, std::vector<int>& preds,
+                      std::vector<std::string>* typed = nullptr);
 
 // Rebuilds succ, sibling and nsucc of the first n records from their pred values (successor
 // lists in ascending tube order); returns the head of the root list.

@@ -216,8 +216,9 @@ int pairs_consistent() {
     return 1;
 }
 
-bool read_seed_tokens(const std::string& line, int count, std::vector<int>& preds) {
+bool read_seed_tokens(const std::string& line, int count, std::vector<int>& preds, std::vector<std::string>* typed) {
     preds.assign(count, -1);
+    if (typed) typed->assign(count, "");
     std::size_t p = 0;
     for (int t = 0; t < count; ++t) {
         while (p < line.size() && !std::isdigit(static_cast<unsigned char>(line[p])) && line[p] != 'I' &&
@@ -226,15 +227,18 @@ bool read_seed_tokens(const std::string& line, int count, std::vector<int>& pred
         if (p >= line.size()) return false;
         if (line[p] == 'I' || line[p] == 'O') {
             preds[t] = -1;
+            if (typed) (*typed)[t] = line[p];
             ++p;
             continue;
         }
+        const std::size_t from = p > 0 && (line[p - 1] == '-' || line[p - 1] == '+') ? p - 1 : p;
         long v = 0;
         while (p < line.size() && std::isdigit(static_cast<unsigned char>(line[p]))) {
             if (v < 100000) v = v * 10 + (line[p] - '0');
             ++p;
         }
         preds[t] = static_cast<int>(v - 1);
+        if (typed) (*typed)[t] = line.substr(from, p - from);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <recio.h>
@@ -99,6 +100,13 @@ bool nextcombination(std::vector<int>& c, int n) {
 }  // namespace
 
 void learncombinations(const char* path) {
+    // A device or a pipe in its place would be read for ever (/dev/zero) or wait for a writer
+    // (a FIFO): it is refused before it is opened. A folder fails as it is read.
+    struct stat kind {};
+    if (::stat(path, &kind) == 0 && !S_ISREG(kind.st_mode) && !S_ISDIR(kind.st_mode)) {
+        pf("%s: cannot be read: it is not a plain file\n", path);
+        lum_exit(kInputErrorStatus);
+    }
     errno = 0;
     std::FILE* f = std::fopen(path, "rb");
     if (!f) {

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string_view>
+
+#include <recio.h>
 
 #include "alloc.h"
 #include "echo.h"
@@ -80,12 +83,43 @@ void body() {
 
 }  // namespace
 
+bool read_input(std::istream& in, std::string& input, std::string& refusal) {
+    input.clear();
+    long line = 1;
+    std::size_t line_start = 0;  // where the current line starts in input
+    char chunk[1 << 16];
+    for (;;) {
+        in.read(chunk, sizeof chunk);
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) return true;
+        const std::string_view text(chunk, got);
+        const std::size_t mark = text.find(recio::kEndOfFileMark);
+        const std::string_view kept = text.substr(0, mark);
+        for (std::size_t at = 0;;) {
+            const std::size_t nl = kept.find('\n', at);
+            const std::size_t end = nl == std::string_view::npos ? kept.size() : nl;
+            if (input.size() + (end - at) - line_start > kLongestInputLine) {
+                refusal = "line " + std::to_string(line) + " of the input is longer than " +
+                          std::to_string(kLongestInputLine) + " characters\n";
+                return false;
+            }
+            input.append(kept.substr(at, end - at));
+            if (nl == std::string_view::npos) break;
+            input.push_back('\n');
+            ++line;
+            line_start = input.size();
+            at = nl + 1;
+        }
+        if (mark != std::string_view::npos) return true;
+    }
+}
+
 int run_learner(const std::string& input, FILE* sink) {
     State& s = st();
-    s.input = input;
     s.sink = sink;
     int status = 0;
     try {
+        s.input = input;  // a copy of all the input: it may outgrow memory too
         body();
     } catch (const Exit& e) {
         status = e.status;

@@ -129,16 +129,21 @@ void shuffled_user_inlets(int I, std::vector<int>& inl) {
 bool read_hairpin_seed(const std::string& line, std::string& why) {
     const int full = PARAMS.full_tube_count;
     std::vector<int> preds;
-    if (!read_seed_tokens(line, full, preds)) {
+    std::vector<std::string> typed;
+    if (!read_seed_tokens(line, full, preds, &typed)) {
         why = "fewer than " + std::to_string(full) + " tube entries";
         return false;
     }
-    for (int t = 0; t < full; ++t)
-        if (preds[t] < -1 || preds[t] >= full || preds[t] == t) {
-            why = "tube " + std::to_string(t + 1) + " is fed by " + std::to_string(preds[t] + 1) + ", outside 1 to " +
-                  std::to_string(full);
+    for (int t = 0; t < full; ++t) {
+        if (typed[t].starts_with('-') || typed[t].starts_with('+')) {
+            why = "tube " + std::to_string(t + 1) + " is fed by " + typed[t] + ": a tube number has no sign";
             return false;
         }
+        if (preds[t] < -1 || preds[t] >= full || preds[t] == t) {
+            why = "tube " + std::to_string(t + 1) + " is fed by " + typed[t] + ", outside 1 to " + std::to_string(full);
+            return false;
+        }
+    }
     clear_expanded();
     for (int t = 0; t < full; ++t) ORVIK.expanded[t].pred = preds[t];
     // The orientation-1 end pairs read their pred from the pair design.
@@ -201,17 +206,23 @@ bool parse_seed_line(const std::string& line, std::string& why, bool read_tokens
             ++p;
             continue;
         }
+        // The whole number is one entry, quoted as typed: its sign and digits past any tube's.
+        const std::size_t from = p > 0 && (line[p - 1] == '-' || line[p - 1] == '+') ? p - 1 : p;
         long v = 0;
-        while (p < end && std::isdigit(static_cast<unsigned char>(line[p])) && v < 100000)
-            v = v * 10 + (line[p++] - '0');
+        for (; p < end && std::isdigit(static_cast<unsigned char>(line[p])); ++p)
+            if (v < 100000) v = v * 10 + (line[p] - '0');
+        const std::string typed = line.substr(from, p - from);
+        if (from < p && !std::isdigit(static_cast<unsigned char>(line[from]))) {
+            why = "tube " + std::to_string(t + 1) + " is fed by " + typed + ": a tube number has no sign";
+            return false;
+        }
         // A 0 marks an inlet as "I" does (a seed line may open with one).
         if (v == 0) {
             ORVIK.current[t].pred = -1;
             continue;
         }
         if (v > n || v - 1 == t) {
-            why = "tube " + std::to_string(t + 1) + " is fed by " + std::to_string(v) + ", outside 1 to " +
-                  std::to_string(n);
+            why = "tube " + std::to_string(t + 1) + " is fed by " + typed + ", outside 1 to " + std::to_string(n);
             return false;
         }
         ORVIK.current[t].pred = static_cast<int>(v - 1);

@@ -40,6 +40,8 @@ int run() {
 
 int main() {
     platform::hold_standard_streams();
+    // Stopped, the run leaves no simulator or learner writing on into its folder.
+    platform::end_child_with_program();
     const int status = run();
     if (!platform::console_written("Orvik") && status == 0) return 1;
     return status;

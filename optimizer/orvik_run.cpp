@@ -20,6 +20,7 @@
 #include "outfiles.h"
 #include "params.h"
 #include "random.h"
+#include "run_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -283,6 +284,13 @@ int orvik_run(const std::string& program_folder) {
     // The run's own state lives as long as the run; the shared areas start from the program's
     // start-up state, whatever an earlier run left.
     RunArea run;
+    // Before anything of the folder is touched: another run's files are not ours.
+    const RunLock lock;
+    if (!lock.refused().empty()) {
+        std::error_code ec;
+        std::cout << "Cannot run in " << fs::current_path(ec).string() << ": " << lock.refused() << "." << std::endl;
+        return 1;
+    }
     PARAMS = ParamsArea{};
     ORVIK.trace.close();
     ORVIK.hairpin = nullptr;

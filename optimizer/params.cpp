@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string_view>
 #include <tuple>
 
@@ -585,18 +586,62 @@ int read_parameters() {
     return kParamsOk;
 }
 
+namespace {
+
+// The coil file's lines a template stands for.
+struct TemplateShape {
+    const char* key;
+    const std::string* name;
+    const char* what;
+    int first, last;
+};
+
+// What in a template's text would make a coil file other than the one it shows (empty when
+// nothing): the simulator would name its coil file, a file the user never typed. A template is
+// copied line by line up to its last line end, so every line needs one, each line one of the
+// coil file's, and a lone CR (a classic Mac line end) would make one coil-file line of many.
+std::string template_fault(const std::string& whole, const TemplateShape& t) {
+    const std::string_view text = recio::beforeEndMark(whole);
+    const int want = t.last - t.first + 1;
+    int line = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
+            return ", line " + std::to_string(line) +
+                   ": a lone CR ends it (a classic Mac line end); save the file with LF or CR LF line ends.";
+        if (text[i] == '\n') ++line;
+    }
+    const int ended = line - 1;
+    if (!text.empty() && text.back() != '\n')
+        return ", line " + std::to_string(line) +
+               ": the last line has no line end, so it would not be copied into the coil file; end it with one.";
+    if (ended != want)
+        return (ended == 0 ? std::string(" is empty")
+                           : " holds " + std::to_string(ended) + " line" + (ended == 1 ? "" : "s")) +
+               ", where a " + t.what + " holds the coil file's lines " + std::to_string(t.first) + " to " +
+               std::to_string(t.last) + " (" + std::to_string(want) + " lines).";
+    return {};
+}
+
+}  // namespace
+
 std::string missing_template() {
     const ParamsArea& p = PARAMS;
-    for (const auto& [key, name, what] :
-         {std::tuple{"DT1_FILE", &p.DT1_FILE, "coil head"}, std::tuple{"DT3_FILE", &p.DT3_FILE, "coil tail"}}) {
+    for (const TemplateShape& t : {TemplateShape{"DT1_FILE", &p.DT1_FILE, "coil head", 1, 5},
+                                   TemplateShape{"DT3_FILE", &p.DT3_FILE, "coil tail", 20, 29}}) {
         std::error_code ec;
-        const auto path = platform::resolve_existing(*name);
+        const auto path = platform::resolve_existing(*t.name);
         if (!path)
-            return "Cannot find the " + std::string(what) + " template " +
-                   fs::absolute(platform::resolve_for_create(*name), ec).string() + " (" + key + ").";
+            return "Cannot find the " + std::string(t.what) + " template " +
+                   fs::absolute(platform::resolve_for_create(*t.name), ec).string() + " (" + t.key + ").";
+        const std::string shown = fs::absolute(*path, ec).string();
         if (const std::string why = unreadable_file(*path); !why.empty())
-            return "Cannot read the " + std::string(what) + " template " + fs::absolute(*path, ec).string() + " (" +
-                   key + "): " + why + ".";
+            return "Cannot read the " + std::string(t.what) + " template " + shown + " (" + t.key + "): " + why + ".";
+        std::ifstream in(*path, std::ios::binary);
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        if (in.bad()) return "Cannot read the " + std::string(t.what) + " template " + shown + " (" + t.key + ").";
+        if (const std::string fault = template_fault(whole.str(), t); !fault.empty())
+            return "The " + std::string(t.what) + " template " + shown + " (" + t.key + ")" + fault;
     }
     return {};
 }

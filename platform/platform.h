@@ -73,6 +73,20 @@ struct ChildEnd {
 ChildEnd run_child_limited(const fs::path& program, const std::vector<std::string>& args, const ChildIo& io = {},
                            double time_limit = 0);
 
+// For a program that runs one child at a time (the optimiser), first in main: an interrupt,
+// termination or hang-up signal sent to the program alone ends the child that run_child or
+// run_child_limited waits for as well (SIGTERM, then SIGKILL after a grace of
+// kChildGraceSeconds), and waits for it, before the program ends by that signal. The child runs
+// in the program's process group, so a parent that ends the group ends both.
+inline constexpr double kChildGraceSeconds = 2;
+void end_child_with_program();
+
+// For a parent that must be able to end a child with all it starts: called in the child after
+// fork (it is async-signal-safe), it makes the child the leader of a process group of its own;
+// end_process_group then kills (SIGKILL) that group, the child and its children alike.
+void lead_own_process_group();
+void end_process_group(long long leader);
+
 // XDG_DOCUMENTS_DIR, else $HOME/Documents; created when missing.
 fs::path documents_folder();
 // The folder holding the running program file.

@@ -1,11 +1,14 @@
 // Child programs started the way the original system's spawn did: argument vector, no shell.
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -108,7 +111,78 @@ ChildEnd wait_for(pid_t pid, double limit) {
     return e;
 }
 
+// The child being waited for, for a handler of end_child_with_program: 0 when none.
+std::atomic<pid_t> waited_child{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free);
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Only async-signal-safe calls: ends the child (when it is still ours and running), then the
+// program by the signal it was sent.
+extern "C" void end_child_then_program(int sig) {
+    const int saved = errno;
+    const pid_t child = waited_child.load();
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, WNOHANG) == 0) {
+        ::kill(child, SIGTERM);
+        constexpr long kStepNs = 10 * 1000 * 1000;
+        const long steps = static_cast<long>(kChildGraceSeconds * 1e9 / kStepNs);
+        pid_t got = 0;
+        for (long i = 0; i < steps && got == 0; ++i) {
+            const timespec step{0, kStepNs};
+            ::nanosleep(&step, nullptr);
+            got = ::waitpid(child, &status, WNOHANG);
+        }
+        if (got == 0) {
+            ::kill(child, SIGKILL);
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    errno = saved;
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// Blocks the ending signals for its lifetime, so that a child is never started unseen by the
+// handler: between fork and the note of its pid, and in the child until it has its own mask.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int s : kEndingSignals) sigaddset(&set, s);
+        ::pthread_sigmask(SIG_BLOCK, &set, &before_);
+    }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+    ~EndingSignalsHeld() { release(); }
+    void release() const { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+private:
+    sigset_t before_;
+};
+
+// Notes the child for the handler while it is waited for.
+class WaitedChild {
+public:
+    explicit WaitedChild(pid_t pid) { waited_child.store(pid); }
+    WaitedChild(const WaitedChild&) = delete;
+    WaitedChild& operator=(const WaitedChild&) = delete;
+    ~WaitedChild() { waited_child.store(0); }
+};
+
 }  // namespace
+
+void end_child_with_program() {
+    for (int s : kEndingSignals) ::signal(s, end_child_then_program);
+}
+
+void lead_own_process_group() { ::setpgid(0, 0); }
+
+void end_process_group(long long leader) {
+    if (leader > 0) ::kill(-static_cast<pid_t>(leader), SIGKILL);
+}
 
 int run_child(const fs::path& program, const std::vector<std::string>& args, const ChildIo& io) {
     const ChildEnd e = run_child_limited(program, args, io);
@@ -171,9 +245,11 @@ ChildEnd run_child_limited(const fs::path& program, const std::vector<std::strin
     std::cout.flush();
     std::fflush(nullptr);
 
+    std::optional<EndingSignalsHeld> held(std::in_place);
     pid_t pid = ::fork();
     if (pid < 0) return fail(errno);
     if (pid == 0) {
+        held->release();
         int error = 0;
         if (::dup2(in.get(), STDIN_FILENO) < 0) error = errno;
         if (!error && out.get() >= 0 && ::dup2(out.get(), STDOUT_FILENO) < 0) error = errno;
@@ -188,6 +264,8 @@ ChildEnd run_child_limited(const fs::path& program, const std::vector<std::strin
         ::_exit(127);
     }
 
+    const WaitedChild noted(pid);
+    held.reset();
     report_write.reset();
     int child_error = 0;
     ssize_t got;

@@ -237,10 +237,22 @@ inline constexpr char kEndOfFileMark = '\x1a';
 inline constexpr int kTabStop = 8;
 std::string_view beforeEndMark(std::string_view text);
 std::string expandTabs(std::string_view record);
-// One line of a text stream by that rule, its line end (LF or CR LF) removed: false at the end
-// of the stream or at a line that begins with the mark. A line holding the mark is cut there,
-// and nothing after it is read. For the programs' readers that take lines rather than records.
-bool readTextLine(std::istream& in, std::string& line);
+// One line of a text stream by that rule, its line end (LF, CR LF or a lone CR, as a classic Mac
+// editor ends lines) removed: false at the end of the stream or at a line that begins with the
+// mark. A line holding the mark is cut there, and nothing after it is read. For the programs'
+// readers that take lines rather than records. A line of more than `longest` characters (before
+// its tabs are expanded) throws LineTooLong: an endless line (a device, a stream of NULs) would
+// otherwise take all memory.
+class LineTooLong : public std::runtime_error {
+public:
+    explicit LineTooLong(std::size_t longest);
+    std::size_t longest() const { return longest_; }
+
+private:
+    std::size_t longest_;
+};
+inline constexpr std::size_t kAnyLength = static_cast<std::size_t>(-1);
+bool readTextLine(std::istream& in, std::string& line, std::size_t longest = kAnyLength);
 
 // Numbers are converted as in the C locale whatever the host program set (a Qt program takes a
 // decimal comma from its environment): the scope switches the calling thread's locale for its

@@ -1,4 +1,5 @@
 #include <istream>
+#include <stdexcept>
 #include <string>
 
 #include "recio.h"
@@ -22,18 +23,58 @@ std::string expandTabs(std::string_view record) {
     return out;
 }
 
-bool readTextLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) return false;
-    if (const std::size_t mark = line.find(kEndOfFileMark); mark != std::string::npos) {
-        // Past the end: the next read finds nothing (a stream that cannot seek fails instead).
-        if (!in.eof()) in.seekg(0, std::ios::end);
-        if (mark == 0) {
-            line.clear();
-            return false;
+LineTooLong::LineTooLong(std::size_t longest)
+    : std::runtime_error("a line longer than " + std::to_string(longest) + " characters"), longest_(longest) {}
+
+namespace {
+
+// Takes the line's characters from buf as getline would; false when there was no line.
+bool takeLine(std::istream& in, std::streambuf& buf, std::string& line, std::size_t longest) {
+    using traits = std::istream::traits_type;
+    for (bool any = false;; any = true) {
+        const traits::int_type c = buf.sbumpc();
+        if (traits::eq_int_type(c, traits::eof())) {
+            in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+            return any;
         }
-        line.resize(mark);
+        if (c == '\n') return true;
+        if (c == '\r') {
+            if (traits::eq_int_type(buf.sgetc(), '\n')) buf.sbumpc();
+            return true;
+        }
+        if (c == kEndOfFileMark) {
+            // Nothing after the mark is text. Past the end the next read finds nothing (a stream
+            // that cannot seek fails instead); a line the file ends in keeps its missing line end.
+            traits::int_type rest = buf.sbumpc();
+            while (!traits::eq_int_type(rest, traits::eof()) && rest != '\n') rest = buf.sbumpc();
+            if (traits::eq_int_type(rest, traits::eof()))
+                in.setstate(std::ios::eofbit);
+            else
+                in.seekg(0, std::ios::end);
+            if (!any) in.setstate(std::ios::failbit);
+            return any;
+        }
+        if (line.size() >= longest) throw LineTooLong(longest);
+        line.push_back(traits::to_char_type(c));
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+}
+
+}  // namespace
+
+bool readTextLine(std::istream& in, std::string& line, std::size_t longest) {
+    line.clear();
+    const std::istream::sentry ready(in, true);
+    if (!ready) return false;
+    try {
+        if (!takeLine(in, *in.rdbuf(), line, longest)) return false;
+    } catch (const LineTooLong&) {
+        throw;
+    } catch (...) {
+        // A file that fails under the reader (a folder, an I/O error) fails the stream, as a
+        // stream's own reads do.
+        in.setstate(std::ios::badbit);
+        return false;
+    }
     if (line.find('\t') != std::string::npos) line = expandTabs(line);
     return true;
 }

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <platform.h>
+
 #include "qtmessages.h"
 
 namespace korvex {
@@ -48,6 +50,9 @@ CChildConsole::CChildConsole(QWidget* parent, const QString& title) : QDialog(pa
 
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.setStandardInputFile(QProcess::nullDevice());
+    // The child leads a process group of its own, which Stop ends: the optimiser's simulator or
+    // learner goes with it instead of writing on into the run folder.
+    m_process.setChildProcessModifier([] { platform::lead_own_process_group(); });
     connect(&m_process, &QProcess::readyRead, this, &CChildConsole::append);
     connect(&m_process, &QProcess::finished, this, &CChildConsole::ended);
     connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
@@ -101,6 +106,11 @@ void CChildConsole::stop() {
     if (m_finished) return;
     m_run.stopped = true;
     m_state->setText("Stopping " + m_title + "...");
+    endChild();
+}
+
+void CChildConsole::endChild() {
+    platform::end_process_group(m_process.processId());
     m_process.kill();
 }
 
@@ -141,7 +151,7 @@ ChildRun CChildConsole::Run(QWidget* parent, const std::filesystem::path& progra
     if (dlg.m_run.started && !dlg.m_finished) dlg.exec();
     if (!dlg.m_finished) {
         // The window went without the child's end (the program is closing): it does not outlive it.
-        dlg.m_process.kill();
+        dlg.endChild();
         dlg.m_process.waitForFinished(5000);
         dlg.m_run.stopped = true;
     }

@@ -42,6 +42,8 @@ private:
     void append();
     void ended(int code, QProcess::ExitStatus status);
     void stop();
+    // Kills the child and all it started (its process group).
+    void endChild();
     // Asks whether to stop the running child; true on Yes while it still runs.
     bool stopAsked();
 

@@ -1,8 +1,11 @@
 #include "tblgen/tablefile.h"
 
+#include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <unistd.h>
 
@@ -39,6 +42,23 @@ void unwatchSignals() {
     pendingPart[0] = '\0';
 }
 
+// The partial table's name beside the table: the table's own name and ".part", or, when that
+// would be longer than a folder entry can be, the name cut short and marked by a hash of the
+// whole, so that it fits, stays the same for the same table (a killed run's partial file is
+// found again) and differs between tables whose long names start alike.
+std::string partName(const fs::path& table) {
+    constexpr std::string_view kSuffix = ".part";
+    constexpr std::size_t kLongestEntry = NAME_MAX;
+    const std::string name = table.filename().string();
+    if (name.size() + kSuffix.size() <= kLongestEntry) return table.string() + std::string(kSuffix);
+    char mark[20];
+    std::snprintf(mark, sizeof mark, "~%016zx", std::hash<std::string>{}(name));
+    std::size_t keep = kLongestEntry - kSuffix.size() - std::strlen(mark);
+    // Not in the middle of a UTF-8 character: the name stays readable in a listing.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return (table.parent_path() / (name.substr(0, keep) + mark + std::string(kSuffix))).string();
+}
+
 }  // namespace
 
 TableBeside::TableBeside(const std::string& path) {
@@ -57,7 +77,7 @@ TableBeside::TableBeside(const std::string& path) {
         return;
     }
     // A partial table of an earlier run that was killed is no one's result.
-    temp_ = target_ + ".part";
+    temp_ = partName(given);
     deleteAnyCase(temp_);
     watchSignals(temp_);
     try {

@@ -226,16 +226,34 @@ void upperEnthalpy(double S, double T, const Comp& z) {
 
 std::string unitLabel() { return RUNCTL.IUNITS == 1 ? "[kPa] " : "[psia]"; }
 
+// The longest answer taken: far beyond any typed one, it keeps an endless input (/dev/zero)
+// from taking all memory.
+constexpr std::size_t kLongestAnswer = 1 << 20;
+
 // Answers piped from a file take the readers' text rule: a Ctrl-Z ends the input (the stream
 // is left failed, so no answer is read after it), tabs expand to 8-column stops.
 std::string answer() {
+    static long answers = 0;  // answers read so far, for the message of one too long
     std::cout.flush();
     std::string line;
-    if (!recio::readTextLine(std::cin, line)) {
+    ++answers;
+    try {
+        if (!recio::readTextLine(std::cin, line, kLongestAnswer)) {
+            std::cout << '\n';
+            ioError("end of input in the table configuration dialog");
+        }
+    } catch (const recio::LineTooLong& e) {
         std::cout << '\n';
-        ioError("end of input in the table configuration dialog");
+        ioError("standard input, answer " + std::to_string(answers) + ": " + e.what());
     }
     return line;
+}
+
+// An answer without the white space (blanks, tabs) around it.
+std::string trimmed(const std::string& a) {
+    const std::size_t from = a.find_first_not_of(" \t");
+    if (from == std::string::npos) return {};
+    return a.substr(from, a.find_last_not_of(" \t") - from + 1);
 }
 
 bool yes(const std::string& prompt) {
@@ -274,9 +292,10 @@ int askCount(const std::string& prompt) {
     for (;;) {
         console({prompt});
         int n = 0;
-        const std::string a = answer();
-        // A count typed past its three columns would be read as its first digits.
-        if (a.find_first_not_of(' ', 3) == std::string::npos) {
+        // White space before the count is no part of it (a tab as a blank), and a count typed
+        // past three digits would be read as its first ones.
+        const std::string a = trimmed(answer());
+        if (a.size() <= 3) {
             try {
                 recio::parse(i3, a, {n});
                 return n;

@@ -55,6 +55,11 @@ inline std::vector<int> chains(int n, const std::vector<std::vector<int>>& cs) {
     return p;
 }
 
+// Coil head and tail templates of the shape a run checks at start: the coil file's lines 1 to 5
+// and 20 to 29 (what the stand-in simulators read of them is only the circuitry between).
+inline const std::string kCoilHead = "Example coil head\n1,2,3\n4\n1,1\n1\n";
+inline const std::string kCoilTail = "1\n0\n0\n1\n0\nrefrigerant HTC\nrefrigerant dp\nair HTC\nair flow\nfan power 0\n";
+
 class ScratchFolder {
 public:
     ScratchFolder() {

@@ -1,7 +1,9 @@
 // Inputs a careless hand or a damaged disk makes: each ends with status 2 and a message naming
 // the line, never with examples shifted, a negative value taken or the input swallowed.
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -101,6 +103,43 @@ TEST(BadInput, EditorFormsReadAsTheLfFile) {
 }
 
 // Output that cannot be written is not a run that printed its rules.
+// An endless line (a device of NULs, a cut file without line ends) is refused at its bound,
+// naming the line, never read until memory runs out; what follows a Ctrl-Z is not read.
+TEST(BadInput, LinesPastTheBoundAreRefusedNamingTheLine) {
+    const std::string longest(lum::kLongestInputLine, 'x');
+    struct Case {
+        std::string input;
+        std::string read;     // the text taken, when it is taken
+        const char* refusal;  // empty: taken
+    };
+    const Case cases[] = {
+        {"a\nb\n", "a\nb\n", ""},
+        {"a\r\nb", "a\r\nb", ""},
+        {"a\n\x1a" + std::string(3 << 20, 'z'), "a\n", ""},
+        {longest + "\n" + longest, longest + "\n" + longest, ""},
+        {longest + "x\n", "", "line 1 of the input is longer than 1048576 characters\n"},
+        {"a\n\n" + longest + std::string(1, '\0'), "", "line 3 of the input is longer than 1048576 characters\n"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.input);
+        std::string read, refusal;
+        EXPECT_EQ(lum::read_input(in, read, refusal), *c.refusal == '\0') << c.refusal;
+        EXPECT_EQ(refusal, c.refusal);
+        if (!*c.refusal) {
+            EXPECT_EQ(read, c.read);
+        }
+    }
+    // The program on standard input from /dev/zero: the message and the input error's status.
+    std::FILE* lum = ::popen("exec '" LUM_PROGRAM "' </dev/zero", "r");
+    ASSERT_NE(lum, nullptr);
+    std::string said;
+    char buf[256];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, lum)) > 0;) said.append(buf, n);
+    const int status = ::pclose(lum);
+    EXPECT_EQ(said, "line 1 of the input is longer than 1048576 characters\n");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+}
+
 TEST(BadInput, OutputOnAFullDevice) {
     std::FILE* full = std::fopen("/dev/full", "w");
     if (!full) GTEST_SKIP() << "no /dev/full";

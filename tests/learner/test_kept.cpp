@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -320,6 +321,18 @@ TEST(Kept, AttributeCombinationExperiment) {
     std::string out;
     EXPECT_EQ(ends([] { learncombinations(); }, out), 2);
     EXPECT_EQ(out.rfind("cv.cmb: cannot be read: ", 0), 0u) << out;
+    // Nor is a device or a pipe read for ever or waited on.
+    for (const bool fifo : {false, true}) {
+        fs::remove(kCombinationFile);
+        if (fifo)
+            ASSERT_EQ(::mkfifo(kCombinationFile, 0600), 0);
+        else
+            fs::create_symlink("/dev/zero", kCombinationFile);
+        learnable();
+        EXPECT_EQ(ends([] { learncombinations(); }, out), 2);
+        EXPECT_EQ(out, "cv.cmb: cannot be read: it is not a plain file\n");
+    }
+    fs::remove(kCombinationFile);
     fs::current_path(home);
     fs::remove_all(dir);
 }

@@ -1,4 +1,6 @@
 // Reading "orvik.par" over the defaults, the mode detection and the validity codes.
+#include <algorithm>
+
 #include "circuitry/fixture.h"
 
 #include <params.h>
@@ -88,6 +90,9 @@ TEST_F(Params, EditorFormsReadAsTheLfFile) {
     std::vector<editorforms::Form> forms = editorforms::forms(lf);
     ASSERT_NE(forms[3].text.find("NUMBEROFTUBES\t"), std::string::npos);
     forms.push_back({"Ctrl-Z, then what an old editor left after it", lf + "\x1a\x1a garbage\n"});
+    std::string cr = lf;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    forms.push_back({"lone CR (a classic Mac file)", cr});
     for (const editorforms::Form& f : forms) {
         fresh_state();
         EXPECT_EQ(read(f.text), 0) << f.name << ": " << PARAMS.parameter_detail;
@@ -237,6 +242,50 @@ TEST_F(Params, UnusableValuesAreNamed) {
     EXPECT_EQ(PARAMS.parameter_detail,
               "Cannot read " + (folder.dir() / "orvik.par").string() + ": it is a folder, not a file.");
     std::filesystem::remove(folder.dir() / "orvik.par");
+}
+
+// The coil templates are checked at start: a coil file made from them would hold other records
+// than they show, and the simulator would name that file, not the template.
+TEST_F(Params, TemplatesOfAnotherShapeAreRefused) {
+    std::string crlf;
+    for (const char c : kCoilHead) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string cr = kCoilTail;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    const std::string head = (folder.dir() / "tubeset.dt1").string(), tail = (folder.dir() / "tubeset.dt3").string();
+    struct Case {
+        std::string dt1, dt3;
+        std::string message;
+    };
+    const Case cases[] = {
+        {kCoilHead, kCoilTail, ""},
+        {crlf + "\x1a", kCoilTail + "\x1a after the mark", ""},
+        {kCoilHead.substr(0, kCoilHead.size() - 1), kCoilTail,
+         "The coil head template " + head +
+             " (DT1_FILE), line 5: the last line has no line end, so it would not be copied into the coil file; end "
+             "it with one."},
+        {kCoilHead, kCoilTail.substr(0, kCoilTail.size() - 1),
+         "The coil tail template " + tail +
+             " (DT3_FILE), line 10: the last line has no line end, so it would not be copied into the coil file; "
+             "end it with one."},
+        {"", kCoilTail,
+         "The coil head template " + head +
+             " (DT1_FILE) is empty, where a coil head holds the coil file's lines 1 to 5 (5 lines)."},
+        {kCoilHead + "4,4,4,0,0\n", kCoilTail,
+         "The coil head template " + head +
+             " (DT1_FILE) holds 6 lines, where a coil head holds the coil file's lines 1 to 5 (5 lines)."},
+        {kCoilHead, kCoilTail.substr(kCoilTail.find('\n') + 1),
+         "The coil tail template " + tail +
+             " (DT3_FILE) holds 9 lines, where a coil tail holds the coil file's lines 20 to 29 (10 lines)."},
+        {kCoilHead, cr,
+         "The coil tail template " + tail +
+             " (DT3_FILE), line 1: a lone CR ends it (a classic Mac line end); save the file with LF or CR LF line "
+             "ends."},
+    };
+    for (const Case& c : cases) {
+        folder.write("tubeset.dt1", c.dt1);
+        folder.write("tubeset.dt3", c.dt3);
+        EXPECT_EQ(missing_template(), c.message);
+    }
 }
 
 TEST_F(Params, HairpinSwitchesAreResolved) {

@@ -1,10 +1,13 @@
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -165,6 +168,40 @@ TEST(RunChild, ProgramThatCannotStartGivesMinusOne) {
     platform::ChildIo io;
     io.stdin_file = tmp.path() / "no-input.txt";
     EXPECT_EQ(platform::run_child("/bin/true", {}, io), -1);
+}
+
+// A child that leads its own process group is ended with what it started (a stopped
+// optimiser's simulator): the group goes at once, a grandchild with it.
+TEST(RunChild, EndingAProcessGroupEndsTheGrandchildToo) {
+    TempDir tmp;
+    const fs::path pid_file = tmp.path() / "grandchild";
+    const std::string script = "sleep 30 & echo $! > '" + pid_file.string() + "'; wait";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::lead_own_process_group();
+        ::execl("/bin/sh", "sh", "-c", script.c_str(), nullptr);
+        ::_exit(127);
+    }
+    std::string said;
+    for (int wait = 0; wait < 1000 && !said.ends_with('\n'); ++wait) {
+        ::usleep(5000);
+        said = read_file(pid_file);
+    }
+    ASSERT_TRUE(said.ends_with('\n'));
+    const pid_t grandchild = std::stoi(said);
+    platform::end_process_group(child);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // Adopted once its parent went; a zombie not yet reaped has ended all the same.
+    auto ended = [&] {
+        std::string stat = read_file("/proc/" + std::to_string(grandchild) + "/stat");
+        const std::size_t name_end = stat.rfind(')');
+        return stat.empty() || (name_end != std::string::npos && stat.substr(name_end + 2, 1) == "Z");
+    };
+    for (int wait = 0; wait < 500 && !ended(); ++wait) ::usleep(5000);
+    EXPECT_TRUE(ended());
 }
 
 TEST(KnownFolders, DocumentsFolderFromXdgIsCreated) {

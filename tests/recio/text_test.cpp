@@ -137,3 +137,37 @@ TEST(TextRule, InFileReadsEditorFormsAsThePlainText) {
         EXPECT_FALSE(in.readRecord(none)) << f.what;
     }
 }
+
+// The readers that take lines end one at LF, CR LF or a lone CR (a classic Mac file), and know
+// whether the last line had its line end; a line past the bound is refused, not read whole.
+TEST(TextRule, LinesEndAtALoneCrAndStopAtTheirBound) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> lines;
+        bool lastEnded;
+    } cases[] = {
+        {"LF", "a 1\nb\t2\n", {"a 1", "b       2"}, true},
+        {"lone CR", "a 1\rb\t2\r", {"a 1", "b       2"}, true},
+        {"mixed", "a 1\r\nb\rc\n", {"a 1", "b", "c"}, true},
+        {"CR LF split from an empty line", "a\r\r\nb\n", {"a", "", "b"}, true},
+        {"last line without a line end", "a\rb", {"a", "b"}, false},
+        {"Ctrl-Z after a lone CR", "a\r\x1a", {"a"}, true},
+    };
+    for (const auto& c : cases) {
+        std::istringstream s(c.text);
+        std::vector<std::string> got;
+        bool ended = true;
+        for (std::string l; recio::readTextLine(s, l);) {
+            got.push_back(l);
+            ended = !s.eof();
+        }
+        EXPECT_EQ(got, c.lines) << c.what;
+        EXPECT_EQ(ended, c.lastEnded) << c.what;
+    }
+    std::istringstream s(std::string("abcd\r") + std::string(5, '\0') + "\n");
+    std::string l;
+    EXPECT_TRUE(recio::readTextLine(s, l, 4));
+    EXPECT_EQ(l, "abcd");
+    EXPECT_THROW(recio::readTextLine(s, l, 4), recio::LineTooLong);
+}

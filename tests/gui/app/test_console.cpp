@@ -9,6 +9,8 @@
 #include <QTextBrowser>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "childconsole.h"
 #include "commands.h"
@@ -31,6 +33,15 @@ void whileOpen(QDialog* dlg, std::function<bool(CChildConsole*)> act) {
         if (act(console)) timer->stop();
     });
     timer->start(20);
+}
+
+// The process has ended (a zombie its adopter has not reaped yet counts as ended).
+bool processEnded(long long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const std::size_t name_end = line.rfind(')');
+    return name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'Z';
 }
 
 }  // namespace
@@ -92,12 +103,23 @@ void ConsoleTest::stopEndsAChild() {
         });
     }});
     const auto start = std::chrono::steady_clock::now();
-    const ChildRun run = CChildConsole::Run(&parent, "/bin/sh", {"-c", "echo go; exec sleep 30"},
+    // A child with a child of its own, as the optimiser runs its simulator: both go.
+    const ChildRun run = CChildConsole::Run(&parent, "/bin/sh",
+                                            {"-c", "sleep 30 & echo $! > grandchild; echo go; wait"},
                                             tmp.path().toStdString(), "Orvik");
     QVERIFY(run.started);
     QVERIFY(run.stopped);
     QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(20));
     QVERIFY(ChildFailure("Orvik", run).starts_with("Orvik was stopped before it ended."));
+    long long grandchild = 0;
+    std::ifstream(tmp.filePath("grandchild").toStdString()) >> grandchild;
+    QVERIFY(grandchild > 0);
+    bool gone = processEnded(grandchild);
+    for (int wait = 0; wait < 500 && !gone; ++wait) {
+        QTest::qWait(10);
+        gone = processEnded(grandchild);
+    }
+    QVERIFY(gone);
 }
 
 // Escape or the window's close box while the child runs asks before it stops it; No leaves it

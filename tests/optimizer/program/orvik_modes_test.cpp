@@ -40,8 +40,8 @@ class OrvikModes : public ::testing::Test {
 protected:
     void lay_out(const std::string& par, const std::string& seeds, const char* learner = kFakeLearner) {
         folder.write("orvik.par", par);
-        folder.write("tubeset.dt1", "Example coil head\n1,2,3\n");
-        folder.write("tubeset.dt3", "0\n");
+        folder.write("tubeset.dt1", kCoilHead);
+        folder.write("tubeset.dt3", kCoilTail);
         folder.write("SEEDS.TXT", seeds);
         folder.write("COILS/FRIMO/HX/keep", "");
         folder.write("COILS/Frimo.opc", "1 \n");

@@ -1,6 +1,7 @@
 // The optimiser's run through a stand-in quiet simulator whose capacity is a fixed function of
 // the coil file, so two runs with one seed must write the same files.
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include <evaluation.h>
 #include <first_population.h>
+#include <hairpin.h>
 #include <orvik_run.h>
 
 namespace {
@@ -46,8 +48,8 @@ class OrvikRun : public ::testing::Test {
 protected:
     void lay_out(const std::string& par) {
         folder.write("orvik.par", par);
-        folder.write("tubeset.dt1", "Example coil head\n1,2,3\n");
-        folder.write("tubeset.dt3", "0\n");
+        folder.write("tubeset.dt1", kCoilHead);
+        folder.write("tubeset.dt3", kCoilTail);
         folder.write("SEEDS.TXT", seeds());
         folder.write("COILS/FRIMO/HX/keep", "");
         folder.write("COILS/HX/HIST/keep", "");
@@ -87,11 +89,11 @@ TEST_F(OrvikRun, TwoRunsWithOneSeedWriteTheSameFiles) {
     EXPECT_NE(progress.find("Generation 3, Member 5\n"), std::string::npos);
     EXPECT_NE(trace.find("Best capacity found: "), std::string::npos);
     ASSERT_FALSE(best.empty());
-    EXPECT_EQ(best.rfind("Example coil head\n1,2,3\n16,16,16,0,0\n", 0), 0u);
-    EXPECT_EQ(best.substr(best.size() - 2), "0\n");
+    EXPECT_EQ(best.rfind(kCoilHead + "16,16,16,0,0\n", 0), 0u);
+    EXPECT_TRUE(best.ends_with("999\n" + kCoilTail));
     int lines = 0;
     for (char c : best) lines += c == '\n';
-    EXPECT_EQ(lines, 2 + 1 + 13 + 1);
+    EXPECT_EQ(lines, 5 + 1 + 13 + 10);
     EXPECT_TRUE(fs::exists(folder.dir() / "ORVIKR/best1.opc"));
     // The marker names the run and lists its set, each file there.
     const std::string marker = folder.read("ORVIKR/bestset.txt");
@@ -385,6 +387,50 @@ TEST_F(OrvikRun, ALostConsoleEndsNonZero) {
     }
 }
 
+// Stopped by a termination signal or an interrupt sent to it alone, Orvik ends its simulator
+// first; while it runs, a second run in its folder is refused, naming it, and once it has died
+// its lock is taken over.
+TEST_F(OrvikRun, AStoppedRunEndsItsChildAndHoldsItsFolderTillThen) {
+    for (const int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        for (const auto& e : fs::directory_iterator(folder.dir())) fs::remove_all(e.path());
+        lay_out(kPar);
+        fs::copy_file(ORVIK_PROGRAM, folder.dir() / "prog/Orvik");
+        folder.write("prog/COILS/FRIMO/IFRIMO", "#!/bin/sh\necho $$ > ../../simulator.pid\nexec sleep 30\n");
+        const std::string program = (folder.dir() / "prog/Orvik").string();
+        const pid_t orvik = ::fork();
+        ASSERT_GE(orvik, 0);
+        if (orvik == 0) {
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::execl(program.c_str(), program.c_str(), nullptr);
+            ::_exit(127);
+        }
+        std::string said;
+        for (int wait = 0; wait < 1000 && !said.ends_with('\n'); ++wait) {
+            ::usleep(10000);
+            said = folder.read("simulator.pid");
+        }
+        ASSERT_TRUE(said.ends_with('\n')) << "the slow simulator did not start";
+        const pid_t simulator = std::stoi(said);
+        std::string console;
+        EXPECT_EQ(run(console), 1);
+        EXPECT_NE(console.find("another Orvik run is using this folder (process " + std::to_string(orvik) + ")"),
+                  std::string::npos)
+            << console;
+        ::kill(orvik, sig);
+        int status = 0;
+        ::waitpid(orvik, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_NE(::kill(simulator, 0), 0) << "the simulator outlived Orvik";
+    }
+    folder.write("prog/COILS/FRIMO/IFRIMO", kFakeSimulator);
+    std::string console;
+    EXPECT_EQ(run(console), 0) << console;
+    EXPECT_FALSE(fs::exists(folder.dir() / "orvik.lock"));  // a run that ends lets its folder go
+}
+
 // The results folder is made when it is missing; when it cannot hold the results the run stops.
 TEST_F(OrvikRun, ResultsFolderIsMadeOrItsFailureNamed) {
     lay_out(kPar);
@@ -421,6 +467,34 @@ TEST(SeedLines, TubeEntriesEndAtTheCopyCount) {
     EXPECT_EQ(preds(), (std::vector<int>{-1, 0, 1, -1, 3, 4}));
     EXPECT_FALSE(orvik::parse_seed_line("0 1 2 I 4:1", why));  // the count is no tube
     EXPECT_EQ(why, "fewer than 6 tube entries");
+}
+
+// A tube number is quoted as typed, whatever its length, and one with a sign is refused.
+TEST(SeedLines, FeedersAreQuotedAsTyped) {
+    fresh_state(6, 2);
+    orvik::PARAMS.full_tube_count = 6;
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"-1 1 2 I 4 5:1", "tube 1 is fed by -1: a tube number has no sign"},
+        {"I 1 2 I -5 4:1", "tube 5 is fed by -5: a tube number has no sign"},
+        {"I +1 2 I 4 5:1", "tube 2 is fed by +1: a tube number has no sign"},
+        {"I 1 2 I 4 99999999999:1", "tube 6 is fed by 99999999999, outside 1 to 6"},
+        {"I 1 2 I 4 2147483648 5:1", "tube 6 is fed by 2147483648, outside 1 to 6"},
+        {"I 2 2 I 4 5:1", "tube 2 is fed by 2, outside 1 to 6"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(orvik::parse_seed_line(c.line, why)) << c.line;
+        EXPECT_EQ(why, c.why) << c.line;
+    }
+    // The hairpin reader's tokens as typed, for its messages.
+    std::vector<int> preds;
+    std::vector<std::string> typed;
+    ASSERT_TRUE(orvik::read_seed_tokens("I,-1 99999999999 O", 4, preds, &typed));
+    EXPECT_EQ(typed, (std::vector<std::string>{"I", "-1", "99999999999", "O"}));
 }
 
 TEST(Capacity, FileIsReadByItsNumberAndDeleted) {

@@ -231,6 +231,9 @@ TEST_F(TableGen, DialogAnswers) {
          " Not a number of points: 2,5. Try again.\n"},
         // Answers from a file as a Windows editor leaves it.
         {"CRLF, tabs and Ctrl-Z", 1, 0, "\t100\r\n1000\t\r\n 25\r\nN\r\n\x1a", 100, 1000, 25, 48, "lower limit"},
+        {"a tab before and after the count", 1, 0, "100\n1500\n\t10\t\nN\n", 100, 1500, 10, 48, "pressure points"},
+        {"blanks before the count", 1, 0, "100\n1500\n    10\nN\n", 100, 1500, 10, 48, "pressure points"},
+        {"a classic Mac file (lone CR)", 1, 0, "100\r1500\r10\rN\r", 100, 1500, 10, 48, "pressure points"},
     };
     for (const Case& c : cases) {
         PTABLE.PLOWER = 100;
@@ -352,6 +355,13 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
              return std::vector<std::string>{"R134A", table(d), data};
          },
          nullptr, 1, "tblgen: the console output could not be written (No space left on device).", "", " >/dev/full"},
+        // An endless input: the first answer grows past any typed one and is refused, naming it.
+        {"answers from /dev/zero", "",
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R134A", table(d), data};
+         },
+         nullptr, 1, " Input/output error: standard input, answer 1: a line longer than 1048576 characters",
+         "exec </dev/zero; "},
         {"console closed", "100\n2000\n3\nN\n",
          [&](const fs::path& d) {
              return std::vector<std::string>{"R134A", table(d), data};
@@ -400,6 +410,24 @@ TEST(TableGenProgram, OtherCaseNamesGoOnceTheNewTableStands) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"answers.txt", "console.txt", "r134a.ev"}));
     EXPECT_EQ(simtest::fileText(dir.path() / "r134a.ev").rfind("R134A\n", 0), 0u);
+}
+
+// A table name as long as a folder entry can be (255 bytes) is written, through a partial
+// file whose name fits beside it, and leaves nothing else.
+TEST(TableGenProgram, NamesUpToTheLongestEntryAreWritten) {
+    for (const std::size_t length : {251, 255}) {
+        TempDir dir;
+        const std::string name = std::string(length - 3, 'x') + ".ev";
+        const fs::path in = dir.path() / "answers.txt", out = dir.path() / "console.txt";
+        std::ofstream(in) << "100\n2000\n3\nN\n";
+        const int status = platform::run_child(TBLGEN_PROGRAM, {"R134A", (dir.path() / name).string(), KORVEX_DATA_DIR},
+                                               {in, out});
+        EXPECT_EQ(status, 0) << length << ": " << simtest::fileText(out);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"answers.txt", "console.txt", name})) << length;
+    }
 }
 
 // Killed at three moments (waiting for its answers, at the first and at the last pressure
