@@ -124,7 +124,7 @@ int run_learner(const std::string& input, FILE* sink) {
     } catch (const Exit& e) {
         status = e.status;
     } catch (const std::bad_alloc&) {
-        // Storage the design gives no message for: said on standard error, as a write that failed.
+        // Storage that has no message of its own: said on standard error, as a write that failed.
         std::fprintf(stderr, "lum: out of memory\n");
         status = kAllocErrorStatus;
     }

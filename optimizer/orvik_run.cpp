@@ -41,9 +41,11 @@ std::string head_text(const std::string& when) {
     s += "/* Run on " + when + " */\n\n";
     s += "Parameters:\n";
     s += p.DUAL_MODE == 1 ? "Dual Evaporator/Condenser" : p.condenser_mode ? "Condenser" : "Evaporator";
-    // A grid the file did not give whole would read as the size of a real run.
-    const bool grid = !p.grid_refused && p.NUMBEROFTUBES >= 1 && p.NUMBEROFROWS >= 1 && p.NUMBEROFTUBES <= kMaxTubes &&
-                      p.NUMBEROFTUBES % p.NUMBEROFROWS == 0;
+    // A grid the file did not give whole, or one the run refuses (a single row is no design the
+    // designer builds), would read as the size of a real run.
+    constexpr int kFewestRows = 2;
+    const bool grid = !p.grid_refused && p.NUMBEROFTUBES >= 1 && p.NUMBEROFROWS >= kFewestRows &&
+                      p.NUMBEROFTUBES <= kMaxTubes && p.NUMBEROFTUBES % p.NUMBEROFROWS == 0;
     if (grid)
         s += " Size: " + std::to_string(p.NUMBEROFTUBES / p.NUMBEROFROWS) + " x " + std::to_string(p.NUMBEROFROWS) +
              "\n";

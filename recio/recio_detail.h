@@ -39,10 +39,6 @@ using recio::strtodC;
 
 using Kind = Format::Item::Kind;
 
-inline bool isData(Kind k) {
-    return k == Kind::Int || k == Kind::Fixed || k == Kind::Exp || k == Kind::DExp || k == Kind::Alpha;
-}
-
 // The layout unrolled into the order the items are used in one pass; revert is where a
 // pass restarts when the list outlasts the layout (start of the last outermost group).
 struct Program {

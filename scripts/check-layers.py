@@ -4,7 +4,8 @@
 The library and the simulator are built in layer folders; a file may include headers of its own
 folder and of the folders ranked below it, never above or beside it. The simulator sees the
 library only through its public header. The only mutable objects a header may export are the
-design's shared areas, listed with their headers in shared-areas.txt beside this script; what
+shared areas (state that the routines of several files read and write across calls), listed with
+their headers in shared-areas.txt beside this script; what
 else a routine keeps between calls belongs to its .cpp or to an object that owns it.
 Usage: check-layers.py [ROOT] (default: the checkout).
 """
@@ -92,7 +93,7 @@ def check(root):
 
 
 def shared_areas(path=SHARED_AREAS):
-    """Name -> header (relative to the root) of each shared area of the design."""
+    """Name -> header (relative to the root) of each listed shared area."""
     areas = {}
     with open(path, encoding="utf-8") as src:
         for line in src:
@@ -186,7 +187,7 @@ def check_state(root, areas):
                 for name, no in exported_objects(text):
                     if name not in areas:
                         faults.append(f"{shown}:{no}: exports the mutable object {name}, not a "
-                                      f"shared area of the design (scripts/shared-areas.txt)")
+                                      f"listed shared area (scripts/shared-areas.txt)")
                     elif areas[name] != shown:
                         faults.append(f"{shown}:{no}: exports {name}, the shared area kept "
                                       f"in {areas[name]}")

@@ -159,6 +159,9 @@ inline constexpr int kWarnMaxTUnknown = -361;    // maximum temperature not know
 inline constexpr int kWarnMaxPUnknown = -362;    // maximum pressure not known
 inline constexpr int kErrNoEquation = 501;       // equation not available
 inline constexpr int kErrUnknownModel = 502;     // unknown model specified
+// The integer insert of 501 whose text names the fluid (the extra insert) without a
+// thermal-conductivity model.
+inline constexpr int kNoConductivityModel = 1;
 // two solutions; the higher pressure state returned
 inline constexpr int kWarnHigherPressureRoot = -503;
 inline constexpr int kErrUnknownModelType = 504;  // unknown model type specified

@@ -253,6 +253,8 @@ constexpr MainRow kMain[] = {
     {355, anyInsert, "[SATSPLN error 355] Spline routine failed."},
     {-361, anyInsert, "[MAXT warning -361] Maximum temperature not known."},
     {-362, anyInsert, "[MAXP warning -362] Maximum pressure not known."},
+    // Insert 1 (kNoConductivityModel): the extra insert names the fluid.
+    {501, insertIs(1), "[{NAME} error 501] Equation not available: {EXTRA} has no thermal-conductivity model."},
     {501, anyInsert, "[{NAME} error 501] Equation not available."},
     {502, anyInsert, "[{NAME} error 502] Unknown model specified: {EXTRA}"},
     {-503, anyInsert, "[{NAME} warning -503] Two solutions exist for the input property, the "

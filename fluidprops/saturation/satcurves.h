@@ -31,7 +31,6 @@ public:
     bool atP(double p, double& t, double& dl, double& dv) const;
 
     bool empty() const { return segments_.empty(); }
-    int segments() const { return static_cast<int>(segments_.size()); }
 
 private:
     struct Segment {

@@ -28,9 +28,9 @@
 
 namespace veltrix {
 
-// The design's shared areas are reset here by name; every private area the library keeps
-// between calls registered its own reset where it is defined (core/keptstate.h), and the
-// caches keyed on the generation drop their entries when it is raised.
+// The shared areas, which every subsystem reads, are reset here by name; every private area the
+// library keeps between calls registered its own reset where it is defined (core/keptstate.h),
+// and the caches keyed on the generation drop their entries when it is raised.
 void CLRSTATE(int level) {
     newGeneration();
     ErrStateArea& e = ERRSTATE;

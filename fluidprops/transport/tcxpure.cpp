@@ -7,6 +7,7 @@
 #include "core/eqnprog.h"
 #include "core/errcodes.h"
 #include "core/errors.h"
+#include "core/fldinfo.h"
 #include "core/guarded.h"
 #include "core/keptstate.h"
 #include "core/libstate.h"
@@ -402,7 +403,8 @@ void TCXKSUM(int k, double t, double d, double& tcx, int& errcode, std::string& 
     // A slot without a usable model must not pass its enhancement alone off as its
     // conductivity.
     if (noOwnModel(c) || (n == 0 && c != "TC0")) {
-        RECERR(kErrNoEquation, 0, "TCXKSUM", "", 0, 0, 0, errcode, errmsg);
+        // Named: a caller with several fluids (or a reference fluid) learns which one it is.
+        RECERR(kErrNoEquation, kNoConductivityModel, "TCXKSUM", rtrim(FLDINFO.hname[k]), 0, 0, 0, errcode, errmsg);
         return;
     }
     if (n < 0) {

@@ -129,7 +129,9 @@ void checkBefore(int k, double t, double d, const double* x, double& eta, double
     if (seen != nullptr) *seen = {true, fe, ft};
     if (trnflag == kTrnFlagOff || d == 0) fe = ft = 0;
     TRNSWITCH.leta = !startsEc(code3(mc.eta[k])) && fe <= 0;
-    TRNSWITCH.ltcx = !startsEc(code3(mc.tcx[k])) && ft <= 0;
+    // A fluid without a conductivity model has no range of one to leave: its own routine is
+    // asked, and names the fluid, where corresponding states would only miss a reference fluid.
+    TRNSWITCH.ltcx = !startsEc(code3(mc.tcx[k])) && (ft <= 0 || noModel(mc.tcx[k]));
 }
 
 // withTcx false: the viscosity alone was asked for; the conductivity's range and value are

@@ -1,5 +1,6 @@
 #include "coildocument.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -15,6 +16,7 @@ CoilDocument::CoilDocument(CMainFrame* frame, const fs::path& exeDir, const fs::
     m_doc = std::make_unique<CCoilDoc>(*m_messages, exeDir, documentsDir);
     if (auto* q = dynamic_cast<QtMessages*>(m_messages.get())) q->opc7 = &m_doc->m_dlgOpc7;
     m_dialogs.save = [this] { return Save(); };
+    m_dialogs.savedName = [this] { return savedName(); };
 }
 
 QString CoilDocument::title() const {
@@ -31,6 +33,10 @@ void CoilDocument::UpdateAllViews() {
     m_frame->RefreshTitle();
 }
 
+QString CoilDocument::savedName() const {
+    return path.isEmpty() ? title() + " (not saved)" : QDir::toNativeSeparators(path);
+}
+
 bool CoilDocument::Save() {
     if (path.isEmpty()) return SaveAs();
     if (!m_doc->OnSaveDocument(path.toStdString())) return false;
@@ -39,8 +45,10 @@ bool CoilDocument::Save() {
     return true;
 }
 
+QString CoilDocument::saveAsSuggestion() const { return path.isEmpty() ? title() : path; }
+
 bool CoilDocument::SaveAs() {
-    QString chosen = m_frame->PromptSaveName(title());
+    QString chosen = m_frame->PromptSaveName(saveAsSuggestion());
     if (chosen.isEmpty()) return false;
     if (!m_doc->OnSaveDocument(chosen.toStdString())) return false;
     path = chosen;

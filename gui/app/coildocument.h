@@ -27,6 +27,10 @@ public:
     QString path;
     // The name shown in frame titles: the file name, or "CoilN" for a new document.
     QString title() const;
+    // Where Save As starts: the document's file, or the new document's name in the coil folder.
+    QString saveAsSuggestion() const;
+    // The document as the save-modified question names it: its file, or its name and "(not saved)".
+    QString savedName() const;
     int untitledNumber = 1;
     std::vector<CChildFrame*> frames;
 

@@ -1,6 +1,44 @@
 #include "dataexchange.h"
 
+#include <QGridLayout>
+
 namespace korvex {
+
+namespace {
+
+// The caption a field goes by: the label (or caption field) in the first cell of its grid row.
+QString fieldCaption(const QWidget* field) {
+    for (const QGridLayout* grid : field->window()->findChildren<QGridLayout*>()) {
+        const int at = grid->indexOf(field);
+        if (at < 0) continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        const QLayoutItem* first = column > 0 ? grid->itemAtPosition(row, 0) : nullptr;
+        const QWidget* w = first ? first->widget() : nullptr;
+        QString text;
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            text = label->text();
+        else if (const auto* caption = qobject_cast<const QLineEdit*>(w))
+            text = caption->text();
+        text.remove('&');
+        return text.trimmed();
+    }
+    return {};
+}
+
+}  // namespace
+
+QString NotANumber(const QLineEdit* edit) {
+    // Numbers are read with a decimal point whatever the language: a decimal comma (typed from
+    // habit under de_DE or fr_FR) is told as such, by the field it is in.
+    QString pointed = edit->text().trimmed();
+    pointed.replace(',', '.');
+    bool ok = false;
+    pointed.toDouble(&ok);
+    if (!ok || !edit->text().contains(',')) return "Please enter a number.";
+    const QString caption = fieldCaption(edit);
+    return (caption.isEmpty() ? QString("Write") : caption + ": write") + " the decimals after a point, as " + pointed;
+}
 
 void DataExchange::fail(QWidget* control, const QString& message) {
     if (failed()) return;
@@ -51,7 +89,7 @@ void DataExchange::number(QLineEdit* edit, float& value) {
     if (edit->text().trimmed() == FormatNumber(value)) return;
     bool ok = false;
     const double v = edit->text().trimmed().toDouble(&ok);
-    if (!ok) return fail(edit, "Please enter a number.");
+    if (!ok) return fail(edit, NotANumber(edit));
     value = static_cast<float>(v);
 }
 

@@ -39,6 +39,9 @@ private:
     QString m_message;
 };
 
+// The refusal of an entry that is not a number.
+QString NotANumber(const QLineEdit* edit);
+
 // A number as the dialogs show it: six significant digits.
 QString FormatNumber(float value);
 

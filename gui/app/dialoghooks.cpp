@@ -12,7 +12,10 @@ namespace korvex {
 
 bool QtDocDialogs::saveModified(CCoilDoc& doc) {
     if (!doc.IsModified()) return true;
-    const auto answer = QMessageBox::question(m_parent, kMessageTitle, "Save changes to the coil document?",
+    // With several coils open, Exit asks once for each modified one: the question names it.
+    QString text = "Save changes to the coil document?";
+    if (savedName) text += "\n" + savedName();
+    const auto answer = QMessageBox::question(m_parent, kMessageTitle, text,
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel) return false;
     if (answer == QMessageBox::Yes && save) return save();

@@ -30,6 +30,8 @@ public:
     VelocityProfileDialog* profileDialog() const { return m_profile; }
     // Set by the frame: saves the document (Save, or Save As for one never saved).
     std::function<bool()> save;
+    // Set by the frame: the document's file as the save-modified question names it.
+    std::function<QString()> savedName;
 
 private:
     QPointer<QWidget> m_parent;

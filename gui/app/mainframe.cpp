@@ -82,6 +82,7 @@ CMainFrame::CMainFrame(const fs::path& exeDir, const fs::path& documentsDir)
             AddRecentFile(doc->path);
             doc->UpdateAllViews();
         };
+        m->onChooseSavePath = [this, doc] { return PromptSaveName(doc->saveAsSuggestion()).toStdString(); };
         m->onRefrigerant = [this](const std::string& name) { ShowRefrigerant(name); };
         return m;
     };
@@ -249,7 +250,8 @@ void CMainFrame::buildMenus() {
         if (mode == 2 || mode == 4 || mode == 6) evap->addSeparator();
     }
 
-    QMenu* run = bar->addMenu("Run &Simulation");
+    // Each menu of the bar has its own Alt letter: a shared one only cycles between the menus.
+    QMenu* run = bar->addMenu("&Run Simulation");
     run->addAction(makeAction(cmd::Execute, "E&xecute\tX", "Run simulation\nRun Simulation", QKeySequence("X")));
 
     QMenu* results = bar->addMenu("&Simulation Results");
@@ -268,7 +270,7 @@ void CMainFrame::buildMenus() {
     results->addAction(
         makeAction(cmd::Summary, "&Summary\tS", "View simulation results\nSimulation Results", QKeySequence("S")));
 
-    QMenu* opt = bar->addMenu("Circuitry &Optimization");
+    QMenu* opt = bar->addMenu("&Circuitry Optimization");
     QMenu* type = opt->addMenu("Select Type of HX  and Operating Conditions");
     type->addAction(makeAction(cmd::OptEvaporator, "Evaporator", "Specify evaporator operating conditions."));
     type->addAction(makeAction(cmd::OptCondenser, "Condenser", "Specify condenser operating conditions."));
@@ -582,7 +584,9 @@ void CMainFrame::OnFrameClosed(CChildFrame* frame) {
 
 QString CMainFrame::PromptSaveName(const QString& suggested) {
     auto dlg = CCoilApp::MakeCoilFileDialog(this, m_documentsDir, false);
-    dlg->selectFile(suggested);
+    // A coil that has a file is saved anew beside it, under its own name.
+    if (const QFileInfo file(suggested); file.isAbsolute()) dlg->setDirectory(file.absolutePath());
+    dlg->selectFile(QFileInfo(suggested).fileName());
     if (dlg->exec() != QDialog::Accepted || dlg->selectedFiles().isEmpty()) return {};
     return dlg->selectedFiles().front();
 }

@@ -37,7 +37,7 @@ void real(DataExchange& dx, QLineEdit* edit, double& value) {
     }
     bool ok = false;
     const double v = edit->text().trimmed().toDouble(&ok);
-    if (!ok) return dx.fail(edit, "Please enter a number.");
+    if (!ok) return dx.fail(edit, NotANumber(edit));
     value = v;
 }
 

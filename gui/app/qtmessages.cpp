@@ -31,6 +31,7 @@ void QtMessages::showDiagnostics(std::string_view text) {
 }
 
 std::string QtMessages::chooseSavePath() {
+    if (onChooseSavePath) return onChooseSavePath();
     return QFileDialog::getSaveFileName(m_parent, "Save As", QString(), "Coil files (*.dat);;All files (*.*)")
         .toStdString();
 }

@@ -42,6 +42,8 @@ public:
     std::function<void()> onUpdateViews;
     std::function<void(const std::string&)> onRefrigerant;
     std::function<void(const std::string&)> onSavedAs;
+    // The frame's Save As for this document; empty when cancelled.
+    std::function<std::string()> onChooseSavePath;
     EditOpc7* opc7 = nullptr;
 
 private:

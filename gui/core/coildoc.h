@@ -52,8 +52,9 @@ struct ResultBlock {
 
 // The marks a summary file carries when its run did not complete or did not converge.
 bool SummaryMarksFailure(const std::string& summaryText);
-// How a child program ended, for a message: status or signal, and its last output lines.
-std::string ChildFailure(const std::string& name, const ChildRun& run);
+// How a child program ended, for a message: status (with its meaning, where the program gives
+// one) or signal, and its last output lines.
+std::string ChildFailure(const std::string& name, const ChildRun& run, std::string_view meaning = {});
 
 // D: the documents folder + "Quentara/Korvex", or the program folder when "HX\evset.txt" lies
 // there (an installation in the program folder). Empty documents folder: empty D.

@@ -47,13 +47,39 @@ std::string lastLines(const std::string& text, int count) {
     return text.substr(start, end + 1 - start);
 }
 
+// The output without the programs' closing prompts ("Press ENTER to continue"): the console
+// that asked is gone by the time the message shows, so the prompt would only mislead.
+std::string withoutPrompts(const std::string& text) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string_view line(text.data() + pos, end - pos);
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line.substr(first).rfind("Press ENTER to", 0) != 0) out += line;
+        pos = end;
+    }
+    return out;
+}
+
+// What the evaporator simulator's exit statuses mean.
+const char* SimulatorEnding(int status) {
+    switch (status) {
+    case 1: return "an input error";
+    case 2: return "not converged: the run did not reach its targets";
+    case 3: return "the model could not go on";
+    default: return "";
+    }
+}
+
 }  // namespace
 
 bool SummaryMarksFailure(const std::string& summary) {
     return summary.find("not been completed") != std::string::npos || summary.find("NOT converge") != std::string::npos;
 }
 
-std::string ChildFailure(const std::string& name, const ChildRun& run) {
+std::string ChildFailure(const std::string& name, const ChildRun& run, std::string_view meaning) {
     std::string text;
     if (run.stopped)
         text = name + " was stopped before it ended.";
@@ -63,9 +89,12 @@ std::string ChildFailure(const std::string& name, const ChildRun& run) {
         const bool crash = signal == SIGILL || signal == SIGABRT || signal == SIGBUS || signal == SIGFPE ||
                            signal == SIGSEGV;
         text = strprintf("%s ended by signal %d%s.", name.c_str(), signal, crash ? " (a crash)" : "");
-    } else
-        text = strprintf("%s ended with exit status %d.", name.c_str(), run.status);
-    const std::string tail = lastLines(run.output, 6);
+    } else {
+        text = strprintf("%s ended with exit status %d", name.c_str(), run.status);
+        if (!meaning.empty()) text += " (" + std::string(meaning) + ")";
+        text += ".";
+    }
+    const std::string tail = lastLines(withoutPrompts(run.output), 6);
     if (!tail.empty()) text += "\nIts last output:\n" + tail;
     return text;
 }
@@ -176,8 +205,7 @@ void CCoilDoc::runSimulator(bool condenser, const std::string& refrigerant) {
             why = std::string(f.program) + " ended without completing the simulation (" +
                   (summary.empty() ? "no summary in Results" : "so says its summary Results/SI.RES") + ").";
         } else {
-            why = ChildFailure(f.program, run);
-            if (run.status == 2 && !run.stopped) why = "The run did not reach its targets. " + why;
+            why = ChildFailure(f.program, run, condenser ? "" : SimulatorEnding(run.status));
             // An input error is told by the field the user typed it in.
             if (run.status == 1 && !run.stopped)
                 if (const std::string field = NameTheField(run.output, m_dlgOpc.m_nPrevMode); !field.empty())

@@ -27,7 +27,6 @@ class CCoilView {
 public:
     CCoilView(CCoilDoc& doc, ViewHost& host);
 
-    CCoilDoc& GetDocument() const { return *m_doc; }
     void RepaintNow() { m_host->repaintNow(); }
 
     std::string m_strCaption;

@@ -120,9 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                            "method, it generated error: [ETAKR error 502] Unknown model specified: NUL",
                            Src::Own, Src::Ecs},
                       // A slot without a conductivity model must not report its enhancement alone (0) as
-                      // its conductivity; at D = 0 the range gate lets its own "model" through.
+                      // its conductivity, and says that it has none, at any density (it has no range
+                      // that corresponding states could stand in for).
                       Case{"no_conductivity_model_at_zero_density", noConductivityModel, 300, 0, 501,
-                           "[TCXKSUM error 501] Equation not available.", Src::Own, Src::None},
+                           "[TCXKSUM error 501] Equation not available: ", Src::Own, Src::None},
+                      Case{"no_conductivity_model_in_the_gas", noConductivityModel, 300, 1, 501,
+                           "[TCXKSUM error 501] Equation not available: ", Src::Own, Src::None},
                       Case{"unknown_conductivity_model", unknownConductivityModel, 300, 0, 502,
                            "[TCXKSUM error 502] Unknown model specified: TC9", Src::Own, Src::None},
                       // Nor may corresponding states pass off the dilute part alone.

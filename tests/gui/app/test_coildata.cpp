@@ -83,15 +83,34 @@ void CoilDataTest::totalTubesCheckReopensAndCancelRestores() {
 }
 
 void CoilDataTest::rangeChecksKeepTheDialogOpen() {
+    using Field = QLineEdit* CoilDataDialog::*;
     struct Case {
         const char* what;
         std::vector<int> rows;
-        const char* outer;
+        Field field;
+        const char* text;
         bool refused;
+        const char* says = nullptr;  // the message, where it matters
     } cases[] = {
-        {"row 1 empty", {0, 8, 0, 0, 0}, "10", true},        {"row 2 over 50", {8, 51, 0, 0, 0}, "10", true},
-        {"rows 2 to 5 empty", {8, 0, 0, 0, 0}, "10", false}, {"outer diameter 0", {8, 8, 0, 0, 0}, "0", true},
-        {"not a number", {8, 8, 0, 0, 0}, "ten", true},
+        {"row 1 empty", {0, 8, 0, 0, 0}, &CoilDataDialog::outerDia, "10", true},
+        {"row 2 over 50", {8, 51, 0, 0, 0}, &CoilDataDialog::outerDia, "10", true},
+        {"rows 2 to 5 empty", {8, 0, 0, 0, 0}, &CoilDataDialog::outerDia, "10", false},
+        {"outer diameter 0", {8, 8, 0, 0, 0}, &CoilDataDialog::outerDia, "0", true},
+        {"not a number", {8, 8, 0, 0, 0}, &CoilDataDialog::outerDia, "ten", true, "Please enter a number."},
+        // A decimal comma, as typed under de_DE: the field is named and the point asked for.
+        {"decimal comma",
+         {8, 8, 0, 0, 0},
+         &CoilDataDialog::fanPower,
+         "45,5",
+         true,
+         "Fan power: write the decimals after a point, as 45.5"},
+        {"decimal comma, units after it",
+         {8, 8, 0, 0, 0},
+         &CoilDataDialog::outerDia,
+         " 9,52 ",
+         true,
+         "Outer diameter: write the decimals after a point, as 9.52"},
+        {"a comma in no number", {8, 8, 0, 0, 0}, &CoilDataDialog::fanPower, "4,5,5", true, "Please enter a number."},
     };
     for (const Case& k : cases) {
         EditData c = sampleCoil();
@@ -99,7 +118,7 @@ void CoilDataTest::rangeChecksKeepTheDialogOpen() {
         bool stillOpen = false;
         ModalScript s({[&](QDialog* d) {
             setRows(asCoil(d), k.rows);
-            asCoil(d)->outerDia->setText(k.outer);
+            (asCoil(d)->*k.field)->setText(k.text);
             asCoil(d)->onOkClicked();
             stillOpen = d->result() != QDialog::Accepted && d->isVisible();
             if (stillOpen) d->reject();
@@ -108,6 +127,7 @@ void CoilDataTest::rangeChecksKeepTheDialogOpen() {
         QVERIFY2(ok != k.refused, k.what);
         QVERIFY2(stillOpen == k.refused, k.what);
         QCOMPARE(r.shown.size(), k.refused ? 1 : 0);
+        if (k.says) QCOMPARE(r.shown.front(), QString(k.says));
     }
     EditData c = sampleCoil();
     Recorder r;

@@ -1,6 +1,8 @@
 // What is on disk after the user's dialogs: a data folder made by a first start from the program
 // folder, its example coil opened, edited through the dialogs, closed without saving.
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -17,6 +19,7 @@
 #include "mainframe.h"
 #include "modal_script.h"
 #include "opcdialog.h"
+#include "optparamsdialog.h"
 #include "profiledialog.h"
 
 using namespace korvex;
@@ -54,6 +57,7 @@ private slots:
     void dialogsChangeNoFileUntilSave();
     void saveAsWritesOnlyTheNewFiles();
     void whatTheWindowsShowIsWhatIsKept();
+    void cancelledSaveAsOfACleanLayoutKeepsTheCircuitry();
 };
 
 void FilesTest::dialogsChangeNoFileUntilSave() {
@@ -113,12 +117,23 @@ void FilesTest::dialogsChangeNoFileUntilSave() {
     }
     QVERIFY(!fs::exists(data / "HX" / "FRIMO.dat"));
 
-    // Close, "Save changes?" No: every file as it was, and the coil reopens unchanged.
-    {
-        ModalScript s({[](QDialog* w) { answer(w, QMessageBox::No); }});
-        QVERIFY(frame.ActiveFrame()->close());
+    // Close, "Save changes?" No: every file as it was, and the coil reopens unchanged. The
+    // question names the coil, as each modified one is asked for in turn at Exit.
+    QStringList asked;
+    auto no = [&](QDialog* w) {
+        asked << qobject_cast<QMessageBox*>(w)->text();
+        answer(w, QMessageBox::No);
+    };
+    CoilDocument* fresh = frame.NewDocument();
+    fresh->doc().m_bModified = true;
+    for (CoilDocument* closing : {fresh, doc}) {
+        ModalScript s({no});
+        QVERIFY(closing->frames.front()->close());
         QCOMPARE(s.done(), 1);
     }
+    QCOMPARE(asked, (QStringList{"Save changes to the coil document?\nCoil1 (not saved)",
+                                 "Save changes to the coil document?\n" +
+                                     QString::fromStdString((data / "HX" / "example.dat").string())}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(frame.Documents().empty());
     QVERIFY(coilFiles(data, "example") == before);
@@ -292,6 +307,69 @@ void FilesTest::whatTheWindowsShowIsWhatIsKept() {
     dlg->reject();
     QVERIFY(!d.IsModified());
     QVERIFY(!frame.ActiveFrame()->windowTitle().endsWith(" *"));
+}
+
+// Orvik Control Parameters with "Hairpins with User Defined Pattern" on a coil whose circuitry
+// is no hairpin pattern: Yes to the clean layout, then Cancel in its Save As.
+void FilesTest::cancelledSaveAsOfACleanLayoutKeepsTheCircuitry() {
+    GUI = {};
+    QTemporaryDir tmp;
+    const fs::path docs = fs::path(tmp.path().toStdString()) / "docs";
+    fs::create_directories(docs);
+    CMainFrame frame(KORVEX_PROGRAM_DIR, docs);
+    const fs::path data = frame.m_dataDir;
+    // A coil in a folder of its own: Save As starts there, not in HX.
+    const fs::path hp = data / "mine" / "hp.dat";
+    fs::create_directories(hp.parent_path());
+    fs::copy_file(data / "HX" / "example.dat", hp);
+    fs::copy_file(data / "HX" / "example.opc", data / "mine" / "hp.opc");
+    const std::string file = fileText(hp);
+    CoilDocument* doc = frame.OpenDocumentFile(QString::fromStdString(hp.string()));
+    QVERIFY(doc);
+    CCoilDoc& d = doc->doc();
+    const std::vector<int> links = d.m_upstream;
+
+    QStringList seen;
+    QString startFolder, startName;
+    auto any = [&](QDialog* w) {
+        if (auto* o = qobject_cast<OpcDialog*>(w)) {
+            seen << "conditions";
+            o->onOk();
+        } else if (auto* p = qobject_cast<OptParamsDialog*>(w)) {
+            seen << "parameters";
+            p->radio(1147)->click();
+            p->OnOkClicked();
+        } else if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            const bool clean = box->text().endsWith("would you like to start with a clean layout?");
+            seen << (clean ? "clean layout?" : "message");
+            box->button(clean ? QMessageBox::Yes : QMessageBox::Ok)->click();
+        } else if (auto* f = qobject_cast<QFileDialog*>(w)) {
+            seen << "save as";
+            startFolder = QDir(f->directory()).absolutePath();
+            startName = f->selectedFiles().value(0);
+            f->reject();
+        } else {
+            seen << w->metaObject()->className();
+            w->reject();
+        }
+    };
+    {
+        ModalScript s({any, any, any, any, any});
+        frame.UpdateCommandStates();
+        QVERIFY(frame.OnCommand(cmd::OptEvaporator));
+        frame.UpdateCommandStates();
+        QVERIFY(frame.OnCommand(cmd::OptControl));
+    }
+    QVERIFY2(seen.endsWith("save as"), qPrintable(seen.join(", ")));
+    QVERIFY2(seen.contains("parameters") && seen.contains("clean layout?"), qPrintable(seen.join(", ")));
+    QCOMPARE(startFolder, QDir(QString::fromStdString(hp.parent_path().string())).absolutePath());
+    QCOMPARE(QFileInfo(startName).fileName(), QString("hp.dat"));
+    // No new file: the links are back and the coil is as it was, in the window and on disk.
+    QVERIFY(d.m_upstream == links);
+    QVERIFY(!d.IsModified());
+    QVERIFY(!frame.ActiveFrame()->windowTitle().endsWith(" *"));
+    QCOMPARE(doc->path, QString::fromStdString(hp.string()));
+    QVERIFY(fileText(hp) == file);
 }
 
 QTEST_MAIN(FilesTest)

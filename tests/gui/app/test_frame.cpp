@@ -301,6 +301,19 @@ void FrameTest::commandsAreWhereTheMenusKeysAndToolbarSay() {
         QVERIFY2(onToolbar.count(e.id) == (e.toolbar ? 1u : 0u), qPrintable(id));
     }
     QCOMPARE(f.frame->action(cmd::About)->text(), QString("&About..."));
+    // Each menu of the bar opens with its own Alt letter.
+    QStringList titles;
+    std::set<QChar> letters;
+    for (QAction* top : f.frame->menuBar()->actions()) {
+        if (!top->menu()) continue;
+        const QString t = top->menu()->title();
+        titles << t;
+        const qsizetype amp = t.indexOf('&');
+        QVERIFY2(amp >= 0 && amp + 1 < t.size(), qPrintable(t));
+        QVERIFY2(letters.insert(t.at(amp + 1).toLower()).second, qPrintable(t));
+    }
+    QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Operating Conditions", "&Run Simulation", "&Simulation Results",
+                                  "&Circuitry Optimization", "&View", "&Window", "&Help"}));
 }
 
 void FrameTest::welcomeContinuesByItself() {

@@ -176,6 +176,13 @@ void OptParamsTest::checksSpeakOfInletsOrOutlets() {
          {},
          "The number of generations must be an integer greater than 0."},
         {48, 3, 3, 1100, {{1100, "far"}, {1102, "0"}}, {}, "Please enter a number."},
+        {48,
+         3,
+         3,
+         1100,
+         {{1100, "1,5"}},
+         {},
+         "Maximum allowed distance between tubes: write the decimals after a point, as 1.5"},
         // Neither exchanger: refused without a message.
         {48, 3, 5, 1111, {{1111, "0"}}, {}, ""},
     };

@@ -166,9 +166,14 @@ TEST_F(RunTest, AFailedRunShowsNoResults) {
          "Frimo5.0 ended without completing the simulation (so says its summary Results/SI.RES)."},
         {zeros + "echo summary > Results/SI.RES; echo '--- Simulation did NOT converge ---' >> Results/SI.RES; "
                  "echo 'NOT converged' ; exit 2",
-         "The run did not reach its targets. Frimo5.0 ended with exit status 2.\nIts last output:\nNOT converged"},
+         "Frimo5.0 ended with exit status 2 (not converged: the run did not reach its targets).\nIts last "
+         "output:\nNOT converged"},
         {zeros + "echo summary > Results/SI.RES; echo 'Cannot open HX/FRIMO.DAT' >&2; exit 1",
-         "Frimo5.0 ended with exit status 1."},
+         "Frimo5.0 ended with exit status 1 (an input error)."},
+        // The simulator's closing prompt is no part of what went wrong.
+        {zeros + "echo summary > Results/SI.RES; echo ' Pressure below zero'; "
+                 "echo '                                                       Press ENTER to continue'; exit 3",
+         "Frimo5.0 ended with exit status 3 (the model could not go on).\nIts last output:\n Pressure below zero"},
         {zeros + "echo summary > Results/SI.RES; kill -SEGV $$", "Frimo5.0 ended by signal 11 (a crash)."},
     };
     for (const Case& c : cases) {

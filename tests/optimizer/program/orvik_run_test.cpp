@@ -124,6 +124,17 @@ TEST_F(OrvikRun, ParameterErrorExitsAtOnce) {
     EXPECT_FALSE(fs::exists(folder.dir() / "orvik.log"));
 }
 
+// A single row is refused: the trace's head gives no size for it.
+TEST_F(OrvikRun, ARefusedSingleRowIsNoSizeInTheTrace) {
+    lay_out(kPar + "NUMBEROFROWS 1\n");
+    std::string console;
+    run(console);
+    EXPECT_NE(console.find("The designer does not support this design!"), std::string::npos) << console;
+    const std::string trace = folder.read("orviktrace.log");
+    EXPECT_NE(trace.find("Evaporator Size: refused\n"), std::string::npos) << trace;
+    EXPECT_FALSE(fs::exists(folder.dir() / "orvik.log"));
+}
+
 // Each failure of a run is named on the console and ends it with status 1, before any best
 // design is written.
 TEST_F(OrvikRun, EveryFailureIsNamedAndEndsWithStatusOne) {

@@ -6,6 +6,8 @@
 
 #include "veltrix.h"
 
+#include "eos/tdprops.h"
+
 #include "transport/etapure.h"
 
 #include "fluidprops/transport/trn_support.h"
@@ -40,6 +42,16 @@ TEST_F(CodedFiles, KnownValues) {
         } else {
             ETAKSUM(1, r.t, d, eta, ec, em);
             EXPECT_EQ(ec, 0) << r.file << " " << em;
+            // The property call says which fluid has no model, in the gas as at zero density.
+            for (double at : {d, 0.0}) {
+                double e2 = 0;
+                TRNPRP(r.t, at, x.x, e2, tcx, ec, em);
+                EXPECT_EQ(ec, 501) << r.file << " " << em;
+                EXPECT_EQ(em.substr(0, em.find_last_not_of(' ') + 1),
+                          "[TCXKSUM error 501] Equation not available: helium has no thermal-conductivity model.");
+                EXPECT_EQ(tcx, kNotComputed);
+                EXPECT_NEAR(e2 / r.eta, 1, 0.05) << at;
+            }
         }
         EXPECT_NEAR(eta / r.eta, 1, 0.05) << r.file << " " << r.t;
     }
