@@ -149,6 +149,7 @@ private:
     static constexpr long kMarkEvery = 64;
 
     bool fetch();                     // reads record top_ + 1 from the stream
+    bool getRecord();                 // its text into next_; RecordError when it is too long
     bool shape(std::string& record);  // the text rule on a record just read; false: none left
     void rewind(long record);         // rereads an owned file so that record is in the window
     std::string& slot(long record) {  // where record (first_ <= record <= top_) is kept
@@ -241,6 +242,15 @@ std::string expandTabs(std::string_view record);
 // of the stream or at a line that begins with the mark. A line holding the mark is cut there,
 // and nothing after it is read. For the programs' readers that take lines rather than records.
 bool readTextLine(std::istream& in, std::string& line);
+// No record of the programs' files comes near this many characters; a longer one is damage (or
+// a device that never ends a line) and is refused before it fills the memory.
+inline constexpr std::size_t kLongestRecord = 1 << 20;
+// One line of a stream up to its LF (which is removed; a CR before it stays), at most limit
+// characters: Got, End (nothing was left to read) or TooLong (line holds the first limit
+// characters and the rest of the line is not read). The stream's eof is set as std::getline
+// sets it.
+enum class LineRead { Got, End, TooLong };
+LineRead readBoundedLine(std::istream& in, std::string& line, std::size_t limit = kLongestRecord);
 
 // Numbers are converted as in the C locale whatever the host program set (a Qt program takes a
 // decimal comma from its environment): the scope switches the calling thread's locale for its

@@ -22,6 +22,27 @@ std::string expandTabs(std::string_view record) {
     return out;
 }
 
+LineRead readBoundedLine(std::istream& in, std::string& line, std::size_t limit) {
+    line.clear();
+    const std::istream::sentry ok(in, true);
+    if (!ok) return LineRead::End;
+    std::streambuf* buf = in.rdbuf();
+    using Traits = std::char_traits<char>;
+    for (bool any = false;; any = true) {
+        const Traits::int_type c = buf->sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof())) {
+            in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
+            return any ? LineRead::Got : LineRead::End;
+        }
+        if (Traits::to_char_type(c) == '\n') return LineRead::Got;
+        if (line.size() == limit) {
+            buf->sungetc();
+            return LineRead::TooLong;
+        }
+        line.push_back(Traits::to_char_type(c));
+    }
+}
+
 bool readTextLine(std::istream& in, std::string& line) {
     if (!std::getline(in, line)) return false;
     if (const std::size_t mark = line.find(kEndOfFileMark); mark != std::string::npos) {

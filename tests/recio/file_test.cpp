@@ -115,6 +115,40 @@ INSTANTIATE_TEST_SUITE_P(Values, RecioBadList,
                                            BadList{"1.5 1.5.1", 1, 5, true}, BadList{"1.5 e3", 1, 5, true},
                                            BadList{"1.5 'open", 1, 5, true}));
 
+// What is no text is refused naming its record (and column); what is, however long, is read.
+TEST(RecioFile, RefusesWhatIsNoText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        long record;  // of the refusal, 0: every record reads
+        int column;
+        const char* problem;
+    };
+    const std::string longest(recio::kLongestRecord, 'x');
+    const Case cases[] = {
+        {"NUL byte", std::string("1\n2 \0 3\n", 8), 2, 3, "a NUL byte (this is not a text file)"},
+        {"NUL byte after a tab", std::string("\t\0\n", 3), 1, 9, "a NUL byte (this is not a text file)"},
+        {"NUL bytes after the Ctrl-Z", std::string("1\n\x1a\0\0", 5), 0, 0, ""},
+        {"record one character too long", "1\n" + longest + "x\n2\n", 2, 0, "record longer than 1048576 characters"},
+        {"record as long as allowed, no line end", "1\n" + longest, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text t(c.text);
+        std::string rec;
+        long n = 0;
+        try {
+            while (t.in.readRecord(rec)) ++n;
+            EXPECT_EQ(c.record, 0) << "read " << n << " records";
+        } catch (const RecordError& e) {
+            EXPECT_EQ(e.record(), c.record) << e.what();
+            EXPECT_EQ(e.column(), c.column) << e.what();
+            EXPECT_EQ(e.problem(), c.problem);
+            EXPECT_EQ(n, c.record - 1);
+        }
+    }
+}
+
 TEST(RecioFile, EndOfFile) {
     Text t("1\n");
     int a = 0, b = 0;
