@@ -247,8 +247,8 @@ bool readTextLine(std::istream& in, std::string& line);
 inline constexpr std::size_t kLongestRecord = 1 << 20;
 // One line of a stream up to its LF (which is removed; a CR before it stays), at most limit
 // characters: Got, End (nothing was left to read) or TooLong (line holds the first limit
-// characters and the rest of the line is not read). The stream's eof is set as std::getline
-// sets it.
+// characters; the rest of the line is left in the stream, read no further than a few kB past
+// the limit). The stream's eof is set as std::getline sets it.
 enum class LineRead { Got, End, TooLong };
 LineRead readBoundedLine(std::istream& in, std::string& line, std::size_t limit = kLongestRecord);
 

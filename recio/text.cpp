@@ -24,22 +24,28 @@ std::string expandTabs(std::string_view record) {
 
 LineRead readBoundedLine(std::istream& in, std::string& line, std::size_t limit) {
     line.clear();
-    const std::istream::sentry ok(in, true);
-    if (!ok) return LineRead::End;
-    std::streambuf* buf = in.rdbuf();
-    using Traits = std::char_traits<char>;
-    for (bool any = false;; any = true) {
-        const Traits::int_type c = buf->sbumpc();
-        if (Traits::eq_int_type(c, Traits::eof())) {
-            in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
-            return any ? LineRead::Got : LineRead::End;
-        }
-        if (Traits::to_char_type(c) == '\n') return LineRead::Got;
-        if (line.size() == limit) {
-            buf->sungetc();
+    // In chunks: the stream's own line read scans its buffer, a character at a time is slow
+    // for a property table.
+    char chunk[4096];
+    bool any = false;
+    while (true) {
+        in.getline(chunk, sizeof chunk);
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        any = any || got > 0;
+        const bool full = in.fail() && got == sizeof chunk - 1;  // the chunk filled before the line end
+        const bool ended = !in.fail() && !in.eof();              // the line end was taken
+        line.append(chunk, ended ? got - 1 : got);
+        if (line.size() > limit) {
+            line.resize(limit);
+            if (full) in.clear();
             return LineRead::TooLong;
         }
-        line.push_back(Traits::to_char_type(c));
+        if (full) {
+            in.clear();
+            continue;
+        }
+        // A last line without a line end is a line; eof stays set as std::getline leaves it.
+        return any ? LineRead::Got : LineRead::End;
     }
 }
 

@@ -149,6 +149,24 @@ TEST(RecioFile, RefusesWhatIsNoText) {
     }
 }
 
+// Records are read whole whatever their length, with or without a last line end.
+TEST(RecioFile, LongRecordsReadWhole) {
+    std::vector<std::string> records;
+    for (std::size_t n : {4094, 4095, 4096, 4097, 0, 8191, 8192, 100000})
+        records.push_back(std::string(n, static_cast<char>('a' + n % 7)));
+    std::string text;
+    for (const std::string& r : records) text += r + "\n";
+    for (bool lastEnd : {true, false}) {
+        Text t(lastEnd ? text : text.substr(0, text.size() - 1));
+        std::string rec;
+        for (const std::string& r : records) {
+            ASSERT_TRUE(t.in.readRecord(rec));
+            EXPECT_EQ(rec, r);
+        }
+        EXPECT_FALSE(t.in.readRecord(rec));
+    }
+}
+
 TEST(RecioFile, EndOfFile) {
     Text t("1\n");
     int a = 0, b = 0;
