@@ -185,8 +185,10 @@ bool InFile::open(std::string_view path) {
     close();
     std::optional<platform::fs::path> found = platform::resolve_existing(path);
     if (!found) return false;
+    // A folder, a device or a pipe is no file to read (a pipe without a writer would block
+    // the open, a device may never end).
     std::error_code ec;
-    if (platform::fs::is_directory(*found, ec)) return false;
+    if (!platform::fs::is_regular_file(*found, ec)) return false;
     auto f = std::make_unique<std::ifstream>(*found, std::ios::binary);
     if (!*f) return false;
     own_ = std::move(f);

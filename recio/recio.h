@@ -113,7 +113,8 @@ void parse(const Format& fmt, std::string_view record, std::initializer_list<In>
 class InFile {
 public:
     InFile() = default;
-    // Opens an existing file (path resolved case-insensitively, "\" or "/"); false when missing.
+    // Opens an existing file (path resolved case-insensitively, "\" or "/"); false when missing
+    // or not a plain file (a folder, a device, a pipe).
     // platform::AmbiguousPath from the resolution is passed on.
     bool open(std::string_view path);
     // Reads from a stream (console input, tests); name is used in messages.

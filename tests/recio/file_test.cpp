@@ -3,6 +3,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -344,6 +345,20 @@ TEST_F(RecioTempDir, ReplacementsAndFailedWrites) {
 }
 
 // A byte-order mark before the first record is no part of it; one later is data.
+// Only a plain file opens for reading: a pipe without a writer would block the open for ever.
+TEST_F(RecioTempDir, OnlyPlainFilesOpen) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.dat");
+    fs::create_symlink("/dev/zero", dir / "zero.dat");
+    std::ofstream(dir / "plain.dat") << "1\n";
+    fs::create_symlink(dir / "plain.dat", dir / "link.dat");
+    for (const char* name : {"pipe.dat", "folder.dat", "zero.dat", "plain.dat", "link.dat"}) {
+        InFile in;
+        const bool plain = std::string(name) == "plain.dat" || std::string(name) == "link.dat";
+        EXPECT_EQ(in.open((dir / name).string()), plain) << name;
+    }
+}
+
 TEST_F(RecioTempDir, ByteOrderMarkBeforeTheFirstRecord) {
     const fs::path file = dir / "FRIMO.OPC";
     std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF 3\r\n\xEF\xBB\xBF 4\n";
