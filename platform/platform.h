@@ -37,6 +37,9 @@ bool delete_file(std::string_view path);
 // Writes the prompt, reads one line; false at end of input (the caller just carries on).
 bool pause(std::string_view prompt, std::istream& in, std::ostream& out);
 bool pause(std::string_view prompt = "Press ENTER to continue");
+// The pause's wait: reads one line and drops it, at most 1 MB of it, so that an input that never
+// ends a line (/dev/zero) ends the wait rather than filling the memory; false at end of input.
+bool wait_for_enter(std::istream& in);
 
 // First in main: a standard stream the parent left closed is held open on /dev/null, so that no
 // file the program opens takes its number (and the console's lines); console_written then

@@ -13,12 +13,22 @@
 
 namespace platform {
 
+namespace {
+
+constexpr std::streamsize kLongestAnswer = 1 << 20;  // characters
+
+}  // namespace
+
+bool wait_for_enter(std::istream& in) {
+    // Once the stream has failed, ignore returns at once, so unattended runs never hang.
+    in.ignore(kLongestAnswer, '\n');
+    return in.gcount() > 0;
+}
+
 bool pause(std::string_view prompt, std::istream& in, std::ostream& out) {
     out << prompt << '\n';
     out.flush();
-    // Once the stream has failed, getline returns at once, so unattended runs never hang.
-    std::string line;
-    return static_cast<bool>(std::getline(in, line));
+    return wait_for_enter(in);
 }
 
 bool pause(std::string_view prompt) { return pause(prompt, std::cin, std::cout); }

@@ -185,8 +185,10 @@ bool InFile::open(std::string_view path) {
     close();
     std::optional<platform::fs::path> found = platform::resolve_existing(path);
     if (!found) return false;
+    // A folder, a device or a pipe is no file to read (a pipe without a writer would block
+    // the open, a device may never end).
     std::error_code ec;
-    if (platform::fs::is_directory(*found, ec)) return false;
+    if (!platform::fs::is_regular_file(*found, ec)) return false;
     auto f = std::make_unique<std::ifstream>(*found, std::ios::binary);
     if (!*f) return false;
     own_ = std::move(f);
@@ -247,13 +249,25 @@ bool InFile::shape(std::string& record) {
     }
     detail::stripCr(record);
     if (record.find('\t') != std::string::npos) record = expandTabs(record);
+    // A NUL would cut the value a message quotes short; no text file of the programs holds one.
+    if (const std::size_t nul = record.find('\0'); nul != std::string::npos)
+        throw RecordError(name_, top_ + 1, static_cast<int>(nul) + 1, "a NUL byte (this is not a text file)");
     return true;
+}
+
+bool InFile::getRecord() {
+    switch (readBoundedLine(*in_, next_)) {
+    case LineRead::Got: return true;
+    case LineRead::End: return false;
+    case LineRead::TooLong: break;
+    }
+    throw RecordError(name_, top_ + 1, 0, "record longer than " + std::to_string(kLongestRecord) + " characters");
 }
 
 bool InFile::fetch() {
     if (markMet_) return false;
     if (!own_) {
-        if (!std::getline(*in_, next_)) return false;
+        if (!getRecord()) return false;
         if (!shape(next_)) return false;
         history_.push_back(std::move(next_));
         ++top_;
@@ -262,7 +276,7 @@ bool InFile::fetch() {
     if (top_ % kMarkEvery == 0 && static_cast<std::size_t>(top_ / kMarkEvery) == marks_.size()) {
         marks_.push_back(offset_);
     }
-    if (!std::getline(*in_, next_)) return false;
+    if (!getRecord()) return false;
     // The newline getline took is not in the record; a last record may have none.
     offset_ += static_cast<long long>(next_.size()) + (in_->eof() ? 0 : 1);
     if (!shape(next_)) return false;

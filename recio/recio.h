@@ -113,7 +113,8 @@ void parse(const Format& fmt, std::string_view record, std::initializer_list<In>
 class InFile {
 public:
     InFile() = default;
-    // Opens an existing file (path resolved case-insensitively, "\" or "/"); false when missing.
+    // Opens an existing file (path resolved case-insensitively, "\" or "/"); false when missing
+    // or not a plain file (a folder, a device, a pipe).
     // platform::AmbiguousPath from the resolution is passed on.
     bool open(std::string_view path);
     // Reads from a stream (console input, tests); name is used in messages.
@@ -149,6 +150,7 @@ private:
     static constexpr long kMarkEvery = 64;
 
     bool fetch();                     // reads record top_ + 1 from the stream
+    bool getRecord();                 // its text into next_; RecordError when it is too long
     bool shape(std::string& record);  // the text rule on a record just read; false: none left
     void rewind(long record);         // rereads an owned file so that record is in the window
     std::string& slot(long record) {  // where record (first_ <= record <= top_) is kept
@@ -253,6 +255,15 @@ private:
 };
 inline constexpr std::size_t kAnyLength = static_cast<std::size_t>(-1);
 bool readTextLine(std::istream& in, std::string& line, std::size_t longest = kAnyLength);
+// No record of the programs' files comes near this many characters; a longer one is damage (or
+// a device that never ends a line) and is refused before it fills the memory.
+inline constexpr std::size_t kLongestRecord = 1 << 20;
+// One line of a stream up to its LF (which is removed; a CR before it stays), at most limit
+// characters: Got, End (nothing was left to read) or TooLong (line holds the first limit
+// characters; the rest of the line is left in the stream, read no further than a few kB past
+// the limit). The stream's eof is set as std::getline sets it.
+enum class LineRead { Got, End, TooLong };
+LineRead readBoundedLine(std::istream& in, std::string& line, std::size_t limit = kLongestRecord);
 
 // Numbers are converted as in the C locale whatever the host program set (a Qt program takes a
 // decimal comma from its environment): the scope switches the calling thread's locale for its

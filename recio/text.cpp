@@ -23,6 +23,33 @@ std::string expandTabs(std::string_view record) {
     return out;
 }
 
+LineRead readBoundedLine(std::istream& in, std::string& line, std::size_t limit) {
+    line.clear();
+    // In chunks: the stream's own line read scans its buffer, a character at a time is slow
+    // for a property table.
+    char chunk[4096];
+    bool any = false;
+    while (true) {
+        in.getline(chunk, sizeof chunk);
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        any = any || got > 0;
+        const bool full = in.fail() && got == sizeof chunk - 1;  // the chunk filled before the line end
+        const bool ended = !in.fail() && !in.eof();              // the line end was taken
+        line.append(chunk, ended ? got - 1 : got);
+        if (line.size() > limit) {
+            line.resize(limit);
+            if (full) in.clear();
+            return LineRead::TooLong;
+        }
+        if (full) {
+            in.clear();
+            continue;
+        }
+        // A last line without a line end is a line; eof stays set as std::getline leaves it.
+        return any ? LineRead::Got : LineRead::End;
+    }
+}
+
 LineTooLong::LineTooLong(std::size_t longest)
     : std::runtime_error("a line longer than " + std::to_string(longest) + " characters"), longest_(longest) {}
 

@@ -443,6 +443,7 @@ void FRIMOHX(const FrimohxIn& in, FrimohxResult& out) {
     hx.p2 = out.p2;
     hx.X2 = out.X2;
     hx.Tsup = tsup;
+    carryAirThrough(ic, hc);
     for (int r = 0; r <= kMaxRows; ++r) {
         hx.TROWH[r][1] = hc.air.TROW[1][r];
         hx.TROWH[r][2] = hc.air.TROW[2][r];

@@ -31,6 +31,7 @@ constexpr int kMaxSlabs = 20;
 constexpr double kMaxFace = 10000;          // mm, the longest face height accepted
 constexpr double kMaxProfileVelocity = 20;  // m/s
 constexpr int kSlotBeyondTubes = 1000;
+constexpr int kTubesPerCircuitRecord = 10;  // feeders on each circuitry record
 // The reader's constants are single-precision values widened to double (its pi: kPiCoilReader).
 const double kNudge = static_cast<double>(0.1f);
 
@@ -261,6 +262,26 @@ long valuesOn(const std::string& rec) {
     }
 }
 
+// The value as typed that lies beyond the first n values of a free-format record (empty when
+// there is none).
+std::string valueAfter(const std::string& rec, long n) {
+    long seen = 0;
+    std::size_t p = 0;
+    while (true) {
+        p = rec.find_first_not_of(" ,", p);
+        if (p == std::string::npos || rec[p] == '/') return {};
+        const std::size_t end = std::min(rec.find_first_of(" ,/", p), rec.size());
+        const std::string item = rec.substr(p, end - p);
+        const std::size_t star = item.find('*');
+        long count = 1;
+        if (star != std::string::npos && star > 0 && item.find_first_not_of("0123456789") == star && star <= 9)
+            count = std::stol(item.substr(0, star));
+        seen += count;
+        if (seen > n) return item;
+        p = end;
+    }
+}
+
 std::size_t targetCount(std::initializer_list<recio::In> targets) {
     std::size_t n = 0;
     for (const recio::In& t : targets)
@@ -377,8 +398,20 @@ void RDCOIL(std::string_view fileName, int icoil) {
     c.CIRCFILE[ic] = in.name();
     for (int first = 1; first <= kMaxTubes; first += 10) {
         c.CIRCREC[ic][static_cast<std::size_t>(first / 10 + 1)] = static_cast<int>(in.recordNo()) + 1;
-        readFields(in, name30, "circuitry of tubes " + std::to_string(first) + " to " + std::to_string(first + 9),
-                   {std::span<int>(c.ICIRC[ic]).subspan(static_cast<std::size_t>(first), 10)});
+        const std::string what = "circuitry of tubes " + std::to_string(first) + " to " + std::to_string(first + 9);
+        // A value too many (a decimal comma typed in one) would be dropped as a surplus value
+        // and every feeder after it shifted by one tube.
+        std::string rec;
+        if (in.readRecord(rec)) {
+            in.backspace();
+            if (const long given = valuesOn(rec); given > kTubesPerCircuitRecord)
+                recordError(in.name(), static_cast<int>(in.recordNo()) + 1,
+                            std::to_string(given) + " values where the record holds " +
+                                std::to_string(kTubesPerCircuitRecord) + " (" + what + "): surplus value " +
+                                valueAfter(rec, kTubesPerCircuitRecord));
+        }
+        readFields(in, name30, what,
+                   {std::span<int>(c.ICIRC[ic]).subspan(static_cast<std::size_t>(first), kTubesPerCircuitRecord)});
     }
 
     // A feeder in a slot past the last tube comes of rows or records off by one: the circuit it

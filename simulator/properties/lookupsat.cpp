@@ -167,8 +167,7 @@ void BBLPTH(double P, MoleFractions& X, MoleFractions& Y, double& T, double& H, 
             const std::string text = "Error in calling BBLPTh, P>Pcrit";
             unit10(text);
             console({recio::formatFree({text}), " ", std::string(56, ' ') + "Press ENTER to continue"});
-            std::string line;
-            std::getline(std::cin, line);
+            platform::wait_for_enter(std::cin);
         }
         throw Stop(Ending::RunFailed, "BBLPTH above the critical pressure");
     }

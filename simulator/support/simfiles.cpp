@@ -52,13 +52,20 @@ void deleteAnyCase(std::string_view path, bool keepExact) {
 
 bool openOld(recio::InFile& in, std::string_view path) {
     try {
-        if (in.open(path)) return true;
+        // A device or a pipe is no input file: it may never end, or never answer (a FIFO
+        // without a writer blocks the open).
+        const auto found = platform::resolve_existing(path);
+        std::error_code ec;
+        const bool plain = !found || std::filesystem::is_regular_file(*found, ec) ||
+                           std::filesystem::is_directory(*found, ec);
+        if (plain && in.open(path)) return true;
         // There but not readable (a folder, no permission): not the same as absent, which for
         // an optional file means its defaults.
-        if (const auto found = platform::resolve_existing(path)) {
-            std::error_code ec;
+        if (found) {
             std::string why = "it cannot be read";
-            if (std::filesystem::is_directory(*found, ec)) {
+            if (!plain) {
+                why = "it is not a plain file";
+            } else if (std::filesystem::is_directory(*found, ec)) {
                 why = "it is a folder, not a file";
             } else {
                 errno = 0;

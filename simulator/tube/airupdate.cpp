@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "areas/airrow.h"
+#include "areas/hxcall.h"
 #include "areas/runctl.h"
 
 #include "support/constants.h"
@@ -60,6 +61,29 @@ double wetShareStep(AirrowArea& st, int i, int isweep, double s) {
     st.WETFP[i] = used;
     st.WETSP[i] = got;
     return (1 - step) * used + step * got;
+}
+
+struct EnteringAir {
+    double t = 0, w = 0;    // K, kg/kg
+    bool setsFlow = false;  // whether the tube's air flow is set with it
+};
+
+// The air tube i of a deeper row takes in from the air its front tubes let out (TAT/WAT(out)).
+EnteringAir enteringAir(int icoil, int i, double airmc) {
+    const auto& tat = TUBERES.TAT[icoil];
+    const auto& wat = TUBERES.WAT[icoil];
+    const AirdistArea& ad = AIRDIST;
+    const int ia = ad.IUPA[icoil][i], ib = ad.IUPB[icoil][i];
+    const double wa = ad.WUPA[icoil][i], wb = ad.WUPB[icoil][i];
+    if (wa > 0.99 && wb < 0.01) return {tat[2][ia], wat[2][ia], true};
+    if (ib == 0) return {tat[2][ia], wat[2][ia], false};
+    // The air each upstream tube passes on, in the same parts as the air distribution's mass
+    // shares: the heat the mix carries is the heat the upstream tubes let through.
+    const double m1 = upstreamPart(icoil, ia, wa) * airmc * ad.AIRSH[icoil][ia];
+    const double m2 = upstreamPart(icoil, ib, wb) * airmc * ad.AIRSH[icoil][ib];
+    double m = 0, t = 0, w = 0, mc = 0;
+    MIXAIR(kPStd, m1, tat[2][ia], wat[2][ia], m2, tat[2][ib], wat[2][ib], m, t, w, mc);
+    return {t, w, true};
 }
 
 }  // namespace
@@ -200,26 +224,37 @@ void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const doub
             TUBERES.MAIRT[i] = airmc * ad.AIRSH[icoil][i];
             continue;
         }
-        const int ia = ad.IUPA[icoil][i], ib = ad.IUPB[icoil][i];
-        const double wa = ad.WUPA[icoil][i], wb = ad.WUPB[icoil][i];
-        if (wa > 0.99 && wb < 0.01) {
-            tat[1][i] = f * tat[1][i] + s * tat[2][ia];
-            wat[1][i] = f * wat[1][i] + s * wat[2][ia];
-            TUBERES.MAIRT[i] = airmc * ad.AIRSH[icoil][i];
-        } else if (ib != 0) {
-            // The air each upstream tube passes on, in the same parts as the air distribution's
-            // mass shares: the heat the mix carries is the heat the upstream tubes let through.
-            const double m1 = upstreamPart(icoil, ia, wa) * airmc * ad.AIRSH[icoil][ia];
-            const double m2 = upstreamPart(icoil, ib, wb) * airmc * ad.AIRSH[icoil][ib];
-            double m = 0, t = 0, w = 0, mc = 0;
-            MIXAIR(kPStd, m1, tat[2][ia], wat[2][ia], m2, tat[2][ib], wat[2][ib], m, t, w, mc);
-            TUBERES.MAIRT[i] = airmc * ad.AIRSH[icoil][i];
-            tat[1][i] = f * tat[1][i] + s * t;
-            wat[1][i] = f * wat[1][i] + s * w;
-        } else {
-            tat[1][i] = f * tat[1][i] + s * tat[2][ia];
-            wat[1][i] = f * wat[1][i] + s * wat[2][ia];
+        const EnteringAir a = enteringAir(icoil, i, airmc);
+        if (a.setsFlow) TUBERES.MAIRT[i] = airmc * ad.AIRSH[icoil][i];
+        tat[1][i] = f * tat[1][i] + s * a.t;
+        wat[1][i] = f * wat[1][i] + s * a.w;
+    }
+}
+
+void carryAirThrough(int icoil, const HxcallArea& hc) {
+    const double airmc = hc.AIRMC;
+    auto& tat = TUBERES.TAT[icoil];
+    auto& wat = TUBERES.WAT[icoil];
+    const int nfront = COILDAT.NT[icoil][1];
+    for (int i = 1; i <= COILDAT.NTOT[icoil]; ++i) {
+        // Row 1 takes in the coil's inlet air; deeper tubes the air their front tubes let out,
+        // which is already carried through: tubes are numbered row by row.
+        double t = hc.TAI, w = TUBERES.WROW[1][0];
+        if (i > nfront) {
+            const EnteringAir a = enteringAir(icoil, i, airmc);
+            t = a.t;
+            w = a.w;
         }
+        if (COILDAT.ICIRC[icoil][i] == kTubeUnconnected) {
+            // Not marched: its air passes unchanged.
+            tat[2][i] = t;
+            wat[2][i] = w;
+        } else {
+            tat[2][i] += t - hc.AIRUSE[i][1];
+            wat[2][i] += w - hc.AIRUSE[i][3];
+        }
+        tat[1][i] = t;
+        wat[1][i] = w;
     }
 }
 

@@ -7,6 +7,8 @@
 
 namespace frimo {
 
+struct HxcallArea;
+
 // Relaxation weights of sweep k: s = 1 - 0.047333333 (k - 1) in single precision (1 in sweep
 // 1), f = 1 - s; s never below 0. The new value of a relaxed quantity is f old + s new.
 void RLXFAC(const int& isweep, double& s, double& f);
@@ -37,5 +39,15 @@ void ROWLYR(const int& icoil, const int& isweep, const int& ir, const double& s,
 // the coil's inlet air (K, kPa).
 void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const double& tai, const double& pair,
             AirrowArea& st);
+
+// Air side of the pass as it ends: the sweep's entering air lags the air its front tubes let
+// out (it is relaxed, and the march blends it from sweep 16 on), and each tube balances its
+// heat against the air it took in, so the rows would lose or gain the heat of that lag between
+// them. Each tube, row by row, now takes in the air its front tubes let out (as the update
+// above forms it, unrelaxed) and lets out that air less the sensible and latent heat and the
+// water it took in the sweep (TAT/WAT of the tube shift by the change of its entering air):
+// the air that leaves the coil carries the tubes' heat whole. Refrigerant results are left
+// as the sweep made them.
+void carryAirThrough(int icoil, const HxcallArea& hc);
 
 }  // namespace frimo

@@ -57,6 +57,13 @@ TEST(Pause, WritesPromptAndConsumesOneLine) {
     EXPECT_EQ(out.str(), "Go on\nGo on\nGo on\nGo on\n");
 }
 
+// An input that never ends a line (standard input from /dev/zero) ends the wait after 1 MB.
+TEST(Pause, LineWithoutEndIsReadOnlyInPart) {
+    std::istringstream in(std::string(3 << 20, '\0'));
+    EXPECT_TRUE(platform::wait_for_enter(in));
+    EXPECT_EQ(in.tellg(), std::streampos(1 << 20));
+}
+
 TEST(Pause, EndOfInputReturnsFalse) {
     std::istringstream in("");
     std::ostringstream out;

@@ -3,6 +3,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -114,6 +115,58 @@ INSTANTIATE_TEST_SUITE_P(Values, RecioBadList,
                                            BadList{"1 'x'", 1, 3, false}, BadList{"1 99999999999", 1, 3, false},
                                            BadList{"1.5 1.5.1", 1, 5, true}, BadList{"1.5 e3", 1, 5, true},
                                            BadList{"1.5 'open", 1, 5, true}));
+
+// What is no text is refused naming its record (and column); what is, however long, is read.
+TEST(RecioFile, RefusesWhatIsNoText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        long record;  // of the refusal, 0: every record reads
+        int column;
+        const char* problem;
+    };
+    const std::string longest(recio::kLongestRecord, 'x');
+    const Case cases[] = {
+        {"NUL byte", std::string("1\n2 \0 3\n", 8), 2, 3, "a NUL byte (this is not a text file)"},
+        {"NUL byte after a tab", std::string("\t\0\n", 3), 1, 9, "a NUL byte (this is not a text file)"},
+        {"NUL bytes after the Ctrl-Z", std::string("1\n\x1a\0\0", 5), 0, 0, ""},
+        {"record one character too long", "1\n" + longest + "x\n2\n", 2, 0, "record longer than 1048576 characters"},
+        {"record as long as allowed, no line end", "1\n" + longest, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text t(c.text);
+        std::string rec;
+        long n = 0;
+        try {
+            while (t.in.readRecord(rec)) ++n;
+            EXPECT_EQ(c.record, 0) << "read " << n << " records";
+        } catch (const RecordError& e) {
+            EXPECT_EQ(e.record(), c.record) << e.what();
+            EXPECT_EQ(e.column(), c.column) << e.what();
+            EXPECT_EQ(e.problem(), c.problem);
+            EXPECT_EQ(n, c.record - 1);
+        }
+    }
+}
+
+// Records are read whole whatever their length, with or without a last line end.
+TEST(RecioFile, LongRecordsReadWhole) {
+    std::vector<std::string> records;
+    for (std::size_t n : {4094, 4095, 4096, 4097, 0, 8191, 8192, 100000})
+        records.push_back(std::string(n, static_cast<char>('a' + n % 7)));
+    std::string text;
+    for (const std::string& r : records) text += r + "\n";
+    for (bool lastEnd : {true, false}) {
+        Text t(lastEnd ? text : text.substr(0, text.size() - 1));
+        std::string rec;
+        for (const std::string& r : records) {
+            ASSERT_TRUE(t.in.readRecord(rec));
+            EXPECT_EQ(rec, r);
+        }
+        EXPECT_FALSE(t.in.readRecord(rec));
+    }
+}
 
 TEST(RecioFile, EndOfFile) {
     Text t("1\n");
@@ -292,6 +345,20 @@ TEST_F(RecioTempDir, ReplacementsAndFailedWrites) {
 }
 
 // A byte-order mark before the first record is no part of it; one later is data.
+// Only a plain file opens for reading: a pipe without a writer would block the open for ever.
+TEST_F(RecioTempDir, OnlyPlainFilesOpen) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.dat");
+    fs::create_symlink("/dev/zero", dir / "zero.dat");
+    std::ofstream(dir / "plain.dat") << "1\n";
+    fs::create_symlink(dir / "plain.dat", dir / "link.dat");
+    for (const char* name : {"pipe.dat", "folder.dat", "zero.dat", "plain.dat", "link.dat"}) {
+        InFile in;
+        const bool plain = std::string(name) == "plain.dat" || std::string(name) == "link.dat";
+        EXPECT_EQ(in.open((dir / name).string()), plain) << name;
+    }
+}
+
 TEST_F(RecioTempDir, ByteOrderMarkBeforeTheFirstRecord) {
     const fs::path file = dir / "FRIMO.OPC";
     std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF 3\r\n\xEF\xBB\xBF 4\n";

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -79,7 +80,9 @@ ProgramRun start(const char* program, const fs::path& data) {
     const fs::path out = data / ".." / "console.out";
     {
         CurrentFolder in(data);
-        r.status = platform::run_child("/usr/bin/timeout", {kHangGuard, program}, {std::nullopt, out});
+        // The input errors a reader leaves to the program's end go to standard error.
+        r.status = platform::run_child(
+            "/bin/sh", {"-c", "exec /usr/bin/timeout \"$0\" \"$1\" 2>&1", kHangGuard, program}, {std::nullopt, out});
     }
     r.out = fileText(out);
     return r;
@@ -131,6 +134,20 @@ std::vector<Case> cases() {
             }
             in.close();
             putText(d / "Table" / "Table.evp", text);
+        };
+    };
+    // The file replaced by what is no text file: a pipe without a writer, or a link to an
+    // endless device.
+    auto fifoFor = [](std::string file) {
+        return [=](const fs::path& d) {
+            fs::remove(d / file);
+            ASSERT_EQ(::mkfifo((d / file).c_str(), 0600), 0);
+        };
+    };
+    auto zeroFor = [](std::string file) {
+        return [=](const fs::path& d) {
+            fs::remove(d / file);
+            fs::create_symlink("/dev/zero", d / file);
         };
     };
     auto folderFor = [](std::string file) {
@@ -215,6 +232,21 @@ std::vector<Case> cases() {
          " Error in file HX\\FRIMO.DAT, record 2: field 3 (tube and face dimensions) is empty."},
         {"empty circuitry value", false, coil("13, 1, 2, 3, 17", "13, , 2, 3, 17"),
          " Error in file HX\\FRIMO.DAT, record 7: field 2 (circuitry of tubes 1 to 10) is empty."},
+        // A decimal comma makes a value too many, which would shift every feeder after it.
+        {"decimal comma in a circuitry value", true, coil("0, 25, 26, 27", "0, 21,5, 26, 27"),
+         " Error in file HX\\FRIMO.DAT, record 9: 11 values where the record holds 10 (circuitry of tubes 21 to 30): "
+         "surplus value 29."},
+        // What is no text: named with its record and column, or refused before it is read.
+        {"NUL byte in a record", false, coil("8.92, 9.52", std::string("8.9\0", 4) + "2, 9.52"),
+         " Input error: HX\\FRIMO.DAT: record 2, column 4: a NUL byte (this is not a text file)"},
+        {"record of 2 MB", true, coil(kCoilValues, kCoilValues + std::string(2 << 20, ' ')),
+         " Input error: HX\\FRIMO.DAT: record 2: record longer than 1048576 characters"},
+        {"coil file a pipe", true, fifoFor("HX/FRIMO.DAT"), " Error in file HX\\FRIMO.DAT: it is not a plain file."},
+        {"coil file linked to /dev/zero", false, zeroFor("HX/FRIMO.DAT"),
+         " Error in file HX\\FRIMO.DAT: it is not a plain file."},
+        {"evset.txt a pipe", false, fifoFor("HX/evset.txt"), " Error in file hx\\evset.txt: it is not a plain file."},
+        {"table selector linked to /dev/zero", true, zeroFor("Table/Table.evp"),
+         " Error in file table\\TABLE.EVP: it is not a plain file."},
         // The circuit set-up names the coil file's record as the reader does.
         {"circuitry feeder beyond the tubes", true, coil("33, 34, 35, 999", "33, 34, 99, 999"),
          " Error in the refrigerant circuitry of the coil file: tube 36 is fed by tube 99, which is not a tube of this "

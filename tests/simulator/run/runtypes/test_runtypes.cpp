@@ -572,3 +572,72 @@ TEST_F(RunTypes, AirSideOfTheExampleBalancesOnMoistAirEnthalpies) {
     const double airmc = lastFrimohxCall().AIRMC;
     for (int r = 1; r <= COILDAT.NROWS[ic]; ++r) EXPECT_NEAR(rowAir[r], airmc, 1e-9 * airmc) << r;
 }
+
+namespace {
+
+// A 5-row louvered coil of 6 tubes a row on 400 mm tubes: the louvered five-row coil with a
+// narrower fin pitch, less air and more fan power.
+std::vector<std::string> louveredFiveRowShortCoil() {
+    std::vector<std::string> c = louveredFiveRowCoil();
+    c.at(1) = "6.300000,7.000000,21.000000,12.700000,400.000000,132.500000,19.000000";
+    c.at(2) = "1.300000,0.100000,0.204000,0.386000";
+    c.at(22) = "2.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00";
+    c.at(27) = "Air vol. flow rate (m3/min)          : 5.724000";
+    c.at(28) = "Fan power (W)                        : 15.000000";
+    return c;
+}
+
+// The last figure of a summary record of values after its colon.
+double lastFigure(const std::string& text, const std::string& caption) {
+    const std::size_t at = text.find(caption);
+    if (at == std::string::npos) return std::nan("");
+    const std::size_t colon = text.find(':', at), end = text.find('\n', at);
+    std::istringstream in(text.substr(colon + 1, end - colon - 1));
+    double v = std::nan(""), x = 0;
+    while (in >> x) v = x;
+    return v;
+}
+
+}  // namespace
+
+// The air that leaves the coil (the summary's last row) carries the refrigerant's heat: its
+// moist-air enthalpy drop less the enthalpy of the water it left behind is the coil's capacity.
+// Five rows of slowly settling air lost 2 % of it between the rows.
+TEST_F(RunTypes, AirLeavingTheCoilCarriesTheRefrigerantsHeat) {
+    RELEASE_ONLY();
+    struct Case {
+        const char* name;
+        std::vector<std::string> coil;  // empty: the example's
+        int irun;
+        std::vector<Value> values;
+    };
+    const std::vector<Value> rt3 = {
+        {"Exit saturation temperature", 7.2}, {"Exit superheat", 5.0}, {"Inlet quality", 0.2}, {"Mass flow", 100.0}};
+    const std::vector<std::string> louvered = louveredFiveRowShortCoil();
+    const Case cases[] = {
+        {"louvered 5 rows, run type 3", louvered, 3, rt3},
+        {"louvered 5 rows, run type 5",
+         louvered,
+         5,
+         {{"Inlet pressure", 424.1}, {"Inlet quality", 0.2}, {"Mass flow", 55.1}}},
+        {"example, run type 3", {}, 3, rt3},
+        {"example, run type 5", {}, 5, {{"Inlet pressure", 387.7}, {"Inlet quality", 0.2}, {"Mass flow", 113.1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome o = runIn(0, opc(c.irun, c.values), c.coil);
+        ASSERT_FALSE(o.stop.has_value()) << o.out;
+        const HxresArea& h = HXRES;
+        const double slabs = COILDAT.NSLAB[1];
+        const double tout = h.TROWH[h.NROW][1], w0 = TUBERES.WROW[1][0];
+        const double mdry = lastFrimohxCall().AIRMC * slabs / (1 + w0);
+        // The condensate leaves at about the leaving air's temperature.
+        const double air = mdry * (moistEnthalpy(h.TAI, w0) - moistEnthalpy(tout, h.WAO) -
+                                   (w0 - h.WAO) * 4.186 * (tout - 273.15));
+        // The dry-air cp fit of the air properties (1.003 against 1.006 kJ/(kg K)) and the latent
+        // heat at the surface temperature keep the refrigerant's heat about 0.2 % below.
+        EXPECT_NEAR(air, h.QTOT * slabs, 0.005 * h.QTOT * slabs);
+        const std::string si = fileText(dir.path() / "Results" / "SI.RES");
+        EXPECT_NEAR(lastFigure(si, "Air temperature distribution"), tout - 273.15, 0.05 + 1e-9);
+    }
+}
