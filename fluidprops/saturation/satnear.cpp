@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "veltrix.h"
+
 #include "core/composition.h"
 #include "core/errcodes.h"
 #include "core/satstate.h"
@@ -266,17 +268,37 @@ void toRoles(int kv, const NearPoint& s, const double* z, double& dl, double& dv
 
 bool nearCarrying() { return carrying; }
 
-bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl, double dv,
-               const double* x, const double* y) {
+bool nearHolds(const double* z, int kv, double t, double p, double dl, double dv, const double* x, const double* y) {
     // Within a carry the answer is only a start point, which the carry polishes itself.
-    if (!(v > 0.9 * bound) || carrying) return true;
+    if (carrying) return true;
     const NearPoint s = fromRoles(kv, t, p, dl, dv, z, x, y);
-    return s.dfeed > 0 && s.dinc > 0 && distinct(s, kv) && nearResidual(z, s) < 1e-11;
+    if (!(s.dfeed > 0 && s.dinc > 0 && distinct(s, kv))) return false;
+    const System sys{z, Active(z), false, s.t};
+    Vec r{};
+    if (sys.a.n < 2 || !sys.residual(s, r)) return false;
+    // The pressure row within the rounding of the phases' pressures besides: a density's last
+    // bits times the phase's stiffness D dP/dD, which for a liquid at a few kPa is some 1e-11 of
+    // the pressure (no Newton step closes that).
+    constexpr double kRoundingBits = 4 * 2.220446049250313e-16;
+    double stiff = 0, sf = 0, si = 0;
+    DPDRHO(s.t, s.dfeed, z, sf);
+    DPDRHO(s.t, s.dinc, s.w.data(), si);
+    stiff = std::max(std::fabs(sf * s.dfeed), std::fabs(si * s.dinc));
+    double pf = 0;
+    PRESTD(s.t, s.dfeed, z, pf);
+    const double pressureTol = 1e-11 + kRoundingBits * stiff / pf;
+    if (!(std::fabs(r[0]) < pressureTol)) return false;
+    for (int k = 1; k < sys.m(); ++k)
+        if (!(std::fabs(r[k]) < 1e-11)) return false;
+    return true;
 }
 
 int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code, double& out, double& dl,
                     double& dv, double* x, double* y) {
-    if (carrying || !(v > 0.9 * bound) || Active(z).n < 2) return code;
+    if (carrying || Active(z).n < 2) return code;
+    // Below 0.9 of the bounding input the iterations are sound where they converge: a failure
+    // there stands.
+    if (code != 0 && !(v > 0.9 * bound)) return code;
     if (code == 0) {
         NearPoint s = fromRoles(kv, givenP ? out : v, givenP ? v : out, dl, dv, z, x, y);
         if (nearSolve(z, kv, givenP, v, s)) {
