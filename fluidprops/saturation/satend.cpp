@@ -191,6 +191,8 @@ const EndEntry* entry(int icomp, const double* z) {
         if (!coexisting(icomp, z, tb, dl, dv, p)) return nullptr;
         e.end = {tb, p, dl, dv};
     }
+    e.end.tfrom = e.tref;
+    e.end.pfrom = e.pref;
     SETRGAS(z);
     e.ok = true;
     return &e;
@@ -202,14 +204,6 @@ bool pureLineEnd(int icomp, const double* z, SatLineEnd& end) {
     const EndEntry* e = entry(icomp, z);
     if (e == nullptr) return false;
     end = e->end;
-    return true;
-}
-
-bool pureNearEndFrom(int icomp, const double* z, double& t, double& p) {
-    const EndEntry* e = entry(icomp, z);
-    if (e == nullptr) return false;
-    t = e->tref;
-    p = e->pref;
     return true;
 }
 

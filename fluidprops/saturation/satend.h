@@ -8,9 +8,11 @@
 namespace veltrix {
 
 // The end of the line: its temperature, pressure and both densities (equal where the phases
-// merge there).
+// merge there); from: the lower end of the range the near-end solvers below serve (0.999 of the
+// file's critical temperature, where the fitted curves stop) and the saturation pressure there.
 struct SatLineEnd {
     double t = 0, p = 0, dl = 0, dv = 0;
+    double tfrom = 0, pfrom = 0;
 };
 
 // The end of the line of the single component icomp of z, found once for the library's
@@ -26,9 +28,5 @@ bool pureNearEndAtT(int icomp, const double* z, double t, double& p, double& dl,
 
 // The same at p: T by regula falsi between 0.999 Tc and the end over pureNearEndAtT.
 bool pureNearEndAtP(int icomp, const double* z, double p, double& t, double& dl, double& dv);
-
-// The lower end of the range the two above serve: 0.999 of the file's critical temperature and
-// the saturation pressure there.
-bool pureNearEndFrom(int icomp, const double* z, double& t, double& p);
 
 }  // namespace veltrix

@@ -53,6 +53,15 @@ bool nearHolds(const double* z, int kv, double t, double p, double dl, double dv
 // the core fails).
 bool nearCarrying();
 
+// The end of a blend's bubble (kv 1) or dew (kv 2) line next to its critical point: its
+// pressure (givenP) or temperature, where the points carried up from 0.97 of the bounding
+// pressure stop; 0 where the line could not be started. SATT and SATP refuse past it (121,
+// 141) and name it.
+double nearLineEnd(bool givenP, const double* z, int kv);
+// Whether v (p where givenP, else T) lies past that end; false below kLineFrom of the bounding
+// input (bound), within a carry, or where the line is not known.
+bool nearPastEnd(bool givenP, double v, double bound, const double* z, int kv);
+
 int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code, double& out, double& dl,
                     double& dv, double* x, double* y);
 

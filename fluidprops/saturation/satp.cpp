@@ -434,6 +434,12 @@ private:
     PerComp<double> x_{}, y_{};
 };
 
+// A blend's line end by pressure where it is known, else the bounding pressure.
+double lineEndPressure(const double* z, int kv, double pb) {
+    const double end = nearLineEnd(true, z, kv);
+    return end > 0 ? end : pb;
+}
+
 Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb, double db, double& t,
                   double& dl, double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
     if (splinesFitted() == 1) {
@@ -459,7 +465,8 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
             }
         }
         --SATSTATE.satnest;
-        if (errcode <= 0 && nearHolds(z, kv, t, p, dl, dv, x, y)) return Solve::Found;
+        if (errcode <= 0 && nearHolds(z, kv, t, p, dl, dv, x, y) && !nearPastEnd(true, p, pb, z, kv))
+            return Solve::Found;
     }
     // Within a carry's call for its start point the core alone answers.
     if (nearCarrying()) {
@@ -473,7 +480,7 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
         blank(errmsg);
         return Solve::Found;
     }
-    RECERR(code, 0, kName, " ", p / 1000, code == 141 ? pb / 1000 : 0, 0, errcode, errmsg);
+    RECERR(code, 0, kName, " ", p / 1000, code == 141 ? lineEndPressure(z, kv, pb) / 1000 : 0, 0, errcode, errmsg);
     return Solve::Recorded;
 }
 
@@ -589,13 +596,12 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
     // A single fluid's line from its curves' end up: answered up to the line's end, refused past.
     bool nearEnd = false;
     SatLineEnd end;
-    double tfrom = 0, pfrom = 0;
-    if (icomp > 0 && p > kNearEndFrom * pb && pureLineEnd(icomp, z, end) && pureNearEndFrom(icomp, z, tfrom, pfrom)) {
+    if (icomp > 0 && p > kNearEndFrom * pb && pureLineEnd(icomp, z, end)) {
         if (p > end.p) {
             RECERR(kErrPAboveCritical, 0, kName, " ", p / 1000, end.p / 1000, 0, errcode, errmsg);
             return Exit::Checked;
         }
-        nearEnd = p > pfrom;
+        nearEnd = p > end.pfrom;
     } else if (icomp > 0 || MIXSEL.mixtyp <= 1) {
         // A single component has no saturated state from its critical pressure on.
         const bool above = icomp > 0 ? p >= pb : p > pb + 1e-4;
@@ -608,7 +614,8 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
                 blank(errmsg);
                 return Exit::Checked;
             }
-            RECERR(kErrPAboveCritical, 0, kName, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
+            RECERR(kErrPAboveCritical, 0, kName, " ", p / 1000, (icomp > 0 ? pb : lineEndPressure(z, kv, pb)) / 1000, 0,
+                   errcode, errmsg);
             return Exit::Checked;
         }
         if (icomp > 0 && p > pb - 1e-4) {

@@ -240,7 +240,7 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
         // general saturation solver, which would be asked next, is not in the library yet:
         // the iteration below takes over.
         if ((errcode < 0 || (errcode == 0 && !(k == kphVapour && 0.8 * dv > dl))) &&
-            nearHolds(z, k, t, p, dl, dv, x, y))
+            nearHolds(z, k, t, p, dl, dv, x, y) && !nearPastEnd(false, t, tb, z, k))
             return Solve::Found;
     }
     // Within a carry's call for its start point the core alone answers.
@@ -253,7 +253,8 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
         return Solve::Found;
     }
     if (code == 121) {
-        RECERR(kErrTAboveCritical, 0, kName, " ", t, tb, 0, errcode, errmsg);
+        const double end = nearLineEnd(false, z, k);
+        RECERR(kErrTAboveCritical, 0, kName, " ", t, end > 0 ? end : tb, 0, errcode, errmsg);
         return Solve::Recorded;
     }
     return Solve::Failed;
