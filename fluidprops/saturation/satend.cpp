@@ -63,13 +63,14 @@ double residualGibbs(int icomp, const double* z, double t, double d, double& rt)
 
 // Newton steps on both densities from (dl, dv) to equal pressures and Gibbs energies at t, each
 // step held within a third of the density gap; p the vapour's pressure (the liquid's carries
-// more rounding). Next to the critical point both slopes dP/dD vanish: the residuals' rounding,
-// divided by them, sends a step anywhere, so the iteration ends at the rounding (or where the
-// residuals stop falling below 1e-12) and, where a step leaves the stable sides, takes the best
-// state it had when that is within 1e-12.
+// more rounding). Next to the critical point both slopes dP/dD vanish: the residuals' rounding
+// (some 1e-11 for some equations there), divided by them, sends a step anywhere, so the
+// iteration ends at the rounding (or where the residuals stop falling below 1e-11) and takes
+// the best state it had, when that is within 1e-11, where a step leaves the stable sides or the
+// passes run out.
 bool coexisting(int icomp, const double* z, double t, double& dl, double& dv, double& p) {
     constexpr int kPasses = 40;
-    constexpr double kRounding = 1e-14, kSettled = 1e-12;
+    constexpr double kRounding = 1e-14, kSettled = 1e-11;
     double l = dl, v = dv, rprev = 1e300;
     double bl = 0, bv = 0, bp = 0, best = 1e300;
     const auto take = [&](double tl, double tv, double tp) {

@@ -591,18 +591,20 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         else
             satBound(icomp, z, tb, pb, db);
     }
-    // The highest density of the equation of state (MODLIMS) is read by the mixture
-    // substitution iteration only; nothing before it needs the limits.
     // A single fluid's line from its curves' end up: answered up to the line's end, refused past.
-    bool nearEnd = false;
-    SatLineEnd end;
-    if (icomp > 0 && p > kNearEndFrom * pb && pureLineEnd(icomp, z, end)) {
-        if (p > end.p) {
+    bool lineEnd = false, nearEnd = false;
+    if (icomp > 0 && p > kNearEndFrom * pb) {
+        SatLineEnd end;
+        lineEnd = pureLineEnd(icomp, z, end);
+        if (lineEnd && p > end.p) {
             RECERR(kErrPAboveCritical, 0, kName, " ", p / 1000, end.p / 1000, 0, errcode, errmsg);
             return Exit::Checked;
         }
-        nearEnd = p > end.pfrom;
-    } else if (icomp > 0 || MIXSEL.mixtyp <= 1) {
+        nearEnd = lineEnd && p > end.pfrom;
+    }
+    // The highest density of the equation of state (MODLIMS) is read by the mixture
+    // substitution iteration only; nothing before it needs the limits.
+    if (!lineEnd && (icomp > 0 || MIXSEL.mixtyp <= 1)) {
         // A single component has no saturated state from its critical pressure on.
         const bool above = icomp > 0 ? p >= pb : p > pb + 1e-4;
         if (!(p > 0) || above) {

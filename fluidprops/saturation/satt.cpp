@@ -338,14 +338,15 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     const int kv = (k == kphVapour || k == kphSublimation) ? kphVapour : kphLiquid;
     // A single fluid's line from its curves' end up: answered up to the line's end, refused past.
     bool nearEnd = false;
-    SatLineEnd end;
-    if (icomp > 0 && t > kNearEndFrom * tb && pureLineEnd(icomp, z, end)) {
-        if (t > end.t) {
+    if (icomp > 0 && t > kNearEndFrom * tb) {
+        SatLineEnd end;
+        nearEnd = pureLineEnd(icomp, z, end);
+        if (nearEnd && t > end.t) {
             RECERR(kErrTAboveCritical, 0, kName, " ", t, end.t, 0, errcode, errmsg);
             return Exit::Checked;
         }
-        nearEnd = true;
-    } else if (icomp > 0) {
+    }
+    if (icomp > 0 && !nearEnd) {
         if (t > tb + 1e-8) {
             RECERR(kErrTAboveCritical, 0, kName, " ", t, tb, 0, errcode, errmsg);
             return Exit::Checked;
