@@ -25,6 +25,13 @@ namespace veltrix {
 namespace {
 
 constexpr int kMaxUnknowns = kMaxComp + 2;
+
+// From this fraction of the bounding input up every answer is held to the equilibrium test. Up
+// to 0.85 of it the iterations meet the test as they converge, above it their relaxed
+// tolerances may stop short of it; far below it, at a few kPa and less, a liquid's pressure
+// and fugacities carry the rounding of its stiffness (1e-12 of the pressure at 2 kPa, the whole
+// of it at 1e-7 kPa), which no polish closes.
+constexpr double kHeldFrom = 0.7;
 using Vec = std::array<double, kMaxUnknowns>;
 
 // The components present in the feed: only they have fugacities to match.
@@ -383,9 +390,10 @@ int onLine(bool givenP, double v, const double* z, int kv, NearPoint& s) {
 
 bool nearCarrying() { return carrying; }
 
-bool nearHolds(const double* z, int kv, double t, double p, double dl, double dv, const double* x, const double* y) {
+bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl, double dv,
+               const double* x, const double* y) {
     // Within a carry the answer is only a start point, which the carry polishes itself.
-    if (carrying) return true;
+    if (!(v > kHeldFrom * bound) || carrying) return true;
     const NearPoint s = fromRoles(kv, t, p, dl, dv, z, x, y);
     if (!(s.dfeed > 0 && s.dinc > 0 && distinct(s, kv))) return false;
     const System sys{z, Active(z), false, s.t};
@@ -412,9 +420,9 @@ int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv
                     double& dv, double* x, double* y) {
     if (carrying || Active(z).n < 2) return code;
     if (nearPastEnd(givenP, v, bound, z, kv)) return givenP ? kErrPAboveCritical : kErrTAboveCritical;
-    // Below 0.9 of the bounding input the iterations are sound where they converge: a failure
-    // there stands.
-    if (code != 0 && !(v > 0.9 * bound)) return code;
+    // Below kHeldFrom of the bounding input the iterations' answers stand, below 0.9 their
+    // failures too.
+    if (!(v > (code == 0 ? kHeldFrom : 0.9) * bound)) return code;
     if (code == 0) {
         NearPoint s = fromRoles(kv, givenP ? out : v, givenP ? v : out, dl, dv, z, x, y);
         if (nearSolve(z, kv, givenP, v, s)) {

@@ -35,15 +35,16 @@ bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPo
                bool& ended);
 
 // Whether a bubble (kv 1) or dew (kv 2) answer (the saturation routines' roles: dl, x the
-// liquid, dv, y the vapour) is an equilibrium of distinct phases: residuals within 1e-11. Every
-// answer a blend's SATT or SATP gives is held to it (the core's relaxed tolerances let a slow
-// convergence stop short of it well below the critical point); always true within a carry's
-// call for its start point.
-bool nearHolds(const double* z, int kv, double t, double p, double dl, double dv, const double* x, const double* y);
+// liquid, dv, y the vapour) is an equilibrium of distinct phases: residuals within 1e-11 (the
+// pressure's within its rounding besides). Always true below 0.7 of the bounding input v is
+// measured against (tb at given T, pb at given p), and within a carry's call for its start
+// point; above it the core's relaxed tolerances may stop a slow convergence short of it.
+bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl, double dv,
+               const double* x, const double* y);
 
-// SATT (givenP false, v = T) or SATP (v = p) of a blend: the fall-back iteration's answer
-// (code 0) held to the equilibrium and polished, or, where it is none or (from 0.9 of the
-// bounding input up) the iteration failed (code > 0), the line carried up from the routine's
+// SATT (givenP false, v = T) or SATP (v = p) of a blend from 0.7 of the bounding input up: the
+// fall-back iteration's answer (code 0) held to the equilibrium and polished, or, where it is
+// none or (from 0.9 up) the iteration failed (code > 0), the line carried up from the routine's
 // own point a little below v. 0 with the outputs set (out: p or T); 121 (given T) or 141 where
 // the line ends short of v (no state there); otherwise code (124 or 144 for a fall-back
 // answer that is no equilibrium), outputs as they were. Within a carry the routine's own

@@ -465,7 +465,7 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
             }
         }
         --SATSTATE.satnest;
-        if (errcode <= 0 && nearHolds(z, kv, t, p, dl, dv, x, y) && !nearPastEnd(true, p, pb, z, kv))
+        if (errcode <= 0 && nearHolds(p, pb, z, kv, t, p, dl, dv, x, y) && !nearPastEnd(true, p, pb, z, kv))
             return Solve::Found;
     }
     // Within a carry's call for its start point the core alone answers.

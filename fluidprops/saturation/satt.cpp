@@ -240,7 +240,7 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
         // general saturation solver, which would be asked next, is not in the library yet:
         // the iteration below takes over.
         if ((errcode < 0 || (errcode == 0 && !(k == kphVapour && 0.8 * dv > dl))) &&
-            nearHolds(z, k, t, p, dl, dv, x, y) && !nearPastEnd(false, t, tb, z, k))
+            nearHolds(t, tb, z, k, t, p, dl, dv, x, y) && !nearPastEnd(false, t, tb, z, k))
             return Solve::Found;
     }
     // Within a carry's call for its start point the core alone answers.
