@@ -26,8 +26,9 @@ namespace {
 // The state at this fraction of the file's critical temperature is the last the fitted curves
 // give; from there up the near-end solver answers.
 constexpr double kFrom = 0.999;
-// A critical point of the equation further than this from the file's is no end of this line.
-constexpr double kOwnCritical = 1e-3;
+// A critical point of the equation further than this from the file's (relative, in T) is no end
+// of this line; methanol's lies 0.17 % above its file's, the others' within 2e-5.
+constexpr double kOwnCritical = 1e-2;
 
 // Nodes of the line between kFrom Tc and the end, at tau = 1 - T/Tce falling by sqrt(10) a node
 // from the first: the densities' start at any T comes from the two nodes around it.
