@@ -348,4 +348,19 @@ int SatPhases::derivatives(bool vapour) {
     return 0;
 }
 
+// The densities of the state returned, not of the one before the last step. The step was below
+// 1e-10, so Newton steps on the pressure from the last densities reach the roots at once; the
+// density solver answers when they do not.
+void SatPhases::settleDensities() {
+    if (!(c.p > 0)) return;
+    int el = 0, ev = 0;
+    double l = dlw, v = dvw;
+    if (!polishDensity(c.x, l)) TPRHO(c.t, c.p, c.x, kphLiquid, 1, l, el, scratch);
+    if (!polishDensity(c.y, v)) TPRHO(c.t, c.p, c.y, kphVapour, 1, v, ev, scratch);
+    if (el <= 0 && ev <= 0) {
+        dlw = l;
+        dvw = v;
+    }
+}
+
 }  // namespace veltrix::satsys

@@ -1,15 +1,9 @@
 // SATTP's full iteration: both densities solved at every pass.
 #include <array>
-#include <cmath>
-
-#include "veltrix.h"
-#include "vxphase.h"
 
 #include "core/errors.h"
 #include "core/libstate.h"
 #include "core/numutil.h"
-
-#include "density/tprho.h"
 
 #include "saturation/sattpwork.h"
 
@@ -81,19 +75,7 @@ Iter fullIteration(SatEquations& eq, int kstart, int kst) {
 
         if (!eq.applyStep(d)) return ph.finalChecks(151);
         if (s < tol2 || c.p <= 0) {
-            // The densities of the state returned, not of the one before the last step. The
-            // step was below 1e-10, so Newton steps on the pressure from the last densities
-            // reach the roots at once; the density solver answers when they do not.
-            if (c.p > 0) {
-                int el = 0, ev = 0;
-                double dl = ph.dlw, dv = ph.dvw;
-                if (!ph.polishDensity(c.x, dl)) TPRHO(c.t, c.p, c.x, kphLiquid, 1, dl, el, ph.scratch);
-                if (!ph.polishDensity(c.y, dv)) TPRHO(c.t, c.p, c.y, kphVapour, 1, dv, ev, ph.scratch);
-                if (el <= 0 && ev <= 0) {
-                    ph.dlw = dl;
-                    ph.dvw = dv;
-                }
-            }
+            ph.settleDensities();
             return ph.finalChecks(0);
         }
         if (c.t > 1e10 || p + 1 > 30) return ph.finalChecks(151);

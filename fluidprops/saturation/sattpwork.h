@@ -111,6 +111,8 @@ struct SatPhases {
     };
     // Both densities onto their roots at the system pressure (both unchanged where either fails).
     bool polishBoth(Polished& h);
+    // The full iteration's answer: both densities onto their roots at its T and P.
+    void settleDensities();
     // The joint iteration's phase, evaluated once at its own density (jointPhase), or only
     // what the convergence test reads (confirmPhase).
     bool jointPhase(bool vapour);
