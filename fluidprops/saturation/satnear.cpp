@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "veltrix.h"
 
 #include "core/composition.h"
 #include "core/errcodes.h"
+#include "core/libgen.h"
 #include "core/satstate.h"
 
 #include "eos/fugacity.h"
 #include "eos/pressure.h"
 
+#include "saturation/satmix.h"
 #include "saturation/saturation.h"
 
 namespace veltrix {
@@ -19,6 +25,13 @@ namespace veltrix {
 namespace {
 
 constexpr int kMaxUnknowns = kMaxComp + 2;
+
+// From this fraction of the bounding input up every answer is held to the equilibrium test. Up
+// to 0.85 of it the iterations meet the test as they converge, above it their relaxed
+// tolerances may stop short of it; far below it, at a few kPa and less, a liquid's pressure
+// and fugacities carry the rounding of its stiffness (1e-12 of the pressure at 2 kPa, the whole
+// of it at 1e-7 kPa), which no polish closes.
+constexpr double kHeldFrom = 0.7;
 using Vec = std::array<double, kMaxUnknowns>;
 
 // The components present in the feed: only they have fugacities to match.
@@ -262,6 +275,117 @@ void toRoles(int kv, const NearPoint& s, const double* z, double& dl, double& dv
     }
 }
 
+// A blend's line next to its critical point: the points of one carry in pressure from 0.97 of
+// the bounding pressure up to where the line ends (its phases merge, or it turns back in T or
+// P), found once for the composition, the kind and the library's generation. Each answer at a
+// pressure or a temperature on it starts from the two points around it, so that whether the
+// line answers depends on the input alone and both routines end it at the same point.
+struct LineNodes {
+    std::uint64_t gen = 0;
+    PerComp<double> z{};
+    int kv = 0;
+    std::vector<NearPoint> node;  // rising in p and T; empty: the line could not be started
+};
+std::array<LineNodes, 2> lineStore;
+
+constexpr double kLineFrom = 0.97;
+
+bool sameLine(const LineNodes& l, const double* z, int kv) {
+    if (l.gen != LIBGEN.gen || l.kv != kv) return false;
+    for (int i = 1; i <= ncomp(); ++i)
+        if (!(l.z[i] == z[i])) return false;
+    return true;
+}
+
+// The point at input x (p, or T where !givenP) between a and b, each part linear in the input
+// (the densities in their logarithms).
+NearPoint between(const NearPoint& a, const NearPoint& b, bool givenP, double x) {
+    const double xa = givenP ? a.p : a.t, xb = givenP ? b.p : b.t;
+    const double f = xb != xa ? (x - xa) / (xb - xa) : 0;
+    NearPoint s = a;
+    s.t = a.t + f * (b.t - a.t);
+    s.p = a.p + f * (b.p - a.p);
+    s.dfeed = a.dfeed * std::pow(b.dfeed / a.dfeed, f);
+    s.dinc = a.dinc * std::pow(b.dinc / a.dinc, f);
+    for (int i = 1; i <= ncomp(); ++i) s.w[i] = a.w[i] + f * (b.w[i] - a.w[i]);
+    return s;
+}
+
+void buildLine(const double* z, int kv, LineNodes& l) {
+    l.node.clear();
+    double tb = 0, pb = 0, db = 0;
+    satBound(0, z, tb, pb, db);
+    if (!(pb > 0)) return;
+    const double v0 = kLineFrom * pb;
+    double o = 0, dl = 0, dv = 0;
+    PerComp<double> xs{}, ys{};
+    int e = 0;
+    std::string m;
+    const int satcore = SATSTATE.satcore;
+    SATSTATE.satcore = 0;
+    carrying = true;
+    SATP(v0, z, kv, o, dl, dv, xs.data(), ys.data(), e, m);
+    carrying = false;
+    // Where the core alone loses the start (a dew point there), SATP in full; below the
+    // line's first point it does not ask for the line.
+    if (e > 0) SATP(v0, z, kv, o, dl, dv, xs.data(), ys.data(), e, m);
+    SATSTATE.satcore = satcore;
+    if (e > 0) return;
+    NearPoint s = fromRoles(kv, o, v0, dl, dv, z, xs.data(), ys.data());
+    if (!nearSolve(z, kv, true, v0, s)) return;
+    l.node.push_back(s);
+    // Steps in pressure that grow where Newton settles and halve where it does not, down to
+    // 1e-9 of the pressure: there the line has ended.
+    double h = 0.002 * pb;
+    const double hmin = 1e-9 * pb, hmax = 0.005 * pb;
+    for (int n = 0; n < 400 && h >= hmin; ++n) {
+        const NearPoint& last = l.node.back();
+        const double x = last.p + h;
+        NearPoint t = l.node.size() >= 2 ? between(l.node[l.node.size() - 2], last, true, x) : last;
+        t.p = x;
+        const bool ok = nearSolve(z, kv, true, x, t) && t.t > last.t &&
+                        std::fabs(std::log(t.dfeed / last.dfeed)) < 0.2 &&
+                        std::fabs(std::log(t.dinc / last.dinc)) < 0.2;
+        if (ok) {
+            l.node.push_back(t);
+            h = std::min(1.5 * h, hmax);
+        } else {
+            h *= 0.5;
+        }
+    }
+}
+
+const LineNodes& lineOf(const double* z, int kv) {
+    LineNodes& l = lineStore[kv == kphLiquid ? 0 : 1];
+    if (sameLine(l, z, kv)) return l;
+    l.gen = LIBGEN.gen;
+    l.kv = kv;
+    for (int i = 1; i <= ncomp(); ++i) l.z[i] = z[i];
+    buildLine(z, kv, l);
+    return l;
+}
+
+// The line's point at v: 0 with s set; 121 or 141 past its end; -1 below its first point (or
+// where it could not be started), where the routines' own search answers.
+int onLine(bool givenP, double v, const double* z, int kv, NearPoint& s) {
+    const LineNodes& l = lineOf(z, kv);
+    const auto input = [givenP](const NearPoint& a) { return givenP ? a.p : a.t; };
+    if (l.node.size() < 2 || !(v >= input(l.node.front()))) return -1;
+    if (v > input(l.node.back())) return givenP ? kErrPAboveCritical : kErrTAboveCritical;
+    std::size_t k = 1;
+    while (k + 1 < l.node.size() && input(l.node[k]) < v) ++k;
+    s = between(l.node[k - 1], l.node[k], givenP, v);
+    if (givenP) s.p = v;
+    if (nearSolve(z, kv, givenP, v, s)) return 0;
+    NearPoint end;
+    bool ended = false;
+    if (nearCarry(z, kv, givenP, v, l.node[k - 1], end, ended)) {
+        s = end;
+        return 0;
+    }
+    return givenP ? kErrSatPNoConvergence : kErrSatTNoConvergence;
+}
+
 }  // namespace
 
 bool nearCarrying() { return carrying; }
@@ -269,14 +393,36 @@ bool nearCarrying() { return carrying; }
 bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl, double dv,
                const double* x, const double* y) {
     // Within a carry the answer is only a start point, which the carry polishes itself.
-    if (!(v > 0.9 * bound) || carrying) return true;
+    if (!(v > kHeldFrom * bound) || carrying) return true;
     const NearPoint s = fromRoles(kv, t, p, dl, dv, z, x, y);
-    return s.dfeed > 0 && s.dinc > 0 && distinct(s, kv) && nearResidual(z, s) < 1e-11;
+    if (!(s.dfeed > 0 && s.dinc > 0 && distinct(s, kv))) return false;
+    const System sys{z, Active(z), false, s.t};
+    Vec r{};
+    if (sys.a.n < 2 || !sys.residual(s, r)) return false;
+    // The pressure row within the rounding of the phases' pressures besides: a density's last
+    // bits times the phase's stiffness D dP/dD, which for a liquid at a few kPa is some 1e-11 of
+    // the pressure (no Newton step closes that).
+    constexpr double kRoundingBits = 4 * 2.220446049250313e-16;
+    double stiff = 0, sf = 0, si = 0;
+    DPDRHO(s.t, s.dfeed, z, sf);
+    DPDRHO(s.t, s.dinc, s.w.data(), si);
+    stiff = std::max(std::fabs(sf * s.dfeed), std::fabs(si * s.dinc));
+    double pf = 0;
+    PRESTD(s.t, s.dfeed, z, pf);
+    const double pressureTol = 1e-11 + kRoundingBits * stiff / pf;
+    if (!(std::fabs(r[0]) < pressureTol)) return false;
+    for (int k = 1; k < sys.m(); ++k)
+        if (!(std::fabs(r[k]) < 1e-11)) return false;
+    return true;
 }
 
 int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code, double& out, double& dl,
                     double& dv, double* x, double* y) {
-    if (carrying || !(v > 0.9 * bound) || Active(z).n < 2) return code;
+    if (carrying || Active(z).n < 2) return code;
+    if (nearPastEnd(givenP, v, bound, z, kv)) return givenP ? kErrPAboveCritical : kErrTAboveCritical;
+    // Below kHeldFrom of the bounding input the iterations' answers stand, below 0.9 their
+    // failures too.
+    if (!(v > (code == 0 ? kHeldFrom : 0.9) * bound)) return code;
     if (code == 0) {
         NearPoint s = fromRoles(kv, givenP ? out : v, givenP ? v : out, dl, dv, z, x, y);
         if (nearSolve(z, kv, givenP, v, s)) {
@@ -284,6 +430,16 @@ int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv
             toRoles(kv, s, z, dl, dv, x, y);
             return 0;
         }
+    }
+    if (v > kLineFrom * bound) {
+        NearPoint s;
+        const int on = onLine(givenP, v, z, kv, s);
+        if (on == 0) {
+            out = givenP ? s.t : s.p;
+            toRoles(kv, s, z, dl, dv, x, y);
+            return 0;
+        }
+        if (on > 0) return on;
     }
     // Start points further down until one is an equilibrium the carry can leave from, each
     // from the core alone.
@@ -319,6 +475,22 @@ int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv
         return 0;
     }
     return code == 0 ? (givenP ? kErrSatPNoConvergence : kErrSatTNoConvergence) : code;
+}
+
+bool nearPastEnd(bool givenP, double v, double bound, const double* z, int kv) {
+    // The line's first point, at kLineFrom of the bounding pressure, lies above 0.99 of the
+    // bounding temperature.
+    if (carrying || !(v > (givenP ? kLineFrom : 0.99) * bound) || Active(z).n < 2) return false;
+    const LineNodes& l = lineOf(z, kv);
+    if (l.node.size() < 2) return false;
+    return v > (givenP ? l.node.back().p : l.node.back().t);
+}
+
+double nearLineEnd(bool givenP, const double* z, int kv) {
+    if (carrying || Active(z).n < 2) return 0;
+    const LineNodes& l = lineOf(z, kv);
+    if (l.node.size() < 2) return 0;
+    return givenP ? l.node.back().p : l.node.back().t;
 }
 
 }  // namespace veltrix

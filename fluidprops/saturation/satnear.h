@@ -35,16 +35,17 @@ bool nearCarry(const double* z, int kv, bool givenP, double target, const NearPo
                bool& ended);
 
 // Whether a bubble (kv 1) or dew (kv 2) answer (the saturation routines' roles: dl, x the
-// liquid, dv, y the vapour) is an equilibrium of distinct phases: residuals within 1e-11.
-// Always true below 0.9 of the bounding input (tb at given T, pb at given p), where the
-// iterations are sound, and within a carry's call for its start point.
+// liquid, dv, y the vapour) is an equilibrium of distinct phases: residuals within 1e-11 (the
+// pressure's within its rounding besides). Always true below 0.7 of the bounding input v is
+// measured against (tb at given T, pb at given p), and within a carry's call for its start
+// point; above it the core's relaxed tolerances may stop a slow convergence short of it.
 bool nearHolds(double v, double bound, const double* z, int kv, double t, double p, double dl, double dv,
                const double* x, const double* y);
 
-// SATT (givenP false, v = T) or SATP (v = p) of a blend from 0.9 of the bounding input up:
-// the fall-back iteration's answer (code 0) held to the equilibrium and polished, or, where it
-// is none or the iteration failed (code > 0), the line carried up from the routine's own
-// point a little below v. 0 with the outputs set (out: p or T); 121 (given T) or 141 where
+// SATT (givenP false, v = T) or SATP (v = p) of a blend from 0.7 of the bounding input up: the
+// fall-back iteration's answer (code 0) held to the equilibrium and polished, or, where it is
+// none or (from 0.9 up) the iteration failed (code > 0), the line carried up from the routine's
+// own point a little below v. 0 with the outputs set (out: p or T); 121 (given T) or 141 where
 // the line ends short of v (no state there); otherwise code (124 or 144 for a fall-back
 // answer that is no equilibrium), outputs as they were. Within a carry the routine's own
 // call at the lower input is answered without it.
@@ -52,6 +53,15 @@ bool nearHolds(double v, double bound, const double* z, int kv, double t, double
 // slow next to the critical point and may end elsewhere; the carry tries lower starts where
 // the core fails).
 bool nearCarrying();
+
+// The end of a blend's bubble (kv 1) or dew (kv 2) line next to its critical point: its
+// pressure (givenP) or temperature, where the points carried up from 0.97 of the bounding
+// pressure stop; 0 where the line could not be started. SATT and SATP refuse past it (121,
+// 141) and name it.
+double nearLineEnd(bool givenP, const double* z, int kv);
+// Whether v (p where givenP, else T) lies past that end; false below kLineFrom of the bounding
+// input (bound), within a carry, or where the line is not known.
+bool nearPastEnd(bool givenP, double v, double bound, const double* z, int kv);
 
 int nearCriticalSat(bool givenP, double v, double bound, const double* z, int kv, int code, double& out, double& dl,
                     double& dv, double* x, double* y);

@@ -29,6 +29,7 @@
 
 #include "saturation/satcache.h"
 #include "saturation/satcurves.h"
+#include "saturation/satend.h"
 #include "saturation/satmix.h"
 #include "saturation/satnear.h"
 #include "saturation/saturation.h"
@@ -87,6 +88,11 @@ enum class Exit { Checked, Unchecked, Cached, Sublimation };
 
 enum class Solve { Found, Failed, Recorded };
 
+
+// From this fraction of the file's critical pressure up a single fluid's end is looked at: the
+// pressure at 0.999 Tc, where the fitted curves stop and the solver of the end (satend.cpp)
+// takes over, is above it for every fluid.
+constexpr double kNearEndFrom = 0.99;
 
 // The single-precision constants of the retreat toward the bounding temperature.
 constexpr double kKeep = 0.8999999761581421, kMove = 0.10000000149011612;
@@ -428,6 +434,12 @@ private:
     PerComp<double> x_{}, y_{};
 };
 
+// A blend's line end by pressure where it is known, else the bounding pressure.
+double lineEndPressure(const double* z, int kv, double pb) {
+    const double end = nearLineEnd(true, z, kv);
+    return end > 0 ? end : pb;
+}
+
 Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, double pb, double db, double& t,
                   double& dl, double& dv, double* x, double* y, int& errcode, std::string& errmsg) {
     if (splinesFitted() == 1) {
@@ -453,7 +465,8 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
             }
         }
         --SATSTATE.satnest;
-        if (errcode <= 0 && nearHolds(p, pb, z, kv, t, p, dl, dv, x, y)) return Solve::Found;
+        if (errcode <= 0 && nearHolds(p, pb, z, kv, t, p, dl, dv, x, y) && !nearPastEnd(true, p, pb, z, kv))
+            return Solve::Found;
     }
     // Within a carry's call for its start point the core alone answers.
     if (nearCarrying()) {
@@ -467,7 +480,7 @@ Solve mixtureSatP(double p, const double* z, int kv, bool startT, double tb, dou
         blank(errmsg);
         return Solve::Found;
     }
-    RECERR(code, 0, kName, " ", p / 1000, code == 141 ? pb / 1000 : 0, 0, errcode, errmsg);
+    RECERR(code, 0, kName, " ", p / 1000, code == 141 ? lineEndPressure(z, kv, pb) / 1000 : 0, 0, errcode, errmsg);
     return Solve::Recorded;
 }
 
@@ -578,9 +591,20 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         else
             satBound(icomp, z, tb, pb, db);
     }
+    // A single fluid's line from its curves' end up: answered up to the line's end, refused past.
+    bool lineEnd = false, nearEnd = false;
+    if (icomp > 0 && p > kNearEndFrom * pb) {
+        SatLineEnd end;
+        lineEnd = pureLineEnd(icomp, z, end);
+        if (lineEnd && p > end.p) {
+            RECERR(kErrPAboveCritical, 0, kName, " ", p / 1000, end.p / 1000, 0, errcode, errmsg);
+            return Exit::Checked;
+        }
+        nearEnd = lineEnd && p > end.pfrom;
+    }
     // The highest density of the equation of state (MODLIMS) is read by the mixture
     // substitution iteration only; nothing before it needs the limits.
-    if (icomp > 0 || MIXSEL.mixtyp <= 1) {
+    if (!lineEnd && (icomp > 0 || MIXSEL.mixtyp <= 1)) {
         // A single component has no saturated state from its critical pressure on.
         const bool above = icomp > 0 ? p >= pb : p > pb + 1e-4;
         if (!(p > 0) || above) {
@@ -592,7 +616,8 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
                 blank(errmsg);
                 return Exit::Checked;
             }
-            RECERR(kErrPAboveCritical, 0, kName, " ", p / 1000, pb / 1000, 0, errcode, errmsg);
+            RECERR(kErrPAboveCritical, 0, kName, " ", p / 1000, (icomp > 0 ? pb : lineEndPressure(z, kv, pb)) / 1000, 0,
+                   errcode, errmsg);
             return Exit::Checked;
         }
         if (icomp > 0 && p > pb - 1e-4) {
@@ -611,6 +636,12 @@ Exit body(double p, const double* z, int kph, bool startT, double& t, double& dl
         if (hit != 0) return Exit::Cached;
     }
     for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
+    if (nearEnd && pureNearEndAtP(icomp, z, p, t, dl, dv)) {
+        int hit = 0;
+        double q = kv == kphVapour ? 1 : 0, d = kv == kphVapour ? dv : dl;
+        SATCACHE(2, icomp, kv + 2, t, p, d, dl, dv, q, x, y, z, errcode, hit);
+        return Exit::Checked;
+    }
     if (icomp > 0 && MIXSEL.lppf[icomp] == 0 && fromCurves(p, z, icomp, tb, pb, db, t, dl, dv)) {
         int hit = 0;
         double q = kv == kphVapour ? 1 : 0, d = kv == kphVapour ? dv : dl;

@@ -31,6 +31,7 @@
 
 #include "saturation/satcache.h"
 #include "saturation/satcurves.h"
+#include "saturation/satend.h"
 #include "saturation/satmix.h"
 #include "saturation/satnear.h"
 #include "saturation/saturation.h"
@@ -49,6 +50,10 @@ enum class Exit { Checked, Unchecked, Cached };
 // Outcome of a vapour-liquid solver: a state, a failure still to be reported as 124, or a
 // failure whose code is already recorded.
 enum class Solve { Found, Failed, Recorded };
+
+// From this fraction of the file's critical temperature up a single fluid's line is answered
+// by the solver of its end (satend.cpp), where the fitted curves stop.
+constexpr double kNearEndFrom = 0.999;
 
 double limited(double s, double cap) { return std::fabs(s) > cap ? std::copysign(cap, s) : s; }
 
@@ -235,7 +240,7 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
         // general saturation solver, which would be asked next, is not in the library yet:
         // the iteration below takes over.
         if ((errcode < 0 || (errcode == 0 && !(k == kphVapour && 0.8 * dv > dl))) &&
-            nearHolds(t, tb, z, k, t, p, dl, dv, x, y))
+            nearHolds(t, tb, z, k, t, p, dl, dv, x, y) && !nearPastEnd(false, t, tb, z, k))
             return Solve::Found;
     }
     // Within a carry's call for its start point the core alone answers.
@@ -248,7 +253,8 @@ Solve mixtureSatT(double t, const double* z, int kph, int k, double tb, double p
         return Solve::Found;
     }
     if (code == 121) {
-        RECERR(kErrTAboveCritical, 0, kName, " ", t, tb, 0, errcode, errmsg);
+        const double end = nearLineEnd(false, z, k);
+        RECERR(kErrTAboveCritical, 0, kName, " ", t, end > 0 ? end : tb, 0, errcode, errmsg);
         return Solve::Recorded;
     }
     return Solve::Failed;
@@ -330,7 +336,17 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
     // Vapour-liquid equilibrium: a line kind asked for with the lines switched off is
     // answered by the bubble (melting) or dew (sublimation) point.
     const int kv = (k == kphVapour || k == kphSublimation) ? kphVapour : kphLiquid;
-    if (icomp > 0) {
+    // A single fluid's line from its curves' end up: answered up to the line's end, refused past.
+    bool nearEnd = false;
+    if (icomp > 0 && t > kNearEndFrom * tb) {
+        SatLineEnd end;
+        nearEnd = pureLineEnd(icomp, z, end);
+        if (nearEnd && t > end.t) {
+            RECERR(kErrTAboveCritical, 0, kName, " ", t, end.t, 0, errcode, errmsg);
+            return Exit::Checked;
+        }
+    }
+    if (icomp > 0 && !nearEnd) {
         if (t > tb + 1e-8) {
             RECERR(kErrTAboveCritical, 0, kName, " ", t, tb, 0, errcode, errmsg);
             return Exit::Checked;
@@ -349,6 +365,13 @@ Exit body(double t, const double* z, int kph, double& p, double& dl, double& dv,
         int hit = 0;
         SATCACHE(1, icomp, kv, t, p, d, dl, dv, q, x, y, z, 0, hit);
         if (hit != 0) return Exit::Cached;
+    }
+    if (nearEnd && pureNearEndAtT(icomp, z, t, p, dl, dv)) {
+        for (int i = 1; i <= n; ++i) x[i] = y[i] = z[i];
+        int hit = 0;
+        double q = kv == kphVapour ? 1 : 0, d = kv == kphVapour ? dv : dl;
+        SATCACHE(2, icomp, kv, t, p, d, dl, dv, q, x, y, z, errcode, hit);
+        return Exit::Checked;
     }
     int ks = 1;
     // The pure-fluid callees' texts: each blanks it before use and only their codes are read,

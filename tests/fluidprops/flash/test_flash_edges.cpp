@@ -83,6 +83,9 @@ TEST_F(R134aFlash, ReturnsUntouchedWhileASplitRunsItsInnerSteps) {
 
 TEST_F(R134aFlash, QualityFlashInputErrors) {
     const double t0 = tc(), p0 = pc();
+    // R134A's line ends at the file's Tc, its equation's phases still apart there.
+    const SatState end = satT(t0);
+    ASSERT_EQ(end.code, 0) << end.msg;
     struct Case {
         const char* what;
         bool byT;
@@ -106,9 +109,9 @@ TEST_F(R134aFlash, QualityFlashInputErrors) {
         EXPECT_EQ(f.code, k.code) << f.msg;
         EXPECT_TRUE(startsWith(f.msg, k.head)) << f.msg;
         if (k.code == 0) {
-            EXPECT_EQ(f.p, p0);
-            EXPECT_EQ(f.dl, dc());
-            EXPECT_EQ(f.dv, dc());
+            EXPECT_EQ(f.p, end.p);
+            EXPECT_EQ(f.dl, end.dl);
+            EXPECT_EQ(f.dv, end.dv);
         }
     }
     Flashed f;

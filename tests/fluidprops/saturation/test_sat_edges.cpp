@@ -39,10 +39,12 @@ TEST_F(R134aSaturation, TemperatureInputLimits) {
         int code;
         const char* head;
     };
+    // R134A's equation has its phases apart still at the file's Tc: its line ends there.
     const double t0 = tc();
     const Case cases[] = {
         {"just below Tc", t0 - 0.5e-8, 0, ""},
-        {"just above Tc", t0 + 0.5e-8, 0, ""},
+        {"at Tc", t0, 0, ""},
+        {"just above Tc", t0 + 0.5e-8, 121, "[SATT error 121] Temperature input is greater"},
         {"above Tc", t0 + 2e-8, 121, "[SATT error 121] Temperature input is greater"},
         {"zero", 0.0, 121, "[SATT error 121]"},
         {"negative", -5.0, 121, "[SATT error 121]"},
@@ -56,9 +58,9 @@ TEST_F(R134aSaturation, TemperatureInputLimits) {
             EXPECT_EQ(s.code, c.code) << s.msg;
             EXPECT_TRUE(startsWith(s.msg, c.head)) << s.msg;
             if (c.code == 0) {
-                EXPECT_EQ(s.p, pc());
-                EXPECT_EQ(s.dl, dc());
-                EXPECT_EQ(s.dv, dc());
+                EXPECT_GT(s.dl, dc());
+                EXPECT_LT(s.dv, dc());
+                EXPECT_LT(s.p, pc());
                 EXPECT_EQ(s.x[1], 1.0);
                 EXPECT_EQ(s.y[1], 1.0);
             }
@@ -73,10 +75,15 @@ TEST_F(R134aSaturation, PressureInputLimits) {
         double p;
         int code;
     };
+    // The line ends at SATT's pressure at Tc, below the file's pc.
+    const SatState end = satT(tc());
+    ASSERT_EQ(end.code, 0) << end.msg;
     const Case cases[] = {
         {"critical pressure", pc(), 141},
         {"above pc", pc() + 1, 141},
-        {"just below pc", pc() - 0.5e-4, 0},
+        {"just below pc", pc() - 0.5e-4, 141},
+        {"just above the line's end", end.p * (1 + 1e-12), 141},
+        {"the line's end", end.p, 0},
         {"zero", 0.0, 141},
         {"negative", -1.0, 141},
         {"NaN", kNaN, 141},
@@ -94,8 +101,8 @@ TEST_F(R134aSaturation, PressureInputLimits) {
                 EXPECT_TRUE(startsWith(s.msg, head)) << s.msg;
             } else {
                 EXPECT_EQ(s.t, tc());
-                EXPECT_EQ(s.dl, dc());
-                EXPECT_EQ(s.dv, dc());
+                EXPECT_EQ(s.dl, end.dl);
+                EXPECT_EQ(s.dv, end.dv);
             }
         }
     }

@@ -1,6 +1,8 @@
 // Saturation of every bundled pure fluid at given temperature and at given pressure: the
 // reference tables, phase equilibrium itself, and the consistency of the two routines.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,56 @@ TEST_P(PureSaturation, PressureInputInvertsTemperatureInput) {
             EXPECT_LT(relErr(r.dl, s.dl), 1e-6);
             EXPECT_LT(relErr(r.dv, s.dv), 1e-6);
         }
+    }
+}
+
+// Within 1e-6 of the critical point: SATT and SATP answer up to one end of the line (where the
+// equation's phases merge, or the file's Tc where they are still apart there) and refuse past
+// it, every answer of either routine below every refusal of either, and each answer given back
+// by the other routine.
+TEST_P(PureSaturation, LineHasOneEndForBothRoutines) {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    // Rising inputs; isobutane's line ends 7 mK below the file's Tc, R32's 0.6 kPa above its pc.
+    const double fractions[] = {1e-4, 1e-6, 1e-7, 1e-8, 0.0, -1e-8, -1e-6, -1e-3};
+    for (int kph : {kphLiquid, kphVapour}) {
+        double tAnswered = 0, pAnswered = 0, tRefused = kNone, pRefused = kNone;
+        for (double f : fractions) {
+            const double t = tc() * (1 - f), p = pc() * (1 - f);
+            SCOPED_TRACE("1 - " + std::to_string(f) + " of the critical point, kph " + std::to_string(kph));
+            resetSaturationState();
+            const SatState st = satT(t, kph);
+            if (st.code == 121) {
+                EXPECT_TRUE(st.msg.rfind("[SATT error 121] Temperature input", 0) == 0) << st.msg;
+                tRefused = std::min(tRefused, t);
+            } else {
+                ASSERT_EQ(st.code, 0) << st.msg;
+                EXPECT_GE(st.dl, st.dv);  // equal where the phases merge at the end
+                tAnswered = std::max(tAnswered, t);
+                pAnswered = std::max(pAnswered, st.p);
+                resetSaturationState();
+                const SatState back = satP(st.p, kph);
+                ASSERT_EQ(back.code, 0) << back.msg;
+                EXPECT_LT(relErr(back.t, t), 1e-10);
+            }
+            resetSaturationState();
+            const SatState sp = satP(p, kph);
+            if (sp.code == 141) {
+                EXPECT_TRUE(sp.msg.rfind("[SATP error 141] Pressure input", 0) == 0) << sp.msg;
+                pRefused = std::min(pRefused, p);
+            } else {
+                ASSERT_EQ(sp.code, 0) << sp.msg;
+                tAnswered = std::max(tAnswered, sp.t);
+                pAnswered = std::max(pAnswered, p);
+                resetSaturationState();
+                const SatState back = satT(sp.t, kph);
+                ASSERT_EQ(back.code, 0) << back.msg;
+                EXPECT_LT(relErr(back.p, p), 1e-10);
+            }
+        }
+        EXPECT_LT(tAnswered, tRefused);
+        EXPECT_LT(pAnswered, pRefused);
+        EXPECT_LT(tRefused, kNone);  // past the end, both refuse
+        EXPECT_LT(pRefused, kNone);
     }
 }
 

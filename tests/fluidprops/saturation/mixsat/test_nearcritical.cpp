@@ -43,17 +43,17 @@ SatOut satt(double t, const double* z, int kph) {
 }
 
 // Both phases at the same pressure and fugacities, independently of the solver's own test.
-void expectEquilibrium(double t, double p, const SatOut& o) {
+void expectEquilibrium(double t, double p, const SatOut& o, double tol = 1e-8) {
     double pl = 0, pv = 0, fl[kMaxComp + 1] = {}, fv[kMaxComp + 1] = {};
     int e = 0;
     std::string m;
     PRESTD(t, o.dl, o.x, pl);
     PRESTD(t, o.dv, o.y, pv);
-    EXPECT_NEAR(pl, p, 1e-8 * p);
-    EXPECT_NEAR(pv, p, 1e-8 * p);
+    EXPECT_NEAR(pl, p, tol * p);
+    EXPECT_NEAR(pv, p, tol * p);
     FUGTD(t, o.dl, o.x, fl, e, m);
     FUGTD(t, o.dv, o.y, fv, e, m);
-    for (int i = 1; i <= 3 && fl[i] > 0; ++i) EXPECT_NEAR(std::log(fv[i] / fl[i]), 0, 1e-8);
+    for (int i = 1; i <= 3 && fl[i] > 0; ++i) EXPECT_NEAR(std::log(fv[i] / fl[i]), 0, tol);
     EXPECT_GT(o.dl, o.dv);
 }
 
@@ -92,6 +92,72 @@ TEST_F(NearCritical, BubbleAndDewPointsUpToTheCriticalPressure) {
             EXPECT_EQ(satt(tc + 1, z, kph).code, 121) << name << " side " << kph;
         }
     }
+}
+
+// Just below the pressure from which the near-critical correction holds the answers (0.9 pc),
+// the core's slow convergence had stopped short of the equilibrium (1e-6 in the fugacities)
+// and still reported success.
+TEST_F(NearCritical, R410aBandBelowTheCorrectionIsInEquilibrium) {
+    const Blend b = blendOf("R410A");
+    if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
+    const double* z = b.z.data();
+    double tc = 0, pc = 0, dc = 0;
+    int code = 0;
+    std::string msg;
+    CRITP(z, tc, pc, dc, code, msg);
+    ASSERT_LE(code, 0) << msg;
+    for (double f : {0.86, 0.88, 0.895, 0.8995, 0.9}) {
+        for (int kph : {kphLiquid, kphVapour}) {
+            SCOPED_TRACE(std::string(kph == kphLiquid ? "bubble" : "dew") + " at " + std::to_string(f) + " pc");
+            resetSat();
+            const double p = f * pc;
+            const SatOut o = satp(p, z, kph);
+            ASSERT_EQ(o.code, 0) << o.msg;
+            expectEquilibrium(o.v, p, o, 1e-9);
+            const SatOut back = satt(o.v, z, kph);
+            ASSERT_EQ(back.code, 0) << back.msg;
+            EXPECT_NEAR(back.v, p, 1e-9 * p);
+        }
+    }
+}
+
+// R407C's bubble line runs some 10 kPa past CRITP's pc and ends where it turns back in
+// pressure: SATP answers up to that one end and refuses past it, the refusals naming it, and
+// each answer is an equilibrium that SATT gives back. The checking build walks it in 1 kPa.
+TEST_F(NearCritical, R407cBubbleLineHasOneEnd) {
+    const Blend b = blendOf("R407C");
+    if (!setupBlend(b)) GTEST_SKIP() << skipReason_;
+    const double* z = b.z.data();
+    const double step = kReleaseBuild ? 0.25 : 1.0;
+    double answered = 0, refused = 0;
+    std::string end;
+    for (double p = 4625; p <= 4645; p += step) {
+        SCOPED_TRACE("P = " + std::to_string(p) + " kPa");
+        const SatOut o = satp(p, z, kphLiquid);
+        if (o.code == 141) {
+            if (refused == 0) refused = p;
+            // "... Pc = <the line's end> MPa."
+            const std::string named = o.msg.substr(o.msg.find("Pc ="));
+            if (end.empty()) end = named;
+            EXPECT_EQ(named, end);
+            continue;
+        }
+        ASSERT_EQ(o.code, 0) << o.msg;
+        EXPECT_EQ(refused, 0) << "answered above a refusal";
+        answered = p;
+        expectEquilibrium(o.v, p, o, 1e-9);
+        const SatOut back = satt(o.v, z, kphLiquid);
+        ASSERT_EQ(back.code, 0) << back.msg;
+        EXPECT_NEAR(back.v, p, 1e-9 * p);
+    }
+    EXPECT_GT(answered, 4635);
+    EXPECT_GT(refused, answered);
+    // SATT's answer there is SATP's too.
+    const SatOut at = satt(358.97706895528279, z, kphLiquid);
+    ASSERT_EQ(at.code, 0) << at.msg;
+    const SatOut back = satp(at.v, z, kphLiquid);
+    ASSERT_EQ(back.code, 0) << back.msg;
+    EXPECT_NEAR(back.v, 358.97706895528279, 1e-9);
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ protected:
     std::string msg_;
 };
 
-TEST_F(SatlineTest, CsatkAtTheCriticalPointFails) {
+// R32's line ends at its file's Tc (its equation's phases still apart there): past it, no state.
+TEST_F(SatlineTest, CsatkPastTheLineEndFails) {
     double p = 1, d = 1, csat = 1;
-    CSATK(1, FLUIDK.tcrit[1], kphLiquid, p, d, csat, code_, msg_);
+    CSATK(1, FLUIDK.tcrit[1] + 1e-6, kphLiquid, p, d, csat, code_, msg_);
     EXPECT_EQ(code_, 151);
     EXPECT_EQ(p, 0);
     EXPECT_EQ(d, 0);
