@@ -20,13 +20,9 @@
 
 #include "coil/frimohx.h"
 
-namespace frimo {
+#include "run/runev2.h"
 
-namespace {
-// The pressure and superheat loops of the three drivers of this file report a failure under the
-// family's name (the wet-exit loop, bounded here, under the driver's own).
-constexpr const char* kFamilyName = "RUNEV3";
-}  // namespace
+namespace frimo {
 
 namespace {
 
@@ -37,25 +33,37 @@ struct Run3traceArea {
 };
 Run3traceArea RUN3TRACE;
 
-enum class Kind { Run3, Run3X, Run3D };
+enum class Kind { Run3, Run3X, Run3D, Run8, Run2 };
 
-// What tells the three versions apart.
+// What the driver holds to its target besides the exit pressure. A superheat cannot be told
+// from a wet exit, which means too much flow; an exit quality not from a dry one, too little.
+enum class Held { MixedSuperheat, LeastOutletSuperheat, ExitQuality };
+
+// What tells the versions apart.
 struct Variant {
     const char* name;
+    const char* family;  // the name its pressure and superheat loops report under
     Kind kind;
+    Held held;
     int superheatPasses;
-    double superheatTol;  // K
+    double superheatTol;  // K, or of the exit quality
+    // Where the held value steps across its target between flows a bracket cannot part: the
+    // nearer side stands when it misses by less than this.
+    double stepTol;
 };
 
-// RUNEV3 and RUNEV3X solve for the flow by a bracketed secant, which makes a tight tolerance
-// cheap; RUNEV3D keeps its own steps and tolerance (run type 7 moves on from its answer). The
-// tolerances are tighter than any change of capacity they are used to compare (the optimiser
-// ranks designs that differ by a few tenths of a per cent, a designer sweeps the superheat
-// target in tenths of a kelvin): a looser one shows as noise, even a capacity that reverses,
-// against every target.
-constexpr Variant kRun3{"RUNEV3", Kind::Run3, 25, 0.01};
-constexpr Variant kRun3X{"RUNEV3X", Kind::Run3X, 25, 0.01};
-constexpr Variant kRun3D{"RUNEV3D", Kind::Run3D, 30, 0.5};
+// RUNEV3, RUNEV3X, RUNEV8 and RUNEV2 solve for the flow by a bracketed secant, which makes a
+// tight tolerance cheap; RUNEV3D keeps its own steps and tolerance (run type 7 moves on from its
+// answer). The tolerances are tighter than any change of capacity they are used to compare (the
+// optimiser ranks designs that differ by a few tenths of a per cent, a designer sweeps the
+// superheat target in tenths of a kelvin): a looser one shows as noise, even a capacity that
+// reverses, against every target.
+constexpr Variant kRun3{"RUNEV3", "RUNEV3", Kind::Run3, Held::MixedSuperheat, 25, 0.01, 0.25};
+constexpr Variant kRun3X{"RUNEV3X", "RUNEV3", Kind::Run3X, Held::MixedSuperheat, 25, 0.01, 0.25};
+constexpr Variant kRun3D{"RUNEV3D", "RUNEV3", Kind::Run3D, Held::MixedSuperheat, 30, 0.5, 0.25};
+constexpr Variant kRun8{"RUNEV8", "RUNEV8", Kind::Run8, Held::LeastOutletSuperheat, 25, 0.01, 0.25};
+// An exit quality of 1e-4 moves the capacity about as 0.01 K of superheat does.
+constexpr Variant kRun2{"RUNEV2", "RUNEV2", Kind::Run2, Held::ExitQuality, 25, 1e-4, 0.005};
 
 constexpr int kPressurePasses = 20;
 constexpr int kWetExitPasses = 20;
@@ -68,9 +76,8 @@ constexpr double kPressureLow = 100;      // kPa
 constexpr double kFlowTol = 1e-4;         // kg/s
 // RUNEV3's bracket counts as closed when it is this narrow relative to the flow; the superheat
 // then steps across it (a tube's last section changing its regime), and the side nearer the
-// target stands when it is within kStepTol.
+// target stands when it is within the variant's stepTol.
 constexpr double kClosedBracket = 1e-4;
-constexpr double kStepTol = 0.25;  // K
 // RUNEV3's passes in all, and the flow below which (as a share of the start flow) no flow is
 // left to try when the pressure keeps falling below zero.
 constexpr int kJointPasses = 120;
@@ -104,14 +111,18 @@ void toDiag(const std::vector<std::string>& records) {
     for (const std::string& r : records) DIAGWRITE(r);
 }
 
-// What the three drivers are given: the refrigerant, its inlet quality, the exit state to
-// reach (saturation temperature and superheat, K) and the air inlet state.
+// What a driver is given: the refrigerant, its inlet quality, the exit state to reach and the
+// air inlet state.
 struct Inputs {
     MoleFractions composition{};
     double molarMass = 0;     // g/mol
     double inletQuality = 0;  // mass basis
-    double exitTsat = 0, superheat = 0;
+    double exitTsat = 0;      // K: the exit's saturation temperature (RUNEV2: of the target exit state)
+    double exitPressure = 0;  // kPa: RUNEV2's target; the others' is the dew pressure at exitTsat
+    double target = 0;        // the held value's target: superheat (K) or exit quality
+    double startP1 = 0;       // kPa: the first pass's inlet pressure; 0: the dew pressure 3.5 K above exitTsat
     double airT = 0, airP = 0, airRH = 0;  // K, kPa, -
+    bool fromTemperature = false;          // RUNEV2: the exit pressure stands for a saturation temperature
 };
 
 // One driver call: finds the slab mass flow and the inlet pressure that give the exit state.
@@ -138,6 +149,10 @@ private:
     // What the last pass missed: exit pressure (target less reached), superheat (reached less
     // target); its capacity; the last change of the inlet pressure (for the trace).
     double p2Miss_ = 0, superheatMiss_ = 0, capacity_ = 0, lastPressureStep_ = 0;
+    // The held value of the last pass (superheat or exit quality), and whether the pass shows
+    // it at all (not a wet exit where a superheat is held, nor a dry one for a quality).
+    double heldValue_ = 0;
+    bool shows_ = false;
     // Flow passes and the pressure passes at the current flow (both for the trace), and the
     // step counts of the inlet-pressure and mass-flow step routines.
     int flowPass_ = 0, pressurePass_ = 0, pressureSteps_ = 0, flowSteps_ = 0;
@@ -163,6 +178,10 @@ private:
     // RUNEV3 and RUNEV3X: flow and pressure moved together, the flow bracketed.
     bool joint() const { return variant_.kind != Kind::Run3D; }
     bool dryExit() const { return isRun3() ? X2_ > 0.9999 : X2_ >= 1.0; }
+    bool holdsQuality() const { return variant_.held == Held::ExitQuality; }
+    // A pass that shows the held value on the side of too little flow (a superheat above zero).
+    bool showsPositive() const { return holdsQuality() ? shows_ : heldValue_ > 0; }
+    void heldOfPass();
     bool runJoint();
     void newFlow(double m, bool scalePressure);
     void wetExitMessage() const;
@@ -182,7 +201,10 @@ private:
     bool settleOnStep();
     void banner() const;
     void closingRecords(bool toConsoleToo, bool toDiagToo) const;
+    void failureRecords() const;
     void finish(bool converged);
+    // RUNEV3 and RUNEV3X, whose interactive build closes with the differences even after a failure.
+    bool joint3() const { return variant_.kind == Kind::Run3 || variant_.kind == Kind::Run3X; }
 };
 
 double ExitStateSolver::dewPressure(double T) const {
@@ -194,7 +216,12 @@ double ExitStateSolver::dewPressure(double T) const {
 }
 
 double ExitStateSolver::targetEnthalpy() const {
-    const double t = in_.exitTsat + in_.superheat;
+    if (holdsQuality()) {
+        double t = 0, h = 0;
+        runev::stateAtQuality(targetP2_, in_.target, in_.composition, in_.molarMass, t, h);
+        return h;
+    }
+    const double t = in_.exitTsat + in_.target;
     double q = 0, v = 0, vl = 0, vv = 0, h = 0, hl = 0, hv = 0;
     MoleFractions x{}, y{};
     TPINTB(t, targetP2_, in_.composition, q, x, y, v, vl, vv, h, hl, hv);
@@ -246,7 +273,8 @@ void ExitStateSolver::modelPass() {
         }
     }
     p2Miss_ = targetP2_ - p2_;
-    superheatMiss_ = tsup - in_.superheat;
+    heldOfPass();
+    superheatMiss_ = heldValue_ - in_.target;
     capacity_ = flow_ * (h2_ - h1_);
     if (RUNCTL.IDEBUG == 1) {
         static const recio::Format fmt("(1X,'rms,p1,p2,dp,dts=',2I4,1PE12.3,2E18.9,3E11.2)");
@@ -255,14 +283,35 @@ void ExitStateSolver::modelPass() {
     }
 }
 
-// A wet exit cannot show a superheat: lower the flow until the coil dries the refrigerant out.
+void ExitStateSolver::heldOfPass() {
+    switch (variant_.held) {
+    case Held::MixedSuperheat:
+        shows_ = dryExit();
+        heldValue_ = HXRES.Tsup;
+        break;
+    case Held::LeastOutletSuperheat:
+        shows_ = runev::leastOutletQuality(1) > 0.9999;
+        heldValue_ = shows_ ? runev::leastOutletSuperheat(1) : 0.0;
+        break;
+    case Held::ExitQuality:
+        shows_ = X2_ <= 0.99999;
+        heldValue_ = X2_;
+        break;
+    }
+}
+
+// A wet exit cannot show a superheat: lower the flow until the coil dries the refrigerant out
+// (a dry one no exit quality: raise it until the exit is wet).
 void ExitStateSolver::wetExitLoop() {
     for (int j = 1; j <= kWetExitPasses; ++j) {
         modelPass();
-        if (dryExit()) return;
-        const double g = 0.95 * flow_ * (h2_ - h1_) / (targetH2_ - h1_);
+        if (shows_) return;
+        const double g = (holdsQuality() ? 1.05 : 0.95) * flow_ * (h2_ - h1_) / (targetH2_ - h1_);
         double mnew = 0;
-        if (isRun3()) {
+        if (holdsQuality()) {
+            mnew = std::min(g, 1.2 * flow_);
+            if (mnew < flow_) mnew = 1.05 * flow_;
+        } else if (isRun3()) {
             mnew = std::max(g, 0.8 * flow_);
             if (mnew > flow_) mnew = 0.95 * flow_;
         } else {
@@ -312,7 +361,8 @@ bool ExitStateSolver::pressureLoop() {
 }
 
 void ExitStateSolver::pressureLoopMessage() const {
-    const std::string named = recio::formatFree({std::string(kFamilyName) + " did not converge in the pressure loop"});
+    const std::string named = recio::formatFree(
+        {std::string(variant_.family) + " did not converge in the pressure loop"});
     static const recio::Format fmt(
         "('Reached p2  (kPa) = ',F5.1,4X,'Target p2x (kPa) = ',F5.1,/,"
         "'Difference (reached - target) (kPa) =',F5.1,/)");
@@ -346,7 +396,7 @@ void ExitStateSolver::bracketedSecant() {
     const double g = flow_ * (h2_ - h1_) / (targetH2_ - h1_);
     const double mPrev = flow_;
     double mnew = g;
-    if (haveSecant_ && secantFlow_ != mPrev && secantMiss_ != superheatMiss_ && HXRES.Tsup > 0)
+    if (haveSecant_ && secantFlow_ != mPrev && secantMiss_ != superheatMiss_ && showsPositive())
         mnew = mPrev - superheatMiss_ * (mPrev - secantFlow_) / (superheatMiss_ - secantMiss_);
     else if (haveFlowLow_ && haveFlowHigh_)
         mnew = flowLow_ + missLow_ * (flowHigh_ - flowLow_) / (missLow_ - missHigh_);
@@ -357,7 +407,7 @@ void ExitStateSolver::bracketedSecant() {
         // Not yet bracketed: no step beyond what the enthalpy estimate allows.
         mnew = std::clamp(mnew, 0.95 * g, 1.05 * g);
     }
-    if (HXRES.Tsup > 0) {
+    if (showsPositive()) {
         secantFlow_ = mPrev;
         secantMiss_ = superheatMiss_;
         haveSecant_ = true;
@@ -371,9 +421,9 @@ void ExitStateSolver::bracketedSecant() {
 bool ExitStateSolver::settleOnStep() {
     if (!(haveFlowLow_ && haveFlowHigh_) || flowHigh_ - flowLow_ > kClosedBracket * flowHigh_) return false;
     const bool lowerNearer = std::abs(missLow_) <= std::abs(missHigh_);
-    if (std::abs(lowerNearer ? missLow_ : missHigh_) >= kStepTol) return false;
+    if (std::abs(lowerNearer ? missLow_ : missHigh_) >= variant_.stepTol) return false;
     flow_ = lowerNearer ? flowLow_ : flowHigh_;
-    return pressureLoop() && frimohxConverged() == 1 && std::abs(superheatMiss_) < kStepTol;
+    return pressureLoop() && frimohxConverged() == 1 && std::abs(superheatMiss_) < variant_.stepTol;
 }
 
 void ExitStateSolver::massFlowStep() {
@@ -538,7 +588,7 @@ bool ExitStateSolver::runJoint() {
             // Too much flow for any pressure this inlet can give: less, as long as there is any.
             if ((!haveFlowHigh_ || flow_ < flowHigh_) && (!haveFlowLow_ || flow_ > flowLow_)) {
                 flowHigh_ = flow_;
-                missHigh_ = -in_.superheat;
+                missHigh_ = -in_.target;
                 haveFlowHigh_ = true;
             }
             const double mnew = haveFlowLow_ && flowLow_ < flow_ ? 0.5 * (flowLow_ + flow_) : 0.5 * flow_;
@@ -546,35 +596,50 @@ bool ExitStateSolver::runJoint() {
             newFlow(mnew, false);
             continue;
         }
-        if (!dryExit()) {
+        if (!shows_) {
             if (++wet == kWetExitPasses) {
                 wetExitMessage();
                 wet = 0;
             }
-            // An exit pressure far above its target leaves the exit wet whatever the flow: the
-            // pressure first.
-            if (p2Miss_ < -kNearPressure) {
+            // An exit pressure far above its target leaves the exit wet whatever the flow (far
+            // below, dry): the pressure first.
+            const bool wetExit = !holdsQuality();
+            if (wetExit ? p2Miss_ < -kNearPressure : p2Miss_ > kNearPressure) {
                 const double pnew = std::clamp(p1_ + p2Miss_ / p2PerP1_, kPressureLow, inletPressureCap_);
                 lastPressureStep_ = p1_ - pnew;
                 p1_ = pnew;
                 havePrev_ = false;
                 continue;
             }
-            if (p2Miss_ < kNearPressure && (!haveFlowHigh_ || flow_ < flowHigh_) &&
-                (!haveFlowLow_ || flow_ > flowLow_)) {
-                flowHigh_ = flow_;
-                missHigh_ = -in_.superheat;
-                haveFlowHigh_ = true;
+            const bool near = wetExit ? p2Miss_ < kNearPressure : p2Miss_ > -kNearPressure;
+            const bool inside = (!haveFlowHigh_ || flow_ < flowHigh_) && (!haveFlowLow_ || flow_ > flowLow_);
+            double mnew = 0;
+            if (wetExit) {
+                if (near && inside) {
+                    flowHigh_ = flow_;
+                    missHigh_ = -in_.target;
+                    haveFlowHigh_ = true;
+                }
+                const double g = 0.95 * flow_ * (h2_ - h1_) / (targetH2_ - h1_);
+                mnew = std::max(g, 0.8 * flow_);
+                if (mnew > flow_) mnew = 0.95 * flow_;
+                if (haveFlowLow_ && flowLow_ < flow_) mnew = std::max(mnew, 0.5 * (flowLow_ + flow_));
+            } else {
+                if (near && inside) {
+                    flowLow_ = flow_;
+                    missLow_ = heldValue_ - in_.target;
+                    haveFlowLow_ = true;
+                }
+                const double g = 1.05 * flow_ * (h2_ - h1_) / (targetH2_ - h1_);
+                mnew = std::min(g, 1.2 * flow_);
+                if (mnew < flow_) mnew = 1.05 * flow_;
+                if (haveFlowHigh_ && flowHigh_ > flow_) mnew = std::min(mnew, 0.5 * (flowHigh_ + flow_));
             }
-            const double g = 0.95 * flow_ * (h2_ - h1_) / (targetH2_ - h1_);
-            double mnew = std::max(g, 0.8 * flow_);
-            if (mnew > flow_) mnew = 0.95 * flow_;
-            if (haveFlowLow_ && flowLow_ < flow_) mnew = std::max(mnew, 0.5 * (flowLow_ + flow_));
             newFlow(mnew, true);
             continue;
         }
         wet = 0;
-        const double tsup = HXRES.Tsup;
+        const double tsup = heldValue_;
         // Slopes from two passes at one flow only where their exit pressures differ by more
         // than the passes' scatter could: nearer, the quotient is noise.
         if (havePrev_ && std::abs(p2_ - prevP2_) > kSlopeSpan && std::abs(p1_ - prevP1_) > kSlopeSpan) {
@@ -594,13 +659,16 @@ bool ExitStateSolver::runJoint() {
         }
         if (settling) {
             if (pressureMet) {
-                const bool ok = frimohxConverged() == 1 && std::abs(superheatMiss_) < kStepTol;
+                const bool ok = frimohxConverged() == 1 && std::abs(superheatMiss_) < variant_.stepTol;
                 if (ok) {
-                    // Said where a reader of the superheat looks for why it missed its tolerance.
-                    static const recio::Format fmt(
+                    // Said where a reader of the held value looks for why it missed its tolerance.
+                    static const recio::Format superheat(
                         "(1X,A,': the exit superheat steps across the flow at',F9.3,' kg/h; met within',F6.3,' K')");
-                    toDiag(recio::format(
-                        fmt, {std::string(variant_.name), flow_ * kSecondsPerHour, std::abs(superheatMiss_)}));
+                    static const recio::Format quality(
+                        "(1X,A,': the exit quality steps across the flow at',F9.3,' kg/h; met within',F7.4)");
+                    toDiag(
+                        recio::format(holdsQuality() ? quality : superheat,
+                                      {std::string(variant_.name), flow_ * kSecondsPerHour, std::abs(superheatMiss_)}));
                 }
                 if (!ok) return false;
                 finish(true);
@@ -610,7 +678,7 @@ bool ExitStateSolver::runJoint() {
             // Refrigerant leaving within 1 K of the air with too much superheat: far too little
             // flow, whose superheat tells little. Not once the flow is bracketed, nor when the
             // target itself lies that near the air.
-            if (in_.airT - T2_ < 1 && superheatMiss_ > 0 && !(haveFlowLow_ && haveFlowHigh_)) {
+            if (!holdsQuality() && in_.airT - T2_ < 1 && superheatMiss_ > 0 && !(haveFlowLow_ && haveFlowHigh_)) {
                 flowLow_ = flow_;
                 missLow_ = superheatMiss_;
                 haveFlowLow_ = true;
@@ -623,7 +691,7 @@ bool ExitStateSolver::runJoint() {
             if (known && std::abs(r) >= variant_.superheatTol) {
                 if (std::abs(p2Miss_) < kSidePressure) recordJoint(r);
                 if (haveFlowLow_ && haveFlowHigh_ && flowHigh_ - flowLow_ <= kClosedBracket * flowHigh_ &&
-                    std::abs(std::abs(missLow_) <= std::abs(missHigh_) ? missLow_ : missHigh_) < kStepTol) {
+                    std::abs(std::abs(missLow_) <= std::abs(missHigh_) ? missLow_ : missHigh_) < variant_.stepTol) {
                     // The bracket closed on a step of the superheat: the side nearer the target
                     // stands when it is near enough, at its own exit pressure.
                     settling = true;
@@ -654,28 +722,96 @@ bool ExitStateSolver::runJoint() {
 
 void ExitStateSolver::banner() const {
     if (variant_.kind == Kind::Run3D || RUNCTL.IQUIET != 0) return;
-    const char* target = isRun3() ? "target exit sat. temperature and superheat)"
-                                  : "target exit pressure and superheat)";
-    toConsole({std::string(" ") + " (Evaporator simulation runs iterate refrigerant" + " mass flow rate and inlet",
-               std::string("  pressure to converge on ") + target, ""});
+    std::vector<std::string> lines;
+    switch (variant_.kind) {
+    case Kind::Run8:
+        lines = {"  (Evaporator simulation runs iterate refrigerant mass flow rate and inlet",
+                 "  pressure to converge on target exit sat. temperature and minimum superheat",
+                 "  in any of the circuitry branches.)"};
+        break;
+    case Kind::Run2:
+        lines = {"  (Evaporator simulation runs iterate refrigerant mass flow rate and inlet",
+                 std::string("  pressure to converge on ") + (in_.fromTemperature
+                                                                  ? "target exit saturation temperature and quality)"
+                                                                  : "target exit pressure and quality)")};
+        break;
+    default:
+        lines = {std::string(" ") + " (Evaporator simulation runs iterate refrigerant" + " mass flow rate and inlet",
+                 std::string("  pressure to converge on ") + (isRun3() ? "target exit sat. temperature and superheat)"
+                                                                       : "target exit pressure and superheat)")};
+    }
+    lines.emplace_back("");
+    toConsole(lines);
 }
 
 // The remaining differences from the targets.
 void ExitStateSolver::closingRecords(bool toConsoleToo, bool toDiagToo) const {
-    const double tsup = HXRES.Tsup;
     std::vector<std::string> r;
-    if (isRun3()) {
-        static const recio::Format fmt("(/,2X,\"'Target Tsat,exit' - 'Obtained Tsat,exit' =\",F5.1,' (C)')");
-        r = recio::format(fmt, {in_.exitTsat - (T2_ - tsup)});
+    if (variant_.kind == Kind::Run2) {
+        // Run type 4 states its target as a saturation temperature: the exit temperature reached
+        // against the temperature of the target exit state.
+        static const recio::Format pressure(
+            "(/,'  ''Target exit pressure'' - ''Obtained exit pressure'' =',F7.1,' (kPa)')");
+        static const recio::Format temperature(
+            "(/,'  ''Target exit sat. temperature'' - ''Obtained exit sat. temperature'' =',F5.1,' (C)')");
+        static const recio::Format quality(
+            "('  ''Target exit quality'' - '' - ''Obtained exit quality'' =',F5.1,' (fraction)')");
+        r = in_.fromTemperature ? recio::format(temperature, {in_.exitTsat - T2_})
+                                : recio::format(pressure, {targetP2_ - p2_});
+        const std::vector<std::string> q = recio::format(quality, {in_.target - X2_});
+        r.insert(r.end(), q.begin(), q.end());
     } else {
-        static const recio::Format fmt("(/,2X,\"'Target exit pressure' - 'Obtained exit pressure' =\",F7.1,' (kPa)')");
-        r = recio::format(fmt, {targetP2_ - p2_});
+        const double tsup = HXRES.Tsup;
+        if (variant_.kind == Kind::Run3X) {
+            static const recio::Format fmt(
+                "(/,2X,\"'Target exit pressure' - 'Obtained exit pressure' =\",F7.1,' (kPa)')");
+            r = recio::format(fmt, {targetP2_ - p2_});
+        } else {
+            static const recio::Format fmt("(/,2X,\"'Target Tsat,exit' - 'Obtained Tsat,exit' =\",F5.1,' (C)')");
+            r = recio::format(fmt, {in_.exitTsat - (T2_ - tsup)});
+        }
+        static const recio::Format sh("(2X,\"'Target exit superheat' - 'Obtained exit superheat' =\",F5.1,' (C)')");
+        const std::vector<std::string> s = recio::format(sh, {in_.target - heldValue_});
+        r.insert(r.end(), s.begin(), s.end());
     }
-    static const recio::Format sh("(2X,\"'Target exit superheat' - 'Obtained exit superheat' =\",F5.1,' (C)')");
-    const std::vector<std::string> s = recio::format(sh, {in_.superheat - tsup});
-    r.insert(r.end(), s.begin(), s.end());
     if (toConsoleToo) toConsole(r);
     if (toDiagToo) toDiag(r);
+}
+
+void ExitStateSolver::failureRecords() const {
+    // The quiet build says so too: the optimiser's log is all that shows a design that failed.
+    switch (variant_.kind) {
+    case Kind::Run8: {
+        static const recio::Format fmt("('RUNEV8 did not converge on superheat. Tdiff=',F5.1)");
+        const std::vector<std::string> r = recio::format(fmt, {in_.target - heldValue_});
+        toConsole(r);
+        toDiag(r);
+        return;
+    }
+    case Kind::Run2: {
+        const std::string r = recio::formatFree({"RUNEV2 did not converge in the superheat loop"});
+        toConsole({r});
+        toDiag({r});
+        static const recio::Format fmt(
+            "('Target X2 = ',F7.4,4X,'Reached X2 = ',F7.4,/,'Difference (reached - target) =',F7.4,/)");
+        toDiag(recio::format(fmt, {in_.target, X2_, X2_ - in_.target}));
+        return;
+    }
+    default: break;
+    }
+    const std::string text = isRun3() ? " RUNEV3 did not converge in the superheat loop"
+                                      : std::string(variant_.family) + " did not converge in the superheat loop";
+    const std::string rec = recio::formatFree({text});
+    toConsole({rec});
+    toDiag({rec});
+    if (isRun3()) {
+        closingRecords(false, true);
+    } else {
+        static const recio::Format fmt(
+            "('Target Tsup (K) = ',F5.1,4X,'Reached Tsup (K) = ',F5.1,/,"
+            "'Difference (reached - target) (K) =',F5.1,/)");
+        toDiag(recio::format(fmt, {in_.target, HXRES.Tsup, HXRES.Tsup - in_.target}));
+    }
 }
 
 void ExitStateSolver::finish(bool converged) {
@@ -684,24 +820,11 @@ void ExitStateSolver::finish(bool converged) {
     if (converged) {
         capacity_ = flow_ * (h2_ - h1_);
     } else {
-        // The quiet build says so too: the optimiser's log is all that shows a design that failed.
-        const std::string text = isRun3() ? " RUNEV3 did not converge in the superheat loop"
-                                          : std::string(kFamilyName) + " did not converge in the superheat loop";
-        const std::string rec = recio::formatFree({text});
-        toConsole({rec});
-        toDiag({rec});
-        if (isRun3()) {
-            closingRecords(false, true);
-        } else {
-            static const recio::Format fmt(
-                "('Target Tsup (K) = ',F5.1,4X,'Reached Tsup (K) = ',F5.1,/,"
-                "'Difference (reached - target) (K) =',F5.1,/)");
-            toDiag(recio::format(fmt, {in_.superheat, HXRES.Tsup, HXRES.Tsup - in_.superheat}));
-        }
+        failureRecords();
         // The flow and capacity handed back are those of the pass HXRES holds, not a step
         // that was never tried.
         flow_ = passFlow_;
-        capacity_ = quiet ? 0.0 : flow_ * (h2_ - h1_);
+        capacity_ = quiet || variant_.kind == Kind::Run8 || variant_.kind == Kind::Run2 ? 0.0 : flow_ * (h2_ - h1_);
     }
     if (quiet) {
         WRCAPA(capacity_);
@@ -709,7 +832,7 @@ void ExitStateSolver::finish(bool converged) {
             static const recio::Format fmt("(1X,' Another evaporator circuitry design; ','capacity =',F8.2,' kW')");
             toConsole(recio::format(fmt, {capacity_}));
         }
-    } else if (variant_.kind != Kind::Run3D) {
+    } else if (variant_.kind != Kind::Run3D && (converged || joint3())) {
         closingRecords(true, false);
     }
 }
@@ -721,12 +844,17 @@ double ExitStateSolver::run() {
         openForWrite(RUN3TRACE.unit85, kRunTraceFile);
     }
     inletPressureCap_ = dewPressure(in_.airT);
-    targetP2_ = dewPressure(in_.exitTsat);
-    if (joint())
-        exitPressureTol_ = dewPressure(in_.exitTsat + 0.5 * kSaturationTol) -
-                           dewPressure(in_.exitTsat - 0.5 * kSaturationTol);
+    targetP2_ = in_.exitPressure > 0 ? in_.exitPressure : dewPressure(in_.exitTsat);
+    if (joint()) {
+        // The tolerance about the dew point of the target pressure, which is exitTsat but for an
+        // exit quality below 1.
+        const double tdew = holdsQuality() ? runev::dewTemperature(targetP2_) : in_.exitTsat;
+        exitPressureTol_ = dewPressure(tdew + 0.5 * kSaturationTol) - dewPressure(tdew - 0.5 * kSaturationTol);
+    }
     targetH2_ = targetEnthalpy();
-    p1_ = dewPressure(variant_.kind == Kind::Run3X ? std::min(in_.exitTsat + 3.5, in_.airT) : in_.exitTsat + 3.5);
+    p1_ = in_.startP1 > 0
+              ? in_.startP1
+              : dewPressure(variant_.kind == Kind::Run3X ? std::min(in_.exitTsat + 3.5, in_.airT) : in_.exitTsat + 3.5);
     banner();
     flowLow_ = 0;
     flowHigh_ = 100000;
@@ -770,7 +898,7 @@ void drive(const Variant& v, const MoleFractions& XMOLE, const double& WMMIX, co
                             .molarMass = WMMIX,
                             .inletQuality = X1,
                             .exitTsat = TSATX,
-                            .superheat = TSUPX,
+                            .target = TSUPX,
                             .airT = TAI,
                             .airP = PAIR,
                             .airRH = RHI},
@@ -797,5 +925,49 @@ void RUNEV3D(const MoleFractions& XMOLE, const double& WMMIX, const double& X1, 
 }
 
 void RUN3TRACECLOSE() { RUN3TRACE.unit85.close(); }
+
+namespace runev {
+
+double leastOutletRun(const MoleFractions& XMOLE, double WM, double X1, double TX, double SHMIN, double& AMREF,
+                      double TAI, double PAIR, double RHI) {
+    ExitStateSolver solver(kRun8,
+                           {.composition = XMOLE,
+                            .molarMass = WM,
+                            .inletQuality = X1,
+                            .exitTsat = TX,
+                            .target = SHMIN,
+                            .startP1 = dewPressure(TX + 3.5),
+                            .airT = TAI,
+                            .airP = PAIR,
+                            .airRH = RHI},
+                           AMREF);
+    const double q = solver.run();
+    AMREF = solver.massFlow();
+    return q;
+}
+
+double exitQualityRun(bool fromTemperature, const MoleFractions& XMOLE, double WM, double X1, double P2X, double X2X,
+                      double& AMREF, double TAI, double PAIR, double RHI) {
+    double t2x = 0, h2x = 0;
+    stateAtQuality(P2X, X2X, XMOLE, WM, t2x, h2x);
+    ExitStateSolver solver(kRun2,
+                           {.composition = XMOLE,
+                            .molarMass = WM,
+                            .inletQuality = X1,
+                            .exitTsat = t2x,
+                            .exitPressure = P2X,
+                            .target = X2X,
+                            .startP1 = dewPressure(fromTemperature ? t2x + 3.5 : std::min(t2x + 3.5, TAI)),
+                            .airT = TAI,
+                            .airP = PAIR,
+                            .airRH = RHI,
+                            .fromTemperature = fromTemperature},
+                           AMREF);
+    const double q = solver.run();
+    AMREF = solver.massFlow();
+    return q;
+}
+
+}  // namespace runev
 
 }  // namespace frimo
