@@ -128,7 +128,8 @@ struct Inputs {
 // One driver call: finds the slab mass flow and the inlet pressure that give the exit state.
 class ExitStateSolver {
 public:
-    ExitStateSolver(const Variant& v, const Inputs& in, double startFlow) : variant_(v), in_(in), flow_(startFlow) {}
+    ExitStateSolver(const Variant& v, const Inputs& in, double startFlow)
+        : variant_(v), in_(in), startFlow_(startFlow), flow_(startFlow) {}
 
     // The whole iteration; returns the capacity and leaves the last mass flow in massFlow().
     double run();
@@ -137,8 +138,9 @@ public:
 private:
     const Variant& variant_;
     const Inputs in_;
-    double flow_;          // kg/s, the flow of the next pass
-    double passFlow_ = 0;  // the mass flow of the last model pass
+    const double startFlow_;  // kg/s
+    double flow_;             // kg/s, the flow of the next pass
+    double passFlow_ = 0;     // the mass flow of the last model pass
 
     // Fixed for the call: the inlet pressure's upper limit (dew point at the air inlet), the target
     // exit pressure and enthalpy, and the tolerance on the exit pressure.
@@ -178,13 +180,20 @@ private:
     // RUNEV3 and RUNEV3X: flow and pressure moved together, the flow bracketed.
     bool joint() const { return variant_.kind != Kind::Run3D; }
     bool dryExit() const { return isRun3() ? X2_ > 0.9999 : X2_ >= 1.0; }
+    // The last pass met the exit pressure (or stood at the nearer side of a step across it).
+    bool pressureMet() const {
+        return std::abs(p2Miss_) < exitPressureTol_ || (p2Steps_ && std::abs(p2Miss_) < kStepPressure);
+    }
     bool holdsQuality() const { return variant_.held == Held::ExitQuality; }
     // A pass that shows the held value on the side of too little flow (a superheat above zero).
     bool showsPositive() const { return holdsQuality() ? shows_ : heldValue_ > 0; }
     void heldOfPass();
     bool runJoint();
+    void lowerFlowAfterNegativePressure();
     void newFlow(double m, bool scalePressure);
-    void wetExitMessage() const;
+    void abandoned(const std::string& what, const char* next) const;
+    void wetExitNote(const char* next) const;
+    void pressureNote(const char* next) const;
     void pressureLoopMessage() const;
     bool recordJoint(double r);
     double jointFlowStep(double r);
@@ -304,7 +313,17 @@ void ExitStateSolver::heldOfPass() {
 // (a dry one no exit quality: raise it until the exit is wet).
 void ExitStateSolver::wetExitLoop() {
     for (int j = 1; j <= kWetExitPasses; ++j) {
-        modelPass();
+        bool negative = false;
+        try {
+            modelPass();
+        } catch (const PressureBelowZero&) {
+            negative = true;
+        }
+        if (negative) {
+            lowerFlowAfterNegativePressure();
+            pressureSteps_ = 0;
+            continue;
+        }
         if (shows_) return;
         const double g = (holdsQuality() ? 1.05 : 0.95) * flow_ * (h2_ - h1_) / (targetH2_ - h1_);
         double mnew = 0;
@@ -320,15 +339,28 @@ void ExitStateSolver::wetExitLoop() {
         flow_ = mnew;
         pressureSteps_ = 0;
     }
-    wetExitMessage();
+    wetExitNote("the pressure moves on");
 }
 
-void ExitStateSolver::wetExitMessage() const {
-    const std::string text = recio::formatFree({std::string(variant_.name) + " did not converge in the wet-exit loop"});
-    static const recio::Format fmt("('Reached X2 = ',F7.4,4X,'Mass flow (kg/s) = ',1PE11.4,/)");
-    if (RUNCTL.IQUIET == 0) toConsole({text});
-    toDiag({text});
-    toDiag(recio::format(fmt, {X2_, flow_}));
+// An attempt the iteration gives up and goes on from is no failure of the run: a note in the
+// diagnostics, not a "did not converge".
+void ExitStateSolver::abandoned(const std::string& what, const char* next) const {
+    static const recio::Format fmt("(1X,A,': ',A,' at',F9.3,' kg/h, abandoned; ',A)");
+    toDiag(recio::format(fmt, {std::string(variant_.name), what, passFlow_ * kSecondsPerHour, std::string(next)}));
+}
+
+void ExitStateSolver::wetExitNote(const char* next) const {
+    static const recio::Format fmt("(F7.4)");
+    abandoned(std::string(holdsQuality() ? "dry" : "wet") + " exit (X2 =" + recio::format(fmt, {X2_}).at(0) +
+                  ") after " + std::to_string(kWetExitPasses) + " passes",
+              next);
+}
+
+void ExitStateSolver::pressureNote(const char* next) const {
+    static const recio::Format fmt("(F9.4)");
+    abandoned("exit pressure off its target by" + recio::format(fmt, {p2_ - targetP2_}).at(0) + " kPa after " +
+                  std::to_string(kPressurePasses) + " passes",
+              next);
 }
 
 // True when the exit pressure met its target.
@@ -356,7 +388,7 @@ bool ExitStateSolver::pressureLoop() {
         p1_ = pnew;
     }
     pressurePass_ = kPressurePasses;
-    pressureLoopMessage();
+    pressureNote("the flow moves on");
     return false;
 }
 
@@ -451,7 +483,10 @@ void ExitStateSolver::massFlowStep() {
     double mnew = flow_;
     bool konv = true, bracket = false;
     ITER4A(flowSteps_, std::abs(g - flow_), 1e-4, 0.5, flow_, superheatMiss_, kFlowTol, mnew, konv, bracket);
-    flow_ = std::clamp(mnew, lo, hi);
+    mnew = std::clamp(mnew, lo, hi);
+    // Not back to a flow whose pressure fell below zero.
+    if (haveFlowHigh_ && mnew > flow_) mnew = std::min(mnew, 0.5 * (flow_ + flowHigh_));
+    flow_ = mnew;
 }
 
 // The next flow; the inlet pressure follows it by what the last pass missed of the exit pressure
@@ -567,9 +602,19 @@ double ExitStateSolver::jointFlowStep(double r) {
 // scaled with the flow and the flow by a secant on the superheat it would have at the target
 // exit pressure; a pass whose superheat already meets its target moves the pressure alone.
 // True when it converged (finish has run); false leaves the last pass for the nested loops.
+// Too much flow for any pressure this inlet can give: less, as long as there is any.
+void ExitStateSolver::lowerFlowAfterNegativePressure() {
+    if ((!haveFlowHigh_ || flow_ < flowHigh_) && (!haveFlowLow_ || flow_ > flowLow_)) {
+        flowHigh_ = flow_;
+        missHigh_ = -in_.target;
+        haveFlowHigh_ = true;
+    }
+    const double mnew = haveFlowLow_ && flowLow_ < flow_ ? 0.5 * (flowLow_ + flow_) : 0.5 * flow_;
+    if (mnew < kLeastFlowShare * startFlow_) negativePressureStop();
+    flow_ = mnew;
+}
+
 bool ExitStateSolver::runJoint() {
-    const NegativePressureToCaller lowerFlowInstead;
-    const double m0 = flow_;
     int wet = 0, atPressure = 0;
     bool settling = false;
     flowPass_ = 1;
@@ -585,29 +630,25 @@ bool ExitStateSolver::runJoint() {
             negative = true;
         }
         if (negative) {
-            // Too much flow for any pressure this inlet can give: less, as long as there is any.
-            if ((!haveFlowHigh_ || flow_ < flowHigh_) && (!haveFlowLow_ || flow_ > flowLow_)) {
-                flowHigh_ = flow_;
-                missHigh_ = -in_.target;
-                haveFlowHigh_ = true;
-            }
-            const double mnew = haveFlowLow_ && flowLow_ < flow_ ? 0.5 * (flowLow_ + flow_) : 0.5 * flow_;
-            if (mnew < kLeastFlowShare * m0) negativePressureStop();
+            const double m = flow_;
+            lowerFlowAfterNegativePressure();
+            const double mnew = flow_;
+            flow_ = m;
             newFlow(mnew, false);
             continue;
         }
         if (!shows_) {
             if (++wet == kWetExitPasses) {
-                wetExitMessage();
+                wetExitNote("the flow moves on");
                 wet = 0;
             }
             // An exit pressure far above its target leaves the exit wet whatever the flow (far
             // below, dry): the pressure first.
             const bool wetExit = !holdsQuality();
             if (wetExit ? p2Miss_ < -kNearPressure : p2Miss_ > kNearPressure) {
-                const double pnew = std::clamp(p1_ + p2Miss_ / p2PerP1_, kPressureLow, inletPressureCap_);
-                lastPressureStep_ = p1_ - pnew;
-                p1_ = pnew;
+                // Bracketed: the exit pressure may rise faster than the inlet pressure (a long
+                // circuit whose drop falls as its pressure rises), where plain steps diverge.
+                pressureStep();
                 havePrev_ = false;
                 continue;
             }
@@ -651,8 +692,7 @@ bool ExitStateSolver::runJoint() {
         prevP2_ = p2_;
         prevSuperheat_ = tsup;
         havePrev_ = true;
-        const bool pressureMet = std::abs(p2Miss_) < exitPressureTol_ ||
-                                 (p2Steps_ && std::abs(p2Miss_) < kStepPressure);
+        const bool pressureMet = this->pressureMet();
         if (pressureMet && std::abs(superheatMiss_) < variant_.superheatTol) {
             finish(true);
             return true;
@@ -685,9 +725,11 @@ bool ExitStateSolver::runJoint() {
                 newFlow(1.25 * flow_, true);
                 continue;
             }
-            // The superheat this pass would have given at the target exit pressure.
+            // The superheat this pass would have given at the target exit pressure; at a met
+            // pressure its own, which decides convergence.
             const bool known = std::abs(p2Miss_) < kNearPressure;
-            const double r = superheatMiss_ + (haveSuperheatPerP2_ ? superheatPerP2_ * p2Miss_ : 0.0);
+            const double r = pressureMet ? superheatMiss_
+                                         : superheatMiss_ + (haveSuperheatPerP2_ ? superheatPerP2_ * p2Miss_ : 0.0);
             if (known && std::abs(r) >= variant_.superheatTol) {
                 if (std::abs(p2Miss_) < kSidePressure) recordJoint(r);
                 if (haveFlowLow_ && haveFlowHigh_ && flowHigh_ - flowLow_ <= kClosedBracket * flowHigh_ &&
@@ -708,7 +750,8 @@ bool ExitStateSolver::runJoint() {
         }
         // The pressure alone: a secant on the exit pressure at this flow.
         if (++atPressure > kPressurePasses) {
-            pressureLoopMessage();
+            pressureNote(settling || flowSteps_ >= variant_.superheatPasses ? "the nested loops next"
+                                                                            : "the flow moves on");
             atPressure = 0;
             if (settling || ++flowSteps_ > variant_.superheatPasses) break;
             const double r = superheatMiss_ + (haveSuperheatPerP2_ ? superheatPerP2_ * p2Miss_ : 0.0);
@@ -779,6 +822,15 @@ void ExitStateSolver::closingRecords(bool toConsoleToo, bool toDiagToo) const {
 }
 
 void ExitStateSolver::failureRecords() const {
+    if (variant_.kind == Kind::Run3D) {
+        // Only the first solution of run type 7, which goes on from it.
+        static const recio::Format fmt("(F8.3)");
+        abandoned("superheat off its target by" + recio::format(fmt, {superheatMiss_}).at(0) + " K, exit pressure by" +
+                      recio::format(fmt, {-p2Miss_}).at(0) + " kPa",
+                  "the distributor run goes on from it");
+        return;
+    }
+    if (!pressureMet()) pressureLoopMessage();
     // The quiet build says so too: the optimiser's log is all that shows a design that failed.
     switch (variant_.kind) {
     case Kind::Run8: {
@@ -816,6 +868,21 @@ void ExitStateSolver::failureRecords() const {
 
 void ExitStateSolver::finish(bool converged) {
     const bool quiet = RUNCTL.IQUIET == 1;
+    if (converged && frimohxConverged() != 1 && variant_.kind != Kind::Run3D) {
+        // Targets met by a pass that did not settle are no answer: the coil model has said by
+        // how much in the diagnostics.
+        const std::string rec = recio::formatFree(
+            {std::string(variant_.name) + " did not converge: its last coil-model pass did not settle"});
+        toConsole({rec});
+        toDiag({rec});
+        RUNCTL.NOCONV = 1;
+        capacity_ = quiet ? 0.0 : flow_ * (h2_ - h1_);
+        if (quiet)
+            WRCAPA(capacity_);
+        else if (variant_.kind != Kind::Run3D)
+            closingRecords(true, false);
+        return;
+    }
     RUNCTL.NOCONV = converged ? 0 : 1;  // the last driver to finish decides
     if (converged) {
         capacity_ = flow_ * (h2_ - h1_);
@@ -838,6 +905,8 @@ void ExitStateSolver::finish(bool converged) {
 }
 
 double ExitStateSolver::run() {
+    // A pass whose pressure falls below zero had too much flow: the driver lowers it and goes on.
+    const NegativePressureToCaller lowerFlowInstead;
     if (RUNCTL.IDEBUG == 1) {
         RUN3TRACE.unit85.close();
         deleteAnyCase(kRunTraceFile);

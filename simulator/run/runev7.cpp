@@ -16,6 +16,7 @@
 #include "support/iterstep.h"
 #include "support/ludec.h"
 #include "support/simfiles.h"
+#include "support/stops.h"
 
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
@@ -37,8 +38,15 @@ Runev7Area RUNEV7AREA;
 Runev7LinkArea RUNEV7LINK;
 
 constexpr int kNewtonPasses = 40;
-constexpr double kTdewTol = 0.1;   // K
-constexpr double kSuperTol = 1.0;  // K
+// The exit dew point and superheat are met as tightly as run type 3 meets them, so that the
+// answer does not depend on where the flow started; far from the dew point (beyond
+// kHalfStepTdew) the perturbations are full size.
+constexpr double kTdewTol = 0.002;     // K
+constexpr double kSuperTol = 0.01;     // K
+constexpr double kHalfStepTdew = 0.1;  // K
+// The flow, as a share of the start flow, below which no flow is left to try when the pressure
+// keeps falling below zero.
+constexpr double kLeastFlowShare = 1e-3;
 
 double dewPressure(double T, const MoleFractions& Z) {
     MoleFractions x = Z, y = Z;
@@ -149,6 +157,21 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
         return r;
     };
 
+    // A pass whose pressure falls below zero had too much flow: the step back halves towards the
+    // last point whose passes all held, or the flow halves before there is one.
+    const NegativePressureToCaller lowerFlowInstead;
+    const double m0 = m;
+    double goodPd = 0, goodM = 0;
+    bool haveGood = false;
+    const auto stepBack = [&] {
+        if (haveGood) {
+            Pd = 0.5 * (Pd + goodPd);
+            m = 0.5 * (m + goodM);
+        } else {
+            m *= 0.5;
+        }
+        if (m < kLeastFlowShare * m0) negativePressureStop();
+    };
     for (int n = 1; n <= kNewtonPasses; ++n) {
         st.passes = n;
         const double Pp = 1.03 * Pd;
@@ -169,27 +192,38 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
             continue;
         }
 
-        const FrimohxResult base = modelPass(Pd, m);
-        Tdew = dewPoint(base.p2, Z);
-        HXRES.Tsup = base.T2 - Tdew;
-        const double dT = Tdew - Tx, dh = base.h2 - h2x;
-        if (std::abs(dT) < kTdewTol && std::abs(HXRES.Tsup - SH) < kSuperTol) {
-            st.converged = true;
-            qBase = m * (base.h2 - h1);
-            break;
+        FrimohxResult base, byP, byM;
+        double dT = 0, dh = 0, Pd1 = 0, m2 = 0, Tdew1 = 0, Tdew2 = 0;
+        try {
+            base = modelPass(Pd, m);
+            Tdew = dewPoint(base.p2, Z);
+            HXRES.Tsup = base.T2 - Tdew;
+            dT = Tdew - Tx;
+            dh = base.h2 - h2x;
+            if (std::abs(dT) < kTdewTol && std::abs(HXRES.Tsup - SH) < kSuperTol && frimohxConverged() == 1) {
+                st.converged = true;
+                qBase = m * (base.h2 - h1);
+                break;
+            }
+            const double f = std::abs(dT) < kHalfStepTdew ? 0.5 : 1.0;
+
+            const double s = std::abs(0.03 * f * Pd) * (Tdew > Tx ? -1.0 : 1.0);
+            Pd1 = Pd + s;
+            byP = modelPass(Pd1, m);
+            Tdew1 = dewPoint(byP.p2, Z);
+
+            const double u = base.h2 < h2x ? -0.05 : 0.05;
+            m2 = (1 + f * u) * m;
+            byM = modelPass(Pd, m2);
+            Tdew2 = dewPoint(byM.p2, Z);
+            HXRES.Tsup = byM.T2 - Tdew2;
+        } catch (const PressureBelowZero&) {
+            stepBack();
+            continue;
         }
-        const double f = std::abs(dT) < kTdewTol ? 0.5 : 1.0;
-
-        const double s = std::abs(0.03 * f * Pd) * (Tdew > Tx ? -1.0 : 1.0);
-        const double Pd1 = Pd + s;
-        const FrimohxResult byP = modelPass(Pd1, m);
-        const double Tdew1 = dewPoint(byP.p2, Z);
-
-        const double u = base.h2 < h2x ? -0.05 : 0.05;
-        const double m2 = (1 + f * u) * m;
-        const FrimohxResult byM = modelPass(Pd, m2);
-        const double Tdew2 = dewPoint(byM.p2, Z);
-        HXRES.Tsup = byM.T2 - Tdew2;
+        goodPd = Pd;
+        goodM = m;
+        haveGood = true;
 
         double J[4] = {(Tdew1 - Tdew) / (Pd1 - Pd), (byP.h2 - base.h2) / (Pd1 - Pd), (Tdew2 - Tdew) / (m2 - m),
                        (byM.h2 - base.h2) / (m2 - m)};
