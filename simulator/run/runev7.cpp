@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <recio.h>
 
@@ -44,6 +45,16 @@ constexpr int kNewtonPasses = 40;
 constexpr double kTdewTol = 0.002;     // K
 constexpr double kSuperTol = 0.01;     // K
 constexpr double kHalfStepTdew = 0.1;  // K
+// Where the exit state scatters from pass to pass by more than those tolerances (a pass that
+// steps between flow regimes), a settled base pass stands after kScatterPasses Newton passes
+// when it is (near) the best of the last kScatterWindow and within kStepTdew and kStepSuper.
+constexpr int kScatterPasses = 10;
+constexpr int kScatterWindow = 8;
+constexpr double kStepTdew = 0.02;   // K
+constexpr double kStepSuper = 0.25;  // K
+// A pass counts as the best so far when it misses by no more than this multiple of the best (a
+// cycle of passes comes back near, not exactly, to where it was).
+constexpr double kNearBest = 1.1;
 // The flow, as a share of the start flow, below which no flow is left to try when the pressure
 // keeps falling below zero.
 constexpr double kLeastFlowShare = 1e-3;
@@ -162,6 +173,7 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
     const NegativePressureToCaller lowerFlowInstead;
     const double m0 = m;
     double goodPd = 0, goodM = 0;
+    std::vector<double> scores;  // of the settled base passes
     bool haveGood = false;
     const auto stepBack = [&] {
         if (haveGood) {
@@ -200,11 +212,29 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
             HXRES.Tsup = base.T2 - Tdew;
             dT = Tdew - Tx;
             dh = base.h2 - h2x;
-            if (std::abs(dT) < kTdewTol && std::abs(HXRES.Tsup - SH) < kSuperTol && frimohxConverged() == 1) {
+            const double dSup = HXRES.Tsup - SH;
+            const bool settled = frimohxConverged() == 1;
+            const double score = std::max(std::abs(dT) / kTdewTol, std::abs(dSup) / kSuperTol);
+            const bool met = std::abs(dT) < kTdewTol && std::abs(dSup) < kSuperTol;
+            double recentBest = HUGE_VAL;
+            for (std::size_t k = scores.size() > kScatterWindow ? scores.size() - kScatterWindow : 0; k < scores.size();
+                 ++k)
+                recentBest = std::min(recentBest, scores[k]);
+            const bool standsOnScatter = n > kScatterPasses && score <= kNearBest * recentBest &&
+                                         std::abs(dT) < kStepTdew && std::abs(dSup) < kStepSuper;
+            if (settled && (met || standsOnScatter)) {
                 st.converged = true;
                 qBase = m * (base.h2 - h1);
+                if (!met && RUNCTL.IDIAG == 1) {
+                    // Said where a reader of the exit state looks for why it missed its tolerance.
+                    static const recio::Format fmt(
+                        "(1X,'RUNEV7: the exit state scatters from pass to pass; met within',F7.4,' K (dew point)"
+                        " and',F6.3,' K (superheat)')");
+                    DIAGWRITE(recio::format(fmt, {std::abs(dT), std::abs(dSup)}).at(0));
+                }
                 break;
             }
+            if (settled) scores.push_back(score);
             const double f = std::abs(dT) < kHalfStepTdew ? 0.5 : 1.0;
 
             const double s = std::abs(0.03 * f * Pd) * (Tdew > Tx ? -1.0 : 1.0);
