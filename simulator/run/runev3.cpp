@@ -7,6 +7,7 @@
 
 #include "areas/hxareas.h"
 #include "areas/runctl.h"
+#include "areas/runin.h"
 
 #include "support/constants.h"
 #include "support/diagfile.h"
@@ -162,6 +163,9 @@ private:
     // missed; the last point of the flow secant.
     double flowLow_ = 0, flowHigh_ = 0, missLow_ = 0, missHigh_ = 0;
     bool haveFlowLow_ = false, haveFlowHigh_ = false;
+    // Whether those bounds come from passes that showed the held value: only a step between two
+    // such passes may stand at its nearer side.
+    bool lowShown_ = false, highShown_ = false;
     double secantFlow_ = 0, secantMiss_ = 0;
     bool haveSecant_ = false;
 
@@ -183,6 +187,15 @@ private:
     // The last pass met the exit pressure (or stood at the nearer side of a step across it).
     bool pressureMet() const {
         return std::abs(p2Miss_) < exitPressureTol_ || (p2Steps_ && std::abs(p2Miss_) < kStepPressure);
+    }
+    bool traceTo82() const { return variant_.kind == Kind::Run2 || variant_.kind == Kind::Run8; }
+    // The debug trace's line before a pass.
+    void passLine() const {
+        if (!traceTo82())
+            toConsole({recio::formatFree({"I,II=", pressurePass_, flowPass_})});
+        else if (traceFiles().unit82.isOpen())
+            traceFiles().unit82.writeRecord(
+                recio::formatFree({variant_.kind == Kind::Run2 ? "II,I=" : "I,II=", flowPass_, pressurePass_}));
     }
     bool holdsQuality() const { return variant_.held == Held::ExitQuality; }
     // A pass that shows the held value on the side of too little flow (a superheat above zero).
@@ -270,7 +283,12 @@ void ExitStateSolver::modelPass() {
     h2_ = r.h2;
     X2_ = r.X2;
     const double tsup = HXRES.Tsup;
-    if (RUNCTL.IDEBUG == 1) {
+    if (RUNCTL.IDEBUG == 1 && traceTo82()) {
+        // Run types 2 and 8 keep their pass record on the trace file of unit 82.
+        static const recio::Format fmt("(' ','FRIMOHX #',2I3,2F7.1,1X,F5.2,2X,F5.2,2X,2F7.1,F8.5)");
+        if (traceFiles().unit82.isOpen())
+            traceFiles().unit82.write(fmt, {pressurePass_, flowPass_, p1_, p2_, X2_, tsup, T1_, in_.airT, flow_});
+    } else if (RUNCTL.IDEBUG == 1) {
         if (variant_.kind != Kind::Run3D) {
             static const recio::Format fmt("(1X,'FRIMOHX #',2I3,2F10.4,1X,F8.5,3F6.1,F8.5)");
             const std::vector<std::string> r = recio::format(
@@ -369,8 +387,7 @@ bool ExitStateSolver::pressureLoop() {
     bool bracket = false;
     for (pressurePass_ = 1; pressurePass_ <= kPressurePasses; ++pressurePass_) {
         inletState();
-        if (RUNCTL.IDEBUG == 1 && variant_.kind != Kind::Run3D)
-            toConsole({recio::formatFree({"I,II=", pressurePass_, flowPass_})});
+        if (RUNCTL.IDEBUG == 1 && variant_.kind != Kind::Run3D) passLine();
         wetExitLoop();
         if (std::abs(p2Miss_) < exitPressureTol_) return true;
         // The inlet pressures bracket the target narrower than the tolerance: the exit pressure
@@ -413,10 +430,12 @@ void ExitStateSolver::recordPoint() {
         flowLow_ = flow_;
         missLow_ = superheatMiss_;
         haveFlowLow_ = true;
+        lowShown_ = shows_;
     } else if (superheatMiss_ < 0 && (!haveFlowHigh_ || flow_ < flowHigh_)) {
         flowHigh_ = flow_;
         missHigh_ = superheatMiss_;
         haveFlowHigh_ = true;
+        highShown_ = shows_;
     }
 }
 
@@ -451,7 +470,9 @@ void ExitStateSolver::bracketedSecant() {
 // nearer the target is run once more (so that the shared areas hold its pass) and stands when
 // it is near enough.
 bool ExitStateSolver::settleOnStep() {
-    if (!(haveFlowLow_ && haveFlowHigh_) || flowHigh_ - flowLow_ > kClosedBracket * flowHigh_) return false;
+    if (!(haveFlowLow_ && haveFlowHigh_ && lowShown_ && highShown_) ||
+        flowHigh_ - flowLow_ > kClosedBracket * flowHigh_)
+        return false;
     const bool lowerNearer = std::abs(missLow_) <= std::abs(missHigh_);
     if (std::abs(lowerNearer ? missLow_ : missHigh_) >= variant_.stepTol) return false;
     flow_ = lowerNearer ? flowLow_ : flowHigh_;
@@ -464,6 +485,7 @@ void ExitStateSolver::massFlowStep() {
             flowLow_ = flow_;
             missLow_ = std::max(superheatMiss_, 0.0);
             haveFlowLow_ = true;
+            lowShown_ = true;
             flow_ *= 1.25;
             return;
         }
@@ -551,11 +573,13 @@ bool ExitStateSolver::recordJoint(double r) {
         flowLow_ = flow_;
         missLow_ = r;
         haveFlowLow_ = true;
+        lowShown_ = true;
         side = -1;
     } else if (r < 0 && (!haveFlowHigh_ || flow_ < flowHigh_) && (!haveFlowLow_ || flow_ > flowLow_)) {
         flowHigh_ = flow_;
         missHigh_ = r;
         haveFlowHigh_ = true;
+        highShown_ = true;
         side = 1;
     }
     return side != 0;
@@ -608,6 +632,7 @@ void ExitStateSolver::lowerFlowAfterNegativePressure() {
         flowHigh_ = flow_;
         missHigh_ = -in_.target;
         haveFlowHigh_ = true;
+        highShown_ = false;
     }
     const double mnew = haveFlowLow_ && flowLow_ < flow_ ? 0.5 * (flowLow_ + flow_) : 0.5 * flow_;
     if (mnew < kLeastFlowShare * startFlow_) negativePressureStop();
@@ -622,7 +647,7 @@ bool ExitStateSolver::runJoint() {
     for (int pass = 1; pass <= kJointPasses; ++pass) {
         ++pressurePass_;
         inletState();
-        if (RUNCTL.IDEBUG == 1) toConsole({recio::formatFree({"I,II=", pressurePass_, flowPass_})});
+        if (RUNCTL.IDEBUG == 1) passLine();
         bool negative = false;
         try {
             modelPass();
@@ -660,6 +685,7 @@ bool ExitStateSolver::runJoint() {
                     flowHigh_ = flow_;
                     missHigh_ = -in_.target;
                     haveFlowHigh_ = true;
+                    highShown_ = false;
                 }
                 const double g = 0.95 * flow_ * (h2_ - h1_) / (targetH2_ - h1_);
                 mnew = std::max(g, 0.8 * flow_);
@@ -670,6 +696,7 @@ bool ExitStateSolver::runJoint() {
                     flowLow_ = flow_;
                     missLow_ = heldValue_ - in_.target;
                     haveFlowLow_ = true;
+                    lowShown_ = false;
                 }
                 const double g = 1.05 * flow_ * (h2_ - h1_) / (targetH2_ - h1_);
                 mnew = std::min(g, 1.2 * flow_);
@@ -722,6 +749,7 @@ bool ExitStateSolver::runJoint() {
                 flowLow_ = flow_;
                 missLow_ = superheatMiss_;
                 haveFlowLow_ = true;
+                lowShown_ = true;
                 newFlow(1.25 * flow_, true);
                 continue;
             }
@@ -732,7 +760,8 @@ bool ExitStateSolver::runJoint() {
                                          : superheatMiss_ + (haveSuperheatPerP2_ ? superheatPerP2_ * p2Miss_ : 0.0);
             if (known && std::abs(r) >= variant_.superheatTol) {
                 if (std::abs(p2Miss_) < kSidePressure) recordJoint(r);
-                if (haveFlowLow_ && haveFlowHigh_ && flowHigh_ - flowLow_ <= kClosedBracket * flowHigh_ &&
+                if (haveFlowLow_ && haveFlowHigh_ && lowShown_ && highShown_ &&
+                    flowHigh_ - flowLow_ <= kClosedBracket * flowHigh_ &&
                     std::abs(std::abs(missLow_) <= std::abs(missHigh_) ? missLow_ : missHigh_) < variant_.stepTol) {
                     // The bracket closed on a step of the superheat: the side nearer the target
                     // stands when it is near enough, at its own exit pressure.
