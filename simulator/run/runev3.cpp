@@ -481,11 +481,11 @@ bool ExitStateSolver::settleOnStep() {
 
 void ExitStateSolver::massFlowStep() {
     if (joint()) {
-        if (in_.airT - T2_ < 1) {
+        if (!holdsQuality() && in_.airT - T2_ < 1) {
             flowLow_ = flow_;
             missLow_ = std::max(superheatMiss_, 0.0);
             haveFlowLow_ = true;
-            lowShown_ = true;
+            lowShown_ = shows_;
             flow_ *= 1.25;
             return;
         }

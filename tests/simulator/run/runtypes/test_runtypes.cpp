@@ -497,18 +497,19 @@ TEST_F(RunTypes, AirColderThanTheExitStateStops) {
         }
 }
 
-// A start far below the flow the exit needs: the dry-exit loop gives up after its pass limit
-// with a message and the run still reaches its targets; the debug trace follows every pass.
+// A start far below the flow the exit needs: the passes with a dry exit are given up after their
+// limit with a note, no failure, and the run reaches its targets; the debug trace follows every
+// pass.
 TEST_F(RunTypes, DryExitLoopHasAPassLimit) {
     RELEASE_ONLY();
     put("Diag/manage.txt", {std::string(48, ' ') + "1"});
     Outcome o = runIn(0, opc(2, {{"p2", 370.0}, {"X2", 0.9}, {"X1", 0.2}, {"Flow", 0.1}}));
     ASSERT_FALSE(o.stop.has_value()) << o.out;
-    const std::string msg = " RUNEV2 did not converge in the dry-exit loop\n";
-    EXPECT_NE(o.out.find(msg), std::string::npos) << o.out;
-    EXPECT_NE(diag().find(msg), std::string::npos);
+    EXPECT_EQ(RUNCTL.NOCONV, 0);
+    EXPECT_EQ((o.out + diag()).find("RUNEV2 did not converge"), std::string::npos) << o.out << diag();
+    EXPECT_NE(diag().find(" RUNEV2: dry exit (X2 = 1.0000) after 20 passes at"), std::string::npos) << diag();
     EXPECT_NEAR(HXRES.p2, 370.0, 0.5);
-    EXPECT_NEAR(HXRES.X2, 0.9, 0.0005);
+    EXPECT_NEAR(HXRES.X2, 0.9, 1e-4);
     const std::string trace = fileText(dir.path() / "Diag" / "diag82.txt");
     EXPECT_EQ(trace.substr(0, 14), " II,I= 1 1\n FR");
     EXPECT_EQ(static_cast<int>(std::count(trace.begin(), trace.end(), '#')), RUNCTL.NCALL);
@@ -518,7 +519,8 @@ TEST_F(RunTypes, DryExitLoopHasAPassLimit) {
 }
 
 // A circuit of one tube next to one of 35: the short circuit draws so much of the flow that it
-// stays wet while the wet-outlet loop lowers the flow; the loop gives up after its pass limit.
+// stays wet while the flow falls; the passes with a wet outlet are given up after their limit
+// with a note, no failure, and the run goes on to its targets.
 TEST_F(RunTypes, WetOutletLoopOfRunType8HasAPassLimit) {
     RELEASE_ONLY();
     std::vector<std::string> coil = singleCircuitCoil();
@@ -526,9 +528,11 @@ TEST_F(RunTypes, WetOutletLoopOfRunType8HasAPassLimit) {
     Outcome o = runIn(0, opc(8, {{"T2", 7.2}, {"SH", 3.0}, {"X1", 0.2}, {"Flow", 100.0}}), coil);
     ASSERT_FALSE(o.stop.has_value()) << o.out;
     ASSERT_EQ(CIRCDAT.NOUTL[1], 2);
-    const std::string msg = " RUNEV8 did not converge in the wet-outlet loop\n";
-    EXPECT_NE(o.out.find(msg), std::string::npos) << o.out;
-    EXPECT_NE(diag().find(msg), std::string::npos);
+    EXPECT_NE(diag().find(" RUNEV8: wet exit (X2 ="), std::string::npos) << diag();
+    EXPECT_EQ(o.out.find("wet exit"), std::string::npos) << o.out;
+    EXPECT_EQ(RUNCTL.NOCONV, 0);
+    EXPECT_EQ((o.out + diag()).find("RUNEV8 did not converge"), std::string::npos) << o.out << diag();
+    EXPECT_NEAR(minimumOutletSuperheat(), 3.0, 0.01);
 }
 
 }  // namespace
