@@ -1,24 +1,11 @@
 #include "run/runev18.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
-#include <platform.h>
-
 #include <recio.h>
 
-#include "areas/circdat.h"
 #include "areas/hxareas.h"
 #include "areas/runctl.h"
 
-#include "support/diagfile.h"
-#include "support/iterstep.h"
-#include "support/simfiles.h"
-
 #include "tube/ht2ph.h"
-
-#include "coil/frimohx.h"
 
 #include "run/runev2.h"
 #include "run/runev3.h"

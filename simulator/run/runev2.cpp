@@ -1,7 +1,6 @@
 #include "run/runev2.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include <platform.h>
@@ -13,9 +12,7 @@
 #include "areas/runctl.h"
 #include "areas/runin.h"
 
-#include "support/constants.h"
 #include "support/diagfile.h"
-#include "support/iterstep.h"
 #include "support/simfiles.h"
 
 #include "properties/libwrap.h"
@@ -23,8 +20,6 @@
 #include "properties/lookupsat.h"
 
 #include "tube/ht2ph.h"
-
-#include "coil/frimohx.h"
 
 #include "run/runev3.h"
 

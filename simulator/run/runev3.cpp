@@ -181,7 +181,7 @@ private:
     int slowSteps_ = 0;     // bracketed steps since then
 
     bool isRun3() const { return variant_.kind == Kind::Run3; }
-    // RUNEV3 and RUNEV3X: flow and pressure moved together, the flow bracketed.
+    // All but RUNEV3D: flow and pressure moved together, the flow bracketed.
     bool joint() const { return variant_.kind != Kind::Run3D; }
     bool dryExit() const { return isRun3() ? X2_ > 0.9999 : X2_ >= 1.0; }
     // The last pass met the exit pressure (or stood at the nearer side of a step across it).
@@ -622,10 +622,6 @@ double ExitStateSolver::jointFlowStep(double r) {
     return mnew;
 }
 
-// RUNEV3 and RUNEV3X: each pass moves the flow and the inlet pressure together, the pressure by the drop
-// scaled with the flow and the flow by a secant on the superheat it would have at the target
-// exit pressure; a pass whose superheat already meets its target moves the pressure alone.
-// True when it converged (finish has run); false leaves the last pass for the nested loops.
 // Too much flow for any pressure this inlet can give: less, as long as there is any.
 void ExitStateSolver::lowerFlowAfterNegativePressure() {
     if ((!haveFlowHigh_ || flow_ < flowHigh_) && (!haveFlowLow_ || flow_ > flowLow_)) {
@@ -639,6 +635,10 @@ void ExitStateSolver::lowerFlowAfterNegativePressure() {
     flow_ = mnew;
 }
 
+// All but RUNEV3D: each pass moves the flow and the inlet pressure together, the pressure by the
+// drop scaled with the flow and the flow by a secant on the held value it would have at the
+// target exit pressure; a pass whose held value already meets its target moves the pressure alone.
+// True when it converged (finish has run); false leaves the last pass for the nested loops.
 bool ExitStateSolver::runJoint() {
     int wet = 0, atPressure = 0;
     bool settling = false;
