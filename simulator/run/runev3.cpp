@@ -142,6 +142,10 @@ private:
     const double startFlow_;  // kg/s
     double flow_;             // kg/s, the flow of the next pass
     double passFlow_ = 0;     // the mass flow of the last model pass
+    // The diagnostics of the last model pass, written only when the run ends on it, and whether
+    // it settled.
+    std::vector<std::string> passRecords_;
+    bool passSettled_ = true;
 
     // Fixed for the call: the inlet pressure's upper limit (dew point at the air inlet), the target
     // exit pressure and enthalpy, and the tolerance on the exit pressure.
@@ -201,6 +205,8 @@ private:
     // A pass that shows the held value on the side of too little flow (a superheat above zero).
     bool showsPositive() const { return holdsQuality() ? shows_ : heldValue_ > 0; }
     void heldOfPass();
+    void dropPassRecords();
+    void writePassRecords();
     bool runJoint();
     void lowerFlowAfterNegativePressure();
     void newFlow(double m, bool scalePressure);
@@ -264,17 +270,28 @@ void ExitStateSolver::inletState() {
 
 void ExitStateSolver::modelPass() {
     ++RUNCTL.NCALL;
+    dropPassRecords();  // the previous pass is given up
     passFlow_ = flow_;
     FrimohxResult r;
-    FRIMOHX({.ICOIL = 1,
-             .AMREF = flow_,
-             .T1 = T1_,
-             .p1 = p1_,
-             .h1 = h1_,
-             .TAI = in_.airT,
-             .PAIR = in_.airP,
-             .RHI = in_.airRH},
-            r);
+    {
+        DiagHold hold;
+        try {
+            FRIMOHX({.ICOIL = 1,
+                     .AMREF = flow_,
+                     .T1 = T1_,
+                     .p1 = p1_,
+                     .h1 = h1_,
+                     .TAI = in_.airT,
+                     .PAIR = in_.airP,
+                     .RHI = in_.airRH},
+                    r);
+        } catch (const PressureBelowZero&) {
+            hold.take();  // the driver lowers the flow and goes on
+            throw;
+        }
+        passRecords_ = hold.take();
+        passSettled_ = frimohxConverged() == 1;
+    }
     T1_ = r.T1;
     p1_ = r.p1;
     X1_ = r.X1;
@@ -308,6 +325,19 @@ void ExitStateSolver::modelPass() {
         RUN3TRACE.unit85.write(fmt,
                                {flowPass_, pressurePass_, flow_, p1_, p2_, p2Miss_, superheatMiss_, lastPressureStep_});
     }
+}
+
+void ExitStateSolver::dropPassRecords() {
+    if (!passRecords_.empty())
+        abandoned(passSettled_ ? "a pass with " + std::to_string(passRecords_.size()) + " messages"
+                               : std::string("a pass that did not settle"),
+                  "its messages with it");
+    passRecords_.clear();
+}
+
+void ExitStateSolver::writePassRecords() {
+    for (const std::string& r : passRecords_) DIAGWRITE(r);
+    passRecords_.clear();
 }
 
 void ExitStateSolver::heldOfPass() {
@@ -897,6 +927,11 @@ void ExitStateSolver::failureRecords() const {
 
 void ExitStateSolver::finish(bool converged) {
     const bool quiet = RUNCTL.IQUIET == 1;
+    // RUNEV3D's answer is only the start of run type 7, which goes on from it.
+    if (variant_.kind == Kind::Run3D)
+        dropPassRecords();
+    else
+        writePassRecords();
     if (converged && frimohxConverged() != 1 && variant_.kind != Kind::Run3D) {
         // Targets met by a pass that did not settle are no answer: the coil model has said by
         // how much in the diagnostics.

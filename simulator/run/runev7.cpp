@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <recio.h>
@@ -13,6 +14,7 @@
 #include "areas/ptable.h"
 #include "areas/runctl.h"
 
+#include "support/constants.h"
 #include "support/diagfile.h"
 #include "support/iterstep.h"
 #include "support/ludec.h"
@@ -159,12 +161,49 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
     double p1 = 0;
     // One coil-model pass at distributor pressure pd and mass flow mf, from the inlet state of
     // this Newton pass.
-    auto modelPass = [&](double pd, double mf) {
+    // The diagnostics of the last base pass are written only when the run ends on it; those of
+    // every other pass go with the pass, a note saying so.
+    std::vector<std::string> baseRecords;
+    bool baseSettled = true;
+    double baseFlow = 0;
+    const auto giveUp = [](std::vector<std::string>& records, bool settled, double mf) {
+        if (!records.empty() && RUNCTL.IDIAG == 1) {
+            static const recio::Format fmt("(1X,'RUNEV7: ',A,' at',F9.3,' kg/h, abandoned; its messages with it')");
+            DIAGWRITE(recio::format(fmt, {std::string(settled ? "a pass with messages" : "a pass that did not settle"),
+                                          mf * kSecondsPerHour})
+                          .at(0));
+        }
+        records.clear();
+    };
+    auto modelPass = [&](double pd, double mf, bool isBase) {
         FrimohxResult r;
         ++RUNCTL.NCALL;
-        FRIMOHX(
-            {.ICOIL = ic, .AMREF = mf, .T1 = T1, .p1 = p1, .h1 = h1, .PDIST = pd, .TAI = TAI, .PAIR = PAIR, .RHI = RH},
-            r);
+        DiagHold hold;
+        try {
+            FRIMOHX({.ICOIL = ic,
+                     .AMREF = mf,
+                     .T1 = T1,
+                     .p1 = p1,
+                     .h1 = h1,
+                     .PDIST = pd,
+                     .TAI = TAI,
+                     .PAIR = PAIR,
+                     .RHI = RH},
+                    r);
+        } catch (const PressureBelowZero&) {
+            hold.take();  // the step goes back and on
+            throw;
+        }
+        std::vector<std::string> records = hold.take();
+        const bool settled = frimohxConverged() == 1;
+        if (isBase) {
+            giveUp(baseRecords, baseSettled, baseFlow);
+            baseRecords = std::move(records);
+            baseSettled = settled;
+            baseFlow = mf;
+        } else {
+            giveUp(records, settled, mf);
+        }
         return r;
     };
 
@@ -207,7 +246,7 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
         FrimohxResult base, byP, byM;
         double dT = 0, dh = 0, Pd1 = 0, m2 = 0, Tdew1 = 0, Tdew2 = 0;
         try {
-            base = modelPass(Pd, m);
+            base = modelPass(Pd, m, true);
             Tdew = dewPoint(base.p2, Z);
             HXRES.Tsup = base.T2 - Tdew;
             dT = Tdew - Tx;
@@ -239,12 +278,12 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
 
             const double s = std::abs(0.03 * f * Pd) * (Tdew > Tx ? -1.0 : 1.0);
             Pd1 = Pd + s;
-            byP = modelPass(Pd1, m);
+            byP = modelPass(Pd1, m, false);
             Tdew1 = dewPoint(byP.p2, Z);
 
             const double u = base.h2 < h2x ? -0.05 : 0.05;
             m2 = (1 + f * u) * m;
-            byM = modelPass(Pd, m2);
+            byM = modelPass(Pd, m2, false);
             Tdew2 = dewPoint(byM.p2, Z);
             HXRES.Tsup = byM.T2 - Tdew2;
         } catch (const PressureBelowZero&) {
@@ -268,6 +307,7 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
         Pd += dPd;
         m += dm;
     }
+    for (const std::string& r : baseRecords) DIAGWRITE(r);
     st.Pd = Pd;
     st.Tdew = Tdew;
 
