@@ -295,11 +295,16 @@ std::vector<std::string> oneCircuitWavyCoil() {
     return c;
 }
 
-// The 5-row louvered coil with 400 mm tubes, fins at 1.3 mm and 5.724 m3/min of air.
+// The 5-row louvered coil with 400 mm tubes, fins at 1.3 mm, 5.724 m3/min of air over a face of
+// one profile value of 2.
 std::vector<std::string> shortLouveredFiveRowCoil() {
     std::vector<std::string> c = louveredFiveRowCoil();
     c.at(1) = "6.300000,7.000000,21.000000,12.700000,400.000000,132.500000,19.000000";
     c.at(2) = "1.300000,0.100000,0.204000,0.386000";
+    const std::size_t profile = c.size() - 7;
+    EXPECT_EQ(c.at(profile), "1.64,0.0,0.0,0.0,0.0,0.0,0.0,0.0");
+    c.at(profile) = "2.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00";
+    c.back() = "Fan power (W)                        : 15.000000";
     return withAir(c, 5.724);
 }
 
