@@ -84,9 +84,10 @@ void RUNEV6(const int& ICOIL, const MoleFractions& XMOLE, const double& WM, doub
     FrimohxResult r;
     FRIMOHX({.ICOIL = ICOIL, .AMREF = AMREF, .T1 = t, .p1 = p, .h1 = h1, .TAI = TAI, .PAIR = PAIR, .RHI = RHI}, r);
     // The quiet build scores the design like the other run types; an inlet state that was not
-    // found scores nothing.
-    RUNCTL.NOCONV = settled ? 0 : 1;
-    quietCapacity(settled ? AMREF * (r.h2 - h1) : 0.0);
+    // found, or a pass that did not settle, scores nothing.
+    const bool answered = settled && frimohxConverged() == 1;
+    RUNCTL.NOCONV = answered ? 0 : 1;
+    quietCapacity(answered ? AMREF * (r.h2 - h1) : 0.0);
 }
 
 }  // namespace frimo

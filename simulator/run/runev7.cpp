@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <recio.h>
 
@@ -12,10 +14,12 @@
 #include "areas/ptable.h"
 #include "areas/runctl.h"
 
+#include "support/constants.h"
 #include "support/diagfile.h"
 #include "support/iterstep.h"
 #include "support/ludec.h"
 #include "support/simfiles.h"
+#include "support/stops.h"
 
 #include "properties/libwrap.h"
 #include "properties/lookuphp.h"
@@ -37,8 +41,25 @@ Runev7Area RUNEV7AREA;
 Runev7LinkArea RUNEV7LINK;
 
 constexpr int kNewtonPasses = 40;
-constexpr double kTdewTol = 0.1;   // K
-constexpr double kSuperTol = 1.0;  // K
+// The exit dew point and superheat are met as tightly as run type 3 meets them, so that the
+// answer does not depend on where the flow started; far from the dew point (beyond
+// kHalfStepTdew) the perturbations are full size.
+constexpr double kTdewTol = 0.002;     // K
+constexpr double kSuperTol = 0.01;     // K
+constexpr double kHalfStepTdew = 0.1;  // K
+// Where the exit state scatters from pass to pass by more than those tolerances (a pass that
+// steps between flow regimes), a settled base pass stands after kScatterPasses Newton passes
+// when it is (near) the best of the last kScatterWindow and within kStepTdew and kStepSuper.
+constexpr int kScatterPasses = 10;
+constexpr int kScatterWindow = 8;
+constexpr double kStepTdew = 0.02;   // K
+constexpr double kStepSuper = 0.25;  // K
+// A pass counts as the best so far when it misses by no more than this multiple of the best (a
+// cycle of passes comes back near, not exactly, to where it was).
+constexpr double kNearBest = 1.1;
+// The flow, as a share of the start flow, below which no flow is left to try when the pressure
+// keeps falling below zero.
+constexpr double kLeastFlowShare = 1e-3;
 
 double dewPressure(double T, const MoleFractions& Z) {
     MoleFractions x = Z, y = Z;
@@ -140,15 +161,68 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
     double p1 = 0;
     // One coil-model pass at distributor pressure pd and mass flow mf, from the inlet state of
     // this Newton pass.
-    auto modelPass = [&](double pd, double mf) {
+    // The diagnostics of the last base pass are written only when the run ends on it; those of
+    // every other pass go with the pass, a note saying so.
+    std::vector<std::string> baseRecords;
+    bool baseSettled = true;
+    double baseFlow = 0;
+    const auto giveUp = [](std::vector<std::string>& records, bool settled, double mf) {
+        if (!records.empty() && RUNCTL.IDIAG == 1) {
+            static const recio::Format fmt("(1X,'RUNEV7: ',A,' at',F9.3,' kg/h, abandoned; its messages with it')");
+            DIAGWRITE(recio::format(fmt, {std::string(settled ? "a pass with messages" : "a pass that did not settle"),
+                                          mf * kSecondsPerHour})
+                          .at(0));
+        }
+        records.clear();
+    };
+    auto modelPass = [&](double pd, double mf, bool isBase) {
         FrimohxResult r;
         ++RUNCTL.NCALL;
-        FRIMOHX(
-            {.ICOIL = ic, .AMREF = mf, .T1 = T1, .p1 = p1, .h1 = h1, .PDIST = pd, .TAI = TAI, .PAIR = PAIR, .RHI = RH},
-            r);
+        DiagHold hold;
+        try {
+            FRIMOHX({.ICOIL = ic,
+                     .AMREF = mf,
+                     .T1 = T1,
+                     .p1 = p1,
+                     .h1 = h1,
+                     .PDIST = pd,
+                     .TAI = TAI,
+                     .PAIR = PAIR,
+                     .RHI = RH},
+                    r);
+        } catch (const PressureBelowZero&) {
+            hold.take();  // the step goes back and on
+            throw;
+        }
+        std::vector<std::string> records = hold.take();
+        const bool settled = frimohxConverged() == 1;
+        if (isBase) {
+            giveUp(baseRecords, baseSettled, baseFlow);
+            baseRecords = std::move(records);
+            baseSettled = settled;
+            baseFlow = mf;
+        } else {
+            giveUp(records, settled, mf);
+        }
         return r;
     };
 
+    // A pass whose pressure falls below zero had too much flow: the step back halves towards the
+    // last point whose passes all held, or the flow halves before there is one.
+    const NegativePressureToCaller lowerFlowInstead;
+    const double m0 = m;
+    double goodPd = 0, goodM = 0;
+    std::vector<double> scores;  // of the settled base passes
+    bool haveGood = false;
+    const auto stepBack = [&] {
+        if (haveGood) {
+            Pd = 0.5 * (Pd + goodPd);
+            m = 0.5 * (m + goodM);
+        } else {
+            m *= 0.5;
+        }
+        if (m < kLeastFlowShare * m0) negativePressureStop();
+    };
     for (int n = 1; n <= kNewtonPasses; ++n) {
         st.passes = n;
         const double Pp = 1.03 * Pd;
@@ -169,27 +243,56 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
             continue;
         }
 
-        const FrimohxResult base = modelPass(Pd, m);
-        Tdew = dewPoint(base.p2, Z);
-        HXRES.Tsup = base.T2 - Tdew;
-        const double dT = Tdew - Tx, dh = base.h2 - h2x;
-        if (std::abs(dT) < kTdewTol && std::abs(HXRES.Tsup - SH) < kSuperTol) {
-            st.converged = true;
-            qBase = m * (base.h2 - h1);
-            break;
+        FrimohxResult base, byP, byM;
+        double dT = 0, dh = 0, Pd1 = 0, m2 = 0, Tdew1 = 0, Tdew2 = 0;
+        try {
+            base = modelPass(Pd, m, true);
+            Tdew = dewPoint(base.p2, Z);
+            HXRES.Tsup = base.T2 - Tdew;
+            dT = Tdew - Tx;
+            dh = base.h2 - h2x;
+            const double dSup = HXRES.Tsup - SH;
+            const bool settled = frimohxConverged() == 1;
+            const double score = std::max(std::abs(dT) / kTdewTol, std::abs(dSup) / kSuperTol);
+            const bool met = std::abs(dT) < kTdewTol && std::abs(dSup) < kSuperTol;
+            double recentBest = HUGE_VAL;
+            for (std::size_t k = scores.size() > kScatterWindow ? scores.size() - kScatterWindow : 0; k < scores.size();
+                 ++k)
+                recentBest = std::min(recentBest, scores[k]);
+            const bool standsOnScatter = n > kScatterPasses && score <= kNearBest * recentBest &&
+                                         std::abs(dT) < kStepTdew && std::abs(dSup) < kStepSuper;
+            if (settled && (met || standsOnScatter)) {
+                st.converged = true;
+                qBase = m * (base.h2 - h1);
+                if (!met && RUNCTL.IDIAG == 1) {
+                    // Said where a reader of the exit state looks for why it missed its tolerance.
+                    static const recio::Format fmt(
+                        "(1X,'RUNEV7: the exit state scatters from pass to pass; met within',F7.4,' K (dew point)"
+                        " and',F6.3,' K (superheat)')");
+                    DIAGWRITE(recio::format(fmt, {std::abs(dT), std::abs(dSup)}).at(0));
+                }
+                break;
+            }
+            if (settled) scores.push_back(score);
+            const double f = std::abs(dT) < kHalfStepTdew ? 0.5 : 1.0;
+
+            const double s = std::abs(0.03 * f * Pd) * (Tdew > Tx ? -1.0 : 1.0);
+            Pd1 = Pd + s;
+            byP = modelPass(Pd1, m, false);
+            Tdew1 = dewPoint(byP.p2, Z);
+
+            const double u = base.h2 < h2x ? -0.05 : 0.05;
+            m2 = (1 + f * u) * m;
+            byM = modelPass(Pd, m2, false);
+            Tdew2 = dewPoint(byM.p2, Z);
+            HXRES.Tsup = byM.T2 - Tdew2;
+        } catch (const PressureBelowZero&) {
+            stepBack();
+            continue;
         }
-        const double f = std::abs(dT) < kTdewTol ? 0.5 : 1.0;
-
-        const double s = std::abs(0.03 * f * Pd) * (Tdew > Tx ? -1.0 : 1.0);
-        const double Pd1 = Pd + s;
-        const FrimohxResult byP = modelPass(Pd1, m);
-        const double Tdew1 = dewPoint(byP.p2, Z);
-
-        const double u = base.h2 < h2x ? -0.05 : 0.05;
-        const double m2 = (1 + f * u) * m;
-        const FrimohxResult byM = modelPass(Pd, m2);
-        const double Tdew2 = dewPoint(byM.p2, Z);
-        HXRES.Tsup = byM.T2 - Tdew2;
+        goodPd = Pd;
+        goodM = m;
+        haveGood = true;
 
         double J[4] = {(Tdew1 - Tdew) / (Pd1 - Pd), (byP.h2 - base.h2) / (Pd1 - Pd), (Tdew2 - Tdew) / (m2 - m),
                        (byM.h2 - base.h2) / (m2 - m)};
@@ -204,6 +307,7 @@ void RUNEV7(const int& icoil, const MoleFractions& Zin, const double& M, const d
         Pd += dPd;
         m += dm;
     }
+    for (const std::string& r : baseRecords) DIAGWRITE(r);
     st.Pd = Pd;
     st.Tdew = Tdew;
 

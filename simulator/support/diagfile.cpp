@@ -16,7 +16,26 @@ struct DiagfileArea {
 };
 DiagfileArea DIAGFILE;
 
+DiagHold* innermostHold = nullptr;  // the hold DIAGWRITE gives its records to, if any
+
 }  // namespace
+
+DiagHold::DiagHold() : outer_(innermostHold) { innermostHold = this; }
+
+DiagHold::~DiagHold() {
+    innermostHold = outer_;
+    try {
+        for (const std::string& r : records_) DIAGWRITE(r);
+    } catch (const recio::WriteError&) {
+        // the write failure is the run's end already; nothing more to say
+    }
+}
+
+std::vector<std::string> DiagHold::take() {
+    std::vector<std::string> r;
+    r.swap(records_);
+    return r;
+}
 
 void DIAGOPEN() {
     DIAGCLOSE();
@@ -29,6 +48,10 @@ void DIAGOPEN() {
 }
 
 void DIAGWRITE(const std::string& record) {
+    if (innermostHold) {
+        innermostHold->records_.push_back(record);
+        return;
+    }
     DiagfileArea& d = DIAGFILE;
     if (d.failed) return;
     if (d.unit.isOpen()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <recio.h>
 
@@ -26,6 +27,24 @@ void DIAGWRITE(const std::string& record);
 // One record "Diagnostic note: " followed by the text as 255 characters.
 void DIAGNOTE(const std::string& text);
 void DIAGCLOSE();
+
+// While one lives, DIAGWRITE keeps its records here instead of writing them: the messages of a
+// driver's model pass stand or fall with the pass (a pass the driver gives up is no failure of
+// the run). take() hands them over; what is still kept when the hold ends is written, so a stop
+// on the way out loses nothing. Holds nest: an inner one keeps its records from the outer.
+class DiagHold {
+public:
+    DiagHold();
+    ~DiagHold();
+    DiagHold(const DiagHold&) = delete;
+    DiagHold& operator=(const DiagHold&) = delete;
+    std::vector<std::string> take();
+
+private:
+    friend void DIAGWRITE(const std::string& record);
+    DiagHold* outer_;
+    std::vector<std::string> records_;
+};
 // End of an interactive run: closes the file and deletes it when it holds only its first record.
 void DIAGTIDY();
 

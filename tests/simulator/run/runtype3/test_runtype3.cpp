@@ -168,8 +168,9 @@ TEST_F(RunType3, ExampleMeetsItsExitTargets) {
     }
 }
 
-// Targets the coil cannot reach, and a start that leaves the exit wet: every loop that runs out
-// of passes says which driver and loop, and the quiet build hands on a capacity of 0.
+// Targets the coil cannot reach, and a start that leaves the exit wet: a run that fails says
+// which driver and loop, and the quiet build hands on a capacity of 0; an inner loop the driver
+// gives up and goes on from leaves a note, no failure.
 TEST_F(RunType3, LoopsThatRunOutOfPassesSaySo) {
     RELEASE_ONLY();
     struct Case {
@@ -196,17 +197,16 @@ TEST_F(RunType3, LoopsThatRunOutOfPassesSaySo) {
         ASSERT_FALSE(o.stop.has_value()) << o.out;
         const std::string message = std::string(c.loop) == "superheat"
                                         ? "  RUNEV3 did not converge in the superheat loop\n"
-                                        : " RUNEV3 did not converge in the wet-exit loop\n";
-        // The quiet build keeps the inner loops off the console, not the outcome of the run.
-        if (c.iquiet == 0 || !c.converged) {
-            EXPECT_NE(o.out.find(message), std::string::npos) << o.out;
-        }
+                                        : " RUNEV3: wet exit (X2 =";
         const std::string d = fileText(dir.path() / "Diag" / "diag.res");
         EXPECT_NE(d.find(message), std::string::npos) << d;
-        EXPECT_EQ(count(o.out + d, "superheat loop") == 0, c.converged) << o.out;
+        EXPECT_EQ(count(o.out + d, "RUNEV3 did not converge") == 0, c.converged) << o.out << d;
         if (std::string(c.loop) == "wet-exit") {
-            EXPECT_NE(d.find(message + "Reached X2 = "), std::string::npos) << d;
+            EXPECT_EQ(o.out.find(message), std::string::npos) << o.out;
+            EXPECT_NE(d.find(") after 20 passes at"), std::string::npos) << d;
+            EXPECT_NE(d.find(" kg/h, abandoned; "), std::string::npos) << d;
         } else {
+            EXPECT_NE(o.out.find(message), std::string::npos) << o.out;
             EXPECT_NE(d.find(message + "\n  'Target Tsat,exit' - 'Obtained Tsat,exit' ="), std::string::npos) << d;
         }
         EXPECT_EQ(std::abs(HXRES.Tsup - c.tsup) < 0.5, c.converged);
@@ -332,10 +332,12 @@ TEST_F(RunType3, OtherVersionsMeetTheTargetsAndLimitTheWetExitLoop) {
                 EXPECT_EQ(o.out.find("(Evaporator simulation") != std::string::npos, rt1 && iquiet == 0);
                 EXPECT_EQ(o.out.find("capacity ="), std::string::npos);
                 if (tsat > 20) {
-                    // Air a little warmer than the target: the first passes leave the exit wet.
-                    const std::string message = " " + std::string(v.name) + " did not converge in the wet-exit loop\n";
-                    EXPECT_NE(d.find(message + "Reached X2 = "), std::string::npos) << d;
-                    EXPECT_EQ(o.out.find(message) != std::string::npos, iquiet == 0) << o.out;
+                    // Air a little warmer than the target: the first passes leave the exit wet,
+                    // a loop the driver gives up with a note and no failure of its own.
+                    const std::string note = " " + std::string(v.name) + ": wet exit (X2 =";
+                    EXPECT_NE(d.find(note), std::string::npos) << d;
+                    EXPECT_EQ(o.out.find(note), std::string::npos) << o.out;
+                    EXPECT_EQ(o.out.find("wet-exit loop"), std::string::npos) << o.out;
                     continue;
                 }
                 EXPECT_EQ(d.find("did not converge"), std::string::npos) << d;

@@ -270,6 +270,135 @@ TEST_F(RunTypes, HardCasesConverge) {
     EXPECT_NEAR(fromStarts[2], fromStarts[0], 1e-4 * fromStarts[0]);
 }
 
+// A 2-row coil of 8 wavy-fin tubes a row in one circuit of 16 rifled 7.94 mm tubes, 500 mm
+// long: about 100 kPa of drop at 54 kg/h, where a start on the wrong side of the answer leaves
+// the exit dry, far off its pressure or the pressure below zero.
+std::vector<std::string> oneCircuitWavyCoil() {
+    std::vector<std::string> c = {
+        "G: 2 rows x 8, wavy, rifled 5/16\", 1 circuit",
+        "7.300000,7.940000,22.000000,19.050000,500.000000,182.940000,19.970000",
+        "1.800000,0.100000,0.204000,0.386000",
+        "2,2",
+        "1",
+        "8,8,0,0,0",
+        "2,3,4,5,6,7,8,16,0,9",
+        "10,11,12,13,14,15,999,999,999,999",
+    };
+    for (int r = 0; r < 11; ++r) c.push_back("999,999,999,999,999,999,999,999,999,999");
+    for (const char* l :
+         {"1", "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0", "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0",
+          "2.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00", "0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00",
+          "Refrigerant heat transfer coefficient: 1.000000", "Refrigerant pressure drop            : 1.000000",
+          "Air-side heat transfer coefficient   : 1.000000", "Air vol. flow rate (m3/min)          : 12.622860",
+          "Fan power (W)                        : 25.000000"})
+        c.push_back(l);
+    return c;
+}
+
+// The 5-row louvered coil with 400 mm tubes, fins at 1.3 mm, 5.724 m3/min of air over a face of
+// one profile value of 2.
+std::vector<std::string> shortLouveredFiveRowCoil() {
+    std::vector<std::string> c = louveredFiveRowCoil();
+    c.at(1) = "6.300000,7.000000,21.000000,12.700000,400.000000,132.500000,19.000000";
+    c.at(2) = "1.300000,0.100000,0.204000,0.386000";
+    const std::size_t profile = c.size() - 7;
+    EXPECT_EQ(c.at(profile), "1.64,0.0,0.0,0.0,0.0,0.0,0.0,0.0");
+    c.at(profile) = "2.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00";
+    c.back() = "Fan power (W)                        : 15.000000";
+    return withAir(c, 5.724);
+}
+
+// The lines of a driver that say it did not converge (the tube march's own notes aside).
+std::string driverFailures(const std::string& text) {
+    std::string found;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        if (l.find("did not converge") != std::string::npos && l.find("RUNEV") != std::string::npos) found += l + "\n";
+    return found;
+}
+
+// Every driver from two starts on either side of the answer: each run ends converged without a
+// line saying that anything did not converge, its held value at the target, and both starts
+// give one capacity.
+TEST_F(RunTypes, EveryDriverGivesOneAnswerFromEitherStart) {
+    RELEASE_ONLY();
+    struct Case {
+        const char* name;
+        int irun;
+        std::vector<Value> values;  // the start flow is added
+        std::vector<std::string> coil;
+        double tair;
+        double starts[2];  // kg/h
+    };
+    const std::vector<std::string> wavy = oneCircuitWavyCoil();
+    const std::vector<std::string> louvered = shortLouveredFiveRowCoil();
+    const std::vector<std::string> example = fileLines(kData / "examples" / "FRIMO.DAT");
+    const std::vector<Value> exit72 = {
+        {"Exit saturation temperature", 7.2}, {"Exit superheat", 5.0}, {"Inlet quality", 0.2}};
+    const Case cases[] = {
+        {"1: one circuit, exit 377 kPa",
+         1,
+         {{"Exit pressure", 377.0}, {"Exit superheat", 5.0}, {"Inlet quality", 0.2}},
+         wavy,
+         26.7,
+         {20.0, 100.0}},
+        {"2: one circuit, exit 370 kPa, quality 0.9",
+         2,
+         {{"Exit pressure", 370.0}, {"Exit quality", 0.9}, {"Inlet quality", 0.2}},
+         wavy,
+         26.7,
+         {40.0, 67.2}},
+        {"3: one circuit, air 34 C", 3, exit72, wavy, 34.0, {100.0, 40.0}},
+        {"3: 5-row louvered", 3, exit72, louvered, 26.7, {100.0, 27.65}},
+        {"3: example, air 26.169 m3/min", 3, exit72, withAir(example, 26.169), 26.7, {100.0, 60.0}},
+        {"4: one circuit, exit 3 C, quality 0.9",
+         4,
+         {{"Exit saturation temperature", 3.0}, {"Exit quality", 0.9}, {"Inlet quality", 0.2}},
+         wavy,
+         26.7,
+         {40.0, 67.2}},
+        {"7: one circuit, exit 2 C",
+         7,
+         {{"Condenser bubble point", 40.0},
+          {"Subcooling", 5.0},
+          {"Exit saturation temperature", 2.0},
+          {"Exit superheat", 5.0}},
+         wavy,
+         26.7,
+         {40.0, 67.2}},
+        {"8: one circuit, least superheat 3 K",
+         8,
+         {{"Exit saturation temperature", 7.2}, {"Least superheat", 3.0}, {"Inlet quality", 0.2}},
+         wavy,
+         26.7,
+         {20.0, 100.0}},
+    };
+    for (const Case& c : cases) {
+        double capacity[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(std::string(c.name) + ", start " + std::to_string(c.starts[k]) + " kg/h");
+            std::vector<Value> values = c.values;
+            values.push_back({"Mass flow", c.starts[k]});
+            Outcome o = runIn(1, opc(c.irun, values, c.tair), c.coil);
+            ASSERT_FALSE(o.stop.has_value()) << o.out;
+            const std::string d = diag();
+            EXPECT_EQ(RUNCTL.NOCONV, 0) << o.out << d;
+            EXPECT_EQ(driverFailures(o.out + d), "") << o.out << d;
+            // Where the held value steps across its target between passes, the nearer side
+            // stands and the diagnostics say so.
+            const bool step = d.find("steps across") != std::string::npos || d.find("scatters") != std::string::npos;
+            if (c.irun == 2 || c.irun == 4) {
+                EXPECT_NEAR(HXRES.X2, c.values[1].v, step ? 0.005 : 1e-4);
+            } else {
+                const double held = c.irun == 8 ? minimumOutletSuperheat() : HXRES.Tsup;
+                EXPECT_NEAR(held, c.values[c.irun == 7 ? 3 : 1].v, step ? 0.25 : 0.01);
+            }
+            capacity[k] = runin().CAPAC;
+        }
+        EXPECT_NEAR(capacity[1], capacity[0], 2e-4 * capacity[0]) << c.name;
+    }
+}
+
 // Each driver must leave the coil at its target exit state, with the capacity of that pass.
 TEST_F(RunTypes, DriversMeetTheirExitTargets) {
     RELEASE_ONLY();
@@ -497,18 +626,19 @@ TEST_F(RunTypes, AirColderThanTheExitStateStops) {
         }
 }
 
-// A start far below the flow the exit needs: the dry-exit loop gives up after its pass limit
-// with a message and the run still reaches its targets; the debug trace follows every pass.
+// A start far below the flow the exit needs: the passes with a dry exit are given up after their
+// limit with a note, no failure, and the run reaches its targets; the debug trace follows every
+// pass.
 TEST_F(RunTypes, DryExitLoopHasAPassLimit) {
     RELEASE_ONLY();
     put("Diag/manage.txt", {std::string(48, ' ') + "1"});
     Outcome o = runIn(0, opc(2, {{"p2", 370.0}, {"X2", 0.9}, {"X1", 0.2}, {"Flow", 0.1}}));
     ASSERT_FALSE(o.stop.has_value()) << o.out;
-    const std::string msg = " RUNEV2 did not converge in the dry-exit loop\n";
-    EXPECT_NE(o.out.find(msg), std::string::npos) << o.out;
-    EXPECT_NE(diag().find(msg), std::string::npos);
+    EXPECT_EQ(RUNCTL.NOCONV, 0);
+    EXPECT_EQ((o.out + diag()).find("RUNEV2 did not converge"), std::string::npos) << o.out << diag();
+    EXPECT_NE(diag().find(" RUNEV2: dry exit (X2 = 1.0000) after 20 passes at"), std::string::npos) << diag();
     EXPECT_NEAR(HXRES.p2, 370.0, 0.5);
-    EXPECT_NEAR(HXRES.X2, 0.9, 0.0005);
+    EXPECT_NEAR(HXRES.X2, 0.9, 1e-4);
     const std::string trace = fileText(dir.path() / "Diag" / "diag82.txt");
     EXPECT_EQ(trace.substr(0, 14), " II,I= 1 1\n FR");
     EXPECT_EQ(static_cast<int>(std::count(trace.begin(), trace.end(), '#')), RUNCTL.NCALL);
@@ -518,7 +648,8 @@ TEST_F(RunTypes, DryExitLoopHasAPassLimit) {
 }
 
 // A circuit of one tube next to one of 35: the short circuit draws so much of the flow that it
-// stays wet while the wet-outlet loop lowers the flow; the loop gives up after its pass limit.
+// stays wet while the flow falls; the passes with a wet outlet are given up after their limit
+// with a note, no failure, and the run goes on to its targets.
 TEST_F(RunTypes, WetOutletLoopOfRunType8HasAPassLimit) {
     RELEASE_ONLY();
     std::vector<std::string> coil = singleCircuitCoil();
@@ -526,9 +657,11 @@ TEST_F(RunTypes, WetOutletLoopOfRunType8HasAPassLimit) {
     Outcome o = runIn(0, opc(8, {{"T2", 7.2}, {"SH", 3.0}, {"X1", 0.2}, {"Flow", 100.0}}), coil);
     ASSERT_FALSE(o.stop.has_value()) << o.out;
     ASSERT_EQ(CIRCDAT.NOUTL[1], 2);
-    const std::string msg = " RUNEV8 did not converge in the wet-outlet loop\n";
-    EXPECT_NE(o.out.find(msg), std::string::npos) << o.out;
-    EXPECT_NE(diag().find(msg), std::string::npos);
+    EXPECT_NE(diag().find(" RUNEV8: wet exit (X2 ="), std::string::npos) << diag();
+    EXPECT_EQ(o.out.find("wet exit"), std::string::npos) << o.out;
+    EXPECT_EQ(RUNCTL.NOCONV, 0);
+    EXPECT_EQ((o.out + diag()).find("RUNEV8 did not converge"), std::string::npos) << o.out << diag();
+    EXPECT_NEAR(minimumOutletSuperheat(), 3.0, 0.01);
 }
 
 }  // namespace
