@@ -38,9 +38,9 @@ struct ConftdStart {
 };
 
 // The last conformal state that CONFTD accepted, and the ratios of a component with respect
-// to its own reference fluid from the last one-component ECSMAP. start: the last state that
-// CONFTDKEPT converged to for each slot and density class (liquid-like, gas-like), kept within
-// the generation gen for the next solve's start.
+// to its own reference fluid from the last one-component ECSMAP. start: for each slot and
+// density class (liquid-like, gas-like), the last state that CONFTDKEPT solved from the given
+// start, kept within the generation gen for the next solve's start.
 struct ConftdArea {
     double t0 = 0, rho0 = 0;
     double fk = 0, hk = 0;
@@ -79,6 +79,9 @@ namespace {
 constexpr double kR = 8.3144598;
 constexpr int kMaxPasses = 201;
 constexpr int kKeptPasses = 20;  // a kept start that needs more is no start near the state
+// The largest relative step in tau or delta from a kept start to the new state's root: that
+// near a root the given start found, Newton follows the same root.
+constexpr double kNearStart = 1e-2;
 // Passes past the residual test while the step still shrinks, and the relative step below
 // which the state is the root to round-off.
 constexpr int kPolishPasses = 3;
@@ -262,21 +265,27 @@ void conformalState(const ConformalIn& in, ConformalPoint& out, bool kept) {
     const ConformalNewton newton(r, art, zt);
     double tau = 0, delta = 0, jac[4] = {};
     auto end = ConformalNewton::End::NotConverged;
-    // The conformal state depends on art and zt alone: the last solve's state, stepped by its
-    // Jacobian towards the new ones, is the better start near it. One that does not converge
-    // leaves the solve to the given start.
+    // The conformal state depends on art and zt alone, and where the reference fluid has more
+    // than one root the given start chooses it. A start is kept only from a solve that began at
+    // the given start, and used only for art and zt that one Jacobian step reaches from it and
+    // a root that lies as near: any other state, whatever came before, is solved afresh.
     ConftdStart* ks = kept ? &keptStart(r, zt) : nullptr;
+    bool fromKept = false;
     if (ks && ks->tau > 0) {
         const double kj[4] = {ks->j11, ks->j12, ks->j21, ks->j22};
         double dtau = 0, ddelta = 0;
         tau = ks->tau;
         delta = ks->delta;
         ConformalNewton::step(kj, art - ks->art, zt - ks->zt, tau, delta, dtau, ddelta);
-        // That step's error shrinks quadratically with it, as a Newton step's does.
-        end = newton.solve(tau, delta, jac, kKeptPasses,
-                           std::max(std::fabs(dtau / ks->tau), std::fabs(ddelta / ks->delta)));
+        const double predicted = std::max(std::fabs(dtau / ks->tau), std::fabs(ddelta / ks->delta));
+        if (predicted < kNearStart) {
+            // That step's error shrinks quadratically with it, as a Newton step's does.
+            end = newton.solve(tau, delta, jac, kKeptPasses, predicted);
+            fromKept = end == ConformalNewton::End::Converged && std::fabs(tau / ks->tau - 1) < 2 * kNearStart &&
+                       std::fabs(delta / ks->delta - 1) < 2 * kNearStart;
+        }
     }
-    if (end != ConformalNewton::End::Converged) {
+    if (!fromKept) {
         tau = tz / t0;
         delta = rho0 / rhoz;
         end = newton.solve(tau, delta, jac);
@@ -288,7 +297,8 @@ void conformalState(const ConformalIn& in, ConformalPoint& out, bool kept) {
     }
     t0 = tz / tau;
     rho0 = rhoz * delta;
-    if (ks && end == ConformalNewton::End::Converged) *ks = {tau, delta, art, zt, jac[0], jac[1], jac[2], jac[3]};
+    if (ks && !fromKept && end == ConformalNewton::End::Converged)
+        *ks = {tau, delta, art, zt, jac[0], jac[1], jac[2], jac[3]};
     // A reference slot without corresponding-states limits of its own has nothing to test.
     const double tmax = TRNLIMS.ecs[r].tmax;
     if (tmax > 0 && t0 > 2 * (1.1 * tmax)) record558(r, errcode, errmsg);
