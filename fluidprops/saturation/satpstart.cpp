@@ -67,8 +67,9 @@ bool startedCore(double p, const double* z, int kv, double& t, double& dl, doubl
 // SATPSTART; h, where given, as the entry with it.
 void satpStart(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x, double* y, double* h,
                int& errcode, std::string& errmsg) {
-    // Without a system nothing is solved: refused under this routine's own name, not SATP's.
-    if (refuseWithoutSystem("SATPSTART", errcode, errmsg) || refuseBadSelection("SATPSTART", errcode, errmsg)) {
+    // Without a system, or with no composition of it, nothing is solved: refused under this
+    // routine's own name, not SATP's.
+    if (refuseInputs("SATPSTART", {}, z, errcode, errmsg)) {
         setNotSet(t, dl, dv);
         if (h != nullptr) *h = units::kNotSet;
         clearCompositions(x, y);

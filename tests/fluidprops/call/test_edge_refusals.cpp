@@ -231,6 +231,8 @@ std::vector<std::pair<const char*, Call>> compositionTakers() {
              PQFLSH(1000, 0.5, z.data(), 0, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, a.code, a.msg); a.outs = {t, d, h}; return a; }},
         {"THFLSH", [](const Comp& z) { Answer a; double p = 1, d = 1, dl, dv, q = 1, e, s, cv, cp, w; Comp x{}, y{};
              THFLSH(300, 30000, z.data(), 2, p, d, dl, dv, x.data(), y.data(), q, e, s, cv, cp, w, a.code, a.msg); a.outs = {p, d}; return a; }},
+        {"SATPSTART", [](const Comp& z) { Answer a; double t = 280, dl = 14, dv = 0.5, h = 1; Comp x = z, y = z;
+             SATPSTART(1000, z.data(), kphLiquid, t, dl, dv, x.data(), y.data(), h, a.code, a.msg); a.outs = {t, dl, dv, h}; return a; }},
         {"SATD", [](const Comp& z) { Answer a; int kr = 0; double t = 1, p = 1, dl, dv; Comp x{}, y{};
              SATD(5, z.data(), 0, kr, t, p, dl, dv, x.data(), y.data(), a.code, a.msg); a.outs = {t, p}; return a; }},
         {"EXCPROP", [](const Comp& z) { Answer a; double d = 0, ve = 1, ee, he = 1, se, ae, ge = 1;
