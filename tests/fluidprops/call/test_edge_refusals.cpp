@@ -21,6 +21,7 @@ namespace veltrix::testing {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kBig = 1e300;  // beyond every model's range
 
 Comp comp(double a, double b, double c = 0) {
     Comp z{};
@@ -314,22 +315,21 @@ std::vector<Edge> edgeCalls() {
         for (const auto& [name, f] : compositionTakers())
             cases.push_back({std::string("fractions ") + std::to_string(bad[1]) + ", " + std::to_string(bad[2]) + ", " +
                                  std::to_string(bad[3]),
-                             kBlend, [call = f, bad](const Comp&) { return call(bad); }, 8,
+                             kBlend, [call = f, fractions = bad](const Comp&) { return call(fractions); }, 8,
                              std::string("[") + name + kRange + sum});
-    const double big = 1e300;
     const std::vector<Edge> more = {
         // States beyond the model's limits.
-        {"EXCPROP at T = 1e300", kBlend, [big](const Comp& z) { return exc(big, 1000, z); }, 1,
+        {"EXCPROP at T = 1e300", kBlend, [](const Comp& z) { return exc(kBig, 1000, z); }, 1,
          "[EXCPROP error 1] One or more inputs are out of range; Temperature above 1.5x(upper limit)"},
-        {"EXCPROP at P = 1e300", kBlend, [big](const Comp& z) { return exc(300, big, z); }, 4,
+        {"EXCPROP at P = 1e300", kBlend, [](const Comp& z) { return exc(300, kBig, z); }, 4,
          "[EXCPROP error 4] One or more inputs are out of range; Pressure above 2x(upper limit)"},
-        {"ONEPROP at T = 1e300", kBlend, [big](const Comp& z) { return oneprop(big, 1, z); }, 1,
+        {"ONEPROP at T = 1e300", kBlend, [](const Comp& z) { return oneprop(kBig, 1, z); }, 1,
          "[ONEPROP error 1] One or more inputs are out of range; Temperature above 1.5x(upper limit)"},
-        {"ONEPROP at D = 1e300", kPure, [big](const Comp& z) { return oneprop(300, big, z); }, 2,
+        {"ONEPROP at D = 1e300", kPure, [](const Comp& z) { return oneprop(300, kBig, z); }, 2,
          "[ONEPROP error 2] One or more inputs are out of range; Density above upper limit"},
-        {"CV2PK at D = 1e300", kPure, [big](const Comp&) { return cv2pk(250, big); }, 2,
+        {"CV2PK at D = 1e300", kPure, [](const Comp&) { return cv2pk(250, kBig); }, 2,
          "[CV2PK error 2] One or more inputs are out of range; Density above upper limit"},
-        {"CV2PK at T = 1e300", kBlend, [big](const Comp&) { return cv2pk(big, 5); }, 1,
+        {"CV2PK at T = 1e300", kBlend, [](const Comp&) { return cv2pk(kBig, 5); }, 1,
          "[CV2PK error 1] One or more inputs are out of range; Temperature above 1.5x(upper limit)"},
         // Not a number, not above zero.
         {"EXCPROP at T = NaN", kBlend, [](const Comp& z) { return exc(kNaN, 1000, z); }, 941,
