@@ -8,6 +8,8 @@
 #include "core/inputcheck.h"
 #include "core/vxcall.h"
 
+#include "limits/ranges.h"
+
 #include "call/allprops.h"
 
 namespace veltrix {
@@ -19,7 +21,18 @@ void ONEPROP(std::string_view list, int iUnits, double t, double d, const double
     std::array<int, kVxMaxOut> dimCodes{};
     // Above unit system 1 the temperature may be on a scale with negative values.
     const InputRule tRule = iUnits <= 1 ? InputRule::Temperature : InputRule::Finite;
-    if (refuseInputs("ONEPROP", {{"T", t, tRule}, {"D", d, InputRule::Density}}, z, errcode, errmsg)) {
+    // The model's range in internal units, as the output evaluation takes the state.
+    auto outside = [&] {
+        double ti = t, di = d;
+        if (iUnits > 1) {
+            std::string unit, m;
+            int e = 0;
+            ti = CNVUNIT(t, -iUnits, 1, z, unit, 0, e, m);
+            di = CNVUNIT(d, -iUnits, 3, z, unit, 0, e, m);
+        }
+        return refuseOutsideModel("ONEPROP", ti, di, 0, z, errcode, errmsg);
+    };
+    if (refuseInputs("ONEPROP", {{"T", t, tRule}, {"D", d, InputRule::Density}}, z, errcode, errmsg) || outside()) {
         c = kVxNotSet;
         errmsg.resize(static_cast<std::size_t>(std::max(errmsgLen, 0)), ' ');
         return;

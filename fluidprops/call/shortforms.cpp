@@ -5,6 +5,9 @@
 
 #include "veltrix.h"
 
+#include "core/errcodes.h"
+#include "core/errors.h"
+
 #include "call/extras.h"
 #include "call/vxmain.h"
 
@@ -28,6 +31,12 @@ namespace {
 
 void toLength(std::string& s, int len) { s.resize(static_cast<std::size_t>(std::max(len, 0)), ' '); }
 
+// The string call names itself where no fluid system is loaded: the short form's caller reads
+// the short form's name.
+void nameNoSystem(const char* routine, int& errcode, std::string& errmsg) {
+    if (errcode == kErrNoFluidLoaded) RECERR(kErrNoFluidLoaded, 0, routine, "", 0, 0, 0, errcode, errmsg);
+}
+
 }  // namespace
 
 void VXSINGLE(std::string_view hIn, std::string_view hOut, int iUnits, int iMass, double a, double b, double* z,
@@ -37,6 +46,7 @@ void VXSINGLE(std::string_view hIn, std::string_view hOut, int iUnits, int iMass
     Veltrix(" ", hIn, hOut, iUnits, iMass, 0, a, b, z, m.output.data(), m.hUnits, iUnit, m.x.data(), m.y.data(),
             m.x3.data(), q, errcode, errmsg);
     c = m.output[0];
+    nameNoSystem("VXSINGLE", errcode, errmsg);
     if (errcode == 0) errmsg = m.hUnits;
     toLength(errmsg, errmsgLen);
 }
@@ -47,6 +57,7 @@ void VXSHORT(std::string_view hFld, std::string_view hIn, std::string_view hOut,
     int iUnit = 0;
     Veltrix(hFld, hIn, hOut, iUnits, 0, iFlag, a, b, z, Output, m.hUnits, iUnit, m.x.data(), m.y.data(), m.x3.data(), q,
             errcode, errmsg);
+    nameNoSystem("VXSHORT", errcode, errmsg);
     if (errcode == 0) errmsg = m.hUnits;
     toLength(errmsg, errmsgLen);
 }

@@ -8,6 +8,7 @@
 #include "core/errcodes.h"
 #include "core/errors.h"
 #include "core/guarded.h"
+#include "core/inputcheck.h"
 #include "core/units.h"
 
 namespace veltrix {
@@ -114,10 +115,9 @@ std::string decoratedLabel(const std::string& label, int labelLen, int index, co
     return out;
 }
 
-}  // namespace
-
-double CNVUNIT(double value, int sys, int kind, const double* z, std::string& unit, int unitLen, int& errcode,
-               std::string& errmsg) {
+// CNVUNIT's conversion, which CNVGAGE also takes before any setup (it fills the tables itself).
+double convertValue(double value, int sys, int kind, const double* z, std::string& unit, int unitLen, int& errcode,
+                    std::string& errmsg) {
     clearErr(errcode, errmsg);
     unit = blankText(fieldLen(unitLen));
     if (!systemInRange(sys)) {
@@ -141,6 +141,18 @@ double CNVUNIT(double value, int sys, int kind, const double* z, std::string& un
     }
     unit = fixlen(unitText(u), fieldLen(unitLen));
     return units::convertByCode(units::findUnitCode(u), value, units::unitEnv(sys > 0 ? -1 : 1, m));
+}
+
+}  // namespace
+
+double CNVUNIT(double value, int sys, int kind, const double* z, std::string& unit, int unitLen, int& errcode,
+               std::string& errmsg) {
+    // The unit tables and a mass-based unit's molar mass come with a fluid system.
+    if (refuseWithoutSystem("CNVUNIT", errcode, errmsg) || refuseBadSelection("CNVUNIT", errcode, errmsg)) {
+        unit = blankText(fieldLen(unitLen));
+        return units::kNotSet;
+    }
+    return convertValue(value, sys, kind, z, unit, unitLen, errcode, errmsg);
 }
 
 void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std::string& label, int labelLen,
@@ -168,7 +180,7 @@ void CNVGAGE(int sys, int dimcode, int textflag, int index, const double* z, std
                     unitError(errcode, errmsg);
                 } else {
                     std::string u;
-                    converted = CNVUNIT(value, c, code, z, u, 0, errcode, errmsg);
+                    converted = convertValue(value, c, code, z, u, 0, errcode, errmsg);
                 }
             }
         }

@@ -18,6 +18,18 @@ namespace {
 
 bool sumNearOne(double sum) { return sum >= 0.99995 && sum <= 1.00005; }
 
+// A blend's fractions as the range check wants them: each 0 to 1 and their sum 1. Fractions
+// that sum to 0.5, a negative one, or part of the blend given to a component not loaded make
+// no mixture the model can answer for. With one component selected alone (SELPURE) only a
+// fraction of exactly 1 beside others is refused: the selection decides the fluid then.
+bool blendFractionsUsable(const double* z, int n, double sum) {
+    if (MIXSEL.ipure >= 1) return sumNearOne(sum) || pureComponentScan(z) == 0;
+    if (!sumNearOne(sum)) return false;
+    for (int i = 1; i <= n; ++i)
+        if (!(z[i] >= -1e-10 && z[i] <= 1.0000000001)) return false;
+    return true;
+}
+
 // The text of a value that is not a number, as a user reads it.
 std::string shown(double v) {
     if (std::isnan(v)) return "NaN";
@@ -34,11 +46,9 @@ bool refuseComposition(std::string_view routine, const double* z, int& errcode, 
         RECERR(kErrSumZero, 0, routine, "", 0, 0, 0, errcode, errmsg);
         return true;
     }
-    // A blend's fraction of exactly 1 reads as that component alone, which the range check
-    // then no longer looks at: beside others that are not zero it is no composition at all.
     const bool single = n == 1 && !(z[1] >= 0.99995 && z[1] <= 1.00005);
-    const bool oneAmongOthers = n > 1 && !sumNearOne(sum) && pureComponentScan(z) != 0;
-    if (single || oneAmongOthers) return recordCompositionRange(routine, z, sum, errcode, errmsg);
+    if (single || (n > 1 && !blendFractionsUsable(z, n, sum)))
+        return recordCompositionRange(routine, z, sum, errcode, errmsg);
     return false;
 }
 
@@ -96,7 +106,7 @@ inline bool usable(std::initializer_list<NamedInput> inputs, const double* z) {
     // A NaN or an infinity among the fractions makes the sum one too.
     if (!std::isfinite(sum) || std::fabs(sum) < 1e-10) return false;
     if (n == 1) return z[1] >= 0.99995 && z[1] <= 1.00005;
-    return sumNearOne(sum) || pureComponentScan(z) == 0;
+    return blendFractionsUsable(z, n, sum);
 }
 
 bool refuse(std::string_view routine, std::initializer_list<NamedInput> inputs, const double* z, int& errcode,

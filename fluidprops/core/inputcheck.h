@@ -31,10 +31,10 @@ struct NamedInput {
 
 // True when an input, or a mole fraction z[1..numcomp] (z may be null), is refused; the first
 // refusal is recorded under the routine's name into errcode and errmsg. A composition is
-// refused too when its fractions sum to zero (312), and that of a single component when its
-// fraction is not 1, or a blend's with one fraction of exactly 1 beside others (8, the range
-// check's text, which a mixture's flash gives for other sums off 1). Before any setup every
-// call is refused (104).
+// refused too when its fractions sum to zero (312), that of a single component when its
+// fraction is not 1, and a blend's with a fraction below 0 or above 1 or fractions not summing
+// to 1 within 5e-5 (8, the range check's text; with a component selected alone only one
+// fraction of exactly 1 beside others). Before any setup every call is refused (104).
 bool refuseInputs(std::string_view routine, std::initializer_list<NamedInput> inputs, const double* z, int& errcode,
                   std::string& errmsg);
 // For routines without an error output: the refusal is recorded in the error state only.

@@ -275,7 +275,7 @@ void fail(bool liquid, double t, double p, double dc, double& d, int& errcode, s
 }  // namespace
 
 void TPRHO(double t, double p, const double* x, int kph, int kstart, double& d, int& errcode, std::string& errmsg) {
-    if (refuseInputs("TPRHO", {{"T", t}, {"P", p}}, x, errcode, errmsg)) {
+    if (refuseInputs("TPRHO", {{"T", t, InputRule::Temperature}, {"P", p}}, x, errcode, errmsg)) {
         setNotSet(d);
         return;
     }

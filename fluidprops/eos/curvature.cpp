@@ -14,6 +14,9 @@
 namespace veltrix {
 
 void RIEMCRV(double t, double d, const double* x, double& rc) {
+    // Without a fluid system there is no state: 0, as every routine without an error output.
+    rc = 0;
+    if (refuseWithoutSystem("RIEMCRV") || refuseBadSelection("RIEMCRV")) return;
     rc = -9999990;
     if (d < 1e-8 || unusableState(t, d)) return;
     double tr = 0, dr = 0;

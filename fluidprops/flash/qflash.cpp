@@ -155,7 +155,7 @@ void AQFLSH(double& t, double& p, double q, const double* z, int iflag, int qbas
 void TQFLSH(double t, double q, const double* z, int qbasis, double& p, double& d, double& dl, double& dv, double* x,
             double* y, double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode,
             std::string& errmsg) {
-    if (refuseInputs("TQFLSH", {{"T", t}, {"q", q}}, z, errcode, errmsg)) {
+    if (refuseInputs("TQFLSH", {{"T", t, InputRule::Temperature}, {"q", q}}, z, errcode, errmsg)) {
         setNotSet(p, d, dl, dv, e, h, s, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -167,7 +167,7 @@ void TQFLSH(double t, double q, const double* z, int qbasis, double& p, double& 
 void PQFLSH(double p, double q, const double* z, int qbasis, double& t, double& d, double& dl, double& dv, double* x,
             double* y, double& e, double& h, double& s, double& cv, double& cp, double& w, int& errcode,
             std::string& errmsg) {
-    if (refuseInputs("PQFLSH", {{"P", p}, {"q", q}}, z, errcode, errmsg)) {
+    if (refuseInputs("PQFLSH", {{"P", p, InputRule::Positive, 0, "kPa"}, {"q", q}}, z, errcode, errmsg)) {
         setNotSet(t, d, dl, dv, e, h, s, cv, cp, w);
         clearCompositions(x, y);
         return;

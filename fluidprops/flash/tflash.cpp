@@ -251,7 +251,7 @@ void TXFLSH(double t, double b, const double* z, std::string_view code, int kph,
 void THFLSH(double t, double h, const double* z, int kph, double& p, double& d, double& dl, double& dv, double* x,
             double* y, double& q, double& e, double& s, double& cv, double& cp, double& w, int& errcode,
             std::string& errmsg) {
-    if (refuseInputs("THFLSH", {{"T", t}, {"H", h}}, z, errcode, errmsg)) {
+    if (refuseInputs("THFLSH", {{"T", t, InputRule::Temperature}, {"H", h}}, z, errcode, errmsg)) {
         setNotSet(p, d, dl, dv, q, e, s, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -263,7 +263,7 @@ void THFLSH(double t, double h, const double* z, int kph, double& p, double& d, 
 void TSFLSH(double t, double s, const double* z, int kph, double& p, double& d, double& dl, double& dv, double* x,
             double* y, double& q, double& e, double& h, double& cv, double& cp, double& w, int& errcode,
             std::string& errmsg) {
-    if (refuseInputs("TSFLSH", {{"T", t}, {"S", s}}, z, errcode, errmsg)) {
+    if (refuseInputs("TSFLSH", {{"T", t, InputRule::Temperature}, {"S", s}}, z, errcode, errmsg)) {
         setNotSet(p, d, dl, dv, q, e, h, cv, cp, w);
         clearCompositions(x, y);
         return;
@@ -275,7 +275,7 @@ void TSFLSH(double t, double s, const double* z, int kph, double& p, double& d, 
 void TEFLSH(double t, double e, const double* z, int kph, double& p, double& d, double& dl, double& dv, double* x,
             double* y, double& q, double& h, double& s, double& cv, double& cp, double& w, int& errcode,
             std::string& errmsg) {
-    if (refuseInputs("TEFLSH", {{"T", t}, {"E", e}}, z, errcode, errmsg)) {
+    if (refuseInputs("TEFLSH", {{"T", t, InputRule::Temperature}, {"E", e}}, z, errcode, errmsg)) {
         setNotSet(p, d, dl, dv, q, h, s, cv, cp, w);
         clearCompositions(x, y);
         return;

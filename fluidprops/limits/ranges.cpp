@@ -374,6 +374,17 @@ ErrStateArea& arrivingRecord() {
 
 }  // namespace
 
+bool refuseOutsideModel(std::string_view routine, double t, double d, double p, const double* z, int& errcode,
+                        std::string& errmsg) {
+    int r = 0;
+    std::string text;
+    double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+    RANGECHK("EOS", t, d, p, z, tmin, tmax, dmax, pmax, r, text);
+    if (r <= 0) return false;
+    RECERR(r, 888, routine, text, 0, 0, 0, errcode, errmsg);
+    return true;
+}
+
 void FLSHCHK(std::string_view input, double t, double d, double p, const double* z, int& errcode, std::string& errmsg) {
     if (ERRSTATE.ierrdepth > 0) return;
     if (noAnswer(errcode)) {

@@ -19,6 +19,8 @@
 
 #include "critical/critp.h"
 
+#include "limits/ranges.h"
+
 namespace veltrix {
 
 namespace {
@@ -106,7 +108,7 @@ void HVAPZTN(double t, double p, const double* z, int kind, double& hvap, double
              std::string& errmsg) {
     hvap = 0;
     hzero = 0;
-    if (refuseWithoutSystem("HVAPZTN", errcode, errmsg)) return setNotSet(hvap, hzero);
+    if (refuseInputs("HVAPZTN", {}, z, errcode, errmsg)) return setNotSet(hvap, hzero);
     const bool mixture = PURECMP(z) == 0;
     Comp x{}, y{};
     double dl = 0, dv = 0, dl2 = 0, tl = t, tv = t, pp = p;
@@ -143,7 +145,8 @@ void CV2PK(int k, double t, double& d, double& cv2p, double& csat, int& errcode,
     clearErr(errcode, errmsg);
     cv2p = 0;
     if (refuseComponent("CV2PK", k, errcode, errmsg) ||
-        refuseInputs("CV2PK", {{"T", t, InputRule::Temperature}, {"D", d}}, nullptr, errcode, errmsg)) {
+        refuseInputs("CV2PK", {{"T", t, InputRule::Temperature}, {"D", d}}, nullptr, errcode, errmsg) ||
+        refuseOutsideModel("CV2PK", t, std::max(d, 0.0), 0, componentOnly(k).data(), errcode, errmsg)) {
         setNotSet(d, cv2p, csat);
         return;
     }

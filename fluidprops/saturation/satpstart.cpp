@@ -67,6 +67,14 @@ bool startedCore(double p, const double* z, int kv, double& t, double& dl, doubl
 // SATPSTART; h, where given, as the entry with it.
 void satpStart(double p, const double* z, int kph, double& t, double& dl, double& dv, double* x, double* y, double* h,
                int& errcode, std::string& errmsg) {
+    // Without a system, or with no composition of it, nothing is solved: refused under this
+    // routine's own name, not SATP's.
+    if (refuseInputs("SATPSTART", {}, z, errcode, errmsg)) {
+        setNotSet(t, dl, dv);
+        if (h != nullptr) *h = units::kNotSet;
+        clearCompositions(x, y);
+        return;
+    }
     const bool eligible = (kph == kphLiquid || kph == kphVapour) && SATSTATE.satnest == 0 && SATSTATE.satcore == 0 &&
                           SATSTATE.splnbusy == 0 && AGA8STATE.laga8 == 0 && ncomp() >= 2 && PURECMP(z) == 0 &&
                           MIXSEL.mixtyp <= 1 && p > 0 && std::isfinite(p) && usableStart(t, dl, dv, x, y);
@@ -99,7 +107,12 @@ void satpStart(double p, const double* z, int kph, double& t, double& dl, double
     }
     t = 0;
     SATP(p, z, kph, t, dl, dv, x, y, errcode, errmsg);
-    if (h != nullptr && errcode <= 0) HOFTD(t, kph == kphVapour ? dv : dl, z, *h);
+    if (h != nullptr) {
+        if (errcode <= 0)
+            HOFTD(t, kph == kphVapour ? dv : dl, z, *h);
+        else
+            *h = units::kNotSet;
+    }
 }
 
 }  // namespace

@@ -357,7 +357,9 @@ void leverEntry(double p, const double* z, const LeverTarget& in, double& t, dou
                                 errcode, errmsg)
                  : refuseInputs(name, {{"P", p}, {"T", t, InputRule::Temperature}, {"q", in.qv}}, z, errcode, errmsg);
     if (refused) {
-        setNotSet(dl, dv, q);
+        setNotSet(t, dl, dv, q);
+        for (double* h : {hl, hv})
+            if (h != nullptr) *h = units::kNotSet;
         clearCompositions(x, y);
         return;
     }

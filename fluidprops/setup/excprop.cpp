@@ -16,6 +16,8 @@
 #include "eos/idealgas.h"
 #include "eos/tdprops.h"
 
+#include "limits/ranges.h"
+
 namespace veltrix {
 
 namespace {
@@ -51,7 +53,8 @@ void EXCPROP(double t, double p, const double* x, int kph, double& d, double& ve
              double& ae, double& ge, int& errcode, std::string& errmsg) {
     // A pressure not above zero has no state (the search would answer a negative density).
     if (refuseInputs("EXCPROP", {{"T", t, InputRule::Temperature}, {"P", p, InputRule::Positive, 0, "kPa"}, {"D", d}},
-                     x, errcode, errmsg)) {
+                     x, errcode, errmsg) ||
+        refuseOutsideModel("EXCPROP", t, 0, p, x, errcode, errmsg)) {
         setNotSet(d, ve, ee, he, se, ae, ge);
         return;
     }

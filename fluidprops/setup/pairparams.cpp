@@ -213,8 +213,10 @@ void PAIRORDER(int comp1, int comp2, std::string& hash1, std::string& hash2, int
     };
     hash1 = hash(comp1);
     hash2 = hash(comp2);
-    if (refuseComponent("PAIRORDER", comp1, errcode, errmsg) || refuseComponent("PAIRORDER", comp2, errcode, errmsg))
+    if (refuseComponent("PAIRORDER", comp1, errcode, errmsg) || refuseComponent("PAIRORDER", comp2, errcode, errmsg)) {
+        order = static_cast<int>(units::kNotSet);
         return;
+    }
     const BncpairsArea& bp = BNCPAIRS;
     if (comp1 > comp2)
         order = bp.iorder[comp2][comp1];

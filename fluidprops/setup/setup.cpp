@@ -253,6 +253,28 @@ void recordSetup(int nc, const std::string& bnc) {
 
 int finish(int errcode) { return errcode > 0 ? errcode : -1; }
 
+// A fluid given twice is no blend: its pair would be estimated against itself, and every
+// answer would be that of another fluid. The fluid is known by its CAS number, or by the file
+// the search found where the file states none. Error 122 names the second file and the first.
+bool refuseRepeatedFluid(int n, int& errcode, std::string& errmsg) {
+    auto identity = [](int i) {
+        const std::string_view cas = rtrim(FLDINFO.hcas[i]);
+        return std::string(cas.empty() ? rtrim(FLDFILES.hdir[i]) : cas);
+    };
+    for (int j = 2; j <= n; ++j) {
+        const std::string id = identity(j);
+        for (int i = 1; i < j; ++i) {
+            if (id.empty() || id != identity(i)) continue;
+            RECERR(kErrFileConstant, j, rtrim(FLDFILES.hdir[j]),
+                   "the fluid " + std::string(rtrim(FLDINFO.hname[j])) + " is component " + std::to_string(i) +
+                       " already; a blend holds each fluid once",
+                   0, 0, 0, errcode, errmsg);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Names split as SPLITNMS does it (the first delimiter of the set that occurs decides each
 // cut, leading blanks dropped), but kept whole so that SETUP can refuse a name that is too long.
 // more: names were left after kMaxComp of them; rest is what was left.
@@ -408,6 +430,10 @@ void SETUP(int nc, const std::vector<std::string>& files, std::string_view bncfi
             return;
         }
         if (ppf) MIXSEL.lppf[i] = 1;
+    }
+    if (refuseRepeatedFluid(n, errcode, errmsg)) {
+        abandonSetup();
+        return;
     }
     if (LIBFLAGS.lskipecs == 0) {
         for (int i = 1; i <= n; ++i) {

@@ -38,9 +38,9 @@ struct ConftdStart {
 };
 
 // The last conformal state that CONFTD accepted, and the ratios of a component with respect
-// to its own reference fluid from the last one-component ECSMAP. start: the last state that
-// CONFTDKEPT converged to for each slot and density class (liquid-like, gas-like), kept within
-// the generation gen for the next solve's start.
+// to its own reference fluid from the last one-component ECSMAP. start: for each slot and
+// density class (liquid-like, gas-like), the last state that CONFTDKEPT solved from the given
+// start, kept within the generation gen for the next solve's start.
 struct ConftdArea {
     double t0 = 0, rho0 = 0;
     double fk = 0, hk = 0;
@@ -79,6 +79,13 @@ namespace {
 constexpr double kR = 8.3144598;
 constexpr int kMaxPasses = 201;
 constexpr int kKeptPasses = 20;  // a kept start that needs more is no start near the state
+// The largest relative step in tau or delta from a kept start to the new state's root: that
+// near a root the given start found, Newton follows the same root.
+constexpr double kNearStart = 1e-2;
+// The largest relative distance of a root from the given start (the corresponding-states
+// estimate) at which the root counts as the given start's own, to be kept or taken from a
+// kept start.
+constexpr double kShapeBand = 0.1;
 // Passes past the residual test while the step still shrinks, and the relative step below
 // which the state is the root to round-off.
 constexpr int kPolishPasses = 3;
@@ -144,6 +151,7 @@ public:
         static constexpr int kOrders[] = {ordId(0, 0), ordId(0, 1), ordId(0, 2), ordId(1, 0), ordId(1, 1)};
         bool converged = false;
         int polish = 0;
+        regular_ = true;
         double lastStep = startStep;  // relative size of the last step; 0 none
         for (int pass = 1; pass <= passes; ++pass) {
             double a[16];
@@ -151,6 +159,7 @@ public:
             const double a00 = a[ordId(0, 0)], a01 = a[ordId(0, 1)], a02 = a[ordId(0, 2)];
             if (1 + 2 * a01 + a02 < 0) {
                 if (converged) return End::Converged;
+                regular_ = false;
                 if (rhoz * delta > fk.dcrit[r_])
                     delta *= 1.04;
                 else
@@ -169,7 +178,7 @@ public:
             if (converged && std::fabs(j11 * j22 - j12 * j21) < 1e-16) return End::Converged;
             double dtau = 0, ddelta = 0;
             const double tau0 = tau, delta0 = delta;
-            step(jac, r1, r2, tau, delta, dtau, ddelta);
+            regular_ = step(jac, r1, r2, tau, delta, dtau, ddelta) && regular_;
             converged = converged || std::fabs(dtau) + std::fabs(ddelta) < 1e-12;
             const double size = std::max(std::fabs(dtau / tau0), std::fabs(ddelta / delta0));
             const double before = lastStep;
@@ -193,25 +202,35 @@ public:
         return converged ? End::Converged : End::NotConverged;
     }
 
-    // The damped Newton step for the residuals (r1, r2) with Jacobian jac.
-    static void step(const double* jac, double r1, double r2, double& tau, double& delta, double& dtau,
+    // True when the last solve took Newton's own step on every pass: no step cut to its
+    // bound, no fixed step, no move off a state where the pressure falls with density.
+    bool regular() const { return regular_; }
+
+    // The damped Newton step for the residuals (r1, r2) with Jacobian jac; false when it is
+    // not Newton's own (the fixed step of a singular Jacobian, or a step cut to its bound).
+    static bool step(const double* jac, double r1, double r2, double& tau, double& delta, double& dtau,
                      double& ddelta) {
         const double j11 = jac[0], j12 = jac[1], j21 = jac[2], j22 = jac[3];
         const double det = j11 * j22 - j12 * j21;
+        bool own = true;
         if (std::fabs(det) < 1e-16) {
             dtau = 0.05 * tau;
             ddelta = -0.05 * delta;
+            own = false;
         } else {
             dtau = (j22 * r1 - j12 * r2) / det;
             ddelta = (j11 * r2 - j21 * r1) / det;
         }
+        own = own && std::fabs(dtau) <= 0.2 * tau && std::fabs(ddelta) <= 0.2 * delta;
         tau += sgn(dtau) * std::min(std::fabs(dtau), 0.2 * tau);
         delta += sgn(ddelta) * std::min(std::fabs(ddelta), 0.2 * delta);
+        return own;
     }
 
 private:
     int r_;
     double art_, zt_;
+    mutable bool regular_ = true;
 };
 
 // The kept start of slot r for the density class of zt (liquid-like up to 0.3, as the gas-like
@@ -262,23 +281,37 @@ void conformalState(const ConformalIn& in, ConformalPoint& out, bool kept) {
     const ConformalNewton newton(r, art, zt);
     double tau = 0, delta = 0, jac[4] = {};
     auto end = ConformalNewton::End::NotConverged;
-    // The conformal state depends on art and zt alone: the last solve's state, stepped by its
-    // Jacobian towards the new ones, is the better start near it. One that does not converge
-    // leaves the solve to the given start.
+    // The conformal state depends on art and zt alone, but where the reference fluid has more
+    // than one root (inside its dome) the given start chooses it, and a start from elsewhere
+    // may reach another. A root is kept as a start only where it is plainly the given start's:
+    // that solve took Newton's own steps throughout and ended near the start. A kept start is
+    // used only for art and zt one Jacobian step reaches from it, and its root only where that
+    // solve was as plain and ended as near both; any other state, whatever came before, is
+    // solved from the given start.
     ConftdStart* ks = kept ? &keptStart(r, zt) : nullptr;
+    const double tauGiven = tz / t0, deltaGiven = rho0 / rhoz;
+    auto nearGiven = [&] {
+        return std::fabs(tau / tauGiven - 1) < kShapeBand && std::fabs(delta / deltaGiven - 1) < kShapeBand;
+    };
+    bool fromKept = false;
     if (ks && ks->tau > 0) {
         const double kj[4] = {ks->j11, ks->j12, ks->j21, ks->j22};
         double dtau = 0, ddelta = 0;
         tau = ks->tau;
         delta = ks->delta;
         ConformalNewton::step(kj, art - ks->art, zt - ks->zt, tau, delta, dtau, ddelta);
-        // That step's error shrinks quadratically with it, as a Newton step's does.
-        end = newton.solve(tau, delta, jac, kKeptPasses,
-                           std::max(std::fabs(dtau / ks->tau), std::fabs(ddelta / ks->delta)));
+        const double predicted = std::max(std::fabs(dtau / ks->tau), std::fabs(ddelta / ks->delta));
+        if (predicted < kNearStart) {
+            // That step's error shrinks quadratically with it, as a Newton step's does.
+            end = newton.solve(tau, delta, jac, kKeptPasses, predicted);
+            fromKept = end == ConformalNewton::End::Converged && newton.regular() && nearGiven() &&
+                       std::fabs(tau / ks->tau - 1) < 2 * kNearStart &&
+                       std::fabs(delta / ks->delta - 1) < 2 * kNearStart;
+        }
     }
-    if (end != ConformalNewton::End::Converged) {
-        tau = tz / t0;
-        delta = rho0 / rhoz;
+    if (!fromKept) {
+        tau = tauGiven;
+        delta = deltaGiven;
         end = newton.solve(tau, delta, jac);
         if (end == ConformalNewton::End::Degenerate) {
             record558(r, errcode, errmsg);
@@ -288,7 +321,8 @@ void conformalState(const ConformalIn& in, ConformalPoint& out, bool kept) {
     }
     t0 = tz / tau;
     rho0 = rhoz * delta;
-    if (ks && end == ConformalNewton::End::Converged) *ks = {tau, delta, art, zt, jac[0], jac[1], jac[2], jac[3]};
+    if (ks && !fromKept && end == ConformalNewton::End::Converged && newton.regular() && nearGiven())
+        *ks = {tau, delta, art, zt, jac[0], jac[1], jac[2], jac[3]};
     // A reference slot without corresponding-states limits of its own has nothing to test.
     const double tmax = TRNLIMS.ecs[r].tmax;
     if (tmax > 0 && t0 > 2 * (1.1 * tmax)) record558(r, errcode, errmsg);

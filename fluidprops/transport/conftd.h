@@ -35,11 +35,14 @@ struct ConformalPoint {
 
 // The conformal state of slot r. Warning -558 when it does not converge.
 void CONFTD(const ConformalIn& in, ConformalPoint& out);
-// CONFTD whose Newton starts from the state kept from the last such solve of slot r, moved by
-// one step of its Jacobian towards the new art and zt, when there is one; the gas-like test
-// still takes the given start values, and they start the solve again when the kept start does
-// not converge. Past its residual test the solve takes Newton's step while it still shrinks
-// quadratically, so every start ends at the same root to round-off (a few 1e-15 relative).
+// CONFTD whose Newton starts from the root kept from the last solve of slot r that began at
+// the given start, took Newton's own steps and ended near that start, moved by one step of its
+// Jacobian towards the new art and zt, when that step is small; the gas-like test still takes
+// the given start values, and they start the solve again when the kept start is far, or its
+// solve does not converge plainly to a root near it and near the given start, so the answer is
+// the given start's root whatever the calls before. Past its residual test the solve takes
+// Newton's step while it still shrinks quadratically, so every start ends at the same root to
+// round-off (a few 1e-15 relative).
 void CONFTDKEPT(const ConformalIn& in, ConformalPoint& out);
 
 // mode 1: the system at (T, D, x) onto slot r; mode 0: component k onto slot r = 20 + k.

@@ -12,6 +12,8 @@
 
 #include "veltrix.h"
 
+#include "core/units.h"
+
 #include "fluidprops/call/bad_call.h"
 #include "fluidprops/call/call_fixture.h"
 
@@ -19,6 +21,7 @@ namespace veltrix::testing {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kBig = 1e300;  // beyond every model's range
 
 Comp comp(double a, double b, double c = 0) {
     Comp z{};
@@ -198,6 +201,187 @@ TEST_F(EdgeRefusals, RefusedWithACodeAndATextThatNamesTheProblem) {
         EXPECT_EQ(o.msg.rfind(c.opening, 0), 0u) << rtrim(o.msg);
         expectSame(before, reference());
     }
+}
+
+// --- Compositions off 1 and states outside the model: refused with one code and every output
+// at the failure value, whichever routine takes them.
+
+struct Answer {
+    int code = 0;
+    std::string msg;
+    std::vector<double> outs;
+};
+
+using Call = std::function<Answer(const Comp& z)>;
+
+// Each routine at a state that its good composition answers.
+std::vector<std::pair<const char*, Call>> compositionTakers() {
+    // clang-format off
+    return {
+        {"TPRHO", [](const Comp& z) { Answer a; double d = 1; TPRHO(300, 1000, z.data(), kphLiquid, 0, d, a.code, a.msg); a.outs = {d}; return a; }},
+        {"ONEPROP", [](const Comp& z) { Answer a; double c = 1; ONEPROP("H", 0, 300, 1, z.data(), c, a.code, a.msg); a.outs = {c}; return a; }},
+        {"SATT", [](const Comp& z) { Answer a; double p = 1, dl = 1, dv = 1; Comp x{}, y{};
+             SATT(280, z.data(), kphLiquid, p, dl, dv, x.data(), y.data(), a.code, a.msg); a.outs = {p, dl, dv}; return a; }},
+        {"SATP", [](const Comp& z) { Answer a; double t = 1, dl = 1, dv = 1; Comp x{}, y{};
+             SATP(1000, z.data(), kphVapour, t, dl, dv, x.data(), y.data(), a.code, a.msg); a.outs = {t, dl, dv}; return a; }},
+        {"TPFLSH", [](const Comp& z) { Answer a; double d = 1, dl, dv, q = 1, e, h = 1, s, cv, cp, w; Comp x{}, y{};
+             TPFLSH(300, 1000, z.data(), d, dl, dv, x.data(), y.data(), q, e, h, s, cv, cp, w, a.code, a.msg); a.outs = {d, q, h}; return a; }},
+        {"PHFLSH", [](const Comp& z) { Answer a; double t = 1, d = 1, dl, dv, q = 1, e, s, cv, cp, w; Comp x{}, y{};
+             PHFLSH(1000, 20000, z.data(), t, d, dl, dv, x.data(), y.data(), q, e, s, cv, cp, w, a.code, a.msg); a.outs = {t, d, q}; return a; }},
+        {"PQFLSH", [](const Comp& z) { Answer a; double t = 1, d = 1, dl, dv, e, h = 1, s, cv, cp, w; Comp x{}, y{};
+             PQFLSH(1000, 0.5, z.data(), 0, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, a.code, a.msg); a.outs = {t, d, h}; return a; }},
+        {"THFLSH", [](const Comp& z) { Answer a; double p = 1, d = 1, dl, dv, q = 1, e, s, cv, cp, w; Comp x{}, y{};
+             THFLSH(300, 30000, z.data(), 2, p, d, dl, dv, x.data(), y.data(), q, e, s, cv, cp, w, a.code, a.msg); a.outs = {p, d}; return a; }},
+        {"SATPSTART", [](const Comp& z) { Answer a; double t = 280, dl = 14, dv = 0.5, h = 1; Comp x = z, y = z;
+             SATPSTART(1000, z.data(), kphLiquid, t, dl, dv, x.data(), y.data(), h, a.code, a.msg); a.outs = {t, dl, dv, h}; return a; }},
+        {"SATD", [](const Comp& z) { Answer a; int kr = 0; double t = 1, p = 1, dl, dv; Comp x{}, y{};
+             SATD(5, z.data(), 0, kr, t, p, dl, dv, x.data(), y.data(), a.code, a.msg); a.outs = {t, p}; return a; }},
+        {"EXCPROP", [](const Comp& z) { Answer a; double d = 0, ve = 1, ee, he = 1, se, ae, ge = 1;
+             EXCPROP(300, 1000, z.data(), 0, d, ve, ee, he, se, ae, ge, a.code, a.msg); a.outs = {d, ve, he, ge}; return a; }},
+        {"CRITP", [](const Comp& z) { Answer a; double tc = 1, pc = 1, dc = 1; CRITP(z.data(), tc, pc, dc, a.code, a.msg); a.outs = {tc, pc, dc}; return a; }},
+        {"HVAPZTN", [](const Comp& z) { Answer a; double hv = 1, hz = 1; HVAPZTN(280, 0, z.data(), 1, hv, hz, a.code, a.msg); a.outs = {hv, hz}; return a; }},
+    };
+    // clang-format on
+}
+
+Answer exc(double t, double p, const Comp& z) {
+    Answer a;
+    double d = 0, ve = 1, ee, he = 1, se, ae, ge = 1;
+    EXCPROP(t, p, z.data(), 0, d, ve, ee, he, se, ae, ge, a.code, a.msg);
+    a.outs = {d, ve, he, ge};
+    return a;
+}
+
+Answer oneprop(double t, double d, const Comp& z) {
+    Answer a;
+    double c = 1;
+    ONEPROP("H", 0, t, d, z.data(), c, a.code, a.msg);
+    a.outs = {c};
+    return a;
+}
+
+Answer cv2pk(double t, double d) {
+    Answer a;
+    double cv2p = 1, csat = 1;
+    CV2PK(1, t, d, cv2p, csat, a.code, a.msg);
+    a.outs = {d, cv2p, csat};
+    return a;
+}
+
+Answer tprhoAt(double t, double p, const Comp& z) {
+    Answer a;
+    double d = 1;
+    TPRHO(t, p, z.data(), kphVapour, 0, d, a.code, a.msg);
+    a.outs = {d};
+    return a;
+}
+
+Answer pqAt(double p, const Comp& z) {
+    Answer a;
+    double t = 1, d = 1, dl, dv, e, h = 1, s, cv, cp, w;
+    Comp x{}, y{};
+    PQFLSH(p, 0.5, z.data(), 0, t, d, dl, dv, x.data(), y.data(), e, h, s, cv, cp, w, a.code, a.msg);
+    a.outs = {t, d, h};
+    return a;
+}
+
+Answer thAt(double t, const Comp& z) {
+    Answer a;
+    double p = 1, d = 1, dl, dv, q = 1, e, s, cv, cp, w;
+    Comp x{}, y{};
+    THFLSH(t, 30000, z.data(), 2, p, d, dl, dv, x.data(), y.data(), q, e, s, cv, cp, w, a.code, a.msg);
+    a.outs = {p, d};
+    return a;
+}
+
+struct Edge {
+    std::string what;
+    const char* fluid;
+    Call call;
+    int code;
+    std::string opening;
+};
+
+std::vector<Edge> edgeCalls() {
+    std::vector<Edge> cases;
+    // Fractions that are no composition of the blend: negative, summing to 0.5, 1.2 or 0.8, part
+    // of the blend given to a third component the system does not hold.
+    const std::pair<Comp, const char*> offOne[] = {{comp(-0.5, 1.5), "1.00000"},
+                                                   {comp(0.25, 0.25), "0.50000"},
+                                                   {comp(0.6, 0.6), "1.20000"},
+                                                   {comp(0.4, 0.4), "0.80000"},
+                                                   {comp(0.5, 0.3, 0.2), "0.80000"}};
+    for (const auto& [bad, sum] : offOne)
+        for (const auto& [name, f] : compositionTakers())
+            cases.push_back({std::string("fractions ") + std::to_string(bad[1]) + ", " + std::to_string(bad[2]) + ", " +
+                                 std::to_string(bad[3]),
+                             kBlend, [call = f, fractions = bad](const Comp&) { return call(fractions); }, 8,
+                             std::string("[") + name + kRange + sum});
+    const std::vector<Edge> more = {
+        // States beyond the model's limits.
+        {"EXCPROP at T = 1e300", kBlend, [](const Comp& z) { return exc(kBig, 1000, z); }, 1,
+         "[EXCPROP error 1] One or more inputs are out of range; Temperature above 1.5x(upper limit)"},
+        {"EXCPROP at P = 1e300", kBlend, [](const Comp& z) { return exc(300, kBig, z); }, 4,
+         "[EXCPROP error 4] One or more inputs are out of range; Pressure above 2x(upper limit)"},
+        {"ONEPROP at T = 1e300", kBlend, [](const Comp& z) { return oneprop(kBig, 1, z); }, 1,
+         "[ONEPROP error 1] One or more inputs are out of range; Temperature above 1.5x(upper limit)"},
+        {"ONEPROP at D = 1e300", kPure, [](const Comp& z) { return oneprop(300, kBig, z); }, 2,
+         "[ONEPROP error 2] One or more inputs are out of range; Density above upper limit"},
+        {"CV2PK at D = 1e300", kPure, [](const Comp&) { return cv2pk(250, kBig); }, 2,
+         "[CV2PK error 2] One or more inputs are out of range; Density above upper limit"},
+        {"CV2PK at T = 1e300", kBlend, [](const Comp&) { return cv2pk(kBig, 5); }, 1,
+         "[CV2PK error 1] One or more inputs are out of range; Temperature above 1.5x(upper limit)"},
+        // Not a number, not above zero.
+        {"EXCPROP at T = NaN", kBlend, [](const Comp& z) { return exc(kNaN, 1000, z); }, 941,
+         "[EXCPROP error 941] Input is not a finite number: T = NaN."},
+        {"EXCPROP at T = 0", kBlend, [](const Comp& z) { return exc(0, 1000, z); }, 942,
+         "[EXCPROP error 942] Input T must be above zero: T = 0 K."},
+        {"ONEPROP at D = NaN", kPure, [](const Comp& z) { return oneprop(300, kNaN, z); }, 941,
+         "[ONEPROP error 941] Input is not a finite number: D = NaN."},
+        {"ONEPROP at T = -1", kPure, [](const Comp& z) { return oneprop(-1, 1, z); }, 942,
+         "[ONEPROP error 942] Input T must be above zero: T = -1.00000 K."},
+        {"CV2PK at T = NaN", kPure, [](const Comp&) { return cv2pk(kNaN, 5); }, 941,
+         "[CV2PK error 941] Input is not a finite number: T = NaN."},
+        {"CV2PK at T = 0", kPure, [](const Comp&) { return cv2pk(0, 5); }, 942,
+         "[CV2PK error 942] Input T must be above zero: T = 0 K."},
+        // The input out of range is named, not a failed iteration.
+        {"PQFLSH at P = 0", kBlend, [](const Comp& z) { return pqAt(0, z); }, 944,
+         "[PQFLSH error 944] Input must be above zero: P = 0 kPa."},
+        {"PQFLSH at P = -1", kPure, [](const Comp& z) { return pqAt(-1, z); }, 944,
+         "[PQFLSH error 944] Input must be above zero: P = -1.0"},
+        {"THFLSH at T = 0", kPure, [](const Comp& z) { return thAt(0, z); }, 942,
+         "[THFLSH error 942] Input T must be above zero: T = 0 K."},
+        {"THFLSH at T = -1", kBlend, [](const Comp& z) { return thAt(-1, z); }, 942,
+         "[THFLSH error 942] Input T must be above zero: T = -1.0"},
+        {"TPRHO at T = 0", kBlend, [](const Comp& z) { return tprhoAt(0, 1000, z); }, 942,
+         "[TPRHO error 942] Input T must be above zero: T = 0 K."},
+        {"TPRHO at T = -5", kPure, [](const Comp& z) { return tprhoAt(-5, 1000, z); }, 942,
+         "[TPRHO error 942] Input T must be above zero: T = -5.0"},
+    };
+    cases.insert(cases.end(), more.begin(), more.end());
+    return cases;
+}
+
+TEST_F(EdgeRefusals, CompositionsOffOneAndStatesOutsideTheModelAreRefusedWithNoNumber) {
+    std::string last;
+    for (const Edge& c : edgeCalls()) {
+        SCOPED_TRACE(std::string(c.fluid) + ": " + c.what + " (" + c.opening + ")");
+        if (last != c.fluid) {
+            clear();
+            load(c.fluid);
+            last = c.fluid;
+        }
+        const State before = reference();
+        ASSERT_EQ(before.code, 0);
+        const Answer a = c.call(z);
+        EXPECT_EQ(a.code, c.code) << rtrim(a.msg);
+        EXPECT_EQ(a.msg.rfind(c.opening, 0), 0u) << rtrim(a.msg);
+        for (double v : a.outs) EXPECT_EQ(v, units::kNotSet);
+        expectSame(before, reference());
+    }
+    // The good composition of every routine above is answered.
+    load(kBlend);
+    for (const auto& [name, f] : compositionTakers()) EXPECT_LE(f(z).code, 0) << name << ": " << rtrim(f(z).msg);
 }
 
 // The routines without an error output: 0 where there is no number to give.

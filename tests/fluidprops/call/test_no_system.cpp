@@ -1,6 +1,7 @@
 // Every public routine that needs a fluid system, called before any setup: refused with error
 // 104 under its own name and its outputs at the failure value (-9999990, or 0 for the routines
 // without an error output), never a number computed from empty slots.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -106,10 +107,24 @@ std::vector<Unloaded> withErrorOutput() {
              CV2PK(1, 250, d, cv2p, csat, o.code, o.msg); o.outs = {cv2p, csat}; return o; }},
         {"PHSPFL", [] { Outcome o; double t = u, d = u;
              PHSPFL(100, 20000, feed(), 0, t, d, o.code, o.msg); o.outs = {t, d}; return o; }},
-        // SATPSTART: its messages are those of SATP, whose solve it falls back on.
-        {"SATP", [] { Outcome o; double t = 250, dl = 10, dv = 1; Comp x{}, y{};
+        // The routines that take start values: those are outputs too.
+        {"SATPSTART", [] { Outcome o; double t = 250, dl = 10, dv = 1, h = u; Comp x{}, y{};
              x[1] = y[1] = 0.7; x[2] = y[2] = 0.3;
-             SATPSTART(500, feed(), kphLiquid, t, dl, dv, x.data(), y.data(), o.code, o.msg); o.outs = {t, dl, dv}; return o; }},
+             SATPSTART(500, feed(), kphLiquid, t, dl, dv, x.data(), y.data(), h, o.code, o.msg); o.outs = {t, dl, dv, h}; return o; }},
+        {"PQSPLIT", [] { Outcome o; double t = 250, dl = 10, dv = 1, q = 0.5, hl = u, hv = u; Comp x{}, y{};
+             x[1] = y[1] = 0.7; x[2] = y[2] = 0.3;
+             PQSPLIT(500, feed(), 1, 0.5, t, dl, dv, x.data(), y.data(), q, hl, hv, o.code, o.msg); o.outs = {t, dl, dv, q, hl, hv}; return o; }},
+        {"PHSPLIT", [] { Outcome o; double t = 250, dl = 10, dv = 1, q = 0.5; Comp x{}, y{};
+             x[1] = y[1] = 0.7; x[2] = y[2] = 0.3;
+             PHSPLIT(500, feed(), 20000, 1000, t, dl, dv, x.data(), y.data(), q, o.code, o.msg); o.outs = {t, dl, dv, q}; return o; }},
+        {"VXSINGLE", [] { Outcome o; double c = u, q = u; Comp z{0, 0.7, 0.3};
+             VXSINGLE("TP", "H", 0, 0, 300, 100, z.data(), c, q, o.code, o.msg); o.outs = {c, q}; return o; }},
+        {"VXSHORT", [] { Outcome o; double q = u; std::array<double, 200> out{}; out.fill(+u); Comp z{0, 0.7, 0.3};
+             VXSHORT(" ", "TP", "H", 0, 0, 300, 100, z.data(), out.data(), q, o.code, o.msg); o.outs = {out[0], q}; return o; }},
+        {"CNVUNIT", [] { Outcome o; std::string unit;
+             o.outs = {CNVUNIT(300, 1, 1, feed(), unit, 10, o.code, o.msg)}; return o; }},
+        {"PAIRORDER", [] { Outcome o; std::string h1, h2; int order = 1;
+             PAIRORDER(1, 2, h1, h2, order, o.code, o.msg); o.outs = {static_cast<double>(order)}; return o; }},
         {"SETKTV", [] { Outcome o; const double par[6] = {1, 1, 1, 1, 0, 0};
              SETKTV(1, 2, "XR0", par, "HMX.BNC", o.code, o.msg); return o; }},
         {"ONEPROP", [] { Outcome o; double c = u;
@@ -142,6 +157,7 @@ std::vector<Unloaded> withoutErrorOutput() {
         {"VIRACC", [] { Outcome o; double v = u; VIRACC(300, feed(), v); o.outs = {v}; return o; }},
         {"VIRSET", [] { Outcome o; double b = u, c = u, d = u, e = u, db = u, d2b = u, dc = u, d2c = u, dd = u, d2d = u, ba = u, ca = u;
              VIRSET(300, feed(), b, c, d, e, db, d2b, dc, d2c, dd, d2d, ba, ca); o.outs = {b, c, db, ba, ca}; return o; }},
+        {"RIEMCRV", [] { Outcome o; double v = u; RIEMCRV(300, 1, feed(), v); o.outs = {v}; return o; }},
         {"DEKMIX", [] { Outcome o; double v = u; DEKMIX(300, 1, feed(), v); o.outs = {v == kNotSet ? 0 : v}; return o; }},
     };
     // clang-format on

@@ -97,7 +97,7 @@ TEST_F(R134aFlash, QualityFlashInputErrors) {
         {"T at the bounding temperature", true, t0, 0.5, 0, ""},
         {"T 1e-7 K above it", true, t0 + 1e-7, 0.5, 121,
          "[TQFLSH error 121] Temperature input is greater than the critical"},
-        {"P zero", false, 0, 0.5, 141, "[PQFLSH error 141] Pressure input to saturation routine is greater than"},
+        {"P zero", false, 0, 0.5, 944, "[PQFLSH error 944] Input must be above zero: P = 0 kPa."},
         {"P above the bounding pressure", false, p0 + 1, 0.5, 141, "[PQFLSH error 141]"},
         {"q below 0, T given", true, 250, -0.1, 19,
          "[TQFLSH error 19] Input quality is out of range (quality must be between 0 and 1)"},

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <unistd.h>
 
 #include "core/cp0coef.h"
@@ -217,9 +218,9 @@ std::vector<double> freshProbes(const std::string& name) {
 // level, the Peng-Robinson switch, or the string-driven call of a fluid string in a unit
 // system (the reference-state field holds its number).
 struct Step {
-    enum Kind { Load, Probe, Clear, PengRobinson, Call } kind;
+    enum Kind { Load, Probe, Clear, PengRobinson, Call, Transport } kind;
     std::string arg;  // the system (Load, Probe), the level (Clear), on or off (PengRobinson),
-                      // the fluid string (Call)
+                      // the fluid string (Call), "T D" (Transport, of R32/R125 loaded)
     std::string ref = "DEF";
 };
 
@@ -279,6 +280,10 @@ const std::vector<Sequence>& sequences() {
          "R410A.PPF",
          false},
         {"a pure fluid after a blend without a clear", {{S::Load, "R32/R125"}, {S::Probe, "R32/R125"}}, "PROPANE"},
+        {"a blend's transport inside its dome before the probes",
+         {{S::Load, "R32/R125"}, {S::Transport, "236.51937577166962 6.6096700420105652"}},
+         "R32/R125",
+         false},
     };
     return q;
 }
@@ -301,6 +306,18 @@ void run(const Step& s) {
         std::string msg;
         VXSHORT(s.arg, "TP", "D,H,S,ETA,TCX", std::stoi(s.ref), 0, 280, 0.5, z.data(), out.data(), q, code, msg);
         EXPECT_LE(code, 0) << s.arg << ": " << msg;
+        break;
+    }
+    case Step::Transport: {
+        // Answered with code 0 although two-phase: the conformal states of a state in the dome.
+        std::array<double, kMaxComp + 1> z = systems().at("R32/R125").z;
+        std::istringstream in(s.arg);
+        double t = 0, d = 0, eta = 0, tcx = 0;
+        in >> t >> d;
+        int code = 0;
+        std::string msg;
+        TRNPRP(t, d, z.data(), eta, tcx, code, msg);
+        EXPECT_EQ(code, 0) << s.arg << ": " << msg;
         break;
     }
     }

@@ -1,7 +1,8 @@
 // Corresponding states start each conformal-state solve from the one solved before it: a run
 // of states, liquid and vapour in turn as a two-phase caller asks for them, gives the values
 // each gives from emptied caches to round-off (every start ends at the same root), and a new
-// fluid system starts afresh.
+// fluid system starts afresh. A call at any state, two-phase ones included, leaves no start
+// that changes the answer at another.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -71,6 +72,51 @@ TEST_F(InDataFolderTest, ConformalStartsFromTheSolveBeforeGiveTheFreshValues) {
                 EXPECT_NEAR(v.eta / fresh[i].eta, 1, 5e-13);
                 EXPECT_NEAR(v.tcx / fresh[i].tcx, 1, 5e-13);
             }
+        }
+    }
+}
+
+// Pairs of states: after a call at A (two-phase, answered all the same), B gives what it gives
+// as the first call of the process; B's start is then the given start's, not A's root.
+struct Pair {
+    const char* fluid;  // R410A: R32/R125 0.5/0.5 by mass
+    State a, b;
+};
+
+const Pair kPairs[] = {
+    {"R410A", {236.51937577166962, 6.6096700420105652}, {395.07457194539256, 13.67593052546956}},
+    {"R410A", {203.36498507277537, 11.068702915168272}, {395.07457194539256, 13.67593052546956}},
+    {"R410A", {210.75046398311443, 9.9659505359868383}, {436.76957265148434, 2.2551476948864875}},
+    {"R1234YF", {270.73787344940831, 4.3634961653827196}, {332.4671742492996, 8.8844478546093555}},
+    {"R1234YF", {265.14474962742986, 4.3724091724619738}, {288.32547000922693, 10.012907849899907}},
+    {"R32", {309.81438593260623, 7.055449424582422}, {279.63896079417066, 20.197706294476962}},
+    {"R32", {323.65332805637104, 7.9148940784389028}, {294.00937453434085, 19.64690244397142}},
+    {"CO2", {248.05131455718418, 11.113980325997371}, {265.14960863457605, 25.451245860220329}},
+};
+
+TEST_F(InDataFolderTest, ACallInTheDomeLeavesNoStartForAnotherState) {
+    for (const Pair& pr : kPairs) {
+        SCOPED_TRACE(std::string(pr.fluid) + " B at T " + std::to_string(pr.b.t) + " D " + std::to_string(pr.b.d));
+        const bool blend = std::string(pr.fluid) == "R410A";
+        int code = 0;
+        std::string msg;
+        setupNamed(blend ? std::vector<std::string>{"R32", "R125"} : std::vector<std::string>{pr.fluid}, code, msg);
+        ASSERT_LE(code, 0) << msg;
+        double x[kMaxComp + 1] = {0, 1}, w[kMaxComp + 1] = {0, 0.5, 0.5}, wm = 0;
+        if (blend) MAS2MOL(w, x, wm);
+        CLRSTATE(0);
+        const Values first = transportAt(pr.b, x);
+        ASSERT_EQ(first.code, 0);
+        const Values inDome = transportAt(pr.a, x);
+        EXPECT_EQ(inDome.code, 0);
+        transportAt({300, 2}, x);  // another state between does not mend a wrong start
+        const Values after = transportAt(pr.b, x);
+        CLRSTATE(0);
+        const Values cleared = transportAt(pr.b, x);
+        for (const Values& v : {after, cleared}) {
+            EXPECT_EQ(v.code, first.code);
+            EXPECT_NEAR(v.eta / first.eta, 1, 1e-12);
+            EXPECT_NEAR(v.tcx / first.tcx, 1, 1e-12);
         }
     }
 }

@@ -327,6 +327,13 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
              return std::vector<std::string>{"R134A", table(d), (d / "nosuch").string()};
          },
          nullptr, 2, "does not exist (it holds the folder fluids with the fluid files)."},
+        // A blend of a fluid with itself is no blend: refused by the setup, no table.
+        {"a component given twice", "",
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R410A", table(d), data, "R32", "0.5", "R32", "0.5"};
+         },
+         nullptr, 2,
+         "[SETUP error 122] Fluid file fluids/R32.fld for component 2: the fluid R32 is component 1 already"},
         // An earlier table in the way, and no room for the new one beside it: the earlier stays.
         {"planted table, no room beside it", "100\n2000\n3\nN\n",
          [&](const fs::path& d) {

@@ -9,6 +9,7 @@
 
 #include "core/errors.h"
 #include "core/rootstep.h"
+#include "core/units.h"
 
 #include "eos/pressure.h"
 
@@ -163,19 +164,20 @@ TEST_F(Tprho, Failures) {
     EXPECT_EQ(code, 203);
     EXPECT_LE(d, dc);
     EXPECT_NE(std::string(msg).find("[TPRHO error 203] Vapor iteration"), std::string::npos);
-    // No temperature.
+    // No temperature: the input is named.
     d = 50;
     TPRHO(0, 100, c.x, kphVapour, 0, d, code, msg);
-    EXPECT_EQ(code, 203);
-    EXPECT_LE(d, dc);
+    EXPECT_EQ(code, 942);
+    EXPECT_EQ(std::string(rtrim(msg)), "[TPRHO error 942] Input T must be above zero: T = 0 K.");
+    EXPECT_EQ(d, units::kNotSet);
     // Inside the depth of a caller the message is left for the caller to word.
     {
         ErrQuiet quiet;
         d = 0;
         msg = "kept";
         TPRHO(0, 100, c.x, kphVapour, 0, d, code, msg);
-        EXPECT_EQ(code, 203);
-        EXPECT_TRUE(isblank(msg));
+        EXPECT_EQ(code, 942);
+        EXPECT_EQ(msg, "kept");
     }
     EXPECT_EQ(ERRSTATE.ierrdepth, 0);
 }

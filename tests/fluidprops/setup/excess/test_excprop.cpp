@@ -2,8 +2,10 @@
 // a real blend, the pure-fluid and guard cases, and the gas-constant switch kept as it was.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,9 +45,23 @@ protected:
 };
 
 // Propane mixed with itself under unit reducing parameters and no departure function is an
-// ideal solution: every excess property vanishes, the ideal-mixing terms included.
+// ideal solution: every excess property vanishes, the ideal-mixing terms included. The second
+// component is a copy of the file under another CAS number: the setup takes a fluid once.
 TEST_F(Excess, IdealSolutionHasNoExcessProperties) {
-    ASSERT_LE(setup({"PROPANE", "PROPANE"}), 0);
+    const std::filesystem::path copy = std::filesystem::temp_directory_path() /
+                                       ("korvex_propane_copy_" + std::to_string(::getpid()) + ".FLD");
+    {
+        std::ifstream in(std::filesystem::path(KORVEX_DATA_DIR) / "fluids" / "PROPANE.FLD");
+        std::ofstream out(copy);
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) out << (n == 2 ? "99-99-9  !CAS number (a copy)" : line) << '\n';
+    }
+    std::filesystem::current_path(KORVEX_DATA_DIR);
+    int code = 0;
+    std::string msg;
+    SETUP(2, {"fluids\\PROPANE.FLD", copy.string()}, "fluids\\HMX.BNC", "DEF", code, msg);
+    std::filesystem::remove(copy);
+    ASSERT_LE(code, 0) << msg;
     BncpairsArea& b = BNCPAIRS;
     b.p[1][2] = b.r[1][2] = {0, 1, 1, 1, 1, 0, 0};
     b.idepr[1][2] = 0;

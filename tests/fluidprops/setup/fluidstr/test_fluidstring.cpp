@@ -145,6 +145,19 @@ TEST_F(FluidStringTest, SetupstrMassFractionsAndTheShortcut) {
     (void)before;
 }
 
+// The string call sets up through SETUP: a fluid named twice is refused there, naming it.
+TEST_F(FluidStringTest, FluidNamedTwiceIsRefused) {
+    for (const char* s : {"R32;R32|0.5;0.5", "R32;R125;R32|0.4;0.3;0.3"}) {
+        SCOPED_TRACE(s);
+        SETUPSTR(s, 0, 0, z_, x_, code_, msg_);
+        EXPECT_EQ(code_, 122) << msg();
+        EXPECT_NE(msg().find("the fluid R32 is component 1 already"), std::string::npos) << msg();
+        EXPECT_EQ(MIXSEL.numcomp, 0);
+    }
+    SETUPSTR("R32;R125|0.5;0.5", 0, 0, z_, x_, code_, msg_);
+    EXPECT_LE(code_, 0) << msg();
+}
+
 TEST_F(FluidStringTest, BlendNameResolvesThroughItsMixtureFile) {
     SETUPSTR("R410A", 0, 0, z_, x_, code_, msg_);
     ASSERT_LE(code_, 0) << msg();
