@@ -148,7 +148,7 @@ private:
     // The blend's entropy flash settles its quality to its own tolerance, which leaves its
     // energies some hundredths of a J/mol off: closer than this the polish takes over.
     static constexpr double kTolerance = 0.05;
-    static constexpr double kNoise = 1.0;
+    static constexpr double kNoise = 1.0;  // J/mol a closed bracket may leave to the polish
 
     // f: the flash's value at pp minus h; d its bulk density.
     bool eval(double pp, double& f, double& d);
