@@ -122,6 +122,13 @@ bool checkedSinglePhase(double h, double s, const double* z, bool energy, double
 
 // Where the isentrope search starts, as a fraction of the bounding pressure.
 constexpr double kSearchStart = 0.25;
+// A blend's entropy flash settles its quality to its own tolerance, which leaves its energies
+// some hundredths of a J/mol off: closer than kSearchTolerance the polish takes over (a
+// bracket closed on that noise within kSearchNoise). Where the polish cannot, the entropy
+// flash's own state stands once its value meets h within kFlashTolerance (kFlashNoise), which
+// holds the quality to some 1e-8.
+constexpr double kSearchTolerance = 0.05, kSearchNoise = 1.0;
+constexpr double kFlashTolerance = 1e-6, kFlashNoise = 1e-3;
 
 // The stable state on the isentrope s whose enthalpy (energy under the switch) is h. Along an
 // isentrope the enthalpy rises with pressure at the rate of the volume, (dh/dP)_s = 1/D, in
@@ -133,7 +140,10 @@ constexpr double kSearchStart = 0.25;
 // lies there. The energy takes its slope through the last two points.
 class IsentropeSearch {
 public:
-    IsentropeSearch(double h, double s, const double* z, bool energy) : h_(h), s_(s), z_(z), energy_(energy) {}
+    // tolerance: the J/mol the flash's value may miss h by; noise: the most a bracket closed
+    // on the flash's own noise may leave.
+    IsentropeSearch(double h, double s, const double* z, bool energy, double tolerance, double noise)
+        : h_(h), s_(s), z_(z), energy_(energy), tolerance_(tolerance), noise_(noise) {}
 
     // From p0, no higher than pmax; true when the flash's value met h. t, p and q then hold
     // the state the flash found there.
@@ -145,10 +155,6 @@ public:
 private:
     static constexpr int kPasses = 40;
     static constexpr double kMaxRatio = 4;  // at most a factor 4 in P a pass
-    // The blend's entropy flash settles its quality to its own tolerance, which leaves its
-    // energies some hundredths of a J/mol off: closer than this the polish takes over.
-    static constexpr double kTolerance = 0.05;
-    static constexpr double kNoise = 1.0;  // J/mol a closed bracket may leave to the polish
 
     // f: the flash's value at pp minus h; d its bulk density.
     bool eval(double pp, double& f, double& d);
@@ -156,6 +162,7 @@ private:
     double h_, s_;
     const double* z_;
     bool energy_;
+    double tolerance_, noise_;
 };
 
 bool IsentropeSearch::eval(double pp, double& f, double& d) {
@@ -186,7 +193,7 @@ bool IsentropeSearch::solve(double p0, double pmax) {
             pp = 0.5 * (pp + plast);
             continue;
         }
-        if (std::fabs(f) <= kTolerance) return true;
+        if (std::fabs(f) <= tolerance_) return true;
         (f < 0 ? lo : hi) = pp;
         double slope = 1 / d;  // df/dP
         if (energy_ && good && pp != plast) {
@@ -201,7 +208,7 @@ bool IsentropeSearch::solve(double p0, double pmax) {
         plast = pp;
         flast = f;
         // The bracket closed on the flash's own noise: near enough for the polish.
-        if (std::fabs(next - pp) <= 1e-13 * pp) return std::fabs(f) < kNoise;
+        if (std::fabs(next - pp) <= 1e-13 * pp) return std::fabs(f) < noise_;
         pp = next;
     }
     return false;
@@ -307,7 +314,7 @@ bool blendState(double h, double s, const double* z, bool energy, double pb, dou
                 double& dl, double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
     double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
     MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
-    IsentropeSearch search(h, s, z, energy);
+    IsentropeSearch search(h, s, z, energy, kSearchTolerance, kSearchNoise);
     if (!search.solve(kSearchStart * pb, pmax)) return false;
     if (!search.twoPhase()) {
         double tt = 300, pp = 0, dd = 1e-6;
@@ -323,7 +330,21 @@ bool blendState(double h, double s, const double* z, bool energy, double pb, dou
         return true;
     }
     double tp = search.t, pp = search.p;
-    if (!polishTwoPhase(h, s, z, energy, tp, pp)) return false;
+    if (!polishTwoPhase(h, s, z, energy, tp, pp)) {
+        // The split at T and P can take a state next to the bubble line for the liquid where
+        // the entropy flash holds it two-phase (R454B at q 0.02): that flash's state stands.
+        IsentropeSearch close(h, s, z, energy, kFlashTolerance, kFlashNoise);
+        if (!close.solve(search.p, pmax) || !close.twoPhase()) return false;
+        double ee = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
+        int ec = 0;
+        std::string em = blankText();
+        PXFLSH(close.p, s, z, "PS", t, d, dl, dv, x, y, q, ee, hh, ss, cv, cp, w, ec, em);
+        if (noAnswer(ec) || !(q > 0 && q < 1)) return false;
+        p = close.p;
+        errcode = ec;
+        errmsg = em;
+        return true;
+    }
     double ee = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
     int ec = 0;
     std::string em = blankText();

@@ -168,22 +168,27 @@ TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
 
 // Away from the two-phase region the pair comes back as its single phase (the energy-entropy
 // pair refused there, 601), and inside the wide glide of R407C as its split, each against the
-// state of the flash at T and P or at P and q.
+// state of the flash at T and P or at P and q. R454B at q 0.02, whose flash at T and P takes
+// that state for the liquid, comes back as the split.
 TEST_F(BlendEnthalpySaturation, SinglePhaseAndWideGlidePairsGiveTheirState) {
+    const Blend r410a = blendOf("R410A"), r407c = blendOf("R407C");
+    const Blend r454b{{"R32", "R1234YF"}, {0, 0.8292479218087119, 0.17075207819128815}};
     struct Case {
-        const char* blend;
+        const char* name;
+        const Blend* blend;
         bool twoPhase;  // a, b: p and q, else T and p
         double a, b;
     };
     const Case cases[] = {
-        {"R410A", false, 250, 1500},  // liquid
-        {"R410A", false, 300, 300},   // vapour
-        {"R410A", false, 380, 6000},  // above the critical point
-        {"R407C", true, 500, 0.05},  {"R407C", true, 500, 0.95}, {"R407C", false, 320, 500},
+        {"R410A", &r410a, false, 250, 1500},  // liquid
+        {"R410A", &r410a, false, 300, 300},   // vapour
+        {"R410A", &r410a, false, 380, 6000},  // above the critical point
+        {"R407C", &r407c, true, 500, 0.05},  {"R407C", &r407c, true, 500, 0.95},
+        {"R407C", &r407c, false, 320, 500},  {"R454B", &r454b, true, 150, 0.02},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.blend) + " " + std::to_string(c.a) + " " + std::to_string(c.b));
-        const Blend b = blendOf(c.blend);
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.a) + " " + std::to_string(c.b));
+        const Blend& b = *c.blend;
         ASSERT_TRUE(setupBlend(b)) << skipReason_;
         const double* zz = b.z.data();
         Flash ref;
