@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(coil opc simsw table fluid pairs params seeds lum)
+[ ${#targets[@]} -eq 0 ] && targets=(coil opc simsw table fluid pairs setup params seeds lum)
 build="$(pwd)/build/fuzz"  # absolute: the targets work in a folder of their own
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DKORVEX_FUZZ=ON \
   -DBUILD_TESTING=OFF >/dev/null
@@ -27,6 +27,7 @@ seed() {
     table) cp fuzz/seeds/table/* "$dir"/ ;;
     fluid) cp fuzz/seeds/fluid/* "$dir"/ ;;
     pairs) cp fuzz/seeds/pairs/* "$dir"/ ;;
+    setup) cp fuzz/seeds/setup/* "$dir"/ ;;
     params) cp data/examples/orvik/orvik.par fuzz/seeds/params/* "$dir"/ ;;
     seeds) cp data/examples/orvik/SEEDS.TXT "$dir"/ ;;
     lum) cp fuzz/seeds/lum/* "$dir"/ ;;

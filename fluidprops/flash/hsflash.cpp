@@ -31,33 +31,66 @@ namespace {
 // The pressure-input flash of a near-azeotropic blend settles its quality only to its own
 // tolerance, which leaves energies a few hundredths of a J/mol off; along an isentrope inside
 // the dome that moves the pressure by tenths of a kPa. Newton steps on (T, P) with the
-// two-phase split at given T and P, which is smooth there, bring (h, s) home. True when
-// converged; t, p then hold the state.
+// two-phase split at given T and P, which is smooth there, bring (h, s) home. An equilibrium
+// state obeys dh = T ds + v dP and (ds/dP)_T = -(dv/dT)_P in two phases as in one, so the
+// enthalpy's Jacobian needs only the split at T + dt of the same pressure, whose saturation
+// points the flash keeps (next to the critical point each new pressure costs tens of
+// milliseconds). True when converged; t, p then hold the state.
 bool polishTwoPhase(double h, double s, const double* z, bool energy, double& t, double& p) {
-    auto eval = [&](double tt, double pp, double& fh, double& fs) {
+    struct Split {
+        double value, s, v;  // h (e under the switch), s, 1/D
+    };
+    auto eval = [&](double tt, double pp, Split& out) {
         double d = 0, dl = 0, dv = 0, q = 0, e = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
         PerComp<double> x{}, y{};
         int ec = 0;
         std::string em = blankText();
         TPFLSH(tt, pp, z, d, dl, dv, x.data(), y.data(), q, e, hh, ss, cv, cp, w, ec, em);
-        fh = (energy ? e : hh) - h;
-        fs = ss - s;
-        return !noAnswer(ec) && q > 0 && q < 1;
+        out = {energy ? e : hh, ss, 1 / d};
+        return !noAnswer(ec) && q > 0 && q < 1 && d > 0;
     };
+    constexpr double dt = 1e-6;
+    // A blend's split carries noise of some 1e-6 J/mol: a pass that halves the residual no
+    // more below these ends the polish at its best point.
+    constexpr double kNoiseH = 1e-5, kNoiseS = 1e-8;
+    double best = HUGE_VAL, tbest = t, pbest = p;
     for (int pass = 1; pass <= 12; ++pass) {
-        double fh = 0, fs = 0, ah = 0, as = 0, bh = 0, bs = 0;
-        if (!eval(t, p, fh, fs)) return false;
+        Split a{}, b{};
+        if (!eval(t, p, a)) return false;
+        const double fh = a.value - h, fs = a.s - s;
         if (std::fabs(fh) < 1e-7 && std::fabs(fs) < 1e-10) return true;
-        const double dt = 1e-6, dp = 1e-7 * p;
-        if (!eval(t + dt, p, ah, as) || !eval(t, p + dp, bh, bs)) return false;
-        const double j11 = (ah - fh) / dt, j12 = (bh - fh) / dp;
-        const double j21 = (as - fs) / dt, j22 = (bs - fs) / dp;
+        const double size = std::fabs(fh) + t * std::fabs(fs);
+        if (size > 0.5 * best && std::fabs(fh) < kNoiseH && std::fabs(fs) < kNoiseS) {
+            if (size > best) {
+                t = tbest;
+                p = pbest;
+            }
+            return true;
+        }
+        if (size < best) {
+            best = size;
+            tbest = t;
+            pbest = p;
+        }
+        if (!eval(t + dt, p, b)) return false;
+        double j11 = (b.value - a.value) / dt, j12 = a.v - t * (b.v - a.v) / dt;
+        const double j21 = (b.s - a.s) / dt;
+        double j22 = -(b.v - a.v) / dt;
+        if (energy) {
+            // de = T ds - P dv gives no column free of (dv/dP)_T, which a near-azeotrope's
+            // split makes as large as (dv/dT)_P: the column is differenced as it stands.
+            Split c{};
+            const double dp = 1e-7 * p;
+            if (!eval(t, p + dp, c)) return false;
+            j12 = (c.value - a.value) / dp;
+            j22 = (c.s - a.s) / dp;
+        }
         const double det = j11 * j22 - j12 * j21;
         if (det == 0 || !std::isfinite(det)) return false;
-        const double st = (fh * j22 - fs * j12) / det, sp = (j11 * fs - j21 * fh) / det;
-        t -= std::clamp(st, -0.5, 0.5);
-        p -= std::clamp(sp, -0.05 * p, 0.05 * p);
-        if (std::fabs(st) < 1e-10 && std::fabs(sp) < 1e-10 * p) return eval(t, p, fh, fs);
+        const double stepT = (fh * j22 - fs * j12) / det, stepP = (j11 * fs - j21 * fh) / det;
+        t -= std::clamp(stepT, -0.5, 0.5);
+        p -= std::clamp(stepP, -0.05 * p, 0.05 * p);
+        if (std::fabs(stepT) < 1e-10 && std::fabs(stepP) < 1e-10 * p) return eval(t, p, a);
     }
     return false;
 }
@@ -87,35 +120,112 @@ bool checkedSinglePhase(double h, double s, const double* z, bool energy, double
     return true;
 }
 
-}  // namespace
+// Where the isentrope search starts, as a fraction of the bounding pressure.
+constexpr double kSearchStart = 0.25;
+// A blend's entropy flash settles its quality to its own tolerance, which leaves its energies
+// some hundredths of a J/mol off: closer than kSearchTolerance the polish takes over (a
+// bracket closed on that noise within kSearchNoise). Where the polish cannot, the entropy
+// flash's own state stands once its value meets h within kFlashTolerance (kFlashNoise), which
+// holds the quality to some 1e-8.
+constexpr double kSearchTolerance = 0.05, kSearchNoise = 1.0;
+constexpr double kFlashTolerance = 1e-6, kFlashNoise = 1e-3;
 
-void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& d, double& dl, double& dv, double* x,
-             double* y, double& q, double& e, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
-    const bool energy = energyInput();
-    ++ERRSTATE.ierrdepth;
-    clearErr(errcode, errmsg);
+// The stable state on the isentrope s whose enthalpy (energy under the switch) is h. Along an
+// isentrope the enthalpy rises with pressure at the rate of the volume, (dh/dP)_s = 1/D, in
+// one phase and in two alike (the energy at -P (dv/dP)_s, rising too): a single pressure
+// meets h, whichever phase the entropy flash finds there, and no saturated state needs to be
+// known first. The enthalpy is concave in P and convex in ln P, so Newton steps in P from
+// below and in ln P from above approach that pressure each from its own side, never past
+// it: the search meets the slow flashes next to the bounding pressure only when the state
+// lies there. The energy takes its slope through the last two points.
+class IsentropeSearch {
+public:
+    // tolerance: the J/mol the flash's value may miss h by; noise: the most a bracket closed
+    // on the flash's own noise may leave.
+    IsentropeSearch(double h, double s, const double* z, bool energy, double tolerance, double noise)
+        : h_(h), s_(s), z_(z), energy_(energy), tolerance_(tolerance), noise_(noise) {}
+
+    // From p0, no higher than pmax; true when the flash's value met h. t, p and q then hold
+    // the state the flash found there.
+    bool solve(double p0, double pmax);
+    bool twoPhase() const { return q > 0 && q < 1; }
+
+    double t = 0, p = 0, q = kQualNone;
+
+private:
+    static constexpr int kPasses = 40;
+    static constexpr double kMaxRatio = 4;  // at most a factor 4 in P a pass
+
+    // f: the flash's value at pp minus h; d its bulk density.
+    bool eval(double pp, double& f, double& d);
+
+    double h_, s_;
+    const double* z_;
+    bool energy_;
+    double tolerance_, noise_;
+};
+
+bool IsentropeSearch::eval(double pp, double& f, double& d) {
+    double tt = 0, dl = 0, dv = 0, qq = 0, e = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
+    PerComp<double> x{}, y{};
+    int ec = 0;
+    std::string em = blankText();
+    PXFLSH(pp, s_, z_, "PS", tt, d, dl, dv, x.data(), y.data(), qq, e, hh, ss, cv, cp, w, ec, em);
+    if (noAnswer(ec) || !(d > 0) || !std::isfinite(tt)) return false;
+    f = (energy_ ? e : hh) - h_;
+    t = tt;
+    p = pp;
+    q = qq;
+    return std::isfinite(f);
+}
+
+bool IsentropeSearch::solve(double p0, double pmax) {
+    double pp = std::min(p0, pmax);
+    double lo = 0, hi = HUGE_VAL;  // the last pressures below and above the root
+    double plast = 0, flast = 0;
+    bool good = false;
+    int fails = 0;
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        double f = 0, d = 0;
+        if (!eval(pp, f, d)) {
+            // No state there (beyond the model's range): back halfway to the last one found.
+            if (!good || ++fails > 8) return false;
+            pp = 0.5 * (pp + plast);
+            continue;
+        }
+        if (std::fabs(f) <= tolerance_) return true;
+        (f < 0 ? lo : hi) = pp;
+        double slope = 1 / d;  // df/dP
+        if (energy_ && good && pp != plast) {
+            const double secant = (f - flast) / (pp - plast);
+            if (secant > 0) slope = secant;
+        }
+        double next = f < 0 ? std::min(pp - f / slope, kMaxRatio * pp)
+                            : pp * std::exp(std::max(-f / (slope * pp), -std::log(kMaxRatio)));
+        if (!(next > lo && next < hi)) next = lo > 0 && std::isfinite(hi) ? std::sqrt(lo * hi) : next;
+        next = std::min(next, pmax);
+        good = true;
+        plast = pp;
+        flast = f;
+        // The bracket closed on the flash's own noise: near enough for the polish.
+        if (std::fabs(next - pp) <= 1e-13 * pp) return std::fabs(f) < noise_;
+        pp = next;
+    }
+    return false;
+}
+
+// The phase from the saturated states at h: single-phase below the entropy of the first and
+// above that of the second, else two-phase by secant steps on the pressure of the entropy
+// flash. t, p, d, q hold their start values; x, y the bulk.
+void saturationPath(double h, double s, const double* z, bool energy, int icomp, double& t, double& p, double& d,
+                    double& dl, double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
     int nroot = 0, k1 = 0, k2 = 0;
     double t1 = 0, p1 = 0, d1 = 0, t2 = 0, p2 = 0, d2 = 0;
     SATHE(h, z, 0, nroot, k1, t1, p1, d1, k2, t2, p2, d2, errcode, errmsg);
-
     const int n = ncomp();
-    const int icomp = PURECMP(z);
-    // Both phases of the bulk: the single-phase answer's compositions.
     auto bulkPhases = [&] {
         for (int i = 1; i <= n; ++i) x[i] = y[i] = icomp > 0 ? (i == icomp ? 1.0 : 0.0) : z[i];
     };
-    bulkPhases();
-    double tb = 0, pb = 0, db = 0;
-    {
-        int ec = 0;
-        std::string em;
-        CRITLKUP(icomp, z, tb, pb, db, ec, em);
-    }
-    t = 300;
-    d = 1e-6;
-    p = 0;
-    q = kQualNone;
-
     double s1 = -1e20, s2 = 1e20;
     if (nroot > 0) SOFTD(t1, d1, z, s1);
     if (nroot >= 2) SOFTD(t2, d2, z, s2);
@@ -194,6 +304,98 @@ void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& 
             done = true;
         }
         if (!done) RECERR(kErrHsTwoPhase, 0, "HSFLSH", " ", 0, 0, 0, errcode, errmsg);
+    }
+}
+
+// A blend's state from the isentrope search: two-phase polished by the split at T and P,
+// single-phase from the single-phase flash (the energy-entropy pair refused there as
+// always). False, with nothing decided, where the search or the polish fails.
+bool blendState(double h, double s, const double* z, bool energy, double pb, double& t, double& p, double& d,
+                double& dl, double& dv, double* x, double* y, double& q, int& errcode, std::string& errmsg) {
+    double tmin = 0, tmax = 0, dmax = 0, pmax = 0;
+    MODLIMS("EOS", z, tmin, tmax, dmax, pmax);
+    IsentropeSearch search(h, s, z, energy, kSearchTolerance, kSearchNoise);
+    if (!search.solve(kSearchStart * pb, pmax)) return false;
+    if (!search.twoPhase()) {
+        double tt = 300, pp = 0, dd = 1e-6;
+        int ec = 0;
+        std::string em = blankText();
+        ABFL1(energy ? "SE" : "SH", s, h, z, 0, 0, 0, 0, tt, pp, dd, ec, em);
+        if (noAnswer(ec) && !energy) return false;
+        t = tt;
+        p = pp;
+        d = dd;
+        errcode = ec;
+        errmsg = em;
+        return true;
+    }
+    double tp = search.t, pp = search.p;
+    if (!polishTwoPhase(h, s, z, energy, tp, pp)) {
+        // The split at T and P can take a state next to the bubble line for the liquid where
+        // the entropy flash holds it two-phase (R454B at q 0.02): that flash's state stands.
+        IsentropeSearch close(h, s, z, energy, kFlashTolerance, kFlashNoise);
+        if (!close.solve(search.p, pmax) || !close.twoPhase()) return false;
+        double ee = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
+        int ec = 0;
+        std::string em = blankText();
+        PXFLSH(close.p, s, z, "PS", t, d, dl, dv, x, y, q, ee, hh, ss, cv, cp, w, ec, em);
+        if (noAnswer(ec) || !(q > 0 && q < 1)) return false;
+        p = close.p;
+        errcode = ec;
+        errmsg = em;
+        return true;
+    }
+    double ee = 0, hh = 0, ss = 0, cv = 0, cp = 0, w = 0;
+    int ec = 0;
+    std::string em = blankText();
+    TPFLSH(tp, pp, z, d, dl, dv, x, y, q, ee, hh, ss, cv, cp, w, ec, em);
+    if (noAnswer(ec) || !(q > 0 && q < 1)) return false;
+    t = tp;
+    p = pp;
+    errcode = ec;
+    errmsg = em;
+    return true;
+}
+
+}  // namespace
+
+void HSFLSHX(double h, double s, const double* z, double& t, double& p, double& d, double& dl, double& dv, double* x,
+             double* y, double& q, double& e, double& cv, double& cp, double& w, int& errcode, std::string& errmsg) {
+    const bool energy = energyInput();
+    ++ERRSTATE.ierrdepth;
+    clearErr(errcode, errmsg);
+    const int n = ncomp();
+    const int icomp = PURECMP(z);
+    // Both phases of the bulk: the single-phase answer's compositions.
+    auto bulkPhases = [&] {
+        for (int i = 1; i <= n; ++i) x[i] = y[i] = icomp > 0 ? (i == icomp ? 1.0 : 0.0) : z[i];
+    };
+    bulkPhases();
+    double tb = 0, pb = 0, db = 0;
+    {
+        int ec = 0;
+        std::string em;
+        CRITLKUP(icomp, z, tb, pb, db, ec, em);
+    }
+    t = 300;
+    d = 1e-6;
+    p = 0;
+    q = kQualNone;
+
+    // A blend's saturated states at given h come from a search in density whose every pass is
+    // a search along the saturation line, next to the critical point too, and cost seconds:
+    // the isentrope settles the state and its phase without them. Where it cannot, the
+    // saturated states decide as for a pure fluid.
+    if (icomp == 0 && blendState(h, s, z, energy, pb, t, p, d, dl, dv, x, y, q, errcode, errmsg)) {
+        if (!(q > 0 && q < 1)) bulkPhases();
+    } else {
+        clearErr(errcode, errmsg);
+        t = 300;
+        d = 1e-6;
+        p = 0;
+        q = kQualNone;
+        bulkPhases();
+        saturationPath(h, s, z, energy, icomp, t, p, d, dl, dv, x, y, q, errcode, errmsg);
     }
 
     --ERRSTATE.ierrdepth;

@@ -132,10 +132,7 @@ TEST_F(BlendEnthalpySaturation, ValuesOffTheLineAndMeltingSidesAreReported) {
 // and inside the dome an energy error moves the state along the isentrope: the reference
 // temperature is good to some 1e-4 K, its quality to 1e-6.
 TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
-    // Each blend HS flash takes seconds under the sanitizers: Debug checks the low pressure.
-    const std::vector<double> pressures = kReleaseBuild ? std::vector<double>{300.0, 1500.0}
-                                                        : std::vector<double>{300.0};
-    for (double p : pressures) {
+    for (double p : {300.0, 1500.0}) {
         for (double q : {0.05, 0.5, 0.9}) {
             SCOPED_TRACE("p=" + std::to_string(p) + " q=" + std::to_string(q));
             const Flash ref = pq(p, q);
@@ -167,6 +164,64 @@ TEST_F(BlendEnthalpySaturation, EnthalpyEntropyFlashInsideTheDome) {
         }
     }
     EXPECT_FALSE(energyInput());
+}
+
+// Away from the two-phase region the pair comes back as its single phase (the energy-entropy
+// pair refused there, 601), and inside the wide glide of R407C as its split, each against the
+// state of the flash at T and P or at P and q. R454B at q 0.02, whose flash at T and P takes
+// that state for the liquid, comes back as the split.
+TEST_F(BlendEnthalpySaturation, SinglePhaseAndWideGlidePairsGiveTheirState) {
+    const Blend r410a = blendOf("R410A"), r407c = blendOf("R407C");
+    const Blend r454b{{"R32", "R1234YF"}, {0, 0.8292479218087119, 0.17075207819128815}};
+    struct Case {
+        const char* name;
+        const Blend* blend;
+        bool twoPhase;  // a, b: p and q, else T and p
+        double a, b;
+    };
+    const Case cases[] = {
+        {"R410A", &r410a, false, 250, 1500},  // liquid
+        {"R410A", &r410a, false, 300, 300},   // vapour
+        {"R410A", &r410a, false, 380, 6000},  // above the critical point
+        {"R407C", &r407c, true, 500, 0.05},  {"R407C", &r407c, true, 500, 0.95},
+        {"R407C", &r407c, false, 320, 500},  {"R454B", &r454b, true, 150, 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.a) + " " + std::to_string(c.b));
+        const Blend& b = *c.blend;
+        ASSERT_TRUE(setupBlend(b)) << skipReason_;
+        const double* zz = b.z.data();
+        Flash ref;
+        if (c.twoPhase) {
+            PQFLSH(c.a, c.b, zz, 1, ref.t, ref.d, ref.dl, ref.dv, ref.x, ref.y, ref.e, ref.h, ref.s, ref.cv, ref.cp,
+                   ref.w, ref.code, ref.msg);
+            ref.p = c.a;
+            ref.q = c.b;
+        } else {
+            ref = tpFlash(c.a, c.b, zz);
+        }
+        ASSERT_EQ(ref.code, 0) << ref.text();
+        Flash g;
+        HSFLSH(ref.h, ref.s, zz, g.t, g.p, g.d, g.dl, g.dv, g.x, g.y, g.q, g.e, g.cv, g.cp, g.w, g.code, g.msg);
+        ASSERT_EQ(g.code, 0) << g.text();
+        EXPECT_NEAR(g.t, ref.t, 1e-4);
+        EXPECT_LT(std::fabs(g.p - ref.p) / ref.p, 1e-5);
+        if (c.twoPhase)
+            EXPECT_NEAR(g.q, c.b, 1e-6);
+        else
+            EXPECT_GE(std::fabs(g.q), 100);
+        Flash f;
+        energyEntropyFlash(ref.e, ref.s, zz, f.t, f.p, f.d, f.dl, f.dv, f.x, f.y, f.q, f.e, f.cv, f.cp, f.w, f.code,
+                           f.msg);
+        if (!c.twoPhase) {
+            EXPECT_EQ(f.code, 601) << f.text();
+            continue;
+        }
+        ASSERT_EQ(f.code, 0) << f.text();
+        EXPECT_NEAR(f.t, ref.t, 1e-4);
+        EXPECT_NEAR(f.q, c.b, 1e-6);
+        EXPECT_LT(std::fabs(f.p - ref.p) / ref.p, 1e-5);
+    }
 }
 
 // Pairs where the saturation search at the given enthalpy misses a root (it ends with 181 near
