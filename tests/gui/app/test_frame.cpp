@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -314,6 +315,20 @@ void FrameTest::commandsAreWhereTheMenusKeysAndToolbarSay() {
     }
     QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Operating Conditions", "&Run Simulation", "&Simulation Results",
                                   "&Circuitry Optimization", "&View", "&Window", "&Help"}));
+    // Inside each menu and submenu too: a letter two entries share only cycles between them.
+    std::function<void(QMenu*)> distinctLetters = [&](QMenu* menu) {
+        emit menu->aboutToShow();  // the View and Window menus fill themselves as they open
+        std::map<QKeySequence, QString> taken;
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) distinctLetters(a->menu());
+            const QKeySequence letter = QKeySequence::mnemonic(a->text());
+            if (letter.isEmpty()) continue;
+            const auto [at, fresh] = taken.emplace(letter, a->text());
+            QVERIFY2(fresh, qPrintable(menu->title() + ": " + at->second + " and " + a->text()));
+        }
+    };
+    for (QAction* top : f.frame->menuBar()->actions())
+        if (top->menu()) distinctLetters(top->menu());
 }
 
 void FrameTest::welcomeContinuesByItself() {
