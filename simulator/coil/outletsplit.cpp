@@ -11,12 +11,8 @@ namespace frimo {
 namespace {
 
 constexpr double kFlowExponent = 1.75;  // a path drops R m^1.75
-// A secant slope is taken only within these multiples of the resistance law's slope: the air
-// also moves between two sweeps, and a slope far from the law's is mostly that movement.
-constexpr double kSlopeLow = 0.1, kSlopeHigh = 3.0;
-constexpr double kShareResolution = 1e-9;  // share changes below this give no slope
-constexpr int kBracketSweeps = 3;          // sweeps a bracket bound holds
-constexpr double kMaxRelStep = 0.05;       // largest share change per sweep, relative to the share
+constexpr int kBracketSweeps = 3;       // sweeps a bracket bound holds
+constexpr double kMaxRelStep = 0.05;    // largest share change per sweep, relative to the share
 
 }  // namespace
 
@@ -42,15 +38,9 @@ void OutletSplit::step(double pstart) {
         const double drop = pstart - p[j];
         // A path with no flow or no drop gives the law nothing to go by: the split stays.
         if (!(x[j] > 0) || !(drop > 0)) return;
-        // The outlet pressure falls as the share grows.
-        const double law = -kFlowExponent * drop / x[j];
-        slope[j] = law;
-        // The secant of the outlet's pressure over the mean: the air moves every outlet's
-        // pressure between two sweeps, mostly alike.
-        if (before_ && std::abs(x[j] - x_[j]) > kShareResolution) {
-            const double secant = (p[j] - mean - r_[j]) / (x[j] - x_[j]);
-            if (secant <= kSlopeLow * law && secant >= kSlopeHigh * law) slope[j] = secant;
-        }
+        // The outlet pressure falls as the share grows, by the resistance law. (A secant between
+        // two sweeps measures the air's move as much as the share's.)
+        slope[j] = -kFlowExponent * drop / x[j];
     }
     // Newton on p_j + slope_j dx_j = P for every outlet with the shares adding up to 1.
     double a = 0, b = 1 - sum;
@@ -65,17 +55,17 @@ void OutletSplit::step(double pstart) {
         v = std::max(v, std::abs(dx[j]) / x[j]);
     }
     const double scale = v > kMaxRelStep ? kMaxRelStep / v : 1.0;
-    PerTube<double> next{}, r{};
+    PerTube<double> next{};
     double total = 0;
     for (int j = 1; j <= n; ++j) {
-        r[j] = p[j] - mean;
+        const double r = p[j] - mean;
         // The bracket: the latest share at which the outlet's pressure stood above the mean (its
         // share too small) and below it; a bound older than a few sweeps may no longer hold, as
         // the air moves the balance.
-        if (r[j] > 0) {
+        if (r > 0) {
             lo_[j] = x[j];
             loAge_[j] = 0;
-        } else if (r[j] < 0) {
+        } else if (r < 0) {
             hi_[j] = x[j];
             hiAge_[j] = 0;
         }

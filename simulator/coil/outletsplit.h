@@ -6,11 +6,11 @@
 
 namespace frimo {
 
-// Lives for one call of the coil model (so no call's answer depends on another's); it keeps the
-// shares and outlet pressures of the sweep before, for the slopes and brackets of the next
-// step. Each outlet's slope is the secant of its pressure over the shares' mean between the two
-// sweeps where that stays near the resistance law's, the law's otherwise; no share moves by
-// more than 5 % of itself a sweep, and a step out of the bracket of recent sweeps halves it. Units: kPa.
+// Lives for one call of the coil model (so no call's answer depends on another's). Each
+// outlet's pressure is taken to fall with its share by the resistance law (R m^1.75); no share
+// moves by more than 5 % of itself a sweep, and a step out of the bracket of recent sweeps (the
+// latest shares with the outlet's pressure above and below the mean) halves the bracket
+// instead. Units: kPa.
 class OutletSplit {
 public:
     explicit OutletSplit(int icoil) : ic_(icoil) {}
@@ -20,8 +20,6 @@ public:
 
 private:
     int ic_;
-    bool before_ = false;             // a sweep's shares and pressures are kept
-    PerTube<double> x_{}, r_{};       // of each outlet slot: share, and outlet pressure over the mean
     PerTube<double> lo_{}, hi_{};     // shares with the outlet's pressure above and below the mean
     PerTube<int> loAge_{}, hiAge_{};  // sweeps since each was seen
 };
