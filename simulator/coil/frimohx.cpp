@@ -64,7 +64,6 @@ constexpr double kSwingDpShare = 0.02;
 // a swing halves it.
 constexpr int kFirstSwingTest = 5;
 constexpr double kSwingBack = 0.5;
-constexpr double kLeastSwingShare = 3e-3;
 constexpr double kLeastAirStep = 0.25;
 // From this sweep on the split is Newton's on the outlet pressures (the re-split by resistance
 // before it).
@@ -387,13 +386,10 @@ void FRIMOHX(const FrimohxIn& in, FrimohxResult& out) {
         toldh = std::max(kSettledH2, kSettledH2Share * std::abs(out.h2 - in.h1));
         toldt = airTol;
         // An outlet enthalpy that swings back and forth, by more than half its last change each
-        // time and by more than 0.3 % of its rise: the air update overshoots, and its step halves
-        // (down to a quarter) for the rest of the pass. Smaller swings are the pass settling, and
-        // a step halved on them would end neighbouring inputs' passes at other distances from
-        // their answers.
+        // time and by more than the settling test takes: the air update overshoots, and its step
+        // halves (down to a quarter) for the rest of the pass.
         if (k >= kFirstSwingTest && dh2 * hc.DH2[k - 1] < 0 && hc.DH2[k - 1] * hc.DH2[k - 2] < 0 &&
-            std::abs(dh2) > kSwingBack * std::abs(hc.DH2[k - 1]) &&
-            std::abs(dh2) > kLeastSwingShare * std::abs(out.h2 - in.h1))
+            std::abs(dh2) > kSwingBack * std::abs(hc.DH2[k - 1]) && std::abs(dh2) > kSettledH2Before * toldh)
             hc.air.STEP = std::max(kLeastAirStep, 0.5 * hc.air.STEP);
         if (RUNCTL.IDEBUG == 1 && traceFiles().unit100.isOpen()) {
             static const recio::Format trace("(' ','#, h2, h2ph2, toldh, dpmax, toldp: ',I2,2F9.3,F6.3,2F8.3)");
