@@ -28,6 +28,7 @@ struct AirrowArea {
     PerTube<double> WETFP{}, WETSP{};            // both of the sweep before, for the gain estimate
     PerTube<double> WETSTEP = filledTubes(1.0);  // largest step of each tube's relaxed share
     double HLAT = 0;                             // latent heat of the latest layer evaluation, kJ/kg
+    double STEP = 1;                             // step of the relaxed air values (the coil model's)
 
     static PerRow0<double> filled(double v) {
         PerRow0<double> a{};

@@ -11,7 +11,7 @@
 
 namespace frimo {
 
-inline constexpr int kMaxSweeps = 20;
+inline constexpr int kMaxSweeps = 40;
 
 // Routines of the distributor run that are connected where they are built. PDROP leaves the
 // drop of the distributor tube feeding inlet tube itube (pressure pdist in front, enthalpy h1

@@ -34,6 +34,7 @@
 #include "tube/tubemarch.h"
 
 #include "coil/flowsplit.h"
+#include "coil/outletsplit.h"
 
 namespace frimo {
 
@@ -44,14 +45,29 @@ int PNEGCALLER = 0;           // callers that take a negative pressure themselve
 HxcallArea LASTCALL;          // the last call's area as it ended
 FrimohxLinkArea FRIMOHXLINK;  // handed to every call
 
-// A pass has settled when the outlet enthalpy moves less than this between sweeps: 0.03 % of the
-// pass's enthalpy rise, at least 0.01 kJ/kg (about 0.01 K of superheat). The pass's answer
-// scatters by about 0.1 % between neighbouring inputs (the row air and the flow shares relax
-// towards means over the whole pass), so a tighter test says "not settled" of answers as right
-// as their neighbours'.
-constexpr double kSettledH2Share = 3e-4;
-constexpr double kSettledH2 = 0.01;       // kJ/kg
-constexpr double kSettledH2Before = 0.1;  // and the sweep before less than this
+// A pass has settled when the outlet enthalpy moves less than 1e-4 of the pass's enthalpy rise
+// between sweeps (at least 0.01 kJ/kg), and less than three times that the sweep before. A
+// looser test ends a pass that still moves by its own tolerance each sweep, so neighbouring
+// inputs that stop one sweep apart differ by that much.
+constexpr double kSettledH2Share = 1e-4;
+constexpr double kSettledH2 = 0.01;  // kJ/kg
+constexpr double kSettledH2Before = 3;
+// The circuit outlets agree within 2e-4 of the pass's pressure drop, at least 0.002 kPa (the
+// scatter of the march's own pressures).
+constexpr double kSettledDpShare = 2e-4;
+constexpr double kSettledDp = 0.002;  // kPa
+// Outlets that swing over a step of the march: the sweeps the outlet enthalpy must hold within
+// its tolerance, and the largest swing, a share of the pass's pressure drop.
+constexpr int kSwingSweeps = 4;
+constexpr double kSwingDpShare = 0.02;
+// The air update's step starts full; from this sweep on (the first guess's transient is over)
+// a swing halves it.
+constexpr int kFirstSwingTest = 5;
+constexpr double kSwingBack = 0.5;
+constexpr double kLeastAirStep = 0.25;
+// From this sweep on the split is Newton's on the outlet pressures (the re-split by resistance
+// before it).
+constexpr int kFirstNewtonSweep = 4;
 
 // The air a row takes in settles more slowly than the refrigerant outlet; a pass is not done
 // while the flow-weighted air entering any row still moves by more than 0.2 % of the air's
@@ -230,22 +246,20 @@ Outlet outletState(int ic) {
     return o;
 }
 
-void resplit(int ic, int k, int navg, HxcallArea& hc) {
+void resplit(int ic, int k, int navg, HxcallArea& hc, OutletSplit& split) {
     auto& frac = CIRCDAT.FRAC[ic];
-    if (RUNCTL.IRUN == kRunDistributor) {
-        if (!hc.link || !hc.link->BALFL5) throw std::logic_error("flow balancing is not connected");
-        hc.link->BALFL5(k, ic);
-    } else {
-        // The resistances follow the shares they were measured at, so the plain re-split can
-        // swing between two divisions for good; it is relaxed as the air is.
-        const PerTube<double> before = frac;
-        SPLIT5(ic);
-        double s = 0, f = 0;
-        RLXFAC(k, s, f);
-        for (int t = 1; t <= kMaxTubes; ++t) frac[t] = f * before[t] + s * frac[t];
+    if (RUNCTL.IRUN != kRunDistributor) {
+        if (k >= kFirstNewtonSweep)
+            split.step(hc.P1);
+        else
+            SPLIT5(ic);
+        return;
     }
-    if (k == 18) hc.FSAVE = frac;
-    if (k == 19) {
+    if (!hc.link || !hc.link->BALFL5) throw std::logic_error("flow balancing is not connected");
+    hc.link->BALFL5(k, ic);
+    // The balancing's last two sweeps are averaged, against a swing between two divisions.
+    if (k == kMaxSweeps - 2) hc.FSAVE = frac;
+    if (k == kMaxSweeps - 1) {
         for (int t = 1; t <= kMaxTubes; ++t) frac[t] = navg < 3 ? 0.5 * (frac[t] + hc.FSAVE[t]) : hc.FAVG[t];
     }
 }
@@ -341,6 +355,7 @@ void FRIMOHX(const FrimohxIn& in, FrimohxResult& out) {
     double h2prev = 0, toldp = 0, toldh = kSettledH2, toldt = kSettledAirT;
     bool converged = false;
     RowAir airBefore, airLast;
+    OutletSplit split(ic);
     for (int k = 1; k <= kMaxSweeps; ++k) {
         hc.ISWEEP = k;
         ROWCLR(hc.air);
@@ -367,16 +382,28 @@ void FRIMOHX(const FrimohxIn& in, FrimohxResult& out) {
         hc.H2[k] = out.h2;
         hc.DH2[k] = dh2;
         h2prev = out.h2;
-        toldp = std::max(0.005 * dP, 0.6);
+        toldp = std::max(kSettledDp, kSettledDpShare * std::abs(dP));
         toldh = std::max(kSettledH2, kSettledH2Share * std::abs(out.h2 - in.h1));
         toldt = airTol;
+        // An outlet enthalpy that swings back and forth, by more than half its last change each
+        // time and by more than the settling test takes: the air update overshoots, and its step
+        // halves (down to a quarter) for the rest of the pass.
+        if (k >= kFirstSwingTest && dh2 * hc.DH2[k - 1] < 0 && hc.DH2[k - 1] * hc.DH2[k - 2] < 0 &&
+            std::abs(dh2) > kSwingBack * std::abs(hc.DH2[k - 1]) && std::abs(dh2) > kSettledH2Before * toldh)
+            hc.air.STEP = std::max(kLeastAirStep, 0.5 * hc.air.STEP);
         if (RUNCTL.IDEBUG == 1 && traceFiles().unit100.isOpen()) {
             static const recio::Format trace("(' ','#, h2, h2ph2, toldh, dpmax, toldp: ',I2,2F9.3,F6.3,2F8.3)");
             // The tolerances the settling test below holds the sweep to.
             traceFiles().unit100.write(trace, {k, out.h2, dh2, toldh, o.dpmax, toldp});
         }
-        if (k >= kFirstConvergenceSweep && hc.DPMAX[k - 1] <= 2 && hc.DPMAX[k] <= toldp &&
-            std::abs(hc.DH2[k - 1]) < kSettledH2Before && std::abs(dh2) < toldh && airStill) {
+        // Outlets across a step of the march's pressures (a tube's outlet state crossing a
+        // boundary as its share moves) swing over it for good; they are as balanced as any split
+        // makes them once the outlet enthalpy has held still through the swing.
+        bool held = k > kSwingSweeps;
+        for (int i = 0; held && i < kSwingSweeps; ++i) held = std::abs(hc.DH2[k - i]) < toldh;
+        const bool balanced = hc.DPMAX[k] <= toldp || (held && hc.DPMAX[k] <= kSwingDpShare * std::abs(dP));
+        if (k >= kFirstConvergenceSweep && hc.DPMAX[k - 1] <= 2 && balanced &&
+            std::abs(hc.DH2[k - 1]) < kSettledH2Before * toldh && std::abs(dh2) < toldh && airStill) {
             converged = true;
             break;
         }
@@ -386,7 +413,7 @@ void FRIMOHX(const FrimohxIn& in, FrimohxResult& out) {
             const double a = static_cast<float>(navg - 1), b = static_cast<float>(navg);
             for (int t = 1; t <= kMaxTubes; ++t) hc.FAVG[t] = (a * hc.FAVG[t] + cc.FRAC[ic][t]) / b;
         }
-        if (k >= 2 && k <= 19) resplit(ic, k, navg, hc);
+        if (k >= 2 && k < kMaxSweeps) resplit(ic, k, navg, hc, split);
         AIRUPD(ic, k, hc.AIRMC, in.TAI, in.PAIR, hc.air);
     }
     ICONVG = converged ? 1 : 0;

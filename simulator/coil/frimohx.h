@@ -46,8 +46,9 @@ public:
 // that keeps the pressure above zero.
 [[noreturn]] void negativePressureStop();
 
-// ICONVG of the last call: 1 when its normal return passed the convergence test, 0 after 20
-// sweeps (0 before any call, -1 after forgetFrimohxCall).
+// ICONVG of the last call: 1 when its normal return passed the settling test (outlets at one
+// pressure, outlet enthalpy and row air still), 0 after kMaxSweeps sweeps without (0 before
+// any call, -1 after forgetFrimohxCall).
 int frimohxConverged();
 // The area of the last call as it ended, for tests and diagnostics.
 const HxcallArea& lastFrimohxCall();

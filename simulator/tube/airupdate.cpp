@@ -37,14 +37,18 @@ void clearLayer(AirrowArea& st, int ir) {
 
 // Changes of a wet share smaller than this say nothing about its gain.
 constexpr double kWetShareResolution = 1e-6;
+// The overshoot limit halves no further than this: a share held by a step near 0 stays where
+// the pass's way there left it, and the pass's answer with it.
+constexpr double kLeastWetStep = 0.25;
 
 // Relaxed wet share of tube i for the next sweep. A partly wet tube feeds back on its own wet
 // share against it (more wet surface, more heat, a drier and warmer outlet end), and where its
 // surface spans little of the air's dew point the share it takes flips between dry and wet
 // from one sweep to the next. Two limits keep the relaxed share from swinging with it: the
 // step that cancels the gain the last two sweeps show, and a largest step that halves each
-// time the share overshoots (the share taken falls on the other side of the one used), so
-// that the relaxed share closes in on where the tube turns wet. Neither moves a settled share.
+// time the share overshoots (the share taken falls on the other side of the one used), down to
+// a quarter, so that the relaxed share closes in on where the tube turns wet. Neither moves a
+// settled share.
 double wetShareStep(AirrowArea& st, int i, int isweep, double s) {
     const double used = st.WETF[i], got = st.WETS[i];
     double step = s;
@@ -55,7 +59,7 @@ double wetShareStep(AirrowArea& st, int i, int isweep, double s) {
             if (gain < 0) step = std::min(step, 1 / (1 - gain));
         }
         const double r = got - used, rBefore = st.WETSP[i] - st.WETFP[i];
-        if (r * rBefore < 0) st.WETSTEP[i] = 0.5 * std::min(st.WETSTEP[i], step);
+        if (r * rBefore < 0) st.WETSTEP[i] = std::max(kLeastWetStep, 0.5 * std::min(st.WETSTEP[i], step));
         step = std::min(step, st.WETSTEP[i]);
     }
     st.WETFP[i] = used;
@@ -199,8 +203,9 @@ void ROWLYR(const int& icoil, const int& isweep, const int& ir, const double& s,
 
 void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const double& tai, const double& pair,
             AirrowArea& st) {
-    double s = 0, f = 0;
-    RLXFAC(isweep, s, f);
+    // The coil model's step, not RLXFAC's: a step that shrinks with the sweep count froze the air
+    // wherever the count ran out, so a pass ended on its way to its answer rather than at it.
+    const double s = st.STEP, f = 1 - s;
     auto& wrow = TUBERES.WROW;
     const int nrow = HXRES.NROW;
 

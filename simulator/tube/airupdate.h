@@ -10,7 +10,8 @@ namespace frimo {
 struct HxcallArea;
 
 // Relaxation weights of sweep k: s = 1 - 0.047333333 (k - 1) in single precision (1 in sweep
-// 1), f = 1 - s; s never below 0. The new value of a relaxed quantity is f old + s new.
+// 1), f = 1 - s; s never below 0. The new value of a relaxed quantity is f old + s new. The air
+// update no longer takes them (it takes the coil model's step).
 void RLXFAC(const int& isweep, double& s, double& f);
 
 // Air-flow correction of a sweep for coil icoil from the largest free fin gap over the rows
@@ -34,8 +35,8 @@ void ROWLYR(const int& icoil, const int& isweep, const int& ir, const double& s,
             const double& tai, const double& pair, AirrowArea& st);
 
 // Air update between sweeps (not after the converged sweep): relaxes the rows and each tube's
-// wet share (WETF from WETS), forms each row's layer and sets TAT/WAT(in) and MAIRT of every
-// tube for sweep isweep + 1. airmc is the corrected air mass flow of sweep isweep, tai/pair
+// wet share (WETF from WETS) by the step st.STEP, forms each row's layer and sets TAT/WAT(in)
+// and MAIRT of every tube for sweep isweep + 1. airmc is the corrected air mass flow of sweep isweep, tai/pair
 // the coil's inlet air (K, kPa).
 void AIRUPD(const int& icoil, const int& isweep, const double& airmc, const double& tai, const double& pair,
             AirrowArea& st);

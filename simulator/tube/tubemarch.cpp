@@ -34,16 +34,12 @@ namespace {
 
 constexpr double kBendDropNegligible = 1e-4;  // kPa
 
-// Air values at the tube; from sweep 16 on blended with those of the previous sweep.
+// Air values at the tube, as the last air update left them. (Blending them with the previous
+// sweep's from a fixed sweep on froze the air short of its answer.)
 void airAtTube(Tube& tb, HxcallArea& hc) {
     const int ic = tb.ic, t = tb.t;
     const TuberesArea& tr = TUBERES;
-    std::array<double, 5> v{0, tr.TAT[ic][1][t], tr.TAT[ic][2][t], tr.WAT[ic][1][t], tr.WAT[ic][2][t]};
-    const int k = hc.ISWEEP;
-    if (k >= 16) {
-        const double w = static_cast<double>(static_cast<float>(k - 15) / static_cast<float>(k - 14));
-        for (int i = 1; i <= 4; ++i) v[i] = w * hc.AIRUSE[t][i] + (1 - w) * v[i];
-    }
+    const std::array<double, 5> v{0, tr.TAT[ic][1][t], tr.TAT[ic][2][t], tr.WAT[ic][1][t], tr.WAT[ic][2][t]};
     hc.AIRUSE[t] = v;
     tb.tain = v[1];
     tb.taout = v[2];

@@ -249,7 +249,7 @@ TEST(Programs, ExampleRunCompletes) {
         const bool quiet = std::string(program) == IFRIMO_PROGRAM;
         if (quiet) {
             EXPECT_EQ(r.out, "  Another evaporator circuitry design; capacity =    4.88 kW\n");
-            EXPECT_EQ(fileText(data / "capa.txt"), "    4.8827E+00\n");
+            EXPECT_EQ(fileText(data / "capa.txt"), "    4.8825E+00\n");
         } else {
             EXPECT_NE(r.out.find("  Simulation completed."), std::string::npos) << r.out;
             EXPECT_EQ(fileText(data / "Results" / "SI.RES").find("Simulation has not been completed"),

@@ -24,6 +24,8 @@
 
 #include "simulator/sim_fixture.h"
 
+#include "build_kind.h"
+
 namespace {
 
 using namespace frimo;
@@ -385,6 +387,65 @@ TEST_F(CoilPass, OrdinaryPassesSettle) {
         }
         EXPECT_GT(q[0], 0.0);
         EXPECT_NEAR(q[1], q[0], 0.002 * q[0]);
+    }
+}
+
+// A 5-row louvered coil of two circuits, 400 mm tubes: its pass used to stop while its circuits
+// still drifted apart, so flows 0.036 % apart gave capacities 0.16 % down or 0.28 % up.
+const std::vector<std::string> kFiveRowCoil = {
+    "C: 5 rows x 6, louvered, rifled 7 mm, 2 circuits",
+    "6.300000,7.000000,21.000000,12.700000,400.000000,132.500000,19.000000",
+    "1.300000,0.100000,0.204000,0.386000",
+    "4,2",
+    "1",
+    "6,6,6,6,6",
+    "7,1,2,10,4,5,8,9,15,11",
+    "12,18,19,13,14,22,16,17,20,21",
+    "27,23,24,30,0,25,26,0,28,29",
+    "999,999,999,999,999,999,999,999,999,999",
+    "999,999,999,999,999,999,999,999,999,999",
+    "999,999,999,999,999,999,999,999,999,999",
+    "999,999,999,999,999,999,999,999,999,999",
+    "999,999,999,999,999,999,999,999,999,999",
+    "999,999,999,999,999,999,999,999,999,999",
+    "999,999,999,999,999,999,999,999,999,999",
+    "999,999,999,999,999,999,999,999,999,999",
+    "999,999,999,999,999,999,999,999,999,999",
+    "999,999,999,999,999,999,999,999,999,999",
+    "1",
+    "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0",
+    "0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0",
+    "2.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00",
+    "0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00",
+    "Refrigerant heat transfer coefficient: 1.000000",
+    "Refrigerant pressure drop            : 1.000000",
+    "Air-side heat transfer coefficient   : 1.000000",
+    "Air vol. flow rate (m3/min)          : 5.724000",
+    "Fan power (W)                        : 15.000000",
+};
+
+// A little more flow gives a little more capacity and a little less superheat, at steps where
+// the pass once jumped: each settles with its circuit outlets at one pressure.
+TEST_F(CoilPass, FlowStepsMoveAFiveRowCoilWithTheFlow) {
+    RELEASE_ONLY();
+    const double steps[][2] = {{55.10, 55.12}, {55.48, 55.50}};  // kg/h
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step[0]);
+        double q[2] = {}, sh[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            Outcome o = runIn(1, kFiveRowCoil, opc5(26.7, 0.5, 424.1, 0.2, step[i]));
+            ASSERT_FALSE(o.stop.has_value()) << o.out;
+            ASSERT_EQ(frimohxConverged(), 1);
+            const HxcallArea& pass = lastFrimohxCall();
+            const double drop = 424.1 - HXRES.p2;
+            EXPECT_LE(pass.DPMAX[pass.ISWEEP], 2e-4 * drop);
+            q[i] = HXRES.QTOT;
+            sh[i] = HXRES.Tsup;
+        }
+        // The step's own share of the flow, 0.036 %, bounds the capacity's.
+        EXPECT_GT(q[1], q[0]);
+        EXPECT_LT(q[1] - q[0], 3.6e-4 * q[0]);
+        EXPECT_LT(sh[1], sh[0]);
     }
 }
 

@@ -605,7 +605,7 @@ TEST(BadInput, ExampleStillRunsToItsCapacity) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("  Simulation completed."), std::string::npos) << r.out;
     const std::string summary = fileText(data / "Results" / "SI.RES");
-    EXPECT_NE(summary.find("HX total capacity:                      4.891 [kW]"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("HX total capacity:                      4.890 [kW]"), std::string::npos) << summary;
     EXPECT_EQ(summary.find("NOT converge"), std::string::npos);
 }
 

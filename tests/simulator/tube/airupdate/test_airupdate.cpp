@@ -535,10 +535,10 @@ TEST_F(AirSide, UpdateBetweenSweeps) {
     EXPECT_NEAR(tat[1][4], (294.0 / 3 + 290.0) / (4.0 / 3), 0.05);
     EXPECT_NEAR(wat[1][4], (0.0075 / 3 + 0.0070) / (4.0 / 3), 1e-6);
 
-    // A later sweep blends old and new; one stream that is not the tube's whole share keeps
-    // the tube's air flow.
-    double s = 0, f = 0;
-    RLXFAC(6, s, f);
+    // A later sweep blends old and new by the step the coil model set; one stream that is not
+    // the tube's whole share keeps the tube's air flow.
+    st.STEP = 0.5;
+    const double s = st.STEP, f = 1 - s;
     AIRDIST.IUPB[kC][4] = 0;
     AIRDIST.WUPA[kC][4] = 0.6;
     TUBERES.MAIRT[4] = 0.123;
