@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 #include <iostream>
+#include <limits>
+#include <limits>
 #include <span>
 #include <sstream>
 #include <stdexcept>
@@ -242,45 +244,37 @@ bool captionFits(const Trailer& t, std::string caption) {
 // A free-format record whose text is no value: the error names the field as well.
 // An empty field between two commas would take the next value in its place and shift every
 // field after it, to the records that follow: refused at the record that has it.
-// Values on a free-format record as the list reader counts them ("r*v" is r values); -1 when
-// a "/" ends the record's values early (the targets after it keep what they hold).
-long valuesOn(const std::string& rec) {
-    long n = 0;
-    std::size_t p = 0;
-    while (true) {
+// Values on a free-format record as the list reader counts them ("r*v" is r values): how many
+// (-1 when a "/" ends the record's values early: the targets after it keep what they hold) and
+// the value as typed that lies beyond the first n (empty when there is none).
+struct ValueScan {
+    long count = 0;
+    std::string beyond;
+};
+ValueScan scanValues(const std::string& rec, long n) {
+    ValueScan scan;
+    for (std::size_t p = 0;;) {
         p = rec.find_first_not_of(" ,", p);
-        if (p == std::string::npos) return n;
-        if (rec[p] == '/') return -1;
+        if (p == std::string::npos) return scan;
+        if (rec[p] == '/') {
+            scan.count = -1;
+            return scan;
+        }
         const std::size_t end = std::min(rec.find_first_of(" ,/", p), rec.size());
         const std::string item = rec.substr(p, end - p);
         const std::size_t star = item.find('*');
         long count = 1;
         if (star != std::string::npos && star > 0 && item.find_first_not_of("0123456789") == star && star <= 9)
             count = std::stol(item.substr(0, star));
-        n += count;
+        if (scan.count <= n && scan.count + count > n) scan.beyond = item;
+        scan.count += count;
         p = end;
     }
 }
 
-// The value as typed that lies beyond the first n values of a free-format record (empty when
-// there is none).
-std::string valueAfter(const std::string& rec, long n) {
-    long seen = 0;
-    std::size_t p = 0;
-    while (true) {
-        p = rec.find_first_not_of(" ,", p);
-        if (p == std::string::npos || rec[p] == '/') return {};
-        const std::size_t end = std::min(rec.find_first_of(" ,/", p), rec.size());
-        const std::string item = rec.substr(p, end - p);
-        const std::size_t star = item.find('*');
-        long count = 1;
-        if (star != std::string::npos && star > 0 && item.find_first_not_of("0123456789") == star && star <= 9)
-            count = std::stol(item.substr(0, star));
-        seen += count;
-        if (seen > n) return item;
-        p = end;
-    }
-}
+long valuesOn(const std::string& rec) { return scanValues(rec, std::numeric_limits<long>::max()).count; }
+
+std::string valueAfter(const std::string& rec, long n) { return scanValues(rec, n).beyond; }
 
 std::size_t targetCount(std::initializer_list<recio::In> targets) {
     std::size_t n = 0;
