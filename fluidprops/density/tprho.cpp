@@ -46,6 +46,7 @@ namespace {
 
 constexpr const char* kName = "TPRHO";
 constexpr int kDeltaIds[3] = {ordId(0, 1), ordId(0, 2), ordId(0, 3)};
+constexpr int kPressureIds[2] = {ordId(0, 1), ordId(0, 2)};
 
 // A blank message in place: the text keeps its buffer, so the success path allocates nothing.
 void blank(std::string& s) { s.assign(kTextLen, ' '); }
@@ -56,6 +57,21 @@ double tryDensity(int i, double db, bool super, bool liquid) {
     static constexpr double kLiq[5] = {1.02, 0.98, 1.1, 1.5, 2.0};
     static constexpr double kVap[5] = {1.02, 0.98, 1.1, 0.5, 0.2};
     return db * (super ? kSuper[i] : liquid ? kLiq[i] : kVap[i]);
+}
+
+// P and dP/dD at (t, d) from one evaluation of the two orders they read: a bracket's tries
+// are where a failing vapour or liquid search spends its time next to the critical point.
+void pressureAndSlope(double t, double d, const double* x, double& p, double& dpdd) {
+    if (unusableState(t, d)) {
+        p = dpdd = 0;
+        return;
+    }
+    double tred = 0, dred = 0;
+    REDPAR(x, tred, dred);
+    double a[16];
+    ARDERVSET(OrderIds(kPressureIds), tred / t, d / dred, x, a);
+    p = d * FLUIDK.r * t * (1 + a[ordId(0, 1)]);
+    dpdd = FLUIDK.r * t * (1 + 2 * a[ordId(0, 1)] + a[ordId(0, 2)]);
 }
 
 void bracketSearch(double t, double p, const double* x, int j, double* xrec, double* frec, double& b, double tc,
@@ -69,8 +85,7 @@ void bracketSearch(double t, double p, const double* x, int j, double* xrec, dou
         if (dt <= 0) continue;
         if (!super && (liquid ? dt < dc : dt > dc)) continue;
         double pt = 0, dpt = 0;
-        PRESTD(t, dt, x, pt);
-        DPDRHO(t, dt, x, dpt);
+        pressureAndSlope(t, dt, x, pt, dpt);
         if (dpt < 0) continue;
         xrec[1] = -std::log(dt);
         frec[1] = p - pt;
