@@ -5,7 +5,7 @@
 // critical point) the same way. Every answer is checked against the state (code 0, T to
 // 1e-4 K, q to 1e-6, P to 1e-5 relative; a single phase's energy-entropy pair refused, 601). The inputs move by 1e-9 relative from call to call, so no
 // kept answer serves a repeat. Prints the mean and the slowest call per routine and state.
-// Usage: bench_hsflash [data folder] [calls per figure, default 5] [state 1..9; all when
+// Usage: bench_hsflash [data folder] [calls per figure, default 5] [state 1..10; all when
 // absent] [routine 1..5; all when absent]
 //        bench_hsflash DIR sweep OUTFILE: the sweep below.
 // One state and routine alone suit an instruction count:
@@ -180,14 +180,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Two-phase states at (p, q), then single-phase ones at (T, p): vapour, liquid and
-    // above the critical point.
+    // above the critical point; last a split at 0.95 of the critical pressure.
     struct Point {
         bool twoPhase;
         double a, b;  // p and q, or T and p
     };
-    const std::vector<Point> points = {{true, 300, 0.05},  {true, 300, 0.5},   {true, 300, 0.9},
-                                       {true, 1500, 0.05}, {true, 1500, 0.5},  {true, 1500, 0.9},
-                                       {false, 300, 300},  {false, 250, 1500}, {false, 380, 6000}};
+    const std::vector<Point> points = {{true, 300, 0.05},  {true, 300, 0.5},  {true, 300, 0.9},  {true, 1500, 0.05},
+                                       {true, 1500, 0.5},  {true, 1500, 0.9}, {false, 300, 300}, {false, 250, 1500},
+                                       {false, 380, 6000}, {true, 4650, 0.5}};
     int wrong = 0;
     std::printf("%-10s %-18s %12s %12s\n", "routine", "state", "mean ms", "max ms");
     for (std::size_t i = 0; i < points.size(); ++i) {

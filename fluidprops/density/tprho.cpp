@@ -46,6 +46,7 @@ namespace {
 
 constexpr const char* kName = "TPRHO";
 constexpr int kDeltaIds[3] = {ordId(0, 1), ordId(0, 2), ordId(0, 3)};
+constexpr int kPressureIds[2] = {ordId(0, 1), ordId(0, 2)};
 
 // A blank message in place: the text keeps its buffer, so the success path allocates nothing.
 void blank(std::string& s) { s.assign(kTextLen, ' '); }
@@ -58,8 +59,48 @@ double tryDensity(int i, double db, bool super, bool liquid) {
     return db * (super ? kSuper[i] : liquid ? kLiq[i] : kVap[i]);
 }
 
+// P and dP/dD at (t, d) from one evaluation of the two orders they read: a bracket's tries
+// are where a failing vapour or liquid search spends its time next to the critical point.
+void pressureAndSlope(double t, double d, const double* x, double& p, double& dpdd) {
+    if (unusableState(t, d)) {
+        p = dpdd = 0;
+        return;
+    }
+    double tred = 0, dred = 0;
+    REDPAR(x, tred, dred);
+    double a[16];
+    ARDERVSET(OrderIds(kPressureIds), tred / t, d / dred, x, a);
+    p = d * FLUIDK.r * t * (1 + a[ordId(0, 1)]);
+    dpdd = FLUIDK.r * t * (1 + 2 * a[ordId(0, 1)] + a[ordId(0, 2)]);
+}
+
+// The tries of one search at its T and x: where no root lies on the asked side, its iterate
+// settles and every later bracket tries the same densities again.
+class TriedDensities {
+public:
+    void at(double t, double d, const double* x, double& p, double& dpdd) {
+        for (int k = 0; k < used_; ++k)
+            if (d_[k] == d) {
+                p = p_[k];
+                dpdd = dpdd_[k];
+                return;
+            }
+        pressureAndSlope(t, d, x, p, dpdd);
+        d_[next_] = d;
+        p_[next_] = p;
+        dpdd_[next_] = dpdd;
+        next_ = (next_ + 1) % kKept;
+        used_ = std::max(used_, next_ == 0 ? kKept : next_);
+    }
+
+private:
+    static constexpr int kKept = 16;
+    double d_[kKept] = {}, p_[kKept] = {}, dpdd_[kKept] = {};
+    int next_ = 0, used_ = 0;
+};
+
 void bracketSearch(double t, double p, const double* x, int j, double* xrec, double* frec, double& b, double tc,
-                   double dc, int& count, bool& negknown, bool& posknown) {
+                   double dc, int& count, bool& negknown, bool& posknown, TriedDensities& tried) {
     if (negknown && posknown) return;
     const bool liquid = j == kphLiquid;
     const bool super = t > tc - 1e-6;
@@ -69,8 +110,7 @@ void bracketSearch(double t, double p, const double* x, int j, double* xrec, dou
         if (dt <= 0) continue;
         if (!super && (liquid ? dt < dc : dt > dc)) continue;
         double pt = 0, dpt = 0;
-        PRESTD(t, dt, x, pt);
-        DPDRHO(t, dt, x, dpt);
+        tried.at(t, dt, x, pt, dpt);
         if (dpt < 0) continue;
         xrec[1] = -std::log(dt);
         frec[1] = p - pt;
@@ -193,6 +233,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
     double tol = 1e-8;
     if (!(dg > 0) || -b > 20) return Outcome::Liquid;
 
+    TriedDensities tried;
     for (int n = 1;; ++n) {
         // A b of exactly 0 (1 mol/L) is an ordinary iterate.
         if (b > 100 || std::isnan(b)) return Outcome::Liquid;
@@ -251,7 +292,7 @@ Outcome solve(double t, double p, const double* x, int kph, int kstart, double& 
             ROOTSTEP(6, 0, 0, w.x.data(), w.f.data(), b, n, w.count, w.negknown, w.posknown);
         } else if (n > 4 || b < -5 || b > 10 || p1 <= 0) {
             if (!both && t < 1.5 * tc && p > pc() / 5 && p < 5 * pc())
-                bracketSearch(t, p, x, j, w.x.data(), w.f.data(), b, tc, dc, w.count, w.negknown, w.posknown);
+                bracketSearch(t, p, x, j, w.x.data(), w.f.data(), b, tc, dc, w.count, w.negknown, w.posknown, tried);
             if (b < -5) b /= 2;
             if (b < -5) b /= 5;
         }
@@ -351,7 +392,8 @@ void TPRHO(double t, double p, const double* x, int kph, double& d, int& errcode
 void RHOBRACK(double t, double p, const double* x, int j, double* xrec, double* frec, double& b, double tc, double dc,
               bool& negknown, bool& posknown) {
     int count = 0;
-    bracketSearch(t, p, x, j, xrec, frec, b, tc, dc, count, negknown, posknown);
+    TriedDensities tried;
+    bracketSearch(t, p, x, j, xrec, frec, b, tc, dc, count, negknown, posknown, tried);
 }
 
 void TPRHOB(double t, double p, double dlow, double dhigh, const double* x, double& d, int& errcode,
