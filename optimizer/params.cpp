@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string_view>
 #include <tuple>
 
@@ -102,6 +101,8 @@ struct ReadState {
 bool number_of(const std::string& word, double& v) {
     if (word.empty()) return false;
     char* end = nullptr;
+    // strtod also reads a hexadecimal number (0x10 as 16), which no one means in this file.
+    if (word.find_first_of("xX") != std::string::npos) return false;
     v = std::strtod(word.c_str(), &end);
     return end != word.c_str() && *end == '\0' && std::isfinite(v);
 }
@@ -636,11 +637,21 @@ std::string missing_template() {
         const std::string shown = fs::absolute(*path, ec).string();
         if (const std::string why = unreadable_file(*path); !why.empty())
             return "Cannot read the " + std::string(t.what) + " template " + shown + " (" + t.key + "): " + why + ".";
+        // Read no further than its lines can reach (each a coil-file record and its line end): a
+        // damaged template (a sparse file of NULs) is not read into memory whole.
+        const int lines = t.last - t.first + 1;
+        const std::size_t longest = static_cast<std::size_t>(lines) * (recio::kLongestRecord + 2);
         std::ifstream in(*path, std::ios::binary);
-        std::ostringstream whole;
-        whole << in.rdbuf();
+        std::string whole(longest + 1, '\0');
+        in.read(whole.data(), static_cast<std::streamsize>(whole.size()));
         if (in.bad()) return "Cannot read the " + std::string(t.what) + " template " + shown + " (" + t.key + ").";
-        if (const std::string fault = template_fault(whole.str(), t); !fault.empty())
+        whole.resize(static_cast<std::size_t>(in.gcount()));
+        if (whole.size() > longest)
+            return "The " + std::string(t.what) + " template " + shown + " (" + t.key + ") holds more than " +
+                   std::to_string(longest) + " characters, where a " + t.what + " holds the coil file's lines " +
+                   std::to_string(t.first) + " to " + std::to_string(t.last) + " (" + std::to_string(lines) +
+                   " lines).";
+        if (const std::string fault = template_fault(whole, t); !fault.empty())
             return "The " + std::string(t.what) + " template " + shown + " (" + t.key + ")" + fault;
     }
     return {};
