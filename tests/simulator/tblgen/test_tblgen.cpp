@@ -219,6 +219,7 @@ TEST_F(TableGen, DialogAnswers) {
         {"British units", 0, 0, "10\n100\n5\nN\n", 68.94757, 689.4757, 5, 48, " Select lower limit pressure [psia]: "},
         // Numbers at the edges: read whole or asked again, never another number.
         {"decimal comma", 1, 0, "1,5e3\n100\n1000\n25\nN\n", 100, 1000, 25, 48, " Not a number: 1,5e3. Try again.\n"},
+        {"hexadecimal", 1, 0, "0x10\n100\n1000\n25\nN\n", 100, 1000, 25, 48, " Not a number: 0x10. Try again.\n"},
         {"1e308", 1, 0, "100\n1e308\n100\n1000\n25\nN\n", 100, 1000, 25, 48, "kPa is above 70000"},
         {"seventy digits", 1, 0,
          "100\n3333333333333333333333333333333333333333333333333333333333333333333333\n100\n1000\n25\nN\n", 100, 1000,
