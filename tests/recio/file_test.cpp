@@ -146,6 +146,11 @@ TEST(RecioFile, RefusesWhatIsNoText) {
             EXPECT_EQ(e.column(), c.column) << e.what();
             EXPECT_EQ(e.problem(), c.problem);
             EXPECT_EQ(n, c.record - 1);
+            // A reader that reports the failed record by reading it back finds it, not the one before.
+            EXPECT_EQ(t.in.recordNo(), c.record);
+            t.in.backspace();
+            EXPECT_THROW(t.in.readRecord(rec), RecordError);
+            EXPECT_THROW(t.in.readRecord(rec), RecordError);
         }
     }
 }
