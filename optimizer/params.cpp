@@ -258,9 +258,10 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
     refuse("unknown key " + key + (known_upper ? " (keys are written in capitals: " + upper + ")" : std::string()));
 }
 
-// Whole lines of any length, by the readers' text rule (a Ctrl-Z ends the file, tabs expand to
-// 8-column stops); a last line without a line end counts like any other.
-bool next_line(std::istream& in, std::string& line) { return recio::readTextLine(in, line); }
+// Whole lines by the readers' text rule (a Ctrl-Z ends the file, tabs expand to 8-column
+// stops); a last line without a line end counts like any other. A line longer than any record
+// throws recio::LineTooLong: a file of NULs (a sparse file) would otherwise fill the memory.
+bool next_line(std::istream& in, std::string& line) { return recio::readTextLine(in, line, recio::kLongestRecord); }
 
 void detect_mode() {
     if (PARAMS.DUAL_MODE != 0) {
@@ -273,7 +274,11 @@ void detect_mode() {
     if (!path) return;
     std::ifstream f(*path, std::ios::binary);
     std::string line;
-    if (!next_line(f, line)) return;
+    try {
+        if (!next_line(f, line)) return;
+    } catch (const recio::LineTooLong&) {
+        return;  // the simulator refuses the file, naming it
+    }
     const char c0 = line.size() > 0 ? line[0] : '\n';
     const char c1 = line.size() > 1 ? line[1] : '\n';  // the line end counts as a character below '0'
     if (c0 >= '1' && c0 <= '9') {
@@ -307,23 +312,34 @@ int read_user_pattern() {
     p.pattern_second_tubes.assign(npairs, -1);
     std::vector<int> pred(n, -1);
     std::string line;
-    for (int i = 0; i < 6 && next_line(f, line); ++i) {
-        if (i != 5) continue;
-        // Line 6 holds the pattern coil's tubes per row: it must be this coil.
-        int tubes = 0;
-        for (int v : digit_runs(line, 0, 5)) tubes += v;
-        if (tubes != n) {
-            p.parameter_detail = "The pattern file " + path->string() + " is a coil of " + std::to_string(tubes) +
-                                 " tubes (line 6: " + line + "), but NUMBEROFTUBES is " + std::to_string(n) + ".";
-            return kParamsRefused;
+    int lineno = 0;
+    const auto next = [&] {
+        ++lineno;
+        return next_line(f, line);
+    };
+    try {
+        for (int i = 0; i < 6 && next(); ++i) {
+            if (i != 5) continue;
+            // Line 6 holds the pattern coil's tubes per row: it must be this coil.
+            int tubes = 0;
+            for (int v : digit_runs(line, 0, 5)) tubes += v;
+            if (tubes != n) {
+                p.parameter_detail = "The pattern file " + path->string() + " is a coil of " + std::to_string(tubes) +
+                                     " tubes (line 6: " + line + "), but NUMBEROFTUBES is " + std::to_string(n) + ".";
+                return kParamsRefused;
+            }
         }
-    }
-    int filled = 0;
-    for (int i = 0; i < 13 && next_line(f, line); ++i) {
-        for (int v : digit_runs(line, 0, kMaxTubes)) {
-            if (filled >= n) break;
-            pred[filled++] = v - 1;
+        int filled = 0;
+        for (int i = 0; i < 13 && next(); ++i) {
+            for (int v : digit_runs(line, 0, kMaxTubes)) {
+                if (filled >= n) break;
+                pred[filled++] = v - 1;
+            }
         }
+    } catch (const recio::LineTooLong& e) {
+        p.parameter_detail = "The pattern file " + path->string() + ", line " + std::to_string(lineno) + ": " +
+                             e.what() + " (USER_DESIGN_PATTERN).";
+        return kPatternUnreadable;
     }
     const int w = p.NUMBEROFROWS > 0 ? n / p.NUMBEROFROWS : 0;
     if (w <= 0) return kPatternNotHairpin;
@@ -501,9 +517,14 @@ int read_parameters() {
     rs.file = par->filename().string();
     std::string line;
     bool any = false;
-    for (int lineno = 1; next_line(f, line); ++lineno) {
-        apply_line(line, lineno, rs);
-        any = any || line.find_first_not_of(" \t\f\v") != std::string::npos;
+    int lineno = 1;
+    try {
+        for (; next_line(f, line); ++lineno) {
+            apply_line(line, lineno, rs);
+            any = any || line.find_first_not_of(" \t\f\v") != std::string::npos;
+        }
+    } catch (const recio::LineTooLong& e) {
+        if (rs.error.empty()) rs.error = rs.file + ", line " + std::to_string(lineno) + ": " + e.what();
     }
     if (!any && rs.error.empty()) {
         // An empty file is a lost file, not a choice of every default.

@@ -147,7 +147,7 @@ TEST_F(Params, ValidityCodes) {
 // or "(the default)"); nothing is read as 0 or clamped silently.
 TEST_F(Params, UnusableValuesAreNamed) {
     struct Case {
-        const char* par;
+        std::string par;
         int code;
         const char* message;
     };
@@ -214,6 +214,8 @@ TEST_F(Params, UnusableValuesAreNamed) {
         {"RANDOM_SEED 12,5\n", 8, "orvik.par, line 1: RANDOM_SEED 12,5 is not a number"},
         {"NUMBEROFTUBES 36,5\n", 8, "orvik.par, line 1: NUMBEROFTUBES 36,5 is not a number"},
         {"RANDOM_SEED 0x10\n", 8, "orvik.par, line 1: RANDOM_SEED 0x10 is not a number"},
+        {"TRACE 1\n" + std::string(recio::kLongestRecord + 1, '\0') + "\n", 8,
+         "orvik.par, line 2: a line longer than 1048576 characters"},
         {"POPULATIONSIZE 1e308\n", 8,
          "orvik.par, line 1: POPULATIONSIZE 1e308: more than 100000 designs per generation."},
         {"NUMBEROFTUBES 3333333333333333333333333333333333333333333333333333333333333333333333\n", 1,

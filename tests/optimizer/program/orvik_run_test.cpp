@@ -8,6 +8,8 @@
 
 #include <platform.h>
 
+#include <recio.h>
+
 #include "circuitry/fixture.h"
 
 #include <evaluation.h>
@@ -506,6 +508,17 @@ TEST(SeedLines, FeedersAreQuotedAsTyped) {
     std::vector<std::string> typed;
     ASSERT_TRUE(orvik::read_seed_tokens("I,-1 99999999999 O", 4, preds, &typed));
     EXPECT_EQ(typed, (std::vector<std::string>{"I", "-1", "99999999999", "O"}));
+}
+
+// A line longer than any record (a file of NULs) is refused at start, not read into memory.
+TEST(SeedLines, ALineLongerThanAnyRecordIsRefused) {
+    ScratchFolder folder;
+    fresh_state(6, 2);
+    orvik::PARAMS.full_tube_count = 6;
+    orvik::PARAMS.INITPOPFILE = "SEEDS.TXT";
+    folder.write("SEEDS.TXT", "I 1 2 I 4 5:1\n" + std::string(recio::kLongestRecord + 1, '\0') + "\n");
+    EXPECT_EQ(orvik::seed_coil_mismatch(), "Seed file " + (folder.dir() / "SEEDS.TXT").string() +
+                                               ", line 2: a line longer than 1048576 characters.");
 }
 
 TEST(Capacity, FileIsReadByItsNumberAndDeleted) {
