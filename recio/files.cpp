@@ -252,8 +252,14 @@ bool InFile::shape(std::string& record) {
     detail::stripCr(record);
     if (record.find('\t') != std::string::npos) record = expandTabs(record);
     // A NUL would cut the value a message quotes short; no text file of the programs holds one.
-    if (const std::size_t nul = record.find('\0'); nul != std::string::npos && !notText_)
-        notText_ = RecordError(name_, top_ + 1, static_cast<int>(nul) + 1, "a NUL byte (this is not a text file)");
+    // A CR left inside a record (the line end of a classic Mac editor, which makes one record of
+    // the whole file) is unseen in the value a message quotes and garbles the console.
+    if (const std::size_t bad = record.find_first_of(std::string_view("\0\r", 2));
+        bad != std::string::npos && !notText_)
+        notText_ = RecordError(name_, top_ + 1, static_cast<int>(bad) + 1,
+                               record[bad] == '\0' ? "a NUL byte (this is not a text file)"
+                                                   : "a lone CR (a classic Mac line end); save the file with LF or "
+                                                     "CR LF line ends");
     return true;
 }
 
