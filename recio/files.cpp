@@ -258,8 +258,8 @@ bool InFile::shape(std::string& record) {
         bad != std::string::npos && !notText_)
         notText_ = RecordError(name_, top_ + 1, static_cast<int>(bad) + 1,
                                record[bad] == '\0' ? "a NUL byte (this is not a text file)"
-                                                   : "a lone CR (a classic Mac line end); save the file with LF or "
-                                                     "CR LF line ends");
+                                                   : "a lone CR (a classic Mac line end: save the file with LF or "
+                                                     "CR LF line ends)");
     return true;
 }
 
