@@ -626,11 +626,21 @@ std::string template_fault(const std::string& whole, const TemplateShape& t) {
     const std::string_view text = recio::beforeEndMark(whole);
     const int want = t.last - t.first + 1;
     int line = 1;
+    std::size_t start = 0;  // of the line
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // What the simulator refuses in a record of the coil file (a NUL, a record too long)
+        // is named here, in the file the user typed.
+        if (text[i] == '\0') return ", line " + std::to_string(line) + ": a NUL byte (this is not a text file).";
         if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
             return ", line " + std::to_string(line) +
                    ": a lone CR ends it (a classic Mac line end); save the file with LF or CR LF line ends.";
-        if (text[i] == '\n') ++line;
+        if (text[i] == '\n') {
+            if (i - start > recio::kLongestRecord)
+                return ", line " + std::to_string(line) + ": longer than " + std::to_string(recio::kLongestRecord) +
+                       " characters.";
+            ++line;
+            start = i + 1;
+        }
     }
     const int ended = line - 1;
     if (!text.empty() && text.back() != '\n')

@@ -285,6 +285,10 @@ TEST_F(Params, TemplatesOfAnotherShapeAreRefused) {
          "The coil tail template " + tail +
              " (DT3_FILE), line 1: a lone CR ends it (a classic Mac line end); save the file with LF or CR LF line "
              "ends."},
+        {kCoilHead, kCoilTail.substr(0, 1) + std::string(1, '\0') + kCoilTail.substr(1),
+         "The coil tail template " + tail + " (DT3_FILE), line 1: a NUL byte (this is not a text file)."},
+        {std::string(recio::kLongestRecord + 1, ' ') + "\n" + kCoilHead, kCoilTail,
+         "The coil head template " + head + " (DT1_FILE), line 1: longer than 1048576 characters."},
         {std::string(5 * (recio::kLongestRecord + 2) + 1, '\0'), kCoilTail,
          "The coil head template " + head +
              " (DT1_FILE) holds more than 5242890 characters, where a coil head holds the coil file's lines 1 to 5 (5 "

@@ -676,6 +676,19 @@ TEST(Evaluation, SimulatorEndings) {
     }
 }
 
+// A template saved with a byte-order mark gives the coil file of the one without.
+TEST(Evaluation, TemplatesByteOrderMarkIsNotCopied) {
+    ScratchFolder folder;
+    fresh_state();
+    set_design(chains(48, {{0, 1, 2}}));
+    folder.write("tubeset.dt1", kCoilHead);
+    folder.write("tubeset.dt3", kCoilTail);
+    const std::string plain = orvik::coil_file_text();
+    folder.write("tubeset.dt1", "\xEF\xBB\xBF" + kCoilHead);
+    folder.write("tubeset.dt3", "\xEF\xBB\xBF" + kCoilTail);
+    EXPECT_EQ(orvik::coil_file_text(), plain);
+}
+
 // A coil file that cannot be written would leave the previous design's file to be run.
 TEST(Evaluation, UnwritableCoilFileStopsBeforeARun) {
     ScratchFolder folder;
