@@ -363,6 +363,20 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
          },
          nullptr, 1, " Input/output error: standard input, answer 1: a line longer than 1048576 characters",
          "exec </dev/zero; "},
+        // A fluid file that is no text: the set-up's error, naming its record, not an abort in
+        // the listing of the fluids' names; the earlier table stays.
+        {"NUL byte in the fluid file", "100\n2000\n3\nN\n",
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R134A", table(d), (d / "data").string()};
+         },
+         [&](const fs::path& d) {
+             std::string t = simtest::fileText(fs::path(data) / "fluids" / "R134A.FLD");
+             t[t.find("CF3CH2F") + 3] = '\0';
+             fs::create_directories(d / "data" / "fluids");
+             std::ofstream(d / "data" / "fluids" / "R134A.FLD", std::ios::binary) << t;
+             std::ofstream(table(d)) << "an earlier table\n";
+         },
+         2, "fluids/R134A.fld: record 4, column 4: a NUL byte (this is not a text file)"},
         {"console closed", "100\n2000\n3\nN\n",
          [&](const fs::path& d) {
              return std::vector<std::string>{"R134A", table(d), data};

@@ -428,7 +428,8 @@ std::vector<Case> cases() {
         // A reader that reports a line it could not read by reading it back names that line.
         {"NUL byte in a fluid file's molar mass", false,
          [](const fs::path& d) { edit(d / "fluids" / "R134A.FLD", "102.032    ", std::string("102\0.032    ", 11)); },
-         " Input error: fluids/R134A.fld: record 6, column 4: a NUL byte (this is not a text file)"},
+         " Error in setting up the refrigerant: [SETUP error 102] Error in file or premature end of file for component "
+         "1: R134a; fluids/R134A.fld: record 6, column 4: a NUL byte (this is not a text file)"},
         {"one digit changed in an exponent", true,
          [](const fs::path& d) { edit(d / "fluids" / "R134A.FLD", "-0.01452184        22", "-0.01452184        52"); },
          " Error in setting up the refrigerant: [SETREF error 119]"},
