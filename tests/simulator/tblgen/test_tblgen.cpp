@@ -377,6 +377,20 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
              std::ofstream(table(d)) << "an earlier table\n";
          },
          2, "fluids/R134A.fld: record 4, column 4: a NUL byte (this is not a text file)"},
+        {"NUL byte in the pair file", "100\n2000\n3\nN\n",
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R410A", table(d), (d / "data").string(), "R32", "0.5", "R125", "0.5"};
+         },
+         [&](const fs::path& d) {
+             fs::create_directories(d / "data" / "fluids");
+             for (const char* f : {"R32.FLD", "R125.FLD"})
+                 fs::copy_file(fs::path(data) / "fluids" / f, d / "data" / "fluids" / f);
+             std::string t = simtest::fileText(fs::path(data) / "fluids" / "HMX.BNC");
+             t[t.find("KW1") + 1] = '\0';
+             std::ofstream(d / "data" / "fluids" / "HMX.BNC", std::ios::binary) << t;
+             std::ofstream(table(d)) << "an earlier table\n";
+         },
+         2, "fluids/HMX.bnc: record 24, column 2: a NUL byte (this is not a text file)"},
         {"console closed", "100\n2000\n3\nN\n",
          [&](const fs::path& d) {
              return std::vector<std::string>{"R134A", table(d), data};
