@@ -61,6 +61,9 @@ std::string template_text(const std::string& name, const char* key, bool keep_lo
     if (!read_whole_file(*path, text)) throw RunStop("Cannot read " + shown_path(*path) + " (" + key + ").");
     // A Ctrl-Z ends the template's text: the lines put after it would be lost to the simulator.
     text.resize(recio::beforeEndMark(text).size());
+    // A byte-order mark an editor put before the first line is no part of it: in the tail it
+    // would stand before the coil file's record 20.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     std::size_t end = text.rfind('\n');
     if (end == std::string::npos) return keep_lone_line ? text : std::string();
     text.resize(end + 1);

@@ -44,7 +44,15 @@ int seed_members(RunArea& run) {
     const int pop = static_cast<int>(ORVIK.population.size());
     int m = 0, lineno = 0;
     std::string line;
-    while (m < pop && recio::readTextLine(in, line)) {
+    // The file was checked at start (seed_coil_mismatch): a line too long ends the seeds.
+    const auto next = [&] {
+        try {
+            return recio::readTextLine(in, line, recio::kLongestRecord);
+        } catch (const recio::LineTooLong&) {
+            return false;
+        }
+    };
+    while (m < pop && next()) {
         ++lineno;
         // a last line without a line end is not used
         if (in.eof()) break;
@@ -269,16 +277,22 @@ std::string seed_coil_mismatch() {
         return "Cannot read the seed file " + path->string() + " (INITPOPFILE): " + why + ".";
     std::ifstream in(*path, std::ios::binary);
     std::string line;
-    for (int lineno = 1; recio::readTextLine(in, line) && !in.eof(); ++lineno) {
-        if (line.empty()) {
-            if (lineno == 1) break;
-            continue;
+    int lineno = 1;
+    try {
+        for (; recio::readTextLine(in, line, recio::kLongestRecord) && !in.eof(); ++lineno) {
+            if (line.empty()) {
+                if (lineno == 1) break;
+                continue;
+            }
+            const int k = seed_tube_entries(line);
+            if (k != PARAMS.full_tube_count)
+                return "Seed file " + path->string() + ", line " + std::to_string(lineno) + ": a design of " +
+                       std::to_string(k) + " tubes, but NUMBEROFTUBES is " + std::to_string(PARAMS.full_tube_count) +
+                       ": the parameters do not describe the seed designs' coil.";
         }
-        const int k = seed_tube_entries(line);
-        if (k != PARAMS.full_tube_count)
-            return "Seed file " + path->string() + ", line " + std::to_string(lineno) + ": a design of " +
-                   std::to_string(k) + " tubes, but NUMBEROFTUBES is " + std::to_string(PARAMS.full_tube_count) +
-                   ": the parameters do not describe the seed designs' coil.";
+    } catch (const recio::LineTooLong& e) {
+        // A file of NULs (a sparse file) would otherwise fill the memory.
+        return "Seed file " + path->string() + ", line " + std::to_string(lineno) + ": " + e.what() + ".";
     }
     return {};
 }

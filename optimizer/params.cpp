@@ -11,7 +11,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <string_view>
 #include <tuple>
 
@@ -102,6 +101,8 @@ struct ReadState {
 bool number_of(const std::string& word, double& v) {
     if (word.empty()) return false;
     char* end = nullptr;
+    // strtod also reads a hexadecimal number (0x10 as 16), which no one means in this file.
+    if (word.find_first_of("xX") != std::string::npos) return false;
     v = std::strtod(word.c_str(), &end);
     return end != word.c_str() && *end == '\0' && std::isfinite(v);
 }
@@ -257,9 +258,10 @@ void apply_line(const std::string& line, int lineno, ReadState& rs) {
     refuse("unknown key " + key + (known_upper ? " (keys are written in capitals: " + upper + ")" : std::string()));
 }
 
-// Whole lines of any length, by the readers' text rule (a Ctrl-Z ends the file, tabs expand to
-// 8-column stops); a last line without a line end counts like any other.
-bool next_line(std::istream& in, std::string& line) { return recio::readTextLine(in, line); }
+// Whole lines by the readers' text rule (a Ctrl-Z ends the file, tabs expand to 8-column
+// stops); a last line without a line end counts like any other. A line longer than any record
+// throws recio::LineTooLong: a file of NULs (a sparse file) would otherwise fill the memory.
+bool next_line(std::istream& in, std::string& line) { return recio::readTextLine(in, line, recio::kLongestRecord); }
 
 void detect_mode() {
     if (PARAMS.DUAL_MODE != 0) {
@@ -272,7 +274,11 @@ void detect_mode() {
     if (!path) return;
     std::ifstream f(*path, std::ios::binary);
     std::string line;
-    if (!next_line(f, line)) return;
+    try {
+        if (!next_line(f, line)) return;
+    } catch (const recio::LineTooLong&) {
+        return;  // the simulator refuses the file, naming it
+    }
     const char c0 = line.size() > 0 ? line[0] : '\n';
     const char c1 = line.size() > 1 ? line[1] : '\n';  // the line end counts as a character below '0'
     if (c0 >= '1' && c0 <= '9') {
@@ -306,23 +312,34 @@ int read_user_pattern() {
     p.pattern_second_tubes.assign(npairs, -1);
     std::vector<int> pred(n, -1);
     std::string line;
-    for (int i = 0; i < 6 && next_line(f, line); ++i) {
-        if (i != 5) continue;
-        // Line 6 holds the pattern coil's tubes per row: it must be this coil.
-        int tubes = 0;
-        for (int v : digit_runs(line, 0, 5)) tubes += v;
-        if (tubes != n) {
-            p.parameter_detail = "The pattern file " + path->string() + " is a coil of " + std::to_string(tubes) +
-                                 " tubes (line 6: " + line + "), but NUMBEROFTUBES is " + std::to_string(n) + ".";
-            return kParamsRefused;
+    int lineno = 0;
+    const auto next = [&] {
+        ++lineno;
+        return next_line(f, line);
+    };
+    try {
+        for (int i = 0; i < 6 && next(); ++i) {
+            if (i != 5) continue;
+            // Line 6 holds the pattern coil's tubes per row: it must be this coil.
+            int tubes = 0;
+            for (int v : digit_runs(line, 0, 5)) tubes += v;
+            if (tubes != n) {
+                p.parameter_detail = "The pattern file " + path->string() + " is a coil of " + std::to_string(tubes) +
+                                     " tubes (line 6: " + line + "), but NUMBEROFTUBES is " + std::to_string(n) + ".";
+                return kParamsRefused;
+            }
         }
-    }
-    int filled = 0;
-    for (int i = 0; i < 13 && next_line(f, line); ++i) {
-        for (int v : digit_runs(line, 0, kMaxTubes)) {
-            if (filled >= n) break;
-            pred[filled++] = v - 1;
+        int filled = 0;
+        for (int i = 0; i < 13 && next(); ++i) {
+            for (int v : digit_runs(line, 0, kMaxTubes)) {
+                if (filled >= n) break;
+                pred[filled++] = v - 1;
+            }
         }
+    } catch (const recio::LineTooLong& e) {
+        p.parameter_detail = "The pattern file " + path->string() + ", line " + std::to_string(lineno) + ": " +
+                             e.what() + " (USER_DESIGN_PATTERN).";
+        return kPatternUnreadable;
     }
     const int w = p.NUMBEROFROWS > 0 ? n / p.NUMBEROFROWS : 0;
     if (w <= 0) return kPatternNotHairpin;
@@ -500,9 +517,14 @@ int read_parameters() {
     rs.file = par->filename().string();
     std::string line;
     bool any = false;
-    for (int lineno = 1; next_line(f, line); ++lineno) {
-        apply_line(line, lineno, rs);
-        any = any || line.find_first_not_of(" \t\f\v") != std::string::npos;
+    int lineno = 1;
+    try {
+        for (; next_line(f, line); ++lineno) {
+            apply_line(line, lineno, rs);
+            any = any || line.find_first_not_of(" \t\f\v") != std::string::npos;
+        }
+    } catch (const recio::LineTooLong& e) {
+        if (rs.error.empty()) rs.error = rs.file + ", line " + std::to_string(lineno) + ": " + e.what();
     }
     if (!any && rs.error.empty()) {
         // An empty file is a lost file, not a choice of every default.
@@ -604,11 +626,21 @@ std::string template_fault(const std::string& whole, const TemplateShape& t) {
     const std::string_view text = recio::beforeEndMark(whole);
     const int want = t.last - t.first + 1;
     int line = 1;
+    std::size_t start = 0;  // of the line
     for (std::size_t i = 0; i < text.size(); ++i) {
+        // What the simulator refuses in a record of the coil file (a NUL, a record too long)
+        // is named here, in the file the user typed.
+        if (text[i] == '\0') return ", line " + std::to_string(line) + ": a NUL byte (this is not a text file).";
         if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))
             return ", line " + std::to_string(line) +
                    ": a lone CR ends it (a classic Mac line end); save the file with LF or CR LF line ends.";
-        if (text[i] == '\n') ++line;
+        if (text[i] == '\n') {
+            if (i - start > recio::kLongestRecord)
+                return ", line " + std::to_string(line) + ": longer than " + std::to_string(recio::kLongestRecord) +
+                       " characters.";
+            ++line;
+            start = i + 1;
+        }
     }
     const int ended = line - 1;
     if (!text.empty() && text.back() != '\n')
@@ -636,11 +668,21 @@ std::string missing_template() {
         const std::string shown = fs::absolute(*path, ec).string();
         if (const std::string why = unreadable_file(*path); !why.empty())
             return "Cannot read the " + std::string(t.what) + " template " + shown + " (" + t.key + "): " + why + ".";
+        // Read no further than its lines can reach (each a coil-file record and its line end): a
+        // damaged template (a sparse file of NULs) is not read into memory whole.
+        const int lines = t.last - t.first + 1;
+        const std::size_t longest = static_cast<std::size_t>(lines) * (recio::kLongestRecord + 2);
         std::ifstream in(*path, std::ios::binary);
-        std::ostringstream whole;
-        whole << in.rdbuf();
+        std::string whole(longest + 1, '\0');
+        in.read(whole.data(), static_cast<std::streamsize>(whole.size()));
         if (in.bad()) return "Cannot read the " + std::string(t.what) + " template " + shown + " (" + t.key + ").";
-        if (const std::string fault = template_fault(whole.str(), t); !fault.empty())
+        whole.resize(static_cast<std::size_t>(in.gcount()));
+        if (whole.size() > longest)
+            return "The " + std::string(t.what) + " template " + shown + " (" + t.key + ") holds more than " +
+                   std::to_string(longest) + " characters, where a " + t.what + " holds the coil file's lines " +
+                   std::to_string(t.first) + " to " + std::to_string(t.last) + " (" + std::to_string(lines) +
+                   " lines).";
+        if (const std::string fault = template_fault(whole, t); !fault.empty())
             return "The " + std::string(t.what) + " template " + shown + " (" + t.key + ")" + fault;
     }
     return {};

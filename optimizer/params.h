@@ -28,7 +28,7 @@ int read_parameters();
 // Without its templates every coil file would lack its geometry and the simulator fail on it:
 // the message naming the first template (DT1_FILE, DT3_FILE) that is not there, cannot be read
 // or would make another coil file than it shows (its line count, a last line without a line
-// end, a lone CR), else empty.
+// end, a lone CR, a NUL byte, a line or a file too long), else empty.
 std::string missing_template();
 // Why an existing input file cannot be read (a folder, no rights), or empty when it can.
 std::string unreadable_file(const std::filesystem::path& path);

@@ -219,6 +219,7 @@ void InFile::close() {
     offset_ = 0;
     marks_.clear();
     markMet_ = false;
+    notText_.reset();
 }
 
 bool InFile::readRecord(std::string& line) {
@@ -228,6 +229,7 @@ bool InFile::readRecord(std::string& line) {
     if (pos_ + 1 < first_) rewind(pos_ + 1);
     line = slot(++pos_);
     recno_ = pos_;
+    if (notText_ && pos_ >= notText_->record()) throw *notText_;
     return true;
 }
 
@@ -250,8 +252,14 @@ bool InFile::shape(std::string& record) {
     detail::stripCr(record);
     if (record.find('\t') != std::string::npos) record = expandTabs(record);
     // A NUL would cut the value a message quotes short; no text file of the programs holds one.
-    if (const std::size_t nul = record.find('\0'); nul != std::string::npos)
-        throw RecordError(name_, top_ + 1, static_cast<int>(nul) + 1, "a NUL byte (this is not a text file)");
+    // A CR left inside a record (the line end of a classic Mac editor, which makes one record of
+    // the whole file) is unseen in the value a message quotes and garbles the console.
+    if (const std::size_t bad = record.find_first_of(std::string_view("\0\r", 2));
+        bad != std::string::npos && !notText_)
+        notText_ = RecordError(name_, top_ + 1, static_cast<int>(bad) + 1,
+                               record[bad] == '\0' ? "a NUL byte (this is not a text file)"
+                                                   : "a lone CR (a classic Mac line end: save the file with LF or "
+                                                     "CR LF line ends)");
     return true;
 }
 
@@ -261,10 +269,14 @@ bool InFile::getRecord() {
     case LineRead::End: return false;
     case LineRead::TooLong: break;
     }
-    throw RecordError(name_, top_ + 1, 0, "record longer than " + std::to_string(kLongestRecord) + " characters");
+    if (!notText_)
+        notText_ = RecordError(name_, top_ + 1, 0,
+                               "record longer than " + std::to_string(kLongestRecord) + " characters");
+    return true;
 }
 
 bool InFile::fetch() {
+    if (notText_ && top_ >= notText_->record()) throw *notText_;
     if (markMet_) return false;
     if (!own_) {
         if (!getRecord()) return false;

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -150,7 +151,7 @@ private:
     static constexpr long kMarkEvery = 64;
 
     bool fetch();                     // reads record top_ + 1 from the stream
-    bool getRecord();                 // its text into next_; RecordError when it is too long
+    bool getRecord();                 // its text into next_ (cut short when it is too long)
     bool shape(std::string& record);  // the text rule on a record just read; false: none left
     void rewind(long record);         // rereads an owned file so that record is in the window
     std::string& slot(long record) {  // where record (first_ <= record <= top_) is kept
@@ -170,6 +171,10 @@ private:
     long long offset_ = 0;              // byte offset of record top_ + 1 (owned file)
     std::vector<long long> marks_;      // marks_[i]: byte offset of record i * kMarkEvery + 1
     bool markMet_ = false;              // a Ctrl-Z was read: nothing after it is text
+    // The first record that is no text (a NUL byte, too long): kept and counted as read like
+    // any other, so that recordNo() and a read after a backspace name it, not the record before
+    // it; every read that reaches it is refused with this, and nothing after it is read.
+    std::optional<RecordError> notText_;
 };
 
 // A write, flush or close that failed. what() reads "<file>: <reason>" (the system's reason).

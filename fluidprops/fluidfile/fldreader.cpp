@@ -453,22 +453,32 @@ void readSlot(int slot, const PerSlot<std::string>& hfldname, int& ierr, std::st
         }
         FLDFILES.hdir[slot] = fixlen(found);
     }
-    while (true) {
-        startRead(slot, nofile);
-        if (nofile) {
-            bdataBlocks(unit, r);
-        } else {
-            if (!fldread::readHeader(unit, slot, r.ierr, r.herr) || !headerSound(r)) {
-                abandon(slot);
+    try {
+        while (true) {
+            startRead(slot, nofile);
+            if (nofile) {
+                bdataBlocks(unit, r);
+            } else {
+                if (!fldread::readHeader(unit, slot, r.ierr, r.herr) || !headerSound(r)) {
+                    abandon(slot);
+                    break;
+                }
+                if (!readBlocks(unit, r)) break;
+            }
+            if (!afterBlocks(unit, r)) break;
+            if (!nofile && !unit.open(rtrim(found))) {
+                fileError(unit, r);
                 break;
             }
-            if (!readBlocks(unit, r)) break;
         }
-        if (!afterBlocks(unit, r)) break;
-        if (!nofile && !unit.open(rtrim(found))) {
-            fileError(unit, r);
-            break;
-        }
+    } catch (const recio::RecordError& e) {
+        // A file that is no text (a NUL byte, a lone CR, a record too long) is an error of the
+        // file like any other: the set-up's callers take an error code, not an exception.
+        int code = 0;
+        std::string m;
+        RECERR(kErrFile, slot, FLDINFO.hname[slot], "; " + std::string(e.what()), 0, 0, 0, code, m);
+        r.keep(code, m);
+        abandon(slot);
     }
     if (!nofile && r.ierr <= 0) checkConstants(r);
     ierr = r.ierr;

@@ -182,7 +182,7 @@ double cubeRootSum(int i, int j) {
 bool departureRule(int rule) { return rule == 1000 || rule == 3000 || rule == 5000 || rule == 3; }
 
 // Opens bncfile and reads it into the file part of BNCPAIRS; false after an error.
-bool loadFile(const std::string& name, int& errcode, std::string& errmsg) {
+bool readPairFile(const std::string& name, int& errcode, std::string& errmsg) {
     BncpairsArea& b = BNCPAIRS;
     FLDPATH.altname = blankText();
     recio::InFile unit;
@@ -230,6 +230,17 @@ bool loadFile(const std::string& name, int& errcode, std::string& errmsg) {
     b.hbncloaded = name;
     SETUPAREA.bnc = stamp;
     return true;
+}
+
+// A pair file that is no text (a NUL byte, a lone CR, a record too long) is an error of the file
+// like any other: the set-up's callers take an error code, not an exception.
+bool loadFile(const std::string& name, int& errcode, std::string& errmsg) {
+    try {
+        return readPairFile(name, errcode, errmsg);
+    } catch (const recio::RecordError& e) {
+        RECERR(kErrFile, 102, "SETHMX", "; " + std::string(e.what()), 0, 0, 0, errcode, errmsg);
+        return false;
+    }
 }
 
 }  // namespace

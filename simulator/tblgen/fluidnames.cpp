@@ -39,11 +39,15 @@ std::vector<BundledFluid> bundledFluids(const std::filesystem::path& folder) {
         recio::InFile in;
         if (in.open(e.path().string())) {
             std::string r;
-            // Records 1, 3 and 5 of the header: short name, full name, synonym.
-            for (int i = 1; i <= 5 && in.readRecord(r); ++i)
-                if (i % 2 == 1 && !headerValue(r).empty() &&
-                    std::find(f.names.begin(), f.names.end(), headerValue(r)) == f.names.end())
-                    f.names.push_back(headerValue(r));
+            // Records 1, 3 and 5 of the header: short name, full name, synonym. A file that is no
+            // text gives the names read before it; the set-up names its fault when it is chosen.
+            try {
+                for (int i = 1; i <= 5 && in.readRecord(r); ++i)
+                    if (i % 2 == 1 && !headerValue(r).empty() &&
+                        std::find(f.names.begin(), f.names.end(), headerValue(r)) == f.names.end())
+                        f.names.push_back(headerValue(r));
+            } catch (const recio::RecordError&) {
+            }
         }
         out.push_back(std::move(f));
     }

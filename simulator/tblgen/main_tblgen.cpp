@@ -30,6 +30,8 @@
 namespace {
 
 bool parseFraction(const std::string& text, double& v) {
+    // stod also reads a hexadecimal number, which no one means for a fraction.
+    if (text.find_first_of("xX") != std::string::npos) return false;
     try {
         std::size_t used = 0;
         v = std::stod(text, &used);

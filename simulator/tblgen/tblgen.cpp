@@ -276,10 +276,12 @@ double askReal(const std::string& prompt) {
         std::string number = item;
         for (char& c : number)
             if (c == 'd' || c == 'D') c = 'E';
+        // stod also reads a hexadecimal number (0x10 as 16), which no one types for a pressure.
+        const bool hexadecimal = number.find_first_of("xX") != std::string::npos;
         try {
             std::size_t used = 0;
             const double v = std::stod(number, &used);
-            if (used == number.size() && std::isfinite(v)) return v;
+            if (!hexadecimal && used == number.size() && std::isfinite(v)) return v;
         } catch (const std::exception&) {
         }
         // Said, so that answers that slip by one are seen where they start.

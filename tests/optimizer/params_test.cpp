@@ -1,6 +1,8 @@
 // Reading "orvik.par" over the defaults, the mode detection and the validity codes.
 #include <algorithm>
 
+#include <recio.h>
+
 #include "circuitry/fixture.h"
 
 #include <params.h>
@@ -145,7 +147,7 @@ TEST_F(Params, ValidityCodes) {
 // or "(the default)"); nothing is read as 0 or clamped silently.
 TEST_F(Params, UnusableValuesAreNamed) {
     struct Case {
-        const char* par;
+        std::string par;
         int code;
         const char* message;
     };
@@ -211,6 +213,9 @@ TEST_F(Params, UnusableValuesAreNamed) {
          "orvik.par, line 2: RANDOM_SEED 1e308 is outside -2147483648 to 2147483647"},
         {"RANDOM_SEED 12,5\n", 8, "orvik.par, line 1: RANDOM_SEED 12,5 is not a number"},
         {"NUMBEROFTUBES 36,5\n", 8, "orvik.par, line 1: NUMBEROFTUBES 36,5 is not a number"},
+        {"RANDOM_SEED 0x10\n", 8, "orvik.par, line 1: RANDOM_SEED 0x10 is not a number"},
+        {"TRACE 1\n" + std::string(recio::kLongestRecord + 1, '\0') + "\n", 8,
+         "orvik.par, line 2: a line longer than 1048576 characters"},
         {"POPULATIONSIZE 1e308\n", 8,
          "orvik.par, line 1: POPULATIONSIZE 1e308: more than 100000 designs per generation."},
         {"NUMBEROFTUBES 3333333333333333333333333333333333333333333333333333333333333333333333\n", 1,
@@ -280,6 +285,14 @@ TEST_F(Params, TemplatesOfAnotherShapeAreRefused) {
          "The coil tail template " + tail +
              " (DT3_FILE), line 1: a lone CR ends it (a classic Mac line end); save the file with LF or CR LF line "
              "ends."},
+        {kCoilHead, kCoilTail.substr(0, 1) + std::string(1, '\0') + kCoilTail.substr(1),
+         "The coil tail template " + tail + " (DT3_FILE), line 1: a NUL byte (this is not a text file)."},
+        {std::string(recio::kLongestRecord + 1, ' ') + "\n" + kCoilHead, kCoilTail,
+         "The coil head template " + head + " (DT1_FILE), line 1: longer than 1048576 characters."},
+        {std::string(5 * (recio::kLongestRecord + 2) + 1, '\0'), kCoilTail,
+         "The coil head template " + head +
+             " (DT1_FILE) holds more than 5242890 characters, where a coil head holds the coil file's lines 1 to 5 (5 "
+             "lines)."},
     };
     for (const Case& c : cases) {
         folder.write("tubeset.dt1", c.dt1);

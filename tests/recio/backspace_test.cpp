@@ -28,10 +28,10 @@ struct Shape {
 
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
-// Records of varied length, some empty, one with a CR inside.
+// Records of varied length, some empty, one with a blank inside.
 std::string record(int i) {
     if (i % 17 == 0) return "";
-    if (i == 5) return "a\rb";
+    if (i == 5) return "a b";
     std::string r = std::to_string(i);
     r.append(static_cast<std::size_t>(i % 7), '.');
     return r;

@@ -130,6 +130,10 @@ TEST(RecioFile, RefusesWhatIsNoText) {
         {"NUL byte", std::string("1\n2 \0 3\n", 8), 2, 3, "a NUL byte (this is not a text file)"},
         {"NUL byte after a tab", std::string("\t\0\n", 3), 1, 9, "a NUL byte (this is not a text file)"},
         {"NUL bytes after the Ctrl-Z", std::string("1\n\x1a\0\0", 5), 0, 0, ""},
+        {"lone CR (a classic Mac file)", "1\r2\r3\r", 1, 2,
+         "a lone CR (a classic Mac line end: save the file with LF or CR LF line ends)"},
+        {"lone CR before a CR LF", "1\n2 \r\r\n", 2, 3,
+         "a lone CR (a classic Mac line end: save the file with LF or CR LF line ends)"},
         {"record one character too long", "1\n" + longest + "x\n2\n", 2, 0, "record longer than 1048576 characters"},
         {"record as long as allowed, no line end", "1\n" + longest, 0, 0, ""},
     };
@@ -146,6 +150,11 @@ TEST(RecioFile, RefusesWhatIsNoText) {
             EXPECT_EQ(e.column(), c.column) << e.what();
             EXPECT_EQ(e.problem(), c.problem);
             EXPECT_EQ(n, c.record - 1);
+            // A reader that reports the failed record by reading it back finds it, not the one before.
+            EXPECT_EQ(t.in.recordNo(), c.record);
+            t.in.backspace();
+            EXPECT_THROW(t.in.readRecord(rec), RecordError);
+            EXPECT_THROW(t.in.readRecord(rec), RecordError);
         }
     }
 }

@@ -8,6 +8,8 @@
 
 #include <platform.h>
 
+#include <recio.h>
+
 #include "circuitry/fixture.h"
 
 #include <evaluation.h>
@@ -508,6 +510,17 @@ TEST(SeedLines, FeedersAreQuotedAsTyped) {
     EXPECT_EQ(typed, (std::vector<std::string>{"I", "-1", "99999999999", "O"}));
 }
 
+// A line longer than any record (a file of NULs) is refused at start, not read into memory.
+TEST(SeedLines, ALineLongerThanAnyRecordIsRefused) {
+    ScratchFolder folder;
+    fresh_state(6, 2);
+    orvik::PARAMS.full_tube_count = 6;
+    orvik::PARAMS.INITPOPFILE = "SEEDS.TXT";
+    folder.write("SEEDS.TXT", "I 1 2 I 4 5:1\n" + std::string(recio::kLongestRecord + 1, '\0') + "\n");
+    EXPECT_EQ(orvik::seed_coil_mismatch(), "Seed file " + (folder.dir() / "SEEDS.TXT").string() +
+                                               ", line 2: a line longer than 1048576 characters.");
+}
+
 TEST(Capacity, FileIsReadByItsNumberAndDeleted) {
     ScratchFolder folder;
     const std::vector<std::pair<std::string, double>> cases = {
@@ -661,6 +674,19 @@ TEST(Evaluation, SimulatorEndings) {
         }
         EXPECT_FALSE(fs::exists(folder.dir() / "COILS/FRIMO/capa.txt")) << c.script;
     }
+}
+
+// A template saved with a byte-order mark gives the coil file of the one without.
+TEST(Evaluation, TemplatesByteOrderMarkIsNotCopied) {
+    ScratchFolder folder;
+    fresh_state();
+    set_design(chains(48, {{0, 1, 2}}));
+    folder.write("tubeset.dt1", kCoilHead);
+    folder.write("tubeset.dt3", kCoilTail);
+    const std::string plain = orvik::coil_file_text();
+    folder.write("tubeset.dt1", "\xEF\xBB\xBF" + kCoilHead);
+    folder.write("tubeset.dt3", "\xEF\xBB\xBF" + kCoilTail);
+    EXPECT_EQ(orvik::coil_file_text(), plain);
 }
 
 // A coil file that cannot be written would leave the previous design's file to be run.

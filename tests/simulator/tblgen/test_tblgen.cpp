@@ -219,6 +219,7 @@ TEST_F(TableGen, DialogAnswers) {
         {"British units", 0, 0, "10\n100\n5\nN\n", 68.94757, 689.4757, 5, 48, " Select lower limit pressure [psia]: "},
         // Numbers at the edges: read whole or asked again, never another number.
         {"decimal comma", 1, 0, "1,5e3\n100\n1000\n25\nN\n", 100, 1000, 25, 48, " Not a number: 1,5e3. Try again.\n"},
+        {"hexadecimal", 1, 0, "0x10\n100\n1000\n25\nN\n", 100, 1000, 25, 48, " Not a number: 0x10. Try again.\n"},
         {"1e308", 1, 0, "100\n1e308\n100\n1000\n25\nN\n", 100, 1000, 25, 48, "kPa is above 70000"},
         {"seventy digits", 1, 0,
          "100\n3333333333333333333333333333333333333333333333333333333333333333333333\n100\n1000\n25\nN\n", 100, 1000,
@@ -369,6 +370,34 @@ TEST(TableGenProgram, FaultsEndWithTheirMessageAndNoTable) {
          },
          nullptr, 1, " Input/output error: standard input, answer 1: a line longer than 1048576 characters",
          "exec </dev/zero; "},
+        // A fluid file that is no text: the set-up's error, naming its record, not an abort in
+        // the listing of the fluids' names; the earlier table stays.
+        {"NUL byte in the fluid file", "100\n2000\n3\nN\n",
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R134A", table(d), (d / "data").string()};
+         },
+         [&](const fs::path& d) {
+             std::string t = simtest::fileText(fs::path(data) / "fluids" / "R134A.FLD");
+             t[t.find("CF3CH2F") + 3] = '\0';
+             fs::create_directories(d / "data" / "fluids");
+             std::ofstream(d / "data" / "fluids" / "R134A.FLD", std::ios::binary) << t;
+             std::ofstream(table(d)) << "an earlier table\n";
+         },
+         2, "fluids/R134A.fld: record 4, column 4: a NUL byte (this is not a text file)"},
+        {"NUL byte in the pair file", "100\n2000\n3\nN\n",
+         [&](const fs::path& d) {
+             return std::vector<std::string>{"R410A", table(d), (d / "data").string(), "R32", "0.5", "R125", "0.5"};
+         },
+         [&](const fs::path& d) {
+             fs::create_directories(d / "data" / "fluids");
+             for (const char* f : {"R32.FLD", "R125.FLD"})
+                 fs::copy_file(fs::path(data) / "fluids" / f, d / "data" / "fluids" / f);
+             std::string t = simtest::fileText(fs::path(data) / "fluids" / "HMX.BNC");
+             t[t.find("KW1") + 1] = '\0';
+             std::ofstream(d / "data" / "fluids" / "HMX.BNC", std::ios::binary) << t;
+             std::ofstream(table(d)) << "an earlier table\n";
+         },
+         2, "fluids/HMX.bnc: record 24, column 2: a NUL byte (this is not a text file)"},
         {"console closed", "100\n2000\n3\nN\n",
          [&](const fs::path& d) {
              return std::vector<std::string>{"R134A", table(d), data};

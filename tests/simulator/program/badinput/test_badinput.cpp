@@ -239,6 +239,15 @@ std::vector<Case> cases() {
         // What is no text: named with its record and column, or refused before it is read.
         {"NUL byte in a record", false, coil("8.92, 9.52", std::string("8.9\0", 4) + "2, 9.52"),
          " Input error: HX\\FRIMO.DAT: record 2, column 4: a NUL byte (this is not a text file)"},
+        {"coil file with a classic Mac editor's lone CR line ends", false,
+         [](const fs::path& d) {
+             std::string t;
+             for (const char c : fileText(d / "HX" / "FRIMO.DAT"))
+                 if (c != '\r') t += c == '\n' ? '\r' : c;
+             putText(d / "HX" / "FRIMO.DAT", t);
+         },
+         " Input error: HX\\FRIMO.DAT: record 1, column 48: a lone CR (a classic Mac line end: save the file with LF or "
+         "CR LF line ends)"},
         {"record of 2 MB", true, coil(kCoilValues, kCoilValues + std::string(2 << 20, ' ')),
          " Input error: HX\\FRIMO.DAT: record 2: record longer than 1048576 characters"},
         {"coil file a pipe", true, fifoFor("HX/FRIMO.DAT"), " Error in file HX\\FRIMO.DAT: it is not a plain file."},
@@ -416,6 +425,11 @@ std::vector<Case> cases() {
              putText(d / "fluids" / "R134A.FLD", text);
          },
          " Error in setting up the refrigerant: [SETUP error 102]"},
+        // A reader that reports a line it could not read by reading it back names that line.
+        {"NUL byte in a fluid file's molar mass", false,
+         [](const fs::path& d) { edit(d / "fluids" / "R134A.FLD", "102.032    ", std::string("102\0.032    ", 11)); },
+         " Error in setting up the refrigerant: [SETUP error 102] Error in file or premature end of file for component "
+         "1: R134a; fluids/R134A.fld: record 6, column 4: a NUL byte (this is not a text file)"},
         {"one digit changed in an exponent", true,
          [](const fs::path& d) { edit(d / "fluids" / "R134A.FLD", "-0.01452184        22", "-0.01452184        52"); },
          " Error in setting up the refrigerant: [SETREF error 119]"},
