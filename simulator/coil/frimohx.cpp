@@ -66,7 +66,7 @@ constexpr int kFirstSwingTest = 5;
 constexpr double kSwingBack = 0.5;
 constexpr double kLeastAirStep = 0.25;
 // Each sweep's change at least this share of the one before: the pass creeps.
-constexpr double kCreepRatio = 0.8;
+constexpr double kCreepRatio = 0.9;
 // From this sweep on the split is Newton's on the outlet pressures (the re-split by resistance
 // before it).
 constexpr int kFirstNewtonSweep = 4;
