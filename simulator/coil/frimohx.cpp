@@ -65,6 +65,8 @@ constexpr double kSwingDpShare = 0.02;
 constexpr int kFirstSwingTest = 5;
 constexpr double kSwingBack = 0.5;
 constexpr double kLeastAirStep = 0.25;
+// Each sweep's change at least this share of the one before: the pass creeps.
+constexpr double kCreepRatio = 0.9;
 // From this sweep on the split is Newton's on the outlet pressures (the re-split by resistance
 // before it).
 constexpr int kFirstNewtonSweep = 4;
@@ -106,6 +108,17 @@ RowAir rowInletAir(int ic, int nrow, const HxcallArea& hc) {
 
 // The row-inlet air tolerance of a pass whose air enters at tai and leaves the last row at tout.
 double airTolerance(double tai, double tout) { return std::max(kSettledAirT, kSettledAirShare * std::abs(tai - tout)); }
+
+// Whether the air entering some row swings back and forth by more than tol: it moved against
+// its last move, by more than half of it, twice running. (A row that turns wet and dry in turn
+// keeps a full air step swinging while the outlet enthalpy stands still.)
+bool airSwings(const RowAir& now, const RowAir& before, const RowAir& last, const RowAir& first, int nrow, double tol) {
+    for (int r = 2; r <= nrow; ++r) {
+        const double d = now.t[r] - before.t[r], d1 = before.t[r] - last.t[r], d2 = last.t[r] - first.t[r];
+        if (d * d1 < 0 && d1 * d2 < 0 && std::abs(d) > kSwingBack * std::abs(d1) && std::abs(d) > tol) return true;
+    }
+    return false;
+}
 
 bool airSettled(const RowAir& now, const RowAir& before, int nrow, double tol) {
     for (int r = 2; r <= nrow; ++r) {
@@ -354,7 +367,7 @@ void FRIMOHX(const FrimohxIn& in, FrimohxResult& out) {
     int navg = 0;
     double h2prev = 0, toldp = 0, toldh = kSettledH2, toldt = kSettledAirT;
     bool converged = false;
-    RowAir airBefore, airLast;
+    RowAir airBefore, airLast, airFirst;
     OutletSplit split(ic);
     for (int k = 1; k <= kMaxSweeps; ++k) {
         hc.ISWEEP = k;
@@ -372,6 +385,8 @@ void FRIMOHX(const FrimohxIn& in, FrimohxResult& out) {
         const RowAir air = rowInletAir(ic, nrow, hc);
         const double airTol = airTolerance(in.TAI, air.out);
         const bool airStill = airSettled(air, airBefore, nrow, airTol);
+        const bool airSwing = airSwings(air, airBefore, airLast, airFirst, nrow, airTol);
+        airFirst = airLast;
         airLast = airBefore;
         airBefore = air;
         out.h2 = o.h2;
@@ -386,11 +401,22 @@ void FRIMOHX(const FrimohxIn& in, FrimohxResult& out) {
         toldh = std::max(kSettledH2, kSettledH2Share * std::abs(out.h2 - in.h1));
         toldt = airTol;
         // An outlet enthalpy that swings back and forth, by more than half its last change each
-        // time and by more than the settling test takes: the air update overshoots, and its step
-        // halves (down to a quarter) for the rest of the pass.
-        if (k >= kFirstSwingTest && dh2 * hc.DH2[k - 1] < 0 && hc.DH2[k - 1] * hc.DH2[k - 2] < 0 &&
-            std::abs(dh2) > kSwingBack * std::abs(hc.DH2[k - 1]) && std::abs(dh2) > kSettledH2Before * toldh)
-            hc.air.STEP = std::max(kLeastAirStep, 0.5 * hc.air.STEP);
+        // time and by more than the settling test takes (a wider threshold while the first
+        // guess's transient lasts), or a row's entering air that swings so while the enthalpy
+        // all but holds: the air update overshoots, and its step halves (down to a quarter). A
+        // swing between the test and a wider threshold repeats for good.
+        const double swingTol = (k >= kFirstConvergenceSweep ? 1 : kSettledH2Before) * toldh;
+        const bool h2Swing = k >= kFirstSwingTest && dh2 * hc.DH2[k - 1] < 0 && hc.DH2[k - 1] * hc.DH2[k - 2] < 0 &&
+                             std::abs(dh2) > kSwingBack * std::abs(hc.DH2[k - 1]) && std::abs(dh2) > swingTol;
+        const bool airAloneSwings = k >= kFirstConvergenceSweep && airSwing && std::abs(dh2) < kSettledH2Before * toldh;
+        if (h2Swing || airAloneSwings) hc.air.STEP = std::max(kLeastAirStep, 0.5 * hc.air.STEP);
+        // A halved step whose enthalpy then creeps one way, sweep after sweep by nearly as much,
+        // is too short to get there within the pass: it doubles back.
+        bool creeps = k >= kFirstConvergenceSweep && hc.air.STEP < 1 && !h2Swing && !airSwing;
+        for (int i = 0; creeps && i < kSwingSweeps; ++i)
+            creeps = hc.DH2[k - i] * dh2 > 0 && std::abs(hc.DH2[k - i]) > toldh &&
+                     std::abs(hc.DH2[k - i]) > kCreepRatio * std::abs(hc.DH2[k - i - 1]);
+        if (creeps) hc.air.STEP = std::min(1.0, 2 * hc.air.STEP);
         if (RUNCTL.IDEBUG == 1 && traceFiles().unit100.isOpen()) {
             static const recio::Format trace("(' ','#, h2, h2ph2, toldh, dpmax, toldp: ',I2,2F9.3,F6.3,2F8.3)");
             // The tolerances the settling test below holds the sweep to.
