@@ -4,7 +4,6 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
-#include <limits>
 #include <span>
 #include <sstream>
 #include <stdexcept>
