@@ -197,17 +197,21 @@ void ExitStateSolver::heldOfPass() {
     }
 }
 
+// A pass whose refrigerant pressure falls below zero had too much flow: the caller moves it.
+bool ExitStateSolver::passRanOutOfPressure() {
+    try {
+        modelPass();
+    } catch (const PressureBelowZero&) {
+        return true;
+    }
+    return false;
+}
+
 // A wet exit cannot show a superheat: lower the flow until the coil dries the refrigerant out
 // (a dry one no exit quality: raise it until the exit is wet).
 void ExitStateSolver::wetExitLoop() {
     for (int j = 1; j <= kWetExitPasses; ++j) {
-        bool negative = false;
-        try {
-            modelPass();
-        } catch (const PressureBelowZero&) {
-            negative = true;
-        }
-        if (negative) {
+        if (passRanOutOfPressure()) {
             lowerFlowAfterNegativePressure();
             pressureSteps_ = 0;
             continue;
@@ -486,13 +490,7 @@ bool ExitStateSolver::runJoint() {
         ++pressurePass_;
         inletState();
         if (RUNCTL.IDEBUG == 1) passLine();
-        bool negative = false;
-        try {
-            modelPass();
-        } catch (const PressureBelowZero&) {
-            negative = true;
-        }
-        if (negative) {
+        if (passRanOutOfPressure()) {
             const double m = flow_;
             lowerFlowAfterNegativePressure();
             const double mnew = flow_;

@@ -147,6 +147,7 @@ private:
     double targetEnthalpy() const;
     void inletState();
     void modelPass();
+    bool passRanOutOfPressure();
     void wetExitLoop();
     bool pressureLoop();
     void massFlowStep();
